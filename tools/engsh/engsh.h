@@ -1,0 +1,28 @@
+// engsh: the engine's command-line shell. Each subcommand lives in its own
+// file and registers itself with ENGSH_COMMAND; all of them stay thin over the
+// engine's API. Arguments and output are UTF-8; engine texts are converted at
+// this boundary.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engsh {
+
+using Args = std::vector<std::string>;  // arguments after the subcommand name
+using CommandFn = int (*)(const Args& args);
+
+struct CommandRegistrar {
+  CommandRegistrar(const char* name, const char* usage, CommandFn fn);
+};
+
+#define ENGSH_COMMAND(name, usage, fn) static ::engsh::CommandRegistrar engsh_reg_##fn(name, usage, fn)
+
+// UTF-8 argument -> engine text, engine text -> UTF-8 output.
+std::string ToEngine(const std::string& utf8);
+std::string FromEngine(const std::string& ansi);
+
+// Prints "usage: engsh <usage>" to stderr and returns 2.
+int Usage(const char* name);
+
+}  // namespace engsh
