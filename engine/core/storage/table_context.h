@@ -1,0 +1,67 @@
+// What the three table files (data, index, blob) ask of the open table that
+// owns them and of the cursor on whose behalf they work. The open table and
+// the cursor implement these; tests use small fakes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/errors.h"
+#include "engine/core/storage/storage_settings.h"
+
+namespace engine {
+
+class TTableContext {
+ public:
+  virtual ~TTableContext() = default;
+
+  // Names used in error texts.
+  virtual const std::string& TableName() const = 0;
+  virtual const std::string& DatabaseName() const = 0;
+
+  // The session's buffer limits and switches.
+  virtual const TStorageSettings& Settings() const = 0;
+
+  // The table's transaction lock is held: changed buffers stay in memory
+  // until commit, and short reads past the end are accepted.
+  virtual bool TransactionLockHeld() const = 0;
+
+  // A file of the table wrote something (other users must notice).
+  virtual void SetWritten() = 0;
+
+  // The index file says the table has a primary index of its own (the data
+  // file reuses free slots only then).
+  virtual bool HasOwnPrimaryIndex() const = 0;
+
+  // The data file header's Encrypted flag (index and blob files scramble
+  // their pages and blocks when it is set).
+  virtual bool IsEncrypted() const = 0;
+
+  // The table's locale, from the data file header.
+  virtual std::uint16_t LanguageId() const = 0;
+  virtual std::uint16_t SortId() const = 0;
+
+  // Raises `code` naming this table and its database.
+  [[noreturn]] void Fail(TEngineErrorCode code, const TEngineErrorTexts& extra = {}) const {
+    TEngineErrorTexts texts = extra;
+    texts.database = DatabaseName();
+    texts.table = TableName();
+    SignalEngineError(code, texts);
+  }
+};
+
+// What a file asks of the cursor it reads for.
+class TFileCursor {
+ public:
+  virtual ~TFileCursor() = default;
+  // Takes the table's read lock and looks for other users' changes; true when
+  // the table changed (the caller then starts its walk again).
+  virtual bool BeginReadLocked() = 0;
+  // How many slots to read ahead from here, at most `max`, in the cursor's
+  // direction.
+  virtual int ReadAheadCount(int max, bool forward) = 0;
+  // One line of a verify or repair log.
+  virtual void DoRepairLog(const std::string& line) = 0;
+};
+
+}  // namespace engine
