@@ -1,0 +1,184 @@
+// Record bitmaps: bit operations, counting and stepping.
+#include "engine/files/bitmap.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <stdexcept>
+#include <string>
+
+namespace engine {
+namespace {
+
+constexpr std::int32_t kWordsPerStep = 256 / sizeof(std::uint32_t);  // allocation step of 256 bytes
+constexpr std::uint32_t kAllOnes = 0xFFFFFFFFu;
+
+std::int32_t WordOf(std::int64_t r) { return static_cast<std::int32_t>((r - 1) / 32); }
+unsigned BitOf(std::int64_t r) { return static_cast<unsigned>((r - 1) % 32); }
+
+// Bits 0..b of a word.
+std::uint32_t BitsUpTo(unsigned b) { return b == 31 ? kAllOnes : (1u << (b + 1)) - 1; }
+
+}  // namespace
+
+void TRecordsBitmap::SetRecordCount(std::int32_t n) {
+  if (n == record_count_) return;
+  if (n < 0 || n > kMaxRecordCount) {
+    throw std::out_of_range("record bitmap: record count " + std::to_string(n) + " outside 0.." +
+                            std::to_string(kMaxRecordCount));
+  }
+  if (n == 0) {
+    bits_.clear();
+    bits_.shrink_to_fit();
+    record_count_ = 0;
+    word_count_ = 0;
+    return;
+  }
+  const std::int32_t words = (n + 31) / 32;
+  const std::size_t allocation =
+      static_cast<std::size_t>((words + kWordsPerStep - 1) / kWordsPerStep) * kWordsPerStep;
+  if (allocation > bits_.size()) bits_.resize(allocation, 0);  // new bytes are zero
+  const std::int32_t old_count = record_count_;
+  record_count_ = n;
+  word_count_ = words;
+  // Whatever an earlier, larger count or a fill left beyond the old last
+  // record must not reappear as records of the grown set.
+  if (n > old_count) ClearRecords(old_count + 1, n);
+  assert(Capacity() % 256 == 0 && Capacity() >= static_cast<std::uint32_t>(word_count_) * 4);
+}
+
+void TRecordsBitmap::ClearRecords(std::int32_t first, std::int32_t last) {
+  std::int32_t w = WordOf(first);
+  const std::int32_t last_word = WordOf(last);
+  const unsigned first_bit = BitOf(first);
+  if (w == last_word) {
+    bits_[w] &= ~(BitsUpTo(BitOf(last)) & (kAllOnes << first_bit));
+    return;
+  }
+  bits_[w] &= ~(kAllOnes << first_bit);
+  std::fill(bits_.begin() + w + 1, bits_.begin() + last_word, 0u);
+  bits_[last_word] &= ~BitsUpTo(BitOf(last));
+}
+
+void TRecordsBitmap::CheckRecord(std::int32_t r) const {
+  if (r < 1 || r > record_count_) {
+    throw std::out_of_range("record bitmap: record " + std::to_string(r) + " outside 1.." +
+                            std::to_string(record_count_));
+  }
+}
+
+// The bits of word w that stand for records 1..RecordCount.
+std::uint32_t TRecordsBitmap::ValidBitsOfWord(std::int32_t w) const {
+  if (w < word_count_ - 1) return bits_[w];
+  if (w >= word_count_) return 0;
+  return bits_[w] & BitsUpTo(BitOf(record_count_));
+}
+
+bool TRecordsBitmap::IsSet(std::int32_t r) const {
+  CheckRecord(r);
+  return (bits_[WordOf(r)] >> BitOf(r)) & 1u;
+}
+
+void TRecordsBitmap::SetBit(std::int32_t r) {
+  CheckRecord(r);
+  bits_[WordOf(r)] |= 1u << BitOf(r);
+}
+
+void TRecordsBitmap::ClearBit(std::int32_t r) {
+  CheckRecord(r);
+  bits_[WordOf(r)] &= ~(1u << BitOf(r));
+}
+
+std::int32_t TRecordsBitmap::CountSet() const { return CountSetBefore(record_count_ + 1); }
+
+std::int32_t TRecordsBitmap::CountSetBefore(std::int32_t r) const {
+  const std::int64_t last = std::min<std::int64_t>(static_cast<std::int64_t>(r) - 1, record_count_);
+  if (last < 1) return 0;
+  const std::int32_t last_word = WordOf(last);
+  std::int32_t count = 0;
+  for (std::int32_t w = 0; w < last_word; ++w) {
+    const std::uint32_t word = bits_[w];
+    if (word == kAllOnes) {
+      count += 32;
+    } else if (word != 0) {
+      count += std::popcount(word);
+    }
+  }
+  return count + std::popcount(bits_[last_word] & BitsUpTo(BitOf(last)));
+}
+
+bool TRecordsBitmap::FindNext(std::int32_t& p, std::int32_t c, std::int32_t& k) const {
+  if (c <= 0) return true;
+  std::int32_t passed = 0;
+  std::int64_t r = std::max<std::int64_t>(p, 0) + 1;
+  while (r <= record_count_) {
+    const std::int32_t w = WordOf(r);
+    const unsigned b = BitOf(r);
+    const std::uint32_t word = ValidBitsOfWord(w) & (kAllOnes << b);
+    if (b == 0 && word == kAllOnes && c - passed > 32) {
+      passed += 32;
+      k += 32;
+      p = (w + 1) * 32;
+      r = static_cast<std::int64_t>(p) + 1;
+    } else if (word == 0) {
+      r = static_cast<std::int64_t>(w + 1) * 32 + 1;
+    } else {
+      p = w * 32 + std::countr_zero(word) + 1;
+      ++k;
+      if (++passed == c) return true;
+      r = static_cast<std::int64_t>(p) + 1;
+    }
+  }
+  return false;
+}
+
+bool TRecordsBitmap::FindPrior(std::int32_t& p, std::int32_t c, std::int32_t& k) const {
+  if (c <= 0) return true;
+  std::int32_t passed = 0;
+  std::int64_t r = std::min<std::int64_t>(static_cast<std::int64_t>(p) - 1, record_count_);
+  while (r >= 1) {
+    const std::int32_t w = WordOf(r);
+    const unsigned b = BitOf(r);
+    const std::uint32_t word = ValidBitsOfWord(w) & BitsUpTo(b);
+    if (b == 31 && word == kAllOnes && c - passed > 32) {
+      passed += 32;
+      k -= 32;
+      p = w * 32 + 1;
+      r = p - 1;
+    } else if (word == 0) {
+      r = static_cast<std::int64_t>(w) * 32;
+    } else {
+      p = w * 32 + (31 - std::countl_zero(word)) + 1;
+      --k;
+      if (++passed == c) return true;
+      r = p - 1;
+    }
+  }
+  return false;
+}
+
+void TRecordsBitmap::AndWith(const TRecordsBitmap& other) {
+  for (std::int32_t w = 0; w < word_count_; ++w) bits_[w] &= other.ValidBitsOfWord(w);
+}
+
+void TRecordsBitmap::OrWith(const TRecordsBitmap& other) {
+  const std::int32_t words = std::min(word_count_, other.word_count_);
+  for (std::int32_t w = 0; w < words; ++w) bits_[w] |= other.ValidBitsOfWord(w);
+}
+
+void TRecordsBitmap::Invert() {
+  for (std::int32_t w = 0; w < word_count_; ++w) bits_[w] = ~bits_[w];
+}
+
+void TRecordsBitmap::ClearAll() { std::fill(bits_.begin(), bits_.end(), 0u); }
+
+void TRecordsBitmap::SetAll() { std::fill(bits_.begin(), bits_.end(), kAllOnes); }
+
+void TRecordsBitmap::Assign(const TRecordsBitmap& other) {
+  if (&other == this) return;
+  if (bits_.size() < other.bits_.size()) bits_.resize(other.bits_.size(), 0);
+  SetRecordCount(other.record_count_);
+  std::copy(other.bits_.begin(), other.bits_.end(), bits_.begin());
+}
+
+}  // namespace engine
