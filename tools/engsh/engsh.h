@@ -22,6 +22,9 @@ struct CommandRegistrar {
 std::string ToEngine(const std::string& utf8);
 std::string FromEngine(const std::string& ansi);
 
+// Runs another registered subcommand (2 with a message when there is none).
+int RunCommand(const std::string& name, const Args& args);
+
 // Prints "usage: engsh <usage>" to stderr and returns 2.
 int Usage(const char* name);
 

@@ -30,6 +30,15 @@ CommandRegistrar::CommandRegistrar(const char* name, const char* usage, CommandF
 std::string ToEngine(const std::string& utf8) { return engine::Utf8ToAnsi(utf8); }
 std::string FromEngine(const std::string& ansi) { return engine::AnsiToUtf8(ansi); }
 
+int RunCommand(const std::string& name, const Args& args) {
+  auto it = Commands().find(name);
+  if (it == Commands().end()) {
+    std::fprintf(stderr, "engsh: no command %s\n", name.c_str());
+    return 2;
+  }
+  return it->second.fn(args);
+}
+
 int Usage(const char* name) {
   auto it = Commands().find(name);
   std::fprintf(stderr, "usage: engsh %s\n", it != Commands().end() ? it->second.usage : name);
