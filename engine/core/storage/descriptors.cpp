@@ -1,0 +1,288 @@
+// Descriptor texts, physical sizes, record layout and field values in record
+// buffers.
+#include "engine/core/storage/descriptors.h"
+
+#include <cstring>
+
+#include "engine/core/errors.h"
+#include "engine/files/text/collation.h"
+
+namespace engine {
+namespace {
+
+// Field names for error texts.
+std::string FieldName(const TEngineFieldDesc& field) { return GetShortString(field.Name); }
+
+[[noreturn]] void BadField(const TEngineFieldDesc& field, std::string_view table) {
+  const std::string name = FieldName(field);
+  SignalEngineError(ENGINE_INVALIDFLDTYPE, {.table = table, .field = name});
+}
+
+template <std::size_t N>
+void PutOrRaise(char (&area)[N], std::string_view text, TEngineErrorCode code, std::string_view table,
+                std::string_view field, std::string_view index = {}) {
+  if (!PutShortString(area, text)) SignalEngineError(code, {.table = table, .field = field, .index = index});
+}
+
+bool IsSizedType(std::uint8_t data_type) {
+  return data_type == dtString || data_type == dtBytes || data_type == dtVarBytes;
+}
+
+// The field's slot (null byte and value bytes) must lie inside the record.
+void CheckSlot(const TEngineFieldDesc& field, std::size_t record_size, std::string_view table) {
+  const std::size_t end =
+      IsAutoIncField(field) ? kRecordIdOffset + 4 : std::size_t{field.Offset} + 1 + field.PhysicalSize;
+  if (!IsAutoIncField(field) && field.Offset < kFirstFieldOffset) BadField(field, table);
+  if (end > record_size) BadField(field, table);
+}
+
+std::uint16_t NeededValueSize(const TEngineFieldDesc& field) {
+  if (IsAutoIncField(field)) return 4;
+  if (field.DataType == dtBlob) return 4;
+  return field.PhysicalSize;
+}
+
+void WriteString(const TEngineFieldDesc& field, std::uint8_t* slot, std::span<const std::uint8_t> value,
+                 const TFieldWriteOptions& options) {
+  const std::size_t capacity = field.PhysicalSize > 0 ? field.PhysicalSize - 1u : 0u;
+  std::size_t length = 0;
+  while (length < value.size() && length < capacity && value[length] != 0) ++length;
+  while (length > 0 && value[length - 1] == ' ') --length;
+
+  std::uint8_t* text = slot + 1;
+  std::memset(text, 0, field.PhysicalSize);
+  std::memcpy(text, value.data(), length);
+  if (length > 0 && (field.CharCase == ccLower || field.CharCase == ccUpper)) {
+    std::span<char> chars(reinterpret_cast<char*>(text), length);
+    if (field.CharCase == ccUpper) {
+      UpperCaseLocale(options.language_id, options.sort_id, chars);
+    } else {
+      LowerCaseLocale(options.language_id, options.sort_id, chars);
+    }
+  }
+  slot[0] = text[0] != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Descriptor texts
+
+void SetFieldName(TEngineFieldDesc& field, std::string_view name, std::string_view table) {
+  PutOrRaise(field.Name, name, ENGINE_INVALIDFIELDNAME, table, name);
+}
+
+void SetFieldDescription(TEngineFieldDesc& field, std::string_view text, std::string_view table) {
+  PutOrRaise(field.Description, text, ENGINE_INVALIDFLDTYPE, table, FieldName(field));
+}
+
+void SetFieldMinValue(TEngineFieldDesc& field, std::string_view text, std::string_view table) {
+  PutOrRaise(field.MinValue, text, ENGINE_INVALIDVCHKSTRUCT, table, FieldName(field));
+}
+
+void SetFieldMaxValue(TEngineFieldDesc& field, std::string_view text, std::string_view table) {
+  PutOrRaise(field.MaxValue, text, ENGINE_INVALIDVCHKSTRUCT, table, FieldName(field));
+}
+
+void SetFieldDefaultValue(TEngineFieldDesc& field, std::string_view text, std::string_view table) {
+  PutOrRaise(field.DefaultValue, text, ENGINE_INVALIDVCHKSTRUCT, table, FieldName(field));
+}
+
+void SetFieldOrigin(TEngineFieldDesc& field, std::string_view origin_name, std::string_view origin_database) {
+  PutShortStringCut(field.OriginName, origin_name);
+  PutShortStringCut(field.OriginDatabase, origin_database);
+}
+
+void SetIndexName(TEngineIndexDesc& index, std::string_view name, std::string_view table) {
+  PutOrRaise(index.Name, name, ENGINE_INVALIDINDEXNAME, table, {}, name);
+}
+
+bool IsAutoIncField(const TEngineFieldDesc& field) {
+  return field.DataType == dtInteger && field.SubType == stAutoInc;
+}
+
+bool IsStoredField(const TEngineFieldDesc& field) { return !IsAutoIncField(field) && field.Computed == 0; }
+
+// ---------------------------------------------------------------------------
+// Physical sizes and layout
+
+std::uint16_t PhysicalSizeFor(std::uint8_t data_type, std::uint8_t size) {
+  switch (data_type) {
+    case dtString:
+      return static_cast<std::uint16_t>(size + 1);
+    case dtDate:
+    case dtInteger:
+    case dtTime:
+    case 13:
+      return 4;
+    case dtBlob:
+    case dtFloat:
+    case dtTimeStamp:
+    case dtLargeInt:
+      return 8;
+    case dtBoolean:
+    case dtSmallInt:
+    case dtWord:
+      return 2;
+    case dtBcd:
+      return 34;
+    case 14:
+      return 10;
+    default:  // Bytes, VarBytes and any other code
+      return size;
+  }
+}
+
+void AssignPhysicalSize(TEngineFieldDesc& field, std::string_view table) {
+  if (IsSizedType(field.DataType) && (field.Size < 1 || field.Size > kMaxFieldSize)) BadField(field, table);
+  const std::uint16_t physical = PhysicalSizeFor(field.DataType, field.Size);
+  if (physical > 255) BadField(field, table);
+  field.PhysicalSize = static_cast<std::uint8_t>(physical);
+  field.PhysicalDecimals = field.Decimals;
+}
+
+std::uint32_t LayOutRecord(std::span<TEngineFieldDesc> fields, std::string_view table) {
+  std::uint32_t position = kFirstFieldOffset;
+  for (TEngineFieldDesc& field : fields) {
+    AssignPhysicalSize(field, table);
+    if (IsAutoIncField(field)) {
+      field.Offset = kRecordIdOffset;
+    } else if (field.Computed == 0) {
+      field.Offset = position <= kMaxRecordSize ? static_cast<std::uint16_t>(position) : 0;
+      position += field.PhysicalSize + 1u;
+    }
+  }
+  return position;
+}
+
+std::uint32_t RecordSizeOf(std::span<const TEngineFieldDesc> fields) {
+  std::uint32_t size = kFirstFieldOffset;
+  for (const TEngineFieldDesc& field : fields) {
+    if (IsStoredField(field)) size += field.PhysicalSize + 1u;
+  }
+  return size;
+}
+
+void CheckRecordSize(std::uint32_t record_size, std::string_view table) {
+  if (record_size > kMaxRecordSize) SignalEngineError(ENGINE_RECTOOBIG, {.table = table});
+}
+
+// ---------------------------------------------------------------------------
+// Record header
+
+namespace {
+
+std::int32_t GetInt32(std::span<const std::uint8_t> record, std::size_t offset) {
+  std::int32_t value;
+  std::memcpy(&value, record.subspan(offset, 4).data(), 4);
+  return value;
+}
+
+void SetInt32(std::span<std::uint8_t> record, std::size_t offset, std::int32_t value) {
+  std::memcpy(record.subspan(offset, 4).data(), &value, 4);
+}
+
+}  // namespace
+
+std::uint8_t GetRecordStatus(std::span<const std::uint8_t> record) { return record[kRecordStatusOffset]; }
+void SetRecordStatus(std::span<std::uint8_t> record, std::uint8_t status) {
+  record[kRecordStatusOffset] = status;
+}
+std::int32_t GetRecordLink(std::span<const std::uint8_t> record) {
+  return GetInt32(record, kRecordLinkOffset);
+}
+void SetRecordLink(std::span<std::uint8_t> record, std::int32_t link) {
+  SetInt32(record, kRecordLinkOffset, link);
+}
+std::int32_t GetRecordId(std::span<const std::uint8_t> record) { return GetInt32(record, kRecordIdOffset); }
+void SetRecordId(std::span<std::uint8_t> record, std::int32_t id) { SetInt32(record, kRecordIdOffset, id); }
+
+// ---------------------------------------------------------------------------
+// Field values
+
+std::uint16_t FieldValueSize(const TEngineFieldDesc& field) { return NeededValueSize(field); }
+
+bool IsFieldNull(const TEngineFieldDesc& field, std::span<const std::uint8_t> record,
+                 std::string_view table) {
+  CheckSlot(field, record.size(), table);
+  if (IsAutoIncField(field)) return false;
+  return record[field.Offset] == 0;
+}
+
+bool ReadFieldValue(const TEngineFieldDesc& field, std::span<const std::uint8_t> record,
+                    std::span<std::uint8_t> value, std::string_view table) {
+  CheckSlot(field, record.size(), table);
+  const std::uint16_t size = NeededValueSize(field);
+  if (value.size() < size) BadField(field, table);
+  std::memset(value.data(), 0, value.size());
+  if (IsAutoIncField(field)) {
+    std::memcpy(value.data(), record.data() + kRecordIdOffset, 4);
+    return true;
+  }
+  std::memcpy(value.data(), record.data() + field.Offset + 1, size);
+  return record[field.Offset] != 0;
+}
+
+bool WriteFieldValue(const TEngineFieldDesc& field, std::span<std::uint8_t> record,
+                     std::span<const std::uint8_t> value, const TFieldWriteOptions& options) {
+  if (field.Computed != 0 && !options.force_computed) return false;
+  CheckSlot(field, record.size(), options.table);
+  if (IsAutoIncField(field)) {
+    if (value.size() != 4) BadField(field, options.table);
+    std::memcpy(record.data() + kRecordIdOffset, value.data(), 4);
+    return true;
+  }
+
+  std::uint8_t* slot = record.data() + field.Offset;
+  switch (field.DataType) {
+    case dtString:
+      WriteString(field, slot, value, options);
+      return true;
+    case dtBlob: {
+      if (value.size() != 4) BadField(field, options.table);
+      std::int32_t reference;
+      std::memcpy(&reference, value.data(), 4);
+      std::memcpy(slot + 1, value.data(), 4);
+      slot[0] = reference > 0 ? 1 : reference == 0 ? 0 : (options.blob_null ? 0 : 1);
+      return true;
+    }
+    case dtBoolean: {
+      if (value.size() != 2) BadField(field, options.table);
+      const std::uint16_t flag = (value[0] | value[1]) != 0 ? 1 : 0;
+      std::memcpy(slot + 1, &flag, 2);
+      slot[0] = 1;
+      return true;
+    }
+    case dtBytes:
+    case dtVarBytes:
+      if (value.size() > field.PhysicalSize) BadField(field, options.table);
+      std::memset(slot + 1, 0, field.PhysicalSize);
+      std::memcpy(slot + 1, value.data(), value.size());
+      slot[0] = 1;
+      return true;
+    default:
+      if (value.size() != field.PhysicalSize) BadField(field, options.table);
+      std::memcpy(slot + 1, value.data(), field.PhysicalSize);
+      slot[0] = 1;
+      return true;
+  }
+}
+
+bool WriteFieldText(const TEngineFieldDesc& field, std::span<std::uint8_t> record, std::string_view text,
+                    const TFieldWriteOptions& options) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  return WriteFieldValue(field, record, std::span<const std::uint8_t>(bytes, text.size()), options);
+}
+
+bool WriteFieldNull(const TEngineFieldDesc& field, std::span<std::uint8_t> record,
+                    const TFieldWriteOptions& options) {
+  if (field.Computed != 0 && !options.force_computed) return false;
+  CheckSlot(field, record.size(), options.table);
+  if (IsAutoIncField(field)) return true;
+  std::uint8_t* slot = record.data() + field.Offset;
+  slot[0] = 0;
+  std::memset(slot + 1, 0, field.DataType == dtBlob ? 4 : field.PhysicalSize);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,169 @@
+// TFileHandler: the engine's handle on one named file.
+#include <cerrno>
+
+#include "engine/core/errors.h"
+#include "engine/files/file_objects.h"
+
+namespace engine {
+namespace {
+
+TFileList& Registry() {
+  TFileList* registry = FileRegistry();
+  if (registry == nullptr) SignalEngineError(ENGINE_NOTINITIALIZED);
+  return *registry;
+}
+
+}  // namespace
+
+TFileHandler::~TFileHandler() { TFileHandler::Close(); }
+
+void TFileHandler::RaiseFileError(std::int32_t code) const {
+  if (code < 0) code = -code;
+  // The error record keeps the operating-system error of the failed call.
+  errno = GetLastOSError();
+  SignalEngineError(static_cast<TEngineErrorCode>(code), {.table = file_name_});
+}
+
+void TFileHandler::RaiseCopyError(std::int32_t result, std::string_view other_name) const {
+  if (result >= 0) return;
+  // Block read and write failures concern this handle's file; failures to
+  // create or open the other file name that file.
+  if (result == -ENGINE_READERR || result == -ENGINE_WRITEERR) RaiseFileError(result);
+  errno = GetLastOSError();
+  SignalEngineError(static_cast<TEngineErrorCode>(-result), {.table = other_name});
+}
+
+void TFileHandler::RequireClosed() const {
+  if (is_open_) SignalEngineError(ENGINE_TABLEOPEN, {.table = file_name_});
+}
+
+void TFileHandler::SetFileName(std::string_view name) {
+  RequireClosed();
+  file_name_ = std::string(name);
+}
+
+void TFileHandler::SetInMemory(bool in_memory) {
+  RequireClosed();
+  in_memory_ = in_memory;
+}
+
+void TFileHandler::SetExclusive(bool exclusive) {
+  RequireClosed();
+  exclusive_ = exclusive;
+}
+
+void TFileHandler::SetTemporary(bool temporary) {
+  RequireClosed();
+  temporary_ = temporary;
+}
+
+void TFileHandler::Open() {
+  if (is_open_) return;
+  TFileList& registry = Registry();
+  SetLastOSError(ENOENT);
+  if (!registry.FileExists(file_name_, in_memory_)) RaiseFileError(ENGINE_OSENOENT);
+  read_only_attribute_ = false;
+  TOpenedFile opened;
+  const std::int32_t id = registry.OpenFile(file_name_, in_memory_, exclusive_, temporary_, opened);
+  read_only_ = opened.read_only;
+  read_only_attribute_ = opened.read_only_attribute;
+  if (id < 0) RaiseFileError(id);
+  file_object_ = std::move(opened.file);
+  handle_id_ = id;
+  is_open_ = true;
+}
+
+void TFileHandler::Close() {
+  if (handle_id_ > 0 && file_object_) {
+    if (TFileList* registry = FileRegistry()) registry->CloseFile(file_object_, in_memory_, handle_id_);
+  }
+  file_object_.reset();
+  handle_id_ = 0;
+  is_open_ = false;
+}
+
+void TFileHandler::CreateFile() {
+  if (is_open_) RaiseFileError(ENGINE_OSEACCES);
+  std::shared_ptr<TAbstractFile> file;
+  const std::int32_t id = Registry().CreateFile(file_name_, in_memory_, temporary_, file);
+  if (id < 0) RaiseFileError(id);
+  file_object_ = std::move(file);
+  handle_id_ = id;
+  read_only_ = false;
+  read_only_attribute_ = false;
+  is_open_ = true;
+}
+
+void TFileHandler::Delete() {
+  const std::int32_t result = Registry().DeleteFile(file_name_, in_memory_);
+  if (result < 0) RaiseFileError(result);
+}
+
+void TFileHandler::Rename(std::string_view new_name) {
+  const std::int32_t result = Registry().RenameFile(file_name_, in_memory_, new_name);
+  if (result < 0) RaiseFileError(result);
+  file_name_ = std::string(new_name);
+}
+
+void TFileHandler::SaveToFile(std::string_view target_name, bool compress,
+                              const TCopyProgressCallback& progress, std::int32_t progress_step) {
+  if (compress)
+    SignalEngineError(ENGINE_COMPRESS,
+                      {.table = file_name_, .detail = "compressed file copies are not supported"});
+  const std::int32_t result = Registry().CopyToFile(*this, target_name, false, progress, progress_step);
+  RaiseCopyError(result, target_name);
+}
+
+void TFileHandler::LoadFromFile(std::string_view source_name, bool compress,
+                                const TCopyProgressCallback& progress, std::int32_t progress_step) {
+  if (compress)
+    SignalEngineError(ENGINE_UNCOMPRESS,
+                      {.table = file_name_, .detail = "compressed file copies are not supported"});
+  const std::int32_t result = Registry().CopyFromFile(*this, source_name, false, progress, progress_step);
+  RaiseCopyError(result, source_name);
+}
+
+std::int32_t TFileHandler::Read(void* buffer, std::int32_t count, bool accept_short) {
+  if (!is_open_ || count < 0 || (buffer == nullptr && count > 0)) RaiseFileError(ENGINE_READERR);
+  const std::int32_t got = file_object_->Read(handle_id_, buffer, count);
+  if (got != count && !accept_short) RaiseFileError(ENGINE_READERR);
+  return got;
+}
+
+std::int32_t TFileHandler::Write(const void* buffer, std::int32_t count) {
+  if (!is_open_ || count < 0 || (buffer == nullptr && count > 0)) RaiseFileError(ENGINE_WRITEERR);
+  const std::int32_t put = file_object_->Write(handle_id_, buffer, count);
+  if (put != count) RaiseFileError(ENGINE_WRITEERR);
+  return put;
+}
+
+void TFileHandler::Flush() {
+  if (is_open_ && !file_object_->Flush()) RaiseFileError(ENGINE_WRITEERR);
+}
+
+std::int64_t TFileHandler::Seek(int origin, std::int64_t offset) {
+  if (!is_open_) return 0;
+  return file_object_->Seek(handle_id_, origin, offset);
+}
+
+std::int64_t TFileHandler::GetSize() {
+  if (!is_open_) return 0;
+  return file_object_->GetSize();
+}
+
+bool TFileHandler::SetRangeLock(bool lock, std::int64_t offset, std::int64_t length) {
+  if (!is_open_) return false;
+  return lock ? file_object_->LockRange(handle_id_, offset, length)
+              : file_object_->UnlockRange(offset, length);
+}
+
+bool TFileHandler::Exists() const {
+  TFileList* registry = FileRegistry();
+  return registry != nullptr && registry->FileExists(file_name_, in_memory_);
+}
+
+TFileObjectLock TFileHandler::LockFile() const {
+  return is_open_ ? TFileObjectLock(file_object_) : TFileObjectLock();
+}
+
+}  // namespace engine

@@ -1,0 +1,284 @@
+// The file layer: every byte the engine stores goes through it.
+//
+// A TFileHandler opens a named disk or in-memory file, reads and writes at a
+// 64-bit position, locks byte ranges, flushes, renames, deletes and copies it.
+// Behind the handles sits the process-wide registry TFileList, which keeps one
+// shared file object per (kind, name); several handles of this process on one
+// name share that object, its lock and its byte-range locks. Other processes
+// see only the disk file and its operating-system locks.
+//
+// Names are compared trimmed and ignoring case (Windows-1252 rules); a disk
+// name that does not exist with its exact case finds an existing file whose
+// name differs only in case ("Matriculas.dat" opens "MATRICULAS.DAT").
+//
+// Registry operations return 0, a handle id, or an engine error code negated
+// (-11013 in use, -11010 not registered ...); the handle raises them through
+// SignalEngineError with its file name as the table text.
+//
+// Between processes (Linux):
+//  - a shared open holds flock(LOCK_SH), an exclusive open or a create holds
+//    flock(LOCK_EX); a conflicting open fails with 11013. Delete and rename
+//    first make sure no other process holds the file open.
+//  - byte-range locks are open-file-description locks (F_OFD_SETLK): write
+//    locks, except on a file that could only be opened for reading, where
+//    they are read locks (two read-only holders in different processes then
+//    do not exclude each other). Within the process a table of held ranges
+//    makes every overlapping lock fail, also through the same handle.
+//  - a file opened with the temporary flag is removed at its last close.
+//  - the read-only attribute is the absence of every write bit in the
+//    file's mode; such a file is opened for reading only, even by root.
+//
+// Locking order: the registry's lock before a file object's lock. Do not call
+// registry operations (open, close, create, rename, delete, copy) while
+// holding a file object's lock from LockFile() on another thread's file.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class TAbstractFile;
+class TFileHandler;
+
+// Seek origins.
+inline constexpr int kSeekFromBeginning = 0;
+inline constexpr int kSeekFromCurrent = 1;
+inline constexpr int kSeekFromEnd = 2;
+
+// The engine's critical section: re-entrant for its owning thread; always
+// held through a scoped guard.
+using TEngineLock = std::recursive_mutex;
+using TEngineLockHold = std::lock_guard<std::recursive_mutex>;
+
+// Receives the percentage done of a copy.
+using TCopyProgressCallback = std::function<void(std::int32_t percent)>;
+
+// Holds a shared file object's lock for as long as it lives (and keeps the
+// object alive). Empty when taken on a closed handle.
+class TFileObjectLock {
+ public:
+  TFileObjectLock() = default;
+  explicit TFileObjectLock(std::shared_ptr<TAbstractFile> file);
+  TFileObjectLock(TFileObjectLock&&) noexcept = default;
+  TFileObjectLock& operator=(TFileObjectLock&&) noexcept = default;
+  ~TFileObjectLock() = default;
+
+  bool OwnsLock() const { return hold_.owns_lock(); }
+
+ private:
+  std::shared_ptr<TAbstractFile> file_;  // released after hold_
+  std::unique_lock<std::recursive_mutex> hold_;
+};
+
+// A handle on one named file. Set the flags and the name while closed.
+// Derived classes that replace Close must call it from their own destructor:
+// the base destructor closes only through the base Close.
+class TFileHandler {
+ public:
+  TFileHandler() = default;
+  virtual ~TFileHandler();
+  TFileHandler(const TFileHandler&) = delete;
+  TFileHandler& operator=(const TFileHandler&) = delete;
+
+  // Settings; changing one while open raises 10031.
+  void SetFileName(std::string_view name);
+  void SetInMemory(bool in_memory);
+  void SetExclusive(bool exclusive);
+  void SetTemporary(bool temporary);
+
+  const std::string& FileName() const { return file_name_; }
+  bool InMemory() const { return in_memory_; }
+  bool Exclusive() const { return exclusive_; }
+  bool Temporary() const { return temporary_; }
+  bool ReadOnly() const { return read_only_; }
+  bool ReadOnlyAttribute() const { return read_only_attribute_; }
+  bool IsOpen() const { return is_open_; }
+  std::int32_t HandleId() const { return handle_id_; }
+  const std::shared_ptr<TAbstractFile>& FileObject() const { return file_object_; }
+
+  // Opens the existing file (nothing when already open): 11010 when it does
+  // not exist, 11013 when in use against the exclusive flags, or the mapped
+  // operating-system error.
+  virtual void Open();
+  // Never raises.
+  virtual void Close();
+  // Creates the file empty and holds it exclusively: 11013 while any handle
+  // of the process has it open.
+  virtual void CreateFile();
+  // By name; refused with 11013 while any handle of the process has it open.
+  virtual void Delete();
+  // By name; 13060 when the new name is taken. On success the handle's name
+  // becomes the new name.
+  virtual void Rename(std::string_view new_name);
+  // Copies this open file into a new file of `target_name` (same kind).
+  // 13060 when the target exists; 9217/9218 when a block cannot be read or
+  // written (the partial target is removed); 15001 with the compress flag.
+  virtual void SaveToFile(std::string_view target_name, bool compress = false,
+                          const TCopyProgressCallback& progress = {}, std::int32_t progress_step = 0);
+  // Copies the named file (opened exclusively) over this open file from
+  // position 0; bytes beyond the copied length stay. 9217/9218 on a failed
+  // block; 15002 with the compress flag.
+  virtual void LoadFromFile(std::string_view source_name, bool compress = false,
+                            const TCopyProgressCallback& progress = {}, std::int32_t progress_step = 0);
+  // Reads `count` bytes at the position. 9217 when not open, when `count` is
+  // negative, or when fewer bytes came and `accept_short` is false. With
+  // `accept_short` returns the bytes that came, or -1 on a failed read.
+  virtual std::int32_t Read(void* buffer, std::int32_t count, bool accept_short = false);
+  // Writes `count` bytes at the position; 0 bytes truncates or extends the
+  // file there. 9218 when not open, on a negative count or a short write.
+  virtual std::int32_t Write(const void* buffer, std::int32_t count);
+  // 9218 when the flush fails.
+  virtual void Flush();
+
+  // Origin kSeekFrom*; the new position (0 when closed; -1 when a disk seek
+  // fails, position unchanged). Another origin leaves the position.
+  std::int64_t Seek(int origin, std::int64_t offset);
+  // The size in bytes; the position stays where it was. 0 when closed.
+  std::int64_t GetSize();
+  // Places (`lock` true) or removes the lock of `length` bytes at `offset`.
+  // False when closed, on a negative offset, a length below 1, a range
+  // beyond the 64-bit offsets, a conflict, or no such held range. A
+  // handle's ranges are released when it closes.
+  bool SetRangeLock(bool lock, std::int64_t offset, std::int64_t length);
+  bool Exists() const;
+  // Holds the shared file object's lock; bracket every Seek followed by Read
+  // or Write with it (all handles of a disk file share one position).
+  [[nodiscard]] TFileObjectLock LockFile() const;
+
+ protected:
+  [[noreturn]] void RaiseFileError(std::int32_t negative_or_positive_code) const;
+
+ private:
+  void RequireClosed() const;
+  void RaiseCopyError(std::int32_t result, std::string_view other_name) const;
+
+  bool in_memory_ = false;
+  std::shared_ptr<TAbstractFile> file_object_;
+  std::string file_name_;
+  std::int32_t handle_id_ = 0;
+  bool exclusive_ = false;
+  bool read_only_ = false;
+  bool read_only_attribute_ = false;
+  bool is_open_ = false;
+  bool temporary_ = false;
+};
+
+// What OpenFile hands back besides its result.
+struct TOpenedFile {
+  std::shared_ptr<TAbstractFile> file;
+  bool read_only = false;
+  bool read_only_attribute = false;
+};
+
+// The process-wide registry of shared file objects. Every operation holds the
+// registry's lock for its whole length.
+class TFileList {
+ public:
+  TFileList();
+  // Frees every object: in-memory contents are lost and every disk file's
+  // operating-system handle is closed, also when a handle object still
+  // refers to it (its later reads and writes fail).
+  ~TFileList();
+  TFileList(const TFileList&) = delete;
+  TFileList& operator=(const TFileList&) = delete;
+
+  // A handle id, or a negative code. The file is new, empty and exclusive.
+  std::int32_t CreateFile(std::string_view name, bool in_memory, bool temporary,
+                          std::shared_ptr<TAbstractFile>& file);
+  // A handle id or a negative code; `opened` gets the object and its
+  // read-only flags.
+  std::int32_t OpenFile(std::string_view name, bool in_memory, bool exclusive, bool temporary,
+                        TOpenedFile& opened);
+  // 0, or -11010 when the object is not registered or has no handles.
+  std::int32_t CloseFile(const std::shared_ptr<TAbstractFile>& file, bool in_memory, std::int32_t id);
+  // 0 or a negative code (-11013 open, -11010 absent, -13060 name taken).
+  std::int32_t RenameFile(std::string_view name, bool in_memory, std::string_view new_name);
+  std::int32_t DeleteFile(std::string_view name, bool in_memory);
+  bool FileExists(std::string_view name, bool in_memory);
+  void ListFiles(bool in_memory, std::string_view mask, std::vector<std::string>& list, bool with_extensions);
+  std::int32_t CopyToFile(const TFileHandler& source, std::string_view target_name, bool compress,
+                          const TCopyProgressCallback& progress, std::int32_t progress_step);
+  std::int32_t CopyFromFile(const TFileHandler& destination, std::string_view source_name, bool compress,
+                            const TCopyProgressCallback& progress, std::int32_t progress_step);
+  // Registers an empty in-memory file under `name` unless the name is taken;
+  // true when it did (unique scratch names).
+  bool ReserveMemoryFile(std::string_view name);
+
+ private:
+  std::shared_ptr<TAbstractFile> Find(std::string_view name, bool in_memory) const;
+  void Remove(const std::shared_ptr<TAbstractFile>& file);
+
+  mutable TEngineLock lock_;
+  std::vector<std::shared_ptr<TAbstractFile>> files_;
+};
+
+// The registry made by InitializeSupportLibrary; null before and after.
+TFileList* FileRegistry();
+// Called by the support library's start and stop.
+void CreateFileRegistry();
+void DestroyFileRegistry();
+
+// ---- Operating-system wrappers ----------------------------------------------
+// Paths are engine texts (Windows-1252); they are converted to the system's
+// UTF-8 names and resolved ignoring case where the exact name is absent.
+
+// Open modes: the low two bits select the access (0 read, 1 write, 2 read
+// and write), the high four bits the sharing (0 and 1 none, 2 to 4 shared).
+inline constexpr std::uint8_t kOpenReadExclusive = 0x10;
+inline constexpr std::uint8_t kOpenReadShared = 0x40;
+inline constexpr std::uint8_t kOpenReadWriteExclusive = 0x12;
+inline constexpr std::uint8_t kOpenReadWriteShared = 0x42;
+
+// A descriptor of the existing regular file, or -1. A write access on a file
+// with the read-only attribute fails with EACCES.
+int OpenFileHandle(std::string_view path, std::uint8_t mode);
+// Creates the file empty for reading and writing, held exclusively, or -1.
+// With `must_be_new` an existing file makes it fail with EEXIST; otherwise
+// an existing file (not open elsewhere, not read-only) is truncated.
+int CreateFileHandle(std::string_view path, bool must_be_new);
+bool CloseFileHandle(int handle);
+std::int64_t SeekFileHandle(int handle, int origin, std::int64_t distance);
+std::int32_t ReadFileHandle(int handle, void* buffer, std::int32_t count);
+std::int32_t WriteFileHandle(int handle, const void* buffer, std::int32_t count);
+bool SetEndOfFileHandle(int handle);
+bool FlushFileHandle(int handle);
+bool LockFileRange(int handle, std::int64_t offset, std::int64_t length, bool read_lock);
+bool UnlockFileRange(int handle, std::int64_t offset, std::int64_t length);
+bool DeleteDiskFile(std::string_view path);
+// Never replaces an existing file (EEXIST); across file systems the file is
+// copied, flushed and moved into place.
+bool MoveDiskFile(std::string_view old_path, std::string_view new_path);
+
+// Attribute bits as the engine knows them.
+inline constexpr std::int32_t kAttrReadOnly = 0x01;
+inline constexpr std::int32_t kAttrHidden = 0x02;
+inline constexpr std::int32_t kAttrDirectory = 0x10;
+inline constexpr std::int32_t kAttrArchive = 0x20;
+std::int32_t GetDiskFileAttributes(std::string_view path);
+// The last-write time as a packed DOS date (high word) and time (low word),
+// -1 when there is no such file or it is a directory; 0 for a time outside
+// the DOS range (1980 to 2107).
+std::int32_t DiskFileAge(std::string_view path);
+bool DiskFileExists(std::string_view path);
+// Ordinary files matching the mask ("*" and "?"; "*.*" matches every name),
+// hidden files (leading ".") excepted, sorted.
+void ListDiskFiles(std::string_view mask, std::vector<std::string>& list, bool with_extensions);
+// The system path of an engine path: UTF-8, the exact name when it exists,
+// else an existing name differing only in case, component by component.
+std::string ResolveDiskPath(std::string_view path);
+
+// The calling thread's last operating-system error of the file layer.
+int GetLastOSError();
+void SetLastOSError(int error);
+// The engine code for an operating-system error number.
+std::int32_t OSErrorToEngineError(int error);
+// The code for the last error of this thread.
+inline std::int32_t OSErrorToEngineError() { return OSErrorToEngineError(GetLastOSError()); }
+
+}  // namespace engine

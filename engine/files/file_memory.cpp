@@ -1,0 +1,206 @@
+// The shared file object's bookkeeping (handles, positions, lock ranges) and
+// the in-memory file.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "engine/core/errors.h"
+#include "engine/files/file_objects.h"
+
+namespace engine {
+
+namespace {
+constexpr std::int32_t kMemoryGranularity = 4096;
+constexpr std::int64_t kMaxMemorySize = std::numeric_limits<std::int32_t>::max();
+constexpr std::size_t kMaxHandles = std::numeric_limits<std::uint16_t>::max();
+}  // namespace
+
+// ---- TFileObjectLock ----------------------------------------------------------
+
+TFileObjectLock::TFileObjectLock(std::shared_ptr<TAbstractFile> file) : file_(std::move(file)) {
+  if (file_) hold_ = std::unique_lock<std::recursive_mutex>(file_->Lock());
+}
+
+// ---- TAbstractFile --------------------------------------------------------------
+
+TAbstractFile::TAbstractFile(std::string file_name, bool in_memory)
+    : in_memory_(in_memory), file_name_(std::move(file_name)) {}
+
+TAbstractFile::~TAbstractFile() = default;
+
+int TAbstractFile::FindHandle(std::int32_t id) const {
+  TEngineLockHold hold(lock_);
+  for (std::size_t i = 0; i < handles_.size(); ++i) {
+    if (handles_[i].id == id) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+std::int64_t TAbstractFile::GetSize() {
+  TEngineLockHold hold(lock_);
+  return size_;
+}
+
+std::int32_t TAbstractFile::OpenHandle() {
+  TEngineLockHold hold(lock_);
+  if (handles_.size() >= kMaxHandles || last_handle_id_ == std::numeric_limits<std::int32_t>::max())
+    return -ENGINE_OSEMFILE;
+  const std::int32_t id = ++last_handle_id_;
+  handles_.push_back({id, 0});
+  return id;
+}
+
+std::int32_t TAbstractFile::CreateFile(bool /*must_be_new*/) {
+  TEngineLockHold hold(lock_);
+  const std::int32_t id = TAbstractFile::OpenHandle();  // the bookkeeping only
+  if (id > 0) size_ = 0;
+  return id;
+}
+
+void TAbstractFile::CloseHandle(std::int32_t id) {
+  TEngineLockHold hold(lock_);
+  const int index = FindHandle(id);
+  if (index < 0) return;
+  handles_.erase(handles_.begin() + index);
+  // A closed handle holds no locks: release what it left behind.
+  for (std::size_t i = locks_.size(); i-- > 0;) {
+    if (locks_[i].owner == id) {
+      DropRange(locks_[i]);
+      locks_.erase(locks_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+}
+
+void TAbstractFile::DropRange(const TLockRange& /*range*/) {}
+
+std::int32_t TAbstractFile::Rename(const std::string& new_name) {
+  TEngineLockHold hold(lock_);
+  file_name_ = new_name;
+  return 0;
+}
+
+std::int32_t TAbstractFile::Delete() { return 0; }
+
+bool TAbstractFile::Flush() { return true; }
+
+std::int64_t TAbstractFile::Seek(std::int32_t id, int origin, std::int64_t offset) {
+  TEngineLockHold hold(lock_);
+  const int index = FindHandle(id);
+  if (index < 0) return 0;
+  std::int64_t& position = handles_[static_cast<std::size_t>(index)].position;
+  std::int64_t base;
+  switch (origin) {
+    case kSeekFromBeginning:
+      base = 0;
+      break;
+    case kSeekFromCurrent:
+      base = position;
+      break;
+    case kSeekFromEnd:
+      base = size_;
+      break;
+    default:
+      return position;
+  }
+  std::int64_t moved;
+  if (__builtin_add_overflow(base, offset, &moved)) return position;  // out of range: stay
+  position = moved;
+  return position;
+}
+
+bool TAbstractFile::RangeIsFree(std::int64_t offset, std::int64_t length) const {
+  std::int64_t end;
+  if (offset < 0 || length < 1 || __builtin_add_overflow(offset, length - 1, &end)) return false;
+  for (const TLockRange& held : locks_) {
+    if ((held.start >= offset && held.start <= end) || (offset >= held.start && offset <= held.end))
+      return false;
+  }
+  return true;
+}
+
+int TAbstractFile::FindRange(std::int64_t offset, std::int64_t length) const {
+  for (std::size_t i = 0; i < locks_.size(); ++i) {
+    if (locks_[i].start == offset && locks_[i].length == length) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+bool TAbstractFile::LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length) {
+  TEngineLockHold hold(lock_);
+  if (!RangeIsFree(offset, length)) return false;
+  locks_.push_back({offset, offset + length - 1, length, owner});
+  return true;
+}
+
+bool TAbstractFile::UnlockRange(std::int64_t offset, std::int64_t length) {
+  TEngineLockHold hold(lock_);
+  const int index = FindRange(offset, length);
+  if (index < 0) return false;
+  locks_.erase(locks_.begin() + index);
+  return true;
+}
+
+void TAbstractFile::Release() {
+  TEngineLockHold hold(lock_);
+  handles_.clear();
+  locks_.clear();
+}
+
+// ---- TMemoryFile ----------------------------------------------------------------
+
+TMemoryFile::TMemoryFile(std::string file_name) : TAbstractFile(std::move(file_name), true) {}
+
+std::int32_t TMemoryFile::CreateFile(bool must_be_new) {
+  TEngineLockHold hold(lock_);
+  FreeMemAndNil(buffer_);
+  return TAbstractFile::CreateFile(must_be_new);
+}
+
+bool TMemoryFile::Resize(std::int64_t new_size) {
+  if (new_size < 0 || new_size > kMaxMemorySize) return false;
+  if (new_size == 0) {
+    FreeMemAndNil(buffer_);
+  } else if (new_size > size_) {
+    try {
+      ResizeBuffer(new_size, kMemoryGranularity, buffer_);
+    } catch (const std::exception&) {
+      return false;
+    }
+    // Bytes between the old end and the new one read as zero, also where a
+    // truncation earlier left old contents in the buffer.
+    const std::int64_t from = std::min<std::int64_t>(size_, static_cast<std::int64_t>(buffer_.size()));
+    std::fill(buffer_.begin() + from, buffer_.begin() + new_size, std::uint8_t{0});
+  }
+  size_ = new_size;
+  return true;
+}
+
+std::int32_t TMemoryFile::Read(std::int32_t id, void* buffer, std::int32_t count) {
+  TEngineLockHold hold(lock_);
+  const int index = FindHandle(id);
+  if (index < 0 || count < 0) return index < 0 ? 0 : -1;
+  std::int64_t& position = handles_[static_cast<std::size_t>(index)].position;
+  if (position < 0 || position > size_) return 0;
+  const auto n = static_cast<std::int32_t>(std::min<std::int64_t>(count, size_ - position));
+  if (n > 0) std::memcpy(buffer, buffer_.data() + position, static_cast<std::size_t>(n));
+  position += n;
+  return n;
+}
+
+std::int32_t TMemoryFile::Write(std::int32_t id, const void* buffer, std::int32_t count) {
+  TEngineLockHold hold(lock_);
+  const int index = FindHandle(id);
+  if (index < 0) return 0;
+  if (count < 0) return -1;
+  std::int64_t& position = handles_[static_cast<std::size_t>(index)].position;
+  if (position < 0) return -1;
+  if (count == 0) return Resize(position) ? 0 : -1;
+  const std::int64_t end = position + count;
+  if (end > size_ && !Resize(end)) return -1;
+  std::memcpy(buffer_.data() + position, buffer, static_cast<std::size_t>(count));
+  position = end;
+  return count;
+}
+
+}  // namespace engine

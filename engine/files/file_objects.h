@@ -1,0 +1,138 @@
+// The shared file objects behind the handles: one per (kind, name) in the
+// process. Private to the file layer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/files/file_layer.h"
+#include "engine/files/support.h"
+
+namespace engine {
+
+// A locked byte range; `end` is inclusive (start + length - 1). `owner` is
+// the handle id that placed it, so its ranges go when the handle closes.
+struct TLockRange {
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+  std::int64_t length = 0;
+  std::int32_t owner = 0;
+};
+
+struct THandleEntry {
+  std::int32_t id = 0;
+  std::int64_t position = 0;
+};
+
+// Every operation runs inside the object's lock. Results follow the
+// registry's convention: counts, ids or negated engine codes.
+class TAbstractFile {
+ public:
+  TAbstractFile(std::string file_name, bool in_memory);
+  virtual ~TAbstractFile();
+  TAbstractFile(const TAbstractFile&) = delete;
+  TAbstractFile& operator=(const TAbstractFile&) = delete;
+
+  TEngineLock& Lock() const { return lock_; }
+  bool InMemory() const { return in_memory_; }
+  const std::string& FileName() const { return file_name_; }
+  std::uint16_t HandleCount() const { return static_cast<std::uint16_t>(handles_.size()); }
+
+  bool exclusive = false;
+  bool read_only = false;
+  bool read_only_attribute = false;
+  bool temporary = false;
+
+  // Index of the entry with that id, or -1.
+  int FindHandle(std::int32_t id) const;
+  virtual std::int64_t GetSize();
+  // A new id, or a negative code. `must_be_new` refuses an existing disk
+  // file instead of truncating it.
+  virtual std::int32_t CreateFile(bool must_be_new);
+  virtual std::int32_t OpenHandle();
+  // Drops the entry and every byte range it placed; unknown ids are ignored.
+  virtual void CloseHandle(std::int32_t id);
+  virtual std::int32_t Rename(const std::string& new_name);
+  virtual std::int32_t Delete();
+  virtual std::int32_t Read(std::int32_t id, void* buffer, std::int32_t count) = 0;
+  virtual std::int32_t Write(std::int32_t id, const void* buffer, std::int32_t count) = 0;
+  virtual bool Flush();
+  virtual std::int64_t Seek(std::int32_t id, int origin, std::int64_t offset);
+  virtual bool LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length);
+  virtual bool UnlockRange(std::int64_t offset, std::int64_t length);
+  // Lets go of every handle and operating-system resource (registry teardown).
+  virtual void Release();
+
+ protected:
+  // Whether [offset, offset + length) may be locked: valid and free.
+  bool RangeIsFree(std::int64_t offset, std::int64_t length) const;
+  int FindRange(std::int64_t offset, std::int64_t length) const;
+  // Called for each range a closing handle still holds.
+  virtual void DropRange(const TLockRange& range);
+
+  mutable TEngineLock lock_;
+  bool in_memory_;
+  std::string file_name_;
+  std::int64_t size_ = 0;
+  std::vector<TLockRange> locks_;
+  std::vector<THandleEntry> handles_;
+  std::int32_t last_handle_id_ = 0;
+};
+
+// A file that lives in the process's memory. Its buffer grows in multiples of
+// 4096 bytes and never shrinks while the file has contents.
+class TMemoryFile final : public TAbstractFile {
+ public:
+  explicit TMemoryFile(std::string file_name);
+
+  std::int32_t CreateFile(bool must_be_new) override;
+  std::int32_t Read(std::int32_t id, void* buffer, std::int32_t count) override;
+  std::int32_t Write(std::int32_t id, const void* buffer, std::int32_t count) override;
+  std::int32_t Capacity() const { return static_cast<std::int32_t>(buffer_.size()); }
+
+ private:
+  // Moves Size to `new_size`, keeping the buffer in step; false when the
+  // size cannot be held (above the 32-bit capacity or out of memory).
+  bool Resize(std::int64_t new_size);
+
+  TEngineBuffer buffer_;
+};
+
+// A disk file: one operating-system descriptor per process, shared by all
+// engine handles (and so is its file position).
+class TPhysicalFile final : public TAbstractFile {
+ public:
+  explicit TPhysicalFile(std::string file_name);
+  ~TPhysicalFile() override;
+
+  std::int64_t GetSize() override;
+  std::int32_t CreateFile(bool must_be_new) override;
+  std::int32_t OpenHandle() override;
+  void CloseHandle(std::int32_t id) override;
+  std::int32_t Rename(const std::string& new_name) override;
+  std::int32_t Delete() override;
+  std::int32_t Read(std::int32_t id, void* buffer, std::int32_t count) override;
+  std::int32_t Write(std::int32_t id, const void* buffer, std::int32_t count) override;
+  bool Flush() override;
+  std::int64_t Seek(std::int32_t id, int origin, std::int64_t offset) override;
+  bool LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length) override;
+  bool UnlockRange(std::int64_t offset, std::int64_t length) override;
+  void Release() override;
+
+ protected:
+  void DropRange(const TLockRange& range) override;
+
+ private:
+  // Closes the descriptor; a file opened with the temporary flag is removed
+  // (when its name still leads to the same file).
+  void CloseOS();
+
+  int os_handle_ = -1;
+  bool delete_on_close_ = false;
+  std::string delete_path_;
+  std::uint64_t device_ = 0;
+  std::uint64_t inode_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,237 @@
+// Packed decimal values: reading and writing the 34-byte record (layout in
+// bcd.h) and its conversions to currency and text.
+#include "engine/files/text/bcd.h"
+
+#include <cassert>
+#include <limits>
+
+#include "engine/files/text/sql_text_internal.h"
+
+namespace engine {
+
+namespace {
+
+// A BCD value unpacked: digits (values 0-9, most significant first) of which
+// the last `places` follow the decimal point.
+struct TDigits {
+  bool negative = false;
+  int places = 0;
+  std::string digits;  // bytes 0..9
+};
+
+int Nibble(const TBcd& bcd, int i) {
+  const std::uint8_t pair = bcd.Fraction[i / 2];
+  return (i % 2 == 0) ? pair >> 4 : pair & 0x0F;
+}
+
+bool Unpack(const TBcd& bcd, TDigits& out) {
+  if (!IsValidBcd(bcd)) return false;
+  out.negative = BcdIsNegative(bcd);
+  out.places = BcdPlaces(bcd);
+  out.digits.clear();
+  for (int i = 0; i < bcd.Precision; ++i) out.digits.push_back(static_cast<char>(Nibble(bcd, i)));
+  if (bcd.Precision == 0) out.places = 0;
+  return true;
+}
+
+bool IsZero(const TDigits& d) { return d.digits.find_first_not_of('\0') == std::string::npos; }
+
+// Cuts or extends the places to `places`, rounding half away from zero.
+// Gives true when nonzero digits were dropped.
+bool SetPlaces(TDigits& d, int places) {
+  bool rounded = false;
+  if (places >= d.places) {
+    d.digits.append(static_cast<std::size_t>(places - d.places), '\0');
+  } else {
+    const std::size_t keep = d.digits.size() - static_cast<std::size_t>(d.places - places);
+    const bool round_up = d.digits[keep] >= 5;
+    rounded = d.digits.find_first_not_of('\0', keep) != std::string::npos;
+    d.digits.resize(keep);
+    if (round_up) {
+      std::size_t i = d.digits.size();
+      while (i > 0 && d.digits[i - 1] == 9) d.digits[--i] = 0;
+      if (i == 0)
+        d.digits.insert(d.digits.begin(), '\1');
+      else
+        ++d.digits[i - 1];
+    }
+  }
+  d.places = places;
+  return rounded;
+}
+
+// Packs into precision 32 (leading zeros added); false when the integer
+// digits do not fit.
+bool PackPrecision32(TDigits d, TBcd& bcd) {
+  const auto first = d.digits.find_first_not_of('\0');
+  const std::size_t integer_start = d.digits.size() - static_cast<std::size_t>(d.places);
+  // Leading zeros of the integer part are not significant.
+  const std::size_t drop = first == std::string::npos ? integer_start : std::min(first, integer_start);
+  d.digits.erase(0, drop);
+  if (d.digits.size() > static_cast<std::size_t>(kBcdCurrencyPrecision)) return false;
+  d.digits.insert(0, kBcdCurrencyPrecision - d.digits.size(), '\0');
+  bcd = TBcd{};
+  bcd.Precision = kBcdCurrencyPrecision;
+  bcd.SignSpecialPlaces = static_cast<std::uint8_t>(d.places);
+  if (d.negative && !IsZero(d)) bcd.SignSpecialPlaces |= kBcdSignBit;
+  for (int i = 0; i < kBcdCurrencyPrecision; ++i)
+    bcd.Fraction[i / 2] |=
+        static_cast<std::uint8_t>(d.digits[static_cast<std::size_t>(i)] << ((i % 2 == 0) ? 4 : 0));
+  assert(IsValidBcd(bcd));
+  return true;
+}
+
+TDigits CurrencyDigits(TCurrency currency) {
+  TDigits d;
+  d.negative = currency < 0;
+  std::uint64_t magnitude =
+      d.negative ? 0 - static_cast<std::uint64_t>(currency) : static_cast<std::uint64_t>(currency);
+  do {
+    d.digits.insert(d.digits.begin(), static_cast<char>(magnitude % 10));
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (d.digits.size() < 5) d.digits.insert(0, 5 - d.digits.size(), '\0');
+  d.places = 4;
+  return d;
+}
+
+}  // namespace
+
+int BcdPlaces(const TBcd& bcd) { return bcd.SignSpecialPlaces & kBcdPlacesMask; }
+
+bool BcdIsNegative(const TBcd& bcd) { return (bcd.SignSpecialPlaces & kBcdSignBit) != 0; }
+
+bool IsValidBcd(const TBcd& bcd) {
+  if (bcd.Precision == 0) return true;
+  if (bcd.Precision > kBcdMaxDigits || BcdPlaces(bcd) > bcd.Precision ||
+      (bcd.SignSpecialPlaces & kBcdSpecialBit))
+    return false;
+  for (int i = 0; i < bcd.Precision; ++i)
+    if (Nibble(bcd, i) > 9) return false;
+  return true;
+}
+
+TBcdStatus TryBcdToCurrency(const TBcd& bcd, TCurrency& currency) {
+  if (bcd.Precision == 0) {
+    currency = 0;
+    return TBcdStatus::Exact;
+  }
+  TDigits d;
+  if (!Unpack(bcd, d)) return TBcdStatus::Invalid;
+  const bool rounded = SetPlaces(d, 4);
+  unsigned __int128 magnitude = 0;
+  for (char digit : d.digits) {
+    magnitude = magnitude * 10 + static_cast<unsigned>(digit);
+    if (magnitude > static_cast<unsigned __int128>(std::numeric_limits<std::uint64_t>::max()))
+      return TBcdStatus::Overflow;
+  }
+  const auto limit =
+      static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) + (d.negative ? 1 : 0);
+  if (magnitude > limit) return TBcdStatus::Overflow;
+  currency = d.negative ? static_cast<TCurrency>(0 - static_cast<std::uint64_t>(magnitude))
+                        : static_cast<TCurrency>(magnitude);
+  return rounded ? TBcdStatus::Rounded : TBcdStatus::Exact;
+}
+
+TCurrency BcdToCurrency(const TBcd& bcd) {
+  TCurrency currency = 0;
+  switch (TryBcdToCurrency(bcd, currency)) {
+    case TBcdStatus::Invalid:
+      RaiseConvertError("%s", "Invalid BCD value");
+    case TBcdStatus::Overflow:
+      RaiseConvertError("BCD value %s is out of the currency range", BcdToText(bcd));
+    default:
+      return currency;
+  }
+}
+
+TBcdStatus TryCurrencyToBcd(int decimals, TCurrency currency, TBcd& bcd) {
+  if (decimals < 0 || decimals > kBcdCurrencyPrecision) return TBcdStatus::Invalid;
+  TDigits d = CurrencyDigits(currency);
+  const bool rounded = SetPlaces(d, decimals);
+  if (!PackPrecision32(d, bcd)) return TBcdStatus::Overflow;
+  return rounded ? TBcdStatus::Rounded : TBcdStatus::Exact;
+}
+
+TBcd CurrencyToBcd(int decimals, TCurrency currency) {
+  TBcd bcd;
+  switch (TryCurrencyToBcd(decimals, currency, bcd)) {
+    case TBcdStatus::Invalid:
+      RaiseConvertError("%s is not a valid number of BCD decimals (0 to 32)", std::to_string(decimals));
+    case TBcdStatus::Overflow:
+      RaiseConvertError(
+          "%s does not fit a BCD of precision 32 with " + std::to_string(decimals) + " decimals",
+          CurrencyToSqlText(currency));
+    default:
+      return bcd;
+  }
+}
+
+TBcdStatus TryRescaleBcd(const TBcd& bcd, int decimals, TBcd& result) {
+  if (decimals < 0 || decimals > kBcdCurrencyPrecision) return TBcdStatus::Invalid;
+  TDigits d;
+  if (!Unpack(bcd, d)) return TBcdStatus::Invalid;
+  if (bcd.Precision == 0) d.digits.assign(1, '\0');
+  const bool rounded = SetPlaces(d, decimals);
+  if (!PackPrecision32(d, result)) return TBcdStatus::Overflow;
+  return rounded ? TBcdStatus::Rounded : TBcdStatus::Exact;
+}
+
+std::string BcdToText(const TBcd& bcd, char decimal_separator) {
+  TDigits d;
+  if (!Unpack(bcd, d)) RaiseConvertError("%s", "Invalid BCD value");
+  if (d.digits.empty()) return "0";
+  const std::size_t integer_digits = d.digits.size() - static_cast<std::size_t>(d.places);
+  std::string text = (d.negative && !IsZero(d)) ? "-" : "";
+  std::string integer;
+  for (std::size_t i = 0; i < integer_digits; ++i)
+    if (!integer.empty() || d.digits[i] != 0) integer.push_back(static_cast<char>('0' + d.digits[i]));
+  text += integer.empty() ? "0" : integer;
+  if (d.places > 0) {
+    text.push_back(decimal_separator);
+    for (std::size_t i = integer_digits; i < d.digits.size(); ++i)
+      text.push_back(static_cast<char>('0' + d.digits[i]));
+  }
+  return text;
+}
+
+bool TryTextToBcd(std::string_view text, TBcd& bcd, char decimal_separator) {
+  if (text.size() > kMaxSqlTextLength) return false;
+  const std::string_view s = sql_text_detail::TrimBlanks(text);
+  std::size_t i = 0;
+  TDigits d;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) d.negative = s[i++] == '-';
+  std::size_t digit_count = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digit_count)
+    d.digits.push_back(static_cast<char>(s[i] - '0'));
+  if (i < s.size() && s[i] == decimal_separator) {
+    for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, ++digit_count) {
+      d.digits.push_back(static_cast<char>(s[i] - '0'));
+      ++d.places;
+    }
+  }
+  if (i != s.size() || digit_count == 0) return false;
+  // Leading zeros of the integer part go; one digit always stays.
+  const std::size_t integer_digits = d.digits.size() - static_cast<std::size_t>(d.places);
+  std::size_t drop = 0;
+  while (drop < integer_digits && d.digits[drop] == 0) ++drop;
+  if (drop == d.digits.size()) --drop;
+  d.digits.erase(0, drop);
+  if (d.digits.size() > static_cast<std::size_t>(kBcdMaxDigits) || d.places > kBcdPlacesMask) return false;
+  bcd = TBcd{};
+  bcd.Precision = static_cast<std::uint8_t>(d.digits.size());
+  bcd.SignSpecialPlaces = static_cast<std::uint8_t>(d.places);
+  if (d.negative && !IsZero(d)) bcd.SignSpecialPlaces |= kBcdSignBit;
+  for (std::size_t k = 0; k < d.digits.size(); ++k)
+    bcd.Fraction[k / 2] |= static_cast<std::uint8_t>(d.digits[k] << ((k % 2 == 0) ? 4 : 0));
+  assert(IsValidBcd(bcd));
+  return true;
+}
+
+TBcd TextToBcd(std::string_view text, char decimal_separator) {
+  TBcd bcd;
+  if (!TryTextToBcd(text, bcd, decimal_separator)) RaiseConvertError("'%s' is not a valid BCD value", text);
+  return bcd;
+}
+
+}  // namespace engine

@@ -1,0 +1,331 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/engine/files/file_test_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+class DiskFileTest : public FileLayerTest {
+ protected:
+  void Bind(TFileHandler& h, const std::string& name, bool exclusive = false) {
+    h.SetFileName(Path(name));
+    h.SetExclusive(exclusive);
+  }
+  static std::string ReadAll(TFileHandler& h) {
+    std::string out(static_cast<std::size_t>(h.GetSize()), '\0');
+    auto hold = h.LockFile();
+    h.Seek(kSeekFromBeginning, 0);
+    h.Read(out.data(), static_cast<std::int32_t>(out.size()));
+    return out;
+  }
+};
+
+TEST_F(DiskFileTest, MissingFileRaisesNotFound) {
+  TFileHandler h;
+  Bind(h, "nada.DAT");
+  EXPECT_EQ(CodeOf([&] { h.Open(); }), ENGINE_OSENOENT);
+  EXPECT_FALSE(h.Exists());
+}
+
+TEST_F(DiskFileTest, CreateWriteReopenAndShareOneObject) {
+  TFileHandler h;
+  Bind(h, "datos.DAT");
+  h.CreateFile();
+  EXPECT_EQ(h.Write("hola mundo", 10), 10);
+  EXPECT_EQ(h.GetSize(), 10);
+  h.Close();
+  EXPECT_EQ(ReadDiskFile("datos.DAT"), "hola mundo");
+
+  TFileHandler a, b, x;
+  Bind(a, "datos.DAT");
+  Bind(b, "DATOS.dat");
+  Bind(x, "datos.DAT", true);
+  a.Open();
+  b.Open();
+  EXPECT_EQ(a.HandleId(), 1);  // a disk object starts afresh at each first open
+  EXPECT_EQ(b.HandleId(), 2);
+  EXPECT_EQ(a.FileObject(), b.FileObject());
+  EXPECT_FALSE(a.ReadOnly());
+  EXPECT_EQ(CodeOf([&] { x.Open(); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ReadAll(b), "hola mundo");
+  // Handles share one position: what one seeks, the other reads from.
+  {
+    auto hold = a.LockFile();
+    a.Seek(kSeekFromBeginning, 5);
+    char buf[5];
+    b.Read(buf, 5);
+    EXPECT_EQ(std::string(buf, 5), "mundo");
+  }
+  h.SetFileName(Path("datos.DAT"));
+  EXPECT_EQ(CodeOf([&] { h.CreateFile(); }), ENGINE_OSEACCES);
+  EXPECT_EQ(CodeOf([&] { h.Delete(); }), ENGINE_OSEACCES);
+  EXPECT_EQ(CodeOf([&] { h.Rename(Path("otro.DAT")); }), ENGINE_OSEACCES);
+  a.Close();
+  b.Close();
+  x.Open();
+  x.Close();
+  h.Rename(Path("otro.DAT"));
+  EXPECT_FALSE(OnDisk("datos.DAT"));
+  EXPECT_EQ(ReadDiskFile("otro.DAT"), "hola mundo");
+  h.Delete();
+  EXPECT_FALSE(OnDisk("otro.DAT"));
+  EXPECT_EQ(CodeOf([&] { h.Delete(); }), ENGINE_OSENOENT);
+}
+
+TEST_F(DiskFileTest, ZeroByteWriteTruncatesAtThePosition) {
+  TFileHandler h;
+  Bind(h, "corte.DAT");
+  h.CreateFile();
+  h.Write("0123456789", 10);
+  h.Seek(kSeekFromEnd, -3);
+  h.Write(nullptr, 0);
+  EXPECT_EQ(h.GetSize(), 7);
+  h.Seek(kSeekFromBeginning, 2);
+  EXPECT_EQ(h.GetSize(), 7);
+  EXPECT_EQ(h.Seek(kSeekFromCurrent, 0), 2);  // GetSize keeps the position
+  EXPECT_EQ(h.Seek(kSeekFromBeginning, -10), -1);
+  EXPECT_EQ(h.Seek(7, 0), 2);  // unknown origin: stays
+  char buf[10];
+  h.Seek(kSeekFromBeginning, 5);
+  EXPECT_EQ(h.Read(buf, 10, true), 2);
+  EXPECT_EQ(CodeOf([&] { h.Read(buf, 10); }), ENGINE_READERR);
+}
+
+TEST_F(DiskFileTest, ReadOnlyAttributeComesFromTheModeBits) {
+  WriteDiskFile("solo.DAT", "fijo");
+  ::chmod(Path("solo.DAT").c_str(), 0444);
+  TFileHandler h;
+  Bind(h, "solo.DAT");
+  h.Open();
+  EXPECT_TRUE(h.ReadOnly());
+  EXPECT_TRUE(h.ReadOnlyAttribute());
+  EXPECT_EQ(CodeOf([&] { h.Write("x", 1); }), ENGINE_WRITEERR);
+  EXPECT_EQ(ReadAll(h), "fijo");
+  // A read-only descriptor still takes byte-range locks (read locks).
+  EXPECT_TRUE(h.SetRangeLock(true, 0xFFFFFF00LL, 1));
+  h.Close();
+  EXPECT_EQ(ReadDiskFile("solo.DAT"), "fijo");
+  // Neither re-created nor deleted.
+  EXPECT_EQ(CodeOf([&] { h.CreateFile(); }), ENGINE_OSEACCES);
+  EXPECT_EQ(CodeOf([&] { h.Delete(); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ReadDiskFile("solo.DAT"), "fijo");
+}
+
+TEST_F(DiskFileTest, FileRefusingWriteAccessOpensForReading) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  const char* foreign = "/etc/hostname";
+  struct stat st;
+  if (::stat(foreign, &st) != 0 || st.st_uid == ::geteuid() || (st.st_mode & S_IWUSR) == 0)
+    GTEST_SKIP() << "no file owned by another user with write bits";
+  TFileHandler h;
+  h.SetFileName(foreign);
+  h.Open();
+  EXPECT_TRUE(h.ReadOnly());
+  EXPECT_FALSE(h.ReadOnlyAttribute());
+}
+
+TEST_F(DiskFileTest, DirectoriesAreNotFiles) {
+  std::filesystem::create_directory(Path("carpeta"));
+  TFileHandler h;
+  Bind(h, "carpeta");
+  EXPECT_EQ(CodeOf([&] { h.Open(); }), ENGINE_OSENOENT);  // no such file
+  EXPECT_EQ(DiskFileAge(Path("carpeta")), -1);
+  EXPECT_EQ(GetDiskFileAttributes(Path("carpeta")) & kAttrDirectory, kAttrDirectory);
+}
+
+TEST_F(DiskFileTest, TemporaryOpenVanishesAtLastCloseButTemporaryCreateStays) {
+  TFileHandler created;
+  Bind(created, "temp.TMP");
+  created.SetTemporary(true);
+  created.CreateFile();
+  created.Close();
+  EXPECT_TRUE(OnDisk("temp.TMP"));
+
+  TFileHandler a, b;
+  Bind(a, "temp.TMP");
+  Bind(b, "temp.TMP");
+  a.SetTemporary(true);
+  a.Open();
+  b.Open();
+  a.Close();
+  EXPECT_TRUE(OnDisk("temp.TMP"));
+  b.Close();
+  EXPECT_FALSE(OnDisk("temp.TMP"));
+}
+
+TEST_F(DiskFileTest, ExistingNamesResolveIgnoringCase) {
+  std::filesystem::create_directory(Path("DatosLocales"));
+  WriteDiskFile("DatosLocales/MATRICULAS.DAT", "v1");
+  const std::string asked = Path("datoslocales/Matriculas.dat");
+  EXPECT_TRUE(FileExistsEx(asked, false));
+  TFileHandler h;
+  h.SetFileName(asked);
+  h.Open();
+  EXPECT_EQ(ReadAll(h), "v1");
+  h.Close();
+  // Re-creating by another case reuses the existing file, never a twin.
+  h.CreateFile();
+  h.Write("v2", 2);
+  h.Close();
+  std::vector<std::string> names;
+  ListFiles(names, Path("DatosLocales/*"), false, true);
+  EXPECT_EQ(names, std::vector<std::string>{"MATRICULAS.DAT"});
+  EXPECT_EQ(ReadDiskFile("DatosLocales/MATRICULAS.DAT"), "v2");
+  // A change of case only is a rename of the same file.
+  h.Rename(Path("DatosLocales/Matriculas.dat"));
+  ListFiles(names, Path("DatosLocales/*"), false, true);
+  EXPECT_EQ(names, std::vector<std::string>{"Matriculas.dat"});
+  TFileHandler other;
+  other.SetFileName(Path("DATOSLOCALES/matriculas.DAT"));
+  other.Delete();
+  EXPECT_FALSE(FileExistsEx(asked, false));
+}
+
+TEST_F(DiskFileTest, EngineNamesAreStoredAsSystemText) {
+  TFileHandler h;
+  h.SetFileName(
+      Path("Matr\xCD"
+           "culas.DAT"));
+  h.CreateFile();
+  h.Close();
+  EXPECT_TRUE(
+      std::filesystem::exists(Path("Matr\xC3\x8D"
+                                   "culas.DAT")));
+  EXPECT_TRUE(FileExistsEx(Path("MATR\xCD"
+                                "CULAS.dat"),
+                           false));
+  EXPECT_TRUE(FileExistsEx(Path("matr\xED"
+                                "culas.dat"),
+                           false));
+  std::vector<std::string> names;
+  ListFiles(names, Path("*.dat"), false, false);
+  EXPECT_EQ(names, std::vector<std::string>{"Matr\xCD"
+                                            "culas"});
+}
+
+TEST_F(DiskFileTest, RenameNeverReplacesAnExistingFile) {
+  WriteDiskFile("a.DAT", "A");
+  WriteDiskFile("B.DAT", "B");
+  TFileHandler h;
+  Bind(h, "a.DAT");
+  EXPECT_EQ(CodeOf([&] { h.Rename(Path("B.DAT")); }), ENGINE_TABLEEXISTS);
+  EXPECT_EQ(CodeOf([&] { h.Rename(Path("b.dat")); }), ENGINE_TABLEEXISTS);
+  EXPECT_EQ(ReadDiskFile("a.DAT"), "A");
+  EXPECT_EQ(ReadDiskFile("B.DAT"), "B");
+  EXPECT_EQ(h.FileName(), Path("a.DAT"));
+  TFileHandler missing;
+  Bind(missing, "no.DAT");
+  EXPECT_EQ(CodeOf([&] { missing.Rename(Path("si.DAT")); }), ENGINE_OSENOENT);
+}
+
+TEST_F(DiskFileTest, ByteRangeLocksConflictBetweenHandlesOfTheProcess) {
+  WriteDiskFile("rangos.DAT", "x");
+  TFileHandler a, b;
+  Bind(a, "rangos.DAT");
+  Bind(b, "rangos.DAT");
+  a.Open();
+  b.Open();
+  const std::int64_t top = 0xFFFFFFFELL;
+  EXPECT_TRUE(a.SetRangeLock(true, top, 1));
+  EXPECT_FALSE(a.SetRangeLock(true, top, 1));  // not even through the same handle
+  EXPECT_FALSE(b.SetRangeLock(true, top, 1));
+  EXPECT_TRUE(b.SetRangeLock(true, top - 10, 10));
+  EXPECT_FALSE(a.SetRangeLock(false, top, 2));
+  EXPECT_TRUE(a.SetRangeLock(false, top, 1));
+  EXPECT_TRUE(b.SetRangeLock(true, top, 1));
+  EXPECT_FALSE(a.SetRangeLock(true, -1, 1));
+  EXPECT_FALSE(a.SetRangeLock(true, 0, 0));
+  b.Close();  // b's ranges go with it
+  EXPECT_TRUE(a.SetRangeLock(true, top - 10, 11));
+}
+
+TEST_F(DiskFileTest, StoppingTheRegistryClosesEveryDescriptor) {
+  WriteDiskFile("abierto.DAT", "abc");
+  TFileHandler h;
+  Bind(h, "abierto.DAT", true);
+  h.Open();
+  const int probe = ::open(Path("abierto.DAT").c_str(), O_RDONLY);
+  ASSERT_GE(probe, 0);
+  EXPECT_NE(::flock(probe, LOCK_EX | LOCK_NB), 0);  // held by our open
+  FinalizeSupportLibrary();
+  EXPECT_EQ(::flock(probe, LOCK_EX | LOCK_NB), 0);  // the descriptor was closed
+  ::close(probe);
+  char buf[3];
+  EXPECT_EQ(CodeOf([&] { h.Read(buf, 3); }), ENGINE_READERR);
+  h.Close();
+  InitializeSupportLibrary();
+}
+
+TEST_F(DiskFileTest, ListingSkipsFoldersAndHiddenFiles) {
+  WriteDiskFile("Uno.DAT", "");
+  WriteDiskFile("dos.dat", "");
+  WriteDiskFile("tres.IDX", "");
+  WriteDiskFile(".oculto.DAT", "");
+  std::filesystem::create_directory(Path("cuatro.DAT"));
+  std::vector<std::string> names;
+  ListFiles(names, Path("*.DAT"), false, true);
+  EXPECT_EQ(names, (std::vector<std::string>{"Uno.DAT", "dos.dat"}));
+  ListFiles(names, Path("*.*"), false, false);
+  EXPECT_EQ(names, (std::vector<std::string>{"Uno", "dos", "tres"}));
+  ListFiles(names, Path("??s.*"), false, true);
+  EXPECT_EQ(names, (std::vector<std::string>{"dos.dat"}));
+}
+
+TEST_F(DiskFileTest, AgeAndAttributes) {
+  WriteDiskFile("edad.DAT", "x");
+  const std::int32_t age = DiskFileAge(Path("edad.DAT"));
+  ASSERT_NE(age, -1);
+  const int year = 1980 + ((static_cast<std::uint32_t>(age) >> 25) & 0x7F);
+  EXPECT_GE(year, 2020);
+  EXPECT_EQ(DiskFileAge(Path("falta.DAT")), -1);
+  EXPECT_EQ(GetDiskFileAttributes(Path("falta.DAT")), -1);
+  EXPECT_EQ(GetDiskFileAttributes(Path("edad.DAT")) & kAttrReadOnly, 0);
+  ::chmod(Path("edad.DAT").c_str(), 0400);
+  EXPECT_EQ(GetDiskFileAttributes(Path("edad.DAT")) & kAttrReadOnly, kAttrReadOnly);
+}
+
+TEST(FileLayerErrors, OperatingSystemErrorsMapToEngineCodes) {
+  struct Case {
+    int os_error;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {ENOENT, ENGINE_OSENOENT},    {ENOTDIR, ENGINE_OSENOENT},     {EMFILE, ENGINE_OSEMFILE},
+      {EACCES, ENGINE_OSEACCES},    {EWOULDBLOCK, ENGINE_OSEACCES}, {EBADF, ENGINE_OSEBADF},
+      {ENOMEM, ENGINE_OSENOMEM},    {ENODEV, ENGINE_OSENODEV},      {EXDEV, ENGINE_OSENOTSAM},
+      {EEXIST, ENGINE_TABLEEXISTS}, {EIO, ENGINE_OSUNKNOWN}};
+  for (const Case& c : cases) EXPECT_EQ(OSErrorToEngineError(c.os_error), c.code) << c.os_error;
+}
+
+TEST(FileLayerErrors, HandlesNeedTheStartedLibrary) {
+  ASSERT_FALSE(SupportLibraryStarted());
+  TFileHandler h;
+  h.SetFileName("/tmp/x");
+  EXPECT_EQ(CodeOf([&] { h.Open(); }), ENGINE_NOTINITIALIZED);
+  EXPECT_EQ(CodeOf([&] { FileExistsEx("x", true); }), ENGINE_NOTINITIALIZED);
+}
+
+TEST_F(DiskFileTest, HandleErrorsCarryTheSystemErrorAndTheName) {
+  TFileHandler h;
+  h.SetFileName(Path("sub/none/x.DAT"));
+  try {
+    h.CreateFile();
+    FAIL();
+  } catch (const EEngineError& e) {
+    EXPECT_EQ(e.ErrorCode(), ENGINE_OSENOENT);
+    EXPECT_EQ(e.OSErrorCode(), ENOENT);
+    EXPECT_EQ(e.ErrorTable(), Path("sub/none/x.DAT"));
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing

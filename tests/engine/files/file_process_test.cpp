@@ -1,0 +1,149 @@
+// Two processes contending for one disk file. The child is forked before the
+// parent opens anything, so it has descriptors of its own.
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/engine/files/file_test_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+// A one-way pipe carrying single bytes, with a bounded wait.
+class Signal {
+ public:
+  Signal() { EXPECT_EQ(::pipe(fds_), 0); }
+  ~Signal() {
+    ::close(fds_[0]);
+    ::close(fds_[1]);
+  }
+  void Send() { EXPECT_EQ(::write(fds_[1], "x", 1), 1); }
+  bool Wait() {
+    pollfd p{fds_[0], POLLIN, 0};
+    if (::poll(&p, 1, 10000) != 1) return false;
+    char c;
+    return ::read(fds_[0], &c, 1) == 1;
+  }
+
+ private:
+  int fds_[2] = {-1, -1};
+};
+
+class TwoProcessTest : public FileLayerTest {
+ protected:
+  // Runs `child` in a forked process (its result, 0 for success, is the exit
+  // status) while `parent` runs here; returns the child's status.
+  template <class Child, class Parent>
+  int Run(Child child, Parent parent) {
+    const pid_t pid = ::fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+      ::alarm(20);
+      ::_exit(child());
+    }
+    parent();
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+  }
+};
+
+TEST_F(TwoProcessTest, ByteRangeLockExcludesTheOtherProcessUntilReleased) {
+  WriteDiskFile("tabla.DAT", "contenido");
+  const std::int64_t top = 0xFFFFFFFELL;
+  Signal locked, tried, unlocked;
+  const int status = Run(
+      [&] {
+        if (!locked.Wait()) return 10;
+        TFileHandler h;
+        h.SetFileName(Path("tabla.DAT"));
+        h.Open();
+        int fails = 0;
+        if (h.SetRangeLock(true, top, 1)) fails |= 1;          // taken by the parent
+        if (h.SetRangeLock(true, top - 5, 10)) fails |= 2;     // overlaps it
+        if (!h.SetRangeLock(true, top - 100, 10)) fails |= 4;  // free
+        tried.Send();
+        if (!unlocked.Wait()) return 11;
+        if (!h.SetRangeLock(true, top, 1)) fails |= 8;
+        return fails;
+      },
+      [&] {
+        TFileHandler h;
+        h.SetFileName(Path("tabla.DAT"));
+        h.Open();
+        EXPECT_TRUE(h.SetRangeLock(true, top, 1));
+        locked.Send();
+        EXPECT_TRUE(tried.Wait());
+        EXPECT_FALSE(h.SetRangeLock(true, top - 100, 1));  // the child's range
+        EXPECT_TRUE(h.SetRangeLock(false, top, 1));
+        unlocked.Send();
+      });
+  EXPECT_EQ(status, 0)
+      << "bits: 1 lock not exclusive, 2 overlap allowed, 4 free range refused, 8 never released";
+}
+
+TEST_F(TwoProcessTest, ExclusiveOpenKeepsTheOtherProcessOut) {
+  WriteDiskFile("excl.DAT", "abc");
+  Signal opened, tried, closed;
+  const int status = Run(
+      [&] {
+        if (!opened.Wait()) return 10;
+        int fails = 0;
+        TFileHandler h;
+        h.SetFileName(Path("excl.DAT"));
+        if (CodeOf([&] { h.Open(); }) != ENGINE_OSEACCES) fails |= 1;
+        if (CodeOf([&] { h.CreateFile(); }) != ENGINE_OSEACCES) fails |= 2;
+        if (CodeOf([&] { h.Delete(); }) != ENGINE_OSEACCES) fails |= 4;
+        if (CodeOf([&] { h.Rename(Path("otro.DAT")); }) != ENGINE_OSEACCES) fails |= 8;
+        tried.Send();
+        if (!closed.Wait()) return 11;
+        if (CodeOf([&] { h.Open(); }) != 0) fails |= 16;
+        return fails;
+      },
+      [&] {
+        TFileHandler h;
+        h.SetFileName(Path("excl.DAT"));
+        h.SetExclusive(true);
+        h.Open();
+        opened.Send();
+        EXPECT_TRUE(tried.Wait());
+        h.Close();
+        closed.Send();
+      });
+  EXPECT_EQ(status, 0) << "bits: 1 open, 2 create, 4 delete, 8 rename, 16 reopen";
+  EXPECT_EQ(ReadDiskFile("excl.DAT"), "abc");
+}
+
+TEST_F(TwoProcessTest, SharedOpensCoexistButKeepDeleteOut) {
+  WriteDiskFile("compartida.DAT", "abc");
+  Signal opened, tried;
+  const int status = Run(
+      [&] {
+        if (!opened.Wait()) return 10;
+        int fails = 0;
+        TFileHandler h, e;
+        h.SetFileName(Path("compartida.DAT"));
+        if (CodeOf([&] { h.Open(); }) != 0) fails |= 1;
+        e.SetFileName(Path("compartida.DAT"));
+        e.SetExclusive(true);
+        h.Close();
+        if (CodeOf([&] { e.Open(); }) != ENGINE_OSEACCES) fails |= 2;
+        tried.Send();
+        return fails;
+      },
+      [&] {
+        TFileHandler h;
+        h.SetFileName(Path("compartida.DAT"));
+        h.Open();
+        opened.Send();
+        EXPECT_TRUE(tried.Wait());
+      });
+  EXPECT_EQ(status, 0) << "bits: 1 shared open refused, 2 exclusive open allowed";
+}
+
+}  // namespace
+}  // namespace engine::testing

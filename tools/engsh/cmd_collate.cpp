@@ -1,0 +1,68 @@
+// engsh collate LANGID SORTID TEXT1 TEXT2 [--nocase]: -1, 0 or 1 as a table
+// with that language and sort order compares the two texts (case-sensitive
+// unless --nocase).
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "engine/files/text/collation.h"
+#include "tools/engsh/engsh.h"
+
+namespace engsh {
+namespace {
+
+// A 16-bit id in decimal or 0x-hexadecimal.
+std::optional<std::uint16_t> ParseId(const std::string& text) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') return std::nullopt;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long value = std::strtoul(text.c_str(), &end, 0);
+  if (errno != 0 || *end != '\0' || value > 0xFFFF) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+// The text in the engine's character set, or nothing when it has characters
+// that set cannot hold.
+std::optional<std::string> EngineText(const std::string& utf8) {
+  std::string text = ToEngine(utf8);
+  if (FromEngine(text) != utf8) return std::nullopt;
+  return text;
+}
+
+int Run(const Args& args) {
+  bool no_case = false;
+  Args positional;
+  for (const auto& arg : args) {
+    if (arg == "--nocase") {
+      no_case = true;
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.size() != 4) return Usage("collate");
+  const auto language_id = ParseId(positional[0]);
+  const auto sort_id = ParseId(positional[1]);
+  if (!language_id || !sort_id) {
+    std::fprintf(stderr, "engsh collate: LANGID and SORTID must be numbers from 0 to 65535\n");
+    return 2;
+  }
+  const auto first = EngineText(positional[2]);
+  const auto second = EngineText(positional[3]);
+  if (!first || !second) {
+    std::fprintf(stderr, "engsh collate: the texts must use Windows-1252 characters only\n");
+    return 2;
+  }
+  const int result = engine::CompareTextLocale(*language_id, *sort_id, *first, no_case, 0, *second);
+  if (result == engine::kCompareFailed) {
+    std::fprintf(stderr, "engsh collate: no collation for language 0x%04X with sort order %u\n", *language_id,
+                 static_cast<unsigned>(*sort_id));
+    return 1;
+  }
+  std::printf("%d\n", result);
+  return 0;
+}
+
+}  // namespace
+ENGSH_COMMAND("collate", "collate LANGID SORTID TEXT1 TEXT2 [--nocase]", Run);
+}  // namespace engsh
