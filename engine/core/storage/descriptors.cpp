@@ -51,7 +51,7 @@ void WriteString(const TEngineFieldDesc& field, std::uint8_t* slot, std::span<co
 
   std::uint8_t* text = slot + 1;
   std::memset(text, 0, field.PhysicalSize);
-  std::memcpy(text, value.data(), length);
+  if (length > 0) std::memcpy(text, value.data(), length);
   if (length > 0 && (field.CharCase == ccLower || field.CharCase == ccUpper)) {
     std::span<char> chars(reinterpret_cast<char*>(text), length);
     if (field.CharCase == ccUpper) {
