@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct TEngineFieldDesc;
+
 class TTableContext {
  public:
   virtual ~TTableContext() = default;
@@ -48,6 +50,18 @@ class TTableContext {
     texts.table = TableName();
     SignalEngineError(code, texts);
   }
+
+  // ---- Index file ----
+  // The data file's descriptor of field number `field_no` (1-based), or null
+  // when the table has no such field. The index file checks its key fields
+  // against it.
+  virtual const TEngineFieldDesc* FindFieldByNo(std::uint16_t field_no) const {
+    (void)field_no;
+    return nullptr;
+  }
+  // The table's Written flag: a file of the table wrote something in the
+  // current operation (short page reads are accepted only then).
+  virtual bool IsWritten() const { return false; }
 };
 
 // What a file asks of the cursor it reads for.

@@ -1,0 +1,318 @@
+// The data file (".DAT") of a table: its header, its field descriptors and
+// its records in fixed-size slots.
+//
+// TDataFile is the open table's handle on that file. It keeps the header and
+// the descriptors in memory, buffers records (TRecord, record_buffer.h) read
+// in blocks and written in runs of consecutive slots, keeps the chain of free
+// slots, and offers the byte-range lock places of the table. The byte layout
+// of the file is described at the top of data_file_header.cpp, which writes
+// it; TDataFileHeader below only gives the header record its shape.
+//
+// Records handed out by GetRecord and TakeInsertRecord are held by a
+// TRecordPin: while it lives the record is neither reloaded, recycled nor
+// evicted.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/storage/descriptors.h"
+#include "engine/core/storage/record_buffer.h"
+#include "engine/core/storage/table_context.h"
+#include "engine/files/file_layer.h"
+#include "engine/files/support.h"
+
+namespace engine {
+
+inline constexpr std::uint32_t kDataHeaderSize = 127;
+inline constexpr std::uint32_t kFieldDescSize = 768;
+inline constexpr std::uint8_t kDataFileVersion = 5;  // "3.00"
+inline constexpr std::uint16_t kMaxDataFields = 1024;
+inline constexpr std::uint16_t kMaxBlobFields = 128;
+inline constexpr std::uint16_t kDefaultBlobBlockSize = 512;
+inline constexpr std::int32_t kMaxRecordSlots = 200000000;
+inline constexpr std::int64_t kMaxDataFileBytes = 4000000000;
+inline constexpr std::int32_t kMaxAutoIncValue = 2147483647;
+inline constexpr std::int64_t kWriterEngineVersion = 32700;  // 3.27 x 10000
+// Day count of 30 December 1899 from 1 January of year 1: LastUpdated holds
+// the local date-time (days from 30 December 1899) minus this.
+inline constexpr double kLastUpdatedDelta = 693594.0;
+inline constexpr std::uint32_t kReadBlockBytes = 8192;
+inline constexpr std::int32_t kIoBufferStep = 4096;
+inline constexpr std::int32_t kBufferLimitStep = 64;
+
+// Lock places: 64-bit offsets whose high part is 0.
+inline constexpr std::int64_t kRecordLockTop = 4294967294;  // slot n at top - n
+inline constexpr std::int64_t kAllRecordLocksOffset = 4094967293;
+inline constexpr std::int64_t kAllRecordLocksLength = 200000001;
+inline constexpr std::int64_t kTableByteOffset = 4294967295;
+inline constexpr int kTableByteAttempts = 32767;
+inline constexpr int kTableByteSleepMs = 3;
+
+#pragma pack(push, 1)
+struct TDataFileHeader {
+  std::int32_t ChangeCount;
+  std::uint32_t BlobBlockSize;
+  std::uint8_t Version;
+  std::int32_t FreeSlot;
+  std::int32_t NextSlot;
+  std::int32_t LastAutoInc;
+  std::uint16_t RecordSize;
+  std::uint16_t FieldCount;
+  std::uint16_t BlobFieldCount;
+  double LastUpdated;
+  char Description[51];
+  std::uint8_t Encrypted;
+  char Password[16];
+  std::uint16_t LanguageId;
+  std::uint16_t SortId;
+  std::uint16_t UserMajorVersion;
+  std::uint16_t UserMinorVersion;
+  std::uint8_t HeaderChanged;
+  std::int32_t LastBlobStamp;
+  std::int64_t EngineVersion;
+  std::uint8_t Reserved124[3];
+};
+#pragma pack(pop)
+
+static_assert(sizeof(TDataFileHeader) == kDataHeaderSize);
+static_assert(std::is_trivially_copyable_v<TDataFileHeader> && std::is_standard_layout_v<TDataFileHeader>);
+static_assert(offsetof(TDataFileHeader, BlobBlockSize) == 4);
+static_assert(offsetof(TDataFileHeader, Version) == 8);
+static_assert(offsetof(TDataFileHeader, FreeSlot) == 9);
+static_assert(offsetof(TDataFileHeader, NextSlot) == 13);
+static_assert(offsetof(TDataFileHeader, LastAutoInc) == 17);
+static_assert(offsetof(TDataFileHeader, RecordSize) == 21);
+static_assert(offsetof(TDataFileHeader, FieldCount) == 23);
+static_assert(offsetof(TDataFileHeader, BlobFieldCount) == 25);
+static_assert(offsetof(TDataFileHeader, LastUpdated) == 27);
+static_assert(offsetof(TDataFileHeader, Description) == 35);
+static_assert(offsetof(TDataFileHeader, Encrypted) == 86);
+static_assert(offsetof(TDataFileHeader, Password) == 87);
+static_assert(offsetof(TDataFileHeader, LanguageId) == 103);
+static_assert(offsetof(TDataFileHeader, SortId) == 105);
+static_assert(offsetof(TDataFileHeader, UserMajorVersion) == 107);
+static_assert(offsetof(TDataFileHeader, UserMinorVersion) == 109);
+static_assert(offsetof(TDataFileHeader, HeaderChanged) == 111);
+static_assert(offsetof(TDataFileHeader, LastBlobStamp) == 112);
+static_assert(offsetof(TDataFileHeader, EngineVersion) == 116);
+static_assert(offsetof(TDataFileHeader, Reserved124) == 124);
+
+// Fills `size` bytes from the next parameter of a remote reply (the remote
+// client supplies it).
+using TReplyParamReader = std::function<void(void* buffer, std::uint32_t size)>;
+
+class TDataFile : public TFileHandler {
+ public:
+  // `remote`: a table of a remote session; only the header and descriptors
+  // read from replies are kept, no records are buffered.
+  explicit TDataFile(TTableContext& table, bool remote = false);
+  ~TDataFile() override;
+
+  TTableContext& Table() const { return *table_; }
+  bool IsRemote() const { return remote_; }
+
+  // ---- Life cycle and header -------------------------------------------
+
+  // Opens the file, reads and checks the header's version and field count,
+  // reads the descriptors and sets the buffer limit. A failure closes the
+  // file again. Nothing when already open.
+  void Open() override;
+  void Close() override;
+
+  // Sets up the header and descriptors of a new table and creates the file
+  // (held exclusively until closed). Header and descriptors reach the file
+  // through WriteHeader(true) and WriteDescriptors. 9492 for more than 1024
+  // fields, 9498 for the 129th Blob field, 9477 for a record above 65535
+  // bytes.
+  void InitHeader(std::span<const TEngineFieldDesc> descriptors, std::uint16_t language_id, std::uint16_t sort_id,
+                  std::uint16_t user_major_version, std::uint16_t user_minor_version, std::uint16_t blob_block_size,
+                  bool encrypted, std::string_view password, std::string_view description);
+
+  void ReadHeader();
+  // Re-reads the header when another writer raised its change counter.
+  bool ReloadHeaderIfChanged();
+  // Writes the header when forced or changed; raises the change counter.
+  bool WriteHeader(bool force);
+  void BumpChangeCount();
+  std::array<std::uint8_t, kDataHeaderSize> CopyHeader() const;
+
+  void ReadDescriptors();
+  bool WriteDescriptors();
+  // Empties the table: the file ends after the descriptors.
+  void Truncate();
+
+  // 12035 unless the format version is 5.
+  void CheckVersion() const;
+  // The header check of a table's first open (8961, 12035, 15878).
+  void ValidateHeader();
+  // Checks (and without `verify_only` repairs in memory) the header and the
+  // descriptors, one log line per problem through the cursor. True when no
+  // problem was found.
+  bool VerifyHeader(TFileCursor* cursor, bool verify_only);
+
+  // ---- Records -----------------------------------------------------------
+
+  // The buffered record of `slot` in `record`, one use added. False (and no
+  // record) only when the cursor reports that the table changed before a
+  // read. Slot NextSlot appends a new slot.
+  bool GetRecord(TFileCursor* cursor, std::int32_t slot, bool read_ahead, bool cursor_order, bool forward,
+                 TRecordPin& record);
+  // Takes one use back; null is ignored.
+  void ReleaseRecord(TRecord* record);
+  // The slot the next insert uses: the head of the free chain when the
+  // table has a primary index of its own, else a new slot.
+  std::int32_t GetInsertSlot() const;
+  // The record of GetInsertSlot, taken off the free chain.
+  TRecordPin TakeInsertRecord(TFileCursor* cursor);
+  // Marks the record deleted and puts its slot at the head of the chain.
+  void DeleteSlot(TRecord& record);
+  // Writes every changed record not in use, in runs of consecutive slots.
+  bool WriteRecords();
+  // Every buffered record goes back to the pool, changed or not.
+  void DiscardRecords();
+  // Drops reusable records down to the session's buffer limits.
+  void TrimBuffers();
+
+  // ---- Header values -----------------------------------------------------
+
+  std::int32_t GetChangeCount() const { return header_.ChangeCount; }
+  std::uint16_t GetFieldCount() const { return header_.FieldCount; }
+  std::uint16_t GetBlobFieldCount() const { return header_.BlobFieldCount; }
+  std::uint16_t GetRecordSize() const { return header_.RecordSize; }
+  std::uint16_t GetBlobBlockSize() const;
+  std::uint16_t GetLanguageId() const { return header_.LanguageId; }
+  std::uint16_t GetSortId() const { return header_.SortId; }
+  std::uint16_t GetUserMajorVersion() const { return header_.UserMajorVersion; }
+  std::uint16_t GetUserMinorVersion() const { return header_.UserMinorVersion; }
+  std::uint8_t GetVersion() const { return header_.Version; }
+  bool IsEncrypted() const { return header_.Encrypted != 0; }
+  std::int32_t GetRecordSlotCount() const { return header_.NextSlot - 1; }
+  std::int32_t GetFreeSlot() const { return header_.FreeSlot; }
+  std::int32_t GetNextSlot() const { return header_.NextSlot; }
+  std::int32_t GetLastAutoInc() const { return header_.LastAutoInc; }
+  void SetLastAutoInc(std::int32_t value);
+  // The next record id. 9492 once 2147483647 has been given: ids never
+  // start again at 1, where records may still carry them.
+  std::int32_t NextAutoInc();
+  // The next blob write stamp; after 2147483647 comes 1.
+  std::int32_t NextBlobStamp();
+  std::int32_t GetLastBlobStamp() const { return header_.LastBlobStamp; }
+  double GetLastUpdated() const { return header_.LastUpdated; }
+  std::int64_t GetEngineVersion() const { return header_.EngineVersion; }
+  bool HeaderChanged() const { return header_.HeaderChanged != 0; }
+  bool DescriptorsChanged() const { return descriptors_changed_; }
+  std::string GetDescription() const;
+  std::string GetPassword() const;  // empty when the table is not encrypted
+  void SetTableInfo(std::string_view password, std::string_view description, std::int32_t last_auto_inc,
+                    std::uint16_t user_major_version, std::uint16_t user_minor_version);
+
+  // ---- Descriptors (slots from 1) ------------------------------------------
+
+  TEngineFieldDesc GetFieldDesc(std::uint16_t slot) const;
+  // Copy with SlotNo filled; false (desc untouched) when there is none.
+  bool FindFieldDescByNo(std::uint16_t field_no, TEngineFieldDesc& desc) const;
+  bool FindFieldDescByName(std::string_view name, TEngineFieldDesc& desc) const;
+  std::uint16_t FindFieldSlotByName(std::string_view name) const;  // 0 when none
+  // Copies FieldNo, Name, SubType, Description, Required, MinValue,
+  // MaxValue and DefaultValue.
+  void UpdateFieldDesc(std::uint16_t slot, const TEngineFieldDesc& desc);
+
+  // ---- Remote tables --------------------------------------------------------
+
+  void ReadRemoteHeader(const TReplyParamReader& read);
+  void ReadRemoteCounts(const TReplyParamReader& read);
+  void ReadCursorCounts(const TReplyParamReader& read);
+
+  // ---- Lock places ---------------------------------------------------------
+
+  // One attempt on the record lock byte of `slot` through `handle` (any
+  // handle of this data file).
+  static bool LockRecordByte(TFileHandler& handle, std::int32_t slot);
+  bool UnlockRecordByte(std::int32_t slot);
+  bool UnlockAllRecordBytes();
+  // Up to `attempts` tries, 3 milliseconds apart.
+  bool LockTableByte(int attempts = kTableByteAttempts);
+  bool UnlockTableByte();
+
+  // ---- Buffer state (for the open table and diagnostics) ------------------
+
+  std::size_t BufferedCount() const { return buffered_.size(); }
+  std::int32_t BufferLimit() const { return buffer_limit_; }
+  std::int32_t RecordsPerBlock() const { return records_per_block_; }
+  std::size_t PooledCount() const { return pool_ ? pool_->Count() : 0; }
+
+  // ---- Record sort state ----
+  // Reserved for the record sort, which keeps its runs and output state here.
+
+ private:
+  friend class TRecord;
+
+  std::int64_t SlotPosition(std::int32_t slot) const;
+  std::int64_t DescriptorAreaEnd() const;
+  void RequireRecordSize() const;
+  void ReadExact(std::int64_t position, void* buffer, std::int32_t count, bool short_is_corrupt);
+  void WriteAt(std::int64_t position, const void* buffer, std::int32_t count);
+  void ComputeBufferLimit();
+  void MarkHeaderChanged() { header_.HeaderChanged = 1; }
+
+  // Buffering (data_file_records.cpp).
+  std::size_t FindBufferedIndex(std::int32_t slot, bool& found) const;
+  TRecord* FindBuffered(std::int32_t slot);
+  TRecord* NewBufferedRecord(std::int32_t slot);
+  TRecord* FindReusable() const;
+  void LinkNewest(TRecord* record);
+  void Unlink(TRecord* record);
+  void TouchNewest(TRecord* record);
+  std::unique_ptr<TRecord> RemoveBuffered(TRecord* record);
+  bool EvictOne();
+  TRecord* ReadBlock(std::int32_t slot, std::int32_t count, bool forward);
+  void CheckAppendAllowed(std::int32_t slot) const;
+
+  TTableContext* table_;
+  bool remote_;
+  TEngineBuffer read_buffer_;
+  TEngineBuffer write_buffer_;
+  std::int64_t block_start_ = 0;
+  std::int64_t block_length_ = 0;
+  std::int32_t records_per_block_ = 0;
+  TDataFileHeader header_{};
+  bool descriptors_changed_ = false;
+  std::vector<TEngineFieldDesc> descriptors_;
+  TRecord* newest_ = nullptr;
+  TRecord* oldest_ = nullptr;
+  std::vector<std::unique_ptr<TRecord>> buffered_;  // sorted by RecordNo
+  std::int32_t buffer_limit_ = 0;
+  std::vector<TRecord*> write_list_;
+  std::unique_ptr<TRecordStack> pool_;
+  // Records dropped while in use, returned to the pool at their last release.
+  std::vector<std::unique_ptr<TRecord>> detached_;
+};
+
+// Holds the table byte of a data file while it lives (owns_lock() tells
+// whether it was taken).
+class TTableByteLock {
+ public:
+  explicit TTableByteLock(TDataFile& file, int attempts = kTableByteAttempts)
+      : file_(&file), locked_(file.LockTableByte(attempts)) {}
+  TTableByteLock(const TTableByteLock&) = delete;
+  TTableByteLock& operator=(const TTableByteLock&) = delete;
+  ~TTableByteLock() {
+    if (locked_) file_->UnlockTableByte();
+  }
+  bool owns_lock() const { return locked_; }
+
+ private:
+  TDataFile* file_;
+  bool locked_;
+};
+
+}  // namespace engine

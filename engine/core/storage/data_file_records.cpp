@@ -1,0 +1,358 @@
+// TDataFile: record buffering, block reads, run writes and the free slot
+// chain.
+//
+// Buffered records sit in two orders at once: `buffered_`, sorted by slot
+// number (looked up by bisection), and the recency list from newest_ (last
+// used) to oldest_. A record is reusable when it is neither Modified nor in
+// use; only reusable records are reloaded, recycled or evicted.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/storage/data_file.h"
+
+namespace engine {
+namespace {
+
+// Longest single write of a run; a longer run is split into several writes.
+constexpr std::int64_t kMaxRunBytes = 1 << 20;
+// How often TakeInsertRecord starts again when the table changed under it.
+constexpr int kInsertAttempts = 16;
+// The four most recently used records are tried before the bisection.
+constexpr int kRecentLookups = 4;
+
+// Marks the file range of a block read for its duration.
+class TBlockRange {
+ public:
+  TBlockRange(std::int64_t& start, std::int64_t& length, std::int64_t block_start, std::int64_t block_length)
+      : start_(start), length_(length) {
+    start_ = block_start;
+    length_ = block_length;
+  }
+  ~TBlockRange() {
+    start_ = 0;
+    length_ = 0;
+  }
+  TBlockRange(const TBlockRange&) = delete;
+  TBlockRange& operator=(const TBlockRange&) = delete;
+
+ private:
+  std::int64_t& start_;
+  std::int64_t& length_;
+};
+
+}  // namespace
+
+void TDataFile::RequireRecordSize() const {
+  if (!pool_) table_->Fail(ENGINE_FILECORRUPT);  // a remote table buffers no records
+  if (header_.RecordSize < kFirstFieldOffset) table_->Fail(ENGINE_HEADERCORRUPT);
+}
+
+void TDataFile::CheckAppendAllowed(std::int32_t slot) const {
+  if (slot > kMaxRecordSlots || DescriptorAreaEnd() + static_cast<std::int64_t>(slot) * header_.RecordSize > kMaxDataFileBytes)
+    table_->Fail(ENGINE_TABLEFULL);
+}
+
+// ---- Recency list and sorted list -----------------------------------------------------
+
+void TDataFile::LinkNewest(TRecord* record) {
+  record->newer_ = nullptr;
+  record->older_ = newest_;
+  if (newest_ != nullptr) newest_->newer_ = record;
+  newest_ = record;
+  if (oldest_ == nullptr) oldest_ = record;
+}
+
+void TDataFile::Unlink(TRecord* record) {
+  if (record->older_ != nullptr) record->older_->newer_ = record->newer_;
+  else if (oldest_ == record) oldest_ = record->newer_;
+  if (record->newer_ != nullptr) record->newer_->older_ = record->older_;
+  else if (newest_ == record) newest_ = record->older_;
+  record->older_ = record->newer_ = nullptr;
+}
+
+void TDataFile::TouchNewest(TRecord* record) {
+  if (newest_ == record) return;
+  Unlink(record);
+  LinkNewest(record);
+}
+
+std::size_t TDataFile::FindBufferedIndex(std::int32_t slot, bool& found) const {
+  const auto it = std::lower_bound(buffered_.begin(), buffered_.end(), slot,
+                                   [](const std::unique_ptr<TRecord>& r, std::int32_t n) { return r->RecordNo() < n; });
+  found = it != buffered_.end() && (*it)->RecordNo() == slot;
+  return static_cast<std::size_t>(it - buffered_.begin());
+}
+
+TRecord* TDataFile::FindBuffered(std::int32_t slot) {
+  TRecord* record = newest_;
+  for (int i = 0; i < kRecentLookups && record != nullptr; ++i, record = record->older_)
+    if (record->RecordNo() == slot) return record;
+  bool found = false;
+  const std::size_t index = FindBufferedIndex(slot, found);
+  return found ? buffered_[index].get() : nullptr;
+}
+
+std::unique_ptr<TRecord> TDataFile::RemoveBuffered(TRecord* record) {
+  bool found = false;
+  const std::size_t index = FindBufferedIndex(record->RecordNo(), found);
+  if (!found || buffered_[index].get() != record) table_->Fail(ENGINE_FILECORRUPT);
+  Unlink(record);
+  std::unique_ptr<TRecord> owned = std::move(buffered_[index]);
+  buffered_.erase(buffered_.begin() + static_cast<std::ptrdiff_t>(index));
+  return owned;
+}
+
+TRecord* TDataFile::FindReusable() const {
+  for (TRecord* record = oldest_; record != nullptr; record = record->newer_)
+    if (record->Reusable()) return record;
+  return nullptr;
+}
+
+TRecord* TDataFile::NewBufferedRecord(std::int32_t slot) {
+  bool found = false;
+  FindBufferedIndex(slot, found);
+  if (found) table_->Fail(ENGINE_FILECORRUPT);
+  std::unique_ptr<TRecord> record;
+  if (static_cast<std::int64_t>(buffered_.size()) >= buffer_limit_) {
+    TRecord* victim = FindReusable();
+    if (victim == nullptr && !table_->TransactionLockHeld()) {
+      WriteRecords();
+      victim = FindReusable();
+    }
+    if (victim == nullptr) {
+      // Every buffered record is changed or in use (a transaction): grow.
+      buffer_limit_ += kBufferLimitStep;
+      record = pool_->Pop();
+    } else {
+      record = RemoveBuffered(victim);
+      record->SetSize(header_.RecordSize);
+    }
+  } else {
+    record = pool_->Pop();
+  }
+  record->ClearUse();
+  record->record_no_ = slot;
+  record->Clear(false);
+  TRecord* raw = record.get();
+  LinkNewest(raw);
+  const std::size_t index = FindBufferedIndex(slot, found);
+  buffered_.insert(buffered_.begin() + static_cast<std::ptrdiff_t>(index), std::move(record));
+  return raw;
+}
+
+bool TDataFile::EvictOne() {
+  TRecord* victim = FindReusable();
+  if (victim == nullptr && !table_->TransactionLockHeld()) {
+    WriteRecords();
+    victim = FindReusable();
+  }
+  if (victim == nullptr) return false;
+  std::unique_ptr<TRecord> record = RemoveBuffered(victim);
+  pool_->Push(record);
+  return true;
+}
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+bool TDataFile::GetRecord(TFileCursor* cursor, std::int32_t slot, bool read_ahead, bool cursor_order, bool forward,
+                          TRecordPin& pin) {
+  pin.Release();
+  RequireRecordSize();
+  if (slot <= 0) table_->Fail(ENGINE_FILECORRUPT);
+  if (slot == header_.NextSlot) {
+    CheckAppendAllowed(slot);
+    TRecord* record = NewBufferedRecord(slot);
+    record->AddUse();
+    pin = TRecordPin(*this, record);
+    ++header_.NextSlot;
+    MarkHeaderChanged();
+    return true;
+  }
+  if (TRecord* record = FindBuffered(slot)) {
+    TouchNewest(record);
+    record->AddUse();
+    pin = TRecordPin(*this, record);
+    return true;
+  }
+  if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked()) return false;
+
+  std::int32_t count = 1;
+  if (read_ahead) {
+    count = cursor_order && cursor != nullptr ? cursor->ReadAheadCount(records_per_block_, forward)
+                                              : std::min(records_per_block_, header_.NextSlot - slot);
+  }
+  // Never more than a block, never before slot 1, never past the last slot
+  // the header knows (when the asked slot is one of them).
+  count = std::clamp(count, 1, std::max(1, records_per_block_));
+  if (forward) {
+    if (slot < header_.NextSlot) count = std::min(count, header_.NextSlot - slot);
+  } else {
+    count = std::min(count, slot);
+  }
+  TRecord* record = ReadBlock(slot, count, forward);
+  if (record == nullptr || record->RecordNo() != slot) table_->Fail(ENGINE_FILECORRUPT);
+  TouchNewest(record);
+  record->AddUse();
+  pin = TRecordPin(*this, record);
+  return true;
+}
+
+TRecord* TDataFile::ReadBlock(std::int32_t slot, std::int32_t count, bool forward) {
+  const std::int32_t size = header_.RecordSize;
+  const std::int32_t first = forward ? slot : slot - count + 1;
+  const std::int32_t bytes = count * size;  // at most max(8192, 65535)
+  ResizeBuffer(bytes, kIoBufferStep, read_buffer_);
+  const TBlockRange range(block_start_, block_length_, SlotPosition(first), bytes);
+
+  std::int32_t got = 0;
+  {
+    const TFileObjectLock hold = LockFile();
+    if (Seek(kSeekFromBeginning, block_start_) != block_start_) table_->Fail(ENGINE_READERR);
+    got = Read(read_buffer_.data(), bytes, true);
+  }
+  if (got < 0) table_->Fail(ENGINE_READERR);
+  if (got < bytes) {
+    // Slots past the end of the file exist only in the buffers (appended, not
+    // written yet). The short read is accepted when the asked slot came whole.
+    const std::int64_t asked_end = static_cast<std::int64_t>(slot - first + 1) * size;
+    const bool accepted = ((InMemory() || table_->TransactionLockHeld()) && table_->IsWritten()) || got >= asked_end;
+    if (!accepted) table_->Fail(ENGINE_READERR);
+  }
+  const std::int32_t whole = got / size;
+
+  // Load from the far end of the block back to the asked slot, so that the
+  // asked slot is loaded last and no other load of this block recycles it,
+  // and the slots nearest to it are the ones that stay buffered.
+  TRecord* asked = nullptr;
+  for (std::int32_t step = 0; step < count; ++step) {
+    const std::int32_t index = forward ? count - 1 - step : step;
+    if (index >= whole) continue;
+    const std::int32_t n = first + index;
+    std::uint8_t* bytes_of_slot = read_buffer_.data() + static_cast<std::ptrdiff_t>(index) * size;
+    TRecord* record = FindBuffered(n);
+    if (record == nullptr) {
+      record = NewBufferedRecord(n);
+      record->LoadFrom(bytes_of_slot);
+    } else if (record->Reusable()) {
+      record->LoadFrom(bytes_of_slot);
+    }
+    if (n == slot) asked = record;
+  }
+  return asked;
+}
+
+void TDataFile::ReleaseRecord(TRecord* record) {
+  if (record == nullptr) return;
+  record->ReleaseUse();
+  if (!record->detached_ || record->UseCount() > 0) return;
+  const auto it = std::find_if(detached_.begin(), detached_.end(),
+                               [record](const std::unique_ptr<TRecord>& r) { return r.get() == record; });
+  if (it == detached_.end()) return;
+  std::unique_ptr<TRecord> owned = std::move(*it);
+  detached_.erase(it);
+  owned->detached_ = false;
+  pool_->Push(owned);
+}
+
+// ---- Writing -----------------------------------------------------------------------------------
+
+bool TDataFile::WriteRecords() {
+  if (!pool_) return false;
+  const std::int64_t size = header_.RecordSize;
+  write_list_.clear();
+  for (const auto& record : buffered_) {
+    if (!record->Modified() || record->UseCount() > 0) continue;
+    const std::int64_t start = SlotPosition(record->RecordNo());
+    const bool in_block = block_length_ > 0 && start < block_start_ + block_length_ && start + size > block_start_;
+    if (!in_block) write_list_.push_back(record.get());
+  }
+  if (write_list_.empty()) return false;
+  const std::size_t per_write = static_cast<std::size_t>(std::max<std::int64_t>(1, kMaxRunBytes / std::max<std::int64_t>(size, 1)));
+  std::size_t i = 0;
+  while (i < write_list_.size()) {
+    std::size_t j = i + 1;
+    while (j < write_list_.size() && j - i < per_write && write_list_[j]->RecordNo() == write_list_[j - 1]->RecordNo() + 1)
+      ++j;
+    const std::int64_t bytes = static_cast<std::int64_t>(j - i) * size;
+    ResizeBuffer(bytes, kIoBufferStep, write_buffer_);
+    for (std::size_t k = i; k < j; ++k) {
+      TRecord* record = write_list_[k];
+      if (record->Size() != size) record->SetSize(static_cast<std::uint16_t>(size));
+      record->StoreTo(write_buffer_.data() + static_cast<std::ptrdiff_t>(k - i) * size);
+    }
+    WriteAt(SlotPosition(write_list_[i]->RecordNo()), write_buffer_.data(), static_cast<std::int32_t>(bytes));
+    table_->SetWritten();
+    i = j;
+  }
+  write_list_.clear();
+  return true;
+}
+
+void TDataFile::DiscardRecords() {
+  for (auto& record : buffered_) {
+    record->older_ = record->newer_ = nullptr;
+    if (record->UseCount() > 0) {
+      // Still held by a caller: it leaves the buffers now and returns to the
+      // pool when the caller gives it back.
+      record->detached_ = true;
+      detached_.push_back(std::move(record));
+    } else if (pool_) {
+      pool_->Push(record);
+    }
+  }
+  buffered_.clear();
+  newest_ = oldest_ = nullptr;
+}
+
+void TDataFile::TrimBuffers() {
+  if (!pool_) return;
+  const TStorageSettings& settings = table_->Settings();
+  const std::uint32_t by_size =
+      header_.RecordSize == 0 ? settings.MaxDataBufferCount : settings.MaxDataBufferSize / header_.RecordSize;
+  const std::int64_t limit = std::max<std::int64_t>(1, std::min(by_size, settings.MaxDataBufferCount));
+  while (static_cast<std::int64_t>(buffered_.size()) > limit && EvictOne()) {
+  }
+  buffer_limit_ = static_cast<std::int32_t>(std::max<std::int64_t>(static_cast<std::int64_t>(buffered_.size()), limit));
+}
+
+// ---- Free slots --------------------------------------------------------------------------------
+
+std::int32_t TDataFile::GetInsertSlot() const {
+  return header_.FreeSlot != 0 && table_->HasOwnPrimaryIndex() ? header_.FreeSlot : header_.NextSlot;
+}
+
+TRecordPin TDataFile::TakeInsertRecord(TFileCursor* cursor) {
+  TRecordPin pin;
+  for (int attempt = 0; attempt < kInsertAttempts; ++attempt) {
+    const std::int32_t slot = GetInsertSlot();
+    const bool reuse = slot != header_.NextSlot;
+    // A free chain that points outside the slots is damaged.
+    if (reuse && (slot < 1 || slot >= header_.NextSlot)) table_->Fail(ENGINE_FILECORRUPT);
+    if (!GetRecord(cursor, slot, false, false, true, pin)) continue;  // changed: look again
+    if (reuse) {
+      // Only a deleted slot may be on the chain, and its link must stay
+      // inside the slots; this also ends a loop in the chain.
+      const std::int32_t next = pin->GetNextFree();
+      if (!pin->IsDeleted() || next < 0 || next >= header_.NextSlot || next == slot)
+        table_->Fail(ENGINE_FILECORRUPT);
+    }
+    header_.FreeSlot = pin->GetNextFree();
+    MarkHeaderChanged();
+    return pin;
+  }
+  table_->Fail(ENGINE_FILECORRUPT);
+}
+
+void TDataFile::DeleteSlot(TRecord& record) {
+  const std::int32_t slot = record.RecordNo();
+  if (slot < 1 || slot >= header_.NextSlot) table_->Fail(ENGINE_FILECORRUPT);
+  // Deleting a slot twice would link it to itself.
+  if (record.IsDeleted()) table_->Fail(ENGINE_KEYORRECDELETED);
+  const std::int32_t insert_slot = GetInsertSlot();
+  record.SetDeleted();
+  record.SetNextFree(insert_slot != header_.NextSlot ? insert_slot : 0);
+  header_.FreeSlot = slot;
+  MarkHeaderChanged();
+}
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+// Buffered records of a data file: TRecord (one record slot's bytes in
+// memory), TRecordStack (the pool of spare TRecord objects) and TRecordPin
+// (the guard that holds a record in use and gives it back).
+//
+// A record's buffer is laid out as described in descriptors.h (status byte,
+// link, record id, field slots). Its capacity is never below the 9 bytes of
+// that record header, so the header accessors stay inside the buffer even
+// when a damaged data file header gives a smaller record size.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/files/support.h"
+
+namespace engine {
+
+class TDataFile;
+
+class TRecord {
+ public:
+  // Size comes from the data file's record size.
+  explicit TRecord(TDataFile& data_file);
+  TRecord(const TRecord&) = delete;
+  TRecord& operator=(const TRecord&) = delete;
+
+  TDataFile& DataFile() const { return *data_file_; }
+
+  // Zeroes the buffer; with `new_record` the record id becomes the data
+  // file's next auto-increment value. The link becomes RecordNo. Clears
+  // Modified.
+  void Clear(bool new_record);
+  // Takes Size bytes of a slot as read from the file; an encrypted table's
+  // bytes are unscrambled in place first. An active record's link becomes
+  // RecordNo. Clears Modified.
+  void LoadFrom(std::uint8_t* slot);
+  // Copies Size bytes out to a slot as it goes to the file (scrambled there
+  // when the table is encrypted). Clears Modified.
+  void StoreTo(std::uint8_t* slot);
+
+  bool IsDeleted() const;
+  void SetDeleted();
+  // The next free slot of a deleted record, 0 for an active one.
+  std::int32_t GetNextFree() const;
+  void SetNextFree(std::int32_t slot);
+  std::int32_t GetRecordId() const;
+  void SetRecordId(std::int32_t id);
+
+  std::int32_t RecordNo() const { return record_no_; }
+  // Also the link of an active record; does not mark the record Modified.
+  void SetRecordNo(std::int32_t record_no);
+
+  std::uint16_t Size() const { return size_; }
+  // Resizes the buffer (64-byte steps) keeping its bytes.
+  void SetSize(std::uint16_t size);
+
+  // Copies DataFile, Modified, RecordNo and the bytes of the smaller size.
+  void Assign(const TRecord& other);
+  // The buffer equals `bytes` over Size (false when `bytes` is shorter).
+  bool SameAs(std::span<const std::uint8_t> bytes) const;
+  // Copies the field bytes (9 to Size - 1) from `bytes`, as far as it holds
+  // them. Marks the record Modified.
+  void CopyFields(std::span<const std::uint8_t> bytes);
+
+  // Size bytes of the record.
+  std::span<const std::uint8_t> GetBuffer() const { return {buffer_.data(), size_}; }
+  // The same bytes for writing: the record counts as Modified from here on.
+  std::span<std::uint8_t> EditBuffer();
+
+  bool Modified() const { return modified_; }
+  void MarkModified() { modified_ = true; }
+
+  std::int16_t UseCount() const { return use_count_; }
+  void AddUse();
+  void ReleaseUse();  // never below 0
+  void ClearUse() { use_count_ = 0; }
+  // Neither Modified nor in use: a block read may reload it and the buffer
+  // may recycle it.
+  bool Reusable() const { return !modified_ && use_count_ <= 0; }
+
+  // ---- Record sort state ----
+  // Owned by the record sort; the data file only keeps it with the record.
+  // The key buffer only ever grows.
+  void SetKeySize(std::uint32_t key_size);
+  std::uint32_t KeySize() const { return key_size_; }
+  std::span<std::uint8_t> GetKeyBuffer() { return {key_buffer_.data(), key_size_}; }
+  std::int32_t run_no = 0;
+
+ private:
+  friend class TDataFile;
+  friend class TRecordStack;
+
+  TDataFile* data_file_;
+  bool modified_ = false;
+  std::int16_t use_count_ = 0;
+  std::int32_t record_no_ = 0;
+  TEngineBuffer buffer_;
+  std::uint16_t size_ = 0;
+  // Neighbours in the data file's recency list (Older towards the oldest).
+  TRecord* older_ = nullptr;
+  TRecord* newer_ = nullptr;
+  // Dropped from the buffers while still in use: goes to the pool at its
+  // last release.
+  bool detached_ = false;
+  TEngineBuffer key_buffer_;
+  std::uint32_t key_size_ = 0;
+};
+
+// Spare records of one data file, at most 64 kept.
+class TRecordStack {
+ public:
+  static constexpr std::size_t kCapacity = 64;
+
+  explicit TRecordStack(TDataFile& data_file) : data_file_(&data_file) {}
+
+  // The last pooled record (cleared, not in use, sized to the data file's
+  // record size) or a new one.
+  std::unique_ptr<TRecord> Pop();
+  // Keeps the record unless the pool is full (then it is freed); a null
+  // record is ignored. The caller's pointer is empty afterwards.
+  void Push(std::unique_ptr<TRecord>& record);
+  std::size_t Count() const { return records_.size(); }
+
+ private:
+  TDataFile* data_file_;
+  std::vector<std::unique_ptr<TRecord>> records_;
+};
+
+// Holds one use of a buffered record and releases it through its data file
+// when it goes out of scope. The data file must outlive the pin.
+class TRecordPin {
+ public:
+  TRecordPin() = default;
+  // Adopts a use already added to `record`.
+  TRecordPin(TDataFile& data_file, TRecord* record) : data_file_(&data_file), record_(record) {}
+  TRecordPin(TRecordPin&& other) noexcept : data_file_(other.data_file_), record_(other.record_) {
+    other.record_ = nullptr;
+  }
+  TRecordPin& operator=(TRecordPin&& other) noexcept;
+  TRecordPin(const TRecordPin&) = delete;
+  TRecordPin& operator=(const TRecordPin&) = delete;
+  ~TRecordPin() { Release(); }
+
+  // Gives the use back now.
+  void Release();
+
+  TRecord* get() const { return record_; }
+  TRecord* operator->() const { return record_; }
+  TRecord& operator*() const { return *record_; }
+  explicit operator bool() const { return record_ != nullptr; }
+
+ private:
+  TDataFile* data_file_ = nullptr;
+  TRecord* record_ = nullptr;
+};
+
+}  // namespace engine

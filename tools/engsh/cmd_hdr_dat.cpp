@@ -1,0 +1,85 @@
+// engsh hdr-dat FILE.DAT: every header field of a data file, one
+// "Name: value" per line, then each field descriptor. The file is opened
+// shared and only read.
+#include <cstdio>
+#include <string>
+
+#include "engine/core/storage/data_file.h"
+#include "engine/files/support.h"
+#include "tools/engsh/engsh.h"
+
+namespace engsh {
+namespace {
+
+// The open table as a lone data file sees it: session defaults, no
+// transaction, no index file.
+class TShellTable : public engine::TTableContext {
+ public:
+  explicit TShellTable(std::string name) : name_(std::move(name)) {}
+  const std::string& TableName() const override { return name_; }
+  const std::string& DatabaseName() const override { return database_; }
+  const engine::TStorageSettings& Settings() const override { return engine::DefaultStorageSettings(); }
+  bool TransactionLockHeld() const override { return false; }
+  void SetWritten() override {}
+  bool HasOwnPrimaryIndex() const override { return false; }
+  bool IsEncrypted() const override { return false; }
+  std::uint16_t LanguageId() const override { return 0; }
+  std::uint16_t SortId() const override { return 0; }
+
+ private:
+  std::string name_;
+  std::string database_;
+};
+
+void Line(const char* name, const std::string& value) { std::printf("%s: %s\n", name, value.c_str()); }
+void Line(const char* name, long long value) { std::printf("%s: %lld\n", name, value); }
+
+int Run(const Args& args) {
+  if (args.size() != 1) return Usage("hdr-dat");
+  engine::InitializeSupportLibrary();
+  const std::string path = ToEngine(args[0]);
+  TShellTable table(path);
+  engine::TDataFile file(table);
+  file.SetFileName(path);
+  file.Open();
+
+  Line("ChangeCount", file.GetChangeCount());
+  Line("BlobBlockSize", file.GetBlobBlockSize());
+  Line("Version", file.GetVersion());
+  Line("FreeSlot", file.GetFreeSlot());
+  Line("NextSlot", file.GetNextSlot());
+  Line("LastAutoInc", file.GetLastAutoInc());
+  Line("RecordSize", file.GetRecordSize());
+  Line("FieldCount", file.GetFieldCount());
+  Line("BlobFieldCount", file.GetBlobFieldCount());
+  char updated[64];
+  std::snprintf(updated, sizeof updated, "%.6f", file.GetLastUpdated());
+  Line("LastUpdated", updated);
+  Line("Description", FromEngine(file.GetDescription()));
+  Line("Encrypted", file.IsEncrypted() ? 1 : 0);
+  Line("Password", FromEngine(file.GetPassword()));
+  Line("LanguageId", file.GetLanguageId());
+  Line("SortId", file.GetSortId());
+  Line("UserMajorVersion", file.GetUserMajorVersion());
+  Line("UserMinorVersion", file.GetUserMinorVersion());
+  Line("LastBlobStamp", file.GetLastBlobStamp());
+  Line("EngineVersion", static_cast<long long>(file.GetEngineVersion()));
+  Line("RecordSlotCount", file.GetRecordSlotCount());
+
+  for (std::uint16_t slot = 1; slot <= file.GetFieldCount(); ++slot) {
+    const engine::TEngineFieldDesc f = file.GetFieldDesc(slot);
+    std::printf(
+        "Field %u: Name=%s Type=%u SubType=%u Size=%u Decimals=%u PhysicalSize=%u Offset=%u Required=%u "
+        "Min=%s Max=%s Default=%s\n",
+        f.FieldNo, FromEngine(engine::GetShortString(f.Name)).c_str(), f.DataType, f.SubType, f.Size, f.Decimals,
+        f.PhysicalSize, f.Offset, f.Required, FromEngine(engine::GetShortString(f.MinValue)).c_str(),
+        FromEngine(engine::GetShortString(f.MaxValue)).c_str(),
+        FromEngine(engine::GetShortString(f.DefaultValue)).c_str());
+  }
+  file.Close();
+  return 0;
+}
+
+}  // namespace
+ENGSH_COMMAND("hdr-dat", "hdr-dat FILE.DAT", Run);
+}  // namespace engsh
