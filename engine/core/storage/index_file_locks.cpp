@@ -1,0 +1,54 @@
+// The lock places of the index file: one write range and 65535 read lock
+// bytes inside it (the protocol that uses them is the open table's).
+//   write lock          offset 4294901759, 65536 bytes
+//   read lock n         offset 4294967295 - n, 1 byte (n from 1 to 65535)
+// A write lock is granted only while no read lock byte is held, and while it
+// is held no read lock byte can be taken.
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "engine/core/storage/index_file.h"
+
+namespace engine {
+
+static_assert(IndexReadLockOffset(1) == 4294967294);
+static_assert(IndexReadLockOffset(kMaxIndexReadLockNo) == 4294901760);
+static_assert(IndexReadLockOffset(kMaxIndexReadLockNo) >= kIndexWriteLockOffset);
+static_assert(IndexReadLockOffset(1) < kIndexWriteLockOffset + kIndexWriteLockLength);
+
+namespace {
+
+void PauseBetweenAttempts() { std::this_thread::sleep_for(std::chrono::milliseconds(kFileLockSleepMs)); }
+
+}  // namespace
+
+bool TIndexFile::LockWrite(int attempts) {
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (attempt > 0) PauseBetweenAttempts();
+    if (SetRangeLock(true, kIndexWriteLockOffset, kIndexWriteLockLength)) return true;
+  }
+  return false;
+}
+
+void TIndexFile::UnlockWrite() { SetRangeLock(false, kIndexWriteLockOffset, kIndexWriteLockLength); }
+
+std::uint16_t TIndexFile::LockRead(int attempts) {
+  // A reader draws its byte at random so that readers rarely collide; a
+  // collision only makes it draw again.
+  std::uniform_int_distribution<int> draw(0, kMaxIndexReadLockNo);
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (attempt > 0) PauseBetweenAttempts();
+    std::uint16_t lock_no = static_cast<std::uint16_t>(draw(lock_random_));
+    if (lock_no == 0) lock_no = 1;
+    if (SetRangeLock(true, IndexReadLockOffset(lock_no), 1)) return lock_no;
+  }
+  return 0;
+}
+
+void TIndexFile::UnlockRead(std::uint16_t lock_no) {
+  if (lock_no == 0) return;
+  SetRangeLock(false, IndexReadLockOffset(lock_no), 1);
+}
+
+}  // namespace engine

@@ -1,0 +1,370 @@
+// The page buffers of the index file: per slot a list of TPage objects sorted
+// by page number, capped at the slot's capacity, with a recency list through
+// TPage::newer/older (newest and oldest ends kept per slot). Pages of the
+// temporary indexes are read from and written to the in-memory page file.
+//
+// Invariants (checked where it is cheap):
+//  - a buffered page carries its slot's number (IndexNo) and its own number,
+//    and appears once in its slot's list and once in the recency list;
+//  - a page in use (UseCount above 0) or Modified is never recycled or
+//    evicted; DropPages alone gives such pages back;
+//  - the list grows past its capacity only when every page in it is in use
+//    or Modified, by 4 at a time.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/storage/index_file.h"
+#include "engine/files/scrambler.h"
+
+namespace engine {
+
+// ---- Pool ----------------------------------------------------------------------
+
+std::unique_ptr<TPage> TPageStack::Pop() {
+  std::unique_ptr<TPage> page;
+  if (pages_.empty()) {
+    page = std::make_unique<TPage>();
+  } else {
+    page = std::move(pages_.back());
+    pages_.pop_back();
+  }
+  page->SetContext(&file_.Table());
+  page->Clear();
+  page->ClearUse();
+  page->newer = nullptr;
+  page->older = nullptr;
+  return page;
+}
+
+void TPageStack::Push(std::unique_ptr<TPage>& page) {
+  if (!page) return;
+  if (pages_.size() < kCapacity) {
+    page->newer = nullptr;
+    page->older = nullptr;
+    pages_.push_back(std::move(page));
+  }
+  page.reset();
+}
+
+// ---- Slots -------------------------------------------------------------------------
+
+std::size_t TIndexFile::BufferLimit() const { return table_.Settings().MaxIndexBufferSize / 8192; }
+
+std::size_t TIndexFile::BufferedPageCount(std::size_t slot) const {
+  return slot < kIndexSlotCount ? slots_[slot].pages.size() : 0;
+}
+
+std::size_t TIndexFile::BufferCapacity(std::size_t slot) const {
+  return slot < kIndexSlotCount ? slots_[slot].capacity : 0;
+}
+
+bool TIndexFile::SlotsInRange() const { return header_.IndexCount <= kMaxIndexCountInHeader; }
+
+bool TIndexFile::SlotOfKind(std::size_t slot, bool temporary) const {
+  if (slot == kRecordIdIndexSlot || slot == kTextIndexSlot) return !temporary;
+  return (header_.Slots[slot].Temporary != 0) == temporary;
+}
+
+TFileHandler& TIndexFile::PageFileOf(std::size_t slot) {
+  if (!IsTemporarySlot(slot)) return *this;
+  // A temporary slot never comes from the file: one there is damage.
+  if (!temp_file_) table_.Fail(ENGINE_HEADERCORRUPT);
+  return *temp_file_;
+}
+
+void TIndexFile::CheckSlotAttributes(std::size_t slot) const {
+  const TEngineIndexDesc& desc = Slot(slot);
+  // Refused before any page of the slot is expanded: keys wider than any key
+  // buffer, or too short for the record id of a non-unique index.
+  if (desc.KeySize == 0 || desc.KeySize > kMaxKeyBufferSize || (desc.Unique == 0 && desc.KeySize < 4) ||
+      desc.Compression > icFull) {
+    table_.Fail(ENGINE_HEADERCORRUPT, {.index = GetShortString(desc.Name)});
+  }
+}
+
+std::size_t TIndexFile::LowerBound(std::size_t slot, std::uint32_t page_no) const {
+  const auto& pages = slots_[slot].pages;
+  auto it = std::lower_bound(pages.begin(), pages.end(), page_no,
+                             [](const std::unique_ptr<TPage>& p, std::uint32_t n) { return p->PageNo() < n; });
+  return static_cast<std::size_t>(it - pages.begin());
+}
+
+void TIndexFile::LinkNewest(std::size_t slot, TPage* page) {
+  TSlotPages& sp = slots_[slot];
+  page->older = sp.newest;
+  page->newer = nullptr;
+  if (sp.newest != nullptr) sp.newest->newer = page;
+  sp.newest = page;
+  if (sp.oldest == nullptr) sp.oldest = page;
+}
+
+void TIndexFile::Unlink(std::size_t slot, TPage* page) {
+  TSlotPages& sp = slots_[slot];
+  if (page->newer != nullptr) page->newer->older = page->older;
+  if (page->older != nullptr) page->older->newer = page->newer;
+  if (sp.newest == page) sp.newest = page->older;
+  if (sp.oldest == page) sp.oldest = page->newer;
+  page->newer = nullptr;
+  page->older = nullptr;
+}
+
+TPage* TIndexFile::FindBuffered(std::size_t slot, std::uint32_t page_no) {
+  TSlotPages& sp = slots_[slot];
+  TPage* found = nullptr;
+  if (sp.newest != nullptr && sp.newest->PageNo() == page_no) return sp.newest;
+  if (sp.newest != nullptr && sp.newest->older != nullptr && sp.newest->older->PageNo() == page_no) {
+    found = sp.newest->older;
+  } else {
+    std::size_t at = LowerBound(slot, page_no);
+    if (at < sp.pages.size() && sp.pages[at]->PageNo() == page_no) found = sp.pages[at].get();
+  }
+  if (found != nullptr) {
+    Unlink(slot, found);
+    LinkNewest(slot, found);
+  }
+  return found;
+}
+
+TPage* TIndexFile::FindReusable(std::size_t slot) {
+  for (TPage* page = slots_[slot].oldest; page != nullptr; page = page->newer) {
+    if (!page->Modified() && page->UseCount() <= 0) return page;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<TPage> TIndexFile::TakeOut(std::size_t slot, TPage* page) {
+  TSlotPages& sp = slots_[slot];
+  std::size_t at = LowerBound(slot, page->PageNo());
+  if (at >= sp.pages.size() || sp.pages[at].get() != page) table_.Fail(ENGINE_INDEXCORRUPT);
+  Unlink(slot, page);
+  std::unique_ptr<TPage> owned = std::move(sp.pages[at]);
+  sp.pages.erase(sp.pages.begin() + static_cast<std::ptrdiff_t>(at));
+  return owned;
+}
+
+TPage* TIndexFile::ObtainPage(std::size_t slot, std::uint32_t page_no) {
+  TSlotPages& sp = slots_[slot];
+  std::unique_ptr<TPage> page;
+  if (sp.pages.size() >= sp.capacity) {
+    TPage* reusable = FindReusable(slot);
+    if (reusable == nullptr && !table_.TransactionLockHeld()) {
+      WritePages(IsTemporarySlot(slot));
+      reusable = FindReusable(slot);
+    }
+    if (reusable != nullptr) {
+      page = TakeOut(slot, reusable);
+    } else {
+      sp.capacity += 4;
+    }
+  }
+  if (!page) page = pool_.Pop();
+  page->SetContext(&table_);
+  page->SetIndex(static_cast<std::uint8_t>(slot), header_.Slots[slot], &table_);
+  page->SetPageNo(page_no);
+  page->Clear();
+  page->ClearUse();
+  TPage* raw = page.get();
+  std::size_t at = LowerBound(slot, page_no);
+  sp.pages.insert(sp.pages.begin() + static_cast<std::ptrdiff_t>(at), std::move(page));
+  LinkNewest(slot, raw);
+  return raw;
+}
+
+bool TIndexFile::EvictOne(std::size_t slot) {
+  TPage* reusable = FindReusable(slot);
+  if (reusable == nullptr && !table_.TransactionLockHeld()) {
+    WritePages(IsTemporarySlot(slot));
+    reusable = FindReusable(slot);
+  }
+  if (reusable == nullptr) return false;
+  std::unique_ptr<TPage> page = TakeOut(slot, reusable);
+  pool_.Push(page);
+  return true;
+}
+
+void TIndexFile::TrimBuffers() {
+  if (!SlotsInRange()) return;
+  const std::size_t limit = BufferLimit();
+  for (std::size_t slot = 0; slot < kIndexSlotCount; ++slot) {
+    TSlotPages& sp = slots_[slot];
+    while (sp.pages.size() > limit && EvictOne(slot)) {
+    }
+    sp.capacity = std::max(sp.pages.size(), limit);
+  }
+}
+
+// ---- Reading ---------------------------------------------------------------------------
+
+void TIndexFile::ReadPageBytes(std::size_t slot, std::uint32_t page_no) {
+  TFileHandler& file = PageFileOf(slot);
+  const bool temporary = &file != this;
+  ResizeBuffer(kIndexPageSize, kIndexPageSize, read_buffer_);
+  std::memset(read_buffer_.data(), 0, kIndexPageSize);
+  // A page appended but not yet written may lie past the end of the file.
+  const bool accept_short =
+      table_.IsWritten() && (temporary || InMemory() || table_.TransactionLockHeld());
+  std::int32_t got;
+  {
+    TFileObjectLock hold = file.LockFile();
+    file.Seek(kSeekFromBeginning, IndexPageOffset(page_no));
+    got = file.Read(read_buffer_.data(), kIndexPageSize, accept_short);
+  }
+  if (got < 0) table_.Fail(ENGINE_READERR);
+  if (got < static_cast<std::int32_t>(kIndexPageSize)) {
+    std::memset(read_buffer_.data() + got, 0, kIndexPageSize - static_cast<std::size_t>(got));
+  }
+  if (table_.IsEncrypted()) UnscrambleBlock(read_buffer_.data(), kIndexPageSize, kRecordScrambleKey);
+}
+
+TPage* TIndexFile::GetPage(std::uint8_t slot, std::uint32_t page_no, TFileCursor* cursor) {
+  return FetchPage(slot, page_no, cursor, false);
+}
+
+TPage* TIndexFile::FetchPage(std::uint8_t slot, std::uint32_t page_no, TFileCursor* cursor, bool clear) {
+  if (slot >= kIndexSlotCount || page_no == 0) table_.Fail(ENGINE_INDEXCORRUPT);
+  CheckSlotAttributes(slot);
+  const std::int64_t next = GetNextPage(slot);
+  if (static_cast<std::int64_t>(page_no) == next) {
+    // Appending a new page.
+    if (next > kMaxIndexPageNo || IndexPageOffset(next) + kIndexPageSize > kMaxIndexFileBytes) {
+      table_.Fail(ENGINE_TABLEFULL);
+    }
+    TPage* page = ObtainPage(slot, page_no);
+    page->AddUse();
+    SetNextPage(slot, static_cast<std::int32_t>(next + 1));
+    MarkChanged();
+    return page;
+  }
+  if (TPage* page = FindBuffered(slot, page_no)) {
+    page->AddUse();
+    return page;
+  }
+  if (cursor != nullptr && !table_.Settings().StrictChangeDetection && cursor->BeginReadLocked()) return nullptr;
+  // The header may have been read again: a number past the slot's pages is
+  // a damaged link.
+  if (static_cast<std::int64_t>(page_no) >= GetNextPage(slot)) table_.Fail(ENGINE_INDEXCORRUPT);
+  ReadPageBytes(slot, page_no);
+  if (clear) {
+    // A page taken from a free chain holds no entries; one that does means
+    // the chain runs into a page in use.
+    const std::uint16_t entries =
+        static_cast<std::uint16_t>(read_buffer_[1] | (static_cast<std::uint16_t>(read_buffer_[2]) << 8));
+    if (entries != 0) table_.Fail(ENGINE_INDEXCORRUPT);
+  }
+  TPage* page = ObtainPage(slot, page_no);
+  try {
+    page->LoadFrom(read_buffer_.data(), clear);
+  } catch (...) {
+    std::unique_ptr<TPage> broken = TakeOut(slot, page);
+    pool_.Push(broken);
+    throw;
+  }
+  if (page->PageNo() != page_no) table_.Fail(ENGINE_INDEXCORRUPT);
+  page->AddUse();
+  return page;
+}
+
+void TIndexFile::ReleasePage(TPage* page) {
+  if (page != nullptr) page->ReleaseUse();
+}
+
+TPagePin TIndexFile::GetRootPagePin(std::uint8_t slot, TFileCursor* cursor, bool& restart) {
+  restart = false;
+  const std::uint32_t root = GetRootPage(slot);
+  if (root == 0) return {};
+  TPage* page = GetPage(slot, root, cursor);
+  if (page == nullptr) restart = true;
+  return TPagePin(*this, page);
+}
+
+TPagePin TIndexFile::GetDataRootPagePin(std::uint8_t slot, TFileCursor* cursor, bool& restart) {
+  restart = false;
+  const std::uint32_t root = static_cast<std::uint32_t>(GetDataRootPage(slot));
+  if (root == 0) return {};
+  TPage* page = GetPage(slot, root, cursor);
+  if (page == nullptr) restart = true;
+  return TPagePin(*this, page);
+}
+
+// ---- Writing and dropping ---------------------------------------------------------------
+
+void TIndexFile::WritePageRun(TFileHandler& file, TPage* const* pages, std::size_t count) {
+  const std::size_t bytes = count * kIndexPageSize;
+  ResizeBuffer(static_cast<std::int64_t>(bytes), kIndexPageSize, write_buffer_);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint8_t* raw = write_buffer_.data() + i * kIndexPageSize;
+    pages[i]->StoreTo(raw);
+    if (table_.IsEncrypted()) ScrambleBlock(raw, kIndexPageSize, kRecordScrambleKey);
+  }
+  TFileObjectLock hold = file.LockFile();
+  file.Seek(kSeekFromBeginning, IndexPageOffset(pages[0]->PageNo()));
+  file.Write(write_buffer_.data(), static_cast<std::int32_t>(bytes));
+}
+
+void TIndexFile::WriteSortedPages(TFileHandler& file) {
+  std::sort(write_list_.begin(), write_list_.end(),
+            [](const TPage* a, const TPage* b) { return a->PageNo() < b->PageNo(); });
+  std::size_t first = 0;
+  while (first < write_list_.size()) {
+    std::size_t end = first + 1;
+    while (end < write_list_.size() && write_list_[end]->PageNo() == write_list_[end - 1]->PageNo() + 1) ++end;
+    WritePageRun(file, write_list_.data() + first, end - first);
+    first = end;
+  }
+  write_list_.clear();
+  table_.SetWritten();
+}
+
+bool TIndexFile::WritePages(bool temporary) {
+  if (!SlotsInRange()) return false;
+  write_list_.clear();
+  for (std::size_t slot = 0; slot < kIndexSlotCount; ++slot) {
+    if (!SlotOfKind(slot, temporary)) continue;
+    for (const auto& page : slots_[slot].pages) {
+      if (page->Modified() && page->UseCount() <= 0) write_list_.push_back(page.get());
+    }
+  }
+  if (write_list_.empty()) return false;
+  TFileHandler* file = this;
+  if (temporary) {
+    if (!temp_file_) {
+      write_list_.clear();
+      table_.Fail(ENGINE_HEADERCORRUPT);
+    }
+    file = temp_file_.get();
+  }
+  WriteSortedPages(*file);
+  return true;
+}
+
+void TIndexFile::DropSlotPages(std::size_t slot) {
+  TSlotPages& sp = slots_[slot];
+  for (auto& page : sp.pages) {
+    page->newer = nullptr;
+    page->older = nullptr;
+    pool_.Push(page);
+  }
+  sp.pages.clear();
+  sp.newest = nullptr;
+  sp.oldest = nullptr;
+}
+
+void TIndexFile::DropPages(bool temporary) {
+  if (!SlotsInRange()) return;
+  for (std::size_t slot = 0; slot < kIndexSlotCount; ++slot) {
+    if (SlotOfKind(slot, temporary)) DropSlotPages(slot);
+  }
+}
+
+void TIndexFile::SettleSlots(std::size_t first, std::size_t last) {
+  for (std::size_t slot = first; slot <= last && slot < kIndexSlotCount; ++slot) {
+    write_list_.clear();
+    for (const auto& page : slots_[slot].pages) {
+      if (page->Modified()) write_list_.push_back(page.get());
+    }
+    if (!write_list_.empty()) WriteSortedPages(PageFileOf(slot));
+    DropSlotPages(slot);
+  }
+}
+
+}  // namespace engine

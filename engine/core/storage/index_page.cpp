@@ -1,0 +1,613 @@
+// Index pages: the byte format of a page and its expanded form in memory.
+//
+// A page is 4096 bytes, integers little-endian:
+//   0   1  PageType    0 root with children, 1 inner, 2 leaf, 3 root that is
+//                      a leaf, 4 data page
+//   1   2  EntryCount  unsigned; 0 for a free page
+//   3   4  PrevPage    left neighbour on the same level, 0 when none
+//   7   4  NextPage    right neighbour on the same level, 0 when none; the
+//                      next free page of a free page, the next data page of a
+//                      data page
+//  11   2  UsedBytes   compressed leaf pages: bytes of entry data; 0 elsewhere
+//  13 4083 entries     one after the other; the rest of the area is zero
+//
+// ks is the index's key size. A non-unique key ends with the 4-byte record
+// id; its "key part" is the key without those 4 bytes (the whole key of a
+// unique index). A pointer is 4 bytes: the record number in a leaf entry, the
+// child page in an inner entry. Entries:
+//   inner pages (0, 1):    key (ks), pointer (4), subtree count (4, signed);
+//                          without the count for the text index (slot 32) and
+//                          for NoKeyCounts indexes. Never compressed.
+//   leaf, NONE:            key (ks), pointer (4)
+//   leaf, DUPBYTE:         L (1), key bytes L..ks-1, pointer (4);
+//                          L = leading bytes equal to the previous key (at
+//                          most 254; 0 for the first entry); ks - L + 5 bytes
+//   leaf, TRAILBYTE:       T (1), key part less its last T bytes, record id
+//                          (non-unique), pointer (4); T = zero bytes ending the
+//                          key part (at most 254); ks - T + 5 bytes
+//   leaf, FULL:            L (1), T (1), key bytes L .. end of key part less T,
+//                          record id (non-unique, when ks - L >= 5), pointer;
+//                          T counts over the key part after L, and for a
+//                          non-unique index only when ks - L >= 5 (else T = 0
+//                          and bytes L..ks-1 follow as they are);
+//                          ks - L - T + 6 bytes
+//   data page (4):         4083 bytes of a stream continued on NextPage
+//   free page:             header only (EntryCount 0), no entries
+// UsedBytes of a compressed leaf is the sum of its entry sizes, at most 4083.
+// Uncompressed pages hold at most 4083 / (ks + 8) entries (inner with
+// counts) or 4083 / (ks + 4) (inner without counts, uncompressed leaf).
+//
+// Expanded in memory, an entry is key (ks), pointer (4), count (4), L (1),
+// T (1): ks + 10 bytes. Everything read from a page is checked before it is
+// used; a page that does not hold together raises 8965.
+#include "engine/core/storage/index_page.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+
+#include "engine/files/text/keys.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kPointerOffset = 0;  // after the key
+constexpr std::size_t kCountOffset = 4;
+constexpr std::size_t kLeadOffset = 8;
+constexpr std::size_t kTrailOffset = 9;
+constexpr std::uint16_t kMaxCompressed = 254;
+constexpr int kEntryGrowth = 4096;
+
+std::uint16_t Get16(const std::uint8_t* p) {
+  std::uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+std::uint32_t Get32(const std::uint8_t* p) {
+  std::uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+void Put16(std::uint8_t* p, std::uint16_t v) { std::memcpy(p, &v, 2); }
+void Put32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Path
+
+void TTreePath::Reset() {
+  depth = 1;
+  std::fill(std::begin(entries), std::end(entries), 0);
+  std::fill(std::begin(pages), std::end(pages), 0u);
+}
+
+bool TTreePath::Push() {
+  if (depth >= kMaxTreeDepth) return false;
+  ++depth;
+  return true;
+}
+
+void TTreePath::Pop() {
+  if (depth > 1) --depth;
+}
+
+int TByteTreeCursor::CompareKeys(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t length) const {
+  return CompareBytes(a, b, length, descending_);
+}
+
+// ---------------------------------------------------------------------------
+// Attributes and state
+
+TPage::TPage() : data_(kIndexPageEntryArea, 0) {}
+
+void TPage::Fail(TEngineErrorCode code) const {
+  if (context_ != nullptr) context_->Fail(code);
+  SignalEngineError(code);
+}
+
+void TPage::SetIndex(std::uint8_t index_no, const TEngineIndexDesc& desc, const TTableContext* context) {
+  if (context != nullptr) context_ = context;
+  const std::uint16_t ks = desc.KeySize;
+  if (ks == 0 || ks > kMaxKeyBufferSize || (desc.Unique == 0 && ks < 4) || desc.Compression > icFull)
+    Fail(ENGINE_HEADERCORRUPT);
+  index_no_ = index_no;
+  key_size_ = ks;
+  descending_ = desc.Descending != 0;
+  unique_ = desc.Unique != 0;
+  no_key_counts_ = desc.NoKeyCounts != 0;
+  compression_ = desc.Compression;
+  entries_.clear();
+  entry_count_ = 0;
+  used_bytes_ = 0;
+}
+
+bool TPage::HasCounts() const { return index_no_ != kTextIndexSlot && !no_key_counts_; }
+
+std::uint16_t TPage::KeyPartSize() const {
+  if (unique_) return key_size_;
+  return key_size_ >= 4 ? static_cast<std::uint16_t>(key_size_ - 4) : 0;
+}
+
+void TPage::SetFree(bool free) {
+  if (free_ != free) modified_ = true;
+  free_ = free;
+}
+
+void TPage::SetPageType(std::uint8_t type) {
+  if (type == page_type_) return;
+  const bool was_compressed = IsCompressedLeaf();
+  page_type_ = type;
+  modified_ = true;
+  if (was_compressed != IsCompressedLeaf()) Recompress();
+}
+
+void TPage::SetPrevPage(std::uint32_t page) {
+  if (prev_page_ != page) modified_ = true;
+  prev_page_ = page;
+}
+
+void TPage::SetNextPage(std::uint32_t page) {
+  if (next_page_ != page) modified_ = true;
+  next_page_ = page;
+}
+
+void TPage::ReserveEntries(int n) {
+  const std::size_t need = static_cast<std::size_t>(n) * Stride();
+  if (entries_.capacity() < need) {
+    const std::size_t steps = (need + kEntryGrowth - 1) / kEntryGrowth;
+    entries_.reserve(steps * kEntryGrowth);
+  }
+}
+
+void TPage::SetEntryCount(int n) {
+  if (n < 0) n = 0;
+  if (n == entry_count_) return;
+  ReserveEntries(n);
+  entries_.resize(static_cast<std::size_t>(n) * Stride(), 0);
+  entry_count_ = n;
+  modified_ = true;
+  Recompress();
+}
+
+void TPage::Clear() {
+  entries_.clear();
+  std::fill(data_.begin(), data_.end(), 0);
+  std::memset(disk_header_, 0, sizeof disk_header_);
+  page_type_ = ptRoot;
+  used_bytes_ = 0;
+  entry_count_ = 0;
+  prev_page_ = 0;
+  next_page_ = 0;
+  free_ = false;
+  modified_ = false;
+}
+
+void TPage::Assign(const TPage& other) {
+  if (this == &other) return;
+  context_ = other.context_;
+  modified_ = other.modified_;
+  page_no_ = other.page_no_;
+  used_bytes_ = other.used_bytes_;
+  entry_count_ = other.entry_count_;
+  key_size_ = other.key_size_;
+  index_no_ = other.index_no_;
+  descending_ = other.descending_;
+  unique_ = other.unique_;
+  no_key_counts_ = other.no_key_counts_;
+  compression_ = other.compression_;
+  std::memcpy(disk_header_, other.disk_header_, sizeof disk_header_);
+  ReserveEntries(other.entry_count_);
+  entries_ = other.entries_;
+  data_ = other.data_;
+  prev_page_ = other.prev_page_;
+  next_page_ = other.next_page_;
+  page_type_ = other.page_type_;
+  free_ = other.free_;
+}
+
+// ---------------------------------------------------------------------------
+// Capacity and compression
+
+int TPage::Capacity() const {
+  if (IsInner()) return static_cast<int>(kIndexPageEntryArea / (key_size_ + (HasCounts() ? 8u : 4u)));
+  if (IsLeaf() && compression_ == icNone) return static_cast<int>(kIndexPageEntryArea / (key_size_ + 4u));
+  return 0;
+}
+
+bool TPage::Overflows() const {
+  if (IsCompressedLeaf()) return used_bytes_ > kIndexPageEntryArea;
+  if (IsInner() || IsLeaf()) return entry_count_ > Capacity();
+  return false;
+}
+
+std::uint16_t TPage::DiskSizeOf(std::uint16_t lead, std::uint16_t trail) const {
+  switch (compression_) {
+    case icDupByte:
+      return static_cast<std::uint16_t>(key_size_ - lead + 5);
+    case icTrailByte:
+      return static_cast<std::uint16_t>(key_size_ - trail + 5);
+    case icFull:
+      return static_cast<std::uint16_t>(key_size_ - lead - trail + 6);
+    default:
+      return static_cast<std::uint16_t>(key_size_ + 4);
+  }
+}
+
+void TPage::CompressEntry(int entry) {
+  std::uint8_t* e = EntryAt(entry);
+  const std::uint8_t* key = e;
+  const std::uint16_t ks = key_size_;
+  const std::uint16_t kp = KeyPartSize();
+  std::uint16_t lead = 0;
+  std::uint16_t trail = 0;
+  if ((compression_ == icDupByte || compression_ == icFull) && entry > 1)
+    lead = CommonPrefixLength(EntryAt(entry - 1), key, ks);
+  if (compression_ == icTrailByte) {
+    if (kp > 0) trail = TrailingZeroCount(key + kp - 1, kp);
+  } else if (compression_ == icFull) {
+    if (unique_) {
+      if (ks > lead) trail = TrailingZeroCount(key + ks - 1, static_cast<std::uint16_t>(ks - lead));
+    } else if (ks - lead >= 5) {
+      trail = TrailingZeroCount(key + ks - 5, static_cast<std::uint16_t>(ks - lead - 4));
+    }
+  }
+  assert(lead <= kMaxCompressed && trail <= kMaxCompressed);
+  e[ks + kLeadOffset] = static_cast<std::uint8_t>(lead);
+  e[ks + kTrailOffset] = static_cast<std::uint8_t>(trail);
+}
+
+void TPage::Recompress() {
+  if (!IsCompressedLeaf() || entry_count_ == 0) {
+    for (int i = 1; i <= entry_count_; ++i) {
+      std::uint8_t* e = EntryAt(i);
+      e[key_size_ + kLeadOffset] = 0;
+      e[key_size_ + kTrailOffset] = 0;
+    }
+    used_bytes_ = 0;
+    return;
+  }
+  std::uint32_t sum = 0;
+  for (int i = 1; i <= entry_count_; ++i) {
+    CompressEntry(i);
+    sum += HeldSize(i);
+  }
+  used_bytes_ = sum;
+}
+
+std::uint32_t TPage::HeldSize(int entry) const {
+  const std::uint8_t* e = EntryAt(entry);
+  return DiskSizeOf(e[key_size_ + kLeadOffset], e[key_size_ + kTrailOffset]);
+}
+
+void TPage::RecompressOne(int entry) {
+  if (entry < 1 || entry > entry_count_) return;
+  const std::uint32_t before = HeldSize(entry);
+  CompressEntry(entry);
+  used_bytes_ = used_bytes_ - before + HeldSize(entry);
+}
+
+// ---------------------------------------------------------------------------
+// Entries
+
+void TPage::CheckEntry(int entry) const {
+  if (entry < 1 || entry > entry_count_) Fail(ENGINE_INDEXCORRUPT);
+}
+
+std::uint8_t* TPage::EntryAt(int entry) {
+  return entries_.data() + static_cast<std::size_t>(entry - 1) * Stride();
+}
+
+const std::uint8_t* TPage::EntryAt(int entry) const {
+  return entries_.data() + static_cast<std::size_t>(entry - 1) * Stride();
+}
+
+const std::uint8_t* TPage::GetKey(int entry) const {
+  CheckEntry(entry);
+  return EntryAt(entry);
+}
+
+void TPage::SetKey(const std::uint8_t* key, int entry) {
+  CheckEntry(entry);
+  std::uint8_t* e = EntryAt(entry);
+  if (e != key) std::memmove(e, key, key_size_);
+  modified_ = true;
+  if (IsCompressedLeaf()) {
+    RecompressOne(entry);
+    RecompressOne(entry + 1);
+  } else {
+    used_bytes_ = 0;
+  }
+}
+
+std::uint32_t TPage::GetPointer(int entry) const {
+  CheckEntry(entry);
+  return Get32(EntryAt(entry) + key_size_ + kPointerOffset);
+}
+
+void TPage::SetPointer(int entry, std::uint32_t pointer) {
+  CheckEntry(entry);
+  std::uint8_t* p = EntryAt(entry) + key_size_ + kPointerOffset;
+  if (Get32(p) != pointer) modified_ = true;
+  Put32(p, pointer);
+}
+
+std::int32_t TPage::GetCount(int entry) const {
+  CheckEntry(entry);
+  if (IsLeaf()) return 1;
+  if (!IsInner() || !HasCounts()) return 0;
+  return static_cast<std::int32_t>(Get32(EntryAt(entry) + key_size_ + kCountOffset));
+}
+
+void TPage::SetCount(int entry, std::int32_t count) {
+  CheckEntry(entry);
+  if (!IsInner() || !HasCounts()) return;
+  std::uint8_t* p = EntryAt(entry) + key_size_ + kCountOffset;
+  if (static_cast<std::int32_t>(Get32(p)) != count) modified_ = true;
+  Put32(p, static_cast<std::uint32_t>(count));
+}
+
+std::uint8_t TPage::GetLead(int entry) const {
+  CheckEntry(entry);
+  return EntryAt(entry)[key_size_ + kLeadOffset];
+}
+
+std::uint8_t TPage::GetTrail(int entry) const {
+  CheckEntry(entry);
+  return EntryAt(entry)[key_size_ + kTrailOffset];
+}
+
+std::uint16_t TPage::EntrySize(int entry) const {
+  CheckEntry(entry);
+  if (IsInner()) return static_cast<std::uint16_t>(key_size_ + (HasCounts() ? 8 : 4));
+  if (!IsCompressedLeaf()) return static_cast<std::uint16_t>(key_size_ + 4);
+  const std::uint8_t* e = EntryAt(entry);
+  return DiskSizeOf(e[key_size_ + kLeadOffset], e[key_size_ + kTrailOffset]);
+}
+
+std::int64_t TPage::SumCounts() const {
+  if (!IsInner()) return entry_count_;
+  std::int64_t sum = 0;
+  for (int i = 1; i <= entry_count_; ++i) sum += GetCount(i);
+  return sum;
+}
+
+std::int64_t TPage::CountBefore(int entry) const {
+  if (entry <= 1) return 0;
+  if (entry > entry_count_ + 1) entry = entry_count_ + 1;
+  if (!IsInner()) return entry - 1;
+  std::int64_t sum = 0;
+  for (int i = 1; i < entry; ++i) sum += GetCount(i);
+  return sum;
+}
+
+int TPage::InsertAt(const std::uint8_t* key, int position) {
+  if (position < 0 || position > entry_count_) Fail(ENGINE_INDEXCORRUPT);
+  // The key may lie in this page's own entries: copy it before they move.
+  std::uint8_t copy[kMaxKeyBufferSize];
+  std::memcpy(copy, key, key_size_);
+  ReserveEntries(entry_count_ + 1);
+  const std::size_t stride = Stride();
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(position * stride), stride, 0);
+  ++entry_count_;
+  const int at = position + 1;
+  std::memcpy(EntryAt(at), copy, key_size_);
+  modified_ = true;
+  if (IsCompressedLeaf()) {
+    if (entry_count_ == 1) used_bytes_ = 0;  // a free page's count may linger
+    used_bytes_ += HeldSize(at);             // as it stands: lead and trail 0
+    RecompressOne(at);
+    RecompressOne(at + 1);
+  } else {
+    used_bytes_ = 0;
+  }
+  return at;
+}
+
+int TPage::DeleteAt(int position) {
+  CheckEntry(position);
+  const bool compressed = IsCompressedLeaf();
+  if (compressed) used_bytes_ -= HeldSize(position);
+  const std::size_t stride = Stride();
+  const auto first = entries_.begin() + static_cast<std::ptrdiff_t>((position - 1) * stride);
+  entries_.erase(first, first + static_cast<std::ptrdiff_t>(stride));
+  --entry_count_;
+  modified_ = true;
+  if (compressed)
+    RecompressOne(position);  // the entry that took its place
+  else
+    used_bytes_ = 0;
+  if (position > entry_count_) position = entry_count_;
+  return position;
+}
+
+void TPage::TakeEntries(TPage& from, int first, int count, int at) {
+  if (count <= 0) return;
+  if (&from == this || from.key_size_ != key_size_ || first < 1 || first + count - 1 > from.entry_count_ ||
+      at < 1 || at > entry_count_ + 1)
+    Fail(ENGINE_INDEXCORRUPT);
+  const std::size_t stride = Stride();
+  ReserveEntries(entry_count_ + count);
+  const auto src = from.entries_.begin() + static_cast<std::ptrdiff_t>((first - 1) * stride);
+  const auto src_end = src + static_cast<std::ptrdiff_t>(count * stride);
+  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>((at - 1) * stride), src, src_end);
+  from.entries_.erase(src, src_end);
+  entry_count_ += count;
+  from.entry_count_ -= count;
+  modified_ = true;
+  from.modified_ = true;
+  Recompress();
+  from.Recompress();
+}
+
+// ---------------------------------------------------------------------------
+// Loading and storing
+
+void TPage::ExpandEntries(const std::uint8_t* area) {
+  const std::uint16_t ks = key_size_;
+  const std::uint16_t kp = KeyPartSize();
+  const int n = entry_count_;
+  if (!IsCompressedLeaf()) {
+    const std::size_t size = IsInner() ? ks + (HasCounts() ? 8u : 4u) : ks + 4u;
+    if (static_cast<std::size_t>(n) * size > kIndexPageEntryArea) Fail(ENGINE_INDEXCORRUPT);
+    for (int i = 1; i <= n; ++i) {
+      std::uint8_t* e = EntryAt(i);
+      const std::uint8_t* src = area + static_cast<std::size_t>(i - 1) * size;
+      std::memcpy(e, src, ks + 4u);
+      if (size == ks + 8u) std::memcpy(e + ks + kCountOffset, src + ks + 4, 4);
+    }
+    return;
+  }
+  const std::uint8_t* p = area;
+  const std::uint8_t* const end = area + used_bytes_;
+  for (int i = 1; i <= n; ++i) {
+    std::uint8_t* e = EntryAt(i);
+    std::uint16_t lead = 0;
+    std::uint16_t trail = 0;
+    const std::size_t counts = compression_ == icFull ? 2 : 1;
+    if (static_cast<std::size_t>(end - p) < counts) Fail(ENGINE_INDEXCORRUPT);
+    if (compression_ == icDupByte || compression_ == icFull) lead = p[0];
+    if (compression_ == icTrailByte) trail = p[0];
+    if (compression_ == icFull) trail = p[1];
+    // Lead: at most 254 and the key size; the first entry has none.
+    if (lead > kMaxCompressed || lead > ks || (i == 1 && lead != 0)) Fail(ENGINE_INDEXCORRUPT);
+    // Trail: at most 254 and the key-part bytes it may cover.
+    std::uint16_t trail_room = 0;
+    if (compression_ == icTrailByte) {
+      trail_room = kp;
+    } else if (compression_ == icFull) {
+      if (unique_)
+        trail_room = static_cast<std::uint16_t>(ks - lead);
+      else if (ks - lead >= 5)
+        trail_room = static_cast<std::uint16_t>(ks - lead - 4);
+    }
+    if (trail > kMaxCompressed || trail > trail_room) Fail(ENGINE_INDEXCORRUPT);
+    const std::uint16_t size = DiskSizeOf(lead, trail);
+    if (static_cast<std::size_t>(end - p) < size) Fail(ENGINE_INDEXCORRUPT);
+    const std::uint8_t* src = p + counts;
+    if (lead > 0) std::memcpy(e, EntryAt(i - 1), lead);
+    if (compression_ == icDupByte) {
+      std::memcpy(e + lead, src, ks - lead);
+      src += ks - lead;
+    } else if (compression_ == icTrailByte) {
+      std::memcpy(e, src, kp - trail);
+      src += kp - trail;
+      std::memset(e + kp - trail, 0, trail);
+      std::memcpy(e + kp, src, ks - kp);
+      src += ks - kp;
+    } else if (unique_ || ks - lead >= 5) {  // FULL with a trail over the key part
+      const std::uint16_t part_end = unique_ ? ks : kp;
+      std::memcpy(e + lead, src, part_end - lead - trail);
+      src += part_end - lead - trail;
+      std::memset(e + part_end - trail, 0, trail);
+      std::memcpy(e + part_end, src, ks - part_end);
+      src += ks - part_end;
+    } else {  // FULL whose lead reaches into the record id
+      std::memcpy(e + lead, src, ks - lead);
+      src += ks - lead;
+    }
+    std::memcpy(e + ks + kPointerOffset, src, 4);
+    e[ks + kLeadOffset] = static_cast<std::uint8_t>(lead);
+    e[ks + kTrailOffset] = static_cast<std::uint8_t>(trail);
+    p += size;
+  }
+  if (p != end) Fail(ENGINE_INDEXCORRUPT);
+}
+
+void TPage::LoadFrom(const std::uint8_t* raw, bool clear) {
+  Clear();
+  std::memcpy(disk_header_, raw, kIndexPageHeaderSize);
+  page_type_ = raw[0];
+  const std::uint16_t count = Get16(raw + 1);
+  prev_page_ = Get32(raw + 3);
+  next_page_ = Get32(raw + 7);
+  used_bytes_ = Get16(raw + 11);
+  if (clear) return;  // a page from a free chain: only its header counts
+  try {
+    if (page_type_ > ptData || used_bytes_ > kIndexPageEntryArea) Fail(ENGINE_INDEXCORRUPT);
+    if (page_type_ == ptData) {
+      std::memcpy(data_.data(), raw + kIndexPageHeaderSize, kIndexPageEntryArea);
+      entry_count_ = count;
+      return;
+    }
+    if (count == 0) return;
+    if (key_size_ == 0 || key_size_ > kMaxKeyBufferSize) Fail(ENGINE_HEADERCORRUPT);
+    // Even the smallest entry takes 5 bytes: a larger count cannot be right.
+    if (count > kIndexPageEntryArea / 5) Fail(ENGINE_INDEXCORRUPT);
+    ReserveEntries(count);
+    entries_.assign(static_cast<std::size_t>(count) * Stride(), 0);
+    entry_count_ = count;
+    ExpandEntries(raw + kIndexPageHeaderSize);
+  } catch (...) {
+    Clear();
+    throw;
+  }
+}
+
+void TPage::StoreTo(std::uint8_t* raw) {
+  std::uint8_t page[kIndexPageSize] = {};
+  const int count = free_ ? 0 : entry_count_;
+  page[0] = page_type_;
+  Put16(page + 1, static_cast<std::uint16_t>(count));
+  Put32(page + 3, prev_page_);
+  Put32(page + 7, next_page_);
+  Put16(page + 11, UsedBytes());
+  std::uint8_t* out = page + kIndexPageHeaderSize;
+  if (!free_ && page_type_ == ptData) {
+    std::memcpy(out, data_.data(), kIndexPageEntryArea);
+  } else if (count > 0) {
+    const std::uint16_t ks = key_size_;
+    const std::uint16_t kp = KeyPartSize();
+    std::size_t total = 0;
+    for (int i = 1; i <= count; ++i) total += EntrySize(i);
+    if (total > kIndexPageEntryArea || (IsCompressedLeaf() && total != used_bytes_))
+      Fail(ENGINE_INDEXCORRUPT);
+    for (int i = 1; i <= count; ++i) {
+      const std::uint8_t* e = EntryAt(i);
+      const std::uint16_t lead = e[ks + kLeadOffset];
+      const std::uint16_t trail = e[ks + kTrailOffset];
+      if (IsInner() || compression_ == icNone) {
+        std::memcpy(out, e, ks + 4u);
+        out += ks + 4u;
+        if (IsInner() && HasCounts()) {
+          std::memcpy(out, e + ks + kCountOffset, 4);
+          out += 4;
+        }
+        continue;
+      }
+      if (compression_ == icDupByte) {
+        *out++ = static_cast<std::uint8_t>(lead);
+        std::memcpy(out, e + lead, ks - lead);
+        out += ks - lead;
+      } else if (compression_ == icTrailByte) {
+        *out++ = static_cast<std::uint8_t>(trail);
+        std::memcpy(out, e, kp - trail);
+        out += kp - trail;
+        std::memcpy(out, e + kp, ks - kp);
+        out += ks - kp;
+      } else {
+        *out++ = static_cast<std::uint8_t>(lead);
+        *out++ = static_cast<std::uint8_t>(trail);
+        if (unique_ || ks - lead >= 5) {
+          const std::uint16_t part_end = unique_ ? ks : kp;
+          std::memcpy(out, e + lead, part_end - lead - trail);
+          out += part_end - lead - trail;
+          std::memcpy(out, e + part_end, ks - part_end);
+          out += ks - part_end;
+        } else {
+          std::memcpy(out, e + lead, ks - lead);
+          out += ks - lead;
+        }
+      }
+      std::memcpy(out, e + ks + kPointerOffset, 4);
+      out += 4;
+    }
+    assert(static_cast<std::size_t>(out - (page + kIndexPageHeaderSize)) == total);
+  }
+  std::memcpy(raw, page, kIndexPageSize);
+  std::memcpy(disk_header_, page, kIndexPageHeaderSize);
+  modified_ = false;
+}
+
+}  // namespace engine

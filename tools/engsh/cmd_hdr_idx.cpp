@@ -1,0 +1,100 @@
+// engsh hdr-idx [--encrypted] FILE.IDX: every header field of an index file,
+// one "Name: value" per line, then each used descriptor slot (the primary
+// index, the secondary indexes, "Sys Deleted" and "Sys Text"). The file is
+// opened shared and only read. An encrypted table's index file needs
+// --encrypted (the flag lives in the data file).
+#include <cstdio>
+#include <string>
+
+#include "engine/core/storage/index_file.h"
+#include "engine/files/support.h"
+#include "tools/engsh/engsh.h"
+
+namespace engsh {
+namespace {
+
+// The open table as a lone index file sees it: session defaults, no
+// transaction, no data file.
+class TShellTable : public engine::TTableContext {
+ public:
+  TShellTable(std::string name, bool encrypted) : name_(std::move(name)), encrypted_(encrypted) {}
+  const std::string& TableName() const override { return name_; }
+  const std::string& DatabaseName() const override { return database_; }
+  const engine::TStorageSettings& Settings() const override { return engine::DefaultStorageSettings(); }
+  bool TransactionLockHeld() const override { return false; }
+  void SetWritten() override {}
+  bool HasOwnPrimaryIndex() const override { return false; }
+  bool IsEncrypted() const override { return encrypted_; }
+  std::uint16_t LanguageId() const override { return 0; }
+  std::uint16_t SortId() const override { return 0; }
+
+ private:
+  std::string name_;
+  std::string database_;
+  bool encrypted_;
+};
+
+void Line(const char* name, long long value) { std::printf("%s: %lld\n", name, value); }
+
+std::string List(const std::uint8_t* values, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += (i ? "," : "") + std::to_string(values[i]);
+  return text;
+}
+
+std::string List(const std::uint16_t* values, std::size_t count) {
+  std::string text;
+  for (std::size_t i = 0; i < count; ++i) text += (i ? "," : "") + std::to_string(values[i]);
+  return text;
+}
+
+void PrintSlot(std::size_t slot, const engine::TEngineIndexDesc& d) {
+  std::printf(
+      "Slot %zu: Name=%s KeySize=%u Descending=%u CaseInsensitive=%u Unique=%u Compression=%u FieldCount=%u "
+      "Fields=%s FieldDescending=%s RootPage=%d FreePage=%d DataRootPage=%d NoKeyCounts=%u Temporary=%u\n",
+      slot, FromEngine(engine::GetShortString(d.Name)).c_str(), d.KeySize, d.Descending, d.CaseInsensitive, d.Unique,
+      d.Compression, d.FieldCount, List(d.FieldNumbers, engine::kMaxIndexFields).c_str(),
+      List(d.FieldDescending, engine::kMaxIndexFields).c_str(), d.RootPage, d.FreePage, d.DataRootPage,
+      d.NoKeyCounts, d.Temporary);
+}
+
+int Run(const Args& args) {
+  bool encrypted = false;
+  Args files;
+  for (const std::string& arg : args) {
+    if (arg == "--encrypted") {
+      encrypted = true;
+    } else {
+      files.push_back(arg);
+    }
+  }
+  if (files.size() != 1) return Usage("hdr-idx");
+  engine::InitializeSupportLibrary();
+  const std::string path = ToEngine(files[0]);
+  TShellTable table(path, encrypted);
+  engine::TIndexFile file(table);
+  file.SetFileName(path);
+  file.Open();
+
+  const engine::TIndexFileHeader& h = file.Header();
+  Line("ChangeCount", h.ChangeCount);
+  Line("Version", h.Version);
+  Line("NextPage", h.NextPage);
+  Line("IndexCount", h.IndexCount);
+  Line("RecordCount", h.RecordCount);
+  Line("NoPrimaryIndex", h.NoPrimaryIndex);
+  Line("HeaderChanged", h.HeaderChanged);
+  Line("PageCount", file.GetPageCount());
+  Line("FileSize", file.GetSize());
+
+  const std::size_t top = h.IndexCount <= engine::kMaxSecondaryIndexes ? h.IndexCount : engine::kMaxSecondaryIndexes;
+  for (std::size_t slot = 0; slot <= top; ++slot) PrintSlot(slot, h.Slots[slot]);
+  PrintSlot(engine::kRecordIdIndexSlot, h.Slots[engine::kRecordIdIndexSlot]);
+  PrintSlot(engine::kTextIndexSlot, h.Slots[engine::kTextIndexSlot]);
+  file.Close();
+  return 0;
+}
+
+}  // namespace
+ENGSH_COMMAND("hdr-idx", "hdr-idx [--encrypted] FILE.IDX", Run);
+}  // namespace engsh
