@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/test_support.h"
+
 #include <string>
 
 #include "tests/engine/files/file_test_fixture.h"
@@ -13,50 +15,13 @@
 namespace engine::testing {
 namespace {
 
-// A one-way pipe carrying single bytes, with a bounded wait.
-class Signal {
- public:
-  Signal() { EXPECT_EQ(::pipe(fds_), 0); }
-  ~Signal() {
-    ::close(fds_[0]);
-    ::close(fds_[1]);
-  }
-  void Send() { EXPECT_EQ(::write(fds_[1], "x", 1), 1); }
-  bool Wait() {
-    pollfd p{fds_[0], POLLIN, 0};
-    if (::poll(&p, 1, 10000) != 1) return false;
-    char c;
-    return ::read(fds_[0], &c, 1) == 1;
-  }
-
- private:
-  int fds_[2] = {-1, -1};
-};
-
-class TwoProcessTest : public FileLayerTest {
- protected:
-  // Runs `child` in a forked process (its result, 0 for success, is the exit
-  // status) while `parent` runs here; returns the child's status.
-  template <class Child, class Parent>
-  int Run(Child child, Parent parent) {
-    const pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-      ::alarm(20);
-      ::_exit(child());
-    }
-    parent();
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-  }
-};
+using TwoProcessTest = FileLayerTest;
 
 TEST_F(TwoProcessTest, ByteRangeLockExcludesTheOtherProcessUntilReleased) {
   WriteDiskFile("tabla.DAT", "contenido");
   const std::int64_t top = 0xFFFFFFFELL;
   Signal locked, tried, unlocked;
-  const int status = Run(
+  const int status = RunForked(
       [&] {
         if (!locked.Wait()) return 10;
         TFileHandler h;
@@ -89,7 +54,7 @@ TEST_F(TwoProcessTest, ByteRangeLockExcludesTheOtherProcessUntilReleased) {
 TEST_F(TwoProcessTest, ExclusiveOpenKeepsTheOtherProcessOut) {
   WriteDiskFile("excl.DAT", "abc");
   Signal opened, tried, closed;
-  const int status = Run(
+  const int status = RunForked(
       [&] {
         if (!opened.Wait()) return 10;
         int fails = 0;
@@ -121,7 +86,7 @@ TEST_F(TwoProcessTest, ExclusiveOpenKeepsTheOtherProcessOut) {
 TEST_F(TwoProcessTest, SharedOpensCoexistButKeepDeleteOut) {
   WriteDiskFile("compartida.DAT", "abc");
   Signal opened, tried;
-  const int status = Run(
+  const int status = RunForked(
       [&] {
         if (!opened.Wait()) return 10;
         int fails = 0;

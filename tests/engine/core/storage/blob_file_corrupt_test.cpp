@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/test_support.h"
 #include "tests/engine/core/storage/blob_file_test_support.h"
 
 namespace engine::storage_testing {
@@ -474,25 +475,7 @@ TEST_F(BlobCorruptTest, RepairSetsPrevLinksAlongTheChain) {
 
 // ---- Two processes --------------------------------------------------------
 
-// A one-way pipe carrying single bytes, with a bounded wait.
-class Signal {
- public:
-  Signal() { EXPECT_EQ(::pipe(fds_), 0); }
-  ~Signal() {
-    ::close(fds_[0]);
-    ::close(fds_[1]);
-  }
-  void Send() { EXPECT_EQ(::write(fds_[1], "x", 1), 1); }
-  bool Wait() {
-    pollfd p{fds_[0], POLLIN, 0};
-    if (::poll(&p, 1, 10000) != 1) return false;
-    char c;
-    return ::read(fds_[0], &c, 1) == 1;
-  }
-
- private:
-  int fds_[2] = {-1, -1};
-};
+using engine::testing::Signal;
 
 TEST_F(BlobFileTest, TwoProcessesSeeEachOthersHeaderChangesThroughTheCounter) {
   Create().reset();

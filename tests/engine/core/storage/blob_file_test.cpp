@@ -2,6 +2,8 @@
 // locks.
 #include <gtest/gtest.h>
 
+#include "tests/engine/test_support.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -424,15 +426,7 @@ TEST_F(BlobFileTest, ShellPrintsEveryHeaderField) {
     blob->FreeRecordBlob(cursor_, second, false, 0, 4);
     Flush(*blob);
   }
-  auto run = [](const std::string& args) {
-    std::string out;
-    FILE* pipe = ::popen((std::string(ENGSH_PATH) + " " + args + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buf[256];
-    while (std::fgets(buf, sizeof buf, pipe) != nullptr) out += buf;
-    ::pclose(pipe);
-    return out;
-  };
+  auto run = [](const std::string& args) { return engine::testing::RunEngshLine(args, true).out; };
   EXPECT_EQ(run("hdr-blb --block 64 " + Path("T.BLB")),
             "ChangeCount: 2\nReserved4: 0\nVersion: 5\nFreeBlock: 5\nNextBlock: 6\nHeaderChanged: 1\n"
             "Reserved18: 0 non-zero bytes\nBlockSize: 64\nBlockCount: 5\n");

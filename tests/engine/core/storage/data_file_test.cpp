@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/test_support.h"
+
 #include <sys/wait.h>
 
 #include <cmath>
@@ -527,15 +529,9 @@ TEST_F(DataFileTest, ShellPrintsTheHeader) {
     auto file = OpenFile();
     AppendRecords(*file, 3);
   }
-  const std::string command = std::string("'") + ENGSH_PATH + "' hdr '" + path_ + "' 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char buffer[256];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  const int status = ::pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  const auto run = engine::testing::RunEngshLine("hdr " + engine::testing::ShellQuote(path_), true);
+  EXPECT_EQ(run.status, 0) << run.out;
+  const std::string& output = run.out;
   const char* expected[] = {
       "ChangeCount: 2\n",  "Version: 5\n",          "NextSlot: 4\n",     "LastAutoInc: 3\n",
       "RecordSize: 80\n",  "FieldCount: 5\n",       "BlobFieldCount: 1\n", "BlobBlockSize: 1024\n",

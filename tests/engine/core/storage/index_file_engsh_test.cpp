@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/test_support.h"
+
 #include <array>
 #include <cstdio>
 #include <map>
@@ -16,29 +18,9 @@
 namespace engine::storage_testing {
 namespace {
 
-struct RunResult {
-  int exit_code;
-  std::string output;
-};
+using engine::testing::EngshRun;
 
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-RunResult Engsh(const std::vector<std::string>& args) {
-  std::string command = Quote(ENGSH_PATH);
-  for (const auto& arg : args) command += " " + Quote(arg);
-  command += " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string output;
-  std::array<char, 512> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+EngshRun Engsh(const std::vector<std::string>& args) { return engine::testing::RunEngsh(args); }
 
 // "Name: value" lines.
 std::map<std::string, std::string> Fields(const std::string& output) {
@@ -85,9 +67,9 @@ class IndexEngshTest : public IndexFileTest {
 
 TEST_F(IndexEngshTest, HdrPrintsEveryHeaderFieldAndTheUsedSlots) {
   Build(10);
-  const RunResult result = Engsh({"hdr", Path("T.IDX")});
-  ASSERT_EQ(result.exit_code, 0) << result.output;
-  auto fields = Fields(result.output);
+  const EngshRun result = Engsh({"hdr", Path("T.IDX")});
+  ASSERT_EQ(result.status, 0) << result.out;
+  auto fields = Fields(result.out);
   EXPECT_EQ(fields["ChangeCount"], std::to_string(header_.ChangeCount));
   EXPECT_EQ(fields["Version"], "5");
   EXPECT_EQ(fields["NextPage"], std::to_string(header_.NextPage));
@@ -95,7 +77,7 @@ TEST_F(IndexEngshTest, HdrPrintsEveryHeaderFieldAndTheUsedSlots) {
   EXPECT_EQ(fields["RecordCount"], "10");
   EXPECT_EQ(fields["NoPrimaryIndex"], "0");
   EXPECT_EQ(fields["PageCount"], std::to_string(header_.NextPage - 1));
-  const auto slots = LinesStartingWith(result.output, "Slot ");
+  const auto slots = LinesStartingWith(result.out, "Slot ");
   ASSERT_EQ(slots.size(), 4u);  // 0, 1, 31, 32
   EXPECT_NE(slots[1].find("Name=PorNombre "), std::string::npos);
   EXPECT_NE(slots[1].find("KeySize=" + std::to_string(header_.Slots[1].KeySize) + " "), std::string::npos);
@@ -107,19 +89,19 @@ TEST_F(IndexEngshTest, HdrPrintsEveryHeaderFieldAndTheUsedSlots) {
 TEST_F(IndexEngshTest, HdrOfAnEncryptedFileNeedsTheFlag) {
   table_.encrypted = true;
   Build(3);
-  RunResult result = Engsh({"hdr-idx", "--encrypted", Path("T.IDX")});
-  ASSERT_EQ(result.exit_code, 0);
-  EXPECT_EQ(Fields(result.output)["RecordCount"], "3");
+  EngshRun result = Engsh({"hdr-idx", "--encrypted", Path("T.IDX")});
+  ASSERT_EQ(result.status, 0);
+  EXPECT_EQ(Fields(result.out)["RecordCount"], "3");
   result = Engsh({"hdr-idx", Path("T.IDX")});
-  EXPECT_EQ(result.exit_code, 1);  // the scrambled version byte is refused
-  EXPECT_EQ(result.output.rfind("12035 ", 0), 0u) << result.output;
+  EXPECT_EQ(result.status, 1);  // the scrambled version byte is refused
+  EXPECT_EQ(result.out.rfind("12035 ", 0), 0u) << result.out;
 }
 
 TEST_F(IndexEngshTest, PagesWalksTheTreeWithLinksAndCounts) {
   Build(1500);
-  const RunResult result = Engsh({"pages", Path("T.IDX")});
-  ASSERT_EQ(result.exit_code, 0) << result.output;
-  const auto pages = LinesStartingWith(result.output, "Page ");
+  const EngshRun result = Engsh({"pages", Path("T.IDX")});
+  ASSERT_EQ(result.status, 0) << result.out;
+  const auto pages = LinesStartingWith(result.out, "Page ");
   ASSERT_GE(pages.size(), 3u);
   // The root comes first, at level 1, with the counts of its children that
   // add up to every key.
@@ -159,19 +141,19 @@ TEST_F(IndexEngshTest, PagesWalksTheTreeWithLinksAndCounts) {
     EXPECT_EQ(leaves[i].next, leaves[i + 1].page);
     EXPECT_EQ(leaves[i + 1].prev, leaves[i].page);
   }
-  EXPECT_NE(result.output.find("Free: \n"), std::string::npos);
+  EXPECT_NE(result.out.find("Free: \n"), std::string::npos);
 }
 
 TEST_F(IndexEngshTest, PagesTakesASlotByNumberOrName) {
   Build(5);
   for (const std::string& which : {std::string("1"), std::string("pornombre")}) {
-    const RunResult result = Engsh({"pages", Path("T.IDX"), which});
-    ASSERT_EQ(result.exit_code, 0);
-    EXPECT_EQ(result.output.rfind("Index 1: PorNombre\nNo pages\n", 0), 0u) << result.output;
+    const EngshRun result = Engsh({"pages", Path("T.IDX"), which});
+    ASSERT_EQ(result.status, 0);
+    EXPECT_EQ(result.out.rfind("Index 1: PorNombre\nNo pages\n", 0), 0u) << result.out;
   }
-  const RunResult text = Engsh({"pages", Path("T.IDX"), "Sys Text"});
-  EXPECT_EQ(text.output.rfind("Index 32: Sys Text\n", 0), 0u);
-  EXPECT_EQ(Engsh({"pages", Path("T.IDX"), "NoExiste"}).exit_code, 2);
+  const EngshRun text = Engsh({"pages", Path("T.IDX"), "Sys Text"});
+  EXPECT_EQ(text.out.rfind("Index 32: Sys Text\n", 0), 0u);
+  EXPECT_EQ(Engsh({"pages", Path("T.IDX"), "NoExiste"}).status, 2);
 }
 
 TEST_F(IndexEngshTest, PagesReportsALoopInsteadOfWalkingForever) {
@@ -183,9 +165,9 @@ TEST_F(IndexEngshTest, PagesReportsALoopInsteadOfWalkingForever) {
   const std::string self = Le32(static_cast<std::uint32_t>(header_.Slots[0].RootPage));
   bytes.replace(pointer, 4, self);
   dir_.WriteFile("T.IDX", bytes);
-  const RunResult result = Engsh({"pages", Path("T.IDX")});
-  EXPECT_EQ(result.exit_code, 1);
-  EXPECT_NE(result.output.find("8965 "), std::string::npos) << result.output;
+  const EngshRun result = Engsh({"pages", Path("T.IDX")});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.out.find("8965 "), std::string::npos) << result.out;
 }
 
 }  // namespace

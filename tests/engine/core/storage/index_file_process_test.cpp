@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/test_support.h"
+
 #include <string>
 
 #include "tests/engine/core/storage/index_file_fixture.h"
@@ -15,57 +17,15 @@
 namespace engine::storage_testing {
 namespace {
 
-// A one-way pipe carrying single bytes, with a bounded wait.
-class Signal {
- public:
-  Signal() { EXPECT_EQ(::pipe(fds_), 0); }
-  ~Signal() {
-    ::close(fds_[0]);
-    ::close(fds_[1]);
-  }
-  Signal(const Signal&) = delete;
-  Signal& operator=(const Signal&) = delete;
-  void Send() { EXPECT_EQ(::write(fds_[1], "x", 1), 1); }
-  bool Wait() {
-    pollfd p{fds_[0], POLLIN, 0};
-    if (::poll(&p, 1, 10000) != 1) return false;
-    char c;
-    return ::read(fds_[0], &c, 1) == 1;
-  }
+using engine::testing::RunForked;
+using engine::testing::Signal;
 
- private:
-  int fds_[2] = {-1, -1};
-};
-
-class IndexProcessTest : public IndexFileTest {
- protected:
-  // Runs `child` in a forked process (its result is the exit status, 0 for
-  // success) while `parent` runs here; returns the child's status.
-  template <class Child, class Parent>
-  int Run(Child child, Parent parent) {
-    const pid_t pid = ::fork();
-    if (pid < 0) return -1;
-    if (pid == 0) {
-      ::alarm(20);
-      int result = 100;
-      try {
-        result = child();
-      } catch (...) {
-        result = 101;
-      }
-      ::_exit(result);
-    }
-    parent();
-    int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-  }
-};
+using IndexProcessTest = IndexFileTest;
 
 TEST_F(IndexProcessTest, WriteLockExcludesTheOtherProcessesReadLocksUntilReleased) {
   NewFile()->Close();
   Signal locked, tried, unlocked, done;
-  const int status = Run(
+  const int status = RunForked(
       [&] {
         if (!locked.Wait()) return 10;
         auto file = OpenFile();
@@ -106,7 +66,7 @@ TEST_F(IndexProcessTest, WriteLockExcludesTheOtherProcessesReadLocksUntilRelease
 TEST_F(IndexProcessTest, HeaderWrittenByOneProcessIsSeenByTheOther) {
   NewFile()->Close();
   Signal opened, written, checked;
-  const int status = Run(
+  const int status = RunForked(
       [&] {
         auto file = OpenFile();
         if (file->ReloadHeaderIfChanged()) return 1;  // nothing changed yet

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/engine/test_support.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -480,13 +482,8 @@ TEST(KeyPartsOrder, ByteOrderIsValueOrder) {
 #ifdef ENGSH_PATH
 // The shell's key command: output lines and exit status.
 std::pair<std::string, int> Engsh(const std::string& args) {
-  const std::string command = std::string(ENGSH_PATH) + " key " + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string out;
-  char buf[256];
-  while (pipe != nullptr && std::fgets(buf, sizeof buf, pipe) != nullptr) out += buf;
-  const int status = pipe != nullptr ? pclose(pipe) : -1;
-  return {out, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+  const auto run = engine::testing::RunEngshLine("key " + args);
+  return {run.out, run.status};
 }
 
 TEST(KeyPartsShell, PrintsOnePartPerValue) {

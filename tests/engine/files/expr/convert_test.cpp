@@ -1,6 +1,8 @@
 #include "engine/files/expr/convert.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/engine/test_support.h"
 #include <sys/wait.h>
 
 #include <array>
@@ -329,15 +331,9 @@ TEST(SqlConstants, NormalizeBooleanWord) {
 
 // The shell's convert command, end to end.
 std::string RunConvert(const std::string& args, int& exit_code) {
-  const std::string command = std::string("'") + ENGSH_PATH + "' convert " + args + " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return "";
-  std::string output;
-  std::array<char, 256> line;
-  while (std::fgets(line.data(), line.size(), pipe)) output += line.data();
-  const int status = pclose(pipe);
-  exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return output;
+  const auto run = engine::testing::RunEngshLine("convert " + args);
+  exit_code = run.status;
+  return run.out;
 }
 
 TEST(ConvertValue, ShellCommandPrintsSqlTextAndOutcome) {

@@ -1,6 +1,8 @@
 // Runs the engsh binary's collate and words commands.
 #include <gtest/gtest.h>
 
+#include "tests/engine/test_support.h"
+
 #include <sys/wait.h>
 #include <array>
 #include <cstdio>
@@ -9,35 +11,9 @@
 namespace engine {
 namespace {
 
-struct RunResult {
-  int exit_code;
-  std::string output;
-};
+using engine::testing::EngshRun;
 
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
-RunResult Engsh(std::initializer_list<std::string> args) {
-  std::string command = Quote(ENGSH_PATH);
-  for (const auto& arg : args) command += " " + Quote(arg);
-  command += " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string output;
-  std::array<char, 256> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+EngshRun Engsh(const std::vector<std::string>& args) { return engine::testing::RunEngsh(args); }
 
 TEST(EngshCollate, ComparesByTheTablesCollation) {
   const struct {
@@ -57,33 +33,33 @@ TEST(EngshCollate, ComparesByTheTablesCollation) {
       {{"collate", "0", "0", "B", "a", "--nocase"}, "1\n"},
   };
   for (const auto& c : cases) {
-    const RunResult result = Engsh(c.args);
-    EXPECT_EQ(result.exit_code, 0) << *(c.args.begin() + 3);
-    EXPECT_EQ(result.output, c.expected) << *(c.args.begin() + 3) << " / " << *(c.args.begin() + 4);
+    const EngshRun result = Engsh(c.args);
+    EXPECT_EQ(result.status, 0) << *(c.args.begin() + 3);
+    EXPECT_EQ(result.out, c.expected) << *(c.args.begin() + 3) << " / " << *(c.args.begin() + 4);
   }
 }
 
 TEST(EngshCollate, RejectsBadArguments) {
-  EXPECT_EQ(Engsh({"collate", "1033", "0", "a"}).exit_code, 2);
-  EXPECT_EQ(Engsh({"collate", "abc", "0", "a", "b"}).exit_code, 2);
-  EXPECT_EQ(Engsh({"collate", "70000", "0", "a", "b"}).exit_code, 2);
-  EXPECT_EQ(Engsh({"collate", "-1", "0", "a", "b"}).exit_code, 2);
-  EXPECT_EQ(Engsh({"collate", "1033", "0", "a", "\xE2\x82\xBD"}).exit_code,
+  EXPECT_EQ(Engsh({"collate", "1033", "0", "a"}).status, 2);
+  EXPECT_EQ(Engsh({"collate", "abc", "0", "a", "b"}).status, 2);
+  EXPECT_EQ(Engsh({"collate", "70000", "0", "a", "b"}).status, 2);
+  EXPECT_EQ(Engsh({"collate", "-1", "0", "a", "b"}).status, 2);
+  EXPECT_EQ(Engsh({"collate", "1033", "0", "a", "\xE2\x82\xBD"}).status,
             2);  // ruble sign: not Windows-1252
-  const RunResult no_collation = Engsh({"collate", "1033", "9", "a", "b"});
-  EXPECT_EQ(no_collation.exit_code, 1);
-  EXPECT_EQ(no_collation.output, "");
+  const EngshRun no_collation = Engsh({"collate", "1033", "9", "a", "b"});
+  EXPECT_EQ(no_collation.status, 1);
+  EXPECT_EQ(no_collation.out, "");
 }
 
 TEST(EngshWords, ListsTheWordsWithTheirCounts) {
-  EXPECT_EQ(Engsh({"words", "The quick-brown fox, the END."}).output,
+  EXPECT_EQ(Engsh({"words", "The quick-brown fox, the END."}).out,
             "brown\t1\nEND\t1\nfox\t1\nquick\t1\nThe\t2\n");
-  EXPECT_EQ(Engsh({"words", "Camión camion"}).output, "camion\t1\nCamión\t1\n");
-  EXPECT_EQ(Engsh({"words", "--lang", "3082", "Camión camion"}).output, "Camión\t2\n");
-  EXPECT_EQ(Engsh({"words", "--wildcards", "data* x"}).output, "data*\t1\nx\t1\n");
-  EXPECT_EQ(Engsh({"words", "..."}).output, "");
-  EXPECT_EQ(Engsh({"words"}).exit_code, 2);
-  EXPECT_EQ(Engsh({"words", "--lang", "1033", "--sort", "4", "x"}).exit_code, 1);
+  EXPECT_EQ(Engsh({"words", "Camión camion"}).out, "camion\t1\nCamión\t1\n");
+  EXPECT_EQ(Engsh({"words", "--lang", "3082", "Camión camion"}).out, "Camión\t2\n");
+  EXPECT_EQ(Engsh({"words", "--wildcards", "data* x"}).out, "data*\t1\nx\t1\n");
+  EXPECT_EQ(Engsh({"words", "..."}).out, "");
+  EXPECT_EQ(Engsh({"words"}).status, 2);
+  EXPECT_EQ(Engsh({"words", "--lang", "1033", "--sort", "4", "x"}).status, 1);
 }
 
 }  // namespace
