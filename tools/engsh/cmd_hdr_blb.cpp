@@ -10,35 +10,12 @@
 #include "engine/core/storage/storage_settings.h"
 #include "engine/files/support.h"
 #include "tools/engsh/engsh.h"
+#include "tools/engsh/shell_table.h"
 
 namespace engsh {
 namespace {
 
-// The open table as a lone blob file needs it.
-class ShellTable : public engine::TTableContext {
- public:
-  ShellTable(std::string name, bool encrypted) : name_(std::move(name)), encrypted_(encrypted) {}
-  const std::string& TableName() const override { return name_; }
-  const std::string& DatabaseName() const override { return database_; }
-  const engine::TStorageSettings& Settings() const override { return engine::DefaultStorageSettings(); }
-  bool TransactionLockHeld() const override { return false; }
-  void SetWritten() override {}
-  bool HasOwnPrimaryIndex() const override { return false; }
-  bool IsEncrypted() const override { return encrypted_; }
-  std::uint16_t LanguageId() const override { return 0; }
-  std::uint16_t SortId() const override { return 0; }
 
- private:
-  std::string name_;
-  std::string database_;
-  bool encrypted_;
-};
-
-// Starts the support library for the command's length.
-struct SupportLibrary {
-  SupportLibrary() { engine::InitializeSupportLibrary(); }
-  ~SupportLibrary() { engine::FinalizeSupportLibrary(); }
-};
 
 int Run(const Args& args) {
   long block_size = engine::kDefaultBlobBlockSize;
@@ -62,8 +39,8 @@ int Run(const Args& args) {
   }
   if (file.empty()) return Usage("hdr-blb");
 
-  SupportLibrary library;
-  ShellTable table(ToEngine(file), encrypted);
+  TShellSupportLibrary library;
+  TShellTable table(ToEngine(file), encrypted);
   engine::TBlobFile blob(table);
   blob.SetBlockSize(static_cast<std::uint16_t>(block_size));
   blob.SetFileName(ToEngine(file));

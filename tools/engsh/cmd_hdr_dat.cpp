@@ -7,36 +7,18 @@
 #include "engine/core/storage/data_file.h"
 #include "engine/files/support.h"
 #include "tools/engsh/engsh.h"
+#include "tools/engsh/shell_table.h"
 
 namespace engsh {
 namespace {
 
-// The open table as a lone data file sees it: session defaults, no
-// transaction, no index file.
-class TShellTable : public engine::TTableContext {
- public:
-  explicit TShellTable(std::string name) : name_(std::move(name)) {}
-  const std::string& TableName() const override { return name_; }
-  const std::string& DatabaseName() const override { return database_; }
-  const engine::TStorageSettings& Settings() const override { return engine::DefaultStorageSettings(); }
-  bool TransactionLockHeld() const override { return false; }
-  void SetWritten() override {}
-  bool HasOwnPrimaryIndex() const override { return false; }
-  bool IsEncrypted() const override { return false; }
-  std::uint16_t LanguageId() const override { return 0; }
-  std::uint16_t SortId() const override { return 0; }
-
- private:
-  std::string name_;
-  std::string database_;
-};
 
 void Line(const char* name, const std::string& value) { std::printf("%s: %s\n", name, value.c_str()); }
 void Line(const char* name, long long value) { std::printf("%s: %lld\n", name, value); }
 
 int Run(const Args& args) {
   if (args.size() != 1) return Usage("hdr-dat");
-  engine::InitializeSupportLibrary();
+  TShellSupportLibrary library;
   const std::string path = ToEngine(args[0]);
   TShellTable table(path);
   engine::TDataFile file(table);

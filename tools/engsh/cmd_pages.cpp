@@ -16,28 +16,11 @@
 #include "engine/core/storage/index_file.h"
 #include "engine/files/support.h"
 #include "tools/engsh/engsh.h"
+#include "tools/engsh/shell_table.h"
 
 namespace engsh {
 namespace {
 
-class TShellTable : public engine::TTableContext {
- public:
-  TShellTable(std::string name, bool encrypted) : name_(std::move(name)), encrypted_(encrypted) {}
-  const std::string& TableName() const override { return name_; }
-  const std::string& DatabaseName() const override { return database_; }
-  const engine::TStorageSettings& Settings() const override { return engine::DefaultStorageSettings(); }
-  bool TransactionLockHeld() const override { return false; }
-  void SetWritten() override {}
-  bool HasOwnPrimaryIndex() const override { return false; }
-  bool IsEncrypted() const override { return encrypted_; }
-  std::uint16_t LanguageId() const override { return 0; }
-  std::uint16_t SortId() const override { return 0; }
-
- private:
-  std::string name_;
-  std::string database_;
-  bool encrypted_;
-};
 
 std::string Numbers(const std::vector<std::uint32_t>& numbers) {
   std::string text;
@@ -119,7 +102,7 @@ int Run(const Args& args) {
     }
   }
   if (rest.empty() || rest.size() > 2) return Usage("pages");
-  engine::InitializeSupportLibrary();
+  TShellSupportLibrary library;
   const std::string path = ToEngine(rest[0]);
   TShellTable table(path, encrypted);
   engine::TIndexFile file(table);
