@@ -22,6 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/core/storage/types.h"
 #include "engine/core/storage/table_context.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/support.h"
@@ -33,7 +34,6 @@ class TBlobFile;
 inline constexpr std::int32_t kBlobHeaderSize = 512;
 inline constexpr std::int32_t kBlobBlockHeaderSize = 18;
 inline constexpr std::uint8_t kBlobFileVersion = 5;  // "3.00"
-inline constexpr std::uint16_t kDefaultBlobBlockSize = 512;
 // The file cannot take a block numbered beyond this, nor end beyond the byte.
 inline constexpr std::int64_t kMaxBlobBlockNo = 2000000000;
 inline constexpr std::int64_t kMaxBlobFileBytes = 4000000000;

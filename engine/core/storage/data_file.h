@@ -24,6 +24,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/storage/types.h"
 #include "engine/core/storage/descriptors.h"
 #include "engine/core/storage/record_buffer.h"
 #include "engine/core/storage/table_context.h"
@@ -37,7 +38,6 @@ inline constexpr std::uint32_t kFieldDescSize = 768;
 inline constexpr std::uint8_t kDataFileVersion = 5;  // "3.00"
 inline constexpr std::uint16_t kMaxDataFields = 1024;
 inline constexpr std::uint16_t kMaxBlobFields = 128;
-inline constexpr std::uint16_t kDefaultBlobBlockSize = 512;
 inline constexpr std::int32_t kMaxRecordSlots = 200000000;
 inline constexpr std::int64_t kMaxDataFileBytes = 4000000000;
 inline constexpr std::int32_t kMaxAutoIncValue = 2147483647;

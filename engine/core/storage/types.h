@@ -37,4 +37,7 @@ enum TEngineSubType : std::uint8_t {
   stWideString = 32,     // String
 };
 
+// Blob block size of a table whose data file header gives none.
+inline constexpr std::uint16_t kDefaultBlobBlockSize = 512;
+
 }  // namespace engine
