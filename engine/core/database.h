@@ -1,0 +1,186 @@
+// One open database of a session: a folder of table files, the in-memory
+// database "Memory", or a database held by the remote server.
+//
+// The database keeps the registry of the tables open in it (TDataTable,
+// open_table.h), so that every cursor on the same table shares one table
+// object and one set of files; it answers which tables exist, makes unique
+// names for work tables, and runs transactions across all its open tables.
+// Databases are made and shared by TDataSession::OpenDirectory and freed by
+// TDataSession::CloseDirectory.
+//
+// A table is identified by its name (trimmed, compared ignoring case) and its
+// in-memory flag: a disk table and an in-memory table of one name are two
+// entries.
+//
+// The registry operations return 0 or a negated engine code (-11013: the
+// table is in use; -11010: not registered); their callers raise the positive
+// code with the table and database texts.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class TDataSession;
+class TDataTable;
+class TDataCursor;
+class TQueryStatement;
+struct TTableDefinition;
+
+class TDataDirectory {
+ public:
+  explicit TDataDirectory(TDataSession& session);
+  // A local database rolls back a running transaction first (pending changes
+  // are discarded); then every open table is freed.
+  ~TDataDirectory();
+  TDataDirectory(const TDataDirectory&) = delete;
+  TDataDirectory& operator=(const TDataDirectory&) = delete;
+
+  TDataSession& Session() const { return session_; }
+  bool IsRemote() const;
+
+  // The server's handle of this database (0 for local ones).
+  std::uint32_t RemoteHandle = 0;
+  // The name it was opened under ("Memory" for the in-memory database).
+  const std::string& DatabaseName() const { return database_name_; }
+  // The folder with a trailing delimiter (local), or empty (the in-memory
+  // database opened without a folder, remote databases).
+  const std::string& DirectoryPath() const { return directory_path_; }
+  // The registry key: the canonical folder (see TDataSession::OpenDirectory).
+  const std::string& FolderKey() const { return folder_key_; }
+  // True for the database named "Memory" (ignoring case): its table list
+  // comes from the in-memory files.
+  bool IsMemoryDatabase() const;
+  // The option byte a server-side host hands over; 0 otherwise.
+  std::uint8_t DatabaseOption = 0;
+
+  // ---- References ----
+  std::uint16_t RefCount() const { return ref_count_; }
+  void AddRef();
+  void Release();  // never below 0
+
+  // ---- Server-side lists (kept only in server-side sessions) ----
+  void AddCursor(TDataCursor* cursor);
+  void RemoveCursor(TDataCursor* cursor);
+  void AddStatement(TQueryStatement* statement);
+  void RemoveStatement(TQueryStatement* statement);
+  const std::vector<TDataCursor*>& Cursors() const { return cursors_; }
+  const std::vector<TQueryStatement*>& Statements() const { return statements_; }
+
+  // DatabaseName for remote and server-side sessions, else DirectoryPath: the
+  // database text of engine errors.
+  const std::string& GetDisplayName() const;
+
+  // ---- Tables of the database ----
+
+  // The table names without ".DAT" (in-memory files for "Memory", else the
+  // disk folder).
+  void GetTableNames(std::vector<std::string>& list);
+  // True when the table's data file exists (in memory or on disk by the
+  // flag); a name ending in ".DAT" keeps it.
+  bool TableExists(std::string_view table_name, bool in_memory);
+  // A work-table name not yet in use: the thread id (up to 5 digits) and a
+  // counter, with ".DAT". The name is reserved before it is returned: its
+  // data file is created empty with an exclusive create (disk) or registered
+  // empty (in memory), so no other thread or process can be handed the same
+  // name. Create the table over it (overwriting) or delete it.
+  std::string GetTempTableName(bool in_memory);
+
+  // Finds or creates the shared table object for a cursor and opens it once
+  // more. 0, or -11013 when the table is in use against an exclusive open.
+  // `result` and `source` are the cursor's SQL flags (see TDataTable use
+  // counts). Errors of opening the files are raised.
+  std::int32_t OpenTable(std::string_view table_name, TDataTable*& table, bool exclusive, bool clone,
+                         bool in_memory, bool temporary, bool result = false, bool source = false);
+  // Gives back one use; the table is freed when its last opener left and no
+  // transaction holds it. 0, or -11010 when the table is not registered.
+  std::int32_t ReleaseTable(TDataTable* table, bool discard, bool result = false, bool source = false);
+  // Registers the table (exclusive) and writes its new files. 0, or -11013
+  // when the table is in use. The table stays registered, opened once.
+  std::int32_t CreateTableEntry(std::string_view table_name, bool in_memory, bool temporary,
+                                const TTableDefinition& definition, TDataTable*& table);
+  // 0, or -11013 when an opener holds the table. `to_backup` renames to the
+  // backup extensions (".DBK", ".IBK", ".BBK").
+  std::int32_t RenameTableFiles(std::string_view table_name, std::string_view new_name, bool in_memory,
+                                bool to_backup);
+  std::int32_t DeleteTableFiles(std::string_view table_name, bool in_memory);
+
+  // The registered table of that name and in-memory flag, or null.
+  TDataTable* FindTable(std::string_view table_name, bool in_memory) const;
+  const std::vector<std::unique_ptr<TDataTable>>& Tables() const { return tables_; }
+
+  // ---- Transactions ----
+
+  bool InTransaction() const { return in_transaction_; }
+  // Starts a transaction on every open table; a failure rolls every table
+  // back and is raised again, leaving no transaction.
+  void StartTransaction(bool no_request = false);
+  // Writes every table's buffered changes under its write lock. `final_commit`
+  // ends the tables' transactions; an interim commit keeps them. InTransaction
+  // is cleared either way, also when the commit fails.
+  void Commit(bool final_commit = true, bool flush = false, bool no_request = false);
+  // Discards every table's buffered changes.
+  void Rollback(bool no_request = false);
+
+ private:
+  friend class TDataSession;
+
+  void SetIdentity(std::string_view database_name, std::string_view directory_path, std::string folder_key);
+  std::size_t IndexOf(const TDataTable* table) const;
+  // The seams of the remote client (database_remote.cpp).
+  void RemoteGetTableNames(std::vector<std::string>& list);
+  bool RemoteTableExists(std::string_view table_name, bool in_memory);
+  void RemoteStartTransaction();
+  void RemoteCommit(bool final_commit, bool flush);
+  void RemoteRollback();
+
+  TDataSession& session_;
+  std::string database_name_;
+  std::string directory_path_;
+  std::string folder_key_;
+  std::vector<std::unique_ptr<TDataTable>> tables_;
+  std::vector<TDataCursor*> cursors_;
+  std::vector<TQueryStatement*> statements_;
+  std::uint16_t ref_count_ = 0;
+  bool in_transaction_ = false;
+};
+
+// Runs a transaction on a database for its lifetime: started at
+// construction, rolled back at destruction unless committed.
+class TDatabaseTransaction {
+ public:
+  explicit TDatabaseTransaction(TDataDirectory& database) : database_(&database) {
+    database.StartTransaction();
+  }
+  ~TDatabaseTransaction() {
+    if (database_ == nullptr) return;
+    try {
+      database_->Rollback();
+    } catch (...) {
+    }
+  }
+  TDatabaseTransaction(const TDatabaseTransaction&) = delete;
+  TDatabaseTransaction& operator=(const TDatabaseTransaction&) = delete;
+
+  // Each ends the transaction once; later calls do nothing.
+  void Commit(bool flush = false) {
+    TDataDirectory* database = database_;
+    database_ = nullptr;
+    if (database != nullptr) database->Commit(true, flush);
+  }
+  void Rollback() {
+    TDataDirectory* database = database_;
+    database_ = nullptr;
+    if (database != nullptr) database->Rollback();
+  }
+
+ private:
+  TDataDirectory* database_;
+};
+
+}  // namespace engine

@@ -1,0 +1,411 @@
+// One open table of one database. Every cursor of the database that opens
+// the table works through the same TDataTable: it owns the table's three
+// files (data, index, blob) with their buffers and holds what those cursors
+// share: the open and use counts, the exclusive, read-only, in-memory and
+// temporary flags, the record locks this process holds, the table-level
+// read, write and transaction locks, and the transaction state. What is
+// private to a cursor (index, range, filters, position, record buffers, the
+// saved change counters) lives in the cursor.
+//
+// Other processes using the same files are kept apart by byte-range locks at
+// the top of the 32-bit offset range of each file:
+//   record r lock             data file   4294967294 - r     1 byte
+//   transaction/write byte    data file   4294967295         1 byte
+//   read lock n (1..65535)    index, blob 4294967295 - n     1 byte
+//   write lock                index, blob 4294901759         65536 bytes
+// and notice each other's changes through the change counter that starts
+// each file header: a table re-reads the headers whenever it takes one of its
+// locks and drops the buffers of every file whose counter moved.
+//
+// Lock order: transaction byte (data), then write lock (index, then blob);
+// read locks: index, then blob. Releases run in reverse order. Hold the
+// table-level locks through the scoped holders at the end of this file.
+//
+// While a transaction runs, the files keep every change in their buffers;
+// commit writes them under the write lock, rollback drops them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/core/storage/descriptors.h"
+#include "engine/core/storage/table_context.h"
+#include "engine/files/bitmap.h"
+#include "engine/files/file_layer.h"
+
+namespace engine {
+
+class TDataDirectory;
+class TDataSession;
+class TDataCursor;
+class TDataFile;
+class TIndexFile;
+class TBlobFile;
+
+// Frees a blob file (the blob file's header is kept out of the table's
+// other code: see open_table_blob.cpp).
+struct TBlobFileDeleter {
+  void operator()(TBlobFile* file) const noexcept;
+};
+
+// The definition of a new table as table creation hands it to the database
+// (already checked). The descriptors are read during the call only.
+struct TTableDefinition {
+  std::uint16_t LanguageId = 0;
+  std::uint16_t SortId = 0;
+  std::uint16_t UserMajorVersion = 0;
+  std::uint16_t UserMinorVersion = 0;
+  bool Encrypted = false;
+  std::string Password;
+  std::string Description;
+  std::uint16_t BlobBlockSize = 512;
+  std::span<const TEngineFieldDesc> Fields;
+  // The primary index (slot 0) followed by the secondary indexes.
+  std::span<const TEngineIndexDesc> Indexes;
+  // The text index (slot 32); null for none.
+  const TEngineIndexDesc* TextIndex = nullptr;
+};
+
+// The record bitmaps start with room for this many records.
+inline constexpr std::int32_t kTableBitmapRecords = 8192;
+
+class TDataTable final : public TTableContext {
+ public:
+  explicit TDataTable(TDataDirectory& directory);
+  // Closes the table with the discard flag, then frees the bitmaps and the
+  // blob, index and data files.
+  ~TDataTable() override;
+  TDataTable(const TDataTable&) = delete;
+  TDataTable& operator=(const TDataTable&) = delete;
+
+  // ---- Identity and flags ----
+  TDataDirectory& Directory() const { return directory_; }
+  TDataSession& Session() const;
+  bool IsRemote() const;
+  // The database's display name (the database text of this table's errors).
+  const std::string& GetDatabaseName() const;
+  void SetTableName(std::string_view name);
+  void SetExclusive(bool value) { exclusive_ = value; }
+  void SetInMemory(bool value) { in_memory_ = value; }
+  void SetTemporary(bool value) { temporary_ = value; }
+  bool Opened() const { return opened_; }
+  bool Exclusive() const { return exclusive_; }
+  bool ReadOnly() const { return read_only_; }
+  bool ReadOnlyFiles() const { return read_only_files_; }
+  bool InMemory() const { return in_memory_; }
+  bool Temporary() const { return temporary_; }
+  bool IndexCreated() const { return index_created_; }
+  bool Written() const { return written_; }
+
+  // ---- Counts ----
+  std::uint16_t OpenCount() const { return open_count_; }
+  std::uint16_t UseCount() const { return use_count_; }
+  void IncUseCount();
+  void DecUseCount();  // never below 0
+
+  // ---- Files ----
+  // One more opener; the first opens the files (a missing index file is
+  // created empty and IndexCreated set). A failure closes the table again.
+  void Open();
+  // One opener fewer; the last one (outside a transaction) writes the
+  // buffers of an exclusive table (or, temporary and discarding, drops
+  // them), releases every lock and closes the files.
+  void Close(bool discard);
+  // Creates the files of a new table and counts it opened once.
+  void CreateFiles(const TTableDefinition& definition);
+  void DeleteFiles();
+  // Gives each existing file the new name (the database folder is prefixed
+  // unless the name is qualified or the table is in memory); `to_backup`
+  // uses ".DBK", ".IBK", ".BBK", replacing older backups.
+  void RenameFiles(std::string_view new_name, bool to_backup);
+  void TruncateFiles();
+  // Removes every record, index entry and blob.
+  void EmptyTable();
+  void EmptyIndexFile();
+  // Copies the index file to the table name with ".IBK" in the folder.
+  void BackupIndexFile();
+  void RestoreIndexFile(bool skip_restore, bool delete_backup);
+  // The header checks of a first opener.
+  void ValidateHeaders();
+  struct TVerifyResult {
+    bool data_ok = true;
+    bool index_ok = true;
+    bool blob_ok = true;
+  };
+  TVerifyResult VerifyFiles(TFileCursor& cursor, bool repair);
+
+  TDataFile& DataFile() { return *data_file_; }
+  TIndexFile& IndexFile() { return *index_file_; }
+  TBlobFile& BlobFile() { return *blob_file_; }
+  const TDataFile& DataFile() const { return *data_file_; }
+  const TIndexFile& IndexFile() const { return *index_file_; }
+  const TBlobFile& BlobFile() const { return *blob_file_; }
+  bool HasBlobFields() const;
+  // The table has blob fields and its blob file is open.
+  bool BlobFileInUse() const;
+  // The data file's next record number minus one.
+  std::int32_t GetRecordSlotCount() const;
+  std::int32_t GetRecordCount() const;
+
+  // ---- Buffers and change detection ----
+  void WriteBuffers(bool trim = false, bool force_data_header = false, bool force_index_header = false,
+                    bool force_blob_header = false, bool force_flush = false);
+  void BumpChangeCounters(bool data, bool index, bool blob);
+  void DiscardBuffers(bool trim, bool reread_headers);
+  // Re-reads the headers; true when another user changed the table (the
+  // buffers of the changed files are dropped).
+  bool CheckForChanges();
+  std::int32_t GetDataChangeCount() const;
+  std::int32_t GetIndexChangeCount() const;
+  std::int32_t GetBlobChangeCount() const;
+
+  // ---- Record locks ----
+  // True when another user changed the table meanwhile (the caller re-reads).
+  // 10258 when the record stays locked through the session's retries, or for
+  // record 0.
+  bool LockRecord(std::int32_t record_no);
+  // 10242 when the record is not locked by this table.
+  void UnlockRecord(std::int32_t record_no);
+  void UnlockRecords(bool deferred_only);
+  void NoteRecordLocked(std::int32_t record_no);
+  bool IsRecordLocked(std::int32_t record_no) const;
+  // Record numbers outside the bitmaps' records count as not locked.
+  void SetCursorLock(std::int32_t record_no);
+  void ClearCursorLock(std::int32_t record_no);
+  bool IsCursorLocked(std::int32_t record_no) const;
+  const TRecordsBitmap& LockedRecords() const { return *locked_records_; }
+  const TRecordsBitmap& DeferredUnlocks() const { return *deferred_unlocks_; }
+
+  // ---- Table locks (prefer the scoped holders below) ----
+  // Each "changed" result: another user changed the table since the last
+  // look (the buffers were dropped). 10249 when not had in time.
+  bool ReadLock();
+  void ReadUnlock();
+  bool StatementReadLock();
+  void StatementReadUnlock();
+  bool WriteLock();
+  void WriteUnlock();
+  void TransactionLock();
+  void TransactionUnlock();
+  bool IsReadLocked() const { return read_locked_; }
+  bool IsStatementReadLocked() const { return statement_read_locked_; }
+  bool IsWriteLocked() const { return write_locked_; }
+  bool IsTransactionLocked() const { return transaction_locked_; }
+  std::uint16_t ReadLockId() const { return read_lock_id_; }
+  std::uint16_t BlobReadLockId() const { return blob_read_lock_id_; }
+
+  // ---- Transactions (called by the database for each open table) ----
+  bool InTransaction() const { return in_transaction_; }
+  void StartTransaction();
+  void LockForCommit();
+  void Commit(bool end_transaction, bool force_flush);
+  void EndTransaction(bool end_transaction);
+  void Rollback();
+
+  // ---- Remote tables (filled from server replies) ----
+  void ReadRemoteState();
+  void ReadRemoteCounts();
+  void ReadCursorCounts(TDataCursor& cursor);
+
+  // ---- TTableContext ----
+  const std::string& TableName() const override { return table_name_; }
+  const std::string& DatabaseName() const override { return GetDatabaseName(); }
+  const TStorageSettings& Settings() const override;
+  bool TransactionLockHeld() const override { return transaction_locked_; }
+  void SetWritten() override { written_ = true; }
+  bool IsWritten() const override { return written_; }
+  bool HasOwnPrimaryIndex() const override;
+  bool IsEncrypted() const override;
+  std::uint16_t LanguageId() const override;
+  std::uint16_t SortId() const override;
+  const TEngineFieldDesc* FindFieldByNo(std::uint16_t field_no) const override;
+
+ private:
+  void SetFileNames();
+  std::string FilePath(std::string_view extension) const;
+  void PrepareBitmap(TRecordsBitmap& bitmap) const;
+  bool TakeReadLock(std::uint16_t& index_id, std::uint16_t& blob_id);
+  void DropReadLock(std::uint16_t index_id, std::uint16_t blob_id);
+  void OpenFiles();
+  void CloseFiles();
+  void ReleaseTableLocks();
+  [[noreturn]] void RemoteNotAvailable() const;
+
+  // The blob file's part of each operation (open_table_blob.cpp).
+  void CreateBlobFileObject();
+  std::uint16_t BlobBlockSizeOfData() const;
+  TFileHandler& BlobHandler();
+  void OpenBlobFile();
+  void CreateBlobFileOnDisk();
+  void CloseBlobFile();
+  bool BlobReadLock(std::uint16_t& lock_no, int attempts);
+  bool BlobReadUnlock(std::uint16_t lock_no);
+  bool BlobWriteLock(int attempts);
+  bool BlobWriteUnlock();
+  bool BlobHeaderMoved();
+  bool WriteBlobBuffers(bool force_header, bool flush, bool trim);
+  void BumpBlobChangeCount();
+  void DiscardBlobBuffers(bool trim, bool reread_header);
+  void TruncateBlobFile();
+  void ValidateBlobHeader();
+  bool VerifyBlobHeader(TFileCursor& cursor, bool repair);
+
+  TDataDirectory& directory_;
+  std::uint16_t open_count_ = 0;
+  std::uint16_t use_count_ = 0;
+  std::string table_name_;
+  bool opened_ = false;
+  bool exclusive_ = false;
+  bool read_only_ = false;
+  bool read_only_files_ = false;
+  bool in_memory_ = false;
+  bool temporary_ = false;
+  std::unique_ptr<TDataFile> data_file_;
+  std::unique_ptr<TIndexFile> index_file_;
+  std::unique_ptr<TBlobFile, TBlobFileDeleter> blob_file_;
+  bool index_created_ = false;
+  bool blob_file_open_ = false;
+  TRecordsBitmapPtr locked_records_;
+  TRecordsBitmapPtr cursor_locked_records_;
+  TRecordsBitmapPtr deferred_unlocks_;
+  bool statement_read_locked_ = false;
+  bool read_locked_ = false;
+  bool write_locked_ = false;
+  std::uint16_t read_lock_id_ = 0;
+  std::uint16_t blob_read_lock_id_ = 0;
+  std::uint16_t statement_read_lock_id_ = 0;
+  std::uint16_t statement_blob_read_lock_id_ = 0;
+  bool transaction_locked_ = false;
+  bool in_transaction_ = false;
+  bool written_ = false;
+  // Lent to the field lookups of the index file.
+  mutable TEngineFieldDesc field_lookup_{};
+};
+
+// ---- Scoped table locks ---------------------------------------------------------
+// Each takes its lock at construction (raising as the table does) and
+// releases it at destruction; Changed() reports what the lock call answered.
+
+class TTableReadLockHold {
+ public:
+  explicit TTableReadLockHold(TDataTable& table) : table_(&table) {
+    const bool was_locked = table.IsReadLocked();
+    try {
+      changed_ = table.ReadLock();
+    } catch (...) {
+      // Taken, but looking for changes failed: give it back.
+      if (!was_locked && table.IsReadLocked()) table.ReadUnlock();
+      throw;
+    }
+    owns_ = !was_locked && table.IsReadLocked();
+  }
+  ~TTableReadLockHold() {
+    if (!owns_) return;
+    try {
+      table_->ReadUnlock();
+    } catch (...) {
+    }
+  }
+  TTableReadLockHold(const TTableReadLockHold&) = delete;
+  TTableReadLockHold& operator=(const TTableReadLockHold&) = delete;
+  bool Changed() const { return changed_; }
+
+ private:
+  TDataTable* table_;
+  bool changed_ = false;
+  bool owns_ = false;
+};
+
+class TTableStatementReadLockHold {
+ public:
+  explicit TTableStatementReadLockHold(TDataTable& table) : table_(&table) {
+    const bool was_locked = table.IsStatementReadLocked();
+    try {
+      changed_ = table.StatementReadLock();
+    } catch (...) {
+      // Taken, but looking for changes failed: give it back.
+      if (!was_locked && table.IsStatementReadLocked()) table.StatementReadUnlock();
+      throw;
+    }
+    owns_ = !was_locked && table.IsStatementReadLocked();
+  }
+  ~TTableStatementReadLockHold() {
+    if (!owns_) return;
+    try {
+      table_->StatementReadUnlock();
+    } catch (...) {
+    }
+  }
+  TTableStatementReadLockHold(const TTableStatementReadLockHold&) = delete;
+  TTableStatementReadLockHold& operator=(const TTableStatementReadLockHold&) = delete;
+  bool Changed() const { return changed_; }
+
+ private:
+  TDataTable* table_;
+  bool changed_ = false;
+  bool owns_ = false;
+};
+
+class TTableWriteLockHold {
+ public:
+  explicit TTableWriteLockHold(TDataTable& table) : table_(&table) {
+    const bool was_locked = table.IsWriteLocked();
+    try {
+      changed_ = table.WriteLock();
+    } catch (...) {
+      // Taken, but looking for changes failed: give it back.
+      if (!was_locked && table.IsWriteLocked()) table.WriteUnlock();
+      throw;
+    }
+    owns_ = !was_locked && table.IsWriteLocked();
+  }
+  ~TTableWriteLockHold() {
+    if (!owns_) return;
+    try {
+      table_->WriteUnlock();
+    } catch (...) {
+    }
+  }
+  TTableWriteLockHold(const TTableWriteLockHold&) = delete;
+  TTableWriteLockHold& operator=(const TTableWriteLockHold&) = delete;
+  bool Changed() const { return changed_; }
+
+ private:
+  TDataTable* table_;
+  bool changed_ = false;
+  bool owns_ = false;
+};
+
+// Holds a record lock of the table; released at destruction unless
+// Release() handed it on.
+class TTableRecordLockHold {
+ public:
+  TTableRecordLockHold(TDataTable& table, std::int32_t record_no) : table_(&table), record_no_(record_no) {
+    const bool was_locked = table.IsRecordLocked(record_no);
+    changed_ = table.LockRecord(record_no);
+    owns_ = !was_locked && table.IsRecordLocked(record_no);
+  }
+  ~TTableRecordLockHold() {
+    if (!owns_) return;
+    try {
+      table_->UnlockRecord(record_no_);
+    } catch (...) {
+    }
+  }
+  TTableRecordLockHold(const TTableRecordLockHold&) = delete;
+  TTableRecordLockHold& operator=(const TTableRecordLockHold&) = delete;
+  bool Changed() const { return changed_; }
+  // Keeps the lock past this holder (the cursor then owns it).
+  void Release() { owns_ = false; }
+
+ private:
+  TDataTable* table_;
+  std::int32_t record_no_;
+  bool changed_ = false;
+  bool owns_ = false;
+};
+
+}  // namespace engine

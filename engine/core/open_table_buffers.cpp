@@ -1,0 +1,187 @@
+// Buffers, change detection and transactions of an open table.
+//
+// Each file header starts with a change counter that its writer raises at
+// every header write. A table re-reads the headers whenever it takes one of
+// its locks and drops the buffers of the files whose counter moved; a table
+// that nobody else writes keeps its buffers. While a transaction runs,
+// every change stays in the buffers: writing only raises the counters in
+// memory, and the files grow their buffer lists instead of writing.
+#include <exception>
+
+#include "engine/core/errors.h"
+#include "engine/core/open_table.h"
+#include "engine/core/session.h"
+#include "engine/core/storage/data_file.h"
+#include "engine/core/storage/index_file.h"
+
+namespace engine {
+
+bool TDataTable::CheckForChanges() {
+  if (IsRemote() || !data_file_->IsOpen()) return false;
+  bool changed = false;
+  if (index_file_->IsOpen() && index_file_->ReloadHeaderIfChanged()) {
+    index_file_->DropPages(false);
+    data_file_->ReadHeader();
+    data_file_->DiscardRecords();
+    changed = true;
+  } else if (data_file_->ReloadHeaderIfChanged()) {
+    data_file_->DiscardRecords();
+    changed = true;
+  }
+  if (BlobFileInUse() && BlobHeaderMoved()) return true;
+  return changed;
+}
+
+void TDataTable::WriteBuffers(bool trim, bool force_data_header, bool force_index_header,
+                              bool force_blob_header, bool force_flush) {
+  if (read_only_ || IsRemote()) return;
+  if (in_transaction_) {
+    BumpChangeCounters(force_data_header, force_index_header, force_blob_header);
+    return;
+  }
+  const bool flush = force_flush || Settings().ForceBufferFlush;
+  if (data_file_->IsOpen()) {
+    bool wrote = data_file_->WriteRecords();
+    wrote = data_file_->WriteHeader(force_data_header) || wrote;
+    wrote = data_file_->WriteDescriptors() || wrote;
+    if (wrote && flush) data_file_->Flush();
+    if (trim) data_file_->TrimBuffers();
+  }
+  if (index_file_->IsOpen()) {
+    bool wrote = index_file_->WritePages(false);
+    wrote = index_file_->WriteHeader(force_index_header) || wrote;
+    if (wrote && flush) index_file_->Flush();
+    if (trim) index_file_->TrimBuffers();
+  }
+  if (BlobFileInUse()) WriteBlobBuffers(force_blob_header, flush, trim);
+}
+
+void TDataTable::BumpChangeCounters(bool data, bool index, bool blob) {
+  if (data && data_file_->IsOpen()) {
+    data_file_->BumpChangeCount();
+    written_ = true;
+  }
+  if (index && index_file_->IsOpen()) {
+    index_file_->BumpChangeCount();
+    written_ = true;
+  }
+  if (blob && BlobFileInUse()) {
+    BumpBlobChangeCount();
+    written_ = true;
+  }
+}
+
+void TDataTable::DiscardBuffers(bool trim, bool reread_headers) {
+  if (IsRemote()) return;
+  if (data_file_->IsOpen()) {
+    data_file_->DiscardRecords();
+    if (trim) data_file_->TrimBuffers();
+    if (reread_headers) data_file_->ReadHeader();
+  }
+  if (index_file_->IsOpen()) {
+    index_file_->DropPages(false);
+    if (trim) index_file_->TrimBuffers();
+    if (reread_headers) index_file_->ReadHeader();
+  }
+  if (BlobFileInUse()) DiscardBlobBuffers(trim, reread_headers);
+}
+
+// ---- Transactions ------------------------------------------------------------------------
+
+void TDataTable::StartTransaction() {
+  if (read_only_ || in_transaction_) return;
+  if (!IsRemote()) {
+    if (exclusive_) WriteBuffers();
+    if (index_file_->IsOpen()) index_file_->WritePages(true);
+  }
+  in_transaction_ = true;
+  transaction_locked_ = false;
+  TransactionLock();
+}
+
+void TDataTable::LockForCommit() {
+  if (read_only_ || !in_transaction_ || IsRemote()) return;
+  WriteLock();
+}
+
+void TDataTable::Commit(bool end_transaction, bool force_flush) {
+  if (read_only_ || !in_transaction_ || IsRemote()) return;
+  in_transaction_ = false;
+  try {
+    WriteBuffers(end_transaction, false, false, false, force_flush);
+    if (index_file_->IsOpen()) index_file_->WritePages(true);
+  } catch (...) {
+    in_transaction_ = true;
+    throw;
+  }
+  in_transaction_ = true;
+}
+
+void TDataTable::EndTransaction(bool end_transaction) {
+  if (read_only_ || !in_transaction_) return;
+  std::exception_ptr failure;
+  if (end_transaction) {
+    if (!IsRemote()) {
+      try {
+        WriteUnlock();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    }
+    try {
+      TransactionUnlock();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+    in_transaction_ = false;
+  } else {
+    // An interim commit: the deferred unlocks run, the data file's
+    // transaction byte stays held.
+    const bool was_transaction_locked = transaction_locked_;
+    in_transaction_ = false;
+    transaction_locked_ = false;
+    try {
+      UnlockRecords(true);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    in_transaction_ = true;
+    transaction_locked_ = was_transaction_locked;
+    if (!IsRemote()) {
+      try {
+        WriteUnlock();
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TDataTable::Rollback() {
+  if (read_only_ || !in_transaction_) return;
+  in_transaction_ = false;
+  std::exception_ptr failure;
+  if (!IsRemote()) {
+    try {
+      DiscardBuffers(true, true);
+      if (index_file_->IsOpen()) index_file_->DropPages(true);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    // A failed commit may have left the write lock behind.
+    try {
+      WriteUnlock();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  try {
+    TransactionUnlock();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace engine

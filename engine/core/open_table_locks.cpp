@@ -1,0 +1,239 @@
+// The lock protocol of an open table: record locks, the read and statement
+// read locks, the write lock and the transaction lock.
+//
+// Every lock between processes is a byte-range lock of the file layer (see
+// open_table.h for the places). Table-level locks are tried the session's
+// FileLockAttempts times, 3 ms apart (the files do the waiting); a record
+// lock is tried 1 + LockRetryCount times, LockWaitTime ms apart.
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <thread>
+
+#include "engine/core/errors.h"
+#include "engine/core/open_table.h"
+#include "engine/core/session.h"
+#include "engine/core/storage/data_file.h"
+#include "engine/core/storage/index_file.h"
+
+namespace engine {
+
+// ---- Record bitmaps ------------------------------------------------------------------
+
+void TDataTable::PrepareBitmap(TRecordsBitmap& bitmap) const {
+  // Sized to the slots plus one (an insert locks the next slot). Never
+  // shrunk: a lock noted beyond a smaller count must stay visible.
+  const std::int32_t wanted = std::max<std::int32_t>(GetRecordSlotCount() + 1, 1);
+  if (wanted > bitmap.RecordCount()) bitmap.SetRecordCount(std::min(wanted, TRecordsBitmap::kMaxRecordCount));
+}
+
+namespace {
+
+bool InBitmap(const TRecordsBitmap& bitmap, std::int32_t record_no) {
+  return record_no >= 1 && record_no <= bitmap.RecordCount();
+}
+
+void Grow(TRecordsBitmap& bitmap, std::int32_t record_no) {
+  if (record_no > bitmap.RecordCount()) bitmap.SetRecordCount(record_no);
+}
+
+}  // namespace
+
+void TDataTable::NoteRecordLocked(std::int32_t record_no) {
+  if (record_no < 1) return;
+  PrepareBitmap(*locked_records_);
+  PrepareBitmap(*deferred_unlocks_);
+  Grow(*locked_records_, record_no);
+  locked_records_->SetBit(record_no);
+  if (InBitmap(*deferred_unlocks_, record_no)) deferred_unlocks_->ClearBit(record_no);
+}
+
+bool TDataTable::IsRecordLocked(std::int32_t record_no) const {
+  return InBitmap(*locked_records_, record_no) && locked_records_->IsSet(record_no);
+}
+
+void TDataTable::SetCursorLock(std::int32_t record_no) {
+  if (record_no < 1) return;
+  PrepareBitmap(*cursor_locked_records_);
+  Grow(*cursor_locked_records_, record_no);
+  cursor_locked_records_->SetBit(record_no);
+}
+
+void TDataTable::ClearCursorLock(std::int32_t record_no) {
+  if (InBitmap(*cursor_locked_records_, record_no)) cursor_locked_records_->ClearBit(record_no);
+}
+
+bool TDataTable::IsCursorLocked(std::int32_t record_no) const {
+  return InBitmap(*cursor_locked_records_, record_no) && cursor_locked_records_->IsSet(record_no);
+}
+
+// ---- Record locks -------------------------------------------------------------------------
+
+bool TDataTable::LockRecord(std::int32_t record_no) {
+  if (exclusive_ || read_only_files_) return false;
+  if (record_no < 1) Fail(ENGINE_RECLOCKFAILED);
+  // Still held from earlier in the transaction.
+  if (transaction_locked_ && IsRecordLocked(record_no)) return false;
+  if (IsRemote()) {
+    NoteRecordLocked(record_no);
+    return false;
+  }
+  const TDataSession& session = Session();
+  bool changed = false;
+  if (!session.StrictChangeDetection()) changed = ReadLock();
+  int attempts = 0;
+  for (;;) {
+    if (TDataFile::LockRecordByte(*data_file_, record_no)) {
+      NoteRecordLocked(record_no);
+      return changed;
+    }
+    ReadUnlock();
+    if (++attempts > session.LockRetryCount()) Fail(ENGINE_RECLOCKFAILED);
+    std::this_thread::sleep_for(std::chrono::milliseconds(session.LockWaitTime()));
+    if (!changed) changed = ReadLock();
+  }
+}
+
+void TDataTable::UnlockRecord(std::int32_t record_no) {
+  if (exclusive_ || read_only_files_) return;
+  if (record_no > 0 && transaction_locked_) {
+    // The byte stays held until the transaction lock ends.
+    PrepareBitmap(*deferred_unlocks_);
+    Grow(*deferred_unlocks_, record_no);
+    deferred_unlocks_->SetBit(record_no);
+    return;
+  }
+  if (record_no > 0 && IsRecordLocked(record_no)) {
+    const bool released = IsRemote() || data_file_->UnlockRecordByte(record_no);
+    locked_records_->ClearBit(record_no);
+    if (InBitmap(*deferred_unlocks_, record_no)) deferred_unlocks_->ClearBit(record_no);
+    if (!released) Fail(ENGINE_UNLOCKFAILED);
+    return;
+  }
+  Fail(ENGINE_UNLOCKFAILED);
+}
+
+void TDataTable::UnlockRecords(bool deferred_only) {
+  // Every record is tried; the first failure is raised at the end.
+  std::exception_ptr failure;
+  std::int32_t position = 0;
+  std::int32_t passed = 0;
+  while (locked_records_->FindNext(position, 1, passed)) {
+    if (deferred_only && !(InBitmap(*deferred_unlocks_, position) && deferred_unlocks_->IsSet(position)))
+      continue;
+    try {
+      UnlockRecord(position);
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
+}
+
+// ---- Read locks -------------------------------------------------------------------------------
+
+bool TDataTable::TakeReadLock(std::uint16_t& index_id, std::uint16_t& blob_id) {
+  const int attempts = Session().FileLockAttempts();
+  index_id = index_file_->LockRead(attempts);
+  if (index_id == 0) Fail(ENGINE_LOCKTIMEOUT);
+  if (BlobFileInUse()) {
+    if (!BlobReadLock(blob_id, attempts)) {
+      // Nobody waits on a half-taken lock.
+      index_file_->UnlockRead(index_id);
+      Fail(ENGINE_LOCKTIMEOUT);
+    }
+  }
+  return true;
+}
+
+void TDataTable::DropReadLock(std::uint16_t index_id, std::uint16_t blob_id) {
+  bool released = true;
+  if (BlobFileInUse()) released = BlobReadUnlock(blob_id);
+  index_file_->UnlockRead(index_id);
+  if (!released) Fail(ENGINE_UNLOCKFAILED);
+}
+
+bool TDataTable::ReadLock() {
+  if (statement_read_locked_ || transaction_locked_ || write_locked_ || read_locked_ || exclusive_ ||
+      read_only_files_ || IsRemote()) {
+    return false;
+  }
+  TakeReadLock(read_lock_id_, blob_read_lock_id_);
+  read_locked_ = true;
+  return CheckForChanges();
+}
+
+void TDataTable::ReadUnlock() {
+  if (!read_locked_) return;
+  read_locked_ = false;
+  DropReadLock(read_lock_id_, blob_read_lock_id_);
+}
+
+bool TDataTable::StatementReadLock() {
+  if (statement_read_locked_ || transaction_locked_ || write_locked_ || read_locked_ || exclusive_ ||
+      read_only_files_ || IsRemote()) {
+    return false;
+  }
+  TakeReadLock(statement_read_lock_id_, statement_blob_read_lock_id_);
+  statement_read_locked_ = true;
+  return CheckForChanges();
+}
+
+void TDataTable::StatementReadUnlock() {
+  if (!statement_read_locked_) return;
+  statement_read_locked_ = false;
+  DropReadLock(statement_read_lock_id_, statement_blob_read_lock_id_);
+}
+
+// ---- Write lock ----------------------------------------------------------------------------------
+
+bool TDataTable::WriteLock() {
+  if (write_locked_ || exclusive_ || read_only_files_ || IsRemote()) return false;
+  const int attempts = Session().FileLockAttempts();
+  const bool take_byte = !transaction_locked_;
+  if (take_byte && !data_file_->LockTableByte(attempts)) Fail(ENGINE_LOCKTIMEOUT);
+  if (!index_file_->LockWrite(attempts)) {
+    if (take_byte) data_file_->UnlockTableByte();
+    Fail(ENGINE_LOCKTIMEOUT);
+  }
+  if (BlobFileInUse() && !BlobWriteLock(attempts)) {
+    index_file_->UnlockWrite();
+    if (take_byte) data_file_->UnlockTableByte();
+    Fail(ENGINE_LOCKTIMEOUT);
+  }
+  write_locked_ = true;
+  return transaction_locked_ ? false : CheckForChanges();
+}
+
+void TDataTable::WriteUnlock() {
+  if (!write_locked_) return;
+  write_locked_ = false;
+  bool released = true;
+  if (BlobFileInUse()) released = BlobWriteUnlock();
+  index_file_->UnlockWrite();
+  if (!transaction_locked_ && !data_file_->UnlockTableByte()) released = false;
+  if (!released) Fail(ENGINE_LOCKTIMEOUT);
+}
+
+// ---- Transaction lock ------------------------------------------------------------------------------
+
+void TDataTable::TransactionLock() {
+  if (transaction_locked_ || read_only_files_) return;
+  const bool shared_local = !IsRemote() && !exclusive_;
+  if (shared_local && !data_file_->LockTableByte(Session().FileLockAttempts())) Fail(ENGINE_LOCKTIMEOUT);
+  transaction_locked_ = true;
+  if (shared_local) CheckForChanges();
+}
+
+void TDataTable::TransactionUnlock() {
+  if (!transaction_locked_) return;
+  const bool shared_local = !IsRemote() && !exclusive_;
+  const bool released = !shared_local || data_file_->UnlockTableByte();
+  transaction_locked_ = false;
+  // The deferred record unlocks run even when the byte could not be given
+  // back: they no longer wait for anything.
+  if (!exclusive_) UnlockRecords(true);
+  if (!released) Fail(ENGINE_LOCKTIMEOUT);
+}
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+// The engine session: the root object through which callers reach every
+// database, table and cursor, and the engine's start and stop.
+//
+// A session holds the settings that govern locking, buffering and progress
+// reporting (the buffer limits and switches live in the TStorageSettings
+// record the session owns; every open table's files read it through their
+// table), the list of table passwords, and the registry of open databases
+// with their reference counts. A session is local (tables are files or
+// in-memory images opened in this process) or remote (operations go to the
+// database server; the remote client comes later: every remote operation
+// raises ENGINE_REMOTEINVREQUEST for now).
+//
+// Engine texts are Windows-1252 bytes in std::string. A session is used by
+// one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/callbacks.h"
+#include "engine/core/storage/storage_settings.h"
+
+namespace engine {
+
+class TDataDirectory;
+
+// Hooks a server-side host may install; never set in a workstation. Each
+// fills the buffer it receives (at most 255 characters) or leaves it alone.
+using TGetMemoryDirectoryHook = std::function<void(std::string& folder)>;
+using TGetDatabaseDirectoryHook = std::function<void(std::string_view database_name, std::string& folder)>;
+using TGetDatabaseOptionHook = std::function<void(std::string_view database_name, std::uint8_t& option)>;
+using TStatementNotifyHook = std::function<void(TDataDirectory& database, int kind)>;
+
+// Lock protocols.
+inline constexpr std::uint8_t kLockPessimistic = 0;
+inline constexpr std::uint8_t kLockOptimistic = 1;
+
+// The name of the in-memory database (compared ignoring case).
+inline constexpr std::string_view kMemoryDatabaseName = "Memory";
+// Table-level file locks are tried this often, 3 milliseconds apart.
+inline constexpr std::uint16_t kDefaultFileLockAttempts = 32767;
+
+class TDataSession {
+ public:
+  explicit TDataSession(bool server_side = false);
+  // A remote session drops its connection without logging out; a local one
+  // removes its passwords; every database is then freed (a local database
+  // rolls back a pending transaction first).
+  ~TDataSession();
+  TDataSession(const TDataSession&) = delete;
+  TDataSession& operator=(const TDataSession&) = delete;
+
+  // ---- Settings ----------------------------------------------------------
+  // Each setter does nothing when the value is unchanged; a logged-in remote
+  // session sends its parameters again after a change.
+
+  bool ServerSide() const { return server_side_; }
+  bool IsRemote() const { return remote_; }
+
+  const std::string& CurrentDir() const { return current_dir_; }
+  // Trimmed, with a trailing delimiter (the current folder at creation).
+  void SetCurrentDir(std::string_view folder);
+
+  // The folder for temporary files: the private folder, or CurrentDir when
+  // the private folder is empty. Every temporary file of the engine is made
+  // there.
+  std::string GetPrivateDir() const;
+  const std::string& PrivateDir() const { return settings_.PrivateDir; }
+  // Empty clears the private folder; otherwise trimmed and given a trailing
+  // delimiter. Folders are never cut to a length (a cut path names another
+  // folder).
+  void SetPrivateDir(std::string_view folder);
+
+  std::uint16_t ProgressSteps() const { return settings_.ProgressSteps; }
+  void SetProgressSteps(std::uint16_t steps);
+  // 100 / ProgressSteps (integer division), 100 when ProgressSteps is 0.
+  std::uint16_t GetProgressPercentStep() const;
+
+  bool ForceBufferFlush() const { return settings_.ForceBufferFlush; }
+  void SetForceBufferFlush(bool value);
+  bool StrictChangeDetection() const { return settings_.StrictChangeDetection; }
+  void SetStrictChangeDetection(bool value);
+  std::uint8_t LockRetryCount() const { return lock_retry_count_; }
+  void SetLockRetryCount(std::uint8_t value);
+  std::uint16_t LockWaitTime() const { return lock_wait_time_; }
+  void SetLockWaitTime(std::uint16_t milliseconds);
+  std::uint8_t LockProtocol() const { return lock_protocol_; }
+  // Sent again to a logged-in server only from version 30400 on.
+  void SetLockProtocol(std::uint8_t protocol);
+  // Only while not connected; ignored while connected.
+  void SetRemote(bool remote);
+  bool NoCompression() const { return no_compression_; }
+  void SetNoCompression(bool value);
+
+  // How often a table-level read, write or transaction lock is tried before
+  // the table reports 10249 (32767 by default, 3 ms apart). Tools and tests
+  // that must not wait long may lower it; 0 counts as 1.
+  std::uint16_t FileLockAttempts() const { return file_lock_attempts_; }
+  void SetFileLockAttempts(std::uint16_t attempts) { file_lock_attempts_ = attempts == 0 ? 1 : attempts; }
+
+  // The buffer limits and switches every open table's files read.
+  const TStorageSettings& StorageSettings() const { return settings_; }
+  void SetMaxDataBufferSize(std::uint32_t bytes) { settings_.MaxDataBufferSize = bytes; }
+  void SetMaxDataBufferCount(std::uint32_t count) { settings_.MaxDataBufferCount = count; }
+  void SetMaxIndexBufferSize(std::uint32_t bytes) { settings_.MaxIndexBufferSize = bytes; }
+  void SetMaxBlobBufferSize(std::uint32_t bytes) { settings_.MaxBlobBufferSize = bytes; }
+  void SetMaxBlobBufferCount(std::uint32_t count) { settings_.MaxBlobBufferCount = count; }
+
+  // ---- Remote connection values (used by the remote client) ----------------
+
+  std::uint32_t SessionId() const { return session_id_; }
+  std::int64_t ServerVersion() const { return server_version_; }
+  bool Connected() const { return connected_; }
+  bool LoggedIn() const { return logged_in_; }
+  std::string RemoteHost;
+  std::string RemoteAddress = "127.0.0.1";
+  std::int32_t RemotePort = 12005;
+  std::string RemoteService;
+  std::string RemoteUser;
+  std::string RemotePassword;
+  bool RemoteTrace = false;
+  std::int32_t RemoteWaitTime = 300;  // seconds per wait for socket data
+  void SetRemoteLoginHandler(TRemoteLoginCallback handler) { on_remote_login_ = std::move(handler); }
+  void SetRemoteTraceHandler(TRemoteTraceCallback handler) { on_remote_trace_ = std::move(handler); }
+  const TRemoteLoginCallback& RemoteLoginHandler() const { return on_remote_login_; }
+  const TRemoteTraceCallback& RemoteTraceHandler() const { return on_remote_trace_; }
+
+  // ---- Table passwords ----------------------------------------------------
+
+  // Local: an empty password or one already held is ignored. Passwords are
+  // kept whole, never cut.
+  void AddPassword(std::string_view password);
+  // Local: the first entry equal to it (case-sensitive) goes; no match does
+  // nothing.
+  void RemovePassword(std::string_view password);
+  void RemoveAllPasswords();
+  // True when the local list holds it (case-sensitive).
+  bool HasPassword(std::string_view password) const;
+  const std::vector<std::string>& Passwords() const { return passwords_; }
+
+  // ---- Database registry ----------------------------------------------------
+
+  // The database of that folder with one more reference; created on first
+  // use. Local databases are keyed by the canonical folder (an empty folder
+  // means CurrentDir; "Memory" with an empty folder is the in-memory
+  // database): one folder named two ways is one database, two folders never
+  // share one.
+  TDataDirectory* OpenDirectory(std::string_view database_name, std::string_view folder,
+                                bool no_request = false);
+  // Drops one reference; at zero the database is closed and freed. A null or
+  // unknown database does nothing.
+  void CloseDirectory(TDataDirectory* directory, bool no_request = false);
+  // Frees every database, first to last.
+  void FreeAllDirectories();
+  const std::vector<std::unique_ptr<TDataDirectory>>& Directories() const { return directories_; }
+
+  // ---- Server-side host hooks ----------------------------------------------
+
+  TGetMemoryDirectoryHook OnGetMemoryDirectory;
+  TGetDatabaseDirectoryHook OnGetDatabaseDirectory;
+  TGetDatabaseOptionHook OnGetDatabaseOption;
+  TStatementNotifyHook OnStatementNotify;
+  void DoGetMemoryDirectory(std::string& folder) const;
+  void DoGetDatabaseDirectory(std::string_view database_name, std::string& folder) const;
+  void DoGetDatabaseOption(std::string_view database_name, std::uint8_t& option) const;
+  void DoStatementNotify(TDataDirectory& database, int kind) const;
+
+ private:
+  // A changed setting reaches a logged-in server.
+  void SettingChanged();
+  // The seams of the remote client (session_remote.cpp).
+  void RemoteSendSessionParams();
+  void RemoteAddPassword(std::string_view password);
+  void RemoteRemovePassword(std::string_view password);
+  void RemoteRemoveAllPasswords();
+  TDataDirectory* RemoteOpenDirectory(std::string_view database_name, bool no_request);
+  void RemoteCloseDirectory(TDataDirectory& directory);
+  TDataDirectory* FindByName(std::string_view database_name) const;
+  TDataDirectory* AddDirectory(std::string_view database_name, std::string_view path, std::string key);
+
+  bool server_side_;
+  std::vector<std::unique_ptr<TDataDirectory>> directories_;
+  std::string current_dir_;
+  TStorageSettings settings_;
+  std::vector<std::string> passwords_;
+  std::uint8_t lock_retry_count_ = 15;
+  std::uint16_t lock_wait_time_ = 100;
+  std::uint8_t lock_protocol_ = kLockPessimistic;
+  std::uint16_t file_lock_attempts_ = kDefaultFileLockAttempts;
+  bool remote_ = false;
+  std::uint32_t session_id_ = 0;
+  std::int64_t server_version_ = 0;
+  bool no_compression_ = true;
+  bool connected_ = false;
+  bool logged_in_ = false;
+  TRemoteLoginCallback on_remote_login_;
+  TRemoteTraceCallback on_remote_trace_;
+};
+
+// ---- Engine start and stop, the current session ------------------------------
+
+// First call only: starts the support library and creates the engine's own
+// session, which becomes the current one. Later calls do nothing.
+void InitializeEngine();
+// Frees the engine's own session, clears the current one and stops the
+// support library.
+void FinalizeEngine();
+bool EngineInitialized();
+// The current session; 10758 before InitializeEngine and after FinalizeEngine.
+TDataSession& GetEngineSession();
+// Replaces the current session (the old one is not freed; the caller keeps
+// owning what it passes). Null makes the engine's own session current again.
+void SetCurrentEngineSession(TDataSession* session);
+// A new session into `session`.
+void CreateEngineSession(std::unique_ptr<TDataSession>& session, bool server_side = false);
+// Frees it when assigned.
+void FreeEngineSession(std::unique_ptr<TDataSession>& session);
+
+}  // namespace engine

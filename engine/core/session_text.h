@@ -1,0 +1,19 @@
+// Small text helpers shared by the session, database and open-table code.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine::session_text {
+
+// The text without leading and trailing blanks and control characters.
+std::string Trim(std::string_view text);
+// Equal ignoring letter case (Windows-1252 rules).
+bool SameTextNoCase(std::string_view first, std::string_view second);
+// The registry key of a folder: the absolute path with symbolic links,
+// "." and ".." resolved (as far as the folder exists), without a trailing
+// delimiter except for the root. Two spellings of one folder give one key;
+// two folders never do.
+std::string CanonicalFolderKey(std::string_view folder);
+
+}  // namespace engine::session_text
