@@ -251,7 +251,11 @@ class TDataFile : public TFileHandler {
   std::size_t PooledCount() const { return pool_ ? pool_->Count() : 0; }
 
   // ---- Record sort state ----
-  // Reserved for the record sort, which keeps its runs and output state here.
+  // Rewrites the records in the order of the request's fields, with its
+  // distinct, grouping and limit options (record_sort.h). The sort keeps its
+  // runs and output state in a TRecordSorter for the length of the call.
+  void SortRecords(const struct TRecordSortRequest& request, class TRecordSortTable& table);
+  friend class TRecordSorter;
 
  private:
   friend class TRecord;
