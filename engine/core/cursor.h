@@ -1,0 +1,466 @@
+// The cursor: the engine's programming interface to one table.
+//
+// Every table component, every SQL source table and every SQL result works
+// through one TDataCursor. A cursor belongs to one database, names one
+// table, and while open holds a use of the shared open table (TDataTable),
+// its own copy of the table's field definitions, a current index and
+// position, and its record buffer. For a remote session the cursor is a
+// proxy for the server's cursor; the remote client comes later, and every
+// remote operation raises ENGINE_REMOTEINVREQUEST for now (cursor_remote.cpp).
+//
+// Life: created closed -> settings of a closed cursor -> Open -> open (reads,
+// writes, navigation) -> Close -> closed ... -> destroyed. Settings of a
+// closed cursor raise 10031 while open; a failed open leaves the cursor
+// closed. A clone is an independent cursor on the same table.
+//
+// A cursor is used by one thread at a time. Local reads run between
+// BeginRead and EndRead (TCursorReadBracket holds that bracket), which take
+// the table's read lock when needed.
+//
+// The members are grouped by concern; each concern has its own source file:
+//   cursor_lifecycle.cpp    creation, settings, open, close, clone, refresh
+//   cursor_sync.cpp         read bracket, change counters, record locks
+//   cursor_index.cpp        current index, key comparison, tree path
+//   cursor_defs.cpp         field definitions and lookups
+//   cursor_defs_check.cpp   the checks of a replacement field list
+//   cursor_defs_header.cpp  table header values (open or closed table)
+//   cursor_defs_stored.cpp  the data file header of a closed table
+//   cursor_defs_text.cpp    text-index settings and their stored form
+//   cursor_callbacks.cpp    callback slots and their invokers
+//   cursor_remote.cpp       where a remote session sends its requests
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/callbacks.h"
+#include "engine/core/errors.h"
+#include "engine/core/storage/data_file.h"
+#include "engine/core/storage/descriptors.h"
+#include "engine/core/storage/index_page.h"
+#include "engine/core/storage/table_context.h"
+#include "engine/files/bitmap.h"
+#include "engine/files/support.h"
+#include "engine/files/text/collation.h"
+#include "engine/files/text/words.h"
+
+namespace engine {
+
+class TDataDirectory;
+class TDataSession;
+class TDataTable;
+class TIndexFile;
+
+// The index number of physical order.
+inline constexpr std::uint8_t kPhysicalOrderIndex = 255;
+// Most field definitions a cursor holds.
+inline constexpr std::uint16_t kMaxCursorFields = 1024;
+
+class TDataCursor : public TFileCursor, public TTreeCursor {
+ public:
+  // A closed cursor of `directory`. With `no_create` a remote cursor gets no
+  // server-side cursor (clones and SQL results get their handle elsewhere).
+  explicit TDataCursor(TDataDirectory& directory, bool no_create = false);
+  // Closes (discarding) and releases everything; never raises.
+  ~TDataCursor() override;
+  TDataCursor(const TDataCursor&) = delete;
+  TDataCursor& operator=(const TDataCursor&) = delete;
+
+  // ---- Identity and settings of a closed cursor ---------------------------
+  // Each setter raises 10031 while the cursor is open.
+
+  TDataDirectory& Directory() const { return *directory_; }
+  TDataSession& Session() const;
+  bool IsRemote() const;
+  // The open table while open, else null.
+  TDataTable* Table() const { return table_; }
+
+  const std::string& TableName() const { return table_name_; }
+  // The file name part of `name`, without a ".DAT" extension (other
+  // extensions stay).
+  void SetTableName(std::string_view name);
+  bool Exclusive() const { return exclusive_; }
+  void SetExclusive(bool value);
+  bool ExclusiveClone() const { return exclusive_clone_; }
+  void SetExclusiveClone(bool value);
+  bool ReadOnly() const { return read_only_; }
+  void SetReadOnly(bool value);
+  bool ReadOnlyFiles() const { return read_only_files_; }
+  bool InMemory() const { return in_memory_; }
+  void SetInMemory(bool value);
+  // Statement flags: ResultCursor may change while open; the other two not.
+  bool ResultCursor() const { return result_cursor_; }
+  void SetResultCursor(bool value) { result_cursor_ = value; }
+  bool SourceCursor() const { return source_cursor_; }
+  void SetSourceCursor(bool value);
+  bool Temporary() const { return temporary_; }
+  void SetTemporary(bool value);
+  // Table maintenance flags.
+  bool ForRepair() const { return for_repair_; }
+  void SetForRepair(bool value) { for_repair_ = value; }
+  bool Restructuring() const { return restructuring_; }
+  void SetRestructuring(bool value) { restructuring_ = value; }
+  // Keep the auto-increment values given in records; nothing when the table
+  // has no auto-increment field.
+  bool SuppressAutoInc() const { return suppress_auto_inc_; }
+  void SetSuppressAutoInc(bool value);
+
+  // ---- Checks (raise with the table and database names) -------------------
+  void CheckClosed() const;     // 10031 when open
+  void CheckExclusive() const;  // 10253 when not exclusive
+  void CheckWritable() const;   // 11013 when read-only
+
+  // ---- Opening and closing -------------------------------------------------
+
+  bool Active() const { return active_; }
+  // Opens the table; nothing when already open. `already_open`: the server
+  // cursor is open and the reply in hand carries its open block.
+  void Open(bool already_open = false);
+  // Closes; nothing when closed. The flag reaches the table's close
+  // (destruction, failed opens and maintenance close with it). The record
+  // this cursor holds locked is released.
+  void Close(bool discard = false);
+  // A new open cursor on the same table with the same settings, field
+  // definitions, index and position.
+  std::unique_ptr<TDataCursor> Clone();
+  // Brings the cursor up to date with the table and puts it back on its
+  // record.
+  void Refresh();
+
+  // ---- Information -----------------------------------------------------------
+
+  std::string GetDatabaseName() const;
+  std::int64_t GetServerVersion() const;
+  std::uint16_t GetProgressPercentStep() const;
+  // Current index 255, or 0 on a table without a primary index of its own.
+  bool IsPhysicalOrder() const;
+  bool HasNoPrimaryIndex() const;
+  std::uint8_t IndexNumber() const { return index_.number; }
+  const std::string& IndexName() const { return index_.name; }
+  std::uint16_t KeySize() const { return index_.desc.KeySize; }
+  bool Bof() const { return position_.bof; }
+  bool Eof() const { return position_.eof; }
+  std::int32_t PhysicalRecNo() const { return position_.physical_rec_no; }
+
+  // ---- Read bracket and change detection (cursor_sync.cpp) ------------------
+
+  // BeginReadLocked under StrictChangeDetection, else SyncIfChanged;
+  // nothing for exclusive cursors and read-only files.
+  void BeginRead();
+  // Takes the table's read lock (the table re-reads its headers) and
+  // re-synchronises when the table changed; true when it did.
+  bool BeginReadLocked() override;
+  // Re-synchronises when the table's change counters moved; true when they did.
+  bool SyncIfChanged();
+  // Releases the table's read lock when one is held (10242 on failure).
+  void EndRead();
+  void SaveChangeCounters();
+  // The table's change counters differ from the saved ones (false for an
+  // exclusive cursor that is no exclusive clone, and for read-only files).
+  bool TableChanged() const;
+  int ReadAheadCount(int max, bool forward) override;
+
+  // ---- Record locks (cursor_sync.cpp) ----------------------------------------
+
+  // Locks record `record_no` (0: the current record): 10258 when a cursor of
+  // this database holds it or the lock byte cannot be had.
+  void LockRecord(std::int32_t record_no);
+  // Unlocks record `record_no` (0: the current record); 10242 when this
+  // table does not hold it.
+  void UnlockRecord(std::int32_t record_no, bool local_only = false);
+  // The record this cursor holds locked, 0 when none.
+  std::int32_t LockedRecord() const { return locked_record_; }
+
+  // ---- Current index, keys and tree path (cursor_index.cpp) ----------------
+
+  // Makes index `number` current without re-positioning.
+  void SelectIndex(std::uint8_t number);
+  // -1, 0 or 1 comparing two keys of the current index over `length` bytes.
+  int CompareKeys(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t length) const override;
+  std::int32_t GetPathEntry() const override { return path_.Entry(); }
+  void SetPathEntry(std::int32_t entry) override { path_.SetEntry(entry); }
+  std::uint32_t GetPathPage() const override { return path_.Page(); }
+  void SetPathPage(std::uint32_t page) override { path_.SetPage(page); }
+  bool PushPath() override { return path_.Push(); }
+  void PopPath() override { path_.Pop(); }
+  void ResetPath() override { path_.Reset(); }
+  TFileCursor* FileCursor() override { return this; }
+  // The definition of index `number` (120 zero bytes for 255).
+  TEngineIndexDesc GetIndexDef(std::uint8_t number) const;
+  std::uint8_t GetIndexCount() const;
+
+  // ---- Field definitions (cursor_defs.cpp) -----------------------------------
+
+  std::uint16_t FieldCount() const { return field_count_; }
+  std::uint16_t RecordSize() const { return record_size_; }
+  bool HasConstraints() const { return has_constraints_; }
+  bool HasDefaults() const { return has_defaults_; }
+  bool HasComputedFields() const { return has_computed_fields_; }
+  bool HasAutoInc() const { return has_auto_inc_; }
+  // The cursor's definitions, position 1 at index 0.
+  const std::vector<TEngineFieldDesc>& FieldDefs() const { return field_defs_; }
+  // Replaces the list (result column lists, clones). The definitions are
+  // checked first (computed columns allowed, offsets kept); computed columns
+  // are laid out after the record.
+  void SetFieldDefs(const std::vector<TEngineFieldDesc>& definitions);
+  // Lays out the computed columns and fills the origin texts of the list.
+  void InitFieldOrigins();
+  // Definition n: by position, or by field number while restructuring.
+  TEngineFieldDesc GetFieldDef(std::uint16_t n) const;
+  // 9985 when n is 0 or above the field count.
+  TEngineFieldDesc GetFieldDefByPosition(std::uint16_t n) const;
+  // 9985 when no definition has that number.
+  TEngineFieldDesc FindFieldDefByNumber(std::uint16_t field_no) const;
+  // Letter case ignored; 9985 with the name when none.
+  TEngineFieldDesc FindFieldDefByName(std::string_view name) const;
+  // The table's definition n (by position; by number while restructuring).
+  TEngineFieldDesc GetTableFieldDef(std::uint16_t n) const;
+  // Position of the table field of that name (case ignored), 0 when none.
+  std::uint16_t GetFieldNumber(std::string_view name) const;
+  std::uint16_t GetFieldCount() const;
+  std::uint16_t GetBlobFieldCount() const;
+  std::uint16_t GetPhysicalRecordSize() const;
+  // The cursor's record buffer (RecordSize bytes while open).
+  std::vector<std::uint8_t>& RecordBuffer() { return record_buffer_; }
+
+  // ---- Table header values (cursor_defs_header.cpp) --------------------------
+  // Each reads the open table when the cursor is open, else the table's
+  // stored data file header.
+
+  // The 127 header bytes: of the open table, else read from the data file
+  // (an encrypted table needs its password: the password callback is asked
+  // while the session lacks it, 10498 when it gives up). A file of another
+  // format version keeps only its version byte.
+  std::array<std::uint8_t, kDataHeaderSize> GetDataHeader();
+  std::int32_t GetLastAutoIncValue();
+  std::uint16_t GetBlobBlockSize();
+  std::uint16_t GetBlobBlockDataSize();
+  std::uint16_t GetLocaleId();
+  std::uint16_t GetSortId();
+  std::uint16_t GetUserMajorVersion();
+  std::uint16_t GetUserMinorVersion();
+  std::string GetTableVersion();
+  std::string GetDescription();
+  bool GetEncrypted();
+  // The table's password, empty when it is not encrypted. Handed only to the
+  // caller, never written anywhere.
+  std::string GetPassword();
+  std::uint16_t LanguageId() const { return language_id_; }
+  std::uint16_t SortId() const { return sort_id_; }
+  const TCollationMap& CollationMap() const { return collation_map_; }
+
+  // ---- Text-index settings (cursor_defs_text.cpp) ----------------------------
+
+  // Makes sure the cursor holds the table's settings (loaded once).
+  void LoadTextIndexParams();
+  const TLanguageStringList& GetStopWords();
+  TCharSet GetSpaceChars();
+  TCharSet GetIncludeChars();
+  // Replaces the words (null empties the list) and both sets; written into
+  // the index file at the next close of a local cursor. A word longer than
+  // 255 characters cannot be stored: 10026 naming the text index, before
+  // anything changes.
+  void SetTextIndexParams(const TLanguageStringList* stop_words, const TCharSet& space_chars,
+                          const TCharSet& include_chars);
+  bool TextIndexChanged() const { return text_index_changed_; }
+  bool TextIndexLoaded() const { return text_index_loaded_; }
+
+  // ---- Callbacks (cursor_callbacks.cpp) ---------------------------------------
+  // The slots are emptied by Close.
+
+  const TCursorCallbacks& Callbacks() const { return callbacks_; }
+  void SetPasswordHandler(TPasswordRequestCallback handler);
+  void SetRepairProgressHandler(TSteppedProgressCallback handler);
+  void SetRepairLogHandler(TLogCallback handler);
+  void SetUpgradeProgressHandler(TSteppedProgressCallback handler);
+  void SetUpgradeLogHandler(TLogCallback handler);
+  void SetOptimizeProgressHandler(TProgressCallback handler);
+  void SetRestructureProgressHandler(TProgressCallback handler);
+  void SetDataLostHandler(TDataLostCallback handler);
+  // The password slot's answer; false when it is empty.
+  bool DoPasswordRequest();
+  void DoRepairProgress(std::string_view step, std::uint16_t percent);
+  void DoRepairLog(const std::string& line) override;
+  void DoUpgradeProgress(std::string_view step, std::uint16_t percent);
+  void DoUpgradeLog(std::string_view line);
+  void DoIndexProgress(std::uint16_t percent);
+  void DoOptimizeProgress(std::uint16_t percent);
+  void DoRestructureProgress(std::uint16_t percent);
+  // Both flags in/out; nothing changes when the slot is empty.
+  void DoDataLost(TDataLossCause cause, std::string_view context, bool& continue_restructure, bool& stop_asking);
+  // An upgrade reports the repair it runs through its own upgrade handlers.
+  void ForwardRepairToUpgrade();
+
+  // ---- Errors ----------------------------------------------------------------
+
+  // Raises `code` with the database and table names and the extra texts.
+  [[noreturn]] void Fail(TEngineErrorCode code, const TEngineErrorTexts& extra = {}) const;
+  // Raises a nonzero code with the text as detail; returns for 0.
+  void CheckError(TEngineErrorCode code, std::string_view context = {}) const;
+
+ private:
+  friend class TCursorReadBracket;
+
+  // The current index as loaded from its definition.
+  struct TIndexState {
+    std::uint8_t number = kPhysicalOrderIndex;
+    std::string name;
+    TEngineIndexDesc desc{};
+    // Definitions of the key fields, in key order.
+    std::vector<TEngineFieldDesc> key_fields;
+  };
+  // Where the cursor stands.
+  struct TPositionState {
+    std::int32_t logical = 0;
+    std::unique_ptr<TPage> leaf;  // copy of the current leaf page
+    std::int32_t entry = 0;
+    std::int32_t physical_rec_no = 0;
+    bool bof = false;
+    bool eof = false;
+  };
+  // The range of the current index.
+  struct TRangeState {
+    bool active = false;
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    std::int32_t visible_count = 0;
+    std::vector<std::uint8_t> start_key;  // kMaxKeySize bytes while open
+    std::vector<std::uint8_t> end_key;
+  };
+
+  // Lifecycle steps (cursor_lifecycle.cpp).
+  void OpenLocal();
+  void CloseLocal(bool discard);
+  void ResetClosedState();
+  void CheckTablePassword();
+  void CopySettingsTo(TDataCursor& other) const;
+  void ReleaseLockedRecord() noexcept;
+
+  // Table access while open.
+  TDataTable& OpenTable() const;
+  TDataFile& DataFile() const;
+  TIndexFile& IndexFile() const;
+  // Takes back the range bounds and record sets after a change; kept for
+  // navigation, which fills them.
+  void RefreshRecordSets();
+
+  // Field definitions.
+  void LoadFieldDefs();
+  void FreeFieldDefs();
+  void ValidateCursorFieldDefs(std::vector<TEngineFieldDesc>& definitions) const;
+  void FillOrigins(TEngineFieldDesc& definition) const;
+
+  // Index state.
+  void LoadIndexInfo(std::uint8_t number);
+  void FreeIndexInfo();
+
+  // Text-index settings in the index file.
+  void ReadTextIndexPages();
+  void WriteTextIndexPages();
+  void ResetTextIndexSettings();
+
+  // Closed-table header.
+  std::array<std::uint8_t, kDataHeaderSize> ReadClosedDataHeader();
+  // The password text of a header read from the file.
+  static std::string StoredPassword(const std::array<std::uint8_t, kDataHeaderSize>& bytes);
+
+  // Remote seams (cursor_remote.cpp): each raises ENGINE_REMOTEINVREQUEST
+  // until the remote client exists.
+  void RemoteCreate();
+  void RemoteDestroy() noexcept;
+  void RemoteOpen(bool already_open);
+  void RemoteClose() noexcept;
+  std::unique_ptr<TDataCursor> RemoteClone();
+  void RemoteRefresh();
+  void RemoteSetSuppressAutoInc(bool value);
+  void RemoteLoadTextIndexParams();
+  std::array<std::uint8_t, kDataHeaderSize> RemoteGetDataHeader();
+  void RemoteUnlockRecord(std::int32_t record_no);
+
+  // ---- Identity and settings ----
+  TDataDirectory* directory_;
+  TDataTable* table_ = nullptr;
+  std::uint32_t remote_handle_ = 0;
+  std::string table_name_;
+  bool active_ = false;
+  bool exclusive_ = false;
+  bool exclusive_clone_ = false;
+  bool read_only_ = false;
+  bool read_only_files_ = false;
+  bool in_memory_ = false;
+  bool result_cursor_ = false;
+  bool source_cursor_ = false;
+  bool temporary_ = false;
+  bool for_repair_ = false;
+  bool restructuring_ = false;
+  bool suppress_auto_inc_ = false;
+
+  // ---- Change detection and locks ----
+  std::array<std::int32_t, 3> saved_counters_{};  // data, index, blob
+  bool read_locked_ = false;  // this cursor took the table's read lock
+  std::int32_t locked_record_ = 0;
+
+  // ---- Callbacks ----
+  TCursorCallbacks callbacks_;
+
+  // ---- Position, path, index, range ----
+  TPositionState position_;
+  TTreePath path_;
+  TIndexState index_;
+  TRangeState range_;
+  bool bitmap_mode_ = false;
+  // Visible records, records inside the range, active records.
+  TRecordsBitmapPtr visible_records_;
+  TRecordsBitmapPtr range_records_;
+  TRecordsBitmapPtr active_records_;
+
+  // ---- Record and field definitions ----
+  std::vector<std::uint8_t> record_buffer_;
+  std::vector<TEngineFieldDesc> field_defs_;
+  std::uint16_t field_count_ = 0;
+  std::uint16_t record_size_ = 0;
+  bool has_constraints_ = false;
+  bool has_defaults_ = false;
+  bool has_computed_fields_ = false;
+  bool has_auto_inc_ = false;
+  bool compute_guard_ = false;
+
+  // ---- Locale ----
+  std::uint16_t language_id_ = 0;
+  std::uint16_t sort_id_ = 0;
+  TCollationMap collation_map_{};
+
+  // ---- Text-index settings ----
+  TLanguageStringList stop_words_;
+  TCharSet space_chars_;
+  TCharSet include_chars_;
+  bool text_index_changed_ = false;
+  bool text_index_loaded_ = false;
+
+  // ---- Remote state ----
+  std::vector<std::uint8_t> remote_key_;
+  std::int32_t remote_record_count_ = 0;
+  std::int32_t remote_block_size_ = 1;
+};
+
+// Holds a cursor's read bracket: BeginRead at construction, EndRead when it
+// goes (also on failure). `locked` takes the table's read lock whatever the
+// session's StrictChangeDetection setting.
+class TCursorReadBracket {
+ public:
+  explicit TCursorReadBracket(TDataCursor& cursor, bool locked = false);
+  ~TCursorReadBracket();
+  TCursorReadBracket(const TCursorReadBracket&) = delete;
+  TCursorReadBracket& operator=(const TCursorReadBracket&) = delete;
+  bool Changed() const { return changed_; }
+
+ private:
+  TDataCursor& cursor_;
+  bool changed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+// TDataCursor: the table header values a cursor reports, from the open
+// table or, for a closed cursor, from the stored data file header.
+#include <cstring>
+
+#include "engine/core/cursor.h"
+#include "engine/core/open_table.h"
+#include "engine/core/storage/index_file.h"
+#include "engine/files/scrambler.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kDescriptionChars = 50;
+// Bytes of a blob block that are not data.
+constexpr std::uint16_t kBlobBlockOverhead = 18;
+
+TDataFileHeader HeaderRecord(const std::array<std::uint8_t, kDataHeaderSize>& bytes) {
+  TDataFileHeader header{};
+  std::memcpy(&header, bytes.data(), kDataHeaderSize);
+  return header;
+}
+
+}  // namespace
+
+std::array<std::uint8_t, kDataHeaderSize> TDataCursor::GetDataHeader() {
+  if (active_) return OpenTable().DataFile().CopyHeader();
+  if (IsRemote()) return RemoteGetDataHeader();
+  return ReadClosedDataHeader();
+}
+
+std::int32_t TDataCursor::GetLastAutoIncValue() {
+  if (active_) return OpenTable().DataFile().GetLastAutoInc();
+  return HeaderRecord(GetDataHeader()).LastAutoInc;
+}
+
+std::uint16_t TDataCursor::GetBlobBlockSize() {
+  if (active_) return OpenTable().DataFile().GetBlobBlockSize();
+  return static_cast<std::uint16_t>(HeaderRecord(GetDataHeader()).BlobBlockSize & 0xFFFFu);
+}
+
+std::uint16_t TDataCursor::GetBlobBlockDataSize() {
+  const std::uint16_t size = GetBlobBlockSize();
+  // A stored size of 0 (or a damaged one below the overhead) has no data bytes.
+  return size > kBlobBlockOverhead ? static_cast<std::uint16_t>(size - kBlobBlockOverhead) : 0;
+}
+
+std::uint16_t TDataCursor::GetLocaleId() {
+  if (active_) return language_id_;
+  return HeaderRecord(GetDataHeader()).LanguageId;
+}
+
+std::uint16_t TDataCursor::GetSortId() {
+  if (active_) return sort_id_;
+  return HeaderRecord(GetDataHeader()).SortId;
+}
+
+std::uint16_t TDataCursor::GetUserMajorVersion() {
+  if (active_) return OpenTable().DataFile().GetUserMajorVersion();
+  return HeaderRecord(GetDataHeader()).UserMajorVersion;
+}
+
+std::uint16_t TDataCursor::GetUserMinorVersion() {
+  if (active_) return OpenTable().DataFile().GetUserMinorVersion();
+  return HeaderRecord(GetDataHeader()).UserMinorVersion;
+}
+
+std::string TDataCursor::GetTableVersion() {
+  if (active_) return TableVersionText(OpenTable().DataFile().GetVersion());
+  return TableVersionText(HeaderRecord(GetDataHeader()).Version);
+}
+
+std::string TDataCursor::GetDescription() {
+  if (active_) return OpenTable().DataFile().GetDescription();
+  const TDataFileHeader header = HeaderRecord(GetDataHeader());
+  std::string text = GetShortString(header.Description);
+  if (text.size() > kDescriptionChars) text.resize(kDescriptionChars);
+  if (header.Encrypted != 0) {
+    UnscrambleBlock(text.data(), static_cast<std::uint32_t>(text.size()), kHeaderScrambleKey);
+  }
+  return text;
+}
+
+bool TDataCursor::GetEncrypted() {
+  if (active_) return OpenTable().DataFile().IsEncrypted();
+  return HeaderRecord(GetDataHeader()).Encrypted != 0;
+}
+
+std::string TDataCursor::GetPassword() {
+  if (active_) return OpenTable().DataFile().GetPassword();
+  const std::array<std::uint8_t, kDataHeaderSize> bytes = GetDataHeader();
+  const TDataFileHeader header = HeaderRecord(bytes);
+  if (header.Encrypted == 0) return {};
+  return StoredPassword(bytes);
+}
+
+}  // namespace engine

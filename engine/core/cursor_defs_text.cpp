@@ -1,0 +1,234 @@
+// TDataCursor: the table's text-index settings (stop words, space and
+// include characters) and the form in which they are stored.
+//
+// The settings live in the chain of data pages that starts at the text
+// index's DataRootPage. Items are placed whole; an item that would reach
+// past a page's 4083 bytes starts at offset 0 of the next page:
+//
+//   word count         4   int32, negative is invalid
+//   per word: length   4   int32, 0..4083 (this engine writes at most 255)
+//   per word: chars    length
+//   space length       4   32
+//   space set          32  character n: bit n mod 8 of byte n div 8
+//   include length     4   32
+//   include set        32
+//
+// A table whose text index has no data page has no stored settings: the
+// default word rules apply (22 stop words, default space and include sets).
+#include <cstring>
+#include <utility>
+
+#include "engine/core/cursor.h"
+#include "engine/core/open_table.h"
+#include "engine/core/session.h"
+#include "engine/core/storage/index_file.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kCharSetBytes = 32;
+constexpr std::size_t kMaxStoredWordLength = 255;
+constexpr std::uint8_t kTextSlot = static_cast<std::uint8_t>(kTextIndexSlot);
+
+// Makes an index current again when it goes.
+class TIndexRestore {
+ public:
+  explicit TIndexRestore(TDataCursor& cursor) : cursor_(cursor), number_(cursor.IndexNumber()) {}
+  ~TIndexRestore() {
+    try {
+      cursor_.SelectIndex(number_);
+    } catch (...) {
+      // The index was current a moment ago; its definition cannot vanish.
+    }
+  }
+  TIndexRestore(const TIndexRestore&) = delete;
+  TIndexRestore& operator=(const TIndexRestore&) = delete;
+
+ private:
+  TDataCursor& cursor_;
+  std::uint8_t number_;
+};
+
+// Ends the cursor's read bracket when it goes.
+class TEndRead {
+ public:
+  explicit TEndRead(TDataCursor& cursor) : cursor_(cursor) {}
+  ~TEndRead() {
+    try {
+      cursor_.EndRead();
+    } catch (...) {
+    }
+  }
+  TEndRead(const TEndRead&) = delete;
+  TEndRead& operator=(const TEndRead&) = delete;
+
+ private:
+  TDataCursor& cursor_;
+};
+
+enum class TReadOutcome { kDone, kRestart };
+
+}  // namespace
+
+// ---- The cursor's settings ----------------------------------------------------------
+
+void TDataCursor::ResetTextIndexSettings() {
+  stop_words_.SetLocale(language_id_, sort_id_);
+  stop_words_.Clear();
+  space_chars_ = TCharSet{};
+  include_chars_ = TCharSet{};
+}
+
+void TDataCursor::LoadTextIndexParams() {
+  if (text_index_loaded_) return;
+  if (IsRemote()) {
+    RemoteLoadTextIndexParams();
+  } else {
+    if (!active_) Fail(ENGINE_OSEBADF);
+    TIndexRestore restore(*this);
+    ReadTextIndexPages();
+  }
+  text_index_loaded_ = true;
+}
+
+const TLanguageStringList& TDataCursor::GetStopWords() {
+  LoadTextIndexParams();
+  return stop_words_;
+}
+
+TCharSet TDataCursor::GetSpaceChars() {
+  LoadTextIndexParams();
+  return space_chars_;
+}
+
+TCharSet TDataCursor::GetIncludeChars() {
+  LoadTextIndexParams();
+  return include_chars_;
+}
+
+void TDataCursor::SetTextIndexParams(const TLanguageStringList* stop_words, const TCharSet& space_chars,
+                                     const TCharSet& include_chars) {
+  if (active_) CheckWritable();
+  if (stop_words != nullptr) {
+    for (const auto& item : stop_words->Items()) {
+      if (item.text.size() > kMaxStoredWordLength) {
+        Fail(ENGINE_INVALIDKEY, {.index = kTextIndexName, .detail = item.text});
+      }
+    }
+  }
+  TLanguageStringList words(language_id_, sort_id_);
+  words.SetSorted(true);
+  words.SetAcceptDuplicates(false);
+  if (stop_words != nullptr) {
+    words.Reserve(stop_words->Count());
+    for (const auto& item : stop_words->Items()) words.Add(item.text);
+  }
+  stop_words_ = std::move(words);
+  space_chars_ = space_chars;
+  include_chars_ = include_chars;
+  text_index_changed_ = true;
+  // The cursor holds the settings now: a later read must not replace them
+  // with the stored ones before they are written.
+  text_index_loaded_ = true;
+}
+
+// ---- Reading the stored form ------------------------------------------------------------
+
+void TDataCursor::ReadTextIndexPages() {
+  TEndRead end_read(*this);
+  TIndexFile& file = IndexFile();
+  for (;;) {
+    ResetTextIndexSettings();
+    SelectIndex(kTextSlot);
+    TDataPageReader reader(file, kTextSlot, this);
+    const TDataPageResult begin = reader.Begin();
+    if (begin == TDataPageResult::Restart) continue;
+    if (begin == TDataPageResult::None) {
+      InitTextIndexDefaults(stop_words_, space_chars_, include_chars_);
+      break;
+    }
+
+    // A chain longer than the file has pages runs in a circle.
+    const std::int64_t page_limit = file.GetPageCount();
+    std::int64_t pages = 1;
+    auto read = [&](void* out, std::size_t size) {
+      // The reader moves to the next page exactly when the item does not fit.
+      if (reader.Position() + size > kDataPageBytes && ++pages > page_limit) {
+        file.Context().Fail(ENGINE_INDEXCORRUPT);
+      }
+      return reader.ReadItem(out, size);
+    };
+    auto read_length = [&](std::int32_t& length) {
+      if (!read(&length, sizeof length)) return false;
+      if (length < 0 || static_cast<std::size_t>(length) > kDataPageBytes) file.Context().Fail(ENGINE_INDEXCORRUPT);
+      return true;
+    };
+
+    TReadOutcome outcome = TReadOutcome::kDone;
+    [&] {
+      std::int32_t count = 0;
+      if (!read(&count, sizeof count)) return void(outcome = TReadOutcome::kRestart);
+      if (count < 0) file.Context().Fail(ENGINE_INDEXCORRUPT);
+      std::string word;
+      for (std::int32_t i = 0; i < count; ++i) {
+        std::int32_t length = 0;
+        if (!read_length(length)) return void(outcome = TReadOutcome::kRestart);
+        word.resize(static_cast<std::size_t>(length));
+        if (!read(word.data(), word.size())) return void(outcome = TReadOutcome::kRestart);
+        stop_words_.Add(word);
+      }
+      for (TCharSet* set : {&space_chars_, &include_chars_}) {
+        std::int32_t length = 0;
+        if (!read_length(length)) return void(outcome = TReadOutcome::kRestart);
+        if (static_cast<std::size_t>(length) != kCharSetBytes) file.Context().Fail(ENGINE_INDEXCORRUPT);
+        if (!read(set->bits.data(), kCharSetBytes)) return void(outcome = TReadOutcome::kRestart);
+      }
+    }();
+    if (outcome == TReadOutcome::kDone) break;
+  }
+  text_index_changed_ = false;
+}
+
+// ---- Writing the stored form --------------------------------------------------------------
+
+void TDataCursor::WriteTextIndexPages() {
+  if (!text_index_changed_) return;
+  CheckWritable();
+  TDataTable& table = OpenTable();
+  TIndexFile& file = table.IndexFile();
+  const bool shared = !exclusive_ && !read_only_files_;
+  std::unique_ptr<TTableWriteLockHold> write_lock;
+  if (shared) write_lock = std::make_unique<TTableWriteLockHold>(table);
+
+  TIndexRestore restore(*this);
+  SelectIndex(kTextSlot);
+  for (;;) {
+    TDataPageWriter writer(file, kTextSlot, this);
+    auto write = [&](const void* data, std::size_t size) { return writer.WriteItem(data, size); };
+    auto write_length = [&](std::size_t size) {
+      const std::int32_t length = static_cast<std::int32_t>(size);
+      return write(&length, sizeof length);
+    };
+    bool done = writer.Begin();
+    if (done) {
+      const std::int32_t count = static_cast<std::int32_t>(stop_words_.Count());
+      done = write(&count, sizeof count);
+      for (std::size_t i = 0; done && i < stop_words_.Count(); ++i) {
+        const std::string& word = stop_words_[i];
+        done = write_length(word.size()) && write(word.data(), word.size());
+      }
+      for (const TCharSet* set : {&space_chars_, &include_chars_}) {
+        done = done && write_length(kCharSetBytes) && write(set->bits.data(), kCharSetBytes);
+      }
+    }
+    if (done) break;
+  }
+  // Other users must see the settings now; an exclusive table writes its
+  // buffers when it closes.
+  if (shared) table.WriteBuffers(false, false, true, false, false);
+  text_index_changed_ = false;
+  SaveChangeCounters();
+}
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+// TDataCursor: the current index and how its keys compare.
+//
+// Keys of a table without a locale compare as unsigned bytes (descending
+// fields are stored inverted; a descending index inverts the whole order).
+// With a locale, string parts compare by the table's collation and the
+// cursor applies descending fields itself. The record-id index compares as
+// bytes; the text index compares its 3-byte prefix as bytes, its 61-byte
+// word by the collation and its 4-byte record id as bytes.
+#include <algorithm>
+
+#include "engine/core/cursor.h"
+#include "engine/core/open_table.h"
+#include "engine/core/storage/index_file.h"
+#include "engine/core/storage/key_parts.h"
+#include "engine/files/text/keys.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint16_t kTextPrefixBytes = 3;
+
+// The characters of a key's string area: up to `length` bytes, ending at the
+// first zero.
+std::string_view KeyText(const std::uint8_t* area, std::size_t length) {
+  const char* text = reinterpret_cast<const char*>(area);
+  std::size_t size = 0;
+  while (size < length && text[size] != '\0') ++size;
+  return {text, size};
+}
+
+// -1, 0 or 1 comparing two string areas of `length` characters by the
+// locale's collation; as bytes when the collation cannot be loaded.
+int CompareKeyText(std::uint16_t language_id, std::uint16_t sort_id, const std::uint8_t* a, const std::uint8_t* b,
+                   std::uint16_t length) {
+  if (length == 0) return 0;
+  const int result = CompareTextLocale(language_id, sort_id, KeyText(a, length), false, 0, KeyText(b, length));
+  if (result == kCompareFailed) return CompareBytes(a, b, length, false);
+  return result;
+}
+
+}  // namespace
+
+// ---- Selecting ------------------------------------------------------------------------
+
+void TDataCursor::SelectIndex(std::uint8_t number) {
+  if (number == kPhysicalOrderIndex) {
+    FreeIndexInfo();
+    index_.number = kPhysicalOrderIndex;
+    bitmap_mode_ = true;
+    return;
+  }
+  LoadIndexInfo(number);
+  if (IsPhysicalOrder()) bitmap_mode_ = true;
+}
+
+void TDataCursor::LoadIndexInfo(std::uint8_t number) {
+  if (number >= kIndexSlotCount) Fail(ENGINE_INVALIDINDEXNAME, {.index = std::to_string(number)});
+  TDataTable& table = OpenTable();
+  const TEngineIndexDesc desc = table.IndexFile().GetIndexDesc(number);
+  std::vector<TEngineFieldDesc> key_fields;
+  const std::size_t count = std::min<std::size_t>(desc.FieldCount, kMaxIndexFields);
+  key_fields.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    TEngineFieldDesc field{};
+    if (!table.DataFile().FindFieldDescByNo(desc.FieldNumbers[i], field)) break;
+    key_fields.push_back(field);
+  }
+  index_.number = number;
+  index_.name = GetShortString(desc.Name);
+  index_.desc = desc;
+  index_.key_fields = std::move(key_fields);
+}
+
+void TDataCursor::FreeIndexInfo() {
+  index_.number = kPhysicalOrderIndex;
+  index_.name.clear();
+  index_.desc = TEngineIndexDesc{};
+  index_.key_fields.clear();
+}
+
+bool TDataCursor::HasNoPrimaryIndex() const {
+  return table_ != nullptr && table_->IndexFile().GetNoPrimaryIndex();
+}
+
+bool TDataCursor::IsPhysicalOrder() const {
+  return index_.number == kPhysicalOrderIndex || (index_.number == 0 && HasNoPrimaryIndex());
+}
+
+TEngineIndexDesc TDataCursor::GetIndexDef(std::uint8_t number) const {
+  if (number == kPhysicalOrderIndex) return TEngineIndexDesc{};
+  if (number >= kIndexSlotCount) Fail(ENGINE_INVALIDINDEXNAME, {.index = std::to_string(number)});
+  return OpenTable().IndexFile().GetIndexDesc(number);
+}
+
+std::uint8_t TDataCursor::GetIndexCount() const { return OpenTable().IndexFile().GetIndexCount(); }
+
+// ---- Comparing keys ----------------------------------------------------------------------
+
+int TDataCursor::CompareKeys(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t length) const {
+  if (a == nullptr) return 1;
+  if (b == nullptr) return -1;
+  if (index_.number == kRecordIdIndexSlot) return CompareBytes(a, b, length, false);
+  if (index_.number == kTextIndexSlot) {
+    const std::uint16_t prefix = std::min(length, kTextPrefixBytes);
+    if (const int r = CompareBytes(a, b, prefix, false); r != 0) return r;
+    if (length <= kTextPrefixBytes) return 0;
+    const std::uint16_t word = std::min<std::uint16_t>(length - kTextPrefixBytes, kTextKeyWordSize);
+    if (const int r = CompareKeyText(language_id_, sort_id_, a + kTextPrefixBytes, b + kTextPrefixBytes, word);
+        r != 0) {
+      return r;
+    }
+    const std::uint16_t tail_at = kTextPrefixBytes + kTextKeyWordSize;
+    if (length <= tail_at) return 0;
+    return CompareBytes(a + tail_at, b + tail_at, static_cast<std::uint16_t>(length - tail_at), false);
+  }
+
+  const bool descending = index_.desc.Descending != 0;
+  if (language_id_ == 0 || index_.key_fields.empty()) return CompareBytes(a, b, length, descending);
+
+  std::uint16_t at = 0;
+  for (std::size_t i = 0; i < index_.key_fields.size() && at < length; ++i) {
+    const TEngineFieldDesc& field = index_.key_fields[i];
+    const std::uint16_t size = KeyFieldSize(field);
+    const std::uint16_t remaining = static_cast<std::uint16_t>(length - at);
+    int r = 0;
+    if (field.DataType == dtString) {
+      r = CompareBytes(a + at, b + at, 1, false);
+      if (r == 0) {
+        const std::uint16_t chars = std::min<std::uint16_t>(size, static_cast<std::uint16_t>(remaining - 1));
+        r = CompareKeyText(language_id_, sort_id_, a + at + 1, b + at + 1, chars);
+      }
+    } else {
+      r = CompareBytes(a + at, b + at, std::min<std::uint16_t>(static_cast<std::uint16_t>(size + 1), remaining),
+                       false);
+    }
+    if (r != 0) return (descending || index_.desc.FieldDescending[i] != 0) ? -r : r;
+    at = static_cast<std::uint16_t>(at + size + 1);
+  }
+  if (at >= length) return 0;
+  return CompareBytes(a + at, b + at, static_cast<std::uint16_t>(length - at), descending);
+}
+
+}  // namespace engine

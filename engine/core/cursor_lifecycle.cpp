@@ -1,0 +1,367 @@
+// TDataCursor: creation and destruction, the settings of a closed cursor,
+// opening, closing, cloning and refreshing.
+#include <exception>
+#include <utility>
+
+#include "engine/core/cursor.h"
+#include "engine/core/database.h"
+#include "engine/core/open_table.h"
+#include "engine/core/storage/index_file.h"
+#include "engine/core/session.h"
+#include "engine/files/support.h"
+
+namespace engine {
+
+// ---- Creation and destruction --------------------------------------------------
+
+TDataCursor::TDataCursor(TDataDirectory& directory, bool no_create) : directory_(&directory) {
+  directory.AddCursor(this);
+  stop_words_.SetSorted(true);
+  stop_words_.SetAcceptDuplicates(false);
+  if (!IsRemote()) {
+    visible_records_ = NewRecordsBitmap();
+    range_records_ = NewRecordsBitmap();
+    active_records_ = NewRecordsBitmap();
+    return;
+  }
+  if (!no_create) {
+    try {
+      RemoteCreate();
+    } catch (...) {
+      directory.RemoveCursor(this);
+      throw;
+    }
+  }
+}
+
+TDataCursor::~TDataCursor() {
+  try {
+    Close(true);
+  } catch (...) {
+    // A destructor cannot report; Close has released what it could.
+  }
+  if (IsRemote() && !result_cursor_) RemoteDestroy();
+  ReleaseRecordsBitmap(visible_records_);
+  ReleaseRecordsBitmap(range_records_);
+  ReleaseRecordsBitmap(active_records_);
+  directory_->RemoveCursor(this);
+}
+
+TDataSession& TDataCursor::Session() const { return directory_->Session(); }
+
+bool TDataCursor::IsRemote() const { return directory_->IsRemote(); }
+
+// ---- Settings of a closed cursor ------------------------------------------------
+
+void TDataCursor::SetTableName(std::string_view name) {
+  CheckClosed();
+  std::string value = ExtractFileNameNoExt(name, ".DAT");
+  if (value != table_name_) table_name_ = std::move(value);
+}
+
+void TDataCursor::SetExclusive(bool value) {
+  CheckClosed();
+  exclusive_ = value;
+}
+
+void TDataCursor::SetExclusiveClone(bool value) {
+  CheckClosed();
+  exclusive_clone_ = value;
+}
+
+void TDataCursor::SetReadOnly(bool value) {
+  CheckClosed();
+  read_only_ = value;
+}
+
+void TDataCursor::SetInMemory(bool value) {
+  CheckClosed();
+  in_memory_ = value;
+}
+
+void TDataCursor::SetSourceCursor(bool value) {
+  CheckClosed();
+  source_cursor_ = value;
+}
+
+void TDataCursor::SetTemporary(bool value) {
+  CheckClosed();
+  temporary_ = value;
+}
+
+void TDataCursor::SetSuppressAutoInc(bool value) {
+  if (!has_auto_inc_ || value == suppress_auto_inc_) return;
+  if (IsRemote()) RemoteSetSuppressAutoInc(value);
+  suppress_auto_inc_ = value;
+}
+
+// ---- Checks ---------------------------------------------------------------------------
+
+void TDataCursor::Fail(TEngineErrorCode code, const TEngineErrorTexts& extra) const {
+  TEngineErrorTexts texts = extra;
+  texts.database = directory_->GetDisplayName();
+  texts.table = table_name_;
+  SignalEngineError(code, texts);
+}
+
+void TDataCursor::CheckError(TEngineErrorCode code, std::string_view context) const {
+  if (code != 0) Fail(code, {.detail = context});
+}
+
+void TDataCursor::CheckClosed() const {
+  if (active_) Fail(ENGINE_TABLEOPEN);
+}
+
+void TDataCursor::CheckExclusive() const {
+  if (!exclusive_) Fail(ENGINE_NEEDEXCLACCESS);
+}
+
+void TDataCursor::CheckWritable() const {
+  if (read_only_) Fail(ENGINE_OSEACCES);
+}
+
+// ---- Information ------------------------------------------------------------------------
+
+std::string TDataCursor::GetDatabaseName() const { return directory_->GetDisplayName(); }
+
+std::int64_t TDataCursor::GetServerVersion() const { return Session().ServerVersion(); }
+
+std::uint16_t TDataCursor::GetProgressPercentStep() const { return Session().GetProgressPercentStep(); }
+
+TDataTable& TDataCursor::OpenTable() const {
+  if (table_ == nullptr) Fail(ENGINE_OSEBADF);
+  return *table_;
+}
+
+TDataFile& TDataCursor::DataFile() const { return OpenTable().DataFile(); }
+
+TIndexFile& TDataCursor::IndexFile() const { return OpenTable().IndexFile(); }
+
+// ---- Opening -------------------------------------------------------------------------------
+
+void TDataCursor::Open(bool already_open) {
+  if (active_) return;
+  field_defs_.clear();
+  TDataTable* table = nullptr;
+  const std::int32_t result = directory_->OpenTable(table_name_, table, exclusive_, exclusive_clone_, in_memory_,
+                                                    temporary_, result_cursor_, source_cursor_);
+  if (result < 0) Fail(static_cast<TEngineErrorCode>(-result));
+  table_ = table;
+  active_ = true;
+  try {
+    if (IsRemote()) {
+      RemoteOpen(already_open);
+    } else {
+      OpenLocal();
+    }
+  } catch (...) {
+    try {
+      Close(true);
+    } catch (...) {
+      // The open's own error is the one to report.
+    }
+    throw;
+  }
+}
+
+void TDataCursor::OpenLocal() {
+  TDataTable& table = *table_;
+  if (table.ReadOnly()) read_only_ = true;
+  read_only_files_ = table.ReadOnlyFiles();
+  if (read_only_files_) read_only_ = true;
+
+  // The first opener checks the file headers (a table written in a running
+  // transaction holds them in memory only).
+  if (!for_repair_ && !restructuring_ && table.OpenCount() == 1 && (!table.InTransaction() || !table.Written())) {
+    TTableReadLockHold hold(table);
+    table.ValidateHeaders();
+  }
+
+  if (table.DataFile().IsEncrypted()) CheckTablePassword();
+
+  const TDataFile& data = table.DataFile();
+  language_id_ = data.GetLanguageId();
+  sort_id_ = data.GetSortId();
+  GetCollationMap(language_id_, sort_id_, collation_map_.data());
+  field_count_ = data.GetFieldCount();
+  record_size_ = data.GetRecordSize();
+
+  SaveChangeCounters();
+  LoadFieldDefs();
+
+  record_buffer_.assign(record_size_, 0);
+  position_.leaf = std::make_unique<TPage>();
+  position_.entry = 1;
+  position_.logical = 1;
+  position_.physical_rec_no = 0;
+  range_.active = false;
+  range_.start = 1;
+  range_.end = table.GetRecordCount();
+  range_.start_key.assign(kMaxKeySize, 0);
+  range_.end_key.assign(kMaxKeySize, 0);
+  bitmap_mode_ = false;
+  range_.visible_count = 0;
+  position_.bof = false;
+  position_.eof = false;
+
+  if (!for_repair_) {
+    SelectIndex(source_cursor_ ? kPhysicalOrderIndex : 0);
+    if (IsPhysicalOrder()) bitmap_mode_ = true;
+    // Before the first record of the view.
+    position_.bof = true;
+    position_.eof = false;
+    position_.logical = 0;
+    position_.physical_rec_no = 0;
+  }
+}
+
+void TDataCursor::CheckTablePassword() {
+  const std::string password = table_->DataFile().GetPassword();
+  while (!Session().HasPassword(password)) {
+    if (!DoPasswordRequest()) Fail(ENGINE_NOTSUFFTABLERIGHTS);
+  }
+}
+
+// ---- Closing -------------------------------------------------------------------------------
+
+void TDataCursor::Close(bool discard) {
+  if (!active_) return;
+  std::exception_ptr failure;
+  if (IsRemote()) {
+    if (!result_cursor_) RemoteClose();
+    bitmap_mode_ = false;
+    range_.active = false;
+  } else {
+    try {
+      CloseLocal(discard);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  // The record this cursor holds locked goes with it: otherwise it would
+  // stay locked for every other cursor while the table stays open.
+  ReleaseLockedRecord();
+  if (read_locked_ && table_ != nullptr) {
+    try {
+      EndRead();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  std::int32_t released = 0;
+  if (table_ != nullptr) {
+    released = directory_->ReleaseTable(table_, discard, result_cursor_, source_cursor_);
+    table_ = nullptr;
+  }
+  ResetClosedState();
+  if (failure) std::rethrow_exception(failure);
+  if (released < 0) Fail(static_cast<TEngineErrorCode>(-released));
+}
+
+void TDataCursor::CloseLocal(bool /*discard*/) {
+  bitmap_mode_ = false;
+  for (TRecordsBitmapPtr* bitmap : {&visible_records_, &range_records_, &active_records_}) {
+    if (*bitmap) (*bitmap)->SetRecordCount(0);
+  }
+  range_.active = false;
+  std::vector<std::uint8_t>().swap(range_.start_key);
+  std::vector<std::uint8_t>().swap(range_.end_key);
+  std::vector<std::uint8_t>().swap(record_buffer_);
+  position_.leaf.reset();
+  position_.entry = 0;
+  position_.logical = 0;
+  position_.physical_rec_no = 0;
+  range_.start = 0;
+  range_.end = 0;
+  range_.visible_count = 0;
+  position_.bof = false;
+  position_.eof = false;
+  if (text_index_changed_ && table_ != nullptr) WriteTextIndexPages();
+}
+
+void TDataCursor::ReleaseLockedRecord() noexcept {
+  if (locked_record_ == 0 || table_ == nullptr) {
+    locked_record_ = 0;
+    return;
+  }
+  const std::int32_t record_no = locked_record_;
+  locked_record_ = 0;
+  try {
+    table_->ClearCursorLock(record_no);
+    if (!exclusive_ && !read_only_files_ && table_->IsRecordLocked(record_no)) table_->UnlockRecord(record_no);
+  } catch (...) {
+    // The table releases every remaining lock byte when it closes.
+  }
+}
+
+void TDataCursor::ResetClosedState() {
+  language_id_ = 0;
+  sort_id_ = 0;
+  FreeFieldDefs();
+  FreeIndexInfo();
+  field_count_ = 0;
+  record_size_ = 0;
+  has_constraints_ = false;
+  has_defaults_ = false;
+  has_computed_fields_ = false;
+  has_auto_inc_ = false;
+  callbacks_.Clear();
+  path_.Reset();
+  active_ = false;
+}
+
+// ---- Cloning -------------------------------------------------------------------------------
+
+void TDataCursor::CopySettingsTo(TDataCursor& other) const {
+  other.table_name_ = table_name_;
+  other.exclusive_ = exclusive_;
+  other.exclusive_clone_ = exclusive_;
+  other.read_only_ = read_only_;
+  other.in_memory_ = in_memory_;
+  other.result_cursor_ = result_cursor_;
+  other.source_cursor_ = source_cursor_;
+}
+
+std::unique_ptr<TDataCursor> TDataCursor::Clone() {
+  if (IsRemote()) return RemoteClone();
+  TCursorReadBracket bracket(*this);
+  auto clone = std::make_unique<TDataCursor>(*directory_);
+  CopySettingsTo(*clone);
+  clone->Open();
+  if (active_) {
+    clone->SetFieldDefs(field_defs_);
+    clone->SelectIndex(index_.number);
+    clone->bitmap_mode_ = bitmap_mode_;
+    clone->position_.logical = position_.logical;
+    clone->position_.entry = position_.entry;
+    clone->position_.physical_rec_no = position_.physical_rec_no;
+    clone->position_.bof = position_.bof;
+    clone->position_.eof = position_.eof;
+    if (position_.leaf && clone->position_.leaf) clone->position_.leaf->Assign(*position_.leaf);
+  }
+  return clone;
+}
+
+// ---- Refreshing -----------------------------------------------------------------------------
+
+void TDataCursor::Refresh() {
+  if (!active_) return;
+  if (IsRemote()) {
+    RemoteRefresh();
+    return;
+  }
+  TCursorReadBracket bracket(*this, true);
+  if (!bracket.Changed()) RefreshRecordSets();
+}
+
+void TDataCursor::RefreshRecordSets() {
+  if (table_ == nullptr) return;
+  // The range bounds follow the table's record count; the visible-record
+  // sets are built by navigation and filters.
+  if (!range_.active) {
+    range_.start = 1;
+    range_.end = table_->GetRecordCount();
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,128 @@
+// TDataCursor: the read bracket, change detection against other users, and
+// the record locks a cursor holds.
+#include <algorithm>
+
+#include "engine/core/cursor.h"
+#include "engine/core/database.h"
+#include "engine/core/open_table.h"
+#include "engine/core/storage/index_file.h"
+#include "engine/core/session.h"
+
+namespace engine {
+
+// ---- Read bracket ------------------------------------------------------------------
+
+TCursorReadBracket::TCursorReadBracket(TDataCursor& cursor, bool locked) : cursor_(cursor) {
+  if (!cursor.Active() || cursor.IsRemote()) return;
+  changed_ = locked ? cursor.BeginReadLocked() : false;
+  if (!locked) cursor.BeginRead();
+}
+
+TCursorReadBracket::~TCursorReadBracket() {
+  try {
+    cursor_.EndRead();
+  } catch (...) {
+    // Releasing a read byte cannot fail for a handle that holds it; the
+    // table drops every lock when it closes in any case.
+  }
+}
+
+void TDataCursor::BeginRead() {
+  if (!active_ || IsRemote()) return;
+  if (Session().StrictChangeDetection()) {
+    BeginReadLocked();
+  } else {
+    SyncIfChanged();
+  }
+}
+
+bool TDataCursor::BeginReadLocked() {
+  if (!active_ || IsRemote() || table_ == nullptr) return false;
+  if ((exclusive_ && !exclusive_clone_) || read_only_files_) return false;
+  const bool was_locked = table_->IsReadLocked();
+  bool changed = table_->ReadLock();
+  if (!was_locked && table_->IsReadLocked()) read_locked_ = true;
+  if (changed || TableChanged()) {
+    SaveChangeCounters();
+    RefreshRecordSets();
+    changed = true;
+  }
+  return changed;
+}
+
+bool TDataCursor::SyncIfChanged() {
+  if (!active_ || IsRemote() || table_ == nullptr) return false;
+  if (!TableChanged()) return false;
+  SaveChangeCounters();
+  RefreshRecordSets();
+  return true;
+}
+
+void TDataCursor::EndRead() {
+  if (!read_locked_) return;
+  read_locked_ = false;
+  if (table_ != nullptr) table_->ReadUnlock();
+}
+
+void TDataCursor::SaveChangeCounters() {
+  if (table_ == nullptr) return;
+  saved_counters_ = {table_->GetDataChangeCount(), table_->GetIndexChangeCount(), table_->GetBlobChangeCount()};
+}
+
+bool TDataCursor::TableChanged() const {
+  if (table_ == nullptr) return false;
+  if ((exclusive_ && !exclusive_clone_) || read_only_files_) return false;
+  return saved_counters_[0] != table_->GetDataChangeCount() || saved_counters_[1] != table_->GetIndexChangeCount() ||
+         saved_counters_[2] != table_->GetBlobChangeCount();
+}
+
+int TDataCursor::ReadAheadCount(int max, bool forward) {
+  if (max <= 1) return 1;
+  int run = 1;
+  if (bitmap_mode_) {
+    const TRecordsBitmap* visible = visible_records_.get();
+    const std::int32_t record = position_.physical_rec_no;
+    if (visible == nullptr || record < 1) return 1;
+    const std::int32_t last = visible->RecordCount();
+    while (run < max) {
+      const std::int32_t next = forward ? record + run : record - run;
+      if (next < 1 || next > last || !visible->IsSet(next)) break;
+      ++run;
+    }
+    return run;
+  }
+  const TPage* leaf = position_.leaf.get();
+  if (leaf == nullptr || !leaf->IsLeaf()) return 1;
+  run = leaf->ConsecutiveRun(max, forward ? 1 : -1, position_.entry);
+  return std::clamp(run, 1, max);
+}
+
+// ---- Record locks ------------------------------------------------------------------
+
+void TDataCursor::LockRecord(std::int32_t record_no) {
+  if (!active_) Fail(ENGINE_RECLOCKFAILED);
+  if (exclusive_ || read_only_files_) return;
+  if (record_no == 0) record_no = position_.physical_rec_no;
+  TDataTable& table = OpenTable();
+  if (record_no == 0 || table.IsCursorLocked(record_no)) Fail(ENGINE_RECLOCKFAILED);
+  const bool changed = table.LockRecord(record_no);
+  table.SetCursorLock(record_no);
+  locked_record_ = record_no;
+  if (!IsRemote() && (changed || TableChanged())) {
+    SaveChangeCounters();
+    RefreshRecordSets();
+  }
+}
+
+void TDataCursor::UnlockRecord(std::int32_t record_no, bool local_only) {
+  if (!active_) Fail(ENGINE_UNLOCKFAILED);
+  if (exclusive_ || read_only_files_) return;
+  if (IsRemote() && !local_only) RemoteUnlockRecord(record_no);
+  if (record_no == 0) record_no = position_.physical_rec_no;
+  TDataTable& table = OpenTable();
+  table.ClearCursorLock(record_no);
+  table.UnlockRecord(record_no);
+  if (record_no == locked_record_ || locked_record_ == 0) locked_record_ = 0;
+}
+
+}  // namespace engine

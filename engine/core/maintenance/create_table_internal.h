@@ -1,0 +1,20 @@
+// Shared by the sources of table creation and the table file operations
+// only.
+#pragma once
+
+#include <string_view>
+
+#include "engine/core/maintenance/create_table.h"
+
+namespace engine {
+
+// Where a remote session sends each operation's request to the server
+// (create_table_remote.cpp). Until the remote client exists each raises
+// ENGINE_REMOTEINVREQUEST.
+void RemoteCreateTable(TDataCursor& cursor, const TCreateTableParams& params);
+void RemoteDeleteTable(TDataCursor& cursor);
+void RemoteRenameTable(TDataCursor& cursor, std::string_view new_name);
+void RemoteEmptyTable(TDataCursor& cursor);
+void RemoteBackupTableFiles(TDataCursor& cursor);
+
+}  // namespace engine
