@@ -2,6 +2,7 @@
 #include "engine/files/support.h"
 
 #include "engine/files/bitmap.h"
+#include "engine/files/expr/tokens.h"
 #include "engine/files/text/collation.h"
 
 #include <fcntl.h>
@@ -51,7 +52,7 @@ void InitializeSupportLibrary() {
   if (g_started) return;
   g_windows95 = GetOSVersionValue() == 40000 && GetOSPlatformId() == kPlatformConsumer;
   // The process-wide objects, in this order; the stop frees them in reverse.
-  // (The expression token pool joins them with the expression machinery.)
+  InitializeExpTokenPool();
   InitializeBitmapPool();
   InitializeCollations();  // the collation map cache and the format-settings lock
   CreateFileRegistry();
@@ -63,6 +64,7 @@ void FinalizeSupportLibrary() {
   DestroyFileRegistry();  // closes every handle and drops every in-memory file
   FinalizeCollations();
   FinalizeBitmapPool();
+  FinalizeExpTokenPool();
   g_started = false;
 }
 

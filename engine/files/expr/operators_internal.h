@@ -1,0 +1,80 @@
+// Reading and writing the values of expression tokens in their record
+// layout, shared by the operators, the evaluator and filter preparation.
+// Every read stays inside the token's value buffer: bytes beyond it read as
+// zero.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "engine/files/expr/tokens.h"
+#include "engine/files/text/bcd.h"
+
+namespace engine::expr_values {
+
+constexpr bool IsTextType(std::uint8_t type) { return type == dtString || type == dtBlob; }
+constexpr bool IsIntegerTypeCode(std::uint8_t type) {
+  return type == dtSmallInt || type == dtInteger || type == dtWord || type == dtLargeInt;
+}
+
+// A value as the operators see it. For a NULL constant compared with a NULL
+// value, the constant is viewed as the zero value of the other side's type.
+struct TOperand {
+  std::uint8_t type = dtNone;
+  std::uint8_t subtype = stNone;
+  std::int32_t size = 0;
+  std::uint8_t scale = 0;
+  bool null = false;
+  const std::uint8_t* data = nullptr;
+  std::size_t capacity = 0;
+};
+
+TOperand ViewOf(const TExpToken& token);
+// The zero value of `type` (for a NULL constant met by a NULL value).
+TOperand ZeroOf(const TOperand& like);
+
+template <class T>
+T ReadAs(const TOperand& value) {
+  T result{};
+  if (value.data != nullptr && value.capacity >= sizeof(T)) std::memcpy(&result, value.data, sizeof(T));
+  return result;
+}
+
+// The text of a String or memo value: the bytes up to the first zero within
+// DataSize (and the buffer).
+std::string_view TextOf(const TOperand& value);
+std::string_view TextOf(const TExpToken& token);
+
+// SmallInt, Word, Integer, LargeInt, Boolean, Date and Time as a 64-bit
+// integer.
+std::int64_t IntegerOf(const TOperand& value);
+// Float and TimeStamp as a double.
+double FloatOf(const TOperand& value);
+// A BCD's currency value; nullopt for a malformed BCD or one beyond the
+// currency range.
+std::optional<TCurrency> CurrencyOf(const TOperand& value);
+// Any number (integer types, Float, BCD) as a long double; BCD through its
+// digits, so values beyond the currency range still read.
+long double NumberOf(const TOperand& value);
+
+// ---- writing results ----
+// Makes room for `size` value bytes (growing DataSize when it is smaller).
+void EnsureSize(TExpToken& token, std::int32_t size);
+// NULL with the DataSize value bytes zero.
+void SetNullResult(TExpToken& token);
+void SetBooleanResult(TExpToken& token, bool value);
+// Stores `value` in the layout of the token's DataType (SmallInt, Word,
+// Integer, Date, Time, LargeInt); NULL when it does not fit that type.
+void SetIntegralResult(TExpToken& token, __int128 value);
+// Float or TimeStamp by the token's DataType.
+void SetDoubleResult(TExpToken& token, double value);
+// Encodes the currency with `scale` places; NULL when it does not fit.
+void SetCurrencyResult(TExpToken& token, std::optional<TCurrency> value, int scale);
+// A text (String or memo result): the characters and a terminator; the
+// DataSize grows when the text needs more and never shrinks below the
+// declared size.
+void SetTextResult(TExpToken& token, std::string_view text);
+
+}  // namespace engine::expr_values
