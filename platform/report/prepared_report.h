@@ -1,0 +1,62 @@
+// A report run laid out into pages: what to draw where, ready to paint on
+// any device (PDF writer, printer, preview image).
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QLineF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+class QPrinter;
+
+namespace platform::report {
+
+struct DrawItem {
+  enum class Type { Text, PageNumber, Image, Line };
+  Type type = Type::Text;
+  QRectF rect;          // mm from the paper's top-left corner
+  QRectF clip;          // mm: the band's area on the page
+  QString text;         // text; for PageNumber the template with %1 and %2
+  int page_number = 0;  // PageNumber only
+  QFont font;
+  Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
+  bool word_wrap = false;
+  QImage image;
+  QLineF line;          // mm
+  double line_width = 0.3;
+};
+
+struct PreparedPage {
+  std::vector<DrawItem> items;
+};
+
+class PreparedReport {
+ public:
+  QPageSize::PageSizeId page_size = QPageSize::A4;
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;
+  QSizeF paper_mm;
+  std::vector<PreparedPage> pages;
+
+  int PageCount() const { return static_cast<int>(pages.size()); }
+  // The text an item shows on its page (page numbers filled in).
+  QString ItemText(const DrawItem& item) const;
+  // Paints one page (0-based) with the paper's corner at the painter's origin.
+  void PaintPage(int index, QPainter& painter, double dots_per_mm) const;
+  // One page as an image at the given resolution (white paper).
+  QImage PageImage(int index, double dots_per_mm) const;
+  // Writes every page to a PDF file; false with a message on failure.
+  bool ExportPdf(const QString& path, QString* error = nullptr) const;
+  // Prints every page on the printer (set up by the caller).
+  bool Print(QPrinter& printer, QString* error = nullptr) const;
+  // The page layout the printer or writer needs (no printer margins).
+  QPageLayout Layout() const;
+};
+
+}  // namespace platform::report

@@ -1,0 +1,255 @@
+// Runs a report over its rows and lays the printed bands out into pages.
+#include "platform/report/report.h"
+
+#include <QFontMetricsF>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace platform::report {
+
+namespace {
+
+constexpr double kMeasureDotsPerMm = 600 / 25.4;
+
+// Text height in mm when wrapped into the given width.
+double WrappedHeight(const QFont& font, const QString& text, double width_mm) {
+  static const QImage device = [] {
+    QImage image(1, 1, QImage::Format_RGB32);
+    const int dots_per_metre = static_cast<int>(kMeasureDotsPerMm * 1000 + 0.5);
+    image.setDotsPerMeterX(dots_per_metre);
+    image.setDotsPerMeterY(dots_per_metre);
+    return image;
+  }();
+  QFontMetricsF metrics(font, &device);
+  QRectF bounds = metrics.boundingRect(QRectF(0, 0, width_mm * kMeasureDotsPerMm, 1e9),
+                                       Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+  return bounds.height() / kMeasureDotsPerMm;
+}
+
+class EmptyRow final : public RowView {
+ public:
+  QVariant Value(const QString&) const override { return {}; }
+  QString Text(const QString&) const override { return {}; }
+};
+
+}  // namespace
+
+class Layouter {
+ public:
+  explicit Layouter(Report& report) : report_(report) {
+    out_.page_size = report.page.size;
+    out_.orientation = report.page.orientation;
+    out_.paper_mm = report.PaperSize();
+    const QMarginsF& m = report.page.margins;
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0 ||
+        m.left() + m.right() >= out_.paper_mm.width() ||
+        m.top() + m.bottom() >= out_.paper_mm.height())
+      throw std::invalid_argument("report margins leave no room on the paper");
+    footer_top_ = out_.paper_mm.height() - m.bottom();
+    if (report.page_footer_.enabled) footer_top_ -= report.page_footer_.height;
+    if (footer_top_ <= m.top()) throw std::invalid_argument("report page footer leaves no room on the page");
+    print_time_ = report.print_time_.isValid() ? report.print_time_ : QDateTime::currentDateTime();
+  }
+
+  PreparedReport Run() {
+    if (report_.before_print) report_.before_print(report_);
+    RowSource* source = report_.source_;
+    const RowView* current = &empty_;
+    if (source) {
+      source->First();
+      current = source;
+    }
+    current_row_ = current;
+    NewPage();
+    RowSnapshot last;
+    if (source && !source->Eof()) WalkRows(*source, last);
+    current_row_ = &last;
+    PrintBand(report_.summary_, last);
+    EndPage(true);
+    return std::move(out_);
+  }
+
+ private:
+  void WalkRows(RowSource& source, RowSnapshot& last) {
+    auto& groups = report_.groups_;
+    const size_t levels = groups.size();
+    std::vector<QString> keys(levels);
+    bool first = true;
+    while (!source.Eof()) {
+      size_t changed = levels;
+      for (size_t i = 0; i < levels; ++i) {
+        QString key = groups[i].key(source);
+        if ((first || key != keys[i]) && changed == levels) changed = i;
+        keys[i] = std::move(key);
+      }
+      if (!first && changed < levels) {
+        current_row_ = &last;
+        for (size_t i = levels; i-- > changed;) PrintBand(groups[i].footer, last);
+        current_row_ = &source;
+      }
+      for (size_t i = changed; i < levels; ++i) PrintBand(groups[i].header, source);
+      const bool master_printed = PrintBand(report_.detail_, source);
+      if (master_printed) PrintSubDetails(source);
+      last = RowSnapshot(source);
+      source.Next();
+      first = false;
+    }
+    current_row_ = &last;
+    for (size_t i = levels; i-- > 0;) PrintBand(groups[i].footer, last);
+  }
+
+  void PrintSubDetails(const RowSource& master) {
+    const RowSnapshot master_row(master);
+    for (SubDetail& sub : report_.sub_details_) {
+      if (sub.prepare) sub.prepare(master_row);
+      RowSource& rows = *sub.source;
+      rows.First();
+      if (rows.Eof()) continue;
+      const RowView* saved = current_row_;
+      current_row_ = &rows;
+      PrintBand(sub.header, rows);
+      RowSnapshot last;
+      while (!rows.Eof()) {
+        PrintBand(sub.detail, rows);
+        last = RowSnapshot(rows);
+        rows.Next();
+      }
+      current_row_ = &last;
+      PrintBand(sub.footer, last);
+      current_row_ = saved;
+    }
+  }
+
+  // Runs the band's hook, measures it, breaks the page when it does not fit
+  // and places it; then its child. False when the band did not print.
+  bool PrintBand(Band& band, const RowView& row) {
+    if (!band.enabled) return false;
+    if (band.before_print && !band.before_print(band, row)) return false;
+    double height = MeasuredHeight(band, row);
+    if (y_ + height > footer_top_ + 1e-9 && y_ > body_top_ + 1e-9) {
+      EndPage(false);
+      NewPage();
+    }
+    // A band taller than a whole page is cut at the page's foot.
+    height = std::max(0.0, std::min(height, footer_top_ - y_));
+    Place(band, row, y_, height);
+    y_ += height;
+    if (Band* child = band.ChildIfAny()) PrintBand(*child, row);
+    return true;
+  }
+
+  // Page header and footer: fixed places, no page breaks, no stretching.
+  void PlaceFixed(Band& band, double top) {
+    if (!band.enabled) return;
+    if (band.before_print && !band.before_print(band, *current_row_)) return;
+    Place(band, *current_row_, top, band.height);
+    if (band.Kind() == BandKind::PageHeader) y_ = top + band.height;
+  }
+
+  double MeasuredHeight(const Band& band, const RowView& row) const {
+    double height = band.height;
+    for (const Element& e : band.Elements()) {
+      if (!e.enabled || !e.stretch) continue;
+      const QString text = ElementText(e, row);
+      height = std::max(height, e.rect.top() + std::max(e.rect.height(),
+                                                        WrappedHeight(e.font, text, e.rect.width())));
+    }
+    return height;
+  }
+
+  QString ElementText(const Element& e, const RowView& row) const {
+    switch (e.kind) {
+      case ElementKind::Label: return e.text;
+      case ElementKind::DataText: return row.Text(e.field);
+      case ElementKind::Expression: return e.expression(row);
+      case ElementKind::SystemData:
+        switch (e.system) {
+          case SystemField::PageNumber: return e.text;
+          case SystemField::Date: return print_time_.toString(QStringLiteral("dd/MM/yyyy"));
+          case SystemField::DateTime: return print_time_.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+          case SystemField::Time: return print_time_.toString(QStringLiteral("hh:mm:ss"));
+          case SystemField::ReportTitle: return report_.title;
+        }
+        return {};
+      case ElementKind::Image:
+      case ElementKind::Line: return {};
+    }
+    return {};
+  }
+
+  void Place(const Band& band, const RowView& row, double top, double height) {
+    const double left = report_.page.margins.left();
+    const QRectF clip(left, top, out_.paper_mm.width() - left - report_.page.margins.right(), height);
+    auto& items = out_.pages.back().items;
+    for (const Element& e : band.Elements()) {
+      if (!e.enabled) continue;
+      DrawItem item;
+      item.clip = clip;
+      item.font = e.font;
+      item.alignment = e.alignment;
+      item.word_wrap = e.word_wrap;
+      item.rect = e.rect.translated(left, top);
+      switch (e.kind) {
+        case ElementKind::Image:
+          if (e.image.isNull()) continue;
+          item.type = DrawItem::Type::Image;
+          item.image = e.image;
+          break;
+        case ElementKind::Line:
+          item.type = DrawItem::Type::Line;
+          item.line = e.line.translated(left, top);
+          item.line_width = e.line_width;
+          break;
+        default:
+          item.text = ElementText(e, row);
+          if (e.stretch)
+            item.rect.setHeight(std::max(e.rect.height(), height - e.rect.top()));
+          if (e.kind == ElementKind::SystemData && e.system == SystemField::PageNumber) {
+            item.type = DrawItem::Type::PageNumber;
+            item.page_number = static_cast<int>(out_.pages.size());
+          } else if (item.text.isEmpty()) {
+            continue;
+          }
+          break;
+      }
+      if (!item.rect.intersects(clip) && item.type != DrawItem::Type::Line) continue;
+      items.push_back(std::move(item));
+    }
+  }
+
+  void NewPage() {
+    out_.pages.emplace_back();
+    const bool first = out_.pages.size() == 1;
+    y_ = report_.page.margins.top();
+    if (!first || report_.header_on_first_page) PlaceFixed(report_.page_header_, y_);
+    body_top_ = y_;
+    if (first) {
+      PrintBand(report_.title_, *current_row_);
+      body_top_ = y_;
+    }
+    if (report_.column_header_.enabled) {
+      PrintBand(report_.column_header_, *current_row_);
+      body_top_ = y_;
+    }
+    if (body_top_ >= footer_top_)
+      throw std::invalid_argument("report headers leave no room for the rows on the page");
+  }
+
+  void EndPage(bool last) {
+    if (!last || report_.footer_on_last_page) PlaceFixed(report_.page_footer_, footer_top_);
+  }
+
+  Report& report_;
+  PreparedReport out_;
+  EmptyRow empty_;
+  const RowView* current_row_ = &empty_;
+  QDateTime print_time_;
+  double y_ = 0;
+  double body_top_ = 0;
+  double footer_top_ = 0;
+};
+
+PreparedReport Report::Prepare() { return Layouter(*this).Run(); }
+
+}  // namespace platform::report
