@@ -37,6 +37,29 @@ enum TEngineSubType : std::uint8_t {
   stWideString = 32,     // String
 };
 
+// Bytes of a value of a fixed-size type (BCD: its 34-byte record); 0 for
+// the sized types (String, Bytes, VarBytes) and for Blob.
+constexpr int FixedValueSize(std::uint8_t type) {
+  switch (type) {
+    case dtBoolean:
+    case dtSmallInt:
+    case dtWord:
+      return 2;
+    case dtDate:
+    case dtInteger:
+    case dtTime:
+      return 4;
+    case dtFloat:
+    case dtTimeStamp:
+    case dtLargeInt:
+      return 8;
+    case dtBcd:
+      return 34;
+    default:
+      return 0;
+  }
+}
+
 // Blob block size of a table whose data file header gives none.
 inline constexpr std::uint16_t kDefaultBlobBlockSize = 512;
 

@@ -54,26 +54,7 @@ bool IsRawType(TEngineDataType type) { return type == dtBytes || type == dtVarBy
 
 // The width of a fixed-size value; 0 for String, Bytes, VarBytes and types
 // without a value form here.
-std::size_t FixedWidth(TEngineDataType type) {
-  switch (type) {
-    case dtBoolean:
-    case dtSmallInt:
-    case dtWord:
-      return 2;
-    case dtDate:
-    case dtInteger:
-    case dtTime:
-      return 4;
-    case dtFloat:
-    case dtTimeStamp:
-    case dtLargeInt:
-      return 8;
-    case dtBcd:
-      return sizeof(TBcd);
-    default:
-      return 0;
-  }
-}
+std::size_t FixedWidth(TEngineDataType type) { return static_cast<std::size_t>(FixedValueSize(type)); }
 
 // A size argument as a byte count within the buffer; 0 means the whole
 // buffer for texts.

@@ -178,26 +178,7 @@ std::uint8_t AggregateCode(std::string_view name) {
 namespace {
 
 // Value bytes of the fixed-size types; 0 for sized ones.
-std::int32_t NaturalSize(std::uint8_t type) {
-  switch (type) {
-    case dtBoolean:
-    case dtSmallInt:
-    case dtWord:
-      return 2;
-    case dtDate:
-    case dtInteger:
-    case dtTime:
-      return 4;
-    case dtFloat:
-    case dtTimeStamp:
-    case dtLargeInt:
-      return 8;
-    case dtBcd:
-      return 34;
-    default:
-      return 0;
-  }
-}
+std::int32_t NaturalSize(std::uint8_t type) { return FixedValueSize(type); }
 
 // The bytes a source holds, never beyond its buffer.
 std::size_t HeldBytes(const TExpToken& token) {

@@ -243,27 +243,7 @@ TEngineSubType BinaryResultSubType(TExpOperator op, TEngineDataType left, TEngin
   }
 }
 
-int FixedTypeSize(TEngineDataType type) {
-  switch (type) {
-    case dtDate:
-    case dtInteger:
-    case dtTime:
-      return 4;
-    case dtFloat:
-    case dtTimeStamp:
-    case dtLargeInt:
-    case dtBlob:
-      return 8;
-    case dtBoolean:
-    case dtSmallInt:
-    case dtWord:
-      return 2;
-    case dtBcd:
-      return 34;
-    default:
-      return 0;
-  }
-}
+int FixedTypeSize(TEngineDataType type) { return type == dtBlob ? 8 : FixedValueSize(type); }
 
 void SetBinaryResultAttributes(TExpToken& node, const TExpToken& left, const TExpToken& right) {
   const auto op = static_cast<TExpOperator>(node.OpCode);
