@@ -3,16 +3,30 @@
 #pragma once
 
 #include <gtest/gtest.h>
+
+#include "engine/core/errors.h"
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
+#include <utility>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace engine::testing {
+
+// The engine code an action raised, 0 when it raised nothing.
+template <class F>
+TEngineErrorCode ErrorCodeOf(F&& action) {
+  try {
+    std::forward<F>(action)();
+  } catch (const EEngineError& e) {
+    return e.ErrorCode();
+  }
+  return 0;
+}
 
 struct EngshRun {
   int status;  // exit status, -1 when the shell did not run or end normally

@@ -65,13 +65,13 @@ TEST_F(FileCopyTest, SaveReplacesAnIdleTargetAndRefusesOneInUse) {
   h.SaveToFile(Path("copia.dat"));
   EXPECT_EQ(ReadDiskFile("COPIA.DAT"), "nuevo");  // truncated, not overlaid
   // Never onto itself or onto a file this process has open.
-  EXPECT_EQ(CodeOf([&] { h.SaveToFile(Path("ORIGEN.dat")); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ErrorCodeOf([&] { h.SaveToFile(Path("ORIGEN.dat")); }), ENGINE_OSEACCES);
   EXPECT_EQ(ReadDiskFile("origen.DAT"), "nuevo");
 
   TFileHandler m, other;
   MakeMemory(m, "memo", "uno");
   MakeMemory(other, "Ocupada", "dos y tres");
-  EXPECT_EQ(CodeOf([&] { m.SaveToFile("OCUPADA"); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ErrorCodeOf([&] { m.SaveToFile("OCUPADA"); }), ENGINE_OSEACCES);
   EXPECT_EQ(ReadAll(other), "dos y tres");
   other.Close();
   m.SaveToFile("OCUPADA");
@@ -128,7 +128,7 @@ TEST_F(FileCopyTest, LoadNeedsAFreeExistingSource) {
     EXPECT_EQ(e.ErrorTable(), Path("falta.DAT"));  // names the missing file
   }
   OpenDisk(busy, "fuente.DAT");
-  EXPECT_EQ(CodeOf([&] { dest.LoadFromFile(Path("fuente.DAT")); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ErrorCodeOf([&] { dest.LoadFromFile(Path("fuente.DAT")); }), ENGINE_OSEACCES);
   busy.Close();
   dest.LoadFromFile(Path("FUENTE.dat"));
   dest.Close();
@@ -146,11 +146,11 @@ TEST_F(FileCopyTest, CompressedCopiesAndClosedHandlesAreRefused) {
     EXPECT_EQ(e.ErrorCode(), ENGINE_COMPRESS);
     EXPECT_FALSE(e.ErrorDetail().empty());
   }
-  EXPECT_EQ(CodeOf([&] { h.LoadFromFile(Path("origen.DAT"), true); }), ENGINE_UNCOMPRESS);
+  EXPECT_EQ(ErrorCodeOf([&] { h.LoadFromFile(Path("origen.DAT"), true); }), ENGINE_UNCOMPRESS);
   EXPECT_FALSE(OnDisk("z.DAT"));
   h.Close();
-  EXPECT_EQ(CodeOf([&] { h.SaveToFile(Path("z.DAT")); }), ENGINE_READERR);
-  EXPECT_EQ(CodeOf([&] { h.LoadFromFile(Path("origen.DAT")); }), ENGINE_WRITEERR);
+  EXPECT_EQ(ErrorCodeOf([&] { h.SaveToFile(Path("z.DAT")); }), ENGINE_READERR);
+  EXPECT_EQ(ErrorCodeOf([&] { h.LoadFromFile(Path("origen.DAT")); }), ENGINE_WRITEERR);
   EXPECT_FALSE(OnDisk("z.DAT"));
 }
 
@@ -175,7 +175,7 @@ TEST_F(FileCopyTest, ReadFailureFailsTheCopyAndLeavesNoTarget) {
   ASSERT_GE(dir, 0);
   ASSERT_EQ(::dup2(dir, fd), fd);
   ::close(dir);
-  EXPECT_EQ(CodeOf([&] { h.SaveToFile(Path("copia.DAT")); }), ENGINE_READERR);
+  EXPECT_EQ(ErrorCodeOf([&] { h.SaveToFile(Path("copia.DAT")); }), ENGINE_READERR);
   EXPECT_FALSE(OnDisk("copia.DAT"));
 }
 
@@ -194,7 +194,7 @@ TEST_F(FileCopyTest, WriteFailureFailsTheCopyAndLeavesNoTarget) {
     int code = 0;
     TFileHandler h;
     OpenDisk(h, "origen.DAT");
-    code = CodeOf([&] { h.SaveToFile(Path("copia.DAT")); }) == ENGINE_WRITEERR ? 0 : 1;
+    code = ErrorCodeOf([&] { h.SaveToFile(Path("copia.DAT")); }) == ENGINE_WRITEERR ? 0 : 1;
     if (OnDisk("copia.DAT")) code |= 2;
     ::_exit(code);
   }

@@ -32,7 +32,7 @@ class DiskFileTest : public FileLayerTest {
 TEST_F(DiskFileTest, MissingFileRaisesNotFound) {
   TFileHandler h;
   Bind(h, "nada.DAT");
-  EXPECT_EQ(CodeOf([&] { h.Open(); }), ENGINE_OSENOENT);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Open(); }), ENGINE_OSENOENT);
   EXPECT_FALSE(h.Exists());
 }
 
@@ -55,7 +55,7 @@ TEST_F(DiskFileTest, CreateWriteReopenAndShareOneObject) {
   EXPECT_EQ(b.HandleId(), 2);
   EXPECT_EQ(a.FileObject(), b.FileObject());
   EXPECT_FALSE(a.ReadOnly());
-  EXPECT_EQ(CodeOf([&] { x.Open(); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ErrorCodeOf([&] { x.Open(); }), ENGINE_OSEACCES);
   EXPECT_EQ(ReadAll(b), "hola mundo");
   // Handles share one position: what one seeks, the other reads from.
   {
@@ -66,9 +66,9 @@ TEST_F(DiskFileTest, CreateWriteReopenAndShareOneObject) {
     EXPECT_EQ(std::string(buf, 5), "mundo");
   }
   h.SetFileName(Path("datos.DAT"));
-  EXPECT_EQ(CodeOf([&] { h.CreateFile(); }), ENGINE_OSEACCES);
-  EXPECT_EQ(CodeOf([&] { h.Delete(); }), ENGINE_OSEACCES);
-  EXPECT_EQ(CodeOf([&] { h.Rename(Path("otro.DAT")); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ErrorCodeOf([&] { h.CreateFile(); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Delete(); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Rename(Path("otro.DAT")); }), ENGINE_OSEACCES);
   a.Close();
   b.Close();
   x.Open();
@@ -78,7 +78,7 @@ TEST_F(DiskFileTest, CreateWriteReopenAndShareOneObject) {
   EXPECT_EQ(ReadDiskFile("otro.DAT"), "hola mundo");
   h.Delete();
   EXPECT_FALSE(OnDisk("otro.DAT"));
-  EXPECT_EQ(CodeOf([&] { h.Delete(); }), ENGINE_OSENOENT);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Delete(); }), ENGINE_OSENOENT);
 }
 
 TEST_F(DiskFileTest, ZeroByteWriteTruncatesAtThePosition) {
@@ -97,7 +97,7 @@ TEST_F(DiskFileTest, ZeroByteWriteTruncatesAtThePosition) {
   char buf[10];
   h.Seek(kSeekFromBeginning, 5);
   EXPECT_EQ(h.Read(buf, 10, true), 2);
-  EXPECT_EQ(CodeOf([&] { h.Read(buf, 10); }), ENGINE_READERR);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Read(buf, 10); }), ENGINE_READERR);
 }
 
 TEST_F(DiskFileTest, ReadOnlyAttributeComesFromTheModeBits) {
@@ -108,15 +108,15 @@ TEST_F(DiskFileTest, ReadOnlyAttributeComesFromTheModeBits) {
   h.Open();
   EXPECT_TRUE(h.ReadOnly());
   EXPECT_TRUE(h.ReadOnlyAttribute());
-  EXPECT_EQ(CodeOf([&] { h.Write("x", 1); }), ENGINE_WRITEERR);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Write("x", 1); }), ENGINE_WRITEERR);
   EXPECT_EQ(ReadAll(h), "fijo");
   // A read-only descriptor still takes byte-range locks (read locks).
   EXPECT_TRUE(h.SetRangeLock(true, 0xFFFFFF00LL, 1));
   h.Close();
   EXPECT_EQ(ReadDiskFile("solo.DAT"), "fijo");
   // Neither re-created nor deleted.
-  EXPECT_EQ(CodeOf([&] { h.CreateFile(); }), ENGINE_OSEACCES);
-  EXPECT_EQ(CodeOf([&] { h.Delete(); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ErrorCodeOf([&] { h.CreateFile(); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Delete(); }), ENGINE_OSEACCES);
   EXPECT_EQ(ReadDiskFile("solo.DAT"), "fijo");
 }
 
@@ -137,7 +137,7 @@ TEST_F(DiskFileTest, DirectoriesAreNotFiles) {
   std::filesystem::create_directory(Path("carpeta"));
   TFileHandler h;
   Bind(h, "carpeta");
-  EXPECT_EQ(CodeOf([&] { h.Open(); }), ENGINE_OSENOENT);  // no such file
+  EXPECT_EQ(ErrorCodeOf([&] { h.Open(); }), ENGINE_OSENOENT);  // no such file
   EXPECT_EQ(DiskFileAge(Path("carpeta")), -1);
   EXPECT_EQ(GetDiskFileAttributes(Path("carpeta")) & kAttrDirectory, kAttrDirectory);
 }
@@ -217,14 +217,14 @@ TEST_F(DiskFileTest, RenameNeverReplacesAnExistingFile) {
   WriteDiskFile("B.DAT", "B");
   TFileHandler h;
   Bind(h, "a.DAT");
-  EXPECT_EQ(CodeOf([&] { h.Rename(Path("B.DAT")); }), ENGINE_TABLEEXISTS);
-  EXPECT_EQ(CodeOf([&] { h.Rename(Path("b.dat")); }), ENGINE_TABLEEXISTS);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Rename(Path("B.DAT")); }), ENGINE_TABLEEXISTS);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Rename(Path("b.dat")); }), ENGINE_TABLEEXISTS);
   EXPECT_EQ(ReadDiskFile("a.DAT"), "A");
   EXPECT_EQ(ReadDiskFile("B.DAT"), "B");
   EXPECT_EQ(h.FileName(), Path("a.DAT"));
   TFileHandler missing;
   Bind(missing, "no.DAT");
-  EXPECT_EQ(CodeOf([&] { missing.Rename(Path("si.DAT")); }), ENGINE_OSENOENT);
+  EXPECT_EQ(ErrorCodeOf([&] { missing.Rename(Path("si.DAT")); }), ENGINE_OSENOENT);
 }
 
 TEST_F(DiskFileTest, ByteRangeLocksConflictBetweenHandlesOfTheProcess) {
@@ -260,7 +260,7 @@ TEST_F(DiskFileTest, StoppingTheRegistryClosesEveryDescriptor) {
   EXPECT_EQ(::flock(probe, LOCK_EX | LOCK_NB), 0);  // the descriptor was closed
   ::close(probe);
   char buf[3];
-  EXPECT_EQ(CodeOf([&] { h.Read(buf, 3); }), ENGINE_READERR);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Read(buf, 3); }), ENGINE_READERR);
   h.Close();
   InitializeSupportLibrary();
 }
@@ -310,8 +310,8 @@ TEST(FileLayerErrors, HandlesNeedTheStartedLibrary) {
   ASSERT_FALSE(SupportLibraryStarted());
   TFileHandler h;
   h.SetFileName("/tmp/x");
-  EXPECT_EQ(CodeOf([&] { h.Open(); }), ENGINE_NOTINITIALIZED);
-  EXPECT_EQ(CodeOf([&] { FileExistsEx("x", true); }), ENGINE_NOTINITIALIZED);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Open(); }), ENGINE_NOTINITIALIZED);
+  EXPECT_EQ(ErrorCodeOf([&] { FileExistsEx("x", true); }), ENGINE_NOTINITIALIZED);
 }
 
 TEST_F(DiskFileTest, HandleErrorsCarryTheSystemErrorAndTheName) {

@@ -34,7 +34,7 @@ TEST_F(MemoryFileTest, OpenOfUnknownNameRaisesNotFound) {
   TFileHandler h;
   h.SetInMemory(true);
   h.SetFileName("Nunca.DAT");
-  EXPECT_EQ(CodeOf([&] { h.Open(); }), ENGINE_OSENOENT);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Open(); }), ENGINE_OSENOENT);
   EXPECT_FALSE(h.IsOpen());
 }
 
@@ -46,8 +46,8 @@ TEST_F(MemoryFileTest, ShortReadsStopAtTheEndAndRaiseUnlessAccepted) {
   EXPECT_EQ(h.Read(buf, 100, true), 60);
   EXPECT_EQ(h.Seek(kSeekFromCurrent, 0), 150);
   h.Seek(kSeekFromBeginning, 90);
-  EXPECT_EQ(CodeOf([&] { h.Read(buf, 100); }), ENGINE_READERR);
-  EXPECT_EQ(CodeOf([&] { h.Read(buf, -1, true); }), ENGINE_READERR);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Read(buf, 100); }), ENGINE_READERR);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Read(buf, -1, true); }), ENGINE_READERR);
   // Beyond the end and before the start nothing comes back.
   h.Seek(kSeekFromBeginning, 151);
   EXPECT_EQ(h.Read(buf, 10, true), 0);
@@ -96,10 +96,10 @@ TEST_F(MemoryFileTest, BadWritesRaiseWithoutChangingTheFile) {
   TFileHandler h;
   Make(h, "Malo", "abc");
   h.Seek(kSeekFromBeginning, -1);
-  EXPECT_EQ(CodeOf([&] { h.Write("x", 1); }), ENGINE_WRITEERR);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Write("x", 1); }), ENGINE_WRITEERR);
   h.Seek(kSeekFromBeginning, std::int64_t{1} << 32);  // beyond what memory files hold
-  EXPECT_EQ(CodeOf([&] { h.Write("x", 1); }), ENGINE_WRITEERR);
-  EXPECT_EQ(CodeOf([&] { h.Write("x", -1); }), ENGINE_WRITEERR);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Write("x", 1); }), ENGINE_WRITEERR);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Write("x", -1); }), ENGINE_WRITEERR);
   EXPECT_EQ(h.GetSize(), 3);
   EXPECT_EQ(Contents(h), "abc");
 }
@@ -157,12 +157,12 @@ TEST_F(MemoryFileTest, ExclusiveAndSharedOpens) {
   EXPECT_EQ(a.HandleId(), 2);  // the creator's handle was 1
   EXPECT_EQ(b.HandleId(), 3);
   c.SetExclusive(true);
-  EXPECT_EQ(CodeOf([&] { c.Open(); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ErrorCodeOf([&] { c.Open(); }), ENGINE_OSEACCES);
   a.Close();
   b.Close();
   c.Open();
   EXPECT_EQ(c.HandleId(), 4);  // ids never repeat within the object's life
-  EXPECT_EQ(CodeOf([&] { a.Open(); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ErrorCodeOf([&] { a.Open(); }), ENGINE_OSEACCES);
   c.Close();
   a.Open();
   EXPECT_EQ(Contents(a), "datos");  // kept across closes
@@ -174,9 +174,9 @@ TEST_F(MemoryFileTest, CreateRenameAndDeleteNeedEveryHandleClosed) {
   TFileHandler other;
   other.SetInMemory(true);
   other.SetFileName("VIVO");
-  EXPECT_EQ(CodeOf([&] { other.CreateFile(); }), ENGINE_OSEACCES);
-  EXPECT_EQ(CodeOf([&] { other.Rename("Nuevo"); }), ENGINE_OSEACCES);
-  EXPECT_EQ(CodeOf([&] { other.Delete(); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ErrorCodeOf([&] { other.CreateFile(); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ErrorCodeOf([&] { other.Rename("Nuevo"); }), ENGINE_OSEACCES);
+  EXPECT_EQ(ErrorCodeOf([&] { other.Delete(); }), ENGINE_OSEACCES);
   h.Close();
   // Re-creating empties the file.
   other.CreateFile();
@@ -186,15 +186,15 @@ TEST_F(MemoryFileTest, CreateRenameAndDeleteNeedEveryHandleClosed) {
   TFileHandler taken;
   Make(taken, "Ocupado");
   taken.Close();
-  EXPECT_EQ(CodeOf([&] { other.Rename("  ocupado "); }), ENGINE_TABLEEXISTS);
+  EXPECT_EQ(ErrorCodeOf([&] { other.Rename("  ocupado "); }), ENGINE_TABLEEXISTS);
   other.Rename("Nuevo");
   EXPECT_EQ(other.FileName(), "Nuevo");
   EXPECT_FALSE(FileExistsEx("Vivo", true));
   EXPECT_TRUE(FileExistsEx("nuevo", true));
   other.Delete();
   EXPECT_FALSE(FileExistsEx("Nuevo", true));
-  EXPECT_EQ(CodeOf([&] { other.Delete(); }), ENGINE_OSENOENT);
-  EXPECT_EQ(CodeOf([&] { other.Rename("X"); }), ENGINE_OSENOENT);
+  EXPECT_EQ(ErrorCodeOf([&] { other.Delete(); }), ENGINE_OSENOENT);
+  EXPECT_EQ(ErrorCodeOf([&] { other.Rename("X"); }), ENGINE_OSENOENT);
 }
 
 TEST_F(MemoryFileTest, NamesMatchTrimmedIgnoringCaseAndNeverAcrossKinds) {
@@ -230,8 +230,8 @@ TEST_F(MemoryFileTest, ListingMatchesTheMaskAndDropsFolders) {
 TEST_F(MemoryFileTest, SettingsCannotChangeWhileOpen) {
   TFileHandler h;
   Make(h, "Fijo");
-  EXPECT_EQ(CodeOf([&] { h.SetFileName("Otro"); }), ENGINE_TABLEOPEN);
-  EXPECT_EQ(CodeOf([&] { h.SetInMemory(false); }), ENGINE_TABLEOPEN);
+  EXPECT_EQ(ErrorCodeOf([&] { h.SetFileName("Otro"); }), ENGINE_TABLEOPEN);
+  EXPECT_EQ(ErrorCodeOf([&] { h.SetInMemory(false); }), ENGINE_TABLEOPEN);
   EXPECT_EQ(h.FileName(), "Fijo");
 }
 
@@ -241,10 +241,10 @@ TEST_F(MemoryFileTest, StoppingTheLibraryDropsMemoryFilesAndStrandedHandlesFailC
   FinalizeSupportLibrary();
   char buf[3];
   h.Seek(kSeekFromBeginning, 0);
-  EXPECT_EQ(CodeOf([&] { h.Read(buf, 3); }), ENGINE_READERR);
-  EXPECT_EQ(CodeOf([&] { h.Open(); }), 0);  // already open: nothing to do
+  EXPECT_EQ(ErrorCodeOf([&] { h.Read(buf, 3); }), ENGINE_READERR);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Open(); }), 0);  // already open: nothing to do
   h.Close();
-  EXPECT_EQ(CodeOf([&] { h.Open(); }), ENGINE_NOTINITIALIZED);
+  EXPECT_EQ(ErrorCodeOf([&] { h.Open(); }), ENGINE_NOTINITIALIZED);
   InitializeSupportLibrary();
   EXPECT_FALSE(FileExistsEx("Efimero", true));
 }

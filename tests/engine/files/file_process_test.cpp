@@ -60,13 +60,13 @@ TEST_F(TwoProcessTest, ExclusiveOpenKeepsTheOtherProcessOut) {
         int fails = 0;
         TFileHandler h;
         h.SetFileName(Path("excl.DAT"));
-        if (CodeOf([&] { h.Open(); }) != ENGINE_OSEACCES) fails |= 1;
-        if (CodeOf([&] { h.CreateFile(); }) != ENGINE_OSEACCES) fails |= 2;
-        if (CodeOf([&] { h.Delete(); }) != ENGINE_OSEACCES) fails |= 4;
-        if (CodeOf([&] { h.Rename(Path("otro.DAT")); }) != ENGINE_OSEACCES) fails |= 8;
+        if (ErrorCodeOf([&] { h.Open(); }) != ENGINE_OSEACCES) fails |= 1;
+        if (ErrorCodeOf([&] { h.CreateFile(); }) != ENGINE_OSEACCES) fails |= 2;
+        if (ErrorCodeOf([&] { h.Delete(); }) != ENGINE_OSEACCES) fails |= 4;
+        if (ErrorCodeOf([&] { h.Rename(Path("otro.DAT")); }) != ENGINE_OSEACCES) fails |= 8;
         tried.Send();
         if (!closed.Wait()) return 11;
-        if (CodeOf([&] { h.Open(); }) != 0) fails |= 16;
+        if (ErrorCodeOf([&] { h.Open(); }) != 0) fails |= 16;
         return fails;
       },
       [&] {
@@ -92,11 +92,11 @@ TEST_F(TwoProcessTest, SharedOpensCoexistButKeepDeleteOut) {
         int fails = 0;
         TFileHandler h, e;
         h.SetFileName(Path("compartida.DAT"));
-        if (CodeOf([&] { h.Open(); }) != 0) fails |= 1;
+        if (ErrorCodeOf([&] { h.Open(); }) != 0) fails |= 1;
         e.SetFileName(Path("compartida.DAT"));
         e.SetExclusive(true);
         h.Close();
-        if (CodeOf([&] { e.Open(); }) != ENGINE_OSEACCES) fails |= 2;
+        if (ErrorCodeOf([&] { e.Open(); }) != ENGINE_OSEACCES) fails |= 2;
         tried.Send();
         return fails;
       },

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/engine/test_support.h"
 #include "engine/core/errors.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/support.h"
@@ -44,16 +45,5 @@ class FileLayerTest : public ::testing::Test {
 
   std::string dir_;
 };
-
-// The engine code an action raised, 0 when it raised nothing.
-template <class F>
-TEngineErrorCode CodeOf(F&& action) {
-  try {
-    action();
-  } catch (const EEngineError& e) {
-    return e.ErrorCode();
-  }
-  return 0;
-}
 
 }  // namespace engine::testing

@@ -86,7 +86,7 @@ TEST(SupportBuffers, ResizeRoundsUpNeverShrinksAndReleases) {
   EXPECT_TRUE(buffer.empty());
   ResizeBuffer(3, 1, buffer);
   EXPECT_EQ(buffer.size(), 3u);
-  EXPECT_EQ(CodeOf([&] { ResizeBuffer(MaxInt64() - 5, 4096, buffer); }), ENGINE_OSENOMEM);
+  EXPECT_EQ(ErrorCodeOf([&] { ResizeBuffer(MaxInt64() - 5, 4096, buffer); }), ENGINE_OSENOMEM);
   EXPECT_EQ(buffer.size(), 3u);
   FreeMemAndNil(buffer);
   EXPECT_TRUE(buffer.empty());
@@ -149,7 +149,7 @@ TEST_F(UniqueNameTest, SkipsTakenCandidatesAndReservesTheName) {
   EXPECT_TRUE(FileExistsEx(m0, true));
   EXPECT_FALSE(FileExistsEx(m0, false));
   EXPECT_NE(MakeUniqueFileName("mem", ".TMP", true), m0);
-  EXPECT_EQ(CodeOf([&] { MakeUniqueFileName(dir_ + "/falta", ".TMP", false); }), ENGINE_OSENOENT);
+  EXPECT_EQ(ErrorCodeOf([&] { MakeUniqueFileName(dir_ + "/falta", ".TMP", false); }), ENGINE_OSENOENT);
 }
 
 TEST_F(UniqueNameTest, ConcurrentCallersNeverShareAName) {

@@ -1,3 +1,5 @@
+#include "tests/engine/core/storage/field_desc_test_support.h"
+#include "tests/engine/test_support.h"
 #include "engine/core/storage/descriptors.h"
 
 #include <gtest/gtest.h>
@@ -14,25 +16,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-TEngineFieldDesc MakeField(std::uint16_t no, TEngineDataType type, std::uint8_t size = 0,
-                           TEngineSubType sub = stNone) {
-  TEngineFieldDesc f{};
-  f.FieldNo = no;
-  SetFieldName(f, "F" + std::to_string(no));
-  f.DataType = type;
-  f.SubType = sub;
-  f.Size = size;
-  return f;
-}
-
-TEngineErrorCode ErrorOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const EEngineError& e) {
-    return e.ErrorCode();
-  }
-  return ENGINE_NONE;
-}
+using testing::ErrorCodeOf;
+using testing::MakeField;
 
 // One laid-out table and a record buffer of its size.
 struct Table {
@@ -100,11 +85,11 @@ TEST(Descriptors, ShortStrings) {
   };
   for (const Case& c : cases) {
     TEngineFieldDesc before = f;
-    EXPECT_EQ(ErrorOf([&] { c.set(f); }), c.code);
+    EXPECT_EQ(ErrorCodeOf([&] { c.set(f); }), c.code);
     EXPECT_EQ(std::memcmp(&before, &f, sizeof f), 0);
   }
   TEngineIndexDesc x{};
-  EXPECT_EQ(ErrorOf([&] { SetIndexName(x, std::string(31, 'i')); }), ENGINE_INVALIDINDEXNAME);
+  EXPECT_EQ(ErrorCodeOf([&] { SetIndexName(x, std::string(31, 'i')); }), ENGINE_INVALIDINDEXNAME);
   EXPECT_EQ(x.Name[0], 0);
 
   // Origins are cut; a shorter text zeroes the old filler.
@@ -140,7 +125,7 @@ TEST(Descriptors, PhysicalSizeRule) {
 
   for (auto [type, size] : {std::pair{dtString, 0}, {dtString, 251}, {dtBytes, 0}, {dtVarBytes, 255}}) {
     TEngineFieldDesc f = MakeField(1, type, static_cast<std::uint8_t>(size));
-    EXPECT_EQ(ErrorOf([&] { AssignPhysicalSize(f, "T"); }), ENGINE_INVALIDFLDTYPE);
+    EXPECT_EQ(ErrorCodeOf([&] { AssignPhysicalSize(f, "T"); }), ENGINE_INVALIDFLDTYPE);
   }
 }
 
@@ -168,13 +153,13 @@ TEST(Descriptors, OffsetsAndRecordSize) {
   for (std::uint16_t i = 1; i <= 260; ++i) big.push_back(MakeField(i, dtString, 250));
   big.push_back(MakeField(261, dtBytes, 5));
   EXPECT_EQ(LayOutRecord(big), 65535u);
-  EXPECT_EQ(ErrorOf([&] { CheckRecordSize(65535, "T"); }), ENGINE_NONE);
+  EXPECT_EQ(ErrorCodeOf([&] { CheckRecordSize(65535, "T"); }), ENGINE_NONE);
   big.push_back(MakeField(262, dtBoolean));
   big.push_back(MakeField(263, dtBoolean));
   EXPECT_EQ(LayOutRecord(big), 65541u);
   EXPECT_EQ(big[261].Offset, 65535);
   EXPECT_EQ(big[262].Offset, 0);  // would start beyond 65535: no place
-  EXPECT_EQ(ErrorOf([&] { CheckRecordSize(65541, "T"); }), ENGINE_RECTOOBIG);
+  EXPECT_EQ(ErrorCodeOf([&] { CheckRecordSize(65541, "T"); }), ENGINE_RECTOOBIG);
 }
 
 TEST(Descriptors, RecordHeader) {
@@ -261,11 +246,11 @@ TEST(RecordFields, FixedWidthValues) {
                       {3, Bytes{1, 2, 3, 4, 5}},
                       {4, Bytes(4)},
                       {2, Bytes(8)}}) {
-    EXPECT_EQ(ErrorOf([&] { write(i, v); }), ENGINE_INVALIDFLDTYPE) << i;
+    EXPECT_EQ(ErrorCodeOf([&] { write(i, v); }), ENGINE_INVALIDFLDTYPE) << i;
   }
   EXPECT_EQ(t.record, before);
   Bytes small(2);
-  EXPECT_EQ(ErrorOf([&] { ReadFieldValue(t.fields[4], t.record, small); }), ENGINE_INVALIDFLDTYPE);
+  EXPECT_EQ(ErrorCodeOf([&] { ReadFieldValue(t.fields[4], t.record, small); }), ENGINE_INVALIDFLDTYPE);
 }
 
 TEST(RecordFields, AutoIncIsTheRecordId) {
@@ -323,12 +308,12 @@ TEST(RecordFields, ComputedAndOutOfBounds) {
 
   // A slot outside the buffer, or over the header, is an error, never a write.
   Bytes shortRecord(12);
-  EXPECT_EQ(ErrorOf([&] { WriteFieldValue(t.fields[0], shortRecord, v, {.table = "T"}); }),
+  EXPECT_EQ(ErrorCodeOf([&] { WriteFieldValue(t.fields[0], shortRecord, v, {.table = "T"}); }),
             ENGINE_INVALIDFLDTYPE);
-  EXPECT_EQ(ErrorOf([&] { IsFieldNull(t.fields[0], shortRecord); }), ENGINE_INVALIDFLDTYPE);
+  EXPECT_EQ(ErrorCodeOf([&] { IsFieldNull(t.fields[0], shortRecord); }), ENGINE_INVALIDFLDTYPE);
   TEngineFieldDesc bad = t.fields[0];
   bad.Offset = 2;
-  EXPECT_EQ(ErrorOf([&] { WriteFieldNull(bad, t.record); }), ENGINE_INVALIDFLDTYPE);
+  EXPECT_EQ(ErrorCodeOf([&] { WriteFieldNull(bad, t.record); }), ENGINE_INVALIDFLDTYPE);
   try {
     WriteFieldValue(t.fields[0], shortRecord, v, {.table = "Vehiculos"});
     ADD_FAILURE() << "no error raised";

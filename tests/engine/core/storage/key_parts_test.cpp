@@ -1,3 +1,5 @@
+#include "tests/engine/core/storage/field_desc_test_support.h"
+#include "tests/engine/test_support.h"
 #include "engine/core/storage/key_parts.h"
 
 #include <gtest/gtest.h>
@@ -23,25 +25,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-TEngineFieldDesc MakeField(std::uint16_t no, TEngineDataType type, std::uint8_t size = 0,
-                           TEngineSubType sub = stNone) {
-  TEngineFieldDesc f{};
-  f.FieldNo = no;
-  SetFieldName(f, "F" + std::to_string(no));
-  f.DataType = type;
-  f.SubType = sub;
-  f.Size = size;
-  return f;
-}
-
-TEngineErrorCode ErrorOf(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const EEngineError& e) {
-    return e.ErrorCode();
-  }
-  return ENGINE_NONE;
-}
+using testing::ErrorCodeOf;
+using testing::MakeField;
 
 template <typename T>
 Bytes Raw(T value) {
@@ -249,20 +234,20 @@ TEST(KeyParts, IndexKeys) {
   // Refusals.
   TEngineIndexDesc bad = index;
   bad.FieldNumbers[0] = 9;
-  EXPECT_EQ(ErrorOf([&] { IndexKeySize(bad, fields); }), ENGINE_INVALIDIDXDESC);
+  EXPECT_EQ(ErrorCodeOf([&] { IndexKeySize(bad, fields); }), ENGINE_INVALIDIDXDESC);
   bad.FieldNumbers[0] = 0;
-  EXPECT_EQ(ErrorOf([&] { IndexKeySize(bad, fields); }), ENGINE_INVALIDIDXDESC);
+  EXPECT_EQ(ErrorCodeOf([&] { IndexKeySize(bad, fields); }), ENGINE_INVALIDIDXDESC);
   bad = index;
   bad.FieldCount = 17;
-  EXPECT_EQ(ErrorOf([&] { IndexKeySize(bad, fields); }), ENGINE_INDEXLIMIT);
+  EXPECT_EQ(ErrorCodeOf([&] { IndexKeySize(bad, fields); }), ENGINE_INDEXLIMIT);
   bad = index;
   bad.FieldCount = 3;
   for (int i = 0; i < 3; ++i) bad.FieldNumbers[i] = 4;  // 3 x 252 bytes
-  EXPECT_EQ(ErrorOf([&] { IndexKeySize(bad, fields); }), ENGINE_INVALIDKEY);
+  EXPECT_EQ(ErrorCodeOf([&] { IndexKeySize(bad, fields); }), ENGINE_INVALIDKEY);
   bad.FieldCount = 2;  // 504 bytes, unique
   EXPECT_EQ(IndexKeySize(bad, fields), 504);
   Bytes small(5);
-  EXPECT_EQ(ErrorOf([&] { BuildIndexKey(bad, fields, record, small, {}); }), ENGINE_INVALIDKEY);
+  EXPECT_EQ(ErrorCodeOf([&] { BuildIndexKey(bad, fields, record, small, {}); }), ENGINE_INVALIDKEY);
 }
 
 TEST(KeyParts, InternalIndexKeys) {
@@ -288,7 +273,7 @@ TEST(KeyParts, InternalIndexKeys) {
   BuildTextKey(1, std::string(61, 'w'), 7, {}, text);  // exactly fills the word area
   EXPECT_EQ(text[63], 'W');
   EXPECT_EQ(text[64], 0x80);
-  EXPECT_EQ(ErrorOf([&] { BuildTextKey(1, std::string(62, 'w'), 7, {}, text); }), ENGINE_INVALIDKEY);
+  EXPECT_EQ(ErrorCodeOf([&] { BuildTextKey(1, std::string(62, 'w'), 7, {}, text); }), ENGINE_INVALIDKEY);
 }
 
 TEST(KeyParts, BcdAtFourDecimalsAndSaturated) {
@@ -316,7 +301,7 @@ TEST(KeyParts, BcdAtFourDecimalsAndSaturated) {
 
   TBcd bad = TextToBcd("12");
   bad.Fraction[0] = 0xA2;  // a nibble that is no digit
-  EXPECT_EQ(ErrorOf([&] { part(bad); }), ENGINE_FILECORRUPT);
+  EXPECT_EQ(ErrorCodeOf([&] { part(bad); }), ENGINE_FILECORRUPT);
 }
 
 // ---------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "tests/engine/test_support.h"
 #include "engine/core/errors.h"
 #include "engine/core/storage/storage_settings.h"
 #include "engine/core/storage/table_context.h"
@@ -116,16 +117,7 @@ class FakeFileCursor : public TFileCursor {
   void DoRepairLog(const std::string& line) override { log.push_back(line); }
 };
 
-// The engine code an action raised, 0 when it raised nothing.
-template <class F>
-TEngineErrorCode ErrorCodeOf(F&& action) {
-  try {
-    action();
-  } catch (const EEngineError& e) {
-    return e.ErrorCode();
-  }
-  return 0;
-}
+using engine::testing::ErrorCodeOf;
 
 // A started support library (the file registry) and a private folder.
 class StorageTest : public ::testing::Test {

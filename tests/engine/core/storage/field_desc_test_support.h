@@ -1,0 +1,22 @@
+// Field descriptors for the descriptor and key tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/core/storage/descriptors.h"
+
+namespace engine::testing {
+
+inline TEngineFieldDesc MakeField(std::uint16_t no, TEngineDataType type, std::uint8_t size = 0,
+                                  TEngineSubType sub = stNone) {
+  TEngineFieldDesc f{};
+  f.FieldNo = no;
+  SetFieldName(f, "F" + std::to_string(no));
+  f.DataType = type;
+  f.SubType = sub;
+  f.Size = size;
+  return f;
+}
+
+}  // namespace engine::testing
