@@ -312,6 +312,39 @@ void ReleaseExpToken(TExpToken*& node) noexcept;
 // ---- Trees --------------------------------------------------------------------
 // These walk trees without recursion: any depth is safe.
 
+// The first node of the subtree, depth first with left before right and
+// arguments in order, for which `found` answers true; nullptr when none.
+// Walks with its own stack, so any depth is safe.
+template <typename Found>
+const TExpToken* FindExpressionNode(const TExpToken* root, Found found) {
+  std::vector<const TExpToken*> pending;
+  if (root != nullptr) pending.push_back(root);
+  while (!pending.empty()) {
+    const TExpToken* node = pending.back();
+    pending.pop_back();
+    if (found(*node)) return node;
+    switch (node->Kind) {
+      case ekUnaryOperator:
+        if (node->Left != nullptr) pending.push_back(node->Left);
+        break;
+      case ekBinaryOperator:
+      case ekPartialCompare:
+        if (node->Right != nullptr) pending.push_back(node->Right);
+        if (node->Left != nullptr) pending.push_back(node->Left);
+        break;
+      case ekFunction:
+      case ekPredicate:
+        for (auto it = node->Arguments.rbegin(); it != node->Arguments.rend(); ++it) {
+          if (*it != nullptr) pending.push_back(*it);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  return nullptr;
+}
+
 // A new tree equal to the given one (nullptr for nullptr). Every node is
 // copied (Assign); each copy keeps its source's Parent; Third stays nil.
 TExpTokenPtr CopyExpressionTree(const TExpToken* root);

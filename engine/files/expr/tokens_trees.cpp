@@ -110,33 +110,7 @@ bool SameExpressionTree(const TExpToken* first, const TExpToken* second) {
 // ---- Search -----------------------------------------------------------------------
 
 const TExpToken* FindColumnToken(const TExpToken* root) {
-  std::vector<const TExpToken*> pending;
-  if (root != nullptr) pending.push_back(root);
-  while (!pending.empty()) {
-    const TExpToken* node = pending.back();
-    pending.pop_back();
-    switch (node->Kind) {
-      case ekColumn:
-        return node;
-      case ekUnaryOperator:
-        if (node->Left != nullptr) pending.push_back(node->Left);
-        break;
-      case ekBinaryOperator:
-      case ekPartialCompare:
-        if (node->Right != nullptr) pending.push_back(node->Right);
-        if (node->Left != nullptr) pending.push_back(node->Left);
-        break;
-      case ekFunction:
-      case ekPredicate:
-        for (std::size_t i = node->Arguments.size(); i-- > 0;) {
-          if (node->Arguments[i] != nullptr) pending.push_back(node->Arguments[i]);
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  return nullptr;
+  return FindExpressionNode(root, [](const TExpToken& node) { return node.Kind == ekColumn; });
 }
 
 TExpToken* FindColumnToken(TExpToken* root) {

@@ -13,35 +13,10 @@ const TExpToken* SkipNots(const TExpToken* node) {
 
 bool IsAggregateCode(std::uint8_t op) { return op >= opSum && op <= opAvg; }
 
-// Visits the subtree depth first until `found` answers true for a node.
+// Whether `found` answers true for some node of the subtree.
 template <typename Found>
 bool SearchTree(const TExpToken* root, Found found) {
-  std::vector<const TExpToken*> pending;
-  if (root != nullptr) pending.push_back(root);
-  while (!pending.empty()) {
-    const TExpToken* node = pending.back();
-    pending.pop_back();
-    if (found(*node)) return true;
-    switch (node->Kind) {
-      case ekUnaryOperator:
-        if (node->Left != nullptr) pending.push_back(node->Left);
-        break;
-      case ekBinaryOperator:
-      case ekPartialCompare:
-        if (node->Right != nullptr) pending.push_back(node->Right);
-        if (node->Left != nullptr) pending.push_back(node->Left);
-        break;
-      case ekFunction:
-      case ekPredicate:
-        for (auto it = node->Arguments.rbegin(); it != node->Arguments.rend(); ++it) {
-          if (*it != nullptr) pending.push_back(*it);
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  return false;
+  return FindExpressionNode(root, found) != nullptr;
 }
 
 }  // namespace
