@@ -18,6 +18,8 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -128,6 +130,10 @@ class TDataDirectory {
   void Rollback(bool no_request = false);
 
  private:
+  // Runs `end` on every table, last opened first, and releases the tables
+  // whose last cursor left meanwhile; every step runs, the first failure is
+  // kept in `failure`. Clears the transaction flag.
+  void EndTableTransactions(const std::function<void(TDataTable&)>& end, std::exception_ptr& failure);
   friend class TDataSession;
 
   void SetIdentity(std::string_view database_name, std::string_view directory_path, std::string folder_key);

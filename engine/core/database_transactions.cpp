@@ -33,37 +33,28 @@ void TDataDirectory::Commit(bool final_commit, bool flush, bool no_request) {
   } catch (...) {
     failure = std::current_exception();
   }
-  // Every table ends its part, also after a failure; tables whose last
-  // cursor left during the transaction go now.
-  for (std::size_t i = tables_.size(); i-- > 0;) {
-    TDataTable* table = tables_[i].get();
-    try {
-      table->EndTransaction(final_commit);
-    } catch (...) {
-      if (!failure) failure = std::current_exception();
-    }
-    if (table->OpenCount() == 0 && !table->InTransaction()) {
-      try {
-        ReleaseTable(table, true, false, false);
-      } catch (...) {
-        if (!failure) failure = std::current_exception();
-      }
-    }
-  }
-  in_transaction_ = false;
+  // Every table ends its part, also after a failure.
+  EndTableTransactions([final_commit](TDataTable& table) { table.EndTransaction(final_commit); }, failure);
   if (failure) std::rethrow_exception(failure);
 }
 
 void TDataDirectory::Rollback(bool no_request) {
   if (IsRemote() && !no_request) RemoteRollback();
   std::exception_ptr failure;
+  EndTableTransactions([](TDataTable& table) { table.Rollback(); }, failure);
+  if (failure) std::rethrow_exception(failure);
+}
+
+void TDataDirectory::EndTableTransactions(const std::function<void(TDataTable&)>& end,
+                                          std::exception_ptr& failure) {
   for (std::size_t i = tables_.size(); i-- > 0;) {
     TDataTable* table = tables_[i].get();
     try {
-      table->Rollback();
+      end(*table);
     } catch (...) {
       if (!failure) failure = std::current_exception();
     }
+    // Tables whose last cursor left during the transaction go now.
     if (table->OpenCount() == 0 && !table->InTransaction()) {
       try {
         ReleaseTable(table, true, false, false);
@@ -73,7 +64,6 @@ void TDataDirectory::Rollback(bool no_request) {
     }
   }
   in_transaction_ = false;
-  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace engine
