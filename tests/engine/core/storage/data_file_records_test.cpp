@@ -11,21 +11,9 @@
 namespace engine::storage_testing {
 namespace {
 
-class DataFileRecordsTest : public StorageTest {
+class DataFileRecordsTest : public SampleDataFileTest {
  protected:
-  void SetUp() override {
-    StorageTest::SetUp();
-    fields_ = SampleFields();
-    path_ = Path("REPOSTAJES.DAT");
-    CreateTable(table_, path_, fields_);
-    size_ = RecordSizeOf(fields_);
-  }
-  std::unique_ptr<TDataFile> OpenFile() {
-    auto file = std::make_unique<TDataFile>(table_);
-    file->SetFileName(path_);
-    file->Open();
-    return file;
-  }
+  DataFileRecordsTest() : SampleDataFileTest("REPOSTAJES.DAT") {}
   // A table of `count` records, reopened with a buffer of `limit` records.
   std::unique_ptr<TDataFile> TableOf(int count, std::uint32_t limit) {
     {
@@ -36,9 +24,6 @@ class DataFileRecordsTest : public StorageTest {
     return OpenFile();
   }
 
-  std::vector<TEngineFieldDesc> fields_;
-  std::string path_;
-  std::uint32_t size_ = 0;
 };
 
 TEST_F(DataFileRecordsTest, ScanKeepsAtMostTheBufferLimit) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <memory>
 #include <vector>
 
 #include "engine/core/storage/data_file.h"
@@ -109,5 +111,29 @@ void PatchAt(const std::string& path, std::size_t offset, T value) {
 }
 
 inline std::size_t DescriptorOffset(std::size_t slot) { return kDataHeaderSize + (slot - 1) * kFieldDescSize; }
+
+// A sample table in a data file of its own, created for each test.
+class SampleDataFileTest : public StorageTest {
+ public:
+  explicit SampleDataFileTest(std::string file_name) : file_name_(std::move(file_name)) {}
+  void SetUp() override {
+    StorageTest::SetUp();
+    fields_ = SampleFields();
+    path_ = Path(file_name_);
+    CreateTable(table_, path_, fields_);
+    size_ = RecordSizeOf(fields_);
+  }
+  std::unique_ptr<TDataFile> OpenFile() {
+    auto file = std::make_unique<TDataFile>(table_);
+    file->SetFileName(path_);
+    file->Open();
+    return file;
+  }
+
+  std::string file_name_;
+  std::vector<TEngineFieldDesc> fields_;
+  std::string path_;
+  std::uint32_t size_ = 0;
+};
 
 }  // namespace engine::storage_testing

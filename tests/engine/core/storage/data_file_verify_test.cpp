@@ -13,21 +13,9 @@
 namespace engine::storage_testing {
 namespace {
 
-class DataFileVerifyTest : public StorageTest {
+class DataFileVerifyTest : public SampleDataFileTest {
  public:
-  void SetUp() override {
-    StorageTest::SetUp();
-    fields_ = SampleFields();
-    path_ = Path("AVERIAS.DAT");
-    CreateTable(table_, path_, fields_);
-    size_ = RecordSizeOf(fields_);
-  }
-  std::unique_ptr<TDataFile> OpenFile() {
-    auto file = std::make_unique<TDataFile>(table_);
-    file->SetFileName(path_);
-    file->Open();
-    return file;
-  }
+  DataFileVerifyTest() : SampleDataFileTest("AVERIAS.DAT") {}
   void AddRecords(int count) {
     auto file = OpenFile();
     AppendRecords(*file, count);
@@ -42,9 +30,6 @@ class DataFileVerifyTest : public StorageTest {
     WriteBytes(path_, raw);
   }
 
-  std::vector<TEngineFieldDesc> fields_;
-  std::string path_;
-  std::uint32_t size_ = 0;
 };
 
 // The two forms of the lines, and what the repair leaves.
