@@ -28,6 +28,16 @@
 //   cursor_defs_text.cpp    text-index settings and their stored form
 //   cursor_callbacks.cpp    callback slots and their invokers
 //   cursor_remote.cpp       where a remote session sends its requests
+//   cursor_keys*.cpp        index selection, keys, key maintenance, finds
+//   cursor_range*.cpp       ranges and bookmarks
+//   cursor_indexes*.cpp     adding and removing indexes
+//   cursor_navigation*.cpp  first/last/next/prior, record numbers, counts
+//   cursor_fields*.cpp      field values, new records, validity checks,
+//                           statement read locks, small forwards
+//   cursor_records*.cpp     reading, appending, modifying, deleting records
+//   cursor_write*.cpp       the write bracket, change test, edit locks
+//   cursor_blobs*.cpp       blob buffers of record buffers (blob_buffer.h)
+//   cursor_text*.cpp        the text index and text search
 #pragma once
 
 #include <array>
@@ -37,6 +47,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/blob_buffer.h"
 #include "engine/core/callbacks.h"
 #include "engine/core/errors.h"
 #include "engine/core/storage/data_file.h"
@@ -50,10 +61,12 @@
 
 namespace engine {
 
+class TBlobBuffer;
 class TDataDirectory;
 class TDataSession;
 class TDataTable;
 class TIndexFile;
+class TLanguageStringList;
 
 // The index number of physical order.
 inline constexpr std::uint8_t kPhysicalOrderIndex = 255;
@@ -295,6 +308,204 @@ class TDataCursor : public TFileCursor, public TTreeCursor {
   // An upgrade reports the repair it runs through its own upgrade handlers.
   void ForwardRepairToUpgrade();
 
+  // =========================================================================
+  // Indexes, keys, ranges and bookmarks
+  // =========================================================================
+
+  // Selects the index (letter case ignored; "" is the primary index) and
+  // stays on the same record; 10022 when there is none. Nothing when it is
+  // already current (the range stays).
+  void SetIndexName(std::string_view name);
+  void SetIndexNumber(std::uint8_t number);
+  bool IndexExists(std::string_view name) const;
+  std::array<std::uint16_t, kMaxIndexFields> GetIndexFieldNumbers(std::uint8_t number) const;
+
+  // The current index's key of a record buffer (KeySize bytes written).
+  void BuildKey(const std::uint8_t* record, std::uint8_t* key) const;
+  // The record-id index key: status byte, then the record id as a key.
+  void BuildRecordIdKey(const std::uint8_t* record, std::uint8_t* key) const;
+
+  // Finds a key of the current index (`key_given`: `key_or_record` is a key,
+  // else a record buffer whose key is built). `field_count` 1..n-1, a
+  // non-unique index or a `partial_length` make it a prefix search. The
+  // record found is copied into `record_out` when given. False in physical
+  // order, or when not found.
+  bool FindKey(bool key_given, const std::uint8_t* key_or_record, std::int32_t field_count, bool nearest,
+               std::uint8_t partial_length, std::uint8_t* record_out);
+  // Inclusive bounds on the current index (absent bounds: open); nothing in
+  // physical order.
+  void SetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields, const std::uint8_t* end,
+                std::int32_t end_fields);
+  void ResetRange();
+  bool RangeActive() const { return range_.active; }
+
+  // Physical order: 4 bytes (the physical record number); index order: the
+  // current entry's key (KeySize bytes).
+  std::uint16_t GetBookmarkSize() const;
+  void GetBookmark(std::uint8_t* bookmark) const;
+  std::vector<std::uint8_t> GetBookmark() const;
+  int CompareBookmarks(const std::uint8_t* a, const std::uint8_t* b) const;
+
+  // Adds and builds a secondary index (exclusive cursor unless Temporary).
+  // Over records with duplicate values a unique index is not kept: 9729
+  // naming it, the half-built index removed, every record kept.
+  void AddIndex(TEngineIndexDesc definition, std::uint8_t option = 0);
+  // 10022 when no index has that name; `remove` moves later ones down.
+  void DeleteIndex(std::string_view name, bool remove = true);
+  void DropIndexByNumber(std::uint8_t number, bool remove);
+  void SetIndexDefinition(std::uint8_t number, const TEngineIndexDesc& definition);
+  void SetIndexNameAndFields(std::uint8_t number, const TEngineIndexDesc& definition);
+  // Rebuilds the record-id index (and the record count) from the data file.
+  void RebuildRecordIdIndex();
+
+  // Key maintenance on the current index (keys are KeySize bytes).
+  bool KeyExists(const std::uint8_t* key);
+  bool KeyAndRecordExist(const std::uint8_t* key, std::int32_t record_no);
+  // Unique index (or 31, 32) and the key exists.
+  bool IsDuplicateKey(const std::uint8_t* key);
+  [[noreturn]] void RaiseKeyViolation() const;
+  void InsertKey(const std::uint8_t* key, std::int32_t record_no);
+  // 8965 when the key is missing.
+  void DeleteKey(const std::uint8_t* key);
+  void ReplaceKey(const std::uint8_t* old_key, const std::uint8_t* new_key, std::int32_t record_no);
+  // Removes the key when present; false when it was not.
+  bool RemoveKey(const std::uint8_t* key);
+  // The key of the current leaf entry (zero bytes when none).
+  void GetCurrentKey(std::uint8_t* key) const;
+
+  // =========================================================================
+  // Navigation and record positions
+  // =========================================================================
+  // Record buffers are RecordSize bytes; moving operations zero-fill the
+  // caller's buffer when there is no record to return.
+
+  void SetToBegin();
+  void SetToEnd();
+  // 1-based within the view; true when the cursor stands on that number.
+  bool SetToRecordNumber(std::int32_t record_number);
+  // 0 or ENGINE_EOF.
+  TEngineErrorCode GetNextRecord(std::uint8_t* record);
+  // 0 or ENGINE_BOF.
+  TEngineErrorCode GetPriorRecord(std::uint8_t* record);
+  // In: records wanted; out: records read.
+  TEngineErrorCode ReadRecordBlock(std::int32_t& count, std::uint8_t* records);
+  std::int32_t GetRecordNumber() const;
+  std::int32_t GetPhysicalRecordNumber() const;
+  std::int32_t GetRecordCount() const;
+  std::int32_t GetTableRecordCount() const;
+  std::int32_t GetPhysicalRecordCount() const;
+  bool SetToBookmark(const std::uint8_t* bookmark, bool keep_crack = false, bool already_synchronised = false);
+  // 0 or ENGINE_RECNOTFOUND.
+  TEngineErrorCode SetToCursor(TDataCursor& other);
+
+  // =========================================================================
+  // Field values, new records, checks, statement support
+  // =========================================================================
+
+  // Field `field`: position in the cursor's list (field number while
+  // restructuring). `value` may be null; it receives PhysicalSize bytes (4
+  // for a blob reference).
+  void GetField(std::uint16_t field, const std::uint8_t* record, bool& is_null, void* value) const;
+  // `value` null stores null. A computed field changes only with `force`.
+  void PutField(std::uint16_t field, std::uint8_t* record, bool blob_null, bool force, const void* value);
+  // The same by the table's field list.
+  void GetTableField(std::uint16_t field, const std::uint8_t* record, bool& is_null, void* value) const;
+  void PutTableField(std::uint16_t field, std::uint8_t* record, bool blob_null, const void* value);
+  // An empty record with the fields' defaults.
+  void InitRecord(std::uint8_t* record);
+  // Required, minimum and maximum of every field: 9732, 9730, 9731.
+  void CheckValidity(const std::uint8_t* record);
+  void ClearRecordBuffer(std::uint8_t* record) const;
+  std::uint8_t* GetRecordBuffer() { return record_buffer_.data(); }
+
+  TEngineFieldDesc GetTableFieldDefByPosition(std::uint16_t n) const;
+  bool GetTableFieldDefByNumber(std::uint16_t field_no, TEngineFieldDesc& definition) const;
+  bool FindTableFieldDef(std::string_view name, TEngineFieldDesc& definition) const;
+  bool GetFieldDefByName(std::string_view name, TEngineFieldDesc& definition) const;
+  void SetTableFieldDef(std::uint16_t n, const TEngineFieldDesc& definition);
+  std::int32_t GetBlobBlockCount() const;
+  std::int32_t BlobBlocksFor(std::int64_t length);
+
+  // The statement read lock of the cursor's table (10249, 10242).
+  void LockForRead();
+  void UnlockForRead();
+  void CheckBlobError(TEngineErrorCode code, std::string_view field_name) const;
+  void SetNoPrimaryIndexFlag(bool value);
+  void DiscardBuffers();
+  void SetIndexRecordCount(std::int32_t count);
+  void IncRecordCount();
+  void DecRecordCount();
+
+  // =========================================================================
+  // Reading and writing records, record locks and change detection
+  // =========================================================================
+
+  // 0, ENGINE_BOF, ENGINE_EOF or ENGINE_NOCURRREC; with `lock`, an edit
+  // starts (pessimistic: record locked and change test; optimistic: test).
+  TEngineErrorCode GetCurrentRecord(std::uint8_t* record, bool lock = false);
+  TEngineErrorCode CloneCurrentRecord(std::uint8_t* record);
+  // The record id is written into `record` (unless auto-increment values
+  // are kept). A failure leaves the table exactly as it was.
+  void AppendRecord(std::uint8_t* record, bool reposition = true);
+  void ModifyRecord(std::uint8_t* record, bool unlock = true, bool reposition = true);
+  // `record`: the caller's copy of the current record.
+  void DeleteRecord(const std::uint8_t* record, bool reposition = true);
+  void CancelRecord();
+  // The write bracket around every change.
+  void BeginWrite();
+  void EndWrite();
+  void FinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed, bool blobs_changed);
+  bool ChangedMark() const { return changed_mark_; }
+
+  // =========================================================================
+  // Blobs of record buffers (blob_buffer.h)
+  // =========================================================================
+  // `field`: cursor numbering, or the table's with `by_table`. Results are
+  // engine codes (0 on success).
+
+  TEngineErrorCode OpenBlob(std::uint16_t field, std::uint8_t* record, std::uint8_t mode, bool by_table,
+                            bool engine_open, std::int32_t& size, bool server_opened = false);
+  TEngineErrorCode FreeBlob(std::uint16_t field, std::uint8_t* record, bool by_table, bool engine_open);
+  TEngineErrorCode GetBlob(std::uint16_t field, std::uint8_t* record, std::int32_t offset, void* destination,
+                           std::int32_t length, std::int32_t& count, bool by_table = false);
+  TEngineErrorCode PutBlob(std::uint16_t field, std::uint8_t* record, std::int32_t offset, const void* source,
+                           std::int32_t length, bool by_table = false);
+  TEngineErrorCode TruncateBlob(std::uint16_t field, std::uint8_t* record, std::int32_t length,
+                                bool by_table = false);
+  TEngineErrorCode GetBlobSize(std::uint16_t field, std::uint8_t* record, std::int32_t& size,
+                               bool by_table = false);
+  bool IsOpenBlob(const TBlobBuffer* buffer) const;
+  // Support of the record operations (raise engine errors).
+  void ClearRecordBlobs(std::uint8_t* record);
+  void AssignBlobStamps(std::uint8_t* record, bool by_table);
+  bool WriteChangedBlobs();
+  void UpdateBlobFields(std::uint8_t* record, bool by_table);
+  void FreeNewRecordBlobs(std::uint8_t* record);
+  void FreeAllBlobs(bool all, bool server_freed = false);
+  // The blocks the changed blob buffers need beyond what they own now.
+  std::int64_t ChangedBlobBlocksNeeded() const;
+  const std::vector<std::unique_ptr<TBlobBuffer>>& BlobBuffers() const { return blob_buffers_; }
+
+  // =========================================================================
+  // Text index and text search
+  // =========================================================================
+
+  // Distinct words of a text, each with its number of occurrences.
+  void SplitWords(std::string_view text, bool wildcards, TLanguageStringList& words);
+  void AddTextWords(std::uint16_t field_no, std::string_view text, std::int32_t slot, std::int32_t record_id);
+  void RemoveTextWords(std::uint16_t field_no, std::string_view text, std::int32_t record_id);
+  bool ReplaceTextWords(std::uint16_t field_no, std::string_view new_text, std::int32_t slot,
+                        std::int32_t old_record_id, std::int32_t new_record_id, std::string_view old_text);
+  bool CheckTextWords(std::uint16_t field_no, std::string_view text, std::int32_t slot, std::int32_t record_id);
+  void IndexNewRecordText(std::uint8_t* record);
+  void IndexRecordText(std::uint8_t* record);
+  bool UpdateRecordText(std::uint8_t* new_record, std::uint8_t* old_record);
+  void UnindexRecordText(std::uint8_t* record);
+  bool VerifyRecordText(std::uint8_t* record);
+  bool IsTextIndexField(std::uint16_t field_no) const;
+  bool TextSearch(std::string_view search, std::string_view text);
+  std::int32_t TextOccurs(std::string_view search, std::string_view text);
+
   // ---- Errors ----------------------------------------------------------------
 
   // Raises `code` with the database and table names and the extra texts.
@@ -368,6 +579,43 @@ class TDataCursor : public TFileCursor, public TTreeCursor {
   // The password text of a header read from the file.
   static std::string StoredPassword(const std::array<std::uint8_t, kDataHeaderSize>& bytes);
 
+  // ---- Navigation internals (cursor_navigation*.cpp, cursor_keys*.cpp,
+  // cursor_range*.cpp) ----
+  void GoFirst();
+  void GoLast();
+  void MoveBy(std::int32_t count);
+  void SetNoRecord();
+  void LoadCurrentRecord(bool forward);
+  void SeekRecordNumber(std::int32_t record_number);
+  void SeekPhysicalRecord(std::int32_t record_no);
+  void ResyncPhysicalPosition(std::int32_t record_no);
+  // Puts the cursor back on its record after an order, range or filter
+  // change, or a write.
+  void Resync();
+  bool SeekKey(const std::uint8_t* key, bool nearest, bool keep_crack);
+  void ComputeRangeBounds();
+  void ClearRange();
+  void RefreshRecordSetsForRecord(const std::uint8_t* record);
+  void RemoveRecordFromSets(std::int32_t record_no);
+  // [navigation: further private helpers below this line]
+
+  // ---- Record-write internals (cursor_records*.cpp, cursor_write*.cpp) ----
+  // Byte-for-byte comparison with the cursor's current record: 8708.
+  void ChangeTest(const std::uint8_t* reference);
+  // [records: further private helpers below this line]
+
+  // ---- Field internals (cursor_fields*.cpp) ----
+  void ReadFieldValue(const TEngineFieldDesc& field, const std::uint8_t* record, bool& is_null,
+                      void* value) const;
+  void WriteFieldValue(const TEngineFieldDesc& field, std::uint8_t* record, bool blob_null, bool force,
+                       const void* value);
+  bool CheckFieldLimit(const TEngineFieldDesc& field, const std::uint8_t* record, std::string_view limit,
+                       bool minimum) const;
+  // [fields: further private helpers below this line]
+
+  // ---- Blob and text internals (cursor_blobs*.cpp, cursor_text*.cpp) ----
+  // [blobs: further private helpers below this line]
+
   // Remote seams (cursor_remote.cpp): each raises ENGINE_REMOTEINVREQUEST
   // until the remote client exists.
   void RemoteCreate();
@@ -428,6 +676,13 @@ class TDataCursor : public TFileCursor, public TTreeCursor {
   bool has_computed_fields_ = false;
   bool has_auto_inc_ = false;
   bool compute_guard_ = false;
+
+  // ---- Records, writes, blobs ----
+  bool changed_mark_ = false;  // optimistic protocol: a change test failed
+  bool range_guard_ = false;   // ComputeRangeBounds runs
+  std::vector<std::unique_ptr<TBlobBuffer>> blob_buffers_;
+  std::int32_t next_blob_handle_ = 0;
+  // [state: each owner adds its members below this line, with a comment]
 
   // ---- Locale ----
   std::uint16_t language_id_ = 0;
