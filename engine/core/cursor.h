@@ -19,7 +19,8 @@
 //
 // The members are grouped by concern; each concern has its own source file:
 //   cursor_lifecycle.cpp    creation, settings, open, close, clone, refresh
-//   cursor_sync.cpp         read bracket, change counters, record locks
+//   cursor_sync.cpp         read bracket, change counters
+//   cursor_locks.cpp        record locks
 //   cursor_index.cpp        current index, key comparison, tree path
 //   cursor_defs.cpp         field definitions and lookups
 //   cursor_defs_check.cpp   the checks of a replacement field list

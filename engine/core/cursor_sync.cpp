@@ -1,5 +1,4 @@
-// TDataCursor: the read bracket, change detection against other users, and
-// the record locks a cursor holds.
+// TDataCursor: the read bracket and change detection against other users.
 #include <algorithm>
 
 #include "engine/core/cursor.h"
@@ -95,34 +94,6 @@ int TDataCursor::ReadAheadCount(int max, bool forward) {
   if (leaf == nullptr || !leaf->IsLeaf()) return 1;
   run = leaf->ConsecutiveRun(max, forward ? 1 : -1, position_.entry);
   return std::clamp(run, 1, max);
-}
-
-// ---- Record locks ------------------------------------------------------------------
-
-void TDataCursor::LockRecord(std::int32_t record_no) {
-  if (!active_) Fail(ENGINE_RECLOCKFAILED);
-  if (exclusive_ || read_only_files_) return;
-  if (record_no == 0) record_no = position_.physical_rec_no;
-  TDataTable& table = OpenTable();
-  if (record_no == 0 || table.IsCursorLocked(record_no)) Fail(ENGINE_RECLOCKFAILED);
-  const bool changed = table.LockRecord(record_no);
-  table.SetCursorLock(record_no);
-  locked_record_ = record_no;
-  if (!IsRemote() && (changed || TableChanged())) {
-    SaveChangeCounters();
-    RefreshRecordSets();
-  }
-}
-
-void TDataCursor::UnlockRecord(std::int32_t record_no, bool local_only) {
-  if (!active_) Fail(ENGINE_UNLOCKFAILED);
-  if (exclusive_ || read_only_files_) return;
-  if (IsRemote() && !local_only) RemoteUnlockRecord(record_no);
-  if (record_no == 0) record_no = position_.physical_rec_no;
-  TDataTable& table = OpenTable();
-  table.ClearCursorLock(record_no);
-  table.UnlockRecord(record_no);
-  if (record_no == locked_record_ || locked_record_ == 0) locked_record_ = 0;
 }
 
 }  // namespace engine
