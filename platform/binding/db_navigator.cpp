@@ -1,0 +1,92 @@
+#include "platform/binding/db_navigator.h"
+
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+
+#include "platform/binding/binding_errors.h"
+
+namespace platform::binding {
+
+class TDBNavigator::TLink : public engine::TDataLink {
+ public:
+  explicit TLink(TDBNavigator& owner) : owner_(owner) {}
+
+ protected:
+  void ActiveChanged() override { owner_.UpdateButtons(); }
+  void StateChanged() override { owner_.UpdateButtons(); }
+  void DataSetChanged() override { owner_.UpdateButtons(); }
+  void DataSetScrolled(int) override { owner_.UpdateButtons(); }
+
+ private:
+  TDBNavigator& owner_;
+};
+
+namespace {
+
+struct TButtonLook {
+  const char* name;
+  QStyle::StandardPixmap icon;
+  const char* hint;
+};
+
+const TButtonLook kLooks[4] = {
+    {"First", QStyle::SP_MediaSkipBackward, "Primer registro"},
+    {"Prior", QStyle::SP_MediaSeekBackward, "Registro anterior"},
+    {"Next", QStyle::SP_MediaSeekForward, "Registro siguiente"},
+    {"Last", QStyle::SP_MediaSkipForward, "Último registro"},
+};
+
+}  // namespace
+
+TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent), link_(std::make_unique<TLink>(*this)) {
+  auto* layout = new QHBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  for (int i = 0; i < 4; ++i) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QString::fromLatin1(kLooks[i].name));
+    button->setIcon(style()->standardIcon(kLooks[i].icon));
+    button->setToolTip(QString::fromUtf8(kLooks[i].hint));
+    button->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(button);
+    buttons_[i] = button;
+    connect(button, &QToolButton::clicked, this, [this, i] { Click(static_cast<TButton>(i)); });
+  }
+  UpdateButtons();
+}
+
+TDBNavigator::~TDBNavigator() = default;
+
+engine::TDataSource* TDBNavigator::DataSource() const { return link_->DataSource(); }
+
+void TDBNavigator::SetDataSource(engine::TDataSource* source) { link_->SetDataSource(source); }
+
+QToolButton* TDBNavigator::Button(TButton which) const { return buttons_[static_cast<int>(which)]; }
+
+void TDBNavigator::Click(TButton which) {
+  if (!Button(which)->isEnabled()) return;
+  engine::TDataSet* dataset = link_->DataSet();
+  GuardedRun([&] {
+    switch (which) {
+      case TButton::First: dataset->First(); break;
+      case TButton::Prior: dataset->Prior(); break;
+      case TButton::Next: dataset->Next(); break;
+      case TButton::Last: dataset->Last(); break;
+    }
+  });
+  UpdateButtons();
+}
+
+void TDBNavigator::UpdateButtons() {
+  const engine::TDataSet* dataset = link_->DataSet();
+  const bool rows = link_->Active() && !dataset->IsEmpty();
+  const bool back = rows && !dataset->Bof();
+  const bool forward = rows && !dataset->Eof();
+  buttons_[0]->setEnabled(back);
+  buttons_[1]->setEnabled(back);
+  buttons_[2]->setEnabled(forward);
+  buttons_[3]->setEnabled(forward);
+}
+
+}  // namespace platform::binding

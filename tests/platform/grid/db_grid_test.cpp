@@ -1,0 +1,202 @@
+#include "platform/grid/db_grid.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include "tests/platform/binding/binding_test_support.h"
+
+using namespace binding_test;
+using platform::grid::TDBGrid;
+using platform::grid::TGridColumn;
+
+namespace {
+
+// A memory dataset that counts the rows read through the row reader.
+class CountingDataSet : public engine::TMemoryDataSet {
+ public:
+  ~CountingDataSet() override { Close(); }
+  int reads = 0;
+
+ protected:
+  bool InternalReadRow(std::int64_t n, engine::TRecordBuffer& buffer) override {
+    ++reads;
+    return engine::TMemoryDataSet::InternalReadRow(n, buffer);
+  }
+};
+
+class DBGridTest : public ::testing::Test {
+ protected:
+  void Open(int rows) {
+    DefineVehicles(ds);
+    ds.Open();
+    FillVehicles(ds, rows);
+    source.SetDataSet(&ds);
+    grid->SetDataSource(&source);
+    grid->resize(500, 300);
+    window.Show();
+    Settle();
+  }
+  QString Cell(int row, int column) const { return grid->model()->index(row, column).data().toString(); }
+  void Click(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    grid->scrollTo(grid->model()->index(row, 1));
+    const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers, cell.center());
+  }
+
+  CountingDataSet ds;
+  engine::TDataSource source;
+  Window window;
+  TDBGrid* grid = window.Add(new TDBGrid);
+  RecordedErrors errors;
+};
+
+TEST_F(DBGridTest, CurrentRowFollowsTheDataSet) {
+  Open(1000);
+  EXPECT_EQ(grid->model()->rowCount(), 1000);
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+  EXPECT_EQ(Cell(0, 1), "M0000");
+  ds.Next();
+  EXPECT_EQ(grid->currentIndex().row(), 1);
+  ds.Next();
+  EXPECT_EQ(grid->currentIndex().row(), 2);
+  EXPECT_EQ(Cell(grid->currentIndex().row(), 1), QString::fromStdString(ds.FieldByName("MATRICULA").AsString()));
+  ds.Last();
+  Settle();
+  EXPECT_EQ(grid->currentIndex().row(), 999);
+  EXPECT_TRUE(grid->viewport()->rect().intersects(grid->visualRect(grid->currentIndex())))
+      << "the current row is scrolled into view";
+  ds.Locate("MATRICULA", "M0500");
+  EXPECT_EQ(grid->currentIndex().row(), 500);
+}
+
+TEST_F(DBGridTest, ClickingARowMovesTheDataSetAndFiresItsScrollEvent) {
+  Open(50);
+  int scrolls = 0;
+  ds.AfterScroll = [&](engine::TDataSet&) { ++scrolls; };
+  Click(5);
+  EXPECT_EQ(ds.RecNo(), 6);
+  EXPECT_EQ(ds.FieldByName("MATRICULA").AsString(), "M0005");
+  EXPECT_EQ(scrolls, 1);
+  Key(grid, Qt::Key_Down);
+  EXPECT_EQ(ds.RecNo(), 7);
+  EXPECT_EQ(scrolls, 2);
+}
+
+TEST_F(DBGridTest, LargeDataSetScrollsWithoutReadingEveryRow) {
+  Open(100000);  // shown and painted once
+  EXPECT_GT(ds.reads, 0);
+  ds.Last();
+  grid->viewport()->repaint();
+  int scrolls = 0;
+  ds.AfterScroll = [&](engine::TDataSet&) { ++scrolls; };
+  grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum() / 2);
+  grid->viewport()->repaint();
+  Settle();
+  EXPECT_EQ(scrolls, 0) << "scrolling and painting never move the dataset";
+  EXPECT_EQ(ds.RecNo(), 100000);
+  EXPECT_EQ(grid->currentIndex().row(), 99999);
+  EXPECT_LT(ds.reads, 500) << "only the rows shown are read";
+  EXPECT_EQ(Cell(99999, 1), "M99999");
+}
+
+TEST_F(DBGridTest, ColumnsByFieldNameWithTitleWidthVisibilityAndAlignment) {
+  Open(5);
+  ds.FieldByName("MARCA").SetDisplayLabel("Marca");
+  grid->SetColumns({TGridColumn{"matricula", QStringLiteral("Matrícula"), 120},
+                    TGridColumn{"MARCA"},
+                    TGridColumn{"KM", "Km", 80, true, Qt::AlignRight},
+                    TGridColumn{"CODIGO", "", -1, false}});
+  auto* model = grid->model();
+  EXPECT_EQ(model->columnCount(), 4);
+  EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Matrícula"));
+  EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Marca") << "the field's display label";
+  EXPECT_EQ(grid->columnWidth(0), 120);
+  EXPECT_TRUE(grid->isColumnHidden(3));
+  EXPECT_FALSE(grid->isColumnHidden(2));
+  EXPECT_EQ(Cell(1, 2), "200");
+  EXPECT_TRUE(model->index(1, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight);
+  EXPECT_EQ(grid->ColumnOfField("km"), 2);
+  grid->SetColumnVisible(3, true);
+  grid->SetColumnTitle(3, QStringLiteral("Código"));
+  EXPECT_FALSE(grid->isColumnHidden(3));
+  EXPECT_EQ(model->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Código"));
+  grid->setColumnWidth(1, 77);  // dragged by the user
+  ds.Edit();
+  ds.FieldByName("KM").SetAsInteger(5);
+  ds.Post();
+  EXPECT_EQ(grid->columnWidth(1), 77) << "a post keeps the widths the user chose";
+}
+
+TEST_F(DBGridTest, TitleClickAndDoubleClickAreSignalled) {
+  Open(5);
+  QSignalSpy titles(grid, &TDBGrid::TitleClick);
+  QSignalSpy doubles(grid, &TDBGrid::DblClick);
+  const int x = grid->horizontalHeader()->sectionViewportPosition(2) + 5;
+  QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(x, 5));
+  ASSERT_EQ(titles.size(), 1);
+  EXPECT_EQ(titles[0][0].toInt(), 2);
+  EXPECT_EQ(titles[0][1].toString(), "MARCA");
+  // A double click is a click followed by the double-click event.
+  const QRect cell = grid->visualRect(grid->model()->index(3, 1));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+  EXPECT_EQ(doubles.size(), 1);
+  EXPECT_EQ(ds.RecNo(), 4);
+}
+
+TEST_F(DBGridTest, MultiSelectionIsKeptAsBookmarks) {
+  Open(20);
+  grid->SetMultiSelect(true);
+  Click(2);
+  Click(5, Qt::ControlModifier);
+  Click(7, Qt::ShiftModifier);  // extends from row 5
+  Click(2, Qt::ControlModifier);  // takes row 2 out again
+  std::vector<std::string> chosen;
+  for (const auto& bookmark : grid->SelectedBookmarks()) {
+    ds.GotoBookmark(bookmark);
+    chosen.push_back(ds.FieldByName("MATRICULA").AsString());
+  }
+  EXPECT_EQ(chosen, (std::vector<std::string>{"M0005", "M0006", "M0007"}));
+  EXPECT_EQ(grid->selectionModel()->selectedRows().size(), 3);
+  Click(9);
+  EXPECT_EQ(grid->SelectedBookmarks().size(), 1u);
+  ds.Delete();
+  EXPECT_TRUE(grid->SelectedBookmarks().empty()) << "a change of the rows clears the selection";
+}
+
+TEST_F(DBGridTest, RowBeingEditedOrInsertedShowsTheTypedValues) {
+  Open(5);
+  ds.Next();
+  ds.Edit();
+  ds.FieldByName("MATRICULA").SetAsString("cami\xF3n");
+  EXPECT_EQ(Cell(1, 1), QStringLiteral("camión"));
+  EXPECT_EQ(Cell(2, 1), "M0002");
+  ds.Cancel();
+  EXPECT_EQ(Cell(1, 1), "M0001");
+  ds.Append();
+  EXPECT_EQ(grid->model()->rowCount(), 6);
+  EXPECT_EQ(grid->currentIndex().row(), 5);
+  ds.FieldByName("MATRICULA").SetAsString("A\xF1o");
+  EXPECT_EQ(Cell(5, 1), QStringLiteral("Año"));
+  Click(0);  // leaving the new row posts it
+  EXPECT_EQ(ds.State(), engine::TDataSetState::dsBrowse);
+  EXPECT_EQ(grid->model()->rowCount(), 6);
+  EXPECT_EQ(ds.RecNo(), 1);
+  EXPECT_TRUE(errors.messages.isEmpty()) << errors.messages.join('\n').toStdString();
+}
+
+TEST_F(DBGridTest, ARefusedMoveIsReportedAndTheGridStaysOnTheDataSetRow) {
+  Open(5);
+  ds.FieldByName("MATRICULA").SetRequired(true);
+  ds.Edit();
+  ds.FieldByName("MATRICULA").Clear();
+  Click(3);
+  ASSERT_EQ(errors.messages.size(), 1);
+  EXPECT_TRUE(errors.messages[0].contains("must have a value")) << errors.messages[0].toStdString();
+  EXPECT_EQ(ds.RecNo(), 1);
+  EXPECT_EQ(grid->currentIndex().row(), 0);
+  ds.Cancel();
+}
+
+}  // namespace
