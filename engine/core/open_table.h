@@ -205,6 +205,28 @@ class TDataTable final : public TTableContext {
   void EndTransaction(bool end_transaction);
   void Rollback();
 
+  // ---- Write journal (open_table_journal.cpp) ----
+  // One record write (append, modify, delete) changes up to ~40 index
+  // entries, one data slot, blob blocks and the three file headers. It runs
+  // under a write journal so that a failure part-way leaves the table as it
+  // was. While the journal is active no buffer of the three files reaches
+  // the disk (exactly as under the transaction lock: changes stay in the
+  // buffers and dirty buffers are never evicted), and each file saves the
+  // prior state of every index page, data record slot and blob block, and
+  // of its header, the first time the write takes it for change.
+  // Commit drops the saved images: the changes stay in the buffers, dirty,
+  // for the next WriteBuffers. Rollback puts every image back, drops what
+  // the write created and restores the headers; buffers that were dirty
+  // before the journal (a running transaction's changes) stay dirty.
+  // Journals do not nest: Begin while one is active raises 9482.
+  // WriteBuffers writes no record, page, block or header while a journal is
+  // active: end it first.
+  // Prefer the scoped TTableWriteJournal below.
+  void BeginWriteJournal();
+  void CommitWriteJournal() noexcept;
+  void RollbackWriteJournal() noexcept;
+  bool WriteJournalActive() const { return write_journal_active_; }
+
   // ---- Remote tables (filled from server replies) ----
   void ReadRemoteState();
   void ReadRemoteCounts();
@@ -214,7 +236,9 @@ class TDataTable final : public TTableContext {
   const std::string& TableName() const override { return table_name_; }
   const std::string& DatabaseName() const override { return GetDatabaseName(); }
   const TStorageSettings& Settings() const override;
-  bool TransactionLockHeld() const override { return transaction_locked_; }
+  // Also true while a write journal is active: the files then keep every
+  // change in memory the same way.
+  bool TransactionLockHeld() const override { return transaction_locked_ || write_journal_active_; }
   void SetWritten() override { written_ = true; }
   bool IsWritten() const override { return written_; }
   bool HasOwnPrimaryIndex() const override;
@@ -281,6 +305,9 @@ class TDataTable final : public TTableContext {
   bool transaction_locked_ = false;
   bool in_transaction_ = false;
   bool written_ = false;
+  // A write journal is active (see "Write journal" above); the files keep
+  // their changes in memory meanwhile, as under the transaction lock.
+  bool write_journal_active_ = false;
   // Lent to the field lookups of the index file.
   mutable TEngineFieldDesc field_lookup_{};
 };
@@ -406,6 +433,36 @@ class TTableRecordLockHold {
   std::int32_t record_no_;
   bool changed_ = false;
   bool owns_ = false;
+};
+
+// ---- Scoped write journal -------------------------------------------------------
+// Begins the table's write journal at construction (raising as the table
+// does); the destructor rolls it back unless Commit() ran. Never throws from
+// the destructor.
+class TTableWriteJournal {
+ public:
+  explicit TTableWriteJournal(TDataTable& table) : table_(&table) { table.BeginWriteJournal(); }
+  ~TTableWriteJournal() {
+    if (!done_) table_->RollbackWriteJournal();
+  }
+  TTableWriteJournal(const TTableWriteJournal&) = delete;
+  TTableWriteJournal& operator=(const TTableWriteJournal&) = delete;
+  // Keeps the write's changes (in the buffers, for the next WriteBuffers).
+  void Commit() {
+    if (done_) return;
+    done_ = true;
+    table_->CommitWriteJournal();
+  }
+  // Undoes the write now (the destructor then does nothing).
+  void Rollback() {
+    if (done_) return;
+    done_ = true;
+    table_->RollbackWriteJournal();
+  }
+
+ private:
+  TDataTable* table_;
+  bool done_ = false;
 };
 
 }  // namespace engine

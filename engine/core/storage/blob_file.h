@@ -24,6 +24,7 @@
 
 #include "engine/core/storage/types.h"
 #include "engine/core/storage/table_context.h"
+#include "engine/core/storage/write_journal.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/support.h"
 
@@ -277,7 +278,44 @@ class TBlobFile : public TFileHandler {
   std::size_t SpareBlockCount() const { return pool_.Count(); }
   bool IsCached(std::int32_t block_no) const;
 
+  // ---- Write journal (blob_file_journal.cpp, write_journal.h) ----
+  // While active, GetBlock (so AllocateBlock and the chain walks) and
+  // FreeBlock save each block's header values, data and Changed flag the
+  // first time they take the block (a block GetBlock appends is noted as
+  // created), and neither blocks nor the header are written. Rollback puts the saved blocks and
+  // the header (free list, next block, change counter) back and drops the
+  // created blocks; commit keeps the changes cached for the next write.
+  void BeginJournal() noexcept;
+  void CommitJournal() noexcept;
+  void RollbackJournal();
+  bool JournalActive() const { return journal_.Active(); }
+  std::size_t JournalSavedCount() const { return journal_.SavedCount(); }
+  // The check a writer makes before its first change: 9479 when `count` new
+  // blocks appended at the end would pass block 2000000000 or 4000000000
+  // bytes. Only made while the free list is empty (blocks come from the end
+  // then); otherwise an append that passes a limit raises 9479 itself.
+  void CheckBlocksAvailable(std::int32_t count) const;
+
  private:
+  // The header state a write journal restores.
+  struct TJournalHeader {
+    THeaderImage header;
+    std::uint8_t stored_header_changed;
+  };
+  // A block before the write, or none for a created block.
+  struct TSavedBlock {
+    bool created = false;
+    bool changed = false;
+    std::uint16_t used = 0;
+    std::uint32_t stamp = 0;
+    std::int32_t total_size = 0;
+    std::int32_t prev = 0;
+    std::int32_t next = 0;
+    std::vector<std::uint8_t> data;
+  };
+  TJournalHeader JournalHeaderNow() const { return {header_, stored_header_changed_}; }
+  void JournalBlock(std::int32_t block_no, const TBlock* block);
+
   friend class TBlock;
   friend class TBlockRef;
 
@@ -334,6 +372,8 @@ class TBlobFile : public TFileHandler {
   TBlockStack pool_;
   std::vector<std::unique_ptr<TBlock>> detached_;  // dropped while pinned
   std::int32_t read_ahead_blocks_ = 0;
+  // The undo journal of the record write under way (inactive otherwise).
+  TWriteJournal<TJournalHeader, TSavedBlock> journal_;
 };
 
 }  // namespace engine

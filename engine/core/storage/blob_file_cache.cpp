@@ -145,6 +145,7 @@ bool TBlobFile::GetBlock(TFileCursor& cursor, std::int32_t block_no, bool read_a
         static_cast<std::int64_t>(next_block) * block_size_ + kBlobHeaderSize > kMaxBlobFileBytes) {
       table_.Fail(ENGINE_TABLEFULL);
     }
+    if (journal_.Active()) JournalBlock(block_no, nullptr);
     TBlock* block = ObtainSlot(block_no);
     block->AddRef();
     out.Adopt(block);
@@ -167,6 +168,7 @@ bool TBlobFile::GetBlock(TFileCursor& cursor, std::int32_t block_no, bool read_a
     block = FindCached(block_no);
     if (block == nullptr) table_.Fail(ENGINE_MEMOCORRUPT);
   }
+  if (journal_.Active()) JournalBlock(block_no, block);
   MoveToFront(block);
   block->AddRef();
   out.Adopt(block);
@@ -233,6 +235,7 @@ void TBlobFile::RecycleDetached(TBlock* block) {
 
 bool TBlobFile::WriteChangedBlocks() {
   write_run_.clear();
+  if (journal_.Active()) return false;  // a write journal keeps every change in memory
   const std::int64_t window_end = read_window_start_ + read_window_length_;
   for (const std::unique_ptr<TBlock>& block : blocks_) {
     if (!block->changed_ || block->ref_count_ > 0) continue;
@@ -296,6 +299,7 @@ void TBlobFile::DropAllBlocks() {
   blocks_.clear();
   most_recent_ = least_recent_ = nullptr;
   write_run_.clear();
+  if (journal_.Active()) journal_.Restart(JournalHeaderNow());
 }
 
 }  // namespace engine

@@ -39,6 +39,7 @@ void TBlobFile::AllocateBlock(TFileCursor& cursor, TBlockRef& block) {
 }
 
 void TBlobFile::FreeBlock(TBlock& block) {
+  if (journal_.Active()) JournalBlock(block.Number(), &block);  // taken before the journal began
   block.SetNext(GetFreeBlock());
   SetFreeBlock(block.Number());
 }

@@ -126,6 +126,7 @@ void TBlobFile::ReadHeader() {
   header_ = image;
   stored_header_changed_ = header_[kHeaderChangedAt];
   SetHeaderChanged(false);
+  if (journal_.Active()) journal_.RetakeHeader(JournalHeaderNow());
 }
 
 void TBlobFile::ReadRemoteHeader(const std::uint8_t* bytes, std::size_t length) {
@@ -136,6 +137,7 @@ void TBlobFile::ReadRemoteHeader(const std::uint8_t* bytes, std::size_t length) 
 
 bool TBlobFile::WriteHeader(bool force) {
   if (!force && !IsHeaderChanged()) return false;
+  if (journal_.Active()) return false;  // a write journal keeps every change in memory
   PutU32(&header_[kChangeCountAt], GetU32(&header_[kChangeCountAt]) + 1);
   ResizeBuffer(kBlobHeaderSize, 4096, write_buffer_);
   std::memcpy(write_buffer_.data(), header_.data(), kBlobHeaderSize);

@@ -28,6 +28,7 @@
 #include "engine/core/storage/descriptors.h"
 #include "engine/core/storage/record_buffer.h"
 #include "engine/core/storage/table_context.h"
+#include "engine/core/storage/write_journal.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/support.h"
 
@@ -257,6 +258,23 @@ class TDataFile : public TFileHandler {
   void SortRecords(const struct TRecordSortRequest& request, class TRecordSortTable& table);
   friend class TRecordSorter;
 
+  // ---- Write journal (data_file_journal.cpp, write_journal.h) ----
+  // While active, GetRecord (so TakeInsertRecord) and DeleteSlot save each
+  // record's bytes and Modified flag the first time they take the record (a
+  // slot GetRecord appends is noted as created), and neither records nor
+  // the header are written. Rollback puts the saved records and the header
+  // back and drops the created slots; commit keeps the changes buffered for
+  // the next write. A record pinned before Begin and edited in place is not
+  // covered: writers take their records after Begin.
+  void BeginJournal() noexcept;
+  void CommitJournal() noexcept;
+  void RollbackJournal();
+  bool JournalActive() const { return journal_.Active(); }
+  std::size_t JournalSavedCount() const { return journal_.SavedCount(); }
+  // The check a writer makes before its first change: 9479 when the next
+  // insert would need a new slot past 200000000 slots or 4000000000 bytes.
+  void CheckInsertAllowed() const;
+
  private:
   friend class TRecord;
 
@@ -281,6 +299,10 @@ class TDataFile : public TFileHandler {
   TRecord* ReadBlock(std::int32_t slot, std::int32_t count, bool forward);
   void CheckAppendAllowed(std::int32_t slot) const;
 
+  // Write journal (data_file_journal.cpp): the first take of a record.
+  void JournalRecord(const TRecord& record);
+  void JournalNewSlot(std::int32_t slot);
+
   TTableContext* table_;
   bool remote_;
   TEngineBuffer read_buffer_;
@@ -299,6 +321,8 @@ class TDataFile : public TFileHandler {
   std::unique_ptr<TRecordStack> pool_;
   // Records dropped while in use, returned to the pool at their last release.
   std::vector<std::unique_ptr<TRecord>> detached_;
+  // The undo journal of the record write under way (inactive otherwise).
+  TWriteJournal<TDataFileHeader, TSavedRecord> journal_;
 };
 
 // Holds the table byte of a data file while it lives (owns_lock() tells

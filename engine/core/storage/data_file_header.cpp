@@ -242,6 +242,7 @@ void TDataFile::ReadHeader() {
   ReadExact(0, &header, kDataHeaderSize, true);
   header_ = header;
   header_.HeaderChanged = 0;
+  if (journal_.Active()) journal_.RetakeHeader(header_);
 }
 
 bool TDataFile::ReloadHeaderIfChanged() {
@@ -255,6 +256,7 @@ bool TDataFile::ReloadHeaderIfChanged() {
 
 bool TDataFile::WriteHeader(bool force) {
   if (!force && header_.HeaderChanged == 0) return false;
+  if (journal_.Active()) return false;  // a write journal keeps every change in memory
   header_.ChangeCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(header_.ChangeCount) + 1u);
   header_.EngineVersion = kWriterEngineVersion;
   header_.LastUpdated = LocalNowDateTime() - kLastUpdatedDelta;

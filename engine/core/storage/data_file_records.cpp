@@ -161,6 +161,7 @@ bool TDataFile::GetRecord(TFileCursor* cursor, std::int32_t slot, bool read_ahea
   if (slot <= 0) table_->Fail(ENGINE_FILECORRUPT);
   if (slot == header_.NextSlot) {
     CheckAppendAllowed(slot);
+    if (journal_.Active()) JournalNewSlot(slot);
     TRecord* record = NewBufferedRecord(slot);
     record->AddUse();
     pin = TRecordPin(*this, record);
@@ -169,6 +170,7 @@ bool TDataFile::GetRecord(TFileCursor* cursor, std::int32_t slot, bool read_ahea
     return true;
   }
   if (TRecord* record = FindBuffered(slot)) {
+    if (journal_.Active()) JournalRecord(*record);
     TouchNewest(record);
     record->AddUse();
     pin = TRecordPin(*this, record);
@@ -191,6 +193,7 @@ bool TDataFile::GetRecord(TFileCursor* cursor, std::int32_t slot, bool read_ahea
   }
   TRecord* record = ReadBlock(slot, count, forward);
   if (record == nullptr || record->RecordNo() != slot) table_->Fail(ENGINE_FILECORRUPT);
+  if (journal_.Active()) JournalRecord(*record);
   TouchNewest(record);
   record->AddUse();
   pin = TRecordPin(*this, record);
@@ -258,6 +261,7 @@ void TDataFile::ReleaseRecord(TRecord* record) {
 
 bool TDataFile::WriteRecords() {
   if (!pool_) return false;
+  if (journal_.Active()) return false;  // a write journal keeps every change in memory
   const std::int64_t size = header_.RecordSize;
   write_list_.clear();
   for (const auto& record : buffered_) {
@@ -302,6 +306,7 @@ void TDataFile::DiscardRecords() {
   }
   buffered_.clear();
   newest_ = oldest_ = nullptr;
+  if (journal_.Active()) journal_.Restart(header_);
 }
 
 void TDataFile::TrimBuffers() {
@@ -348,6 +353,7 @@ void TDataFile::DeleteSlot(TRecord& record) {
   if (slot < 1 || slot >= header_.NextSlot) table_->Fail(ENGINE_FILECORRUPT);
   // Deleting a slot twice would link it to itself.
   if (record.IsDeleted()) table_->Fail(ENGINE_KEYORRECDELETED);
+  if (journal_.Active()) JournalRecord(record);  // taken before the journal began
   const std::int32_t insert_slot = GetInsertSlot();
   record.SetDeleted();
   record.SetNextFree(insert_slot != header_.NextSlot ? insert_slot : 0);

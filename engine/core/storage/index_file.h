@@ -31,6 +31,7 @@
 #include "engine/core/storage/descriptors.h"
 #include "engine/core/storage/index_page.h"
 #include "engine/core/storage/table_context.h"
+#include "engine/core/storage/write_journal.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/support.h"
 
@@ -245,7 +246,35 @@ class TIndexFile : public TFileHandler, public TPageStore {
   std::uint16_t LockRead(int attempts = kFileLockAttempts);
   void UnlockRead(std::uint16_t lock_no);
 
+  // ---- Write journal (index_file_journal.cpp, write_journal.h) ----
+  // While active, FetchPage (so GetPage and AllocatePage) and FreePage save
+  // a copy of each page the first time they take it (a page FetchPage
+  // appends is noted as created), and neither pages nor the header are
+  // written. Rollback puts
+  // the saved pages and the header (root pages, free chains, NextPage,
+  // RecordCount, the temporary page file's next page) back and drops the
+  // created pages; commit keeps the changes buffered for the next write.
+  void BeginJournal() noexcept;
+  void CommitJournal() noexcept;
+  void RollbackJournal();
+  bool JournalActive() const { return journal_.Active(); }
+  std::size_t JournalSavedCount() const { return journal_.SavedCount(); }
+
  private:
+  // The header state a write journal restores.
+  struct TJournalHeader {
+    TIndexFileHeader header;
+    bool changed;
+    std::int32_t temp_next_page;
+  };
+  // A page before the write: a copy (Assign), or none for a created page.
+  struct TSavedPage {
+    bool created = false;
+    std::unique_ptr<TPage> page;
+  };
+  TJournalHeader JournalHeaderNow() const { return {header_, header_changed_, temp_next_page_}; }
+  void JournalPage(std::uint8_t slot, std::uint32_t page_no, const TPage* page);
+
   struct TSlotPages {
     std::vector<std::unique_ptr<TPage>> pages;  // sorted by page number
     TPage* newest = nullptr;                    // recency list through TPage::newer/older
@@ -297,6 +326,11 @@ class TIndexFile : public TFileHandler, public TPageStore {
   std::unique_ptr<TFileHandler> temp_file_;
   std::int32_t temp_next_page_ = 1;
   std::minstd_rand lock_random_;
+  // The undo journal of the record write under way (inactive otherwise).
+  TWriteJournal<TJournalHeader, TSavedPage> journal_;
+  // Created pages a rollback dropped while the failed write still pinned
+  // them: freed once unused, at the next Begin.
+  std::vector<std::unique_ptr<TPage>> journal_retired_;
 };
 
 // ---- Data pages ------------------------------------------------------------------------

@@ -62,6 +62,7 @@ void TIndexFile::FreePage(TPage* page) {
   const std::int32_t head = Slot(slot).FreePage;
   // Freeing the page at the head again would make the chain a loop.
   if (head == static_cast<std::int32_t>(page->PageNo())) table_.Fail(ENGINE_INDEXCORRUPT);
+  if (journal_.Active()) JournalPage(slot, page->PageNo(), page);  // taken before the journal began
   page->SetNextPage(static_cast<std::uint32_t>(head));
   page->SetFree(true);
   page->SetModified(true);

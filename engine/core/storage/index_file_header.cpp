@@ -104,6 +104,7 @@ void TIndexFile::ReadHeaderBytes(TIndexFileHeader& into) {
 void TIndexFile::ReadHeader() {
   ReadHeaderBytes(header_);
   header_changed_ = false;
+  if (journal_.Active()) journal_.RetakeHeader(JournalHeaderNow());
 }
 
 bool TIndexFile::ReloadHeaderIfChanged() {
@@ -137,6 +138,7 @@ void TIndexFile::ZeroTemporarySlots(TIndexFileHeader& header) const {
 
 bool TIndexFile::WriteHeader(bool force) {
   if (!force && !header_changed_) return false;
+  if (journal_.Active()) return false;  // a write journal keeps every change in memory
   ++header_.ChangeCount;
   header_.HeaderChanged = header_changed_ ? 1 : 0;
   ResizeBuffer(kIndexHeaderSize, kIndexHeaderSize, write_buffer_);

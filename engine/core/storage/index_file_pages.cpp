@@ -229,6 +229,7 @@ TPage* TIndexFile::FetchPage(std::uint8_t slot, std::uint32_t page_no, TFileCurs
     if (next > kMaxIndexPageNo || IndexPageOffset(next) + kIndexPageSize > kMaxIndexFileBytes) {
       table_.Fail(ENGINE_TABLEFULL);
     }
+    if (journal_.Active()) JournalPage(slot, page_no, nullptr);
     TPage* page = ObtainPage(slot, page_no);
     page->AddUse();
     SetNextPage(slot, static_cast<std::int32_t>(next + 1));
@@ -236,6 +237,7 @@ TPage* TIndexFile::FetchPage(std::uint8_t slot, std::uint32_t page_no, TFileCurs
     return page;
   }
   if (TPage* page = FindBuffered(slot, page_no)) {
+    if (journal_.Active()) JournalPage(slot, page_no, page);
     page->AddUse();
     return page;
   }
@@ -260,6 +262,7 @@ TPage* TIndexFile::FetchPage(std::uint8_t slot, std::uint32_t page_no, TFileCurs
     throw;
   }
   if (page->PageNo() != page_no) table_.Fail(ENGINE_INDEXCORRUPT);
+  if (journal_.Active()) JournalPage(slot, page_no, page);
   page->AddUse();
   return page;
 }
@@ -317,6 +320,7 @@ void TIndexFile::WriteSortedPages(TFileHandler& file) {
 
 bool TIndexFile::WritePages(bool temporary) {
   if (!SlotsInRange()) return false;
+  if (journal_.Active()) return false;  // a write journal keeps every change in memory
   write_list_.clear();
   for (std::size_t slot = 0; slot < kIndexSlotCount; ++slot) {
     if (!SlotOfKind(slot, temporary)) continue;
@@ -347,6 +351,7 @@ void TIndexFile::DropSlotPages(std::size_t slot) {
   sp.pages.clear();
   sp.newest = nullptr;
   sp.oldest = nullptr;
+  if (journal_.Active()) journal_.ForgetIf([slot](std::uint64_t key) { return (key >> 32) == slot; });
 }
 
 void TIndexFile::DropPages(bool temporary) {
@@ -354,6 +359,7 @@ void TIndexFile::DropPages(bool temporary) {
   for (std::size_t slot = 0; slot < kIndexSlotCount; ++slot) {
     if (SlotOfKind(slot, temporary)) DropSlotPages(slot);
   }
+  if (journal_.Active() && !temporary) journal_.RetakeHeader(JournalHeaderNow());
 }
 
 void TIndexFile::SettleSlots(std::size_t first, std::size_t last) {
