@@ -8,12 +8,16 @@
 // text index covers, so the words of the old value can be taken out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace engine {
 
 class TDataCursor;
+
+// A cursor holds at most this many open blob buffers.
+inline constexpr std::size_t kMaxCursorBlobs = 128;
 
 class TBlobBuffer {
  public:
@@ -38,6 +42,20 @@ class TBlobBuffer {
     old_size = size;
   }
 
+  // The stored value (chain at first_block, every block carrying `stamp`)
+  // becomes Data; Changed is cleared. Raises 8708 when the chain carries
+  // another stamp (the record was rewritten), 8711 when it holds less than
+  // its total size, 8963 when it is broken. Local cursors only.
+  void Read();
+  // Writes Data (Size above 0) into the chain at first_block, reusing its
+  // blocks and freeing those the value no longer needs, or into a new chain
+  // (first_block is set). Every block takes `stamp`. Changed is cleared.
+  // Runs under the table's write lock.
+  void Write();
+  // Frees the stored chain (an emptied value) and sets first_block to 0.
+  // Runs under the table's write lock.
+  void FreeStored();
+
   bool changed = false;
   std::uint32_t stamp = 0;
   std::uint32_t record_slot = 0;
@@ -53,6 +71,9 @@ class TBlobBuffer {
   std::int32_t remote_handle = 0;
   // The handle a record buffer names this buffer by (positive, 31 bits).
   std::int32_t handle = 0;
+  // Length of the value the chain at first_block holds (0 without a chain):
+  // how many blocks the buffer already owns when it is written again.
+  std::int32_t stored_size = 0;
 
  private:
   TDataCursor* cursor_;

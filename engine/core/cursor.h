@@ -178,7 +178,7 @@ class TDataCursor : public TFileCursor, public TTreeCursor {
   bool TableChanged() const;
   int ReadAheadCount(int max, bool forward) override;
 
-  // ---- Record locks (cursor_sync.cpp) ----------------------------------------
+  // ---- Record locks (cursor_locks.cpp) ----------------------------------------
 
   // Locks record `record_no` (0: the current record): 10258 when a cursor of
   // this database holds it or the lock byte cannot be had.
@@ -412,24 +412,40 @@ class TDataCursor : public TFileCursor, public TTreeCursor {
   // The same by the table's field list.
   void GetTableField(std::uint16_t field, const std::uint8_t* record, bool& is_null, void* value) const;
   void PutTableField(std::uint16_t field, std::uint8_t* record, bool blob_null, const void* value);
-  // An empty record with the fields' defaults.
+  // An empty record (RecordSize bytes) with the table fields' defaults; the
+  // CURRENT_ words take the clock now. A default text that does not read as
+  // its type raises EConvertError.
   void InitRecord(std::uint8_t* record);
-  // Required, minimum and maximum of every field: 9732, 9730, 9731.
+  // Required, minimum and maximum of every table field, in field order: the
+  // first failure raises 9732, 9730 or 9731 naming the field. A null value
+  // compares as zero (an empty text); limits are inclusive.
   void CheckValidity(const std::uint8_t* record);
   void ClearRecordBuffer(std::uint8_t* record) const;
   std::uint8_t* GetRecordBuffer() { return record_buffer_.data(); }
 
+  // The data file's descriptor at position n, SlotNo filled; 9985 outside.
   TEngineFieldDesc GetTableFieldDefByPosition(std::uint16_t n) const;
+  // By field number or by name (case ignored), SlotNo filled; false and the
+  // buffer untouched when there is none.
   bool GetTableFieldDefByNumber(std::uint16_t field_no, TEngineFieldDesc& definition) const;
   bool FindTableFieldDef(std::string_view name, TEngineFieldDesc& definition) const;
+  // The table's definition of the cursor's column of that name (9985 when
+  // none); false, with the column's own definition, for a column without
+  // an origin field.
   bool GetFieldDefByName(std::string_view name, TEngineFieldDesc& definition) const;
+  // Replaces number, name, subtype, label, required and the constant texts
+  // of table field n; its type and place in the record stay.
   void SetTableFieldDef(std::uint16_t n, const TEngineFieldDesc& definition);
+  // 0 when the table has no blob fields.
   std::int32_t GetBlobBlockCount() const;
   std::int32_t BlobBlocksFor(std::int64_t length);
 
-  // The statement read lock of the cursor's table (10249, 10242).
+  // The statement read lock of the cursor's table (10249, 10242); nothing
+  // for exclusive cursors and read-only files. A change by another user is
+  // taken up and the cursor goes back to its record (or the one after it).
   void LockForRead();
   void UnlockForRead();
+  // Raises a nonzero code naming the blob field; returns for 0.
   void CheckBlobError(TEngineErrorCode code, std::string_view field_name) const;
   void SetNoPrimaryIndexFlag(bool value);
   void DiscardBuffers();
@@ -457,6 +473,11 @@ class TDataCursor : public TFileCursor, public TTreeCursor {
   void EndWrite();
   void FinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed, bool blobs_changed);
   bool ChangedMark() const { return changed_mark_; }
+  // Test seam: when set, called with the step number after each change
+  // step of an append (1-3), modify (11-13) or delete (21-23). Raising from
+  // it makes the write fail part-way; the table must come out unchanged.
+  using TWriteStepHook = void (*)(int step);
+  static void SetWriteStepHook(TWriteStepHook hook);
 
   // =========================================================================
   // Blobs of record buffers (blob_buffer.h)
@@ -591,7 +612,9 @@ class TDataCursor : public TFileCursor, public TTreeCursor {
   void SeekPhysicalRecord(std::int32_t record_no);
   void ResyncPhysicalPosition(std::int32_t record_no);
   // Puts the cursor back on its record after an order, range or filter
-  // change, or a write.
+  // change, or a write: in index order the record of the record buffer, by
+  // its key in the current index; in physical order its physical record
+  // number. BOF and EOF stay only where they still hold.
   void Resync();
   bool SeekKey(const std::uint8_t* key, bool nearest, bool keep_crack);
   void ComputeRangeBounds();
@@ -599,11 +622,102 @@ class TDataCursor : public TFileCursor, public TTreeCursor {
   void RefreshRecordSetsForRecord(const std::uint8_t* record);
   void RemoveRecordFromSets(std::int32_t record_no);
   // [navigation: further private helpers below this line]
+  // A place in the walk leaf (walk_leaf_): entry and logical position.
+  struct TLeafPlace {
+    int entry = 0;
+    std::int32_t logical = 0;
+  };
+  // How a walk through the tree ended.
+  enum class TWalkEnd { kFound, kNone, kRestart };
+  // The walk leaf becomes a copy of page `page_no` of the current index;
+  // false when the table changed under the cursor (walk again).
+  bool LoadWalkLeaf(std::uint32_t page_no);
+  // Lower bound: the first entry not below `key`; else the last entry not
+  // above it. kNone when there is no such entry.
+  TWalkEnd SeekBound(const std::uint8_t* key, bool lower, TLeafPlace& place);
+  // The first or last entry of the whole index.
+  TWalkEnd DescendEdge(bool first, TLeafPlace& place);
+  // The entry at logical position `logical` (1-based in the whole index).
+  TWalkEnd DescendToPosition(std::int32_t logical, TLeafPlace& place);
+  // One entry on through the walk leaf, crossing to the linked neighbour.
+  TWalkEnd StepEntry(bool forward, TLeafPlace& place);
+  // One step of the view: hidden entries skipped, the range checked.
+  TWalkEnd StepInView(bool forward, TLeafPlace& place);
+  bool WalkEntryVisible(int entry) const;
+  bool WalkEntryInRange(int entry) const;
+  // The walk leaf becomes the cursor's page copy at `place`.
+  void CommitWalk(const TLeafPlace& place);
+  void GoEdge(bool first);
+  // After a re-positioning: BOF (EOF) stays set only while the record is
+  // still the first (last) of the view.
+  void KeepCrack(bool was_bof, bool was_eof);
+  void MovePhysical(std::int32_t count);
+  void MoveIndexOrder(std::int32_t count);
+  bool RecordVisible(std::int32_t record_no) const;
+  // Prefix searches and range bounds: bytes of `key` from `prefix` on become
+  // the lowest (or highest) the current index can hold there.
+  void FillKeyRest(std::uint8_t* key, std::uint16_t prefix, bool high) const;
+  std::uint16_t PrefixLength(std::int32_t field_count, std::uint8_t partial_length) const;
+  // The search key of a find or range bound from a key or record.
+  void SearchKeyOf(bool key_given, const std::uint8_t* source, std::uint8_t* key) const;
+  // Re-positions on the bookmark noted before a change was noticed.
+  void ResyncOnNotedBookmark();
+  // The active records from index 31 (status 0).
+  void BuildActiveRecords();
+  void FreeIndexPages(std::uint8_t slot, std::uint32_t page_no, int depth);
+  void FillNewIndex(std::uint8_t slot);
+  // Second page copy: walks fill it and swap it with position_.leaf only
+  // when they end, so a walk that restarts leaves the position untouched.
+  std::unique_ptr<TPage> walk_leaf_;
+  // The bookmark noted before the read bracket looks for changes.
+  std::array<std::uint8_t, kMaxKeyBufferSize> sync_bookmark_{};
+  // Re-positioning after a noticed change runs (no nested re-positioning).
+  bool resync_running_ = false;
 
   // ---- Record-write internals (cursor_records*.cpp, cursor_write*.cpp) ----
   // Byte-for-byte comparison with the cursor's current record: 8708.
   void ChangeTest(const std::uint8_t* reference);
   // [records: further private helpers below this line]
+  // Selects index `number` unless it is current already.
+  void UseIndex(std::uint8_t number);
+  // First maintained index: 0, or 1 on a table without a primary index.
+  std::uint8_t FirstMaintainedIndex() const { return HasNoPrimaryIndex() ? 1 : 0; }
+  // Result cursors that are not live keep no unique keys.
+  bool SkipsDuplicateTest() const { return result_cursor_ && !source_cursor_; }
+  // The limits a write could hit part-way, checked before its first change:
+  // a new data slot, blob blocks, the last auto-increment value.
+  void CheckWriteLimits(bool new_slot, bool next_auto_inc);
+  // After a foreign change: saves the counters, refreshes the record sets
+  // and puts the cursor back on the record it stood on.
+  void ResyncToBookmark();
+  // Undoes the cursor's side of a failed write: its record buffer from
+  // write_backup_, the blob buffers the write opened itself.
+  void RestoreAfterFailedWrite(bool record_buffer);
+  // Steps of the writes (cursor_records_write.cpp).
+  void AppendRecordLocal(std::uint8_t* record, bool reposition);
+  void ModifyRecordLocal(std::uint8_t* record, bool unlock, bool reposition);
+  void DeleteRecordLocal(const std::uint8_t* record, bool reposition);
+  // Re-positioning after an append or modify: on the written record.
+  void StandOnWrittenRecord();
+  // Scratch keys of the writes (no allocation per write).
+  std::array<std::uint8_t, kMaxKeyBufferSize> write_key_{};
+  std::array<std::uint8_t, kMaxKeyBufferSize> write_old_key_{};
+  // Bookmark noted by ResyncToBookmark.
+  std::array<std::uint8_t, kMaxKeyBufferSize> write_bookmark_{};
+  // The cursor's record before a modify or delete changed it; the
+  // optimistic change test's reference. Sized once per record size.
+  std::vector<std::uint8_t> write_backup_;
+  // What a write changes in the blob buffers that were open before it,
+  // kept to undo it; buffers the write opened itself come after these.
+  struct TBlobWriteState {
+    bool changed = false;
+    std::uint32_t stamp = 0;
+    std::uint32_t record_slot = 0;
+    std::int32_t first_block = 0;
+    std::int32_t stored_size = 0;
+  };
+  std::vector<TBlobWriteState> write_blob_states_;
+  void SaveBlobWriteStates();
 
   // ---- Field internals (cursor_fields*.cpp) ----
   void ReadFieldValue(const TEngineFieldDesc& field, const std::uint8_t* record, bool& is_null,
@@ -613,9 +727,39 @@ class TDataCursor : public TFileCursor, public TTreeCursor {
   bool CheckFieldLimit(const TEngineFieldDesc& field, const std::uint8_t* record, std::string_view limit,
                        bool minimum) const;
   // [fields: further private helpers below this line]
+  // The cursor's definition that GetField and PutField address: by position,
+  // or by field number while restructuring; 9985 when there is none.
+  const TEngineFieldDesc& CursorFieldFor(std::uint16_t field) const;
 
   // ---- Blob and text internals (cursor_blobs*.cpp, cursor_text*.cpp) ----
   // [blobs: further private helpers below this line]
+  // The buffer that a record's negative blob reference names, else null.
+  TBlobBuffer* FindBlobBuffer(std::int32_t reference) const;
+  // Definition of blob field `field` (cursor or table numbering; raises
+  // 9985 for a field that does not exist).
+  TEngineFieldDesc BlobFieldDef(std::uint16_t field, bool by_table) const;
+  // The definition with that field number, cursor's or table's list; false
+  // when none.
+  bool BlobFieldByNumber(std::uint16_t field_no, bool by_table, TEngineFieldDesc& definition) const;
+  // Lookup shared by the operations on an open value: 0, 10753 or 10030.
+  TEngineErrorCode FindOpenBlob(std::uint16_t field, const std::uint8_t* record, bool by_table,
+                                TEngineFieldDesc& definition, TBlobBuffer*& buffer) const;
+  // A positive handle no buffer of this cursor carries.
+  std::int32_t NewBlobHandle();
+  // The String and Memo fields the text index covers, in its order; none
+  // when the table has no text index fields. Makes the text index current.
+  std::vector<TEngineFieldDesc> SelectTextIndexFields();
+  // Text-index keys of the words of `text` (stop words skipped): inserted
+  // with `slot`, deleted, or checked against `slot`. Inserting and deleting
+  // answer whether any key changed; checking stops at the first missing key
+  // and answers false.
+  enum class TTextKeyAction { kInsert, kDelete, kCheck };
+  bool ApplyTextWords(TTextKeyAction action, std::uint16_t field_no, const TLanguageStringList& words,
+                      std::int32_t slot, std::int32_t record_id);
+  bool IsStopWord(std::string_view word) const;
+  // The text of a Memo field of `record` as stored, through a blob the
+  // operation opens and frees; false when the value is empty.
+  bool ReadMemoText(const TEngineFieldDesc& field, std::uint8_t* record, std::string& text);
 
   // Remote seams (cursor_remote.cpp): each raises ENGINE_REMOTEINVREQUEST
   // until the remote client exists.

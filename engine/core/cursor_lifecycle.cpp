@@ -191,27 +191,26 @@ void TDataCursor::OpenLocal() {
 
   record_buffer_.assign(record_size_, 0);
   position_.leaf = std::make_unique<TPage>();
-  position_.entry = 1;
-  position_.logical = 1;
+  walk_leaf_ = std::make_unique<TPage>();
+  position_.entry = 0;
+  position_.logical = 0;
   position_.physical_rec_no = 0;
-  range_.active = false;
-  range_.start = 1;
-  range_.end = table.GetRecordCount();
-  range_.start_key.assign(kMaxKeySize, 0);
-  range_.end_key.assign(kMaxKeySize, 0);
+  ClearRange();
   bitmap_mode_ = false;
   range_.visible_count = 0;
-  position_.bof = false;
+  position_.bof = true;
   position_.eof = false;
+
+  // The first opener of a table whose index file was created anew (it was
+  // missing) rebuilds the record-id index from the data file.
+  if (table.IndexCreated() && table.OpenCount() == 1 && !read_only_) RebuildRecordIdIndex();
 
   if (!for_repair_) {
     SelectIndex(source_cursor_ ? kPhysicalOrderIndex : 0);
-    if (IsPhysicalOrder()) bitmap_mode_ = true;
+    bitmap_mode_ = IsPhysicalOrder();
+    RefreshRecordSets();
     // Before the first record of the view.
-    position_.bof = true;
-    position_.eof = false;
-    position_.logical = 0;
-    position_.physical_rec_no = 0;
+    SetToBegin();
   }
 }
 
@@ -227,6 +226,8 @@ void TDataCursor::CheckTablePassword() {
 void TDataCursor::Close(bool discard) {
   if (!active_) return;
   std::exception_ptr failure;
+  // Open blob values go with the cursor; changes not posted are lost.
+  FreeAllBlobs(true);
   if (IsRemote()) {
     if (!result_cursor_) RemoteClose();
     bitmap_mode_ = false;
@@ -268,6 +269,7 @@ void TDataCursor::CloseLocal(bool /*discard*/) {
   std::vector<std::uint8_t>().swap(range_.end_key);
   std::vector<std::uint8_t>().swap(record_buffer_);
   position_.leaf.reset();
+  walk_leaf_.reset();
   position_.entry = 0;
   position_.logical = 0;
   position_.physical_rec_no = 0;
@@ -332,12 +334,17 @@ std::unique_ptr<TDataCursor> TDataCursor::Clone() {
     clone->SetFieldDefs(field_defs_);
     clone->SelectIndex(index_.number);
     clone->bitmap_mode_ = bitmap_mode_;
+    clone->range_.active = range_.active;
+    clone->range_.start_key = range_.start_key;
+    clone->range_.end_key = range_.end_key;
+    clone->RefreshRecordSets();
     clone->position_.logical = position_.logical;
     clone->position_.entry = position_.entry;
     clone->position_.physical_rec_no = position_.physical_rec_no;
     clone->position_.bof = position_.bof;
     clone->position_.eof = position_.eof;
     if (position_.leaf && clone->position_.leaf) clone->position_.leaf->Assign(*position_.leaf);
+    clone->record_buffer_ = record_buffer_;
   }
   return clone;
 }
@@ -350,17 +357,13 @@ void TDataCursor::Refresh() {
     RemoteRefresh();
     return;
   }
+  // A change noticed by the bracket re-synchronises already; otherwise the
+  // record sets are rebuilt here and the cursor goes back to its bookmark.
+  GetBookmark(sync_bookmark_.data());
   TCursorReadBracket bracket(*this, true);
-  if (!bracket.Changed()) RefreshRecordSets();
-}
-
-void TDataCursor::RefreshRecordSets() {
-  if (table_ == nullptr) return;
-  // The range bounds follow the table's record count; the visible-record
-  // sets are built by navigation and filters.
-  if (!range_.active) {
-    range_.start = 1;
-    range_.end = table_->GetRecordCount();
+  if (!bracket.Changed()) {
+    RefreshRecordSets();
+    ResyncOnNotedBookmark();
   }
 }
 

@@ -35,15 +35,23 @@ void TDataCursor::BeginRead() {
   }
 }
 
+// Both forms note the cursor's bookmark first: when the table changed, the
+// record sets are rebuilt and the cursor goes back to that bookmark (its
+// record, or the one that followed it), keeping BOF and EOF where they
+// still hold. Called again while that re-positioning runs (its own page
+// reads), they only look for changes.
 bool TDataCursor::BeginReadLocked() {
   if (!active_ || IsRemote() || table_ == nullptr) return false;
   if ((exclusive_ && !exclusive_clone_) || read_only_files_) return false;
+  const bool reposition = !resync_running_;
+  if (reposition) GetBookmark(sync_bookmark_.data());
   const bool was_locked = table_->IsReadLocked();
   bool changed = table_->ReadLock();
   if (!was_locked && table_->IsReadLocked()) read_locked_ = true;
   if (changed || TableChanged()) {
     SaveChangeCounters();
     RefreshRecordSets();
+    if (reposition) ResyncOnNotedBookmark();
     changed = true;
   }
   return changed;
@@ -52,9 +60,24 @@ bool TDataCursor::BeginReadLocked() {
 bool TDataCursor::SyncIfChanged() {
   if (!active_ || IsRemote() || table_ == nullptr) return false;
   if (!TableChanged()) return false;
+  const bool reposition = !resync_running_;
+  if (reposition) GetBookmark(sync_bookmark_.data());
   SaveChangeCounters();
   RefreshRecordSets();
+  if (reposition) ResyncOnNotedBookmark();
   return true;
+}
+
+void TDataCursor::ResyncOnNotedBookmark() {
+  if (resync_running_) return;
+  resync_running_ = true;
+  try {
+    SetToBookmark(sync_bookmark_.data(), true, true);
+  } catch (...) {
+    resync_running_ = false;
+    throw;
+  }
+  resync_running_ = false;
 }
 
 void TDataCursor::EndRead() {

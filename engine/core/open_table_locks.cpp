@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <thread>
 
 #include "engine/core/errors.h"
@@ -79,18 +80,26 @@ bool TDataTable::LockRecord(std::int32_t record_no) {
     return false;
   }
   const TDataSession& session = Session();
+  // Without strict change detection the record byte is tried under a read
+  // lock of its own, which also looks for other users' changes; the lock is
+  // given back after each try (a read lock the caller holds stays held).
+  const bool look_for_changes = !session.StrictChangeDetection();
   bool changed = false;
-  if (!session.StrictChangeDetection()) changed = ReadLock();
   int attempts = 0;
   for (;;) {
-    if (TDataFile::LockRecordByte(*data_file_, record_no)) {
-      NoteRecordLocked(record_no);
-      return changed;
+    {
+      std::optional<TTableReadLockHold> hold;
+      if (look_for_changes) {
+        hold.emplace(*this);
+        changed = changed || hold->Changed();
+      }
+      if (TDataFile::LockRecordByte(*data_file_, record_no)) {
+        NoteRecordLocked(record_no);
+        return changed;
+      }
     }
-    ReadUnlock();
     if (++attempts > session.LockRetryCount()) Fail(ENGINE_RECLOCKFAILED);
     std::this_thread::sleep_for(std::chrono::milliseconds(session.LockWaitTime()));
-    if (!changed) changed = ReadLock();
   }
 }
 

@@ -84,9 +84,16 @@ TEST_F(OpenTableTest, RecordNumberZeroAndUnlockedRecordsAreRefused) {
   }
   EXPECT_FALSE(table->LockRecord(2));
   EXPECT_TRUE(table->IsRecordLocked(2));
-  // The read lock taken on the way stays for the caller's read bracket.
-  EXPECT_TRUE(table->IsReadLocked());
-  table->ReadUnlock();
+  // The read lock taken to look for changes is given back: a read lock
+  // left behind would keep every other user's writes out.
+  EXPECT_FALSE(table->IsReadLocked());
+  {
+    // One the caller holds stays held.
+    TTableReadLockHold read(*table);
+    table->UnlockRecord(2);
+    EXPECT_FALSE(table->LockRecord(2));
+    EXPECT_TRUE(table->IsReadLocked());
+  }
   // Held by this table: a second attempt on the byte fails within the process.
   EXPECT_EQ(ErrorCodeOf([&] { table->LockRecord(2); }), ENGINE_RECLOCKFAILED);
   table->UnlockRecord(2);
@@ -95,7 +102,6 @@ TEST_F(OpenTableTest, RecordNumberZeroAndUnlockedRecordsAreRefused) {
   {
     TTableRecordLockHold hold(*table, 3);
     EXPECT_TRUE(table->IsRecordLocked(3));
-    table->ReadUnlock();
   }
   EXPECT_FALSE(table->IsRecordLocked(3));
 }

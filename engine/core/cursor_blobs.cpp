@@ -1,0 +1,383 @@
+// TDataCursor: blob values of record buffers.
+//
+// A Blob field takes 9 bytes of a record buffer: the null byte at the
+// field's Offset, then a signed 32-bit reference and the unsigned 32-bit
+// write stamp of the value (both little-endian). The reference is 0 for no
+// value, the first block of the value's chain in the blob file when it is
+// positive, and the negated handle of one of this cursor's blob buffers
+// while the value is open. The null byte is 1 exactly when the value is not
+// empty.
+//
+// An open value lives wholly in its TBlobBuffer; reads, writes and cuts
+// work on that copy. Nothing reaches the blob file before the record is
+// posted: the record operations then call AssignBlobStamps,
+// WriteChangedBlobs and UpdateBlobFields, in that order, under the table's
+// write lock. Freeing a buffer before that discards its changes.
+//
+// Offsets and lengths come from callers: a negative offset is refused with
+// 9998, a negative length or a value that would grow beyond 2147483647
+// bytes with 10029; ends are computed in 64 bits so that no sum wraps.
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "engine/core/cursor.h"
+#include "engine/core/open_table.h"
+#include "engine/core/storage/blob_file.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint8_t kBlobModeWrite = 2;
+constexpr std::int64_t kMaxBlobLength = std::numeric_limits<std::int32_t>::max();
+
+std::int32_t BlobReference(const TEngineFieldDesc& field, const std::uint8_t* record) {
+  std::int32_t reference = 0;
+  std::memcpy(&reference, record + field.Offset + 1, sizeof reference);
+  return reference;
+}
+
+std::uint32_t BlobStamp(const TEngineFieldDesc& field, const std::uint8_t* record) {
+  std::uint32_t stamp = 0;
+  std::memcpy(&stamp, record + field.Offset + 5, sizeof stamp);
+  return stamp;
+}
+
+void StoreBlobReference(const TEngineFieldDesc& field, std::uint8_t* record, std::int32_t reference,
+                        bool has_value) {
+  record[field.Offset] = has_value ? 1 : 0;
+  std::memcpy(record + field.Offset + 1, &reference, sizeof reference);
+}
+
+void StoreBlobStamp(const TEngineFieldDesc& field, std::uint8_t* record, std::uint32_t stamp) {
+  std::memcpy(record + field.Offset + 5, &stamp, sizeof stamp);
+}
+
+// The record's field names this open buffer.
+bool NamesBuffer(const TEngineFieldDesc& field, const std::uint8_t* record, const TBlobBuffer& buffer) {
+  return BlobReference(field, record) == -buffer.handle;
+}
+
+std::uint32_t RecordSlotOf(const std::uint8_t* record) {
+  std::uint32_t slot = 0;
+  std::memcpy(&slot, record + kRecordLinkOffset, sizeof slot);
+  return slot;
+}
+
+}  // namespace
+
+// ---- Lookups ------------------------------------------------------------------------
+
+TBlobBuffer* TDataCursor::FindBlobBuffer(std::int32_t reference) const {
+  if (reference >= 0) return nullptr;
+  for (const auto& buffer : blob_buffers_) {
+    if (-static_cast<std::int64_t>(buffer->handle) == reference) return buffer.get();
+  }
+  return nullptr;
+}
+
+TEngineFieldDesc TDataCursor::BlobFieldDef(std::uint16_t field, bool by_table) const {
+  return by_table ? GetTableFieldDef(field) : GetFieldDef(field);
+}
+
+bool TDataCursor::BlobFieldByNumber(std::uint16_t field_no, bool by_table,
+                                    TEngineFieldDesc& definition) const {
+  if (by_table) return table_ != nullptr && table_->DataFile().FindFieldDescByNo(field_no, definition);
+  for (const TEngineFieldDesc& candidate : field_defs_) {
+    if (candidate.FieldNo == field_no) {
+      definition = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+TEngineErrorCode TDataCursor::FindOpenBlob(std::uint16_t field, const std::uint8_t* record, bool by_table,
+                                           TEngineFieldDesc& definition, TBlobBuffer*& buffer) const {
+  definition = BlobFieldDef(field, by_table);
+  if (definition.DataType != dtBlob) return ENGINE_NOTABLOB;
+  buffer = FindBlobBuffer(BlobReference(definition, record));
+  return buffer == nullptr ? ENGINE_INVALIDBLOBHANDLE : 0;
+}
+
+std::int32_t TDataCursor::NewBlobHandle() {
+  // At most kMaxCursorBlobs handles are in use, so a free one comes soon.
+  for (;;) {
+    next_blob_handle_ = next_blob_handle_ >= std::numeric_limits<std::int32_t>::max() || next_blob_handle_ < 1
+                            ? 1
+                            : next_blob_handle_ + 1;
+    if (FindBlobBuffer(-next_blob_handle_) == nullptr) return next_blob_handle_;
+  }
+}
+
+bool TDataCursor::IsOpenBlob(const TBlobBuffer* buffer) const {
+  return buffer != nullptr && std::any_of(blob_buffers_.begin(), blob_buffers_.end(),
+                                          [buffer](const auto& held) { return held.get() == buffer; });
+}
+
+// ---- Opening and freeing -------------------------------------------------------------
+
+TEngineErrorCode TDataCursor::OpenBlob(std::uint16_t field, std::uint8_t* record, std::uint8_t mode,
+                                       bool by_table, bool engine_open, std::int32_t& size,
+                                       bool /*server_opened*/) {
+  size = 0;
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "open blob: remote access not available"});
+
+  // Synchronises with the table; a read bracket that a caller already holds
+  // stays the caller's to end.
+  class TReadScope {
+   public:
+    explicit TReadScope(TDataCursor& cursor) : cursor_(cursor), outer_(cursor.read_locked_) {
+      cursor.BeginRead();
+    }
+    ~TReadScope() {
+      if (outer_) return;
+      try {
+        cursor_.EndRead();
+      } catch (...) {
+        // Releasing a held read byte cannot fail; the table drops it at close.
+      }
+    }
+    TReadScope(const TReadScope&) = delete;
+    TReadScope& operator=(const TReadScope&) = delete;
+
+   private:
+    TDataCursor& cursor_;
+    bool outer_;
+  } read_scope(*this);
+
+  const TEngineFieldDesc definition = BlobFieldDef(field, by_table);
+  if (definition.DataType != dtBlob) return ENGINE_NOTABLOB;
+  const std::int32_t reference = BlobReference(definition, record);
+
+  if (reference < 0) {
+    TBlobBuffer* open = FindBlobBuffer(reference);
+    if (open == nullptr) return ENGINE_INVALIDBLOBOFFSET;
+    // A writer's open decides who holds the buffer: the engine's own opens
+    // are freed after every post, the dataset's only by the dataset.
+    if (mode == kBlobModeWrite && open->engine_open != engine_open) {
+      open->engine_open = engine_open;
+      if (engine_open) open->AddHolder();
+    } else {
+      open->AddHolder();
+    }
+    size = open->size;
+    return 0;
+  }
+
+  if (blob_buffers_.size() >= kMaxCursorBlobs) return ENGINE_OPENBLOBLIMIT;
+  auto buffer = std::make_unique<TBlobBuffer>(*this);
+  buffer->field_no = definition.FieldNo;
+  buffer->first_block = reference;
+  buffer->mode = mode;
+  buffer->engine_open = engine_open;
+  buffer->stamp = BlobStamp(definition, record);
+  buffer->record_slot = RecordSlotOf(record);
+  buffer->handle = NewBlobHandle();
+  if (reference != 0) buffer->Read();
+  buffer->AddHolder();
+  if (IsTextIndexField(definition.FieldNo)) buffer->KeepOldData();
+  size = buffer->size;
+  StoreBlobReference(definition, record, -buffer->handle, buffer->size != 0);
+  blob_buffers_.push_back(std::move(buffer));
+  return 0;
+}
+
+TEngineErrorCode TDataCursor::FreeBlob(std::uint16_t field, std::uint8_t* record, bool by_table,
+                                       bool /*engine_open*/) {
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "free blob: remote access not available"});
+  TEngineFieldDesc definition{};
+  TBlobBuffer* buffer = nullptr;
+  if (const TEngineErrorCode result = FindOpenBlob(field, record, by_table, definition, buffer);
+      result != 0) {
+    return result;
+  }
+  buffer->RemoveHolder();
+  if (buffer->open_count > 0) return 0;
+  // The last holder: the record names the stored value again, whatever the
+  // buffer changed.
+  const std::int32_t first_block = buffer->first_block;
+  blob_buffers_.erase(std::find_if(blob_buffers_.begin(), blob_buffers_.end(),
+                                   [buffer](const auto& held) { return held.get() == buffer; }));
+  StoreBlobReference(definition, record, first_block, first_block != 0);
+  return 0;
+}
+
+void TDataCursor::FreeNewRecordBlobs(std::uint8_t* record) {
+  for (std::size_t position = 1; position <= field_defs_.size(); ++position) {
+    const TEngineFieldDesc& definition = field_defs_[position - 1];
+    if (definition.DataType != dtBlob || record[definition.Offset] != 1) continue;
+    if (BlobReference(definition, record) >= 0) continue;
+    const std::uint16_t field = restructuring_ ? definition.FieldNo : static_cast<std::uint16_t>(position);
+    if (const TEngineErrorCode result = FreeBlob(field, record, false, true); result != 0) {
+      Fail(result, {.field = GetShortString(definition.Name)});
+    }
+  }
+}
+
+void TDataCursor::FreeAllBlobs(bool all, bool /*server_freed*/) {
+  // A remote cursor would also tell the server here (unless it freed its
+  // buffers itself); no remote cursor opens yet, so none holds a buffer.
+  for (std::size_t i = blob_buffers_.size(); i-- > 0;) {
+    if (all || blob_buffers_[i]->engine_open)
+      blob_buffers_.erase(blob_buffers_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+// ---- Reading and changing an open value ---------------------------------------------------
+
+TEngineErrorCode TDataCursor::GetBlob(std::uint16_t field, std::uint8_t* record, std::int32_t offset,
+                                      void* destination, std::int32_t length, std::int32_t& count,
+                                      bool by_table) {
+  count = 0;
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "read blob: remote access not available"});
+  TEngineFieldDesc definition{};
+  TBlobBuffer* buffer = nullptr;
+  if (const TEngineErrorCode result = FindOpenBlob(field, record, by_table, definition, buffer);
+      result != 0) {
+    return result;
+  }
+  if (offset < 0) return ENGINE_INVALIDBLOBOFFSET;
+  if (length < 0) return ENGINE_INVALIDBLOBLEN;
+  TEngineErrorCode result = 0;
+  if (static_cast<std::int64_t>(offset) + length <= buffer->size) {
+    count = length;
+  } else {
+    // What there is, and the end-of-data result the reading stream stops at.
+    count = offset < buffer->size ? buffer->size - offset : 0;
+    result = ENGINE_ENDOFBLOB;
+  }
+  if (count > 0) std::memcpy(destination, buffer->GetData() + offset, static_cast<std::size_t>(count));
+  return result;
+}
+
+TEngineErrorCode TDataCursor::PutBlob(std::uint16_t field, std::uint8_t* record, std::int32_t offset,
+                                      const void* source, std::int32_t length, bool by_table) {
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "write blob: remote access not available"});
+  TEngineFieldDesc definition{};
+  TBlobBuffer* buffer = nullptr;
+  if (const TEngineErrorCode result = FindOpenBlob(field, record, by_table, definition, buffer);
+      result != 0) {
+    return result;
+  }
+  if (offset < 0) return ENGINE_INVALIDBLOBOFFSET;
+  if (length < 0) return ENGINE_INVALIDBLOBLEN;
+  const std::int64_t end = static_cast<std::int64_t>(offset) + length;
+  if (end > kMaxBlobLength) return ENGINE_INVALIDBLOBLEN;
+  if (end > buffer->size) buffer->SetSize(static_cast<std::int32_t>(end));  // the gap stays zero
+  if (length > 0) {
+    std::memcpy(buffer->GetData() + offset, source, static_cast<std::size_t>(length));
+    buffer->changed = true;
+  }
+  StoreBlobReference(definition, record, -buffer->handle, buffer->size != 0);
+  return 0;
+}
+
+TEngineErrorCode TDataCursor::TruncateBlob(std::uint16_t field, std::uint8_t* record, std::int32_t length,
+                                           bool by_table) {
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "truncate blob: remote access not available"});
+  TEngineFieldDesc definition{};
+  TBlobBuffer* buffer = nullptr;
+  if (const TEngineErrorCode result = FindOpenBlob(field, record, by_table, definition, buffer);
+      result != 0) {
+    return result;
+  }
+  if (length < 0) return ENGINE_INVALIDBLOBLEN;
+  buffer->SetSize(length);
+  StoreBlobReference(definition, record, -buffer->handle, buffer->size != 0);
+  return 0;
+}
+
+TEngineErrorCode TDataCursor::GetBlobSize(std::uint16_t field, std::uint8_t* record, std::int32_t& size,
+                                          bool by_table) {
+  size = 0;
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "blob size: remote access not available"});
+  TEngineFieldDesc definition{};
+  TBlobBuffer* buffer = nullptr;
+  if (const TEngineErrorCode result = FindOpenBlob(field, record, by_table, definition, buffer);
+      result != 0) {
+    return result;
+  }
+  size = buffer->size;
+  return 0;
+}
+
+// ---- Support of the record operations -------------------------------------------------------
+
+void TDataCursor::ClearRecordBlobs(std::uint8_t* record) {
+  const TDataFile& data = DataFile();
+  const std::uint16_t count = data.GetFieldCount();
+  for (std::uint16_t position = 1; position <= count; ++position) {
+    const TEngineFieldDesc definition = data.GetFieldDesc(position);
+    if (definition.DataType != dtBlob) continue;
+    const std::uint16_t field = restructuring_ ? definition.FieldNo : position;
+    std::int32_t size = 0;
+    TEngineErrorCode result = OpenBlob(field, record, kBlobModeWrite, true, true, size, false);
+    if (result == 0) result = TruncateBlob(field, record, 0, true);
+    if (result != 0) Fail(result, {.field = GetShortString(definition.Name)});
+  }
+}
+
+void TDataCursor::AssignBlobStamps(std::uint8_t* record, bool by_table) {
+  TDataFile& data = DataFile();
+  for (const auto& buffer : blob_buffers_) {
+    if (!buffer->changed) continue;
+    buffer->stamp = static_cast<std::uint32_t>(data.NextBlobStamp());
+    // Only the field that names this buffer takes the stamp: a field of the
+    // record holding another value keeps that value's stamp.
+    TEngineFieldDesc definition{};
+    if (BlobFieldByNumber(buffer->field_no, by_table, definition) &&
+        NamesBuffer(definition, record, *buffer)) {
+      StoreBlobStamp(definition, record, buffer->stamp);
+    }
+  }
+}
+
+bool TDataCursor::WriteChangedBlobs() {
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "write blobs: remote access not available"});
+  const TBlobBuffer* first_changed = nullptr;
+  for (const auto& buffer : blob_buffers_) {
+    if (!buffer->changed) continue;
+    // One post writes the values of one record: changed values of two
+    // records mean the buffers lost track of their record.
+    if (first_changed == nullptr) {
+      first_changed = buffer.get();
+    } else if (buffer->record_slot != first_changed->record_slot) {
+      Fail(ENGINE_MEMOCORRUPT);
+    }
+  }
+  if (first_changed == nullptr) return false;
+  for (const auto& buffer : blob_buffers_) {
+    if (!buffer->changed) continue;
+    if (buffer->size < 1) {
+      buffer->FreeStored();
+    } else {
+      buffer->Write();
+    }
+  }
+  return true;
+}
+
+void TDataCursor::UpdateBlobFields(std::uint8_t* record, bool by_table) {
+  for (const auto& buffer : blob_buffers_) {
+    TEngineFieldDesc definition{};
+    if (!BlobFieldByNumber(buffer->field_no, by_table, definition)) continue;
+    if (!NamesBuffer(definition, record, *buffer)) continue;
+    StoreBlobReference(definition, record, buffer->first_block, buffer->first_block != 0);
+  }
+}
+
+std::int64_t TDataCursor::ChangedBlobBlocksNeeded() const {
+  if (table_ == nullptr || !table_->BlobFileInUse()) return 0;
+  const TBlobFile& file = table_->BlobFile();
+  std::int64_t needed = 0;
+  for (const auto& buffer : blob_buffers_) {
+    if (!buffer->changed) continue;
+    const std::int64_t owned = buffer->first_block != 0 ? file.BlocksForLength(buffer->stored_size) : 0;
+    needed += std::max<std::int64_t>(0, file.BlocksForLength(buffer->size) - owned);
+  }
+  return needed;
+}
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+// TDataCursor: choosing the index by name or number, building the keys of
+// records and keeping the keys of the current index.
+//
+// A table index key is, per key field in definition order, a flag byte (1
+// value, 0 null) and the encoded value (KeyFieldSize bytes, key_parts.h);
+// a non-unique index appends the record id (4 bytes) so that every key of
+// the tree is distinct. The record-id index (31) keys the status byte and the
+// record id. Key maintenance walks the tree from the root of the current
+// index (index_tree.h) and walks again when the table changed under it.
+#include <algorithm>
+#include <cstring>
+#include <span>
+
+#include "engine/core/cursor.h"
+#include "engine/core/open_table.h"
+#include "engine/core/session_text.h"
+#include "engine/core/storage/index_file.h"
+#include "engine/core/storage/index_tree.h"
+#include "engine/core/storage/key_parts.h"
+#include "engine/files/text/keys.h"
+
+namespace engine {
+
+namespace {
+
+// Names compare trimmed and with letter case ignored.
+bool SameIndexName(std::string_view a, std::string_view b) {
+  return session_text::SameTextNoCase(session_text::Trim(a), session_text::Trim(b));
+}
+
+}  // namespace
+
+// ---- Selecting an index --------------------------------------------------------------
+
+bool TDataCursor::IndexExists(std::string_view name) const {
+  if (!active_) return false;
+  const TIndexFile& file = IndexFile();
+  for (std::size_t slot = 0; slot <= file.GetIndexCount() && slot < kRecordIdIndexSlot; ++slot) {
+    if (SameIndexName(GetShortString(file.GetIndexDesc(slot).Name), name)) return true;
+  }
+  return false;
+}
+
+std::array<std::uint16_t, kMaxIndexFields> TDataCursor::GetIndexFieldNumbers(std::uint8_t number) const {
+  if (number == kPhysicalOrderIndex) return {};
+  if (number >= kIndexSlotCount) Fail(ENGINE_INVALIDINDEXNAME, {.index = std::to_string(number)});
+  return IndexFile().GetIndexFields(number);
+}
+
+void TDataCursor::SetIndexName(std::string_view name) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (index_.number != kPhysicalOrderIndex && SameIndexName(index_.name, name)) return;
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "set index name: remote access not available"});
+  TCursorReadBracket bracket(*this, true);
+  int found = -1;
+  const TIndexFile& file = IndexFile();
+  for (std::size_t slot = 0; slot <= file.GetIndexCount() && slot < kRecordIdIndexSlot; ++slot) {
+    if (SameIndexName(GetShortString(file.GetIndexDesc(slot).Name), name)) {
+      found = static_cast<int>(slot);
+      break;
+    }
+  }
+  if (found < 0) Fail(ENGINE_INVALIDINDEXNAME, {.index = name});
+  ClearRange();
+  SelectIndex(static_cast<std::uint8_t>(found));
+  // Without filters an index order needs no bitmaps.
+  if (!IsPhysicalOrder()) bitmap_mode_ = false;
+  RefreshRecordSets();
+  Resync();
+}
+
+void TDataCursor::SetIndexNumber(std::uint8_t number) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (number == index_.number) return;
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "set index: remote access not available"});
+  const bool internal = number == kRecordIdIndexSlot || number == kTextIndexSlot;
+  if (number != kPhysicalOrderIndex && !internal && number > IndexFile().GetIndexCount()) {
+    Fail(ENGINE_INVALIDINDEXNAME, {.index = std::to_string(number)});
+  }
+  TCursorReadBracket bracket(*this, true);
+  ClearRange();
+  SelectIndex(number);
+  bitmap_mode_ = IsPhysicalOrder();
+  RefreshRecordSets();
+  Resync();
+}
+
+// ---- Building keys -----------------------------------------------------------------------
+
+void TDataCursor::BuildKey(const std::uint8_t* record, std::uint8_t* key) const {
+  const std::uint16_t key_size = index_.desc.KeySize;
+  std::memset(key, 0, key_size);
+  const std::span<const std::uint8_t> bytes(record, record_size_);
+  const TKeyLocale locale{language_id_, sort_id_};
+  std::uint32_t at = 0;
+  for (std::size_t i = 0; i < index_.key_fields.size(); ++i) {
+    const TEngineFieldDesc& field = index_.key_fields[i];
+    if (at + KeyFieldSize(field) + 1u > key_size) Fail(ENGINE_INVALIDKEY, {.index = index_.name});
+    at += BuildKeyPart(field, bytes, key + at, locale, IsFieldDescendingInIndex(index_.desc, i),
+                       index_.desc.CaseInsensitive != 0, table_name_);
+  }
+  if (index_.desc.Unique == 0) {
+    if (at + 4u > key_size) Fail(ENGINE_INVALIDKEY, {.index = index_.name});
+    EncodeInt32Key(GetRecordId(bytes), key + at);
+  }
+}
+
+void TDataCursor::BuildRecordIdKey(const std::uint8_t* record, std::uint8_t* key) const {
+  const std::span<const std::uint8_t> bytes(record, std::max<std::size_t>(record_size_, kFirstFieldOffset));
+  key[0] = GetRecordStatus(bytes);
+  EncodeInt32Key(GetRecordId(bytes), key + 1);
+}
+
+// ---- Key maintenance -------------------------------------------------------------------------
+
+bool TDataCursor::KeyExists(const std::uint8_t* key) {
+  for (;;) {
+    const TTreeSeek seek = TreeSeek(IndexFile(), *this, index_.number, key, false);
+    if (seek.walk == TTreeWalk::kRestart) continue;
+    return seek.found;
+  }
+}
+
+bool TDataCursor::KeyAndRecordExist(const std::uint8_t* key, std::int32_t record_no) {
+  for (;;) {
+    const TTreeSeek seek = TreeSeek(IndexFile(), *this, index_.number, key, false);
+    if (seek.walk == TTreeWalk::kRestart) continue;
+    if (!seek.found) return false;
+    TPage* page = IndexFile().GetPage(index_.number, seek.page, this);
+    if (page == nullptr) continue;
+    TPagePin pin(IndexFile(), page);
+    return static_cast<std::int32_t>(pin->GetPointer(seek.entry)) == record_no;
+  }
+}
+
+bool TDataCursor::IsDuplicateKey(const std::uint8_t* key) {
+  const bool unique = index_.desc.Unique != 0 || index_.number == kRecordIdIndexSlot ||
+                      index_.number == kTextIndexSlot;
+  return unique && KeyExists(key);
+}
+
+void TDataCursor::RaiseKeyViolation() const { Fail(ENGINE_KEYVIOL, {.index = index_.name}); }
+
+void TDataCursor::InsertKey(const std::uint8_t* key, std::int32_t record_no) {
+  if (record_no <= 0) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+  while (TreeInsertKey(IndexFile(), *this, index_.number, key, static_cast<std::uint32_t>(record_no)) ==
+         TTreeWalk::kRestart) {
+  }
+}
+
+bool TDataCursor::RemoveKey(const std::uint8_t* key) {
+  for (;;) {
+    const TTreeWalk walk = TreeRemoveKey(IndexFile(), *this, index_.number, key);
+    if (walk == TTreeWalk::kRestart) continue;
+    return walk == TTreeWalk::kDone;
+  }
+}
+
+void TDataCursor::DeleteKey(const std::uint8_t* key) {
+  if (!RemoveKey(key)) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+}
+
+void TDataCursor::ReplaceKey(const std::uint8_t* old_key, const std::uint8_t* new_key, std::int32_t record_no) {
+  if (!RemoveKey(old_key)) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+  InsertKey(new_key, record_no);
+}
+
+void TDataCursor::GetCurrentKey(std::uint8_t* key) const {
+  const std::uint16_t key_size = index_.desc.KeySize;
+  const TPage* leaf = position_.leaf.get();
+  // The copy may still be of the index selected before.
+  if (leaf == nullptr || !leaf->IsLeaf() || leaf->IndexNo() != index_.number || position_.entry < 1 ||
+      position_.entry > leaf->EntryCount() || leaf->KeySize() != key_size) {
+    std::memset(key, 0, key_size);
+    return;
+  }
+  std::memcpy(key, leaf->GetKey(position_.entry), key_size);
+}
+
+}  // namespace engine

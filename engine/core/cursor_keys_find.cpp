@@ -1,0 +1,172 @@
+// TDataCursor: searching the current index for a key, exactly, nearest, or
+// on a prefix (the first fields, or the first characters of a string
+// field).
+//
+// A prefix search fills the key after the prefix with the lowest bytes the
+// index can hold there, so that the search lands on the first entry sharing
+// the prefix; a range's end bound is filled with the highest instead. Lowest
+// and highest follow the index's order: on a table without a locale keys
+// compare as bytes (inverted for a descending index); with a locale, string
+// parts compare by the collation (whose first and last characters fill
+// them) and a descending index or field reverses its parts.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/cursor.h"
+#include "engine/core/open_table.h"
+#include "engine/core/storage/index_file.h"
+#include "engine/core/storage/key_parts.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint16_t kTextWordStart = 3;
+constexpr std::uint16_t kTextWordEnd = 64;
+
+void FillBytes(std::uint8_t* key, std::uint32_t from, std::uint32_t to, std::uint8_t value) {
+  if (from < to) std::memset(key + from, value, to - from);
+}
+
+}  // namespace
+
+std::uint16_t TDataCursor::PrefixLength(std::int32_t field_count, std::uint8_t partial_length) const {
+  std::uint32_t length = partial_length > 0 ? partial_length + 1u : 0u;
+  const std::size_t fields = std::min<std::size_t>(static_cast<std::size_t>(std::max(field_count, 0)),
+                                                   index_.key_fields.size());
+  for (std::size_t i = 0; i < fields; ++i) length += KeyFieldSize(index_.key_fields[i]) + 1u;
+  return static_cast<std::uint16_t>(std::min<std::uint32_t>(length, index_.desc.KeySize));
+}
+
+void TDataCursor::FillKeyRest(std::uint8_t* key, std::uint16_t prefix, bool high) const {
+  const std::uint16_t key_size = index_.desc.KeySize;
+  if (prefix >= key_size) return;
+  const bool descending = index_.desc.Descending != 0;
+  // Bytes compared as bytes: high bytes sort last unless the index inverts.
+  const std::uint8_t byte_fill = (high != descending) ? 0xFF : 0x00;
+  const std::uint8_t low_char = collation_map_[0];
+  const std::uint8_t high_char = collation_map_[255];
+  if (index_.number == kTextIndexSlot) {
+    FillBytes(key, prefix, kTextWordStart, high ? 0xFF : 0x00);
+    FillBytes(key, std::max<std::uint16_t>(prefix, kTextWordStart), std::min(kTextWordEnd, key_size),
+              high ? high_char : low_char);
+    FillBytes(key, std::max<std::uint16_t>(prefix, kTextWordEnd), key_size, high ? 0xFF : 0x00);
+    return;
+  }
+  if (language_id_ == 0 || index_.key_fields.empty()) {
+    FillBytes(key, prefix, key_size, byte_fill);
+    return;
+  }
+  std::uint32_t at = 0;
+  for (std::size_t i = 0; i < index_.key_fields.size() && at < key_size; ++i) {
+    const TEngineFieldDesc& field = index_.key_fields[i];
+    const std::uint32_t end = std::min<std::uint32_t>(at + KeyFieldSize(field) + 1u, key_size);
+    if (end > prefix) {
+      // The key comparison reverses a part of a descending index or field.
+      const bool part_high = high != (descending || index_.desc.FieldDescending[i] != 0);
+      const std::uint8_t fill = part_high ? 0xFF : 0x00;
+      std::uint32_t from = std::max<std::uint32_t>(at, prefix);
+      if (from == at) key[from++] = fill;  // the flag byte
+      FillBytes(key, from, end, field.DataType == dtString ? (part_high ? high_char : low_char) : fill);
+    }
+    at = end;
+  }
+  FillBytes(key, std::max<std::uint32_t>(at, prefix), key_size, byte_fill);
+}
+
+void TDataCursor::SearchKeyOf(bool key_given, const std::uint8_t* source, std::uint8_t* key) const {
+  if (key_given) {
+    std::memcpy(key, source, index_.desc.KeySize);
+  } else {
+    BuildKey(source, key);
+  }
+}
+
+bool TDataCursor::SeekKey(const std::uint8_t* key, bool nearest, bool keep_crack) {
+  if (GetRecordCount() <= 0) {
+    SetNoRecord();
+    return false;
+  }
+  const bool was_bof = position_.bof;
+  const bool was_eof = position_.eof;
+  const std::uint16_t key_size = index_.desc.KeySize;
+  bool found = false;
+  bool past_end = false;  // nothing at or after the key: EOF is the search's own
+  if (range_.active && CompareKeys(key, range_.start_key.data(), key_size) < 0) {
+    GoFirst();
+  } else if (range_.active && CompareKeys(key, range_.end_key.data(), key_size) > 0) {
+    GoLast();
+  } else {
+    for (;;) {
+      TLeafPlace place;
+      TWalkEnd end = SeekBound(key, true, place);
+      if (end == TWalkEnd::kRestart) continue;
+      bool exact = end == TWalkEnd::kFound && CompareKeys(walk_leaf_->GetKey(place.entry), key, key_size) == 0;
+      bool in_view = end == TWalkEnd::kFound && WalkEntryInRange(place.entry);
+      if (in_view && !WalkEntryVisible(place.entry)) {
+        // A hidden entry is not found; the nearest one is the next visible.
+        exact = false;
+        if (nearest) {
+          end = StepInView(true, place);
+          if (end == TWalkEnd::kRestart) continue;
+          in_view = end == TWalkEnd::kFound;
+        }
+      }
+      if (exact && in_view) {
+        CommitWalk(place);
+        position_.bof = false;
+        position_.eof = false;
+        found = true;
+      } else if (nearest && in_view) {
+        CommitWalk(place);
+        position_.bof = false;
+        position_.eof = false;
+      } else if (nearest) {
+        // Nothing at or after the key in the view: after its last record.
+        GoLast();
+        if (!(position_.bof && position_.eof)) position_.eof = past_end = true;
+      }
+      break;
+    }
+  }
+  // A key after the last record of the view leaves the cursor after it,
+  // whatever the flags were before (a record deleted at the end).
+  if (keep_crack) KeepCrack(was_bof, was_eof || past_end);
+  return found;
+}
+
+bool TDataCursor::FindKey(bool key_given, const std::uint8_t* key_or_record, std::int32_t field_count, bool nearest,
+                          std::uint8_t partial_length, std::uint8_t* record_out) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (IsPhysicalOrder()) return false;
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "find key: remote access not available"});
+  TCursorReadBracket bracket(*this);
+  if (key_or_record == nullptr) return false;
+  TKeyBuffer key;
+  SearchKeyOf(key_given, key_or_record, key);
+  const std::int32_t index_fields = static_cast<std::int32_t>(index_.key_fields.size());
+  const bool unique = index_.desc.Unique != 0;
+  const bool prefix_search = (field_count >= 1 && field_count <= index_fields - 1) || !unique ||
+                             (field_count <= 0 && partial_length > 0);
+  bool found = false;
+  if (prefix_search) {
+    std::int32_t fields = std::clamp(field_count, 0, index_fields);
+    if (!unique && fields == 0 && partial_length == 0) fields = index_fields;
+    const std::uint16_t prefix = PrefixLength(fields, partial_length);
+    FillKeyRest(key, prefix, false);
+    SeekKey(key, true, false);
+    if (!(position_.bof && position_.eof)) {
+      TKeyBuffer current;
+      GetCurrentKey(current);
+      found = CompareKeys(current, key, prefix) == 0;
+    }
+  } else {
+    found = SeekKey(key, nearest, false);
+  }
+  if (position_.eof) GoLast();
+  LoadCurrentRecord(true);
+  if (record_out != nullptr) std::memcpy(record_out, record_buffer_.data(), record_size_);
+  return found;
+}
+
+}  // namespace engine

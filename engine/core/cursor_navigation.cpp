@@ -1,0 +1,309 @@
+// TDataCursor: first, last, next and prior record, and loading the record
+// the cursor stands on.
+//
+// The position: in index order the page copy of the current leaf with the
+// entry index and the logical position (the entry's 1-based place among all
+// entries of the index); in physical order the physical record number and
+// its ordinal among the visible records. BOF and EOF mean before the first
+// and after the last record of the view while the position still names that
+// first or last record; both set means the view is empty (position 0).
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/cursor.h"
+#include "engine/core/open_table.h"
+#include "engine/core/storage/index_file.h"
+
+namespace engine {
+
+// ---- Internal moves ----------------------------------------------------------------------
+
+void TDataCursor::SetNoRecord() {
+  position_.bof = true;
+  position_.eof = true;
+  position_.logical = 0;
+  position_.entry = 0;
+  position_.physical_rec_no = 0;
+}
+
+void TDataCursor::GoFirst() { GoEdge(true); }
+
+void TDataCursor::GoLast() { GoEdge(false); }
+
+void TDataCursor::GoEdge(bool first) {
+  if (GetRecordCount() <= 0) {
+    SetNoRecord();
+    return;
+  }
+  if (IsPhysicalOrder()) {
+    const TRecordsBitmap& visible = *visible_records_;
+    std::int32_t record = first ? 0 : visible.RecordCount() + 1;
+    std::int32_t logical = first ? 0 : range_.visible_count + 1;
+    const bool found = first ? visible.FindNext(record, 1, logical) : visible.FindPrior(record, 1, logical);
+    if (!found) {
+      SetNoRecord();
+      return;
+    }
+    position_.physical_rec_no = record;
+    position_.logical = logical;
+    position_.bof = false;
+    position_.eof = false;
+    return;
+  }
+  const std::uint16_t key_size = index_.desc.KeySize;
+  for (;;) {
+    TLeafPlace place;
+    TWalkEnd end = TWalkEnd::kNone;
+    if (range_.active) {
+      end = SeekBound(first ? range_.start_key.data() : range_.end_key.data(), first, place);
+      // The bound of the other end closes an empty range.
+      if (end == TWalkEnd::kFound) {
+        const std::uint8_t* key = walk_leaf_->GetKey(place.entry);
+        if (first ? CompareKeys(key, range_.end_key.data(), key_size) > 0
+                  : CompareKeys(key, range_.start_key.data(), key_size) < 0) {
+          end = TWalkEnd::kNone;
+        }
+      }
+    } else {
+      end = DescendEdge(first, place);
+    }
+    if (end == TWalkEnd::kFound && !WalkEntryVisible(place.entry)) end = StepInView(first, place);
+    if (end == TWalkEnd::kRestart) continue;
+    if (end == TWalkEnd::kNone) {
+      SetNoRecord();
+      return;
+    }
+    CommitWalk(place);
+    position_.bof = false;
+    position_.eof = false;
+    return;
+  }
+}
+
+void TDataCursor::MoveBy(std::int32_t count) {
+  if (count == 0) return;
+  if (GetRecordCount() <= 0) {
+    SetNoRecord();
+    return;
+  }
+  if (IsPhysicalOrder()) {
+    MovePhysical(count);
+  } else {
+    MoveIndexOrder(count);
+  }
+}
+
+void TDataCursor::MovePhysical(std::int32_t count) {
+  const TRecordsBitmap& visible = *visible_records_;
+  std::int32_t record = std::min(position_.physical_rec_no, visible.RecordCount() + 1);
+  std::int32_t logical = position_.logical;
+  const bool forward = count > 0;
+  const std::int32_t steps = forward ? count : -count;
+  const bool moved_all =
+      forward ? visible.FindNext(record, steps, logical) : visible.FindPrior(record, steps, logical);
+  if (record < 1 || record > visible.RecordCount() || !visible.IsSet(record)) {
+    // Nothing visible was met from a position outside the view.
+    if (forward) {
+      GoLast();
+    } else {
+      GoFirst();
+    }
+    if (position_.bof && position_.eof) return;
+    position_.bof = !forward;
+    position_.eof = forward;
+    return;
+  }
+  position_.physical_rec_no = record;
+  position_.logical = logical;
+  position_.bof = !moved_all && !forward;
+  position_.eof = !moved_all && forward;
+}
+
+void TDataCursor::MoveIndexOrder(std::int32_t count) {
+  const bool forward = count > 0;
+  const std::int32_t steps = forward ? count : -count;
+  TIndexFile& file = IndexFile();
+  for (;;) {
+    const std::uint32_t page_no = position_.leaf ? position_.leaf->PageNo() : 0;
+    if (page_no == 0 || position_.entry < 1) {
+      // No page copy yet (a cursor before its first record): start at the
+      // first record; going back from there stays before it.
+      GoFirst();
+      if (position_.bof && position_.eof) return;
+      if (!forward) {
+        position_.bof = true;
+        return;
+      }
+      if (steps > 1) MoveIndexOrder(steps - 1);
+      return;
+    }
+    // Re-read the copy: the page may have changed (it may have shrunk).
+    TPage* raw = file.GetPage(index_.number, page_no, this);
+    if (raw == nullptr) continue;  // changed: the position was re-synchronised
+    {
+      TPagePin page(file, raw);
+      if (page->IndexNo() != index_.number || page->Free() || !page->IsLeaf() || page->EntryCount() == 0) {
+        // The page left the tree meanwhile: find the entry again by its key.
+        page.Release();
+        TKeyBuffer key;
+        GetCurrentKey(key);
+        SeekKey(key, true, false);
+        if (position_.bof && position_.eof) return;
+        continue;
+      }
+      walk_leaf_->Assign(*page);
+    }
+    TLeafPlace place{std::clamp(position_.entry, 1, walk_leaf_->EntryCount()), position_.logical};
+    bool restart = false;
+    for (std::int32_t i = 0; i < steps; ++i) {
+      const std::int32_t before = place.logical;
+      const TWalkEnd step = StepInView(forward, place);
+      if (step == TWalkEnd::kRestart) {
+        restart = true;
+        break;
+      }
+      if (step == TWalkEnd::kFound) continue;
+      // Ran off the view: stand on its last (first) entry with EOF (BOF).
+      if (place.logical != before) {
+        const TWalkEnd back = StepInView(!forward, place);
+        if (back == TWalkEnd::kRestart) {
+          restart = true;
+          break;
+        }
+        if (back == TWalkEnd::kNone) {
+          SetNoRecord();
+          return;
+        }
+      }
+      CommitWalk(place);
+      position_.bof = !forward;
+      position_.eof = forward;
+      return;
+    }
+    if (restart) continue;
+    CommitWalk(place);
+    position_.bof = false;
+    position_.eof = false;
+    return;
+  }
+}
+
+// ---- The current record ------------------------------------------------------------------
+
+void TDataCursor::LoadCurrentRecord(bool forward) {
+  record_buffer_.resize(record_size_);
+  TDataFile& data = DataFile();
+  for (;;) {
+    const std::int32_t record_no = GetPhysicalRecordNumber();
+    if (record_no == 0) {
+      std::fill(record_buffer_.begin(), record_buffer_.end(), std::uint8_t{0});
+      return;
+    }
+    // A slot the data file does not hold is a damaged index entry: reading
+    // the next slot would append one.
+    if (record_no < 0 || record_no > data.GetRecordSlotCount()) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+    TRecordPin pin;
+    if (!data.GetRecord(this, record_no, true, true, forward, pin)) continue;  // changed: take the number again
+    const std::span<const std::uint8_t> bytes = pin->GetBuffer();
+    const std::size_t size = std::min<std::size_t>(bytes.size(), record_buffer_.size());
+    std::memcpy(record_buffer_.data(), bytes.data(), size);
+    if (size < record_buffer_.size()) std::fill(record_buffer_.begin() + size, record_buffer_.end(), std::uint8_t{0});
+    return;
+  }
+}
+
+// ---- Public moves ---------------------------------------------------------------------------
+
+namespace {
+
+void CopyOrClear(const std::vector<std::uint8_t>& from, std::uint8_t* to, std::size_t size, bool clear) {
+  if (to == nullptr) return;
+  if (clear) {
+    std::memset(to, 0, size);
+  } else {
+    std::memcpy(to, from.data(), std::min(size, from.size()));
+  }
+}
+
+}  // namespace
+
+void TDataCursor::SetToBegin() {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "set to begin: remote access not available"});
+  TCursorReadBracket bracket(*this);
+  GoFirst();
+  MoveBy(-1);
+  LoadCurrentRecord(true);
+}
+
+void TDataCursor::SetToEnd() {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "set to end: remote access not available"});
+  TCursorReadBracket bracket(*this);
+  GoLast();
+  MoveBy(1);
+  LoadCurrentRecord(false);
+}
+
+TEngineErrorCode TDataCursor::GetNextRecord(std::uint8_t* record) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "next record: remote access not available"});
+  TCursorReadBracket bracket(*this);
+  if (position_.bof) {
+    GoFirst();
+  } else {
+    MoveBy(1);
+  }
+  if (position_.eof) {
+    CopyOrClear(record_buffer_, record, record_size_, true);
+    return ENGINE_EOF;
+  }
+  LoadCurrentRecord(true);
+  CopyOrClear(record_buffer_, record, record_size_, false);
+  return 0;
+}
+
+TEngineErrorCode TDataCursor::GetPriorRecord(std::uint8_t* record) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "prior record: remote access not available"});
+  TCursorReadBracket bracket(*this);
+  if (position_.eof) {
+    GoLast();
+  } else {
+    MoveBy(-1);
+  }
+  if (position_.bof) {
+    CopyOrClear(record_buffer_, record, record_size_, true);
+    return ENGINE_BOF;
+  }
+  LoadCurrentRecord(false);
+  CopyOrClear(record_buffer_, record, record_size_, false);
+  return 0;
+}
+
+TEngineErrorCode TDataCursor::ReadRecordBlock(std::int32_t& count, std::uint8_t* records) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "read record block: remote access not available"});
+  TCursorReadBracket bracket(*this);
+  TEngineErrorCode result = 0;
+  std::int32_t i = 0;
+  for (; i < count; ++i) {
+    std::uint8_t* slot = records == nullptr ? nullptr : records + static_cast<std::size_t>(i) * record_size_;
+    if (position_.bof) {
+      GoFirst();
+    } else if (!position_.eof) {
+      MoveBy(1);
+    }
+    if (position_.eof) {
+      CopyOrClear(record_buffer_, slot, record_size_, true);
+      result = ENGINE_EOF;
+      break;
+    }
+    LoadCurrentRecord(true);
+    CopyOrClear(record_buffer_, slot, record_size_, false);
+  }
+  count = i;
+  return result;
+}
+
+}  // namespace engine

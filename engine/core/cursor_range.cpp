@@ -1,0 +1,174 @@
+// TDataCursor: ranges on the current index and bookmarks.
+//
+// A range is two inclusive bound keys of the current index; a bound given
+// on fewer fields than the key (or on a non-unique index, whose keys end
+// with the record id) is filled after them with the lowest (start) or
+// highest (end) bytes of the index's order, so it covers every key sharing
+// those fields. The range's logical bounds (positions of its first and last
+// entries in the whole index) come from two descents; the record count of
+// the view is end - start + 1.
+//
+// A bookmark is the physical record number (4 bytes) in physical order and
+// the current entry's key (KeySize bytes) in index order. Keys stay valid
+// while other records come and go; going to the key of a record deleted
+// meanwhile lands on the record that followed it.
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "engine/core/cursor.h"
+#include "engine/core/open_table.h"
+#include "engine/core/storage/index_file.h"
+
+namespace engine {
+
+namespace {
+
+// Clears a flag on every way out.
+class TFlagHold {
+ public:
+  explicit TFlagHold(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TFlagHold() { flag_ = false; }
+  TFlagHold(const TFlagHold&) = delete;
+  TFlagHold& operator=(const TFlagHold&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+// ---- Ranges ---------------------------------------------------------------------------------
+
+void TDataCursor::SetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields,
+                           const std::uint8_t* end, std::int32_t end_fields) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (IsPhysicalOrder()) return;
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "set range: remote access not available"});
+  TCursorReadBracket bracket(*this);
+  const std::int32_t index_fields = static_cast<std::int32_t>(index_.key_fields.size());
+  const bool unique = index_.desc.Unique != 0;
+  auto make_bound = [&](const std::uint8_t* source, std::int32_t fields, bool high, std::vector<std::uint8_t>& into) {
+    into.assign(kMaxKeyBufferSize, 0);
+    std::uint16_t prefix = 0;  // an absent bound leaves the range open
+    if (source != nullptr) {
+      SearchKeyOf(key_given, source, into.data());
+      prefix = index_.desc.KeySize;
+      if ((fields >= 1 && fields <= index_fields - 1) || !unique) {
+        prefix = PrefixLength(fields <= 0 ? index_fields : std::min(fields, index_fields), 0);
+      }
+    }
+    FillKeyRest(into.data(), prefix, high);
+  };
+  make_bound(start, start_fields, false, range_.start_key);
+  make_bound(end, end_fields, true, range_.end_key);
+  range_.active = true;
+  RefreshRecordSets();
+  Resync();
+}
+
+void TDataCursor::ResetRange() {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (IsPhysicalOrder()) return;
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "reset range: remote access not available"});
+  TCursorReadBracket bracket(*this);
+  ClearRange();
+  RefreshRecordSets();
+  Resync();
+}
+
+void TDataCursor::ClearRange() {
+  range_.active = false;
+  range_.start_key.assign(kMaxKeyBufferSize, 0x00);
+  range_.end_key.assign(kMaxKeyBufferSize, 0xFF);
+  range_.start = 1;
+  range_.end = table_ != nullptr ? table_->GetRecordCount() : 0;
+}
+
+void TDataCursor::ComputeRangeBounds() {
+  if (range_guard_ || table_ == nullptr) return;
+  TFlagHold guard(range_guard_);
+  if (IsPhysicalOrder() || !range_.active) {
+    range_.start = 1;
+    range_.end = table_->GetRecordCount();
+    return;
+  }
+  const std::uint16_t key_size = index_.desc.KeySize;
+  if (CompareKeys(range_.start_key.data(), range_.end_key.data(), key_size) > 0) {
+    range_.start = 0;
+    range_.end = 0;
+    return;
+  }
+  for (;;) {
+    TLeafPlace first;
+    const TWalkEnd lower = SeekBound(range_.start_key.data(), true, first);
+    if (lower == TWalkEnd::kRestart) continue;
+    TLeafPlace last;
+    const TWalkEnd upper = SeekBound(range_.end_key.data(), false, last);
+    if (upper == TWalkEnd::kRestart) continue;
+    range_.start = lower == TWalkEnd::kFound ? first.logical : 0;
+    range_.end = upper == TWalkEnd::kFound ? last.logical : 0;
+    return;
+  }
+}
+
+// ---- Bookmarks ---------------------------------------------------------------------------------
+
+std::uint16_t TDataCursor::GetBookmarkSize() const {
+  return IsPhysicalOrder() ? std::uint16_t{4} : index_.desc.KeySize;
+}
+
+void TDataCursor::GetBookmark(std::uint8_t* bookmark) const {
+  if (IsPhysicalOrder()) {
+    const std::int32_t record_no = (position_.bof && position_.eof) ? 0 : position_.physical_rec_no;
+    std::memcpy(bookmark, &record_no, sizeof record_no);
+    return;
+  }
+  GetCurrentKey(bookmark);
+}
+
+std::vector<std::uint8_t> TDataCursor::GetBookmark() const {
+  std::vector<std::uint8_t> bookmark(GetBookmarkSize(), 0);
+  if (!bookmark.empty()) GetBookmark(bookmark.data());
+  return bookmark;
+}
+
+int TDataCursor::CompareBookmarks(const std::uint8_t* a, const std::uint8_t* b) const {
+  if (IsPhysicalOrder()) {
+    std::int32_t first = 0;
+    std::int32_t second = 0;
+    std::memcpy(&first, a, sizeof first);
+    std::memcpy(&second, b, sizeof second);
+    return first < second ? -1 : (first > second ? 1 : 0);
+  }
+  return CompareKeys(a, b, index_.desc.KeySize);
+}
+
+bool TDataCursor::SetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "set to bookmark: remote access not available"});
+  // A caller that already holds the bracket keeps it (and its read lock).
+  std::optional<TCursorReadBracket> bracket;
+  if (!already_synchronised) bracket.emplace(*this);
+  if (bookmark == nullptr) return false;
+  // The bookmark may be the caller's copy of the cursor's own key: keep it.
+  TKeyBuffer wanted;
+  std::memcpy(wanted, bookmark, GetBookmarkSize());
+  if (IsPhysicalOrder()) {
+    std::int32_t record_no = 0;
+    std::memcpy(&record_no, wanted, sizeof record_no);
+    const bool was_bof = position_.bof;
+    const bool was_eof = position_.eof;
+    SeekPhysicalRecord(record_no);
+    if (keep_crack && record_no != 0) KeepCrack(was_bof, was_eof);
+  } else {
+    SeekKey(wanted, true, keep_crack);
+  }
+  LoadCurrentRecord(true);
+  if (keep_crack) return true;
+  TKeyBuffer current;
+  GetBookmark(current);
+  return !(position_.bof && position_.eof) && CompareBookmarks(current, wanted) == 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,206 @@
+// Moving through a cursor's view: begin and end, next and prior, BOF and
+// EOF, record numbers and counts in physical and index order, ranges,
+// record blocks, bookmarks and positioning on another cursor's record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/engine/core/cursor_fixture.h"
+
+namespace engine::cursor_testing {
+namespace {
+
+using CursorNavigationTest = CursorFixture;
+
+const Vehicle kFleet[] = {
+    {30, "SEAT", 500}, {10, "AUDI", 300}, {50, "FORD", 100}, {20, "SEAT", 200}, {40, "AUDI", 400},
+};
+
+// The KM bounds of a range on the current index (all fields given).
+void SetKmRange(TDataCursor& cursor, std::int32_t from, std::int32_t to) {
+  std::vector<std::uint8_t> start = NewRecord(cursor);
+  std::vector<std::uint8_t> end = NewRecord(cursor);
+  PutInt(cursor, start, kKm, from);
+  PutInt(cursor, end, kKm, to);
+  cursor.SetRange(false, start.data(), 1, end.data(), 1);
+}
+
+TEST_F(CursorNavigationTest, EdgesOfEveryKindOfView) {
+  struct Case {
+    const char* what;
+    std::vector<Vehicle> fleet;
+    const char* index;  // nullptr: physical order
+    bool range;
+    std::int32_t from, to;                // KM bounds of the range
+    std::vector<std::int32_t> expected;  // CODIGO in view order
+  };
+  const std::vector<Vehicle> fleet(std::begin(kFleet), std::end(kFleet));
+  const Case cases[] = {
+      {"empty, index order", {}, "", false, 0, 0, {}},
+      {"empty, physical order", {}, nullptr, false, 0, 0, {}},
+      {"one record", {{7, "OPEL", 70}}, "", false, 0, 0, {7}},
+      {"primary index", fleet, "", false, 0, 0, {10, 20, 30, 40, 50}},
+      {"physical order", fleet, nullptr, false, 0, 0, {30, 10, 50, 20, 40}},
+      {"range inside a non-unique index", fleet, "IKM", true, 200, 400, {20, 10, 40}},
+      {"range on a descending index", fleet, "IKMDESC", true, 400, 200, {40, 10, 20}},
+      {"range between two entries", fleet, "IKM", true, 201, 299, {}},
+      {"range start above its end", fleet, "IKM", true, 400, 200, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto cursor = OpenVehicles(c.fleet);
+    if (c.index != nullptr) {
+      cursor->SetIndexName(c.index);
+    } else {
+      cursor->SetIndexNumber(kPhysicalOrderIndex);
+    }
+    if (c.range) SetKmRange(*cursor, c.from, c.to);
+    const std::int32_t n = static_cast<std::int32_t>(c.expected.size());
+
+    // Forward: every record with its number, then 8706 with a cleared buffer.
+    cursor->SetToBegin();
+    EXPECT_EQ(cursor->GetRecordCount(), n);
+    EXPECT_TRUE(cursor->Bof());
+    EXPECT_EQ(cursor->Eof(), n == 0);
+    std::vector<std::uint8_t> record = NewRecord(*cursor);
+    std::vector<std::int32_t> codes;
+    std::vector<std::int32_t> numbers;
+    while (cursor->GetNextRecord(record.data()) == 0) {
+      codes.push_back(IntOf(*cursor, record.data(), kCodigo));
+      numbers.push_back(cursor->GetRecordNumber());
+    }
+    EXPECT_EQ(codes, c.expected);
+    std::vector<std::int32_t> ascending(static_cast<std::size_t>(n));
+    for (std::int32_t i = 0; i < n; ++i) ascending[static_cast<std::size_t>(i)] = i + 1;
+    EXPECT_EQ(numbers, ascending);
+    EXPECT_TRUE(cursor->Eof());
+    EXPECT_EQ(cursor->GetNextRecord(record.data()), ENGINE_EOF);
+    EXPECT_TRUE(std::all_of(record.begin(), record.end(), [](std::uint8_t b) { return b == 0; }));
+
+    // Backward from EOF: the last record again first, then 8705.
+    codes.clear();
+    numbers.clear();
+    while (cursor->GetPriorRecord(record.data()) == 0) {
+      codes.push_back(IntOf(*cursor, record.data(), kCodigo));
+      numbers.push_back(cursor->GetRecordNumber());
+    }
+    EXPECT_EQ(codes, std::vector<std::int32_t>(c.expected.rbegin(), c.expected.rend()));
+    EXPECT_EQ(numbers, std::vector<std::int32_t>(ascending.rbegin(), ascending.rend()));
+    EXPECT_EQ(cursor->GetPriorRecord(record.data()), ENGINE_BOF);
+    if (n == 0) {
+      EXPECT_TRUE(cursor->Bof() && cursor->Eof());
+      EXPECT_EQ(cursor->GetRecordNumber(), 0);
+      EXPECT_EQ(cursor->GetPhysicalRecordNumber(), 0);
+      continue;
+    }
+
+    // By record number: outside the view the cursor stays on its edge.
+    EXPECT_FALSE(cursor->SetToRecordNumber(0));
+    EXPECT_TRUE(cursor->Bof());
+    EXPECT_EQ(IntOf(*cursor, cursor->GetRecordBuffer(), kCodigo), c.expected.front());
+    EXPECT_FALSE(cursor->SetToRecordNumber(n + 1));
+    EXPECT_TRUE(cursor->Eof());
+    EXPECT_EQ(IntOf(*cursor, cursor->GetRecordBuffer(), kCodigo), c.expected.back());
+    for (std::int32_t k = n; k >= 1; --k) {
+      ASSERT_TRUE(cursor->SetToRecordNumber(k));
+      EXPECT_EQ(IntOf(*cursor, cursor->GetRecordBuffer(), kCodigo), c.expected[static_cast<std::size_t>(k - 1)]);
+    }
+
+    // A bookmark survives a record inserted before it (by another writer:
+    // first by CODIGO, outside the ranges, last in physical order);
+    // a bookmark of a record deleted meanwhile lands on the one after it.
+    ASSERT_TRUE(cursor->SetToRecordNumber(n));
+    const std::vector<std::uint8_t> last = cursor->GetBookmark();
+    ASSERT_TRUE(cursor->SetToRecordNumber(1));
+    const std::vector<std::uint8_t> first = cursor->GetBookmark();
+    const std::int32_t first_slot = cursor->GetPhysicalRecordNumber();
+    AppendVehicle(*cursor, {1, "AAA", 1000});
+    EXPECT_TRUE(cursor->SetToBookmark(last.data()));
+    EXPECT_EQ(IntOf(*cursor, cursor->GetRecordBuffer(), kCodigo), c.expected.back());
+    if (n >= 2 && c.index != nullptr) {
+      DeleteRaw(*cursor, first_slot);
+      EXPECT_FALSE(cursor->SetToBookmark(first.data()));
+      EXPECT_FALSE(cursor->Bof() || cursor->Eof());
+      EXPECT_EQ(IntOf(*cursor, cursor->GetRecordBuffer(), kCodigo), c.expected[1]);
+    }
+  }
+}
+
+TEST_F(CursorNavigationTest, ReadRecordBlockStopsAtTheEndWithTheCountRead) {
+  auto cursor = OpenVehicles(kFleet);
+  cursor->SetToBegin();
+  ASSERT_EQ(cursor->GetNextRecord(nullptr), 0);
+  ASSERT_EQ(cursor->GetNextRecord(nullptr), 0);
+  std::vector<std::uint8_t> block(10u * cursor->RecordSize(), 0xAA);
+  std::int32_t count = 10;
+  EXPECT_EQ(cursor->ReadRecordBlock(count, block.data()), ENGINE_EOF);
+  ASSERT_EQ(count, 3);
+  for (std::int32_t i = 0; i < 3; ++i)
+    EXPECT_EQ(IntOf(*cursor, block.data() + i * cursor->RecordSize(), kCodigo), 30 + 10 * i);
+  // The slot after the last one read is zero-filled.
+  const auto slot = block.begin() + 3 * cursor->RecordSize();
+  EXPECT_TRUE(std::all_of(slot, slot + cursor->RecordSize(), [](std::uint8_t b) { return b == 0; }));
+}
+
+TEST_F(CursorNavigationTest, PhysicalBookmarksAndAnotherCursorsRecord) {
+  auto cursor = OpenVehicles(kFleet);
+  cursor->SetIndexNumber(kPhysicalOrderIndex);
+  ASSERT_TRUE(cursor->SetToRecordNumber(3));
+  EXPECT_EQ(cursor->GetBookmarkSize(), 4);
+  // Record 0 leaves the cursor where it is; a negative one goes to the first.
+  const std::int32_t zero = 0;
+  const std::int32_t negative = -5;
+  EXPECT_FALSE(cursor->SetToBookmark(reinterpret_cast<const std::uint8_t*>(&zero)));
+  EXPECT_EQ(cursor->GetPhysicalRecordNumber(), 3);
+  EXPECT_FALSE(cursor->SetToBookmark(reinterpret_cast<const std::uint8_t*>(&negative)));
+  EXPECT_EQ(cursor->GetPhysicalRecordNumber(), 1);
+
+  // Another cursor in index order goes to the same record by its key.
+  auto other = Open("VEHICULOS");
+  other->SetIndexName("IKM");
+  ASSERT_TRUE(cursor->SetToRecordNumber(4));  // CODIGO 20
+  EXPECT_EQ(other->SetToCursor(*cursor), 0);
+  EXPECT_EQ(IntOf(*other, other->GetRecordBuffer(), kCodigo), 20);
+  EXPECT_EQ(other->GetRecordNumber(), 2);
+  // Outside the other cursor's range: 8710.
+  SetKmRange(*other, 400, 500);
+  EXPECT_EQ(other->SetToCursor(*cursor), ENGINE_RECNOTFOUND);
+  // And back: the physical cursor arrives on the other's record.
+  ASSERT_TRUE(other->SetToRecordNumber(2));  // CODIGO 30
+  EXPECT_EQ(cursor->SetToCursor(*other), 0);
+  EXPECT_EQ(IntOf(*cursor, cursor->GetRecordBuffer(), kCodigo), 30);
+}
+
+TEST_F(CursorNavigationTest, ChangesOfAnotherWriterAreNoticedOnTheNextRead) {
+  for (bool strict : {false, true}) {
+    SCOPED_TRACE(strict);
+    session_->SetStrictChangeDetection(strict);
+    auto cursor = OpenVehicles(kFleet);
+    auto writer = Open("VEHICULOS");
+    cursor->SetIndexName("IKM");
+    cursor->SetToBegin();
+    ASSERT_EQ(cursor->GetNextRecord(nullptr), 0);  // KM 100
+    ASSERT_EQ(cursor->GetNextRecord(nullptr), 0);  // KM 200
+    AppendVehicle(*writer, {60, "KIA", 150});
+    // The next read re-reads the tree: from KM 200 back to the new KM 150.
+    std::vector<std::uint8_t> record = NewRecord(*cursor);
+    ASSERT_EQ(cursor->GetPriorRecord(record.data()), 0);
+    EXPECT_EQ(IntOf(*cursor, record.data(), kCodigo), 60);
+    EXPECT_EQ(cursor->GetRecordNumber(), 2);
+    EXPECT_EQ(cursor->GetRecordCount(), 6);
+
+    // At BOF in physical order, a new record does not move it off the crack.
+    cursor->SetIndexNumber(kPhysicalOrderIndex);
+    cursor->SetToBegin();
+    AppendVehicle(*writer, {70, "KIA", 170});
+    ASSERT_EQ(cursor->GetNextRecord(record.data()), 0);
+    EXPECT_EQ(IntOf(*cursor, record.data(), kCodigo), 30);
+    EXPECT_EQ(cursor->GetRecordCount(), 7);
+    EXPECT_FALSE(cursor->Table()->IsReadLocked());
+  }
+}
+
+}  // namespace
+}  // namespace engine::cursor_testing
