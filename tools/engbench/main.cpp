@@ -1,0 +1,209 @@
+// engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M]
+// The table engine against SQLite 3 on the same machine, in the same run,
+// over the same seeded data (bench_data.h): each operation is timed on its
+// own on both sides, and after each one both sides must agree on the row
+// count and on the tally of the rows they read (or changed, or deleted);
+// a disagreement stops the run with exit code 3.
+//
+// Parity: without --flush neither side forces data to disk (engine without
+// forced buffer flush, SQLite synchronous=OFF); with it both do (forced
+// flush; synchronous=FULL). SQLite runs in WAL journal mode. Both sides get
+// the same cache budget: SQLite's default page cache unless --cache-mb
+// says otherwise; the engine's buffer limits are raised to it.
+//
+// Output: one line naming the settings, then one line per operation:
+//   OPERATION <TAB> engine ops/s <TAB> SQLite ops/s <TAB> ratio (engine / SQLite)
+// Operations (ops are rows for the inserts and the full scans, else the
+// single lookups, scans, updates and deletes):
+//   insert_exclusive  engine exclusive cursor vs SQLite in one transaction
+//   insert_shared_tx  engine shared cursor in one transaction vs the same
+//   lookup_matricula  100,000 point lookups by the unique MATRICULA
+//   range_scan_km     1,000 scans over 1 % of the KM values each
+//   full_scan         every row
+//   update_km         10,000 updates of the indexed KM by CODIGO
+//   update_coste      10,000 updates of COSTE by CODIGO
+//   delete_codigo     up to 10,000 deletes by CODIGO
+//   cold_full_scan    every row after closing, dropping the files from the
+//                     system's cache and reopening (reopen included)
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/errors.h"
+#include "tools/engbench/bench_data.h"
+#include "tools/engbench/bench_engine.h"
+#include "tools/engbench/bench_sqlite.h"
+
+namespace engbench {
+namespace {
+
+struct TOptions {
+  std::int32_t n = 100000;
+  std::uint64_t seed = 1;
+  std::string dir;
+  bool flush = false;
+  std::uint64_t cache_mb = 0;
+};
+
+[[noreturn]] void UsageExit(const std::string& problem) {
+  std::fprintf(stderr, "engbench: %s\nusage: engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M]\n",
+               problem.c_str());
+  std::exit(2);
+}
+
+std::uint64_t Number(const std::string& option, const char* text, std::uint64_t max) {
+  std::uint64_t value = 0;
+  const std::string_view view(text);
+  const auto [end, ec] = std::from_chars(view.data(), view.data() + view.size(), value);
+  if (view.empty() || ec != std::errc() || end != view.data() + view.size() || value > max) {
+    UsageExit(option + " wants a whole number up to " + std::to_string(max));
+  }
+  return value;
+}
+
+TOptions ReadOptions(int argc, char** argv) {
+  TOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--flush") {
+      options.flush = true;
+      continue;
+    }
+    if (i + 1 >= argc) UsageExit("missing value after " + arg);
+    const char* value = argv[++i];
+    if (arg == "--n") {
+      options.n = static_cast<std::int32_t>(Number(arg, value, 100000000));
+    } else if (arg == "--seed") {
+      options.seed = Number(arg, value, UINT64_MAX);
+    } else if (arg == "--dir") {
+      options.dir = value;
+    } else if (arg == "--cache-mb") {
+      options.cache_mb = Number(arg, value, 4000);
+    } else {
+      UsageExit("unknown option " + arg);
+    }
+  }
+  if (options.n < 2) UsageExit("--n must be at least 2");
+  return options;
+}
+
+template <class F>
+double Seconds(F&& body) {
+  const auto start = std::chrono::steady_clock::now();
+  body();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Report(const char* operation, double ops, double engine_seconds, double sqlite_seconds) {
+  const double engine_rate = ops / std::max(engine_seconds, 1e-9);
+  const double sqlite_rate = ops / std::max(sqlite_seconds, 1e-9);
+  std::printf("%s\t%.0f\t%.0f\t%.3f\n", operation, engine_rate, sqlite_rate, engine_rate / sqlite_rate);
+  std::fflush(stdout);
+}
+
+void Check(const char* phase, const TTally& engine_tally, const TTally& sqlite_tally) {
+  if (engine_tally == sqlite_tally) return;
+  std::fprintf(stderr,
+               "engbench: MISMATCH after %s: engine read %llu rows (tally %016llx), SQLite %llu rows (tally %016llx)\n",
+               phase, static_cast<unsigned long long>(engine_tally.rows),
+               static_cast<unsigned long long>(engine_tally.sum), static_cast<unsigned long long>(sqlite_tally.rows),
+               static_cast<unsigned long long>(sqlite_tally.sum));
+  std::exit(3);
+}
+
+void CheckCounts(const char* phase, std::int64_t engine_count, std::int64_t sqlite_count, std::int64_t expected) {
+  if (engine_count == expected && sqlite_count == expected) return;
+  std::fprintf(stderr, "engbench: MISMATCH after %s: engine holds %lld rows, SQLite %lld, expected %lld\n", phase,
+               static_cast<long long>(engine_count), static_cast<long long>(sqlite_count),
+               static_cast<long long>(expected));
+  std::exit(3);
+}
+
+int Run(const TOptions& options) {
+  const std::string dir = options.dir.empty() ? (std::filesystem::temp_directory_path() / "engbench").string()
+                                              : options.dir;
+  std::filesystem::remove_all(dir + "/engine");
+  std::filesystem::create_directories(dir);
+  const TWorkload work = MakeWorkload(options.n, options.seed);
+  const std::uint64_t budget = options.cache_mb > 0 ? options.cache_mb * 1024 * 1024 : TSqliteBench::DefaultCacheBytes();
+
+  TEngineBench engine_side(dir, options.flush, budget);
+  TSqliteBench sqlite_side(dir, options.flush, budget);
+  std::printf("settings: n=%d seed=%llu dir=%s | %s | %s\n", options.n,
+              static_cast<unsigned long long>(options.seed), dir.c_str(), engine_side.Settings().c_str(),
+              sqlite_side.Settings().c_str());
+  std::fflush(stdout);
+
+  TTally all;
+  for (const TBenchRow& row : work.rows) all.Add(row);
+  const double rows = static_cast<double>(options.n);
+
+  // Inserts: SQLite's one transaction is the yardstick of both engine forms.
+  const double sqlite_insert = Seconds([&] { sqlite_side.Insert(work.rows); });
+  const double engine_exclusive = Seconds([&] { engine_side.InsertExclusive(work.rows); });
+  Check("insert_exclusive", engine_side.ScanTable("BENCHX"), all);
+  Report("insert_exclusive", rows, engine_exclusive, sqlite_insert);
+  const double engine_shared = Seconds([&] { engine_side.InsertShared(work.rows); });
+  Check("insert_shared_tx", engine_side.ScanTable("BENCH"), all);
+  Check("insert_shared_tx", all, sqlite_side.FullScan());
+  CheckCounts("insert_shared_tx", engine_side.Count(), sqlite_side.Count(), options.n);
+  Report("insert_shared_tx", rows, engine_shared, sqlite_insert);
+
+  TTally engine_tally;
+  TTally sqlite_tally;
+  auto phase = [&](const char* name, double ops, auto engine_body, auto sqlite_body, std::int64_t expected_count) {
+    const double engine_seconds = Seconds([&] { engine_tally = engine_body(); });
+    const double sqlite_seconds = Seconds([&] { sqlite_tally = sqlite_body(); });
+    Check(name, engine_tally, sqlite_tally);
+    CheckCounts(name, engine_side.Count(), sqlite_side.Count(), expected_count);
+    Report(name, ops, engine_seconds, sqlite_seconds);
+  };
+  const std::int64_t n = options.n;
+  phase("lookup_matricula", static_cast<double>(work.lookups.size()),
+        [&] { return engine_side.Lookup(work.lookups); }, [&] { return sqlite_side.Lookup(work.lookups); }, n);
+  phase("range_scan_km", static_cast<double>(work.range_lows.size()),
+        [&] { return engine_side.RangeScans(work.range_lows); },
+        [&] { return sqlite_side.RangeScans(work.range_lows); }, n);
+  phase("full_scan", rows, [&] { return engine_side.FullScan(); }, [&] { return sqlite_side.FullScan(); }, n);
+  phase("update_km", static_cast<double>(work.km_updates.size()),
+        [&] { return engine_side.UpdateKm(work.km_updates); }, [&] { return sqlite_side.UpdateKm(work.km_updates); },
+        n);
+  phase("update_coste", static_cast<double>(work.coste_updates.size()),
+        [&] { return engine_side.UpdateCoste(work.coste_updates); },
+        [&] { return sqlite_side.UpdateCoste(work.coste_updates); }, n);
+  const std::int64_t left = n - static_cast<std::int64_t>(work.deletes.size());
+  phase("delete_codigo", static_cast<double>(work.deletes.size()), [&] { return engine_side.Delete(work.deletes); },
+        [&] { return sqlite_side.Delete(work.deletes); }, left);
+
+  engine_side.CloseCold();
+  sqlite_side.CloseCold();
+  phase("cold_full_scan", static_cast<double>(left),
+        [&] {
+          engine_side.Reopen();
+          return engine_side.FullScan();
+        },
+        [&] {
+          sqlite_side.Reopen();
+          return sqlite_side.FullScan();
+        },
+        left);
+  return 0;
+}
+
+}  // namespace
+}  // namespace engbench
+
+int main(int argc, char** argv) {
+  try {
+    return engbench::Run(engbench::ReadOptions(argc, argv));
+  } catch (const engine::EEngineError& e) {
+    std::fprintf(stderr, "engbench: engine error %u: %s\n", e.ErrorCode(), e.what());
+    return 3;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "engbench: %s\n", e.what());
+    return 3;
+  }
+}

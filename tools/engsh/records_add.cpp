@@ -1,0 +1,32 @@
+// engsh add DIR TABLE FIELD=VALUE...
+// Appends one record: fields not named get their defaults (NULL when they
+// have none); value forms in value_text.h. Every value is read before
+// anything is written, so a bad value changes nothing (exit code 2); an
+// engine error (a duplicate key: 9729) prints its code and message and
+// leaves the table as it was (exit code 1). Prints the new record's id.
+#include <cstdio>
+#include <vector>
+
+#include "tools/engsh/records_shell.h"
+
+namespace engsh {
+namespace {
+
+int Add(const Args& args) {
+  if (args.size() < 3) throw EUsageError("DIR, TABLE and FIELD=VALUE wanted");
+  TRecordShell shell(args[0], args[1]);
+  engine::TDataCursor& cursor = shell.Cursor();
+  std::vector<std::uint8_t> record = shell.NewBuffer();
+  TBlobRelease release(cursor);
+  cursor.InitRecord(record.data());
+  for (std::size_t i = 2; i < args.size(); ++i) shell.Assign(record.data(), args[i]);
+  cursor.AppendRecord(record.data(), false);
+  std::printf("added record %d\n", engine::GetRecordId(record));
+  return 0;
+}
+
+int RunAdd(const Args& args) { return RunRecordCommand("add", args, Add); }
+
+}  // namespace
+ENGSH_COMMAND("add", "add DIR TABLE FIELD=VALUE...", RunAdd);
+}  // namespace engsh
