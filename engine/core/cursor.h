@@ -863,4 +863,24 @@ class TCursorReadBracket {
   bool changed_ = false;
 };
 
+// Makes the cursor's current index current again when it goes (without
+// re-positioning), for operations that work on another index on the way.
+class TCursorIndexRestore {
+ public:
+  explicit TCursorIndexRestore(TDataCursor& cursor) : cursor_(cursor), number_(cursor.IndexNumber()) {}
+  ~TCursorIndexRestore() {
+    try {
+      cursor_.SelectIndex(number_);
+    } catch (...) {
+      // The index was current a moment ago; its definition cannot vanish.
+    }
+  }
+  TCursorIndexRestore(const TCursorIndexRestore&) = delete;
+  TCursorIndexRestore& operator=(const TCursorIndexRestore&) = delete;
+
+ private:
+  TDataCursor& cursor_;
+  std::uint8_t number_;
+};
+
 }  // namespace engine

@@ -31,25 +31,6 @@ constexpr std::size_t kCharSetBytes = 32;
 constexpr std::size_t kMaxStoredWordLength = 255;
 constexpr std::uint8_t kTextSlot = static_cast<std::uint8_t>(kTextIndexSlot);
 
-// Makes an index current again when it goes.
-class TIndexRestore {
- public:
-  explicit TIndexRestore(TDataCursor& cursor) : cursor_(cursor), number_(cursor.IndexNumber()) {}
-  ~TIndexRestore() {
-    try {
-      cursor_.SelectIndex(number_);
-    } catch (...) {
-      // The index was current a moment ago; its definition cannot vanish.
-    }
-  }
-  TIndexRestore(const TIndexRestore&) = delete;
-  TIndexRestore& operator=(const TIndexRestore&) = delete;
-
- private:
-  TDataCursor& cursor_;
-  std::uint8_t number_;
-};
-
 // Ends the cursor's read bracket when it goes.
 class TEndRead {
  public:
@@ -86,7 +67,7 @@ void TDataCursor::LoadTextIndexParams() {
     RemoteLoadTextIndexParams();
   } else {
     if (!active_) Fail(ENGINE_OSEBADF);
-    TIndexRestore restore(*this);
+    TCursorIndexRestore restore(*this);
     ReadTextIndexPages();
   }
   text_index_loaded_ = true;
@@ -201,7 +182,7 @@ void TDataCursor::WriteTextIndexPages() {
   std::unique_ptr<TTableWriteLockHold> write_lock;
   if (shared) write_lock = std::make_unique<TTableWriteLockHold>(table);
 
-  TIndexRestore restore(*this);
+  TCursorIndexRestore restore(*this);
   SelectIndex(kTextSlot);
   for (;;) {
     TDataPageWriter writer(file, kTextSlot, this);

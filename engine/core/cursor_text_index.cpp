@@ -28,25 +28,6 @@ namespace {
 constexpr std::uint8_t kTextSlot = static_cast<std::uint8_t>(kTextIndexSlot);
 constexpr std::uint8_t kBlobModeWrite = 2;
 
-// Makes an index current again when it goes.
-class TIndexRestore {
- public:
-  explicit TIndexRestore(TDataCursor& cursor) : cursor_(cursor), number_(cursor.IndexNumber()) {}
-  ~TIndexRestore() {
-    try {
-      cursor_.SelectIndex(number_);
-    } catch (...) {
-      // The index was current a moment ago; its definition cannot vanish.
-    }
-  }
-  TIndexRestore(const TIndexRestore&) = delete;
-  TIndexRestore& operator=(const TIndexRestore&) = delete;
-
- private:
-  TDataCursor& cursor_;
-  std::uint8_t number_;
-};
-
 bool IsMemo(const TEngineFieldDesc& field) { return field.DataType == dtBlob && field.SubType == stMemo; }
 
 // The text of a String field of a physical record; false when it is null.
@@ -137,7 +118,7 @@ bool TDataCursor::ReadMemoText(const TEngineFieldDesc& field, std::uint8_t* reco
 
 void TDataCursor::AddTextWords(std::uint16_t field_no, std::string_view text, std::int32_t slot,
                                std::int32_t record_id) {
-  TIndexRestore restore(*this);
+  TCursorIndexRestore restore(*this);
   if (SelectTextIndexFields().empty()) return;
   TLanguageStringList words;
   SplitWords(text, false, words);
@@ -145,7 +126,7 @@ void TDataCursor::AddTextWords(std::uint16_t field_no, std::string_view text, st
 }
 
 void TDataCursor::RemoveTextWords(std::uint16_t field_no, std::string_view text, std::int32_t record_id) {
-  TIndexRestore restore(*this);
+  TCursorIndexRestore restore(*this);
   if (SelectTextIndexFields().empty()) return;
   TLanguageStringList words;
   SplitWords(text, false, words);
@@ -155,7 +136,7 @@ void TDataCursor::RemoveTextWords(std::uint16_t field_no, std::string_view text,
 bool TDataCursor::ReplaceTextWords(std::uint16_t field_no, std::string_view new_text, std::int32_t slot,
                                    std::int32_t old_record_id, std::int32_t new_record_id,
                                    std::string_view old_text) {
-  TIndexRestore restore(*this);
+  TCursorIndexRestore restore(*this);
   if (SelectTextIndexFields().empty()) return false;
   TLanguageStringList new_words;
   TLanguageStringList old_words;
@@ -178,7 +159,7 @@ bool TDataCursor::ReplaceTextWords(std::uint16_t field_no, std::string_view new_
 
 bool TDataCursor::CheckTextWords(std::uint16_t field_no, std::string_view text, std::int32_t slot,
                                  std::int32_t record_id) {
-  TIndexRestore restore(*this);
+  TCursorIndexRestore restore(*this);
   if (SelectTextIndexFields().empty()) return true;
   TLanguageStringList words;
   SplitWords(text, false, words);
@@ -188,7 +169,7 @@ bool TDataCursor::CheckTextWords(std::uint16_t field_no, std::string_view text, 
 // ---- Words of whole records ----------------------------------------------------------------------
 
 void TDataCursor::IndexNewRecordText(std::uint8_t* record) {
-  TIndexRestore restore(*this);
+  TCursorIndexRestore restore(*this);
   const std::vector<TEngineFieldDesc> fields = SelectTextIndexFields();
   if (fields.empty()) return;
   const std::span<const std::uint8_t> bytes(record, DataFile().GetRecordSize());
@@ -209,7 +190,7 @@ void TDataCursor::IndexNewRecordText(std::uint8_t* record) {
 }
 
 void TDataCursor::IndexRecordText(std::uint8_t* record) {
-  TIndexRestore restore(*this);
+  TCursorIndexRestore restore(*this);
   const std::vector<TEngineFieldDesc> fields = SelectTextIndexFields();
   if (fields.empty()) return;
   const std::size_t record_size = DataFile().GetRecordSize();
@@ -225,7 +206,7 @@ void TDataCursor::IndexRecordText(std::uint8_t* record) {
 }
 
 bool TDataCursor::UpdateRecordText(std::uint8_t* new_record, std::uint8_t* old_record) {
-  TIndexRestore restore(*this);
+  TCursorIndexRestore restore(*this);
   const std::vector<TEngineFieldDesc> fields = SelectTextIndexFields();
   if (fields.empty()) return false;
   const std::size_t record_size = DataFile().GetRecordSize();
@@ -260,7 +241,7 @@ bool TDataCursor::UpdateRecordText(std::uint8_t* new_record, std::uint8_t* old_r
 }
 
 void TDataCursor::UnindexRecordText(std::uint8_t* record) {
-  TIndexRestore restore(*this);
+  TCursorIndexRestore restore(*this);
   const std::vector<TEngineFieldDesc> fields = SelectTextIndexFields();
   if (fields.empty()) return;
   const std::size_t record_size = DataFile().GetRecordSize();
@@ -282,7 +263,7 @@ void TDataCursor::UnindexRecordText(std::uint8_t* record) {
 }
 
 bool TDataCursor::VerifyRecordText(std::uint8_t* record) {
-  TIndexRestore restore(*this);
+  TCursorIndexRestore restore(*this);
   const std::vector<TEngineFieldDesc> fields = SelectTextIndexFields();
   if (fields.empty()) return true;
   const std::size_t record_size = DataFile().GetRecordSize();

@@ -6,6 +6,7 @@
 
 #include "engine/core/storage/descriptors.h"
 #include "engine/core/storage/table_context.h"
+#include "engine/files/text/collation.h"
 
 namespace engine::index_file_detail {
 
@@ -13,8 +14,6 @@ namespace engine::index_file_detail {
 std::string TrimText(std::string_view text);
 // Upper case by the Windows-1252 rules of the engine's case mapping.
 std::string UpperText(std::string_view text);
-// Equal ignoring case.
-bool SameTextNoCase(std::string_view a, std::string_view b);
 // A secondary index name is acceptable: trimmed and upper-cased it starts
 // with a letter, "_" or a character 128-254.
 bool ValidIndexNameStart(std::string_view name);

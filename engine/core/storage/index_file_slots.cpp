@@ -27,14 +27,6 @@ std::string UpperText(std::string_view text) {
   return result;
 }
 
-bool SameTextNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperCaseChar(a[i]) != UpperCaseChar(b[i])) return false;
-  }
-  return true;
-}
-
 bool ValidIndexNameStart(std::string_view name) {
   std::string upper = UpperText(TrimText(name));
   return !upper.empty() && IsIdentStartChar(static_cast<unsigned char>(upper[0]));

@@ -80,6 +80,8 @@ void UpperCaseLocale(std::uint16_t language_id, std::uint16_t sort_id, std::stri
 void LowerCaseLocale(std::uint16_t language_id, std::uint16_t sort_id, std::string& text);
 char UpperCaseChar(char c);
 char LowerCaseChar(char c);
+// Equal ignoring letter case (names of fields, indexes, datasets).
+bool SameTextNoCase(std::string_view a, std::string_view b);
 
 // ---------------------------------------------------------------- word lists
 

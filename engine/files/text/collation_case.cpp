@@ -41,6 +41,14 @@ void MapInPlace(const std::array<char, 256>& table, std::span<char> text) {
 char UpperCaseChar(char c) { return Tables().upper[static_cast<unsigned char>(c)]; }
 char LowerCaseChar(char c) { return Tables().lower[static_cast<unsigned char>(c)]; }
 
+bool SameTextNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (UpperCaseChar(a[i]) != UpperCaseChar(b[i])) return false;
+  }
+  return true;
+}
+
 void UpperCaseLocale(std::uint16_t, std::uint16_t, std::span<char> text) { MapInPlace(Tables().upper, text); }
 void LowerCaseLocale(std::uint16_t, std::uint16_t, std::span<char> text) { MapInPlace(Tables().lower, text); }
 

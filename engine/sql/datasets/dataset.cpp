@@ -8,17 +8,6 @@
 #include "engine/sql/datasets/dataset_internal.h"
 
 namespace engine {
-namespace {
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperCaseChar(a[i]) != UpperCaseChar(b[i])) return false;
-  return true;
-}
-
-}  // namespace
-
 TDataSet::TDataSet() : field_defs_(*this) {}
 
 TDataSet::~TDataSet() {
@@ -46,7 +35,7 @@ TField& TDataSet::Fields(int index) const {
 
 TField* TDataSet::FindField(std::string_view name) const {
   for (const auto& field : fields_)
-    if (SameName(field->FieldName(), name)) return field.get();
+    if (SameTextNoCase(field->FieldName(), name)) return field.get();
   return nullptr;
 }
 
@@ -123,7 +112,7 @@ void TDataSet::BindFields() {
       dynamic.clear();
       for (const TFieldDef& def : field_defs_) {
         for (const auto& other : others)
-          if (SameName(other->FieldName(), def.Name)) DatabaseErrorFmt(kSDuplicateFieldName, {def.Name});
+          if (SameTextNoCase(other->FieldName(), def.Name)) DatabaseErrorFmt(kSDuplicateFieldName, {def.Name});
         dynamic.push_back(std::make_unique<TField>(*this, def.Name, def.DataType, def.Size, TFieldKind::fkData));
         dynamic.back()->dynamic_ = true;
         dynamic.back()->required_ = def.Required;

@@ -12,13 +12,6 @@
 namespace engine {
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperCaseChar(a[i]) != UpperCaseChar(b[i])) return false;
-  return true;
-}
-
 struct TRange {
   std::int64_t min;
   std::int64_t max;
@@ -70,7 +63,7 @@ TFieldDef& TFieldDefs::Add(std::string_view name, TFieldType type, int size, boo
 
 int TFieldDefs::IndexOf(std::string_view name) const {
   for (std::size_t i = 0; i < items_.size(); ++i)
-    if (SameName(items_[i].Name, name)) return static_cast<int>(i);
+    if (SameTextNoCase(items_[i].Name, name)) return static_cast<int>(i);
   return -1;
 }
 
@@ -194,8 +187,8 @@ TValue TField::Convert(const TValue& value) const {
       case K::String: {
         const std::string text = Trimmed(value.String());
         if (text.empty()) return TValue();
-        if (SameName(text, "True") || SameName(text, "T")) return TValue(true);
-        if (SameName(text, "False") || SameName(text, "F")) return TValue(false);
+        if (SameTextNoCase(text, "True") || SameTextNoCase(text, "T")) return TValue(true);
+        if (SameTextNoCase(text, "False") || SameTextNoCase(text, "F")) return TValue(false);
         DatabaseErrorFmt(kSInvalidBoolValue, {value.String(), name_});
       }
       case K::Float: AccessError("Float");

@@ -11,13 +11,6 @@
 namespace engine {
 namespace {
 
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (UpperCaseChar(a[i]) != UpperCaseChar(b[i])) return false;
-  return true;
-}
-
 int Sign(auto a, auto b) { return a < b ? -1 : (b < a ? 1 : 0); }
 
 // NULL first; texts as unsigned bytes (optionally upper-cased).
@@ -60,13 +53,13 @@ TMemoryDataSet::~TMemoryDataSet() {
 
 void TMemoryDataSet::AddIndex(std::string_view name, std::string_view fields, TIndexOptions options) {
   for (const TIndexDef& index : indexes_)
-    if (SameName(index.Name, name)) DatabaseErrorFmt(kSDuplicateIndexName, {name});
+    if (SameTextNoCase(index.Name, name)) DatabaseErrorFmt(kSDuplicateIndexName, {name});
   indexes_.push_back({std::string(name), std::string(fields), options});
 }
 
 void TMemoryDataSet::SetIndexName(std::string_view name) {
   if (!name.empty() && std::none_of(indexes_.begin(), indexes_.end(),
-                                    [&](const TIndexDef& index) { return SameName(index.Name, name); }))
+                                    [&](const TIndexDef& index) { return SameTextNoCase(index.Name, name); }))
     DatabaseErrorFmt(kSIndexNotFound, {name});
   if (Active()) CheckBrowseMode();
   const std::string old_name = std::exchange(index_name_, std::string(name));
@@ -107,7 +100,7 @@ void TMemoryDataSet::PrepareOrder() {
   std::string fields = index_field_names_;
   TIndexOptions options = 0;
   for (const TIndexDef& index : indexes_)
-    if (!index_name_.empty() && SameName(index.Name, index_name_)) {
+    if (!index_name_.empty() && SameTextNoCase(index.Name, index_name_)) {
       fields = index.Fields;
       options = index.Options;
     }
