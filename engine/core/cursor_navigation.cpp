@@ -216,6 +216,44 @@ void TDataCursor::LoadCurrentRecord(bool forward) {
 
 namespace {
 
+// Most records a walk in index order buffers ahead at once, and the share of
+// the data file's buffers it may take for them (at most one in four).
+constexpr int kMaxLeafPrefetch = 64;
+constexpr int kLeafPrefetchShare = 4;
+
+// Buffers the records of the entries that follow `entry` in `leaf` (in the
+// walk's direction) while the read lock the cursor's last load took is still
+// held. In index order neighbouring entries point at scattered slots, which
+// the block read-ahead of the data file cannot cover: without this every
+// record of the walk would take (and give back) the table's read lock and
+// re-check the change counters of every file on its own. Entries past
+// `bound` (the range's far bound in the walk's direction, null when none)
+// are left alone. Only an optimisation: it stops at the first slot outside
+// the file, at the first sign of a change and on any failure; the walk's own
+// load reports the error when it reaches that record.
+void PrefetchLeafRecords(TDataCursor& cursor, TDataFile& data, const TPage& leaf, int entry, bool forward,
+                         const std::uint8_t* bound, std::uint16_t key_size) {
+  if (data.JournalActive()) return;  // a write journal would save every record taken
+  const int budget = std::min(kMaxLeafPrefetch, data.BufferLimit() / kLeafPrefetchShare);
+  const std::int32_t slots = data.GetRecordSlotCount();
+  try {
+    for (int i = 1; i <= budget; ++i) {
+      const int at = forward ? entry + i : entry - i;
+      if (at < 1 || at > leaf.EntryCount()) return;
+      if (bound != nullptr) {
+        const int c = cursor.CompareKeys(leaf.GetKey(at), bound, key_size);
+        if (forward ? c > 0 : c < 0) return;
+      }
+      const auto slot = static_cast<std::int32_t>(leaf.GetPointer(at));
+      if (slot < 1 || slot > slots) return;
+      TRecordPin pin;
+      if (!data.GetRecord(&cursor, slot, false, false, forward, pin)) return;
+    }
+  } catch (...) {
+    // Nothing to report for a record not asked for yet.
+  }
+}
+
 void CopyOrClear(const std::vector<std::uint8_t>& from, std::uint8_t* to, std::size_t size, bool clear) {
   if (to == nullptr) return;
   if (clear) {
@@ -258,7 +296,12 @@ TEngineErrorCode TDataCursor::GetNextRecord(std::uint8_t* record) {
     CopyOrClear(record_buffer_, record, record_size_, true);
     return ENGINE_EOF;
   }
+  const bool had_read_lock = read_locked_;
   LoadCurrentRecord(true);
+  if (!had_read_lock && read_locked_ && !IsPhysicalOrder() && position_.leaf) {
+    PrefetchLeafRecords(*this, DataFile(), *position_.leaf, position_.entry, true,
+                        range_.active ? range_.end_key.data() : nullptr, index_.desc.KeySize);
+  }
   CopyOrClear(record_buffer_, record, record_size_, false);
   return 0;
 }
@@ -276,7 +319,12 @@ TEngineErrorCode TDataCursor::GetPriorRecord(std::uint8_t* record) {
     CopyOrClear(record_buffer_, record, record_size_, true);
     return ENGINE_BOF;
   }
+  const bool had_read_lock = read_locked_;
   LoadCurrentRecord(false);
+  if (!had_read_lock && read_locked_ && !IsPhysicalOrder() && position_.leaf) {
+    PrefetchLeafRecords(*this, DataFile(), *position_.leaf, position_.entry, false,
+                        range_.active ? range_.start_key.data() : nullptr, index_.desc.KeySize);
+  }
   CopyOrClear(record_buffer_, record, record_size_, false);
   return 0;
 }
@@ -299,7 +347,12 @@ TEngineErrorCode TDataCursor::ReadRecordBlock(std::int32_t& count, std::uint8_t*
       result = ENGINE_EOF;
       break;
     }
+    const bool had_read_lock = read_locked_;
     LoadCurrentRecord(true);
+    if (!had_read_lock && read_locked_ && !IsPhysicalOrder() && position_.leaf) {
+      PrefetchLeafRecords(*this, DataFile(), *position_.leaf, position_.entry, true,
+                          range_.active ? range_.end_key.data() : nullptr, index_.desc.KeySize);
+    }
     CopyOrClear(record_buffer_, slot, record_size_, false);
   }
   count = i;

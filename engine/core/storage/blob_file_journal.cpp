@@ -24,10 +24,13 @@ void TBlobFile::CommitJournal() noexcept { journal_.End(); }
 void TBlobFile::JournalBlock(std::int32_t block_no, const TBlock* block) {
   const auto key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(block_no));
   if (journal_.Saved(key)) return;
-  TSavedBlock image;
+  // The spare image may hold an earlier write's block: every member used
+  // at rollback is set here (a created block needs only the flag).
+  TSavedBlock& image = journal_.Spare();
   if (block == nullptr) {
     image.created = true;
   } else {
+    image.created = false;
     image.changed = block->changed_;
     image.used = block->used_;
     image.stamp = block->stamp_;
@@ -36,7 +39,7 @@ void TBlobFile::JournalBlock(std::int32_t block_no, const TBlock* block) {
     image.next = block->next_;
     image.data = block->data_;
   }
-  journal_.Save(key, std::move(image));
+  journal_.KeepSpare(key);
 }
 
 void TBlobFile::RollbackJournal() {

@@ -250,6 +250,8 @@ class TDataFile : public TFileHandler {
   std::int32_t BufferLimit() const { return buffer_limit_; }
   std::int32_t RecordsPerBlock() const { return records_per_block_; }
   std::size_t PooledCount() const { return pool_ ? pool_->Count() : 0; }
+  // Buffered records that are neither changed nor in use.
+  std::size_t ReusableCount() const { return reusable_count_; }
 
   // ---- Record sort state ----
   // Rewrites the records in the order of the request's fields, with its
@@ -291,11 +293,18 @@ class TDataFile : public TFileHandler {
   TRecord* FindBuffered(std::int32_t slot);
   TRecord* NewBufferedRecord(std::int32_t slot);
   TRecord* FindReusable() const;
+  // Called by a buffered record whose Reusable() turned true or false.
+  void CountReusable(bool became_reusable) {
+    if (became_reusable) ++reusable_count_;
+    else --reusable_count_;
+  }
   void LinkNewest(TRecord* record);
   void Unlink(TRecord* record);
   void TouchNewest(TRecord* record);
   std::unique_ptr<TRecord> RemoveBuffered(TRecord* record);
-  bool EvictOne();
+  // Evicts up to `count` of the oldest reusable records in one pass over
+  // the sorted list; how many went.
+  std::size_t EvictOldest(std::size_t count);
   TRecord* ReadBlock(std::int32_t slot, std::int32_t count, bool forward);
   void CheckAppendAllowed(std::int32_t slot) const;
 
@@ -316,6 +325,11 @@ class TDataFile : public TFileHandler {
   TRecord* newest_ = nullptr;
   TRecord* oldest_ = nullptr;
   std::vector<std::unique_ptr<TRecord>> buffered_;  // sorted by RecordNo
+  // How many of buffered_ are Reusable(): while a transaction or an
+  // exclusive bulk insert keeps every buffered record changed it is 0, and
+  // FindReusable answers at once instead of walking the whole buffer for
+  // every new record.
+  std::size_t reusable_count_ = 0;
   std::int32_t buffer_limit_ = 0;
   std::vector<TRecord*> write_list_;
   std::unique_ptr<TRecordStack> pool_;

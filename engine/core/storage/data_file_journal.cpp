@@ -25,16 +25,22 @@ void TDataFile::CommitJournal() noexcept { journal_.End(); }
 void TDataFile::JournalNewSlot(std::int32_t slot) {
   const auto key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(slot));
   if (journal_.Saved(key)) return;
-  journal_.Save(key, TSavedRecord{.created = true, .modified = false, .bytes = {}});
+  TSavedRecord& image = journal_.Spare();
+  image.created = true;
+  image.modified = false;
+  image.bytes.clear();
+  journal_.KeepSpare(key);
 }
 
 void TDataFile::JournalRecord(const TRecord& record) {
   const auto key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(record.RecordNo()));
   if (journal_.Saved(key)) return;
   const std::span<const std::uint8_t> bytes = record.GetBuffer();
-  journal_.Save(
-      key,
-      TSavedRecord{.created = false, .modified = record.Modified(), .bytes = {bytes.begin(), bytes.end()}});
+  TSavedRecord& image = journal_.Spare();  // its byte buffer is reused
+  image.created = false;
+  image.modified = record.Modified();
+  image.bytes.assign(bytes.begin(), bytes.end());
+  journal_.KeepSpare(key);
 }
 
 void TDataFile::RollbackJournal() {
@@ -65,7 +71,7 @@ void TDataFile::RollbackJournal() {
     if (record->buffer_.size() < image.bytes.size()) table_->Fail(ENGINE_FILECORRUPT);
     std::memcpy(record->buffer_.data(), image.bytes.data(), image.bytes.size());
     record->size_ = static_cast<std::uint16_t>(image.bytes.size());
-    record->modified_ = image.modified;
+    record->SetModified(image.modified);
   });
   header_ = journal_.Header();
 }

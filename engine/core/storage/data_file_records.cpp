@@ -4,7 +4,10 @@
 // Buffered records sit in two orders at once: `buffered_`, sorted by slot
 // number (looked up by bisection), and the recency list from newest_ (last
 // used) to oldest_. A record is reusable when it is neither Modified nor in
-// use; only reusable records are reloaded, recycled or evicted.
+// use; only reusable records are reloaded, recycled or evicted. A record
+// counts as buffered (TRecord::listed_) from LinkNewest to Unlink, and
+// reusable_count_ holds how many buffered records are reusable: TRecord
+// reports every change of its Modified flag or use count.
 #include <algorithm>
 #include <cstring>
 
@@ -55,6 +58,10 @@ void TDataFile::CheckAppendAllowed(std::int32_t slot) const {
 // ---- Recency list and sorted list -----------------------------------------------------
 
 void TDataFile::LinkNewest(TRecord* record) {
+  if (!record->listed_) {
+    record->listed_ = true;
+    if (record->Reusable()) ++reusable_count_;
+  }
   record->newer_ = nullptr;
   record->older_ = newest_;
   if (newest_ != nullptr) newest_->newer_ = record;
@@ -68,6 +75,10 @@ void TDataFile::Unlink(TRecord* record) {
   if (record->newer_ != nullptr) record->newer_->older_ = record->older_;
   else if (newest_ == record) newest_ = record->older_;
   record->older_ = record->newer_ = nullptr;
+  if (record->listed_) {
+    record->listed_ = false;
+    if (record->Reusable()) --reusable_count_;
+  }
 }
 
 void TDataFile::TouchNewest(TRecord* record) {
@@ -103,6 +114,7 @@ std::unique_ptr<TRecord> TDataFile::RemoveBuffered(TRecord* record) {
 }
 
 TRecord* TDataFile::FindReusable() const {
+  if (reusable_count_ == 0) return nullptr;
   for (TRecord* record = oldest_; record != nullptr; record = record->newer_)
     if (record->Reusable()) return record;
   return nullptr;
@@ -140,16 +152,28 @@ TRecord* TDataFile::NewBufferedRecord(std::int32_t slot) {
   return raw;
 }
 
-bool TDataFile::EvictOne() {
-  TRecord* victim = FindReusable();
-  if (victim == nullptr && !table_->TransactionLockHeld()) {
-    WriteRecords();
-    victim = FindReusable();
+std::size_t TDataFile::EvictOldest(std::size_t count) {
+  std::size_t evicted = 0;
+  for (TRecord* record = oldest_; record != nullptr && evicted < count;) {
+    TRecord* newer = record->newer_;
+    if (record->Reusable()) {
+      Unlink(record);  // no longer listed: the pass below takes it out
+      ++evicted;
+    }
+    record = newer;
   }
-  if (victim == nullptr) return false;
-  std::unique_ptr<TRecord> record = RemoveBuffered(victim);
-  pool_->Push(record);
-  return true;
+  if (evicted == 0) return 0;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < buffered_.size(); ++i) {
+    if (!buffered_[i]->listed_) {
+      pool_->Push(buffered_[i]);
+    } else {
+      if (kept != i) buffered_[kept] = std::move(buffered_[i]);
+      ++kept;
+    }
+  }
+  buffered_.resize(kept);
+  return evicted;
 }
 
 // ---- Reading ---------------------------------------------------------------------------------
@@ -295,6 +319,7 @@ bool TDataFile::WriteRecords() {
 void TDataFile::DiscardRecords() {
   for (auto& record : buffered_) {
     record->older_ = record->newer_ = nullptr;
+    record->listed_ = false;
     if (record->UseCount() > 0) {
       // Still held by a caller: it leaves the buffers now and returns to the
       // pool when the caller gives it back.
@@ -305,6 +330,7 @@ void TDataFile::DiscardRecords() {
     }
   }
   buffered_.clear();
+  reusable_count_ = 0;
   newest_ = oldest_ = nullptr;
   if (journal_.Active()) journal_.Restart(header_);
 }
@@ -315,7 +341,16 @@ void TDataFile::TrimBuffers() {
   const std::uint32_t by_size =
       header_.RecordSize == 0 ? settings.MaxDataBufferCount : settings.MaxDataBufferSize / header_.RecordSize;
   const std::int64_t limit = std::max<std::int64_t>(1, std::min(by_size, settings.MaxDataBufferCount));
-  while (static_cast<std::int64_t>(buffered_.size()) > limit && EvictOne()) {
+  // The oldest reusable records go first; outside a transaction the
+  // changed ones are then written and the oldest of those go too. The
+  // sorted list is compacted once per round, not once per record: closing
+  // after a bulk insert drops most of a large buffer.
+  for (int round = 0; round < 2 && static_cast<std::int64_t>(buffered_.size()) > limit; ++round) {
+    if (round == 1) {
+      if (table_->TransactionLockHeld()) break;
+      WriteRecords();
+    }
+    EvictOldest(static_cast<std::size_t>(static_cast<std::int64_t>(buffered_.size()) - limit));
   }
   buffer_limit_ = static_cast<std::int32_t>(std::max<std::int64_t>(static_cast<std::int64_t>(buffered_.size()), limit));
 }

@@ -28,14 +28,17 @@ void TIndexFile::CommitJournal() noexcept { journal_.End(); }
 void TIndexFile::JournalPage(std::uint8_t slot, std::uint32_t page_no, const TPage* page) {
   const std::uint64_t key = PageKey(slot, page_no);
   if (journal_.Saved(key)) return;
-  TSavedPage image;
+  // The spare image may hold the page copy of an earlier write: Assign
+  // overwrites all of it.
+  TSavedPage& image = journal_.Spare();
   if (page == nullptr) {
     image.created = true;
   } else {
-    image.page = std::make_unique<TPage>();
+    if (!image.page) image.page = std::make_unique<TPage>();
     image.page->Assign(*page);
+    image.created = false;
   }
-  journal_.Save(key, std::move(image));
+  journal_.KeepSpare(key);
 }
 
 void TIndexFile::RollbackJournal() {

@@ -37,41 +37,41 @@ void TRecord::Clear(bool new_record) {
   std::fill(buffer_.begin(), buffer_.end(), std::uint8_t{0});
   if (new_record) engine::SetRecordId(buffer_, data_file_->NextAutoInc());
   SetRecordLink(buffer_, record_no_);
-  modified_ = false;
+  SetModified(false);
 }
 
 void TRecord::LoadFrom(std::uint8_t* slot) {
   if (data_file_->IsEncrypted()) UnscrambleBlock(slot, size_, kRecordScrambleKey);
   std::memcpy(buffer_.data(), slot, size_);
   if (GetRecordStatus(buffer_) == kRecordActive) SetRecordLink(buffer_, record_no_);
-  modified_ = false;
+  SetModified(false);
 }
 
 void TRecord::StoreTo(std::uint8_t* slot) {
   std::memcpy(slot, buffer_.data(), size_);
   if (data_file_->IsEncrypted()) ScrambleBlock(slot, size_, kRecordScrambleKey);
-  modified_ = false;
+  SetModified(false);
 }
 
 bool TRecord::IsDeleted() const { return GetRecordStatus(buffer_) == kRecordDeleted; }
 
 void TRecord::SetDeleted() {
   SetRecordStatus(buffer_, kRecordDeleted);
-  modified_ = true;
+  SetModified(true);
 }
 
 std::int32_t TRecord::GetNextFree() const { return IsDeleted() ? GetRecordLink(buffer_) : 0; }
 
 void TRecord::SetNextFree(std::int32_t slot) {
   SetRecordLink(buffer_, slot);
-  modified_ = true;
+  SetModified(true);
 }
 
 std::int32_t TRecord::GetRecordId() const { return engine::GetRecordId(buffer_); }
 
 void TRecord::SetRecordId(std::int32_t id) {
   engine::SetRecordId(buffer_, id);
-  modified_ = true;
+  SetModified(true);
 }
 
 void TRecord::SetRecordNo(std::int32_t record_no) {
@@ -81,7 +81,7 @@ void TRecord::SetRecordNo(std::int32_t record_no) {
 
 void TRecord::Assign(const TRecord& other) {
   data_file_ = other.data_file_;
-  modified_ = other.modified_;
+  SetModified(other.modified_);
   record_no_ = other.record_no_;
   std::memcpy(buffer_.data(), other.buffer_.data(), std::min(size_, other.size_));
 }
@@ -96,22 +96,43 @@ void TRecord::CopyFields(std::span<const std::uint8_t> bytes) {
     if (end > kFirstFieldOffset)
       std::memcpy(buffer_.data() + kFirstFieldOffset, bytes.data() + kFirstFieldOffset, end - kFirstFieldOffset);
   }
-  modified_ = true;
+  SetModified(true);
 }
 
 std::span<std::uint8_t> TRecord::EditBuffer() {
-  modified_ = true;
+  SetModified(true);
   return {buffer_.data(), size_};
 }
 
 void TRecord::AddUse() {
   // A use count that wrapped would let the buffer recycle a record in use.
   if (use_count_ == std::numeric_limits<std::int16_t>::max()) data_file_->Table().Fail(ENGINE_FILECORRUPT);
+  const bool was = Reusable();
   ++use_count_;
+  NoteReusable(was);
 }
 
 void TRecord::ReleaseUse() {
-  if (use_count_ > 0) --use_count_;
+  if (use_count_ <= 0) return;
+  const bool was = Reusable();
+  --use_count_;
+  NoteReusable(was);
+}
+
+void TRecord::ClearUse() {
+  const bool was = Reusable();
+  use_count_ = 0;
+  NoteReusable(was);
+}
+
+void TRecord::SetModified(bool modified) {
+  const bool was = Reusable();
+  modified_ = modified;
+  NoteReusable(was);
+}
+
+void TRecord::NoteReusable(bool was) {
+  if (listed_ && was != Reusable()) data_file_->CountReusable(!was);
 }
 
 // ---- TRecordStack -------------------------------------------------------------
@@ -123,6 +144,7 @@ std::unique_ptr<TRecord> TRecordStack::Pop() {
   records_.pop_back();
   record->SetSize(data_file_->GetRecordSize());
   record->older_ = record->newer_ = nullptr;
+  record->listed_ = false;
   record->detached_ = false;
   record->ClearUse();
   record->Clear(false);

@@ -71,12 +71,12 @@ class TRecord {
   std::span<std::uint8_t> EditBuffer();
 
   bool Modified() const { return modified_; }
-  void MarkModified() { modified_ = true; }
+  void MarkModified() { SetModified(true); }
 
   std::int16_t UseCount() const { return use_count_; }
   void AddUse();
   void ReleaseUse();  // never below 0
-  void ClearUse() { use_count_ = 0; }
+  void ClearUse();
   // Neither Modified nor in use: a block read may reload it and the buffer
   // may recycle it.
   bool Reusable() const { return !modified_ && use_count_ <= 0; }
@@ -93,6 +93,13 @@ class TRecord {
   friend class TDataFile;
   friend class TRecordStack;
 
+  // Every change of Modified or the use count goes through these two, so
+  // that the data file's count of reusable buffered records stays exact.
+  void SetModified(bool modified);
+  // Tells the data file when a buffered record stopped or started being
+  // reusable; `was` is Reusable() before the change.
+  void NoteReusable(bool was);
+
   TDataFile* data_file_;
   bool modified_ = false;
   std::int16_t use_count_ = 0;
@@ -105,6 +112,8 @@ class TRecord {
   // Dropped from the buffers while still in use: goes to the pool at its
   // last release.
   bool detached_ = false;
+  // In the data file's recency list (so counted among its buffered records).
+  bool listed_ = false;
   TEngineBuffer key_buffer_;
   std::uint32_t key_size_ = 0;
 };

@@ -17,6 +17,7 @@
 // no longer buffered equals its disk bytes and needs nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <utility>
@@ -31,27 +32,40 @@ struct TSavedRecord {
   std::vector<std::uint8_t> bytes;
 };
 
-// `THeaderState` is a plain copyable value; `TImage` may be move-only.
+// `THeaderState` is a plain copyable value; `TImage` is default
+// constructible and move-assignable (it may be move-only).
+//
+// The saved images stay allocated between writes (up to kSpareImages of
+// them): a write takes a spare image left by an earlier one and fills it in
+// place (Spare, then KeepSpare), so that copying a page or a record reuses
+// the storage of the last write instead of allocating for every object of
+// every write. A small journal is searched linearly; a large one keeps a
+// hash index of its keys.
 template <class THeaderState, class TImage>
 class TWriteJournal {
  public:
+  // Images kept for reuse after a write; a larger write frees the rest.
+  static constexpr std::size_t kSpareImages = 64;
+  // Up to this many saved objects a key is found by a linear search.
+  static constexpr std::size_t kLinearSearch = 32;
+
   bool Active() const { return active_; }
 
   void Begin(const THeaderState& header) noexcept {
-    images_.clear();
+    Reset();
     header_ = header;
     active_ = true;
   }
   // Ends the journal and drops what it saved.
   void End() noexcept {
     active_ = false;
-    images_.clear();
+    Reset();
   }
   // The file dropped its buffers and took its header from disk again: the
   // saved objects no longer describe anything buffered, and a rollback
   // returns to the header as it is now.
   void Restart(const THeaderState& header) noexcept {
-    images_.clear();
+    Reset();
     header_ = header;
   }
   // Takes the header state again, keeping the saved objects.
@@ -60,32 +74,88 @@ class TWriteJournal {
   const THeaderState& Header() const { return header_; }
 
   // True when `key` was saved already (only its first take counts).
-  bool Saved(std::uint64_t key) const { return images_.find(key) != images_.end(); }
-  // Saves the prior state of `key`. The caller builds the image completely
-  // first, so a failure here leaves the journal without a half image.
-  void Save(std::uint64_t key, TImage&& image) { images_.try_emplace(key, std::move(image)); }
+  bool Saved(std::uint64_t key) const { return Find(key) != kNone; }
+  // A spare image for the next save. It holds whatever an earlier write
+  // left in it: the caller sets every member before KeepSpare. Until then
+  // it is not part of the journal, so a failure while filling it leaves no
+  // half image behind.
+  TImage& Spare() {
+    if (used_ == entries_.size()) entries_.emplace_back();
+    return entries_[used_].image;
+  }
+  // Keeps the image Spare returned as the prior state of `key`, which must
+  // not be saved yet.
+  void KeepSpare(std::uint64_t key) {
+    Spare();  // an entry exists at used_
+    entries_[used_].key = key;
+    ++used_;
+    if (used_ > kLinearSearch) {
+      if (index_.empty()) {
+        for (std::size_t i = 0; i < used_; ++i) index_.emplace(entries_[i].key, i);
+      } else {
+        index_.emplace(key, used_ - 1);
+      }
+    }
+  }
+  // Saves the prior state of `key` unless it is saved already. The caller
+  // builds the image completely first.
+  void Save(std::uint64_t key, TImage&& image) {
+    if (Saved(key)) return;
+    Spare() = std::move(image);
+    KeepSpare(key);
+  }
 
   // Calls `restore(key, image)` for every saved object.
   template <class F>
   void ForEach(F&& restore) {
-    for (auto& [key, image] : images_) restore(key, image);
+    for (std::size_t i = 0; i < used_; ++i) restore(entries_[i].key, entries_[i].image);
   }
   // Forgets the saved objects whose key satisfies `drop`.
   template <class P>
   void ForgetIf(P&& drop) {
-    for (auto it = images_.begin(); it != images_.end();) {
-      if (drop(it->first))
-        it = images_.erase(it);
-      else
-        ++it;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < used_; ++i) {
+      if (drop(entries_[i].key)) continue;
+      if (kept != i) std::swap(entries_[kept], entries_[i]);
+      ++kept;
+    }
+    used_ = kept;
+    index_.clear();
+    if (used_ > kLinearSearch) {
+      for (std::size_t i = 0; i < used_; ++i) index_.emplace(entries_[i].key, i);
     }
   }
-  std::size_t SavedCount() const { return images_.size(); }
+  std::size_t SavedCount() const { return used_; }
 
  private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  struct TEntry {
+    std::uint64_t key = 0;
+    TImage image{};
+  };
+
+  std::size_t Find(std::uint64_t key) const {
+    if (used_ > kLinearSearch) {
+      const auto it = index_.find(key);
+      return it == index_.end() ? kNone : it->second;
+    }
+    for (std::size_t i = 0; i < used_; ++i)
+      if (entries_[i].key == key) return i;
+    return kNone;
+  }
+  // Forgets every saved object; the first kSpareImages images stay for reuse.
+  void Reset() noexcept {
+    used_ = 0;
+    index_.clear();
+    if (entries_.size() > kSpareImages) entries_.resize(kSpareImages);
+  }
+
   bool active_ = false;
   THeaderState header_{};
-  std::unordered_map<std::uint64_t, TImage> images_;
+  std::vector<TEntry> entries_;  // [0, used_) saved, the rest spare
+  std::size_t used_ = 0;
+  std::unordered_map<std::uint64_t, std::size_t> index_;  // only past kLinearSearch
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/core/cursor_fixture.h"
@@ -200,6 +201,64 @@ TEST_F(CursorNavigationTest, ChangesOfAnotherWriterAreNoticedOnTheNextRead) {
     EXPECT_EQ(cursor->GetRecordCount(), 7);
     EXPECT_FALSE(cursor->Table()->IsReadLocked());
   }
+}
+
+// Index order over slots scattered through a data file larger than its
+// buffers: the walk buffers the records of the entries ahead of it in the
+// leaf under one read lock. Every record still comes once, in key order,
+// both ways, the range's bounds hold and no read lock is left behind.
+TEST_F(CursorNavigationTest, IndexWalksOverScatteredSlotsReadEveryRecordOnce) {
+  session_->SetMaxDataBufferSize(2048);
+  auto cursor = OpenVehicles();
+  constexpr std::int32_t kCount = 1200;
+  constexpr std::int32_t kModulus = 1201;  // prime: KM runs over 1..1200 once
+  std::vector<std::pair<std::int32_t, std::int32_t>> by_km;  // (KM, CODIGO)
+  for (std::int32_t codigo = 1; codigo <= kCount; ++codigo) {
+    const std::int32_t km = codigo * 37 % kModulus;
+    AppendVehicle(*cursor, {codigo, "SEAT", km});
+    by_km.emplace_back(km, codigo);
+  }
+  std::sort(by_km.begin(), by_km.end());
+  auto codigos = [&](std::int32_t from_km, std::int32_t to_km, bool forward) {
+    std::vector<std::int32_t> wanted;
+    for (const auto& [km, codigo] : by_km)
+      if (km >= from_km && km <= to_km) wanted.push_back(codigo);
+    if (!forward) std::reverse(wanted.begin(), wanted.end());
+    return wanted;
+  };
+  cursor->SetIndexName("IKM");
+  struct Case {
+    bool ranged;
+    std::int32_t from, to;
+    bool forward;
+  };
+  const Case cases[] = {{false, 1, kCount, true}, {false, 1, kCount, false}, {true, 300, 340, true},
+                        {true, 300, 340, false}, {true, 1190, 5000, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.ranged << " " << c.from << ".." << c.to << " " << c.forward);
+    if (c.ranged) {
+      SetKmRange(*cursor, c.from, c.to);
+    } else {
+      cursor->ResetRange();
+    }
+    if (c.forward) {
+      cursor->SetToBegin();
+    } else {
+      cursor->SetToEnd();
+    }
+    EXPECT_EQ(Scan(*cursor, c.forward), codigos(c.from, c.to, c.forward));
+    EXPECT_FALSE(cursor->Table()->IsReadLocked());
+  }
+  // A block read walks the same way.
+  cursor->ResetRange();
+  cursor->SetToBegin();
+  std::vector<std::uint8_t> block(100u * cursor->RecordSize(), 0);
+  std::int32_t count = 100;
+  ASSERT_EQ(cursor->ReadRecordBlock(count, block.data()), 0);
+  ASSERT_EQ(count, 100);
+  const std::vector<std::int32_t> all = codigos(1, kCount, true);
+  for (std::int32_t i = 0; i < count; ++i)
+    EXPECT_EQ(IntOf(*cursor, block.data() + i * cursor->RecordSize(), kCodigo), all[static_cast<std::size_t>(i)]);
 }
 
 }  // namespace

@@ -249,6 +249,102 @@ TEST_F(DataFileRecordsTest, DiscardKeepsHeldRecordsAliveUntilReleased) {
   EXPECT_FALSE(file->IsOpen());
 }
 
+TEST_F(DataFileRecordsTest, ReusableCountFollowsUsesChangesWritesAndRollback) {
+  auto file = TableOf(10, 100);
+  for (int slot = 1; slot <= 5; ++slot) {
+    TRecordPin pin;
+    ASSERT_TRUE(file->GetRecord(&cursor_, slot, false, false, true, pin));
+  }
+  EXPECT_EQ(file->ReusableCount(), 5u);
+  {
+    TRecordPin held;
+    ASSERT_TRUE(file->GetRecord(&cursor_, 1, false, false, true, held));
+    EXPECT_EQ(file->ReusableCount(), 4u);
+    TRecordPin twice;  // a second use of the same record
+    ASSERT_TRUE(file->GetRecord(&cursor_, 1, false, false, true, twice));
+    twice.Release();
+    EXPECT_EQ(file->ReusableCount(), 4u);
+    TRecordPin pin;
+    ASSERT_TRUE(file->GetRecord(&cursor_, 2, false, false, true, pin));
+    SetQty(*file, *pin, 222);
+    EXPECT_EQ(file->ReusableCount(), 3u);
+  }
+  EXPECT_EQ(file->ReusableCount(), 4u);  // 2 stays changed
+  EXPECT_TRUE(file->WriteRecords());
+  EXPECT_EQ(file->ReusableCount(), 5u);
+
+  // A rolled back write: the changed record is clean again, the appended
+  // one is gone.
+  file->BeginJournal();
+  {
+    TRecordPin pin;
+    ASSERT_TRUE(file->GetRecord(&cursor_, 3, false, false, true, pin));
+    SetQty(*file, *pin, 333);
+    TRecordPin added;
+    ASSERT_TRUE(file->GetRecord(&cursor_, file->GetNextSlot(), false, false, true, added));
+    SetQty(*file, *added, 444);
+  }
+  EXPECT_EQ(file->ReusableCount(), 4u);
+  EXPECT_EQ(file->BufferedCount(), 6u);
+  file->RollbackJournal();
+  EXPECT_EQ(file->ReusableCount(), 5u);
+  EXPECT_EQ(file->BufferedCount(), 5u);
+
+  file->DiscardRecords();
+  EXPECT_EQ(file->ReusableCount(), 0u);
+  TRecordPin pin;
+  ASSERT_TRUE(file->GetRecord(&cursor_, 3, false, false, true, pin));
+  EXPECT_EQ(QtyOf(*file, *pin), 3);
+  EXPECT_EQ(file->ReusableCount(), 0u);  // in use
+  pin.Release();
+  EXPECT_EQ(file->ReusableCount(), 1u);
+}
+
+TEST_F(DataFileRecordsTest, TrimAfterALongRunOfAppendsWritesThemAndKeepsTheNewest) {
+  // Appends under the write journal, as an exclusive writer makes them:
+  // nothing is written and the buffer grows past its limit of 3.
+  auto file = TableOf(0, 3);
+  constexpr int kAppends = 500;
+  for (int i = 1; i <= kAppends; ++i) {
+    file->BeginJournal();
+    TRecordPin pin;
+    ASSERT_TRUE(file->GetRecord(&cursor_, file->GetNextSlot(), false, false, true, pin));
+    SetQty(*file, *pin, i * 7);
+    pin.Release();
+    file->CommitJournal();
+  }
+  EXPECT_EQ(file->BufferedCount(), static_cast<std::size_t>(kAppends));
+  EXPECT_EQ(file->ReusableCount(), 0u);
+
+  // Inside a transaction the changed records stay.
+  table_.transaction_lock_held = true;
+  file->TrimBuffers();
+  EXPECT_EQ(file->BufferedCount(), static_cast<std::size_t>(kAppends));
+  table_.transaction_lock_held = false;
+
+  {
+    TRecordPin held;  // in use: never evicted
+    ASSERT_TRUE(file->GetRecord(&cursor_, 10, false, false, true, held));
+    file->TrimBuffers();
+    EXPECT_EQ(file->BufferedCount(), 3u);
+    EXPECT_EQ(file->BufferLimit(), 3);
+    EXPECT_EQ(QtyOf(*file, *held), 70);
+  }
+  // The held record was changed and in use, so neither written nor evicted.
+  EXPECT_EQ(file->ReusableCount(), 2u);
+  EXPECT_TRUE(file->WriteRecords());
+  EXPECT_EQ(file->ReusableCount(), 3u);
+  ASSERT_TRUE(file->WriteHeader(true));
+  file->Close();
+  auto reopened = OpenFile();
+  ASSERT_EQ(reopened->GetNextSlot(), kAppends + 1);
+  for (int slot = 1; slot <= kAppends; ++slot) {
+    TRecordPin pin;
+    ASSERT_TRUE(reopened->GetRecord(&cursor_, slot, true, false, true, pin));
+    ASSERT_EQ(QtyOf(*reopened, *pin), slot * 7) << slot;
+  }
+}
+
 TEST_F(DataFileRecordsTest, DamagedRecordSizeIsRefusedBeforeAnyRead) {
   for (std::uint16_t bad : {0, 1, 8}) {
     PatchAt<std::uint16_t>(path_, 21, bad);

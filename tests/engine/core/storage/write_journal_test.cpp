@@ -594,5 +594,44 @@ TEST_F(WriteJournalTest, BlockCheckRefusesBlocksPastTheFileLimits) {
   database_->ReleaseTable(table, true);
 }
 
+// The journal on its own: images kept between writes, a large journal past
+// the linear search, and forgetting some keys.
+TEST(WriteJournalImagesTest, SavesFindsAndReusesImagesAcrossWrites) {
+  using TJournal = TWriteJournal<int, std::vector<std::uint8_t>>;
+  TJournal journal;
+  for (const std::size_t count : {std::size_t{3}, TJournal::kLinearSearch + 5, std::size_t{200}, std::size_t{2}}) {
+    SCOPED_TRACE(count);
+    journal.Begin(static_cast<int>(count));
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint64_t key = i * 7 + 1;
+      ASSERT_FALSE(journal.Saved(key));
+      std::vector<std::uint8_t>& image = journal.Spare();
+      image.assign(i % 5 + 1, static_cast<std::uint8_t>(i));  // whatever was there before is overwritten
+      journal.KeepSpare(key);
+      journal.Save(key, std::vector<std::uint8_t>{0xEE});  // a second save keeps the first image
+    }
+    // A spare filled but not kept is not part of the journal.
+    journal.Spare().assign(3, 0xAA);
+    EXPECT_EQ(journal.SavedCount(), count);
+    EXPECT_FALSE(journal.Saved(count * 7 + 1));
+    std::size_t seen = 0;
+    journal.ForEach([&](std::uint64_t key, std::vector<std::uint8_t>& image) {
+      const std::size_t i = (key - 1) / 7;
+      ASSERT_EQ(image, std::vector<std::uint8_t>(i % 5 + 1, static_cast<std::uint8_t>(i)));
+      ++seen;
+    });
+    EXPECT_EQ(seen, count);
+
+    journal.ForgetIf([](std::uint64_t key) { return ((key - 1) / 7) % 2 == 0; });
+    EXPECT_EQ(journal.SavedCount(), count / 2);
+    for (std::size_t i = 0; i < count; ++i) EXPECT_EQ(journal.Saved(i * 7 + 1), i % 2 == 1) << i;
+    EXPECT_EQ(journal.Header(), static_cast<int>(count));
+    journal.End();
+    EXPECT_FALSE(journal.Active());
+    EXPECT_EQ(journal.SavedCount(), 0u);
+    EXPECT_FALSE(journal.Saved(8));
+  }
+}
+
 }  // namespace
 }  // namespace engine::table_testing
