@@ -31,11 +31,13 @@ constexpr std::size_t kCharSetBytes = 32;
 constexpr std::size_t kMaxStoredWordLength = 255;
 constexpr std::uint8_t kTextSlot = static_cast<std::uint8_t>(kTextIndexSlot);
 
-// Ends the cursor's read bracket when it goes.
+// Ends the read bracket that the page reads open when it goes; a bracket the
+// caller already held stays open.
 class TEndRead {
  public:
-  explicit TEndRead(TDataCursor& cursor) : cursor_(cursor) {}
+  TEndRead(TDataCursor& cursor, bool caller_holds) : cursor_(cursor), caller_holds_(caller_holds) {}
   ~TEndRead() {
+    if (caller_holds_) return;
     try {
       cursor_.EndRead();
     } catch (...) {
@@ -46,6 +48,7 @@ class TEndRead {
 
  private:
   TDataCursor& cursor_;
+  bool caller_holds_;
 };
 
 enum class TReadOutcome { kDone, kRestart };
@@ -117,7 +120,7 @@ void TDataCursor::SetTextIndexParams(const TLanguageStringList* stop_words, cons
 // ---- Reading the stored form ------------------------------------------------------------
 
 void TDataCursor::ReadTextIndexPages() {
-  TEndRead end_read(*this);
+  TEndRead end_read(*this, read_locked_);
   TIndexFile& file = IndexFile();
   for (;;) {
     ResetTextIndexSettings();

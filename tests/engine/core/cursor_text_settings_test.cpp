@@ -53,6 +53,17 @@ TEST_F(CursorTextSettingsTest, TableWithoutStoredSettingsReportsTheDefaults) {
   EXPECT_EQ(cursor->IndexNumber(), 0);  // the current index is back
 }
 
+TEST_F(CursorTextSettingsTest, LoadingInsideAReadBracketKeepsTheCallersReadLock) {
+  Write();
+  auto cursor = OpenCursor();
+  ASSERT_FALSE(cursor->Exclusive());
+  TCursorReadBracket bracket(*cursor, true);
+  ASSERT_TRUE(cursor->Table()->IsReadLocked());
+  cursor->GetStopWords();
+  EXPECT_TRUE(cursor->TextIndexLoaded());
+  EXPECT_TRUE(cursor->Table()->IsReadLocked());
+}
+
 TEST_F(CursorTextSettingsTest, SettingsWrittenAtCloseReadBackIdentically) {
   Write();
   const struct {
