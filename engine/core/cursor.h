@@ -741,9 +741,10 @@ class TDataCursor : public TFileCursor, public TTreeCursor {
   // The definition with that field number, cursor's or table's list; false
   // when none.
   bool BlobFieldByNumber(std::uint16_t field_no, bool by_table, TEngineFieldDesc& definition) const;
-  // Lookup shared by the operations on an open value: 0, 10753 or 10030.
-  TEngineErrorCode FindOpenBlob(std::uint16_t field, const std::uint8_t* record, bool by_table,
-                                TEngineFieldDesc& definition, TBlobBuffer*& buffer) const;
+  // Lookup shared by the operations on an open value: 0, 10753 or 10030
+  // (`operation` names it when a remote cursor cannot run it).
+  TEngineErrorCode FindOpenBlob(std::string_view operation, std::uint16_t field, const std::uint8_t* record,
+                                bool by_table, TEngineFieldDesc& definition, TBlobBuffer*& buffer) const;
   // A positive handle no buffer of this cursor carries.
   std::int32_t NewBlobHandle();
   // The String and Memo fields the text index covers, in its order; none

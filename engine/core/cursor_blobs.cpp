@@ -93,8 +93,10 @@ bool TDataCursor::BlobFieldByNumber(std::uint16_t field_no, bool by_table,
   return false;
 }
 
-TEngineErrorCode TDataCursor::FindOpenBlob(std::uint16_t field, const std::uint8_t* record, bool by_table,
-                                           TEngineFieldDesc& definition, TBlobBuffer*& buffer) const {
+TEngineErrorCode TDataCursor::FindOpenBlob(std::string_view operation, std::uint16_t field,
+                                           const std::uint8_t* record, bool by_table, TEngineFieldDesc& definition,
+                                           TBlobBuffer*& buffer) const {
+  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = std::string(operation) + ": remote access not available"});
   definition = BlobFieldDef(field, by_table);
   if (definition.DataType != dtBlob) return ENGINE_NOTABLOB;
   buffer = FindBlobBuffer(BlobReference(definition, record));
@@ -186,10 +188,9 @@ TEngineErrorCode TDataCursor::OpenBlob(std::uint16_t field, std::uint8_t* record
 
 TEngineErrorCode TDataCursor::FreeBlob(std::uint16_t field, std::uint8_t* record, bool by_table,
                                        bool /*engine_open*/) {
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "free blob: remote access not available"});
   TEngineFieldDesc definition{};
   TBlobBuffer* buffer = nullptr;
-  if (const TEngineErrorCode result = FindOpenBlob(field, record, by_table, definition, buffer);
+  if (const TEngineErrorCode result = FindOpenBlob("free blob", field, record, by_table, definition, buffer);
       result != 0) {
     return result;
   }
@@ -231,10 +232,9 @@ TEngineErrorCode TDataCursor::GetBlob(std::uint16_t field, std::uint8_t* record,
                                       void* destination, std::int32_t length, std::int32_t& count,
                                       bool by_table) {
   count = 0;
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "read blob: remote access not available"});
   TEngineFieldDesc definition{};
   TBlobBuffer* buffer = nullptr;
-  if (const TEngineErrorCode result = FindOpenBlob(field, record, by_table, definition, buffer);
+  if (const TEngineErrorCode result = FindOpenBlob("read blob", field, record, by_table, definition, buffer);
       result != 0) {
     return result;
   }
@@ -254,10 +254,9 @@ TEngineErrorCode TDataCursor::GetBlob(std::uint16_t field, std::uint8_t* record,
 
 TEngineErrorCode TDataCursor::PutBlob(std::uint16_t field, std::uint8_t* record, std::int32_t offset,
                                       const void* source, std::int32_t length, bool by_table) {
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "write blob: remote access not available"});
   TEngineFieldDesc definition{};
   TBlobBuffer* buffer = nullptr;
-  if (const TEngineErrorCode result = FindOpenBlob(field, record, by_table, definition, buffer);
+  if (const TEngineErrorCode result = FindOpenBlob("write blob", field, record, by_table, definition, buffer);
       result != 0) {
     return result;
   }
@@ -276,10 +275,9 @@ TEngineErrorCode TDataCursor::PutBlob(std::uint16_t field, std::uint8_t* record,
 
 TEngineErrorCode TDataCursor::TruncateBlob(std::uint16_t field, std::uint8_t* record, std::int32_t length,
                                            bool by_table) {
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "truncate blob: remote access not available"});
   TEngineFieldDesc definition{};
   TBlobBuffer* buffer = nullptr;
-  if (const TEngineErrorCode result = FindOpenBlob(field, record, by_table, definition, buffer);
+  if (const TEngineErrorCode result = FindOpenBlob("truncate blob", field, record, by_table, definition, buffer);
       result != 0) {
     return result;
   }
@@ -292,10 +290,9 @@ TEngineErrorCode TDataCursor::TruncateBlob(std::uint16_t field, std::uint8_t* re
 TEngineErrorCode TDataCursor::GetBlobSize(std::uint16_t field, std::uint8_t* record, std::int32_t& size,
                                           bool by_table) {
   size = 0;
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "blob size: remote access not available"});
   TEngineFieldDesc definition{};
   TBlobBuffer* buffer = nullptr;
-  if (const TEngineErrorCode result = FindOpenBlob(field, record, by_table, definition, buffer);
+  if (const TEngineErrorCode result = FindOpenBlob("blob size", field, record, by_table, definition, buffer);
       result != 0) {
     return result;
   }

@@ -102,7 +102,7 @@ bool TDataCursor::ReadMemoText(const TEngineFieldDesc& field, std::uint8_t* reco
   try {
     TEngineFieldDesc definition{};
     TBlobBuffer* buffer = nullptr;
-    if (FindOpenBlob(number, record, true, definition, buffer) == 0)
+    if (FindOpenBlob("read text", number, record, true, definition, buffer) == 0)
       text = BufferText(buffer->data, buffer->size);
   } catch (...) {
     (void)FreeBlob(number, record, true, true);
