@@ -39,6 +39,7 @@
 //   cursor_write*.cpp       the write bracket, change test, edit locks
 //   cursor_blobs*.cpp       blob buffers of record buffers (blob_buffer.h)
 //   cursor_text*.cpp        the text index and text search
+//   cursor_filter*.cpp      filters and their record sets (cursor_filter.h)
 #pragma once
 
 #include <array>
@@ -50,12 +51,14 @@
 
 #include "engine/core/blob_buffer.h"
 #include "engine/core/callbacks.h"
+#include "engine/core/cursor_filter.h"
 #include "engine/core/errors.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/core/storage/descriptors.h"
 #include "engine/core/storage/index_page.h"
 #include "engine/core/storage/table_context.h"
 #include "engine/files/bitmap.h"
+#include "engine/files/expr/evaluate.h"
 #include "engine/files/support.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/words.h"
@@ -74,7 +77,7 @@ inline constexpr std::uint8_t kPhysicalOrderIndex = 255;
 // Most field definitions a cursor holds.
 inline constexpr std::uint16_t kMaxCursorFields = 1024;
 
-class TDataCursor : public TFileCursor, public TTreeCursor {
+class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSource {
  public:
   // A closed cursor of `directory`. With `no_create` a remote cursor gets no
   // server-side cursor (clones and SQL results get their handle elsewhere).
@@ -528,6 +531,44 @@ class TDataCursor : public TFileCursor, public TTreeCursor {
   bool TextSearch(std::string_view search, std::string_view text);
   std::int32_t TextOccurs(std::string_view search, std::string_view text);
 
+  // =========================================================================
+  // Filters (cursor_filter.h)
+  // =========================================================================
+
+  // A new inactive filter; 9482 past 64 filters, 10051 for a text that does
+  // not parse, type-check or give a Boolean, and for a filter with neither
+  // text, tree nor callback. The cursor owns the filter.
+  TFilter* AddFilter(const TFilterSpec& spec);
+  // nullptr: every filter. 10050 for a filter not of this cursor.
+  void DropFilter(TFilter* filter);
+  void ActivateFilter(TFilter* filter);
+  void DeactivateFilter(TFilter* filter);
+  // Replaces the tree of an active expression filter (taken over); local
+  // cursors only; 10050 when `filter` is not an active filter of this cursor.
+  void ChangeFilterExpression(TExpToken* tree, TFilter* filter);
+  const std::vector<std::unique_ptr<TFilter>>& Filters() const { return filters_; }
+  bool BitmapMode() const { return bitmap_mode_; }
+
+  // ---- Record access for expressions (TExprRecordSource) ----
+  // A column node's value from `record` (the record buffer when null).
+  void ReadColumn(const std::uint8_t* record, TExpToken& column) override;
+  // [filters: public declarations of the filter owner below this line]
+
+  // ---- Filter optimisation (cursor_filter_optimize.cpp) ----
+  // Rates `node` and everything below it: 0 no index answers it, 1 part,
+  // 2 all. The current index is restored on exit.
+  std::uint8_t OptimizeFilter(TExpToken& node, bool estimate_costs, bool use_threshold);
+  // Puts the cheapest operand of every AND chain first.
+  void ReorderAndOperands(TExpToken& node);
+  // [filter keys: public declarations of the key-range owner below this line]
+
+  // =========================================================================
+  // Table maintenance (engine/core/maintenance)
+  // =========================================================================
+  // [restructure: public declarations (restructure, optimize) below this line]
+
+  // [verify: public declarations (verify, repair, upgrade) below this line]
+
   // ---- Errors ----------------------------------------------------------------
 
   // Raises `code` with the database and table names and the extra texts.
@@ -537,6 +578,7 @@ class TDataCursor : public TFileCursor, public TTreeCursor {
 
  private:
   friend class TCursorReadBracket;
+  friend class TFilter;
 
   // The current index as loaded from its definition.
   struct TIndexState {
@@ -762,6 +804,17 @@ class TDataCursor : public TFileCursor, public TTreeCursor {
   // operation opens and frees; false when the value is empty.
   bool ReadMemoText(const TEngineFieldDesc& field, std::uint8_t* record, std::string& text);
 
+  // ---- Filter internals (cursor_filter*.cpp) ----
+  // [filters: private helpers of the filter owner below this line]
+
+  // ---- Key-range internals (cursor_filter_keys*.cpp) ----
+  // [filter keys: private helpers of the key-range owner below this line]
+
+  // ---- Maintenance internals ----
+  // [restructure: private helpers below this line]
+
+  // [verify: private helpers below this line]
+
   // Remote seams (cursor_remote.cpp): each raises ENGINE_REMOTEINVREQUEST
   // until the remote client exists.
   void RemoteCreate();
@@ -829,6 +882,12 @@ class TDataCursor : public TFileCursor, public TTreeCursor {
   std::vector<std::unique_ptr<TBlobBuffer>> blob_buffers_;
   std::int32_t next_blob_handle_ = 0;
   // [state: each owner adds its members below this line, with a comment]
+
+  // ---- Filters ----
+  std::vector<std::unique_ptr<TFilter>> filters_;
+  // Record sets are being rebuilt (no nested rebuild or visible update).
+  bool filter_rebuild_ = false;
+  // [filters: state of the filter owner below this line]
 
   // ---- Locale ----
   std::uint16_t language_id_ = 0;
