@@ -1,33 +1,68 @@
-// Where a database of a remote session sends its requests. The remote
-// client is not part of this engine yet: each request reports that it is
-// not available.
+// The database requests of a remote session (framing in
+// engine/core/remote/protocol.h):
+//   GETTABLENAMES (4) handle (u32)                          reply: count (u32), that many texts
+//   TABLEEXISTS (46)  handle (u32), table name (text),
+//                     in-memory flag (1 byte)               reply: the answer (1 byte)
+//   STARTTXN (11)     handle (u32)                          reply: none
+//   COMMITTXN (12)    handle (u32), final (1), flush (1)    reply: none
+//   ROLLBACKTXN (13)  handle (u32)                          reply: none
+// Each checks the connection first, sends with the single reconnect-and-retry
+// and raises the server's error reply; the local state follows only after
+// the server succeeded.
 #include "engine/core/database.h"
 #include "engine/core/errors.h"
+#include "engine/core/remote/client.h"
+#include "engine/core/session.h"
 
 namespace engine {
 
 namespace {
 
-[[noreturn]] void NotAvailable(const TDataDirectory& database, std::string_view what) {
-  SignalEngineError(ENGINE_REMOTEINVREQUEST, {.database = database.GetDisplayName(), .detail = what});
+// Starts a request on the database's session, its handle first.
+remote::TRemoteClient& StartDatabaseRequest(TDataDirectory& database, std::uint16_t code) {
+  remote::TRemoteClient& client = database.Session().RemoteClient();
+  client.CheckConnected();
+  client.StartRequest(code);
+  client.WriteU32(database.RemoteHandle);
+  return client;
+}
+
+remote::TRemoteClient& Exchange(remote::TRemoteClient& client) {
+  client.EndRequest();
+  client.SendAndReceive();
+  client.CheckReplyError();
+  return client;
 }
 
 }  // namespace
 
-void TDataDirectory::RemoteGetTableNames(std::vector<std::string>&) {
-  NotAvailable(*this, "table names: remote access not available");
+void TDataDirectory::RemoteGetTableNames(std::vector<std::string>& list) {
+  remote::TRemoteClient& client = Exchange(StartDatabaseRequest(*this, remote::REQUEST_GETTABLENAMES));
+  const std::uint32_t count = client.Reply().ReadU32();
+  // Each name needs at least its 4-byte length: a count the reply cannot
+  // hold is refused before anything is reserved.
+  if (count > client.Reply().BytesLeft() / 4) SignalEngineError(ENGINE_UNCOMPRESS);
+  for (std::uint32_t i = 0; i < count; ++i) list.push_back(client.Reply().ReadText());
 }
 
-bool TDataDirectory::RemoteTableExists(std::string_view, bool) {
-  NotAvailable(*this, "table exists: remote access not available");
+bool TDataDirectory::RemoteTableExists(std::string_view table_name, bool in_memory) {
+  remote::TRemoteClient& client = StartDatabaseRequest(*this, remote::REQUEST_TABLEEXISTS);
+  client.WriteText(table_name);
+  client.WriteBool(in_memory);
+  return Exchange(client).Reply().ReadU8() != 0;
 }
 
 void TDataDirectory::RemoteStartTransaction() {
-  NotAvailable(*this, "start transaction: remote access not available");
+  Exchange(StartDatabaseRequest(*this, remote::REQUEST_STARTTXN));
 }
 
-void TDataDirectory::RemoteCommit(bool, bool) { NotAvailable(*this, "commit: remote access not available"); }
+void TDataDirectory::RemoteCommit(bool final_commit, bool flush) {
+  remote::TRemoteClient& client = StartDatabaseRequest(*this, remote::REQUEST_COMMITTXN);
+  client.WriteBool(final_commit);
+  client.WriteBool(flush);
+  Exchange(client);
+}
 
-void TDataDirectory::RemoteRollback() { NotAvailable(*this, "rollback: remote access not available"); }
+void TDataDirectory::RemoteRollback() { Exchange(StartDatabaseRequest(*this, remote::REQUEST_ROLLBACKTXN)); }
 
 }  // namespace engine

@@ -7,8 +7,7 @@
 // table), the list of table passwords, and the registry of open databases
 // with their reference counts. A session is local (tables are files or
 // in-memory images opened in this process) or remote (operations go to the
-// database server; the remote client comes later: every remote operation
-// raises ENGINE_REMOTEINVREQUEST for now).
+// database server through the remote client, engine/core/remote).
 //
 // Engine texts are Windows-1252 bytes in std::string. A session is used by
 // one thread at a time.
@@ -27,6 +26,16 @@
 namespace engine {
 
 class TDataDirectory;
+
+// [remote: the remote client's declarations below this line]
+namespace remote {
+class TRemoteClient;
+// Frees the client where its type is complete (engine/core/remote/client.cpp).
+struct TRemoteClientDeleter {
+  void operator()(TRemoteClient* client) const;
+};
+}  // namespace remote
+// [remote: end]
 
 // Hooks a server-side host may install; never set in a workstation. Each
 // fills the buffer it receives (at most 255 characters) or leaves it alone.
@@ -169,6 +178,29 @@ class TDataSession {
   void DoGetDatabaseOption(std::string_view database_name, std::uint8_t& option) const;
   void DoStatementNotify(TDataDirectory& database, int kind) const;
 
+  // [remote: the remote client's entry points below this line]
+  // The transport of a remote session (engine/core/remote/client.h), made on
+  // first use. Every remote operation builds and sends its request there.
+  remote::TRemoteClient& RemoteClient();
+  // Opens the connection and runs the connect handshake (nothing when
+  // connected); 11280 when the server cannot be reached.
+  void Connect();
+  // Reconnects (resuming this session on the server) when not connected.
+  void CheckConnected();
+  // Closes the connection; safe at any time.
+  void Disconnect();
+  // Logs in with RemoteUser/RemotePassword, asking the login handler when
+  // either is empty; three wrong logins raise 11287. A refused or missing
+  // handler ends with remote::ERemoteLoginAborted.
+  void Login();
+  // Sends LOGOUT and disconnects.
+  void Logout();
+  // Sends the session settings to the server.
+  void SendSessionParams();
+  // RemoteHost, else RemoteAddress: the server text of transport errors.
+  std::string GetServerName() const;
+  // [remote: end]
+
  private:
   // A changed setting reaches a logged-in server.
   void SettingChanged();
@@ -199,6 +231,10 @@ class TDataSession {
   bool logged_in_ = false;
   TRemoteLoginCallback on_remote_login_;
   TRemoteTraceCallback on_remote_trace_;
+  // [remote: the remote client's state below this line]
+  friend class remote::TRemoteClient;
+  std::unique_ptr<remote::TRemoteClient, remote::TRemoteClientDeleter> remote_client_;
+  // [remote: end]
 };
 
 // ---- Engine start and stop, the current session ------------------------------

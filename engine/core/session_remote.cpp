@@ -1,34 +1,51 @@
-// Where a remote session sends its session requests. The remote client is
-// not part of this engine yet: every such request reports that it is not
-// available.
+// The session requests of a remote session (framing in
+// engine/core/remote/protocol.h):
+//   SESSIONPARAMS (3)   see client_login.cpp
+//   ADDPASSWORD (7)     password (text)             reply: none
+//   DELPASSWORD (8)     password (text)             reply: none
+//   DELALLPASSWORDS (9) no parameter                reply: none
+//   OPENDATADIR (5)     database name (text)        reply: database handle (u32)
+//   CLOSEDATADIR (6)    database handle (u32)       reply: none
+// Each checks the connection first, sends with the single reconnect-and-retry
+// and raises the server's error reply. A remote session keeps no password
+// list; a database is registered only after the server opened it.
 #include "engine/core/database.h"
 #include "engine/core/errors.h"
+#include "engine/core/remote/client.h"
 #include "engine/core/session.h"
 
 namespace engine {
 
 namespace {
 
-[[noreturn]] void NotAvailable(std::string_view what) {
-  SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = what});
+// Registry key of a remote database: never a folder, so it cannot meet a
+// local one.
+std::string RemoteKey(std::string_view database_name) { return "\x01remote:" + std::string(database_name); }
+
+void SendPasswordRequest(remote::TRemoteClient& client, std::uint16_t code,
+                         const std::string_view* password) {
+  client.CheckConnected();
+  client.StartRequest(code);
+  if (password != nullptr) client.WriteText(*password);
+  client.EndRequest();
+  client.SendAndReceive();
+  client.CheckReplyError();
 }
 
 }  // namespace
 
-void TDataSession::RemoteSendSessionParams() {
-  NotAvailable("session parameters: remote access not available");
+void TDataSession::RemoteSendSessionParams() { RemoteClient().SendSessionParams(); }
+
+void TDataSession::RemoteAddPassword(std::string_view password) {
+  SendPasswordRequest(RemoteClient(), remote::REQUEST_ADDPASSWORD, &password);
 }
 
-void TDataSession::RemoteAddPassword(std::string_view) {
-  NotAvailable("add password: remote access not available");
-}
-
-void TDataSession::RemoteRemovePassword(std::string_view) {
-  NotAvailable("remove password: remote access not available");
+void TDataSession::RemoteRemovePassword(std::string_view password) {
+  SendPasswordRequest(RemoteClient(), remote::REQUEST_DELPASSWORD, &password);
 }
 
 void TDataSession::RemoteRemoveAllPasswords() {
-  NotAvailable("remove passwords: remote access not available");
+  SendPasswordRequest(RemoteClient(), remote::REQUEST_DELALLPASSWORDS, nullptr);
 }
 
 TDataDirectory* TDataSession::RemoteOpenDirectory(std::string_view database_name, bool no_request) {
@@ -38,13 +55,33 @@ TDataDirectory* TDataSession::RemoteOpenDirectory(std::string_view database_name
       found->AddRef();
       return found;
     }
-    return AddDirectory(database_name, {}, "\x01remote:" + std::string(database_name));
+    return AddDirectory(database_name, {}, RemoteKey(database_name));
   }
-  NotAvailable("open database: remote access not available");
+  remote::TRemoteClient& client = RemoteClient();
+  client.CheckConnected();
+  if (TDataDirectory* found = FindByName(database_name)) {
+    found->AddRef();
+    return found;
+  }
+  client.StartRequest(remote::REQUEST_OPENDATADIR);
+  client.WriteText(database_name);
+  client.EndRequest();
+  client.SendAndReceive();
+  client.CheckReplyError();
+  const std::uint32_t handle = client.Reply().ReadU32();
+  TDataDirectory* directory = AddDirectory(database_name, {}, RemoteKey(database_name));
+  directory->RemoteHandle = handle;
+  return directory;
 }
 
-void TDataSession::RemoteCloseDirectory(TDataDirectory&) {
-  NotAvailable("close database: remote access not available");
+void TDataSession::RemoteCloseDirectory(TDataDirectory& directory) {
+  remote::TRemoteClient& client = RemoteClient();
+  client.CheckConnected();
+  client.StartRequest(remote::REQUEST_CLOSEDATADIR);
+  client.WriteU32(directory.RemoteHandle);
+  client.EndRequest();
+  client.SendAndReceive();
+  client.CheckReplyError();
 }
 
 }  // namespace engine

@@ -108,10 +108,12 @@ TEST(SessionPasswordTest, LocalListKeepsDistinctNonEmptyEntries) {
 TEST(SessionPasswordTest, RemoteSessionKeepsNoListAndSendsRequests) {
   TDataSession session;
   session.SetRemote(true);
+  // Nothing listens on port 1: every request fails to connect.
+  session.RemotePort = 1;
   EXPECT_TRUE(session.IsRemote());
-  EXPECT_EQ(ErrorCodeOf([&] { session.AddPassword("clave"); }), ENGINE_REMOTEINVREQUEST);
+  EXPECT_EQ(ErrorCodeOf([&] { session.AddPassword("clave"); }), ENGINE_REMOTECONNECT);
   EXPECT_FALSE(session.HasPassword("clave"));
-  EXPECT_EQ(ErrorCodeOf([&] { session.OpenDirectory("DbGarvento", ""); }), ENGINE_REMOTEINVREQUEST);
+  EXPECT_EQ(ErrorCodeOf([&] { session.OpenDirectory("DbGarvento", ""); }), ENGINE_REMOTECONNECT);
   EXPECT_TRUE(session.Directories().empty());
   // A result set the server already holds is registered by name, nothing sent.
   TDataDirectory* held = session.OpenDirectory("DbGarvento", "", true);

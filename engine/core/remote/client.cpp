@@ -1,0 +1,145 @@
+// The remote client transport: frames on the wire, the retry, error replies
+// and trace lines. The handshakes, login, logout and session parameters are
+// in client_login.cpp.
+#include "engine/core/remote/client.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/errors.h"
+#include "engine/core/remote/frame_io.h"
+#include "engine/core/session.h"
+
+namespace engine {
+
+namespace remote {
+
+void TRemoteClientDeleter::operator()(TRemoteClient* client) const { delete client; }
+
+namespace {
+
+std::uint32_t ElapsedMs(std::chrono::steady_clock::time_point since) {
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+          .count());
+}
+
+}  // namespace
+
+TRemoteClient::~TRemoteClient() { socket_.Close(); }
+
+int TRemoteClient::WaitMs() const {
+  // RemoteWaitTime is in seconds; poll takes milliseconds in an int.
+  constexpr std::int32_t kLongestWait = 24 * 3600;
+  const std::int32_t seconds = session_.RemoteWaitTime;
+  return seconds <= 0 ? 1000 : std::min(seconds, kLongestWait) * 1000;
+}
+
+bool TRemoteClient::Compressing() const { return !session_.NoCompression() && !handshake_; }
+
+std::string TRemoteClient::GetServerName() const {
+  if (!session_.RemoteHost.empty()) return session_.RemoteHost;
+  return session_.RemoteAddress;
+}
+
+void TRemoteClient::Trace(const std::string& line) const {
+  const TRemoteTraceCallback& handler = session_.RemoteTraceHandler();
+  if (!session_.RemoteTrace || !handler) return;
+  try {
+    handler(line);
+  } catch (...) {
+    // A trace line never disturbs the request it describes.
+  }
+}
+
+void TRemoteClient::CommunicationLost() {
+  Disconnect();
+  SignalEngineError(ENGINE_REMOTECOMMLOST, {.server = GetServerName()});
+}
+
+void TRemoteClient::EndRequest() { request_.End(Compressing()); }
+
+void TRemoteClient::SendFrame(const TFrameBuilder& frame) {
+  const auto started = std::chrono::steady_clock::now();
+  const auto bytes = frame.Frame();
+  if (!socket_.IsOpen() || !session_.connected_ || !socket_.SendAll(bytes.data(), bytes.size())) {
+    CommunicationLost();
+  }
+  if (session_.RemoteTrace) {
+    Trace("Send request - Code: " + GetRequestName(frame.Code()) + " Size: " + std::to_string(bytes.size()) +
+          " Total Time: " + std::to_string(ElapsedMs(started)) + " msecs");
+  }
+}
+
+void TRemoteClient::SendRequest() { SendFrame(request_); }
+
+void TRemoteClient::ReceiveReply() {
+  const auto started = std::chrono::steady_clock::now();
+  if (!socket_.IsOpen() || !session_.connected_) CommunicationLost();
+  // A quiet wait only repeats the loop: the client waits as long as the
+  // connection stays up.
+  if (ReceiveFrame(socket_, reply_, WaitMs()) != TReceiveResult::kFrame) CommunicationLost();
+  try {
+    reply_header_ = DecodeFrame(reply_, Compressing());
+  } catch (const EEngineError&) {
+    CommunicationLost();
+  }
+  reply_reader_.Reset({reply_.data() + kFrameHeaderSize, reply_header_.body_length});
+  if (session_.RemoteTrace) {
+    const std::string name = reply_header_.code == 0 ? "ENGINE_NONE" : GetEngineErrorName(reply_header_.code);
+    Trace("Receive reply - Code: " + name + " Size: " + std::to_string(reply_header_.total_length) +
+          " Total Time: " + std::to_string(ElapsedMs(started)) + " msecs");
+  }
+}
+
+void TRemoteClient::SendAndReceive() {
+  try {
+    SendRequest();
+    ReceiveReply();
+    return;
+  } catch (const EEngineError&) {
+    // The first failure is not reported: reconnect and resend once.
+  }
+  Reconnect();
+  SendRequest();
+  ReceiveReply();
+}
+
+void TRemoteClient::CheckReplyError() {
+  const std::uint16_t code = reply_header_.code;
+  if (code == 0) return;
+  std::string texts[kErrorReplyTexts];
+  for (auto& text : texts) text = reply_reader_.ReadText(kMaxShortText);
+  SignalEngineError(code, GetServerName(), texts[0], texts[1], texts[2], texts[3], texts[4], texts[5]);
+}
+
+void TRemoteClient::Disconnect() {
+  socket_.Close();
+  session_.connected_ = false;
+}
+
+void TRemoteClient::CheckConnected() {
+  if (!session_.connected_) Reconnect();
+}
+
+}  // namespace remote
+
+// ---- The session's entry points --------------------------------------------------
+
+remote::TRemoteClient& TDataSession::RemoteClient() {
+  if (!remote_client_) remote_client_.reset(new remote::TRemoteClient(*this));
+  return *remote_client_;
+}
+
+void TDataSession::Connect() { RemoteClient().Connect(); }
+void TDataSession::CheckConnected() { RemoteClient().CheckConnected(); }
+void TDataSession::Disconnect() {
+  if (remote_client_) remote_client_->Disconnect();
+  connected_ = false;
+}
+void TDataSession::Login() { RemoteClient().Login(); }
+void TDataSession::Logout() { RemoteClient().Logout(); }
+void TDataSession::SendSessionParams() { RemoteClient().SendSessionParams(); }
+std::string TDataSession::GetServerName() const { return !RemoteHost.empty() ? RemoteHost : RemoteAddress; }
+
+}  // namespace engine

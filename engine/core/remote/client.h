@@ -1,0 +1,131 @@
+// The client transport of a remote session: builds requests, sends them over
+// one blocking TCP connection, receives and checks the replies, runs the
+// connect and reconnect handshakes, login, logout and the forwarding of the
+// session settings. Frame layout and parameter encoding: protocol.h.
+//
+// Everything runs on the calling thread; a request blocks until its reply
+// has arrived. A transport failure disconnects; SendAndReceive then
+// reconnects once (resuming the same server session by its id) and resends
+// the same request once; only a second failure reaches the caller, as 11276.
+//
+// The client trusts nothing the server sends: a frame whose lengths do not
+// agree or exceed kMaxFrameLength, or a body that does not inflate within
+// kMaxInflatedBody, is a lost connection (11276); a parameter that is
+// shorter than announced or longer than the caller's room raises 15002.
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/remote/protocol.h"
+#include "engine/core/remote/socket.h"
+
+namespace engine {
+class TDataSession;
+}
+
+namespace engine::remote {
+
+// The login handler was missing or gave up: the login ends silently (the
+// user interface does not report it).
+class ERemoteLoginAborted : public std::exception {
+ public:
+  const char* what() const noexcept override { return "remote login abandoned"; }
+};
+
+class TRemoteClient {
+ public:
+  explicit TRemoteClient(TDataSession& session) : session_(session) {}
+  ~TRemoteClient();
+  TRemoteClient(const TRemoteClient&) = delete;
+  TRemoteClient& operator=(const TRemoteClient&) = delete;
+
+  // ---- Building a request ----
+  void SetRequestCode(std::uint16_t code) { request_code_ = code; }
+  std::uint16_t GetRequestCode() const { return request_code_; }
+  void BeginRequest() { request_.Begin(request_code_); }
+  void WriteRequestParam(const void* data, std::size_t length) { request_.WriteParam(data, length); }
+  void WriteU8(std::uint8_t value) { request_.WriteU8(value); }
+  void WriteBool(bool value) { request_.WriteBool(value); }
+  void WriteU16(std::uint16_t value) { request_.WriteU16(value); }
+  void WriteU32(std::uint32_t value) { request_.WriteU32(value); }
+  void WriteI64(std::int64_t value) { request_.WriteI64(value); }
+  void WriteText(std::string_view text) { request_.WriteText(text); }
+  // Completes the frame; the body is compressed unless NoCompression is set
+  // or a handshake is running.
+  void EndRequest();
+  // SetRequestCode + BeginRequest.
+  void StartRequest(std::uint16_t code) {
+    SetRequestCode(code);
+    BeginRequest();
+  }
+
+  // ---- Sending and receiving ----
+  // One send and one receive, with one reconnect and one resend on a
+  // transport failure.
+  void SendAndReceive();
+  // Each failure disconnects and raises 11276 with the server name.
+  void SendRequest();
+  void ReceiveReply();
+
+  // ---- Reading the reply ----
+  std::uint16_t GetReplyCode() const { return reply_header_.code; }
+  std::size_t ReadReplyParam(void* destination, std::size_t capacity) {
+    return reply_reader_.ReadParam(destination, capacity);
+  }
+  TParamReader& Reply() { return reply_reader_; }
+  // A nonzero result code: reads the six context texts of the reply and
+  // raises that code with the server name in front of them.
+  void CheckReplyError();
+
+  const std::vector<std::uint8_t>& RequestBuffer() const { return request_.Buffer(); }
+  const std::vector<std::uint8_t>& ReplyBuffer() const { return reply_; }
+  const TFrameHeader& RequestHeader() const { return request_.Header(); }
+  const TFrameHeader& ReplyHeader() const { return reply_header_; }
+
+  // ---- Connection ----
+  void Connect();
+  void Reconnect();
+  void CheckConnected();
+  void Disconnect();
+  void Login();
+  void Logout();
+  void SendSessionParams();
+  std::string GetServerName() const;
+  bool Handshake() const { return handshake_; }
+  // Sends one trace line to the trace handler (its exceptions are swallowed).
+  void Trace(const std::string& line) const;
+
+ private:
+  // Opens the socket; `again` selects the reconnect trace text.
+  void OpenSocket(bool again);
+  void SendConnectParams();
+  void SendReconnect();
+  // Sends one complete frame; a failure disconnects and raises 11276.
+  void SendFrame(const TFrameBuilder& frame);
+  // Sends a handshake request (built plain in its own buffer, so that the
+  // pending request survives a reconnect) and receives its reply; a refusal
+  // disconnects and raises the server's code.
+  void HandshakeExchange(TFrameBuilder& request);
+  bool DoRemoteLogin();
+  [[noreturn]] void CommunicationLost();
+  bool Compressing() const;
+  // RemoteWaitTime in milliseconds: the longest single wait for the socket.
+  int WaitMs() const;
+  std::string ClientIdentity() const;
+
+  TDataSession& session_;
+  TSocket socket_;
+  std::uint16_t request_code_ = 0;
+  TFrameBuilder request_;
+  std::vector<std::uint8_t> reply_;
+  TFrameHeader reply_header_;
+  TParamReader reply_reader_;
+  bool handshake_ = false;
+};
+
+}  // namespace engine::remote

@@ -1,0 +1,197 @@
+// Connecting, reconnecting, logging in and out, and the session settings of
+// a remote session.
+//
+// Connect request CONNECTPARAMS (82), plain body:
+//   client version (i64, 32700), NoCompression (1 byte), computer name (at
+//   most 15 characters) followed by the decimal process id (text), thread id
+//   (u32). Reply: SessionId (u32), then the server version (i64) when the
+//   reply holds it (else the server is taken to be 30300).
+// Reconnect request RECONNECT (0), plain body:
+//   client version (i64), SessionId (u32), NoCompression (1 byte), the same
+//   identity text, thread id (u32). Reply: no parameter.
+// LOGIN (1): user name, password (texts); LOGOUT (2): no parameter, no reply.
+// SESSIONPARAMS (3): ForceBufferFlush (1), StrictChangeDetection (1),
+//   LockRetryCount (1), LockWaitTime (2), LockProtocol (1, only to servers of
+//   version 30400 or later), ProgressSteps (2).
+#include <chrono>
+#include <string>
+
+#include "engine/core/errors.h"
+#include "engine/core/remote/client.h"
+#include "engine/core/session.h"
+#include "engine/files/support.h"
+
+namespace engine::remote {
+
+namespace {
+
+constexpr int kLoginAttempts = 3;
+
+std::uint32_t ElapsedMs(std::chrono::steady_clock::time_point since) {
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
+          .count());
+}
+
+// Clears a flag on every way out of a scope.
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TFlagScope() { flag_ = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+std::string TRemoteClient::ClientIdentity() const {
+  return GetComputerNameText().substr(0, 15) + std::to_string(GetCurrentProcessIdValue());
+}
+
+void TRemoteClient::OpenSocket(bool again) {
+  const auto started = std::chrono::steady_clock::now();
+  const std::string host = !session_.RemoteHost.empty() ? session_.RemoteHost : session_.RemoteAddress;
+  const std::string port =
+      !session_.RemoteService.empty() ? session_.RemoteService : std::to_string(session_.RemotePort);
+  if (host.empty() || !socket_.Connect(host, port, WaitMs())) {
+    Disconnect();
+    SignalEngineError(ENGINE_REMOTECONNECT, {.server = GetServerName()});
+  }
+  session_.connected_ = true;
+  if (session_.RemoteTrace) {
+    const std::string what = !session_.RemoteService.empty() ? "service " + session_.RemoteService
+                                                             : "port " + std::to_string(session_.RemotePort);
+    Trace(std::string(again ? "Re-connection to " : "Connection to ") + what + " at host " + host +
+          " completed in " + std::to_string(ElapsedMs(started)) + " msecs");
+  }
+}
+
+void TRemoteClient::HandshakeExchange(TFrameBuilder& request) {
+  TFlagScope handshake(handshake_);
+  request.End(false);
+  SendFrame(request);
+  ReceiveReply();
+  if (GetReplyCode() != 0) {
+    const std::uint16_t code = GetReplyCode();
+    Disconnect();
+    SignalEngineError(code, {.server = GetServerName()});
+  }
+}
+
+void TRemoteClient::Connect() {
+  if (session_.connected_) return;
+  session_.session_id_ = 0;
+  OpenSocket(false);
+  SendConnectParams();
+}
+
+void TRemoteClient::SendConnectParams() {
+  TFrameBuilder request;
+  request.Begin(REQUEST_CONNECTPARAMS);
+  request.WriteI64(kClientVersion);
+  request.WriteBool(session_.NoCompression());
+  request.WriteText(ClientIdentity());
+  request.WriteU32(GetCurrentThreadIdValue());
+  HandshakeExchange(request);
+  session_.session_id_ = reply_reader_.ReadU32();
+  session_.server_version_ = reply_reader_.BytesLeft() >= 4 ? reply_reader_.ReadI64() : kOldestServerVersion;
+}
+
+void TRemoteClient::Reconnect() {
+  if (session_.connected_) return;
+  OpenSocket(true);
+  SendReconnect();
+}
+
+void TRemoteClient::SendReconnect() {
+  // The pending request stays in request_: the reconnect travels in a
+  // buffer of its own.
+  TFrameBuilder request;
+  request.Begin(REQUEST_RECONNECT);
+  request.WriteI64(kClientVersion);
+  request.WriteU32(session_.session_id_);
+  request.WriteBool(session_.NoCompression());
+  request.WriteText(ClientIdentity());
+  request.WriteU32(GetCurrentThreadIdValue());
+  HandshakeExchange(request);
+}
+
+bool TRemoteClient::DoRemoteLogin() {
+  if (!session_.RemoteUser.empty() && !session_.RemotePassword.empty()) return true;
+  const TRemoteLoginCallback& handler = session_.RemoteLoginHandler();
+  if (!handler) return false;
+  std::string user = session_.RemoteUser;
+  std::string password = session_.RemotePassword;
+  if (!handler(user, password)) return false;
+  // The login fields are short strings on both ends.
+  session_.RemoteUser = user.substr(0, kMaxShortText);
+  session_.RemotePassword = password.substr(0, kMaxShortText);
+  return true;
+}
+
+void TRemoteClient::Login() {
+  bool ready = !session_.RemoteUser.empty() && !session_.RemotePassword.empty();
+  for (int attempts = 0;;) {
+    if (!ready && !DoRemoteLogin()) {
+      Disconnect();
+      throw ERemoteLoginAborted();
+    }
+    StartRequest(REQUEST_LOGIN);
+    WriteText(session_.RemoteUser.substr(0, kMaxShortText));
+    WriteText(session_.RemotePassword.substr(0, kMaxShortText));
+    EndRequest();
+    SendRequest();
+    ReceiveReply();
+    const std::uint16_t code = GetReplyCode();
+    if (code == 0) {
+      session_.logged_in_ = true;
+      return;
+    }
+    if (code != ENGINE_REMOTEINVLOGIN) {
+      Disconnect();
+      SignalEngineError(code, {.server = GetServerName(), .user = session_.RemoteUser});
+    }
+    session_.RemoteUser.clear();
+    session_.RemotePassword.clear();
+    ready = false;
+    if (++attempts >= kLoginAttempts) {
+      Disconnect();
+      SignalEngineError(ENGINE_REMOTEINVLOGIN, {.server = GetServerName(), .user = session_.RemoteUser});
+    }
+  }
+}
+
+void TRemoteClient::Logout() {
+  if (!session_.connected_) return;
+  StartRequest(REQUEST_LOGOUT);
+  EndRequest();
+  try {
+    SendRequest();
+  } catch (const EEngineError&) {
+    // One reconnect and one more send; a second failure is reported, the
+    // session ends logged out and disconnected either way.
+    session_.logged_in_ = false;
+    Reconnect();
+    SendRequest();
+  }
+  session_.logged_in_ = false;
+  Disconnect();
+}
+
+void TRemoteClient::SendSessionParams() {
+  StartRequest(REQUEST_SESSIONPARAMS);
+  WriteBool(session_.ForceBufferFlush());
+  WriteBool(session_.StrictChangeDetection());
+  WriteU8(session_.LockRetryCount());
+  WriteU16(session_.LockWaitTime());
+  if (session_.server_version_ >= kLockProtocolServerVersion) WriteU8(session_.LockProtocol());
+  WriteU16(session_.ProgressSteps());
+  EndRequest();
+  SendAndReceive();
+  CheckReplyError();
+}
+
+}  // namespace engine::remote

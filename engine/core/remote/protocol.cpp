@@ -1,0 +1,333 @@
+// Frames and parameters of the remote protocol (format at the top of
+// protocol.h).
+#include "engine/core/remote/protocol.h"
+
+#include <array>
+#include <cstring>
+
+#include "engine/core/errors.h"
+#include "engine/files/compression.h"
+
+namespace engine::remote {
+
+namespace {
+
+// Index = request code; codes 117 to 119 have no name.
+constexpr std::array<const char*, 139> kRequestNames = {
+    "RECONNECT",
+    "LOGIN",
+    "LOGOUT",
+    "SESSIONPARAMS",
+    "GETTABLENAMES",
+    "OPENDATADIR",
+    "CLOSEDATADIR",
+    "ADDPASSWORD",
+    "DELPASSWORD",
+    "DELALLPASSWORDS",
+    "GETDBNAMES",
+    "STARTTXN",
+    "COMMITTXN",
+    "ROLLBACKTXN",
+    "CREATECURSOR",
+    "OPENCURSOR",
+    "CLOSECURSOR",
+    "CLONECURSOR",
+    "FREECURSOR",
+    "SETINDEXNAME",
+    "SETTOBEGIN",
+    "SETTOEND",
+    "SETTORECNO",
+    "SETTOCURSOR",
+    "GETCURRECORD",
+    "CLONECURRECORD",
+    "GETNEXTRECORD",
+    "GETPRIORRECORD",
+    "APPENDRECORD",
+    "MODIFYRECORD",
+    "DELETERECORD",
+    "FLUSHBUFFERS",
+    "FLUSHOSBUFFERS",
+    "REFRESH",
+    "SETTOBOOKMARK",
+    "FIND",
+    "SETRANGE",
+    "RESETRANGE",
+    "TABLEISLOCKED",
+    "RECORDISLOCKED",
+    "WRITELOCKTABLE",
+    "WRITEUNLOCKTABLE",
+    "WRITEUNLOCKRECORD",
+    "LOCKSEMAPHORE",
+    "UNLOCKSEMAPHORE",
+    "GETDATAHEADER",
+    "TABLEEXISTS",
+    "PROGRESSCALLBACK",
+    "CREATETABLE",
+    "RESTRUCTURETABLE",
+    "REPAIRTABLE",
+    "UPGRADETABLE",
+    "EMPTYTABLE",
+    "DELETETABLE",
+    "RENAMETABLE",
+    "OPTIMIZETABLE",
+    "COPYTABLE",
+    "ADDPRIMARYINDEX",
+    "ADDSECONDARYINDEX",
+    "DELETEINDEX",
+    "DELETEALLINDEXES",
+    "SUPPRESSAUTOINC",
+    "OPENBLOB",
+    "FREEBLOB",
+    "FREEALLBLOBS",
+    "GETBLOB",
+    "PUTBLOB",
+    "TRUNCATEBLOB",
+    "GETBLOBSIZE",
+    "ADDEXPRFILTER",
+    "ADDCALLBACKFILTER",
+    "DROPFILTER",
+    "ACTIVATEFILTER",
+    "DEACTIVATEFILTER",
+    "GETFILTEROPTIMIZELEVEL",
+    "CALLBACKRESPONSE",
+    "CREATESTMT",
+    "PREPARESTMT",
+    "SETSTMTPARAMS",
+    "EXECUTESTMT",
+    "FREESTMT",
+    "SAVERESULT",
+    "CONNECTPARAMS",
+    "BEGINBUFFERLOAD",
+    "ENDBUFFERLOAD",
+    "BEGINBUFFERSAVE",
+    "ENDBUFFERSAVE",
+    "GETUSERNAMES",
+    "ADDUSER",
+    "MODIFYUSER",
+    "DELETEUSER",
+    "GETUSER",
+    "ADDDB",
+    "MODIFYDB",
+    "DELETEDB",
+    "GETDB",
+    "GETDBUSERNAMES",
+    "ADDDBUSER",
+    "MODIFYDBUSER",
+    "DELETEDBUSER",
+    "GETDBUSER",
+    "MODIFYCONFIG",
+    "GETCONFIG",
+    "GETLOG",
+    "STARTSERVER",
+    "STOPSERVER",
+    "GETUPTIME",
+    "GETMEMORYUSAGE",
+    "GETMAINPORT",
+    "GETADMINPORT",
+    "GETSESSIONS",
+    "GETCONNECTEDSESSIONS",
+    "GETSESSIONINFO",
+    "DISCONNECTSESSION",
+    "REMOVESESSION",
+    "IMPORTTABLE",
+    "EXPORTTABLE",
+    nullptr,
+    nullptr,
+    nullptr,
+    "TEXTINDEXPARAMS",
+    "BACKUPTABLE",
+    "RESTORETABLE",
+    "READRECORDBLOCK",
+    "CANCELRECORD",
+    "GETMAINADDRESS",
+    "GETADMINADDRESS",
+    "GETSERVERNAME",
+    "SETTORECBUF",
+    "READNEXTRECORDBLOCK",
+    "READPRIORRECORDBLOCK",
+    "READFIRSTRECORDBLOCK",
+    "READLASTRECORDBLOCK",
+    "READABSOLUTERECORDBLOCK",
+    "READBOOKMARKRECORDBLOCK",
+    "REFRESHRECORDBLOCK",
+    "ADDRECORDBLOCK",
+    "UPDATERECORDBLOCK",
+    "DELETERECORDBLOCK",
+};
+
+void PutU16(std::uint8_t* at, std::uint16_t value) {
+  at[0] = static_cast<std::uint8_t>(value);
+  at[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void PutU32(std::uint8_t* at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint32_t GetU32(const std::uint8_t* at) {
+  return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+         static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+[[noreturn]] void ShortParameter() { SignalEngineError(ENGINE_UNCOMPRESS); }
+
+}  // namespace
+
+std::string GetRequestName(std::uint16_t code) {
+  if (code >= kRequestNames.size() || kRequestNames[code] == nullptr) return {};
+  return std::string("REQUEST_") + kRequestNames[code];
+}
+
+void WriteFrameHeader(std::uint8_t* at, const TFrameHeader& header) {
+  PutU32(at, header.total_length);
+  PutU16(at + 4, header.code);
+  PutU32(at + 6, header.body_length);
+}
+
+TFrameHeader ReadFrameHeader(const std::uint8_t* at) {
+  return {GetU32(at), static_cast<std::uint16_t>(at[4] | at[5] << 8), GetU32(at + 6)};
+}
+
+bool FrameHeaderSound(const TFrameHeader& header, std::uint32_t max_total) {
+  if (header.total_length < kFrameHeaderSize || header.total_length > max_total) return false;
+  return header.body_length == header.total_length - kFrameHeaderSize;
+}
+
+void GrowBuffer(std::vector<std::uint8_t>& buffer, std::size_t size) {
+  if (buffer.size() >= size) return;
+  buffer.resize((size + kBufferStep - 1) / kBufferStep * kBufferStep);
+}
+
+// ---- TFrameBuilder ------------------------------------------------------------------
+
+void TFrameBuilder::Begin(std::uint16_t code) {
+  header_ = {static_cast<std::uint32_t>(kFrameHeaderSize), code, 0};
+  write_position_ = kFrameHeaderSize;
+  GrowBuffer(buffer_, kFrameHeaderSize);
+}
+
+void TFrameBuilder::WriteParam(const void* data, std::size_t length) {
+  if (length > kMaxFrameLength - 4 || write_position_ + 4 + length > kMaxFrameLength) {
+    // A frame the peer would refuse is never built.
+    SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "request too large"});
+  }
+  GrowBuffer(buffer_, write_position_ + 4 + length);
+  PutU32(buffer_.data() + write_position_, static_cast<std::uint32_t>(length));
+  if (length != 0) std::memcpy(buffer_.data() + write_position_ + 4, data, length);
+  write_position_ += 4 + length;
+  header_.body_length = static_cast<std::uint32_t>(write_position_ - kFrameHeaderSize);
+}
+
+void TFrameBuilder::WriteU16(std::uint16_t value) {
+  std::uint8_t bytes[2];
+  PutU16(bytes, value);
+  WriteParam(bytes, 2);
+}
+
+void TFrameBuilder::WriteU32(std::uint32_t value) {
+  std::uint8_t bytes[4];
+  PutU32(bytes, value);
+  WriteParam(bytes, 4);
+}
+
+void TFrameBuilder::WriteI64(std::int64_t value) {
+  std::uint8_t bytes[8];
+  const auto bits = static_cast<std::uint64_t>(value);
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+  WriteParam(bytes, 8);
+}
+
+void TFrameBuilder::End(bool compress) {
+  std::size_t body = write_position_ - kFrameHeaderSize;
+  if (compress) {
+    const TCompressedBytes packed = CompressBuffer(buffer_.data() + kFrameHeaderSize, body);
+    body = packed.size();
+    if (body > kMaxFrameLength - kFrameHeaderSize) {
+      SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "request too large"});
+    }
+    GrowBuffer(buffer_, kFrameHeaderSize + body);
+    if (body != 0) std::memcpy(buffer_.data() + kFrameHeaderSize, packed.data(), body);
+  }
+  header_.body_length = static_cast<std::uint32_t>(body);
+  header_.total_length = static_cast<std::uint32_t>(body + kFrameHeaderSize);
+  WriteFrameHeader(buffer_.data(), header_);
+}
+
+// ---- Decoding -------------------------------------------------------------------------
+
+TFrameHeader DecodeFrame(std::vector<std::uint8_t>& buffer, bool compressed, std::size_t max_body) {
+  TFrameHeader header = ReadFrameHeader(buffer.data());
+  if (!compressed) return header;
+  const TCompressedBytes plain =
+      DecompressBuffer(buffer.data() + kFrameHeaderSize, header.body_length, max_body);
+  GrowBuffer(buffer, kFrameHeaderSize + plain.size());
+  if (!plain.empty()) std::memcpy(buffer.data() + kFrameHeaderSize, plain.data(), plain.size());
+  header.body_length = static_cast<std::uint32_t>(plain.size());
+  header.total_length = static_cast<std::uint32_t>(plain.size() + kFrameHeaderSize);
+  WriteFrameHeader(buffer.data(), header);
+  return header;
+}
+
+// ---- TParamReader -----------------------------------------------------------------
+
+std::size_t TParamReader::PeekLength() const {
+  if (BytesLeft() < 4) ShortParameter();
+  const std::size_t length = GetU32(body_.data() + position_);
+  if (BytesLeft() - 4 < length) ShortParameter();
+  return length;
+}
+
+std::size_t TParamReader::ReadParam(void* destination, std::size_t capacity) {
+  const std::size_t length = PeekLength();
+  if (length > capacity) ShortParameter();
+  if (length != 0) std::memcpy(destination, body_.data() + position_ + 4, length);
+  position_ += 4 + length;
+  return length;
+}
+
+void TParamReader::ReadExact(void* destination, std::size_t length) {
+  if (PeekLength() != length) ShortParameter();
+  ReadParam(destination, length);
+}
+
+std::uint8_t TParamReader::ReadU8() {
+  std::uint8_t value = 0;
+  ReadExact(&value, 1);
+  return value;
+}
+
+std::uint16_t TParamReader::ReadU16() {
+  std::uint8_t bytes[2];
+  ReadExact(bytes, 2);
+  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+
+std::uint32_t TParamReader::ReadU32() {
+  std::uint8_t bytes[4];
+  ReadExact(bytes, 4);
+  return GetU32(bytes);
+}
+
+std::int64_t TParamReader::ReadI64() {
+  std::uint8_t bytes[8];
+  ReadExact(bytes, 8);
+  std::uint64_t bits = 0;
+  for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[i];
+  return static_cast<std::int64_t>(bits);
+}
+
+std::string TParamReader::ReadText(std::size_t capacity) {
+  const std::size_t length = PeekLength();
+  if (length > capacity) ShortParameter();
+  std::string text(length, '\0');
+  ReadParam(text.data(), length);
+  return text;
+}
+
+std::size_t TParamReader::SkipParam() {
+  const std::size_t length = PeekLength();
+  position_ += 4 + length;
+  return length;
+}
+
+}  // namespace engine::remote

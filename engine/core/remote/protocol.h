@@ -1,0 +1,194 @@
+// The wire protocol between a remote session and the database server: the
+// request codes and their names, the frame, the parameter encoding and the
+// compression of bodies. Client (client.h) and server (server/) both build
+// and read frames only through this file.
+//
+// Frame (requests and replies alike; little-endian, no padding):
+//   offset 0, 4 bytes  total length of the frame, these 10 header bytes
+//                      included (unsigned 32-bit)
+//   offset 4, 2 bytes  request code (request) or result code (reply)
+//   offset 6, 4 bytes  body length as sent (unsigned 32-bit)
+//   offset 10          the body
+// A sound frame has total length = 10 + body length; nothing else in the
+// frame checks it (no checksum, sequence number or session field).
+//
+// Body: a sequence of parameters, each a 4-byte unsigned length followed by
+// that many bytes (length 0 is allowed). Texts travel as their characters
+// without a length byte; numbers as their little-endian bytes (1, 2, 4 or 8,
+// as each request says); booleans as one byte (0 or 1).
+//
+// Compression: when a session compresses (the client's NoCompression flag
+// clear) and no handshake is running, the whole parameter sequence is
+// replaced by its zlib stream (level 9) and the header counts the
+// compressed bytes. The connect and reconnect exchanges always travel plain.
+// Nothing in a frame says whether it is compressed: both ends know it from
+// the handshake.
+//
+// Result codes of replies: 0 success, 11284 a server callback during a cursor
+// request, anything else an engine error whose six context texts (user,
+// database, table, field, index, detail) form the body.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine::remote {
+
+// ---- Versions and limits -------------------------------------------------------
+
+// Engine versions are the version times 10000 (3.03 is 30300).
+inline constexpr std::int64_t kClientVersion = 32700;
+inline constexpr std::int64_t kServerVersion = 32700;
+// What a client assumes of a server whose connect reply carries no version.
+inline constexpr std::int64_t kOldestServerVersion = 30300;
+// Servers from this version on take the lock protocol in the session
+// parameters.
+inline constexpr std::int64_t kLockProtocolServerVersion = 30400;
+
+inline constexpr std::size_t kFrameHeaderSize = 10;
+// Buffers grow in steps of this many bytes and never shrink while their
+// owner lives, so steady traffic allocates nothing.
+inline constexpr std::size_t kBufferStep = 32768;
+// Sends and reads move at most this many bytes per call.
+inline constexpr std::size_t kSocketChunk = 65536;
+// The largest frame either side accepts from its peer, and the largest body
+// an inflated frame may grow to. A peer announcing more is treated as a lost
+// connection: a reader cannot resynchronise on a stream it does not trust.
+inline constexpr std::uint32_t kMaxFrameLength = 64u << 20;
+inline constexpr std::size_t kMaxInflatedBody = 256u << 20;
+// Texts read into the engine's short strings hold at most 255 characters.
+inline constexpr std::size_t kMaxShortText = 255;
+// An error reply carries this many context texts.
+inline constexpr int kErrorReplyTexts = 6;
+
+// ---- Request codes ----------------------------------------------------------------
+
+// The codes the transport, the session and the database requests use by
+// name; the whole numbering (0 to 138, 117 to 119 unused) is the name table
+// of GetRequestName. Further operations add their codes here as they come.
+enum TRemoteRequestCode : std::uint16_t {
+  REQUEST_RECONNECT = 0,
+  REQUEST_LOGIN = 1,
+  REQUEST_LOGOUT = 2,
+  REQUEST_SESSIONPARAMS = 3,
+  REQUEST_GETTABLENAMES = 4,
+  REQUEST_OPENDATADIR = 5,
+  REQUEST_CLOSEDATADIR = 6,
+  REQUEST_ADDPASSWORD = 7,
+  REQUEST_DELPASSWORD = 8,
+  REQUEST_DELALLPASSWORDS = 9,
+  REQUEST_GETDBNAMES = 10,
+  REQUEST_STARTTXN = 11,
+  REQUEST_COMMITTXN = 12,
+  REQUEST_ROLLBACKTXN = 13,
+  REQUEST_CREATECURSOR = 14,
+  REQUEST_TABLEEXISTS = 46,
+  REQUEST_CALLBACKRESPONSE = 75,
+  REQUEST_CONNECTPARAMS = 82,
+  REQUEST_GETUSER = 91,
+  REQUEST_LASTNAMED = 138,
+};
+
+// The short name of a request code ("REQUEST_LOGIN"); empty for 117 to 119
+// and above 138, which are never sent.
+std::string GetRequestName(std::uint16_t code);
+
+// ---- Frame header -----------------------------------------------------------------
+
+struct TFrameHeader {
+  std::uint32_t total_length = 0;
+  std::uint16_t code = 0;
+  std::uint32_t body_length = 0;
+};
+
+void WriteFrameHeader(std::uint8_t* at, const TFrameHeader& header);
+TFrameHeader ReadFrameHeader(const std::uint8_t* at);
+// True when a reader may take the frame: total = 10 + body and total within
+// `max_total`.
+bool FrameHeaderSound(const TFrameHeader& header, std::uint32_t max_total = kMaxFrameLength);
+
+// Grows `buffer` to hold at least `size` bytes, in kBufferStep steps; never
+// shrinks it.
+void GrowBuffer(std::vector<std::uint8_t>& buffer, std::size_t size);
+
+// ---- Building a frame ---------------------------------------------------------------
+
+// One request or reply under construction in a buffer that lives as long as
+// its owner. Begin, parameters, End; then Frame() is what goes on the wire.
+class TFrameBuilder {
+ public:
+  void Begin(std::uint16_t code);
+  std::uint16_t Code() const { return header_.code; }
+  void SetCode(std::uint16_t code) { header_.code = code; }
+  // Appends one parameter: its 4-byte length, then the bytes.
+  void WriteParam(const void* data, std::size_t length);
+  void WriteU8(std::uint8_t value) { WriteParam(&value, 1); }
+  void WriteBool(bool value) { WriteU8(value ? 1 : 0); }
+  void WriteU16(std::uint16_t value);
+  void WriteU32(std::uint32_t value);
+  void WriteI64(std::int64_t value);
+  void WriteText(std::string_view text) { WriteParam(text.data(), text.size()); }
+  // Completes the frame; `compress` replaces the body by its zlib stream
+  // (15001 when that fails).
+  void End(bool compress);
+  const TFrameHeader& Header() const { return header_; }
+  // The complete frame after End.
+  std::span<const std::uint8_t> Frame() const { return {buffer_.data(), header_.total_length}; }
+  // The whole buffer (its capacity may exceed the frame).
+  std::vector<std::uint8_t>& Buffer() { return buffer_; }
+  const std::vector<std::uint8_t>& Buffer() const { return buffer_; }
+
+ private:
+  std::vector<std::uint8_t> buffer_;
+  TFrameHeader header_;
+  std::size_t write_position_ = 0;
+};
+
+// ---- Reading a frame -------------------------------------------------------------------
+
+// Takes a received frame in `buffer` (header already checked as sound):
+// when `compressed`, inflates the body (at most `max_body` bytes; 15002
+// otherwise) and rewrites the buffer as header plus plain body. Returns the
+// header as it now stands.
+TFrameHeader DecodeFrame(std::vector<std::uint8_t>& buffer, bool compressed,
+                         std::size_t max_body = kMaxInflatedBody);
+
+// Reads the parameters of a decoded frame's body in order. Every read is
+// bounds-checked: fewer than 4 bytes left, fewer than the announced length,
+// or a parameter longer than the caller's room raise 15002 and read nothing.
+class TParamReader {
+ public:
+  TParamReader() = default;
+  explicit TParamReader(std::span<const std::uint8_t> body) : body_(body) {}
+  void Reset(std::span<const std::uint8_t> body) {
+    body_ = body;
+    position_ = 0;
+  }
+  // Copies the next parameter into `destination` (room for `capacity`
+  // bytes) and returns its length.
+  std::size_t ReadParam(void* destination, std::size_t capacity);
+  // The next parameter, which must be exactly `length` bytes wide.
+  void ReadExact(void* destination, std::size_t length);
+  std::uint8_t ReadU8();
+  bool ReadBool() { return ReadU8() != 0; }
+  std::uint16_t ReadU16();
+  std::uint32_t ReadU32();
+  std::int64_t ReadI64();
+  // A text of at most `capacity` characters.
+  std::string ReadText(std::size_t capacity = kMaxShortText);
+  // Skips the next parameter; returns its length.
+  std::size_t SkipParam();
+  std::size_t BytesLeft() const { return body_.size() - position_; }
+
+ private:
+  // Length of the next parameter, checked against what is left.
+  std::size_t PeekLength() const;
+  std::span<const std::uint8_t> body_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace engine::remote

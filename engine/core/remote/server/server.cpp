@@ -1,0 +1,208 @@
+// The database server: listener, connection threads, the session registry
+// and the handshakes (behaviour in server.h).
+#include "engine/core/remote/server/server.h"
+
+#include <sys/socket.h>
+
+#include <random>
+
+#include "engine/core/database.h"
+#include "engine/core/errors.h"
+#include "engine/core/remote/frame_io.h"
+#include "engine/core/remote/server/server_session.h"
+#include "engine/files/support.h"
+
+namespace engine::remote {
+
+namespace {
+
+// How long the listener and idle connections wait before they look at the
+// stop flag and the session timeouts again.
+constexpr int kPollMs = 200;
+
+std::uint32_t RandomSessionId() {
+  // Session ids are unguessable: a reconnect resumes a logged-in session.
+  static std::mutex mutex;
+  static std::mt19937 generator{std::random_device{}()};
+  std::lock_guard lock(mutex);
+  std::uint32_t id = 0;
+  while (id == 0) id = generator();
+  return id;
+}
+
+}  // namespace
+
+void TServerSession::Close() {
+  databases.clear();
+  if (engine) engine->FreeAllDirectories();
+  engine.reset();
+  logged_in = false;
+}
+
+TEngineServer::TEngineServer(TServerOptions options) : options_(std::move(options)) {}
+
+TEngineServer::~TEngineServer() { Stop(); }
+
+void TEngineServer::Log(const std::string& line) const {
+  if (options_.log) options_.log(line);
+}
+
+bool TEngineServer::Start() {
+  InitializeSupportLibrary();
+  if (!listener_.Listen(options_.address, options_.port)) return false;
+  port_ = listener_.LocalPort();
+  stopping_ = false;
+  acceptor_ = std::thread([this] { AcceptLoop(); });
+  Log("listening on " + options_.address + ":" + std::to_string(port_));
+  return true;
+}
+
+void TEngineServer::Stop() {
+  stopping_ = true;
+  if (acceptor_.joinable()) acceptor_.join();
+  std::vector<TConnection> connections;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& connection : connections_) {
+      if (connection.state->fd >= 0) ::shutdown(connection.state->fd, SHUT_RDWR);
+    }
+    connections = std::move(connections_);
+    connections_.clear();
+  }
+  for (auto& connection : connections) connection.thread.join();
+  std::map<std::uint32_t, std::shared_ptr<TServerSession>> sessions;
+  {
+    std::lock_guard lock(mutex_);
+    sessions = std::move(sessions_);
+    sessions_.clear();
+  }
+  for (auto& [id, session] : sessions) {
+    std::lock_guard lock(session->mutex);
+    session->Close();
+  }
+  listener_.Close();
+}
+
+void TEngineServer::AcceptLoop() {
+  while (!stopping_) {
+    std::string peer;
+    TSocket socket = listener_.Accept(kPollMs, &peer);
+    ReapSessions();
+    std::lock_guard lock(mutex_);
+    // Threads of closed connections are joined here.
+    for (auto it = connections_.begin(); it != connections_.end();) {
+      if (it->state->done) {
+        it->thread.join();
+        it = connections_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (!socket.IsOpen()) continue;
+    if (stopping_) break;
+    auto state = std::make_shared<TConnectionState>();
+    state->fd = socket.Fd();
+    connections_.push_back({std::thread([this, s = std::move(socket), peer, state]() mutable {
+                              ServeConnection(std::move(s), peer, state);
+                            }),
+                            state});
+  }
+}
+
+// ---- Sessions ----------------------------------------------------------------------
+
+std::size_t TEngineServer::SessionCount() const {
+  std::lock_guard lock(mutex_);
+  return sessions_.size();
+}
+
+std::size_t TEngineServer::OpenDatabaseCount(std::uint32_t session_id) const {
+  std::shared_ptr<TServerSession> session;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = sessions_.find(session_id);
+    if (found == sessions_.end()) return 0;
+    session = found->second;
+  }
+  std::lock_guard lock(session->mutex);
+  return session->databases.size();
+}
+
+std::shared_ptr<TServerSession> TEngineServer::NewSession(const std::string& identity,
+                                                          const std::string& peer, bool no_compression,
+                                                          int fd, std::uint64_t& generation) {
+  auto session = std::make_shared<TServerSession>();
+  session->identity = identity;
+  session->peer = peer;
+  session->no_compression = no_compression;
+  session->engine = std::make_unique<TDataSession>(false);
+  std::lock_guard lock(mutex_);
+  do {
+    session->id = RandomSessionId();
+  } while (sessions_.count(session->id) != 0);
+  session->generation = generation = 1;
+  session->fd = fd;
+  session->attached = true;
+  sessions_[session->id] = session;
+  return session;
+}
+
+std::shared_ptr<TServerSession> TEngineServer::ResumeSession(std::uint32_t id, const std::string& identity,
+                                                             const std::string& peer, bool no_compression,
+                                                             int fd, std::uint64_t& generation) {
+  std::shared_ptr<TServerSession> session;
+  {
+    std::lock_guard lock(mutex_);
+    auto found = sessions_.find(id);
+    if (found == sessions_.end()) return nullptr;
+    session = found->second;
+    if (session->identity != identity || session->peer != peer) return nullptr;
+    // The connection that held the session loses it; wake its thread.
+    generation = ++session->generation;
+    if (session->fd >= 0) ::shutdown(session->fd, SHUT_RDWR);
+    session->fd = fd;
+    session->attached = true;
+  }
+  // Waits for a request still running on the old connection.
+  std::lock_guard lock(session->mutex);
+  session->no_compression = no_compression;
+  session->replay_window = true;
+  return session;
+}
+
+void TEngineServer::Detach(TServerSession& session, std::uint64_t generation) {
+  std::lock_guard lock(mutex_);
+  if (session.generation != generation) return;
+  session.fd = -1;
+  session.attached = false;
+  session.detached_at = std::chrono::steady_clock::now();
+}
+
+void TEngineServer::EndSession(std::uint32_t id) {
+  std::lock_guard lock(mutex_);
+  sessions_.erase(id);
+}
+
+void TEngineServer::ReapSessions() {
+  const auto now = std::chrono::steady_clock::now();
+  const auto timeout = std::chrono::seconds(options_.session_timeout_seconds);
+  std::vector<std::shared_ptr<TServerSession>> expired;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto it = sessions_.begin(); it != sessions_.end();) {
+      if (!it->second->attached && now - it->second->detached_at >= timeout) {
+        expired.push_back(it->second);
+        it = sessions_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& session : expired) {
+    std::lock_guard lock(session->mutex);
+    session->Close();
+    Log("session " + std::to_string(session->id) + " timed out");
+  }
+}
+
+}  // namespace engine::remote

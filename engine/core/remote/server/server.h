@@ -1,0 +1,133 @@
+// The database server: serves remote sessions over TCP with the local engine.
+//
+// One thread accepts connections; each connection gets a thread of its own.
+// A connection starts with CONNECTPARAMS (a new server session) or RECONNECT
+// (an existing one, resumed by id); each server session owns a local engine
+// session with its own databases, so two clients conflict through the
+// process's lock tables exactly as two machines would. A session whose
+// connection dropped waits `session_timeout_seconds` for its client to come
+// back; then its databases are freed (locks released, transactions rolled
+// back).
+//
+// Resending after a reconnect. The frame carries no sequence number, so the
+// server keeps, per session, the last request it executed (its bytes as
+// received) and its reply, and whether the client is known to have received
+// that reply: it is, as soon as any further request arrives on the
+// connection that carried it (the client sends nothing before it has read
+// its reply). The first request after a RECONNECT is answered with the
+// stored reply, without running it again, when it is byte-identical to the
+// stored request and that reply was never acknowledged. So a request whose
+// reply was lost runs once. The edge that remains: when the reply did arrive,
+// the connection dropped before the next request, and the client's next
+// request happens to be byte-identical to the previous one (the same
+// request twice in a row, e.g. two identical appends), it is answered with
+// the stored reply instead of running again.
+//
+// Logins are checked by the caller's TLoginCheck (the server program keeps a
+// file of salted password hashes); every wrong login is answered 11287 and a
+// session that failed three times is closed. Until a session is logged in it
+// may only log in or out. Databases are opened by the names the server was
+// given (the client never names a folder); "Memory" is each session's own
+// in-memory database.
+//
+// Nothing a client sends is trusted: frames are checked and capped as in
+// frame_io.h (a malformed frame gets an error reply and the connection is
+// closed), every parameter is bounds-checked, bodies inflate within a cap,
+// and unknown or unexpected requests get the error reply 11299.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "engine/core/remote/socket.h"
+
+namespace engine::remote {
+
+struct TServerSession;
+
+// True when `password` is the password of `user`.
+using TLoginCheck = std::function<bool(const std::string& user, const std::string& password)>;
+using TServerLog = std::function<void(const std::string& line)>;
+
+struct TServerOptions {
+  std::string address = "127.0.0.1";
+  std::uint16_t port = 12005;  // 0: the system picks a free port (see Port())
+  // Database names (compared ignoring case) and their folders.
+  std::vector<std::pair<std::string, std::string>> databases;
+  TLoginCheck login_check;
+  TServerLog log;
+  int session_timeout_seconds = 300;
+  // Test switch: the connection is dropped at its request number
+  // `drop_at_request` (handshakes not counted; 0: never). With
+  // `drop_executes` that request runs first and only its reply is lost;
+  // otherwise it is not run at all.
+  std::uint32_t drop_at_request = 0;
+  bool drop_executes = false;
+};
+
+class TEngineServer {
+ public:
+  explicit TEngineServer(TServerOptions options);
+  // Stops the server and frees every session.
+  ~TEngineServer();
+  TEngineServer(const TEngineServer&) = delete;
+  TEngineServer& operator=(const TEngineServer&) = delete;
+
+  // Listens and starts accepting; false when the address cannot be bound.
+  bool Start();
+  // Closes the listener and every connection and waits for their threads.
+  void Stop();
+  std::uint16_t Port() const { return port_; }
+
+  // ---- Observations (for the administration and tests) ----
+  std::size_t SessionCount() const;
+  // Open database handles of a session (0 for an unknown session).
+  std::size_t OpenDatabaseCount(std::uint32_t session_id) const;
+  std::uint64_t ExecutedRequests() const { return executed_; }
+  std::uint64_t ReplayedRequests() const { return replayed_; }
+
+ private:
+  void AcceptLoop();
+  struct TConnectionState {
+    std::atomic<bool> done{false};
+    int fd = -1;  // guarded by mutex_; -1 once the connection closes
+  };
+  void ServeConnection(TSocket socket, std::string peer, std::shared_ptr<TConnectionState> state);
+  // Runs the first frame of a connection; the session it attached, or null.
+  std::shared_ptr<TServerSession> Handshake(TSocket& socket, const std::string& peer,
+                                            std::vector<std::uint8_t>& frame, std::uint64_t& generation);
+  std::shared_ptr<TServerSession> NewSession(const std::string& identity, const std::string& peer,
+                                             bool no_compression, int fd, std::uint64_t& generation);
+  std::shared_ptr<TServerSession> ResumeSession(std::uint32_t id, const std::string& identity,
+                                                const std::string& peer, bool no_compression, int fd,
+                                                std::uint64_t& generation);
+  void Detach(TServerSession& session, std::uint64_t generation);
+  void EndSession(std::uint32_t id);
+  void ReapSessions();
+  void Log(const std::string& line) const;
+
+  TServerOptions options_;
+  TSocket listener_;
+  std::uint16_t port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::thread acceptor_;
+  mutable std::mutex mutex_;  // guards sessions_ and connections_
+  std::map<std::uint32_t, std::shared_ptr<TServerSession>> sessions_;
+  struct TConnection {
+    std::thread thread;
+    std::shared_ptr<TConnectionState> state;
+  };
+  std::vector<TConnection> connections_;
+  std::atomic<std::uint64_t> executed_{0};
+  std::atomic<std::uint64_t> replayed_{0};
+};
+
+}  // namespace engine::remote

@@ -1,0 +1,181 @@
+// One connection of the database server: its handshake and its request
+// loop, with the replay rule and the drop switch described in server.h.
+//
+// Handshake replies (always plain):
+//   CONNECTPARAMS -> session id (u32), server version (i64, 32700)
+//   RECONNECT     -> no parameter; an unknown, expired or foreign session id
+//                    is refused with 11281
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/errors.h"
+#include "engine/core/remote/frame_io.h"
+#include "engine/core/remote/server/server.h"
+#include "engine/core/remote/server/server_session.h"
+
+namespace engine::remote {
+
+namespace {
+
+constexpr int kPollMs = 200;
+// A connection that does not complete its handshake in this time is closed.
+constexpr auto kHandshakeTime = std::chrono::seconds(30);
+
+bool Send(const TSocket& socket, std::span<const std::uint8_t> bytes) {
+  return socket.SendAll(bytes.data(), bytes.size());
+}
+
+}  // namespace
+
+std::shared_ptr<TServerSession> TEngineServer::Handshake(TSocket& socket, const std::string& peer,
+                                                         std::vector<std::uint8_t>& frame,
+                                                         std::uint64_t& generation) {
+  const auto deadline = std::chrono::steady_clock::now() + kHandshakeTime;
+  const auto keep_waiting = [&] { return !stopping_ && std::chrono::steady_clock::now() < deadline; };
+  TFrameBuilder reply;
+  const TReceiveResult received = ReceiveFrame(socket, frame, kPollMs, keep_waiting);
+  if (received == TReceiveResult::kMalformed) {
+    BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, {}, {}, {}, "malformed frame");
+    reply.End(false);
+    Send(socket, reply.Frame());
+  }
+  if (received != TReceiveResult::kFrame) return nullptr;
+
+  const TFrameHeader header = ReadFrameHeader(frame.data());
+  TParamReader request({frame.data() + kFrameHeaderSize, header.body_length});
+  std::shared_ptr<TServerSession> session;
+  try {
+    if (header.code == REQUEST_CONNECTPARAMS) {
+      request.ReadI64();  // the client's version: every client speaks the newest forms we answer
+      const bool no_compression = request.ReadBool();
+      const std::string identity = request.ReadText();
+      request.ReadU32();
+      session = NewSession(identity, peer, no_compression, socket.Fd(), generation);
+      reply.Begin(0);
+      reply.WriteU32(session->id);
+      reply.WriteI64(kServerVersion);
+      Log("session " + std::to_string(session->id) + " connected from " + peer);
+    } else if (header.code == REQUEST_RECONNECT) {
+      request.ReadI64();
+      const std::uint32_t id = request.ReadU32();
+      const bool no_compression = request.ReadBool();
+      const std::string identity = request.ReadText();
+      request.ReadU32();
+      session = ResumeSession(id, identity, peer, no_compression, socket.Fd(), generation);
+      if (session) {
+        reply.Begin(0);
+      } else {
+        BuildErrorReply(reply, ENGINE_REMOTENOLOGIN, {}, {}, {}, "unknown session");
+      }
+    } else {
+      BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, {}, {}, {}, "a connection starts with a handshake");
+    }
+  } catch (const EEngineError&) {
+    BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, {}, {}, {}, "malformed handshake");
+  }
+  reply.End(false);
+  if (!Send(socket, reply.Frame()) && session) {
+    Detach(*session, generation);
+    return nullptr;
+  }
+  return session;
+}
+
+void TEngineServer::ServeConnection(TSocket socket, std::string peer,
+                                    std::shared_ptr<TConnectionState> state) {
+  std::vector<std::uint8_t> frame;
+  std::uint64_t generation = 0;
+  std::shared_ptr<TServerSession> session = Handshake(socket, peer, frame, generation);
+  bool ended = false;
+  const auto still_ours = [&] {
+    std::lock_guard lock(mutex_);
+    return session->generation == generation;
+  };
+  const auto keep_waiting = [&] { return !stopping_ && still_ours(); };
+
+  TFrameBuilder reply;
+  std::uint32_t count = 0;
+  while (session) {
+    const TReceiveResult received = ReceiveFrame(socket, frame, kPollMs, keep_waiting);
+    std::unique_lock lock(session->mutex);
+    if (!still_ours()) break;
+    const bool compress = !session->no_compression;
+    if (received == TReceiveResult::kMalformed) {
+      // The stream cannot be trusted past this point: say why and close.
+      BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, session->user, {}, {}, "malformed frame");
+      reply.End(compress);
+      Send(socket, reply.Frame());
+      Log("session " + std::to_string(session->id) + ": malformed frame, connection closed");
+      break;
+    }
+    if (received != TReceiveResult::kFrame) break;
+
+    ++count;
+    const TFrameHeader header = ReadFrameHeader(frame.data());
+    std::vector<std::uint8_t> raw(frame.begin(), frame.begin() + header.total_length);
+    if (session->replay_window) {
+      session->replay_window = false;
+      if (!session->reply_acknowledged && raw == session->last_request) {
+        // The replayed reply may be lost again: it stays unacknowledged
+        // until the client sends something new.
+        ++replayed_;
+        if (!Send(socket, session->last_reply)) break;
+        continue;
+      }
+    }
+    // The client sent something new: it has read the previous reply.
+    session->reply_acknowledged = true;
+    if (options_.drop_at_request != 0 && count == options_.drop_at_request && !options_.drop_executes) break;
+
+    if (header.code == REQUEST_LOGOUT) {
+      session->Close();
+      ended = true;
+      break;
+    }
+    try {
+      if (header.code == REQUEST_CONNECTPARAMS || header.code == REQUEST_RECONNECT) {
+        BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, session->user, {}, {}, "handshake inside a session");
+      } else {
+        const TFrameHeader plain = DecodeFrame(frame, compress);
+        TParamReader request({frame.data() + kFrameHeaderSize, plain.body_length});
+        ExecuteRequest(*session, options_, header.code, request, reply);
+      }
+    } catch (const EEngineError&) {
+      BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, session->user, {}, {}, "undecodable request body");
+    }
+    try {
+      reply.End(compress);
+    } catch (const EEngineError&) {
+      BuildErrorReply(reply, ENGINE_COMPRESS, session->user);
+      reply.End(false);
+    }
+    ++executed_;
+    session->last_request = std::move(raw);
+    const auto bytes = reply.Frame();
+    session->last_reply.assign(bytes.begin(), bytes.end());
+    session->reply_acknowledged = false;
+    if (options_.drop_at_request != 0 && count == options_.drop_at_request && options_.drop_executes) break;
+    if (!Send(socket, bytes)) break;
+    if (session->closing) {
+      session->Close();
+      ended = true;
+      break;
+    }
+  }
+
+  if (session) {
+    if (ended) {
+      EndSession(session->id);
+      Log("session " + std::to_string(session->id) + " ended");
+    }
+    Detach(*session, generation);
+  }
+  {
+    std::lock_guard lock(mutex_);
+    state->fd = -1;
+  }
+  socket.Close();
+  state->done = true;
+}
+
+}  // namespace engine::remote

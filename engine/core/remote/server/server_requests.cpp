@@ -1,0 +1,184 @@
+// The requests the database server runs for a session (their wire forms are
+// described where the client sends them: engine/core/remote/client_login.cpp,
+// engine/core/session_remote.cpp, engine/core/database_remote.cpp). Every
+// parameter is read through TParamReader, so a short or oversized one ends
+// in an error reply; unknown requests get 11299.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/database.h"
+#include "engine/core/errors.h"
+#include "engine/core/remote/server/server_session.h"
+#include "engine/core/session_text.h"
+
+namespace engine::remote {
+
+namespace {
+
+constexpr int kLoginAttempts = 3;
+
+std::string_view Cut(std::string_view text) { return text.substr(0, kMaxShortText); }
+
+[[noreturn]] void BadRequest(std::string_view detail) {
+  SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = detail});
+}
+
+// The folder of a database the server was given, or empty.
+std::string FolderOf(const TServerOptions& options, std::string_view name) {
+  const std::string trimmed = session_text::Trim(name);
+  for (const auto& [database, folder] : options.databases) {
+    if (session_text::SameTextNoCase(database, trimmed)) return folder;
+  }
+  return {};
+}
+
+// Table names reach file names: a name that could leave the database's
+// folder is refused.
+void CheckTableName(std::string_view name) {
+  if (name.empty() || name.find_first_of("/\\:") != std::string_view::npos ||
+      name.find("..") != std::string_view::npos) {
+    BadRequest("invalid table name");
+  }
+}
+
+TDataDirectory& DatabaseOf(TServerSession& session, std::uint32_t handle) {
+  auto found = session.databases.find(handle);
+  if (found == session.databases.end()) BadRequest("unknown database handle");
+  return *found->second;
+}
+
+void Login(TServerSession& session, const TServerOptions& options, TParamReader& request) {
+  const std::string user = request.ReadText();
+  const std::string password = request.ReadText();
+  if (!user.empty() && options.login_check && options.login_check(user, password)) {
+    session.logged_in = true;
+    session.user = user;
+    session.failed_logins = 0;
+    return;
+  }
+  session.logged_in = false;
+  if (++session.failed_logins >= kLoginAttempts) session.closing = true;
+  SignalEngineError(ENGINE_REMOTEINVLOGIN, {.user = user});
+}
+
+void SessionParams(TDataSession& engine, TParamReader& request) {
+  engine.SetForceBufferFlush(request.ReadBool());
+  engine.SetStrictChangeDetection(request.ReadBool());
+  engine.SetLockRetryCount(request.ReadU8());
+  engine.SetLockWaitTime(request.ReadU16());
+  // The lock protocol travels only to servers of 3.04 and later; a client
+  // that took us for an older one leaves it out.
+  std::uint8_t bytes[2] = {};
+  const std::size_t length = request.ReadParam(bytes, 2);
+  if (length == 1) {
+    engine.SetLockProtocol(bytes[0]);
+    engine.SetProgressSteps(request.ReadU16());
+  } else if (length == 2) {
+    engine.SetProgressSteps(static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8));
+  } else {
+    BadRequest("malformed session parameters");
+  }
+}
+
+void OpenDatabase(TServerSession& session, const TServerOptions& options, TParamReader& request,
+                  TFrameBuilder& reply) {
+  const std::string name = request.ReadText();
+  std::string folder;
+  if (session_text::SameTextNoCase(session_text::Trim(name), kMemoryDatabaseName)) {
+    // Each session's own in-memory database.
+    folder = "session" + std::to_string(session.id);
+  } else {
+    folder = FolderOf(options, name);
+    if (folder.empty()) SignalEngineError(ENGINE_REMOTENODB, {.database = Cut(name)});
+  }
+  TDataDirectory* database = session.engine->OpenDirectory(name, folder);
+  const std::uint32_t handle = session.next_handle++;
+  session.databases[handle] = database;
+  reply.WriteU32(handle);
+}
+
+void CloseDatabase(TServerSession& session, TParamReader& request) {
+  const std::uint32_t handle = request.ReadU32();
+  TDataDirectory& database = DatabaseOf(session, handle);
+  session.databases.erase(handle);
+  session.engine->CloseDirectory(&database);
+}
+
+void Dispatch(TServerSession& session, const TServerOptions& options, std::uint16_t code,
+              TParamReader& request, TFrameBuilder& reply) {
+  if (code == REQUEST_LOGIN) return Login(session, options, request);
+  if (!session.logged_in) SignalEngineError(ENGINE_REMOTENOTAUTH, {.detail = "not logged in"});
+  TDataSession& engine = *session.engine;
+  switch (code) {
+    case REQUEST_SESSIONPARAMS:
+      return SessionParams(engine, request);
+    case REQUEST_OPENDATADIR:
+      return OpenDatabase(session, options, request, reply);
+    case REQUEST_CLOSEDATADIR:
+      return CloseDatabase(session, request);
+    case REQUEST_ADDPASSWORD:
+      return engine.AddPassword(request.ReadText());
+    case REQUEST_DELPASSWORD:
+      return engine.RemovePassword(request.ReadText());
+    case REQUEST_DELALLPASSWORDS:
+      return engine.RemoveAllPasswords();
+    case REQUEST_GETTABLENAMES: {
+      std::vector<std::string> names;
+      DatabaseOf(session, request.ReadU32()).GetTableNames(names);
+      reply.WriteU32(static_cast<std::uint32_t>(names.size()));
+      for (const auto& name : names) reply.WriteText(Cut(name));
+      return;
+    }
+    case REQUEST_TABLEEXISTS: {
+      TDataDirectory& database = DatabaseOf(session, request.ReadU32());
+      const std::string name = request.ReadText();
+      const bool in_memory = request.ReadBool();
+      CheckTableName(name);
+      reply.WriteBool(database.TableExists(name, in_memory));
+      return;
+    }
+    case REQUEST_STARTTXN:
+      return DatabaseOf(session, request.ReadU32()).StartTransaction();
+    case REQUEST_COMMITTXN: {
+      TDataDirectory& database = DatabaseOf(session, request.ReadU32());
+      const bool final_commit = request.ReadBool();
+      const bool flush = request.ReadBool();
+      return database.Commit(final_commit, flush);
+    }
+    case REQUEST_ROLLBACKTXN:
+      return DatabaseOf(session, request.ReadU32()).Rollback();
+    default:
+      BadRequest(GetRequestName(code).empty() ? "unknown request"
+                                              : "request not served: " + GetRequestName(code));
+  }
+}
+
+}  // namespace
+
+void BuildErrorReply(TFrameBuilder& reply, std::uint16_t code, std::string_view user,
+                     std::string_view database, std::string_view table, std::string_view detail) {
+  reply.Begin(code);
+  for (std::string_view text : {user, database, table, std::string_view(), std::string_view(), detail}) {
+    reply.WriteText(Cut(text));
+  }
+}
+
+void ExecuteRequest(TServerSession& session, const TServerOptions& options, std::uint16_t code,
+                    TParamReader& request, TFrameBuilder& reply) {
+  reply.Begin(0);
+  try {
+    Dispatch(session, options, code, request, reply);
+  } catch (const EEngineError& e) {
+    reply.Begin(e.ErrorCode());
+    const std::string& user = e.ErrorUser().empty() ? session.user : e.ErrorUser();
+    for (const std::string* text :
+         {&user, &e.ErrorDatabase(), &e.ErrorTable(), &e.ErrorField(), &e.ErrorIndex(), &e.ErrorDetail()}) {
+      reply.WriteText(Cut(*text));
+    }
+  } catch (const std::exception& e) {
+    BuildErrorReply(reply, ENGINE_REMOTEUNKNOWN, session.user, {}, {}, e.what());
+  }
+}
+
+}  // namespace engine::remote

@@ -1,0 +1,190 @@
+// POSIX sockets for the remote protocol.
+#include "engine/core/remote/socket.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+
+#include "engine/core/errors.h"
+#include "engine/core/remote/protocol.h"
+
+namespace engine::remote {
+
+namespace {
+
+void NoteError() { SetLastSocketError(errno); }
+
+void SetBlocking(int fd, bool blocking) {
+  const int flags = ::fcntl(fd, F_GETFL, 0);
+  if (flags < 0) return;
+  ::fcntl(fd, F_SETFL, blocking ? flags & ~O_NONBLOCK : flags | O_NONBLOCK);
+}
+
+void KeepAlive(int fd) {
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+  ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+}
+
+// Polls `fd` for `events`, restarting after signals with the time left.
+int PollFor(int fd, short events, int timeout_ms) {
+  using clock = std::chrono::steady_clock;
+  const auto deadline = clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    pollfd p{fd, events, 0};
+    const int result = ::poll(&p, 1, timeout_ms);
+    if (result >= 0) return result;
+    if (errno != EINTR) return -1;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+    timeout_ms = static_cast<int>(std::max<long long>(left, 0));
+  }
+}
+
+bool ConnectOne(int fd, const addrinfo& address, int timeout_ms) {
+  SetBlocking(fd, false);
+  if (::connect(fd, address.ai_addr, address.ai_addrlen) != 0) {
+    if (errno != EINPROGRESS) return false;
+    const int ready = PollFor(fd, POLLOUT, timeout_ms);
+    if (ready != 1) {
+      if (ready == 0) errno = ETIMEDOUT;
+      return false;
+    }
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0) {
+      errno = error;
+      return false;
+    }
+  }
+  SetBlocking(fd, true);
+  return true;
+}
+
+}  // namespace
+
+TSocket& TSocket::operator=(TSocket&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+void TSocket::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void TSocket::Shutdown() const {
+  if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
+}
+
+bool TSocket::Connect(const std::string& host, const std::string& port_or_service, int timeout_ms) {
+  Close();
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (::getaddrinfo(host.c_str(), port_or_service.c_str(), &hints, &found) != 0 || found == nullptr) {
+    SetLastSocketError(errno);
+    return false;
+  }
+  for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
+    const int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_CLOEXEC, address->ai_protocol);
+    if (fd < 0) continue;
+    if (ConnectOne(fd, *address, timeout_ms)) {
+      KeepAlive(fd);
+      fd_ = fd;
+      break;
+    }
+    NoteError();
+    ::close(fd);
+  }
+  ::freeaddrinfo(found);
+  return fd_ >= 0;
+}
+
+bool TSocket::Listen(const std::string& address, std::uint16_t port, int backlog) {
+  Close();
+  sockaddr_in where{};
+  where.sin_family = AF_INET;
+  where.sin_port = htons(port);
+  if (::inet_pton(AF_INET, address.c_str(), &where.sin_addr) != 1) return false;
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return NoteError(), false;
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (::bind(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
+      ::listen(fd, backlog) != 0) {
+    NoteError();
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+std::uint16_t TSocket::LocalPort() const {
+  sockaddr_in where{};
+  socklen_t size = sizeof where;
+  if (::getsockname(fd_, reinterpret_cast<sockaddr*>(&where), &size) != 0) return 0;
+  return ntohs(where.sin_port);
+}
+
+TSocket TSocket::Accept(int timeout_ms, std::string* peer) const {
+  if (PollFor(fd_, POLLIN, timeout_ms) != 1) return TSocket();
+  sockaddr_in from{};
+  socklen_t size = sizeof from;
+  const int fd = ::accept4(fd_, reinterpret_cast<sockaddr*>(&from), &size, SOCK_CLOEXEC);
+  if (fd < 0) return TSocket();
+  KeepAlive(fd);
+  if (peer != nullptr) {
+    char text[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &from.sin_addr, text, sizeof text);
+    *peer = text;
+  }
+  return TSocket(fd);
+}
+
+TSocket::TWait TSocket::WaitReadable(int timeout_ms) const {
+  const int result = PollFor(fd_, POLLIN, timeout_ms);
+  if (result > 0) return TWait::kReady;
+  if (result == 0) return TWait::kTimeout;
+  NoteError();
+  return TWait::kFailed;
+}
+
+bool TSocket::SendAll(const void* data, std::size_t length) const {
+  const auto* bytes = static_cast<const std::uint8_t*>(data);
+  std::size_t sent = 0;
+  while (fd_ >= 0 && sent < length) {
+    const ssize_t wrote = ::send(fd_, bytes + sent, std::min(length - sent, kSocketChunk), MSG_NOSIGNAL);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      NoteError();
+      return false;
+    }
+    sent += static_cast<std::size_t>(wrote);
+  }
+  return sent == length;
+}
+
+long TSocket::ReadSome(void* data, std::size_t length) const {
+  for (;;) {
+    const ssize_t got = ::recv(fd_, data, std::min(length, kSocketChunk), 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) NoteError();
+    return static_cast<long>(got);
+  }
+}
+
+}  // namespace engine::remote

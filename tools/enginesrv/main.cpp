@@ -1,0 +1,197 @@
+// EngineSrv: the database server program.
+//
+//   EngineSrv [--folder DIR] [--port P] [--data FOLDER] [--user NAME --password-file FILE]
+//             [--session-timeout SECONDS] [--drop-after N | --drop-before-reply N]
+//   EngineSrv --init DIR --user NAME --password-file FILE
+//
+// The server folder (default: the program's own folder) holds EngineSrv.ini,
+// the user list EngineSrv.users and the folder Datos, which is served as the
+// database "DbGarvento". EngineSrv.ini:
+//   [Server Parameters]
+//   Server Address=127.0.0.1      (the default: only this machine)
+//   Server Port=12005
+//   Administration Address=127.0.0.1
+//   Administration Port=12006     (read and kept; served with the administration requests)
+//   Session Timeout=300           (seconds a dropped session waits for its client)
+//   [Databases]
+//   NAME=FOLDER                   (further databases; relative folders are in the server folder)
+// --port and --data override the port and DbGarvento's folder; --user with
+// --password-file adds a user for this run only (hashed in memory). Port 0
+// lets the system pick one; the line "listening on ADDRESS:PORT" on standard
+// output tells which. --drop-after N drops every connection when its request
+// N+1 arrives (not run); --drop-before-reply N runs request N and drops the
+// connection before its reply: test switches to prove reconnecting.
+// --init makes an empty server folder with one administrator; the password
+// always comes from a file, never from the command line or the program.
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "engine/core/remote/server/server.h"
+#include "engine/core/session.h"
+#include "tools/enginesrv/ini_file.h"
+#include "tools/enginesrv/user_list.h"
+
+namespace {
+
+constexpr const char* kIniName = "EngineSrv.ini";
+constexpr const char* kUsersName = "EngineSrv.users";
+constexpr const char* kSection = "Server Parameters";
+
+int Usage() {
+  std::fprintf(
+      stderr,
+      "usage: EngineSrv [--folder DIR] [--port P] [--data FOLDER] [--user NAME --password-file FILE]\n"
+      "                 [--session-timeout S] [--drop-after N | --drop-before-reply N]\n"
+      "       EngineSrv --init DIR --user NAME --password-file FILE\n");
+  return 2;
+}
+
+std::string ProgramFolder() {
+  char path[PATH_MAX] = {};
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return ".";
+  std::string text(path, static_cast<std::size_t>(length));
+  const auto slash = text.rfind('/');
+  return slash == std::string::npos ? "." : text.substr(0, slash);
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+  if (!name.empty() && name[0] == '/') return name;
+  return folder + "/" + name;
+}
+
+bool ParseNumber(const std::string& text, long low, long high, long& value) {
+  char* end = nullptr;
+  value = std::strtol(text.c_str(), &end, 10);
+  return !text.empty() && *end == '\0' && value >= low && value <= high;
+}
+
+int Init(const std::string& folder, const std::string& user, const std::string& password_file) {
+  const auto password = enginesrv::ReadPasswordFile(password_file);
+  if (!password || password->empty()) {
+    std::fprintf(stderr, "EngineSrv: no password in %s\n", password_file.c_str());
+    return 1;
+  }
+  ::mkdir(folder.c_str(), 0755);
+  if (::mkdir(Join(folder, "Datos").c_str(), 0755) != 0 && errno != EEXIST) {
+    std::fprintf(stderr, "EngineSrv: cannot create %s/Datos\n", folder.c_str());
+    return 1;
+  }
+  const std::string ini = Join(folder, kIniName);
+  if (::access(ini.c_str(), F_OK) != 0) {
+    std::ofstream out(ini);
+    out << "[Server Parameters]\nServer Address=127.0.0.1\nServer Port=12005\n"
+           "Administration Address=127.0.0.1\nAdministration Port=12006\nSession Timeout=300\n\n"
+           "[Databases]\n";
+    if (!out) {
+      std::fprintf(stderr, "EngineSrv: cannot write %s\n", ini.c_str());
+      return 1;
+    }
+  }
+  enginesrv::TUserList users;
+  users.Load(Join(folder, kUsersName));
+  if (!users.SetUser(user, *password) || !users.Save(Join(folder, kUsersName))) {
+    std::fprintf(stderr, "EngineSrv: cannot store the user %s\n", user.c_str());
+    return 1;
+  }
+  std::printf("server folder %s ready with user %s\n", folder.c_str(), user.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::map<std::string, std::string> args;
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    if (name.rfind("--", 0) != 0 || i + 1 >= argc) return Usage();
+    args[name] = argv[++i];
+  }
+  const auto arg = [&](const char* name) { return args.count(name) ? args[name] : std::string(); };
+  if (args.count("--init")) {
+    if (arg("--user").empty() || arg("--password-file").empty()) return Usage();
+    return Init(arg("--init"), arg("--user"), arg("--password-file"));
+  }
+
+  const std::string folder = args.count("--folder") ? arg("--folder") : ProgramFolder();
+  enginesrv::TIniFile ini;
+  ini.Load(Join(folder, kIniName));
+  engine::remote::TServerOptions options;
+  options.address = ini.Read(kSection, "Server Address", "127.0.0.1");
+  if (options.address.empty()) options.address = "127.0.0.1";
+  options.port = static_cast<std::uint16_t>(ini.ReadNumber(kSection, "Server Port", 12005, 1, 65535));
+  options.session_timeout_seconds =
+      static_cast<int>(ini.ReadNumber(kSection, "Session Timeout", 300, 1, 86400));
+  long number = 0;
+  if (args.count("--port")) {
+    if (!ParseNumber(arg("--port"), 0, 65535, number)) return Usage();
+    options.port = static_cast<std::uint16_t>(number);
+  }
+  if (args.count("--session-timeout")) {
+    if (!ParseNumber(arg("--session-timeout"), 1, 86400, number)) return Usage();
+    options.session_timeout_seconds = static_cast<int>(number);
+  }
+  if (args.count("--drop-after") || args.count("--drop-before-reply")) {
+    const bool executes = args.count("--drop-before-reply") != 0;
+    if (!ParseNumber(arg(executes ? "--drop-before-reply" : "--drop-after"), 1, 1000000, number))
+      return Usage();
+    options.drop_at_request = static_cast<std::uint32_t>(executes ? number : number + 1);
+    options.drop_executes = executes;
+  }
+  options.databases.emplace_back("DbGarvento", args.count("--data") ? arg("--data") : Join(folder, "Datos"));
+  for (const auto& [name, path] : ini.Section("Databases"))
+    options.databases.emplace_back(name, Join(folder, path));
+
+  auto users = std::make_shared<enginesrv::TUserList>();
+  const std::string users_file = Join(folder, kUsersName);
+  if (::access(users_file.c_str(), F_OK) == 0 && !users->Load(users_file)) {
+    std::fprintf(stderr, "EngineSrv: the user list %s is damaged\n", users_file.c_str());
+    return 1;
+  }
+  if (args.count("--user")) {
+    const auto password = enginesrv::ReadPasswordFile(arg("--password-file"));
+    if (!password || !users->SetUser(arg("--user"), *password)) {
+      std::fprintf(stderr, "EngineSrv: --user needs --password-file with a password\n");
+      return 1;
+    }
+  }
+  if (users->Count() == 0) {
+    std::fprintf(stderr, "EngineSrv: no users (run EngineSrv --init, or give --user and --password-file)\n");
+    return 1;
+  }
+  options.login_check = [users](const std::string& user, const std::string& password) {
+    return users->Check(user, password);
+  };
+  options.log = [](const std::string& line) { std::fprintf(stderr, "EngineSrv: %s\n", line.c_str()); };
+
+  // SIGINT and SIGTERM end the server in order; they are waited for here.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  ::signal(SIGPIPE, SIG_IGN);
+
+  engine::InitializeEngine();
+  engine::remote::TEngineServer server(options);
+  if (!server.Start()) {
+    std::fprintf(stderr, "EngineSrv: cannot listen on %s:%u\n", options.address.c_str(), options.port);
+    return 1;
+  }
+  std::printf("listening on %s:%u\n", options.address.c_str(), server.Port());
+  std::fflush(stdout);
+  int received = 0;
+  sigwait(&signals, &received);
+  server.Stop();
+  engine::FinalizeEngine();
+  return 0;
+}
