@@ -1,0 +1,185 @@
+// Writing the first-run rows through the engine's cursor.
+#include "schema/filas_iniciales.h"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <variant>
+#include <vector>
+
+#include "engine/core/cursor.h"
+#include "engine/core/database.h"
+#include "engine/core/errors.h"
+#include "engine/core/session.h"
+#include "engine/files/text/codepage.h"
+#include "engine/files/text/sql_text.h"
+
+namespace schema {
+namespace {
+
+struct TDate {
+  int year, month, day;
+};
+using TValue = std::variant<std::string, std::int32_t, double, bool, TDate>;
+using TRow = std::vector<std::pair<std::string, TValue>>;
+
+// The session holds the table password while the rows are written.
+class TPasswordHold {
+ public:
+  TPasswordHold(engine::TDataSession& session, std::string password)
+      : session_(session), password_(std::move(password)), added_(!session.HasPassword(password_)) {
+    if (added_) session_.AddPassword(password_);
+  }
+  ~TPasswordHold() {
+    if (added_) session_.RemovePassword(password_);
+  }
+  TPasswordHold(const TPasswordHold&) = delete;
+  TPasswordHold& operator=(const TPasswordHold&) = delete;
+
+ private:
+  engine::TDataSession& session_;
+  std::string password_;
+  bool added_;
+};
+
+class TFolderOpen {
+ public:
+  TFolderOpen(engine::TDataSession& session, const std::string& folder)
+      : session_(session), directory_(session.OpenDirectory("FilasIniciales", engine::Utf8ToAnsi(folder))) {}
+  ~TFolderOpen() {
+    try {
+      session_.CloseDirectory(directory_);
+    } catch (...) {
+      // The rows are written; closing adds nothing to report.
+    }
+  }
+  TFolderOpen(const TFolderOpen&) = delete;
+  TFolderOpen& operator=(const TFolderOpen&) = delete;
+  engine::TDataDirectory& Directory() const { return *directory_; }
+
+ private:
+  engine::TDataSession& session_;
+  engine::TDataDirectory* directory_;
+};
+
+// Appends `rows` to `table` and returns their record ids (the CODIGO of an
+// auto-increment key). A field the table lacks is a schema mistake and
+// raises the engine's unknown-field error.
+std::vector<std::int32_t> Append(engine::TDataDirectory& directory, std::string_view table,
+                                 const std::vector<TRow>& rows) {
+  engine::TDataCursor cursor(directory);
+  cursor.SetTableName(engine::Utf8ToAnsi(table));
+  cursor.SetExclusive(true);
+  cursor.Open();
+  std::vector<std::int32_t> ids;
+  std::vector<std::uint8_t> record(cursor.RecordSize());
+  for (const TRow& row : rows) {
+    cursor.InitRecord(record.data());
+    // The sample-data flag is False in every first-run row.
+    for (const engine::TEngineFieldDesc& flag : cursor.FieldDefs()) {
+      if (SameName(engine::GetShortString(flag.Name), "fPrueba")) {
+        const std::uint16_t no = 0;
+        cursor.PutField(flag.FieldNo, record.data(), false, false, &no);
+      }
+    }
+    for (const auto& [name, value] : row) {
+      const engine::TEngineFieldDesc field = cursor.FindFieldDefByName(engine::Utf8ToAnsi(name));
+      std::vector<std::uint8_t> bytes;
+      if (const auto* text = std::get_if<std::string>(&value)) {
+        const std::string ansi = engine::Utf8ToAnsi(*text);
+        bytes.assign(ansi.begin(), ansi.end());
+        bytes.push_back(0);
+      } else if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        bytes.resize(sizeof *number);
+        std::memcpy(bytes.data(), number, sizeof *number);
+      } else if (const auto* real = std::get_if<double>(&value)) {
+        bytes.resize(sizeof *real);
+        std::memcpy(bytes.data(), real, sizeof *real);
+      } else if (const auto* flag_value = std::get_if<bool>(&value)) {
+        const std::uint16_t word = *flag_value ? 1 : 0;
+        bytes.resize(sizeof word);
+        std::memcpy(bytes.data(), &word, sizeof word);
+      } else {
+        const TDate date = std::get<TDate>(value);
+        const engine::TEngineDate day = engine::EncodeDate(date.year, date.month, date.day);
+        bytes.resize(sizeof day);
+        std::memcpy(bytes.data(), &day, sizeof day);
+      }
+      cursor.PutField(field.FieldNo, record.data(), false, false, bytes.data());
+    }
+    cursor.AppendRecord(record.data(), false);
+    ids.push_back(engine::GetRecordId(record));
+  }
+  cursor.Close();
+  return ids;
+}
+
+}  // namespace
+
+void EscribirFilasIniciales(engine::TDataSession& session, const std::string& folder,
+                            const TFirstRunOptions& options) {
+  TPasswordHold password(session, options.table_password);
+  TFolderOpen open(session, folder);
+  engine::TDataDirectory& directory = open.Directory();
+
+  // Base catalogues. The 21 % tax comes first: it is the program's default
+  // tax (Config.IMPUESTOS).
+  const std::vector<std::int32_t> taxes =
+      Append(directory, "Impuestos", {{{"IMPUESTOS", 21.0}}, {{"IMPUESTOS", 10.0}}, {{"IMPUESTOS", 4.0}},
+                                      {{"IMPUESTOS", 0.0}}});
+  Append(directory, "Descuentos", {{{"DESCUENTO", 0.0}}, {{"DESCUENTO", 5.0}}, {{"DESCUENTO", 10.0}}});
+  // Fuel types and payment methods of a new installation (names typed in
+  // capitals, as the catalogue editors store them).
+  Append(directory, "Combustibles", {{{"COMBUSTIBLE", std::string("GASÓLEO")}},
+                                     {{"COMBUSTIBLE", std::string("GASOLINA")}},
+                                     {{"COMBUSTIBLE", std::string("ADBLUE")}}});
+  Append(directory, "FormaPagoCombus", {{{"FORMA_PAGO", std::string("CONTADO")}},
+                                        {{"FORMA_PAGO", std::string("TARJETA")}},
+                                        {{"FORMA_PAGO", std::string("TRANSFERENCIA")}}});
+
+  // The program parameters: notices 30 days, 1,000 km and 50 hours ahead;
+  // the warehouse in use; tanks kept in quantity; companies in use; no
+  // logo; the report picture 125 x 86; the migration ladder at its last
+  // level; no access key. ACTA_EPI stays empty: the legal text of the
+  // delivery act is not part of this schema.
+  Append(directory, "Config", {{{"ACTU_TABLAS", std::int32_t{kActuTablas}},
+                                {"DIASANTELACION", std::int32_t{kDiasAntelacion}},
+                                {"KMANTELACION", std::int32_t{kKmAntelacion}},
+                                {"HORAS_ANTELACION", std::int32_t{kHorasAntelacion}},
+                                {"ALMACEN_REPU", true},
+                                {"F_CANTIDAD", true},
+                                {"EMPRE_ACTIVA", true},
+                                {"LOGO_ACTIVADO", false},
+                                {"W_FOTO_INFOR", std::int32_t{kWidthFotoInforme}},
+                                {"H_FOTO_INFOR", std::int32_t{kHeightFotoInforme}},
+                                {"IMPUESTOS", taxes.front()},
+                                {"CLAVE_ACTIVA", false}}});
+
+  // The installation record: the one-time rename done, no daily update yet
+  // (so the first start runs it), upgraded by administration version 2.00.
+  Append(directory, "BdRedConfig", {{{"NumModifi", std::int32_t{1}}, {"sVersionAdmin", std::string(kVersionAdmin)}}});
+
+  // Standard rights profiles.
+  Append(directory, "BdRedPrivilegios",
+         {{{"sPerfil", std::string("Administrador")}, {"fPerfilEstandar", true}, {"fAdmin", true},
+           {"fCrear", true}, {"fModificar", true}, {"fEliminar", true}},
+          {{"sPerfil", std::string("Usuario")}, {"fPerfilEstandar", true}, {"fAdmin", false}, {"fCrear", true},
+           {"fModificar", true}, {"fEliminar", true}},
+          {{"sPerfil", std::string("Consulta")}, {"fPerfilEstandar", true}, {"fAdmin", false}, {"fCrear", false},
+           {"fModificar", false}, {"fEliminar", false}}});
+
+  std::vector<TRow> years;
+  const int first = options.oldest_year > 0 && options.oldest_year < options.current_year ? options.oldest_year
+                                                                                           : options.current_year;
+  for (int year = first; year <= options.current_year; ++year) years.push_back({{"ANIO", std::int32_t{year}}});
+  Append(directory, "Anios", years);
+
+  std::vector<TRow> months;
+  for (const char* month : {"Enero", "Febrero", "Marzo", "Abril", "Mayo", "Junio", "Julio", "Agosto", "Septiembre",
+                            "Octubre", "Noviembre", "Diciembre"}) {
+    months.push_back({{"MES", std::string(month)}});
+  }
+  Append(directory, "Meses", months);
+}
+
+}  // namespace schema

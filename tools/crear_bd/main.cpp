@@ -1,0 +1,219 @@
+// crear_bd: a fresh database from the schema source.
+//
+//   crear_bd [--server DIR] [--local DIR] [--overwrite]
+//            [--table-password-file FILE] [--no-sample] [--today YYYY-MM-DD]
+//   crear_bd --describe
+//
+// --server DIR   creates DIR/Datos (and DIR) with every table of the main
+//                database;
+// --local DIR    creates DIR (a workstation's DatosLocales) with every
+//                table of the local database;
+// --overwrite    replaces existing tables; without it an existing table
+//                stops the run before anything is written;
+// --table-password-file FILE
+//                the table password is the first line of FILE; without it
+//                the installation default;
+// --today YYYY-MM-DD
+//                the day the new database takes as today (default: the
+//                system's date): the year list ends with its year;
+// --describe     prints every table's definition, one JSON line each, and
+//                creates nothing.
+// The main database gets its first-run rows (parameters, installation
+// record, rights profiles, years, months, base catalogues). --no-sample is
+// accepted for the sample data, which this version does not write.
+//
+// Exit codes: 0 done, 1 the engine refused (message on stderr), 2 usage.
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/errors.h"
+#include "engine/core/session.h"
+#include "engine/files/text/codepage.h"
+#include "engine/files/text/sql_text.h"
+#include "schema/crear_base_datos.h"
+#include "schema/describe.h"
+#include "schema/filas_iniciales.h"
+
+namespace {
+
+struct TArgs {
+  std::optional<std::string> server;
+  std::optional<std::string> local;
+  std::optional<std::string> password_file;
+  std::optional<std::string> today;
+  bool overwrite = false;
+  bool describe = false;
+  bool no_sample = false;
+};
+
+int Usage(const std::string& message) {
+  if (!message.empty()) std::fprintf(stderr, "crear_bd: %s\n", message.c_str());
+  std::fprintf(stderr,
+               "usage: crear_bd [--server DIR] [--local DIR] [--overwrite] [--table-password-file FILE]\n"
+               "                [--no-sample] [--today YYYY-MM-DD]\n"
+               "       crear_bd --describe\n");
+  return 2;
+}
+
+bool ValidDate(const std::string& text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u}) {
+    if (text[i] < '0' || text[i] > '9') return false;
+  }
+  const int year = std::stoi(text.substr(0, 4));
+  const int month = std::stoi(text.substr(5, 2));
+  const int day = std::stoi(text.substr(8, 2));
+  return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= engine::DaysInMonth(year, month);
+}
+
+// False with a message for anything it cannot read.
+bool Parse(int argc, char** argv, TArgs& args, std::string& error) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    auto value = [&](std::optional<std::string>& target) {
+      if (i + 1 >= argc) {
+        error = "missing value after " + option;
+        return false;
+      }
+      target = argv[++i];
+      return true;
+    };
+    if (option == "--server") {
+      if (!value(args.server)) return false;
+    } else if (option == "--local") {
+      if (!value(args.local)) return false;
+    } else if (option == "--table-password-file") {
+      if (!value(args.password_file)) return false;
+    } else if (option == "--today") {
+      if (!value(args.today)) return false;
+      if (!ValidDate(*args.today)) {
+        error = "--today wants YYYY-MM-DD, not " + *args.today;
+        return false;
+      }
+    } else if (option == "--overwrite") {
+      args.overwrite = true;
+    } else if (option == "--describe") {
+      args.describe = true;
+    } else if (option == "--no-sample") {
+      args.no_sample = true;
+    } else if (option == "--user") {
+      error = "--user is not supported yet";
+      return false;
+    } else {
+      error = "unknown option " + option;
+      return false;
+    }
+  }
+  if (!args.describe && !args.server && !args.local) {
+    error = "nothing to do: give --server, --local or --describe";
+    return false;
+  }
+  return true;
+}
+
+// The first line of the file, without its line end. The password is never
+// printed.
+bool ReadPassword(const std::string& file, std::string& password, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = "cannot read the table password file " + file;
+    return false;
+  }
+  std::getline(in, password);
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  if (password.empty() || password.size() > engine::kMaxPasswordLength) {
+    error = "the table password file must hold a password of 1 to 15 characters on its first line";
+    return false;
+  }
+  return true;
+}
+
+// Makes the folder (and its parents) when missing.
+bool MakeFolder(const std::string& folder, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder)) {
+    error = "cannot create the folder " + folder;
+    return false;
+  }
+  return true;
+}
+
+// Stops the engine however the run ends.
+struct TEngineRun {
+  TEngineRun() { engine::InitializeEngine(); }
+  ~TEngineRun() { engine::FinalizeEngine(); }
+  TEngineRun(const TEngineRun&) = delete;
+  TEngineRun& operator=(const TEngineRun&) = delete;
+};
+
+// The year of --today, or of the system's date.
+int CurrentYear(const TArgs& args) {
+  if (args.today) return std::stoi(args.today->substr(0, 4));
+  const std::time_t now = std::time(nullptr);
+  std::tm parts{};
+  localtime_r(&now, &parts);
+  return parts.tm_year + 1900;
+}
+
+int Create(const TArgs& args) {
+  schema::TCreateOptions options;
+  options.overwrite = args.overwrite;
+  std::string error;
+  if (args.password_file && !ReadPassword(*args.password_file, options.table_password, error)) return Usage(error);
+
+  std::vector<std::pair<std::string, schema::TDatabaseKind>> targets;
+  if (args.server) targets.emplace_back((std::filesystem::path(*args.server) / "Datos").string(), schema::TDatabaseKind::Main);
+  if (args.local) targets.emplace_back(*args.local, schema::TDatabaseKind::Local);
+  for (const auto& [folder, database] : targets) {
+    if (!MakeFolder(folder, error)) {
+      std::fprintf(stderr, "crear_bd: %s\n", error.c_str());
+      return 1;
+    }
+  }
+
+  TEngineRun run;
+  try {
+    // Both databases are checked before either is written.
+    for (const auto& [folder, database] : targets) {
+      schema::ComprobarBaseDatos(engine::GetEngineSession(), folder, database, options);
+    }
+    for (const auto& [folder, database] : targets) {
+      const std::vector<std::string> created =
+          schema::CrearBaseDatos(engine::GetEngineSession(), folder, database, options);
+      if (database == schema::TDatabaseKind::Main) {
+        schema::TFirstRunOptions first_run;
+        first_run.table_password = options.table_password;
+        first_run.current_year = CurrentYear(args);
+        schema::EscribirFilasIniciales(engine::GetEngineSession(), folder, first_run);
+      }
+      std::printf("%s: %zu tables created in %s\n", database == schema::TDatabaseKind::Main ? "main" : "local",
+                  created.size(), folder.c_str());
+    }
+  } catch (const engine::EEngineError& e) {
+    std::fprintf(stderr, "crear_bd: engine error %d: %s\n", static_cast<int>(e.ErrorCode()),
+                 engine::AnsiToUtf8(e.what()).c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TArgs args;
+  std::string error;
+  if (!Parse(argc, argv, args, error)) return Usage(error);
+  if (args.describe) {
+    for (const schema::TTableDef& table : schema::AllTables()) {
+      std::printf("%s\n", schema::DescribeTable(table).c_str());
+    }
+    if (!args.server && !args.local) return 0;
+  }
+  return Create(args);
+}
