@@ -553,6 +553,22 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // A column node's value from `record` (the record buffer when null).
   void ReadColumn(const std::uint8_t* record, TExpToken& column) override;
   // [filters: public declarations of the filter owner below this line]
+  // The rest of TExprRecordSource: every column of a filter is this
+  // cursor's, so TEXTSEARCH and TEXTOCCURS of a filter search this table.
+
+  // ---- Filter texts (cursor_filter_eval.cpp) ----
+  // Each raises 10051 with the cursor's database and table names.
+  // The parse tree of a filter text; text after a complete expression is an
+  // error ("Unknown or unexpected symbol ...").
+  TExpTokenPtr ParseFilterText(std::string_view text);
+  // Resolves the columns against the table's fields and checks the types;
+  // the root must be Boolean.
+  void CheckFilterTypes(TExpToken& tree);
+  // The column resolver of CheckFilterTypes: false for an unknown name.
+  bool ResolveFilterColumn(TExpToken& column);
+  // A root comparison (under unary operators only) whose column stands on
+  // the right is turned round (1000 < KM becomes KM > 1000).
+  void NormalizeFilterComparisons(TExpToken& tree);
 
   // ---- Filter optimisation (cursor_filter_optimize.cpp) ----
   // Rates `node` and everything below it: 0 no index answers it, 1 part,
@@ -561,13 +577,146 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // Puts the cheapest operand of every AND chain first.
   void ReorderAndOperands(TExpToken& node);
   // [filter keys: public declarations of the key-range owner below this line]
+  // The cheapest operand of the AND chain below `subtree` (`chain` is the
+  // node above it); sets the Parent and AndDepth working fields.
+  TExpToken* CheapestAndOperand(TExpToken& chain, TExpToken& subtree);
+  // The cheaper of two operands by estimated cost, else by level; a on a tie.
+  static TExpToken* IsCheaperOperand(TExpToken* a, TExpToken* b);
+
+  // ---- Key ranges of filters (cursor_filter_keys*.cpp) ----
+  // Keys are kMaxKeyBufferSize-byte buffers; only the current index's
+  // KeySize bytes take part. Every operation works on the current index.
+
+  // Makes current (without positioning) the first index, primary first,
+  // whose first key field is `field_no` and whose case flag fits (any case,
+  // the flag asked for, or a field that is not a String). False, and the
+  // current index unchanged, when there is none.
+  bool SelectIndexForField(std::uint16_t field_no, bool case_insensitive, bool any_case);
+  // Index entries of the current index that satisfy `column op constant`
+  // (nil constant: IS NULL / IS NOT NULL); a table change repeats the count.
+  std::int32_t EstimateMatches(TExpOperator op, const TExpToken& column, std::uint8_t partial_length,
+                               const TExpToken* constant);
+  // Turns the encoded bound(s) in `start` (and `end` for BETWEEN) into the
+  // inclusive bounds, in the index's order, of the keys whose first field
+  // satisfies `op`; NULL keys lie outside every range but IS NULL's.
+  // `descending`: the first field runs backwards in the index.
+  void SetupFilterRange(TExpOperator op, std::uint8_t field_type, std::uint8_t* end, std::uint8_t* start,
+                        bool descending, std::uint8_t partial_length, std::uint16_t key_field_size);
+  // Entries between two inclusive bounds: through the subtree counts when
+  // the index keeps them, else by walking the leaves.
+  std::int32_t CountKeyRange(const std::uint8_t* start, const std::uint8_t* end, bool& restart);
+  // `bitmap` becomes the records of the entries between the bounds.
+  void ScanKeyRange(const std::uint8_t* start, const std::uint8_t* end, bool& restart,
+                    TRecordsBitmap& bitmap);
+  // Lowest and highest keys of the current index, and the same from byte
+  // `length` on (string areas of a table with a language take the lowest or
+  // highest character of the collation).
+  void LowestKey(std::uint8_t* key) const;
+  void HighestKey(std::uint8_t* key) const;
+  void PadKeyLow(std::uint8_t* key, std::uint16_t length) const;
+  void PadKeyHigh(std::uint8_t* key, std::uint16_t length) const;
+  // The smallest key above (largest below) every key that starts with the
+  // first `length` bytes of `key`, by bytes or, in string areas of a table
+  // with a language, by the collation's characters.
+  void IncrementKey(std::uint8_t* key, std::uint16_t length) const;
+  void DecrementKey(std::uint8_t* key, std::uint16_t length) const;
+  // Data type of the key field whose value area holds byte `position`;
+  // dtNone for flag bytes, dtInteger for the record id.
+  std::uint8_t KeyByteFieldType(std::uint16_t position) const;
+  // Characters by the table's collation.
+  bool IsLowestChar(std::uint8_t ch) const;
+  bool IsHighestChar(std::uint8_t ch) const;
+  std::uint8_t PriorChar(std::uint8_t ch) const;
+  std::uint8_t NextChar(std::uint8_t ch) const;
+  std::uint8_t CharOrderIndex(std::uint8_t ch) const;
+  // The records inside the cursor's range (sized 0 without a range), and
+  // the records that are not deleted.
+  void BuildRangeBitmap(bool& restart);
+  void BuildActiveBitmap(bool& restart);
 
   // =========================================================================
   // Table maintenance (engine/core/maintenance)
   // =========================================================================
   // [restructure: public declarations (restructure, optimize) below this line]
+  // A table's new definition for RestructureTable. Fields and indexes as for
+  // CreateTable (create_table.h); they are matched to the table's fields by
+  // field number, not by name or position: a field keeps its data when the
+  // new definition has a field with its number. The descriptors are edited
+  // in place by the checks.
+  struct TRestructureDefinition {
+    std::uint16_t language_id = 0;
+    std::uint16_t sort_id = 0;
+    std::uint16_t user_major_version = 0;
+    std::uint16_t user_minor_version = 0;
+    bool encrypted = false;
+    std::string password;
+    std::string description;
+    std::uint16_t blob_block_size = 512;
+    std::vector<TEngineFieldDesc> fields;
+    std::uint8_t secondary_index_count = 0;
+    std::array<TEngineIndexDesc, kIndexSlotCount> indexes{};
+    bool allow_empty_primary = true;
+    std::int32_t last_auto_inc = -1;  // -1: the table's current value
+    // Text-index settings: the table's own unless given (an empty set keeps
+    // the table's set).
+    bool keep_stop_words = true;
+    std::vector<std::string> stop_words;
+    TCharSet space_chars;
+    TCharSet include_chars;
+    // Do not keep the replaced files under their backup names.
+    bool no_backup = false;
+  };
+  // The cheapest way that gives the table its new definition.
+  enum class TRestructureWay : std::uint8_t { kDefinitions, kIndexes, kRecords };
+  struct TRestructureResult {
+    TRestructureWay way = TRestructureWay::kDefinitions;
+    // A loss stopped it: the table is as it was.
+    bool stopped = false;
+    // Losses accepted (values or records not carried over).
+    std::int32_t losses = 0;
+  };
+  // Gives the closed, exclusive, writable cursor's table the new definition
+  // and leaves the cursor closed. Losses are put to the data-lost handler
+  // (none: each is accepted); progress goes to the restructure-progress
+  // handler. Definition and state errors come before anything changes;
+  // other errors raise with the table as it was.
+  TRestructureResult RestructureTable(TRestructureDefinition& definition);
+  // The closed cursor's table's definition as RestructureTable takes it
+  // (every value the table's own; checks already filled in).
+  TRestructureDefinition GetTableDefinition();
+  // Writes the buffers and copies the index file to "<table>.IBK" (exclusive,
+  // writable cursor).
+  void SaveIndexCopy();
+  // Unless `keep_current`, the index file is loaded back from the copy; the
+  // copy is deleted when asked and present (exclusive cursor).
+  void RestoreIndexCopy(bool keep_current, bool delete_copy);
+  // Takes out a record that could not join rebuilt index `failed_index`:
+  // its keys from every other index, its slot into the deleted records, the
+  // record count, its blobs and text-index words.
+  void RemoveRecordDuringRebuild(const std::uint8_t* record, std::int32_t record_no, std::uint8_t failed_index);
+  // Rewrites the closed, exclusive, writable cursor's table in the order of
+  // index `index_name` ("" the primary index) without deleted records or
+  // free space; record ids and the auto-increment value stay. Progress goes
+  // to the optimize-progress handler. Leaves the cursor closed.
+  void OptimizeTable(std::string_view index_name, bool no_backup);
 
   // [verify: public declarations (verify, repair, upgrade) below this line]
+  // Checks the closed table's three files against each other (verify_table.cpp):
+  // headers, text-index settings, every record (id, blob references and
+  // chains, index entries) and the indexes as a whole. `verify_only`
+  // reports through the repair log and changes nothing; otherwise each
+  // problem is fixed and the indexes are rebuilt when they do not match.
+  // `upgrade_mode` lets a blob chain take the record's stamp;
+  // `force_rebuild` rebuilds every index even when they match. Needs an
+  // exclusive closed cursor (writable unless verifying); leaves it closed.
+  // True when nothing was found.
+  bool VerifyOrRepairTable(bool verify_only, bool upgrade_mode, bool progress_wanted, bool log_wanted,
+                           bool force_rebuild);
+  // Converts the closed table from an older file format to format 5
+  // (upgrade_table.cpp), keeping the old files as ".DUP", ".IUP", ".BUP",
+  // then rebuilds its indexes. A table already at format 5 or above is only
+  // reported in the upgrade log.
+  void UpgradeTable(bool progress_wanted, bool log_wanted);
 
   // ---- Errors ----------------------------------------------------------------
 
@@ -806,14 +955,109 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
 
   // ---- Filter internals (cursor_filter*.cpp) ----
   // [filters: private helpers of the filter owner below this line]
+  // Bitmap mode := some filter active or physical order; leaving it sizes
+  // the three cursor sets to 0 records (cursor_filters.cpp).
+  void UpdateFiltersActive();
+  // Free every filter (no table access, no re-positioning).
+  void DropAllFilters() noexcept;
+  void ActivateAllFilters();
+  void DeactivateAllFilters();
+  // The filter's place in filters_, or -1.
+  int FilterIndex(const TFilter* filter) const;
+  // Clone: the filters of `source` added in their order, with copies of
+  // their trees and their options, active where they are; the caller
+  // rebuilds the sets.
+  void CopyFiltersFrom(const TDataCursor& source);
+  // The record sets (cursor_filter_sets.cpp). Rebuilds repeat their pass
+  // until no read noticed a change of the table; a non-empty `only` limits
+  // the filter sets built to those filters.
+  void RebuildRecordSets();
+  void RebuildFilterBitmap(TFilter& filter);
+  void RunRebuildPasses(const std::vector<const TFilter*>& only);
+  // A filter behind the others tests only what the active filters before it
+  // let through: when one of those goes, is deactivated or changes, the
+  // sets of the active ones from position `from` on that depend on it are
+  // built again (otherwise they would hide records they never tested).
+  void RebuildDependentFilters(std::size_t from);
+  void UpdateVisibleSet();
+  void UpdateRecordSetsForRecord(std::int32_t record_no, const std::uint8_t* record);
+  void ClearRecordInSets(std::int32_t record_no);
+  // Record-by-record tests (cursor_filter_eval.cpp). A record that fails
+  // has its bit cleared; true when it passes.
+  bool EvaluateFilterRecord(const std::uint8_t* record, std::int32_t record_no, const TFilterCallback* callback,
+                            void* callback_data, const TExpToken* expression, TRecordsBitmap& bitmap);
+  // parent_op opAnd: only the records set in `bitmap` are tested; any other
+  // operator: every record of the bitmap's count (deleted ones keep their
+  // bit). `restart` is set when a read noticed a change of the table.
+  void EvaluateFilterRecords(TRecordsBitmap& bitmap, const TExpToken* expression, bool& restart,
+                             const TFilterCallback* callback, void* callback_data, TExpOperator parent_op);
+  // A blob column's whole value into the column node.
+  void ReadBlobColumn(const TEngineFieldDesc& field, const std::uint8_t* record, TExpToken& column);
+  // Remote seams of the filter requests (cursor_remote.cpp).
+  void RemoteAddFilter(TFilter& filter);
+  void RemoteDropFilter(std::int32_t handle);
+  void RemoteActivateFilter(std::int32_t handle);
+  void RemoteDeactivateFilter(std::int32_t handle);
+  void RemoteChangeFilterExpression();
 
   // ---- Key-range internals (cursor_filter_keys*.cpp) ----
   // [filter keys: private helpers of the key-range owner below this line]
+  // The keys a condition on the current index's first field selects: the
+  // entries from `start` to `end` (inclusive, in the index's order), less
+  // those from `equal_start` to `equal_end` when `minus_equal` is set (a
+  // strict comparison of a collated text, whose next value cannot be made).
+  struct TFilterKeyRange {
+    TKeyBuffer start{};
+    TKeyBuffer end{};
+    bool minus_equal = false;
+    TKeyBuffer equal_start{};
+    TKeyBuffer equal_end{};
+  };
+  // The column an index could answer `node` through and the case flag the
+  // index must have; nullptr when no index can answer the node.
+  const TExpToken* FilterIndexColumn(const TExpToken& node, bool& case_insensitive) const;
+  // The range of `column op bound` (BETWEEN: `bound` low, `high` high) on
+  // the current index. A NULL or nil bound turns = into IS NULL and <> into
+  // IS NOT NULL.
+  void MakeFilterKeyRange(TExpOperator op, const TExpToken& column, std::uint8_t partial_length,
+                          const TExpToken* bound, const TExpToken* high, TFilterKeyRange& range);
+  // Writes the first key part of `constant` for the current index exactly
+  // as the key builder writes a record's.
+  void EncodeFilterBound(const TEngineFieldDesc& field, const TExpToken& constant, std::uint8_t* key) const;
+  // The first key field's value order runs backwards in the index; its key
+  // bytes are stored complemented (a table without a language).
+  bool FirstKeyFieldReversed() const;
+  bool FirstKeyFieldInverted() const;
+  // Fills the key from byte `from` on with what sorts first (last) in the
+  // index's own order, whatever the direction of each part.
+  void PadKeyInOrder(std::uint8_t* key, std::uint16_t from, bool high) const;
+  // Steps the first `length` bytes to the next (prior) key in the index's
+  // order; false, the key unchanged, when it is already the last (first).
+  bool StepKeyInOrder(std::uint8_t* key, std::uint16_t length, bool forward) const;
+  // Shared walk of ScanKeyRange and CountKeyRange: sets the records in
+  // `bitmap` (when given) and counts the entries; false on a table change.
+  bool WalkKeyRange(const std::uint8_t* start, const std::uint8_t* end, TRecordsBitmap* bitmap,
+                    std::int64_t& count);
+  // Counts or scans a filter range (the equal part taken away).
+  std::int32_t CountFilterRange(const TFilterKeyRange& range, bool& restart);
+  void ScanFilterRange(const TFilterKeyRange& range, bool& restart, TRecordsBitmap& bitmap);
+  // The body of the padding: bytes from `from` on take the low (high)
+  // value of their part; `in_order` turns it round for parts that run
+  // backwards in the index.
+  void FillKeyArea(std::uint8_t* key, std::uint16_t from, bool high, bool in_order) const;
 
   // ---- Maintenance internals ----
   // [restructure: private helpers below this line]
+  // The steps of restructuring and optimizing (restructure*.cpp,
+  // optimize_table.cpp) work on both cursors' internals.
+  friend class TRestructureRun;
+  friend class TTableCopier;
 
   // [verify: private helpers below this line]
+  // Remote forms (verify_remote.cpp): REPAIRTABLE and UPGRADETABLE.
+  bool RemoteRepairTable(bool verify_only, bool upgrade_mode, bool progress_wanted, bool log_wanted,
+                         bool force_rebuild);
+  void RemoteUpgradeTable(bool progress_wanted, bool log_wanted);
 
   // Remote seams (cursor_remote.cpp): each raises ENGINE_REMOTEINVREQUEST
   // until the remote client exists.
@@ -888,6 +1132,10 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // Record sets are being rebuilt (no nested rebuild or visible update).
   bool filter_rebuild_ = false;
   // [filters: state of the filter owner below this line]
+  // A record copy for blob columns (opening a blob writes into the record).
+  std::vector<std::uint8_t> filter_scratch_;
+  // A stored record shorter than the cursor's record, widened for a test.
+  std::vector<std::uint8_t> filter_record_;
 
   // ---- Locale ----
   std::uint16_t language_id_ = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/core/database.h"
 #include "engine/core/errors.h"
+#include "engine/core/maintenance/table_swap.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/core/storage/index_file.h"
@@ -161,6 +162,9 @@ void TDataTable::Open() {
   try {
     index_created_ = false;
     opened_ = true;
+    // A swap of this table's files that a dead process left half done is
+    // finished or undone before the files are opened.
+    if (!in_memory_) RecoverTableSwap(directory_.DirectoryPath(), table_name_);
     SetFileNames();
     OpenFiles();
   } catch (...) {

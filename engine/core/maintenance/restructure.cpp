@@ -1,0 +1,271 @@
+// Restructuring a table: the entry, the shared steps of every way, and the
+// cheapest way (rewriting only the stored definitions).
+//
+// RestructureTable checks the cursor's state and the new definition before
+// anything changes, opens the table exclusively, resolves the last
+// auto-increment value and the text-index settings, picks the way
+// (restructure_compare.cpp) and runs it:
+//   - definitions only: field descriptors, index names and the header values
+//     are rewritten in place (here);
+//   - indexes: the changed indexes are rebuilt in place from the records,
+//     with the old index file kept as a copy to go back to
+//     (restructure_indexes.cpp);
+//   - records: every record is copied into a new table built with the new
+//     definition, which then replaces the old files (restructure_copy.cpp).
+// The cursor is closed at the end in every case.
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/core/cursor.h"
+#include "engine/core/database.h"
+#include "engine/core/maintenance/create_table.h"
+#include "engine/core/maintenance/restructure_internal.h"
+#include "engine/core/open_table.h"
+#include "engine/core/session.h"
+#include "engine/core/storage/data_file.h"
+#include "engine/core/storage/index_file.h"
+
+namespace engine {
+namespace {
+
+// Closes the cursor on every way out; a failure on the way out of an error
+// does not hide that error.
+class TCursorCloser {
+ public:
+  explicit TCursorCloser(TDataCursor& cursor) : cursor_(cursor) {}
+  ~TCursorCloser() {
+    try {
+      cursor_.Close(std::uncaught_exceptions() > 0);
+    } catch (...) {
+    }
+  }
+  // Closes now, raising what the close raises.
+  void Close() { cursor_.Close(); }
+  TCursorCloser(const TCursorCloser&) = delete;
+  TCursorCloser& operator=(const TCursorCloser&) = delete;
+
+ private:
+  TDataCursor& cursor_;
+};
+
+TCreateTableParams ParamsOf(const TDataCursor::TRestructureDefinition& definition) {
+  TCreateTableParams params;
+  params.language_id = definition.language_id;
+  params.sort_id = definition.sort_id;
+  params.user_major_version = definition.user_major_version;
+  params.user_minor_version = definition.user_minor_version;
+  params.encrypted = definition.encrypted;
+  params.password = definition.password;
+  params.description = definition.description;
+  params.blob_block_size = definition.blob_block_size;
+  params.fields = definition.fields;
+  params.secondary_index_count = definition.secondary_index_count;
+  params.indexes = definition.indexes;
+  params.allow_empty_primary = definition.allow_empty_primary;
+  return params;
+}
+
+}  // namespace
+
+// ---- Support of the long operations ----------------------------------------------------
+
+void TProgressSteps::After(std::int64_t k, std::int64_t n) {
+  if (n <= 0) return;
+  const std::int64_t percent = std::min<std::int64_t>(100, k * 100 / n);
+  if (reported_ < 0 || percent - reported_ >= step_) {
+    reported_ = percent;
+    report_(static_cast<std::uint16_t>(percent));
+  }
+}
+
+void TProgressSteps::Finish() {
+  if (reported_ == 100) return;
+  reported_ = 100;
+  report_(100);
+}
+
+bool TLossQuestion::Ask(TDataLossCause cause, std::string_view context) {
+  if (!stop_asking_) {
+    bool go_on = true;
+    bool stop_asking = false;
+    cursor_.DoDataLost(cause, context, go_on, stop_asking);
+    go_on_ = go_on;
+    stop_asking_ = stop_asking;
+  }
+  if (go_on_) ++accepted_;
+  return go_on_;
+}
+
+TWorkDatabase::TWorkDatabase(TDataSession& session, bool in_memory) : session_(session) {
+  directory_ = in_memory ? session.OpenDirectory("Memory", "") : session.OpenDirectory("", session.GetPrivateDir());
+  if (directory_ == nullptr) SignalEngineError(ENGINE_OSENOENT, {.detail = "no work database"});
+}
+
+TWorkDatabase::~TWorkDatabase() {
+  try {
+    session_.CloseDirectory(directory_);
+  } catch (...) {
+  }
+}
+
+TWorkCursor::TWorkCursor(TDataDirectory& directory) : cursor_(std::make_unique<TDataCursor>(directory)) {}
+
+TWorkCursor::~TWorkCursor() {
+  try {
+    cursor_->Close(true);
+  } catch (...) {
+  }
+  cursor_->SetRestructuring(false);
+}
+
+TSessionPasswordHold::TSessionPasswordHold(TDataSession& session, const std::string& password)
+    : session_(session) {
+  if (password.empty() || session.HasPassword(password)) return;
+  session.AddPassword(password);
+  password_ = password;
+}
+
+TSessionPasswordHold::~TSessionPasswordHold() {
+  if (password_.empty()) return;
+  try {
+    session_.RemovePassword(password_);
+  } catch (...) {
+  }
+}
+
+// ---- The entry ----------------------------------------------------------------------------
+
+TDataCursor::TRestructureResult TDataCursor::RestructureTable(TRestructureDefinition& definition) {
+  CheckClosed();
+  CheckExclusive();
+  CheckWritable();
+  TCreateTableParams params = ParamsOf(definition);
+  const std::string database = directory_->GetDisplayName();
+  ValidateTableDefinition(params, definition.last_auto_inc, {.database = database, .table = table_name_});
+  // The checks edit the descriptors (names trimmed, sizes and offsets).
+  definition.fields = params.fields;
+  definition.indexes = params.indexes;
+  if (IsRemote()) return RemoteRestructureTable(*this, definition);
+  TRestructureRun run(*this, definition);
+  return run.Execute();
+}
+
+TDataCursor::TRestructureDefinition TDataCursor::GetTableDefinition() {
+  CheckClosed();
+  TRestructureDefinition definition;
+  Open();
+  TCursorCloser closer(*this);
+  const TDataFile& data = DataFile();
+  const TIndexFile& index = IndexFile();
+  definition.language_id = data.GetLanguageId();
+  definition.sort_id = data.GetSortId();
+  definition.user_major_version = data.GetUserMajorVersion();
+  definition.user_minor_version = data.GetUserMinorVersion();
+  definition.encrypted = data.IsEncrypted();
+  definition.password = data.GetPassword();
+  definition.description = data.GetDescription();
+  definition.blob_block_size = data.GetBlobBlockSize();
+  for (std::uint16_t slot = 1; slot <= data.GetFieldCount(); ++slot) definition.fields.push_back(data.GetFieldDesc(slot));
+  definition.secondary_index_count = index.GetIndexCount();
+  for (std::size_t slot = 0; slot <= index.GetIndexCount(); ++slot) definition.indexes[slot] = index.GetIndexDesc(slot);
+  if (index.GetNoPrimaryIndex()) definition.indexes[kPrimaryIndexSlot] = TEngineIndexDesc{};
+  definition.indexes[kTextIndexSlot] = index.GetIndexDesc(kTextIndexSlot);
+  closer.Close();
+  return definition;
+}
+
+void TDataCursor::SaveIndexCopy() {
+  CheckExclusive();
+  CheckWritable();
+  if (!active_) Fail(ENGINE_OSEBADF);
+  OpenTable().BackupIndexFile();
+}
+
+void TDataCursor::RestoreIndexCopy(bool keep_current, bool delete_copy) {
+  CheckExclusive();
+  if (!active_) Fail(ENGINE_OSEBADF);
+  OpenTable().RestoreIndexFile(keep_current, delete_copy);
+}
+
+void TDataCursor::RemoveRecordDuringRebuild(const std::uint8_t* record, std::int32_t record_no,
+                                            std::uint8_t failed_index) {
+  TRestructureRun::RemoveRecord(*this, record, record_no, failed_index, true);
+}
+
+// ---- The run ------------------------------------------------------------------------------
+
+const TEngineFieldDesc* TRestructureRun::NewFieldByNumber(std::uint16_t field_no) const {
+  for (const TEngineFieldDesc& field : definition_.fields) {
+    if (field.FieldNo == field_no) return &field;
+  }
+  return nullptr;
+}
+
+bool TRestructureRun::OldFieldByNumber(std::uint16_t field_no, TEngineFieldDesc& field) const {
+  for (const TEngineFieldDesc& old : old_fields_) {
+    if (old.FieldNo == field_no) {
+      field = old;
+      return true;
+    }
+  }
+  return false;
+}
+
+TDataCursor::TRestructureResult TRestructureRun::Execute() {
+  TDataCursor& cursor = cursor_;
+  cursor.Open();
+  TCursorCloser closer(cursor);
+  const TDataFile& data = cursor.DataFile();
+  for (std::uint16_t slot = 1; slot <= data.GetFieldCount(); ++slot) old_fields_.push_back(data.GetFieldDesc(slot));
+  // The counter never goes below an id the table has handed out: later
+  // records would collide with the kept ones.
+  const std::int32_t current = cursor.GetLastAutoIncValue();
+  last_auto_inc_ = definition_.last_auto_inc < 0 ? current : std::max(definition_.last_auto_inc, current);
+
+  cursor.LoadTextIndexParams();
+  if (definition_.keep_stop_words) {
+    const TLanguageStringList& words = cursor.GetStopWords();
+    for (std::size_t i = 0; i < words.Count(); ++i) new_stop_words_.push_back(words[i]);
+  } else {
+    new_stop_words_ = definition_.stop_words;
+  }
+  new_space_chars_ = definition_.space_chars.Empty() ? cursor.GetSpaceChars() : definition_.space_chars;
+  new_include_chars_ = definition_.include_chars.Empty() ? cursor.GetIncludeChars() : definition_.include_chars;
+
+  TDataCursor::TRestructureResult result;
+  result.way = DecideWay();
+  switch (result.way) {
+    case TDataCursor::TRestructureWay::kDefinitions:
+      RewriteDefinitions();
+      break;
+    case TDataCursor::TRestructureWay::kIndexes:
+      result = RebuildIndexes();
+      break;
+    case TDataCursor::TRestructureWay::kRecords:
+      result = CopyRecords();
+      break;
+  }
+  closer.Close();
+  return result;
+}
+
+void TRestructureRun::RewriteDefinitions() {
+  TDataCursor& cursor = cursor_;
+  TDataTable& table = cursor.OpenTable();
+  TDataFile& data = table.DataFile();
+  TIndexFile& index = table.IndexFile();
+  for (std::size_t i = 0; i < definition_.fields.size(); ++i)
+    data.UpdateFieldDesc(static_cast<std::uint16_t>(i + 1), definition_.fields[i]);
+  // Only names change here: the trees and their page references stay (the
+  // key field numbers are the same, or the indexes were rebuilt already).
+  for (std::size_t slot = 1; slot <= definition_.secondary_index_count; ++slot)
+    index.SetIndexNameAndFields(slot, definition_.indexes[slot]);
+  data.SetTableInfo(definition_.password, definition_.description, last_auto_inc_, definition_.user_major_version,
+                    definition_.user_minor_version);
+  data.WriteDescriptors();
+  table.WriteBuffers(false, true, true, false, false);
+  cursor.SaveChangeCounters();
+}
+
+}  // namespace engine
