@@ -1,0 +1,101 @@
+// The work of one verify or repair run (TDataCursor::VerifyOrRepairTable).
+//
+// A run goes through the table in four passes, each with its own progress
+// step: the file headers and the text-index settings (verify_table.cpp),
+// every physical record with its record id, blob references and chains and
+// index entries (verify_records.cpp), the indexes as a whole, rebuilt from
+// the records when they do not match (repair_indexes.cpp), and the
+// auto-increment counter. Problems found in the data are logged through the
+// cursor's repair log and counted in the result; in repair mode each is
+// fixed on the spot. Only errors outside the record loops raise.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/cursor.h"
+#include "engine/core/storage/descriptors.h"
+
+namespace engine {
+
+class TDataFile;
+
+namespace verify_detail {
+
+// The log line of a problem: its text, and in repair mode the same text
+// with `fixed` after it.
+std::string ProblemLine(bool verify_only, std::string_view text, std::string_view fixed = ", error fixed");
+
+// The local date and time as the log lines show it ("2026-12-12 23:05:00").
+std::string NowText();
+
+// Reports a long loop's progress under one step text: the whole-number
+// percentage each time it has grown by at least the session's step, and
+// 100 at the end when that was not reported yet.
+class TStepProgress {
+ public:
+  TStepProgress(TDataCursor& cursor, std::string step, std::int32_t total);
+  void Advance(std::int32_t done);
+  void Finish();
+
+ private:
+  TDataCursor& cursor_;
+  std::string step_;
+  std::int32_t total_;
+  std::int64_t reported_ = 0;
+  std::uint16_t step_percent_ = 1;
+  bool finished_ = false;
+};
+
+class TTableVerifier {
+ public:
+  TTableVerifier(TDataCursor& cursor, bool verify_only, bool upgrade_mode, bool force_rebuild);
+  // The passes after the cursor was opened for repair; true when the table
+  // was found sound.
+  bool Run();
+
+ private:
+  // verify_table.cpp
+  void CheckHeaders();
+  void CheckTextIndexSettings();
+  void CheckAutoInc();
+  // verify_records.cpp
+  void CheckRecords();
+  void CheckRecord(std::int32_t record_no);
+  void CheckDeletedRecord(std::int32_t record_no, std::vector<std::uint8_t>& record, bool& changed);
+  void CheckActiveRecord(std::int32_t record_no, std::vector<std::uint8_t>& record, bool& changed);
+  // Whether the keys of `record` are found with `record_no` in every
+  // maintained index; when they are, `id_key_found` tells whether its
+  // record-id key is in "Sys Deleted" too.
+  bool KeysPresent(const std::vector<std::uint8_t>& record, std::int32_t record_no, bool& id_key_found);
+  void LogInvalidBlobOffset(std::int32_t record_no);
+  // repair_indexes.cpp
+  void CheckIndexes();
+  void RebuildIndexes();
+  void RebuildRecord(std::int32_t record_no);
+  void DropDuplicateRecord(std::int32_t record_no);
+
+  TDataFile& Data();
+  // The first maintained index: 0, or 1 on a table without a primary index.
+  std::uint8_t FirstIndex() const;
+  std::vector<TEngineFieldDesc> BlobFields();
+
+  TDataCursor& cursor_;
+  bool verify_only_;
+  bool upgrade_mode_;
+  bool force_rebuild_;
+  // A repair that rebuilds every index anyway does not look keys up (an
+  // index about to be rebuilt says nothing about a record's id).
+  bool look_up_keys_;
+  bool result_ = true;
+  bool indexes_valid_ = true;
+  std::int32_t largest_id_ = 0;
+  std::int32_t active_records_ = 0;
+  std::vector<TEngineFieldDesc> blob_fields_;
+  TKeyBuffer key_{};
+};
+
+}  // namespace verify_detail
+}  // namespace engine
