@@ -555,6 +555,12 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // [filters: public declarations of the filter owner below this line]
   // The rest of TExprRecordSource: every column of a filter is this
   // cursor's, so TEXTSEARCH and TEXTOCCURS of a filter search this table.
+  TExprRecordSource* SourceFor(void* column_source) override;
+  bool TextSearch(std::uint16_t field_number, std::string_view search, std::string_view column_text) override;
+  std::uint32_t TextOccurs(std::uint16_t field_number, std::string_view search,
+                           std::string_view column_text) override;
+  // The records of the view (as the const GetRecordCount).
+  std::int64_t GetRecordCount() override;
 
   // ---- Filter texts (cursor_filter_eval.cpp) ----
   // Each raises 10051 with the cursor's database and table names.
@@ -853,8 +859,6 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   void SearchKeyOf(bool key_given, const std::uint8_t* source, std::uint8_t* key) const;
   // Re-positions on the bookmark noted before a change was noticed.
   void ResyncOnNotedBookmark();
-  // The active records from index 31 (status 0).
-  void BuildActiveRecords();
   void FreeIndexPages(std::uint8_t slot, std::uint32_t page_no, int depth);
   void FillNewIndex(std::uint8_t slot);
   // Second page copy: walks fill it and swap it with position_.leaf only

@@ -67,12 +67,21 @@ struct TFilterSpec {
   // constant ending in '*'.
   bool case_insensitive = false;
   bool no_partial_compare = false;
+  // No index answers any part of the filter: every candidate record is
+  // tested (diagnostics, and the comparison of both ways of answering).
+  bool no_index = false;
 };
 
 class TFilter {
  public:
+  // An expression filter (`expression` set) is rated by the optimiser and
+  // its AND chains reordered, unless `optimize` is clear (then no index
+  // answers it). With `owns_expression` the filter takes the tree at once:
+  // it is freed also when the construction fails. Local cursors take a
+  // bitmap from the pool. The filter starts inactive.
   TFilter(TDataCursor& cursor, TExpToken* expression, bool owns_expression, bool after_others,
-          bool estimate_costs, bool use_threshold, void* callback_data, TFilterCallback callback);
+          bool estimate_costs, bool use_threshold, void* callback_data, TFilterCallback callback,
+          bool optimize = true);
   // Frees the tree when it owns it; gives the bitmap back to the pool.
   ~TFilter();
   TFilter(const TFilter&) = delete;
@@ -110,6 +119,8 @@ class TFilter {
   // Takes over `tree` (the old one is freed) and rates it again without
   // estimates, threshold or reordering.
   void ChangeExpression(TExpToken* tree);
+  // Whether the optimiser rates the tree (see the constructor).
+  bool Optimized() const { return optimize_; }
 
   // ---- Building sets through indexes (cursor_filter_optimize.cpp) ----
   // The level to use for a node rated `level` with `cost`, against testing
@@ -150,6 +161,7 @@ class TFilter {
   bool estimate_costs_ = false;
   bool use_threshold_ = false;
   std::int32_t remote_handle_ = 0;
+  bool optimize_ = true;
 };
 
 }  // namespace engine

@@ -153,7 +153,7 @@ void TDataCursor::DeleteIndex(std::string_view name, bool remove) {
   }
   ClearRange();
   SelectIndex(0);
-  bitmap_mode_ = IsPhysicalOrder();
+  UpdateFiltersActive();
   RefreshRecordSets();
   SetToBegin();
 }

@@ -63,8 +63,8 @@ void TDataCursor::SetIndexName(std::string_view name) {
   if (found < 0) Fail(ENGINE_INVALIDINDEXNAME, {.index = name});
   ClearRange();
   SelectIndex(static_cast<std::uint8_t>(found));
-  // Without filters an index order needs no bitmaps.
-  if (!IsPhysicalOrder()) bitmap_mode_ = false;
+  // Without active filters an index order needs no bitmaps.
+  UpdateFiltersActive();
   RefreshRecordSets();
   Resync();
 }
@@ -80,7 +80,7 @@ void TDataCursor::SetIndexNumber(std::uint8_t number) {
   TCursorReadBracket bracket(*this, true);
   ClearRange();
   SelectIndex(number);
-  bitmap_mode_ = IsPhysicalOrder();
+  UpdateFiltersActive();
   RefreshRecordSets();
   Resync();
 }

@@ -207,7 +207,7 @@ void TDataCursor::OpenLocal() {
 
   if (!for_repair_) {
     SelectIndex(source_cursor_ ? kPhysicalOrderIndex : 0);
-    bitmap_mode_ = IsPhysicalOrder();
+    UpdateFiltersActive();
     RefreshRecordSets();
     // Before the first record of the view.
     SetToBegin();
@@ -226,8 +226,10 @@ void TDataCursor::CheckTablePassword() {
 void TDataCursor::Close(bool discard) {
   if (!active_) return;
   std::exception_ptr failure;
-  // Open blob values go with the cursor; changes not posted are lost.
+  // Open blob values go with the cursor; changes not posted are lost. So do
+  // the filters.
   FreeAllBlobs(true);
+  DropAllFilters();
   if (IsRemote()) {
     if (!result_cursor_) RemoteClose();
     bitmap_mode_ = false;
@@ -333,10 +335,10 @@ std::unique_ptr<TDataCursor> TDataCursor::Clone() {
   if (active_) {
     clone->SetFieldDefs(field_defs_);
     clone->SelectIndex(index_.number);
-    clone->bitmap_mode_ = bitmap_mode_;
     clone->range_.active = range_.active;
     clone->range_.start_key = range_.start_key;
     clone->range_.end_key = range_.end_key;
+    clone->CopyFiltersFrom(*this);
     clone->RefreshRecordSets();
     clone->position_.logical = position_.logical;
     clone->position_.entry = position_.entry;

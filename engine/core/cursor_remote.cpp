@@ -49,4 +49,25 @@ void TDataCursor::RemoteUnlockRecord(std::int32_t /*record_no*/) {
   NotAvailable("unlock record: remote access not available");
 }
 
+// ---- Filters: the server filters a remote cursor's view ----
+
+void TDataCursor::RemoteAddFilter(TFilter& /*filter*/) { NotAvailable("add filter: remote access not available"); }
+
+void TDataCursor::RemoteDropFilter(std::int32_t /*handle*/) {
+  NotAvailable("drop filter: remote access not available");
+}
+
+void TDataCursor::RemoteActivateFilter(std::int32_t /*handle*/) {
+  NotAvailable("activate filter: remote access not available");
+}
+
+void TDataCursor::RemoteDeactivateFilter(std::int32_t /*handle*/) {
+  NotAvailable("deactivate filter: remote access not available");
+}
+
+void TDataCursor::RemoteChangeFilterExpression() {
+  // The request has no remote form at all.
+  NotAvailable("change filter expression: not available for a remote cursor");
+}
+
 }  // namespace engine

@@ -10,6 +10,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/core/maintenance/create_table.h"
+#include "engine/core/open_table.h"
 #include "engine/files/text/bcd.h"
 
 namespace engbench {
@@ -183,6 +184,21 @@ void TEngineBench::InsertShared(const std::vector<TBenchRow>& rows) {
   transaction.Commit(flush_);
 }
 
+void TEngineBench::LoadExclusive(const std::vector<TBenchRow>& rows) {
+  Create("BENCH");
+  {
+    auto loader = NewCursor("BENCH", true);
+    loader->Open();
+    std::vector<std::uint8_t> record(loader->RecordSize(), 0);
+    for (const TBenchRow& row : rows) Append(*loader, record, row);
+    loader->Close();
+  }
+  cursor_ = NewCursor("BENCH", false);
+  cursor_->Open();
+  record_.assign(cursor_->RecordSize(), 0);
+  key_.assign(cursor_->RecordSize(), 0);
+}
+
 TTally TEngineBench::ScanTable(const std::string& table) {
   auto cursor = NewCursor(table, false);
   cursor->Open();
@@ -290,6 +306,50 @@ TTally TEngineBench::Delete(const std::vector<std::int32_t>& codigos) {
 }
 
 std::int64_t TEngineBench::Count() { return cursor_->GetTableRecordCount(); }
+
+TTally TEngineBench::FilteredScan(const std::string& filter, bool no_index) {
+  engine::TDataCursor& cursor = *cursor_;
+  cursor.SetIndexNumber(engine::kPhysicalOrderIndex);
+  engine::TFilterSpec spec;
+  spec.text = filter.c_str();
+  spec.estimate_costs = true;
+  spec.use_threshold = true;
+  spec.no_index = no_index;
+  engine::TFilter* added = cursor.AddFilter(spec);
+  TTally tally;
+  try {
+    cursor.ActivateFilter(added);
+    cursor.SetToBegin();
+    while (cursor.GetNextRecord(record_.data()) == 0) tally.Add(ReadRow(cursor, record_.data()));
+  } catch (...) {
+    cursor.DropFilter(added);
+    throw;
+  }
+  cursor.DropFilter(added);
+  return tally;
+}
+
+std::int64_t TEngineBench::FilteredCount(const std::string& filter, bool no_index) {
+  engine::TDataCursor& cursor = *cursor_;
+  engine::TFilterSpec spec;
+  spec.text = filter.c_str();
+  spec.estimate_costs = true;
+  spec.use_threshold = true;
+  spec.no_index = no_index;
+  engine::TFilter* added = cursor.AddFilter(spec);
+  std::int64_t count = 0;
+  try {
+    cursor.ActivateFilter(added);
+    count = cursor.GetRecordCount();
+  } catch (...) {
+    cursor.DropFilter(added);
+    throw;
+  }
+  cursor.DropFilter(added);
+  return count;
+}
+
+std::size_t TEngineBench::BufferedRecords() const { return cursor_->Table()->DataFile().BufferedCount(); }
 
 void TEngineBench::CloseCold() {
   cursor_->Close();

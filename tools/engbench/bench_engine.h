@@ -37,6 +37,9 @@ class TEngineBench {
   // BENCH through a shared cursor in one transaction; the cursor stays open
   // for the operations below.
   void InsertShared(const std::vector<TBenchRow>& rows);
+  // BENCH through an exclusive cursor, then opened shared for the
+  // operations below (filter mode).
+  void LoadExclusive(const std::vector<TBenchRow>& rows);
   // A scan of a whole table through a cursor of its own (checks).
   TTally ScanTable(const std::string& table);
 
@@ -47,6 +50,15 @@ class TEngineBench {
   TTally UpdateCoste(const std::vector<std::pair<std::int32_t, std::int64_t>>& updates);
   TTally Delete(const std::vector<std::int32_t>& codigos);
   std::int64_t Count();
+  // Filter mode: BENCH's rows that satisfy a cursor
+  // filter, read in physical order; the number of them, read from the
+  // filter's set alone; with `no_index` every record is tested. The filter
+  // is dropped again afterwards.
+  TTally FilteredScan(const std::string& filter, bool no_index);
+  std::int64_t FilteredCount(const std::string& filter, bool no_index);
+  // Records of BENCH held in the data file's buffers (a table just opened
+  // holds only what its first positioning read).
+  std::size_t BufferedRecords() const;
   // Closes BENCH (its buffers go with the last cursor) and drops the
   // operating system's cache of its files.
   void CloseCold();

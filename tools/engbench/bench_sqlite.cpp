@@ -236,6 +236,26 @@ std::int64_t TSqliteBench::Count() {
   return sqlite3_column_int64(count, 0);
 }
 
+TTally TSqliteBench::CosteAtLeast(std::int64_t min_cents) {
+  static const std::string sql = std::string("SELECT ") + kColumns + " FROM bench WHERE COSTE >= ?";
+  sqlite3_stmt* select = Prepare(sql.c_str());
+  sqlite3_bind_int64(select, 1, min_cents);
+  return Collect(select);
+}
+
+std::int64_t TSqliteBench::CountKm(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges) {
+  sqlite3_stmt* count = Prepare("SELECT COUNT(*) FROM bench WHERE KM >= ? AND KM < ?");
+  std::int64_t total = 0;
+  for (const auto& [low, high] : ranges) {
+    TStatementUse use(count);
+    sqlite3_bind_int(count, 1, low);
+    sqlite3_bind_int(count, 2, high);
+    if (sqlite3_step(count) != SQLITE_ROW) Fail("count KM");
+    total += sqlite3_column_int64(count, 0);
+  }
+  return total;
+}
+
 void TSqliteBench::CloseCold() {
   Close();
   for (const char* suffix : {"", "-wal", "-shm"}) DropFileCache(path_ + suffix);

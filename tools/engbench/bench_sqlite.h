@@ -38,6 +38,10 @@ class TSqliteBench {
   TTally UpdateCoste(const std::vector<std::pair<std::int32_t, std::int64_t>>& updates);
   TTally Delete(const std::vector<std::int32_t>& codigos);
   std::int64_t Count();
+  // Filter mode: the rows of COSTE >= `min_cents`; the
+  // number of rows of `low` <= KM < `high` for each pair.
+  TTally CosteAtLeast(std::int64_t min_cents);
+  std::int64_t CountKm(const std::vector<std::pair<std::int32_t, std::int32_t>>& ranges);
   // Closes the connection and drops the operating system's cache of its files.
   void CloseCold();
   void Reopen();

@@ -1,4 +1,4 @@
-// engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M]
+// engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--filter]
 // The table engine against SQLite 3 on the same machine, in the same run,
 // over the same seeded data (bench_data.h): each operation is timed on its
 // own on both sides, and after each one both sides must agree on the row
@@ -25,6 +25,21 @@
 //   delete_codigo     up to 10,000 deletes by CODIGO
 //   cold_full_scan    every row after closing, dropping the files from the
 //                     system's cache and reopening (reopen included)
+//
+// With --filter BENCH is filled through an exclusive cursor (reported as
+// insert_exclusive), then cursor filters run against WHERE clauses (ops are the rows of the table for the scans, else the counts):
+//   filter_scan_coste        COSTE >= 50000 (no index): the rows read in
+//                            physical order vs SELECT ... WHERE COSTE >= ?
+//   filter_count_km          100 counts of 1 % of the KM values each (KM
+//                            BETWEEN), from the filter's set built through
+//                            the index IKM, vs SELECT COUNT(*) ... WHERE
+//                            KM >= ? AND KM < ?
+//   filter_count_km_tested   5 of those counts with every record tested
+// followed by the line
+//   indexed_count_reads <TAB> records read <TAB> table rows
+// for one more KM count right after reopening the table: the records the
+// engine read (into its data buffers) to answer it, which is none beyond
+// the one record the cursor stands on.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -46,10 +61,12 @@ struct TOptions {
   std::string dir;
   bool flush = false;
   std::uint64_t cache_mb = 0;
+  bool filter = false;
 };
 
 [[noreturn]] void UsageExit(const std::string& problem) {
-  std::fprintf(stderr, "engbench: %s\nusage: engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M]\n",
+  std::fprintf(stderr, "engbench: %s\nusage: engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] "
+               "[--filter]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -70,6 +87,10 @@ TOptions ReadOptions(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--flush") {
       options.flush = true;
+      continue;
+    }
+    if (arg == "--filter") {
+      options.filter = true;
       continue;
     }
     if (i + 1 >= argc) UsageExit("missing value after " + arg);
@@ -122,6 +143,55 @@ void CheckCounts(const char* phase, std::int64_t engine_count, std::int64_t sqli
   std::exit(3);
 }
 
+// The filter operations, on the tables the inserts filled.
+int RunFilters(const TOptions& options, TEngineBench& engine_side, TSqliteBench& sqlite_side,
+               const TWorkload& work) {
+  const double rows = static_cast<double>(options.n);
+  constexpr std::int64_t kMinCents = 5000000;
+  TTally expected;
+  for (const TBenchRow& row : work.rows) {
+    if (row.coste >= kMinCents) expected.Add(row);
+  }
+  TTally engine_tally;
+  TTally sqlite_tally;
+  const double engine_scan = Seconds([&] { engine_tally = engine_side.FilteredScan("COSTE >= 50000", false); });
+  const double sqlite_scan = Seconds([&] { sqlite_tally = sqlite_side.CosteAtLeast(kMinCents); });
+  Check("filter_scan_coste", engine_tally, expected);
+  Check("filter_scan_coste", sqlite_tally, expected);
+  Report("filter_scan_coste", rows, engine_scan, sqlite_scan);
+
+  std::vector<std::pair<std::int32_t, std::int32_t>> ranges;
+  for (std::size_t i = 0; i < 100 && i < work.range_lows.size(); ++i) {
+    ranges.emplace_back(work.range_lows[i], work.range_lows[i] + kRangeWidth);
+  }
+  auto km_filter = [](const std::pair<std::int32_t, std::int32_t>& range) {
+    return "KM BETWEEN " + std::to_string(range.first) + " AND " + std::to_string(range.second - 1);
+  };
+  for (const bool no_index : {false, true}) {
+    // Testing every record reads the whole table for each count: fewer.
+    if (no_index) ranges.resize(std::min<std::size_t>(ranges.size(), 5));
+    const char* name = no_index ? "filter_count_km_tested" : "filter_count_km";
+    std::int64_t sqlite_total = 0;
+    const double sqlite_counts = Seconds([&] { sqlite_total = sqlite_side.CountKm(ranges); });
+    std::int64_t engine_total = 0;
+    const double seconds = Seconds([&] {
+      for (const auto& range : ranges) engine_total += engine_side.FilteredCount(km_filter(range), no_index);
+    });
+    CheckCounts(name, engine_total, sqlite_total, sqlite_total);
+    Report(name, static_cast<double>(ranges.size()), seconds, sqlite_counts);
+  }
+
+  // Right after reopening, the data buffers hold only what the first
+  // positioning read.
+  engine_side.CloseCold();
+  engine_side.Reopen();
+  const std::size_t before = engine_side.BufferedRecords();
+  engine_side.FilteredCount(km_filter(ranges.front()), false);
+  const std::size_t after = engine_side.BufferedRecords();
+  std::printf("indexed_count_reads\t%zu\t%d\n", after - std::min(before, after), options.n);
+  return 0;
+}
+
 int Run(const TOptions& options) {
   const std::string dir = options.dir.empty() ? (std::filesystem::temp_directory_path() / "engbench").string()
                                               : options.dir;
@@ -143,6 +213,14 @@ int Run(const TOptions& options) {
 
   // Inserts: SQLite's one transaction is the yardstick of both engine forms.
   const double sqlite_insert = Seconds([&] { sqlite_side.Insert(work.rows); });
+  if (options.filter) {
+    // The filters read BENCH, filled through an exclusive cursor.
+    const double engine_load = Seconds([&] { engine_side.LoadExclusive(work.rows); });
+    Check("load", engine_side.ScanTable("BENCH"), all);
+    CheckCounts("load", engine_side.Count(), sqlite_side.Count(), options.n);
+    Report("insert_exclusive", rows, engine_load, sqlite_insert);
+    return RunFilters(options, engine_side, sqlite_side, work);
+  }
   const double engine_exclusive = Seconds([&] { engine_side.InsertExclusive(work.rows); });
   Check("insert_exclusive", engine_side.ScanTable("BENCHX"), all);
   Report("insert_exclusive", rows, engine_exclusive, sqlite_insert);

@@ -1,4 +1,5 @@
 // engsh dump DIR TABLE [--index NAME] [--range LOW..HIGH] [--physical] [--limit N]
+//            [--filter EXPR [--nocase] [--explain] [--no-index]]
 // engsh find DIR TABLE [--index NAME] KEY...
 // Print records as tab-separated lines after a header line of field names
 // (value forms in value_text.h). dump walks the table in the order of the
@@ -6,11 +7,13 @@
 // optionally within a range of key values: LOW and HIGH are comma-separated
 // values of the leading key fields, either may be empty (open), both bounds
 // included. find prints the records whose leading key fields equal the KEY
-// values; exit code 1 when there is none.
+// values; exit code 1 when there is none. dump --filter shows only the
+// records that satisfy the filter expression EXPR (records_filter.h).
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tools/engsh/records_filter.h"
 #include "tools/engsh/records_shell.h"
 
 namespace engsh {
@@ -44,11 +47,16 @@ std::size_t PrintRecords(TRecordShell& shell, std::size_t limit) {
 
 int Dump(const Args& args) {
   if (args.size() < 2) throw EUsageError("DIR and TABLE wanted");
-  const TRecordOptions options = ReadRecordOptions(args, 2, {"--range", "--limit"}, {"--physical"});
+  const TRecordOptions options = ReadRecordOptions(args, 2, {"--range", "--limit", "--filter"},
+                                                   {"--physical", "--nocase", "--explain", "--no-index"});
   if (!options.rest.empty()) throw EUsageError("unexpected argument " + options.rest.front());
   const bool physical = options.Flag("--physical");
   if (physical && (options.index || options.Value("--range") != nullptr)) {
     throw EUsageError("--physical has no index and no range");
+  }
+  const std::string* filter_text = options.Value("--filter");
+  if (filter_text == nullptr && (options.Flag("--nocase") || options.Flag("--explain") || options.Flag("--no-index"))) {
+    throw EUsageError("--nocase, --explain and --no-index go with --filter");
   }
   const std::string* limit_text = options.Value("--limit");
   const std::size_t limit = limit_text ? OptionNumber("--limit", *limit_text, SIZE_MAX) : SIZE_MAX;
@@ -71,6 +79,12 @@ int Dump(const Args& args) {
     cursor.SetRange(false, low.empty() ? nullptr : low_key.data(), static_cast<std::int32_t>(low.size()),
                     high.empty() ? nullptr : high_key.data(), static_cast<std::int32_t>(high.size()));
   }
+  if (filter_text != nullptr) {
+    ApplyFilter(shell, {.text = *filter_text,
+                        .no_case = options.Flag("--nocase"),
+                        .explain = options.Flag("--explain"),
+                        .no_index = options.Flag("--no-index")});
+  }
   PrintRecords(shell, limit);
   return 0;
 }
@@ -91,6 +105,9 @@ int RunDump(const Args& args) { return RunRecordCommand("dump", args, Dump); }
 int RunFind(const Args& args) { return RunRecordCommand("find", args, Find); }
 
 }  // namespace
-ENGSH_COMMAND("dump", "dump DIR TABLE [--index NAME] [--range LOW..HIGH] [--physical] [--limit N]", RunDump);
+ENGSH_COMMAND("dump",
+              "dump DIR TABLE [--index NAME] [--range LOW..HIGH] [--physical] [--limit N] "
+              "[--filter EXPR [--nocase] [--explain] [--no-index]]",
+              RunDump);
 ENGSH_COMMAND("find", "find DIR TABLE [--index NAME] KEY...", RunFind);
 }  // namespace engsh

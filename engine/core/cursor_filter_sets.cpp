@@ -1,0 +1,189 @@
+// TDataCursor: the record sets of a local cursor in bitmap mode (some filter
+// active, or physical order), and their upkeep.
+//
+// Sets, each sized to the table's record slots while in bitmap mode and to
+// 0 records otherwise:
+//   range    the records whose key in the current index lies in the range
+//            (only while a range is active);
+//   active   the records that are not deleted;
+//   Bitmap   of every active filter: the records that pass it;
+//   visible  = range (when active) AND active AND every active Bitmap, and
+//            the visible count its number of set records.
+//
+// A rebuild runs in passes: a read that notices a change of the table by
+// another cursor or program (the cursor has re-synchronised meanwhile)
+// ends the pass and the next one starts from the beginning. filter_rebuild_
+// (and the range computation's own guard) keeps a rebuild or visible-set
+// update from starting again inside one. The cursor's own writes update the
+// sets for the one record they wrote or deleted.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/cursor.h"
+#include "engine/core/open_table.h"
+
+namespace engine {
+
+namespace {
+
+// Sets a flag for the length of a scope (cleared also on failure).
+class TFlagScope {
+ public:
+  explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~TFlagScope() { flag_ = false; }
+  TFlagScope(const TFlagScope&) = delete;
+  TFlagScope& operator=(const TFlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+// ---- Rebuilding ---------------------------------------------------------------------------
+
+void TDataCursor::RebuildRecordSets() { RunRebuildPasses({}); }
+
+void TDataCursor::RebuildFilterBitmap(TFilter& filter) {
+  if (filter_rebuild_ || range_guard_ || !filter.Active()) return;
+  // Sets never built (bitmap mode just began): everything.
+  if (visible_records_->RecordCount() == 0) {
+    RebuildRecordSets();
+    return;
+  }
+  RunRebuildPasses({&filter});
+}
+
+void TDataCursor::RebuildDependentFilters(std::size_t from) {
+  if (!bitmap_mode_ || visible_records_->RecordCount() == 0) return;
+  std::vector<const TFilter*> dependents;
+  for (std::size_t i = from; i < filters_.size(); ++i) {
+    const TFilter& filter = *filters_[i];
+    if (filter.Active() && filter.AfterOthers() && filter.OptimizeLevel() != 2) dependents.push_back(&filter);
+  }
+  if (!dependents.empty()) RunRebuildPasses(dependents);
+}
+
+void TDataCursor::RunRebuildPasses(const std::vector<const TFilter*>& only) {
+  if (filter_rebuild_ || range_guard_ || IsRemote() || table_ == nullptr) return;
+  TFlagScope rebuilding(filter_rebuild_);
+  for (bool restart = true; restart;) {
+    restart = false;
+    if (!bitmap_mode_) return;
+    const std::int32_t slots = GetPhysicalRecordCount();
+    visible_records_->SetRecordCount(slots);
+    if (slots == 0) {
+      range_records_->SetRecordCount(0);
+      active_records_->SetRecordCount(0);
+      return;
+    }
+    BuildRangeBitmap(restart);
+    if (restart) continue;
+    BuildActiveBitmap(restart);
+    if (restart) continue;
+    for (std::size_t i = 0; i < filters_.size() && !restart; ++i) {
+      TFilter& filter = *filters_[i];
+      if (!filter.Active()) continue;
+      if (!only.empty() && std::find(only.begin(), only.end(), &filter) == only.end()) continue;
+      TRecordsBitmap& bitmap = filter.Bitmap();
+      bitmap.Assign(*active_records_);
+      if (range_.active) bitmap.AndWith(*range_records_);
+      // A filter behind the others tests only what they let through.
+      if (filter.OptimizeLevel() != 2 && filter.AfterOthers()) {
+        for (std::size_t j = 0; j < i; ++j) {
+          if (filters_[j]->Active()) bitmap.AndWith(filters_[j]->Bitmap());
+        }
+      }
+      filter.BuildBitmap(restart);
+    }
+  }
+}
+
+void TDataCursor::UpdateVisibleSet() {
+  if (filter_rebuild_ || range_guard_ || !bitmap_mode_ || IsRemote()) return;
+  TRecordsBitmap& visible = *visible_records_;
+  if (visible.RecordCount() == 0) {
+    range_.visible_count = 0;
+    return;
+  }
+  visible.Assign(*active_records_);
+  if (range_.active) visible.AndWith(*range_records_);
+  for (const auto& filter : filters_) {
+    if (filter->Active()) visible.AndWith(filter->Bitmap());
+  }
+  range_.visible_count = visible.CountSet();
+  if (!range_.active && filters_.empty()) range_.visible_count = GetTableRecordCount();
+}
+
+// ---- One record --------------------------------------------------------------------------
+
+void TDataCursor::UpdateRecordSetsForRecord(std::int32_t record_no, const std::uint8_t* record) {
+  if (!bitmap_mode_ || IsRemote() || record == nullptr) return;
+  const std::int32_t slots = GetPhysicalRecordCount();
+  visible_records_->SetRecordCount(slots);
+  if (slots == 0) {
+    range_records_->SetRecordCount(0);
+    active_records_->SetRecordCount(0);
+    return;
+  }
+  if (record_no < 1 || record_no > slots) return;
+  if (range_.active) {
+    range_records_->SetRecordCount(slots);
+    TKeyBuffer key;
+    BuildKey(record, key);
+    const std::uint16_t size = index_.desc.KeySize;
+    const bool inside =
+        CompareKeys(key, range_.start_key.data(), size) >= 0 && CompareKeys(key, range_.end_key.data(), size) <= 0;
+    if (inside) {
+      range_records_->SetBit(record_no);
+    } else {
+      range_records_->ClearBit(record_no);
+    }
+  } else {
+    range_records_->SetRecordCount(0);
+  }
+  active_records_->SetRecordCount(slots);
+  active_records_->SetBit(record_no);
+  for (const auto& filter : filters_) {
+    if (filter->Active()) filter->UpdateRecord(record_no, record);
+  }
+}
+
+void TDataCursor::ClearRecordInSets(std::int32_t record_no) {
+  if (!bitmap_mode_ || IsRemote() || visible_records_->RecordCount() == 0 || record_no < 1) return;
+  for (TRecordsBitmap* bitmap : {range_records_.get(), active_records_.get()}) {
+    if (record_no <= bitmap->RecordCount()) bitmap->ClearBit(record_no);
+  }
+  for (const auto& filter : filters_) {
+    if (filter->Active()) filter->ClearRecord(record_no);
+  }
+}
+
+// ---- A filter's set --------------------------------------------------------------------------
+
+void TFilter::BuildBitmap(bool& restart) {
+  restart = false;
+  if (is_callback_) {
+    optimize_level_ = 0;
+    EvaluateRecords(*bitmap_, nullptr, restart, opAnd);
+    return;
+  }
+  if (expression_ == nullptr) return;
+  // Parts answered record by record read only the records already in the
+  // set (the AND context).
+  BuildNodeBitmap(*bitmap_, *expression_, restart, opAnd);
+}
+
+void TFilter::UpdateRecord(std::int32_t record_no, const std::uint8_t* record) {
+  if (!bitmap_ || record_no < 1) return;
+  if (bitmap_->RecordCount() < record_no) bitmap_->SetRecordCount(record_no);
+  bitmap_->SetBit(record_no);
+  cursor_.EvaluateFilterRecord(record, record_no, is_callback_ ? &callback_ : nullptr, callback_data_, expression_,
+                               *bitmap_);
+}
+
+void TFilter::ClearRecord(std::int32_t record_no) {
+  if (bitmap_ && record_no >= 1 && record_no <= bitmap_->RecordCount()) bitmap_->ClearBit(record_no);
+}
+
+}  // namespace engine
