@@ -22,6 +22,8 @@ constexpr std::int64_t kMaxRunBytes = 1 << 20;
 constexpr int kInsertAttempts = 16;
 // The four most recently used records are tried before the bisection.
 constexpr int kRecentLookups = 4;
+// A full record buffer evicts this share (1/n) of its records at a time.
+constexpr std::int32_t kEvictionShare = 16;
 
 // Marks the file range of a block read for its duration.
 class TBlockRange {
@@ -124,24 +126,19 @@ TRecord* TDataFile::NewBufferedRecord(std::int32_t slot) {
   bool found = false;
   FindBufferedIndex(slot, found);
   if (found) table_->Fail(ENGINE_FILECORRUPT);
-  std::unique_ptr<TRecord> record;
   if (static_cast<std::int64_t>(buffered_.size()) >= buffer_limit_) {
-    TRecord* victim = FindReusable();
-    if (victim == nullptr && !table_->TransactionLockHeld()) {
+    // A full buffer gives up a batch of its oldest reusable records at
+    // once: one compaction of the sorted list serves many new records,
+    // where evicting one at a time would move the whole list for each.
+    const std::size_t batch = static_cast<std::size_t>(std::max<std::int32_t>(1, buffer_limit_ / kEvictionShare));
+    if (EvictOldest(batch) == 0 && !table_->TransactionLockHeld()) {
       WriteRecords();
-      victim = FindReusable();
+      EvictOldest(batch);
     }
-    if (victim == nullptr) {
-      // Every buffered record is changed or in use (a transaction): grow.
-      buffer_limit_ += kBufferLimitStep;
-      record = pool_->Pop();
-    } else {
-      record = RemoveBuffered(victim);
-      record->SetSize(header_.RecordSize);
-    }
-  } else {
-    record = pool_->Pop();
+    // Every buffered record is changed or in use (a transaction): grow.
+    if (static_cast<std::int64_t>(buffered_.size()) >= buffer_limit_) buffer_limit_ += kBufferLimitStep;
   }
+  std::unique_ptr<TRecord> record = pool_->Pop();
   record->ClearUse();
   record->record_no_ = slot;
   record->Clear(false);
@@ -153,6 +150,10 @@ TRecord* TDataFile::NewBufferedRecord(std::int32_t slot) {
 }
 
 std::size_t TDataFile::EvictOldest(std::size_t count) {
+  // No record can go (a transaction or bulk insert keeps them all changed):
+  // answer at once instead of walking the whole buffer.
+  count = std::min(count, reusable_count_);
+  if (count == 0) return 0;
   std::size_t evicted = 0;
   for (TRecord* record = oldest_; record != nullptr && evicted < count;) {
     TRecord* newer = record->newer_;
