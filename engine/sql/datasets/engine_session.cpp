@@ -1,0 +1,285 @@
+// TEngineSession: the registry of sessions, settings, opening and the
+// engine's callbacks.
+#include "engine/sql/datasets/engine_session.h"
+
+#include <algorithm>
+
+#include "engine/files/text/collation.h"
+#include "engine/sql/datasets/dataset.h"
+#include "engine/sql/datasets/engine_database.h"
+
+namespace engine {
+namespace {
+
+inline constexpr const char* kSSessionNotFound = "Session '%s' not found";
+inline constexpr const char* kSDuplicateSessionName = "Duplicate session name '%s'";
+inline constexpr const char* kSSessionActive = "Cannot perform this operation on an active session";
+
+// Every session component alive, the default one included once made.
+std::vector<TEngineSession*>& Sessions() {
+  static std::vector<TEngineSession*> sessions;
+  return sessions;
+}
+
+bool IsDefaultName(std::string_view name) {
+  return name.empty() || SameTextNoCase(name, kDefaultSessionName);
+}
+
+}  // namespace
+
+TEngineSession::TPasswordDialog TEngineSession::PasswordDialog;
+
+TEngineSession::TEngineSession() { Sessions().push_back(this); }
+
+TEngineSession::TEngineSession(TDefaultTag) : name_(kDefaultSessionName), is_default_(true) {
+  Sessions().push_back(this);
+}
+
+TEngineSession::~TEngineSession() {
+  try {
+    Close();
+  } catch (...) {
+    // A destructor cannot report; the engine session is gone either way.
+  }
+  auto& sessions = Sessions();
+  sessions.erase(std::remove(sessions.begin(), sessions.end(), this), sessions.end());
+}
+
+TEngineSession& TEngineSession::Default() {
+  static TEngineSession session{TDefaultTag{}};
+  return session;
+}
+
+TEngineSession* TEngineSession::Find(std::string_view name) {
+  if (IsDefaultName(name)) return &Default();
+  for (TEngineSession* session : Sessions())
+    if (!session->is_default_ && SameTextNoCase(session->name_, name)) return session;
+  return nullptr;
+}
+
+TEngineSession& TEngineSession::Get(std::string_view name) {
+  TEngineSession* session = Find(name);
+  if (session == nullptr) DatabaseErrorFmt(kSSessionNotFound, {name});
+  return *session;
+}
+
+// ---------------------------------------------------------------- settings
+
+void TEngineSession::CheckInactive() const {
+  if (Active()) DatabaseError(kSSessionActive);
+}
+
+void TEngineSession::SetSessionName(std::string_view name) {
+  if (name == name_) return;
+  CheckInactive();
+  if (is_default_ || IsDefaultName(name)) DatabaseErrorFmt(kSDuplicateSessionName, {name});
+  for (TEngineSession* session : Sessions())
+    if (session != this && SameTextNoCase(session->name_, name))
+      DatabaseErrorFmt(kSDuplicateSessionName, {name});
+  name_ = name;
+}
+
+void TEngineSession::SetSessionType(TEngineSessionType type) {
+  CheckInactive();
+  type_ = type;
+}
+
+void TEngineSession::SetRemoteType(TEngineRemoteType type) {
+  CheckInactive();
+  remote_type_ = type;
+}
+
+void TEngineSession::SetRemoteHost(std::string_view host) {
+  CheckInactive();
+  remote_host_ = host;
+}
+
+void TEngineSession::SetRemoteAddress(std::string_view address) {
+  CheckInactive();
+  remote_address_ = address;
+}
+
+void TEngineSession::SetRemotePort(std::int32_t port) {
+  CheckInactive();
+  remote_port_ = port;
+}
+
+void TEngineSession::SetRemoteService(std::string_view service) {
+  CheckInactive();
+  remote_service_ = service;
+}
+
+void TEngineSession::SetRemoteUser(std::string_view user) {
+  CheckInactive();
+  remote_user_ = user;
+}
+
+void TEngineSession::SetRemotePassword(std::string_view password) {
+  CheckInactive();
+  remote_password_ = password;
+}
+
+void TEngineSession::SetRemoteTrace(bool value) {
+  remote_trace_ = value;
+  if (engine_ != nullptr) engine_->RemoteTrace = value;
+}
+
+void TEngineSession::SetLockRetryCount(std::uint8_t count) {
+  lock_retry_count_ = count;
+  if (engine_ != nullptr) engine_->SetLockRetryCount(count);
+}
+
+void TEngineSession::SetLockWaitTime(std::uint16_t milliseconds) {
+  lock_wait_time_ = milliseconds;
+  if (engine_ != nullptr) engine_->SetLockWaitTime(milliseconds);
+}
+
+void TEngineSession::SetLockProtocol(std::uint8_t protocol) {
+  lock_protocol_ = protocol == kLockOptimistic ? kLockOptimistic : kLockPessimistic;
+  if (engine_ != nullptr) engine_->SetLockProtocol(lock_protocol_);
+}
+
+void TEngineSession::SetProgressSteps(std::uint16_t steps) {
+  progress_steps_ = steps;
+  if (engine_ != nullptr) engine_->SetProgressSteps(steps);
+}
+
+void TEngineSession::SetPrivateDir(std::string_view folder) {
+  private_dir_ = folder;
+  if (engine_ != nullptr) engine_->SetPrivateDir(folder);
+}
+
+void TEngineSession::ApplySettings() {
+  TDataSession& s = *engine_;
+  s.SetLockRetryCount(lock_retry_count_);
+  s.SetLockWaitTime(lock_wait_time_);
+  s.SetLockProtocol(lock_protocol_);
+  s.SetProgressSteps(progress_steps_);
+  if (!private_dir_.empty()) s.SetPrivateDir(private_dir_);
+  s.RemoteTrace = remote_trace_;
+  for (const std::string& password : passwords_) s.AddPassword(password);
+}
+
+// ---------------------------------------------------------------- opening
+
+void TEngineSession::Open() {
+  if (Active()) return;
+  TEngineSessionLock lock(*this);
+  InitializeEngine();
+  std::unique_ptr<TDataSession> owned;
+  TDataSession* session = nullptr;
+  if (is_default_) {
+    session = &GetEngineSession();
+  } else {
+    CreateEngineSession(owned);
+    session = owned.get();
+  }
+  // Settings that only a closed engine session takes.
+  if (!is_default_) {
+    session->SetRemote(type_ == TEngineSessionType::stRemote);
+    session->RemoteHost = remote_host_;
+    session->RemoteAddress = remote_address_;
+    session->RemotePort = remote_port_;
+    session->RemoteService = remote_service_;
+    session->RemoteUser = remote_user_;
+    session->RemotePassword = remote_password_;
+  }
+  session->SetRemoteLoginHandler([this](std::string& user, std::string& password) {
+    if (OnRemoteLogin) return OnRemoteLogin(*this, user, password);
+    return false;
+  });
+  session->SetRemoteTraceHandler([this](std::string_view line) {
+    if (OnRemoteTrace) OnRemoteTrace(*this, line);
+    return true;
+  });
+  engine_ = session;
+  owned_ = std::move(owned);
+  try {
+    ApplySettings();
+  } catch (...) {
+    engine_ = nullptr;
+    owned_.reset();
+    throw;
+  }
+}
+
+void TEngineSession::Close() {
+  if (!Active()) return;
+  TEngineSessionLock lock(*this);
+  // Tables first, then databases; each removes itself from the lists.
+  while (!datasets_.empty()) {
+    TDataSet* dataset = datasets_.back();
+    dataset->Close();
+    RemoveDataSet(*dataset);
+  }
+  const std::vector<TEngineDatabase*> databases = databases_;
+  for (TEngineDatabase* database : databases) database->Close();
+  if (is_default_) {
+    engine_->SetRemoteLoginHandler({});
+    engine_->SetRemoteTraceHandler({});
+  }
+  engine_ = nullptr;
+  owned_.reset();
+}
+
+TDataSession& TEngineSession::EngineSession() {
+  Open();
+  return *engine_;
+}
+
+// ---------------------------------------------------------------- passwords
+
+void TEngineSession::AddPassword(std::string_view password) {
+  if (password.empty()) return;
+  if (std::find(passwords_.begin(), passwords_.end(), password) == passwords_.end())
+    passwords_.emplace_back(password);
+  if (engine_ != nullptr) engine_->AddPassword(password);
+}
+
+void TEngineSession::RemovePassword(std::string_view password) {
+  const auto it = std::find(passwords_.begin(), passwords_.end(), password);
+  if (it != passwords_.end()) passwords_.erase(it);
+  if (engine_ != nullptr) engine_->RemovePassword(password);
+}
+
+void TEngineSession::RemoveAllPasswords() {
+  passwords_.clear();
+  if (engine_ != nullptr) engine_->RemoveAllPasswords();
+}
+
+bool TEngineSession::PasswordRequest(TDataCursor& cursor) {
+  (void)cursor;
+  if (OnPassword) {
+    bool continue_ = false;
+    OnPassword(*this, continue_);
+    return continue_;
+  }
+  if (PasswordDialog) return PasswordDialog(*this);
+  return false;
+}
+
+// ---------------------------------------------------------------- members
+
+TEngineDatabase* TEngineSession::FindDatabase(std::string_view database_name) const {
+  return TEngineDatabase::Find(*this, database_name);
+}
+
+void TEngineSession::AddDatabase(TEngineDatabase& database) {
+  if (std::find(databases_.begin(), databases_.end(), &database) == databases_.end())
+    databases_.push_back(&database);
+}
+
+void TEngineSession::RemoveDatabase(TEngineDatabase& database) {
+  databases_.erase(std::remove(databases_.begin(), databases_.end(), &database), databases_.end());
+}
+
+void TEngineSession::AddDataSet(TDataSet& dataset) {
+  if (std::find(datasets_.begin(), datasets_.end(), &dataset) == datasets_.end())
+    datasets_.push_back(&dataset);
+}
+
+void TEngineSession::RemoveDataSet(TDataSet& dataset) {
+  datasets_.erase(std::remove(datasets_.begin(), datasets_.end(), &dataset), datasets_.end());
+}
+
+}  // namespace engine

@@ -1,0 +1,298 @@
+// TEngineTable: a dataset over one table of the engine, through a cursor
+// (TDataCursor, engine/core/cursor.h).
+//
+// Where the table is: SessionName (empty: the default session),
+// DatabaseName (a database component of that session, else the folder of
+// the table), TableName. A table name with a folder part ("/" or "\" in it,
+// or a drive "X:") makes that folder the database and keeps the file part,
+// extension included, as the table name.
+//
+// Rows are the records the cursor's view shows: the order of the current
+// index (IndexName; empty: the primary index, or physical order for a table
+// without one) and the records Filter/Filtered and OnFilterRecord let
+// through. Fields map to the table's fields one to one (engine types to the
+// layer's: String, SmallInt, Integer, AutoInc, Word, LargeInt, Float,
+// Money -> Currency, BCD, Boolean, Date, Time, TimeStamp -> DateTime, Memo
+// blobs -> Memo, Graphic blobs -> Graphic, other blobs and Bytes -> Blob).
+// An empty text is stored as NULL.
+//
+// Editing follows the session's lock protocol. Pessimistic: Edit locks the
+// record and reads it again, so the edit starts from what is stored; the
+// lock is held until Post or Cancel; a record another session holds raises
+// 10258 (OnEditError may retry). Optimistic: Post writes only when the
+// record is unchanged since it was read, else 8708. A record that another
+// session deleted before Edit got its lock raises 8708.
+//
+// Auto-increment fields are given by the table when an appended row is
+// posted (a value written before is replaced); an edit keeps the stored
+// value.
+//
+// Bookmarks are the cursor's bookmarks of the index current when they were
+// taken (the index number in front); they stay valid across deletions of
+// other rows and are refused after a change of index.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/callbacks.h"
+#include "engine/core/storage/descriptors.h"
+#include "engine/sql/datasets/dataset.h"
+#include "engine/sql/datasets/engine_error.h"
+#include "engine/sql/datasets/engine_table_maintenance.h"
+
+namespace engine {
+
+class TDataCursor;
+class TDataDirectory;
+class TEngineDatabase;
+class TEngineSession;
+class TFilter;
+
+// Options of an index definition (as the engine's index definitions take
+// them).
+inline constexpr unsigned kIndexPrimary = 1;
+inline constexpr unsigned kIndexUnique = 2;
+inline constexpr unsigned kIndexDescending = 4;
+inline constexpr unsigned kIndexCaseInsensitive = 8;
+
+struct TEngineIndexDef {
+  std::string Name;    // empty for the primary index
+  std::string Fields;  // ";"-separated field names
+  unsigned Options = 0;
+  std::uint8_t Compression = 0;
+};
+
+// The table's indexes: the primary index first (when it has fields), then
+// the secondary indexes in the table's order.
+class TEngineIndexDefs {
+ public:
+  explicit TEngineIndexDefs(class TEngineTable& owner) : owner_(&owner) {}
+  void Update();
+  int Count() const { return static_cast<int>(items_.size()); }
+  const TEngineIndexDef& operator[](int i) const { return items_.at(static_cast<std::size_t>(i)); }
+  // Position of a name (letter case ignored), -1 when absent.
+  int IndexOf(std::string_view name) const;
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  friend class TEngineTable;
+  TEngineTable* owner_;
+  std::vector<TEngineIndexDef> items_;
+};
+
+// Options of the filter text: texts compare without regard to case; a
+// constant ending in "*" is no prefix match.
+inline constexpr unsigned kFilterCaseInsensitive = 1;
+inline constexpr unsigned kFilterNoPartialCompare = 2;
+
+class TEngineTable : public TDataSet {
+ public:
+  // Decides whether a record is visible; the fields read the record under
+  // test. Set `accept` false to hide it.
+  using TFilterRecordEvent = std::function<void(TDataSet&, bool& accept)>;
+
+  TEngineTable();
+  ~TEngineTable() override;
+
+  // ---- Where the table is (while closed)
+  const std::string& SessionName() const { return session_name_; }
+  void SetSessionName(std::string_view name);
+  const std::string& DatabaseName() const { return database_name_; }
+  void SetDatabaseName(std::string_view name);
+  const std::string& TableName() const { return table_name_; }
+  void SetTableName(std::string_view name);
+  bool Exclusive() const { return exclusive_; }
+  void SetExclusive(bool value);
+  bool ReadOnly() const { return read_only_; }
+  void SetReadOnly(bool value);
+
+  // ---- Order
+  const std::string& IndexName() const { return index_name_; }
+  // On an open table the rows take the new order and the current row stays
+  // current; 10022 for an index the table does not have (the order stays).
+  void SetIndexName(std::string_view name);
+  const std::string& GetIndexName() const { return index_name_; }
+  TEngineIndexDefs& IndexDefs() { return index_defs_; }
+
+  // ---- Filter
+  // Records OnFilterRecord accepts (with Filtered); assign it before
+  // opening, or switch Filtered off and on after a change.
+  TFilterRecordEvent OnFilterRecord;
+  // kFilterCaseInsensitive, kFilterNoPartialCompare for the filter text.
+  unsigned FilterOptions() const { return filter_options_; }
+  void SetFilterOptions(unsigned options);
+
+  // ---- Table operations
+  // Deletes every row, open or closed; an open table is read again (first
+  // row). Needs the table to itself (11013 when another user has it open).
+  void EmptyTable();
+  // The last auto-increment value the table handed out; open or closed.
+  std::int32_t GetLastAutoIncValue();
+  // Creates the closed table from FieldDefs and the index definitions given
+  // (the first may be the primary index: kIndexPrimary in its options).
+  // Replaces an existing table of that name.
+  void CreateTable(const std::vector<TEngineIndexDef>& indexes = {});
+  // Deletes the closed table's files.
+  void DeleteTable();
+  bool Exists();
+
+  // ---- Table header (open or closed)
+  std::uint16_t GetLocaleID();
+  std::uint16_t GetSortID();
+  std::uint16_t GetUserMajorVersion();
+  std::uint16_t GetUserMinorVersion();
+  std::string GetDescription();
+  bool GetEncrypted();
+  // The table's password, empty when it is not encrypted; for the caller
+  // only (never logged).
+  std::string GetPassword();
+  std::uint16_t GetBlobBlockSize();
+  // "3.00" and up for the current format; older formats sort lower.
+  std::string GetFormatVersion();
+
+  // ---- Maintenance of the closed table (engine_table_maintenance.cpp)
+  TRestructureFieldDefs& RestructureFieldDefs() { return restructure_fields_; }
+  TRestructureIndexDefs& RestructureIndexDefs() { return restructure_indexes_; }
+  // Rebuilds the table to the pending lists with these header values;
+  // `discard` deletes the previous files instead of keeping them as
+  // ".DBK", ".IBK", ".BBK". Losses go to OnDataLost (none: accepted).
+  // False when OnDataLost stopped it (the table is as it was).
+  bool RestructureTable(std::uint16_t locale_id, std::uint16_t sort_id, std::uint16_t user_major,
+                        std::uint16_t user_minor, bool encrypted, std::string_view password,
+                        std::string_view description, std::uint16_t blob_block_size,
+                        std::int32_t last_auto_inc, bool discard);
+  // Verifies and repairs the table; `force_index_rebuild` rebuilds every
+  // index. True when the table was found sound.
+  bool RepairTable(bool force_index_rebuild = false);
+  // True when the table was found sound; nothing is changed.
+  bool VerifyTable();
+  // Rewrites the table in the order of `index_name` ("": the primary index)
+  // without the space of deleted records.
+  void OptimizeTable(std::string_view index_name = {}, bool no_backup = false);
+  // Converts a table of an older file format to the current one.
+  void UpgradeTable();
+  // Renames every file of the table; the component takes the new name.
+  void RenameTable(std::string_view new_name);
+
+  using TProgressEvent = std::function<void(TEngineTable&, int percent)>;
+  using TSteppedProgressEvent = std::function<void(TEngineTable&, std::string_view step, int percent)>;
+  using TLogEvent = std::function<void(TEngineTable&, std::string_view line)>;
+  using TDataLostEvent = std::function<void(TEngineTable&, TDataLossCause cause, std::string_view context,
+                                            bool& continue_, bool& stop_asking)>;
+  TSteppedProgressEvent OnRepairProgress, OnUpgradeProgress;
+  TLogEvent OnRepairLog, OnUpgradeLog;
+  TProgressEvent OnOptimizeProgress, OnRestructureProgress;
+  TDataLostEvent OnDataLost;
+
+  // ---- For the layer and tests
+  TEngineSession& Session() const;
+  // The cursor while open, else null.
+  TDataCursor* Cursor() const { return cursor_.get(); }
+  // Raised engine errors name this database text.
+  std::string DatabaseText() const;
+
+ protected:
+  void InternalInitFieldDefs() override;
+  void InternalOpen() override;
+  void InternalClose() override;
+  bool InternalFirst() override;
+  bool InternalLast() override;
+  bool InternalNext() override;
+  bool InternalPrior() override;
+  void InternalReadRecord(TRecordBuffer& buffer) override;
+  bool InternalReadRow(std::int64_t n, TRecordBuffer& buffer) override;
+  std::int64_t InternalRecordCount() override;
+  std::int64_t InternalGetRowIndex() override;
+  bool InternalGotoRow(std::int64_t n) override;
+  TBookmark InternalGetBookmark() override;
+  bool InternalGotoBookmark(const TBookmark& bookmark) override;
+  void InternalEdit() override;
+  void InternalCancel() override;
+  void InternalInitRecord(TRecordBuffer& buffer) override;
+  bool InternalAddRecord(const TRecordBuffer& buffer, bool append) override;
+  bool InternalModifyRecord(const TRecordBuffer& buffer) override;
+  bool InternalDelete() override;
+  bool InternalRefresh() override;
+  void InternalFilterChanged() override;
+
+ private:
+  friend class TEngineIndexDefs;
+  friend class TRestructureFieldDefs;
+  friend class TRestructureIndexDefs;
+  // Installs the maintenance events in a cursor's callback slots.
+  void InstallMaintenanceHandlers(TDataCursor& cursor);
+
+  void CheckInactive() const;
+  // Opens the engine database the table works on (directory_, and
+  // database_ when a component gives it).
+  void AttachDatabase();
+  void DetachDatabase() noexcept;
+  // A closed cursor on the table with the table's settings.
+  std::unique_ptr<TDataCursor> NewCursor(bool exclusive);
+  // Opens cursor_ with the order and filters.
+  void OpenCursor();
+  // Fills FieldDefs (and the index list) from a cursor.
+  void LoadFieldDefs(const TDataCursor& cursor);
+  void LoadIndexDefs(TDataCursor& cursor);
+  // Runs `action` on this table's open cursor, or on a temporary one when
+  // the table is closed.
+  void WithCursor(const std::function<void(TDataCursor&)>& action, bool open_cursor, bool exclusive = false);
+  // Engine calls with this table's texts in errors of the support code.
+  template <class F>
+  decltype(auto) Call(F&& action) const;
+
+  // Reads the record the cursor stands on into record_; false when none.
+  bool ReadCursorRecord();
+  // After a write or refresh: the record the cursor stands on, or the next
+  // one, or the previous one. False when the view is empty.
+  bool SettleOnRecord();
+  // Values between record bytes and the layer's buffers.
+  void RecordToBuffer(std::uint8_t* record, TRecordBuffer& buffer);
+  void BufferToRecord(const TRecordBuffer& buffer, std::uint8_t* record, bool new_record);
+  TValue ReadValue(const TEngineFieldDesc& field, std::uint8_t* record);
+  void WriteValue(const TEngineFieldDesc& field, const TValue& value, std::uint8_t* record);
+  std::string ReadBlob(const TEngineFieldDesc& field, std::uint8_t* record);
+  void WriteBlob(const TEngineFieldDesc& field, std::uint8_t* record, const std::string& data);
+  // Frees the blob buffers of the last write (kept on failure too).
+  void ReleaseBlobs() noexcept;
+
+  // Filters on the cursor.
+  void DropFilters() noexcept;
+  void ApplyFilters();
+
+  std::string session_name_;
+  std::string database_name_;
+  std::string table_name_;
+  bool exclusive_ = false;
+  bool read_only_ = false;
+  std::string index_name_;
+  TEngineIndexDefs index_defs_;
+  unsigned filter_options_ = 0;
+  TRestructureFieldDefs restructure_fields_;
+  TRestructureIndexDefs restructure_indexes_;
+
+  // While open.
+  TEngineSession* session_ = nullptr;
+  TEngineDatabase* database_ = nullptr;  // a database component, or
+  TDataDirectory* directory_ = nullptr;  // the engine database opened here
+  bool own_directory_ = false;
+  std::unique_ptr<TDataCursor> cursor_;
+  std::vector<std::uint8_t> record_;      // the current record as read
+  std::vector<std::uint8_t> row_record_;  // scratch of the row reader
+  TFilter* expression_filter_ = nullptr;
+  TFilter* record_filter_ = nullptr;
+  TRecordBuffer filter_row_;
+};
+
+template <class F>
+decltype(auto) TEngineTable::Call(F&& action) const {
+  return EngineCall(DatabaseText(), table_name_, std::forward<F>(action));
+}
+
+}  // namespace engine
