@@ -1,0 +1,100 @@
+// Running SQL statements (statement.h) over engine cursors.
+//
+// SELECT reads its one source table in physical order while the table's
+// statement read lock is held, keeps the records its WHERE accepts and cans
+// the result: a private, read-only table of the in-memory database
+// "Memory" of a local session, under a unique internal name (the INTO
+// MEMORY name is only its display name, so two results of one name never
+// clash). The result does not follow later changes of the source and lives
+// as long as its TSqlResult. Rows keep the source's physical order; UNION
+// appends the rows of each further SELECT (duplicates stay); ORDER BY sorts
+// ascending by the named result columns, texts by the source table's
+// collation, and equal rows keep their order. A SELECT made only of SUM
+// items gives exactly one row: each SUM skips NULL terms and is NULL when no
+// term was summed.
+//
+// INSERT appends one record (VALUES) or one per row of its SELECT; the
+// target's auto-increment field takes the table's next value. UPDATE and
+// DELETE work in two phases: first the records the WHERE accepts are noted,
+// then each is visited, locked, read again, tested again against the WHERE
+// (another user may have changed it meanwhile), computed from its fresh
+// values, written and unlocked. So two users that update one record at the
+// same time both count. A statement that changes more than one record runs
+// in a transaction of its database when none is running, so a failure part
+// way leaves every record as it was.
+//
+// Values are stored in their columns only when they convert without loss of
+// what the column keeps: a text longer than its column, a number outside an
+// integer column's range or with a fraction, or a value of another kind
+// fails with 11949 naming the column instead of being cut. A memo column
+// takes a text or a memo, any other blob column a blob of its own kind;
+// blob columns are copied whole into results and can not be sorted.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/storage/descriptors.h"
+
+namespace engine {
+
+class TDataCursor;
+class TDataDirectory;
+class TDataSession;
+class TSqlStatement;
+
+// A canned SELECT result: an in-memory table and a read-only cursor on it.
+class TSqlResult {
+ public:
+  // Opens the in-memory database of `session` and creates the result table
+  // there with `fields` (record order) and the given locale; the fill cursor
+  // is then open, exclusive and writable.
+  TSqlResult(TDataSession& session, std::string display_name, std::vector<TEngineFieldDesc> fields,
+             std::uint16_t language_id, std::uint16_t sort_id);
+  // Closes the cursor, deletes the table and releases the database; never
+  // raises.
+  ~TSqlResult();
+  TSqlResult(const TSqlResult&) = delete;
+  TSqlResult& operator=(const TSqlResult&) = delete;
+
+  // The INTO MEMORY name (empty when none was given).
+  const std::string& DisplayName() const { return display_name_; }
+  // The table's unique name in the in-memory database.
+  const std::string& TableName() const { return table_name_; }
+  TDataCursor& Cursor() const { return *cursor_; }
+  const std::vector<TEngineFieldDesc>& Fields() const;
+  std::int32_t RowCount() const;
+
+  // Filling (executor): append a record built in the cursor's layout, then
+  // seal: the cursor is reopened read-only and stands before the first row.
+  void Append(std::vector<std::uint8_t>& record);
+  void Seal();
+
+ private:
+  void Drop() noexcept;
+
+  TDataSession& session_;
+  TDataDirectory* memory_ = nullptr;
+  std::string display_name_;
+  std::string table_name_;
+  std::unique_ptr<TDataCursor> cursor_;
+};
+
+// What a statement gives: a result (SELECT) or the number of records it
+// inserted, changed or deleted.
+struct TSqlOutcome {
+  std::unique_ptr<TSqlResult> result;
+  std::int64_t rows_affected = 0;
+};
+
+// Runs the parsed statement on `database` (tables without a path in their
+// name are its tables). Parameters are bound first (11949 for one without a
+// value). Results go to the in-memory database of `result_session` (the
+// workstation's local session) when given, else of the database's own
+// session, or of the engine's current session when that one is remote.
+TSqlOutcome ExecuteStatement(TSqlStatement& statement, TDataDirectory& database,
+                             TDataSession* result_session = nullptr);
+
+}  // namespace engine

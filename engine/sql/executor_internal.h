@@ -1,0 +1,170 @@
+// What the parts of the SQL executor share: open source tables, the checked
+// copies of a query's expressions, evaluation against a record and the
+// conversion of values into columns.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/cursor.h"
+#include "engine/core/database.h"
+#include "engine/files/expr/tokens.h"
+#include "engine/sql/executor.h"
+#include "engine/sql/statement.h"
+
+namespace engine::sql_detail {
+
+// 11949 "SQL error - message".
+[[noreturn]] void RaiseSql(std::string_view message);
+
+// A source (or target) table of a query, open for the statement's length.
+// A table named with a path is opened in that folder's database, one named
+// Memory\NAME in the in-memory database, any other in `database`. The
+// cursor stands in physical order. The source table's cursor link is set
+// while this holds it.
+class TOpenSource {
+ public:
+  TOpenSource(TSqlSourceTable& source, TDataDirectory& database);
+  ~TOpenSource();
+  TOpenSource(const TOpenSource&) = delete;
+  TOpenSource& operator=(const TOpenSource&) = delete;
+
+  TDataCursor& Cursor() const { return *cursor_; }
+  TDataDirectory& Directory() const { return *directory_; }
+  TSqlSourceTable& Source() const { return source_; }
+  std::vector<std::uint8_t> NewRecord() const { return std::vector<std::uint8_t>(cursor_->RecordSize(), 0); }
+
+ private:
+  TSqlSourceTable& source_;
+  TDataDirectory* directory_ = nullptr;
+  bool own_directory_ = false;
+  std::unique_ptr<TDataCursor> cursor_;
+};
+
+// Holds a cursor's statement read lock.
+class TStatementReadLock {
+ public:
+  explicit TStatementReadLock(TDataCursor& cursor) : cursor_(cursor) { cursor_.LockForRead(); }
+  ~TStatementReadLock() {
+    try {
+      cursor_.UnlockForRead();
+    } catch (...) {
+      // The lock goes with the table's files at the latest.
+    }
+  }
+  TStatementReadLock(const TStatementReadLock&) = delete;
+  TStatementReadLock& operator=(const TStatementReadLock&) = delete;
+
+ private:
+  TDataCursor& cursor_;
+};
+
+// One result column of a checked query.
+struct TCheckedItem {
+  TExpTokenPtr expression;  // typed; for a SUM the SUM node (its argument is summed)
+  std::string name;
+  bool sum = false;
+  TEngineFieldDesc field{};  // the column's definition in a result table
+};
+
+// The typed copies of a query's expressions (the parsed trees stay as they
+// are, so the statement can run again with other parameter values).
+struct TCheckedQuery {
+  TExpTokenPtr where;  // nullptr: every record
+  std::vector<TCheckedItem> items;
+};
+
+// Type-checks the WHERE and the select items (alias.* and * expanded into
+// the table's columns) of `query` against its open source table.
+TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor);
+// A typed copy of `tree`: `query` resolves its columns (nullptr: no
+// columns); `clause` ends the messages.
+TExpTokenPtr CheckExpression(const TExpToken& tree, TSqlQuery* query, TDataCursor* cursor, std::string_view clause,
+                             bool condition);
+
+// The value of `tree` for `record` of `cursor` (nullptr: no record).
+TExpTokenPtr Evaluate(const TExpToken& tree, const std::uint8_t* record, TDataCursor* cursor);
+// True when the WHERE holds for the record (no WHERE: always).
+bool Matches(const TExpToken* where, const std::uint8_t* record, TDataCursor& cursor);
+
+// A record being built for an append or a modify, with the values of its
+// blob fields: those go into the record's blob buffers only just before the
+// record is written (PrepareBlobs), so that many records can be built first.
+struct TRowValues {
+  std::vector<std::uint8_t> record;
+  std::vector<std::pair<std::uint16_t, std::vector<std::uint8_t>>> blobs;
+};
+
+// StoreValue for every kind of field: a blob field keeps its data in
+// row.blobs (a memo takes a memo or a text, any other blob a blob of its
+// own kind; NULL empties it).
+void StoreRowValue(TDataCursor& cursor, std::uint16_t position, TRowValues& row, const TExpToken& value);
+// Writes row.blobs into blob buffers of row.record; the write that follows
+// stores them. Free the cursor's blob buffers after the write
+// (TBlobBuffersRelease).
+void PrepareBlobs(TDataCursor& cursor, TRowValues& row);
+
+// Frees every blob buffer of the cursor when it goes.
+class TBlobBuffersRelease {
+ public:
+  explicit TBlobBuffersRelease(TDataCursor& cursor) : cursor_(cursor) {}
+  ~TBlobBuffersRelease() {
+    try {
+      cursor_.FreeAllBlobs(true);
+    } catch (...) {
+      // Nothing more to give back.
+    }
+  }
+  TBlobBuffersRelease(const TBlobBuffersRelease&) = delete;
+  TBlobBuffersRelease& operator=(const TBlobBuffersRelease&) = delete;
+
+ private:
+  TDataCursor& cursor_;
+};
+
+// Stores `value` into field position `position` (1-based in the cursor's
+// list) of `record`, converted to the field's type; 11949 naming the column
+// when it does not convert without loss.
+void StoreValue(TDataCursor& cursor, std::uint16_t position, std::uint8_t* record, const TExpToken& value);
+// A typed constant of the field's type (`data_size` value bytes) holding
+// `value` converted; 11949 naming the column as above.
+TExpTokenPtr ConvertToken(const TExpToken& value, const TEngineFieldDesc& field, std::int32_t data_size);
+
+// The filter form of a typed condition on the cursor's columns: every
+// comparison with its column on the left, constants folded to the column
+// types (filter_prep.h), texts compared exactly.
+TExpTokenPtr PrepareWhere(TDataCursor& cursor, const TExpToken& where);
+
+// The WHERE installed as the cursor's active expression filter for the
+// holder's length: the cursor's view then holds only the records it accepts
+// (an index answers the condition where it can, so a selective condition
+// reads only the matching records). No WHERE installs nothing.
+class TWhereFilter {
+ public:
+  TWhereFilter(TDataCursor& cursor, const TExpToken* where);
+  ~TWhereFilter();
+  TWhereFilter(const TWhereFilter&) = delete;
+  TWhereFilter& operator=(const TWhereFilter&) = delete;
+
+ private:
+  TDataCursor& cursor_;
+  TFilter* filter_ = nullptr;
+};
+
+// The records the WHERE accepts (physical order), as physical record
+// numbers.
+std::vector<std::int32_t> CollectMatches(TDataCursor& cursor, const TExpToken* where);
+// Stands on the physical record; false when it is gone.
+bool GoToRecord(TDataCursor& cursor, std::int32_t physical_record);
+
+// The result column definition of a checked expression named `name`.
+TEngineFieldDesc ResultFieldOf(const TExpToken& node, std::string_view name, TDataCursor& source);
+
+// The statements that change tables (executor_write.cpp).
+TSqlOutcome RunInsert(TSqlStatement& statement, TDataDirectory& database);
+TSqlOutcome RunChange(TSqlStatement& statement, TDataDirectory& database);
+
+}  // namespace engine::sql_detail

@@ -1,0 +1,196 @@
+// SQL executor: SELECT into a canned result, and the statement entry point.
+#include <algorithm>
+#include <numeric>
+
+#include "engine/core/session.h"
+#include "engine/core/storage/record_sort.h"
+#include "engine/files/expr/operators.h"
+#include "engine/files/text/collation.h"
+#include "engine/sql/executor.h"
+#include "engine/sql/executor_internal.h"
+
+namespace engine {
+
+using namespace sql_detail;
+
+namespace {
+
+struct TSelectPart {
+  std::unique_ptr<TOpenSource> source;
+  TCheckedQuery checked;
+};
+
+// One row of SUMs over the part's accepted records.
+void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& rows) {
+  TDataCursor& cursor = part.source->Cursor();
+  std::vector<TCheckedItem>& items = part.checked.items;
+  std::vector<TExpTokenPtr> sums(items.size());
+  std::vector<std::uint8_t> record = part.source->NewRecord();
+  {
+    const TStatementReadLock lock(cursor);
+    const TWhereFilter filter(cursor, part.checked.where.get());
+    cursor.SetToBegin();
+    while (cursor.GetNextRecord(record.data()) == 0) {
+      for (std::size_t i = 0; i < items.size(); ++i) {
+        const TExpToken& node = *items[i].expression;
+        const TExpTokenPtr term = Evaluate(*node.GetArgument(0), record.data(), &cursor);
+        if (term->IsNull != 0) continue;  // NULL terms are skipped
+        TExpTokenPtr value = ConvertToken(*term, items[i].field, node.DataSize);
+        if (!sums[i]) {
+          sums[i] = std::move(value);
+          continue;
+        }
+        TExpTokenPtr total = NewExpToken();
+        total->Kind = ekConstant;
+        total->DataType = node.DataType;
+        total->SubType = node.SubType;
+        total->SetDataSize(node.DataSize);
+        total->Scale = node.Scale;
+        EvaluateBinaryOperator(opAdd, *sums[i], *value, cursor.SortId(), cursor.LanguageId(), *total);
+        sums[i] = std::move(total);
+      }
+    }
+  }
+  TDataCursor& out = result.Cursor();
+  TRowValues row{std::vector<std::uint8_t>(out.RecordSize(), 0), {}};
+  out.ClearRecordBuffer(row.record.data());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (sums[i]) {
+      StoreValue(out, static_cast<std::uint16_t>(i + 1), row.record.data(), *sums[i]);
+    } else {
+      out.PutField(static_cast<std::uint16_t>(i + 1), row.record.data(), false, false, nullptr);
+    }
+  }
+  rows.push_back(std::move(row));
+}
+
+// The part's accepted records as result rows, in physical order.
+void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& rows) {
+  TDataCursor& cursor = part.source->Cursor();
+  TDataCursor& out = result.Cursor();
+  std::vector<std::uint8_t> record = part.source->NewRecord();
+  const TStatementReadLock lock(cursor);
+  const TWhereFilter filter(cursor, part.checked.where.get());
+  cursor.SetToBegin();
+  while (cursor.GetNextRecord(record.data()) == 0) {
+    TRowValues row{std::vector<std::uint8_t>(out.RecordSize(), 0), {}};
+    out.ClearRecordBuffer(row.record.data());
+    for (std::size_t i = 0; i < part.checked.items.size(); ++i) {
+      const TExpTokenPtr value = Evaluate(*part.checked.items[i].expression, record.data(), &cursor);
+      StoreRowValue(out, static_cast<std::uint16_t>(i + 1), row, *value);
+    }
+    rows.push_back(std::move(row));
+  }
+}
+
+// The result positions ORDER BY names (a name of the first SELECT's items,
+// or a 1-based number).
+std::vector<std::size_t> OrderPositions(const TSqlStatement& statement, const TCheckedQuery& first) {
+  std::vector<std::size_t> positions;
+  for (const std::string& name : statement.OrderBy()) {
+    std::size_t found = first.items.size();
+    if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      const std::size_t number = name.size() > 4 ? 0 : std::stoul(name);
+      if (number >= 1 && number <= first.items.size()) found = number - 1;
+    } else {
+      for (std::size_t i = 0; i < first.items.size(); ++i) {
+        if (SameTextNoCase(first.items[i].name, name)) {
+          found = i;
+          break;
+        }
+      }
+    }
+    if (found == first.items.size()) RaiseSql("Invalid ORDER BY column '" + name + "' specified in SQL statement");
+    positions.push_back(found);
+  }
+  return positions;
+}
+
+// Sorts the rows by the columns, ascending; equal rows keep their order.
+void SortRows(TDataCursor& out, const std::vector<std::size_t>& positions, std::uint16_t language_id,
+              std::uint16_t sort_id, std::vector<TRowValues>& rows) {
+  std::vector<const TEngineFieldDesc*> fields;
+  for (std::size_t position : positions) {
+    const TEngineFieldDesc& field = out.FieldDefs().at(position);
+    if (field.DataType == dtBlob) RaiseSql("Blob column '" + GetShortString(field.Name) + "' cannot be sorted");
+    fields.push_back(&field);
+  }
+  const TSortKeys keys(fields, TKeyLocale{language_id, sort_id}, false, out.RecordSize(), out.TableName());
+  std::vector<std::vector<std::uint8_t>> built(rows.size(), std::vector<std::uint8_t>(keys.KeySize(), 0));
+  for (std::size_t i = 0; i < rows.size(); ++i) keys.Build(rows[i].record, built[i].data());
+  std::vector<std::size_t> order(rows.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return keys.Compare(built[a].data(), built[b].data(), false) < 0;
+  });
+  std::vector<TRowValues> sorted;
+  sorted.reserve(rows.size());
+  for (std::size_t i : order) sorted.push_back(std::move(rows[i]));
+  rows = std::move(sorted);
+}
+
+TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataSession* result_session) {
+  std::vector<TSelectPart> parts;
+  for (TSqlQuery* query : statement.Selects()) {
+    TSelectPart part;
+    part.source = std::make_unique<TOpenSource>(query->Source(), database);
+    part.checked = CheckQuery(*query, part.source->Cursor());
+    if (!parts.empty() && part.checked.items.size() != parts.front().checked.items.size()) {
+      RaiseSql("Number of columns of the UNION SELECT does not match the first SELECT");
+    }
+    parts.push_back(std::move(part));
+  }
+  const TCheckedQuery& first = parts.front().checked;
+  const std::vector<std::size_t> order = OrderPositions(statement, first);
+  std::vector<TEngineFieldDesc> fields;
+  for (const TCheckedItem& item : first.items) fields.push_back(item.field);
+  TDataCursor& source = parts.front().source->Cursor();
+  const std::uint16_t language_id = source.LanguageId();
+  const std::uint16_t sort_id = source.SortId();
+  TDataSession& session = result_session != nullptr       ? *result_session
+                          : database.Session().IsRemote() ? GetEngineSession()
+                                                          : database.Session();
+  auto result = std::make_unique<TSqlResult>(session, statement.IntoName(), fields, language_id, sort_id);
+
+  std::vector<TRowValues> rows;
+  const bool aggregate = statement.Selects().front()->IsAggregate();
+  for (TSelectPart& part : parts) {
+    if (aggregate) {
+      SumPart(part, *result, rows);
+    } else {
+      ReadPart(part, *result, rows);
+    }
+  }
+  if (!order.empty()) SortRows(result->Cursor(), order, language_id, sort_id, rows);
+  for (TRowValues& row : rows) {
+    const TBlobBuffersRelease release(result->Cursor());
+    PrepareBlobs(result->Cursor(), row);
+    result->Append(row.record);
+  }
+  result->Seal();
+  statement.Selects().front()->SetResult(&result->Cursor(), result->Fields());
+  TSqlOutcome outcome;
+  outcome.rows_affected = result->RowCount();
+  outcome.result = std::move(result);
+  return outcome;
+}
+
+}  // namespace
+
+TSqlOutcome ExecuteStatement(TSqlStatement& statement, TDataDirectory& database, TDataSession* result_session) {
+  statement.BindParameters();
+  switch (statement.Kind()) {
+    case TSqlStatementKind::Select:
+      return RunSelect(statement, database, result_session);
+    case TSqlStatementKind::Insert:
+      return RunInsert(statement, database);
+    case TSqlStatementKind::Update:
+    case TSqlStatementKind::Delete:
+      return RunChange(statement, database);
+    case TSqlStatementKind::None:
+      break;
+  }
+  RaiseSql("No SQL statement to run");
+}
+
+}  // namespace engine

@@ -1,0 +1,373 @@
+// SQL executor: source tables, checked expressions, evaluation and the
+// conversion of values into columns.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/errors.h"
+#include "engine/core/maintenance/create_table.h"
+#include "engine/core/session.h"
+#include "engine/files/expr/convert.h"
+#include "engine/files/expr/evaluate.h"
+#include "engine/files/expr/filter_prep.h"
+#include "engine/files/expr/operators.h"
+#include "engine/files/expr/type_check.h"
+#include "engine/files/expr/type_rules.h"
+#include "engine/files/text/collation.h"
+#include "engine/sql/executor_internal.h"
+
+namespace engine::sql_detail {
+
+namespace {
+
+constexpr std::size_t kMaxDetailLength = 255;
+constexpr std::uint8_t kMaxStringColumn = 250;
+
+bool IsTextLike(TEngineDataType type) { return type == dtString || type == dtBytes || type == dtVarBytes; }
+
+}  // namespace
+
+void RaiseSql(std::string_view message) {
+  SignalEngineError(ENGINE_SQLPARSE, {.detail = message.substr(0, kMaxDetailLength)});
+}
+
+// ---- Source tables ------------------------------------------------------------------------
+
+TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database) : source_(source) {
+  TDataSession& session = database.Session();
+  if (source.InMemory()) {
+    directory_ = session.OpenDirectory(kMemoryDatabaseName, "");
+    own_directory_ = true;
+  } else if (!source.Folder().empty()) {
+    directory_ = session.OpenDirectory(source.Folder(), source.Folder());
+    own_directory_ = true;
+  } else {
+    directory_ = &database;
+  }
+  try {
+    cursor_ = std::make_unique<TDataCursor>(*directory_);
+    cursor_->SetTableName(source.TableName());
+    if (source.InMemory()) cursor_->SetInMemory(true);
+    cursor_->Open();
+    if (cursor_->IndexNumber() != kPhysicalOrderIndex) cursor_->SetIndexNumber(kPhysicalOrderIndex);
+  } catch (...) {
+    cursor_.reset();
+    if (own_directory_) session.CloseDirectory(directory_);
+    throw;
+  }
+  source_.SetCursor(cursor_.get());
+}
+
+TOpenSource::~TOpenSource() {
+  source_.SetCursor(nullptr);
+  try {
+    cursor_->Close();
+  } catch (...) {
+    // Destruction closes whatever is left.
+  }
+  cursor_.reset();
+  if (own_directory_) directory_->Session().CloseDirectory(directory_);
+}
+
+// ---- Checked expressions --------------------------------------------------------------------
+
+TExpTokenPtr CheckExpression(const TExpToken& tree, TSqlQuery* query, TDataCursor* cursor, std::string_view clause,
+                             bool condition) {
+  TExpTokenPtr copy = CopyExpressionTree(&tree);
+  const std::string database = cursor != nullptr ? cursor->GetDatabaseName() : std::string();
+  TTypeCheckSettings settings;
+  settings.error_code = ENGINE_SQLPARSE;
+  settings.database = database;
+  settings.wrap_booleans = condition;
+  settings.query = query;
+  settings.clause = clause;
+  if (query != nullptr) settings.resolver = [query](TExpToken& column) { return query->ResolveSourceColumn(column); };
+  CheckExpressionTypes(settings, nullptr, *copy);
+  if (condition && copy->DataType != dtBoolean) {
+    RaiseSql(std::string("Boolean expression expected in ") + std::string(clause));
+  }
+  return copy;
+}
+
+namespace {
+
+TExpTokenPtr ColumnNode(const std::string& name, const std::string& correlation) {
+  TExpTokenPtr node = NewExpToken();
+  node->Kind = ekColumn;
+  node->Text = name;
+  node->ColumnName = name;
+  node->TableName = correlation;
+  return node;
+}
+
+}  // namespace
+
+TEngineFieldDesc ResultFieldOf(const TExpToken& node, std::string_view name, TDataCursor& source) {
+  TEngineFieldDesc field{};
+  const auto type = static_cast<TEngineDataType>(node.DataType);
+  if (node.Kind == ekColumn && node.FieldNumber != 0) {
+    field = source.GetTableFieldDef(node.FieldNumber);
+  } else if (type == dtString) {
+    const auto size = static_cast<std::uint8_t>(std::clamp<std::int32_t>(node.DataSize - 1, 1, kMaxStringColumn));
+    field = MakeFieldDesc(1, name, dtString, size);
+  } else if (type == dtBytes || type == dtVarBytes) {
+    field = MakeFieldDesc(1, name, type, static_cast<std::uint8_t>(std::clamp<std::int32_t>(node.DataSize, 1, 250)));
+  } else if (type == dtBlob) {
+    field = MakeFieldDesc(1, name, dtBlob, 0, static_cast<TEngineSubType>(node.SubType));
+  } else if (type == dtNone) {
+    RaiseSql("The type of result column '" + std::string(name) + "' is unknown");
+  } else {
+    field = MakeFieldDesc(1, name, type, 0, static_cast<TEngineSubType>(node.SubType), node.Scale);
+  }
+  // A result column keeps the value it is given: no auto-increment, no
+  // constraints, defaults or computation of the source field.
+  TEngineFieldDesc clean = MakeFieldDesc(1, name, field.DataType, field.Size,
+                                         field.SubType == stAutoInc ? stNone : field.SubType, field.Decimals);
+  return clean;
+}
+
+TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
+  TCheckedQuery checked;
+  if (query.Where() != nullptr) checked.where = CheckExpression(*query.Where(), &query, &cursor, "WHERE or JOIN clause", true);
+  for (const TSqlSelectItem& item : query.Items()) {
+    if (item.all_columns) {
+      const TSqlSourceTable& source = query.Source();
+      if (!item.correlation.empty() && !SameTextNoCase(item.correlation, source.CorrelationName()) &&
+          !SameTextNoCase(item.correlation, source.TableName())) {
+        RaiseSql("Invalid table correlation name '" + item.correlation + "' specified in source columns");
+      }
+      for (std::uint16_t n = 1; n <= cursor.GetFieldCount(); ++n) {
+        const std::string name = GetShortString(cursor.GetTableFieldDef(n).Name);
+        TExpTokenPtr column = ColumnNode(name, {});
+        TCheckedItem out;
+        out.expression = CheckExpression(*column, &query, &cursor, "source columns", false);
+        out.name = name;
+        checked.items.push_back(std::move(out));
+      }
+      continue;
+    }
+    TCheckedItem out;
+    out.expression = CheckExpression(*item.expression, &query, &cursor, "source columns", false);
+    out.name = item.name;
+    out.sum = item.sum;
+    checked.items.push_back(std::move(out));
+  }
+  for (TCheckedItem& item : checked.items) item.field = ResultFieldOf(*item.expression, item.name, cursor);
+  return checked;
+}
+
+// ---- Evaluation -----------------------------------------------------------------------------
+
+TExpTokenPtr Evaluate(const TExpToken& tree, const std::uint8_t* record, TDataCursor* cursor) {
+  if (cursor == nullptr) return EvaluateExpression(tree, record, nullptr, 0, 0);
+  return EvaluateExpression(tree, record, cursor, cursor->LanguageId(), cursor->SortId());
+}
+
+bool Matches(const TExpToken* where, const std::uint8_t* record, TDataCursor& cursor) {
+  if (where == nullptr) return true;
+  const TExpTokenPtr value = Evaluate(*where, record, &cursor);
+  return value->IsNull == 0 && value->BooleanValue();
+}
+
+// ---- Values into columns ----------------------------------------------------------------------
+
+namespace {
+
+// The value converted to the field's type in `buffer` (the bytes a field
+// write takes).
+void ConvertInto(const TExpToken& value, const TEngineFieldDesc& field, TConvertBuffer& buffer) {
+  const std::string column = GetShortString(field.Name);
+  const auto source_type = static_cast<TEngineDataType>(value.DataType);
+  const TEngineDataType target_type = field.DataType;
+  if (target_type == dtBlob || source_type == dtBlob) {
+    RaiseSql("Blob values are not supported in column '" + column + "'");
+  }
+  buffer.fill(0);
+  const std::size_t have = std::min<std::size_t>(std::max(value.DataSize, 0), value.Value.size());
+  if (source_type == dtString) {
+    const std::string text = value.StringValue();
+    if (text.size() >= kConvertBufferSize) RaiseSql("Value too long for column '" + column + "'");
+    std::memcpy(buffer.data(), text.data(), text.size());
+  } else {
+    std::memcpy(buffer.data(), value.ValueData(), std::min(have, kConvertBufferSize));
+  }
+  if (source_type == target_type && target_type != dtString && target_type != dtBcd) return;
+  const auto source_size = static_cast<std::uint8_t>(std::min<std::size_t>(
+      source_type == dtString ? value.StringValue().size() + 1 : have, kConvertBufferSize));
+  const std::uint8_t target_size = target_type == dtString ? static_cast<std::uint8_t>(field.Size + 1) : field.Size;
+  const TConvertResult result = ConvertValue(source_type, source_size, value.Scale, target_type, target_size,
+                                             field.Decimals, buffer);
+  if (result == crFailed) {
+    RaiseSql("Value '" + value.Text + "' cannot be stored in column '" + column + "'");
+  }
+  // A text cut to its column, or a number that an integer or Boolean column
+  // would change, is refused; dates keep their day and floats round as
+  // floats do.
+  if (result == crLossy && (IsTextLike(target_type) || IsIntegerType(target_type) || target_type == dtBoolean)) {
+    RaiseSql("Value does not fit column '" + column + "'");
+  }
+}
+
+}  // namespace
+
+void StoreValue(TDataCursor& cursor, std::uint16_t position, std::uint8_t* record, const TExpToken& value) {
+  const TEngineFieldDesc& field = cursor.FieldDefs().at(position - 1u);
+  if (value.IsNull != 0 || value.DataType == dtNone) {
+    if (field.DataType == dtBlob) RaiseSql("Blob values are not supported in column '" + GetShortString(field.Name) + "'");
+    cursor.PutField(position, record, false, false, nullptr);
+    return;
+  }
+  TConvertBuffer buffer{};
+  ConvertInto(value, field, buffer);
+  cursor.PutField(position, record, false, false, buffer.data());
+}
+
+namespace {
+
+constexpr std::uint8_t kBlobOpenWrite = 2;
+
+// The data a blob field takes from a value: a memo a text or another memo's
+// text, any other blob the bytes of a blob of its own kind.
+std::vector<std::uint8_t> BlobDataOf(const TExpToken& value, const TEngineFieldDesc& field) {
+  const std::string column = GetShortString(field.Name);
+  const bool memo = IsMemoType(field.DataType, field.SubType);
+  if (value.DataType == dtString && memo) {
+    const std::string text = value.StringValue();
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+  }
+  if (value.DataType == dtBlob && IsMemoType(dtBlob, static_cast<TEngineSubType>(value.SubType)) == memo) {
+    std::size_t size = std::min<std::size_t>(std::max(value.DataSize, 0), value.Value.size());
+    if (memo && size > 0 && value.Value[size - 1] == 0) --size;  // a memo value ends in a zero byte
+    return std::vector<std::uint8_t>(value.Value.begin(), value.Value.begin() + static_cast<std::ptrdiff_t>(size));
+  }
+  RaiseSql("Value cannot be stored in blob column '" + column + "'");
+}
+
+}  // namespace
+
+void StoreRowValue(TDataCursor& cursor, std::uint16_t position, TRowValues& row, const TExpToken& value) {
+  const TEngineFieldDesc& field = cursor.FieldDefs().at(position - 1u);
+  if (field.DataType != dtBlob) {
+    StoreValue(cursor, position, row.record.data(), value);
+    return;
+  }
+  std::vector<std::uint8_t> data;
+  if (value.IsNull == 0 && value.DataType != dtNone) data = BlobDataOf(value, field);
+  for (auto& [at, held] : row.blobs) {
+    if (at == position) {
+      held = std::move(data);
+      return;
+    }
+  }
+  row.blobs.emplace_back(position, std::move(data));
+}
+
+void PrepareBlobs(TDataCursor& cursor, TRowValues& row) {
+  for (const auto& [position, data] : row.blobs) {
+    const std::string name = GetShortString(cursor.FieldDefs().at(position - 1u).Name);
+    bool is_null = true;
+    cursor.GetField(position, row.record.data(), is_null, nullptr);
+    if (data.empty() && is_null) continue;  // NULL already
+    if (data.size() > static_cast<std::size_t>(INT32_MAX)) RaiseSql("Value too long for column '" + name + "'");
+    std::int32_t size = 0;
+    cursor.CheckBlobError(cursor.OpenBlob(position, row.record.data(), kBlobOpenWrite, false, false, size), name);
+    cursor.CheckBlobError(cursor.TruncateBlob(position, row.record.data(), 0), name);
+    if (!data.empty()) {
+      cursor.CheckBlobError(
+          cursor.PutBlob(position, row.record.data(), 0, data.data(), static_cast<std::int32_t>(data.size())), name);
+    }
+  }
+}
+
+TExpTokenPtr ConvertToken(const TExpToken& value, const TEngineFieldDesc& field, std::int32_t data_size) {
+  TExpTokenPtr out = NewExpToken();
+  out->Kind = ekConstant;
+  if (value.IsNull != 0 || value.DataType == dtNone) {
+    out->DataType = field.DataType;
+    out->SetNullValue();
+    return out;
+  }
+  TConvertBuffer buffer{};
+  ConvertInto(value, field, buffer);
+  const std::size_t size = field.DataType == dtString ? std::strlen(reinterpret_cast<const char*>(buffer.data())) + 1
+                                                      : static_cast<std::size_t>(std::max(data_size, 1));
+  out->SetValueBytes(field.DataType, buffer.data(), std::min(size, kConvertBufferSize));
+  out->SubType = field.SubType;
+  out->Scale = field.Decimals;
+  return out;
+}
+
+// ---- Records ----------------------------------------------------------------------------------
+
+namespace {
+
+// Every comparison gets its column on the left, as filter preparation and
+// the index optimiser expect (a < b becomes b > a).
+void ColumnsToTheLeft(TExpToken& node, int depth) {
+  if (depth > kMaxExpressionDepth) return;
+  if (node.Kind == ekBinaryOperator && IsComparisonOperator(node.OpCode) && node.Left != nullptr &&
+      node.Right != nullptr && !ExpressionReferencesColumn(node.Left) && ExpressionReferencesColumn(node.Right)) {
+    ReverseComparison(node);
+  }
+  for (TExpToken* child : {node.Left, node.Right}) {
+    if (child != nullptr) ColumnsToTheLeft(*child, depth + 1);
+  }
+  for (TExpToken* argument : node.Arguments) {
+    if (argument != nullptr) ColumnsToTheLeft(*argument, depth + 1);
+  }
+}
+
+}  // namespace
+
+TExpTokenPtr PrepareWhere(TDataCursor& cursor, const TExpToken& where) {
+  TExpTokenPtr tree = CopyExpressionTree(&where);
+  ColumnsToTheLeft(*tree, 1);
+  // SQL compares texts exactly: a trailing '*' is an ordinary character.
+  return PrepareFilterTree(*tree, &cursor, true, false, cursor.SortId(), cursor.LanguageId());
+}
+
+TWhereFilter::TWhereFilter(TDataCursor& cursor, const TExpToken* where) : cursor_(cursor) {
+  if (where == nullptr) return;
+  TFilterSpec spec;
+  spec.tree = PrepareWhere(cursor, *where).release();
+  spec.owns_tree = true;
+  spec.estimate_costs = true;
+  spec.use_threshold = true;
+  filter_ = cursor.AddFilter(spec);
+  try {
+    cursor.ActivateFilter(filter_);
+  } catch (...) {
+    try {
+      cursor.DropFilter(filter_);
+    } catch (...) {
+      // The cursor drops its filters when it closes.
+    }
+    throw;
+  }
+}
+
+TWhereFilter::~TWhereFilter() {
+  if (filter_ == nullptr) return;
+  try {
+    cursor_.DropFilter(filter_);
+  } catch (...) {
+    // The cursor drops its filters when it closes.
+  }
+}
+
+std::vector<std::int32_t> CollectMatches(TDataCursor& cursor, const TExpToken* where) {
+  std::vector<std::int32_t> records;
+  std::vector<std::uint8_t> record(cursor.RecordSize(), 0);
+  const TWhereFilter filter(cursor, where);
+  cursor.SetToBegin();
+  while (cursor.GetNextRecord(record.data()) == 0) records.push_back(cursor.PhysicalRecNo());
+  return records;
+}
+
+bool GoToRecord(TDataCursor& cursor, std::int32_t physical_record) {
+  if (cursor.IndexNumber() != kPhysicalOrderIndex) cursor.SetIndexNumber(kPhysicalOrderIndex);
+  std::uint8_t bookmark[sizeof physical_record];
+  std::memcpy(bookmark, &physical_record, sizeof physical_record);
+  return cursor.SetToBookmark(bookmark) && cursor.PhysicalRecNo() == physical_record;
+}
+
+}  // namespace engine::sql_detail
