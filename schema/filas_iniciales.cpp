@@ -137,7 +137,9 @@ void EscribirFilasIniciales(engine::TDataSession& session, const std::string& fo
                                         {{"FORMA_PAGO", std::string("TARJETA")}},
                                         {{"FORMA_PAGO", std::string("TRANSFERENCIA")}}});
 
-  // The program parameters: notices 30 days, 1,000 km and 50 hours ahead;
+  // The program parameters: notices 30 days, 1,000 km and 50 hours ahead
+  // (control, insurance and licence expiries 30 days ahead too); a tank
+  // below 500 litres raises its notice;
   // the warehouse in use; tanks kept in quantity; companies in use; no
   // logo; the report picture 125 x 86; the migration ladder at its last
   // level; no access key. ACTA_EPI stays empty: the legal text of the
@@ -146,6 +148,10 @@ void EscribirFilasIniciales(engine::TDataSession& session, const std::string& fo
                                 {"DIASANTELACION", std::int32_t{kDiasAntelacion}},
                                 {"KMANTELACION", std::int32_t{kKmAntelacion}},
                                 {"HORAS_ANTELACION", std::int32_t{kHorasAntelacion}},
+                                {"DIAS_ITV", std::int32_t{kDiasAntelacion}},
+                                {"DIAS_SEG", std::int32_t{kDiasAntelacion}},
+                                {"DIAS_PER_CON", std::int32_t{kDiasAntelacion}},
+                                {"DEP_COMBUS", kDepositoMinimo},
                                 {"ALMACEN_REPU", true},
                                 {"F_CANTIDAD", true},
                                 {"EMPRE_ACTIVA", true},

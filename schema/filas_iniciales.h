@@ -37,6 +37,7 @@ inline constexpr int kActuTablas = 278;         // the migration level a fresh d
 inline constexpr int kDiasAntelacion = 30;      // notice margins: days,
 inline constexpr int kKmAntelacion = 1000;      // kilometres
 inline constexpr int kHorasAntelacion = 50;     // and hours
+inline constexpr double kDepositoMinimo = 500.0; // the tank quantity below which a notice is raised
 inline constexpr int kWidthFotoInforme = 125;   // report header picture
 inline constexpr int kHeightFotoInforme = 86;
 inline constexpr std::string_view kVersionAdmin = "2.00";

@@ -19,8 +19,9 @@
 // --describe     prints every table's definition, one JSON line each, and
 //                creates nothing.
 // The main database gets its first-run rows (parameters, installation
-// record, rights profiles, years, months, base catalogues). --no-sample is
-// accepted for the sample data, which this version does not write.
+// record, rights profiles, years, months, base catalogues) and, unless
+// --no-sample, the sample data set (rows flagged fPrueba, dates relative to
+// --today); the year list then starts at the sample's oldest year.
 //
 // Exit codes: 0 done, 1 the engine refused (message on stderr), 2 usage.
 #include <cstdio>
@@ -38,6 +39,7 @@
 #include "schema/crear_base_datos.h"
 #include "schema/describe.h"
 #include "schema/filas_iniciales.h"
+#include "schema/sample_data.h"
 
 namespace {
 
@@ -152,13 +154,16 @@ struct TEngineRun {
   TEngineRun& operator=(const TEngineRun&) = delete;
 };
 
-// The year of --today, or of the system's date.
-int CurrentYear(const TArgs& args) {
-  if (args.today) return std::stoi(args.today->substr(0, 4));
+// --today (already checked), or the system's date.
+engine::TEngineDate Today(const TArgs& args) {
+  if (args.today) {
+    return engine::EncodeDate(std::stoi(args.today->substr(0, 4)), std::stoi(args.today->substr(5, 2)),
+                              std::stoi(args.today->substr(8, 2)));
+  }
   const std::time_t now = std::time(nullptr);
   std::tm parts{};
   localtime_r(&now, &parts);
-  return parts.tm_year + 1900;
+  return engine::EncodeDate(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday);
 }
 
 int Create(const TArgs& args) {
@@ -189,8 +194,16 @@ int Create(const TArgs& args) {
       if (database == schema::TDatabaseKind::Main) {
         schema::TFirstRunOptions first_run;
         first_run.table_password = options.table_password;
-        first_run.current_year = CurrentYear(args);
+        const engine::TEngineDate today = Today(args);
+        first_run.current_year = engine::DecodeDate(today).year;
+        if (!args.no_sample) first_run.oldest_year = schema::SampleOldestYear(today);
         schema::EscribirFilasIniciales(engine::GetEngineSession(), folder, first_run);
+        if (!args.no_sample) {
+          schema::TSampleOptions sample;
+          sample.table_password = options.table_password;
+          sample.today = today;
+          schema::EscribirDatosPrueba(engine::GetEngineSession(), folder, sample);
+        }
       }
       std::printf("%s: %zu tables created in %s\n", database == schema::TDatabaseKind::Main ? "main" : "local",
                   created.size(), folder.c_str());

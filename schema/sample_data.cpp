@@ -1,0 +1,613 @@
+// The rows of the sample data set. Each block appends one kind of row and
+// keeps what later blocks copy (codes and texts), so every code and every
+// S_ copy is taken from the row it names rather than typed twice.
+#include "schema/sample_data.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "schema/sample_data_writer.h"
+
+namespace schema {
+namespace {
+
+using sample::TDay;
+using sample::TRow;
+using sample::TSampleTables;
+
+// A row appended and the text other rows copy from it.
+struct TNamed {
+  std::int32_t code = 0;
+  std::string text;
+};
+
+TNamed AddNamed(TSampleTables& tables, const std::string& table, const std::string& field,
+                const std::string& text, TRow more = {}) {
+  more.insert(more.begin(), {field, text});
+  return {tables.Append(table, more), text};
+}
+
+// The money of one line by the programs' rules.
+struct TLineMoney {
+  double amount, discount, base, tax, total;
+};
+
+TLineMoney LineMoney(double quantity, double price, double discount_rate, double tax_rate) {
+  TLineMoney m{};
+  m.amount = quantity * price;
+  m.discount = m.amount * discount_rate / 100;
+  m.base = m.amount - m.discount;
+  m.tax = m.base * tax_rate / 100;
+  m.total = m.base + m.tax;
+  return m;
+}
+
+struct TVehicle {
+  TNamed plate;  // MATRICULA
+  std::string unit;
+  const TNamed* company;
+  const TNamed* type;
+  const TNamed* make;
+  const TNamed* model;
+  std::int32_t km = 0;
+  double hours = 0;
+};
+
+struct TPerson {
+  TNamed name;
+  const TNamed* company;
+  double hourly = 0;
+};
+
+struct TArticle {
+  TNamed name;
+  std::string reference;
+  const TNamed* supplier;
+  const TNamed* group;
+  double price = 0;
+};
+
+// The rates the sample lines use, looked up in the base catalogues.
+struct TRates {
+  std::int32_t tax_code = 0;
+  double tax = 21;
+  std::int32_t discount_code = 0;
+  double discount = 5;
+};
+
+}  // namespace
+
+int SampleOldestYear(engine::TEngineDate today) { return engine::DecodeDate(today - kSampleOldestDays).year; }
+
+void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folder,
+                         const TSampleOptions& options) {
+  TSampleTables t(session, folder, options.table_password);
+  const engine::TEngineDate today = options.today;
+  auto day = [today](int offset) { return TDay{today + offset}; };
+
+  TRates rates;
+  rates.tax_code = t.CodeOfRate("Impuestos", "IMPUESTOS", rates.tax);
+  rates.discount_code = t.CodeOfRate("Descuentos", "DESCUENTO", rates.discount);
+  if (rates.tax_code == 0) rates.tax = 0;  // a code without a row reads as 0
+  if (rates.discount_code == 0) rates.discount = 0;
+  // The notice margins in force: the sample's expiring items fall inside
+  // them whatever Config holds (an empty margin reads as 0: due today).
+  const int licence_margin = static_cast<int>(t.FirstNumber("Config", "DIAS_PER_CON"));
+  const int control_margin = static_cast<int>(t.FirstNumber("Config", "DIAS_SEG"));
+  const int km_margin = static_cast<int>(t.FirstNumber("Config", "KMANTELACION"));
+  const double tank_minimum = t.FirstNumber("Config", "DEP_COMBUS");
+
+  // ---- Catalogues.
+  const std::array<TNamed, 2> companies = {
+      AddNamed(t, "Empresas", "EMPRESA", "TRANSPORTES NORTE, S.L.",
+               {{"POBLACION", std::string("BURGOS")},
+                {"PROVINCIA", std::string("BURGOS")},
+                {"CIF_NIF", std::string("B09000001")}}),
+      AddNamed(t, "Empresas", "EMPRESA", "LOGÍSTICA SUR, S.A.",
+               {{"POBLACION", std::string("SEVILLA")},
+                {"PROVINCIA", std::string("SEVILLA")},
+                {"CIF_NIF", std::string("A41000002")}}),
+  };
+  const TNamed truck = AddNamed(t, "TipoVehi", "TIPO_VEHI", "CAMIÓN");
+  const TNamed van = AddNamed(t, "TipoVehi", "TIPO_VEHI", "FURGONETA");
+  const TNamed semi = AddNamed(t, "TipoVehi", "TIPO_VEHI", "SEMIRREMOLQUE");
+  const TNamed volvo = AddNamed(t, "Marcas", "MARCA", "VOLVO");
+  const TNamed mercedes = AddNamed(t, "Marcas", "MARCA", "MERCEDES-BENZ");
+  const TNamed schmitz = AddNamed(t, "Marcas", "MARCA", "SCHMITZ");
+  auto model = [&t](const std::string& name, const TNamed& make) {
+    return AddNamed(t, "Modelos", "MODELO", name, {{"CODMARCA", make.code}, {"S_MARCA", make.text}});
+  };
+  const TNamed fh = model("FH 500", volvo);
+  const TNamed actros = model("ACTROS 1845", mercedes);
+  const TNamed sprinter = model("SPRINTER 316", mercedes);
+  const TNamed cargobull = model("S.KO COOL", schmitz);
+  const TNamed base = AddNamed(t, "LocaVehi", "LOCALIZACION", "BASE CENTRAL");
+  const std::array<TNamed, 2> workshops = {
+      AddNamed(t, "Talleres", "TALLER", "TALLERES MECÁNICOS RUIZ"),
+      AddNamed(t, "Talleres", "TALLER", "FRENOS Y NEUMÁTICOS DEL NORTE")};
+  const std::array<TNamed, 2> suppliers = {
+      AddNamed(t, "Proveedores", "PROVEEDOR", "RECAMBIOS GARCÍA, S.L.",
+               {{"POBLACION", std::string("BURGOS")},
+                {"TELEFONO", std::string("947000001")},
+                {"DESCUENTO", rates.discount_code},
+                {"TIPO_DESCUENTO", rates.discount}}),
+      AddNamed(t, "Proveedores", "PROVEEDOR", "LUBRICANTES IBÉRICOS, S.A.",
+               {{"POBLACION", std::string("MADRID")}, {"TELEFONO", std::string("910000002")}}),
+  };
+  const TNamed driver_job = AddNamed(t, "Cargos", "CARGO", "CONDUCTOR");
+  const TNamed mechanic_job = AddNamed(t, "Cargos", "CARGO", "MECÁNICO");
+  const TNamed filters = AddNamed(t, "GruposRepu", "GRUPO", "FILTROS");
+  const TNamed oils = AddNamed(t, "GruposRepu", "GRUPO", "LUBRICANTES");
+  const TNamed brakes = AddNamed(t, "GruposRepu", "GRUPO", "FRENOS");
+  const std::array<TNamed, 4> tasks = {AddNamed(t, "TareasMantto", "TAREA", "CAMBIO DE ACEITE"),
+                                       AddNamed(t, "TareasMantto", "TAREA", "CAMBIO DE FILTROS"),
+                                       AddNamed(t, "TareasMantto", "TAREA", "REVISIÓN DE FRENOS"),
+                                       AddNamed(t, "TareasMantto", "TAREA", "ENGRASE GENERAL")};
+  const TNamed itv = AddNamed(t, "Controles", "CONTROL", "ITV");
+  const TNamed insurance = AddNamed(t, "Controles", "CONTROL", "SEGURO");
+  const TNamed itv_station = AddNamed(t, "EmpreServ", "EMPRESA", "ESTACIÓN ITV BURGOS");
+  const TNamed insurer = AddNamed(t, "EmpreServ", "EMPRESA", "SEGUROS LA PREVISORA");
+  const std::string diesel_text = "GASÓLEO";
+  const std::int32_t diesel = t.CodeOfText("Combustibles", "COMBUSTIBLE", diesel_text);
+  const std::string card_text = "TARJETA";
+  const std::int32_t card = t.CodeOfText("FormaPagoCombus", "FORMA_PAGO", card_text);
+
+  // ---- People: three drivers and two mechanics; the second driver's
+  // licence expires inside the licence notice margin.
+  const int expiring_licence = std::min(licence_margin, 20);
+  std::vector<TPerson> people;
+  struct TPersonSeed {
+    const char* name;
+    const char* nif;
+    int company;
+    bool mechanic;
+    int licence_days;
+    double hourly;
+  };
+  for (const TPersonSeed& p : {TPersonSeed{"JUAN PÉREZ GÓMEZ", "12345678Z", 0, false, 1500, 0},
+                               TPersonSeed{"ANA LÓPEZ MARTÍN", "23456789D", 0, false, expiring_licence, 0},
+                               TPersonSeed{"PEDRO SÁNCHEZ RUIZ", "34567890V", 1, false, 900, 0},
+                               TPersonSeed{"LUIS FERNÁNDEZ DÍAZ", "45678901G", 0, true, 2000, 32.5},
+                               TPersonSeed{"MARTA GARCÍA NIETO", "56789012B", 1, true, 2500, 30.0}}) {
+    const TNamed& job = p.mechanic ? mechanic_job : driver_job;
+    TRow row = {{"NIF", std::string(p.nif)},
+                {"EMPRESA", companies[p.company].code},
+                {"S_EMPRESA", companies[p.company].text},
+                {"CARGO", job.code},
+                {"S_CARGO", job.text},
+                {"PER_CONDUCIR", std::string("B, C, C+E")},
+                {"CADUCA_PER_CON", day(p.licence_days)},
+                {"FECHA_ALTA", day(-kSampleOldestDays)},
+                {"TELEFONO", std::string("947100200")},
+                {"MOVIL", std::string("600100200")}};
+    if (p.hourly > 0) row.push_back({"PRECIO_HORA", p.hourly});
+    people.push_back({AddNamed(t, "Conductores", "CONDUCTOR", p.name, row), &companies[p.company], p.hourly});
+  }
+  {
+    const TPerson& p = people[1];
+    t.Append("CaducaPerCon", {{"COD_CONDUCTOR", p.name.code},
+                              {"CONDUCTOR", p.name.text},
+                              {"EMPRESA", p.company->code},
+                              {"S_EMPRESA", p.company->text},
+                              {"CARGO", driver_job.code},
+                              {"S_CARGO", driver_job.text},
+                              {"PER_CONDUCIR", std::string("B, C, C+E")},
+                              {"CADUCA_PER_CON", day(expiring_licence)}});
+  }
+
+  // ---- Tanks: the second is at its minimum.
+  const TNamed tank = AddNamed(t, "DepoCombus", "DEPOSITO", "DEPÓSITO PRINCIPAL",
+                               {{"COMBUSTIBLE", diesel},
+                                {"CANTIDAD", 12000.0},
+                                {"PRECIO", 1.25},
+                                {"PRECIO_ORI", 1.25},
+                                {"IMPORTE", 15000.0},
+                                {"IMPORTE_MONEDA", 15000.0}});
+  AddNamed(t, "DepoCombus", "DEPOSITO", "DEPÓSITO RESERVA",
+           {{"COMBUSTIBLE", diesel},
+            {"CANTIDAD", tank_minimum},
+            {"PRECIO", 1.25},
+            {"PRECIO_ORI", 1.25},
+            {"IMPORTE", tank_minimum * 1.25},
+            {"IMPORTE_MONEDA", tank_minimum * 1.25}});
+
+  // ---- Vehicles: five with engine and fuel, one trailer.
+  std::vector<TVehicle> vehicles = {
+      {{0, "1234-BCD"}, "U-01", &companies[0], &truck, &volvo, &fh, 245000, 0},
+      {{0, "2345-CDF"}, "U-02", &companies[0], &truck, &mercedes, &actros, 198500, 0},
+      {{0, "3456-DFG"}, "U-03", &companies[0], &van, &mercedes, &sprinter, 87300, 0},
+      {{0, "4567-FGH"}, "U-04", &companies[1], &truck, &volvo, &fh, 312700, 0},
+      {{0, "5678-GHJ"}, "U-05", &companies[1], &van, &mercedes, &sprinter, 45200, 0},
+      {{0, "R-1234-BBC"}, "R-01", &companies[0], &semi, &schmitz, &cargobull, 150000, 0},
+  };
+  for (std::size_t i = 0; i < vehicles.size(); ++i) {
+    TVehicle& v = vehicles[i];
+    const bool trailer = i + 1 == vehicles.size();
+    const TPerson& driver = people[i % 3];
+    TRow row = {{"COD_UNIDAD", v.unit},
+                {"EMPRESA", v.company->code},
+                {"S_EMPRESA", v.company->text},
+                {"TIPO_VEHI", v.type->code},
+                {"S_TIPOVEHI", v.type->text},
+                {"MARCA", v.make->code},
+                {"S_MARCA", v.make->text},
+                {"MODELO", v.model->code},
+                {"S_MODELO", v.model->text},
+                {"LOCALIZACION", base.code},
+                {"S_LOCALIZACION", base.text},
+                {"KM_INICIO", v.km - 40000},
+                {"KILOMETROS", v.km},
+                {"FECHA_MATRICULA", day(-kSampleOldestDays + 20 * static_cast<int>(i))},
+                {"FECHA_ALTA", day(-kSampleOldestDays)},
+                {"REMOLQUE", trailer},
+                {"DISPONIBLE", true}};
+    if (!trailer) {
+      for (const auto& field : TRow{{"CONDUCTOR", driver.name.code},
+                                    {"S_CONDUCTOR", driver.name.text},
+                                    {"COMBUS_PROPIO", true},
+                                    {"DEPO_PREF1", tank.code},
+                                    {"S_DEPO_PREF1", tank.text}}) {
+        row.push_back(field);
+      }
+    }
+    v.plate = AddNamed(t, "Matriculas", "MATRICULA", v.plate.text, row);
+    if (trailer) {
+      t.Append("Remolques", {{"MATRICULA", v.plate.text},
+                             {"COD_MATRI", v.plate.code},
+                             {"KILOMETROS", v.km},
+                             {"EMPRESA", v.company->code},
+                             {"S_EMPRESA", v.company->text},
+                             {"COD_UNIDAD", v.unit}});
+      continue;
+    }
+    t.Append("CombusVehi", {{"COMBUSTIBLE", diesel_text},
+                            {"COD_COMBUS", diesel},
+                            {"MATRICULA", v.plate.code},
+                            {"S_MATRICULA", v.plate.text},
+                            {"COD_UNIDAD", v.unit},
+                            {"COMBUS_PROPIO", true},
+                            {"ORDEN_COMBUS", std::int32_t{1}},
+                            {"DEPO_PREF", tank.code},
+                            {"S_DEPO_PREF", tank.text}});
+    t.Append("ConductorVehi", {{"MATRICULA", v.plate.code},
+                               {"COD_CONDUCTOR", driver.name.code},
+                               {"CONDUCTOR", driver.name.text},
+                               {"TELEFONO", std::string("947100200")},
+                               {"MOVIL", std::string("600100200")}});
+  }
+
+  // ---- Articles: the fifth is below its minimum.
+  std::vector<TArticle> articles;
+  struct TArticleSeed {
+    const char* name;
+    const char* reference;
+    int supplier;
+    const TNamed* group;
+    double price, stock, minimum;
+  };
+  for (const TArticleSeed& a :
+       {TArticleSeed{"FILTRO DE ACEITE", "FA-100", 0, &filters, 18.40, 24, 4},
+        TArticleSeed{"FILTRO DE AIRE", "FAI-220", 0, &filters, 42.00, 10, 2},
+        TArticleSeed{"ACEITE MOTOR 10W40 (LITRO)", "AC-1040", 1, &oils, 6.50, 180, 40},
+        TArticleSeed{"PASTILLAS DE FRENO DELANTERAS", "PF-330", 0, &brakes, 96.00, 6, 2},
+        TArticleSeed{"DISCO DE FRENO", "DF-410", 0, &brakes, 135.00, 1, 2}}) {
+    const TNamed& supplier = suppliers[a.supplier];
+    const TNamed name = AddNamed(t, "StockRep", "ARTICULO", a.name,
+                                 {{"REFERENCIA", std::string(a.reference)},
+                                  {"PROVEEDOR", supplier.code},
+                                  {"S_PROVEEDOR", supplier.text},
+                                  {"GRUPO", a.group->code},
+                                  {"S_GRUPO", a.group->text},
+                                  {"CANTIDAD", a.stock},
+                                  {"PRECIO", a.price},
+                                  {"STOCK_MINIMO", a.minimum},
+                                  {"F_STOCK_MINIMO", true},
+                                  {"TIPO_IMPUESTO", rates.tax_code},
+                                  {"TIPO_DESCUENTO", rates.discount_code}});
+    articles.push_back({name, a.reference, &supplier, a.group, a.price});
+    if (a.stock < a.minimum) {
+      t.Append("StockMinRep", {{"ARTICULO", name.text},
+                               {"COD_ARTI", name.code},
+                               {"REFERENCIA", std::string(a.reference)},
+                               {"S_GRUPO", a.group->text},
+                               {"S_PROVEEDOR", supplier.text},
+                               {"CANTIDAD", a.stock},
+                               {"STOCK_MINIMO", a.minimum}});
+    }
+  }
+
+  // ---- Maintenance: intervals per vehicle type for the four tasks.
+  const std::array<std::int32_t, 4> interval_km = {30000, 60000, 90000, 15000};
+  const std::array<std::int32_t, 4> interval_months = {12, 12, 24, 6};
+  for (std::size_t i = 0; i < tasks.size(); ++i) {
+    t.Append("IntervalosMantto", {{"TIPO_VEHI", truck.code},
+                                  {"S_TIPOVEHI", truck.text},
+                                  {"TAREA", tasks[i].code},
+                                  {"S_TAREA", tasks[i].text},
+                                  {"INTERVALOKM", interval_km[i]},
+                                  {"INTERVALOMESES", interval_months[i]}});
+  }
+
+  // The labour line and parts lines of a record; their money is worked
+  // out before the record is written, so the record carries their sums.
+  using TParts = std::vector<std::pair<const TArticle*, double>>;
+  struct TTotals {
+    double labour = 0, parts = 0;
+  };
+  auto totals_of = [&](const TPerson& mechanic, double hours, const TParts& parts) {
+    TTotals totals;
+    totals.labour = LineMoney(hours, mechanic.hourly, 0, rates.tax).total;
+    for (const auto& [article, quantity] : parts) {
+      totals.parts += LineMoney(quantity, article->price, rates.discount, rates.tax).total;
+    }
+    return totals;
+  };
+  auto lines = [&](const std::string& labour_table, const std::string& parts_table, const std::string& key,
+                   std::int32_t record, const TVehicle& v, engine::TEngineDate date, const TPerson& mechanic,
+                   double hours, const TParts& parts) {
+    const TLineMoney work = LineMoney(hours, mechanic.hourly, 0, rates.tax);
+    t.Append(labour_table, {{"MATRICULA", v.plate.code},
+                            {"S_MATRICULA", v.plate.text},
+                            {key, record},
+                            {"FECHA", TDay{date}},
+                            {"OPERARIO", mechanic.name.code},
+                            {"S_OPERARIO", mechanic.name.text},
+                            {"HORAS_TRABAJO", hours},
+                            {"PRECIO_HORA", mechanic.hourly},
+                            {"IMPORTE", work.amount},
+                            {"DESCUENTO", work.discount},
+                            {"BASE_IMPONIBLE", work.base},
+                            {"TIPO_IMPUESTO", rates.tax_code},
+                            {"IMPUESTOS", work.tax},
+                            {"TOTAL", work.total}});
+    for (const auto& [article, quantity] : parts) {
+      const TLineMoney m = LineMoney(quantity, article->price, rates.discount, rates.tax);
+      t.Append(parts_table, {{"MATRICULA", v.plate.code},
+                             {key, record},
+                             {"FECHA", TDay{date}},
+                             {"COD_ARTICULO", article->name.code},
+                             {"REPUESTOS", article->name.text},
+                             {"REFERENCIA", article->reference},
+                             {"GRUPO_REPU", article->group->code},
+                             {"S_GRUPO_REPU", article->group->text},
+                             {"PROVEEDOR", article->supplier->code},
+                             {"S_PROVEEDOR", article->supplier->text},
+                             {"CANTIDAD", quantity},
+                             {"PRECIO", article->price},
+                             {"IMPORTE", m.amount},
+                             {"TIPO_DESCUENTO", rates.discount_code},
+                             {"DESCUENTO", m.discount},
+                             {"BASE_IMPONIBLE", m.base},
+                             {"TIPO_IMPUESTO", rates.tax_code},
+                             {"IMPUESTOS", m.tax},
+                             {"TOTAL", m.total},
+                             {"DESCONT_ALMA", true}});
+    }
+  };
+
+  // Three maintenance records of three trucks, one task each, and the next
+  // due of that task; the first truck's next oil change is due within the
+  // km margin, which puts it on the maintenance notice (QMantto).
+  struct TMaintenanceSeed {
+    std::size_t vehicle;
+    std::size_t task;
+    int days_ago;
+    std::int32_t km_ago;
+    std::size_t workshop;
+    std::size_t mechanic;
+    double hours;
+    TParts parts;
+  };
+  const std::int32_t km_left = std::max(km_margin, 0) / 2;
+  const std::vector<TMaintenanceSeed> maintenance = {
+      {0, 0, 200, interval_km[0] - km_left, 0, 3, 1.5, {{&articles[0], 1}, {&articles[2], 12}}},
+      {1, 1, 90, 12000, 0, 3, 1.0, {{&articles[0], 1}, {&articles[1], 1}}},
+      {3, 2, 30, 5000, 1, 4, 3.0, {{&articles[3], 1}}},
+  };
+  for (const TMaintenanceSeed& m : maintenance) {
+    const TVehicle& v = vehicles[m.vehicle];
+    const TNamed& task = tasks[m.task];
+    const TPerson& mechanic = people[m.mechanic];
+    const engine::TEngineDate date = today - m.days_ago;
+    const std::int32_t km = v.km - m.km_ago;
+    const TTotals totals = totals_of(mechanic, m.hours, m.parts);
+    const std::int32_t code = t.Append("Mantenimiento", {{"MATRICULA", v.plate.code},
+                                                         {"S_MATRICULA", v.plate.text},
+                                                         {"COD_UNIDAD", v.unit},
+                                                         {"FECHA", TDay{date}},
+                                                         {"KILOMETROS", km},
+                                                         {"TALLER", workshops[m.workshop].code},
+                                                         {"S_TALLER", workshops[m.workshop].text},
+                                                         {"TIPO_VEHI", v.type->code},
+                                                         {"S_TIPOVEHI", v.type->text},
+                                                         {"MARCA", v.make->code},
+                                                         {"S_MARCA", v.make->text},
+                                                         {"MODELO", v.model->code},
+                                                         {"S_MODELO", v.model->text},
+                                                         {"S_EMPRESA", v.company->text},
+                                                         {"HORAS_TRABAJO", m.hours},
+                                                         {"TOTAL_MOB", totals.labour},
+                                                         {"TOTAL_MAT", totals.parts},
+                                                         {"TOTAL_REP_EXT", 0.0},
+                                                         {"TOTAL_MANTTO", totals.labour + totals.parts}});
+    lines("HorasRepMantto", "RepuMantto", "COD_MANTTO", code, v, date, mechanic, m.hours, m.parts);
+    t.Append("TareasManttoRealizadas", {{"MATRICULA", v.plate.code},
+                                        {"S_MATRICULA", v.plate.text},
+                                        {"TAREA", task.code},
+                                        {"S_TAREA", task.text},
+                                        {"FECHA", TDay{date}},
+                                        {"COD_MANTTO", code}});
+    const std::int32_t next_km = km + interval_km[m.task];
+    const engine::TEngineDate next_date = date + 30 * interval_months[m.task];
+    t.Append("ProxMantto", {{"MATRICULA", v.plate.code},
+                            {"TAREA", task.text},
+                            {"COD_TAREA", task.code},
+                            {"COD_MANTTO", code},
+                            {"FECHA", TDay{date}},
+                            {"KILOMETROS", km},
+                            {"FECHAPROXMANTTO", TDay{next_date}},
+                            {"KMPROXMANTTO", next_km}});
+    if (next_km - v.km <= km_margin) {
+      t.Append("QMantto", {{"COD_MATRI", v.plate.code},
+                           {"S_MATRICULA", v.plate.text},
+                           {"COD_UNIDAD", v.unit},
+                           {"EMPRESA", v.company->code},
+                           {"S_EMPRESA", v.company->text},
+                           {"MARCA", v.make->code},
+                           {"S_MARCA", v.make->text},
+                           {"MODELO", v.model->code},
+                           {"S_MODELO", v.model->text},
+                           {"TIPO_VEHI", v.type->code},
+                           {"S_TIPO_VEHI", v.type->text}});
+    }
+  }
+
+  // ---- Breakdowns: one closed, one still in the workshop.
+  struct TBreakdownSeed {
+    std::size_t vehicle;
+    int days_ago;
+    int days_in_workshop;  // negative: still there
+    std::size_t workshop;
+    std::size_t mechanic;
+    double hours;
+    TParts parts;
+  };
+  const std::vector<TBreakdownSeed> breakdowns = {
+      {2, 60, 2, 0, 3, 2.5, {{&articles[1], 1}}},
+      {4, 5, -1, 1, 4, 4.0, {{&articles[3], 1}, {&articles[4], 1}}},
+  };
+  for (const TBreakdownSeed& b : breakdowns) {
+    const TVehicle& v = vehicles[b.vehicle];
+    const TPerson& mechanic = people[b.mechanic];
+    const TPerson& driver = people[b.vehicle % 3];
+    const engine::TEngineDate date = today - b.days_ago;
+    const TTotals totals = totals_of(mechanic, b.hours, b.parts);
+    TRow row = {{"MATRICULA", v.plate.code},
+                {"S_MATRICULA", v.plate.text},
+                {"COD_UNIDAD", v.unit},
+                {"FECHAINICIO", TDay{date}},
+                {"KILOMETROS", v.km - 1000 * b.days_ago},
+                {"TALLER", workshops[b.workshop].code},
+                {"S_TALLER", workshops[b.workshop].text},
+                {"CONDUCTOR", driver.name.code},
+                {"S_CONDUCTOR", driver.name.text},
+                {"EMPRESA", v.company->code},
+                {"S_EMPRESA", v.company->text},
+                {"TOTAL_HORAS_REP", b.hours},
+                {"TOTAL_MOB", totals.labour},
+                {"TOTAL_MAT", totals.parts},
+                {"TOTAL_REP_EXT", 0.0},
+                {"TOTAL_REP", totals.labour + totals.parts}};
+    if (b.days_in_workshop >= 0) {
+      row.push_back({"FECHAFIN", TDay{date + b.days_in_workshop}});
+      row.push_back({"DIAS_TALLER", std::int32_t{b.days_in_workshop}});
+    }
+    const std::int32_t code = t.Append("Averias", row);
+    lines("HorasRepAver", "RepuAverias", "COD_AVERIA", code, v, date, mechanic, b.hours, b.parts);
+  }
+
+  // ---- Refuellings: six, from the main tank, paid by card, 500 km apart.
+  for (int i = 0; i < 6; ++i) {
+    const TVehicle& v = vehicles[static_cast<std::size_t>(i % 5)];
+    const TPerson& driver = people[static_cast<std::size_t>(i % 5 % 3)];
+    const double litres = 150.0 + 10 * i;
+    const std::int32_t km = v.km - 500 * (i / 5);
+    const double amount = litres * 1.25;
+    t.Append("Combustible", {{"MATRICULA", v.plate.code},
+                             {"S_MATRICULA", v.plate.text},
+                             {"FECHA1", day(-3 - 7 * i)},
+                             {"ORDEN_COMBUS1", std::int32_t{1}},
+                             {"COMBUSTIBLE1", diesel},
+                             {"S_COMBUSTIBLE1", diesel_text},
+                             {"KM_ANTERIOR1", km - 500},
+                             {"KM_ACTUAL1", km},
+                             {"RECORRIDO_1", std::int32_t{500}},
+                             {"CANTIDAD1", litres},
+                             {"PRECIO1", 1.25},
+                             {"IMPORTE1", amount},
+                             {"TOTAL_1", amount},
+                             {"COMBUS_PROPIO1", true},
+                             {"DEPOSITO1", tank.code},
+                             {"S_DEPOSITO1", tank.text},
+                             {"FORMA_PAGO1", card},
+                             {"S_FORMA_PAGO1", card_text},
+                             {"REPOSTADO_POR1", driver.name.code},
+                             {"S_REPOS_POR1", driver.name.text}});
+  }
+
+  // ---- Controls: ITV and insurance of the first two trucks; the second
+  // truck's insurance expires inside the insurance notice margin.
+  const int expiring_control = std::min(control_margin, 10);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const TVehicle& v = vehicles[i];
+    for (const TNamed* control : {&itv, &insurance}) {
+      const bool expiring = control == &insurance && i == 1;
+      const TNamed& company = control == &itv ? itv_station : insurer;
+      const double price = control == &itv ? 120.0 : 1450.0;
+      const TLineMoney m = LineMoney(1, price, 0, rates.tax);
+      const int expires = expiring ? expiring_control : 180 + 60 * static_cast<int>(i);
+      const TRow common = {{"MATRICULA", v.plate.code},
+                           {"S_MATRICULA", v.plate.text},
+                           {"COD_UNIDAD", v.unit},
+                           {"TIPO_CONTROL", control->code},
+                           {"S_TIPO_CONTROL", control->text},
+                           {"CADUCIDAD", day(expires)},
+                           {"EMPRE_SERV", company.code},
+                           {"S_EMPRE_SERV", company.text},
+                           {"EMPRE_MATRI", v.company->code},
+                           {"S_EMPRE_MATRI", v.company->text},
+                           {"MARCA_VEHI", v.make->code},
+                           {"S_MARCA_VEHI", v.make->text},
+                           {"MODELO_VEHI", v.model->code},
+                           {"S_MODELO_VEHI", v.model->text},
+                           {"TIPO_VEHI", v.type->code},
+                           {"S_TIPO_VEHI", v.type->text}};
+      TRow row = common;
+      for (const auto& field : TRow{{"RENOVACION", day(expires - 365)},
+                                    {"IMPORTE", m.amount},
+                                    {"BASE_IMPONIBLE", m.base},
+                                    {"TIPO_IMPUESTO", rates.tax_code},
+                                    {"I_TIPO_IMPUESTO", rates.tax},
+                                    {"IMPUESTOS", m.tax},
+                                    {"TOTAL", m.total}}) {
+        row.push_back(field);
+      }
+      t.Append("DatosControles", row);
+      if (expiring) t.Append("CaducaControles", common);
+    }
+  }
+
+  // ---- Machines.
+  const TNamed forklift = AddNamed(t, "TiposEqui", "EQUIPO", "CARRETILLA ELEVADORA");
+  const TNamed generator = AddNamed(t, "TiposEqui", "EQUIPO", "GRUPO ELECTRÓGENO");
+  const TNamed toyota = AddNamed(t, "MarcasEqui", "MARCA", "TOYOTA");
+  const TNamed himoinsa = AddNamed(t, "MarcasEqui", "MARCA", "HIMOINSA");
+  const TNamed store = AddNamed(t, "LocaEqui", "LOCALIZACION", "ALMACÉN");
+  struct TMachineSeed {
+    const char* plate;
+    const char* number;
+    const TNamed* type;
+    const TNamed* make;
+    double hours;
+  };
+  for (const TMachineSeed& e : {TMachineSeed{"E-0001", "EQ-01", &forklift, &toyota, 3250.5},
+                                TMachineSeed{"E-0002", "EQ-02", &generator, &himoinsa, 812.0}}) {
+    t.Append("Equipos1", {{"MATRI_EQUI", std::string(e.plate)},
+                          {"COD_EQUIPO", std::string(e.number)},
+                          {"TIPO_EQUI", e.type->code},
+                          {"S_TIPO_EQUI", e.type->text},
+                          {"MARCA_EQUI", e.make->code},
+                          {"S_MARCA_EQUI", e.make->text},
+                          {"EMPRESA", companies[0].code},
+                          {"S_EMPRESA", companies[0].text},
+                          {"LOCALIZACION", store.code},
+                          {"S_LOCALIZACION", store.text},
+                          {"FECHA_ALTA", day(-kSampleOldestDays)},
+                          {"HORAS_TRABAJO", e.hours}});
+  }
+}
+
+}  // namespace schema

@@ -1,0 +1,166 @@
+// Writing sample rows through the engine's cursor, one table open at a time.
+#include "schema/sample_data_writer.h"
+
+#include <cstring>
+
+#include "engine/core/cursor.h"
+#include "engine/core/database.h"
+#include "engine/core/errors.h"
+#include "engine/core/session.h"
+#include "engine/files/text/codepage.h"
+#include "schema/schema.h"
+
+namespace schema::sample {
+namespace {
+
+// The bytes PutField takes for `value`; a text must fit its field (the
+// cursor would cut it silently), so an overlong one is refused here.
+std::vector<std::uint8_t> BytesOf(const TValue& value, const engine::TEngineFieldDesc& field,
+                                  const std::string& table) {
+  std::vector<std::uint8_t> bytes;
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    const std::string ansi = engine::Utf8ToAnsi(*text);
+    if (field.DataType != engine::dtString || ansi.size() > field.Size) {
+      const std::string name = engine::GetShortString(field.Name);
+      engine::SignalEngineError(engine::ENGINE_OUTOFRANGE,
+                                {.table = table, .field = name, .detail = "sample text does not fit"});
+    }
+    bytes.assign(ansi.begin(), ansi.end());
+    bytes.push_back(0);
+  } else if (const auto* number = std::get_if<std::int32_t>(&value)) {
+    bytes.resize(sizeof *number);
+    std::memcpy(bytes.data(), number, sizeof *number);
+  } else if (const auto* real = std::get_if<double>(&value)) {
+    bytes.resize(sizeof *real);
+    std::memcpy(bytes.data(), real, sizeof *real);
+  } else if (const auto* flag = std::get_if<bool>(&value)) {
+    const std::uint16_t word = *flag ? 1 : 0;
+    bytes.resize(sizeof word);
+    std::memcpy(bytes.data(), &word, sizeof word);
+  } else {
+    const engine::TEngineDate day = std::get<TDay>(value).value;
+    bytes.resize(sizeof day);
+    std::memcpy(bytes.data(), &day, sizeof day);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+TSampleTables::TSampleTables(engine::TDataSession& session, const std::string& folder,
+                             const std::string& password)
+    : session_(session), password_(password) {
+  if (!session_.HasPassword(password_)) {
+    session_.AddPassword(password_);
+    password_added_ = true;
+  }
+  try {
+    directory_ = session_.OpenDirectory("DatosPrueba", engine::Utf8ToAnsi(folder));
+  } catch (...) {
+    if (password_added_) session_.RemovePassword(password_);
+    throw;
+  }
+}
+
+TSampleTables::~TSampleTables() {
+  try {
+    session_.CloseDirectory(directory_);
+  } catch (...) {
+    // The rows are written; closing adds nothing to report.
+  }
+  if (password_added_) session_.RemovePassword(password_);
+}
+
+std::int32_t TSampleTables::Append(const std::string& table, const TRow& row) {
+  const std::string ansi_table = engine::Utf8ToAnsi(table);
+  engine::TDataCursor cursor(*directory_);
+  cursor.SetTableName(ansi_table);
+  cursor.SetExclusive(true);
+  cursor.Open();
+  std::vector<std::uint8_t> record(cursor.RecordSize());
+  cursor.InitRecord(record.data());
+  const engine::TEngineFieldDesc flag = cursor.FindFieldDefByName("fPrueba");
+  const std::uint16_t yes = 1;
+  cursor.PutField(flag.FieldNo, record.data(), false, false, &yes);
+  for (const auto& [name, value] : row) {
+    const engine::TEngineFieldDesc field = cursor.FindFieldDefByName(engine::Utf8ToAnsi(name));
+    const std::vector<std::uint8_t> bytes = BytesOf(value, field, ansi_table);
+    cursor.PutField(field.FieldNo, record.data(), false, false, bytes.data());
+  }
+  cursor.AppendRecord(record.data(), false);
+  const std::int32_t id = engine::GetRecordId(record);
+  cursor.Close();
+  return id;
+}
+
+namespace {
+
+// Walks `table` in physical order until `stop` returns true for a record;
+// `stop` gets the cursor and the record buffer.
+template <class F>
+void Walk(engine::TDataDirectory& directory, const std::string& table, F&& stop) {
+  engine::TDataCursor cursor(directory);
+  cursor.SetTableName(engine::Utf8ToAnsi(table));
+  cursor.Open();
+  std::vector<std::uint8_t> record(cursor.RecordSize());
+  cursor.SetToBegin();
+  while (cursor.GetNextRecord(record.data()) == 0) {
+    if (stop(cursor, record)) break;
+  }
+  cursor.Close();
+}
+
+}  // namespace
+
+std::int32_t TSampleTables::CodeOfRate(const std::string& table, const std::string& field, double value) {
+  std::int32_t code = 0;
+  Walk(*directory_, table, [&](engine::TDataCursor& cursor, const std::vector<std::uint8_t>& record) {
+    const engine::TEngineFieldDesc rate = cursor.FindFieldDefByName(engine::Utf8ToAnsi(field));
+    bool is_null = true;
+    double read = 0;
+    cursor.GetField(rate.FieldNo, record.data(), is_null, &read);
+    if (!is_null && read == value) code = engine::GetRecordId(record);
+    return code != 0;
+  });
+  return code;
+}
+
+std::int32_t TSampleTables::CodeOfText(const std::string& table, const std::string& field,
+                                       const std::string& text) {
+  std::int32_t code = 0;
+  Walk(*directory_, table, [&](engine::TDataCursor& cursor, const std::vector<std::uint8_t>& record) {
+    const engine::TEngineFieldDesc desc = cursor.FindFieldDefByName(engine::Utf8ToAnsi(field));
+    std::vector<char> value(desc.PhysicalSize + 1u, 0);
+    bool is_null = true;
+    cursor.GetField(desc.FieldNo, record.data(), is_null, value.data());
+    if (!is_null && engine::AnsiToUtf8(value.data()) == text) code = engine::GetRecordId(record);
+    return code != 0;
+  });
+  return code;
+}
+
+double TSampleTables::FirstNumber(const std::string& table, const std::string& field) {
+  double number = 0;
+  Walk(*directory_, table, [&](engine::TDataCursor& cursor, const std::vector<std::uint8_t>& record) {
+    const engine::TEngineFieldDesc desc = cursor.FindFieldDefByName(engine::Utf8ToAnsi(field));
+    std::vector<std::uint8_t> value(desc.PhysicalSize + 1u, 0);
+    bool is_null = true;
+    cursor.GetField(desc.FieldNo, record.data(), is_null, value.data());
+    if (is_null) return true;
+    if (desc.DataType == engine::dtFloat) {
+      std::memcpy(&number, value.data(), sizeof number);
+    } else if (desc.DataType == engine::dtSmallInt) {
+      std::int16_t small = 0;
+      std::memcpy(&small, value.data(), sizeof small);
+      number = small;
+    } else {
+      std::int32_t whole = 0;
+      std::memcpy(&whole, value.data(), sizeof whole);
+      number = whole;
+    }
+    return true;
+  });
+  return number;
+}
+
+}  // namespace schema::sample

@@ -1,0 +1,488 @@
+// The sample data set of a new main database: its codes and S_ copies point
+// at real rows, its record totals are the sums of their lines, the notices
+// it implies agree with its rows, and removing every fPrueba row leaves
+// exactly the first-run rows.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/cursor.h"
+#include "engine/core/database.h"
+#include "engine/core/errors.h"
+#include "engine/core/session.h"
+#include "engine/files/text/codepage.h"
+#include "engine/files/text/sql_text.h"
+#include "schema/filas_iniciales.h"
+#include "schema/sample_data.h"
+#include "schema/sample_data_writer.h"
+#include "tests/schema/schema_test_support.h"
+
+namespace schema {
+namespace {
+
+// One row: texts and numbers (Integer, Float, Boolean, Date) by field name;
+// null fields are absent.
+struct TReadRow {
+  std::map<std::string, std::string> text;
+  std::map<std::string, double> number;
+  bool operator==(const TReadRow&) const = default;
+  bool Has(const std::string& field) const { return text.count(field) || number.count(field); }
+  double Num(const std::string& field) const {
+    const auto it = number.find(field);
+    return it == number.end() ? 0 : it->second;
+  }
+};
+
+const engine::TEngineDate kToday = engine::EncodeDate(2026, 6, 15);
+
+// A main database with its first-run rows and, when asked, the sample.
+class SampleDatabase {
+ public:
+  SampleDatabase(engine::TDataSession& session, const std::string& folder, bool with_sample)
+      : session_(session), folder_(folder) {
+    CrearBaseDatos(session_, folder_, TDatabaseKind::Main);
+    TFirstRunOptions first_run;
+    first_run.current_year = engine::DecodeDate(kToday).year;
+    first_run.oldest_year = SampleOldestYear(kToday);
+    EscribirFilasIniciales(session_, folder_, first_run);
+    if (with_sample) EscribirDatosPrueba(session_, folder_, {.today = kToday});
+  }
+
+  // Runs `action` on `table` opened exclusively in this folder.
+  template <class F>
+  void WithTable(const std::string& table, F&& action) {
+    engine::TDataDirectory* directory = session_.OpenDirectory("Muestra", folder_);
+    try {
+      engine::TDataCursor cursor(*directory);
+      cursor.SetTableName(engine::Utf8ToAnsi(table));
+      cursor.SetExclusive(true);
+      cursor.Open();
+      action(cursor);
+      cursor.Close();
+    } catch (...) {
+      session_.CloseDirectory(directory);
+      throw;
+    }
+    session_.CloseDirectory(directory);
+  }
+
+  std::vector<TReadRow> Rows(const std::string& table) {
+    std::vector<TReadRow> rows;
+    WithTable(table, [&](engine::TDataCursor& cursor) {
+      std::vector<std::uint8_t> record(cursor.RecordSize());
+      cursor.SetToBegin();
+      while (cursor.GetNextRecord(record.data()) == 0) rows.push_back(Read(cursor, record));
+    });
+    return rows;
+  }
+
+  // Deletes every row with fPrueba True from every table that has the flag.
+  void RemoveSample() {
+    for (const TTableDef* table : TablesOf(TDatabaseKind::Main)) {
+      if (table->FindField("fPrueba") == nullptr) continue;
+      WithTable(table->name, [&](engine::TDataCursor& cursor) {
+        std::vector<std::uint8_t> record(cursor.RecordSize());
+        bool deleted = true;
+        while (deleted) {  // restart after each delete: no walk over a changing table
+          deleted = false;
+          cursor.SetToBegin();
+          while (cursor.GetNextRecord(record.data()) == 0) {
+            if (Read(cursor, record).Num("fPrueba") != 0) {
+              cursor.DeleteRecord(record.data());
+              deleted = true;
+              break;
+            }
+          }
+        }
+      });
+    }
+  }
+
+ private:
+  static TReadRow Read(engine::TDataCursor& cursor, const std::vector<std::uint8_t>& record) {
+    TReadRow row;
+    for (const engine::TEngineFieldDesc& field : cursor.FieldDefs()) {
+      if (field.DataType == engine::dtBlob) continue;
+      const std::string name = engine::GetShortString(field.Name);
+      std::vector<std::uint8_t> value(field.PhysicalSize + 1u, 0);
+      bool is_null = true;
+      cursor.GetField(field.FieldNo, record.data(), is_null, value.data());
+      if (is_null) continue;
+      if (field.DataType == engine::dtString) {
+        row.text[name] = engine::AnsiToUtf8(reinterpret_cast<const char*>(value.data()));
+      } else if (field.DataType == engine::dtFloat) {
+        double real = 0;
+        std::memcpy(&real, value.data(), sizeof real);
+        row.number[name] = real;
+      } else if (field.DataType == engine::dtBoolean) {
+        std::uint16_t word = 0;
+        std::memcpy(&word, value.data(), sizeof word);
+        row.number[name] = word;
+      } else if (field.DataType == engine::dtSmallInt) {
+        std::int16_t small = 0;
+        std::memcpy(&small, value.data(), sizeof small);
+        row.number[name] = small;
+      } else {
+        std::int32_t whole = 0;
+        std::memcpy(&whole, value.data(), sizeof whole);
+        row.number[name] = whole;
+      }
+    }
+    return row;
+  }
+
+  engine::TDataSession& session_;
+  std::string folder_;
+};
+
+class SampleDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir_.Ok());
+    engine::InitializeEngine();
+    session_ = &engine::GetEngineSession();
+    session_->AddPassword(kDefaultTablePassword);
+  }
+  void TearDown() override {
+    session_->RemoveAllPasswords();
+    engine::FinalizeEngine();
+  }
+
+  const TReadRow* ByCode(const std::string& table, double code) {
+    auto [it, added] = cache_.try_emplace(table);
+    if (added) it->second = db_->Rows(table);
+    for (const TReadRow& row : it->second) {
+      if (row.Num("CODIGO") == code) return &row;
+    }
+    return nullptr;
+  }
+
+  testing::TempFolder dir_{"schema_sample"};
+  engine::TDataSession* session_ = nullptr;
+  std::unique_ptr<SampleDatabase> db_;
+  std::map<std::string, std::vector<TReadRow>> cache_;
+};
+
+// A code field of a sample table, the S_ (or plain) copy beside it, and the
+// row and text it names. An empty copy: the code alone must resolve. A
+// copy without a code of its own is checked through the row that has one
+// (that row's copy is checked in turn).
+struct TReference {
+  const char* table;
+  const char* code;
+  const char* copy;
+  const char* source;
+  const char* source_text;
+};
+
+const TReference kReferences[] = {
+    {"Modelos", "CODMARCA", "S_MARCA", "Marcas", "MARCA"},
+    {"Matriculas", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"Matriculas", "TIPO_VEHI", "S_TIPOVEHI", "TipoVehi", "TIPO_VEHI"},
+    {"Matriculas", "MARCA", "S_MARCA", "Marcas", "MARCA"},
+    {"Matriculas", "MODELO", "S_MODELO", "Modelos", "MODELO"},
+    {"Matriculas", "LOCALIZACION", "S_LOCALIZACION", "LocaVehi", "LOCALIZACION"},
+    {"Matriculas", "CONDUCTOR", "S_CONDUCTOR", "Conductores", "CONDUCTOR"},
+    {"Matriculas", "DEPO_PREF1", "S_DEPO_PREF1", "DepoCombus", "DEPOSITO"},
+    {"Remolques", "COD_MATRI", "MATRICULA", "Matriculas", "MATRICULA"},
+    {"Remolques", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"Conductores", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"Conductores", "CARGO", "S_CARGO", "Cargos", "CARGO"},
+    {"CaducaPerCon", "COD_CONDUCTOR", "CONDUCTOR", "Conductores", "CONDUCTOR"},
+    {"CaducaPerCon", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"CaducaPerCon", "CARGO", "S_CARGO", "Cargos", "CARGO"},
+    {"CombusVehi", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"CombusVehi", "COD_COMBUS", "COMBUSTIBLE", "Combustibles", "COMBUSTIBLE"},
+    {"CombusVehi", "DEPO_PREF", "S_DEPO_PREF", "DepoCombus", "DEPOSITO"},
+    {"ConductorVehi", "MATRICULA", "", "Matriculas", ""},
+    {"ConductorVehi", "COD_CONDUCTOR", "CONDUCTOR", "Conductores", "CONDUCTOR"},
+    {"DepoCombus", "COMBUSTIBLE", "", "Combustibles", ""},
+    {"StockRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"StockRep", "GRUPO", "S_GRUPO", "GruposRepu", "GRUPO"},
+    {"StockRep", "TIPO_IMPUESTO", "", "Impuestos", ""},
+    {"StockMinRep", "COD_ARTI", "ARTICULO", "StockRep", "ARTICULO"},
+    {"StockMinRep", "COD_ARTI", "S_GRUPO", "StockRep", "S_GRUPO"},
+    {"StockMinRep", "COD_ARTI", "S_PROVEEDOR", "StockRep", "S_PROVEEDOR"},
+    {"IntervalosMantto", "TIPO_VEHI", "S_TIPOVEHI", "TipoVehi", "TIPO_VEHI"},
+    {"IntervalosMantto", "TAREA", "S_TAREA", "TareasMantto", "TAREA"},
+    {"Mantenimiento", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"Mantenimiento", "TALLER", "S_TALLER", "Talleres", "TALLER"},
+    {"Mantenimiento", "TIPO_VEHI", "S_TIPOVEHI", "TipoVehi", "TIPO_VEHI"},
+    {"Mantenimiento", "MARCA", "S_MARCA", "Marcas", "MARCA"},
+    {"Mantenimiento", "MODELO", "S_MODELO", "Modelos", "MODELO"},
+    {"Mantenimiento", "MATRICULA", "S_EMPRESA", "Matriculas", "S_EMPRESA"},  // no code of its own
+    {"HorasRepMantto", "COD_MANTTO", "", "Mantenimiento", ""},
+    {"HorasRepMantto", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HorasRepMantto", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
+    {"HorasRepMantto", "TIPO_IMPUESTO", "", "Impuestos", ""},
+    {"RepuMantto", "COD_MANTTO", "", "Mantenimiento", ""},
+    {"RepuMantto", "COD_ARTICULO", "REPUESTOS", "StockRep", "ARTICULO"},
+    {"RepuMantto", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"RepuMantto", "GRUPO_REPU", "S_GRUPO_REPU", "GruposRepu", "GRUPO"},
+    {"RepuMantto", "TIPO_DESCUENTO", "", "Descuentos", ""},
+    {"TareasManttoRealizadas", "COD_MANTTO", "", "Mantenimiento", ""},
+    {"TareasManttoRealizadas", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"TareasManttoRealizadas", "TAREA", "S_TAREA", "TareasMantto", "TAREA"},
+    {"ProxMantto", "MATRICULA", "", "Matriculas", ""},
+    {"ProxMantto", "COD_TAREA", "TAREA", "TareasMantto", "TAREA"},
+    {"ProxMantto", "COD_MANTTO", "", "Mantenimiento", ""},
+    {"QMantto", "COD_MATRI", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"QMantto", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"QMantto", "MARCA", "S_MARCA", "Marcas", "MARCA"},
+    {"QMantto", "MODELO", "S_MODELO", "Modelos", "MODELO"},
+    {"QMantto", "TIPO_VEHI", "S_TIPO_VEHI", "TipoVehi", "TIPO_VEHI"},
+    {"Averias", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"Averias", "TALLER", "S_TALLER", "Talleres", "TALLER"},
+    {"Averias", "CONDUCTOR", "S_CONDUCTOR", "Conductores", "CONDUCTOR"},
+    {"Averias", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"HorasRepAver", "COD_AVERIA", "", "Averias", ""},
+    {"HorasRepAver", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HorasRepAver", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
+    {"RepuAverias", "COD_AVERIA", "", "Averias", ""},
+    {"RepuAverias", "COD_ARTICULO", "REPUESTOS", "StockRep", "ARTICULO"},
+    {"RepuAverias", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"RepuAverias", "GRUPO_REPU", "S_GRUPO_REPU", "GruposRepu", "GRUPO"},
+    {"Combustible", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"Combustible", "COMBUSTIBLE1", "S_COMBUSTIBLE1", "Combustibles", "COMBUSTIBLE"},
+    {"Combustible", "DEPOSITO1", "S_DEPOSITO1", "DepoCombus", "DEPOSITO"},
+    {"Combustible", "FORMA_PAGO1", "S_FORMA_PAGO1", "FormaPagoCombus", "FORMA_PAGO"},
+    {"Combustible", "REPOSTADO_POR1", "S_REPOS_POR1", "Conductores", "CONDUCTOR"},
+    {"DatosControles", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"DatosControles", "TIPO_CONTROL", "S_TIPO_CONTROL", "Controles", "CONTROL"},
+    {"DatosControles", "EMPRE_SERV", "S_EMPRE_SERV", "EmpreServ", "EMPRESA"},
+    {"DatosControles", "EMPRE_MATRI", "S_EMPRE_MATRI", "Empresas", "EMPRESA"},
+    {"DatosControles", "MARCA_VEHI", "S_MARCA_VEHI", "Marcas", "MARCA"},
+    {"DatosControles", "MODELO_VEHI", "S_MODELO_VEHI", "Modelos", "MODELO"},
+    {"DatosControles", "TIPO_VEHI", "S_TIPO_VEHI", "TipoVehi", "TIPO_VEHI"},
+    {"CaducaControles", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"CaducaControles", "TIPO_CONTROL", "S_TIPO_CONTROL", "Controles", "CONTROL"},
+    {"CaducaControles", "EMPRE_SERV", "S_EMPRE_SERV", "EmpreServ", "EMPRESA"},
+    {"CaducaControles", "EMPRE_MATRI", "S_EMPRE_MATRI", "Empresas", "EMPRESA"},
+    {"CaducaControles", "MARCA_VEHI", "S_MARCA_VEHI", "Marcas", "MARCA"},
+    {"CaducaControles", "MODELO_VEHI", "S_MODELO_VEHI", "Modelos", "MODELO"},
+    {"CaducaControles", "TIPO_VEHI", "S_TIPO_VEHI", "TipoVehi", "TIPO_VEHI"},
+    {"Equipos1", "TIPO_EQUI", "S_TIPO_EQUI", "TiposEqui", "EQUIPO"},
+    {"Equipos1", "MARCA_EQUI", "S_MARCA_EQUI", "MarcasEqui", "MARCA"},
+    {"Equipos1", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"Equipos1", "LOCALIZACION", "S_LOCALIZACION", "LocaEqui", "LOCALIZACION"},
+};
+
+TEST_F(SampleDataTest, CodesResolveAndEveryCopyMatchesItsRow) {
+  db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
+  std::map<std::string, std::set<std::string>> checked_copies;
+  for (const TReference& ref : kReferences) {
+    SCOPED_TRACE(std::string(ref.table) + "." + ref.code);
+    checked_copies[ref.table].insert(ref.copy);
+    const std::vector<TReadRow> rows = db_->Rows(ref.table);
+    std::size_t linked = 0;
+    for (const TReadRow& row : rows) {
+      if (!row.Has(ref.code)) continue;
+      ++linked;
+      const TReadRow* source = ByCode(ref.source, row.Num(ref.code));
+      ASSERT_NE(source, nullptr) << "no " << ref.source << " row " << row.Num(ref.code);
+      if (*ref.copy != '\0') {
+        ASSERT_TRUE(row.text.count(ref.copy) && source->text.count(ref.source_text));
+        EXPECT_EQ(row.text.at(ref.copy), source->text.at(ref.source_text));
+      }
+    }
+    EXPECT_GT(linked, 0u) << "the sample must use this link";
+  }
+  // No S_ copy is left unchecked: every S_ field the sample fills is in the
+  // table above.
+  for (const TTableDef* table : TablesOf(TDatabaseKind::Main)) {
+    if (table->FindField("fPrueba") == nullptr) continue;
+    for (const TReadRow& row : db_->Rows(table->name)) {
+      if (row.Num("fPrueba") == 0) continue;
+      for (const auto& [field, text] : row.text) {
+        if (field.rfind("S_", 0) == 0) {
+          EXPECT_TRUE(checked_copies[table->name].count(field))
+              << table->name << "." << field << " unchecked";
+        }
+      }
+    }
+  }
+}
+
+TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
+  db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
+  const std::pair<const char*, std::size_t> expected[] = {
+      {"Empresas", 2},         {"Talleres", 2},      {"Proveedores", 2}, {"Conductores", 5},
+      {"Matriculas", 6},       {"Remolques", 1},     {"DepoCombus", 2},  {"TareasMantto", 4},
+      {"IntervalosMantto", 4}, {"Mantenimiento", 3}, {"Averias", 2},     {"Combustible", 6},
+      {"StockRep", 5},         {"Equipos1", 2},      {"LocaVehi", 1},
+  };
+  for (const auto& [table, count] : expected) EXPECT_EQ(db_->Rows(table).size(), count) << table;
+
+  std::set<std::string> controls;
+  for (const TReadRow& row : db_->Rows("DatosControles")) controls.insert(row.text.at("S_TIPO_CONTROL"));
+  EXPECT_EQ(controls, (std::set<std::string>{"ITV", "SEGURO"}));
+  // The trailer is the vehicle flagged as one and the one in Remolques;
+  // every other vehicle has a fuel and a driver.
+  std::size_t trailers = 0;
+  for (const TReadRow& vehicle : db_->Rows("Matriculas")) {
+    if (vehicle.Num("REMOLQUE") != 0) {
+      ++trailers;
+      EXPECT_EQ(db_->Rows("Remolques").at(0).Num("COD_MATRI"), vehicle.Num("CODIGO"));
+      continue;
+    }
+    for (const char* lines : {"CombusVehi", "ConductorVehi"}) {
+      const auto rows = db_->Rows(lines);
+      EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                              [&](const TReadRow& r) { return r.Num("MATRICULA") == vehicle.Num("CODIGO"); }))
+          << lines << " " << vehicle.text.at("MATRICULA");
+    }
+  }
+  EXPECT_EQ(trailers, 1u);
+}
+
+// Record totals are the sums of their lines, and each line's money follows
+// the line rules with the rates of the rows its codes name.
+TEST_F(SampleDataTest, RecordTotalsAreTheSumsOfTheirLines) {
+  db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
+  auto rate = [&](const char* table, const char* field, double code) {
+    const TReadRow* row = ByCode(table, code);
+    return row == nullptr ? 0.0 : row->Num(field);
+  };
+  struct TRecordKind {
+    const char* record;
+    const char* key;
+    const char* labour;
+    const char* parts;
+    const char* grand_total;
+  };
+  for (const TRecordKind& kind :
+       {TRecordKind{"Mantenimiento", "COD_MANTTO", "HorasRepMantto", "RepuMantto", "TOTAL_MANTTO"},
+        TRecordKind{"Averias", "COD_AVERIA", "HorasRepAver", "RepuAverias", "TOTAL_REP"}}) {
+    SCOPED_TRACE(kind.record);
+    for (const TReadRow& record : db_->Rows(kind.record)) {
+      double sums[2] = {0, 0};
+      std::size_t counts[2] = {0, 0};
+      const char* tables[2] = {kind.labour, kind.parts};
+      for (int i = 0; i < 2; ++i) {
+        for (const TReadRow& line : db_->Rows(tables[i])) {
+          if (line.Num(kind.key) != record.Num("CODIGO")) continue;
+          const double quantity = i == 0 ? line.Num("HORAS_TRABAJO") : line.Num("CANTIDAD");
+          const double price = i == 0 ? line.Num("PRECIO_HORA") : line.Num("PRECIO");
+          const double amount = quantity * price;
+          const double base =
+              amount - amount * rate("Descuentos", "DESCUENTO", line.Num("TIPO_DESCUENTO")) / 100;
+          const double total = base + base * rate("Impuestos", "IMPUESTOS", line.Num("TIPO_IMPUESTO")) / 100;
+          EXPECT_GT(amount, 0);
+          EXPECT_NEAR(line.Num("IMPORTE"), amount, 1e-9);
+          EXPECT_NEAR(line.Num("BASE_IMPONIBLE"), base, 1e-9);
+          EXPECT_NEAR(line.Num("TOTAL"), total, 1e-9);
+          sums[i] += line.Num("TOTAL");
+          ++counts[i];
+        }
+      }
+      EXPECT_GT(counts[0], 0u);
+      EXPECT_GT(counts[1], 0u);
+      EXPECT_NEAR(record.Num("TOTAL_MOB"), sums[0], 1e-9);
+      EXPECT_NEAR(record.Num("TOTAL_MAT"), sums[1], 1e-9);
+      EXPECT_NEAR(record.Num(kind.grand_total), sums[0] + sums[1] + record.Num("TOTAL_REP_EXT"), 1e-9);
+    }
+  }
+  // The parts lines use a real discount and tax: the rule above is not
+  // met by zero rates alone.
+  const TReadRow part = db_->Rows("RepuMantto").at(0);
+  EXPECT_GT(rate("Descuentos", "DESCUENTO", part.Num("TIPO_DESCUENTO")), 0);
+  EXPECT_GT(rate("Impuestos", "IMPUESTOS", part.Num("TIPO_IMPUESTO")), 0);
+}
+
+// Each notice row stands for a sample row inside Config's margins, and each
+// such sample row has its notice.
+TEST_F(SampleDataTest, NoticeRowsMatchTheRowsThatRaiseThem) {
+  db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
+  const TReadRow config = db_->Rows("Config").at(0);
+
+  std::set<double> expiring, noticed;
+  for (const TReadRow& person : db_->Rows("Conductores")) {
+    const double left = person.Num("CADUCA_PER_CON") - kToday;
+    if (left >= 0 && left <= config.Num("DIAS_PER_CON")) expiring.insert(person.Num("CODIGO"));
+  }
+  for (const TReadRow& notice : db_->Rows("CaducaPerCon")) noticed.insert(notice.Num("COD_CONDUCTOR"));
+  EXPECT_EQ(expiring.size(), 1u);
+  EXPECT_EQ(noticed, expiring);
+
+  const auto tanks = db_->Rows("DepoCombus");
+  EXPECT_EQ(std::count_if(tanks.begin(), tanks.end(),
+                          [&](const TReadRow& t) { return t.Num("CANTIDAD") <= config.Num("DEP_COMBUS"); }),
+            1);
+
+  std::set<double> low, listed;
+  for (const TReadRow& article : db_->Rows("StockRep")) {
+    if (article.Num("CANTIDAD") < article.Num("STOCK_MINIMO")) low.insert(article.Num("CODIGO"));
+  }
+  for (const TReadRow& row : db_->Rows("StockMinRep")) listed.insert(row.Num("COD_ARTI"));
+  EXPECT_EQ(low.size(), 1u);
+  EXPECT_EQ(listed, low);
+
+  const auto caduca = db_->Rows("CaducaControles");
+  ASSERT_EQ(caduca.size(), 1u);
+  EXPECT_LE(caduca[0].Num("CADUCIDAD") - kToday, config.Num("DIAS_SEG"));
+
+  std::set<double> due, queued;
+  for (const TReadRow& next : db_->Rows("ProxMantto")) {
+    const TReadRow* vehicle = ByCode("Matriculas", next.Num("MATRICULA"));
+    ASSERT_NE(vehicle, nullptr);
+    if (next.Num("KMPROXMANTTO") - vehicle->Num("KILOMETROS") <= config.Num("KMANTELACION")) {
+      due.insert(next.Num("MATRICULA"));
+    }
+  }
+  for (const TReadRow& row : db_->Rows("QMantto")) queued.insert(row.Num("COD_MATRI"));
+  EXPECT_EQ(due.size(), 1u);
+  EXPECT_EQ(queued, due);
+}
+
+// Deleting the fPrueba rows table by table leaves the database exactly as
+// the first-run rows alone made it.
+TEST_F(SampleDataTest, RemovingTheSampleLeavesTheFirstRunRows) {
+  testing::TempFolder plain_dir{"schema_plain"};
+  ASSERT_TRUE(plain_dir.Ok());
+  SampleDatabase plain(*session_, plain_dir.Path(), false);
+  SampleDatabase sample(*session_, dir_.Path(), true);
+  sample.RemoveSample();
+  std::size_t kept = 0;
+  for (const TTableDef* table : TablesOf(TDatabaseKind::Main)) {
+    const std::vector<TReadRow> expected = plain.Rows(table->name);
+    EXPECT_EQ(sample.Rows(table->name), expected) << table->name;
+    kept += expected.size();
+  }
+  EXPECT_GT(kept, 0u);
+  EXPECT_LE(SampleOldestYear(kToday), engine::DecodeDate(kToday - kSampleOldestDays).year);
+}
+
+// Bad sample input is refused whole: a text too long for its field or an
+// unknown field raises an engine error and appends nothing.
+TEST_F(SampleDataTest, RowsThatDoNotFitAreRefusedWithoutWriting) {
+  db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), false);
+  const sample::TRow bad_rows[] = {
+      {{"MARCA", std::string(21, 'X')}},  // MARCA is 20 characters
+      {{"MARCA", std::string("SEAT")}, {"NO_EXISTE", std::int32_t{1}}},
+  };
+  for (const sample::TRow& row : bad_rows) {
+    const engine::TEngineErrorCode code = testing::ErrorCodeOf([&] {
+      sample::TSampleTables tables(*session_, dir_.Path(), std::string(kDefaultTablePassword));
+      tables.Append("Marcas", row);
+    });
+    EXPECT_NE(code, 0);
+    EXPECT_TRUE(db_->Rows("Marcas").empty());
+  }
+  // A text of exactly the field's size fits.
+  {
+    sample::TSampleTables tables(*session_, dir_.Path(), std::string(kDefaultTablePassword));
+    tables.Append("Marcas", {{"MARCA", std::string(20, 'Y')}});
+  }
+  ASSERT_EQ(db_->Rows("Marcas").size(), 1u);
+  EXPECT_EQ(db_->Rows("Marcas")[0].text.at("MARCA"), std::string(20, 'Y'));
+  EXPECT_EQ(db_->Rows("Marcas")[0].Num("fPrueba"), 1);
+}
+
+}  // namespace
+}  // namespace schema
