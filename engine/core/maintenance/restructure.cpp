@@ -158,19 +158,7 @@ TDataCursor::TRestructureDefinition TDataCursor::GetTableDefinition() {
   TCursorCloser closer(*this);
   const TDataFile& data = DataFile();
   const TIndexFile& index = IndexFile();
-  definition.language_id = data.GetLanguageId();
-  definition.sort_id = data.GetSortId();
-  definition.user_major_version = data.GetUserMajorVersion();
-  definition.user_minor_version = data.GetUserMinorVersion();
-  definition.encrypted = data.IsEncrypted();
-  definition.password = data.GetPassword();
-  definition.description = data.GetDescription();
-  definition.blob_block_size = data.GetBlobBlockSize();
-  for (std::uint16_t slot = 1; slot <= data.GetFieldCount(); ++slot) definition.fields.push_back(data.GetFieldDesc(slot));
-  definition.secondary_index_count = index.GetIndexCount();
-  for (std::size_t slot = 0; slot <= index.GetIndexCount(); ++slot) definition.indexes[slot] = index.GetIndexDesc(slot);
-  if (index.GetNoPrimaryIndex()) definition.indexes[kPrimaryIndexSlot] = TEngineIndexDesc{};
-  definition.indexes[kTextIndexSlot] = index.GetIndexDesc(kTextIndexSlot);
+  CopyOpenTableDefinition(data, index, definition);
   closer.Close();
   return definition;
 }

@@ -14,6 +14,8 @@
 #include "engine/core/callbacks.h"
 #include "engine/core/cursor.h"
 #include "engine/core/maintenance/table_swap.h"
+#include "engine/core/storage/data_file.h"
+#include "engine/core/storage/index_file.h"
 
 namespace engine {
 
@@ -260,5 +262,25 @@ class TRestructureRun {
 TDataCursor::TRestructureResult RemoteRestructureTable(TDataCursor& cursor,
                                                        const TDataCursor::TRestructureDefinition& definition);
 void RemoteOptimizeTable(TDataCursor& cursor, std::string_view index_name, bool no_backup);
+
+// The open table's header values and definitions (fields, indexes, text
+// index) copied into a create or restructure definition, whose members of
+// these names they fill.
+template <class TDefinition>
+void CopyOpenTableDefinition(const TDataFile& data, const TIndexFile& index, TDefinition& out) {
+  out.language_id = data.GetLanguageId();
+  out.sort_id = data.GetSortId();
+  out.user_major_version = data.GetUserMajorVersion();
+  out.user_minor_version = data.GetUserMinorVersion();
+  out.encrypted = data.IsEncrypted();
+  out.password = data.GetPassword();
+  out.description = data.GetDescription();
+  out.blob_block_size = data.GetBlobBlockSize();
+  for (std::uint16_t slot = 1; slot <= data.GetFieldCount(); ++slot) out.fields.push_back(data.GetFieldDesc(slot));
+  out.secondary_index_count = index.GetIndexCount();
+  for (std::size_t slot = 0; slot <= index.GetIndexCount(); ++slot) out.indexes[slot] = index.GetIndexDesc(slot);
+  if (index.GetNoPrimaryIndex()) out.indexes[kPrimaryIndexSlot] = TEngineIndexDesc{};
+  out.indexes[kTextIndexSlot] = index.GetIndexDesc(kTextIndexSlot);
+}
 
 }  // namespace engine
