@@ -7,7 +7,12 @@
 #include <vector>
 
 #include "engine/core/storage/descriptors.h"
+#include "engine/sql/datasets/db_values.h"
 #include "engine/sql/datasets/fields.h"
+
+namespace engine {
+class TDataCursor;
+}
 
 namespace engine::table_detail {
 
@@ -20,5 +25,10 @@ int FieldSizeOf(const TEngineFieldDesc& field);
 TEngineFieldDesc FieldDescOf(const TFieldDef& def);
 // The names of a ";"-separated list, blanks around each trimmed.
 std::vector<std::string> SplitFieldNames(std::string_view names);
+
+// One field of an engine record in the layer's form (a blob read whole
+// through a buffer that is freed again); shared by tables and queries.
+TValue ReadFieldValue(TDataCursor& cursor, const TEngineFieldDesc& field, std::uint8_t* record);
+std::string ReadBlobValue(TDataCursor& cursor, const TEngineFieldDesc& field, std::uint8_t* record);
 
 }  // namespace engine::table_detail

@@ -7,6 +7,7 @@
 #include "engine/core/cursor.h"
 #include "engine/files/text/bcd.h"
 #include "engine/sql/datasets/engine_table.h"
+#include "engine/sql/datasets/engine_table_internal.h"
 
 namespace engine {
 namespace {
@@ -30,16 +31,16 @@ double BcdToDouble(const TBcd& bcd) {
 
 }  // namespace
 
-TValue TEngineTable::ReadValue(const TEngineFieldDesc& field, std::uint8_t* record) {
+TValue table_detail::ReadFieldValue(TDataCursor& cursor, const TEngineFieldDesc& field, std::uint8_t* record) {
   bool is_null = true;
   if (field.DataType == dtBlob) {
-    cursor_->GetField(field.FieldNo, record, is_null, nullptr);
+    cursor.GetField(field.FieldNo, record, is_null, nullptr);
     if (is_null) return TValue();
-    return TValue(ReadBlob(field, record));
+    return TValue(ReadBlobValue(cursor, field, record));
   }
   // PhysicalSize is one byte: 255 at most.
   std::uint8_t value[256] = {};
-  cursor_->GetField(field.FieldNo, record, is_null, value);
+  cursor.GetField(field.FieldNo, record, is_null, value);
   if (is_null) return TValue();
   switch (field.DataType) {
     case dtString: {
@@ -69,6 +70,10 @@ TValue TEngineTable::ReadValue(const TEngineFieldDesc& field, std::uint8_t* reco
     default:
       return TValue(std::string(reinterpret_cast<const char*>(value), field.PhysicalSize));
   }
+}
+
+TValue TEngineTable::ReadValue(const TEngineFieldDesc& field, std::uint8_t* record) {
+  return table_detail::ReadFieldValue(*cursor_, field, record);
 }
 
 void TEngineTable::WriteValue(const TEngineFieldDesc& field, const TValue& value, std::uint8_t* record) {
@@ -138,20 +143,24 @@ void TEngineTable::WriteValue(const TEngineFieldDesc& field, const TValue& value
   cursor_->PutField(field.FieldNo, record, false, false, bytes);
 }
 
-std::string TEngineTable::ReadBlob(const TEngineFieldDesc& field, std::uint8_t* record) {
+std::string table_detail::ReadBlobValue(TDataCursor& cursor, const TEngineFieldDesc& field, std::uint8_t* record) {
   const std::string name = GetShortString(field.Name);
   std::int32_t size = 0;
-  cursor_->CheckBlobError(cursor_->OpenBlob(field.FieldNo, record, kBlobRead, false, false, size), name);
+  cursor.CheckBlobError(cursor.OpenBlob(field.FieldNo, record, kBlobRead, false, false, size), name);
   std::string data(static_cast<std::size_t>(std::max(size, 0)), '\0');
   std::int32_t count = 0;
   const TEngineErrorCode read =
-      data.empty() ? 0 : cursor_->GetBlob(field.FieldNo, record, 0, data.data(), size, count);
+      data.empty() ? 0 : cursor.GetBlob(field.FieldNo, record, 0, data.data(), size, count);
   // The buffer goes whatever the read gave; the read's error comes first.
-  const TEngineErrorCode freed = cursor_->FreeBlob(field.FieldNo, record, false, false);
-  cursor_->CheckBlobError(read, name);
-  cursor_->CheckBlobError(freed, name);
+  const TEngineErrorCode freed = cursor.FreeBlob(field.FieldNo, record, false, false);
+  cursor.CheckBlobError(read, name);
+  cursor.CheckBlobError(freed, name);
   data.resize(static_cast<std::size_t>(std::max(count, 0)));
   return data;
+}
+
+std::string TEngineTable::ReadBlob(const TEngineFieldDesc& field, std::uint8_t* record) {
+  return table_detail::ReadBlobValue(*cursor_, field, record);
 }
 
 void TEngineTable::WriteBlob(const TEngineFieldDesc& field, std::uint8_t* record, const std::string& data) {

@@ -1,0 +1,276 @@
+// TEngineQuery: settings, the SQL text and its parameters, running the
+// statement, opening and closing the result.
+#include "engine/sql/datasets/engine_query.h"
+
+#include "engine/core/cursor.h"
+#include "engine/core/database.h"
+#include "engine/core/session.h"
+#include "engine/files/text/collation.h"
+#include "engine/sql/datasets/engine_database.h"
+#include "engine/sql/datasets/engine_session.h"
+#include "engine/sql/datasets/engine_table_internal.h"
+
+namespace engine {
+namespace {
+
+inline constexpr const char* kSParamNotFound = "Parameter '%s' not found";
+inline constexpr const char* kSNoResultSet = "The statement gives no result set; run it with ExecSQL";
+
+}  // namespace
+
+// ---------------------------------------------------------------- parameters
+
+void TEngineParam::SetAsDate(TDateTime value) { value_.SetAsDate(DateTimeToEngineDate(value)); }
+
+void TEngineParam::SetAsDateTime(TDateTime value) { value_.SetAsDateTime(DateTimeToEngineTimeStamp(value)); }
+
+TValue TEngineParam::Value() const {
+  switch (value_.Type()) {
+    case TSqlParamType::Unset:
+      return TValue();
+    case TSqlParamType::Integer:
+      return TValue(value_.AsInteger());
+    case TSqlParamType::Float:
+      return TValue(value_.AsFloat());
+    case TSqlParamType::Date:
+      return TValue(EngineDateToDateTime(static_cast<TEngineDate>(value_.AsInteger())));
+    case TSqlParamType::DateTime:
+      return TValue(EngineTimeStampToDateTime(static_cast<TEngineTimeStamp>(value_.AsFloat())));
+    case TSqlParamType::Boolean:
+      return TValue(value_.AsInteger() != 0);
+    case TSqlParamType::String:
+      return value_.AsString().empty() ? TValue() : TValue(value_.AsString());
+  }
+  return TValue();
+}
+
+// ---------------------------------------------------------------- SQL text
+
+void TEngineQuerySQL::Add(std::string_view line) {
+  lines_.emplace_back(line);
+  owner_.SQLChanged();
+}
+
+void TEngineQuerySQL::Clear() {
+  lines_.clear();
+  owner_.SQLChanged();
+}
+
+void TEngineQuerySQL::SetText(std::string_view text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string line(text.substr(start, end - start));
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  lines_ = std::move(lines);
+  owner_.SQLChanged();
+}
+
+std::string TEngineQuerySQL::Text() const {
+  std::string text;
+  for (const std::string& line : lines_) {
+    text += line;
+    text += '\n';
+  }
+  return text;
+}
+
+// ---------------------------------------------------------------- settings
+
+TEngineQuery::TEngineQuery() : sql_(*this) {}
+
+TEngineQuery::~TEngineQuery() {
+  try {
+    Close();
+  } catch (...) {
+    // A destructor cannot report; the result goes with result_.
+  }
+}
+
+void TEngineQuery::SetSessionName(std::string_view name) {
+  CheckInactive();
+  session_name_ = name;
+}
+
+void TEngineQuery::SetDatabaseName(std::string_view name) {
+  CheckInactive();
+  database_name_ = name;
+}
+
+TEngineSession& TEngineQuery::Session() const {
+  return session_ != nullptr ? *session_ : TEngineSession::Get(session_name_);
+}
+
+TDataCursor* TEngineQuery::Cursor() const { return result_ != nullptr ? &result_->Cursor() : nullptr; }
+
+std::string TEngineQuery::DatabaseText() const {
+  return directory_ != nullptr ? directory_->GetDisplayName() : database_name_;
+}
+
+void TEngineQuery::SQLChanged() {
+  Close();
+  parsed_ = false;
+  std::vector<std::string> names;
+  try {
+    ConvertNamedParameters(sql_.Text(), names);
+  } catch (const EEngineError&) {
+    // The names found before the fault still count; the statement itself
+    // raises the fault when it runs.
+  }
+  std::vector<TEngineParam> previous = std::move(params_);
+  params_.clear();
+  for (const std::string& name : names) {
+    if (FindParam(name) != nullptr) continue;
+    bool kept = false;
+    for (TEngineParam& old : previous) {
+      if (SameTextNoCase(old.Name(), name)) {
+        params_.push_back(std::move(old));
+        kept = true;
+        break;
+      }
+    }
+    if (!kept) params_.emplace_back(name);
+  }
+}
+
+TEngineParam* TEngineQuery::FindParam(std::string_view name) {
+  for (TEngineParam& param : params_)
+    if (SameTextNoCase(param.Name(), name)) return &param;
+  return nullptr;
+}
+
+TEngineParam& TEngineQuery::ParamByName(std::string_view name) {
+  TEngineParam* param = FindParam(name);
+  if (param == nullptr) DatabaseErrorFmt(kSParamNotFound, {name});
+  return *param;
+}
+
+// ---------------------------------------------------------------- running
+
+void TEngineQuery::AttachDatabase() {
+  TEngineSession& session = TEngineSession::Get(session_name_);
+  TEngineDatabase* database = TEngineDatabase::Find(session, database_name_);
+  if (database != nullptr) {
+    directory_ = &database->Handle();
+    database_ = database;
+  } else {
+    TDataSession& engine_session = session.EngineSession();
+    TDataDirectory* directory =
+        Call([&] { return engine_session.OpenDirectory(database_name_, database_name_); });
+    if (directory == nullptr) SignalEngineError(ENGINE_OSENOENT, {.database = database_name_});
+    directory_ = directory;
+    own_directory_ = true;
+  }
+  session_ = &session;
+}
+
+void TEngineQuery::DetachDatabase() noexcept {
+  if (own_directory_ && session_ != nullptr && session_->Active()) {
+    try {
+      session_->EngineSession().CloseDirectory(directory_);
+    } catch (...) {
+      // Releasing a reference does not fail in a way a caller could mend.
+    }
+  }
+  own_directory_ = false;
+  directory_ = nullptr;
+  database_ = nullptr;
+  session_ = nullptr;
+}
+
+TSqlOutcome TEngineQuery::Run() {
+  TEngineSessionLock lock(*session_);
+  return Call([&] {
+    if (!parsed_) {
+      statement_.SetText(sql_.Text());
+      parsed_ = true;
+    }
+    // Every parameter of the statement takes the query's value, an unset
+    // one included: the statement refuses to run with it.
+    for (std::size_t i = 0; i < statement_.ParamCount(); ++i) {
+      TSqlParam& target = statement_.Param(i);
+      const TEngineParam* source = FindParam(target.Name());
+      if (source != nullptr) {
+        target = source->EngineParam();
+      } else {
+        target.Clear();
+      }
+    }
+    return ExecuteStatement(statement_, *directory_);
+  });
+}
+
+void TEngineQuery::ExecSQL() {
+  CheckInactive();
+  AttachDatabase();
+  struct TDetach {
+    TEngineQuery* query;
+    ~TDetach() { query->DetachDatabase(); }
+  } detach{this};
+  TSqlOutcome outcome = Run();
+  rows_affected_ = outcome.rows_affected;
+}
+
+void TEngineQuery::InternalOpen() {
+  AttachDatabase();
+  try {
+    TEngineSessionLock lock(*session_);
+    Call([&] {
+      if (!parsed_) {
+        statement_.SetText(sql_.Text());
+        parsed_ = true;
+      }
+    });
+    if (statement_.Kind() != TSqlStatementKind::Select) DatabaseError(kSNoResultSet);
+    TSqlOutcome outcome = Run();
+    result_ = std::move(outcome.result);
+    record_.assign(result_->Cursor().RecordSize(), 0);
+    LoadFieldDefs();
+  } catch (...) {
+    result_.reset();
+    record_.clear();
+    DetachDatabase();
+    throw;
+  }
+  session_->AddDataSet(*this);
+  if (database_ != nullptr) database_->AddDataSet(*this);
+}
+
+void TEngineQuery::InternalClose() {
+  // The parsed select points at the result's cursor: no longer.
+  if (statement_.Kind() == TSqlStatementKind::Select && !statement_.Selects().empty())
+    statement_.Selects().front()->SetResult(nullptr, {});
+  result_.reset();  // deletes the in-memory table
+  record_.clear();
+  row_record_.clear();
+  TEngineSession* session = session_;
+  TEngineDatabase* database = database_;
+  if (session != nullptr) session->RemoveDataSet(*this);
+  DetachDatabase();
+  // Last: without KeepConnection this may close the database.
+  if (database != nullptr) database->RemoveDataSet(*this);
+}
+
+// ---------------------------------------------------------------- definitions
+
+void TEngineQuery::InternalInitFieldDefs() {
+  // The columns are known once the statement ran; a closed query keeps
+  // those of its last result.
+  if (result_ != nullptr) LoadFieldDefs();
+}
+
+void TEngineQuery::LoadFieldDefs() {
+  FieldDefs().Clear();
+  for (const TEngineFieldDesc& field : result_->Fields()) {
+    TFieldDef& def = FieldDefs().Add(GetShortString(field.Name), table_detail::FieldTypeOf(field),
+                                     table_detail::FieldSizeOf(field), false);
+    def.FieldNo = field.FieldNo;
+  }
+}
+
+}  // namespace engine

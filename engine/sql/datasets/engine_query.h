@@ -1,0 +1,196 @@
+// TEngineQuery: a dataset that runs one SQL statement (engine/sql/statement.h,
+// executor.h) on a database of an engine session.
+//
+// Where it runs: SessionName (empty: the default session) and DatabaseName
+// (a database component of that session, else a folder of tables), as for
+// TEngineTable. The statement is the SQL text: lines added one at a time
+// are joined with line breaks. Every change of the text finds its :Name
+// parameters again; a parameter whose name the new text still uses keeps
+// its value (letter case ignored), the others are dropped. The text itself
+// is parsed when the statement runs, so a statement may be built from
+// lines that are incomplete on their own. Changing the text of an open
+// query closes it.
+//
+// Open runs a SELECT and shows its canned result: a private, read-only
+// in-memory table that later changes of the source tables do not alter,
+// held until Close. Its rows are browsed, counted, located and bookmarked
+// like any dataset's; every attempt to edit, insert or delete raises.
+// Opening a statement other than a SELECT raises without running it.
+// ExecSQL runs an INSERT, UPDATE or DELETE (a SELECT too, whose result is
+// dropped at once) and leaves the number of records it touched in
+// RowsAffected. Close frees the result; opening again runs the statement
+// again with the parameter values of that moment.
+//
+// A parameter without a value, a text outside the SQL dialect and every
+// other failure of the statement raise the engine's error unchanged
+// (EEngineError, 11949 "SQL error - ..." for the statement's own faults).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/sql/datasets/dataset.h"
+#include "engine/sql/datasets/engine_error.h"
+#include "engine/sql/executor.h"
+#include "engine/sql/statement.h"
+
+namespace engine {
+
+class TDataCursor;
+class TDataDirectory;
+class TEngineDatabase;
+class TEngineSession;
+class TEngineQuery;
+
+// One named parameter of a query. Dates and times are given in the layer's
+// TDateTime form; an empty text is NULL, as every empty engine text.
+class TEngineParam {
+ public:
+  explicit TEngineParam(std::string name) : value_(std::move(name)) {}
+
+  const std::string& Name() const { return value_.Name(); }
+  // True while no value was given (the statement then refuses to run).
+  bool IsNull() const { return !value_.IsSet(); }
+  TSqlParamType DataType() const { return value_.Type(); }
+
+  void SetAsInteger(std::int64_t value) { value_.SetAsInteger(value); }
+  void SetAsFloat(double value) { value_.SetAsFloat(value); }
+  // The whole-day part of `value`.
+  void SetAsDate(TDateTime value);
+  void SetAsDateTime(TDateTime value);
+  void SetAsBoolean(bool value) { value_.SetAsBoolean(value); }
+  void SetAsString(std::string_view value) { value_.SetAsString(value); }
+  void Clear() { value_.Clear(); }
+
+  // The value given: NULL when none, dates and times as TDateTime floats.
+  TValue Value() const;
+  // The value in the statement's form.
+  const TSqlParam& EngineParam() const { return value_; }
+
+ private:
+  TSqlParam value_;
+};
+
+// The query's SQL text, a list of lines.
+class TEngineQuerySQL {
+ public:
+  explicit TEngineQuerySQL(TEngineQuery& owner) : owner_(owner) {}
+
+  void Add(std::string_view line);
+  void Clear();
+  // Replaces every line: the text is split at its line breaks.
+  void SetText(std::string_view text);
+  // The lines joined, each ended by a line break.
+  std::string Text() const;
+  int Count() const { return static_cast<int>(lines_.size()); }
+  const std::string& operator[](int index) const { return lines_.at(static_cast<std::size_t>(index)); }
+
+ private:
+  TEngineQuery& owner_;
+  std::vector<std::string> lines_;
+};
+
+class TEngineQuery : public TDataSet {
+ public:
+  TEngineQuery();
+  ~TEngineQuery() override;
+
+  // ---- Where the statement runs (while closed)
+  const std::string& SessionName() const { return session_name_; }
+  void SetSessionName(std::string_view name);
+  const std::string& DatabaseName() const { return database_name_; }
+  void SetDatabaseName(std::string_view name);
+
+  // ---- The statement and its parameters
+  TEngineQuerySQL& SQL() { return sql_; }
+  const TEngineQuerySQL& SQL() const { return sql_; }
+  // The parameters in the order the text first names them.
+  int ParamCount() const { return static_cast<int>(params_.size()); }
+  TEngineParam& Params(int index) { return params_.at(static_cast<std::size_t>(index)); }
+  // Letter case ignored; null when the text has no such parameter.
+  TEngineParam* FindParam(std::string_view name);
+  // "Parameter '%s' not found" when the text has no such parameter.
+  TEngineParam& ParamByName(std::string_view name);
+
+  // ---- Running
+  // Runs the statement without a result to browse.
+  void ExecSQL();
+  // Records the last ExecSQL inserted, changed or deleted (the rows of a
+  // SELECT run by ExecSQL); -1 before the first.
+  std::int64_t RowsAffected() const { return rows_affected_; }
+
+  // ---- For the layer and tests
+  TEngineSession& Session() const;
+  // The result's cursor while open, else null.
+  TDataCursor* Cursor() const;
+  // Raised engine errors name this database text.
+  std::string DatabaseText() const;
+
+ protected:
+  void InternalInitFieldDefs() override;
+  void InternalOpen() override;
+  void InternalClose() override;
+  bool InternalFirst() override;
+  bool InternalLast() override;
+  bool InternalNext() override;
+  bool InternalPrior() override;
+  void InternalReadRecord(TRecordBuffer& buffer) override;
+  bool InternalReadRow(std::int64_t n, TRecordBuffer& buffer) override;
+  std::int64_t InternalRecordCount() override;
+  std::int64_t InternalGetRowIndex() override;
+  bool InternalGotoRow(std::int64_t n) override;
+  TBookmark InternalGetBookmark() override;
+  bool InternalGotoBookmark(const TBookmark& bookmark) override;
+  void InternalEdit() override;
+  void InternalInitRecord(TRecordBuffer& buffer) override;
+  bool InternalAddRecord(const TRecordBuffer& buffer, bool append) override;
+  bool InternalModifyRecord(const TRecordBuffer& buffer) override;
+  bool InternalDelete() override;
+  bool InternalRefresh() override;
+
+ private:
+  friend class TEngineQuerySQL;
+
+  // The text changed: closes the query and finds the parameters again.
+  void SQLChanged();
+  // Opens the engine database the statement runs on (directory_, and
+  // database_ when a component gives it).
+  void AttachDatabase();
+  void DetachDatabase() noexcept;
+  // Parses the current text (when it changed since the last run), gives the
+  // statement the parameter values and runs it on the attached database.
+  TSqlOutcome Run();
+  // Fills FieldDefs from the result's fields.
+  void LoadFieldDefs();
+  // Reads the record the result's cursor stands on into record_.
+  bool ReadCursorRecord();
+  void RecordToBuffer(std::uint8_t* record, TRecordBuffer& buffer);
+  [[noreturn]] void RaiseReadOnly() const;
+  template <class F>
+  decltype(auto) Call(F&& action) const {
+    return EngineCall(DatabaseText(), {}, std::forward<F>(action));
+  }
+
+  std::string session_name_;
+  std::string database_name_;
+  TEngineQuerySQL sql_;
+  std::vector<TEngineParam> params_;
+  TSqlStatement statement_;
+  bool parsed_ = false;  // statement_ holds the current text
+  std::int64_t rows_affected_ = -1;
+
+  // While the statement runs, and while open.
+  TEngineSession* session_ = nullptr;
+  TEngineDatabase* database_ = nullptr;  // a database component, or
+  TDataDirectory* directory_ = nullptr;  // the engine database opened here
+  bool own_directory_ = false;
+  std::unique_ptr<TSqlResult> result_;
+  std::vector<std::uint8_t> record_;      // the current record as read
+  std::vector<std::uint8_t> row_record_;  // scratch of the row reader
+};
+
+}  // namespace engine

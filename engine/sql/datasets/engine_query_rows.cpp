@@ -1,0 +1,164 @@
+// TEngineQuery: the rows of an open result: moves, the row reader, counts,
+// bookmarks, field values, and the refusal of every change.
+//
+// The result is a private in-memory table in physical order that nobody
+// else writes, so positions and counts need no read bracket; the cursor is
+// read-only besides.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/cursor.h"
+#include "engine/sql/datasets/engine_query.h"
+#include "engine/sql/datasets/engine_table_internal.h"
+
+namespace engine {
+namespace {
+
+inline constexpr const char* kSDataSetReadOnly = "Cannot modify a read-only dataset";
+
+}  // namespace
+
+// ---------------------------------------------------------------- values
+
+void TEngineQuery::RecordToBuffer(std::uint8_t* record, TRecordBuffer& buffer) {
+  TDataCursor& cursor = result_->Cursor();
+  Call([&] {
+    const std::vector<TEngineFieldDesc>& defs = cursor.FieldDefs();
+    for (int i = 0; i < FieldCount(); ++i) {
+      const TField& field = Fields(i);
+      const int column = field.FieldNo() - 1;
+      if (field.FieldKind() != TFieldKind::fkData || column < 0 ||
+          static_cast<std::size_t>(column) >= defs.size())
+        continue;
+      buffer[static_cast<std::size_t>(i)] =
+          table_detail::ReadFieldValue(cursor, defs[static_cast<std::size_t>(column)], record);
+    }
+  });
+}
+
+// ---------------------------------------------------------------- position
+
+bool TEngineQuery::ReadCursorRecord() {
+  return Call([&] { return result_->Cursor().GetCurrentRecord(record_.data()) == 0; });
+}
+
+bool TEngineQuery::InternalFirst() {
+  return Call([&] {
+    result_->Cursor().SetToBegin();
+    return result_->Cursor().GetNextRecord(record_.data()) == 0;
+  });
+}
+
+bool TEngineQuery::InternalLast() {
+  return Call([&] {
+    result_->Cursor().SetToEnd();
+    return result_->Cursor().GetPriorRecord(record_.data()) == 0;
+  });
+}
+
+bool TEngineQuery::InternalNext() {
+  return Call([&] {
+    TDataCursor& cursor = result_->Cursor();
+    const std::vector<std::uint8_t> place = cursor.GetBookmark();
+    if (cursor.GetNextRecord(record_.data()) == 0) return true;
+    // Past the end: the cursor goes back to the row that stays current.
+    cursor.SetToBookmark(place.data());
+    return false;
+  });
+}
+
+bool TEngineQuery::InternalPrior() {
+  return Call([&] {
+    TDataCursor& cursor = result_->Cursor();
+    const std::vector<std::uint8_t> place = cursor.GetBookmark();
+    if (cursor.GetPriorRecord(record_.data()) == 0) return true;
+    cursor.SetToBookmark(place.data());
+    return false;
+  });
+}
+
+void TEngineQuery::InternalReadRecord(TRecordBuffer& buffer) { RecordToBuffer(record_.data(), buffer); }
+
+bool TEngineQuery::InternalReadRow(std::int64_t n, TRecordBuffer& buffer) {
+  if (n < 0 || n >= InternalRecordCount()) return false;
+  row_record_.assign(record_.size(), 0);
+  const bool found = Call([&] {
+    TDataCursor& cursor = result_->Cursor();
+    const std::vector<std::uint8_t> place = cursor.GetBookmark();
+    const bool read = cursor.SetToRecordNumber(static_cast<std::int32_t>(n + 1)) &&
+                      cursor.GetCurrentRecord(row_record_.data()) == 0;
+    cursor.SetToBookmark(place.data());
+    return read;
+  });
+  if (found) RecordToBuffer(row_record_.data(), buffer);
+  return found;
+}
+
+std::int64_t TEngineQuery::InternalRecordCount() {
+  return Call([&] { return static_cast<std::int64_t>(result_->RowCount()); });
+}
+
+std::int64_t TEngineQuery::InternalGetRowIndex() {
+  const std::int32_t number = Call([&] { return result_->Cursor().GetRecordNumber(); });
+  return number > 0 ? number - 1 : -1;
+}
+
+bool TEngineQuery::InternalGotoRow(std::int64_t n) {
+  if (n < 0 || n >= InternalRecordCount()) return false;
+  return Call([&] {
+    TDataCursor& cursor = result_->Cursor();
+    const std::vector<std::uint8_t> place = cursor.GetBookmark();
+    if (cursor.SetToRecordNumber(static_cast<std::int32_t>(n + 1)) &&
+        cursor.GetCurrentRecord(record_.data()) == 0)
+      return true;
+    cursor.SetToBookmark(place.data());
+    return false;
+  });
+}
+
+// ---------------------------------------------------------------- bookmarks
+
+// The cursor's bookmark as it is: the result has one order only.
+TBookmark TEngineQuery::InternalGetBookmark() {
+  return Call([&] { return TBookmark(result_->Cursor().GetBookmark()); });
+}
+
+bool TEngineQuery::InternalGotoBookmark(const TBookmark& bookmark) {
+  return Call([&] {
+    TDataCursor& cursor = result_->Cursor();
+    if (bookmark.size() != cursor.GetBookmarkSize()) return false;
+    const std::vector<std::uint8_t> place = cursor.GetBookmark();
+    if (cursor.SetToBookmark(bookmark.data()) && cursor.GetCurrentRecord(record_.data()) == 0) return true;
+    cursor.SetToBookmark(place.data());
+    return false;
+  });
+}
+
+// ---------------------------------------------------------------- no changes
+
+void TEngineQuery::RaiseReadOnly() const { DatabaseError(kSDataSetReadOnly); }
+
+void TEngineQuery::InternalEdit() { RaiseReadOnly(); }
+
+void TEngineQuery::InternalInitRecord(TRecordBuffer& buffer) {
+  (void)buffer;
+  RaiseReadOnly();
+}
+
+bool TEngineQuery::InternalAddRecord(const TRecordBuffer& buffer, bool append) {
+  (void)buffer;
+  (void)append;
+  RaiseReadOnly();
+}
+
+bool TEngineQuery::InternalModifyRecord(const TRecordBuffer& buffer) {
+  (void)buffer;
+  RaiseReadOnly();
+}
+
+bool TEngineQuery::InternalDelete() { RaiseReadOnly(); }
+
+// The rows are canned: nothing to bring up to date.
+bool TEngineQuery::InternalRefresh() { return ReadCursorRecord(); }
+
+}  // namespace engine
