@@ -13,15 +13,12 @@
 #include "engine/core/session.h"
 #include "engine/files/text/codepage.h"
 #include "engine/files/text/sql_text.h"
+#include "schema/field_values.h"
 
 namespace schema {
 namespace {
 
-struct TDate {
-  int year, month, day;
-};
-using TValue = std::variant<std::string, std::int32_t, double, bool, TDate>;
-using TRow = std::vector<std::pair<std::string, TValue>>;
+using TRow = TFieldRow;
 
 // The session holds the table password while the rows are written.
 class TPasswordHold {
@@ -84,27 +81,7 @@ std::vector<std::int32_t> Append(engine::TDataDirectory& directory, std::string_
     }
     for (const auto& [name, value] : row) {
       const engine::TEngineFieldDesc field = cursor.FindFieldDefByName(engine::Utf8ToAnsi(name));
-      std::vector<std::uint8_t> bytes;
-      if (const auto* text = std::get_if<std::string>(&value)) {
-        const std::string ansi = engine::Utf8ToAnsi(*text);
-        bytes.assign(ansi.begin(), ansi.end());
-        bytes.push_back(0);
-      } else if (const auto* number = std::get_if<std::int32_t>(&value)) {
-        bytes.resize(sizeof *number);
-        std::memcpy(bytes.data(), number, sizeof *number);
-      } else if (const auto* real = std::get_if<double>(&value)) {
-        bytes.resize(sizeof *real);
-        std::memcpy(bytes.data(), real, sizeof *real);
-      } else if (const auto* flag_value = std::get_if<bool>(&value)) {
-        const std::uint16_t word = *flag_value ? 1 : 0;
-        bytes.resize(sizeof word);
-        std::memcpy(bytes.data(), &word, sizeof word);
-      } else {
-        const TDate date = std::get<TDate>(value);
-        const engine::TEngineDate day = engine::EncodeDate(date.year, date.month, date.day);
-        bytes.resize(sizeof day);
-        std::memcpy(bytes.data(), &day, sizeof day);
-      }
+      const std::vector<std::uint8_t> bytes = FieldBytes(value, field, engine::Utf8ToAnsi(table));
       cursor.PutField(field.FieldNo, record.data(), false, false, bytes.data());
     }
     cursor.AppendRecord(record.data(), false);

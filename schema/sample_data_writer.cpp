@@ -8,45 +8,10 @@
 #include "engine/core/errors.h"
 #include "engine/core/session.h"
 #include "engine/files/text/codepage.h"
+#include "schema/field_values.h"
 #include "schema/schema.h"
 
 namespace schema::sample {
-namespace {
-
-// The bytes PutField takes for `value`; a text must fit its field (the
-// cursor would cut it silently), so an overlong one is refused here.
-std::vector<std::uint8_t> BytesOf(const TValue& value, const engine::TEngineFieldDesc& field,
-                                  const std::string& table) {
-  std::vector<std::uint8_t> bytes;
-  if (const auto* text = std::get_if<std::string>(&value)) {
-    const std::string ansi = engine::Utf8ToAnsi(*text);
-    if (field.DataType != engine::dtString || ansi.size() > field.Size) {
-      const std::string name = engine::GetShortString(field.Name);
-      engine::SignalEngineError(engine::ENGINE_OUTOFRANGE,
-                                {.table = table, .field = name, .detail = "sample text does not fit"});
-    }
-    bytes.assign(ansi.begin(), ansi.end());
-    bytes.push_back(0);
-  } else if (const auto* number = std::get_if<std::int32_t>(&value)) {
-    bytes.resize(sizeof *number);
-    std::memcpy(bytes.data(), number, sizeof *number);
-  } else if (const auto* real = std::get_if<double>(&value)) {
-    bytes.resize(sizeof *real);
-    std::memcpy(bytes.data(), real, sizeof *real);
-  } else if (const auto* flag = std::get_if<bool>(&value)) {
-    const std::uint16_t word = *flag ? 1 : 0;
-    bytes.resize(sizeof word);
-    std::memcpy(bytes.data(), &word, sizeof word);
-  } else {
-    const engine::TEngineDate day = std::get<TDay>(value).value;
-    bytes.resize(sizeof day);
-    std::memcpy(bytes.data(), &day, sizeof day);
-  }
-  return bytes;
-}
-
-}  // namespace
-
 TSampleTables::TSampleTables(engine::TDataSession& session, const std::string& folder,
                              const std::string& password)
     : session_(session), password_(password) {
@@ -84,7 +49,7 @@ std::int32_t TSampleTables::Append(const std::string& table, const TRow& row) {
   cursor.PutField(flag.FieldNo, record.data(), false, false, &yes);
   for (const auto& [name, value] : row) {
     const engine::TEngineFieldDesc field = cursor.FindFieldDefByName(engine::Utf8ToAnsi(name));
-    const std::vector<std::uint8_t> bytes = BytesOf(value, field, ansi_table);
+    const std::vector<std::uint8_t> bytes = FieldBytes(value, field, ansi_table);
     cursor.PutField(field.FieldNo, record.data(), false, false, bytes.data());
   }
   cursor.AppendRecord(record.data(), false);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/files/text/sql_text.h"
+#include "schema/field_values.h"
 
 namespace engine {
 class TDataSession;
@@ -17,13 +18,9 @@ class TDataDirectory;
 
 namespace schema::sample {
 
-// A date as the engine stores it (day number), kept apart from integers.
-struct TDay {
-  engine::TEngineDate value = 0;
-};
-using TValue = std::variant<std::string, std::int32_t, double, bool, TDay>;
-// Field name (UTF-8, case-blind) and value; fields not named stay null.
-using TRow = std::vector<std::pair<std::string, TValue>>;
+using TDay = schema::TDay;
+using TValue = schema::TFieldValue;
+using TRow = schema::TFieldRow;
 
 // Holds the folder open with the table password for the whole run and
 // closes it (and drops a password it added) however the run ends.
