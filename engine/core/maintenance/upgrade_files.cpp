@@ -15,18 +15,6 @@ namespace engine::upgrade_detail {
 
 namespace {
 
-template <class T>
-T Get(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  T value{};
-  std::memcpy(&value, bytes.data() + at, sizeof value);
-  return value;
-}
-
-template <class T>
-void Put(std::vector<std::uint8_t>& bytes, std::size_t at, T value) {
-  std::memcpy(bytes.data() + at, &value, sizeof value);
-}
-
 std::uint16_t Percent(std::int64_t done, std::int64_t total) {
   return total <= 0 ? 100 : static_cast<std::uint16_t>(done * 100 / total);
 }

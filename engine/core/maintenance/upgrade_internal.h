@@ -42,6 +42,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,21 @@
 #include "engine/files/file_layer.h"
 
 namespace engine::upgrade_detail {
+
+// Little-endian values at byte `at` of an old header or record image (the
+// caller has checked that they lie inside it).
+template <class T>
+T Get(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  T value{};
+  std::memcpy(&value, bytes.data() + at, sizeof value);
+  return value;
+}
+
+template <class T>
+void Put(std::vector<std::uint8_t>& bytes, std::size_t at, T value) {
+  std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
 
 inline constexpr std::uint8_t kCurrentVersion = 5;
 inline constexpr std::string_view kCurrentVersionText = "3.00";

@@ -30,18 +30,6 @@ namespace engine {
 namespace upgrade_detail {
 namespace {
 
-template <class T>
-T Get(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-  T value{};
-  std::memcpy(&value, bytes.data() + at, sizeof value);
-  return value;
-}
-
-template <class T>
-void Put(std::vector<std::uint8_t>& bytes, std::size_t at, T value) {
-  std::memcpy(bytes.data() + at, &value, sizeof value);
-}
-
 std::string ShortText(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t area) {
   const std::size_t length = std::min<std::size_t>(bytes[at], area - 1);
   return std::string(reinterpret_cast<const char*>(bytes.data() + at + 1), length);
