@@ -33,6 +33,7 @@ std::uint32_t RandomSessionId() {
 }  // namespace
 
 void TServerSession::Close() {
+  cursors.clear();
   databases.clear();
   if (engine) engine->FreeAllDirectories();
   engine.reset();

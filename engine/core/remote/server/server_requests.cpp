@@ -9,6 +9,7 @@
 
 #include "engine/core/database.h"
 #include "engine/core/errors.h"
+#include "engine/core/remote/server/server_handlers.h"
 #include "engine/core/remote/server/server_session.h"
 #include "engine/core/session_text.h"
 
@@ -149,6 +150,10 @@ void Dispatch(TServerSession& session, const TServerOptions& options, std::uint1
     case REQUEST_ROLLBACKTXN:
       return DatabaseOf(session, request.ReadU32()).Rollback();
     default:
+      for (auto serve : {ServeCursorRequest, ServeRecordRequest, ServeBlobRequest, ServeFilterRequest,
+                         ServeTableRequest}) {
+        if (serve(session, options, code, request, reply)) return;
+      }
       BadRequest(GetRequestName(code).empty() ? "unknown request"
                                               : "request not served: " + GetRequestName(code));
   }

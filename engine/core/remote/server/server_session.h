@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/cursor.h"
 #include "engine/core/remote/protocol.h"
 #include "engine/core/remote/server/server.h"
 #include "engine/core/session.h"
@@ -34,6 +35,8 @@ struct TServerSession {
   // Set when the session must end after the current reply.
   bool closing = false;
   std::map<std::uint32_t, TDataDirectory*> databases;
+  // The session's cursors by handle (freed before its databases).
+  std::map<std::uint32_t, std::unique_ptr<TDataCursor>> cursors;
   std::uint32_t next_handle = 1;
 
   // The last executed request as received, its reply as sent, and whether

@@ -1,0 +1,12 @@
+// The server's side of the blobs requests.
+#include "engine/core/remote/server/server_handlers.h"
+#include "engine/core/remote/server/server_session.h"
+
+namespace engine::remote {
+
+bool ServeBlobRequest(TServerSession& /*session*/, const TServerOptions& /*options*/, std::uint16_t /*code*/,
+                      TParamReader& /*request*/, TFrameBuilder& /*reply*/) {
+  return false;
+}
+
+}  // namespace engine::remote
