@@ -1063,8 +1063,18 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
                          bool force_rebuild);
   void RemoteUpgradeTable(bool progress_wanted, bool log_wanted);
 
-  // Remote seams (cursor_remote.cpp): each raises ENGINE_REMOTEINVREQUEST
-  // until the remote client exists.
+  // ---- Remote forms ----
+  // [remote core: private helpers (lifecycle, position, navigation, record blocks) below this line]
+
+  // [remote records: private helpers (reading, writing, locking records, keys, ranges) below this line]
+
+  // [remote blobs: private helpers below this line]
+
+  // [remote filters: private helpers below this line]
+
+  // [remote tables: private helpers (create/delete/rename/empty, restructure, optimize, verify) below this line]
+
+  // Remote seams (cursor_remote.cpp).
   void RemoteCreate();
   void RemoteDestroy() noexcept;
   void RemoteOpen(bool already_open);
@@ -1135,6 +1145,12 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   std::vector<std::unique_ptr<TFilter>> filters_;
   // Record sets are being rebuilt (no nested rebuild or visible update).
   bool filter_rebuild_ = false;
+  // [remote core: state below this line]
+
+  // [remote records: state below this line]
+
+  // [remote blobs: state below this line]
+
   // [filters: state of the filter owner below this line]
   // A record copy for blob columns (opening a blob writes into the record).
   std::vector<std::uint8_t> filter_scratch_;
