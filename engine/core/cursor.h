@@ -65,6 +65,11 @@
 
 namespace engine {
 
+namespace remote {
+class TRemoteClient;
+class TParamReader;
+}  // namespace remote
+
 class TBlobBuffer;
 class TDataDirectory;
 class TDataSession;
@@ -1065,6 +1070,17 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
 
   // ---- Remote forms ----
   // [remote core: private helpers (lifecycle, position, navigation, record blocks) below this line]
+  // Every cursor request goes through these (cursor_remote_exchange.cpp):
+  // RemoteStart checks the connection and begins request `code`;
+  // RemoteWritePosition writes the position prefix (handle, the current key
+  // as last reported, BOF, EOF); RemoteExchange ends the request, sends it,
+  // answers the server's callbacks until the final reply arrives and raises
+  // that reply's error, then returns the reply's parameters;
+  // ReadCursorPosition reads a reply's position block into the remote state.
+  remote::TRemoteClient& RemoteStart(std::uint16_t code) const;
+  void RemoteWritePosition(remote::TRemoteClient& client) const;
+  remote::TParamReader& RemoteExchange(remote::TRemoteClient& client);
+  void ReadCursorPosition(remote::TParamReader& reply);
 
   // [remote records: private helpers (reading, writing, locking records, keys, ranges) below this line]
 

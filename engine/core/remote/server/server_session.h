@@ -18,6 +18,19 @@
 
 namespace engine::remote {
 
+// The way back to the client while one of its requests runs: a server
+// callback (reply code 11284, the callback kind as its first parameter) goes
+// out as a reply frame; the client answers some kinds with a
+// CALLBACKRESPONSE request (75). Set by the connection that runs the request.
+class TCallbackChannel {
+ public:
+  virtual ~TCallbackChannel() = default;
+  // Sends `frame` (begun with ENGINE_REMOTECALLBACK and not yet ended). With
+  // `answer`, waits for the client's CALLBACKRESPONSE and leaves its
+  // parameters there (valid until the next call). A lost connection raises.
+  virtual void Send(TFrameBuilder& frame, TParamReader* answer) = 0;
+};
+
 struct TServerSession {
   std::uint32_t id = 0;
   // Computer name and process id the client gave at connect, and its
@@ -32,6 +45,8 @@ struct TServerSession {
   bool logged_in = false;
   std::string user;
   int failed_logins = 0;
+  // While a request runs: the channel for server callbacks (else null).
+  TCallbackChannel* callback = nullptr;
   // Set when the session must end after the current reply.
   bool closing = false;
   std::map<std::uint32_t, TDataDirectory*> databases;
