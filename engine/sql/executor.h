@@ -97,4 +97,13 @@ struct TSqlOutcome {
 TSqlOutcome ExecuteStatement(TSqlStatement& statement, TDataDirectory& database,
                              TDataSession* result_session = nullptr);
 
+// Checks the parsed statement against its tables on `database` without
+// running it and without reading a record: the tables are opened, every
+// column, clause and ORDER BY name is resolved and typed as when it runs (a
+// parameter without a value counts as an untyped NULL). Gives the columns a
+// SELECT's result will have (numbered, named as in the result); nothing for
+// the other statements. Raises what running would raise for the same
+// faults (11949, the engine's error for a missing table).
+std::vector<TEngineFieldDesc> CheckStatement(TSqlStatement& statement, TDataDirectory& database);
+
 }  // namespace engine

@@ -163,6 +163,17 @@ bool GoToRecord(TDataCursor& cursor, std::int32_t physical_record);
 // The result column definition of a checked expression named `name`.
 TEngineFieldDesc ResultFieldOf(const TExpToken& node, std::string_view name, TDataCursor& source);
 
+// The result positions ORDER BY names (a name of the first SELECT's items,
+// or a 1-based number); 11949 for any other.
+std::vector<std::size_t> OrderPositions(const TSqlStatement& statement, const TCheckedQuery& first);
+// 11949 when a sorted column is a blob.
+void CheckSortable(const std::vector<TEngineFieldDesc>& fields, const std::vector<std::size_t>& positions);
+// Numbers result columns 1, 2, ... and makes their names unique (letter
+// case ignored): a repeated name gets "_1", "_2", ..., cut to fit.
+void NumberResultFields(std::vector<TEngineFieldDesc>& fields);
+// The position of a target column (1-based); 11949 when the table has none.
+std::uint16_t ColumnPosition(TDataCursor& cursor, const std::string& name);
+
 // The statements that change tables (executor_write.cpp).
 TSqlOutcome RunInsert(TSqlStatement& statement, TDataDirectory& database);
 TSqlOutcome RunChange(TSqlStatement& statement, TDataDirectory& database);

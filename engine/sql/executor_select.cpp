@@ -11,6 +11,38 @@
 
 namespace engine {
 
+namespace sql_detail {
+
+std::vector<std::size_t> OrderPositions(const TSqlStatement& statement, const TCheckedQuery& first) {
+  std::vector<std::size_t> positions;
+  for (const std::string& name : statement.OrderBy()) {
+    std::size_t found = first.items.size();
+    if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      const std::size_t number = name.size() > 4 ? 0 : std::stoul(name);
+      if (number >= 1 && number <= first.items.size()) found = number - 1;
+    } else {
+      for (std::size_t i = 0; i < first.items.size(); ++i) {
+        if (SameTextNoCase(first.items[i].name, name)) {
+          found = i;
+          break;
+        }
+      }
+    }
+    if (found == first.items.size()) RaiseSql("Invalid ORDER BY column '" + name + "' specified in SQL statement");
+    positions.push_back(found);
+  }
+  return positions;
+}
+
+void CheckSortable(const std::vector<TEngineFieldDesc>& fields, const std::vector<std::size_t>& positions) {
+  for (std::size_t position : positions) {
+    const TEngineFieldDesc& field = fields.at(position);
+    if (field.DataType == dtBlob) RaiseSql("Blob column '" + GetShortString(field.Name) + "' cannot be sorted");
+  }
+}
+
+}  // namespace sql_detail
+
 using namespace sql_detail;
 
 namespace {
@@ -83,38 +115,12 @@ void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& ro
   }
 }
 
-// The result positions ORDER BY names (a name of the first SELECT's items,
-// or a 1-based number).
-std::vector<std::size_t> OrderPositions(const TSqlStatement& statement, const TCheckedQuery& first) {
-  std::vector<std::size_t> positions;
-  for (const std::string& name : statement.OrderBy()) {
-    std::size_t found = first.items.size();
-    if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-      const std::size_t number = name.size() > 4 ? 0 : std::stoul(name);
-      if (number >= 1 && number <= first.items.size()) found = number - 1;
-    } else {
-      for (std::size_t i = 0; i < first.items.size(); ++i) {
-        if (SameTextNoCase(first.items[i].name, name)) {
-          found = i;
-          break;
-        }
-      }
-    }
-    if (found == first.items.size()) RaiseSql("Invalid ORDER BY column '" + name + "' specified in SQL statement");
-    positions.push_back(found);
-  }
-  return positions;
-}
-
 // Sorts the rows by the columns, ascending; equal rows keep their order.
 void SortRows(TDataCursor& out, const std::vector<std::size_t>& positions, std::uint16_t language_id,
               std::uint16_t sort_id, std::vector<TRowValues>& rows) {
+  CheckSortable(out.FieldDefs(), positions);
   std::vector<const TEngineFieldDesc*> fields;
-  for (std::size_t position : positions) {
-    const TEngineFieldDesc& field = out.FieldDefs().at(position);
-    if (field.DataType == dtBlob) RaiseSql("Blob column '" + GetShortString(field.Name) + "' cannot be sorted");
-    fields.push_back(&field);
-  }
+  for (std::size_t position : positions) fields.push_back(&out.FieldDefs().at(position));
   const TSortKeys keys(fields, TKeyLocale{language_id, sort_id}, false, out.RecordSize(), out.TableName());
   std::vector<std::vector<std::uint8_t>> built(rows.size(), std::vector<std::uint8_t>(keys.KeySize(), 0));
   for (std::size_t i = 0; i < rows.size(); ++i) keys.Build(rows[i].record, built[i].data());

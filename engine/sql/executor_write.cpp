@@ -9,15 +9,6 @@ namespace engine::sql_detail {
 
 namespace {
 
-// The position of a target column (1-based); 11949 when the table has none.
-std::uint16_t ColumnPosition(TDataCursor& cursor, const std::string& name) {
-  const std::uint16_t position = cursor.GetFieldNumber(name);
-  if (position == 0) {
-    RaiseSql("Invalid column name '" + name + "' specified in table '" + cursor.TableName() + "'");
-  }
-  return position;
-}
-
 // A transaction around a change of more than one record, when the caller
 // runs none: a failure part way then leaves every record as it was.
 bool NeedsTransaction(const TDataDirectory& database, std::size_t records) {
@@ -47,6 +38,14 @@ class TEditLock {
 };
 
 }  // namespace
+
+std::uint16_t ColumnPosition(TDataCursor& cursor, const std::string& name) {
+  const std::uint16_t position = cursor.GetFieldNumber(name);
+  if (position == 0) {
+    RaiseSql("Invalid column name '" + name + "' specified in table '" + cursor.TableName() + "'");
+  }
+  return position;
+}
 
 TSqlOutcome RunInsert(TSqlStatement& statement, TDataDirectory& database) {
   TOpenSource target(const_cast<TSqlSourceTable&>(statement.Target()), database);

@@ -7,14 +7,16 @@
 #include "engine/core/session.h"
 #include "engine/files/text/collation.h"
 #include "engine/sql/executor.h"
+#include "engine/sql/executor_internal.h"
 
 namespace engine {
 
-namespace {
+namespace sql_detail {
 
-// Field names of a result are unique (letter case ignored): a repeated name
-// gets "_1", "_2", ... (cut to fit the 30 characters of a field name).
-void MakeNamesUnique(std::vector<TEngineFieldDesc>& fields) {
+// Field names of a result are unique (letter case ignored), so that every
+// column can be read by its name.
+void NumberResultFields(std::vector<TEngineFieldDesc>& fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) fields[i].FieldNo = static_cast<std::uint16_t>(i + 1);
   auto taken = [&](std::size_t before, const std::string& name) {
     for (std::size_t i = 0; i < before; ++i) {
       if (SameTextNoCase(GetShortString(fields[i].Name), name)) return true;
@@ -32,7 +34,7 @@ void MakeNamesUnique(std::vector<TEngineFieldDesc>& fields) {
   }
 }
 
-}  // namespace
+}  // namespace sql_detail
 
 TSqlResult::TSqlResult(TDataSession& session, std::string display_name, std::vector<TEngineFieldDesc> fields,
                        std::uint16_t language_id, std::uint16_t sort_id)
@@ -45,8 +47,7 @@ TSqlResult::TSqlResult(TDataSession& session, std::string display_name, std::vec
     params.language_id = language_id;
     params.sort_id = sort_id;
     params.overwrite = true;
-    for (std::size_t i = 0; i < fields.size(); ++i) fields[i].FieldNo = static_cast<std::uint16_t>(i + 1);
-    MakeNamesUnique(fields);
+    sql_detail::NumberResultFields(fields);
     params.fields = std::move(fields);
     {
       TDataCursor create(*memory_);

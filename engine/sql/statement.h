@@ -205,6 +205,11 @@ class TSqlStatement : public TQueryStatement {
   // Gives every ? node the value of its parameter; 11949 for a parameter
   // without a value.
   void BindParameters();
+  // The same for checking the statement without running it: a parameter
+  // without a value becomes an untyped NULL (as the NULL keyword), so the
+  // columns and clauses can be resolved before the values are known.
+  // Running binds every node again.
+  void BindParametersForCheck();
 
   // ---- Parsed parts ----
   // SELECT: the statement's query and the UNION parts, in text order;

@@ -161,6 +161,20 @@ void TSqlStatement::BindParameters() {
   }
 }
 
+void TSqlStatement::BindParametersForCheck() {
+  for (std::size_t i = 0; i < parameter_nodes_.size(); ++i) {
+    const TSqlParam& param = ParamByName(parameter_names_.at(i));
+    TExpToken& node = *parameter_nodes_[i];
+    if (param.IsSet()) {
+      param.Bind(node);
+    } else {
+      node.DataType = dtNone;
+      node.SetDataSize(0);
+      node.SetNullValue();
+    }
+  }
+}
+
 void TSqlStatement::TruncateParameters(std::size_t count) {
   if (count < parameter_nodes_.size()) parameter_nodes_.resize(count);
 }

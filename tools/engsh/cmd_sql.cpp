@@ -1,9 +1,12 @@
 // engsh sql DIR "STATEMENT" [--param NAME=TYPE:VALUE ...] [--local DIR2]
-// Runs one SQL statement on the database in the folder DIR. TYPE is one of
-// integer, float, date (yyyy-mm-dd), boolean (True/False), string. With
-// --local, results are canned in the in-memory database of a second, local
-// session whose private folder is DIR2 (the workstation's local database),
-// as the programs do; without it, in the session over DIR.
+// Runs one SQL statement through the query component (TEngineQuery), as the
+// programs do: on the database "Maestro", the folder DIR, of the default
+// session (the engine's own session, with the table passwords engsh gave
+// it). TYPE is one of integer, float, date (yyyy-mm-dd), boolean
+// (True/False), string. With --local the workstation's side is set up too:
+// the session "SesionBdLocal", whose private folder and database
+// "MaestroLocal" are DIR2; the statement still runs on DIR. Results are
+// canned in memory and leave no file in either folder.
 // Output, fixed for scripts: a SELECT prints a header line of field names
 // and one tab-separated line per row (the value forms of
 // engine/sql/result_text.h, in UTF-8); INSERT, UPDATE and DELETE print
@@ -14,11 +17,12 @@
 #include <string>
 
 #include "engine/core/cursor.h"
-#include "engine/core/database.h"
 #include "engine/core/errors.h"
 #include "engine/core/session.h"
 #include "engine/files/text/sql_text.h"
-#include "engine/sql/executor.h"
+#include "engine/sql/datasets/engine_database.h"
+#include "engine/sql/datasets/engine_query.h"
+#include "engine/sql/datasets/engine_session.h"
 #include "engine/sql/result_text.h"
 #include "engine/sql/statement.h"
 #include "tools/engsh/engsh.h"
@@ -42,10 +46,9 @@ bool ReadParamArg(const std::string& text, TParamArg& param) {
   return true;
 }
 
-// Gives the statement's parameter its typed value; false (with a message)
-// for an unknown type or a value that does not read as it.
-bool SetParam(engine::TSqlStatement& statement, const TParamArg& arg, std::string& error) {
-  engine::TSqlParam& param = statement.ParamByName(ToEngine(arg.name));
+// Gives the query's parameter its typed value; false (with a message) for
+// an unknown type or a value that does not read as it.
+bool SetParam(engine::TEngineParam& param, const TParamArg& arg, std::string& error) {
   try {
     std::size_t used = 0;
     if (arg.type == "integer") {
@@ -53,7 +56,7 @@ bool SetParam(engine::TSqlStatement& statement, const TParamArg& arg, std::strin
     } else if (arg.type == "float") {
       param.SetAsFloat(std::stod(arg.value, &used));
     } else if (arg.type == "date") {
-      param.SetAsDate(engine::SqlTextToDate(arg.value));
+      param.SetAsDate(engine::EngineDateToDateTime(engine::SqlTextToDate(arg.value)));
       used = arg.value.size();
     } else if (arg.type == "boolean") {
       if (arg.value != "True" && arg.value != "False") {
@@ -79,8 +82,8 @@ bool SetParam(engine::TSqlStatement& statement, const TParamArg& arg, std::strin
   return true;
 }
 
-void PrintResult(engine::TSqlResult& result) {
-  engine::TDataCursor& cursor = result.Cursor();
+// Every row of the open result, in its order.
+void PrintResult(engine::TDataCursor& cursor) {
   std::printf("%s\n", FromEngine(engine::ResultHeaderLine(cursor)).c_str());
   std::vector<std::uint8_t> record(cursor.RecordSize(), 0);
   cursor.SetToBegin();
@@ -89,23 +92,28 @@ void PrintResult(engine::TSqlResult& result) {
   }
 }
 
-// The engine's session over DIR (and the local session over DIR2), for the
-// command's length.
+// The databases of the programs, for the command's length: the main
+// database over DIR and, when given, the workstation's local database over
+// DIR2. Closing the sessions closes every query and database on them.
 class TSqlShell {
  public:
   TSqlShell(const std::string& dir, const std::string* local) {
-    engine::InitializeEngine();
-    session_ = &engine::GetEngineSession();
+    main_database_.SetDatabaseName("Maestro");
+    main_database_.SetDirectory(ToEngine(dir));
     if (local != nullptr) {
-      local_ = std::make_unique<engine::TDataSession>();
-      local_->SetPrivateDir(ToEngine(*local));
+      local_.SetSessionName("SesionBdLocal");
+      local_.SetPrivateDir(ToEngine(*local));
+      local_database_.SetSessionName("SesionBdLocal");
+      local_database_.SetDatabaseName("MaestroLocal");
+      local_database_.SetDirectory(ToEngine(*local));
+      local_database_.Open();
     }
-    database_ = session_->OpenDirectory("engsh", ToEngine(dir));
+    main_database_.Open();
   }
   ~TSqlShell() {
     try {
-      session_->CloseDirectory(database_);
-      local_.reset();
+      local_.Close();
+      engine::TEngineSession::Default().Close();
     } catch (...) {
       // Nothing more to report at the end of a command.
     }
@@ -114,13 +122,10 @@ class TSqlShell {
   TSqlShell(const TSqlShell&) = delete;
   TSqlShell& operator=(const TSqlShell&) = delete;
 
-  engine::TDataDirectory& Database() const { return *database_; }
-  engine::TDataSession* Local() const { return local_.get(); }
-
  private:
-  engine::TDataSession* session_ = nullptr;
-  engine::TDataDirectory* database_ = nullptr;
-  std::unique_ptr<engine::TDataSession> local_;
+  engine::TEngineSession local_;
+  engine::TEngineDatabase main_database_;
+  engine::TEngineDatabase local_database_;
 };
 
 int Sql(const Args& args) {
@@ -146,20 +151,30 @@ int Sql(const Args& args) {
   }
   try {
     const TSqlShell shell(args[0], local);
-    engine::TSqlStatement statement;
-    statement.SetText(ToEngine(args[1]));
+    engine::TEngineQuery query;
+    query.SetDatabaseName("Maestro");
+    query.SQL().SetText(ToEngine(args[1]));
+    // The text is parsed before the parameters are looked up, so a
+    // statement outside the dialect reports that first.
+    const bool select = query.StatementKind() == engine::TSqlStatementKind::Select;
     for (const TParamArg& param : params) {
+      engine::TEngineParam* target = query.FindParam(ToEngine(param.name));
+      if (target == nullptr) {
+        engine::SignalEngineError(engine::ENGINE_SQLPARSE,
+                                  {.detail = "Parameter '" + ToEngine(param.name) + "' not found"});
+      }
       std::string error;
-      if (!SetParam(statement, param, error)) {
+      if (!SetParam(*target, param, error)) {
         std::fprintf(stderr, "engsh sql: %s\n", error.c_str());
         return 2;
       }
     }
-    engine::TSqlOutcome outcome = engine::ExecuteStatement(statement, shell.Database(), shell.Local());
-    if (outcome.result) {
-      PrintResult(*outcome.result);
+    if (select) {
+      query.Open();
+      PrintResult(*query.Cursor());
     } else {
-      std::printf("%lld rows affected\n", static_cast<long long>(outcome.rows_affected));
+      query.ExecSQL();
+      std::printf("%lld rows affected\n", static_cast<long long>(query.RowsAffected()));
     }
     return 0;
   } catch (const engine::EEngineError& e) {
@@ -168,6 +183,10 @@ int Sql(const Args& args) {
     const std::string prefix = "Table Engine Error # " + std::to_string(e.ErrorCode()) + " ";
     const std::string message = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
     std::fprintf(stderr, "Error %u: %s\n", e.ErrorCode(), FromEngine(message).c_str());
+    return 1;
+  } catch (const engine::EDatabaseError& e) {
+    // A fault of the dataset layer itself carries no engine code.
+    std::fprintf(stderr, "Error 0: %s\n", FromEngine(e.what()).c_str());
     return 1;
   }
 }

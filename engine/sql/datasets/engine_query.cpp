@@ -183,26 +183,57 @@ void TEngineQuery::DetachDatabase() noexcept {
   session_ = nullptr;
 }
 
+void TEngineQuery::ParseText() {
+  if (parsed_) return;
+  statement_.SetText(sql_.Text());
+  parsed_ = true;
+}
+
+void TEngineQuery::PassParams() {
+  // Every parameter of the statement takes the query's value, an unset one
+  // included: the statement refuses to run with it.
+  for (std::size_t i = 0; i < statement_.ParamCount(); ++i) {
+    TSqlParam& target = statement_.Param(i);
+    const TEngineParam* source = FindParam(target.Name());
+    if (source != nullptr) {
+      target = source->EngineParam();
+    } else {
+      target.Clear();
+    }
+  }
+}
+
 TSqlOutcome TEngineQuery::Run() {
   TEngineSessionLock lock(*session_);
   return Call([&] {
-    if (!parsed_) {
-      statement_.SetText(sql_.Text());
-      parsed_ = true;
-    }
-    // Every parameter of the statement takes the query's value, an unset
-    // one included: the statement refuses to run with it.
-    for (std::size_t i = 0; i < statement_.ParamCount(); ++i) {
-      TSqlParam& target = statement_.Param(i);
-      const TEngineParam* source = FindParam(target.Name());
-      if (source != nullptr) {
-        target = source->EngineParam();
-      } else {
-        target.Clear();
-      }
-    }
+    ParseText();
+    PassParams();
     return ExecuteStatement(statement_, *directory_);
   });
+}
+
+TSqlStatementKind TEngineQuery::StatementKind() {
+  Call([&] { ParseText(); });
+  return statement_.Kind();
+}
+
+void TEngineQuery::Prepare() {
+  if (Active()) return;
+  AttachDatabase();
+  struct TDetach {
+    TEngineQuery* query;
+    ~TDetach() { query->DetachDatabase(); }
+  } detach{this};
+  std::vector<TEngineFieldDesc> fields;
+  {
+    TEngineSessionLock lock(*session_);
+    fields = Call([&] {
+      ParseText();
+      PassParams();
+      return CheckStatement(statement_, *directory_);
+    });
+  }
+  LoadFieldDefs(fields);
 }
 
 void TEngineQuery::ExecSQL() {
@@ -220,18 +251,15 @@ void TEngineQuery::InternalOpen() {
   AttachDatabase();
   try {
     TEngineSessionLock lock(*session_);
-    Call([&] {
-      if (!parsed_) {
-        statement_.SetText(sql_.Text());
-        parsed_ = true;
-      }
-    });
+    Call([&] { ParseText(); });
     if (statement_.Kind() != TSqlStatementKind::Select) DatabaseError(kSNoResultSet);
     TSqlOutcome outcome = Run();
     result_ = std::move(outcome.result);
     record_.assign(result_->Cursor().RecordSize(), 0);
-    LoadFieldDefs();
+    LoadFieldDefs(result_->Fields());
+    ApplyFilter();
   } catch (...) {
+    DropFilter();
     result_.reset();
     record_.clear();
     DetachDatabase();
@@ -245,6 +273,7 @@ void TEngineQuery::InternalClose() {
   // The parsed select points at the result's cursor: no longer.
   if (statement_.Kind() == TSqlStatementKind::Select && !statement_.Selects().empty())
     statement_.Selects().front()->SetResult(nullptr, {});
+  DropFilter();
   result_.reset();  // deletes the in-memory table
   record_.clear();
   row_record_.clear();
@@ -259,14 +288,18 @@ void TEngineQuery::InternalClose() {
 // ---------------------------------------------------------------- definitions
 
 void TEngineQuery::InternalInitFieldDefs() {
-  // The columns are known once the statement ran; a closed query keeps
-  // those of its last result.
-  if (result_ != nullptr) LoadFieldDefs();
+  // An open query has its result's columns; a closed one learns them by
+  // checking the statement, without running it.
+  if (result_ != nullptr) {
+    LoadFieldDefs(result_->Fields());
+  } else {
+    Prepare();
+  }
 }
 
-void TEngineQuery::LoadFieldDefs() {
+void TEngineQuery::LoadFieldDefs(const std::vector<TEngineFieldDesc>& fields) {
   FieldDefs().Clear();
-  for (const TEngineFieldDesc& field : result_->Fields()) {
+  for (const TEngineFieldDesc& field : fields) {
     TFieldDef& def = FieldDefs().Add(GetShortString(field.Name), table_detail::FieldTypeOf(field),
                                      table_detail::FieldSizeOf(field), false);
     def.FieldNo = field.FieldNo;

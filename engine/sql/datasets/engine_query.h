@@ -7,9 +7,9 @@
 // are joined with line breaks. Every change of the text finds its :Name
 // parameters again; a parameter whose name the new text still uses keeps
 // its value (letter case ignored), the others are dropped. The text itself
-// is parsed when the statement runs, so a statement may be built from
-// lines that are incomplete on their own. Changing the text of an open
-// query closes it.
+// is parsed only when it is needed (to run, prepare or tell the statement's
+// kind), so a statement may be built from lines that are incomplete on
+// their own. Changing the text of an open query closes it.
 //
 // Open runs a SELECT and shows its canned result: a private, read-only
 // in-memory table that later changes of the source tables do not alter,
@@ -20,6 +20,18 @@
 // dropped at once) and leaves the number of records it touched in
 // RowsAffected. Close frees the result; opening again runs the statement
 // again with the parameter values of that moment.
+//
+// Prepare (and FieldDefs.Update on a closed query) parses the text and
+// checks it against its tables without running it: the source tables are
+// opened, every column and clause is resolved, and a SELECT's result
+// columns become the field definitions. A parameter still without a value
+// counts as NULL for that check only; running still refuses it.
+//
+// Filter and Filtered work on the open result as on a table: the text, in
+// the engine's filter language over the result's columns, becomes an
+// expression filter of the result's cursor, so walks, RecordCount, RecNo,
+// Locate and the row reader see only the rows it accepts. Both settings
+// stay across Close and Open.
 //
 // A parameter without a value, a text outside the SQL dialect and every
 // other failure of the statement raise the engine's error unchanged
@@ -43,6 +55,7 @@ namespace engine {
 class TDataCursor;
 class TDataDirectory;
 class TEngineDatabase;
+class TFilter;
 class TEngineSession;
 class TEngineQuery;
 
@@ -117,6 +130,13 @@ class TEngineQuery : public TDataSet {
   TEngineParam& ParamByName(std::string_view name);
 
   // ---- Running
+  // Parses the text (when it changed) and checks it against its tables
+  // without running it; a SELECT's field definitions are then filled. On an
+  // open query it does nothing.
+  void Prepare();
+  // The kind of statement the text holds (the text is parsed when it
+  // changed; 11949 when it is outside the dialect).
+  TSqlStatementKind StatementKind();
   // Runs the statement without a result to browse.
   void ExecSQL();
   // Records the last ExecSQL inserted, changed or deleted (the rows of a
@@ -151,6 +171,7 @@ class TEngineQuery : public TDataSet {
   bool InternalModifyRecord(const TRecordBuffer& buffer) override;
   bool InternalDelete() override;
   bool InternalRefresh() override;
+  void InternalFilterChanged() override;
 
  private:
   friend class TEngineQuerySQL;
@@ -161,11 +182,19 @@ class TEngineQuery : public TDataSet {
   // database_ when a component gives it).
   void AttachDatabase();
   void DetachDatabase() noexcept;
+  // Parses the current text when it changed since the last parse.
+  void ParseText();
+  // Gives the statement the query's parameter values (an unset one too).
+  void PassParams();
   // Parses the current text (when it changed since the last run), gives the
   // statement the parameter values and runs it on the attached database.
   TSqlOutcome Run();
-  // Fills FieldDefs from the result's fields.
-  void LoadFieldDefs();
+  // Fills FieldDefs from result columns.
+  void LoadFieldDefs(const std::vector<TEngineFieldDesc>& fields);
+  // The Filter text as the result cursor's expression filter (while
+  // Filtered and the text is not empty), and its removal.
+  void ApplyFilter();
+  void DropFilter() noexcept;
   // Reads the record the result's cursor stands on into record_.
   bool ReadCursorRecord();
   void RecordToBuffer(std::uint8_t* record, TRecordBuffer& buffer);
@@ -189,6 +218,7 @@ class TEngineQuery : public TDataSet {
   TDataDirectory* directory_ = nullptr;  // the engine database opened here
   bool own_directory_ = false;
   std::unique_ptr<TSqlResult> result_;
+  TFilter* filter_ = nullptr;             // on the result's cursor
   std::vector<std::uint8_t> record_;      // the current record as read
   std::vector<std::uint8_t> row_record_;  // scratch of the row reader
 };

@@ -2,6 +2,8 @@
 // affected count, "Error CODE: message" on standard error with exit 1).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,53 @@ TEST_F(EngshSqlTest, PrintsRowsCountsAndErrorsInTheFixedFormat) {
   EXPECT_EQ(Sql("Select Codigo from DepoCombus Where Codigo = :C", {"--param", "C=integer:x"}).status, 2);
   EXPECT_EQ(Sql("Select Codigo from DepoCombus Where Codigo = :C", {"--param", "C=money:1"}).status, 2);
   EXPECT_EQ(Sql("Select Codigo from DepoCombus Where Codigo = :C").status, 1);
+}
+
+// The names of the files in a folder, sorted.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(EngshSqlTest, LocalDatabaseLeavesResultsAndFoldersAsTheyWere) {
+  ASSERT_EQ(Sql("Insert Into DepoCombus (Deposito, Cantidad) Values ('Gasoil A', 1000)").status, 0);
+  storage_testing::TempDir local{"engsh_sql_local"};
+  ASSERT_TRUE(local.Ok());
+  const std::vector<std::string> before = FilesIn(dir_.Path());
+
+  const std::string select = "Select Codigo, Deposito Into Memory BdTabla from DepoCombus Where Cantidad > 1";
+  const EngshRun plain = Sql(select);
+  const EngshRun with_local = Sql(select, {"--local", local.Path()});
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out, "Codigo\tDeposito\n1\tGasoil A\n");
+  EXPECT_EQ(with_local.status, 0);
+  EXPECT_EQ(with_local.out, plain.out);
+  // Results live in memory: neither folder keeps anything of them.
+  EXPECT_EQ(FilesIn(dir_.Path()), before);
+  EXPECT_TRUE(FilesIn(local.Path()).empty());
+}
+
+TEST_F(EngshSqlTest, StatementFaultsComeBeforeParameterFaults) {
+  struct Case {
+    const char* statement;
+    std::vector<std::string> extra;
+    const char* error;
+  };
+  const std::vector<Case> cases = {
+      {"Select Codigo from DepoCombus Group By Codigo", {"--param", "X=integer:1"},
+       "Error 11949: SQL error - GROUP BY is not supported"},
+      {"Select Codigo from DepoCombus Where Codigo = :C", {"--param", "X=integer:1"},
+       "Error 11949: SQL error - Parameter 'X' not found"},
+      {"Select Codigo from NoExiste Where Codigo = :C", {"--param", "C=integer:1"}, "Error 11010: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.statement);
+    const EngshRun run = Sql(c.statement, c.extra, true);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out.rfind(c.error, 0), 0u) << run.out;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,180 @@
+// engbench's SQL operations: the statements the programs run through the
+// query component (TEngineQuery) against the same SELECTs in SQLite, over
+// the seeded rows of bench_data.h. Entry point:
+//   int engbench::RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir)
+// (the option that calls it belongs to main.cpp). BENCH is filled through
+// an exclusive cursor, SQLite in one transaction; then each side runs
+//   sql_range_km       100 SELECTs of every column WHERE KM >= :Desde and
+//                      KM <= :Hasta (1 % of the KM values each, index IKM),
+//                      each result walked to its end
+//   sql_point_matricula 1,000 SELECTs of every column WHERE MATRICULA = :M
+//                      (unique index IMATRICULA)
+// Ops are the statements. Both sides must read the same rows (the tally of
+// bench_data.h, the engine's rows identified by CODIGO); a disagreement
+// stops the run with exit code 3. The last line,
+//   sql_range_reads <TAB> records read <TAB> rows matched <TAB> table rows
+// runs one more range SELECT right after the table was reopened cold and
+// counts the records the engine read into its data buffers to answer it:
+// the WHERE is answered through the index, so only the matching records
+// are read.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/sql/datasets/engine_database.h"
+#include "engine/sql/datasets/engine_query.h"
+#include "engine/sql/datasets/engine_session.h"
+#include "tools/engbench/bench_data.h"
+#include "tools/engbench/bench_engine.h"
+#include "tools/engbench/bench_sqlite.h"
+
+namespace engbench {
+
+int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir);
+
+namespace {
+
+constexpr std::size_t kRangeQueries = 100;
+constexpr std::size_t kPointQueries = 1000;
+
+template <class F>
+double Seconds(F&& body) {
+  const auto start = std::chrono::steady_clock::now();
+  body();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Report(const char* operation, double ops, double engine_seconds, double sqlite_seconds) {
+  const double engine_rate = ops / std::max(engine_seconds, 1e-9);
+  const double sqlite_rate = ops / std::max(sqlite_seconds, 1e-9);
+  std::printf("%s\t%.0f\t%.0f\t%.3f\n", operation, engine_rate, sqlite_rate, engine_rate / sqlite_rate);
+  std::fflush(stdout);
+}
+
+void Check(const char* phase, const TTally& engine_tally, const TTally& sqlite_tally) {
+  if (engine_tally == sqlite_tally) return;
+  std::fprintf(stderr, "engbench: MISMATCH after %s: engine read %llu rows, SQLite %llu rows\n", phase,
+               static_cast<unsigned long long>(engine_tally.rows),
+               static_cast<unsigned long long>(sqlite_tally.rows));
+  std::exit(3);
+}
+
+// One SELECT component on BENCH, through the database component "Bench"
+// of the default session (the folder the engine side filled, so both share
+// the table and its buffers).
+class TSqlSide {
+ public:
+  TSqlSide(const std::string& folder, const std::string& where, const std::vector<TBenchRow>& rows)
+      : rows_(rows) {
+    database_.SetDatabaseName("Bench");
+    database_.SetDirectory(folder);
+    database_.Open();
+    query_.SetDatabaseName("Bench");
+    query_.SQL().Add("Select * Into Memory BdTabla From BENCH");
+    query_.SQL().Add("Where " + where);
+  }
+  ~TSqlSide() {
+    query_.Close();
+    database_.Close();
+  }
+  TSqlSide(const TSqlSide&) = delete;
+  TSqlSide& operator=(const TSqlSide&) = delete;
+
+  engine::TEngineQuery& Query() { return query_; }
+
+  // Runs the statement with the parameters as set and adds the rows of the
+  // result to `tally` (each row checked against the data by its CODIGO).
+  void Run(TTally& tally) {
+    query_.Open();
+    engine::TField& codigo = query_.FieldByName("CODIGO");
+    engine::TField& matricula = query_.FieldByName("MATRICULA");
+    for (query_.First(); !query_.Eof(); query_.Next()) {
+      const std::int64_t code = codigo.AsInteger();
+      if (code < 1 || code > static_cast<std::int64_t>(rows_.size()) ||
+          rows_[static_cast<std::size_t>(code - 1)].matricula != matricula.AsString()) {
+        std::fprintf(stderr, "engbench: MISMATCH: the SQL result holds a row that BENCH does not\n");
+        std::exit(3);
+      }
+      tally.Add(rows_[static_cast<std::size_t>(code - 1)]);
+    }
+    query_.Close();
+  }
+
+ private:
+  const std::vector<TBenchRow>& rows_;
+  engine::TEngineDatabase database_;
+  engine::TEngineQuery query_;
+};
+
+}  // namespace
+
+int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir) {
+  std::filesystem::remove_all(dir + "/engine");
+  std::filesystem::create_directories(dir);
+  const TWorkload work = MakeWorkload(n, seed);
+  const std::uint64_t budget = TSqliteBench::DefaultCacheBytes();
+  TEngineBench engine_side(dir, false, budget);
+  TSqliteBench sqlite_side(dir, false, budget);
+  std::printf("settings: n=%d seed=%llu dir=%s | %s | %s\n", n, static_cast<unsigned long long>(seed),
+              dir.c_str(), engine_side.Settings().c_str(), sqlite_side.Settings().c_str());
+  sqlite_side.Insert(work.rows);
+  engine_side.LoadExclusive(work.rows);
+  const std::string folder = dir + "/engine/";
+
+  {
+    std::vector<std::int32_t> lows(work.range_lows.begin(),
+                                   work.range_lows.begin() + static_cast<std::ptrdiff_t>(std::min(
+                                                                 kRangeQueries, work.range_lows.size())));
+    TSqlSide range(folder, "Km >= :Desde and Km <= :Hasta", work.rows);
+    TTally engine_tally;
+    const double engine_seconds = Seconds([&] {
+      for (std::int32_t low : lows) {
+        range.Query().ParamByName("Desde").SetAsInteger(low);
+        range.Query().ParamByName("Hasta").SetAsInteger(low + kRangeWidth - 1);
+        range.Run(engine_tally);
+      }
+    });
+    TTally sqlite_tally;
+    const double sqlite_seconds = Seconds([&] { sqlite_tally = sqlite_side.RangeScans(lows); });
+    Check("sql_range_km", engine_tally, sqlite_tally);
+    Report("sql_range_km", static_cast<double>(lows.size()), engine_seconds, sqlite_seconds);
+  }
+  {
+    const std::vector<std::string> keys(
+        work.lookups.begin(),
+        work.lookups.begin() + static_cast<std::ptrdiff_t>(std::min(kPointQueries, work.lookups.size())));
+    TSqlSide point(folder, "Matricula = :M", work.rows);
+    TTally engine_tally;
+    const double engine_seconds = Seconds([&] {
+      for (const std::string& key : keys) {
+        point.Query().ParamByName("M").SetAsString(key);
+        point.Run(engine_tally);
+      }
+    });
+    TTally sqlite_tally;
+    const double sqlite_seconds = Seconds([&] { sqlite_tally = sqlite_side.Lookup(keys); });
+    Check("sql_point_matricula", engine_tally, sqlite_tally);
+    Report("sql_point_matricula", static_cast<double>(keys.size()), engine_seconds, sqlite_seconds);
+  }
+  {
+    engine_side.CloseCold();
+    engine_side.Reopen();
+    TSqlSide range(folder, "Km >= :Desde and Km <= :Hasta", work.rows);
+    range.Query().ParamByName("Desde").SetAsInteger(work.range_lows.front());
+    range.Query().ParamByName("Hasta").SetAsInteger(work.range_lows.front() + kRangeWidth - 1);
+    const std::size_t before = engine_side.BufferedRecords();
+    TTally matched;
+    range.Run(matched);
+    const std::size_t after = engine_side.BufferedRecords();
+    std::printf("sql_range_reads\t%zu\t%llu\t%d\n", after - std::min(before, after),
+                static_cast<unsigned long long>(matched.rows), n);
+  }
+  engine::TEngineSession::Default().Close();
+  return 0;
+}
+
+}  // namespace engbench
