@@ -10,6 +10,8 @@
 #include "engine/core/errors.h"
 #include "engine/core/session.h"
 #include "engine/files/text/codepage.h"
+#include "engine/sql/datasets/engine_session.h"
+#include "engine/sql/datasets/engine_table.h"
 
 namespace schema {
 namespace {
@@ -174,19 +176,22 @@ void ComprobarBaseDatos(engine::TDataSession& session, const std::string& folder
   CheckedDefinitions(target.Directory(), TablesOf(database), options);
 }
 
-std::vector<std::string> CrearBaseDatos(engine::TDataSession& session, const std::string& folder,
+std::vector<std::string> CrearBaseDatos(engine::TEngineSession& session, const std::string& folder,
                                         TDatabaseKind database, const TCreateOptions& options) {
-  TFolderDatabase target(session, folder);
-  engine::TDataDirectory& directory = target.Directory();
   const std::vector<const TTableDef*> tables = TablesOf(database);
-  std::vector<engine::TCreateTableParams> definitions = CheckedDefinitions(directory, tables, options);
+  std::vector<engine::TCreateTableParams> definitions;
+  {
+    TFolderDatabase target(session.EngineSession(), folder);
+    definitions = CheckedDefinitions(target.Directory(), tables, options);
+  }
 
   std::vector<std::string> created;
   for (std::size_t i = 0; i < tables.size(); ++i) {
-    engine::TDataCursor cursor(directory);
-    cursor.SetTableName(Ansi(tables[i]->name));
-    cursor.SetExclusive(true);
-    engine::CreateTable(cursor, definitions[i]);
+    engine::TEngineTable table;
+    table.SetSessionName(session.SessionName());
+    table.SetDatabaseName(Ansi(folder));
+    table.SetTableName(Ansi(tables[i]->name));
+    table.CreateTable(definitions[i]);
     created.push_back(tables[i]->name);
   }
   return created;

@@ -18,7 +18,8 @@
 
 namespace engine {
 class TDataSession;
-}
+class TEngineSession;
+}  // namespace engine
 
 namespace schema {
 
@@ -45,13 +46,14 @@ engine::TEngineSubType EngineSubTypeOf(TFieldType type);
 // The shell's name of a schema field type ("string", "autoinc", ...).
 std::string_view TypeName(TFieldType type);
 
-// Creates every table of `database` in `folder` through `session` (a local
-// session; the folder must exist). Every definition is checked first and
-// every table looked for: a definition the engine refuses, or an existing
-// table without `overwrite`, raises the engine's error (13060 for an
-// existing table) before any file is written. Returns the tables created,
-// in schema order.
-std::vector<std::string> CrearBaseDatos(engine::TDataSession& session, const std::string& folder,
+// Creates every table of `database` in `folder` through the table
+// component (TEngineTable) of `session` (a local session; the folder must
+// exist): the engine definition of each table, then the cursor's create
+// operation. Every definition is checked first and every table looked for:
+// a definition the engine refuses, or an existing table without
+// `overwrite`, raises the engine's error (13060 for an existing table)
+// before any file is written. Returns the tables created, in schema order.
+std::vector<std::string> CrearBaseDatos(engine::TEngineSession& session, const std::string& folder,
                                         TDatabaseKind database, const TCreateOptions& options = {});
 
 // The checks of CrearBaseDatos alone, writing nothing: for a caller that

@@ -14,6 +14,7 @@
 #include "engine/files/text/codepage.h"
 #include "engine/files/text/sql_text.h"
 #include "schema/field_values.h"
+#include "schema/texto_legal_epi.h"
 
 namespace schema {
 namespace {
@@ -59,6 +60,41 @@ class TFolderOpen {
   engine::TDataDirectory* directory_;
 };
 
+// The memo fields of one row being appended: written into the record's
+// blob buffers before the append, the buffers given back afterwards.
+class TRowBlobs {
+ public:
+  explicit TRowBlobs(engine::TDataCursor& cursor) : cursor_(cursor) {}
+  ~TRowBlobs() {
+    try {
+      cursor_.FreeAllBlobs(true);
+    } catch (...) {
+      // The buffers go with the cursor at the latest.
+    }
+  }
+  TRowBlobs(const TRowBlobs&) = delete;
+  TRowBlobs& operator=(const TRowBlobs&) = delete;
+
+  // A memo takes a text (UTF-8, stored in Windows-1252); any other value
+  // is a schema mistake and raises the engine's type error.
+  void Write(const engine::TEngineFieldDesc& field, std::uint8_t* record, const TFieldValue& value) {
+    const std::string name = engine::GetShortString(field.Name);
+    const std::string* text = std::get_if<std::string>(&value);
+    if (text == nullptr) engine::SignalEngineError(engine::ENGINE_INVALIDFLDTYPE, {.field = name});
+    const std::string data = engine::Utf8ToAnsi(*text);
+    constexpr std::uint8_t kBlobWrite = 2;
+    std::int32_t size = 0;
+    cursor_.CheckBlobError(cursor_.OpenBlob(field.FieldNo, record, kBlobWrite, false, false, size), name);
+    if (!data.empty()) {
+      cursor_.CheckBlobError(
+          cursor_.PutBlob(field.FieldNo, record, 0, data.data(), static_cast<std::int32_t>(data.size())), name);
+    }
+  }
+
+ private:
+  engine::TDataCursor& cursor_;
+};
+
 // Appends `rows` to `table` and returns their record ids (the CODIGO of an
 // auto-increment key). A field the table lacks is a schema mistake and
 // raises the engine's unknown-field error.
@@ -79,8 +115,14 @@ std::vector<std::int32_t> Append(engine::TDataDirectory& directory, std::string_
         cursor.PutField(flag.FieldNo, record.data(), false, false, &no);
       }
     }
+    // Memo buffers of this row, freed however the append ends.
+    TRowBlobs blobs(cursor);
     for (const auto& [name, value] : row) {
       const engine::TEngineFieldDesc field = cursor.FindFieldDefByName(engine::Utf8ToAnsi(name));
+      if (field.DataType == engine::dtBlob) {
+        blobs.Write(field, record.data(), value);
+        continue;
+      }
       const std::vector<std::uint8_t> bytes = FieldBytes(value, field, engine::Utf8ToAnsi(table));
       cursor.PutField(field.FieldNo, record.data(), false, false, bytes.data());
     }
@@ -119,8 +161,8 @@ void EscribirFilasIniciales(engine::TDataSession& session, const std::string& fo
   // below 500 litres raises its notice;
   // the warehouse in use; tanks kept in quantity; companies in use; no
   // logo; the report picture 125 x 86; the migration ladder at its last
-  // level; no access key. ACTA_EPI stays empty: the legal text of the
-  // delivery act is not part of this schema.
+  // level; no access key. ACTA_EPI gets the placeholder legal text of the
+  // delivery act (texto_legal_epi.h), which the installer replaces.
   Append(directory, "Config", {{{"ACTU_TABLAS", std::int32_t{kActuTablas}},
                                 {"DIASANTELACION", std::int32_t{kDiasAntelacion}},
                                 {"KMANTELACION", std::int32_t{kKmAntelacion}},
@@ -136,20 +178,39 @@ void EscribirFilasIniciales(engine::TDataSession& session, const std::string& fo
                                 {"W_FOTO_INFOR", std::int32_t{kWidthFotoInforme}},
                                 {"H_FOTO_INFOR", std::int32_t{kHeightFotoInforme}},
                                 {"IMPUESTOS", taxes.front()},
-                                {"CLAVE_ACTIVA", false}}});
+                                {"CLAVE_ACTIVA", false},
+                                {"ACTA_EPI", std::string(TextoLegalEpi())}}});
 
   // The installation record: the one-time rename done, no daily update yet
   // (so the first start runs it), upgraded by administration version 2.00.
   Append(directory, "BdRedConfig", {{{"NumModifi", std::int32_t{1}}, {"sVersionAdmin", std::string(kVersionAdmin)}}});
 
   // Standard rights profiles.
-  Append(directory, "BdRedPrivilegios",
+  const std::vector<std::int32_t> profiles = Append(directory, "BdRedPrivilegios",
          {{{"sPerfil", std::string("Administrador")}, {"fPerfilEstandar", true}, {"fAdmin", true},
            {"fCrear", true}, {"fModificar", true}, {"fEliminar", true}},
           {{"sPerfil", std::string("Usuario")}, {"fPerfilEstandar", true}, {"fAdmin", false}, {"fCrear", true},
            {"fModificar", true}, {"fEliminar", true}},
           {{"sPerfil", std::string("Consulta")}, {"fPerfilEstandar", true}, {"fAdmin", false}, {"fCrear", false},
            {"fModificar", false}, {"fEliminar", false}}});
+  const auto profile_id = [&](TRolUsuario role) {
+    const std::string_view name = PerfilDe(role);
+    return profiles[name == "Administrador" ? 0 : name == "Usuario" ? 1 : 2];
+  };
+
+  // The first users: rights of their role, pointing at its profile; no
+  // password in the row (the server's user list authenticates).
+  std::vector<TRow> users;
+  for (const TUsuarioInicial& user : options.users) {
+    const TDerechosUsuario rights = DerechosDe(user.role);
+    users.push_back({{"sUsuario", user.name},
+                     {"fAdmin", rights.admin},
+                     {"fCrear", rights.crear},
+                     {"fModificar", rights.modificar},
+                     {"fEliminar", rights.eliminar},
+                     {"pPrivilegios", profile_id(user.role)}});
+  }
+  Append(directory, "BdRedUsuarios", users);
 
   std::vector<TRow> years;
   const int first = options.oldest_year > 0 && options.oldest_year < options.current_year ? options.oldest_year

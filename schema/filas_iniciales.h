@@ -8,8 +8,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "schema/crear_base_datos.h"
+#include "schema/usuarios.h"
 
 namespace engine {
 class TDataSession;
@@ -24,6 +26,8 @@ struct TFirstRunOptions {
   int current_year = 2000;
   // The oldest year the sample data reaches, when there is any (0: none).
   int oldest_year = 0;
+  // The installation's first users (BdRedUsuarios rows, sPassword empty).
+  std::vector<TUsuarioInicial> users;
 };
 
 // Appends the first-run rows to the tables of a main database just made by

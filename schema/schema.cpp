@@ -38,6 +38,7 @@ std::vector<TTableDef> BuildAllTables() {
   groups::AddWarehouseTables(tables);
   groups::AddLocalTables(tables);
   groups::AddDerivedTables(tables);
+  groups::AddReportTables(tables);
   groups::ApplyDefaultIndexes(tables);
   // A catalogued table is stamped with its target version, so that the
   // structure upgrade finds a fresh database up to date; the group files

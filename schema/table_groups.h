@@ -33,6 +33,8 @@ void AddWarehouseTables(std::vector<TTableDef>& tables);
 void AddLocalTables(std::vector<TTableDef>& tables);
 // Then the tables built from the layouts of the others.
 void AddDerivedTables(std::vector<TTableDef>& tables);
+// The local report tables that copy main tables by field name.
+void AddReportTables(std::vector<TTableDef>& tables);
 // Last: each shared table's default sort index (added when missing).
 void ApplyDefaultIndexes(std::vector<TTableDef>& tables);
 

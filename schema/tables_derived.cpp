@@ -111,7 +111,8 @@ void AddDerivedTables(std::vector<TTableDef>& tables) {
   // The maintenance lines' twins keep the lines' fields as they are.
   derived.push_back(Twin(tables, "HorasRepMantto", "HistoHorRepMantto", "TFormDatos1", "", {}, {}));
   derived.push_back(Twin(tables, "RepuMantto", "HistoRepuMantto", "TFormDatos1", "", {}, {}));
-  derived.push_back(Twin(tables, "RepExternaMantto", "HistoRepExtMantto", "TFormDatos1", "", {}, {}));
+  // Its component follows the line's (TblRepExtMtto): TblHistoRepExtMtto.
+  derived.push_back(Twin(tables, "RepExternaMantto", "HistoRepExtMantto", "TFormDatos1", "TblHistoRepExtMtto", {}, {}));
   derived.push_back(
       Twin(tables, "TareasManttoRealizadas", "HistoTareasManttoReali", "TFormDatos1", "TblHistoTarManReali", {}, {}));
   derived.push_back(Twin(tables, "OtrasTarManttoReali", "HistoOtrasTarManReali", "TFormDatos1", "", {}, {}));
@@ -181,7 +182,11 @@ void AddDerivedTables(std::vector<TTableDef>& tables) {
   derived.push_back(Journal(tables, "RepuMantto", "AuxRepuMantto"));
   derived.push_back(Journal(tables, "TareasManttoRealizadas", "AuxTarManReali"));
   derived.push_back(Journal(tables, "OtrasTarManttoReali", "AuxOtrasTarManReali"));
-  derived.push_back(Journal(tables, "RepExternaMantto", "AuxRepExtMantto"));
+  {
+    TTableDef journal = Journal(tables, "RepExternaMantto", "AuxRepExtMantto");
+    journal.component = "TblAuxRepExtMtto";
+    derived.push_back(journal);
+  }
   derived.push_back(Journal(tables, "PromedioMantto", "AuxPromedioMantto", {}, TStaging::AsTheLine));
   // Journals of the equipment editors' lines: the line's fields with the
   // staging ones (the maintenance labour journal without the machine's
@@ -486,6 +491,66 @@ void AddDerivedTables(std::vector<TTableDef>& tables) {
                      Ix("Orden_Conductor", "S_CONDUCTOR;FECHA_SALE"), Ix("Orden_Servicio", "S_SERVICIO;FECHA_SALE"),
                      Ix("Orden_Empre", "S_EMPRESA;FECHA_SALE")};
     derived.push_back(lista);
+  }
+
+  // Journals of the equipment maintenance and breakdown editors' part
+  // lines: the line's fields with the staging ones (old article, old
+  // quantity, modified), as the warehouse run reads them.
+  derived.push_back(Journal(tables, "RepuManttoEqui", "AuxRepuManttoEqui"));
+  derived.push_back(Journal(tables, "RepuAveriasEqui", "AuxRepuAverEqui"));
+  // The equipment maintenance editor's staged task lines; their list names
+  // ACCION, COD_EQUIPO and TAREA, all fields of the task line, which the
+  // journal copies whole with the usual staging fields.
+  derived.push_back(Journal(tables, "TareasMttoEquiRealizadas", "AuxTarManEquiReali"));
+  // Its other tasks' journal, as its list gives it: the task line less
+  // its sample flag, the machine's text 20 wide.
+  {
+    TTableDef journal = Journal(tables, "OtrasTarMttoEquiReali", "AuxOtrasTarMttoEquiReali", {}, TStaging::AsTheLine,
+                                {"fPrueba"});
+    journal.fields = {Codigo(), S("S_EQUIPO", 20), I("COD_EQUIPO"), I("TAREA"), S("S_TAREA", 40), D("FECHA"),
+                      I("COD_MANTTO"), S("ACCION", 10)};
+    derived.push_back(journal);
+  }
+  // A tyre change's labour journal, in the order of its own list (the
+  // change's labour line with the staging fields).
+  derived.push_back(TTableDef{
+      .name = "AuxHorasRepRuedas",
+      .database = TDatabaseKind::Local,
+      .data_module = "TFormDatosLocal",
+      .fields = {Codigo(), I("MATRICULA"), S("S_MATRICULA", 12), D("FECHA"), M("NOTAS"), I("COD_NEU"), Prueba(),
+                 B("OK_RUEDA"), F("PRECIO_HORA"), I("TIPO_IMPUESTO"), F("IMPORTE"), F("IMPUESTOS"), F("TOTAL"),
+                 I("TIPO_DESCUENTO"), F("DESCUENTO"), F("BASE_IMPONIBLE"), F("HORAS_TRABAJO"), S("ACCION", 10),
+                 B("MODIFICADO").Default("False"), I("OPERARIO"), S("S_OPERARIO", 40)},
+  });
+  // The tyre change itself, journalled with the substitution it records.
+  derived.push_back(Journal(tables, "Ruedas", "AuxRuedas",
+                            {I("COD_RUEDA"), D("FECHA_SUSTI"), I("KM_SUSTI"), F("HORAS_SUSTI")}));
+  // Protective equipment handed out: the allotment line with its old item.
+  derived.push_back(Journal(tables, "DotacionEpi", "AuxDotacionEpi", {I("COD_DOTACION"), I("EQUIPO_OLD")}));
+  // The equipment editor's fuel rows: the same columns, plus the machine's
+  // code and the deletion mark the Cancel step reads.
+  derived.push_back(
+      Journal(tables, "CombusUsaEqui", "AuxCombusUsaEqui", {I("EQUIPO"), B("ELIMINADO")}, TStaging::AsTheLine));
+  // The vehicle deletion empties it: a staging copy of an equipment
+  // refuelling (its layout; no list gives another).
+  derived.push_back(Journal(tables, "CombusEqui", "AuxCombusEqui", {}, TStaging::AsTheLine));
+  // A control's row as it was when the renewal dialog opened: the stored
+  // fields of the control plus the code of the staged row.
+  derived.push_back(Journal(tables, "DatosControles", "AuxControles", {I("COD_CONTROL")}, TStaging::AsTheLine));
+  // The equipment control snapshot and report rows: the control's stored
+  // fields but the company and the derived texts, plus the renewal date,
+  // notes and the company. The keys of Orden_Empre and Orden_Matri are
+  // read from their names and the control's own indexes of those names.
+  {
+    TTableDef journal =
+        Journal(tables, "DatosControlesEqui", "AuxDatConEqui",
+                {D("NUEVA_FECHA"), M("NOTAS"), I("EMPRESA"), S("S_EMPRESA", 30)}, TStaging::AsTheLine,
+                {"EMPRE_EQUI", "S_EMPRE_EQUI", "DIAS_FALTAN", "DESCUENTO", "I_TIPO_IMPUESTO"});
+    journal.virtual_fields = {
+        Lookup("TipoImpuesto", TFieldType::Float, 0, "TIPO_IMPUESTO", "Impuestos", "CODIGO", "IMPUESTOS")};
+    journal.indexes = {Ix("Orden_Empre", "S_EMPRESA;MATRI_EQUI;S_CONTROL;RENOVACION"),
+                       Ix("Orden_Matri", "MATRI_EQUI;S_CONTROL;RENOVACION")};
+    derived.push_back(journal);
   }
 
   for (TTableDef& table : derived) tables.push_back(std::move(table));

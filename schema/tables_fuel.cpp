@@ -202,6 +202,25 @@ void AddFuelTables(std::vector<TTableDef>& tables) {
       .fields = {Codigo(), S("COMBUSTIBLE", 20), I("MATRICULA"), S("S_MATRICULA", 20), S("COD_UNIDAD", 20),
                  I("COD_COMBUS"), B("COMBUS_PROPIO"), I("ORDEN_COMBUS"), B("COMBUS_REMOLQUE"), Prueba()},
   });
+
+  // Moved deliveries, as the data module declares them: one unit price
+  // PRECIO where the delivery has an initial and a final one (the move's
+  // same-name copy leaves it empty), the delivery's indexes.
+  tables.push_back({
+      .name = "HistoEntraCombus",
+      .data_module = "TFormDatos1",
+      .data_source = "DsHistoEntraCombus",
+      .fields = {Codigo(), D("FECHA"), I("ANIO"), I("COD_DEPOSITO"), S("DEPOSITO", 20), I("COMBUSTIBLE"),
+                 S("S_COMBUSTIBLE", 20), I("PROVEEDOR"), S("S_PROVEEDOR", 40), F("CANTIDAD").Format("###,##0.000"),
+                 F("PRECIO").Format("###,##0.000"), I("TIPO_IMPUESTO"), F("IMP_DESCARGA").Format("###,##0.00"),
+                 F("IMPORTE").Format("###,##0.000"), F("IMPUESTOS").Format("###,##0.00"),
+                 F("TOTAL").Format("###,##0.00"), F("IMPORTE_MONEDA").Format("###,##0.000"), B("F_CANTIDAD"),
+                 B("F_MONEDA"), Prueba()},
+      .virtual_fields = {Lookup("TipoImpuesto", TFieldType::Float, 0, "TIPO_IMPUESTO", "Impuestos", "CODIGO",
+                                "IMPUESTOS")},
+      .indexes = {Ix("Orden_Fecha", "FECHA"), Ix("Orden_Depo", "DEPOSITO;FECHA"),
+                  Ix("Orden_Proveedor", "S_PROVEEDOR;DEPOSITO;FECHA")},
+  });
 }
 
 }  // namespace schema::groups

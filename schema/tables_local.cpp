@@ -242,7 +242,9 @@ void AddLocalTables(std::vector<TTableDef>& tables) {
                            {Ix("Matri_Herra", "S_MATRICULA;S_HERRAMIENTA"), Ix("Empre_Herra", "S_EMPRESA;S_HERRAMIENTA"),
                             Ix("Matri_FechaA", "S_MATRICULA;FECHA_ALTA"), Ix("Empre_FechaA", "S_EMPRESA;FECHA_ALTA"),
                             Ix("Matri_FechaB", "S_MATRICULA;FECHA_BAJA"),
-                            Ix("Empre_FechaB", "S_EMPRESA;FECHA_BAJA")}));
+                            Ix("Empre_FechaB", "S_EMPRESA;FECHA_BAJA"),
+                            // The vehicle report dialog's tool list order.
+                            Ix("Orden_Herra", "S_MATRICULA;S_HERRAMIENTA")}));
   }
 }
 

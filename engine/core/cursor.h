@@ -5,8 +5,9 @@
 // table, and while open holds a use of the shared open table (TDataTable),
 // its own copy of the table's field definitions, a current index and
 // position, and its record buffer. For a remote session the cursor is a
-// proxy for the server's cursor; the remote client comes later, and every
-// remote operation raises ENGINE_REMOTEINVREQUEST for now (cursor_remote.cpp).
+// proxy for the server's cursor: each operation sends its request through
+// the session's remote client (cursor_remote_*.cpp) and keeps the position,
+// counts and records the replies carry.
 //
 // Life: created closed -> settings of a closed cursor -> Open -> open (reads,
 // writes, navigation) -> Close -> closed ... -> destroyed. Settings of a
@@ -28,7 +29,7 @@
 //   cursor_defs_stored.cpp  the data file header of a closed table
 //   cursor_defs_text.cpp    text-index settings and their stored form
 //   cursor_callbacks.cpp    callback slots and their invokers
-//   cursor_remote.cpp       where a remote session sends its requests
+//   cursor_remote_*.cpp     the requests of a remote cursor and their replies
 //   cursor_keys*.cpp        index selection, keys, key maintenance, finds
 //   cursor_range*.cpp       ranges and bookmarks
 //   cursor_indexes*.cpp     adding and removing indexes
@@ -44,6 +45,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -1002,7 +1004,7 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
                              const TFilterCallback* callback, void* callback_data, TExpOperator parent_op);
   // A blob column's whole value into the column node.
   void ReadBlobColumn(const TEngineFieldDesc& field, const std::uint8_t* record, TExpToken& column);
-  // Remote seams of the filter requests (cursor_remote.cpp).
+  // The filter requests of a remote cursor (cursor_remote_filters.cpp).
   void RemoteAddFilter(TFilter& filter);
   void RemoteDropFilter(std::int32_t handle);
   void RemoteActivateFilter(std::int32_t handle);
@@ -1081,16 +1083,121 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   void RemoteWritePosition(remote::TRemoteClient& client) const;
   remote::TParamReader& RemoteExchange(remote::TRemoteClient& client);
   void ReadCursorPosition(remote::TParamReader& reply);
+  // The width of the key in a position prefix: 4 in physical order, else
+  // the current index's key size.
+  std::uint16_t RemoteKeySize() const;
+  // Answers one server callback (kind first) of a request in progress;
+  // false when the kind needs no answer. A handler's exception is kept in
+  // `failure` (the request runs on; the caller raises it afterwards).
+  bool AnswerServerCallback(remote::TRemoteClient& client, std::exception_ptr& failure);
+  // The open block (table state when present, position block, index
+  // number) of an OPENCURSOR or CLONECURSOR reply.
+  void ReadOpenBlock(remote::TParamReader& reply);
+  // Navigation (cursor_remote_navigation.cpp).
+  void RemoteSetToBegin();
+  void RemoteSetToEnd();
+  bool RemoteSetToRecordNumber(std::int32_t record_number);
+  TEngineErrorCode RemoteSetToCursor(TDataCursor& other);
+  TEngineErrorCode RemoteReadRecordBlock(std::int32_t& count, std::uint8_t* records);
+  // GETNEXTRECORD / GETPRIORRECORD served from the kept block of record
+  // elements; a new request only when the block is used up or another
+  // recorded request came between.
+  TEngineErrorCode RemoteStep(bool forward, std::uint8_t* record);
+  // Requests that leave a kept record block usable.
+  static bool KeepsRecordBlock(std::uint16_t code);
+ public:
+  // Records per GETNEXTRECORD/GETPRIORRECORD request of a remote cursor (at
+  // least 1); the dataset layer raises it while it fills its buffers.
+  std::int32_t RemoteBlockSize() const { return remote_block_size_; }
+  void SetRemoteBlockSize(std::int32_t count) { remote_block_size_ = count < 1 ? 1 : count; }
+ private:
 
   // [remote records: private helpers (reading, writing, locking records, keys, ranges) below this line]
+  // Records (cursor_remote_records.cpp). The server runs the locks, the
+  // change test and the writes; the client keeps its lock marks in step.
+  TEngineErrorCode RemoteGetCurrentRecord(std::uint8_t* record, bool lock);
+  TEngineErrorCode RemoteCloneCurrentRecord(std::uint8_t* record);
+  void RemoteAppendRecord(std::uint8_t* record, bool reposition);
+  void RemoteModifyRecord(std::uint8_t* record, bool unlock, bool reposition);
+  void RemoteDeleteRecord(const std::uint8_t* record, bool reposition);
+  void RemoteCancelRecord();
+  void RemoteFinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,
+                         bool blobs_changed);
+  // The changed blob values that travel inside an append or modify, and
+  // those that go to the server ahead of it.
+  void RemoteWriteRecordBlobs(remote::TRemoteClient& client);
+  void SendBlobsAhead();
+  // Indexes, keys, ranges and bookmarks (cursor_remote_keys.cpp). With a
+  // `number` (0-255) the index is selected by number, physical order too.
+  void RemoteSetIndexName(std::string_view name, int number = -1);
+  // `key`: KeySize bytes, built on the client from a record when needed.
+  bool RemoteFindKey(const std::uint8_t* key, std::int32_t field_count, bool nearest, std::uint8_t partial_length,
+                     std::uint8_t* record_out);
+  void RemoteSetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields, const std::uint8_t* end,
+                      std::int32_t end_fields);
+  void RemoteResetRange();
+  bool RemoteSetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised);
+  void RemoteAddIndex(const TEngineIndexDesc& definition, std::uint8_t option);
+  // `slot`: the index's number in the client's copy of the definitions.
+  void RemoteDeleteIndex(std::string_view name, int slot, bool remove);
+  // A reply's current index number becomes the client's current index
+  // (range cleared, definition loaded unless physical order).
+  void TakeRemoteIndex(std::uint8_t number);
 
   // [remote blobs: private helpers below this line]
+  // Remote forms of the blob operations (cursor_remote_blobs.cpp). The
+  // buffers live on the client; the server keeps a twin of each under the
+  // handle it chose, which the client buffer takes too.
+  // OPENBLOB for a value the server has not opened (else the value is read
+  // from the current reply); 0 or the server's result.
+  TEngineErrorCode RemoteOpenBlob(const TEngineFieldDesc& definition, std::uint16_t field, std::uint8_t* record,
+                                  std::uint8_t mode, bool by_table, bool engine_open, bool server_opened,
+                                  std::int32_t& size);
+  // FREEBLOB for the last holder of `buffer` (the field names the twin).
+  TEngineErrorCode RemoteFreeBlob(std::uint16_t field, std::uint8_t* record, bool by_table, bool engine_open,
+                                  const TBlobBuffer& buffer);
+  // FREEALLBLOBS, unless the server freed its twins itself.
+  void RemoteFreeAllBlobs(bool all);
+  // The changed values into the APPENDRECORD or MODIFYRECORD request being
+  // built (see WriteChangedBlobs). Changed stays set until the reply came:
+  // FreeAllBlobs with server-freed (after the post) clears it.
+  bool RemoteWriteChangedBlobs();
+  // Before an APPENDRECORD or MODIFYRECORD request is begun: changed values
+  // longer than one inline piece go ahead to their twins with PUTBLOB.
+  void RemoteSendBlobsAhead();
+  // After a reply whose record names blobs the server opened for it (a
+  // cloned record): each such field of the cursor's list becomes a client
+  // buffer, its value read from the reply.
+  void RemoteOpenServerBlobs(std::uint8_t* record);
+  // Before a value is used: the rest of it when it arrived in part (GETBLOB
+  // pieces); `changing` also withdraws a value sent ahead. 0 or the
+  // server's result.
+  TEngineErrorCode RemoteCompleteBlob(TBlobBuffer& buffer, bool changing);
+  void RemoteForgetBlob(std::int32_t handle);
 
   // [remote filters: private helpers below this line]
+  // Sends DROPFILTER, ACTIVATEFILTER or DEACTIVATEFILTER for filter
+  // `handle` (0: every filter) and takes the server's new position
+  // (cursor_remote_filters.cpp).
+  void RemoteFilterChange(std::uint16_t code, std::int32_t handle);
+  // The answer to the server's question about one record (callback kind 1):
+  // the cursor's first callback filter decides; false when it has none.
+  bool RemoteFilterRecord(const std::uint8_t* record, std::int32_t value);
 
   // [remote tables: private helpers (create/delete/rename/empty, restructure, optimize, verify) below this line]
+  // Begins table request `code` with the cursor's handle, table name and
+  // in-memory flag (create_table_remote.cpp). The senders of the table
+  // requests below use it and the cursor's exchange.
+  remote::TRemoteClient& RemoteStartTableRequest(std::uint16_t code) const;
+  friend void RemoteCreateTable(TDataCursor& cursor, const struct TCreateTableParams& params);
+  friend void RemoteDeleteTable(TDataCursor& cursor);
+  friend void RemoteRenameTable(TDataCursor& cursor, std::string_view new_name);
+  friend void RemoteEmptyTable(TDataCursor& cursor);
+  friend TRestructureResult RemoteRestructureTable(TDataCursor& cursor, const TRestructureDefinition& definition);
+  friend void RemoteOptimizeTable(TDataCursor& cursor, std::string_view index_name, bool no_backup);
 
-  // Remote seams (cursor_remote.cpp).
+  // The lifecycle requests of a remote cursor (cursor_remote_lifecycle.cpp;
+  // RemoteUnlockRecord in cursor_remote_records.cpp).
   void RemoteCreate();
   void RemoteDestroy() noexcept;
   void RemoteOpen(bool already_open);
@@ -1162,10 +1269,26 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // Record sets are being rebuilt (no nested rebuild or visible update).
   bool filter_rebuild_ = false;
   // [remote core: state below this line]
+  // The body of the last record-block reply and how much of it is read;
+  // the code of the last request recorded by RemoteExchange.
+  std::vector<std::uint8_t> kept_reply_;
+  std::size_t kept_position_ = 0;
+  std::uint16_t last_request_code_ = 0xFFFF;
 
   // [remote records: state below this line]
 
   // [remote blobs: state below this line]
+  // Per open buffer of a remote cursor: how its field was named at open
+  // (the twin is addressed the same way), how many bytes of the value have
+  // arrived, and whether the changed value already went to the twin.
+  struct TRemoteBlobState {
+    std::int32_t handle = 0;
+    std::uint16_t field = 0;
+    bool by_table = false;
+    std::int32_t loaded = 0;
+    bool sent_ahead = false;
+  };
+  std::vector<TRemoteBlobState> remote_blobs_;
 
   // [filters: state of the filter owner below this line]
   // A record copy for blob columns (opening a blob writes into the record).

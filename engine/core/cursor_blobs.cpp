@@ -65,6 +65,22 @@ std::uint32_t RecordSlotOf(const std::uint8_t* record) {
   return slot;
 }
 
+// Another open of a value already open in `open` (null: the reference
+// names no buffer of the cursor).
+TEngineErrorCode OpenAgain(TBlobBuffer* open, std::uint8_t mode, bool engine_open, std::int32_t& size) {
+  if (open == nullptr) return ENGINE_INVALIDBLOBOFFSET;
+  // A writer's open decides who holds the buffer: the engine's own opens
+  // are freed after every post, the dataset's only by the dataset.
+  if (mode == kBlobModeWrite && open->engine_open != engine_open) {
+    open->engine_open = engine_open;
+    if (engine_open) open->AddHolder();
+  } else {
+    open->AddHolder();
+  }
+  size = open->size;
+  return 0;
+}
+
 }  // namespace
 
 // ---- Lookups ------------------------------------------------------------------------
@@ -93,10 +109,9 @@ bool TDataCursor::BlobFieldByNumber(std::uint16_t field_no, bool by_table,
   return false;
 }
 
-TEngineErrorCode TDataCursor::FindOpenBlob(std::string_view operation, std::uint16_t field,
+TEngineErrorCode TDataCursor::FindOpenBlob(std::string_view /*operation*/, std::uint16_t field,
                                            const std::uint8_t* record, bool by_table, TEngineFieldDesc& definition,
                                            TBlobBuffer*& buffer) const {
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = std::string(operation) + ": remote access not available"});
   definition = BlobFieldDef(field, by_table);
   if (definition.DataType != dtBlob) return ENGINE_NOTABLOB;
   buffer = FindBlobBuffer(BlobReference(definition, record));
@@ -122,9 +137,17 @@ bool TDataCursor::IsOpenBlob(const TBlobBuffer* buffer) const {
 
 TEngineErrorCode TDataCursor::OpenBlob(std::uint16_t field, std::uint8_t* record, std::uint8_t mode,
                                        bool by_table, bool engine_open, std::int32_t& size,
-                                       bool /*server_opened*/) {
+                                       bool server_opened) {
   size = 0;
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "open blob: remote access not available"});
+  if (IsRemote()) {
+    // No table to synchronise with: a value not yet open comes from the
+    // server (or from the reply that opened it there).
+    const TEngineFieldDesc definition = BlobFieldDef(field, by_table);
+    if (definition.DataType != dtBlob) return ENGINE_NOTABLOB;
+    const std::int32_t reference = BlobReference(definition, record);
+    if (reference < 0 && !server_opened) return OpenAgain(FindBlobBuffer(reference), mode, engine_open, size);
+    return RemoteOpenBlob(definition, field, record, mode, by_table, engine_open, server_opened, size);
+  }
 
   // Synchronises with the table; a read bracket that a caller already holds
   // stays the caller's to end.
@@ -153,20 +176,7 @@ TEngineErrorCode TDataCursor::OpenBlob(std::uint16_t field, std::uint8_t* record
   if (definition.DataType != dtBlob) return ENGINE_NOTABLOB;
   const std::int32_t reference = BlobReference(definition, record);
 
-  if (reference < 0) {
-    TBlobBuffer* open = FindBlobBuffer(reference);
-    if (open == nullptr) return ENGINE_INVALIDBLOBOFFSET;
-    // A writer's open decides who holds the buffer: the engine's own opens
-    // are freed after every post, the dataset's only by the dataset.
-    if (mode == kBlobModeWrite && open->engine_open != engine_open) {
-      open->engine_open = engine_open;
-      if (engine_open) open->AddHolder();
-    } else {
-      open->AddHolder();
-    }
-    size = open->size;
-    return 0;
-  }
+  if (reference < 0) return OpenAgain(FindBlobBuffer(reference), mode, engine_open, size);
 
   if (blob_buffers_.size() >= kMaxCursorBlobs) return ENGINE_OPENBLOBLIMIT;
   auto buffer = std::make_unique<TBlobBuffer>(*this);
@@ -187,7 +197,7 @@ TEngineErrorCode TDataCursor::OpenBlob(std::uint16_t field, std::uint8_t* record
 }
 
 TEngineErrorCode TDataCursor::FreeBlob(std::uint16_t field, std::uint8_t* record, bool by_table,
-                                       bool /*engine_open*/) {
+                                       bool engine_open) {
   TEngineFieldDesc definition{};
   TBlobBuffer* buffer = nullptr;
   if (const TEngineErrorCode result = FindOpenBlob("free blob", field, record, by_table, definition, buffer);
@@ -196,6 +206,12 @@ TEngineErrorCode TDataCursor::FreeBlob(std::uint16_t field, std::uint8_t* record
   }
   buffer->RemoveHolder();
   if (buffer->open_count > 0) return 0;
+  if (IsRemote()) {
+    if (const TEngineErrorCode result = RemoteFreeBlob(field, record, by_table, engine_open, *buffer); result != 0) {
+      return result;
+    }
+    RemoteForgetBlob(buffer->handle);
+  }
   // The last holder: the record names the stored value again, whatever the
   // buffer changed.
   const std::int32_t first_block = buffer->first_block;
@@ -217,12 +233,23 @@ void TDataCursor::FreeNewRecordBlobs(std::uint8_t* record) {
   }
 }
 
-void TDataCursor::FreeAllBlobs(bool all, bool /*server_freed*/) {
-  // A remote cursor would also tell the server here (unless it freed its
-  // buffers itself); no remote cursor opens yet, so none holds a buffer.
+void TDataCursor::FreeAllBlobs(bool all, bool server_freed) {
+  bool freed = false;
   for (std::size_t i = blob_buffers_.size(); i-- > 0;) {
-    if (all || blob_buffers_[i]->engine_open)
+    if (all || blob_buffers_[i]->engine_open) {
+      if (IsRemote()) RemoteForgetBlob(blob_buffers_[i]->handle);
       blob_buffers_.erase(blob_buffers_.begin() + static_cast<std::ptrdiff_t>(i));
+      freed = true;
+    }
+  }
+  // A remote cursor's buffers are gone first: a lost connection leaves the
+  // client consistent, and the server frees its twins with its cursor.
+  if (IsRemote() && freed && !server_freed) RemoteFreeAllBlobs(all);
+  // The server frees its twins itself only after it wrote a record's
+  // values: the buffers that stay hold what is stored now.
+  if (IsRemote() && server_freed) {
+    for (const auto& buffer : blob_buffers_) buffer->changed = false;
+    for (TRemoteBlobState& state : remote_blobs_) state.sent_ahead = false;
   }
 }
 
@@ -237,6 +264,9 @@ TEngineErrorCode TDataCursor::GetBlob(std::uint16_t field, std::uint8_t* record,
   if (const TEngineErrorCode result = FindOpenBlob("read blob", field, record, by_table, definition, buffer);
       result != 0) {
     return result;
+  }
+  if (IsRemote()) {
+    if (const TEngineErrorCode result = RemoteCompleteBlob(*buffer, false); result != 0) return result;
   }
   if (offset < 0) return ENGINE_INVALIDBLOBOFFSET;
   if (length < 0) return ENGINE_INVALIDBLOBLEN;
@@ -260,6 +290,9 @@ TEngineErrorCode TDataCursor::PutBlob(std::uint16_t field, std::uint8_t* record,
       result != 0) {
     return result;
   }
+  if (IsRemote()) {
+    if (const TEngineErrorCode result = RemoteCompleteBlob(*buffer, true); result != 0) return result;
+  }
   if (offset < 0) return ENGINE_INVALIDBLOBOFFSET;
   if (length < 0) return ENGINE_INVALIDBLOBLEN;
   const std::int64_t end = static_cast<std::int64_t>(offset) + length;
@@ -280,6 +313,9 @@ TEngineErrorCode TDataCursor::TruncateBlob(std::uint16_t field, std::uint8_t* re
   if (const TEngineErrorCode result = FindOpenBlob("truncate blob", field, record, by_table, definition, buffer);
       result != 0) {
     return result;
+  }
+  if (IsRemote()) {
+    if (const TEngineErrorCode result = RemoteCompleteBlob(*buffer, true); result != 0) return result;
   }
   if (length < 0) return ENGINE_INVALIDBLOBLEN;
   buffer->SetSize(length);
@@ -332,7 +368,7 @@ void TDataCursor::AssignBlobStamps(std::uint8_t* record, bool by_table) {
 }
 
 bool TDataCursor::WriteChangedBlobs() {
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "write blobs: remote access not available"});
+  if (IsRemote()) return RemoteWriteChangedBlobs();
   const TBlobBuffer* first_changed = nullptr;
   for (const auto& buffer : blob_buffers_) {
     if (!buffer->changed) continue;

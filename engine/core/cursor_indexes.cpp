@@ -92,7 +92,7 @@ void TDataCursor::FillNewIndex(std::uint8_t slot) {
   SelectIndex(noted);
 }
 
-void TDataCursor::AddIndex(TEngineIndexDesc definition, std::uint8_t /*option*/) {
+void TDataCursor::AddIndex(TEngineIndexDesc definition, std::uint8_t option) {
   if (!active_) Fail(ENGINE_OSEBADF);
   if (definition.Temporary == 0) {
     CheckExclusive();
@@ -107,7 +107,7 @@ void TDataCursor::AddIndex(TEngineIndexDesc definition, std::uint8_t /*option*/)
   for (std::uint16_t slot = 1; slot <= fields.size(); ++slot) fields[slot - 1] = DataFile().GetFieldDesc(slot);
   // KeyFieldSize + 1 per field (+ 4 when not unique); 10026 above 522.
   definition.KeySize = IndexKeySize(definition, fields, table_name_);
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "add index: remote access not available"});
+  if (IsRemote()) return RemoteAddIndex(definition, option);
 
   TWriteBracket bracket(*this);
   TIndexFile& file = IndexFile();
@@ -145,7 +145,7 @@ void TDataCursor::DeleteIndex(std::string_view name, bool remove) {
     if (session_text::SameTextNoCase(session_text::Trim(stored), session_text::Trim(name))) slot = static_cast<int>(s);
   }
   if (slot < 0) Fail(ENGINE_INVALIDINDEXNAME, {.index = name});
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "delete index: remote access not available"});
+  if (IsRemote()) return RemoteDeleteIndex(name, slot, remove);
   {
     TWriteBracket bracket(*this);
     DropIndexByNumber(static_cast<std::uint8_t>(slot), remove);

@@ -50,7 +50,7 @@ std::array<std::uint16_t, kMaxIndexFields> TDataCursor::GetIndexFieldNumbers(std
 void TDataCursor::SetIndexName(std::string_view name) {
   if (!active_) Fail(ENGINE_OSEBADF);
   if (index_.number != kPhysicalOrderIndex && SameIndexName(index_.name, name)) return;
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "set index name: remote access not available"});
+  if (IsRemote()) return RemoteSetIndexName(name);
   TCursorReadBracket bracket(*this, true);
   int found = -1;
   const TIndexFile& file = IndexFile();
@@ -72,7 +72,7 @@ void TDataCursor::SetIndexName(std::string_view name) {
 void TDataCursor::SetIndexNumber(std::uint8_t number) {
   if (!active_) Fail(ENGINE_OSEBADF);
   if (number == index_.number) return;
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "set index: remote access not available"});
+  if (IsRemote()) return RemoteSetIndexName({}, number);
   const bool internal = number == kRecordIdIndexSlot || number == kTextIndexSlot;
   if (number != kPhysicalOrderIndex && !internal && number > IndexFile().GetIndexCount()) {
     Fail(ENGINE_INVALIDINDEXNAME, {.index = std::to_string(number)});

@@ -139,7 +139,13 @@ bool TDataCursor::FindKey(bool key_given, const std::uint8_t* key_or_record, std
                           std::uint8_t partial_length, std::uint8_t* record_out) {
   if (!active_) Fail(ENGINE_OSEBADF);
   if (IsPhysicalOrder()) return false;
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "find key: remote access not available"});
+  if (IsRemote()) {
+    if (key_or_record == nullptr) return false;
+    // The server fills a prefix search's key itself.
+    TKeyBuffer key;
+    SearchKeyOf(key_given, key_or_record, key);
+    return RemoteFindKey(key, field_count, nearest, partial_length, record_out);
+  }
   TCursorReadBracket bracket(*this);
   if (key_or_record == nullptr) return false;
   TKeyBuffer key;

@@ -267,7 +267,7 @@ void CopyOrClear(const std::vector<std::uint8_t>& from, std::uint8_t* to, std::s
 
 void TDataCursor::SetToBegin() {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "set to begin: remote access not available"});
+  if (IsRemote()) return RemoteSetToBegin();
   TCursorReadBracket bracket(*this);
   GoFirst();
   MoveBy(-1);
@@ -276,7 +276,7 @@ void TDataCursor::SetToBegin() {
 
 void TDataCursor::SetToEnd() {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "set to end: remote access not available"});
+  if (IsRemote()) return RemoteSetToEnd();
   TCursorReadBracket bracket(*this);
   GoLast();
   MoveBy(1);
@@ -285,7 +285,7 @@ void TDataCursor::SetToEnd() {
 
 TEngineErrorCode TDataCursor::GetNextRecord(std::uint8_t* record) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "next record: remote access not available"});
+  if (IsRemote()) return RemoteStep(true, record);
   TCursorReadBracket bracket(*this);
   if (position_.bof) {
     GoFirst();
@@ -308,7 +308,7 @@ TEngineErrorCode TDataCursor::GetNextRecord(std::uint8_t* record) {
 
 TEngineErrorCode TDataCursor::GetPriorRecord(std::uint8_t* record) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "prior record: remote access not available"});
+  if (IsRemote()) return RemoteStep(false, record);
   TCursorReadBracket bracket(*this);
   if (position_.eof) {
     GoLast();
@@ -331,7 +331,7 @@ TEngineErrorCode TDataCursor::GetPriorRecord(std::uint8_t* record) {
 
 TEngineErrorCode TDataCursor::ReadRecordBlock(std::int32_t& count, std::uint8_t* records) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "read record block: remote access not available"});
+  if (IsRemote()) return RemoteReadRecordBlock(count, records);
   TCursorReadBracket bracket(*this);
   TEngineErrorCode result = 0;
   std::int32_t i = 0;

@@ -17,14 +17,16 @@ namespace engine {
 // ---- Numbers and counts ---------------------------------------------------------------------
 
 std::int32_t TDataCursor::GetRecordNumber() const {
-  if (!active_ || IsRemote()) return 0;
+  if (!active_) return 0;
+  if (IsRemote()) return position_.logical;
   if (IsPhysicalOrder()) return position_.logical;
   if (position_.logical <= 0) return 0;
   return position_.logical - range_.start + 1;
 }
 
 std::int32_t TDataCursor::GetPhysicalRecordNumber() const {
-  if (!active_ || IsRemote()) return 0;
+  if (!active_) return 0;
+  if (IsRemote()) return position_.physical_rec_no;
   if (position_.bof && position_.eof) return 0;
   if (IsPhysicalOrder()) return position_.physical_rec_no;
   const TPage* leaf = position_.leaf.get();
@@ -118,7 +120,7 @@ void TDataCursor::SeekRecordNumber(std::int32_t record_number) {
 
 bool TDataCursor::SetToRecordNumber(std::int32_t record_number) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "set to record number: remote access not available"});
+  if (IsRemote()) return RemoteSetToRecordNumber(record_number);
   TCursorReadBracket bracket(*this);
   SeekRecordNumber(record_number);
   LoadCurrentRecord(true);
@@ -207,7 +209,7 @@ void TDataCursor::Resync() {
 
 TEngineErrorCode TDataCursor::SetToCursor(TDataCursor& other) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "set to cursor: remote access not available"});
+  if (IsRemote()) return RemoteSetToCursor(other);
   TCursorReadBracket bracket(*this);
   TEngineErrorCode result = 0;
   if (IsPhysicalOrder()) {

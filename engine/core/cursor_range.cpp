@@ -44,7 +44,7 @@ void TDataCursor::SetRange(bool key_given, const std::uint8_t* start, std::int32
                            const std::uint8_t* end, std::int32_t end_fields) {
   if (!active_) Fail(ENGINE_OSEBADF);
   if (IsPhysicalOrder()) return;
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "set range: remote access not available"});
+  if (IsRemote()) return RemoteSetRange(key_given, start, start_fields, end, end_fields);
   TCursorReadBracket bracket(*this);
   const std::int32_t index_fields = static_cast<std::int32_t>(index_.key_fields.size());
   const bool unique = index_.desc.Unique != 0;
@@ -70,7 +70,7 @@ void TDataCursor::SetRange(bool key_given, const std::uint8_t* start, std::int32
 void TDataCursor::ResetRange() {
   if (!active_) Fail(ENGINE_OSEBADF);
   if (IsPhysicalOrder()) return;
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "reset range: remote access not available"});
+  if (IsRemote()) return RemoteResetRange();
   TCursorReadBracket bracket(*this);
   ClearRange();
   RefreshRecordSets();
@@ -124,6 +124,13 @@ void TDataCursor::GetBookmark(std::uint8_t* bookmark) const {
     std::memcpy(bookmark, &record_no, sizeof record_no);
     return;
   }
+  if (IsRemote()) {
+    // The key of the last position the server reported.
+    const std::uint16_t size = index_.desc.KeySize;
+    std::memset(bookmark, 0, size);
+    std::memcpy(bookmark, remote_key_.data(), std::min<std::size_t>(remote_key_.size(), size));
+    return;
+  }
   GetCurrentKey(bookmark);
 }
 
@@ -146,7 +153,7 @@ int TDataCursor::CompareBookmarks(const std::uint8_t* a, const std::uint8_t* b) 
 
 bool TDataCursor::SetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST, {.detail = "set to bookmark: remote access not available"});
+  if (IsRemote()) return bookmark != nullptr && RemoteSetToBookmark(bookmark, keep_crack, already_synchronised);
   // A caller that already holds the bracket keeps it (and its read lock).
   std::optional<TCursorReadBracket> bracket;
   if (!already_synchronised) bracket.emplace(*this);

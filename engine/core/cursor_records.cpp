@@ -35,7 +35,7 @@ constexpr std::uint8_t kBlobOpenWrite = 2;
 
 TEngineErrorCode TDataCursor::GetCurrentRecord(std::uint8_t* record, bool lock) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST);
+  if (IsRemote()) return RemoteGetCurrentRecord(record, lock);
   const TCursorReadBracket bracket(*this);
   const bool has_record = !position_.bof && !position_.eof;
   // No record to edit: the result below says so; nothing is locked.
@@ -80,7 +80,7 @@ TEngineErrorCode TDataCursor::GetCurrentRecord(std::uint8_t* record, bool lock) 
 
 TEngineErrorCode TDataCursor::CloneCurrentRecord(std::uint8_t* record) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST);
+  if (IsRemote()) return RemoteCloneCurrentRecord(record);
   const TCursorReadBracket bracket(*this);
   if (position_.bof || position_.eof) return ENGINE_NOCURRREC;
   LoadCurrentRecord(true);
@@ -127,7 +127,7 @@ TEngineErrorCode TDataCursor::CloneCurrentRecord(std::uint8_t* record) {
 
 void TDataCursor::CancelRecord() {
   if (!active_) return;
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST);
+  if (IsRemote()) return RemoteCancelRecord();
   if (Session().LockProtocol() != kLockPessimistic) {
     changed_mark_ = false;
     return;

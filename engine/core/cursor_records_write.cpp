@@ -152,21 +152,21 @@ void TDataCursor::RestoreAfterFailedWrite(bool record_buffer) {
 
 void TDataCursor::AppendRecord(std::uint8_t* record, bool reposition) {
   CheckWritable();
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST);
   if (has_constraints_) CheckValidity(record);
+  if (IsRemote()) return RemoteAppendRecord(record, reposition);
   AppendRecordLocal(record, reposition);
 }
 
 void TDataCursor::ModifyRecord(std::uint8_t* record, bool unlock, bool reposition) {
   CheckWritable();
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST);
   if (has_constraints_) CheckValidity(record);
+  if (IsRemote()) return RemoteModifyRecord(record, unlock, reposition);
   ModifyRecordLocal(record, unlock, reposition);
 }
 
 void TDataCursor::DeleteRecord(const std::uint8_t* record, bool reposition) {
   CheckWritable();
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST);
+  if (IsRemote()) return RemoteDeleteRecord(record, reposition);
   DeleteRecordLocal(record, reposition);
 }
 

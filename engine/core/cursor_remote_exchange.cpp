@@ -1,10 +1,88 @@
-// The exchange every remote cursor request goes through.
+// The exchange every remote cursor request goes through, the position
+// prefix it starts with and the position block its reply carries.
+//
+// Position prefix (what the cursor last heard of its place, so that the
+// server can put its cursor back there before it runs the request):
+//   cursor handle (u32)
+//   key (one parameter: 4 bytes, the physical record number, in physical
+//        order; otherwise the current index's key size: the key of the
+//        current record)
+//   BOF (1 byte), EOF (1 byte)
+//
+// Position block (the server's place after the request):
+//   logical record number (i32), physical record number (i32), record count
+//   of the view (i32), the table counts (TDataTable::ReadRemoteCounts: slot
+//   count i32, last auto-increment value i32, last-update time f64 as days
+//   from year 1, the index's record count i32), the key as in the prefix
+//   (one parameter, at most 523 bytes), BOF (1 byte), EOF (1 byte).
+//
+// Server callbacks: while a request runs, the server may answer with result
+// 11284 instead of the final reply; the first parameter is the callback
+// kind (u16). The cursor calls its own handler and, for kinds 0, 1 and 8,
+// answers with a CALLBACKRESPONSE (75) request (no reply of its own); then
+// it reads on until the final reply arrives:
+//   0  none                                   password slot     -> result (1)
+//   1  record (record size), value (i32)      first callback
+//                                             filter            -> result (1)
+//   2  step (text), percent (u16)             repair progress
+//   3  line (text)                            repair log
+//   4  percent (u16)                          index progress
+//   5  percent (u16)                          copy progress
+//   6  percent (u16)                          optimize progress
+//   7  percent (u16)                          restructure progress
+//   8  cause (1), context (text), continue (1),
+//      stop asking (1)                        data lost         -> continue (1),
+//                                                                  stop asking (1)
+//   9  step (text), percent (u16)             upgrade progress
+//   10 line (text)                            upgrade log
+//   15 percent (u16)                          import progress
+//   16 percent (u16)                          export progress
+//   11-14 and above 16: ignored.
+// Only the request itself is sent with the single reconnect-and-retry: once
+// the cursor has answered a callback the request buffer holds that answer,
+// so a connection lost later in the loop reaches the caller as 11276.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "engine/core/cursor.h"
 #include "engine/core/errors.h"
+#include "engine/core/open_table.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"
 
 namespace engine {
+
+namespace {
+
+// The widest key a position prefix or block carries.
+constexpr std::size_t kRemoteKeyCapacity = 523;
+
+// Callback kinds of the server.
+enum TServerCallbackKind : std::uint16_t {
+  kCallbackPassword = 0,
+  kCallbackFilter = 1,
+  kCallbackRepairProgress = 2,
+  kCallbackRepairLog = 3,
+  kCallbackIndexProgress = 4,
+  kCallbackCopyProgress = 5,
+  kCallbackOptimizeProgress = 6,
+  kCallbackRestructureProgress = 7,
+  kCallbackDataLost = 8,
+  kCallbackUpgradeProgress = 9,
+  kCallbackUpgradeLog = 10,
+  kCallbackImportProgress = 15,
+  kCallbackExportProgress = 16,
+};
+
+std::int32_t ReadI32(remote::TParamReader& reply) { return static_cast<std::int32_t>(reply.ReadU32()); }
+
+// A progress handler of one of the slots without an invoker of its own.
+void CallProgress(const TProgressCallback& handler, TDataCursor& cursor, std::uint16_t percent) {
+  if (handler) handler(cursor, percent);
+}
+
+}  // namespace
 
 remote::TRemoteClient& TDataCursor::RemoteStart(std::uint16_t code) const {
   remote::TRemoteClient& client = Session().RemoteClient();
@@ -13,19 +91,181 @@ remote::TRemoteClient& TDataCursor::RemoteStart(std::uint16_t code) const {
   return client;
 }
 
-void TDataCursor::RemoteWritePosition(remote::TRemoteClient& /*client*/) const {
-  Fail(ENGINE_REMOTEINVREQUEST, {.detail = "cursor position: remote access not available"});
+std::uint16_t TDataCursor::RemoteKeySize() const { return IsPhysicalOrder() ? 4 : index_.desc.KeySize; }
+
+void TDataCursor::RemoteWritePosition(remote::TRemoteClient& client) const {
+  std::array<std::uint8_t, kRemoteKeyCapacity> key{};
+  const std::size_t size = std::min<std::size_t>(RemoteKeySize(), key.size());
+  std::memcpy(key.data(), remote_key_.data(), std::min(size, remote_key_.size()));
+  client.WriteU32(remote_handle_);
+  client.WriteRequestParam(key.data(), size);
+  client.WriteBool(position_.bof);
+  client.WriteBool(position_.eof);
+}
+
+bool TDataCursor::KeepsRecordBlock(std::uint16_t code) {
+  switch (code) {
+    case remote::REQUEST_CLONECURSOR:
+    case remote::REQUEST_FLUSHBUFFERS:
+    case remote::REQUEST_FLUSHOSBUFFERS:
+    case remote::REQUEST_TABLEISLOCKED:
+    case remote::REQUEST_RECORDISLOCKED:
+    case remote::REQUEST_CALLBACKRESPONSE:
+    case remote::REQUEST_TEXTINDEXPARAMS:
+      return true;
+    default:
+      return (code >= remote::REQUEST_WRITEUNLOCKTABLE && code <= remote::REQUEST_GETDATAHEADER) ||
+             (code >= remote::REQUEST_SUPPRESSAUTOINC && code <= remote::REQUEST_ADDCALLBACKFILTER) ||
+             (code >= remote::REQUEST_BEGINBUFFERLOAD && code <= remote::REQUEST_BEGINBUFFERSAVE);
+  }
 }
 
 remote::TParamReader& TDataCursor::RemoteExchange(remote::TRemoteClient& client) {
+  const std::uint16_t code = client.GetRequestCode();
+  // Any other request ends a kept record block: its elements describe
+  // positions the server no longer vouches for.
+  if (!KeepsRecordBlock(code)) {
+    last_request_code_ = code;
+    kept_position_ = kept_reply_.size();
+  }
   client.EndRequest();
   client.SendAndReceive();
+  std::exception_ptr failure;
+  while (client.GetReplyCode() == ENGINE_REMOTECALLBACK) {
+    if (AnswerServerCallback(client, failure)) {
+      client.EndRequest();
+      client.SendRequest();
+    }
+    client.ReceiveReply();
+  }
   client.CheckReplyError();
+  // The server finished the request; a handler that failed on the way is
+  // reported now, with the connection back in step.
+  if (failure) std::rethrow_exception(failure);
   return client.Reply();
 }
 
-void TDataCursor::ReadCursorPosition(remote::TParamReader& /*reply*/) {
-  Fail(ENGINE_REMOTEINVREQUEST, {.detail = "cursor position: remote access not available"});
+bool TDataCursor::AnswerServerCallback(remote::TRemoteClient& client, std::exception_ptr& failure) {
+  remote::TParamReader& reply = client.Reply();
+  const std::uint16_t kind = reply.ReadU16();
+  // Runs a handler; its exception is kept for after the request and the
+  // answer is "no".
+  auto guarded = [&failure](auto&& handler) -> bool {
+    try {
+      return handler();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+      return false;
+    }
+  };
+  switch (kind) {
+    case kCallbackPassword: {
+      const bool result = guarded([this] { return DoPasswordRequest(); });
+      client.StartRequest(remote::REQUEST_CALLBACKRESPONSE);
+      client.WriteBool(result);
+      return true;
+    }
+    case kCallbackFilter: {
+      // The record travels at the server cursor's record size, which is
+      // this cursor's.
+      std::vector<std::uint8_t> record(record_size_);
+      const std::size_t length = reply.ReadParam(record.data(), record.size());
+      record.resize(length);
+      const std::int32_t value = ReadI32(reply);
+      record.resize(record_size_, 0);
+      const bool result = guarded([&] { return RemoteFilterRecord(record.data(), value); });
+      client.StartRequest(remote::REQUEST_CALLBACKRESPONSE);
+      client.WriteBool(result);
+      return true;
+    }
+    case kCallbackRepairProgress:
+    case kCallbackUpgradeProgress: {
+      const std::string step = reply.ReadText();
+      const std::uint16_t percent = reply.ReadU16();
+      guarded([&] {
+        if (kind == kCallbackRepairProgress) {
+          DoRepairProgress(step, percent);
+        } else {
+          DoUpgradeProgress(step, percent);
+        }
+        return true;
+      });
+      return false;
+    }
+    case kCallbackRepairLog:
+    case kCallbackUpgradeLog: {
+      const std::string line = reply.ReadText();
+      guarded([&] {
+        if (kind == kCallbackRepairLog) {
+          DoRepairLog(line);
+        } else {
+          DoUpgradeLog(line);
+        }
+        return true;
+      });
+      return false;
+    }
+    case kCallbackIndexProgress:
+    case kCallbackCopyProgress:
+    case kCallbackOptimizeProgress:
+    case kCallbackRestructureProgress:
+    case kCallbackImportProgress:
+    case kCallbackExportProgress: {
+      const std::uint16_t percent = reply.ReadU16();
+      guarded([&] {
+        switch (kind) {
+          case kCallbackIndexProgress:
+            DoIndexProgress(percent);
+            break;
+          case kCallbackCopyProgress:
+            CallProgress(callbacks_.copy_progress, *this, percent);
+            break;
+          case kCallbackOptimizeProgress:
+            DoOptimizeProgress(percent);
+            break;
+          case kCallbackRestructureProgress:
+            DoRestructureProgress(percent);
+            break;
+          case kCallbackImportProgress:
+            CallProgress(callbacks_.import_progress, *this, percent);
+            break;
+          default:
+            CallProgress(callbacks_.export_progress, *this, percent);
+            break;
+        }
+        return true;
+      });
+      return false;
+    }
+    case kCallbackDataLost: {
+      const auto cause = static_cast<TDataLossCause>(reply.ReadU8());
+      const std::string context = reply.ReadText();
+      bool continue_restructure = reply.ReadBool();
+      bool stop_asking = reply.ReadBool();
+      guarded([&] {
+        DoDataLost(cause, context, continue_restructure, stop_asking);
+        return true;
+      });
+      client.StartRequest(remote::REQUEST_CALLBACKRESPONSE);
+      client.WriteBool(continue_restructure);
+      client.WriteBool(stop_asking);
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+void TDataCursor::ReadCursorPosition(remote::TParamReader& reply) {
+  position_.logical = ReadI32(reply);
+  position_.physical_rec_no = ReadI32(reply);
+  remote_record_count_ = ReadI32(reply);
+  OpenTable().ReadRemoteCounts(reply);
+  std::array<std::uint8_t, kRemoteKeyCapacity> key{};
+  const std::size_t length = reply.ReadParam(key.data(), key.size());
+  remote_key_.assign(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(length));
+  position_.bof = reply.ReadBool();
+  position_.eof = reply.ReadBool();
 }
 
 }  // namespace engine

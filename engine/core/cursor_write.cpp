@@ -22,8 +22,8 @@ namespace engine {
 
 void TDataCursor::BeginWrite() {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST);
-  if (exclusive_ || read_only_files_) return;
+  // A remote cursor's writes take the write lock on the server.
+  if (IsRemote() || exclusive_ || read_only_files_) return;
   TDataTable& table = OpenTable();
   const bool was_locked = table.IsWriteLocked();
   const bool changed = table.WriteLock();
@@ -48,7 +48,7 @@ void TDataCursor::EndWrite() {
 
 void TDataCursor::FinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,
                               bool blobs_changed) {
-  if (IsRemote()) Fail(ENGINE_REMOTEINVREQUEST);
+  if (IsRemote()) return RemoteFinishWrite(write_always, trim, data_changed, indexes_changed, blobs_changed);
   TDataTable& table = OpenTable();
   if (!exclusive_ || write_always) {
     table.WriteBuffers(trim, data_changed, indexes_changed, blobs_changed, false);

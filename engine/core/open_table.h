@@ -41,6 +41,9 @@ namespace engine {
 class TDataDirectory;
 class TDataSession;
 class TDataCursor;
+namespace remote {
+class TParamReader;
+}  // namespace remote
 class TDataFile;
 class TIndexFile;
 class TBlobFile;
@@ -228,9 +231,13 @@ class TDataTable final : public TTableContext {
   bool WriteJournalActive() const { return write_journal_active_; }
 
   // ---- Remote tables (filled from server replies) ----
-  void ReadRemoteState();
-  void ReadRemoteCounts();
-  void ReadCursorCounts(TDataCursor& cursor);
+  // The table state of an open block: ReadOnly (servers from 3.08 on),
+  // ReadOnlyFiles, the data header with one descriptor per field, the
+  // index header, the blob header.
+  void ReadRemoteState(remote::TParamReader& reply);
+  // The counts of a position block: slot count, last auto-increment value,
+  // last-update time (days from year 1), the index's record count.
+  void ReadRemoteCounts(remote::TParamReader& reply);
 
   // ---- TTableContext ----
   const std::string& TableName() const override { return table_name_; }
@@ -256,7 +263,6 @@ class TDataTable final : public TTableContext {
   void OpenFiles();
   void CloseFiles();
   void ReleaseTableLocks();
-  [[noreturn]] void RemoteNotAvailable() const;
 
   // The blob file's part of each operation (open_table_blob.cpp).
   void CreateBlobFileObject();

@@ -1,19 +1,52 @@
 // Where a table of a remote session takes its state from the server's
-// replies. The remote client is not part of this engine yet: each reader
-// reports that it is not available.
+// replies. Such a table holds no files: only the data file's header and
+// descriptors, the index file's header and the blob file's header, as the
+// open block of a cursor request delivered them, and the counts that every
+// position block refreshes. The server writes both blocks in
+// engine/core/remote/server/server_cursor_blocks.cpp.
+#include <cstring>
+#include <vector>
+
 #include "engine/core/errors.h"
 #include "engine/core/open_table.h"
+#include "engine/core/remote/protocol.h"
+#include "engine/core/session.h"
+#include "engine/core/storage/blob_file.h"
+#include "engine/core/storage/data_file.h"
+#include "engine/core/storage/index_file.h"
 
 namespace engine {
 
-void TDataTable::RemoteNotAvailable() const {
-  Fail(ENGINE_REMOTEINVREQUEST, {.detail = "remote access not available"});
+namespace {
+
+// Servers from this version on send the ReadOnly byte first.
+constexpr std::int64_t kReadOnlyStateVersion = 30800;
+
+TReplyParamReader ExactReader(remote::TParamReader& reply) {
+  return [&reply](void* buffer, std::uint32_t size) { reply.ReadExact(buffer, size); };
 }
 
-void TDataTable::ReadRemoteState() { RemoteNotAvailable(); }
+}  // namespace
 
-void TDataTable::ReadRemoteCounts() { RemoteNotAvailable(); }
+void TDataTable::ReadRemoteState(remote::TParamReader& reply) {
+  if (Session().ServerVersion() >= kReadOnlyStateVersion) read_only_ = reply.ReadBool();
+  read_only_files_ = reply.ReadBool();
+  if (read_only_files_) read_only_ = true;
+  data_file_->ReadRemoteHeader(ExactReader(reply));
+  std::vector<std::uint8_t> bytes(kIndexHeaderSize);
+  reply.ReadExact(bytes.data(), bytes.size());
+  index_file_->ReadRemoteHeader(bytes);
+  bytes.resize(kBlobHeaderSize);
+  reply.ReadExact(bytes.data(), bytes.size());
+  blob_file_->ReadRemoteHeader(bytes.data(), bytes.size());
+}
 
-void TDataTable::ReadCursorCounts(TDataCursor&) { RemoteNotAvailable(); }
+void TDataTable::ReadRemoteCounts(remote::TParamReader& reply) {
+  data_file_->ReadRemoteCounts(ExactReader(reply));
+  std::int32_t record_count = 0;
+  reply.ReadExact(&record_count, sizeof record_count);
+  if (record_count < 0) Fail(ENGINE_HEADERCORRUPT);
+  index_file_->ReadRemoteRecordCount(record_count);
+}
 
 }  // namespace engine

@@ -199,6 +199,11 @@ class TDataSession {
   void SendSessionParams();
   // RemoteHost, else RemoteAddress: the server text of transport errors.
   std::string GetServerName() const;
+  // Asks the server about its user `user_name` (GETUSER): two texts and a
+  // flag (the administrator flag) as the server answers them; the server's
+  // refusal is raised. A local session sends nothing and answers empty texts
+  // and false.
+  void GetRemoteUser(std::string_view user_name, std::string& text1, std::string& text2, bool& flag);
   // [remote: end]
 
  private:

@@ -6,6 +6,9 @@
 //   DELALLPASSWORDS (9) no parameter                reply: none
 //   OPENDATADIR (5)     database name (text)        reply: database handle (u32)
 //   CLOSEDATADIR (6)    database handle (u32)       reply: none
+//   GETUSER (91)        user name (text)            reply: text 1, text 2 (the
+//                       server sends an empty text 1 and the description),
+//                       flag (1 byte: administrator)
 // Each checks the connection first, sends with the single reconnect-and-retry
 // and raises the server's error reply. A remote session keeps no password
 // list; a database is registered only after the server opened it.
@@ -82,6 +85,27 @@ void TDataSession::RemoteCloseDirectory(TDataDirectory& directory) {
   client.EndRequest();
   client.SendAndReceive();
   client.CheckReplyError();
+}
+
+void TDataSession::GetRemoteUser(std::string_view user_name, std::string& text1, std::string& text2,
+                                 bool& flag) {
+  text1.clear();
+  text2.clear();
+  flag = false;
+  if (!IsRemote()) return;
+  remote::TRemoteClient& client = RemoteClient();
+  client.CheckConnected();
+  client.StartRequest(remote::REQUEST_GETUSER);
+  client.WriteText(user_name.substr(0, remote::kMaxShortText));
+  client.EndRequest();
+  client.SendAndReceive();
+  client.CheckReplyError();
+  remote::TParamReader& reply = client.Reply();
+  text1 = reply.ReadText();
+  text2 = reply.ReadText();
+  std::uint8_t value = 0;
+  reply.ReadParam(&value, 1);
+  flag = value != 0;
 }
 
 }  // namespace engine

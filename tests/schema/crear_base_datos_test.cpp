@@ -14,6 +14,7 @@
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/files/text/codepage.h"
+#include "engine/sql/datasets/engine_session.h"
 #include "schema/crear_base_datos.h"
 #include "tests/schema/schema_test_support.h"
 
@@ -41,6 +42,7 @@ class CrearBaseDatosTest : public ::testing::Test {
   }
   void TearDown() override {
     session_->RemoveAllPasswords();
+    engine::TEngineSession::Default().Close();
     engine::FinalizeEngine();
   }
 
@@ -111,7 +113,7 @@ void ExpectDefinitionsEqual(engine::TDataCursor& cursor, const TTableDef& table)
 TEST_F(CrearBaseDatosTest, EveryTableOpensWithTheSchemaDefinitions) {
   for (TDatabaseKind database : {TDatabaseKind::Main, TDatabaseKind::Local}) {
     TempDir folder("schema_db");
-    const std::vector<std::string> created = CrearBaseDatos(*session_, folder.Path(), database);
+    const std::vector<std::string> created = CrearBaseDatos(engine::TEngineSession::Default(), folder.Path(), database);
     ASSERT_EQ(created.size(), TablesOf(database).size());
     session_->AddPassword(kDefaultTablePassword);
     engine::TDataDirectory* directory = session_->OpenDirectory("Prueba", folder.Path());
@@ -131,7 +133,7 @@ TEST_F(CrearBaseDatosTest, EveryTableOpensWithTheSchemaDefinitions) {
 TEST_F(CrearBaseDatosTest, TablesOpenOnlyWithTheTablePasswordOfTheSetting) {
   TCreateOptions options;
   options.table_password = "otra-clave";
-  CrearBaseDatos(*session_, dir_.Path(), TDatabaseKind::Local, options);
+  CrearBaseDatos(engine::TEngineSession::Default(), dir_.Path(), TDatabaseKind::Local, options);
   session_->AddPassword(kDefaultTablePassword);
   const engine::TEngineErrorCode without = ErrorCodeOf([&] { WithOpenTable("ConfigGrid", [](auto&) {}); });
   EXPECT_NE(without, 0);
@@ -140,19 +142,19 @@ TEST_F(CrearBaseDatosTest, TablesOpenOnlyWithTheTablePasswordOfTheSetting) {
 }
 
 TEST_F(CrearBaseDatosTest, ExistingTablesStopTheCreationUnlessOverwriting) {
-  CrearBaseDatos(*session_, dir_.Path(), TDatabaseKind::Main);
+  CrearBaseDatos(engine::TEngineSession::Default(), dir_.Path(), TDatabaseKind::Main);
   // One table gone, the others there: still refused, and nothing written.
   std::filesystem::remove(dir_.Path("Matriculas.DAT"));
   std::filesystem::remove(dir_.Path("Matriculas.IDX"));
   std::filesystem::remove(dir_.Path("Matriculas.BLB"));
   const auto before = Snapshot(dir_.Path());
-  EXPECT_EQ(ErrorCodeOf([&] { CrearBaseDatos(*session_, dir_.Path(), TDatabaseKind::Main); }),
+  EXPECT_EQ(ErrorCodeOf([&] { CrearBaseDatos(engine::TEngineSession::Default(), dir_.Path(), TDatabaseKind::Main); }),
             engine::ENGINE_TABLEEXISTS);
   EXPECT_EQ(Snapshot(dir_.Path()), before);
 
   TCreateOptions overwrite;
   overwrite.overwrite = true;
-  EXPECT_EQ(CrearBaseDatos(*session_, dir_.Path(), TDatabaseKind::Main, overwrite).size(),
+  EXPECT_EQ(CrearBaseDatos(engine::TEngineSession::Default(), dir_.Path(), TDatabaseKind::Main, overwrite).size(),
             TablesOf(TDatabaseKind::Main).size());
   EXPECT_TRUE(std::filesystem::exists(dir_.Path("Matriculas.DAT")));
 }

@@ -13,7 +13,10 @@
 #include "engine/core/session.h"
 #include "engine/files/text/codepage.h"
 #include "engine/files/text/sql_text.h"
+#include "engine/sql/datasets/engine_session.h"
+#include "engine/sql/datasets/engine_table.h"
 #include "schema/filas_iniciales.h"
+#include "schema/texto_legal_epi.h"
 #include "tests/schema/schema_test_support.h"
 
 namespace schema {
@@ -31,7 +34,7 @@ class FilasInicialesTest : public ::testing::Test {
     ASSERT_TRUE(dir_.Ok());
     engine::InitializeEngine();
     session_ = &engine::GetEngineSession();
-    CrearBaseDatos(*session_, dir_.Path(), TDatabaseKind::Main);
+    CrearBaseDatos(engine::TEngineSession::Default(), dir_.Path(), TDatabaseKind::Main);
     TFirstRunOptions options;
     options.current_year = 2026;
     options.oldest_year = 2023;
@@ -40,6 +43,7 @@ class FilasInicialesTest : public ::testing::Test {
   }
   void TearDown() override {
     session_->RemoveAllPasswords();
+    engine::TEngineSession::Default().Close();
     engine::FinalizeEngine();
   }
 
@@ -108,6 +112,16 @@ TEST_F(FilasInicialesTest, ParametersPointAtTheDefaultTax) {
   for (const auto& [field, value] : expected) {
     ASSERT_TRUE(row.number.count(field)) << field;
     EXPECT_EQ(row.number.at(field), value) << field;
+  }
+  // The delivery act's legal text is the placeholder the installer
+  // replaces, read back whole through the table component.
+  {
+    engine::TEngineTable table;
+    table.SetDatabaseName(dir_.Path());
+    table.SetTableName("Config");
+    table.Open();
+    EXPECT_EQ(table.FieldByName("ACTA_EPI").AsString(), engine::Utf8ToAnsi(TextoLegalEpi()));
+    table.Close();
   }
   // Config.IMPUESTOS names the 21 % row of Impuestos.
   bool found = false;

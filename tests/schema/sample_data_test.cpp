@@ -18,6 +18,7 @@
 #include "engine/core/session.h"
 #include "engine/files/text/codepage.h"
 #include "engine/files/text/sql_text.h"
+#include "engine/sql/datasets/engine_session.h"
 #include "schema/filas_iniciales.h"
 #include "schema/sample_data.h"
 #include "schema/sample_data_writer.h"
@@ -46,7 +47,7 @@ class SampleDatabase {
  public:
   SampleDatabase(engine::TDataSession& session, const std::string& folder, bool with_sample)
       : session_(session), folder_(folder) {
-    CrearBaseDatos(session_, folder_, TDatabaseKind::Main);
+    CrearBaseDatos(engine::TEngineSession::Default(), folder_, TDatabaseKind::Main);
     TFirstRunOptions first_run;
     first_run.current_year = engine::DecodeDate(kToday).year;
     first_run.oldest_year = SampleOldestYear(kToday);
@@ -151,6 +152,7 @@ class SampleDataTest : public ::testing::Test {
   }
   void TearDown() override {
     session_->RemoveAllPasswords();
+    engine::TEngineSession::Default().Close();
     engine::FinalizeEngine();
   }
 

@@ -2,10 +2,13 @@
 //
 //   crear_bd [--server DIR] [--local DIR] [--overwrite]
 //            [--table-password-file FILE] [--no-sample] [--today YYYY-MM-DD]
+//            [--user NAME:PASSWORDFILE:admin|user|app|readonly]...
 //   crear_bd --describe
 //
-// --server DIR   creates DIR/Datos (and DIR) with every table of the main
-//                database;
+// --server DIR   makes DIR a server folder as `EngineSrv --init` does
+//                (EngineSrv.ini with its defaults when missing, the user
+//                list EngineSrv.users) and creates DIR/Datos with every
+//                table of the main database;
 // --local DIR    creates DIR (a workstation's DatosLocales) with every
 //                table of the local database;
 // --overwrite    replaces existing tables; without it an existing table
@@ -13,6 +16,12 @@
 // --table-password-file FILE
 //                the table password is the first line of FILE; without it
 //                the installation default;
+// --user NAME:PASSWORDFILE:ROLE
+//                (with --server; repeatable) a user of the installation: a
+//                BdRedUsuarios row with the role's rights and no password,
+//                and an entry of the server's user list (hashed password
+//                from the first line of PASSWORDFILE, the role's rights on
+//                the served database). NAME is 1 to 15 characters;
 // --today YYYY-MM-DD
 //                the day the new database takes as today (default: the
 //                system's date): the year list ends with its year;
@@ -36,14 +45,25 @@
 #include "engine/core/session.h"
 #include "engine/files/text/codepage.h"
 #include "engine/files/text/sql_text.h"
+#include "engine/sql/datasets/engine_session.h"
+#include "engine/core/remote/server/user_list.h"
 #include "schema/crear_base_datos.h"
 #include "schema/describe.h"
 #include "schema/filas_iniciales.h"
 #include "schema/sample_data.h"
+#include "schema/usuarios.h"
 
 namespace {
 
+// A --user argument, read and checked before anything is written. The
+// password lives only until the user list has hashed it.
+struct TUserArg {
+  schema::TUsuarioInicial user;
+  std::string password;
+};
+
 struct TArgs {
+  std::vector<TUserArg> users;
   std::optional<std::string> server;
   std::optional<std::string> local;
   std::optional<std::string> password_file;
@@ -58,6 +78,7 @@ int Usage(const std::string& message) {
   std::fprintf(stderr,
                "usage: crear_bd [--server DIR] [--local DIR] [--overwrite] [--table-password-file FILE]\n"
                "                [--no-sample] [--today YYYY-MM-DD]\n"
+               "                [--user NAME:PASSWORDFILE:admin|user|app|readonly]...\n"
                "       crear_bd --describe\n");
   return 2;
 }
@@ -71,6 +92,70 @@ bool ValidDate(const std::string& text) {
   const int month = std::stoi(text.substr(5, 2));
   const int day = std::stoi(text.substr(8, 2));
   return year >= 1 && month >= 1 && month <= 12 && day >= 1 && day <= engine::DaysInMonth(year, month);
+}
+
+// NAME:PASSWORDFILE:ROLE (the file name may hold ':'; the name may not).
+// The password file must hold a password on its first line.
+bool ParseUser(const std::string& text, std::vector<TUserArg>& users, std::string& error) {
+  const auto first = text.find(':');
+  const auto last = text.rfind(':');
+  if (first == std::string::npos || first == last) {
+    error = "--user wants NAME:PASSWORDFILE:ROLE, not " + text;
+    return false;
+  }
+  TUserArg arg;
+  arg.user.name = text.substr(0, first);
+  const std::string file = text.substr(first + 1, last - first - 1);
+  const std::optional<schema::TRolUsuario> role = schema::RolDeTexto(text.substr(last + 1));
+  if (!role) {
+    error = "--user role must be admin, user, app or readonly";
+    return false;
+  }
+  arg.user.role = *role;
+  const std::string& name = arg.user.name;
+  if (name.empty() || name.size() > schema::kMaxUserName || name.find_first_of("\r\n") != std::string::npos) {
+    error = "--user name must be 1 to 15 characters";
+    return false;
+  }
+  for (const TUserArg& other : users) {
+    if (schema::SameName(other.user.name, name)) {
+      error = "--user " + name + " given twice";
+      return false;
+    }
+  }
+  const std::optional<std::string> password = engine::remote::ReadPasswordFile(file);
+  if (!password || password->empty()) {
+    error = "no password on the first line of " + file;
+    return false;
+  }
+  arg.password = *password;
+  users.push_back(std::move(arg));
+  return true;
+}
+
+// The server folder as `EngineSrv --init` leaves it, with these users added
+// to (or replaced in) its user list. False with a message on failure.
+bool WriteServerFolder(const std::string& folder, const std::vector<TUserArg>& users, std::string& error) {
+  if (!engine::remote::PrepareServerFolder(folder, error)) return false;
+  if (users.empty()) return true;  // the list stays as it is (none yet: EngineSrv --init adds one)
+  const std::string path = engine::remote::ServerPath(folder, engine::remote::kServerUsersFile);
+  engine::remote::TUserList list;
+  if (std::filesystem::exists(path) && !list.Load(path)) {
+    error = "the user list " + path + " is damaged";
+    return false;
+  }
+  for (const TUserArg& arg : users) {
+    const schema::TDerechosUsuario rights = schema::DerechosDe(arg.user.role);
+    if (!list.SetUser(arg.user.name, arg.password, rights.admin, schema::DerechosServidor(rights))) {
+      error = "cannot store the user " + arg.user.name;
+      return false;
+    }
+  }
+  if (!list.Save(path)) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
 }
 
 // False with a message for anything it cannot read.
@@ -104,8 +189,8 @@ bool Parse(int argc, char** argv, TArgs& args, std::string& error) {
     } else if (option == "--no-sample") {
       args.no_sample = true;
     } else if (option == "--user") {
-      error = "--user is not supported yet";
-      return false;
+      std::optional<std::string> text;
+      if (!value(text) || !ParseUser(*text, args.users, error)) return false;
     } else {
       error = "unknown option " + option;
       return false;
@@ -113,6 +198,10 @@ bool Parse(int argc, char** argv, TArgs& args, std::string& error) {
   }
   if (!args.describe && !args.server && !args.local) {
     error = "nothing to do: give --server, --local or --describe";
+    return false;
+  }
+  if (!args.users.empty() && !args.server) {
+    error = "--user needs --server: the users belong to the server installation";
     return false;
   }
   return true;
@@ -149,7 +238,10 @@ bool MakeFolder(const std::string& folder, std::string& error) {
 // Stops the engine however the run ends.
 struct TEngineRun {
   TEngineRun() { engine::InitializeEngine(); }
-  ~TEngineRun() { engine::FinalizeEngine(); }
+  ~TEngineRun() {
+    engine::TEngineSession::Default().Close();
+    engine::FinalizeEngine();
+  }
   TEngineRun(const TEngineRun&) = delete;
   TEngineRun& operator=(const TEngineRun&) = delete;
 };
@@ -190,12 +282,13 @@ int Create(const TArgs& args) {
     }
     for (const auto& [folder, database] : targets) {
       const std::vector<std::string> created =
-          schema::CrearBaseDatos(engine::GetEngineSession(), folder, database, options);
+          schema::CrearBaseDatos(engine::TEngineSession::Default(), folder, database, options);
       if (database == schema::TDatabaseKind::Main) {
         schema::TFirstRunOptions first_run;
         first_run.table_password = options.table_password;
         const engine::TEngineDate today = Today(args);
         first_run.current_year = engine::DecodeDate(today).year;
+        for (const TUserArg& arg : args.users) first_run.users.push_back(arg.user);
         if (!args.no_sample) first_run.oldest_year = schema::SampleOldestYear(today);
         schema::EscribirFilasIniciales(engine::GetEngineSession(), folder, first_run);
         if (!args.no_sample) {
@@ -211,6 +304,12 @@ int Create(const TArgs& args) {
   } catch (const engine::EEngineError& e) {
     std::fprintf(stderr, "crear_bd: engine error %d: %s\n", static_cast<int>(e.ErrorCode()),
                  engine::AnsiToUtf8(e.what()).c_str());
+    return 1;
+  }
+  // Last, once the database is there: a refused creation leaves the server
+  // folder's settings and user list as they were.
+  if (args.server && !WriteServerFolder(*args.server, args.users, error)) {
+    std::fprintf(stderr, "crear_bd: %s\n", error.c_str());
     return 1;
   }
   return 0;

@@ -1,8 +1,7 @@
 // engbench's SQL operations: the statements the programs run through the
 // query component (TEngineQuery) against the same SELECTs in SQLite, over
-// the seeded rows of bench_data.h. Entry point:
-//   int engbench::RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir)
-// (the option that calls it belongs to main.cpp). BENCH is filled through
+// the seeded rows of bench_data.h (engbench --sql; entry point in
+// bench_sql.h). BENCH is filled through
 // an exclusive cursor, SQLite in one transaction; then each side runs
 //   sql_range_km       100 SELECTs of every column WHERE KM >= :Desde and
 //                      KM <= :Hasta (1 % of the KM values each, index IKM),
@@ -30,11 +29,10 @@
 #include "engine/sql/datasets/engine_session.h"
 #include "tools/engbench/bench_data.h"
 #include "tools/engbench/bench_engine.h"
+#include "tools/engbench/bench_sql.h"
 #include "tools/engbench/bench_sqlite.h"
 
 namespace engbench {
-
-int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir);
 
 namespace {
 

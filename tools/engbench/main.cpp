@@ -1,4 +1,5 @@
-// engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--filter]
+// engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--filter | --sql]
+// engbench --remote ... (the server against the local engine: bench_remote.h)
 // The table engine against SQLite 3 on the same machine, in the same run,
 // over the same seeded data (bench_data.h): each operation is timed on its
 // own on both sides, and after each one both sides must agree on the row
@@ -50,6 +51,8 @@
 #include "engine/core/errors.h"
 #include "tools/engbench/bench_data.h"
 #include "tools/engbench/bench_engine.h"
+#include "tools/engbench/bench_remote.h"
+#include "tools/engbench/bench_sql.h"
 #include "tools/engbench/bench_sqlite.h"
 
 namespace engbench {
@@ -62,11 +65,12 @@ struct TOptions {
   bool flush = false;
   std::uint64_t cache_mb = 0;
   bool filter = false;
+  bool sql = false;
 };
 
 [[noreturn]] void UsageExit(const std::string& problem) {
   std::fprintf(stderr, "engbench: %s\nusage: engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] "
-               "[--filter]\n",
+               "[--filter | --sql]\n       engbench --remote [--n N] [--lookups L] [--block B] [--compress]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -91,6 +95,10 @@ TOptions ReadOptions(int argc, char** argv) {
     }
     if (arg == "--filter") {
       options.filter = true;
+      continue;
+    }
+    if (arg == "--sql") {
+      options.sql = true;
       continue;
     }
     if (i + 1 >= argc) UsageExit("missing value after " + arg);
@@ -192,9 +200,12 @@ int RunFilters(const TOptions& options, TEngineBench& engine_side, TSqliteBench&
   return 0;
 }
 
+std::string WorkFolder(const TOptions& options) {
+  return options.dir.empty() ? (std::filesystem::temp_directory_path() / "engbench").string() : options.dir;
+}
+
 int Run(const TOptions& options) {
-  const std::string dir = options.dir.empty() ? (std::filesystem::temp_directory_path() / "engbench").string()
-                                              : options.dir;
+  const std::string dir = WorkFolder(options);
   std::filesystem::remove_all(dir + "/engine");
   std::filesystem::create_directories(dir);
   const TWorkload work = MakeWorkload(options.n, options.seed);
@@ -276,7 +287,10 @@ int Run(const TOptions& options) {
 
 int main(int argc, char** argv) {
   try {
-    return engbench::Run(engbench::ReadOptions(argc, argv));
+    if (argc > 1 && std::string(argv[1]) == "--remote") return engbench::RunRemoteBench(argc, argv);
+    const engbench::TOptions options = engbench::ReadOptions(argc, argv);
+    if (options.sql) return engbench::RunSqlBench(options.n, options.seed, engbench::WorkFolder(options));
+    return engbench::Run(options);
   } catch (const engine::EEngineError& e) {
     std::fprintf(stderr, "engbench: engine error %u: %s\n", e.ErrorCode(), e.what());
     return 3;

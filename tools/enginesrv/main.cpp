@@ -13,6 +13,7 @@
 //   Administration Address=127.0.0.1
 //   Administration Port=12006     (read and kept; served with the administration requests)
 //   Session Timeout=300           (seconds a dropped session waits for its client)
+//   Max Connections=256           (connections served at once; more are refused)
 //   [Databases]
 //   NAME=FOLDER                   (further databases; relative folders are in the server folder)
 // --port and --data override the port and DbGarvento's folder; --user with
@@ -33,12 +34,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/core/remote/server/server.h"
 #include "engine/core/session.h"
 #include "tools/enginesrv/ini_file.h"
-#include "tools/enginesrv/user_list.h"
+#include "engine/core/remote/server/user_list.h"
 
 namespace {
 
@@ -76,28 +78,17 @@ bool ParseNumber(const std::string& text, long low, long high, long& value) {
 }
 
 int Init(const std::string& folder, const std::string& user, const std::string& password_file) {
-  const auto password = enginesrv::ReadPasswordFile(password_file);
+  const auto password = engine::remote::ReadPasswordFile(password_file);
   if (!password || password->empty()) {
     std::fprintf(stderr, "EngineSrv: no password in %s\n", password_file.c_str());
     return 1;
   }
-  ::mkdir(folder.c_str(), 0755);
-  if (::mkdir(Join(folder, "Datos").c_str(), 0755) != 0 && errno != EEXIST) {
-    std::fprintf(stderr, "EngineSrv: cannot create %s/Datos\n", folder.c_str());
+  std::string error;
+  if (!engine::remote::PrepareServerFolder(folder, error)) {
+    std::fprintf(stderr, "EngineSrv: %s\n", error.c_str());
     return 1;
   }
-  const std::string ini = Join(folder, kIniName);
-  if (::access(ini.c_str(), F_OK) != 0) {
-    std::ofstream out(ini);
-    out << "[Server Parameters]\nServer Address=127.0.0.1\nServer Port=12005\n"
-           "Administration Address=127.0.0.1\nAdministration Port=12006\nSession Timeout=300\n\n"
-           "[Databases]\n";
-    if (!out) {
-      std::fprintf(stderr, "EngineSrv: cannot write %s\n", ini.c_str());
-      return 1;
-    }
-  }
-  enginesrv::TUserList users;
+  engine::remote::TUserList users;
   users.Load(Join(folder, kUsersName));
   if (!users.SetUser(user, *password) || !users.Save(Join(folder, kUsersName))) {
     std::fprintf(stderr, "EngineSrv: cannot store the user %s\n", user.c_str());
@@ -131,6 +122,8 @@ int main(int argc, char** argv) {
   options.port = static_cast<std::uint16_t>(ini.ReadNumber(kSection, "Server Port", 12005, 1, 65535));
   options.session_timeout_seconds =
       static_cast<int>(ini.ReadNumber(kSection, "Session Timeout", 300, 1, 86400));
+  options.max_connections =
+      static_cast<std::size_t>(ini.ReadNumber(kSection, "Max Connections", 256, 1, 4096));
   long number = 0;
   if (args.count("--port")) {
     if (!ParseNumber(arg("--port"), 0, 65535, number)) return Usage();
@@ -151,14 +144,14 @@ int main(int argc, char** argv) {
   for (const auto& [name, path] : ini.Section("Databases"))
     options.databases.emplace_back(name, Join(folder, path));
 
-  auto users = std::make_shared<enginesrv::TUserList>();
+  auto users = std::make_shared<engine::remote::TUserList>();
   const std::string users_file = Join(folder, kUsersName);
   if (::access(users_file.c_str(), F_OK) == 0 && !users->Load(users_file)) {
     std::fprintf(stderr, "EngineSrv: the user list %s is damaged\n", users_file.c_str());
     return 1;
   }
   if (args.count("--user")) {
-    const auto password = enginesrv::ReadPasswordFile(arg("--password-file"));
+    const auto password = engine::remote::ReadPasswordFile(arg("--password-file"));
     if (!password || !users->SetUser(arg("--user"), *password)) {
       std::fprintf(stderr, "EngineSrv: --user needs --password-file with a password\n");
       return 1;
@@ -170,6 +163,11 @@ int main(int argc, char** argv) {
   }
   options.login_check = [users](const std::string& user, const std::string& password) {
     return users->Check(user, password);
+  };
+  options.user_lookup = [users](const std::string& name) -> std::optional<engine::remote::TServerUser> {
+    const auto found = users->Find(name);
+    if (!found) return std::nullopt;
+    return engine::remote::TServerUser{found->description, found->admin};
   };
   options.log = [](const std::string& line) { std::fprintf(stderr, "EngineSrv: %s\n", line.c_str()); };
 

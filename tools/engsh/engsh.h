@@ -28,4 +28,20 @@ int RunCommand(const std::string& name, const Args& args);
 // Prints "usage: engsh <usage>" to stderr and returns 2.
 int Usage(const char* name);
 
+// `engsh --remote HOST:PORT [--user U --password-file F] [--compress]
+// COMMAND DATABASE ...`: the commands that work on a folder open the
+// database of that name on the server instead (the password file holds the
+// password on its first line; --compress sends compressed bodies).
+struct TRemoteTarget {
+  std::string host;
+  int port = 0;
+  std::string user;
+  std::string password;
+  bool compress = false;
+  // The password of --table-password-file, for the remote session too.
+  std::string table_password;
+};
+// The target of --remote; null for local work.
+const TRemoteTarget* RemoteTarget();
+
 }  // namespace engsh

@@ -115,19 +115,45 @@ bool ParseFieldList(const std::string& list, const std::vector<engine::TEngineFi
 
 TTableShell::TTableShell(const std::string& dir, const std::string& table) {
   engine::InitializeEngine();
-  session_ = &engine::GetEngineSession();
-  directory_ = session_->OpenDirectory("engsh", ToEngine(dir));
+  const TRemoteTarget* remote = RemoteTarget();
+  if (remote == nullptr) {
+    session_ = &engine::GetEngineSession();
+    directory_ = session_->OpenDirectory("engsh", ToEngine(dir));
+  } else {
+    try {
+      remote_session_ = std::make_unique<engine::TDataSession>();
+      session_ = remote_session_.get();
+      session_->SetRemote(true);
+      session_->SetNoCompression(!remote->compress);
+      session_->RemoteHost = remote->host;
+      session_->RemotePort = remote->port;
+      session_->RemoteUser = remote->user;
+      session_->RemotePassword = remote->password;
+      session_->Connect();
+      session_->Login();
+      session_->SendSessionParams();
+      if (!remote->table_password.empty()) session_->AddPassword(remote->table_password);
+      directory_ = session_->OpenDirectory(ToEngine(dir), "");
+    } catch (...) {
+      remote_session_.reset();
+      engine::FinalizeEngine();
+      throw;
+    }
+  }
   cursor_ = std::make_unique<engine::TDataCursor>(*directory_);
   cursor_->SetTableName(ToEngine(table));
+  if (remote != nullptr) cursor_->SetRemoteBlockSize(kShellRemoteBlockSize);
 }
 
 TTableShell::~TTableShell() {
   try {
     cursor_.reset();
     session_->CloseDirectory(directory_);
+    if (remote_session_) remote_session_->Logout();
   } catch (...) {
     // Closing reports nothing more at the end of a command.
   }
+  remote_session_.reset();
   engine::FinalizeEngine();
 }
 

@@ -16,7 +16,9 @@ namespace engsh {
 
 // The engine started, the folder DIR opened as a database and a closed
 // cursor naming TABLE (both UTF-8). Everything is closed and stopped again
-// when it goes, the cursor first.
+// when it goes, the cursor first. Under --remote DIR is the server's
+// database name: a remote session of the shell's own logs in to the server
+// and opens that database; its cursor reads records in blocks.
 class TTableShell {
  public:
   TTableShell(const std::string& dir, const std::string& table);
@@ -30,9 +32,14 @@ class TTableShell {
 
  private:
   engine::TDataSession* session_ = nullptr;
+  // The remote session under --remote (session_ points to it).
+  std::unique_ptr<engine::TDataSession> remote_session_;
   engine::TDataDirectory* directory_ = nullptr;
   std::unique_ptr<engine::TDataCursor> cursor_;
 };
+
+// Records per next/prior request of a remote shell cursor.
+inline constexpr std::int32_t kShellRemoteBlockSize = 200;
 
 // Reads the options of "create" from args[first] on into `params`:
 //   --field NAME:TYPE[:SIZE[:SCALE]]  (repeated, in record order)

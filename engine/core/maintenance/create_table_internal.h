@@ -9,8 +9,7 @@
 namespace engine {
 
 // Where a remote session sends each operation's request to the server
-// (create_table_remote.cpp). Until the remote client exists each raises
-// ENGINE_REMOTEINVREQUEST.
+// (create_table_remote.cpp).
 void RemoteCreateTable(TDataCursor& cursor, const TCreateTableParams& params);
 void RemoteDeleteTable(TDataCursor& cursor);
 void RemoteRenameTable(TDataCursor& cursor, std::string_view new_name);

@@ -1,33 +1,122 @@
 // The table operations of a remote session: each sends its request to the
-// server (CREATETABLE, DELETETABLE, RENAMETABLE, EMPTYTABLE) once every
-// local check has passed. The remote client is not there yet: each refuses.
+// server once every local check has passed; the server runs the same
+// operation on its own cursor of that handle (server_tables.cpp). Framing in
+// engine/core/remote/protocol.h; "text" is a short text's characters,
+// u16/u32/i32 little-endian numbers, a flag one byte.
+//
+// Every table request starts with the remote cursor handle (u32); all but
+// EMPTYTABLE follow it with the table name (text) and the in-memory flag.
+//   CREATETABLE (48)   handle, name, in-memory, the cursor's Temporary flag,
+//                      language id (u16), sort id (u16), user major and
+//                      minor version (u16 each), encrypted (flag), password
+//                      (text), description (text), blob block size (u16),
+//                      field count (u16), each field descriptor (768 bytes),
+//                      secondary index count (u8), the primary and each
+//                      secondary index descriptor (120 bytes each); for a
+//                      server of 3.04 or later the text index descriptor
+//                      (120 bytes) and the text-index settings block; then
+//                      allow-empty-primary-index (flag), overwrite (flag).
+//                      Reply: nothing beyond the result code.
+//   DELETETABLE (53)   handle, name, in-memory.            Reply: the code.
+//   RENAMETABLE (54)   handle, name, in-memory, new name.  Reply: the code.
+//   EMPTYTABLE (52)    handle. Reply: the cursor position block.
+//
+// Text-index settings block (CREATETABLE and RESTRUCTURETABLE): the stop
+// word count (i32; -1 when no list is given: the defaults, or the table's
+// own when restructuring), each word (text), the space characters and the
+// include characters, each as the text of its member characters in
+// ascending order (an empty text: the default set, or the table's own).
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "engine/core/cursor.h"
 #include "engine/core/maintenance/create_table_internal.h"
+#include "engine/core/remote/client.h"
+#include "engine/core/session.h"
 
 namespace engine {
+
 namespace {
 
-[[noreturn]] void NotAvailable(const TDataCursor& cursor, std::string_view operation) {
-  cursor.Fail(ENGINE_REMOTEINVREQUEST, {.detail = operation});
-}
+// Servers before 3.04 take neither the text index descriptor nor the
+// text-index settings.
+constexpr std::int64_t kTextIndexServerVersion = 30400;
 
 }  // namespace
 
-void RemoteCreateTable(TDataCursor& cursor, const TCreateTableParams& /*params*/) {
-  NotAvailable(cursor, "create table: not available");
+// Shared with restructure_remote.cpp.
+void WriteRemoteTableDefinitionParams(remote::TRemoteClient& client, std::int64_t server_version,
+                                      const std::vector<TEngineFieldDesc>& fields,
+                                      std::uint8_t secondary_index_count,
+                                      const std::array<TEngineIndexDesc, kIndexSlotCount>& indexes,
+                                      const std::vector<std::string>* stop_words, const TCharSet& space_chars,
+                                      const TCharSet& include_chars) {
+  client.WriteU16(static_cast<std::uint16_t>(fields.size()));
+  for (const TEngineFieldDesc& field : fields) client.WriteRequestParam(&field, sizeof field);
+  client.WriteU8(secondary_index_count);
+  // The checks passed: the count is at most 30 and slot count + 1 exists.
+  for (std::size_t slot = 0; slot <= secondary_index_count; ++slot) {
+    client.WriteRequestParam(&indexes[slot], sizeof indexes[slot]);
+  }
+  if (server_version < kTextIndexServerVersion) return;
+  client.WriteRequestParam(&indexes[kTextIndexSlot], sizeof indexes[kTextIndexSlot]);
+  const std::int32_t count = stop_words == nullptr ? -1 : static_cast<std::int32_t>(stop_words->size());
+  client.WriteRequestParam(&count, sizeof count);
+  if (stop_words != nullptr) {
+    for (const std::string& word : *stop_words) client.WriteText(word);
+  }
+  client.WriteText(CharSetToText(space_chars));
+  client.WriteText(CharSetToText(include_chars));
 }
 
-void RemoteDeleteTable(TDataCursor& cursor) { NotAvailable(cursor, "delete table: not available"); }
-
-void RemoteRenameTable(TDataCursor& cursor, std::string_view /*new_name*/) {
-  NotAvailable(cursor, "rename table: not available");
+remote::TRemoteClient& TDataCursor::RemoteStartTableRequest(std::uint16_t code) const {
+  remote::TRemoteClient& client = RemoteStart(code);
+  client.WriteU32(remote_handle_);
+  client.WriteText(table_name_);
+  client.WriteBool(in_memory_);
+  return client;
 }
 
-void RemoteEmptyTable(TDataCursor& cursor) { NotAvailable(cursor, "empty table: not available"); }
+void RemoteCreateTable(TDataCursor& cursor, const TCreateTableParams& params) {
+  remote::TRemoteClient& client = cursor.RemoteStartTableRequest(remote::REQUEST_CREATETABLE);
+  client.WriteBool(cursor.Temporary());
+  client.WriteU16(params.language_id);
+  client.WriteU16(params.sort_id);
+  client.WriteU16(params.user_major_version);
+  client.WriteU16(params.user_minor_version);
+  client.WriteBool(params.encrypted);
+  client.WriteText(params.password);
+  client.WriteText(params.description);
+  client.WriteU16(params.blob_block_size);
+  WriteRemoteTableDefinitionParams(client, cursor.Session().ServerVersion(), params.fields,
+                                   params.secondary_index_count, params.indexes,
+                                   params.stop_words ? &*params.stop_words : nullptr, params.space_chars,
+                                   params.include_chars);
+  client.WriteBool(params.allow_empty_primary);
+  client.WriteBool(params.overwrite);
+  cursor.RemoteExchange(client);
+}
+
+void RemoteDeleteTable(TDataCursor& cursor) {
+  cursor.RemoteExchange(cursor.RemoteStartTableRequest(remote::REQUEST_DELETETABLE));
+}
+
+void RemoteRenameTable(TDataCursor& cursor, std::string_view new_name) {
+  remote::TRemoteClient& client = cursor.RemoteStartTableRequest(remote::REQUEST_RENAMETABLE);
+  client.WriteText(new_name);
+  cursor.RemoteExchange(client);
+}
+
+void RemoteEmptyTable(TDataCursor& cursor) {
+  remote::TRemoteClient& client = cursor.RemoteStart(remote::REQUEST_EMPTYTABLE);
+  client.WriteU32(cursor.remote_handle_);
+  cursor.ReadCursorPosition(cursor.RemoteExchange(client));
+}
 
 // Backups are made by the server itself; a client never asks for them.
 void RemoteBackupTableFiles(TDataCursor& cursor) {
-  NotAvailable(cursor, "backup table files: not available");
+  cursor.Fail(ENGINE_REMOTEINVREQUEST, {.detail = "backup table files: made by the server only"});
 }
 
 }  // namespace engine

@@ -1,19 +1,89 @@
 // Restructuring and optimizing for a remote session: the server does the
-// work (RESTRUCTURETABLE, OPTIMIZETABLE) and its progress and data-lost
-// notices come back through the server-callback replies. The remote client
-// is not there yet: each refuses.
+// work and its progress and data-lost notices come back, while the request
+// runs, as server callbacks to this cursor's handlers (the cursor's exchange
+// answers them). Framing and the text-index settings block: see
+// create_table_remote.cpp.
+//   RESTRUCTURETABLE (49)  handle (u32), name (text), in-memory (flag),
+//                          language id, sort id, user major and minor
+//                          version (u16 each), encrypted (flag), password
+//                          (text), description (text), blob block size
+//                          (u16), field count (u16), each field descriptor
+//                          (768 bytes), secondary index count (u8), the
+//                          primary and each secondary index descriptor (120
+//                          bytes each); for a server of 3.04 or later the
+//                          text index descriptor (120 bytes) and the
+//                          text-index settings block; allow-empty-primary-
+//                          index (flag), last auto-increment value (i32, -1:
+//                          the table's own), no backup (flag), progress
+//                          wanted (flag), data-lost wanted (flag).
+//                          Reply: the result code; this server adds the way
+//                          taken (u8: 0 definitions, 1 indexes, 2 records),
+//                          stopped (flag) and the losses accepted (i32),
+//                          which a client reads when they are there.
+//   OPTIMIZETABLE (55)     handle (u32), name (text), in-memory (flag), index
+//                          name (text), no backup (flag), progress wanted
+//                          (flag). Reply: the result code.
+// A callback is wanted when the cursor has a handler for it.
+#include <array>
+#include <string>
+#include <vector>
+
 #include "engine/core/cursor.h"
 #include "engine/core/maintenance/restructure_internal.h"
+#include "engine/core/remote/client.h"
+#include "engine/core/session.h"
 
 namespace engine {
 
+// create_table_remote.cpp
+void WriteRemoteTableDefinitionParams(remote::TRemoteClient& client, std::int64_t server_version,
+                                      const std::vector<TEngineFieldDesc>& fields,
+                                      std::uint8_t secondary_index_count,
+                                      const std::array<TEngineIndexDesc, kIndexSlotCount>& indexes,
+                                      const std::vector<std::string>* stop_words, const TCharSet& space_chars,
+                                      const TCharSet& include_chars);
+
 TDataCursor::TRestructureResult RemoteRestructureTable(TDataCursor& cursor,
-                                                       const TDataCursor::TRestructureDefinition& /*definition*/) {
-  cursor.Fail(ENGINE_REMOTEINVREQUEST, {.detail = "restructure table: not available"});
+                                                       const TDataCursor::TRestructureDefinition& definition) {
+  remote::TRemoteClient& client = cursor.RemoteStartTableRequest(remote::REQUEST_RESTRUCTURETABLE);
+  client.WriteU16(definition.language_id);
+  client.WriteU16(definition.sort_id);
+  client.WriteU16(definition.user_major_version);
+  client.WriteU16(definition.user_minor_version);
+  client.WriteBool(definition.encrypted);
+  client.WriteText(definition.password);
+  client.WriteText(definition.description);
+  client.WriteU16(definition.blob_block_size);
+  WriteRemoteTableDefinitionParams(client, cursor.Session().ServerVersion(), definition.fields,
+                                   definition.secondary_index_count, definition.indexes,
+                                   definition.keep_stop_words ? nullptr : &definition.stop_words,
+                                   definition.space_chars, definition.include_chars);
+  client.WriteBool(definition.allow_empty_primary);
+  client.WriteRequestParam(&definition.last_auto_inc, sizeof definition.last_auto_inc);
+  client.WriteBool(definition.no_backup);
+  client.WriteBool(static_cast<bool>(cursor.Callbacks().restructure_progress));
+  client.WriteBool(static_cast<bool>(cursor.Callbacks().data_lost));
+  remote::TParamReader& reply = cursor.RemoteExchange(client);
+
+  TDataCursor::TRestructureResult result;
+  if (reply.BytesLeft() == 0) return result;  // a server that reports nothing more
+  const std::uint8_t way = reply.ReadU8();
+  if (way > static_cast<std::uint8_t>(TDataCursor::TRestructureWay::kRecords)) {
+    // A reply this client cannot read, as a short one.
+    cursor.Fail(ENGINE_UNCOMPRESS, {.detail = "restructure reply: unknown way"});
+  }
+  result.way = static_cast<TDataCursor::TRestructureWay>(way);
+  result.stopped = reply.ReadBool();
+  reply.ReadExact(&result.losses, sizeof result.losses);
+  return result;
 }
 
-void RemoteOptimizeTable(TDataCursor& cursor, std::string_view /*index_name*/, bool /*no_backup*/) {
-  cursor.Fail(ENGINE_REMOTEINVREQUEST, {.detail = "optimize table: not available"});
+void RemoteOptimizeTable(TDataCursor& cursor, std::string_view index_name, bool no_backup) {
+  remote::TRemoteClient& client = cursor.RemoteStartTableRequest(remote::REQUEST_OPTIMIZETABLE);
+  client.WriteText(index_name);
+  client.WriteBool(no_backup);
+  client.WriteBool(static_cast<bool>(cursor.Callbacks().optimize_progress));
+  cursor.RemoteExchange(client);
 }
 
 }  // namespace engine

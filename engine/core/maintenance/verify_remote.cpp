@@ -1,21 +1,61 @@
 // Verify, repair and upgrade for a remote session. The server does the
-// work: REPAIRTABLE (50) carries the cursor handle, the table name, the
-// in-memory flag and the verify-only, upgrade-mode, progress-wanted and
-// log-wanted bytes (and, for servers from 3.08 on, force-rebuild), and
-// answers one byte (1: sound); UPGRADETABLE (51) carries the handle, name,
-// in-memory flag and the two wanted bytes. The remote client is not there
-// yet: both refuse.
+// work; its progress and log lines come back, while the request runs, as
+// server callbacks to this cursor's repair (upgrade) handlers, and only when
+// the caller asked for them. Framing: see create_table_remote.cpp.
+//   REPAIRTABLE (50)   handle (u32), name (text), in-memory (flag), verify
+//                      only (flag), upgrade mode (flag), progress wanted
+//                      (flag), log wanted (flag); for a server of 3.08 or
+//                      later force index rebuild (flag).
+//                      Reply: the result (u8, 1: the table was sound).
+//   UPGRADETABLE (51)  handle (u32), name (text), in-memory (flag), progress
+//                      wanted (flag), log wanted (flag).
+//                      Reply: the result code.
 #include "engine/core/cursor.h"
+#include "engine/core/remote/client.h"
+#include "engine/core/session.h"
 
 namespace engine {
 
-bool TDataCursor::RemoteRepairTable(bool /*verify_only*/, bool /*upgrade_mode*/, bool /*progress_wanted*/,
-                                    bool /*log_wanted*/, bool /*force_rebuild*/) {
-  Fail(ENGINE_REMOTEINVREQUEST, {.detail = "repair table: remote access not available"});
+namespace {
+
+// Servers before 3.08 cannot be asked to rebuild sound indexes.
+constexpr std::int64_t kForceRebuildServerVersion = 30800;
+
+// The upgrade handlers are emptied when the upgrade ends, as the local form
+// does, also after a failure.
+class TUpgradeHandlersClear {
+ public:
+  explicit TUpgradeHandlersClear(TCursorCallbacks& callbacks) : callbacks_(callbacks) {}
+  ~TUpgradeHandlersClear() {
+    callbacks_.upgrade_log = nullptr;
+    callbacks_.upgrade_progress = nullptr;
+  }
+  TUpgradeHandlersClear(const TUpgradeHandlersClear&) = delete;
+  TUpgradeHandlersClear& operator=(const TUpgradeHandlersClear&) = delete;
+
+ private:
+  TCursorCallbacks& callbacks_;
+};
+
+}  // namespace
+
+bool TDataCursor::RemoteRepairTable(bool verify_only, bool upgrade_mode, bool progress_wanted, bool log_wanted,
+                                    bool force_rebuild) {
+  remote::TRemoteClient& client = RemoteStartTableRequest(remote::REQUEST_REPAIRTABLE);
+  client.WriteBool(verify_only);
+  client.WriteBool(upgrade_mode);
+  client.WriteBool(progress_wanted);
+  client.WriteBool(log_wanted);
+  if (Session().ServerVersion() >= kForceRebuildServerVersion) client.WriteBool(force_rebuild);
+  return RemoteExchange(client).ReadU8() == 1;
 }
 
-void TDataCursor::RemoteUpgradeTable(bool /*progress_wanted*/, bool /*log_wanted*/) {
-  Fail(ENGINE_REMOTEINVREQUEST, {.detail = "upgrade table: remote access not available"});
+void TDataCursor::RemoteUpgradeTable(bool progress_wanted, bool log_wanted) {
+  const TUpgradeHandlersClear clear(callbacks_);
+  remote::TRemoteClient& client = RemoteStartTableRequest(remote::REQUEST_UPGRADETABLE);
+  client.WriteBool(progress_wanted);
+  client.WriteBool(log_wanted);
+  RemoteExchange(client);
 }
 
 }  // namespace engine

@@ -52,6 +52,7 @@ class TDataDirectory;
 class TEngineDatabase;
 class TEngineSession;
 class TFilter;
+struct TCreateTableParams;
 
 // Options of an index definition (as the engine's index definitions take
 // them).
@@ -138,6 +139,11 @@ class TEngineTable : public TDataSet {
   // (the first may be the primary index: kIndexPrimary in its options).
   // Replaces an existing table of that name.
   void CreateTable(const std::vector<TEngineIndexDef>& indexes = {});
+  // Creates the closed table from a whole engine definition (header values,
+  // field descriptors with labels and defaults, index slots), as the
+  // cursor's create operation takes it; an existing table is replaced only
+  // when the definition says overwrite (engine_table_create.cpp).
+  void CreateTable(const TCreateTableParams& definition);
   // Deletes the closed table's files.
   void DeleteTable();
   bool Exists();

@@ -4,6 +4,7 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <random>
 
 #include "engine/core/database.h"
@@ -71,6 +72,7 @@ void TEngineServer::Stop() {
     connections_.clear();
   }
   for (auto& connection : connections) connection.thread.join();
+  refused_sockets_.clear();
   std::map<std::uint32_t, std::shared_ptr<TServerSession>> sessions;
   {
     std::lock_guard lock(mutex_);
@@ -99,14 +101,89 @@ void TEngineServer::AcceptLoop() {
         ++it;
       }
     }
+    DrainRefused();
     if (!socket.IsOpen()) continue;
     if (stopping_) break;
+    if (connections_.size() >= options_.max_connections) {
+      Refuse(std::move(socket));
+      continue;
+    }
     auto state = std::make_shared<TConnectionState>();
     state->fd = socket.Fd();
     connections_.push_back({std::thread([this, s = std::move(socket), peer, state]() mutable {
                               ServeConnection(std::move(s), peer, state);
                             }),
                             state});
+  }
+}
+
+// ---- Refused connections and wrong logins -----------------------------------------
+
+namespace {
+
+// How long a refused connection may stay to read its reply, and how many
+// may wait at once (beyond that the oldest is closed).
+constexpr auto kRefusedLinger = std::chrono::seconds(2);
+constexpr std::size_t kMaxRefused = 64;
+// Wrong logins older than this are forgotten.
+constexpr auto kLoginMemory = std::chrono::minutes(15);
+
+// Reads what the peer has sent, without waiting and at most 64 KB a call
+// (a peer that keeps sending cannot hold the acceptor); true when the
+// stream ended or failed.
+bool DrainInput(const TSocket& socket) {
+  std::uint8_t scratch[4096];
+  for (int reads = 0; reads < 16 && socket.WaitReadable(0) == TSocket::TWait::kReady; ++reads) {
+    if (socket.ReadSome(scratch, sizeof scratch) <= 0) return true;
+  }
+  return socket.WaitReadable(0) == TSocket::TWait::kFailed;
+}
+
+}  // namespace
+
+void TEngineServer::Refuse(TSocket socket) {
+  ++refused_;
+  // The client's connect request is read first: closing a socket with unread
+  // input resets the connection, and the reset may destroy the reply.
+  DrainInput(socket);
+  TFrameBuilder reply;
+  BuildErrorReply(reply, ENGINE_REMOTEMAXCONNECT, {}, {}, {}, "too many connections");
+  reply.End(false);
+  socket.SendAll(reply.Frame().data(), reply.Frame().size());
+  ::shutdown(socket.Fd(), SHUT_WR);
+  if (refused_sockets_.size() >= kMaxRefused) refused_sockets_.erase(refused_sockets_.begin());
+  refused_sockets_.push_back({std::move(socket), std::chrono::steady_clock::now() + kRefusedLinger});
+  Log("connection refused: " + std::to_string(options_.max_connections) + " connections already served");
+}
+
+void TEngineServer::DrainRefused() {
+  const auto now = std::chrono::steady_clock::now();
+  std::erase_if(refused_sockets_,
+                [&](TRefused& refused) { return DrainInput(refused.socket) || now >= refused.until; });
+}
+
+int TEngineServer::LoginFailed(const std::string& peer) {
+  const auto now = std::chrono::steady_clock::now();
+  std::lock_guard lock(login_mutex_);
+  std::erase_if(login_failures_, [&](const auto& entry) { return now - entry.second.last > kLoginMemory; });
+  TLoginFailures& failures = login_failures_[peer];
+  ++failures.count;
+  failures.last = now;
+  const long long delay = static_cast<long long>(options_.login_delay_ms) * failures.count;
+  return static_cast<int>(std::clamp<long long>(delay, 0, kMaxLoginDelayMs));
+}
+
+void TEngineServer::LoginSucceeded(const std::string& peer) {
+  std::lock_guard lock(login_mutex_);
+  login_failures_.erase(peer);
+}
+
+void TEngineServer::Pause(int ms) const {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!stopping_) {
+    const auto left = until - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(kPollMs)));
   }
 }
 

@@ -23,12 +23,37 @@
 // request twice in a row, e.g. two identical appends), it is answered with
 // the stored reply instead of running again.
 //
+// Server callbacks. While a request runs, the server may send callback
+// frames (11284) on its connection and read the client's CALLBACKRESPONSE
+// frames (server_session.h, TSocketCallbackChannel); neither is a request or
+// a reply for the rule above, which sees only the final reply. So a request
+// whose final reply was lost after its callbacks is replayed without its
+// callbacks (their answers were already given). When the connection fails
+// during a callback, the request ends with 11276 as its stored reply, and
+// the resend after the reconnect gets that reply: a request cut off in a
+// callback is reported failed, never run a second time. A CALLBACKRESPONSE
+// outside a request (the client answered a callback whose request had
+// already ended) is dropped unanswered and changes no replay state, since
+// the client waits for no reply to it.
+//
 // Logins are checked by the caller's TLoginCheck (the server program keeps a
 // file of salted password hashes); every wrong login is answered 11287 and a
-// session that failed three times is closed. Until a session is logged in it
-// may only log in or out. Databases are opened by the names the server was
-// given (the client never names a folder); "Memory" is each session's own
-// in-memory database.
+// session that failed three times is closed. Each wrong login is answered
+// late: `login_delay_ms` times the number of recent failures from the same
+// address (at most kMaxLoginDelayMs), so guessing gets slow, while other
+// connections are served on (the wait holds only the failing connection's
+// thread). A successful login from the address clears its count. Until a
+// session is logged in it may only log in or out. GETUSER answers a user's
+// description and administrator flag (never anything of the password): of
+// any user to an administrator, of oneself to anyone logged in; others are
+// refused with 11289.
+//
+// Databases are opened by the names the server was given (the client never
+// names a folder); "Memory" is each session's own in-memory database. Error
+// replies never show the server's folders (HideServerFolders).
+//
+// Connections beyond `max_connections` get the error reply 11282 and are
+// closed at once, without a thread of their own.
 //
 // Nothing a client sends is trusted: frames are checked and capped as in
 // frame_io.h (a malformed frame gets an error reply and the connection is
@@ -37,11 +62,13 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -55,6 +82,14 @@ struct TServerSession;
 
 // True when `password` is the password of `user`.
 using TLoginCheck = std::function<bool(const std::string& user, const std::string& password)>;
+// What GETUSER tells of a user of the server's list (its password never
+// leaves the server).
+struct TServerUser {
+  std::string description;
+  bool administrator = false;
+};
+// The user `name`, or nothing when the list has no such user.
+using TUserLookup = std::function<std::optional<TServerUser>(const std::string& name)>;
 using TServerLog = std::function<void(const std::string& line)>;
 
 struct TServerOptions {
@@ -63,8 +98,15 @@ struct TServerOptions {
   // Database names (compared ignoring case) and their folders.
   std::vector<std::pair<std::string, std::string>> databases;
   TLoginCheck login_check;
+  // Unset: GETUSER is refused with 11291 for every name.
+  TUserLookup user_lookup;
   TServerLog log;
   int session_timeout_seconds = 300;
+  // Connections served at the same time; more are refused with 11282.
+  std::size_t max_connections = 256;
+  // The wait before a wrong login's reply, per recent failure of the
+  // address (0: none).
+  int login_delay_ms = 250;
   // Test switch: the connection is dropped at its request number
   // `drop_at_request` (handshakes not counted; 0: never). With
   // `drop_executes` that request runs first and only its reply is lost;
@@ -93,6 +135,10 @@ class TEngineServer {
   std::size_t OpenDatabaseCount(std::uint32_t session_id) const;
   std::uint64_t ExecutedRequests() const { return executed_; }
   std::uint64_t ReplayedRequests() const { return replayed_; }
+  std::uint64_t RefusedConnections() const { return refused_; }
+
+  // The longest wait before a wrong login's reply.
+  static constexpr int kMaxLoginDelayMs = 4000;
 
  private:
   void AcceptLoop();
@@ -113,6 +159,17 @@ class TEngineServer {
   void EndSession(std::uint32_t id);
   void ReapSessions();
   void Log(const std::string& line) const;
+  // A connection over the cap: answered 11282 and kept only until the
+  // client has read that (or a short time passed), so that closing does not
+  // reset the connection under the unread reply.
+  void Refuse(TSocket socket);
+  void DrainRefused();
+  // Wrong logins by peer address: Failed counts one and returns the wait
+  // before the reply; Succeeded forgets the address.
+  int LoginFailed(const std::string& peer);
+  void LoginSucceeded(const std::string& peer);
+  // Waits `ms` in short steps, ending early when the server stops.
+  void Pause(int ms) const;
 
   TServerOptions options_;
   TSocket listener_;
@@ -128,6 +185,20 @@ class TEngineServer {
   std::vector<TConnection> connections_;
   std::atomic<std::uint64_t> executed_{0};
   std::atomic<std::uint64_t> replayed_{0};
+  std::atomic<std::uint64_t> refused_{0};
+  // Refused connections waiting to close (acceptor thread only).
+  struct TRefused {
+    TSocket socket;
+    std::chrono::steady_clock::time_point until;
+  };
+  std::vector<TRefused> refused_sockets_;
+  // Recent wrong logins by peer address.
+  struct TLoginFailures {
+    int count = 0;
+    std::chrono::steady_clock::time_point last;
+  };
+  std::mutex login_mutex_;
+  std::map<std::string, TLoginFailures> login_failures_;
 };
 
 }  // namespace engine::remote

@@ -25,7 +25,56 @@ bool Send(const TSocket& socket, std::span<const std::uint8_t> bytes) {
   return socket.SendAll(bytes.data(), bytes.size());
 }
 
+// Points the session at a connection's callback channel while one request
+// runs.
+class TCallbackScope {
+ public:
+  TCallbackScope(TServerSession& session, TCallbackChannel& channel) : session_(session) {
+    session_.callback = &channel;
+  }
+  ~TCallbackScope() { session_.callback = nullptr; }
+  TCallbackScope(const TCallbackScope&) = delete;
+  TCallbackScope& operator=(const TCallbackScope&) = delete;
+
+ private:
+  TServerSession& session_;
+};
+
 }  // namespace
+
+// ---- Server callbacks ---------------------------------------------------------------
+
+void TSocketCallbackChannel::Fail(std::uint16_t code, std::string_view detail) {
+  broken_ = true;
+  SignalEngineError(code, {.detail = detail});
+}
+
+void TSocketCallbackChannel::Send(TFrameBuilder& frame, TParamReader* answer) {
+  if (broken_) SignalEngineError(ENGINE_REMOTECOMMLOST, {.detail = "callback channel closed"});
+  frame.End(compress_);
+  const auto bytes = frame.Frame();
+  if (!socket_.SendAll(bytes.data(), bytes.size())) Fail(ENGINE_REMOTECOMMLOST, "callback not sent");
+  if (answer == nullptr) return;
+  switch (ReceiveFrame(socket_, answer_, poll_ms_, keep_waiting_)) {
+    case TReceiveResult::kFrame:
+      break;
+    case TReceiveResult::kMalformed:
+      Fail(ENGINE_REMOTECALLBACKERR, "malformed callback response");
+    case TReceiveResult::kClosed:
+    case TReceiveResult::kStopped:
+      Fail(ENGINE_REMOTECOMMLOST, "no callback response");
+  }
+  if (ReadFrameHeader(answer_.data()).code != REQUEST_CALLBACKRESPONSE) {
+    Fail(ENGINE_REMOTECALLBACKERR, "expected a callback response");
+  }
+  TFrameHeader header;
+  try {
+    header = DecodeFrame(answer_, compress_);
+  } catch (const EEngineError&) {
+    Fail(ENGINE_REMOTECALLBACKERR, "undecodable callback response");
+  }
+  answer->Reset({answer_.data() + kFrameHeaderSize, header.body_length});
+}
 
 std::shared_ptr<TServerSession> TEngineServer::Handshake(TSocket& socket, const std::string& peer,
                                                          std::vector<std::uint8_t>& frame,
@@ -110,8 +159,11 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     }
     if (received != TReceiveResult::kFrame) break;
 
-    ++count;
     const TFrameHeader header = ReadFrameHeader(frame.data());
+    // An answer to a callback of a request that has ended: the client waits
+    // for no reply, so none is sent (server.h).
+    if (header.code == REQUEST_CALLBACKRESPONSE) continue;
+    ++count;
     std::vector<std::uint8_t> raw(frame.begin(), frame.begin() + header.total_length);
     if (session->replay_window) {
       session->replay_window = false;
@@ -132,16 +184,26 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
       ended = true;
       break;
     }
+    TSocketCallbackChannel channel(socket, compress, kPollMs, keep_waiting);
     try {
       if (header.code == REQUEST_CONNECTPARAMS || header.code == REQUEST_RECONNECT) {
         BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, session->user, {}, {}, "handshake inside a session");
       } else {
         const TFrameHeader plain = DecodeFrame(frame, compress);
         TParamReader request({frame.data() + kFrameHeaderSize, plain.body_length});
+        TCallbackScope callbacks(*session, channel);
         ExecuteRequest(*session, options_, header.code, request, reply);
       }
     } catch (const EEngineError&) {
       BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, session->user, {}, {}, "undecodable request body");
+    }
+    if (header.code == REQUEST_LOGIN) {
+      // A wrong login is answered late; other connections go on meanwhile.
+      if (reply.Code() == ENGINE_REMOTEINVLOGIN) {
+        Pause(LoginFailed(peer));
+      } else if (reply.Code() == 0) {
+        LoginSucceeded(peer);
+      }
     }
     try {
       reply.End(compress);
@@ -156,6 +218,10 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     session->reply_acknowledged = false;
     if (options_.drop_at_request != 0 && count == options_.drop_at_request && options_.drop_executes) break;
     if (!Send(socket, bytes)) break;
+    if (channel.Broken()) {
+      Log("session " + std::to_string(session->id) + ": callback exchange failed, connection closed");
+      break;
+    }
     if (session->closing) {
       session->Close();
       ended = true;

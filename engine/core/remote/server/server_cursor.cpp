@@ -1,34 +1,236 @@
-// The server's side of the cursor lifecycle, field definition, index,
-// navigation and record block requests.
+// The server's side of the cursor lifecycle, the table values a cursor
+// reports and the position every cursor request starts from. The wire forms
+// are described where the client sends them: the position prefix and block
+// in engine/core/cursor_remote_exchange.cpp, the lifecycle requests and the
+// open block in engine/core/cursor_remote_lifecycle.cpp.
 #include "engine/core/remote/server/server_cursor.h"
 
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "engine/core/database.h"
 #include "engine/core/errors.h"
+#include "engine/core/open_table.h"
 #include "engine/core/remote/server/server_handlers.h"
 #include "engine/core/remote/server/server_session.h"
+#include "engine/core/storage/blob_file.h"
+#include "engine/core/storage/data_file.h"
+#include "engine/core/storage/index_file.h"
+#include "engine/files/text/words.h"
 
 namespace engine::remote {
 
+namespace {
+
+// The widest key a position prefix carries.
+constexpr std::size_t kPrefixKeyCapacity = 523;
+
+[[noreturn]] void BadRequest(std::string_view detail) {
+  SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = detail});
+}
+
+TDataDirectory& DatabaseOf(TServerSession& session, std::uint32_t handle) {
+  auto found = session.databases.find(handle);
+  if (found == session.databases.end()) BadRequest("unknown database handle");
+  return *found->second;
+}
+
+// Table names reach file names: a name that could leave the database's
+// folder is refused.
+void CheckTableName(std::string_view name) {
+  if (name.empty() || name.find_first_of("/\\:") != std::string_view::npos ||
+      name.find("..") != std::string_view::npos) {
+    BadRequest("invalid table name");
+  }
+}
+
+std::uint32_t AddCursor(TServerSession& session, std::unique_ptr<TDataCursor> cursor) {
+  const std::uint32_t handle = session.next_handle++;
+  session.cursors[handle] = std::move(cursor);
+  return handle;
+}
+
+void CreateCursor(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
+  TDataDirectory& database = DatabaseOf(session, request.ReadU32());
+  reply.WriteU32(AddCursor(session, std::make_unique<TDataCursor>(database)));
+}
+
+void OpenCursor(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
+  TDataCursor& cursor = CursorOf(session, request.ReadU32());
+  const std::string table_name = request.ReadText();
+  const bool exclusive = request.ReadBool();
+  const bool read_only = request.ReadBool();
+  const bool in_memory = request.ReadBool();
+  CheckTableName(table_name);
+  cursor.SetTableName(table_name);
+  cursor.SetExclusive(exclusive);
+  cursor.SetReadOnly(read_only);
+  cursor.SetInMemory(in_memory);
+  cursor.Open();
+  WriteOpenBlock(cursor, reply);
+}
+
+void CloneCursor(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
+  TDataCursor& cursor = SeatCursor(session, request);
+  std::unique_ptr<TDataCursor> clone = cursor.Clone();
+  TDataCursor& added = *clone;
+  reply.WriteU32(AddCursor(session, std::move(clone)));
+  WriteOpenBlock(added, reply);
+}
+
+void FreeCursor(TServerSession& session, TParamReader& request) {
+  const std::uint32_t handle = request.ReadU32();
+  CursorOf(session, handle);
+  // Taken out of the map first: the cursor's destructor may raise nothing,
+  // and the handle is gone whatever it does.
+  std::unique_ptr<TDataCursor> cursor = std::move(session.cursors[handle]);
+  session.cursors.erase(handle);
+}
+
+void DataHeader(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
+  TDataCursor& cursor = CursorOf(session, request.ReadU32());
+  const std::string table_name = request.ReadText();
+  const bool in_memory = request.ReadBool();
+  CheckTableName(table_name);
+  if (!cursor.Active()) {
+    cursor.SetTableName(table_name);
+    cursor.SetInMemory(in_memory);
+  }
+  const auto header = cursor.GetDataHeader();
+  reply.WriteParam(header.data(), header.size());
+}
+
+void TextIndexParams(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
+  TDataCursor& cursor = CursorOf(session, request.ReadU32());
+  const TLanguageStringList& words = cursor.GetStopWords();
+  reply.WriteU32(static_cast<std::uint32_t>(words.Count()));
+  for (const auto& item : words.Items()) reply.WriteText(item.text);
+  reply.WriteText(CharSetToText(cursor.GetSpaceChars()));
+  reply.WriteText(CharSetToText(cursor.GetIncludeChars()));
+}
+
+}  // namespace
+
 TDataCursor& CursorOf(TServerSession& session, std::uint32_t handle) {
   auto found = session.cursors.find(handle);
-  if (found == session.cursors.end()) {
-    SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "unknown cursor handle"});
-  }
+  if (found == session.cursors.end() || !found->second) BadRequest("unknown cursor handle");
   return *found->second;
 }
 
 TDataCursor& SeatCursor(TServerSession& session, TParamReader& request) {
   TDataCursor& cursor = CursorOf(session, request.ReadU32());
-  SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "cursor position: not served yet"});
+  std::array<std::uint8_t, kPrefixKeyCapacity> key{};
+  const std::size_t length = request.ReadParam(key.data(), key.size());
+  const bool bof = request.ReadBool();
+  const bool eof = request.ReadBool();
+  if (!cursor.Active()) return cursor;
+  if (bof || eof) {
+    if (bof && cursor.Bof() && eof == cursor.Eof()) return cursor;
+    if (!bof && eof && cursor.Eof() && !cursor.Bof()) return cursor;
+    // Before the first record, or after the last: wherever those records
+    // are now.
+    if (bof) {
+      cursor.SetToBegin();
+    } else {
+      cursor.SetToEnd();
+    }
+    return cursor;
+  }
+  if (length != cursor.GetBookmarkSize()) BadRequest("position key of the wrong size");
+  if (!cursor.Bof() && !cursor.Eof()) {
+    std::array<std::uint8_t, kPrefixKeyCapacity> current{};
+    cursor.GetBookmark(current.data());
+    if (cursor.CompareBookmarks(current.data(), key.data()) == 0) return cursor;
+  }
+  // On the record of that key, or the nearest one when it went meanwhile.
+  cursor.SetToBookmark(key.data(), false, false);
   return cursor;
 }
 
-void WriteCursorPosition(TDataCursor& /*cursor*/, TFrameBuilder& /*reply*/) {
-  SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "cursor position: not served yet"});
+void WriteCursorPosition(TDataCursor& cursor, TFrameBuilder& reply) {
+  const TDataCursor& view = cursor;
+  reply.WriteU32(static_cast<std::uint32_t>(view.GetRecordNumber()));
+  reply.WriteU32(static_cast<std::uint32_t>(view.GetPhysicalRecordNumber()));
+  reply.WriteU32(static_cast<std::uint32_t>(view.GetRecordCount()));
+  TDataTable* table = cursor.Table();
+  if (table == nullptr) BadRequest("cursor not open");
+  const TDataFile& data = table->DataFile();
+  reply.WriteU32(static_cast<std::uint32_t>(data.GetRecordSlotCount()));
+  reply.WriteU32(static_cast<std::uint32_t>(data.GetLastAutoInc()));
+  const double last_update = data.GetLastUpdated() + kLastUpdatedDelta;
+  reply.WriteParam(&last_update, sizeof last_update);
+  reply.WriteU32(static_cast<std::uint32_t>(table->GetRecordCount()));
+  std::array<std::uint8_t, kPrefixKeyCapacity> key{};
+  const std::uint16_t size = view.GetBookmarkSize();
+  if (size > key.size()) BadRequest("key too wide");
+  view.GetBookmark(key.data());
+  reply.WriteParam(key.data(), size);
+  reply.WriteBool(view.Bof());
+  reply.WriteBool(view.Eof());
 }
 
-bool ServeCursorRequest(TServerSession& /*session*/, const TServerOptions& /*options*/, std::uint16_t /*code*/,
-                        TParamReader& /*request*/, TFrameBuilder& /*reply*/) {
-  return false;
+void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply) {
+  TDataTable& table = *cursor.Table();
+  // The client reads the table state for the first cursor of the table
+  // (see the open block in cursor_remote_lifecycle.cpp); both sides count
+  // the same cursors, since every client cursor has its cursor here.
+  if (table.UseCount() == 1) {
+    reply.WriteBool(table.ReadOnly());
+    reply.WriteBool(table.ReadOnlyFiles());
+    const TDataFile& data = table.DataFile();
+    const auto header = data.CopyHeader();
+    reply.WriteParam(header.data(), header.size());
+    for (std::uint16_t position = 1; position <= data.GetFieldCount(); ++position) {
+      const TEngineFieldDesc desc = data.GetFieldDesc(position);
+      reply.WriteParam(&desc, sizeof desc);
+    }
+    reply.WriteParam(&table.IndexFile().Header(), kIndexHeaderSize);
+    const auto& blob_header = table.BlobFile().HeaderImage();
+    reply.WriteParam(blob_header.data(), blob_header.size());
+  }
+  WriteCursorPosition(cursor, reply);
+  reply.WriteU8(cursor.IndexNumber());
+}
+
+bool ServeCursorRequest(TServerSession& session, const TServerOptions& /*options*/, std::uint16_t code,
+                        TParamReader& request, TFrameBuilder& reply) {
+  switch (code) {
+    case REQUEST_CREATECURSOR:
+      CreateCursor(session, request, reply);
+      return true;
+    case REQUEST_OPENCURSOR:
+      OpenCursor(session, request, reply);
+      return true;
+    case REQUEST_CLOSECURSOR:
+      CursorOf(session, request.ReadU32()).Close();
+      return true;
+    case REQUEST_FREECURSOR:
+      FreeCursor(session, request);
+      return true;
+    case REQUEST_CLONECURSOR:
+      CloneCursor(session, request, reply);
+      return true;
+    case REQUEST_REFRESH: {
+      TDataCursor& cursor = SeatCursor(session, request);
+      cursor.Refresh();
+      WriteCursorPosition(cursor, reply);
+      return true;
+    }
+    case REQUEST_SUPPRESSAUTOINC: {
+      TDataCursor& cursor = CursorOf(session, request.ReadU32());
+      cursor.SetSuppressAutoInc(request.ReadBool());
+      return true;
+    }
+    case REQUEST_GETDATAHEADER:
+      DataHeader(session, request, reply);
+      return true;
+    case REQUEST_TEXTINDEXPARAMS:
+      TextIndexParams(session, request, reply);
+      return true;
+    default:
+      return ServeCursorNavigation(session, code, request, reply);
+  }
 }
 
 }  // namespace engine::remote

@@ -1,12 +1,14 @@
 // What every cursor request of the server shares: the session's cursors by
 // handle, re-seating a cursor on the position its client last saw, and the
-// position block of a reply (the client reads it in ReadCursorPosition).
+// position block of a reply (the client reads it in ReadCursorPosition;
+// both forms are described in engine/core/cursor_remote_exchange.cpp).
 #pragma once
 
 #include <cstdint>
 
 #include "engine/core/cursor.h"
 #include "engine/core/remote/protocol.h"
+#include "engine/core/remote/server/server.h"
 
 namespace engine::remote {
 
@@ -15,9 +17,17 @@ struct TServerSession;
 // The session's cursor `handle`; 11299 for an unknown handle.
 TDataCursor& CursorOf(TServerSession& session, std::uint32_t handle);
 // Reads a position prefix (handle, key, BOF, EOF), re-seats that cursor on
-// it and returns it.
+// it and returns it. A cursor already standing there is left alone; a
+// closed cursor is returned as it is (the request then fails on its own).
 TDataCursor& SeatCursor(TServerSession& session, TParamReader& request);
 // Writes the cursor's position block.
 void WriteCursorPosition(TDataCursor& cursor, TFrameBuilder& reply);
+// Writes the open block of a cursor just opened (or cloned).
+void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply);
+
+// The navigation and record-block requests (server_cursor_navigation.cpp);
+// false for codes not its own.
+bool ServeCursorNavigation(TServerSession& session, std::uint16_t code, TParamReader& request,
+                           TFrameBuilder& reply);
 
 }  // namespace engine::remote

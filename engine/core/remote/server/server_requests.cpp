@@ -4,6 +4,9 @@
 // parameter is read through TParamReader, so a short or oversized one ends
 // in an error reply; unknown requests get 11299.
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/core/remote/server/server_handlers.h"
 #include "engine/core/remote/server/server_session.h"
 #include "engine/core/session_text.h"
+#include "engine/files/support.h"
 
 namespace engine::remote {
 
@@ -106,6 +110,25 @@ void CloseDatabase(TServerSession& session, TParamReader& request) {
   session.engine->CloseDirectory(&database);
 }
 
+// GETUSER (91): wire form in engine/core/session_remote.cpp. The first text
+// would be the password; the server keeps only its hash and sends nothing
+// of it.
+void GetUser(const TServerSession& session, const TServerOptions& options, TParamReader& request,
+             TFrameBuilder& reply) {
+  const std::string name = request.ReadText();
+  std::optional<TServerUser> asker;
+  if (options.user_lookup) asker = options.user_lookup(session.user);
+  // Only an administrator learns whether another name exists.
+  if (name != session.user && !(asker && asker->administrator)) {
+    SignalEngineError(ENGINE_REMOTENOTADMIN, {.user = Cut(name)});
+  }
+  const std::optional<TServerUser> user = name == session.user ? asker : options.user_lookup(name);
+  if (!user) SignalEngineError(ENGINE_REMOTENOUSER, {.user = Cut(name)});
+  reply.WriteText({});
+  reply.WriteText(Cut(user->description));
+  reply.WriteBool(user->administrator);
+}
+
 void Dispatch(TServerSession& session, const TServerOptions& options, std::uint16_t code,
               TParamReader& request, TFrameBuilder& reply) {
   if (code == REQUEST_LOGIN) return Login(session, options, request);
@@ -118,6 +141,8 @@ void Dispatch(TServerSession& session, const TServerOptions& options, std::uint1
       return OpenDatabase(session, options, request, reply);
     case REQUEST_CLOSEDATADIR:
       return CloseDatabase(session, request);
+    case REQUEST_GETUSER:
+      return GetUser(session, options, request, reply);
     case REQUEST_ADDPASSWORD:
       return engine.AddPassword(request.ReadText());
     case REQUEST_DELPASSWORD:
@@ -161,6 +186,58 @@ void Dispatch(TServerSession& session, const TServerOptions& options, std::uint1
 
 }  // namespace
 
+namespace {
+
+// Characters that cannot border a path in a message.
+bool PathCharacter(char c) { return std::string_view(" \t'\"()[]=,;:").find(c) == std::string_view::npos; }
+
+bool Separator(char c) { return c == '/' || c == '\\'; }
+
+// Replaces, in `text`, each occurrence of `folder` that stands as a whole
+// path (with or without its closing separator), which becomes `name`, or as
+// the front of a longer path, where it goes with its separator.
+void ReplaceFolder(std::string& text, const std::string& folder, const std::string& name) {
+  if (folder.empty()) return;
+  for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at)) {
+    std::size_t end = at + folder.size();
+    const bool starts = at == 0 || !PathCharacter(text[at - 1]);
+    const bool separated = end < text.size() && Separator(text[end]);
+    if (separated) ++end;
+    const bool whole = end == text.size() || !PathCharacter(text[end]) || Separator(text[end]);
+    if (!starts || (!separated && !whole)) {
+      at = end;
+    } else if (whole) {
+      text.replace(at, end - at, name);
+      at += name.size();
+    } else {
+      text.erase(at, end - at);
+    }
+  }
+}
+
+}  // namespace
+
+std::string HideServerFolders(const TServerOptions& options, std::string_view text) {
+  std::string result(text);
+  // Longer folders first, so a database inside another's folder is matched
+  // whole.
+  std::vector<std::pair<std::string, std::string>> folders;
+  for (const auto& [name, folder] : options.databases) {
+    std::string given = folder;
+    while (given.size() > 1 && (given.back() == '/' || given.back() == '\\')) given.pop_back();
+    folders.emplace_back(given, name);
+    if (!given.empty() && given[0] != '/') {
+      folders.emplace_back(IncludeTrailingBackslash(GetCurrentDirText()) + given, name);
+    }
+    char resolved[PATH_MAX];
+    if (::realpath(given.c_str(), resolved) != nullptr) folders.emplace_back(resolved, name);
+  }
+  std::sort(folders.begin(), folders.end(),
+            [](const auto& a, const auto& b) { return a.first.size() > b.first.size(); });
+  for (const auto& [folder, name] : folders) ReplaceFolder(result, folder, name);
+  return result;
+}
+
 void BuildErrorReply(TFrameBuilder& reply, std::uint16_t code, std::string_view user,
                      std::string_view database, std::string_view table, std::string_view detail) {
   reply.Begin(code);
@@ -177,12 +254,13 @@ void ExecuteRequest(TServerSession& session, const TServerOptions& options, std:
   } catch (const EEngineError& e) {
     reply.Begin(e.ErrorCode());
     const std::string& user = e.ErrorUser().empty() ? session.user : e.ErrorUser();
+    reply.WriteText(Cut(user));
     for (const std::string* text :
-         {&user, &e.ErrorDatabase(), &e.ErrorTable(), &e.ErrorField(), &e.ErrorIndex(), &e.ErrorDetail()}) {
-      reply.WriteText(Cut(*text));
+         {&e.ErrorDatabase(), &e.ErrorTable(), &e.ErrorField(), &e.ErrorIndex(), &e.ErrorDetail()}) {
+      reply.WriteText(Cut(HideServerFolders(options, *text)));
     }
   } catch (const std::exception& e) {
-    BuildErrorReply(reply, ENGINE_REMOTEUNKNOWN, session.user, {}, {}, e.what());
+    BuildErrorReply(reply, ENGINE_REMOTEUNKNOWN, session.user, {}, {}, HideServerFolders(options, e.what()));
   }
 }
 

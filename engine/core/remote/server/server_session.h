@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "engine/core/cursor.h"
 #include "engine/core/remote/protocol.h"
 #include "engine/core/remote/server/server.h"
+#include "engine/core/remote/socket.h"
 #include "engine/core/session.h"
 
 namespace engine::remote {
@@ -29,6 +31,36 @@ class TCallbackChannel {
   // `answer`, waits for the client's CALLBACKRESPONSE and leaves its
   // parameters there (valid until the next call). A lost connection raises.
   virtual void Send(TFrameBuilder& frame, TParamReader* answer) = 0;
+};
+
+// The callback channel of a connection (server_connection.cpp). The frame is
+// ended (compressed when the session compresses) and sent on the socket; an
+// awaited answer is the next frame from the client, which must be a
+// CALLBACKRESPONSE. Failures raise and leave the channel broken, and every
+// later Send raises at once:
+//   the connection failed, or the server stops, or a reconnect took the
+//   session over while waiting        -> 11276 (the stream is gone)
+//   the client sent something else, or a malformed or undecodable frame
+//                                     -> 11285 (the stream cannot be trusted)
+// The request then ends with that error as its reply and the connection is
+// closed after it (the session stays, for the client to resume).
+class TSocketCallbackChannel final : public TCallbackChannel {
+ public:
+  // `keep_waiting` is asked after each quiet wait of `poll_ms` for an answer.
+  TSocketCallbackChannel(const TSocket& socket, bool compress, int poll_ms, std::function<bool()> keep_waiting)
+      : socket_(socket), compress_(compress), poll_ms_(poll_ms), keep_waiting_(std::move(keep_waiting)) {}
+  void Send(TFrameBuilder& frame, TParamReader* answer) override;
+  bool Broken() const { return broken_; }
+
+ private:
+  [[noreturn]] void Fail(std::uint16_t code, std::string_view detail);
+
+  const TSocket& socket_;
+  bool compress_;
+  int poll_ms_;
+  std::function<bool()> keep_waiting_;
+  std::vector<std::uint8_t> answer_;  // the last answer frame, decoded
+  bool broken_ = false;
 };
 
 struct TServerSession {
@@ -79,6 +111,12 @@ struct TServerSession {
 // error replies; the reply is not ended.
 void ExecuteRequest(TServerSession& session, const TServerOptions& options, std::uint16_t code,
                     TParamReader& request, TFrameBuilder& reply);
+
+// Error texts for a client never show the server's folders: a text that is
+// a served database's folder (as given or as resolved) becomes that
+// database's name, and such a folder in front of a path is dropped with its
+// separator ("/srv/Datos/FLOTA.DAT" reads "FLOTA.DAT").
+std::string HideServerFolders(const TServerOptions& options, std::string_view text);
 
 // An error reply: the code and six texts (user, database, table, field,
 // index, detail), each cut to 255 characters.

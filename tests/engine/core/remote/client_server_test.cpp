@@ -55,6 +55,7 @@ class RemoteServerTest : public ::testing::Test {
     options.drop_at_request = drop_at;
     options.drop_executes = drop_executes;
     options.session_timeout_seconds = timeout_seconds;
+    options.login_delay_ms = 0;  // wrong logins are answered at once here
     server_ = std::make_unique<TEngineServer>(options);
     ASSERT_TRUE(server_->Start());
   }
@@ -191,12 +192,17 @@ TEST_F(RemoteServerTest, ServerRefusalsArriveAsEngineErrors) {
   // A request the server does not serve is answered, and the connection
   // stays usable.
   TRemoteClient& client = session->RemoteClient();
-  for (std::uint16_t code : {std::uint16_t(REQUEST_CREATECURSOR), std::uint16_t(118), std::uint16_t(4000)}) {
+  for (std::uint16_t code : {std::uint16_t(REQUEST_GETUSERNAMES), std::uint16_t(118), std::uint16_t(4000)}) {
     client.StartRequest(code);
     client.EndRequest();
     client.SendAndReceive();
     EXPECT_EQ(ErrorCodeOf([&] { client.CheckReplyError(); }), ENGINE_REMOTEINVREQUEST) << code;
   }
+  // So is a served request that lacks its parameters.
+  client.StartRequest(REQUEST_CREATECURSOR);
+  client.EndRequest();
+  client.SendAndReceive();
+  EXPECT_EQ(ErrorCodeOf([&] { client.CheckReplyError(); }), ENGINE_UNCOMPRESS);
   EXPECT_FALSE(database->TableExists("FLOTA", false));
   EXPECT_TRUE(session->Connected());
 }

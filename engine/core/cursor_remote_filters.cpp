@@ -1,0 +1,124 @@
+// The filter requests of a remote cursor. The server keeps the filters and
+// does all the filtering; the client keeps one TFilter per server filter,
+// holding the server's filter handle and, for an expression filter, the
+// level the server's optimiser gave it.
+//
+// Wire forms (framing in engine/core/remote/protocol.h; "prefix" is the
+// position prefix of RemoteWritePosition: cursor handle, the current key as
+// last reported, BOF, EOF):
+//   ADDEXPRFILTER (69)      cursor handle (u32), tree length (u32), the
+//                           prepared tree (the plain stream form of
+//                           WriteExpressionTree; the linked form for servers
+//                           before 30400), owns tree (1), after others (1),
+//                           use threshold (1), estimate costs (1; servers
+//                           from 31100 on)
+//                           reply: filter handle (u32), level (1 byte: 0 no
+//                           index answers the filter, 1 part, 2 all)
+//   ADDCALLBACKFILTER (70)  cursor handle (u32), after others (1), use
+//                           threshold (1), estimate costs (1; from 31100)
+//                           reply: filter handle (u32)
+//   DROPFILTER (71)         prefix, filter handle (u32; 0 = every filter)
+//   ACTIVATEFILTER (72)     as DROPFILTER
+//   DEACTIVATEFILTER (73)   as DROPFILTER
+//                           reply of 71 to 73: the position block (the
+//                           server's view changed: record count, position)
+//   GETFILTEROPTIMIZELEVEL (74)  cursor handle (u32), filter handle (u32)
+//                           reply: level (1 byte). Served, never sent: the
+//                           add reply carries the level already.
+// A filter handle is never 0: 0 means "every filter" to the server, so a
+// reply that gives 0 is refused (the filter is not added). The client's
+// no-index option is not sent: the server decides how it answers a filter.
+//
+// A callback filter is evaluated on the server, which asks the client about
+// each record (server callback kind 1: the record buffer and the record
+// number); the cursor's first callback filter answers (RemoteFilterRecord).
+// ChangeFilterExpression has no remote form.
+#include <cstring>
+
+#include "engine/core/cursor.h"
+#include "engine/core/errors.h"
+#include "engine/core/remote/client.h"
+#include "engine/core/session.h"
+
+namespace engine {
+
+namespace {
+
+// Server versions that take the plain tree form and the estimate-costs byte.
+constexpr std::int64_t kPlainTreeServerVersion = 30400;
+constexpr std::int64_t kEstimateCostsServerVersion = 31100;
+
+}  // namespace
+
+void TDataCursor::RemoteAddFilter(TFilter& filter) {
+  const std::int64_t server_version = Session().ServerVersion();
+  const bool expression = !filter.IsCallback();
+  // The stream is made before the request is begun: a tree the stream form
+  // cannot carry fails with nothing sent.
+  TEngineBuffer tree;
+  if (expression) {
+    if (server_version >= kPlainTreeServerVersion) {
+      WriteExpressionTree(filter.Expression(), tree, table_name_);
+    } else {
+      WriteLinkedExpressionTree(filter.Expression(), tree, table_name_);
+    }
+  }
+  remote::TRemoteClient& client =
+      RemoteStart(expression ? remote::REQUEST_ADDEXPRFILTER : remote::REQUEST_ADDCALLBACKFILTER);
+  client.WriteU32(remote_handle_);
+  if (expression) {
+    client.WriteU32(static_cast<std::uint32_t>(tree.size()));
+    client.WriteRequestParam(tree.data(), tree.size());
+    client.WriteBool(filter.OwnsExpression());
+  }
+  client.WriteBool(filter.AfterOthers());
+  client.WriteBool(filter.UseThreshold());
+  if (server_version >= kEstimateCostsServerVersion) client.WriteBool(filter.EstimateCosts());
+
+  remote::TParamReader& reply = RemoteExchange(client);
+  const std::uint32_t handle = reply.ReadU32();
+  std::uint8_t level = 0;
+  if (expression) {
+    level = reply.ReadU8();
+    if (level > 2) level = 0;
+  }
+  // A handle of 0 would later stand for every filter of the cursor, and a
+  // signed handle above the 31-bit range cannot be kept: refused.
+  if (handle == 0 || handle > 0x7FFFFFFFu) {
+    Fail(ENGINE_REMOTEINVREQUEST, {.detail = "the server gave an invalid filter handle"});
+  }
+  filter.SetRemoteHandle(static_cast<std::int32_t>(handle));
+  filter.optimize_level_ = level;
+}
+
+void TDataCursor::RemoteFilterChange(std::uint16_t code, std::int32_t handle) {
+  remote::TRemoteClient& client = RemoteStart(code);
+  RemoteWritePosition(client);
+  client.WriteU32(static_cast<std::uint32_t>(handle));
+  ReadCursorPosition(RemoteExchange(client));
+}
+
+void TDataCursor::RemoteDropFilter(std::int32_t handle) { RemoteFilterChange(remote::REQUEST_DROPFILTER, handle); }
+
+void TDataCursor::RemoteActivateFilter(std::int32_t handle) {
+  RemoteFilterChange(remote::REQUEST_ACTIVATEFILTER, handle);
+}
+
+void TDataCursor::RemoteDeactivateFilter(std::int32_t handle) {
+  RemoteFilterChange(remote::REQUEST_DEACTIVATEFILTER, handle);
+}
+
+void TDataCursor::RemoteChangeFilterExpression() {
+  Fail(ENGINE_REMOTEINVREQUEST, {.detail = "change filter expression: not available for a remote cursor"});
+}
+
+bool TDataCursor::RemoteFilterRecord(const std::uint8_t* record, std::int32_t value) {
+  for (const auto& filter : filters_) {
+    if (!filter->IsCallback()) continue;
+    if (!filter->Callback()) return false;
+    return filter->Callback()(filter->CallbackData(), *this, record, value);
+  }
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,152 @@
+// The index, key, range and bookmark requests of a remote cursor (framing in
+// engine/core/remote/protocol.h; "prefix" and "position" as in
+// cursor_remote_records.cpp; a key is KeySize bytes of the current index):
+//   SETINDEXNAME (19)     prefix, index name (text; "" the primary index)
+//                         [, index number (1): select by number instead,
+//                         255 physical order; sent only by SetIndexNumber]
+//                         reply: current index number (1), position
+//   FIND (35)             prefix, search key, field count (i32), nearest (1),
+//                         partial length (1), record wanted (1)
+//                         reply: found (1), position, record (when wanted)
+//   SETRANGE (36)         prefix, start key (empty: open), start field count
+//                         (i32), end key (empty: open), end field count (i32)
+//                         reply: position
+//   RESETRANGE (37)       prefix
+//                         reply: position
+//   SETTOBOOKMARK (34)    handle (u32), bookmark (GetBookmarkSize bytes),
+//                         keep-crack (1), already-synchronised (1)
+//                         reply: found (1), position
+//   ADDSECONDARYINDEX (58) prefix, index definition (120 bytes, key size and
+//                         field count filled in), option (1)
+//                         reply: position
+//   DELETEINDEX (59)      prefix, index name (text), remove (1)
+//                         reply: current index number (1), position
+// A search key or range bound given as a record is turned into a key on the
+// client; the server fills the rest of a prefix search or partial bound
+// itself. The client keeps its copy of the index definitions (read with the
+// table state at open) in step with the indexes the server added or removed.
+#include <utility>
+
+#include "engine/core/cursor.h"
+#include "engine/core/errors.h"
+#include "engine/core/open_table.h"
+#include "engine/core/remote/client.h"
+#include "engine/core/storage/index_file.h"
+
+namespace engine {
+
+void TDataCursor::TakeRemoteIndex(std::uint8_t number) {
+  ClearRange();
+  SelectIndex(number);
+  bitmap_mode_ = IsPhysicalOrder();
+}
+
+void TDataCursor::RemoteSetIndexName(std::string_view name, int number) {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETINDEXNAME);
+  RemoteWritePosition(client);
+  client.WriteText(name);
+  if (number >= 0) client.WriteU8(static_cast<std::uint8_t>(number));
+  remote::TParamReader& reply = RemoteExchange(client);
+  TakeRemoteIndex(reply.ReadU8());
+  ReadCursorPosition(reply);
+}
+
+bool TDataCursor::RemoteFindKey(const std::uint8_t* key, std::int32_t field_count, bool nearest,
+                                std::uint8_t partial_length, std::uint8_t* record_out) {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_FIND);
+  RemoteWritePosition(client);
+  client.WriteRequestParam(key, index_.desc.KeySize);
+  client.WriteU32(static_cast<std::uint32_t>(field_count));
+  client.WriteBool(nearest);
+  client.WriteU8(partial_length);
+  client.WriteBool(record_out != nullptr);
+  remote::TParamReader& reply = RemoteExchange(client);
+  const bool found = reply.ReadBool();
+  ReadCursorPosition(reply);
+  if (record_out != nullptr) reply.ReadExact(record_out, record_size_);
+  return found;
+}
+
+void TDataCursor::RemoteSetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields,
+                                 const std::uint8_t* end, std::int32_t end_fields) {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETRANGE);
+  RemoteWritePosition(client);
+  const std::uint16_t key_size = index_.desc.KeySize;
+  TKeyBuffer key;
+  for (const auto& [source, fields] : {std::pair{start, start_fields}, std::pair{end, end_fields}}) {
+    if (source == nullptr) {
+      client.WriteRequestParam(nullptr, 0);
+    } else {
+      SearchKeyOf(key_given, source, key);
+      client.WriteRequestParam(key, key_size);
+    }
+    client.WriteU32(static_cast<std::uint32_t>(fields));
+  }
+  remote::TParamReader& reply = RemoteExchange(client);
+  ReadCursorPosition(reply);
+  range_.active = true;
+}
+
+void TDataCursor::RemoteResetRange() {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_RESETRANGE);
+  RemoteWritePosition(client);
+  remote::TParamReader& reply = RemoteExchange(client);
+  ClearRange();
+  ReadCursorPosition(reply);
+}
+
+bool TDataCursor::RemoteSetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETTOBOOKMARK);
+  client.WriteU32(remote_handle_);
+  client.WriteRequestParam(bookmark, GetBookmarkSize());
+  client.WriteBool(keep_crack);
+  client.WriteBool(already_synchronised);
+  remote::TParamReader& reply = RemoteExchange(client);
+  const bool found = reply.ReadBool();
+  ReadCursorPosition(reply);
+  return found;
+}
+
+void TDataCursor::RemoteAddIndex(const TEngineIndexDesc& definition, std::uint8_t option) {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_ADDSECONDARYINDEX);
+  RemoteWritePosition(client);
+  client.WriteRequestParam(&definition, sizeof definition);
+  client.WriteU8(option);
+  remote::TParamReader& reply = RemoteExchange(client);
+  // The server added it behind the others; so does the client's copy.
+  TIndexFile& file = IndexFile();
+  const std::uint8_t slot = static_cast<std::uint8_t>(file.GetIndexCount() + 1);
+  TEngineIndexDesc added = definition;
+  added.RootPage = 0;
+  added.FreePage = 0;
+  added.DataRootPage = 0;
+  file.SetIndexDesc(slot, added);
+  file.SetIndexCount(slot);
+  ReadCursorPosition(reply);
+}
+
+void TDataCursor::RemoteDeleteIndex(std::string_view name, int slot, bool remove) {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_DELETEINDEX);
+  RemoteWritePosition(client);
+  client.WriteText(name);
+  client.WriteBool(remove);
+  remote::TParamReader& reply = RemoteExchange(client);
+  // The client's copy loses the definition as the server's file did: the
+  // primary index leaves the table without one; a removed secondary index
+  // moves the later ones down.
+  TIndexFile& file = IndexFile();
+  if (slot == 0) {
+    file.SetNoPrimaryIndex(true);
+  } else if (remove) {
+    const int count = file.GetIndexCount();
+    for (int s = slot; s < count; ++s) file.SetIndexDesc(static_cast<std::size_t>(s), file.GetIndexDesc(s + 1));
+    if (slot <= count) {
+      file.SetIndexDesc(static_cast<std::size_t>(count), TEngineIndexDesc{});
+      file.SetIndexCount(static_cast<std::uint8_t>(count - 1));
+    }
+  }
+  TakeRemoteIndex(reply.ReadU8());
+  ReadCursorPosition(reply);
+}
+
+}  // namespace engine

@@ -1,0 +1,190 @@
+// The life of a remote cursor: its server-side cursor from CREATECURSOR to
+// FREECURSOR, opening, closing, cloning, refreshing, and the settings and
+// table values the server keeps.
+//
+// Wire forms (framing in engine/core/remote/protocol.h; "prefix" and
+// "position block" as in cursor_remote_exchange.cpp):
+//   CREATECURSOR (14)    database handle (u32)          reply: cursor handle (u32)
+//   FREECURSOR (18)      cursor handle (u32)            reply: none (failures ignored)
+//   OPENCURSOR (15)      cursor handle (u32), table name (text), exclusive (1),
+//                        read-only (1), in-memory (1)   reply: the open block
+//   CLOSECURSOR (16)     cursor handle (u32)            reply: none (failures ignored)
+//   CLONECURSOR (17)     prefix                         reply: the clone's handle (u32),
+//                                                              then its open block
+//   REFRESH (33)         prefix                         reply: position block
+//   SUPPRESSAUTOINC (61) cursor handle (u32), value (1) reply: none
+//   GETDATAHEADER (45)   cursor handle (u32), table name (text),
+//                        in-memory (1)                  reply: the 127 header bytes
+//   TEXTINDEXPARAMS(120) cursor handle (u32)            reply: word count (u32), each
+//                        word (text), space characters (text), include characters
+//                        (text; each set as its member characters in ascending order)
+//
+// Open block: the table state (TDataTable::ReadRemoteState) when present,
+// the position block, the current index number (1 byte). The table state is
+// present when the cursor does not count as a use of its table (exactly one
+// of ResultCursor and SourceCursor) or when the table's use count is now 1,
+// that is for the first cursor of the table; every later cursor shares what
+// the first one read. (Servers before 3.06 decided otherwise: before 3.05
+// always, 3.05 for the first opener by open count.)
+#include <array>
+
+#include "engine/core/cursor.h"
+#include "engine/core/database.h"
+#include "engine/core/errors.h"
+#include "engine/core/open_table.h"
+#include "engine/core/remote/client.h"
+#include "engine/core/session.h"
+#include "engine/core/storage/data_file.h"
+#include "engine/files/text/collation.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::int64_t kUseCountStateVersion = 30600;
+constexpr std::int64_t kOpenCountStateVersion = 30500;
+constexpr std::int64_t kTextIndexParamsVersion = 30400;
+// A set of characters as text: at most every one of the 256.
+constexpr std::size_t kCharSetTextCapacity = 256;
+
+}  // namespace
+
+void TDataCursor::RemoteCreate() {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CREATECURSOR);
+  client.WriteU32(directory_->RemoteHandle);
+  remote_handle_ = RemoteExchange(client).ReadU32();
+}
+
+void TDataCursor::RemoteDestroy() noexcept {
+  if (remote_handle_ == 0) return;
+  try {
+    remote::TRemoteClient& client = RemoteStart(remote::REQUEST_FREECURSOR);
+    client.WriteU32(remote_handle_);
+    RemoteExchange(client);
+  } catch (...) {
+    // The server frees the cursor with its session at the latest.
+  }
+  remote_handle_ = 0;
+}
+
+void TDataCursor::RemoteOpen(bool already_open) {
+  if (already_open) {
+    ReadOpenBlock(Session().RemoteClient().Reply());
+    return;
+  }
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_OPENCURSOR);
+  client.WriteU32(remote_handle_);
+  client.WriteText(table_name_);
+  client.WriteBool(exclusive_);
+  client.WriteBool(read_only_);
+  client.WriteBool(in_memory_);
+  ReadOpenBlock(RemoteExchange(client));
+}
+
+void TDataCursor::ReadOpenBlock(remote::TParamReader& reply) {
+  TDataTable& table = OpenTable();
+  const std::int64_t version = Session().ServerVersion();
+  bool state_present = true;
+  if (version >= kUseCountStateVersion) {
+    state_present = result_cursor_ != source_cursor_ || table.UseCount() == 1;
+  } else if (version >= kOpenCountStateVersion) {
+    state_present = table.OpenCount() == 1;
+  }
+  if (state_present) table.ReadRemoteState(reply);
+  if (table.ReadOnly()) read_only_ = true;
+  read_only_files_ = table.ReadOnlyFiles();
+  if (read_only_files_) read_only_ = true;
+
+  ReadCursorPosition(reply);
+  const std::uint8_t index = reply.ReadU8();
+
+  const TDataFile& data = table.DataFile();
+  language_id_ = data.GetLanguageId();
+  sort_id_ = data.GetSortId();
+  GetCollationMap(language_id_, sort_id_, collation_map_.data());
+  field_count_ = data.GetFieldCount();
+  record_size_ = data.GetRecordSize();
+  LoadFieldDefs();
+  record_buffer_.assign(record_size_, 0);
+
+  // The server has positioned its cursor; the index becomes current here
+  // without positioning.
+  bitmap_mode_ = false;
+  range_.active = false;
+  SelectIndex(index);
+}
+
+void TDataCursor::RemoteClose() noexcept {
+  kept_reply_.clear();
+  kept_position_ = 0;
+  try {
+    remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CLOSECURSOR);
+    client.WriteU32(remote_handle_);
+    RemoteExchange(client);
+  } catch (...) {
+    // Closing the server's cursor ignores every failure.
+  }
+  std::vector<std::uint8_t>().swap(record_buffer_);
+  remote_key_.clear();
+  remote_record_count_ = 0;
+  position_ = {};
+}
+
+std::unique_ptr<TDataCursor> TDataCursor::RemoteClone() {
+  // No server cursor of its own yet: the clone's handle comes in the reply.
+  auto clone = std::make_unique<TDataCursor>(*directory_, true);
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CLONECURSOR);
+  RemoteWritePosition(client);
+  clone->remote_handle_ = RemoteExchange(client).ReadU32();
+  CopySettingsTo(*clone);
+  clone->remote_block_size_ = remote_block_size_;
+  // The open block follows in the same reply.
+  clone->Open(true);
+  return clone;
+}
+
+void TDataCursor::RemoteRefresh() {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_REFRESH);
+  RemoteWritePosition(client);
+  ReadCursorPosition(RemoteExchange(client));
+}
+
+void TDataCursor::RemoteSetSuppressAutoInc(bool value) {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SUPPRESSAUTOINC);
+  client.WriteU32(remote_handle_);
+  client.WriteBool(value);
+  RemoteExchange(client);
+}
+
+void TDataCursor::RemoteLoadTextIndexParams() {
+  stop_words_.SetLocale(language_id_, sort_id_);
+  if (Session().ServerVersion() < kTextIndexParamsVersion) return;
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_TEXTINDEXPARAMS);
+  client.WriteU32(remote_handle_);
+  remote::TParamReader& reply = RemoteExchange(client);
+  const std::uint32_t count = reply.ReadU32();
+  // Each word needs at least its 4-byte length.
+  if (count > reply.BytesLeft() / 4) SignalEngineError(ENGINE_UNCOMPRESS);
+  TLanguageStringList words(language_id_, sort_id_);
+  words.SetSorted(true);
+  words.SetAcceptDuplicates(false);
+  words.Reserve(count);
+  for (std::uint32_t i = 0; i < count; ++i) words.Add(reply.ReadText());
+  const TCharSet space = TextToCharSet(reply.ReadText(kCharSetTextCapacity));
+  const TCharSet include = TextToCharSet(reply.ReadText(kCharSetTextCapacity));
+  stop_words_ = std::move(words);
+  space_chars_ = space;
+  include_chars_ = include;
+}
+
+std::array<std::uint8_t, kDataHeaderSize> TDataCursor::RemoteGetDataHeader() {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_GETDATAHEADER);
+  client.WriteU32(remote_handle_);
+  client.WriteText(table_name_);
+  client.WriteBool(in_memory_);
+  std::array<std::uint8_t, kDataHeaderSize> header{};
+  RemoteExchange(client).ReadExact(header.data(), header.size());
+  return header;
+}
+
+}  // namespace engine

@@ -1,0 +1,141 @@
+// Navigation of a remote cursor: every move is a request to the server,
+// whose reply carries the new position block; next and prior records come
+// in blocks of several records per reply.
+//
+// Wire forms (framing in engine/core/remote/protocol.h; "prefix" and
+// "position block" as in cursor_remote_exchange.cpp):
+//   SETTOBEGIN (20)       cursor handle (u32)                 reply: position block
+//   SETTOEND (21)         cursor handle (u32)                 reply: position block
+//   SETTORECNO (22)       cursor handle (u32), number (i32)   reply: position block
+//   SETTOCURSOR (23)      prefix, the other cursor's prefix   reply: result (u16),
+//                                                                    position block
+//   GETNEXTRECORD (26),
+//   GETPRIORRECORD (27)   prefix, block size (i32)            reply: record elements
+//   READRECORDBLOCK (123) prefix, count (i32)                 reply: result (u16),
+//                         position block, count read (i32), the records (one
+//                         parameter: count read x record size)
+//
+// Record element: result (u16: 0, 8705 or 8706), position block, the record
+// (record size; empty when the result is not 0). The server puts up to
+// "block size" elements into one reply and stops after the first one whose
+// result is not 0. The cursor keeps the reply and serves the following calls
+// in the same direction from it, each element moving the cursor's position
+// as if it had been a reply of its own; any request that moves the server's
+// cursor (everything but the codes of KeepsRecordBlock) ends the block.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/cursor.h"
+#include "engine/core/errors.h"
+#include "engine/core/remote/client.h"
+#include "engine/core/session.h"
+
+namespace engine {
+
+namespace {
+
+void CopyRecord(std::vector<std::uint8_t>& buffer, std::uint8_t* record, std::size_t size, bool clear) {
+  if (clear) std::fill(buffer.begin(), buffer.end(), 0);
+  if (record != nullptr) std::memcpy(record, buffer.data(), std::min(size, buffer.size()));
+}
+
+}  // namespace
+
+void TDataCursor::RemoteSetToBegin() {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETTOBEGIN);
+  client.WriteU32(remote_handle_);
+  ReadCursorPosition(RemoteExchange(client));
+}
+
+void TDataCursor::RemoteSetToEnd() {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETTOEND);
+  client.WriteU32(remote_handle_);
+  ReadCursorPosition(RemoteExchange(client));
+}
+
+bool TDataCursor::RemoteSetToRecordNumber(std::int32_t record_number) {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETTORECNO);
+  client.WriteU32(remote_handle_);
+  client.WriteU32(static_cast<std::uint32_t>(record_number));
+  ReadCursorPosition(RemoteExchange(client));
+  // Judged as a local cursor judges it: a number outside the view leaves
+  // the cursor on a crack, and that is no success.
+  return position_.logical == record_number && !position_.bof && !position_.eof;
+}
+
+TEngineErrorCode TDataCursor::RemoteSetToCursor(TDataCursor& other) {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETTOCURSOR);
+  RemoteWritePosition(client);
+  other.RemoteWritePosition(client);
+  remote::TParamReader& reply = RemoteExchange(client);
+  const auto result = static_cast<TEngineErrorCode>(reply.ReadU16());
+  ReadCursorPosition(reply);
+  return result;
+}
+
+TEngineErrorCode TDataCursor::RemoteStep(bool forward, std::uint8_t* record) {
+  const std::uint16_t code = forward ? remote::REQUEST_GETNEXTRECORD : remote::REQUEST_GETPRIORRECORD;
+  if (kept_position_ >= kept_reply_.size() || last_request_code_ != code) {
+    remote::TRemoteClient& client = RemoteStart(code);
+    RemoteWritePosition(client);
+    client.WriteU32(static_cast<std::uint32_t>(remote_block_size_));
+    RemoteExchange(client);
+    const remote::TFrameHeader& header = client.ReplyHeader();
+    const std::uint8_t* body = client.ReplyBuffer().data() + remote::kFrameHeaderSize;
+    kept_reply_.assign(body, body + header.body_length);
+    kept_position_ = 0;
+    if (kept_reply_.empty()) SignalEngineError(ENGINE_UNCOMPRESS);
+  }
+  remote::TParamReader element({kept_reply_.data() + kept_position_, kept_reply_.size() - kept_position_});
+  const std::size_t before = element.BytesLeft();
+  TEngineErrorCode result = 0;
+  try {
+    result = static_cast<TEngineErrorCode>(element.ReadU16());
+    ReadCursorPosition(element);
+    if (result != 0) {
+      element.SkipParam();
+    } else {
+      element.ReadExact(record_buffer_.data(), record_buffer_.size());
+    }
+  } catch (...) {
+    // A block that does not read is dropped whole.
+    kept_position_ = kept_reply_.size();
+    throw;
+  }
+  kept_position_ += before - element.BytesLeft();
+  CopyRecord(record_buffer_, record, record_size_, result != 0);
+  return result;
+}
+
+TEngineErrorCode TDataCursor::RemoteReadRecordBlock(std::int32_t& count, std::uint8_t* records) {
+  // The server caps the bytes of one reply: a block it could not fill in
+  // one go is asked for again from where the last reply left the cursor.
+  const std::int32_t wanted = std::max(count, 0);
+  std::int32_t done = 0;
+  TEngineErrorCode result = 0;
+  do {
+    remote::TRemoteClient& client = RemoteStart(remote::REQUEST_READRECORDBLOCK);
+    RemoteWritePosition(client);
+    client.WriteU32(static_cast<std::uint32_t>(wanted - done));
+    remote::TParamReader& reply = RemoteExchange(client);
+    result = static_cast<TEngineErrorCode>(reply.ReadU16());
+    ReadCursorPosition(reply);
+    const auto read = static_cast<std::int32_t>(reply.ReadU32());
+    // The server may send fewer records than asked for, never more.
+    if (read < 0 || read > wanted - done) SignalEngineError(ENGINE_UNCOMPRESS);
+    const std::size_t bytes = static_cast<std::size_t>(read) * record_size_;
+    std::uint8_t* slot = records == nullptr ? nullptr : records + static_cast<std::size_t>(done) * record_size_;
+    if (slot != nullptr) {
+      reply.ReadExact(slot, bytes);
+      if (read > 0) std::memcpy(record_buffer_.data(), slot + bytes - record_size_, record_size_);
+    } else if (reply.SkipParam() != bytes) {
+      SignalEngineError(ENGINE_UNCOMPRESS);
+    }
+    done += read;
+    if (read == 0) break;
+  } while (result == 0 && done < wanted);
+  count = done;
+  return result;
+}
+
+}  // namespace engine

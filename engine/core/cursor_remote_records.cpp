@@ -1,0 +1,189 @@
+// The record requests of a remote cursor (framing in
+// engine/core/remote/protocol.h; "prefix" is the position prefix: cursor
+// handle u32, the current key as last reported, BOF 1, EOF 1; "position"
+// is the position block of cursor_remote_exchange.cpp; "record" is the
+// record buffer, RecordSize bytes):
+//   GETCURRECORD (24)     prefix, record (empty when the caller passed none),
+//                         lock (1)
+//                         reply: result (u16), position, record (when one
+//                                was sent)
+//   CLONECURRECORD (25)   prefix
+//                         reply: result (u16), position, record, then the
+//                                value heads of its blob values (as
+//                                cursor_remote_blobs.cpp describes them)
+//   APPENDRECORD (28)     prefix, record, reposition (1), blobs*
+//                         reply: position, record header (9 bytes: status,
+//                                slot, record id as the server wrote them)
+//   MODIFYRECORD (29)     prefix, record, unlock (1), reposition (1), blobs*
+//                         reply: position, record header (9 bytes)
+//   DELETERECORD (30)     prefix, the caller's copy of the record,
+//                         reposition (1)
+//                         reply: position
+//   FLUSHBUFFERS (31)     handle (u32), write-always, trim, data changed,
+//                         indexes changed, blobs changed (1 each)
+//                         reply: none
+//   WRITEUNLOCKRECORD (42) prefix, record number (i32; 0 the current record)
+//                         reply: none
+//   CANCELRECORD (124)    handle (u32)
+//                         reply: none
+// blobs* (servers from 3.11 on): the changed blob values, as
+// cursor_remote_blobs.cpp describes them.
+//
+// The record header in the write replies is what a local append or modify
+// leaves in the caller's buffer (the new record id above all), so a client
+// learns the id of the record it appended.
+//
+// The server takes every lock, runs the change test and writes; the client
+// only mirrors the record it holds locked for an edit (its table's lock
+// marks), so that a second cursor of the same database is refused at once
+// and Close gives the lock back. Checks that need no table (writable cursor,
+// required fields, limits) run on the client before anything is sent.
+#include "engine/core/cursor.h"
+#include "engine/core/errors.h"
+#include "engine/core/remote/client.h"
+#include "engine/core/session.h"
+
+namespace engine {
+
+namespace {
+
+// Servers from this version on keep blob values on the client side and take
+// the changed ones inside APPENDRECORD and MODIFYRECORD.
+constexpr std::int64_t kClientBlobsServerVersion = 31100;
+// Servers from this version on know CANCELRECORD.
+constexpr std::int64_t kCancelRecordServerVersion = 30900;
+
+}  // namespace
+
+// ---- Reading ------------------------------------------------------------------------------------
+
+TEngineErrorCode TDataCursor::RemoteGetCurrentRecord(std::uint8_t* record, bool lock) {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_GETCURRECORD);
+  RemoteWritePosition(client);
+  client.WriteRequestParam(record, record != nullptr ? record_size_ : 0);
+  client.WriteBool(lock);
+  remote::TParamReader& reply = RemoteExchange(client);
+  const TEngineErrorCode result = reply.ReadU16();
+  ReadCursorPosition(reply);
+  if (record != nullptr) reply.ReadExact(record, record_size_);
+  // The server holds the lock of a pessimistic edit now; the client marks it
+  // too (a second cursor of this database is refused without a request).
+  if (result == 0 && lock && !exclusive_ && !read_only_files_ &&
+      Session().LockProtocol() == kLockPessimistic) {
+    LockRecord(position_.physical_rec_no);
+  }
+  return result;
+}
+
+TEngineErrorCode TDataCursor::RemoteCloneCurrentRecord(std::uint8_t* record) {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CLONECURRECORD);
+  RemoteWritePosition(client);
+  remote::TParamReader& reply = RemoteExchange(client);
+  const TEngineErrorCode result = reply.ReadU16();
+  ReadCursorPosition(reply);
+  if (record == nullptr) return result;
+  reply.ReadExact(record, record_size_);
+  // The copy's blob values are new values the server opened for it; the
+  // client takes them over as its own buffers.
+  if (result == 0 && GetServerVersion() >= kClientBlobsServerVersion) RemoteOpenServerBlobs(record);
+  return result;
+}
+
+// ---- Writing ------------------------------------------------------------------------------------
+
+void TDataCursor::SendBlobsAhead() {
+  // Values too long to travel inside the write go to the server first.
+  if (GetServerVersion() >= kClientBlobsServerVersion && !blob_buffers_.empty()) RemoteSendBlobsAhead();
+}
+
+void TDataCursor::RemoteWriteRecordBlobs(remote::TRemoteClient& client) {
+  if (GetServerVersion() < kClientBlobsServerVersion) return;
+  // Without open values there is nothing to send but the count; with them
+  // the blob side writes the count and the changed values.
+  if (blob_buffers_.empty()) {
+    client.WriteU32(0);
+    return;
+  }
+  WriteChangedBlobs();
+}
+
+void TDataCursor::RemoteAppendRecord(std::uint8_t* record, bool reposition) {
+  SendBlobsAhead();
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_APPENDRECORD);
+  RemoteWritePosition(client);
+  client.WriteRequestParam(record, record_size_);
+  client.WriteBool(reposition);
+  RemoteWriteRecordBlobs(client);
+  remote::TParamReader& reply = RemoteExchange(client);
+  ReadCursorPosition(reply);
+  reply.ReadExact(record, kFirstFieldOffset);
+  // The server wrote the values and freed its engine-opened buffers.
+  if (GetServerVersion() >= kClientBlobsServerVersion && !blob_buffers_.empty()) FreeAllBlobs(false, true);
+}
+
+void TDataCursor::RemoteModifyRecord(std::uint8_t* record, bool unlock, bool reposition) {
+  SendBlobsAhead();
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_MODIFYRECORD);
+  RemoteWritePosition(client);
+  client.WriteRequestParam(record, record_size_);
+  client.WriteBool(unlock);
+  client.WriteBool(reposition);
+  RemoteWriteRecordBlobs(client);
+  remote::TParamReader& reply = RemoteExchange(client);
+  // The edit's lock went with the post on the server.
+  const std::int32_t held = locked_record_;
+  if (unlock && held != 0 && Session().LockProtocol() == kLockPessimistic) UnlockRecord(held, true);
+  ReadCursorPosition(reply);
+  reply.ReadExact(record, kFirstFieldOffset);
+  if (GetServerVersion() >= kClientBlobsServerVersion && !blob_buffers_.empty()) FreeAllBlobs(false, true);
+}
+
+void TDataCursor::RemoteDeleteRecord(const std::uint8_t* record, bool reposition) {
+  const std::int32_t deleted = position_.physical_rec_no;
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_DELETERECORD);
+  RemoteWritePosition(client);
+  client.WriteRequestParam(record, record_size_);
+  client.WriteBool(reposition);
+  remote::TParamReader& reply = RemoteExchange(client);
+  // A delete of the record this cursor held for its edit ends the edit.
+  if (deleted != 0 && locked_record_ == deleted) UnlockRecord(deleted, true);
+  ReadCursorPosition(reply);
+  if (GetServerVersion() >= kClientBlobsServerVersion && !blob_buffers_.empty()) FreeAllBlobs(true, true);
+}
+
+void TDataCursor::RemoteFinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,
+                                    bool blobs_changed) {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_FLUSHBUFFERS);
+  client.WriteU32(remote_handle_);
+  for (bool flag : {write_always, trim, data_changed, indexes_changed, blobs_changed}) client.WriteBool(flag);
+  RemoteExchange(client);
+}
+
+// ---- Locks --------------------------------------------------------------------------------------
+
+void TDataCursor::RemoteUnlockRecord(std::int32_t record_no) {
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_WRITEUNLOCKRECORD);
+  RemoteWritePosition(client);
+  client.WriteU32(static_cast<std::uint32_t>(record_no));
+  RemoteExchange(client);
+}
+
+void TDataCursor::RemoteCancelRecord() {
+  const bool pessimistic = Session().LockProtocol() == kLockPessimistic;
+  if (GetServerVersion() < kCancelRecordServerVersion) {
+    // An older server only knows the unlock.
+    if (pessimistic) {
+      if (locked_record_ != 0) UnlockRecord(locked_record_);
+    } else {
+      changed_mark_ = false;
+    }
+    return;
+  }
+  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CANCELRECORD);
+  client.WriteU32(remote_handle_);
+  RemoteExchange(client);
+  changed_mark_ = false;
+  if (pessimistic && locked_record_ != 0) UnlockRecord(locked_record_, true);
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+// The server's side of cursor navigation and record blocks. Wire forms in
+// engine/core/cursor_remote_navigation.cpp.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "engine/core/errors.h"
+#include "engine/core/remote/server/server_cursor.h"
+#include "engine/core/remote/server/server_session.h"
+
+namespace engine::remote {
+
+namespace {
+
+// A record block reply holds at most this many record bytes; a client
+// asking for more gets fewer records (the count read tells it so) and asks
+// again.
+constexpr std::size_t kMaxBlockBytes = 4u << 20;
+
+std::int32_t ReadI32(TParamReader& request) { return static_cast<std::int32_t>(request.ReadU32()); }
+
+// How many records of `record_size` bytes a block of `wanted` may carry.
+std::int32_t BlockRecords(std::int32_t wanted, std::uint16_t record_size) {
+  const std::size_t most = kMaxBlockBytes / std::max<std::size_t>(record_size, 1);
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(wanted, 1, static_cast<std::int64_t>(most)));
+}
+
+// GETNEXTRECORD / GETPRIORRECORD: one element per record (result, position
+// block, record) until the block is full or the view ends; the element of
+// the end carries an empty record.
+void StepRecords(TServerSession& session, bool forward, TParamReader& request, TFrameBuilder& reply) {
+  TDataCursor& cursor = SeatCursor(session, request);
+  const std::int32_t count = BlockRecords(ReadI32(request), cursor.RecordSize());
+  std::vector<std::uint8_t> record(cursor.RecordSize());
+  for (std::int32_t i = 0; i < count; ++i) {
+    const TEngineErrorCode result = forward ? cursor.GetNextRecord(record.data()) : cursor.GetPriorRecord(record.data());
+    reply.WriteU16(static_cast<std::uint16_t>(result));
+    WriteCursorPosition(cursor, reply);
+    if (result != 0) {
+      reply.WriteParam(nullptr, 0);
+      return;
+    }
+    reply.WriteParam(record.data(), record.size());
+  }
+}
+
+void ReadBlock(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
+  TDataCursor& cursor = SeatCursor(session, request);
+  const std::int32_t wanted = ReadI32(request);
+  if (wanted < 0) SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "negative record count"});
+  std::int32_t count = wanted == 0 ? 0 : BlockRecords(wanted, cursor.RecordSize());
+  std::vector<std::uint8_t> records(static_cast<std::size_t>(count) * cursor.RecordSize());
+  const TEngineErrorCode result = cursor.ReadRecordBlock(count, records.data());
+  reply.WriteU16(static_cast<std::uint16_t>(result));
+  WriteCursorPosition(cursor, reply);
+  reply.WriteU32(static_cast<std::uint32_t>(count));
+  reply.WriteParam(records.data(), static_cast<std::size_t>(count) * cursor.RecordSize());
+}
+
+}  // namespace
+
+bool ServeCursorNavigation(TServerSession& session, std::uint16_t code, TParamReader& request,
+                           TFrameBuilder& reply) {
+  switch (code) {
+    case REQUEST_SETTOBEGIN:
+    case REQUEST_SETTOEND: {
+      TDataCursor& cursor = CursorOf(session, request.ReadU32());
+      if (code == REQUEST_SETTOBEGIN) {
+        cursor.SetToBegin();
+      } else {
+        cursor.SetToEnd();
+      }
+      WriteCursorPosition(cursor, reply);
+      return true;
+    }
+    case REQUEST_SETTORECNO: {
+      TDataCursor& cursor = CursorOf(session, request.ReadU32());
+      cursor.SetToRecordNumber(ReadI32(request));
+      WriteCursorPosition(cursor, reply);
+      return true;
+    }
+    case REQUEST_SETTOCURSOR: {
+      TDataCursor& cursor = SeatCursor(session, request);
+      TDataCursor& other = SeatCursor(session, request);
+      const TEngineErrorCode result = cursor.SetToCursor(other);
+      reply.WriteU16(static_cast<std::uint16_t>(result));
+      WriteCursorPosition(cursor, reply);
+      return true;
+    }
+    case REQUEST_GETNEXTRECORD:
+    case REQUEST_GETPRIORRECORD:
+      StepRecords(session, code == REQUEST_GETNEXTRECORD, request, reply);
+      return true;
+    case REQUEST_READRECORDBLOCK:
+      ReadBlock(session, request, reply);
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace engine::remote

@@ -1,0 +1,81 @@
+// The server's users and its folder.
+//
+// User list: a text file "EngineSrv.users" in the server folder, one user a
+// line as
+//   NAME:HASH[:ADMIN:RIGHTS[:DESCRIPTION]]
+// HASH is a salted yescrypt hash made by the system's crypt_r ("$y$...");
+// ADMIN is 1 for a server administrator, else 0; RIGHTS is the user's rights
+// byte on the served database "DbGarvento" (bit 0 read, 1 create, 2 modify,
+// 3 delete; 127 all seven rights), written in decimal. A line without the
+// last two fields (as lists made before they existed) is an administrator
+// with every right; DESCRIPTION is free text up to the line end (what
+// GETUSER tells of the user). Clear-text passwords are never written, logged or kept
+// beyond the check. Lines starting with '#' are comments. A name is 1 to 255
+// characters without ':' or line breaks. The file is replaced whole (mode
+// 0600, written to "EngineSrv.users.new" and renamed over it).
+//
+// Server folder: EngineSrv.ini (the settings, written with their defaults
+// when missing), EngineSrv.users and the folder Datos served as "DbGarvento".
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace engine::remote {
+
+inline constexpr const char* kServerSettingsFile = "EngineSrv.ini";
+inline constexpr const char* kServerUsersFile = "EngineSrv.users";
+inline constexpr const char* kServerDataFolder = "Datos";
+
+// Rights bits of a user on the served database.
+inline constexpr std::uint8_t kRightRead = 1;
+inline constexpr std::uint8_t kRightCreate = 2;
+inline constexpr std::uint8_t kRightModify = 4;
+inline constexpr std::uint8_t kRightDelete = 8;
+inline constexpr std::uint8_t kRightsAll = 127;
+
+struct TUserEntry {
+  std::string hash;
+  bool admin = true;
+  std::uint8_t rights = kRightsAll;
+  std::string description;
+};
+
+class TUserList {
+ public:
+  // False when the file cannot be read or holds a malformed line.
+  bool Load(const std::string& path);
+  // Writes the file (mode 0600), replacing it; false on failure.
+  bool Save(const std::string& path) const;
+  // Adds or replaces a user; false when the name is not acceptable or the
+  // password is empty or hashing fails. An administrator always has every
+  // right.
+  bool SetUser(const std::string& name, const std::string& password, bool admin = true,
+               std::uint8_t rights = kRightsAll, const std::string& description = {});
+  // True when the user exists and the password matches its hash.
+  bool Check(const std::string& name, const std::string& password) const;
+  // The user's entry, null when there is none.
+  const TUserEntry* Find(const std::string& name) const;
+  std::size_t Count() const { return users_.size(); }
+
+ private:
+  std::map<std::string, TUserEntry> users_;
+};
+
+// The first line of a password file, without its line break; nothing when
+// the file cannot be read.
+std::optional<std::string> ReadPasswordFile(const std::string& path);
+
+// Makes `folder` a server folder: the folder and its Datos, and
+// EngineSrv.ini with the default settings (this machine only, port 12005,
+// administration port 12006, sessions wait 300 seconds, at most 256
+// connections) when it has none.
+// False with a message in `error` on failure.
+bool PrepareServerFolder(const std::string& folder, std::string& error);
+
+// `name` within `folder` ("folder/name"), or `name` itself when absolute.
+std::string ServerPath(const std::string& folder, const std::string& name);
+
+}  // namespace engine::remote

@@ -1,0 +1,249 @@
+// The remote mode of engbench (see bench_remote.h): local cursors against
+// remote cursors of a server in this process, over the loopback.
+#include "tools/engbench/bench_remote.h"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/cursor.h"
+#include "engine/core/database.h"
+#include "engine/core/maintenance/create_table.h"
+#include "engine/core/remote/server/server.h"
+#include "engine/core/session.h"
+#include "engine/files/support.h"
+
+namespace engbench {
+namespace {
+
+constexpr std::uint16_t kCodigo = 1, kMatricula = 2, kKm = 3;
+constexpr const char* kTable = "REMOTO";
+constexpr const char* kUser = "bench";
+constexpr const char* kPassword = "bench-loopback";
+
+struct TRemoteOptions {
+  std::int32_t n = 100000;
+  std::int32_t lookups = 10000;
+  std::int32_t block = 200;
+  bool compress = false;
+};
+
+[[noreturn]] void UsageExit(const std::string& problem) {
+  std::fprintf(stderr, "engbench: %s\nusage: engbench --remote [--n N] [--lookups L] [--block B] [--compress]\n",
+               problem.c_str());
+  std::exit(2);
+}
+
+std::int32_t Number(const std::string& option, const char* text, std::int32_t max) {
+  std::int32_t value = 0;
+  const std::string_view view(text);
+  const auto [end, ec] = std::from_chars(view.data(), view.data() + view.size(), value);
+  if (view.empty() || ec != std::errc() || end != view.data() + view.size() || value < 1 || value > max) {
+    UsageExit(option + " wants a whole number from 1 to " + std::to_string(max));
+  }
+  return value;
+}
+
+TRemoteOptions ReadOptions(int argc, char** argv) {
+  TRemoteOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--remote") continue;
+    if (arg == "--compress") {
+      options.compress = true;
+      continue;
+    }
+    if (i + 1 >= argc) UsageExit("missing value after " + arg);
+    const char* value = argv[++i];
+    if (arg == "--n") {
+      options.n = Number(arg, value, 10000000);
+    } else if (arg == "--lookups") {
+      options.lookups = Number(arg, value, 10000000);
+    } else if (arg == "--block") {
+      options.block = Number(arg, value, 100000);
+    } else {
+      UsageExit("unknown option " + arg);
+    }
+  }
+  return options;
+}
+
+template <class F>
+double Seconds(F&& body) {
+  const auto start = std::chrono::steady_clock::now();
+  body();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Rows read and the sum of their CODIGO and KM values.
+struct TSum {
+  std::uint64_t rows = 0;
+  std::uint64_t sum = 0;
+  bool operator==(const TSum&) const = default;
+};
+
+void Add(TSum& sum, engine::TDataCursor& cursor, const std::uint8_t* record) {
+  bool is_null = false;
+  std::int32_t codigo = 0;
+  std::int32_t km = 0;
+  cursor.GetField(kCodigo, record, is_null, &codigo);
+  cursor.GetField(kKm, record, is_null, &km);
+  ++sum.rows;
+  sum.sum += static_cast<std::uint64_t>(codigo) * 1000003u + static_cast<std::uint64_t>(km);
+}
+
+std::unique_ptr<engine::TDataCursor> OpenCursor(engine::TDataDirectory& database, bool exclusive) {
+  auto cursor = std::make_unique<engine::TDataCursor>(database);
+  cursor->SetTableName(kTable);
+  cursor->SetExclusive(exclusive);
+  cursor->Open();
+  return cursor;
+}
+
+void Fill(engine::TDataDirectory& database, std::int32_t n) {
+  engine::TCreateTableParams params;
+  params.fields = {engine::MakeFieldDesc(kCodigo, "CODIGO", engine::dtInteger),
+                   engine::MakeFieldDesc(kMatricula, "MATRICULA", engine::dtString, 10),
+                   engine::MakeFieldDesc(kKm, "KM", engine::dtInteger)};
+  const std::uint16_t primary[] = {kCodigo};
+  const std::uint16_t matricula[] = {kMatricula};
+  params.indexes[engine::kPrimaryIndexSlot] = engine::MakeIndexDesc("", primary, true);
+  params.indexes[1] = engine::MakeIndexDesc("IMATRICULA", matricula, true);
+  params.secondary_index_count = 1;
+  params.overwrite = true;
+  {
+    engine::TDataCursor creator(database);
+    creator.SetTableName(kTable);
+    creator.SetExclusive(true);
+    engine::CreateTable(creator, params);
+  }
+  auto cursor = OpenCursor(database, true);
+  std::vector<std::uint8_t> record(cursor->RecordSize());
+  std::mt19937 random(12005);
+  for (std::int32_t codigo = 1; codigo <= n; ++codigo) {
+    cursor->InitRecord(record.data());
+    char text[11] = {};
+    std::snprintf(text, sizeof text, "%07dBX", codigo);
+    const std::int32_t km = static_cast<std::int32_t>(random() % 1000000);
+    cursor->PutField(kCodigo, record.data(), false, false, &codigo);
+    cursor->PutField(kMatricula, record.data(), false, false, text);
+    cursor->PutField(kKm, record.data(), false, false, &km);
+    cursor->AppendRecord(record.data(), false);
+  }
+}
+
+TSum Lookups(engine::TDataCursor& cursor, const std::vector<std::int32_t>& codigos) {
+  cursor.SetIndexName("");
+  std::vector<std::uint8_t> key(cursor.RecordSize());
+  std::vector<std::uint8_t> record(cursor.RecordSize());
+  TSum sum;
+  for (std::int32_t codigo : codigos) {
+    cursor.ClearRecordBuffer(key.data());
+    cursor.PutField(kCodigo, key.data(), false, false, &codigo);
+    if (cursor.FindKey(false, key.data(), 1, false, 0, record.data())) Add(sum, cursor, record.data());
+  }
+  return sum;
+}
+
+TSum Scan(engine::TDataCursor& cursor) {
+  std::vector<std::uint8_t> record(cursor.RecordSize());
+  TSum sum;
+  cursor.SetToBegin();
+  while (cursor.GetNextRecord(record.data()) == 0) Add(sum, cursor, record.data());
+  return sum;
+}
+
+void Report(const std::string& operation, double ops, double local_seconds, double remote_seconds) {
+  const double local_rate = ops / std::max(local_seconds, 1e-9);
+  const double remote_rate = ops / std::max(remote_seconds, 1e-9);
+  std::printf("%s\t%.0f\t%.0f\t%.2f\n", operation.c_str(), local_rate, remote_rate, local_rate / remote_rate);
+  std::fflush(stdout);
+}
+
+void Check(const std::string& operation, const TSum& local, const TSum& remote) {
+  if (local == remote) return;
+  std::fprintf(stderr, "engbench: MISMATCH in %s: local %llu rows, remote %llu rows\n", operation.c_str(),
+               static_cast<unsigned long long>(local.rows), static_cast<unsigned long long>(remote.rows));
+  std::exit(3);
+}
+
+}  // namespace
+
+int RunRemoteBench(int argc, char** argv) {
+  const TRemoteOptions options = ReadOptions(argc, argv);
+  const std::string folder = (std::filesystem::temp_directory_path() / "engbench_remote").string() + "/";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+
+  engine::InitializeEngine();
+  int status = 0;
+  {
+    engine::TDataSession& local = engine::GetEngineSession();
+    engine::TDataDirectory* local_database = local.OpenDirectory("bench", folder);
+    Fill(*local_database, options.n);
+
+    engine::remote::TServerOptions server_options;
+    server_options.port = 0;
+    server_options.databases = {{"DbGarvento", folder}};
+    server_options.login_check = [](const std::string& user, const std::string& password) {
+      return user == kUser && password == kPassword;
+    };
+    engine::remote::TEngineServer server(server_options);
+    if (!server.Start()) {
+      std::fprintf(stderr, "engbench: the server did not start\n");
+      return 1;
+    }
+    engine::TDataSession remote;
+    remote.SetRemote(true);
+    remote.SetNoCompression(!options.compress);
+    remote.RemotePort = server.Port();
+    remote.RemoteUser = kUser;
+    remote.RemotePassword = kPassword;
+    remote.Connect();
+    remote.Login();
+    remote.SendSessionParams();
+    engine::TDataDirectory* remote_database = remote.OpenDirectory("DbGarvento", "");
+    std::printf("settings: n=%d lookups=%d block=%d compress=%d port=%u\n", options.n, options.lookups,
+                options.block, options.compress ? 1 : 0, server.Port());
+
+    auto local_cursor = OpenCursor(*local_database, false);
+    auto remote_cursor = OpenCursor(*remote_database, false);
+
+    std::vector<std::int32_t> codigos(static_cast<std::size_t>(options.lookups));
+    std::mt19937 random(27);
+    for (std::int32_t& codigo : codigos) codigo = 1 + static_cast<std::int32_t>(random() % options.n);
+    TSum local_sum;
+    TSum remote_sum;
+    double local_seconds = Seconds([&] { local_sum = Lookups(*local_cursor, codigos); });
+    double remote_seconds = Seconds([&] { remote_sum = Lookups(*remote_cursor, codigos); });
+    Check("lookup_codigo", local_sum, remote_sum);
+    Report("lookup_codigo", options.lookups, local_seconds, remote_seconds);
+
+    local_seconds = Seconds([&] { local_sum = Scan(*local_cursor); });
+    for (const std::int32_t block : {1, options.block}) {
+      remote_cursor->SetRemoteBlockSize(block);
+      remote_seconds = Seconds([&] { remote_sum = Scan(*remote_cursor); });
+      const std::string name = "full_scan_block" + std::to_string(block);
+      Check(name, local_sum, remote_sum);
+      Report(name, options.n, local_seconds, remote_seconds);
+    }
+    remote_cursor.reset();
+    local_cursor.reset();
+    remote.CloseDirectory(remote_database);
+    remote.Logout();
+    local.CloseDirectory(local_database);
+  }
+  engine::FinalizeEngine();
+  std::filesystem::remove_all(folder);
+  return status;
+}
+
+}  // namespace engbench
