@@ -17,6 +17,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/session.h"
 #include "tests/engine/core/storage/storage_fixture.h"
+#include "tests/engine/core/remote/server_process.h"
 #include "tests/engine/test_support.h"
 
 #ifdef ENGINESRV_PATH
@@ -26,6 +27,7 @@ namespace {
 
 using engine::testing::ErrorCodeOf;
 using storage_testing::TempDir;
+using engine::testing::TServerProcess;
 
 constexpr const char* kPassword = "una-clave-larga";
 
@@ -33,50 +35,6 @@ std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// EngineSrv running in a child process; stopped when the holder goes.
-class TServerProcess {
- public:
-  explicit TServerProcess(const std::string& folder) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::close(out[1]);
-      ::execl(ENGINESRV_PATH, ENGINESRV_PATH, "--folder", folder.c_str(), "--port", "0",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    // The program tells its port: "listening on ADDRESS:PORT".
-    FILE* stream = ::fdopen(out[0], "r");
-    char line[256] = {};
-    while (stream != nullptr && std::fgets(line, sizeof line, stream) != nullptr) {
-      const std::string text(line);
-      if (text.rfind("listening on ", 0) == 0) {
-        port_ = std::stoi(text.substr(text.rfind(':') + 1));
-        break;
-      }
-    }
-    output_ = stream;
-  }
-  ~TServerProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-    if (output_ != nullptr) std::fclose(output_);
-  }
-  int Port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-  FILE* output_ = nullptr;
-};
 
 TEST(EngineSrvProgramTest, InitFolderServesDbGarventoToItsAdministratorOnly) {
   TempDir dir("enginesrv_program");
@@ -92,7 +50,7 @@ TEST(EngineSrvProgramTest, InitFolderServesDbGarventoToItsAdministratorOnly) {
   EXPECT_NE(users.find("Admin"), std::string::npos);
   EXPECT_EQ(users.find(kPassword), std::string::npos);
 
-  TServerProcess server(folder);
+  TServerProcess server(ENGINESRV_PATH, {"--folder", folder});
   ASSERT_GT(server.Port(), 0);
 
   auto session = std::make_unique<TDataSession>();

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/core/remote/server_process.h"
 #include "tests/engine/core/storage/storage_fixture.h"
 
 #if defined(ENGSH_PATH) && defined(ENGINESRV_PATH)
@@ -36,6 +37,7 @@ namespace engine::remote {
 namespace {
 
 namespace fs = std::filesystem;
+using engine::testing::TServerProcess;
 using storage_testing::TempDir;
 
 constexpr const char* kUser = "paridad";
@@ -90,56 +92,6 @@ std::vector<std::string> Words(const std::string& line) {
   for (std::string word; in >> word;) words.push_back(word);
   return words;
 }
-
-// EngineSrv serving `data` as DbGarvento to one user; stopped when the
-// holder goes.
-class TServerProcess {
- public:
-  TServerProcess(const std::string& folder, const std::string& data, const std::string& password_file) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::close(out[1]);
-      // The session log goes nowhere: the test reads only the port line.
-      const int quiet = ::open("/dev/null", O_WRONLY);
-      if (quiet >= 0) ::dup2(quiet, STDERR_FILENO);
-      ::execl(ENGINESRV_PATH, ENGINESRV_PATH, "--folder", folder.c_str(), "--data", data.c_str(), "--port", "0",
-              "--user", kUser, "--password-file", password_file.c_str(), static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    // The program tells its port: "listening on ADDRESS:PORT".
-    output_ = ::fdopen(out[0], "r");
-    char line[256] = {};
-    while (output_ != nullptr && std::fgets(line, sizeof line, output_) != nullptr) {
-      const std::string text(line);
-      const std::size_t at = text.find("listening on ");
-      if (at != std::string::npos) {
-        port_ = std::stoi(text.substr(text.rfind(':') + 1));
-        break;
-      }
-    }
-  }
-  ~TServerProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-    if (output_ != nullptr) std::fclose(output_);
-  }
-  TServerProcess(const TServerProcess&) = delete;
-  TServerProcess& operator=(const TServerProcess&) = delete;
-  int Port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-  FILE* output_ = nullptr;
-};
 
 fs::path ParityFolder() { return fs::path(__FILE__).parent_path() / "parity"; }
 
@@ -196,7 +148,8 @@ TEST_P(ParityTest, LocalAndRemoteOutputsAreIdentical) {
   }
   fs::copy(local, served, fs::copy_options::recursive);
 
-  TServerProcess server(server_folder, served, password_file);
+  TServerProcess server(ENGINESRV_PATH, {"--folder", server_folder, "--data", served, "--user", kUser,
+                                         "--password-file", password_file});
   ASSERT_GT(server.Port(), 0);
   const std::string target = "127.0.0.1:" + std::to_string(server.Port());
 

@@ -23,6 +23,7 @@
 #include "engine/core/session.h"
 #include "engine/files/support.h"
 #include "tests/engine/core/cursor_fixture.h"
+#include "tests/engine/core/remote/server_process.h"
 #include "tests/engine/test_support.h"
 
 #ifdef ENGINESRV_PATH
@@ -32,6 +33,7 @@ namespace {
 
 using cursor_testing::ErrorCodeOf;
 using cursor_testing::TempDir;
+using engine::testing::TServerProcess;
 
 constexpr const char* kAdmin = "Admin";
 constexpr const char* kPassword = "una-clave-larga";
@@ -40,54 +42,6 @@ std::string ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-// EngineSrv in a child process on a port it picks; ended with SIGTERM when
-// the holder goes.
-class TServerProcess {
- public:
-  explicit TServerProcess(std::vector<std::string> args) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    args.insert(args.begin(), ENGINESRV_PATH);
-    args.insert(args.end(), {"--port", "0"});
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      ::close(out[0]);
-      ::close(out[1]);
-      std::vector<char*> argv;
-      for (auto& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      ::execv(ENGINESRV_PATH, argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    // "listening on ADDRESS:PORT" tells the port.
-    output_ = ::fdopen(out[0], "r");
-    char line[256] = {};
-    while (output_ != nullptr && std::fgets(line, sizeof line, output_) != nullptr) {
-      const std::string text(line);
-      if (text.rfind("listening on ", 0) == 0) {
-        port_ = std::stoi(text.substr(text.rfind(':') + 1));
-        break;
-      }
-    }
-  }
-  ~TServerProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
-    if (output_ != nullptr) std::fclose(output_);
-  }
-  int Port() const { return port_; }
-
- private:
-  pid_t pid_ = -1;
-  int port_ = 0;
-  FILE* output_ = nullptr;
-};
 
 class ServerProgramTest : public ::testing::Test {
  protected:
@@ -141,7 +95,7 @@ TEST_F(ServerProgramTest, UsersAndConnectionCapComeFromTheServerFolder) {
   ini.replace(cap, 19, "Max Connections=2");
   std::ofstream(folder_ + "/EngineSrv.ini", std::ios::trunc) << ini;
 
-  TServerProcess server({"--folder", folder_});
+  TServerProcess server(ENGINESRV_PATH, {"--folder", folder_});
   ASSERT_GT(server.Port(), 0);
   auto admin = LoggedIn(server.Port());
   auto mechanic = LoggedIn(server.Port(), "mecanico");
@@ -188,7 +142,7 @@ TEST_F(ServerProgramTest, AKilledClientsRecordLockIsFreedAfterTheSessionTimeout)
     cursor_testing::PutString(cursor, record, cursor_testing::kMarca, "SEAT");
     cursor.AppendRecord(record.data());
   }
-  TServerProcess server({"--folder", folder_, "--data", data, "--session-timeout", "2"});
+  TServerProcess server(ENGINESRV_PATH, {"--folder", folder_, "--data", data, "--session-timeout", "2"});
   ASSERT_GT(server.Port(), 0);
   const auto open_vehicles = [](TDataSession& session) {
     session.SetLockRetryCount(1);

@@ -1,0 +1,68 @@
+// EngineSrv in a child process for tests: started with the given arguments
+// and "--port 0", its standard error silenced; the port is read from the
+// line "listening on ADDRESS:PORT" it prints. Ended with SIGTERM when the
+// holder goes. Port() is 0 when the program did not start.
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace engine::testing {
+
+class TServerProcess {
+ public:
+  TServerProcess(const std::string& program, std::vector<std::string> args) {
+    int out[2];
+    if (::pipe(out) != 0) return;
+    args.insert(args.begin(), program);
+    args.insert(args.end(), {"--port", "0"});
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(out[1], STDOUT_FILENO);
+      ::close(out[0]);
+      ::close(out[1]);
+      // The session log goes nowhere: the test reads only the port line.
+      const int quiet = ::open("/dev/null", O_WRONLY);
+      if (quiet >= 0) ::dup2(quiet, STDERR_FILENO);
+      std::vector<char*> argv;
+      for (auto& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      ::execv(program.c_str(), argv.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    output_ = ::fdopen(out[0], "r");
+    char line[256] = {};
+    while (output_ != nullptr && std::fgets(line, sizeof line, output_) != nullptr) {
+      const std::string text(line);
+      if (text.find("listening on ") != std::string::npos) {
+        port_ = std::stoi(text.substr(text.rfind(':') + 1));
+        break;
+      }
+    }
+  }
+  ~TServerProcess() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      int status = 0;
+      ::waitpid(pid_, &status, 0);
+    }
+    if (output_ != nullptr) std::fclose(output_);
+  }
+  TServerProcess(const TServerProcess&) = delete;
+  TServerProcess& operator=(const TServerProcess&) = delete;
+  int Port() const { return port_; }
+
+ private:
+  pid_t pid_ = -1;
+  int port_ = 0;
+  FILE* output_ = nullptr;
+};
+
+}  // namespace engine::testing
