@@ -29,6 +29,7 @@
 #include "engine/sql/datasets/engine_session.h"
 #include "tools/engbench/bench_data.h"
 #include "tools/engbench/bench_engine.h"
+#include "tools/engbench/bench_report.h"
 #include "tools/engbench/bench_sql.h"
 #include "tools/engbench/bench_sqlite.h"
 
@@ -38,28 +39,6 @@ namespace {
 
 constexpr std::size_t kRangeQueries = 100;
 constexpr std::size_t kPointQueries = 1000;
-
-template <class F>
-double Seconds(F&& body) {
-  const auto start = std::chrono::steady_clock::now();
-  body();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void Report(const char* operation, double ops, double engine_seconds, double sqlite_seconds) {
-  const double engine_rate = ops / std::max(engine_seconds, 1e-9);
-  const double sqlite_rate = ops / std::max(sqlite_seconds, 1e-9);
-  std::printf("%s\t%.0f\t%.0f\t%.3f\n", operation, engine_rate, sqlite_rate, engine_rate / sqlite_rate);
-  std::fflush(stdout);
-}
-
-void Check(const char* phase, const TTally& engine_tally, const TTally& sqlite_tally) {
-  if (engine_tally == sqlite_tally) return;
-  std::fprintf(stderr, "engbench: MISMATCH after %s: engine read %llu rows, SQLite %llu rows\n", phase,
-               static_cast<unsigned long long>(engine_tally.rows),
-               static_cast<unsigned long long>(sqlite_tally.rows));
-  std::exit(3);
-}
 
 // One SELECT component on BENCH, through the database component "Bench"
 // of the default session (the folder the engine side filled, so both share

@@ -51,6 +51,7 @@
 #include "engine/core/errors.h"
 #include "tools/engbench/bench_data.h"
 #include "tools/engbench/bench_engine.h"
+#include "tools/engbench/bench_report.h"
 #include "tools/engbench/bench_remote.h"
 #include "tools/engbench/bench_sql.h"
 #include "tools/engbench/bench_sqlite.h"
@@ -117,30 +118,6 @@ TOptions ReadOptions(int argc, char** argv) {
   }
   if (options.n < 2) UsageExit("--n must be at least 2");
   return options;
-}
-
-template <class F>
-double Seconds(F&& body) {
-  const auto start = std::chrono::steady_clock::now();
-  body();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void Report(const char* operation, double ops, double engine_seconds, double sqlite_seconds) {
-  const double engine_rate = ops / std::max(engine_seconds, 1e-9);
-  const double sqlite_rate = ops / std::max(sqlite_seconds, 1e-9);
-  std::printf("%s\t%.0f\t%.0f\t%.3f\n", operation, engine_rate, sqlite_rate, engine_rate / sqlite_rate);
-  std::fflush(stdout);
-}
-
-void Check(const char* phase, const TTally& engine_tally, const TTally& sqlite_tally) {
-  if (engine_tally == sqlite_tally) return;
-  std::fprintf(stderr,
-               "engbench: MISMATCH after %s: engine read %llu rows (tally %016llx), SQLite %llu rows (tally %016llx)\n",
-               phase, static_cast<unsigned long long>(engine_tally.rows),
-               static_cast<unsigned long long>(engine_tally.sum), static_cast<unsigned long long>(sqlite_tally.rows),
-               static_cast<unsigned long long>(sqlite_tally.sum));
-  std::exit(3);
 }
 
 void CheckCounts(const char* phase, std::int64_t engine_count, std::int64_t sqlite_count, std::int64_t expected) {
