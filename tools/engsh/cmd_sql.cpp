@@ -1,4 +1,6 @@
 // engsh sql DIR "STATEMENT" [--param NAME=TYPE:VALUE ...] [--local DIR2]
+// (the statement may also be given unquoted, as the words before the first
+// option).
 // Runs one SQL statement through the query component (TEngineQuery), as the
 // programs do: on the database "Maestro", the folder DIR, of the default
 // session (the engine's own session, with the table passwords engsh gave
@@ -7,6 +9,12 @@
 // the session "SesionBdLocal", whose private folder and database
 // "MaestroLocal" are DIR2; the statement still runs on DIR. Results are
 // canned in memory and leave no file in either folder.
+// Under --remote, DIR is the server's database name: "Maestro" is opened on
+// a remote session of the command's own (logged in with --user and
+// --password-file, compressed bodies with --compress, the table password of
+// --table-password-file handed to the server session), so the statement's
+// tables are read through the server while its result is still canned in
+// this process's memory database.
 // Output, fixed for scripts: a SELECT prints a header line of field names
 // and one tab-separated line per row (the value forms of
 // engine/sql/result_text.h, in UTF-8); INSERT, UPDATE and DELETE print
@@ -99,7 +107,21 @@ class TSqlShell {
  public:
   TSqlShell(const std::string& dir, const std::string* local) {
     main_database_.SetDatabaseName("Maestro");
-    main_database_.SetDirectory(ToEngine(dir));
+    if (const TRemoteTarget* remote = RemoteTarget()) {
+      remote_.SetSessionName(kRemoteSessionName);
+      remote_.SetSessionType(engine::TEngineSessionType::stRemote);
+      remote_.SetRemoteType(remote->compress ? engine::TEngineRemoteType::rtInternet
+                                             : engine::TEngineRemoteType::rtLAN);
+      remote_.SetRemoteHost(remote->host);
+      remote_.SetRemotePort(remote->port);
+      remote_.SetRemoteUser(remote->user);
+      remote_.SetRemotePassword(remote->password);
+      remote_.AddPassword(remote->table_password);
+      main_database_.SetSessionName(kRemoteSessionName);
+      main_database_.SetRemoteDatabase(ToEngine(dir));
+    } else {
+      main_database_.SetDirectory(ToEngine(dir));
+    }
     if (local != nullptr) {
       local_.SetSessionName("SesionBdLocal");
       local_.SetPrivateDir(ToEngine(*local));
@@ -112,6 +134,7 @@ class TSqlShell {
   }
   ~TSqlShell() {
     try {
+      remote_.Close();
       local_.Close();
       engine::TEngineSession::Default().Close();
     } catch (...) {
@@ -122,7 +145,15 @@ class TSqlShell {
   TSqlShell(const TSqlShell&) = delete;
   TSqlShell& operator=(const TSqlShell&) = delete;
 
+  // The session the statement runs on: the remote one under --remote, else
+  // the default session.
+  std::string SessionName() const { return RemoteTarget() != nullptr ? kRemoteSessionName : ""; }
+
  private:
+  static constexpr const char* kRemoteSessionName = "SesionRemota";
+
+  // Declared first: destroyed after the databases that work on it.
+  engine::TEngineSession remote_;
   engine::TEngineSession local_;
   engine::TEngineDatabase main_database_;
   engine::TEngineDatabase local_database_;
@@ -132,7 +163,13 @@ int Sql(const Args& args) {
   if (args.size() < 2) return Usage("sql");
   std::vector<TParamArg> params;
   const std::string* local = nullptr;
-  for (std::size_t i = 2; i < args.size(); ++i) {
+  // The statement may come as several words (a script that cannot quote):
+  // every argument up to the first option, joined by single blanks.
+  std::string statement = args[1];
+  std::size_t first_option = 2;
+  for (; first_option < args.size() && args[first_option].rfind("--", 0) != 0; ++first_option)
+    statement += " " + args[first_option];
+  for (std::size_t i = first_option; i < args.size(); ++i) {
     if ((args[i] == "--param" || args[i] == "--local") && i + 1 < args.size()) {
       if (args[i] == "--local") {
         local = &args[++i];
@@ -152,8 +189,9 @@ int Sql(const Args& args) {
   try {
     const TSqlShell shell(args[0], local);
     engine::TEngineQuery query;
+    query.SetSessionName(shell.SessionName());
     query.SetDatabaseName("Maestro");
-    query.SQL().SetText(ToEngine(args[1]));
+    query.SQL().SetText(ToEngine(statement));
     // The text is parsed before the parameters are looked up, so a
     // statement outside the dialect reports that first.
     const bool select = query.StatementKind() == engine::TSqlStatementKind::Select;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/core/errors.h"
 #include "engine/files/text/collation.h"
 #include "engine/sql/datasets/dataset.h"
 #include "engine/sql/datasets/engine_database.h"
@@ -177,6 +178,9 @@ void TEngineSession::Open() {
   // Settings that only a closed engine session takes.
   if (!is_default_) {
     session->SetRemote(type_ == TEngineSessionType::stRemote);
+    // Bodies travel plain on a local network and compressed over the
+    // Internet.
+    session->SetNoCompression(remote_type_ == TEngineRemoteType::rtLAN);
     session->RemoteHost = remote_host_;
     session->RemoteAddress = remote_address_;
     session->RemotePort = remote_port_;
@@ -195,8 +199,19 @@ void TEngineSession::Open() {
   engine_ = session;
   owned_ = std::move(owned);
   try {
+    // A remote session starts a new server session: connect (the server
+    // hands out the session id), log in, then the settings and passwords
+    // go to the server. Without the connect the first request would try to
+    // resume a session id the server never gave, which it refuses.
+    const bool remote = session->IsRemote();
+    if (remote) {
+      session->Connect();
+      session->Login();
+    }
     ApplySettings();
+    if (remote) session->SendSessionParams();
   } catch (...) {
+    if (session->IsRemote()) session->Disconnect();
     engine_ = nullptr;
     owned_.reset();
     throw;
@@ -217,6 +232,13 @@ void TEngineSession::Close() {
   if (is_default_) {
     engine_->SetRemoteLoginHandler({});
     engine_->SetRemoteTraceHandler({});
+  } else if (engine_->IsRemote()) {
+    // Ends the server session at once instead of leaving it to time out.
+    try {
+      engine_->Logout();
+    } catch (const EEngineError&) {
+      engine_->Disconnect();
+    }
   }
   engine_ = nullptr;
   owned_.reset();

@@ -1,0 +1,152 @@
+// The dataset components over a remote session: a named session of type
+// stRemote logs in to a server started in this process, a database
+// component opens the server's "DbGarvento", and tables and queries read
+// the rows the server's folder holds. An encrypted table opens once the
+// session was given its password, which travels to the server session.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/remote/client.h"
+#include "engine/sql/datasets/engine_database.h"
+#include "engine/sql/datasets/engine_query.h"
+#include "engine/sql/datasets/engine_session.h"
+#include "engine/sql/datasets/engine_table.h"
+#include "tests/engine/core/remote/remote_fixture.h"
+
+namespace engine::remote_testing {
+namespace {
+
+constexpr const char* kTablePassword = "llave-tabla";
+
+class EngineRemoteSessionTest : public RemoteFixture {
+ protected:
+  void SetUp() override {
+    RemoteFixture::SetUp();
+    InitializeEngine();
+    MakeVehicles(6);
+    StartServer();
+    session_.SetSessionName("SesionRemota");
+    session_.SetSessionType(TEngineSessionType::stRemote);
+    session_.SetRemotePort(static_cast<std::int32_t>(server_->Port()));
+    session_.SetRemoteUser(kRemoteUser);
+    session_.SetRemotePassword(kRemotePassword);
+    database_.SetSessionName("SesionRemota");
+    database_.SetDatabaseName(kRemoteDatabase);
+  }
+  void TearDown() override {
+    session_.Close();
+    FinalizeEngine();
+    RemoteFixture::TearDown();
+  }
+
+  template <typename TDataSetT>
+  static std::vector<std::string> Rows(TDataSetT& dataset) {
+    std::vector<std::string> rows;
+    for (dataset.First(); !dataset.Eof(); dataset.Next())
+      rows.push_back(std::to_string(dataset.FieldByName("CODIGO").AsInteger()) + " " +
+                     dataset.FieldByName("MARCA").AsString());
+    return rows;
+  }
+  // What MakeVehicles wrote for CODIGO first..last.
+  static std::vector<std::string> Expected(int first, int last) {
+    std::vector<std::string> rows;
+    for (int codigo = first; codigo <= last; ++codigo)
+      rows.push_back(std::to_string(codigo) + " M" + std::to_string(codigo % 7));
+    return rows;
+  }
+
+  TEngineSession session_;
+  TEngineDatabase database_;
+};
+
+// Both remote types: a local network sends plain bodies, the Internet type
+// compressed ones.
+TEST_F(EngineRemoteSessionTest, TableAndQueryReadTheServersRows) {
+  for (const TEngineRemoteType type : {TEngineRemoteType::rtLAN, TEngineRemoteType::rtInternet}) {
+    SCOPED_TRACE(type == TEngineRemoteType::rtLAN ? "LAN" : "Internet");
+    session_.Close();
+    session_.SetRemoteType(type);
+    database_.Open();
+    ASSERT_TRUE(session_.Active());
+    EXPECT_TRUE(session_.EngineSession().LoggedIn());
+    EXPECT_EQ(session_.EngineSession().NoCompression(), type == TEngineRemoteType::rtLAN);
+
+    TEngineTable table;
+    table.SetSessionName("SesionRemota");
+    table.SetDatabaseName(kRemoteDatabase);
+    table.SetTableName("VEHICULOS");
+    table.Open();
+    EXPECT_EQ(Rows(table), Expected(1, 6));
+    table.Close();
+
+    TEngineQuery query;
+    query.SetSessionName("SesionRemota");
+    query.SetDatabaseName(kRemoteDatabase);
+    query.SQL().SetText("Select Codigo, Marca Into Memory T from VEHICULOS Where Codigo > 2 Order By Codigo");
+    query.Open();
+    EXPECT_EQ(Rows(query), Expected(3, 6));
+    query.Close();
+  }
+}
+
+TEST_F(EngineRemoteSessionTest, ClosingEndsTheServerSessionAndReopeningLogsInAgain) {
+  database_.Open();
+  session_.Close();
+  EXPECT_FALSE(database_.Connected());
+  database_.Open();
+  TEngineQuery query;
+  query.SetSessionName("SesionRemota");
+  query.SetDatabaseName(kRemoteDatabase);
+  query.SQL().SetText("Select Codigo, Marca Into Memory T from VEHICULOS Where Codigo = 5");
+  query.Open();
+  EXPECT_EQ(Rows(query), Expected(5, 5));
+}
+
+TEST_F(EngineRemoteSessionTest, RefusedLoginAsksOnRemoteLoginThenGivesUp) {
+  session_.SetRemotePassword("otra");
+  int asked = 0;
+  session_.OnRemoteLogin = [&asked](TEngineSession&, std::string& user, std::string& password) {
+    ++asked;
+    if (asked > 1) return false;  // the user cancels the second prompt
+    user = kRemoteUser;
+    password = kRemotePassword;
+    return true;
+  };
+  database_.Open();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(session_.EngineSession().LoggedIn());
+  database_.Close();
+  session_.Close();
+
+  // Wrong again, and this time the prompt is cancelled: nothing stays open.
+  EXPECT_THROW(database_.Open(), remote::ERemoteLoginAborted);
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(session_.Active());
+  EXPECT_FALSE(database_.Connected());
+}
+
+TEST_F(EngineRemoteSessionTest, EncryptedTableOpensWithTheSessionsPassword) {
+  TCreateTableParams params = cursor_testing::VehiclesTable();
+  params.encrypted = true;
+  params.password = kTablePassword;
+  local_->AddPassword(kTablePassword);
+  CreateLocal("CIFRADA", params);
+  {
+    auto local = OpenLocal("CIFRADA");
+    AppendVehicle(*local, 4);
+  }
+  session_.AddPassword(kTablePassword);
+  database_.Open();
+  TEngineQuery query;
+  query.SetSessionName("SesionRemota");
+  query.SetDatabaseName(kRemoteDatabase);
+  query.SQL().SetText("Select Codigo, Marca Into Memory T from CIFRADA");
+  query.Open();
+  EXPECT_EQ(Rows(query), Expected(4, 4));
+}
+
+}  // namespace
+}  // namespace engine::remote_testing
