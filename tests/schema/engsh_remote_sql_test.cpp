@@ -17,37 +17,16 @@
 #include "schema/crear_base_datos.h"
 #include "tests/engine/core/remote/server_process.h"
 #include "tests/schema/schema_test_support.h"
+#include "tests/schema/tool_run.h"
 
 namespace schema {
 namespace {
 
 using testing::TempFolder;
 
-std::string ToolPath(const std::string& relative) {
-  char self[PATH_MAX] = {};
-  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (length <= 0) return relative;
-  return (std::filesystem::path(std::string(self, static_cast<std::size_t>(length))).parent_path().parent_path() /
-          relative)
-      .string();
-}
-
-struct TRun {
-  int status = -1;
-  std::string output;  // standard output and error
-};
-
-TRun RunTool(const std::string& command) {
-  TRun run;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, read);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using testing::RunTool;
+using testing::ToolPath;
+using testing::TRun;
 
 TEST(EngshRemoteSqlTest, SampleVehiclesReadThroughTheServerAsOnTheFolder) {
   TempFolder dir{"engsh_remote_sql"};
