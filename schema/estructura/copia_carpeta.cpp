@@ -46,8 +46,15 @@ void SincronizarCarpeta(const std::string& carpeta) {
   if (dir.get() < 0 || ::fsync(dir.get()) != 0) Fallo("no se puede asegurar la carpeta", carpeta);
 }
 
-// Copies `origen` to `destino` (replaced), flushed, with the source's
-// modification time.
+// Flushes everything written to the file system of `carpeta`: one flush for
+// a whole folder of copies instead of one per file.
+void SincronizarSistemaFicheros(const std::string& carpeta) {
+  TDescriptor dir(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY));
+  if (dir.get() < 0 || ::syncfs(dir.get()) != 0) Fallo("no se puede asegurar la carpeta", carpeta);
+}
+
+// Copies `origen` to `destino` (replaced) with the source's modification
+// time; the caller flushes.
 void CopiarFichero(const std::string& origen, const std::string& destino) {
   TDescriptor in(::open(origen.c_str(), O_RDONLY | O_CLOEXEC));
   if (in.get() < 0) Fallo("no se puede leer", origen);
@@ -74,7 +81,6 @@ void CopiarFichero(const std::string& origen, const std::string& destino) {
   }
   const struct timespec tiempos[2] = {info.st_atim, info.st_mtim};
   if (::futimens(out.get(), tiempos) != 0) Fallo("no se puede fechar", destino);
-  if (::fsync(out.get()) != 0) Fallo("no se puede asegurar", destino);
   if (!out.Cerrar()) Fallo("no se puede cerrar", destino);
 }
 
@@ -113,6 +119,7 @@ void CrearCopiaSeguridad(const std::string& carpeta, const std::string& copia) {
   for (const std::string& nombre : NombresFicheros(carpeta)) {
     CopiarFichero(carpeta + "/" + nombre, copia + "/" + nombre);
   }
+  SincronizarSistemaFicheros(copia);
   SincronizarCarpeta(copia);
   const std::string marca = copia + "/" + kMarcaCopiaCompleta;
   TDescriptor fd(::open(marca.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
@@ -133,9 +140,12 @@ void RestaurarCopiaSeguridad(const std::string& copia, const std::string& carpet
     if (!fs::remove(carpeta + "/" + nombre, ec) && ec) Fallo("no se puede borrar", carpeta + "/" + nombre, ec.value());
   }
   for (const std::string& nombre : guardados) {
+    CopiarFichero(copia + "/" + nombre, carpeta + "/.restaurando-" + nombre);
+  }
+  SincronizarSistemaFicheros(carpeta);
+  for (const std::string& nombre : guardados) {
     // Written beside and renamed over, so a file is never half restored.
     const std::string temporal = carpeta + "/.restaurando-" + nombre;
-    CopiarFichero(copia + "/" + nombre, temporal);
     if (::rename(temporal.c_str(), (carpeta + "/" + nombre).c_str()) != 0) {
       const int error = errno;
       ::unlink(temporal.c_str());

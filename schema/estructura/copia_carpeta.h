@@ -2,10 +2,9 @@
 //
 // The copy is a sibling folder "<folder>.copia-estructura" on the same file
 // system (never the shared Temp folder, which other routines empty). It
-// holds every regular file of the folder, each written, flushed and given
-// its original modification time; once all are on disk an empty marker
-// file ".copia-completa" is written and flushed, and only then may the
-// folder be changed. So:
+// holds every regular file of the folder with its original modification
+// time; once all are flushed to disk an empty marker file ".copia-completa"
+// is written and flushed, and only then may the folder be changed. So:
 //   - a copy without the marker is from a run killed before any change:
 //     the folder is sound and the copy is thrown away;
 //   - a copy with the marker is from a run that may have changed the folder:
