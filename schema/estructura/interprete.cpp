@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <set>
 #include <stdexcept>
 
 #include "engine/sql/datasets/engine_table.h"
@@ -79,10 +80,13 @@ void ActualizarVersionTabla(engine::TEngineTable& tabla, std::uint16_t version, 
     throw;
   }
   tabla.Close();
-  const std::string fichero = tabla.TableName();
-  tabla.OnDataLost = [&entorno, fichero](engine::TEngineTable&, engine::TDataLossCause causa,
-                                         std::string_view contexto, bool& seguir, bool& no_preguntar) {
-    Registrar(entorno, "Valor perdido al sellar " + fichero + ": " + NombreCausa(causa) + " " + std::string(contexto));
+  const std::string fichero = NombreTabla(tabla.TableName());
+  // Each kind of loss of a field is logged once per stamp.
+  std::set<std::string> registradas;
+  tabla.OnDataLost = [&entorno, &registradas, fichero](engine::TEngineTable&, engine::TDataLossCause causa,
+                                                       std::string_view contexto, bool& seguir, bool& no_preguntar) {
+    const std::string linea = std::string(NombreCausa(causa)) + " " + std::string(contexto);
+    if (registradas.insert(linea).second) Registrar(entorno, "Valores perdidos al sellar " + fichero + ": " + linea);
     seguir = true;
     no_preguntar = false;
   };
