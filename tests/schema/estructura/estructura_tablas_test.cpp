@@ -104,7 +104,6 @@ TEST_F(EstructuraTablasTest, ProofTablesReachTheirTargetsWithTheListedDifference
             (std::vector<std::string>{
                 "field S_MATRICULA size 20 vs 12",
                 "index Orden_Fecha(FECHA;S_CONDUCTOR) only upgraded",
-                "index Orden_Expediente(EXPEDIENTE) only upgraded",
                 "index Orden_Conductor(S_CONDUCTOR;FECHA;EXPEDIENTE) only upgraded",
                 "index Orden_Titular(TITULAR;FECHA;S_CONDUCTOR) only upgraded",
                 "index Empre_Fecha(S_EMPRESA;FECHA;S_CONDUCTOR) only upgraded",
@@ -116,7 +115,6 @@ TEST_F(EstructuraTablasTest, ProofTablesReachTheirTargetsWithTheListedDifference
                 "index Matri_Conductor(S_MATRICULA;S_CONDUCTOR;FECHA;EXPEDIENTE) only upgraded",
                 "index Matri_Titular(S_MATRICULA;TITULAR;FECHA;S_CONDUCTOR) only upgraded",
                 "index Orden_Fecha(FECHA) only fresh",
-                "index Orden_Expediente(EXPEDIENTE) only fresh",
                 "index Orden_Conductor(S_CONDUCTOR) only fresh",
                 "index Orden_Titular(TITULAR) only fresh",
             }));
