@@ -185,7 +185,7 @@ class TSalida {
     Escribir(texto.data(), texto.size());
   }
   std::int64_t Tamano() const { return tamano_; }
-  // Flushed to disk and closed; the close is checked.
+  // Closed, the close checked (the run flushes every volume at once).
   void Cerrar() {
     if (flujo_ != nullptr) {
       flujo_->flush();
@@ -194,8 +194,7 @@ class TSalida {
     }
     const int fd = fd_;
     fd_ = -1;
-    const bool sincronizado = ::fsync(fd) == 0;
-    if (::close(fd) != 0 || !sincronizado) throw EFallo{kErrorEscribirArchivo};
+    if (::close(fd) != 0) throw EFallo{kErrorEscribirArchivo};
   }
 
  private:
@@ -386,6 +385,11 @@ bool TEscritura::Ejecutar(const std::vector<std::string>& mascaras) {
     }
     Escribir(ficheros, lista);
     if (seguir_ && !flujo) {
+      // Every volume on disk before any takes its final name.
+      const int carpeta = ::open(fs::path(temporal_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const bool sincronizado = carpeta >= 0 && ::syncfs(carpeta) == 0;
+      if (carpeta >= 0) ::close(carpeta);
+      if (!sincronizado) throw EFallo{kErrorEscribirArchivo};
       for (std::size_t i = volumenes_.size(); i-- > 0;) {
         const std::string destino = i == 0 ? archivo_ : NombreVolumen(archivo_, static_cast<int>(i) + 1);
         if (::rename(volumenes_[i].c_str(), destino.c_str()) != 0) throw EFallo{kErrorEscribirArchivo};

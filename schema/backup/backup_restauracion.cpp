@@ -168,7 +168,7 @@ void TRestauracion::Entradas(TLectorArchivo& lector, std::int64_t total) {
       throw;
     }
     const struct timespec tiempos[2] = {{0, UTIME_OMIT}, {TiempoDeFechaDos(fecha), 0}};
-    escrito = ::futimens(fd, tiempos) == 0 && ::fsync(fd) == 0;
+    escrito = ::futimens(fd, tiempos) == 0;
     if (::close(fd) != 0 || !escrito) throw EFallo{kErrorSobreescribir};
     preparados_.push_back(std::move(preparado));
   }
@@ -195,6 +195,13 @@ void TRestauracion::ComprobarLista(const std::string& lista) const {
 }
 
 void TRestauracion::Colocar() {
+  // Every staged file on disk before any takes its place.
+  for (const auto& [carpeta, preparacion] : preparacion_) {
+    const int fd = ::open(preparacion.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool sincronizado = fd >= 0 && ::syncfs(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!sincronizado) throw EFallo{kErrorSobreescribir};
+  }
   struct THecho {
     std::string final_;
     std::string apartado;  // the replaced file, kept aside; empty when none
