@@ -8,6 +8,7 @@
 //   --add-index NAME:F,...[:unique|:desc|:nocase]...
 //   --drop-index NAME   --rename-index OLD:NEW
 //   --lang ID[:SORT]                 a new language (and sort order)
+//   --user-version N                 the structure version the header keeps
 // Every data-lost question is printed with its answer: go on (--yes, the
 // default), stop the restructure (--stop), or go on and ask no more
 // (--stop-asking). Progress is printed as it comes.
@@ -175,6 +176,15 @@ bool ApplyChange(TDataCursor::TRestructureDefinition& definition, const std::str
     return true;
   }
   if (option == "--add-index") return AddIndex(definition, value, error);
+  if (option == "--user-version") {
+    unsigned version = 0;
+    if (!ParseNumber(value, 65535, version)) {
+      error = "--user-version wants a number 0 to 65535";
+      return false;
+    }
+    definition.user_major_version = static_cast<std::uint16_t>(version);
+    return true;
+  }
   if (option == "--lang") {
     unsigned id = 0, sort = 0;
     if (parts.size() > 2 || !ParseNumber(parts[0], 65535, id) || (parts.size() == 2 && !ParseNumber(parts[1], 65535, sort))) {
@@ -288,6 +298,6 @@ ENGSH_COMMAND("restructure",
               "restructure DIR TABLE [--add NAME:TYPE[:SIZE[:SCALE]]] [--drop FIELD] [--rename OLD:NEW] "
               "[--resize FIELD:SIZE[:SCALE]] [--retype FIELD:TYPE[:SIZE[:SCALE]]] "
               "[--add-index NAME:F,...[:unique|:desc|:nocase]] [--drop-index NAME] [--rename-index OLD:NEW] "
-              "[--lang ID[:SORT]] [--no-backup] [--yes|--stop|--stop-asking]",
+              "[--lang ID[:SORT]] [--user-version N] [--no-backup] [--yes|--stop|--stop-asking]",
               Run);
 }  // namespace engsh

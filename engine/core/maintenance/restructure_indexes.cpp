@@ -10,6 +10,7 @@
 // pass: the data and blob files stay untouched until the pass has gone to
 // the end, so a loss that stops the restructure needs nothing but the index
 // file loaded back from its copy.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -99,12 +100,10 @@ TDataCursor::TRestructureResult TRestructureRun::RebuildIndexes() {
     const std::uint8_t old_count = file.GetIndexCount();
     const std::uint8_t new_count = definition_.secondary_index_count;
     for (std::uint8_t slot = old_count; slot > new_count; --slot) cursor.DropIndexByNumber(slot, true);
-    for (std::size_t slot = std::size_t{old_count} + 1; slot <= new_count; ++slot) {
-      file.AddIndex(definition_.indexes[slot]);
-      flagged[slot] = true;
-    }
-    for (std::size_t slot = 0; slot <= new_count; ++slot) {
-      if (flagged[slot]) continue;
+    // The kept slots take their new definitions before new slots are added:
+    // a name may move from a kept slot to a new one (AddIndex refuses a name
+    // a slot still holds).
+    for (std::size_t slot = 0; slot <= std::min(old_count, new_count); ++slot) {
       if (slot == kPrimaryIndexSlot) {
         if (!table_has_primary && !new_has_primary) continue;
         if (table_has_primary == new_has_primary && !IndexChanged(slot)) continue;
@@ -125,6 +124,10 @@ TDataCursor::TRestructureResult TRestructureRun::RebuildIndexes() {
         }
       }
       file.SetIndexDesc(slot, definition_.indexes[slot]);
+    }
+    for (std::size_t slot = std::size_t{old_count} + 1; slot <= new_count; ++slot) {
+      file.AddIndex(definition_.indexes[slot]);
+      flagged[slot] = true;
     }
     if (text_flagged) {
       if (const std::uint32_t root = file.GetRootPage(kTextIndexSlot); root != 0) {

@@ -501,3 +501,31 @@ TEST_F(RestructureTest, NewFilesFromAnotherFileSystemAreCopiedIn) {
 
 }  // namespace
 }  // namespace engine::cursor_testing
+
+namespace engine::cursor_testing {
+namespace {
+
+// A kept index slot takes a new definition while its name moves on to a
+// slot that is new: the indexes are rebuilt, each under its new name.
+TEST_F(RestructureTest, AnIndexNameMayMoveToANewSlot) {
+  MakeFleet(kRows);
+  Definition definition = CurrentDefinition();
+  const std::uint16_t nota[] = {4};
+  const std::uint16_t km[] = {3};
+  definition.indexes[1] = MakeIndexDesc("INOTA", nota);
+  definition.indexes[2] = MakeIndexDesc("IKM", km, false, true);
+  definition.secondary_index_count = 2;
+  EXPECT_EQ(Restructure(definition).way, Way::kIndexes);
+  auto cursor = Open("FLOTA", true);
+  EXPECT_EQ(GetShortString(cursor->GetIndexDef(1).Name), "INOTA");
+  EXPECT_EQ(GetShortString(cursor->GetIndexDef(2).Name), "IKM");
+  EXPECT_EQ(cursor->GetIndexDef(2).Descending, 1);
+  cursor->SetIndexName("IKM");
+  std::vector<std::uint8_t> record(cursor->RecordSize());
+  int rows = 0;
+  while (cursor->GetNextRecord(record.data()) == 0) ++rows;
+  EXPECT_EQ(rows, 3);
+}
+
+}  // namespace
+}  // namespace engine::cursor_testing

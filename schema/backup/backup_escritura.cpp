@@ -1,0 +1,423 @@
+// Writing a backup archive.
+//
+// Format. Integers are 32-bit signed little-endian; texts are Windows-1252
+// bytes without terminator.
+//   Archive (first volume):
+//     title length L, title (L bytes), total (sum of the sizes of the
+//     collected files, plus the file list text's length with SaveFileID),
+//     file count (without the file list entry), the entries, 0.
+//   Entry:
+//     name length N > 0, name (the full path lower-cased, or "FILE:LIST"),
+//     date (packed DOS date and time, date in the high 16 bits), then one
+//     segment (also for an empty file). Data that spans volumes: the segment
+//     of this volume, the volume-change entry, and the next segment at the
+//     start of the next volume.
+//   Volume-change entry: length 12, "NEXT:DISK" and the next volume's number
+//     in three digits; nothing follows in its volume. Volume n is the
+//     archive's name with its extension replaced by ".nnn" (copia.002); it
+//     has no header and starts with the segment.
+//   Segment "EC2": "EC2" NUL, blocks, 0. A block is a length n and |n|
+//     bytes: n > 0 one complete zlib stream of at most 16,384 source bytes,
+//     n < 0 -n source bytes stored as they are (a block deflate cannot
+//     shrink below 16,384 bytes). A file's data is its blocks in order.
+//   Segment "ECS" (older archives, only read): "ECS" NUL, a count C of the
+//     bytes that follow, blocks of a length m and m bytes of LZRW1/KH data
+//     (lzrw1kh.h) until C is used up.
+//   File list entry (SaveFileID): a text with one line per collected file:
+//     the stored name, TAB, the packed date in decimal, "=", the size in
+//     decimal, CR LF.
+// A volume takes no further block once it holds MaxSize - 16,484 bytes.
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/files/text/collation.h"
+#include "schema/backup/atributo_archivo.h"
+#include "schema/backup/backup_file.h"
+#include "schema/backup/formato_archivo.h"
+#include "schema/backup/lector_archivo.h"
+
+namespace schema::backup {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A run's failure with its error code.
+struct EFallo {
+  int codigo;
+};
+
+struct TRecogido {
+  std::string real;      // the path opened (UTF-8)
+  std::string guardado;  // the stored name
+  std::int64_t tamano = 0;
+  std::uint32_t fecha = 0;
+};
+
+int NivelZlib(TCompressionLevel nivel) {
+  switch (nivel) {
+    case TCompressionLevel::clFastest:
+      return 1;
+    case TCompressionLevel::clNone:
+      return 0;
+    case TCompressionLevel::clDefault:
+      return Z_DEFAULT_COMPRESSION;
+    case TCompressionLevel::clMax:
+      return 9;
+  }
+  return 1;
+}
+
+// Collects the files of the masks in order (see TBackupFile::Backup).
+class TRecolector {
+ public:
+  TRecolector(std::string archivo, bool incremental) : archivo_(std::move(archivo)), incremental_(incremental) {}
+
+  void Mascara(std::string mascara) {
+    bool recursiva = false;
+    std::string minus = mascara;
+    for (char& c : minus) c = engine::LowerCaseChar(c);
+    if (const std::size_t s = minus.rfind("/s"); s != std::string::npos && s + 2 == minus.size()) {
+      recursiva = true;
+      mascara = mascara.substr(0, s);
+    }
+    while (!mascara.empty() && (mascara.back() == ' ' || mascara.back() == '\t')) mascara.pop_back();
+    while (!mascara.empty() && (mascara.front() == ' ' || mascara.front() == '\t')) mascara.erase(0, 1);
+    if (mascara.empty()) return;
+    const fs::path ruta = fs::absolute(mascara);
+    std::string patron = ruta.filename().string();
+    if (patron.empty() || patron == "*.*") patron = "*";
+    Recorrer(ruta.parent_path(), patron, recursiva);
+  }
+
+  std::vector<TRecogido> ficheros;
+
+ private:
+  void Recorrer(const fs::path& carpeta, const std::string& patron, bool recursiva) {
+    std::error_code ec;
+    std::vector<fs::directory_entry> entradas;
+    for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) entradas.push_back(*it);
+    std::sort(entradas.begin(), entradas.end());
+    for (const fs::directory_entry& entrada : entradas) {
+      const std::string nombre = entrada.path().filename().string();
+      if (::fnmatch(patron.c_str(), nombre.c_str(), FNM_CASEFOLD) != 0) continue;
+      std::error_code tipo;
+      if (entrada.is_directory(tipo)) {
+        if (recursiva && !entrada.is_symlink(tipo)) Recorrer(entrada.path(), patron, true);
+        continue;
+      }
+      if (!entrada.is_regular_file(tipo)) continue;
+      const std::string real = entrada.path().lexically_normal().string();
+      if (real == archivo_ || vistos_.count(real) != 0) continue;
+      const auto guardado = NombreGuardado(real);
+      // A name outside the code page, or two files whose names differ only
+      // in letter case: the archive could not tell them apart.
+      if (!guardado) throw EFallo{kErrorLeerFichero};
+      if (const auto otro = guardados_.find(*guardado); otro != guardados_.end()) throw EFallo{kErrorLeerFichero};
+      if (incremental_ && !MarcadoParaCopia(real)) continue;
+      vistos_.insert(real);
+      guardados_.insert(*guardado);
+      ficheros.push_back({real, *guardado, 0, 0});
+    }
+  }
+
+  std::string archivo_;
+  bool incremental_;
+  std::set<std::string> vistos_;
+  std::set<std::string> guardados_;
+};
+
+// One archive volume being written, by file descriptor (flushed and its
+// close checked) or into the caller's stream.
+class TSalida {
+ public:
+  explicit TSalida(std::ostream* flujo) : flujo_(flujo) {}
+  explicit TSalida(const std::string& ruta) : ruta_(ruta) {
+    fd_ = ::open(ruta.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd_ < 0) throw EFallo{kErrorEscribirArchivo};
+  }
+  ~TSalida() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TSalida(const TSalida&) = delete;
+  TSalida& operator=(const TSalida&) = delete;
+
+  void Escribir(const void* datos, std::size_t cantidad) {
+    const char* p = static_cast<const char*>(datos);
+    if (flujo_ != nullptr) {
+      flujo_->write(p, static_cast<std::streamsize>(cantidad));
+      if (!*flujo_) throw EFallo{kErrorEscribirArchivo};
+    } else {
+      for (std::size_t hecho = 0; hecho < cantidad;) {
+        const ssize_t n = ::write(fd_, p + hecho, cantidad - hecho);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) throw EFallo{kErrorEscribirArchivo};
+        hecho += static_cast<std::size_t>(n);
+      }
+    }
+    tamano_ += static_cast<std::int64_t>(cantidad);
+  }
+  void Entero(std::int32_t valor) {
+    const std::uint32_t v = static_cast<std::uint32_t>(valor);
+    const std::uint8_t b[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                               static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    Escribir(b, 4);
+  }
+  void Texto(const std::string& texto) {
+    Entero(static_cast<std::int32_t>(texto.size()));
+    Escribir(texto.data(), texto.size());
+  }
+  std::int64_t Tamano() const { return tamano_; }
+  // Closed, the close checked (the run flushes every volume at once).
+  void Cerrar() {
+    if (flujo_ != nullptr) {
+      flujo_->flush();
+      if (!*flujo_) throw EFallo{kErrorEscribirArchivo};
+      return;
+    }
+    const int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) throw EFallo{kErrorEscribirArchivo};
+  }
+
+ private:
+  std::ostream* flujo_ = nullptr;
+  std::string ruta_;
+  int fd_ = -1;
+  std::int64_t tamano_ = 0;
+};
+
+class TEscritura {
+ public:
+  TEscritura(TBackupFile& componente, std::string archivo) : c_(componente), archivo_(std::move(archivo)) {}
+  ~TEscritura() { Limpiar(); }
+
+  bool Ejecutar(const std::vector<std::string>& mascaras);
+
+ private:
+  void Escribir(std::vector<TRecogido>& ficheros, const std::string& lista);
+  void Segmentos(std::istream* entrada, const std::string& nombre, std::int64_t tamano);
+  bool Bloque(std::istream& entrada, std::int64_t& resto, const std::string& nombre);
+  void NuevoVolumen();
+  void Verificar(const std::vector<std::int64_t>& tamanos);
+  void Limpiar();
+
+  TBackupFile& c_;
+  std::string archivo_;  // absolute; empty for the stream
+  std::string temporal_;  // the first volume's name while it is written
+  std::vector<std::string> volumenes_;  // written, by number - 1
+  std::unique_ptr<TSalida> salida_;
+  std::int64_t total_ = 0;
+  std::int64_t hechos_ = 0;
+  bool seguir_ = true;
+  bool colocado_ = false;
+};
+
+bool TEscritura::Bloque(std::istream& entrada, std::int64_t& resto, const std::string& nombre) {
+  std::vector<std::uint8_t> fuente(static_cast<std::size_t>(std::min<std::int64_t>(resto, kBloque)));
+  entrada.read(reinterpret_cast<char*>(fuente.data()), static_cast<std::streamsize>(fuente.size()));
+  if (static_cast<std::size_t>(entrada.gcount()) != fuente.size()) throw EFallo{kErrorLeerFichero};
+  resto -= static_cast<std::int64_t>(fuente.size());
+  std::vector<std::uint8_t> comprimido(kBloque);
+  z_stream z{};
+  if (deflateInit(&z, NivelZlib(c_.CompressionLevel)) != Z_OK) throw EFallo{kErrorCompresion};
+  z.next_in = fuente.data();
+  z.avail_in = static_cast<uInt>(fuente.size());
+  z.next_out = comprimido.data();
+  z.avail_out = static_cast<uInt>(comprimido.size());
+  const int r = deflate(&z, Z_FINISH);
+  const std::size_t longitud = comprimido.size() - z.avail_out;
+  deflateEnd(&z);
+  if (r == Z_STREAM_END) {
+    salida_->Entero(static_cast<std::int32_t>(longitud));
+    salida_->Escribir(comprimido.data(), longitud);
+  } else if (r == Z_OK || r == Z_BUF_ERROR) {
+    salida_->Entero(-static_cast<std::int32_t>(fuente.size()));
+    salida_->Escribir(fuente.data(), fuente.size());
+  } else {
+    throw EFallo{kErrorCompresion};
+  }
+  hechos_ += static_cast<std::int64_t>(fuente.size());
+  c_.Informar(nombre, hechos_, total_, seguir_);
+  return seguir_;
+}
+
+void TEscritura::NuevoVolumen() {
+  const int numero = static_cast<int>(volumenes_.size()) + 1;
+  if (numero > 999) throw EFallo{kErrorEscribirArchivo};
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "NEXT:DISK%03d", numero);
+  salida_->Texto(texto);
+  salida_->Cerrar();
+  if (c_.OnNeedDisk) {
+    c_.OnNeedDisk(static_cast<std::uint16_t>(numero), seguir_);
+    if (!seguir_) return;
+  }
+  const std::string ruta = NombreVolumen(temporal_, numero);
+  volumenes_.push_back(ruta);
+  salida_ = std::make_unique<TSalida>(ruta);
+}
+
+void TEscritura::Segmentos(std::istream* entrada, const std::string& nombre, std::int64_t tamano) {
+  std::int64_t resto = tamano;
+  for (;;) {
+    salida_->Escribir("EC2", 4);
+    while (resto > 0 && seguir_ && (c_.MaxSize == 0 || salida_->Tamano() < c_.MaxSize - kMargenVolumen)) {
+      Bloque(*entrada, resto, nombre);
+    }
+    salida_->Entero(0);
+    if (resto == 0 || !seguir_) return;
+    NuevoVolumen();
+    if (!seguir_) return;
+  }
+}
+
+void TEscritura::Escribir(std::vector<TRecogido>& ficheros, const std::string& lista) {
+  salida_->Texto(c_.BackupTitle);
+  salida_->Entero(static_cast<std::int32_t>(std::min<std::int64_t>(total_, INT32_MAX)));
+  salida_->Entero(static_cast<std::int32_t>(ficheros.size()));
+  std::vector<std::int64_t> tamanos;
+  if (c_.SaveFileID) {
+    salida_->Texto(std::string(kListaFicheros));
+    salida_->Entero(static_cast<std::int32_t>(FechaDos(std::time(nullptr))));
+    std::istringstream texto(lista);
+    Segmentos(&texto, std::string(kListaFicheros), static_cast<std::int64_t>(lista.size()));
+    tamanos.push_back(static_cast<std::int64_t>(lista.size()));
+  }
+  for (const TRecogido& fichero : ficheros) {
+    if (!seguir_) break;
+    std::ifstream entrada(fichero.real, std::ios::binary);
+    struct stat info {};
+    // A file gone or changed in size since it was counted cannot be stored
+    // whole.
+    if (!entrada || ::stat(fichero.real.c_str(), &info) != 0 || info.st_size != fichero.tamano) {
+      throw EFallo{kErrorLeerFichero};
+    }
+    salida_->Texto(fichero.guardado);
+    salida_->Entero(static_cast<std::int32_t>(FechaDos(info.st_mtim.tv_sec)));
+    Segmentos(&entrada, fichero.real, fichero.tamano);
+    tamanos.push_back(fichero.tamano);
+  }
+  if (!seguir_) return;
+  salida_->Entero(0);
+  salida_->Cerrar();
+  salida_.reset();
+  if (!archivo_.empty()) Verificar(tamanos);
+}
+
+// Reads the written volumes back: every block decodes and every entry has
+// the size written.
+void TEscritura::Verificar(const std::vector<std::int64_t>& tamanos) {
+  try {
+    TLectorArchivo lector(temporal_);
+    lector.LeerCabecera();
+    std::string nombre;
+    std::uint32_t fecha = 0;
+    std::size_t i = 0;
+    while (lector.SiguienteEntrada(nombre, fecha)) {
+      std::int64_t leidos = 0;
+      lector.LeerDatos([&](std::span<const std::uint8_t> datos) { leidos += static_cast<std::int64_t>(datos.size()); });
+      if (i >= tamanos.size() || leidos != tamanos[i]) throw EFallo{kErrorEscribirArchivo};
+      ++i;
+    }
+    if (i != tamanos.size()) throw EFallo{kErrorEscribirArchivo};
+  } catch (const TErrorArchivo&) {
+    throw EFallo{kErrorEscribirArchivo};
+  }
+}
+
+void TEscritura::Limpiar() {
+  if (colocado_) return;
+  salida_.reset();
+  for (const std::string& ruta : volumenes_) ::unlink(ruta.c_str());
+}
+
+bool TEscritura::Ejecutar(const std::vector<std::string>& mascaras) {
+  const bool flujo = archivo_ == kArchivoFlujo;
+  if (!flujo) archivo_ = fs::absolute(archivo_).lexically_normal().string();
+  c_.Informar({}, 0, 1, seguir_);
+  try {
+    if (c_.MaxSize < 0 || (c_.MaxSize > 0 && c_.MaxSize <= kMargenVolumen)) throw EFallo{kErrorEscribirArchivo};
+    if (flujo && c_.BackupStream == nullptr) throw EFallo{kErrorEscribirArchivo};
+    TRecolector recolector(flujo ? std::string() : archivo_, c_.BackupMode() == TBackupMode::bmIncremental);
+    for (const std::string& mascara : mascaras) recolector.Mascara(mascara);
+    std::vector<TRecogido>& ficheros = recolector.ficheros;
+    std::string lista;
+    for (TRecogido& fichero : ficheros) {
+      struct stat info {};
+      if (::stat(fichero.real.c_str(), &info) != 0) throw EFallo{kErrorLeerFichero};
+      if (info.st_size > INT32_MAX) throw EFallo{kErrorLeerFichero};
+      fichero.tamano = info.st_size;
+      fichero.fecha = FechaDos(info.st_mtim.tv_sec);
+      total_ += fichero.tamano;
+      if (c_.SaveFileID) {
+        lista += fichero.guardado + "\t" + std::to_string(fichero.fecha) + "=" + std::to_string(fichero.tamano) + "\r\n";
+      }
+    }
+    total_ += static_cast<std::int64_t>(lista.size());
+    if (flujo) {
+      salida_ = std::make_unique<TSalida>(c_.BackupStream);
+    } else {
+      // Written beside the final name, put in place only when whole.
+      const fs::path final_ = archivo_;
+      temporal_ = (final_.parent_path() / (".~" + final_.stem().string() + "-" + std::to_string(::getpid()) +
+                                           final_.extension().string()))
+                      .string();
+      volumenes_.push_back(temporal_);
+      salida_ = std::make_unique<TSalida>(temporal_);
+    }
+    Escribir(ficheros, lista);
+    if (seguir_ && !flujo) {
+      // Every volume on disk before any takes its final name.
+      const int carpeta = ::open(fs::path(temporal_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      const bool sincronizado = carpeta >= 0 && ::syncfs(carpeta) == 0;
+      if (carpeta >= 0) ::close(carpeta);
+      if (!sincronizado) throw EFallo{kErrorEscribirArchivo};
+      for (std::size_t i = volumenes_.size(); i-- > 0;) {
+        const std::string destino = i == 0 ? archivo_ : NombreVolumen(archivo_, static_cast<int>(i) + 1);
+        if (::rename(volumenes_[i].c_str(), destino.c_str()) != 0) throw EFallo{kErrorEscribirArchivo};
+        if (i == 0) colocado_ = true;
+      }
+    }
+    if (seguir_ && c_.SetArchiveFlag) {
+      for (const TRecogido& fichero : ficheros) QuitarMarcaCopia(fichero.real);
+    }
+  } catch (const EFallo& fallo) {
+    c_.PonerError(fallo.codigo);
+    seguir_ = false;
+  } catch (const std::exception&) {
+    c_.PonerError(kErrorEscribirArchivo);
+    seguir_ = false;
+  }
+  Limpiar();
+  bool fin = true;
+  c_.Informar({}, 1, 1, fin);
+  c_.InformarError();
+  return seguir_ && c_.ErrorCode() == 0;
+}
+
+}  // namespace
+
+bool TBackupFile::Backup(const std::vector<std::string>& mascaras, const std::string& archivo) {
+  error_ = 0;
+  return TEscritura(*this, archivo).Ejecutar(mascaras);
+}
+
+}  // namespace schema::backup

@@ -1,0 +1,26 @@
+// Where a stored name of an archive may be restored. Archive contents come
+// from outside, so a target stays inside the target folder:
+//   - the stored name is split at "\" and "/";
+//   - a part "..", an empty part (but a leading root), or a control
+//     character is refused;
+//   - without the full path only the file name is kept; with it the drive
+//     ("x:") or the leading "/" is dropped and the rest kept below the
+//     target folder;
+//   - with an empty target folder the stored name itself is the target, and
+//     it must be an absolute path.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace schema::backup {
+
+// The relative parts (or, with an empty target folder, the absolute path)
+// of the target; nothing when the name is refused. `nombre` is UTF-8.
+std::optional<std::string> RutaDestino(const std::string& nombre, const std::string& carpeta, bool ruta_completa);
+
+// True when `ruta` (absolute, UTF-8) lies inside `carpeta` after lexical
+// normalisation and no part of it below `carpeta` is a symbolic link.
+bool DentroDeCarpeta(const std::string& ruta, const std::string& carpeta);
+
+}  // namespace schema::backup

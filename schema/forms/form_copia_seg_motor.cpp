@@ -1,0 +1,258 @@
+#include "schema/forms/form_copia_seg_motor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+#include "common/util_sistema.h"
+#include "schema/estructura/ficheros_carpeta.h"
+
+namespace schema::forms {
+
+QString TextoErrorCopia(int codigo) {
+  switch (codigo) {
+    case 1:
+      return "Error, no se puede leer fichero";
+    case 2:
+      return "Error, no se puede escribir fichero";
+    case 3:
+      return "Error, no se puede leer el archivo copia de seguridad";
+    case 4:
+      return "Error, no se puede crear el archivo copia de seguridad";
+    case 5:
+      return "Error, tipo de archivo incorrecto";
+    case 6:
+      return "Error de compresión";
+    case 7:
+      return "Error, no se puede crear fichero temporal para guardar los IDs de los ficheros";
+    default:
+      return "Error al realizar la copia de seguridad";
+  }
+}
+
+namespace {
+
+QLineEdit* Edit(QWidget* padre, const char* nombre) {
+  auto* edit = new QLineEdit(padre);
+  edit->setObjectName(nombre);
+  return edit;
+}
+
+}  // namespace
+
+TFormCopiaSegMotor::TFormCopiaSegMotor(TEstadoCopias& estado, const QString& carpetaDatosLocales, QWidget* owner)
+    : tFormBase(owner), estado_(estado), datos_locales_(carpetaDatosLocales) {
+  setObjectName("FormCopiaSegMotor");
+  setWindowTitle("Copias de Seguridad");
+  auto* capa = new QVBoxLayout(this);
+  paginas_ = new QStackedWidget(this);
+
+  auto* salvar = new QWidget(paginas_);
+  salvar->setObjectName("tsSalvar");
+  auto* capa_salvar = new QVBoxLayout(salvar);
+  auto* destino = new QGroupBox("Carpeta de destino", salvar);
+  auto* capa_destino = new QHBoxLayout(destino);
+  carpeta_destino_ = Edit(destino, "EditCarpetaDestino");
+  auto* sel_carpeta = new QPushButton("...", destino);
+  sel_carpeta->setObjectName("BtnSelCarpeta");
+  sel_carpeta->setToolTip("Seleccionar carpeta de Destino");
+  capa_destino->addWidget(carpeta_destino_);
+  capa_destino->addWidget(sel_carpeta);
+  nom_fichero_ = Edit(salvar, "EditNomFichero");
+  barra_salvar_ = new QProgressBar(salvar);
+  barra_salvar_->setObjectName("BarraSalvar");
+  capa_salvar->addWidget(destino);
+  capa_salvar->addWidget(new QLabel("Nombre del fichero de copia de seguridad", salvar));
+  capa_salvar->addWidget(nom_fichero_);
+  capa_salvar->addWidget(barra_salvar_);
+
+  auto* restaurar = new QWidget(paginas_);
+  restaurar->setObjectName("tsRestaurar");
+  auto* capa_restaurar = new QVBoxLayout(restaurar);
+  auto* origen = new QGroupBox("Fichero de origen", restaurar);
+  auto* capa_origen = new QHBoxLayout(origen);
+  fichero_origen_ = Edit(origen, "EditFicheroOrigen");
+  auto* sel_fichero = new QPushButton("...", origen);
+  sel_fichero->setObjectName("BtnSelFichero");
+  sel_fichero->setToolTip("Seleccionar fichero");
+  capa_origen->addWidget(fichero_origen_);
+  capa_origen->addWidget(sel_fichero);
+  barra_restaurar_ = new QProgressBar(restaurar);
+  barra_restaurar_->setObjectName("BarraRestaurar");
+  capa_restaurar->addWidget(origen);
+  capa_restaurar->addWidget(barra_restaurar_);
+  paginas_->addWidget(salvar);
+  paginas_->addWidget(restaurar);
+
+  aceptar_ = new QPushButton("&Aceptar", this);
+  aceptar_->setObjectName("BtnAceptarCopSeg");
+  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
+  aceptar_->setDefault(true);
+  aceptar_->setEnabled(false);
+  cancelar_ = new QPushButton("&Cancelar", this);
+  cancelar_->setObjectName("BtnCancelarCopSeg");
+  cancelar_->setToolTip("Abandonar el diálogo sin hacer nada");
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  botones->addWidget(aceptar_);
+  botones->addWidget(cancelar_);
+  capa->addWidget(paginas_, 1);
+  capa->addLayout(botones);
+
+  backup_.CompressionLevel = backup::TCompressionLevel::clMax;
+  backup_.OnProgress = [this](const std::string&, int porcentaje, bool&) {
+    (pagina_ == TPagina::Salvar ? barra_salvar_ : barra_restaurar_)->setValue(porcentaje);
+    QCoreApplication::processEvents();
+  };
+  backup_.OnNeedDisk = [](std::uint16_t, bool& seguir) {
+    seguir = common::MostrarPregunta("Realizar Copia de Seguridad", "Introducir un disquete en la disquetera", true,
+                                     common::BotonesPregunta::AceptarCancelar, common::TipoMensaje::Informacion);
+  };
+  backup_.OnError = [](int codigo, const std::string&) {
+    common::MostrarMensaje("Realizar Copia de Seguridad", TextoErrorCopia(codigo), common::TipoMensaje::Error);
+  };
+
+  connect(carpeta_destino_, &QLineEdit::textChanged, this, [this](const QString& texto) {
+    estado_.CarpetaCopiaSeg = texto;
+    ActualizarBotonAceptar();
+  });
+  connect(nom_fichero_, &QLineEdit::textChanged, this, [this](const QString& texto) {
+    nombre_fichero_ = texto + " " + common::FechaTextoCorto(QDate::currentDate()) + ".bck";
+    estado_.NombreCopiaSeg = texto;
+  });
+  connect(fichero_origen_, &QLineEdit::textChanged, this, [this] { ActualizarBotonAceptar(); });
+  // The choosers start at the program's folder (no floppy drives here).
+  connect(sel_carpeta, &QPushButton::clicked, this, [this] {
+    const QString carpeta = QFileDialog::getExistingDirectory(this, "Salvar Copia de Seguridad", common::DirectorioPrograma());
+    if (!carpeta.isEmpty()) carpeta_destino_->setText(carpeta);
+  });
+  connect(sel_fichero, &QPushButton::clicked, this, [this] {
+    const QString fichero = QFileDialog::getOpenFileName(this, "Seleccionar Fichero", common::DirectorioPrograma(),
+                                                         "Ficheros de copia de seguridad (*.bck)");
+    if (!fichero.isEmpty()) fichero_origen_->setText(fichero);
+  });
+  connect(aceptar_, &QPushButton::clicked, this, [this] {
+    common::EjecutarProtegido([this] {
+      BtnAceptarCopSegClick();
+      return true;
+    });
+  });
+  connect(cancelar_, &QPushButton::clicked, this, [this] { BtnCancelarCopSegClick(); });
+}
+
+void TFormCopiaSegMotor::PonerPagina(TPagina pagina) {
+  pagina_ = pagina;
+  paginas_->setCurrentIndex(pagina == TPagina::Salvar ? 0 : 1);
+  setWindowTitle(pagina == TPagina::Salvar ? "Salvar copia de seguridad" : "Restaurar copia de seguridad");
+  ActualizarBotonAceptar();
+}
+
+void TFormCopiaSegMotor::ActualizarBotonAceptar() {
+  aceptar_->setEnabled(!(pagina_ == TPagina::Salvar ? carpeta_destino_ : fichero_origen_)->text().isEmpty());
+}
+
+void TFormCopiaSegMotor::FormShow() {
+  estado_.CarpetaCopiaSeg.clear();
+  estado_.NombreCopiaSeg.clear();
+  realizada_ = false;
+  if (pagina_ == TPagina::Salvar) {
+    if (!estado_.CarpetaUltimaCopia.isEmpty()) carpeta_destino_->setText(estado_.CarpetaUltimaCopia);
+    if (!estado_.NombreUltimaCopia.isEmpty()) nom_fichero_->setText(estado_.NombreUltimaCopia);
+  } else if (!estado_.CarpetaUltimaCopia.isEmpty() && !estado_.NombreUltimaCopia.isEmpty()) {
+    fichero_origen_->setText(estado_.CarpetaUltimaCopia + "/" + estado_.NombreUltimaCopia + " " +
+                             common::FechaTextoCorto(estado_.FechaUltimaCopia) + ".bck");
+  } else {
+    fichero_origen_->clear();
+  }
+  ActualizarBotonAceptar();
+}
+
+bool TFormCopiaSegMotor::ComprobarCarpetaCopia() {
+  const QString carpeta = carpeta_destino_->text();
+  if (QDir(carpeta).exists()) return true;
+  if (common::MostrarPregunta("Atención",
+                              "La carpeta de Copia de Seguridad no existe. \rPuede crear la carpeta mostrada o puede "
+                              "seleccionar\runa carpeta existente desde el botón \"Buscar Carpeta\"",
+                              true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    QDir().mkdir(carpeta);
+  } else {
+    estado_.OperacionCancelada = true;
+  }
+  return QDir(carpeta).exists();
+}
+
+void TFormCopiaSegMotor::Salvar() {
+  if (realizada_ || !ComprobarCarpetaCopia()) return;
+  aceptar_->setEnabled(false);
+  cancelar_->setEnabled(false);
+  // Only the engine's own leftovers go: archives and swap markers stay.
+  estructura::BorrarFicherosSobrantes(datos_locales_.toStdString());
+  std::vector<std::string> ficheros;
+  for (const QFileInfo& f : QDir(datos_locales_).entryInfoList(QDir::Files | QDir::Hidden, QDir::Name)) {
+    ficheros.push_back(f.absoluteFilePath().toStdString());
+  }
+  backup_.MaxSize = 0;
+  backup_.SetBackupMode(backup::TBackupMode::bmAll);
+  backup_.CompressionLevel = backup::TCompressionLevel::clMax;
+  backup_.SaveFileID = true;
+  if (!carpeta_destino_->text().endsWith('/')) carpeta_destino_->setText(carpeta_destino_->text() + "/");
+  const bool hecha = backup_.Backup(ficheros, (carpeta_destino_->text() + nombre_fichero_).toStdString());
+  if (hecha) {
+    common::MostrarMensaje("Salvar Copia de Seguridad", "Copia de Seguridad realizada", common::TipoMensaje::Informacion);
+    estado_.CopiaRealizada = true;
+    realizada_ = true;
+  } else {
+    common::MostrarMensaje("Salvar Copia de Seguridad", "Error al salvar Copia de Seguridad", common::TipoMensaje::Error);
+    estado_.CopiaRealizada = false;
+  }
+  accept();
+}
+
+void TFormCopiaSegMotor::Restaurar() {
+  if (!common::MostrarPregunta("Restaurar Copia de Seguridad", "Se sobreescribirán los datos anteriores. ¿Desea continuar?",
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return;
+  }
+  backup_.RestoreMode = backup::TRestoreMode::rmAll;
+  backup_.RestoreFullPath = false;
+  if (backup_.Restore(fichero_origen_->text().toStdString(), CarpetaRestaurar.toStdString())) {
+    common::MostrarMensaje("Restaurar Copia de Seguridad", "Copia de Seguridad restaurada",
+                           common::TipoMensaje::Informacion);
+    estado_.CopiaRealizada = true;
+    accept();
+  } else {
+    common::MostrarMensaje("Restaurar Copia de Seguridad", "Error al restaurar Copia de Seguridad",
+                           common::TipoMensaje::Error);
+    estado_.CopiaRealizada = false;
+  }
+}
+
+void TFormCopiaSegMotor::BtnAceptarCopSegClick() {
+  common::CambiarCursor(static_cast<int>(Qt::WaitCursor));
+  struct TRestaurarCursor {
+    ~TRestaurarCursor() { common::RestaurarCursor(); }
+  } restaurar;
+  if (pagina_ == TPagina::Salvar) {
+    Salvar();
+  } else {
+    Restaurar();
+  }
+}
+
+void TFormCopiaSegMotor::BtnCancelarCopSegClick() {
+  estado_.OperacionCancelada = true;
+  reject();
+}
+
+}  // namespace schema::forms

@@ -1,0 +1,82 @@
+// TFormCopiaSegMotor: writes a backup archive of the workstation's local
+// data folder, or restores an archive into the folder the caller chooses.
+// The archive itself is the backup archive component's; this window picks
+// the files, the archive's name and the settings, and reports the outcome.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include "common/form_base.h"
+#include "schema/backup/backup_file.h"
+
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+
+namespace schema::forms {
+
+// What the window shares with its caller (the common module's variables).
+struct TEstadoCopias {
+  QString CarpetaCopiaSeg, NombreCopiaSeg;          // typed in this showing
+  QString CarpetaUltimaCopia, NombreUltimaCopia;    // the last recorded backup
+  QDate FechaUltimaCopia;
+  bool CopiaRealizada = false;
+  bool OperacionCancelada = false;
+  bool RestaurandoLocales = false;
+};
+
+// The text shown for an error code of the archive component.
+QString TextoErrorCopia(int codigo);
+
+class TFormCopiaSegMotor : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  enum class TPagina { Salvar, Restaurar };
+
+  // `carpetaDatosLocales`: the folder a backup takes (DatosLocales).
+  TFormCopiaSegMotor(TEstadoCopias& estado, const QString& carpetaDatosLocales, QWidget* owner = nullptr);
+
+  void PonerPagina(TPagina pagina);
+  TPagina Pagina() const { return pagina_; }
+  // The folder a restore writes into.
+  QString CarpetaRestaurar;
+
+  QLineEdit* EditCarpetaDestino() const { return carpeta_destino_; }
+  QLineEdit* EditNomFichero() const { return nom_fichero_; }
+  QLineEdit* EditFicheroOrigen() const { return fichero_origen_; }
+  QPushButton* BtnAceptarCopSeg() const { return aceptar_; }
+  QString NombreFichero() const { return nombre_fichero_; }
+  backup::TBackupFile& BackupFile() { return backup_; }
+
+  void BtnAceptarCopSegClick();
+  void BtnCancelarCopSegClick();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void ActualizarBotonAceptar();
+  bool ComprobarCarpetaCopia();
+  void Salvar();
+  void Restaurar();
+
+  TEstadoCopias& estado_;
+  QString datos_locales_;
+  TPagina pagina_ = TPagina::Salvar;
+  QString nombre_fichero_;
+  bool realizada_ = false;
+  backup::TBackupFile backup_;
+  QStackedWidget* paginas_;
+  QLineEdit* carpeta_destino_;
+  QLineEdit* nom_fichero_;
+  QLineEdit* fichero_origen_;
+  QProgressBar* barra_salvar_;
+  QProgressBar* barra_restaurar_;
+  QPushButton* aceptar_;
+  QPushButton* cancelar_;
+};
+
+}  // namespace schema::forms

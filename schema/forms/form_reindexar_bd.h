@@ -1,0 +1,52 @@
+// TFormReindexarBd: reorders, reindexes or repairs every table of the data
+// folder after a question, showing the progress; a repair is followed by
+// the structure upgrade.
+#pragma once
+
+#include <QString>
+
+#include "common/form_base.h"
+#include "schema/estructura/mantenimiento_tablas.h"
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+namespace schema::forms {
+
+class TFormReindexarBd : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  // `carpeta`: the data folder (the program's Datos).
+  explicit TFormReindexarBd(const QString& carpeta, QWidget* owner = nullptr);
+
+  // Set the mode and its texts and show the window modally.
+  int Reordenar();
+  int Reindexar();
+  int Reparar();
+  // The same without showing it (the callers above and tests).
+  void PrepararModo(estructura::TOperacionMantenimiento modo);
+
+  QPushButton* BtnAceptar() const { return aceptar_; }
+  QPushButton* BtnCancelar() const { return cancelar_; }
+  QProgressBar* Progreso() const { return barra_; }
+  QLabel* LblInfo() const { return info_; }
+  bool Preguntar = true;
+
+  // The Accept button's action.
+  void BtnAceptarClick();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  QString carpeta_;
+  estructura::TOperacionMantenimiento modo_ = estructura::TOperacionMantenimiento::Reordenar;
+  QLabel* info_;
+  QProgressBar* barra_;
+  QPushButton* aceptar_;
+  QPushButton* cancelar_;
+};
+
+}  // namespace schema::forms

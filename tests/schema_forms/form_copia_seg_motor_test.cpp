@@ -1,0 +1,108 @@
+// The local data backup window: its texts, its error texts, a backup that
+// leaves archives and swap markers of the folder alone, and a restore.
+#include "schema/forms/form_copia_seg_motor.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <filesystem>
+
+#include "common/mensajes.h"
+#include "common/util_sistema.h"
+#include "tests/schema/estructura/estructura_fixture.h"
+
+namespace schema::forms {
+namespace {
+
+using schema::testing::Contenido;
+using schema::testing::Escribir;
+using schema::testing::TempFolder;
+
+TEST(FormCopiaSegMotorTest, ErrorCodesMapToTheirTexts) {
+  const std::vector<std::pair<int, QString>> casos = {
+      {1, "Error, no se puede leer fichero"},
+      {2, "Error, no se puede escribir fichero"},
+      {3, "Error, no se puede leer el archivo copia de seguridad"},
+      {4, "Error, no se puede crear el archivo copia de seguridad"},
+      {5, "Error, tipo de archivo incorrecto"},
+      {6, "Error de compresión"},
+      {7, "Error, no se puede crear fichero temporal para guardar los IDs de los ficheros"},
+      {0, "Error al realizar la copia de seguridad"},
+      {99, "Error al realizar la copia de seguridad"},
+  };
+  for (const auto& [codigo, texto] : casos) EXPECT_EQ(TextoErrorCopia(codigo), texto) << codigo;
+
+  // The component's errors reach the user through that text.
+  TEstadoCopias estado;
+  TFormCopiaSegMotor ventana(estado, "/nonexistent");
+  common::TRespuestasSimuladas respuestas;
+  ventana.BackupFile().OnError(4, "No se puede escribir en el archivo");
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Realizar Copia de Seguridad");
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "Error, no se puede crear el archivo copia de seguridad");
+}
+
+TEST(FormCopiaSegMotorTest, BacksUpTheLocalFolderAndRestoresIt) {
+  TempFolder dir("copiaform");
+  const std::string locales = dir.Path("DatosLocales");
+  std::filesystem::create_directories(locales);
+  Escribir(locales + "/Clave.DAT", "clave");
+  Escribir(locales + "/ConfigGrid.DAT", "rejilla");
+  Escribir(locales + "/x.bck", "archivo");
+  Escribir(locales + "/T.SWP", "marca");
+  Escribir(locales + "/Vieja.DBK", "sobrante");
+
+  TEstadoCopias estado;
+  TFormCopiaSegMotor ventana(estado, QString::fromStdString(locales));
+  ventana.PonerPagina(TFormCopiaSegMotor::TPagina::Salvar);
+  {
+    common::TModalesSimulados modales;
+    ventana.ShowModal();
+  }
+  EXPECT_EQ(ventana.windowTitle(), "Salvar copia de seguridad");
+  EXPECT_FALSE(ventana.BtnAceptarCopSeg()->isEnabled());
+  const std::string destino = dir.Path("copias");
+  ventana.EditCarpetaDestino()->setText(QString::fromStdString(destino));
+  EXPECT_TRUE(ventana.BtnAceptarCopSeg()->isEnabled());
+  ventana.EditNomFichero()->setText("Semanal");
+  EXPECT_EQ(ventana.NombreFichero(), "Semanal " + common::FechaTextoCorto(QDate::currentDate()) + ".bck");
+
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});  // create the folder
+  ventana.BtnAceptarCopSegClick();
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Atención");
+  EXPECT_EQ(respuestas.Mostrados()[1].texto, "Copia de Seguridad realizada");
+  EXPECT_TRUE(estado.CopiaRealizada);
+  EXPECT_EQ(ventana.EditCarpetaDestino()->text(), QString::fromStdString(destino) + "/");
+  EXPECT_TRUE(std::filesystem::exists(locales + "/x.bck"));
+  EXPECT_TRUE(std::filesystem::exists(locales + "/T.SWP"));
+  EXPECT_FALSE(std::filesystem::exists(locales + "/Vieja.DBK"));
+  const std::string archivo = destino + "/" + ventana.NombreFichero().toStdString();
+  ASSERT_TRUE(std::filesystem::exists(archivo));
+
+  // Restore into an empty folder; No first changes nothing.
+  const std::string restaurada = dir.Path("restaurada");
+  std::filesystem::create_directories(restaurada);
+  TEstadoCopias otro;
+  TFormCopiaSegMotor restaurar(otro, QString::fromStdString(locales));
+  restaurar.PonerPagina(TFormCopiaSegMotor::TPagina::Restaurar);
+  restaurar.CarpetaRestaurar = QString::fromStdString(restaurada);
+  restaurar.EditFicheroOrigen()->setText(QString::fromStdString(archivo));
+  common::TRespuestasSimuladas preguntas;
+  preguntas.EnCola({1});
+  restaurar.BtnAceptarCopSegClick();
+  EXPECT_TRUE(Contenido(restaurada).empty());
+  preguntas.EnCola({0});
+  restaurar.BtnAceptarCopSegClick();
+  EXPECT_EQ(preguntas.Mostrados().back().texto, "Copia de Seguridad restaurada");
+  EXPECT_TRUE(otro.CopiaRealizada);
+  const auto copiados = Contenido(restaurada);
+  EXPECT_EQ(copiados.at("clave.dat"), "clave");
+  EXPECT_EQ(copiados.at("x.bck"), "archivo");
+  EXPECT_EQ(copiados.count("vieja.dbk"), 0u);
+}
+
+}  // namespace
+}  // namespace schema::forms

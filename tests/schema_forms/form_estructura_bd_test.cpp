@@ -1,0 +1,78 @@
+// The structure upgrade's progress window and the maintenance window.
+#include "schema/forms/form_estructura_bd.h"
+
+#include <gtest/gtest.h>
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <filesystem>
+
+#include "common/mensajes.h"
+#include "engine/core/session.h"
+#include "engine/sql/datasets/engine_session.h"
+#include "schema/crear_base_datos.h"
+#include "schema/forms/form_reindexar_bd.h"
+#include "tests/schema/estructura/estructura_fixture.h"
+
+namespace schema::forms {
+namespace {
+
+using schema::testing::Contenido;
+using schema::testing::Escribir;
+using schema::testing::TempFolder;
+
+TEST(FormEstructuraBdTest, WillNotCloseWhileARunLasts) {
+  for (bool local : {false, true}) {
+    TFormEstructuraBd ventana(local);
+    EXPECT_EQ(ventana.windowTitle(), local ? "Cambiando Estructura Bds" : "Cambio Estructura Bds");
+    ventana.show();
+    ventana.PonerEnCurso(true);
+    EXPECT_FALSE(ventana.close());
+    ventana.reject();
+    EXPECT_TRUE(ventana.isVisible());
+    ventana.PonerEnCurso(false);
+    EXPECT_TRUE(ventana.close());
+    EXPECT_FALSE(ventana.isVisible());
+  }
+}
+
+class FormReindexarBdTest : public schema::testing::EstructuraTest {};
+
+TEST_F(FormReindexarBdTest, NoRunsNothingAndYesRunsTheOperation) {
+  const std::string w = CrearLocal();
+  Escribir(w + "/Vieja.DBK", "sobrante");
+  Escribir(w + "/x.bck", "archivo");
+  Escribir(w + "/T.SWP", "marca");
+  const auto antes = Contenido(w);
+
+  TFormReindexarBd ventana(QString::fromStdString(w));
+  ventana.PrepararModo(estructura::TOperacionMantenimiento::Reindexar);
+  EXPECT_EQ(ventana.windowTitle(), "Reindexar bases de datos");
+  EXPECT_EQ(ventana.BtnAceptar()->text(), "&Reindexar");
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({1});  // No
+    ventana.BtnAceptarClick();
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea comenzar la reindexación de los datos ahora?");
+    EXPECT_EQ(respuestas.Mostrados()[0].botonDefecto, 1);
+  }
+  EXPECT_EQ(Contenido(w), antes);
+  EXPECT_TRUE(ventana.BtnCancelar()->isEnabled());
+
+  TFormReindexarBd otra(QString::fromStdString(w));
+  otra.PrepararModo(estructura::TOperacionMantenimiento::Reindexar);
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});  // Sí
+  otra.BtnAceptarClick();
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[1].texto, "La reindexación ha terminado satisfactoriamente");
+  EXPECT_FALSE(otra.BtnCancelar()->isEnabled());
+  EXPECT_FALSE(std::filesystem::exists(w + "/Vieja.DBK"));
+  EXPECT_TRUE(std::filesystem::exists(w + "/x.bck"));
+  EXPECT_TRUE(std::filesystem::exists(w + "/T.SWP"));
+  for (const char* tabla : {"Clave", "ConfigGrid"}) EXPECT_TRUE(Verificada(w, tabla)) << tabla;
+}
+
+}  // namespace
+}  // namespace schema::forms

@@ -1,0 +1,94 @@
+// mant_bd: maintenance of a data folder from the command line.
+//
+//   mant_bd [--table-password-file FILE] COMMAND ...
+//   status DIR [--local]        the catalogue tables and their versions
+//   upgrade DIR [--local] [--abort-after-stamps N]
+//                               the structure upgrade: a line per routine
+//                               (table, from, to, ok/failed)
+//   repair|reorder|optimize DIR every table of the folder (repair: then the
+//                               structure upgrade)
+//   backup ARCHIVE MASK... [--title T] [--incremental] [--set-archive-flag]
+//          [--level fastest|none|default|max] [--max-size BYTES]
+//          [--save-file-id] [--progress]
+//   restore ARCHIVE [DIR] [--mode all|no-overwrite|newer|existing|existing-newer]
+//          [--full-path] [--progress]
+//   list ARCHIVE                the entries (name, date, size, segment kinds)
+//                               and the volumes
+// --table-password-file FILE: the table password is the first line of FILE;
+// without it the installation's default. A missing next volume fails; there
+// is no prompt. --abort-after-stamps N ends the process right after the N-th
+// stamp (for tests of a killed run).
+//
+// Exit codes: 0 done, 1 failed (an upgrade: failed and restored), 2 usage.
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "engine/core/session.h"
+#include "engine/files/text/codepage.h"
+#include "engine/sql/datasets/engine_session.h"
+#include "schema/crear_base_datos.h"
+#include "tools/mant_bd/mant_bd.h"
+
+namespace mant_bd {
+
+int Uso(const std::string& mensaje) {
+  if (!mensaje.empty()) std::fprintf(stderr, "mant_bd: %s\n", mensaje.c_str());
+  std::fprintf(stderr,
+               "usage: mant_bd [--table-password-file FILE] COMMAND ...\n"
+               "  status DIR [--local]\n"
+               "  upgrade DIR [--local] [--abort-after-stamps N]\n"
+               "  repair|reorder|optimize DIR\n"
+               "  backup ARCHIVE MASK... [--title T] [--incremental] [--set-archive-flag]\n"
+               "         [--level fastest|none|default|max] [--max-size BYTES] [--save-file-id] [--progress]\n"
+               "  restore ARCHIVE [DIR] [--mode all|no-overwrite|newer|existing|existing-newer]\n"
+               "         [--full-path] [--progress]\n"
+               "  list ARCHIVE\n");
+  return kUso;
+}
+
+}  // namespace mant_bd
+
+int main(int argc, char** argv) {
+  using namespace mant_bd;
+  Args args(argv + 1, argv + argc);
+  std::string clave(schema::kDefaultTablePassword);
+  if (args.size() >= 2 && args[0] == "--table-password-file") {
+    std::ifstream in(args[1]);
+    std::string linea;
+    if (!in || !std::getline(in, linea)) return Uso("no table password on the first line of " + args[1]);
+    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+    if (linea.empty()) return Uso("no table password on the first line of " + args[1]);
+    clave = linea;
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.empty()) return Uso("");
+  const std::string comando = args[0];
+  args.erase(args.begin());
+  try {
+    engine::InitializeEngine();
+    engine::GetEngineSession().AddPassword(engine::Utf8ToAnsi(clave));
+    int codigo = kUso;
+    if (comando == "status") {
+      codigo = ComandoStatus(args);
+    } else if (comando == "upgrade") {
+      codigo = ComandoUpgrade(args);
+    } else if (comando == "repair" || comando == "reorder" || comando == "optimize") {
+      codigo = ComandoMantenimiento(comando, args);
+    } else if (comando == "backup") {
+      codigo = ComandoBackup(args);
+    } else if (comando == "restore") {
+      codigo = ComandoRestore(args);
+    } else if (comando == "list") {
+      codigo = ComandoList(args);
+    } else {
+      codigo = Uso("unknown command " + comando);
+    }
+    engine::TEngineSession::Default().Close();
+    engine::FinalizeEngine();
+    return codigo;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mant_bd: %s\n", e.what());
+    return kFallo;
+  }
+}
