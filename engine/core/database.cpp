@@ -69,7 +69,7 @@ void TDataDirectory::Release() {
 }
 
 void TDataDirectory::AddCursor(TDataCursor* cursor) {
-  if (session_.ServerSide() && cursor != nullptr) cursors_.push_back(cursor);
+  if (cursor != nullptr) cursors_.push_back(cursor);
 }
 
 void TDataDirectory::RemoveCursor(TDataCursor* cursor) {

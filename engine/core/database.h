@@ -66,9 +66,12 @@ class TDataDirectory {
   void AddRef();
   void Release();  // never below 0
 
-  // ---- Server-side lists (kept only in server-side sessions) ----
+  // ---- The cursors made on this database (every session keeps them, so
+  // that the database is never freed under a cursor: see
+  // TDataSession::CloseDirectory) ----
   void AddCursor(TDataCursor* cursor);
   void RemoveCursor(TDataCursor* cursor);
+  // ---- Statements (kept only in server-side sessions) ----
   void AddStatement(TQueryStatement* statement);
   void RemoveStatement(TQueryStatement* statement);
   const std::vector<TDataCursor*>& Cursors() const { return cursors_; }

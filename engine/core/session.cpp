@@ -177,6 +177,10 @@ void TDataSession::CloseDirectory(TDataDirectory* directory, bool no_request) {
                             [directory](const auto& held) { return held.get() == directory; });
   if (found == directories_.end()) return;
   if (directory->RefCount() == 0) return;
+  if (directory->RefCount() == 1 && !directory->Cursors().empty()) {
+    SignalEngineError(ENGINE_OSEACCES, {.database = directory->GetDisplayName(),
+                                        .detail = "the database still has cursors"});
+  }
   directory->Release();
   if (directory->RefCount() > 0) return;
   if (remote_ && !no_request) {

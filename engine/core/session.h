@@ -161,7 +161,10 @@ class TDataSession {
   TDataDirectory* OpenDirectory(std::string_view database_name, std::string_view folder,
                                 bool no_request = false);
   // Drops one reference; at zero the database is closed and freed. A null or
-  // unknown database does nothing.
+  // unknown database does nothing. The last reference of a database that
+  // still has cursors (open or closed) is not dropped: 11013 with the
+  // database and nothing changes, since each cursor refers to its database
+  // until it is destroyed.
   void CloseDirectory(TDataDirectory* directory, bool no_request = false);
   // Frees every database, first to last.
   void FreeAllDirectories();

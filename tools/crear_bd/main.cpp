@@ -21,7 +21,10 @@
 //                BdRedUsuarios row with the role's rights and no password,
 //                and an entry of the server's user list (hashed password
 //                from the first line of PASSWORDFILE, the role's rights on
-//                the served database). NAME is 1 to 15 characters;
+//                the served database: admin 127 as administrator, user
+//                and app 15 (read, create, modify, delete: what the daily
+//                update needs, emptying tables included), readonly 1).
+//                NAME is 1 to 15 characters;
 // --today YYYY-MM-DD
 //                the day the new database takes as today (default: the
 //                system's date): the year list ends with its year;

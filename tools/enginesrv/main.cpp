@@ -14,6 +14,10 @@
 //   Administration Port=12006     (read and kept; served with the administration requests)
 //   Session Timeout=300           (seconds a dropped session waits for its client)
 //   Max Connections=256           (connections served at once; more are refused)
+//   Max Connections Before Login=64  (of those, not yet logged in; default a
+//                                 quarter of Max Connections, always below it)
+//   Login Timeout=10              (seconds a connection has for its handshake
+//                                 and login)
 //   [Databases]
 //   NAME=FOLDER                   (further databases; relative folders are in the server folder)
 // --port and --data override the port and DbGarvento's folder; --user with
@@ -29,6 +33,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -124,6 +129,12 @@ int main(int argc, char** argv) {
       static_cast<int>(ini.ReadNumber(kSection, "Session Timeout", 300, 1, 86400));
   options.max_connections =
       static_cast<std::size_t>(ini.ReadNumber(kSection, "Max Connections", 256, 1, 4096));
+  const long before_login_default = std::max<long>(1, static_cast<long>(options.max_connections) / 4);
+  options.max_unauthenticated = static_cast<std::size_t>(
+      ini.ReadNumber(kSection, "Max Connections Before Login", before_login_default, 1, 4096));
+  if (options.max_connections > 1)
+    options.max_unauthenticated = std::min(options.max_unauthenticated, options.max_connections - 1);
+  options.login_timeout_seconds = static_cast<int>(ini.ReadNumber(kSection, "Login Timeout", 10, 1, 3600));
   long number = 0;
   if (args.count("--port")) {
     if (!ParseNumber(arg("--port"), 0, 65535, number)) return Usage();
@@ -169,6 +180,9 @@ int main(int argc, char** argv) {
     if (!found) return std::nullopt;
     return engine::remote::TServerUser{found->description, found->admin};
   };
+  options.rights_lookup = [users](const std::string& user, const std::string& database) {
+    return users->RightsOn(user, database);
+  };
   options.log = [](const std::string& line) { std::fprintf(stderr, "EngineSrv: %s\n", line.c_str()); };
 
   // SIGINT and SIGTERM end the server in order; they are waited for here.
@@ -182,7 +196,8 @@ int main(int argc, char** argv) {
   engine::InitializeEngine();
   engine::remote::TEngineServer server(options);
   if (!server.Start()) {
-    std::fprintf(stderr, "EngineSrv: cannot listen on %s:%u\n", options.address.c_str(), options.port);
+    std::fprintf(stderr, "EngineSrv: cannot listen on %s:%u: %s\n", options.address.c_str(), options.port,
+                 server.ListenError().c_str());
     return 1;
   }
   std::printf("listening on %s:%u\n", options.address.c_str(), server.Port());

@@ -1,6 +1,8 @@
 // Frame reception shared by the remote client and the server.
 #include "engine/core/remote/frame_io.h"
 
+#include <algorithm>
+
 namespace engine::remote {
 
 namespace {
@@ -22,6 +24,9 @@ TReceiveResult ReadFully(const TSocket& socket, std::uint8_t* at, std::size_t le
     const long got = socket.ReadSome(at + received, length - received);
     if (got <= 0) return TReceiveResult::kClosed;
     received += static_cast<std::size_t>(got);
+    // A peer that sends a byte now and then is asked about too, not only
+    // one that falls silent.
+    if (received < length && keep_waiting && !keep_waiting()) return TReceiveResult::kStopped;
   }
   return TReceiveResult::kFrame;
 }
@@ -40,8 +45,17 @@ TReceiveResult ReceiveFrame(const TSocket& socket, std::vector<std::uint8_t>& bu
   result = ReadFully(socket, buffer.data() + 4, kFrameHeaderSize - 4, wait_ms, keep_waiting);
   if (result != TReceiveResult::kFrame) return result;
   if (!FrameHeaderSound(ReadFrameHeader(buffer.data()), max_total)) return TReceiveResult::kMalformed;
-  GrowBuffer(buffer, total);
-  return ReadFully(socket, buffer.data() + kFrameHeaderSize, total - kFrameHeaderSize, wait_ms, keep_waiting);
+  // The buffer grows with the bytes that came, never to the announced
+  // length alone: to about twice what the peer really sent.
+  std::size_t received = kFrameHeaderSize;
+  while (received < total) {
+    if (buffer.size() <= received) GrowBuffer(buffer, std::min<std::size_t>(total, 2 * received + kSocketChunk));
+    const std::size_t piece = std::min<std::size_t>(buffer.size(), total) - received;
+    result = ReadFully(socket, buffer.data() + received, piece, wait_ms, keep_waiting);
+    if (result != TReceiveResult::kFrame) return result;
+    received += piece;
+  }
+  return TReceiveResult::kFrame;
 }
 
 }  // namespace engine::remote

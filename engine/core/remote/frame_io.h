@@ -20,9 +20,11 @@ enum class TReceiveResult {
   kStopped,    // `keep_waiting` said no during a quiet wait
 };
 
-// Reads one frame into `buffer` (grown in kBufferStep steps, never shrunk).
-// Each wait for data lasts at most `wait_ms`; after a quiet wait
-// `keep_waiting` decides whether to wait again (unset: always).
+// Reads one frame of at most `max_total` bytes into `buffer` (grown in
+// kBufferStep steps as its bytes arrive, never to the announced length
+// before they came; never shrunk). Each wait for data lasts at most
+// `wait_ms`; after a quiet wait, and after each piece of a frame that is
+// not yet whole, `keep_waiting` decides whether to go on (unset: always).
 TReceiveResult ReceiveFrame(const TSocket& socket, std::vector<std::uint8_t>& buffer, int wait_ms,
                             const std::function<bool()>& keep_waiting = {},
                             std::uint32_t max_total = kMaxFrameLength);

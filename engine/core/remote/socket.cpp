@@ -118,7 +118,10 @@ bool TSocket::Listen(const std::string& address, std::uint16_t port, int backlog
   sockaddr_in where{};
   where.sin_family = AF_INET;
   where.sin_port = htons(port);
-  if (::inet_pton(AF_INET, address.c_str(), &where.sin_addr) != 1) return false;
+  if (::inet_pton(AF_INET, address.c_str(), &where.sin_addr) != 1) {
+    errno = EINVAL;
+    return false;
+  }
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (fd < 0) return NoteError(), false;
   const int on = 1;
@@ -126,7 +129,9 @@ bool TSocket::Listen(const std::string& address, std::uint16_t port, int backlog
   if (::bind(fd, reinterpret_cast<const sockaddr*>(&where), sizeof where) != 0 ||
       ::listen(fd, backlog) != 0) {
     NoteError();
+    const int error = errno;
     ::close(fd);
+    errno = error;  // the caller may tell why
     return false;
   }
   fd_ = fd;

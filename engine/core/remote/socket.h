@@ -38,7 +38,8 @@ class TSocket {
   // Connects to `host` (a name or a numeric address) and `port_or_service`
   // within `timeout_ms`. False on any failure.
   bool Connect(const std::string& host, const std::string& port_or_service, int timeout_ms);
-  // Listens on `address`:`port` (port 0: the system picks one).
+  // Listens on `address`:`port` (port 0: the system picks one); on failure
+  // errno tells why.
   bool Listen(const std::string& address, std::uint16_t port, int backlog = 64);
   // The local port (after Listen).
   std::uint16_t LocalPort() const;

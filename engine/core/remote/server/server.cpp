@@ -5,6 +5,8 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <random>
 
 #include "engine/core/database.h"
@@ -36,6 +38,7 @@ std::uint32_t RandomSessionId() {
 void TServerSession::Close() {
   cursors.clear();
   databases.clear();
+  grants.clear();
   if (engine) engine->FreeAllDirectories();
   engine.reset();
   logged_in = false;
@@ -51,7 +54,12 @@ void TEngineServer::Log(const std::string& line) const {
 
 bool TEngineServer::Start() {
   InitializeSupportLibrary();
-  if (!listener_.Listen(options_.address, options_.port)) return false;
+  if (!listener_.Listen(options_.address, options_.port)) {
+    listen_error_ = std::strerror(errno);
+    Log("cannot listen on " + options_.address + ":" + std::to_string(options_.port) + ": " + listen_error_);
+    return false;
+  }
+  listen_error_.clear();
   port_ = listener_.LocalPort();
   stopping_ = false;
   acceptor_ = std::thread([this] { AcceptLoop(); });
@@ -105,7 +113,11 @@ void TEngineServer::AcceptLoop() {
     if (!socket.IsOpen()) continue;
     if (stopping_) break;
     if (connections_.size() >= options_.max_connections) {
-      Refuse(std::move(socket));
+      Refuse(std::move(socket), std::to_string(options_.max_connections) + " connections already served");
+      continue;
+    }
+    if (UnauthenticatedConnections() >= options_.max_unauthenticated && !CutOldestUnauthenticated()) {
+      Refuse(std::move(socket), std::to_string(options_.max_unauthenticated) + " connections waiting to log in");
       continue;
     }
     auto state = std::make_shared<TConnectionState>();
@@ -141,7 +153,26 @@ bool DrainInput(const TSocket& socket) {
 
 }  // namespace
 
-void TEngineServer::Refuse(TSocket socket) {
+std::size_t TEngineServer::UnauthenticatedConnections() const {
+  return static_cast<std::size_t>(std::count_if(connections_.begin(), connections_.end(), [](const TConnection& c) {
+    return !c.state->logged_in && !c.state->done && !c.state->cut;
+  }));
+}
+
+bool TEngineServer::CutOldestUnauthenticated() {
+  TConnectionState* oldest = nullptr;
+  for (const TConnection& connection : connections_) {
+    TConnectionState& state = *connection.state;
+    if (state.logged_in || state.done || state.cut || state.fd < 0) continue;
+    if (oldest == nullptr || state.started < oldest->started) oldest = &state;
+  }
+  if (oldest == nullptr) return false;
+  oldest->cut = true;
+  ::shutdown(oldest->fd, SHUT_RDWR);
+  return true;
+}
+
+void TEngineServer::Refuse(TSocket socket, const std::string& why) {
   ++refused_;
   // The client's connect request is read first: closing a socket with unread
   // input resets the connection, and the reset may destroy the reply.
@@ -153,7 +184,7 @@ void TEngineServer::Refuse(TSocket socket) {
   ::shutdown(socket.Fd(), SHUT_WR);
   if (refused_sockets_.size() >= kMaxRefused) refused_sockets_.erase(refused_sockets_.begin());
   refused_sockets_.push_back({std::move(socket), std::chrono::steady_clock::now() + kRefusedLinger});
-  Log("connection refused: " + std::to_string(options_.max_connections) + " connections already served");
+  Log("connection refused: " + why);
 }
 
 void TEngineServer::DrainRefused() {
@@ -162,29 +193,63 @@ void TEngineServer::DrainRefused() {
                 [&](TRefused& refused) { return DrainInput(refused.socket) || now >= refused.until; });
 }
 
-int TEngineServer::LoginFailed(const std::string& peer) {
+namespace {
+
+std::string AddressKey(const std::string& peer) { return "address:" + peer; }
+std::string UserKey(const std::string& user) { return "user:" + user; }
+
+}  // namespace
+
+int TEngineServer::LoginTurn(const std::string& peer, const std::string& user) {
   const auto now = std::chrono::steady_clock::now();
   std::lock_guard lock(login_mutex_);
   std::erase_if(login_failures_, [&](const auto& entry) { return now - entry.second.last > kLoginMemory; });
-  TLoginFailures& failures = login_failures_[peer];
-  ++failures.count;
-  failures.last = now;
-  const long long delay = static_cast<long long>(options_.login_delay_ms) * failures.count;
+  auto turn = now;
+  for (const std::string& key : {AddressKey(peer), UserKey(user)}) {
+    const auto found = login_failures_.find(key);
+    if (found == login_failures_.end()) continue;
+    TLoginFailures& failures = found->second;
+    // This attempt takes the key's next turn; the one after waits a delay
+    // more.
+    const auto slot = std::max(now, failures.next);
+    failures.next = slot + std::chrono::milliseconds(LoginDelay(failures.count));
+    turn = std::max(turn, slot);
+  }
+  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(turn - now).count());
+}
+
+int TEngineServer::LoginDelay(int failures) const {
+  const long long delay = static_cast<long long>(options_.login_delay_ms) * failures;
   return static_cast<int>(std::clamp<long long>(delay, 0, kMaxLoginDelayMs));
 }
 
-void TEngineServer::LoginSucceeded(const std::string& peer) {
+int TEngineServer::LoginFailed(const std::string& peer, const std::string& user) {
+  const auto now = std::chrono::steady_clock::now();
   std::lock_guard lock(login_mutex_);
-  login_failures_.erase(peer);
+  int count = 0;
+  for (const std::string& key : {AddressKey(peer), UserKey(user)}) {
+    TLoginFailures& failures = login_failures_[key];
+    ++failures.count;
+    failures.last = now;
+    failures.next = std::max(failures.next, now + std::chrono::milliseconds(LoginDelay(failures.count)));
+    count = std::max(count, failures.count);
+  }
+  return LoginDelay(count);
 }
 
-void TEngineServer::Pause(int ms) const {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+void TEngineServer::LoginSucceeded(const std::string& user) {
+  std::lock_guard lock(login_mutex_);
+  login_failures_.erase(UserKey(user));
+}
+
+bool TEngineServer::Pause(int ms, std::chrono::steady_clock::time_point until) const {
+  const auto end = std::min(until, std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
   while (!stopping_) {
-    const auto left = until - std::chrono::steady_clock::now();
-    if (left <= std::chrono::steady_clock::duration::zero()) return;
+    const auto left = end - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return end != until;
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(kPollMs)));
   }
+  return false;
 }
 
 // ---- Sessions ----------------------------------------------------------------------
@@ -279,7 +344,8 @@ void TEngineServer::ReapSessions() {
   for (auto& session : expired) {
     std::lock_guard lock(session->mutex);
     session->Close();
-    Log("session " + std::to_string(session->id) + " timed out");
+    Log("session " + std::to_string(session->id) + " timed out" +
+        (session->user.empty() ? std::string() : ": user " + session->user + " logged out"));
   }
 }
 

@@ -38,12 +38,32 @@
 //
 // Logins are checked by the caller's TLoginCheck (the server program keeps a
 // file of salted password hashes); every wrong login is answered 11287 and a
-// session that failed three times is closed. Each wrong login is answered
-// late: `login_delay_ms` times the number of recent failures from the same
-// address (at most kMaxLoginDelayMs), so guessing gets slow, while other
-// connections are served on (the wait holds only the failing connection's
-// thread). A successful login from the address clears its count. Until a
-// session is logged in it may only log in or out. GETUSER answers a user's
+// session that failed three times is closed. Wrong logins are counted per
+// peer address and per user name, across connections, and forgotten after
+// 15 quiet minutes; a successful login clears only its user's count. Each
+// wrong login is answered late: `login_delay_ms` times the larger of the
+// two counts (at most kMaxLoginDelayMs). A login of an address or name with
+// failures is checked only in its turn: each such attempt takes the next
+// free slot of that delay, so parallel connections guess no faster than
+// one, and a right password is not told apart by a quicker answer. The
+// waits hold only the waiting connection's thread; other connections are
+// served on. Until a session is logged in it may only log in or out.
+//
+// Handshake and login together must end within `login_timeout_seconds` of
+// the connection's start (waits for a wrong login's turn included), or the
+// connection is closed. Frames before the login are capped at
+// kMaxLoginFrame bytes (a bigger one is malformed and ends the
+// connection); after it, a frame's buffer grows as its bytes arrive
+// (frame_io.h). At most `max_unauthenticated` connections that have not
+// logged in are served at once (a resumed session counts as logged in): a
+// new connection beyond that closes the oldest of them, which has had the
+// longest time, so idle connections cannot keep a real client out for
+// longer than they can keep up the pace. A session that never logged in
+// ends with its connection.
+//
+// The log names the user of every login and logout, the address of every
+// wrong login, and ends every connection with an "ended" line (a refused
+// connection is logged as refused). GETUSER answers a user's
 // description and administrator flag (never anything of the password): of
 // any user to an administrator, of oneself to anyone logged in; others are
 // refused with 11289.
@@ -90,6 +110,9 @@ struct TServerUser {
 };
 // The user `name`, or nothing when the list has no such user.
 using TUserLookup = std::function<std::optional<TServerUser>(const std::string& name)>;
+// The rights byte of `user` on the served database `database` (its name as
+// the server was given it; server_rights.h); 0: none.
+using TRightsLookup = std::function<std::uint8_t(const std::string& user, const std::string& database)>;
 using TServerLog = std::function<void(const std::string& line)>;
 
 struct TServerOptions {
@@ -100,13 +123,20 @@ struct TServerOptions {
   TLoginCheck login_check;
   // Unset: GETUSER is refused with 11291 for every name.
   TUserLookup user_lookup;
+  // Unset: every logged-in user has every right on every database.
+  TRightsLookup rights_lookup;
   TServerLog log;
   int session_timeout_seconds = 300;
   // Connections served at the same time; more are refused with 11282.
   std::size_t max_connections = 256;
   // The wait before a wrong login's reply, per recent failure of the
-  // address (0: none).
+  // address or the user name (0: none).
   int login_delay_ms = 250;
+  // The time a connection has for its handshake and login.
+  int login_timeout_seconds = 10;
+  // Connections not yet logged in served at the same time (below
+  // max_connections); more are refused with 11282.
+  std::size_t max_unauthenticated = 64;
   // Test switch: the connection is dropped at its request number
   // `drop_at_request` (handshakes not counted; 0: never). With
   // `drop_executes` that request runs first and only its reply is lost;
@@ -123,8 +153,10 @@ class TEngineServer {
   TEngineServer(const TEngineServer&) = delete;
   TEngineServer& operator=(const TEngineServer&) = delete;
 
-  // Listens and starts accepting; false when the address cannot be bound.
+  // Listens and starts accepting; false when the address cannot be bound
+  // (ListenError() then says why, in the system's words).
   bool Start();
+  const std::string& ListenError() const { return listen_error_; }
   // Closes the listener and every connection and waits for their threads.
   void Stop();
   std::uint16_t Port() const { return port_; }
@@ -139,17 +171,23 @@ class TEngineServer {
 
   // The longest wait before a wrong login's reply.
   static constexpr int kMaxLoginDelayMs = 4000;
+  // The largest frame taken before a login (a login needs two short texts).
+  static constexpr std::uint32_t kMaxLoginFrame = 4096;
 
  private:
   void AcceptLoop();
   struct TConnectionState {
     std::atomic<bool> done{false};
+    std::atomic<bool> logged_in{false};
+    std::atomic<bool> cut{false};  // closed to make room for a newer one
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     int fd = -1;  // guarded by mutex_; -1 once the connection closes
   };
   void ServeConnection(TSocket socket, std::string peer, std::shared_ptr<TConnectionState> state);
   // Runs the first frame of a connection; the session it attached, or null.
   std::shared_ptr<TServerSession> Handshake(TSocket& socket, const std::string& peer,
-                                            std::vector<std::uint8_t>& frame, std::uint64_t& generation);
+                                            std::vector<std::uint8_t>& frame, std::uint64_t& generation,
+                                            std::chrono::steady_clock::time_point deadline);
   std::shared_ptr<TServerSession> NewSession(const std::string& identity, const std::string& peer,
                                              bool no_compression, int fd, std::uint64_t& generation);
   std::shared_ptr<TServerSession> ResumeSession(std::uint32_t id, const std::string& identity,
@@ -162,18 +200,29 @@ class TEngineServer {
   // A connection over the cap: answered 11282 and kept only until the
   // client has read that (or a short time passed), so that closing does not
   // reset the connection under the unread reply.
-  void Refuse(TSocket socket);
+  void Refuse(TSocket socket, const std::string& why);
   void DrainRefused();
-  // Wrong logins by peer address: Failed counts one and returns the wait
-  // before the reply; Succeeded forgets the address.
-  int LoginFailed(const std::string& peer);
-  void LoginSucceeded(const std::string& peer);
-  // Waits `ms` in short steps, ending early when the server stops.
-  void Pause(int ms) const;
+  // Wrong logins by peer address and by user name. LoginTurn is asked
+  // before a login is checked and returns the wait for its turn; Failed
+  // counts one and returns the wait before the reply; Succeeded forgets the
+  // user's count.
+  int LoginTurn(const std::string& peer, const std::string& user);
+  int LoginFailed(const std::string& peer, const std::string& user);
+  // The wait that `failures` recent wrong logins cost.
+  int LoginDelay(int failures) const;
+  void LoginSucceeded(const std::string& user);
+  // Waits `ms` in short steps, ending early when the server stops or at
+  // `until`; false when it ended early.
+  bool Pause(int ms, std::chrono::steady_clock::time_point until = std::chrono::steady_clock::time_point::max()) const;
+  // With mutex_ held: the connections not logged in, and closing the
+  // oldest of them (false when there is none to close).
+  std::size_t UnauthenticatedConnections() const;
+  bool CutOldestUnauthenticated();
 
   TServerOptions options_;
   TSocket listener_;
   std::uint16_t port_ = 0;
+  std::string listen_error_;
   std::atomic<bool> stopping_{false};
   std::thread acceptor_;
   mutable std::mutex mutex_;  // guards sessions_ and connections_
@@ -192,10 +241,12 @@ class TEngineServer {
     std::chrono::steady_clock::time_point until;
   };
   std::vector<TRefused> refused_sockets_;
-  // Recent wrong logins by peer address.
+  // Recent wrong logins by "address:" or "user:" key; `next` is the first
+  // free turn for a login of that key.
   struct TLoginFailures {
     int count = 0;
     std::chrono::steady_clock::time_point last;
+    std::chrono::steady_clock::time_point next;
   };
   std::mutex login_mutex_;
   std::map<std::string, TLoginFailures> login_failures_;

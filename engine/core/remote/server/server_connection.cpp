@@ -18,8 +18,6 @@ namespace engine::remote {
 namespace {
 
 constexpr int kPollMs = 200;
-// A connection that does not complete its handshake in this time is closed.
-constexpr auto kHandshakeTime = std::chrono::seconds(30);
 
 bool Send(const TSocket& socket, std::span<const std::uint8_t> bytes) {
   return socket.SendAll(bytes.data(), bytes.size());
@@ -78,11 +76,11 @@ void TSocketCallbackChannel::Send(TFrameBuilder& frame, TParamReader* answer) {
 
 std::shared_ptr<TServerSession> TEngineServer::Handshake(TSocket& socket, const std::string& peer,
                                                          std::vector<std::uint8_t>& frame,
-                                                         std::uint64_t& generation) {
-  const auto deadline = std::chrono::steady_clock::now() + kHandshakeTime;
+                                                         std::uint64_t& generation,
+                                                         std::chrono::steady_clock::time_point deadline) {
   const auto keep_waiting = [&] { return !stopping_ && std::chrono::steady_clock::now() < deadline; };
   TFrameBuilder reply;
-  const TReceiveResult received = ReceiveFrame(socket, frame, kPollMs, keep_waiting);
+  const TReceiveResult received = ReceiveFrame(socket, frame, kPollMs, keep_waiting, kMaxLoginFrame);
   if (received == TReceiveResult::kMalformed) {
     BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, {}, {}, {}, "malformed frame");
     reply.End(false);
@@ -132,20 +130,34 @@ std::shared_ptr<TServerSession> TEngineServer::Handshake(TSocket& socket, const 
 
 void TEngineServer::ServeConnection(TSocket socket, std::string peer,
                                     std::shared_ptr<TConnectionState> state) {
+  // Handshake and login must be done by then.
+  const auto login_deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(options_.login_timeout_seconds);
   std::vector<std::uint8_t> frame;
   std::uint64_t generation = 0;
-  std::shared_ptr<TServerSession> session = Handshake(socket, peer, frame, generation);
+  std::shared_ptr<TServerSession> session = Handshake(socket, peer, frame, generation, login_deadline);
   bool ended = false;
+  std::string why;
+  if (!session) why = std::chrono::steady_clock::now() >= login_deadline ? "no login in time" : "no handshake";
   const auto still_ours = [&] {
     std::lock_guard lock(mutex_);
     return session->generation == generation;
   };
-  const auto keep_waiting = [&] { return !stopping_ && still_ours(); };
+  // Guarded by the session's mutex, like the login it mirrors.
+  bool logged_in = false;
+  const auto in_time = [&] { return logged_in || std::chrono::steady_clock::now() < login_deadline; };
+  const auto keep_waiting = [&] { return !stopping_ && still_ours() && in_time(); };
 
   TFrameBuilder reply;
   std::uint32_t count = 0;
   while (session) {
-    const TReceiveResult received = ReceiveFrame(socket, frame, kPollMs, keep_waiting);
+    {
+      std::lock_guard lock(session->mutex);
+      logged_in = session->logged_in;
+    }
+    state->logged_in = logged_in;
+    const TReceiveResult received =
+        ReceiveFrame(socket, frame, kPollMs, keep_waiting, logged_in ? kMaxFrameLength : kMaxLoginFrame);
     std::unique_lock lock(session->mutex);
     if (!still_ours()) break;
     const bool compress = !session->no_compression;
@@ -154,9 +166,10 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
       BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, session->user, {}, {}, "malformed frame");
       reply.End(compress);
       Send(socket, reply.Frame());
-      Log("session " + std::to_string(session->id) + ": malformed frame, connection closed");
+      why = "malformed frame";
       break;
     }
+    if (received == TReceiveResult::kStopped && !in_time()) why = "no login in time";
     if (received != TReceiveResult::kFrame) break;
 
     const TFrameHeader header = ReadFrameHeader(frame.data());
@@ -180,17 +193,29 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     if (options_.drop_at_request != 0 && count == options_.drop_at_request && !options_.drop_executes) break;
 
     if (header.code == REQUEST_LOGOUT) {
+      if (session->logged_in) Log("session " + std::to_string(session->id) + ": user " + session->user + " logged out");
       session->Close();
       ended = true;
       break;
     }
     TSocketCallbackChannel channel(socket, compress, kPollMs, keep_waiting);
+    std::string login_user;
     try {
       if (header.code == REQUEST_CONNECTPARAMS || header.code == REQUEST_RECONNECT) {
         BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, session->user, {}, {}, "handshake inside a session");
       } else {
         const TFrameHeader plain = DecodeFrame(frame, compress);
         TParamReader request({frame.data() + kFrameHeaderSize, plain.body_length});
+        if (header.code == REQUEST_LOGIN) {
+          // A login of an address or name with recent failures waits for
+          // its turn before it is checked (server.h).
+          TParamReader peek = request;
+          login_user = peek.ReadText();
+          if (!Pause(LoginTurn(peer, login_user), login_deadline)) {
+            why = "no login in time";
+            break;
+          }
+        }
         TCallbackScope callbacks(*session, channel);
         ExecuteRequest(*session, options_, header.code, request, reply);
       }
@@ -200,9 +225,12 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     if (header.code == REQUEST_LOGIN) {
       // A wrong login is answered late; other connections go on meanwhile.
       if (reply.Code() == ENGINE_REMOTEINVLOGIN) {
-        Pause(LoginFailed(peer));
+        Log("session " + std::to_string(session->id) + ": wrong login as " + login_user + " from " + peer);
+        Pause(LoginFailed(peer, login_user), login_deadline);
       } else if (reply.Code() == 0) {
-        LoginSucceeded(peer);
+        LoginSucceeded(login_user);
+        state->logged_in = true;
+        Log("session " + std::to_string(session->id) + ": user " + session->user + " logged in from " + peer);
       }
     }
     try {
@@ -219,10 +247,11 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     if (options_.drop_at_request != 0 && count == options_.drop_at_request && options_.drop_executes) break;
     if (!Send(socket, bytes)) break;
     if (channel.Broken()) {
-      Log("session " + std::to_string(session->id) + ": callback exchange failed, connection closed");
+      why = "callback exchange failed";
       break;
     }
     if (session->closing) {
+      why = "too many wrong logins";
       session->Close();
       ended = true;
       break;
@@ -230,12 +259,22 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
   }
 
   if (session) {
-    if (ended) {
-      EndSession(session->id);
-      Log("session " + std::to_string(session->id) + " ended");
+    // A session that never logged in has nothing to resume: it goes with
+    // its connection, so connections that only shake hands leave nothing.
+    {
+      std::lock_guard lock(session->mutex);
+      if (!ended && !session->logged_in && still_ours()) {
+        session->Close();
+        ended = true;
+      }
     }
+    if (ended) EndSession(session->id);
     Detach(*session, generation);
   }
+  if (state->cut) why = "closed to make room for a newer connection";
+  std::string line = "connection from " + peer;
+  if (session) line += " (session " + std::to_string(session->id) + (ended ? ", ended" : "") + ")";
+  Log(line + " ended" + (why.empty() ? "" : ": " + why));
   {
     std::lock_guard lock(mutex_);
     state->fd = -1;

@@ -30,12 +30,6 @@ constexpr std::size_t kPrefixKeyCapacity = 523;
   SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = detail});
 }
 
-TDataDirectory& DatabaseOf(TServerSession& session, std::uint32_t handle) {
-  auto found = session.databases.find(handle);
-  if (found == session.databases.end()) BadRequest("unknown database handle");
-  return *found->second;
-}
-
 // Table names reach file names: a name that could leave the database's
 // folder is refused.
 void CheckTableName(std::string_view name) {
@@ -112,9 +106,17 @@ void TextIndexParams(TServerSession& session, TParamReader& request, TFrameBuild
 
 }  // namespace
 
+TDataDirectory& DatabaseOf(TServerSession& session, std::uint32_t handle) {
+  auto found = session.databases.find(handle);
+  if (found == session.databases.end()) BadRequest("unknown database handle");
+  CheckRequestRights(session, *found->second);
+  return *found->second;
+}
+
 TDataCursor& CursorOf(TServerSession& session, std::uint32_t handle) {
   auto found = session.cursors.find(handle);
   if (found == session.cursors.end() || !found->second) BadRequest("unknown cursor handle");
+  CheckRequestRights(session, found->second->Directory());
   return *found->second;
 }
 

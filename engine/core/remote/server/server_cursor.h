@@ -14,7 +14,11 @@ namespace engine::remote {
 
 struct TServerSession;
 
-// The session's cursor `handle`; 11299 for an unknown handle.
+// The session's database `handle`; 11299 for an unknown handle, 11288 when
+// the running request needs rights the user lacks on it.
+TDataDirectory& DatabaseOf(TServerSession& session, std::uint32_t handle);
+// The session's cursor `handle`; 11299 for an unknown handle, 11288 when
+// the running request needs rights the user lacks on its database.
 TDataCursor& CursorOf(TServerSession& session, std::uint32_t handle);
 // Reads a position prefix (handle, key, BOF, EOF), re-seats that cursor on
 // it and returns it. A cursor already standing there is left alone; a

@@ -12,6 +12,7 @@
 
 #include "engine/core/database.h"
 #include "engine/core/errors.h"
+#include "engine/core/remote/server/server_cursor.h"
 #include "engine/core/remote/server/server_handlers.h"
 #include "engine/core/remote/server/server_session.h"
 #include "engine/core/session_text.h"
@@ -29,13 +30,15 @@ std::string_view Cut(std::string_view text) { return text.substr(0, kMaxShortTex
   SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = detail});
 }
 
-// The folder of a database the server was given, or empty.
-std::string FolderOf(const TServerOptions& options, std::string_view name) {
+// A database the server was given, by its name (ignoring case): its name as
+// given and its folder; nothing when the server has none of that name.
+std::optional<std::pair<std::string, std::string>> ServedDatabase(const TServerOptions& options,
+                                                                 std::string_view name) {
   const std::string trimmed = session_text::Trim(name);
-  for (const auto& [database, folder] : options.databases) {
-    if (session_text::SameTextNoCase(database, trimmed)) return folder;
+  for (const auto& served : options.databases) {
+    if (session_text::SameTextNoCase(served.first, trimmed)) return served;
   }
-  return {};
+  return std::nullopt;
 }
 
 // Table names reach file names: a name that could leave the database's
@@ -45,12 +48,6 @@ void CheckTableName(std::string_view name) {
       name.find("..") != std::string_view::npos) {
     BadRequest("invalid table name");
   }
-}
-
-TDataDirectory& DatabaseOf(TServerSession& session, std::uint32_t handle) {
-  auto found = session.databases.find(handle);
-  if (found == session.databases.end()) BadRequest("unknown database handle");
-  return *found->second;
 }
 
 void Login(TServerSession& session, const TServerOptions& options, TParamReader& request) {
@@ -90,25 +87,50 @@ void OpenDatabase(TServerSession& session, const TServerOptions& options, TParam
                   TFrameBuilder& reply) {
   const std::string name = request.ReadText();
   std::string folder;
+  TDatabaseGrant grant;
   if (session_text::SameTextNoCase(session_text::Trim(name), kMemoryDatabaseName)) {
     // Each session's own in-memory database.
     folder = "session" + std::to_string(session.id);
+    grant = {std::string(kMemoryDatabaseName), kRightsAll};
   } else {
-    folder = FolderOf(options, name);
-    if (folder.empty()) SignalEngineError(ENGINE_REMOTENODB, {.database = Cut(name)});
+    const auto served = ServedDatabase(options, name);
+    if (!served) SignalEngineError(ENGINE_REMOTENODB, {.database = Cut(name)});
+    folder = served->second;
+    grant.name = served->first;
+    grant.rights = options.rights_lookup ? options.rights_lookup(session.user, served->first) : kRightsAll;
+    CheckOpenRights(session, grant.name, grant.rights);
   }
   TDataDirectory* database = session.engine->OpenDirectory(name, folder);
   const std::uint32_t handle = session.next_handle++;
   session.databases[handle] = database;
+  session.grants[database] = grant;
   reply.WriteU32(handle);
 }
 
 void CloseDatabase(TServerSession& session, TParamReader& request) {
   const std::uint32_t handle = request.ReadU32();
   TDataDirectory& database = DatabaseOf(session, handle);
-  session.databases.erase(handle);
+  // Refused (nothing changes) while the session still has cursors on it.
   session.engine->CloseDirectory(&database);
+  session.databases.erase(handle);
+  const bool still_open = std::any_of(session.databases.begin(), session.databases.end(),
+                                      [&](const auto& open) { return open.second == &database; });
+  if (!still_open) session.grants.erase(&database);
 }
+
+// The rights the running request needs, for as long as it runs.
+class TRequestRights {
+ public:
+  TRequestRights(TServerSession& session, std::uint16_t code) : session_(session) {
+    session_.request_rights = RequiredRights(code);
+  }
+  ~TRequestRights() { session_.request_rights = 0; }
+  TRequestRights(const TRequestRights&) = delete;
+  TRequestRights& operator=(const TRequestRights&) = delete;
+
+ private:
+  TServerSession& session_;
+};
 
 // GETUSER (91): wire form in engine/core/session_remote.cpp. The first text
 // would be the password; the server keeps only its hash and sends nothing
@@ -133,6 +155,7 @@ void Dispatch(TServerSession& session, const TServerOptions& options, std::uint1
               TParamReader& request, TFrameBuilder& reply) {
   if (code == REQUEST_LOGIN) return Login(session, options, request);
   if (!session.logged_in) SignalEngineError(ENGINE_REMOTENOTAUTH, {.detail = "not logged in"});
+  const TRequestRights rights(session, code);
   TDataSession& engine = *session.engine;
   switch (code) {
     case REQUEST_SESSIONPARAMS:

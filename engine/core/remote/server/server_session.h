@@ -15,6 +15,7 @@
 #include "engine/core/cursor.h"
 #include "engine/core/remote/protocol.h"
 #include "engine/core/remote/server/server.h"
+#include "engine/core/remote/server/server_rights.h"
 #include "engine/core/remote/socket.h"
 #include "engine/core/session.h"
 
@@ -82,6 +83,10 @@ struct TServerSession {
   // Set when the session must end after the current reply.
   bool closing = false;
   std::map<std::uint32_t, TDataDirectory*> databases;
+  // The user's rights on each open database (server_rights.h), and the
+  // rights the running request needs.
+  std::map<const TDataDirectory*, TDatabaseGrant> grants;
+  std::uint8_t request_rights = 0;
   // The session's cursors by handle (freed before its databases).
   std::map<std::uint32_t, std::unique_ptr<TDataCursor>> cursors;
   std::uint32_t next_handle = 1;

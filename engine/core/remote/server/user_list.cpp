@@ -3,6 +3,7 @@
 
 #include <crypt.h>
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,6 +137,13 @@ const TUserEntry* TUserList::Find(const std::string& name) const {
   return found == users_.end() ? nullptr : &found->second;
 }
 
+std::uint8_t TUserList::RightsOn(const std::string& name, const std::string& database) const {
+  const TUserEntry* user = Find(name);
+  if (user == nullptr) return 0;
+  if (user->admin) return kRightsAll;
+  return ::strcasecmp(database.c_str(), kServedDatabase) == 0 ? user->rights : 0;
+}
+
 std::optional<std::string> ReadPasswordFile(const std::string& path) {
   std::ifstream in(path);
   if (!in) return std::nullopt;
@@ -165,7 +173,7 @@ bool PrepareServerFolder(const std::string& folder, std::string& error) {
     std::ofstream out(ini);
     out << "[Server Parameters]\nServer Address=127.0.0.1\nServer Port=12005\n"
            "Administration Address=127.0.0.1\nAdministration Port=12006\nSession Timeout=300\n"
-           "Max Connections=256\n\n"
+           "Max Connections=256\nMax Connections Before Login=64\nLogin Timeout=10\n\n"
            "[Databases]\n";
     out.close();
     if (!out) {

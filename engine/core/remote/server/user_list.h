@@ -5,11 +5,17 @@
 //   NAME:HASH[:ADMIN:RIGHTS[:DESCRIPTION]]
 // HASH is a salted yescrypt hash made by the system's crypt_r ("$y$...");
 // ADMIN is 1 for a server administrator, else 0; RIGHTS is the user's rights
-// byte on the served database "DbGarvento" (bit 0 read, 1 create, 2 modify,
-// 3 delete; 127 all seven rights), written in decimal. A line without the
-// last two fields (as lists made before they existed) is an administrator
-// with every right; DESCRIPTION is free text up to the line end (what
-// GETUSER tells of the user). Clear-text passwords are never written, logged or kept
+// byte on the served database "DbGarvento", written in decimal:
+//   bit 0 (1) read, 1 (2) create records, 2 (4) modify records,
+//   3 (8) delete records and empty tables, 4 (16) create, delete and rename
+//   tables, 5 (32) restructure and upgrade tables and change indexes,
+//   6 (64) optimize, verify and repair tables; 127 every right
+// (what each bit allows in detail: server_rights.h). An administrator has
+// 127 on every served database whatever RIGHTS says; any other user has
+// rights on "DbGarvento" only, and none there when RIGHTS is 0. A line
+// without the last two fields (as lists made before they existed) is an
+// administrator; DESCRIPTION is free text up to the line end (what GETUSER
+// tells of the user). Clear-text passwords are never written, logged or kept
 // beyond the check. Lines starting with '#' are comments. A name is 1 to 255
 // characters without ':' or line breaks. The file is replaced whole (mode
 // 0600, written to "EngineSrv.users.new" and renamed over it).
@@ -23,18 +29,16 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/remote/server/server_rights.h"
+
 namespace engine::remote {
 
 inline constexpr const char* kServerSettingsFile = "EngineSrv.ini";
 inline constexpr const char* kServerUsersFile = "EngineSrv.users";
 inline constexpr const char* kServerDataFolder = "Datos";
 
-// Rights bits of a user on the served database.
-inline constexpr std::uint8_t kRightRead = 1;
-inline constexpr std::uint8_t kRightCreate = 2;
-inline constexpr std::uint8_t kRightModify = 4;
-inline constexpr std::uint8_t kRightDelete = 8;
-inline constexpr std::uint8_t kRightsAll = 127;
+// The database a user's RIGHTS byte is for.
+inline constexpr const char* kServedDatabase = "DbGarvento";
 
 struct TUserEntry {
   std::string hash;
@@ -58,6 +62,9 @@ class TUserList {
   bool Check(const std::string& name, const std::string& password) const;
   // The user's entry, null when there is none.
   const TUserEntry* Find(const std::string& name) const;
+  // The user's rights byte on the database served as `database` (compared
+  // ignoring case); 0 for an unknown user or a database without rights.
+  std::uint8_t RightsOn(const std::string& name, const std::string& database) const;
   std::size_t Count() const { return users_.size(); }
 
  private:
@@ -71,7 +78,8 @@ std::optional<std::string> ReadPasswordFile(const std::string& path);
 // Makes `folder` a server folder: the folder and its Datos, and
 // EngineSrv.ini with the default settings (this machine only, port 12005,
 // administration port 12006, sessions wait 300 seconds, at most 256
-// connections) when it has none.
+// connections of which 64 not logged in, 10 seconds to log in) when it has
+// none.
 // False with a message in `error` on failure.
 bool PrepareServerFolder(const std::string& folder, std::string& error);
 

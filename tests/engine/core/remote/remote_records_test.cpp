@@ -366,7 +366,10 @@ TEST_F(RemoteRecordsTest, MalformedRecordAndKeyRequestsAreRefusedBeforeTheTableC
   remote::TServerSession session;
   session.engine = std::make_unique<TDataSession>();
   session.logged_in = true;
-  auto owned = std::make_unique<TDataCursor>(*session.engine->OpenDirectory(kRemoteDatabase, dir_.Path() + "/"));
+  TDataDirectory* database = session.engine->OpenDirectory(kRemoteDatabase, dir_.Path() + "/");
+  // As OPENDATADIR leaves it for a user with every right.
+  session.grants[database] = {kRemoteDatabase, remote::kRightsAll};
+  auto owned = std::make_unique<TDataCursor>(*database);
   TDataCursor& cursor = *owned;
   cursor.SetTableName("VEHICULOS");
   cursor.Open();

@@ -3,8 +3,14 @@
 // third), garbage frames while others work, and error texts that would show
 // the server's folders.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
+#include <functional>
+#include <mutex>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -32,6 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kUser = "jefe";
 constexpr const char* kPassword = "clave-de-prueba";
+constexpr const char* kOtherUser = "mecanico";
 
 template <class F>
 bool Eventually(F&& condition) {
@@ -48,26 +55,32 @@ long long MillisecondsSince(Clock::time_point start) {
 
 class ServerLimitsTest : public ::testing::Test {
  protected:
-  void StartServer(std::size_t max_connections = 256, int login_delay_ms = 0) {
+  void StartServer(std::size_t max_connections = 256, int login_delay_ms = 0,
+                   const std::function<void(TServerOptions&)>& adjust = {}) {
     ASSERT_TRUE(dir_.Ok());
     TServerOptions options;
     options.port = 0;
     options.databases = {{"DbGarvento", dir_.Path()}};
     options.login_check = [](const std::string& user, const std::string& password) {
-      return user == kUser && password == kPassword;
+      return (user == kUser || user == kOtherUser) && password == kPassword;
     };
     options.max_connections = max_connections;
     options.login_delay_ms = login_delay_ms;
+    options.log = [this](const std::string& line) {
+      std::lock_guard lock(log_mutex_);
+      log_.push_back(line);
+    };
+    if (adjust) adjust(options);
     server_ = std::make_unique<TEngineServer>(options);
     ASSERT_TRUE(server_->Start());
   }
 
-  std::unique_ptr<TDataSession> Client(const std::string& password = kPassword) {
+  std::unique_ptr<TDataSession> Client(const std::string& password = kPassword, const std::string& user = kUser) {
     auto session = std::make_unique<TDataSession>();
     session->SetRemote(true);
     session->RemotePort = server_->Port();
     session->RemoteWaitTime = 5;
-    session->RemoteUser = kUser;
+    session->RemoteUser = user;
     session->RemotePassword = password;
     return session;
   }
@@ -87,6 +100,18 @@ class ServerLimitsTest : public ::testing::Test {
     return raw;
   }
 
+  // The log lines that contain every one of `parts`.
+  std::size_t LogLines(const std::vector<std::string>& parts) {
+    std::lock_guard lock(log_mutex_);
+    return static_cast<std::size_t>(std::count_if(log_.begin(), log_.end(), [&](const std::string& line) {
+      return std::all_of(parts.begin(), parts.end(),
+                         [&](const std::string& part) { return line.find(part) != std::string::npos; });
+    }));
+  }
+
+  // Declared before the server, which logs until it is gone.
+  std::mutex log_mutex_;
+  std::vector<std::string> log_;
   TempDir dir_{"server_limits"};
   std::unique_ptr<TEngineServer> server_;
 };
@@ -274,6 +299,211 @@ TEST_F(ServerLimitsTest, ErrorRepliesNameTheDatabaseNotItsFolder) {
       EXPECT_EQ(e->Context(item).find(dir_.Path()), std::string::npos) << item << ": " << e->Context(item);
     }
   }
+}
+
+// The handshake a raw connection sends first.
+std::vector<std::uint8_t> ConnectFrame(const std::string& identity) {
+  TFrameBuilder connect;
+  connect.Begin(REQUEST_CONNECTPARAMS);
+  connect.WriteI64(kClientVersion);
+  connect.WriteBool(true);
+  connect.WriteText(identity);
+  connect.WriteU32(1);
+  connect.End(false);
+  return {connect.Frame().begin(), connect.Frame().end()};
+}
+
+// A frame header announcing `total` bytes of request `code`.
+std::vector<std::uint8_t> AnnouncedHeader(std::uint32_t total, std::uint16_t code) {
+  std::vector<std::uint8_t> header(kFrameHeaderSize);
+  WriteFrameHeader(header.data(), {total, code, total - static_cast<std::uint32_t>(kFrameHeaderSize)});
+  return header;
+}
+
+// True when the server closes the connection within `ms` (whatever it
+// sends before).
+bool ClosedWithin(const TSocket& socket, int ms) {
+  const auto until = Clock::now() + std::chrono::milliseconds(ms);
+  std::uint8_t scratch[4096];
+  while (Clock::now() < until) {
+    if (socket.WaitReadable(50) == TSocket::TWait::kTimeout) continue;
+    if (socket.ReadSome(scratch, sizeof scratch) <= 0) return true;
+  }
+  return false;
+}
+
+TEST_F(ServerLimitsTest, HugeFramesBeforeLoginAreRefusedWithoutRoomMadeForThem) {
+  StartServer();
+  const std::size_t heap_before = ::mallinfo2().uordblks;
+  // Announced in the handshake itself and in the first request after it:
+  // each connection is closed, and no 64 MB is ever made ready.
+  std::vector<TSocket> sockets;
+  for (int i = 0; i < 20; ++i) {
+    std::vector<std::uint8_t> bytes;
+    if (i % 2 == 1) bytes = ConnectFrame("grande" + std::to_string(i));
+    const auto header = AnnouncedHeader(64u << 20, i % 2 == 1 ? REQUEST_LOGIN : REQUEST_CONNECTPARAMS);
+    bytes.insert(bytes.end(), header.begin(), header.end());
+    sockets.push_back(RawConnection(bytes));
+  }
+  for (const TSocket& socket : sockets) EXPECT_TRUE(ClosedWithin(socket, 3000));
+  EXPECT_LT(::mallinfo2().uordblks, heap_before + (16u << 20));
+  // Logged in, a client may send big frames: 2 MB (that no compression
+  // shrinks) are read whole and answered, and the connection goes on.
+  auto session = LoggedIn();
+  TDataDirectory* database = session->OpenDirectory("DbGarvento", "");
+  EXPECT_FALSE(database->TableExists("FLOTA", false));
+  TRemoteClient& client = session->RemoteClient();
+  std::string noise(2u << 20, ' ');
+  std::uint32_t seed = 12345;
+  for (char& c : noise) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 24);
+  }
+  client.StartRequest(REQUEST_ADDPASSWORD);
+  client.WriteText(noise);
+  client.EndRequest();
+  ASSERT_GT(client.RequestHeader().total_length, 1u << 20);
+  client.SendRequest();
+  client.ReceiveReply();
+  // Too long for a password: an error reply, not a closed connection.
+  EXPECT_NE(client.GetReplyCode(), 0);
+  EXPECT_FALSE(database->TableExists("FLOTA", false));
+}
+
+TEST_F(ServerLimitsTest, AFrameAfterLoginTakesRoomOnlyAsItsBytesCome) {
+  StartServer();
+  std::vector<std::uint8_t> bytes = ConnectFrame("goteo");
+  TSocket raw = RawConnection(bytes);
+  std::vector<std::uint8_t> reply;
+  ASSERT_EQ(ReceiveFrame(raw, reply, 2000), TReceiveResult::kFrame);
+  TFrameBuilder login;
+  login.Begin(REQUEST_LOGIN);
+  login.WriteText(kUser);
+  login.WriteText(kPassword);
+  login.End(false);
+  ASSERT_TRUE(raw.SendAll(login.Frame().data(), login.Frame().size()));
+  ASSERT_EQ(ReceiveFrame(raw, reply, 2000), TReceiveResult::kFrame);
+  ASSERT_EQ(ReadFrameHeader(reply.data()).code, 0);
+  const std::size_t heap_before = ::mallinfo2().uordblks;
+  // 64 MB announced, 100 KB sent: the server holds about what came.
+  const auto header = AnnouncedHeader(64u << 20, REQUEST_ADDPASSWORD);
+  ASSERT_TRUE(raw.SendAll(header.data(), header.size()));
+  const std::vector<std::uint8_t> some(100u << 10, 0);
+  ASSERT_TRUE(raw.SendAll(some.data(), some.size()));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_LT(::mallinfo2().uordblks, heap_before + (8u << 20));
+}
+
+TEST_F(ServerLimitsTest, ASlowHandshakeIsCutAtTheLoginTime) {
+  StartServer(256, 0, [](TServerOptions& options) { options.login_timeout_seconds = 1; });
+  const std::vector<std::uint8_t> connect = ConnectFrame("lento");
+  TSocket raw;
+  ASSERT_TRUE(raw.Connect("127.0.0.1", std::to_string(server_->Port()), 2000));
+  // One byte every 150 ms: the frame would take seconds.
+  const auto start = Clock::now();
+  bool closed = false;
+  for (std::size_t i = 0; i < connect.size() && !closed && MillisecondsSince(start) < 5000; ++i) {
+    if (!raw.SendAll(&connect[i], 1)) break;
+    closed = ClosedWithin(raw, 150);
+  }
+  EXPECT_TRUE(closed || ClosedWithin(raw, 1000));
+  EXPECT_LT(MillisecondsSince(start), 2500);
+  // Shaken hands but never logged in: cut as well, and the session goes.
+  TSocket idle = RawConnection(connect);
+  EXPECT_TRUE(ClosedWithin(idle, 2500));
+  EXPECT_TRUE(Eventually([&] { return server_->SessionCount() == 0; }));
+  EXPECT_GE(LogLines({"ended", "no login in time"}), 2u);
+}
+
+TEST_F(ServerLimitsTest, IdleConnectionsDoNotKeepARealClientOut) {
+  StartServer(256, 0, [](TServerOptions& options) {
+    options.login_timeout_seconds = 5;
+    options.max_unauthenticated = 64;
+  });
+  {
+    TDataSession local;
+    TDataCursor cursor(*local.OpenDirectory("FLOTA", dir_.Path() + "/"));
+    cursor.SetTableName("VEHICULOS");
+    cursor.SetExclusive(true);
+    TCreateTableParams params = cursor_testing::VehiclesTable();
+    CreateTable(cursor, params);
+    cursor.SetExclusive(false);
+    cursor.Open();
+    for (std::int32_t code = 1; code <= 50; ++code) {
+      auto record = cursor_testing::NewRecord(cursor);
+      cursor_testing::PutInt(cursor, record, cursor_testing::kCodigo, code);
+      cursor_testing::PutString(cursor, record, cursor_testing::kMarca, "M" + std::to_string(code));
+      cursor_testing::PutInt(cursor, record, cursor_testing::kKm, code * 10);
+      cursor.AppendRecord(record.data());
+    }
+  }
+  std::vector<TSocket> idle;
+  for (int i = 0; i < 300; ++i) {
+    TSocket raw;
+    ASSERT_TRUE(raw.Connect("127.0.0.1", std::to_string(server_->Port()), 2000));
+    idle.push_back(std::move(raw));
+  }
+  // Long before the idle ones would time out, a real client logs in and
+  // reads every record.
+  const auto start = Clock::now();
+  auto session = LoggedIn();
+  TDataCursor cursor(*session->OpenDirectory("DbGarvento", ""));
+  cursor.SetTableName("VEHICULOS");
+  cursor.Open();
+  std::vector<std::uint8_t> record(cursor.RecordSize());
+  int read = 0;
+  cursor.SetToBegin();
+  while (read < 100 && cursor.GetNextRecord(record.data()) == 0) ++read;
+  EXPECT_EQ(read, 50);
+  EXPECT_LT(MillisecondsSince(start), 4000);
+  EXPECT_EQ(server_->RefusedConnections(), 0u);
+}
+
+TEST_F(ServerLimitsTest, WrongLoginsCountByAddressAndUserAcrossConnections) {
+  constexpr int kDelayMs = 200;
+  StartServer(256, kDelayMs);
+  const auto wrong_login = [&](TDataSession& session) {
+    TRemoteClient& client = session.RemoteClient();
+    client.StartRequest(REQUEST_LOGIN);
+    client.WriteText(kUser);
+    client.WriteText("adivina");
+    client.EndRequest();
+    const auto start = Clock::now();
+    client.SendRequest();
+    client.ReceiveReply();
+    EXPECT_EQ(client.GetReplyCode(), ENGINE_REMOTEINVLOGIN);
+    return MillisecondsSince(start);
+  };
+  auto first = Client();
+  auto second = Client();
+  first->Connect();
+  second->Connect();
+  EXPECT_GE(wrong_login(*first), kDelayMs);
+  EXPECT_GE(wrong_login(*second), 2 * kDelayMs);
+  // Another user logging in from the same address clears nothing of the
+  // guesser's count.
+  auto other = Client(kPassword, kOtherUser);
+  other->Connect();
+  other->Login();
+  EXPECT_GE(wrong_login(*first), 3 * kDelayMs);
+  EXPECT_EQ(LogLines({"wrong login as jefe from 127.0.0.1"}), 3u);
+  EXPECT_EQ(LogLines({"user mecanico logged in"}), 1u);
+  other->Logout();
+  EXPECT_TRUE(Eventually([&] { return LogLines({"user mecanico logged out"}) == 1; }));
+  EXPECT_TRUE(Eventually([&] { return LogLines({"connection from 127.0.0.1", "ended"}) >= 1; }));
+}
+
+TEST_F(ServerLimitsTest, AListenFailureSaysWhy) {
+  StartServer();
+  TServerOptions options;
+  options.port = server_->Port();
+  std::vector<std::string> lines;
+  options.log = [&](const std::string& line) { lines.push_back(line); };
+  TEngineServer second(options);
+  EXPECT_FALSE(second.Start());
+  EXPECT_EQ(second.ListenError(), std::strerror(EADDRINUSE));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find(std::strerror(EADDRINUSE)), std::string::npos) << lines[0];
 }
 
 struct TFolderCase {

@@ -48,20 +48,34 @@ class TServerProcess {
     }
   }
   ~TServerProcess() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      int status = 0;
-      ::waitpid(pid_, &status, 0);
-    }
+    Stop();
     if (output_ != nullptr) std::fclose(output_);
   }
   TServerProcess(const TServerProcess&) = delete;
   TServerProcess& operator=(const TServerProcess&) = delete;
   int Port() const { return port_; }
+  // True while the program runs (it has not ended, by itself or a signal).
+  bool Running() {
+    if (pid_ <= 0) return false;
+    if (::waitpid(pid_, &status_, WNOHANG) == 0) return true;
+    pid_ = -1;
+    return false;
+  }
+  // Ends the program with SIGTERM and returns its wait status (that of the
+  // first call on later calls); a clean stop is exit status 0.
+  int Stop() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, &status_, 0);
+      pid_ = -1;
+    }
+    return status_;
+  }
 
  private:
   pid_t pid_ = -1;
   int port_ = 0;
+  int status_ = -1;
   FILE* output_ = nullptr;
 };
 
