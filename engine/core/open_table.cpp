@@ -56,6 +56,7 @@ TDataTable::~TDataTable() {
     Close(true);
   } catch (...) {
   }
+  rollback_journal_.Detach();
   ReleaseRecordsBitmap(locked_records_);
   ReleaseRecordsBitmap(cursor_locked_records_);
   ReleaseRecordsBitmap(deferred_unlocks_);
@@ -166,6 +167,10 @@ void TDataTable::Open() {
     // finished or undone before the files are opened.
     if (!in_memory_) RecoverTableSwap(directory_.DirectoryPath(), table_name_);
     SetFileNames();
+    // A flush that a dead process left half done is rolled back before any
+    // header is read.
+    SetJournalPath();
+    RecoverHotJournal(false);
     OpenFiles();
   } catch (...) {
     try {
@@ -180,9 +185,11 @@ void TDataTable::Open() {
                      (blob.IsOpen() && blob.ReadOnlyAttribute());
   if (read_only_files_) read_only_ = true;
   read_lock_id_ = blob_read_lock_id_ = statement_read_lock_id_ = statement_blob_read_lock_id_ = 0;
+  AttachRollbackJournal();
 }
 
 void TDataTable::CloseFiles() {
+  rollback_journal_.Detach();
   index_file_->Close();
   CloseBlobFile();
   blob_file_open_ = false;
@@ -232,9 +239,11 @@ void TDataTable::Close(bool discard) {
           WriteBuffers(true, false, false, false, false);
         }
       }
+      SettleRollbackJournal();
     } catch (...) {
       failure = std::current_exception();
     }
+    TidyJournalFile();
     try {
       ReleaseTableLocks();
     } catch (...) {
@@ -278,6 +287,9 @@ void TDataTable::CreateFiles(const TTableDefinition& definition) {
       CreateBlobFileOnDisk();
       blob_file_open_ = true;
     }
+    // The new files are whole: from here on their flushes are journaled.
+    SetJournalPath();
+    AttachRollbackJournal();
   } catch (...) {
     // A failed creation leaves the table closed, its count where it was.
     if (open_count_ > 1) open_count_ = 1;
@@ -295,6 +307,13 @@ void TDataTable::DeleteFiles() {
   data_file_->Delete();
   if (index_file_->Exists()) index_file_->Delete();
   if (BlobHandler().Exists()) BlobHandler().Delete();
+  // A journal must not outlive its table: it would roll back a new table of
+  // the same name.
+  if (!in_memory_) {
+    TFileHandler journal;
+    journal.SetFileName(FilePath(".JNL"));
+    if (journal.Exists()) journal.Delete();
+  }
 }
 
 void TDataTable::RenameFiles(std::string_view new_name, bool to_backup) {

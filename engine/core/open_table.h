@@ -23,6 +23,14 @@
 //
 // While a transaction runs, the files keep every change in their buffers;
 // commit writes them under the write lock, rollback drops them.
+//
+// Every flush of the buffers reaches the three files atomically through the
+// table's rollback journal (storage/rollback_journal.h): the writes of a
+// flush, and the writes a full buffer makes between flushes of an
+// exclusive table, are journaled until WriteBuffers has written every
+// buffer; a failed flush is rolled back at once. Opening the table, taking
+// its write lock and starting a transaction first roll back a journal a
+// dead writer left.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +40,7 @@
 #include <string_view>
 
 #include "engine/core/storage/descriptors.h"
+#include "engine/core/storage/rollback_journal.h"
 #include "engine/core/storage/table_context.h"
 #include "engine/files/bitmap.h"
 #include "engine/files/file_layer.h"
@@ -230,6 +239,11 @@ class TDataTable final : public TTableContext {
   void RollbackWriteJournal() noexcept;
   bool WriteJournalActive() const { return write_journal_active_; }
 
+  // ---- Rollback journal (open_table_rollback.cpp) ----
+  // The journal file beside the table ("" before the first open).
+  const std::string& RollbackJournalPath() const { return journal_path_; }
+  const TRollbackJournal& RollbackJournal() const { return rollback_journal_; }
+
   // ---- Remote tables (filled from server replies) ----
   // The table state of an open block: ReadOnly (servers from 3.08 on),
   // ReadOnlyFiles, the data header with one descriptor per field, the
@@ -262,6 +276,23 @@ class TDataTable final : public TTableContext {
   void DropReadLock(std::uint16_t index_id, std::uint16_t blob_id);
   void OpenFiles();
   void CloseFiles();
+  // Rollback journal (open_table_rollback.cpp).
+  void SetJournalPath();
+  void AttachRollbackJournal();
+  // Rolls back a journal a dead writer left; true when it did (the buffers
+  // of an open table are then dropped).
+  bool RecoverHotJournal(bool write_locked);
+  // Finishes a flush: commits the running journal.
+  void CommitFlush(bool sync);
+  // After a failed flush: the files back as they were, the buffers dropped.
+  void UndoFailedFlush() noexcept;
+  // A journal still running when the write lock goes or the table closes
+  // means writes outside WriteBuffers: the buffers are written and the
+  // journal committed.
+  void SettleRollbackJournal();
+  // Removes the empty journal file at the last close, when no other writer
+  // can start one.
+  void TidyJournalFile() noexcept;
   void ReleaseTableLocks();
 
   // The blob file's part of each operation (open_table_blob.cpp).
@@ -316,6 +347,8 @@ class TDataTable final : public TTableContext {
   bool write_journal_active_ = false;
   // Lent to the field lookups of the index file.
   mutable TEngineFieldDesc field_lookup_{};
+  std::string journal_path_;
+  TRollbackJournal rollback_journal_{*this};
 };
 
 // ---- Scoped table locks ---------------------------------------------------------

@@ -40,20 +40,29 @@ void TDataTable::WriteBuffers(bool trim, bool force_data_header, bool force_inde
     return;
   }
   const bool flush = force_flush || Settings().ForceBufferFlush;
-  if (data_file_->IsOpen()) {
-    bool wrote = data_file_->WriteRecords();
-    wrote = data_file_->WriteHeader(force_data_header) || wrote;
-    wrote = data_file_->WriteDescriptors() || wrote;
-    if (wrote && flush) data_file_->Flush();
-    if (trim) data_file_->TrimBuffers();
+  // With a journal the files are flushed once, before it is committed.
+  const bool flush_each = flush && !rollback_journal_.Attached();
+  try {
+    if (data_file_->IsOpen()) {
+      bool wrote = data_file_->WriteRecords();
+      wrote = data_file_->WriteHeader(force_data_header) || wrote;
+      wrote = data_file_->WriteDescriptors() || wrote;
+      if (wrote && flush_each) data_file_->Flush();
+      if (trim) data_file_->TrimBuffers();
+    }
+    if (index_file_->IsOpen()) {
+      bool wrote = index_file_->WritePages(false);
+      wrote = index_file_->WriteHeader(force_index_header) || wrote;
+      if (wrote && flush_each) index_file_->Flush();
+      if (trim) index_file_->TrimBuffers();
+    }
+    if (BlobFileInUse()) WriteBlobBuffers(force_blob_header, flush_each, trim);
+    // Under a write journal nothing was written: the flush comes later.
+    if (!write_journal_active_) CommitFlush(flush);
+  } catch (...) {
+    UndoFailedFlush();
+    throw;
   }
-  if (index_file_->IsOpen()) {
-    bool wrote = index_file_->WritePages(false);
-    wrote = index_file_->WriteHeader(force_index_header) || wrote;
-    if (wrote && flush) index_file_->Flush();
-    if (trim) index_file_->TrimBuffers();
-  }
-  if (BlobFileInUse()) WriteBlobBuffers(force_blob_header, flush, trim);
 }
 
 void TDataTable::BumpChangeCounters(bool data, bool index, bool blob) {

@@ -211,16 +211,34 @@ bool TDataTable::WriteLock() {
     Fail(ENGINE_LOCKTIMEOUT);
   }
   write_locked_ = true;
-  return transaction_locked_ ? false : CheckForChanges();
+  if (transaction_locked_) return false;
+  // A writer that died in its flush left the files half written.
+  bool recovered = false;
+  try {
+    recovered = RecoverHotJournal(true);
+  } catch (...) {
+    WriteUnlock();
+    throw;
+  }
+  return CheckForChanges() || recovered;
 }
 
 void TDataTable::WriteUnlock() {
   if (!write_locked_) return;
+  // Writes made under the lock outside a flush are settled before the lock
+  // goes: no other process may meet them half done.
+  std::exception_ptr settle_failure;
+  try {
+    SettleRollbackJournal();
+  } catch (...) {
+    settle_failure = std::current_exception();
+  }
   write_locked_ = false;
   bool released = true;
   if (BlobFileInUse()) released = BlobWriteUnlock();
   index_file_->UnlockWrite();
   if (!transaction_locked_ && !data_file_->UnlockTableByte()) released = false;
+  if (settle_failure) std::rethrow_exception(settle_failure);
   if (!released) Fail(ENGINE_LOCKTIMEOUT);
 }
 
@@ -231,7 +249,14 @@ void TDataTable::TransactionLock() {
   const bool shared_local = !IsRemote() && !exclusive_;
   if (shared_local && !data_file_->LockTableByte(Session().FileLockAttempts())) Fail(ENGINE_LOCKTIMEOUT);
   transaction_locked_ = true;
-  if (shared_local) CheckForChanges();
+  if (!shared_local) return;
+  try {
+    RecoverHotJournal(false);
+  } catch (...) {
+    TransactionUnlock();
+    throw;
+  }
+  CheckForChanges();
 }
 
 void TDataTable::TransactionUnlock() {

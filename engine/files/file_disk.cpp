@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "engine/core/errors.h"
+#include "engine/files/fault_points.h"
 #include "engine/files/file_objects.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ std::int64_t TPhysicalFile::GetSize() {
 std::int32_t TPhysicalFile::CreateFile(bool must_be_new) {
   TEngineLockHold hold(lock_);
   if (os_handle_ >= 0) return -ENGINE_OSEACCES;
+  FileFaultPoint();
   const int fd = CreateFileHandle(file_name_, must_be_new);
   if (fd < 0) return -OSErrorToEngineError();
   os_handle_ = fd;
@@ -98,12 +100,14 @@ void TPhysicalFile::CloseHandle(std::int32_t id) {
 
 std::int32_t TPhysicalFile::Rename(const std::string& new_name) {
   TEngineLockHold hold(lock_);
+  FileFaultPoint();
   if (!MoveDiskFile(file_name_, new_name)) return -OSErrorToEngineError();
   return TAbstractFile::Rename(new_name);
 }
 
 std::int32_t TPhysicalFile::Delete() {
   TEngineLockHold hold(lock_);
+  FileFaultPoint();
   return DeleteDiskFile(file_name_) ? 0 : -OSErrorToEngineError();
 }
 
@@ -122,12 +126,14 @@ std::int32_t TPhysicalFile::Write(std::int32_t /*id*/, const void* buffer, std::
     SetLastOSError(EBADF);
     return -1;
   }
+  FileFaultPoint();
   if (count == 0) return SetEndOfFileHandle(os_handle_) ? 0 : -1;
   return WriteFileHandle(os_handle_, buffer, count);
 }
 
 bool TPhysicalFile::Flush() {
   TEngineLockHold hold(lock_);
+  FileFaultPoint();
   return os_handle_ >= 0 && FlushFileHandle(os_handle_);
 }
 

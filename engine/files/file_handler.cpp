@@ -132,6 +132,12 @@ std::int32_t TFileHandler::Read(void* buffer, std::int32_t count, bool accept_sh
 
 std::int32_t TFileHandler::Write(const void* buffer, std::int32_t count) {
   if (!is_open_ || count < 0 || (buffer == nullptr && count > 0)) RaiseFileError(ENGINE_WRITEERR);
+  if (write_guard_ != nullptr) {
+    const std::int64_t position = file_object_->Seek(handle_id_, kSeekFromCurrent, 0);
+    if (position < 0) RaiseFileError(ENGINE_WRITEERR);
+    write_guard_->BeforeWrite(*this, position, count);
+    if (file_object_->Seek(handle_id_, kSeekFromBeginning, position) != position) RaiseFileError(ENGINE_WRITEERR);
+  }
   const std::int32_t put = file_object_->Write(handle_id_, buffer, count);
   if (put != count) RaiseFileError(ENGINE_WRITEERR);
   return put;

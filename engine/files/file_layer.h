@@ -59,6 +59,18 @@ using TEngineLockHold = std::lock_guard<std::recursive_mutex>;
 // Receives the percentage done of a copy.
 using TCopyProgressCallback = std::function<void(std::int32_t percent)>;
 
+// Told of every write through a handle it guards, before the bytes change:
+// `count` bytes at `position`, or with `count` 0 the file cut at `position`.
+// It may read the file through the handle; the handle's position is put
+// back afterwards. A failure it raises stops the write.
+class TFileWriteGuard {
+ public:
+  virtual void BeforeWrite(TFileHandler& file, std::int64_t position, std::int32_t count) = 0;
+
+ protected:
+  ~TFileWriteGuard() = default;
+};
+
 // Holds a shared file object's lock for as long as it lives (and keeps the
 // object alive). Empty when taken on a closed handle.
 class TFileObjectLock {
@@ -101,6 +113,9 @@ class TFileHandler {
   bool IsOpen() const { return is_open_; }
   std::int32_t HandleId() const { return handle_id_; }
   const std::shared_ptr<TAbstractFile>& FileObject() const { return file_object_; }
+  // Null for none; the guard outlives the handle's writes.
+  void SetWriteGuard(TFileWriteGuard* guard) { write_guard_ = guard; }
+  TFileWriteGuard* WriteGuard() const { return write_guard_; }
 
   // Opens the existing file (nothing when already open): 11010 when it does
   // not exist, 11013 when in use against the exclusive flags, or the mapped
@@ -159,6 +174,7 @@ class TFileHandler {
   void RaiseCopyError(std::int32_t result, std::string_view other_name) const;
 
   bool in_memory_ = false;
+  TFileWriteGuard* write_guard_ = nullptr;
   std::shared_ptr<TAbstractFile> file_object_;
   std::string file_name_;
   std::int32_t handle_id_ = 0;
@@ -248,6 +264,8 @@ std::int32_t ReadFileHandle(int handle, void* buffer, std::int32_t count);
 std::int32_t WriteFileHandle(int handle, const void* buffer, std::int32_t count);
 bool SetEndOfFileHandle(int handle);
 bool FlushFileHandle(int handle);
+// Makes the folder holding `path` durable (a file created or removed in it).
+bool FlushDiskFolder(std::string_view path);
 bool LockFileRange(int handle, std::int64_t offset, std::int64_t length, bool read_lock);
 bool UnlockFileRange(int handle, std::int64_t offset, std::int64_t length);
 bool DeleteDiskFile(std::string_view path);
@@ -266,6 +284,9 @@ std::int32_t GetDiskFileAttributes(std::string_view path);
 // the DOS range (1980 to 2107).
 std::int32_t DiskFileAge(std::string_view path);
 bool DiskFileExists(std::string_view path);
+// The size of the regular file named exactly `path` (no search for a name
+// differing in case: one look-up), -1 when there is none.
+std::int64_t DiskFileSizeAsNamed(std::string_view path);
 // Ordinary files matching the mask ("*" and "?"; "*.*" matches every name),
 // hidden files (leading ".") excepted, sorted.
 void ListDiskFiles(std::string_view mask, std::vector<std::string>& list, bool with_extensions);

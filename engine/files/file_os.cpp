@@ -316,6 +316,16 @@ bool FlushFileHandle(int handle) {
   return true;
 }
 
+bool FlushDiskFolder(std::string_view path) {
+  const std::string sys = ResolveDiskPath(path);
+  const std::size_t slash = sys.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : sys.substr(0, slash + 1);
+  FdHold fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.get() < 0) return FailBool(errno);
+  if (::fsync(fd.get()) != 0) return FailBool(errno);
+  return true;
+}
+
 bool LockFileRange(int handle, std::int64_t offset, std::int64_t length, bool read_lock) {
   struct flock fl {};
   fl.l_type = read_lock ? F_RDLCK : F_WRLCK;
@@ -414,6 +424,14 @@ std::int32_t DiskFileAge(std::string_view path) {
 }
 
 bool DiskFileExists(std::string_view path) { return DiskFileAge(path) != -1; }
+
+std::int64_t DiskFileSizeAsNamed(std::string_view path) {
+  const std::string sys = AnsiToUtf8(TrimBlanks(path));
+  struct stat st;
+  if (sys.empty() || ::stat(sys.c_str(), &st) != 0) return Fail(errno == 0 ? ENOENT : errno);
+  if (!S_ISREG(st.st_mode)) return Fail(EISDIR);
+  return st.st_size;
+}
 
 void ListDiskFiles(std::string_view mask, std::vector<std::string>& list, bool with_extensions) {
   list.clear();

@@ -1,5 +1,7 @@
-// engsh gen DIR TABLE --n N [--seed S]
-// Appends N generated records. The values depend only on the seed, the
+// engsh gen DIR TABLE --n N [--seed S] [--delete-every K]
+// Appends N generated records. With --delete-every, every K-th record of
+// the table (in primary order) is deleted first, and the deletes and the
+// appends run as one transaction. The values depend only on the seed, the
 // table's fields and the table's last record id, so the same command on the
 // same table gives the same records. Auto-increment fields get their value
 // from the engine. A field that is the first non-auto-increment field of the
@@ -18,10 +20,12 @@
 // before anything is written.
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
 
+#include "engine/core/database.h"
 #include "engine/files/text/bcd.h"
 #include "engine/files/text/sql_text.h"
 #include "tools/engsh/records_shell.h"
@@ -205,13 +209,16 @@ std::vector<std::uint16_t> UniqueFields(engine::TDataCursor& cursor) {
 
 int Gen(const Args& args) {
   if (args.size() < 2) throw EUsageError("DIR and TABLE wanted");
-  const TRecordOptions options = ReadRecordOptions(args, 2, {"--n", "--seed"}, {});
+  const TRecordOptions options = ReadRecordOptions(args, 2, {"--n", "--seed", "--delete-every"}, {});
   if (!options.rest.empty() || options.index) throw EUsageError("unexpected argument");
   const std::string* n_text = options.Value("--n");
   if (n_text == nullptr) throw EUsageError("--n wanted");
   const std::uint64_t count = OptionNumber("--n", *n_text, engine::kMaxAutoIncValue);
   const std::string* seed_text = options.Value("--seed");
   const std::uint64_t seed = seed_text ? OptionNumber("--seed", *seed_text, UINT64_MAX) : 1;
+  const std::string* every_text = options.Value("--delete-every");
+  const std::uint64_t delete_every = every_text ? OptionNumber("--delete-every", *every_text, UINT32_MAX) : 0;
+  if (every_text != nullptr && delete_every == 0) throw EUsageError("--delete-every wants 1 or more");
 
   TRecordShell shell(args[0], args[1], true);
   engine::TDataCursor& cursor = shell.Cursor();
@@ -227,6 +234,19 @@ int Gen(const Args& args) {
   // One sequence per table state and seed: a second run continues, not repeats.
   TSequence random(seed * 0x100000001B3ull + first_serial);
   std::vector<std::uint8_t> record = shell.NewBuffer();
+  std::unique_ptr<engine::TDatabaseTransaction> transaction;
+  std::size_t deleted = 0;
+  if (delete_every > 0) {
+    transaction = std::make_unique<engine::TDatabaseTransaction>(shell.Directory());
+    const std::vector<std::int32_t> records = CollectRecords(cursor);
+    for (std::size_t i = delete_every - 1; i < records.size(); i += delete_every) {
+      if (!GoToRecord(cursor, records[i])) continue;
+      TBlobRelease release(cursor);
+      if (!ReadCurrent(cursor, record.data(), false)) continue;
+      cursor.DeleteRecord(record.data(), false);
+      ++deleted;
+    }
+  }
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::uint64_t serial = first_serial + i;
     TBlobRelease release(cursor);
@@ -249,6 +269,8 @@ int Gen(const Args& args) {
     }
     cursor.AppendRecord(record.data(), false);
   }
+  if (transaction) transaction->Commit();
+  if (delete_every > 0) std::printf("deleted %zu records\n", deleted);
   std::printf("generated %llu records\n", static_cast<unsigned long long>(count));
   return 0;
 }
@@ -256,5 +278,5 @@ int Gen(const Args& args) {
 int RunGen(const Args& args) { return RunRecordCommand("gen", args, Gen); }
 
 }  // namespace
-ENGSH_COMMAND("gen", "gen DIR TABLE --n N [--seed S]", RunGen);
+ENGSH_COMMAND("gen", "gen DIR TABLE --n N [--seed S] [--delete-every K]", RunGen);
 }  // namespace engsh

@@ -1,0 +1,91 @@
+// The open table's rollback journal: where a flush begins and ends, and
+// where a journal left by a dead writer is rolled back (see
+// storage/rollback_journal.h).
+//
+// A table in memory or temporary has no journal: nothing of it outlives
+// the process. Neither has a table opened for reading only.
+#include "engine/core/open_table.h"
+#include "engine/core/session.h"
+#include "engine/core/storage/data_file.h"
+#include "engine/core/storage/index_file.h"
+#include "engine/files/support.h"
+#include "engine/files/text/codepage.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::string_view kJournalExt = ".JNL";
+
+}  // namespace
+
+void TDataTable::SetJournalPath() {
+  journal_path_.clear();
+  if (in_memory_ || IsRemote()) return;
+  // Beside the data file as it is named on disk, so that every process
+  // finds the journal with one exact look-up.
+  const std::string data_path = data_file_->FileName();
+  const std::string on_disk = ResolveDiskPath(data_path);
+  journal_path_ = ChangeOrAddFileExt(on_disk.empty() ? data_path : Utf8ToAnsi(on_disk), ".DAT", kJournalExt);
+}
+
+void TDataTable::AttachRollbackJournal() {
+  if (in_memory_ || temporary_ || read_only_ || IsRemote() || journal_path_.empty()) return;
+  rollback_journal_.Attach(journal_path_, {data_file_.get(), index_file_.get(), &BlobHandler()});
+}
+
+bool TDataTable::RecoverHotJournal(bool write_locked) {
+  if (journal_path_.empty() || temporary_) return false;
+  const TFileHandler& blob = BlobHandler();
+  const TJournalRecovery result = RecoverRollbackJournal(
+      journal_path_, ExtractFileNameNoExt(data_file_->FileName(), ".DAT"),
+      {data_file_->FileName(), index_file_->FileName(), blob.FileName()}, exclusive_, write_locked,
+      Session().FileLockAttempts());
+  if (result != TJournalRecovery::kRolledBack) return false;
+  if (data_file_->IsOpen()) DiscardBuffers(true, true);
+  return true;
+}
+
+void TDataTable::CommitFlush(bool sync) {
+  if (rollback_journal_.Running()) rollback_journal_.Commit(sync);
+}
+
+void TDataTable::UndoFailedFlush() noexcept {
+  if (!rollback_journal_.Running()) return;
+  try {
+    rollback_journal_.Rollback();
+  } catch (...) {
+    // The journal stays on disk: the next opener rolls it back.
+  }
+  try {
+    DiscardBuffers(true, true);
+  } catch (...) {
+  }
+}
+
+void TDataTable::SettleRollbackJournal() {
+  if (!rollback_journal_.Running() || in_transaction_ || write_journal_active_) return;
+  WriteBuffers();
+}
+
+void TDataTable::TidyJournalFile() noexcept {
+  if (!rollback_journal_.Attached() || rollback_journal_.Running()) return;
+  if (DiskFileSizeAsNamed(journal_path_) != 0) return;
+  if (exclusive_) {
+    rollback_journal_.DeleteFile();
+    return;
+  }
+  if (write_locked_) {
+    rollback_journal_.DeleteFile();
+    return;
+  }
+  try {
+    if (!index_file_->LockWrite(1)) return;
+  } catch (...) {
+    return;
+  }
+  rollback_journal_.DeleteFile();
+  index_file_->UnlockWrite();
+}
+
+}  // namespace engine

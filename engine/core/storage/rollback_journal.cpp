@@ -1,0 +1,275 @@
+// The rollback journal of a table (rollback_journal.h): the writer side.
+//
+// Journal file "<table>.JNL", beside the table's ".DAT", little-endian:
+//
+//   header
+//     0   8  magic "GVJRNL\r\n"
+//     8   4  format version (1)
+//    12   4  nonce: a random number of this journal, mixed into every
+//            checksum, so that no image of an earlier journal is taken
+//    16   8  length of the .DAT when the journal began
+//    24   8  length of the .IDX
+//    32   8  length of the .BLB, -1 when the table has no blob file
+//    40   8  reserved (0)
+//    48   2  n: length of the table's name (its .DAT's name without folder
+//            and extension, the table's identity)
+//    50   n  the name (Windows-1252)
+//  50+n   4  CRC-32 of bytes 0 .. 49+n
+//
+//   then one record per saved region, in the order they were saved:
+//     0   1  file: 0 .DAT, 1 .IDX, 2 .BLB
+//     1   3  reserved (0)
+//     4   8  position of the region in that file
+//    12   4  m: bytes of the region (1 .. 65536)
+//    16   4  CRC-32, seeded with the nonce, of bytes 0 .. 15 and the image
+//    20   m  the region's bytes before the flush changed them
+//
+// Only regions inside a file's old length are saved, each byte once (the
+// first image is the one from before the flush); what a flush appends is
+// undone by cutting the file back to its old length.
+//
+// Order of a flush: the header is written when the first guarded write
+// comes; each image is appended before the write that overwrites it; with
+// the forced flush the journal is flushed to disk before that write (and
+// the folder once, for the new file's name). Commit: (forced) flush the
+// table files, cut the journal to 0 bytes (flushed when forced) and close
+// it; the empty file stays for the next flush (one look-up cheaper than a
+// new file) until the table closes. An empty journal, or one whose header is torn, was left
+// before any table byte changed (or after the commit) and is ignored; a torn
+// record ends the images, since its write never began.
+#include "engine/core/storage/rollback_journal.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <thread>
+
+#include "engine/core/errors.h"
+#include "engine/core/storage/rollback_journal_internal.h"
+#include "engine/core/storage/table_context.h"
+#include "engine/files/support.h"
+
+namespace engine {
+
+using namespace journal_detail;
+
+namespace {
+
+// A recovery may hold a committed (empty) journal open for a moment.
+constexpr int kCreateAttempts = 200;
+constexpr int kCreateSleepMs = 3;
+
+std::uint32_t NewNonce() {
+  static thread_local std::mt19937 generator{std::random_device{}()};
+  return static_cast<std::uint32_t>(generator());
+}
+
+}  // namespace
+
+TRollbackJournal::~TRollbackJournal() { Detach(); }
+
+void TRollbackJournal::Attach(std::string journal_path, const TJournalFiles& files) {
+  Detach();
+  path_ = std::move(journal_path);
+  files_ = files;
+  for (TFileHandler* file : files_) {
+    if (file != nullptr && file->IsOpen()) file->SetWriteGuard(this);
+  }
+  attached_ = true;
+}
+
+void TRollbackJournal::Detach() noexcept {
+  if (!attached_) return;
+  for (TFileHandler* file : files_) {
+    if (file != nullptr && file->WriteGuard() == this) file->SetWriteGuard(nullptr);
+  }
+  // A journal still running stays on disk: its images are what the next
+  // opener needs.
+  journal_.Close();
+  running_ = false;
+  attached_ = false;
+  files_ = {};
+}
+
+void TRollbackJournal::Start() {
+  for (std::size_t i = 0; i < kJournalFileCount; ++i) {
+    TFileHandler* file = files_[i];
+    old_lengths_[i] = file != nullptr && file->IsOpen() ? file->GetSize() : -1;
+    written_[i] = false;
+    saved_[i].clear();
+  }
+  journal_.Close();
+  journal_.SetFileName(path_);
+  // The emptied file of an earlier flush is taken again; only a new one
+  // needs its name made durable.
+  const bool new_file = DiskFileSizeAsNamed(path_) < 0;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      journal_.CreateFile();
+      break;
+    } catch (const EEngineError& e) {
+      if (e.ErrorCode() != ENGINE_OSEACCES || attempt >= kCreateAttempts) throw;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(kCreateSleepMs));
+  }
+  nonce_ = NewNonce();
+  const std::string name = ExtractFileNameNoExt(files_[0]->FileName(), ".DAT").substr(0, kMaxNameLength);
+  std::vector<std::uint8_t> header(kFixedHeaderSize + 2 + name.size() + 4, 0);
+  std::copy(kMagic.begin(), kMagic.end(), header.begin());
+  PutU32(&header[8], kVersion);
+  PutU32(&header[12], nonce_);
+  for (std::size_t i = 0; i < kJournalFileCount; ++i) PutI64(&header[16 + 8 * i], old_lengths_[i]);
+  header[48] = static_cast<std::uint8_t>(name.size());
+  header[49] = 0;
+  std::memcpy(&header[50], name.data(), name.size());
+  PutU32(&header[50 + name.size()], Checksum(0, header.data(), 50 + name.size()));
+  {
+    TFileObjectLock hold = journal_.LockFile();
+    journal_.Seek(kSeekFromBeginning, 0);
+    journal_.Write(header.data(), static_cast<std::int32_t>(header.size()));
+  }
+  end_ = static_cast<std::int64_t>(header.size());
+  saved_bytes_ = 0;
+  running_ = true;
+  unsynced_ = true;
+  if (new_file && table_.Settings().ForceBufferFlush && !FlushDiskFolder(path_)) table_.Fail(ENGINE_WRITEERR);
+}
+
+void TRollbackJournal::BeforeWrite(TFileHandler& file, std::int64_t position, std::int32_t count) {
+  if (restoring_) return;
+  std::size_t which = kJournalFileCount;
+  for (std::size_t i = 0; i < kJournalFileCount; ++i) {
+    if (files_[i] == &file) which = i;
+  }
+  if (which == kJournalFileCount) return;
+  if (!running_) Start();
+  written_[which] = true;
+  const std::int64_t old_length = old_lengths_[which];
+  const std::int64_t to = count == 0 ? old_length : std::min(position + count, old_length);
+  if (position < to) SaveRange(which, position, to);
+  SyncIfForced();
+}
+
+void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64_t to) {
+  auto& saved = saved_[file];
+  // Walk the gaps of [from, to) between the ranges saved already.
+  auto it = saved.upper_bound(from);
+  if (it != saved.begin() && std::prev(it)->second > from) from = std::prev(it)->second;
+  while (from < to) {
+    const std::int64_t gap_end = it != saved.end() ? std::min(to, it->first) : to;
+    while (from < gap_end) {
+      const auto piece = static_cast<std::int32_t>(std::min<std::int64_t>(gap_end - from, kMaxImageBytes));
+      buffer_.resize(kImageHeaderSize + static_cast<std::size_t>(piece));
+      TFileHandler& handle = *files_[file];
+      handle.Seek(kSeekFromBeginning, from);
+      handle.TFileHandler::Read(buffer_.data() + kImageHeaderSize, piece);
+      AppendImage(file, from, buffer_.data() + kImageHeaderSize, piece);
+      // Record the range, joining its neighbours.
+      std::int64_t start = from;
+      std::int64_t end = from + piece;
+      auto next = saved.lower_bound(start);
+      if (next != saved.begin() && std::prev(next)->second == start) {
+        --next;
+        start = next->first;
+        next = saved.erase(next);
+      }
+      if (next != saved.end() && next->first == end) {
+        end = next->second;
+        saved.erase(next);
+      }
+      saved[start] = end;
+      from += piece;
+    }
+    it = saved.upper_bound(from);
+    if (it != saved.begin() && std::prev(it)->second > from) from = std::prev(it)->second;
+  }
+}
+
+void TRollbackJournal::AppendImage(std::size_t file, std::int64_t position, const std::uint8_t* bytes,
+                                   std::int32_t count) {
+  // `bytes` sits in buffer_ right after room for the record's header.
+  std::uint8_t* record = buffer_.data();
+  std::memset(record, 0, kImageHeaderSize);
+  record[0] = static_cast<std::uint8_t>(file);
+  PutI64(record + 4, position);
+  PutU32(record + 12, static_cast<std::uint32_t>(count));
+  std::uint32_t crc = Checksum(nonce_, record, 16);
+  crc = Checksum(crc, bytes, static_cast<std::size_t>(count));
+  PutU32(record + 16, crc);
+  const auto total = static_cast<std::int32_t>(kImageHeaderSize) + count;
+  {
+    TFileObjectLock hold = journal_.LockFile();
+    journal_.Seek(kSeekFromBeginning, end_);
+    journal_.Write(record, total);
+  }
+  end_ += total;
+  saved_bytes_ += count;
+  unsynced_ = true;
+}
+
+void TRollbackJournal::SyncIfForced() {
+  if (!unsynced_ || !table_.Settings().ForceBufferFlush) return;
+  journal_.Flush();
+  unsynced_ = false;
+}
+
+void TRollbackJournal::Commit(bool sync) {
+  if (!running_) return;
+  if (sync) {
+    for (std::size_t i = 0; i < kJournalFileCount; ++i) {
+      if (written_[i] && files_[i] != nullptr && files_[i]->IsOpen()) files_[i]->Flush();
+    }
+  }
+  {
+    TFileObjectLock hold = journal_.LockFile();
+    journal_.Seek(kSeekFromBeginning, 0);
+    journal_.Write(nullptr, 0);
+  }
+  if (sync) journal_.Flush();
+  Remove();
+}
+
+void TRollbackJournal::Rollback() {
+  if (!running_) return;
+  restoring_ = true;
+  try {
+    TJournalHeader header;
+    if (!ReadJournalHeader(journal_, header)) table_.Fail(ENGINE_READERR);
+    ApplyJournal(journal_, header, files_);
+  } catch (...) {
+    restoring_ = false;
+    throw;
+  }
+  restoring_ = false;
+  {
+    TFileObjectLock hold = journal_.LockFile();
+    journal_.Seek(kSeekFromBeginning, 0);
+    journal_.Write(nullptr, 0);
+  }
+  journal_.Flush();
+  Remove();
+}
+
+void TRollbackJournal::Remove() noexcept {
+  running_ = false;
+  for (auto& saved : saved_) saved.clear();
+  saved_bytes_ = 0;
+  // The emptied file stays for the next flush (see DeleteFile).
+  journal_.Close();
+}
+
+void TRollbackJournal::DeleteFile() noexcept {
+  if (running_ || path_.empty() || DiskFileSizeAsNamed(path_) != 0) return;
+  try {
+    TFileHandler file;
+    file.SetFileName(path_);
+    file.Delete();
+  } catch (const EEngineError&) {
+    // Held by a reader of it for a moment: the next close tidies it.
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,123 @@
+// The rollback journal of a table: what makes a flush of the table's buffers
+// atomic on disk across its data, index and blob files.
+//
+// While a table is open for writing, its journal guards the three files'
+// handles. The first write of a flush opens a journal file beside the table
+// ("<table>.JNL") holding the files' lengths; before any region of a file
+// that existed when the journal opened is overwritten (or cut away), its
+// bytes go into the journal. When every buffer is written the table commits
+// the journal: the journal file is emptied (and removed when the table
+// closes). A process that dies
+// part-way leaves the journal behind, and the next process to open or lock
+// the table for writing rolls it back first (see RecoverRollbackJournal):
+// the table is again exactly as it was before the flush.
+//
+// A live writer keeps its journal file open exclusively for as long as the
+// journal runs (the file layer's exclusive open: flock), so a journal that
+// can be opened exclusively was left by a dead process. Recovery runs under
+// the table's write lock (or an exclusive open of the table), so that no
+// other writer or reader meets the files half restored.
+//
+// With the session's forced flush, the journal reaches the disk (fsync)
+// before the first byte of a table file changes and the table files reach
+// it before the journal is emptied; without it only the order of the
+// writes is kept, which is enough for a process that dies, not for a power
+// cut. The byte layout of the journal file is described at the top of
+// rollback_journal.cpp, which writes it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/files/file_layer.h"
+
+namespace engine {
+
+class TTableContext;
+
+// The table files a journal covers, in this order.
+inline constexpr std::size_t kJournalFileCount = 3;  // data, index, blob
+using TJournalFiles = std::array<TFileHandler*, kJournalFileCount>;
+
+class TRollbackJournal final : public TFileWriteGuard {
+ public:
+  explicit TRollbackJournal(TTableContext& table) : table_(table) {}
+  ~TRollbackJournal();
+  TRollbackJournal(const TRollbackJournal&) = delete;
+  TRollbackJournal& operator=(const TRollbackJournal&) = delete;
+
+  // Starts guarding the open files (a null or closed file is not covered);
+  // `journal_path` names the journal file. Detach (or the destructor) ends
+  // the guard; a journal still running stays on disk for the next opener.
+  void Attach(std::string journal_path, const TJournalFiles& files);
+  void Detach() noexcept;
+  bool Attached() const { return attached_; }
+  // A flush is under way: the journal file exists and holds its images.
+  bool Running() const { return running_; }
+
+  void BeforeWrite(TFileHandler& file, std::int64_t position, std::int32_t count) override;
+
+  // The flush is complete: with `sync` the table files written are flushed
+  // to disk first; then the journal is emptied and removed. Nothing when no
+  // journal runs.
+  void Commit(bool sync);
+  // Puts back every saved image and the files' lengths through the guarded
+  // handles, then removes the journal. The caller drops its buffers.
+  void Rollback();
+
+  // Removes the empty journal file the last commit left. Call it only
+  // where no other writer can start a journal (under the table's write lock
+  // or its exclusive open).
+  void DeleteFile() noexcept;
+
+  // Bytes of images saved by the running journal (for tests).
+  std::int64_t SavedBytes() const { return saved_bytes_; }
+
+ private:
+  void Start();
+  void SaveRange(std::size_t file, std::int64_t from, std::int64_t to);
+  void AppendImage(std::size_t file, std::int64_t position, const std::uint8_t* bytes, std::int32_t count);
+  void SyncIfForced();
+  void Remove() noexcept;
+
+  TTableContext& table_;
+  std::string path_;
+  TJournalFiles files_{};
+  bool attached_ = false;
+  bool running_ = false;
+  bool restoring_ = false;
+  bool unsynced_ = false;
+  TFileHandler journal_;
+  std::uint32_t nonce_ = 0;
+  std::int64_t end_ = 0;  // where the next image goes
+  std::int64_t saved_bytes_ = 0;
+  std::array<std::int64_t, kJournalFileCount> old_lengths_{};
+  std::array<bool, kJournalFileCount> written_{};
+  // Per file, the saved ranges: start -> end (exclusive), never touching.
+  std::array<std::map<std::int64_t, std::int64_t>, kJournalFileCount> saved_{};
+  std::vector<std::uint8_t> buffer_;
+};
+
+// What a recovery found.
+enum class TJournalRecovery {
+  kNone,         // no journal, or an empty or torn one (emptied)
+  kBusy,         // a live writer holds the journal or the table: left alone
+  kRolledBack,   // the files are back as they were before the dead flush
+  kForeign,      // the journal names another table: left alone
+};
+
+// Rolls back the journal a dead writer left beside a table. `table_name`
+// is the table's file name without folder (as the journal records it),
+// `paths` the table files (an empty blob path when the table has none).
+// Unless `write_locked` (the caller holds the table's write lock), the
+// index file's write lock is taken for the length of the recovery, tried
+// `lock_attempts` times 3 ms apart. Raises on a read or write failure.
+TJournalRecovery RecoverRollbackJournal(const std::string& journal_path, std::string_view table_name,
+                                        const std::array<std::string, kJournalFileCount>& paths, bool exclusive,
+                                        bool write_locked, int lock_attempts);
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+// The journal file's layout (described at the top of rollback_journal.cpp)
+// as the writer and the recovery share it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/storage/rollback_journal.h"
+
+namespace engine::journal_detail {
+
+inline constexpr std::array<std::uint8_t, 8> kMagic = {'G', 'V', 'J', 'R', 'N', 'L', '\r', '\n'};
+inline constexpr std::uint32_t kVersion = 1;
+inline constexpr std::size_t kFixedHeaderSize = 48;  // up to the name's length
+inline constexpr std::size_t kMaxNameLength = 255;
+inline constexpr std::size_t kImageHeaderSize = 20;
+// Images of larger regions are split into pieces of at most this size.
+inline constexpr std::int32_t kMaxImageBytes = 65536;
+
+// The header of a journal file as read back.
+struct TJournalHeader {
+  std::uint32_t nonce = 0;
+  std::array<std::int64_t, kJournalFileCount> old_lengths{};
+  std::string table_name;
+  std::int64_t size = 0;  // bytes, checksum included: where the images start
+};
+
+std::uint32_t Checksum(std::uint32_t seed, const std::uint8_t* bytes, std::size_t count);
+void PutU32(std::uint8_t* at, std::uint32_t value);
+void PutI64(std::uint8_t* at, std::int64_t value);
+std::uint32_t GetU32(const std::uint8_t* at);
+std::int64_t GetI64(const std::uint8_t* at);
+
+// Reads and checks the header; false for an empty, torn or unknown one.
+bool ReadJournalHeader(TFileHandler& journal, TJournalHeader& header);
+
+// Writes every whole image of the journal back into its file and cuts each
+// file to its old length, reading the images up to the first torn one (a
+// torn image was never followed by a change of the table). A missing file
+// (null or closed) of an image or a length stops with 12035. Flushes the
+// files changed.
+void ApplyJournal(TFileHandler& journal, const TJournalHeader& header, const TJournalFiles& files);
+
+}  // namespace engine::journal_detail

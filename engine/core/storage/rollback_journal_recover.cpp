@@ -1,0 +1,224 @@
+// Reading a rollback journal back: the rollback of a failed flush and the
+// recovery of a journal a dead writer left (layout: rollback_journal.cpp).
+#include <zlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "engine/core/errors.h"
+#include "engine/core/storage/index_file.h"
+#include "engine/core/storage/rollback_journal_internal.h"
+#include "engine/files/file_names.h"
+#include "engine/files/support.h"
+
+namespace engine {
+namespace journal_detail {
+
+std::uint32_t Checksum(std::uint32_t seed, const std::uint8_t* bytes, std::size_t count) {
+  uLong crc = seed;
+  while (count > 0) {
+    const auto piece = static_cast<uInt>(std::min<std::size_t>(count, 1u << 30));
+    crc = ::crc32(crc, bytes, piece);
+    bytes += piece;
+    count -= piece;
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
+void PutU32(std::uint8_t* at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+void PutI64(std::uint8_t* at, std::int64_t value) {
+  const auto bits = static_cast<std::uint64_t>(value);
+  for (int i = 0; i < 8; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+std::uint32_t GetU32(const std::uint8_t* at) {
+  std::uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = (value << 8) | at[i];
+  return value;
+}
+
+std::int64_t GetI64(const std::uint8_t* at) {
+  std::uint64_t value = 0;
+  for (int i = 7; i >= 0; --i) value = (value << 8) | at[i];
+  return static_cast<std::int64_t>(value);
+}
+
+namespace {
+
+// Reads up to `count` bytes at `position`; how many came.
+std::int32_t ReadAt(TFileHandler& file, std::int64_t position, std::uint8_t* bytes, std::int32_t count) {
+  TFileObjectLock hold = file.LockFile();
+  if (file.Seek(kSeekFromBeginning, position) != position) return 0;
+  return std::max(file.Read(bytes, count, true), 0);
+}
+
+void WriteAt(TFileHandler& file, std::int64_t position, const std::uint8_t* bytes, std::int32_t count) {
+  TFileObjectLock hold = file.LockFile();
+  if (file.Seek(kSeekFromBeginning, position) != position) SignalEngineError(ENGINE_WRITEERR, {.table = file.FileName()});
+  file.Write(bytes, count);
+}
+
+TFileHandler& Covered(const TJournalFiles& files, std::size_t which, const TFileHandler& journal) {
+  if (which >= kJournalFileCount || files[which] == nullptr || !files[which]->IsOpen()) {
+    SignalEngineError(ENGINE_READERR, {.table = journal.FileName(), .detail = "a table file of the journal is missing"});
+  }
+  return *files[which];
+}
+
+}  // namespace
+
+bool ReadJournalHeader(TFileHandler& journal, TJournalHeader& header) {
+  std::vector<std::uint8_t> bytes(kFixedHeaderSize + 2 + kMaxNameLength + 4);
+  const std::int32_t got = ReadAt(journal, 0, bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  if (got < static_cast<std::int32_t>(kFixedHeaderSize + 2 + 4)) return false;
+  if (!std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) return false;
+  if (GetU32(&bytes[8]) != kVersion) return false;
+  const std::size_t name_length = bytes[48] | (static_cast<std::size_t>(bytes[49]) << 8);
+  const std::size_t size = kFixedHeaderSize + 2 + name_length + 4;
+  if (name_length > kMaxNameLength || static_cast<std::size_t>(got) < size) return false;
+  if (GetU32(&bytes[size - 4]) != Checksum(0, bytes.data(), size - 4)) return false;
+  header.nonce = GetU32(&bytes[12]);
+  for (std::size_t i = 0; i < kJournalFileCount; ++i) header.old_lengths[i] = GetI64(&bytes[16 + 8 * i]);
+  header.table_name.assign(reinterpret_cast<const char*>(&bytes[50]), name_length);
+  header.size = static_cast<std::int64_t>(size);
+  return true;
+}
+
+void ApplyJournal(TFileHandler& journal, const TJournalHeader& header, const TJournalFiles& files) {
+  std::array<bool, kJournalFileCount> changed{};
+  std::vector<std::uint8_t> image(kImageHeaderSize + kMaxImageBytes);
+  std::int64_t at = header.size;
+  for (;;) {
+    std::uint8_t* record = image.data();
+    if (ReadAt(journal, at, record, kImageHeaderSize) != static_cast<std::int32_t>(kImageHeaderSize)) break;
+    const std::size_t which = record[0];
+    const std::int64_t position = GetI64(record + 4);
+    const std::uint32_t count = GetU32(record + 12);
+    if (which >= kJournalFileCount || count == 0 || count > static_cast<std::uint32_t>(kMaxImageBytes) ||
+        position < 0) {
+      break;
+    }
+    const auto length = static_cast<std::int32_t>(count);
+    if (ReadAt(journal, at + kImageHeaderSize, record + kImageHeaderSize, length) != length) break;
+    std::uint32_t crc = Checksum(header.nonce, record, 16);
+    crc = Checksum(crc, record + kImageHeaderSize, count);
+    if (crc != GetU32(record + 16)) break;
+    WriteAt(Covered(files, which, journal), position, record + kImageHeaderSize, length);
+    changed[which] = true;
+    at += static_cast<std::int64_t>(kImageHeaderSize) + length;
+  }
+  for (std::size_t i = 0; i < kJournalFileCount; ++i) {
+    if (header.old_lengths[i] < 0) continue;
+    TFileHandler& file = Covered(files, i, journal);
+    if (file.GetSize() != header.old_lengths[i]) {
+      TFileObjectLock hold = file.LockFile();
+      file.Seek(kSeekFromBeginning, header.old_lengths[i]);
+      file.Write(nullptr, 0);
+      changed[i] = true;
+    }
+  }
+  for (std::size_t i = 0; i < kJournalFileCount; ++i) {
+    if (changed[i]) files[i]->Flush();
+  }
+}
+
+}  // namespace journal_detail
+
+namespace {
+
+constexpr int kLockSleepMs = 3;
+
+// Holds the index file's write lock through a handle of its own.
+class TRecoveryLock {
+ public:
+  TRecoveryLock(TFileHandler& index, int attempts) : index_(index) {
+    for (int attempt = 0; attempt < std::max(attempts, 1); ++attempt) {
+      if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kLockSleepMs));
+      if (index_.SetRangeLock(true, kIndexWriteLockOffset, kIndexWriteLockLength)) {
+        held_ = true;
+        return;
+      }
+    }
+  }
+  ~TRecoveryLock() {
+    if (held_) index_.SetRangeLock(false, kIndexWriteLockOffset, kIndexWriteLockLength);
+  }
+  TRecoveryLock(const TRecoveryLock&) = delete;
+  TRecoveryLock& operator=(const TRecoveryLock&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  TFileHandler& index_;
+  bool held_ = false;
+};
+
+// Opens the existing file; false when it is in use elsewhere against the
+// flags or gone meanwhile.
+bool TryOpen(TFileHandler& file, const std::string& path, bool exclusive) {
+  file.SetFileName(path);
+  file.SetExclusive(exclusive);
+  try {
+    file.Open();
+  } catch (const EEngineError& e) {
+    if (e.ErrorCode() == ENGINE_OSEACCES || e.ErrorCode() == ENGINE_OSENOENT) return false;
+    throw;
+  }
+  return true;
+}
+
+// Empties a journal that holds nothing (more) to roll back; the file stays
+// (only a writer under the write lock removes it).
+void Discard(TFileHandler& journal) {
+  TFileObjectLock hold = journal.LockFile();
+  journal.Seek(kSeekFromBeginning, 0);
+  journal.Write(nullptr, 0);
+}
+
+}  // namespace
+
+TJournalRecovery RecoverRollbackJournal(const std::string& journal_path, std::string_view table_name,
+                                        const std::array<std::string, kJournalFileCount>& paths, bool exclusive,
+                                        bool write_locked, int lock_attempts) {
+  using namespace journal_detail;
+  if (DiskFileSizeAsNamed(journal_path) <= 0) return TJournalRecovery::kNone;
+  TFileHandler journal;
+  if (!TryOpen(journal, journal_path, true)) {
+    return DiskFileSizeAsNamed(journal_path) > 0 ? TJournalRecovery::kBusy : TJournalRecovery::kNone;
+  }
+  if (journal.ReadOnly()) return TJournalRecovery::kBusy;
+  TJournalHeader header;
+  if (!ReadJournalHeader(journal, header)) {
+    Discard(journal);
+    return TJournalRecovery::kNone;
+  }
+  if (!SameTextIgnoringCase(header.table_name, table_name)) return TJournalRecovery::kForeign;
+
+  std::array<TFileHandler, kJournalFileCount> handles;
+  TJournalFiles files{};
+  for (std::size_t i = 0; i < kJournalFileCount; ++i) {
+    if (header.old_lengths[i] < 0 || paths[i].empty()) continue;
+    if (!TryOpen(handles[i], paths[i], exclusive)) return TJournalRecovery::kBusy;
+    // Files that cannot be written cannot be put back: the journal waits.
+    if (handles[i].ReadOnly()) return TJournalRecovery::kBusy;
+    files[i] = &handles[i];
+  }
+  if (files[1] == nullptr) return TJournalRecovery::kBusy;
+  std::optional<TRecoveryLock> lock;
+  if (!write_locked) {
+    lock.emplace(*files[1], lock_attempts);
+    if (!lock->Held()) return TJournalRecovery::kBusy;
+  }
+  ApplyJournal(journal, header, files);
+  Discard(journal);
+  journal.Flush();
+  return TJournalRecovery::kRolledBack;
+}
+
+}  // namespace engine

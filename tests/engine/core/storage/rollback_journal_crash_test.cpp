@@ -1,0 +1,242 @@
+// Crash harness: each command of the table below runs as an engsh process
+// that the file layer kills (SIGKILL) at its k-th change on disk (write,
+// cut, flush, rename, delete, create), for every k up to the command's last
+// change (sampled when a command makes many). After each kill the next
+// opener finds the table exactly as before the command or exactly as after
+// it: the same rows and memos in the order of every index; verify calls it
+// sound and repair finds nothing to mend.
+//
+// A new command is one more line of kCommands; "{dir}" stands for the
+// table's folder.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/cursor.h"
+#include "engine/core/database.h"
+#include "engine/core/session.h"
+#include "engine/files/support.h"
+#include "tests/engine/core/storage/storage_fixture.h"
+#include "tests/engine/test_support.h"
+
+namespace engine::testing {
+namespace {
+
+using storage_testing::TempDir;
+
+constexpr const char* kTable = "FLOTA";
+// The order of every index is compared: primary, unique and non-unique.
+const std::vector<std::string> kIndexes = {"", "IMAT", "IKM"};
+
+struct TCrashCommand {
+  const char* name;
+  int filled_rows;  // rows generated into the table before the command
+  std::vector<std::string> args;
+  bool changes_rows = true;  // false: the table reads the same after it
+};
+
+const std::vector<TCrashCommand> kCommands = {
+    {"gen into an empty table", 0, {"gen", "{dir}", kTable, "--n", "3000", "--seed", "3"}},
+    {"gen into a filled table", 3000, {"gen", "{dir}", kTable, "--n", "3000", "--seed", "4"}},
+    {"multi-row update", 3000, {"sql", "{dir}", "UPDATE FLOTA SET KM = KM + 1 WHERE KM < 500000"}},
+    {"transaction of appends and deletes", 3000,
+     {"gen", "{dir}", kTable, "--n", "300", "--seed", "5", "--delete-every", "7"}},
+    {"repair of a sound table", 3000, {"repair", "{dir}", kTable}, false},
+};
+
+// Kill points per command at most (the first and last ones always among
+// them); fewer under the sanitizers, whose runs are slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::int64_t kMostPoints = 8;
+#else
+constexpr std::int64_t kMostPoints = 16;
+#endif
+constexpr std::int64_t kEdgePoints = 4;
+
+std::vector<std::string> FleetCreate(const std::string& dir) {
+  return {"create",  dir,          kTable,  "--field", "CODIGO:autoinc", "--field", "MATRICULA:string:10",
+          "--field", "KM:integer", "--field", "NOTAS:memo", "--primary", "CODIGO", "--index",
+          "IMAT:MATRICULA:unique", "--index", "IKM:KM"};
+}
+
+// Runs engsh with `args` ("{dir}" replaced) in a child process, armed
+// through the environment; its output is dropped. The child's exit status,
+// -1 when it was killed.
+int RunArmed(const std::vector<std::string>& args, const std::string& dir, const std::string& variable,
+             const std::string& value) {
+  std::vector<std::string> words = {ENGSH_PATH};
+  for (const std::string& arg : args) words.push_back(arg == "{dir}" ? dir : arg);
+  return RunForked(
+      [&] {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::setenv(variable.c_str(), value.c_str(), 1);
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        return 127;
+      },
+      [] {});
+}
+
+// The table as an opener sees it: its rows with their memos in the order
+// of each index.
+std::string TableState(const std::string& dir) {
+  std::string state;
+  for (const std::string& index : kIndexes) {
+    std::vector<std::string> args = {"dump", dir, kTable};
+    if (!index.empty()) args.insert(args.end(), {"--index", index});
+    const EngshRun dump = RunEngsh(args, true);
+    state += "== " + index + " (exit " + std::to_string(dump.status) + ")\n" + dump.out;
+  }
+  return state;
+}
+
+void CopyTable(const std::string& from, const std::string& to) {
+  std::filesystem::remove_all(to);
+  std::filesystem::copy(from, to);
+}
+
+std::int64_t ChangesOf(const TCrashCommand& command, const std::string& dir, const std::string& count_file) {
+  const int status = RunArmed(command.args, dir, "GARVENTO_FAULT_COUNT", count_file);
+  EXPECT_EQ(status, 0) << command.name;
+  std::ifstream in(count_file);
+  std::int64_t changes = 0;
+  in >> changes;
+  return changes;
+}
+
+bool IsKillPoint(std::int64_t k, std::int64_t changes) {
+  if (k <= kEdgePoints || k > changes - kEdgePoints) return true;
+  const std::int64_t stride = std::max<std::int64_t>(1, (changes - 2 * kEdgePoints) / kMostPoints);
+  return k % stride == 0;
+}
+
+class RollbackJournalCrashTest : public ::testing::TestWithParam<TCrashCommand> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.Ok()); }
+  std::string Folder(const std::string& name) const { return dir_.Path(name); }
+
+  TempDir dir_{"journal_crash"};
+};
+
+TEST_P(RollbackJournalCrashTest, AKilledCommandLeavesTheTableAsBeforeOrAsAfter) {
+  const TCrashCommand& command = GetParam();
+  const std::string start = Folder("start");
+  const std::string work = Folder("work");
+  std::filesystem::create_directory(start);
+  ASSERT_EQ(RunEngsh(FleetCreate(start)).status, 0);
+  if (command.filled_rows > 0) {
+    const EngshRun gen =
+        RunEngsh({"gen", start, kTable, "--n", std::to_string(command.filled_rows), "--seed", "1"}, true);
+    ASSERT_EQ(gen.status, 0) << gen.out;
+  }
+  const std::string before = TableState(start);
+
+  CopyTable(start, work);
+  const std::int64_t changes = ChangesOf(command, work, Folder("changes"));
+  ASSERT_GT(changes, 0);
+  const std::string after = TableState(work);
+  ASSERT_EQ(before != after, command.changes_rows);
+  EXPECT_FALSE(std::filesystem::exists(work + "/FLOTA.JNL")) << "the journal outlived its table's close";
+
+  int as_before = 0;
+  int as_after = 0;
+  for (std::int64_t k = 1; k <= changes; ++k) {
+    if (!IsKillPoint(k, changes)) continue;
+    SCOPED_TRACE(std::string(command.name) + ", killed at change " + std::to_string(k) + " of " +
+                 std::to_string(changes));
+    CopyTable(start, work);
+    ASSERT_EQ(RunArmed(command.args, work, "GARVENTO_FAULT_AT", std::to_string(k)), -1) << "not killed";
+    const std::string state = TableState(work);
+    const bool is_before = state == before;
+    const bool is_after = state == after;
+    EXPECT_TRUE(is_before || is_after) << state.substr(0, 2000);
+    as_before += is_before;
+    as_after += is_after;
+    const EngshRun verify = RunEngsh({"verify", work, kTable});
+    EXPECT_EQ(verify.status, 0) << verify.out;
+    const EngshRun repair = RunEngsh({"repair", work, kTable});
+    EXPECT_EQ(repair.status, 0) << repair.out;
+    EXPECT_TRUE(repair.out.ends_with("\nsound\n")) << repair.out;
+    if (::testing::Test::HasFailure()) break;
+  }
+  // Kills early in the command leave it undone; the last change is the
+  // journal's end, after which the command is whole.
+  EXPECT_GT(as_before, 0);
+  if (command.changes_rows) {
+    EXPECT_GT(as_after, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, RollbackJournalCrashTest, ::testing::ValuesIn(kCommands),
+                         [](const ::testing::TestParamInfo<TCrashCommand>& info) {
+                           std::string name;
+                           for (const char* c = info.param.name; *c != '\0'; ++c) {
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           }
+                           return name;
+                         });
+
+// Another process has the table open when a writer dies with its journal
+// complete but not yet ended: the survivor's next write rolls the dead
+// flush back before it writes, and both processes then see the table as it
+// was plus the survivor's record.
+TEST(RollbackJournalSurvivorTest, TheNextWriterRollsBackADeadWritersFlush) {
+  TempDir dir("journal_survivor");
+  ASSERT_TRUE(dir.Ok());
+  const std::string start = dir.Path("start");
+  const std::string work = dir.Path("work");
+  std::filesystem::create_directory(start);
+  ASSERT_EQ(RunEngsh(FleetCreate(start)).status, 0);
+  ASSERT_EQ(RunEngsh({"gen", start, kTable, "--n", "300", "--seed", "1"}).status, 0);
+  const std::string before = RunEngsh({"dump", start, kTable}).out;
+  const TCrashCommand update{"update", 0, {"sql", "{dir}", "UPDATE FLOTA SET KM = KM + 1"}};
+  CopyTable(start, work);
+  const std::int64_t changes = ChangesOf(update, work, dir.Path("changes"));
+  ASSERT_GT(changes, 2);
+  CopyTable(start, work);
+
+  InitializeSupportLibrary();
+  {
+    TDataSession session;
+    TDataDirectory* database = session.OpenDirectory("FLOTA", work + "/");
+    ASSERT_NE(database, nullptr);
+    TDataCursor cursor(*database);
+    cursor.SetTableName(kTable);
+    cursor.Open();
+    // The last two changes end the journal and remove it: killed before
+    // them, every table byte of the update is written and its journal hot.
+    ASSERT_EQ(RunArmed(update.args, work, "GARVENTO_FAULT_AT", std::to_string(changes - 1)), -1);
+    EXPECT_GT(std::filesystem::file_size(work + "/FLOTA.JNL"), 0u);
+
+    std::vector<std::uint8_t> record(cursor.RecordSize(), 0);
+    cursor.InitRecord(record.data());
+    const char matricula[] = "ZZZZZZZZZZ";
+    const std::int32_t km = 7;
+    cursor.PutField(cursor.GetFieldNumber("MATRICULA"), record.data(), false, false, matricula);
+    cursor.PutField(cursor.GetFieldNumber("KM"), record.data(), false, false, &km);
+    cursor.AppendRecord(record.data(), false);
+    cursor.Close();
+  }
+  FinalizeSupportLibrary();
+
+  const std::string now = RunEngsh({"dump", work, kTable}).out;
+  EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 302);
+  EXPECT_EQ(now.substr(0, before.size()), before);
+  EXPECT_NE(now.find("\tZZZZZZZZZZ\t7\t"), std::string::npos) << now.substr(before.size());
+  EXPECT_EQ(RunEngsh({"verify", work, kTable}).status, 0);
+}
+
+}  // namespace
+}  // namespace engine::testing

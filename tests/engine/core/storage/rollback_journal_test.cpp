@@ -1,0 +1,184 @@
+// The rollback journal on three plain files: what it saves, what a recovery
+// puts back, which journals a recovery leaves alone (a live writer's, a
+// torn one, another table's).
+#include "engine/core/storage/rollback_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "engine/files/file_layer.h"
+#include "tests/engine/core/storage/storage_fixture.h"
+#include "tests/engine/test_support.h"
+
+namespace engine::storage_testing {
+namespace {
+
+// Distinct bytes for every position of each file.
+std::string Pattern(std::size_t size, int salt) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 7 + salt) % 251);
+  return bytes;
+}
+
+const std::array<const char*, 3> kNames = {"T.DAT", "T.IDX", "T.BLB"};
+const std::array<std::size_t, 3> kSizes = {4096, 8192, 2048};
+
+class RollbackJournalTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    Reset();
+  }
+
+  // The three files as they were at the start, open, and no journal.
+  void Reset() {
+    Die();
+    std::filesystem::remove(Path("T.JNL"));
+    for (std::size_t i = 0; i < 3; ++i) {
+      original_[i] = Pattern(kSizes[i], static_cast<int>(i) * 31);
+      dir_.WriteFile(kNames[i], original_[i]);
+      files_[i].SetFileName(Path(kNames[i]));
+      files_[i].Open();
+    }
+  }
+  void TearDown() override {
+    journal_.Detach();
+    for (TFileHandler& file : files_) file.Close();
+    StorageTest::TearDown();
+  }
+
+  void Write(std::size_t file, std::int64_t position, const std::string& bytes) {
+    TFileObjectLock hold = files_[file].LockFile();
+    files_[file].Seek(kSeekFromBeginning, position);
+    files_[file].Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  }
+  void Cut(std::size_t file, std::int64_t position) {
+    TFileObjectLock hold = files_[file].LockFile();
+    files_[file].Seek(kSeekFromBeginning, position);
+    files_[file].Write(nullptr, 0);
+  }
+
+  // A flush that changes every file: overlapping overwrites, an append, a
+  // cut; the last change overwrites data bytes 2000..2099.
+  void Flush() {
+    journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
+    Write(0, 10, std::string(100, 'A'));
+    Write(0, 60, std::string(100, 'B'));     // 50 bytes new to the journal
+    Write(0, 4096, std::string(500, 'C'));   // appended: only the length
+    Write(1, 8000, std::string(1000, 'D'));  // 192 bytes inside the old file
+    Cut(2, 1024);
+    Write(0, 2000, std::string(100, 'E'));
+  }
+
+  // The writer dies: its journal stays on disk, its handles go.
+  void Die() {
+    journal_.Detach();
+    for (TFileHandler& file : files_) file.Close();
+  }
+
+  TJournalRecovery Recover(std::string_view table = "T") {
+    return RecoverRollbackJournal(Path("T.JNL"), table, {Path("T.DAT"), Path("T.IDX"), Path("T.BLB")}, false,
+                                  false, 1);
+  }
+
+  std::array<std::string, 3> original_;
+  std::array<TFileHandler, 3> files_;
+  TRollbackJournal journal_{table_};
+};
+
+TEST_F(RollbackJournalTest, SavesOnlyTheOverwrittenBytesAndRecoveryPutsBackFilesAndLengths) {
+  Flush();
+  EXPECT_TRUE(journal_.Running());
+  EXPECT_EQ(journal_.SavedBytes(), 100 + 50 + 192 + 1024 + 100);
+  const std::string changed = dir_.ReadFile("T.DAT");
+  Die();
+  EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
+  // The journal is spent: a second recovery finds nothing to do.
+  EXPECT_EQ(dir_.FileSize("T.JNL"), 0u);
+  EXPECT_EQ(Recover(), TJournalRecovery::kNone);
+  EXPECT_NE(changed, original_[0]);
+}
+
+TEST_F(RollbackJournalTest, ACommittedFlushKeepsItsChangesAndLeavesAnEmptyJournal) {
+  Flush();
+  journal_.Commit(true);
+  EXPECT_FALSE(journal_.Running());
+  const std::string written = dir_.ReadFile("T.DAT");
+  Die();
+  EXPECT_EQ(Recover(), TJournalRecovery::kNone);
+  EXPECT_EQ(dir_.ReadFile("T.DAT"), written);
+  EXPECT_EQ(written.size(), 4096u + 500u);
+  EXPECT_EQ(dir_.FileSize("T.BLB"), 1024u);
+}
+
+TEST_F(RollbackJournalTest, ARollbackInTheWriterPutsEverythingBack) {
+  Flush();
+  journal_.Rollback();
+  EXPECT_FALSE(journal_.Running());
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
+}
+
+TEST_F(RollbackJournalTest, DamagedOrForeignJournalsAreTakenOnlyAsFarAsTheyAreWhole) {
+  struct Case {
+    const char* name;
+    // Damages the journal file's bytes.
+    void (*damage)(std::string& journal);
+    std::string_view table;
+    TJournalRecovery expected;
+    bool last_change_undone;  // data bytes 2000..2099 back as they were
+  };
+  const Case cases[] = {
+      {"torn header", [](std::string& j) { j.resize(30); }, "T", TJournalRecovery::kNone, false},
+      {"torn last image", [](std::string& j) { j.resize(j.size() - 5); }, "T", TJournalRecovery::kRolledBack,
+       false},
+      {"flipped byte in the last image", [](std::string& j) { j[j.size() - 1] ^= 0x40; }, "T",
+       TJournalRecovery::kRolledBack, false},
+      {"whole", [](std::string&) {}, "T", TJournalRecovery::kRolledBack, true},
+      {"another table's", [](std::string&) {}, "OTRA", TJournalRecovery::kForeign, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    Flush();
+    Die();
+    std::string journal = dir_.ReadFile("T.JNL");
+    c.damage(journal);
+    dir_.WriteFile("T.JNL", journal);
+    EXPECT_EQ(Recover(c.table), c.expected);
+    const std::string data = dir_.ReadFile("T.DAT");
+    const bool rolled_back = c.expected == TJournalRecovery::kRolledBack;
+    // The earlier images come back whenever the journal was taken.
+    EXPECT_EQ(data.substr(0, 200) == original_[0].substr(0, 200), rolled_back);
+    EXPECT_EQ(data.size(), rolled_back ? 4096u : 4096u + 500u);
+    EXPECT_EQ(data.substr(2000, 100) == original_[0].substr(2000, 100), c.last_change_undone);
+    // A journal left alone keeps its bytes for whoever can use it.
+    if (c.expected == TJournalRecovery::kForeign) {
+      EXPECT_EQ(dir_.ReadFile("T.JNL"), journal);
+    }
+  }
+}
+
+TEST_F(RollbackJournalTest, ALiveWritersJournalIsLeftAloneByAnotherProcess) {
+  Flush();
+  // The other process starts its file layer afresh: the journal is held by
+  // this process's open file, not by a handle of its own.
+  const int status = testing::RunForked(
+      [&] {
+        FinalizeSupportLibrary();
+        InitializeSupportLibrary();
+        return static_cast<int>(Recover());
+      },
+      [] {});
+  EXPECT_EQ(status, static_cast<int>(TJournalRecovery::kBusy));
+  EXPECT_NE(dir_.ReadFile("T.DAT"), original_[0]);
+  Die();
+  EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
+  EXPECT_EQ(dir_.ReadFile("T.DAT"), original_[0]);
+}
+
+}  // namespace
+}  // namespace engine::storage_testing
