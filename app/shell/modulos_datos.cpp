@@ -64,9 +64,12 @@ void TModuloDatos::Anadir(const schema::TTableDef& def, std::string_view sesion,
   c.Tabla->SetDatabaseName(base);
   c.Tabla->SetTableName(def.name);
   AnadirCampos(*c.Tabla, def);
-  if (!def.data_source.empty()) {
+  // The parameter row is edited through DsConfig, the one source that
+  // switches to edit by itself.
+  c.NombreFuente = def.data_source.empty() && schema::SameName(def.name, "Config") ? "DsConfig" : def.data_source;
+  if (!c.NombreFuente.empty()) {
     c.Fuente = std::make_unique<engine::TDataSource>(c.Tabla.get());
-    c.Fuente->AutoEdit = schema::SameName(def.data_source, "DsConfig");
+    c.Fuente->AutoEdit = schema::SameName(c.NombreFuente, "DsConfig");
   }
   componentes_.push_back(std::move(c));
 }
@@ -84,7 +87,7 @@ engine::TEngineTable& TModuloDatos::Tabla(std::string_view componente) const {
 
 engine::TDataSource* TModuloDatos::BuscarFuente(std::string_view nombre) const {
   for (const auto& c : componentes_)
-    if (c.Fuente && schema::SameName(c.Definicion->data_source, nombre)) return c.Fuente.get();
+    if (c.Fuente && schema::SameName(c.NombreFuente, nombre)) return c.Fuente.get();
   return nullptr;
 }
 

@@ -42,6 +42,7 @@ struct TComponenteTabla {
   const schema::TTableDef* Definicion = nullptr;
   std::unique_ptr<engine::TEngineTable> Tabla;
   std::unique_ptr<engine::TDataSource> Fuente;  // null when the module has none
+  std::string NombreFuente;
 };
 
 class TModuloDatos {
