@@ -17,7 +17,7 @@ void Mover(const CalcContext& ctx, const char* campo, int deposito, double canti
 
 // Takes `cantidad` from a tank (negative: gives it back).
 void Sacar(const CalcContext& ctx, int deposito, double cantidad) {
-  if (ctx.parametros.f_cantidad) {
+  if (ctx.Config().F_Cantidad) {
     RestarDeposito(ctx, "Cantidad", deposito, cantidad);
     SumarDeposito(ctx, "Contador_Depo", deposito, cantidad);
   } else {

@@ -73,9 +73,10 @@ void CalcTest::SetUp() {
     puesto->sesion.EngineSession().SetFileLockAttempts(20);
     puesto->ctx.sesion = "SesionBd" + n;
     puesto->ctx.sesion_local = "SesionBd" + n;
-    puesto->ctx.usuario = "ADMIN";
-    puesto->ctx.puede_eliminar = true;
-    puesto->ctx.reloj = [this] { return hoy_; };
+    puesto->estado.sUsuario = "ADMIN";
+    puesto->estado.Derechos = {true, true, true};
+    puesto->estado.Reloj = app::shell::TReloj([this] { return QDateTime(hoy_, QTime(12, 0)); });
+    puesto->ctx.estado = &puesto->estado;
     puestos_.push_back(std::move(puesto));
   }
 }

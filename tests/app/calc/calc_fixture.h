@@ -27,6 +27,7 @@ struct TPuesto {
   engine::TEngineSession sesion;
   engine::TEngineDatabase principal;
   engine::TEngineDatabase local;
+  app::shell::TEstadoPrograma estado;
   CalcContext ctx;
 };
 
@@ -64,6 +65,8 @@ class CalcTest : public ::testing::Test {
   CalcContext& ctx() { return puestos_[0]->ctx; }
   CalcContext& ctx2() { return puestos_[1]->ctx; }
   engine::TEngineSession& sesion2() { return puestos_[1]->sesion; }
+  app::shell::TEstadoPrograma& estado() { return puestos_[0]->estado; }
+  app::shell::TEstadoPrograma& estado2() { return puestos_[1]->estado; }
 
   QDate hoy_{2026, 3, 16};
   std::string carpeta_;

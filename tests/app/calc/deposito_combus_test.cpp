@@ -16,8 +16,8 @@ class DepositoCombusTest : public CalcTest {
                                  {"IMPORTE_MONEDA", 500.0}, {"PRECIO", 1.5}});
     b_ = Insertar("DepoCombus", {{"DEPOSITO", "B"}, {"CANTIDAD", 1000.0}, {"CONTADOR_DEPO", 0.0},
                                  {"IMPORTE_MONEDA", 500.0}, {"PRECIO", 1.25}});
-    ctx().parametros.f_cantidad = true;
-    ctx2().parametros.f_cantidad = true;
+    estado().Config.F_Cantidad = true;
+    estado2().Config.F_Cantidad = true;
   }
   // Litres and counter of a tank relative to the start.
   std::pair<double, double> Cambio(int deposito) {
@@ -63,7 +63,7 @@ TEST_F(DepositoCombusTest, QuantityModeMovesLitresAndCounter) {
 }
 
 TEST_F(DepositoCombusTest, MoneyModeNeverTouchesLitres) {
-  ctx().parametros.f_cantidad = false;
+  estado().Config.F_Cantidad = false;
   ActualizarDepositoCombus(ctx(), a_, TAccionDeposito::Anadir, 0, 60, 0);
   ActualizarDepositoCombus(ctx(), b_, TAccionDeposito::Modificar, a_, 20, 60);
   EXPECT_DOUBLE_EQ(Num("DepoCombus", a_, "IMPORTE_MONEDA"), 500.0);
