@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace platform::grid {
 class TDBGrid;
 }
 
@@ -33,7 +33,7 @@ enum class TCatalogo : std::uint8_t {
 // A list grid the main window saves the layout of at close.
 struct TGridAbierto {
   QString Nombre;  // the ParamGrid name
-  platform::TDBGrid* Grid = nullptr;
+  platform::grid::TDBGrid* Grid = nullptr;
 };
 
 // A module's page window, created once in its tab sheet.
