@@ -11,6 +11,7 @@
 #include "app/shell/tabla_abierta.h"
 #include "app/shell/tablas_locales.h"
 #include "platform/binding/ansi_text.h"
+#include "schema/crear_base_datos.h"
 
 namespace app::shell {
 
@@ -21,6 +22,12 @@ void PrepararBasesDatos(TPrograma& programa) {
   bases.UsarBaseRemota();
   bases.UsarCarpetaLocal(local.toStdString());
   bases.RegistrarPassword(programa.Claves.Tablas);
+  // A new workstation: its local database is made from the schema.
+  if (QDir(local).entryList({"*.DAT", "*.dat"}, QDir::Files).isEmpty()) {
+    schema::TCreateOptions opciones;
+    opciones.table_password = programa.Claves.Tablas;
+    schema::CrearBaseDatos(bases.SesionBdLocal, local.toStdString(), schema::TDatabaseKind::Local, opciones);
+  }
   if (programa.ActualizarEstructuraBdLocal) programa.ActualizarEstructuraBdLocal(local);
 }
 

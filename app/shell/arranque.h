@@ -18,7 +18,8 @@ class TPrograma;
 
 // Points the main database at the server's "DbGarvento" and the local one
 // at DatosLocales, registers the table password with both sessions (before
-// any table opens) and brings the local structure up to date.
+// any table opens), makes the local database of a new workstation (an
+// empty DatosLocales) and brings the local structure up to date.
 void PrepararBasesDatos(TPrograma& programa);
 
 // BdRedConfig.Fecha_Parametros; an invalid date when no update ever ran.

@@ -36,6 +36,8 @@ class TPrograma {
   TClaves Claves;
   TDatosConexion Conexion;
   TCredenciales Credenciales;
+  // The equipment side's tables were opened (first visit of its page).
+  bool EquiposAbiertos = false;
 
   // Brings the local database's structure up to date (structure upgrade),
   // run when the local data module is prepared; none: nothing to do.
