@@ -196,7 +196,7 @@ QString FiltroEquipos(int empresa, int estado, int tipo, int marca, int modelo, 
   t.Clave(Q("Tipo_Equi = "), tipo)
       .Clave(Q("Marca_Equi = "), marca)
       .Clave(Q("Modelo_Equi = "), modelo)
-      .Clave(Q("Loca_Equi = "), localizacion)
+      .Clave(Q("Localizacion = "), localizacion)  // Equipos1 keeps the location in LOCALIZACION
       .Desde(Q("Fecha_Alta"), desde)
       .Hasta(Q("Fecha_Alta"), hasta);
   return t.Resultado();

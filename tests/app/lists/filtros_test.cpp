@@ -88,6 +88,7 @@ TEST(FiltrosListas, RecordListsEquipmentPersonnelAndMasterDetail) {
        "Matricula = 0 and Tipo_Control = 3 and Renovacion <= '2023-06-01'"},
       {"equipment state 3 is 0 and 1", FiltroEquipos(0, 3, 0, 0, 0, 0, {}, {}),
        "(Estado_Equi = '0' or Estado_Equi = '1')"},
+      {"equipment location", FiltroEquipos(0, -1, 0, 0, 0, 4, {}, {}), "Localizacion = 4"},
       {"equipment maintenance, 0 counts", FiltroManttoEqui(0, 0, {}, {}), "Cod_Equipo = 0"},
       {"personnel all states", FiltroPersonal(-1, 1, 0),
        "Empresa = 1 and (Estado_Persona = '0' or Estado_Persona = '1' or Estado_Persona = '2')"},
