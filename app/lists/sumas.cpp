@@ -28,12 +28,13 @@ std::optional<double> TSumas::Suma(const QStringList& lineas, const char* parame
   return q->Fields(0).AsFloat();
 }
 
-std::optional<QString> TSumas::TotalMultas(int vehiculo, const QDate& desde, const QDate& hasta) const {
+std::optional<QString> TSumas::TotalMultas(int vehiculo, const QDate& desde, const QDate& hasta,
+                                           const QString& tabla) const {
   // The fines are dated by their FECHA (the table has no revision date).
   const QString condicion =
       Where().Clave(Q("Matricula = "), vehiculo).Desde(Q("Fecha"), desde).Hasta(Q("Fecha"), hasta).Resultado();
   const std::optional<double> suma =
-      Suma({Q("Select SUM(Importe) as TotalMultas"), Q("Into Memory DbMultas"), Q("from Multas") + condicion});
+      Suma({Q("Select SUM(Importe) as TotalMultas"), Q("Into Memory DbMultas"), Q("from ") + tabla + condicion});
   if (!suma) return std::nullopt;
   return Q("Importe ") + common::FormatearImporte(*suma) + Q(" ");
 }

@@ -22,7 +22,9 @@ class TSumas {
 
   // "Importe 1.234,50 "; nothing matched: nullopt (the caller keeps its
   // text). The dates bound the fine's date.
-  std::optional<QString> TotalMultas(int vehiculo, const QDate& desde, const QDate& hasta) const;
+  // `tabla`: Multas, or HistoMultas for the fine history.
+  std::optional<QString> TotalMultas(int vehiculo, const QDate& desde, const QDate& hasta,
+                                     const QString& tabla = QStringLiteral("Multas")) const;
   // The key column is Cod_Equipo under the equipment pages 57 and 71,
   // Matricula otherwise. State 0 or 1: that state; 2: both; other: none.
   QString TotalAverias(int pantallaEquiActual, int codigo, int taller, int grupo, const QDate& desde,

@@ -1,0 +1,236 @@
+#include "app/lists/servicios_listas.h"
+
+#include "app/lists/filtros_listas.h"
+#include "app/lists/imagenes_registro.h"
+#include "app/lists/linea_vehiculo.h"
+#include "app/lists/texto_filtro.h"
+#include "app/shell/estado_programa.h"
+#include "app/shell/modulos_datos.h"
+#include "app/shell/tabla_abierta.h"
+#include "common/controles_fecha.h"
+#include "platform/binding/ansi_text.h"
+
+namespace app::lists {
+
+namespace {
+
+QString Q(const char* texto) { return QString::fromUtf8(texto); }
+
+QString Texto(const engine::TDataSet& tabla, const char* campo) {
+  if (!tabla.Active() || tabla.IsEmpty()) return {};
+  return platform::binding::AnsiToQString(tabla.FieldByName(campo).AsString());
+}
+
+int Codigo(const engine::TDataSet& tabla) {
+  if (!tabla.Active() || tabla.IsEmpty()) return 0;
+  return static_cast<int>(tabla.FieldByName("CODIGO").AsInteger());
+}
+
+long long Registros(const engine::TDataSet& tabla) { return tabla.Active() ? tabla.RecordCount() : 0; }
+
+void Vaciar(TPageState* pagina, std::initializer_list<const char*> etiquetas) {
+  if (pagina == nullptr) return;
+  for (const char* etiqueta : etiquetas) pagina->PonerTexto(Q(etiqueta), {});
+}
+
+}  // namespace
+
+TServiciosListas::TServiciosListas(shell::TEstadoPrograma& estado, shell::TBasesDatos& bases)
+    : Codigos(estado),
+      RutaImagenes(estado.RutaImagenes()),
+      estado_(estado),
+      bases_(bases),
+      principal_(ConexionPrincipal(bases.Nombres())),
+      sumas_(principal_),
+      totales_(principal_) {
+  Despacho.Registrar(28, [this] { RefrescarAccidentes(criterios_[28]); });
+  Despacho.Registrar(47, [this] { RefrescarMultas(criterios_[47]); });
+  Despacho.Registrar(15, [this] { RefrescarMantto(criterios_[15]); });
+  Despacho.Registrar(59, [this] { RefrescarMantto(criterios_[15]); });
+}
+
+engine::TEngineTable& TServiciosListas::Tabla(const char* nombre) const { return bases_.TablaPrincipal(nombre); }
+
+long long TServiciosListas::Filas(const char* tabla) const {
+  shell::TTablaAbierta abierta(Tabla(tabla));
+  return abierta->RecordCount();
+}
+
+void TServiciosListas::Acciones(TPageState* pagina, const TConteosRegistro& conteos) const {
+  ActivarAccionesRegistro(pagina, conteos, estado_.Config.Almacen_Repu, Imagenes);
+}
+
+void TServiciosListas::RefrescarAccidentes(const TCriteriosPagina& c) {
+  criterios_[28] = c;
+  TPageState* pagina = Paginas.Pagina(28);
+  engine::TEngineTable& matriculas = Tabla("Matriculas");
+  engine::TEngineTable& accidentes = Tabla("Accidentes");
+  const int vehiculo = Codigo(matriculas);
+  if (estado_.PantallaActual == 28 && pagina != nullptr && accidentes.Active()) {
+    AplicarFiltro(accidentes, FiltroAccidentes(vehiculo, c.Conductor, c.Taller, c.Desde, c.Hasta));
+    pagina->PonerTexto(Q("PnlInfo"), DescripcionVehiculo(Q(" Accidentes - "), matriculas));
+    pagina->PonerTexto(Q("PnlNumReg"), QString::number(accidentes.RecordCount()));
+    if (Codigos.Modos.Accidentes != 2) accidentes.Last();
+    MostrarImagenes(pagina,
+                    {Texto(accidentes, "IMAGEN1"), Texto(accidentes, "IMAGEN2"), Texto(accidentes, "IMAGEN3"),
+                     Texto(accidentes, "IMAGEN4")},
+                    RutaImagenes, Imagenes);
+    pagina->PonerTexto(Q("LblImporteTotal"),
+                       accidentes.IsEmpty()
+                           ? QString()
+                           : Q("Total Accidentes: ") +
+                                 sumas_.TotalAccidentes(vehiculo, c.Taller, c.Conductor, c.Desde, c.Hasta,
+                                                        Q("Accidentes"), Q("Total")) +
+                                 Q(" "));
+  }
+  Acciones(pagina, {Registros(matriculas), Registros(accidentes), Filas("HistoAccidentes"),
+                    Texto(accidentes, "ANVERSO"), {}, c.Filtrado(), {}});
+}
+
+void TServiciosListas::RefrescarMultas(const TCriteriosPagina& c) {
+  criterios_[47] = c;
+  TPageState* pagina = Paginas.Pagina(47);
+  if (estado_.PantallaActual != 47 || pagina == nullptr) return;
+  engine::TEngineTable& matriculas = Tabla("Matriculas");
+  engine::TEngineTable& multas = Tabla("Multas");
+  const int vehiculo = Codigo(matriculas);
+  pagina->PonerTexto(Q("LblCaption"), DescripcionVehiculo(Q(" Multas - "), matriculas));
+  AplicarFiltro(multas, FiltroMultas(vehiculo, c.Conductor, c.Desde, c.Hasta), kNinguno);
+  pagina->PonerTexto(Q("PnlNumReg"), QString::number(multas.RecordCount()));
+  pagina->HabilitarAccion(Q("AccionDocumentosMultas"), multas.RecordCount() > 0);
+  pagina->PonerTexto(Q("LblTotalMultas"), sumas_.TotalMultas(vehiculo, c.Desde, c.Hasta).value_or(QString()));
+  const TCriteriosPagina filtro{0, c.Conductor, c.Desde, c.Hasta};
+  Acciones(pagina, {Registros(matriculas), Registros(multas), 0, Texto(multas, "ANVERSO"), {}, filtro.Filtrado(), {}});
+}
+
+void TServiciosListas::RefrescarHistoMultas(int vehiculoHistorico, const TCriteriosPagina& c) {
+  TPageState* pagina = Paginas.Pagina(87);
+  if (estado_.PantallaActual != 87 || pagina == nullptr) return;
+  engine::TEngineTable& historia = Tabla("HistoMultas");
+  AplicarFiltro(historia, FiltroMultas(vehiculoHistorico, c.Conductor, c.Desde, c.Hasta), kNinguno);
+  pagina->PonerTexto(Q("PnlNumReg"), QString::number(historia.RecordCount()));
+  pagina->PonerTexto(Q("PnlNumRegMatri"), QString::number(Filas("HistoMatriculas")));
+  pagina->PonerTexto(Q("LblTotalMultas"),
+                     sumas_.TotalMultas(vehiculoHistorico, c.Desde, c.Hasta, Q("HistoMultas")).value_or(QString()));
+}
+
+void TServiciosListas::RefrescarMantto(const TCriteriosPagina& c) {
+  criterios_[15] = c;
+  TPageState* pagina = Paginas.Pagina(15);
+  if ((estado_.PantallaActual != 15 && estado_.PantallaActual != 59) || pagina == nullptr) return;
+  engine::TEngineTable& matriculas = Tabla("Matriculas");
+  engine::TEngineTable& mantto = Tabla("Mantenimiento");
+  const int vehiculo = Codigo(matriculas);
+  AplicarFiltro(mantto, FiltroMantenimientos(vehiculo, c.Taller, c.Desde, c.Hasta));
+  pagina->PonerTexto(Q("PnlInfo"), DescripcionVehiculo(Q(" Mantenimiento - "), matriculas));
+  pagina->PonerTexto(Q("PnlNumRegMantto"), QString::number(mantto.RecordCount()));
+  mantto.Last();
+  const double total = sumas_.SumarCampo(estado_.PantallaEquiActual, vehiculo, c.Taller, Q("Mantenimiento"), c.Desde,
+                                         c.Hasta, Q("Total_Mantto"));
+  pagina->PonerTexto(Q("LblTotalMantto"),
+                     mantto.IsEmpty() ? QString() : Q("Total Mantto.: ") + common::FormatearImporte(total));
+  pagina->HabilitarAccion(Q("AccionPasaMantoHisto"), estado_.FiltroVehiculos.Estado != 3);
+}
+
+void TServiciosListas::MostrarDatosEquipo(const TCriteriosPagina& c) {
+  const std::uint8_t codigo = estado_.PantallaEquiActual;
+  criterios_[codigo] = c;
+  TPageState* pagina = Paginas.Pagina(codigo);
+  if (pagina == nullptr) return;
+  engine::TEngineTable& equipos = Tabla("Equipos1");
+  const bool hayEquipos = Registros(equipos) > 0;
+  const QString linea = hayEquipos ? LineaInfoEquipo(Texto(equipos, "MATRI_EQUI"), Texto(equipos, "COD_EQUIPO"),
+                                                     equipos.FieldByName("HORAS_TRABAJO").AsFloat())
+                                   : QString();
+  if (codigo == 52) {
+    ManttoEquipo(pagina, c);
+  } else if (codigo == 63) {
+    pagina->PonerTexto(Q("PnlInfo"), linea);
+    pagina->HabilitarAccion(Q("AccionAnadir"), hayEquipos);
+    engine::TEngineTable& trabajos = Tabla("TrabajosEqui");
+    if (trabajos.Active()) {
+      AplicarFiltro(trabajos, FiltroRepExtEqui(Codigo(equipos), c.Desde, c.Hasta), kOnCalcFields, true);
+      trabajos.Last();
+      pagina->PonerTexto(Q("PnlRegistros"), QString::number(trabajos.RecordCount()));
+    }
+    pagina->PonerTexto(Q("PnlNumRegEqui"), QString::number(Registros(equipos)));
+  }
+}
+
+void TServiciosListas::ManttoEquipo(TPageState* pagina, const TCriteriosPagina& c) {
+  engine::TEngineTable& equipos = Tabla("Equipos1");
+  engine::TEngineTable& mantto = Tabla("ManttoEquipos");
+  const bool hayEquipos = Registros(equipos) > 0;
+  const int equipo = hayEquipos ? Codigo(equipos) : 0;
+  AplicarFiltro(mantto, FiltroManttoEqui(equipo, c.Taller, c.Desde, c.Hasta));
+  mantto.Last();
+  const std::array<QString, 6> manoObra = {Q("LblHorasMob"), Q("LblImporteMob"), Q("LblDesctoMob"),
+                                           Q("LblBaseImpoMob"), Q("LblImpuestosMob"), Q("LblTotalMob")};
+  const std::array<QString, 5> materiales = {Q("LblImporteMat"), Q("LblDesctoMat"), Q("LblBaseImpoMat"),
+                                             Q("LblImpuMat"), Q("LblTotMat")};
+  const std::array<QString, 11> externos = {Q("LblHorasTExt"),    Q("LblImporteTExt"),  Q("LblDesctoTExt"),
+                                            Q("LblBImpoTExt"),    Q("LblImpuTExt"),     Q("LblTotTExt"),
+                                            Q("LblImpoMatTExt"),  Q("LblDctoMatTExt"),  Q("LblBImpoMatTExt"),
+                                            Q("LblImpuMatTExt"),  Q("LblTotMatTExt")};
+  if (hayEquipos) {
+    const int registro = Codigo(mantto);
+    for (const char* detalle :
+         {"HorRepManttoEqui", "RepuManttoEqui", "RepExtManttoEqui", "TareasMttoEquiRealizadas", "OtrasTarMttoEquiReali"}) {
+      engine::TEngineTable& tabla = Tabla(detalle);
+      if (tabla.Active()) AplicarFiltro(tabla, FiltroMaestro(Q("Cod_Mantto"), registro, Q("Cod_Equipo"), equipo));
+    }
+    pagina->PonerTexto(Q("PnlInfo"), LineaInfoEquipo(Texto(equipos, "MATRI_EQUI"), Texto(equipos, "COD_EQUIPO"),
+                                                      equipos.FieldByName("HORAS_TRABAJO").AsFloat()));
+    TClavesLineas k;
+    k.Clave1 = registro;
+    k.Clave2 = equipo;
+    k.Columna1 = Q("Cod_Mantto");
+    k.Columna2 = Q("Cod_Equipo");
+    k.Desde = c.Desde;
+    k.Hasta = c.Hasta;
+    k.ColumnaDesde = k.ColumnaHasta = Q("Fecha");
+    k.Tabla = Q("HorRepManttoEqui");
+    totales_.TotalesManoObra(pagina, manoObra, k);
+    k.Tabla = Q("RepuManttoEqui");
+    totales_.TotalesImportes(pagina, materiales, k);
+    k.Tabla = Q("RepExtManttoEqui");
+    k.ColumnaDesde = k.ColumnaHasta = Q("Fecha_Ini");
+    totales_.TotalesTrabajoExterno(pagina, externos, k);
+    pagina->PonerTexto(Q("LblTotalMantto"),
+                       Q("Total Mantto.: ") +
+                           common::FormatearImporte(sumas_.SumarCampo(52, equipo, c.Taller, Q("ManttoEquipos"), c.Desde,
+                                                                      c.Hasta, Q("Total"))) +
+                           Q(" "));
+  } else {
+    // Nothing to total: no total of an equipment shown before may stay.
+    for (const QString& l : manoObra) pagina->PonerTexto(l, {});
+    for (const QString& l : materiales) pagina->PonerTexto(l, {});
+    for (const QString& l : externos) pagina->PonerTexto(l, {});
+    Vaciar(pagina, {"LblTotalMantto", "PnlInfo"});
+  }
+  Acciones(pagina, {Registros(equipos), Registros(mantto), Filas("HistoManttoEqui"), Texto(mantto, "ANVERSO"),
+                    Texto(mantto, "REVERSO"), false, {}});
+  pagina->PonerTexto(Q("PnlNumRegEqui"), QString::number(Registros(equipos)));
+  ActivarAccionesDocEscaneado(pagina, Texto(mantto, "ANVERSO"), {});
+}
+
+void TServiciosListas::InstalarManejadores(shell::TBasesDatos& bases, shell::TEstadoPrograma& estado) {
+  bases.TablaPrincipal("Matriculas").AfterScroll = [this, &estado](engine::TDataSet& tabla) {
+    Despacho.MostrarDatosVehiculo(estado, Codigo(tabla));
+  };
+  bases.TablaPrincipal("Equipos1").AfterScroll = [this, &estado](engine::TDataSet&) {
+    MostrarDatosEquipo(criterios_[estado.PantallaEquiActual]);
+  };
+}
+
+void TServiciosListas::RefrescarPagina(shell::TEstadoPrograma& estado) {
+  engine::TEngineTable& matriculas = Tabla("Matriculas");
+  Despacho.MostrarDatosVehiculo(estado, Codigo(matriculas));
+  if (estado.PantallaEquiActual != 0) MostrarDatosEquipo(criterios_[estado.PantallaEquiActual]);
+}
+
+void TServiciosListas::ConfiguracionCambiada(const shell::TConfig&, const shell::TConfig&) {
+  // The list pages read the parameters when they refresh; nothing is kept here.
+}
+
+}  // namespace app::lists

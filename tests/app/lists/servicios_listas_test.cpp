@@ -1,0 +1,139 @@
+// Page refreshes on a real database: the vehicle scroll refreshes the page
+// on screen into its page state, and an equipment page with nothing to
+// total empties its totals.
+#include <gtest/gtest.h>
+
+#include "app/lists/servicios_listas.h"
+#include "app/shell/estado_programa.h"
+#include "tests/app/lists/listas_test_support.h"
+
+namespace app::lists {
+namespace {
+
+class ServiciosListasTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    db.VaciarPrincipal({"Matriculas", "Accidentes", "HistoAccidentes", "Multas", "Mantenimiento", "Equipos1",
+                        "ManttoEquipos", "HorRepManttoEqui", "RepuManttoEqui", "RepExtManttoEqui", "TrabajosEqui"});
+    db.Principal(QString::fromUtf8("Insert Into Matriculas (Matricula, Kilometros, Total_Horas, S_TipoVehi, S_Marca, "
+                                   "S_Modelo) Values ('1234ABC', 12345, 10.5, 'Camión', 'Volvo', 'FH')"));
+    vehiculo = testing::TBasesDePrueba::Columna(db.Principal(), "Select Codigo From Matriculas").value(0).toInt();
+    servicios.InstalarManejadores(db.Bases(), estado);
+  }
+  void TearDown() override {
+    for (const char* tabla : {"Matriculas", "Accidentes", "Multas", "Mantenimiento", "Equipos1", "ManttoEquipos",
+                              "TrabajosEqui"}) {
+      engine::TEngineTable& t = db.Bases().TablaPrincipal(tabla);
+      t.AfterScroll = nullptr;
+      t.Close();
+    }
+  }
+  engine::TEngineTable& Abrir(const char* tabla) {
+    engine::TEngineTable& t = db.Bases().TablaPrincipal(tabla);
+    t.Open();
+    return t;
+  }
+
+  testing::TBasesDePrueba& db = testing::TBasesDePrueba::Compartidas();
+  shell::TEstadoPrograma estado;
+  TServiciosListas servicios{estado, db.Bases()};
+  int vehiculo = 0;
+};
+
+TEST_F(ServiciosListasTest, AVehicleScrollRefreshesTheAccidentsPage) {
+  for (const char* fila : {"(%1, 1000, 'a.jpg')", "(%1, 234.5, '')", "(%1 + 100, 7, '')"})
+    db.Principal(QString("Insert Into Accidentes (Matricula, Total, Anverso) Values ") + QString(fila).arg(vehiculo));
+  TPageState pagina("TFormAccidentes");
+  pagina.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionDocEscaneadoA", "AccionPasaDatosHisto"});
+  TRegistroPagina registrada(servicios.Paginas, 28, pagina);
+  estado.PantallaActual = 28;
+  Abrir("Accidentes");
+  Abrir("Matriculas").First();  // the scroll handler runs the refresh
+  EXPECT_EQ(estado.CodigoVehiculoActual, vehiculo);
+  EXPECT_EQ(pagina.Texto("PnlInfo"), QString::fromUtf8(" Accidentes - Camión Volvo FH - Kilómetros: 12.345 / Horas: 10,50"));
+  EXPECT_EQ(pagina.Texto("PnlNumReg"), "2");
+  EXPECT_EQ(pagina.Texto("LblImporteTotal"), "Total Accidentes: 1.234,50  ");
+  EXPECT_TRUE(pagina.AccionHabilitada("AccionAnadir"));
+  EXPECT_TRUE(pagina.AccionHabilitada("AccionEditar"));
+  EXPECT_FALSE(pagina.AccionHabilitada("AccionPasaDatosHisto"));
+  EXPECT_EQ(pagina.Imagen(1).Fichero, "") << "no picture file and no default";
+}
+
+TEST_F(ServiciosListasTest, UnderTheFinesPageTheScrollRefreshesWithoutStoringTheVehicle) {
+  db.Principal(QString("Insert Into Multas (Matricula, Fecha, Importe) Values (%1, '2024-03-01', 30)").arg(vehiculo));
+  TPageState multas("TFormMultas");
+  multas.DeclararAcciones({"AccionDocumentosMultas"});
+  TRegistroPagina registrada(servicios.Paginas, 47, multas);
+  estado.PantallaActual = 47;
+  estado.CodigoVehiculoActual = 99;
+  Abrir("Multas");
+  Abrir("Matriculas").First();
+  EXPECT_EQ(estado.CodigoVehiculoActual, 99);
+  EXPECT_EQ(multas.Texto("PnlNumReg"), "1");
+  EXPECT_EQ(multas.Texto("LblTotalMultas"), "Importe 30,00 ");
+  EXPECT_TRUE(multas.AccionHabilitada("AccionDocumentosMultas"));
+  // Another page on screen: the fines page is left alone.
+  estado.PantallaActual = 30;
+  multas.PonerTexto("PnlNumReg", "sin tocar");
+  db.Bases().TablaPrincipal("Matriculas").Last();
+  db.Bases().TablaPrincipal("Matriculas").First();
+  EXPECT_EQ(multas.Texto("PnlNumReg"), "sin tocar");
+}
+
+TEST_F(ServiciosListasTest, MaintenanceTotalAndTheMoveToHistoryUnderRetiredVehicles) {
+  TPageState mantto("TFormMantenimiento");
+  mantto.DeclararAcciones({"AccionPasaMantoHisto"});
+  TRegistroPagina registrada(servicios.Paginas, 15, mantto);
+  estado.PantallaActual = 15;
+  estado.FiltroVehiculos.Estado = 3;
+  Abrir("Mantenimiento");
+  Abrir("Matriculas");
+  servicios.RefrescarMantto({});
+  EXPECT_EQ(mantto.Texto("LblTotalMantto"), "");
+  EXPECT_FALSE(mantto.AccionHabilitada("AccionPasaMantoHisto"));
+  db.Principal(QString("Insert Into Mantenimiento (Matricula, Total_Mantto) Values (%1, 1234.5)").arg(vehiculo));
+  db.Bases().TablaPrincipal("Mantenimiento").Refresh();
+  estado.FiltroVehiculos.Estado = -1;
+  servicios.RefrescarMantto({});
+  EXPECT_EQ(mantto.Texto("LblTotalMantto"), "Total Mantto.: 1.234,50");
+  EXPECT_TRUE(mantto.AccionHabilitada("AccionPasaMantoHisto"));
+}
+
+TEST_F(ServiciosListasTest, EquipmentMaintenanceWithoutEquipmentEmptiesItsTotals) {
+  TPageState pagina("TFormManttoEqui");
+  TRegistroPagina registrada(servicios.Paginas, 52, pagina);
+  estado.PantallaEquiActual = 52;
+  db.Principal("Insert Into Equipos1 (Matri_Equi, Cod_Equipo, Horas_Trabajo) Values ('M', 'C', 1234.5)");
+  const int equipo = testing::TBasesDePrueba::Columna(db.Principal(), "Select Codigo From Equipos1").value(0).toInt();
+  db.Principal(QString("Insert Into ManttoEquipos (Cod_Equipo, Total) Values (%1, 80)").arg(equipo));
+  const int registro = testing::TBasesDePrueba::Columna(db.Principal(), "Select Codigo From ManttoEquipos").value(0).toInt();
+  db.Principal(QString("Insert Into HorRepManttoEqui (Cod_Mantto, Cod_Equipo, Horas_Trabajo, Total) Values (%1, %2, 2, 50)")
+                   .arg(registro)
+                   .arg(equipo));
+  Abrir("ManttoEquipos");
+  Abrir("Equipos1");
+  servicios.MostrarDatosEquipo({});
+  EXPECT_EQ(pagina.Texto("PnlInfo"), QString::fromUtf8(" Matrícula: M,  Código: C,  Horas: 1.234,50"));
+  EXPECT_EQ(pagina.Texto("LblTotalMob"), "50,00");
+  EXPECT_EQ(pagina.Texto("LblTotalMantto"), "Total Mantto.: 80,00 ");
+  EXPECT_EQ(pagina.Texto("PnlNumRegEqui"), "1");
+
+  db.Principal("Delete from Equipos1");
+  db.Bases().TablaPrincipal("Equipos1").Refresh();
+  servicios.MostrarDatosEquipo({});
+  for (const char* etiqueta : {"LblTotalMob", "LblHorasMob", "LblTotMat", "LblTotTExt", "LblTotalMantto", "PnlInfo"})
+    EXPECT_EQ(pagina.Texto(etiqueta), "") << etiqueta << ": nothing of the equipment shown before";
+  EXPECT_EQ(pagina.Texto("PnlNumRegEqui"), "0");
+  EXPECT_EQ(db.Bases().TablaPrincipal("ManttoEquipos").RecordCount(), 0) << "filtered with equipment 0";
+
+  TPageState trabajos("TFormTrabajosEqui");
+  trabajos.DeclararAcciones({"AccionAnadir"});
+  TRegistroPagina otra(servicios.Paginas, 63, trabajos);
+  estado.PantallaEquiActual = 63;
+  trabajos.HabilitarAccion("AccionAnadir", true);
+  servicios.MostrarDatosEquipo({});
+  EXPECT_FALSE(trabajos.AccionHabilitada("AccionAnadir"));
+}
+
+}  // namespace
+}  // namespace app::lists
