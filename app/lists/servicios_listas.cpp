@@ -132,6 +132,54 @@ void TServiciosListas::RefrescarMantto(const TCriteriosPagina& c) {
   pagina->HabilitarAccion(Q("AccionPasaMantoHisto"), estado_.FiltroVehiculos.Estado != 3);
 }
 
+void TServiciosListas::HistoManttoAfterScroll(const TCriteriosPagina& c) {
+  criterios_[81] = c;
+  TPageState* pagina = Paginas.Pagina(81);
+  if (estado_.PantallaActual != 81 || pagina == nullptr) return;
+  engine::TEngineTable& historia = Tabla("HistoMantto");
+  engine::TEngineTable& vehiculos = Tabla("HistoMatriculas");
+  const int mantenimiento =
+      historia.Active() && !historia.IsEmpty() ? static_cast<int>(historia.FieldByName("COD_MANTTO").AsInteger()) : 0;
+  const int vehiculo =
+      vehiculos.Active() && !vehiculos.IsEmpty() ? static_cast<int>(vehiculos.FieldByName("COD_MATRI").AsInteger()) : 0;
+  for (const char* lineas :
+       {"HistoTareasManttoReali", "HistoOtrasTarManReali", "HistoHorRepMantto", "HistoRepuMantto", "HistoRepExtMantto"}) {
+    engine::TEngineTable& tabla = Tabla(lineas);
+    if (tabla.Active()) AplicarFiltro(tabla, FiltroMaestro(Q("Cod_Mantto"), mantenimiento));
+  }
+  TClavesLineas k;
+  k.Clave1 = mantenimiento;
+  k.Clave2 = vehiculo;
+  k.Columna1 = Q("Cod_Mantto");
+  k.Columna2 = Q("Matricula");
+  k.Desde = c.Desde;
+  k.Hasta = c.Hasta;
+  k.ColumnaDesde = k.ColumnaHasta = Q("Fecha");
+  k.Tabla = Q("HistoHorRepMantto");
+  totales_.TotalesManoObra(pagina,
+                           {Q("LblTotalHoras"), Q("LblImporte"), Q("LblDcto"), Q("LblBaseImpo"), Q("LblImpuestos"),
+                            Q("LblTotal")},
+                           k);
+  k.Tabla = Q("HistoRepuMantto");
+  totales_.TotalesImportes(pagina, {Q("LblImporteMat"), Q("LblDesctoMat"), Q("LblBaseImpoMat"), Q("LblImpuMat"),
+                                    Q("LblTotMat")},
+                           k);
+  k.Tabla = Q("HistoRepExtMantto");
+  k.ColumnaDesde = k.ColumnaHasta = Q("Fecha_Ini");
+  totales_.TotalesTrabajoExterno(pagina,
+                                 {Q("LblHorasTExt"), Q("LblImporteTExt"), Q("LblDesctoTExt"), Q("LblBImpoTExt"),
+                                  Q("LblImpuTExt"), Q("LblTotTExt"), Q("LblImpoMatExt"), Q("LblDesctoMatExt"),
+                                  Q("LblBImpoMatTExt"), Q("LblImpuMatExt"), Q("LblTotMatExt")},
+                                 k);
+  pagina->PonerTexto(Q("LblImporteTotal"),
+                     Q("Total Mantto.: ") + common::FormatearImporte(sumas_.SumarCampo(
+                                                0, vehiculo, c.Taller, Q("HistoMantto"), c.Desde, c.Hasta,
+                                                Q("Total_Mantto"))));
+  const TCriteriosPagina filtro{c.Taller, 0, c.Desde, c.Hasta};
+  Acciones(pagina, {Registros(vehiculos), 0, Registros(historia), Texto(historia, "ANVERSO"),
+                    Texto(historia, "REVERSO"), filtro.Filtrado(), {}});
+}
+
 void TServiciosListas::MostrarDatosEquipo(const TCriteriosPagina& c) {
   const std::uint8_t codigo = estado_.PantallaEquiActual;
   criterios_[codigo] = c;
@@ -217,6 +265,9 @@ void TServiciosListas::ManttoEquipo(TPageState* pagina, const TCriteriosPagina& 
 void TServiciosListas::InstalarManejadores(shell::TBasesDatos& bases, shell::TEstadoPrograma& estado) {
   bases.TablaPrincipal("Matriculas").AfterScroll = [this, &estado](engine::TDataSet& tabla) {
     Despacho.MostrarDatosVehiculo(estado, Codigo(tabla));
+  };
+  bases.TablaPrincipal("HistoMantto").AfterScroll = [this](engine::TDataSet&) {
+    HistoManttoAfterScroll(criterios_[81]);
   };
   bases.TablaPrincipal("Equipos1").AfterScroll = [this, &estado](engine::TDataSet&) {
     MostrarDatosEquipo(criterios_[estado.PantallaEquiActual]);

@@ -68,6 +68,12 @@ class TServiciosListas : public shell::IServiciosListas {
   // shows retired vehicles.
   void RefrescarMantto(const TCriteriosPagina& c);
 
+  // Maintenance history (81), on each move of HistoMantto: its five line
+  // tables filtered to the current maintenance, the line totals of that
+  // maintenance for the history vehicle, the vehicle's total and the
+  // window's actions.
+  void HistoManttoAfterScroll(const TCriteriosPagina& c);
+
   // ---- Equipment side: the page shown by PantallaEquiActual
   // Maintenance (52): the current equipment's maintenance and the line
   // totals of its current record; without equipment nothing is listed and

@@ -13,7 +13,7 @@ namespace {
 class ServiciosListasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db.VaciarPrincipal({"Matriculas", "Accidentes", "HistoAccidentes", "Multas", "Mantenimiento", "Equipos1",
+    db.VaciarPrincipal({"HistoMantto", "HistoMatriculas", "HistoHorRepMantto", "Matriculas", "Accidentes", "HistoAccidentes", "Multas", "Mantenimiento", "Equipos1",
                         "ManttoEquipos", "HorRepManttoEqui", "RepuManttoEqui", "RepExtManttoEqui", "TrabajosEqui"});
     db.Principal(QString::fromUtf8("Insert Into Matriculas (Matricula, Kilometros, Total_Horas, S_TipoVehi, S_Marca, "
                                    "S_Modelo) Values ('1234ABC', 12345, 10.5, 'Camión', 'Volvo', 'FH')"));
@@ -22,7 +22,7 @@ class ServiciosListasTest : public ::testing::Test {
   }
   void TearDown() override {
     for (const char* tabla : {"Matriculas", "Accidentes", "Multas", "Mantenimiento", "Equipos1", "ManttoEquipos",
-                              "TrabajosEqui"}) {
+                              "TrabajosEqui", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto"}) {
       engine::TEngineTable& t = db.Bases().TablaPrincipal(tabla);
       t.AfterScroll = nullptr;
       t.Close();
@@ -133,6 +133,40 @@ TEST_F(ServiciosListasTest, EquipmentMaintenanceWithoutEquipmentEmptiesItsTotals
   trabajos.HabilitarAccion("AccionAnadir", true);
   servicios.MostrarDatosEquipo({});
   EXPECT_FALSE(trabajos.AccionHabilitada("AccionAnadir"));
+}
+
+TEST_F(ServiciosListasTest, MovingThroughTheMaintenanceHistoryShowsThatMaintenancesLinesAndTotals) {
+  db.Principal("Insert Into HistoMatriculas (Cod_Matri, Matricula) Values (7, 'H7')");
+  db.Principal("Insert Into HistoMantto (Cod_Mantto, Matricula, Fecha, Total_Mantto) Values (40, 7, '2024-01-10', 300)");
+  db.Principal("Insert Into HistoMantto (Cod_Mantto, Matricula, Fecha, Total_Mantto) Values (41, 7, '2024-02-10', 5)");
+  db.Principal("Insert Into HistoHorRepMantto (Cod_Mantto, Matricula, Fecha, Horas_Trabajo, Total) "
+               "Values (40, 7, '2024-01-10', 3, 90)");
+  db.Principal("Insert Into HistoHorRepMantto (Cod_Mantto, Matricula, Fecha, Horas_Trabajo, Total) "
+               "Values (41, 7, '2024-02-10', 1, 10)");
+  TPageState pagina("TFormHistoMantto");
+  pagina.DeclararAcciones({"AccionEliminarFiltroHisto", "AccionPasaDatosHisto"});
+  TRegistroPagina registrada(servicios.Paginas, 81, pagina);
+  Abrir("HistoMatriculas");
+  Abrir("HistoHorRepMantto");
+  engine::TEngineTable& historia = Abrir("HistoMantto");
+  estado.PantallaActual = 15;
+  historia.First();
+  EXPECT_EQ(pagina.Texto("LblTotal"), "") << "another page on screen: nothing changes";
+  estado.PantallaActual = 81;
+  historia.First();
+  EXPECT_EQ(pagina.Texto("LblTotalHoras"), "3,00");
+  EXPECT_EQ(pagina.Texto("LblTotal"), "90,00");
+  EXPECT_EQ(db.Bases().TablaPrincipal("HistoHorRepMantto").RecordCount(), 1);
+  EXPECT_EQ(pagina.Texto("LblImporteTotal"), "Total Mantto.: 305,00");
+  EXPECT_FALSE(pagina.AccionHabilitada("AccionEliminarFiltroHisto"));
+  EXPECT_TRUE(pagina.AccionHabilitada("AccionPasaDatosHisto"));
+  historia.Next();
+  EXPECT_EQ(pagina.Texto("LblTotal"), "10,00");
+  servicios.CriteriosDe(81).Desde = QDate(2024, 2, 1);
+  historia.First();
+  EXPECT_EQ(pagina.Texto("LblTotal"), "") << "the window's dates restrict the totals";
+  EXPECT_EQ(pagina.Texto("LblImporteTotal"), "Total Mantto.: 5,00");
+  EXPECT_TRUE(pagina.AccionHabilitada("AccionEliminarFiltroHisto"));
 }
 
 }  // namespace
