@@ -103,7 +103,7 @@ bool AceptarConexion(TBasesDatos& bases, const TValoresDialogoConexion& v, TDato
   datos.DirIp = common::FormatearIp(v.Ip.trimmed()).left(15);
   datos.Puerto = ok ? puerto : 0;
   datos.Usuario = v.Usuario.left(15);
-  datos.Password = v.Password.left(15);
+  datos.Password = v.Password;  // never cut: a cut password would not log in
   datos.TipoConexion = v.TipoConexion;
   credenciales.Usuario = datos.Usuario;
   credenciales.Password = password;

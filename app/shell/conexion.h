@@ -26,7 +26,7 @@ struct TDatosConexion {
   QString DirIp;         // up to 15, "000.000.000.000" form
   int Puerto = 0;
   QString Usuario;       // up to 15
-  QString Password;      // up to 15; in memory only
+  QString Password;      // in memory only; not cut to 15 (the server takes longer ones)
   int TipoConexion = 0;  // 0 LAN, 1 Internet
 };
 

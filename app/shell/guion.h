@@ -12,7 +12,13 @@
 //   respuestas N N ...       answers of the next dialogs, in order (0 the first button)
 //   registro FILE            recording stand-ins for the services not built in,
 //                            their calls written to FILE at the end
-//   accion NAME [ARGUMENT]   run after the start, in order
+//   accion NAME [ARGUMENT]   run after the start, in order: cerrar,
+//                            borrar-datos-prueba, editar-vehiculo, modulo N,
+//                            refrescar (reads the vehicles again),
+//                            editar-tabla COMPONENT (edit and cancel the
+//                            current row), anotar-vehiculos (records the rows
+//                            of the vehicle list), esperar-fichero FILE (at
+//                            most 30 s; FILE.esperando is made when it starts)
 //
 // Passwords never appear in the script itself, only the files holding them.
 #pragma once

@@ -25,7 +25,6 @@ TFormConexionServidor::TFormConexionServidor(QWidget* owner) : tFormBase(owner) 
   edUsuario = new QLineEdit(this);
   edUsuario->setMaxLength(15);
   edPassword = new QLineEdit(this);
-  edPassword->setMaxLength(15);
   edPassword->setEchoMode(QLineEdit::Password);
   datos->addRow("Servidor:", edHost);
   datos->addRow("Dirección IP:", edIP);
@@ -106,7 +105,7 @@ bool ConectarServidor(TDatosConexion& datos, bool con_password, TFormConexionSer
     resultado.DirIp = common::FormatearIp(v.Ip.trimmed()).left(15);
     resultado.Puerto = v.Puerto.trimmed().toInt();
     resultado.Usuario = v.Usuario.left(15);
-    resultado.Password = v.Password.left(15);
+    resultado.Password = v.Password;  // never cut: a cut password would not log in
     resultado.TipoConexion = v.TipoConexion;
     return true;
   };

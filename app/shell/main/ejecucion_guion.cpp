@@ -9,6 +9,7 @@
 
 #include "app/shell/forms/form_principal.h"
 #include "app/shell/programa.h"
+#include "platform/grid/db_grid.h"
 #include "common/excepciones.h"
 
 namespace app::shell::programa {
@@ -55,8 +56,11 @@ void EjecutarAccion(const TAccionGuion& accion, TPrograma& programa, forms::TFor
       return true;
     });
     anotar("editar-tabla " + accion.Argumento + (ok ? " hecho" : " fallido"));
+  } else if (a == "anotar-vehiculos") {
+    anotar(QString("vehiculos %1").arg(principal.GridVehi->model()->rowCount()));
   } else if (a == "esperar-fichero") {
-    // Bounded: at most 30 seconds.
+    // Tells the waiting side it got here; bounded: at most 30 seconds.
+    QFile(accion.Argumento + ".esperando").open(QIODevice::WriteOnly);
     for (int i = 0; i < 600 && !QFileInfo::exists(accion.Argumento); ++i) {
       QCoreApplication::processEvents();
       QThread::msleep(50);

@@ -80,6 +80,9 @@ int main(int argc, char** argv) {
     }
   }
 
+  std::unique_ptr<programa::TGrabacion> grabacion;
+  if (guion && !guion->Registro.isEmpty()) grabacion = std::make_unique<programa::TGrabacion>();
+
   platform::TSingleInstance unica("GarventoMU");
   try {
     if (!unica.Start()) return 0;  // the running one was raised
@@ -87,6 +90,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "GarventoMU: %s\n", e.what());
     return 1;
   }
+  if (grabacion)
+    QObject::connect(&unica, &platform::TSingleInstance::activationRequested, &unica,
+                     [&] { grabacion->Registro->push_back("activada"); });
 
   // A scripted run opens no dialog: answers come from the script.
   std::unique_ptr<common::TRespuestasSimuladas> respuestas;
@@ -103,11 +109,7 @@ int main(int argc, char** argv) {
   programa.Claves.Aplicacion = LeerClave(
       FicheroOPorDefecto(guion ? guion->FicheroClaveAplicacion : QString(), carpeta, kFicheroClaveAplicacion));
   programa.AbrirProgreso = [] { return std::make_shared<common::TBarraProgresoAbierta>(); };
-  std::unique_ptr<programa::TGrabacion> grabacion;
-  if (guion && !guion->Registro.isEmpty()) {
-    grabacion = std::make_unique<programa::TGrabacion>();
-    grabacion->Instalar(programa);
-  }
+  if (grabacion) grabacion->Instalar(programa);
   InstalarErroresEdicion(programa.Bases);
 
   forms::TFormPrincipal principal(programa);
@@ -175,6 +177,7 @@ int main(int argc, char** argv) {
         for (const TAccionGuion& accion : guion->Acciones) {
           if (perdida || principal.Cerrada()) break;
           programa::EjecutarAccion(accion, programa, principal, grabacion.get());
+          QCoreApplication::processEvents();  // lay out and paint as a user would see it
         }
       if (parser.isSet(opcion_captura) && !perdida && !principal.Cerrada()) {
         QTimer::singleShot(800, &principal, [&] {

@@ -1,6 +1,10 @@
 #include "tests/app/shell/core/servidor_fixture.h"
 
+#include <signal.h>
+
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/schema/tool_run.h"
 
@@ -8,7 +12,7 @@ namespace app::shell::testing {
 
 std::string TServidorPrueba::Clave(const std::string& usuario) { return "Clave-" + usuario + "-1"; }
 
-TServidorPrueba::TServidorPrueba(const TCarpetaTemporal& carpeta) {
+TServidorPrueba::TServidorPrueba(const TCarpetaTemporal& carpeta) : carpeta_(carpeta.Ruta("srv")) {
   std::string usuarios;
   for (const auto& [nombre, rol] : {std::pair<std::string, std::string>{"Admin", "admin"},
                                     {"UsrAplicacion", "app"},
@@ -27,7 +31,15 @@ TServidorPrueba::TServidorPrueba(const TCarpetaTemporal& carpeta) {
 }
 
 void TServidorPrueba::Parar(bool matar) {
-  (void)matar;
+  if (matar) {
+    // As a crash: the server process of this folder gets SIGKILL.
+    for (const auto& entrada : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream cmdline(entrada.path() / "cmdline");
+      std::string texto((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+      if (texto.find(ENGINESRV_PATH) == 0 && texto.find(carpeta_) != std::string::npos)
+        ::kill(std::stoi(entrada.path().filename().string()), SIGKILL);
+    }
+  }
   servidor_.reset();
 }
 

@@ -25,6 +25,7 @@ class TServidorPrueba {
   void Parar(bool matar);
 
  private:
+  std::string carpeta_;
   std::string salida_;
   std::unique_ptr<engine::testing::TServerProcess> servidor_;
 };
