@@ -165,4 +165,25 @@ std::optional<TSeleccion> SeleccionarPagina(const TPeticionGrid& peticion) {
   return std::nullopt;
 }
 
+std::vector<TPeticionGrid> PeticionesDeLaTabla() {
+  std::vector<TPeticionGrid> peticiones;
+  for (const TFila& f : Tabla()) {
+    TPeticionGrid p;
+    p.ModuloActual = f.modulo;
+    p.Bandera = QString::fromUtf16(f.bandera);
+    p.PantallaEquiActual = static_cast<std::uint8_t>(f.equi);
+    p.Rejilla = QString::fromUtf16(f.rejilla);
+    switch (f.condicion) {
+      case TCondicion::PagCombus: p.PagCombus = f.valor; break;
+      case TCondicion::PagHistoCombus: p.PagHistoCombus = f.valor; break;
+      case TCondicion::EquiYCombusEqui: p.CombusEqui = f.valor; break;
+      case TCondicion::EquiYPagHistoCombusEqui: p.PagHistoCombusEqui = f.valor; break;
+      case TCondicion::EquiDistintoYBandera: p.PantallaEquiActual = 52; break;
+      default: break;
+    }
+    peticiones.push_back(p);
+  }
+  return peticiones;
+}
+
 }  // namespace app::gridconfig

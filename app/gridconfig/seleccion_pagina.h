@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "app/gridconfig/paginas_grid.h"
 
@@ -37,5 +38,9 @@ struct TSeleccion {
 
 // The table's choice; nullopt when no row holds.
 std::optional<TSeleccion> SeleccionarPagina(const TPeticionGrid& peticion);
+
+// One request per row of the table, as the screen that owns the row makes
+// it (for checking every page the chooser can show).
+std::vector<TPeticionGrid> PeticionesDeLaTabla();
 
 }  // namespace app::gridconfig

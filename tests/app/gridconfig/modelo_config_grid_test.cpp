@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "app/gridconfig/modelo_config_grid.h"
+
+#include <QSet>
 #include "tests/app/lists/listas_test_support.h"
 
 namespace app::gridconfig {
@@ -58,6 +60,32 @@ TEST_F(ModeloConfigGridTest, OpeningLoadsTheBoxesAndLeavesConfigGridUnchanged) {
   EXPECT_FALSE(modelo.Casillas()[static_cast<std::size_t>(modelo.BuscarCasilla("Operario"))].Marcada)
       << "no row: unticked";
   EXPECT_EQ(Volcado(), antes);
+}
+
+TEST_F(ModeloConfigGridTest, OpeningEveryPageOfTheTableLeavesEveryRowAsItWas) {
+  // Every box of every page has its row, alternately shown and hidden, and
+  // a few rows of grids no page serves.
+  bool visible = true;
+  for (const TPaginaGrid& pagina : PaginasGrid())
+    for (const TGrupoCasillas& grupo : pagina.Grupos)
+      for (const TCasilla& casilla : grupo.Casillas) {
+        Fila(grupo.Rejilla, casilla.Clave, visible);
+        visible = !visible;
+      }
+  for (const TCasilla& casilla : BuscarPagina("TsEquiMantto")->Grupos[0].Casillas)
+    Fila("GridHistoEqui", casilla.Clave, true);  // the archived-equipment lists
+  Fila("GridRepExtMttoVehi", "Entrada", true);
+  const QStringList antes = Volcado();
+  QSet<QString> mostradas;
+  for (const TPeticionGrid& peticion : PeticionesDeLaTabla()) {
+    ASSERT_TRUE(modelo.Abrir(peticion)) << peticion.Bandera.toStdString();
+    mostradas.insert(modelo.Hoja());
+    int marcadas = 0;
+    for (const auto& c : modelo.Casillas()) marcadas += c.Marcada;
+    EXPECT_GT(marcadas, 0) << modelo.Hoja().toStdString() << " loads its rows";
+  }
+  EXPECT_EQ(Volcado(), antes);
+  EXPECT_EQ(mostradas.size(), static_cast<qsizetype>(PaginasGrid().size())) << "every page is reached";
 }
 
 TEST_F(ModeloConfigGridTest, AClickWritesItsOwnRowByColumnKeyAndNothingElse) {
