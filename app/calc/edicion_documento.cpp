@@ -4,6 +4,7 @@
 #include <set>
 #include <utility>
 
+#include "app/calc/plazos_mantto.h"
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
 
@@ -30,7 +31,41 @@ void LeerFila(TConsulta& q, const std::string& tabla, int codigo) {
   q.Abrir();
 }
 
+// A tyre record's substitution: the record's code and date, and the
+// vehicle's kilometres, or its hours when it has no kilometres.
+void AnotarSustitucion(const CalcContext& ctx, const engine::TDataSet& rueda, engine::TDataSet& diario, int codigo) {
+  diario.FieldByName("COD_RUEDA").SetAsInteger(codigo);
+  diario.FieldByName("FECHA_SUSTI").Assign(rueda.FieldByName("FECHA"));
+  TConsulta v(ctx, TBase::Principal,
+              {"Select Kilometros, Total_Horas Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
+  v.Param("c").SetAsInteger(Entero(rueda.FieldByName("MATRICULA")));
+  v.Abrir();
+  const int km = v.q().IsEmpty() ? 0 : Entero(v.Campo("KILOMETROS"));
+  const double horas = v.q().IsEmpty() ? 0 : Numero(v.Campo("TOTAL_HORAS"));
+  if (km < 1) {
+    if (horas > 0) {
+      diario.FieldByName("HORAS").SetAsFloat(HorasEnteras(Numero(rueda.FieldByName("HORAS"))));
+      diario.FieldByName("HORAS_SUSTI").SetAsFloat(horas);
+    }
+  } else {
+    diario.FieldByName("KILOMETROS").Assign(rueda.FieldByName("KILOMETROS"));
+    diario.FieldByName("KM_SUSTI").SetAsInteger(km);
+  }
+}
+
 }  // namespace
+
+QString ComprobarCantidadPieza(int modo, double cantidad, double cantidad_old, double disponible,
+                               double existencias) {
+  const QString mayor = QStringLiteral("La Cantidad es mayor que las existencias");
+  if (modo == 1) {
+    if (cantidad > disponible) return mayor;
+    if (cantidad == 0) return QStringLiteral("La Cantidad debe ser mayor de 0");
+  } else if (modo == 2 && cantidad > cantidad_old && cantidad - cantidad_old > existencias) {
+    return mayor;
+  }
+  return {};
+}
 
 TEdicionDocumento::TEdicionDocumento(const CalcContext& ctx, const TTipoDocumento& tipo, int documento, bool nuevo)
     : ctx_(ctx), tipo_(tipo), documento_(documento), nuevo_(nuevo) {}
@@ -51,6 +86,7 @@ void TEdicionDocumento::AnotarLinea(const TTablaLineas& tabla, int linea, int ac
     diario.Campo("CANTIDAD_OLD").SetAsFloat(cantidad_old);
   }
   if (engine::TField* dotacion = diario->FindField("COD_DOTACION")) dotacion->SetAsInteger(linea);
+  if (tabla.diario == "AuxRuedas") AnotarSustitucion(ctx_, fila.q(), diario.t(), linea);
   if (engine::TField* campo = diario->FindField("MODIFICADO"); campo != nullptr && tabla.modificado) {
     campo->SetAsBoolean(modificado);
   }

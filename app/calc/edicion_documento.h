@@ -26,6 +26,7 @@
 // (never the whole table) are cleared, in one transaction.
 #pragma once
 
+#include <QString>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -53,6 +54,18 @@ class EErrorAceptar : public std::runtime_error {
   std::string causa_;
 };
 
+// The part-line editors' warehouse choice is enabled exactly when the
+// warehouse is in use.
+inline bool DescontarAlmacenHabilitado(const CalcContext& ctx) { return ctx.Config().Almacen_Repu; }
+
+// The check before a warehouse part line is saved (modo 1 add, 2 edit):
+// the message for the editor ("Atención"), empty when the line may be
+// saved. Adding: the quantity must be above 0 and within what the session
+// leaves available; editing: an increase must be within the article's
+// warehouse quantity.
+QString ComprobarCantidadPieza(int modo, double cantidad, double cantidad_old, double disponible,
+                               double existencias);
+
 class TEdicionDocumento {
  public:
   // nuevo: the document is being added (Accept's failure text says so).
@@ -67,8 +80,9 @@ class TEdicionDocumento {
 
   // Journals line `linea` of `tabla` as it is stored now: ACCION from the
   // action (any other value keeps the line's own), the modified flag and
-  // the old article and quantity on journals that keep them. Called before
-  // a line is modified or deleted and after it is added.
+  // the old article and quantity on journals that keep them; a tyre record
+  // (journal AuxRuedas) also the substitution data of its vehicle. Called
+  // before a line is modified or deleted and after it is added.
   void AnotarLinea(const TTablaLineas& tabla, int linea, int accion, bool modificado = false, int codigo_old = 0,
                    double cantidad_old = 0);
   void AnotarLinea(const TTablaLineas& tabla, int linea, TAccionLinea accion, bool modificado = false,

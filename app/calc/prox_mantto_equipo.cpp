@@ -76,37 +76,15 @@ void GuardarProxManttoEqui(const CalcContext& ctx, int tarea, int mantto, const 
   prox->Post();
 }
 
-TTablasEscritas CalcularProxTareaEqui(const CalcContext& ctx, int mantto, int marca, int modelo) {
-  int equipo = 0;
-  {
-    TConsulta registro(ctx, TBase::Principal,
-                       {"Select * Into Memory DbManttoEqui from ManttoEquipos", "Where Codigo = :ICodMantto"});
-    registro.Param("ICodMantto").SetAsInteger(mantto);
-    registro.Abrir();
-    if (!registro.q().IsEmpty()) equipo = Entero(registro.Campo("COD_EQUIPO"));
-  }
-  struct TAlFinal {
-    const CalcContext& ctx;
-    int equipo;
-    ~TAlFinal() noexcept(false) {
-      if (equipo <= 0) return;
-      if (std::uncaught_exceptions() > 0) {
-        try {
-          BorrarTareasEliminadas(ctx, equipo);
-        } catch (...) {
-        }
-      } else {
-        BorrarTareasEliminadas(ctx, equipo);
-      }
-    }
-  } al_final{ctx, equipo};
+namespace {
 
+void MoverTareas(const CalcContext& ctx, int mantto, int marca, int modelo, int equipo) {
   TUnidadTrabajo uow(ctx);
   TConsulta registro(ctx, TBase::Principal,
                      {"Select * Into Memory DbManttoEqui from ManttoEquipos", "Where Codigo = :ICodMantto"});
   registro.Param("ICodMantto").SetAsInteger(mantto);
   engine::TEngineQuery& r = registro.Abrir();
-  if (r.IsEmpty()) return {};
+  if (r.IsEmpty()) return;
   const QDate fecha = Fecha(r.FieldByName("FECHA"));
   const std::optional<double> horas =
       r.FieldByName("HORAS").IsNull() ? std::nullopt : std::optional<double>(Numero(r.FieldByName("HORAS")));
@@ -128,6 +106,31 @@ TTablasEscritas CalcularProxTareaEqui(const CalcContext& ctx, int mantto, int ma
                           HorasEnteras(Numero(p.FieldByName("INTERVALOHORAS"))), equipo, horas, fecha);
   }
   uow.Confirmar();
+}
+
+}  // namespace
+
+TTablasEscritas CalcularProxTareaEqui(const CalcContext& ctx, int mantto, int marca, int modelo) {
+  int equipo = 0;
+  {
+    TConsulta registro(ctx, TBase::Principal,
+                       {"Select Cod_Equipo Into Memory DbManttoEqui from ManttoEquipos", "Where Codigo = :ICodMantto"});
+    registro.Param("ICodMantto").SetAsInteger(mantto);
+    registro.Abrir();
+    if (registro.q().IsEmpty()) return {};
+    equipo = Entero(registro.Campo("COD_EQUIPO"));
+  }
+  // The deleted task lines lose their due rows also when moving failed.
+  try {
+    MoverTareas(ctx, mantto, marca, modelo, equipo);
+  } catch (...) {
+    try {
+      BorrarTareasEliminadas(ctx, equipo);
+    } catch (...) {
+    }
+    throw;
+  }
+  BorrarTareasEliminadas(ctx, equipo);
   return {"ProxManttoEqui"};
 }
 

@@ -117,3 +117,29 @@ TEST_F(AvisosTest, DailyUpdateStepsFillTheNotices) {
 
 }  // namespace
 }  // namespace calc::testing
+
+#include "app/calc/reconfigurar.h"
+
+namespace calc::testing {
+namespace {
+
+TEST_F(AvisosTest, ChangedMarginsRecomputeTheirNotices) {
+  const int v = Insertar("Matriculas", {{"MATRICULA", "1234-ABC"}, {"KILOMETROS", 9500}});
+  Insertar("ProxMantto", {{"MATRICULA", v}, {"COD_TAREA", 1}, {"TAREA", "ACEITE"}, {"KMPROXMANTTO", 10000}});
+  Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"ESTADO_PERSONA", "0"}, {"VALIDEZ", 10},
+                           {"CADUCA_PER_CON", DiaMotor(hoy_.addDays(20))}});
+  app::shell::TConfig antes = estado().Config;
+  estado().Config.KmAntelacion = 1000;
+  estado().Config.Dias_Per_Con = 30;
+  app::shell::TAvisos avisos;
+  const TTablasEscritas escritas = RecalcularTrasConfiguracion(ctx(), antes, estado().Config, avisos);
+  EXPECT_TRUE(escritas.count("QMantto"));
+  EXPECT_TRUE(escritas.count("CaducaPerCon"));
+  EXPECT_FALSE(escritas.count("CaducaControles"));
+  EXPECT_EQ(Contar("QMantto"), 1);
+  EXPECT_EQ(Contar("CaducaPerCon"), 1);
+  EXPECT_TRUE(RecalcularTrasConfiguracion(ctx(), estado().Config, estado().Config, avisos).empty());
+}
+
+}  // namespace
+}  // namespace calc::testing

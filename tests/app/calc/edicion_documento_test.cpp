@@ -279,3 +279,59 @@ TEST(DocumentosLineas, EveryDeclaredTableAndFieldExists) {
 
 }  // namespace
 }  // namespace calc::testing
+
+namespace calc::testing {
+namespace {
+
+TEST(ComprobarCantidadPieza, AddingAndEditingAWarehouseLine) {
+  struct Caso {
+    int modo;
+    double cantidad, old, disponible, existencias;
+    const char* mensaje;
+  };
+  const std::vector<Caso> casos = {
+      {1, 5, 0, 5, 5, ""},
+      {1, 6, 0, 5, 10, "La Cantidad es mayor que las existencias"},
+      {1, 0, 0, 5, 5, "La Cantidad debe ser mayor de 0"},
+      {2, 9, 4, 0, 5, ""},
+      {2, 10, 4, 0, 5, "La Cantidad es mayor que las existencias"},
+      {2, 1, 4, 0, 0, ""},
+  };
+  for (const Caso& c : casos) {
+    EXPECT_EQ(ComprobarCantidadPieza(c.modo, c.cantidad, c.old, c.disponible, c.existencias).toStdString(), c.mensaje)
+        << c.modo << " " << c.cantidad;
+  }
+}
+
+class RuedasDiarioTest : public CalcTest {};
+
+TEST_F(RuedasDiarioTest, TyreRecordJournalsTheSubstitution) {
+  const TTablaLineas ruedas{"Ruedas", "AuxRuedas", false, false};
+  struct Caso {
+    int km;
+    double horas;
+    bool con_km, con_horas;
+  };
+  int n = 0;
+  for (const Caso& c : std::vector<Caso>{{80000, 0, true, false}, {0, 1200, false, true}, {0, 0, false, false}}) {
+    SCOPED_TRACE(++n);
+    const int v = Insertar("Matriculas", {{"MATRICULA", "V" + std::to_string(n)}, {"KILOMETROS", c.km},
+                                          {"TOTAL_HORAS", c.horas}});
+    const int r = Insertar("Ruedas", {{"MATRICULA", v}, {"FECHA", Dia(2026, 3, 1)}, {"KILOMETROS", 79000},
+                                      {"HORAS", 1150.5}});
+    TEdicionDocumento ed(ctx(), TipoDocumento("Ruedas"), r, false);
+    ed.AnotarLinea(ruedas, r, TAccionLinea::Modificar);
+    TConsulta q(ctx(), TBase::Local, {"Select * Into Memory DbR from AuxRuedas Where Cod_Rueda = " + std::to_string(r)});
+    q.Abrir();
+    ASSERT_EQ(q.q().RecordCount(), 1);
+    EXPECT_EQ(Fecha(q.Campo("FECHA_SUSTI")), QDate(2026, 3, 1));
+    EXPECT_EQ(q.Campo("KM_SUSTI").IsNull(), !c.con_km);
+    EXPECT_EQ(q.Campo("HORAS_SUSTI").IsNull(), !c.con_horas);
+    if (c.con_horas) {
+      EXPECT_DOUBLE_EQ(Numero(q.Campo("HORAS")), 1150);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace calc::testing
