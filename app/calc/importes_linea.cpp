@@ -149,6 +149,20 @@ void CalcularFacturaFila(engine::TDataSet& t) {
   if (f.parcial) EscribirDinero(t, f.parcial, "I_Importe_Par", "I_Descto_Par", "BaseImpo_Par", "Impuesto_Par", "TotalPar");
 }
 
+void CalcularControlEquiFila(engine::TDataSet& t, bool en_pagina, const QDate& hoy) {
+  const engine::TField* caducado = t.FindField("CADUCADO");
+  const TControlEqui c = CalcularControlEqui(caducado != nullptr && caducado->AsBoolean(), en_pagina, hoy,
+                                             LeerFecha(t, "CADUCIDAD"), Leer(t, "IMPORTE"), Leer(t, "CONTROL_EMISIONES"),
+                                             Leer(t, "DESCUENTO"), Leer(t, "TipoImpuesto"), Leer(t, "TASA_TRAFICO"),
+                                             Leer(t, "CONSORCIO"));
+  if (engine::TField* f = t.FindField("Validez"); f != nullptr && !c.validez.isEmpty()) f->SetAsString(Ansi(c.validez));
+  if (!c.dias_faltan) return;
+  if (engine::TField* f = t.FindField("sDiasFaltan")) f->SetAsString(Ansi(*c.dias_faltan));
+  Escribir(t, "BaseImponible", c.base);
+  Escribir(t, "TotImpuestos", c.impuestos);
+  Escribir(t, "ImporteTotal", c.total);
+}
+
 void CalcularEstadoPersonalFila(engine::TDataSet& t) {
   TDatosPersona p;
   p.renov_tar = LeerFecha(t, "RENOV_TAR");

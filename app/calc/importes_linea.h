@@ -75,5 +75,7 @@ void CalcularLineaRepuMantto(engine::TDataSet& tabla);
 void CalcularRepExtManttoEqui(engine::TDataSet& tabla);
 void CalcularFacturaFila(engine::TDataSet& tabla);
 void CalcularEstadoPersonalFila(engine::TDataSet& tabla);
+// en_pagina: the equipment controls page or its expiry list is on screen.
+void CalcularControlEquiFila(engine::TDataSet& tabla, bool en_pagina, const QDate& hoy);
 
 }  // namespace calc

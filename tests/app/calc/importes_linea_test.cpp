@@ -107,5 +107,39 @@ TEST_F(ManejadoresTest, PartLineHandlerFillsTheCalculatedFields) {
   t.Close();
 }
 
+TEST_F(ManejadoresTest, PersonnelAndControlHandlers) {
+  Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"RENOV_TAR", Dia(2019, 3, 1)}, {"VALIDEZ_TAR", 5},
+                           {"ESTADO_PERSONA", "2"}});
+  engine::TEngineTable t;
+  t.SetSessionName(ctx().sesion);
+  t.SetDatabaseName(ctx().base);
+  t.SetTableName("Conductores");
+  t.AddField("CaducaTarCon", engine::TFieldType::ftDate, 0, engine::TFieldKind::fkCalculated);
+  t.AddField("CaducaCap", engine::TFieldType::ftDate, 0, engine::TFieldKind::fkCalculated);
+  t.AddField("sSituacionLaboral", engine::TFieldType::ftString, 20, engine::TFieldKind::fkCalculated);
+  t.OnCalcFields = [](engine::TDataSet& d) { CalcularEstadoPersonalFila(d); };
+  t.Open();
+  EXPECT_EQ(Fecha(t.FieldByName("CaducaTarCon")), QDate(2024, 2, 29));
+  EXPECT_TRUE(t.FieldByName("CaducaCap").IsNull());
+  EXPECT_EQ(Texto(t.FieldByName("sSituacionLaboral")), "Baja Empresa");
+  t.Close();
+
+  Insertar("DatosControlesEqui", {{"CADUCADO", true}, {"CADUCIDAD", DiaMotor(hoy_.addDays(-1))}, {"IMPORTE", 100.0}});
+  engine::TEngineTable c;
+  c.SetSessionName(ctx().sesion);
+  c.SetDatabaseName(ctx().base);
+  c.SetTableName("DatosControlesEqui");
+  c.AddField("Validez", engine::TFieldType::ftString, 10, engine::TFieldKind::fkCalculated);
+  c.AddField("sDiasFaltan", engine::TFieldType::ftString, 20, engine::TFieldKind::fkCalculated);
+  c.AddField("ImporteTotal", engine::TFieldType::ftFloat, 0, engine::TFieldKind::fkCalculated);
+  const QDate hoy = hoy_;
+  c.OnCalcFields = [hoy](engine::TDataSet& d) { CalcularControlEquiFila(d, true, hoy); };
+  c.Open();
+  EXPECT_EQ(Texto(c.FieldByName("Validez")), "Caducado");
+  EXPECT_EQ(Texto(c.FieldByName("sDiasFaltan")), "Hace 1 día");
+  EXPECT_DOUBLE_EQ(c.FieldByName("ImporteTotal").AsFloat(), 100);
+  c.Close();
+}
+
 }  // namespace
 }  // namespace calc::testing
