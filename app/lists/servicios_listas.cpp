@@ -44,6 +44,7 @@ TServiciosListas::TServiciosListas(shell::TEstadoPrograma& estado, shell::TBases
       sumas_(principal_),
       totales_(principal_) {
   Despacho.Registrar(28, [this] { RefrescarAccidentes(criterios_[28]); });
+  Despacho.Registrar(16, [this] { RefrescarAverias(criterios_[16]); });
   Despacho.Registrar(47, [this] { RefrescarMultas(criterios_[47]); });
   Despacho.Registrar(15, [this] { RefrescarMantto(criterios_[15]); });
   Despacho.Registrar(59, [this] { RefrescarMantto(criterios_[15]); });
@@ -87,6 +88,27 @@ void TServiciosListas::RefrescarAccidentes(const TCriteriosPagina& c) {
                     Texto(accidentes, "ANVERSO"), {}, c.Filtrado(), {}});
 }
 
+void TServiciosListas::RefrescarAverias(const TCriteriosPagina& c) {
+  criterios_[16] = c;
+  TPageState* pagina = Paginas.Pagina(16);
+  if (estado_.PantallaActual != 16 || pagina == nullptr) return;
+  engine::TEngineTable& matriculas = Tabla("Matriculas");
+  engine::TEngineTable& averias = Tabla("Averias");
+  const int vehiculo = Codigo(matriculas);
+  const QString grupo = c.Grupo > 0 ? CondicionGrupoAverias(AveriasDelGrupo(principal_, vehiculo, c.Grupo)) : QString();
+  AplicarFiltro(averias, FiltroAveriasVehi(vehiculo, c.Estado, c.Desde, c.Hasta, c.Taller, grupo));
+  pagina->PonerTexto(Q("PnlInfo"), DescripcionVehiculo(Q(" Averías - "), matriculas));
+  pagina->PonerTexto(Q("PnlNumReg"), QString::number(averias.RecordCount()));
+  if (Codigos.Modos.Averias != 2) averias.Last();
+  pagina->PonerTexto(Q("LblImporteTotal"),
+                     averias.IsEmpty() ? QString()
+                                       : Q("Total Averías: ") +
+                                             sumas_.TotalAverias(estado_.PantallaEquiActual, vehiculo, c.Taller, c.Grupo,
+                                                                 c.Desde, c.Hasta, c.Estado, Q("Averias"),
+                                                                 Q("Total_Rep")) +
+                                             Q(" "));
+}
+
 void TServiciosListas::RefrescarMultas(const TCriteriosPagina& c) {
   criterios_[47] = c;
   TPageState* pagina = Paginas.Pagina(47);
@@ -99,7 +121,10 @@ void TServiciosListas::RefrescarMultas(const TCriteriosPagina& c) {
   pagina->PonerTexto(Q("PnlNumReg"), QString::number(multas.RecordCount()));
   pagina->HabilitarAccion(Q("AccionDocumentosMultas"), multas.RecordCount() > 0);
   pagina->PonerTexto(Q("LblTotalMultas"), sumas_.TotalMultas(vehiculo, c.Desde, c.Hasta).value_or(QString()));
-  const TCriteriosPagina filtro{0, c.Conductor, c.Desde, c.Hasta};
+  TCriteriosPagina filtro;
+  filtro.Conductor = c.Conductor;
+  filtro.Desde = c.Desde;
+  filtro.Hasta = c.Hasta;
   Acciones(pagina, {Registros(matriculas), Registros(multas), 0, Texto(multas, "ANVERSO"), {}, filtro.Filtrado(), {}});
 }
 
@@ -175,7 +200,10 @@ void TServiciosListas::HistoManttoAfterScroll(const TCriteriosPagina& c) {
                      Q("Total Mantto.: ") + common::FormatearImporte(sumas_.SumarCampo(
                                                 0, vehiculo, c.Taller, Q("HistoMantto"), c.Desde, c.Hasta,
                                                 Q("Total_Mantto"))));
-  const TCriteriosPagina filtro{c.Taller, 0, c.Desde, c.Hasta};
+  TCriteriosPagina filtro;
+  filtro.Taller = c.Taller;
+  filtro.Desde = c.Desde;
+  filtro.Hasta = c.Hasta;
   Acciones(pagina, {Registros(vehiculos), 0, Registros(historia), Texto(historia, "ANVERSO"),
                     Texto(historia, "REVERSO"), filtro.Filtrado(), {}});
 }

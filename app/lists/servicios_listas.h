@@ -37,8 +37,12 @@ namespace app::lists {
 struct TCriteriosPagina {
   int Taller = 0;
   int Conductor = 0;
+  int Grupo = 0;    // breakdown group
+  int Estado = -1;  // -1: no state criterion
   QDate Desde, Hasta;
-  bool Filtrado() const { return Taller > 0 || Conductor > 0 || Desde.isValid() || Hasta.isValid(); }
+  bool Filtrado() const {
+    return Taller > 0 || Conductor > 0 || Grupo > 0 || Estado >= 0 || Desde.isValid() || Hasta.isValid();
+  }
 };
 
 class TServiciosListas : public shell::IServiciosListas {
@@ -57,6 +61,10 @@ class TServiciosListas : public shell::IServiciosListas {
   // current accident's pictures, vehicle line, count, the newest record
   // current (unless an edit just ended), total; actions whatever the code.
   void RefrescarAccidentes(const TCriteriosPagina& c);
+  // Breakdowns (16): the current vehicle's breakdowns by state, dates,
+  // workshop and group, vehicle line, count, the newest current (unless an
+  // edit just ended), "Total Averías: ".
+  void RefrescarAverias(const TCriteriosPagina& c);
   // Fines (47): vehicle line, fines of the current vehicle, count, total.
   void RefrescarMultas(const TCriteriosPagina& c);
   // Fine history (87): the history's fines of the history vehicle

@@ -13,7 +13,7 @@ namespace {
 class ServiciosListasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db.VaciarPrincipal({"HistoMantto", "HistoMatriculas", "HistoHorRepMantto", "Matriculas", "Accidentes", "HistoAccidentes", "Multas", "Mantenimiento", "Equipos1",
+    db.VaciarPrincipal({"Averias", "GrupoAveriaRealizada", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto", "Matriculas", "Accidentes", "HistoAccidentes", "Multas", "Mantenimiento", "Equipos1",
                         "ManttoEquipos", "HorRepManttoEqui", "RepuManttoEqui", "RepExtManttoEqui", "TrabajosEqui"});
     db.Principal(QString::fromUtf8("Insert Into Matriculas (Matricula, Kilometros, Total_Horas, S_TipoVehi, S_Marca, "
                                    "S_Modelo) Values ('1234ABC', 12345, 10.5, 'Camión', 'Volvo', 'FH')"));
@@ -22,7 +22,7 @@ class ServiciosListasTest : public ::testing::Test {
   }
   void TearDown() override {
     for (const char* tabla : {"Matriculas", "Accidentes", "Multas", "Mantenimiento", "Equipos1", "ManttoEquipos",
-                              "TrabajosEqui", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto"}) {
+                              "TrabajosEqui", "Averias", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto"}) {
       engine::TEngineTable& t = db.Bases().TablaPrincipal(tabla);
       t.AfterScroll = nullptr;
       t.Close();
@@ -167,6 +167,45 @@ TEST_F(ServiciosListasTest, MovingThroughTheMaintenanceHistoryShowsThatMaintenan
   EXPECT_EQ(pagina.Texto("LblTotal"), "") << "the window's dates restrict the totals";
   EXPECT_EQ(pagina.Texto("LblImporteTotal"), "Total Mantto.: 5,00");
   EXPECT_TRUE(pagina.AccionHabilitada("AccionEliminarFiltroHisto"));
+}
+
+TEST_F(ServiciosListasTest, BreakdownsByGroupStateAndAnEditKeepsTheEditedRecordCurrent) {
+  for (int i = 0; i < 3; ++i)
+    db.Principal(QString("Insert Into Averias (Matricula, Estado_Aver, Total_Rep) Values (%1, %2, %3)")
+                     .arg(vehiculo)
+                     .arg(i == 2 ? 1 : 0)
+                     .arg(100 * (i + 1)));
+  const QStringList codigos = testing::TBasesDePrueba::Columna(db.Principal(), "Select Codigo From Averias");
+  db.Principal(QString("Insert Into GrupoAveriaRealizada (Matricula, Grupo_Averia, Cod_Averia) Values (%1, 5, %2)")
+                   .arg(vehiculo)
+                   .arg(codigos[0]));
+  TPageState pagina("TFormAverias");
+  TRegistroPagina registrada(servicios.Paginas, 16, pagina);
+  estado.PantallaActual = 16;
+  engine::TEngineTable& averias = Abrir("Averias");
+  Abrir("Matriculas");
+  TCriteriosPagina c;
+  servicios.RefrescarAverias(c);
+  EXPECT_EQ(pagina.Texto("PnlNumReg"), "3");
+  EXPECT_EQ(pagina.Texto("LblImporteTotal"), QString::fromUtf8("Total Averías: 600,00  "));
+  EXPECT_EQ(averias.RecNo(), 3) << "the newest breakdown current";
+  c.Grupo = 5;
+  servicios.RefrescarAverias(c);
+  EXPECT_EQ(pagina.Texto("PnlNumReg"), "1");
+  c.Grupo = 0;
+  c.Estado = 1;
+  servicios.RefrescarAverias(c);
+  EXPECT_EQ(pagina.Texto("LblImporteTotal"), QString::fromUtf8("Total Averías: 300,00  "));
+  c.Estado = -1;
+  servicios.RefrescarAverias(c);
+  averias.First();
+  servicios.Codigos.Modos.Averias = 2;
+  servicios.RefrescarAverias(c);
+  EXPECT_EQ(averias.RecNo(), 1) << "after an edit the edited breakdown stays current";
+  c.Grupo = 6;  // a group without breakdowns shows nothing
+  servicios.RefrescarAverias(c);
+  EXPECT_EQ(pagina.Texto("PnlNumReg"), "0");
+  EXPECT_EQ(pagina.Texto("LblImporteTotal"), "");
 }
 
 }  // namespace
