@@ -46,6 +46,7 @@ TServiciosListas::TServiciosListas(shell::TEstadoPrograma& estado, shell::TBases
   Despacho.Registrar(28, [this] { RefrescarAccidentes(criterios_[28]); });
   Despacho.Registrar(16, [this] { RefrescarAverias(criterios_[16]); });
   Despacho.Registrar(47, [this] { RefrescarMultas(criterios_[47]); });
+  RegistrarHistoria(87, [this](int vehiculo) { RefrescarHistoMultas(vehiculo, criterios_[87]); });
   Despacho.Registrar(15, [this] { RefrescarMantto(criterios_[15]); });
   Despacho.Registrar(59, [this] { RefrescarMantto(criterios_[15]); });
 }
@@ -128,7 +129,20 @@ void TServiciosListas::RefrescarMultas(const TCriteriosPagina& c) {
   Acciones(pagina, {Registros(matriculas), Registros(multas), 0, Texto(multas, "ANVERSO"), {}, filtro.Filtrado(), {}});
 }
 
+void TServiciosListas::RegistrarHistoria(std::uint8_t codigo, std::function<void(int)> refresco) {
+  historias_[codigo] = std::move(refresco);
+}
+
+void TServiciosListas::RefrescarHistoMatriculas() {
+  const auto it = historias_.find(estado_.PantallaActual);
+  if (it == historias_.end() || !it->second) return;
+  engine::TEngineTable& vehiculos = Tabla("HistoMatriculas");
+  const bool hayVehiculo = vehiculos.Active() && !vehiculos.IsEmpty();
+  it->second(hayVehiculo ? static_cast<int>(vehiculos.FieldByName("COD_MATRI").AsInteger()) : 0);
+}
+
 void TServiciosListas::RefrescarHistoMultas(int vehiculoHistorico, const TCriteriosPagina& c) {
+  criterios_[87] = c;
   TPageState* pagina = Paginas.Pagina(87);
   if (estado_.PantallaActual != 87 || pagina == nullptr) return;
   engine::TEngineTable& historia = Tabla("HistoMultas");
@@ -294,6 +308,7 @@ void TServiciosListas::InstalarManejadores(shell::TBasesDatos& bases, shell::TEs
   bases.TablaPrincipal("Matriculas").AfterScroll = [this, &estado](engine::TDataSet& tabla) {
     Despacho.MostrarDatosVehiculo(estado, Codigo(tabla));
   };
+  bases.TablaPrincipal("HistoMatriculas").AfterScroll = [this](engine::TDataSet&) { RefrescarHistoMatriculas(); };
   bases.TablaPrincipal("HistoMantto").AfterScroll = [this](engine::TDataSet&) {
     HistoManttoAfterScroll(criterios_[81]);
   };

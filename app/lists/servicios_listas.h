@@ -13,6 +13,8 @@
 #pragma once
 
 #include <QDate>
+#include <functional>
+#include <map>
 
 #include "app/lists/acciones_registro.h"
 #include "app/lists/codigos_pantalla.h"
@@ -76,6 +78,13 @@ class TServiciosListas : public shell::IServiciosListas {
   // shows retired vehicles.
   void RefrescarMantto(const TCriteriosPagina& c);
 
+  // The scroll of the history vehicles (HistoMatriculas): the history page
+  // on screen refreshes for the history vehicle V (its COD_MATRI). Pages
+  // register their refresh under their code; the fine history (87) is
+  // registered here.
+  void RegistrarHistoria(std::uint8_t codigo, std::function<void(int vehiculo)> refresco);
+  void RefrescarHistoMatriculas();
+
   // Maintenance history (81), on each move of HistoMantto: its five line
   // tables filtered to the current maintenance, the line totals of that
   // maintenance for the history vehicle, the vehicle's total and the
@@ -109,6 +118,7 @@ class TServiciosListas : public shell::IServiciosListas {
   TSumas sumas_;
   TTotalesLineas totales_;
   std::map<std::uint8_t, TCriteriosPagina> criterios_;
+  std::map<std::uint8_t, std::function<void(int)>> historias_;
 };
 
 }  // namespace app::lists

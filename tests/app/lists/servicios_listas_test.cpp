@@ -13,7 +13,7 @@ namespace {
 class ServiciosListasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db.VaciarPrincipal({"Averias", "GrupoAveriaRealizada", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto", "Matriculas", "Accidentes", "HistoAccidentes", "Multas", "Mantenimiento", "Equipos1",
+    db.VaciarPrincipal({"HistoMultas", "Averias", "GrupoAveriaRealizada", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto", "Matriculas", "Accidentes", "HistoAccidentes", "Multas", "Mantenimiento", "Equipos1",
                         "ManttoEquipos", "HorRepManttoEqui", "RepuManttoEqui", "RepExtManttoEqui", "TrabajosEqui"});
     db.Principal(QString::fromUtf8("Insert Into Matriculas (Matricula, Kilometros, Total_Horas, S_TipoVehi, S_Marca, "
                                    "S_Modelo) Values ('1234ABC', 12345, 10.5, 'Camión', 'Volvo', 'FH')"));
@@ -22,7 +22,7 @@ class ServiciosListasTest : public ::testing::Test {
   }
   void TearDown() override {
     for (const char* tabla : {"Matriculas", "Accidentes", "Multas", "Mantenimiento", "Equipos1", "ManttoEquipos",
-                              "TrabajosEqui", "Averias", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto"}) {
+                              "TrabajosEqui", "HistoMultas", "Averias", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto"}) {
       engine::TEngineTable& t = db.Bases().TablaPrincipal(tabla);
       t.AfterScroll = nullptr;
       t.Close();
@@ -206,6 +206,26 @@ TEST_F(ServiciosListasTest, BreakdownsByGroupStateAndAnEditKeepsTheEditedRecordC
   servicios.RefrescarAverias(c);
   EXPECT_EQ(pagina.Texto("PnlNumReg"), "0");
   EXPECT_EQ(pagina.Texto("LblImporteTotal"), "");
+}
+
+TEST_F(ServiciosListasTest, TheFineHistoryFollowsTheHistoryVehicle) {
+  db.Principal("Insert Into HistoMatriculas (Cod_Matri, Matricula) Values (7, 'H7')");
+  db.Principal("Insert Into HistoMatriculas (Cod_Matri, Matricula) Values (8, 'H8')");
+  db.Principal("Insert Into HistoMultas (Matricula, Fecha, Importe) Values (7, '2024-01-01', 10)");
+  db.Principal("Insert Into HistoMultas (Matricula, Fecha, Importe) Values (7, '2024-02-01', 15)");
+  db.Principal("Insert Into HistoMultas (Matricula, Fecha, Importe) Values (8, '2024-02-01', 99)");
+  TPageState pagina("TFormHistoMultas");
+  TRegistroPagina registrada(servicios.Paginas, 87, pagina);
+  estado.PantallaActual = 87;
+  Abrir("HistoMultas");
+  engine::TEngineTable& vehiculos = Abrir("HistoMatriculas");
+  vehiculos.First();
+  EXPECT_EQ(pagina.Texto("PnlNumReg"), "2");
+  EXPECT_EQ(pagina.Texto("PnlNumRegMatri"), "2");
+  EXPECT_EQ(pagina.Texto("LblTotalMultas"), "Importe 25,00 ");
+  vehiculos.Next();
+  EXPECT_EQ(pagina.Texto("PnlNumReg"), "1");
+  EXPECT_EQ(pagina.Texto("LblTotalMultas"), "Importe 99,00 ");
 }
 
 }  // namespace
