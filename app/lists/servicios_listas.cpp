@@ -4,11 +4,11 @@
 #include "app/lists/imagenes_registro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/texto_filtro.h"
+#include "app/shell/campos.h"
 #include "app/shell/estado_programa.h"
 #include "app/shell/modulos_datos.h"
 #include "app/shell/tabla_abierta.h"
 #include "common/controles_fecha.h"
-#include "platform/binding/ansi_text.h"
 
 namespace app::lists {
 
@@ -18,7 +18,7 @@ QString Q(const char* texto) { return QString::fromUtf8(texto); }
 
 QString Texto(const engine::TDataSet& tabla, const char* campo) {
   if (!tabla.Active() || tabla.IsEmpty()) return {};
-  return platform::binding::AnsiToQString(tabla.FieldByName(campo).AsString());
+  return shell::TextoDe(tabla.FieldByName(campo));
 }
 
 int Codigo(const engine::TDataSet& tabla) {
@@ -45,6 +45,7 @@ TServiciosListas::TServiciosListas(shell::TEstadoPrograma& estado, shell::TBases
       totales_(principal_) {
   Despacho.Registrar(28, [this] { RefrescarAccidentes(criterios_[28]); });
   Despacho.Registrar(16, [this] { RefrescarAverias(criterios_[16]); });
+  Despacho.Registrar(61, [this] { RefrescarControles(criterios_[61]); });
   Despacho.Registrar(47, [this] { RefrescarMultas(criterios_[47]); });
   RegistrarHistoria(87, [this](int vehiculo) { RefrescarHistoMultas(vehiculo, criterios_[87]); });
   Despacho.Registrar(15, [this] { RefrescarMantto(criterios_[15]); });
@@ -108,6 +109,38 @@ void TServiciosListas::RefrescarAverias(const TCriteriosPagina& c) {
                                                                  c.Desde, c.Hasta, c.Estado, Q("Averias"),
                                                                  Q("Total_Rep")) +
                                              Q(" "));
+}
+
+void TServiciosListas::RefrescarControles(const TCriteriosPagina& c) {
+  criterios_[61] = c;
+  TPageState* pagina = Paginas.Pagina(61);
+  if (estado_.PantallaActual != 61 || pagina == nullptr) return;
+  engine::TEngineTable& matriculas = Tabla("Matriculas");
+  engine::TEngineTable& controles = Tabla("DatosControles");
+  const int vehiculo = Codigo(matriculas);
+  AplicarFiltro(controles, FiltroDatosControles(vehiculo, c.Tipo, c.Desde, c.Hasta), kNinguno);
+  pagina->PonerTexto(Q("PnlInfo"), DescripcionVehiculo(Q(" Controles - "), matriculas));
+  pagina->PonerTexto(Q("PnlNumReg"), QString::number(controles.RecordCount()));
+  pagina->PonerTexto(Q("LblTotal"), Q("Importe Total: ") +
+                                        sumas_.TotalControl(estado_.PantallaActual, estado_.PantallaEquiActual, vehiculo,
+                                                            estado_.FiltroVehiculos.Empresa, c.Tipo, c.Desde, c.Hasta,
+                                                            Q("DatosControles"), Q("Total")) +
+                                        Q(" "));
+  TCriteriosPagina filtro;
+  filtro.Tipo = c.Tipo;
+  filtro.Desde = c.Desde;
+  filtro.Hasta = c.Hasta;
+  const QString anverso = Texto(controles, "ANVERSO");
+  const QString reverso = Texto(controles, "REVERSO");
+  Acciones(pagina, {Registros(matriculas), Registros(controles), Filas("HistoControles"), anverso, reverso,
+                    filtro.Filtrado(), {}});
+  if (controles.IsEmpty()) {
+    pagina->HabilitarAccion(Q("BtnRenovar"), false);
+    return;
+  }
+  const QDate caducidad = shell::FechaDe(controles.FieldByName("CADUCIDAD"));
+  ActivarAccionesHistoControles(pagina, DentroPlazoAviso(caducidad, estado_.Reloj.Hoy(), estado_.Config.Dias_Seg),
+                                false, anverso, reverso);
 }
 
 void TServiciosListas::RefrescarMultas(const TCriteriosPagina& c) {

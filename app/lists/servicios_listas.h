@@ -40,10 +40,11 @@ struct TCriteriosPagina {
   int Taller = 0;
   int Conductor = 0;
   int Grupo = 0;    // breakdown group
+  int Tipo = 0;     // control type
   int Estado = -1;  // -1: no state criterion
   QDate Desde, Hasta;
   bool Filtrado() const {
-    return Taller > 0 || Conductor > 0 || Grupo > 0 || Estado >= 0 || Desde.isValid() || Hasta.isValid();
+    return Taller > 0 || Conductor > 0 || Grupo > 0 || Tipo > 0 || Estado >= 0 || Desde.isValid() || Hasta.isValid();
   }
 };
 
@@ -67,6 +68,11 @@ class TServiciosListas : public shell::IServiciosListas {
   // workshop and group, vehicle line, count, the newest current (unless an
   // edit just ended), "Total Averías: ".
   void RefrescarAverias(const TCriteriosPagina& c);
+  // Vehicle controls (61): the current vehicle's controls by type and
+  // renewal dates, count, "Importe Total: ", actions; the renewal allowed
+  // only within the controls' notice days (Dias_Seg) of the expiry, and
+  // never without controls.
+  void RefrescarControles(const TCriteriosPagina& c);
   // Fines (47): vehicle line, fines of the current vehicle, count, total.
   void RefrescarMultas(const TCriteriosPagina& c);
   // Fine history (87): the history's fines of the history vehicle

@@ -13,7 +13,7 @@ namespace {
 class ServiciosListasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db.VaciarPrincipal({"HistoMultas", "Averias", "GrupoAveriaRealizada", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto", "Matriculas", "Accidentes", "HistoAccidentes", "Multas", "Mantenimiento", "Equipos1",
+    db.VaciarPrincipal({"DatosControles", "HistoMultas", "Averias", "GrupoAveriaRealizada", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto", "Matriculas", "Accidentes", "HistoAccidentes", "Multas", "Mantenimiento", "Equipos1",
                         "ManttoEquipos", "HorRepManttoEqui", "RepuManttoEqui", "RepExtManttoEqui", "TrabajosEqui"});
     db.Principal(QString::fromUtf8("Insert Into Matriculas (Matricula, Kilometros, Total_Horas, S_TipoVehi, S_Marca, "
                                    "S_Modelo) Values ('1234ABC', 12345, 10.5, 'Camión', 'Volvo', 'FH')"));
@@ -22,7 +22,7 @@ class ServiciosListasTest : public ::testing::Test {
   }
   void TearDown() override {
     for (const char* tabla : {"Matriculas", "Accidentes", "Multas", "Mantenimiento", "Equipos1", "ManttoEquipos",
-                              "TrabajosEqui", "HistoMultas", "Averias", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto"}) {
+                              "TrabajosEqui", "DatosControles", "HistoMultas", "Averias", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto"}) {
       engine::TEngineTable& t = db.Bases().TablaPrincipal(tabla);
       t.AfterScroll = nullptr;
       t.Close();
@@ -226,6 +226,35 @@ TEST_F(ServiciosListasTest, TheFineHistoryFollowsTheHistoryVehicle) {
   vehiculos.Next();
   EXPECT_EQ(pagina.Texto("PnlNumReg"), "1");
   EXPECT_EQ(pagina.Texto("LblTotalMultas"), "Importe 99,00 ");
+}
+
+TEST_F(ServiciosListasTest, AControlMayBeRenewedWithinTheNoticeDays) {
+  estado.Reloj.Fijar(QDate(2024, 3, 1));
+  estado.Config.Dias_Seg = 15;
+  TPageState pagina("TFormDatosControles");
+  pagina.DeclararAcciones({"AccionRenovar", "BtnRenovar", "AccionNotasHistoControles"});
+  TRegistroPagina registrada(servicios.Paginas, 61, pagina);
+  estado.PantallaActual = 61;
+  engine::TEngineTable& controles = Abrir("DatosControles");
+  Abrir("Matriculas");
+  pagina.HabilitarAccion("BtnRenovar", true);
+  servicios.RefrescarControles({});
+  EXPECT_FALSE(pagina.AccionHabilitada("BtnRenovar")) << "no controls";
+  struct Caso {
+    const char* caducidad;
+    bool renovar;
+  };
+  for (const Caso& c : {Caso{"2024-03-16", true}, Caso{"2024-03-17", false}, Caso{"2023-01-01", true}}) {
+    db.Principal("Delete from DatosControles");
+    db.Principal(QString("Insert Into DatosControles (Matricula, Caducidad, Total) Values (%1, '%2', 12.5)")
+                     .arg(vehiculo)
+                     .arg(c.caducidad));
+    controles.Refresh();
+    servicios.RefrescarControles({});
+    EXPECT_EQ(pagina.AccionHabilitada("AccionRenovar"), c.renovar) << c.caducidad;
+    EXPECT_FALSE(pagina.AccionHabilitada("AccionNotasHistoControles"));
+    EXPECT_EQ(pagina.Texto("LblTotal"), "Importe Total: 12,50  ");
+  }
 }
 
 }  // namespace
