@@ -1,7 +1,11 @@
 // Connecting to EngineSrv: the accept handler, the values kept, a refused
 // login, the start-up after it, and the daily update of a read-only user
 // under the application account.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <QFile>
 
@@ -103,6 +107,33 @@ TEST_F(ConexionTest, AReadOnlyUserWithoutTheApplicationPasswordSkipsTheUpdate) {
   EXPECT_EQ(r.Actualizacion, TResultadoActualizacion::SinCuentaAplicacion);
   EXPECT_TRUE(pasos_->Registro()->empty());
   EXPECT_NE(Registro().find("cuenta de la aplicación"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace app::shell
+
+namespace app::shell {
+namespace {
+
+class ConexionSinServidorTest : public testing::ShellTest {};
+
+TEST_F(ConexionSinServidorTest, AnUnreachableServerIsReportedAs11280) {
+  InstalarClasificadorMotor();
+  // A port nobody listens on: bound, then freed.
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in direccion{};
+  direccion.sin_family = AF_INET;
+  direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion), 0);
+  socklen_t largo = sizeof direccion;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&direccion), &largo);
+  ::close(s);
+  programa_->Credenciales = {};
+  EXPECT_FALSE(AceptarConexion(programa_->Bases, testing::ValoresPara(ntohs(direccion.sin_port), "Admin", "x"),
+                               programa_->Conexion, programa_->Credenciales));
+  ASSERT_EQ(respuestas_->Mostrados().size(), 1u);
+  EXPECT_TRUE(respuestas_->Mostrados()[0].texto.contains("11280")) << respuestas_->Mostrados()[0].texto.toStdString();
+  EXPECT_FALSE(programa_->Bases.SesionBd.Active());
 }
 
 }  // namespace
