@@ -46,6 +46,8 @@ TServiciosListas::TServiciosListas(shell::TEstadoPrograma& estado, shell::TBases
   Despacho.Registrar(28, [this] { RefrescarAccidentes(criterios_[28]); });
   Despacho.Registrar(16, [this] { RefrescarAverias(criterios_[16]); });
   Despacho.Registrar(61, [this] { RefrescarControles(criterios_[61]); });
+  Despacho.Registrar(23, [this] { RefrescarRutas(criterios_[23]); });
+  Despacho.Registrar(72, [this] { RefrescarIntervalosMantto(); });
   Despacho.Registrar(47, [this] { RefrescarMultas(criterios_[47]); });
   RegistrarHistoria(87, [this](int vehiculo) { RefrescarHistoMultas(vehiculo, criterios_[87]); });
   Despacho.Registrar(15, [this] { RefrescarMantto(criterios_[15]); });
@@ -141,6 +143,35 @@ void TServiciosListas::RefrescarControles(const TCriteriosPagina& c) {
   const QDate caducidad = shell::FechaDe(controles.FieldByName("CADUCIDAD"));
   ActivarAccionesHistoControles(pagina, DentroPlazoAviso(caducidad, estado_.Reloj.Hoy(), estado_.Config.Dias_Seg),
                                 false, anverso, reverso);
+}
+
+void TServiciosListas::RefrescarRutas(const TCriteriosPagina& c) {
+  criterios_[23] = c;
+  TPageState* pagina = Paginas.Pagina(23);
+  if (estado_.PantallaActual != 23 || pagina == nullptr) return;
+  engine::TEngineTable& matriculas = Tabla("Matriculas");
+  engine::TEngineTable& rutas = Tabla("HojasRuta");
+  const int vehiculo = Codigo(matriculas);
+  AplicarFiltro(rutas, FiltroHojasRuta(vehiculo, c.Conductor, c.Servicio, c.Desde, c.Hasta));
+  pagina->PonerTexto(Q("PnlInfo"), DescripcionVehiculo(Q(" Rutas - "), matriculas));
+  rutas.Last();
+  pagina->PonerTexto(Q("LblTotal"), Q("Total Ruta: ") +
+                                        sumas_.SumarCampoTexto(vehiculo, c.Conductor, c.Servicio, c.Desde, c.Hasta,
+                                                               Q("HojasRuta"), Q("Total")) +
+                                        Q(" "));
+  Acciones(pagina, {Registros(matriculas), Registros(rutas), Filas("HistoRutas"), Texto(rutas, "ANVERSO"),
+                    Texto(rutas, "REVERSO"), false, {}});
+}
+
+void TServiciosListas::RefrescarIntervalosMantto() {
+  TPageState* pagina = Paginas.Pagina(72);
+  if (estado_.PantallaActual != 72 || pagina == nullptr) return;
+  engine::TEngineTable& matriculas = Tabla("Matriculas");
+  engine::TEngineTable& intervalos = Tabla("IntervalosMantto");
+  AplicarFiltro(intervalos, FiltroMaestro(Q("Matricula"), Codigo(matriculas)));
+  pagina->PonerTexto(Q("PnlInfo"), DescripcionVehiculo(Q(" Intervalos de Mnatenimiento - "), matriculas));
+  pagina->PonerTexto(Q("PnlNumReg"), QString::number(intervalos.RecordCount()));
+  Acciones(pagina, {Registros(matriculas), Registros(intervalos), 0, {}, {}, false, {}});
 }
 
 void TServiciosListas::RefrescarMultas(const TCriteriosPagina& c) {

@@ -41,6 +41,7 @@ struct TCriteriosPagina {
   int Conductor = 0;
   int Grupo = 0;    // breakdown group
   int Tipo = 0;     // control type
+  int Servicio = 0; // route service
   int Estado = -1;  // -1: no state criterion
   QDate Desde, Hasta;
   bool Filtrado() const {
@@ -73,6 +74,12 @@ class TServiciosListas : public shell::IServiciosListas {
   // only within the controls' notice days (Dias_Seg) of the expiry, and
   // never without controls.
   void RefrescarControles(const TCriteriosPagina& c);
+  // Route sheets (23): by driver, service and departure dates, vehicle
+  // line, the newest current, "Total Ruta: ", actions.
+  void RefrescarRutas(const TCriteriosPagina& c);
+  // Maintenance intervals (72): the current vehicle's intervals, count,
+  // actions.
+  void RefrescarIntervalosMantto();
   // Fines (47): vehicle line, fines of the current vehicle, count, total.
   void RefrescarMultas(const TCriteriosPagina& c);
   // Fine history (87): the history's fines of the history vehicle

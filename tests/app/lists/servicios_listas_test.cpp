@@ -13,7 +13,7 @@ namespace {
 class ServiciosListasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db.VaciarPrincipal({"DatosControles", "HistoMultas", "Averias", "GrupoAveriaRealizada", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto", "Matriculas", "Accidentes", "HistoAccidentes", "Multas", "Mantenimiento", "Equipos1",
+    db.VaciarPrincipal({"HojasRuta", "IntervalosMantto", "DatosControles", "HistoMultas", "Averias", "GrupoAveriaRealizada", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto", "Matriculas", "Accidentes", "HistoAccidentes", "Multas", "Mantenimiento", "Equipos1",
                         "ManttoEquipos", "HorRepManttoEqui", "RepuManttoEqui", "RepExtManttoEqui", "TrabajosEqui"});
     db.Principal(QString::fromUtf8("Insert Into Matriculas (Matricula, Kilometros, Total_Horas, S_TipoVehi, S_Marca, "
                                    "S_Modelo) Values ('1234ABC', 12345, 10.5, 'Camión', 'Volvo', 'FH')"));
@@ -22,7 +22,7 @@ class ServiciosListasTest : public ::testing::Test {
   }
   void TearDown() override {
     for (const char* tabla : {"Matriculas", "Accidentes", "Multas", "Mantenimiento", "Equipos1", "ManttoEquipos",
-                              "TrabajosEqui", "DatosControles", "HistoMultas", "Averias", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto"}) {
+                              "TrabajosEqui", "HojasRuta", "IntervalosMantto", "DatosControles", "HistoMultas", "Averias", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto"}) {
       engine::TEngineTable& t = db.Bases().TablaPrincipal(tabla);
       t.AfterScroll = nullptr;
       t.Close();
@@ -255,6 +255,35 @@ TEST_F(ServiciosListasTest, AControlMayBeRenewedWithinTheNoticeDays) {
     EXPECT_FALSE(pagina.AccionHabilitada("AccionNotasHistoControles"));
     EXPECT_EQ(pagina.Texto("LblTotal"), "Importe Total: 12,50  ");
   }
+}
+
+TEST_F(ServiciosListasTest, RouteSheetsAndMaintenanceIntervalsFollowTheVehicleScroll) {
+  db.Principal(QString("Insert Into HojasRuta (Matricula, Conductor, Fecha_Sale, Total) Values (%1, 3, '2024-05-02', 40)")
+                   .arg(vehiculo));
+  db.Principal(QString("Insert Into HojasRuta (Matricula, Conductor, Fecha_Sale, Total) Values (%1, 4, '2024-05-03', 60)")
+                   .arg(vehiculo));
+  db.Principal(QString("Insert Into IntervalosMantto (Matricula) Values (%1)").arg(vehiculo));
+  db.Principal(QString("Insert Into IntervalosMantto (Matricula) Values (%1)").arg(vehiculo + 50));
+  TPageState rutas("TFormRutas");
+  rutas.DeclararAcciones({"AccionAnadir"});
+  TPageState intervalos("TFormIntervalosMantto");
+  intervalos.DeclararAcciones({"AccionEditar"});
+  TRegistroPagina r1(servicios.Paginas, 23, rutas);
+  TRegistroPagina r2(servicios.Paginas, 72, intervalos);
+  Abrir("HojasRuta");
+  Abrir("IntervalosMantto");
+  engine::TEngineTable& matriculas = Abrir("Matriculas");
+  estado.PantallaActual = 23;
+  servicios.CriteriosDe(23).Conductor = 4;
+  matriculas.First();
+  EXPECT_EQ(rutas.Texto("LblTotal"), "Total Ruta: 60,00  ");
+  EXPECT_TRUE(rutas.AccionHabilitada("AccionAnadir"));
+  EXPECT_EQ(estado.CodigoVehiculoActual, vehiculo);
+  estado.PantallaActual = 72;
+  matriculas.First();
+  EXPECT_EQ(intervalos.Texto("PnlNumReg"), "1");
+  EXPECT_TRUE(intervalos.Texto("PnlInfo").startsWith(" Intervalos de Mnatenimiento - "));
+  EXPECT_TRUE(intervalos.AccionHabilitada("AccionEditar"));
 }
 
 }  // namespace
