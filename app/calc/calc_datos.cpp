@@ -1,5 +1,6 @@
 #include "app/calc/calc_datos.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "engine/files/text/codepage.h"
