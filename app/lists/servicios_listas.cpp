@@ -1,5 +1,6 @@
 #include "app/lists/servicios_listas.h"
 
+#include "app/lists/filtros_combustible.h"
 #include "app/lists/filtros_listas.h"
 #include "app/lists/imagenes_registro.h"
 #include "app/lists/linea_vehiculo.h"
@@ -172,6 +173,28 @@ void TServiciosListas::RefrescarIntervalosMantto() {
   pagina->PonerTexto(Q("PnlInfo"), DescripcionVehiculo(Q(" Intervalos de Mnatenimiento - "), matriculas));
   pagina->PonerTexto(Q("PnlNumReg"), QString::number(intervalos.RecordCount()));
   Acciones(pagina, {Registros(matriculas), Registros(intervalos), 0, {}, {}, false, {}});
+}
+
+void TServiciosListas::RefrescarStockRepu(const TCriteriosStock& c) {
+  TPageState* pagina = Paginas.Pagina(22);
+  if (estado_.PantallaActual != 22 || pagina == nullptr) return;
+  engine::TEngineTable& stock = Tabla("StockRep");
+  AplicarFiltro(stock, FiltroStockRepu(c.Grupo, c.Codigo, c.Proveedor, c.Desde, c.Hasta, c.ConStock, c.Revisado));
+  pagina->PonerTexto(Q("PnlNumRegStock"), QString::number(stock.RecordCount()));
+}
+
+void TServiciosListas::MostrarDatosStockRepu() {
+  engine::TEngineTable& stock = Tabla("StockRep");
+  const std::array<QString, 2> fotos = {Texto(stock, "IMAGEN1"), Texto(stock, "IMAGEN2")};
+  TPageState* pagina = nullptr;
+  if (estado_.PantallaActual == 22) {
+    pagina = Paginas.Pagina(22);
+    MostrarFotosArticulo(pagina, fotos, RutaImagenes, Imagenes);
+  } else {
+    pagina = PaginaArticulos;
+    MarcarFotosArticulo(fotos, Imagenes);
+  }
+  Acciones(pagina, {0, Registros(stock), 0, Texto(stock, "DOC_ESCANEADO"), {}, false, {}});
 }
 
 void TServiciosListas::RefrescarMultas(const TCriteriosPagina& c) {
@@ -373,6 +396,7 @@ void TServiciosListas::InstalarManejadores(shell::TBasesDatos& bases, shell::TEs
     Despacho.MostrarDatosVehiculo(estado, Codigo(tabla));
   };
   bases.TablaPrincipal("HistoMatriculas").AfterScroll = [this](engine::TDataSet&) { RefrescarHistoMatriculas(); };
+  bases.TablaPrincipal("StockRep").AfterScroll = [this](engine::TDataSet&) { MostrarDatosStockRepu(); };
   bases.TablaPrincipal("HistoMantto").AfterScroll = [this](engine::TDataSet&) {
     HistoManttoAfterScroll(criterios_[81]);
   };

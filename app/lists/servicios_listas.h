@@ -80,6 +80,17 @@ class TServiciosListas : public shell::IServiciosListas {
   // Maintenance intervals (72): the current vehicle's intervals, count,
   // actions.
   void RefrescarIntervalosMantto();
+  // Parts stock (22): StockRep by the stock criteria, its count.
+  struct TCriteriosStock {
+    int Grupo = 0, Codigo = 0, Proveedor = 0;
+    QDate Desde, Hasta;
+    QString ConStock, Revisado;  // "SI" / "NO"
+  };
+  void RefrescarStockRepu(const TCriteriosStock& c);
+  // The current article: on the stock page its two pictures and actions;
+  // otherwise on the article window (PaginaArticulos, while it is open).
+  void MostrarDatosStockRepu();
+  TPageState* PaginaArticulos = nullptr;
   // Fines (47): vehicle line, fines of the current vehicle, count, total.
   void RefrescarMultas(const TCriteriosPagina& c);
   // Fine history (87): the history's fines of the history vehicle

@@ -13,7 +13,7 @@ namespace {
 class ServiciosListasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    db.VaciarPrincipal({"HojasRuta", "IntervalosMantto", "DatosControles", "HistoMultas", "Averias", "GrupoAveriaRealizada", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto", "Matriculas", "Accidentes", "HistoAccidentes", "Multas", "Mantenimiento", "Equipos1",
+    db.VaciarPrincipal({"StockRep", "HojasRuta", "IntervalosMantto", "DatosControles", "HistoMultas", "Averias", "GrupoAveriaRealizada", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto", "Matriculas", "Accidentes", "HistoAccidentes", "Multas", "Mantenimiento", "Equipos1",
                         "ManttoEquipos", "HorRepManttoEqui", "RepuManttoEqui", "RepExtManttoEqui", "TrabajosEqui"});
     db.Principal(QString::fromUtf8("Insert Into Matriculas (Matricula, Kilometros, Total_Horas, S_TipoVehi, S_Marca, "
                                    "S_Modelo) Values ('1234ABC', 12345, 10.5, 'Camión', 'Volvo', 'FH')"));
@@ -22,7 +22,7 @@ class ServiciosListasTest : public ::testing::Test {
   }
   void TearDown() override {
     for (const char* tabla : {"Matriculas", "Accidentes", "Multas", "Mantenimiento", "Equipos1", "ManttoEquipos",
-                              "TrabajosEqui", "HojasRuta", "IntervalosMantto", "DatosControles", "HistoMultas", "Averias", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto"}) {
+                              "TrabajosEqui", "StockRep", "HojasRuta", "IntervalosMantto", "DatosControles", "HistoMultas", "Averias", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto"}) {
       engine::TEngineTable& t = db.Bases().TablaPrincipal(tabla);
       t.AfterScroll = nullptr;
       t.Close();
@@ -284,6 +284,34 @@ TEST_F(ServiciosListasTest, RouteSheetsAndMaintenanceIntervalsFollowTheVehicleSc
   EXPECT_EQ(intervalos.Texto("PnlNumReg"), "1");
   EXPECT_TRUE(intervalos.Texto("PnlInfo").startsWith(" Intervalos de Mnatenimiento - "));
   EXPECT_TRUE(intervalos.AccionHabilitada("AccionEditar"));
+}
+
+TEST_F(ServiciosListasTest, StockArticlesPicturesOnTheStockPageAndTheArticleWindow) {
+  db.Principal("Insert Into StockRep (Articulo, Cantidad, Imagen2) Values ('Filtro', 0, '/no/existe.jpg')");
+  db.Principal("Insert Into StockRep (Articulo, Cantidad) Values ('Correa', 4)");
+  TPageState stock("TFormStockRepu");
+  stock.DeclararAcciones({"AccionAmpliarImagen1", "AccionAmpliarImagen2", "AccionEditar"});
+  TRegistroPagina registrada(servicios.Paginas, 22, stock);
+  estado.PantallaActual = 22;
+  engine::TEngineTable& tabla = Abrir("StockRep");
+  TServiciosListas::TCriteriosStock c;
+  c.ConStock = "SI";
+  servicios.RefrescarStockRepu(c);
+  EXPECT_EQ(stock.Texto("PnlNumRegStock"), "1");
+  c.ConStock = "";
+  servicios.RefrescarStockRepu(c);
+  EXPECT_EQ(stock.Texto("PnlNumRegStock"), "2");
+  tabla.Locate("ARTICULO", engine::TValue(std::string("Filtro")));
+  EXPECT_FALSE(stock.AccionHabilitada("AccionAmpliarImagen2")) << "the named picture file is missing";
+  EXPECT_TRUE(stock.AccionHabilitada("AccionEditar"));
+  // The article window counts a named picture for its one enlarge action.
+  TPageState articulos("TFormArtiRep");
+  articulos.DeclararAcciones({"AccionAmpliarImagen1"});
+  servicios.PaginaArticulos = &articulos;
+  estado.PantallaActual = 15;
+  tabla.First();
+  tabla.Locate("ARTICULO", engine::TValue(std::string("Filtro")));
+  EXPECT_TRUE(articulos.AccionHabilitada("AccionAmpliarImagen1"));
 }
 
 }  // namespace
