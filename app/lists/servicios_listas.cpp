@@ -319,7 +319,14 @@ void TServiciosListas::MostrarDatosEquipo(const TCriteriosPagina& c) {
   const QString linea = hayEquipos ? LineaInfoEquipo(Texto(equipos, "MATRI_EQUI"), Texto(equipos, "COD_EQUIPO"),
                                                      equipos.FieldByName("HORAS_TRABAJO").AsFloat())
                                    : QString();
-  if (codigo == 52) {
+  if (codigo == 25) {
+    for (const char* detalle : {"CombusUsaEqui", "IntervalosEqui"}) {
+      engine::TEngineTable& tabla = Tabla(detalle);
+      if (tabla.Active()) AplicarFiltro(tabla, FiltroEquipoCodEqui(Codigo(equipos)));
+    }
+    Acciones(pagina, {Registros(equipos), Registros(equipos), 0, {}, {}, false, {}});
+    pagina->PonerTexto(Q("PnlRegEqui"), QString::number(Registros(equipos)));
+  } else if (codigo == 52) {
     ManttoEquipo(pagina, c);
   } else if (codigo == 63) {
     pagina->PonerTexto(Q("PnlInfo"), linea);

@@ -116,7 +116,8 @@ class TServiciosListas : public shell::IServiciosListas {
   void HistoManttoAfterScroll(const TCriteriosPagina& c);
 
   // ---- Equipment side: the page shown by PantallaEquiActual
-  // Maintenance (52): the current equipment's maintenance and the line
+  // Register (25): the equipment's fuels and intervals, its actions and
+  // count. Maintenance (52): the current equipment's maintenance and the line
   // totals of its current record; without equipment nothing is listed and
   // every total is emptied. Works (63): adding only with equipment.
   void MostrarDatosEquipo(const TCriteriosPagina& c);

@@ -126,6 +126,15 @@ TEST_F(ServiciosListasTest, EquipmentMaintenanceWithoutEquipmentEmptiesItsTotals
   EXPECT_EQ(pagina.Texto("PnlNumRegEqui"), "0");
   EXPECT_EQ(db.Bases().TablaPrincipal("ManttoEquipos").RecordCount(), 0) << "filtered with equipment 0";
 
+  TPageState altas("TFormEquipos");
+  altas.DeclararAcciones({"AccionEditaEquipo", "AccionAnadeEquipo"});
+  TRegistroPagina deEquipos(servicios.Paginas, 25, altas);
+  estado.PantallaEquiActual = 25;
+  servicios.MostrarDatosEquipo({});
+  EXPECT_FALSE(altas.AccionHabilitada("AccionEditaEquipo")) << "no equipment to edit";
+  EXPECT_TRUE(altas.AccionHabilitada("AccionAnadeEquipo"));
+  EXPECT_EQ(altas.Texto("PnlRegEqui"), "0");
+
   TPageState trabajos("TFormTrabajosEqui");
   trabajos.DeclararAcciones({"AccionAnadir"});
   TRegistroPagina otra(servicios.Paginas, 63, trabajos);
