@@ -24,6 +24,7 @@
 #include <memory>
 
 #include "app/shell/arranque.h"
+#include "app/shell/calculos_modulos.h"
 #include "app/shell/claves.h"
 #include "app/shell/errores_edicion.h"
 #include "app/shell/errores_motor.h"
@@ -111,6 +112,8 @@ int main(int argc, char** argv) {
   programa.AbrirProgreso = [] { return std::make_shared<common::TBarraProgresoAbierta>(); };
   if (grabacion) grabacion->Instalar(programa);
   InstalarErroresEdicion(programa.Bases);
+  InstalarCalculosModulos(programa.Bases, programa.Estado);
+  if (IServiciosListas* listas = programa.Servicios.Listas.get()) listas->InstalarManejadores(programa.Bases, programa.Estado);
 
   forms::TFormPrincipal principal(programa);
   if (grabacion) principal.Disenos = grabacion->Disenos.get();
