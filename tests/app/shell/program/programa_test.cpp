@@ -127,6 +127,18 @@ TEST_F(ProgramaTest, AReadOnlyUserGetsTheUpdateUnderTheApplicationAccountAndNoEd
 }
 
 TEST_F(ProgramaTest, AHeldVehicleAsksTheLockedQuestionAndSiAfterTheReleaseEdits) {
+  // The program starts and waits; then another workstation holds the first
+  // vehicle for 5 seconds, and the program edits it: Sí to every question
+  // until the other one lets go.
+  const std::string suelta = carpeta_.Ruta("suelta");
+  TProceso programa(GARVENTOMU_PATH,
+                    {"--folder", carpeta_.Ruta("prog"), "--script",
+                     Guion("Admin", "respuestas 0 0 0 0 0 0 0 0 0 0\naccion esperar-fichero " + suelta +
+                                        "\naccion editar-tabla TblMatriculas\n")},
+                    runtime_);
+  for (int i = 0; i < 1500 && !fs::exists(suelta + ".esperando"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(suelta + ".esperando"));
   const std::string salida = carpeta_.Ruta("engsh.out");
   std::ofstream(carpeta_.Ruta("tablas.pw")) << schema::kDefaultTablePassword << "\n";
   TProceso engsh(ENGSH_PATH,
@@ -134,12 +146,10 @@ TEST_F(ProgramaTest, AHeldVehicleAsksTheLockedQuestionAndSiAfterTheReleaseEdits)
                   carpeta_.Ruta("Admin.pw"), "--table-password-file", carpeta_.Ruta("tablas.pw"), "edit", "DbGarvento",
                   "Matriculas", "--index", "Orden_Matri", "1234-BCD", "--hold", "5"},
                  runtime_, salida);
-  ASSERT_TRUE(testing::EsperarTexto(salida, "locked", 20)) << testing::LeerFichero(salida);
-  // Sí to every question until the other workstation lets go.
-  ASSERT_EQ(Ejecutar({"--script", Guion("Admin", "respuestas 0 0 0 0 0 0 0 0\naccion editar-tabla TblMatriculas\n")}),
-            0)
-      << Errores();
-  EXPECT_EQ(engsh.Esperar(20), 0);
+  ASSERT_TRUE(testing::EsperarTexto(salida, "locked", 30)) << testing::LeerFichero(salida);
+  std::ofstream(suelta) << "\n";
+  EXPECT_EQ(programa.Esperar(60), 0) << Errores();
+  EXPECT_EQ(engsh.Esperar(30), 0);
   const std::string registro = Registro();
   EXPECT_NE(registro.find("editar-tabla TblMatriculas hecho"), std::string::npos) << registro;
   EXPECT_NE(registro.find("se encuentra bloqueado por otro usuario"), std::string::npos) << registro;
