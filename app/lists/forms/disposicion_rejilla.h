@@ -19,9 +19,9 @@ struct TEstadoPrograma;
 
 namespace app::lists {
 
+// A QObject only to live as long as its grid (child of it) and to hold the
+// connection to its moves; it declares no signals or slots of its own.
 class TDisposicionRejilla : public QObject {
-  Q_OBJECT
-
  public:
   // avisarSinDerechos: the screen shows MensajeSinDerechos ("Atención")
   // when a move cannot be saved.
