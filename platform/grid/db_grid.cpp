@@ -43,6 +43,10 @@ TDBGrid::TDBGrid(QWidget* parent) : QTableView(parent), model_(new TDataSetTable
   verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setHighlightSections(false);
+  horizontalHeader()->setSectionsMovable(true);
+  connect(horizontalHeader(), &QHeaderView::sectionMoved, this, [this](int, int from, int to) {
+    if (!moving_) emit ColumnMoved(from, to);
+  });
   connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     const auto& columns = model_->Columns();
     if (column >= 0 && static_cast<std::size_t>(column) < columns.size())
@@ -95,6 +99,42 @@ void TDBGrid::SetColumnAlignment(int column, Qt::Alignment alignment) {
   if (column < 0 || static_cast<std::size_t>(column) >= columns.size()) return;
   columns[static_cast<std::size_t>(column)].alignment = alignment;
   SetColumns(std::move(columns));
+}
+
+std::vector<int> TDBGrid::ColumnOrder() const {
+  std::vector<int> order;
+  const int count = model_->columnCount();
+  for (int position = 0; position < count; ++position) order.push_back(ColumnAt(position));
+  return order;
+}
+
+void TDBGrid::SetColumnOrder(const std::vector<int>& order) {
+  const int count = model_->columnCount();
+  if (static_cast<int>(order.size()) != count) return;
+  std::vector<bool> seen(order.size(), false);
+  for (int column : order) {
+    if (column < 0 || column >= count || seen[static_cast<std::size_t>(column)]) return;
+    seen[static_cast<std::size_t>(column)] = true;
+  }
+  for (int position = 0; position < count; ++position) MoveColumn(order[static_cast<std::size_t>(position)], position);
+}
+
+int TDBGrid::ColumnAt(int position) const {
+  if (position < 0 || position >= model_->columnCount()) return -1;
+  return horizontalHeader()->logicalIndex(position);
+}
+
+int TDBGrid::PositionOf(int column) const {
+  if (column < 0 || column >= model_->columnCount()) return -1;
+  return horizontalHeader()->visualIndex(column);
+}
+
+void TDBGrid::MoveColumn(int column, int position) {
+  const int from = PositionOf(column);
+  if (from < 0 || position < 0 || position >= model_->columnCount() || from == position) return;
+  moving_ = true;
+  horizontalHeader()->moveSection(from, position);
+  moving_ = false;
 }
 
 void TDBGrid::ApplyColumns() {

@@ -14,8 +14,16 @@
 // (post, delete, refresh, another order or filter) clears the selection,
 // since the rows it showed may have moved.
 //
+// Column order: a column's identity is its place in Columns() (the order the
+// columns were given in); the user may drag a title to show the column at
+// another position. ColumnOrder lists the identities left to right;
+// SetColumnOrder and MoveColumn change it from the program. The order
+// survives a re-read of the rows.
+//
 // Signals: TitleClick when a column title is clicked, DblClick on a double
-// click in a cell.
+// click in a cell, ColumnMoved when the user dragged a column to another
+// position (display positions before and after; moves made by the program
+// do not signal).
 #pragma once
 
 #include <QStringList>
@@ -49,6 +57,17 @@ class TDBGrid : public QTableView {
   // The column showing a field; -1 when none.
   int ColumnOfField(const QString& fieldName) const;
 
+  // Identities in display order, left to right (hidden columns included).
+  std::vector<int> ColumnOrder() const;
+  // Ignored unless `order` holds every identity once.
+  void SetColumnOrder(const std::vector<int>& order);
+  // The column shown at a display position, and the position of a column;
+  // -1 when out of range.
+  int ColumnAt(int position) const;
+  int PositionOf(int column) const;
+  // Shows the column at that display position, shifting those between.
+  void MoveColumn(int column, int position);
+
   bool MultiSelect() const { return multi_select_; }
   void SetMultiSelect(bool value);
   // The chosen rows, in the order they were chosen.
@@ -61,6 +80,7 @@ class TDBGrid : public QTableView {
  signals:
   void TitleClick(int column, const QString& fieldName);
   void DblClick();
+  void ColumnMoved(int fromPosition, int toPosition);
 
  protected:
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -79,6 +99,7 @@ class TDBGrid : public QTableView {
   bool following_ = false;
   bool multi_select_ = false;
   bool walking_ = false;
+  bool moving_ = false;  // a move made by the program
   int anchor_ = -1;
   std::vector<engine::TBookmark> selected_;
   std::set<int> selected_rows_;  // the same rows, for painting

@@ -200,3 +200,35 @@ TEST_F(DBGridTest, ARefusedMoveIsReportedAndTheGridStaysOnTheDataSetRow) {
 }
 
 }  // namespace
+
+TEST_F(DBGridTest, ColumnOrderIsReadSetAndKeptAcrossARereadAndOnlyUserMovesSignal) {
+  Open(5);
+  grid->SetColumns({TGridColumn{"CODIGO"}, TGridColumn{"MATRICULA"}, TGridColumn{"MARCA"}, TGridColumn{"KM"}});
+  QSignalSpy moved(grid, &TDBGrid::ColumnMoved);
+  EXPECT_EQ(grid->ColumnOrder(), (std::vector<int>{0, 1, 2, 3}));
+  grid->MoveColumn(3, 0);
+  EXPECT_EQ(grid->ColumnOrder(), (std::vector<int>{3, 0, 1, 2}));
+  EXPECT_EQ(grid->ColumnAt(0), 3);
+  EXPECT_EQ(grid->PositionOf(1), 2);
+  grid->SetColumnOrder({2, 3, 1, 0});
+  EXPECT_EQ(grid->ColumnOrder(), (std::vector<int>{2, 3, 1, 0}));
+  // Not a permutation of the identities: refused as a whole.
+  for (const std::vector<int>& bad : {std::vector<int>{0, 1, 2}, std::vector<int>{0, 0, 1, 2}, std::vector<int>{0, 1, 2, 4}}) {
+    grid->SetColumnOrder(bad);
+    EXPECT_EQ(grid->ColumnOrder(), (std::vector<int>{2, 3, 1, 0}));
+  }
+  EXPECT_EQ(grid->ColumnAt(4), -1);
+  EXPECT_EQ(grid->PositionOf(-1), -1);
+  EXPECT_EQ(moved.size(), 0) << "moves made by the program do not signal";
+  ds.Edit();
+  ds.FieldByName("KM").SetAsInteger(5);
+  ds.Post();
+  ds.Refresh();
+  EXPECT_EQ(grid->ColumnOrder(), (std::vector<int>{2, 3, 1, 0})) << "the order survives a re-read";
+  // A drag by the user: the header's own move, as a mouse drag ends.
+  grid->horizontalHeader()->sectionMoved(0, 3, 0);
+  ASSERT_EQ(moved.size(), 1);
+  EXPECT_EQ(moved[0][0].toInt(), 3);
+  EXPECT_EQ(moved[0][1].toInt(), 0);
+  EXPECT_TRUE(grid->horizontalHeader()->sectionsMovable());
+}

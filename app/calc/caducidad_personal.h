@@ -1,0 +1,56 @@
+// Expiry notices of the seven driver documents of the personnel
+// (Conductores): driving licence, tachograph card, card download, licence
+// points review, CAP, ADR and temporary contract, each with its notice
+// table and margin. One row per active person (state '0' or '1') whose
+// document has expired or falls due within the margin; a person who still
+// qualifies keeps the row (edited in place, its notes survive), one who
+// no longer does loses it. Each run is one transaction.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
+
+namespace calc {
+
+enum class TDocumentoPersonal {
+  PermisoConducir,
+  TarjetaTacografo,
+  DescargaTarjeta,
+  PuntosCarne,
+  Cap,
+  Adr,
+  Contrato,
+};
+
+// The daily update's order.
+const std::vector<TDocumentoPersonal>& DocumentosPersonal();
+
+// One document for every person (uno false) or for one person.
+TTablasEscritas CaducidadDocumento(const CalcContext& ctx, TDocumentoPersonal documento, int persona, bool uno);
+
+inline TTablasEscritas CaducidadPermisoConducir(const CalcContext& c, int p, bool u) {
+  return CaducidadDocumento(c, TDocumentoPersonal::PermisoConducir, p, u);
+}
+inline TTablasEscritas CaducidadTarjetaTacografo(const CalcContext& c, int p, bool u) {
+  return CaducidadDocumento(c, TDocumentoPersonal::TarjetaTacografo, p, u);
+}
+inline TTablasEscritas CaducidadDescargaTarjeta(const CalcContext& c, int p, bool u) {
+  return CaducidadDocumento(c, TDocumentoPersonal::DescargaTarjeta, p, u);
+}
+inline TTablasEscritas CaducidadPuntosCarne(const CalcContext& c, int p, bool u) {
+  return CaducidadDocumento(c, TDocumentoPersonal::PuntosCarne, p, u);
+}
+inline TTablasEscritas CaducidadCap(const CalcContext& c, int p, bool u) {
+  return CaducidadDocumento(c, TDocumentoPersonal::Cap, p, u);
+}
+inline TTablasEscritas CaducidadAdr(const CalcContext& c, int p, bool u) {
+  return CaducidadDocumento(c, TDocumentoPersonal::Adr, p, u);
+}
+inline TTablasEscritas CaducidadContrato(const CalcContext& c, int p, bool u) {
+  return CaducidadDocumento(c, TDocumentoPersonal::Contrato, p, u);
+}
+
+}  // namespace calc

@@ -1,0 +1,116 @@
+#include "app/calc/calc_datos.h"
+
+#include <cctype>
+#include <cmath>
+
+#include "engine/files/text/codepage.h"
+#include "engine/sql/datasets/engine_session.h"
+
+namespace calc {
+
+namespace {
+const QDate kDiaCero(1899, 12, 30);
+
+bool MismoNombre(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+const std::string& SesionDe(const CalcContext& ctx, TBase base) {
+  return base == TBase::Principal ? ctx.sesion : ctx.sesion_local;
+}
+const std::string& NombreBase(const CalcContext& ctx, TBase base) {
+  return base == TBase::Principal ? ctx.base : ctx.base_local;
+}
+}  // namespace
+
+std::string Ansi(std::string_view utf8) { return engine::Utf8ToAnsi(utf8); }
+std::string Ansi(const QString& texto) { return engine::Utf8ToAnsi(texto.toStdString()); }
+QString Texto(const engine::TField& campo) {
+  return QString::fromStdString(engine::AnsiToUtf8(campo.AsString()));
+}
+
+double DiaMotor(const QDate& fecha) { return fecha.isValid() ? static_cast<double>(kDiaCero.daysTo(fecha)) : 0.0; }
+QDate DiaDeMotor(double valor) { return kDiaCero.addDays(static_cast<qint64>(std::floor(valor))); }
+QDate Fecha(const engine::TField& campo) {
+  if (campo.IsNull()) return {};
+  const double valor = campo.AsFloat();
+  if (valor <= 0) return {};
+  return DiaDeMotor(valor);
+}
+double Numero(const engine::TField& campo) { return campo.IsNull() ? 0.0 : campo.AsFloat(); }
+int Entero(const engine::TField& campo) { return campo.IsNull() ? 0 : campo.AsInteger(); }
+
+TConsulta::TConsulta(const CalcContext& ctx, TBase base, std::initializer_list<std::string_view> lineas) {
+  q_.SetSessionName(SesionDe(ctx, base));
+  q_.SetDatabaseName(NombreBase(ctx, base));
+  for (std::string_view linea : lineas) q_.SQL().Add(linea);
+}
+TConsulta& TConsulta::Linea(std::string_view linea) {
+  q_.SQL().Add(linea);
+  return *this;
+}
+engine::TEngineQuery& TConsulta::Abrir() {
+  q_.Open();
+  return q_;
+}
+std::int64_t TConsulta::Ejecutar() {
+  q_.ExecSQL();
+  return q_.RowsAffected();
+}
+
+TTabla::TTabla(const CalcContext& ctx, TBase base, std::string_view nombre) {
+  t_.SetSessionName(SesionDe(ctx, base));
+  t_.SetDatabaseName(NombreBase(ctx, base));
+  t_.SetTableName(nombre);
+  t_.Open();
+}
+
+engine::TEngineDatabase& BaseDatos(const CalcContext& ctx, TBase base) {
+  engine::TEngineSession& sesion = engine::TEngineSession::Get(SesionDe(ctx, base));
+  engine::TEngineDatabase* db = engine::TEngineDatabase::Find(sesion, NombreBase(ctx, base));
+  if (db == nullptr) {
+    throw engine::EDatabaseError("Database '" + NombreBase(ctx, base) + "' not found");
+  }
+  return *db;
+}
+
+TUnidadTrabajo::TUnidadTrabajo(const CalcContext& ctx, TBase base) : base_(&BaseDatos(ctx, base)) {
+  base_->Open();
+  if (!base_->InTransaction()) {
+    base_->StartTransaction();
+    propia_ = true;
+  }
+}
+TUnidadTrabajo::~TUnidadTrabajo() {
+  if (!propia_ || terminada_) return;
+  try {
+    base_->Rollback();
+  } catch (...) {
+  }
+}
+void TUnidadTrabajo::Confirmar() {
+  if (!propia_ || terminada_) return;
+  terminada_ = true;
+  base_->Commit();
+}
+
+void CopiarCamposIguales(const engine::TDataSet& origen, engine::TDataSet& destino,
+                         std::initializer_list<std::string_view> excepto) {
+  for (int i = 0; i < origen.FieldCount(); ++i) {
+    const engine::TField& campo = origen.Fields(i);
+    if (campo.FieldKind() != engine::TFieldKind::fkData) continue;
+    bool saltar = false;
+    for (std::string_view nombre : excepto) saltar = saltar || MismoNombre(nombre, campo.FieldName());
+    if (saltar) continue;
+    engine::TField* objetivo = destino.FindField(campo.FieldName());
+    if (objetivo == nullptr || objetivo->FieldKind() != engine::TFieldKind::fkData) continue;
+    if (objetivo->DataType() == engine::TFieldType::ftAutoInc) continue;
+    objetivo->Assign(campo);
+  }
+}
+
+}  // namespace calc

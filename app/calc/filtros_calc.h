@@ -1,0 +1,30 @@
+// The conditions the saved list filters give the calculations' selects of
+// vehicles and equipment (" Where Empresa = 1 and Estado_Vehi = '0' ..."),
+// empty when no criterion is set. Only numbers and dates written by the
+// program go into the text.
+#pragma once
+
+#include <string>
+
+#include "app/shell/estado_programa.h"
+
+namespace calc {
+
+// Column names of the vehicle criteria in the table the condition is for.
+struct TColumnasVehiculo {
+  const char* empresa = "Empresa";
+  const char* estado = "Estado_Vehi";
+  const char* tipo = "Tipo_Vehi";
+  const char* marca = "Marca";
+  const char* modelo = "Modelo";
+  const char* localizacion = "Localizacion";  // null: not used
+  const char* fecha_matricula = "Fecha_Matricula";
+  const char* fecha_alta = "Fecha_Alta";
+};
+
+// `codigo` above 0: that vehicle only ("Codigo = n" first).
+std::string CondicionVehiculos(const app::shell::TFiltroVehiculos& filtro, int codigo = 0,
+                               const TColumnasVehiculo& columnas = {});
+std::string CondicionEquipos(const app::shell::TFiltroEquipos& filtro, int codigo = 0, bool completo = true);
+
+}  // namespace calc

@@ -1,0 +1,258 @@
+#include "app/calc/historico.h"
+
+#include <stdexcept>
+
+#include "common/mensajes.h"
+
+namespace calc {
+
+const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
+  static const std::vector<TConjuntoHistorico> conjuntos = {
+      {.nombre = "Averias",
+       .tabla = "Averias",
+       .histo = "HistoAverias",
+       .clave_histo = "COD_AVERIA",
+       .hijos = {{"RepuAverias", "HistoRepuAver", "COD_AVERIA"},
+                 {"HorasRepAver", "HistoHorRepAver", "COD_AVERIA"},
+                 {"RepExterna", "HistoRepExterna", "COD_AVERIA"},
+                 {"GrupoAveriaRealizada", "HistoGrupAverReali", "COD_AVERIA"}},
+       .maestro = TMaestroHistorico::Vehiculo,
+       .campo_maestro = "MATRICULA"},
+      {.nombre = "Mantenimiento",
+       .tabla = "Mantenimiento",
+       .histo = "HistoMantto",
+       .clave_histo = "COD_MANTTO",
+       .hijos = {{"RepuMantto", "HistoRepuMantto", "COD_MANTTO"},
+                 {"HorasRepMantto", "HistoHorRepMantto", "COD_MANTTO"},
+                 {"RepExternaMantto", "HistoRepExtMantto", "COD_MANTTO"},
+                 {"TareasManttoRealizadas", "HistoTareasManttoReali", "COD_MANTTO"},
+                 {"OtrasTarManttoReali", "HistoOtrasTarManReali", "COD_MANTTO"}},
+       .maestro = TMaestroHistorico::Vehiculo,
+       .campo_maestro = "MATRICULA"},
+      {.nombre = "ManttoEquipos",
+       .tabla = "ManttoEquipos",
+       .histo = "HistoManttoEqui",
+       .clave_histo = "COD_MANTTO",
+       .hijos = {{"RepuManttoEqui", "HistoRepuMttoEqui", "COD_MANTTO"},
+                 {"HorRepManttoEqui", "HistoHorRepMttoEqui", "COD_MANTTO"},
+                 {"RepExtManttoEqui", "HistoRepExtManttoEqui", "COD_MANTTO"},
+                 {"TareasMttoEquiRealizadas", "HistoTarMttoEquiReali", "COD_MANTTO"},
+                 {"OtrasTarMttoEquiReali", "HistoOtrasTarMttoEquiReali", "COD_MANTTO"}},
+       .maestro = TMaestroHistorico::Equipo,
+       .campo_maestro = "COD_EQUIPO"},
+  };
+  return conjuntos;
+}
+
+const TConjuntoHistorico& ConjuntoHistorico(std::string_view nombre) {
+  for (const TConjuntoHistorico& c : ConjuntosHistorico()) {
+    if (c.nombre == nombre) return c;
+  }
+  throw std::out_of_range("Unknown history set " + std::string(nombre));
+}
+
+namespace {
+
+std::vector<int> Codigos(const CalcContext& ctx, const std::string& tabla, const std::string& condicion) {
+  std::vector<int> codigos;
+  TConsulta q(ctx, TBase::Principal, {"Select Codigo Into Memory DbCodigos from " + tabla + " " + condicion});
+  engine::TEngineQuery& c = q.Abrir();
+  for (c.First(); !c.Eof(); c.Next()) codigos.push_back(Entero(c.FieldByName("CODIGO")));
+  return codigos;
+}
+
+void BorrarFila(const CalcContext& ctx, const std::string& tabla, int codigo) {
+  TConsulta q(ctx, TBase::Principal, {"Delete from " + tabla, "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  if (q.Ejecutar() != 1) throw engine::EDatabaseError("Row " + std::to_string(codigo) + " of " + tabla + " is gone");
+}
+
+void Copiar(const CalcContext& ctx, const std::string& maestro, const std::string& histo, const char* clave,
+            int codigo) {
+  TConsulta origen(ctx, TBase::Principal, {"Select * Into Memory DbMaestro from " + maestro, "Where Codigo = :c"});
+  origen.Param("c").SetAsInteger(codigo);
+  origen.Abrir();
+  if (origen.q().IsEmpty()) return;
+  TTabla copia(ctx, TBase::Principal, histo);
+  copia->SetFiltered(false);
+  if (copia->Locate(clave, codigo)) {
+    copia->Edit();
+  } else {
+    copia->Append();
+  }
+  CopiarCamposIguales(origen.q(), copia.t());
+  copia.Campo(clave).SetAsInteger(codigo);
+  copia->Post();
+}
+
+}  // namespace
+
+void CopiarRegistroMatri(const CalcContext& ctx, int vehiculo) {
+  Copiar(ctx, "Matriculas", "HistoMatriculas", "COD_MATRI", vehiculo);
+}
+void CopiarRegistroEqui(const CalcContext& ctx, int equipo) {
+  Copiar(ctx, "Equipos1", "HistoEquipos", "COD_EQUI", equipo);
+}
+
+int THistoryMover::MoverAHistorico(const std::string& condicion) {
+  int movidos = 0;
+  for (int codigo : Codigos(ctx_, conjunto_.tabla, condicion)) {
+    TUnidadTrabajo uow(ctx_);
+    TConsulta padre(ctx_, TBase::Principal, {"Select * Into Memory DbPadre from " + conjunto_.tabla, "Where Codigo = :c"});
+    padre.Param("c").SetAsInteger(codigo);
+    padre.Abrir();
+    if (padre.q().IsEmpty()) continue;
+    {
+      TTabla histo(ctx_, TBase::Principal, conjunto_.histo);
+      histo->Append();
+      CopiarCamposIguales(padre.q(), histo.t());
+      histo.Campo(conjunto_.clave_histo).SetAsInteger(codigo);
+      histo->Post();
+    }
+    if (conjunto_.maestro == TMaestroHistorico::Vehiculo) {
+      CopiarRegistroMatri(ctx_, Entero(padre.Campo(conjunto_.campo_maestro)));
+    } else if (conjunto_.maestro == TMaestroHistorico::Equipo) {
+      CopiarRegistroEqui(ctx_, Entero(padre.Campo(conjunto_.campo_maestro)));
+    }
+    std::vector<std::pair<const THijoHistorico*, int>> copiados;
+    for (const THijoHistorico& hijo : conjunto_.hijos) {
+      TConsulta filas(ctx_, TBase::Principal, {"Select * Into Memory DbHijos from " + hijo.tabla, "Where " + hijo.enlace + " = :c"});
+      filas.Param("c").SetAsInteger(codigo);
+      engine::TEngineQuery& f = filas.Abrir();
+      if (f.IsEmpty()) continue;
+      TTabla histo(ctx_, TBase::Principal, hijo.histo);
+      for (f.First(); !f.Eof(); f.Next()) {
+        histo->Append();
+        CopiarCamposIguales(f, histo.t());
+        histo->Post();
+        copiados.push_back({&hijo, Entero(f.FieldByName("CODIGO"))});
+      }
+    }
+    if (TrasCopiar) TrasCopiar(codigo);
+    for (const auto& [hijo, fila] : copiados) BorrarFila(ctx_, hijo->tabla, fila);
+    BorrarFila(ctx_, conjunto_.tabla, codigo);
+    uow.Confirmar();
+    ++movidos;
+  }
+  return movidos;
+}
+
+int THistoryMover::DevolverDeHistorico(const std::string& condicion) {
+  int devueltos = 0;
+  for (int codigo_histo : Codigos(ctx_, conjunto_.histo, condicion)) {
+    TUnidadTrabajo uow(ctx_);
+    TConsulta padre(ctx_, TBase::Principal, {"Select * Into Memory DbPadre from " + conjunto_.histo, "Where Codigo = :c"});
+    padre.Param("c").SetAsInteger(codigo_histo);
+    padre.Abrir();
+    if (padre.q().IsEmpty()) continue;
+    const int original = Entero(padre.Campo(conjunto_.clave_histo));
+    int nuevo = 0;
+    {
+      TTabla actual(ctx_, TBase::Principal, conjunto_.tabla);
+      actual->Append();
+      CopiarCamposIguales(padre.q(), actual.t());
+      actual->Post();
+      nuevo = actual.Campo("CODIGO").AsInteger();
+    }
+    std::vector<std::pair<const THijoHistorico*, int>> copiados;
+    for (const THijoHistorico& hijo : conjunto_.hijos) {
+      TConsulta filas(ctx_, TBase::Principal, {"Select * Into Memory DbHijos from " + hijo.histo, "Where " + hijo.enlace + " = :c"});
+      filas.Param("c").SetAsInteger(original);
+      engine::TEngineQuery& f = filas.Abrir();
+      if (f.IsEmpty()) continue;
+      TTabla actual(ctx_, TBase::Principal, hijo.tabla);
+      for (f.First(); !f.Eof(); f.Next()) {
+        actual->Append();
+        CopiarCamposIguales(f, actual.t());
+        actual.Campo(hijo.enlace).SetAsInteger(nuevo);
+        actual->Post();
+        copiados.push_back({&hijo, Entero(f.FieldByName("CODIGO"))});
+      }
+    }
+    if (TrasCopiar) TrasCopiar(codigo_histo);
+    for (const auto& [hijo, fila] : copiados) BorrarFila(ctx_, hijo->histo, fila);
+    BorrarFila(ctx_, conjunto_.histo, codigo_histo);
+    uow.Confirmar();
+    ++devueltos;
+  }
+  return devueltos;
+}
+
+// HistoRecursos is left out: the database keeps no vehicle in it (a table
+// kept only for the structure upgrade), and its statement would stop every
+// deletion.
+const std::vector<std::string>& TablasHistoricoVehiculo() {
+  static const std::vector<std::string> tablas = {
+      "HistoAccidentes",   "HistoAverias",       "HistoCombusRuta",      "HistoCombustible",      "HistoCombusUsaVehi",
+      "HistoControles",    "HistoDotacion",      "HistoGastosRuta",      "HistoHorRepAcci",       "HistoHorRepAver",
+      "HistoHorRepMantto", "HistoHorRepRuedas",  "HistoItinerariosRuta", "HistoMantto",           "HistoMultas",
+      "HistoNotasControles", "HistoOtrasTarManReali", "HistoRepExtAcci",       "HistoRepExterna",
+      "HistoRepuAcci",     "HistoRepuAver",      "HistoRepuMantto",      "HistoRepuRuedas",       "HistoRuedas",
+      "HistoRutas",        "HistoSaleCombus",    "HistoSaleRep",         "HistoTareasManttoReali"};
+  return tablas;
+}
+
+const std::vector<std::string>& TablasHistoricoEquipo() {
+  static const std::vector<std::string> tablas = {
+      "HistoAverEqui",     "HistoHorAverEqui", "HistoRepuAverEqui",          "HistoRepExtEqui",  "HistoManttoEqui",
+      "HistoRepuMttoEqui", "HistoTarMttoEquiReali", "HistoOtrasTarMttoEquiReali", "HistoCombusEqui", "HistoControlesEqui",
+      "HistoNotasConEqui", "HistoTrabajosEqui", "HistoHorRepMttoEqui"};
+  return tablas;
+}
+
+TResultadoBorrado BorrarMatriculaHisto(const CalcContext& ctx, int vehiculo,
+                                       const std::function<bool(const QString&)>& preguntar,
+                                       const std::function<void(const QString&, const QString&)>& avisar) {
+  if (!ctx.estado->fEliminar()) {
+    if (avisar) avisar(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx.estado->sUsuario));
+    return TResultadoBorrado::SinDerechos;
+  }
+  if (Codigos(ctx, "HistoMatriculas", "").empty()) {
+    if (avisar) {
+      avisar(QStringLiteral("Error al eliminar Matrícula."),
+             QStringLiteral("La base de datos de Histórico de Matrículas está vacía."));
+    }
+    return TResultadoBorrado::HistoricoVacio;
+  }
+  if (preguntar && !preguntar(common::MensajeBorrarMatricula())) return TResultadoBorrado::Cancelado;
+  TUnidadTrabajo uow(ctx);
+  for (const std::string& tabla : TablasHistoricoVehiculo()) {
+    TConsulta q(ctx, TBase::Principal,
+                {"Delete from " + tabla, tabla == "HistoSaleRep" ? "Where Matri_Vehi = :ICodMatri" : "Where Matricula = :ICodMatri"});
+    q.Param("ICodMatri").SetAsInteger(vehiculo);
+    q.Ejecutar();
+  }
+  TConsulta fila(ctx, TBase::Principal, {"Delete from HistoMatriculas", "Where Cod_Matri = :c"});
+  fila.Param("c").SetAsInteger(vehiculo);
+  fila.Ejecutar();
+  uow.Confirmar();
+  return TResultadoBorrado::Borrado;
+}
+
+TTablasEscritas BorrarHistoricoEquipo(const CalcContext& ctx, int equipo) {
+  TUnidadTrabajo uow(ctx);
+  for (const std::string& tabla : TablasHistoricoEquipo()) {
+    TConsulta q(ctx, TBase::Principal, {"Delete from " + tabla, "Where Cod_Equipo = :Equi"});
+    q.Param("Equi").SetAsInteger(equipo);
+    q.Ejecutar();
+  }
+  uow.Confirmar();
+  return {TablasHistoricoEquipo().begin(), TablasHistoricoEquipo().end()};
+}
+
+TTablasEscritas BorrarLineasMantto(const CalcContext& ctx, const std::string& tabla, const std::string& segunda,
+                                   int mantto) {
+  TUnidadTrabajo uow(ctx);
+  TTablasEscritas escritas;
+  for (const std::string& t : {tabla, segunda}) {
+    if (t.empty()) continue;
+    TConsulta q(ctx, TBase::Principal, {"Delete From " + t, "Where Cod_Mantto = :CodMantto"});
+    q.Param("CodMantto").SetAsInteger(mantto);
+    q.Ejecutar();
+    escritas.insert(t);
+  }
+  uow.Confirmar();
+  return escritas;
+}
+
+}  // namespace calc

@@ -1,0 +1,240 @@
+#include "app/lists/filtros_combustible.h"
+
+#include "app/lists/texto_filtro.h"
+
+namespace app::lists {
+
+namespace {
+
+using F = TTextoFiltro;
+
+QString Q(const char* texto) { return QString::fromUtf8(texto); }
+QString N(const char* campo, int linea) { return Q(campo) + QString::number(linea); }
+
+// The conditions of one fuel line position (1..3).
+void LineaCombus(F& t, int linea, const TCriteriosCombus& c) {
+  t.Condicion(N("Orden_Combus", linea) + QStringLiteral(" = ") + QString::number(linea))
+      .Clave(N("Combustible", linea) + Q(" = "), c.Combustible)
+      .Clave(N("Deposito", linea) + Q(" = "), c.Deposito)
+      .Clave(N("Surtidor", linea) + Q(" = "), c.Surtidor)
+      .Clave(N("Forma_Pago", linea) + Q(" = "), c.FormaPago)
+      .Clave(N("Repostado_Por", linea) + Q(" = "), c.RepostadoPor)
+      .Desde(N("Fecha", linea), c.Desde)
+      .Hasta(N("Fecha", linea), c.Hasta);
+}
+
+QString FiltroLineas(const QString& prefijo, int clave, int posicion, const TCriteriosCombus& c) {
+  F t;
+  t.Clave(prefijo, clave);
+  if (posicion >= 1 && posicion <= 3) LineaCombus(t, posicion, c);
+  return t.Resultado();
+}
+
+// The line whose fields a history position filters: 0 and 1 the first.
+int LineaDePosicion(int posicion) { return posicion <= 1 ? 1 : posicion; }
+
+}  // namespace
+
+QString FiltroCombustible(int vehiculo, int posicion, const TCriteriosCombus& c) {
+  return FiltroLineas(Q("Matricula = "), vehiculo, posicion, c);
+}
+
+QString FiltroCombusEqui(int equipo, int posicion, const TCriteriosCombus& c) {
+  return FiltroLineas(Q("Cod_Equipo = "), equipo, posicion, c);
+}
+
+QString FiltroHistoCombus(int vehiculo, int deposito1, int deposito2, int lineaDeposito, int posicion,
+                          int formaPago, const QDate& desde, const QDate& hasta) {
+  F t;
+  t.Clave(Q("Matricula = "), vehiculo);
+  if ((deposito1 > 0 || deposito2 > 0) && lineaDeposito >= 0 && lineaDeposito <= 2) {
+    const QString campo = N("Deposito", lineaDeposito + 1);
+    t.Condicion(QStringLiteral("(%1 = %2 or %1 = %3)").arg(campo).arg(deposito1).arg(deposito2));
+  }
+  if (posicion >= 0 && posicion <= 3) {
+    const int linea = LineaDePosicion(posicion);
+    t.Condicion(N("Orden_Combus", linea) + Q(" = ") + QString::number(posicion))
+        .Clave(N("Forma_Pago", linea) + Q(" = "), formaPago)
+        .Desde(N("Fecha", linea), desde)
+        .Hasta(N("Fecha", linea), hasta);
+  }
+  return t.Resultado();
+}
+
+QString FiltroCombusRuta(int ruta, int posicion, const QDate& desde, const QDate& hasta) {
+  F t;
+  t.Clave(Q("Cod_Ruta = "), ruta, true);
+  if (posicion >= 0 && posicion <= 3) {
+    const int linea = LineaDePosicion(posicion);
+    t.Condicion(N("Orden_Combus", linea) + Q(" = ") + QString::number(posicion))
+        .Desde(N("Fecha", linea), desde)
+        .Hasta(N("Fecha", linea), hasta);
+  }
+  return t.Resultado();
+}
+
+QString FiltroHistoCombusRuta(int ruta, int vehiculo, int posicion, const QDate& desde, const QDate& hasta) {
+  F t;
+  t.Clave(Q("Cod_Ruta = "), ruta, true).Clave(Q("Matricula = "), vehiculo, true);
+  if (posicion >= 0 && posicion <= 3) {
+    const int linea = LineaDePosicion(posicion);
+    t.Condicion(N("Orden_Combus", linea) + Q(" = ") + QString::number(posicion))
+        .Desde(N("Fecha", linea), desde)
+        .Hasta(N("Fecha", linea), hasta);
+  }
+  return t.Resultado();
+}
+
+QString WhereCombusRutaPagina(int ruta, int pagina, int combustible1, int combustible2, int combustible3) {
+  F t(F::TUnion::Where);
+  t.Clave(Q("Cod_Ruta = "), ruta);
+  const int combustibles[3] = {combustible1, combustible2, combustible3};
+  if (pagina >= 0 && pagina <= 2) t.Clave(N("Combustible", pagina + 1) + Q(" = "), combustibles[pagina]);
+  return t.Resultado();
+}
+
+QString FiltroSalidaCombus(int deposito, int tipoVehi, int vehiculo, int tipoEqui, int equipo, const QDate& desde,
+                           const QDate& hasta) {
+  return F()
+      .Clave(Q("Cod_Deposito = "), deposito)
+      .Clave(Q("Tipo_Vehi = "), tipoVehi)
+      .Clave(Q("Matricula = "), vehiculo)
+      .Clave(Q("Tipo_Equi = "), tipoEqui)
+      .Clave(Q("Cod_Equipo = "), equipo)
+      .Desde(Q("Fecha"), desde)
+      .Hasta(Q("Fecha"), hasta)
+      .Resultado();
+}
+
+QString FiltroEntradaCombus(int deposito, int proveedor, const QDate& desde, const QDate& hasta, bool porCantidad) {
+  return F()
+      .Clave(Q("Cod_Deposito = "), deposito)
+      .Clave(Q("Proveedor = "), proveedor)
+      .Desde(Q("Fecha"), desde)
+      .Hasta(Q("Fecha"), hasta)
+      .Condicion(porCantidad ? Q("F_Cantidad = True") : Q("F_Moneda = True"))
+      .Resultado();
+}
+
+QString FiltroEntradaRep(int familia, int articulo, int proveedor, const QDate& desde, const QDate& hasta,
+                         const QString& albaran) {
+  return F()
+      .Clave(Q("Familia = "), familia)
+      .Clave(Q("Cod_Articulo = "), articulo)
+      .Clave(Q("Proveedor = "), proveedor)
+      .Desde(Q("Fecha"), desde)
+      .Hasta(Q("Fecha"), hasta)
+      .Texto(Q("Albaran = "), albaran)
+      .Resultado();
+}
+
+QString FiltroSalidasRep(int vehiculo, int equipo, int grupo, int articulo, int proveedor, const QDate& desde,
+                         const QDate& hasta) {
+  return F()
+      .Clave(Q("Matri_Vehi = "), vehiculo)
+      .Clave(Q("Matri_Equi = "), equipo)
+      .Clave(Q("Grupo_Repu = "), grupo)
+      .Clave(Q("Cod_Articulo = "), articulo)
+      .Clave(Q("Proveedor = "), proveedor)
+      .Desde(Q("Fecha"), desde)
+      .Hasta(Q("Fecha"), hasta)
+      .Resultado();
+}
+
+QString FiltroStockRepu(int grupo, int codigo, int proveedor, const QDate& desde, const QDate& hasta,
+                        const QString& conStock, const QString& revisado) {
+  F t;
+  t.Clave(Q("Grupo = "), grupo)
+      .Clave(Q("Codigo = "), codigo)
+      .Clave(Q("Proveedor = "), proveedor)
+      .Desde(Q("Fecha_Rev"), desde)
+      .Hasta(Q("Fecha_Rev"), hasta);
+  if (conStock == Q("SI")) t.Condicion(Q("Cantidad > 0"));
+  if (conStock == Q("NO")) t.Condicion(Q("Cantidad = 0"));
+  if (revisado == Q("SI")) t.Condicion(Q("Revisado = True"));
+  if (revisado == Q("NO")) t.Condicion(Q("Revisado = False"));
+  return t.Resultado();
+}
+
+QString FiltroDevolucionesRep(const QString& albaran, int estado, int grupo, int articulo, int proveedor,
+                              const QDate& devDesde, const QDate& devHasta, const QDate& abonoDesde,
+                              const QDate& abonoHasta) {
+  F t;
+  t.Texto(Q("Albaran = "), albaran);
+  if (estado == 0) t.Condicion(Q("Estado = 'Pendiente'"));
+  if (estado == 1) t.Condicion(Q("Estado = 'Abonado'"));
+  t.Clave(Q("Grupo = "), grupo)
+      .Clave(Q("Cod_Articulo = "), articulo)
+      .Clave(Q("Proveedor = "), proveedor)
+      .Desde(Q("Fecha_Dev"), devDesde)
+      .Hasta(Q("Fecha_Dev"), devHasta)
+      .Desde(Q("Fecha_Abono"), abonoDesde)
+      .Hasta(Q("Fecha_Abono"), abonoHasta);
+  return t.Resultado();
+}
+
+QString FiltroOtrasDevolucionesRep(const TCriteriosOtrasDevoluciones& c) {
+  F t;
+  t.Texto(Q("Albaran = "), c.Albaran);
+  if (c.Estado == Q("Pendiente") || c.Estado == Q("Abonado")) t.Texto(Q("Estado = "), c.Estado);
+  t.Texto(Q("Articulo = "), c.Articulo)
+      .Texto(Q("Referencia = "), c.Referencia)
+      .Texto(Q("Proveedor = "), c.Proveedor)
+      .Desde(Q("Fecha_Dev"), c.DevDesde)
+      .Hasta(Q("Fecha_Dev"), c.DevHasta)
+      .Desde(Q("Fecha_Abono"), c.AbonoDesde)
+      .Hasta(Q("Fecha_Abono"), c.AbonoHasta);
+  return t.Resultado();
+}
+
+QString FiltroPedidosRep(int pedidoDesde, int pedidoHasta, int estado, int proveedor, const QDate& desde,
+                         const QDate& hasta) {
+  F t;
+  t.Clave(Q("Num_Pedido >= "), pedidoDesde).Clave(Q("Num_Pedido <= "), pedidoHasta);
+  if (estado == 0) t.Condicion(Q("Estado = 'C'"));
+  if (estado == 1) t.Condicion(Q("Estado = 'P'"));
+  if (estado == 2) t.Condicion(Q("(Estado = 'C' or Estado = 'P')"));
+  t.Clave(Q("Proveedor = "), proveedor).Desde(Q("Fecha_Pedido"), desde).Hasta(Q("Fecha_Pedido"), hasta);
+  return t.Resultado();
+}
+
+QString FiltroFacturas(int proveedor, int taller, const QDate& desde, const QDate& hasta, const QString& imputada,
+                       const QString& tipoImputacion) {
+  return F()
+      .Clave(Q("Proveedor = "), proveedor)
+      .Clave(Q("Taller = "), taller)
+      .Desde(Q("Fecha"), desde)
+      .Hasta(Q("Fecha"), hasta)
+      .Texto(Q("S_Imputada = "), imputada)
+      .Texto(Q("S_Tipo_Impu = "), tipoImputacion)
+      .Resultado();
+}
+
+QString FiltroRecepcionLinea(int numPedido, int codArticulo) {
+  return QStringLiteral("Num_Pedido = %1 and Cod_Articulo = %2").arg(numPedido).arg(codArticulo);
+}
+
+QString FiltroNumPedido(int numPedido) { return QStringLiteral("Num_Pedido = %1").arg(numPedido); }
+
+QString FiltroEpi(int persona, int equipo, const QDate& entregaDesde, const QDate& entregaHasta,
+                  const QDate& caducaDesde, const QDate& caducaHasta) {
+  return F()
+      .Clave(Q("Personal = "), persona)
+      .Clave(Q("Cod_Equipo = "), equipo)
+      .Desde(Q("FechaEntrega"), entregaDesde)
+      .Hasta(Q("FechaEntrega"), entregaHasta)
+      .Desde(Q("FechaCaduca"), caducaDesde)
+      .Hasta(Q("FechaCaduca"), caducaHasta)
+      .Resultado();
+}
+
+QString FiltroCaducaEpi(int persona, int equipo, const QDate& desde, const QDate& hasta) {
+  return F()
+      .Clave(Q("Cod_Personal = "), persona)
+      .Clave(Q("Cod_Equipo = "), equipo)
+      .Desde(Q("Caduca"), desde)
+      .Hasta(Q("Caduca"), hasta)
+      .Resultado();
+}
+
+}  // namespace app::lists

@@ -1,0 +1,62 @@
+// Building filter and WHERE texts, and setting a filter on a table.
+//
+// The shared rules of every list filter: a criterion takes part when it is
+// set (a key above 0, or at 0 where the list says "0 counts"; a valid date;
+// a text that is not empty); conditions are joined with " and " (filter
+// texts) or start with " Where " (the WHERE texts of the totals queries);
+// dates are written "yyyy-mm-dd" in single quotes, texts in single quotes
+// with an embedded quote doubled.
+//
+// AplicarFiltro sets the text on a table: the filter is cleared, then set,
+// and Filtered is on exactly when the text is not empty. While it does so
+// the table's AfterScroll (and, when asked, OnCalcFields) handlers are
+// suspended, so the screen's refresh does not run for every row the filter
+// passes; they come back also when setting the filter fails. A text the
+// engine refuses raises and leaves the table's previous filter in place.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace engine {
+class TDataSet;
+}
+
+namespace app::lists {
+
+class TTextoFiltro {
+ public:
+  enum class TUnion { And, Where };
+  explicit TTextoFiltro(TUnion unir = TUnion::And) : unir_(unir) {}
+
+  // prefijo + key ("Matricula = " + 25) when key > 0 (>= 0 with ceroVale).
+  TTextoFiltro& Clave(const QString& prefijo, long long clave, bool ceroVale = false);
+  // campo + " >= " / " <= " + 'yyyy-mm-dd' when the date is valid.
+  TTextoFiltro& Desde(const QString& campo, const QDate& fecha);
+  TTextoFiltro& Hasta(const QString& campo, const QDate& fecha);
+  // prefijo + 'texto' when the text is not empty.
+  TTextoFiltro& Texto(const QString& prefijo, const QString& texto);
+  // A condition that always takes part.
+  TTextoFiltro& Condicion(const QString& condicion);
+
+  const QString& Resultado() const { return texto_; }
+  bool Vacio() const { return texto_.isEmpty(); }
+
+ private:
+  void Unir();
+
+  TUnion unir_;
+  QString texto_;
+};
+
+// "'yyyy-mm-dd'".
+QString FechaEntreComillas(const QDate& fecha);
+
+enum TSuspender : unsigned { kNinguno = 0, kAfterScroll = 1, kOnCalcFields = 2 };
+
+// Clears the table's filter, sets `texto` and Filtered := !texto.isEmpty().
+// With soloSiHayTexto an empty text leaves the table's filter as it was.
+void AplicarFiltro(engine::TDataSet& tabla, const QString& texto, unsigned suspender = kAfterScroll,
+                   bool soloSiHayTexto = false);
+
+}  // namespace app::lists

@@ -1,0 +1,206 @@
+#include "app/shell/actualizacion_diaria.h"
+
+#include "app/shell/abrir_tablas.h"
+#include "app/shell/campos.h"
+#include "app/shell/cargar_configuracion.h"
+#include "app/shell/eventos_suspendidos.h"
+#include "app/shell/programa.h"
+#include "app/shell/tabla_abierta.h"
+#include "common/barra_progreso.h"
+#include "common/util_sistema.h"
+#include "engine/core/errors.h"
+
+namespace app::shell {
+namespace {
+
+// The progress window and counter of the update; closed and reset on every
+// exit path.
+class TProgresoActualizacion {
+ public:
+  explicit TProgresoActualizacion(TPrograma& programa) {
+    common::ContadorProgreso = 0;
+    if (programa.AbrirProgreso) ventana_ = programa.AbrirProgreso();
+  }
+  ~TProgresoActualizacion() { common::ContadorProgreso = 0; }
+  TProgresoActualizacion(const TProgresoActualizacion&) = delete;
+  TProgresoActualizacion& operator=(const TProgresoActualizacion&) = delete;
+
+ private:
+  std::shared_ptr<void> ventana_;
+};
+
+// Holds a table's edit error handler aside (the lock attempt answers for
+// itself instead of asking the user).
+class TSinErrorEdicion {
+ public:
+  explicit TSinErrorEdicion(engine::TDataSet& d) : d_(d) { std::swap(guardado_, d_.OnEditError); }
+  ~TSinErrorEdicion() { d_.OnEditError = std::move(guardado_); }
+  TSinErrorEdicion(const TSinErrorEdicion&) = delete;
+  TSinErrorEdicion& operator=(const TSinErrorEdicion&) = delete;
+
+ private:
+  engine::TDataSet& d_;
+  engine::TDataSet::TErrorEvent guardado_;
+};
+
+// Holds a dataset's bound controls back for its lifetime.
+class TControlesDesactivados {
+ public:
+  explicit TControlesDesactivados(engine::TDataSet& d) : d_(d) { d_.DisableControls(); }
+  ~TControlesDesactivados() { d_.EnableControls(); }
+  TControlesDesactivados(const TControlesDesactivados&) = delete;
+  TControlesDesactivados& operator=(const TControlesDesactivados&) = delete;
+
+ private:
+  engine::TDataSet& d_;
+};
+
+QString TextoTipoMantto(int tipo) {
+  switch (tipo) {
+    case 0: return "Marca y Modelo";
+    case 1: return "Matricula";
+    case 2: return "Tipo de Vehículo";
+    default: return QString();
+  }
+}
+
+// Runs the update while holding the BdRedConfig record.
+TResultadoActualizacion ConBloqueo(TPrograma& programa) {
+  TBasesDatos& bases = programa.Bases;
+  TEstadoPrograma& estado = programa.Estado;
+  TTablaAbierta config(bases.Tabla("TblBdRedConfig"));
+  {
+    TSinErrorEdicion sin_pregunta(*config);
+    try {
+      if (config->IsEmpty()) {
+        config->Append();
+      } else {
+        config->First();
+        config->Edit();
+      }
+    } catch (const engine::EEngineError& e) {
+      if (e.ErrorCode() == 10258 || e.ErrorCode() == 10241) return TResultadoActualizacion::Bloqueada;
+      throw;
+    }
+  }
+  try {
+    // Read again under the lock: another workstation may have just done it.
+    estado.Fecha_Parametros = FechaDe(config->FieldByName("Fecha_Parametros"));
+    if (!HayQueActualizar(estado)) {
+      config->Cancel();
+      return TResultadoActualizacion::YaHecha;
+    }
+    ActualizarBasesDatos(programa);
+    const QDate hoy = estado.Reloj.Hoy();
+    PonerFecha(config->FieldByName("Fecha_Parametros"), hoy);
+    config->Post();
+    estado.Fecha_Parametros = hoy;
+    return TResultadoActualizacion::Hecha;
+  } catch (...) {
+    try {
+      config->Cancel();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
+bool HayQueActualizar(const TEstadoPrograma& estado) {
+  return !estado.Fecha_Parametros.isValid() || estado.Reloj.Hoy() > estado.Fecha_Parametros;
+}
+
+void ActualizarBasesDatos(TPrograma& programa) {
+  TBasesDatos& bases = programa.Bases;
+  bases.RegistrarPassword(programa.Claves.Tablas);
+  TProgresoActualizacion progreso(programa);
+  CargarConfiguracion(bases, programa.Estado);
+  common::AvanzarProgreso();
+  IPasosActualizacion* pasos = programa.Servicios.Pasos.get();
+  if (pasos != nullptr) {
+    {
+      TTablaAbierta config(bases.Tabla("TblConfig"));
+      pasos->ActualizarTablas(*config);
+    }
+    const auto paso = [](auto&& accion) {
+      accion();
+      common::AvanzarProgreso();
+    };
+    paso([&] { pasos->ComprobarAnioActual(); });
+    paso([&] { pasos->CalcularProxManttoVehiculos(); });
+    paso([&] { pasos->CalcularProxManttoEquipos(); });
+    paso([&] { pasos->CaducidadControlesVehiculos(); });
+    paso([&] {
+      bases.Tabla("TblCaducaEpi").EmptyTable();
+      pasos->CaducidadEpi();
+    });
+    paso([&] { pasos->CaducidadControlEqui(); });
+    paso([&] { pasos->AvisosDepositosCombus(); });
+    paso([&] { pasos->CaducidadPermisoConducir(); });
+    paso([&] { pasos->CaducidadTarjetaTacografo(); });
+    paso([&] { pasos->CaducidadDescargaTarjeta(); });
+    paso([&] { pasos->CaducidadPuntosCarne(); });
+    paso([&] { pasos->CaducidadCap(); });
+    paso([&] { pasos->CaducidadAdr(); });
+    paso([&] { pasos->CaducidadContrato(); });
+  }
+  ActualizarDatosVehiculos(bases, programa.Estado.Reloj.Hoy());
+  common::AvanzarProgreso();
+  programa.Estado.PantallaActual = programa.Estado.ModuloActual;
+}
+
+void ActualizarDatosVehiculos(TBasesDatos& bases, const QDate& hoy) {
+  engine::TEngineTable& matriculas = bases.Tabla("TblMatriculas");
+  TTablaAbierta abierta(matriculas);
+  TEventosSuspendidos sin_refrescos(matriculas);
+  TControlesDesactivados sin_controles(matriculas);
+  const engine::TBookmark marca = matriculas.GetBookmark();
+  for (matriculas.First(); !matriculas.Eof(); matriculas.Next()) {
+    matriculas.Edit();
+    try {
+      const QDate fecha = FechaDe(matriculas.FieldByName("FECHA_MATRICULA"));
+      PonerTexto(matriculas.FieldByName("ANIOS_VIDA"),
+                 fecha.isValid() ? QString::number(common::AniosEntre(fecha, hoy)) : QString());
+      PonerTexto(matriculas.FieldByName("S_TIPO_MANTTO"),
+                 TextoTipoMantto(matriculas.FieldByName("TIPO_MANTTO").AsInteger()));
+      PonerTexto(matriculas.FieldByName("S_REMOLQUE"), matriculas.FieldByName("REMOLQUE").AsBoolean() ? "SI" : "NO");
+      const double anos = matriculas.FieldByName("ANOS_VIDA").AsFloat();
+      double vida = 0;
+      if (matriculas.FieldByName("KILOMETROS").AsInteger() >= 1)
+        vida = matriculas.FieldByName("KM_ANO").AsFloat() * anos;
+      else if (matriculas.FieldByName("TOTAL_HORAS").AsFloat() > 0)
+        vida = matriculas.FieldByName("HORAS_ANO").AsFloat() * anos;
+      matriculas.FieldByName("VIDA_UTIL").SetAsFloat(vida);
+      matriculas.Post();
+    } catch (...) {
+      matriculas.Cancel();
+      throw;
+    }
+  }
+  if (!marca.empty() && matriculas.BookmarkValid(marca)) matriculas.GotoBookmark(marca);
+}
+
+TResultadoActualizacion ActualizacionDiaria(TPrograma& programa) {
+  if (programa.Estado.fModificar()) return ConBloqueo(programa);
+
+  if (!programa.Claves.Aplicacion) return TResultadoActualizacion::SinCuentaAplicacion;
+  ConectarComo(programa.Bases, programa.Conexion, kUsuarioAplicacion, *programa.Claves.Aplicacion);
+  std::exception_ptr fallo;
+  TResultadoActualizacion resultado = TResultadoActualizacion::Hecha;
+  IPasosActualizacion* pasos = programa.Servicios.Pasos.get();
+  try {
+    if (pasos != nullptr) pasos->AbrirTablasAvisos();
+    resultado = ConBloqueo(programa);
+    if (pasos != nullptr) pasos->CerrarTablasAvisos();
+  } catch (...) {
+    fallo = std::current_exception();
+  }
+  // Back to the user's own account, whatever happened.
+  ConectarComo(programa.Bases, programa.Conexion, programa.Credenciales.Usuario, programa.Credenciales.Password);
+  AbrirTablasVehi(programa.Bases);
+  if (fallo) std::rethrow_exception(fallo);
+  return resultado;
+}
+
+}  // namespace app::shell

@@ -1,0 +1,72 @@
+#include "app/shell/datos_prueba.h"
+
+#include "app/shell/abrir_tablas.h"
+#include "app/shell/errores_motor.h"
+#include "app/shell/programa.h"
+#include "common/barra_progreso.h"
+#include "common/mensajes.h"
+#include "engine/sql/datasets/engine_query.h"
+
+namespace app::shell {
+
+long long EliminarFilasPrueba(TPrograma& programa) {
+  TBasesDatos& bases = programa.Bases;
+  long long borradas = 0;
+  for (const schema::TTableDef* def : schema::TablesOf(schema::TDatabaseKind::Main)) {
+    if (schema::IsProtectedTable(def->name) || def->FindField("fPrueba") == nullptr) continue;
+    engine::TEngineQuery consulta;
+    consulta.SetSessionName(bases.Nombres().Sesion);
+    consulta.SetDatabaseName(bases.Nombres().Base);
+    consulta.SQL().Add("Delete from " + def->name + " Where fPrueba = True");
+    consulta.ExecSQL();
+    borradas += std::max<std::int64_t>(consulta.RowsAffected(), 0);
+    common::AvanzarProgreso();
+  }
+  return borradas;
+}
+
+void ReconectarSesiones(TPrograma& programa) {
+  TBasesDatos& bases = programa.Bases;
+  bases.DbMaestro.Close();
+  if (bases.SesionBd.Active()) bases.SesionBd.Close();
+  bases.SesionBd.AddPassword(programa.Claves.Tablas);
+  bases.UsarCarpetaLocal(programa.Estado.RutaDatosLocales().toStdString());
+  bases.DbMaestroLocal.Close();
+  if (bases.SesionBdLocal.Active()) bases.SesionBdLocal.Close();
+  bases.SesionBdLocal.AddPassword(programa.Claves.Tablas);
+}
+
+bool BorrarDatosPrueba(TPrograma& programa) {
+  if (!common::MostrarPregunta("Borrar datos de prueba", "¿Realmente desea borrar los datos de prueba?", true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return false;
+  common::ContadorProgreso = 0;
+  programa.Estado.DialogoAceptado = false;
+  bool hecho = false;
+  {
+    std::shared_ptr<void> progreso;
+    common::TModoProgreso modo(common::ModoProgreso::Borrando);
+    if (programa.AbrirProgreso) progreso = programa.AbrirProgreso();
+    try {
+      programa.Bases.CerrarTablasDatos();
+      programa.Bases.CerrarTablasLocales();
+      EliminarFilasPrueba(programa);
+      hecho = true;
+    } catch (...) {
+      AnotarError(std::current_exception(), "Error al eliminar los datos de prueba");
+    }
+    common::ContadorProgreso = 0;
+  }
+  if (!hecho) {
+    common::MostrarMensaje("Datos de Prueba",
+                           "Ha sucedido un error al eliminar los datos de prueba, pongase en contacto con su "
+                           "proveedor.",
+                           common::TipoMensaje::Atencion);
+    ReconectarSesiones(programa);
+  }
+  AbrirTablasVehi(programa.Bases);
+  programa.Estado.DialogoAceptado = hecho;
+  return hecho;
+}
+
+}  // namespace app::shell

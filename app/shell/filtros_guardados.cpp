@@ -1,0 +1,39 @@
+#include "app/shell/filtros_guardados.h"
+
+#include <QFileInfo>
+
+#include "platform/ini_file.h"
+
+namespace app::shell {
+
+TFiltroVehiculos LeerFiltroVehiculos(const QString& config_ini) {
+  TFiltroVehiculos f;
+  if (!QFileInfo::exists(config_ini)) return f;
+  const platform::TIniFile ini(config_ini);
+  const QString s = "FiltroMatri";
+  f.Empresa = ini.ReadInteger(s, "CodEmpresa", 0);
+  f.Estado = ini.ValueExists(s, "EstadoVehi") ? ini.ReadInteger(s, "EstadoVehi", -1) : -1;
+  f.Tipo = ini.ReadInteger(s, "TipoVehi", 0);
+  f.Marca = ini.ReadInteger(s, "Marca", 0);
+  f.Modelo = ini.ReadInteger(s, "Modelo", 0);
+  f.Localizacion = ini.ReadInteger(s, "Localizacion", 0);
+  f.FechaMatriculaDesde = ini.ReadDate(s, "FechaMatricula", QDate());
+  f.FechaAltaDesde = ini.ReadDate(s, "FechaAlta", QDate());
+  return f;
+}
+
+TFiltroEquipos LeerFiltroEquipos(const QString& config_ini) {
+  TFiltroEquipos f;
+  if (!QFileInfo::exists(config_ini)) return f;
+  const platform::TIniFile ini(config_ini);
+  const QString s = "EquiposVehi";
+  f.Empresa = ini.ReadInteger(s, "FiltroEmpresa", 0);
+  f.Estado = ini.ReadInteger(s, "EstadoEqui", -1);
+  f.Tipo = ini.ReadInteger(s, "TipoEqui", 0);
+  f.Marca = ini.ReadInteger(s, "Marca", 0);
+  f.Modelo = ini.ReadInteger(s, "Modelo", 0);
+  f.Localizacion = ini.ReadInteger(s, "Localizacion", 0);
+  return f;
+}
+
+}  // namespace app::shell

@@ -1,0 +1,18 @@
+// The saved list filters of the workstation (DatosLocales\Config.ini):
+// the vehicle filter in section "FiltroMatri" (CodEmpresa, EstadoVehi,
+// TipoVehi, Marca, Modelo, Localizacion, FechaMatricula, FechaAlta) and
+// the equipment filter in section "EquiposVehi" (FiltroEmpresa, EstadoEqui,
+// TipoEqui, Marca, Modelo, Localizacion). A missing key reads as "not
+// set": 0, state -1, no date.
+#pragma once
+
+#include <QString>
+
+#include "app/shell/estado_programa.h"
+
+namespace app::shell {
+
+TFiltroVehiculos LeerFiltroVehiculos(const QString& config_ini);
+TFiltroEquipos LeerFiltroEquipos(const QString& config_ini);
+
+}  // namespace app::shell

@@ -1,0 +1,133 @@
+#include "app/shell/forms/form_configuracion.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/shell/campos_config.h"
+#include "app/shell/cargar_configuracion.h"
+#include "app/shell/programa.h"
+#include "common/excepciones.h"
+
+namespace app::shell::forms {
+namespace {
+
+// The tab a parameter is shown on, by its column.
+QString GrupoDe(std::string_view campo) {
+  const QString c = QString::fromUtf8(campo.data(), static_cast<int>(campo.size()));
+  if (c.startsWith("DIAS") || c.startsWith("KM") || c.startsWith("HORAS")) return "Avisos";
+  if (c.contains("COMBUS") || c.contains("REPU") || c.contains("STOCK") || c.contains("CANTIDAD") ||
+      c.contains("IMPUESTOS"))
+    return "Almacén y Combustible";
+  if (c.contains("FOTO") || c.contains("LOGO") || c == "TITULAR" || c == "USUARIO") return "Informes";
+  return "General";
+}
+
+// Columns the dialog does not offer: the ladder's level and the window
+// layout kept by the main window.
+bool Oculto(std::string_view campo) {
+  return campo == "ACTU_TABLAS" || campo == "PNL_MATRI_W" || campo == "PNL_CONTROLES_W" || campo == "FORMPRINMAXI";
+}
+
+}  // namespace
+
+struct TFormConfiguracion::TEditor {
+  std::string campo;
+  QWidget* control = nullptr;
+};
+
+TFormConfiguracion::TFormConfiguracion(const TConfig& config, QWidget* owner) : tFormBase(owner), base_(config) {
+  setObjectName("FormConfiguracion");
+  setWindowTitle("Configuración");
+  auto* pestanas = new QTabWidget(this);
+  std::map<QString, QFormLayout*> grupos;
+  for (const char* g : {"Avisos", "Almacén y Combustible", "Informes", "General"}) {
+    auto* hoja = new QWidget;
+    grupos[g] = new QFormLayout(hoja);
+    pestanas->addTab(hoja, g);
+  }
+  TConfig copia = config;
+  RecorrerParametros(copia, [&](std::string_view campo, TRefParametro ref) {
+    if (Oculto(campo)) return;
+    auto editor = std::make_shared<TEditor>();
+    editor->campo = std::string(campo);
+    std::visit(
+        [&](auto* p) {
+          using T = std::remove_pointer_t<decltype(p)>;
+          if constexpr (std::is_same_v<T, bool>) {
+            auto* c = new QCheckBox;
+            c->setChecked(*p);
+            editor->control = c;
+          } else if constexpr (std::is_same_v<T, int>) {
+            auto* c = new QSpinBox;
+            c->setRange(-1000000, 1000000);
+            c->setValue(*p);
+            editor->control = c;
+          } else if constexpr (std::is_same_v<T, double>) {
+            auto* c = new QDoubleSpinBox;
+            c->setRange(-1e9, 1e9);
+            c->setDecimals(2);
+            c->setValue(*p);
+            editor->control = c;
+          } else {
+            editor->control = new QLineEdit(*p);
+          }
+        },
+        ref);
+    editor->control->setObjectName(QString::fromStdString(editor->campo));
+    grupos[GrupoDe(campo)]->addRow(QString::fromStdString(editor->campo) + ":", editor->control);
+    editores_.push_back(editor);
+  });
+  auto* botones = new QDialogButtonBox(this);
+  botones->addButton("Aceptar", QDialogButtonBox::AcceptRole);
+  botones->addButton("Cancelar", QDialogButtonBox::RejectRole);
+  connect(botones, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(botones, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  auto* capa = new QVBoxLayout(this);
+  capa->addWidget(pestanas);
+  capa->addWidget(botones);
+}
+
+TConfig TFormConfiguracion::Valores() const {
+  TConfig valores = base_;
+  RecorrerParametros(valores, [&](std::string_view campo, TRefParametro ref) {
+    for (const auto& e : editores_) {
+      if (e->campo != campo) continue;
+      std::visit(
+          [&](auto* p) {
+            using T = std::remove_pointer_t<decltype(p)>;
+            if constexpr (std::is_same_v<T, bool>) *p = static_cast<QCheckBox*>(e->control)->isChecked();
+            else if constexpr (std::is_same_v<T, int>) *p = static_cast<QSpinBox*>(e->control)->value();
+            else if constexpr (std::is_same_v<T, double>) *p = static_cast<QDoubleSpinBox*>(e->control)->value();
+            else *p = static_cast<QLineEdit*>(e->control)->text();
+          },
+          ref);
+    }
+  });
+  return valores;
+}
+
+bool EditarConfiguracion(TPrograma& programa) {
+  TFormConfiguracion dialogo(programa.Estado.Config);
+  programa.Estado.DialogoAceptado = false;
+  if (dialogo.ShowModal() != QDialog::Accepted) return false;
+  const TConfig antes = programa.Estado.Config;
+  try {
+    GuardarConfiguracion(programa.Bases, dialogo.Valores());
+    CargarConfiguracion(programa.Bases, programa.Estado);
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), "Error al guardar la configuración.");
+    return false;
+  }
+  programa.Estado.DialogoAceptado = true;
+  if (IServiciosListas* listas = programa.Servicios.Listas.get())
+    listas->ConfiguracionCambiada(antes, programa.Estado.Config);
+  return true;
+}
+
+}  // namespace app::shell::forms

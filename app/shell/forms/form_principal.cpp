@@ -1,0 +1,449 @@
+#include "app/shell/forms/form_principal.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/shell/abrir_tablas.h"
+#include "app/shell/datos_prueba.h"
+#include "app/shell/forms/form_configuracion.h"
+#include "app/shell/modulos_principal.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+#include "platform/grid/db_grid.h"
+#include "platform/tab_pages.h"
+
+namespace app::shell::forms {
+namespace {
+
+struct TAccionAvisoInfo {
+  const char* nombre;
+  const char* titulo;
+  bool TAvisos::*bandera;
+  TAccionAviso aviso;
+};
+
+const std::vector<TAccionAvisoInfo>& AccionesAvisos() {
+  static const std::vector<TAccionAvisoInfo> acciones = {
+      {"AccionManttoPdte", "Mantenimientos Pendientes", &TAvisos::ManttoPdte, TAccionAviso::ManttoPdte},
+      {"AccionControlPendiente", "Controles Pendientes", &TAvisos::ControlPendiente, TAccionAviso::ControlPendiente},
+      {"AccionFaltaCombus", "Depósitos bajo mínimos (litros)", &TAvisos::FaltaCombus, TAccionAviso::FaltaCombus},
+      {"AccionFaltaMonedaCombus", "Depósitos bajo mínimos (importe)", &TAvisos::FaltaMonedaCombus,
+       TAccionAviso::FaltaMonedaCombus},
+      {"AccionCaducaEpi", "Caducidad E.P.I.", &TAvisos::CaducaEpi, TAccionAviso::CaducaEpi},
+      {"AccionStockMinRepu", "Stock Mínimo de Repuestos", &TAvisos::StockMinRepu, TAccionAviso::StockMinRepu},
+      {"AccionManttoPdteEqui", "Mantenimientos Pendientes de Equipos", &TAvisos::ManttoPdteEqui,
+       TAccionAviso::ManttoPdteEqui},
+      {"AccionCaducaControlesEqui", "Controles de Equipos", &TAvisos::CaducaControlesEqui,
+       TAccionAviso::CaducaControlesEqui},
+      {"AccionCaducaPerConducir", "Permisos de Conducir", &TAvisos::CaducaPerConducir,
+       TAccionAviso::CaducaPerConducir},
+      {"AccionCaducaTarConductor", "Tarjeta de Conductor", &TAvisos::CaducaTarConductor,
+       TAccionAviso::CaducaTarConductor},
+      {"AccionCaducaDesTar", "Descarga Tarjeta de Conductor", &TAvisos::CaducaDesTar, TAccionAviso::CaducaDesTar},
+      {"AccionCaducaPuntosCon", "Puntos Permiso de Conducir", &TAvisos::CaducaPuntosCon,
+       TAccionAviso::CaducaPuntosCon},
+      {"AccionCaducaCap", "Certificado CAP", &TAvisos::CaducaCap, TAccionAviso::CaducaCap},
+      {"AccionCaducaContrato", "Contrato de Trabajo", &TAvisos::CaducaContrato, TAccionAviso::CaducaContrato},
+      {"AccionCaducaAdr", "Carné ADR", &TAvisos::CaducaAdr, TAccionAviso::CaducaAdr},
+  };
+  return acciones;
+}
+
+struct TAccionCatalogo {
+  const char* nombre;
+  const char* titulo;
+  TCatalogo catalogo;
+};
+
+const std::vector<TAccionCatalogo>& AccionesCatalogos() {
+  static const std::vector<TAccionCatalogo> acciones = {
+      {"AccionBdAuxCargos", "Cargos del Personal", TCatalogo::Cargos},
+      {"AccionBdAuxDescuentos", "Descuentos", TCatalogo::Descuentos},
+      {"AccionBdAuxImpuestos", "Impuestos", TCatalogo::Impuestos},
+      {"AccionBdAuxGruposRepu", "Familias de Repuestos", TCatalogo::GruposRepu},
+      {"AccionBdAuxProveedores", "Proveedores", TCatalogo::Proveedores},
+      {"AccionBdAuxTalleres", "Talleres", TCatalogo::Talleres},
+      {"AccionBdAuxEmpresas", "Empresas", TCatalogo::Empresas},
+      {"AccionBdAuxEquiposEpi", "Equipos de Protección Individual", TCatalogo::EquiposEpi},
+      {"AccionBdAuxCombustibles", "Tipos de Combustible", TCatalogo::Combustibles},
+  };
+  return acciones;
+}
+
+// The columns of the vehicle list.
+std::vector<platform::grid::TGridColumn> ColumnasVehiculos() {
+  return {{"S_EMPRESA", "Empresa"},          {"COD_UNIDAD", "Código"},   {"MATRICULA", "Matrícula"},
+          {"S_TIPOVEHI", "Tipo Vehículo"},   {"S_MARCA", "Marca"},       {"S_MODELO", "Modelo"},
+          {"KILOMETROS", "Kilómetros"},      {"TOTAL_HORAS", "Horas"},   {"S_LOCALIZACION", "Localización"}};
+}
+
+}  // namespace
+
+TFormPrincipal::TFormPrincipal(TPrograma& programa, QWidget* owner) : tFormBase(owner), programa_(programa) {
+  setObjectName("FormPrincipal");
+  setWindowTitle(TEstadoPrograma::TituloInforme());
+  setWindowFlags(Qt::Window);
+  resize(1100, 720);
+  auto* todo = new QVBoxLayout(this);
+  todo->setContentsMargins(0, 0, 0, 0);
+  todo->setSpacing(0);
+  auto* menus = new QMenuBar(this);
+  todo->setMenuBar(menus);
+  TbPrincipal = new QToolBar(this);
+  TbPrincipal->setObjectName("TbPrincipal");
+  TbPrincipal->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  todo->addWidget(TbPrincipal);
+  SplitterMatri = new QSplitter(Qt::Horizontal, this);
+  SplitterMatri->setObjectName("SplitterMatri");
+  CrearPanelMatriculas(SplitterMatri);
+  PcPrincipal = new platform::TPageControl(SplitterMatri);
+  PcPrincipal->setObjectName("PcPrincipal");
+  SplitterMatri->addWidget(PnlMatri);
+  SplitterMatri->addWidget(PcPrincipal);
+  SplitterMatri->setStretchFactor(1, 1);
+  todo->addWidget(SplitterMatri, 1);
+  CrearPaginas();
+  CrearAcciones();
+
+  // Menus (ours).
+  QMenu* archivo = menus->addMenu("&Archivo");
+  archivo->addAction(Acciones().Get("AccionConfiguracion"));
+  archivo->addAction(Acciones().Get("AccionBorrarDatosDePrueba"));
+  archivo->addSeparator();
+  archivo->addAction(Acciones().Get("AccionSalir"));
+  QMenu* modulos = menus->addMenu("&Módulos");
+  for (const TPaginaModulo& p : PaginasModulos()) modulos->addAction(Acciones().Get(p.Accion));
+  QMenu* vehiculos = menus->addMenu("&Vehículos");
+  vehiculos->addAction(Acciones().Get("AccionAnadirMatri"));
+  vehiculos->addAction(Acciones().Get("AccionEditarMatri"));
+  QMenu* tablas = menus->addMenu("&Tablas Auxiliares");
+  for (const TAccionCatalogo& c : AccionesCatalogos()) tablas->addAction(Acciones().Get(c.nombre));
+  menus->addMenu("&Personal")->addAction(Acciones().Get("AccionPersonal"));
+  MenuAvisos = menus->addMenu("A&visos");
+  for (const TAccionAvisoInfo& a : AccionesAvisos()) MenuAvisos->addAction(Acciones().Get(a.nombre));
+
+  // Tool buttons: the modules, then the notices button.
+  for (const TPaginaModulo& p : PaginasModulos()) {
+    if (*p.Boton == '\0') continue;
+    auto* boton = new QToolButton(TbPrincipal);
+    boton->setObjectName(p.Boton);
+    boton->setText(p.Titulo);
+    boton->setCheckable(true);
+    boton->setAutoExclusive(false);
+    const std::uint8_t codigo = p.Codigo;
+    connect(boton, &QToolButton::clicked, this, [this, codigo] { MostrarModulo(codigo); });
+    acciones_botones_[p.Boton] = TbPrincipal->addWidget(boton);
+    botones_[p.Boton] = boton;
+  }
+  auto* cerrar = new QToolButton(TbPrincipal);
+  cerrar->setObjectName("BtnCerrar");
+  cerrar->setText("Cerrar");
+  cerrar->setCheckable(true);
+  connect(cerrar, &QToolButton::clicked, this, [this] { close(); });
+  TbPrincipal->addWidget(cerrar);
+  botones_["BtnCerrar"] = cerrar;
+  TbPrincipal->addSeparator();
+  BtnTareasPdtes = new QToolButton(TbPrincipal);
+  BtnTareasPdtes->setObjectName("BtnTareasPdtes");
+  BtnTareasPdtes->setText("    A V I S O S");
+  BtnTareasPdtes->setToolTip("Hacer CLICK para visualizar");
+  QFont fuente("Arial");
+  fuente.setBold(true);
+  BtnTareasPdtes->setFont(fuente);
+  BtnTareasPdtes->setStyleSheet("color: red;");
+  BtnTareasPdtes->setVisible(false);
+  connect(BtnTareasPdtes, &QToolButton::clicked, this, &TFormPrincipal::BtnTareasPdtesClick);
+  TbPrincipal->addWidget(BtnTareasPdtes);
+}
+
+TFormPrincipal::~TFormPrincipal() {
+  // The grids read the data modules' tables: detach them before those go.
+  if (GridMatri != nullptr) GridMatri->SetDataSource(nullptr);
+  if (GridVehi != nullptr) GridVehi->SetDataSource(nullptr);
+}
+
+void TFormPrincipal::CrearPanelMatriculas(QWidget* padre) {
+  PnlMatri = new QWidget(padre);
+  PnlMatri->setObjectName("PnlMatri");
+  auto* capa = new QVBoxLayout(PnlMatri);
+  capa->setContentsMargins(2, 2, 2, 2);
+  auto* titulo = new QLabel("Vehículos", PnlMatri);
+  QFont negrita = titulo->font();
+  negrita.setBold(true);
+  titulo->setFont(negrita);
+  capa->addWidget(titulo);
+  GridMatri = new platform::grid::TDBGrid(PnlMatri);
+  GridMatri->setObjectName("GridMatri");
+  capa->addWidget(GridMatri, 1);
+  PnlNumReg = new QLabel(PnlMatri);
+  PnlNumReg->setObjectName("PnlNumReg");
+  PnlNumReg->setStyleSheet("color: navy; font-weight: bold;");
+  capa->addWidget(PnlNumReg);
+}
+
+QWidget* TFormPrincipal::Marcador(const QString& titulo) {
+  auto* hoja = new QWidget;
+  auto* capa = new QVBoxLayout(hoja);
+  auto* texto = new QLabel(titulo + "\n\nMódulo pendiente de instalar.", hoja);
+  texto->setAlignment(Qt::AlignCenter);
+  capa->addWidget(texto);
+  return hoja;
+}
+
+void TFormPrincipal::CrearPaginas() {
+  for (const TPaginaModulo& p : PaginasModulos()) {
+    QWidget* hoja = nullptr;
+    if (p.Codigo == modulo::kVehiculos) {
+      hoja = new QWidget;
+      auto* capa = new QVBoxLayout(hoja);
+      auto* titulo = new QLabel("Matriculas", hoja);
+      QFont negrita = titulo->font();
+      negrita.setBold(true);
+      titulo->setFont(negrita);
+      capa->addWidget(titulo);
+      GridVehi = new platform::grid::TDBGrid(hoja);
+      GridVehi->setObjectName("GridVehi");
+      GridVehi->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      GridVehi->setSelectionBehavior(QAbstractItemView::SelectRows);
+      capa->addWidget(GridVehi, 1);
+    } else if (p.Codigo == modulo::kEquipos) {
+      hoja = new QWidget;
+      auto* capa = new QVBoxLayout(hoja);
+      PcEquiposEqui = new platform::TPageControl(hoja);
+      PcEquiposEqui->setObjectName("PcEquiposEqui");
+      const std::pair<std::uint8_t, const char*> paginas[] = {{25, "Equipos"},          {52, "Mantenimiento"},
+                                                              {57, "Averías"},          {58, "Combustible"},
+                                                              {60, "Controles"},        {63, "Trabajos"}};
+      for (const auto& [codigo, titulo] : paginas)
+        PcEquiposEqui->AddPage("TsEqui" + QString::number(codigo), Marcador(titulo), titulo);
+      PcEquiposEqui->SetPageVisible("TsEqui60", false);
+      capa->addWidget(PcEquiposEqui);
+    } else {
+      hoja = Marcador(p.Titulo);
+    }
+    PcPrincipal->AddPage(p.Pagina, hoja, p.Titulo);
+  }
+}
+
+void TFormPrincipal::CrearAcciones() {
+  platform::TActionRegistry& a = Acciones();
+  for (const TPaginaModulo& p : PaginasModulos()) {
+    a.Add({p.Accion, p.Titulo});
+    const std::uint8_t codigo = p.Codigo;
+    a.OnExecute(p.Accion, [this, codigo] { MostrarModulo(codigo); });
+  }
+  a.Add({"AccionAnadirMatri", "Añadir Vehículo"});
+  a.OnExecute("AccionAnadirMatri", [this] { AccionAnadirMatriExecute(); });
+  a.Add({"AccionEditarMatri", "Editar Vehículo"});
+  a.OnExecute("AccionEditarMatri", [this] { AccionEditarMatriExecute(); });
+  a.Add({"AccionConfiguracion", "Configuración..."});
+  a.OnExecute("AccionConfiguracion", [this] { AccionConfiguracionExecute(); });
+  a.Add({"AccionBorrarDatosDePrueba", "Borrar datos de prueba"});
+  a.OnExecute("AccionBorrarDatosDePrueba", [this] { AccionBorrarDatosDePruebaExecute(); });
+  a.Add({"AccionPersonal", "Personal"});
+  a.OnExecute("AccionPersonal", [this] { AccionPersonalExecute(); });
+  a.Add({"AccionSalir", "Salir"});
+  a.OnExecute("AccionSalir", [this] { close(); });
+  for (const TAccionCatalogo& c : AccionesCatalogos()) {
+    a.Add({c.nombre, c.titulo});
+    const TCatalogo catalogo = c.catalogo;
+    a.OnExecute(c.nombre, [this, catalogo] {
+      const std::uint8_t modulo_antes = programa_.Estado.ModuloActual;
+      if (catalogo == TCatalogo::Empresas) programa_.Estado.ModuloActual = 0;
+      if (Ventanas == nullptr || !Ventanas->AbrirCatalogo(catalogo))
+        common::MostrarMensaje("", "Esta tabla auxiliar todavía no está disponible.", common::TipoMensaje::Informacion);
+      programa_.Estado.ModuloActual = modulo_antes;
+    });
+  }
+  for (const TAccionAvisoInfo& info : AccionesAvisos()) {
+    a.Add({info.nombre, info.titulo, {}, {}, -1, false});
+    const TAccionAviso aviso = info.aviso;
+    a.OnExecute(info.nombre, [this, aviso] {
+      if (Ventanas != nullptr) Ventanas->MostrarAviso(aviso);
+      RefrescarAvisos();
+    });
+  }
+}
+
+QToolButton* TFormPrincipal::Boton(const QString& nombre) const {
+  const auto it = botones_.find(nombre);
+  return it == botones_.end() ? nullptr : it->second;
+}
+
+void TFormPrincipal::Preparar() {
+  TBasesDatos& bases = programa_.Bases;
+  engine::TDataSource* fuente = bases.FormDatos.BuscarFuente("DSMatriculas");
+  GridVehi->SetDataSource(fuente);
+  GridVehi->SetColumns(ColumnasVehiculos());
+  GridMatri->SetDataSource(fuente);
+  GridMatri->SetColumns({{"MATRICULA", "Matrícula"}, {"COD_UNIDAD", "Código"}});
+  GridMatri->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  const TConfig& c = programa_.Estado.Config;
+  for (const TPaginaModulo& p : PaginasModulos()) PcPrincipal->SetPageVisible(p.Pagina, PaginaVisible(p, c.Almacen_Repu));
+  // A tool bar shows or hides its widgets through their actions.
+  if (auto it = acciones_botones_.find("BtnRepuestos"); it != acciones_botones_.end())
+    it->second->setVisible(!c.Almacen_Repu);
+  if (c.Pnl_Matri_W > 0) SplitterMatri->setSizes({c.Pnl_Matri_W, width() - c.Pnl_Matri_W});
+  MostrarModulo(modulo::kVehiculos);
+  RefrescarAvisos();
+}
+
+void TFormPrincipal::MostrarModulo(std::uint8_t codigo) {
+  const TPaginaModulo* pagina = PaginaDeModulo(codigo);
+  if (pagina == nullptr) return;
+  std::uint8_t equipos = 25;
+  if (codigo == modulo::kEquipos && PcEquiposEqui != nullptr) {
+    const QString activa = PcEquiposEqui->ActivePageName();
+    if (activa.startsWith("TsEqui")) equipos = static_cast<std::uint8_t>(activa.mid(6).toInt());
+    if (!programa_.EquiposAbiertos) {
+      AbrirTablasEquipos(programa_.Bases);
+      programa_.EquiposAbiertos = true;
+    }
+  }
+  SeleccionarModulo(programa_.Estado, codigo, equipos);
+  DesmarcarBotonesPrincipal();
+  if (*pagina->Boton != '\0')
+    if (QToolButton* b = Boton(pagina->Boton)) b->setChecked(true);
+  PcPrincipal->ActivatePage(pagina->Pagina);
+  if (Ventanas != nullptr)
+    if (IPaginaModulo* modulo_ventana = Ventanas->Pagina(codigo)) modulo_ventana->Mostrar(PcPrincipal->Page(pagina->Pagina));
+  MostrarPanelMatriculas();
+}
+
+void TFormPrincipal::DesmarcarBotonesPrincipal() {
+  static const char* const orden[] = {"BtnVehiculos", "BtnMantto",     "BtnAverias",  "BtnRuedas",
+                                      "BtnCombustible", "BtnRutas",    "BtnAccidentes", "BtnControles",
+                                      "BtnEquipos",   "BtnRepuestos", "BtnAlmacenRepu", "BtnCerrar"};
+  for (const char* nombre : orden) {
+    QToolButton* b = Boton(nombre);
+    if (b != nullptr && b->isChecked()) {
+      b->setChecked(false);
+      return;
+    }
+  }
+}
+
+void TFormPrincipal::MostrarPanelMatriculas() {
+  if (PanelMatriculasVisible(programa_.Estado)) {
+    PnlMatri->setVisible(true);
+    SplitterMatri->handle(1)->setVisible(true);
+  } else {
+    SplitterMatri->handle(1)->setVisible(false);
+    PnlMatri->setVisible(false);
+  }
+  MuestraNumRegistros();
+}
+
+void TFormPrincipal::MuestraNumRegistros() {
+  engine::TEngineTable& m = programa_.Bases.Tabla("TblMatriculas");
+  PnlNumReg->setText(m.Active() ? QString("%1 registros").arg(m.RecordCount()) : QString());
+}
+
+void TFormPrincipal::RefrescarAvisos() {
+  avisos_ = TAvisos{};
+  bool hay = false;
+  if (IAvisos* servicio = programa_.Servicios.Avisos.get()) hay = servicio->ComprobarAvisos(avisos_);
+  BtnTareasPdtes->setVisible(hay);
+  for (const TAccionAvisoInfo& info : AccionesAvisos()) Acciones().SetEnabled(info.nombre, avisos_.*info.bandera);
+}
+
+void TFormPrincipal::BtnTareasPdtesClick() { MenuAvisos->popup(BtnTareasPdtes->mapToGlobal(QPoint(0, BtnTareasPdtes->height()))); }
+
+bool TFormPrincipal::ConDerechos(bool permitido) {
+  if (!permitido)
+    common::MostrarMensaje("", common::MensajeSinDerechos(programa_.Estado.sUsuario), common::TipoMensaje::Atencion);
+  return permitido;
+}
+
+void TFormPrincipal::AccionEditarMatriExecute() {
+  if (!ConDerechos(programa_.Estado.fModificar())) return;
+  const std::uint8_t antes = programa_.Estado.PantallaActual;
+  if (Ventanas != nullptr) Ventanas->EditarVehiculo(2);
+  programa_.Estado.PantallaActual = antes;
+  MuestraNumRegistros();
+}
+
+void TFormPrincipal::AccionAnadirMatriExecute() {
+  if (!ConDerechos(programa_.Estado.fCrear())) return;
+  if (Ventanas != nullptr) Ventanas->EditarVehiculo(1);
+  MuestraNumRegistros();
+}
+
+void TFormPrincipal::AccionPersonalExecute() {
+  const std::uint8_t antes = programa_.Estado.ModuloActual;
+  programa_.Estado.ModuloActual = 0;
+  programa_.Estado.DialogoAceptado = false;
+  if (Ventanas != nullptr) Ventanas->AbrirPersonal();
+  programa_.Estado.ModuloActual = antes;
+  if (programa_.Estado.DialogoAceptado) RefrescarAvisos();
+}
+
+void TFormPrincipal::AccionConfiguracionExecute() {
+  if (!ConDerechos(programa_.Estado.fModificar())) return;
+  if (EditarConfiguracion(programa_)) RefrescarAvisos();
+}
+
+void TFormPrincipal::AccionBorrarDatosDePruebaExecute() {
+  if (!ConDerechos(programa_.Estado.fEliminar())) return;
+  if (!common::MostrarPregunta("Borrar datos de prueba",
+                               "Se eliminarán los vehículos y demás registros de prueba de la instalación.\n"
+                               "¿Desea continuar?",
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion))
+    return;
+  programa_.Estado.PantallaActual = modulo::kVehiculos;
+  BorrarDatosPrueba(programa_);
+  if (programa_.Estado.DialogoAceptado) MostrarModulo(modulo::kVehiculos);
+  MuestraNumRegistros();
+}
+
+std::vector<TGridAbierto> TFormPrincipal::GridsAbiertos() const {
+  std::vector<TGridAbierto> grids = {{"GridMatri", GridMatri}, {"GridVehi", GridVehi}};
+  if (Ventanas != nullptr)
+    for (const TPaginaModulo& p : PaginasModulos())
+      if (IPaginaModulo* pagina = Ventanas->Pagina(p.Codigo))
+        for (const TGridAbierto& g : pagina->Grids()) grids.push_back(g);
+  return grids;
+}
+
+void TFormPrincipal::ConexionPerdida() { perdida_ = true; }
+
+bool TFormPrincipal::Cerrar(bool preguntar) {
+  if (cerrada_) return true;
+  if (preguntar && !perdida_ &&
+      !common::MostrarPregunta("Salir", PreguntaCierre(), true, common::BotonesPregunta::SiNo,
+                               common::TipoMensaje::Confirmacion))
+    return false;
+  cerrada_ = true;
+  const QList<int> tamanos = SplitterMatri->sizes();
+  TDisenoPrincipal diseno;
+  diseno.PnlMatriW = PnlMatri->isVisible() && !tamanos.isEmpty() ? tamanos[0] : programa_.Estado.Config.Pnl_Matri_W;
+  diseno.PnlControlesW = programa_.Estado.Config.Pnl_Controles_W;
+  diseno.Maximizada = isMaximized();
+  GridMatri->SetDataSource(nullptr);
+  GridVehi->SetDataSource(nullptr);
+  CerrarPrograma(programa_, diseno, GridsAbiertos(), Disenos, perdida_);
+  return true;
+}
+
+void TFormPrincipal::closeEvent(QCloseEvent* evento) {
+  bool cerrar = false;
+  common::EjecutarProtegido([&] {
+    cerrar = Cerrar(true);
+    return true;
+  });
+  if (cerrar) {
+    evento->accept();
+  } else {
+    evento->ignore();
+  }
+}
+
+}  // namespace app::shell::forms

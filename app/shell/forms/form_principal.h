@@ -1,0 +1,104 @@
+// TFormPrincipal: the fleet program's main window. A tool bar with the
+// module buttons and the notices button, the vehicle panel (PnlMatri with
+// GridMatri, beside SplitterMatri) and the page control PcPrincipal with one
+// page per module (equipment with its inner PcEquiposEqui). Module pages come
+// from the module windows (IVentanasModulos); a module not built yet shows a
+// placeholder (the vehicles page: the read-only vehicle list GridVehi).
+// The actions are slots over the Qt-free rules of app/shell.
+#pragma once
+
+#include <QPointer>
+#include <map>
+#include <vector>
+
+#include "app/shell/cierre.h"
+#include "app/shell/programa.h"
+#include "app/shell/servicios.h"
+#include "app/shell/ventanas_modulos.h"
+#include "common/form_base.h"
+
+class QLabel;
+class QMenu;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+
+namespace platform {
+class TPageControl;
+}
+namespace platform::grid {
+class TDBGrid;
+}
+
+namespace app::shell::forms {
+
+class TFormPrincipal : public common::tFormBase {
+  Q_OBJECT
+ public:
+  explicit TFormPrincipal(TPrograma& programa, QWidget* owner = nullptr);
+  ~TFormPrincipal() override;
+
+  // After the start-up: binds the grids, applies the parameters to the
+  // pages and panels, shows the vehicles page and checks the notices.
+  void Preparar();
+
+  IVentanasModulos* Ventanas = nullptr;
+  IDisenoGrids* Disenos = nullptr;
+
+  // ---- Components
+  QToolBar* TbPrincipal = nullptr;
+  QToolButton* BtnTareasPdtes = nullptr;
+  QMenu* MenuAvisos = nullptr;
+  platform::TPageControl* PcPrincipal = nullptr;
+  platform::TPageControl* PcEquiposEqui = nullptr;
+  QWidget* PnlMatri = nullptr;
+  QSplitter* SplitterMatri = nullptr;
+  platform::grid::TDBGrid* GridMatri = nullptr;
+  platform::grid::TDBGrid* GridVehi = nullptr;
+  QLabel* PnlNumReg = nullptr;
+  QToolButton* Boton(const QString& nombre) const;
+
+  // ---- Routines of the main window
+  void MostrarModulo(std::uint8_t codigo);
+  void DesmarcarBotonesPrincipal();
+  void MostrarPanelMatriculas();
+  void MuestraNumRegistros();
+  void RefrescarAvisos();
+  const TAvisos& Avisos() const { return avisos_; }
+  // The grids open now (their layouts are kept at close).
+  std::vector<TGridAbierto> GridsAbiertos() const;
+
+  // The close: asks (when `preguntar`), then the close sequence. False when
+  // the user chose to stay.
+  bool Cerrar(bool preguntar);
+  bool Cerrada() const { return cerrada_; }
+  // After a lost connection: close without the steps that need the server.
+  void ConexionPerdida();
+
+ public slots:
+  void AccionEditarMatriExecute();
+  void AccionAnadirMatriExecute();
+  void AccionConfiguracionExecute();
+  void AccionBorrarDatosDePruebaExecute();
+  void AccionPersonalExecute();
+  void BtnTareasPdtesClick();
+
+ protected:
+  void closeEvent(QCloseEvent* evento) override;
+
+ private:
+  void CrearAcciones();
+  void CrearPaginas();
+  void CrearPanelMatriculas(QWidget* padre);
+  QWidget* Marcador(const QString& titulo);
+  bool ConDerechos(bool permitido);
+
+  TPrograma& programa_;
+  std::map<QString, QToolButton*> botones_;
+  std::map<QString, QAction*> acciones_botones_;
+  TAvisos avisos_;
+  bool cerrada_ = false;
+  bool perdida_ = false;
+};
+
+}  // namespace app::shell::forms

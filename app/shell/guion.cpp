@@ -1,0 +1,61 @@
+#include "app/shell/guion.h"
+
+#include <QFile>
+#include <QTextStream>
+
+namespace app::shell {
+namespace {
+
+[[noreturn]] void Error(int linea, const QString& texto) {
+  throw EGuion(QString("guion, línea %1: %2").arg(linea).arg(texto).toStdString());
+}
+
+int Numero(int linea, const QString& texto) {
+  bool ok = false;
+  const int n = texto.toInt(&ok);
+  if (!ok) Error(linea, "se esperaba un número: " + texto);
+  return n;
+}
+
+}  // namespace
+
+TGuion LeerTextoGuion(const QString& texto) {
+  TGuion g;
+  const QStringList lineas = texto.split('\n');
+  for (int i = 0; i < lineas.size(); ++i) {
+    const int n = i + 1;
+    const QString linea = lineas[i].section('#', 0, 0).trimmed();
+    if (linea.isEmpty()) continue;
+    const QString clave = linea.section(' ', 0, 0);
+    const QString valor = linea.section(' ', 1).trimmed();
+    if (valor.isEmpty()) Error(n, "falta el valor de " + clave);
+    if (clave == "servidor") g.Servidor = valor;
+    else if (clave == "ip") g.Ip = valor;
+    else if (clave == "puerto") g.Puerto = Numero(n, valor);
+    else if (clave == "usuario") g.Usuario = valor;
+    else if (clave == "clave-fichero") g.FicheroClave = valor;
+    else if (clave == "clave-tablas") g.FicheroClaveTablas = valor;
+    else if (clave == "clave-aplicacion") g.FicheroClaveAplicacion = valor;
+    else if (clave == "registro") g.Registro = valor;
+    else if (clave == "hoy") {
+      const QDate dia = QDate::fromString(valor, "yyyy-MM-dd");
+      if (!dia.isValid()) Error(n, "fecha no válida: " + valor);
+      g.Hoy = dia;
+    } else if (clave == "respuestas") {
+      for (const QString& r : valor.split(' ', Qt::SkipEmptyParts)) g.Respuestas.push_back(Numero(n, r));
+    } else if (clave == "accion") {
+      g.Acciones.push_back({valor.section(' ', 0, 0), valor.section(' ', 1).trimmed()});
+    } else {
+      Error(n, "instrucción desconocida: " + clave);
+    }
+  }
+  return g;
+}
+
+TGuion LeerGuion(const QString& fichero) {
+  QFile f(fichero);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) throw EGuion("no se puede leer el guion " + fichero.toStdString());
+  return LeerTextoGuion(QString::fromUtf8(f.readAll()));
+}
+
+}  // namespace app::shell

@@ -1,0 +1,211 @@
+// GarventoMU: the fleet program.
+//
+//   GarventoMU [--folder DIR] [--script FILE] [--screenshot FILE.png]
+//
+// --folder DIR   the program folder (default: the executable's): GarventoMU.ini,
+//                the password files ClaveTablas.txt and ClaveAplicacion.txt,
+//                DatosLocales, the error log GarventoMU_Errores.txt;
+// --script FILE  a run without a user (app/shell/guion.h): connection values,
+//                dialog answers, actions after the start; the program ends
+//                after them;
+// --screenshot FILE.png
+//                saves a picture of the main window after the start (and the
+//                script's actions) and ends; run it under xvfb-run on a
+//                machine without a display.
+//
+// A second start raises the running one and ends with 0. Exit codes: 0 done
+// (also after a lost connection), 1 the start failed (connection refused,
+// start-up error, picture not written), 2 bad arguments or script.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+
+#include "app/shell/arranque.h"
+#include "app/shell/calculos_modulos.h"
+#include "app/shell/claves.h"
+#include "app/shell/errores_edicion.h"
+#include "app/shell/errores_motor.h"
+#include "app/shell/formatos.h"
+#include "app/shell/forms/form_bienvenida.h"
+#include "app/shell/forms/form_conexion_servidor.h"
+#include "app/shell/forms/form_principal.h"
+#include "app/shell/guion.h"
+#include "app/shell/main/ejecucion_guion.h"
+#include "app/shell/programa.h"
+#include "common/barra_progreso.h"
+#include "common/buscar_texto.h"
+#include "common/excepciones.h"
+#include "common/util_sistema.h"
+#include "platform/single_instance.h"
+
+namespace {
+
+using namespace app::shell;
+
+QString FicheroOPorDefecto(const QString& dado, const QString& carpeta, const char* nombre) {
+  return dado.isEmpty() ? common::UnirRuta(carpeta, nombre) : dado;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  common::TAplicacion app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("GarventoMU"));
+  QCommandLineParser parser;
+  parser.addHelpOption();
+  const QCommandLineOption opcion_carpeta("folder", "Program folder.", "dir");
+  const QCommandLineOption opcion_guion("script", "Run the script and end.", "file");
+  const QCommandLineOption opcion_captura("screenshot", "Save a PNG of the main window and end.", "file");
+  parser.addOption(opcion_carpeta);
+  parser.addOption(opcion_guion);
+  parser.addOption(opcion_captura);
+  parser.process(app);
+
+  common::InstalarManejadorTerminacion();
+  InstalarClasificadorMotor();
+  AplicarFormatosEspanoles();
+  const QString carpeta = parser.isSet(opcion_carpeta) ? QDir(parser.value(opcion_carpeta)).absolutePath()
+                                                       : common::DirectorioPrograma();
+  common::tExcepcion::EstablecerRutaRegistro(common::UnirRuta(carpeta, "GarventoMU_Errores.txt"));
+
+  std::optional<TGuion> guion;
+  if (parser.isSet(opcion_guion)) {
+    try {
+      guion = LeerGuion(parser.value(opcion_guion));
+    } catch (const EGuion& e) {
+      std::fprintf(stderr, "GarventoMU: %s\n", e.what());
+      return 2;
+    }
+  }
+
+  std::unique_ptr<programa::TGrabacion> grabacion;
+  if (guion && !guion->Registro.isEmpty()) grabacion = std::make_unique<programa::TGrabacion>();
+
+  platform::TSingleInstance unica("GarventoMU");
+  try {
+    if (!unica.Start()) return 0;  // the running one was raised
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "GarventoMU: %s\n", e.what());
+    return 1;
+  }
+  if (grabacion)
+    QObject::connect(&unica, &platform::TSingleInstance::activationRequested, &unica,
+                     [&] { grabacion->Registro->push_back("activada"); });
+
+  // A scripted run opens no dialog: answers come from the script.
+  std::unique_ptr<common::TRespuestasSimuladas> respuestas;
+  if (guion) {
+    respuestas = std::make_unique<common::TRespuestasSimuladas>();
+    respuestas->EnCola(guion->Respuestas);
+  }
+
+  TPrograma programa;
+  programa.Estado.CarpetaPrograma = carpeta;
+  if (guion && guion->Hoy) programa.Estado.Reloj.Fijar(*guion->Hoy);
+  programa.Claves.Tablas = LeerClaveTablas(
+      FicheroOPorDefecto(guion ? guion->FicheroClaveTablas : QString(), carpeta, kFicheroClaveTablas));
+  programa.Claves.Aplicacion = LeerClave(
+      FicheroOPorDefecto(guion ? guion->FicheroClaveAplicacion : QString(), carpeta, kFicheroClaveAplicacion));
+  programa.AbrirProgreso = [] { return std::make_shared<common::TBarraProgresoAbierta>(); };
+  if (grabacion) grabacion->Instalar(programa);
+  InstalarErroresEdicion(programa.Bases);
+  InstalarCalculosModulos(programa.Bases, programa.Estado);
+  if (IServiciosListas* listas = programa.Servicios.Listas.get()) listas->InstalarManejadores(programa.Bases, programa.Estado);
+
+  forms::TFormPrincipal principal(programa);
+  if (grabacion) principal.Disenos = grabacion->Disenos.get();
+  common::TFormBuscarTexto buscar;
+  common::FormBuscarTexto = &buscar;
+
+  bool perdida = false;
+  TVigilanciaConexion vigilancia([&] {
+    perdida = true;
+    principal.ConexionPerdida();
+    // exit, not quit: quit would ask the windows to close (and the main
+    // window to run its close sequence).
+    QMetaObject::invokeMethod(&app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+  });
+
+  forms::TFormBienvenida bienvenida;
+  bienvenida.show();
+  QCoreApplication::processEvents();
+
+  const QString ini = common::UnirRuta(carpeta, "GarventoMU.ini");
+  programa.Conexion = LeerConexionRed(ini);
+  const auto aceptar = [&](const TValoresDialogoConexion& v) {
+    return AceptarConexion(programa.Bases, v, programa.Conexion, programa.Credenciales);
+  };
+  bool conectado = false;
+  if (guion) {
+    TValoresDialogoConexion v{guion->Servidor, guion->Ip, QString::number(guion->Puerto), guion->Usuario,
+                              QString::fromStdString(LeerClave(guion->FicheroClave).value_or(std::string())), 0};
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto* dialogo = dynamic_cast<forms::TFormConexionServidor*>(&f);
+      if (dialogo == nullptr) return static_cast<int>(QDialog::Rejected);
+      dialogo->PonerValores(v);
+      dialogo->BtnAceptarClick();
+      return dialogo->result();
+    });
+    conectado = forms::ConectarServidor(programa.Conexion, false, aceptar);
+  } else {
+    conectado = forms::ConectarServidor(programa.Conexion, false, aceptar);
+  }
+  bienvenida.close();
+  if (!conectado) {
+    common::FormBuscarTexto = nullptr;
+    return guion ? 1 : 0;
+  }
+
+  TResultadoArranque arranque;
+  if (!common::EjecutarProtegido([&] {
+        arranque = ArrancarTrasConexion(programa, ini);
+        return true;
+      }) ||
+      !arranque.Continuar) {
+    common::FormBuscarTexto = nullptr;
+    return arranque.Continuar ? 1 : (programa.Bases.SesionBd.Active() ? 0 : 1);
+  }
+
+  principal.Preparar();
+  principal.show();
+  unica.SetMainWindow(&principal);
+
+  int resultado = 0;
+  if (guion || parser.isSet(opcion_captura)) {
+    QTimer::singleShot(0, &principal, [&] {
+      if (guion)
+        for (const TAccionGuion& accion : guion->Acciones) {
+          if (perdida || principal.Cerrada()) break;
+          programa::EjecutarAccion(accion, programa, principal, grabacion.get());
+          QCoreApplication::processEvents();  // lay out and paint as a user would see it
+        }
+      if (parser.isSet(opcion_captura) && !perdida && !principal.Cerrada()) {
+        QTimer::singleShot(800, &principal, [&] {
+          const bool guardada = principal.grab().save(parser.value(opcion_captura), "PNG");
+          if (!guardada) std::fprintf(stderr, "GarventoMU: cannot write %s\n", qPrintable(parser.value(opcion_captura)));
+          resultado = guardada ? 0 : 1;
+          QCoreApplication::exit(0);
+        });
+      } else {
+        if (!principal.Cerrada())
+          QMetaObject::invokeMethod(&app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+      }
+    });
+  }
+  // The message loop runs only while the main session is up.
+  if (programa.Bases.SesionBd.Active()) app.exec();
+
+  // Ending without the close sequence (a script that did not close, a lost
+  // connection): only what needs no server.
+  if (!principal.Cerrada()) principal.Cerrar(false);
+  if (grabacion) {
+    for (const common::TDialogoMostrado& d : respuestas->Mostrados())
+      grabacion->Registro->push_back(("dialogo " + d.titulo + " | " + d.texto).toStdString());
+    grabacion->Escribir(guion->Registro);
+  }
+  common::FormBuscarTexto = nullptr;
+  return resultado;
+}

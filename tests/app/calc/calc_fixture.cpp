@@ -1,0 +1,161 @@
+#include "tests/app/calc/calc_fixture.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <mutex>
+
+#include "engine/core/session.h"
+#include "schema/crear_base_datos.h"
+#include "schema/filas_iniciales.h"
+
+namespace calc::testing {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string NuevaCarpeta(const char* prefijo) {
+  std::string patron = std::string("/tmp/") + prefijo + "_XXXXXX";
+  std::vector<char> buffer(patron.begin(), patron.end());
+  buffer.push_back('\0');
+  if (::mkdtemp(buffer.data()) == nullptr) return {};
+  return buffer.data();
+}
+
+// The template databases, made once: main/ and local/.
+const std::string& Plantilla() {
+  static std::string carpeta;
+  static std::once_flag hecho;
+  std::call_once(hecho, [] {
+    carpeta = NuevaCarpeta("calc_plantilla");
+    fs::create_directories(carpeta + "/main");
+    fs::create_directories(carpeta + "/local");
+    engine::TEngineSession& sesion = engine::TEngineSession::Default();
+    schema::CrearBaseDatos(sesion, carpeta + "/main", schema::TDatabaseKind::Main);
+    schema::CrearBaseDatos(sesion, carpeta + "/local", schema::TDatabaseKind::Local);
+    schema::TFirstRunOptions opciones;
+    opciones.current_year = 2026;
+    schema::EscribirFilasIniciales(engine::GetEngineSession(), carpeta + "/main", opciones);
+    sesion.Close();
+    std::atexit([] {
+      std::error_code ignorado;
+      fs::remove_all(carpeta, ignorado);
+    });
+  });
+  return carpeta;
+}
+
+}  // namespace
+
+void CalcTest::SetUp() {
+  engine::InitializeEngine();
+  const std::string& plantilla = Plantilla();
+  carpeta_ = NuevaCarpeta("calc");
+  ASSERT_FALSE(carpeta_.empty());
+  fs::copy(plantilla + "/main", carpeta_ + "/main", fs::copy_options::recursive);
+  for (int i = 0; i < 2; ++i) {
+    const std::string local = carpeta_ + "/local" + std::to_string(i + 1);
+    fs::copy(plantilla + "/local", local, fs::copy_options::recursive);
+    auto puesto = std::make_unique<TPuesto>();
+    const std::string n = std::to_string(i + 1);
+    puesto->sesion.SetSessionName("SesionBd" + n);
+    puesto->sesion.AddPassword(schema::kDefaultTablePassword);
+    puesto->sesion.SetLockRetryCount(2);
+    puesto->sesion.SetLockWaitTime(10);
+    puesto->principal.SetSessionName("SesionBd" + n);
+    puesto->principal.SetDatabaseName("Maestro");
+    puesto->principal.SetDirectory(carpeta_ + "/main");
+    puesto->local.SetSessionName("SesionBd" + n);
+    puesto->local.SetDatabaseName("MaestroLocal");
+    puesto->local.SetDirectory(local);
+    puesto->sesion.Open();
+    puesto->sesion.EngineSession().SetFileLockAttempts(20);
+    puesto->ctx.sesion = "SesionBd" + n;
+    puesto->ctx.sesion_local = "SesionBd" + n;
+    puesto->estado.sUsuario = "ADMIN";
+    puesto->estado.Derechos = {true, true, true};
+    puesto->estado.Reloj = app::shell::TReloj([this] { return QDateTime(hoy_, QTime(12, 0)); });
+    puesto->ctx.estado = &puesto->estado;
+    puestos_.push_back(std::move(puesto));
+  }
+}
+
+void CalcTest::TearDown() {
+  for (auto& puesto : puestos_) {
+    puesto->principal.Close();
+    puesto->local.Close();
+    puesto->sesion.Close();
+  }
+  puestos_.clear();
+  std::error_code ignorado;
+  fs::remove_all(carpeta_, ignorado);
+}
+
+int CalcTest::Insertar(const std::string& tabla, const TFila& valores, TBase base) {
+  TTabla t(ctx(), base, tabla);
+  t->Append();
+  for (const auto& [campo, valor] : valores) {
+    if (valor.GetKind() == engine::TValue::Kind::String) {
+      t.Campo(campo).SetAsString(Ansi(valor.String()));
+    } else {
+      t.Campo(campo).SetValue(valor);
+    }
+  }
+  t->Post();
+  engine::TField* codigo = t->FindField("CODIGO");
+  return codigo == nullptr ? 0 : codigo->AsInteger();
+}
+
+engine::TValue CalcTest::Valor(const std::string& tabla, int codigo, const std::string& campo, TBase base) {
+  TConsulta q(ctx(), base, {"Select * Into Memory DbPrueba from " + tabla, "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  q.Abrir();
+  if (q.q().IsEmpty()) return {};
+  return q.Campo(campo).Value();
+}
+
+int CalcTest::Contar(const std::string& tabla, const std::string& condicion, TBase base) {
+  TConsulta q(ctx(), base, {"Select * Into Memory DbPrueba from " + tabla + " " + condicion});
+  q.Abrir();
+  return static_cast<int>(q.q().RecordCount());
+}
+
+std::vector<std::string> CalcTest::Textos(const std::string& tabla, const std::string& campo,
+                                          const std::string& condicion, TBase base) {
+  std::vector<std::string> textos;
+  TConsulta q(ctx(), base, {"Select * Into Memory DbPrueba from " + tabla + " " + condicion});
+  q.Abrir();
+  for (q.q().First(); !q.q().Eof(); q.q().Next()) textos.push_back(Texto(q.Campo(campo)).toStdString());
+  return textos;
+}
+
+void CalcTest::Cambiar(const std::string& tabla, int codigo, const TFila& valores, TBase base) {
+  TTabla t(ctx(), base, tabla);
+  ASSERT_TRUE(t->Locate("CODIGO", codigo));
+  t->Edit();
+  for (const auto& [campo, valor] : valores) {
+    if (valor.GetKind() == engine::TValue::Kind::String) {
+      t.Campo(campo).SetAsString(Ansi(valor.String()));
+    } else {
+      t.Campo(campo).SetValue(valor);
+    }
+  }
+  t->Post();
+}
+
+void CalcTest::Borrar(const std::string& tabla, int codigo, TBase base) {
+  TTabla t(ctx(), base, tabla);
+  ASSERT_TRUE(t->Locate("CODIGO", codigo));
+  t->Delete();
+}
+
+void CalcTest::Parametro(const std::string& campo, const engine::TValue& valor) {
+  TTabla t(ctx(), TBase::Principal, "Config");
+  t->First();
+  t->Edit();
+  t.Campo(campo).SetValue(valor);
+  t->Post();
+}
+
+}  // namespace calc::testing

@@ -1,0 +1,157 @@
+// The daily update frame: the steps in their order, the date stamped once,
+// a second workstation kept out by the BdRedConfig record, clean-up after
+// a failed step, and the derived vehicle values.
+#include <gtest/gtest.h>
+
+#include "app/shell/actualizacion_diaria.h"
+#include "app/shell/campos.h"
+#include "app/shell/tabla_abierta.h"
+#include "app/shell/testing/fakes.h"
+#include "common/barra_progreso.h"
+#include "common/util_sistema.h"
+#include "tests/app/shell/core/shell_fixture.h"
+
+namespace app::shell {
+namespace {
+
+using testing::DiaPrueba;
+
+const std::vector<std::string> kOrdenPasos = {
+    "ActualizarTablas",         "ComprobarAnioActual",     "CalcularProxManttoVehiculo", "CalcularProxManttoEquipo",
+    "CaducidadControlesVehiculos", "CaducidadEpi",        "CaducidadControlEqui",      "AvisosDepositosCombus",
+    "CaducidadPermisoConducir", "CaducidadTarjetaTacografo", "CaducidadDescargaTarjeta", "CaducidadPuntosCarne",
+    "CaducidadCap",             "CaducidadAdr",            "CaducidadContrato"};
+
+class ActualizacionDiariaTest : public testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    pasos_ = std::make_shared<testing::TPasosGrabados>();
+    programa_->Servicios.Pasos = pasos_;
+    programa_->Estado.Derechos.fModificar = true;
+    programa_->AbrirProgreso = [this] {
+      ++ventanas_;
+      return std::shared_ptr<void>(nullptr, [this](void*) { ++cerradas_; });
+    };
+  }
+  QDate FechaGuardada() {
+    TTablaAbierta config(programa_->Bases.Tabla("TblBdRedConfig"));
+    config->First();
+    return FechaDe(config->FieldByName("Fecha_Parametros"));
+  }
+
+  std::shared_ptr<testing::TPasosGrabados> pasos_;
+  int ventanas_ = 0;
+  int cerradas_ = 0;
+};
+
+TEST_F(ActualizacionDiariaTest, FirstStartOfTheDayRunsTheStepsInOrderOnce) {
+  programa_->Estado.ModuloActual = 19;
+  ASSERT_TRUE(HayQueActualizar(programa_->Estado));  // a fresh database has no date
+  EXPECT_EQ(ActualizacionDiaria(*programa_), TResultadoActualizacion::Hecha);
+  EXPECT_EQ(*pasos_->Registro(), kOrdenPasos);
+  EXPECT_EQ(FechaGuardada(), DiaPrueba());
+  EXPECT_EQ(programa_->Estado.Fecha_Parametros, DiaPrueba());
+  EXPECT_EQ(programa_->Estado.PantallaActual, 19);
+  EXPECT_EQ(ventanas_, 1);
+  EXPECT_EQ(cerradas_, 1);
+  EXPECT_FALSE(HayQueActualizar(programa_->Estado));
+
+  // The next day it is due again.
+  programa_->Estado.Reloj.Fijar(DiaPrueba().addDays(1));
+  EXPECT_TRUE(HayQueActualizar(programa_->Estado));
+}
+
+TEST_F(ActualizacionDiariaTest, AWorkstationThatFindsItDoneOrHeldSkipsIt) {
+  // Another workstation, same folder, its own session.
+  TPrograma otra(TNombresBases{"SesionOtra", "SesionOtraLocal", "MaestroOtra", "MaestroOtraLocal"});
+  otra.Estado.Reloj.Fijar(DiaPrueba());
+  otra.Estado.Derechos.fModificar = true;
+  otra.Claves.Tablas = programa_->Claves.Tablas;
+  otra.Bases.UsarCarpetaPrincipal(carpeta_.Ruta("Datos"));
+  otra.Bases.RegistrarPassword(otra.Claves.Tablas);
+  auto pasos_otra = std::make_shared<testing::TPasosGrabados>();
+  otra.Servicios.Pasos = pasos_otra;
+
+  // The other one holds the record (it is running the update).
+  engine::TEngineTable& suya = otra.Bases.Tabla("TblBdRedConfig");
+  suya.Open();
+  suya.First();
+  suya.Edit();
+  EXPECT_EQ(ActualizacionDiaria(*programa_), TResultadoActualizacion::Bloqueada);
+  EXPECT_TRUE(pasos_->Registro()->empty());
+  EXPECT_TRUE(respuestas_->Mostrados().empty());  // no question: the skip is silent
+  // It finishes and stamps today.
+  PonerFecha(suya.FieldByName("Fecha_Parametros"), DiaPrueba());
+  suya.Post();
+  suya.Close();
+
+  // This one had read the old date at start; under the lock it sees today's.
+  ASSERT_TRUE(HayQueActualizar(programa_->Estado));
+  EXPECT_EQ(ActualizacionDiaria(*programa_), TResultadoActualizacion::YaHecha);
+  EXPECT_TRUE(pasos_->Registro()->empty());
+  EXPECT_EQ(programa_->Estado.Fecha_Parametros, DiaPrueba());
+  EXPECT_TRUE(pasos_otra->Registro()->empty());
+}
+
+TEST_F(ActualizacionDiariaTest, AFailedStepCleansUpLeavesTheDateAndReleasesTheRecord) {
+  pasos_->FallaEn = "CaducidadEpi";
+  EXPECT_THROW(ActualizacionDiaria(*programa_), std::runtime_error);
+  EXPECT_EQ(pasos_->Registro()->back(), "CaducidadEpi");
+  EXPECT_EQ(common::ContadorProgreso, 0);
+  EXPECT_EQ(ventanas_, cerradas_);
+  EXPECT_FALSE(FechaGuardada().isValid());
+  // The record is free again: the next try runs.
+  pasos_->FallaEn.clear();
+  pasos_->Registro()->clear();
+  EXPECT_EQ(ActualizacionDiaria(*programa_), TResultadoActualizacion::Hecha);
+  EXPECT_EQ(*pasos_->Registro(), kOrdenPasos);
+}
+
+TEST_F(ActualizacionDiariaTest, DerivedVehicleValues) {
+  TBasesDatos& bases = programa_->Bases;
+  engine::TEngineTable& m = bases.Tabla("TblMatriculas");
+  m.Open();
+  ASSERT_EQ(m.RecordCount(), 6);
+  // Three made-up vehicles: kilometres, hours only, neither.
+  struct TCaso {
+    const char* matricula;
+    int km;
+    double horas;
+    int tipo;
+    bool remolque;
+    QDate fecha;
+    double vida;
+    const char* anios;
+    const char* tipo_texto;
+  };
+  const TCaso casos[] = {
+      {"T-KM", 1000, 0, 0, false, QDate(2020, 6, 16), 10 * 20000.0, "5", "Marca y Modelo"},
+      {"T-HORAS", 0, 50, 1, true, QDate(2026, 6, 15), 10 * 1500.0, "0", "Matricula"},
+      {"T-NADA", 0, 0, 2, false, QDate(), 0, "", "Tipo de Vehículo"},
+  };
+  for (const TCaso& c : casos) {
+    m.Append();
+    m.FieldByName("MATRICULA").SetAsString(c.matricula);
+    m.FieldByName("KILOMETROS").SetAsInteger(c.km);
+    m.FieldByName("TOTAL_HORAS").SetAsFloat(c.horas);
+    m.FieldByName("TIPO_MANTTO").SetAsInteger(c.tipo);
+    m.FieldByName("REMOLQUE").SetAsBoolean(c.remolque);
+    m.FieldByName("ANOS_VIDA").SetAsFloat(10);
+    m.FieldByName("KM_ANO").SetAsFloat(20000);
+    m.FieldByName("HORAS_ANO").SetAsFloat(1500);
+    PonerFecha(m.FieldByName("FECHA_MATRICULA"), c.fecha);
+    m.Post();
+  }
+  ActualizarDatosVehiculos(bases, DiaPrueba());
+  for (const TCaso& c : casos) {
+    ASSERT_TRUE(m.Locate("MATRICULA", engine::TValue(std::string(c.matricula))));
+    EXPECT_DOUBLE_EQ(m.FieldByName("VIDA_UTIL").AsFloat(), c.vida) << c.matricula;
+    EXPECT_EQ(TextoDe(m.FieldByName("ANIOS_VIDA")), c.anios) << c.matricula;
+    EXPECT_EQ(TextoDe(m.FieldByName("S_TIPO_MANTTO")), c.tipo_texto) << c.matricula;
+    EXPECT_EQ(TextoDe(m.FieldByName("S_REMOLQUE")), c.remolque ? "SI" : "NO") << c.matricula;
+  }
+}
+
+}  // namespace
+}  // namespace app::shell

@@ -1,0 +1,49 @@
+// The script of a run without a user.
+#include <gtest/gtest.h>
+
+#include "app/shell/guion.h"
+
+namespace app::shell {
+namespace {
+
+TEST(GuionTest, ReadsValuesAnswersAndActions) {
+  const TGuion g = LeerTextoGuion(
+      "# comment\n"
+      "ip 10.0.0.5\npuerto 12345\nusuario Admin\nclave-fichero /tmp/a.pw\n"
+      "hoy 2026-06-15\nrespuestas 0 1  0\nregistro /tmp/r.txt\n"
+      "accion modulo 15\naccion cerrar   # with a comment\n");
+  EXPECT_EQ(g.Ip, "10.0.0.5");
+  EXPECT_EQ(g.Puerto, 12345);
+  EXPECT_EQ(g.Usuario, "Admin");
+  EXPECT_EQ(g.FicheroClave, "/tmp/a.pw");
+  ASSERT_TRUE(g.Hoy.has_value());
+  EXPECT_EQ(*g.Hoy, QDate(2026, 6, 15));
+  EXPECT_EQ(g.Respuestas, (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(g.Registro, "/tmp/r.txt");
+  ASSERT_EQ(g.Acciones.size(), 2u);
+  EXPECT_EQ(g.Acciones[0].Nombre, "modulo");
+  EXPECT_EQ(g.Acciones[0].Argumento, "15");
+  EXPECT_EQ(g.Acciones[1].Nombre, "cerrar");
+  EXPECT_TRUE(g.Acciones[1].Argumento.isEmpty());
+}
+
+TEST(GuionTest, BadLinesAreRefusedWithTheirNumber) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"puerto doce", "línea 1"},
+      {"usuario Admin\nclave secreta", "línea 2"},  // no password in the script itself
+      {"hoy 15/06/2026", "línea 1"},
+      {"respuestas 0 x", "línea 1"},
+      {"\n\nusuario", "línea 3"},
+  };
+  for (const auto& [texto, linea] : casos) {
+    try {
+      LeerTextoGuion(texto);
+      ADD_FAILURE() << texto;
+    } catch (const EGuion& e) {
+      EXPECT_NE(std::string(e.what()).find(linea), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace app::shell

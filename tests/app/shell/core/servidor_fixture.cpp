@@ -1,0 +1,62 @@
+#include "tests/app/shell/core/servidor_fixture.h"
+
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "tests/schema/tool_run.h"
+
+namespace app::shell::testing {
+
+std::string TServidorPrueba::Clave(const std::string& usuario) { return "Clave-" + usuario + "-1"; }
+
+TServidorPrueba::TServidorPrueba(const TCarpetaTemporal& carpeta) : carpeta_(carpeta.Ruta("srv")) {
+  std::string usuarios;
+  for (const auto& [nombre, rol] : {std::pair<std::string, std::string>{"Admin", "admin"},
+                                    {"UsrAplicacion", "app"},
+                                    {"consulta", "readonly"}}) {
+    const std::string fichero = carpeta.Ruta(nombre + ".pw");
+    std::ofstream(fichero) << Clave(nombre) << "\n";
+    usuarios += " --user " + nombre + ":" + fichero + ":" + rol;
+  }
+  const auto hecho = schema::testing::RunTool(std::string(CREAR_BD_PATH) + " --server " + carpeta.Ruta("srv") +
+                                              " --today " + DiaPrueba().toString("yyyy-MM-dd").toStdString() +
+                                              usuarios);
+  salida_ = hecho.output;
+  if (hecho.status != 0) return;
+  servidor_ = std::make_unique<engine::testing::TServerProcess>(ENGINESRV_PATH,
+                                                                std::vector<std::string>{"--folder", carpeta.Ruta("srv")});
+}
+
+void TServidorPrueba::Parar(bool matar) {
+  if (matar) {
+    // As a crash: the server process of this folder gets SIGKILL.
+    for (const auto& entrada : std::filesystem::directory_iterator("/proc")) {
+      std::ifstream cmdline(entrada.path() / "cmdline");
+      std::string texto((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+      if (texto.find(ENGINESRV_PATH) == 0 && texto.find(carpeta_) != std::string::npos)
+        ::kill(std::stoi(entrada.path().filename().string()), SIGKILL);
+    }
+  }
+  servidor_.reset();
+}
+
+TValoresDialogoConexion ValoresPara(int puerto, const std::string& usuario, const std::string& clave) {
+  TValoresDialogoConexion v;
+  v.Ip = "127.000.000.001";
+  v.Puerto = QString::number(puerto);
+  v.Usuario = QString::fromStdString(usuario);
+  v.Password = QString::fromStdString(clave);
+  return v;
+}
+
+void ServidorTest::SetUp() {
+  ShellTest::SetUp();
+  servidor_ = std::make_unique<TServidorPrueba>(carpeta_);
+  ASSERT_GT(servidor_->Puerto(), 0) << servidor_->Salida();
+  programa_->Claves.Aplicacion = TServidorPrueba::Clave("UsrAplicacion");
+}
+
+}  // namespace app::shell::testing

@@ -1,0 +1,221 @@
+// GarventoMU run by scripts against EngineSrv: the first start of the day
+// with its daily update and the vehicle list, a second start, a second
+// instance, a read-only user, a record held by another workstation, a
+// refused login, a lost server and the scripted close.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "app/shell/arranque.h"
+#include "app/shell/campos.h"
+#include "app/shell/tabla_abierta.h"
+#include "engine/sql/datasets/engine_table.h"
+#include "schema/crear_base_datos.h"
+#include "tests/app/shell/core/servidor_fixture.h"
+#include "tests/app/shell/program/proceso.h"
+
+namespace app::shell {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TProceso;
+using testing::TServidorPrueba;
+
+class ProgramaTest : public testing::ServidorTest {
+ protected:
+  void SetUp() override {
+    ServidorTest::SetUp();
+    runtime_ = carpeta_.Ruta("runtime");
+    fs::create_directories(runtime_);
+    fs::permissions(runtime_, fs::perms::owner_all);
+    fs::create_directories(carpeta_.Ruta("prog"));
+    std::ofstream(carpeta_.Ruta("prog/ClaveAplicacion.txt")) << TServidorPrueba::Clave("UsrAplicacion") << "\n";
+  }
+  // A script for `usuario` with `extra` lines; the program's record goes to registro.txt.
+  std::string Guion(const std::string& usuario, const std::string& extra, const std::string& nombre = "guion.txt") {
+    const std::string fichero = carpeta_.Ruta(nombre);
+    std::ofstream(fichero) << "puerto " << servidor_->Puerto() << "\nusuario " << usuario << "\nclave-fichero "
+                           << carpeta_.Ruta(usuario + ".pw") << "\nhoy "
+                           << testing::DiaPrueba().toString("yyyy-MM-dd").toStdString() << "\nregistro "
+                           << carpeta_.Ruta("registro.txt") << "\n"
+                           << extra;
+    return fichero;
+  }
+  int Ejecutar(const std::vector<std::string>& extra, double segundos = 60) {
+    std::vector<std::string> args = {"--folder", carpeta_.Ruta("prog")};
+    args.insert(args.end(), extra.begin(), extra.end());
+    TProceso p(GARVENTOMU_PATH, args, runtime_);
+    return p.Esperar(segundos);
+  }
+  std::string Registro() const { return testing::LeerFichero(carpeta_.Ruta("registro.txt")); }
+  std::string Errores() const { return testing::LeerFichero(carpeta_.Ruta("prog/GarventoMU_Errores.txt")); }
+  // Reads a value through a session of the test's own, as Admin.
+  template <class F>
+  void ConSesion(F&& lectura) {
+    TPrograma lector(TNombresBases{"Lector", "LectorLocal", "MaestroLector", "MaestroLectorLocal"});
+    lector.Claves.Tablas = std::string(schema::kDefaultTablePassword);
+    ASSERT_TRUE(AceptarConexion(lector.Bases, testing::ValoresPara(servidor_->Puerto(), "Admin", TServidorPrueba::Clave("Admin")),
+                                lector.Conexion, lector.Credenciales));
+    lector.Bases.UsarBaseRemota();
+    lector.Bases.RegistrarPassword(lector.Claves.Tablas);
+    lectura(lector.Bases);
+  }
+
+  std::string runtime_;
+};
+
+TEST_F(ProgramaTest, FirstStartOfTheDayUpdatesShowsTheSampleVehiclesAndASecondStartSkipsTheUpdate) {
+  const std::string png = carpeta_.Ruta("principal.png");
+  ASSERT_EQ(Ejecutar({"--script", Guion("Admin", "accion anotar-vehiculos\n"), "--screenshot", png}), 0) << Errores();
+  const std::string registro = Registro();
+  // The daily update's steps in their order, once.
+  const char* pasos[] = {"ActualizarTablas", "ComprobarAnioActual", "CalcularProxManttoVehiculo",
+                         "CalcularProxManttoEquipo", "CaducidadControlesVehiculos", "CaducidadEpi",
+                         "CaducidadControlEqui", "AvisosDepositosCombus", "CaducidadPermisoConducir",
+                         "CaducidadTarjetaTacografo", "CaducidadDescargaTarjeta", "CaducidadPuntosCarne",
+                         "CaducidadCap", "CaducidadAdr", "CaducidadContrato"};
+  std::size_t desde = 0;
+  for (const char* paso : pasos) {
+    const std::size_t en = registro.find(std::string(paso) + "\n", desde);
+    ASSERT_NE(en, std::string::npos) << paso << "\n" << registro;
+    desde = en;
+  }
+  EXPECT_NE(registro.find("vehiculos 6"), std::string::npos) << registro;
+  ASSERT_TRUE(fs::exists(png));
+  EXPECT_GT(fs::file_size(png), 5u * 1024);
+  EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
+  ConSesion([](TBasesDatos& bases) { EXPECT_EQ(LeerFechaParametros(bases), testing::DiaPrueba()); });
+
+  // Again the same day: no update.
+  ASSERT_EQ(Ejecutar({"--script", Guion("Admin", "accion anotar-vehiculos\n")}), 0) << Errores();
+  EXPECT_EQ(Registro().find("ActualizarTablas"), std::string::npos) << Registro();
+  EXPECT_NE(Registro().find("vehiculos 6"), std::string::npos);
+}
+
+TEST_F(ProgramaTest, ASecondInstanceRaisesTheFirstAndEndsAtOnce) {
+  const std::string suelta = carpeta_.Ruta("suelta");
+  TProceso primera(GARVENTOMU_PATH,
+                   {"--folder", carpeta_.Ruta("prog"), "--script",
+                    Guion("Admin", "accion esperar-fichero " + suelta + "\n")},
+                   runtime_);
+  // Started and waiting.
+  for (int i = 0; i < 1500 && !fs::exists(suelta + ".esperando"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(suelta + ".esperando"));
+  TProceso segunda(GARVENTOMU_PATH, {"--folder", carpeta_.Ruta("prog")}, runtime_);
+  EXPECT_EQ(segunda.Esperar(2.0), 0);
+  std::ofstream(suelta) << "\n";
+  EXPECT_EQ(primera.Esperar(60), 0);
+  EXPECT_NE(Registro().find("activada"), std::string::npos) << Registro();
+}
+
+TEST_F(ProgramaTest, AReadOnlyUserGetsTheUpdateUnderTheApplicationAccountAndNoEditing) {
+  ASSERT_EQ(Ejecutar({"--script", Guion("consulta", "accion editar-vehiculo\n")}), 0) << Errores();
+  const std::string registro = Registro();
+  const std::size_t abre = registro.find("AbrirTablasAvisos");
+  const std::size_t ladder = registro.find("ActualizarTablas");
+  const std::size_t cierra = registro.find("CerrarTablasAvisos");
+  ASSERT_NE(abre, std::string::npos) << registro;
+  EXPECT_LT(abre, ladder);
+  EXPECT_LT(ladder, cierra);
+  EXPECT_NE(registro.find("Operación no permitida a consulta"), std::string::npos) << registro;
+  ConSesion([](TBasesDatos& bases) { EXPECT_EQ(LeerFechaParametros(bases), testing::DiaPrueba()); });
+}
+
+TEST_F(ProgramaTest, AHeldVehicleAsksTheLockedQuestionAndSiAfterTheReleaseEdits) {
+  // The program starts and waits; then another workstation holds the first
+  // vehicle for 5 seconds, and the program edits it: Sí to every question
+  // until the other one lets go.
+  const std::string suelta = carpeta_.Ruta("suelta");
+  TProceso programa(GARVENTOMU_PATH,
+                    {"--folder", carpeta_.Ruta("prog"), "--script",
+                     Guion("Admin", "respuestas 0 0 0 0 0 0 0 0 0 0\naccion esperar-fichero " + suelta +
+                                        "\naccion editar-tabla TblMatriculas\n")},
+                    runtime_);
+  for (int i = 0; i < 1500 && !fs::exists(suelta + ".esperando"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(suelta + ".esperando"));
+  const std::string salida = carpeta_.Ruta("engsh.out");
+  std::ofstream(carpeta_.Ruta("tablas.pw")) << schema::kDefaultTablePassword << "\n";
+  TProceso engsh(ENGSH_PATH,
+                 {"--remote", "127.0.0.1:" + std::to_string(servidor_->Puerto()), "--user", "Admin", "--password-file",
+                  carpeta_.Ruta("Admin.pw"), "--table-password-file", carpeta_.Ruta("tablas.pw"), "edit", "DbGarvento",
+                  "Matriculas", "--index", "Orden_Matri", "1234-BCD", "--hold", "5"},
+                 runtime_, salida);
+  ASSERT_TRUE(testing::EsperarTexto(salida, "locked", 30)) << testing::LeerFichero(salida);
+  std::ofstream(suelta) << "\n";
+  EXPECT_EQ(programa.Esperar(60), 0) << Errores();
+  EXPECT_EQ(engsh.Esperar(30), 0);
+  const std::string registro = Registro();
+  EXPECT_NE(registro.find("editar-tabla TblMatriculas hecho"), std::string::npos) << registro;
+  EXPECT_NE(registro.find("se encuentra bloqueado por otro usuario"), std::string::npos) << registro;
+}
+
+TEST_F(ProgramaTest, AWrongPasswordIsRefusedWith11287) {
+  std::ofstream(carpeta_.Ruta("Admin.pw")) << "equivocada\n";
+  EXPECT_EQ(Ejecutar({"--script", Guion("Admin", "")}), 1);
+  EXPECT_NE(Errores().find("11287"), std::string::npos) << Errores();
+  EXPECT_EQ(Errores().find("equivocada"), std::string::npos);
+}
+
+TEST_F(ProgramaTest, ALostServerIsReportedOnceLoggedAndTheProgramEnds) {
+  const std::string suelta = carpeta_.Ruta("suelta");
+  TProceso programa(GARVENTOMU_PATH,
+                    {"--folder", carpeta_.Ruta("prog"), "--script",
+                     Guion("Admin", "accion esperar-fichero " + suelta +
+                                        "\naccion refrescar\naccion refrescar\naccion cerrar\n")},
+                    runtime_);
+  for (int i = 0; i < 1500 && !fs::exists(suelta + ".esperando"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(fs::exists(suelta + ".esperando"));
+  servidor_->Parar(true);
+  std::ofstream(suelta) << "\n";
+  EXPECT_EQ(programa.Esperar(60), 0);
+  const std::string registro = Registro();
+  std::size_t mensajes = 0;
+  for (std::size_t en = registro.find("Se ha perdido la conexión"); en != std::string::npos;
+       en = registro.find("Se ha perdido la conexión", en + 1))
+    ++mensajes;
+  EXPECT_EQ(mensajes, 1u) << registro;
+  EXPECT_TRUE(Errores().find("11276") != std::string::npos || Errores().find("11280") != std::string::npos)
+      << Errores();
+}
+
+TEST_F(ProgramaTest, ScriptedCloseKeepsThePanelWidthTheGridLayoutsAndEmptiesTheScratchTables) {
+  // Sí to the close question.
+  // On the maintenance page the vehicle panel is shown; then Sí to the close question.
+  ASSERT_EQ(Ejecutar({"--script", Guion("Admin", "respuestas 0\naccion modulo 15\naccion cerrar\n")}), 0)
+      << Errores();
+  const std::string registro = Registro();
+  EXPECT_NE(registro.find("CerrarGrid GridMatri"), std::string::npos) << registro;
+  EXPECT_NE(registro.find("CerrarGrid GridVehi"), std::string::npos) << registro;
+  EXPECT_NE(registro.find("¿Desea salir de Garvento Multiusuario?"), std::string::npos) << registro;
+  ConSesion([](TBasesDatos& bases) {
+    TTablaAbierta config(bases.Tabla("TblConfig"));
+    config->First();
+    EXPECT_GT(config->FieldByName("PNL_MATRI_W").AsInteger(), 0);
+  });
+  // The local database: the kept tables are there, the scratch ones empty.
+  engine::TEngineSession sesion;
+  sesion.SetSessionName("LocalPrueba");
+  sesion.AddPassword(std::string(schema::kDefaultTablePassword));
+  for (const schema::TTableDef* def : schema::TablesOf(schema::TDatabaseKind::Local)) {
+    engine::TEngineTable t;
+    t.SetSessionName("LocalPrueba");
+    t.SetDatabaseName(carpeta_.Ruta("prog/DatosLocales"));
+    t.SetTableName(def->name);
+    ASSERT_TRUE(t.Exists()) << def->name;
+    t.Open();
+    if (def->name != "Clave" && def->name != "ConfigGrid" && def->name != "ConsumoMedio" &&
+        def->name != "ConsuMedioEqui" && def->name != "ConsuMedioRuta") {
+      EXPECT_EQ(t.RecordCount(), 0) << def->name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace app::shell
