@@ -220,7 +220,7 @@ class TEscritura {
   void Limpiar();
 
   TBackupFile& c_;
-  std::string archivo_;  // absolute; empty for the stream
+  std::string archivo_;  // absolute, or ":STREAM"
   std::string temporal_;  // the first volume's name while it is written
   std::vector<std::string> volumenes_;  // written, by number - 1
   std::unique_ptr<TSalida> salida_;
@@ -279,7 +279,9 @@ void TEscritura::Segmentos(std::istream* entrada, const std::string& nombre, std
   std::int64_t resto = tamano;
   for (;;) {
     salida_->Escribir("EC2", 4);
-    while (resto > 0 && seguir_ && (c_.MaxSize == 0 || salida_->Tamano() < c_.MaxSize - kMargenVolumen)) {
+    // A caller's stream is one volume whatever MaxSize says.
+    const bool sin_limite = c_.MaxSize == 0 || temporal_.empty();
+    while (resto > 0 && seguir_ && (sin_limite || salida_->Tamano() < c_.MaxSize - kMargenVolumen)) {
       Bloque(*entrada, resto, nombre);
     }
     salida_->Entero(0);
@@ -319,7 +321,7 @@ void TEscritura::Escribir(std::vector<TRecogido>& ficheros, const std::string& l
   salida_->Entero(0);
   salida_->Cerrar();
   salida_.reset();
-  if (!archivo_.empty()) Verificar(tamanos);
+  if (!temporal_.empty()) Verificar(tamanos);
 }
 
 // Reads the written volumes back: every block decodes and every entry has

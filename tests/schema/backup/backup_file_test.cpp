@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <sstream>
 
 #include "schema/backup/formato_archivo.h"
 #include "schema/backup/lzrw1kh.h"
@@ -323,6 +324,29 @@ TEST_F(BackupFileTest, AnIncrementalRunTakesOnlyChangedFiles) {
     EXPECT_EQ(restaurados["2.bck"], 0u);
     EXPECT_EQ(restaurados["3.bck"], 1u);
   }
+}
+
+}  // namespace
+}  // namespace schema::backup
+
+namespace schema::backup {
+namespace {
+
+TEST_F(BackupFileTest, StreamsCarryOneVolumeWhateverTheLimit) {
+  const std::string origen = Carpeta("o");
+  Escribir(origen + "/a.dat", Aleatorio(60000, 4));
+  std::ostringstream salida;
+  TBackupFile copia;
+  copia.BackupStream = &salida;
+  copia.MaxSize = 20000;
+  ASSERT_TRUE(copia.Backup({origen + "/*.*"}, kArchivoFlujo)) << copia.ErrorCode();
+  EXPECT_TRUE(Contenido(dir_.Path("")).empty());  // no volume written beside
+  std::istringstream entrada(salida.str());
+  const std::string destino = Carpeta("d");
+  TBackupFile restaura;
+  restaura.RestoreStream = &entrada;
+  ASSERT_TRUE(restaura.Restore(kArchivoFlujo, destino)) << restaura.ErrorCode();
+  EXPECT_EQ(Contenido(destino), Contenido(origen));
 }
 
 }  // namespace
