@@ -22,6 +22,7 @@ namespace {
 // How long the listener and idle connections wait before they look at the
 // stop flag and the session timeouts again.
 constexpr int kPollMs = 200;
+constexpr int kListenBacklog = 1024;
 
 std::uint32_t RandomSessionId() {
   // Session ids are unguessable: a reconnect resumes a logged-in session.
@@ -54,7 +55,9 @@ void TEngineServer::Log(const std::string& line) const {
 
 bool TEngineServer::Start() {
   InitializeSupportLibrary();
-  if (!listener_.Listen(options_.address, options_.port)) {
+  // A deep backlog: a burst of connections waits for the acceptor instead
+  // of having its connects dropped and retried a second later.
+  if (!listener_.Listen(options_.address, options_.port, kListenBacklog)) {
     listen_error_ = std::strerror(errno);
     Log("cannot listen on " + options_.address + ":" + std::to_string(options_.port) + ": " + listen_error_);
     return false;
