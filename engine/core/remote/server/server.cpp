@@ -212,10 +212,11 @@ int TEngineServer::LoginTurn(const std::string& peer, const std::string& user) {
     const auto found = login_failures_.find(key);
     if (found == login_failures_.end()) continue;
     TLoginFailures& failures = found->second;
-    // This attempt takes the key's next turn; the one after waits a delay
-    // more.
-    const auto slot = std::max(now, failures.next);
-    failures.next = slot + std::chrono::milliseconds(LoginDelay(failures.count));
+    // This attempt takes the key's next turn, the one after waits a delay
+    // more; but no turn is further off than the longest delay, so guesses
+    // under someone's name cannot keep that user out past the login time.
+    const auto slot = std::min(std::max(now, failures.next), now + std::chrono::milliseconds(kMaxLoginDelayMs));
+    failures.next = std::max(failures.next, slot + std::chrono::milliseconds(LoginDelay(failures.count)));
     turn = std::max(turn, slot);
   }
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(turn - now).count());
