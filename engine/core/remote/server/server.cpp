@@ -22,6 +22,7 @@ namespace {
 // How long the listener and idle connections wait before they look at the
 // stop flag and the session timeouts again.
 constexpr int kPollMs = 200;
+constexpr int kListenBacklog = 1024;
 
 std::uint32_t RandomSessionId() {
   // Session ids are unguessable: a reconnect resumes a logged-in session.
@@ -54,7 +55,9 @@ void TEngineServer::Log(const std::string& line) const {
 
 bool TEngineServer::Start() {
   InitializeSupportLibrary();
-  if (!listener_.Listen(options_.address, options_.port)) {
+  // A deep backlog: a burst of connections waits for the acceptor instead
+  // of having its connects dropped and retried a second later.
+  if (!listener_.Listen(options_.address, options_.port, kListenBacklog)) {
     listen_error_ = std::strerror(errno);
     Log("cannot listen on " + options_.address + ":" + std::to_string(options_.port) + ": " + listen_error_);
     return false;
@@ -209,10 +212,11 @@ int TEngineServer::LoginTurn(const std::string& peer, const std::string& user) {
     const auto found = login_failures_.find(key);
     if (found == login_failures_.end()) continue;
     TLoginFailures& failures = found->second;
-    // This attempt takes the key's next turn; the one after waits a delay
-    // more.
-    const auto slot = std::max(now, failures.next);
-    failures.next = slot + std::chrono::milliseconds(LoginDelay(failures.count));
+    // This attempt takes the key's next turn, the one after waits a delay
+    // more; but no turn is further off than the longest delay, so guesses
+    // under someone's name cannot keep that user out past the login time.
+    const auto slot = std::min(std::max(now, failures.next), now + std::chrono::milliseconds(kMaxLoginDelayMs));
+    failures.next = std::max(failures.next, slot + std::chrono::milliseconds(LoginDelay(failures.count)));
     turn = std::max(turn, slot);
   }
   return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(turn - now).count());

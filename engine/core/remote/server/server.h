@@ -44,10 +44,12 @@
 // wrong login is answered late: `login_delay_ms` times the larger of the
 // two counts (at most kMaxLoginDelayMs). A login of an address or name with
 // failures is checked only in its turn: each such attempt takes the next
-// free slot of that delay, so parallel connections guess no faster than
-// one, and a right password is not told apart by a quicker answer. The
-// waits hold only the waiting connection's thread; other connections are
-// served on. Until a session is logged in it may only log in or out.
+// free slot of that delay (never further off than kMaxLoginDelayMs, so a
+// user whose name is being guessed still logs in within the login time),
+// so parallel connections guess little faster than one, and a right
+// password is not told apart by a quicker answer. The waits hold only the
+// waiting connection's thread; other connections are served on. Until a
+// session is logged in it may only log in or out.
 //
 // Handshake and login together must end within `login_timeout_seconds` of
 // the connection's start (waits for a wrong login's turn included), or the

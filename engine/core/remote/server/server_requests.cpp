@@ -57,6 +57,13 @@ void Login(TServerSession& session, const TServerOptions& options, TParamReader&
     session.logged_in = true;
     session.user = user;
     session.failed_logins = 0;
+    // Databases opened before a login as someone else now go by this
+    // user's rights.
+    for (auto& [database, grant] : session.grants) {
+      if (grant.name != kMemoryDatabaseName && options.rights_lookup) {
+        grant.rights = options.rights_lookup(user, grant.name);
+      }
+    }
     return;
   }
   session.logged_in = false;
