@@ -19,5 +19,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("repair", "repair DIR TABLE [--rebuild]", Run);
+ENGSH_COMMAND("repair", "repair DIR TABLE [--rebuild]",
+              "prints the log lines and progress, then \"sound\" or \"repaired\"", Run);
 }  // namespace engsh

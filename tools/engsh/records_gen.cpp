@@ -256,5 +256,6 @@ int Gen(const Args& args) {
 int RunGen(const Args& args) { return RunRecordCommand("gen", args, Gen); }
 
 }  // namespace
-ENGSH_COMMAND("gen", "gen DIR TABLE --n N [--seed S]", RunGen);
+ENGSH_COMMAND("gen", "gen DIR TABLE --n N [--seed S]",
+              "appends N generated records; prints how many", RunGen);
 }  // namespace engsh

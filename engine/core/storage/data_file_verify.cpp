@@ -14,6 +14,7 @@
 
 #include "engine/core/storage/data_file.h"
 #include "engine/files/expr/convert.h"
+#include "engine/files/string_warnings.h"
 #include "engine/files/text/collation.h"
 
 namespace engine {
@@ -60,6 +61,9 @@ struct TCheckResult {
 };
 
 // The checks shared by ValidateHeader and VerifyHeader, in their order.
+// ("_" + name and the like trip the compiler's false -Wrestrict,
+// string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 TCheckResult CheckHeader(TDataFileHeader& header, std::vector<TEngineFieldDesc>& fields, const TCheckInput& input,
                          const TProblemSink& problem) {
   TCheckResult result;
@@ -164,6 +168,7 @@ TCheckResult CheckHeader(TDataFileHeader& header, std::vector<TEngineFieldDesc>&
     problem("Invalid BLOB field count in table header", true, [&header, blob_fields] { header.BlobFieldCount = blob_fields; });
   return result;
 }
+GARVENTO_STRING_RESTRICT_ON
 
 }  // namespace
 
