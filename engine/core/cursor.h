@@ -681,6 +681,10 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
     TCharSet include_chars;
     // Do not keep the replaced files under their backup names.
     bool no_backup = false;
+    // Only count what would be lost: every loss goes to the data-lost
+    // handler as usual, then the run stops as if the handler had said so
+    // (the table stays as it was, result.stopped set). Local tables only.
+    bool count_losses_only = false;
   };
   // The cheapest way that gives the table its new definition.
   enum class TRestructureWay : std::uint8_t { kDefinitions, kIndexes, kRecords };

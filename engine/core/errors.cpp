@@ -55,7 +55,8 @@ void SetLastSocketError(int error) { g_last_socket_error = error; }
 
 EEngineError::EEngineError(TEngineErrorCode code)
     : EDatabaseError("Table Engine Error # " + std::to_string(code) + " " + GetEngineErrorMessage(code)),
-      code_(code) {
+      code_(code),
+      message_(GetEngineErrorMessage(code)) {
   for (int i = 0; i < 7; ++i) texts_[i] = GetEngineErrorParam(i);
   os_error_ = std::atoi(GetEngineErrorParam(ERRITEM_OSERROR).c_str());
   socket_error_ = std::atoi(GetEngineErrorParam(ERRITEM_SOCKETERROR).c_str());
@@ -98,18 +99,76 @@ std::string GetEngineErrorParam(int item) {
   return {};
 }
 
+namespace {
+
+bool EndsWith(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Before an empty name: drops the blank that led to it and, when the words
+// before it are a link to the name (" in the table", " for the index", " at"
+// a server), those words too.
+void DropLeadingPhrase(std::string& out) {
+  static constexpr std::string_view kLinks[] = {" in the ", " of the ", " for the ", " into the ",
+                                                " to the ",  " with the ", " from the "};
+  if (out.empty() || out.back() != ' ') return;
+  out.pop_back();
+  if (EndsWith(out, " at")) {
+    out.resize(out.size() - 3);
+    return;
+  }
+  const std::size_t noun = out.rfind(' ');
+  if (noun == std::string::npos) return;
+  const std::string before = out.substr(0, noun + 1);
+  for (std::string_view link : kLinks) {
+    if (EndsWith(before, link)) {
+      out.resize(noun + 1 - link.size());
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+// A placeholder whose text is empty never shows as '': the index of "the
+// index ''" is the primary index (its name is empty); any other empty name
+// is left out of the sentence with the words that lead to it ("in the table
+// ''", "at ''", "('')"), or alone where the sentence reads without it ("The
+// user '' is" -> "The user is"); an empty detail after " - " goes with the
+// dash.
 std::string GetEngineErrorMessage(TEngineErrorCode code) {
   const ErrorEntry* e = Find(code);
   if (e == nullptr || e->message == nullptr) return kDefaultText;
   std::string out;
   int next_fill = 0;
   for (const char* p = e->message; *p != '\0'; ++p) {
-    if (p[0] == '%' && p[1] == 's') {
-      if (next_fill < e->fill_count) out += GetEngineErrorParam(e->fills[next_fill]);
-      ++next_fill;
+    if (p[0] != '%' || p[1] != 's') {
+      out += *p;
+      continue;
+    }
+    const int item = next_fill < e->fill_count ? e->fills[next_fill] : -1;
+    ++next_fill;
+    ++p;
+    const std::string value = item >= 0 ? GetEngineErrorParam(item) : std::string();
+    if (!value.empty()) {
+      out += value;
+      continue;
+    }
+    const bool quoted = EndsWith(out, "'") && p[1] == '\'';
+    if (!quoted) {
+      if (EndsWith(out, " - ")) out.resize(out.size() - 3);
+      continue;
+    }
+    out.pop_back();  // the opening quote
+    ++p;             // the closing one
+    if (item == ERRITEM_INDEX && EndsWith(out, "the index ")) {
+      out.resize(out.size() - 6);
+      out += "primary index";
+    } else if (EndsWith(out, " (") && p[1] == ')') {
+      out.resize(out.size() - 2);
       ++p;
     } else {
-      out += *p;
+      DropLeadingPhrase(out);
     }
   }
   if (out.size() > kMaxFormatted) out.resize(kMaxFormatted);
@@ -120,6 +179,11 @@ std::string GetEngineErrorMessage(TEngineErrorCode code) {
 std::string GetEngineErrorName(TEngineErrorCode code) {
   const ErrorEntry* e = Find(code);
   return e ? e->name : std::string();
+}
+
+std::string EngineErrorLine(const EEngineError& e) {
+  const std::string name = GetEngineErrorName(e.ErrorCode());
+  return std::to_string(e.ErrorCode()) + (name.empty() ? "" : " " + name) + ": " + e.Message();
 }
 
 TEngineErrorCode EngineErrorCode(const std::exception& e) {

@@ -58,6 +58,8 @@ class EEngineError : public EDatabaseError {
   explicit EEngineError(TEngineErrorCode code);
 
   TEngineErrorCode ErrorCode() const { return code_; }
+  // The English message alone (what() has "Table Engine Error # CODE " before it).
+  const std::string& Message() const { return message_; }
   int OSErrorCode() const { return os_error_; }
   int SocketErrorCode() const { return socket_error_; }
   const std::string& Context(int item) const;  // 0..6, empty otherwise
@@ -71,6 +73,7 @@ class EEngineError : public EDatabaseError {
 
  private:
   TEngineErrorCode code_;
+  std::string message_;
   int os_error_ = 0;
   int socket_error_ = 0;
   std::string texts_[7];
@@ -95,6 +98,9 @@ std::string GetEngineErrorParam(int item);
 std::string GetEngineErrorMessage(TEngineErrorCode code);
 // The symbolic name of `code`, empty when it has none.
 std::string GetEngineErrorName(TEngineErrorCode code);
+// The one line every program prints for an engine error: "CODE NAME: message"
+// (just "CODE: message" for a code without a name); engine text.
+std::string EngineErrorLine(const EEngineError& e);
 // The code an exception carries; 11047 for anything that is not EEngineError.
 TEngineErrorCode EngineErrorCode(const std::exception& e);
 TEngineErrorCode EngineErrorCode(std::exception_ptr e);

@@ -17,6 +17,10 @@ std::string Trim(std::string_view text) {
   return std::string(text.substr(first, last - first));
 }
 
+bool NamesAFolder(std::string_view name) {
+  return name.find_first_of("/\\:") != std::string_view::npos || name.find("..") != std::string_view::npos;
+}
+
 bool SameTextNoCase(std::string_view first, std::string_view second) {
   if (first.size() != second.size()) return false;
   for (std::size_t i = 0; i < first.size(); ++i) {

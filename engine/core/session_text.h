@@ -10,6 +10,10 @@ namespace engine::session_text {
 std::string Trim(std::string_view text);
 // Equal ignoring letter case (Windows-1252 rules).
 bool SameTextNoCase(std::string_view first, std::string_view second);
+// True when a table name holds a folder: a path delimiter ('/' or '\'), a
+// drive colon or "..". Such a name would reach files outside its database's
+// folder; the server, SQL statements and renames refuse it.
+bool NamesAFolder(std::string_view name);
 // The registry key of a folder: the absolute path with symbolic links,
 // "." and ".." resolved (as far as the folder exists), without a trailing
 // delimiter except for the root. Two spellings of one folder give one key;

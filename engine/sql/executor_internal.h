@@ -21,8 +21,8 @@ namespace engine::sql_detail {
 [[noreturn]] void RaiseSql(std::string_view message);
 
 // A source (or target) table of a query, open for the statement's length.
-// A table named with a path is opened in that folder's database, one named
-// Memory\NAME in the in-memory database, any other in `database`. The
+// A table named Memory\NAME is opened in the in-memory database, any other
+// in `database`; a name with any other folder, a drive or ".." is 11949. The
 // cursor stands in physical order. The source table's cursor link is set
 // while this holds it.
 class TOpenSource {

@@ -6,6 +6,7 @@
 #include "engine/core/errors.h"
 #include "engine/core/maintenance/create_table.h"
 #include "engine/core/session.h"
+#include "engine/core/session_text.h"
 #include "engine/files/expr/convert.h"
 #include "engine/files/expr/evaluate.h"
 #include "engine/files/expr/filter_prep.h"
@@ -34,11 +35,14 @@ void RaiseSql(std::string_view message) {
 
 TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database) : source_(source) {
   TDataSession& session = database.Session();
+  // A statement's tables live in its database (or in memory): a name that
+  // leads to another folder is refused, as the server refuses it.
+  if (!source.InMemory() && (!source.Folder().empty() || session_text::NamesAFolder(source.TableName()))) {
+    RaiseSql("Invalid table name '" + source.Folder() + source.TableName() +
+             "': a table name cannot lead out of the database's folder");
+  }
   if (source.InMemory()) {
     directory_ = session.OpenDirectory(kMemoryDatabaseName, "");
-    own_directory_ = true;
-  } else if (!source.Folder().empty()) {
-    directory_ = session.OpenDirectory(source.Folder(), source.Folder());
     own_directory_ = true;
   } else {
     directory_ = &database;

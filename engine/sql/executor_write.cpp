@@ -1,7 +1,10 @@
 // SQL executor: INSERT, UPDATE and DELETE.
+#include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "engine/core/session.h"
+#include "engine/files/expr/evaluate.h"
 #include "engine/sql/executor.h"
 #include "engine/sql/executor_internal.h"
 
@@ -37,6 +40,36 @@ class TEditLock {
   bool held_ = false;
 };
 
+// The new value of column `position` of `target`, computed from `record` of
+// `cursor`: 11949 naming the column when it is a value the column cannot be
+// given honestly: an arithmetic result beyond its type (which evaluation
+// makes NULL) or an infinite or NaN number. Division by zero keeps the NULL
+// it gives.
+TExpTokenPtr NewColumnValue(const TExpToken& tree, const std::uint8_t* record, TDataCursor* cursor,
+                            TDataCursor& target, std::uint16_t position) {
+  const TUnfitResultWatch watch;
+  TExpTokenPtr value = Evaluate(tree, record, cursor);
+  bool unfit = watch.Seen();
+  if (!unfit && value->IsNull == 0 && (value->DataType == dtFloat || value->DataType == dtTimeStamp)) {
+    double number = 0;
+    if (value->Value.size() >= sizeof number) std::memcpy(&number, value->ValueData(), sizeof number);
+    unfit = !std::isfinite(number);
+  }
+  if (unfit) {
+    RaiseSql("Arithmetic overflow or a value that is not a number for column '" +
+             GetShortString(target.FieldDefs().at(position - 1u).Name) + "'");
+  }
+  return value;
+}
+
+// An auto-increment column keeps the value the table gave it.
+void CheckChangeable(TDataCursor& cursor, std::uint16_t position) {
+  const TEngineFieldDesc& field = cursor.FieldDefs().at(position - 1u);
+  if (field.DataType == dtInteger && field.SubType == stAutoInc) {
+    RaiseSql("Column '" + GetShortString(field.Name) + "' is an auto-increment column and cannot be changed");
+  }
+}
+
 }  // namespace
 
 std::uint16_t ColumnPosition(TDataCursor& cursor, const std::string& name) {
@@ -59,7 +92,7 @@ TSqlOutcome RunInsert(TSqlStatement& statement, TDataDirectory& database) {
     cursor.InitRecord(row.record.data());
     for (std::size_t i = 0; i < positions.size(); ++i) {
       const TExpTokenPtr checked = CheckExpression(*statement.InsertValues()[i], nullptr, &cursor, "insert values", false);
-      const TExpTokenPtr value = Evaluate(*checked, nullptr, nullptr);
+      const TExpTokenPtr value = NewColumnValue(*checked, nullptr, nullptr, cursor, positions[i]);
       StoreRowValue(cursor, positions[i], row, *value);
     }
     records.push_back(std::move(row));
@@ -81,7 +114,8 @@ TSqlOutcome RunInsert(TSqlStatement& statement, TDataDirectory& database) {
       TRowValues row{target.NewRecord(), {}};
       cursor.InitRecord(row.record.data());
       for (std::size_t i = 0; i < positions.size(); ++i) {
-        const TExpTokenPtr value = Evaluate(*checked.items[i].expression, read.data(), &from);
+        const TExpTokenPtr value =
+            NewColumnValue(*checked.items[i].expression, read.data(), &from, cursor, positions[i]);
         StoreRowValue(cursor, positions[i], row, *value);
       }
       records.push_back(std::move(row));
@@ -113,8 +147,9 @@ TSqlOutcome RunChange(TSqlStatement& statement, TDataDirectory& database) {
   };
   std::vector<TSet> sets;
   for (const TSqlAssignment& assignment : statement.Assignments()) {
-    sets.push_back({ColumnPosition(cursor, assignment.column),
-                    CheckExpression(*assignment.value, &query, &cursor, "update values", false)});
+    const std::uint16_t position = ColumnPosition(cursor, assignment.column);
+    CheckChangeable(cursor, position);
+    sets.push_back({position, CheckExpression(*assignment.value, &query, &cursor, "update values", false)});
   }
 
   // Phase one: the records the WHERE accepts now.
@@ -143,7 +178,9 @@ TSqlOutcome RunChange(TSqlStatement& statement, TDataDirectory& database) {
     } else {
       // Every value is computed from the record as it was read.
       std::vector<TExpTokenPtr> values;
-      for (const TSet& set : sets) values.push_back(Evaluate(*set.value, record.data(), &cursor));
+      for (const TSet& set : sets) {
+        values.push_back(NewColumnValue(*set.value, record.data(), &cursor, cursor, set.position));
+      }
       TRowValues row{record, {}};
       for (std::size_t i = 0; i < sets.size(); ++i) StoreRowValue(cursor, sets[i].position, row, *values[i]);
       const TBlobBuffersRelease release(cursor);

@@ -5,6 +5,7 @@
 #include "engine/core/database.h"
 #include "engine/core/maintenance/create_table.h"
 #include "engine/core/session.h"
+#include "engine/files/string_warnings.h"
 #include "engine/files/text/collation.h"
 #include "engine/sql/executor.h"
 #include "engine/sql/executor_internal.h"
@@ -15,6 +16,8 @@ namespace sql_detail {
 
 // Field names of a result are unique (letter case ignored), so that every
 // column can be read by its name.
+// (Its "_" + number trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 void NumberResultFields(std::vector<TEngineFieldDesc>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) fields[i].FieldNo = static_cast<std::uint16_t>(i + 1);
   auto taken = [&](std::size_t before, const std::string& name) {
@@ -33,6 +36,7 @@ void NumberResultFields(std::vector<TEngineFieldDesc>& fields) {
     }
   }
 }
+GARVENTO_STRING_RESTRICT_ON
 
 }  // namespace sql_detail
 

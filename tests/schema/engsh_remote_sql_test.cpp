@@ -60,7 +60,7 @@ TEST(EngshRemoteSqlTest, SampleVehiclesReadThroughTheServerAsOnTheFolder) {
   // Without the table password the server cannot open the encrypted table.
   const TRun refused = RunTool(engsh + remote + " sql DbGarvento " + statement);
   EXPECT_EQ(refused.status, 1) << refused.output;
-  EXPECT_NE(refused.output.find("Error 10498"), std::string::npos) << refused.output;
+  EXPECT_NE(refused.output.find("10498 ENGINE_NOTSUFFTABLERIGHTS: "), std::string::npos) << refused.output;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Running the build tree's programs from the schema tests: where a tool
 // lies relative to this test binary, and one run with its exit status and
-// its standard output and error together.
+// its standard output and error together (RunTool) or apart
+// (RunToolApart).
 #pragma once
 
 #include <limits.h>
@@ -28,9 +29,10 @@ struct TRun {
   std::string output;  // standard output and error
 };
 
-inline TRun RunTool(const std::string& command) {
+// The standard output of `shell_line` run by sh, and its exit status.
+inline TRun RunShellLine(const std::string& shell_line) {
   TRun run;
-  FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+  FILE* pipe = ::popen(shell_line.c_str(), "r");
   if (pipe == nullptr) return run;
   char buffer[4096];
   std::size_t read = 0;
@@ -38,6 +40,33 @@ inline TRun RunTool(const std::string& command) {
   const int status = ::pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
+}
+
+inline TRun RunTool(const std::string& command) { return RunShellLine(command + " 2>&1"); }
+
+struct TSplitRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// `command` run by sh with its standard error kept apart (in a file of
+// `scratch`, a folder of the caller's).
+inline TSplitRun RunToolApart(const std::string& command, const std::string& scratch) {
+  const std::string err_file = scratch + "/.stderr";
+  const TRun run = RunShellLine("{ " + command + "\n} 2>'" + err_file + "'");
+  TSplitRun split;
+  split.status = run.status;
+  split.out = run.output;
+  FILE* err = std::fopen(err_file.c_str(), "r");
+  if (err != nullptr) {
+    char buffer[4096];
+    std::size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, err)) > 0) split.err.append(buffer, read);
+    std::fclose(err);
+  }
+  std::remove(err_file.c_str());
+  return split;
 }
 
 }  // namespace schema::testing

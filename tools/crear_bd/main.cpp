@@ -55,6 +55,7 @@
 #include "schema/filas_iniciales.h"
 #include "schema/sample_data.h"
 #include "schema/usuarios.h"
+#include "tools/common/tool_errors.h"
 
 namespace {
 
@@ -84,6 +85,34 @@ int Usage(const std::string& message) {
                "                [--user NAME:PASSWORDFILE:admin|user|app|readonly]...\n"
                "       crear_bd --describe\n");
   return 2;
+}
+
+int Help() {
+  std::printf(
+      "usage: crear_bd [--server DIR] [--local DIR] [--overwrite] [--table-password-file FILE]\n"
+      "                [--no-sample] [--today YYYY-MM-DD]\n"
+      "                [--user NAME:PASSWORDFILE:admin|user|app|readonly]...\n"
+      "       crear_bd --describe\n"
+      "Creates a fresh database from the schema: a server folder and a workstation's local database.\n"
+      "  --server DIR     makes DIR a server folder (EngineSrv.ini, the user list EngineSrv.users) and\n"
+      "                   creates DIR/Datos with every table of the main database, its first-run rows\n"
+      "                   and, unless --no-sample, the sample data\n"
+      "  --local DIR      creates DIR (a workstation's DatosLocales) with every table of the local database\n"
+      "  --overwrite      replaces existing tables (without it an existing table stops the run first)\n"
+      "  --table-password-file FILE\n"
+      "                   the password of the encrypted tables, on the first line of FILE; without it the\n"
+      "                   installation default\n"
+      "  --user NAME:PASSWORDFILE:ROLE\n"
+      "                   (with --server, repeatable) a user of the installation and of the server; the\n"
+      "                   password on the first line of PASSWORDFILE; ROLE admin, user, app or readonly\n"
+      "  --no-sample      no sample data\n"
+      "  --today DATE     the day the new database takes as today (default: the system's date)\n"
+      "  --describe       prints every table's definition, one JSON line each, and creates nothing\n"
+      "  --help           this text\n"
+      "prints: \"main: N tables created in DIR/Datos\" and \"local: N tables created in DIR\"\n"
+      "exit codes: 0 done, 1 an engine error (\"CODE NAME: message\" on standard error) or a file\n"
+      "            that cannot be written, 2 usage\n");
+  return 0;
 }
 
 bool ValidDate(const std::string& text) {
@@ -305,9 +334,7 @@ int Create(const TArgs& args) {
                   created.size(), folder.c_str());
     }
   } catch (const engine::EEngineError& e) {
-    std::fprintf(stderr, "crear_bd: engine error %d: %s\n", static_cast<int>(e.ErrorCode()),
-                 engine::AnsiToUtf8(e.what()).c_str());
-    return 1;
+    return tools::ReportEngineError(e);
   }
   // Last, once the database is there: a refused creation leaves the server
   // folder's settings and user list as they were.
@@ -318,9 +345,10 @@ int Create(const TArgs& args) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") return Help();
+  }
   TArgs args;
   std::string error;
   if (!Parse(argc, argv, args, error)) return Usage(error);
@@ -331,4 +359,10 @@ int main(int argc, char** argv) {
     if (!args.server && !args.local) return 0;
   }
   return Create(args);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return tools::RunReportingErrors("crear_bd", [&] { return Run(argc, argv); });
 }

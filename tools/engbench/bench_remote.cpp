@@ -2,6 +2,9 @@
 // remote cursors of a server in this process, over the loopback.
 #include "tools/engbench/bench_remote.h"
 
+#include "tools/engbench/bench_folder.h"
+#include "tools/engbench/bench_report.h"
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -74,13 +77,6 @@ TRemoteOptions ReadOptions(int argc, char** argv) {
     }
   }
   return options;
-}
-
-template <class F>
-double Seconds(F&& body) {
-  const auto start = std::chrono::steady_clock::now();
-  body();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Rows read and the sum of their CODIGO and KM values.
@@ -161,13 +157,6 @@ TSum Scan(engine::TDataCursor& cursor) {
   return sum;
 }
 
-void Report(const std::string& operation, double ops, double local_seconds, double remote_seconds) {
-  const double local_rate = ops / std::max(local_seconds, 1e-9);
-  const double remote_rate = ops / std::max(remote_seconds, 1e-9);
-  std::printf("%s\t%.0f\t%.0f\t%.2f\n", operation.c_str(), local_rate, remote_rate, local_rate / remote_rate);
-  std::fflush(stdout);
-}
-
 void Check(const std::string& operation, const TSum& local, const TSum& remote) {
   if (local == remote) return;
   std::fprintf(stderr, "engbench: MISMATCH in %s: local %llu rows, remote %llu rows\n", operation.c_str(),
@@ -179,9 +168,8 @@ void Check(const std::string& operation, const TSum& local, const TSum& remote) 
 
 int RunRemoteBench(int argc, char** argv) {
   const TRemoteOptions options = ReadOptions(argc, argv);
-  const std::string folder = (std::filesystem::temp_directory_path() / "engbench_remote").string() + "/";
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
+  const TBenchFolder run_folder("");
+  const std::string folder = run_folder.Path() + "/";
 
   engine::InitializeEngine();
   int status = 0;
@@ -213,6 +201,7 @@ int RunRemoteBench(int argc, char** argv) {
     engine::TDataDirectory* remote_database = remote.OpenDirectory("DbGarvento", "");
     std::printf("settings: n=%d lookups=%d block=%d compress=%d port=%u\n", options.n, options.lookups,
                 options.block, options.compress ? 1 : 0, server.Port());
+    PrintColumns("local", "remote");
 
     auto local_cursor = OpenCursor(*local_database, false);
     auto remote_cursor = OpenCursor(*remote_database, false);
@@ -233,7 +222,7 @@ int RunRemoteBench(int argc, char** argv) {
       remote_seconds = Seconds([&] { remote_sum = Scan(*remote_cursor); });
       const std::string name = "full_scan_block" + std::to_string(block);
       Check(name, local_sum, remote_sum);
-      Report(name, options.n, local_seconds, remote_seconds);
+      Report(name.c_str(), options.n, local_seconds, remote_seconds);
     }
     remote_cursor.reset();
     local_cursor.reset();
@@ -242,7 +231,6 @@ int RunRemoteBench(int argc, char** argv) {
     local.CloseDirectory(local_database);
   }
   engine::FinalizeEngine();
-  std::filesystem::remove_all(folder);
   return status;
 }
 

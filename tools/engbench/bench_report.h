@@ -1,5 +1,6 @@
-// What every engbench mode shares: timing one operation, the result line
-// "OPERATION <TAB> ops/s <TAB> ops/s <TAB> ratio", and the check that both
+// What every engbench mode shares: timing one operation, the line naming
+// the columns and the result line "OPERATION <TAB> ops/s <TAB> ops/s <TAB>
+// ratio", and the check that both
 // sides read the same rows (a disagreement ends the run with exit code 3).
 #pragma once
 
@@ -17,6 +18,12 @@ double Seconds(F&& body) {
   const auto start = std::chrono::steady_clock::now();
   body();
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The line naming the columns of the result lines that follow it.
+inline void PrintColumns(const char* left, const char* right) {
+  std::printf("operation\t%s ops/s\t%s ops/s\tratio %s/%s\n", left, right, left, right);
+  std::fflush(stdout);
 }
 
 inline void Report(const char* operation, double ops, double engine_seconds, double sqlite_seconds) {

@@ -98,6 +98,7 @@ int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir) {
   TSqliteBench sqlite_side(dir, false, budget);
   std::printf("settings: n=%d seed=%llu dir=%s | %s | %s\n", n, static_cast<unsigned long long>(seed),
               dir.c_str(), engine_side.Settings().c_str(), sqlite_side.Settings().c_str());
+  PrintColumns("engine", "SQLite");
   sqlite_side.Insert(work.rows);
   engine_side.LoadExclusive(work.rows);
   const std::string folder = dir + "/engine/";

@@ -1,4 +1,5 @@
 // engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--filter | --sql]
+// engbench --help
 // engbench --remote ... (the server against the local engine: bench_remote.h)
 // The table engine against SQLite 3 on the same machine, in the same run,
 // over the same seeded data (bench_data.h): each operation is timed on its
@@ -12,7 +13,12 @@
 // the same cache budget: SQLite's default page cache unless --cache-mb
 // says otherwise; the engine's buffer limits are raised to it.
 //
-// Output: one line naming the settings, then one line per operation:
+// Without --dir the run works in a fresh folder of its own, removed at its
+// end (bench_folder.h); with it the files stay in D.
+//
+// Output: one line naming the settings, the line naming the columns
+//   operation <TAB> engine ops/s <TAB> SQLite ops/s <TAB> ratio engine/SQLite
+// then one line per operation:
 //   OPERATION <TAB> engine ops/s <TAB> SQLite ops/s <TAB> ratio (engine / SQLite)
 // Operations (ops are rows for the inserts and the full scans, else the
 // single lookups, scans, updates and deletes):
@@ -49,7 +55,9 @@
 #include <string>
 
 #include "engine/core/errors.h"
+#include "tools/common/tool_errors.h"
 #include "tools/engbench/bench_data.h"
+#include "tools/engbench/bench_folder.h"
 #include "tools/engbench/bench_engine.h"
 #include "tools/engbench/bench_report.h"
 #include "tools/engbench/bench_remote.h"
@@ -69,10 +77,33 @@ struct TOptions {
   bool sql = false;
 };
 
+constexpr const char* kUsage =
+    "usage: engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--filter | --sql]\n"
+    "       engbench --remote [--n N] [--lookups L] [--block B] [--compress]\n";
+
+int Help() {
+  std::printf(
+      "%s"
+      "The table engine against SQLite 3 over the same seeded rows; both sides must agree after every step.\n"
+      "  --n N         rows (default 100000, at least 2)\n"
+      "  --seed S      seed of the rows and of the operations (default 1)\n"
+      "  --dir D       work in D and keep the files; default: a fresh folder of the run's own, removed at its end\n"
+      "  --flush       both sides force their writes to disk (engine forced flush, SQLite synchronous=FULL)\n"
+      "  --cache-mb M  cache budget of both sides in MB (default: SQLite's default page cache)\n"
+      "  --filter      cursor filters against WHERE clauses instead of the table operations\n"
+      "  --sql         SQL statements of the engine against SQLite's\n"
+      "  --remote      the database server against the local engine (its own options above)\n"
+      "  --help        this text\n"
+      "prints: \"settings: ...\", the line \"operation<TAB>engine ops/s<TAB>SQLite ops/s<TAB>ratio engine/SQLite\"\n"
+      "        and one such line per operation (--remote: local and remote in place of engine and SQLite)\n"
+      "exit codes: 0 done, 1 an engine error (\"CODE NAME: message\" on standard error), 2 usage,\n"
+      "            3 the two sides disagreed\n",
+      kUsage);
+  return 0;
+}
+
 [[noreturn]] void UsageExit(const std::string& problem) {
-  std::fprintf(stderr, "engbench: %s\nusage: engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] "
-               "[--filter | --sql]\n       engbench --remote [--n N] [--lookups L] [--block B] [--compress]\n",
-               problem.c_str());
+  std::fprintf(stderr, "engbench: %s\n%s", problem.c_str(), kUsage);
   std::exit(2);
 }
 
@@ -177,12 +208,9 @@ int RunFilters(const TOptions& options, TEngineBench& engine_side, TSqliteBench&
   return 0;
 }
 
-std::string WorkFolder(const TOptions& options) {
-  return options.dir.empty() ? (std::filesystem::temp_directory_path() / "engbench").string() : options.dir;
-}
-
 int Run(const TOptions& options) {
-  const std::string dir = WorkFolder(options);
+  const TBenchFolder folder(options.dir);
+  const std::string& dir = folder.Path();
   std::filesystem::remove_all(dir + "/engine");
   std::filesystem::create_directories(dir);
   const TWorkload work = MakeWorkload(options.n, options.seed);
@@ -193,7 +221,7 @@ int Run(const TOptions& options) {
   std::printf("settings: n=%d seed=%llu dir=%s | %s | %s\n", options.n,
               static_cast<unsigned long long>(options.seed), dir.c_str(), engine_side.Settings().c_str(),
               sqlite_side.Settings().c_str());
-  std::fflush(stdout);
+  PrintColumns("engine", "SQLite");
 
   TTally all;
   for (const TBenchRow& row : work.rows) all.Add(row);
@@ -263,16 +291,17 @@ int Run(const TOptions& options) {
 }  // namespace engbench
 
 int main(int argc, char** argv) {
-  try {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") return engbench::Help();
+  }
+  return tools::RunReportingErrors("engbench", [&] {
     if (argc > 1 && std::string(argv[1]) == "--remote") return engbench::RunRemoteBench(argc, argv);
     const engbench::TOptions options = engbench::ReadOptions(argc, argv);
-    if (options.sql) return engbench::RunSqlBench(options.n, options.seed, engbench::WorkFolder(options));
+    if (options.sql) {
+      const engbench::TBenchFolder folder(options.dir);
+      return engbench::RunSqlBench(options.n, options.seed, folder.Path());
+    }
     return engbench::Run(options);
-  } catch (const engine::EEngineError& e) {
-    std::fprintf(stderr, "engbench: engine error %u: %s\n", e.ErrorCode(), e.what());
-    return 3;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "engbench: %s\n", e.what());
-    return 3;
-  }
+  });
 }

@@ -44,6 +44,7 @@
 
 #include "engine/core/remote/server/server.h"
 #include "engine/core/session.h"
+#include "tools/common/tool_errors.h"
 #include "tools/enginesrv/ini_file.h"
 #include "engine/core/remote/server/user_list.h"
 
@@ -60,6 +61,31 @@ int Usage() {
       "                 [--session-timeout S] [--drop-after N | --drop-before-reply N]\n"
       "       EngineSrv --init DIR --user NAME --password-file FILE\n");
   return 2;
+}
+
+int Help() {
+  std::printf(
+      "usage: EngineSrv [--folder DIR] [--port P] [--data FOLDER] [--user NAME --password-file FILE]\n"
+      "                 [--session-timeout S] [--drop-after N | --drop-before-reply N]\n"
+      "       EngineSrv --init DIR --user NAME --password-file FILE\n"
+      "The database server: serves the folder DIR/Datos as the database DbGarvento (and the databases\n"
+      "of EngineSrv.ini) to remote sessions, until SIGINT or SIGTERM.\n"
+      "  --folder DIR             the server folder: EngineSrv.ini, the user list EngineSrv.users, Datos\n"
+      "                           (default: the program's own folder)\n"
+      "  --port P                 the port (default: EngineSrv.ini, else 12005; 0: any free port)\n"
+      "  --data FOLDER            DbGarvento's folder instead of DIR/Datos\n"
+      "  --user NAME --password-file FILE\n"
+      "                           with --init: the administrator to make; else a user for this run only\n"
+      "                           (the password on the first line of FILE)\n"
+      "  --session-timeout S      seconds a dropped session waits for its client (default 300)\n"
+      "  --drop-after N           test switch: drops every connection when its request N+1 arrives\n"
+      "  --drop-before-reply N    test switch: runs request N, then drops the connection before its reply\n"
+      "  --init DIR               makes DIR an empty server folder with one administrator and ends\n"
+      "  --help                   this text\n"
+      "prints: \"listening on ADDRESS:PORT\" on standard output once it serves; the session log on standard\n"
+      "        error. --init prints \"server folder DIR ready with user NAME\".\n"
+      "exit codes: 0 stopped in order, 1 it could not start, 2 usage\n");
+  return 0;
 }
 
 std::string ProgramFolder() {
@@ -103,12 +129,23 @@ int Init(const std::string& folder, const std::string& user, const std::string& 
   return 0;
 }
 
+int Serve(int argc, char** argv);
+
 }  // namespace
 
+// An engine error on the way (the server's own start included) ends the
+// program in the programs' one form.
 int main(int argc, char** argv) {
+  return tools::RunReportingErrors("EngineSrv", [&] { return Serve(argc, argv); });
+}
+
+namespace {
+
+int Serve(int argc, char** argv) {
   std::map<std::string, std::string> args;
   for (int i = 1; i < argc; ++i) {
     const std::string name = argv[i];
+    if (name == "--help" || name == "-h") return Help();
     if (name.rfind("--", 0) != 0 || i + 1 >= argc) return Usage();
     args[name] = argv[++i];
   }
@@ -208,3 +245,5 @@ int main(int argc, char** argv) {
   engine::FinalizeEngine();
   return 0;
 }
+
+}  // namespace

@@ -64,5 +64,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("collate", "collate LANGID SORTID TEXT1 TEXT2 [--nocase]", Run);
+ENGSH_COMMAND("collate", "collate LANGID SORTID TEXT1 TEXT2 [--nocase]",
+              "prints -1, 0 or 1: how a table of that language and sort order orders TEXT1 against TEXT2", Run);
 }  // namespace engsh

@@ -218,5 +218,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("convert", "convert FROMTYPE TOTYPE VALUE", Run);
+ENGSH_COMMAND("convert", "convert FROMTYPE TOTYPE VALUE",
+              "prints the converted value as SQL text, with \" (lossy)\" when it changed; \"failed\" and exit 1 when it does not convert", Run);
 }  // namespace engsh

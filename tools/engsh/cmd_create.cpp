@@ -31,5 +31,6 @@ ENGSH_COMMAND(
     "create DIR TABLE --field NAME:TYPE[:SIZE[:SCALE]] ... [--primary F,...] "
     "[--index NAME:F,...[:desc|:nocase|:unique]] [--text F,...] [--lang ID[:SORT]] [--password TEXT] "
     "[--description TEXT] [--overwrite]",
+              "creates the table in the folder DIR; prints \"created TABLE\"",
     Run);
 }  // namespace engsh

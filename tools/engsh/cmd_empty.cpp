@@ -19,5 +19,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("empty", "empty DIR TABLE", Run);
+ENGSH_COMMAND("empty", "empty DIR TABLE",
+              "removes every record, keeping the structure; prints \"emptied TABLE\"", Run);
 }  // namespace engsh

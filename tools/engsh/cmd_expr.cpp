@@ -22,6 +22,7 @@
 #include "engine/files/text/bcd.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/sql_text.h"
+#include "tools/common/tool_errors.h"
 #include "tools/engsh/engsh.h"
 
 namespace engsh {
@@ -298,13 +299,13 @@ int Run(const Args& args) {
     const TExpTokenPtr value = EvaluateExpression(*prepared, nullptr, &table, 0, 0);
     std::printf("value: %s\n", ValueText(*value).c_str());
   } catch (const EEngineError& e) {
-    std::fprintf(stderr, "%s\n", FromEngine(e.what()).c_str());
-    return 1;
+    return tools::ReportEngineError(e);
   }
   return 0;
 }
 
 }  // namespace
 ENGSH_COMMAND("expr",
-              "expr [--schema NAME:TYPE[:N],...] [--row NAME=VALUE,...] [--nopartial] [--nocase] EXPRESSION", Run);
+              "expr [--schema NAME:TYPE[:N],...] [--row NAME=VALUE,...] [--nopartial] [--nocase] EXPRESSION",
+              "prints the checked tree, the prepared filter tree and the value for the row", Run);
 }  // namespace engsh

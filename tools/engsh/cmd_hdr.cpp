@@ -20,5 +20,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("hdr", "hdr FILE.DAT|FILE.IDX|FILE.BLB", Run);
+ENGSH_COMMAND("hdr", "hdr FILE.DAT|FILE.IDX|FILE.BLB",
+              "prints every header field of a .DAT, .IDX or .BLB file, \"Name: value\" per line", Run);
 }  // namespace engsh

@@ -69,5 +69,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("hdr-blb", "hdr-blb [--block N] [--encrypted] FILE.BLB", Run);
+ENGSH_COMMAND("hdr-blb", "hdr-blb [--block N] [--encrypted] FILE.BLB",
+              "prints every header field of a blob file, then its block size and block count", Run);
 }  // namespace engsh

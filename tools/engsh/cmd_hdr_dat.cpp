@@ -63,5 +63,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("hdr-dat", "hdr-dat FILE.DAT", Run);
+ENGSH_COMMAND("hdr-dat", "hdr-dat FILE.DAT",
+              "prints every header field of a data file, then each field descriptor", Run);
 }  // namespace engsh

@@ -77,5 +77,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("hdr-idx", "hdr-idx [--encrypted] FILE.IDX", Run);
+ENGSH_COMMAND("hdr-idx", "hdr-idx [--encrypted] FILE.IDX",
+              "prints every header field of an index file, then each index descriptor", Run);
 }  // namespace engsh

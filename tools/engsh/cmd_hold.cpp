@@ -33,5 +33,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("hold", "hold DIR TABLE SECONDS [--exclusive]", Run);
+ENGSH_COMMAND("hold", "hold DIR TABLE SECONDS [--exclusive]",
+              "keeps the table open for SECONDS; prints \"holding TABLE\" once it is open", Run);
 }  // namespace engsh

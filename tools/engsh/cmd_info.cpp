@@ -113,5 +113,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("info", "info DIR TABLE", Run);
+ENGSH_COMMAND("info", "info DIR TABLE",
+              "prints the table as the engine sees it: header, fields, indexes, text-index settings", Run);
 }  // namespace engsh

@@ -215,5 +215,6 @@ int Run(const Args& args) {
 ENGSH_COMMAND("key",
               "key [--desc] [--nocase] TYPE VALUE...  (TYPE: string[:SIZE] smallint integer word largeint "
               "float bcd boolean date time timestamp; NULL for null)",
+              "prints the index-key bytes of each value in hexadecimal, one line per value",
               Run);
 }  // namespace engsh

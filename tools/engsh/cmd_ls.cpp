@@ -18,5 +18,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("ls", "ls DIR", Run);
+ENGSH_COMMAND("ls", "ls DIR",
+              "prints the tables of the folder (or the server's database), one name a line", Run);
 }  // namespace engsh

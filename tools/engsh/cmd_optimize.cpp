@@ -43,5 +43,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("optimize", "optimize DIR TABLE --index NAME [--no-backup]", Run);
+ENGSH_COMMAND("optimize", "optimize DIR TABLE --index NAME [--no-backup]",
+              "rewrites the table in the index's order; prints progress, then \"optimized TABLE\"", Run);
 }  // namespace engsh

@@ -131,5 +131,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("pages", "pages [--encrypted] FILE.IDX [INDEX]", Run);
+ENGSH_COMMAND("pages", "pages [--encrypted] FILE.IDX [INDEX]",
+              "prints each page of one index tree, root first: \"Page N: Type=T Level=L Entries=C ...\"", Run);
 }  // namespace engsh

@@ -56,5 +56,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("repair", "repair DIR TABLE [--rebuild] [--schema]", Run);
+ENGSH_COMMAND("repair", "repair DIR TABLE [--rebuild] [--schema]",
+              "prints the log lines and progress, then \"sound\" or \"repaired\"", Run);
 }  // namespace engsh

@@ -9,13 +9,18 @@
 //   --drop-index NAME   --rename-index OLD:NEW
 //   --lang ID[:SORT]                 a new language (and sort order)
 //   --user-version N                 the structure version the header keeps
-// Every data-lost question is printed with its answer: go on (--yes, the
-// default), stop the restructure (--stop), or go on and ask no more
-// (--stop-asking). Progress is printed as it comes.
+// Without an answer nothing is lost: when the change would lose values it
+// stops before changing anything and prints one line per cause and field,
+//   would lose: N values by CAUSE of FIELD
+// then "stopped: TABLE unchanged ..." (exit code 3). With an answer every
+// data-lost question is printed with it: go on (--yes), stop the
+// restructure (--stop), or go on and ask no more (--stop-asking). Progress
+// is printed as it comes.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <optional>
 #include <vector>
 
 #include "engine/core/session_text.h"
@@ -237,9 +242,28 @@ bool ApplyChange(TDataCursor::TRestructureDefinition& definition, const std::str
   return false;
 }
 
+// The values a change would lose, by cause and field (or index), in the
+// order first met.
+struct TLossCount {
+  engine::TDataLossCause cause;
+  std::string context;
+  std::int64_t values = 0;
+};
+
+void PrintLosses(const std::vector<TLossCount>& losses, const std::string& table) {
+  for (const TLossCount& loss : losses) {
+    std::printf("would lose: %lld %s by %s%s%s\n", static_cast<long long>(loss.values),
+                loss.values == 1 ? "value" : "values", CauseName(loss.cause), loss.context.empty() ? "" : " of ",
+                FromEngine(loss.context).c_str());
+  }
+  std::printf("stopped: %s unchanged (--yes restructures it all the same)\n", table.c_str());
+}
+
 int Run(const Args& args) {
   if (args.size() < 2) return Usage("restructure");
-  TAnswer answer = TAnswer::kYes;
+  // No answer given: stop before anything changes when a value would be
+  // lost, and say how many in which fields.
+  std::optional<TAnswer> answer;
   bool no_backup = false;
   std::vector<std::pair<std::string, std::string>> changes;
   for (std::size_t i = 2; i < args.size(); ++i) {
@@ -277,8 +301,46 @@ int Run(const Args& args) {
     std::printf("progress %u%%\n", static_cast<unsigned>(percent));
     return true;
   });
-  cursor.SetDataLostHandler([answer](TDataCursor&, engine::TDataLossCause cause, std::string_view context,
-                                     bool& go_on, bool& stop_asking) {
+  if (!answer) {
+    // The first loss stops the change; a second run then only counts.
+    bool lost = false;
+    cursor.SetDataLostHandler([&lost](TDataCursor&, engine::TDataLossCause, std::string_view, bool& go_on,
+                                      bool& stop_asking) {
+      lost = true;
+      go_on = false;
+      stop_asking = false;
+    });
+    TDataCursor::TRestructureResult result = cursor.RestructureTable(definition);
+    if (!result.stopped) {
+      std::printf("restructured %s: %s, 0 losses\n", args[1].c_str(), WayName(result.way));
+      return 0;
+    }
+    std::vector<TLossCount> losses;
+    cursor.SetRestructureProgressHandler({});
+    cursor.SetDataLostHandler([&losses](TDataCursor&, engine::TDataLossCause cause, std::string_view context,
+                                        bool& go_on, bool& stop_asking) {
+      go_on = true;
+      stop_asking = false;
+      for (TLossCount& loss : losses) {
+        if (loss.cause == cause && loss.context == context) {
+          ++loss.values;
+          return;
+        }
+      }
+      losses.push_back({cause, std::string(context), 1});
+    });
+    if (RemoteTarget() == nullptr) {
+      definition.count_losses_only = true;
+      cursor.RestructureTable(definition);
+    } else if (lost) {
+      // Counting would change the table on the server: only the first loss is known.
+      std::printf("would lose values (counted only on the table's own folder)\n");
+    }
+    PrintLosses(losses, args[1]);
+    return 3;
+  }
+  cursor.SetDataLostHandler([answer = *answer](TDataCursor&, engine::TDataLossCause cause, std::string_view context,
+                                               bool& go_on, bool& stop_asking) {
     go_on = answer != TAnswer::kStop;
     stop_asking = answer == TAnswer::kStopAsking;
     std::printf("data lost: %s %s -> %s\n", CauseName(cause), FromEngine(std::string(context)).c_str(),
@@ -299,5 +361,6 @@ ENGSH_COMMAND("restructure",
               "[--resize FIELD:SIZE[:SCALE]] [--retype FIELD:TYPE[:SIZE[:SCALE]]] "
               "[--add-index NAME:F,...[:unique|:desc|:nocase]] [--drop-index NAME] [--rename-index OLD:NEW] "
               "[--lang ID[:SORT]] [--user-version N] [--no-backup] [--yes|--stop|--stop-asking]",
+              "prints progress and \"restructured TABLE: WAY, N losses\"; a change that would lose values stops first and prints \"would lose: N values by CAUSE of FIELD\" (exit 3) unless --yes",
               Run);
 }  // namespace engsh

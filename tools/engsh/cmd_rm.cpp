@@ -15,5 +15,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("rm", "rm DIR TABLE", Run);
+ENGSH_COMMAND("rm", "rm DIR TABLE",
+              "deletes the table's files; prints \"deleted TABLE\"", Run);
 }  // namespace engsh

@@ -18,15 +18,17 @@
 // Output, fixed for scripts: a SELECT prints a header line of field names
 // and one tab-separated line per row (the value forms of
 // engine/sql/result_text.h, in UTF-8); INSERT, UPDATE and DELETE print
-// "N rows affected"; an error prints "Error CODE: message" on standard
-// error and exits 1. Usage mistakes exit 2.
+// "N rows affected"; an engine error prints "CODE NAME: message" on
+// standard error and exits 1. Usage mistakes exit 2.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/cursor.h"
 #include "engine/core/errors.h"
 #include "engine/core/session.h"
+#include "engine/files/text/codepage.h"
 #include "engine/files/text/sql_text.h"
 #include "engine/sql/datasets/engine_database.h"
 #include "engine/sql/datasets/engine_query.h"
@@ -34,6 +36,7 @@
 #include "engine/sql/result_text.h"
 #include "engine/sql/statement.h"
 #include "tools/engsh/engsh.h"
+#include "tools/engsh/table_args.h"
 
 namespace engsh {
 namespace {
@@ -52,6 +55,17 @@ bool ReadParamArg(const std::string& text, TParamArg& param) {
   if (colon == std::string::npos) return false;
   param = {text.substr(0, equals), text.substr(equals + 1, colon - equals - 1), text.substr(colon + 1)};
   return true;
+}
+
+// Statement and text values in Windows-1252: a character it cannot hold is
+// an SQL error (11949), never a silent '?'.
+std::string SqlText(const std::string& utf8, const std::string& what) {
+  const std::optional<std::string> ansi = engine::Utf8ToAnsiExact(utf8);
+  if (!ansi) {
+    engine::SignalEngineError(engine::ENGINE_SQLPARSE,
+                              {.detail = "The " + what + " holds a character Windows-1252 cannot hold"});
+  }
+  return *ansi;
 }
 
 // Gives the query's parameter its typed value; false (with a message) for
@@ -74,7 +88,7 @@ bool SetParam(engine::TEngineParam& param, const TParamArg& arg, std::string& er
       param.SetAsBoolean(arg.value == "True");
       used = arg.value.size();
     } else if (arg.type == "string") {
-      param.SetAsString(ToEngine(arg.value));
+      param.SetAsString(SqlText(arg.value, "value of parameter " + ToEngine(arg.name)));
       used = arg.value.size();
     } else {
       error = "parameter type " + arg.type + " (integer, float, date, boolean or string)";
@@ -120,9 +134,11 @@ class TSqlShell {
       main_database_.SetSessionName(kRemoteSessionName);
       main_database_.SetRemoteDatabase(ToEngine(dir));
     } else {
+      CheckFolder(dir);
       main_database_.SetDirectory(ToEngine(dir));
     }
     if (local != nullptr) {
+      CheckFolder(*local);
       local_.SetSessionName("SesionBdLocal");
       local_.SetPrivateDir(ToEngine(*local));
       local_database_.SetSessionName("SesionBdLocal");
@@ -191,7 +207,7 @@ int Sql(const Args& args) {
     engine::TEngineQuery query;
     query.SetSessionName(shell.SessionName());
     query.SetDatabaseName("Maestro");
-    query.SQL().SetText(ToEngine(statement));
+    query.SQL().SetText(SqlText(statement, "statement"));
     // The text is parsed before the parameters are looked up, so a
     // statement outside the dialect reports that first.
     const bool select = query.StatementKind() == engine::TSqlStatementKind::Select;
@@ -215,22 +231,18 @@ int Sql(const Args& args) {
       std::printf("%lld rows affected\n", static_cast<long long>(query.RowsAffected()));
     }
     return 0;
-  } catch (const engine::EEngineError& e) {
-    // The exception's text is "Table Engine Error # CODE message".
-    const std::string text = e.what();
-    const std::string prefix = "Table Engine Error # " + std::to_string(e.ErrorCode()) + " ";
-    const std::string message = text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
-    std::fprintf(stderr, "Error %u: %s\n", e.ErrorCode(), FromEngine(message).c_str());
-    return 1;
+  } catch (const engine::EEngineError&) {
+    throw;
   } catch (const engine::EDatabaseError& e) {
     // A fault of the dataset layer itself carries no engine code.
-    std::fprintf(stderr, "Error 0: %s\n", FromEngine(e.what()).c_str());
+    std::fprintf(stderr, "engsh sql: %s\n", FromEngine(e.what()).c_str());
     return 1;
   }
 }
 
 }  // namespace
 
-ENGSH_COMMAND("sql", "sql DIR \"STATEMENT\" [--param NAME=TYPE:VALUE ...] [--local DIR2]", Sql);
+ENGSH_COMMAND("sql", "sql DIR \"STATEMENT\" [--param NAME=TYPE:VALUE ...] [--local DIR2]",
+              "a SELECT prints a header line and one tab-separated line per row; INSERT, UPDATE, DELETE print \"N rows affected\"", Sql);
 
 }  // namespace engsh

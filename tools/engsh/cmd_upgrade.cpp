@@ -27,5 +27,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("upgrade", "upgrade DIR TABLE", Run);
+ENGSH_COMMAND("upgrade", "upgrade DIR TABLE",
+              "prints the log lines and progress of the upgrade and of the repair that ends it", Run);
 }  // namespace engsh

@@ -39,5 +39,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("verify", "verify DIR TABLE", Run);
+ENGSH_COMMAND("verify", "verify DIR TABLE",
+              "prints the log lines and progress, then \"sound\" (exit 0) or \"damaged\" (exit 3)", Run);
 }  // namespace engsh

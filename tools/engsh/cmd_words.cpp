@@ -69,5 +69,6 @@ int Run(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("words", "words [--wildcards] [--lang LANGID] [--sort SORTID] TEXT", Run);
+ENGSH_COMMAND("words", "words [--wildcards] [--lang LANGID] [--sort SORTID] TEXT",
+              "prints the words a text index takes from TEXT, each with a tab and its count", Run);
 }  // namespace engsh

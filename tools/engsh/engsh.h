@@ -12,11 +12,14 @@ namespace engsh {
 using Args = std::vector<std::string>;  // arguments after the subcommand name
 using CommandFn = int (*)(const Args& args);
 
+// `usage` is the command line after "engsh"; `prints` says what the
+// command prints (both shown by engsh --help).
 struct CommandRegistrar {
-  CommandRegistrar(const char* name, const char* usage, CommandFn fn);
+  CommandRegistrar(const char* name, const char* usage, const char* prints, CommandFn fn);
 };
 
-#define ENGSH_COMMAND(name, usage, fn) static ::engsh::CommandRegistrar engsh_reg_##fn(name, usage, fn)
+#define ENGSH_COMMAND(name, usage, prints, fn) \
+  static ::engsh::CommandRegistrar engsh_reg_##fn(name, usage, prints, fn)
 
 // UTF-8 argument -> engine text, engine text -> UTF-8 output.
 std::string ToEngine(const std::string& utf8);

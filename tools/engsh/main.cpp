@@ -1,14 +1,19 @@
-// engsh entry point: finds the subcommand and runs it; engine errors print
-// their code and message and exit 1.
+// engsh entry point: reads the global options, finds the subcommand and runs
+// it. Every engine error leaves through tools::RunReportingErrors (one line
+// "CODE NAME: message" on standard error, exit code 1); usage mistakes print
+// the usage on standard error and exit 2. `engsh --help` prints every
+// global option and every command with what it prints, on standard output.
 #include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "engine/core/errors.h"
+#include "engine/core/remote/server/user_list.h"
 #include "engine/core/session.h"
 #include "engine/files/text/codepage.h"
 #include "engine/sql/datasets/engine_session.h"
+#include "tools/common/tool_errors.h"
 #include "tools/engsh/engsh.h"
 
 namespace engsh {
@@ -16,6 +21,7 @@ namespace {
 
 struct Command {
   const char* usage;
+  const char* prints;
   CommandFn fn;
 };
 
@@ -24,46 +30,46 @@ std::map<std::string, Command>& Commands() {
   return commands;
 }
 
-}  // namespace
+constexpr const char* kGlobalOptions =
+    "global options (any order, before COMMAND):\n"
+    "  --remote HOST:PORT          work through the database server at HOST:PORT; DIR is then the\n"
+    "                              name of a database it serves (e.g. DbGarvento)\n"
+    "  --user NAME                 the server user (with --remote)\n"
+    "  --password-file FILE        the user's password, on the first line of FILE (with --remote)\n"
+    "  --table-password-file FILE  the password of encrypted tables, on the first line of FILE\n"
+    "  --compress                  compressed request and reply bodies (with --remote)\n"
+    "  --help                      this text (COMMAND --help: that command's usage)\n";
 
-CommandRegistrar::CommandRegistrar(const char* name, const char* usage, CommandFn fn) {
-  Commands()[name] = Command{usage, fn};
+constexpr const char* kExitCodes =
+    "exit codes: 0 done; 1 an engine error, printed as \"CODE NAME: message\" on standard error;\n"
+    "            2 a usage mistake; 3 the command's own \"no\" (stopped, damaged, mismatch)\n";
+
+void PrintCommand(std::FILE* out, const Command& command) {
+  std::fprintf(out, "  %s\n      %s\n", command.usage, command.prints);
 }
 
-std::string ToEngine(const std::string& utf8) { return engine::Utf8ToAnsi(utf8); }
-std::string FromEngine(const std::string& ansi) { return engine::AnsiToUtf8(ansi); }
-
-int RunCommand(const std::string& name, const Args& args) {
-  auto it = Commands().find(name);
-  if (it == Commands().end()) {
-    std::fprintf(stderr, "engsh: no command %s\n", name.c_str());
-    return 2;
-  }
-  return it->second.fn(args);
+int Help() {
+  std::printf("usage: engsh [GLOBAL OPTIONS] COMMAND [ARGS...]\n"
+              "The table engine's shell: one command on tables of a folder DIR (or of a server's database).\n%s"
+              "commands:\n",
+              kGlobalOptions);
+  for (const auto& [name, command] : Commands()) PrintCommand(stdout, command);
+  std::printf("%s", kExitCodes);
+  return 0;
 }
 
-int Usage(const char* name) {
-  auto it = Commands().find(name);
-  std::fprintf(stderr, "usage: engsh %s\n", it != Commands().end() ? it->second.usage : name);
-  return 2;
+int ShortUsage(const std::string& problem) {
+  if (!problem.empty()) std::fprintf(stderr, "engsh: %s\n", problem.c_str());
+  std::fprintf(stderr, "usage: engsh [GLOBAL OPTIONS] COMMAND [ARGS...]   (engsh --help lists them)\n%scommands:",
+               kGlobalOptions);
+  for (const auto& [name, command] : Commands()) std::fprintf(stderr, " %s", name.c_str());
+  std::fprintf(stderr, "\n");
+  return tools::kExitUsage;
 }
-
-namespace {
 
 std::optional<TRemoteTarget>& RemoteSlot() {
   static std::optional<TRemoteTarget> target;
   return target;
-}
-
-// The first line of `path` without its line end; false when there is none.
-bool ReadFirstLine(const char* path, std::string& text) {
-  char line[256] = {};
-  std::FILE* file = std::fopen(path, "r");
-  const bool read = file != nullptr && std::fgets(line, sizeof line, file) != nullptr;
-  if (file != nullptr) std::fclose(file);
-  text = read ? line : "";
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  return !text.empty();
 }
 
 // "HOST:PORT" (the port 1..65535).
@@ -81,7 +87,128 @@ bool ParseHostPort(const std::string& text, TRemoteTarget& target) {
   return true;
 }
 
+// The global options, as given.
+struct TGlobalOptions {
+  std::optional<std::string> remote;
+  std::optional<std::string> user;
+  std::optional<std::string> password_file;
+  std::optional<std::string> table_password_file;
+  bool compress = false;
+  bool help = false;
+};
+
+// Reads the options before the command; argv[first] is then the command.
+// False with `problem` for anything it cannot read.
+bool ReadGlobalOptions(int argc, char** argv, int& first, TGlobalOptions& options, std::string& problem) {
+  for (first = 1; first < argc; ++first) {
+    const std::string option = argv[first];
+    if (option.rfind("-", 0) != 0) return true;
+    if (option == "--help" || option == "-h") {
+      options.help = true;
+      continue;
+    }
+    if (option == "--compress") {
+      options.compress = true;
+      continue;
+    }
+    std::optional<std::string>* target = option == "--remote"                ? &options.remote
+                                         : option == "--user"                ? &options.user
+                                         : option == "--password-file"       ? &options.password_file
+                                         : option == "--table-password-file" ? &options.table_password_file
+                                                                             : nullptr;
+    if (target == nullptr) {
+      problem = "unknown option " + option;
+      return false;
+    }
+    if (first + 1 >= argc) {
+      problem = "missing value after " + option;
+      return false;
+    }
+    *target = argv[++first];
+  }
+  return true;
+}
+
+// The first line of a password file; false with `problem` when it has none.
+bool ReadPassword(const std::string& path, std::string& password, std::string& problem) {
+  const std::optional<std::string> text = engine::remote::ReadPasswordFile(path);
+  if (!text || text->empty()) {
+    problem = "no password on the first line of " + path;
+    return false;
+  }
+  password = *text;
+  return true;
+}
+
+// The remote target and table password of the options. False with `problem`.
+bool ApplyGlobalOptions(const TGlobalOptions& options, std::string& table_password, std::string& problem) {
+  if (!options.remote) {
+    if (options.user || options.password_file || options.compress) {
+      problem = "--user, --password-file and --compress go with --remote HOST:PORT";
+      return false;
+    }
+  } else {
+    TRemoteTarget target;
+    if (!ParseHostPort(*options.remote, target)) {
+      problem = "--remote wants HOST:PORT, not " + *options.remote;
+      return false;
+    }
+    if (!options.user || !options.password_file) {
+      problem = "--remote needs --user NAME and --password-file FILE";
+      return false;
+    }
+    std::string password;
+    if (!ReadPassword(*options.password_file, password, problem)) return false;
+    target.user = ToEngine(*options.user);
+    target.password = ToEngine(password);
+    target.compress = options.compress;
+    RemoteSlot() = target;
+  }
+  if (options.table_password_file && !ReadPassword(*options.table_password_file, table_password, problem))
+    return false;
+  return true;
+}
+
+// --table-password-file: the password goes to the engine session the table
+// commands use and to every dataset session that asks for one (once each),
+// so encrypted tables open without it appearing on the command line.
+void GiveTablePassword(const std::string& utf8) {
+  const std::string password = ToEngine(utf8);
+  if (RemoteSlot()) RemoteSlot()->table_password = password;
+  engine::InitializeEngine();
+  engine::GetEngineSession().AddPassword(password);
+  engine::TEngineSession::PasswordDialog = [password, given = std::map<engine::TEngineSession*, bool>()](
+                                               engine::TEngineSession& session) mutable {
+    if (given[&session]) return false;
+    given[&session] = true;
+    session.AddPassword(password);
+    return true;
+  };
+}
+
 }  // namespace
+
+CommandRegistrar::CommandRegistrar(const char* name, const char* usage, const char* prints, CommandFn fn) {
+  Commands()[name] = Command{usage, prints, fn};
+}
+
+std::string ToEngine(const std::string& utf8) { return engine::Utf8ToAnsi(utf8); }
+std::string FromEngine(const std::string& ansi) { return engine::AnsiToUtf8(ansi); }
+
+int RunCommand(const std::string& name, const Args& args) {
+  auto it = Commands().find(name);
+  if (it == Commands().end()) {
+    std::fprintf(stderr, "engsh: no command %s\n", name.c_str());
+    return tools::kExitUsage;
+  }
+  return it->second.fn(args);
+}
+
+int Usage(const char* name) {
+  auto it = Commands().find(name);
+  std::fprintf(stderr, "usage: engsh %s\n", it != Commands().end() ? it->second.usage : name);
+  return tools::kExitUsage;
+}
 
 const TRemoteTarget* RemoteTarget() { return RemoteSlot() ? &*RemoteSlot() : nullptr; }
 
@@ -89,78 +216,27 @@ const TRemoteTarget* RemoteTarget() { return RemoteSlot() ? &*RemoteSlot() : nul
 
 int main(int argc, char** argv) {
   using namespace engsh;
-  // --table-password-file FILE, before the command: the password on the
-  // file's first line goes to the engine session the table commands use and
-  // to every dataset session that asks for one (once each), so encrypted
-  // tables open without the password appearing on the command line.
-  //
-  // --remote HOST:PORT [--user U --password-file F] [--compress], before the
-  // command: see TRemoteTarget. The password never appears on the command
-  // line either.
+  int first = 1;
+  TGlobalOptions options;
+  std::string problem;
+  if (!ReadGlobalOptions(argc, argv, first, options, problem)) return ShortUsage(problem);
+  if (options.help) return Help();
+  if (first >= argc) return ShortUsage("");
+  const auto command = Commands().find(argv[first]);
+  if (command == Commands().end()) return ShortUsage(std::string("no command ") + argv[first]);
+  const Args args(argv + first + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::printf("usage: engsh [GLOBAL OPTIONS] %s\n      %s\n", command->second.usage, command->second.prints);
+    return 0;
+  }
   std::string table_password;
-  while (argc >= 2 && std::string(argv[1]).rfind("--", 0) == 0) {
-    const std::string option = argv[1];
-    if (option == "--compress") {
-      if (!RemoteSlot()) break;
-      RemoteSlot()->compress = true;
-      argc -= 1;
-      argv += 1;
-      continue;
-    }
-    if (argc < 3) break;
-    if (option == "--remote") {
-      TRemoteTarget target;
-      if (!ParseHostPort(argv[2], target)) {
-        std::fprintf(stderr, "engsh: --remote wants HOST:PORT, not %s\n", argv[2]);
-        return 2;
-      }
-      RemoteSlot() = target;
-    } else if (option == "--user" && RemoteSlot()) {
-      RemoteSlot()->user = ToEngine(argv[2]);
-    } else if (option == "--password-file" && RemoteSlot()) {
-      std::string password;
-      if (!ReadFirstLine(argv[2], password)) {
-        std::fprintf(stderr, "engsh: no password on the first line of %s\n", argv[2]);
-        return 2;
-      }
-      RemoteSlot()->password = ToEngine(password);
-    } else if (option == "--table-password-file") {
-      if (!ReadFirstLine(argv[2], table_password)) {
-        std::fprintf(stderr, "engsh: no table password on the first line of %s\n", argv[2]);
-        return 2;
-      }
-    } else {
-      break;
-    }
-    argc -= 2;
-    argv += 2;
-  }
-  if (!table_password.empty()) {
-    std::string password = ToEngine(table_password);
-    if (RemoteSlot()) RemoteSlot()->table_password = password;
-    engine::InitializeEngine();
-    engine::GetEngineSession().AddPassword(password);
-    engine::TEngineSession::PasswordDialog = [password, given = std::map<engine::TEngineSession*, bool>()](
-                                                 engine::TEngineSession& session) mutable {
-      if (given[&session]) return false;
-      given[&session] = true;
-      session.AddPassword(password);
-      return true;
-    };
-  }
-  if (argc < 2 || Commands().count(argv[1]) == 0) {
-    std::fprintf(stderr, "usage: engsh COMMAND [ARGS...]\ncommands:\n");
-    for (const auto& [name, cmd] : Commands()) std::fprintf(stderr, "  %s\n", cmd.usage);
-    return 2;
-  }
-  Args args(argv + 2, argv + argc);
-  try {
-    return Commands()[argv[1]].fn(args);
-  } catch (const engine::EEngineError& e) {
-    std::printf("%u %s\n", e.ErrorCode(), FromEngine(e.what()).c_str());
-    return 1;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "engsh: %s\n", e.what());
-    return 1;
-  }
+  if (!ApplyGlobalOptions(options, table_password, problem)) return ShortUsage(problem);
+  const TRemoteTarget* remote = RemoteTarget();
+  return tools::RunReportingErrors(
+      "engsh",
+      [&] {
+        if (!table_password.empty()) GiveTablePassword(table_password);
+        return command->second.fn(args);
+      },
+      [remote] { return remote != nullptr ? remote->host + ":" + std::to_string(remote->port) : std::string(); });
 }

@@ -95,6 +95,8 @@ int RunGet(const Args& args) {
 }
 
 }  // namespace
-ENGSH_COMMAND("put-blob", "put-blob DIR TABLE [--index NAME] KEY... FIELD FILE", RunPut);
-ENGSH_COMMAND("get-blob", "get-blob DIR TABLE [--index NAME] KEY... FIELD FILE", RunGet);
+ENGSH_COMMAND("put-blob", "put-blob DIR TABLE [--index NAME] KEY... FIELD FILE",
+              "stores the bytes of FILE (- standard input) in the field of the record with the key", RunPut);
+ENGSH_COMMAND("get-blob", "get-blob DIR TABLE [--index NAME] KEY... FIELD FILE",
+              "writes the field's bytes of the record with the key to FILE (- standard output)", RunGet);
 }  // namespace engsh

@@ -144,7 +144,10 @@ int RunDel(const Args& args) {
 int RunEdit(const Args& args) { return RunRecordCommand("edit", args, Edit); }
 
 }  // namespace
-ENGSH_COMMAND("set", "set DIR TABLE [--index NAME] KEY... FIELD=VALUE...", RunSet);
-ENGSH_COMMAND("del", "del DIR TABLE [--index NAME] KEY...", RunDel);
-ENGSH_COMMAND("edit", "edit DIR TABLE [--index NAME] KEY... [FIELD=VALUE...] [--hold SECONDS]", RunEdit);
+ENGSH_COMMAND("set", "set DIR TABLE [--index NAME] KEY... FIELD=VALUE...",
+              "changes the fields of every record with the key; prints how many changed", RunSet);
+ENGSH_COMMAND("del", "del DIR TABLE [--index NAME] KEY...",
+              "deletes every record with the key; prints how many were deleted", RunDel);
+ENGSH_COMMAND("edit", "edit DIR TABLE [--index NAME] KEY... [FIELD=VALUE...] [--hold SECONDS]",
+              "locks the first record with the key, prints \"locked\", holds it, then posts or cancels", RunEdit);
 }  // namespace engsh

@@ -108,6 +108,8 @@ int RunFind(const Args& args) { return RunRecordCommand("find", args, Find); }
 ENGSH_COMMAND("dump",
               "dump DIR TABLE [--index NAME] [--range LOW..HIGH] [--physical] [--limit N] "
               "[--filter EXPR [--nocase] [--explain] [--no-index]]",
+              "prints a header line of field names and one tab-separated line per record",
               RunDump);
-ENGSH_COMMAND("find", "find DIR TABLE [--index NAME] KEY...", RunFind);
+ENGSH_COMMAND("find", "find DIR TABLE [--index NAME] KEY...",
+              "prints the records with the key as dump does; exit 1 when there is none", RunFind);
 }  // namespace engsh

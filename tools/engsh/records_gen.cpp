@@ -278,5 +278,6 @@ int Gen(const Args& args) {
 int RunGen(const Args& args) { return RunRecordCommand("gen", args, Gen); }
 
 }  // namespace
-ENGSH_COMMAND("gen", "gen DIR TABLE --n N [--seed S] [--delete-every K]", RunGen);
+ENGSH_COMMAND("gen", "gen DIR TABLE --n N [--seed S] [--delete-every K]",
+              "appends N generated records; prints how many", RunGen);
 }  // namespace engsh

@@ -52,5 +52,6 @@ int Search(const Args& args) {
 int RunSearch(const Args& args) { return RunRecordCommand("search", args, Search); }
 
 }  // namespace
-ENGSH_COMMAND("search", "search DIR TABLE FIELD WORDS...", RunSearch);
+ENGSH_COMMAND("search", "search DIR TABLE FIELD WORDS...",
+              "prints the records whose field holds every word, as dump does; exit 1 when none", RunSearch);
 }  // namespace engsh

@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
 #include <vector>
 
 #include "engine/core/storage/descriptors.h"
@@ -113,9 +115,15 @@ bool ParseFieldList(const std::string& list, const std::vector<engine::TEngineFi
 
 }  // namespace
 
+void CheckFolder(const std::string& dir) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(dir, error)) throw std::runtime_error("the folder " + dir + " does not exist");
+}
+
 TTableShell::TTableShell(const std::string& dir, const std::string& table) {
-  engine::InitializeEngine();
   const TRemoteTarget* remote = RemoteTarget();
+  if (remote == nullptr) CheckFolder(dir);
+  engine::InitializeEngine();
   if (remote == nullptr) {
     session_ = &engine::GetEngineSession();
     directory_ = session_->OpenDirectory("engsh", ToEngine(dir));

@@ -38,6 +38,10 @@ class TTableShell {
   std::unique_ptr<engine::TDataCursor> cursor_;
 };
 
+// A local DIR must be an existing folder: std::runtime_error "the folder
+// DIR does not exist" otherwise (the engine would take any name).
+void CheckFolder(const std::string& dir);
+
 // Records per next/prior request of a remote shell cursor.
 inline constexpr std::int32_t kShellRemoteBlockSize = 200;
 

@@ -6,17 +6,48 @@
 // With --screenshot the window is shown, given a moment to lay itself out
 // and paint, saved as a PNG picture, and the program ends (exit 1 when the
 // picture could not be written). Run it under xvfb-run on a machine
-// without a display.
+// without a display: without one (no DISPLAY, no WAYLAND_DISPLAY and no
+// QT_QPA_PLATFORM chosen) it says so and exits 2 before Qt would abort.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "common/buscar_texto.h"
 #include "engine/files/text/collation.h"
 #include "tools/uidemo/demo_window.h"
 
+namespace {
+
+constexpr const char* kHelp =
+    "usage: uidemo [--rows N] [--screenshot FILE.png]\n"
+    "Shows the window layer (grid, bound controls, tool bar, report preview) over made-up vehicles.\n"
+    "  --rows N             vehicles to make up (default 250)\n"
+    "  --screenshot FILE    save a PNG picture of the window and end (exit 1 when it cannot be written)\n"
+    "  --help               this text\n"
+    "Needs a display; on a machine without one: xvfb-run uidemo --screenshot demo.png\n";
+
+bool Given(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+      std::printf("%s", kHelp);
+      return 0;
+    }
+  }
+  if (!Given("DISPLAY") && !Given("WAYLAND_DISPLAY") && !Given("QT_QPA_PLATFORM")) {
+    std::fprintf(stderr, "uidemo: no display to show the window on; run it under xvfb-run:\n"
+                         "  xvfb-run uidemo --screenshot demo.png\n");
+    return 2;
+  }
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("uidemo"));
   QCommandLineParser parser;

@@ -135,6 +135,11 @@ void DeleteTable(TDataCursor& cursor);
 // that name exists (nothing is renamed then); 11013 while the table is used.
 // When one file cannot be renamed, those already renamed get their old name
 // back before the error is raised.
+// Refuses (11013, naming it) a table name given from outside that holds a
+// folder, a drive or "..": renames, like the server, keep a table inside its
+// database's folder. The engine's own moves between folders do not come
+// through it.
+void CheckPlainTableName(std::string_view name, std::string_view database);
 void RenameTable(TDataCursor& cursor, std::string_view new_name);
 
 // Renames the closed cursor's table files to the backup names (".DBK",

@@ -158,7 +158,11 @@ TDataCursor::TRestructureResult TDataCursor::RestructureTable(TRestructureDefini
   // The checks edit the descriptors (names trimmed, sizes and offsets).
   definition.fields = params.fields;
   definition.indexes = params.indexes;
-  if (IsRemote()) return RemoteRestructureTable(*this, definition);
+  if (IsRemote()) {
+    // The server would carry the change out: counting stays local.
+    if (definition.count_losses_only) Fail(ENGINE_REMOTEINVREQUEST);
+    return RemoteRestructureTable(*this, definition);
+  }
   TRestructureRun run(*this, definition);
   return run.Execute();
 }
@@ -235,6 +239,12 @@ TDataCursor::TRestructureResult TRestructureRun::Execute() {
 
   TDataCursor::TRestructureResult result;
   result.way = DecideWay();
+  if (definition_.count_losses_only && result.way == TDataCursor::TRestructureWay::kDefinitions) {
+    // New definitions alone lose nothing.
+    result.stopped = true;
+    closer.Close();
+    return result;
+  }
   switch (result.way) {
     case TDataCursor::TRestructureWay::kDefinitions:
       RewriteDefinitions();

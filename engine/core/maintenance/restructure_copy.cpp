@@ -196,7 +196,7 @@ TDataCursor::TRestructureResult TRestructureRun::CopyRecords() {
   }
   result.losses = question_.Accepted();
 
-  if (stopped) {
+  if (stopped || definition_.count_losses_only) {
     result.stopped = true;
     fresh->Close(true);
     DeleteTable(*fresh);

@@ -186,6 +186,7 @@ TDataCursor::TRestructureResult TRestructureRun::RebuildIndexes() {
       if (!stopped) progress.After(record_no, slots);
     }
     cursor.SelectIndex(kPhysicalOrderIndex);
+    stopped = stopped || definition_.count_losses_only;
     if (!stopped) {
       for (const auto& [record_no, failed] : removals) {
         {

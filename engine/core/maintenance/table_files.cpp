@@ -6,6 +6,7 @@
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
 #include "engine/core/maintenance/create_table.h"
+#include "engine/core/session_text.h"
 #include "engine/core/maintenance/create_table_internal.h"
 #include "engine/core/open_table.h"
 #include "engine/files/file_layer.h"
@@ -54,6 +55,10 @@ void DeleteTable(TDataCursor& cursor) {
   if (cursor.IsRemote()) return RemoteDeleteTable(cursor);
   const std::int32_t result = cursor.Directory().DeleteTableFiles(cursor.TableName(), cursor.InMemory());
   if (result < 0) cursor.Fail(static_cast<TEngineErrorCode>(-result));
+}
+
+void CheckPlainTableName(std::string_view name, std::string_view database) {
+  if (session_text::NamesAFolder(name)) SignalEngineError(ENGINE_OSEACCES, {.database = database, .table = name});
 }
 
 void RenameTable(TDataCursor& cursor, std::string_view new_name) {

@@ -21,6 +21,7 @@
 #include "engine/files/expr/convert.h"
 #include "engine/files/scrambler.h"
 #include "engine/files/support.h"
+#include "engine/files/string_warnings.h"
 #include "engine/files/text/bcd.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/sql_text.h"
@@ -36,7 +37,9 @@ std::string ShortText(const std::vector<std::uint8_t>& bytes, std::size_t at, st
 }
 
 // An integer whose last decimal digit is the scale s and whose other digits
-// are the number: the decimal point goes s digits from the right.
+// are the number: the decimal point goes s digits from the right. (Its
+// string building trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 TCurrency ScaledIntToCurrency(std::int64_t value) {
   const bool negative = value < 0;
   const std::uint64_t magnitude =
@@ -51,6 +54,7 @@ TCurrency ScaledIntToCurrency(std::int64_t value) {
   if (negative) text.insert(0, "-");
   return SqlTextToCurrency(text);
 }
+GARVENTO_STRING_RESTRICT_ON
 
 // Deletes the new files that did not reach the table's folder.
 class TNewFiles {

@@ -58,7 +58,8 @@ void TRemoteClient::OpenSocket(bool again) {
       !session_.RemoteService.empty() ? session_.RemoteService : std::to_string(session_.RemotePort);
   if (host.empty() || !socket_.Connect(host, port, WaitMs())) {
     Disconnect();
-    SignalEngineError(ENGINE_REMOTECONNECT, {.server = GetServerName()});
+    // The refusal names where it tried: host and port (or service).
+    SignalEngineError(ENGINE_REMOTECONNECT, {.server = host.empty() ? host : host + ":" + port});
   }
   session_.connected_ = true;
   if (session_.RemoteTrace) {

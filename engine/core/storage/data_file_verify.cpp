@@ -16,6 +16,7 @@
 
 #include "engine/core/storage/data_file.h"
 #include "engine/files/expr/convert.h"
+#include "engine/files/string_warnings.h"
 #include "engine/files/text/collation.h"
 
 namespace engine {
@@ -69,6 +70,9 @@ struct TCheckResult {
 };
 
 // The checks shared by ValidateHeader and VerifyHeader, in their order.
+// ("_" + name and the like trip the compiler's false -Wrestrict,
+// string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 TCheckResult CheckHeader(TDataFileHeader& header, std::vector<TEngineFieldDesc>& fields, const TCheckInput& input,
                          const TProblemSink& problem) {
   TCheckResult result;
@@ -173,6 +177,7 @@ TCheckResult CheckHeader(TDataFileHeader& header, std::vector<TEngineFieldDesc>&
     problem("Invalid BLOB field count in table header", TFixKind::kHeader, [&header, blob_fields] { header.BlobFieldCount = blob_fields; });
   return result;
 }
+GARVENTO_STRING_RESTRICT_ON
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "engine/core/storage/index_file.h"
 #include "engine/core/storage/index_file_internal.h"
+#include "engine/files/string_warnings.h"
 #include "engine/files/text/collation.h"
 
 namespace engine {
@@ -39,11 +40,14 @@ const TEngineFieldDesc* KeyField(const TTableContext& table, std::uint16_t field
   return table.FindFieldByNo(field_no);
 }
 
+// ("_" + name trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 std::string RepairedIndexName(std::string_view name) {
   std::string repaired = "_" + std::string(name);
   if (repaired.size() > kMaxNameLength) repaired.resize(kMaxNameLength);
   return repaired;
 }
+GARVENTO_STRING_RESTRICT_ON
 
 }  // namespace index_file_detail
 

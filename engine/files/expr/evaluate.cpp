@@ -206,6 +206,10 @@ bool TEvaluator::InSubSelect(const TExpToken& node, int depth) {
 
 }  // namespace expr_evaluate
 
+TUnfitResultWatch::TUnfitResultWatch() : start_(expr_values::UnfitResultCount()) {}
+
+bool TUnfitResultWatch::Seen() const { return expr_values::UnfitResultCount() != start_; }
+
 TExpTokenPtr EvaluateExpression(const TExpToken& tree, const std::uint8_t* record, TExprRecordSource* source,
                                 std::uint16_t language_id, std::uint16_t sort_id) {
   expr_evaluate::TEvaluator evaluator(record, source, language_id, sort_id);

@@ -64,6 +64,23 @@ class TExprRecordSource {
   }
 };
 
+// Watches, on the calling thread while it lives, for results evaluation
+// cannot represent: an integer, date, time or currency result beyond its
+// type (the value becomes NULL) and a Float result that is infinite or not a
+// number. Division by zero is NULL by rule and is not one of them. Filters
+// keep such a NULL; writers of values (SQL INSERT and UPDATE) refuse it.
+class TUnfitResultWatch {
+ public:
+  TUnfitResultWatch();
+  TUnfitResultWatch(const TUnfitResultWatch&) = delete;
+  TUnfitResultWatch& operator=(const TUnfitResultWatch&) = delete;
+  // True when such a result was made since the watch began.
+  bool Seen() const;
+
+ private:
+  std::uint64_t start_;
+};
+
 // Computes `tree` for `record`. `source` may be null: a column then keeps
 // the value it carries when the type check made it from a string constant,
 // and any other column raises 11949 (ENGINE_SQLPARSE) "Internal error:

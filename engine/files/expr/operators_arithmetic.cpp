@@ -56,7 +56,10 @@ void DateTimeArithmetic(TExpOperator op, const TOperand& left, const TOperand& r
 
   if (IsIntegerTypeCode(other.type)) {
     const auto count = DayOrTimeCount(other);
-    if (!count) return SetNullResult(result);
+    if (!count) {
+      NoteUnfitResult();
+      return SetNullResult(result);
+    }
     if (moment.type == dtTimeStamp) {
       const double shift = static_cast<double>(*count) * kMSecsPerDay;
       return SetDoubleResult(result, FloatOf(moment) + (add ? shift : -shift));
@@ -75,7 +78,10 @@ void DateTimeArithmetic(TExpOperator op, const TOperand& left, const TOperand& r
     case dtTimeStamp: {
       const double stamp = FloatOf(left);
       if (right.type == dtTimeStamp) return SetDoubleResult(result, stamp - FloatOf(right));
-      if (!std::isfinite(stamp)) return SetNullResult(result);
+      if (!std::isfinite(stamp)) {
+        NoteUnfitResult();
+        return SetNullResult(result);
+      }
       std::int64_t time_of_day = 0;
       const std::int64_t day = DayOfTimeStamp(stamp, &time_of_day);
       if (right.type == dtDate) return SetIntegralResult(result, TWide(day) - IntegerOf(right));
@@ -111,7 +117,10 @@ void CurrencyArithmetic(TExpOperator op, const TOperand& left, const TOperand& r
   std::optional<TCurrency> lc = left_bcd ? CurrencyOf(left) : std::optional<TCurrency>(IntegerOf(left));
   std::optional<TCurrency> rc = right_bcd ? CurrencyOf(right) : std::optional<TCurrency>(IntegerOf(right));
   const int scale = result.Scale;
-  if (!lc || !rc) return SetNullResult(result);
+  if (!lc || !rc) {
+    NoteUnfitResult();
+    return SetNullResult(result);
+  }
   const TWide a = *lc;
   const TWide b = *rc;
   const TWide unit = expr_numeric::kCurrencyUnit;

@@ -60,17 +60,24 @@ std::optional<TCurrency> CurrencyOf(const TOperand& value);
 long double NumberOf(const TOperand& value);
 
 // ---- writing results ----
+// Counts a result that does not fit its type (TUnfitResultWatch, evaluate.h).
+void NoteUnfitResult();
+// The count so far on this thread.
+std::uint64_t UnfitResultCount();
 // Makes room for `size` value bytes (growing DataSize when it is smaller).
 void EnsureSize(TExpToken& token, std::int32_t size);
 // NULL with the DataSize value bytes zero.
 void SetNullResult(TExpToken& token);
 void SetBooleanResult(TExpToken& token, bool value);
 // Stores `value` in the layout of the token's DataType (SmallInt, Word,
-// Integer, Date, Time, LargeInt); NULL when it does not fit that type.
+// Integer, Date, Time, LargeInt); NULL, noted as unfit, when it does not fit
+// that type.
 void SetIntegralResult(TExpToken& token, __int128 value);
-// Float or TimeStamp by the token's DataType.
+// Float or TimeStamp by the token's DataType; an infinite or NaN value is
+// stored and noted as unfit.
 void SetDoubleResult(TExpToken& token, double value);
-// Encodes the currency with `scale` places; NULL when it does not fit.
+// Encodes the currency with `scale` places; NULL, noted as unfit, when it
+// does not fit.
 void SetCurrencyResult(TExpToken& token, std::optional<TCurrency> value, int scale);
 // A text (String or memo result): the characters and a terminator; the
 // DataSize grows when the text needs more and never shrinks below the

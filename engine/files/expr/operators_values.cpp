@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -98,6 +99,15 @@ void EnsureSize(TExpToken& token, std::int32_t size) {
   if (token.ValueCapacity() < std::max(size, token.DataSize)) token.SetValueCapacity(std::max(size, token.DataSize));
 }
 
+namespace {
+
+thread_local std::uint64_t g_unfit_results = 0;
+
+}  // namespace
+
+void NoteUnfitResult() { ++g_unfit_results; }
+std::uint64_t UnfitResultCount() { return g_unfit_results; }
+
 void SetNullResult(TExpToken& token) {
   const auto bytes = std::min<std::int32_t>(std::max(token.DataSize, 0), token.ValueCapacity());
   if (bytes > 0) std::memset(token.ValueData(), 0, static_cast<std::size_t>(bytes));
@@ -139,10 +149,14 @@ void SetIntegralResult(TExpToken& token, __int128 value) {
     default:
       break;
   }
+  NoteUnfitResult();
   SetNullResult(token);
 }
 
-void SetDoubleResult(TExpToken& token, double value) { StoreAs(token, value); }
+void SetDoubleResult(TExpToken& token, double value) {
+  if (!std::isfinite(value)) NoteUnfitResult();
+  StoreAs(token, value);
+}
 
 void SetCurrencyResult(TExpToken& token, std::optional<TCurrency> value, int scale) {
   if (value && scale >= 0 && scale <= 32) {
@@ -153,6 +167,7 @@ void SetCurrencyResult(TExpToken& token, std::optional<TCurrency> value, int sca
       return;
     }
   }
+  NoteUnfitResult();
   SetNullResult(token);
 }
 

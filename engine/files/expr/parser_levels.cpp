@@ -4,6 +4,7 @@
 
 #include "engine/files/expr/parser.h"
 #include "engine/files/expr/sql_hooks.h"
+#include "engine/files/string_warnings.h"
 
 namespace engine {
 
@@ -38,6 +39,9 @@ TExpressionParser::TParsed TExpressionParser::NotTerm(TParseFlags flags) {
   return parsed;
 }
 
+// The comparison and predicate texts built with "+" trip the compiler's
+// false -Wrestrict (string_warnings.h).
+GARVENTO_STRING_RESTRICT_OFF
 TExpressionParser::TParsed TExpressionParser::Comparison(TParseFlags flags) {
   TParsed left = Additive(flags);
   std::uint8_t op = opNone;
@@ -138,6 +142,7 @@ TExpressionParser::TParsed TExpressionParser::ExtendedPredicate(TParseFlags flag
   NextToken();  // IN
   return InPredicate(flags, std::move(left), negated, std::move(text));
 }
+GARVENTO_STRING_RESTRICT_ON
 
 TExpressionParser::TParsed TExpressionParser::InPredicate(TParseFlags flags, TParsed left, bool negated,
                                                           std::string text) {

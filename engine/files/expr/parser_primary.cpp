@@ -9,6 +9,7 @@
 #include "engine/files/expr/parser.h"
 #include "engine/files/expr/parser_internal.h"
 #include "engine/files/expr/sql_hooks.h"
+#include "engine/files/string_warnings.h"
 #include "engine/files/support.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ std::string CorrelationTableName(std::string_view correlation) {
 
 }  // namespace
 
+// Its messages built with "+" trip the compiler's false -Wrestrict
+// (string_warnings.h).
+GARVENTO_STRING_RESTRICT_OFF
 TExpressionParser::TParsed TExpressionParser::Primary(TParseFlags flags) {
   TNestingGuard nesting(*this);
   switch (TokenKind()) {
@@ -58,6 +62,7 @@ TExpressionParser::TParsed TExpressionParser::Primary(TParseFlags flags) {
       RaiseParseError("Unknown or unexpected symbol " + QuotedToken() + " found in " + ErrorWhere());
   }
 }
+GARVENTO_STRING_RESTRICT_ON
 
 TExpressionParser::TParsed TExpressionParser::NumberConstant() {
   const std::string text = GetTokenText();

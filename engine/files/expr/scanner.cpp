@@ -1,5 +1,6 @@
 #include "engine/files/expr/scanner.h"
 
+#include "engine/files/string_warnings.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/sql_text.h"
 
@@ -31,7 +32,10 @@ void TExpressionScanner::RaiseParseError(std::string_view message) const {
       {.database = error_database_, .table = error_table_, .detail = message.substr(0, kShortStringLength)});
 }
 
+// Its "'" + text trips the compiler's false -Wrestrict (string_warnings.h).
+GARVENTO_STRING_RESTRICT_OFF
 std::string TExpressionScanner::QuotedToken() const { return "'" + GetTokenText() + "'"; }
+GARVENTO_STRING_RESTRICT_ON
 
 void TExpressionScanner::Clear() {
   if (text_size_ == 0) return;

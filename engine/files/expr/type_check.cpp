@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/files/expr/type_check_internal.h"
+#include "engine/files/string_warnings.h"
 #include "engine/files/text/sql_text.h"
 
 namespace engine {
@@ -255,6 +256,9 @@ void CheckCommonArgumentType(const TTypeCheckSettings& settings, std::string_vie
   checker.CheckCommon(name, node, first, 1);
 }
 
+// The assignment of "=" to the node's text trips the compiler's false
+// -Wrestrict (string_warnings.h).
+GARVENTO_STRING_RESTRICT_OFF
 void WrapBooleanAsComparison(TExpToken& node) {
   // Take both new nodes before touching the node, so running out of memory
   // leaves the tree as it was.
@@ -292,5 +296,6 @@ void WrapBooleanAsComparison(TExpToken& node) {
   node.SetLeft(std::move(copy));
   node.SetRight(std::move(truth));
 }
+GARVENTO_STRING_RESTRICT_ON
 
 }  // namespace engine

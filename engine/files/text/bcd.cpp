@@ -5,6 +5,7 @@
 #include <cassert>
 #include <limits>
 
+#include "engine/files/string_warnings.h"
 #include "engine/files/text/sql_text_internal.h"
 
 namespace engine {
@@ -38,6 +39,8 @@ bool IsZero(const TDigits& d) { return d.digits.find_first_not_of('\0') == std::
 
 // Cuts or extends the places to `places`, rounding half away from zero.
 // Gives true when nonzero digits were dropped.
+// (Its digit string edits trip the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 bool SetPlaces(TDigits& d, int places) {
   bool rounded = false;
   if (places >= d.places) {
@@ -59,6 +62,7 @@ bool SetPlaces(TDigits& d, int places) {
   d.places = places;
   return rounded;
 }
+GARVENTO_STRING_RESTRICT_ON
 
 // Packs into precision 32 (leading zeros added); false when the integer
 // digits do not fit.

@@ -111,4 +111,12 @@ std::string Utf8ToAnsi(std::string_view s, char replacement) {
   return out;
 }
 
+std::optional<std::string> Utf8ToAnsiExact(std::string_view utf8) {
+  // No character converts to the zero byte but the zero character itself.
+  if (utf8.find('\0') != std::string_view::npos) return std::nullopt;
+  std::string ansi = Utf8ToAnsi(utf8, '\0');
+  if (ansi.find('\0') != std::string::npos) return std::nullopt;
+  return ansi;
+}
+
 }  // namespace engine

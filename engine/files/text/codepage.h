@@ -21,5 +21,8 @@ std::string AnsiToUtf8(std::string_view ansi);
 // Characters without a Windows-1252 form become `replacement`.
 std::string Utf16ToAnsi(std::u16string_view text, char replacement = '?');
 std::string Utf8ToAnsi(std::string_view utf8, char replacement = '?');
+// The text in Windows-1252, or nothing when a character of it has no
+// Windows-1252 form (or it is not UTF-8, or it holds a zero character).
+std::optional<std::string> Utf8ToAnsiExact(std::string_view utf8);
 
 }  // namespace engine

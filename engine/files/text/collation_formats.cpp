@@ -15,6 +15,7 @@
 #include <unicode/smpdtfmt.h>
 
 #include "engine/core/errors.h"
+#include "engine/files/string_warnings.h"
 #include "engine/files/text/codepage.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/collation_internal.h"
@@ -319,6 +320,8 @@ std::recursive_mutex& FormatLock() {
 
 }  // namespace
 
+// (Its text settings trip the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 void GetLocaleFormatSettings(std::uint16_t language_id, std::uint16_t sort_id,
                              TLocaleFormatSettings& settings) {
   settings = TLocaleFormatSettings{};
@@ -338,6 +341,7 @@ void GetLocaleFormatSettings(std::uint16_t language_id, std::uint16_t sort_id,
   ReadNumberFormats(locale, settings);
   ReadDateFormats(locale, settings);
 }
+GARVENTO_STRING_RESTRICT_ON
 
 TLocaleFormatSettings GetLocaleFormatSettings(std::uint16_t language_id, std::uint16_t sort_id) {
   TLocaleFormatSettings settings;

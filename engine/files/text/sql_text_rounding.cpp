@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/files/string_warnings.h"
 #include "engine/files/text/sql_text.h"
 
 namespace engine {
@@ -75,6 +76,8 @@ TCurrency CurrencyIntPower(int exponent, TCurrency base) {
 
 TCurrency TruncCurrency(TCurrency value) { return value / kCurrencyScale * kCurrencyScale; }
 
+// (Its string building trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 TCurrency ScaledIntToCurrency(std::int64_t value) {
   const bool negative = value < 0;
   const std::uint64_t magnitude =
@@ -93,5 +96,6 @@ TCurrency ScaledIntToCurrency(std::int64_t value) {
   if (!TryTextToCurrency(text, '.', result)) RaiseCurrencyOverflow(text);
   return result;
 }
+GARVENTO_STRING_RESTRICT_ON
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/files/string_warnings.h"
 #include "engine/files/text/collation.h"
 
 namespace engine {
@@ -257,6 +258,8 @@ std::string FormatFloat(std::string_view format, double value) {
   return FormatSection(sections[0], value, true);
 }
 
+// (Its " " + text trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 std::string FormatDateTime(std::string_view format, TDateTime value) {
   const TLocaleFormatSettings settings = CurrentFormatSettings();
   TEngineDate day = DateTimeToEngineDate(value);
@@ -352,5 +355,6 @@ std::string FormatDateTime(std::string_view format, TDateTime value) {
   }
   return out;
 }
+GARVENTO_STRING_RESTRICT_ON
 
 }  // namespace engine

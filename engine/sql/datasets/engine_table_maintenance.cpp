@@ -317,7 +317,12 @@ void TEngineTable::UpgradeTable() {
 
 void TEngineTable::RenameTable(std::string_view new_name) {
   CheckInactive();
-  WithCursor([&](TDataCursor& cursor) { engine::RenameTable(cursor, new_name); }, false, true);
+  WithCursor(
+      [&](TDataCursor& cursor) {
+        CheckPlainTableName(new_name, cursor.GetDatabaseName());
+        engine::RenameTable(cursor, new_name);
+      },
+      false, true);
   table_name_ = new_name;
   restructure_fields_.Invalidate();
   restructure_indexes_.Invalidate();

@@ -51,6 +51,44 @@ TEST(EngineErrors, MessagesFillPlaceholdersInTheTablesOrder) {
   }
 }
 
+// An empty name never shows as '': the primary index is named so, any
+// other empty name leaves the sentence with the words leading to it.
+TEST(EngineErrors, EmptyNamesAreLeftOutOfTheSentence) {
+  const MessageCase cases[] = {
+      {ENGINE_KEYVIOL, {.table = "T"}, 0, "Duplicate key found in the primary index of the table 'T'"},
+      {ENGINE_KEYVIOL, {}, 0, "Duplicate key found in the primary index"},
+      {ENGINE_INVALIDKEY, {.table = "T"}, 0, "Invalid key size specified in the primary index for the table 'T'"},
+      {ENGINE_SEARCHCOLREQD, {.table = "T", .field = "F"}, 0,
+       "Invalid field 'F' specified for the primary index in the table 'T'"},
+      {ENGINE_INVALIDIDXDESC, {.index = "I"}, 0, "Invalid field number specified in the index 'I'"},
+      {ENGINE_HEADERCORRUPT, {}, 0, "Header information corrupt"},
+      {ENGINE_INVALIDBLOBOFFSET, {}, 0, "Invalid blob offset specified"},
+      {ENGINE_TABLEOPEN, {}, 0, "The table is already in use"},
+      {ENGINE_OSENOENT, {}, 0, "Table does not exist"},
+      {ENGINE_INVALIDFILTER, {.detail = "bad"}, 0, "Filter error - bad"},
+      {ENGINE_INVALIDFILTER, {.table = "T"}, 0, "Filter error for the table 'T'"},
+      {ENGINE_OSUNKNOWN, {}, 5, "An unknown operating system error 5 occurred"},
+      {ENGINE_REMOTECOMMLOST, {}, 0, "The connection to the database server has been lost"},
+      {ENGINE_REMOTEUNKNOWN, {.server = "srv"}, 0,
+       "An unknown error occurred with the connection to the database server at 'srv', please check the server log"},
+      {ENGINE_REMOTENOTAUTH, {.server = "srv", .database = "Db"}, 0,
+       "The user is not authorized to perform this operation with the database 'Db' on the database server at "
+       "'srv'"},
+      {ENGINE_SQLPARSE, {}, 0, "SQL error"},
+  };
+  for (const auto& c : cases) {
+    EEngineError e = Catch(c.code, c.texts, c.os_error);
+    EXPECT_EQ(e.Message(), c.message) << c.code;
+    EXPECT_EQ(std::string(e.what()), "Table Engine Error # " + std::to_string(c.code) + " " + c.message);
+  }
+}
+
+TEST(EngineErrors, OneLineNamesTheCodeAndItsName) {
+  EXPECT_EQ(EngineErrorLine(Catch(ENGINE_KEYVIOL, {.table = "T", .index = "IKM"})),
+            "9729 ENGINE_KEYVIOL: Duplicate key found in the index 'IKM' of the table 'T'");
+  EXPECT_EQ(EngineErrorLine(Catch(12345, {})), "12345: An unknown error occurred");
+}
+
 TEST(EngineErrors, NamesAndParams) {
   EXPECT_EQ(GetEngineErrorName(9729), "ENGINE_KEYVIOL");
   EXPECT_EQ(GetEngineErrorName(0), "ENGINE_NONE");

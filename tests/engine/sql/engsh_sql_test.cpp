@@ -1,5 +1,5 @@
 // engsh sql: the output scripts read (header and tab-separated rows, the
-// affected count, "Error CODE: message" on standard error with exit 1).
+// affected count, "CODE NAME: message" on standard error with exit 1).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,7 +52,7 @@ TEST_F(EngshSqlTest, PrintsRowsCountsAndErrorsInTheFixedFormat) {
 
   const EngshRun error = Sql("Select NoExiste from DepoCombus", {}, true);
   EXPECT_EQ(error.status, 1);
-  EXPECT_EQ(error.out.rfind("Error 11949: SQL error - Invalid column name 'NoExiste'", 0), 0u) << error.out;
+  EXPECT_EQ(error.out.rfind("11949 ENGINE_SQLPARSE: SQL error - Invalid column name 'NoExiste'", 0), 0u) << error.out;
   EXPECT_EQ(Sql("Select Codigo from DepoCombus Where Codigo = :C", {"--param", "C=integer:x"}).status, 2);
   EXPECT_EQ(Sql("Select Codigo from DepoCombus Where Codigo = :C", {"--param", "C=money:1"}).status, 2);
   EXPECT_EQ(Sql("Select Codigo from DepoCombus Where Codigo = :C").status, 1);
@@ -92,10 +92,10 @@ TEST_F(EngshSqlTest, StatementFaultsComeBeforeParameterFaults) {
   };
   const std::vector<Case> cases = {
       {"Select Codigo from DepoCombus Group By Codigo", {"--param", "X=integer:1"},
-       "Error 11949: SQL error - GROUP BY is not supported"},
+       "11949 ENGINE_SQLPARSE: SQL error - GROUP BY is not supported"},
       {"Select Codigo from DepoCombus Where Codigo = :C", {"--param", "X=integer:1"},
-       "Error 11949: SQL error - Parameter 'X' not found"},
-      {"Select Codigo from NoExiste Where Codigo = :C", {"--param", "C=integer:1"}, "Error 11010: "},
+       "11949 ENGINE_SQLPARSE: SQL error - Parameter 'X' not found"},
+      {"Select Codigo from NoExiste Where Codigo = :C", {"--param", "C=integer:1"}, "11010 ENGINE_OSENOENT: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);

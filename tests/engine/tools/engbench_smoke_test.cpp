@@ -1,11 +1,13 @@
-// engbench runs end to end on a small table: every operation line comes out
-// with positive rates on both sides, and both sides agreed after each phase
-// (a disagreement ends the run with exit code 3).
+// engbench runs end to end on a small table: every operation line comes out,
+// after the line naming the columns, with positive rates on both sides, and
+// both sides agreed after each phase (a disagreement ends the run with exit
+// code 3). Runs without --dir work in folders of their own.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,24 +18,34 @@
 namespace engine::testing {
 namespace {
 
-TEST(EngbenchSmoke, RunsEveryOperationOnBothSides) {
-  storage_testing::TempDir dir("engbench");
-  ASSERT_TRUE(dir.Ok());
-  const std::string command =
-      ShellQuote(ENGBENCH_PATH) + " --n 2000 --seed 5 --dir " + ShellQuote(dir.Path()) + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
+struct TBenchRun {
+  int status = -1;
   std::string out;
-  std::array<char, 512> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
-  const int status = ::pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
-  ASSERT_EQ(WEXITSTATUS(status), 0) << out;
+};
 
+FILE* StartBench(const std::string& arguments) {
+  return ::popen((ShellQuote(ENGBENCH_PATH) + " " + arguments + " 2>&1").c_str(), "r");
+}
+
+TBenchRun FinishBench(FILE* pipe) {
+  TBenchRun run;
+  if (pipe == nullptr) return run;
+  std::array<char, 512> buffer;
+  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.out += buffer.data();
+  const int status = ::pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+// The settings line, the line naming the columns, then every operation with
+// positive rates on both sides and the ratio of the two.
+void ExpectEveryOperation(const std::string& out, const std::string& settings) {
   std::istringstream lines(out);
   std::string line;
   ASSERT_TRUE(std::getline(lines, line));
-  EXPECT_EQ(line.rfind("settings: n=2000 seed=5", 0), 0u) << line;
+  EXPECT_EQ(line.rfind(settings, 0), 0u) << line;
+  ASSERT_TRUE(std::getline(lines, line));
+  EXPECT_EQ(line, "operation\tengine ops/s\tSQLite ops/s\tratio engine/SQLite");
   std::vector<std::string> operations;
   while (std::getline(lines, line)) {
     std::istringstream columns(line);
@@ -51,6 +63,34 @@ TEST(EngbenchSmoke, RunsEveryOperationOnBothSides) {
   EXPECT_EQ(operations, (std::vector<std::string>{"insert_exclusive", "insert_shared_tx", "lookup_matricula",
                                                   "range_scan_km", "full_scan", "update_km", "update_coste",
                                                   "delete_codigo", "cold_full_scan"}));
+}
+
+TEST(EngbenchSmoke, RunsEveryOperationOnBothSides) {
+  storage_testing::TempDir dir("engbench");
+  ASSERT_TRUE(dir.Ok());
+  const TBenchRun run = FinishBench(StartBench("--n 2000 --seed 5 --dir " + ShellQuote(dir.Path())));
+  ASSERT_EQ(run.status, 0) << run.out;
+  ExpectEveryOperation(run.out, "settings: n=2000 seed=5 dir=" + dir.Path());
+}
+
+// Without --dir each run works in a folder of its own: two at once both
+// finish, and neither leaves its folder behind.
+TEST(EngbenchSmoke, TwoRunsWithoutAFolderAtOnceBothFinish) {
+  FILE* first = StartBench("--n 2000 --seed 3");
+  FILE* second = StartBench("--n 2000 --seed 4");
+  const TBenchRun one = FinishBench(first);
+  const TBenchRun two = FinishBench(second);
+  ASSERT_EQ(one.status, 0) << one.out;
+  ASSERT_EQ(two.status, 0) << two.out;
+  ExpectEveryOperation(one.out, "settings: n=2000 seed=3 dir=");
+  ExpectEveryOperation(two.out, "settings: n=2000 seed=4 dir=");
+  const auto folder_of = [](const std::string& out) {
+    const std::size_t at = out.find("dir=") + 4;
+    return out.substr(at, out.find(' ', at) - at);
+  };
+  EXPECT_NE(folder_of(one.out), folder_of(two.out));
+  EXPECT_FALSE(std::filesystem::exists(folder_of(one.out)));
+  EXPECT_FALSE(std::filesystem::exists(folder_of(two.out)));
 }
 
 }  // namespace

@@ -89,6 +89,42 @@ TEST_F(EngshRestructureTest, DataLostQuestionsAreAnsweredByTheFlags) {
   }
 }
 
+// Without an answer nothing is lost: a change that would lose values stops
+// before the table changes and counts the values per cause and field.
+TEST_F(EngshRestructureTest, WithoutAnAnswerALossyChangeStopsAndCountsTheLosses) {
+  struct Case {
+    std::vector<std::string> options;
+    std::vector<std::string> losses;
+  };
+  const std::vector<Case> cases = {
+      {{"--resize", "NOTA:4"}, {"would lose: 2 values by field conversion of NOTA"}},
+      {{"--drop", "NOTA", "--drop", "MATRICULA"},
+       {"would lose: 3 values by field deletion of MATRICULA", "would lose: 3 values by field deletion of NOTA"}},
+      {{"--retype", "MATRICULA:integer", "--resize", "NOTA:2"},
+       {"would lose: 3 values by field conversion of MATRICULA", "would lose: 2 values by field conversion of NOTA"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options[0] + " " + c.options[1]);
+    const std::string before = Dump();
+    std::vector<std::string> args = {"restructure", dir_.Path(), "FLOTA"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const EngshRun run = RunEngsh(args, true);
+    EXPECT_EQ(run.status, 3) << run.out;
+    EXPECT_EQ(LinesStartingWith(run.out, "would lose: "), c.losses) << run.out;
+    EXPECT_EQ(Lines(run.out).back(), "stopped: FLOTA unchanged (--yes restructures it all the same)");
+    EXPECT_EQ(Dump(), before);
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path("FLOTA.DBK")));
+  }
+  // A unique index the records do not allow loses whole records.
+  ASSERT_EQ(RunEngsh({"add", dir_.Path(), "FLOTA", "MATRICULA=1111AAA", "KM=1"}, true).status, 0);
+  const EngshRun unique =
+      RunEngsh({"restructure", dir_.Path(), "FLOTA", "--add-index", "IMAT:MATRICULA:unique"}, true);
+  EXPECT_EQ(unique.status, 3) << unique.out;
+  EXPECT_EQ(LinesStartingWith(unique.out, "would lose: "),
+            std::vector<std::string>{"would lose: 1 value by key violation of IMAT"});
+  EXPECT_EQ(RunEngsh({"dump", dir_.Path(), "FLOTA", "--index", "IMAT"}, true).status, 1);
+}
+
 TEST_F(EngshRestructureTest, ResizingWithYesCutsEveryLongValue) {
   const EngshRun run = RunEngsh({"restructure", dir_.Path(), "FLOTA", "--resize", "NOTA:4", "--yes"}, true);
   ASSERT_EQ(run.status, 0) << run.out;

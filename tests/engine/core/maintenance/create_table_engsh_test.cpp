@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/engine/core/maintenance/create_table_test_fixture.h"
+#include "tests/engine/test_support.h"
 
 namespace engine::table_testing {
 namespace {
@@ -28,23 +29,11 @@ struct RunResult {
   std::string output;
 };
 
-std::string Quote(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
+// The shell's output with its standard error (where an engine error goes, as
+// "CODE NAME: message") after its standard output.
 RunResult Engsh(const std::vector<std::string>& args) {
-  std::string command = Quote(ENGSH_PATH);
-  for (const auto& arg : args) command += " " + Quote(arg);
-  command += " 2>/dev/null";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return {-1, ""};
-  std::string output;
-  std::array<char, 512> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+  const engine::testing::EngshRun run = engine::testing::RunEngsh(args, true);
+  return {run.status, run.out};
 }
 
 std::map<std::string, std::string> Values(const std::string& output) {

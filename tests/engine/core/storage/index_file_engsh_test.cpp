@@ -20,7 +20,8 @@ namespace {
 
 using engine::testing::EngshRun;
 
-EngshRun Engsh(const std::vector<std::string>& args) { return engine::testing::RunEngsh(args); }
+// With standard error, where an engine error goes ("CODE NAME: message").
+EngshRun Engsh(const std::vector<std::string>& args) { return engine::testing::RunEngsh(args, true); }
 
 // "Name: value" lines.
 std::map<std::string, std::string> Fields(const std::string& output) {
