@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "common/buscar_texto.h"
-#include "engine/files/text/collation.h"
+#include "common/formatos.h"
 #include "tools/uidemo/demo_window.h"
 
 namespace {
@@ -61,13 +61,7 @@ int main(int argc, char** argv) {
   parser.process(app);
 
   // The programs run with Spanish regional formats: 1.234,50 and dd/mm/yyyy.
-  engine::TLocaleFormatSettings formats;
-  engine::SaveFormatSettings(formats);
-  formats.DecimalSeparator = ',';
-  formats.ThousandSeparator = '.';
-  formats.DateSeparator = '/';
-  formats.ShortDateFormat = "dd/mm/yyyy";
-  engine::ApplyFormatSettings(formats);
+  common::AplicarFormatosEspanoles();
 
   common::TFormBuscarTexto buscar;
   common::FormBuscarTexto = &buscar;

@@ -28,7 +28,7 @@
 #include "app/shell/claves.h"
 #include "app/shell/errores_edicion.h"
 #include "app/shell/errores_motor.h"
-#include "app/shell/formatos.h"
+#include "common/formatos.h"
 #include "app/shell/forms/form_bienvenida.h"
 #include "app/shell/forms/form_conexion_servidor.h"
 #include "app/shell/forms/form_principal.h"
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
 
   common::InstalarManejadorTerminacion();
   InstalarClasificadorMotor();
-  AplicarFormatosEspanoles();
+  common::AplicarFormatosEspanoles();
   const QString carpeta = parser.isSet(opcion_carpeta) ? QDir(parser.value(opcion_carpeta)).absolutePath()
                                                        : common::DirectorioPrograma();
   common::tExcepcion::EstablecerRutaRegistro(common::UnirRuta(carpeta, "GarventoMU_Errores.txt"));

@@ -1,8 +1,8 @@
-#include "app/shell/formatos.h"
+#include "common/formatos.h"
 
 #include "engine/files/text/collation.h"
 
-namespace app::shell {
+namespace common {
 
 void AplicarFormatosEspanoles() {
   engine::TLocaleFormatSettings formatos;
@@ -14,4 +14,4 @@ void AplicarFormatosEspanoles() {
   engine::ApplyFormatSettings(formatos);
 }
 
-}  // namespace app::shell
+}  // namespace common
