@@ -19,6 +19,7 @@
 #include "engine/files/expr/filter_prep.h"
 #include "engine/files/expr/parser.h"
 #include "engine/files/expr/type_check.h"
+#include "engine/files/string_warnings.h"
 #include "engine/files/text/bcd.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/sql_text.h"
@@ -210,6 +211,8 @@ const char* KindName(std::uint8_t kind) {
   }
 }
 
+// (Its string building trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 void PrintTree(const TExpToken& node, int indent) {
   std::string line(static_cast<std::size_t>(indent) * 2, ' ');
   line += KindName(node.Kind);
@@ -231,6 +234,7 @@ void PrintTree(const TExpToken& node, int indent) {
   for (const TExpToken* argument : node.Arguments)
     if (argument != nullptr) PrintTree(*argument, indent + 1);
 }
+GARVENTO_STRING_RESTRICT_ON
 
 int Run(const Args& args) {
   std::string schema;

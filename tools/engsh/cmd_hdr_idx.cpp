@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/storage/index_file.h"
+#include "engine/files/string_warnings.h"
 #include "engine/files/support.h"
 #include "tools/engsh/engsh.h"
 #include "tools/engsh/shell_table.h"
@@ -17,11 +18,14 @@ namespace {
 
 void Line(const char* name, long long value) { std::printf("%s: %lld\n", name, value); }
 
+// (Its string building trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 std::string List(const std::uint8_t* values, std::size_t count) {
   std::string text;
   for (std::size_t i = 0; i < count; ++i) text += (i ? "," : "") + std::to_string(values[i]);
   return text;
 }
+GARVENTO_STRING_RESTRICT_ON
 
 std::string List(const std::uint16_t* values, std::size_t count) {
   std::string text;
@@ -29,6 +33,8 @@ std::string List(const std::uint16_t* values, std::size_t count) {
   return text;
 }
 
+// (Its string building trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 void PrintSlot(std::size_t slot, const engine::TEngineIndexDesc& d) {
   std::printf(
       "Slot %zu: Name=%s KeySize=%u Descending=%u CaseInsensitive=%u Unique=%u Compression=%u FieldCount=%u "
@@ -38,6 +44,7 @@ void PrintSlot(std::size_t slot, const engine::TEngineIndexDesc& d) {
       List(d.FieldDescending, engine::kMaxIndexFields).c_str(), d.RootPage, d.FreePage, d.DataRootPage,
       d.NoKeyCounts, d.Temporary);
 }
+GARVENTO_STRING_RESTRICT_ON
 
 int Run(const Args& args) {
   bool encrypted = false;

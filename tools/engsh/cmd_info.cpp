@@ -8,6 +8,7 @@
 
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
+#include "engine/files/string_warnings.h"
 #include "tools/engsh/table_args.h"
 
 namespace engsh {
@@ -16,6 +17,8 @@ namespace {
 void Line(const char* name, const std::string& value) { std::printf("%s: %s\n", name, value.c_str()); }
 void Line(const char* name, long long value) { std::printf("%s: %lld\n", name, value); }
 
+// (Its string building trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 std::string FieldNames(const engine::TDataCursor& cursor, const engine::TEngineIndexDesc& index) {
   std::string names;
   for (std::size_t i = 0; i < index.FieldCount && i < engine::kMaxIndexFields; ++i) {
@@ -29,8 +32,11 @@ std::string FieldNames(const engine::TDataCursor& cursor, const engine::TEngineI
   }
   return FromEngine(names);
 }
+GARVENTO_STRING_RESTRICT_ON
 
 // The members as ranges of character codes ("1-32,42-47,92").
+// (Its string building trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 std::string CodeRanges(const engine::TCharSet& set) {
   std::string text;
   for (unsigned c = 0; c < 256; ++c) {
@@ -44,6 +50,7 @@ std::string CodeRanges(const engine::TCharSet& set) {
   }
   return text;
 }
+GARVENTO_STRING_RESTRICT_ON
 
 void PrintIndex(const engine::TDataCursor& cursor, const std::string& name,
                 const engine::TEngineIndexDesc& index) {

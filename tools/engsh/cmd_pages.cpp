@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/storage/index_file.h"
+#include "engine/files/string_warnings.h"
 #include "engine/files/support.h"
 #include "tools/engsh/engsh.h"
 #include "tools/engsh/shell_table.h"
@@ -22,13 +23,18 @@ namespace engsh {
 namespace {
 
 
+// (Its string building trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 std::string Numbers(const std::vector<std::uint32_t>& numbers) {
   std::string text;
   for (std::size_t i = 0; i < numbers.size(); ++i) text += (i ? "," : "") + std::to_string(numbers[i]);
   return text;
 }
+GARVENTO_STRING_RESTRICT_ON
 
 // The slot named by a number or an index name; -1 when there is none.
+// (Its string building trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 int ResolveSlot(const engine::TIndexFile& file, const std::string& text) {
   if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
     const long slot = std::strtol(text.c_str(), nullptr, 10);
@@ -41,12 +47,15 @@ int ResolveSlot(const engine::TIndexFile& file, const std::string& text) {
   }
   return -1;
 }
+GARVENTO_STRING_RESTRICT_ON
 
 class TPageWalk {
  public:
   TPageWalk(engine::TIndexFile& file, std::uint8_t slot)
       : file_(file), slot_(slot), next_(file.GetNextPage(slot)) {}
 
+  // (Its counts text trips the compiler's false -Wrestrict, string_warnings.h.)
+  GARVENTO_STRING_RESTRICT_OFF
   void Walk(std::uint32_t page_no, int level) {
     // A page met twice or a tree deeper than any the engine builds is damage.
     if (level > engine::kMaxTreeDepth || !Visit(page_no)) file_.Context().Fail(engine::ENGINE_INDEXCORRUPT);
@@ -67,6 +76,7 @@ class TPageWalk {
     }
     for (std::uint32_t child : children) Walk(child, level + 1);
   }
+  GARVENTO_STRING_RESTRICT_ON
 
   std::vector<std::uint32_t> DataPages(std::uint32_t first) {
     std::vector<std::uint32_t> pages;

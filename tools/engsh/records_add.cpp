@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/string_warnings.h"
 #include "tools/engsh/records_shell.h"
 
 namespace engsh {
 namespace {
 
+// (Its string building trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 int Add(const Args& args) {
   if (args.size() < 3) throw EUsageError("DIR, TABLE and FIELD=VALUE wanted");
   TRecordShell shell(args[0], args[1]);
@@ -40,6 +43,7 @@ int Add(const Args& args) {
   }
   return 0;
 }
+GARVENTO_STRING_RESTRICT_ON
 
 int RunAdd(const Args& args) { return RunRecordCommand("add", args, Add); }
 

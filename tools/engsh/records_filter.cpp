@@ -5,6 +5,7 @@
 // per node, children indented below their node:
 //   <node>  level L  estimate N  cost C  [index NAME]
 // where N and C are "?" when the optimiser did not count.
+#include "engine/files/string_warnings.h"
 #include "tools/engsh/records_filter.h"
 
 #include <cstdio>
@@ -17,6 +18,8 @@ namespace {
 
 using namespace engine;
 
+// (Its string building trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 std::string ConstantText(const TExpToken& node) {
   if (node.IsNull != 0) return "NULL";
   switch (node.DataType) {
@@ -42,9 +45,12 @@ std::string ConstantText(const TExpToken& node) {
       return FromEngine(node.Text);
   }
 }
+GARVENTO_STRING_RESTRICT_ON
 
 // A node as text: a condition in full, AND, OR and NOT by their word (their
 // operands get lines of their own).
+// (Its string building trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 std::string NodeText(const TExpToken& node, int depth = 0) {
   if (depth > 16) return "...";
   switch (node.Kind) {
@@ -91,6 +97,7 @@ std::string NodeText(const TExpToken& node, int depth = 0) {
       return FromEngine(node.Text);
   }
 }
+GARVENTO_STRING_RESTRICT_ON
 
 // The column an index is looked up for, and whether any letter case does.
 const TExpToken* IndexedColumn(const TExpToken& node, bool& any_case) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/database.h"
+#include "engine/files/string_warnings.h"
 #include "engine/files/text/bcd.h"
 #include "engine/files/text/sql_text.h"
 #include "tools/engsh/records_shell.h"
@@ -146,6 +147,8 @@ std::string UniqueText(const engine::TEngineFieldDesc& field, std::uint64_t seri
   }
 }
 
+// (Its string building trips the compiler's false -Wrestrict, string_warnings.h.)
+GARVENTO_STRING_RESTRICT_OFF
 std::string RandomText(const engine::TEngineFieldDesc& field, TSequence& random) {
   switch (field.DataType) {
     case engine::dtString:
@@ -184,6 +187,7 @@ std::string RandomText(const engine::TEngineFieldDesc& field, TSequence& random)
       return {};
   }
 }
+GARVENTO_STRING_RESTRICT_ON
 
 // Field numbers that must be unique: per unique index its first field that
 // is not auto-increment (an index holding the auto-increment field is unique
