@@ -44,8 +44,10 @@ class TBlobBuffer {
 
   // The stored value (chain at first_block, every block carrying `stamp`)
   // becomes Data; Changed is cleared. Raises 8708 when the chain carries
-  // another stamp (the record was rewritten), 8711 when it holds less than
-  // its total size, 8963 when it is broken. Local cursors only.
+  // another stamp and the stored record no longer names this chain with
+  // this stamp (the record was rewritten), 8963 when it carries another
+  // stamp all the same (a damaged block) or is broken, 8711 when it holds
+  // less than its total size. Local cursors only.
   void Read();
   // Writes Data (Size above 0) into the chain at first_block, reusing its
   // blocks and freeing those the value no longer needs, or into a new chain

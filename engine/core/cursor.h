@@ -74,6 +74,11 @@ class TParamReader;
 
 class TBlobBuffer;
 class TDataDirectory;
+struct TTableDefinition;
+struct TCreateTableParams;
+namespace verify_detail {
+class TTableVerifier;
+}  // namespace verify_detail
 class TDataSession;
 class TDataTable;
 class TIndexFile;
@@ -366,8 +371,6 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   void DropIndexByNumber(std::uint8_t number, bool remove);
   void SetIndexDefinition(std::uint8_t number, const TEngineIndexDesc& definition);
   void SetIndexNameAndFields(std::uint8_t number, const TEngineIndexDesc& definition);
-  // Rebuilds the record-id index (and the record count) from the data file.
-  void RebuildRecordIdIndex();
 
   // Key maintenance on the current index (keys are KeySize bytes).
   bool KeyExists(const std::uint8_t* key);
@@ -1065,6 +1068,13 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   friend class TTableCopier;
 
   // [verify: private helpers below this line]
+  // The repair run writes the text-index settings into a rebuilt index
+  // file before that file is swapped in.
+  friend class verify_detail::TTableVerifier;
+  friend bool RepairIndexFile(TDataCursor& cursor, TCreateTableParams definition);
+  // Read by Open: the table's files are opened with a new index file made
+  // from these definitions (RepairIndexFile).
+  const TTableDefinition* index_to_build_ = nullptr;
   // Remote forms (verify_remote.cpp): REPAIRTABLE and UPGRADETABLE.
   bool RemoteRepairTable(bool verify_only, bool upgrade_mode, bool progress_wanted, bool log_wanted,
                          bool force_rebuild);

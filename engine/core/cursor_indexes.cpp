@@ -179,36 +179,4 @@ void TDataCursor::SetIndexNameAndFields(std::uint8_t number, const TEngineIndexD
   if (number == index_.number) LoadIndexInfo(number);
 }
 
-// ---- The record-id index ----------------------------------------------------------------------
-
-void TDataCursor::RebuildRecordIdIndex() {
-  TWriteBracket bracket(*this);
-  TIndexFile& file = IndexFile();
-  // An index file made anew knows no index of the table's own.
-  file.SetNoPrimaryIndex(true);
-  const std::uint8_t noted = index_.number;
-  SelectIndex(static_cast<std::uint8_t>(kRecordIdIndexSlot));
-  try {
-    TDataFile& data = DataFile();
-    const std::int32_t slots = data.GetRecordSlotCount();
-    std::uint8_t key[kRecordIdKeySize];
-    for (std::int32_t record_no = 1; record_no <= slots; ++record_no) {
-      TRecordPin pin;
-      while (!data.GetRecord(this, record_no, true, false, true, pin)) {
-      }
-      const std::span<const std::uint8_t> bytes = pin->GetBuffer();
-      if (bytes.size() < kFirstFieldOffset) Fail(ENGINE_FILECORRUPT);
-      if (GetRecordStatus(bytes) == kRecordActive) file.IncRecordCount();
-      BuildRecordIdKey(bytes.data(), key);
-      pin.Release();
-      InsertKey(key, record_no);
-    }
-    FinishWrite(true, false, false, true, false);
-  } catch (...) {
-    SelectIndex(noted);
-    throw;
-  }
-  SelectIndex(noted);
-}
-
 }  // namespace engine

@@ -144,7 +144,7 @@ void TDataCursor::Open(bool already_open) {
   field_defs_.clear();
   TDataTable* table = nullptr;
   const std::int32_t result = directory_->OpenTable(table_name_, table, exclusive_, exclusive_clone_, in_memory_,
-                                                    temporary_, result_cursor_, source_cursor_);
+                                                    temporary_, result_cursor_, source_cursor_, index_to_build_);
   if (result < 0) Fail(static_cast<TEngineErrorCode>(-result));
   table_ = table;
   active_ = true;
@@ -200,10 +200,6 @@ void TDataCursor::OpenLocal() {
   range_.visible_count = 0;
   position_.bof = true;
   position_.eof = false;
-
-  // The first opener of a table whose index file was created anew (it was
-  // missing) rebuilds the record-id index from the data file.
-  if (table.IndexCreated() && table.OpenCount() == 1 && !read_only_) RebuildRecordIdIndex();
 
   if (!for_repair_) {
     SelectIndex(source_cursor_ ? kPhysicalOrderIndex : 0);

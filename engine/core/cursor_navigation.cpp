@@ -205,6 +205,13 @@ void TDataCursor::LoadCurrentRecord(bool forward) {
     TRecordPin pin;
     if (!data.GetRecord(this, record_no, true, true, forward, pin)) continue;  // changed: take the number again
     const std::span<const std::uint8_t> bytes = pin->GetBuffer();
+    // Every record a view shows is active and has its id: a slot with
+    // another status byte, or an active one without an id (a zeroed page
+    // reads so), is damage of the data file, never a blank record.
+    if (bytes.size() >= kFirstFieldOffset &&
+        (GetRecordStatus(bytes) > kRecordDeleted || (GetRecordStatus(bytes) == kRecordActive && GetRecordId(bytes) == 0))) {
+      Fail(ENGINE_FILECORRUPT);
+    }
     const std::size_t size = std::min<std::size_t>(bytes.size(), record_buffer_.size());
     std::memcpy(record_buffer_.data(), bytes.data(), size);
     if (size < record_buffer_.size()) std::fill(record_buffer_.begin() + size, record_buffer_.end(), std::uint8_t{0});

@@ -156,9 +156,11 @@ bool InUse(const TDataTable& table) { return table.OpenCount() > 0 || table.InTr
 }  // namespace
 
 std::int32_t TDataDirectory::OpenTable(std::string_view table_name, TDataTable*& table, bool exclusive,
-                                       bool clone, bool in_memory, bool temporary, bool result, bool source) {
+                                       bool clone, bool in_memory, bool temporary, bool result, bool source,
+                                       const TTableDefinition* index_to_build) {
   TDataTable* match = FindTable(table_name, in_memory);
   if (match != nullptr && InUse(*match)) {
+    if (index_to_build != nullptr) return -ENGINE_OSEACCES;
     if ((match->Exclusive() || exclusive) && (match->OpenCount() != 0 || !match->InTransaction()) && !clone) {
       return -ENGINE_OSEACCES;
     }
@@ -172,6 +174,7 @@ std::int32_t TDataDirectory::OpenTable(std::string_view table_name, TDataTable*&
     match->SetExclusive(exclusive);
     match->SetInMemory(in_memory);
     match->SetTemporary(temporary);
+    match->SetIndexFileToBuild(index_to_build);
     match->Open();
     if (CountsAsUse(result, source)) match->IncUseCount();
     if (in_transaction_) match->StartTransaction();
@@ -182,6 +185,7 @@ std::int32_t TDataDirectory::OpenTable(std::string_view table_name, TDataTable*&
   created->SetExclusive(exclusive);
   created->SetInMemory(in_memory);
   created->SetTemporary(temporary);
+  created->SetIndexFileToBuild(index_to_build);
   created->Open();
   if (CountsAsUse(result, source)) created->IncUseCount();
   if (in_transaction_) created->StartTransaction();

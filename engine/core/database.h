@@ -96,9 +96,13 @@ class TDataDirectory {
   // Finds or creates the shared table object for a cursor and opens it once
   // more. 0, or -11013 when the table is in use against an exclusive open.
   // `result` and `source` are the cursor's SQL flags (see TDataTable use
-  // counts). Errors of opening the files are raised.
+  // counts). Errors of opening the files are raised. `index_to_build`: the
+  // table's files are opened with a new index file beside it made from
+  // these definitions (TDataTable::SetIndexFileToBuild; a first opener
+  // only, else -11013).
   std::int32_t OpenTable(std::string_view table_name, TDataTable*& table, bool exclusive, bool clone,
-                         bool in_memory, bool temporary, bool result = false, bool source = false);
+                         bool in_memory, bool temporary, bool result = false, bool source = false,
+                         const TTableDefinition* index_to_build = nullptr);
   // Gives back one use; the table is freed when its last opener left and no
   // transaction holds it. 0, or -11010 when the table is not registered.
   std::int32_t ReleaseTable(TDataTable* table, bool discard, bool result = false, bool source = false);

@@ -134,16 +134,14 @@ void TDataTable::SetFileNames() {
 
 void TDataTable::OpenFiles() {
   data_file_->Open();
-  try {
-    index_file_->Open();
-  } catch (const EEngineError& e) {
-    if (e.ErrorCode() != ENGINE_OSENOENT) throw;
-    // A missing index file is made empty; the first cursor rebuilds the
-    // record-id index.
-    index_created_ = true;
-    index_file_->CreateFile();
-    index_file_->WriteHeader(true);
-    index_file_->Close();
+  // A missing index file refuses the open (11010 naming the file): the
+  // index definitions live only there, and an index file made anew would
+  // drop them, unique keys with them. A repair told the definitions opens
+  // the table with a new index file beside it instead, the table's own
+  // one (missing or damaged) left alone until the new one is swapped in.
+  if (index_to_build_ != nullptr) {
+    StartIndexFileBeside(*index_to_build_);
+  } else {
     index_file_->Open();
   }
   if (HasBlobFields()) {
@@ -160,20 +158,22 @@ void TDataTable::Open() {
     return;
   }
   try {
-    index_created_ = false;
     opened_ = true;
     // A swap of this table's files that a dead process left half done is
     // finished or undone before the files are opened.
     if (!in_memory_) RecoverTableSwap(directory_.DirectoryPath(), table_name_);
     SetFileNames();
     OpenFiles();
+    if (!in_memory_) RemoveStaleWorkFiles(directory_.DirectoryPath(), table_name_);
   } catch (...) {
+    index_to_build_ = nullptr;
     try {
       Close(true);
     } catch (...) {
     }
     throw;
   }
+  index_to_build_ = nullptr;
   const TFileHandler& blob = BlobHandler();
   read_only_ = data_file_->ReadOnly() || index_file_->ReadOnly() || (blob.IsOpen() && blob.ReadOnly());
   read_only_files_ = data_file_->ReadOnlyAttribute() || index_file_->ReadOnlyAttribute() ||
@@ -224,6 +224,8 @@ void TDataTable::Close(bool discard) {
     }
     cursor_locked_records_->ClearAll();
   } else {
+    // An index file beside the table that was never swapped in goes.
+    DropIndexFileBeside();
     try {
       if (exclusive_ && !read_only_) {
         if (temporary_ && discard) {
@@ -241,7 +243,6 @@ void TDataTable::Close(bool discard) {
       if (!failure) failure = std::current_exception();
     }
     CloseFiles();
-    index_created_ = false;
     written_ = false;
   }
   opened_ = false;
@@ -255,7 +256,6 @@ void TDataTable::CreateFiles(const TTableDefinition& definition) {
   opened_ = true;
   if (IsRemote()) return;
   try {
-    index_created_ = false;
     read_only_ = read_only_files_ = false;
     read_lock_id_ = blob_read_lock_id_ = statement_read_lock_id_ = statement_blob_read_lock_id_ = 0;
     SetFileNames();
@@ -265,14 +265,7 @@ void TDataTable::CreateFiles(const TTableDefinition& definition) {
     data_file_->WriteHeader(true);
     data_file_->WriteDescriptors();
     index_file_->CreateFile();
-    if (definition.Indexes.empty()) {
-      index_file_->SetNoPrimaryIndex(true);
-    } else {
-      index_file_->SetPrimaryIndex(definition.Indexes[0]);
-      for (std::size_t i = 1; i < definition.Indexes.size(); ++i)
-        index_file_->AddIndex(definition.Indexes[i]);
-    }
-    if (definition.TextIndex != nullptr) index_file_->SetIndexDesc(kTextIndexSlot, *definition.TextIndex);
+    DefineIndexes(definition);
     index_file_->WriteHeader(true);
     if (HasBlobFields()) {
       CreateBlobFileOnDisk();
@@ -287,6 +280,16 @@ void TDataTable::CreateFiles(const TTableDefinition& definition) {
     }
     throw;
   }
+}
+
+void TDataTable::DefineIndexes(const TTableDefinition& definition) {
+  if (definition.Indexes.empty()) {
+    index_file_->SetNoPrimaryIndex(true);
+  } else {
+    index_file_->SetPrimaryIndex(definition.Indexes[0]);
+    for (std::size_t i = 1; i < definition.Indexes.size(); ++i) index_file_->AddIndex(definition.Indexes[i]);
+  }
+  if (definition.TextIndex != nullptr) index_file_->SetIndexDesc(kTextIndexSlot, *definition.TextIndex);
 }
 
 void TDataTable::DeleteFiles() {
@@ -365,7 +368,7 @@ void TDataTable::RestoreIndexFile(bool skip_restore, bool delete_backup) {
 void TDataTable::ValidateHeaders() {
   if (IsRemote()) return;
   data_file_->ValidateHeader();
-  if (!index_created_) index_file_->ValidateHeader();
+  index_file_->ValidateHeader();
   if (BlobFileInUse()) ValidateBlobHeader();
 }
 

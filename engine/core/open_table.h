@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -46,6 +47,7 @@ class TParamReader;
 }  // namespace remote
 class TDataFile;
 class TIndexFile;
+struct TIndexFileHeader;
 class TBlobFile;
 
 // Frees a blob file (the blob file's header is kept out of the table's
@@ -100,8 +102,10 @@ class TDataTable final : public TTableContext {
   bool ReadOnlyFiles() const { return read_only_files_; }
   bool InMemory() const { return in_memory_; }
   bool Temporary() const { return temporary_; }
-  bool IndexCreated() const { return index_created_; }
   bool Written() const { return written_; }
+  // Until its files are closed the table writes nothing to them (its
+  // buffers are never written): a verification changes no byte.
+  void KeepFilesUnchanged() { read_only_ = true; }
 
   // ---- Counts ----
   std::uint16_t OpenCount() const { return open_count_; }
@@ -111,7 +115,7 @@ class TDataTable final : public TTableContext {
 
   // ---- Files ----
   // One more opener; the first opens the files (a missing index file is
-  // created empty and IndexCreated set). A failure closes the table again.
+  // 11010 naming that file). A failure closes the table again.
   void Open();
   // One opener fewer; the last one (outside a transaction) writes the
   // buffers of an exclusive table (or, temporary and discarding, drops
@@ -131,6 +135,29 @@ class TDataTable final : public TTableContext {
   // Copies the index file to the table name with ".IBK" in the folder.
   void BackupIndexFile();
   void RestoreIndexFile(bool skip_restore, bool delete_backup);
+  // ---- An index file built beside the table (open_table_index_beside.cpp) ----
+  // For rebuilding every index without ever leaving the table without a
+  // whole index file. StartIndexFileBeside closes the index file (its
+  // buffered pages dropped) and goes on with a new one, "<table>~WRK.IDX"
+  // beside the table (WorkTableName), holding the definitions of
+  // `definitions` and no page; the caller fills it. PutIndexFileInPlace
+  // writes every buffer, flushes the files and swaps the new file in
+  // through the crash-safe table swap (the old one is dropped), then opens
+  // it under the table's own name. DropIndexFileBeside (never raising)
+  // removes the new file and opens the table's own index file again. Disk
+  // tables, exclusive, outside transactions.
+  void StartIndexFileBeside(const TIndexFileHeader& definitions);
+  // The same with the indexes of `definition` (checked as for a new table;
+  // its fields must be the data file's, else 10000 and nothing is made).
+  void StartIndexFileBeside(const TTableDefinition& definition);
+  // When set, the next Open of the files opens the index file beside the
+  // table from `definition` (read during that Open only) instead of the
+  // table's own index file.
+  void SetIndexFileToBuild(const TTableDefinition* definition) { index_to_build_ = definition; }
+  void PutIndexFileInPlace();
+  void DropIndexFileBeside() noexcept;
+  bool IndexFileBeside() const { return index_beside_; }
+
   // The header checks of a first opener.
   void ValidateHeaders();
   struct TVerifyResult {
@@ -255,6 +282,11 @@ class TDataTable final : public TTableContext {
   const TEngineFieldDesc* FindFieldByNo(std::uint16_t field_no) const override;
 
  private:
+  // The primary, secondary and text index definitions of a new index file.
+  void DefineIndexes(const TTableDefinition& definition);
+  // Closes the index file and creates the work index file beside the
+  // table; `define` fills its header.
+  void BeginIndexFileBeside(const std::function<void()>& define);
   void SetFileNames();
   std::string FilePath(std::string_view extension) const;
   void PrepareBitmap(TRecordsBitmap& bitmap) const;
@@ -288,6 +320,8 @@ class TDataTable final : public TTableContext {
   std::uint16_t use_count_ = 0;
   std::string table_name_;
   bool opened_ = false;
+  bool index_beside_ = false;
+  const TTableDefinition* index_to_build_ = nullptr;
   bool exclusive_ = false;
   bool read_only_ = false;
   bool read_only_files_ = false;
@@ -296,7 +330,6 @@ class TDataTable final : public TTableContext {
   std::unique_ptr<TDataFile> data_file_;
   std::unique_ptr<TIndexFile> index_file_;
   std::unique_ptr<TBlobFile, TBlobFileDeleter> blob_file_;
-  bool index_created_ = false;
   bool blob_file_open_ = false;
   TRecordsBitmapPtr locked_records_;
   TRecordsBitmapPtr cursor_locked_records_;

@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <string_view>
 
+#include "engine/core/maintenance/repair_index_file.h"
 #include "tools/engsh/table_args.h"
 
 namespace engsh {
 
 // Runs a verification (`verify_only`) or a repair on the closed cursor,
-// printing its log and progress; also used by cmd_repair.cpp.
-int RunVerifyOrRepair(engine::TDataCursor& cursor, bool verify_only, bool rebuild) {
+// printing its log and progress; also used by cmd_repair.cpp, which may
+// give the table's definition to build the index file from.
+int RunVerifyOrRepair(engine::TDataCursor& cursor, bool verify_only, bool rebuild,
+                      const engine::TCreateTableParams* definition) {
   cursor.SetExclusive(true);
   cursor.SetRepairLogHandler([](engine::TDataCursor&, std::string_view line) {
     std::printf("%s\n", FromEngine(std::string(line)).c_str());
@@ -21,7 +24,8 @@ int RunVerifyOrRepair(engine::TDataCursor& cursor, bool verify_only, bool rebuil
     std::printf("progress %s %u\n", FromEngine(std::string(step)).c_str(), percent);
     return true;
   });
-  const bool sound = cursor.VerifyOrRepairTable(verify_only, false, true, true, rebuild);
+  const bool sound = definition != nullptr ? engine::RepairIndexFile(cursor, *definition)
+                                           : cursor.VerifyOrRepairTable(verify_only, false, true, true, rebuild);
   std::printf("%s\n", sound ? "sound" : (verify_only ? "damaged" : "repaired"));
   return sound ? 0 : 3;
 }
@@ -31,7 +35,7 @@ namespace {
 int Run(const Args& args) {
   if (args.size() != 2) return Usage("verify");
   TTableShell shell(args[0], args[1]);
-  return RunVerifyOrRepair(shell.Cursor(), true, false);
+  return RunVerifyOrRepair(shell.Cursor(), true, false, nullptr);
 }
 
 }  // namespace

@@ -40,25 +40,6 @@ void WriteTextIndexSettings(TIndexFile& file, const TTextIndexSettings& settings
   writer.WriteItem(settings.include_chars.bits.data(), settings.include_chars.bits.size());
 }
 
-// The database's definition of the checked parameters (it reads them during
-// the call only).
-TTableDefinition DefinitionOf(const TCreateTableParams& params) {
-  TTableDefinition definition;
-  definition.LanguageId = params.language_id;
-  definition.SortId = params.sort_id;
-  definition.UserMajorVersion = params.user_major_version;
-  definition.UserMinorVersion = params.user_minor_version;
-  definition.Encrypted = params.encrypted;
-  definition.Password = params.password;
-  definition.Description = params.description;
-  definition.BlobBlockSize = params.blob_block_size;
-  definition.Fields = params.fields;
-  definition.Indexes =
-      std::span<const TEngineIndexDesc>(params.indexes.data(), params.secondary_index_count + 1u);
-  definition.TextIndex = &params.indexes[kTextIndexSlot];
-  return definition;
-}
-
 bool HasBlobField(const TCreateTableParams& params) {
   for (const TEngineFieldDesc& field : params.fields) {
     if (field.DataType == dtBlob) return true;
@@ -96,6 +77,25 @@ class TCreatedTableHold {
 };
 
 }  // namespace
+
+// The database's definition of the checked parameters (it reads them during
+// the call only).
+TTableDefinition DefinitionOf(const TCreateTableParams& params) {
+  TTableDefinition definition;
+  definition.LanguageId = params.language_id;
+  definition.SortId = params.sort_id;
+  definition.UserMajorVersion = params.user_major_version;
+  definition.UserMinorVersion = params.user_minor_version;
+  definition.Encrypted = params.encrypted;
+  definition.Password = params.password;
+  definition.Description = params.description;
+  definition.BlobBlockSize = params.blob_block_size;
+  definition.Fields = params.fields;
+  definition.Indexes =
+      std::span<const TEngineIndexDesc>(params.indexes.data(), params.secondary_index_count + 1u);
+  definition.TextIndex = &params.indexes[kTextIndexSlot];
+  return definition;
+}
 
 TTextIndexSettings NewTableTextIndexSettings(const TCreateTableParams& params) {
   TTextIndexSettings settings{TLanguageStringList(params.language_id, params.sort_id), {}, {}};

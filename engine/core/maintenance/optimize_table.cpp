@@ -1,6 +1,7 @@
 // Optimizing a table: every record is copied, in the order of one of its
 // indexes, into a new table with the same definition, which then replaces
-// the old files (through the file swap for disk tables). The new files
+// the old files (through the file swap for disk tables; the new table is
+// built beside the old one under its work name). The new files
 // hold no deleted slot and no freed page or block; record ids and the
 // auto-increment counter stay. Any error of the copy raises with the old
 // table as it was.
@@ -46,7 +47,7 @@ void TDataCursor::OptimizeTable(std::string_view index_name, bool no_backup) {
   Open();
   TCloseOnExit closer(*this);
   SetIndexName(index_name);
-  TWorkDatabase work(Session(), in_memory_);
+  TWorkDatabase work(*this);
   TWorkCursor fresh(work.Directory());
 
   // The same definition, settings and header values.
@@ -63,7 +64,7 @@ void TDataCursor::OptimizeTable(std::string_view index_name, bool no_backup) {
   params.overwrite = true;
   const std::int32_t last_auto_inc = data.GetLastAutoInc();
 
-  fresh->SetTableName(work.Directory().GetTempTableName(in_memory_));
+  fresh->SetTableName(work.NewTableName());
   fresh->SetExclusive(true);
   fresh->SetInMemory(in_memory_);
   CreateTable(*fresh, params);

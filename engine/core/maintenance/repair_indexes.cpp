@@ -5,7 +5,9 @@
 // active record's key with status 0, a deleted slot's with status 1) and
 // the text index. An active record whose key a unique index already holds
 // cannot stay: it is deleted (its blobs freed, its slot put on the free
-// chain) and the rebuild goes on.
+// chain) and the rebuild goes on. An active record whose record id an
+// earlier record holds keeps its data and takes the next id.
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -40,8 +42,22 @@ void TTableVerifier::RebuildIndexes() {
     const TCharSet include_chars = cursor_.GetIncludeChars();
     cursor_.SetTextIndexParams(&stop_words, space_chars, include_chars);
   }
+  // A disk table's indexes are built in a new index file beside it, swapped
+  // in whole at the end: a run that dies half way leaves the old one. (A
+  // repair told the index definitions opened the table with that file
+  // already.)
   TDataTable& table = *cursor_.Table();
-  table.EmptyIndexFile();
+  const bool beside = !table.InMemory();
+  if (beside && !table.IndexFileBeside()) {
+    TIndexFileHeader definitions = table.IndexFile().Header();
+    table.StartIndexFileBeside(definitions);
+  } else if (!beside) {
+    table.EmptyIndexFile();
+  }
+  struct TBesideHold {
+    TDataTable& table;
+    ~TBesideHold() { table.DropIndexFileBeside(); }
+  } beside_hold{table};
   active_records_ = 0;
 
   TDataFile& data = Data();
@@ -73,6 +89,10 @@ void TTableVerifier::RebuildIndexes() {
   }
   progress.Finish();
   cursor_.SetIndexRecordCount(active_records_);
+  if (beside) {
+    cursor_.WriteTextIndexPages();
+    table.PutIndexFileInPlace();
+  }
 }
 
 void TTableVerifier::RebuildRecord(std::int32_t record_no) {
@@ -90,17 +110,20 @@ void TTableVerifier::RebuildRecord(std::int32_t record_no) {
     cursor_.InsertKey(key_, record_no);
     return;
   }
-  // Every unique key (the record id's too) is free before any is added, so
-  // that a record that cannot stay leaves no key behind.
+  // An id an earlier record already holds: this record's id is what is
+  // wrong (the records themselves say so), and it takes a new one before
+  // its keys are built (an AutoInc key field is the id).
+  cursor_.SelectIndex(id_index);
+  cursor_.BuildRecordIdKey(record.data(), key_);
+  if (cursor_.IsDuplicateKey(key_)) RenumberRecord(record_no, record);
+  // Every unique key is free before any is added, so that a record that
+  // cannot stay leaves no key behind.
   const std::uint8_t last = cursor_.GetIndexCount();
   for (std::uint8_t index = FirstIndex(); index <= last; ++index) {
     cursor_.SelectIndex(index);
     cursor_.BuildKey(record.data(), key_);
     if (cursor_.IsDuplicateKey(key_)) cursor_.RaiseKeyViolation();
   }
-  cursor_.SelectIndex(id_index);
-  cursor_.BuildRecordIdKey(record.data(), key_);
-  if (cursor_.IsDuplicateKey(key_)) cursor_.RaiseKeyViolation();
 
   for (std::uint8_t index = FirstIndex(); index <= last; ++index) {
     cursor_.SelectIndex(index);
@@ -112,6 +135,19 @@ void TTableVerifier::RebuildRecord(std::int32_t record_no) {
   cursor_.InsertKey(key_, record_no);
   cursor_.IndexRecordText(record.data());
   ++active_records_;
+}
+
+void TTableVerifier::RenumberRecord(std::int32_t record_no, std::vector<std::uint8_t>& record) {
+  result_ = false;
+  cursor_.DoRepairLog(ProblemLine(false, "Logical record ID for physical record # " + std::to_string(record_no) +
+                                             " is invalid"));
+  TDataFile& data = Data();
+  SetRecordId(record, data.NextAutoInc());
+  TRecordPin pin;
+  while (!data.GetRecord(&cursor_, record_no, true, false, true, pin)) {
+  }
+  const std::span<std::uint8_t> bytes = pin->EditBuffer();
+  std::memcpy(bytes.data(), record.data(), std::min(bytes.size(), record.size()));
 }
 
 void TTableVerifier::DropDuplicateRecord(std::int32_t record_no) {

@@ -21,6 +21,7 @@
 #include "engine/core/database.h"
 #include "engine/core/maintenance/create_table.h"
 #include "engine/core/maintenance/restructure_internal.h"
+#include "engine/core/maintenance/table_swap.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/data_file.h"
@@ -97,16 +98,27 @@ bool TLossQuestion::Ask(TDataLossCause cause, std::string_view context) {
   return go_on_;
 }
 
-TWorkDatabase::TWorkDatabase(TDataSession& session, bool in_memory) : session_(session) {
-  directory_ = in_memory ? session.OpenDirectory("Memory", "") : session.OpenDirectory("", session.GetPrivateDir());
+TWorkDatabase::TWorkDatabase(TDataCursor& table_cursor)
+    : session_(table_cursor.Session()), in_memory_(table_cursor.InMemory()), table_(table_cursor.TableName()) {
+  if (!in_memory_) {
+    directory_ = &table_cursor.Directory();
+    return;
+  }
+  directory_ = session_.OpenDirectory("Memory", "");
   if (directory_ == nullptr) SignalEngineError(ENGINE_OSENOENT, {.detail = "no work database"});
+  owned_ = true;
 }
 
 TWorkDatabase::~TWorkDatabase() {
+  if (!owned_) return;
   try {
     session_.CloseDirectory(directory_);
   } catch (...) {
   }
+}
+
+std::string TWorkDatabase::NewTableName() {
+  return in_memory_ ? directory_->GetTempTableName(true) : WorkTableName(table_);
 }
 
 TWorkCursor::TWorkCursor(TDataDirectory& directory) : cursor_(std::make_unique<TDataCursor>(directory)) {}

@@ -60,7 +60,7 @@ TDataCursor::TRestructureResult TRestructureRun::CopyRecords() {
   TDataCursor::TRestructureResult result;
   result.way = TDataCursor::TRestructureWay::kRecords;
   const bool in_memory = old_cursor.InMemory();
-  TWorkDatabase work(old_cursor.Session(), in_memory);
+  TWorkDatabase work(old_cursor);
   TWorkCursor fresh(work.Directory());
   fresh->SetRestructuring(true);
 
@@ -99,7 +99,7 @@ TDataCursor::TRestructureResult TRestructureRun::CopyRecords() {
     }
   }
 
-  const std::string temp_name = work.Directory().GetTempTableName(in_memory);
+  const std::string temp_name = work.NewTableName();
   fresh->SetTableName(temp_name);
   fresh->SetExclusive(true);
   fresh->SetInMemory(in_memory);

@@ -71,6 +71,9 @@ void RenamePath(const std::string& from, const std::string& to, std::string_view
                 std::string_view table);
 // Removes a file when it exists; raises on any other failure.
 void RemovePath(const std::string& path, std::string_view folder, std::string_view table);
+// Copies `from` to `to` (created anew, with the mode of `from`) and
+// flushes the copy; raises on any failure.
+void CopyFile(const std::string& from, const std::string& to, std::string_view folder, std::string_view table);
 
 // A marker's file held open with an exclusive lock on its open description
 // while a swap runs or is recovered: a live swap in any process (this one
@@ -148,19 +151,28 @@ class TLossQuestion {
   std::int32_t accepted_ = 0;
 };
 
-// A work database for the new table: "Memory" for an in-memory table, else
-// the session's private folder. Released when this goes.
+// Where the new table of a restructure or an optimize is built: for an
+// in-memory table a "Memory" database opened for the run (released when
+// this goes) under a temporary name; for a disk table the table's own
+// database, under the table's work name (WorkTableName), so that the new
+// files are renamed into place and a dead run leaves nothing outside the
+// table's folder (the next open of the table removes them).
 class TWorkDatabase {
  public:
-  TWorkDatabase(TDataSession& session, bool in_memory);
+  explicit TWorkDatabase(TDataCursor& table_cursor);
   ~TWorkDatabase();
   TWorkDatabase(const TWorkDatabase&) = delete;
   TWorkDatabase& operator=(const TWorkDatabase&) = delete;
   TDataDirectory& Directory() const { return *directory_; }
+  // The name the new table takes.
+  std::string NewTableName();
 
  private:
   TDataSession& session_;
   TDataDirectory* directory_ = nullptr;
+  bool owned_ = false;
+  bool in_memory_ = false;
+  std::string table_;
 };
 
 // The second cursor, on the new table: closed (discarding), its flags

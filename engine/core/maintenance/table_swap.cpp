@@ -9,10 +9,12 @@
 //          byte is rewritten in place when step 3 ends; it is outside the
 //          checksum)
 //   5   1  layout version, 1
-//   6   1  backup names: 0 ".DBK" ".IBK" ".BBK", 1 ".DUP" ".IUP" ".BUP"
+//   6   1  backup names: 0 ".DBK" ".IBK" ".BBK", 1 ".DUP" ".IUP" ".BUP",
+//          2 ".DRB" ".IRB" ".BRB"
 //   7   1  keep backups: 1 yes, 0 delete them at the end
 //   8   1  old files: bit 0 ".DAT", bit 1 ".IDX", bit 2 ".BLB" existed when
-//          the swap began
+//          the swap began and are replaced (a swap that keeps the files it
+//          has no new one for leaves their bits clear)
 //   9   1  n, the number of new files (1 to 3)
 //   10  .. n entries: kind (1 byte: 0 ".DAT", 1 ".IDX", 2 ".BLB"), path
 //          length (2 bytes), the new file's full path before the swap
@@ -49,6 +51,7 @@ constexpr std::uint8_t kLayoutVersion = 1;
 constexpr std::size_t kFixedPart = 10;
 constexpr std::string_view kBackupExtensions[kSwapFileKinds] = {".DBK", ".IBK", ".BBK"};
 constexpr std::string_view kUpgradeExtensions[kSwapFileKinds] = {".DUP", ".IUP", ".BUP"};
+constexpr std::string_view kRepairExtensions[kSwapFileKinds] = {".DRB", ".IRB", ".BRB"};
 constexpr std::string_view kCopyExtensions[kSwapFileKinds] = {".SWD", ".SWI", ".SWB"};
 
 std::atomic<TSwapStepHook> step_hook{nullptr};
@@ -122,7 +125,8 @@ void SyncFile(const std::string& path, std::string_view folder, std::string_view
   if (result != 0) RaiseFileError(error, folder, table, "flush", path);
 }
 
-// Copies `from` to `to` (created anew) and flushes the copy.
+}  // namespace
+
 void CopyFile(const std::string& from, const std::string& to, std::string_view folder, std::string_view table) {
   const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) RaiseFileError(errno, folder, table, "open", from);
@@ -154,6 +158,8 @@ void CopyFile(const std::string& from, const std::string& to, std::string_view f
   }
   SyncDescriptor(out, folder, table, to);
 }
+
+namespace {
 
 // Step 3 for one file: a rename; across file systems a copy that takes the
 // table's name only once it is whole on disk, then the source goes.
@@ -191,8 +197,15 @@ std::string OwnPath(std::string_view folder, std::string_view table, std::size_t
 
 std::string BackupPath(std::string_view folder, std::string_view table, std::size_t kind,
                        TSwapBackupKind backup_kind) {
-  return PathWith(folder, table,
-                  backup_kind == TSwapBackupKind::kUpgrade ? kUpgradeExtensions[kind] : kBackupExtensions[kind]);
+  switch (backup_kind) {
+    case TSwapBackupKind::kUpgrade:
+      return PathWith(folder, table, kUpgradeExtensions[kind]);
+    case TSwapBackupKind::kRepair:
+      return PathWith(folder, table, kRepairExtensions[kind]);
+    case TSwapBackupKind::kBackup:
+      break;
+  }
+  return PathWith(folder, table, kBackupExtensions[kind]);
 }
 
 std::string CopyPath(std::string_view folder, std::string_view table, std::size_t kind) {
@@ -207,7 +220,7 @@ std::vector<std::uint8_t> EncodeMarker(const TSwapMarker& marker) {
   std::vector<std::uint8_t> bytes(kMagic.begin(), kMagic.end());
   bytes.push_back(marker.phase);
   bytes.push_back(kLayoutVersion);
-  bytes.push_back(marker.backup_kind == TSwapBackupKind::kUpgrade ? 1 : 0);
+  bytes.push_back(static_cast<std::uint8_t>(marker.backup_kind));
   bytes.push_back(marker.keep_backup ? 1 : 0);
   bytes.push_back(marker.old_files);
   bytes.push_back(static_cast<std::uint8_t>(marker.new_files.size()));
@@ -233,8 +246,8 @@ bool DecodeMarker(std::span<const std::uint8_t> bytes, TSwapMarker& marker) {
   TSwapMarker result;
   result.phase = body[4];
   if ((result.phase != kPhaseMoving && result.phase != kPhaseInPlace) || body[5] != kLayoutVersion) return false;
-  if (body[6] > 1 || body[7] > 1 || body[8] > 7) return false;
-  result.backup_kind = body[6] == 1 ? TSwapBackupKind::kUpgrade : TSwapBackupKind::kBackup;
+  if (body[6] > 2 || body[7] > 1 || body[8] > 7) return false;
+  result.backup_kind = static_cast<TSwapBackupKind>(body[6]);
   result.keep_backup = body[7] == 1;
   result.old_files = body[8];
   const std::size_t count = body[9];
@@ -362,10 +375,11 @@ void SwapTableFiles(const TTableSwapPlan& plan) {
     kinds = static_cast<std::uint8_t>(kinds | (1u << kind));
     marker.new_files.emplace_back(static_cast<std::uint8_t>(kind), file.new_path);
   }
-  if ((kinds & 1u) == 0) {
+  if ((kinds & 1u) == 0 && !plan.keep_unlisted) {
     SignalEngineError(ENGINE_OSENOENT, {.database = folder, .table = table, .detail = "table swap: no data file"});
   }
   for (std::size_t k = 0; k < kSwapFileKinds; ++k) {
+    if (plan.keep_unlisted && (kinds & (1u << k)) == 0) continue;
     if (PathExists(OwnPath(folder, table, k))) marker.old_files = static_cast<std::uint8_t>(marker.old_files | (1u << k));
   }
   // The backup names must be free: an older backup of the table is

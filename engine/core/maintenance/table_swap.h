@@ -18,15 +18,17 @@
 // either the old table or the new one, whole.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine {
 
-// Backup extensions: ".DBK", ".IBK", ".BBK" (restructure, optimize) or
-// ".DUP", ".IUP", ".BUP" (upgrade).
-enum class TSwapBackupKind { kBackup, kUpgrade };
+// Backup extensions: ".DBK", ".IBK", ".BBK" (restructure, optimize),
+// ".DUP", ".IUP", ".BUP" (upgrade) or ".DRB", ".IRB", ".BRB" (repair).
+// The values are stored in the swap marker.
+enum class TSwapBackupKind : std::uint8_t { kBackup = 0, kUpgrade = 1, kRepair = 2 };
 
 struct TTableSwapFile {
   // The new file (full path) and the extension it takes: ".DAT", ".IDX" or
@@ -42,8 +44,11 @@ struct TTableSwapPlan {
   std::vector<TTableSwapFile> files;
   TSwapBackupKind backup_kind = TSwapBackupKind::kBackup;
   // Old files of the table that have no new counterpart (a blob file the
-  // new table no longer needs) are moved to their backup names too.
+  // new table no longer needs) are moved to their backup names too, unless
+  // `keep_unlisted`: then only the listed kinds are replaced and the plan
+  // need not hold a data file (a repair swaps in a new index file alone).
   bool keep_backup = true;
+  bool keep_unlisted = false;
 };
 
 // Runs the swap; raises the engine error (with the table name) after
@@ -53,6 +58,18 @@ void SwapTableFiles(const TTableSwapPlan& plan);
 // Finishes or rolls back a swap a dead process left behind for `table` in
 // `folder`; nothing when there is no marker. Called when a table is opened.
 void RecoverTableSwap(std::string_view folder, std::string_view table);
+
+// The work table of `table`: "<table>~WRK". Restructure and optimize build
+// a disk table's new files under this name beside it, and a repair builds
+// a new index file as "<table>~WRK.IDX", so that a dead process leaves no
+// files anywhere else.
+std::string WorkTableName(std::string_view table);
+
+// Removes the work table files ("<table>~WRK" with ".DAT", ".IDX", ".BLB")
+// a dead process left in `folder`; called when the table is opened (a
+// live restructure, optimize or repair holds the table exclusively, so no
+// one opens it meanwhile). A file another process holds open stays.
+void RemoveStaleWorkFiles(std::string_view folder, std::string_view table);
 
 // Test seam: called with the step number (1..5 above) after each step;
 // a test raises or kills the process there.

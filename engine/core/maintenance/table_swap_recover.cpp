@@ -1,5 +1,6 @@
-// The way back of a failed swap, and the recovery of a swap a dead process
-// left behind (the marker layout is described in table_swap.cpp).
+// The way back of a failed swap, the recovery of a swap a dead process
+// left behind (the marker layout is described in table_swap.cpp) and the
+// removal of the work files a dead process left.
 //
 // Which way a dead swap goes is read from the files, not guessed: a new
 // file is in place when the table's name of its kind exists and the old
@@ -16,6 +17,8 @@
 #include "engine/core/errors.h"
 #include "engine/core/maintenance/restructure_internal.h"
 #include "engine/core/maintenance/table_swap.h"
+#include "engine/files/file_layer.h"
+#include "engine/files/support.h"
 
 namespace engine {
 namespace swap_detail {
@@ -63,6 +66,18 @@ void RollForward(std::string_view folder, std::string_view table, const TSwapMar
 }  // namespace swap_detail
 
 using namespace swap_detail;
+
+std::string WorkTableName(std::string_view table) { return ChangeOrAddFileExt(table, ".DAT", "~WRK"); }
+
+void RemoveStaleWorkFiles(std::string_view folder, std::string_view table) {
+  const std::string work = WorkTableName(table);
+  for (std::size_t kind = 0; kind < kSwapFileKinds; ++kind) {
+    const std::string path = OwnPath(folder, work, kind);
+    if (!PathExists(path) || FileRegistry() == nullptr) continue;
+    // Refused while any handle (of this or another process) has it open.
+    FileRegistry()->DeleteFile(path, false);
+  }
+}
 
 void RecoverTableSwap(std::string_view folder, std::string_view table) {
   const std::string path = MarkerPath(folder, table);

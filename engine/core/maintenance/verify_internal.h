@@ -8,6 +8,16 @@
 // auto-increment counter. Problems found in the data are logged through the
 // cursor's repair log and counted in the result; in repair mode each is
 // fixed on the spot. Only errors outside the record loops raise.
+//
+// A verification writes nothing: the table keeps its files unchanged
+// while it is open for the run. A repair of a disk table first makes sure
+// the data file header still describes where the fields lie (else it stops
+// with 8961 before changing anything), then keeps a copy of the three files
+// beside the table (repair_copy.h): a run that found the table sound drops
+// the copy, any other run (one that raised too) logs where it is. Indexes
+// are mended from the records, never the records from the indexes; a
+// rebuild of the indexes fills a new index file beside the table that is
+// swapped in whole at the end (TDataTable::StartIndexFileBeside).
 #pragma once
 
 #include <cstdint>
@@ -15,7 +25,10 @@
 #include <string_view>
 #include <vector>
 
+#include <memory>
+
 #include "engine/core/cursor.h"
+#include "engine/core/maintenance/repair_copy.h"
 #include "engine/core/storage/descriptors.h"
 
 namespace engine {
@@ -58,6 +71,8 @@ class TTableVerifier {
 
  private:
   // verify_table.cpp
+  void RunPasses();
+  void KeepCopy();
   void CheckHeaders();
   void CheckTextIndexSettings();
   void CheckAutoInc();
@@ -76,6 +91,9 @@ class TTableVerifier {
   void RebuildIndexes();
   void RebuildRecord(std::int32_t record_no);
   void DropDuplicateRecord(std::int32_t record_no);
+  // Gives an active record whose id an earlier record holds the next id
+  // (logged), in the data file and in `record`.
+  void RenumberRecord(std::int32_t record_no, std::vector<std::uint8_t>& record);
 
   TDataFile& Data();
   // The first maintained index: 0, or 1 on a table without a primary index.
@@ -95,6 +113,7 @@ class TTableVerifier {
   std::int32_t active_records_ = 0;
   std::vector<TEngineFieldDesc> blob_fields_;
   TKeyBuffer key_{};
+  std::unique_ptr<TKeptTableCopy> kept_;
 };
 
 }  // namespace verify_detail

@@ -177,17 +177,11 @@ void TTableVerifier::CheckActiveRecord(std::int32_t record_no, std::vector<std::
     } catch (const EEngineError&) {
       indexes_valid_ = false;
     }
-    if (!id_key_found) {
-      indexes_valid_ = false;
-      result_ = false;
-      cursor_.DoRepairLog(ProblemLine(verify_only_, "Logical record ID for physical record # " +
-                                                        RecordNoText(record_no) + " is invalid"));
-      if (!verify_only_) {
-        SetRecordId(record, Data().NextAutoInc());
-        largest_id_ = std::max(largest_id_, GetRecordId(record));
-        changed = true;
-      }
-    }
+    // A record-id key missing from "Sys Deleted" is damage of the index,
+    // mended by rebuilding it from the records: the record keeps its id
+    // (the index says nothing about what the id should be). Two records
+    // sharing an id are found by the rebuild.
+    if (!id_key_found) indexes_valid_ = false;
   }
 
   TBlobFile* blobs = blob_fields_.empty() ? nullptr : &cursor_.Table()->BlobFile();

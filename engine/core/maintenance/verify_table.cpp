@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/maintenance/verify_internal.h"
+#include "engine/core/database.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/blob_file.h"
@@ -83,14 +84,42 @@ bool TTableVerifier::Run() {
   const std::string& name = cursor_.TableName();
   cursor_.DoRepairLog((verify_only_ ? "Verification of table " : "Repair of table ") + name + " started at " +
                       NowText());
+  try {
+    RunPasses();
+  } catch (...) {
+    if (kept_) cursor_.DoRepairLog("Table files as they were before the repair kept in " + kept_->Path());
+    throw;
+  }
+  if (kept_ && result_) {
+    kept_->Discard();
+  } else if (kept_) {
+    cursor_.DoRepairLog("Table files as they were before the repair kept in " + kept_->Path());
+  }
+  cursor_.DoRepairLog((verify_only_ ? "Verification of table " : "Repair of table ") + name +
+                      " completed at " + NowText());
+  return result_;
+}
+
+void TTableVerifier::RunPasses() {
+  KeepCopy();
   CheckHeaders();
   blob_fields_ = BlobFields();
   CheckRecords();
   CheckIndexes();
   CheckAutoInc();
-  cursor_.DoRepairLog((verify_only_ ? "Verification of table " : "Repair of table ") + name +
-                      " completed at " + NowText());
-  return result_;
+}
+
+void TTableVerifier::KeepCopy() {
+  TDataTable& table = *cursor_.Table();
+  // An upgrade keeps the files it converted from under their own backup
+  // names already.
+  if (verify_only_ || upgrade_mode_ || table.InMemory() || table.IsRemote()) return;
+  // Where fields lie is read from the header alone: a header that no longer
+  // says it soundly stops the run before anything changes.
+  Data().RequireSoundLayout(&cursor_);
+  // Nothing has been written since the open: the files on disk are the
+  // table as it was.
+  kept_ = std::make_unique<TKeptTableCopy>(cursor_.Directory().DirectoryPath(), cursor_.TableName());
 }
 
 void TTableVerifier::CheckHeaders() {
@@ -188,6 +217,7 @@ bool TDataCursor::VerifyOrRepairTable(bool verify_only, bool upgrade_mode, bool 
   const TCursorCallbacks callbacks = callbacks_;
   TRepairRunHold hold(*this);
   Open();
+  if (verify_only) table_->KeepFilesUnchanged();
   callbacks_ = callbacks;
   verify_detail::TTableVerifier verifier(*this, verify_only, upgrade_mode, force_rebuild);
   const bool sound = verifier.Run();

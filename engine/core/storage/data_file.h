@@ -157,8 +157,13 @@ class TDataFile : public TFileHandler {
   void ValidateHeader();
   // Checks (and without `verify_only` repairs in memory) the header and the
   // descriptors, one log line per problem through the cursor. True when no
-  // problem was found.
+  // problem was found. A repair first runs RequireSoundLayout.
   bool VerifyHeader(TFileCursor* cursor, bool verify_only);
+  // 8961, after one log line per problem, when the header fails a check
+  // whose fix would move where fields lie in a record (a field's type,
+  // size or place, the record length): a repair then stops before it
+  // changes anything. Changes nothing.
+  void RequireSoundLayout(TFileCursor* cursor);
 
   // ---- Records -----------------------------------------------------------
 

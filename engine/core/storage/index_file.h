@@ -137,6 +137,11 @@ class TIndexFile : public TFileHandler, public TPageStore {
   void BumpChangeCount();
   // Empties the file down to its header; the page buffers are the caller's.
   void Truncate();
+  // Takes the index definitions and the table flags of `header` (a header
+  // read from another file, or held in memory when the file was closed)
+  // into this file's header, which then names no page and no record (as
+  // after Truncate); written at the next WriteHeader.
+  void AdoptDefinitions(const TIndexFileHeader& header);
   std::int32_t GetChangeCount() const { return header_.ChangeCount; }
   const TIndexFileHeader& Header() const { return header_; }
   bool HeaderChanged() const { return header_changed_; }

@@ -180,6 +180,21 @@ void TIndexFile::Truncate() {
   MarkChanged();
 }
 
+void TIndexFile::AdoptDefinitions(const TIndexFileHeader& header) {
+  const std::int32_t change_count = header_.ChangeCount;
+  header_ = header;
+  header_.ChangeCount = change_count;
+  header_.Version = kIndexFileVersion;
+  header_.NextPage = 1;
+  header_.RecordCount = 0;
+  for (auto& slot : header_.Slots) {
+    slot.RootPage = 0;
+    slot.FreePage = 0;
+    slot.DataRootPage = 0;
+  }
+  MarkChanged();
+}
+
 void TIndexFile::CheckVersion() const {
   if (header_.Version != kIndexFileVersion) table_.Fail(ENGINE_OLDVERSION);
 }

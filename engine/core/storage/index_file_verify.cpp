@@ -23,6 +23,16 @@ bool IsTextIndexFieldType(const TEngineFieldDesc& field) {
 // Key bytes a field adds to a key: its key part and the flag byte.
 std::uint32_t KeyPartBytes(const TEngineFieldDesc& field) { return static_cast<std::uint32_t>(KeyFieldSize(field)) + 1; }
 
+// The flags of an index definition are 0 or 1; any other byte is damage
+// (parts of the engine test them as "set", others as "equal to 1").
+bool FlagsAreBoolean(const TEngineIndexDesc& desc) {
+  if (desc.Descending > 1 || desc.CaseInsensitive > 1 || desc.Unique > 1) return false;
+  for (std::size_t i = 0; i < kMaxIndexFields; ++i) {
+    if (desc.FieldDescending[i] > 1) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ---- At first open ---------------------------------------------------------------
@@ -73,6 +83,7 @@ void TIndexFile::ValidateHeader() const {
     const bool with_record_id = s != kPrimaryIndexSlot && desc.Unique == 0;
     if (desc.KeySize > kMaxKeyBufferSize || desc.KeySize != key_total + (with_record_id ? 4 : 0)) corrupt();
     if (desc.Compression > icFull) corrupt();
+    if (!FlagsAreBoolean(desc)) corrupt();
     // 5. Page numbers.
     if (!ValidPageNo(s, desc.RootPage) || !ValidPageNo(s, desc.FreePage) || !ValidPageNo(s, desc.DataRootPage)) {
       corrupt();
@@ -239,6 +250,17 @@ bool TIndexFile::VerifyHeader(TFileCursor& cursor, bool verify_only) {
       name.clear();
     }
 
+    if (!FlagsAreBoolean(desc)) {
+      check.Problem("Invalid index flags for index " + name);
+      if (!verify_only) {
+        // A byte that is not 0 reads as set: it stays set.
+        desc.Descending = desc.Descending != 0 ? 1 : 0;
+        desc.CaseInsensitive = desc.CaseInsensitive != 0 ? 1 : 0;
+        desc.Unique = desc.Unique != 0 ? 1 : 0;
+        for (std::size_t i = 0; i < kMaxIndexFields; ++i)
+          desc.FieldDescending[i] = desc.FieldDescending[i] != 0 ? 1 : 0;
+      }
+    }
     const bool primary = s == kPrimaryIndexSlot;
     TKeyFields fields = CheckKeyFields(check, table_, desc, name, primary && header_.NoPrimaryIndex != 0);
 

@@ -95,23 +95,18 @@ TEST_F(CursorIndexesTest, IndexChangesNeedAnExclusiveCursorAndAValidKey) {
   EXPECT_EQ(cursor->GetIndexCount(), 3);
 }
 
-TEST_F(CursorIndexesTest, FirstOpenerRebuildsTheRecordIdIndexOfANewIndexFile) {
+TEST_F(CursorIndexesTest, AMissingIndexFileKeepsEveryCursorOut) {
   auto cursor = OpenVehicles(kFleet);
   DeleteRaw(*cursor, 2);
   cursor.reset();
   ASSERT_TRUE(std::filesystem::remove(dir_.Path("VEHICULOS.IDX")));
-  cursor = Open("VEHICULOS");
-  // The new index file knows no index of the table's own: physical order
-  // over the active records, counted again.
-  EXPECT_TRUE(cursor->HasNoPrimaryIndex());
-  EXPECT_EQ(cursor->GetIndexCount(), 0);
-  EXPECT_EQ(cursor->GetTableRecordCount(), 4);
-  EXPECT_TRUE(cursor->Bof());
-  EXPECT_EQ(Scan(*cursor, true), (std::vector<std::int32_t>{30, 50, 20, 40}));
-  // A second cursor finds the same, the index is not built twice.
-  auto second = Open("VEHICULOS");
-  EXPECT_EQ(second->GetTableRecordCount(), 4);
-  EXPECT_EQ(Scan(*second, true).size(), 4u);
+  // No index file is made up without the table's index definitions: the
+  // first and every later opener are refused, and the records stay.
+  const std::string data_before = dir_.ReadFile("VEHICULOS.DAT");
+  EXPECT_EQ(ErrorCodeOf([&] { Open("VEHICULOS"); }), ENGINE_OSENOENT);
+  EXPECT_EQ(ErrorCodeOf([&] { Open("VEHICULOS", true); }), ENGINE_OSENOENT);
+  EXPECT_FALSE(std::filesystem::exists(dir_.Path("VEHICULOS.IDX")));
+  EXPECT_EQ(dir_.ReadFile("VEHICULOS.DAT"), data_before);
 }
 
 }  // namespace

@@ -16,18 +16,22 @@ class OpenTableTest : public TableTest {
   std::string Bytes(const std::string& name) const { return dir_.ReadFile(name); }
 };
 
-TEST_F(OpenTableTest, MissingIndexFileIsCreatedEmpty) {
+TEST_F(OpenTableTest, MissingIndexFileRefusesTheOpenAndIsNotMadeUp) {
   CreateTable(*database_, "CONTROLES", false);
   ASSERT_TRUE(std::filesystem::remove(FilePath("CONTROLES.IDX")));
-  TDataTable* table = OpenShared(*database_, "CONTROLES");
-  ASSERT_NE(table, nullptr);
-  EXPECT_TRUE(table->IndexCreated());
-  EXPECT_TRUE(std::filesystem::exists(FilePath("CONTROLES.IDX")));
-  EXPECT_EQ(std::filesystem::file_size(FilePath("CONTROLES.IDX")), kIndexHeaderSize);
-  EXPECT_NO_THROW(table->ValidateHeaders());
-  // A second opener finds the file and the flag stays with the table.
-  EXPECT_EQ(OpenShared(*database_, "CONTROLES"), table);
-  EXPECT_TRUE(table->IndexCreated());
+  // An index file made anew would drop the index definitions (and with
+  // them every unique key): the open fails naming the missing file.
+  TDataTable* table = nullptr;
+  try {
+    database_->OpenTable("CONTROLES", table, false, false, false, false);
+    ADD_FAILURE() << "opened without its index file";
+  } catch (const EEngineError& e) {
+    EXPECT_EQ(e.ErrorCode(), ENGINE_OSENOENT);
+    EXPECT_NE(std::string(e.what()).find("CONTROLES.IDX"), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(std::filesystem::exists(FilePath("CONTROLES.IDX")));
+  // Nothing stays open: the data file can be removed.
+  EXPECT_TRUE(std::filesystem::remove(FilePath("CONTROLES.DAT")));
 }
 
 TEST_F(OpenTableTest, FailedOpenLeavesNothingOpen) {

@@ -152,7 +152,14 @@ TEST_P(DamageTest, IsFoundRepairedAndPassesAgain) {
 
   const TRunLog repair = Run(false);
   EXPECT_FALSE(repair.sound);
-  EXPECT_EQ(repair.Problems(), c.repair_lines);
+  // The last problem line says where the files as they were are kept.
+  std::vector<std::string> repair_problems = repair.Problems();
+  ASSERT_FALSE(repair_problems.empty());
+  EXPECT_THAT(repair_problems.back(),
+              StartsWith("Table files as they were before the repair kept in " + Folder() + "FLOTA.RPR-"));
+  EXPECT_EQ(SnapshotTable(repair_problems.back().substr(repair_problems.back().find(Folder())), kTable), damaged);
+  repair_problems.pop_back();
+  EXPECT_EQ(repair_problems, c.repair_lines);
 
   const TRunLog again = Run(true);
   EXPECT_TRUE(again.sound);
@@ -246,6 +253,29 @@ TEST_P(ByteDamageTest, VerifyAndRepairReportOrRaiseButNeverCrash) {
     const TRunLog again = Run(false);
     EXPECT_TRUE(again.sound) << ::testing::PrintToString(again.lines);
   }
+}
+
+TEST_P(ByteDamageTest, VerifyChangesNoByteAndGivesTheSameVerdictTwice) {
+  const ByteDamage& d = GetParam();
+  CreateFleetWithRecords();
+  std::vector<std::uint8_t> bytes = ReadTableFile(Folder(), kTable, d.extension);
+  if (d.at < 0) {
+    bytes.resize(std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(-d.at)));
+  } else {
+    bytes[static_cast<std::size_t>(d.at)] ^= 0xA5;
+  }
+  WriteTableFile(Folder(), kTable, d.extension, bytes);
+  const auto damaged = SnapshotTable(Folder(), kTable);
+
+  TRunLog first;
+  const TEngineErrorCode first_error = ErrorCodeOf([&] { first = Run(true); });
+  EXPECT_EQ(SnapshotTable(Folder(), kTable), damaged);
+  TRunLog second;
+  const TEngineErrorCode second_error = ErrorCodeOf([&] { second = Run(true); });
+  EXPECT_EQ(SnapshotTable(Folder(), kTable), damaged);
+  EXPECT_EQ(second_error, first_error);
+  EXPECT_EQ(second.sound, first.sound);
+  EXPECT_EQ(second.Problems(), first.Problems());
 }
 
 // File positions: data header, descriptors, record slots (slot 1 starts
