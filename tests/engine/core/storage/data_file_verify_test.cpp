@@ -44,6 +44,17 @@ struct VerifyCase {
 
 std::string Fixed(const std::string& line) { return line + ", error fixed"; }
 
+constexpr const char* kStopLine = "Record layout in table header is damaged, repair stopped before changing the table";
+
+// A damaged record layout: the repair logs each problem as one it cannot
+// fix, says it stopped, and changes nothing (8961).
+std::vector<std::string> Stopped(const std::vector<std::string>& verify_lines) {
+  std::vector<std::string> lines;
+  for (const std::string& line : verify_lines) lines.push_back(line + ", error cannot be fixed");
+  lines.push_back(kStopLine);
+  return lines;
+}
+
 std::vector<VerifyCase> VerifyCases() {
   using T = DataFileVerifyTest;
   auto field = [](std::size_t slot, std::function<void(TEngineFieldDesc&)> change) {
@@ -79,35 +90,29 @@ std::vector<VerifyCase> VerifyCases() {
       {"unknown type", field(5, [](auto& d) { d.DataType = dtNone; }),
        {"Invalid field data type (Unknown) for field QTY in table header",
         "Invalid physical record length in table header"},
-       {"Invalid field data type (Unknown) for field QTY in table header, error cannot be fixed",
-        Fixed("Invalid physical record length in table header")},
-       [](const TDataFile& f) { EXPECT_EQ(f.GetRecordSize(), 76); }, false},
+       Stopped({"Invalid field data type (Unknown) for field QTY in table header",
+                "Invalid physical record length in table header"}),
+       nullptr, false},
       {"string too long", field(2, [](auto& d) { d.Size = 251; }),
        {"Invalid field length for field NAME in table header (251)",
         "Invalid field offset for field PRICE in table header", "Invalid field offset for field NOTES in table header",
         "Invalid field offset for field QTY in table header", "Invalid physical record length in table header"},
-       {Fixed("Invalid field length for field NAME in table header (251)"),
-        Fixed("Invalid field offset for field PRICE in table header"),
-        Fixed("Invalid field offset for field NOTES in table header"),
-        Fixed("Invalid field offset for field QTY in table header"),
-        Fixed("Invalid physical record length in table header")},
-       [](const TDataFile& f) {
-         EXPECT_EQ(f.GetFieldDesc(2).Size, 250);
-         EXPECT_EQ(f.GetFieldDesc(2).PhysicalSize, 251);
-         EXPECT_EQ(int{f.GetFieldDesc(3).Offset}, 9 + 252);
-         EXPECT_EQ(f.GetRecordSize(), 80 + 230);
-       },
-       true},
+       Stopped({"Invalid field length for field NAME in table header (251)",
+                "Invalid field offset for field PRICE in table header",
+                "Invalid field offset for field NOTES in table header",
+                "Invalid field offset for field QTY in table header",
+                "Invalid physical record length in table header"}),
+       nullptr, false},
       {"string without size", field(2, [](auto& d) { d.Size = 0; }),
        {"Invalid field length for field NAME in table header (0)",
         "Invalid field offset for field PRICE in table header", "Invalid field offset for field NOTES in table header",
         "Invalid field offset for field QTY in table header", "Invalid physical record length in table header"},
-       {"Invalid field length for field NAME in table header (0), error cannot be fixed",
-        Fixed("Invalid field offset for field PRICE in table header"),
-        Fixed("Invalid field offset for field NOTES in table header"),
-        Fixed("Invalid field offset for field QTY in table header"),
-        Fixed("Invalid physical record length in table header")},
-       [](const TDataFile& f) { EXPECT_EQ(f.GetFieldDesc(2).Size, 0); }, false},
+       Stopped({"Invalid field length for field NAME in table header (0)",
+                "Invalid field offset for field PRICE in table header",
+                "Invalid field offset for field NOTES in table header",
+                "Invalid field offset for field QTY in table header",
+                "Invalid physical record length in table header"}),
+       nullptr, false},
       {"size on a fixed type", field(5, [](auto& d) { d.Size = 4; }),
        {"Invalid field length for field QTY in table header"},
        {Fixed("Invalid field length for field QTY in table header")},
@@ -135,20 +140,17 @@ std::vector<VerifyCase> VerifyCases() {
        [](const TDataFile& f) { EXPECT_EQ(f.GetFieldDesc(5).Decimals, 0); }, true},
       {"offset", field(5, [](auto& d) { ++d.Offset; }),
        {"Invalid field offset for field QTY in table header"},
-       {Fixed("Invalid field offset for field QTY in table header")},
-       [](const TDataFile& f) { EXPECT_EQ(int{f.GetFieldDesc(5).Offset}, 75); }, true},
+       Stopped({"Invalid field offset for field QTY in table header"}), nullptr, false},
       {"auto-increment offset", field(1, [](auto& d) { d.Offset = 9; }),
        {"Invalid field offset for field ID in table header"},
-       {Fixed("Invalid field offset for field ID in table header")},
-       [](const TDataFile& f) { EXPECT_EQ(int{f.GetFieldDesc(1).Offset}, 5); }, true},
+       Stopped({"Invalid field offset for field ID in table header"}), nullptr, false},
       {"field number", field(5, [](auto& d) { d.FieldNo = 9; }),
        {"Invalid field number for field QTY in table header"},
        {Fixed("Invalid field number for field QTY in table header")},
        [](const TDataFile& f) { EXPECT_EQ(int{f.GetFieldDesc(5).FieldNo}, 5); }, true},
       {"record size", [](T& t) { PatchAt<std::uint16_t>(t.path_, 21, 81); },
        {"Invalid physical record length in table header"},
-       {Fixed("Invalid physical record length in table header")},
-       [](const TDataFile& f) { EXPECT_EQ(f.GetRecordSize(), 80); }, true},
+       Stopped({"Invalid physical record length in table header"}), nullptr, false},
       {"partial slot", [](T& t) {
          t.AddRecords(3);
          WriteBytes(t.path_, ReadBytes(t.path_) + "xyz");
@@ -192,6 +194,15 @@ TEST_F(DataFileVerifyTest, VerifyAndRepairLines) {
     EXPECT_FALSE(file->DescriptorsChanged());
 
     cursor_.log.clear();
+    if (!c.repair_lines.empty() && c.repair_lines.back() == kStopLine) {
+      const std::string damaged = ReadBytes(path_);
+      EXPECT_EQ(ErrorCodeOf([&] { file->VerifyHeader(&cursor_, false); }), ENGINE_HEADERCORRUPT);
+      EXPECT_EQ(cursor_.log, c.repair_lines);
+      EXPECT_FALSE(file->HeaderChanged());
+      EXPECT_FALSE(file->DescriptorsChanged());
+      EXPECT_EQ(ReadBytes(path_), damaged);
+      continue;
+    }
     EXPECT_EQ(file->VerifyHeader(&cursor_, false), clean);
     EXPECT_EQ(cursor_.log, c.repair_lines);
     EXPECT_TRUE(file->HeaderChanged());
