@@ -95,27 +95,6 @@ class RepairSafetyTest : public VerifyTableTest {
     return lines;
   }
 
-  // The table's definition as creation takes it (CreateFleet's).
-  static TCreateTableParams FleetDefinition() {
-    TCreateTableParams params;
-    params.blob_block_size = 64;
-    params.fields = {
-        MakeFieldDesc(1, "CODIGO", dtInteger, 0, stAutoInc),
-        MakeFieldDesc(kMatricula, "MATRICULA", dtString, 10),
-        MakeFieldDesc(kKmField, "KM", dtInteger),
-        MakeFieldDesc(kNotas, "NOTAS", dtBlob, 0, stMemo),
-    };
-    const std::uint16_t primary[] = {1};
-    const std::uint16_t plate[] = {kMatricula};
-    const std::uint16_t km[] = {kKmField};
-    params.indexes[kPrimaryIndexSlot] = MakeIndexDesc("", primary, true);
-    params.indexes[1] = MakeIndexDesc("IMATRICULA", plate, true);
-    params.indexes[2] = MakeIndexDesc("IKM", km);
-    params.indexes[kTextIndexSlot] = MakeIndexDesc(kTextIndexName, plate);
-    params.secondary_index_count = 2;
-    return params;
-  }
-
   bool RepairFromDefinition(TCreateTableParams params) {
     auto cursor = NewCursor(kTable);
     cursor->SetExclusive(true);

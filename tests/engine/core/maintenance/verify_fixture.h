@@ -41,7 +41,8 @@ struct TRunLog {
 
 class VerifyTableTest : public cursor_testing::CursorTest {
  protected:
-  void CreateFleet() {
+  // The fleet table's definition as creation takes it.
+  static TCreateTableParams FleetDefinition() {
     TCreateTableParams params;
     params.blob_block_size = 64;
     params.fields = {
@@ -58,6 +59,11 @@ class VerifyTableTest : public cursor_testing::CursorTest {
     params.indexes[2] = MakeIndexDesc("IKM", km);
     params.indexes[kTextIndexSlot] = MakeIndexDesc(kTextIndexName, plate);
     params.secondary_index_count = 2;
+    return params;
+  }
+
+  void CreateFleet() {
+    TCreateTableParams params = FleetDefinition();
     auto creator = NewCursor(kTable);
     creator->SetExclusive(true);
     CreateTable(*creator, params);
