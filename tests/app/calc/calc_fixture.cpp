@@ -6,8 +6,10 @@
 #include <mutex>
 
 #include "engine/core/session.h"
+#include "engine/sql/datasets/engine_session.h"
 #include "schema/crear_base_datos.h"
 #include "schema/filas_iniciales.h"
+#include "tests/support/carpeta_compartida.h"
 
 namespace calc::testing {
 
@@ -23,25 +25,19 @@ std::string NuevaCarpeta(const char* prefijo) {
   return buffer.data();
 }
 
-// The template databases, made once: main/ and local/.
+// The template databases, made once for the test program: main/ and local/.
 const std::string& Plantilla() {
-  static std::string carpeta;
-  static std::once_flag hecho;
-  std::call_once(hecho, [] {
-    carpeta = NuevaCarpeta("calc_plantilla");
-    fs::create_directories(carpeta + "/main");
-    fs::create_directories(carpeta + "/local");
-    engine::TEngineSession& sesion = engine::TEngineSession::Default();
-    schema::CrearBaseDatos(sesion, carpeta + "/main", schema::TDatabaseKind::Main);
-    schema::CrearBaseDatos(sesion, carpeta + "/local", schema::TDatabaseKind::Local);
+  static const std::string carpeta = garvento::testing::CarpetaCompartida("calc", [](const std::string& obra) {
+    fs::create_directories(obra + "/main");
+    fs::create_directories(obra + "/local");
+    engine::TEngineSession sesion;
+    sesion.SetSessionName("PlantillaCalc");
+    schema::CrearBaseDatos(sesion, obra + "/main", schema::TDatabaseKind::Main);
+    schema::CrearBaseDatos(sesion, obra + "/local", schema::TDatabaseKind::Local);
     schema::TFirstRunOptions opciones;
     opciones.current_year = 2026;
-    schema::EscribirFilasIniciales(engine::GetEngineSession(), carpeta + "/main", opciones);
+    schema::EscribirFilasIniciales(sesion.EngineSession(), obra + "/main", opciones);
     sesion.Close();
-    std::atexit([] {
-      std::error_code ignorado;
-      fs::remove_all(carpeta, ignorado);
-    });
   });
   return carpeta;
 }

@@ -19,7 +19,9 @@
 #include "app/shell/modulos_datos.h"
 #include "engine/core/session.h"
 #include "platform/binding/ansi_text.h"
+#include "engine/sql/datasets/engine_session.h"
 #include "schema/crear_base_datos.h"
+#include "tests/support/carpeta_compartida.h"
 
 namespace app::lists::testing {
 
@@ -54,11 +56,17 @@ class TBasesDePrueba {
   explicit TBasesDePrueba(const std::string& sufijo = "Prueba") : bases_(Nombres(sufijo)) {
     const std::string principal = carpeta_.Ruta() + "/Datos";
     const std::string local = carpeta_.Ruta() + "/DatosLocales";
-    std::filesystem::create_directories(principal);
-    std::filesystem::create_directories(local);
+    const std::string plantilla = garvento::testing::CarpetaCompartida("listas", [](const std::string& obra) {
+      std::filesystem::create_directories(obra + "/Datos");
+      std::filesystem::create_directories(obra + "/DatosLocales");
+      engine::TEngineSession sesion;
+      sesion.SetSessionName("PlantillaListas");
+      schema::CrearBaseDatos(sesion, obra + "/Datos", schema::TDatabaseKind::Main);
+      schema::CrearBaseDatos(sesion, obra + "/DatosLocales", schema::TDatabaseKind::Local);
+      sesion.Close();
+    });
+    std::filesystem::copy(plantilla, carpeta_.Ruta(), std::filesystem::copy_options::recursive);
     bases_.RegistrarPassword(std::string(schema::kDefaultTablePassword));
-    schema::CrearBaseDatos(bases_.SesionBd, principal, schema::TDatabaseKind::Main);
-    schema::CrearBaseDatos(bases_.SesionBdLocal, local, schema::TDatabaseKind::Local);
     bases_.UsarCarpetaPrincipal(principal);
     bases_.UsarCarpetaLocal(local);
   }

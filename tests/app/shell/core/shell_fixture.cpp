@@ -13,6 +13,7 @@
 #include "schema/crear_base_datos.h"
 #include "schema/filas_iniciales.h"
 #include "schema/sample_data.h"
+#include "tests/support/carpeta_compartida.h"
 
 namespace app::shell::testing {
 namespace fs = std::filesystem;
@@ -59,10 +60,11 @@ void CrearPlantilla(const std::string& carpeta, bool con_muestra) {
 }  // namespace
 
 void CopiarInstalacion(const std::string& carpeta, bool con_muestra) {
-  static TCarpetaTemporal plantillas("app_shell_plantilla");
-  static std::once_flag hechas[2];
-  const std::string origen = plantillas.Ruta(con_muestra ? "muestra" : "vacia");
-  std::call_once(hechas[con_muestra ? 0 : 1], [&] { CrearPlantilla(origen, con_muestra); });
+  static const std::string vacia =
+      garvento::testing::CarpetaCompartida("shell-vacia", [](const std::string& obra) { CrearPlantilla(obra, false); });
+  static const std::string muestra =
+      garvento::testing::CarpetaCompartida("shell-muestra", [](const std::string& obra) { CrearPlantilla(obra, true); });
+  const std::string& origen = con_muestra ? muestra : vacia;
   fs::copy(origen, carpeta, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
