@@ -9,7 +9,9 @@
 
 #include "app/calc/calc_context.h"
 #include "app/calc/pestanas_combus.h"
+#include "app/calc/consumo_combus.h"
 #include "app/lists/estado_pagina.h"
+#include "app/lists/filtros_combustible.h"
 #include "app/shell/campos.h"
 #include "engine/sql/datasets/dataset.h"
 
@@ -62,6 +64,12 @@ inline QString TextoSiHay(const engine::TDataSet& tabla, const char* campo) {
 }  // namespace app::lists::apoyo
 
 namespace app::lists::apoyo {
+
+// The fuel criteria as the consumption figures take them.
+calc::TFiltroCombus FiltroCalculo(const TCriteriosCombus& c);
+
+// BtnDocEscaneadoA / BtnDocEscaneadoR by the current row's ANVERSO / REVERSO.
+void BotonesDocumento(TPageState* pagina, const engine::TDataSet& tabla);
 
 // A page control's three pages into the page state.
 void MostrarPaginas(TPageState* pagina, const QString& control, const calc::TPaginas& paginas);

@@ -37,18 +37,6 @@ QString FiltroEquipoFechas(int equipo, const TCriteriosCombus& c) {
       .Resultado();
 }
 
-calc::TFiltroCombus FiltroCalculoEqui(const TCriteriosCombus& c) {
-  calc::TFiltroCombus f;
-  f.combustible = c.Combustible;
-  f.deposito = c.Deposito;
-  f.surtidor = c.Surtidor;
-  f.forma_pago = c.FormaPago;
-  f.repostado_por = c.RepostadoPor;
-  f.desde = c.Desde;
-  f.hasta = c.Hasta;
-  return f;
-}
-
 }  // namespace
 
 void TServiciosListas::MostrarDatosEquipo(const TCriteriosPagina& c) {
@@ -115,11 +103,7 @@ void TServiciosListas::MostrarDatosEquipo(const TCriteriosPagina& c) {
       pagina->PonerTexto(Q("PnlInfo"), hayEquipos ? LineaEquipo(equipos) : QString());
       pagina->PonerTexto(Q("PnlNumRegEqui"), Numero(Registros(equipos)));
       pagina->PonerTexto(Q("PnlNumRegControl"), Numero(Registros(controles)));
-      pagina->PonerTexto(Q("LblTotal"), Q("Importe Total: ") +
-                                            sumas_.TotalControl(estado_.PantallaActual, codigo, equipo, c.Empresa,
-                                                                c.Tipo, c.Desde, c.Hasta, Q("DatosControlesEqui"),
-                                                                Q("Total")) +
-                                            Q(" "));
+      pagina->PonerTexto(Q("LblTotal"), TextoTotalControl(Q("Importe Total: "), equipo, c, Q("DatosControlesEqui")));
       break;
     }
     case 63: {
@@ -138,6 +122,14 @@ void TServiciosListas::MostrarDatosEquipo(const TCriteriosPagina& c) {
     default:
       break;
   }
+}
+
+QString TServiciosListas::TextoTotalControl(const QString& prefijo, int clave, const TCriteriosPagina& c,
+                                            const QString& tabla) const {
+  return prefijo +
+         sumas_.TotalControl(estado_.PantallaActual, estado_.PantallaEquiActual, clave, c.Empresa, c.Tipo, c.Desde,
+                             c.Hasta, tabla, Q("Total")) +
+         Q(" ");
 }
 
 QString TServiciosListas::TextoTotalManttoEqui(int equipo, const TCriteriosPagina& c) const {
@@ -226,7 +218,7 @@ void TServiciosListas::CombustibleEquipo(TPageState* pagina, const TCriteriosPag
   pagina->PonerTexto(Q("PnlNumRegCombus"), Numero(Registros(combus)));
   pagina->PonerTexto(Q("LblDatosEqui"), Registros(equipos) > 0 ? LineaEquipo(equipos) : QString());
   calc::CalcularConsumoMedioEqui(ctx, paginas.activa, Registros(combus), "ConsuMedioEqui", "CombusEqui", "Cod_Equipo",
-                                 equipo, FiltroCalculoEqui(f));
+                                 equipo, FiltroCalculo(f));
   Acciones(pagina, {Registros(equipos), Registros(combus), Filas("HistoCombusEqui"), {}, {}, false, {}});
 }
 
@@ -329,11 +321,7 @@ void TServiciosListas::MostrarDatosHistoEquipo() {
       AplicarFiltro(historia, FiltroHistoControlesEqui(equipo, c.Tipo, c.Empresa, c.Desde, c.Hasta));
       pagina->PonerTexto(Q("PnlInfo"), linea);
       pagina->PonerTexto(Q("PnlRegistros"), Numero(Registros(historia)));
-      pagina->PonerTexto(Q("LblTotal"), Q("Importe Total: ") +
-                                            sumas_.TotalControl(estado_.PantallaActual, codigo, equipo, c.Empresa,
-                                                                c.Tipo, c.Desde, c.Hasta, Q("HistoControlesEqui"),
-                                                                Q("Total")) +
-                                            Q(" "));
+      pagina->PonerTexto(Q("LblTotal"), TextoTotalControl(Q("Importe Total: "), equipo, c, Q("HistoControlesEqui")));
       break;
     }
     case 80: {
@@ -360,7 +348,7 @@ void TServiciosListas::HistoCombusEquipo(TPageState* pagina, int equipo, const T
     const int columna = paginas.activa + 1;
     AplicarFiltro(historia, FiltroCombusEqui(equipo, columna, f));
     calc::CalcularConsumoMedioEqui(ctx, paginas.activa, Registros(historia), "HistoConsuMedioEqui",
-                                   "HistoCombusEqui", "Cod_Equipo", equipo, FiltroCalculoEqui(f));
+                                   "HistoCombusEqui", "Cod_Equipo", equipo, FiltroCalculo(f));
     TCriteriosDescripcionHistoEqui d;
     d.Deposito = f.Deposito;
     d.Surtidor = f.Surtidor;
@@ -374,7 +362,7 @@ void TServiciosListas::HistoCombusEquipo(TPageState* pagina, int equipo, const T
   } else if (paginas.activa < 0) {
     AplicarFiltro(historia, FiltroEquipoFechas(equipo, f));
     calc::CalcularConsumoMedioEqui(ctx, -1, Registros(historia), "HistoConsuMedioEqui", "HistoCombusEqui",
-                                   "Cod_Equipo", equipo, FiltroCalculoEqui(f));
+                                   "Cod_Equipo", equipo, FiltroCalculo(f));
     recordada = 0;
   }
   pagina->PonerValor(Q("PaginaControl"), recordada);

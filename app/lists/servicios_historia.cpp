@@ -85,8 +85,7 @@ void TServiciosListas::MostrarDatosHistoAverias(int v, const TCriteriosPagina& c
                                sumas_.TotalAverias(estado_.PantallaEquiActual, v, c.Taller, c.Grupo, c.Desde, c.Hasta,
                                                    -1, Q("HistoAverias"), Q("Total_Rep")) +
                                Q(" "));
-  pagina->HabilitarAccion(Q("BtnDocEscaneadoA"), !Texto(historia, "ANVERSO").isEmpty());
-  pagina->HabilitarAccion(Q("BtnDocEscaneadoR"), !Texto(historia, "REVERSO").isEmpty());
+  BotonesDocumento(pagina, historia);
 }
 
 void TServiciosListas::RefrescarHistoRuedas(int v, const TCriteriosPagina& c) {
@@ -107,8 +106,7 @@ void TServiciosListas::RefrescarHistoRuedas(int v, const TCriteriosPagina& c) {
   totales_.TotalesTrabajoRueda(pagina, true, rueda, v, c.Desde, c.Hasta);
   pagina->PonerTexto(Q("LblTotal"), Q("Total Ruedas: ") + common::FormatearImporte(sumas_.SumarCampo(
                                                               0, v, c.Taller, Q("HistoRuedas"), c.Desde, c.Hasta, Q("Total"))));
-  pagina->HabilitarAccion(Q("BtnDocEscaneadoA"), !Texto(historia, "ANVERSO").isEmpty());
-  pagina->HabilitarAccion(Q("BtnDocEscaneadoR"), !Texto(historia, "REVERSO").isEmpty());
+  BotonesDocumento(pagina, historia);
   Acciones(pagina, {Registros(vehiculos), Registros(historia), 0, Texto(historia, "ANVERSO"),
                     Texto(historia, "REVERSO"), false, {}});
 }
@@ -171,11 +169,7 @@ void TServiciosListas::RefrescarHistoControles(int v, const TCriteriosPagina& c)
   pagina->PonerTexto(Q("PnlInfo"), DescripcionVehiculo(Q(" Histórico de Controles - "), vehiculos));
   pagina->PonerTexto(Q("PnlNumRegMatri"), Numero(Registros(vehiculos)));
   pagina->PonerTexto(Q("PnlNumReg"), Numero(Registros(historia)));
-  pagina->PonerTexto(Q("LblImporteTotal"),
-                     Q("Total Controles: ") +
-                         sumas_.TotalControl(estado_.PantallaActual, estado_.PantallaEquiActual, v, c.Empresa, c.Tipo,
-                                             c.Desde, c.Hasta, Q("HistoControles"), Q("Total")) +
-                         Q(" "));
+  pagina->PonerTexto(Q("LblImporteTotal"), TextoTotalControl(Q("Total Controles: "), v, c, Q("HistoControles")));
 }
 
 void TServiciosListas::MostrarDatosHistoAccidentes(int v, const TCriteriosPagina& c) {
@@ -212,8 +206,7 @@ void TServiciosListas::MostrarHistoAccidenteActual(const TCriteriosPagina& c) {
   if (pagina == nullptr) return;
   engine::TEngineTable& historia = Tabla("HistoAccidentes");
   const int v = VehiculoHistorico();
-  pagina->HabilitarAccion(Q("BtnDocEscaneadoA"), !Texto(historia, "ANVERSO").isEmpty());
-  pagina->HabilitarAccion(Q("BtnDocEscaneadoR"), !Texto(historia, "REVERSO").isEmpty());
+  BotonesDocumento(pagina, historia);
   pagina->PonerTexto(Q("LblImporteTotal"), Q("Total: ") + common::FormatearImporte(TotalHistoAccidentes(v, c)));
   const int accidente = Entero(historia, "COD_ACCIDENTE");
   auto lineas = [&](const char* tabla, int vehiculo) {

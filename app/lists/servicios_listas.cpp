@@ -27,7 +27,10 @@ TServiciosListas::TServiciosListas(shell::TEstadoPrograma& estado, shell::TBases
   Despacho.Registrar(28, [this] { RefrescarAccidentes(criterios_[28]); });
   Despacho.Registrar(16, [this] { RefrescarAverias(criterios_[16]); });
   Despacho.Registrar(61, [this] { RefrescarControles(criterios_[61]); });
-  Despacho.Registrar(23, [this] { RefrescarRutas(criterios_[23]); });
+  Despacho.Registrar(23, [this] {
+    if (TPageState* rutas = Paginas.Pagina(23)) rutas->PonerValor(Q("Vehiculo"), Codigo(Tabla("Matriculas")));
+    RefrescarRutas(criterios_[23]);
+  });
   Despacho.Registrar(72, [this] { RefrescarIntervalosMantto(); });
   Despacho.Registrar(47, [this] { RefrescarMultas(criterios_[47]); });
   Despacho.Registrar(15, [this] { RefrescarMantto(criterios_[15]); });
@@ -92,6 +95,7 @@ void TServiciosListas::RefrescarAverias(const TCriteriosPagina& c) {
   AplicarFiltro(averias, FiltroAveriasVehi(vehiculo, c.Estado, c.Desde, c.Hasta, c.Taller, grupo));
   pagina->PonerTexto(Q("PnlInfo"), DescripcionVehiculo(Q(" Averías - "), matriculas));
   pagina->PonerTexto(Q("PnlNumReg"), QString::number(averias.RecordCount()));
+  if (PaginaPrincipal != nullptr) PaginaPrincipal->PonerTexto(Q("PnlNumReg"), Numero(Registros(matriculas)));
   if (Codigos.Modos.Averias != 2) averias.Last();
   pagina->PonerTexto(Q("LblImporteTotal"),
                      averias.IsEmpty() ? QString()

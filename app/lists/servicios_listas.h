@@ -233,6 +233,8 @@ class TServiciosListas : public shell::IServiciosListas {
   void ModoKilometros(TPageState* pagina, const TCriteriosPagina& c, int vehiculo, bool historia);
   void ModoHoras(TPageState* pagina, const TCriteriosPagina& c, int vehiculo, bool historia);
   void RegistrarHistorias();
+  // prefix + the controls' total of the page's criteria + " ".
+  QString TextoTotalControl(const QString& prefijo, int clave, const TCriteriosPagina& c, const QString& tabla) const;
   QString TextoTotalManttoEqui(int equipo, const TCriteriosPagina& c) const;
   void LineasManttoEqui_(TPageState* pagina, const TCriteriosPagina& c);
   void CombustibleEquipo(TPageState* pagina, const TCriteriosPagina& c);

@@ -27,6 +27,12 @@ bool AlgunCriterioCombus(const TCriteriosCombus& c) {
          c.Desde.isValid() || c.Hasta.isValid();
 }
 
+}  // namespace
+
+calc::CalcContext TServiciosListas::Contexto() const { return calc::CalcContext(bases_.Nombres(), estado_); }
+
+namespace apoyo {
+
 calc::TFiltroCombus FiltroCalculo(const TCriteriosCombus& c) {
   calc::TFiltroCombus f;
   f.combustible = c.Combustible;
@@ -39,11 +45,11 @@ calc::TFiltroCombus FiltroCalculo(const TCriteriosCombus& c) {
   return f;
 }
 
-}  // namespace
-
-calc::CalcContext TServiciosListas::Contexto() const { return calc::CalcContext(bases_.Nombres(), estado_); }
-
-namespace apoyo {
+void BotonesDocumento(TPageState* pagina, const engine::TDataSet& tabla) {
+  if (pagina == nullptr) return;
+  pagina->HabilitarAccion(Q("BtnDocEscaneadoA"), !Texto(tabla, "ANVERSO").isEmpty());
+  pagina->HabilitarAccion(Q("BtnDocEscaneadoR"), !Texto(tabla, "REVERSO").isEmpty());
+}
 
 void MostrarPaginas(TPageState* pagina, const QString& control, const calc::TPaginas& paginas) {
   if (pagina == nullptr) return;

@@ -154,9 +154,12 @@ TEST_F(PrepararListasVehiculosTest, EquipmentNextMaintenanceAndWorkHours) {
   db.Principal(QString("Insert Into TrabajosEqui (Cod_Equipo, Fecha_Ini, Horas_Trabajo) Values (%1, '2023-02-01', 9)").arg(grua));
   int pasos = 0;
   TProgreso progreso([&](int) { ++pasos; });
-  EXPECT_EQ(PrepararListaHorasEqui(db.Principal(), db.Local(), c, QDate(2024, 1, 1), {}, progreso), 1);
+  db.Principal(QString("Insert Into TrabajosEqui (Cod_Equipo, Fecha_Ini, Horas_Trabajo) Values (%1, '2024-03-01', 2.5)").arg(grua));
+  EXPECT_EQ(PrepararListaHorasEqui(db.Principal(), db.Local(), c, QDate(2024, 1, 1), {}, progreso), 2);
   EXPECT_EQ(pasos, 1);
-  EXPECT_EQ(Local("Select Horas_Equipo, Horas_Trabajo From ListaTrabajosEqui"), (QStringList{"300"}));
+  EXPECT_EQ(Local("Select Horas_Equipo, Horas_Trabajo From ListaTrabajosEqui"), (QStringList{"300", "300"}));
+  EXPECT_EQ(Local("Select SUM(Horas_Trabajo) as Horas From ListaTrabajosEqui"), (QStringList{"6.5"}))
+      << "the equipment band sums the hours of the period only";
   c.Estado = 1;
   EXPECT_EQ(PrepararListaHorasEqui(db.Principal(), db.Local(), c, {}, {}, progreso), 0);
 }
@@ -164,14 +167,19 @@ TEST_F(PrepararListasVehiculosTest, EquipmentNextMaintenanceAndWorkHours) {
 TEST_F(PrepararListasVehiculosTest, AnOrderAndItsLinesAreCopiedByFieldName) {
   db.Principal("Insert Into PedidoRep (Num_Pedido, Referencia, Estado) Values (120, 'REF-1', 'P')");
   const int orden = testing::TBasesDePrueba::Columna(db.Principal(), "Select Codigo From PedidoRep").value(0).toInt();
-  db.Principal(QString("Insert Into Repuestos (Pedido, Cod_Pedido, Articulo, Cantidad) Values (120, %1, 'Filtro', 3)").arg(orden));
+  db.Principal(QString("Insert Into Repuestos (Pedido, Cod_Pedido, Articulo, Cantidad, Total) Values (120, %1, 'Filtro', 3, "
+                       "30.5)")
+                   .arg(orden));
+  db.Principal(QString("Insert Into Repuestos (Pedido, Cod_Pedido, Articulo, Cantidad, Total) Values (120, %1, 'Correa', 1, "
+                       "12)")
+                   .arg(orden));
   db.Principal(QString("Insert Into Repuestos (Pedido, Cod_Pedido, Articulo) Values (120, %1, 'Otro pedido')").arg(orden + 9));
   TProgreso progreso;
-  EXPECT_EQ(PrepararListaPedidosProv(db.Principal(), db.Local(), 120, orden, progreso), 1);
+  EXPECT_EQ(PrepararListaPedidosProv(db.Principal(), db.Local(), 120, orden, progreso), 2);
   EXPECT_EQ(Local("Select Referencia From ListaPedidos"), (QStringList{"REF-1"}));
   EXPECT_EQ(Local("Select Num_Pedido From ListaPedidos"), (QStringList{"120"}));
-  EXPECT_EQ(Local("Select Articulo From ListaRepuPed"), (QStringList{"Filtro"}));
-  EXPECT_EQ(Local("Select Cantidad From ListaRepuPed"), (QStringList{"3"}));
+  EXPECT_EQ(Local("Select Cantidad, Articulo From ListaRepuPed Order By Articulo"), (QStringList{"1", "3"}));
+  EXPECT_EQ(Local("Select SUM(Total) as Total From ListaRepuPed"), (QStringList{"42.5"})) << "the order's band total";
 }
 
 }  // namespace
