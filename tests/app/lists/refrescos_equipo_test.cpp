@@ -14,7 +14,7 @@ class RefrescosEquipoTest : public testing::ServiciosFixture {
   void SetUp() override {
     ServiciosFixture::SetUp();
     Vaciar({"Equipos1", "AveriasEqui", "HorRepAverEqui", "ManttoEquipos", "HorRepManttoEqui", "DatosControlesEqui",
-            "QManttoEqui", "QMttoPdteEqui", "HistoEquipos", "HistoManttoEqui", "HistoHorRepMttoEqui",
+            "QManttoEqui", "QMttoPdteEqui", "CombusUsaEqui", "CombusEqui", "HistoEquipos", "HistoManttoEqui", "HistoHorRepMttoEqui",
             "HistoAverEqui", "HistoControlesEqui", "HistoTrabajosEqui", "HistoCombusEqui"});
     Sql("Insert Into Equipos1 (Matri_Equi, Cod_Equipo, Horas_Trabajo) Values ('M', 'C', 1234.5)");
     equipo = Ultimo("Equipos1");
@@ -130,6 +130,36 @@ TEST_F(RefrescosEquipoTest, BreakdownControlAndWorksHistoriesOfTheArchivedEquipm
   servicios.CriteriosDe(80).Desde = QDate(2024, 3, 1);
   archivados.First();
   EXPECT_EQ(trabajos.Texto("PnlNumReg"), "1");
+}
+
+TEST_F(RefrescosEquipoTest, FuelPageFiltersTheActiveTabsColumnAndSaysTheFilterInItsGrid) {
+  for (const auto& [nombre, orden] : {std::pair{"Gasoil", 1}, std::pair{"Aceite", 2}})
+    Sql(QString("Insert Into CombusUsaEqui (Cod_Equi, Combustible, Cod_Combus, Orden_Combus) Values (%1, '%2', %3, %3)")
+            .arg(equipo)
+            .arg(nombre)
+            .arg(orden));
+  Sql(QString("Insert Into CombusEqui (Cod_Equipo, Orden_Combus2, Fecha2) Values (%1, 2, '2024-02-01')").arg(equipo));
+  Sql(QString("Insert Into CombusEqui (Cod_Equipo, Orden_Combus1, Fecha1) Values (%1, 1, '2024-02-01')").arg(equipo));
+  TPageState pagina("TFormCombusEqui");
+  TRegistroPagina registrada(servicios.Paginas, 58, pagina);
+  estado.PantallaEquiActual = 58;
+  Abrir("CombusUsaEqui");
+  Abrir("CombusEqui");
+  pagina.PonerPaginaActiva("PcCombusEqui", 1);
+  servicios.CriteriosDe(58).Combus.Desde = QDate(2024, 1, 1);
+  Abrir("Equipos1").First();
+  EXPECT_EQ(pagina.Texto("PcCombusEqui:1"), "Aceite");
+  EXPECT_EQ(pagina.Texto("PnlNumRegCombus"), "1");
+  EXPECT_TRUE(pagina.HintRejilla("GridCombusEqui2").contains("Filtro aplicado:"));
+  EXPECT_EQ(pagina.Texto("LblDatosEqui"), QString::fromUtf8(" Matrícula: M,  Código: C,  Horas: 1.234,50"));
+  EXPECT_EQ(Tabla("CombusUsaEqui").RecordCount(), 2);
+  // A later tab (the notes): the fuel filter stays as it was.
+  Sql(QString("Insert Into CombusEqui (Cod_Equipo, Orden_Combus2, Fecha2) Values (%1, 2, '2024-03-01')").arg(equipo));
+  Tabla("CombusEqui").Refresh();
+  pagina.PonerPaginaActiva("PcCombusEqui", 3);
+  servicios.MostrarDatosEquipo(servicios.CriteriosDe(58));
+  EXPECT_EQ(pagina.PaginaActiva("PcCombusEqui"), 3);
+  EXPECT_EQ(pagina.Texto("PnlNumRegCombus"), "2");
 }
 
 TEST_F(RefrescosEquipoTest, FuelHistoryRemembersItsTabInTheWorkstationsSettings) {

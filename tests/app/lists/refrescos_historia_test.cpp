@@ -11,7 +11,7 @@ class RefrescosHistoriaTest : public testing::ServiciosFixture {
     ServiciosFixture::SetUp();
     Vaciar({"HistoMatriculas", "HistoMantto", "HistoAverias", "HistoRuedas", "HistoRutas", "HistoControles",
             "HistoAccidentes", "HistoDotacion", "HistoKilometros", "HistoHorasTrab", "HistoKmRemolques",
-            "HistoHorRepAcci", "HistoCombustible"});
+            "HistoHorRepAcci", "HistoCombustible", "HistoCombusUsaVehi", "HistoCombusRuta"});
     Sql("Insert Into HistoMatriculas (Cod_Matri, Matricula, Kilometros, Total_Horas) Values (7, 'H7', 0, 5)");
     Sql("Insert Into HistoMatriculas (Cod_Matri, Matricula) Values (8, 'H8')");
   }
@@ -89,6 +89,47 @@ TEST_F(RefrescosHistoriaTest, ReadingHistoryByTheVehiclesCounters) {
   EXPECT_EQ(respuestas.Mostrados()[0].texto, QString::fromUtf8("Este Vehículo no tiene definido Kilómetros ni Horas"));
   EXPECT_EQ(respuestas.Mostrados()[0].titulo, QString::fromUtf8("Atención"));
   EXPECT_EQ(pagina.Visible("PcHistoKmHoras:1"), false);
+}
+
+TEST_F(RefrescosHistoriaTest, FuelHistoryShowsTheActivePagesFuelLine) {
+  for (const auto& [nombre, orden] : {std::pair{"Gasoil", 1}, std::pair{"AdBlue", 2}})
+    Sql(QString("Insert Into HistoCombusUsaVehi (Matricula, Combustible, Cod_Combus, Orden_Combus) Values (7, '%1', %2, %2)")
+            .arg(nombre)
+            .arg(orden));
+  Sql("Insert Into HistoCombustible (Matricula, Orden_Combus1) Values (7, 1)");
+  Sql("Insert Into HistoCombustible (Matricula, Orden_Combus1, Orden_Combus2) Values (7, 1, 2)");
+  Sql("Insert Into HistoCombustible (Matricula, Orden_Combus2) Values (8, 2)");
+  TPageState pagina("TFormHistoCombus");
+  TRegistroPagina registrada(servicios.Paginas, 77, pagina);
+  estado.PantallaActual = 77;
+  Abrir("HistoCombustible");
+  pagina.PonerPaginaActiva("PcHistoCombus", 1);
+  Abrir("HistoMatriculas").First();
+  EXPECT_EQ(pagina.Texto("PcHistoCombus:1"), "AdBlue");
+  EXPECT_EQ(pagina.Texto("PnlNumReg"), "1") << "the vehicle's refuellings with a second fuel line";
+  EXPECT_TRUE(pagina.Texto("PnlInfo").endsWith("Horas: 5,00")) << "the history vehicle's line";
+}
+
+TEST_F(RefrescosHistoriaTest, RouteHistoryMakesTheRememberedFuelPageActiveAgain) {
+  for (const auto& [nombre, orden] : {std::pair{"Gasoil", 1}, std::pair{"AdBlue", 2}})
+    Sql(QString("Insert Into HistoCombusUsaVehi (Matricula, Combustible, Cod_Combus, Orden_Combus) Values (7, '%1', %2, %2)")
+            .arg(nombre)
+            .arg(orden));
+  Sql("Insert Into HistoRutas (Cod_Ruta, Matricula) Values (30, 7)");
+  Sql("Insert Into HistoCombusRuta (Cod_Ruta, Matricula, Orden_Combus2) Values (30, 7, 2)");
+  Sql("Insert Into HistoCombusRuta (Cod_Ruta, Matricula, Orden_Combus1) Values (30, 7, 1)");
+  TPageState pagina("TFormHistoRutas");
+  TRegistroPagina registrada(servicios.Paginas, 50, pagina);
+  engine::TEngineTable& combus = Abrir("HistoCombusRuta");
+  Abrir("HistoMatriculas").First();
+  engine::TEngineTable& rutas = Abrir("HistoRutas");
+  pagina.PonerValor("PaginaCombus", 1);
+  pagina.PonerPaginaActiva("PcHistoCombusRuta", 0);
+  rutas.First();
+  EXPECT_EQ(pagina.PaginaActiva("PcHistoCombusRuta"), 1);
+  EXPECT_EQ(combus.IndexName(), "Orden_Fecha2");
+  EXPECT_EQ(combus.RecordCount(), 1);
+  EXPECT_EQ(pagina.Texto("PnlNumReg"), "1");
 }
 
 TEST_F(RefrescosHistoriaTest, AccidentHistoryTotalOfTheHistoryVehicleOrOfAll) {
