@@ -281,6 +281,9 @@ void TServiciosListas::InstalarManejadores(shell::TBasesDatos& bases, shell::TEs
       {"HistoManttoEqui", [this] { MostrarDatosHistoManttoEquiActual(); }},
       {"HistoAverEqui", [this] { MostrarDatosHistoAverEqui(); }},
       {"HistoEquipos", [this] { MostrarDatosHistoEquipo(); }},
+      {"QMantto", [this] { FiltrarManttoPdteVehiculo(); }},
+      {"CaducaControles", [this] { RefrescarCaducaControles(); }},
+      {"QManttoEqui", [this] { RefrescarManttoPdteEqui(); }},
   };
   for (const auto& [nombre, manejador] : manejadores) {
     engine::TEngineTable& tabla = bases.TablaPrincipal(nombre);

@@ -152,6 +152,14 @@ class TServiciosListas : public shell::IServiciosListas {
   // Tyres (18) and the current tyre record's display.
   void RefrescarRuedas(const TCriteriosPagina& c);
   void MostrarDatosRuedas(const TCriteriosPagina& c);
+  // The pending-maintenance list's move (under 59): the row's vehicle
+  // becomes current (its maintenance page follows) and its pending tasks
+  // are listed.
+  void FiltrarManttoPdteVehiculo();
+  // The control-expiry list's move: the row's vehicle becomes current, its
+  // controls are listed on the vehicle controls window with the expiring
+  // control's type current.
+  void RefrescarCaducaControles();
   // Equipment controls (60) of `equipo`.
   void RefrescarControlesEqui(int equipo, const TCriteriosPagina& c);
   // The fuel pages of the vehicle fuel screen.

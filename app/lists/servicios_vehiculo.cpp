@@ -352,6 +352,29 @@ void TServiciosListas::MostrarDatosRuedas(const TCriteriosPagina& c) {
   if (TPageState* principal = PaginaPrincipal) principal->PonerTexto(Q("PnlNumReg"), Numero(Registros(matriculas)));
 }
 
+void TServiciosListas::FiltrarManttoPdteVehiculo() {
+  engine::TEngineTable& pendientes = Tabla("QMantto");
+  if (Registros(pendientes) == 0 || estado_.PantallaActual != 59) return;
+  // The move refreshes the maintenance page and keeps the vehicle.
+  if (!Tabla("Matriculas").Locate("CODIGO", engine::TValue(Entero(pendientes, "COD_MATRI")))) return;
+  engine::TEngineTable& tareas = Tabla("QManttoPdte");
+  if (tareas.Active()) AplicarFiltro(tareas, FiltroMaestro(Q("Matricula"), estado_.CodigoVehiculoActual));
+}
+
+void TServiciosListas::RefrescarCaducaControles() {
+  engine::TEngineTable& caducados = Tabla("CaducaControles");
+  engine::TEngineTable& matriculas = Tabla("Matriculas");
+  if (!HayFila(caducados) || !matriculas.Locate("CODIGO", engine::TValue(Entero(caducados, "MATRICULA")))) return;
+  engine::TEngineTable& controles = Tabla("DatosControles");
+  AplicarFiltro(controles, FiltroMatricula(Codigo(matriculas)), kNinguno);
+  const int tipo = Entero(caducados, "TIPO_CONTROL");
+  if (tipo > 0 && controles.Active()) controles.Locate("TIPO_CONTROL", engine::TValue(tipo));
+  if (TPageState* pagina = Paginas.Pagina(61)) {
+    pagina->PonerTexto(Q("PnlInfo"), DescripcionVehiculo(Q(" Controles - "), matriculas));
+    pagina->PonerTexto(Q("PnlNumReg"), Numero(Registros(controles)));
+  }
+}
+
 void TServiciosListas::RefrescarControlesEqui(int equipo, const TCriteriosPagina& c) {
   TPageState* pagina = Paginas.Pagina(60);
   if (estado_.PantallaEquiActual != 60 || pagina == nullptr) return;

@@ -16,7 +16,8 @@ class RefrescosVehiculoTest : public testing::ServiciosFixture {
     Vaciar({"Matriculas", "ConductorVehi", "Dotacion", "CombusVehi", "RepuMatri", "Combustible", "Kilometros",
             "HorasTrab", "KmRemolques", "DatosEpi", "CaducaEpi", "Ruedas", "Mantenimiento", "HorasRepMantto",
             "RepuMantto", "RepExternaMantto", "Averias", "HorasRepAver", "Accidentes", "HorasRepAccidentes",
-            "HojasRuta", "CombusRuta", "GastosRuta", "PedidoRep", "Repuestos"});
+            "HojasRuta", "CombusRuta", "GastosRuta", "PedidoRep", "Repuestos", "QMantto", "QManttoPdte",
+            "DatosControles", "CaducaControles"});
     Sql(QString::fromUtf8("Insert Into Matriculas (Matricula, Kilometros, Total_Horas, S_TipoVehi, S_Marca, S_Modelo, "
                           "Control_Mantto) Values ('1234ABC', 12345, 10.5, 'Camión', 'Volvo', 'FH', 0)"));
     vehiculo = Ultimo("Matriculas");
@@ -278,6 +279,37 @@ TEST_F(RefrescosVehiculoTest, RouteFuelFollowsTheActiveFuelPagesColumn) {
   pagina.PonerPaginaActiva("PcCombusRuta", -1);
   servicios.MostrarDatosRuta();
   EXPECT_EQ(combus.RecordCount(), 0);
+}
+
+TEST_F(RefrescosVehiculoTest, SecondaryListsMakeTheirRowsVehicleCurrent) {
+  Sql(QString::fromUtf8("Insert Into Matriculas (Matricula, S_Marca, S_Modelo) Values ('9999ZZZ', 'Iveco', 'Daily')"));
+  const int otro = Ultimo("Matriculas");
+  Sql(QString("Insert Into QMantto (Cod_Matri) Values (%1)").arg(otro));
+  Sql(QString("Insert Into QManttoPdte (Matricula, S_Tarea) Values (%1, 'Frenos')").arg(otro));
+  Sql(QString("Insert Into QManttoPdte (Matricula, S_Tarea) Values (%1, 'Aceite')").arg(vehiculo));
+  for (int tipo : {3, 5})
+    Sql(QString("Insert Into DatosControles (Matricula, Tipo_Control) Values (%1, %2)").arg(otro).arg(tipo));
+  Sql(QString("Insert Into CaducaControles (Matricula, Tipo_Control) Values (%1, 5)").arg(otro));
+  TPageState controles("TFormDatosControles");
+  TRegistroPagina registrada(servicios.Paginas, 61, controles);
+  engine::TEngineTable& tareas = Abrir("QManttoPdte");
+  engine::TEngineTable& datos = Abrir("DatosControles");
+  engine::TEngineTable& matriculas = Abrir("Matriculas");
+  matriculas.First();
+  estado.PantallaActual = 15;
+  Abrir("QMantto").First();
+  EXPECT_EQ(tareas.RecordCount(), 2) << "only under the pending-maintenance page";
+  estado.PantallaActual = 59;
+  Tabla("QMantto").First();
+  EXPECT_EQ(estado.CodigoVehiculoActual, otro);
+  EXPECT_EQ(tareas.RecordCount(), 1);
+  // The control expiry list, under any page.
+  matriculas.First();
+  Abrir("CaducaControles").First();
+  EXPECT_EQ(datos.RecordCount(), 2);
+  EXPECT_EQ(datos.FieldByName("TIPO_CONTROL").AsInteger(), 5);
+  EXPECT_EQ(controles.Texto("PnlNumReg"), "2");
+  EXPECT_EQ(controles.Texto("PnlInfo"), QString::fromUtf8(" Controles - Iveco Daily"));
 }
 
 TEST_F(RefrescosVehiculoTest, APurchaseOrderShowsItsLinesAndTheTotalOfItsNumber) {
