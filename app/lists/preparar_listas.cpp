@@ -20,45 +20,58 @@ QString TresLineas(const QString& campo, const QString& op, const QString& valor
   return QLatin1Char('(') + partes.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
-// The equipment lists name the state before the company in the work-hours
-// list, after it in the others.
-QString WhereEquipos(const TCriteriosEquipos& c, bool estadoPrimero = false) {
+// The conditions shared by the vehicle and equipment walks: the one unit,
+// the company and the state (the state first where `estadoPrimero`), the
+// type, make, model and location (their column names), then the dates.
+struct TColumnasUnidad {
+  const char* Tipo;
+  const char* Marca;
+  const char* Modelo;
+};
+
+struct TCondicionesUnidad {
+  bool SoloUno;
+  int Codigo, Empresa;
+  QString Estado;  // the state condition, "" for none
+  int Tipo, Marca, Modelo, Localizacion;
+};
+
+F WhereUnidad(const TCondicionesUnidad& c, const TColumnasUnidad& columnas, bool estadoPrimero) {
   F t(F::TUnion::Where);
-  if (c.SoloUno) t.Clave(Q("Codigo = "), c.Equipo);
+  if (c.SoloUno) t.Clave(Q("Codigo = "), c.Codigo);
   auto estado = [&] {
-    if (c.Estado >= 0) t.Texto(Q("Estado_Equi = "), QString::number(c.Estado));
+    if (!c.Estado.isEmpty()) t.Condicion(c.Estado);
   };
   if (estadoPrimero) estado();
   t.Clave(Q("Empresa = "), c.Empresa);
   if (!estadoPrimero) estado();
-  t.Clave(Q("Tipo_Equi = "), c.Tipo)
-      .Clave(Q("Marca_Equi = "), c.Marca)
-      .Clave(Q("Modelo_Equi = "), c.Modelo)
-      .Clave(Q("Localizacion = "), c.Localizacion)
+  t.Clave(Q(columnas.Tipo), c.Tipo)
+      .Clave(Q(columnas.Marca), c.Marca)
+      .Clave(Q(columnas.Modelo), c.Modelo)
+      .Clave(Q("Localizacion = "), c.Localizacion);
+  return t;
+}
+
+// The equipment lists name the state before the company in the work-hours
+// list, after it in the others.
+QString WhereEquipos(const TCriteriosEquipos& c, bool estadoPrimero = false) {
+  const QString estado = c.Estado >= 0 ? QStringLiteral("Estado_Equi = '%1'").arg(c.Estado) : QString();
+  return WhereUnidad({c.SoloUno, c.Equipo, c.Empresa, estado, c.Tipo, c.Marca, c.Modelo, c.Localizacion},
+                     {"Tipo_Equi = ", "Marca_Equi = ", "Modelo_Equi = "}, estadoPrimero)
       .Desde(Q("Fecha_Alta"), c.AltaDesde)
-      .Hasta(Q("Fecha_Alta"), c.AltaHasta);
-  return t.Resultado();
+      .Hasta(Q("Fecha_Alta"), c.AltaHasta)
+      .Resultado();
 }
 
 // The next-maintenance list names the state before the company, the
 // intervals list after it.
 QString WhereVehiculos(const TCriteriosVehiculos& c, bool estadoPrimero) {
-  F t(F::TUnion::Where);
-  if (c.SoloUno) t.Clave(Q("Codigo = "), c.Vehiculo);
-  const QString estado = CondicionEstadoVehi(c.Estado);
-  auto conEstado = [&] {
-    if (!estado.isEmpty()) t.Condicion(estado);
-  };
-  if (estadoPrimero) conEstado();
-  t.Clave(Q("Empresa = "), c.Empresa);
-  if (!estadoPrimero) conEstado();
-  t.Clave(Q("Tipo_Vehi = "), c.Tipo)
-      .Clave(Q("Marca = "), c.Marca)
-      .Clave(Q("Modelo = "), c.Modelo)
-      .Clave(Q("Localizacion = "), c.Localizacion)
+  return WhereUnidad({c.SoloUno, c.Vehiculo, c.Empresa, CondicionEstadoVehi(c.Estado), c.Tipo, c.Marca, c.Modelo,
+                      c.Localizacion},
+                     {"Tipo_Vehi = ", "Marca = ", "Modelo = "}, estadoPrimero)
       .Desde(Q("Fecha_Matricula"), c.FechaMatricula)
-      .Desde(Q("Fecha_Alta"), c.FechaAlta);
-  return t.Resultado();
+      .Desde(Q("Fecha_Alta"), c.FechaAlta)
+      .Resultado();
 }
 
 // An open query over the rows of one statement.
