@@ -65,6 +65,23 @@ std::optional<bool> TPageState::Visible(const QString& componente) const {
   return *it;
 }
 
+void TPageState::PonerPaginaActiva(const QString& control, int pagina) {
+  activas_.insert(control, pagina);
+  Cambio();
+}
+
+void TPageState::PonerValor(const QString& nombre, int valor) {
+  valores_.insert(nombre, valor);
+  Cambio();
+}
+
+void TPageState::PonerFoco(const QString& componente) {
+  foco_ = componente;
+  Cambio();
+}
+
+QString NombrePagina(const QString& control, int indice) { return control + QLatin1Char(':') + QString::number(indice); }
+
 void TPageRegistry::Registrar(std::uint8_t codigo, TPageState* pagina) { paginas_[codigo] = pagina; }
 
 void TPageRegistry::Quitar(std::uint8_t codigo, const TPageState* pagina) {

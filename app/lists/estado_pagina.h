@@ -1,7 +1,8 @@
 // What the list services write into a page window, without the window:
 // texts by component name (info panels "PnlInfo", count panels "PnlNumReg…",
 // total labels "Lbl…"), grid hints, picture slots, the visibility of tabs
-// and labels, and the page's actions by name (enabled, hint).
+// and labels, the active page of its page controls, the window's own
+// values the refreshes read, and the page's actions by name (enabled, hint).
 //
 // A module's Qt page binds its controls to its TPageState (the window
 // shows what the state holds and is told of each change through
@@ -71,6 +72,21 @@ class TPageState {
   void PonerVisible(const QString& componente, bool visible);
   std::optional<bool> Visible(const QString& componente) const;
 
+  // ---- Active page of a page control (-1: none active). The pages of a
+  // control are the components control + ":" + index (0-based) for
+  // visibility and caption (NombrePagina).
+  void PonerPaginaActiva(const QString& control, int pagina);
+  int PaginaActiva(const QString& control) const { return activas_.value(control, -1); }
+
+  // ---- The window's own values that the refreshes read or set (the fuel
+  // window's vehicle code, the readings window's mode ...); unset reads 0.
+  void PonerValor(const QString& nombre, int valor);
+  int Valor(const QString& nombre) const { return valores_.value(nombre, 0); }
+
+  // ---- The component that last received the input focus
+  void PonerFoco(const QString& componente);
+  const QString& Foco() const { return foco_; }
+
   // Called after every change (the bound window repaints).
   std::function<void()> AlCambiar;
 
@@ -85,7 +101,12 @@ class TPageState {
   QHash<QString, QString> hints_;
   std::map<int, TImagenPagina> imagenes_;
   QHash<QString, bool> visibles_;
+  QHash<QString, int> activas_;
+  QHash<QString, int> valores_;
+  QString foco_;
 };
+
+QString NombrePagina(const QString& control, int indice);
 
 class TPageRegistry {
  public:

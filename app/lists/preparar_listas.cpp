@@ -1,5 +1,6 @@
 #include "app/lists/preparar_listas.h"
 
+#include "app/lists/filtros_listas.h"
 #include "app/lists/texto_filtro.h"
 #include "engine/sql/datasets/engine_query.h"
 #include "engine/sql/datasets/engine_table.h"
@@ -19,19 +20,108 @@ QString TresLineas(const QString& campo, const QString& op, const QString& valor
   return QLatin1Char('(') + partes.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
-QString WhereEquipos(const TCriteriosRepostajesEqui& c) {
+// The conditions shared by the vehicle and equipment walks: the one unit,
+// the company and the state (the state first where `estadoPrimero`), the
+// type, make, model and location (their column names), then the dates.
+struct TColumnasUnidad {
+  const char* Tipo;
+  const char* Marca;
+  const char* Modelo;
+};
+
+struct TCondicionesUnidad {
+  bool SoloUno;
+  int Codigo, Empresa;
+  QString Estado;  // the state condition, "" for none
+  int Tipo, Marca, Modelo, Localizacion;
+};
+
+F WhereUnidad(const TCondicionesUnidad& c, const TColumnasUnidad& columnas, bool estadoPrimero) {
   F t(F::TUnion::Where);
-  if (c.SoloUno) t.Clave(Q("Codigo = "), c.Equipo);
+  if (c.SoloUno) t.Clave(Q("Codigo = "), c.Codigo);
+  auto estado = [&] {
+    if (!c.Estado.isEmpty()) t.Condicion(c.Estado);
+  };
+  if (estadoPrimero) estado();
   t.Clave(Q("Empresa = "), c.Empresa);
-  if (c.Estado >= 0) t.Texto(Q("Estado_Equi = "), QString::number(c.Estado));
-  t.Clave(Q("Tipo_Equi = "), c.Tipo)
-      .Clave(Q("Marca_Equi = "), c.Marca)
-      .Clave(Q("Modelo_Equi = "), c.Modelo)
-      .Clave(Q("Localizacion = "), c.Localizacion)
-      .Desde(Q("Fecha_Alta"), c.AltaDesde)
-      .Hasta(Q("Fecha_Alta"), c.AltaHasta);
-  return t.Resultado();
+  if (!estadoPrimero) estado();
+  t.Clave(Q(columnas.Tipo), c.Tipo)
+      .Clave(Q(columnas.Marca), c.Marca)
+      .Clave(Q(columnas.Modelo), c.Modelo)
+      .Clave(Q("Localizacion = "), c.Localizacion);
+  return t;
 }
+
+// The equipment lists name the state before the company in the work-hours
+// list, after it in the others.
+QString WhereEquipos(const TCriteriosEquipos& c, bool estadoPrimero = false) {
+  const QString estado = c.Estado >= 0 ? QStringLiteral("Estado_Equi = '%1'").arg(c.Estado) : QString();
+  return WhereUnidad({c.SoloUno, c.Equipo, c.Empresa, estado, c.Tipo, c.Marca, c.Modelo, c.Localizacion},
+                     {"Tipo_Equi = ", "Marca_Equi = ", "Modelo_Equi = "}, estadoPrimero)
+      .Desde(Q("Fecha_Alta"), c.AltaDesde)
+      .Hasta(Q("Fecha_Alta"), c.AltaHasta)
+      .Resultado();
+}
+
+// The next-maintenance list names the state before the company, the
+// intervals list after it.
+QString WhereVehiculos(const TCriteriosVehiculos& c, bool estadoPrimero) {
+  return WhereUnidad({c.SoloUno, c.Vehiculo, c.Empresa, CondicionEstadoVehi(c.Estado), c.Tipo, c.Marca, c.Modelo,
+                      c.Localizacion},
+                     {"Tipo_Vehi = ", "Marca = ", "Modelo = "}, estadoPrimero)
+      .Desde(Q("Fecha_Matricula"), c.FechaMatricula)
+      .Desde(Q("Fecha_Alta"), c.FechaAlta)
+      .Resultado();
+}
+
+// An open query over the rows of one statement.
+std::unique_ptr<engine::TEngineQuery> Abrir(const TConexion& conexion, const QStringList& lineas) {
+  auto q = NuevaConsulta(conexion, lineas);
+  q->Open();
+  return q;
+}
+
+int CodigoDe(const engine::TDataSet& fila) { return static_cast<int>(fila.FieldByName("Codigo").AsInteger()); }
+
+// The target table of a list: rows appended field by field.
+class TDestino {
+ public:
+  TDestino(const TConexion& local, const char* tabla) {
+    lista_.SetSessionName(local.Sesion);
+    lista_.SetDatabaseName(local.Base);
+    lista_.SetTableName(tabla);
+    lista_.Open();
+  }
+  void Nueva() { lista_.Append(); }
+  // The source value as it is (a blank stays blank).
+  void Copiar(const char* destino, const engine::TDataSet& fila, const char* origen) {
+    lista_.FieldByName(destino).Assign(fila.FieldByName(origen));
+  }
+  // Only a value other than 0.
+  void CopiarSiNoCero(const char* destino, const engine::TDataSet& fila, const char* origen) {
+    const engine::TField& campo = fila.FieldByName(origen);
+    if (!campo.IsNull() && campo.AsFloat() != 0) lista_.FieldByName(destino).Assign(campo);
+  }
+  void Entero(const char* destino, long long valor) { lista_.FieldByName(destino).SetAsInteger(valor); }
+  // Every field of the target that the source row also has.
+  void CopiarHomonimos(const engine::TDataSet& fila) {
+    for (int i = 0; i < lista_.FieldCount(); ++i) {
+      engine::TField& campo = lista_.Fields(i);
+      if (campo.DataType() == engine::TFieldType::ftAutoInc) continue;
+      if (const engine::TField* origen = fila.FindField(campo.FieldName())) campo.Assign(*origen);
+    }
+  }
+  void Post() {
+    lista_.Post();
+    ++filas_;
+  }
+  int Filas() const { return filas_; }
+  engine::TEngineTable& Tabla() { return lista_; }
+
+ private:
+  engine::TEngineTable lista_;
+  int filas_ = 0;
+};
 
 QString WhereRepostajes(int equipo, const TCriteriosRepostajesEqui& c) {
   F t(F::TUnion::Where);
@@ -56,12 +146,8 @@ int PrepararListaRepostajesEqui(const TConexion& principal, const TConexion& loc
                                 const TCriteriosRepostajesEqui& criterios, TProgreso& progreso) {
   auto equipos = NuevaConsulta(principal, {Q("Select * Into Memory DbEquipos"), Q("from Equipos1 ") + WhereEquipos(criterios)});
   equipos->Open();
-  engine::TEngineTable lista;
-  lista.SetSessionName(local.Sesion);
-  lista.SetDatabaseName(local.Base);
-  lista.SetTableName("LisCombusEqui");
-  lista.Open();
-  int filas = 0;
+  TDestino destino(local, "LisCombusEqui");
+  engine::TEngineTable& lista = destino.Tabla();
   for (equipos->First(); !equipos->Eof(); equipos->Next()) {
     const auto& e = *equipos;
     auto repostajes = NuevaConsulta(principal, {Q("Select * Into Memory DbCombusEqui"),
@@ -76,10 +162,10 @@ int PrepararListaRepostajesEqui(const TConexion& principal, const TConexion& loc
           return r.FieldByName(std::string(nombre) + std::to_string(n));
         };
         if (campo("COMBUSTIBLE").AsInteger() <= 0) continue;
-        auto texto = [&](const char* destino, const engine::TField& origen) {
-          lista.FieldByName(destino).SetAsString(origen.AsString());
+        auto texto = [&](const char* campoDestino, const engine::TField& origen) {
+          lista.FieldByName(campoDestino).SetAsString(origen.AsString());
         };
-        lista.Append();
+        destino.Nueva();
         texto("EMPRESA", e.FieldByName("S_EMPRESA"));
         texto("COD_EQUI", e.FieldByName("COD_EQUIPO"));
         texto("MARCA_EQUI", e.FieldByName("S_MARCA_EQUI"));
@@ -105,13 +191,202 @@ int PrepararListaRepostajesEqui(const TConexion& principal, const TConexion& loc
         texto("FORMAPAGO", campo("S_FORMAPAGO"));
         texto("DEPOSITO", campo("S_DEPOSITO"));
         texto("C_PROPIO", campo("S_COMBUS_PROPIO"));
-        lista.Post();
-        ++filas;
+        destino.Post();
       }
     }
     progreso.Paso();
   }
-  return filas;
+  return destino.Filas();
+}
+
+int PrepararListaProxMantto(const TConexion& principal, const TConexion& local, const TCriteriosVehiculos& c,
+                            bool conEquipos, TProgreso& progreso) {
+  auto vehiculos = Abrir(principal, {Q("Select * Into Memory DbMatri"), Q("from Matriculas") + WhereVehiculos(c, true)});
+  TDestino d(local, "ListaProxMantto");
+  for (vehiculos->First(); !vehiculos->Eof(); vehiculos->Next()) {
+    const engine::TDataSet& v = *vehiculos;
+    const int codigo = CodigoDe(v);
+    auto tareas = Abrir(principal, {Q("Select * Into Memory DbProx"),
+                                    Q("from ProxMantto ") + QStringLiteral(" Where Matricula = %1").arg(codigo),
+                                    Q("ORDER BY Tarea")});
+    for (tareas->First(); !tareas->Eof(); tareas->Next()) {
+      const engine::TDataSet& t = *tareas;
+      d.Nueva();
+      d.Copiar("EMPRESA", v, "S_EMPRESA");
+      d.Copiar("COD_UNIDAD", v, "COD_UNIDAD");
+      d.Copiar("MARCA", v, "S_MARCA");
+      d.Copiar("MODELO", v, "S_MODELO");
+      d.Copiar("S_MATRICULA", v, "MATRICULA");
+      d.Entero("MATRICULA", codigo);
+      d.Copiar("KILOMETROS", v, "KILOMETROS");
+      d.Copiar("HORAS", v, "TOTAL_HORAS");
+      d.Copiar("TIPO_VEHI", v, "S_TIPOVEHI");
+      d.Copiar("TAREA", t, "TAREA");
+      d.Copiar("FECHAPROXMANTTO", t, "FECHAPROXMANTTO");
+      d.Copiar("KMPROXMANTTO", t, "KMPROXMANTTO");
+      d.Copiar("HORASPROXMANTTO", t, "HORASPROXMANTTO");
+      d.Copiar("FECHA", t, "FECHA");
+      d.Entero("ORDEN", 1);
+      d.Post();
+    }
+    progreso.Paso();
+    if (!conEquipos) continue;
+    auto equipos = NuevaConsulta(principal, {Q("Select * Into Memory BdEqui from Equipos1 "), Q("Where Matri_Vehi = :MatriVehi")});
+    equipos->ParamByName("MatriVehi").SetAsInteger(codigo);
+    equipos->Open();
+    for (equipos->First(); !equipos->Eof(); equipos->Next()) {
+      const engine::TDataSet& e = *equipos;
+      auto tareasEqui = Abrir(principal, {Q("Select * Into Memory DbMantto "),
+                                          Q("from ProxManttoEqui") + QStringLiteral(" Where Cod_Equipo = %1").arg(CodigoDe(e)),
+                                          Q("ORDER BY Tarea")});
+      for (tareasEqui->First(); !tareasEqui->Eof(); tareasEqui->Next()) {
+        const engine::TDataSet& t = *tareasEqui;
+        d.Nueva();
+        d.Copiar("EMPRESA", e, "S_EMPRESA");
+        d.Copiar("COD_UNIDAD", e, "COD_EQUIPO");
+        d.Copiar("S_MATRICULA", e, "MATRI_EQUI");
+        d.Copiar("MARCA", e, "S_MARCA_EQUI");
+        d.Copiar("MODELO", e, "S_MODELO_EQUI");
+        d.Copiar("TIPO_VEHI", e, "S_TIPO_EQUI");
+        d.Copiar("HORAS", e, "HORAS_TRABAJO");
+        d.Copiar("TAREA", t, "S_TAREA");
+        d.Copiar("FECHAPROXMANTTO", t, "FECHAPROXMANTTO");
+        d.Copiar("HORASPROXMANTTO", t, "HORASPROXMANTTO");
+        d.Copiar("FECHA", t, "FECHA");
+        d.Entero("ORDEN", 2);
+        d.Post();
+      }
+      progreso.Paso();
+    }
+  }
+  return d.Filas();
+}
+
+int PrepararListaProxManttoEqui(const TConexion& principal, const TConexion& local, const TCriteriosEquipos& c,
+                                int taller, const QDate& desde, const QDate& hasta) {
+  auto equipos = Abrir(principal, {Q("Select * Into Memory BdEquipos"), Q("from Equipos1") + WhereEquipos(c)});
+  TDestino d(local, "ListaProxManttoEqui");
+  for (equipos->First(); !equipos->Eof(); equipos->Next()) {
+    const engine::TDataSet& e = *equipos;
+    const QString where = F(F::TUnion::Where)
+                              .Condicion(QStringLiteral("Cod_Equipo = %1").arg(CodigoDe(e)))
+                              .Clave(Q("Taller = "), taller)
+                              .Desde(Q("Fecha"), desde)
+                              .Hasta(Q("Fecha"), hasta)
+                              .Resultado();
+    auto mantto = Abrir(principal, {Q("Select Codigo, Cod_Equipo"), Q("Into Memory BdManttoEqui"), Q("from ManttoEquipos ") + where});
+    for (mantto->First(); !mantto->Eof(); mantto->Next()) {
+      auto tareas = NuevaConsulta(principal, {Q("Select * Into Memory BdProxManttoEqui from ProxManttoEqui"),
+                                              Q("Where Cod_Mantto = :CodMantto"), Q("ORDER BY Tarea")});
+      tareas->ParamByName("CodMantto").SetAsInteger(CodigoDe(*mantto));
+      tareas->Open();
+      for (tareas->First(); !tareas->Eof(); tareas->Next()) {
+        const engine::TDataSet& t = *tareas;
+        d.Nueva();
+        d.Copiar("EMPRESA", e, "S_EMPRESA");
+        d.Copiar("S_EQUIPO", e, "S_TIPO_EQUI");
+        d.Copiar("HORAS", e, "HORAS_TRABAJO");
+        d.Copiar("MATRI_EQUI", e, "MATRI_EQUI");
+        d.Copiar("COD_EQUI", e, "COD_EQUIPO");
+        d.Copiar("MARCA_EQUI", e, "S_MARCA_EQUI");
+        d.Copiar("MODELO_EQUI", e, "S_MODELO_EQUI");
+        d.Copiar("FECHA", t, "FECHA");
+        d.Copiar("TAREA", t, "S_TAREA");
+        d.Copiar("FECHAPROXMANTTO", t, "FECHAPROXMANTTO");
+        d.Copiar("HORASPROXMANTTO", t, "HORASPROXMANTTO");
+        d.Post();
+      }
+    }
+  }
+  return d.Filas();
+}
+
+int PrepararListaHorasEqui(const TConexion& principal, const TConexion& local, const TCriteriosEquipos& c,
+                           const QDate& desde, const QDate& hasta, TProgreso& progreso) {
+  auto equipos = Abrir(principal, {Q("Select * Into Memory BdEqui"), Q("from Equipos1 ") + WhereEquipos(c, true)});
+  TDestino d(local, "ListaTrabajosEqui");
+  for (equipos->First(); !equipos->Eof(); equipos->Next()) {
+    const engine::TDataSet& e = *equipos;
+    const QString where = F(F::TUnion::Where)
+                              .Condicion(QStringLiteral("Cod_Equipo = %1").arg(CodigoDe(e)))
+                              .Desde(Q("Fecha_Ini"), desde)
+                              .Hasta(Q("Fecha_Ini"), hasta)
+                              .Resultado();
+    auto trabajos = Abrir(principal, {Q("Select * Into Memory BdTrabEqui"), Q("from TrabajosEqui") + where});
+    for (trabajos->First(); !trabajos->Eof(); trabajos->Next()) {
+      const engine::TDataSet& t = *trabajos;
+      d.Nueva();
+      d.Copiar("EMPRESA", e, "S_EMPRESA");
+      for (const char* campo : {"COD_EQUIPO", "S_EQUIPO", "MATRI_EQUI", "COD_EQUI", "HORAS_TRABAJO", "FECHA_INI",
+                                "TRABAJO", "NOTAS", "HORAS_ANTERIOR", "HORAS_ACTUAL"})
+        d.Copiar(campo, t, campo);
+      d.Copiar("MARCA_EQUI", t, "S_MARCA_EQUI");
+      d.Copiar("MODELO_EQUI", t, "S_MODELO_EQUI");
+      d.Copiar("HORAS_EQUIPO", e, "HORAS_TRABAJO");
+      d.Post();
+    }
+    progreso.Paso();
+  }
+  return d.Filas();
+}
+
+int PrepararListaIntervalos(const TConexion& principal, const TConexion& local, const TCriteriosVehiculos& c,
+                            TProgreso& progreso) {
+  auto vehiculos = Abrir(principal, {Q("Select * Into Memory BdTabla from Matriculas ") + WhereVehiculos(c, false)});
+  TDestino d(local, "ListaIntervalos");
+  for (vehiculos->First(); !vehiculos->Eof(); vehiculos->Next()) {
+    const engine::TDataSet& v = *vehiculos;
+    auto intervalos = NuevaConsulta(principal, {Q("Select * Into Memory BdIntervalos from IntervalosMantto"),
+                                                Q("Where Matricula = :CodMatri")});
+    intervalos->ParamByName("CodMatri").SetAsInteger(CodigoDe(v));
+    intervalos->Open();
+    for (intervalos->First(); !intervalos->Eof(); intervalos->Next()) {
+      const engine::TDataSet& i = *intervalos;
+      d.Nueva();
+      d.Copiar("EMPRESA", v, "S_EMPRESA");
+      d.Copiar("COD_UNIDAD", v, "COD_UNIDAD");
+      d.Copiar("MARCA", v, "S_MARCA");
+      d.Copiar("MODELO", v, "S_MODELO");
+      d.Copiar("S_MATRICULA", v, "MATRICULA");
+      d.Entero("MATRICULA", CodigoDe(v));
+      d.Copiar("KM_ACTUAL", v, "KILOMETROS");
+      d.Copiar("HORAS", v, "TOTAL_HORAS");
+      d.Copiar("TIPO_VEHI", v, "S_TIPOVEHI");
+      d.Copiar("TAREA", i, "TAREA");
+      d.Copiar("S_TAREA", i, "S_TAREA");
+      for (const char* periodo : {"INTERVALOKM", "INTERVALOMESES", "INTERVALODIAS"}) d.CopiarSiNoCero(periodo, i, periodo);
+      d.Copiar("OBSERVACIONES", i, "OBSERVACIONES");
+      d.CopiarSiNoCero("INTERVALOHORAS", i, "INTERVALOHORAS");
+      d.Post();
+      progreso.Paso();
+    }
+  }
+  return d.Filas();
+}
+
+int PrepararListaPedidosProv(const TConexion& principal, const TConexion& local, int numPedido, int codPedido,
+                             TProgreso& progreso) {
+  auto pedidos = Abrir(principal, {Q("Select * Into Memory BdPed from PedidoRep") +
+                                   F(F::TUnion::Where).Condicion(QStringLiteral("Num_Pedido = %1").arg(numPedido)).Resultado()});
+  TDestino ordenes(local, "ListaPedidos");
+  TDestino lineas(local, "ListaRepuPed");
+  for (pedidos->First(); !pedidos->Eof(); pedidos->Next()) {
+    ordenes.Nueva();
+    ordenes.CopiarHomonimos(*pedidos);
+    ordenes.Post();
+    auto repuestos = Abrir(principal, {Q("Select * Into Memory DbRepPed"),
+                                       Q("from Repuestos") + F(F::TUnion::Where)
+                                                                 .Condicion(QStringLiteral("Pedido = %1").arg(numPedido))
+                                                                 .Condicion(QStringLiteral("Cod_Pedido = %1").arg(codPedido))
+                                                                 .Resultado()});
+    for (repuestos->First(); !repuestos->Eof(); repuestos->Next()) {
+      lineas.Nueva();
+      lineas.CopiarHomonimos(*repuestos);
+      lineas.Post();
+    }
+    progreso.Paso();
+  }
+  return lineas.Filas();
 }
 
 }  // namespace app::lists

@@ -29,13 +29,25 @@ class TProgreso {
   int contador_ = 0;
 };
 
-struct TCriteriosRepostajesEqui {
+// The equipment walked by the equipment lists.
+struct TCriteriosEquipos {
   bool SoloUno = false;  // only the equipment below
   int Equipo = 0;
-  // The equipment filter.
   int Empresa = 0, Tipo = 0, Marca = 0, Modelo = 0, Localizacion = 0;
   int Estado = -1;  // 0 or more: that state
   QDate AltaDesde, AltaHasta;
+};
+
+// The vehicles walked by the vehicle lists.
+struct TCriteriosVehiculos {
+  bool SoloUno = false;  // only the vehicle below
+  int Vehiculo = 0;
+  int Empresa = 0, Tipo = 0, Marca = 0, Modelo = 0, Localizacion = 0;
+  int Estado = -1;  // 0..4 that state, 5 all but the retired ones, else none
+  QDate FechaMatricula, FechaAlta;  // from
+};
+
+struct TCriteriosRepostajesEqui : TCriteriosEquipos {
   // The refuelling filter, tested on the three fuel lines together.
   int Deposito = 0, Surtidor = 0, Combustible = 0;
   QDate Desde, Hasta;
@@ -47,5 +59,33 @@ struct TCriteriosRepostajesEqui {
 // written.
 int PrepararListaRepostajesEqui(const TConexion& principal, const TConexion& local,
                                 const TCriteriosRepostajesEqui& criterios, TProgreso& progreso);
+
+// ListaProxMantto: each vehicle's next-maintenance tasks (ORDEN 1), with
+// `conEquipos` followed by those of each equipment mounted on it (ORDEN 2).
+// One progress step per vehicle and per equipment.
+int PrepararListaProxMantto(const TConexion& principal, const TConexion& local, const TCriteriosVehiculos& criterios,
+                            bool conEquipos, TProgreso& progreso);
+
+// ListaProxManttoEqui: the next-maintenance tasks of each maintenance
+// record (by workshop and dates) of each equipment. No progress.
+int PrepararListaProxManttoEqui(const TConexion& principal, const TConexion& local,
+                                const TCriteriosEquipos& criterios, int taller, const QDate& desde,
+                                const QDate& hasta);
+
+// ListaTrabajosEqui: each work record (by start date) of each equipment.
+// One progress step per equipment.
+int PrepararListaHorasEqui(const TConexion& principal, const TConexion& local, const TCriteriosEquipos& criterios,
+                           const QDate& desde, const QDate& hasta, TProgreso& progreso);
+
+// ListaIntervalos: each maintenance interval of each vehicle; a period of
+// 0 stays blank. One progress step per interval.
+int PrepararListaIntervalos(const TConexion& principal, const TConexion& local, const TCriteriosVehiculos& criterios,
+                            TProgreso& progreso);
+
+// ListaPedidos and ListaRepuPed: copies of the order `numPedido` and of its
+// lines with code `codPedido`, field by namesake field. One progress step
+// per order row. Returns the lines copied.
+int PrepararListaPedidosProv(const TConexion& principal, const TConexion& local, int numPedido, int codPedido,
+                             TProgreso& progreso);
 
 }  // namespace app::lists

@@ -4,6 +4,7 @@
 #include "app/lists/filtros_listas.h"
 #include "app/lists/imagenes_registro.h"
 #include "app/lists/linea_vehiculo.h"
+#include "app/lists/servicios_apoyo.h"
 #include "app/lists/texto_filtro.h"
 #include "app/shell/campos.h"
 #include "app/shell/estado_programa.h"
@@ -13,28 +14,7 @@
 
 namespace app::lists {
 
-namespace {
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
-
-QString Texto(const engine::TDataSet& tabla, const char* campo) {
-  if (!tabla.Active() || tabla.IsEmpty()) return {};
-  return shell::TextoDe(tabla.FieldByName(campo));
-}
-
-int Codigo(const engine::TDataSet& tabla) {
-  if (!tabla.Active() || tabla.IsEmpty()) return 0;
-  return static_cast<int>(tabla.FieldByName("CODIGO").AsInteger());
-}
-
-long long Registros(const engine::TDataSet& tabla) { return tabla.Active() ? tabla.RecordCount() : 0; }
-
-void Vaciar(TPageState* pagina, std::initializer_list<const char*> etiquetas) {
-  if (pagina == nullptr) return;
-  for (const char* etiqueta : etiquetas) pagina->PonerTexto(Q(etiqueta), {});
-}
-
-}  // namespace
+using namespace apoyo;
 
 TServiciosListas::TServiciosListas(shell::TEstadoPrograma& estado, shell::TBasesDatos& bases)
     : Codigos(estado),
@@ -47,12 +27,23 @@ TServiciosListas::TServiciosListas(shell::TEstadoPrograma& estado, shell::TBases
   Despacho.Registrar(28, [this] { RefrescarAccidentes(criterios_[28]); });
   Despacho.Registrar(16, [this] { RefrescarAverias(criterios_[16]); });
   Despacho.Registrar(61, [this] { RefrescarControles(criterios_[61]); });
-  Despacho.Registrar(23, [this] { RefrescarRutas(criterios_[23]); });
+  Despacho.Registrar(23, [this] {
+    if (TPageState* rutas = Paginas.Pagina(23)) rutas->PonerValor(Q("Vehiculo"), Codigo(Tabla("Matriculas")));
+    RefrescarRutas(criterios_[23]);
+  });
   Despacho.Registrar(72, [this] { RefrescarIntervalosMantto(); });
   Despacho.Registrar(47, [this] { RefrescarMultas(criterios_[47]); });
-  RegistrarHistoria(87, [this](int vehiculo) { RefrescarHistoMultas(vehiculo, criterios_[87]); });
   Despacho.Registrar(15, [this] { RefrescarMantto(criterios_[15]); });
   Despacho.Registrar(59, [this] { RefrescarMantto(criterios_[15]); });
+  Despacho.Registrar(19, [this] { RefrescarMatriculas(criterios_[19]); });
+  Despacho.Registrar(20, [this] { MostrarCombustibleVehiculo(); });
+  Despacho.Registrar(48, [this] { RefrescarKmHoras(criterios_[48]); });
+  Despacho.Registrar(18, [this] { RefrescarRuedas(criterios_[18]); });
+  RegistrarHistorias();
+}
+
+TServiciosListas::~TServiciosListas() {
+  for (engine::TEngineTable* tabla : instalados_) tabla->AfterScroll = nullptr;
 }
 
 engine::TEngineTable& TServiciosListas::Tabla(const char* nombre) const { return bases_.TablaPrincipal(nombre); }
@@ -104,6 +95,7 @@ void TServiciosListas::RefrescarAverias(const TCriteriosPagina& c) {
   AplicarFiltro(averias, FiltroAveriasVehi(vehiculo, c.Estado, c.Desde, c.Hasta, c.Taller, grupo));
   pagina->PonerTexto(Q("PnlInfo"), DescripcionVehiculo(Q(" Averías - "), matriculas));
   pagina->PonerTexto(Q("PnlNumReg"), QString::number(averias.RecordCount()));
+  if (PaginaPrincipal != nullptr) PaginaPrincipal->PonerTexto(Q("PnlNumReg"), Numero(Registros(matriculas)));
   if (Codigos.Modos.Averias != 2) averias.Last();
   pagina->PonerTexto(Q("LblImporteTotal"),
                      averias.IsEmpty() ? QString()
@@ -258,158 +250,46 @@ void TServiciosListas::RefrescarMantto(const TCriteriosPagina& c) {
   pagina->HabilitarAccion(Q("AccionPasaMantoHisto"), estado_.FiltroVehiculos.Estado != 3);
 }
 
-void TServiciosListas::HistoManttoAfterScroll(const TCriteriosPagina& c) {
-  criterios_[81] = c;
-  TPageState* pagina = Paginas.Pagina(81);
-  if (estado_.PantallaActual != 81 || pagina == nullptr) return;
-  engine::TEngineTable& historia = Tabla("HistoMantto");
-  engine::TEngineTable& vehiculos = Tabla("HistoMatriculas");
-  const int mantenimiento =
-      historia.Active() && !historia.IsEmpty() ? static_cast<int>(historia.FieldByName("COD_MANTTO").AsInteger()) : 0;
-  const int vehiculo =
-      vehiculos.Active() && !vehiculos.IsEmpty() ? static_cast<int>(vehiculos.FieldByName("COD_MATRI").AsInteger()) : 0;
-  for (const char* lineas :
-       {"HistoTareasManttoReali", "HistoOtrasTarManReali", "HistoHorRepMantto", "HistoRepuMantto", "HistoRepExtMantto"}) {
-    engine::TEngineTable& tabla = Tabla(lineas);
-    if (tabla.Active()) AplicarFiltro(tabla, FiltroMaestro(Q("Cod_Mantto"), mantenimiento));
-  }
-  TClavesLineas k;
-  k.Clave1 = mantenimiento;
-  k.Clave2 = vehiculo;
-  k.Columna1 = Q("Cod_Mantto");
-  k.Columna2 = Q("Matricula");
-  k.Desde = c.Desde;
-  k.Hasta = c.Hasta;
-  k.ColumnaDesde = k.ColumnaHasta = Q("Fecha");
-  k.Tabla = Q("HistoHorRepMantto");
-  totales_.TotalesManoObra(pagina,
-                           {Q("LblTotalHoras"), Q("LblImporte"), Q("LblDcto"), Q("LblBaseImpo"), Q("LblImpuestos"),
-                            Q("LblTotal")},
-                           k);
-  k.Tabla = Q("HistoRepuMantto");
-  totales_.TotalesImportes(pagina, {Q("LblImporteMat"), Q("LblDesctoMat"), Q("LblBaseImpoMat"), Q("LblImpuMat"),
-                                    Q("LblTotMat")},
-                           k);
-  k.Tabla = Q("HistoRepExtMantto");
-  k.ColumnaDesde = k.ColumnaHasta = Q("Fecha_Ini");
-  totales_.TotalesTrabajoExterno(pagina,
-                                 {Q("LblHorasTExt"), Q("LblImporteTExt"), Q("LblDesctoTExt"), Q("LblBImpoTExt"),
-                                  Q("LblImpuTExt"), Q("LblTotTExt"), Q("LblImpoMatExt"), Q("LblDesctoMatExt"),
-                                  Q("LblBImpoMatTExt"), Q("LblImpuMatExt"), Q("LblTotMatExt")},
-                                 k);
-  pagina->PonerTexto(Q("LblImporteTotal"),
-                     Q("Total Mantto.: ") + common::FormatearImporte(sumas_.SumarCampo(
-                                                0, vehiculo, c.Taller, Q("HistoMantto"), c.Desde, c.Hasta,
-                                                Q("Total_Mantto"))));
-  TCriteriosPagina filtro;
-  filtro.Taller = c.Taller;
-  filtro.Desde = c.Desde;
-  filtro.Hasta = c.Hasta;
-  Acciones(pagina, {Registros(vehiculos), 0, Registros(historia), Texto(historia, "ANVERSO"),
-                    Texto(historia, "REVERSO"), filtro.Filtrado(), {}});
-}
-
-void TServiciosListas::MostrarDatosEquipo(const TCriteriosPagina& c) {
-  const std::uint8_t codigo = estado_.PantallaEquiActual;
-  criterios_[codigo] = c;
-  TPageState* pagina = Paginas.Pagina(codigo);
-  if (pagina == nullptr) return;
-  engine::TEngineTable& equipos = Tabla("Equipos1");
-  const bool hayEquipos = Registros(equipos) > 0;
-  const QString linea = hayEquipos ? LineaInfoEquipo(Texto(equipos, "MATRI_EQUI"), Texto(equipos, "COD_EQUIPO"),
-                                                     equipos.FieldByName("HORAS_TRABAJO").AsFloat())
-                                   : QString();
-  if (codigo == 25) {
-    for (const char* detalle : {"CombusUsaEqui", "IntervalosEqui"}) {
-      engine::TEngineTable& tabla = Tabla(detalle);
-      if (tabla.Active()) AplicarFiltro(tabla, FiltroEquipoCodEqui(Codigo(equipos)));
-    }
-    Acciones(pagina, {Registros(equipos), Registros(equipos), 0, {}, {}, false, {}});
-    pagina->PonerTexto(Q("PnlRegEqui"), QString::number(Registros(equipos)));
-  } else if (codigo == 52) {
-    ManttoEquipo(pagina, c);
-  } else if (codigo == 63) {
-    pagina->PonerTexto(Q("PnlInfo"), linea);
-    pagina->HabilitarAccion(Q("AccionAnadir"), hayEquipos);
-    engine::TEngineTable& trabajos = Tabla("TrabajosEqui");
-    if (trabajos.Active()) {
-      AplicarFiltro(trabajos, FiltroRepExtEqui(Codigo(equipos), c.Desde, c.Hasta), kOnCalcFields, true);
-      trabajos.Last();
-      pagina->PonerTexto(Q("PnlRegistros"), QString::number(trabajos.RecordCount()));
-    }
-    pagina->PonerTexto(Q("PnlNumRegEqui"), QString::number(Registros(equipos)));
-  }
-}
-
-void TServiciosListas::ManttoEquipo(TPageState* pagina, const TCriteriosPagina& c) {
-  engine::TEngineTable& equipos = Tabla("Equipos1");
-  engine::TEngineTable& mantto = Tabla("ManttoEquipos");
-  const bool hayEquipos = Registros(equipos) > 0;
-  const int equipo = hayEquipos ? Codigo(equipos) : 0;
-  AplicarFiltro(mantto, FiltroManttoEqui(equipo, c.Taller, c.Desde, c.Hasta));
-  mantto.Last();
-  const std::array<QString, 6> manoObra = {Q("LblHorasMob"), Q("LblImporteMob"), Q("LblDesctoMob"),
-                                           Q("LblBaseImpoMob"), Q("LblImpuestosMob"), Q("LblTotalMob")};
-  const std::array<QString, 5> materiales = {Q("LblImporteMat"), Q("LblDesctoMat"), Q("LblBaseImpoMat"),
-                                             Q("LblImpuMat"), Q("LblTotMat")};
-  const std::array<QString, 11> externos = {Q("LblHorasTExt"),    Q("LblImporteTExt"),  Q("LblDesctoTExt"),
-                                            Q("LblBImpoTExt"),    Q("LblImpuTExt"),     Q("LblTotTExt"),
-                                            Q("LblImpoMatTExt"),  Q("LblDctoMatTExt"),  Q("LblBImpoMatTExt"),
-                                            Q("LblImpuMatTExt"),  Q("LblTotMatTExt")};
-  if (hayEquipos) {
-    const int registro = Codigo(mantto);
-    for (const char* detalle :
-         {"HorRepManttoEqui", "RepuManttoEqui", "RepExtManttoEqui", "TareasMttoEquiRealizadas", "OtrasTarMttoEquiReali"}) {
-      engine::TEngineTable& tabla = Tabla(detalle);
-      if (tabla.Active()) AplicarFiltro(tabla, FiltroMaestro(Q("Cod_Mantto"), registro, Q("Cod_Equipo"), equipo));
-    }
-    pagina->PonerTexto(Q("PnlInfo"), LineaInfoEquipo(Texto(equipos, "MATRI_EQUI"), Texto(equipos, "COD_EQUIPO"),
-                                                      equipos.FieldByName("HORAS_TRABAJO").AsFloat()));
-    TClavesLineas k;
-    k.Clave1 = registro;
-    k.Clave2 = equipo;
-    k.Columna1 = Q("Cod_Mantto");
-    k.Columna2 = Q("Cod_Equipo");
-    k.Desde = c.Desde;
-    k.Hasta = c.Hasta;
-    k.ColumnaDesde = k.ColumnaHasta = Q("Fecha");
-    k.Tabla = Q("HorRepManttoEqui");
-    totales_.TotalesManoObra(pagina, manoObra, k);
-    k.Tabla = Q("RepuManttoEqui");
-    totales_.TotalesImportes(pagina, materiales, k);
-    k.Tabla = Q("RepExtManttoEqui");
-    k.ColumnaDesde = k.ColumnaHasta = Q("Fecha_Ini");
-    totales_.TotalesTrabajoExterno(pagina, externos, k);
-    pagina->PonerTexto(Q("LblTotalMantto"),
-                       Q("Total Mantto.: ") +
-                           common::FormatearImporte(sumas_.SumarCampo(52, equipo, c.Taller, Q("ManttoEquipos"), c.Desde,
-                                                                      c.Hasta, Q("Total"))) +
-                           Q(" "));
-  } else {
-    // Nothing to total: no total of an equipment shown before may stay.
-    for (const QString& l : manoObra) pagina->PonerTexto(l, {});
-    for (const QString& l : materiales) pagina->PonerTexto(l, {});
-    for (const QString& l : externos) pagina->PonerTexto(l, {});
-    Vaciar(pagina, {"LblTotalMantto", "PnlInfo"});
-  }
-  Acciones(pagina, {Registros(equipos), Registros(mantto), Filas("HistoManttoEqui"), Texto(mantto, "ANVERSO"),
-                    Texto(mantto, "REVERSO"), false, {}});
-  pagina->PonerTexto(Q("PnlNumRegEqui"), QString::number(Registros(equipos)));
-  ActivarAccionesDocEscaneado(pagina, Texto(mantto, "ANVERSO"), {});
-}
-
 void TServiciosListas::InstalarManejadores(shell::TBasesDatos& bases, shell::TEstadoPrograma& estado) {
-  bases.TablaPrincipal("Matriculas").AfterScroll = [this, &estado](engine::TDataSet& tabla) {
-    Despacho.MostrarDatosVehiculo(estado, Codigo(tabla));
+  const std::pair<const char*, std::function<void()>> manejadores[] = {
+      {"Matriculas", [this, &estado] { Despacho.MostrarDatosVehiculo(estado, Codigo(Tabla("Matriculas"))); }},
+      {"HistoMatriculas", [this] { RefrescarHistoMatriculas(); }},
+      {"StockRep", [this] { MostrarDatosStockRepu(); }},
+      {"HistoMantto", [this] { HistoManttoAfterScroll(criterios_[81]); }},
+      {"Equipos1", [this, &estado] { MostrarDatosEquipo(criterios_[estado.PantallaEquiActual]); }},
+      {"Mantenimiento", [this] { MostrarDatosMantto(); }},
+      {"Averias", [this] { MostrarDatosAveria(); }},
+      {"Accidentes", [this] { MostrarDatosAccidente(); }},
+      {"Ruedas", [this] { MostrarDatosRuedas(criterios_[18]); }},
+      {"AveriasEqui", [this] { MostrarDatosAveriasEqui(); }},
+      {"HojasRuta",
+       [this] {
+         MostrarDatosRuta();
+         RefrescarCombusRuta(Codigo(Tabla("HojasRuta")), criterios_[23].Desde2, criterios_[23].Hasta2);
+       }},
+      {"HistoRutas",
+       [this] {
+         MostrarDatosHistoRuta();
+         RefrescarHistoCombusRuta(Entero(Tabla("HistoRutas"), "COD_RUTA"), criterios_[50].Desde2,
+                                  criterios_[50].Hasta2);
+       }},
+      {"HistoAverias", [this] { MostrarDatosHistoAverias(VehiculoHistorico(), criterios_[82]); }},
+      {"HistoAccidentes", [this] { MostrarHistoAccidenteActual(criterios_[83]); }},
+      {"PedidoRep", [this] { MostrarTotalPedido(); }},
+      {"HistoPedidosRep", [this] { MostrarTotalPedidoHisto(); }},
+      {"ManttoEquipos", [this] { MostrarDatosManttoEqui(); }},
+      {"HistoManttoEqui", [this] { MostrarDatosHistoManttoEquiActual(); }},
+      {"HistoAverEqui", [this] { MostrarDatosHistoAverEqui(); }},
+      {"HistoEquipos", [this] { MostrarDatosHistoEquipo(); }},
+      {"QMantto", [this] { FiltrarManttoPdteVehiculo(); }},
+      {"CaducaControles", [this] { RefrescarCaducaControles(); }},
+      {"QManttoEqui", [this] { RefrescarManttoPdteEqui(); }},
   };
-  bases.TablaPrincipal("HistoMatriculas").AfterScroll = [this](engine::TDataSet&) { RefrescarHistoMatriculas(); };
-  bases.TablaPrincipal("StockRep").AfterScroll = [this](engine::TDataSet&) { MostrarDatosStockRepu(); };
-  bases.TablaPrincipal("HistoMantto").AfterScroll = [this](engine::TDataSet&) {
-    HistoManttoAfterScroll(criterios_[81]);
-  };
-  bases.TablaPrincipal("Equipos1").AfterScroll = [this, &estado](engine::TDataSet&) {
-    MostrarDatosEquipo(criterios_[estado.PantallaEquiActual]);
-  };
+  for (const auto& [nombre, manejador] : manejadores) {
+    engine::TEngineTable& tabla = bases.TablaPrincipal(nombre);
+    tabla.AfterScroll = [manejador](engine::TDataSet&) { manejador(); };
+    instalados_.push_back(&tabla);
+  }
 }
 
 void TServiciosListas::RefrescarPagina(shell::TEstadoPrograma& estado) {

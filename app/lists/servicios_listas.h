@@ -16,7 +16,10 @@
 #include <functional>
 #include <map>
 
+#include "app/calc/calc_context.h"
+#include "app/calc/pestanas_combus.h"
 #include "app/lists/acciones_registro.h"
+#include "app/lists/filtros_combustible.h"
 #include "app/lists/codigos_pantalla.h"
 #include "app/lists/conexion.h"
 #include "app/lists/estado_pagina.h"
@@ -44,6 +47,19 @@ struct TCriteriosPagina {
   int Servicio = 0; // route service
   int Estado = -1;  // -1: no state criterion
   QDate Desde, Hasta;
+  // The second date range: the hours of the readings pages, the expiry of
+  // the protective equipment.
+  QDate Desde2, Hasta2;
+  int Empresa = 0;      // control company
+  int Herramienta = 0;  // tool-allotment history
+  int Persona = 0;      // protective equipment: the person
+  int Equipo = 0;       // protective equipment: the item
+  // Fuel criteria of the fuel pages and histories; the fuel history's
+  // second tank and the tank line it tests.
+  TCriteriosCombus Combus;
+  int Deposito2 = 0, LineaDeposito = 0;
+  // The company-filter text of the vehicle list ("" when none).
+  QString TextoEmpresa;
   bool Filtrado() const {
     return Taller > 0 || Conductor > 0 || Grupo > 0 || Tipo > 0 || Estado >= 0 || Desde.isValid() || Hasta.isValid();
   }
@@ -52,6 +68,10 @@ struct TCriteriosPagina {
 class TServiciosListas : public shell::IServiciosListas {
  public:
   TServiciosListas(shell::TEstadoPrograma& estado, shell::TBasesDatos& bases);
+  // Takes back the scroll handlers it installed.
+  ~TServiciosListas() override;
+  TServiciosListas(const TServiciosListas&) = delete;
+  TServiciosListas& operator=(const TServiciosListas&) = delete;
 
   TPageRegistry Paginas;
   TPageCodes Codigos;
@@ -115,12 +135,91 @@ class TServiciosListas : public shell::IServiciosListas {
   // window's actions.
   void HistoManttoAfterScroll(const TCriteriosPagina& c);
 
+  // Vehicles (19): the current vehicle's drivers, tools, fuels and parts,
+  // its photograph, the company-filter text, the vehicle-list actions.
+  void RefrescarMatriculas(const TCriteriosPagina& c);
+  // Vehicle fuel (20) for the fuel column `columna` (0..3): the fuel pages,
+  // the filter, the consumption figures, the readings tabs, the tank
+  // counter, counts and actions.
+  void RefrescarCombustible(const TCriteriosPagina& c, int columna, long long vehiculos, bool remolque);
+  // The vehicle scroll under 20: the window's vehicle, the fuel pages, the
+  // refresh for the active page's column.
+  void MostrarCombustibleVehiculo();
+  // Readings (48) by the vehicle's counting kind: kilometre or hour mode.
+  void RefrescarKmHoras(const TCriteriosPagina& c);
+  // Protective equipment (44) and its expiry list (100).
+  void RefrescarEpi(const TCriteriosPagina& c);
+  // Tyres (18) and the current tyre record's display.
+  void RefrescarRuedas(const TCriteriosPagina& c);
+  void MostrarDatosRuedas(const TCriteriosPagina& c);
+  // The pending-maintenance list's move (under 59): the row's vehicle
+  // becomes current (its maintenance page follows) and its pending tasks
+  // are listed.
+  void FiltrarManttoPdteVehiculo();
+  // The control-expiry list's move: the row's vehicle becomes current, its
+  // controls are listed on the vehicle controls window with the expiring
+  // control's type current.
+  void RefrescarCaducaControles();
+  // Equipment controls (60) of `equipo`.
+  void RefrescarControlesEqui(int equipo, const TCriteriosPagina& c);
+  // The fuel pages of the vehicle fuel screen.
+  calc::FuelPageSet PestanasCombusVehi;
+  // The main window's page (its vehicle count panel), while it exists.
+  TPageState* PaginaPrincipal = nullptr;
+  // Stores a grid's current layout under its name (the window's grid).
+  std::function<void(const QString& rejilla)> GuardarRejilla;
+  // The shared calculations' view of this program's databases and state.
+  calc::CalcContext Contexto() const;
+
+  // ---- Record displays: the current record's lines and totals
+  void MostrarDatosMantto();
+  void MostrarDatosAveria();
+  void MostrarDatosAccidente();
+  void MostrarDatosAveriasEqui();
+  // Route sheet (23) and route history (50) displays and their fuel grids.
+  void MostrarDatosRuta();
+  void RefrescarCombusRuta(int ruta, const QDate& desde, const QDate& hasta);
+  void MostrarDatosHistoRuta();
+  void RefrescarHistoCombusRuta(int ruta, const QDate& desde, const QDate& hasta);
+  calc::FuelPageSet PestanasCombusRuta, PestanasHistoRutas, PestanasHistoCombus;
+
+  // ---- Histories (under the history vehicle V)
+  void MostrarDatosHistoMantto(int vehiculoHistorico, const TCriteriosPagina& c);
+  void MostrarDatosHistoAverias(int vehiculoHistorico, const TCriteriosPagina& c);
+  void RefrescarHistoRuedas(int vehiculoHistorico, const TCriteriosPagina& c);
+  void RefrescarHistoCombus(int vehiculoHistorico, const TCriteriosPagina& c);
+  void RefrescarHistoRutas(int vehiculoHistorico, const TCriteriosPagina& c);
+  void RefrescarHistoControles(int vehiculoHistorico, const TCriteriosPagina& c);
+  void MostrarDatosHistoAccidentes(int vehiculoHistorico, const TCriteriosPagina& c);
+  void RefrescarHistoDotacion(int vehiculoHistorico, const TCriteriosPagina& c);
+  void MostrarHistoKmHoras(int vehiculoHistorico, const TCriteriosPagina& c);
+  // The accident history's move: documents, total, the page's lines.
+  void MostrarHistoAccidenteActual(const TCriteriosPagina& c);
+  double TotalHistoAccidentes(int vehiculoHistorico, const TCriteriosPagina& c) const;
+  // The tool-allotment history's total label (the window's own text).
+  std::function<QString(int vehiculo, const TCriteriosPagina& c)> TextoImporteTotalDotacion;
+
+  // ---- Purchase orders: the order's lines, counts and total on each move
+  void MostrarTotalPedido();
+  void MostrarTotalPedidoHisto();
+
   // ---- Equipment side: the page shown by PantallaEquiActual
   // Register (25): the equipment's fuels and intervals, its actions and
   // count. Maintenance (52): the current equipment's maintenance and the line
   // totals of its current record; without equipment nothing is listed and
   // every total is emptied. Works (63): adding only with equipment.
   void MostrarDatosEquipo(const TCriteriosPagina& c);
+  // The pending equipment maintenance (49): its tasks for the equipment of
+  // the current pending row, and the maintenance of that equipment.
+  void RefrescarManttoPdteEqui();
+  // The current equipment maintenance's lines and totals (52).
+  void MostrarDatosManttoEqui();
+  // Equipment histories (5, 71, 79, 80, 90) under the archived equipment.
+  void MostrarDatosHistoEquipo();
+  void MostrarDatosHistoManttoEqui(int mantenimiento, int taller, const QDate& desde, const QDate& hasta);
+  void MostrarDatosHistoManttoEquiActual();
+  void MostrarDatosHistoAverEqui();
+  calc::FuelPageSet PestanasCombusEqui, PestanasHistoCombusEqui;
 
   // ---- shell::IServiciosListas
   void InstalarManejadores(shell::TBasesDatos& bases, shell::TEstadoPrograma& estado) override;
@@ -136,6 +235,22 @@ class TServiciosListas : public shell::IServiciosListas {
   long long Filas(const char* tabla) const;
   void Acciones(TPageState* pagina, const TConteosRegistro& conteos) const;
   void ManttoEquipo(TPageState* pagina, const TCriteriosPagina& c);
+  // Filters the record's child tables and writes its three line totals.
+  void MostrarLineas(TPageState* pagina, const struct TLineasRegistro& lineas, int registro, int clave,
+                     const QDate& desde, const QDate& hasta);
+  void ModoKilometros(TPageState* pagina, const TCriteriosPagina& c, int vehiculo, bool historia);
+  void ModoHoras(TPageState* pagina, const TCriteriosPagina& c, int vehiculo, bool historia);
+  void RegistrarHistorias();
+  // prefix + the controls' total of the page's criteria + " ".
+  QString TextoTotalControl(const QString& prefijo, int clave, const TCriteriosPagina& c, const QString& tabla) const;
+  QString TextoTotalManttoEqui(int equipo, const TCriteriosPagina& c) const;
+  void LineasManttoEqui_(TPageState* pagina, const TCriteriosPagina& c);
+  void CombustibleEquipo(TPageState* pagina, const TCriteriosPagina& c);
+  void HistoCombusEquipo(TPageState* pagina, int equipo, const TCriteriosPagina& c);
+  int VehiculoHistorico() const;
+  void LineasHistoMantto_(TPageState* pagina, int vehiculo, const TCriteriosPagina& c);
+  void MostrarPedido(const char* pedidos, const char* lineas, const char* codigoPedido, std::uint8_t pagina);
+  void CombusRuta(bool historia, int ruta, int vehiculo, int columna, const QDate& desde, const QDate& hasta);
 
   shell::TEstadoPrograma& estado_;
   shell::TBasesDatos& bases_;
@@ -144,6 +259,7 @@ class TServiciosListas : public shell::IServiciosListas {
   TTotalesLineas totales_;
   std::map<std::uint8_t, TCriteriosPagina> criterios_;
   std::map<std::uint8_t, std::function<void(int)>> historias_;
+  std::vector<engine::TEngineTable*> instalados_;
 };
 
 }  // namespace app::lists

@@ -68,6 +68,19 @@ QString TSumas::TotalControl(int pantallaActual, int pantallaEquiActual, int cod
                          Q("From ") + tabla + t.Resultado()}));
 }
 
+double TSumas::TotalHistoAccidentes(int vehiculo, int conductor, int taller, const QDate& desde,
+                                    const QDate& hasta) const {
+  const QString condicion = Where()
+                                .Clave(Q("Matricula = "), vehiculo)
+                                .Clave(Q("Conductor = "), conductor)
+                                .Clave(Q("Taller = "), taller)
+                                .Desde(Q("Fecha"), desde)
+                                .Hasta(Q("Fecha"), hasta)
+                                .Resultado();
+  return Suma({Q("Select SUM(Total) as Total"), Q("Into Memory BdTabla"), Q("from HistoAccidentes") + condicion})
+      .value_or(0);
+}
+
 QString TSumas::TotalAccidentes(int vehiculo, int taller, int conductor, const QDate& desde, const QDate& hasta,
                                 const QString& tabla, const QString& columna) const {
   const QString condicion = Where()

@@ -33,6 +33,8 @@ class TSumas {
                        const QDate& desde, const QDate& hasta, const QString& tabla, const QString& columna) const;
   QString TotalAccidentes(int vehiculo, int taller, int conductor, const QDate& desde, const QDate& hasta,
                           const QString& tabla, const QString& columna) const;
+  // The accident history's total of the history vehicle and criteria.
+  double TotalHistoAccidentes(int vehiculo, int conductor, int taller, const QDate& desde, const QDate& hasta) const;
   // Route sheets.
   QString SumarCampoTexto(int vehiculo, int conductor, int servicio, const QDate& desde, const QDate& hasta,
                           const QString& tabla, const QString& columna) const;

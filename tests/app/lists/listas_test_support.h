@@ -87,6 +87,17 @@ class TBasesDePrueba {
     for (const QString& tabla : tablas) Local("Delete from " + tabla);
   }
 
+  // Closes every table of the main data modules and drops its filter and
+  // index, so that the next test opens them as a screen first would.
+  void CerrarTablas() {
+    for (engine::TEngineTable* t : bases_.TablasPrincipales()) {
+      t->Close();
+      t->SetFilter("");
+      t->SetFiltered(false);
+      t->SetIndexName("");
+    }
+  }
+
   // Runs an Insert, Update or Delete.
   static void Ejecutar(const TConexion& conexion, const QString& sql) {
     auto q = NuevaConsulta(conexion, {sql});

@@ -20,14 +20,7 @@ class ServiciosListasTest : public ::testing::Test {
     vehiculo = testing::TBasesDePrueba::Columna(db.Principal(), "Select Codigo From Matriculas").value(0).toInt();
     servicios.InstalarManejadores(db.Bases(), estado);
   }
-  void TearDown() override {
-    for (const char* tabla : {"Matriculas", "Accidentes", "Multas", "Mantenimiento", "Equipos1", "ManttoEquipos",
-                              "TrabajosEqui", "StockRep", "HojasRuta", "IntervalosMantto", "DatosControles", "HistoMultas", "Averias", "HistoMantto", "HistoMatriculas", "HistoHorRepMantto"}) {
-      engine::TEngineTable& t = db.Bases().TablaPrincipal(tabla);
-      t.AfterScroll = nullptr;
-      t.Close();
-    }
-  }
+  void TearDown() override { db.CerrarTablas(); }
   engine::TEngineTable& Abrir(const char* tabla) {
     engine::TEngineTable& t = db.Bases().TablaPrincipal(tabla);
     t.Open();
