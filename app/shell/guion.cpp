@@ -10,6 +10,23 @@ namespace {
   throw EGuion(QString("guion, línea %1: %2").arg(linea).arg(texto).toStdString());
 }
 
+// The actions a script may run, and whether each wants its argument.
+bool AccionConocida(const QString& nombre, bool& con_argumento) {
+  static const std::pair<const char*, bool> acciones[] = {
+      {"cerrar", false},           {"borrar-datos-prueba", false}, {"editar-vehiculo", false},
+      {"modulo", true},            {"pestana", true},              {"ejecutar", true},
+      {"capturar", true},          {"capturar-ventana", true},     {"refrescar", false},
+      {"editar-tabla", true},      {"anotar-vehiculos", false},    {"anotar-avisos", false},
+      {"anotar-pantalla", false},  {"esperar-fichero", true},
+  };
+  for (const auto& [accion, argumento] : acciones)
+    if (nombre == accion) {
+      con_argumento = argumento;
+      return true;
+    }
+  return false;
+}
+
 int Numero(int linea, const QString& texto) {
   bool ok = false;
   const int n = texto.toInt(&ok);
@@ -37,6 +54,7 @@ TGuion LeerTextoGuion(const QString& texto) {
     else if (clave == "clave-tablas") g.FicheroClaveTablas = valor;
     else if (clave == "clave-aplicacion") g.FicheroClaveAplicacion = valor;
     else if (clave == "registro") g.Registro = valor;
+    else if (clave == "salida") g.Salida = valor;
     else if (clave == "hoy") {
       const QDate dia = QDate::fromString(valor, "yyyy-MM-dd");
       if (!dia.isValid()) Error(n, "fecha no válida: " + valor);
@@ -44,7 +62,12 @@ TGuion LeerTextoGuion(const QString& texto) {
     } else if (clave == "respuestas") {
       for (const QString& r : valor.split(' ', Qt::SkipEmptyParts)) g.Respuestas.push_back(Numero(n, r));
     } else if (clave == "accion") {
-      g.Acciones.push_back({valor.section(' ', 0, 0), valor.section(' ', 1).trimmed()});
+      TAccionGuion accion{valor.section(' ', 0, 0), valor.section(' ', 1).trimmed()};
+      bool con_argumento = false;
+      if (!AccionConocida(accion.Nombre, con_argumento)) Error(n, "acción desconocida: " + accion.Nombre);
+      if (con_argumento && accion.Argumento.isEmpty()) Error(n, "falta el argumento de " + accion.Nombre);
+      if (accion.Nombre == "modulo") Numero(n, accion.Argumento);
+      g.Acciones.push_back(accion);
     } else {
       Error(n, "instrucción desconocida: " + clave);
     }

@@ -12,13 +12,35 @@
 //   respuestas N N ...       answers of the next dialogs, in order (0 the first button)
 //   registro FILE            recording stand-ins for the services not built in,
 //                            their calls written to FILE at the end
-//   accion NAME [ARGUMENT]   run after the start, in order: cerrar,
-//                            borrar-datos-prueba, editar-vehiculo, modulo N,
-//                            refrescar (reads the vehicles again),
-//                            editar-tabla COMPONENT (edit and cancel the
-//                            current row), anotar-vehiculos (records the rows
-//                            of the vehicle list), esperar-fichero FILE (at
-//                            most 30 s; FILE.esperando is made when it starts)
+//   salida FILE              the real services; what the actions note and the
+//                            dialogs shown written to FILE at the end
+//   accion NAME [ARGUMENT]   run after the start, in order (below)
+//
+// Actions:
+//   cerrar                   closes the main window (its close sequence)
+//   borrar-datos-prueba      the main window's "Borrar datos de prueba"
+//   editar-vehiculo          the vehicle edit action
+//   modulo N                 the module of code N (19 vehicles, 15 maintenance...)
+//   pestana PAGE             the tab PAGE: a module page of PcPrincipal
+//                            (TsVehiculos, TsAverias...) or an equipment page of
+//                            PcEquiposEqui (TsEqui25...), as a click on it
+//   ejecutar ACTION          the main window's action ACTION (AccionRepararTablas,
+//                            AccionCopiaSeg...) as a menu click; one disabled
+//                            or hidden is noted "ejecutar ACTION no disponible"
+//   capturar FILE.png        a picture of the active window now
+//   capturar-ventana FILE.png
+//                            a picture of the next modal window an action
+//                            opens, taken as it shows
+//   refrescar                reads the vehicles again
+//   editar-tabla COMPONENT   edits and cancels the current row
+//   anotar-vehiculos         notes the rows of the vehicle list
+//   anotar-avisos            notes the notices button and the notice actions enabled
+//   anotar-pantalla          notes PantallaActual and ModuloActual
+//   esperar-fichero FILE     at most 30 s; FILE.esperando is made when it starts
+//
+// Modal windows the actions open are closed with Cancel (after their
+// picture, when one was asked for): a scripted run never waits for a user.
+// Message dialogs take the "respuestas" in order.
 //
 // Passwords never appear in the script itself, only the files holding them.
 #pragma once
@@ -48,6 +70,7 @@ struct TGuion {
   std::optional<QDate> Hoy;
   std::vector<int> Respuestas;
   QString Registro;
+  QString Salida;
   std::vector<TAccionGuion> Acciones;
 };
 
@@ -56,7 +79,8 @@ class EGuion : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Reads and checks the whole script; EGuion names the first bad line.
+// Reads and checks the whole script (an unknown action, or one without its
+// argument, is a bad line); EGuion names the first bad line.
 TGuion LeerGuion(const QString& fichero);
 TGuion LeerTextoGuion(const QString& texto);
 

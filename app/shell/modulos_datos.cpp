@@ -142,6 +142,17 @@ TBasesDatos::TBasesDatos(TNombresBases nombres) : nombres_(std::move(nombres)) {
       }
     }
   }
+  // Display formats of the data module's fields the table's definition
+  // leaves out (the vehicle list's counters).
+  const struct {
+    const char* componente;
+    const char* campo;
+    const char* formato;
+  } formatos[] = {{"TblMatriculas", "KILOMETROS", "###,###,###"}, {"TblMatriculas", "TOTAL_HORAS", "###,##0.00"}};
+  for (const auto& f : formatos)
+    if (engine::TEngineTable* tabla = BuscarTabla(f.componente))
+      if (engine::TField* campo = tabla->FindField(f.campo); campo != nullptr && campo->DisplayFormat().empty())
+        campo->SetDisplayFormat(f.formato);
 }
 
 TBasesDatos::~TBasesDatos() {
@@ -201,6 +212,9 @@ void TBasesDatos::UsarCarpetaLocal(const std::string& carpeta) {
 void TBasesDatos::RegistrarPassword(const std::string& password) {
   SesionBd.AddPassword(password);
   SesionBdLocal.AddPassword(password);
+  // The structure upgrade and the table maintenance windows open the files
+  // of a folder on the default session.
+  engine::TEngineSession::Default().AddPassword(password);
 }
 
 void TBasesDatos::CerrarTablasDatos() {

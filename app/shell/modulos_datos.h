@@ -117,7 +117,8 @@ class TBasesDatos {
   void UsarBaseRemota();
   // Local database folder (DatosLocales).
   void UsarCarpetaLocal(const std::string& carpeta);
-  // The table password on both sessions (kept across Close and Open).
+  // The table password on both sessions (kept across Close and Open), and
+  // on the default session the folder windows work on.
   void RegistrarPassword(const std::string& password);
 
   // Closes every table, then the databases; the sessions stay as they are.

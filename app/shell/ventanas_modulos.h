@@ -30,6 +30,12 @@ enum class TCatalogo : std::uint8_t {
   TipoVehi, Marcas, Modelos, LocaVehi, Propietarios, EmpreServ
 };
 
+// The main window's filter actions; the page on screen is refreshed after
+// each.
+enum class TAccionFiltro : std::uint8_t {
+  FiltroMatri, FiltroHistoMatri, EliminarFiltroHistoMatri, FiltroHistoEquipos, EliminarFiltroHistoEquipos
+};
+
 // A list grid the main window saves the layout of at close.
 struct TGridAbierto {
   QString Nombre;  // the ParamGrid name
@@ -61,6 +67,9 @@ class IVentanasModulos {
   virtual bool AbrirPersonal() = 0;
   // The vehicle editor: 1 add, 2 edit, 3 delete.
   virtual bool EditarVehiculo(int modo) = 0;
+  // The filter dialogs of the vehicle and history lists (and the removal of
+  // a history filter); true when it exists.
+  virtual bool Filtrar(TAccionFiltro) { return false; }
 };
 
 // The close step of the grid-layout protocol (list services).

@@ -78,6 +78,25 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
   return acciones;
 }
 
+struct TAccionFiltroInfo {
+  const char* nombre;
+  const char* titulo;
+  TAccionFiltro filtro;
+};
+
+const std::vector<TAccionFiltroInfo>& AccionesFiltros() {
+  static const std::vector<TAccionFiltroInfo> acciones = {
+      {"AccionFiltroMatri", "Filtrar Vehículos", TAccionFiltro::FiltroMatri},
+      {"AccionFiltroHistoMatri", "Filtrar Histórico de Vehículos", TAccionFiltro::FiltroHistoMatri},
+      {"AccionEliminarFiltroHistoMatri", "Eliminar Filtro del Histórico de Vehículos",
+       TAccionFiltro::EliminarFiltroHistoMatri},
+      {"AccionFiltroHistoEquipos", "Filtrar Histórico de Equipos", TAccionFiltro::FiltroHistoEquipos},
+      {"AccionEliminarFiltroHistoEquipos", "Eliminar Filtro del Histórico de Equipos",
+       TAccionFiltro::EliminarFiltroHistoEquipos},
+  };
+  return acciones;
+}
+
 // The columns of the vehicle list.
 std::vector<platform::grid::TGridColumn> ColumnasVehiculos() {
   return {{"S_EMPRESA", "Empresa"},          {"COD_UNIDAD", "Código"},   {"MATRICULA", "Matrícula"},
@@ -124,9 +143,22 @@ TFormPrincipal::TFormPrincipal(TPrograma& programa, QWidget* owner) : tFormBase(
   QMenu* vehiculos = menus->addMenu("&Vehículos");
   vehiculos->addAction(Acciones().Get("AccionAnadirMatri"));
   vehiculos->addAction(Acciones().Get("AccionEditarMatri"));
+  vehiculos->addAction(Acciones().Get("AccionEliminarMatri"));
+  vehiculos->addSeparator();
+  for (const TAccionFiltroInfo& f : AccionesFiltros()) vehiculos->addAction(Acciones().Get(f.nombre));
   QMenu* tablas = menus->addMenu("&Tablas Auxiliares");
   for (const TAccionCatalogo& c : AccionesCatalogos()) tablas->addAction(Acciones().Get(c.nombre));
   menus->addMenu("&Personal")->addAction(Acciones().Get("AccionPersonal"));
+  QMenu* utilidades = menus->addMenu("&Utilidades");
+  for (const char* nombre : {"AccionCopiaSeg", "AccionCopSegDatosLocales", "AccionRecuperarCopiaSeg",
+                             "AccionRecuCopSegDatosLocales", "", "AccionReordenarTablas", "AccionOptimizarTablas",
+                             "AccionRepararTablas"}) {
+    if (*nombre == '\0') {
+      utilidades->addSeparator();
+    } else {
+      utilidades->addAction(Acciones().Get(nombre));
+    }
+  }
   MenuAvisos = menus->addMenu("A&visos");
   for (const TAccionAvisoInfo& a : AccionesAvisos()) MenuAvisos->addAction(Acciones().Get(a.nombre));
 
@@ -159,9 +191,10 @@ TFormPrincipal::TFormPrincipal(TPrograma& programa, QWidget* owner) : tFormBase(
   fuente.setBold(true);
   BtnTareasPdtes->setFont(fuente);
   BtnTareasPdtes->setStyleSheet("color: red;");
-  BtnTareasPdtes->setVisible(false);
   connect(BtnTareasPdtes, &QToolButton::clicked, this, &TFormPrincipal::BtnTareasPdtesClick);
-  TbPrincipal->addWidget(BtnTareasPdtes);
+  // Shown and hidden through its tool bar action (the bar lays out by them).
+  accion_avisos_ = TbPrincipal->addWidget(BtnTareasPdtes);
+  accion_avisos_->setVisible(false);
 }
 
 TFormPrincipal::~TFormPrincipal() {
@@ -244,6 +277,36 @@ void TFormPrincipal::CrearAcciones() {
   a.OnExecute("AccionAnadirMatri", [this] { AccionAnadirMatriExecute(); });
   a.Add({"AccionEditarMatri", "Editar Vehículo"});
   a.OnExecute("AccionEditarMatri", [this] { AccionEditarMatriExecute(); });
+  a.Add({"AccionEliminarMatri", "Eliminar Vehículo"});
+  a.OnExecute("AccionEliminarMatri", [this] { AccionEliminarMatriExecute(); });
+  for (const TAccionFiltroInfo& f : AccionesFiltros()) {
+    a.Add({f.nombre, f.titulo});
+    const TAccionFiltro filtro = f.filtro;
+    a.OnExecute(f.nombre, [this, filtro] { Filtrar(filtro); });
+  }
+  using O = schema::estructura::TOperacionMantenimiento;
+  const std::pair<const char*, std::pair<const char*, O>> mantenimiento[] = {
+      {"AccionReordenarTablas", {"Reordenar Tablas", O::Reordenar}},
+      {"AccionOptimizarTablas", {"Optimizar Tablas", O::Reindexar}},
+      {"AccionRepararTablas", {"Reparar Tablas", O::Reparar}},
+  };
+  for (const auto& [nombre, info] : mantenimiento) {
+    a.Add({nombre, info.first});
+    const O operacion = info.second;
+    a.OnExecute(nombre, [this, operacion] { MantenerTablas(operacion); });
+  }
+  const std::pair<const char*, std::pair<const char*, TCopiaSeguridad>> copias[] = {
+      {"AccionCopiaSeg", {"Hacer Copia de Seguridad", TCopiaSeguridad::Salvar}},
+      {"AccionCopSegDatosLocales", {"Hacer Copia de Seguridad de Datos Locales", TCopiaSeguridad::SalvarLocales}},
+      {"AccionRecuperarCopiaSeg", {"Recuperar Copia de Seguridad", TCopiaSeguridad::Restaurar}},
+      {"AccionRecuCopSegDatosLocales",
+       {"Recuperar Copia de Seguridad de Datos Locales", TCopiaSeguridad::RestaurarLocales}},
+  };
+  for (const auto& [nombre, info] : copias) {
+    a.Add({nombre, info.first});
+    const TCopiaSeguridad copia = info.second;
+    a.OnExecute(nombre, [this, copia] { CopiaSeguridad(copia); });
+  }
   a.Add({"AccionConfiguracion", "Configuración..."});
   a.OnExecute("AccionConfiguracion", [this] { AccionConfiguracionExecute(); });
   a.Add({"AccionBorrarDatosDePrueba", "Borrar datos de prueba"});
@@ -351,7 +414,7 @@ void TFormPrincipal::RefrescarAvisos() {
   avisos_ = TAvisos{};
   bool hay = false;
   if (IAvisos* servicio = programa_.Servicios.Avisos.get()) hay = servicio->ComprobarAvisos(avisos_);
-  BtnTareasPdtes->setVisible(hay);
+  accion_avisos_->setVisible(hay);
   for (const TAccionAvisoInfo& info : AccionesAvisos()) Acciones().SetEnabled(info.nombre, avisos_.*info.bandera);
 }
 
@@ -374,6 +437,25 @@ void TFormPrincipal::AccionEditarMatriExecute() {
 void TFormPrincipal::AccionAnadirMatriExecute() {
   if (!ConDerechos(programa_.Estado.fCrear())) return;
   if (Ventanas != nullptr) Ventanas->EditarVehiculo(1);
+  MuestraNumRegistros();
+}
+
+void TFormPrincipal::AccionEliminarMatriExecute() {
+  if (!ConDerechos(programa_.Estado.fEliminar())) return;
+  if (Ventanas != nullptr) Ventanas->EditarVehiculo(3);
+  RefrescarPaginaActual();
+}
+
+void TFormPrincipal::Filtrar(TAccionFiltro filtro) {
+  if (Ventanas == nullptr || !Ventanas->Filtrar(filtro)) {
+    common::MostrarMensaje("", "Este filtro todavía no está disponible.", common::TipoMensaje::Informacion);
+    return;
+  }
+  RefrescarPaginaActual();
+}
+
+void TFormPrincipal::RefrescarPaginaActual() {
+  if (IServiciosListas* listas = programa_.Servicios.Listas.get()) listas->RefrescarPagina(programa_.Estado);
   MuestraNumRegistros();
 }
 

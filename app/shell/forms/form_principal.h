@@ -16,6 +16,7 @@
 #include "app/shell/servicios.h"
 #include "app/shell/ventanas_modulos.h"
 #include "common/form_base.h"
+#include "schema/estructura/mantenimiento_tablas.h"
 
 class QLabel;
 class QMenu;
@@ -31,6 +32,11 @@ class TDBGrid;
 }
 
 namespace app::shell::forms {
+
+// The four backup actions: a copy of the local data (the first one also
+// remembered as the installation's last backup) or a restore of the shared
+// or of the local data.
+enum class TCopiaSeguridad { Salvar, SalvarLocales, Restaurar, RestaurarLocales };
 
 class TFormPrincipal : public common::tFormBase {
   Q_OBJECT
@@ -68,6 +74,15 @@ class TFormPrincipal : public common::tFormBase {
   // The grids open now (their layouts are kept at close).
   std::vector<TGridAbierto> GridsAbiertos() const;
 
+  // After a filter or a deletion: the page on screen (PantallaActual,
+  // PantallaEquiActual) refreshed by the list services, the count shown.
+  void RefrescarPaginaActual();
+
+  // Repair and backup (keep PantallaActual; the databases are closed while
+  // the window works and open again afterwards).
+  void MantenerTablas(schema::estructura::TOperacionMantenimiento operacion);
+  void CopiaSeguridad(TCopiaSeguridad copia);
+
   // The close: asks (when `preguntar`), then the close sequence. False when
   // the user chose to stay.
   bool Cerrar(bool preguntar);
@@ -78,6 +93,7 @@ class TFormPrincipal : public common::tFormBase {
  public slots:
   void AccionEditarMatriExecute();
   void AccionAnadirMatriExecute();
+  void AccionEliminarMatriExecute();
   void AccionConfiguracionExecute();
   void AccionBorrarDatosDePruebaExecute();
   void AccionPersonalExecute();
@@ -92,10 +108,12 @@ class TFormPrincipal : public common::tFormBase {
   void CrearPanelMatriculas(QWidget* padre);
   QWidget* Marcador(const QString& titulo);
   bool ConDerechos(bool permitido);
+  void Filtrar(TAccionFiltro filtro);
 
   TPrograma& programa_;
   std::map<QString, QToolButton*> botones_;
   std::map<QString, QAction*> acciones_botones_;
+  QAction* accion_avisos_ = nullptr;
   TAvisos avisos_;
   bool cerrada_ = false;
   bool perdida_ = false;

@@ -1,16 +1,22 @@
 #include "app/shell/main/ejecucion_guion.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLayout>
+#include <QPixmap>
 #include <QTextStream>
 #include <QThread>
+#include <QToolButton>
 #include <cstdio>
 
 #include "app/shell/forms/form_principal.h"
+#include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
-#include "platform/grid/db_grid.h"
 #include "common/excepciones.h"
+#include "platform/grid/db_grid.h"
+#include "platform/tab_pages.h"
 
 namespace app::shell::programa {
 
@@ -28,46 +34,132 @@ void TGrabacion::Escribir(const QString& fichero) const {
   for (const std::string& linea : *Registro) salida << QString::fromStdString(linea) << "\n";
 }
 
-void EjecutarAccion(const TAccionGuion& accion, TPrograma& programa, forms::TFormPrincipal& principal,
-                    TGrabacion* grabacion) {
-  const auto anotar = [&](const QString& linea) {
-    if (grabacion != nullptr) grabacion->Registro->push_back(linea.toStdString());
-  };
+bool GuardarImagen(QWidget& ventana, const QString& fichero) {
+  if (!ventana.isVisible()) {
+    ventana.ensurePolished();
+    if (QLayout* capa = ventana.layout()) capa->activate();
+    ventana.resize(ventana.size().expandedTo(ventana.sizeHint()));
+  }
+  return ventana.grab().save(fichero, "PNG");
+}
+
+TEjecucionGuion::TEjecucionGuion(TPrograma& programa, forms::TFormPrincipal& principal, TGrabacion* grabacion)
+    : programa_(programa),
+      principal_(principal),
+      grabacion_(grabacion),
+      modales_([this](common::tFormBase& ventana) { return ResponderModal(ventana); }) {}
+
+TEjecucionGuion::~TEjecucionGuion() { Terminar(); }
+
+bool TEjecucionGuion::Terminar() {
+  if (captura_ventana_.isEmpty()) return true;
+  const QString fichero = captura_ventana_;
+  captura_ventana_.clear();
+  return Fallo("capturar-ventana " + fichero + ": ninguna ventana se abrió");
+}
+
+void TEjecucionGuion::Anotar(const QString& linea) {
+  if (grabacion_ != nullptr) grabacion_->Registro->push_back(linea.toStdString());
+}
+
+bool TEjecucionGuion::Fallo(const QString& texto) {
+  Anotar(texto);
+  std::fprintf(stderr, "GarventoMU: %s\n", qPrintable(texto));
+  return false;
+}
+
+int TEjecucionGuion::ResponderModal(common::tFormBase& ventana) {
+  const QString nombre = ventana.objectName().isEmpty() ? QString(ventana.metaObject()->className()) : ventana.objectName();
+  Anotar("ventana " + nombre + " | " + ventana.windowTitle());
+  if (!captura_ventana_.isEmpty()) {
+    const QString fichero = captura_ventana_;
+    captura_ventana_.clear();
+    if (GuardarImagen(ventana, fichero)) {
+      Anotar("capturar-ventana " + fichero + " " + nombre);
+    } else {
+      Fallo("capturar-ventana: no se puede escribir " + fichero);
+    }
+  }
+  return QDialog::Rejected;
+}
+
+bool TEjecucionGuion::Ejecutar(const TAccionGuion& accion) {
   const QString& a = accion.Nombre;
+  const QString& argumento = accion.Argumento;
   if (a == "cerrar") {
-    principal.close();
+    principal_.close();
   } else if (a == "borrar-datos-prueba") {
-    principal.AccionBorrarDatosDePruebaExecute();
+    principal_.AccionBorrarDatosDePruebaExecute();
   } else if (a == "editar-vehiculo") {
-    principal.AccionEditarMatriExecute();
+    principal_.AccionEditarMatriExecute();
   } else if (a == "modulo") {
-    principal.MostrarModulo(static_cast<std::uint8_t>(accion.Argumento.toInt()));
+    principal_.MostrarModulo(static_cast<std::uint8_t>(argumento.toInt()));
+  } else if (a == "pestana") {
+    for (const TPaginaModulo& p : PaginasModulos())
+      if (argumento == p.Pagina) {
+        if (!principal_.PcPrincipal->IsPageVisible(p.Pagina)) return Fallo("pestana " + argumento + ": oculta");
+        principal_.MostrarModulo(p.Codigo);
+        return true;
+      }
+    if (principal_.PcEquiposEqui == nullptr || principal_.PcEquiposEqui->Page(argumento) == nullptr)
+      return Fallo("pestana " + argumento + ": no existe");
+    if (!principal_.PcEquiposEqui->IsPageVisible(argumento)) return Fallo("pestana " + argumento + ": oculta");
+    principal_.PcEquiposEqui->ActivatePage(argumento);
+    principal_.MostrarModulo(modulo::kEquipos);
+  } else if (a == "ejecutar") {
+    if (!principal_.Acciones().Contains(argumento)) return Fallo("ejecutar " + argumento + ": no existe");
+    if (!principal_.Acciones().Execute(argumento)) {
+      Anotar("ejecutar " + argumento + " no disponible");
+      return true;
+    }
+    Anotar("ejecutar " + argumento + " hecho");
+  } else if (a == "capturar") {
+    QWidget* activa = QApplication::activeModalWidget();
+    if (activa == nullptr) activa = QApplication::activeWindow();
+    if (activa == nullptr) activa = &principal_;
+    if (!GuardarImagen(*activa, argumento)) return Fallo("capturar: no se puede escribir " + argumento);
+    Anotar("capturar " + argumento + " " + activa->objectName());
+  } else if (a == "capturar-ventana") {
+    captura_ventana_ = argumento;
   } else if (a == "refrescar") {
     common::EjecutarProtegido([&] {
-      programa.Bases.Tabla("TblMatriculas").Refresh();
-      principal.MuestraNumRegistros();
+      programa_.Bases.Tabla("TblMatriculas").Refresh();
+      principal_.MuestraNumRegistros();
       return true;
     });
   } else if (a == "editar-tabla") {
     const bool ok = common::EjecutarProtegido([&] {
-      engine::TEngineTable& tabla = programa.Bases.Tabla(accion.Argumento.toStdString());
+      engine::TEngineTable& tabla = programa_.Bases.Tabla(argumento.toStdString());
       tabla.Edit();
       tabla.Cancel();
       return true;
     });
-    anotar("editar-tabla " + accion.Argumento + (ok ? " hecho" : " fallido"));
+    Anotar("editar-tabla " + argumento + (ok ? " hecho" : " fallido"));
   } else if (a == "anotar-vehiculos") {
-    anotar(QString("vehiculos %1").arg(principal.GridVehi->model()->rowCount()));
+    Anotar(QString("vehiculos %1").arg(principal_.GridVehi->model()->rowCount()));
+  } else if (a == "anotar-avisos") {
+    QStringList activas;
+    for (const QString& nombre : principal_.Acciones().Names())
+      if (nombre.startsWith("AccionCaduca") || nombre.startsWith("AccionManttoPdte") ||
+          nombre.startsWith("AccionControlPendiente") || nombre.startsWith("AccionFalta") ||
+          nombre.startsWith("AccionStockMin"))
+        if (principal_.Acciones().IsEnabled(nombre)) activas << nombre;
+    Anotar(QString("avisos %1 %2")
+               .arg(principal_.BtnTareasPdtes->isVisibleTo(&principal_) ? "visibles" : "ocultos")
+               .arg(activas.join(' ')));
+  } else if (a == "anotar-pantalla") {
+    Anotar(QString("pantalla %1 modulo %2").arg(programa_.Estado.PantallaActual).arg(programa_.Estado.ModuloActual));
   } else if (a == "esperar-fichero") {
     // Tells the waiting side it got here; bounded: at most 30 seconds.
-    QFile(accion.Argumento + ".esperando").open(QIODevice::WriteOnly);
-    for (int i = 0; i < 600 && !QFileInfo::exists(accion.Argumento); ++i) {
+    QFile(argumento + ".esperando").open(QIODevice::WriteOnly);
+    for (int i = 0; i < 600 && !QFileInfo::exists(argumento); ++i) {
       QCoreApplication::processEvents();
       QThread::msleep(50);
     }
   } else {
-    std::fprintf(stderr, "GarventoMU: acción desconocida %s\n", qPrintable(a));
+    return Fallo("acción desconocida " + a);
   }
+  return true;
 }
 
 }  // namespace app::shell::programa

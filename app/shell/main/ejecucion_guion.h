@@ -7,6 +7,7 @@
 
 #include "app/shell/guion.h"
 #include "app/shell/testing/fakes.h"
+#include "common/form_base.h"
 
 namespace app::shell {
 class TPrograma;
@@ -18,7 +19,8 @@ class TFormPrincipal;
 
 namespace app::shell::programa {
 
-// What a scripted run records: the services' calls and the dialogs shown.
+// What a scripted run notes: the services' calls (with the stand-ins), what
+// the actions note and the dialogs shown.
 struct TGrabacion {
   testing::TRegistro Registro = testing::NuevoRegistro();
   std::shared_ptr<testing::TDisenoGridsGrabado> Disenos;
@@ -27,8 +29,37 @@ struct TGrabacion {
   void Escribir(const QString& fichero) const;
 };
 
-// Runs one action; an unknown one is reported on the standard error.
-void EjecutarAccion(const TAccionGuion& accion, TPrograma& programa, forms::TFormPrincipal& principal,
-                    TGrabacion* grabacion);
+// Runs a script's actions one after the other. While it lives, the modal
+// windows the actions open are answered with Cancel (pictured first when
+// capturar-ventana asked for it). `grabacion` may be null (nothing noted).
+class TEjecucionGuion {
+ public:
+  TEjecucionGuion(TPrograma& programa, forms::TFormPrincipal& principal, TGrabacion* grabacion);
+  ~TEjecucionGuion();
+  TEjecucionGuion(const TEjecucionGuion&) = delete;
+  TEjecucionGuion& operator=(const TEjecucionGuion&) = delete;
+
+  // Runs one action; false when it failed (noted, and said on the standard
+  // error).
+  bool Ejecutar(const TAccionGuion& accion);
+  // After the last action: false when a picture of a window was asked for
+  // and no window opened.
+  bool Terminar();
+
+ private:
+  int ResponderModal(common::tFormBase& ventana);
+  void Anotar(const QString& linea);
+  bool Fallo(const QString& texto);
+
+  TPrograma& programa_;
+  forms::TFormPrincipal& principal_;
+  TGrabacion* grabacion_;
+  QString captura_ventana_;
+  common::TModalesSimulados modales_;
+};
+
+// Saves a picture of `ventana` as PNG; a window not shown (a modal one
+// answered by the script) is laid out and drawn as it would show.
+bool GuardarImagen(QWidget& ventana, const QString& fichero);
 
 }  // namespace app::shell::programa

@@ -6,8 +6,9 @@
 //                the password files ClaveTablas.txt and ClaveAplicacion.txt,
 //                DatosLocales, the error log GarventoMU_Errores.txt;
 // --script FILE  a run without a user (app/shell/guion.h): connection values,
-//                dialog answers, actions after the start; the program ends
-//                after them;
+//                dialog answers, actions after the start (modules, tabs,
+//                the main window's actions, pictures of windows); the
+//                program ends after them;
 // --screenshot FILE.png
 //                saves a picture of the main window after the start (and the
 //                script's actions) and ends; run it under xvfb-run on a
@@ -15,7 +16,8 @@
 //
 // A second start raises the running one and ends with 0. Exit codes: 0 done
 // (also after a lost connection), 1 the start failed (connection refused,
-// start-up error, picture not written), 2 bad arguments or script.
+// start-up error) or a script step failed (a picture not written, a tab or
+// an action that does not exist), 2 bad arguments or script.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -34,12 +36,14 @@
 #include "app/shell/forms/form_principal.h"
 #include "app/shell/guion.h"
 #include "app/shell/main/ejecucion_guion.h"
+#include "app/shell/main/servicios_programa.h"
 #include "app/shell/programa.h"
 #include "common/barra_progreso.h"
 #include "common/buscar_texto.h"
 #include "common/excepciones.h"
 #include "common/util_sistema.h"
 #include "platform/single_instance.h"
+#include "schema/forms/form_estructura_bd.h"
 
 namespace {
 
@@ -81,8 +85,12 @@ int main(int argc, char** argv) {
     }
   }
 
+  // A script asks for the recording stand-ins (registro) or notes what the
+  // real services did (salida).
+  const bool simulados = guion && !guion->Registro.isEmpty();
+  const QString fichero_registro = !guion ? QString() : simulados ? guion->Registro : guion->Salida;
   std::unique_ptr<programa::TGrabacion> grabacion;
-  if (guion && !guion->Registro.isEmpty()) grabacion = std::make_unique<programa::TGrabacion>();
+  if (!fichero_registro.isEmpty()) grabacion = std::make_unique<programa::TGrabacion>();
 
   platform::TSingleInstance unica("GarventoMU");
   try {
@@ -110,15 +118,24 @@ int main(int argc, char** argv) {
   programa.Claves.Aplicacion = LeerClave(
       FicheroOPorDefecto(guion ? guion->FicheroClaveAplicacion : QString(), carpeta, kFicheroClaveAplicacion));
   programa.AbrirProgreso = [] { return std::make_shared<common::TBarraProgresoAbierta>(); };
-  if (grabacion) grabacion->Instalar(programa);
+  programa.ActualizarEstructuraBdLocal = [](const QString& local) {
+    schema::forms::ActualizarEstructuraBd(local, true, true);
+  };
+  programa::TServiciosInstalados instalados;
+  if (simulados) {
+    grabacion->Instalar(programa);
+  } else {
+    instalados = programa::InstalarServicios(programa);
+  }
   InstalarErroresEdicion(programa.Bases);
   InstalarCalculosModulos(programa.Bases, programa.Estado);
   if (IServiciosListas* listas = programa.Servicios.Listas.get()) listas->InstalarManejadores(programa.Bases, programa.Estado);
 
   forms::TFormPrincipal principal(programa);
-  if (grabacion) principal.Disenos = grabacion->Disenos.get();
+  principal.Disenos = simulados ? static_cast<IDisenoGrids*>(grabacion->Disenos.get()) : instalados.Disenos.get();
   common::TFormBuscarTexto buscar;
   common::FormBuscarTexto = &buscar;
+  programa::InstalarBusqueda(buscar);
 
   bool perdida = false;
   TVigilanciaConexion vigilancia([&] {
@@ -176,17 +193,21 @@ int main(int argc, char** argv) {
   int resultado = 0;
   if (guion || parser.isSet(opcion_captura)) {
     QTimer::singleShot(0, &principal, [&] {
-      if (guion)
+      if (guion) {
+        programa::TEjecucionGuion ejecucion(programa, principal, grabacion.get());
         for (const TAccionGuion& accion : guion->Acciones) {
           if (perdida || principal.Cerrada()) break;
-          programa::EjecutarAccion(accion, programa, principal, grabacion.get());
           QCoreApplication::processEvents();  // lay out and paint as a user would see it
+          if (!ejecucion.Ejecutar(accion)) resultado = 1;
+          QCoreApplication::processEvents();
         }
+        if (!ejecucion.Terminar()) resultado = 1;
+      }
       if (parser.isSet(opcion_captura) && !perdida && !principal.Cerrada()) {
         QTimer::singleShot(800, &principal, [&] {
           const bool guardada = principal.grab().save(parser.value(opcion_captura), "PNG");
           if (!guardada) std::fprintf(stderr, "GarventoMU: cannot write %s\n", qPrintable(parser.value(opcion_captura)));
-          resultado = guardada ? 0 : 1;
+          if (!guardada) resultado = 1;
           QCoreApplication::exit(0);
         });
       } else {
@@ -204,7 +225,7 @@ int main(int argc, char** argv) {
   if (grabacion) {
     for (const common::TDialogoMostrado& d : respuestas->Mostrados())
       grabacion->Registro->push_back(("dialogo " + d.titulo + " | " + d.texto).toStdString());
-    grabacion->Escribir(guion->Registro);
+    grabacion->Escribir(fichero_registro);
   }
   common::FormBuscarTexto = nullptr;
   return resultado;

@@ -113,6 +113,10 @@ class TVentanasGrabadas : public IVentanasModulos {
     registro_->push_back("EditarVehiculo " + std::to_string(modo));
     return true;
   }
+  bool Filtrar(TAccionFiltro filtro) override {
+    registro_->push_back("Filtrar " + std::to_string(static_cast<int>(filtro)));
+    return true;
+  }
 
  private:
   TRegistro registro_;

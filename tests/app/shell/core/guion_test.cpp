@@ -27,6 +27,24 @@ TEST(GuionTest, ReadsValuesAnswersAndActions) {
   EXPECT_TRUE(g.Acciones[1].Argumento.isEmpty());
 }
 
+TEST(GuionTest, TheWindowStepsKeepTheirArguments) {
+  const TGuion g = LeerTextoGuion(
+      "salida /tmp/s.txt\naccion pestana TsEqui52\naccion capturar-ventana /tmp/v.png\n"
+      "accion ejecutar AccionRepararTablas\naccion capturar /tmp/p.png\naccion anotar-pantalla\n");
+  EXPECT_EQ(g.Salida, "/tmp/s.txt");
+  EXPECT_TRUE(g.Registro.isEmpty());
+  const std::vector<std::pair<QString, QString>> esperadas = {{"pestana", "TsEqui52"},
+                                                              {"capturar-ventana", "/tmp/v.png"},
+                                                              {"ejecutar", "AccionRepararTablas"},
+                                                              {"capturar", "/tmp/p.png"},
+                                                              {"anotar-pantalla", ""}};
+  ASSERT_EQ(g.Acciones.size(), esperadas.size());
+  for (std::size_t i = 0; i < esperadas.size(); ++i) {
+    EXPECT_EQ(g.Acciones[i].Nombre, esperadas[i].first);
+    EXPECT_EQ(g.Acciones[i].Argumento, esperadas[i].second);
+  }
+}
+
 TEST(GuionTest, BadLinesAreRefusedWithTheirNumber) {
   const std::pair<const char*, const char*> casos[] = {
       {"puerto doce", "línea 1"},
@@ -34,6 +52,10 @@ TEST(GuionTest, BadLinesAreRefusedWithTheirNumber) {
       {"hoy 15/06/2026", "línea 1"},
       {"respuestas 0 x", "línea 1"},
       {"\n\nusuario", "línea 3"},
+      {"usuario Admin\naccion volar", "línea 2"},          // no such action
+      {"accion ejecutar", "línea 1"},                       // an action without its argument
+      {"accion cerrar\naccion capturar-ventana", "línea 2"},
+      {"accion modulo quince", "línea 1"},
   };
   for (const auto& [texto, linea] : casos) {
     try {

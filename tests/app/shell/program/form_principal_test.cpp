@@ -1,19 +1,30 @@
 // The main window offscreen over a local installation: module buttons and
-// pages, the vehicle panel, the notices button and its actions, rights.
+// pages, the vehicle panel, the notices button and its actions, rights, the
+// filter actions' page refresh, the repair and backup actions.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <filesystem>
+#include <set>
 #include <QSplitter>
 #include <QToolButton>
 
 #include "app/shell/abrir_tablas.h"
+#include "app/shell/campos.h"
 #include "app/shell/cargar_configuracion.h"
 #include "app/shell/forms/form_principal.h"
 #include "app/shell/modulos_principal.h"
+#include "app/shell/tabla_abierta.h"
 #include "app/shell/testing/fakes.h"
+#include "engine/sql/datasets/display_format.h"
 #include "platform/grid/db_grid.h"
 #include "platform/tab_pages.h"
+#include "schema/forms/form_copia_seg_motor.h"
+#include "schema/forms/form_reindexar_bd.h"
 #include "tests/app/shell/core/shell_fixture.h"
 
 namespace app::shell {
@@ -68,12 +79,16 @@ TEST_F(FormPrincipalTest, ModulePagesButtonsAndTheVehiclePanel) {
 
 TEST_F(FormPrincipalTest, NoticesButtonAndActionsFollowTheCheck) {
   forms::TFormPrincipal& v = *ventana_;
+  // Shown, as the tool bar lays its buttons out only then.
+  v.show();
+  QCoreApplication::processEvents();
   EXPECT_TRUE(v.BtnTareasPdtes->isVisibleTo(&v));
   EXPECT_EQ(v.BtnTareasPdtes->text(), "    A V I S O S");
   EXPECT_TRUE(v.Acciones().IsEnabled("AccionCaducaCap"));
   EXPECT_FALSE(v.Acciones().IsEnabled("AccionManttoPdte"));
   avisos_->Fijados() = TAvisos{};
   v.RefrescarAvisos();
+  QCoreApplication::processEvents();
   EXPECT_FALSE(v.BtnTareasPdtes->isVisibleTo(&v));
   EXPECT_FALSE(v.Acciones().IsEnabled("AccionCaducaCap"));
 }
@@ -88,6 +103,216 @@ TEST_F(FormPrincipalTest, EditingWithoutTheRightShowsTheRightsMessage) {
   ventana_->AccionEditarMatriExecute();
   EXPECT_EQ(respuestas_->Mostrados().size(), 1u);
   ventana_->Ventanas = nullptr;
+}
+
+TEST_F(FormPrincipalTest, TheVehicleListShowsKilometresWithThousandSeparators) {
+  platform::grid::TDBGrid& grid = *ventana_->GridVehi;
+  engine::TEngineTable& m = programa_->Bases.Tabla("TblMatriculas");
+  ASSERT_EQ(m.FieldByName("KILOMETROS").DisplayFormat(), "###,###,###");
+  int columna = -1;
+  for (int c = 0; c < grid.model()->columnCount(); ++c)
+    if (grid.model()->headerData(c, Qt::Horizontal).toString() == "Kilómetros") columna = c;
+  ASSERT_GE(columna, 0);
+  bool grande = false;
+  m.First();
+  for (int fila = 0; fila < grid.model()->rowCount(); ++fila, m.Next()) {
+    const int km = m.FieldByName("KILOMETROS").AsInteger();
+    grande = grande || km >= 1000;
+    EXPECT_EQ(grid.model()->index(fila, columna).data().toString().toStdString(),
+              engine::FormatFloat("###,###,###", km))
+        << km;
+  }
+  EXPECT_TRUE(grande);  // a reading with a separator was shown
+}
+
+TEST_F(FormPrincipalTest, FilterActionsRefreshThePageOnScreenThroughTheListServices) {
+  auto registro = testing::NuevoRegistro();
+  testing::TVentanasGrabadas ventanas(registro);
+  programa_->Servicios.Listas = std::make_shared<testing::TServiciosListasGrabados>(registro);
+  // No filter window yet: said, nothing refreshed.
+  EXPECT_TRUE(ventana_->Acciones().Execute("AccionFiltroMatri"));
+  ASSERT_EQ(respuestas_->Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas_->Mostrados()[0].texto, "Este filtro todavía no está disponible.");
+  EXPECT_TRUE(registro->empty());
+
+  ventana_->Ventanas = &ventanas;
+  const std::pair<const char*, TAccionFiltro> casos[] = {
+      {"AccionFiltroMatri", TAccionFiltro::FiltroMatri},
+      {"AccionFiltroHistoMatri", TAccionFiltro::FiltroHistoMatri},
+      {"AccionEliminarFiltroHistoMatri", TAccionFiltro::EliminarFiltroHistoMatri},
+      {"AccionFiltroHistoEquipos", TAccionFiltro::FiltroHistoEquipos},
+      {"AccionEliminarFiltroHistoEquipos", TAccionFiltro::EliminarFiltroHistoEquipos},
+  };
+  for (const auto& [accion, filtro] : casos) {
+    registro->clear();
+    EXPECT_TRUE(ventana_->Acciones().Execute(accion)) << accion;
+    EXPECT_EQ(*registro, (std::vector<std::string>{"Filtrar " + std::to_string(static_cast<int>(filtro)),
+                                                   "RefrescarPagina"}))
+        << accion;
+  }
+  // Deleting a vehicle needs the right; then the editor, then the refresh.
+  registro->clear();
+  ventana_->AccionEliminarMatriExecute();
+  EXPECT_TRUE(registro->empty());
+  EXPECT_TRUE(respuestas_->Mostrados().back().texto.startsWith("Operación no permitida a consulta"));
+  programa_->Estado.Derechos.fEliminar = true;
+  ventana_->AccionEliminarMatriExecute();
+  EXPECT_EQ(*registro, (std::vector<std::string>{"EditarVehiculo 3", "RefrescarPagina"}));
+  ventana_->Ventanas = nullptr;
+}
+
+// The three table operations: the window of each, shown while both
+// databases are closed; the page code and the open tables come back.
+TEST_F(FormPrincipalTest, ReorderOptimiseAndRepairShowTheirWindowOverClosedDatabasesAndKeepThePage) {
+  // Without the modify right no window opens.
+  int mostradas = 0;
+  {
+    common::TModalesSimulados modales([&](common::tFormBase&) {
+      ++mostradas;
+      return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_TRUE(ventana_->Acciones().Execute("AccionRepararTablas"));
+  }
+  EXPECT_EQ(mostradas, 0);
+  ASSERT_EQ(respuestas_->Mostrados().size(), 1u);
+
+  programa_->Estado.Derechos.fModificar = true;
+  ventana_->MostrarModulo(modulo::kAverias);
+  programa_->Estado.PantallaActual = 16;
+  const std::pair<const char*, const char*> casos[] = {{"AccionReordenarTablas", "Reordenar bases de datos"},
+                                                       {"AccionOptimizarTablas", "Reindexar bases de datos"},
+                                                       {"AccionRepararTablas", "Reparar bases de datos"}};
+  for (const auto& [accion, titulo] : casos) {
+    QString visto;
+    bool cerradas = false;
+    {
+      common::TModalesSimulados modales([&](common::tFormBase& f) {
+        visto = f.windowTitle();
+        cerradas = !programa_->Bases.Tabla("TblMatriculas").Active() && !programa_->Bases.DbMaestro.Connected() &&
+                   !programa_->Bases.DbMaestroLocal.Connected();
+        return static_cast<int>(QDialog::Rejected);
+      });
+      EXPECT_TRUE(ventana_->Acciones().Execute(accion)) << accion;
+    }
+    EXPECT_EQ(visto, titulo) << accion;
+    EXPECT_TRUE(cerradas) << accion;
+    EXPECT_EQ(programa_->Estado.PantallaActual, 16) << accion;
+    EXPECT_TRUE(programa_->Bases.Tabla("TblMatriculas").Active()) << accion;
+    EXPECT_EQ(ventana_->GridVehi->model()->rowCount(), 6) << accion;
+  }
+}
+
+TEST_F(FormPrincipalTest, AReorderRunsOnTheTablesTheProgramHadOpen) {
+  namespace fs = std::filesystem;
+  programa_->Estado.Derechos.fModificar = true;
+  // A short run: the program holds three tables open, the folder holds
+  // only those (the others are missing when the vehicle side opens again).
+  const std::set<std::string> abiertas = {"Matriculas", "Marcas", "Empresas"};
+  for (engine::TEngineTable* t : programa_->Bases.TablasPrincipales()) {
+    if (abiertas.count(t->TableName()) > 0) {
+      ASSERT_TRUE(t->Active()) << t->TableName();
+      continue;
+    }
+    t->Close();
+    for (const char* extension : {".DAT", ".IDX", ".BLB"})
+      fs::remove(carpeta_.Ruta("Datos/" + t->TableName() + extension));
+  }
+  respuestas_->EnCola({0});  // Sí to "¿Desea comenzar la reordenación de los datos ahora?"
+  {
+    common::TModalesSimulados modales([](common::tFormBase& f) {
+      auto& ventana = dynamic_cast<schema::forms::TFormReindexarBd&>(f);
+      ventana.BtnAceptarClick();
+      return ventana.result();
+    });
+    EXPECT_TRUE(ventana_->Acciones().Execute("AccionReordenarTablas"));
+  }
+  QStringList textos;
+  for (const common::TDialogoMostrado& d : respuestas_->Mostrados()) textos << d.texto;
+  EXPECT_TRUE(textos.contains("La reordenación ha terminado satisfactoriamente")) << textos.join('\n').toStdString();
+  for (const QString& t : textos) EXPECT_FALSE(t.startsWith("Error al reordenar")) << t.toStdString();
+  EXPECT_TRUE(programa_->Bases.Tabla("TblMatriculas").Active());
+  EXPECT_EQ(ventana_->GridVehi->model()->rowCount(), 6);
+}
+
+// A copy of the local data remembered as the last backup, then restored
+// over a changed local database from the archive the window proposes.
+TEST_F(FormPrincipalTest, ALocalBackupIsRememberedAndItsRestoreBringsTheLocalDataBack) {
+  namespace fs = std::filesystem;
+  programa_->Estado.Derechos.fModificar = true;
+  programa_->Estado.PantallaActual = 61;
+  // The window names the archive after the system's date.
+  const QDate hoy = QDate::currentDate();
+  programa_->Estado.Reloj.Fijar(hoy);
+  const QString destino = QString::fromStdString(carpeta_.Ruta("copias"));
+  fs::create_directories(destino.toStdString());
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& ventana = dynamic_cast<schema::forms::TFormCopiaSegMotor&>(f);
+      EXPECT_EQ(ventana.windowTitle(), "Salvar copia de seguridad");
+      ventana.EditCarpetaDestino()->setText(destino);
+      ventana.EditNomFichero()->setText("copia");
+      ventana.BtnAceptarCopSegClick();
+      return ventana.result();
+    });
+    EXPECT_TRUE(ventana_->Acciones().Execute("AccionCopiaSeg"));
+  }
+  ASSERT_TRUE(programa_->Estado.CopiaRealizada) << Registro();
+  EXPECT_EQ(programa_->Estado.PantallaActual, 61);
+  EXPECT_EQ(programa_->Estado.NombreUltimaCopia, "copia");
+  EXPECT_EQ(programa_->Estado.CarpetaUltimaCopia, destino);
+  EXPECT_EQ(programa_->Estado.FechaUltimaCopia.date(), hoy);
+  {
+    TTablaAbierta config(programa_->Bases.Tabla("TblBdRedConfig"));
+    config->First();
+    EXPECT_EQ(TextoDe(config->FieldByName("NomBackup")), "copia");
+    EXPECT_EQ(FechaDe(config->FieldByName("FechaBackup")), hoy);
+  }
+
+  // A row the restore must take away again.
+  engine::TEngineTable& grid = programa_->Bases.TablaLocal("TblConfigGrid");
+  grid.Open();
+  const int filas = grid.RecordCount();
+  grid.Append();
+  grid.FieldByName("NOM_GRID").SetAsString("GridPrueba");
+  grid.Post();
+  grid.Close();
+
+  QString propuesto;
+  respuestas_->EnCola({0});  // Sí to "Se sobreescribirán los datos anteriores."
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& ventana = dynamic_cast<schema::forms::TFormCopiaSegMotor&>(f);
+      EXPECT_EQ(ventana.windowTitle(), "Restaurar copia de seguridad");
+      EXPECT_EQ(ventana.CarpetaRestaurar, programa_->Estado.RutaDatosLocales());
+      propuesto = ventana.EditFicheroOrigen()->text();
+      ventana.BtnAceptarCopSegClick();
+      return ventana.result();
+    });
+    EXPECT_TRUE(ventana_->Acciones().Execute("AccionRecuCopSegDatosLocales"));
+  }
+  EXPECT_TRUE(propuesto.startsWith(destino + "/copia ")) << propuesto.toStdString();
+  EXPECT_TRUE(programa_->Estado.CopiaRealizada) << Registro();
+  EXPECT_EQ(programa_->Estado.PantallaActual, 61);
+  grid.Open();
+  EXPECT_EQ(grid.RecordCount(), filas);
+  grid.Close();
+}
+
+// A user without the modify right may copy but not restore.
+TEST_F(FormPrincipalTest, RestoringNeedsTheModifyRight) {
+  int mostradas = 0;
+  common::TModalesSimulados modales([&](common::tFormBase&) {
+    ++mostradas;
+    return static_cast<int>(QDialog::Rejected);
+  });
+  for (const char* accion : {"AccionRecuperarCopiaSeg", "AccionRecuCopSegDatosLocales"})
+    EXPECT_TRUE(ventana_->Acciones().Execute(accion));
+  EXPECT_EQ(mostradas, 0);
+  EXPECT_EQ(respuestas_->Mostrados().size(), 2u);
+  for (const char* accion : {"AccionCopiaSeg", "AccionCopSegDatosLocales"})
+    EXPECT_TRUE(ventana_->Acciones().Execute(accion));
+  EXPECT_EQ(mostradas, 2);
+  EXPECT_FALSE(programa_->Estado.CopiaRealizada);
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <fstream>
 #include <thread>
 
+#include "app/calc/avisos.h"
 #include "app/shell/arranque.h"
+#include "app/shell/cargar_configuracion.h"
 #include "app/shell/campos.h"
 #include "app/shell/tabla_abierta.h"
 #include "engine/sql/datasets/engine_table.h"
@@ -35,13 +37,16 @@ class ProgramaTest : public testing::ServidorTest {
     fs::create_directories(carpeta_.Ruta("prog"));
     std::ofstream(carpeta_.Ruta("prog/ClaveAplicacion.txt")) << TServidorPrueba::Clave("UsrAplicacion") << "\n";
   }
-  // A script for `usuario` with `extra` lines; the program's record goes to registro.txt.
-  std::string Guion(const std::string& usuario, const std::string& extra, const std::string& nombre = "guion.txt") {
+  // A script for `usuario` with `extra` lines; the program's record goes to
+  // registro.txt. `reales`: the real services run (salida), else the
+  // recording stand-ins (registro).
+  std::string Guion(const std::string& usuario, const std::string& extra, const std::string& nombre = "guion.txt",
+                    bool reales = false) {
     const std::string fichero = carpeta_.Ruta(nombre);
     std::ofstream(fichero) << "puerto " << servidor_->Puerto() << "\nusuario " << usuario << "\nclave-fichero "
                            << carpeta_.Ruta(usuario + ".pw") << "\nhoy "
-                           << testing::DiaPrueba().toString("yyyy-MM-dd").toStdString() << "\nregistro "
-                           << carpeta_.Ruta("registro.txt") << "\n"
+                           << testing::DiaPrueba().toString("yyyy-MM-dd").toStdString()
+                           << (reales ? "\nsalida " : "\nregistro ") << carpeta_.Ruta("registro.txt") << "\n"
                            << extra;
     return fichero;
   }
@@ -215,6 +220,67 @@ TEST_F(ProgramaTest, ScriptedCloseKeepsThePanelWidthTheGridLayoutsAndEmptiesTheS
       EXPECT_EQ(t.RecordCount(), 0) << def->name;
     }
   }
+}
+
+// The program with the modules' services: the real daily update and
+// notices check, a tab chosen, the repair window pictured as it opens and
+// answered, the page code kept, the main window pictured, the grid layouts
+// kept in the workstation's ConfigGrid at close.
+TEST_F(ProgramaTest, TheWiredProgramRunsTheRealServicesAndTheScriptedWindowSteps) {
+  const std::string ventana = carpeta_.Ruta("reparar.png");
+  const std::string principal = carpeta_.Ruta("principal.png");
+  const std::string guion = Guion("Admin",
+                                  "respuestas 0\naccion anotar-avisos\naccion pestana TsAverias\n"
+                                  "accion anotar-pantalla\naccion capturar-ventana " + ventana +
+                                      "\naccion ejecutar AccionRepararTablas\naccion anotar-pantalla\n"
+                                      "accion anotar-vehiculos\naccion capturar " + principal +
+                                      "\naccion cerrar\n",
+                                  "guion.txt", true);
+  ASSERT_EQ(Ejecutar({"--script", guion}), 0) << Errores() << Registro();
+  const std::string registro = Registro();
+  EXPECT_EQ(registro.find("ActualizarTablas"), std::string::npos) << registro;  // no stand-ins
+  EXPECT_NE(registro.find("ventana FormReindexarBd | Reparar bases de datos"), std::string::npos) << registro;
+  EXPECT_NE(registro.find("capturar-ventana " + ventana + " FormReindexarBd"), std::string::npos) << registro;
+  EXPECT_NE(registro.find("ejecutar AccionRepararTablas hecho"), std::string::npos) << registro;
+  EXPECT_NE(registro.find("vehiculos 6"), std::string::npos) << registro;
+  // The page code before and after the repair.
+  const std::size_t primera = registro.find("pantalla ");
+  ASSERT_NE(primera, std::string::npos) << registro;
+  const std::string linea = registro.substr(primera, registro.find('\n', primera) - primera);
+  EXPECT_NE(linea.find("modulo 16"), std::string::npos) << linea;
+  EXPECT_NE(registro.find(linea, primera + 1), std::string::npos) << registro;
+  for (const std::string& png : {ventana, principal}) {
+    QImage imagen(QString::fromStdString(png));
+    EXPECT_GT(imagen.width(), 200) << png;
+  }
+
+  // The daily update ran, and the notices button shows what the shared
+  // calculations find.
+  ConSesion([&](TBasesDatos& bases) {
+    EXPECT_EQ(LeerFechaParametros(bases), testing::DiaPrueba());
+    TEstadoPrograma estado;
+    estado.Reloj.Fijar(testing::DiaPrueba());
+    CargarConfiguracion(bases, estado);
+    TAvisos avisos;
+    const bool hay = calc::ComprobarAvisos(calc::CalcContext(bases.Nombres(), estado), avisos);
+    EXPECT_NE(registro.find(hay ? "avisos visibles" : "avisos ocultos"), std::string::npos) << registro;
+    if (avisos.ControlPendiente) {
+      EXPECT_NE(registro.find("AccionControlPendiente"), std::string::npos) << registro;
+    }
+  });
+  // The close kept the vehicle grids' layouts in the workstation's database.
+  engine::TEngineSession sesion;
+  sesion.SetSessionName("LocalCierre");
+  sesion.AddPassword(std::string(schema::kDefaultTablePassword));
+  engine::TEngineTable grid;
+  grid.SetSessionName("LocalCierre");
+  grid.SetDatabaseName(carpeta_.Ruta("prog/DatosLocales"));
+  grid.SetTableName("ConfigGrid");
+  grid.Open();
+  int vehiculos = 0;
+  for (grid.First(); !grid.Eof(); grid.Next())
+    if (TextoDe(grid.FieldByName("NOM_GRID")) == "GridVehi") ++vehiculos;
+  EXPECT_EQ(vehiculos, 9);
 }
 
 }  // namespace

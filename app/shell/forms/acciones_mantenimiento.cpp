@@ -1,0 +1,85 @@
+// The main window's repair and backup actions: each closes what the window
+// works on, shows it modally, frees it, opens the databases again and keeps
+// PantallaActual.
+#include "app/shell/forms/form_principal.h"
+#include "app/shell/mantenimiento_bd.h"
+#include "common/excepciones.h"
+#include "common/form_base.h"
+#include "schema/forms/form_copia_seg_motor.h"
+#include "schema/forms/form_reindexar_bd.h"
+
+namespace app::shell::forms {
+namespace {
+
+// Opens the databases a window worked on again when it goes, also after an
+// exception: the local one, and the main one with its tables when
+// `principal`.
+struct TReabrirBases {
+  TPrograma& programa;
+  bool principal;
+  ~TReabrirBases() {
+    common::EjecutarProtegido([this] {
+      ReabrirBaseDatosLocal(programa);
+      if (principal) ReabrirTablas(programa);
+      return true;
+    });
+  }
+};
+
+}  // namespace
+
+void TFormPrincipal::MantenerTablas(schema::estructura::TOperacionMantenimiento operacion) {
+  if (!ConDerechos(programa_.Estado.fModificar())) return;
+  TPantallaGuardada pantalla(programa_.Estado);
+  CerrarBasesDatos(programa_);
+  const TReabrirBases reabrir{programa_, true};
+  auto ventana = common::CrearFormulario<schema::forms::TFormReindexarBd>(programa_.Estado.RutaDatos());
+  using O = schema::estructura::TOperacionMantenimiento;
+  switch (operacion) {
+    case O::Reordenar: ventana->Reordenar(); break;
+    case O::Reindexar: ventana->Reindexar(); break;
+    case O::Reparar: ventana->Reparar(); break;
+  }
+}
+
+void TFormPrincipal::CopiaSeguridad(TCopiaSeguridad copia) {
+  const bool restaurar = copia == TCopiaSeguridad::Restaurar || copia == TCopiaSeguridad::RestaurarLocales;
+  // Writing over the data needs the modify right; a copy only reads.
+  if (restaurar && !ConDerechos(programa_.Estado.fModificar())) return;
+  TEstadoPrograma& e = programa_.Estado;
+  TPantallaGuardada pantalla(e);
+  LeerUltimaCopia(programa_);
+  schema::forms::TEstadoCopias estado;
+  estado.CarpetaUltimaCopia = e.CarpetaUltimaCopia;
+  estado.NombreUltimaCopia = e.NombreUltimaCopia;
+  estado.FechaUltimaCopia = e.FechaUltimaCopia.date();
+  estado.RestaurandoLocales = copia == TCopiaSeguridad::RestaurarLocales;
+  const bool principal = copia == TCopiaSeguridad::Restaurar;
+  // The window reads or writes the local files whole, the shared ones too
+  // on a restore of the shared data.
+  if (principal) {
+    CerrarBasesDatos(programa_);
+  } else {
+    programa_.Bases.CerrarTablasLocales();
+  }
+  const TReabrirBases reabrir{programa_, principal};
+  {
+    auto ventana = common::CrearFormulario<schema::forms::TFormCopiaSegMotor>(estado, e.RutaDatosLocales());
+    if (restaurar) {
+      ventana->PonerPagina(schema::forms::TFormCopiaSegMotor::TPagina::Restaurar);
+      ventana->CarpetaRestaurar = principal ? e.RutaDatos() : e.RutaDatosLocales();
+    } else {
+      ventana->PonerPagina(schema::forms::TFormCopiaSegMotor::TPagina::Salvar);
+    }
+    ventana->ShowModal();
+  }
+  e.CarpetaCopiaSeg = estado.CarpetaCopiaSeg;
+  e.NombreCopiaSeg = estado.NombreCopiaSeg;
+  e.CopiaRealizada = estado.CopiaRealizada;
+  e.OperacionCancelada = estado.OperacionCancelada;
+  e.RestaurandoLocales = estado.RestaurandoLocales;
+  if (copia == TCopiaSeguridad::Salvar && e.CopiaRealizada)
+    AnotarCopiaRealizada(programa_, e.NombreCopiaSeg, e.CarpetaCopiaSeg);
+}
+
+}  // namespace app::shell::forms

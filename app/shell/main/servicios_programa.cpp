@@ -1,0 +1,59 @@
+#include "app/shell/main/servicios_programa.h"
+
+#include "app/calc/avisos.h"
+#include "app/calc/importes_linea.h"
+#include "app/calc/pasos_actualizacion.h"
+#include "app/calc/reconfigurar.h"
+#include "app/lists/config_grid.h"
+#include "app/lists/conexion.h"
+#include "app/lists/exclusiones_busqueda.h"
+#include "app/lists/forms/disposicion_rejilla.h"
+#include "app/lists/servicios_listas.h"
+#include "app/shell/programa.h"
+#include "common/buscar_texto.h"
+
+namespace app::shell::programa {
+
+TServiciosListasPrograma::TServiciosListasPrograma(TPrograma& programa)
+    : programa_(programa), listas_(std::make_unique<lists::TServiciosListas>(programa.Estado, programa.Bases)) {}
+
+TServiciosListasPrograma::~TServiciosListasPrograma() = default;
+
+void TServiciosListasPrograma::InstalarManejadores(TBasesDatos& bases, TEstadoPrograma& estado) {
+  listas_->InstalarManejadores(bases, estado);
+}
+
+void TServiciosListasPrograma::RefrescarPagina(TEstadoPrograma& estado) { listas_->RefrescarPagina(estado); }
+
+void TServiciosListasPrograma::ConfiguracionCambiada(const TConfig& antes, const TConfig& ahora) {
+  TAvisos avisos;
+  const calc::TTablasEscritas escritas = calc::RecalcularTrasConfiguracion(
+      calc::CalcContext(programa_.Bases.Nombres(), programa_.Estado), antes, ahora, avisos);
+  // The open components over what was rewritten show the new rows (one a
+  // user is editing keeps his edit).
+  for (const std::string& tabla : escritas) {
+    engine::TEngineTable* componente = programa_.Bases.FormDatos.TablaDeNombre(tabla);
+    if (componente == nullptr) componente = programa_.Bases.FormDatos1.TablaDeNombre(tabla);
+    if (componente != nullptr && componente->State() == engine::TDataSetState::dsBrowse) componente->Refresh();
+  }
+  listas_->ConfiguracionCambiada(antes, ahora);
+}
+
+TServiciosInstalados InstalarServicios(TPrograma& programa) {
+  const calc::CalcContext contexto(programa.Bases.Nombres(), programa.Estado);
+  // The data migration ladder is a module of its own, not built yet: its
+  // step does nothing until it is wired in here.
+  programa.Servicios.Pasos = std::make_shared<calc::TPasosActualizacionCalc>(contexto);
+  programa.Servicios.Avisos = std::make_shared<calc::TAvisosCalculados>(contexto);
+  programa.Servicios.Listas = std::make_shared<TServiciosListasPrograma>(programa);
+  if (engine::TEngineTable* personal = programa.Bases.BuscarTabla("TblConductores"))
+    personal->OnCalcFields = [](engine::TDataSet& d) { calc::CalcularEstadoPersonalFila(d); };
+  TServiciosInstalados instalados;
+  instalados.Disenos = std::make_shared<lists::TDisenoGrids>(
+      lists::TConfigGrid(lists::ConexionLocal(programa.Bases.Nombres())));
+  return instalados;
+}
+
+void InstalarBusqueda(common::TFormBuscarTexto& buscar) { buscar.SetCampoExcluido(lists::ExclusionesBusqueda()); }
+
+}  // namespace app::shell::programa
