@@ -280,14 +280,7 @@ void TEdicionArticulo::Eliminar() {
 
 bool TEdicionArticulo::Aceptar() {
   guardado_ = false;
-  if (modo_ == TModoEdicion::Eliminar && !ConfirmarEliminar()) return false;
-  GuardarEditor(modo_, [this] {
-    if (modo_ == TModoEdicion::Eliminar) {
-      Eliminar();
-    } else {
-      Guardar();
-    }
-  });
+  if (!AceptarEditor(modo_, [this] { Eliminar(); }, [this] { Guardar(); })) return false;
   return guardado_;
 }
 

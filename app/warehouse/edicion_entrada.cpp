@@ -349,14 +349,7 @@ void TEdicionEntrada::Eliminar() {
 
 bool TEdicionEntrada::Aceptar() {
   saved_ = false;
-  if (modo_ == TModoEdicion::Eliminar && !ConfirmarEliminar()) return false;
-  GuardarEditor(modo_, [this] {
-    if (modo_ == TModoEdicion::Eliminar) {
-      Eliminar();
-    } else {
-      Guardar();
-    }
-  });
+  if (!AceptarEditor(modo_, [this] { Eliminar(); }, [this] { Guardar(); })) return false;
   if (saved_ && modo_ == TModoEdicion::Editar) {
     original_ = datos_;
     familia_original_ = familia_;

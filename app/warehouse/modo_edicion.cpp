@@ -29,6 +29,12 @@ void GuardarEditor(TModoEdicion modo, const std::function<void()>& guardar) {
   }
 }
 
+bool AceptarEditor(TModoEdicion modo, const std::function<void()>& eliminar, const std::function<void()>& guardar) {
+  if (modo == TModoEdicion::Eliminar && !ConfirmarEliminar()) return false;
+  GuardarEditor(modo, modo == TModoEdicion::Eliminar ? eliminar : guardar);
+  return true;
+}
+
 bool ConfirmarEliminar() {
   return common::MostrarPregunta("Eliminar Registro", "¿Desea ELIMINAR el registro actual?", true,
                                  common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion);

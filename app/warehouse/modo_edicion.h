@@ -14,6 +14,10 @@ const char* TextoErrorAceptar(TModoEdicion modo);
 // Runs an editor's save; a failure raises calc::EErrorAceptar with the
 // mode's text and the cause.
 void GuardarEditor(TModoEdicion modo, const std::function<void()>& guardar);
+// An editor's Aceptar: a deletion asks first (false when declined), then
+// runs `eliminar`, or `guardar` for an addition or edit, under
+// GuardarEditor.
+bool AceptarEditor(TModoEdicion modo, const std::function<void()>& eliminar, const std::function<void()>& guardar);
 // "Eliminar Registro" / "¿Desea ELIMINAR el registro actual?" (No the
 // default): true on Sí.
 bool ConfirmarEliminar();
