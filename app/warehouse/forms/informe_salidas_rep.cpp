@@ -1,5 +1,7 @@
 #include "app/warehouse/forms/informe_salidas_rep.h"
 
+#include "app/warehouse/forms/informe_importes.h"
+
 namespace warehouse {
 namespace {
 
@@ -51,19 +53,9 @@ constexpr const char* kTitulosImportes[] = {"CANTIDAD", "PRECIO",    "IMPORTE", 
                                             "B.IMPONIBLE", "IMPUESTOS", "TOTAL"};
 constexpr double kAncho = 25;  // mm a column (eleven fit a landscape A4)
 
-TCurrency Valor(const RowView& fila, const char* campo) {
-  const QVariant v = fila.Value(campo);
-  return v.isValid() ? Moneda(v.toDouble()) : 0;
-}
-
-// The five sums under the amount columns, after `desde` descriptive columns.
+// The five sums under the amount columns that start at x.
 void Sumas(Band& banda, double x, const TSumasImportes& s) {
-  const TCurrency* valores[] = {&s.Importe, &s.Descuento, &s.BaseImponible, &s.Impuestos, &s.Total};
-  for (int i = 0; i < 5; ++i) {
-    banda.AddExpression(QRectF(x + (i + 2) * kAncho, 0, kAncho, 6), [v = valores[i]](const RowView&) {
-           return TextoImporte(*v);
-         }).Align(Qt::AlignRight | Qt::AlignVCenter);
-  }
+  ImprimirSumas(banda, {x + 2 * kAncho, x + 3 * kAncho, x + 4 * kAncho, x + 5 * kAncho, x + 6 * kAncho}, kAncho, s);
 }
 
 }  // namespace
@@ -126,17 +118,12 @@ TInformeSalidasRep::TInformeSalidasRep(const TInformeSalidas& informe, platform:
   }
   for (const char* campo : kImportes) {
     detalle.AddExpression(QRectF(x, 0, kAncho, 6), [campo](const RowView& f) {
-             return TextoImporte(Valor(f, campo));
+             return TextoImporte(ValorMoneda(f, campo));
            }).Align(Qt::AlignRight | Qt::AlignVCenter);
     x += kAncho;
   }
   detalle.before_print = [this](Band&, const RowView& f) {
-    TSumasImportes linea;
-    linea.Importe = Valor(f, "IMPORTE");
-    linea.Descuento = Valor(f, "DESCUENTO");
-    linea.BaseImponible = Valor(f, "BASE_IMPONIBLE");
-    linea.Impuestos = Valor(f, "IMPUESTOS");
-    linea.Total = Valor(f, "TOTAL");
+    const TSumasImportes linea = SumasDeFila(f);
     for (TSumasImportes* s = grupos_.data(); s != grupos_.data() + grupos_.size(); ++s) s->Anadir(linea);
     total_.Anadir(linea);
     return true;
