@@ -3,27 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include "app/warehouse/forms/informe_salidas_rep.h"
 #include "platform/binding/dataset_rows.h"
+#include "tests/platform/report_test_support.h"
 #include "tests/app/warehouse/almacen_fixture.h"
 
 namespace warehouse::testing {
 namespace {
 
-QString TextoPdf(const QString& pdf) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
-  if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString TextoPdf(const QString& pdf) { return report_test::PdfPages(pdf).join('\n'); }
 
 using InformeSalidasPdfTest = AlmacenTest;
 
 TEST_F(InformeSalidasPdfTest, VehicleReportWithoutOrderChoice) {
-  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
   Insertar("SalidaRep", {{"MATRI_VEHI", 1}, {"S_MATRI_VEHI", "1111-AAA"}, {"ARTICULO", "FILTRO"},
                          {"S_GRUPO_REPU", "FILTROS"}, {"IMPORTE", 20.0}, {"TOTAL", 21.78},
                          {"OBSERVACIONES", "CAMBIO URGENTE"}});

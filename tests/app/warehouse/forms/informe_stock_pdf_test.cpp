@@ -3,27 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 
 #include "app/warehouse/forms/informe_stock_rep.h"
 #include "platform/binding/dataset_rows.h"
+#include "tests/platform/report_test_support.h"
 #include "tests/app/warehouse/almacen_fixture.h"
 
 namespace warehouse::testing {
 namespace {
 
-QString TextoPdf(const QString& pdf) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
-  if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
-  return QString::fromUtf8(p.readAllStandardOutput());
-}
+QString TextoPdf(const QString& pdf) { return report_test::PdfPages(pdf).join('\n'); }
 
 using InformeStockPdfTest = AlmacenTest;
 
 TEST_F(InformeStockPdfTest, SupplierReportPrintsRatesLocationNotesAndSums) {
-  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is not installed";
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
   // Catalogue codes far from their rates, so a printed code cannot pass.
   const int impuesto = Insertar("Impuestos", {{"IMPUESTOS", 4.0}});
   Articulo("FILTRO", 10.0, 4.0, {{"S_PROVEEDOR", "RECAMBIOS SUR"}, {"ESTANTERIA", "E1"}, {"FILA", "3"},
@@ -41,7 +35,7 @@ TEST_F(InformeStockPdfTest, SupplierReportPrintsRatesLocationNotesAndSums) {
   QString error;
   ASSERT_TRUE(informe.Informe().Prepare().ExportPdf(pdf, &error)) << error.toStdString();
   const QString texto = TextoPdf(pdf);
-  EXPECT_TRUE(texto.contains("Stock de Repuestos - ")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Stock de Repuestos -")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("Proveedor:"));
   EXPECT_TRUE(texto.contains("Estantería: E1")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("Fila: 3"));
