@@ -83,6 +83,48 @@ std::vector<TLineaConduce> LineasConduce(const calc::CalcContext& ctx, TTipoCond
   return lineas;
 }
 
+namespace {
+
+// A field of the row with that CODIGO (0 / empty when there is none).
+QString CampoDeFila(const calc::CalcContext& ctx, const char* tabla, int codigo, const char* campo) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {std::string("Select * Into Memory DbFila from ") + tabla, "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  q.Abrir();
+  return q.q().IsEmpty() ? QString() : TextoSiHay(q.q(), campo);
+}
+
+}  // namespace
+
+TCabeceraConduce CabeceraConduce(const calc::CalcContext& ctx, TTipoConduce tipo, int maestro) {
+  if (maestro < 1) return {};
+  const bool equipo = tipo == TTipoConduce::ManttoEqui || tipo == TTipoConduce::AverEqui;
+  if (equipo) {
+    const char* registro = tipo == TTipoConduce::ManttoEqui ? "ManttoEquipos" : "AveriasEqui";
+    const int codigo = CampoDeFila(ctx, registro, maestro, "COD_EQUIPO").toInt();
+    return {CampoDeFila(ctx, "Equipos1", codigo, "MATRI_EQUI"), CampoDeFila(ctx, "Equipos1", codigo, "COD_EQUIPO")};
+  }
+  const char* registro = nullptr;
+  switch (tipo) {
+    case TTipoConduce::ManttoV:
+      registro = "Mantenimiento";
+      break;
+    case TTipoConduce::AverV:
+      registro = "Averias";
+      break;
+    case TTipoConduce::RuedasV:
+      registro = "Ruedas";
+      break;
+    case TTipoConduce::AcciV:
+      registro = "Accidentes";
+      break;
+    default:
+      break;
+  }
+  const int vehiculo = registro == nullptr ? maestro : CampoDeFila(ctx, registro, maestro, "MATRICULA").toInt();
+  return {CampoDeFila(ctx, "Matriculas", vehiculo, "MATRICULA"), CampoDeFila(ctx, "Matriculas", vehiculo, "COD_UNIDAD")};
+}
+
 TCurrency TotalConduce(const std::vector<TLineaConduce>& lineas) { return TotalesMaterial(lineas).total; }
 
 std::vector<TLineaConduce> MaterialesAccidente(const calc::CalcContext& ctx, int accidente) {

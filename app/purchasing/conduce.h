@@ -34,6 +34,14 @@ std::vector<TLineaConduce> LineasConduce(const calc::CalcContext& ctx, TTipoCond
                                          const QDate& desde, const QDate& hasta);
 TCurrency TotalConduce(const std::vector<TLineaConduce>& lineas);
 
+// The note's heading: "Matrícula: " and "Código: " of the record's vehicle
+// (its plate and unit code) or, for the equipment kinds, of the record's
+// equipment (its plate and equipment code). Empty when not found.
+struct TCabeceraConduce {
+  QString matricula, codigo;
+};
+TCabeceraConduce CabeceraConduce(const calc::CalcContext& ctx, TTipoConduce tipo, int maestro);
+
 // The accident's parts report ("Materiales empleados en averías"): the
 // accident's own RepuAccidentes lines (ARTICULO, S_MATRICULA, TOTAL) and
 // the totals of those lines.

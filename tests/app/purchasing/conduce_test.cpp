@@ -35,6 +35,21 @@ TEST_F(ConduceTest, EachKindPrintsTheNameItsListShows) {
   EXPECT_EQ(LineasConduce(ctx(), TTipoConduce::RuedasV, 5, {}, {}).at(0).medida, "315/80");
 }
 
+TEST_F(ConduceTest, HeadingShowsTheVehicleOrTheEquipment) {
+  const int v = Insertar("Matriculas", {{"MATRICULA", "1111-AAA"}, {"COD_UNIDAD", "U-7"}});
+  const int averia = Insertar("Averias", {{"MATRICULA", v}});
+  const int equipo = Insertar("Equipos1", {{"MATRI_EQUI", "GRUA-1"}, {"COD_EQUIPO", "EQ-9"}});
+  const int mantto = Insertar("ManttoEquipos", {{"COD_EQUIPO", equipo}});
+  const TCabeceraConduce vehiculo = CabeceraConduce(ctx(), TTipoConduce::AverV, averia);
+  EXPECT_EQ(vehiculo.matricula, "1111-AAA");
+  EXPECT_EQ(vehiculo.codigo, "U-7");
+  EXPECT_EQ(CabeceraConduce(ctx(), TTipoConduce::DotaV, v).matricula, "1111-AAA");
+  const TCabeceraConduce equi = CabeceraConduce(ctx(), TTipoConduce::ManttoEqui, mantto);
+  EXPECT_EQ(equi.matricula, "GRUA-1");
+  EXPECT_EQ(equi.codigo, "EQ-9");
+  EXPECT_TRUE(CabeceraConduce(ctx(), TTipoConduce::AverV, 0).matricula.isEmpty());
+}
+
 TEST_F(ConduceTest, AccidentPartsListTheAccidentsOwnLines) {
   Insertar("RepuAccidentes", {{"COD_ACCIDENTE", 2}, {"ARTICULO", "PARAGOLPES"}, {"S_MATRICULA", "1111-AAA"},
                               {"IMPUESTOS", 21.0}, {"TOTAL", 121.0}});
