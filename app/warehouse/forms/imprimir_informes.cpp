@@ -1,7 +1,7 @@
 #include "app/warehouse/forms/imprimir_informes.h"
 
 #include "app/calc/calc_datos.h"
-#include "app/warehouse/forms/informe_salidas_rep.h"
+#include "app/warehouse/forms/informe_agrupado.h"
 #include "app/warehouse/forms/informe_stock_rep.h"
 #include "common/mensajes.h"
 #include "platform/binding/dataset_rows.h"
@@ -54,6 +54,20 @@ bool ImprimirInformeStock(const calc::CalcContext& ctx, const TCriteriosStock& c
   lista.Tabla()->First();
   platform::binding::TDataSetRows filas(lista.Tabla().t());
   TInformeStockRep informe(eleccion, filas, LeerTasas(ctx), [&ctx] { return Cabecera(ctx); });
+  mostrar(informe.Informe());
+  return true;
+}
+
+bool ImprimirInformeEntradas(const calc::CalcContext& ctx, const TCriteriosEntradas& criterios, TTodosEntradas todos,
+                             const TMostrarInforme& mostrar) {
+  TListaTemporal lista(ctx, "ListaEntraRep");
+  app::lists::TProgreso progreso;
+  if (SinDatos(LlenarListaEntradas(ctx, criterios, progreso))) return false;
+  const TInformeEntradas eleccion = ElegirInformeEntradas(criterios, todos);
+  lista.Tabla()->SetIndexName(eleccion.indice.toStdString());
+  lista.Tabla()->First();
+  platform::binding::TDataSetRows filas(lista.Tabla().t());
+  TInformeEntradasRep informe(eleccion, filas, [&ctx] { return Cabecera(ctx); });
   mostrar(informe.Informe());
   return true;
 }

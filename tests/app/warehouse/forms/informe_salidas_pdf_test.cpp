@@ -4,7 +4,7 @@
 
 #include <QDir>
 
-#include "app/warehouse/forms/informe_salidas_rep.h"
+#include "app/warehouse/forms/informe_agrupado.h"
 #include "platform/binding/dataset_rows.h"
 #include "tests/platform/report_test_support.h"
 #include "tests/app/warehouse/almacen_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/warehouse/forms/informe_salidas_rep.h"
+#include "app/warehouse/forms/informe_agrupado.h"
 
 #include "app/warehouse/forms/informe_importes.h"
 
@@ -8,44 +8,8 @@ namespace {
 using platform::report::Band;
 using platform::report::RowView;
 
-struct TGrupo {
-  const char* campo;
-  const char* cabecera;
-  const char* pie;  // nullptr: no footer
-};
-
-struct TColumna {
-  const char* titulo;
-  const char* campo;  // nullptr: the plate (vehicle, else equipment)
-};
-
-struct TDisposicion {
-  std::vector<TGrupo> grupos;
-  std::vector<TColumna> descriptivas;
-};
-
-TDisposicion Disposicion(const QString& formulario) {
-  const std::vector<TColumna> fecha_ref_prov = {
-      {"FECHA", "FECHA"}, {"REFERENCIA", "REFERENCIA"}, {"PROVEEDOR", "S_PROVEEDOR"}};
-  std::vector<TColumna> con_matricula = {{"MATRICULA", "S_MATRI_VEHI"}};
-  con_matricula.insert(con_matricula.end(), fecha_ref_prov.begin(), fecha_ref_prov.end());
-  if (formulario == "TFormListaSalidaRepMatriEqui") {
-    return {{{"S_MATRI_EQUI", "Matrícula:", "Total Matrícula:"}, {"ARTICULO", "Artículo:", "Total Artículo"}},
-            fecha_ref_prov};
-  }
-  if (formulario == "TFormListaSalidaRepFamilia") {
-    return {{{"S_GRUPO_REPU", "Familia:", "Total Artículo"}, {"ARTICULO", "Artículo:", nullptr}}, con_matricula};
-  }
-  if (formulario == "TFormListaSalidaRepArti") return {{{"ARTICULO", "Artículo:", "Total Artículo"}}, con_matricula};
-  if (formulario == "TFormListaSalidaRepProv") {
-    return {{{"S_PROVEEDOR", "Proveedor:", "Total Proveedor:"}, {"ARTICULO", "Artículo:", "Total Artículo:"}},
-            {{"MATICULA", nullptr}, {"FECHA", "FECHA"}, {"REFERENCIA", "REFERENCIA"}}};
-  }
-  return {{{"S_MATRI_VEHI", "Matrícula:", "Total Matrícula"},
-           {"S_GRUPO_REPU", "Familia:", "Total Artículo"},
-           {"ARTICULO", "Artículo:", nullptr}},
-          fecha_ref_prov};
-}
+using TGrupo = TDisposicionInforme::TGrupo;
+using TColumna = TDisposicionInforme::TColumna;
 
 constexpr const char* kImportes[] = {"CANTIDAD", "PRECIO", "IMPORTE", "DESCUENTO", "BASE_IMPONIBLE", "IMPUESTOS",
                                      "TOTAL"};
@@ -60,10 +24,62 @@ void Sumas(Band& banda, double x, const TSumasImportes& s) {
 
 }  // namespace
 
-TInformeSalidasRep::TInformeSalidasRep(const TInformeSalidas& informe, platform::report::RowSource& filas,
-                                       std::function<platform::report::StandardPageData()> cabecera) {
-  const TDisposicion d = Disposicion(informe.formulario);
-  report_.title = TituloInformeSalidas(informe);
+TDisposicionInforme DisposicionSalidas(const QString& formulario) {
+  const char* kNotas = "OBSERVACIONES";
+  const std::vector<TColumna> fecha_ref_prov = {
+      {"FECHA", "FECHA"}, {"REFERENCIA", "REFERENCIA"}, {"PROVEEDOR", "S_PROVEEDOR"}};
+  std::vector<TColumna> con_matricula = {{"MATRICULA", "S_MATRI_VEHI"}};
+  con_matricula.insert(con_matricula.end(), fecha_ref_prov.begin(), fecha_ref_prov.end());
+  if (formulario == "TFormListaSalidaRepMatriEqui") {
+    return {{{"S_MATRI_EQUI", "Matrícula:", "Total Matrícula:"}, {"ARTICULO", "Artículo:", "Total Artículo"}},
+            fecha_ref_prov,
+            kNotas};
+  }
+  if (formulario == "TFormListaSalidaRepFamilia") {
+    return {{{"S_GRUPO_REPU", "Familia:", "Total Artículo"}, {"ARTICULO", "Artículo:", nullptr}}, con_matricula, kNotas};
+  }
+  if (formulario == "TFormListaSalidaRepArti") {
+    return {{{"ARTICULO", "Artículo:", "Total Artículo"}}, con_matricula, kNotas};
+  }
+  if (formulario == "TFormListaSalidaRepProv") {
+    return {{{"S_PROVEEDOR", "Proveedor:", "Total Proveedor:"}, {"ARTICULO", "Artículo:", "Total Artículo:"}},
+            {{"MATICULA", nullptr}, {"FECHA", "FECHA"}, {"REFERENCIA", "REFERENCIA"}},
+            kNotas};
+  }
+  return {{{"S_MATRI_VEHI", "Matrícula:", "Total Matrícula"},
+           {"S_GRUPO_REPU", "Familia:", "Total Artículo"},
+           {"ARTICULO", "Artículo:", nullptr}},
+          fecha_ref_prov,
+          kNotas};
+}
+
+TDisposicionInforme DisposicionEntradas(const QString& formulario) {
+  const char* kNotas = "NOTAS";
+  const TColumna albaran{"ALBARAN", "ALBARAN"}, fecha{"FECHA", "FECHA"}, referencia{"REFERENCIA", "REFERENCIA"},
+      articulo{"ARTICULO", "ARTICULO"}, proveedor{"PROVEEDOR", "S_PROVEEDOR"};
+  const TGrupo g_familia{"S_FAMILIA", "Familia:", "Total Familia"}, g_articulo{"ARTICULO", "Artículo:", "Total Artículo"},
+      g_proveedor{"S_PROVEEDOR", "Proveedor:", "Total Proveedor"};
+  if (formulario == "TFormListaEntradaRepArti") {
+    return {{g_familia, g_articulo}, {albaran, fecha, referencia, proveedor}, kNotas};
+  }
+  if (formulario == "TFormListaEntradaRepProv") {
+    return {{g_proveedor, {"ALBARAN", "Albarán:", "Total Albarán"}}, {fecha, referencia, articulo}, kNotas};
+  }
+  if (formulario == "TFormListaEntradaRepAlba") {
+    return {{{"ALBARAN", "Albarán:", "Total albarán"}}, {fecha, referencia, articulo, proveedor}, kNotas};
+  }
+  if (formulario == "TFormListaEntraRepArtiTod") return {{g_articulo}, {albaran, fecha, referencia, proveedor}, kNotas};
+  if (formulario == "TFormListaEntraRepProvTod") return {{g_proveedor}, {albaran, fecha, referencia, articulo}, kNotas};
+  if (formulario == "TFormListaEntraRepRefTod") {
+    return {{{"REFERENCIA", "Referencia:", "Total Referencia"}}, {albaran, fecha, articulo, proveedor}, kNotas};
+  }
+  return {{g_familia}, {albaran, fecha, articulo, proveedor}, kNotas};
+}
+
+TInformeAgrupado::TInformeAgrupado(const QString& titulo, const TDisposicionInforme& d,
+                                   platform::report::RowSource& filas,
+                                   std::function<platform::report::StandardPageData()> cabecera) {
+  report_.title = titulo;
   report_.page.orientation = QPageLayout::Landscape;
   report_.SetSource(&filas);
   platform::report::AddStandardPage(report_, std::move(cabecera), {22, 7, QStringLiteral("Pág. %1")});
@@ -129,9 +145,10 @@ TInformeSalidasRep::TInformeSalidasRep(const TInformeSalidas& informe, platform:
     return true;
   };
   Band& notas = detalle.Child();
-  notas.AddExpression(QRectF(0, 0, 250, 6), [](const RowView& f) { return "Notas: " + f.Text("OBSERVACIONES"); })
+  const char* campo_notas = d.campo_notas;
+  notas.AddExpression(QRectF(0, 0, 250, 6), [campo_notas](const RowView& f) { return "Notas: " + f.Text(campo_notas); })
       .Stretch();
-  notas.before_print = [](Band&, const RowView& f) { return !f.Text("OBSERVACIONES").isEmpty(); };
+  notas.before_print = [campo_notas](Band&, const RowView& f) { return !f.Text(campo_notas).isEmpty(); };
   report_.Summary().AddLabel(QRectF(0, 0, x_importes, 6), "Total").Bold();
   Sumas(report_.Summary(), x_importes, total_);
 }
