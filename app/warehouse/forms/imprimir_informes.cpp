@@ -42,48 +42,54 @@ bool SinDatos(int filas) {
   return true;
 }
 
+// Stages the rows (`llenar` gives their count), orders them by `indice`
+// and shows the report `construir` builds over them.
+template <class TConstruir>
+bool Imprimir(const calc::CalcContext& ctx, const char* tabla, const std::function<int(app::lists::TProgreso&)>& llenar,
+              const QString& indice, const TConstruir& construir) {
+  TListaTemporal lista(ctx, tabla);
+  app::lists::TProgreso progreso;
+  if (SinDatos(llenar(progreso))) return false;
+  lista.Tabla()->SetIndexName(indice.toStdString());
+  lista.Tabla()->First();
+  platform::binding::TDataSetRows filas(lista.Tabla().t());
+  construir(filas);
+  return true;
+}
+
 }  // namespace
 
 bool ImprimirInformeStock(const calc::CalcContext& ctx, const TCriteriosStock& criterios, TTodosStock todos,
                           const TMostrarInforme& mostrar) {
-  TListaTemporal lista(ctx, "ListaStockRep");
-  app::lists::TProgreso progreso;
-  if (SinDatos(LlenarListaStock(ctx, criterios, progreso))) return false;
   const TInformeStock eleccion = ElegirInformeStock(criterios, todos, ctx.Config().Familia_Repu);
-  lista.Tabla()->SetIndexName(eleccion.indice.toStdString());
-  lista.Tabla()->First();
-  platform::binding::TDataSetRows filas(lista.Tabla().t());
-  TInformeStockRep informe(eleccion, filas, LeerTasas(ctx), [&ctx] { return Cabecera(ctx); });
-  mostrar(informe.Informe());
-  return true;
+  return Imprimir(
+      ctx, "ListaStockRep", [&](app::lists::TProgreso& p) { return LlenarListaStock(ctx, criterios, p); },
+      eleccion.indice, [&](platform::report::RowSource& filas) {
+        TInformeStockRep informe(eleccion, filas, LeerTasas(ctx), [&ctx] { return Cabecera(ctx); });
+        mostrar(informe.Informe());
+      });
 }
 
 bool ImprimirInformeEntradas(const calc::CalcContext& ctx, const TCriteriosEntradas& criterios, TTodosEntradas todos,
                              const TMostrarInforme& mostrar) {
-  TListaTemporal lista(ctx, "ListaEntraRep");
-  app::lists::TProgreso progreso;
-  if (SinDatos(LlenarListaEntradas(ctx, criterios, progreso))) return false;
   const TInformeEntradas eleccion = ElegirInformeEntradas(criterios, todos);
-  lista.Tabla()->SetIndexName(eleccion.indice.toStdString());
-  lista.Tabla()->First();
-  platform::binding::TDataSetRows filas(lista.Tabla().t());
-  TInformeEntradasRep informe(eleccion, filas, [&ctx] { return Cabecera(ctx); });
-  mostrar(informe.Informe());
-  return true;
+  return Imprimir(
+      ctx, "ListaEntraRep", [&](app::lists::TProgreso& p) { return LlenarListaEntradas(ctx, criterios, p); },
+      eleccion.indice, [&](platform::report::RowSource& filas) {
+        TInformeEntradasRep informe(eleccion, filas, [&ctx] { return Cabecera(ctx); });
+        mostrar(informe.Informe());
+      });
 }
 
 bool ImprimirInformeSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& seleccion, TOrdenSalidas orden,
                             const TMostrarInforme& mostrar) {
-  TListaTemporal lista(ctx, "ListaSalidaRep");
-  app::lists::TProgreso progreso;
-  if (SinDatos(LlenarListaSalidas(ctx, seleccion, progreso))) return false;
   const TInformeSalidas eleccion = ElegirInformeSalidas(orden);
-  lista.Tabla()->SetIndexName(eleccion.indice.toStdString());
-  lista.Tabla()->First();
-  platform::binding::TDataSetRows filas(lista.Tabla().t());
-  TInformeSalidasRep informe(eleccion, filas, [&ctx] { return Cabecera(ctx); });
-  mostrar(informe.Informe());
-  return true;
+  return Imprimir(
+      ctx, "ListaSalidaRep", [&](app::lists::TProgreso& p) { return LlenarListaSalidas(ctx, seleccion, p); },
+      eleccion.indice, [&](platform::report::RowSource& filas) {
+        TInformeSalidasRep informe(eleccion, filas, [&ctx] { return Cabecera(ctx); });
+        mostrar(informe.Informe());
+      });
 }
 
 }  // namespace warehouse
