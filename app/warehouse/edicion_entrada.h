@@ -1,0 +1,118 @@
+// The parts entry editor's rules: one goods-in of an article (EntraRep) and
+// what it does to the article (StockRep).
+//
+// The controller keeps the dialog's values; nothing is written before
+// Aceptar. Aceptar saves in one unit of work: the entry row and the
+// article's stock (undo of the entry as stored, then the entry as it is
+// now, see existencias.h), the article's descriptive data it still lacks,
+// and its place on the minimum-stock list. The article is always found by
+// the posted entry's own values, never by a predicted code. A row another
+// workstation holds rolls everything back and asks whether to try again;
+// the values stay for another Aceptar.
+//
+// An entry saved with no family chosen keeps the picked article's family.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "app/calc/calc_context.h"
+#include "app/warehouse/existencias.h"
+#include "app/warehouse/modo_edicion.h"
+#include "app/warehouse/moneda.h"
+
+namespace warehouse {
+
+// The values the dialog shows and edits.
+struct TDatosEntrada {
+  QString cod_barras;
+  QDate fecha;
+  int articulo = 0;  // COD_ARTICULO; 0 = none
+  QString nombre_articulo, referencia, marca, modelo, tipo, medida;
+  int familia_articulo = 0;  // the picked article's family, copied into the entry
+  QString s_familia_articulo;
+  int proveedor = 0;
+  QString s_proveedor;
+  QString albaran;
+  std::optional<TCurrency> cantidad, precio;
+  int tipo_descuento = 0, tipo_impuesto = 0;
+  QString notas;
+  bool operator==(const TDatosEntrada&) const = default;
+};
+
+class TEdicionEntrada {
+ public:
+  // Add (codigo unused), edit or delete the entry with that CODIGO (read
+  // now; an entry that does not exist raises).
+  TEdicionEntrada(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0);
+
+  TModoEdicion Modo() const { return modo_; }
+  TDatosEntrada& Datos() { return datos_; }
+  const TDatosEntrada& Datos() const { return datos_; }
+  // The entry's CODIGO once saved (or the one edited or deleted).
+  int Codigo() const { return codigo_; }
+
+  // The dialog's family (families in use): kept across Continuar.
+  void ElegirFamilia(int codigo, const QString& nombre);
+  void QuitarFamilia() { ElegirFamilia(0, {}); }
+  int Familia() const { return familia_; }
+  const QString& SFamilia() const { return s_familia_; }
+
+  // Fills the entry from the article (price, discount and tax only when
+  // the article's are above 0); false when there is no such article.
+  bool ElegirArticulo(int codigo);
+  // The article with that barcode (exact match); false (nothing changes)
+  // when none. With families in use the article's family becomes the
+  // dialog's.
+  bool BuscarCodBarras(const QString& cod_barras);
+  // Delete key on the article: the article, its data, supplier, quantity,
+  // price and rates are cleared.
+  void QuitarArticulo();
+  void ElegirProveedor(int codigo, const QString& nombre);
+
+  // The article's stock as stored now (the dialog's "Existencias").
+  std::optional<TExistencias> ExistenciasArticulo() const;
+  // The entry's amounts: 0 unless quantity and price are above 0.
+  TBloqueImportes Importes() const;
+
+  // Add: a date and a quantity; edit: anything differs from what the
+  // dialog opened with; delete: always.
+  bool PuedeAceptar() const;
+  bool HayCambios() const;
+
+  // Saves (add, edit) or, after the question, deletes. True when done;
+  // false when the user declined the deletion or gave up on a lock.
+  // Other failures raise calc::EErrorAceptar with the dialog's text.
+  bool Aceptar();
+  // Add only: saves and starts a new entry dated today with the same
+  // family (article and supplier cleared).
+  bool Continuar();
+  // True when the dialog may close (no changes, or the user agreed to
+  // drop them).
+  bool Cancelar() const;
+
+  // For tests: runs inside Aceptar's unit of work between the entry row
+  // and the article.
+  std::function<void()> EntrePasos;
+
+ private:
+  void Nueva();
+  void LeerEntrada();
+  void CargarArticulo(const engine::TDataSet& fila);
+  void EscribirEntrada(engine::TDataSet& fila) const;
+  void Guardar();
+  void Eliminar();
+
+  calc::CalcContext ctx_;
+  TModoEdicion modo_;
+  int codigo_ = 0;
+  TDatosEntrada datos_, original_;
+  int familia_ = 0, familia_original_ = 0;
+  QString s_familia_, s_familia_original_;
+  int i_medida_neu_ = 0;
+  bool saved_ = false;
+};
+
+}  // namespace warehouse

@@ -1,0 +1,99 @@
+#include "app/warehouse/forms/form_almacen_repu.h"
+
+#include <QButtonGroup>
+#include <QStackedWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/warehouse/forms/form_stock_repu.h"
+
+namespace warehouse {
+namespace {
+
+// A screen of a page, shown again through its FormShow. The window
+// belongs to its page; this only follows it.
+class TPantallaForm : public TPantallaAlmacen {
+ public:
+  explicit TPantallaForm(common::tFormBase* form) : form_(form) {}
+  void FormShow() override {
+    if (form_) form_->Refrescar();
+  }
+
+ private:
+  QPointer<common::tFormBase> form_;
+};
+
+struct TBotonPagina {
+  const char* nombre;
+  const char* caption;
+};
+constexpr TBotonPagina kBotones[kPaginasAlmacen] = {
+    {"BtnStockRepu", "Stock"},           {"BtnPedidosRepu", "Pedidos"},
+    {"BtnEntradaRepu", "Entradas Stock "}, {"BtnSalidaRepu", "Salidas Stock"},
+    {"BtnRegularizacion", "Regularización"}, {"BtnDevoRep", "Devoluciones"},
+    {"BtnOtrasDevoRep", "Otras Devoluciones"}, {"BtnFacturas", "Facturas"},
+};
+
+}  // namespace
+
+TFormAlmacenRepu::TFormAlmacenRepu(const calc::CalcContext& ctx, QWidget* owner, TCrearPantalla crear)
+    : common::tFormBase(owner),
+      ctx_(ctx),
+      crear_(std::move(crear)),
+      pagina_(
+          *ctx.estado,
+          [this](TPaginaAlmacen p) -> std::unique_ptr<TPantallaAlmacen> {
+            QWidget* hoja = paginas_->widget(static_cast<int>(p));
+            common::tFormBase* form = nullptr;
+            if (p == TPaginaAlmacen::Stock) {
+              auto stock = std::make_unique<TFormStockRepu>(ctx_, nullptr,
+                                                            [this] { PulsarBoton(TPaginaAlmacen::Stock); });
+              stock->IncrustarEn(hoja);
+              form = stock.release();
+            } else if (crear_) {
+              form = crear_(p, hoja);
+            }
+            if (form == nullptr) return nullptr;
+            return std::make_unique<TPantallaForm>(form);
+          },
+          [this](TPaginaAlmacen p) {
+            paginas_->setCurrentIndex(static_cast<int>(p));
+            PulsarBoton(p);
+          }) {
+  setObjectName("TFormAlmacenRepu");
+  setWindowTitle("Almacén de Repuestos");
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* barra = new QToolBar(this);
+  barra->setObjectName("ToolBar1");
+  barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto* grupo = new QButtonGroup(this);
+  grupo->setExclusive(true);
+  paginas_ = new QStackedWidget(this);
+  paginas_->setObjectName("PcAlmacenRepuestos");
+  for (int i = 0; i < kPaginasAlmacen; ++i) {
+    auto* boton = new QToolButton(barra);
+    boton->setObjectName(kBotones[i].nombre);
+    boton->setText(QString::fromUtf8(kBotones[i].caption));
+    boton->setCheckable(true);
+    grupo->addButton(boton, i);
+    barra->addWidget(boton);
+    botones_[static_cast<std::size_t>(i)] = boton;
+    auto* hoja = new QWidget(paginas_);
+    auto* hoja_layout = new QVBoxLayout(hoja);
+    hoja_layout->setContentsMargins(0, 0, 0, 0);
+    paginas_->addWidget(hoja);
+    connect(boton, &QToolButton::clicked, this, [this, i] { pagina_.Accion(static_cast<TPaginaAlmacen>(i)); });
+  }
+  layout->addWidget(barra);
+  layout->addWidget(paginas_, 1);
+}
+
+void TFormAlmacenRepu::PulsarBoton(TPaginaAlmacen pagina) {
+  if (QToolButton* boton = Boton(pagina)) boton->setChecked(true);
+}
+
+void TFormAlmacenRepu::FormShow() { pagina_.FormShow(); }
+
+}  // namespace warehouse

@@ -1,0 +1,29 @@
+// The report dialogs' Aceptar for the stock, entry and issue reports: the local
+// report table is emptied and filled from the selection; nothing selected
+// gives "No hay datos para listar" and no report; otherwise the chosen
+// layout is built over the table in its index's order and handed to
+// `mostrar` (the preview). The table is emptied again afterwards, also
+// after an error.
+#pragma once
+
+#include <functional>
+
+#include "app/calc/calc_context.h"
+#include "app/warehouse/informe_entradas.h"
+#include "app/warehouse/informe_stock.h"
+#include "app/warehouse/salidas.h"
+#include "platform/report/report.h"
+
+namespace warehouse {
+
+using TMostrarInforme = std::function<void(platform::report::Report&)>;
+
+// True when a report was shown.
+bool ImprimirInformeStock(const calc::CalcContext& ctx, const TCriteriosStock& criterios, TTodosStock todos,
+                          const TMostrarInforme& mostrar);
+bool ImprimirInformeEntradas(const calc::CalcContext& ctx, const TCriteriosEntradas& criterios, TTodosEntradas todos,
+                             const TMostrarInforme& mostrar);
+bool ImprimirInformeSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& seleccion, TOrdenSalidas orden,
+                            const TMostrarInforme& mostrar);
+
+}  // namespace warehouse

@@ -1,0 +1,156 @@
+#include "app/warehouse/forms/informe_agrupado.h"
+
+#include "app/warehouse/forms/informe_importes.h"
+
+namespace warehouse {
+namespace {
+
+using platform::report::Band;
+using platform::report::RowView;
+
+using TGrupo = TDisposicionInforme::TGrupo;
+using TColumna = TDisposicionInforme::TColumna;
+
+constexpr const char* kImportes[] = {"CANTIDAD", "PRECIO", "IMPORTE", "DESCUENTO", "BASE_IMPONIBLE", "IMPUESTOS",
+                                     "TOTAL"};
+constexpr const char* kTitulosImportes[] = {"CANTIDAD", "PRECIO",    "IMPORTE", "DESCUNETO",
+                                            "B.IMPONIBLE", "IMPUESTOS", "TOTAL"};
+constexpr double kAncho = 25;  // mm a column (eleven fit a landscape A4)
+
+// The five sums under the amount columns that start at x.
+void Sumas(Band& banda, double x, const TSumasImportes& s) {
+  ImprimirSumas(banda, {x + 2 * kAncho, x + 3 * kAncho, x + 4 * kAncho, x + 5 * kAncho, x + 6 * kAncho}, kAncho, s);
+}
+
+}  // namespace
+
+TDisposicionInforme DisposicionSalidas(const QString& formulario) {
+  const char* kNotas = "OBSERVACIONES";
+  const std::vector<TColumna> fecha_ref_prov = {
+      {"FECHA", "FECHA"}, {"REFERENCIA", "REFERENCIA"}, {"PROVEEDOR", "S_PROVEEDOR"}};
+  std::vector<TColumna> con_matricula = {{"MATRICULA", "S_MATRI_VEHI"}};
+  con_matricula.insert(con_matricula.end(), fecha_ref_prov.begin(), fecha_ref_prov.end());
+  if (formulario == "TFormListaSalidaRepMatriEqui") {
+    return {{{"S_MATRI_EQUI", "Matrícula:", "Total Matrícula:"}, {"ARTICULO", "Artículo:", "Total Artículo"}},
+            fecha_ref_prov,
+            kNotas};
+  }
+  if (formulario == "TFormListaSalidaRepFamilia") {
+    return {{{"S_GRUPO_REPU", "Familia:", "Total Artículo"}, {"ARTICULO", "Artículo:", nullptr}}, con_matricula, kNotas};
+  }
+  if (formulario == "TFormListaSalidaRepArti") {
+    return {{{"ARTICULO", "Artículo:", "Total Artículo"}}, con_matricula, kNotas};
+  }
+  if (formulario == "TFormListaSalidaRepProv") {
+    return {{{"S_PROVEEDOR", "Proveedor:", "Total Proveedor:"}, {"ARTICULO", "Artículo:", "Total Artículo:"}},
+            {{"MATICULA", nullptr}, {"FECHA", "FECHA"}, {"REFERENCIA", "REFERENCIA"}},
+            kNotas};
+  }
+  return {{{"S_MATRI_VEHI", "Matrícula:", "Total Matrícula"},
+           {"S_GRUPO_REPU", "Familia:", "Total Artículo"},
+           {"ARTICULO", "Artículo:", nullptr}},
+          fecha_ref_prov,
+          kNotas};
+}
+
+TDisposicionInforme DisposicionEntradas(const QString& formulario) {
+  const char* kNotas = "NOTAS";
+  const TColumna albaran{"ALBARAN", "ALBARAN"}, fecha{"FECHA", "FECHA"}, referencia{"REFERENCIA", "REFERENCIA"},
+      articulo{"ARTICULO", "ARTICULO"}, proveedor{"PROVEEDOR", "S_PROVEEDOR"};
+  const TGrupo g_familia{"S_FAMILIA", "Familia:", "Total Familia"}, g_articulo{"ARTICULO", "Artículo:", "Total Artículo"},
+      g_proveedor{"S_PROVEEDOR", "Proveedor:", "Total Proveedor"};
+  if (formulario == "TFormListaEntradaRepArti") {
+    return {{g_familia, g_articulo}, {albaran, fecha, referencia, proveedor}, kNotas};
+  }
+  if (formulario == "TFormListaEntradaRepProv") {
+    return {{g_proveedor, {"ALBARAN", "Albarán:", "Total Albarán"}}, {fecha, referencia, articulo}, kNotas};
+  }
+  if (formulario == "TFormListaEntradaRepAlba") {
+    return {{{"ALBARAN", "Albarán:", "Total albarán"}}, {fecha, referencia, articulo, proveedor}, kNotas};
+  }
+  if (formulario == "TFormListaEntraRepArtiTod") return {{g_articulo}, {albaran, fecha, referencia, proveedor}, kNotas};
+  if (formulario == "TFormListaEntraRepProvTod") return {{g_proveedor}, {albaran, fecha, referencia, articulo}, kNotas};
+  if (formulario == "TFormListaEntraRepRefTod") {
+    return {{{"REFERENCIA", "Referencia:", "Total Referencia"}}, {albaran, fecha, articulo, proveedor}, kNotas};
+  }
+  return {{g_familia}, {albaran, fecha, articulo, proveedor}, kNotas};
+}
+
+TInformeAgrupado::TInformeAgrupado(const QString& titulo, const TDisposicionInforme& d,
+                                   platform::report::RowSource& filas,
+                                   std::function<platform::report::StandardPageData()> cabecera) {
+  report_.title = titulo;
+  report_.page.orientation = QPageLayout::Landscape;
+  report_.SetSource(&filas);
+  platform::report::AddStandardPage(report_, std::move(cabecera), {22, 7, QStringLiteral("Pág. %1")});
+  std::size_t pies = 0;
+  for (const TGrupo& g : d.grupos) pies += g.pie != nullptr ? 1 : 0;
+  grupos_.resize(pies);
+  report_.before_print = [this](platform::report::Report&) {
+    for (TSumasImportes& s : grupos_) s = {};
+    total_ = {};
+  };
+  const double x_importes = static_cast<double>(d.descriptivas.size()) * kAncho;
+  std::size_t nivel = 0;
+  for (std::size_t i = 0; i < d.grupos.size(); ++i) {
+    const TGrupo& g = d.grupos[i];
+    platform::report::Group& grupo = report_.AddGroupByField(g.campo);
+    grupo.header.AddLabel(QRectF(0, 0, 30, 6), QString::fromUtf8(g.cabecera)).Bold();
+    grupo.header.AddDataText(QRectF(30, 0, 120, 6), g.campo).Bold();
+    if (i + 1 == d.grupos.size()) {
+      Band& titulos = grupo.header.Child();
+      double x = 0;
+      for (const TColumna& c : d.descriptivas) {
+        titulos.AddLabel(QRectF(x, 0, kAncho, 6), QString::fromUtf8(c.titulo)).Bold();
+        x += kAncho;
+      }
+      for (const char* t : kTitulosImportes) {
+        titulos.AddLabel(QRectF(x, 0, kAncho, 6), t).Bold().Align(Qt::AlignRight | Qt::AlignVCenter);
+        x += kAncho;
+      }
+    }
+    if (g.pie == nullptr) continue;
+    TSumasImportes& sumas = grupos_[nivel++];
+    grupo.footer.AddLabel(QRectF(0, 0, x_importes, 6), QString::fromUtf8(g.pie)).Bold();
+    Sumas(grupo.footer, x_importes, sumas);
+    grupo.footer.Child().AddLabel(QRectF(0, 0, 1, 1), QString());
+    grupo.footer.Child().before_print = [&sumas](Band&, const RowView&) {
+      sumas = {};
+      return false;
+    };
+  }
+  Band& detalle = report_.Detail();
+  double x = 0;
+  for (const TColumna& c : d.descriptivas) {
+    if (c.campo != nullptr) {
+      detalle.AddDataText(QRectF(x, 0, kAncho, 6), c.campo);
+    } else {
+      detalle.AddExpression(QRectF(x, 0, kAncho, 6), [](const RowView& f) {
+        const QString vehiculo = f.Text("S_MATRI_VEHI");
+        return vehiculo.isEmpty() ? f.Text("S_MATRI_EQUI") : vehiculo;
+      });
+    }
+    x += kAncho;
+  }
+  for (const char* campo : kImportes) {
+    detalle.AddExpression(QRectF(x, 0, kAncho, 6), [campo](const RowView& f) {
+             return TextoImporte(ValorMoneda(f, campo));
+           }).Align(Qt::AlignRight | Qt::AlignVCenter);
+    x += kAncho;
+  }
+  detalle.before_print = [this](Band&, const RowView& f) {
+    const TSumasImportes linea = SumasDeFila(f);
+    for (TSumasImportes* s = grupos_.data(); s != grupos_.data() + grupos_.size(); ++s) s->Anadir(linea);
+    total_.Anadir(linea);
+    return true;
+  };
+  Band& notas = detalle.Child();
+  const char* campo_notas = d.campo_notas;
+  notas.AddExpression(QRectF(0, 0, 250, 6), [campo_notas](const RowView& f) { return "Notas: " + f.Text(campo_notas); })
+      .Stretch();
+  notas.before_print = [campo_notas](Band&, const RowView& f) { return !f.Text(campo_notas).isEmpty(); };
+  report_.Summary().AddLabel(QRectF(0, 0, x_importes, 6), "Total").Bold();
+  Sumas(report_.Summary(), x_importes, total_);
+}
+
+}  // namespace warehouse

@@ -1,0 +1,27 @@
+#include "app/warehouse/lista_informe.h"
+
+#include "common/util_sistema.h"
+
+namespace warehouse {
+
+void AnadirCondicion(QString& condicion, const QString& parte) {
+  common::AnadirWhere(condicion);
+  condicion += parte;
+}
+
+int CopiarALista(const calc::CalcContext& ctx, calc::TConsulta& seleccion, const char* tabla_local,
+                 app::lists::TProgreso& progreso) {
+  engine::TEngineQuery& r = seleccion.Abrir();
+  calc::TTabla lista(ctx, calc::TBase::Local, tabla_local);
+  int filas = 0;
+  for (r.First(); !r.Eof(); r.Next()) {
+    lista->Append();
+    calc::CopiarCamposIguales(r, lista.t(), {"CODIGO"});
+    lista->Post();
+    progreso.Paso();
+    ++filas;
+  }
+  return filas;
+}
+
+}  // namespace warehouse

@@ -1,0 +1,48 @@
+#include "app/warehouse/modo_edicion.h"
+
+#include <exception>
+
+#include "app/calc/edicion_documento.h"
+#include "common/mensajes.h"
+
+namespace warehouse {
+
+const char* TextoErrorAceptar(TModoEdicion modo) {
+  switch (modo) {
+    case TModoEdicion::Anadir:
+      return "Error al AÑADIR registro.";
+    case TModoEdicion::Editar:
+      return "Error al EDITAR registro.";
+    case TModoEdicion::Eliminar:
+      break;
+  }
+  return "Error al ELIMINAR registro.";
+}
+
+void GuardarEditor(TModoEdicion modo, const std::function<void()>& guardar) {
+  try {
+    guardar();
+  } catch (const calc::EErrorAceptar&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw calc::EErrorAceptar(TextoErrorAceptar(modo), e.what());
+  }
+}
+
+bool AceptarEditor(TModoEdicion modo, const std::function<void()>& eliminar, const std::function<void()>& guardar) {
+  if (modo == TModoEdicion::Eliminar && !ConfirmarEliminar()) return false;
+  GuardarEditor(modo, modo == TModoEdicion::Eliminar ? eliminar : guardar);
+  return true;
+}
+
+bool ConfirmarEliminar() {
+  return common::MostrarPregunta("Eliminar Registro", "¿Desea ELIMINAR el registro actual?", true,
+                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion);
+}
+
+bool ConfirmarCancelar() {
+  return common::MostrarPregunta("Atención", "¿Desea cancelar las modificaciones realizadas?", true,
+                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion);
+}
+
+}  // namespace warehouse

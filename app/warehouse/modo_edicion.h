@@ -1,0 +1,27 @@
+// What the warehouse editors share: how they were opened, their failure
+// texts and their two questions.
+#pragma once
+
+#include <functional>
+
+namespace warehouse {
+
+enum class TModoEdicion { Anadir = 1, Editar = 2, Eliminar = 3 };
+
+// "Error al AÑADIR registro.", "Error al EDITAR registro." or "Error al
+// ELIMINAR registro.".
+const char* TextoErrorAceptar(TModoEdicion modo);
+// Runs an editor's save; a failure raises calc::EErrorAceptar with the
+// mode's text and the cause.
+void GuardarEditor(TModoEdicion modo, const std::function<void()>& guardar);
+// An editor's Aceptar: a deletion asks first (false when declined), then
+// runs `eliminar`, or `guardar` for an addition or edit, under
+// GuardarEditor.
+bool AceptarEditor(TModoEdicion modo, const std::function<void()>& eliminar, const std::function<void()>& guardar);
+// "Eliminar Registro" / "¿Desea ELIMINAR el registro actual?" (No the
+// default): true on Sí.
+bool ConfirmarEliminar();
+// "Atención" / "¿Desea cancelar las modificaciones realizadas?": true on Sí.
+bool ConfirmarCancelar();
+
+}  // namespace warehouse

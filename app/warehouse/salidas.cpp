@@ -1,0 +1,61 @@
+#include "app/warehouse/salidas.h"
+
+#include "app/calc/calc_datos.h"
+#include "app/lists/filtros_combustible.h"
+#include "app/warehouse/lista_informe.h"
+#include "common/controles_fecha.h"
+
+namespace warehouse {
+namespace {
+
+QString Condicion(const calc::CalcContext& ctx, const TFiltroSalidas& f) {
+  const QString filtro =
+      app::lists::FiltroSalidasRep(f.vehiculo, f.equipo, ctx.Config().Familia_Repu ? f.familia : 0, f.articulo,
+                                   f.proveedor, f.del, f.al);
+  return filtro.isEmpty() ? QString() : " Where " + filtro;
+}
+
+}  // namespace
+
+TCurrency TotalSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& filtro) {
+  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select Total Into Memory BdTabla", "from SalidaRep"});
+  q.Linea(calc::Ansi(Condicion(ctx, filtro)));
+  engine::TEngineQuery& r = q.Abrir();
+  TCurrency total = 0;
+  for (r.First(); !r.Eof(); r.Next()) total += LeerMonedaCero(r.FieldByName("Total"));
+  return total;
+}
+
+QString TextoImporte(TCurrency valor) { return common::FormatearImporte(Real(engine::RoundCurrency(2, valor))); }
+
+QString TextoTotalSalidas(TCurrency total) { return "Total: " + TextoImporte(total); }
+
+TInformeSalidas ElegirInformeSalidas(TOrdenSalidas orden) {
+  switch (orden) {
+    case TOrdenSalidas::Equipos:
+      return {"TFormListaSalidaRepMatriEqui", "Filtrado por Matrícula de Equipos", "Orden_Matri_Equi"};
+    case TOrdenSalidas::Familias:
+      return {"TFormListaSalidaRepFamilia", "Filtrado por Familia", "Orden_Familia"};
+    case TOrdenSalidas::Articulos:
+      return {"TFormListaSalidaRepArti", "Filtrado por Artículos", "Orden_Articulo"};
+    case TOrdenSalidas::Proveedores:
+      return {"TFormListaSalidaRepProv", "Filtrado por Proveedor", "Orden_Proveedor"};
+    case TOrdenSalidas::Vehiculos:
+    case TOrdenSalidas::Ninguno:
+      break;
+  }
+  return {"TFormListaSalidaRepMatriVehi", "Filtrado por Matrícula de Vehículos", "Orden_Matri_Vehi"};
+}
+
+QString TituloInformeSalidas(const TInformeSalidas& informe) {
+  return "Salida de Repuestos de Almacén - " + informe.subtitulo;
+}
+
+int LlenarListaSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& seleccion,
+                       app::lists::TProgreso& progreso) {
+  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select * Into Memory DbSaleRep", "from SalidaRep"});
+  q.Linea(calc::Ansi(Condicion(ctx, seleccion)));
+  return CopiarALista(ctx, q, "ListaSalidaRep", progreso);
+}
+
+}  // namespace warehouse

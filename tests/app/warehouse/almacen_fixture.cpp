@@ -1,0 +1,30 @@
+#include "tests/app/warehouse/almacen_fixture.h"
+
+namespace warehouse::testing {
+
+void AlmacenTest::SetUp() {
+  calc::testing::CalcTest::SetUp();
+  impuesto21_ = Insertar("Impuestos", {{"IMPUESTOS", 21.0}});
+  descuento10_ = Insertar("Descuentos", {{"DESCUENTO", 10.0}});
+}
+
+int AlmacenTest::Articulo(const std::string& nombre, std::optional<double> cantidad, std::optional<double> precio,
+                          const calc::testing::TFila& extra) {
+  calc::testing::TFila fila = {{"ARTICULO", nombre}, {"TIPO_DESCUENTO", descuento10_}, {"TIPO_IMPUESTO", impuesto21_}};
+  if (cantidad) fila.push_back({"CANTIDAD", *cantidad});
+  if (precio) fila.push_back({"PRECIO", *precio});
+  for (const auto& campo : extra) fila.push_back(campo);
+  const int codigo = Insertar("StockRep", fila);
+  // The stored block as an edit would leave it.
+  SumarStock(ctx(), codigo, 0);
+  return codigo;
+}
+
+TExistencias AlmacenTest::Stock(int articulo) { return LeerExistencias(ctx(), articulo).value(); }
+
+TBloqueImportes AlmacenTest::BloqueGuardado(const std::string& tabla, int codigo) {
+  const auto m = [&](const char* campo) { return Moneda(Num(tabla, codigo, campo)); };
+  return {m("IMPORTE"), m("DESCUENTO"), m("BASE_IMPONIBLE"), m("IMPUESTOS"), m("TOTAL")};
+}
+
+}  // namespace warehouse::testing

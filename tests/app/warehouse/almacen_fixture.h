@@ -1,0 +1,31 @@
+// The warehouse tests' databases: the calculation tests' two workstations
+// with a 21 % tax, a 10 % discount and an article builder.
+#pragma once
+
+#include <string>
+
+#include "app/warehouse/existencias.h"
+#include "app/warehouse/moneda.h"
+#include "tests/app/calc/calc_fixture.h"
+
+namespace warehouse::testing {
+
+// Currency from a decimal literal text ("5.3333").
+inline TCurrency M(const char* texto) { return engine::SqlTextToCurrency(texto); }
+
+class AlmacenTest : public calc::testing::CalcTest {
+ protected:
+  void SetUp() override;
+
+  // An article with quantity and price (empty price: nullopt), the 10 %
+  // discount and the 21 % tax, and its money block stored.
+  int Articulo(const std::string& nombre, std::optional<double> cantidad, std::optional<double> precio,
+               const calc::testing::TFila& extra = {});
+  TExistencias Stock(int articulo);
+  TBloqueImportes BloqueGuardado(const std::string& tabla, int codigo);
+
+  int impuesto21_ = 0;
+  int descuento10_ = 0;
+};
+
+}  // namespace warehouse::testing

@@ -1,0 +1,77 @@
+// The warehouse windows offscreen: the page creates the stock screen on its
+// first show and re-shows it later; the minimum-stock list deletes rows.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/warehouse/forms/abrir_almacen.h"
+#include "app/warehouse/forms/form_stock_min_repu.h"
+#include "app/warehouse/forms/form_stock_repu.h"
+#include "common/mensajes.h"
+#include "tests/app/warehouse/almacen_fixture.h"
+
+namespace warehouse::testing {
+namespace {
+
+using FormulariosAlmacenTest = AlmacenTest;
+
+TEST_F(FormulariosAlmacenTest, WarehousePageMakesTheStockScreenOnceAndReshowsIt) {
+  Articulo("FILTRO", 10.0, 4.0);
+  Articulo("CORREA", 1.0, 2.0);
+  QWidget hoja;
+  QPointer<TFormAlmacenRepu> pagina;
+  hoja.show();
+  TFormAlmacenRepu* p = MostrarPaginaAlmacen(pagina, &hoja, ctx());
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(estado().ModuloActual, 69);
+  EXPECT_EQ(estado().PantallaActual, 22);
+  auto* stock = p->findChild<TFormStockRepu*>();
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(stock->NumRegistros()->text(), "2");
+  EXPECT_TRUE(p->Boton(TPaginaAlmacen::Stock)->isChecked());
+  // Another screen's button, then Stock again: the same stock screen.
+  estado().PantallaActual = 0;
+  p->Boton(TPaginaAlmacen::Entradas)->click();
+  EXPECT_EQ(p->Paginas()->currentIndex(), 2);
+  Articulo("BUJIA", 1.0, 2.0);
+  p->Boton(TPaginaAlmacen::Stock)->click();
+  EXPECT_EQ(p->findChildren<TFormStockRepu*>().size(), 1);
+  EXPECT_EQ(estado().PantallaActual, 22);
+  EXPECT_EQ(stock->NumRegistros()->text(), "3");
+  EXPECT_EQ(MostrarPaginaAlmacen(pagina, &hoja, ctx()), p);
+}
+
+TEST_F(FormulariosAlmacenTest, MinimumStockListDeletesRowsAndRecomputesNoticesWhenEmpty) {
+  Insertar("StockMinRep", {{"ARTICULO", "FILTRO"}, {"COD_ARTI", 1}, {"CANTIDAD", 1.0}});
+  Insertar("StockMinRep", {{"ARTICULO", "CORREA"}, {"COD_ARTI", 2}, {"CANTIDAD", 0.0}});
+  int avisos = 0;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& lista = static_cast<TFormStockMinRepu&>(ventana);
+    EXPECT_EQ(estado().ModuloActual, 8);
+    EXPECT_EQ(lista.Grid()->rowCount(), 2);
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({1, 0, 0});  // No, then Sí twice
+    lista.findChild<QPushButton*>("BtnEliminar")->click();
+    EXPECT_EQ(lista.Grid()->rowCount(), 2);
+    lista.Eliminar();
+    EXPECT_EQ(lista.Grid()->rowCount(), 1);
+    EXPECT_EQ(avisos, 0);
+    lista.Eliminar();
+    EXPECT_EQ(lista.NumRegistros()->text(), "0");
+    EXPECT_EQ(avisos, 1);
+    lista.Imprimir();
+    EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para imprimir");
+    return 0;
+  });
+  estado().ModuloActual = 69;
+  MostrarStockMinimo(ctx(), nullptr, [&] { ++avisos; });
+  EXPECT_EQ(estado().ModuloActual, 69);
+  EXPECT_EQ(Contar("StockMinRep"), 0);
+}
+
+}  // namespace
+}  // namespace warehouse::testing
