@@ -37,6 +37,7 @@ class TListaPersonal {
 
   TListaPersonal(const calc::CalcContext& ctx, engine::TEngineTable& tabla);
 
+  engine::TEngineTable& Tabla() { return tabla_; }
   // The show step: reads the saved filter and order and applies them.
   void Mostrar();
   bool EliminarFiltroHabilitado() const;

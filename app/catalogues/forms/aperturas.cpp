@@ -2,6 +2,8 @@
 
 #include "app/catalogues/forms/form_avisos_personal.h"
 #include "app/catalogues/forms/form_catalogo.h"
+#include "app/catalogues/forms/form_conductores.h"
+#include "app/catalogues/lista_personal.h"
 #include "app/catalogues/lista_catalogo.h"
 #include "app/shell/modulos_datos.h"
 #include "app/shell/tabla_abierta.h"
@@ -13,8 +15,17 @@ void AbrirCatalogo(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases,
   const TDefinicionCatalogo& def = Catalogo(catalogo);
   app::shell::TTablaAbierta tabla(bases.TablaPrincipal(def.tabla));
   TListaCatalogo lista(ctx, def, *tabla);
-  TFormCatalogo ventana(lista, owner);
+  TFormCatalogo ventana(lista, ctx.estado->RutaConfigIni(), owner);
   ventana.ShowModal();
+}
+
+bool AbrirPersonal(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, QWidget* owner) {
+  ctx.estado->DialogoAceptado = false;
+  app::shell::TTablaAbierta tabla(bases.TablaPrincipal("Conductores"));
+  TListaPersonal lista(ctx, *tabla);
+  TFormConductores ventana(lista, owner);
+  ventana.ShowModal();
+  return ctx.estado->DialogoAceptado;
 }
 
 void AbrirAvisosPersonal(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TDocumentoPersonal documento,

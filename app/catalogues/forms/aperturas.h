@@ -26,6 +26,11 @@ namespace catalogos::forms {
 void AbrirCatalogo(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TCatalogo catalogo,
                    QWidget* owner = nullptr);
 
+// The main window's personnel action: the personnel list; true when the
+// last person editor was accepted (DialogoAceptado), so that the caller
+// recomputes the protective-equipment and main-window notices.
+bool AbrirPersonal(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, QWidget* owner = nullptr);
+
 // The seven driver-document notice actions ("Permisos de Conducir" ...
 // "Carné ADR").
 void AbrirAvisosPersonal(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TDocumentoPersonal documento,

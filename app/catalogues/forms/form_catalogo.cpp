@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "app/catalogues/forms/form_ed_catalogo.h"
@@ -11,8 +12,8 @@
 
 namespace catalogos::forms {
 
-TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QWidget* owner)
-    : tFormBase(owner), lista_(lista), fuente_(&lista.Tabla()) {
+TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
+    : tFormBase(owner), lista_(lista), ini_(std::move(ini)), fuente_(&lista.Tabla()) {
   setObjectName(QStringLiteral("TFormCatalogo"));
   setWindowTitle(lista_.Definicion().titulo_lista);
   auto* raiz = new QVBoxLayout(this);
@@ -46,11 +47,42 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QWidget* owner)
   connect(grid_, &platform::grid::TDBGrid::DblClick, this, [this] {
     if (editar_->isEnabled()) Editar();
   });
+  connect(grid_, &platform::grid::TDBGrid::TitleClick, this, [this](int, const QString& campo) {
+    if (Orden() != nullptr) ClickTitulo(ini_, *Orden(), lista_.Tabla(), campo.toStdString());
+  });
+}
+
+const TOrdenTitulos* TFormCatalogo::Orden() const {
+  if (ini_.isEmpty()) return nullptr;
+  switch (lista_.Definicion().catalogo) {
+    case TCatalogo::Empresas:
+      return &OrdenEmpresas();
+    case TCatalogo::EquiposEpi:
+      return &OrdenEquiposEpi();
+    default:
+      return nullptr;
+  }
+}
+
+void TFormCatalogo::resizeEvent(QResizeEvent* evento) {
+  tFormBase::resizeEvent(evento);
+  if (mostrado_ && !ini_.isEmpty() && lista_.Definicion().catalogo == TCatalogo::Empresas) {
+    GuardarTamanoEmpresas(ini_, {height(), width()});
+  }
 }
 
 TFormCatalogo::~TFormCatalogo() { grid_->SetDataSource(nullptr); }
 
 void TFormCatalogo::FormShow() {
+  if (!mostrado_ && Orden() != nullptr) {
+    AplicarOrdenGuardado(ini_, *Orden(), lista_.Tabla(), lista_.Tabla().IndexName());
+    if (lista_.Definicion().catalogo == TCatalogo::Empresas) {
+      const TTamanoVentana t = LeerTamanoEmpresas(ini_);
+      setMinimumSize(kAnchoMinimoEmpresas, kAltoMinimoEmpresas);
+      resize(t.ancho, t.alto);
+    }
+  }
+  mostrado_ = true;
   const TAccionesLista a = lista_.Acciones();
   anadir_->setEnabled(a.anadir);
   editar_->setEnabled(a.editar);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/catalogues/lista_catalogo.h"
+#include "app/catalogues/orden_lista.h"
 #include "common/form_base.h"
 #include "engine/sql/datasets/data_source.h"
 
@@ -25,7 +26,9 @@ class TFormCatalogo : public common::tFormBase {
   Q_OBJECT
 
  public:
-  TFormCatalogo(TListaCatalogo& lista, QWidget* owner = nullptr);
+  // `ini`: the workstation's settings file; the companies keep their size
+  // and order there, the items their order.
+  TFormCatalogo(TListaCatalogo& lista, QString ini = {}, QWidget* owner = nullptr);
   ~TFormCatalogo() override;
 
   platform::grid::TDBGrid* Grid() const { return grid_; }
@@ -42,11 +45,16 @@ class TFormCatalogo : public common::tFormBase {
  protected:
   void FormShow() override;
   void keyPressEvent(QKeyEvent* evento) override;
+  void resizeEvent(QResizeEvent* evento) override;
 
  private:
+  const TOrdenTitulos* Orden() const;
+
   void MostrarEditor(TEditorCatalogo& editor);
 
   TListaCatalogo& lista_;
+  QString ini_;
+  bool mostrado_ = false;
   engine::TDataSource fuente_;
   platform::grid::TDBGrid* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;

@@ -10,6 +10,7 @@
 
 #include "app/catalogues/forms/form_avisos_personal.h"
 #include "app/catalogues/forms/form_catalogo.h"
+#include "app/catalogues/forms/form_conductores.h"
 #include "app/catalogues/forms/form_ed_catalogo.h"
 #include "app/catalogues/informe_empresas.h"
 #include "app/catalogues/informes_personal.h"
@@ -184,6 +185,38 @@ TEST_F(InformePdfTest, CompaniesOnTheirOwnPagesWithoutTheInstallationLogo) {
   EXPECT_FALSE(paginas[0].contains("SUR"));
   EXPECT_TRUE(paginas[1].contains("SUR"));
   EXPECT_TRUE(paginas[1].contains("Listado de Empresas"));
+}
+
+}  // namespace
+}  // namespace catalogos::testing
+
+namespace catalogos::testing {
+namespace {
+
+TEST_F(VentanasTest, PersonnelListFiltersAndEditsThroughItsWindows) {
+  Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"ESTADO_PERSONA", "0"}});
+  Insertar("Conductores", {{"CONDUCTOR", "LUIS"}, {"ESTADO_PERSONA", "2"}});
+  engine::TEngineTable& t = Tabla("Conductores");
+  TListaPersonal lista(ctx(), t);
+  lista.Renombrar = [](const QString&, const QString&, std::string_view) {};
+  QStringList editores;
+  TModalesSimulados modales([&](common::tFormBase& v) {
+    auto* e = dynamic_cast<forms::TFormEdCatalogo*>(&v);
+    if (e == nullptr) return int(QDialog::Rejected);
+    editores << e->windowTitle();
+    QLineEdit* telefono = e->Edit("TELEFONO");
+    telefono->setText("600");
+    emit telefono->textEdited("600");
+    e->BtnAceptar()->click();
+    return e->result();
+  });
+  forms::TFormConductores ventana(lista);
+  ventana.ShowModal();
+  EXPECT_EQ(ventana.PnlNumReg()->text(), "1");  // a first start: "En Activo" only
+  EXPECT_FALSE(ventana.BtnEliminarFiltro()->isEnabled());
+  ventana.Editar();
+  EXPECT_EQ(editores, QStringList{"Editar Datos de Personal"});
+  EXPECT_EQ(Textos("Conductores", "TELEFONO", "Where Conductor = 'ANA'"), std::vector<std::string>{"600"});
 }
 
 }  // namespace
