@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/catalogues/forms/ventana_lista.h"
 #include "platform/grid/db_grid.h"
 
 namespace catalogos::forms {
@@ -74,29 +75,25 @@ TFormCaducaAvisos::TFormCaducaAvisos(TListaAvisos& lista, QWidget* owner)
     : tFormBase(owner), lista_(lista), fuente_(&lista.Tabla()) {
   setObjectName(QStringLiteral("TFormCaducaAvisos"));
   setWindowTitle(lista_.Definicion().titulo_lista);
-  auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout();
-  renovar_ = new QPushButton(QStringLiteral("Renovar"), this);
-  renovar_->setObjectName(QStringLiteral("BtnRenovar"));
-  auto* eliminar = new QPushButton(QStringLiteral("Eliminar"), this);
-  auto* imprimir = new QPushButton(QStringLiteral("Imprimir"), this);
-  auto* salir = new QPushButton(QStringLiteral("Salir"), this);
-  salir->setToolTip(QStringLiteral("Cerrar"));
-  for (QPushButton* b : {renovar_, eliminar, imprimir, salir}) barra->addWidget(b);
-  barra->addStretch();
-  registros_ = new QLabel(this);
-  registros_->setObjectName(QStringLiteral("PnlRegistros"));
-  barra->addWidget(registros_);
-  raiz->addLayout(barra);
-  grid_ = new platform::grid::TDBGrid(this);
-  grid_->setObjectName(QStringLiteral("GridConEmpre"));
-  grid_->SetDataSource(&fuente_);
   const TDefinicionAviso& d = lista_.Definicion();
-  grid_->SetColumns({{QStringLiteral("S_EMPRESA"), QStringLiteral("Empresa")},
-                     {QStringLiteral("CONDUCTOR"), QStringLiteral("Conductor")},
-                     {QString::fromStdString(d.fecha), QStringLiteral("Renovación")},
-                     {QString::fromStdString(d.caducidad), QStringLiteral("Caducidad")}});
-  raiz->addWidget(grid_);
+  const TVentanaLista v = CrearVentanaLista(
+      *this,
+      {{QStringLiteral("Renovar"), QStringLiteral("BtnRenovar")},
+       {QStringLiteral("Eliminar"), QStringLiteral("AccionEliminar")},
+       {QStringLiteral("Imprimir"), QStringLiteral("AccionImprimir")},
+       {QStringLiteral("Salir"), QStringLiteral("AccionSalir")}},
+      QStringLiteral("PnlRegistros"), QStringLiteral("GridConEmpre"), fuente_,
+      {{QStringLiteral("S_EMPRESA"), QStringLiteral("Empresa")},
+       {QStringLiteral("CONDUCTOR"), QStringLiteral("Conductor")},
+       {QString::fromStdString(d.fecha), QStringLiteral("Renovación")},
+       {QString::fromStdString(d.caducidad), QStringLiteral("Caducidad")}});
+  renovar_ = v.botones[0];
+  QPushButton* eliminar = v.botones[1];
+  QPushButton* imprimir = v.botones[2];
+  QPushButton* salir = v.botones[3];
+  salir->setToolTip(QStringLiteral("Cerrar"));
+  registros_ = v.contador;
+  grid_ = v.grid;
   connect(renovar_, &QPushButton::clicked, this, &TFormCaducaAvisos::Renovar);
   connect(eliminar, &QPushButton::clicked, this, [this] {
     lista_.Eliminar();

@@ -1,13 +1,12 @@
 #include "app/catalogues/forms/form_catalogo.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QVBoxLayout>
 
 #include "app/catalogues/forms/form_ed_catalogo.h"
+#include "app/catalogues/forms/ventana_lista.h"
 #include "platform/grid/db_grid.h"
 
 namespace catalogos::forms {
@@ -16,30 +15,22 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
     : tFormBase(owner), lista_(lista), ini_(std::move(ini)), fuente_(&lista.Tabla()) {
   setObjectName(QStringLiteral("TFormCatalogo"));
   setWindowTitle(lista_.Definicion().titulo_lista);
-  auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout();
-  auto boton = [&](const QString& texto, const char* nombre) {
-    auto* b = new QPushButton(texto, this);
-    b->setObjectName(QString::fromLatin1(nombre));
-    barra->addWidget(b);
-    return b;
-  };
-  anadir_ = boton(QStringLiteral("Añadir"), "AccionAnadir");
-  editar_ = boton(QStringLiteral("Editar"), "AccionEditar");
-  eliminar_ = boton(QStringLiteral("Eliminar"), "AccionEliminar");
-  imprimir_ = boton(QStringLiteral("Imprimir"), "AccionImprimir");
-  QPushButton* cerrar = boton(QStringLiteral("Cerrar"), "AccionCerrar");
-  barra->addStretch();
-  num_reg_ = new QLabel(this);
-  num_reg_->setObjectName(QStringLiteral("PnlNumReg"));
-  barra->addWidget(num_reg_);
-  raiz->addLayout(barra);
-  grid_ = new platform::grid::TDBGrid(this);
-  grid_->setObjectName(QStringLiteral("Grid"));
-  grid_->setToolTip(QStringLiteral("Contenido de la base de datos (DOBLE CLICK para editar)"));
-  grid_->SetDataSource(&fuente_);
-  grid_->SetColumns({{QString::fromStdString(lista_.Definicion().campo_nombre)}});
-  raiz->addWidget(grid_);
+  const TVentanaLista v = CrearVentanaLista(
+      *this,
+      {{QStringLiteral("Añadir"), QStringLiteral("AccionAnadir")},
+       {QStringLiteral("Editar"), QStringLiteral("AccionEditar")},
+       {QStringLiteral("Eliminar"), QStringLiteral("AccionEliminar")},
+       {QStringLiteral("Imprimir"), QStringLiteral("AccionImprimir")},
+       {QStringLiteral("Cerrar"), QStringLiteral("AccionCerrar")}},
+      QStringLiteral("PnlNumReg"), QStringLiteral("Grid"), fuente_,
+      {{QString::fromStdString(lista_.Definicion().campo_nombre)}});
+  anadir_ = v.botones[0];
+  editar_ = v.botones[1];
+  eliminar_ = v.botones[2];
+  imprimir_ = v.botones[3];
+  QPushButton* cerrar = v.botones[4];
+  num_reg_ = v.contador;
+  grid_ = v.grid;
   connect(anadir_, &QPushButton::clicked, this, &TFormCatalogo::Anadir);
   connect(editar_, &QPushButton::clicked, this, &TFormCatalogo::Editar);
   connect(eliminar_, &QPushButton::clicked, this, &TFormCatalogo::Eliminar);

@@ -1,11 +1,10 @@
 #include "app/catalogues/forms/form_conductores.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include "app/catalogues/forms/form_ed_catalogo.h"
+#include "app/catalogues/forms/ventana_lista.h"
 #include "platform/grid/db_grid.h"
 
 namespace catalogos::forms {
@@ -15,36 +14,29 @@ TFormConductores::TFormConductores(TListaPersonal& lista, QWidget* owner)
   setObjectName(QStringLiteral("TFormConductores"));
   setWindowTitle(QStringLiteral("Personal"));
   setMinimumSize(800, 600);
-  auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout();
-  auto boton = [&](const QString& texto) {
-    auto* b = new QPushButton(texto, this);
-    barra->addWidget(b);
-    return b;
-  };
-  QPushButton* anadir = boton(QStringLiteral("Añadir"));
-  editar_ = boton(QStringLiteral("Editar"));
-  eliminar_ = boton(QStringLiteral("Eliminar"));
-  eliminar_filtro_ = boton(QStringLiteral("Eliminar Filtro"));
-  QPushButton* cerrar = boton(QStringLiteral("Cerrar"));
-  barra->addStretch();
-  num_reg_ = new QLabel(this);
-  num_reg_->setObjectName(QStringLiteral("PnlNumReg"));
-  barra->addWidget(num_reg_);
-  raiz->addLayout(barra);
-  grid_ = new platform::grid::TDBGrid(this);
-  grid_->setObjectName(QStringLiteral("GridPersonal"));
-  grid_->setToolTip(QStringLiteral("Contenido de la base de datos (DOBLE CLICK para editar)"));
-  grid_->SetDataSource(&fuente_);
-  grid_->SetColumns({{QStringLiteral("S_EMPRESA")},
-                     {QStringLiteral("SITUACION"), QStringLiteral("Situación")},
-                     {QStringLiteral("CONDUCTOR"), QStringLiteral("Nombre")},
-                     {QStringLiteral("NIF")},
-                     {QStringLiteral("PER_CONDUCIR")},
-                     {QStringLiteral("CADUCA_PER_CON"), QStringLiteral("Caducidad")},
-                     {QStringLiteral("TELEFONO")},
-                     {QStringLiteral("MOVIL"), QStringLiteral("Movil")}});
-  raiz->addWidget(grid_);
+  const TVentanaLista v = CrearVentanaLista(
+      *this,
+      {{QStringLiteral("Añadir"), QStringLiteral("AccionAnade")},
+       {QStringLiteral("Editar"), QStringLiteral("AccionEdita")},
+       {QStringLiteral("Eliminar"), QStringLiteral("AccionElimina")},
+       {QStringLiteral("Eliminar Filtro"), QStringLiteral("AccionEliminaFiltro")},
+       {QStringLiteral("Cerrar"), QStringLiteral("AccionCerrar")}},
+      QStringLiteral("PnlNumReg"), QStringLiteral("GridPersonal"), fuente_,
+      {{QStringLiteral("S_EMPRESA")},
+       {QStringLiteral("SITUACION"), QStringLiteral("Situación")},
+       {QStringLiteral("CONDUCTOR"), QStringLiteral("Nombre")},
+       {QStringLiteral("NIF")},
+       {QStringLiteral("PER_CONDUCIR")},
+       {QStringLiteral("CADUCA_PER_CON"), QStringLiteral("Caducidad")},
+       {QStringLiteral("TELEFONO")},
+       {QStringLiteral("MOVIL"), QStringLiteral("Movil")}});
+  QPushButton* anadir = v.botones[0];
+  editar_ = v.botones[1];
+  eliminar_ = v.botones[2];
+  eliminar_filtro_ = v.botones[3];
+  QPushButton* cerrar = v.botones[4];
+  num_reg_ = v.contador;
+  grid_ = v.grid;
   connect(anadir, &QPushButton::clicked, this, &TFormConductores::Anadir);
   connect(editar_, &QPushButton::clicked, this, &TFormConductores::Editar);
   connect(eliminar_, &QPushButton::clicked, this, &TFormConductores::Eliminar);
