@@ -6,16 +6,11 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
+#include "app/catalogues/logotipo_empresa.h"
 
 namespace catalogos {
 
 namespace {
-
-QImage Imagen(const engine::TField& campo) {
-  if (campo.IsNull()) return {};
-  const std::string bytes = campo.AsString();
-  return QImage::fromData(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
 
 platform::report::PreparedReport Listado(const calc::CalcContext& ctx, platform::report::RowSource& filas,
                                          const QImage& logo) {
@@ -56,7 +51,7 @@ platform::report::PreparedReport InformeEmpresas(const calc::CalcContext& ctx, c
   if (ctx.Config().Logo_Activado) {
     calc::TTabla config(ctx, calc::TBase::Principal, "Config");
     config->First();
-    const QImage logo = config->IsEmpty() ? QImage() : Imagen(config.Campo("LOGOTIPO"));
+    const QImage logo = LogotipoActual(config.t());
     return PrepararSobreTabla(empresas, [&](platform::report::RowSource& filas) { return Listado(ctx, filas, logo); });
   }
   // Each company on its own pages under its own logo.

@@ -1,12 +1,16 @@
 #include "app/catalogues/forms/form_catalogo.h"
 
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QLayout>
+#include <QPixmap>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 
 #include "app/catalogues/forms/form_ed_catalogo.h"
 #include "app/catalogues/forms/ventana_lista.h"
+#include "app/catalogues/logotipo_empresa.h"
 #include "platform/grid/db_grid.h"
 
 namespace catalogos::forms {
@@ -31,6 +35,15 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
   QPushButton* cerrar = v.botones[4];
   num_reg_ = v.contador;
   grid_ = v.grid;
+  if (lista_.Definicion().catalogo == TCatalogo::Empresas) {
+    logotipo_ = new QLabel(this);
+    logotipo_->setObjectName(QStringLiteral("Logotipo"));
+    logotipo_->setToolTip(QStringLiteral("Doble Click para capturar imagen"));
+    logotipo_->setFixedHeight(122);
+    logotipo_->setScaledContents(true);
+    layout()->addWidget(logotipo_);
+    logotipo_->installEventFilter(this);
+  }
   connect(anadir_, &QPushButton::clicked, this, &TFormCatalogo::Anadir);
   connect(editar_, &QPushButton::clicked, this, &TFormCatalogo::Editar);
   connect(eliminar_, &QPushButton::clicked, this, &TFormCatalogo::Eliminar);
@@ -41,6 +54,21 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
   connect(grid_, &platform::grid::TDBGrid::TitleClick, this, [this](int, const QString& campo) {
     if (Orden() != nullptr) ClickTitulo(ini_, *Orden(), lista_.Tabla(), campo.toStdString());
   });
+}
+
+bool TFormCatalogo::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == logotipo_ && evento->type() == QEvent::MouseButtonDblClick) {
+    CapturarLogotipo(QFileDialog::getOpenFileName(this, QStringLiteral("Logotipo"), QString(),
+                                                  QStringLiteral("Imágenes (*.jpg *.jpeg *.png *.bmp)")));
+    return true;
+  }
+  return tFormBase::eventFilter(objeto, evento);
+}
+
+void TFormCatalogo::CapturarLogotipo(const QString& fichero) {
+  if (logotipo_ == nullptr || fichero.isEmpty()) return;
+  GuardarLogotipo(lista_.Tabla(), fichero);
+  logotipo_->setPixmap(QPixmap::fromImage(LogotipoActual(lista_.Tabla())));
 }
 
 const TOrdenTitulos* TFormCatalogo::Orden() const {
@@ -74,6 +102,7 @@ void TFormCatalogo::FormShow() {
     }
   }
   mostrado_ = true;
+  if (logotipo_ != nullptr) logotipo_->setPixmap(QPixmap::fromImage(LogotipoActual(lista_.Tabla())));
   const TAccionesLista a = lista_.Acciones();
   anadir_->setEnabled(a.anadir);
   editar_->setEnabled(a.editar);

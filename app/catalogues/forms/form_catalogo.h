@@ -37,6 +37,10 @@ class TFormCatalogo : public common::tFormBase {
   QPushButton* BtnEliminar() const { return eliminar_; }
   QPushButton* BtnImprimir() const { return imprimir_; }
   QLabel* PnlNumReg() const { return num_reg_; }
+  // The companies' logo below the grid (null for the other catalogues);
+  // a double click picks a picture for the current company.
+  QLabel* Logotipo() const { return logotipo_; }
+  void CapturarLogotipo(const QString& fichero);
 
   void Anadir();
   void Editar();
@@ -46,6 +50,7 @@ class TFormCatalogo : public common::tFormBase {
   void FormShow() override;
   void keyPressEvent(QKeyEvent* evento) override;
   void resizeEvent(QResizeEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   const TOrdenTitulos* Orden() const;
@@ -62,6 +67,7 @@ class TFormCatalogo : public common::tFormBase {
   QPushButton* editar_ = nullptr;
   QPushButton* eliminar_ = nullptr;
   QPushButton* imprimir_ = nullptr;
+  QLabel* logotipo_ = nullptr;
 };
 
 }  // namespace catalogos::forms

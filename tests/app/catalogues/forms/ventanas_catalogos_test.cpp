@@ -2,7 +2,6 @@
 // its opener, the editor in each mode, a renewal.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +13,8 @@
 #include "app/catalogues/forms/form_ed_catalogo.h"
 #include "app/catalogues/informe_empresas.h"
 #include "app/catalogues/informes_personal.h"
+#include "app/catalogues/logotipo_empresa.h"
+#include "app/catalogues/orden_lista.h"
 #include "app/catalogues/personal.h"
 #include "common/form_base.h"
 #include "tests/app/catalogues/catalogos_fixture.h"
@@ -158,17 +159,15 @@ TEST_F(InformePdfTest, PersonnelSheetsByCompanyToPdf) {
 TEST_F(InformePdfTest, CompaniesOnTheirOwnPagesWithoutTheInstallationLogo) {
   QImage logo(20, 10, QImage::Format_RGB32);
   logo.fill(Qt::red);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  logo.save(&buffer, "PNG");
+  report_test::TempDir imagenes;
+  ASSERT_TRUE(logo.save(imagenes.File("logo.png")));
   const int norte = Insertar("Empresas", {{"EMPRESA", "NORTE"}});
   {
     calc::TTabla t(ctx(), calc::TBase::Principal, "Empresas");
     ASSERT_TRUE(t->Locate("CODIGO", norte));
-    t->Edit();
-    t.Campo("LOGOTIPO").SetAsString(std::string(png.constData(), static_cast<std::size_t>(png.size())));
-    t->Post();
+    EXPECT_FALSE(GuardarLogotipo(t.t(), imagenes.File("no_existe.png")));
+    ASSERT_TRUE(GuardarLogotipo(t.t(), imagenes.File("logo.png")));
+    EXPECT_EQ(LogotipoActual(t.t()).size(), QSize(20, 10));
   }
   Insertar("Empresas", {{"EMPRESA", "SUR"}});
   estado().Config.Logo_Activado = false;
@@ -217,6 +216,32 @@ TEST_F(VentanasTest, PersonnelListFiltersAndEditsThroughItsWindows) {
   ventana.Editar();
   EXPECT_EQ(editores, QStringList{"Editar Datos de Personal"});
   EXPECT_EQ(Textos("Conductores", "TELEFONO", "Where Conductor = 'ANA'"), std::vector<std::string>{"600"});
+}
+
+}  // namespace
+}  // namespace catalogos::testing
+
+namespace catalogos::testing {
+namespace {
+
+TEST_F(VentanasTest, CompanyListRestoresItsSizeAndTakesALogo) {
+  Insertar("Empresas", {{"EMPRESA", "NORTE"}});
+  GuardarTamanoEmpresas(estado().RutaConfigIni(), {700, 1000});
+  engine::TEngineTable& t = Tabla("Empresas");
+  t.First();
+  TListaCatalogo lista(ctx(), Catalogo(TCatalogo::Empresas), t);
+  forms::TFormCatalogo ventana(lista, estado().RutaConfigIni());
+  TModalesSimulados modales;
+  ventana.ShowModal();
+  EXPECT_EQ(ventana.size(), QSize(1000, 700));
+  ASSERT_NE(ventana.Logotipo(), nullptr);
+  QImage logo(8, 8, QImage::Format_RGB32);
+  logo.fill(Qt::blue);
+  report_test::TempDir dir;
+  ASSERT_TRUE(logo.save(dir.File("logo.png")));
+  ventana.CapturarLogotipo(dir.File("logo.png"));
+  EXPECT_FALSE(ventana.Logotipo()->pixmap().isNull());
+  EXPECT_FALSE(EsNulo("Empresas", t.FieldByName("CODIGO").AsInteger(), "LOGOTIPO"));
 }
 
 }  // namespace
