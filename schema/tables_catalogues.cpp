@@ -23,14 +23,17 @@ TTableDef NameCatalogue(std::string table, std::string data_source, TFieldDef na
 }  // namespace
 
 void AddCatalogueTables(std::vector<TTableDef>& tables) {
-  // Companies: the fields the list and its indexes name; the sizes of the
-  // town and province follow the vehicle's owner copy.
+  // Companies: the name, address and contact data the company editor
+  // keeps and the notes (the table's first structure, laid out as the
+  // service companies'), then the fields its upgrade steps append: the
+  // sample flag, the logo printed on the company list and the tax code.
   tables.push_back({
       .name = "Empresas",
       .data_module = "TFormDatos",
       .data_source = "DsEmpresas",
-      .fields = {Codigo(), S("EMPRESA", 30), S("POBLACION", 30), S("PROVINCIA", 15), Prueba(), Bl("LOGOTIPO"),
-                 S("CIF_NIF", 20)},
+      .fields = {Codigo(), S("EMPRESA", 30), S("PER_CONTACTO", 40), S("DIRECCION", 60), S("POBLACION", 30),
+                 S("PROVINCIA", 30), S("COD_POSTAL", 12), S("TELEFONO1", 12), S("TELEFONO2", 12), S("FAX", 12),
+                 S("MOVIL", 12), S("E_MAIL", 40), M("OBSERVACIONES"), Prueba(), Bl("LOGOTIPO"), S("CIF_NIF", 20)},
       .indexes = {Ix("Orden_Empre", "EMPRESA"), Ix("Orden_Poblacion", "POBLACION"),
                   Ix("Orden_Provincia", "PROVINCIA")},
   });

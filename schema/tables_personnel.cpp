@@ -64,8 +64,9 @@ std::vector<TFieldDef> PersonFields() {
 
 namespace {
 
-// A driver-document notice table: the fields every one has, then its own.
-TTableDef Notice(std::string name, std::string data_module, std::vector<TFieldDef> own) {
+// A driver-document notice table: the fields every one has, then its own;
+// sorted by company and person, by person or by the document's expiry.
+TTableDef Notice(std::string name, std::string data_module, std::string expiry, std::vector<TFieldDef> own) {
   TTableDef table{
       .name = std::move(name),
       .data_module = std::move(data_module),
@@ -73,6 +74,8 @@ TTableDef Notice(std::string name, std::string data_module, std::vector<TFieldDe
                  S("S_CARGO", 40), M("OBSERVACIONES"), Prueba()},
   };
   for (TFieldDef& field : own) table.fields.push_back(std::move(field));
+  table.indexes = {Ix("Orden_Empre", "S_EMPRESA;CONDUCTOR"), Ix("Orden_Conductor", "CONDUCTOR"),
+                   Ix("Orden_Fecha", std::move(expiry))};
   return table;
 }
 
@@ -95,17 +98,21 @@ void AddPersonnelTables(std::vector<TTableDef>& tables) {
                   Ix("Orden_Situacion", "SITUACION;CONDUCTOR"), Ix("Orden_CaducaPer", "CADUCA_PER_CON;CONDUCTOR")},
   });
 
-  // The notices of the seven driver documents. Their flags ACTIVO,
-  // BAJA_MEDICA and BAJA_EMPRESA are named without a type and left out.
-  tables.push_back(Notice("CaducaPerCon", "TFormDatos",
-                          {S("PER_CONDUCIR", 40), D("CADUCA_PER_CON"), I("VALIDEZ"), D("FECHA_RENOV")}));
-  tables.push_back(Notice("CaducaDesTar", "TFormDatos1", {D("FECHA_RENOV"), D("CADUCA_DESCARGA"), I("VALIDEZ")}));
-  tables.push_back(Notice("CaducaTarCon", "TFormDatos", {D("FECHA_RENOV"), D("CADUCA_TAR_CON"), I("VALIDEZ")}));
-  tables.push_back(Notice("CaducaPuntosCon", "TFormDatos1",
+  // The notices of the seven driver documents. The licence notice also
+  // carries the person's working state as three flags (active by default).
+  tables.push_back(Notice("CaducaPerCon", "TFormDatos", "CADUCA_PER_CON",
+                          {S("PER_CONDUCIR", 40), D("CADUCA_PER_CON"), I("VALIDEZ"), D("FECHA_RENOV"),
+                           B("ACTIVO").Default("True"), B("BAJA_MEDICA").Default("False"),
+                           B("BAJA_EMPRESA").Default("False")}));
+  tables.push_back(Notice("CaducaDesTar", "TFormDatos1", "CADUCA_DESCARGA",
+                          {D("FECHA_RENOV"), D("CADUCA_DESCARGA"), I("VALIDEZ")}));
+  tables.push_back(Notice("CaducaTarCon", "TFormDatos", "CADUCA_TAR_CON",
+                          {D("FECHA_RENOV"), D("CADUCA_TAR_CON"), I("VALIDEZ")}));
+  tables.push_back(Notice("CaducaPuntosCon", "TFormDatos1", "CADUCA_PUNTOS",
                           {I("PUNTOS_PER_CON"), D("FECHA_PUNTOS"), D("CADUCA_PUNTOS"), I("REVISAR_PUNTOS")}));
-  tables.push_back(Notice("CaducaCap", "TFormDatos1", {D("FECHA_CAP"), D("CADUCA_CAP"), I("VALIDEZ_CAP")}));
-  tables.push_back(Notice("CaducaAdr", "TFormDatos", {D("FECHA_ADR"), D("CADUCA_ADR"), I("VALIDEZ_ADR")}));
-  tables.push_back(Notice("CaducaContratoPer", "TFormDatos",
+  tables.push_back(Notice("CaducaCap", "TFormDatos1", "CADUCA_CAP", {D("FECHA_CAP"), D("CADUCA_CAP"), I("VALIDEZ_CAP")}));
+  tables.push_back(Notice("CaducaAdr", "TFormDatos", "CADUCA_ADR", {D("FECHA_ADR"), D("CADUCA_ADR"), I("VALIDEZ_ADR")}));
+  tables.push_back(Notice("CaducaContratoPer", "TFormDatos", "FECHA_BAJA",
                           {S("TIPO_CONTRATO", 40), D("FECHA_ALTA"), D("FECHA_BAJA"), I("DURACION_CONTRATO")}));
 }
 

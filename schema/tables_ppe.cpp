@@ -19,14 +19,24 @@ std::vector<TFieldDef> IssuedItemFields() {
 }
 
 void AddPpeTables(std::vector<TTableDef>& tables) {
-  // Item catalogue; REFERENCIA and MEDIDA without a size: 20, as the issued
-  // item keeps them.
+  // Item catalogue: the name and life, then its model, size, reference,
+  // supplier and money fields (rates looked up by code), in the order the
+  // item's structure grew.
   tables.push_back({
       .name = "EquiposEpi",
       .data_module = "TFormDatos",
       .data_source = "DsEquiposEpi",
-      .fields = {Codigo(), S("EQUIPO", 40), S("REFERENCIA", 20), S("TIPO", 30), S("MEDIDA", 20), I("VIDA"),
-                 S("TIEMPO", 1), Prueba()},
+      .fields = {Codigo(), S("EQUIPO", 40), I("VIDA"), Prueba(), I("CANTIDAD"), S("TIEMPO", 1), S("TIPO", 30),
+                 S("MEDIDA", 20), S("REFERENCIA", 20), I("PROVEEDOR"), S("S_PROVEEDOR", 40),
+                 F("PRECIO").Format("###,##0.00"), F("IMPORTE").Format("###,##0.00"), I("TIPO_DESCUENTO"),
+                 F("DESCUENTO").Format("###,##0.00"), F("BASE_IMPONIBLE").Format("###,##0.00"), I("TIPO_IMPUESTO"),
+                 F("IMPUESTOS").Format("###,##0.00"), F("TOTAL").Format("###,##0.00"), S("S_VIDA", 10)},
+      .virtual_fields = {Lookup("TipoDescuento", TFieldType::Float, 0, "TIPO_DESCUENTO", "Descuentos", "CODIGO",
+                                "DESCUENTO"),
+                         Lookup("TipoImpuesto", TFieldType::Float, 0, "TIPO_IMPUESTO", "Impuestos", "CODIGO",
+                                "IMPUESTOS")},
+      .indexes = {Ix("Orden_Equipo", "EQUIPO"), Ix("Orden_Referencia", "REFERENCIA"),
+                  Ix("Orden_Proveedor", "S_PROVEEDOR")},
   });
 
   // Index keys are read from the names (there are none in the list).

@@ -1,0 +1,185 @@
+#include "app/catalogues/catalogos.h"
+
+#include <stdexcept>
+
+// The entries name only the members that differ from the defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace catalogos {
+
+namespace {
+
+std::vector<TDefinicionCatalogo> Construir() {
+  std::vector<TDefinicionCatalogo> d;
+
+  TDefinicionCatalogo cargos{.catalogo = TCatalogo::Cargos,
+                             .tabla = "Cargos",
+                             .campo_nombre = "CARGO",
+                             .titulo_lista = "Cargos",
+                             .objeto = "Cargo",
+                             .campos = {"CARGO"},
+                             .mayusculas = {"CARGO"}};
+  cargos.derechos = false;
+  cargos.tipo_renombrar = "Cargo";
+  cargos.pregunta_cancelar = false;
+  cargos.escape = TEscape::Ninguno;
+  cargos.banderas = {.anadir_registro = true, .editar_registro = false, .editar_dialogo = true};
+  cargos.error_editar = "Error al editar Cargo.";
+  cargos.error_eliminar = "Error al eliminar Cargo.";
+  cargos.texto_vacia = "La base de datos de Cargos está vacía.";
+  d.push_back(cargos);
+
+  TDefinicionCatalogo descuentos{.catalogo = TCatalogo::Descuentos,
+                                 .tabla = "Descuentos",
+                                 .campo_nombre = "DESCUENTO",
+                                 .titulo_lista = "Descuentos",
+                                 .objeto = "Tipo de Descuento",
+                                 .campos = {"DESCUENTO"}};
+  descuentos.auxiliar = false;
+  descuentos.tasa = true;
+  descuentos.error_editar = "Error al editar Descuento.";
+  descuentos.error_eliminar = "Error al eliminar Descuento.";
+  descuentos.texto_vacia = "La base de datos de Descuentos está vacía.";
+  d.push_back(descuentos);
+
+  TDefinicionCatalogo impuestos = descuentos;
+  impuestos.catalogo = TCatalogo::Impuestos;
+  impuestos.tabla = "Impuestos";
+  impuestos.campo_nombre = "IMPUESTOS";
+  impuestos.titulo_lista = "Impuestos";
+  impuestos.objeto = "Tipo de Impuesto";
+  impuestos.campos = {"IMPUESTOS"};
+  impuestos.error_editar = "Error al editar Tipo aplicable.";
+  impuestos.error_eliminar = "Error al eliminar Tipo aplicable.";
+  impuestos.texto_vacia = "La base de datos de Tipos aplicables está vacía.";
+  d.push_back(impuestos);
+
+  TDefinicionCatalogo grupos{.catalogo = TCatalogo::GruposRepu,
+                             .tabla = "GruposRepu",
+                             .campo_nombre = "GRUPO",
+                             .titulo_lista = "Grupos de Repuestos",
+                             .objeto = "Familia",
+                             .campos = {"GRUPO"},
+                             .mayusculas = {"GRUPO"}};
+  grupos.tipo_renombrar = "GrupoRepu";
+  grupos.escape = TEscape::SiemprePregunta;
+  grupos.pregunta_eliminar = false;
+  grupos.nombre_unico = true;
+  grupos.banderas = {.anadir_registro = true,
+                     .anadir_dialogo = true,
+                     .editar_registro = true,
+                     .editar_dialogo = true,
+                     .eliminar_registro = false,
+                     .eliminar_dialogo = true};
+  grupos.error_editar = "Error al editar Grupo de Repuestos.";
+  grupos.error_eliminar = "Error al eliminar Grupo de Repuestos.";
+  grupos.texto_vacia = "La base de datos de Grupos de Repuestos está vacía.";
+  d.push_back(grupos);
+
+  TDefinicionCatalogo proveedores{
+      .catalogo = TCatalogo::Proveedores,
+      .tabla = "Proveedores",
+      .campo_nombre = "PROVEEDOR",
+      .titulo_lista = "Proveedores",
+      .objeto = "Proveedor",
+      .campos = {"PROVEEDOR", "NIF", "DIRECCION", "POBLACION", "COPOSTAL", "PROVINCIA", "TELEFONO", "FAX",
+                 "NUM_CUENTA", "TIPO_RECAMBIO", "EMAL", "WEB", "OBSERVACIONES"},
+      .mayusculas = {"PROVEEDOR", "NIF", "TIPO_RECAMBIO"}};
+  proveedores.auxiliar_imprimir = true;
+  proveedores.tipo_renombrar = "Proveedor";
+  proveedores.error_editar = "Error al editar Proveedores.";
+  proveedores.error_eliminar = "Error al eliminar Proveedores.";
+  proveedores.texto_vacia = "La base de datos de Proveedores está vacía.";
+  d.push_back(proveedores);
+
+  TDefinicionCatalogo talleres{.catalogo = TCatalogo::Talleres,
+                               .tabla = "Talleres",
+                               .campo_nombre = "TALLER",
+                               .titulo_lista = "Talleres",
+                               .objeto = "Taller",
+                               .campos = {"TALLER"},
+                               .mayusculas = {"TALLER"}};
+  talleres.tipo_renombrar = "Taller";
+  talleres.error_editar = "Error al editar Taller.";
+  talleres.error_eliminar = "Error al eliminar Taller.";
+  talleres.texto_vacia = "La base de datos de Talleres está vacía.";
+  d.push_back(talleres);
+
+  TDefinicionCatalogo combustibles{.catalogo = TCatalogo::TiposCombustible,
+                                   .tabla = "Combustibles",
+                                   .campo_nombre = "COMBUSTIBLE",
+                                   .titulo_lista = "Tipos de Combustible",
+                                   .objeto = "Tipo de Combustible",
+                                   .campos = {"COMBUSTIBLE"},
+                                   .mayusculas = {"COMBUSTIBLE"}};
+  combustibles.tipo_renombrar = "CombusUsaVehi";
+  combustibles.banderas = {.anadir_registro = true, .editar_registro = true};
+  combustibles.error_editar = "Error al editar Tipo de Combustible.";
+  combustibles.error_eliminar = "Error al eliminar Tipo de Combustible.";
+  combustibles.texto_vacia = "La base de datos de Tipos de Combustible está vacía.";
+  d.push_back(combustibles);
+
+  TDefinicionCatalogo empresas{
+      .catalogo = TCatalogo::Empresas,
+      .tabla = "Empresas",
+      .campo_nombre = "EMPRESA",
+      .titulo_lista = "Empresas",
+      .objeto = "Empresa",
+      .campos = {"EMPRESA", "CIF_NIF", "PER_CONTACTO", "DIRECCION", "POBLACION", "PROVINCIA", "COD_POSTAL",
+                 "TELEFONO1", "TELEFONO2", "FAX", "MOVIL", "E_MAIL", "OBSERVACIONES"},
+      .mayusculas = {"EMPRESA", "CIF_NIF", "PER_CONTACTO", "DIRECCION", "POBLACION", "PROVINCIA", "COD_POSTAL",
+                     "TELEFONO1", "TELEFONO2"}};
+  empresas.auxiliar_imprimir = true;
+  empresas.tipo_renombrar = "Empresa";
+  empresas.escape = TEscape::SiemprePregunta;
+  empresas.banderas = {.anadir_registro = true,
+                       .anadir_dialogo = true,
+                       .editar_registro = true,
+                       .editar_dialogo = true,
+                       .eliminar_registro = true,
+                       .eliminar_dialogo = true};
+  empresas.error_editar = "Error al editar Empresa.";
+  empresas.error_eliminar = "Error al eliminar Empresa.";
+  empresas.texto_vacia = "La base de datos de Empresas está vacía.";
+  d.push_back(empresas);
+
+  TDefinicionCatalogo epi{.catalogo = TCatalogo::EquiposEpi,
+                          .tabla = "EquiposEpi",
+                          .campo_nombre = "EQUIPO",
+                          .titulo_lista = "Equipos EPI",
+                          .objeto = "Equipo Epi",
+                          .campos = {"EQUIPO", "REFERENCIA", "TIPO", "MEDIDA", "S_PROVEEDOR", "VIDA", "TIEMPO",
+                                     "PRECIO", "TipoDescuento", "TipoImpuesto"},
+                          .mayusculas = {"EQUIPO", "REFERENCIA", "TIPO", "MEDIDA"}};
+  epi.tipo_renombrar = "EquipoEpi";
+  epi.escape = TEscape::SiemprePregunta;
+  epi.error_editar = "Error al editar EPI.";
+  epi.error_eliminar = "Error al eliminar EPI.";
+  epi.texto_vacia = "La base de datos de EPI está vacía.";
+  d.push_back(epi);
+  return d;
+}
+
+const std::vector<TDefinicionCatalogo>& Definiciones() {
+  static const std::vector<TDefinicionCatalogo> definiciones = Construir();
+  return definiciones;
+}
+
+}  // namespace
+
+const TDefinicionCatalogo& Catalogo(TCatalogo catalogo) {
+  for (const TDefinicionCatalogo& d : Definiciones()) {
+    if (d.catalogo == catalogo) return d;
+  }
+  throw std::out_of_range("catálogo desconocido");
+}
+
+const std::vector<TCatalogo>& Catalogos() {
+  static const std::vector<TCatalogo> todos = {
+      TCatalogo::Cargos,      TCatalogo::Descuentos, TCatalogo::Impuestos,        TCatalogo::GruposRepu,
+      TCatalogo::Proveedores, TCatalogo::Talleres,   TCatalogo::TiposCombustible, TCatalogo::Empresas,
+      TCatalogo::EquiposEpi};
+  return todos;
+}
+
+}  // namespace catalogos

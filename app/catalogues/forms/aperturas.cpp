@@ -1,0 +1,46 @@
+#include "app/catalogues/forms/aperturas.h"
+
+#include "app/catalogues/forms/form_avisos_personal.h"
+#include "app/catalogues/forms/form_catalogo.h"
+#include "app/catalogues/forms/form_conductores.h"
+#include "app/catalogues/lista_personal.h"
+#include "app/catalogues/lista_catalogo.h"
+#include "app/shell/modulos_datos.h"
+#include "app/shell/tabla_abierta.h"
+
+namespace catalogos::forms {
+
+void AbrirCatalogo(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TCatalogo catalogo,
+                   QWidget* owner) {
+  const TDefinicionCatalogo& def = Catalogo(catalogo);
+  app::shell::TTablaAbierta tabla(bases.TablaPrincipal(def.tabla));
+  TListaCatalogo lista(ctx, def, *tabla);
+  TFormCatalogo ventana(lista, ctx.estado->RutaConfigIni(), owner);
+  ventana.ShowModal();
+}
+
+bool AbrirPersonal(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, QWidget* owner) {
+  ctx.estado->DialogoAceptado = false;
+  app::shell::TTablaAbierta tabla(bases.TablaPrincipal("Conductores"));
+  TListaPersonal lista(ctx, *tabla);
+  TFormConductores ventana(lista, owner);
+  ventana.ShowModal();
+  return ctx.estado->DialogoAceptado;
+}
+
+void AbrirAvisosPersonal(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TDocumentoPersonal documento,
+                         QWidget* owner) {
+  engine::TEngineTable& tabla = bases.TablaPrincipal(DefinicionAviso(documento).tabla);
+  AbrirAvisos(ctx, documento, tabla, [owner](TListaAvisos& lista) {
+    TFormCaducaAvisos ventana(lista, owner);
+    ventana.ShowModal();
+  });
+}
+
+std::vector<std::pair<TDocumentoPersonal, QString>> AccionesAvisosPersonal() {
+  std::vector<std::pair<TDocumentoPersonal, QString>> acciones;
+  for (TDocumentoPersonal d : calc::DocumentosPersonal()) acciones.emplace_back(d, DefinicionAviso(d).accion);
+  return acciones;
+}
+
+}  // namespace catalogos::forms

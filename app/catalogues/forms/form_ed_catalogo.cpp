@@ -1,0 +1,105 @@
+#include "app/catalogues/forms/form_ed_catalogo.h"
+
+#include <QCloseEvent>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "app/catalogues/editor_equipos_epi.h"
+#include "app/catalogues/personal.h"
+
+namespace catalogos::forms {
+
+TFormEdCatalogo::TFormEdCatalogo(TEditorCatalogo& editor, QWidget* owner) : tFormBase(owner), editor_(editor) {
+  setObjectName(QStringLiteral("TFormEdCatalogo"));
+  auto* raiz = new QVBoxLayout(this);
+  auto* datos = new QWidget(this);
+  datos->setObjectName(QStringLiteral("PnlDatos"));
+  auto* formulario = new QFormLayout(datos);
+  for (const std::string& campo : editor_.Definicion().campos) {
+    auto* edit = new QLineEdit(datos);
+    edit->setObjectName(QString::fromStdString(campo));
+    const engine::TField* f = editor_.Tabla().Active() ? editor_.Tabla().FindField(campo) : nullptr;
+    const QString etiqueta =
+        f != nullptr ? QString::fromStdString(f->DisplayLabel()) : QString::fromStdString(campo);
+    formulario->addRow(etiqueta, edit);
+    edits_[campo] = edit;
+    connect(edit, &QLineEdit::textEdited, this, [this, campo](const QString& texto) {
+      editor_.FijarTexto(campo, texto);
+      Refrescar();
+    });
+  }
+  raiz->addWidget(datos);
+  auto* botones = new QHBoxLayout();
+  aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
+  aceptar_->setObjectName(QStringLiteral("BtnAceptar"));
+  aceptar_->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
+  cancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
+  cancelar_->setObjectName(QStringLiteral("BtnCancelar"));
+  cancelar_->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
+  if (dynamic_cast<TEditorEquiposEpi*>(&editor_) != nullptr) {
+    continuar_ = new QPushButton(QStringLiteral("&Continuar"), this);
+    continuar_->setObjectName(QStringLiteral("BtnContinuar"));
+    botones->addWidget(continuar_);
+    connect(continuar_, &QPushButton::clicked, this, [this] {
+      static_cast<TEditorEquiposEpi&>(editor_).Continuar();
+      Refrescar();
+    });
+  }
+  botones->addStretch();
+  botones->addWidget(aceptar_);
+  botones->addWidget(cancelar_);
+  raiz->addLayout(botones);
+  connect(aceptar_, &QPushButton::clicked, this, [this] {
+    if (editor_.Aceptar()) accept();
+  });
+  connect(cancelar_, &QPushButton::clicked, this, [this] {
+    if (editor_.Cancelar()) reject();
+  });
+}
+
+QLineEdit* TFormEdCatalogo::Edit(const std::string& campo) const {
+  const auto it = edits_.find(campo);
+  return it == edits_.end() ? nullptr : it->second;
+}
+
+void TFormEdCatalogo::FormShow() {
+  setWindowTitle(editor_.Titulo());
+  // The person's company, position, photo and state are chosen, not typed.
+  const bool persona = dynamic_cast<TEditorPersonal*>(&editor_) != nullptr;
+  for (auto& [campo, edit] : edits_) {
+    edit->setText(editor_.Texto(campo));
+    edit->setEnabled(editor_.DatosHabilitados());
+    edit->setReadOnly(persona && (campo == "S_EMPRESA" || campo == "S_CARGO" || campo == "FOTO" ||
+                                  campo == "ESTADO_PERSONA"));
+  }
+  Refrescar();
+}
+
+void TFormEdCatalogo::Refrescar() {
+  aceptar_->setEnabled(editor_.AceptarHabilitado());
+  if (continuar_ != nullptr) continuar_->setEnabled(static_cast<TEditorEquiposEpi&>(editor_).ContinuarHabilitado());
+  for (auto& [campo, edit] : edits_) {
+    if (!edit->hasFocus()) edit->setText(editor_.Texto(campo));
+  }
+}
+
+void TFormEdCatalogo::keyPressEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Escape) {
+    if (editor_.Escape()) reject();
+    return;
+  }
+  tFormBase::keyPressEvent(evento);
+}
+
+void TFormEdCatalogo::closeEvent(QCloseEvent* evento) {
+  editor_.Cerrar();
+  tFormBase::closeEvent(evento);
+}
+
+}  // namespace catalogos::forms

@@ -1,0 +1,94 @@
+#include "app/catalogues/informe_catalogo.h"
+
+#include <vector>
+
+#include "app/shell/estado_programa.h"
+#include "platform/binding/dataset_rows.h"
+
+namespace catalogos {
+
+void CabeceraCatalogo(platform::report::Report& r, const app::shell::TConfig& config, const QString& titulo,
+                      const QImage& logo) {
+  platform::report::Band& cabecera = r.PageHeader();
+  cabecera.height = 18;
+  double x = 0;
+  if (!logo.isNull()) {
+    // The logo in millimetres from its size in pixels (96 per inch).
+    const double ancho = (config.W_Foto_Infor > 0 ? config.W_Foto_Infor : logo.width()) * 25.4 / 96;
+    const double alto = (config.H_Foto_Infor > 0 ? config.H_Foto_Infor : logo.height()) * 25.4 / 96;
+    cabecera.AddImage({0, 0, ancho, alto}, logo);
+    if (cabecera.height < alto) cabecera.height = alto + 2;
+    x = ancho + 5;
+  }
+  cabecera.AddLabel({x, 0, 120, 6}, app::shell::TEstadoPrograma::TituloInforme()).Bold();
+  cabecera.AddLabel({x, 6, 120, 6}, config.Titular);
+  cabecera.AddLabel({x, 12, 190 - x, 6}, titulo).Bold().PointSize(12);
+  platform::report::Band& pie = r.PageFooter();
+  pie.AddLabel({0, 0, 100, 5}, titulo);
+  pie.AddSystemData({100, 0, 40, 5}, platform::report::SystemField::PageNumber, QStringLiteral("Pág. %1"));
+  pie.AddSystemData({140, 0, 50, 5}, platform::report::SystemField::DateTime);
+}
+
+namespace {
+
+// The rows of a source whose field shows one text.
+class TFilasDeValor final : public platform::report::RowSource {
+ public:
+  TFilasDeValor(platform::report::RowSource& origen, QString campo, QString valor)
+      : origen_(origen), campo_(std::move(campo)), valor_(std::move(valor)) {}
+  QStringList FieldNames() const override { return origen_.FieldNames(); }
+  void First() override {
+    origen_.First();
+    Saltar();
+  }
+  void Next() override {
+    origen_.Next();
+    Saltar();
+  }
+  bool Eof() const override { return origen_.Eof(); }
+  QVariant Value(const QString& field) const override { return origen_.Value(field); }
+  QString Text(const QString& field) const override { return origen_.Text(field); }
+
+ private:
+  void Saltar() {
+    while (!origen_.Eof() && origen_.Value(campo_).toString() != valor_) origen_.Next();
+  }
+  platform::report::RowSource& origen_;
+  QString campo_;
+  QString valor_;
+};
+
+}  // namespace
+
+platform::report::PreparedReport PrepararSobreTabla(calc::TTabla& tabla, const TPrepararInforme& preparar) {
+  platform::binding::TDataSetRows filas(tabla.t());
+  return preparar(filas);
+}
+
+platform::report::PreparedReport PaginaPorValor(calc::TTabla& tabla, const std::string& campo,
+                                                const TPrepararInforme& preparar) {
+  std::vector<QString> valores;
+  for (tabla->First(); !tabla->Eof(); tabla->Next()) {
+    const QString v = calc::Texto(tabla.Campo(campo));
+    if (valores.empty() || valores.back() != v) valores.push_back(v);
+  }
+  platform::binding::TDataSetRows todas(tabla.t());
+  platform::report::PreparedReport informe;
+  for (const QString& v : valores) {
+    TFilasDeValor filas(todas, QString::fromStdString(campo), v);
+    platform::report::PreparedReport parte = preparar(filas);
+    if (informe.pages.empty()) {
+      informe = std::move(parte);
+      continue;
+    }
+    for (auto& pagina : parte.pages) {
+      for (platform::report::DrawItem& item : pagina.items) {
+        if (item.type == platform::report::DrawItem::Type::PageNumber) item.page_number = informe.PageCount() + 1;
+      }
+      informe.pages.push_back(std::move(pagina));
+    }
+  }
+  return informe;
+}
+
+}  // namespace catalogos

@@ -1,0 +1,33 @@
+// What the catalogue and personnel reports share: the standard page header
+// (the program title, the holder and the report title; the logo where
+// given) and footer (title, "Pág. " and the page number, the printing
+// time), and the run that starts a new page for every value of a field.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <functional>
+#include <string>
+
+#include "app/calc/calc_datos.h"
+#include "app/shell/config.h"
+#include "platform/report/prepared_report.h"
+#include "platform/report/report.h"
+
+namespace catalogos {
+
+// `logo`: printed at the left of the header, the texts moved right of it.
+void CabeceraCatalogo(platform::report::Report& r, const app::shell::TConfig& config, const QString& titulo,
+                      const QImage& logo = {});
+
+// The rows a report prints: all the table's rows in its current order, or
+// (PaginaPorValor) those of one value.
+using TPrepararInforme = std::function<platform::report::PreparedReport(platform::report::RowSource& filas)>;
+platform::report::PreparedReport PrepararSobreTabla(calc::TTabla& tabla, const TPrepararInforme& preparar);
+// Prepares once per value of `campo` in the table's current order, over the
+// rows of that value, and joins the pages (numbered again): each value
+// starts a new page.
+platform::report::PreparedReport PaginaPorValor(calc::TTabla& tabla, const std::string& campo,
+                                                const TPrepararInforme& preparar);
+
+}  // namespace catalogos

@@ -1,0 +1,248 @@
+// The catalogue and notice windows, offscreen: the list opened through
+// its opener, the editor in each mode, a renewal.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/catalogues/forms/form_avisos_personal.h"
+#include "app/catalogues/forms/form_catalogo.h"
+#include "app/catalogues/forms/form_conductores.h"
+#include "app/catalogues/forms/form_ed_catalogo.h"
+#include "app/catalogues/informe_empresas.h"
+#include "app/catalogues/informes_personal.h"
+#include "app/catalogues/logotipo_empresa.h"
+#include "app/catalogues/orden_lista.h"
+#include "app/catalogues/personal.h"
+#include "common/form_base.h"
+#include "tests/app/catalogues/catalogos_fixture.h"
+#include "tests/platform/report_test_support.h"
+
+namespace catalogos::testing {
+namespace {
+
+using common::TModalesSimulados;
+using common::TRespuestasSimuladas;
+
+class VentanasTest : public CatalogoTest {};
+
+TEST_F(VentanasTest, CatalogueListAndItsEditorInEachMode) {
+  Insertar("Talleres", {{"TALLER", "TALLER SUR"}});
+  engine::TEngineTable& t = Tabla("Talleres");
+  TListaCatalogo lista(ctx(), Catalogo(TCatalogo::Talleres), t);
+  TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
+  std::vector<QString> titulos;
+  std::vector<bool> aceptar_inicial;
+  TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto* editor = dynamic_cast<forms::TFormEdCatalogo*>(&ventana);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    titulos.push_back(editor->windowTitle());
+    aceptar_inicial.push_back(editor->BtnAceptar()->isEnabled());
+    QLineEdit* nombre = editor->Edit("TALLER");
+    if (titulos.size() == 1) {  // add: type a name, accept
+      nombre->setText("taller norte");
+      emit nombre->textEdited(nombre->text());
+      EXPECT_TRUE(editor->BtnAceptar()->isEnabled());
+      editor->BtnAceptar()->click();
+    } else if (titulos.size() == 2) {  // edit: nothing changed, cancel
+      EXPECT_EQ(nombre->text(), "TALLER NORTE");
+      editor->BtnCancelar()->click();
+    } else {  // delete: the data are read-only
+      EXPECT_FALSE(nombre->isEnabled());
+      editor->BtnAceptar()->click();
+    }
+    return editor->result();
+  });
+  forms::TFormCatalogo ventana(lista);
+  ventana.ShowModal();
+  EXPECT_EQ(ventana.PnlNumReg()->text(), "1");
+  ventana.Anadir();
+  EXPECT_EQ(ventana.PnlNumReg()->text(), "2");
+  ventana.Editar();
+  ventana.Eliminar();
+  EXPECT_EQ(titulos, (std::vector<QString>{"Añadir Taller", "Editar Taller", "Eliminar Taller"}));
+  EXPECT_EQ(aceptar_inicial, (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(ventana.PnlNumReg()->text(), "1");
+
+  // As an auxiliary table: Editar is disabled.
+  estado().ModoTablaAuxiliar = true;
+  ventana.ShowModal();
+  EXPECT_FALSE(ventana.BtnEditar()->isEnabled());
+  EXPECT_TRUE(ventana.BtnAnadir()->isEnabled());
+  estado().ModoTablaAuxiliar = false;
+}
+
+TEST_F(VentanasTest, PersonEditorWindowAddsAPerson) {
+  engine::TEngineTable& t = Tabla("Conductores");
+  estado().ModoEdicion = 1;
+  TEditorPersonal editor(ctx(), t);
+  editor.Mostrar();
+  forms::TFormEdCatalogo ventana(editor);
+  TModalesSimulados modales([](common::tFormBase& v) {
+    auto& e = static_cast<forms::TFormEdCatalogo&>(v);
+    EXPECT_EQ(e.windowTitle(), "Añadir Datos de Personal");
+    EXPECT_FALSE(e.BtnAceptar()->isEnabled());
+    QLineEdit* nombre = e.Edit("CONDUCTOR");
+    nombre->setText("MARTA");
+    emit nombre->textEdited(nombre->text());
+    e.BtnAceptar()->click();
+    return e.result();
+  });
+  EXPECT_EQ(ventana.ShowModal(), QDialog::Accepted);
+  EXPECT_EQ(Contar("Conductores"), 1);
+  EXPECT_EQ(estado().CodigoPersonaActual, t.FieldByName("CODIGO").AsInteger());
+}
+
+TEST_F(VentanasTest, NoticeListRenewsThroughItsEditor) {
+  estado().Config.Dias_Adr = 30;
+  const int persona = Insertar("Conductores", {{"CONDUCTOR", "ANA"}});
+  Insertar("CaducaAdr", {{"COD_CONDUCTOR", persona}, {"CONDUCTOR", "ANA"}});
+  engine::TEngineTable& t = Tabla("CaducaAdr");
+  TListaAvisos lista(ctx(), TDocumentoPersonal::Adr, t);
+  forms::TFormCaducaAvisos ventana(lista);
+  TModalesSimulados modales([&](common::tFormBase& v) {
+    auto* e = dynamic_cast<forms::TFormEdCaducaAviso*>(&v);
+    if (e == nullptr) return int(QDialog::Rejected);
+    EXPECT_EQ(e->windowTitle(), "Renovar ADR");
+    e->EditFecha()->setText(hoy_.toString("dd/MM/yyyy"));
+    emit e->EditFecha()->textEdited(e->EditFecha()->text());
+    e->EditValidez()->setText("5");
+    emit e->EditValidez()->textEdited("5");
+    EXPECT_TRUE(e->BtnAceptar()->isEnabled());
+    e->BtnAceptar()->click();
+    return e->result();
+  });
+  ventana.ShowModal();
+  EXPECT_TRUE(ventana.BtnRenovar()->isEnabled());
+  ventana.Renovar();
+  EXPECT_EQ(Contar("CaducaAdr"), 0);
+  EXPECT_FALSE(ventana.BtnRenovar()->isEnabled());
+}
+
+}  // namespace
+}  // namespace catalogos::testing
+
+namespace catalogos::testing {
+namespace {
+
+class InformePdfTest : public CatalogoTest {};
+
+TEST_F(InformePdfTest, PersonnelSheetsByCompanyToPdf) {
+  estado().Config.Empre_Activa = true;
+  estado().Config.Titular = "TRANSPORTES DE PRUEBA";
+  const int ana = Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"ESTADO_PERSONA", "0"}, {"S_EMPRESA", "NORTE"}});
+  Insertar("Conductores", {{"CONDUCTOR", "BEA"}, {"ESTADO_PERSONA", "0"}, {"S_EMPRESA", "SUR"}});
+  Insertar("DatosEpi", {{"PERSONAL", ana}, {"S_EQUIPO", "CASCO"}, {"CANTIDAD", 1.0}});
+  ASSERT_EQ(PrepararListaConductores(ctx(), {}), 2);
+  const platform::report::PreparedReport informe = InformeConductores(ctx());
+  ASSERT_EQ(informe.PageCount(), 2);  // a page per company
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed: PDF text not checked";
+  report_test::TempDir dir;
+  const QString pdf = dir.File("personal.pdf");
+  ASSERT_TRUE(informe.ExportPdf(pdf));
+  const QStringList paginas = report_test::PdfPages(pdf);
+  ASSERT_EQ(paginas.size(), 2);
+  for (const QString& p : paginas) {
+    EXPECT_TRUE(p.contains("Listado de Conductores"));
+    EXPECT_TRUE(p.contains("Garvento Multiusuario V9.37"));
+    EXPECT_TRUE(p.contains("TRANSPORTES DE PRUEBA"));
+  }
+  EXPECT_TRUE(paginas[0].contains("ANA"));
+  EXPECT_TRUE(paginas[0].contains("DOTACION E.P.I."));
+  EXPECT_TRUE(paginas[0].contains("CASCO"));
+  EXPECT_TRUE(paginas[1].contains("BEA")) << paginas[1].toStdString();
+  EXPECT_FALSE(paginas[1].contains("DOTACION E.P.I."));
+}
+
+TEST_F(InformePdfTest, CompaniesOnTheirOwnPagesWithoutTheInstallationLogo) {
+  QImage logo(20, 10, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  report_test::TempDir imagenes;
+  ASSERT_TRUE(logo.save(imagenes.File("logo.png")));
+  const int norte = Insertar("Empresas", {{"EMPRESA", "NORTE"}});
+  {
+    calc::TTabla t(ctx(), calc::TBase::Principal, "Empresas");
+    ASSERT_TRUE(t->Locate("CODIGO", norte));
+    EXPECT_FALSE(GuardarLogotipo(t.t(), imagenes.File("no_existe.png")));
+    ASSERT_TRUE(GuardarLogotipo(t.t(), imagenes.File("logo.png")));
+    EXPECT_EQ(LogotipoActual(t.t()).size(), QSize(20, 10));
+  }
+  Insertar("Empresas", {{"EMPRESA", "SUR"}});
+  estado().Config.Logo_Activado = false;
+  platform::report::PreparedReport propio = InformeEmpresas(ctx(), "Orden_Empre");
+  ASSERT_EQ(propio.PageCount(), 2);
+  estado().Config.Logo_Activado = true;
+  EXPECT_EQ(InformeEmpresas(ctx(), "Orden_Empre").PageCount(), 1);
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed: PDF text not checked";
+  report_test::TempDir dir;
+  ASSERT_TRUE(propio.ExportPdf(dir.File("empresas.pdf")));
+  const QStringList paginas = report_test::PdfPages(dir.File("empresas.pdf"));
+  ASSERT_EQ(paginas.size(), 2);
+  EXPECT_TRUE(paginas[0].contains("NORTE"));
+  EXPECT_FALSE(paginas[0].contains("SUR"));
+  EXPECT_TRUE(paginas[1].contains("SUR"));
+  EXPECT_TRUE(paginas[1].contains("Listado de Empresas"));
+}
+
+}  // namespace
+}  // namespace catalogos::testing
+
+namespace catalogos::testing {
+namespace {
+
+TEST_F(VentanasTest, PersonnelListFiltersAndEditsThroughItsWindows) {
+  Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"ESTADO_PERSONA", "0"}});
+  Insertar("Conductores", {{"CONDUCTOR", "LUIS"}, {"ESTADO_PERSONA", "2"}});
+  engine::TEngineTable& t = Tabla("Conductores");
+  TListaPersonal lista(ctx(), t);
+  lista.Renombrar = [](const QString&, const QString&, std::string_view) {};
+  QStringList editores;
+  TModalesSimulados modales([&](common::tFormBase& v) {
+    auto* e = dynamic_cast<forms::TFormEdCatalogo*>(&v);
+    if (e == nullptr) return int(QDialog::Rejected);
+    editores << e->windowTitle();
+    QLineEdit* telefono = e->Edit("TELEFONO");
+    telefono->setText("600");
+    emit telefono->textEdited("600");
+    e->BtnAceptar()->click();
+    return e->result();
+  });
+  forms::TFormConductores ventana(lista);
+  ventana.ShowModal();
+  EXPECT_EQ(ventana.PnlNumReg()->text(), "1");  // a first start: "En Activo" only
+  EXPECT_FALSE(ventana.BtnEliminarFiltro()->isEnabled());
+  ventana.Editar();
+  EXPECT_EQ(editores, QStringList{"Editar Datos de Personal"});
+  EXPECT_EQ(Textos("Conductores", "TELEFONO", "Where Conductor = 'ANA'"), std::vector<std::string>{"600"});
+}
+
+}  // namespace
+}  // namespace catalogos::testing
+
+namespace catalogos::testing {
+namespace {
+
+TEST_F(VentanasTest, CompanyListRestoresItsSizeAndTakesALogo) {
+  Insertar("Empresas", {{"EMPRESA", "NORTE"}});
+  GuardarTamanoEmpresas(estado().RutaConfigIni(), {700, 1000});
+  engine::TEngineTable& t = Tabla("Empresas");
+  t.First();
+  TListaCatalogo lista(ctx(), Catalogo(TCatalogo::Empresas), t);
+  forms::TFormCatalogo ventana(lista, estado().RutaConfigIni());
+  TModalesSimulados modales;
+  ventana.ShowModal();
+  EXPECT_EQ(ventana.size(), QSize(1000, 700));
+  ASSERT_NE(ventana.Logotipo(), nullptr);
+  QImage logo(8, 8, QImage::Format_RGB32);
+  logo.fill(Qt::blue);
+  report_test::TempDir dir;
+  ASSERT_TRUE(logo.save(dir.File("logo.png")));
+  ventana.CapturarLogotipo(dir.File("logo.png"));
+  EXPECT_FALSE(ventana.Logotipo()->pixmap().isNull());
+  EXPECT_FALSE(EsNulo("Empresas", t.FieldByName("CODIGO").AsInteger(), "LOGOTIPO"));
+}
+
+}  // namespace
+}  // namespace catalogos::testing
