@@ -55,7 +55,6 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <thread>
 
 #include "engine/core/storage/data_file.h"
 #include "engine/files/scrambler.h"
@@ -464,11 +463,7 @@ bool TDataFile::UnlockRecordByte(std::int32_t slot) {
 bool TDataFile::UnlockAllRecordBytes() { return SetRangeLock(false, kAllRecordLocksOffset, kAllRecordLocksLength); }
 
 bool TDataFile::LockTableByte(int attempts) {
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kTableByteSleepMs));
-    if (SetRangeLock(true, kTableByteOffset, 1)) return true;
-  }
-  return false;
+  return RetryRangeLock(attempts, kTableByteSleepMs, [this] { return SetRangeLock(true, kTableByteOffset, 1); });
 }
 
 bool TDataFile::UnlockTableByte() { return SetRangeLock(false, kTableByteOffset, 1); }
