@@ -163,6 +163,7 @@ void TDataFile::ComputeBufferLimit() {
   // At least one record, or every read would grow the limit.
   buffer_limit_ = static_cast<std::int32_t>(std::clamp<std::uint32_t>(limit, 1, 0x7FFFFFFF));
   buffered_.reserve(static_cast<std::size_t>(std::min<std::int32_t>(buffer_limit_, 65536)));
+  dirty_.reserve(static_cast<std::size_t>(std::min<std::int32_t>(buffer_limit_, 65536)));
 }
 
 void TDataFile::InitHeader(std::span<const TEngineFieldDesc> descriptors, std::uint16_t language_id,
