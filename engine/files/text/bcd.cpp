@@ -111,9 +111,14 @@ bool IsValidBcd(const TBcd& bcd) {
   if (bcd.Precision > kBcdMaxDigits || BcdPlaces(bcd) > bcd.Precision ||
       (bcd.SignSpecialPlaces & kBcdSpecialBit))
     return false;
-  for (int i = 0; i < bcd.Precision; ++i)
-    if (Nibble(bcd, i) > 9) return false;
-  return true;
+  // Two digits a byte; an odd precision leaves the low nibble of the last
+  // byte out.
+  const int whole_bytes = bcd.Precision / 2;
+  for (int i = 0; i < whole_bytes; ++i) {
+    const std::uint8_t pair = bcd.Fraction[i];
+    if ((pair >> 4) > 9 || (pair & 0x0F) > 9) return false;
+  }
+  return bcd.Precision % 2 == 0 || (bcd.Fraction[whole_bytes] >> 4) <= 9;
 }
 
 TBcdStatus TryBcdToCurrency(const TBcd& bcd, TCurrency& currency) {
@@ -128,8 +133,13 @@ TBcdStatus TryBcdToCurrency(const TBcd& bcd, TCurrency& currency) {
   constexpr unsigned __int128 kMax = std::numeric_limits<std::uint64_t>::max();
   const int places = BcdPlaces(bcd);
   const int kept = bcd.Precision - places + std::min(places, 4);
-  unsigned __int128 magnitude = 0;
-  for (int i = 0; i < kept; ++i) {
+  // Leading zeros first, then 64-bit steps while no overflow is possible.
+  int i = 0;
+  while (i < kept && Nibble(bcd, i) == 0) ++i;
+  std::uint64_t small = 0;
+  for (; i < kept && small < 100000000000000000ull; ++i) small = small * 10 + static_cast<unsigned>(Nibble(bcd, i));
+  unsigned __int128 magnitude = small;
+  for (; i < kept; ++i) {
     magnitude = magnitude * 10 + static_cast<unsigned>(Nibble(bcd, i));
     if (magnitude > kMax) return TBcdStatus::Overflow;
   }
