@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -318,6 +321,47 @@ TEST_F(DiskFileTest, ARetriedLockWakesWhenAnotherHandleOfTheProcessReleases) {
   EXPECT_TRUE(locked);
   EXPECT_EQ(attempts, 2);
   EXPECT_LT(waited, std::chrono::seconds(10));
+}
+
+TEST_F(DiskFileTest, HoldingAFileLockDoesNotStopTheRegistryForOtherThreads) {
+  // A writer holds its file's lock and creates another file (a write
+  // guard starting its journal) while another thread opens and closes a
+  // handle of the writer's file: the registry must not wait for the
+  // writer's lock while holding its own.
+  WriteDiskFile("datos.DAT", "x");
+  TFileHandler writer;
+  Bind(writer, "datos.DAT");
+  writer.Open();
+  std::promise<void> opened;
+  std::future<void> done;
+  {
+    const TFileObjectLock hold = writer.LockFile();
+    done = std::async(std::launch::async, [&] {
+      TFileHandler other;
+      Bind(other, "datos.DAT");
+      opened.set_value();
+      other.Open();
+      other.Close();
+    });
+    opened.get_future().wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the other thread now waits for the file
+    auto journal = std::async(std::launch::async, [&] {
+      TFileHandler created;
+      Bind(created, "datos.JNL");
+      created.CreateFile();
+      created.Close();
+    });
+    // The writer's thread is blocked here only by the registry; a wait that
+    // does not end means the two locks were taken in opposite orders.
+    if (journal.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      std::fprintf(stderr, "the registry waited for a file lock while holding its own\n");
+      std::abort();
+    }
+    journal.get();
+  }
+  ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  done.get();
+  EXPECT_TRUE(std::filesystem::exists(Path("datos.JNL")));
 }
 
 TEST_F(DiskFileTest, StoppingTheRegistryClosesEveryDescriptor) {
