@@ -42,6 +42,7 @@ std::int32_t TPhysicalFile::CreateFile(bool must_be_new) {
   const int fd = CreateFileHandle(file_name_, must_be_new);
   if (fd < 0) return -OSErrorToEngineError();
   os_handle_ = fd;
+  position_ = 0;
   read_only = false;
   read_only_attribute = false;
   delete_on_close_ = false;
@@ -72,6 +73,7 @@ std::int32_t TPhysicalFile::OpenHandle() {
       read_only = true;
     }
     os_handle_ = fd;
+    position_ = 0;
     delete_on_close_ = temporary;
     if (temporary) {
       struct stat st;
@@ -93,6 +95,7 @@ void TPhysicalFile::CloseHandle(std::int32_t id) {
   TEngineLockHold hold(lock_);
   TAbstractFile::CloseHandle(id);
   if (HandleCount() == 0) {
+    if (!locks_.empty()) NoteReleased();
     locks_.clear();
     CloseOS();
   }
@@ -117,7 +120,9 @@ std::int32_t TPhysicalFile::Read(std::int32_t /*id*/, void* buffer, std::int32_t
     SetLastOSError(EBADF);
     return -1;
   }
-  return ReadFileHandle(os_handle_, buffer, count);
+  const std::int32_t got = ReadFileHandleAt(os_handle_, buffer, count, position_);
+  if (got > 0) position_ += got;
+  return got;
 }
 
 std::int32_t TPhysicalFile::Write(std::int32_t /*id*/, const void* buffer, std::int32_t count) {
@@ -127,8 +132,10 @@ std::int32_t TPhysicalFile::Write(std::int32_t /*id*/, const void* buffer, std::
     return -1;
   }
   FileFaultPoint();
-  if (count == 0) return SetEndOfFileHandle(os_handle_) ? 0 : -1;
-  return WriteFileHandle(os_handle_, buffer, count);
+  if (count == 0) return SetEndOfFileHandle(os_handle_, position_) ? 0 : -1;
+  const std::int32_t put = WriteFileHandleAt(os_handle_, buffer, count, position_);
+  if (put > 0) position_ += put;
+  return put;
 }
 
 bool TPhysicalFile::Flush() {
@@ -140,7 +147,20 @@ bool TPhysicalFile::Flush() {
 std::int64_t TPhysicalFile::Seek(std::int32_t /*id*/, int origin, std::int64_t offset) {
   TEngineLockHold hold(lock_);
   if (os_handle_ < 0) return -1;
-  return SeekFileHandle(os_handle_, origin, offset);
+  if (origin != kSeekFromBeginning && origin != kSeekFromCurrent && origin != kSeekFromEnd) return position_;
+  std::int64_t moved = 0;
+  bool size_failed = false;
+  const auto size_of = [&] {
+    const std::int64_t size = FileHandleSize(os_handle_);
+    size_failed = size < 0;
+    return size;
+  };
+  if (!SeekTarget(origin, offset, position_, size_of, moved) || moved < 0) {
+    if (!size_failed) SetLastOSError(EINVAL);
+    return -1;
+  }
+  position_ = moved;
+  return position_;
 }
 
 bool TPhysicalFile::LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length) {
@@ -148,16 +168,17 @@ bool TPhysicalFile::LockRange(std::int32_t owner, std::int64_t offset, std::int6
   if (os_handle_ < 0 || !RangeIsFree(offset, length)) return false;
   // A descriptor opened for reading only cannot hold a write lock.
   if (!LockFileRange(os_handle_, offset, length, read_only)) return false;
-  locks_.push_back({offset, offset + length - 1, length, owner});
+  AddRange(owner, offset, length);
   return true;
 }
 
 bool TPhysicalFile::UnlockRange(std::int64_t offset, std::int64_t length) {
   TEngineLockHold hold(lock_);
-  const int index = FindRange(offset, length);
-  if (index < 0 || os_handle_ < 0) return false;
+  const auto it = FindRange(offset, length);
+  if (it == locks_.end() || os_handle_ < 0) return false;
   if (!UnlockFileRange(os_handle_, offset, length)) return false;
-  locks_.erase(locks_.begin() + index);
+  locks_.erase(it);
+  NoteReleased();
   return true;
 }
 

@@ -163,6 +163,17 @@ bool TFileHandler::SetRangeLock(bool lock, std::int64_t offset, std::int64_t len
               : file_object_->UnlockRange(offset, length);
 }
 
+bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::function<bool()>& attempt) {
+  for (int done = 0; done < attempts && is_open_; ++done) {
+    // Taken before the attempt: a release between the failed attempt and
+    // the wait ends the wait at once.
+    const std::uint64_t seen = file_object_->ReleaseCount();
+    if (attempt()) return true;
+    if (done + 1 < attempts) file_object_->WaitForRelease(seen, pause_ms);
+  }
+  return false;
+}
+
 bool TFileHandler::Exists() const {
   TFileList* registry = FileRegistry();
   return registry != nullptr && registry->FileExists(file_name_, in_memory_);

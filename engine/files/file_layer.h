@@ -161,6 +161,13 @@ class TFileHandler {
   // beyond the 64-bit offsets, a conflict, or no such held range. A
   // handle's ranges are released when it closes.
   bool SetRangeLock(bool lock, std::int64_t offset, std::int64_t length);
+  // Makes up to `attempts` calls of `attempt` (each places a range lock
+  // through this handle) until one succeeds. Between two calls it waits up
+  // to `pause_ms` milliseconds, and less when a range lock of this process
+  // on the file is released meanwhile: sessions of one process waiting on
+  // each other wake at once, a lock held by another process is tried again
+  // after the pause. False when every call failed (or the handle is closed).
+  bool RetryRangeLock(int attempts, int pause_ms, const std::function<bool()>& attempt);
   bool Exists() const;
   // Holds the shared file object's lock; bracket every Seek followed by Read
   // or Write with it (all handles of a disk file share one position).
@@ -259,10 +266,16 @@ int OpenFileHandle(std::string_view path, std::uint8_t mode);
 // an existing file (not open elsewhere, not read-only) is truncated.
 int CreateFileHandle(std::string_view path, bool must_be_new);
 bool CloseFileHandle(int handle);
-std::int64_t SeekFileHandle(int handle, int origin, std::int64_t distance);
-std::int32_t ReadFileHandle(int handle, void* buffer, std::int32_t count);
+// The file's size in bytes, or -1.
+std::int64_t FileHandleSize(int handle);
+// Reads and writes at `offset` without moving the descriptor's position
+// (one system call each, no seek): the bytes done, or -1 when none were.
+std::int32_t ReadFileHandleAt(int handle, void* buffer, std::int32_t count, std::int64_t offset);
+std::int32_t WriteFileHandleAt(int handle, const void* buffer, std::int32_t count, std::int64_t offset);
+// Writes at the descriptor's position.
 std::int32_t WriteFileHandle(int handle, const void* buffer, std::int32_t count);
-bool SetEndOfFileHandle(int handle);
+// Cuts or extends the file to `size` bytes.
+bool SetEndOfFileHandle(int handle, std::int64_t size);
 bool FlushFileHandle(int handle);
 // Makes the folder holding `path` durable (a file created or removed in it).
 bool FlushDiskFolder(std::string_view path);

@@ -1,6 +1,7 @@
 // The shared file object's bookkeeping (handles, positions, lock ranges) and
 // the in-memory file.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -64,10 +65,13 @@ void TAbstractFile::CloseHandle(std::int32_t id) {
   if (index < 0) return;
   handles_.erase(handles_.begin() + index);
   // A closed handle holds no locks: release what it left behind.
-  for (std::size_t i = locks_.size(); i-- > 0;) {
-    if (locks_[i].owner == id) {
-      DropRange(locks_[i]);
-      locks_.erase(locks_.begin() + static_cast<std::ptrdiff_t>(i));
+  for (auto it = locks_.begin(); it != locks_.end();) {
+    if (it->second.owner == id) {
+      DropRange(it->second);
+      it = locks_.erase(it);
+      NoteReleased();
+    } else {
+      ++it;
     }
   }
 }
@@ -89,22 +93,9 @@ std::int64_t TAbstractFile::Seek(std::int32_t id, int origin, std::int64_t offse
   const int index = FindHandle(id);
   if (index < 0) return 0;
   std::int64_t& position = handles_[static_cast<std::size_t>(index)].position;
-  std::int64_t base;
-  switch (origin) {
-    case kSeekFromBeginning:
-      base = 0;
-      break;
-    case kSeekFromCurrent:
-      base = position;
-      break;
-    case kSeekFromEnd:
-      base = size_;
-      break;
-    default:
-      return position;
-  }
-  std::int64_t moved;
-  if (__builtin_add_overflow(base, offset, &moved)) return position;  // out of range: stay
+  std::int64_t moved = 0;
+  // An unknown origin, or a move out of range: the position stays.
+  if (!SeekTarget(origin, offset, position, [this] { return size_; }, moved)) return position;
   position = moved;
   return position;
 }
@@ -112,32 +103,36 @@ std::int64_t TAbstractFile::Seek(std::int32_t id, int origin, std::int64_t offse
 bool TAbstractFile::RangeIsFree(std::int64_t offset, std::int64_t length) const {
   std::int64_t end;
   if (offset < 0 || length < 1 || __builtin_add_overflow(offset, length - 1, &end)) return false;
-  for (const TLockRange& held : locks_) {
-    if ((held.start >= offset && held.start <= end) || (offset >= held.start && offset <= held.end))
-      return false;
-  }
-  return true;
+  // The last held range starting at or before `end` is the only one that
+  // can reach into [offset, end]: the ranges are disjoint.
+  auto it = locks_.upper_bound(end);
+  if (it == locks_.begin()) return true;
+  --it;
+  return it->second.end < offset;
 }
 
-int TAbstractFile::FindRange(std::int64_t offset, std::int64_t length) const {
-  for (std::size_t i = 0; i < locks_.size(); ++i) {
-    if (locks_[i].start == offset && locks_[i].length == length) return static_cast<int>(i);
-  }
-  return -1;
+std::map<std::int64_t, TLockRange>::iterator TAbstractFile::FindRange(std::int64_t offset, std::int64_t length) {
+  const auto it = locks_.find(offset);
+  return it != locks_.end() && it->second.length == length ? it : locks_.end();
+}
+
+void TAbstractFile::AddRange(std::int32_t owner, std::int64_t offset, std::int64_t length) {
+  locks_.emplace(offset, TLockRange{offset, offset + length - 1, length, owner});
 }
 
 bool TAbstractFile::LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length) {
   TEngineLockHold hold(lock_);
   if (!RangeIsFree(offset, length)) return false;
-  locks_.push_back({offset, offset + length - 1, length, owner});
+  AddRange(owner, offset, length);
   return true;
 }
 
 bool TAbstractFile::UnlockRange(std::int64_t offset, std::int64_t length) {
   TEngineLockHold hold(lock_);
-  const int index = FindRange(offset, length);
-  if (index < 0) return false;
-  locks_.erase(locks_.begin() + index);
+  const auto it = FindRange(offset, length);
+  if (it == locks_.end()) return false;
+  locks_.erase(it);
+  NoteReleased();
   return true;
 }
 
@@ -145,6 +140,22 @@ void TAbstractFile::Release() {
   TEngineLockHold hold(lock_);
   handles_.clear();
   locks_.clear();
+  NoteReleased();
+}
+
+void TAbstractFile::NoteReleased() {
+  ++release_count_;
+  released_.notify_all();
+}
+
+std::uint64_t TAbstractFile::ReleaseCount() const {
+  TEngineLockHold hold(lock_);
+  return release_count_;
+}
+
+void TAbstractFile::WaitForRelease(std::uint64_t seen, int ms) {
+  std::unique_lock<std::recursive_mutex> hold(lock_);
+  released_.wait_for(hold, std::chrono::milliseconds(ms), [&] { return release_count_ != seen; });
 }
 
 // ---- TMemoryFile ----------------------------------------------------------------

@@ -2,7 +2,9 @@
 // process. Private to the file layer.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -64,20 +66,52 @@ class TAbstractFile {
   // Lets go of every handle and operating-system resource (registry teardown).
   virtual void Release();
 
+  // How many times a range lock was released so far; WaitForRelease waits
+  // up to `ms` milliseconds for the count to pass `seen`.
+  std::uint64_t ReleaseCount() const;
+  void WaitForRelease(std::uint64_t seen, int ms);
+
  protected:
+  // Where a seek from `origin` by `offset` leads from `position`; `size_of`
+  // gives the file's size (asked only for kSeekFromEnd, negative when it
+  // cannot be had). False for an unknown origin, an unknown size or a
+  // position beyond the 64-bit range.
+  template <class SizeOf>
+  static bool SeekTarget(int origin, std::int64_t offset, std::int64_t position, SizeOf size_of,
+                         std::int64_t& target) {
+    std::int64_t base = 0;
+    if (origin == kSeekFromCurrent) {
+      base = position;
+    } else if (origin == kSeekFromEnd) {
+      base = size_of();
+      if (base < 0) return false;
+    } else if (origin != kSeekFromBeginning) {
+      return false;
+    }
+    return !__builtin_add_overflow(base, offset, &target);
+  }
   // Whether [offset, offset + length) may be locked: valid and free.
   bool RangeIsFree(std::int64_t offset, std::int64_t length) const;
-  int FindRange(std::int64_t offset, std::int64_t length) const;
+  // The held range placed at `offset` with `length`, or locks_.end().
+  std::map<std::int64_t, TLockRange>::iterator FindRange(std::int64_t offset, std::int64_t length);
+  void AddRange(std::int32_t owner, std::int64_t offset, std::int64_t length);
   // Called for each range a closing handle still holds.
   virtual void DropRange(const TLockRange& range);
+  // Wakes the waiters of WaitForRelease; called with the lock held.
+  void NoteReleased();
 
   mutable TEngineLock lock_;
   bool in_memory_;
   std::string file_name_;
   std::int64_t size_ = 0;
-  std::vector<TLockRange> locks_;
+  // Held ranges by start. They never overlap (an overlapping lock fails),
+  // so ends ascend with starts and one neighbour answers a conflict test: a
+  // transaction holding a lock per record stays logarithmic per lock.
+  std::map<std::int64_t, TLockRange> locks_;
   std::vector<THandleEntry> handles_;
   std::int32_t last_handle_id_ = 0;
+  std::uint64_t release_count_ = 0;
+  std::condition_variable_any released_;
 };
 
 // A file that lives in the process's memory. Its buffer grows in multiples of
@@ -100,7 +134,9 @@ class TMemoryFile final : public TAbstractFile {
 };
 
 // A disk file: one operating-system descriptor per process, shared by all
-// engine handles (and so is its file position).
+// engine handles, and so is its file position. The position is kept here,
+// not in the descriptor: a seek costs no system call and a read or write
+// is one pread or pwrite at it.
 class TPhysicalFile final : public TAbstractFile {
  public:
   explicit TPhysicalFile(std::string file_name);
@@ -129,6 +165,7 @@ class TPhysicalFile final : public TAbstractFile {
   void CloseOS();
 
   int os_handle_ = -1;
+  std::int64_t position_ = 0;
   bool delete_on_close_ = false;
   std::string delete_path_;
   std::uint64_t device_ = 0;

@@ -255,38 +255,36 @@ bool CloseFileHandle(int handle) {
   return true;
 }
 
-std::int64_t SeekFileHandle(int handle, int origin, std::int64_t distance) {
-  int whence;
-  switch (origin) {
-    case kSeekFromBeginning:
-      whence = SEEK_SET;
-      break;
-    case kSeekFromCurrent:
-      whence = SEEK_CUR;
-      break;
-    case kSeekFromEnd:
-      whence = SEEK_END;
-      break;
-    default:
-      whence = SEEK_CUR;
-      distance = 0;
-      break;
-  }
-  const off_t result = ::lseek(handle, static_cast<off_t>(distance), whence);
-  if (result < 0) return Fail(errno);
-  return result;
+std::int64_t FileHandleSize(int handle) {
+  struct stat st;
+  if (::fstat(handle, &st) != 0) return Fail(errno);
+  return st.st_size;
 }
 
-std::int32_t ReadFileHandle(int handle, void* buffer, std::int32_t count) {
-  if (count < 0) return Fail(EINVAL);
+std::int32_t ReadFileHandleAt(int handle, void* buffer, std::int32_t count, std::int64_t offset) {
+  if (count < 0 || offset < 0) return Fail(EINVAL);
   auto* out = static_cast<char*>(buffer);
   std::int32_t done = 0;
   while (done < count) {
-    const ssize_t got = ::read(handle, out + done, static_cast<std::size_t>(count - done));
+    const ssize_t got = ::pread(handle, out + done, static_cast<std::size_t>(count - done), offset + done);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return Fail(errno);
     if (got == 0) break;
     done += static_cast<std::int32_t>(got);
+  }
+  return done;
+}
+
+std::int32_t WriteFileHandleAt(int handle, const void* buffer, std::int32_t count, std::int64_t offset) {
+  if (count < 0 || offset < 0) return Fail(EINVAL);
+  const auto* in = static_cast<const char*>(buffer);
+  std::int32_t done = 0;
+  while (done < count) {
+    const ssize_t put = ::pwrite(handle, in + done, static_cast<std::size_t>(count - done), offset + done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return done > 0 ? done : Fail(errno);
+    if (put == 0) break;
+    done += static_cast<std::int32_t>(put);
   }
   return done;
 }
@@ -305,9 +303,9 @@ std::int32_t WriteFileHandle(int handle, const void* buffer, std::int32_t count)
   return done;
 }
 
-bool SetEndOfFileHandle(int handle) {
-  const off_t pos = ::lseek(handle, 0, SEEK_CUR);
-  if (pos < 0 || ::ftruncate(handle, pos) != 0) return FailBool(errno);
+bool SetEndOfFileHandle(int handle, std::int64_t size) {
+  if (size < 0) return FailBool(EINVAL);
+  if (::ftruncate(handle, static_cast<off_t>(size)) != 0) return FailBool(errno);
   return true;
 }
 

@@ -1,6 +1,8 @@
 // The process-wide registry of shared file objects.
 #include <cerrno>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include "engine/core/errors.h"
 #include "engine/files/file_names.h"
@@ -15,6 +17,33 @@ std::shared_ptr<TAbstractFile> NewFileObject(std::string_view name, bool in_memo
   if (in_memory) return std::make_shared<TMemoryFile>(std::string(name));
   return std::make_shared<TPhysicalFile>(std::string(name));
 }
+
+// The registry's lock and then one file object's lock, taken without ever
+// waiting for the object while the registry is held: a thread may hold an
+// object's lock and then need the registry (a write whose guard creates its
+// journal file), so the registry lets go and tries again instead.
+class TRegistryHold {
+ public:
+  explicit TRegistryHold(TEngineLock& registry) : registry_(registry, std::defer_lock) {}
+
+  // Holds the registry's lock and, when `find` gives an object, its lock.
+  template <class Find>
+  std::shared_ptr<TAbstractFile> Take(Find find) {
+    for (;;) {
+      registry_.lock();
+      std::shared_ptr<TAbstractFile> file = find();
+      if (!file) return file;
+      object_ = std::unique_lock<std::recursive_mutex>(file->Lock(), std::try_to_lock);
+      if (object_.owns_lock()) return file;
+      registry_.unlock();
+      std::this_thread::yield();
+    }
+  }
+
+ private:
+  std::unique_lock<std::recursive_mutex> registry_;
+  std::unique_lock<std::recursive_mutex> object_;  // let go of first
+};
 }  // namespace
 
 TFileList* FileRegistry() { return g_registry.get(); }
@@ -53,9 +82,8 @@ void TFileList::Remove(const std::shared_ptr<TAbstractFile>& file) {
 
 std::int32_t TFileList::CreateFile(std::string_view name, bool in_memory, bool temporary,
                                    std::shared_ptr<TAbstractFile>& file) {
-  TEngineLockHold hold(lock_);
-  if (auto existing = Find(name, in_memory)) {
-    TEngineLockHold object_hold(existing->Lock());
+  TRegistryHold hold(lock_);
+  if (auto existing = hold.Take([&] { return Find(name, in_memory); })) {
     if (existing->HandleCount() > 0) return -ENGINE_OSEACCES;
     existing->exclusive = true;
     existing->temporary = temporary;
@@ -75,11 +103,10 @@ std::int32_t TFileList::CreateFile(std::string_view name, bool in_memory, bool t
 
 std::int32_t TFileList::OpenFile(std::string_view name, bool in_memory, bool exclusive, bool temporary,
                                  TOpenedFile& opened) {
-  TEngineLockHold hold(lock_);
-  std::shared_ptr<TAbstractFile> file = Find(name, in_memory);
+  TRegistryHold hold(lock_);
+  std::shared_ptr<TAbstractFile> file = hold.Take([&] { return Find(name, in_memory); });
   std::int32_t id;
   if (file) {
-    TEngineLockHold object_hold(file->Lock());
     if (file->HandleCount() == 0) {
       file->exclusive = exclusive;
       file->temporary = temporary;
@@ -105,11 +132,14 @@ std::int32_t TFileList::OpenFile(std::string_view name, bool in_memory, bool exc
 
 std::int32_t TFileList::CloseFile(const std::shared_ptr<TAbstractFile>& file, bool in_memory,
                                   std::int32_t id) {
-  TEngineLockHold hold(lock_);
-  bool registered = false;
-  for (const auto& f : files_) registered = registered || (f == file && f->InMemory() == in_memory);
+  TRegistryHold hold(lock_);
+  const auto registered = hold.Take([&]() -> std::shared_ptr<TAbstractFile> {
+    for (const auto& f : files_) {
+      if (f == file && f->InMemory() == in_memory) return f;
+    }
+    return nullptr;
+  });
   if (!registered) return -ENGINE_OSENOENT;
-  TEngineLockHold object_hold(file->Lock());
   if (file->HandleCount() == 0) return -ENGINE_OSENOENT;
   file->CloseHandle(id);
   if (file->HandleCount() == 0 && !in_memory) Remove(file);
@@ -117,14 +147,13 @@ std::int32_t TFileList::CloseFile(const std::shared_ptr<TAbstractFile>& file, bo
 }
 
 std::int32_t TFileList::RenameFile(std::string_view name, bool in_memory, std::string_view new_name) {
-  TEngineLockHold hold(lock_);
   const std::string target = TrimBlanks(new_name);
   if (target.empty()) {
     SetLastOSError(ENOENT);
     return -ENGINE_OSENOENT;
   }
-  if (auto file = Find(name, in_memory)) {
-    TEngineLockHold object_hold(file->Lock());
+  TRegistryHold hold(lock_);
+  if (auto file = hold.Take([&] { return Find(name, in_memory); })) {
     if (file->HandleCount() > 0) return -ENGINE_OSEACCES;
     // Two in-memory files of one name could not both be found again.
     if (in_memory) {
@@ -139,9 +168,8 @@ std::int32_t TFileList::RenameFile(std::string_view name, bool in_memory, std::s
 }
 
 std::int32_t TFileList::DeleteFile(std::string_view name, bool in_memory) {
-  TEngineLockHold hold(lock_);
-  if (auto file = Find(name, in_memory)) {
-    TEngineLockHold object_hold(file->Lock());
+  TRegistryHold hold(lock_);
+  if (auto file = hold.Take([&] { return Find(name, in_memory); })) {
     if (file->HandleCount() > 0) return -ENGINE_OSEACCES;
     const std::int32_t result = file->Delete();
     if (result >= 0) Remove(file);

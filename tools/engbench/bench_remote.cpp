@@ -20,15 +20,14 @@
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
 #include "engine/core/maintenance/create_table.h"
-#include "engine/core/remote/server/server.h"
 #include "engine/core/session.h"
 #include "engine/files/support.h"
 
 namespace engbench {
 namespace {
 
-constexpr std::uint16_t kCodigo = 1, kMatricula = 2, kKm = 3;
-constexpr const char* kTable = "REMOTO";
+constexpr std::uint16_t kCodigo = kRemoteCodigo, kMatricula = kRemoteMatricula, kKm = kRemoteKm;
+constexpr const char* kTable = kRemoteTable;
 constexpr const char* kUser = "bench";
 constexpr const char* kPassword = "bench-loopback";
 
@@ -39,21 +38,7 @@ struct TRemoteOptions {
   bool compress = false;
 };
 
-[[noreturn]] void UsageExit(const std::string& problem) {
-  std::fprintf(stderr, "engbench: %s\nusage: engbench --remote [--n N] [--lookups L] [--block B] [--compress]\n",
-               problem.c_str());
-  std::exit(2);
-}
-
-std::int32_t Number(const std::string& option, const char* text, std::int32_t max) {
-  std::int32_t value = 0;
-  const std::string_view view(text);
-  const auto [end, ec] = std::from_chars(view.data(), view.data() + view.size(), value);
-  if (view.empty() || ec != std::errc() || end != view.data() + view.size() || value < 1 || value > max) {
-    UsageExit(option + " wants a whole number from 1 to " + std::to_string(max));
-  }
-  return value;
-}
+constexpr const char* kRemoteUsage = "usage: engbench --remote [--n N] [--lookups L] [--block B] [--compress]\n";
 
 TRemoteOptions ReadOptions(int argc, char** argv) {
   TRemoteOptions options;
@@ -64,16 +49,16 @@ TRemoteOptions ReadOptions(int argc, char** argv) {
       options.compress = true;
       continue;
     }
-    if (i + 1 >= argc) UsageExit("missing value after " + arg);
+    if (i + 1 >= argc) OptionUsageExit("missing value after " + arg, kRemoteUsage);
     const char* value = argv[++i];
     if (arg == "--n") {
-      options.n = Number(arg, value, 10000000);
+      options.n = OptionNumber(arg, value, 10000000, kRemoteUsage);
     } else if (arg == "--lookups") {
-      options.lookups = Number(arg, value, 10000000);
+      options.lookups = OptionNumber(arg, value, 10000000, kRemoteUsage);
     } else if (arg == "--block") {
-      options.block = Number(arg, value, 100000);
+      options.block = OptionNumber(arg, value, 100000, kRemoteUsage);
     } else {
-      UsageExit("unknown option " + arg);
+      OptionUsageExit("unknown option " + arg, kRemoteUsage);
     }
   }
   return options;
@@ -94,46 +79,6 @@ void Add(TSum& sum, engine::TDataCursor& cursor, const std::uint8_t* record) {
   cursor.GetField(kKm, record, is_null, &km);
   ++sum.rows;
   sum.sum += static_cast<std::uint64_t>(codigo) * 1000003u + static_cast<std::uint64_t>(km);
-}
-
-std::unique_ptr<engine::TDataCursor> OpenCursor(engine::TDataDirectory& database, bool exclusive) {
-  auto cursor = std::make_unique<engine::TDataCursor>(database);
-  cursor->SetTableName(kTable);
-  cursor->SetExclusive(exclusive);
-  cursor->Open();
-  return cursor;
-}
-
-void Fill(engine::TDataDirectory& database, std::int32_t n) {
-  engine::TCreateTableParams params;
-  params.fields = {engine::MakeFieldDesc(kCodigo, "CODIGO", engine::dtInteger),
-                   engine::MakeFieldDesc(kMatricula, "MATRICULA", engine::dtString, 10),
-                   engine::MakeFieldDesc(kKm, "KM", engine::dtInteger)};
-  const std::uint16_t primary[] = {kCodigo};
-  const std::uint16_t matricula[] = {kMatricula};
-  params.indexes[engine::kPrimaryIndexSlot] = engine::MakeIndexDesc("", primary, true);
-  params.indexes[1] = engine::MakeIndexDesc("IMATRICULA", matricula, true);
-  params.secondary_index_count = 1;
-  params.overwrite = true;
-  {
-    engine::TDataCursor creator(database);
-    creator.SetTableName(kTable);
-    creator.SetExclusive(true);
-    engine::CreateTable(creator, params);
-  }
-  auto cursor = OpenCursor(database, true);
-  std::vector<std::uint8_t> record(cursor->RecordSize());
-  std::mt19937 random(12005);
-  for (std::int32_t codigo = 1; codigo <= n; ++codigo) {
-    cursor->InitRecord(record.data());
-    char text[11] = {};
-    std::snprintf(text, sizeof text, "%07dBX", codigo);
-    const std::int32_t km = static_cast<std::int32_t>(random() % 1000000);
-    cursor->PutField(kCodigo, record.data(), false, false, &codigo);
-    cursor->PutField(kMatricula, record.data(), false, false, text);
-    cursor->PutField(kKm, record.data(), false, false, &km);
-    cursor->AppendRecord(record.data(), false);
-  }
 }
 
 TSum Lookups(engine::TDataCursor& cursor, const std::vector<std::int32_t>& codigos) {
@@ -166,6 +111,88 @@ void Check(const std::string& operation, const TSum& local, const TSum& remote) 
 
 }  // namespace
 
+void OptionUsageExit(const std::string& problem, const char* usage) {
+  std::fprintf(stderr, "engbench: %s\n%s", problem.c_str(), usage);
+  std::exit(2);
+}
+
+std::int32_t OptionNumber(const std::string& option, const char* text, std::int32_t max, const char* usage) {
+  std::int32_t value = 0;
+  const std::string_view view(text);
+  const auto [end, ec] = std::from_chars(view.data(), view.data() + view.size(), value);
+  if (view.empty() || ec != std::errc() || end != view.data() + view.size() || value < 1 || value > max) {
+    OptionUsageExit(option + " wants a whole number from 1 to " + std::to_string(max), usage);
+  }
+  return value;
+}
+
+std::unique_ptr<engine::TDataCursor> OpenRemoteTable(engine::TDataDirectory& database, bool exclusive) {
+  auto cursor = std::make_unique<engine::TDataCursor>(database);
+  cursor->SetTableName(kTable);
+  cursor->SetExclusive(exclusive);
+  cursor->Open();
+  return cursor;
+}
+
+void FillRemoteTable(engine::TDataDirectory& database, std::int32_t n) {
+  engine::TCreateTableParams params;
+  params.fields = {engine::MakeFieldDesc(kCodigo, "CODIGO", engine::dtInteger),
+                   engine::MakeFieldDesc(kMatricula, "MATRICULA", engine::dtString, 10),
+                   engine::MakeFieldDesc(kKm, "KM", engine::dtInteger)};
+  const std::uint16_t primary[] = {kCodigo};
+  const std::uint16_t matricula[] = {kMatricula};
+  params.indexes[engine::kPrimaryIndexSlot] = engine::MakeIndexDesc("", primary, true);
+  params.indexes[1] = engine::MakeIndexDesc("IMATRICULA", matricula, true);
+  params.secondary_index_count = 1;
+  params.overwrite = true;
+  {
+    engine::TDataCursor creator(database);
+    creator.SetTableName(kTable);
+    creator.SetExclusive(true);
+    engine::CreateTable(creator, params);
+  }
+  auto cursor = OpenRemoteTable(database, true);
+  std::vector<std::uint8_t> record(cursor->RecordSize());
+  std::mt19937 random(12005);
+  for (std::int32_t codigo = 1; codigo <= n; ++codigo) {
+    cursor->InitRecord(record.data());
+    char text[11] = {};
+    std::snprintf(text, sizeof text, "%07dBX", codigo);
+    const std::int32_t km = static_cast<std::int32_t>(random() % 1000000);
+    cursor->PutField(kCodigo, record.data(), false, false, &codigo);
+    cursor->PutField(kMatricula, record.data(), false, false, text);
+    cursor->PutField(kKm, record.data(), false, false, &km);
+    cursor->AppendRecord(record.data(), false);
+  }
+}
+
+std::unique_ptr<engine::remote::TEngineServer> StartBenchServer(const std::string& folder) {
+  engine::remote::TServerOptions server_options;
+  server_options.port = 0;
+  server_options.databases = {{"DbGarvento", folder}};
+  server_options.login_check = [](const std::string& user, const std::string& password) {
+    return user == kUser && password == kPassword;
+  };
+  auto server = std::make_unique<engine::remote::TEngineServer>(server_options);
+  if (!server->Start()) {
+    std::fprintf(stderr, "engbench: the server did not start\n");
+    std::exit(1);
+  }
+  return server;
+}
+
+engine::TDataDirectory* OpenBenchDatabase(engine::TDataSession& session, std::uint16_t port, bool compress) {
+  session.SetRemote(true);
+  session.SetNoCompression(!compress);
+  session.RemotePort = port;
+  session.RemoteUser = kUser;
+  session.RemotePassword = kPassword;
+  session.Connect();
+  session.Login();
+  session.SendSessionParams();
+  return session.OpenDirectory("DbGarvento", "");
+}
+
 int RunRemoteBench(int argc, char** argv) {
   const TRemoteOptions options = ReadOptions(argc, argv);
   const TBenchFolder run_folder("");
@@ -176,35 +203,16 @@ int RunRemoteBench(int argc, char** argv) {
   {
     engine::TDataSession& local = engine::GetEngineSession();
     engine::TDataDirectory* local_database = local.OpenDirectory("bench", folder);
-    Fill(*local_database, options.n);
-
-    engine::remote::TServerOptions server_options;
-    server_options.port = 0;
-    server_options.databases = {{"DbGarvento", folder}};
-    server_options.login_check = [](const std::string& user, const std::string& password) {
-      return user == kUser && password == kPassword;
-    };
-    engine::remote::TEngineServer server(server_options);
-    if (!server.Start()) {
-      std::fprintf(stderr, "engbench: the server did not start\n");
-      return 1;
-    }
+    FillRemoteTable(*local_database, options.n);
+    const auto server = StartBenchServer(folder);
     engine::TDataSession remote;
-    remote.SetRemote(true);
-    remote.SetNoCompression(!options.compress);
-    remote.RemotePort = server.Port();
-    remote.RemoteUser = kUser;
-    remote.RemotePassword = kPassword;
-    remote.Connect();
-    remote.Login();
-    remote.SendSessionParams();
-    engine::TDataDirectory* remote_database = remote.OpenDirectory("DbGarvento", "");
+    engine::TDataDirectory* remote_database = OpenBenchDatabase(remote, server->Port(), options.compress);
     std::printf("settings: n=%d lookups=%d block=%d compress=%d port=%u\n", options.n, options.lookups,
-                options.block, options.compress ? 1 : 0, server.Port());
+                options.block, options.compress ? 1 : 0, server->Port());
     PrintColumns("local", "remote");
 
-    auto local_cursor = OpenCursor(*local_database, false);
-    auto remote_cursor = OpenCursor(*remote_database, false);
+    auto local_cursor = OpenRemoteTable(*local_database, false);
+    auto remote_cursor = OpenRemoteTable(*remote_database, false);
 
     std::vector<std::int32_t> codigos(static_cast<std::size_t>(options.lookups));
     std::mt19937 random(27);

@@ -12,7 +12,35 @@
 // values); a disagreement stops the run with exit code 3.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/cursor.h"
+#include "engine/core/database.h"
+#include "engine/core/remote/server/server.h"
+#include "engine/core/session.h"
+
 namespace engbench {
+
+// The remote mode's table and its fields.
+inline constexpr const char* kRemoteTable = "REMOTO";
+inline constexpr std::uint16_t kRemoteCodigo = 1, kRemoteMatricula = 2, kRemoteKm = 3;
+
+// The whole number from 1 to `max` that `text` gives for `option`; else
+// the run ends with `problem`, the `usage` line and exit code 2.
+std::int32_t OptionNumber(const std::string& option, const char* text, std::int32_t max, const char* usage);
+[[noreturn]] void OptionUsageExit(const std::string& problem, const char* usage);
+
+// Creates the table in `database` with `n` records (CODIGO 1 to n).
+void FillRemoteTable(engine::TDataDirectory& database, std::int32_t n);
+std::unique_ptr<engine::TDataCursor> OpenRemoteTable(engine::TDataDirectory& database, bool exclusive);
+// The loopback server of the run over `folder` (as database "DbGarvento"),
+// started; exits with code 1 when it does not start.
+std::unique_ptr<engine::remote::TEngineServer> StartBenchServer(const std::string& folder);
+// Connects and logs `session` in to the bench server on `port`; the
+// database opened there.
+engine::TDataDirectory* OpenBenchDatabase(engine::TDataSession& session, std::uint16_t port, bool compress);
 
 // The remote mode's whole run; the process's exit code.
 int RunRemoteBench(int argc, char** argv);

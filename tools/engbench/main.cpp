@@ -1,6 +1,7 @@
-// engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--filter | --sql]
+// engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--engine-defaults] [--filter | --sql]
 // engbench --help
 // engbench --remote ... (the server against the local engine: bench_remote.h)
+// engbench --remote --clients N ... (a load on the server: bench_load.h)
 // The table engine against SQLite 3 on the same machine, in the same run,
 // over the same seeded data (bench_data.h): each operation is timed on its
 // own on both sides, and after each one both sides must agree on the row
@@ -11,7 +12,19 @@
 // forced buffer flush, SQLite synchronous=OFF); with it both do (forced
 // flush; synchronous=FULL). SQLite runs in WAL journal mode. Both sides get
 // the same cache budget: SQLite's default page cache unless --cache-mb
-// says otherwise; the engine's buffer limits are raised to it.
+// says otherwise; the engine's buffer limits are raised to it. With
+// --engine-defaults the engine keeps its own default buffer limits (SQLite
+// keeps the budget).
+//
+// Profiling (an optimised build with symbols, e.g. CMAKE_BUILD_TYPE
+// RelWithDebInfo):
+//   perf record -g --call-graph dwarf -o perf.data -- build-rel/tools/engbench/engbench --n 100000
+//   perf report -i perf.data --no-children --percent-limit 1
+// or, counting instructions (steady on a busy machine; one operation at a
+// time is easier to read with a smaller --n):
+//   valgrind --tool=callgrind --callgrind-out-file=cg.out build-rel/tools/engbench/engbench --n 20000
+//   callgrind_annotate --inclusive=yes cg.out | head -60
+// System calls per operation: strace -c -f build-rel/tools/engbench/engbench --n 100000
 //
 // Without --dir the run works in a fresh folder of its own, removed at its
 // end (bench_folder.h); with it the files stay in D.
@@ -58,6 +71,7 @@
 #include "tools/common/tool_errors.h"
 #include "tools/engbench/bench_data.h"
 #include "tools/engbench/bench_folder.h"
+#include "tools/engbench/bench_load.h"
 #include "tools/engbench/bench_engine.h"
 #include "tools/engbench/bench_report.h"
 #include "tools/engbench/bench_remote.h"
@@ -75,11 +89,14 @@ struct TOptions {
   std::uint64_t cache_mb = 0;
   bool filter = false;
   bool sql = false;
+  bool engine_defaults = false;
 };
 
 constexpr const char* kUsage =
     "usage: engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--filter | --sql]\n"
-    "       engbench --remote [--n N] [--lookups L] [--block B] [--compress]\n";
+    "       engbench [those options] --engine-defaults\n"
+    "       engbench --remote [--n N] [--lookups L] [--block B] [--compress]\n"
+    "       engbench --remote --clients N [--seconds S] [--n N]\n";
 
 int Help() {
   std::printf(
@@ -90,9 +107,12 @@ int Help() {
       "  --dir D       work in D and keep the files; default: a fresh folder of the run's own, removed at its end\n"
       "  --flush       both sides force their writes to disk (engine forced flush, SQLite synchronous=FULL)\n"
       "  --cache-mb M  cache budget of both sides in MB (default: SQLite's default page cache)\n"
+      "  --engine-defaults  the engine keeps its default buffer limits (SQLite keeps the budget)\n"
       "  --filter      cursor filters against WHERE clauses instead of the table operations\n"
       "  --sql         SQL statements of the engine against SQLite's\n"
       "  --remote      the database server against the local engine (its own options above)\n"
+      "  --remote --clients N  N client processes on the server for S seconds (default 30): 80 %% lookups,\n"
+      "                20 %% increments; prints requests/s, latencies and the check that no increment was lost\n"
       "  --help        this text\n"
       "prints: \"settings: ...\", the line \"operation<TAB>engine ops/s<TAB>SQLite ops/s<TAB>ratio engine/SQLite\"\n"
       "        and one such line per operation (--remote: local and remote in place of engine and SQLite)\n"
@@ -131,6 +151,10 @@ TOptions ReadOptions(int argc, char** argv) {
     }
     if (arg == "--sql") {
       options.sql = true;
+      continue;
+    }
+    if (arg == "--engine-defaults") {
+      options.engine_defaults = true;
       continue;
     }
     if (i + 1 >= argc) UsageExit("missing value after " + arg);
@@ -216,7 +240,7 @@ int Run(const TOptions& options) {
   const TWorkload work = MakeWorkload(options.n, options.seed);
   const std::uint64_t budget = options.cache_mb > 0 ? options.cache_mb * 1024 * 1024 : TSqliteBench::DefaultCacheBytes();
 
-  TEngineBench engine_side(dir, options.flush, budget);
+  TEngineBench engine_side(dir, options.flush, options.engine_defaults ? 0 : budget);
   TSqliteBench sqlite_side(dir, options.flush, budget);
   std::printf("settings: n=%d seed=%llu dir=%s | %s | %s\n", options.n,
               static_cast<unsigned long long>(options.seed), dir.c_str(), engine_side.Settings().c_str(),
@@ -296,7 +320,13 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") return engbench::Help();
   }
   return tools::RunReportingErrors("engbench", [&] {
-    if (argc > 1 && std::string(argv[1]) == "--remote") return engbench::RunRemoteBench(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--load-client") return engbench::RunLoadClient(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--remote") {
+      for (int i = 2; i < argc; ++i) {
+        if (std::string(argv[i]) == "--clients") return engbench::RunLoadBench(argc, argv);
+      }
+      return engbench::RunRemoteBench(argc, argv);
+    }
     const engbench::TOptions options = engbench::ReadOptions(argc, argv);
     if (options.sql) {
       const engbench::TBenchFolder folder(options.dir);

@@ -1,10 +1,8 @@
 // TBlobFile: opening and closing, header arithmetic and locks; TBlock's data
 // access; the pool of spare blocks and the block pin.
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <random>
-#include <thread>
 
 #include "engine/core/storage/blob_file.h"
 
@@ -201,13 +199,10 @@ std::int64_t TBlobFile::BlockOffset(std::int32_t block_no) const {
 // ---- Locks ----------------------------------------------------------------
 
 bool TBlobFile::ReadLock(std::uint16_t& lock_no, std::int32_t attempts) {
-  lock_no = DrawLockNo();
-  for (std::int32_t attempt = 1;; ++attempt) {
-    if (SetRangeLock(true, kBlobReadLockTop - lock_no, 1)) return true;
-    if (attempt >= attempts) return false;
+  return RetryRangeLock(std::max(attempts, 1), kBlobLockSleepMs, [&] {
     lock_no = DrawLockNo();
-    std::this_thread::sleep_for(std::chrono::milliseconds(kBlobLockSleepMs));
-  }
+    return SetRangeLock(true, kBlobReadLockTop - lock_no, 1);
+  });
 }
 
 bool TBlobFile::ReadUnlock(std::uint16_t lock_no) {
@@ -215,11 +210,8 @@ bool TBlobFile::ReadUnlock(std::uint16_t lock_no) {
 }
 
 bool TBlobFile::WriteLock(std::int32_t attempts) {
-  for (std::int32_t attempt = 1;; ++attempt) {
-    if (SetRangeLock(true, kBlobWriteLockOffset, kBlobWriteLockLength)) return true;
-    if (attempt >= attempts) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kBlobLockSleepMs));
-  }
+  return RetryRangeLock(std::max(attempts, 1), kBlobLockSleepMs,
+                        [this] { return SetRangeLock(true, kBlobWriteLockOffset, kBlobWriteLockLength); });
 }
 
 bool TBlobFile::WriteUnlock() { return SetRangeLock(false, kBlobWriteLockOffset, kBlobWriteLockLength); }

@@ -4,7 +4,8 @@
 // and the recency chain from most_recent_ to least_recent_. A block that is
 // found or created moves to the most recent end. The cache holds at most
 // `capacity_` blocks; when every block is changed or pinned and nothing may
-// be written (a transaction), the capacity grows by kBlobCacheGrowth instead.
+// be written (a transaction), the capacity grows by an eighth of it (at
+// least kBlobCacheGrowth) instead.
 // Victims are the least recently used blocks that are neither changed nor
 // pinned.
 #include <algorithm>
@@ -112,7 +113,9 @@ TBlock* TBlobFile::ReuseVictim(std::int32_t block_no) {
   if (victim == nullptr && !table_.TransactionLockHeld() && WriteChangedBlocks()) victim = FindVictim();
   std::unique_ptr<TBlock> block;
   if (victim == nullptr) {
-    capacity_ += kBlobCacheGrowth;
+    // Grown by an eighth (at least kBlobCacheGrowth): a transaction writing
+    // many blocks looks for a victim a bounded number of times.
+    capacity_ += std::max(kBlobCacheGrowth, capacity_ / 8);
     blocks_.reserve(static_cast<std::size_t>(capacity_));
     block = pool_.Pop();
   } else {

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/storage/types.h"
@@ -294,21 +295,21 @@ class TDataFile : public TFileHandler {
   void MarkHeaderChanged() { header_.HeaderChanged = 1; }
 
   // Buffering (data_file_records.cpp).
-  std::size_t FindBufferedIndex(std::int32_t slot, bool& found) const;
   TRecord* FindBuffered(std::int32_t slot);
   TRecord* NewBufferedRecord(std::int32_t slot);
-  TRecord* FindReusable() const;
   // Called by a buffered record whose Reusable() turned true or false.
   void CountReusable(bool became_reusable) {
     if (became_reusable) ++reusable_count_;
     else --reusable_count_;
   }
+  // Called by a buffered record whose Modified flag changed: the changed
+  // records are kept in dirty_, so a write visits only them.
+  void NoteDirty(TRecord* record, bool dirty);
   void LinkNewest(TRecord* record);
   void Unlink(TRecord* record);
   void TouchNewest(TRecord* record);
   std::unique_ptr<TRecord> RemoveBuffered(TRecord* record);
-  // Evicts up to `count` of the oldest reusable records in one pass over
-  // the sorted list; how many went.
+  // Evicts up to `count` of the oldest reusable records; how many went.
   std::size_t EvictOldest(std::size_t count);
   TRecord* ReadBlock(std::int32_t slot, std::int32_t count, bool forward);
   void CheckAppendAllowed(std::int32_t slot) const;
@@ -329,7 +330,10 @@ class TDataFile : public TFileHandler {
   std::vector<TEngineFieldDesc> descriptors_;
   TRecord* newest_ = nullptr;
   TRecord* oldest_ = nullptr;
-  std::vector<std::unique_ptr<TRecord>> buffered_;  // sorted by RecordNo
+  std::unordered_map<std::int32_t, std::unique_ptr<TRecord>> buffered_;  // by RecordNo
+  // The buffered records that are Modified, each knowing its place here
+  // (TRecord::dirty_index_).
+  std::vector<TRecord*> dirty_;
   // How many of buffered_ are Reusable(): while a transaction or an
   // exclusive bulk insert keeps every buffered record changed it is 0, and
   // FindReusable answers at once instead of walking the whole buffer for

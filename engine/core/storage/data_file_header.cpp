@@ -55,7 +55,6 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <thread>
 
 #include "engine/core/storage/data_file.h"
 #include "engine/files/scrambler.h"
@@ -164,6 +163,7 @@ void TDataFile::ComputeBufferLimit() {
   // At least one record, or every read would grow the limit.
   buffer_limit_ = static_cast<std::int32_t>(std::clamp<std::uint32_t>(limit, 1, 0x7FFFFFFF));
   buffered_.reserve(static_cast<std::size_t>(std::min<std::int32_t>(buffer_limit_, 65536)));
+  dirty_.reserve(static_cast<std::size_t>(std::min<std::int32_t>(buffer_limit_, 65536)));
 }
 
 void TDataFile::InitHeader(std::span<const TEngineFieldDesc> descriptors, std::uint16_t language_id,
@@ -464,11 +464,7 @@ bool TDataFile::UnlockRecordByte(std::int32_t slot) {
 bool TDataFile::UnlockAllRecordBytes() { return SetRangeLock(false, kAllRecordLocksOffset, kAllRecordLocksLength); }
 
 bool TDataFile::LockTableByte(int attempts) {
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(kTableByteSleepMs));
-    if (SetRangeLock(true, kTableByteOffset, 1)) return true;
-  }
-  return false;
+  return RetryRangeLock(attempts, kTableByteSleepMs, [this] { return SetRangeLock(true, kTableByteOffset, 1); });
 }
 
 bool TDataFile::UnlockTableByte() { return SetRangeLock(false, kTableByteOffset, 1); }

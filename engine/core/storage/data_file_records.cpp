@@ -1,13 +1,14 @@
 // TDataFile: record buffering, block reads, run writes and the free slot
 // chain.
 //
-// Buffered records sit in two orders at once: `buffered_`, sorted by slot
-// number (looked up by bisection), and the recency list from newest_ (last
-// used) to oldest_. A record is reusable when it is neither Modified nor in
-// use; only reusable records are reloaded, recycled or evicted. A record
-// counts as buffered (TRecord::listed_) from LinkNewest to Unlink, and
-// reusable_count_ holds how many buffered records are reusable: TRecord
-// reports every change of its Modified flag or use count.
+// Buffered records sit in `buffered_`, a hash map by slot number, and in the
+// recency list from newest_ (last used) to oldest_. A record is reusable
+// when it is neither Modified nor in use; only reusable records are
+// reloaded, recycled or evicted. A record counts as buffered
+// (TRecord::listed_) from LinkNewest to Unlink; reusable_count_ holds how
+// many buffered records are reusable and dirty_ lists the Modified ones:
+// TRecord reports every change of its Modified flag or use count, so
+// neither eviction nor a write walks the whole buffer.
 #include <algorithm>
 #include <cstring>
 
@@ -20,10 +21,6 @@ namespace {
 constexpr std::int64_t kMaxRunBytes = 1 << 20;
 // How often TakeInsertRecord starts again when the table changed under it.
 constexpr int kInsertAttempts = 16;
-// The four most recently used records are tried before the bisection.
-constexpr int kRecentLookups = 4;
-// A full record buffer evicts this share (1/n) of its records at a time.
-constexpr std::int32_t kEvictionShare = 16;
 
 // Marks the file range of a block read for its duration.
 class TBlockRange {
@@ -57,12 +54,29 @@ void TDataFile::CheckAppendAllowed(std::int32_t slot) const {
     table_->Fail(ENGINE_TABLEFULL);
 }
 
-// ---- Recency list and sorted list -----------------------------------------------------
+// ---- Recency list, hash map and changed records ----------------------------------------
+
+void TDataFile::NoteDirty(TRecord* record, bool dirty) {
+  if (dirty) {
+    if (record->dirty_index_ >= 0) return;
+    record->dirty_index_ = static_cast<std::int32_t>(dirty_.size());
+    dirty_.push_back(record);
+    return;
+  }
+  const std::int32_t at = record->dirty_index_;
+  if (at < 0) return;
+  TRecord* last = dirty_.back();
+  dirty_[static_cast<std::size_t>(at)] = last;
+  last->dirty_index_ = at;
+  dirty_.pop_back();
+  record->dirty_index_ = -1;
+}
 
 void TDataFile::LinkNewest(TRecord* record) {
   if (!record->listed_) {
     record->listed_ = true;
     if (record->Reusable()) ++reusable_count_;
+    if (record->Modified()) NoteDirty(record, true);
   }
   record->newer_ = nullptr;
   record->older_ = newest_;
@@ -80,60 +94,46 @@ void TDataFile::Unlink(TRecord* record) {
   if (record->listed_) {
     record->listed_ = false;
     if (record->Reusable()) --reusable_count_;
+    NoteDirty(record, false);
   }
 }
 
 void TDataFile::TouchNewest(TRecord* record) {
   if (newest_ == record) return;
-  Unlink(record);
-  LinkNewest(record);
-}
-
-std::size_t TDataFile::FindBufferedIndex(std::int32_t slot, bool& found) const {
-  const auto it = std::lower_bound(buffered_.begin(), buffered_.end(), slot,
-                                   [](const std::unique_ptr<TRecord>& r, std::int32_t n) { return r->RecordNo() < n; });
-  found = it != buffered_.end() && (*it)->RecordNo() == slot;
-  return static_cast<std::size_t>(it - buffered_.begin());
+  // Moved within the list: it stays buffered (listed, counted, dirty or not).
+  if (record->older_ != nullptr) record->older_->newer_ = record->newer_;
+  else if (oldest_ == record) oldest_ = record->newer_;
+  if (record->newer_ != nullptr) record->newer_->older_ = record->older_;
+  record->newer_ = nullptr;
+  record->older_ = newest_;
+  if (newest_ != nullptr) newest_->newer_ = record;
+  newest_ = record;
+  if (oldest_ == nullptr) oldest_ = record;
 }
 
 TRecord* TDataFile::FindBuffered(std::int32_t slot) {
-  TRecord* record = newest_;
-  for (int i = 0; i < kRecentLookups && record != nullptr; ++i, record = record->older_)
-    if (record->RecordNo() == slot) return record;
-  bool found = false;
-  const std::size_t index = FindBufferedIndex(slot, found);
-  return found ? buffered_[index].get() : nullptr;
+  if (newest_ != nullptr && newest_->RecordNo() == slot) return newest_;
+  const auto it = buffered_.find(slot);
+  return it != buffered_.end() ? it->second.get() : nullptr;
 }
 
 std::unique_ptr<TRecord> TDataFile::RemoveBuffered(TRecord* record) {
-  bool found = false;
-  const std::size_t index = FindBufferedIndex(record->RecordNo(), found);
-  if (!found || buffered_[index].get() != record) table_->Fail(ENGINE_FILECORRUPT);
+  const auto it = buffered_.find(record->RecordNo());
+  if (it == buffered_.end() || it->second.get() != record) table_->Fail(ENGINE_FILECORRUPT);
   Unlink(record);
-  std::unique_ptr<TRecord> owned = std::move(buffered_[index]);
-  buffered_.erase(buffered_.begin() + static_cast<std::ptrdiff_t>(index));
+  std::unique_ptr<TRecord> owned = std::move(it->second);
+  buffered_.erase(it);
   return owned;
 }
 
-TRecord* TDataFile::FindReusable() const {
-  if (reusable_count_ == 0) return nullptr;
-  for (TRecord* record = oldest_; record != nullptr; record = record->newer_)
-    if (record->Reusable()) return record;
-  return nullptr;
-}
-
 TRecord* TDataFile::NewBufferedRecord(std::int32_t slot) {
-  bool found = false;
-  FindBufferedIndex(slot, found);
-  if (found) table_->Fail(ENGINE_FILECORRUPT);
+  if (buffered_.count(slot) != 0) table_->Fail(ENGINE_FILECORRUPT);
   if (static_cast<std::int64_t>(buffered_.size()) >= buffer_limit_) {
-    // A full buffer gives up a batch of its oldest reusable records at
-    // once: one compaction of the sorted list serves many new records,
-    // where evicting one at a time would move the whole list for each.
-    const std::size_t batch = static_cast<std::size_t>(std::max<std::int32_t>(1, buffer_limit_ / kEvictionShare));
-    if (EvictOldest(batch) == 0 && !table_->TransactionLockHeld()) {
+    // A full buffer gives up its oldest reusable record, whose object the
+    // new one takes over through the pool.
+    if (EvictOldest(1) == 0 && !table_->TransactionLockHeld()) {
       WriteRecords();
-      EvictOldest(batch);
+      EvictOldest(1);
     }
     // Every buffered record is changed or in use (a transaction): grow.
     if (static_cast<std::int64_t>(buffered_.size()) >= buffer_limit_) buffer_limit_ += kBufferLimitStep;
@@ -143,9 +143,8 @@ TRecord* TDataFile::NewBufferedRecord(std::int32_t slot) {
   record->record_no_ = slot;
   record->Clear(false);
   TRecord* raw = record.get();
+  buffered_.emplace(slot, std::move(record));
   LinkNewest(raw);
-  const std::size_t index = FindBufferedIndex(slot, found);
-  buffered_.insert(buffered_.begin() + static_cast<std::ptrdiff_t>(index), std::move(record));
   return raw;
 }
 
@@ -153,27 +152,16 @@ std::size_t TDataFile::EvictOldest(std::size_t count) {
   // No record can go (a transaction or bulk insert keeps them all changed):
   // answer at once instead of walking the whole buffer.
   count = std::min(count, reusable_count_);
-  if (count == 0) return 0;
   std::size_t evicted = 0;
   for (TRecord* record = oldest_; record != nullptr && evicted < count;) {
     TRecord* newer = record->newer_;
     if (record->Reusable()) {
-      Unlink(record);  // no longer listed: the pass below takes it out
+      std::unique_ptr<TRecord> owned = RemoveBuffered(record);
+      pool_->Push(owned);
       ++evicted;
     }
     record = newer;
   }
-  if (evicted == 0) return 0;
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < buffered_.size(); ++i) {
-    if (!buffered_[i]->listed_) {
-      pool_->Push(buffered_[i]);
-    } else {
-      if (kept != i) buffered_[kept] = std::move(buffered_[i]);
-      ++kept;
-    }
-  }
-  buffered_.resize(kept);
   return evicted;
 }
 
@@ -289,13 +277,15 @@ bool TDataFile::WriteRecords() {
   if (journal_.Active()) return false;  // a write journal keeps every change in memory
   const std::int64_t size = header_.RecordSize;
   write_list_.clear();
-  for (const auto& record : buffered_) {
-    if (!record->Modified() || record->UseCount() > 0) continue;
+  for (TRecord* record : dirty_) {
+    if (record->UseCount() > 0) continue;
     const std::int64_t start = SlotPosition(record->RecordNo());
     const bool in_block = block_length_ > 0 && start < block_start_ + block_length_ && start + size > block_start_;
-    if (!in_block) write_list_.push_back(record.get());
+    if (!in_block) write_list_.push_back(record);
   }
   if (write_list_.empty()) return false;
+  std::sort(write_list_.begin(), write_list_.end(),
+            [](const TRecord* a, const TRecord* b) { return a->RecordNo() < b->RecordNo(); });
   const std::size_t per_write = static_cast<std::size_t>(std::max<std::int64_t>(1, kMaxRunBytes / std::max<std::int64_t>(size, 1)));
   std::size_t i = 0;
   while (i < write_list_.size()) {
@@ -318,9 +308,10 @@ bool TDataFile::WriteRecords() {
 }
 
 void TDataFile::DiscardRecords() {
-  for (auto& record : buffered_) {
+  for (auto& [slot, record] : buffered_) {
     record->older_ = record->newer_ = nullptr;
     record->listed_ = false;
+    record->dirty_index_ = -1;
     if (record->UseCount() > 0) {
       // Still held by a caller: it leaves the buffers now and returns to the
       // pool when the caller gives it back.
@@ -331,6 +322,7 @@ void TDataFile::DiscardRecords() {
     }
   }
   buffered_.clear();
+  dirty_.clear();
   reusable_count_ = 0;
   newest_ = oldest_ = nullptr;
   if (journal_.Active()) journal_.Restart(header_);
@@ -343,9 +335,7 @@ void TDataFile::TrimBuffers() {
       header_.RecordSize == 0 ? settings.MaxDataBufferCount : settings.MaxDataBufferSize / header_.RecordSize;
   const std::int64_t limit = std::max<std::int64_t>(1, std::min(by_size, settings.MaxDataBufferCount));
   // The oldest reusable records go first; outside a transaction the
-  // changed ones are then written and the oldest of those go too. The
-  // sorted list is compacted once per round, not once per record: closing
-  // after a bulk insert drops most of a large buffer.
+  // changed ones are then written and the oldest of those go too.
   for (int round = 0; round < 2 && static_cast<std::int64_t>(buffered_.size()) > limit; ++round) {
     if (round == 1) {
       if (table_->TransactionLockHeld()) break;

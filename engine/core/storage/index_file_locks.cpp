@@ -4,9 +4,7 @@
 //   read lock n         offset 4294967295 - n, 1 byte (n from 1 to 65535)
 // A write lock is granted only while no read lock byte is held, and while it
 // is held no read lock byte can be taken.
-#include <chrono>
 #include <random>
-#include <thread>
 
 #include "engine/core/storage/index_file.h"
 
@@ -17,18 +15,9 @@ static_assert(IndexReadLockOffset(kMaxIndexReadLockNo) == 4294901760);
 static_assert(IndexReadLockOffset(kMaxIndexReadLockNo) >= kIndexWriteLockOffset);
 static_assert(IndexReadLockOffset(1) < kIndexWriteLockOffset + kIndexWriteLockLength);
 
-namespace {
-
-void PauseBetweenAttempts() { std::this_thread::sleep_for(std::chrono::milliseconds(kFileLockSleepMs)); }
-
-}  // namespace
-
 bool TIndexFile::LockWrite(int attempts) {
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    if (attempt > 0) PauseBetweenAttempts();
-    if (SetRangeLock(true, kIndexWriteLockOffset, kIndexWriteLockLength)) return true;
-  }
-  return false;
+  return RetryRangeLock(attempts, kFileLockSleepMs,
+                        [this] { return SetRangeLock(true, kIndexWriteLockOffset, kIndexWriteLockLength); });
 }
 
 void TIndexFile::UnlockWrite() { SetRangeLock(false, kIndexWriteLockOffset, kIndexWriteLockLength); }
@@ -37,13 +26,13 @@ std::uint16_t TIndexFile::LockRead(int attempts) {
   // A reader draws its byte at random so that readers rarely collide; a
   // collision only makes it draw again.
   std::uniform_int_distribution<int> draw(0, kMaxIndexReadLockNo);
-  for (int attempt = 0; attempt < attempts; ++attempt) {
-    if (attempt > 0) PauseBetweenAttempts();
-    std::uint16_t lock_no = static_cast<std::uint16_t>(draw(lock_random_));
+  std::uint16_t lock_no = 0;
+  const bool locked = RetryRangeLock(attempts, kFileLockSleepMs, [&] {
+    lock_no = static_cast<std::uint16_t>(draw(lock_random_));
     if (lock_no == 0) lock_no = 1;
-    if (SetRangeLock(true, IndexReadLockOffset(lock_no), 1)) return lock_no;
-  }
-  return 0;
+    return SetRangeLock(true, IndexReadLockOffset(lock_no), 1);
+  });
+  return locked ? lock_no : 0;
 }
 
 void TIndexFile::UnlockRead(std::uint16_t lock_no) {

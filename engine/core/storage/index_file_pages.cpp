@@ -9,7 +9,7 @@
 //  - a page in use (UseCount above 0) or Modified is never recycled or
 //    evicted; DropPages alone gives such pages back;
 //  - the list grows past its capacity only when every page in it is in use
-//    or Modified, by 4 at a time.
+//    or Modified, by an eighth of it (at least 4) at a time.
 #include <algorithm>
 #include <cstring>
 
@@ -154,7 +154,9 @@ TPage* TIndexFile::ObtainPage(std::size_t slot, std::uint32_t page_no) {
     if (reusable != nullptr) {
       page = TakeOut(slot, reusable);
     } else {
-      sp.capacity += 4;
+      // Grown by an eighth (at least 4): a transaction that changes a large
+      // tree walks its pages for a reusable one a bounded number of times.
+      sp.capacity += std::max<std::size_t>(4, sp.capacity / 8);
     }
   }
   if (!page) page = pool_.Pop();

@@ -127,8 +127,10 @@ void TRecord::ClearUse() {
 
 void TRecord::SetModified(bool modified) {
   const bool was = Reusable();
+  const bool was_modified = modified_;
   modified_ = modified;
   NoteReusable(was);
+  if (listed_ && was_modified != modified) data_file_->NoteDirty(this, modified);
 }
 
 void TRecord::NoteReusable(bool was) {
@@ -145,6 +147,7 @@ std::unique_ptr<TRecord> TRecordStack::Pop() {
   record->SetSize(data_file_->GetRecordSize());
   record->older_ = record->newer_ = nullptr;
   record->listed_ = false;
+  record->dirty_index_ = -1;
   record->detached_ = false;
   record->ClearUse();
   record->Clear(false);

@@ -114,6 +114,8 @@ class TRecord {
   bool detached_ = false;
   // In the data file's recency list (so counted among its buffered records).
   bool listed_ = false;
+  // Place in the data file's list of changed buffered records, or -1.
+  std::int32_t dirty_index_ = -1;
   TEngineBuffer key_buffer_;
   std::uint32_t key_size_ = 0;
 };

@@ -65,7 +65,7 @@ TRecordSorter::TEntry TRecordSorter::KeyEntry(TRecord& record, std::int32_t orde
 
 void TRecordSorter::SortInMemory() {
   entries_.reserve(file_.buffered_.size());
-  for (const auto& record : file_.buffered_) {
+  for (const auto& [slot, record] : file_.buffered_) {
     if (record->IsDeleted()) continue;
     entries_.push_back(KeyEntry(*record, record->RecordNo()));
   }

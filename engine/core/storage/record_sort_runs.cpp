@@ -93,11 +93,11 @@ void TRecordSorter::SortByRuns() {
 // reach yet, and those a caller still holds), then the buffers are dropped.
 void TRecordSorter::WriteAllBuffered() {
   const std::int64_t end = file_.GetSize();
-  for (const auto& record : file_.buffered_) {
-    if (file_.SlotPosition(record->RecordNo()) + record_size_ > end) record->MarkModified();
+  for (const auto& [slot, record] : file_.buffered_) {
+    if (file_.SlotPosition(slot) + record_size_ > end) record->MarkModified();
   }
   file_.WriteRecords();
-  for (const auto& record : file_.buffered_) {
+  for (const auto& [slot, record] : file_.buffered_) {
     if (!record->Modified()) continue;
     if (record->Size() != record_size_) record->SetSize(record_size_);
     ResizeBuffer(record_size_, kIoBufferStep, file_.write_buffer_);

@@ -2,6 +2,7 @@
 // bcd.h) and its conversions to currency and text.
 #include "engine/files/text/bcd.h"
 
+#include <algorithm>
 #include <cassert>
 #include <limits>
 
@@ -110,9 +111,14 @@ bool IsValidBcd(const TBcd& bcd) {
   if (bcd.Precision > kBcdMaxDigits || BcdPlaces(bcd) > bcd.Precision ||
       (bcd.SignSpecialPlaces & kBcdSpecialBit))
     return false;
-  for (int i = 0; i < bcd.Precision; ++i)
-    if (Nibble(bcd, i) > 9) return false;
-  return true;
+  // Two digits a byte; an odd precision leaves the low nibble of the last
+  // byte out.
+  const int whole_bytes = bcd.Precision / 2;
+  for (int i = 0; i < whole_bytes; ++i) {
+    const std::uint8_t pair = bcd.Fraction[i];
+    if ((pair >> 4) > 9 || (pair & 0x0F) > 9) return false;
+  }
+  return bcd.Precision % 2 == 0 || (bcd.Fraction[whole_bytes] >> 4) <= 9;
 }
 
 TBcdStatus TryBcdToCurrency(const TBcd& bcd, TCurrency& currency) {
@@ -120,20 +126,37 @@ TBcdStatus TryBcdToCurrency(const TBcd& bcd, TCurrency& currency) {
     currency = 0;
     return TBcdStatus::Exact;
   }
-  TDigits d;
-  if (!Unpack(bcd, d)) return TBcdStatus::Invalid;
-  const bool rounded = SetPlaces(d, 4);
-  unsigned __int128 magnitude = 0;
-  for (char digit : d.digits) {
-    magnitude = magnitude * 10 + static_cast<unsigned>(digit);
-    if (magnitude > static_cast<unsigned __int128>(std::numeric_limits<std::uint64_t>::max()))
-      return TBcdStatus::Overflow;
+  if (!IsValidBcd(bcd)) return TBcdStatus::Invalid;
+  // Read straight from the nibbles (records are read far more often than
+  // written): the digits up to the fourth place, the next one rounding half
+  // away from zero, missing places as zeros.
+  constexpr unsigned __int128 kMax = std::numeric_limits<std::uint64_t>::max();
+  const int places = BcdPlaces(bcd);
+  const int kept = bcd.Precision - places + std::min(places, 4);
+  // Leading zeros first, then 64-bit steps while no overflow is possible.
+  int i = 0;
+  while (i < kept && Nibble(bcd, i) == 0) ++i;
+  std::uint64_t small = 0;
+  for (; i < kept && small < 100000000000000000ull; ++i) small = small * 10 + static_cast<unsigned>(Nibble(bcd, i));
+  unsigned __int128 magnitude = small;
+  for (; i < kept; ++i) {
+    magnitude = magnitude * 10 + static_cast<unsigned>(Nibble(bcd, i));
+    if (magnitude > kMax) return TBcdStatus::Overflow;
   }
-  const auto limit =
-      static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) + (d.negative ? 1 : 0);
+  bool rounded = false;
+  if (kept < bcd.Precision) {
+    for (int i = kept; i < bcd.Precision && !rounded; ++i) rounded = Nibble(bcd, i) != 0;
+    if (Nibble(bcd, kept) >= 5 && ++magnitude > kMax) return TBcdStatus::Overflow;
+  }
+  for (int i = places; i < 4; ++i) {
+    magnitude *= 10;
+    if (magnitude > kMax) return TBcdStatus::Overflow;
+  }
+  const bool negative = BcdIsNegative(bcd);
+  const auto limit = static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
   if (magnitude > limit) return TBcdStatus::Overflow;
-  currency = d.negative ? static_cast<TCurrency>(0 - static_cast<std::uint64_t>(magnitude))
-                        : static_cast<TCurrency>(magnitude);
+  currency = negative ? static_cast<TCurrency>(0 - static_cast<std::uint64_t>(magnitude))
+                      : static_cast<TCurrency>(magnitude);
   return rounded ? TBcdStatus::Rounded : TBcdStatus::Exact;
 }
 

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/files/file_test_fixture.h"
@@ -246,6 +251,117 @@ TEST_F(DiskFileTest, ByteRangeLocksConflictBetweenHandlesOfTheProcess) {
   EXPECT_FALSE(a.SetRangeLock(true, 0, 0));
   b.Close();  // b's ranges go with it
   EXPECT_TRUE(a.SetRangeLock(true, top - 10, 11));
+}
+
+TEST_F(DiskFileTest, ARangeLockConflictsOnlyWithTheRangesItOverlaps) {
+  WriteDiskFile("vecinos.DAT", "x");
+  TFileHandler a, b;
+  Bind(a, "vecinos.DAT");
+  Bind(b, "vecinos.DAT");
+  a.Open();
+  b.Open();
+  ASSERT_TRUE(a.SetRangeLock(true, 100, 10));  // 100..109
+  ASSERT_TRUE(a.SetRangeLock(true, 200, 10));  // 200..209
+  struct TCase {
+    std::int64_t offset;
+    std::int64_t length;
+    bool free;
+  };
+  const TCase cases[] = {
+      {90, 10, true},    {90, 11, false},  {109, 1, false}, {110, 90, true},  {110, 91, false},
+      {205, 1, false},   {150, 100, false}, {0, 1000, false}, {210, 5, true},  {0, 100, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offset) + "+" + std::to_string(c.length));
+    EXPECT_EQ(b.SetRangeLock(true, c.offset, c.length), c.free);
+    if (c.free) {
+      EXPECT_TRUE(b.SetRangeLock(false, c.offset, c.length));
+    }
+  }
+}
+
+TEST_F(DiskFileTest, ManyHeldRecordBytesAreReleasedInAnyOrder) {
+  WriteDiskFile("muchos.DAT", "x");
+  TFileHandler h;
+  Bind(h, "muchos.DAT");
+  h.Open();
+  const std::int64_t top = 0xFFFFFFFELL;
+  constexpr int kCount = 20000;
+  for (int i = 1; i <= kCount; ++i) ASSERT_TRUE(h.SetRangeLock(true, top - i, 1));
+  for (int i = 2; i <= kCount; i += 2) ASSERT_TRUE(h.SetRangeLock(false, top - i, 1));
+  EXPECT_FALSE(h.SetRangeLock(true, top - kCount, kCount));  // the odd ones are still held
+  for (int i = 1; i <= kCount; i += 2) ASSERT_TRUE(h.SetRangeLock(false, top - i, 1));
+  EXPECT_TRUE(h.SetRangeLock(true, top - kCount, kCount));
+}
+
+TEST_F(DiskFileTest, ARetriedLockWakesWhenAnotherHandleOfTheProcessReleases) {
+  WriteDiskFile("espera.DAT", "x");
+  TFileHandler holder, waiter;
+  Bind(holder, "espera.DAT");
+  Bind(waiter, "espera.DAT");
+  holder.Open();
+  waiter.Open();
+  const std::int64_t byte = 0xFFFFFFFFLL;
+  ASSERT_TRUE(holder.SetRangeLock(true, byte, 1));
+  // Never released: every attempt fails.
+  EXPECT_FALSE(waiter.RetryRangeLock(3, 1, [&] { return waiter.SetRangeLock(true, byte, 1); }));
+  // Released meanwhile: the waiter does not sit out its 20-second pause.
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    holder.SetRangeLock(false, byte, 1);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  int attempts = 0;
+  const bool locked = waiter.RetryRangeLock(2, 20000, [&] {
+    ++attempts;
+    return waiter.SetRangeLock(true, byte, 1);
+  });
+  const auto waited = std::chrono::steady_clock::now() - start;
+  release.join();
+  EXPECT_TRUE(locked);
+  EXPECT_EQ(attempts, 2);
+  EXPECT_LT(waited, std::chrono::seconds(10));
+}
+
+TEST_F(DiskFileTest, HoldingAFileLockDoesNotStopTheRegistryForOtherThreads) {
+  // A writer holds its file's lock and creates another file (a write
+  // guard starting its journal) while another thread opens and closes a
+  // handle of the writer's file: the registry must not wait for the
+  // writer's lock while holding its own.
+  WriteDiskFile("datos.DAT", "x");
+  TFileHandler writer;
+  Bind(writer, "datos.DAT");
+  writer.Open();
+  std::promise<void> opened;
+  std::future<void> done;
+  {
+    const TFileObjectLock hold = writer.LockFile();
+    done = std::async(std::launch::async, [&] {
+      TFileHandler other;
+      Bind(other, "datos.DAT");
+      opened.set_value();
+      other.Open();
+      other.Close();
+    });
+    opened.get_future().wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the other thread now waits for the file
+    auto journal = std::async(std::launch::async, [&] {
+      TFileHandler created;
+      Bind(created, "datos.JNL");
+      created.CreateFile();
+      created.Close();
+    });
+    // The writer's thread is blocked here only by the registry; a wait that
+    // does not end means the two locks were taken in opposite orders.
+    if (journal.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+      std::fprintf(stderr, "the registry waited for a file lock while holding its own\n");
+      std::abort();
+    }
+    journal.get();
+  }
+  ASSERT_EQ(done.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  done.get();
+  EXPECT_TRUE(std::filesystem::exists(Path("datos.JNL")));
 }
 
 TEST_F(DiskFileTest, StoppingTheRegistryClosesEveryDescriptor) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "engine/core/storage/data_file.h"
 #include "tests/engine/core/storage/data_file_test_util.h"
@@ -224,6 +226,41 @@ TEST_F(DataFileRecordsTest, WritesGoInRunsOfConsecutiveSlots) {
     const bool changed = slot == 2 || slot == 3 || slot == 4 || slot == 8 || slot == 10 || slot == 11;
     EXPECT_EQ(RawAt<std::int32_t>(raw, 127 + 768 * 5 + (slot - 1) * size_ + fields_[4].Offset + 1),
               changed ? -slot : slot)
+        << slot;
+  }
+}
+
+TEST_F(DataFileRecordsTest, RandomChangesSurviveEvictionWritesAndDiscards) {
+  // A small buffer over many slots: reads, block reads and changes in a
+  // random order make records come and go; every change must reach the
+  // file exactly once it is written, whatever happened to the record since.
+  auto file = TableOf(200, 7);
+  std::vector<std::int32_t> expected(201);
+  for (int slot = 1; slot <= 200; ++slot) expected[static_cast<std::size_t>(slot)] = slot;
+  std::mt19937 random(2126);
+  for (int step = 0; step < 4000; ++step) {
+    const int slot = 1 + static_cast<int>(random() % 200);
+    const int action = static_cast<int>(random() % 10);
+    TRecordPin pin;
+    ASSERT_TRUE(file->GetRecord(&cursor_, slot, action < 4, false, action % 2 == 0, pin));
+    ASSERT_EQ(QtyOf(*file, *pin), expected[static_cast<std::size_t>(slot)]) << "step " << step;
+    if (action >= 6) {
+      expected[static_cast<std::size_t>(slot)] = 100000 + step;
+      SetQty(*file, *pin, 100000 + step);
+    }
+    pin.Release();
+    if (action == 9 && step % 3 == 0) file->WriteRecords();
+    if (step % 500 == 499) {
+      file->WriteRecords();
+      file->DiscardRecords();
+    }
+    ASSERT_LE(file->BufferedCount(), 7u);
+  }
+  file->WriteRecords();
+  const std::string raw = ReadBytes(path_);
+  for (int slot = 1; slot <= 200; ++slot) {
+    EXPECT_EQ(RawAt<std::int32_t>(raw, 127 + 768 * 5 + (slot - 1) * size_ + fields_[4].Offset + 1),
+              expected[static_cast<std::size_t>(slot)])
         << slot;
   }
 }

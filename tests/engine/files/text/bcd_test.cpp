@@ -61,6 +61,31 @@ TEST(Bcd, FewerDecimalsRoundHalfAwayFromZero) {
   }
 }
 
+TEST(Bcd, ReadingMorePlacesThanCurrencyHoldsRounds) {
+  const struct {
+    const char* text;
+    TCurrency value;
+    TBcdStatus status;
+  } cases[] = {{"1.23455", 12346, TBcdStatus::Rounded},
+               {"1.23454", 12345, TBcdStatus::Rounded},
+               {"-1.99995", -20000, TBcdStatus::Rounded},
+               {"1.2345000", 12345, TBcdStatus::Exact},
+               {"0.00005", 1, TBcdStatus::Rounded},
+               {"0.000049", 0, TBcdStatus::Rounded},
+               {"12", 120000, TBcdStatus::Exact},
+               {"-922337203685477.58075", kMinCurrency, TBcdStatus::Rounded},
+               {"922337203685477.58075", 0, TBcdStatus::Overflow},
+               {"999999999999999999999.99995", 0, TBcdStatus::Overflow}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    TCurrency currency = 0;
+    EXPECT_EQ(TryBcdToCurrency(TextToBcd(c.text), currency), c.status);
+    if (c.status != TBcdStatus::Overflow) {
+      EXPECT_EQ(currency, c.value);
+    }
+  }
+}
+
 TEST(Bcd, ValuesThatDoNotFitAreRejected) {
   TBcd bcd;
   // 32 digits leave 2 integer digits at 30 decimals: 123.0000 does not fit.

@@ -1,0 +1,274 @@
+// The load mode of engbench (see bench_load.h): the server in this process,
+// the clients in processes of their own (this program with --load-client).
+#include "tools/engbench/bench_load.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/errors.h"
+#include "tools/engbench/bench_folder.h"
+#include "tools/engbench/bench_remote.h"
+
+extern char** environ;
+
+namespace engbench {
+namespace {
+
+// Latencies are counted in buckets of 10 microseconds up to one second; the
+// last bucket takes everything slower.
+constexpr std::int64_t kBucketMicros = 10;
+constexpr std::size_t kBuckets = 100000;
+
+struct TLoadOptions {
+  std::int32_t clients = 1;
+  std::int32_t seconds = 30;
+  std::int32_t n = 100000;
+};
+
+constexpr const char* kLoadUsage = "usage: engbench --remote --clients N [--seconds S] [--n N]\n";
+
+std::int32_t Number(const std::string& option, const char* text, std::int32_t max) {
+  return OptionNumber(option, text, max, kLoadUsage);
+}
+
+// What one client did.
+struct TClientResult {
+  std::int64_t lookups = 0;
+  std::int64_t increments = 0;  // acknowledged
+  std::int64_t refused = 0;     // a lock or a write refused: not acknowledged
+  std::int64_t max_micros = 0;
+  std::vector<std::int64_t> buckets = std::vector<std::int64_t>(kBuckets, 0);
+
+  void Note(std::int64_t micros) {
+    max_micros = std::max(max_micros, micros);
+    ++buckets[std::min<std::size_t>(static_cast<std::size_t>(micros / kBucketMicros), kBuckets - 1)];
+  }
+};
+
+void WriteResult(const std::string& path, const TClientResult& result) {
+  std::ofstream out(path);
+  out << result.lookups << ' ' << result.increments << ' ' << result.refused << ' ' << result.max_micros << '\n';
+  for (std::size_t i = 0; i < kBuckets; ++i) {
+    if (result.buckets[i] != 0) out << i << ' ' << result.buckets[i] << '\n';
+  }
+}
+
+bool ReadResult(const std::string& path, TClientResult& into) {
+  std::ifstream in(path);
+  TClientResult one;
+  if (!(in >> one.lookups >> one.increments >> one.refused >> one.max_micros)) return false;
+  std::size_t bucket = 0;
+  std::int64_t count = 0;
+  while (in >> bucket >> count) {
+    if (bucket >= kBuckets) return false;
+    into.buckets[bucket] += count;
+  }
+  into.lookups += one.lookups;
+  into.increments += one.increments;
+  into.refused += one.refused;
+  into.max_micros = std::max(into.max_micros, one.max_micros);
+  return true;
+}
+
+// The latency at fraction `q` of all requests, in milliseconds (the upper
+// edge of its bucket).
+double Quantile(const TClientResult& result, double q) {
+  std::int64_t total = 0;
+  for (std::int64_t count : result.buckets) total += count;
+  if (total == 0) return 0;
+  const auto wanted = static_cast<std::int64_t>(q * static_cast<double>(total) + 0.999999);
+  std::int64_t seen = 0;
+  for (std::size_t i = 0; i < kBuckets; ++i) {
+    seen += result.buckets[i];
+    if (seen >= wanted) return static_cast<double>((static_cast<std::int64_t>(i) + 1) * kBucketMicros) / 1000.0;
+  }
+  return static_cast<double>(result.max_micros) / 1000.0;
+}
+
+std::int64_t SumOfKm(engine::TDataCursor& cursor) {
+  std::vector<std::uint8_t> record(cursor.RecordSize());
+  std::int64_t sum = 0;
+  cursor.SetToBegin();
+  while (cursor.GetNextRecord(record.data()) == 0) {
+    bool is_null = false;
+    std::int32_t km = 0;
+    cursor.GetField(kRemoteKm, record.data(), is_null, &km);
+    sum += km;
+  }
+  return sum;
+}
+
+pid_t StartClient(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  return pid;
+}
+
+}  // namespace
+
+int RunLoadClient(int argc, char** argv) {
+  // engbench --load-client PORT SECONDS N SEED RESULT_PATH
+  if (argc != 7) OptionUsageExit("--load-client wants PORT SECONDS N SEED RESULT_PATH", kLoadUsage);
+  const auto port = static_cast<std::uint16_t>(Number("PORT", argv[2], 65535));
+  const std::int32_t seconds = Number("SECONDS", argv[3], 3600);
+  const std::int32_t n = Number("N", argv[4], 100000000);
+  const std::int32_t seed = Number("SEED", argv[5], 1000000);
+  const std::string result_path = argv[6];
+
+  engine::InitializeEngine();
+  TClientResult result;
+  {
+    engine::TDataSession session;
+    engine::TDataDirectory* database = OpenBenchDatabase(session, port, false);
+    auto cursor = OpenRemoteTable(*database, false);
+    cursor->SetIndexName("");
+    std::vector<std::uint8_t> key(cursor->RecordSize());
+    std::vector<std::uint8_t> record(cursor->RecordSize());
+    std::mt19937 random(static_cast<std::uint32_t>(seed));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+      const auto start = std::chrono::steady_clock::now();
+      if (start >= end) break;
+      const std::int32_t codigo = 1 + static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(n));
+      const bool increment = random() % 100 < 20;
+      cursor->ClearRecordBuffer(key.data());
+      cursor->PutField(kRemoteCodigo, key.data(), false, false, &codigo);
+      if (!cursor->FindKey(false, key.data(), 1, false, 0, record.data())) {
+        std::fprintf(stderr, "engbench: client: no record %d\n", codigo);
+        return 3;
+      }
+      if (!increment) {
+        ++result.lookups;
+      } else {
+        try {
+          if (cursor->GetCurrentRecord(record.data(), true) != 0) {
+            std::fprintf(stderr, "engbench: client: record %d is gone\n", codigo);
+            return 3;
+          }
+          bool is_null = false;
+          std::int32_t km = 0;
+          cursor->GetField(kRemoteKm, record.data(), is_null, &km);
+          ++km;
+          cursor->PutField(kRemoteKm, record.data(), false, false, &km);
+          cursor->ModifyRecord(record.data(), true, false);
+          ++result.increments;
+        } catch (const engine::EEngineError&) {
+          ++result.refused;
+          try {
+            cursor->CancelRecord();
+          } catch (const engine::EEngineError&) {
+            // Nothing was being edited.
+          }
+        }
+      }
+      result.Note(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
+                      .count());
+    }
+    cursor.reset();
+    session.CloseDirectory(database);
+    session.Logout();
+  }
+  engine::FinalizeEngine();
+  WriteResult(result_path, result);
+  return 0;
+}
+
+int RunLoadBench(int argc, char** argv) {
+  TLoadOptions options;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--remote") continue;
+    if (i + 1 >= argc) OptionUsageExit("missing value after " + arg, kLoadUsage);
+    const char* value = argv[++i];
+    if (arg == "--clients") {
+      options.clients = Number(arg, value, 1000);
+    } else if (arg == "--seconds") {
+      options.seconds = Number(arg, value, 3600);
+    } else if (arg == "--n") {
+      options.n = Number(arg, value, 10000000);
+    } else {
+      OptionUsageExit("unknown option " + arg, kLoadUsage);
+    }
+  }
+  const TBenchFolder run_folder("");
+  const std::string folder = run_folder.Path() + "/";
+  char self[4096] = {};
+  const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) {
+    std::fprintf(stderr, "engbench: cannot find its own program file\n");
+    return 1;
+  }
+  const std::string program(self, static_cast<std::size_t>(length));
+
+  engine::InitializeEngine();
+  int status = 0;
+  {
+    engine::TDataSession& local = engine::GetEngineSession();
+    engine::TDataDirectory* database = local.OpenDirectory("bench", folder);
+    FillRemoteTable(*database, options.n);
+    auto cursor = OpenRemoteTable(*database, false);
+    const std::int64_t start_sum = SumOfKm(*cursor);
+    const auto server = StartBenchServer(folder);
+    std::printf("settings: clients=%d seconds=%d n=%d port=%u\n", options.clients, options.seconds, options.n,
+                server->Port());
+    std::fflush(stdout);
+
+    std::vector<pid_t> clients;
+    std::vector<std::string> results;
+    for (std::int32_t i = 0; i < options.clients; ++i) {
+      results.push_back(folder + "client" + std::to_string(i) + ".txt");
+      const pid_t pid = StartClient(program, {"--load-client", std::to_string(server->Port()),
+                                              std::to_string(options.seconds), std::to_string(options.n),
+                                              std::to_string(i + 1), results.back()});
+      if (pid < 0) {
+        std::fprintf(stderr, "engbench: client %d did not start\n", i + 1);
+        status = 1;
+        break;
+      }
+      clients.push_back(pid);
+    }
+    const auto started = std::chrono::steady_clock::now();
+    for (const pid_t pid : clients) {
+      int wait_status = 0;
+      ::waitpid(pid, &wait_status, 0);
+      if (!WIFEXITED(wait_status) || WEXITSTATUS(wait_status) != 0) status = status == 0 ? 1 : status;
+    }
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    TClientResult all;
+    for (const std::string& path : results) {
+      if (!ReadResult(path, all)) status = status == 0 ? 1 : status;
+    }
+    const double requests = static_cast<double>(all.lookups + all.increments + all.refused);
+    const double seconds = std::max(elapsed, 1e-9);
+    std::printf("operation\trequests/s\tlookups/s\tincrements/s\tp50 ms\tp99 ms\tmax ms\trefused\n");
+    std::printf("load\t%.0f\t%.0f\t%.0f\t%.2f\t%.2f\t%.2f\t%lld\n", requests / seconds,
+                static_cast<double>(all.lookups) / seconds, static_cast<double>(all.increments) / seconds,
+                Quantile(all, 0.5), Quantile(all, 0.99), static_cast<double>(all.max_micros) / 1000.0,
+                static_cast<long long>(all.refused));
+    const std::int64_t end_sum = SumOfKm(*cursor);
+    const bool kept = end_sum == start_sum + all.increments;
+    std::printf("sum_check\t%lld\t%lld\t%lld\t%s\n", static_cast<long long>(start_sum),
+                static_cast<long long>(all.increments), static_cast<long long>(end_sum), kept ? "ok" : "LOST");
+    if (!kept) status = 3;
+    cursor.reset();
+    local.CloseDirectory(database);
+  }
+  engine::FinalizeEngine();
+  return status;
+}
+
+}  // namespace engbench

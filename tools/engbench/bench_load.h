@@ -1,0 +1,23 @@
+// engbench --remote --clients N [--seconds S] [--n N]: a load on the
+// engine's database server. The server runs in this process on the
+// loopback over one table of N records (the remote mode's table:
+// bench_remote.h); N client processes (this program started again) each
+// open a remote session and, for S seconds (default 30), send one request
+// after the other: 80 % point lookups by CODIGO, 20 % increments of a
+// record's KM by 1 (record locked, read, changed, written). Then it prints
+//   settings: clients=N seconds=S n=N
+//   load <TAB> requests/s <TAB> lookups/s <TAB> increments/s <TAB> p50 ms <TAB> p99 ms <TAB> max ms
+//   sum_check <TAB> start <TAB> increments acknowledged <TAB> end <TAB> ok|LOST
+// Increments a record lock refused are counted apart (not acknowledged,
+// not retried). The sum of KM at the end must equal the sum at the start
+// plus the increments acknowledged; otherwise the run ends with exit code 3.
+#pragma once
+
+namespace engbench {
+
+// The parent's whole run; the process's exit code.
+int RunLoadBench(int argc, char** argv);
+// One client process (started by RunLoadBench with "--load-client").
+int RunLoadClient(int argc, char** argv);
+
+}  // namespace engbench
