@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 
 #include "app/catalogues/avisos_personal.h"
 #include "app/catalogues/catalogos.h"
@@ -186,7 +187,7 @@ TEST_F(VentanasProgramaTest, AnAcceptedPersonRecomputesTheProtectiveEquipmentNot
 
 // The warehouse page: created in its tab on the first visit (module 69),
 // the same window shown again later; the other modules keep their
-// placeholders.
+// placeholders; its window takes the place of the placeholder text.
 TEST_F(VentanasProgramaTest, TheWarehousePageIsCreatedOnceInItsTab) {
   EXPECT_EQ(ventanas_->Pagina(modulo::kAverias), nullptr);
   ventana_->MostrarModulo(modulo::kAlmacen);
@@ -196,6 +197,9 @@ TEST_F(VentanasProgramaTest, TheWarehousePageIsCreatedOnceInItsTab) {
   const QList<warehouse::TFormAlmacenRepu*> paginas = hoja->findChildren<warehouse::TFormAlmacenRepu*>();
   ASSERT_EQ(paginas.size(), 1);
   EXPECT_EQ(paginas[0]->windowTitle(), "Almacén de Repuestos");
+  const QLabel* pendiente = hoja->findChild<QLabel*>("LblPendiente");
+  ASSERT_NE(pendiente, nullptr);
+  EXPECT_TRUE(pendiente->isHidden());
 
   ventana_->MostrarModulo(modulo::kVehiculos);
   ventana_->MostrarModulo(modulo::kAlmacen);
