@@ -17,7 +17,7 @@ bool AccionConocida(const QString& nombre, bool& con_argumento) {
       {"modulo", true},            {"pestana", true},              {"ejecutar", true},
       {"capturar", true},          {"capturar-ventana", true},     {"refrescar", false},
       {"editar-tabla", true},      {"anotar-vehiculos", false},    {"anotar-avisos", false},
-      {"anotar-pantalla", false},  {"esperar-fichero", true},
+      {"anotar-pantalla", false},  {"anotar-pagina", false},      {"esperar-fichero", true},
   };
   for (const auto& [accion, argumento] : acciones)
     if (nombre == accion) {

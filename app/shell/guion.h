@@ -36,6 +36,8 @@
 //   anotar-vehiculos         notes the rows of the vehicle list
 //   anotar-avisos            notes the notices button and the notice actions enabled
 //   anotar-pantalla          notes PantallaActual and ModuloActual
+//   anotar-pagina            notes the module tab on screen and the titles of
+//                            the windows it holds ("ninguna": its placeholder)
 //   esperar-fichero FILE     at most 30 s; FILE.esperando is made when it starts
 //
 // Modal windows the actions open are closed with Cancel (after their

@@ -226,6 +226,7 @@ QWidget* TFormPrincipal::Marcador(const QString& titulo) {
   auto* hoja = new QWidget;
   auto* capa = new QVBoxLayout(hoja);
   auto* texto = new QLabel(titulo + "\n\nMódulo pendiente de instalar.", hoja);
+  texto->setObjectName("LblPendiente");
   texto->setAlignment(Qt::AlignCenter);
   capa->addWidget(texto);
   return hoja;
@@ -377,7 +378,12 @@ void TFormPrincipal::MostrarModulo(std::uint8_t codigo) {
     if (QToolButton* b = Boton(pagina->Boton)) b->setChecked(true);
   PcPrincipal->ActivatePage(pagina->Pagina);
   if (Ventanas != nullptr)
-    if (IPaginaModulo* modulo_ventana = Ventanas->Pagina(codigo)) modulo_ventana->Mostrar(PcPrincipal->Page(pagina->Pagina));
+    if (IPaginaModulo* modulo_ventana = Ventanas->Pagina(codigo)) {
+      // The module's window takes the place of the placeholder text.
+      QWidget* hoja = PcPrincipal->Page(pagina->Pagina);
+      if (auto* pendiente = hoja->findChild<QLabel*>("LblPendiente", Qt::FindDirectChildrenOnly)) pendiente->hide();
+      modulo_ventana->Mostrar(hoja);
+    }
   MostrarPanelMatriculas();
 }
 

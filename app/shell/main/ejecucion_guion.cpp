@@ -149,6 +149,12 @@ bool TEjecucionGuion::Ejecutar(const TAccionGuion& accion) {
                .arg(activas.join(' ')));
   } else if (a == "anotar-pantalla") {
     Anotar(QString("pantalla %1 modulo %2").arg(programa_.Estado.PantallaActual).arg(programa_.Estado.ModuloActual));
+  } else if (a == "anotar-pagina") {
+    const QString activa = principal_.PcPrincipal->ActivePageName();
+    QStringList ventanas;
+    if (QWidget* hoja = principal_.PcPrincipal->Page(activa))
+      for (const common::tFormBase* ventana : hoja->findChildren<common::tFormBase*>()) ventanas << ventana->windowTitle();
+    Anotar("pagina " + activa + " " + (ventanas.isEmpty() ? QString("ninguna") : ventanas.join(" | ")));
   } else if (a == "esperar-fichero") {
     // Tells the waiting side it got here; bounded: at most 30 seconds.
     QFile(argumento + ".esperando").open(QIODevice::WriteOnly);

@@ -37,6 +37,7 @@
 #include "app/shell/guion.h"
 #include "app/shell/main/ejecucion_guion.h"
 #include "app/shell/main/servicios_programa.h"
+#include "app/shell/main/ventanas_programa.h"
 #include "app/shell/programa.h"
 #include "common/barra_progreso.h"
 #include "common/buscar_texto.h"
@@ -133,6 +134,13 @@ int main(int argc, char** argv) {
 
   forms::TFormPrincipal principal(programa);
   principal.Disenos = simulados ? static_cast<IDisenoGrids*>(grabacion->Disenos.get()) : instalados.Disenos.get();
+  // The modules' windows behind the main window's actions (a run with the
+  // recording stand-ins keeps the placeholders).
+  std::unique_ptr<programa::TVentanasPrograma> ventanas;
+  if (!simulados) {
+    ventanas = std::make_unique<programa::TVentanasPrograma>(programa, &principal, [&principal] { principal.RefrescarAvisos(); });
+    principal.Ventanas = ventanas.get();
+  }
   common::TFormBuscarTexto buscar;
   common::FormBuscarTexto = &buscar;
   programa::InstalarBusqueda(buscar);

@@ -29,14 +29,16 @@ void TServiciosListasPrograma::ConfiguracionCambiada(const TConfig& antes, const
   TAvisos avisos;
   const calc::TTablasEscritas escritas = calc::RecalcularTrasConfiguracion(
       calc::CalcContext(programa_.Bases.Nombres(), programa_.Estado), antes, ahora, avisos);
-  // The open components over what was rewritten show the new rows (one a
-  // user is editing keeps his edit).
+  RefrescarTablasEscritas(programa_.Bases, escritas);
+  listas_->ConfiguracionCambiada(antes, ahora);
+}
+
+void RefrescarTablasEscritas(TBasesDatos& bases, const calc::TTablasEscritas& escritas) {
   for (const std::string& tabla : escritas) {
-    engine::TEngineTable* componente = programa_.Bases.FormDatos.TablaDeNombre(tabla);
-    if (componente == nullptr) componente = programa_.Bases.FormDatos1.TablaDeNombre(tabla);
+    engine::TEngineTable* componente = bases.FormDatos.TablaDeNombre(tabla);
+    if (componente == nullptr) componente = bases.FormDatos1.TablaDeNombre(tabla);
     if (componente != nullptr && componente->State() == engine::TDataSetState::dsBrowse) componente->Refresh();
   }
-  listas_->ConfiguracionCambiada(antes, ahora);
 }
 
 TServiciosInstalados InstalarServicios(TPrograma& programa) {

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/calc/calc_datos.h"
 #include "app/shell/servicios.h"
 #include "app/shell/ventanas_modulos.h"
 
@@ -53,6 +54,10 @@ struct TServiciosInstalados {
 // modules' handlers that come from the modules (personnel state and
 // document expiry). Run once the data modules exist, before the start-up.
 TServiciosInstalados InstalarServicios(TPrograma& programa);
+
+// After a calculation: the open components over the tables it rewrote show
+// the new rows (one a user is editing keeps his edit).
+void RefrescarTablasEscritas(TBasesDatos& bases, const calc::TTablasEscritas& escritas);
 
 // The fields the text search skips.
 void InstalarBusqueda(common::TFormBuscarTexto& buscar);

@@ -30,14 +30,16 @@ TEST(GuionTest, ReadsValuesAnswersAndActions) {
 TEST(GuionTest, TheWindowStepsKeepTheirArguments) {
   const TGuion g = LeerTextoGuion(
       "salida /tmp/s.txt\naccion pestana TsEqui52\naccion capturar-ventana /tmp/v.png\n"
-      "accion ejecutar AccionRepararTablas\naccion capturar /tmp/p.png\naccion anotar-pantalla\n");
+      "accion ejecutar AccionRepararTablas\naccion capturar /tmp/p.png\naccion anotar-pantalla\n"
+      "accion anotar-pagina\n");
   EXPECT_EQ(g.Salida, "/tmp/s.txt");
   EXPECT_TRUE(g.Registro.isEmpty());
   const std::vector<std::pair<QString, QString>> esperadas = {{"pestana", "TsEqui52"},
                                                               {"capturar-ventana", "/tmp/v.png"},
                                                               {"ejecutar", "AccionRepararTablas"},
                                                               {"capturar", "/tmp/p.png"},
-                                                              {"anotar-pantalla", ""}};
+                                                              {"anotar-pantalla", ""},
+                                                              {"anotar-pagina", ""}};
   ASSERT_EQ(g.Acciones.size(), esperadas.size());
   for (std::size_t i = 0; i < esperadas.size(); ++i) {
     EXPECT_EQ(g.Acciones[i].Nombre, esperadas[i].first);

@@ -1,7 +1,8 @@
 // GarventoMU run by scripts against EngineSrv: the first start of the day
 // with its daily update and the vehicle list, a second start, a second
 // instance, a read-only user, a record held by another workstation, a
-// refused login, a lost server and the scripted close.
+// refused login, a lost server, the scripted close and the modules' windows
+// behind the main window's actions.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -281,6 +282,36 @@ TEST_F(ProgramaTest, TheWiredProgramRunsTheRealServicesAndTheScriptedWindowSteps
   for (grid.First(); !grid.Eof(); grid.Next())
     if (TextoDe(grid.FieldByName("NOM_GRID")) == "GridVehi") ++vehiculos;
   EXPECT_EQ(vehiculos, 9);
+}
+
+// The modules' windows behind the main window: an auxiliary-table list and
+// a driver-document notice list pictured as they open, the warehouse page
+// created in its tab.
+TEST_F(ProgramaTest, TheWiredProgramOpensTheCatalogueNoticeAndWarehouseWindows) {
+  const std::string talleres = carpeta_.Ruta("talleres.png");
+  const std::string aviso = carpeta_.Ruta("aviso.png");
+  const std::string almacen = carpeta_.Ruta("almacen.png");
+  const std::string guion = Guion("Admin",
+                                  "respuestas 0\naccion anotar-avisos\naccion capturar-ventana " + talleres +
+                                      "\naccion ejecutar AccionBdAuxTalleres\naccion capturar-ventana " + aviso +
+                                      "\naccion ejecutar AccionCaducaPerConducir\naccion pestana TsAlmacen\n"
+                                      "accion anotar-pagina\naccion anotar-pantalla\naccion capturar " + almacen +
+                                      "\naccion cerrar\n",
+                                  "guion.txt", true);
+  ASSERT_EQ(Ejecutar({"--script", guion}), 0) << Errores() << Registro();
+  const std::string registro = Registro();
+  for (const char* nota : {"ventana TFormCatalogo | Talleres", "ejecutar AccionBdAuxTalleres hecho",
+                           "ventana TFormCaducaAvisos | Permisos de conducir caducados",
+                           "ejecutar AccionCaducaPerConducir hecho",
+                           "pagina TsAlmacen Almacén de Repuestos | Stock de Repuestos", "modulo 69"})
+    EXPECT_NE(registro.find(nota), std::string::npos) << nota << "\n" << registro;
+  EXPECT_NE(registro.find("capturar-ventana " + talleres + " TFormCatalogo"), std::string::npos) << registro;
+  EXPECT_NE(registro.find("capturar-ventana " + aviso + " TFormCaducaAvisos"), std::string::npos) << registro;
+  for (const std::string& png : {talleres, aviso, almacen}) {
+    QImage imagen(QString::fromStdString(png));
+    EXPECT_GT(imagen.width(), 200) << png;
+  }
+  EXPECT_EQ(Errores(), "");
 }
 
 }  // namespace

@@ -1,0 +1,212 @@
+// The modules' windows as GarventoMU wires them behind the main window's
+// actions, offscreen over a local installation: the auxiliary-table lists,
+// the driver-document and minimum-stock notices, the personnel list (and
+// the protective-equipment notices after an accepted person), the
+// warehouse page created once in its tab.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+
+#include "app/catalogues/avisos_personal.h"
+#include "app/catalogues/catalogos.h"
+#include "app/catalogues/forms/aperturas.h"
+#include "app/shell/abrir_tablas.h"
+#include "app/shell/campos.h"
+#include "app/shell/cargar_configuracion.h"
+#include "app/shell/forms/form_principal.h"
+#include "app/shell/main/ventanas_programa.h"
+#include "app/shell/modulos_principal.h"
+#include "app/shell/tabla_abierta.h"
+#include "app/shell/testing/fakes.h"
+#include "app/warehouse/forms/form_almacen_repu.h"
+#include "common/form_base.h"
+#include "engine/sql/datasets/engine_table.h"
+#include "platform/tab_pages.h"
+#include "tests/app/shell/core/shell_fixture.h"
+
+namespace app::shell {
+namespace {
+
+// A modal window as the stand-in saw it: its class, its title and the
+// module code while it was up.
+struct TModalVisto {
+  QString clase;
+  QString titulo;
+  int modulo = -1;
+};
+
+class VentanasProgramaTest : public testing::ShellTest {
+ protected:
+  void SetUp() override {
+    ShellTest::SetUp();
+    avisos_ = std::make_shared<testing::TAvisosFijos>(TodosLosAvisos(), registro_);
+    programa_->Servicios.Avisos = avisos_;
+    programa_->Estado.sUsuario = "Admin";
+    programa_->Estado.Derechos = {true, true, true};
+    CargarConfiguracion(programa_->Bases, programa_->Estado);
+    AbrirTablasVehi(programa_->Bases);
+    ventana_ = std::make_unique<forms::TFormPrincipal>(*programa_);
+    ventanas_ = std::make_unique<programa::TVentanasPrograma>(*programa_, ventana_.get(),
+                                                             [this] { ventana_->RefrescarAvisos(); });
+    ventana_->Ventanas = ventanas_.get();
+    ventana_->Preparar();
+    modales_ = std::make_unique<common::TModalesSimulados>([this](common::tFormBase& f) {
+      vistos_.push_back({f.metaObject()->className(), f.windowTitle(), programa_->Estado.ModuloActual});
+      if (al_mostrar_) al_mostrar_(f);
+      return static_cast<int>(QDialog::Rejected);
+    });
+  }
+  void TearDown() override {
+    modales_.reset();
+    ventana_->Ventanas = nullptr;
+    ventana_.reset();
+    ventanas_.reset();
+    ShellTest::TearDown();
+  }
+  static TAvisos TodosLosAvisos() {
+    TAvisos a;
+    a.StockMinRepu = a.CaducaPerConducir = a.CaducaTarConductor = a.CaducaDesTar = a.CaducaPuntosCon = a.CaducaCap =
+        a.CaducaContrato = a.CaducaAdr = true;
+    return a;
+  }
+  // Runs a main-window action as a menu click; the windows it showed.
+  std::vector<TModalVisto> Ejecutar(const QString& accion) {
+    vistos_.clear();
+    EXPECT_TRUE(ventana_->Acciones().Execute(accion)) << accion.toStdString();
+    return vistos_;
+  }
+  long long ComprobacionesAvisos() const {
+    return std::count(registro_->begin(), registro_->end(), std::string("ComprobarAvisos"));
+  }
+
+  testing::TRegistro registro_ = testing::NuevoRegistro();
+  std::shared_ptr<testing::TAvisosFijos> avisos_;
+  std::unique_ptr<forms::TFormPrincipal> ventana_;
+  std::unique_ptr<programa::TVentanasPrograma> ventanas_;
+  std::unique_ptr<common::TModalesSimulados> modales_;
+  std::vector<TModalVisto> vistos_;
+  std::function<void(common::tFormBase&)> al_mostrar_;
+};
+
+// Every auxiliary-table action shows its own list over its table, left
+// open or closed as it was; the companies list runs as
+// module 0 and the page code comes back.
+TEST_F(VentanasProgramaTest, EachAuxiliaryTableActionShowsItsListAndClosesItsTableAgain) {
+  const struct {
+    const char* accion;
+    catalogos::TCatalogo catalogo;
+  } casos[] = {
+      {"AccionBdAuxCargos", catalogos::TCatalogo::Cargos},
+      {"AccionBdAuxDescuentos", catalogos::TCatalogo::Descuentos},
+      {"AccionBdAuxImpuestos", catalogos::TCatalogo::Impuestos},
+      {"AccionBdAuxGruposRepu", catalogos::TCatalogo::GruposRepu},
+      {"AccionBdAuxProveedores", catalogos::TCatalogo::Proveedores},
+      {"AccionBdAuxTalleres", catalogos::TCatalogo::Talleres},
+      {"AccionBdAuxEmpresas", catalogos::TCatalogo::Empresas},
+      {"AccionBdAuxEquiposEpi", catalogos::TCatalogo::EquiposEpi},
+      {"AccionBdAuxCombustibles", catalogos::TCatalogo::TiposCombustible},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.accion);
+    const catalogos::TDefinicionCatalogo& def = catalogos::Catalogo(c.catalogo);
+    engine::TEngineTable& tabla = programa_->Bases.TablaPrincipal(def.tabla);
+    const bool abierta = tabla.Active();
+    const std::vector<TModalVisto> vistos = Ejecutar(c.accion);
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0].clase, "catalogos::forms::TFormCatalogo");
+    EXPECT_EQ(vistos[0].titulo, def.titulo_lista);
+    if (c.catalogo == catalogos::TCatalogo::Empresas) {
+      EXPECT_EQ(vistos[0].modulo, 0);
+    }
+    EXPECT_EQ(tabla.Active(), abierta);
+    EXPECT_EQ(programa_->Estado.ModuloActual, modulo::kVehiculos);
+  }
+  EXPECT_TRUE(respuestas_->Mostrados().empty());
+  EXPECT_TRUE(Registro().empty()) << Registro();
+}
+
+// The seven driver-document notices each show their own list (the actions'
+// captions are the module's), the minimum-stock notice its list as module
+// 8; the notices are checked again after each.
+TEST_F(VentanasProgramaTest, NoticeActionsShowTheirListsAndCheckTheNoticesAgain) {
+  for (const auto& [documento, titulo] : catalogos::forms::AccionesAvisosPersonal()) {
+    SCOPED_TRACE(titulo.toStdString());
+    QString accion;
+    for (const QString& nombre : ventana_->Acciones().Names())
+      if (ventana_->Acciones().Get(nombre)->text() == titulo) accion = nombre;
+    ASSERT_FALSE(accion.isEmpty());
+    const long long antes = ComprobacionesAvisos();
+    const std::vector<TModalVisto> vistos = Ejecutar(accion);
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0].clase, "catalogos::forms::TFormCaducaAvisos");
+    EXPECT_EQ(vistos[0].titulo, catalogos::DefinicionAviso(documento).titulo_lista);
+    EXPECT_GT(ComprobacionesAvisos(), antes);
+  }
+
+  const std::vector<TModalVisto> stock = Ejecutar("AccionStockMinRepu");
+  ASSERT_EQ(stock.size(), 1u);
+  EXPECT_EQ(stock[0].clase, "warehouse::TFormStockMinRepu");
+  EXPECT_EQ(stock[0].titulo, "Stock Mínimo de Repuestos");
+  EXPECT_EQ(stock[0].modulo, 8);
+  EXPECT_EQ(programa_->Estado.ModuloActual, modulo::kVehiculos);
+  EXPECT_TRUE(Registro().empty()) << Registro();
+}
+
+// The personnel list: cancelled, nothing is recomputed; after an accepted
+// person the protective-equipment notices are built again (a delivery now
+// expired shows up) and the main window checks its notices.
+TEST_F(VentanasProgramaTest, AnAcceptedPersonRecomputesTheProtectiveEquipmentNotices) {
+  const long long antes = ComprobacionesAvisos();
+  std::vector<TModalVisto> vistos = Ejecutar("AccionPersonal");
+  ASSERT_EQ(vistos.size(), 1u);
+  EXPECT_EQ(vistos[0].clase, "catalogos::forms::TFormConductores");
+  EXPECT_EQ(vistos[0].modulo, 0);
+  EXPECT_EQ(ComprobacionesAvisos(), antes);
+
+  const long long avisos_epi = Filas("CaducaEpi");
+  int entrega = 0;
+  al_mostrar_ = [&](common::tFormBase&) {
+    // What the person editor leaves behind: a delivery expired yesterday.
+    TTablaAbierta epi(programa_->Bases.TablaPrincipal("DatosEpi"));
+    epi->Append();
+    PonerFecha(epi->FieldByName("FECHACADUCA"), testing::DiaPrueba().addDays(-1));
+    epi->Post();
+    entrega = epi->FieldByName("CODIGO").AsInteger();
+    programa_->Estado.DialogoAceptado = true;
+  };
+  vistos = Ejecutar("AccionPersonal");
+  ASSERT_EQ(vistos.size(), 1u);
+  EXPECT_GT(ComprobacionesAvisos(), antes);
+  EXPECT_EQ(Filas("CaducaEpi"), avisos_epi + 1);
+  TTablaAbierta caduca(programa_->Bases.TablaPrincipal("CaducaEpi"));
+  EXPECT_TRUE(caduca->Locate("EPI_CADUCADO", entrega));
+  EXPECT_EQ(programa_->Estado.ModuloActual, modulo::kVehiculos);
+  EXPECT_TRUE(Registro().empty()) << Registro();
+}
+
+// The warehouse page: created in its tab on the first visit (module 69),
+// the same window shown again later; the other modules keep their
+// placeholders; its window takes the place of the placeholder text.
+TEST_F(VentanasProgramaTest, TheWarehousePageIsCreatedOnceInItsTab) {
+  EXPECT_EQ(ventanas_->Pagina(modulo::kAverias), nullptr);
+  ventana_->MostrarModulo(modulo::kAlmacen);
+  EXPECT_EQ(ventana_->PcPrincipal->ActivePageName(), "TsAlmacen");
+  EXPECT_EQ(programa_->Estado.ModuloActual, modulo::kAlmacen);
+  QWidget* hoja = ventana_->PcPrincipal->Page("TsAlmacen");
+  const QList<warehouse::TFormAlmacenRepu*> paginas = hoja->findChildren<warehouse::TFormAlmacenRepu*>();
+  ASSERT_EQ(paginas.size(), 1);
+  EXPECT_EQ(paginas[0]->windowTitle(), "Almacén de Repuestos");
+  const QLabel* pendiente = hoja->findChild<QLabel*>("LblPendiente");
+  ASSERT_NE(pendiente, nullptr);
+  EXPECT_TRUE(pendiente->isHidden());
+
+  ventana_->MostrarModulo(modulo::kVehiculos);
+  ventana_->MostrarModulo(modulo::kAlmacen);
+  EXPECT_EQ(hoja->findChildren<warehouse::TFormAlmacenRepu*>(), paginas);
+  EXPECT_EQ(programa_->Estado.ModuloActual, modulo::kAlmacen);
+  EXPECT_TRUE(Registro().empty()) << Registro();
+}
+
+}  // namespace
+}  // namespace app::shell
