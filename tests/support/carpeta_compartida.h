@@ -4,8 +4,9 @@
 // in memory would be made again for every test.
 //
 // The folder lives beside the running test program, under "plantillas/",
-// named after its purpose, "@", and the program's size and modification time, so a
-// rebuilt program makes it anew and folders of earlier builds are removed.
+// named after the program, its purpose, "@", and the program's size and
+// modification time, so a rebuilt program makes it anew and the folders of
+// its earlier builds are removed (never another program's).
 // The first process that needs it fills a work folder of its own and renames
 // it into place; a process that loses that race drops its work folder and
 // uses the winner's. Callers copy the folder; they never write into it.
@@ -38,7 +39,8 @@ inline std::string CarpetaCompartida(const std::string& nombre,
     return privada.string();
   }
   const fs::path raiz = programa.parent_path() / "plantillas";
-  const std::string prefijo = nombre + "@";
+  // Several test programs may share a build folder: each keeps its own.
+  const std::string prefijo = programa.filename().string() + "." + nombre + "@";
   const std::string clave = prefijo + std::to_string(datos.st_size) + "-" +
                             std::to_string(datos.st_mtim.tv_sec) + "." + std::to_string(datos.st_mtim.tv_nsec);
   const fs::path destino = raiz / clave;
