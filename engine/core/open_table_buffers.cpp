@@ -42,6 +42,7 @@ void TDataTable::WriteBuffers(bool trim, bool force_data_header, bool force_inde
   const bool flush = force_flush || Settings().ForceBufferFlush;
   // With a journal the files are flushed once, before it is committed.
   const bool flush_each = flush && !rollback_journal_.Attached();
+  rollback_journal_.BeginStaging();
   try {
     if (data_file_->IsOpen()) {
       bool wrote = data_file_->WriteRecords();
@@ -57,9 +58,11 @@ void TDataTable::WriteBuffers(bool trim, bool force_data_header, bool force_inde
       if (trim) index_file_->TrimBuffers();
     }
     if (BlobFileInUse()) WriteBlobBuffers(force_blob_header, flush_each, trim);
+    rollback_journal_.WriteStaged();
     // Under a write journal nothing was written: the flush comes later.
     if (!write_journal_active_) CommitFlush(flush);
   } catch (...) {
+    rollback_journal_.DropStaged();
     UndoFailedFlush();
     throw;
   }

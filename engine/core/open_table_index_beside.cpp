@@ -36,6 +36,12 @@ void TDataTable::BeginIndexFileBeside(const std::function<void()>& define) {
       directory_.DirectoryPath() + ChangeOrAddFileExt(WorkTableName(table_name_), kDataExt, kIndexExt);
   index_file_->Close();
   index_beside_ = true;
+  // The work file is no part of the table until the swap: its writes are
+  // not journaled. The changes a rebuild makes to the data and blob files
+  // (a record renumbered or dropped) stay under one journal until the new
+  // index file is complete, so that a run that dies leaves them undone.
+  rollback_journal_.ExcludeFile(kJournalIndexFile, true);
+  rollback_journal_.Hold();
   try {
     if (FileExistsEx(path, false)) {
       const std::int32_t result = FileRegistry()->DeleteFile(path, false);
@@ -74,6 +80,16 @@ void TDataTable::PutIndexFileInPlace() {
   if (!index_beside_) return;
   WriteBuffers(false, true, true, false, true);
   index_file_->Flush();
+  // The data and blob changes reach the table before the new index: a
+  // process that dies from here on leaves the records mended and the old
+  // index, which a repair rebuilds again.
+  rollback_journal_.Release();
+  try {
+    CommitFlush(true);
+  } catch (...) {
+    DropIndexFileBeside();
+    throw;
+  }
   const std::string path = index_file_->FileName();
   index_file_->Close();
   TTableSwapPlan plan;
@@ -90,6 +106,7 @@ void TDataTable::PutIndexFileInPlace() {
     throw;
   }
   index_beside_ = false;
+  rollback_journal_.ExcludeFile(kJournalIndexFile, false);
   index_file_->SetFileName(FilePath(kIndexExt));
   index_file_->Open();
 }
@@ -97,6 +114,15 @@ void TDataTable::PutIndexFileInPlace() {
 void TDataTable::DropIndexFileBeside() noexcept {
   if (!index_beside_) return;
   index_beside_ = false;
+  // What the run changed in the data and blob files goes back with it.
+  rollback_journal_.Release();
+  UndoFailedFlush();
+  try {
+    // (A journal whose rollback failed keeps running and stays on disk for
+    // the next opener; the index file stays out of it.)
+    rollback_journal_.ExcludeFile(kJournalIndexFile, false);
+  } catch (...) {
+  }
   try {
     const std::string path = index_file_->FileName();
     index_file_->Close();

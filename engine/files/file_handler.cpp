@@ -3,6 +3,7 @@
 
 #include "engine/core/errors.h"
 #include "engine/files/file_objects.h"
+#include "engine/files/file_write_stager.h"
 
 namespace engine {
 namespace {
@@ -137,6 +138,13 @@ std::int32_t TFileHandler::Write(const void* buffer, std::int32_t count) {
     if (position < 0) RaiseFileError(ENGINE_WRITEERR);
     write_guard_->BeforeWrite(*this, position, count);
     if (file_object_->Seek(handle_id_, kSeekFromBeginning, position) != position) RaiseFileError(ENGINE_WRITEERR);
+    auto* stager = dynamic_cast<TFileWriteStager*>(write_guard_);
+    if (stager != nullptr && stager->TakeWrite(*this, position, buffer, count)) {
+      if (file_object_->Seek(handle_id_, kSeekFromBeginning, position + count) != position + count) {
+        RaiseFileError(ENGINE_WRITEERR);
+      }
+      return count;
+    }
   }
   const std::int32_t put = file_object_->Write(handle_id_, buffer, count);
   if (put != count) RaiseFileError(ENGINE_WRITEERR);

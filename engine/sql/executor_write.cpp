@@ -2,6 +2,8 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "engine/core/session.h"
 #include "engine/files/expr/evaluate.h"
@@ -62,11 +64,15 @@ TExpTokenPtr NewColumnValue(const TExpToken& tree, const std::uint8_t* record, T
   return value;
 }
 
-// An auto-increment column keeps the value the table gave it.
-void CheckChangeable(TDataCursor& cursor, std::uint16_t position) {
+// An auto-increment column holds the value the table gives a record when
+// it is added, which no statement sets: an INSERT naming it would have its
+// value replaced, an UPDATE dropped. `what` ends the message ("changed",
+// "given a value").
+void CheckChangeable(TDataCursor& cursor, std::uint16_t position, std::string_view what) {
   const TEngineFieldDesc& field = cursor.FieldDefs().at(position - 1u);
   if (field.DataType == dtInteger && field.SubType == stAutoInc) {
-    RaiseSql("Column '" + GetShortString(field.Name) + "' is an auto-increment column and cannot be changed");
+    RaiseSql("Column '" + GetShortString(field.Name) + "' is an auto-increment column and cannot be " +
+             std::string(what));
   }
 }
 
@@ -84,7 +90,10 @@ TSqlOutcome RunInsert(TSqlStatement& statement, TDataDirectory& database) {
   TOpenSource target(const_cast<TSqlSourceTable&>(statement.Target()), database);
   TDataCursor& cursor = target.Cursor();
   std::vector<std::uint16_t> positions;
-  for (const std::string& name : statement.InsertColumns()) positions.push_back(ColumnPosition(cursor, name));
+  for (const std::string& name : statement.InsertColumns()) {
+    positions.push_back(ColumnPosition(cursor, name));
+    CheckChangeable(cursor, positions.back(), "given a value");
+  }
 
   std::vector<TRowValues> records;
   if (statement.Selects().empty()) {
@@ -148,7 +157,7 @@ TSqlOutcome RunChange(TSqlStatement& statement, TDataDirectory& database) {
   std::vector<TSet> sets;
   for (const TSqlAssignment& assignment : statement.Assignments()) {
     const std::uint16_t position = ColumnPosition(cursor, assignment.column);
-    CheckChangeable(cursor, position);
+    CheckChangeable(cursor, position, "changed");
     sets.push_back({position, CheckExpression(*assignment.value, &query, &cursor, "update values", false)});
   }
 

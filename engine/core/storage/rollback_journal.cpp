@@ -8,7 +8,8 @@
 //    12   4  nonce: a random number of this journal, mixed into every
 //            checksum, so that no image of an earlier journal is taken
 //    16   8  length of the .DAT when the journal began
-//    24   8  length of the .IDX
+//    24   8  length of the .IDX, -1 while the table writes a new index
+//            file beside it (the .IDX itself is then not covered)
 //    32   8  length of the .BLB, -1 when the table has no blob file
 //    40   8  reserved (0)
 //    48   2  n: length of the table's name (its .DAT's name without folder
@@ -30,9 +31,11 @@
 //
 // Order of a flush: the header is written when the first guarded write
 // comes; each image is appended before the write that overwrites it; with
-// the forced flush the journal is flushed to disk before that write (and
-// the folder once, for the new file's name). Commit: (forced) flush the
-// table files, cut the journal to 0 bytes (flushed when forced) and close
+// the forced flush the table writes of the flush wait in memory until
+// every image is appended, the journal is flushed to disk once (and the
+// folder once, for the new file's name), and then the writes are made.
+// Commit: (forced) flush the table files, cut the journal to 0 bytes
+// (flushed when forced) and close
 // it; the empty file stays for the next flush (one look-up cheaper than a
 // new file) until the table closes. An empty journal, or one whose header is torn, was left
 // before any table byte changed (or after the commit) and is ignored; a torn
@@ -88,16 +91,23 @@ void TRollbackJournal::Detach() noexcept {
   }
   // A journal still running stays on disk: its images are what the next
   // opener needs.
+  DropStaged();
   journal_.Close();
   running_ = false;
   attached_ = false;
   files_ = {};
 }
 
+void TRollbackJournal::ExcludeFile(std::size_t which, bool excluded) {
+  if (which >= kJournalFileCount) return;
+  if (running_ && excluded_[which] != excluded) table_.Fail(ENGINE_INTERNALLIMIT);
+  excluded_[which] = excluded;
+}
+
 void TRollbackJournal::Start() {
   for (std::size_t i = 0; i < kJournalFileCount; ++i) {
     TFileHandler* file = files_[i];
-    old_lengths_[i] = file != nullptr && file->IsOpen() ? file->GetSize() : -1;
+    old_lengths_[i] = file != nullptr && file->IsOpen() && !excluded_[i] ? file->GetSize() : -1;
     written_[i] = false;
     saved_[i].clear();
   }
@@ -138,19 +148,68 @@ void TRollbackJournal::Start() {
   if (new_file && table_.Settings().ForceBufferFlush && !FlushDiskFolder(path_)) table_.Fail(ENGINE_WRITEERR);
 }
 
+std::size_t TRollbackJournal::Which(const TFileHandler& file) const {
+  for (std::size_t i = 0; i < kJournalFileCount; ++i) {
+    if (files_[i] == &file) return excluded_[i] ? kJournalFileCount : i;
+  }
+  return kJournalFileCount;
+}
+
 void TRollbackJournal::BeforeWrite(TFileHandler& file, std::int64_t position, std::int32_t count) {
   if (restoring_) return;
-  std::size_t which = kJournalFileCount;
-  for (std::size_t i = 0; i < kJournalFileCount; ++i) {
-    if (files_[i] == &file) which = i;
-  }
+  const std::size_t which = Which(file);
   if (which == kJournalFileCount) return;
   if (!running_) Start();
   written_[which] = true;
   const std::int64_t old_length = old_lengths_[which];
   const std::int64_t to = count == 0 ? old_length : std::min(position + count, old_length);
   if (position < to) SaveRange(which, position, to);
+  // A staged write waits for WriteStaged, which syncs once.
+  if (!staging_) SyncIfForced();
+}
+
+bool TRollbackJournal::TakeWrite(TFileHandler& file, std::int64_t position, const void* bytes,
+                                 std::int32_t count) {
+  if (!staging_ || restoring_ || !running_) return false;
+  const std::size_t which = Which(file);
+  if (which == kJournalFileCount) return false;
+  const std::size_t offset = staged_bytes_.size();
+  const auto* from = static_cast<const std::uint8_t*>(bytes);
+  if (count > 0) staged_bytes_.insert(staged_bytes_.end(), from, from + count);
+  staged_.push_back({which, position, offset, count});
+  return true;
+}
+
+void TRollbackJournal::BeginStaging() {
+  if (attached_ && table_.Settings().ForceBufferFlush) staging_ = true;
+}
+
+void TRollbackJournal::WriteStaged() {
+  staging_ = false;
+  if (staged_.empty()) return;
   SyncIfForced();
+  // The images are saved: the writes pass the guard untouched.
+  restoring_ = true;
+  try {
+    for (const TStagedWrite& write : staged_) {
+      TFileHandler& handle = *files_[write.file];
+      TFileObjectLock hold = handle.LockFile();
+      if (handle.Seek(kSeekFromBeginning, write.position) != write.position) table_.Fail(ENGINE_WRITEERR);
+      handle.Write(write.count > 0 ? staged_bytes_.data() + write.offset : nullptr, write.count);
+    }
+  } catch (...) {
+    restoring_ = false;
+    DropStaged();
+    throw;
+  }
+  restoring_ = false;
+  DropStaged();
+}
+
+void TRollbackJournal::DropStaged() noexcept {
+  staging_ = false;
+  staged_.clear();
+  staged_bytes_.clear();
 }
 
 void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64_t to) {
@@ -217,7 +276,8 @@ void TRollbackJournal::SyncIfForced() {
 }
 
 void TRollbackJournal::Commit(bool sync) {
-  if (!running_) return;
+  WriteStaged();
+  if (!running_ || held_) return;
   if (sync) {
     for (std::size_t i = 0; i < kJournalFileCount; ++i) {
       if (written_[i] && files_[i] != nullptr && files_[i]->IsOpen()) files_[i]->Flush();
@@ -233,6 +293,7 @@ void TRollbackJournal::Commit(bool sync) {
 }
 
 void TRollbackJournal::Rollback() {
+  DropStaged();
   if (!running_) return;
   restoring_ = true;
   try {

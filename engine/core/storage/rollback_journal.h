@@ -19,8 +19,9 @@
 // other writer or reader meets the files half restored.
 //
 // With the session's forced flush, the journal reaches the disk (fsync)
-// before the first byte of a table file changes and the table files reach
-// it before the journal is emptied; without it only the order of the
+// before the first byte of a table file changes (once per flush: the
+// flush's writes wait until every image is saved) and the table files
+// reach it before the journal is emptied; without it only the order of the
 // writes is kept, which is enough for a process that dies, not for a power
 // cut. The byte layout of the journal file is described at the top of
 // rollback_journal.cpp, which writes it.
@@ -34,6 +35,7 @@
 #include <vector>
 
 #include "engine/files/file_layer.h"
+#include "engine/files/file_write_stager.h"
 
 namespace engine {
 
@@ -41,9 +43,10 @@ class TTableContext;
 
 // The table files a journal covers, in this order.
 inline constexpr std::size_t kJournalFileCount = 3;  // data, index, blob
+inline constexpr std::size_t kJournalIndexFile = 1;
 using TJournalFiles = std::array<TFileHandler*, kJournalFileCount>;
 
-class TRollbackJournal final : public TFileWriteGuard {
+class TRollbackJournal final : public TFileWriteStager {
  public:
   explicit TRollbackJournal(TTableContext& table) : table_(table) {}
   ~TRollbackJournal();
@@ -60,10 +63,35 @@ class TRollbackJournal final : public TFileWriteGuard {
   bool Running() const { return running_; }
 
   void BeforeWrite(TFileHandler& file, std::int64_t position, std::int32_t count) override;
+  bool TakeWrite(TFileHandler& file, std::int64_t position, const void* bytes, std::int32_t count) override;
+
+  // With the session's forced flush, the writes of one flush wait in memory
+  // from BeginStaging to WriteStaged, which puts the journal on disk once
+  // for every image of the flush and then makes the writes, in their order.
+  // Without forced flush (nothing to wait for) BeginStaging does nothing.
+  // DropStaged forgets the waiting writes (a failed flush).
+  void BeginStaging();
+  void WriteStaged();
+  void DropStaged() noexcept;
+
+  // While the table's handle of file `which` names a work file (an index
+  // file rebuilt beside the table), its writes are not journaled and the
+  // journal records no length for it: a dead process leaves the work file,
+  // which the next open removes, and the table's own file untouched. Set
+  // between flushes only (9482 while a journal runs); Attach keeps it.
+  void ExcludeFile(std::size_t which, bool excluded);
+
+  // A held journal stays running across flushes: Commit does nothing until
+  // Release, so that the flushes of a long run (a repair's rebuild) make
+  // one change of the table on disk. Release only ends the hold; the
+  // caller then commits or rolls back.
+  void Hold() { held_ = true; }
+  void Release() { held_ = false; }
+  bool Held() const { return held_; }
 
   // The flush is complete: with `sync` the table files written are flushed
   // to disk first; then the journal is emptied and removed. Nothing when no
-  // journal runs.
+  // journal runs or it is held.
   void Commit(bool sync);
   // Puts back every saved image and the files' lengths through the guarded
   // handles, then removes the journal. The caller drops its buffers.
@@ -78,6 +106,8 @@ class TRollbackJournal final : public TFileWriteGuard {
   std::int64_t SavedBytes() const { return saved_bytes_; }
 
  private:
+  // The position of `file` in files_ (kJournalFileCount: not covered).
+  std::size_t Which(const TFileHandler& file) const;
   void Start();
   void SaveRange(std::size_t file, std::int64_t from, std::int64_t to);
   void AppendImage(std::size_t file, std::int64_t position, const std::uint8_t* bytes, std::int32_t count);
@@ -91,6 +121,8 @@ class TRollbackJournal final : public TFileWriteGuard {
   bool running_ = false;
   bool restoring_ = false;
   bool unsynced_ = false;
+  bool held_ = false;
+  std::array<bool, kJournalFileCount> excluded_{};
   TFileHandler journal_;
   std::uint32_t nonce_ = 0;
   std::int64_t end_ = 0;  // where the next image goes
@@ -100,6 +132,17 @@ class TRollbackJournal final : public TFileWriteGuard {
   // Per file, the saved ranges: start -> end (exclusive), never touching.
   std::array<std::map<std::int64_t, std::int64_t>, kJournalFileCount> saved_{};
   std::vector<std::uint8_t> buffer_;
+  // The writes waiting while staging: `count` bytes at `offset` of
+  // staged_bytes_ for `position` of file `file`; count 0 cuts the file.
+  struct TStagedWrite {
+    std::size_t file;
+    std::int64_t position;
+    std::size_t offset;
+    std::int32_t count;
+  };
+  bool staging_ = false;
+  std::vector<TStagedWrite> staged_;
+  std::vector<std::uint8_t> staged_bytes_;
 };
 
 // What a recovery found.

@@ -203,16 +203,24 @@ TJournalRecovery RecoverRollbackJournal(const std::string& journal_path, std::st
   std::array<TFileHandler, kJournalFileCount> handles;
   TJournalFiles files{};
   for (std::size_t i = 0; i < kJournalFileCount; ++i) {
-    if (header.old_lengths[i] < 0 || paths[i].empty()) continue;
-    if (!TryOpen(handles[i], paths[i], exclusive)) return TJournalRecovery::kBusy;
+    const bool covered = header.old_lengths[i] >= 0;
+    // The index file is opened also when the journal does not cover it (a
+    // new one was written beside it): its write lock guards the recovery.
+    if (paths[i].empty() || (!covered && i != kJournalIndexFile)) continue;
+    if (!TryOpen(handles[i], paths[i], exclusive)) {
+      // A table opened exclusively to build its missing index file needs
+      // no lock: no one else can have it open.
+      if (!covered && exclusive && !FileExistsEx(paths[i], false)) continue;
+      return TJournalRecovery::kBusy;
+    }
     // Files that cannot be written cannot be put back: the journal waits.
     if (handles[i].ReadOnly()) return TJournalRecovery::kBusy;
-    files[i] = &handles[i];
+    if (covered) files[i] = &handles[i];
   }
-  if (files[1] == nullptr) return TJournalRecovery::kBusy;
   std::optional<TRecoveryLock> lock;
-  if (!write_locked) {
-    lock.emplace(*files[1], lock_attempts);
+  if (!handles[kJournalIndexFile].IsOpen() && !exclusive) return TJournalRecovery::kBusy;
+  if (!write_locked && handles[kJournalIndexFile].IsOpen()) {
+    lock.emplace(handles[kJournalIndexFile], lock_attempts);
     if (!lock->Held()) return TJournalRecovery::kBusy;
   }
   ApplyJournal(journal, header, files);

@@ -57,6 +57,7 @@ void OpenCursor(TServerSession& session, TParamReader& request, TFrameBuilder& r
   const bool read_only = request.ReadBool();
   const bool in_memory = request.ReadBool();
   CheckTableName(table_name);
+  if (exclusive) CheckExclusiveOpenRights(session, cursor.Directory());
   cursor.SetTableName(table_name);
   cursor.SetExclusive(exclusive);
   cursor.SetReadOnly(read_only);

@@ -99,16 +99,26 @@ namespace {
   SignalEngineError(ENGINE_REMOTENOTAUTH, {.user = session.user, .database = database});
 }
 
+// Raises 11288 unless the user holds `needed` on `database`: every bit of
+// it, or one of them for the either-or sets.
+void CheckRights(const TServerSession& session, const TDataDirectory& database, std::uint8_t needed) {
+  const auto found = session.grants.find(&database);
+  if (found == session.grants.end()) NotAuthorized(session, {});
+  const std::uint8_t held = found->second.rights & needed;
+  const bool any = needed == kRightWriteBlob || needed == kRightExclusive;
+  const bool allowed = any ? held != 0 : held == needed;
+  if (!allowed) NotAuthorized(session, found->second.name);
+}
+
 }  // namespace
 
 void CheckRequestRights(const TServerSession& session, const TDataDirectory& database) {
   if (session.request_rights == 0) return;
-  const auto found = session.grants.find(&database);
-  if (found == session.grants.end()) NotAuthorized(session, {});
-  const std::uint8_t needed = session.request_rights;
-  const std::uint8_t held = found->second.rights & needed;
-  const bool allowed = needed == kRightWriteBlob ? held != 0 : held == needed;
-  if (!allowed) NotAuthorized(session, found->second.name);
+  CheckRights(session, database, session.request_rights);
+}
+
+void CheckExclusiveOpenRights(const TServerSession& session, const TDataDirectory& database) {
+  CheckRights(session, database, kRightExclusive);
 }
 
 void CheckOpenRights(const TServerSession& session, const std::string& name, std::uint8_t rights) {

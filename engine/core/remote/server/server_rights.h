@@ -20,7 +20,10 @@
 // changes only the cursor's copy of it until the record is appended or
 // modified, so it needs create or modify; the write itself is checked as an
 // append or a modification. Closing and freeing cursors, blobs and filters
-// needs nothing. A user with no rights on a database (no entry, or a byte
+// needs nothing. Opening a table exclusively takes it from every other
+// user until it is closed, so reading is not enough for it: it needs one of
+// the rights whose operations take a table to themselves (delete: emptying;
+// tables, structure, maintenance). A user with no rights on a database (no entry, or a byte
 // without the read bit) cannot open it; each session's own "Memory"
 // database is its own to do anything with.
 //
@@ -54,6 +57,9 @@ inline constexpr std::uint8_t kRightsAll = 127;
 // Create or modify, either one: what a blob write needs.
 inline constexpr std::uint8_t kRightWriteBlob = kRightCreate | kRightModify;
 
+// Any one of these: what an exclusive open of a table needs.
+inline constexpr std::uint8_t kRightExclusive = kRightDelete | kRightTables | kRightStructure | kRightMaintenance;
+
 // The rights a request needs: every bit of the result, except
 // kRightWriteBlob, where one of its two is enough; 0 needs none. Requests
 // not known here need every right.
@@ -70,6 +76,10 @@ struct TDatabaseGrant {
 // lacks on `database` (a database the session did not open through the
 // server has none).
 void CheckRequestRights(const TServerSession& session, const TDataDirectory& database);
+
+// Raises 11288 when the session's user may not open a table of `database`
+// exclusively.
+void CheckExclusiveOpenRights(const TServerSession& session, const TDataDirectory& database);
 
 // Raises 11288 for the database `name` when `rights` does not let a user
 // open it.

@@ -62,6 +62,8 @@ const std::vector<TRequestCase>& Requests() {
       {"ls", {"ls", "DB"}, kRightRead},
       {"get-blob", {"get-blob", "DB", "T", "1", "NOTAS", "@OUT"}, kRightRead},
       {"select", {"sql", "DB", "Select CODIGO, KM from T"}, kRightRead},
+      // Taking the table from everyone else is more than reading it.
+      {"exclusive open", {"hold", "DB", "T", "0", "--exclusive"}, kRightExclusive, true},
       {"append", {"add", "DB", "T", "CODIGO=9", "MARCA=Nuevo", "KM=1"}, kRightCreate, true},
       {"insert", {"sql", "DB", "Insert Into T (CODIGO, MARCA, KM) Values (9, 'Nuevo', 1)"}, kRightCreate},
       {"modify", {"set", "DB", "T", "1", "KM=5"}, kRightModify, true},
@@ -176,7 +178,7 @@ TempDir* ServerRightsTest::dir_ = nullptr;
 engine::testing::TServerProcess* ServerRightsTest::server_ = nullptr;
 
 bool Allowed(std::uint8_t rights, std::uint8_t needs) {
-  if (needs == kRightWriteBlob) return (rights & needs) != 0;
+  if (needs == kRightWriteBlob || needs == kRightExclusive) return (rights & needs) != 0;
   return (rights & needs) == needs;
 }
 

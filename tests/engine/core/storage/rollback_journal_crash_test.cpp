@@ -50,6 +50,7 @@ const std::vector<TCrashCommand> kCommands = {
     {"transaction of appends and deletes", 3000,
      {"gen", "{dir}", kTable, "--n", "300", "--seed", "5", "--delete-every", "7"}},
     {"repair of a sound table", 3000, {"repair", "{dir}", kTable}, false},
+    {"repair rebuilding the indexes", 3000, {"repair", "{dir}", kTable, "--rebuild"}, false},
 };
 
 // Kill points per command at most (the first and last ones always among

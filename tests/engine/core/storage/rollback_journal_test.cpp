@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/files/fault_points.h"
 #include "engine/files/file_layer.h"
 #include "tests/engine/core/storage/storage_fixture.h"
 #include "tests/engine/test_support.h"
@@ -62,9 +63,11 @@ class RollbackJournalTest : public StorageTest {
   }
 
   // A flush that changes every file: overlapping overwrites, an append, a
-  // cut; the last change overwrites data bytes 2000..2099.
-  void Flush() {
+  // cut; the last change overwrites data bytes 2000..2099. `staged`: as a
+  // table's flush under forced flush runs it.
+  void Flush(bool staged = false) {
     journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
+    if (staged) journal_.BeginStaging();
     Write(0, 10, std::string(100, 'A'));
     Write(0, 60, std::string(100, 'B'));     // 50 bytes new to the journal
     Write(0, 4096, std::string(500, 'C'));   // appended: only the length
@@ -160,6 +163,71 @@ TEST_F(RollbackJournalTest, DamagedOrForeignJournalsAreTakenOnlyAsFarAsTheyAreWh
       EXPECT_EQ(dir_.ReadFile("T.JNL"), journal);
     }
   }
+}
+
+// Under forced flush the journal reaches the disk once per flush: the
+// table writes wait until every image is saved, then follow in order.
+TEST_F(RollbackJournalTest, AForcedFlushSyncsItsJournalOnceBeforeAnyTableByteChanges) {
+  table_.settings.ForceBufferFlush = true;
+  SetFaultPoint(0);  // counts the changes on disk, flushes included
+  Flush();
+  journal_.Commit(true);
+  const std::int64_t unstaged_points = FaultPointsPassed();
+  std::array<std::string, 3> unstaged;
+  for (std::size_t i = 0; i < 3; ++i) unstaged[i] = dir_.ReadFile(kNames[i]);
+
+  Reset();
+  SetFaultPoint(0);
+  Flush(true);
+  EXPECT_EQ(journal_.SavedBytes(), 100 + 50 + 192 + 1024 + 100);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
+  journal_.WriteStaged();
+  EXPECT_EQ(dir_.ReadFile("T.DAT"), unstaged[0]);
+  journal_.Commit(true);
+  // Five journal flushes (one per write that saved an image) became one.
+  EXPECT_EQ(FaultPointsPassed() + 4, unstaged_points);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), unstaged[i]) << kNames[i];
+
+  // A writer that dies after the staged writes leaves a journal that
+  // undoes them all; one that dies before them changed nothing.
+  Reset();
+  Flush(true);
+  journal_.WriteStaged();
+  Die();
+  EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
+  Reset();
+  Flush(true);
+  Die();
+  EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
+}
+
+// A table writing a new index file beside it: the journal covers the data
+// and blob files only, records no length for the index file and never
+// touches the table's own one, while the journal's commits wait while
+// held.
+TEST_F(RollbackJournalTest, AnExcludedFileStaysOutOfTheJournalAndAHeldJournalOutlivesCommits) {
+  journal_.ExcludeFile(kJournalIndexFile, true);
+  journal_.Hold();
+  Flush();
+  EXPECT_EQ(journal_.SavedBytes(), 100 + 50 + 1024 + 100);
+  journal_.Commit(true);
+  EXPECT_TRUE(journal_.Running());
+  const std::string index = dir_.ReadFile("T.IDX");
+  Die();
+  EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
+  EXPECT_EQ(dir_.ReadFile("T.DAT"), original_[0]);
+  EXPECT_EQ(dir_.ReadFile("T.BLB"), original_[2]);
+  EXPECT_EQ(dir_.ReadFile("T.IDX"), index);
+  EXPECT_EQ(index.size(), 9000u);
+
+  journal_.Release();
+  journal_.ExcludeFile(kJournalIndexFile, false);
+  Reset();
+  Flush();
+  journal_.Commit(true);
+  EXPECT_FALSE(journal_.Running());
 }
 
 TEST_F(RollbackJournalTest, ALiveWritersJournalIsLeftAloneByAnotherProcess) {
