@@ -49,7 +49,7 @@
 #include <limits>
 
 #include "engine/core/cursor.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/maintenance/table_swap.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/data_file.h"

@@ -8,7 +8,7 @@
 // memory, and the files grow their buffer lists instead of writing.
 #include <exception>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/data_file.h"

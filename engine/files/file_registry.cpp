@@ -2,7 +2,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/file_names.h"
 #include "engine/files/file_objects.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/expr/evaluate.h"
 #include "engine/files/expr/filter_prep.h"
 #include "engine/files/expr/parser.h"

@@ -16,7 +16,7 @@
 #include <chrono>
 #include <string>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"
 #include "engine/files/support.h"

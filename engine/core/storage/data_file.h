@@ -24,7 +24,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/storage/types.h"
+#include "engine/base/types.h"
 #include "engine/core/storage/descriptors.h"
 #include "engine/core/storage/record_buffer.h"
 #include "engine/core/storage/table_context.h"

@@ -73,7 +73,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/storage/types.h"
+#include "engine/base/types.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 // The record sort of a remote table: the server sorts its own files. The
 // request goes out with the remote client; until then it is refused.
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/storage/record_sort_internal.h"
 
 namespace engine {

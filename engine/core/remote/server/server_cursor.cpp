@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/open_table.h"
 #include "engine/core/remote/server/server_handlers.h"
 #include "engine/core/remote/server/server_session.h"

@@ -12,7 +12,7 @@
 // refused before the table is touched.
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/server/server_blobs.h"
 #include "engine/core/remote/server/server_cursor.h"
 #include "engine/core/remote/server/server_handlers.h"

@@ -5,7 +5,7 @@
 // anything else is refused before the cursor moves.
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/server/server_cursor.h"
 #include "engine/core/remote/server/server_session.h"
 

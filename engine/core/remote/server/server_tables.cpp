@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "engine/core/cursor.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/maintenance/create_table.h"
 #include "engine/core/remote/server/server_cursor.h"
 #include "engine/core/remote/server/server_handlers.h"
