@@ -20,15 +20,7 @@
 
 namespace engine::remote {
 
-// server_records_keys.cpp
-bool ServeRecordKeyRequest(TServerSession& session, std::uint16_t code, TParamReader& request,
-                           TFrameBuilder& reply);
-
 namespace {
-
-[[noreturn]] void BadRequest(std::string_view detail) {
-  SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = detail});
-}
 
 // The next parameter as a record buffer of the cursor; an empty parameter
 // (no buffer) is allowed only with `optional`, and then leaves it empty.

@@ -51,18 +51,6 @@ enum TCallbackKind : std::uint16_t {
   kUpgradeLog = 10,
 };
 
-[[noreturn]] void BadRequest(std::string_view detail) {
-  SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = detail});
-}
-
-// A table name must stay inside the database's folder.
-void CheckTableName(std::string_view name) {
-  if (name.empty() || name.find_first_of("/\\:") != std::string_view::npos ||
-      name.find("..") != std::string_view::npos) {
-    BadRequest("invalid table name");
-  }
-}
-
 std::string_view Cut(std::string_view text) { return text.substr(0, kMaxShortText); }
 
 // ---- The cursor of a request -------------------------------------------------------------
