@@ -43,10 +43,8 @@ bool RecordStillNames(TDataCursor& cursor, std::uint32_t slot, std::uint16_t fie
   if (!data.GetRecord(&cursor, static_cast<std::int32_t>(slot), false, false, true, pin)) return false;
   const std::span<const std::uint8_t> bytes = pin->GetBuffer();
   if (static_cast<std::size_t>(field.Offset) + 9 > bytes.size()) return false;
-  std::int32_t stored_block = 0;
-  std::uint32_t stored_stamp = 0;
-  std::memcpy(&stored_block, bytes.data() + field.Offset + 1, 4);
-  std::memcpy(&stored_stamp, bytes.data() + field.Offset + 5, 4);
+  const std::int32_t stored_block = GetBlobReference(field, bytes.data());
+  const std::uint32_t stored_stamp = GetBlobStamp(field, bytes.data());
   return GetRecordStatus(bytes) == kRecordActive && stored_block == first_block && stored_stamp == stamp;
 }
 

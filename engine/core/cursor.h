@@ -54,7 +54,7 @@
 #include "engine/core/blob_buffer.h"
 #include "engine/core/callbacks.h"
 #include "engine/core/cursor_filter.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/core/storage/descriptors.h"
 #include "engine/core/storage/index_page.h"

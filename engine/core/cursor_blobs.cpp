@@ -32,31 +32,15 @@ namespace {
 constexpr std::uint8_t kBlobModeWrite = 2;
 constexpr std::int64_t kMaxBlobLength = std::numeric_limits<std::int32_t>::max();
 
-std::int32_t BlobReference(const TEngineFieldDesc& field, const std::uint8_t* record) {
-  std::int32_t reference = 0;
-  std::memcpy(&reference, record + field.Offset + 1, sizeof reference);
-  return reference;
-}
-
-std::uint32_t BlobStamp(const TEngineFieldDesc& field, const std::uint8_t* record) {
-  std::uint32_t stamp = 0;
-  std::memcpy(&stamp, record + field.Offset + 5, sizeof stamp);
-  return stamp;
-}
-
 void StoreBlobReference(const TEngineFieldDesc& field, std::uint8_t* record, std::int32_t reference,
                         bool has_value) {
   record[field.Offset] = has_value ? 1 : 0;
-  std::memcpy(record + field.Offset + 1, &reference, sizeof reference);
-}
-
-void StoreBlobStamp(const TEngineFieldDesc& field, std::uint8_t* record, std::uint32_t stamp) {
-  std::memcpy(record + field.Offset + 5, &stamp, sizeof stamp);
+  SetBlobReference(field, record, reference);
 }
 
 // The record's field names this open buffer.
 bool NamesBuffer(const TEngineFieldDesc& field, const std::uint8_t* record, const TBlobBuffer& buffer) {
-  return BlobReference(field, record) == -buffer.handle;
+  return GetBlobReference(field, record) == -buffer.handle;
 }
 
 std::uint32_t RecordSlotOf(const std::uint8_t* record) {
@@ -114,7 +98,7 @@ TEngineErrorCode TDataCursor::FindOpenBlob(std::string_view /*operation*/, std::
                                            TBlobBuffer*& buffer) const {
   definition = BlobFieldDef(field, by_table);
   if (definition.DataType != dtBlob) return ENGINE_NOTABLOB;
-  buffer = FindBlobBuffer(BlobReference(definition, record));
+  buffer = FindBlobBuffer(GetBlobReference(definition, record));
   return buffer == nullptr ? ENGINE_INVALIDBLOBHANDLE : 0;
 }
 
@@ -144,7 +128,7 @@ TEngineErrorCode TDataCursor::OpenBlob(std::uint16_t field, std::uint8_t* record
     // server (or from the reply that opened it there).
     const TEngineFieldDesc definition = BlobFieldDef(field, by_table);
     if (definition.DataType != dtBlob) return ENGINE_NOTABLOB;
-    const std::int32_t reference = BlobReference(definition, record);
+    const std::int32_t reference = GetBlobReference(definition, record);
     if (reference < 0 && !server_opened) return OpenAgain(FindBlobBuffer(reference), mode, engine_open, size);
     return RemoteOpenBlob(definition, field, record, mode, by_table, engine_open, server_opened, size);
   }
@@ -174,7 +158,7 @@ TEngineErrorCode TDataCursor::OpenBlob(std::uint16_t field, std::uint8_t* record
 
   const TEngineFieldDesc definition = BlobFieldDef(field, by_table);
   if (definition.DataType != dtBlob) return ENGINE_NOTABLOB;
-  const std::int32_t reference = BlobReference(definition, record);
+  const std::int32_t reference = GetBlobReference(definition, record);
 
   if (reference < 0) return OpenAgain(FindBlobBuffer(reference), mode, engine_open, size);
 
@@ -184,7 +168,7 @@ TEngineErrorCode TDataCursor::OpenBlob(std::uint16_t field, std::uint8_t* record
   buffer->first_block = reference;
   buffer->mode = mode;
   buffer->engine_open = engine_open;
-  buffer->stamp = BlobStamp(definition, record);
+  buffer->stamp = GetBlobStamp(definition, record);
   buffer->record_slot = RecordSlotOf(record);
   buffer->handle = NewBlobHandle();
   if (reference != 0) buffer->Read();
@@ -225,7 +209,7 @@ void TDataCursor::FreeNewRecordBlobs(std::uint8_t* record) {
   for (std::size_t position = 1; position <= field_defs_.size(); ++position) {
     const TEngineFieldDesc& definition = field_defs_[position - 1];
     if (definition.DataType != dtBlob || record[definition.Offset] != 1) continue;
-    if (BlobReference(definition, record) >= 0) continue;
+    if (GetBlobReference(definition, record) >= 0) continue;
     const std::uint16_t field = restructuring_ ? definition.FieldNo : static_cast<std::uint16_t>(position);
     if (const TEngineErrorCode result = FreeBlob(field, record, false, true); result != 0) {
       Fail(result, {.field = GetShortString(definition.Name)});
@@ -362,7 +346,7 @@ void TDataCursor::AssignBlobStamps(std::uint8_t* record, bool by_table) {
     TEngineFieldDesc definition{};
     if (BlobFieldByNumber(buffer->field_no, by_table, definition) &&
         NamesBuffer(definition, record, *buffer)) {
-      StoreBlobStamp(definition, record, buffer->stamp);
+      SetBlobStamp(definition, record, buffer->stamp);
     }
   }
 }

@@ -84,8 +84,10 @@ void TDataCursor::WriteFieldValue(const TEngineFieldDesc& field, std::uint8_t* r
   }
   const std::span<const std::uint8_t> given(static_cast<const std::uint8_t*>(value), WriteValueSize(field, value));
   engine::WriteFieldValue(field, bytes, given, options);
-  // Computed fields are evaluated into the record buffer by the filter
-  // machinery once it exists; until then a write changes only its field.
+  // A write changes only its field. No field list this engine builds
+  // carries an expression for the cursor to evaluate: the SQL executor
+  // evaluates a result's select-list expressions itself and writes them into
+  // plain columns of the result table, so there is nothing to recompute here.
 }
 
 void TDataCursor::GetField(std::uint16_t field, const std::uint8_t* record, bool& is_null, void* value) const {

@@ -19,26 +19,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/base/flag_scope.h"
 #include "engine/core/cursor.h"
 #include "engine/core/open_table.h"
 
 namespace engine {
-
-namespace {
-
-// Sets a flag for the length of a scope (cleared also on failure).
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~TFlagScope() { flag_ = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
-
-}  // namespace
 
 // ---- Rebuilding ---------------------------------------------------------------------------
 

@@ -118,6 +118,8 @@ void TDataCursor::CheckExclusive() const {
 
 void TDataCursor::CheckWritable() const {
   if (read_only_) Fail(ENGINE_OSEACCES);
+  // A write the table could not undo left it suspect (open_table.h).
+  if (Table() != nullptr && Table()->Suspect()) Fail(ENGINE_FILECORRUPT);
 }
 
 // ---- Information ------------------------------------------------------------------------

@@ -16,27 +16,12 @@
 #include <cstring>
 #include <optional>
 
+#include "engine/base/flag_scope.h"
 #include "engine/core/cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 
 namespace engine {
-
-namespace {
-
-// Clears a flag on every way out.
-class TFlagHold {
- public:
-  explicit TFlagHold(bool& flag) : flag_(flag) { flag_ = true; }
-  ~TFlagHold() { flag_ = false; }
-  TFlagHold(const TFlagHold&) = delete;
-  TFlagHold& operator=(const TFlagHold&) = delete;
-
- private:
-  bool& flag_;
-};
-
-}  // namespace
 
 // ---- Ranges ---------------------------------------------------------------------------------
 
@@ -87,7 +72,7 @@ void TDataCursor::ClearRange() {
 
 void TDataCursor::ComputeRangeBounds() {
   if (range_guard_ || table_ == nullptr) return;
-  TFlagHold guard(range_guard_);
+  TFlagScope guard(range_guard_);
   if (IsPhysicalOrder() || !range_.active) {
     range_.start = 1;
     range_.end = table_->GetRecordCount();

@@ -49,7 +49,7 @@
 #include <limits>
 
 #include "engine/core/cursor.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"
 
@@ -69,22 +69,10 @@ constexpr std::int64_t kMaxBlobLength = std::numeric_limits<std::int32_t>::max()
 constexpr std::int32_t kWholeValue = std::numeric_limits<std::int32_t>::max();
 constexpr std::int64_t kInlineBudget = remote::kMaxFrameLength / 2;
 
-std::int32_t ReferenceIn(const TEngineFieldDesc& field, const std::uint8_t* record) {
-  std::int32_t reference = 0;
-  std::memcpy(&reference, record + field.Offset + 1, sizeof reference);
-  return reference;
-}
-
 void StoreReference(const TEngineFieldDesc& field, std::uint8_t* record, std::int32_t reference,
                     bool has_value) {
   record[field.Offset] = has_value ? 1 : 0;
-  std::memcpy(record + field.Offset + 1, &reference, sizeof reference);
-}
-
-std::uint32_t StampIn(const TEngineFieldDesc& field, const std::uint8_t* record) {
-  std::uint32_t stamp = 0;
-  std::memcpy(&stamp, record + field.Offset + 5, sizeof stamp);
-  return stamp;
+  SetBlobReference(field, record, reference);
 }
 
 std::uint32_t SlotIn(const std::uint8_t* record) {
@@ -101,7 +89,7 @@ TEngineErrorCode TDataCursor::RemoteOpenBlob(const TEngineFieldDesc& definition,
                                              std::uint8_t* record, std::uint8_t mode, bool by_table,
                                              bool engine_open, bool server_opened, std::int32_t& size) {
   size = 0;
-  const std::int32_t reference = ReferenceIn(definition, record);
+  const std::int32_t reference = GetBlobReference(definition, record);
   if (blob_buffers_.size() >= kMaxCursorBlobs) return ENGINE_OPENBLOBLIMIT;
 
   remote::TParamReader* reply = nullptr;
@@ -120,7 +108,7 @@ TEngineErrorCode TDataCursor::RemoteOpenBlob(const TEngineFieldDesc& definition,
     if (const TEngineErrorCode result = reply->ReadU16(); result != 0) return result;
     std::vector<std::uint8_t> answered(record_size_);
     reply->ReadExact(answered.data(), answered.size());
-    twin = ReferenceIn(definition, answered.data());
+    twin = GetBlobReference(definition, answered.data());
   }
   if (twin >= 0 || twin == std::numeric_limits<std::int32_t>::min()) {
     Fail(ENGINE_REMOTEINVREQUEST,
@@ -140,7 +128,7 @@ TEngineErrorCode TDataCursor::RemoteOpenBlob(const TEngineFieldDesc& definition,
   buffer->first_block = reference > 0 ? reference : 0;
   buffer->mode = mode;
   buffer->engine_open = engine_open;
-  buffer->stamp = StampIn(definition, record);
+  buffer->stamp = GetBlobStamp(definition, record);
   buffer->record_slot = SlotIn(record);
   buffer->remote_handle = -twin;
   buffer->handle = -twin;
@@ -171,7 +159,7 @@ void TDataCursor::RemoteOpenServerBlobs(std::uint8_t* record) {
   for (std::size_t position = 1; position <= field_defs_.size(); ++position) {
     const TEngineFieldDesc& definition = field_defs_[position - 1];
     if (definition.DataType != dtBlob || record[definition.Offset] != 1) continue;
-    if (ReferenceIn(definition, record) >= 0) continue;
+    if (GetBlobReference(definition, record) >= 0) continue;
     const std::uint16_t field = restructuring_ ? definition.FieldNo : static_cast<std::uint16_t>(position);
     std::int32_t size = 0;
     if (const TEngineErrorCode result =

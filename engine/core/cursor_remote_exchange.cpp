@@ -46,7 +46,7 @@
 #include <cstring>
 
 #include "engine/core/cursor.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/open_table.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"

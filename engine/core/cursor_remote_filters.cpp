@@ -36,7 +36,7 @@
 #include <cstring>
 
 #include "engine/core/cursor.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"
 
@@ -108,6 +108,9 @@ void TDataCursor::RemoteDeactivateFilter(std::int32_t handle) {
   RemoteFilterChange(remote::REQUEST_DEACTIVATEFILTER, handle);
 }
 
+// Only the SQL engine changes a filter's expression, on the result tables it
+// keeps in the client: the protocol has no request for it, so a remote
+// cursor refuses it.
 void TDataCursor::RemoteChangeFilterExpression() {
   Fail(ENGINE_REMOTEINVREQUEST, {.detail = "change filter expression: not available for a remote cursor"});
 }

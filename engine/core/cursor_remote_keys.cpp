@@ -28,7 +28,7 @@
 #include <utility>
 
 #include "engine/core/cursor.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/open_table.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/storage/index_file.h"

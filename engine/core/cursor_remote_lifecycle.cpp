@@ -30,7 +30,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/open_table.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"

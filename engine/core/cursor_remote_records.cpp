@@ -39,7 +39,7 @@
 // and Close gives the lock back. Checks that need no table (writable cursor,
 // required fields, limits) run on the client before anything is sent.
 #include "engine/core/cursor.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"
 

@@ -175,6 +175,7 @@ class TDatabaseTransaction {
     try {
       database_->Rollback();
     } catch (...) {
+      // A destructor raises nothing: the error that left the scope is the one reported.
     }
   }
   TDatabaseTransaction(const TDatabaseTransaction&) = delete;

@@ -10,7 +10,7 @@
 // and raises the server's error reply; the local state follows only after
 // the server succeeded.
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/maintenance/table_swap.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/data_file.h"
@@ -49,12 +49,14 @@ TDataTable::~TDataTable() {
   try {
     if (in_transaction_) Rollback();
   } catch (...) {
+    // A destructor raises nothing: the close below goes on whatever the rollback did.
   }
   in_transaction_ = false;
   if (open_count_ > 1) open_count_ = 1;
   try {
     Close(true);
   } catch (...) {
+    // A destructor raises nothing: the files and locks go with the table.
   }
   rollback_journal_.Detach();
   ReleaseRecordsBitmap(locked_records_);
@@ -175,6 +177,7 @@ void TDataTable::Open() {
     try {
       Close(true);
     } catch (...) {
+      // Closing after a failed open: the open's error is the one raised.
     }
     throw;
   }
@@ -235,7 +238,7 @@ void TDataTable::Close(bool discard) {
     DropIndexFileBeside();
     try {
       if (exclusive_ && !read_only_) {
-        if (temporary_ && discard) {
+        if ((temporary_ && discard) || suspect_) {
           DiscardBuffers(true, false);
         } else {
           WriteBuffers(true, false, false, false, false);
@@ -289,6 +292,7 @@ void TDataTable::CreateFiles(const TTableDefinition& definition) {
     try {
       Close(true);
     } catch (...) {
+      // Closing after a failed creation: the creation's error is the one raised.
     }
     throw;
   }

@@ -265,6 +265,14 @@ class TDataTable final : public TTableContext {
   void CommitWriteJournal() noexcept;
   void RollbackWriteJournal() noexcept;
   bool WriteJournalActive() const { return write_journal_active_; }
+  // A rollback whose restore and fallback both failed for a file leaves the
+  // buffers possibly disagreeing with the disk: the table is then suspect.
+  // It says so once on standard error, and refuses every later write
+  // (BeginWriteJournal, WriteBuffers) with 8962 until it is reopened (every
+  // cursor on it closed); closing it drops its buffers unwritten.
+  bool Suspect() const { return suspect_; }
+  // For the tests: the next rollback fails, and so does its fallback.
+  void FailNextRollbackForTesting() { fail_next_rollback_ = true; }
 
   // ---- Rollback journal (open_table_rollback.cpp) ----
   // The journal file beside the table ("" before the first open).
@@ -378,6 +386,8 @@ class TDataTable final : public TTableContext {
   // A write journal is active (see "Write journal" above); the files keep
   // their changes in memory meanwhile, as under the transaction lock.
   bool write_journal_active_ = false;
+  bool suspect_ = false;
+  bool fail_next_rollback_ = false;
   // Lent to the field lookups of the index file.
   mutable TEngineFieldDesc field_lookup_{};
   std::string journal_path_;
@@ -406,6 +416,7 @@ class TTableReadLockHold {
     try {
       table_->ReadUnlock();
     } catch (...) {
+      // A destructor raises nothing: the table's close releases the lock at the latest.
     }
   }
   TTableReadLockHold(const TTableReadLockHold&) = delete;
@@ -436,6 +447,7 @@ class TTableStatementReadLockHold {
     try {
       table_->StatementReadUnlock();
     } catch (...) {
+      // A destructor raises nothing: the table's close releases the lock at the latest.
     }
   }
   TTableStatementReadLockHold(const TTableStatementReadLockHold&) = delete;
@@ -466,6 +478,7 @@ class TTableWriteLockHold {
     try {
       table_->WriteUnlock();
     } catch (...) {
+      // A destructor raises nothing: the table's close releases the lock at the latest.
     }
   }
   TTableWriteLockHold(const TTableWriteLockHold&) = delete;
@@ -492,6 +505,7 @@ class TTableRecordLockHold {
     try {
       table_->UnlockRecord(record_no_);
     } catch (...) {
+      // A destructor raises nothing: the table's close releases the lock at the latest.
     }
   }
   TTableRecordLockHold(const TTableRecordLockHold&) = delete;

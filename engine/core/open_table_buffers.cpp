@@ -8,7 +8,7 @@
 // memory, and the files grow their buffer lists instead of writing.
 #include <exception>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/data_file.h"
@@ -35,6 +35,8 @@ bool TDataTable::CheckForChanges() {
 void TDataTable::WriteBuffers(bool trim, bool force_data_header, bool force_index_header,
                               bool force_blob_header, bool force_flush) {
   if (read_only_ || IsRemote()) return;
+  // Nothing of a suspect table's buffers may reach its files.
+  if (suspect_) Fail(ENGINE_FILECORRUPT);
   if (in_transaction_) {
     BumpChangeCounters(force_data_header, force_index_header, force_blob_header);
     return;

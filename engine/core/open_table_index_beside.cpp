@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/maintenance/table_swap.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/data_file.h"

@@ -8,15 +8,46 @@
 // dropping that file's buffers and taking its header from disk again:
 // nothing of the write reached the disk, so the file is whole again, at the
 // cost of the changes buffered before the journal (a running transaction's).
+// When the fallback fails too, the table is marked suspect (open_table.h).
 #include "engine/core/open_table.h"
+
+#include <cstdio>
+#include <stdexcept>
 #include "engine/core/storage/blob_file.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/core/storage/index_file.h"
 
 namespace engine {
 
+namespace {
+
+// Runs `restore`, and `fallback` when that fails; false when both failed.
+// `inject` makes both fail (the tests' double failure).
+template <class R, class F>
+bool RestoreOrFallBack(bool inject, R&& restore, F&& fallback) noexcept {
+  try {
+    if (inject) throw std::runtime_error("rollback failure injected");
+    restore();
+    return true;
+  } catch (...) {
+    // Whatever stopped the restore: the fallback rebuilds the file's state
+    // from the disk instead.
+  }
+  try {
+    if (inject) throw std::runtime_error("fallback failure injected");
+    fallback();
+    return true;
+  } catch (...) {
+    // The caller marks the table suspect.
+    return false;
+  }
+}
+
+}  // namespace
+
 void TDataTable::BeginWriteJournal() {
   if (write_journal_active_) Fail(ENGINE_INTERNALLIMIT);  // journals do not nest
+  if (suspect_) Fail(ENGINE_FILECORRUPT);
   if (!IsRemote()) {
     if (data_file_->IsOpen()) data_file_->BeginJournal();
     if (index_file_->IsOpen()) index_file_->BeginJournal();
@@ -37,34 +68,37 @@ void TDataTable::RollbackWriteJournal() noexcept {
   if (!write_journal_active_) return;
   // The flag goes first: a fallback below must read the files normally.
   write_journal_active_ = false;
-  try {
-    data_file_->RollbackJournal();
-  } catch (...) {
-    try {
-      data_file_->DiscardRecords();
-      data_file_->ReadHeader();
-    } catch (...) {
-    }
-  }
-  try {
-    index_file_->RollbackJournal();
-  } catch (...) {
-    try {
-      index_file_->DropPages(false);
-      index_file_->DropPages(true);
-      index_file_->ReadHeader();
-    } catch (...) {
-    }
-  }
-  try {
-    blob_file_->RollbackJournal();
-  } catch (...) {
-    try {
-      blob_file_->DropAllBlocks();
-      blob_file_->ReadHeader();
-    } catch (...) {
-    }
-  }
+  const bool inject = fail_next_rollback_;
+  fail_next_rollback_ = false;
+  const char* failed = nullptr;
+  if (!RestoreOrFallBack(
+          inject, [this] { data_file_->RollbackJournal(); },
+          [this] {
+            data_file_->DiscardRecords();
+            data_file_->ReadHeader();
+          }))
+    failed = "data";
+  if (!RestoreOrFallBack(
+          inject, [this] { index_file_->RollbackJournal(); },
+          [this] {
+            index_file_->DropPages(false);
+            index_file_->DropPages(true);
+            index_file_->ReadHeader();
+          }))
+    failed = failed != nullptr ? failed : "index";
+  if (!RestoreOrFallBack(
+          inject, [this] { blob_file_->RollbackJournal(); },
+          [this] {
+            blob_file_->DropAllBlocks();
+            blob_file_->ReadHeader();
+          }))
+    failed = failed != nullptr ? failed : "blob";
+  if (failed == nullptr || suspect_) return;
+  suspect_ = true;
+  std::fprintf(stderr,
+               "engine: table %s: a failed write could not be undone in its %s file; the open table refuses "
+               "writes until it is reopened\n",
+               table_name_.c_str(), failed);
 }
 
 }  // namespace engine

@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/data_file.h"

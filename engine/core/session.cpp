@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/session_text.h"
 #include "engine/files/support.h"
 

@@ -1,7 +1,7 @@
 // The engine's start and stop and the process-wide current session.
 #include <memory>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/session.h"
 #include "engine/files/support.h"
 

@@ -13,7 +13,7 @@
 // and raises the server's error reply. A remote session keeps no password
 // list; a database is registered only after the server opened it.
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"
 

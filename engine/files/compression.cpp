@@ -20,7 +20,7 @@
 #include <limits>
 #include <new>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 
 namespace engine {
 namespace {

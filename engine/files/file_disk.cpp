@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/fault_points.h"
 #include "engine/files/file_objects.h"
 

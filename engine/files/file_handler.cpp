@@ -1,7 +1,7 @@
 // TFileHandler: the engine's handle on one named file.
 #include <cerrno>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/file_objects.h"
 #include "engine/files/file_write_stager.h"
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <new>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/file_objects.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include <ctime>
 #include <string>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/file_names.h"
 #include "engine/files/text/codepage.h"

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/file_names.h"
 #include "engine/files/file_objects.h"
 

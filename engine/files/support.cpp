@@ -16,7 +16,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/file_names.h"
 #include "engine/files/text/codepage.h"

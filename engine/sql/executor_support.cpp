@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/maintenance/create_table.h"
 #include "engine/core/session.h"
 #include "engine/core/session_text.h"

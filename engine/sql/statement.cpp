@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/text/collation.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/cursor.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/expr/type_check.h"
 #include "engine/files/text/collation.h"
 #include "engine/sql/executor_internal.h"

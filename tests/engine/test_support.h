@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
+#include "tests/support/run_program.h"
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,13 +44,8 @@ inline std::string ShellQuote(const std::string& arg) {
 // caller needs); stderr is kept in the output only when asked.
 inline EngshRun RunEngshLine(const std::string& words, bool with_stderr = false) {
   const std::string command = ShellQuote(ENGSH_PATH) + " " + words + (with_stderr ? " 2>&1" : " 2>/dev/null");
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return {-1, ""};
-  std::string out;
-  std::array<char, 512> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) out += buffer.data();
-  const int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+  garvento::testing::TProgramRun run = garvento::testing::RunShellLine(command);
+  return {run.status, std::move(run.output)};
 }
 
 // Runs the engine shell with one argument per element.

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/run_program.h"
+
 namespace schema::testing {
 
 // `relative` below the build tree's folder of this binary's tools.
@@ -24,23 +26,9 @@ inline std::string ToolPath(const std::string& relative) {
       .string();
 }
 
-struct TRun {
-  int status = -1;
-  std::string output;  // standard output and error
-};
-
-// The standard output of `shell_line` run by sh, and its exit status.
-inline TRun RunShellLine(const std::string& shell_line) {
-  TRun run;
-  FILE* pipe = ::popen(shell_line.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t read = 0;
-  while ((read = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, read);
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+// A run's exit status and output (standard output and error for RunTool).
+using TRun = garvento::testing::TProgramRun;
+using garvento::testing::RunShellLine;
 
 inline TRun RunTool(const std::string& command) { return RunShellLine(command + " 2>&1"); }
 

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "tests/engine/core/remote/server_process.h"
+#include "tests/support/text_lines.h"
 #include "tests/schema/schema_test_support.h"
 #include "tests/schema/tool_run.h"
 
@@ -52,6 +53,7 @@ namespace {
 
 using testing::TempFolder;
 using testing::ToolPath;
+using garvento::testing::Lines;
 
 std::filesystem::path SourceRoot() { return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path(); }
 
@@ -77,14 +79,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     text.replace(at, from.size(), to);
   }
   return text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
 }
 
 // What one output must hold.

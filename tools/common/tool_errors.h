@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 
 namespace tools {
 

@@ -44,7 +44,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/session.h"
 #include "engine/files/text/codepage.h"
 #include "engine/files/text/sql_text.h"

@@ -6,25 +6,12 @@
 #include <numeric>
 
 #include "engine/files/text/sql_text.h"
+#include "tools/common/seeded_sequence.h"
 
 namespace engbench {
 namespace {
 
-// splitmix64: a fixed sequence for a seed on every platform.
-class TSequence {
- public:
-  explicit TSequence(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  std::uint64_t Below(std::uint64_t bound) { return Next() % bound; }
-
- private:
-  std::uint64_t state_;
-};
+using TSequence = tools::TSeededSequence;
 
 constexpr const char* kWords[] = {"motor",  "freno",   "rueda",  "aceite", "filtro", "correa",   "bateria",
                                   "cambio", "revision", "averia", "taller", "ruta",   "neumatico", "deposito"};

@@ -7,20 +7,14 @@
 #include <optional>
 
 #include "engine/files/text/collation.h"
+#include "tools/common/text_args.h"
 #include "tools/engsh/engsh.h"
 
 namespace engsh {
-namespace {
 
-// A 16-bit id in decimal or 0x-hexadecimal.
-std::optional<std::uint16_t> ParseId(const std::string& text) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(text.c_str(), &end, 0);
-  if (errno != 0 || *end != '\0' || value > 0xFFFF) return std::nullopt;
-  return static_cast<std::uint16_t>(value);
-}
+using tools::ParseId;
+
+namespace {
 
 // The text in the engine's character set, or nothing when it has characters
 // that set cannot hold.

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/expr/evaluate.h"
 #include "engine/files/expr/filter_prep.h"
 #include "engine/files/expr/parser.h"
@@ -23,10 +23,14 @@
 #include "engine/files/text/bcd.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/sql_text.h"
+#include "tools/common/text_args.h"
 #include "tools/common/tool_errors.h"
 #include "tools/engsh/engsh.h"
 
 namespace engsh {
+
+using tools::Split;
+
 namespace {
 
 using namespace engine;
@@ -74,18 +78,6 @@ class TOneRecordTable : public TExprRecordSource {
   }
   TExprRecordSource* SourceFor(void* column_source) override { return column_source == this ? this : nullptr; }
 };
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (start <= text.size()) {
-    const std::size_t end = text.find(separator, start);
-    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return parts;
-}
 
 bool ParseColumn(const std::string& text, TColumnDef& column) {
   const std::vector<std::string> parts = Split(text, ':');

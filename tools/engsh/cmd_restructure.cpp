@@ -24,9 +24,14 @@
 #include <vector>
 
 #include "engine/core/session_text.h"
+#include "tools/common/text_args.h"
 #include "tools/engsh/table_args.h"
 
 namespace engsh {
+
+using tools::ParseNumber;
+using tools::Split;
+
 namespace {
 
 using engine::TDataCursor;
@@ -59,23 +64,6 @@ const char* WayName(TDataCursor::TRestructureWay way) {
       return "records copied";
   }
   return "";
-}
-
-std::vector<std::string> Split(const std::string& text, char delimiter) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t end = text.find(delimiter, start);
-    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return parts;
-    start = end + 1;
-  }
-}
-
-bool ParseNumber(const std::string& text, unsigned max, unsigned& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return !text.empty() && ec == std::errc() && ptr == end && value <= max;
 }
 
 // The position (0-based) of the field of that name in the definition, or -1.

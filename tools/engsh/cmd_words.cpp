@@ -8,19 +8,14 @@
 
 #include "engine/files/text/collation.h"
 #include "engine/files/text/words.h"
+#include "tools/common/text_args.h"
 #include "tools/engsh/engsh.h"
 
 namespace engsh {
-namespace {
 
-std::optional<std::uint16_t> ParseId(const std::string& text) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') return std::nullopt;
-  errno = 0;
-  char* end = nullptr;
-  const unsigned long value = std::strtoul(text.c_str(), &end, 0);
-  if (errno != 0 || *end != '\0' || value > 0xFFFF) return std::nullopt;
-  return static_cast<std::uint16_t>(value);
-}
+using tools::ParseId;
+
+namespace {
 
 int Run(const Args& args) {
   bool wildcards = false;

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/server/user_list.h"
 #include "engine/core/session.h"
 #include "engine/files/text/codepage.h"

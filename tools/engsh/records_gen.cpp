@@ -29,6 +29,7 @@
 #include "engine/files/string_warnings.h"
 #include "engine/files/text/bcd.h"
 #include "engine/files/text/sql_text.h"
+#include "tools/common/seeded_sequence.h"
 #include "tools/engsh/records_shell.h"
 
 namespace engsh {
@@ -44,21 +45,7 @@ constexpr std::size_t kWordCount = sizeof kWords / sizeof kWords[0];
 // Base-36 digits of a unique String value at most (36^12 fits 64 bits).
 constexpr int kMaxUniqueWidth = 12;
 
-// A small, fast generator with a fixed output for a seed (splitmix64).
-class TSequence {
- public:
-  explicit TSequence(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  std::uint64_t Below(std::uint64_t bound) { return bound == 0 ? 0 : Next() % bound; }
-
- private:
-  std::uint64_t state_;
-};
+using TSequence = tools::TSeededSequence;
 
 std::string Words(TSequence& random, std::size_t max_length, std::size_t max_words) {
   std::string text;

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 
 namespace engsh {
 

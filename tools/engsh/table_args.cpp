@@ -1,4 +1,5 @@
 // The shell's table session and the parsing of table definitions.
+#include "tools/common/text_args.h"
 #include "tools/engsh/table_args.h"
 
 #include <charconv>
@@ -11,6 +12,10 @@
 #include "engine/files/support.h"
 
 namespace engsh {
+
+using tools::ParseNumber;
+using tools::Split;
+
 namespace {
 
 struct TTypeName {
@@ -31,24 +36,6 @@ constexpr TTypeName kTypeNames[] = {
     {"autoinc", engine::dtInteger, engine::stAutoInc},  {"money", engine::dtFloat, engine::stMoney},
     {"memo", engine::dtBlob, engine::stMemo},           {"graphic", engine::dtBlob, engine::stGraphic},
 };
-
-std::vector<std::string> Split(const std::string& text, char delimiter) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t end = text.find(delimiter, start);
-    parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) return parts;
-    start = end + 1;
-  }
-}
-
-// A whole decimal number no larger than `max`.
-bool ParseNumber(const std::string& text, unsigned max, unsigned& value) {
-  const char* end = text.data() + text.size();
-  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return !text.empty() && ec == std::errc() && ptr == end && value <= max;
-}
 
 bool ParseField(const std::string& text, std::uint16_t field_no, engine::TEngineFieldDesc& field,
                 std::string& error) {

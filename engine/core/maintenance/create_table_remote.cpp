@@ -45,7 +45,6 @@ constexpr std::int64_t kTextIndexServerVersion = 30400;
 
 }  // namespace
 
-// Shared with restructure_remote.cpp.
 void WriteRemoteTableDefinitionParams(remote::TRemoteClient& client, std::int64_t server_version,
                                       const std::vector<TEngineFieldDesc>& fields,
                                       std::uint8_t secondary_index_count,

@@ -160,10 +160,8 @@ void TTableVerifier::DropDuplicateRecord(std::int32_t record_no) {
   // neither are its text-index words; its blobs go.
   for (const TEngineFieldDesc& field : blob_fields_) {
     if (static_cast<std::size_t>(field.Offset) + 9 > record.size()) continue;
-    std::int32_t first_block = 0;
-    std::uint32_t stamp = 0;
-    std::memcpy(&first_block, record.data() + field.Offset + 1, 4);
-    std::memcpy(&stamp, record.data() + field.Offset + 5, 4);
+    std::int32_t first_block = GetBlobReference(field, record.data());
+    const std::uint32_t stamp = GetBlobStamp(field, record.data());
     if (record[field.Offset] != 0 && first_block > 0) {
       cursor_.Table()->BlobFile().WriteValue(cursor_, first_block, stamp, nullptr, 0);
     }

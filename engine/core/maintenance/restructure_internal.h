@@ -13,6 +13,7 @@
 
 #include "engine/core/callbacks.h"
 #include "engine/core/cursor.h"
+#include "engine/core/maintenance/progress_steps.h"
 #include "engine/core/maintenance/table_swap.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/core/storage/index_file.h"
@@ -116,23 +117,6 @@ TSwapStepHook StepHook();
 }  // namespace swap_detail
 
 // ---- Restructuring and optimizing ---------------------------------------------------
-
-// Reports a long operation's percentage: after item k of n, k x 100 / n cut
-// to a whole number, after the first item and then each time it has grown
-// by the session's step since the last report, and 100 at the end when not
-// yet reported.
-class TProgressSteps {
- public:
-  TProgressSteps(std::uint16_t step, std::function<void(std::uint16_t)> report)
-      : step_(step == 0 ? 1 : step), report_(std::move(report)) {}
-  void After(std::int64_t k, std::int64_t n);
-  void Finish();
-
- private:
-  std::int64_t step_;
-  std::int64_t reported_ = -1;
-  std::function<void(std::uint16_t)> report_;
-};
 
 // The data-lost question: asked through the cursor's handler while it has
 // not said "stop asking"; after that its last answer holds. No handler:

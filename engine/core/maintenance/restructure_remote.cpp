@@ -29,19 +29,12 @@
 #include <vector>
 
 #include "engine/core/cursor.h"
+#include "engine/core/maintenance/create_table_internal.h"
 #include "engine/core/maintenance/restructure_internal.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"
 
 namespace engine {
-
-// create_table_remote.cpp
-void WriteRemoteTableDefinitionParams(remote::TRemoteClient& client, std::int64_t server_version,
-                                      const std::vector<TEngineFieldDesc>& fields,
-                                      std::uint8_t secondary_index_count,
-                                      const std::array<TEngineIndexDesc, kIndexSlotCount>& indexes,
-                                      const std::vector<std::string>* stop_words, const TCharSet& space_chars,
-                                      const TCharSet& include_chars);
 
 TDataCursor::TRestructureResult RemoteRestructureTable(TDataCursor& cursor,
                                                        const TDataCursor::TRestructureDefinition& definition) {

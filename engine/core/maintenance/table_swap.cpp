@@ -37,7 +37,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/maintenance/restructure_internal.h"
 #include "engine/core/maintenance/table_swap.h"
 #include "engine/files/support.h"

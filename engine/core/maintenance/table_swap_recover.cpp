@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <string>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/maintenance/restructure_internal.h"
 #include "engine/core/maintenance/table_swap.h"
 #include "engine/files/file_layer.h"

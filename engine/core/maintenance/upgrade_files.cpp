@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/maintenance/progress_steps.h"
 #include "engine/core/maintenance/upgrade_internal.h"
 #include "engine/core/storage/blob_file.h"
 #include "engine/core/storage/index_file.h"
@@ -172,7 +173,7 @@ std::string UpgradeBlobFile(const TUpgradeTable& table, std::vector<std::string>
   const std::string step = "Upgrading BLOB blocks for " + table.name;
   const std::uint32_t data_size = size > kBlobBlockHeaderSize ? size - kBlobBlockHeaderSize : 0;
   if (size < kBlobBlockHeaderSize + 1) table.cursor->Fail(ENGINE_HEADERCORRUPT);
-  std::uint16_t reported = 0;
+  TProgressSteps progress(1, [&table, &step](std::uint16_t percent) { table.Progress(step, percent); }, false);
   for (std::int32_t block = 1; block <= block_count; ++block) {
     const std::int64_t at = kBlobHeaderSize + static_cast<std::int64_t>(block - 1) * size;
     std::vector<std::uint8_t> bytes = old_file.ReadAt(at, size);
@@ -187,13 +188,9 @@ std::string UpgradeBlobFile(const TUpgradeTable& table, std::vector<std::string>
       ScrambleBlock(bytes.data() + kBlobBlockHeaderSize, data_size, kRecordScrambleKey);
     }
     new_file.WriteAt(at, bytes);
-    const std::uint16_t percent = Percent(block, block_count);
-    if (percent != reported) {
-      reported = percent;
-      table.Progress(step, percent);
-    }
+    progress.After(block, block_count);
   }
-  if (reported != 100) table.Progress(step, 100);
+  progress.Finish();
   table.Log(std::to_string(block_count) + " BLOB blocks of " + table.name +
             " upgraded to latest table version 3.00");
   return new_name;

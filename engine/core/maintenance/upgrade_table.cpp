@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/core/database.h"
+#include "engine/core/maintenance/progress_steps.h"
 #include "engine/core/maintenance/table_swap.h"
 #include "engine/core/maintenance/upgrade_internal.h"
 #include "engine/core/maintenance/verify_internal.h"
@@ -21,7 +22,6 @@
 #include "engine/files/expr/convert.h"
 #include "engine/files/scrambler.h"
 #include "engine/files/support.h"
-#include "engine/files/string_warnings.h"
 #include "engine/files/text/bcd.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/sql_text.h"
@@ -35,26 +35,6 @@ std::string ShortText(const std::vector<std::uint8_t>& bytes, std::size_t at, st
   const std::size_t length = std::min<std::size_t>(bytes[at], area - 1);
   return std::string(reinterpret_cast<const char*>(bytes.data() + at + 1), length);
 }
-
-// An integer whose last decimal digit is the scale s and whose other digits
-// are the number: the decimal point goes s digits from the right. (Its
-// string building trips the compiler's false -Wrestrict, string_warnings.h.)
-GARVENTO_STRING_RESTRICT_OFF
-TCurrency ScaledIntToCurrency(std::int64_t value) {
-  const bool negative = value < 0;
-  const std::uint64_t magnitude =
-      negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-  const int scale = static_cast<int>(magnitude % 10);
-  std::string digits = std::to_string(magnitude / 10);
-  if (static_cast<int>(digits.size()) < scale)
-    digits.insert(0, static_cast<std::size_t>(scale) - digits.size(), '0');
-  std::string text = digits.substr(0, digits.size() - static_cast<std::size_t>(scale));
-  if (text.empty()) text = "0";
-  if (scale > 0) text += "." + digits.substr(digits.size() - static_cast<std::size_t>(scale));
-  if (negative) text.insert(0, "-");
-  return SqlTextToCurrency(text);
-}
-GARVENTO_STRING_RESTRICT_ON
 
 // Deletes the new files that did not reach the table's folder.
 class TNewFiles {
@@ -326,7 +306,7 @@ std::string TDataUpgrade::WriteNewFile(TUpgradeFile& file, TNewFiles& created) {
     table_.cursor->Fail(ENGINE_HEADERCORRUPT);
   }
   std::vector<std::uint8_t> record(new_record_size_);
-  std::uint16_t reported = 0;
+  TProgressSteps progress(1, [this, &step](std::uint16_t percent) { table_.Progress(step, percent); }, false);
   for (std::int32_t record_no = 1; record_no <= record_count_; ++record_no) {
     std::vector<std::uint8_t> old = file.ReadAt(
         old_first + static_cast<std::int64_t>(record_no - 1) * old_record_size_, old_record_size_);
@@ -334,14 +314,9 @@ std::string TDataUpgrade::WriteNewFile(TUpgradeFile& file, TNewFiles& created) {
     ConvertRecord(old, record_no, record);
     if (table_.encrypted) ScrambleBlock(record.data(), new_record_size_, kRecordScrambleKey);
     out.WriteAt(new_first + static_cast<std::int64_t>(record_no - 1) * new_record_size_, record);
-    const auto percent =
-        static_cast<std::uint16_t>(static_cast<std::int64_t>(record_no) * 100 / record_count_);
-    if (percent != reported) {
-      reported = percent;
-      table_.Progress(step, percent);
-    }
+    progress.After(record_no, record_count_);
   }
-  if (reported != 100) table_.Progress(step, 100);
+  progress.Finish();
   table_.Log(std::to_string(record_count_) + " records of " + table_.name +
              " upgraded to latest table version 3.00");
   return new_name;

@@ -27,6 +27,7 @@
 
 #include <memory>
 
+#include "engine/core/maintenance/progress_steps.h"
 #include "engine/core/cursor.h"
 #include "engine/core/maintenance/repair_copy.h"
 #include "engine/core/storage/descriptors.h"
@@ -54,12 +55,8 @@ class TStepProgress {
   void Finish();
 
  private:
-  TDataCursor& cursor_;
-  std::string step_;
   std::int32_t total_;
-  std::int64_t reported_ = 0;
-  std::uint16_t step_percent_ = 1;
-  bool finished_ = false;
+  TProgressSteps steps_;
 };
 
 class TTableVerifier {

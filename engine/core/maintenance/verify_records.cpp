@@ -33,14 +33,14 @@ TBlobSlot ReadBlobSlot(const TDataCursor& cursor, const TEngineFieldDesc& field,
   }
   TBlobSlot slot;
   slot.null_byte = record[field.Offset];
-  std::memcpy(&slot.reference, record.data() + field.Offset + 1, 4);
-  std::memcpy(&slot.stamp, record.data() + field.Offset + 5, 4);
+  slot.reference = GetBlobReference(field, record.data());
+  slot.stamp = GetBlobStamp(field, record.data());
   return slot;
 }
 
 void WriteBlobReference(const TEngineFieldDesc& field, std::vector<std::uint8_t>& record,
                         std::int32_t reference) {
-  std::memcpy(record.data() + field.Offset + 1, &reference, 4);
+  SetBlobReference(field, record.data(), reference);
 }
 
 // Null: the null byte, reference and stamp all zero.

@@ -36,25 +36,14 @@ std::string NowText() {
 // ---- Progress --------------------------------------------------------------------------
 
 TStepProgress::TStepProgress(TDataCursor& cursor, std::string step, std::int32_t total)
-    : cursor_(cursor), step_(std::move(step)), total_(total) {
-  step_percent_ = std::max<std::uint16_t>(cursor.GetProgressPercentStep(), 1);
-}
+    : total_(total),
+      steps_(cursor.GetProgressPercentStep(),
+             [&cursor, step = std::move(step)](std::uint16_t percent) { cursor.DoRepairProgress(step, percent); },
+             false) {}
 
-void TStepProgress::Advance(std::int32_t done) {
-  if (total_ <= 0) return;
-  const std::int64_t percent = static_cast<std::int64_t>(done) * 100 / total_;
-  if (percent - reported_ < step_percent_) return;
-  reported_ = percent;
-  finished_ = percent >= 100;
-  cursor_.DoRepairProgress(step_, static_cast<std::uint16_t>(percent));
-}
+void TStepProgress::Advance(std::int32_t done) { steps_.After(done, total_); }
 
-void TStepProgress::Finish() {
-  if (finished_) return;
-  finished_ = true;
-  reported_ = 100;
-  cursor_.DoRepairProgress(step_, 100);
-}
+void TStepProgress::Finish() { steps_.Finish(); }
 
 // ---- The run ---------------------------------------------------------------------------
 

@@ -16,7 +16,8 @@
 #include <chrono>
 #include <string>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
+#include "engine/base/flag_scope.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/session.h"
 #include "engine/files/support.h"
@@ -32,18 +33,6 @@ std::uint32_t ElapsedMs(std::chrono::steady_clock::time_point since) {
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - since)
           .count());
 }
-
-// Clears a flag on every way out of a scope.
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-  ~TFlagScope() { flag_ = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& flag_;
-};
 
 }  // namespace
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/compression.h"
 
 namespace engine::remote {

@@ -14,7 +14,7 @@
 #include <cerrno>
 #include <chrono>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/protocol.h"
 
 namespace engine::remote {

@@ -22,7 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/core/storage/types.h"
+#include "engine/base/types.h"
 #include "engine/core/storage/table_context.h"
 #include "engine/core/storage/write_journal.h"
 #include "engine/files/file_layer.h"

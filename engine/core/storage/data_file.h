@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/storage/types.h"
+#include "engine/base/types.h"
 #include "engine/core/storage/descriptors.h"
 #include "engine/core/storage/record_buffer.h"
 #include "engine/core/storage/table_context.h"

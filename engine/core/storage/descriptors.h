@@ -68,12 +68,13 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/storage/types.h"
+#include "engine/base/types.h"
 
 namespace engine {
 
@@ -305,6 +306,26 @@ std::int32_t GetRecordLink(std::span<const std::uint8_t> record);
 void SetRecordLink(std::span<std::uint8_t> record, std::int32_t link);
 std::int32_t GetRecordId(std::span<const std::uint8_t> record);
 void SetRecordId(std::span<std::uint8_t> record, std::int32_t id);
+
+// A Blob field's value bytes: the int32 blob reference at Offset + 1 and the
+// uint32 stamp at Offset + 5 (the null byte at Offset is the caller's). The
+// caller makes sure the field lies inside the record.
+inline std::int32_t GetBlobReference(const TEngineFieldDesc& field, const std::uint8_t* record) {
+  std::int32_t reference = 0;
+  std::memcpy(&reference, record + field.Offset + 1, sizeof reference);
+  return reference;
+}
+inline void SetBlobReference(const TEngineFieldDesc& field, std::uint8_t* record, std::int32_t reference) {
+  std::memcpy(record + field.Offset + 1, &reference, sizeof reference);
+}
+inline std::uint32_t GetBlobStamp(const TEngineFieldDesc& field, const std::uint8_t* record) {
+  std::uint32_t stamp = 0;
+  std::memcpy(&stamp, record + field.Offset + 5, sizeof stamp);
+  return stamp;
+}
+inline void SetBlobStamp(const TEngineFieldDesc& field, std::uint8_t* record, std::uint32_t stamp) {
+  std::memcpy(record + field.Offset + 5, &stamp, sizeof stamp);
+}
 
 // ---------------------------------------------------------------------------
 // Field values in a record buffer

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/text/bcd.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/keys.h"

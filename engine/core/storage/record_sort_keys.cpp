@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/storage/record_sort.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/keys.h"

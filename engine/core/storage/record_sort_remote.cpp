@@ -1,6 +1,8 @@
-// The record sort of a remote table: the server sorts its own files. The
-// request goes out with the remote client; until then it is refused.
-#include "engine/core/errors.h"
+// The record sort of a remote table. The sort serves the SQL engine, which
+// runs in the client and sorts only the result tables it made itself (local,
+// exclusive, in memory); the protocol has no sort request, so a remote
+// table's sort is refused.
+#include "engine/base/errors.h"
 #include "engine/core/storage/record_sort_internal.h"
 
 namespace engine {

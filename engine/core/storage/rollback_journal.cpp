@@ -50,7 +50,7 @@
 #include <random>
 #include <thread>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/storage/rollback_journal_internal.h"
 #include "engine/core/storage/table_context.h"
 #include "engine/files/support.h"

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/storage/index_file.h"
 #include "engine/core/storage/rollback_journal_internal.h"
 #include "engine/files/file_names.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/storage/types.h"
+#include "engine/base/types.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/expr/evaluate_internal.h"
 #include "engine/files/expr/operators.h"
 #include "engine/files/expr/operators_internal.h"

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/expr/streams_internal.h"
 #include "engine/files/expr/tokens.h"
 

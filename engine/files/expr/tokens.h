@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/storage/types.h"
+#include "engine/base/types.h"
 #include "engine/files/support.h"
 
 namespace engine {

@@ -14,7 +14,7 @@
 #include <functional>
 #include <string_view>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/expr/sql_hooks.h"
 #include "engine/files/expr/tokens.h"
 #include "engine/files/expr/type_rules.h"

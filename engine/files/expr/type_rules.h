@@ -17,8 +17,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/core/errors.h"
-#include "engine/core/storage/types.h"
+#include "engine/base/errors.h"
+#include "engine/base/types.h"
 #include "engine/files/expr/tokens.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 
 #include <unicode/unistr.h>
 
-#include "engine/core/maintenance/languages.h"
+#include "engine/base/languages.h"
 #include "engine/files/text/codepage.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/collation_internal.h"

@@ -14,7 +14,7 @@
 #include <unicode/numfmt.h>
 #include <unicode/smpdtfmt.h>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/string_warnings.h"
 #include "engine/files/text/codepage.h"
 #include "engine/files/text/collation.h"

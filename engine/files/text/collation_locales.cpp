@@ -7,7 +7,7 @@
 
 #include <unicode/uloc.h>
 
-#include "engine/core/maintenance/languages.h"
+#include "engine/base/languages.h"
 #include "engine/files/text/collation_internal.h"
 
 namespace engine::collation_detail {

@@ -31,7 +31,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/storage/types.h"
+#include "engine/base/types.h"
 
 namespace engine {
 

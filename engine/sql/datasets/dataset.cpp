@@ -137,6 +137,7 @@ void TDataSet::Open() {
     try {
       InternalClose();
     } catch (...) {
+      // Closing after a failed bind: the bind's error is the one raised.
     }
     throw;
   }

@@ -191,6 +191,7 @@ void TDataSet::SetFilter(std::string_view text) {
     try {
       InternalFilterChanged();
     } catch (...) {
+      // Restoring the previous filter is best effort: the refusal is raised.
     }
     throw;
   }
@@ -211,6 +212,7 @@ void TDataSet::SetFiltered(bool value) {
     try {
       InternalFilterChanged();
     } catch (...) {
+      // Restoring the previous filter is best effort: the refusal is raised.
     }
     throw;
   }

@@ -19,7 +19,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/text/sql_text.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
 // The errors the engine-backed dataset components raise.
 //
-// The engine's exception, EEngineError (engine/core/errors.h), is the one the
+// The engine's exception, EEngineError (engine/base/errors.h), is the one the
 // components raise for every engine failure: its base is the generic
 // database error EDatabaseError that the dataset layer raises on its own
 // ("Field '%s' not found", "Table is not in edit or insert mode.", the
@@ -21,7 +21,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/sql/datasets/db_values.h"
 
 namespace engine {

@@ -92,25 +92,7 @@ TEngineQuery::~TEngineQuery() {
   }
 }
 
-void TEngineQuery::SetSessionName(std::string_view name) {
-  CheckInactive();
-  session_name_ = name;
-}
-
-void TEngineQuery::SetDatabaseName(std::string_view name) {
-  CheckInactive();
-  database_name_ = name;
-}
-
-TEngineSession& TEngineQuery::Session() const {
-  return session_ != nullptr ? *session_ : TEngineSession::Get(session_name_);
-}
-
 TDataCursor* TEngineQuery::Cursor() const { return result_ != nullptr ? &result_->Cursor() : nullptr; }
-
-std::string TEngineQuery::DatabaseText() const {
-  return directory_ != nullptr ? directory_->GetDisplayName() : database_name_;
-}
 
 void TEngineQuery::SQLChanged() {
   Close();
@@ -151,37 +133,6 @@ TEngineParam& TEngineQuery::ParamByName(std::string_view name) {
 }
 
 // ---------------------------------------------------------------- running
-
-void TEngineQuery::AttachDatabase() {
-  TEngineSession& session = TEngineSession::Get(session_name_);
-  TEngineDatabase* database = TEngineDatabase::Find(session, database_name_);
-  if (database != nullptr) {
-    directory_ = &database->Handle();
-    database_ = database;
-  } else {
-    TDataSession& engine_session = session.EngineSession();
-    TDataDirectory* directory =
-        Call([&] { return engine_session.OpenDirectory(database_name_, database_name_); });
-    if (directory == nullptr) SignalEngineError(ENGINE_OSENOENT, {.database = database_name_});
-    directory_ = directory;
-    own_directory_ = true;
-  }
-  session_ = &session;
-}
-
-void TEngineQuery::DetachDatabase() noexcept {
-  if (own_directory_ && session_ != nullptr && session_->Active()) {
-    try {
-      session_->EngineSession().CloseDirectory(directory_);
-    } catch (...) {
-      // Releasing a reference does not fail in a way a caller could mend.
-    }
-  }
-  own_directory_ = false;
-  directory_ = nullptr;
-  database_ = nullptr;
-  session_ = nullptr;
-}
 
 void TEngineQuery::ParseText() {
   if (parsed_) return;

@@ -46,6 +46,7 @@
 #include <vector>
 
 #include "engine/sql/datasets/dataset.h"
+#include "engine/sql/datasets/engine_dataset.h"
 #include "engine/sql/datasets/engine_error.h"
 #include "engine/sql/executor.h"
 #include "engine/sql/statement.h"
@@ -107,16 +108,13 @@ class TEngineQuerySQL {
   std::vector<std::string> lines_;
 };
 
-class TEngineQuery : public TDataSet {
+class TEngineQuery : public TEngineDataSet {
  public:
   TEngineQuery();
   ~TEngineQuery() override;
 
-  // ---- Where the statement runs (while closed)
-  const std::string& SessionName() const { return session_name_; }
-  void SetSessionName(std::string_view name);
-  const std::string& DatabaseName() const { return database_name_; }
-  void SetDatabaseName(std::string_view name);
+  // Where the statement runs (SessionName, DatabaseName) and the filter
+  // settings (Filter, FilterOptions, OnFilterRecord): TEngineDataSet.
 
   // ---- The statement and its parameters
   TEngineQuerySQL& SQL() { return sql_; }
@@ -143,12 +141,9 @@ class TEngineQuery : public TDataSet {
   // SELECT run by ExecSQL); -1 before the first.
   std::int64_t RowsAffected() const { return rows_affected_; }
 
-  // ---- For the layer and tests
-  TEngineSession& Session() const;
+  // ---- For the layer and tests (Session and DatabaseText in TEngineDataSet)
   // The result's cursor while open, else null.
   TDataCursor* Cursor() const;
-  // Raised engine errors name this database text.
-  std::string DatabaseText() const;
 
  protected:
   void InternalInitFieldDefs() override;
@@ -172,16 +167,13 @@ class TEngineQuery : public TDataSet {
   bool InternalDelete() override;
   bool InternalRefresh() override;
   void InternalFilterChanged() override;
+  void FilterRecordToBuffer(std::uint8_t* record, TRecordBuffer& buffer) override;
 
  private:
   friend class TEngineQuerySQL;
 
   // The text changed: closes the query and finds the parameters again.
   void SQLChanged();
-  // Opens the engine database the statement runs on (directory_, and
-  // database_ when a component gives it).
-  void AttachDatabase();
-  void DetachDatabase() noexcept;
   // Parses the current text when it changed since the last parse.
   void ParseText();
   // Gives the statement the query's parameter values (an unset one too).
@@ -191,8 +183,7 @@ class TEngineQuery : public TDataSet {
   TSqlOutcome Run();
   // Fills FieldDefs from result columns.
   void LoadFieldDefs(const std::vector<TEngineFieldDesc>& fields);
-  // The Filter text as the result cursor's expression filter (while
-  // Filtered and the text is not empty), and its removal.
+  // The filters of TEngineDataSet on the result's cursor, and their removal.
   void ApplyFilter();
   void DropFilter() noexcept;
   // Reads the record the result's cursor stands on into record_.
@@ -204,21 +195,14 @@ class TEngineQuery : public TDataSet {
     return EngineCall(DatabaseText(), {}, std::forward<F>(action));
   }
 
-  std::string session_name_;
-  std::string database_name_;
   TEngineQuerySQL sql_;
   std::vector<TEngineParam> params_;
   TSqlStatement statement_;
   bool parsed_ = false;  // statement_ holds the current text
   std::int64_t rows_affected_ = -1;
 
-  // While the statement runs, and while open.
-  TEngineSession* session_ = nullptr;
-  TEngineDatabase* database_ = nullptr;  // a database component, or
-  TDataDirectory* directory_ = nullptr;  // the engine database opened here
-  bool own_directory_ = false;
+  // While open.
   std::unique_ptr<TSqlResult> result_;
-  TFilter* filter_ = nullptr;             // on the result's cursor
   std::vector<std::uint8_t> record_;      // the current record as read
   std::vector<std::uint8_t> row_record_;  // scratch of the row reader
 };

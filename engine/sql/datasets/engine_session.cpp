@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/text/collation.h"
 #include "engine/sql/datasets/dataset.h"
 #include "engine/sql/datasets/engine_database.h"

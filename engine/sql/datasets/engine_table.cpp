@@ -196,16 +196,6 @@ TEngineTable::~TEngineTable() {
 
 void TEngineTable::CheckInactive() const { TDataSet::CheckInactive(); }
 
-void TEngineTable::SetSessionName(std::string_view name) {
-  CheckInactive();
-  session_name_ = name;
-}
-
-void TEngineTable::SetDatabaseName(std::string_view name) {
-  CheckInactive();
-  database_name_ = name;
-}
-
 void TEngineTable::SetTableName(std::string_view name) {
   CheckInactive();
   restructure_fields_.Invalidate();
@@ -229,57 +219,7 @@ void TEngineTable::SetReadOnly(bool value) {
   read_only_ = value;
 }
 
-void TEngineTable::SetFilterOptions(unsigned options) {
-  if (filter_options_ == options) return;
-  filter_options_ = options;
-  if (Active() && Filtered()) {
-    CheckBrowseMode();
-    InternalFilterChanged();
-    First();
-  }
-}
-
-TEngineSession& TEngineTable::Session() const {
-  return session_ != nullptr ? *session_ : TEngineSession::Get(session_name_);
-}
-
-std::string TEngineTable::DatabaseText() const {
-  return directory_ != nullptr ? directory_->GetDisplayName() : database_name_;
-}
-
 // ---------------------------------------------------------------- opening
-
-void TEngineTable::AttachDatabase() {
-  TEngineSession& session = TEngineSession::Get(session_name_);
-  TEngineDatabase* database = TEngineDatabase::Find(session, database_name_);
-  if (database != nullptr) {
-    directory_ = &database->Handle();
-    database_ = database;
-  } else {
-    TDataSession& engine_session = session.EngineSession();
-    TDataDirectory* directory =
-        Call([&] { return engine_session.OpenDirectory(database_name_, database_name_); });
-    if (directory == nullptr)
-      SignalEngineError(ENGINE_OSENOENT, {.database = database_name_, .table = table_name_});
-    directory_ = directory;
-    own_directory_ = true;
-  }
-  session_ = &session;
-}
-
-void TEngineTable::DetachDatabase() noexcept {
-  if (own_directory_ && session_ != nullptr && session_->Active()) {
-    try {
-      session_->EngineSession().CloseDirectory(directory_);
-    } catch (...) {
-      // Releasing a reference does not fail in a way a caller could mend.
-    }
-  }
-  own_directory_ = false;
-  directory_ = nullptr;
-  database_ = nullptr;
-  session_ = nullptr;
-}
 
 std::unique_ptr<TDataCursor> TEngineTable::NewCursor(bool exclusive) {
   if (table_name_.empty()) DatabaseError(kSTableNameMissing);
@@ -312,7 +252,7 @@ void TEngineTable::OpenCursor() {
 }
 
 void TEngineTable::InternalOpen() {
-  AttachDatabase();
+  AttachDatabase(table_name_);
   try {
     OpenCursor();
     LoadFieldDefs(*cursor_);
@@ -344,7 +284,7 @@ void TEngineTable::WithCursor(const std::function<void(TDataCursor&)>& action, b
     Call([&] { action(*cursor_); });
     return;
   }
-  AttachDatabase();
+  AttachDatabase(table_name_);
   struct TDetach {
     TEngineTable* table;
     ~TDetach() { table->DetachDatabase(); }

@@ -42,6 +42,7 @@
 #include "engine/core/callbacks.h"
 #include "engine/core/storage/descriptors.h"
 #include "engine/sql/datasets/dataset.h"
+#include "engine/sql/datasets/engine_dataset.h"
 #include "engine/sql/datasets/engine_error.h"
 #include "engine/sql/datasets/engine_table_maintenance.h"
 
@@ -87,25 +88,14 @@ class TEngineIndexDefs {
   std::vector<TEngineIndexDef> items_;
 };
 
-// Options of the filter text: texts compare without regard to case; a
-// constant ending in "*" is no prefix match.
-inline constexpr unsigned kFilterCaseInsensitive = 1;
-inline constexpr unsigned kFilterNoPartialCompare = 2;
 
-class TEngineTable : public TDataSet {
+class TEngineTable : public TEngineDataSet {
  public:
-  // Decides whether a record is visible; the fields read the record under
-  // test. Set `accept` false to hide it.
-  using TFilterRecordEvent = std::function<void(TDataSet&, bool& accept)>;
-
   TEngineTable();
   ~TEngineTable() override;
 
-  // ---- Where the table is (while closed)
-  const std::string& SessionName() const { return session_name_; }
-  void SetSessionName(std::string_view name);
-  const std::string& DatabaseName() const { return database_name_; }
-  void SetDatabaseName(std::string_view name);
+  // ---- Where the table is (while closed; SessionName and DatabaseName in
+  // TEngineDataSet)
   const std::string& TableName() const { return table_name_; }
   void SetTableName(std::string_view name);
   bool Exclusive() const { return exclusive_; }
@@ -120,14 +110,6 @@ class TEngineTable : public TDataSet {
   void SetIndexName(std::string_view name);
   const std::string& GetIndexName() const { return index_name_; }
   TEngineIndexDefs& IndexDefs() { return index_defs_; }
-
-  // ---- Filter
-  // Records OnFilterRecord accepts (with Filtered); assign it before
-  // opening, or switch Filtered off and on after a change.
-  TFilterRecordEvent OnFilterRecord;
-  // kFilterCaseInsensitive, kFilterNoPartialCompare for the filter text.
-  unsigned FilterOptions() const { return filter_options_; }
-  void SetFilterOptions(unsigned options);
 
   // ---- Table operations
   // Deletes every row, open or closed; an open table is read again (first
@@ -196,12 +178,9 @@ class TEngineTable : public TDataSet {
   TProgressEvent OnOptimizeProgress, OnRestructureProgress;
   TDataLostEvent OnDataLost;
 
-  // ---- For the layer and tests
-  TEngineSession& Session() const;
+  // ---- For the layer and tests (Session and DatabaseText in TEngineDataSet)
   // The cursor while open, else null.
   TDataCursor* Cursor() const { return cursor_.get(); }
-  // Raised engine errors name this database text.
-  std::string DatabaseText() const;
 
  protected:
   void InternalInitFieldDefs() override;
@@ -226,6 +205,7 @@ class TEngineTable : public TDataSet {
   bool InternalDelete() override;
   bool InternalRefresh() override;
   void InternalFilterChanged() override;
+  void FilterRecordToBuffer(std::uint8_t* record, TRecordBuffer& buffer) override;
 
  private:
   friend class TEngineIndexDefs;
@@ -235,10 +215,6 @@ class TEngineTable : public TDataSet {
   void InstallMaintenanceHandlers(TDataCursor& cursor);
 
   void CheckInactive() const;
-  // Opens the engine database the table works on (directory_, and
-  // database_ when a component gives it).
-  void AttachDatabase();
-  void DetachDatabase() noexcept;
   // A closed cursor on the table with the table's settings.
   std::unique_ptr<TDataCursor> NewCursor(bool exclusive);
   // Opens cursor_ with the order and filters.
@@ -268,32 +244,22 @@ class TEngineTable : public TDataSet {
   // Frees the blob buffers of the last write (kept on failure too).
   void ReleaseBlobs() noexcept;
 
-  // Filters on the cursor.
+  // The filters of TEngineDataSet on the table's cursor.
   void DropFilters() noexcept;
   void ApplyFilters();
 
-  std::string session_name_;
-  std::string database_name_;
   std::string table_name_;
   bool exclusive_ = false;
   bool read_only_ = false;
   std::string index_name_;
   TEngineIndexDefs index_defs_;
-  unsigned filter_options_ = 0;
   TRestructureFieldDefs restructure_fields_;
   TRestructureIndexDefs restructure_indexes_;
 
   // While open.
-  TEngineSession* session_ = nullptr;
-  TEngineDatabase* database_ = nullptr;  // a database component, or
-  TDataDirectory* directory_ = nullptr;  // the engine database opened here
-  bool own_directory_ = false;
   std::unique_ptr<TDataCursor> cursor_;
   std::vector<std::uint8_t> record_;      // the current record as read
   std::vector<std::uint8_t> row_record_;  // scratch of the row reader
-  TFilter* expression_filter_ = nullptr;
-  TFilter* record_filter_ = nullptr;
-  TRecordBuffer filter_row_;
 };
 
 template <class F>

@@ -46,6 +46,7 @@ TMemoryDataSet::~TMemoryDataSet() {
   try {
     Close();
   } catch (...) {
+    // A destructor raises nothing: closing an in-memory dataset only frees memory.
   }
 }
 

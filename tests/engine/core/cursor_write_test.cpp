@@ -257,5 +257,39 @@ TEST_F(CursorWriteTest, AFailedAppendOfARecordWithAMemoLeavesTheBlobFileAsItWas)
   EXPECT_EQ(cursor->BlobBuffers().size(), open_blobs);
 }
 
+// A write whose undo fails, and whose fallback (buffers dropped, headers
+// read again) fails too, leaves buffers that may disagree with the files:
+// the open table refuses every later write, and nothing of it reaches the
+// disk, until it is opened again.
+TEST_F(CursorWriteTest, AWriteThatCannotBeUndoneMakesTheOpenTableSuspectUntilReopened) {
+  auto cursor = VehiclesWithFreeSlot();
+  const std::string before = Files(*cursor, "VEHICULOS");
+  std::vector<std::uint8_t> record = NewRecord(*cursor);
+  PutInt(*cursor, record, kCodigo, 5);
+  PutString(*cursor, record, kMarca, "SEAT");
+  PutInt(*cursor, record, kKm, 500);
+  cursor->Table()->FailNextRollbackForTesting();
+  {
+    const ForcedFailure failure(2);
+    EXPECT_EQ(ErrorCodeOf([&] { cursor->AppendRecord(record.data()); }), ENGINE_WRITEERR);
+  }
+  EXPECT_TRUE(cursor->Table()->Suspect());
+  EXPECT_EQ(ErrorCodeOf([&] { cursor->AppendRecord(record.data()); }), ENGINE_FILECORRUPT);
+  EXPECT_EQ(ErrorCodeOf([&] { cursor->Table()->WriteBuffers(); }), ENGINE_FILECORRUPT);
+  GoTo(*cursor, 1);
+  std::vector<std::uint8_t> first = Current(*cursor);
+  EXPECT_EQ(ErrorCodeOf([&] { cursor->DeleteRecord(first.data()); }), ENGINE_FILECORRUPT);
+  EXPECT_EQ(dir_.ReadFile("VEHICULOS.DAT") + '|' + dir_.ReadFile("VEHICULOS.IDX"), before);
+
+  // Opened again, the table is read from its files and takes writes.
+  cursor.reset();
+  cursor = Open("VEHICULOS");
+  EXPECT_FALSE(cursor->Table()->Suspect());
+  EXPECT_EQ(Order(*cursor, ""), (std::vector<std::int32_t>{1, 2, 3}));
+  cursor->AppendRecord(record.data());
+  EXPECT_EQ(Order(*cursor, "IKM"), (std::vector<std::int32_t>{1, 2, 3, 5}));
+  EXPECT_EQ(cursor->GetTableRecordCount(), 4);
+}
+
 }  // namespace
 }  // namespace engine::cursor_testing

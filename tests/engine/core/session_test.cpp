@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/session.h"
 #include "engine/files/support.h"
 #include "tests/engine/core/open_table_test_support.h"

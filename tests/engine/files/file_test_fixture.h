@@ -11,7 +11,7 @@
 #include <string>
 
 #include "tests/engine/test_support.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/support.h"
 

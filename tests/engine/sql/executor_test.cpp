@@ -2,7 +2,7 @@
 // that update one record at the same time both count.
 #include <gtest/gtest.h>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/session.h"
 #include "engine/files/support.h"
 #include "tests/engine/core/storage/storage_fixture.h"

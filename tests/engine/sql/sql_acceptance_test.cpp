@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/session.h"
 #include "engine/files/support.h"
 #include "tests/engine/core/storage/storage_fixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/support.h"
 #include "engine/sql/statement.h"
 #include "tests/engine/core/storage/storage_fixture.h"

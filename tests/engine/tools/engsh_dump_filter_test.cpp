@@ -11,19 +11,13 @@
 
 #include "tests/engine/core/storage/storage_fixture.h"
 #include "tests/engine/test_support.h"
+#include "tests/support/text_lines.h"
 
 namespace engine::testing {
 namespace {
 
 using storage_testing::TempDir;
-
-std::vector<std::string> Lines(const std::string& output) {
-  std::vector<std::string> lines;
-  std::istringstream in(output);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
+using garvento::testing::Lines;
 
 // Column `column` of a tab-separated line.
 std::string Column(const std::string& line, int column) {

@@ -13,30 +13,14 @@
 
 #include "tests/engine/core/storage/storage_fixture.h"
 #include "tests/engine/test_support.h"
+#include "tests/support/text_lines.h"
 
 namespace engine::testing {
 namespace {
 
 using storage_testing::TempDir;
-
-std::vector<std::string> Lines(const std::string& output) {
-  std::vector<std::string> lines;
-  std::istringstream in(output);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> Columns(const std::string& line) {
-  std::vector<std::string> columns;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t tab = line.find('\t', start);
-    columns.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
-    if (tab == std::string::npos) return columns;
-    start = tab + 1;
-  }
-}
+using garvento::testing::Columns;
+using garvento::testing::Lines;
 
 // The rows of a dump (header dropped), each split into columns.
 std::vector<std::vector<std::string>> Rows(const std::string& output) {

@@ -9,19 +9,13 @@
 
 #include "tests/engine/core/storage/storage_fixture.h"
 #include "tests/engine/test_support.h"
+#include "tests/support/text_lines.h"
 
 namespace engine::testing {
 namespace {
 
 using storage_testing::TempDir;
-
-std::vector<std::string> Lines(const std::string& output) {
-  std::vector<std::string> lines;
-  std::istringstream in(output);
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
+using garvento::testing::Lines;
 
 std::vector<std::string> LinesStartingWith(const std::string& output, const std::string& prefix) {
   std::vector<std::string> lines;

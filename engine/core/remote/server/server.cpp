@@ -10,7 +10,7 @@
 #include <random>
 
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/frame_io.h"
 #include "engine/core/remote/server/server_session.h"
 #include "engine/files/support.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "engine/core/blob_buffer.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/server/server_cursor.h"
 #include "engine/core/remote/server/server_handlers.h"
 #include "engine/core/remote/server/server_session.h"
@@ -50,12 +50,6 @@ TBlobBuffer* BufferOf(const TDataCursor& cursor, std::int32_t handle) {
   return nullptr;
 }
 
-std::int32_t ReferenceIn(const TEngineFieldDesc& field, const std::uint8_t* record) {
-  std::int32_t reference = 0;
-  std::memcpy(&reference, record + field.Offset + 1, sizeof reference);
-  return reference;
-}
-
 void WriteValueHead(const TBlobBuffer& buffer, TFrameBuilder& reply) {
   const std::int32_t size = std::max(buffer.size, 0);
   reply.WriteU32(static_cast<std::uint32_t>(size));
@@ -78,7 +72,7 @@ void OpenBlob(TServerSession& session, TParamReader& request, TFrameBuilder& rep
   const bool by_table = request.ReadBool();
   const bool engine_open = request.ReadBool();
   const TEngineFieldDesc definition = by_table ? cursor.GetTableFieldDef(field) : cursor.GetFieldDef(field);
-  const std::int32_t reference = definition.DataType == dtBlob ? ReferenceIn(definition, record.data()) : 0;
+  const std::int32_t reference = definition.DataType == dtBlob ? GetBlobReference(definition, record.data()) : 0;
   std::int32_t size = 0;
   const TEngineErrorCode result =
       cursor.OpenBlob(field, record.data(), mode, by_table, engine_open, size, false);
@@ -86,7 +80,7 @@ void OpenBlob(TServerSession& session, TParamReader& request, TFrameBuilder& rep
   if (result != 0) return;
   reply.WriteParam(record.data(), record.size());
   if (reference == 0) return;
-  const TBlobBuffer* buffer = BufferOf(cursor, -ReferenceIn(definition, record.data()));
+  const TBlobBuffer* buffer = BufferOf(cursor, -GetBlobReference(definition, record.data()));
   if (buffer == nullptr) Malformed(cursor, "open blob: no buffer");
   WriteValueHead(*buffer, reply);
 }
@@ -198,7 +192,7 @@ void ReadChangedBlobs(TDataCursor& cursor, TParamReader& request) {
 void WriteOpenedBlobs(TDataCursor& cursor, const std::uint8_t* record, TFrameBuilder& reply) {
   for (const TEngineFieldDesc& definition : cursor.FieldDefs()) {
     if (definition.DataType != dtBlob || record[definition.Offset] != 1) continue;
-    const std::int32_t reference = ReferenceIn(definition, record);
+    const std::int32_t reference = GetBlobReference(definition, record);
     if (reference >= 0) continue;
     const TBlobBuffer* buffer = BufferOf(cursor, -reference);
     if (buffer == nullptr) Malformed(cursor, "cloned blob without a buffer");

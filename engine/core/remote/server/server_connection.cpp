@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/frame_io.h"
 #include "engine/core/remote/server/server.h"
 #include "engine/core/remote/server/server_session.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/open_table.h"
 #include "engine/core/remote/server/server_handlers.h"
 #include "engine/core/remote/server/server_session.h"
@@ -25,19 +25,6 @@ namespace {
 
 // The widest key a position prefix carries.
 constexpr std::size_t kPrefixKeyCapacity = 523;
-
-[[noreturn]] void BadRequest(std::string_view detail) {
-  SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = detail});
-}
-
-// Table names reach file names: a name that could leave the database's
-// folder is refused.
-void CheckTableName(std::string_view name) {
-  if (name.empty() || name.find_first_of("/\\:") != std::string_view::npos ||
-      name.find("..") != std::string_view::npos) {
-    BadRequest("invalid table name");
-  }
-}
 
 std::uint32_t AddCursor(TServerSession& session, std::unique_ptr<TDataCursor> cursor) {
   const std::uint32_t handle = session.next_handle++;

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/server/server_cursor.h"
 #include "engine/core/remote/server/server_session.h"
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/remote/protocol.h"
 #include "engine/core/remote/server/server.h"
@@ -13,6 +14,15 @@ namespace engine::remote {
 
 struct TServerSession;
 
+// Refuses a request the server cannot take as sent (malformed parameters,
+// unknown codes): 11299 ENGINE_REMOTEINVREQUEST with `detail`.
+[[noreturn]] void BadRequest(std::string_view detail);
+
+// Table names reach file names: an empty name, or one that names a folder
+// (session_text::NamesAFolder) and so could leave the database's folder, is
+// a bad request ("invalid table name").
+void CheckTableName(std::string_view name);
+
 // Cursor lifecycle, field definitions, header values, indexes, navigation
 // and record blocks (server_cursor*.cpp).
 bool ServeCursorRequest(TServerSession& session, const TServerOptions& options, std::uint16_t code,
@@ -20,6 +30,10 @@ bool ServeCursorRequest(TServerSession& session, const TServerOptions& options, 
 // Reading, writing and locking records (server_records.cpp).
 bool ServeRecordRequest(TServerSession& session, const TServerOptions& options, std::uint16_t code,
                         TParamReader& request, TFrameBuilder& reply);
+// Key searches, ranges and key-driven record reads (server_records_keys.cpp),
+// asked by ServeRecordRequest.
+bool ServeRecordKeyRequest(TServerSession& session, std::uint16_t code, TParamReader& request,
+                           TFrameBuilder& reply);
 // Blobs (server_blobs.cpp).
 bool ServeBlobRequest(TServerSession& session, const TServerOptions& options, std::uint16_t code,
                       TParamReader& request, TFrameBuilder& reply);

@@ -12,7 +12,7 @@
 // refused before the table is touched.
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/server/server_blobs.h"
 #include "engine/core/remote/server/server_cursor.h"
 #include "engine/core/remote/server/server_handlers.h"
@@ -20,15 +20,7 @@
 
 namespace engine::remote {
 
-// server_records_keys.cpp
-bool ServeRecordKeyRequest(TServerSession& session, std::uint16_t code, TParamReader& request,
-                           TFrameBuilder& reply);
-
 namespace {
-
-[[noreturn]] void BadRequest(std::string_view detail) {
-  SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = detail});
-}
 
 // The next parameter as a record buffer of the cursor; an empty parameter
 // (no buffer) is allowed only with `optional`, and then leaves it empty.

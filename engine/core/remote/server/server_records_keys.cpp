@@ -5,20 +5,14 @@
 // anything else is refused before the cursor moves.
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/server/server_cursor.h"
+#include "engine/core/remote/server/server_handlers.h"
 #include "engine/core/remote/server/server_session.h"
 
 namespace engine::remote {
 
-bool ServeRecordKeyRequest(TServerSession& session, std::uint16_t code, TParamReader& request,
-                           TFrameBuilder& reply);
-
 namespace {
-
-[[noreturn]] void BadRequest(std::string_view detail) {
-  SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = detail});
-}
 
 // The next parameter as a key of the cursor's current index; false for an
 // empty parameter when `optional` (an open range bound).

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/server/server_cursor.h"
 #include "engine/core/remote/server/server_handlers.h"
 #include "engine/core/remote/server/server_session.h"
@@ -26,10 +26,6 @@ constexpr int kLoginAttempts = 3;
 
 std::string_view Cut(std::string_view text) { return text.substr(0, kMaxShortText); }
 
-[[noreturn]] void BadRequest(std::string_view detail) {
-  SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = detail});
-}
-
 // A database the server was given, by its name (ignoring case): its name as
 // given and its folder; nothing when the server has none of that name.
 std::optional<std::pair<std::string, std::string>> ServedDatabase(const TServerOptions& options,
@@ -39,15 +35,6 @@ std::optional<std::pair<std::string, std::string>> ServedDatabase(const TServerO
     if (session_text::SameTextNoCase(served.first, trimmed)) return served;
   }
   return std::nullopt;
-}
-
-// Table names reach file names: a name that could leave the database's
-// folder is refused.
-void CheckTableName(std::string_view name) {
-  if (name.empty() || name.find_first_of("/\\:") != std::string_view::npos ||
-      name.find("..") != std::string_view::npos) {
-    BadRequest("invalid table name");
-  }
 }
 
 void Login(TServerSession& session, const TServerOptions& options, TParamReader& request) {
@@ -215,6 +202,12 @@ void Dispatch(TServerSession& session, const TServerOptions& options, std::uint1
 }
 
 }  // namespace
+
+void BadRequest(std::string_view detail) { SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = detail}); }
+
+void CheckTableName(std::string_view name) {
+  if (name.empty() || session_text::NamesAFolder(name)) BadRequest("invalid table name");
+}
 
 namespace {
 

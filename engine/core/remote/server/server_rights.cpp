@@ -1,7 +1,7 @@
 // Rights of the server's requests (the bits and what they allow: server_rights.h).
 #include "engine/core/remote/server/server_rights.h"
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/protocol.h"
 #include "engine/core/remote/server/server_session.h"
 

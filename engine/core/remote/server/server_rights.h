@@ -37,6 +37,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/remote/rights.h"
+
 namespace engine {
 class TDataDirectory;
 }
@@ -44,21 +46,6 @@ class TDataDirectory;
 namespace engine::remote {
 
 struct TServerSession;
-
-inline constexpr std::uint8_t kRightRead = 1;
-inline constexpr std::uint8_t kRightCreate = 2;
-inline constexpr std::uint8_t kRightModify = 4;
-inline constexpr std::uint8_t kRightDelete = 8;
-inline constexpr std::uint8_t kRightTables = 16;
-inline constexpr std::uint8_t kRightStructure = 32;
-inline constexpr std::uint8_t kRightMaintenance = 64;
-inline constexpr std::uint8_t kRightsAll = 127;
-
-// Create or modify, either one: what a blob write needs.
-inline constexpr std::uint8_t kRightWriteBlob = kRightCreate | kRightModify;
-
-// Any one of these: what an exclusive open of a table needs.
-inline constexpr std::uint8_t kRightExclusive = kRightDelete | kRightTables | kRightStructure | kRightMaintenance;
 
 // The rights a request needs: every bit of the result, except
 // kRightWriteBlob, where one of its two is enough; 0 needs none. Requests

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "engine/core/cursor.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/maintenance/create_table.h"
 #include "engine/core/remote/server/server_cursor.h"
 #include "engine/core/remote/server/server_handlers.h"
@@ -50,18 +50,6 @@ enum TCallbackKind : std::uint16_t {
   kUpgradeProgress = 9,
   kUpgradeLog = 10,
 };
-
-[[noreturn]] void BadRequest(std::string_view detail) {
-  SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = detail});
-}
-
-// A table name must stay inside the database's folder.
-void CheckTableName(std::string_view name) {
-  if (name.empty() || name.find_first_of("/\\:") != std::string_view::npos ||
-      name.find("..") != std::string_view::npos) {
-    BadRequest("invalid table name");
-  }
-}
 
 std::string_view Cut(std::string_view text) { return text.substr(0, kMaxShortText); }
 

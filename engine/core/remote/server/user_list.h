@@ -29,7 +29,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/remote/server/server_rights.h"
+#include "engine/core/remote/rights.h"
 
 namespace engine::remote {
 

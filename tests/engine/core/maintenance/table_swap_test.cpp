@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/maintenance/restructure_internal.h"
 #include "engine/core/maintenance/table_swap.h"
 #include "tests/engine/core/storage/storage_fixture.h"

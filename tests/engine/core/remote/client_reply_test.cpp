@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/remote/frame_io.h"
 #include "engine/core/session.h"

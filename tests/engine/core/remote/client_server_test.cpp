@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/remote/frame_io.h"
 #include "engine/core/remote/server/server.h"
@@ -21,6 +21,7 @@
 #include "engine/files/support.h"
 #include "tests/engine/core/storage/storage_fixture.h"
 #include "tests/engine/test_support.h"
+#include "tests/support/eventually.h"
 
 namespace engine::remote {
 namespace {
@@ -31,16 +32,7 @@ using storage_testing::TempDir;
 constexpr const char* kUser = "jefe";
 constexpr const char* kPassword = "clave-de-prueba";
 
-// Waits up to two seconds for a condition the server reaches on its own
-// threads.
-template <class F>
-bool Eventually(F&& condition) {
-  for (int i = 0; i < 200; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return condition();
-}
+using garvento::testing::Eventually;
 
 class RemoteServerTest : public ::testing::Test {
  protected:

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/session.h"
 #include "tests/engine/core/storage/storage_fixture.h"
 #include "tests/engine/core/remote/server_process.h"

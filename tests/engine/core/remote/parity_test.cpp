@@ -30,6 +30,7 @@
 
 #include "tests/engine/core/remote/server_process.h"
 #include "tests/engine/core/storage/storage_fixture.h"
+#include "tests/support/run_program.h"
 
 #if defined(ENGSH_PATH) && defined(ENGINESRV_PATH)
 
@@ -45,39 +46,8 @@ constexpr const char* kPassword = "clave-de-paridad";
 constexpr const char* kDatabase = "DbGarvento";
 constexpr const char* kSetup = "setup: ";
 
-struct TRun {
-  int status = -1;
-  std::string output;
-};
-
-// Runs `argv` with stdout and stderr into one pipe; the whole output and
-// the exit status.
-TRun RunProgram(const std::vector<std::string>& argv) {
-  TRun run;
-  int out[2];
-  if (::pipe(out) != 0) return run;
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(out[1], STDERR_FILENO);
-    ::close(out[0]);
-    ::close(out[1]);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
-  char buffer[4096];
-  ssize_t got = 0;
-  while ((got = ::read(out[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, static_cast<std::size_t>(got));
-  ::close(out[0]);
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+using TRun = garvento::testing::TProgramRun;
+using garvento::testing::RunProgram;
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   if (from.empty()) return;

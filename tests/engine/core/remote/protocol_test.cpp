@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/compression.h"
 #include "tests/engine/test_support.h"
 

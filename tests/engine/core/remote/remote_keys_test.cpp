@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "tests/engine/core/remote/remote_fixture.h"
 
 namespace engine::remote_testing {

@@ -10,7 +10,7 @@
 #include <tuple>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "tests/engine/core/remote/remote_fixture.h"
 
 namespace engine::remote_testing {

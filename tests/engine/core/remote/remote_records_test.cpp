@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/server/server_session.h"
 #include "tests/engine/core/remote/remote_fixture.h"
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/frame_io.h"
 #include "engine/core/remote/server/server_session.h"
 #include "tests/engine/test_support.h"

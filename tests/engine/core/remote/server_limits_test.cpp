@@ -19,7 +19,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
 #include "engine/core/remote/frame_io.h"
 #include "engine/core/remote/server/server.h"
@@ -28,6 +28,7 @@
 #include "engine/files/support.h"
 #include "tests/engine/core/cursor_fixture.h"
 #include "tests/engine/test_support.h"
+#include "tests/support/eventually.h"
 
 namespace engine::remote {
 namespace {
@@ -40,14 +41,7 @@ constexpr const char* kUser = "jefe";
 constexpr const char* kPassword = "clave-de-prueba";
 constexpr const char* kOtherUser = "mecanico";
 
-template <class F>
-bool Eventually(F&& condition) {
-  for (int i = 0; i < 300; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return condition();
-}
+using garvento::testing::Eventually;
 
 long long MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();

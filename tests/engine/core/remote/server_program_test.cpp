@@ -19,7 +19,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/session.h"
 #include "engine/files/support.h"
 #include "tests/engine/core/cursor_fixture.h"

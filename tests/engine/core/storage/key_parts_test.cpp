@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/text/bcd.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/keys.h"

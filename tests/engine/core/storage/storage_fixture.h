@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "tests/engine/test_support.h"
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/core/storage/storage_settings.h"
 #include "engine/core/storage/table_context.h"
 #include "engine/files/support.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/expr/sql_hooks.h"
 #include "tests/engine/files/expr/evaluate_test_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 #include "engine/files/expr/tokens.h"
 #include "tests/engine/files/expr/tokens_test_support.h"
 

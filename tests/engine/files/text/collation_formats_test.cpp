@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "engine/core/errors.h"
-#include "engine/core/maintenance/languages.h"
+#include "engine/base/errors.h"
+#include "engine/base/languages.h"
 #include "engine/files/text/codepage.h"
 #include "engine/files/text/collation.h"
 

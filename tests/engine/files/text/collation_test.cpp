@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/maintenance/languages.h"
+#include "engine/base/languages.h"
 #include "engine/files/text/codepage.h"
 
 namespace engine {

@@ -320,5 +320,33 @@ TEST_F(EngineQueryTest, OpenOfAChangeRaisesWithoutRunningIt) {
   EXPECT_EQ(Codes(), (std::vector<int>{1, 2, 3, 4}));
 }
 
+// ---------------------------------------------------------------- filters
+
+// The result takes the filter settings of a table: the text compared as
+// FilterOptions says, and OnFilterRecord asked only about the rows the text
+// let through.
+TEST_F(EngineQueryTest, FilterOptionsAndOnFilterRecordWorkOnTheResult) {
+  OpenWith(kFourVehicles)->Close();
+  auto query = Query({"Select Codigo, Marca From VEHICULOS", "Order By Codigo"});
+  query->SetFilter("Marca = 'IVECO'");
+  query->SetFiltered(true);
+  query->Open();
+  EXPECT_EQ(query->RecordCount(), 0);
+  query->SetFilterOptions(kFilterCaseInsensitive);
+  EXPECT_EQ(Walk(*query), (std::vector<int>{2, 4}));
+
+  std::vector<int> asked;
+  query->OnFilterRecord = [&](TDataSet& ds, bool& accept) {
+    asked.push_back(Codigo(ds));
+    accept = Codigo(ds) != 4;
+  };
+  query->SetFiltered(false);
+  query->SetFiltered(true);
+  EXPECT_EQ(Walk(*query), (std::vector<int>{2}));
+  EXPECT_EQ(query->RecordCount(), 1);
+  ASSERT_FALSE(asked.empty());
+  for (int codigo : asked) EXPECT_TRUE(codigo == 2 || codigo == 4) << codigo;
+}
+
 }  // namespace
 }  // namespace engine::testing

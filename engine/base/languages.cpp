@@ -1,4 +1,4 @@
-#include "engine/core/maintenance/languages.h"
+#include "engine/base/languages.h"
 
 #include <array>
 #include <cstddef>

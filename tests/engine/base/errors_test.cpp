@@ -1,4 +1,4 @@
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 
 #include <gtest/gtest.h>
 

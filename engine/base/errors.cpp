@@ -1,5 +1,5 @@
 // Engine error record, messages and raising.
-#include "engine/core/errors.h"
+#include "engine/base/errors.h"
 
 #include <cerrno>
 #include <algorithm>

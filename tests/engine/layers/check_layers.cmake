@@ -1,0 +1,78 @@
+# The engine's layering, checked over every #include "engine/..." of every
+# file below engine/ (run by CTest as engine_layers):
+#   cmake -DSOURCE_DIR=<tree> -P check_layers.cmake
+# A file may include its own layer and the layers it lists below; anything
+# else (an upward or sideways include) is printed and fails the check. Keep
+# the list in step with the libraries of engine/CMakeLists.txt.
+cmake_minimum_required(VERSION 3.25)
+
+# The layer of a path relative to the tree (empty when outside the engine).
+function(layer_of path out)
+  if(path MATCHES "^engine/base/")
+    set(layer base)
+  elseif(path MATCHES "^engine/files/")
+    set(layer files)
+  elseif(path MATCHES "^engine/core/remote/(protocol|frame_io|socket|rights)\\.")
+    set(layer protocol)
+  elseif(path MATCHES "^engine/core/remote/server/user_list\\.")
+    set(layer users)
+  elseif(path MATCHES "^engine/core/remote/server/")
+    set(layer server)
+  elseif(path MATCHES "^engine/core/")
+    set(layer core)
+  elseif(path MATCHES "^engine/sql/datasets/")
+    set(layer datasets)
+  elseif(path MATCHES "^engine/sql/")
+    set(layer sql)
+  else()
+    set(layer "")
+  endif()
+  set(${out} "${layer}" PARENT_SCOPE)
+endfunction()
+
+# What each layer may include besides itself.
+set(allowed_base "")
+set(allowed_files base)
+set(allowed_protocol base files)
+set(allowed_users base files protocol)
+set(allowed_core base files protocol)
+set(allowed_server base files protocol core users)
+set(allowed_sql base files protocol core)
+set(allowed_datasets base files protocol core sql)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "check_layers: SOURCE_DIR not set")
+endif()
+file(GLOB_RECURSE sources RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp
+     ${SOURCE_DIR}/engine/*.inc)
+list(LENGTH sources source_count)
+if(source_count EQUAL 0)
+  message(FATAL_ERROR "check_layers: no engine files below ${SOURCE_DIR}")
+endif()
+
+set(violations 0)
+set(checked 0)
+foreach(source ${sources})
+  layer_of("${source}" from)
+  if(from STREQUAL "")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"engine/")
+  foreach(line ${includes})
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" target "${line}")
+    layer_of("${target}" to)
+    math(EXPR checked "${checked} + 1")
+    if(to STREQUAL "" OR to STREQUAL from)
+      continue()
+    endif()
+    if(NOT to IN_LIST allowed_${from})
+      message("${source}: the ${from} layer includes ${target} (${to} layer)")
+      math(EXPR violations "${violations} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+if(violations GREATER 0)
+  message(FATAL_ERROR "check_layers: ${violations} upward includes in ${source_count} files")
+endif()
+message(STATUS "check_layers: ${checked} includes of ${source_count} files keep to the layers")
