@@ -215,14 +215,36 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
             {"IMPORTE_MONEDA", tank_minimum * 1.25}});
 
   // ---- Vehicles: five with engine and fuel, one trailer.
-  std::vector<TVehicle> vehicles = {
-      {{0, "1234-BCD"}, "U-01", &companies[0], &truck, &volvo, &fh, 245000, 0},
-      {{0, "2345-CDF"}, "U-02", &companies[0], &truck, &mercedes, &actros, 198500, 0},
-      {{0, "3456-DFG"}, "U-03", &companies[0], &van, &mercedes, &sprinter, 87300, 0},
-      {{0, "4567-FGH"}, "U-04", &companies[1], &truck, &volvo, &fh, 312700, 0},
-      {{0, "5678-GHJ"}, "U-05", &companies[1], &van, &mercedes, &sprinter, 45200, 0},
-      {{0, "R-1234-BBC"}, "R-01", &companies[0], &semi, &schmitz, &cargobull, 150000, 0},
+  // Seeds of plain values, each vehicle filled in place: g++ 12 at -O2 takes
+  // the strings of a list of vehicles for uninitialised on the unwinding path.
+  struct TVehicleSeed {
+    const char* plate;
+    const char* unit;
+    const TNamed* company;
+    const TNamed* type;
+    const TNamed* make;
+    const TNamed* model;
+    std::int32_t km;
   };
+  const TVehicleSeed vehicle_seeds[] = {
+      {"1234-BCD", "U-01", &companies[0], &truck, &volvo, &fh, 245000},
+      {"2345-CDF", "U-02", &companies[0], &truck, &mercedes, &actros, 198500},
+      {"3456-DFG", "U-03", &companies[0], &van, &mercedes, &sprinter, 87300},
+      {"4567-FGH", "U-04", &companies[1], &truck, &volvo, &fh, 312700},
+      {"5678-GHJ", "U-05", &companies[1], &van, &mercedes, &sprinter, 45200},
+      {"R-1234-BBC", "R-01", &companies[0], &semi, &schmitz, &cargobull, 150000},
+  };
+  std::vector<TVehicle> vehicles;
+  for (const TVehicleSeed& seed : vehicle_seeds) {
+    TVehicle& v = vehicles.emplace_back();
+    v.plate.text = seed.plate;
+    v.unit = seed.unit;
+    v.company = seed.company;
+    v.type = seed.type;
+    v.make = seed.make;
+    v.model = seed.model;
+    v.km = seed.km;
+  }
   for (std::size_t i = 0; i < vehicles.size(); ++i) {
     TVehicle& v = vehicles[i];
     const bool trailer = i + 1 == vehicles.size();

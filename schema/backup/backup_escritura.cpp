@@ -102,9 +102,8 @@ class TRecolector {
     while (!mascara.empty() && (mascara.front() == ' ' || mascara.front() == '\t')) mascara.erase(0, 1);
     if (mascara.empty()) return;
     const fs::path ruta = fs::absolute(mascara);
-    std::string patron = ruta.filename().string();
-    if (patron.empty() || patron == "*.*") patron = "*";
-    Recorrer(ruta.parent_path(), patron, recursiva);
+    const std::string nombre = ruta.filename().string();
+    Recorrer(ruta.parent_path(), nombre.empty() || nombre == "*.*" ? std::string("*") : nombre, recursiva);
   }
 
   std::vector<TRecogido> ficheros;

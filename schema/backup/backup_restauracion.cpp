@@ -138,12 +138,16 @@ void TRestauracion::Entradas(TLectorArchivo& lector, std::int64_t total) {
       lector.LeerDatos(nullptr);
       continue;
     }
+    // Inside the target folder, or (stored paths) through no symbolic link:
+    // before any folder is created on the way, and again once it exists.
+    const auto permitida = [&] { return carpeta_.empty() ? RutaSinEnlaces(destino) : DentroDeCarpeta(destino, carpeta_); };
+    if (!permitida()) throw EFallo{kErrorSobreescribir};
     const fs::path ruta(destino);
     const std::string carpeta = ruta.parent_path().string();
     std::error_code ec;
     fs::create_directories(carpeta, ec);
     if (ec || !fs::is_directory(carpeta, ec)) throw EFallo{kErrorSobreescribir};
-    if (!carpeta_.empty() && !DentroDeCarpeta(destino, carpeta_)) throw EFallo{kErrorSobreescribir};
+    if (!permitida()) throw EFallo{kErrorSobreescribir};
 
     TPreparado preparado{guardado, carpeta, ruta.filename().string(), {}, 0};
     preparado.provisional = Preparacion(carpeta) + "/f" + std::to_string(preparados_.size());

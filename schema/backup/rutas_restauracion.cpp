@@ -47,11 +47,11 @@ std::optional<std::string> RutaDestino(const std::string& nombre, const std::str
   return ruta;
 }
 
-bool DentroDeCarpeta(const std::string& ruta, const std::string& carpeta) {
-  const fs::path base = fs::path(carpeta).lexically_normal();
-  const fs::path destino = fs::path(ruta).lexically_normal();
-  const fs::path relativa = destino.lexically_relative(base);
-  if (relativa.empty() || *relativa.begin() == "..") return false;
+namespace {
+
+// True when no part of `relativa` below `base` is a symbolic link (parts
+// that do not exist yet are not).
+bool SinEnlacesBajo(const fs::path& base, const fs::path& relativa) {
   fs::path actual = base;
   std::error_code ec;
   for (const fs::path& parte : relativa) {
@@ -59,6 +59,22 @@ bool DentroDeCarpeta(const std::string& ruta, const std::string& carpeta) {
     if (fs::is_symlink(fs::symlink_status(actual, ec))) return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool DentroDeCarpeta(const std::string& ruta, const std::string& carpeta) {
+  const fs::path base = fs::path(carpeta).lexically_normal();
+  const fs::path destino = fs::path(ruta).lexically_normal();
+  const fs::path relativa = destino.lexically_relative(base);
+  if (relativa.empty() || *relativa.begin() == "..") return false;
+  return SinEnlacesBajo(base, relativa);
+}
+
+bool RutaSinEnlaces(const std::string& ruta) {
+  const fs::path destino(ruta);
+  if (!destino.is_absolute() || destino.lexically_normal() != destino) return false;
+  return SinEnlacesBajo(destino.root_path(), destino.relative_path());
 }
 
 }  // namespace schema::backup

@@ -6,8 +6,12 @@
 //   - without the full path only the file name is kept; with it the drive
 //     ("x:") or the leading "/" is dropped and the rest kept below the
 //     target folder;
-//   - with an empty target folder the stored name itself is the target, and
-//     it must be an absolute path.
+//   - with an empty target folder the stored name itself is the target: it
+//     must be an absolute path, and no folder on it (nor the file) may be a
+//     symbolic link, so that a link planted on the way cannot send the
+//     file elsewhere;
+//   - folders are created only after the target passed these checks, and
+//     it is checked again once they exist.
 #pragma once
 
 #include <optional>
@@ -22,5 +26,9 @@ std::optional<std::string> RutaDestino(const std::string& nombre, const std::str
 // True when `ruta` (absolute, UTF-8) lies inside `carpeta` after lexical
 // normalisation and no part of it below `carpeta` is a symbolic link.
 bool DentroDeCarpeta(const std::string& ruta, const std::string& carpeta);
+
+// True when `ruta` is absolute and normal and no existing part of it, from
+// the root down, is a symbolic link.
+bool RutaSinEnlaces(const std::string& ruta);
 
 }  // namespace schema::backup

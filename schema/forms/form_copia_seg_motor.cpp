@@ -132,11 +132,11 @@ TFormCopiaSegMotor::TFormCopiaSegMotor(TEstadoCopias& estado, const QString& car
     estado_.NombreCopiaSeg = texto;
   });
   connect(fichero_origen_, &QLineEdit::textChanged, this, [this] { ActualizarBotonAceptar(); });
+  dlg_sel_carpeta_.Caption = "Salvar Copia de Seguridad";
+  dlg_sel_carpeta_.StatusText = "Seleccionar la carpeta donde se guardará la copia de seguridad";
+  dlg_sel_carpeta_.ShowSelectionInStatus = false;
   // The choosers start at the program's folder (no floppy drives here).
-  connect(sel_carpeta, &QPushButton::clicked, this, [this] {
-    const QString carpeta = QFileDialog::getExistingDirectory(this, "Salvar Copia de Seguridad", common::DirectorioPrograma());
-    if (!carpeta.isEmpty()) carpeta_destino_->setText(carpeta);
-  });
+  connect(sel_carpeta, &QPushButton::clicked, this, [this] { BtnSelCarpetaClick(); });
   connect(sel_fichero, &QPushButton::clicked, this, [this] {
     const QString fichero = QFileDialog::getOpenFileName(this, "Seleccionar Fichero", common::DirectorioPrograma(),
                                                          "Ficheros de copia de seguridad (*.bck)");
@@ -149,6 +149,11 @@ TFormCopiaSegMotor::TFormCopiaSegMotor(TEstadoCopias& estado, const QString& car
     });
   });
   connect(cancelar_, &QPushButton::clicked, this, [this] { BtnCancelarCopSegClick(); });
+}
+
+void TFormCopiaSegMotor::BtnSelCarpetaClick() {
+  dlg_sel_carpeta_.Selection = common::DirectorioPrograma();
+  if (dlg_sel_carpeta_.Execute(this)) carpeta_destino_->setText(dlg_sel_carpeta_.Selection);
 }
 
 void TFormCopiaSegMotor::PonerPagina(TPagina pagina) {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "common/form_base.h"
+#include "platform/browse_directory.h"
 #include "schema/backup/backup_file.h"
 
 class QLineEdit;
@@ -51,6 +52,10 @@ class TFormCopiaSegMotor : public common::tFormBase {
   QString NombreFichero() const { return nombre_fichero_; }
   backup::TBackupFile& BackupFile() { return backup_; }
 
+  platform::TdfsBrowseDirectoryDlg& DlgSelCarpeta() { return dlg_sel_carpeta_; }
+
+  // The folder chooser; a confirmed folder goes to EditCarpetaDestino.
+  void BtnSelCarpetaClick();
   void BtnAceptarCopSegClick();
   void BtnCancelarCopSegClick();
 
@@ -69,6 +74,7 @@ class TFormCopiaSegMotor : public common::tFormBase {
   QString nombre_fichero_;
   bool realizada_ = false;
   backup::TBackupFile backup_;
+  platform::TdfsBrowseDirectoryDlg dlg_sel_carpeta_;
   QStackedWidget* paginas_;
   QLineEdit* carpeta_destino_;
   QLineEdit* nom_fichero_;

@@ -89,6 +89,11 @@ void TFormReindexarBd::PrepararModo(TOperacionMantenimiento modo) {
   Preguntar = true;
 }
 
+void TFormReindexarBd::PonerBaseDatos(const QString& sesion, const QString& baseDatos) {
+  sesion_ = sesion;
+  base_datos_ = baseDatos;
+}
+
 int TFormReindexarBd::Reordenar() {
   PrepararModo(TOperacionMantenimiento::Reordenar);
   return ShowModal();
@@ -123,6 +128,8 @@ void TFormReindexarBd::BtnAceptarClick() {
   } restaurar;
   estructura::TContextoMantenimiento contexto;
   contexto.carpeta = carpeta_.toStdString();
+  contexto.sesion = sesion_.toStdString();
+  contexto.base_datos = base_datos_.toStdString();
   contexto.progreso = [this](int posicion, int total) {
     barra_->setRange(0, total);
     barra_->setValue(posicion);

@@ -1,6 +1,7 @@
-// TFormReindexarBd: reorders, reindexes or repairs every table of the data
-// folder after a question, showing the progress; a repair is followed by
-// the structure upgrade.
+// TFormReindexarBd: reorders, reindexes or repairs every table of the shared
+// database after a question, showing the progress; a repair is followed by
+// the structure upgrade of the data folder (with a database of the server
+// that folder holds no tables, and the upgrade finds nothing to do).
 #pragma once
 
 #include <QString>
@@ -27,6 +28,10 @@ class TFormReindexarBd : public common::tFormBase {
   int Reparar();
   // The same without showing it (the callers above and tests).
   void PrepararModo(estructura::TOperacionMantenimiento modo);
+  // The shared database the operations work on: a database component of a
+  // session (the program's DbMaestro, a folder or a database of the
+  // server). Not set: the tables of the data folder.
+  void PonerBaseDatos(const QString& sesion, const QString& baseDatos);
 
   QPushButton* BtnAceptar() const { return aceptar_; }
   QPushButton* BtnCancelar() const { return cancelar_; }
@@ -42,6 +47,8 @@ class TFormReindexarBd : public common::tFormBase {
 
  private:
   QString carpeta_;
+  QString sesion_;
+  QString base_datos_;
   estructura::TOperacionMantenimiento modo_ = estructura::TOperacionMantenimiento::Reordenar;
   QLabel* info_;
   QProgressBar* barra_;

@@ -51,7 +51,10 @@ inline EngshRun RunEngshLine(const std::string& words, bool with_stderr = false)
 // Runs the engine shell with one argument per element.
 inline EngshRun RunEngsh(const std::vector<std::string>& args, bool with_stderr = false) {
   std::string words;
-  for (const auto& arg : args) words += (words.empty() ? "" : " ") + ShellQuote(arg);
+  for (const auto& arg : args) {
+    if (!words.empty()) words += ' ';
+    words += ShellQuote(arg);
+  }
   return RunEngshLine(words, with_stderr);
 }
 

@@ -43,6 +43,38 @@ TEST(FormCopiaSegMotorTest, ErrorCodesMapToTheirTexts) {
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "Error, no se puede crear el archivo copia de seguridad");
 }
 
+TEST(FormCopiaSegMotorTest, FolderChooserStartsAtTheProgramFolderAndFillsTheDestination) {
+  TEstadoCopias estado;
+  TFormCopiaSegMotor ventana(estado, "/nonexistent");
+  ventana.PonerPagina(TFormCopiaSegMotor::TPagina::Salvar);
+  QString inicio;
+  {
+    // Cancelled: the destination stays as it was.
+    platform::TBrowseDirectoryAnswers respuestas([&](platform::TdfsBrowseDirectoryDlg& dlg) {
+      inicio = dlg.Selection;
+      EXPECT_EQ(dlg.Caption, "Salvar Copia de Seguridad");
+      EXPECT_EQ(dlg.StatusText, "Seleccionar la carpeta donde se guardará la copia de seguridad");
+      EXPECT_FALSE(dlg.ShowSelectionInStatus);
+      EXPECT_TRUE(dlg.Root.isEmpty());
+      dlg.Selection = "/elsewhere";
+      return false;
+    });
+    ventana.EditCarpetaDestino()->setText("/previa");
+    ventana.BtnSelCarpetaClick();
+    EXPECT_EQ(respuestas.Calls(), 1);
+  }
+  EXPECT_EQ(inicio, common::DirectorioPrograma());
+  EXPECT_EQ(ventana.EditCarpetaDestino()->text(), "/previa");
+  platform::TBrowseDirectoryAnswers respuestas([](platform::TdfsBrowseDirectoryDlg& dlg) {
+    dlg.Selection = "/copias";
+    return true;
+  });
+  ventana.BtnSelCarpetaClick();
+  EXPECT_EQ(ventana.EditCarpetaDestino()->text(), "/copias");
+  EXPECT_EQ(estado.CarpetaCopiaSeg, "/copias");
+  EXPECT_TRUE(ventana.BtnAceptarCopSeg()->isEnabled());
+}
+
 TEST(FormCopiaSegMotorTest, BacksUpTheLocalFolderAndRestoresIt) {
   TempFolder dir("copiaform");
   const std::string locales = dir.Path("DatosLocales");

@@ -9,6 +9,7 @@
 
 #include "common/mensajes.h"
 #include "engine/core/session.h"
+#include "engine/sql/datasets/engine_database.h"
 #include "engine/sql/datasets/engine_session.h"
 #include "schema/crear_base_datos.h"
 #include "schema/forms/form_reindexar_bd.h"
@@ -71,6 +72,33 @@ TEST_F(FormReindexarBdTest, NoRunsNothingAndYesRunsTheOperation) {
   EXPECT_FALSE(std::filesystem::exists(w + "/Vieja.DBK"));
   EXPECT_TRUE(std::filesystem::exists(w + "/x.bck"));
   EXPECT_TRUE(std::filesystem::exists(w + "/T.SWP"));
+  for (const char* tabla : {"Clave", "ConfigGrid"}) EXPECT_TRUE(Verificada(w, tabla)) << tabla;
+}
+
+TEST_F(FormReindexarBdTest, RepairsTheDatabaseComponentItIsGiven) {
+  // The shared database is the program's DbMaestro (here over a folder; a
+  // database of the server the same way); the data folder the upgrade
+  // looks at afterwards holds no tables, so the upgrade shows nothing.
+  const std::string w = CrearLocal();
+  Escribir(w + "/Vieja.DBK", "sobrante");
+  engine::TEngineDatabase base;
+  base.SetDatabaseName("DbMaestro");
+  base.SetDirectory(w);
+  TempFolder vacia("reindexar_vacia");
+  ASSERT_TRUE(vacia.Ok());
+  TFormReindexarBd ventana(QString::fromStdString(vacia.Path("Datos")));
+  ventana.PonerBaseDatos("", "DbMaestro");
+  ventana.PrepararModo(estructura::TOperacionMantenimiento::Reparar);
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});  // Sí
+  ventana.BtnAceptarClick();
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[1].texto, "La reparación ha terminado satisfactoriamente");
+  EXPECT_EQ(ventana.Progreso()->value(), ventana.Progreso()->maximum());
+  EXPECT_GT(ventana.Progreso()->maximum(), 1);
+  EXPECT_FALSE(std::filesystem::exists(w + "/Vieja.DBK"));
+  EXPECT_FALSE(std::filesystem::exists(vacia.Path("Datos")));
+  base.Close();
   for (const char* tabla : {"Clave", "ConfigGrid"}) EXPECT_TRUE(Verificada(w, tabla)) << tabla;
 }
 

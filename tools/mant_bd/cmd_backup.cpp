@@ -4,6 +4,8 @@
 #include <string>
 
 #include "engine/files/text/codepage.h"
+#include "engine/sql/datasets/engine_database.h"
+#include "engine/sql/datasets/engine_session.h"
 #include "schema/backup/backup_file.h"
 #include "schema/backup/formato_archivo.h"
 #include "schema/backup/lector_archivo.h"
@@ -51,9 +53,56 @@ std::string FechaTexto(std::uint32_t fecha) {
 }  // namespace
 
 int ComandoMantenimiento(const std::string& modo, const Args& args) {
-  if (args.size() != 1) return Uso(modo + " wants a folder");
+  std::string carpeta;
+  std::string remoto;
+  std::string usuario;
+  std::string fichero_clave;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool valor = i + 1 < args.size();
+    if (a == "--remote" && valor) {
+      remoto = args[++i];
+    } else if (a == "--user" && valor) {
+      usuario = args[++i];
+    } else if (a == "--password-file" && valor) {
+      fichero_clave = args[++i];
+    } else if (a.rfind("--", 0) == 0 || !carpeta.empty()) {
+      return Uso("bad argument " + a);
+    } else {
+      carpeta = a;
+    }
+  }
+  if (carpeta.empty()) return Uso(modo + " wants a folder");
+  if (remoto.empty() && !(usuario.empty() && fichero_clave.empty())) return Uso("--user goes with --remote");
   est::TContextoMantenimiento contexto;
-  contexto.carpeta = args[0];
+  contexto.carpeta = carpeta;
+  // Through the server: DIR names its database, the server does the work.
+  engine::TEngineSession sesion;
+  engine::TEngineDatabase base;
+  if (!remoto.empty()) {
+    const std::size_t dos_puntos = remoto.rfind(':');
+    long long puerto = 0;
+    if (dos_puntos == std::string::npos || dos_puntos == 0 ||
+        !Numero(remoto.substr(dos_puntos + 1), puerto) || puerto < 1 || puerto > 65535) {
+      return Uso("--remote wants HOST:PORT");
+    }
+    std::string clave;
+    if (!fichero_clave.empty() && !PrimeraLinea(fichero_clave, clave)) {
+      return Uso("no password on the first line of " + fichero_clave);
+    }
+    sesion.SetSessionName("MantBdRemota");
+    sesion.SetSessionType(engine::TEngineSessionType::stRemote);
+    sesion.SetRemoteHost(remoto.substr(0, dos_puntos));
+    sesion.SetRemotePort(static_cast<std::int32_t>(puerto));
+    sesion.SetRemoteUser(engine::Utf8ToAnsi(usuario));
+    sesion.SetRemotePassword(engine::Utf8ToAnsi(clave));
+    sesion.AddPassword(engine::Utf8ToAnsi(ClaveTablas()));
+    base.SetSessionName("MantBdRemota");
+    base.SetDatabaseName("DbMaestro");
+    base.SetRemoteDatabase(engine::Utf8ToAnsi(carpeta));
+    contexto.sesion = "MantBdRemota";
+    contexto.base_datos = "DbMaestro";
+  }
   const est::TOperacionMantenimiento operacion = modo == "repair"    ? est::TOperacionMantenimiento::Reparar
                                                  : modo == "reorder" ? est::TOperacionMantenimiento::Reordenar
                                                                      : est::TOperacionMantenimiento::Reindexar;
@@ -61,9 +110,10 @@ int ComandoMantenimiento(const std::string& modo, const Args& args) {
   for (const std::string& error : resultado.errores) std::fprintf(stderr, "%s\n", error.c_str());
   std::printf("%s: %d tables\n", modo.c_str(), resultado.tablas);
   int codigo = resultado.Ok() ? kOk : kFallo;
-  if (operacion == est::TOperacionMantenimiento::Reparar) {
-    // The structure upgrade follows a repair, also a failed one.
-    const int upgrade = ComandoUpgrade({args[0]});
+  // The structure upgrade follows a repair, also a failed one; a served
+  // database is upgraded on the server's own folder.
+  if (operacion == est::TOperacionMantenimiento::Reparar && remoto.empty()) {
+    const int upgrade = ComandoUpgrade({carpeta});
     if (upgrade != kOk) codigo = kFallo;
   }
   return codigo;

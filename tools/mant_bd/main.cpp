@@ -5,8 +5,12 @@
 //   upgrade DIR [--local] [--abort-after-stamps N]
 //                               the structure upgrade: a line per routine
 //                               (table, from, to, ok/failed)
-//   repair|reorder|optimize DIR every table of the folder (repair: then the
-//                               structure upgrade)
+//   repair|reorder|optimize DIR [--remote HOST:PORT [--user U] [--password-file F]]
+//                               every table of the folder (repair: then the
+//                               structure upgrade); with --remote DIR is the
+//                               server's database, which lists the tables and
+//                               does the work under the user's rights (no
+//                               upgrade follows: the server's folder has its own)
 //   backup ARCHIVE MASK... [--title T] [--incremental] [--set-archive-flag]
 //          [--level fastest|none|default|max] [--max-size BYTES]
 //          [--save-file-id] [--progress]
@@ -38,7 +42,7 @@ int Uso(const std::string& mensaje) {
                "usage: mant_bd [--table-password-file FILE] COMMAND ...\n"
                "  status DIR [--local]\n"
                "  upgrade DIR [--local] [--abort-after-stamps N]\n"
-               "  repair|reorder|optimize DIR\n"
+               "  repair|reorder|optimize DIR [--remote HOST:PORT [--user U] [--password-file F]]\n"
                "  backup ARCHIVE MASK... [--title T] [--incremental] [--set-archive-flag]\n"
                "         [--level fastest|none|default|max] [--max-size BYTES] [--save-file-id] [--progress]\n"
                "  restore ARCHIVE [DIR] [--mode all|no-overwrite|newer|existing|existing-newer]\n"
@@ -47,19 +51,27 @@ int Uso(const std::string& mensaje) {
   return kUso;
 }
 
+namespace {
+std::string clave_tablas(schema::kDefaultTablePassword);
+}  // namespace
+
+bool PrimeraLinea(const std::string& fichero, std::string& linea) {
+  std::ifstream in(fichero);
+  if (!in || !std::getline(in, linea)) return false;
+  if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+  return !linea.empty();
+}
+
+const std::string& ClaveTablas() { return clave_tablas; }
+
 }  // namespace mant_bd
 
 int main(int argc, char** argv) {
   using namespace mant_bd;
   Args args(argv + 1, argv + argc);
-  std::string clave(schema::kDefaultTablePassword);
+  std::string& clave = clave_tablas;
   if (args.size() >= 2 && args[0] == "--table-password-file") {
-    std::ifstream in(args[1]);
-    std::string linea;
-    if (!in || !std::getline(in, linea)) return Uso("no table password on the first line of " + args[1]);
-    if (!linea.empty() && linea.back() == '\r') linea.pop_back();
-    if (linea.empty()) return Uso("no table password on the first line of " + args[1]);
-    clave = linea;
+    if (!PrimeraLinea(args[1], clave)) return Uso("no table password on the first line of " + args[1]);
     args.erase(args.begin(), args.begin() + 2);
   }
   if (args.empty()) return Uso("");

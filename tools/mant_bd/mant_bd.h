@@ -15,6 +15,12 @@ inline constexpr int kUso = 2;
 
 int Uso(const std::string& mensaje);
 
+// The first line of a file (a trailing CR dropped); false when there is
+// none or it is empty.
+bool PrimeraLinea(const std::string& fichero, std::string& linea);
+// The table password (UTF-8): --table-password-file's, or the default.
+const std::string& ClaveTablas();
+
 int ComandoStatus(const Args& args);
 int ComandoUpgrade(const Args& args);
 int ComandoMantenimiento(const std::string& modo, const Args& args);

@@ -297,7 +297,7 @@ TEST_P(FilterRangesTest, ManyPagesCountAndScanAlike) {
     for (std::int32_t i = 1; i <= kCount; ++i) {
       std::vector<std::uint8_t> record = NewRecord(*cursor);
       PutInt(*cursor, record, kFlotaCodigo, i);
-      PutString(*cursor, record, kFlotaNombre, "N" + std::to_string(i % 97));
+      PutString(*cursor, record, kFlotaNombre, std::string("N") + std::to_string(i % 97));
       if (i % 13 != 0) {
         kms[i] = (i * 7919) % 601 - 300;
         PutInt(*cursor, record, kFlotaKm, *kms[i]);
@@ -339,7 +339,7 @@ TEST_P(FilterRangesTest, ManyPagesCountAndScanAlike) {
   ASSERT_TRUE(cursor->SelectIndexForField(kFlotaNombre, false, false));
   std::int32_t expected = 0;
   for (std::int32_t i = 1; i <= kCount; ++i) {
-    expected += CompareTextLocale(kind.language_id, 0, "N" + std::to_string(i % 97), false, 0, "N50") >= 0;
+    expected += CompareTextLocale(kind.language_id, 0, std::string("N") + std::to_string(i % 97), false, 0, "N50") >= 0;
   }
   const TExpToken& root = *filter->Expression();
   EXPECT_EQ(cursor->EstimateMatches(opGreaterOrEqual, *root.Left, 0, root.Right), expected);

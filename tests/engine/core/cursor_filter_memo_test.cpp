@@ -19,7 +19,7 @@ TEST_F(CursorFilterMemoTest, MemoColumnsAndTextSearches) {
                                           std::string(300, 'x') + " rojo"};
   for (std::size_t i = 0; i < texts.size(); ++i) {
     std::vector<std::uint8_t> record(cursor_->RecordSize(), 0);
-    SetTitle(record, "t" + std::to_string(i + 1));
+    SetTitle(record, std::string("t") + std::to_string(i + 1));
     if (!texts[i].empty()) {
       Open(record, kTexto, true);
       Put(record, texts[i]);

@@ -29,7 +29,7 @@ std::vector<std::string> Words(const TLanguageStringList& list) {
 std::vector<std::string> WordsOfLengths(const std::vector<std::size_t>& lengths) {
   std::vector<std::string> words;
   for (std::size_t i = 0; i < lengths.size(); ++i) {
-    std::string w = "w" + std::to_string(1000 + i);
+    std::string w = std::string("w") + std::to_string(1000 + i);
     w.resize(lengths[i], 'x');
     words.push_back(w);
   }

@@ -223,6 +223,8 @@ TEST_F(BackupFileTest, HostileArchivesAreRefusedWithoutChange) {
       {"bad volume name",
        TArchivoAMano().Cabecera().Entrada("/x/a.dat").Guardado("malo").Texto("NEXT:DISKabc").Contenido(), false},
       {"symbolic link on the way", TArchivoAMano().Cabecera().Entrada("/enlace/a.dat").Guardado("malo").Entero(0).Contenido(), true},
+      {"folder to make behind a link",
+       TArchivoAMano().Cabecera().Entrada("/enlace/sub/a.dat").Guardado("malo").Entero(0).Contenido(), true},
   };
   const std::string destino = DestinoConFichero();
   const std::string fuera = Carpeta("fuera");
@@ -238,7 +240,7 @@ TEST_F(BackupFileTest, HostileArchivesAreRefusedWithoutChange) {
     EXPECT_FALSE(restaura.Restore(dir_.Path("hostil.bck"), destino));
     EXPECT_NE(error, 0);
     EXPECT_EQ(Contenido(destino), antes);
-    EXPECT_TRUE(Contenido(fuera).empty());
+    EXPECT_TRUE(fs::is_empty(fuera));
     EXPECT_TRUE(SinPreparacion(destino));
   }
   // The same archive with a sound name goes in, below the target folder.
@@ -247,6 +249,36 @@ TEST_F(BackupFileTest, HostileArchivesAreRefusedWithoutChange) {
   restaura.RestoreFullPath = true;
   ASSERT_TRUE(restaura.Restore(dir_.Path("sano.bck"), destino));
   EXPECT_EQ(Contenido(destino + "/datos/sub").at("a.dat"), "bien");
+}
+
+TEST_F(BackupFileTest, StoredPathsThroughASymbolicLinkAreRefused) {
+  // Without a target folder each file goes back to its stored path; a link
+  // on that path (a folder or the file itself) would send it elsewhere.
+  const std::string base = Carpeta("guardada");
+  const std::string fuera = Carpeta("fuera");
+  fs::create_directory_symlink(fuera, base + "/enlace");
+  fs::create_symlink(fuera + "/victima.dat", base + "/fichero.dat");
+  Escribir(base + "/Clave.DAT", "original");
+  const std::string enlazada = dir_.Path("enlazada");
+  fs::create_directory_symlink(base, enlazada);
+  const auto antes = Contenido(base);
+  for (const std::string& nombre : {base + "/enlace/a.dat", base + "/enlace/sub/a.dat", base + "/fichero.dat",
+                                    enlazada + "/Clave.DAT", enlazada + "/nuevo/a.dat"}) {
+    SCOPED_TRACE(nombre);
+    Escribir(dir_.Path("guardada.bck"), TArchivoAMano().Cabecera().Entrada(nombre).Guardado("malo").Entero(0).Contenido());
+    TBackupFile restaura;
+    EXPECT_FALSE(restaura.Restore(dir_.Path("guardada.bck"), ""));
+    EXPECT_EQ(restaura.ErrorCode(), kErrorSobreescribir);
+    EXPECT_EQ(Contenido(base), antes);
+    EXPECT_TRUE(fs::is_empty(fuera));
+    EXPECT_FALSE(fs::exists(base + "/nuevo"));
+    EXPECT_TRUE(SinPreparacion(base));
+  }
+  // A path through real folders goes back in place, new folders made.
+  Escribir(dir_.Path("guardada.bck"), TArchivoAMano().Cabecera().Entrada(base + "/nueva/a.dat").Guardado("bien").Entero(0).Contenido());
+  TBackupFile restaura;
+  ASSERT_TRUE(restaura.Restore(dir_.Path("guardada.bck"), "")) << restaura.ErrorCode();
+  EXPECT_EQ(Contenido(base + "/nueva").at("a.dat"), "bien");
 }
 
 TEST_F(BackupFileTest, OlderArchivesWithLegacySegmentsAreRead) {

@@ -57,7 +57,7 @@ std::string Name(const TEngineFieldDesc& field) { return GetShortString(field.Na
 void AddStringFields(TCreateTableParams& params, std::initializer_list<std::uint8_t> sizes) {
   for (std::uint8_t size : sizes) {
     const auto no = static_cast<std::uint16_t>(params.fields.size() + 1);
-    params.fields.push_back(MakeFieldDesc(no, "S" + std::to_string(no), dtString, size));
+    params.fields.push_back(MakeFieldDesc(no, std::string("S") + std::to_string(no), dtString, size));
   }
 }
 
@@ -98,7 +98,7 @@ void SetIndexFields(TEngineIndexDesc& index, std::initializer_list<std::uint16_t
 void AddIndexes(TCreateTableParams& p, std::size_t count) {
   for (std::size_t i = 1; i <= count; ++i) {
     const std::uint16_t km[] = {3};
-    p.indexes[i] = MakeIndexDesc("I" + std::to_string(i), km);
+    p.indexes[i] = MakeIndexDesc(std::string("I") + std::to_string(i), km);
   }
   p.secondary_index_count = static_cast<std::uint8_t>(count);
 }
@@ -319,7 +319,7 @@ TEST(CreateTableChecks, ThousandTwentyFourFieldsPass) {
   TCreateTableParams params = Baseline();
   while (params.fields.size() < 1024) {
     const auto no = static_cast<std::uint16_t>(params.fields.size() + 1);
-    params.fields.push_back(MakeFieldDesc(no, "F" + std::to_string(no), dtSmallInt));
+    params.fields.push_back(MakeFieldDesc(no, std::string("F") + std::to_string(no), dtSmallInt));
   }
   EXPECT_EQ(Check(params).code, 0);
   EXPECT_EQ(+params.fields.back().Offset, RecordSizeOf(params.fields) - 3);

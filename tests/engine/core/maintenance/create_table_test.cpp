@@ -168,8 +168,11 @@ TEST_F(CreateTableTest, RefusedDefinitionsWriteNothing) {
   EXPECT_EQ(Create("MALA", long_word), ENGINE_INVALIDKEY);
 
   TCreateTableParams too_big = VehicleTable();
-  for (std::uint16_t no = 4; no < 270; ++no)
-    too_big.fields.push_back(MakeFieldDesc(no, "F" + std::to_string(no), dtString, 250));
+  for (std::uint16_t no = 4; no < 270; ++no) {
+    std::string name = "F";
+    name += std::to_string(no);
+    too_big.fields.push_back(MakeFieldDesc(no, name, dtString, 250));
+  }
   EXPECT_EQ(Create("MALA", too_big), ENGINE_RECTOOBIG);
 
   for (const char* ext : {".DAT", ".IDX", ".BLB"}) EXPECT_FALSE(Exists(std::string("MALA") + ext)) << ext;

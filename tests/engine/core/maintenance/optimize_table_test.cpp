@@ -52,7 +52,7 @@ class OptimizeTableTest : public CursorFixture {
     for (int i = 0; i < 7; ++i) {
       std::vector<std::uint8_t> record(cursor->RecordSize(), 0);
       cursor->InitRecord(record.data());
-      const std::string matricula = "M" + std::to_string(i);
+      const std::string matricula = std::string("M") + std::to_string(i);
       std::vector<char> text(11, '\0');
       std::memcpy(text.data(), matricula.data(), matricula.size());
       cursor->PutField(2, record.data(), false, false, text.data());

@@ -135,7 +135,9 @@ class RemoteFixture : public ::testing::Test {
   static void AppendVehicle(TDataCursor& cursor, std::int32_t codigo) {
     std::vector<std::uint8_t> record = cursor_testing::NewRecord(cursor);
     cursor_testing::PutInt(cursor, record, cursor_testing::kCodigo, codigo);
-    cursor_testing::PutString(cursor, record, cursor_testing::kMarca, "M" + std::to_string(codigo % 7));
+    std::string marca = "M";
+    marca += std::to_string(codigo % 7);
+    cursor_testing::PutString(cursor, record, cursor_testing::kMarca, marca);
     cursor_testing::PutInt(cursor, record, cursor_testing::kKm, (codigo * 37) % 1000);
     cursor_testing::AppendRaw(cursor, record);
   }

@@ -426,7 +426,9 @@ TEST_F(ServerLimitsTest, IdleConnectionsDoNotKeepARealClientOut) {
     for (std::int32_t code = 1; code <= 50; ++code) {
       auto record = cursor_testing::NewRecord(cursor);
       cursor_testing::PutInt(cursor, record, cursor_testing::kCodigo, code);
-      cursor_testing::PutString(cursor, record, cursor_testing::kMarca, "M" + std::to_string(code));
+      std::string marca = "M";
+      marca += std::to_string(code);
+      cursor_testing::PutString(cursor, record, cursor_testing::kMarca, marca);
       cursor_testing::PutInt(cursor, record, cursor_testing::kKm, code * 10);
       cursor.AppendRecord(record.data());
     }

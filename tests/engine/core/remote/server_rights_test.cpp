@@ -198,7 +198,10 @@ TEST_F(ServerRightsTest, EveryRequestGroupIsAllowedOrRefusedByTheRightsByte) {
       } else {
         EXPECT_EQ(run.status, 1) << run.out;
         EXPECT_NE(run.out.find("11288"), std::string::npos) << run.out;
-        EXPECT_NE(run.out.find("'" + std::string(role.user) + "'"), std::string::npos) << run.out;
+        std::string quoted = "'";
+        quoted += role.user;
+        quoted += "'";
+        EXPECT_NE(run.out.find(quoted), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("'DbGarvento'"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("'127.0.0.1'"), std::string::npos) << run.out;
         EXPECT_EQ(Snapshot(Data()), before);

@@ -88,7 +88,9 @@ TEST_F(DataFileTest, InitHeaderRefusesTooManyBlobsAndTooBigRecords) {
   std::vector<TEngineFieldDesc> blobs(129);
   for (std::size_t i = 0; i < blobs.size(); ++i) {
     blobs[i].FieldNo = static_cast<std::uint16_t>(i + 1);
-    SetFieldName(blobs[i], "B" + std::to_string(i));
+    std::string name = "B";
+    name += std::to_string(i);
+    SetFieldName(blobs[i], name);
     blobs[i].DataType = dtBlob;
   }
   LayOutRecord(blobs);
@@ -103,7 +105,9 @@ TEST_F(DataFileTest, InitHeaderRefusesTooManyBlobsAndTooBigRecords) {
   std::vector<TEngineFieldDesc> wide(300);
   for (std::size_t i = 0; i < wide.size(); ++i) {
     wide[i].FieldNo = static_cast<std::uint16_t>(i + 1);
-    SetFieldName(wide[i], "S" + std::to_string(i));
+    std::string name = "S";
+    name += std::to_string(i);
+    SetFieldName(wide[i], name);
     wide[i].DataType = dtString;
     wide[i].Size = 250;
   }

@@ -12,7 +12,9 @@ inline TEngineFieldDesc MakeField(std::uint16_t no, TEngineDataType type, std::u
                                   TEngineSubType sub = stNone) {
   TEngineFieldDesc f{};
   f.FieldNo = no;
-  SetFieldName(f, "F" + std::to_string(no));
+  std::string name = "F";
+  name += std::to_string(no);
+  SetFieldName(f, name);
   f.DataType = type;
   f.SubType = sub;
   f.Size = size;

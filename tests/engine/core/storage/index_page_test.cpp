@@ -379,7 +379,12 @@ Bytes SampleLeaf(const TEngineIndexDesc& desc, FakeTableContext& table, int coun
     if (!desc.Unique) EncodeInt32Key(i + 1, &key[kp]);
     keys.push_back(key);
   }
-  std::sort(keys.begin(), keys.end());
+  // Byte order as the vectors' own, spelt out: g++ 12 -O3 reads the inlined
+  // comparison as a memcmp of an impossible length (-Wstringop-overread).
+  std::sort(keys.begin(), keys.end(), [](const Bytes& a, const Bytes& b) {
+    const int order = std::memcmp(a.data(), b.data(), std::min(a.size(), b.size()));
+    return order != 0 ? order < 0 : a.size() < b.size();
+  });
   keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
   for (const Bytes& key : keys) {
     const int at = page.InsertAt(key.data(), page.EntryCount());
