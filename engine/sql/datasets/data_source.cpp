@@ -10,6 +10,12 @@ namespace engine {
 TDataSource::TDataSource(TDataSet* dataset) { SetDataSet(dataset); }
 
 TDataSource::~TDataSource() {
+  // The owner's handlers are not called from here: what they capture may
+  // already be gone (a window's fields, a caller's locals). The links still
+  // hear that the data went.
+  OnStateChange = nullptr;
+  OnDataChange = nullptr;
+  OnUpdateData = nullptr;
   SetDataSet(nullptr);
   const std::vector<TDataLink*> links = links_;
   for (TDataLink* link : links) link->source_ = nullptr;
