@@ -162,6 +162,24 @@ void TIndexFile::BumpChangeCount() {
   table_.SetWritten();
 }
 
+
+namespace {
+
+// A header of this version whose indexes hold no page and no record: the
+// definitions stay.
+void EmptyTrees(TIndexFileHeader& header) {
+  header.Version = kIndexFileVersion;
+  header.NextPage = 1;
+  header.RecordCount = 0;
+  for (auto& slot : header.Slots) {
+    slot.RootPage = 0;
+    slot.FreePage = 0;
+    slot.DataRootPage = 0;
+  }
+}
+
+}  // namespace
+
 void TIndexFile::Truncate() {
   {
     TFileObjectLock hold = LockFile();
@@ -169,14 +187,7 @@ void TIndexFile::Truncate() {
     Write(nullptr, 0);
   }
   if (table_.Settings().ForceBufferFlush) Flush();
-  header_.Version = kIndexFileVersion;
-  header_.NextPage = 1;
-  header_.RecordCount = 0;
-  for (auto& slot : header_.Slots) {
-    slot.RootPage = 0;
-    slot.FreePage = 0;
-    slot.DataRootPage = 0;
-  }
+  EmptyTrees(header_);
   MarkChanged();
 }
 
@@ -184,14 +195,7 @@ void TIndexFile::AdoptDefinitions(const TIndexFileHeader& header) {
   const std::int32_t change_count = header_.ChangeCount;
   header_ = header;
   header_.ChangeCount = change_count;
-  header_.Version = kIndexFileVersion;
-  header_.NextPage = 1;
-  header_.RecordCount = 0;
-  for (auto& slot : header_.Slots) {
-    slot.RootPage = 0;
-    slot.FreePage = 0;
-    slot.DataRootPage = 0;
-  }
+  EmptyTrees(header_);
   MarkChanged();
 }
 
