@@ -115,6 +115,8 @@ class TBasesDatos {
   // remote database "DbGarvento" of a remote session.
   void UsarCarpetaPrincipal(const std::string& carpeta);
   void UsarBaseRemota();
+  // The main database is the server's "DbGarvento", not a folder.
+  bool BaseServida() const { return !DbMaestro.RemoteDatabase().empty(); }
   // Local database folder (DatosLocales).
   void UsarCarpetaLocal(const std::string& carpeta);
   // The table password on both sessions (kept across Close and Open), and

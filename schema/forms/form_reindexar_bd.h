@@ -32,6 +32,7 @@ class TFormReindexarBd : public common::tFormBase {
   // session (the program's DbMaestro, a folder or a database of the
   // server). Not set: the tables of the data folder.
   void PonerBaseDatos(const QString& sesion, const QString& baseDatos);
+  const QString& BaseDatos() const { return base_datos_; }
 
   QPushButton* BtnAceptar() const { return aceptar_; }
   QPushButton* BtnCancelar() const { return cancelar_; }

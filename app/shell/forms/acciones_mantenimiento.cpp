@@ -5,6 +5,7 @@
 #include "app/shell/mantenimiento_bd.h"
 #include "common/excepciones.h"
 #include "common/form_base.h"
+#include "common/mensajes.h"
 #include "schema/forms/form_copia_seg_motor.h"
 #include "schema/forms/form_reindexar_bd.h"
 
@@ -34,6 +35,11 @@ void TFormPrincipal::MantenerTablas(schema::estructura::TOperacionMantenimiento 
   CerrarBasesDatos(programa_);
   const TReabrirBases reabrir{programa_, true};
   auto ventana = common::CrearFormulario<schema::forms::TFormReindexarBd>(programa_.Estado.RutaDatos());
+  // A served database is maintained through the server, table by table;
+  // the data folder of this workstation is not its files.
+  const TBasesDatos& bases = programa_.Bases;
+  if (bases.BaseServida())
+    ventana->PonerBaseDatos(QString::fromStdString(bases.Nombres().Sesion), QString::fromStdString(bases.Nombres().Base));
   using O = schema::estructura::TOperacionMantenimiento;
   switch (operacion) {
     case O::Reordenar: ventana->Reordenar(); break;
@@ -46,6 +52,16 @@ void TFormPrincipal::CopiaSeguridad(TCopiaSeguridad copia) {
   const bool restaurar = copia == TCopiaSeguridad::Restaurar || copia == TCopiaSeguridad::RestaurarLocales;
   // Writing over the data needs the modify right; a copy only reads.
   if (restaurar && !ConDerechos(programa_.Estado.fModificar())) return;
+  const bool principal = copia == TCopiaSeguridad::Restaurar;
+  // The server holds the files of a served database open: a copy written
+  // over them from here would mix with what the server keeps in memory.
+  if (principal && programa_.Bases.BaseServida()) {
+    common::MostrarMensaje("Recuperar Copia de Seguridad",
+                           "Los datos compartidos están en el servidor: recupere la copia desde el programa de "
+                           "administración, con el servidor detenido.",
+                           common::TipoMensaje::Atencion);
+    return;
+  }
   TEstadoPrograma& e = programa_.Estado;
   TPantallaGuardada pantalla(e);
   LeerUltimaCopia(programa_);
@@ -54,7 +70,6 @@ void TFormPrincipal::CopiaSeguridad(TCopiaSeguridad copia) {
   estado.NombreUltimaCopia = e.NombreUltimaCopia;
   estado.FechaUltimaCopia = e.FechaUltimaCopia.date();
   estado.RestaurandoLocales = copia == TCopiaSeguridad::RestaurarLocales;
-  const bool principal = copia == TCopiaSeguridad::Restaurar;
   // The window reads or writes the local files whole, the shared ones too
   // on a restore of the shared data.
   if (principal) {

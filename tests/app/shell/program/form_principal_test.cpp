@@ -298,6 +298,37 @@ TEST_F(FormPrincipalTest, ALocalBackupIsRememberedAndItsRestoreBringsTheLocalDat
   grid.Close();
 }
 
+// A served main database: the repair window works on the server's
+// database, not on this workstation's data folder, and a restore of the
+// shared data is refused before anything is closed.
+TEST_F(FormPrincipalTest, AServedDatabaseIsRepairedThroughTheServerAndItsRestoreIsRefused) {
+  programa_->Estado.Derechos.fModificar = true;
+  const std::string carpeta = programa_->Bases.DbMaestro.Directory();
+  programa_->Bases.UsarBaseRemota();
+  ASSERT_TRUE(programa_->Bases.BaseServida());
+  QString base;
+  int mostradas = 0;
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      ++mostradas;
+      if (auto* ventana = dynamic_cast<schema::forms::TFormReindexarBd*>(&f)) base = ventana->BaseDatos();
+      return static_cast<int>(QDialog::Rejected);
+    });
+    EXPECT_TRUE(ventana_->Acciones().Execute("AccionRepararTablas"));
+    EXPECT_EQ(mostradas, 1);
+    EXPECT_EQ(base, QString::fromStdString(programa_->Bases.Nombres().Base));
+    const std::size_t antes = respuestas_->Mostrados().size();
+    EXPECT_TRUE(ventana_->Acciones().Execute("AccionRecuperarCopiaSeg"));
+    EXPECT_EQ(mostradas, 1);
+    ASSERT_EQ(respuestas_->Mostrados().size(), antes + 1);
+    EXPECT_EQ(respuestas_->Mostrados().back().titulo, "Recuperar Copia de Seguridad");
+  }
+  programa_->Bases.UsarCarpetaPrincipal(carpeta);
+  ASSERT_FALSE(programa_->Bases.BaseServida());
+  AbrirTablasVehi(programa_->Bases);
+  EXPECT_TRUE(programa_->Bases.Tabla("TblMatriculas").Active());
+}
+
 // A user without the modify right may copy but not restore.
 TEST_F(FormPrincipalTest, RestoringNeedsTheModifyRight) {
   int mostradas = 0;
