@@ -4,21 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "app/vehicles/empresas_servicio.h"
-#include "tests/app/catalogues/catalogos_fixture.h"
+#include "tests/app/vehicles/catalogos_fixture.h"
 
 namespace vehicles::testing {
 namespace {
 
-using catalogos::TEditorCatalogo;
-using common::TRespuestasSimuladas;
-
-constexpr int kSi = 0;
-constexpr int kNo = 1;
-
-class EmpreServTest : public catalogos::testing::CatalogoTest {
+class EmpreServTest : public TCatalogoTest {
  protected:
   void SetUp() override {
-    CatalogoTest::SetUp();
+    TCatalogoTest::SetUp();
     itv_ = Insertar("EmpreServ", {{"EMPRESA", "ITV BURGOS"}, {"POBLACION", "BURGOS"}, {"PROVINCIA", "BURGOS"}});
     seguros_ = Insertar("EmpreServ", {{"EMPRESA", "ASEGURADORA"}, {"POBLACION", "AVILA"}, {"PROVINCIA", "ZAMORA"}});
     control_ = Insertar("DatosControles", {{"EMPRE_SERV", itv_}, {"S_EMPRE_SERV", "ITV BURGOS"}});

@@ -7,21 +7,15 @@
 #include <tuple>
 
 #include "app/vehicles/propietarios.h"
-#include "tests/app/catalogues/catalogos_fixture.h"
+#include "tests/app/vehicles/catalogos_fixture.h"
 
 namespace vehicles::testing {
 namespace {
 
-using catalogos::TEditorCatalogo;
-using common::TRespuestasSimuladas;
-
-constexpr int kSi = 0;
-constexpr int kNo = 1;
-
-class PropietariosTest : public catalogos::testing::CatalogoTest {
+class PropietariosTest : public TCatalogoTest {
  protected:
   void SetUp() override {
-    CatalogoTest::SetUp();
+    TCatalogoTest::SetUp();
     ana_ = Insertar("Propietarios", {{"PROPIETARIO", "ANA PÉREZ"}, {"CIF_NIF", "11111111A"}, {"E_MAIL", "ana@x.es"}});
     luis_ = Insertar("Propietarios", {{"PROPIETARIO", "LUIS GIL"}});
     for (const char* m : {"1111-AAA", "2222-BBB"}) {

@@ -6,21 +6,15 @@
 
 #include "app/vehicles/catalogos_vehiculos.h"
 #include "app/vehicles/modelos.h"
-#include "tests/app/catalogues/catalogos_fixture.h"
+#include "tests/app/vehicles/catalogos_fixture.h"
 
 namespace vehicles::testing {
 namespace {
 
-using catalogos::TEditorCatalogo;
-using common::TRespuestasSimuladas;
-
-constexpr int kSi = 0;
-constexpr int kNo = 1;
-
-class CatalogosVehiculosTest : public catalogos::testing::CatalogoTest {
+class CatalogosVehiculosTest : public TCatalogoTest {
  protected:
   void SetUp() override {
-    CatalogoTest::SetUp();
+    TCatalogoTest::SetUp();
     volvo_ = Insertar("Marcas", {{"MARCA", "VOLVO"}});
     man_ = Insertar("Marcas", {{"MARCA", "MAN"}});
     for (const char* m : {"FH", "FM", "FMX"}) {

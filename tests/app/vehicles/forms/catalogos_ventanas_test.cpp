@@ -19,16 +19,15 @@
 #include "app/vehicles/forms/form_propietarios.h"
 #include "app/vehicles/propietarios_informe.h"
 #include "common/form_base.h"
-#include "tests/app/catalogues/catalogos_fixture.h"
+#include "tests/app/vehicles/catalogos_fixture.h"
 #include "tests/platform/report_test_support.h"
 
 namespace vehicles::testing {
 namespace {
 
 using common::TModalesSimulados;
-using common::TRespuestasSimuladas;
 
-class VentanasVehiTest : public catalogos::testing::CatalogoTest {};
+class VentanasVehiTest : public TCatalogoTest {};
 
 void Teclear(QLineEdit* edit, const QString& texto) {
   ASSERT_NE(edit, nullptr);
@@ -154,7 +153,7 @@ TEST_F(VentanasVehiTest, CompanyEditorEnterAcceptsOnlyWhileAcceptIsEnabled) {
 namespace vehicles::testing {
 namespace {
 
-class InformesVehiTest : public catalogos::testing::CatalogoTest {};
+class InformesVehiTest : public TCatalogoTest {};
 
 TEST_F(InformesVehiTest, OwnersInNameOrderWithNotesOnlyWhereThereAreSome) {
   estado().Config.Titular = "TRANSPORTES DE PRUEBA";
