@@ -31,7 +31,8 @@ bool TeclaDeLista(const QKeyEvent& evento, const std::function<void()>& anadir,
   }
 }
 
-TFormListaFicha::TFormListaFicha(catalogos::TListaCatalogo& lista, const std::vector<TBotonLista>& botones,
+TFormListaFicha::TFormListaFicha(const calc::CalcContext& ctx, catalogos::TListaCatalogo& lista,
+                                 const std::vector<TBotonLista>& botones,
                                  const QString& contador, const QString& grid,
                                  std::vector<platform::grid::TGridColumn> columnas, QWidget* owner)
     : tFormBase(owner), lista_(lista), fuente_(&lista.Tabla()) {
@@ -57,6 +58,8 @@ TFormListaFicha::TFormListaFicha(catalogos::TListaCatalogo& lista, const std::ve
   grid_->setToolTip(QStringLiteral("Contenido de la base de datos (DOBLE CLICK para editar)"));
   grid_->SetDataSource(&fuente_);
   grid_->SetColumns(std::move(columnas));
+  disposicion_ = new app::lists::TDisposicionRejilla(
+      *grid_, grid, app::lists::TConfigGrid({ctx.sesion_local, ctx.base_local}), *ctx.estado, true);
   memo_notas_ = new QPlainTextEdit(divisor_);
   memo_notas_->setObjectName(QStringLiteral("MemoNotas"));
   memo_notas_->setReadOnly(true);

@@ -3,6 +3,9 @@
 // the window itself: a toolbar of buttons with the record count at its
 // right, the grid over the catalogue's table (a double click edits) and
 // below it, behind a splitter, the notes of the current row, read-only.
+// The grid's column layout is kept per workstation (ConfigGrid): a column
+// moved with the modify right saves the layout, without it the user is
+// told and nothing is saved.
 #pragma once
 
 #include <QString>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "app/catalogues/lista_catalogo.h"
+#include "app/lists/forms/disposicion_rejilla.h"
 #include "common/form_base.h"
 #include "engine/sql/datasets/data_source.h"
 #include "platform/grid/grid_columns.h"
@@ -43,7 +47,8 @@ class TFormListaFicha : public common::tFormBase {
  public:
   // `botones`: add, edit, delete and print first, then any others; the last
   // one closes the window.
-  TFormListaFicha(catalogos::TListaCatalogo& lista, const std::vector<TBotonLista>& botones,
+  TFormListaFicha(const calc::CalcContext& ctx, catalogos::TListaCatalogo& lista,
+                  const std::vector<TBotonLista>& botones,
                   const QString& contador, const QString& grid, std::vector<platform::grid::TGridColumn> columnas,
                   QWidget* owner);
   ~TFormListaFicha() override;
@@ -54,6 +59,7 @@ class TFormListaFicha : public common::tFormBase {
   QPushButton* BtnEliminar() const { return botones_[2]; }
   QPushButton* BtnImprimir() const { return botones_[3]; }
   QPlainTextEdit* MemoNotas() const { return memo_notas_; }
+  app::lists::TDisposicionRejilla& Disposicion() const { return *disposicion_; }
 
   virtual void Anadir();
   virtual void Editar();
@@ -80,6 +86,7 @@ class TFormListaFicha : public common::tFormBase {
   platform::grid::TDBGrid* grid_ = nullptr;
   QSplitter* divisor_ = nullptr;
   QPlainTextEdit* memo_notas_ = nullptr;
+  app::lists::TDisposicionRejilla* disposicion_ = nullptr;  // child of the grid
 };
 
 }  // namespace vehicles::forms

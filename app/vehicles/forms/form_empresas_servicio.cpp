@@ -32,7 +32,7 @@ TFormEdEmpreServ::TFormEdEmpreServ(catalogos::TEditorCatalogo& editor, QWidget* 
 
 TFormEmpreServ::TFormEmpreServ(const calc::CalcContext& ctx, catalogos::TListaCatalogo& lista, QString ini,
                                QWidget* owner)
-    : TFormListaFicha(lista,
+    : TFormListaFicha(ctx, lista,
                       {{QStringLiteral("Añadir"), QStringLiteral("BtnAnadir"), QString()},
                        {QStringLiteral("Editar"), QStringLiteral("BtnEditar"), QString()},
                        {QStringLiteral("Eliminar"), QStringLiteral("BtnEliminar"), QString()},
@@ -67,6 +67,7 @@ void TFormEmpreServ::FormShow() {
     const TTamanoLista t = LeerTamanoLista(ini_, ClavesTamanoEmpreServ());
     resize(t.ancho, t.alto);
     catalogos::AplicarOrdenGuardado(ini_, OrdenEmpreServ(), lista_.Tabla());
+    Disposicion().Aplicar();
   }
   mostrado_ = true;
   TFormListaFicha::FormShow();

@@ -3,7 +3,8 @@
 // title sorts by it, the order kept for the next time), the notes of the
 // current company below (95 to 200 pixels), add, edit, delete, print and
 // close with the record count. The size is kept in the workstation's
-// settings. TFormEdEmpreServ is the company editor; its Enter accepts only
+// settings; the grid's saved column layout is applied when it first
+// shows. TFormEdEmpreServ is the company editor; its Enter accepts only
 // while "&Aceptar" is enabled.
 #pragma once
 

@@ -33,7 +33,7 @@ TFormEdPropietarios::TFormEdPropietarios(catalogos::TEditorCatalogo& editor, QWi
 
 TFormPropietarios::TFormPropietarios(const calc::CalcContext& ctx, TListaPropietarios& lista, QString ini,
                                      QWidget* owner)
-    : TFormListaFicha(lista,
+    : TFormListaFicha(ctx, lista,
                       {{QStringLiteral("Añadir"), QStringLiteral("BtnAnadir"), QStringLiteral("Añadir un registro")},
                        {QStringLiteral("Editar"), QStringLiteral("BtnEditar"), QStringLiteral("Editar un registro")},
                        {QStringLiteral("Eliminar"), QStringLiteral("BtnEliminar"),

@@ -2,7 +2,8 @@
 // the notes of the current owner below it behind a splitter (75 to 100
 // pixels), the toolbar actions add, edit, delete, print, find, find again
 // and close, and the record count. The size and the notes height are kept
-// in the workstation's settings. TFormEdPropietarios is the owner editor.
+// in the workstation's settings; the grid's saved column layout is not
+// applied when the window opens. TFormEdPropietarios is the owner editor.
 #pragma once
 
 #include <QString>

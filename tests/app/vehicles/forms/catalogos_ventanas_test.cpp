@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include "app/vehicles/forms/form_propietarios.h"
 #include "app/vehicles/propietarios_informe.h"
 #include "common/form_base.h"
+#include "platform/grid/db_grid.h"
 #include "tests/app/vehicles/catalogos_fixture.h"
 #include "tests/platform/report_test_support.h"
 
@@ -113,6 +115,29 @@ TEST_F(VentanasVehiTest, OwnersListEditsAnOwnerAndShowsItsNotes) {
   ventana.Editar();
   EXPECT_EQ(titulo, "Editar Datos de Propietarios");
   EXPECT_EQ(Textos("Matriculas", "PROPIETARIO"), std::vector<std::string>{"ANA GIL"});
+}
+
+TEST_F(VentanasVehiTest, OwnersGridLayoutIsSavedOnAMoveOnlyWithTheModifyRight) {
+  engine::TEngineTable& t = Tabla("Propietarios");
+  TListaPropietarios lista(ctx(), t);
+  forms::TFormPropietarios ventana(ctx(), lista, estado().RutaConfigIni());
+  platform::grid::TDBGrid& grid = *ventana.Grid();
+  auto arrastrar = [&grid](int desde, int hasta) {
+    grid.MoveColumn(grid.ColumnAt(desde), hasta);
+    emit grid.horizontalHeader()->sectionMoved(grid.ColumnAt(hasta), desde, hasta);
+  };
+  const std::string de_grid = "Where Nom_Grid = 'GridPropietarios'";
+  estado().Derechos.fModificar = false;
+  {
+    TRespuestasSimuladas respuestas;
+    arrastrar(0, 2);
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, common::MensajeSinDerechos("ADMIN"));
+  }
+  EXPECT_EQ(Contar("ConfigGrid", de_grid, calc::TBase::Local), 0);
+  estado().Derechos.fModificar = true;
+  arrastrar(2, 0);
+  EXPECT_EQ(Contar("ConfigGrid", de_grid, calc::TBase::Local), 11);
 }
 
 TEST_F(VentanasVehiTest, CompanyEditorEnterAcceptsOnlyWhileAcceptIsEnabled) {
