@@ -15,6 +15,7 @@
 #include "app/catalogues/forms/form_ed_catalogo.h"
 #include "app/vehicles/empresas_servicio_informe.h"
 #include "app/vehicles/forms/form_catalogo_vehi.h"
+#include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 #include "app/vehicles/forms/form_empresas_servicio.h"
 #include "app/vehicles/forms/form_modelos.h"
 #include "app/vehicles/forms/form_propietarios.h"
@@ -115,6 +116,25 @@ TEST_F(VentanasVehiTest, OwnersListEditsAnOwnerAndShowsItsNotes) {
   ventana.Editar();
   EXPECT_EQ(titulo, "Editar Datos de Propietarios");
   EXPECT_EQ(Textos("Matriculas", "PROPIETARIO"), std::vector<std::string>{"ANA GIL"});
+}
+
+TEST_F(VentanasVehiTest, OwnersPickerAddsAndChoosesOnlyAndGivesTheChosenOwner) {
+  Insertar("Propietarios", {{"PROPIETARIO", "BEA"}});
+  const int ana = Insertar("Propietarios", {{"PROPIETARIO", "ANA"}});
+  bool auxiliar = false, editar = true, imprimir = true;
+  TModalesSimulados modales([&](common::tFormBase& v) {
+    auto* lista = dynamic_cast<forms::TFormPropietarios*>(&v);
+    if (lista == nullptr) return int(QDialog::Rejected);
+    auxiliar = estado().ModoTablaAuxiliar;
+    editar = lista->BtnEditar()->isEnabled();
+    imprimir = lista->BtnImprimir()->isEnabled();
+    lista->Grid()->DataSource()->DataSet()->First();  // in name order: ANA
+    return int(QDialog::Rejected);
+  });
+  EXPECT_EQ(forms::AbrirPropietariosAuxiliar(ctx()), ana);
+  EXPECT_TRUE(auxiliar);
+  EXPECT_FALSE(editar || imprimir);
+  EXPECT_FALSE(estado().ModoTablaAuxiliar);
 }
 
 TEST_F(VentanasVehiTest, OwnersGridLayoutIsSavedOnAMoveOnlyWithTheModifyRight) {
