@@ -15,6 +15,22 @@ namespace vehicles::forms {
 
 namespace {
 
+// The owners and service-company lists run as module 0; the module code
+// comes back when they close.
+class TModuloCero {
+ public:
+  explicit TModuloCero(app::shell::TEstadoPrograma& estado) : estado_(estado), antes_(estado.ModuloActual) {
+    estado_.ModuloActual = 0;
+  }
+  ~TModuloCero() { estado_.ModuloActual = antes_; }
+  TModuloCero(const TModuloCero&) = delete;
+  TModuloCero& operator=(const TModuloCero&) = delete;
+
+ private:
+  app::shell::TEstadoPrograma& estado_;
+  std::uint8_t antes_;
+};
+
 void AbrirLista(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TCatalogoVehi catalogo,
                 QWidget* owner) {
   app::shell::TTablaAbierta tabla(bases.TablaPrincipal(CatalogoVehi(catalogo).tabla));
@@ -52,11 +68,13 @@ void AbrirCatalogoVehi(const calc::CalcContext& ctx, app::shell::TBasesDatos& ba
       return;
     }
     case TListaVehi::Propietarios: {
+      TModuloCero modulo(*ctx.estado);
       app::shell::TTablaAbierta tabla(bases.TablaPrincipal("Propietarios"));
       AbrirPropietarios(ctx, *tabla, owner);
       return;
     }
     case TListaVehi::EmpreServ: {
+      TModuloCero modulo(*ctx.estado);
       app::shell::TTablaAbierta tabla(bases.TablaPrincipal("EmpreServ"));
       catalogos::TListaCatalogo lista_empresas(ctx, CatalogoEmpreServ(), *tabla);
       TFormEmpreServ ventana(ctx, lista_empresas, ctx.estado->RutaConfigIni(), owner);

@@ -17,8 +17,8 @@ namespace vehicles::forms {
 enum class TListaVehi { Marcas, Modelos, LocaVehi, TipoVehi, Propietarios, EmpreServ };
 
 // The main window's catalogue actions ("Modelos" opens the brands-and-models
-// screen); with ModoTablaAuxiliar set the list opens as another editor's
-// picker.
+// screen; owners and service companies run as module 0); with
+// ModoTablaAuxiliar set the list opens as another editor's picker.
 void AbrirCatalogoVehi(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TListaVehi lista,
                        QWidget* owner = nullptr);
 
