@@ -47,11 +47,14 @@ const QString kFiltroDocumentos = QStringLiteral(
 const QString kPestanasLineas[] = {QStringLiteral("Combustible"), QStringLiteral("Conductores"),
                                    QStringLiteral("Dotación"), QStringLiteral("Repuestos")};
 
-TElegirFicheroVehiculo& ElegirFichero() {
-  static TElegirFicheroVehiculo elegir = [](const QString& titulo, const QString& carpeta, const QString& filtro) {
-    return QFileDialog::getOpenFileName(nullptr, titulo, carpeta, filtro);
-  };
-  return elegir;
+TElegirFicheroVehiculo& Sustituto() {
+  static TElegirFicheroVehiculo sustituto;
+  return sustituto;
+}
+
+QString ElegirFichero(const QString& titulo, const QString& carpeta, const QString& filtro) {
+  if (Sustituto()) return Sustituto()(titulo, carpeta, filtro);
+  return QFileDialog::getOpenFileName(nullptr, titulo, carpeta, filtro);
 }
 
 QString Entero(int v) { return v == 0 ? QStringLiteral("0") : common::FormatearNumero(v, 0); }
@@ -59,7 +62,7 @@ double Numero(const QLineEdit* e) { return common::NumeroDeEdit(e).value_or(0); 
 
 }  // namespace
 
-void FijarElegirFicheroVehiculo(TElegirFicheroVehiculo elegir) { ElegirFichero() = std::move(elegir); }
+void FijarElegirFicheroVehiculo(TElegirFicheroVehiculo elegir) { Sustituto() = std::move(elegir); }
 
 TFormEdVehiculo::TFormEdVehiculo(TEditorVehiculo& editor, QWidget* owner) : tFormBase(owner), editor_(editor) {
   setObjectName(QStringLiteral("TFormEdMatricula"));
@@ -127,6 +130,28 @@ QLineEdit* TFormEdVehiculo::NuevoEdit(QWidget* padre, const QString& nombre,
     Refrescar();
   });
   return edit;
+}
+
+QGroupBox* TFormEdVehiculo::NuevaRuta(QWidget* padre, const QString& titulo, const QString& nombre,
+                                      const QString& ayuda, QString (TEditorVehiculo::*tomar)(const QString&),
+                                      void (TFormEdVehiculo::*elegir)()) {
+  auto* caja = new QGroupBox(titulo, padre);
+  auto* h = new QHBoxLayout(caja);
+  auto* edit = NuevoEdit(caja, nombre, [this, tomar](const QString& t) { Rechazado((editor_.*tomar)(t)); });
+  edit->setMaxLength(kAnchoRutaDocumento);
+  auto* boton = new QPushButton(QStringLiteral("..."), caja);
+  boton->setObjectName(QStringLiteral("Btn") + nombre);
+  boton->setToolTip(ayuda);
+  connect(boton, &QPushButton::clicked, this, elegir);
+  h->addWidget(edit);
+  h->addWidget(boton);
+  return caja;
+}
+
+bool TFormEdVehiculo::Rechazado(const QString& rechazo) {
+  if (rechazo.isEmpty()) return false;
+  common::MostrarMensaje(QStringLiteral("Atención"), rechazo, common::TipoMensaje::Atencion);
+  return true;
 }
 
 QLineEdit* TFormEdVehiculo::NuevoNumero(QFormLayout* capa, const QString& nombre, const QString& etiqueta,
@@ -255,19 +280,9 @@ QWidget* TFormEdVehiculo::CrearVehiculo() {
     Refrescar();
   });
 
-  auto* carpeta = new QGroupBox(QStringLiteral(" Carpeta de Documentos"), datos);
-  auto* hc = new QHBoxLayout(carpeta);
-  auto* edit_carpeta = NuevoEdit(carpeta, QStringLiteral("CarpetaDoc"), [this](const QString& t) {
-    const QString rechazo = editor_.ElegirCarpetaDocumentos(t);
-    if (!rechazo.isEmpty()) common::MostrarMensaje(QStringLiteral("Atención"), rechazo, common::TipoMensaje::Atencion);
-  });
-  edit_carpeta->setMaxLength(kAnchoRutaDocumento);
-  auto* boton_carpeta = new QPushButton(QStringLiteral("..."), carpeta);
-  boton_carpeta->setObjectName(QStringLiteral("BtnCarpetaDoc"));
-  boton_carpeta->setToolTip(QStringLiteral("Seleccionar Carpeta"));
-  connect(boton_carpeta, &QPushButton::clicked, this, &TFormEdVehiculo::ElegirCarpeta);
-  hc->addWidget(edit_carpeta);
-  hc->addWidget(boton_carpeta);
+  auto* carpeta = NuevaRuta(datos, QStringLiteral(" Carpeta de Documentos"), QStringLiteral("CarpetaDoc"),
+                            QStringLiteral("Seleccionar Carpeta"), &TEditorVehiculo::ElegirCarpetaDocumentos,
+                            &TFormEdVehiculo::ElegirCarpeta);
   f->addRow(carpeta);
   capa->addWidget(datos, 3);
 
@@ -328,20 +343,10 @@ QWidget* TFormEdVehiculo::CrearTecnicos() {
   numero(QStringLiteral("VidaUtil"), QStringLiteral("Vida Util"), true, [&d](double v) { d.vida_util = v; });
   edits_[QStringLiteral("HorasAno")]->installEventFilter(this);
 
-  auto* documento = new QGroupBox(QStringLiteral(" Documento escaneado "), pagina);
-  auto* h = new QHBoxLayout(documento);
-  h->addWidget(new QLabel(QStringLiteral("Fichero"), documento));
-  auto* fichero = NuevoEdit(documento, QStringLiteral("Anverso"), [this](const QString& t) {
-    const QString rechazo = editor_.ElegirDocumento(t);
-    if (!rechazo.isEmpty()) common::MostrarMensaje(QStringLiteral("Atención"), rechazo, common::TipoMensaje::Atencion);
-  });
-  fichero->setMaxLength(kAnchoRutaDocumento);
-  auto* elegir = new QPushButton(QStringLiteral("..."), documento);
-  elegir->setObjectName(QStringLiteral("BtnAnverso"));
-  elegir->setToolTip(QStringLiteral("Seleccionar fichero"));
-  connect(elegir, &QPushButton::clicked, this, &TFormEdVehiculo::ElegirDocumento);
-  h->addWidget(fichero);
-  h->addWidget(elegir);
+  auto* documento = NuevaRuta(pagina, QStringLiteral(" Documento escaneado "), QStringLiteral("Anverso"),
+                              QStringLiteral("Seleccionar fichero"), &TEditorVehiculo::ElegirDocumento,
+                              &TFormEdVehiculo::ElegirDocumento);
+  static_cast<QHBoxLayout*>(documento->layout())->insertWidget(0, new QLabel(QStringLiteral("Fichero"), documento));
   f->addRow(documento);
   return pagina;
 }
@@ -554,13 +559,18 @@ void TFormEdVehiculo::PestanaElegida(int indice) {
 
 // ---- Pictures and documents -----------------------------------------------------
 
+void TFormEdVehiculo::PonerTexto(const QString& nombre, const QString& texto) {
+  const bool antes = cargando_;
+  cargando_ = true;
+  edits_.at(nombre)->setText(texto);
+  cargando_ = antes;
+  Refrescar();
+}
+
 void TFormEdVehiculo::ElegirImagen(int slot) {
-  const QString fichero = ElegirFichero()(QStringLiteral("Imagen"), editor_.Contexto().estado->RutaImagenes(),
+  const QString fichero = ElegirFichero(QStringLiteral("Imagen"), editor_.Contexto().estado->RutaImagenes(),
                                           kFiltroImagenes);
-  if (!fichero.isEmpty()) {
-    const QString rechazo = editor_.ElegirFoto(slot, fichero);
-    if (!rechazo.isEmpty()) common::MostrarMensaje(QStringLiteral("Atención"), rechazo, common::TipoMensaje::Atencion);
-  }
+  if (!fichero.isEmpty()) Rechazado(editor_.ElegirFoto(slot, fichero));
   MostrarImagen(slot);
   Refrescar();
 }
@@ -583,18 +593,9 @@ void TFormEdVehiculo::EliminarImagen(int slot) {
 
 void TFormEdVehiculo::ElegirDocumento() {
   const QString carpeta = editor_.Contexto().estado->CarpetaPrograma + QStringLiteral("/Documentos");
-  const QString fichero = ElegirFichero()(QStringLiteral("Documento"), carpeta, kFiltroDocumentos);
-  if (fichero.isEmpty()) return;
-  const QString rechazo = editor_.ElegirDocumento(fichero);
-  if (!rechazo.isEmpty()) {
-    common::MostrarMensaje(QStringLiteral("Atención"), rechazo, common::TipoMensaje::Atencion);
-    return;
-  }
-  const bool antes = cargando_;
-  cargando_ = true;
-  edits_.at(QStringLiteral("Anverso"))->setText(fichero);
-  cargando_ = antes;
-  Refrescar();
+  const QString fichero = ElegirFichero(QStringLiteral("Documento"), carpeta, kFiltroDocumentos);
+  if (fichero.isEmpty() || Rechazado(editor_.ElegirDocumento(fichero))) return;
+  PonerTexto(QStringLiteral("Anverso"), fichero);
 }
 
 void TFormEdVehiculo::ElegirCarpeta() {
@@ -603,17 +604,8 @@ void TFormEdVehiculo::ElegirCarpeta() {
   dialogo.StatusText = QStringLiteral("Seleccionar la carpeta de Documentos");
   dialogo.Root = QString();
   dialogo.Selection = editor_.Contexto().estado->CarpetaPrograma;
-  if (!dialogo.Execute(this)) return;
-  const QString rechazo = editor_.ElegirCarpetaDocumentos(dialogo.Selection);
-  if (!rechazo.isEmpty()) {
-    common::MostrarMensaje(QStringLiteral("Atención"), rechazo, common::TipoMensaje::Atencion);
-    return;
-  }
-  const bool antes = cargando_;
-  cargando_ = true;
-  edits_.at(QStringLiteral("CarpetaDoc"))->setText(dialogo.Selection);
-  cargando_ = antes;
-  Refrescar();
+  if (!dialogo.Execute(this) || Rechazado(editor_.ElegirCarpetaDocumentos(dialogo.Selection))) return;
+  PonerTexto(QStringLiteral("CarpetaDoc"), dialogo.Selection);
 }
 
 bool TFormEdVehiculo::eventFilter(QObject* objeto, QEvent* evento) {

@@ -23,6 +23,7 @@
 class QButtonGroup;
 class QComboBox;
 class QFormLayout;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -43,7 +44,8 @@ struct TResultadoEditorVehiculo {
 TResultadoEditorVehiculo AbrirEditorVehiculo(const calc::CalcContext& ctx, int modo, int codigo, QWidget* parent);
 
 // The picture and document file chooser: (caption, starting folder,
-// filter) -> the file chosen, empty for none. Tests put their own in place.
+// filter) -> the file chosen, empty for none. Tests put their own in place;
+// an empty one gives the desktop's file dialog back.
 using TElegirFicheroVehiculo =
     std::function<QString(const QString& titulo, const QString& carpeta, const QString& filtro)>;
 void FijarElegirFicheroVehiculo(TElegirFicheroVehiculo elegir);
@@ -85,6 +87,13 @@ class TFormEdVehiculo : public common::tFormBase {
   QLineEdit* NuevoNumero(QFormLayout* capa, const QString& nombre, const QString& etiqueta, bool decimales,
                          std::function<void(double)> poner);
   QComboBox* NuevoCombo(QWidget* padre, TCatalogoVehiculo catalogo);
+  // A path edit with its chooser button in a group box.
+  QGroupBox* NuevaRuta(QWidget* padre, const QString& titulo, const QString& nombre, const QString& ayuda,
+                       QString (TEditorVehiculo::*tomar)(const QString&), void (TFormEdVehiculo::*elegir)());
+  // Shows a refusal (true) or nothing (false).
+  bool Rechazado(const QString& rechazo);
+  // A chosen value into its edit, as no edit of the user.
+  void PonerTexto(const QString& nombre, const QString& texto);
   void LlenarCombo(TCatalogoVehiculo catalogo);
   void MostrarDatos();
   void MostrarImagen(int slot);

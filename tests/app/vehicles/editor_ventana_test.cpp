@@ -12,6 +12,7 @@
 #include "app/vehicles/forms/form_ed_vehiculo_pestanas.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
+#include "platform/browse_directory.h"
 #include "tests/app/vehicles/editor_fixture.h"
 
 namespace vehicles::testing {
@@ -106,6 +107,50 @@ TEST_F(VentanaEditorVehiculoTest, EditAVehicleWithALineTabWindow) {
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea cancelar las modificaciones realizadas?");
   EXPECT_EQ(Contar("ConductorVehi"), 0);
+}
+
+TEST_F(VentanaEditorVehiculoTest, PicturesAndDocumentsThroughTheirChoosers) {
+  const int v = Vehiculo("1234-BCD");
+  QString elegido;
+  FijarElegirFicheroVehiculo([&](const QString&, const QString&, const QString&) { return elegido; });
+  TRespuestasSimuladas respuestas;
+  platform::TBrowseDirectoryAnswers carpetas([](platform::TdfsBrowseDirectoryDlg& d) {
+    EXPECT_EQ(d.Caption, "Carpeta de documentos");
+    d.Selection = "/datos/documentos/1234";
+    return true;
+  });
+  TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto* ed = dynamic_cast<TFormEdVehiculo*>(&ventana);
+    if (ed == nullptr) return int(QDialog::Rejected);
+    // A cancelled chooser changes nothing.
+    ed->ElegirImagen(4);
+    EXPECT_FALSE(ed->BtnAceptar()->isEnabled());
+    // A name over 60 characters is refused, not cut.
+    elegido = "/fotos/" + QString(61, 'n');
+    ed->ElegirImagen(4);
+    EXPECT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_FALSE(ed->BtnAceptar()->isEnabled());
+    elegido = "/fotos/lateral.jpg";
+    ed->ElegirImagen(4);
+    EXPECT_TRUE(ed->BtnAceptar()->isEnabled());
+    // The file is not there to enlarge.
+    ed->AmpliarImagen(4);
+    EXPECT_EQ(respuestas.Mostrados().back().texto, "No encuentro el fichero");
+    elegido = "/docs/itv.pdf";
+    ed->ElegirDocumento();
+    EXPECT_EQ(ed->Edit("Anverso")->text(), "/docs/itv.pdf");
+    ed->ElegirCarpeta();
+    EXPECT_EQ(ed->Edit("CarpetaDoc")->text(), "/datos/documentos/1234");
+    ed->BtnAceptar()->click();
+    return ed->result();
+  });
+  EXPECT_TRUE(AbrirEditorVehiculo(ctx(), 2, v, nullptr).aceptado);
+  FijarElegirFicheroVehiculo({});
+  const std::string w = "Where Codigo = " + std::to_string(v);
+  EXPECT_EQ(Textos("Matriculas", "RUTA_FOTO_ESTADO_4", w), std::vector<std::string>{"/fotos/"});
+  EXPECT_EQ(Textos("Matriculas", "NOM_FOTO_ESTADO_4", w), std::vector<std::string>{"lateral.jpg"});
+  EXPECT_EQ(Textos("Matriculas", "ANVERSO", w), std::vector<std::string>{"/docs/itv.pdf"});
+  EXPECT_EQ(Textos("Matriculas", "CARPETA_DOC", w), std::vector<std::string>{"/datos/documentos/1234"});
 }
 
 }  // namespace
