@@ -190,6 +190,7 @@ QWidget* TFormEdVehiculo::CrearVehiculo() {
   empresa->setObjectName(QStringLiteral("CbEmpresa"));
   f->addRow(QStringLiteral("Empresa"), empresa);
   empresa_ = {f->labelForField(empresa), empresa};
+  empresa->installEventFilter(this);
   auto* codigo = NuevoEdit(datos, QStringLiteral("Codigo"), [&d](const QString& t) { d.cod_unidad = t.toUpper(); });
   codigo->setToolTip(QStringLiteral("Código del Vehículo"));
   codigo->setMaxLength(10);
@@ -210,6 +211,7 @@ QWidget* TFormEdVehiculo::CrearVehiculo() {
     combo->setObjectName(QString::fromUtf8(nombre));
     combo->setToolTip(QString::fromUtf8(ayuda));
     f->addRow(QString::fromUtf8(etiqueta), combo);
+    if (catalogo == TCatalogoVehiculo::Tipo) combo->installEventFilter(this);
   }
   auto numero = [&](const QString& nombre, const QString& etiqueta, bool decimales, std::function<void(double)> poner) {
     return NuevoNumero(f, nombre, etiqueta, decimales, std::move(poner));
@@ -609,6 +611,17 @@ void TFormEdVehiculo::ElegirCarpeta() {
 }
 
 bool TFormEdVehiculo::eventFilter(QObject* objeto, QEvent* evento) {
+  // The Delete key empties the company and the type.
+  for (TCatalogoVehiculo catalogo : {TCatalogoVehiculo::Empresa, TCatalogoVehiculo::Tipo}) {
+    if (objeto != Combo(catalogo) || evento->type() != QEvent::KeyPress ||
+        static_cast<QKeyEvent*>(evento)->key() != Qt::Key_Delete) {
+      continue;
+    }
+    editor_.Elegir(catalogo, 0);
+    Combo(catalogo)->setCurrentIndex(-1);
+    Refrescar();
+    return true;
+  }
   if (objeto == Edit(QStringLiteral("HorasAno")) && evento->type() == QEvent::FocusOut) {
     editor_.CalcularVidaUtil();
     edits_.at(QStringLiteral("VidaUtil"))->setText(common::FormatearImporte(editor_.Datos().vida_util));

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
 
 #include "app/vehicles/forms/form_ed_vehiculo.h"
 #include "app/vehicles/forms/form_ed_vehiculo_pestanas.h"
@@ -52,6 +53,11 @@ TEST_F(VentanaEditorVehiculoTest, AddAVehicleThroughTheOpener) {
     // IVECO's only model is chosen at once.
     EXPECT_EQ(ed->Combo(TCatalogoVehiculo::Modelo)->currentText(), "DAILY");
     EXPECT_TRUE(ed->BtnAceptar()->isEnabled());
+    // The Delete key empties the type.
+    QTest::keyClick(ed->Combo(TCatalogoVehiculo::Tipo), Qt::Key_Delete);
+    EXPECT_EQ(ed->Combo(TCatalogoVehiculo::Tipo)->currentIndex(), -1);
+    EXPECT_FALSE(ed->BtnAceptar()->isEnabled());
+    Elegir(ed->Combo(TCatalogoVehiculo::Tipo), "CAMION");
     Teclear(ed->Edit("KmTotales"), "1500");
     Teclear(ed->Edit("FechaAlta"), "01/02/2026");
     EXPECT_TRUE(ed->Edit("FechaBaja")->isEnabled());
