@@ -1,5 +1,6 @@
 #include "app/vehicles/editor_vehiculo.h"
 
+#include <array>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "app/calc/historico.h"
 #include "app/calc/renombrar.h"
+#include "app/vehicles/combus_vehi.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
 
@@ -106,6 +108,18 @@ TEditorVehiculo::TEditorVehiculo(const calc::CalcContext& ctx, TModoVehiculo mod
     fecha_alta_completa_ = datos_.fecha_alta.isValid();
   }
   original_ = datos_;
+  vehiculo_ = LeerVehiculoAbierto(ctx_, etapas_.Vehiculo());
+  vehiculo_original_ = VehiculoAbierto();
+}
+
+TVehiculoAbierto& TEditorVehiculo::VehiculoAbierto() {
+  vehiculo_.codigo = etapas_.Vehiculo();
+  vehiculo_.matricula = datos_.matricula.toUpper();
+  vehiculo_.cod_unidad = datos_.cod_unidad.toUpper();
+  vehiculo_.tipo_vehi = datos_.tipo.codigo;
+  vehiculo_.s_tipovehi = datos_.tipo.texto;
+  vehiculo_.remolque = datos_.remolque;
+  return vehiculo_;
 }
 
 TEditorVehiculo::~TEditorVehiculo() {
@@ -199,6 +213,14 @@ void TEditorVehiculo::Escribir(engine::TDataSet& f) const {
   PonerTexto(f, "ANVERSO", d.anverso);
   PonerTexto(f, "CARPETA_DOC", d.carpeta_doc);
   EscribirPropietario(d.propietario, f);
+  // The main driver and the preferred tanks, as the tabs left them.
+  f.FieldByName("CONDUCTOR").SetAsInteger(vehiculo_.conductor);
+  PonerTexto(f, "S_CONDUCTOR", vehiculo_.s_conductor);
+  for (int i = 0; i < 3; ++i) {
+    const std::string n = std::to_string(i + 1);
+    f.FieldByName("DEPO_PREF" + n).SetAsInteger(vehiculo_.depo_pref[i].codigo);
+    f.FieldByName("S_DEPO_PREF" + n).SetAsString(Ansi(vehiculo_.depo_pref[i].nombre));
+  }
   EscribirFotos(d.fotos, f);
   if (modo_ == TModoVehiculo::Anadir) PonerFecha(f, "FECHA_CREAREG", ctx_.Hoy());
   f.FieldByName("fPRUEBA").SetAsBoolean(calc::ValorDatosPrueba());
@@ -309,6 +331,9 @@ QString TEditorVehiculo::ElegirCarpetaDocumentos(const QString& carpeta) {
 // ---- Accept rule ----------------------------------------------------------------
 
 bool TEditorVehiculo::HayCambios() const {
+  if (vehiculo_.conductor != vehiculo_original_.conductor || vehiculo_.depo_pref != vehiculo_original_.depo_pref) {
+    return true;
+  }
   TDatosVehiculo actual = datos_;
   TDatosVehiculo antes = original_;
   // Without companies in use the company is not compared.
@@ -373,15 +398,7 @@ void TEditorVehiculo::Guardar() {
 
   // Own-fuel flags from the vehicle's fuel lines.
   {
-    bool propio[3] = {false, false, false};
-    TConsulta q(ctx_, TBase::Principal,
-                {"Select Orden_Combus, Combus_Propio Into Memory DbCombus from CombusVehi", "Where Matricula = :c"});
-    q.Param("c").SetAsInteger(codigo);
-    engine::TEngineQuery& r = q.Abrir();
-    for (r.First(); !r.Eof(); r.Next()) {
-      const int orden = Entero(r.FieldByName("ORDEN_COMBUS"));
-      if (orden >= 1 && orden <= 3) propio[orden - 1] = Booleano(r.FieldByName("COMBUS_PROPIO"));
-    }
+    const std::array<bool, 3> propio = CombusPropioVehiculo(ctx_, codigo);
     TConsulta u(ctx_, TBase::Principal,
                 {"Update Matriculas Set Combus_Propio = :p1, Combus_Propio2 = :p2, Combus_Propio3 = :p3",
                  "Where Codigo = :c"});

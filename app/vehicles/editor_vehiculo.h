@@ -27,6 +27,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
+#include "app/vehicles/dotacion_sesion.h"
 #include "app/vehicles/etapas_vehiculo.h"
 #include "app/vehicles/imagenes_vehiculo.h"
 #include "app/vehicles/propietario_vehiculo.h"
@@ -95,6 +96,10 @@ class TEditorVehiculo {
   // the code it got).
   int Codigo() const { return etapas_.Vehiculo(); }
   TEtapasVehiculo& Etapas() { return etapas_; }
+  // What the tabs read and change of the vehicle (its plate, unit, type and
+  // trailer flag as typed now; the main driver and the preferred tanks the
+  // tabs set, written with the record).
+  TVehiculoAbierto& VehiculoAbierto();
   const calc::CalcContext& Contexto() const { return ctx_; }
 
   // The working values. Plain fields may be set directly; the members below
@@ -172,6 +177,7 @@ class TEditorVehiculo {
   TModoVehiculo modo_;
   TEtapasVehiculo etapas_;
   TDatosVehiculo datos_, original_;
+  TVehiculoAbierto vehiculo_, vehiculo_original_;
   QString matricula_inicial_, chasis_inicial_;
   bool fecha_alta_completa_ = false;
   std::unique_ptr<calc::TTabla> fila_;  // the locked row (edit)

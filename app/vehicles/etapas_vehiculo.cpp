@@ -5,6 +5,8 @@
 #include <stdexcept>
 
 #include "app/purchasing/linea_material.h"
+#include "app/vehicles/dotacion_sesion.h"
+#include "app/vehicles/repu_matri.h"
 
 namespace vehicles {
 
@@ -14,32 +16,12 @@ using calc::TBase;
 using calc::TConsulta;
 using calc::TTabla;
 
-// The journal row written last (the highest CODIGO); 0 when none.
-int UltimaFila(const calc::CalcContext& ctx, const std::string& diario) {
-  TConsulta q(ctx, TBase::Local, {"Select Codigo Into Memory DbUltima from " + diario});
-  engine::TEngineQuery& r = q.Abrir();
-  int ultima = 0;
-  for (r.First(); !r.Eof(); r.Next()) ultima = std::max(ultima, calc::Entero(r.FieldByName("CODIGO")));
-  return ultima;
-}
-
 void Vaciar(const calc::CalcContext& ctx, const std::string& diario) {
   TConsulta q(ctx, TBase::Local, {"Delete from " + diario});
   q.Ejecutar();
 }
 
 }  // namespace
-
-const calc::TTipoDocumento& TipoDocumentoEditorVehiculo() {
-  static const calc::TTipoDocumento tipo = [] {
-    calc::TTipoDocumento t = calc::TipoDocumento("Dotacion");
-    t.nombre = "Vehiculo";
-    t.lineas.push_back({"CombusVehi", "AuxCombusVehi"});
-    t.lineas.push_back({"ConductorVehi", "AuxConductorVehi"});
-    return t;
-  }();
-  return tipo;
-}
 
 const std::vector<std::string>& DiariosEditorVehiculo() {
   static const std::vector<std::string> diarios = {"AuxCombustible", "AuxCombusVehi", "AuxConductorVehi",
@@ -48,7 +30,7 @@ const std::vector<std::string>& DiariosEditorVehiculo() {
 }
 
 TEtapasVehiculo::TEtapasVehiculo(const calc::CalcContext& ctx, int vehiculo, bool nuevo)
-    : ctx_(ctx), vehiculo_(vehiculo), previsto_(vehiculo), sesion_(ctx, TipoDocumentoEditorVehiculo(), vehiculo, nuevo) {
+    : ctx_(ctx), vehiculo_(vehiculo), previsto_(vehiculo), sesion_(ctx, TipoDocumentoVehiculo(), vehiculo, nuevo) {
   for (const std::string& diario : DiariosEditorVehiculo()) Vaciar(ctx_, diario);
   calc::TUnidadTrabajo uow(ctx_);
   for (const char* tabla : {"Dotacion", "CombusVehi", "ConductorVehi"}) {
@@ -84,45 +66,8 @@ void TEtapasVehiculo::AnotarLinea(const std::string& tabla, int linea, calc::TAc
   if (accion == calc::TAccionLinea::Anadir) anadidas_.insert({tabla, linea});
 }
 
-void TEtapasVehiculo::AnotarCombusEliminado(int linea) {
-  AnotarLinea("CombusVehi", linea, calc::TAccionLinea::Eliminar);
-  TConsulta q(ctx_, TBase::Local, {"Update AuxCombusVehi Set Eliminado = True", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(UltimaFila(ctx_, "AuxCombusVehi"));
-  q.Ejecutar();
-}
-
-void TEtapasVehiculo::AnotarRepuestoQuitado(int linea) {
-  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbRepu from RepuMatri", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(linea);
-  q.Abrir();
-  if (q.q().IsEmpty()) throw engine::EDatabaseError("Line " + std::to_string(linea) + " of RepuMatri not found");
-  TTabla diario(ctx_, TBase::Local, "AuxRepuMatri");
-  diario->Append();
-  calc::CopiarCamposIguales(q.q(), diario.t());
-  diario->Post();
-}
-
-void TEtapasVehiculo::AnotarRenovacion(int linea, const QDate& nueva_fecha_alta, const QString& motivo) {
-  // First the line as it is, for the undo (the first journal row of a
-  // line is the one Cancel restores); then the renewal's own row, with the
-  // old tools' leaving date and reason, for the history.
-  AnotarLinea("Dotacion", linea, calc::TAccionLinea::Modificar);
-  AnotarLinea("Dotacion", linea, calc::TAccionLinea::Modificar);
-  TConsulta q(ctx_, TBase::Local,
-              {"Update AuxDotacion Set Accion = 'R', Fecha_Baja = :f, Motivo_Baja = :m", "Where Codigo = :c"});
-  q.Param("f").SetAsDate(calc::DiaMotor(nueva_fecha_alta));
-  q.Param("m").SetAsString(calc::Ansi(motivo.left(40)));
-  q.Param("c").SetAsInteger(UltimaFila(ctx_, "AuxDotacion"));
-  q.Ejecutar();
-}
-
 bool TEtapasVehiculo::HayCambios() const {
-  if (sesion_.HayCambios()) return true;
-  // Parts removed from the list (journalled by the parts tab).
-  TConsulta q(ctx_, TBase::Local, {"Select Codigo Into Memory DbRepu from AuxRepuMatri", "Where Matricula = :m"});
-  q.Param("m").SetAsInteger(previsto_);
-  q.Abrir();
-  return !q.q().IsEmpty();
+  return sesion_.HayCambios() || HayRepuMatriEliminados(ctx_, previsto_);
 }
 
 std::set<int> TEtapasVehiculo::LineasAnadidas(const std::string& tabla) const {
@@ -190,8 +135,7 @@ calc::TTablasEscritas TEtapasVehiculo::Confirmar() {
   // Stock and issues of the tools (checked against the warehouse again),
   // the lines' flags cleared; the journal rows go with it.
   calc::TTablasEscritas escritas = purchasing::AceptarDocumento(ctx_, sesion_);
-  TConsulta q(ctx_, TBase::Local, {"Delete from AuxRepuMatri"});
-  q.Ejecutar();
+  OlvidarRepuMatri(ctx_, previsto_);
   anadidas_.clear();
   return escritas;
 }
@@ -245,21 +189,9 @@ calc::TTablasEscritas TEtapasVehiculo::Deshacer() {
   }
   calc::TTablasEscritas escritas = sesion_.Cancelar();
   RestaurarRenovadas(renovadas);
-  {
-    calc::TUnidadTrabajo uow(ctx_);
-    TConsulta q(ctx_, TBase::Local, {"Select * Into Memory DbRepu from AuxRepuMatri", "Where Matricula = :m"});
-    q.Param("m").SetAsInteger(previsto_);
-    engine::TEngineQuery& r = q.Abrir();
-    if (!r.IsEmpty()) {
-      TTabla repuestos(ctx_, TBase::Principal, "RepuMatri");
-      for (r.First(); !r.Eof(); r.Next()) {
-        repuestos->Append();
-        calc::CopiarCamposIguales(r, repuestos.t());
-        repuestos->Post();
-      }
-      escritas.insert("RepuMatri");
-    }
-    uow.Confirmar();
+  if (HayRepuMatriEliminados(ctx_, previsto_)) {
+    RestaurarRepuMatri(ctx_, previsto_);
+    escritas.insert("RepuMatri");
   }
   anadidas_.clear();
   for (const std::string& diario : DiariosEditorVehiculo()) Vaciar(ctx_, diario);

@@ -13,7 +13,8 @@
 // A tool renewal is journalled as the line was before it (action "R", with
 // the leaving date and the reason the renewal gives the old tools); the
 // vehicle's Accept archives it once into HistoDotacion, its Cancel puts the
-// line back and archives nothing.
+// line back and archives nothing. The parts removed from the list are
+// journalled by the parts tab (repu_matri.h).
 //
 // Accept's steps run inside the editor's unit of work; the journal rows go
 // only with the steps that commit them, so a rolled-back Accept still finds
@@ -31,11 +32,6 @@
 #include "app/calc/edicion_documento.h"
 
 namespace vehicles {
-
-// The vehicle's line tables, keyed by MATRICULA: the tool allotment (its
-// warehouse lines, stock and issues as the tool-allotment kind has them),
-// the fuels and the drivers.
-const calc::TTipoDocumento& TipoDocumentoEditorVehiculo();
 
 // The local journals the vehicle editor empties when it opens.
 const std::vector<std::string>& DiariosEditorVehiculo();
@@ -55,13 +51,6 @@ class TEtapasVehiculo {
   // A line of CombusVehi, ConductorVehi or Dotacion as it is stored now:
   // after it was added, before it is modified or deleted.
   void AnotarLinea(const std::string& tabla, int linea, calc::TAccionLinea accion);
-  // A fuel line about to be deleted (its journal row marked ELIMINADO).
-  void AnotarCombusEliminado(int linea);
-  // A part of RepuMatri about to be removed from the vehicle's list.
-  void AnotarRepuestoQuitado(int linea);
-  // A tool line about to be renewed: journalled as it is, with the new
-  // handover date as its leaving date and the reason.
-  void AnotarRenovacion(int linea, const QDate& nueva_fecha_alta, const QString& motivo);
   // The lines' session, for the tab windows and the material-line editor.
   calc::TEdicionDocumento& Sesion() { return sesion_; }
 

@@ -524,6 +524,7 @@ QWidget* TFormEdVehiculo::VentanaPestana(const QString& titulo) const {
 // ---- Line tabs ------------------------------------------------------------------
 
 void TFormEdVehiculo::PestanaElegida(int indice) {
+  Refrescar();
   const QString titulo = pestanas_->tabText(indice);
   if (titulo == QStringLiteral("Datos Técnicos")) {
     edits_.at(QStringLiteral("NumChasis"))->setFocus();
@@ -539,10 +540,15 @@ void TFormEdVehiculo::PestanaElegida(int indice) {
   const TFabricaPestanaVehiculo* fabrica = FabricaPestanaVehiculo(titulo);
   if (fabrica == nullptr) return;
   try {
-    QWidget* ventana = (*fabrica)(pagina->second, {editor_.Contexto(), editor_.Etapas(), [this] { Refrescar(); }});
+    QWidget* ventana = (*fabrica)(pagina->second, {editor_.Contexto(), editor_.Etapas(), editor_.VehiculoAbierto(),
+                                                   [this] { Refrescar(); }});
     if (ventana == nullptr) return;
-    pagina->second->layout()->addWidget(ventana);
-    ventana->show();
+    if (auto* forma = qobject_cast<common::tFormBase*>(ventana)) {
+      forma->IncrustarEn(pagina->second);
+    } else {
+      pagina->second->layout()->addWidget(ventana);
+      ventana->show();
+    }
     ventanas_lineas_[titulo] = ventana;
   } catch (...) {
     if (titulo == QStringLiteral("Dotación")) {

@@ -3,8 +3,8 @@
 // workstation editing another vehicle meanwhile.
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "app/vehicles/dotacion.h"
+#include "app/vehicles/repu_matri.h"
 #include "common/mensajes.h"
 #include "tests/app/vehicles/editor_fixture.h"
 
@@ -34,12 +34,12 @@ class EtapasVehiculoTest : public EditorVehiculoTest {
   }
   void Eliminar(TEditorVehiculo& ed, const std::string& tabla, int linea) {
     if (tabla == "RepuMatri") {
-      ed.Etapas().AnotarRepuestoQuitado(linea);
-    } else if (tabla == "CombusVehi") {
-      ed.Etapas().AnotarCombusEliminado(linea);
-    } else {
-      ed.Etapas().AnotarLinea(tabla, linea, TAccionLinea::Eliminar);
+      // The parts tab asks, journals and deletes.
+      TRespuestasSimuladas si([](const common::TDialogoMostrado&) { return 0; });
+      ASSERT_TRUE(EliminarRepuMatri(ctx(), linea));
+      return;
     }
+    ed.Etapas().AnotarLinea(tabla, linea, TAccionLinea::Eliminar);
     Borrar(tabla, linea);
   }
   // A date field of every selected row (engine day numbers).
@@ -179,26 +179,11 @@ TEST_F(EtapasVehiculoTest, OwnFuelFlagsComeFromTheFuelLines) {
 }
 
 TEST_F(EtapasVehiculoTest, ARenewalIsArchivedOnceOnAcceptAndNotAtAllOnCancel) {
-  // The tool editor's renewal: the journal, then the line with its new
-  // date. Two ways of journalling it: the session's helper (a copy of the
-  // line first), or straight into the session with "R" as the line's only
-  // journal row, its leaving date and reason set.
-  using Renovar = std::function<void(TEditorVehiculo&, int)>;
-  const Renovar ayudante = [](TEditorVehiculo& ed, int l) {
-    ed.Etapas().AnotarRenovacion(l, QDate(2026, 3, 16), "DESGASTE");
-  };
-  const Renovar directo = [this](TEditorVehiculo& ed, int l) {
-    calc::TEdicionDocumento& sesion = ed.Etapas().Sesion();
-    sesion.AnotarLinea(*sesion.Tipo().Piezas(), l, TAccionLinea::Renovar);
-    calc::TConsulta q(ctx(), TBase::Local,
-                      {"Update AuxDotacion Set Fecha_Baja = :f, Motivo_Baja = 'DESGASTE'", "Where Cod_Dotacion = :l"});
-    q.Param("f").SetAsDate(Dia(2026, 3, 16).Float());
-    q.Param("l").SetAsInteger(l);
-    q.Ejecutar();
-  };
+  // The tool editor's renewal: the line journalled as "R" with the old
+  // tools' leaving date and reason, then the line with its new date. A
+  // line modified before (an "M" copy first) is renewed too.
   for (int forma = 0; forma < 2; ++forma) {
     SCOPED_TRACE(forma);
-    const Renovar& anotar = forma == 0 ? ayudante : directo;
     const int v = Vehiculo(forma == 0 ? "1234-BCD" : "1234-BCE");
     const std::string gatos = De(v) + " and S_Herramienta = 'GATO'";
     Insertar("Dotacion", {{"MATRICULA", v}, {"S_HERRAMIENTA", "GATO"}, {"FECHA_ALTA", Dia(2024, 1, 10)},
@@ -209,8 +194,11 @@ TEST_F(EtapasVehiculoTest, ARenewalIsArchivedOnceOnAcceptAndNotAtAllOnCancel) {
       q.Abrir();
       ASSERT_FALSE(q.q().IsEmpty());
       const int gato = calc::Entero(q.Campo("CODIGO"));
-      anotar(ed, gato);
-      Cambiar("Dotacion", gato, {{"FECHA_ALTA", Dia(2026, 3, 16)}, {"ACCION", "R"}});
+      if (forma == 1) Modificar(ed, "Dotacion", gato, {{"NOTAS", "REVISADO"}});
+      TRenovacionDotacion renovacion(ctx(), ed.Etapas().Sesion(), gato);
+      renovacion.fecha = QDate(2026, 3, 16);
+      renovacion.motivo = "DESGASTE";
+      ASSERT_TRUE(renovacion.Aceptar());
     };
     const int historia = Contar("HistoDotacion");
     {

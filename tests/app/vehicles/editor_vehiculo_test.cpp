@@ -195,6 +195,29 @@ TEST_F(EditorVehiculoTest, EditAcceptFollowsChangesAndStagedLines) {
   EXPECT_TRUE(ed.AceptarHabilitado());
 }
 
+TEST_F(EditorVehiculoTest, TheMainDriverAndTanksTheTabsSetAreWrittenWithTheRecord) {
+  const int v = Vehiculo("1234-BCD", {{"CONDUCTOR", 2}, {"S_CONDUCTOR", "LUIS"}});
+  TEditorVehiculo ed(ctx(), TModoVehiculo::Editar, v);
+  TVehiculoAbierto& abierto = ed.VehiculoAbierto();
+  EXPECT_EQ(abierto.codigo, v);
+  EXPECT_EQ(abierto.s_conductor, "LUIS");
+  // The tabs see the plate as typed now.
+  ed.Datos().matricula = "1234-bce";
+  EXPECT_EQ(ed.VehiculoAbierto().matricula, "1234-BCE");
+  ed.Datos().matricula = "1234-BCD";
+  EXPECT_FALSE(ed.AceptarHabilitado());
+  abierto.conductor = 3;
+  abierto.s_conductor = "EVA";
+  abierto.depo_pref[1] = {4, "DEPOSITO NORTE"};
+  EXPECT_TRUE(ed.AceptarHabilitado());
+  ASSERT_TRUE(ed.Aceptar());
+  const std::string w = "Where Codigo = " + std::to_string(v);
+  EXPECT_EQ(Num("Matriculas", v, "CONDUCTOR"), 3);
+  EXPECT_EQ(Textos("Matriculas", "S_CONDUCTOR", w), std::vector<std::string>{"EVA"});
+  EXPECT_EQ(Num("Matriculas", v, "DEPO_PREF2"), 4);
+  EXPECT_EQ(Textos("Matriculas", "S_DEPO_PREF2", w), std::vector<std::string>{"DEPOSITO NORTE"});
+}
+
 TEST_F(EditorVehiculoTest, AStoredValueMissingFromItsCatalogueIsKept) {
   const int v = Vehiculo("1234-BCD", {{"LOCALIZACION", 99}, {"S_LOCALIZACION", "NAVE VIEJA"}});
   TEditorVehiculo ed(ctx(), TModoVehiculo::Editar, v);

@@ -102,6 +102,12 @@ TEST_F(VentanaEditorVehiculoTest, EditAVehicleWithALineTabWindow) {
     EXPECT_FALSE(ed->BtnAceptar()->isEnabled());
     ed->Pestanas()->setCurrentIndex(4);
     EXPECT_NE(ed->VentanaPestana("Conductores"), nullptr);
+    // The other line tabs hold the module's own windows.
+    for (int i : {2, 5, 6}) {
+      ed->Pestanas()->setCurrentIndex(i);
+      QWidget* lista = ed->VentanaPestana(ed->Pestanas()->tabText(i));
+      EXPECT_TRUE(lista != nullptr && lista->isVisibleTo(ed)) << ed->Pestanas()->tabText(i).toStdString();
+    }
     EXPECT_TRUE(ed->BtnAceptar()->isEnabled());
     ed->BtnCancelar()->click();
     return ed->result();
