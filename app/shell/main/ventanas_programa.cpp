@@ -38,6 +38,19 @@ std::optional<catalogos::TCatalogo> CatalogoDeAccion(TCatalogo catalogo) {
   }
 }
 
+std::optional<vehicles::forms::TListaVehi> ListaVehiDeAccion(TCatalogo catalogo) {
+  using L = vehicles::forms::TListaVehi;
+  switch (catalogo) {
+    case TCatalogo::Marcas: return L::Marcas;
+    case TCatalogo::Modelos: return L::Modelos;
+    case TCatalogo::LocaVehi: return L::LocaVehi;
+    case TCatalogo::TipoVehi: return L::TipoVehi;
+    case TCatalogo::Propietarios: return L::Propietarios;
+    case TCatalogo::EmpreServ: return L::EmpreServ;
+    default: return std::nullopt;
+  }
+}
+
 std::optional<calc::TDocumentoPersonal> DocumentoDeAviso(TAccionAviso aviso) {
   using D = calc::TDocumentoPersonal;
   switch (aviso) {
@@ -78,6 +91,10 @@ IPaginaModulo* TVentanasPrograma::Pagina(std::uint8_t modulo) {
 }
 
 bool TVentanasPrograma::AbrirCatalogo(TCatalogo catalogo) {
+  if (const std::optional<vehicles::forms::TListaVehi> vehi = ListaVehiDeAccion(catalogo)) {
+    Protegido([&] { vehicles::forms::AbrirCatalogoVehi(ctx_, programa_.Bases, *vehi, owner_); });
+    return true;
+  }
   const std::optional<catalogos::TCatalogo> lista = CatalogoDeAccion(catalogo);
   if (!lista) return false;
   Protegido([&] { catalogos::forms::AbrirCatalogo(ctx_, programa_.Bases, *lista, owner_); });
