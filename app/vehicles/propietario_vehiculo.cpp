@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/calc/calc_datos.h"
+#include "app/vehicles/propietarios.h"
 
 namespace vehicles {
 
@@ -19,16 +20,6 @@ const std::pair<const char*, TMiembro> kCamposVehiculo[] = {
     {"PROVINCIA", &TPropietarioVehiculo::provincia}, {"NOTAS_PROPI", &TPropietarioVehiculo::notas},
 };
 
-// The owner catalogue's name of each member.
-const std::pair<const char*, TMiembro> kCamposPropietario[] = {
-    {"CIF_NIF", &TPropietarioVehiculo::cif_nif},     {"PER_RES", &TPropietarioVehiculo::per_residencia},
-    {"PASAPORTE", &TPropietarioVehiculo::pasaporte}, {"DIRECCION", &TPropietarioVehiculo::direccion},
-    {"TELEFONO", &TPropietarioVehiculo::telefono},   {"MOVIL", &TPropietarioVehiculo::movil},
-    {"E_MAIL", &TPropietarioVehiculo::email},        {"POBLACION", &TPropietarioVehiculo::poblacion},
-    {"COD_POSTAL", &TPropietarioVehiculo::codpostal}, {"PROVINCIA", &TPropietarioVehiculo::provincia},
-    {"NOTAS", &TPropietarioVehiculo::notas},
-};
-
 }  // namespace
 
 TPropietarioVehiculo LeerPropietario(const calc::CalcContext& ctx, int codigo) {
@@ -40,8 +31,12 @@ TPropietarioVehiculo LeerPropietario(const calc::CalcContext& ctx, int codigo) {
   q.Abrir();
   if (q.q().IsEmpty()) return p;
   p.codigo = codigo;
-  p.nombre = calc::Texto(q.Campo("PROPIETARIO")).trimmed().left(40);
-  for (const auto& [campo, miembro] : kCamposPropietario) p.*miembro = calc::Texto(q.Campo(campo));
+  for (const auto& [origen, destino] : CamposCopiaPropietario()) {
+    for (const auto& [campo, miembro] : kCamposVehiculo) {
+      if (campo == destino) p.*miembro = calc::Texto(q.Campo(origen));
+    }
+  }
+  p.nombre = p.nombre.trimmed().left(40);
   return p;
 }
 

@@ -25,6 +25,7 @@
 #include <tuple>
 #include <utility>
 
+#include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 #include "app/vehicles/forms/form_ed_vehiculo_pestanas.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -369,7 +370,18 @@ QWidget* TFormEdVehiculo::CrearPropietario() {
     MostrarDatos();
     Refrescar();
   });
+  auto* auxiliar = new QPushButton(QStringLiteral("..."), fila);
+  auxiliar->setObjectName(QStringLiteral("BtnPropietarios"));
+  auxiliar->setToolTip(QStringLiteral("Base de datos Auxiliar de Propietarios"));
+  connect(auxiliar, &QPushButton::clicked, this, [this] {
+    // The owners list as a picker: the owner current when it closes.
+    const int elegido = forms::AbrirPropietariosAuxiliar(editor_.Contexto(), this);
+    if (elegido > 0) editor_.Elegir(TCatalogoVehiculo::Propietario, elegido);
+    MostrarDatos();
+    Refrescar();
+  });
   h->addWidget(combo, 1);
+  h->addWidget(auxiliar);
   h->addWidget(borrar_propietario_);
   f->addRow(QStringLiteral("Propietario:"), fila);
   for (const char* etiqueta : {"Dirección:", "Teléfono:", "Movil:", "Población:", "Provincia:", "Cod. Postal:",
