@@ -83,6 +83,32 @@ std::set<int> TEtapasVehiculo::LineasAnadidas(const std::string& tabla) const {
   for (const auto& [t, linea] : anadidas_) {
     if (t == tabla) lineas.insert(linea);
   }
+  // Lines the tab windows journalled straight into the session: the
+  // journal keeps their copy, not their code. A line of the vehicle's code
+  // with the copy's key (the person; the fuel order and type) is taken;
+  // another workstation's line that would match it is the same line.
+  const std::vector<std::string> clave = tabla == "ConductorVehi" ? std::vector<std::string>{"COD_CONDUCTOR"}
+                                                                   : std::vector<std::string>{"ORDEN_COMBUS", "COD_COMBUS"};
+  TConsulta copias(ctx_, TBase::Local,
+                   {"Select * Into Memory DbCopias from Aux" + tabla, "Where Accion = 'A' and Matricula = :m"});
+  copias.Param("m").SetAsInteger(vehiculo_);
+  engine::TEngineQuery& c = copias.Abrir();
+  for (c.First(); !c.Eof(); c.Next()) {
+    TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbLineas from " + tabla, "Where Matricula = :m"});
+    q.Param("m").SetAsInteger(vehiculo_);
+    engine::TEngineQuery& r = q.Abrir();
+    for (r.First(); !r.Eof(); r.Next()) {
+      const int linea = calc::Entero(r.FieldByName("CODIGO"));
+      bool igual = !lineas.count(linea);
+      for (const std::string& campo : clave) {
+        igual = igual && calc::Entero(r.FieldByName(campo)) == calc::Entero(c.FieldByName(campo));
+      }
+      if (igual) {
+        lineas.insert(linea);
+        break;
+      }
+    }
+  }
   return lineas;
 }
 

@@ -77,10 +77,11 @@ TEST_F(EtapasVehiculoTest, TwoWorkstationsAddingAVehicleEachKeepTheirOwnDriverLi
   // Both expect the same code for their vehicle.
   ASSERT_EQ(uno.Codigo(), dos.Codigo());
   const int l1 = Anadir(uno, "ConductorVehi", {{"COD_CONDUCTOR", conductor1}, {"CONDUCTOR", "ANA"}});
+  // The other's driver tab journals straight into the line session.
   const int l2 = [&] {
     const int linea = Insertar("ConductorVehi", {{"MATRICULA", dos.Codigo()}, {"COD_CONDUCTOR", conductor2},
                                                  {"CONDUCTOR", "LUIS"}, {"ACCION", "A"}});
-    dos.Etapas().AnotarLinea("ConductorVehi", linea, TAccionLinea::Anadir);
+    dos.Etapas().Sesion().AnotarLinea(LineasConductorVehi(), linea, TAccionLinea::Anadir);
     return linea;
   }();
   Requeridos(uno, "1111-AAA");
