@@ -3,8 +3,8 @@
 // parts removed from its list (RepuMatri).
 //
 // The tab windows write those lines straight into the main database while
-// the editor is open and journal each one here, in this workstation's local
-// journals (AuxCombusVehi, AuxConductorVehi, AuxDotacion, AuxRepuMatri): the
+// the editor is open and journal each one through the session, in this
+// workstation's local journals (AuxCombusVehi, AuxConductorVehi, AuxDotacion, AuxRepuMatri): the
 // line as it was, with its action letter. The session remembers which
 // journal rows are its own and the line each one copies, so the undo and
 // the commit touch this vehicle's lines only, line by line, never the
@@ -16,9 +16,9 @@
 // line back and archives nothing. The parts removed from the list are
 // journalled by the parts tab (repu_matri.h).
 //
-// Accept's steps run inside the editor's unit of work; the journal rows go
-// only with the steps that commit them, so a rolled-back Accept still finds
-// them for the undo.
+// Accept's steps run inside the editor's unit of work and the line commit
+// comes last: a step that fails before it leaves the journal rows for the
+// undo.
 #pragma once
 
 #include <QDate>
@@ -90,8 +90,6 @@ class TEtapasVehiculo {
   calc::TEdicionDocumento sesion_;
   // Lines of fuels and drivers journalled through AnotarLinea as added.
   std::set<std::pair<std::string, int>> anadidas_;
-  // Journal rows of removed parts (AuxRepuMatri CODIGO).
-  std::vector<int> repuestos_;
 };
 
 }  // namespace vehicles
