@@ -4,7 +4,7 @@
 #include "app/shell/filtros_guardados.h"
 #include "platform/ini_file.h"
 
-namespace app::vehicles {
+namespace vehicles {
 
 namespace {
 
@@ -36,7 +36,7 @@ QString CaptionEstadoFiltroVehi(int estado) {
 
 bool CriteriosFiltroVehi::Establecido() const { return !TextoFiltro().isEmpty(); }
 
-QString CriteriosFiltroVehi::TextoFiltro() const { return lists::FiltroMatriculas(Filtro()); }
+QString CriteriosFiltroVehi::TextoFiltro() const { return app::lists::FiltroMatriculas(Filtro()); }
 
 bool CriteriosFiltroVehi::Cumple(int empresa, const QString& estado, int tipo, int marca, int modelo,
                                  int localizacion, const QDate& fechaMatricula, const QDate& fechaAlta) const {
@@ -51,8 +51,8 @@ bool CriteriosFiltroVehi::Cumple(int empresa, const QString& estado, int tipo, i
          FechaCumple(FechaMatricula, fechaMatricula) && FechaCumple(FechaAlta, fechaAlta);
 }
 
-shell::TFiltroVehiculos CriteriosFiltroVehi::Filtro() const {
-  shell::TFiltroVehiculos f;
+app::shell::TFiltroVehiculos CriteriosFiltroVehi::Filtro() const {
+  app::shell::TFiltroVehiculos f;
   f.Empresa = CodEmpresa;
   f.Estado = EstadoVehi;
   f.SEstado = SEstadoVehi;
@@ -65,7 +65,7 @@ shell::TFiltroVehiculos CriteriosFiltroVehi::Filtro() const {
   return f;
 }
 
-CriteriosFiltroVehi CriteriosFiltroVehi::De(const shell::TFiltroVehiculos& f) {
+CriteriosFiltroVehi CriteriosFiltroVehi::De(const app::shell::TFiltroVehiculos& f) {
   CriteriosFiltroVehi c;
   c.CodEmpresa = f.Empresa;
   c.EstadoVehi = f.Estado;
@@ -79,16 +79,16 @@ CriteriosFiltroVehi CriteriosFiltroVehi::De(const shell::TFiltroVehiculos& f) {
   return c;
 }
 
-CriteriosFiltroVehi CriteriosActuales(const shell::TEstadoPrograma& estado) {
+CriteriosFiltroVehi CriteriosActuales(const app::shell::TEstadoPrograma& estado) {
   return CriteriosFiltroVehi::De(estado.FiltroVehiculos);
 }
 
-void EstablecerCriterios(shell::TEstadoPrograma& estado, const CriteriosFiltroVehi& criterios) {
+void EstablecerCriterios(app::shell::TEstadoPrograma& estado, const CriteriosFiltroVehi& criterios) {
   estado.FiltroVehiculos = criterios.Filtro();
 }
 
 CriteriosFiltroVehi LeerCriteriosFiltroVehi(const QString& configIni) {
-  return CriteriosFiltroVehi::De(shell::LeerFiltroVehiculos(configIni));
+  return CriteriosFiltroVehi::De(app::shell::LeerFiltroVehiculos(configIni));
 }
 
 void GuardarFiltroIni(const QString& configIni, const CriteriosFiltroVehi& c) {
@@ -105,4 +105,4 @@ void GuardarFiltroIni(const QString& configIni, const CriteriosFiltroVehi& c) {
   ini.UpdateFile();
 }
 
-}  // namespace app::vehicles
+}  // namespace vehicles

@@ -28,7 +28,7 @@
 
 #include "app/shell/estado_programa.h"
 
-namespace app::vehicles {
+namespace vehicles {
 
 // The state list of the filter, by index (0..5).
 const QStringList& EstadosFiltroVehi();
@@ -55,19 +55,19 @@ struct CriteriosFiltroVehi {
   bool Cumple(int empresa, const QString& estado, int tipo, int marca, int modelo, int localizacion,
               const QDate& fechaMatricula, const QDate& fechaAlta) const;
 
-  // The program state keeps the criteria as shell::TFiltroVehiculos.
-  shell::TFiltroVehiculos Filtro() const;
-  static CriteriosFiltroVehi De(const shell::TFiltroVehiculos& filtro);
+  // The program state keeps the criteria as app::shell::TFiltroVehiculos.
+  app::shell::TFiltroVehiculos Filtro() const;
+  static CriteriosFiltroVehi De(const app::shell::TFiltroVehiculos& filtro);
 
   bool operator==(const CriteriosFiltroVehi&) const = default;
 };
 
 // The criteria the running program holds, and setting them.
-CriteriosFiltroVehi CriteriosActuales(const shell::TEstadoPrograma& estado);
-void EstablecerCriterios(shell::TEstadoPrograma& estado, const CriteriosFiltroVehi& criterios);
+CriteriosFiltroVehi CriteriosActuales(const app::shell::TEstadoPrograma& estado);
+void EstablecerCriterios(app::shell::TEstadoPrograma& estado, const CriteriosFiltroVehi& criterios);
 
 // Reading and writing section "FiltroMatri" of a Config.ini.
 CriteriosFiltroVehi LeerCriteriosFiltroVehi(const QString& configIni);
 void GuardarFiltroIni(const QString& configIni, const CriteriosFiltroVehi& criterios);
 
-}  // namespace app::vehicles
+}  // namespace vehicles
