@@ -84,10 +84,6 @@ TFormMatriculas::TFormMatriculas(const calc::CalcContext& ctx, const TFuentesPag
   auto* raiz = new QVBoxLayout(this);
   CrearBarra();
   if (auto* barra = findChild<QWidget*>(QStringLiteral("ToolBar"))) raiz->addWidget(barra);
-  LblEstado = new QLabel(this);
-  LblEstado->setObjectName(QStringLiteral("LblEstado"));
-  LblEstado->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
-  raiz->addWidget(LblEstado);
 
   Splitter = new QSplitter(Qt::Vertical, this);
   Splitter->setObjectName(QStringLiteral("Splitter1"));
@@ -236,10 +232,10 @@ void TFormMatriculas::CrearDetalle(const TFuentesPagina& f) {
                                               {"Fecha Matricula", "FECHA_MATRICULA"},
                                               {"Documentación Técnica:", "CARPETA_DOC"}});
   auto* campos = static_cast<QFormLayout*>(vehiculo->layout());
-  auto* estadoVehi = new platform::binding::TDBText(vehiculo);
-  estadoVehi->SetDataSource(fuente_);
-  estadoVehi->SetDataField(QStringLiteral("ESTADO_VEHI"));
-  campos->addRow(QStringLiteral("Estado:"), estadoVehi);
+  LblEstado = new QLabel(vehiculo);
+  LblEstado->setObjectName(QStringLiteral("LblEstado"));
+  LblEstado->setStyleSheet(QStringLiteral("color: maroon; font-weight: bold;"));
+  campos->addRow(QStringLiteral("Estado:"), LblEstado);
   LblControlMantto = new QLabel(vehiculo);
   LblControlMantto->setObjectName(QStringLiteral("LblControlMantto"));
   campos->addRow(QStringLiteral("Control de Mantenimiento por...:"), LblControlMantto);
