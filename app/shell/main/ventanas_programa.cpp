@@ -3,6 +3,9 @@
 #include <QLabel>
 
 #include "app/calc/prox_mantto_vehiculo.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
+#include "app/gridconfig/seleccion_pagina.h"
+#include "app/lists/forms/disposicion_rejilla.h"
 #include "app/lists/servicios_listas.h"
 #include "app/calc/caducidad_controles.h"
 #include "app/catalogues/forms/aperturas.h"
@@ -142,6 +145,15 @@ class TVentanasPrograma::TPaginaVehiculos : public IPaginaModulo {
     e.Eliminar = [this] { Eliminar(pagina_); };
     e.Buscar = [&matriculas](int modo) {
       return common::FormBuscarTexto != nullptr && common::FormBuscarTexto->Buscar(matriculas, modo, "Matriculas");
+    };
+    e.ElegirColumnas = [this] {
+      gridconfig::TPeticionGrid peticion;
+      peticion.ModuloActual = programa_.Estado.ModuloActual;
+      peticion.Bandera = "fConfigGridVehi";
+      peticion.Rejilla = "GridVehi";
+      const lists::TConexion local = lists::ConexionLocal(programa_.Bases.Nombres());
+      return gridconfig::OcultarVisualizarColumnas(pagina_->DisposicionVehi().Rejilla(), peticion,
+                                                   lists::TConfigGrid(local), local, programa_.Estado, pagina_);
     };
     e.RefrescarAvisos = refrescar_avisos_;
     e.RecalcularAvisosVehiculo = [this](int vehiculo) {

@@ -10,6 +10,7 @@
 #include <QSplitter>
 #include <QVBoxLayout>
 
+#include "app/lists/forms/disposicion_rejilla.h"
 #include "common/excepciones.h"
 #include "common/util_sistema.h"
 #include "engine/sql/datasets/data_source.h"
@@ -102,6 +103,9 @@ TFormMatriculas::TFormMatriculas(const calc::CalcContext& ctx, const TFuentesPag
   negrita.setBold(true);
   GridVehi->horizontalHeader()->setFont(negrita);
   Splitter->addWidget(GridVehi);
+  disposicion_ = new app::lists::TDisposicionRejilla(
+      *GridVehi, QStringLiteral("GridVehi"), app::lists::TConfigGrid(app::lists::TConexion{ctx_.sesion_local, ctx_.base_local}),
+      *ctx_.estado);
   CrearDetalle(fuentes);
   raiz->addWidget(Splitter, 1);
 
@@ -354,6 +358,10 @@ void TFormMatriculas::FormShow() {
   common::CambiarCursor(common::crHourGlass);
   common::EjecutarProtegido([this] {
     pagina_->FormShow();
+    return true;
+  });
+  common::EjecutarProtegido([this] {
+    disposicion_->Aplicar();
     return true;
   });
   common::RestaurarCursor();

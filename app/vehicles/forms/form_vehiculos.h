@@ -29,6 +29,10 @@ namespace platform::grid {
 class TDBGrid;
 }
 
+namespace app::lists {
+class TDisposicionRejilla;
+}
+
 namespace vehicles::forms {
 
 // The tables the page shows: the vehicles (with its data source) and, when
@@ -51,6 +55,9 @@ class TFormMatriculas : public common::tFormBase {
   ~TFormMatriculas() override;
 
   VehiclesPage& Pagina() { return *pagina_; }
+  // The saved column layout of GridVehi (laid out on every show, saved on a
+  // column move with the modify right).
+  app::lists::TDisposicionRejilla& DisposicionVehi() { return *disposicion_; }
   app::lists::TPageState& EstadoPagina() { return estado_; }
 
   platform::grid::TDBGrid* GridVehi = nullptr;
@@ -83,6 +90,7 @@ class TFormMatriculas : public common::tFormBase {
   engine::TDataSource* fuente_ = nullptr;
   std::unique_ptr<VehiclesPage> pagina_;
   std::vector<std::pair<QPushButton*, QString>> botones_;
+  app::lists::TDisposicionRejilla* disposicion_ = nullptr;
   bool pintando_ = false;
 };
 
