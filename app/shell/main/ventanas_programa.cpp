@@ -12,6 +12,7 @@
 #include "app/shell/main/servicios_programa.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
+#include "app/vehicles/forms/form_ed_vehiculo.h"
 #include "app/vehicles/forms/form_eliminar_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi.h"
 #include "app/vehicles/forms/form_vehiculos.h"
@@ -45,6 +46,19 @@ std::optional<catalogos::TCatalogo> CatalogoDeAccion(TCatalogo catalogo) {
     case TCatalogo::Empresas: return C::Empresas;
     case TCatalogo::EquiposEpi: return C::EquiposEpi;
     case TCatalogo::Combustibles: return C::TiposCombustible;
+    default: return std::nullopt;
+  }
+}
+
+std::optional<vehicles::forms::TListaVehi> ListaVehiDeAccion(TCatalogo catalogo) {
+  using L = vehicles::forms::TListaVehi;
+  switch (catalogo) {
+    case TCatalogo::Marcas: return L::Marcas;
+    case TCatalogo::Modelos: return L::Modelos;
+    case TCatalogo::LocaVehi: return L::LocaVehi;
+    case TCatalogo::TipoVehi: return L::TipoVehi;
+    case TCatalogo::Propietarios: return L::Propietarios;
+    case TCatalogo::EmpreServ: return L::EmpreServ;
     default: return std::nullopt;
   }
 }
@@ -97,6 +111,33 @@ class TVentanasPrograma::TPaginaVehiculos : public IPaginaModulo {
   }
   vehicles::forms::TFormMatriculas* Ventana() const { return pagina_; }
 
+  // The vehicle editor (1 add, 2 edit the current vehicle); after an
+  // accepted edit the vehicle table shows what was saved.
+  vehicles::TResultadoEditorVehiculo Editar(int modo, QWidget* owner) {
+    engine::TEngineTable& matriculas = programa_.Bases.Tabla("TblMatriculas");
+    const int codigo = modo == 2 && matriculas.Active() && !matriculas.IsEmpty()
+                           ? calc::Entero(matriculas.FieldByName("CODIGO"))
+                           : 0;
+    const vehicles::TResultadoEditorVehiculo r = vehicles::AbrirEditorVehiculo(ctx_, modo, codigo, owner);
+    if (r.aceptado && matriculas.Active()) {
+      matriculas.Refresh();
+      if (r.codigo > 0) matriculas.Locate("CODIGO", engine::TValue(r.codigo));
+    }
+    return r;
+  }
+
+  // The main window's vehicle actions: through the page when it exists (its
+  // rights, messages and refresh), else the editor alone.
+  void EditarDesdePrincipal(int modo, QWidget* owner) {
+    if (pagina_ == nullptr) {
+      Editar(modo, owner);
+    } else if (modo == 1) {
+      pagina_->Pagina().AccionAnadirMatri();
+    } else {
+      pagina_->Pagina().AccionEditarMatri();
+    }
+  }
+
   // The deletion by criteria; the page (when it exists) shows what each run
   // selects and refreshes after it.
   void Eliminar(QWidget* owner) {
@@ -143,6 +184,10 @@ class TVentanasPrograma::TPaginaVehiculos : public IPaginaModulo {
       return vehicles::forms::AbrirFiltroVehiculos(ctx_, &programa_.Bases.Tabla("TblMatriculas"), pagina_);
     };
     e.Eliminar = [this] { Eliminar(pagina_); };
+    e.EditarVehiculo = [this](int modo) {
+      const vehicles::TResultadoEditorVehiculo r = Editar(modo, pagina_);
+      return vehicles::VehiclesPage::TEnlaces::TEdicion{r.aceptado, r.km_anteriores, r.km_actuales};
+    };
     e.Buscar = [&matriculas](int modo) {
       return common::FormBuscarTexto != nullptr && common::FormBuscarTexto->Buscar(matriculas, modo, "Matriculas");
     };
@@ -191,8 +236,13 @@ IPaginaModulo* TVentanasPrograma::Pagina(std::uint8_t modulo) {
 }
 
 bool TVentanasPrograma::EditarVehiculo(int modo) {
-  if (modo != 3) return false;
-  Protegido([&] { vehiculos_->Eliminar(owner_); });
+  if (modo == 1 || modo == 2) {
+    Protegido([&] { vehiculos_->EditarDesdePrincipal(modo, owner_); });
+  } else if (modo == 3) {
+    Protegido([&] { vehiculos_->Eliminar(owner_); });
+  } else {
+    return false;
+  }
   return true;
 }
 
@@ -203,6 +253,10 @@ bool TVentanasPrograma::Filtrar(TAccionFiltro filtro) {
 }
 
 bool TVentanasPrograma::AbrirCatalogo(TCatalogo catalogo) {
+  if (const std::optional<vehicles::forms::TListaVehi> vehi = ListaVehiDeAccion(catalogo)) {
+    Protegido([&] { vehicles::forms::AbrirCatalogoVehi(ctx_, programa_.Bases, *vehi, owner_); });
+    return true;
+  }
   const std::optional<catalogos::TCatalogo> lista = CatalogoDeAccion(catalogo);
   if (!lista) return false;
   Protegido([&] { catalogos::forms::AbrirCatalogo(ctx_, programa_.Bases, *lista, owner_); });

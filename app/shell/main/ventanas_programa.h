@@ -13,6 +13,7 @@
 #include "app/calc/caducidad_personal.h"
 #include "app/catalogues/catalogos.h"
 #include "app/shell/ventanas_modulos.h"
+#include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 
 class QWidget;
 
@@ -25,6 +26,9 @@ namespace app::shell::programa {
 // The list behind a catalogue action; none for the tables whose windows
 // are not built in yet.
 std::optional<catalogos::TCatalogo> CatalogoDeAccion(TCatalogo catalogo);
+// The vehicle catalogue list behind a catalogue action (brands, models,
+// locations, types, owners, service companies); none for the others.
+std::optional<vehicles::forms::TListaVehi> ListaVehiDeAccion(TCatalogo catalogo);
 // The driver document of a notice action; none for the other notices.
 std::optional<calc::TDocumentoPersonal> DocumentoDeAviso(TAccionAviso aviso);
 

@@ -1,0 +1,26 @@
+// The window settings the owners and service-company lists keep in the
+// workstation's DatosLocales\Config.ini: width and height under keys of
+// their own, never below the window's minimum (a missing key reads as 0).
+#pragma once
+
+#include <QString>
+
+namespace vehicles {
+
+struct TClavesTamano {
+  QString seccion;
+  QString ancho;  // key of the width
+  QString alto;   // key of the height
+  int ancho_minimo = 0;
+  int alto_minimo = 0;
+};
+
+struct TTamanoLista {
+  int ancho = 0;
+  int alto = 0;
+};
+
+TTamanoLista LeerTamanoLista(const QString& ini, const TClavesTamano& claves);
+void GuardarTamanoLista(const QString& ini, const TClavesTamano& claves, const TTamanoLista& tamano);
+
+}  // namespace vehicles

@@ -1,0 +1,153 @@
+#include "app/vehicles/catalogos_vehiculos.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "app/calc/calc_datos.h"
+
+// The entries name only the members that differ from the defaults.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace vehicles {
+
+namespace {
+
+using catalogos::TBanderasEditor;
+using catalogos::TDefinicionCatalogo;
+
+// The vehicle catalogues are not entries of the framework's own list; they
+// carry codes of their own, which no framework switch knows.
+catalogos::TCatalogo CodigoFramework(TCatalogoVehi c) {
+  return static_cast<catalogos::TCatalogo>(100 + static_cast<int>(c));
+}
+
+TDefinicionCatalogo Entrada(TCatalogoVehi c, std::string tabla, std::string campo, QString titulo, QString objeto,
+                            std::string renombrar, QString nombre_error, QString vacia) {
+  TDefinicionCatalogo d{.catalogo = CodigoFramework(c),
+                        .tabla = std::move(tabla),
+                        .campo_nombre = campo,
+                        .titulo_lista = std::move(titulo),
+                        .objeto = std::move(objeto),
+                        .campos = {campo},
+                        .mayusculas = {campo}};
+  d.tipo_renombrar = std::move(renombrar);
+  d.banderas = TBanderasEditor{.anadir_registro = true, .editar_registro = true, .eliminar_registro = true};
+  d.error_editar = QStringLiteral("Error al editar ") + nombre_error + QStringLiteral(".");
+  d.error_eliminar = QStringLiteral("Error al eliminar ") + nombre_error + QStringLiteral(".");
+  d.texto_vacia = QStringLiteral("La base de datos de ") + vacia + QStringLiteral(" está vacía.");
+  return d;
+}
+
+std::vector<TDefinicionCatalogo> Construir() {
+  std::vector<TDefinicionCatalogo> d;
+  d.push_back(Entrada(TCatalogoVehi::Marcas, "Marcas", "MARCA", "Marcas", "Marca", "MarcaVehi", "Marca", "Marcas"));
+  d.push_back(Entrada(TCatalogoVehi::Modelos, "Modelos", "MODELO", "Modelos de Vehículos", "Modelo", "ModeloVehi",
+                      "Modelo", "Modelos"));
+  TDefinicionCatalogo loca = Entrada(TCatalogoVehi::LocaVehi, "LocaVehi", "LOCALIZACION", "Localización de Vehículos",
+                                     "Localización de Vehículo", "LocaVehi", "Localización de Vehículo",
+                                     "Localizaciónes de Vehículos");
+  loca.banderas.eliminar_registro = false;
+  d.push_back(loca);
+  d.push_back(Entrada(TCatalogoVehi::TipoVehi, "TipoVehi", "TIPO_VEHI", "Tipos de Vehículos", "Tipo de Vehículo",
+                      "TipoVehi", "Tipo de Vehículo", "Tipos de Vehículos"));
+  return d;
+}
+
+const std::vector<TDefinicionCatalogo>& Definiciones() {
+  static const std::vector<TDefinicionCatalogo> definiciones = Construir();
+  return definiciones;
+}
+
+// Deletes every row of `tabla` that `filtro` selects (table components, so
+// that a row another workstation holds stops the deletion).
+void BorrarFiltradas(const calc::CalcContext& ctx, const char* tabla, const std::string& filtro) {
+  calc::TTabla t(ctx, calc::TBase::Principal, tabla);
+  t->SetFilter(filtro);
+  t->SetFiltered(true);
+  t->First();
+  while (!t->IsEmpty()) t->Delete();
+}
+
+// Deletes the row the component stands on when it is row `codigo`.
+void BorrarActual(engine::TEngineTable& tabla, int codigo) {
+  if (tabla.State() != engine::TDataSetState::dsBrowse) tabla.Cancel();
+  if (!tabla.IsEmpty() && tabla.FieldByName("CODIGO").AsInteger() == codigo) tabla.Delete();
+}
+
+}  // namespace
+
+const TDefinicionCatalogo& CatalogoVehi(TCatalogoVehi catalogo) {
+  for (const TDefinicionCatalogo& d : Definiciones()) {
+    if (d.catalogo == CodigoFramework(catalogo)) return d;
+  }
+  throw std::out_of_range("catálogo de vehículos desconocido");
+}
+
+const std::vector<TCatalogoVehi>& CatalogosVehi() {
+  static const std::vector<TCatalogoVehi> todos = {TCatalogoVehi::Marcas, TCatalogoVehi::Modelos,
+                                                   TCatalogoVehi::LocaVehi, TCatalogoVehi::TipoVehi};
+  return todos;
+}
+
+void BorrarIntervalosModelo(const calc::CalcContext& ctx, int modelo) {
+  BorrarFiltradas(ctx, "Intervalos", "Modelo = " + std::to_string(modelo));
+}
+
+void BorrarModelo(const calc::CalcContext& ctx, int modelo, engine::TEngineTable& modelos) {
+  calc::TUnidadTrabajo uow(ctx);
+  BorrarIntervalosModelo(ctx, modelo);
+  BorrarActual(modelos, modelo);
+  uow.Confirmar();
+}
+
+void BorrarMarca(const calc::CalcContext& ctx, int marca, engine::TEngineTable& marcas) {
+  calc::TUnidadTrabajo uow(ctx);
+  {
+    calc::TTabla modelos(ctx, calc::TBase::Principal, "Modelos");
+    modelos->SetFilter("CodMarca = " + std::to_string(marca));
+    modelos->SetFiltered(true);
+    modelos->First();
+    while (!modelos->IsEmpty()) {
+      BorrarIntervalosModelo(ctx, modelos.Campo("CODIGO").AsInteger());
+      modelos->Delete();
+    }
+  }
+  BorrarActual(marcas, marca);
+  uow.Confirmar();
+}
+
+TEditorMarcaVehi::TEditorMarcaVehi(const calc::CalcContext& ctx, engine::TEngineTable& marcas)
+    : TEditorCatalogo(ctx, CatalogoVehi(TCatalogoVehi::Marcas), marcas) {}
+
+void TEditorMarcaVehi::BorrarRegistro() { BorrarMarca(ctx_, tabla_.FieldByName("CODIGO").AsInteger(), tabla_); }
+
+TEditorModelos::TEditorModelos(const calc::CalcContext& ctx, engine::TEngineTable& modelos,
+                               engine::TEngineTable& marcas)
+    : TEditorCatalogo(ctx, CatalogoVehi(TCatalogoVehi::Modelos), modelos), marcas_(marcas) {}
+
+void TEditorModelos::PrepararPost() {
+  TEditorCatalogo::PrepararPost();
+  if (!marcas_.Active() || marcas_.IsEmpty()) throw std::runtime_error("No hay ninguna marca para el modelo.");
+  tabla_.FieldByName("CODMARCA").SetAsInteger(marcas_.FieldByName("CODIGO").AsInteger());
+  tabla_.FieldByName("S_MARCA").SetAsString(marcas_.FieldByName("MARCA").AsString());
+}
+
+void TEditorModelos::BorrarRegistro() { BorrarModelo(ctx_, tabla_.FieldByName("CODIGO").AsInteger(), tabla_); }
+
+TListaCatalogoVehi::TListaCatalogoVehi(const calc::CalcContext& ctx, TCatalogoVehi catalogo,
+                                       engine::TEngineTable& tabla, engine::TEngineTable* marcas)
+    : TListaCatalogo(ctx, CatalogoVehi(catalogo), tabla), catalogo_(catalogo) {
+  CrearEditor = [&ctx, catalogo, &tabla, marcas]() -> std::unique_ptr<catalogos::TEditorCatalogo> {
+    switch (catalogo) {
+      case TCatalogoVehi::Marcas:
+        return std::make_unique<TEditorMarcaVehi>(ctx, tabla);
+      case TCatalogoVehi::Modelos:
+        if (marcas == nullptr) throw std::logic_error("los modelos necesitan la tabla de marcas");
+        return std::make_unique<TEditorModelos>(ctx, tabla, *marcas);
+      default:
+        return std::make_unique<catalogos::TEditorCatalogo>(ctx, CatalogoVehi(catalogo), tabla);
+    }
+  };
+}
+
+}  // namespace vehicles

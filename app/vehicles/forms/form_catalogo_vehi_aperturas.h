@@ -1,0 +1,31 @@
+// What the main window and the vehicle editor call to open the vehicle
+// catalogue lists: each opens its table components when they are closed,
+// shows the list modally and closes them again when it opened them; the
+// owners picker of the vehicle editor works on its own table component.
+#pragma once
+
+#include "app/calc/calc_context.h"
+
+class QWidget;
+
+namespace app::shell {
+class TBasesDatos;
+}
+
+namespace vehicles::forms {
+
+enum class TListaVehi { Marcas, Modelos, LocaVehi, TipoVehi, Propietarios, EmpreServ };
+
+// The main window's catalogue actions ("Modelos" opens the brands-and-models
+// screen; owners and service companies run as module 0); with
+// ModoTablaAuxiliar set the list opens as another editor's picker.
+void AbrirCatalogoVehi(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TListaVehi lista,
+                       QWidget* owner = nullptr);
+
+// The vehicle editor's "Base de datos Auxiliar de Propietarios": the owners
+// list with ModoTablaAuxiliar set (adding and choosing only, cleared again
+// when it closes); the CODIGO of the owner current when it closes, 0 when
+// there is none.
+int AbrirPropietariosAuxiliar(const calc::CalcContext& ctx, QWidget* owner = nullptr);
+
+}  // namespace vehicles::forms

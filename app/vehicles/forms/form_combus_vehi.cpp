@@ -1,0 +1,110 @@
+#include "app/vehicles/forms/form_combus_vehi.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/vehicles/forms/form_dotacion_rejilla.h"
+#include "app/vehicles/forms/form_ed_combus_vehi.h"
+#include "common/mensajes.h"
+
+namespace vehicles {
+
+TFormCombusVehi::TFormCombusVehi(const calc::CalcContext& ctx, calc::TEdicionDocumento& sesion,
+                                 TVehiculoAbierto& vehiculo, QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx), sesion_(&sesion), vehiculo_(&vehiculo) {
+  Construir();
+}
+
+TFormCombusVehi::TFormCombusVehi(const calc::CalcContext& ctx, QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx) {
+  Construir();
+}
+
+void TFormCombusVehi::Construir() {
+  setObjectName("TFormCombusVehi");
+  setWindowTitle("Combustibles Vehículo");
+  auto* layout = new QVBoxLayout(this);
+  auto* barra = new QHBoxLayout;
+  if (vehiculo_ != nullptr) {
+    auto* anadir = new QPushButton("Añadir", this);
+    anadir->setObjectName("BtnAnadir");
+    auto* editar = new QPushButton("Editar", this);
+    editar->setObjectName("BtnEditar");
+    barra->addWidget(anadir);
+    barra->addWidget(editar);
+    connect(anadir, &QPushButton::clicked, this, &TFormCombusVehi::Anadir);
+    connect(editar, &QPushButton::clicked, this, &TFormCombusVehi::Editar);
+  }
+  auto* eliminar = new QToolButton(this);
+  eliminar->setObjectName("BtnEliminar");
+  eliminar->setText("Eliminar");
+  eliminar->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(eliminar);
+  connect(menu->addAction("Vehículo Seleccionado"), &QAction::triggered, this,
+          [this] { Eliminar(TAlcanceBorradoCombus::VehiculoSeleccionado); });
+  connect(menu->addAction("Todos los Vehículos"), &QAction::triggered, this,
+          [this] { Eliminar(TAlcanceBorradoCombus::TodosLosVehiculos); });
+  eliminar->setMenu(menu);
+  barra->addWidget(eliminar);
+  barra->addStretch(1);
+  num_reg_ = new QLabel(this);
+  num_reg_->setObjectName("PnlNumRegCombusVehi");
+  barra->addWidget(num_reg_);
+  grid_ = new QTableWidget(this);
+  grid_->setObjectName("DbGridCombusVehi");
+  PrepararRejillaLineas(*grid_, {"Orden", "Combustible", "Matrícula", "Código", "Propio", "Depósito Preferente"});
+  if (vehiculo_ != nullptr) connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  layout->addLayout(barra);
+  layout->addWidget(grid_, 1);
+}
+
+void TFormCombusVehi::FormShow() {
+  VaciarRejillaLineas(*grid_);
+  for (const TFilaCombusVehi& f : FilasCombusVehi(ctx_, vehiculo_ != nullptr ? vehiculo_->codigo : 0)) {
+    if (vehiculo_ != nullptr && f.vehiculo != vehiculo_->codigo) continue;
+    AnadirFilaLinea(*grid_, f.codigo,
+                    {QString::number(f.orden), f.combustible, f.matricula, f.cod_unidad, f.TextoPropio(),
+                     f.deposito.nombre});
+  }
+  num_reg_->setText(QString::number(grid_->rowCount()));
+}
+
+void TFormCombusVehi::Cambio() {
+  FormShow();
+  if (LineasCambiadas) LineasCambiadas();
+}
+
+void TFormCombusVehi::Anadir() {
+  if (vehiculo_ == nullptr) return;
+  TEdicionCombusVehi ed(ctx_, *sesion_, *vehiculo_, warehouse::TModoEdicion::Anadir);
+  TFormEdCombusVehi form(ctx_, ed, this);
+  if (form.ShowModal() == QDialog::Accepted) Cambio();
+}
+
+void TFormCombusVehi::Editar() {
+  if (vehiculo_ == nullptr) return;
+  const int linea = CodigoLineaActual(*grid_);
+  if (linea == 0) {
+    common::MostrarMensaje("Error", "La base de datos está vacía.", common::TipoMensaje::Error);
+    return;
+  }
+  TEdicionCombusVehi ed(ctx_, *sesion_, *vehiculo_, warehouse::TModoEdicion::Editar, linea);
+  TFormEdCombusVehi form(ctx_, ed, this);
+  if (form.ShowModal() == QDialog::Accepted) Cambio();
+}
+
+void TFormCombusVehi::Eliminar(TAlcanceBorradoCombus alcance) {
+  const int linea = CodigoLineaActual(*grid_);
+  if (linea == 0) {
+    common::MostrarMensaje("Atención", "La base de datos está vacía", common::TipoMensaje::Atencion);
+    return;
+  }
+  if (EliminarCombusVehi(ctx_, linea, alcance)) Cambio();
+}
+
+}  // namespace vehicles

@@ -1,0 +1,90 @@
+#include "app/vehicles/forms/form_conductor_vehi.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/catalogues/lista_catalogo.h"
+#include "app/vehicles/forms/form_dotacion_rejilla.h"
+#include "app/vehicles/forms/form_ed_conductor_vehi.h"
+#include "common/mensajes.h"
+
+namespace vehicles {
+
+TFormConductorVehi::TFormConductorVehi(const calc::CalcContext& ctx, calc::TEdicionDocumento& sesion,
+                                       TVehiculoAbierto& vehiculo, QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx), sesion_(sesion), vehiculo_(vehiculo) {
+  setObjectName("TFormConductorVehi");
+  setWindowTitle("Conductores Vehículo");
+  auto* layout = new QVBoxLayout(this);
+  auto* barra = new QHBoxLayout;
+  const std::pair<const char*, void (TFormConductorVehi::*)()> botones[] = {
+      {"Añadir", &TFormConductorVehi::Anadir},
+      {"Editar", &TFormConductorVehi::Editar},
+      {"Eliminar", &TFormConductorVehi::Eliminar}};
+  for (const auto& [texto, accion] : botones) {
+    auto* boton = new QPushButton(texto, this);
+    boton->setObjectName(QString("Btn") + (accion == &TFormConductorVehi::Anadir ? "Anadir" : texto));
+    connect(boton, &QPushButton::clicked, this, accion);
+    barra->addWidget(boton);
+  }
+  barra->addStretch(1);
+  num_reg_ = new QLabel(this);
+  num_reg_->setObjectName("PnlNumReg");
+  barra->addWidget(num_reg_);
+  grid_ = new QTableWidget(this);
+  grid_->setObjectName("DbGridConductoresAsignados");
+  grid_->setToolTip("Doble Click para Editrar Registro");
+  PrepararRejillaLineas(*grid_, {"Conductor", "Teléfono", "Movil"});
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  layout->addLayout(barra);
+  layout->addWidget(grid_, 1);
+}
+
+void TFormConductorVehi::FormShow() {
+  VaciarRejillaLineas(*grid_);
+  for (const TFilaConductorVehi& f : FilasConductorVehi(ctx_, vehiculo_.codigo)) {
+    AnadirFilaLinea(*grid_, f.codigo, {f.conductor, f.telefono, f.movil});
+  }
+  num_reg_->setText(QString::number(grid_->rowCount()));
+}
+
+void TFormConductorVehi::Cambio() {
+  FormShow();
+  if (LineasCambiadas) LineasCambiadas();
+}
+
+void TFormConductorVehi::Anadir() {
+  if (!catalogos::ComprobarDerecho(*ctx_.estado, ctx_.estado->fCrear())) return;
+  TEdicionConductorVehi ed(ctx_, sesion_, vehiculo_, warehouse::TModoEdicion::Anadir);
+  TFormEdConductorVehi form(ctx_, ed, this);
+  if (form.ShowModal() == QDialog::Accepted) Cambio();
+}
+
+void TFormConductorVehi::Editar() {
+  if (!catalogos::ComprobarDerecho(*ctx_.estado, ctx_.estado->fModificar())) return;
+  const int linea = CodigoLineaActual(*grid_);
+  if (linea == 0) return;
+  TEdicionConductorVehi ed(ctx_, sesion_, vehiculo_, warehouse::TModoEdicion::Editar, linea);
+  TFormEdConductorVehi form(ctx_, ed, this);
+  if (form.ShowModal() == QDialog::Accepted) Cambio();
+}
+
+void TFormConductorVehi::Eliminar() {
+  if (!catalogos::ComprobarDerecho(*ctx_.estado, ctx_.estado->fEliminar())) return;
+  const int linea = CodigoLineaActual(*grid_);
+  if (linea == 0) {
+    common::MostrarMensaje("Error al eliminar Conductor.", "La base de datos de Conductores está vacía.",
+                           common::TipoMensaje::Error);
+    return;
+  }
+  try {
+    if (EliminarConductorVehi(ctx_, sesion_, vehiculo_, linea)) Cambio();
+  } catch (const calc::EErrorAceptar& e) {
+    ProcesarErrorAceptar(e);
+  }
+}
+
+}  // namespace vehicles

@@ -1,0 +1,98 @@
+#include "app/vehicles/forms/form_dotacion_rejilla.h"
+
+namespace vehicles {
+
+void PrepararRejillaLineas(QTableWidget& grid, const QStringList& titulos) {
+  grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid.setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid.setSelectionMode(QAbstractItemView::SingleSelection);
+  grid.setColumnCount(static_cast<int>(titulos.size()));
+  grid.setHorizontalHeaderLabels(titulos);
+}
+
+void VaciarRejillaLineas(QTableWidget& grid) { grid.setRowCount(0); }
+
+void AnadirFilaLinea(QTableWidget& grid, int codigo, const QStringList& textos) {
+  const int fila = grid.rowCount();
+  grid.insertRow(fila);
+  for (int c = 0; c < textos.size() && c < grid.columnCount(); ++c) {
+    auto* celda = new QTableWidgetItem(textos[c]);
+    if (c == 0) celda->setData(Qt::UserRole, codigo);
+    grid.setItem(fila, c, celda);
+  }
+  if (grid.currentRow() < 0) grid.selectRow(0);
+}
+
+int CodigoLineaActual(const QTableWidget& grid) {
+  if (grid.rowCount() == 0) return 0;
+  const int fila = grid.currentRow() < 0 ? 0 : grid.currentRow();
+  const QTableWidgetItem* celda = grid.item(fila, 0);
+  return celda == nullptr ? 0 : celda->data(Qt::UserRole).toInt();
+}
+
+}  // namespace vehicles
+
+#include <QComboBox>
+#include <string>
+
+#include "app/calc/calc_datos.h"
+
+namespace vehicles {
+
+void LlenarComboCatalogo(QComboBox& combo, const calc::CalcContext& ctx, const char* tabla, const char* campo) {
+  combo.clear();
+  combo.addItem(QString(), 0);
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {std::string("Select Codigo, ") + campo + " Into Memory DbCombo from " + tabla,
+                     std::string("Order By ") + campo});
+  engine::TEngineQuery& r = q.Abrir();
+  for (r.First(); !r.Eof(); r.Next()) {
+    combo.addItem(calc::Texto(r.FieldByName(campo)), calc::Entero(r.FieldByName("CODIGO")));
+  }
+}
+
+void ElegirEnCombo(QComboBox& combo, int codigo) {
+  const int i = combo.findData(codigo);
+  combo.setCurrentIndex(i < 0 ? 0 : i);
+}
+
+}  // namespace vehicles
+
+#include <stdexcept>
+
+#include "app/calc/edicion_documento.h"
+#include "common/excepciones.h"
+
+namespace vehicles {
+
+void ProcesarErrorAceptar(const calc::EErrorAceptar& error) {
+  common::tExcepcion::Procesar(std::make_exception_ptr(std::runtime_error(error.Causa())),
+                               QString::fromUtf8(error.what()));
+}
+
+}  // namespace vehicles
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+#include "common/form_base.h"
+
+namespace vehicles {
+
+QPushButton* BotonesAceptarCancelar(common::tFormBase& form, QBoxLayout& layout, const std::function<void()>& aceptar) {
+  auto* botones = new QHBoxLayout;
+  auto* ok = new QPushButton("&Aceptar", &form);
+  ok->setObjectName("BtnAceptar");
+  ok->setDefault(true);
+  auto* cancelar = new QPushButton("&Cancelar", &form);
+  cancelar->setObjectName("BtnCancelar");
+  botones->addStretch(1);
+  botones->addWidget(ok);
+  botones->addWidget(cancelar);
+  layout.addLayout(botones);
+  QObject::connect(ok, &QPushButton::clicked, &form, aceptar);
+  QObject::connect(cancelar, &QPushButton::clicked, &form, &QDialog::reject);
+  return ok;
+}
+
+}  // namespace vehicles

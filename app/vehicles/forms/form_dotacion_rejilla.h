@@ -1,0 +1,60 @@
+// The read-only grids of the vehicle editor's tab lists and the tool
+// history: titles, whole-row selection, one row per line with its CODIGO
+// kept in the first cell.
+#pragma once
+
+#include <QStringList>
+#include <QTableWidget>
+#include <functional>
+
+namespace vehicles {
+
+void PrepararRejillaLineas(QTableWidget& grid, const QStringList& titulos);
+// Starts a refill: no rows.
+void VaciarRejillaLineas(QTableWidget& grid);
+void AnadirFilaLinea(QTableWidget& grid, int codigo, const QStringList& textos);
+// The CODIGO of the selected row (the first when none is), 0 when empty.
+int CodigoLineaActual(const QTableWidget& grid);
+
+}  // namespace vehicles
+
+class QComboBox;
+namespace calc {
+struct CalcContext;
+}
+
+namespace vehicles {
+
+// A catalogue as a combo: a blank first item (code 0), then each row's
+// `campo` ordered by it, with its CODIGO as the item's data.
+void LlenarComboCatalogo(QComboBox& combo, const calc::CalcContext& ctx, const char* tabla, const char* campo);
+// Selects the item of that code (the blank one when none).
+void ElegirEnCombo(QComboBox& combo, int codigo);
+
+}  // namespace vehicles
+
+namespace calc {
+class EErrorAceptar;
+}
+
+namespace vehicles {
+
+// A line editor's failed save: the global error handler with the
+// editor's text and the cause.
+void ProcesarErrorAceptar(const calc::EErrorAceptar& error);
+
+}  // namespace vehicles
+
+class QBoxLayout;
+class QPushButton;
+namespace common {
+class tFormBase;
+}
+
+namespace vehicles {
+
+// The "&Aceptar" (default, BtnAceptar) and "&Cancelar" (rejects) buttons at
+// the foot of a dialog; Accept runs `aceptar`. Returns the Accept button.
+QPushButton* BotonesAceptarCancelar(common::tFormBase& form, QBoxLayout& layout, const std::function<void()>& aceptar);
+
+}  // namespace vehicles

@@ -1,0 +1,267 @@
+#include "app/vehicles/forms/form_histo_dotacion.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/calc/historico.h"
+#include "app/vehicles/forms/form_dotacion_rejilla.h"
+#include "app/vehicles/forms/form_histo_dotacion_lista.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "common/vista_previa.h"
+#include "platform/ini_file.h"
+
+namespace vehicles {
+namespace {
+
+constexpr std::uint8_t kPantallaHistoDotacion = 68;
+
+QToolButton* Desplegable(QWidget* padre, const QString& texto,
+                         std::initializer_list<std::pair<QString, std::function<void()>>> entradas) {
+  auto* boton = new QToolButton(padre);
+  boton->setText(texto);
+  boton->setObjectName(texto);
+  boton->setPopupMode(QToolButton::InstantPopup);
+  auto* menu = new QMenu(boton);
+  for (const auto& [titulo, accion] : entradas) QObject::connect(menu->addAction(titulo), &QAction::triggered, accion);
+  boton->setMenu(menu);
+  return boton;
+}
+
+}  // namespace
+
+TFormHistoDotacion::TFormHistoDotacion(const calc::CalcContext& ctx, QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx) {
+  setObjectName("TFormHistoDotacion");
+  setWindowTitle("Histórico de Dotación");
+  setMinimumSize(800, 600);
+  auto* layout = new QVBoxLayout(this);
+  auto* barra = new QHBoxLayout;
+  auto* filtrar = new QPushButton("Filtrar", this);
+  filtrar->setObjectName("Filtrar");
+  quitar_filtro_ = new QPushButton("Eliminar Filtro", this);
+  quitar_filtro_->setObjectName("Eliminar Filtro");
+  auto* cerrar = new QPushButton("Cerrar", this);
+  barra->addWidget(filtrar);
+  barra->addWidget(quitar_filtro_);
+  barra->addWidget(Desplegable(this, "Imprimir",
+                               {{"Vehículo Seleccionado", [this] { Imprimir(false); }},
+                                {"Todos los Vehículos", [this] { Imprimir(true); }}}));
+  barra->addWidget(Desplegable(this, "Eliminar Registros",
+                               {{"Registro Seleccionado", [this] { EliminarRegistro(); }},
+                                {"Todos los Registros", [this] { EliminarTodos(); }}}));
+  barra->addWidget(Desplegable(this, "Vehículo", {{"Eliminar Matrícula", [this] { EliminarMatricula(); }}}));
+  barra->addStretch(1);
+  num_matri_ = new QLabel(this);
+  num_matri_->setObjectName("PnlNumRegMatri");
+  num_reg_ = new QLabel(this);
+  num_reg_->setObjectName("PnlRegistros");
+  barra->addWidget(num_matri_);
+  barra->addWidget(num_reg_);
+  barra->addWidget(cerrar);
+  auto* partido = new QSplitter(Qt::Horizontal, this);
+  vehiculos_ = new QTableWidget(partido);
+  vehiculos_->setObjectName("GridHistoMatri");
+  vehiculos_->setMinimumWidth(182);
+  vehiculos_->setMaximumWidth(580);
+  PrepararRejillaLineas(*vehiculos_, {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
+  auto* derecha = new QSplitter(Qt::Vertical, partido);
+  lineas_ = new QTableWidget(derecha);
+  lineas_->setObjectName("GridHistoDotacion");
+  PrepararRejillaLineas(*lineas_,
+                        {"Herramienta", "Fecha Alta", "Fecha Baja", " Cantidad", "Precio", "Importe", "Duración", "Motivo"});
+  auto* pie = new QWidget(derecha);
+  auto* pie_layout = new QHBoxLayout(pie);
+  notas_ = new QPlainTextEdit(pie);
+  notas_->setReadOnly(true);
+  notas_->setMinimumHeight(74);
+  notas_->setMaximumHeight(120);
+  total_ = new QLabel(pie);
+  total_->setObjectName("LblTotal");
+  pie_layout->addWidget(notas_, 1);
+  pie_layout->addWidget(total_, 1);
+  layout->addLayout(barra);
+  layout->addWidget(partido, 1);
+  connect(filtrar, &QPushButton::clicked, this, &TFormHistoDotacion::Filtrar);
+  connect(quitar_filtro_, &QPushButton::clicked, this, &TFormHistoDotacion::EliminarFiltro);
+  connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+  connect(vehiculos_, &QTableWidget::currentCellChanged, this, [this] { LlenarLineas(); });
+  connect(lineas_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    notas_->setPlainText(fila >= 0 && fila < static_cast<int>(filas_.size()) ? filas_[static_cast<std::size_t>(fila)].notas
+                                                                             : QString());
+  });
+  connect(vehiculos_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    static const char* const indices[] = {"Orden_Matri", "Orden_CodUnidad", "Orden_TipoVehi", "Orden_Empre_Matri"};
+    if (columna < 0 || columna > 3) return;
+    indice_matri_ = indices[columna];
+    platform::TIniFile(ctx_.estado->RutaConfigIni())
+        .WriteString("HistoMatri", "IndiceMatri", QString::fromStdString(indice_matri_));
+    LlenarVehiculos();
+  });
+  connect(lineas_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    static const char* const indices[] = {"Orden_Herra", "Orden_FechaA", "Orden_FechaB"};
+    if (columna < 0 || columna > 2) return;
+    indice_ = indices[columna];
+    platform::TIniFile ini(ctx_.estado->RutaConfigIni(), platform::TIniFile::WriteMode::Deferred);
+    ini.WriteString("HistoDotacion", "Indice", QString::fromStdString(indice_));
+    ini.WriteString("HistoDotacion", "IndiceEmpresa",
+                    QString::fromStdString(IndiceInformeHistoDotacion(indice_, c_.empresa > 0)));
+    ini.UpdateFile();
+    LlenarLineas();
+  });
+}
+
+TFormHistoDotacion::~TFormHistoDotacion() {
+  if (abierta_) ctx_.estado->PantallaActual = pantalla_anterior_;
+}
+
+void TFormHistoDotacion::FormShow() {
+  const platform::TIniFile ini(ctx_.estado->RutaConfigIni());
+  c_ = LeerCriteriosHistoDotacion(ini.FileName());
+  indice_ = ini.ReadString("HistoDotacion", "Indice", {}).toStdString();
+  indice_matri_ = ini.ReadString("HistoMatri", "IndiceMatri", {}).toStdString();
+  if (!abierta_) {
+    pantalla_anterior_ = ctx_.estado->PantallaActual;
+    abierta_ = true;
+  }
+  ctx_.estado->PantallaActual = kPantallaHistoDotacion;
+  LlenarVehiculos();
+}
+
+int TFormHistoDotacion::Seleccionado() const {
+  const int fila = vehiculos_->currentRow() < 0 ? 0 : vehiculos_->currentRow();
+  return fila < static_cast<int>(archivados_.size()) ? fila : -1;
+}
+
+void TFormHistoDotacion::LlenarVehiculos() {
+  archivados_ = VehiculosHistoDotacion(ctx_, c_, indice_matri_);
+  const QSignalBlocker bloqueo(vehiculos_);
+  VaciarRejillaLineas(*vehiculos_);
+  for (const TVehiculoHistorico& v : archivados_) {
+    AnadirFilaLinea(*vehiculos_, v.cod_matri, {v.matricula, v.cod_unidad, v.s_tipovehi, v.s_empresa});
+  }
+  num_matri_->setText(QString::number(archivados_.size()));
+  LlenarLineas();
+}
+
+void TFormHistoDotacion::LlenarLineas() {
+  const int sel = Seleccionado();
+  const int cod_matri = sel < 0 ? 0 : archivados_[static_cast<std::size_t>(sel)].cod_matri;
+  filas_ = FilasHistoDotacion(ctx_, cod_matri, c_, indice_);
+  VaciarRejillaLineas(*lineas_);
+  for (const TFilaHistoDotacion& f : filas_) {
+    AnadirFilaLinea(*lineas_, f.codigo,
+                    {f.herramienta, common::TextoFecha(f.fecha_alta), common::TextoFecha(f.fecha_baja),
+                     common::FormatearImporte(f.cantidad), common::FormatearImporte(f.precio),
+                     common::FormatearImporte(f.importe), f.duracion, f.motivo});
+  }
+  num_reg_->setText(QString::number(filas_.size()));
+  total_->setText(TextoImporteTotal(ctx_, cod_matri, c_));
+  quitar_filtro_->setEnabled(c_.HayFiltro());
+}
+
+void TFormHistoDotacion::Filtrar() {
+  TFormFiltraHistoDotacion form(ctx_, c_, this);
+  if (form.ShowModal() != QDialog::Accepted) return;
+  c_ = form.Criterios();
+  LlenarVehiculos();
+}
+
+void TFormHistoDotacion::EliminarFiltro() {
+  c_ = {};
+  GuardarCriteriosHistoDotacion(ctx_.estado->RutaConfigIni(), c_);
+  LlenarVehiculos();
+}
+
+void TFormHistoDotacion::Imprimir(bool todos) {
+  const int sel = Seleccionado();
+  const TVehiculoHistorico v = sel < 0 ? TVehiculoHistorico{} : archivados_[static_cast<std::size_t>(sel)];
+  ImprimirHistoDotacion(ctx_, v, todos, c_, IndiceInformeHistoDotacion(indice_, c_.empresa > 0),
+                        [](platform::report::Report& r) { common::MostrarVistaPrevia(r, true, true); });
+}
+
+void TFormHistoDotacion::EliminarRegistro() {
+  const int linea = CodigoLineaActual(*lineas_);
+  if (linea == 0) {
+    common::MostrarMensaje("Error al eliminar registro.", "La base de datos Histórico de Dotación está vacía.",
+                           common::TipoMensaje::Error);
+    return;
+  }
+  if (EliminarRegistroHistoDotacion(ctx_, linea) > 0) LlenarLineas();
+}
+
+void TFormHistoDotacion::EliminarTodos() {
+  const int sel = Seleccionado();
+  if (EliminarTodosHistoDotacion(ctx_, sel < 0 ? 0 : archivados_[static_cast<std::size_t>(sel)].cod_matri, c_) > 0) {
+    LlenarLineas();
+  }
+}
+
+void TFormHistoDotacion::EliminarMatricula() {
+  const int sel = Seleccionado();
+  if (sel < 0) return;
+  const auto preguntar = [](const QString& texto) {
+    return common::MostrarPregunta("Atención", texto, true, common::BotonesPregunta::SiNo,
+                                   common::TipoMensaje::Confirmacion);
+  };
+  const auto avisar = [](const QString& titulo, const QString& texto) {
+    common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
+  };
+  if (calc::BorrarMatriculaHisto(ctx_, archivados_[static_cast<std::size_t>(sel)].cod_matri, preguntar, avisar) ==
+      calc::TResultadoBorrado::Borrado) {
+    LlenarVehiculos();
+  }
+}
+
+TFormFiltraHistoDotacion::TFormFiltraHistoDotacion(const calc::CalcContext& ctx, const TCriteriosHistoDotacion& c,
+                                                   QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx), c_(c) {
+  setObjectName("TFormFiltraHistoDotacion");
+  setWindowTitle("Opciones de Filtro");
+  auto* layout = new QVBoxLayout(this);
+  auto* datos = new QFormLayout;
+  empresa_ = new QComboBox(this);
+  empresa_->setObjectName("CbEmpresa");
+  LlenarComboCatalogo(*empresa_, ctx, "Empresas", "EMPRESA");
+  ElegirEnCombo(*empresa_, c_.empresa);
+  herramienta_ = new QComboBox(this);
+  herramienta_->setObjectName("CbHerramienta");
+  LlenarComboCatalogo(*herramienta_, ctx, "Herramientas", "HERRAMIENTA");
+  ElegirEnCombo(*herramienta_, c_.herramienta);
+  desde_ = new QLineEdit(this);
+  desde_->setObjectName("EdDesde");
+  common::PrepararEditFecha(desde_, true);
+  common::PonerFechaEnEdit(desde_, c_.desde);
+  hasta_ = new QLineEdit(this);
+  hasta_->setObjectName("EdHasta");
+  common::PrepararEditFecha(hasta_, true);
+  common::PonerFechaEnEdit(hasta_, c_.hasta);
+  datos->addRow("Empresa", empresa_);
+  datos->addRow("Herramienta", herramienta_);
+  datos->addRow("Desde", desde_);
+  datos->addRow("Hasta", hasta_);
+  layout->addLayout(datos);
+  BotonesAceptarCancelar(*this, *layout, [this] { Aceptar(); });
+}
+
+void TFormFiltraHistoDotacion::Aceptar() {
+  c_.empresa = empresa_->currentData().toInt();
+  c_.herramienta = herramienta_->currentData().toInt();
+  c_.desde = common::FechaDeEdit(desde_);
+  c_.hasta = common::FechaDeEdit(hasta_);
+  GuardarCriteriosHistoDotacion(ctx_.estado->RutaConfigIni(), c_);
+  accept();
+}
+
+}  // namespace vehicles

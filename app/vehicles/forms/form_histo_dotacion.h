@@ -1,0 +1,84 @@
+// TFormHistoDotacion, "Histórico de Dotación": the archived vehicles on the
+// left, the replaced tool lines of the selected one on the right with
+// their notes and total, the filter, the printed list and the deletions.
+// The page code is 68 while it is open.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/vehicles/histo_dotacion.h"
+#include "common/form_base.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace vehicles {
+
+class TFormHistoDotacion : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  explicit TFormHistoDotacion(const calc::CalcContext& ctx, QWidget* owner = nullptr);
+  ~TFormHistoDotacion() override;
+
+  QTableWidget* GridVehiculos() const { return vehiculos_; }
+  QTableWidget* GridLineas() const { return lineas_; }
+  QLabel* Total() const { return total_; }
+  const TCriteriosHistoDotacion& Criterios() const { return c_; }
+
+  void Filtrar();
+  void EliminarFiltro();
+  void Imprimir(bool todos);
+  void EliminarRegistro();
+  void EliminarTodos();
+  void EliminarMatricula();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void LlenarVehiculos();
+  void LlenarLineas();
+  int Seleccionado() const;
+
+  calc::CalcContext ctx_;
+  TCriteriosHistoDotacion c_;
+  std::string indice_, indice_matri_;
+  std::vector<TVehiculoHistorico> archivados_;
+  std::vector<TFilaHistoDotacion> filas_;
+  std::uint8_t pantalla_anterior_ = 0;
+  bool abierta_ = false;
+  QTableWidget* vehiculos_ = nullptr;
+  QTableWidget* lineas_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+  QLabel* total_ = nullptr;
+  QLabel* num_reg_ = nullptr;
+  QLabel* num_matri_ = nullptr;
+  QPushButton* quitar_filtro_ = nullptr;
+};
+
+// TFormFiltraHistoDotacion, "Opciones de Filtro": company, tool, dates;
+// Accept saves them in Config.ini (HistoDotacion).
+class TFormFiltraHistoDotacion : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormFiltraHistoDotacion(const calc::CalcContext& ctx, const TCriteriosHistoDotacion& c, QWidget* owner = nullptr);
+  const TCriteriosHistoDotacion& Criterios() const { return c_; }
+  void Aceptar();
+
+ private:
+  calc::CalcContext ctx_;
+  TCriteriosHistoDotacion c_;
+  QComboBox* empresa_ = nullptr;
+  QComboBox* herramienta_ = nullptr;
+  QLineEdit* desde_ = nullptr;
+  QLineEdit* hasta_ = nullptr;
+};
+
+}  // namespace vehicles

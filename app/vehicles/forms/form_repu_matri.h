@@ -1,0 +1,45 @@
+// TFormRepuMatri, "Repuestos que usa cada vehículo": the parts the vehicle
+// open in the editor uses (its tab "Repuestos"): sorted by a column title
+// (kept in Config.ini, RepuestosMatri/Indice), deleted, moved.
+#pragma once
+
+#include <string>
+
+#include "app/vehicles/dotacion_sesion.h"
+#include "app/vehicles/repu_matri.h"
+#include "common/form_base.h"
+
+class QLabel;
+class QTableWidget;
+class QToolButton;
+
+namespace vehicles {
+
+class TFormRepuMatri : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormRepuMatri(const calc::CalcContext& ctx, const TVehiculoAbierto& vehiculo, QWidget* owner = nullptr);
+
+  QTableWidget* Grid() const { return grid_; }
+  QLabel* NumReg() const { return num_reg_; }
+  void OrdenarPorColumna(int columna);
+  void EliminarSeleccionado();
+  void EliminarTodos();
+  void Mover();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  bool PuedeEliminar();
+
+  calc::CalcContext ctx_;
+  const TVehiculoAbierto& vehiculo_;
+  std::string indice_;
+  QTableWidget* grid_ = nullptr;
+  QLabel* num_reg_ = nullptr;
+  QToolButton* eliminar_ = nullptr;
+};
+
+}  // namespace vehicles

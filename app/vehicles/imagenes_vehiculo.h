@@ -1,0 +1,47 @@
+// A vehicle's pictures: the main one (slot 0: CAMINO + NOM_FOTO) and the
+// fifteen of its condition (slots 1..15: RUTA_FOTO_ESTADO_n +
+// NOM_FOTO_ESTADO_n), each a folder ending in a path separator and a file
+// name. The editor never copies, moves or deletes the files.
+//
+// A chosen file whose folder or name does not fit its field (250 and 60
+// characters) is refused with a message: a cut path would name another
+// file. Removing a slot's picture forgets its name and keeps its folder.
+#pragma once
+
+#include <QString>
+#include <array>
+
+#include "engine/sql/datasets/dataset.h"
+
+namespace vehicles {
+
+struct TFotoVehiculo {
+  QString carpeta;  // ends in a path separator; may be empty
+  QString nombre;
+  bool operator==(const TFotoVehiculo&) const = default;
+};
+
+inline constexpr int kFotosVehiculo = 16;  // slot 0 main, 1..15 condition
+inline constexpr int kAnchoCarpetaFoto = 250;
+inline constexpr int kAnchoNombreFoto = 60;
+inline constexpr int kAnchoRutaDocumento = 250;  // ANVERSO, CARPETA_DOC
+
+using TFotosVehiculo = std::array<TFotoVehiculo, kFotosVehiculo>;
+
+TFotosVehiculo FotosDeVehiculo(const engine::TDataSet& vehiculo);
+void EscribirFotos(const TFotosVehiculo& fotos, engine::TDataSet& vehiculo);
+
+// Splits a chosen file into folder (with its separator) and name.
+TFotoVehiculo FotoDeFichero(const QString& fichero);
+// The refusal of a picture that does not fit its fields; empty when it fits.
+QString ComprobarFoto(const TFotoVehiculo& foto);
+// The refusal of a document path or folder over its field; empty when it fits.
+QString ComprobarRutaDocumento(const QString& ruta);
+
+// The file a slot shows: its own when it exists, else "Garvento.jpg", else
+// "Imagen.jpg" of the pictures folder; empty for none.
+QString FicheroMostrado(const TFotoVehiculo& foto, const QString& ruta_imagenes);
+// The file "Ampliar Imágen" opens; empty when the slot's file is missing.
+QString FicheroAmpliar(const TFotoVehiculo& foto);
+
+}  // namespace vehicles

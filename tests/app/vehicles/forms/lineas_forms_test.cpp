@@ -1,0 +1,210 @@
+// The vehicle editor's tab windows offscreen, each opened once and driven
+// through its line editor, and the tool history's printed list as a PDF.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "app/vehicles/forms/form_combus_vehi.h"
+#include "app/vehicles/forms/form_conductor_vehi.h"
+#include "app/vehicles/forms/form_dotacion.h"
+#include "app/vehicles/forms/form_dotacion_filtro.h"
+#include "app/vehicles/forms/form_ed_combus_vehi.h"
+#include "app/vehicles/forms/form_ed_conductor_vehi.h"
+#include "app/vehicles/forms/form_histo_dotacion.h"
+#include "app/vehicles/forms/form_histo_dotacion_lista.h"
+#include "app/vehicles/forms/form_repu_matri.h"
+#include "app/vehicles/forms/form_repu_matri_mover.h"
+#include "tests/app/vehicles/lineas_fixture.h"
+#include "tests/platform/report_test_support.h"
+
+namespace vehicles::testing {
+namespace {
+
+using common::TModalesSimulados;
+
+// Picks the item of that text in a combo as the user would.
+void Elegir(QComboBox* combo, const QString& texto) {
+  const int i = combo->findText(texto);
+  ASSERT_GE(i, 0) << texto.toStdString();
+  combo->setCurrentIndex(i);
+  emit combo->activated(i);
+  emit combo->textActivated(texto);
+}
+
+class LineasFormsTest : public LineasTest {};
+
+TEST_F(LineasFormsTest, FuelsTabAddsAndEditsThroughItsEditor) {
+  Insertar("Combustibles", {{"COMBUSTIBLE", "GASOLEO"}});
+  Insertar("DepoCombus", {{"DEPOSITO", "NAVE 1"}});
+  TFormCombusVehi form(ctx(), *sesion_, abierto_);
+  int cambios = 0;
+  form.LineasCambiadas = [&] { ++cambios; };
+  form.show();
+  EXPECT_EQ(form.NumReg()->text(), "0");
+  {
+    TModalesSimulados modales([](common::tFormBase& w) {
+      auto& ed = dynamic_cast<TFormEdCombusVehi&>(w);
+      EXPECT_EQ(ed.windowTitle(), "Añadir Combustible");
+      EXPECT_EQ(ed.Orden()->text(), "1");
+      EXPECT_TRUE(ed.UsaCombustible()->isHidden());
+      EXPECT_FALSE(ed.BtnAceptar()->isEnabled());
+      Elegir(ed.Combustible(), "GASOLEO");
+      ed.PropioSi()->setChecked(true);
+      Elegir(ed.Deposito(), "NAVE 1");
+      EXPECT_TRUE(ed.BtnAceptar()->isEnabled());
+      ed.Aceptar();
+      return ed.result();
+    });
+    form.Anadir();
+  }
+  EXPECT_EQ(form.NumReg()->text(), "1");
+  EXPECT_EQ(form.Grid()->item(0, 4)->text(), "SI");
+  EXPECT_EQ(form.Grid()->item(0, 5)->text(), "NAVE 1");
+  EXPECT_EQ(abierto_.depo_pref[0].nombre, "NAVE 1");
+  {
+    TModalesSimulados modales([](common::tFormBase& w) {
+      auto& ed = dynamic_cast<TFormEdCombusVehi&>(w);
+      EXPECT_FALSE(ed.Combustible()->isEnabled());
+      EXPECT_TRUE(ed.Orden()->isReadOnly());
+      EXPECT_FALSE(ed.BtnAceptar()->isEnabled());
+      return int(QDialog::Rejected);
+    });
+    form.Editar();
+  }
+  EXPECT_EQ(cambios, 1);
+  EXPECT_EQ(Diario("AuxCombusVehi"), 1);
+}
+
+TEST_F(LineasFormsTest, DriversTabAddsAndDeletes) {
+  Insertar("Conductores", {{"CONDUCTOR", "ANA"}});
+  TFormConductorVehi form(ctx(), *sesion_, abierto_);
+  form.show();
+  {
+    TModalesSimulados modales([](common::tFormBase& w) {
+      auto& ed = dynamic_cast<TFormEdConductorVehi&>(w);
+      EXPECT_EQ(ed.windowTitle(), "Añadir Conductor");
+      Elegir(ed.Conductor(), "ANA");
+      ed.Aceptar();
+      return ed.result();
+    });
+    form.Anadir();
+  }
+  ASSERT_EQ(form.Grid()->rowCount(), 1);
+  EXPECT_EQ(abierto_.s_conductor, "ANA");
+  common::TRespuestasSimuladas r;
+  r.EnCola({0});
+  form.Eliminar();
+  EXPECT_EQ(form.NumReg()->text(), "0");
+  EXPECT_EQ(abierto_.conductor, 0);
+}
+
+TEST_F(LineasFormsTest, PartsTabSortsDeletesAndMoves) {
+  const int destino = Insertar("Matriculas", {{"MATRICULA", "5555-FFF"}});
+  Insertar("RepuMatri", {{"MATRICULA", vehiculo_}, {"ARTICULO", "ZAPATA"}, {"REFERENCIA", "A"}});
+  Insertar("RepuMatri", {{"MATRICULA", vehiculo_}, {"ARTICULO", "BUJIA"}, {"REFERENCIA", "B"}});
+  TFormRepuMatri form(ctx(), abierto_);
+  form.show();
+  form.OrdenarPorColumna(1);
+  EXPECT_EQ(form.Grid()->item(0, 1)->text(), "BUJIA");
+  {
+    TModalesSimulados modales([](common::tFormBase& w) {
+      auto& mover = dynamic_cast<TFormMoverRepuVehi&>(w);
+      EXPECT_FALSE(mover.BtnAceptar()->isEnabled());
+      Elegir(mover.Matricula(), "5555-FFF");
+      EXPECT_TRUE(mover.BtnAceptar()->isEnabled());
+      mover.Aceptar();
+      return mover.result();
+    });
+    form.Mover();
+  }
+  EXPECT_EQ(form.NumReg()->text(), "1");
+  EXPECT_EQ(Contar("RepuMatri", DeVehiculo(destino)), 1);
+  // The order chosen is kept for the next vehicle.
+  TFormRepuMatri otra(ctx(), abierto_);
+  otra.show();
+  EXPECT_EQ(otra.Grid()->item(0, 1)->text(), "ZAPATA");
+}
+
+TEST_F(LineasFormsTest, AllotmentTabRenewsFiltersAndOpensItsHistory) {
+  Insertar("Dotacion", {{"MATRICULA", vehiculo_}, {"S_HERRAMIENTA", "LLAVE"}, {"CANTIDAD", 1.0},
+                        {"PRECIO", 6.0}, {"FECHA_ALTA", Dia(2026, 1, 5)}, {"NOTAS", "EN CAJA"}});
+  Insertar("Dotacion", {{"MATRICULA", vehiculo_}, {"S_HERRAMIENTA", "GATO"}, {"CANTIDAD", 1.0},
+                        {"FECHA_ALTA", Dia(2026, 2, 5)}});
+  Insertar("Herramientas", {{"HERRAMIENTA", "LLAVE"}});
+  TFormDotacion form(ctx(), *sesion_, abierto_);
+  form.show();
+  EXPECT_EQ(form.NumReg()->text(), "2");
+  EXPECT_FALSE(form.Boton("Añadir")->isEnabled());  // no line editor given
+  EXPECT_TRUE(form.Boton("Renovar herramientas")->isEnabled());
+  EXPECT_EQ(form.Grid()->item(0, 6)->text(), "6,00");
+  {
+    TModalesSimulados modales([](common::tFormBase& w) {
+      if (auto* filtro = dynamic_cast<TFormFiltroDotacion*>(&w)) {
+        Elegir(filtro->Herramienta(), "LLAVE");
+        filtro->Aceptar();
+        return filtro->result();
+      }
+      auto& ren = dynamic_cast<TFormRenovarDotacion&>(w);
+      ren.Motivo()->setText("PERDIDA");
+      ren.Aceptar();
+      return ren.result();
+    });
+    form.Filtro();
+    EXPECT_EQ(form.NumReg()->text(), "1");
+    EXPECT_TRUE(form.Boton("Eliminar Filtro")->isEnabled());
+    form.Renovar();
+    EXPECT_TRUE(form.DotacionRenovada());
+    form.EliminarFiltro();
+    EXPECT_EQ(form.NumReg()->text(), "2");
+  }
+  EXPECT_EQ(Diario("AuxDotacion", " Where Accion = 'R' and Motivo_Baja = 'PERDIDA'"), 1);
+  TModalesSimulados modales;
+  form.Historico();
+  EXPECT_EQ(modales.Mostrados(), QStringList{"TFormHistoDotacion"});
+}
+
+TEST_F(LineasFormsTest, HistoryWindowShowsTheSelectedVehiclesLinesAndPrintsStoredAmounts) {
+  Insertar("HistoMatriculas", {{"COD_MATRI", 11}, {"MATRICULA", "1111-AAA"}, {"EMPRESA", 1},
+                               {"S_EMPRESA", "NORTE"}, {"S_TIPOVEHI", "CAMION"}});
+  Insertar("HistoDotacion", {{"MATRICULA", 11}, {"S_HERRAMIENTA", "LLAVE"}, {"CANTIDAD", 2.5}, {"PRECIO", 10.0},
+                             {"IMPORTE", 25.0}, {"FECHA_ALTA", Dia(2025, 3, 10)}, {"FECHA_BAJA", Dia(2027, 5, 20)},
+                             {"MOTIVO_BAJA", "ROTA"}});
+  Insertar("HistoDotacion", {{"MATRICULA", 11}, {"S_HERRAMIENTA", "GATO"}, {"CANTIDAD", 1.0}, {"PRECIO", 40.0},
+                             {"IMPORTE", 40.0}, {"FECHA_ALTA", Dia(2025, 3, 10)}, {"FECHA_BAJA", Dia(2025, 3, 20)}});
+  estado().PantallaActual = 19;
+  {
+    TFormHistoDotacion form(ctx());
+    form.show();
+    EXPECT_EQ(estado().PantallaActual, 68);
+    ASSERT_EQ(form.GridLineas()->rowCount(), 2);
+    EXPECT_EQ(form.Total()->text(), "Importe total: 65,00 ");
+    EXPECT_EQ(form.GridLineas()->item(0, 6)->text(), "2 años y 2 meses");
+    EXPECT_EQ(form.GridLineas()->item(1, 6)->text(), "Menos de 1 mes");
+  }
+  EXPECT_EQ(estado().PantallaActual, 19);
+
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  const QString pdf = QDir(carpeta_.c_str()).filePath("histo.pdf");
+  const TVehiculoHistorico a{11, 1, "1111-AAA", "", "CAMION", "NORTE"};
+  QString error;
+  ASSERT_TRUE(ImprimirHistoDotacion(ctx(), a, false, {}, "Matri_Herra", [&](platform::report::Report& r) {
+    ASSERT_TRUE(r.Prepare().ExportPdf(pdf, &error)) << error.toStdString();
+  }));
+  const QString texto = report_test::PdfPages(pdf).join('\n');
+  EXPECT_TRUE(texto.contains("Histórico de Dotación de Herramientas")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("25,00")) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("30,00"));  // 2,5 rounded to 3 at 10 is not printed
+  EXPECT_TRUE(texto.contains("Motivo ROTA"));
+  EXPECT_TRUE(texto.contains("Totales Vehículo"));
+  EXPECT_EQ(texto.count("65,00"), 3) << texto.toStdString();  // vehicle, company and report totals
+}
+
+}  // namespace
+}  // namespace vehicles::testing
