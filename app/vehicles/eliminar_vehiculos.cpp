@@ -192,17 +192,13 @@ const std::vector<TTablaClave>& TablasEquipoBorrar() {
 }
 
 QString FiltroMatriBorrar(const TCriteriosEliminarVehi& c) {
+  // The vehicle filter's conditions; this dialog's states are 0 to 4 only.
+  CriteriosFiltroVehi f = c.Filtro;
+  if (f.EstadoVehi > 4) f.EstadoVehi = -1;
   app::lists::TTextoFiltro t;
   if (c.Seleccion == 0) t.Clave(QStringLiteral("Codigo = "), c.Vehiculo);
-  const CriteriosFiltroVehi& f = c.Filtro;
-  t.Clave(QStringLiteral("Empresa = "), f.CodEmpresa);
-  if (f.EstadoVehi >= 0 && f.EstadoVehi <= 4) t.Condicion(QStringLiteral("Estado_Vehi = '%1'").arg(f.EstadoVehi));
-  t.Clave(QStringLiteral("Tipo_Vehi = "), f.TipoVehi)
-      .Clave(QStringLiteral("Marca = "), f.Marca)
-      .Clave(QStringLiteral("Modelo = "), f.Modelo)
-      .Clave(QStringLiteral("Localizacion = "), f.Localizacion)
-      .Desde(QStringLiteral("Fecha_Matricula"), f.FechaMatricula)
-      .Desde(QStringLiteral("Fecha_Alta"), f.FechaAlta);
+  const QString condiciones = f.TextoFiltro();
+  if (!condiciones.isEmpty()) t.Condicion(condiciones);
   return t.Resultado();
 }
 
