@@ -265,6 +265,9 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
                 {"FECHA_MATRICULA", day(-kSampleOldestDays + 20 * static_cast<int>(i))},
                 {"FECHA_ALTA", day(-kSampleOldestDays)},
                 {"REMOLQUE", trailer},
+                {"S_REMOLQUE", trailer ? "SI" : "NO"},
+                {"ESTADO_VEHI", "0"},  // in service: listed by the vehicles page's first show
+                {"CONTROL_MANTTO", 0},
                 {"DISPONIBLE", true}};
     if (!trailer) {
       for (const auto& field : TRow{{"CONDUCTOR", driver.name.code},

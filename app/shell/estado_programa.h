@@ -28,6 +28,7 @@ struct TDerechos {
 struct TFiltroVehiculos {
   int Empresa = 0;
   int Estado = -1;  // -1 none, 0..4 one state, 5 states 0 to 3
+  QString SEstado;  // the state's caption, shown by the vehicles page
   int Tipo = 0;
   int Marca = 0;
   int Modelo = 0;

@@ -13,6 +13,7 @@ TFiltroVehiculos LeerFiltroVehiculos(const QString& config_ini) {
   const QString s = "FiltroMatri";
   f.Empresa = ini.ReadInteger(s, "CodEmpresa", 0);
   f.Estado = ini.ValueExists(s, "EstadoVehi") ? ini.ReadInteger(s, "EstadoVehi", -1) : -1;
+  f.SEstado = ini.ReadString(s, "SEstadoVehi", QString());
   f.Tipo = ini.ReadInteger(s, "TipoVehi", 0);
   f.Marca = ini.ReadInteger(s, "Marca", 0);
   f.Modelo = ini.ReadInteger(s, "Modelo", 0);

@@ -1,6 +1,6 @@
 // The saved list filters of the workstation (DatosLocales\Config.ini):
 // the vehicle filter in section "FiltroMatri" (CodEmpresa, EstadoVehi,
-// TipoVehi, Marca, Modelo, Localizacion, FechaMatricula, FechaAlta) and
+// SEstadoVehi, TipoVehi, Marca, Modelo, Localizacion, FechaMatricula, FechaAlta) and
 // the equipment filter in section "EquiposVehi" (FiltroEmpresa, EstadoEqui,
 // TipoEqui, Marca, Modelo, Localizacion). A missing key reads as "not
 // set": 0, state -1, no date.

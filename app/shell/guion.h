@@ -25,12 +25,18 @@
 //                            (TsVehiculos, TsAverias...) or an equipment page of
 //                            PcEquiposEqui (TsEqui25...), as a click on it
 //   ejecutar ACTION          the main window's action ACTION (AccionRepararTablas,
-//                            AccionCopiaSeg...) as a menu click; one disabled
-//                            or hidden is noted "ejecutar ACTION no disponible"
+//                            AccionCopiaSeg...) as a menu click, or else the
+//                            action of the module window on screen
+//                            (AccionFiltroEmpresa on the vehicles page); one
+//                            disabled or hidden is noted "ejecutar ACTION no
+//                            disponible"
 //   capturar FILE.png        a picture of the active window now
 //   capturar-ventana FILE.png
 //                            a picture of the next modal window an action
 //                            opens, taken as it shows
+//   pestana-ventana CAPTION  the next modal window an action opens shows its
+//                            tab CAPTION (before its picture, when one is asked)
+//   vehiculo PLATE           the vehicle with that plate becomes the current one
 //   refrescar                reads the vehicles again
 //   editar-tabla COMPONENT   edits and cancels the current row
 //   anotar-vehiculos         notes the rows of the vehicle list

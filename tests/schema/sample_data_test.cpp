@@ -295,6 +295,14 @@ TEST_F(SampleDataTest, CodesResolveAndEveryCopyMatchesItsRow) {
     }
     EXPECT_GT(linked, 0u) << "the sample must use this link";
   }
+  // The trailer text is REMOLQUE's "SI" / "NO", not a catalogue copy; the
+  // sample vehicles are in service.
+  for (const TReadRow& row : db_->Rows("Matriculas")) {
+    ASSERT_TRUE(row.text.count("S_REMOLQUE") && row.text.count("ESTADO_VEHI"));
+    EXPECT_EQ(row.text.at("S_REMOLQUE"), row.Num("REMOLQUE") != 0 ? "SI" : "NO");
+    EXPECT_EQ(row.text.at("ESTADO_VEHI"), "0");
+  }
+  checked_copies["Matriculas"].insert("S_REMOLQUE");
   // No S_ copy is left unchecked: every S_ field the sample fills is in the
   // table above.
   for (const TTableDef* table : TablesOf(TDatabaseKind::Main)) {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QPixmap>
+#include <QTabWidget>
 #include <QTextStream>
 #include <QThread>
 #include <QToolButton>
@@ -32,6 +33,23 @@ void TGrabacion::Escribir(const QString& fichero) const {
   if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return;
   QTextStream salida(&f);
   for (const std::string& linea : *Registro) salida << QString::fromStdString(linea) << "\n";
+}
+
+bool ElegirPestana(QWidget& ventana, const QString& titulo) {
+  for (QTabWidget* pestanas : ventana.findChildren<QTabWidget*>()) {
+    for (int i = 0; i < pestanas->count(); ++i) {
+      if (pestanas->tabText(i).remove('&') != titulo) continue;
+      // The tabs that hold it show too.
+      for (QWidget* w = pestanas; w != nullptr && w != &ventana; w = w->parentWidget()) {
+        QWidget* pila = w->parentWidget();
+        auto* externa = pila != nullptr ? qobject_cast<QTabWidget*>(pila->parentWidget()) : nullptr;
+        if (externa != nullptr && externa->indexOf(w) >= 0) externa->setCurrentWidget(w);
+      }
+      pestanas->setCurrentIndex(i);
+      return true;
+    }
+  }
+  return false;
 }
 
 bool GuardarImagen(QWidget& ventana, const QString& fichero) {
@@ -71,6 +89,15 @@ bool TEjecucionGuion::Fallo(const QString& texto) {
 int TEjecucionGuion::ResponderModal(common::tFormBase& ventana) {
   const QString nombre = ventana.objectName().isEmpty() ? QString(ventana.metaObject()->className()) : ventana.objectName();
   Anotar("ventana " + nombre + " | " + ventana.windowTitle());
+  if (!pestana_ventana_.isEmpty()) {
+    const QString pestana = pestana_ventana_;
+    pestana_ventana_.clear();
+    if (ElegirPestana(ventana, pestana)) {
+      Anotar("pestana-ventana " + pestana);
+    } else {
+      Fallo("pestana-ventana " + pestana + ": no existe en " + nombre);
+    }
+  }
   if (!captura_ventana_.isEmpty()) {
     const QString fichero = captura_ventana_;
     captura_ventana_.clear();
@@ -107,8 +134,15 @@ bool TEjecucionGuion::Ejecutar(const TAccionGuion& accion) {
     principal_.PcEquiposEqui->ActivatePage(argumento);
     principal_.MostrarModulo(modulo::kEquipos);
   } else if (a == "ejecutar") {
-    if (!principal_.Acciones().Contains(argumento)) return Fallo("ejecutar " + argumento + ": no existe");
-    if (!principal_.Acciones().Execute(argumento)) {
+    platform::TActionRegistry* acciones = &principal_.Acciones();
+    if (!acciones->Contains(argumento)) {
+      acciones = nullptr;
+      if (QWidget* hoja = principal_.PcPrincipal->Page(principal_.PcPrincipal->ActivePageName()))
+        for (common::tFormBase* ventana : hoja->findChildren<common::tFormBase*>())
+          if (ventana->Acciones().Contains(argumento)) acciones = &ventana->Acciones();
+    }
+    if (acciones == nullptr) return Fallo("ejecutar " + argumento + ": no existe");
+    if (!acciones->Execute(argumento)) {
       Anotar("ejecutar " + argumento + " no disponible");
       return true;
     }
@@ -121,6 +155,16 @@ bool TEjecucionGuion::Ejecutar(const TAccionGuion& accion) {
     Anotar("capturar " + argumento + " " + activa->objectName());
   } else if (a == "capturar-ventana") {
     captura_ventana_ = argumento;
+  } else if (a == "pestana-ventana") {
+    pestana_ventana_ = argumento;
+  } else if (a == "vehiculo") {
+    bool hallado = false;
+    common::EjecutarProtegido([&] {
+      hallado = programa_.Bases.Tabla("TblMatriculas").Locate("MATRICULA", engine::TValue(argumento.toStdString()));
+      return true;
+    });
+    if (!hallado) return Fallo("vehiculo " + argumento + ": no existe");
+    Anotar("vehiculo " + argumento);
   } else if (a == "refrescar") {
     common::EjecutarProtegido([&] {
       programa_.Bases.Tabla("TblMatriculas").Refresh();

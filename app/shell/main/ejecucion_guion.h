@@ -55,8 +55,13 @@ class TEjecucionGuion {
   forms::TFormPrincipal& principal_;
   TGrabacion* grabacion_;
   QString captura_ventana_;
+  QString pestana_ventana_;
   common::TModalesSimulados modales_;
 };
+
+// Shows the tab of `ventana` captioned `titulo` (and the tabs holding it);
+// false when it has none.
+bool ElegirPestana(QWidget& ventana, const QString& titulo);
 
 // Saves a picture of `ventana` as PNG; a window not shown (a modal one
 // answered by the script) is laid out and drawn as it would show.

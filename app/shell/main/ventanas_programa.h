@@ -1,6 +1,7 @@
 // The module windows behind the main window's actions, as the GarventoMU
 // executable wires them in: the catalogue and personnel lists, the driver
-// document notices, the warehouse page and the minimum-stock list.
+// document notices, the vehicles page with its filter, the warehouse page
+// and the minimum-stock list.
 #pragma once
 
 #include <QPointer>
@@ -45,16 +46,20 @@ class TVentanasPrograma : public IVentanasModulos {
   // After an accepted person the protective-equipment notices are computed
   // again (the main window then checks its notices).
   bool AbrirPersonal() override;
-  bool EditarVehiculo(int) override { return false; }
+  bool EditarVehiculo(int modo) override;
+  // The vehicle filter (the vehicles page follows an accepted one).
+  bool Filtrar(TAccionFiltro filtro) override;
 
  private:
   class TPaginaAlmacen;
+  class TPaginaVehiculos;
 
   TPrograma& programa_;
   QWidget* owner_;
   std::function<void()> refrescar_avisos_;
   calc::CalcContext ctx_;
   std::unique_ptr<TPaginaAlmacen> almacen_;
+  std::unique_ptr<TPaginaVehiculos> vehiculos_;
 };
 
 }  // namespace app::shell::programa

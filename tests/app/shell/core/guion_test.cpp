@@ -31,7 +31,7 @@ TEST(GuionTest, TheWindowStepsKeepTheirArguments) {
   const TGuion g = LeerTextoGuion(
       "salida /tmp/s.txt\naccion pestana TsEqui52\naccion capturar-ventana /tmp/v.png\n"
       "accion ejecutar AccionRepararTablas\naccion capturar /tmp/p.png\naccion anotar-pantalla\n"
-      "accion anotar-pagina\n");
+      "accion anotar-pagina\naccion vehiculo 1234-BCD\naccion pestana-ventana Datos Técnicos\n");
   EXPECT_EQ(g.Salida, "/tmp/s.txt");
   EXPECT_TRUE(g.Registro.isEmpty());
   const std::vector<std::pair<QString, QString>> esperadas = {{"pestana", "TsEqui52"},
@@ -39,7 +39,9 @@ TEST(GuionTest, TheWindowStepsKeepTheirArguments) {
                                                               {"ejecutar", "AccionRepararTablas"},
                                                               {"capturar", "/tmp/p.png"},
                                                               {"anotar-pantalla", ""},
-                                                              {"anotar-pagina", ""}};
+                                                              {"anotar-pagina", ""},
+                                                              {"vehiculo", "1234-BCD"},
+                                                              {"pestana-ventana", "Datos Técnicos"}};
   ASSERT_EQ(g.Acciones.size(), esperadas.size());
   for (std::size_t i = 0; i < esperadas.size(); ++i) {
     EXPECT_EQ(g.Acciones[i].Nombre, esperadas[i].first);
@@ -58,6 +60,8 @@ TEST(GuionTest, BadLinesAreRefusedWithTheirNumber) {
       {"accion ejecutar", "línea 1"},                       // an action without its argument
       {"accion cerrar\naccion capturar-ventana", "línea 2"},
       {"accion modulo quince", "línea 1"},
+      {"accion vehiculo", "línea 1"},
+      {"accion pestana-ventana", "línea 1"},
   };
   for (const auto& [texto, linea] : casos) {
     try {

@@ -314,5 +314,39 @@ TEST_F(ProgramaTest, TheWiredProgramOpensTheCatalogueNoticeAndWarehouseWindows) 
   EXPECT_EQ(Errores(), "");
 }
 
+// The vehicles page in its tab: the sample vehicles listed, a vehicle
+// chosen, the page pictured, and its filter and deletion dialogs pictured as
+// they open (the deletion through the main window's action), and the
+// column chooser of its grid; the vehicle editor pictured on a tab.
+TEST_F(ProgramaTest, TheVehiclesPageListsTheSampleVehiclesAndOpensItsDialogs) {
+  const std::string pagina = carpeta_.Ruta("vehiculos.png");
+  const std::string filtro = carpeta_.Ruta("filtro.png");
+  const std::string eliminar = carpeta_.Ruta("eliminar.png");
+  const std::string editor = carpeta_.Ruta("editor.png");
+  const std::string guion =
+      Guion("Admin",
+            "respuestas 0\naccion modulo 19\naccion anotar-pagina\naccion vehiculo 2345-CDF\naccion capturar " + pagina +
+                "\naccion capturar-ventana " + filtro + "\naccion ejecutar AccionFiltroEmpresa\naccion capturar-ventana " +
+                eliminar + "\naccion ejecutar AccionEliminarMatri\naccion ejecutar AccionOcultarColumnas\n"
+                "accion vehiculo 1234-BCD\naccion pestana-ventana Combustible\naccion capturar-ventana " + editor +
+                "\naccion editar-vehiculo\naccion vehiculo 9999-ZZZ\naccion cerrar\n",
+            "guion.txt", true);
+  // The unknown plate is a failed step: the run says so and goes on.
+  Ejecutar({"--script", guion});
+  const std::string registro = Registro();
+  for (const char* nota : {"pagina TsVehiculos Matriculas", "vehiculo 2345-CDF",
+                           "ventana FormFiltroMatriculas | Criterios de filtrado", "ejecutar AccionFiltroEmpresa hecho",
+                           "ventana FormFiltroEliminaMatri | Criterios de filtrado", "ejecutar AccionEliminarMatri hecho",
+                           "ventana FormConfiguracionGrid | Configuración de Grid's", "ventana TFormEdMatricula",
+                           "pestana-ventana Combustible", "vehiculo 9999-ZZZ: no existe"})
+    EXPECT_NE(registro.find(nota), std::string::npos) << nota << "\n" << registro;
+  EXPECT_NE(registro.find("capturar-ventana " + filtro + " FormFiltroMatriculas"), std::string::npos) << registro;
+  for (const std::string& png : {pagina, filtro, eliminar, editor}) {
+    QImage imagen(QString::fromStdString(png));
+    EXPECT_GT(imagen.width(), 200) << png;
+  }
+  EXPECT_EQ(Errores(), "");
+}
+
 }  // namespace
 }  // namespace app::shell

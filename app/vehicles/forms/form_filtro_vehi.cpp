@@ -1,0 +1,58 @@
+#include "app/vehicles/forms/form_filtro_vehi.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/vehicles/forms/form_filtro_vehi_controles.h"
+#include "common/excepciones.h"
+
+namespace vehicles::forms {
+
+TFormFiltroMatriculas::TFormFiltroMatriculas(const calc::CalcContext& ctx, engine::TDataSet* matriculas,
+                                             QWidget* owner)
+    : common::tFormBase(owner), dialogo_(ctx, matriculas) {
+  setObjectName(QStringLiteral("FormFiltroMatriculas"));
+  setWindowTitle(QStringLiteral("Criterios de filtrado"));
+  setFixedSize(524, 330);
+  auto* raiz = new QVBoxLayout(this);
+  auto* datos = new QWidget(this);
+  datos->setObjectName(QStringLiteral("PnlDatos"));
+  controles_ = new TControlesFiltroVehi(*datos, dialogo_.Controles());
+  raiz->addWidget(datos, 1);
+  auto* botones = new QWidget(this);
+  botones->setObjectName(QStringLiteral("PnlBotones"));
+  auto* capa = new QHBoxLayout(botones);
+  capa->addStretch();
+  BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), botones);
+  BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+  BtnAceptar->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
+  BtnCancelar = new QPushButton(QStringLiteral("&Cancelar"), botones);
+  BtnCancelar->setObjectName(QStringLiteral("BtnCancelar"));
+  BtnCancelar->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
+  capa->addWidget(BtnAceptar);
+  capa->addWidget(BtnCancelar);
+  raiz->addWidget(botones);
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] {
+    if (common::EjecutarProtegido([this] {
+          dialogo_.Aceptar();
+          return true;
+        }))
+      accept();
+  });
+  connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TFormFiltroMatriculas::~TFormFiltroMatriculas() = default;
+
+void TFormFiltroMatriculas::FormShow() {
+  dialogo_.Mostrar();
+  controles_->Mostrar();
+}
+
+bool AbrirFiltroVehiculos(const calc::CalcContext& ctx, engine::TDataSet* matriculas, QWidget* owner) {
+  TFormFiltroMatriculas dialogo(ctx, matriculas, owner);
+  return dialogo.ShowModal() == QDialog::Accepted && ctx.estado->DialogoAceptado;
+}
+
+}  // namespace vehicles::forms
