@@ -74,6 +74,12 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
       {"AccionBdAuxEmpresas", "Empresas", TCatalogo::Empresas},
       {"AccionBdAuxEquiposEpi", "Equipos de Protección Individual", TCatalogo::EquiposEpi},
       {"AccionBdAuxCombustibles", "Tipos de Combustible", TCatalogo::Combustibles},
+      {"AccionBdAuxTipoVehi", "Tipos de Vehículos", TCatalogo::TipoVehi},
+      {"AccionBdAuxMarcas", "Marcas", TCatalogo::Marcas},
+      {"AccionBdAuxModelos", "Modelos de Vehículos", TCatalogo::Modelos},
+      {"AccionBdAuxLocaVehi", "Localización de Vehículos", TCatalogo::LocaVehi},
+      {"AccionBdAuxPropietarios", "Propietarios", TCatalogo::Propietarios},
+      {"AccionBdAuxEmpreServ", "Empresas de Servicios", TCatalogo::EmpreServ},
   };
   return acciones;
 }

@@ -126,6 +126,23 @@ TEST_F(VentanasProgramaTest, EachAuxiliaryTableActionShowsItsListAndClosesItsTab
   EXPECT_TRUE(Registro().empty()) << Registro();
 }
 
+// The vehicle catalogues' actions: each shows its own list window.
+TEST_F(VentanasProgramaTest, EachVehicleCatalogueActionShowsItsList) {
+  const std::pair<const char*, const char*> casos[] = {
+      {"AccionBdAuxTipoVehi", "Tipos de Vehículos"},   {"AccionBdAuxMarcas", "Marcas"},
+      {"AccionBdAuxModelos", "Modelos de Vehículos"}, {"AccionBdAuxLocaVehi", "Localización de Vehículos"},
+      {"AccionBdAuxPropietarios", "Propietarios"},    {"AccionBdAuxEmpreServ", "Empresas de Servicios"},
+  };
+  for (const auto& [accion, titulo] : casos) {
+    SCOPED_TRACE(accion);
+    const std::vector<TModalVisto> vistos = Ejecutar(accion);
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0].titulo, QString::fromUtf8(titulo));
+  }
+  EXPECT_TRUE(respuestas_->Mostrados().empty());
+  EXPECT_TRUE(Registro().empty()) << Registro();
+}
+
 // The seven driver-document notices each show their own list (the actions'
 // captions are the module's), the minimum-stock notice its list as module
 // 8; the notices are checked again after each.
