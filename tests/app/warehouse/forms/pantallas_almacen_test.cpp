@@ -1,0 +1,319 @@
+// The warehouse page's lists offscreen: the entries and issues screens
+// (filter kept in Config.ini, order by title, count and total, rights),
+// and the stock screen's filter, search and editor actions.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/warehouse/filtro_stock.h"
+#include "app/warehouse/filtros_listas.h"
+#include "app/warehouse/forms/abrir_almacen.h"
+#include "app/warehouse/forms/form_criterios_almacen.h"
+#include "app/warehouse/forms/form_ed_entrada_rep.h"
+#include "app/warehouse/forms/form_ed_stock_repu.h"
+#include "app/warehouse/forms/form_entrada_rep.h"
+#include "app/warehouse/forms/form_regularizacion_rep.h"
+#include "app/warehouse/forms/form_salida_rep.h"
+#include "app/warehouse/forms/form_stock_repu.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+#include "tests/app/warehouse/almacen_fixture.h"
+#include "tests/platform/report_test_support.h"
+
+namespace warehouse::testing {
+namespace {
+
+using PantallasAlmacenTest = AlmacenTest;
+
+void Elegir(QWidget& w, const char* nombre, int codigo) {
+  auto* combo = w.findChild<QComboBox*>(nombre);
+  ASSERT_NE(combo, nullptr) << nombre;
+  const int i = combo->findData(codigo);
+  ASSERT_GE(i, 0) << nombre;
+  combo->setCurrentIndex(i);
+  emit combo->activated(i);
+}
+
+TEST_F(PantallasAlmacenTest, EntriesScreenAddsFiltersAndSorts) {
+  TFormEntradaRep w(ctx());
+  w.Refrescar();
+  EXPECT_EQ(estado().PantallaActual, 78);
+  EXPECT_EQ(w.NumRegistros()->text(), "0");
+  EXPECT_EQ(w.Info()->text(), "Total: 0,00");
+  EXPECT_FALSE(w.Boton("BtnEliminarFiltro")->isEnabled());
+  estado().Derechos = {};
+  {
+    common::TRespuestasSimuladas respuestas;
+    w.Boton("BtnAnadir")->click();  // no right
+    estado().Derechos.fModificar = true;
+    w.Boton("BtnEditar")->click();
+    ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+    EXPECT_TRUE(respuestas.Mostrados()[0].texto.startsWith("Operación no permitida"));
+    EXPECT_EQ(respuestas.Mostrados()[1].texto, "La base de datos de Entrada de Stock está vacía.");
+  }
+  estado().Derechos.fCrear = true;
+  const int a = Articulo("FILTRO", 10.0, 4.0);
+  for (const char* albaran : {"A1", "B2"}) {
+    common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+      auto& ed = static_cast<TFormEdEntradaRep&>(ventana);
+      ed.Editor().ElegirArticulo(a);
+      ed.findChild<QLineEdit*>("EditAlbaran")->setText(albaran);
+      ed.findChild<QLineEdit*>("EditCantidad")->setText("1");
+      ed.findChild<QLineEdit*>("EditPrecio")->setText("10");
+      ed.BtnAceptar()->click();
+      return ed.result();
+    });
+    w.Anadir();
+  }
+  EXPECT_EQ(w.NumRegistros()->text(), "2");
+  EXPECT_EQ(w.Info()->text(), "Total: 21,78");
+  EXPECT_EQ(Stock(a).cantidad, M("12"));
+
+  // Filter by delivery note through the dialog: saved and applied.
+  {
+    common::TModalesSimulados modales([](common::tFormBase& ventana) {
+      auto& d = static_cast<TFormCriteriosAlmacen&>(ventana);
+      EXPECT_EQ(d.windowTitle(), "Criterio de Filtrado");
+      EXPECT_FALSE(d.findChild<QComboBox*>("CbFamilia")->isEnabled());
+      d.findChild<QLineEdit*>("EditAlbaran")->setText("B2");
+      EXPECT_TRUE(d.findChild<QToolButton*>("BtnEliminaFiltroAlbaran")->isEnabled());
+      d.BtnAceptar()->click();
+      return d.result();
+    });
+    w.Filtrar();
+  }
+  EXPECT_EQ(w.NumRegistros()->text(), "1");
+  EXPECT_EQ(w.Info()->text(), "Total: 10,89");
+  EXPECT_TRUE(w.Boton("BtnEliminarFiltro")->isEnabled());
+  EXPECT_EQ(LeerFiltroEntradas(estado().RutaConfigIni()).albaran, "B2");
+  // A second show reads the saved filter back.
+  TFormEntradaRep otra(ctx());
+  otra.Refrescar();
+  EXPECT_EQ(otra.NumRegistros()->text(), "1");
+  w.EliminarFiltro();
+  EXPECT_EQ(w.NumRegistros()->text(), "2");
+  EXPECT_FALSE(w.Boton("BtnEliminarFiltro")->isEnabled());
+
+  // The title "Albarán" orders by it and keeps the order; "Cantidad" keeps it.
+  w.OrdenarPor(0);
+  EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("EntradaRep", "IndiceEntraRep", {}), "Orden_Albaran");
+  EXPECT_EQ(w.Grid()->item(0, 0)->text(), "A1");
+  EXPECT_FALSE(w.Grid()->horizontalHeaderItem(0)->font().bold());
+  EXPECT_TRUE(w.Grid()->horizontalHeaderItem(1)->font().bold());
+  w.OrdenarPor(5);
+  EXPECT_EQ(w.Indice(), "Orden_Albaran");
+
+  // Deleting the current entry through the editor takes its stock off.
+  estado().Derechos.fEliminar = true;
+  common::TRespuestasSimuladas si;
+  si.EnCola({0});
+  common::TModalesSimulados modales([](common::tFormBase& ventana) {
+    auto& ed = static_cast<TFormEdEntradaRep&>(ventana);
+    ed.BtnAceptar()->click();
+    return ed.result();
+  });
+  w.Eliminar();
+  EXPECT_EQ(w.NumRegistros()->text(), "1");
+  EXPECT_EQ(Stock(a).cantidad, M("11"));
+}
+
+TEST_F(PantallasAlmacenTest, IssuesScreenFiltersByVehicleAndPrints) {
+  const int v1 = Insertar("Matriculas", {{"MATRICULA", "1111-AAA"}});
+  const int v2 = Insertar("Matriculas", {{"MATRICULA", "2222-BBB"}});
+  Insertar("SalidaRep", {{"MATRI_VEHI", v1}, {"S_MATRI_VEHI", "1111-AAA"}, {"ARTICULO", "FILTRO"}, {"TOTAL", 21.78},
+                         {"FECHA", Dia(2026, 3, 1)}});
+  Insertar("SalidaRep", {{"MATRI_VEHI", v1}, {"S_MATRI_VEHI", "1111-AAA"}, {"ARTICULO", "CORREA"}, {"TOTAL", 10.0},
+                         {"FECHA", Dia(2026, 3, 2)}});
+  Insertar("SalidaRep", {{"MATRI_VEHI", v2}, {"S_MATRI_VEHI", "2222-BBB"}, {"ARTICULO", "BUJIA"}, {"TOTAL", 5.0},
+                         {"FECHA", Dia(2026, 3, 3)}});
+  QString texto;
+  int informes = 0;
+  TFormSalidaRep w(ctx(), nullptr, [&](platform::report::Report& r) {
+    ++informes;
+    if (!report_test::HavePdfToText()) return;
+    const QString pdf = QDir(carpeta_.c_str()).filePath("salidas.pdf");
+    ASSERT_TRUE(r.Prepare().ExportPdf(pdf, nullptr));
+    texto = report_test::PdfPages(pdf).join('\n');
+  });
+  w.Refrescar();
+  EXPECT_EQ(estado().PantallaActual, 73);
+  EXPECT_EQ(w.NumRegistros()->text(), "3");
+  EXPECT_EQ(w.Info()->text(), "Total: 36,78");
+  EXPECT_EQ(w.Boton("BtnAnadir"), nullptr);  // issues are never typed here
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+      auto& d = static_cast<TFormCriteriosAlmacen&>(ventana);
+      Elegir(d, "CbMatriculaVehi", v1);
+      d.BtnAceptar()->click();
+      return d.result();
+    });
+    w.Filtrar();
+  }
+  EXPECT_EQ(w.NumRegistros()->text(), "2");
+  EXPECT_EQ(w.Info()->text(), "Total: 31,78");
+  w.Imprimir();
+  EXPECT_EQ(informes, 1);
+  if (report_test::HavePdfToText()) {
+    EXPECT_TRUE(texto.contains("Salida de Repuestos de Almacén - Filtrado por Matrícula de Vehículos"))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains("BUJIA"));
+  }
+  // A filter that leaves nothing: no report.
+  TFiltroSalidas nada;
+  nada.vehiculo = 999;
+  GuardarFiltroSalidas(estado().RutaConfigIni(), nada);
+  w.Refrescar();
+  common::TRespuestasSimuladas respuestas;
+  w.Imprimir();
+  EXPECT_EQ(informes, 1);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
+}
+
+TEST_F(PantallasAlmacenTest, WarehousePageBuildsTheEntriesAndIssuesScreensOnce) {
+  QWidget hoja;
+  QPointer<TFormAlmacenRepu> pagina;
+  hoja.show();
+  TFormAlmacenRepu* p = MostrarPaginaAlmacen(pagina, &hoja, ctx());
+  ASSERT_NE(p, nullptr);
+  p->Boton(TPaginaAlmacen::Entradas)->click();
+  EXPECT_EQ(estado().PantallaActual, 78);
+  p->Boton(TPaginaAlmacen::Salidas)->click();
+  EXPECT_EQ(estado().PantallaActual, 73);
+  p->Boton(TPaginaAlmacen::Entradas)->click();
+  EXPECT_EQ(estado().PantallaActual, 78);
+  EXPECT_EQ(p->findChildren<TFormEntradaRep*>().size(), 1);
+  EXPECT_EQ(p->findChildren<TFormSalidaRep*>().size(), 1);
+}
+
+TEST_F(PantallasAlmacenTest, StockScreenFiltersSearchesAndEdits) {
+  Articulo("FILTRO", 10.0, 4.0, {{"REFERENCIA", "FA-100"}});
+  const int vacio = Articulo("CORREA", 0.0, 2.0, {{"REFERENCIA", "CO-7"}});
+  TFormStockRepu w(ctx());
+  w.Refrescar();
+  EXPECT_EQ(w.NumRegistros()->text(), "2");
+  EXPECT_FALSE(w.findChild<QPushButton*>("BtnEliminarFiltro")->isEnabled());
+  // Cancel after a change: nothing saved, nothing filtered.
+  {
+    common::TModalesSimulados modales([](common::tFormBase& ventana) {
+      ventana.findChild<QGroupBox*>("RgExistencias")->findChildren<QRadioButton*>().at(0)->click();
+      return int(QDialog::Rejected);
+    });
+    w.Filtrar();
+  }
+  EXPECT_EQ(w.NumRegistros()->text(), "2");
+  EXPECT_FALSE(LeerFiltroStock(estado().RutaConfigIni()).Hay());
+  {
+    common::TModalesSimulados modales([](common::tFormBase& ventana) {
+      auto& d = static_cast<TFormCriteriosAlmacen&>(ventana);
+      EXPECT_EQ(d.windowTitle(), "Criterios de filtrado");
+      d.findChild<QGroupBox*>("RgExistencias")->findChildren<QRadioButton*>().at(0)->click();
+      d.BtnAceptar()->click();
+      return d.result();
+    });
+    w.Filtrar();
+  }
+  EXPECT_EQ(w.NumRegistros()->text(), "1");
+  EXPECT_EQ(LeerFiltroStock(estado().RutaConfigIni()).existencias, "SI");
+  EXPECT_TRUE(w.findChild<QPushButton*>("BtnEliminarFiltro")->isEnabled());
+  // The search looks at every article, whatever the filter.
+  EXPECT_TRUE(w.BuscarReferencia("co-"));
+  EXPECT_EQ(w.CodigoActual(), vacio);
+  common::TRespuestasSimuladas respuestas;
+  EXPECT_FALSE(w.BuscarReferencia(""));
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "La Referencia no existe");
+
+  // Editing through the editor window under the modify right.
+  estado().Derechos.fModificar = true;
+  common::TModalesSimulados modales([](common::tFormBase& ventana) {
+    auto& ed = static_cast<TFormEdStockRepu&>(ventana);
+    ed.findChild<QLineEdit*>("EditCantidad")->setText("3");
+    ed.BtnAceptar()->click();
+    return ed.result();
+  });
+  w.Editar();
+  EXPECT_EQ(Stock(vacio).cantidad, M("3"));
+  EXPECT_EQ(w.CodigoActual(), vacio);
+}
+
+}  // namespace
+}  // namespace warehouse::testing
+
+namespace warehouse::testing {
+namespace {
+
+TEST_F(PantallasAlmacenTest, RegularisationScreenDeletesSelectedOrByCriteriaUndoingEach) {
+  const int a = Articulo("FILTRO", 7.0, 1.0, {{"REFERENCIA", "R-1"}});
+  const int b = Articulo("CORREA", 10.0, 1.0, {{"REFERENCIA", "R-1"}, {"PROVEEDOR", 5}});
+  const int ra = Insertar("RegularizarStockRep", {{"COD_ARTICULO", a}, {"ARTICULO", "FILTRO"}, {"REFERENCIA", "R-1"},
+                                                  {"CANTIDAD_ANT", 10.0}, {"CANTIDAD", 7.0}, {"DIFERENCIA", 3.0}});
+  Insertar("RegularizarStockRep", {{"COD_ARTICULO", b}, {"ARTICULO", "CORREA"}, {"REFERENCIA", "R-1"},
+                                   {"PROVEEDOR", 5}, {"CANTIDAD_ANT", 7.0}, {"CANTIDAD", 10.0}, {"DIFERENCIA", -3.0}});
+  TFormRegularizacionRep w(ctx());
+  w.Refrescar();
+  EXPECT_EQ(estado().PantallaActual, 91);
+  EXPECT_EQ(w.NumRegistros()->text(), "2");
+  EXPECT_EQ(w.Info()->text(), "");
+  // The screen's filter (supplier 5) hides the first row.
+  {
+    common::TModalesSimulados modales([](common::tFormBase& ventana) {
+      auto& d = static_cast<TFormCriteriosAlmacen&>(ventana);
+      EXPECT_EQ(d.windowTitle(), "Filtro para Regularización de Repuestos");
+      EXPECT_FALSE(d.findChild<QToolButton*>("BtnEliminaFiltroProveedor")->isEnabled());
+      d.BtnAceptar()->click();
+      return d.result();
+    });
+    w.Filtrar();
+  }
+  TFiltroRegularizacion f;
+  f.proveedor = 5;
+  GuardarFiltroRegularizacion(estado().RutaConfigIni(), f);
+  w.Refrescar();
+  EXPECT_EQ(w.NumRegistros()->text(), "1");
+  EXPECT_TRUE(w.Boton("BtnEliminarFiltro")->isEnabled());
+  w.EliminarFiltro();
+  EXPECT_EQ(w.NumRegistros()->text(), "2");
+
+  // Selected: the FILTRO row, after the question; without the right nothing.
+  estado().Derechos = {};
+  common::TRespuestasSimuladas respuestas;
+  w.Grid()->clearSelection();
+  for (int fila = 0; fila < w.Grid()->rowCount(); ++fila) {
+    if (w.Grid()->item(fila, 0)->data(Qt::UserRole).toInt() == ra) w.Grid()->selectRow(fila);
+  }
+  ASSERT_EQ(w.Seleccion(), std::vector<int>{ra});
+  w.EliminarSeleccion();
+  EXPECT_TRUE(respuestas.Mostrados().back().texto.startsWith("Operación no permitida"));
+  estado().Derechos.fEliminar = true;
+  respuestas.EnCola({0});
+  w.EliminarSeleccion();
+  EXPECT_EQ(w.NumRegistros()->text(), "1");
+  EXPECT_EQ(Stock(a).cantidad, M("10"));  // 7 + 3
+  EXPECT_EQ(Stock(b).cantidad, M("10"));  // same reference, untouched
+
+  // By criteria with none set: every row, each undone.
+  respuestas.EnCola({0});
+  common::TModalesSimulados modales([](common::tFormBase& ventana) {
+    auto& d = static_cast<TFormCriteriosAlmacen&>(ventana);
+    EXPECT_EQ(d.windowTitle(), "Opciones de filtro");
+    d.BtnAceptar()->click();
+    return d.result();
+  });
+  w.EliminarTodos();
+  EXPECT_EQ(w.NumRegistros()->text(), "0");
+  EXPECT_EQ(Contar("RegularizarStockRep"), 0);
+  EXPECT_EQ(Stock(b).cantidad, M("7"));  // 10 - 3
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "Desea eliminar todos los registros?");
+}
+
+}  // namespace
+}  // namespace warehouse::testing
