@@ -2,7 +2,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/lists/filtros_combustible.h"
-#include "platform/ini_file.h"
+#include "app/warehouse/filtros_listas.h"
 
 namespace warehouse {
 namespace {
@@ -46,29 +46,30 @@ int ArticuloPorReferencia(const calc::CalcContext& ctx, const QString& texto) {
   return 0;
 }
 
+namespace {
+
+TClavesFiltro Claves(TFiltroStock& f) {
+  return {kSeccion,
+          {{"Familia", &f.familia}, {"Articulo", &f.articulo}, {"Proveedor", &f.proveedor}},
+          {{"Existencias", &f.existencias}, {"Revisado", &f.revisado}},
+          {{"FechaDel", &f.del}, {"FechaAl", &f.al}}};
+}
+
+}  // namespace
+
 TFiltroStock LeerFiltroStock(const QString& config_ini) {
-  const platform::TIniFile ini(config_ini);
   TFiltroStock f;
-  f.familia = ini.ReadInteger(kSeccion, "Familia", 0);
-  f.articulo = ini.ReadInteger(kSeccion, "Articulo", 0);
-  f.proveedor = ini.ReadInteger(kSeccion, "Proveedor", 0);
-  f.existencias = SiNo(ini.ReadString(kSeccion, "Existencias", {}));
-  f.revisado = SiNo(ini.ReadString(kSeccion, "Revisado", {}));
-  f.del = ini.ReadDate(kSeccion, "FechaDel", {});
-  f.al = ini.ReadDate(kSeccion, "FechaAl", {});
+  LeerClavesFiltro(config_ini, Claves(f));
+  f.existencias = SiNo(f.existencias);
+  f.revisado = SiNo(f.revisado);
   return f;
 }
 
-void GuardarFiltroStock(const QString& config_ini, const TFiltroStock& f) {
-  platform::TIniFile ini(config_ini, platform::TIniFile::WriteMode::Deferred);
-  ini.WriteString(kSeccion, "Familia", QString::number(f.familia));
-  ini.WriteString(kSeccion, "Articulo", QString::number(f.articulo));
-  ini.WriteString(kSeccion, "Proveedor", QString::number(f.proveedor));
-  ini.WriteString(kSeccion, "Existencias", SiNo(f.existencias));
-  ini.WriteString(kSeccion, "Revisado", SiNo(f.revisado));
-  ini.WriteDate(kSeccion, "FechaDel", f.del);
-  ini.WriteDate(kSeccion, "FechaAl", f.al);
-  ini.UpdateFile();
+void GuardarFiltroStock(const QString& config_ini, const TFiltroStock& filtro) {
+  TFiltroStock f = filtro;
+  f.existencias = SiNo(f.existencias);
+  f.revisado = SiNo(f.revisado);
+  GuardarClavesFiltro(config_ini, Claves(f));
 }
 
 }  // namespace warehouse

@@ -63,73 +63,83 @@ TCurrency TotalEntradas(const calc::CalcContext& ctx, const TCriteriosEntradas& 
   return SumarTotal(q);
 }
 
-TCriteriosEntradas LeerFiltroEntradas(const QString& config_ini) {
+void LeerClavesFiltro(const QString& config_ini, const TClavesFiltro& c) {
   const platform::TIniFile ini(config_ini);
+  for (const auto& [clave, valor] : c.codigos) *valor = ini.ReadInteger(c.seccion, clave, 0);
+  for (const auto& [clave, valor] : c.textos) *valor = ini.ReadString(c.seccion, clave, {});
+  for (const auto& [clave, valor] : c.fechas) *valor = ini.ReadDate(c.seccion, clave, {});
+}
+
+void GuardarClavesFiltro(const QString& config_ini, const TClavesFiltro& c) {
+  platform::TIniFile ini(config_ini, platform::TIniFile::WriteMode::Deferred);
+  for (const auto& [clave, valor] : c.codigos) ini.WriteString(c.seccion, clave, QString::number(*valor));
+  for (const auto& [clave, valor] : c.textos) ini.WriteString(c.seccion, clave, *valor);
+  for (const auto& [clave, valor] : c.fechas) ini.WriteDate(c.seccion, clave, *valor);
+  ini.UpdateFile();
+}
+
+namespace {
+
+TClavesFiltro ClavesEntradas(TCriteriosEntradas& c) {
+  return {kEntradas,
+          {{"CodFamilia", &c.familia}, {"CodArticulo", &c.articulo}, {"CodProveedor", &c.proveedor}},
+          {{"Albaran", &c.albaran}},
+          {{"FechaDel", &c.del}, {"FechaAl", &c.al}}};
+}
+
+TClavesFiltro ClavesSalidas(TFiltroSalidas& f) {
+  return {kSalidas,
+          {{"CodMatri", &f.vehiculo},
+           {"CodMatriEqui", &f.equipo},
+           {"CodFamilia", &f.familia},
+           {"CodArticulo", &f.articulo},
+           {"CodProveedor", &f.proveedor}},
+          {},
+          {{"FechaDel", &f.del}, {"FechaAl", &f.al}}};
+}
+
+TClavesFiltro ClavesRegularizacion(TFiltroRegularizacion& f) {
+  return {kRegula,
+          {{"CodFamilia", &f.familia}, {"CodArticulo", &f.articulo}, {"CodProveedor", &f.proveedor}},
+          {},
+          {{"FechaDel", &f.del}, {"FechaAl", &f.al}}};
+}
+
+}  // namespace
+
+TCriteriosEntradas LeerFiltroEntradas(const QString& config_ini) {
   TCriteriosEntradas c;
-  c.familia = ini.ReadInteger(kEntradas, "CodFamilia", 0);
-  c.articulo = ini.ReadInteger(kEntradas, "CodArticulo", 0);
-  c.proveedor = ini.ReadInteger(kEntradas, "CodProveedor", 0);
-  c.del = ini.ReadDate(kEntradas, "FechaDel", {});
-  c.al = ini.ReadDate(kEntradas, "FechaAl", {});
-  c.albaran = ini.ReadString(kEntradas, "Albaran", {}).left(12);
+  LeerClavesFiltro(config_ini, ClavesEntradas(c));
+  c.albaran = c.albaran.left(12);
   return c;
 }
 
-void GuardarFiltroEntradas(const QString& config_ini, const TCriteriosEntradas& c) {
-  platform::TIniFile ini(config_ini, platform::TIniFile::WriteMode::Deferred);
-  ini.WriteString(kEntradas, "CodFamilia", QString::number(c.familia));
-  ini.WriteString(kEntradas, "CodArticulo", QString::number(c.articulo));
-  ini.WriteString(kEntradas, "CodProveedor", QString::number(c.proveedor));
-  ini.WriteDate(kEntradas, "FechaDel", c.del);
-  ini.WriteDate(kEntradas, "FechaAl", c.al);
-  ini.WriteString(kEntradas, "Albaran", c.albaran.left(12));
-  ini.UpdateFile();
+void GuardarFiltroEntradas(const QString& config_ini, const TCriteriosEntradas& filtro) {
+  TCriteriosEntradas c = filtro;
+  c.albaran = c.albaran.left(12);
+  GuardarClavesFiltro(config_ini, ClavesEntradas(c));
 }
 
 TFiltroSalidas LeerFiltroSalidas(const QString& config_ini) {
-  const platform::TIniFile ini(config_ini);
   TFiltroSalidas f;
-  f.vehiculo = ini.ReadInteger(kSalidas, "CodMatri", 0);
-  f.equipo = ini.ReadInteger(kSalidas, "CodMatriEqui", 0);
-  f.familia = ini.ReadInteger(kSalidas, "CodFamilia", 0);
-  f.articulo = ini.ReadInteger(kSalidas, "CodArticulo", 0);
-  f.proveedor = ini.ReadInteger(kSalidas, "CodProveedor", 0);
-  f.del = ini.ReadDate(kSalidas, "FechaDel", {});
-  f.al = ini.ReadDate(kSalidas, "FechaAl", {});
+  LeerClavesFiltro(config_ini, ClavesSalidas(f));
   return f;
 }
 
-void GuardarFiltroSalidas(const QString& config_ini, const TFiltroSalidas& f) {
-  platform::TIniFile ini(config_ini, platform::TIniFile::WriteMode::Deferred);
-  ini.WriteString(kSalidas, "CodMatri", QString::number(f.vehiculo));
-  ini.WriteString(kSalidas, "CodMatriEqui", QString::number(f.equipo));
-  ini.WriteString(kSalidas, "CodFamilia", QString::number(f.familia));
-  ini.WriteString(kSalidas, "CodArticulo", QString::number(f.articulo));
-  ini.WriteString(kSalidas, "CodProveedor", QString::number(f.proveedor));
-  ini.WriteDate(kSalidas, "FechaDel", f.del);
-  ini.WriteDate(kSalidas, "FechaAl", f.al);
-  ini.UpdateFile();
+void GuardarFiltroSalidas(const QString& config_ini, const TFiltroSalidas& filtro) {
+  TFiltroSalidas f = filtro;
+  GuardarClavesFiltro(config_ini, ClavesSalidas(f));
 }
 
 TFiltroRegularizacion LeerFiltroRegularizacion(const QString& config_ini) {
-  const platform::TIniFile ini(config_ini);
   TFiltroRegularizacion f;
-  f.familia = ini.ReadInteger(kRegula, "CodFamilia", 0);
-  f.articulo = ini.ReadInteger(kRegula, "CodArticulo", 0);
-  f.proveedor = ini.ReadInteger(kRegula, "CodProveedor", 0);
-  f.del = ini.ReadDate(kRegula, "FechaDel", {});
-  f.al = ini.ReadDate(kRegula, "FechaAl", {});
+  LeerClavesFiltro(config_ini, ClavesRegularizacion(f));
   return f;
 }
 
-void GuardarFiltroRegularizacion(const QString& config_ini, const TFiltroRegularizacion& f) {
-  platform::TIniFile ini(config_ini, platform::TIniFile::WriteMode::Deferred);
-  ini.WriteString(kRegula, "CodFamilia", QString::number(f.familia));
-  ini.WriteString(kRegula, "CodArticulo", QString::number(f.articulo));
-  ini.WriteString(kRegula, "CodProveedor", QString::number(f.proveedor));
-  ini.WriteDate(kRegula, "FechaDel", f.del);
-  ini.WriteDate(kRegula, "FechaAl", f.al);
-  ini.UpdateFile();
+void GuardarFiltroRegularizacion(const QString& config_ini, const TFiltroRegularizacion& filtro) {
+  TFiltroRegularizacion f = filtro;
+  GuardarClavesFiltro(config_ini, ClavesRegularizacion(f));
 }
 
 }  // namespace warehouse

@@ -9,7 +9,10 @@
 // dates "dd/mm/yyyy" or empty).
 #pragma once
 
+#include <QDate>
 #include <QString>
+#include <utility>
+#include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
@@ -18,6 +21,17 @@
 #include "app/warehouse/salidas.h"
 
 namespace warehouse {
+
+// The keys of a saved filter in one section of Config.ini: integer codes
+// (0 when missing), texts and dates ("dd/mm/yyyy", empty for none).
+struct TClavesFiltro {
+  QString seccion;
+  std::vector<std::pair<const char*, int*>> codigos;
+  std::vector<std::pair<const char*, QString*>> textos;
+  std::vector<std::pair<const char*, QDate*>> fechas;
+};
+void LeerClavesFiltro(const QString& config_ini, const TClavesFiltro& claves);
+void GuardarClavesFiltro(const QString& config_ini, const TClavesFiltro& claves);
 
 // Adds the " Where ..." line of the filter to a query on the table.
 void FiltrarEntradas(calc::TConsulta& consulta, const calc::CalcContext& ctx, const TCriteriosEntradas& filtro);

@@ -45,6 +45,24 @@ void ElegirCodigo(QComboBox& combo, int codigo) {
   combo.setCurrentIndex(i < 0 ? 0 : i);
 }
 
+QLineEdit* EditTexto(QWidget* padre, const char* nombre, bool mayusculas, std::function<bool()> mostrando,
+                     std::function<void(const QString&)> fijar) {
+  auto* edit = new QLineEdit(padre);
+  edit->setObjectName(nombre);
+  QObject::connect(edit, &QLineEdit::textChanged, edit,
+                   [edit, mayusculas, mostrando = std::move(mostrando), fijar = std::move(fijar)](const QString& texto) {
+                     if (mostrando()) return;
+                     if (mayusculas && texto != texto.toUpper()) {
+                       const int cursor = edit->cursorPosition();
+                       edit->setText(texto.toUpper());  // comes back here in upper case
+                       edit->setCursorPosition(cursor);
+                       return;
+                     }
+                     fijar(texto);
+                   });
+  return edit;
+}
+
 void PrepararEditMoneda(QLineEdit& edit) { common::PrepararEditNumero(&edit, true, false); }
 
 std::optional<TCurrency> MonedaDeEdit(const QLineEdit& edit) {

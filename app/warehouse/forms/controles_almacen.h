@@ -29,6 +29,12 @@ QString TextoCombo(const QComboBox& combo);
 // Shows the row with that code (none when not listed).
 void ElegirCodigo(QComboBox& combo, int codigo);
 
+// A text edit of an editor window: every change the user makes goes to
+// `fijar` (in upper case when asked, the edit showing it so), except while
+// `mostrando` says the window itself is writing its values.
+QLineEdit* EditTexto(QWidget* padre, const char* nombre, bool mayusculas, std::function<bool()> mostrando,
+                     std::function<void(const QString&)> fijar);
+
 // A currency edit: decimals, no sign.
 void PrepararEditMoneda(QLineEdit& edit);
 // The edit's value, nullopt when empty (or not a number).

@@ -141,18 +141,13 @@ TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion 
 TFormEdEntradaRep::~TFormEdEntradaRep() = default;
 
 QLineEdit* TFormEdEntradaRep::NuevoEdit(const char* nombre, QString TDatosEntrada::*campo, bool mayusculas) {
-  auto* edit = new QLineEdit(datos_);
-  edit->setObjectName(nombre);
+  QLineEdit* edit = EditTexto(
+      datos_, nombre, mayusculas, [this] { return mostrando_; },
+      [this, campo](const QString& texto) {
+        editor_.Datos().*campo = texto;
+        Actualizar();
+      });
   textos_.emplace_back(edit, campo);
-  connect(edit, &QLineEdit::textChanged, this, [this, edit, campo, mayusculas](const QString& texto) {
-    if (mostrando_) return;
-    if (mayusculas && texto != texto.toUpper()) {
-      edit->setText(texto.toUpper());
-      return;
-    }
-    editor_.Datos().*campo = texto;
-    Actualizar();
-  });
   return edit;
 }
 

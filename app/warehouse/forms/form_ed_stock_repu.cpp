@@ -184,20 +184,13 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
 TFormEdStockRepu::~TFormEdStockRepu() = default;
 
 QLineEdit* TFormEdStockRepu::NuevoEdit(const char* nombre, QString TDatosArticulo::*campo, bool mayusculas) {
-  auto* edit = new QLineEdit(datos_);
-  edit->setObjectName(nombre);
+  QLineEdit* edit = EditTexto(
+      datos_, nombre, mayusculas, [this] { return mostrando_; },
+      [this, campo](const QString& texto) {
+        editor_->Datos().*campo = texto;
+        Actualizar();
+      });
   textos_.emplace_back(edit, campo);
-  connect(edit, &QLineEdit::textChanged, this, [this, edit, campo, mayusculas](const QString& texto) {
-    if (mostrando_) return;
-    if (mayusculas && texto != texto.toUpper()) {
-      const int cursor = edit->cursorPosition();
-      edit->setText(texto.toUpper());
-      edit->setCursorPosition(cursor);
-      return;
-    }
-    editor_->Datos().*campo = texto;
-    Actualizar();
-  });
   return edit;
 }
 
