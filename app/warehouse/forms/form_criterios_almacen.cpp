@@ -1,5 +1,6 @@
 #include "app/warehouse/forms/form_criterios_almacen.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFormLayout>
@@ -42,8 +43,12 @@ QString NombreArticulo(const calc::CalcContext& ctx, int codigo) {
 
 TFormCriteriosAlmacen::TFormCriteriosAlmacen(const calc::CalcContext& ctx, QString titulo,
                                              std::vector<TCriterioAlmacen> criterios, std::function<void()> guardar,
-                                             QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), criterios_(std::move(criterios)), guardar_(std::move(guardar)) {
+                                             QWidget* owner, bool repetir)
+    : common::tFormBase(owner),
+      ctx_(ctx),
+      criterios_(std::move(criterios)),
+      guardar_(std::move(guardar)),
+      repetir_(repetir) {
   setObjectName("TFormCriteriosAlmacen");
   setWindowTitle(titulo);
   auto* raiz = new QVBoxLayout(this);
@@ -55,18 +60,23 @@ TFormCriteriosAlmacen::TFormCriteriosAlmacen(const calc::CalcContext& ctx, QStri
     TFila* fila = filas_.back().get();
     auto* h = new QHBoxLayout;
     using T = TCriterioAlmacen::TTipo;
-    if (c.tipo == T::SiNo) {
+    if (c.tipo == T::SiNo || c.tipo == T::Opcion) {
       auto* caja = new QGroupBox(c.etiqueta, datos);
       caja->setObjectName(c.control);
       auto* capa = new QHBoxLayout(caja);
       fila->radios = new QButtonGroup(caja);
-      for (const auto& [id, texto] : {std::pair{0, "SI"}, std::pair{1, "NO"}, std::pair{2, "TODOS"}}) {
-        auto* r = new QRadioButton(texto, caja);
+      const QStringList items = c.tipo == T::SiNo ? QStringList{"SI", "NO", "TODOS"} : c.opciones;
+      for (int id = 0; id < items.size(); ++id) {
+        auto* r = new QRadioButton(items[id], caja);
         fila->radios->addButton(r, id);
         capa->addWidget(r);
       }
       connect(fila->radios, &QButtonGroup::idClicked, this, [fila](int id) {
-        *fila->c.texto = id == 0 ? "SI" : id == 1 ? "NO" : QString();
+        if (fila->c.tipo == T::Opcion) {
+          *fila->c.codigo = id;
+        } else {
+          *fila->c.texto = id == 0 ? "SI" : id == 1 ? "NO" : QString();
+        }
       });
       f->addRow(caja);
       continue;
@@ -130,6 +140,12 @@ TFormCriteriosAlmacen::TFormCriteriosAlmacen(const calc::CalcContext& ctx, QStri
   cancelar->setToolTip("Rechazar los datos y cerrar el diálogo");
   botones->addStretch(1);
   botones->addWidget(aceptar_);
+  if (repetir_) {
+    auto* limpiar = new QPushButton("&Limpiar", this);
+    limpiar->setObjectName("BtnLimpiar");
+    botones->addWidget(limpiar);
+    connect(limpiar, &QPushButton::clicked, this, &TFormCriteriosAlmacen::Limpiar);
+  }
   botones->addWidget(cancelar);
   raiz->addLayout(botones);
   connect(aceptar_, &QPushButton::clicked, this, &TFormCriteriosAlmacen::Aceptar);
@@ -174,6 +190,12 @@ void TFormCriteriosAlmacen::Mostrar(TFila& fila) {
     case T::SiNo:
       fila.radios->button(*fila.c.texto == "SI" ? 0 : *fila.c.texto == "NO" ? 1 : 2)->setChecked(true);
       break;
+    case T::Opcion:
+      // No item chosen shows none checked.
+      fila.radios->setExclusive(false);
+      for (QAbstractButton* b : fila.radios->buttons()) b->setChecked(fila.radios->id(b) == *fila.c.codigo);
+      fila.radios->setExclusive(true);
+      break;
   }
 }
 
@@ -197,7 +219,16 @@ void TFormCriteriosAlmacen::ElegirArticulo(const char* control) {
 void TFormCriteriosAlmacen::Aceptar() {
   if (guardar_) guardar_();
   ctx_.estado->DialogoAceptado = true;
-  accept();
+  if (!repetir_) accept();
+}
+
+void TFormCriteriosAlmacen::Limpiar() {
+  for (const auto& fila : filas_) {
+    if (fila->c.codigo) *fila->c.codigo = fila->c.tipo == TCriterioAlmacen::TTipo::Opcion ? -1 : 0;
+    if (fila->c.fecha) *fila->c.fecha = {};
+    if (fila->c.texto) fila->c.texto->clear();
+    Mostrar(*fila);
+  }
 }
 
 }  // namespace warehouse

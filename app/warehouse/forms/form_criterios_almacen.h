@@ -9,14 +9,18 @@
 //  - a date ("dd/mm/yyyy", counted only when complete) with its remove
 //    button;
 //  - a text (the delivery note) with its remove button;
-//  - a choice "SI" / "NO" / "TODOS" (empty).
+//  - a choice "SI" / "NO" / "TODOS" (empty);
+//  - a choice among options (none chosen: -1).
 // Each remove button is enabled while its value is set. Aceptar runs the
 // caller's save (Config.ini and the list) and closes; Cancelar closes and
-// leaves the values chosen in the filter, unsaved.
+// leaves the values chosen in the filter, unsaved. A report's dialog
+// (Repetir) stays open after Aceptar for another report and offers
+// "&Limpiar", which clears every criterion.
 #pragma once
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,7 +33,7 @@ class QPushButton;
 namespace warehouse {
 
 struct TCriterioAlmacen {
-  enum class TTipo { Lista, Articulo, Fecha, Texto, SiNo };
+  enum class TTipo { Lista, Articulo, Fecha, Texto, SiNo, Opcion };
   TTipo tipo;
   const char* etiqueta;
   const char* control;  // the control's name
@@ -42,6 +46,7 @@ struct TCriterioAlmacen {
   QDate* fecha = nullptr;    // Fecha
   QString* texto = nullptr;  // Texto, SiNo ("SI", "NO", empty)
   int largo = 0;             // Texto: the longest text kept
+  QStringList opciones = {};  // Opcion: the items; `codigo` the one chosen
 };
 
 class TFormCriteriosAlmacen : public common::tFormBase {
@@ -49,11 +54,13 @@ class TFormCriteriosAlmacen : public common::tFormBase {
 
  public:
   TFormCriteriosAlmacen(const calc::CalcContext& ctx, QString titulo, std::vector<TCriterioAlmacen> criterios,
-                        std::function<void()> guardar, QWidget* owner = nullptr);
+                        std::function<void()> guardar, QWidget* owner = nullptr, bool repetir = false);
   ~TFormCriteriosAlmacen() override;
 
   QPushButton* BtnAceptar() const { return aceptar_; }
   void Aceptar();
+  // "&Limpiar": every criterion to none.
+  void Limpiar();
   // The article picker of an article criterion.
   void ElegirArticulo(const char* control);
 
@@ -68,6 +75,7 @@ class TFormCriteriosAlmacen : public common::tFormBase {
   calc::CalcContext ctx_;
   std::vector<TCriterioAlmacen> criterios_;
   std::function<void()> guardar_;
+  bool repetir_;
   std::vector<std::unique_ptr<TFila>> filas_;
   QPushButton* aceptar_ = nullptr;
 };

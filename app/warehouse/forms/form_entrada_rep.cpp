@@ -81,21 +81,28 @@ void TFormEntradaRep::Eliminar() {
   Llenar();
 }
 
-void TFormEntradaRep::Filtrar() {
+namespace {
+
+// The criteria of an entry selection.
+std::vector<TCriterioAlmacen> CriteriosEntradas(TCriteriosEntradas& c) {
   using T = TCriterioAlmacen::TTipo;
-  std::vector<TCriterioAlmacen> criterios = {
-      {T::Lista, "Familia", "CbFamilia", "BtnEliminaFiltroFamilia", "GruposRepu", "GRUPO", true, &filtro_.familia},
-      {T::Articulo, "Artículo", "EditRepuesto", "BtnEliminaFiltroArticulo", nullptr, nullptr, false,
-       &filtro_.articulo},
+  return {
+      {T::Lista, "Familia", "CbFamilia", "BtnEliminaFiltroFamilia", "GruposRepu", "GRUPO", true, &c.familia},
+      {T::Articulo, "Artículo", "EditRepuesto", "BtnEliminaFiltroArticulo", nullptr, nullptr, false, &c.articulo},
       {T::Lista, "Proveedor", "CbProveedor", "BtnEliminaFiltroProveedor", "Proveedores", "PROVEEDOR", false,
-       &filtro_.proveedor},
-      {T::Fecha, "Del", "MeDel", "BtnEliminaFiltroDel", nullptr, nullptr, false, nullptr, &filtro_.del},
-      {T::Fecha, "Al", "MeAl", "BtnEliminaFiltroAl", nullptr, nullptr, false, nullptr, &filtro_.al},
+       &c.proveedor},
+      {T::Fecha, "Del", "MeDel", "BtnEliminaFiltroDel", nullptr, nullptr, false, nullptr, &c.del},
+      {T::Fecha, "Al", "MeAl", "BtnEliminaFiltroAl", nullptr, nullptr, false, nullptr, &c.al},
       {T::Texto, "Albarán", "EditAlbaran", "BtnEliminaFiltroAlbaran", nullptr, nullptr, false, nullptr, nullptr,
-       &filtro_.albaran, 12},
+       &c.albaran, 12},
   };
+}
+
+}  // namespace
+
+void TFormEntradaRep::Filtrar() {
   auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Criterio de Filtrado", std::move(criterios),
+      ctx_, "Criterio de Filtrado", CriteriosEntradas(filtro_),
       [this] { GuardarFiltroEntradas(ctx_.estado->RutaConfigIni(), filtro_); }, this);
   dialogo->ShowModal();
   Llenar();
@@ -107,6 +114,17 @@ void TFormEntradaRep::EliminarFiltro() {
   Llenar();
 }
 
-void TFormEntradaRep::Imprimir() { ImprimirInformeEntradas(ctx_, filtro_, TTodosEntradas::Ninguno, mostrar_); }
+void TFormEntradaRep::Imprimir() {
+  TCriteriosEntradas seleccion;
+  int todos = -1;
+  std::vector<TCriterioAlmacen> criterios = CriteriosEntradas(seleccion);
+  criterios.push_back({TCriterioAlmacen::TTipo::Opcion, " Todos los registros ", "RgTodos", nullptr, nullptr, nullptr,
+                       false, &todos, nullptr, nullptr, 0, {"Albaranes", "Artículos", "Proveedores", "Referencia"}});
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx_, "Criterio de Filtrado", std::move(criterios),
+      [&] { ImprimirInformeEntradas(ctx_, seleccion, static_cast<TTodosEntradas>(todos), mostrar_); }, this, true);
+  dialogo->setObjectName("TFormFiltroListaEntradaRep");
+  dialogo->ShowModal();
+}
 
 }  // namespace warehouse

@@ -2,8 +2,9 @@
 // the warehouse page (page 78). Añadir, Editar and Eliminar open the entry
 // editor (each under its right); Filtrar opens "Criterio de Filtrado"
 // (family, article, supplier, dates, delivery note, kept in Config.ini);
-// Eliminar Filtro clears it; Imprimir prints the entry report of the
-// screen's filter.
+// Eliminar Filtro clears it; Imprimir opens the entry reports' dialog (a
+// selection of its own and " Todos los registros "; it stays open for
+// another report).
 #pragma once
 
 #include "app/warehouse/forms/form_lista_almacen.h"

@@ -47,22 +47,30 @@ void TFormSalidaRep::AplicarFiltro(calc::TConsulta& q) { FiltrarSalidas(q, ctx_,
 bool TFormSalidaRep::HayFiltro() const { return HayFiltroSalidas(filtro_); }
 std::optional<TCurrency> TFormSalidaRep::Total() { return TotalSalidas(ctx_, filtro_); }
 
-void TFormSalidaRep::Filtrar() {
+namespace {
+
+// The criteria of an issue selection.
+std::vector<TCriterioAlmacen> CriteriosSalidas(TFiltroSalidas& f) {
   using T = TCriterioAlmacen::TTipo;
-  std::vector<TCriterioAlmacen> criterios = {
+  return {
       {T::Lista, "Vehículos", "CbMatriculaVehi", "BtnEliminaFiltroMatriVehi", "Matriculas", "MATRICULA", false,
-       &filtro_.vehiculo},
+       &f.vehiculo},
       {T::Lista, "Equipos", "CbMatriculaEqui", "BtnEliminaFiltroMatriEqui", "Equipos1", "MATRI_EQUI", false,
-       &filtro_.equipo},
-      {T::Lista, "Familia", "CbFamilia", "BtnEliminaFiltroFamilia", "GruposRepu", "GRUPO", true, &filtro_.familia},
-      {T::Articulo, "Artículo", "EditArticulo", "BtnEliminaFiltroArti", nullptr, nullptr, false, &filtro_.articulo},
+       &f.equipo},
+      {T::Lista, "Familia", "CbFamilia", "BtnEliminaFiltroFamilia", "GruposRepu", "GRUPO", true, &f.familia},
+      {T::Articulo, "Artículo", "EditArticulo", "BtnEliminaFiltroArti", nullptr, nullptr, false, &f.articulo},
       {T::Lista, "Proveedor", "CbProveedor", "BtnEliminaFiltroProveedor", "Proveedores", "PROVEEDOR", false,
-       &filtro_.proveedor},
-      {T::Fecha, "Del", "MeDel", "BtnEliminaFiltroDel", nullptr, nullptr, false, nullptr, &filtro_.del},
-      {T::Fecha, "Al", "MeAl", "BtnEliminaFiltroAl", nullptr, nullptr, false, nullptr, &filtro_.al},
+       &f.proveedor},
+      {T::Fecha, "Del", "MeDel", "BtnEliminaFiltroDel", nullptr, nullptr, false, nullptr, &f.del},
+      {T::Fecha, "Al", "MeAl", "BtnEliminaFiltroAl", nullptr, nullptr, false, nullptr, &f.al},
   };
+}
+
+}  // namespace
+
+void TFormSalidaRep::Filtrar() {
   auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Filtro Salida de Repuestos", std::move(criterios),
+      ctx_, "Filtro Salida de Repuestos", CriteriosSalidas(filtro_),
       [this] { GuardarFiltroSalidas(ctx_.estado->RutaConfigIni(), filtro_); }, this);
   dialogo->ShowModal();
   Llenar();
@@ -74,6 +82,22 @@ void TFormSalidaRep::EliminarFiltro() {
   Llenar();
 }
 
-void TFormSalidaRep::Imprimir(TOrdenSalidas orden) { ImprimirInformeSalidas(ctx_, filtro_, orden, mostrar_); }
+void TFormSalidaRep::Imprimir() {
+  TFiltroSalidas seleccion;
+  int orden = -1;
+  std::vector<TCriterioAlmacen> criterios = CriteriosSalidas(seleccion);
+  criterios.push_back({TCriterioAlmacen::TTipo::Opcion, " Ordenado por... ", "RgOrden", nullptr, nullptr, nullptr,
+                       false, &orden, nullptr, nullptr, 0,
+                       {"Vehículos", "Equipos", "Familias", "Artículos", "Proveedores"}});
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx_, "Criterio de Filtrado", std::move(criterios),
+      [&] { ImprimirSeleccion(seleccion, static_cast<TOrdenSalidas>(orden)); }, this, true);
+  dialogo->setObjectName("TFormFiltroListaSalidaRep");
+  dialogo->ShowModal();
+}
+
+void TFormSalidaRep::ImprimirSeleccion(const TFiltroSalidas& seleccion, TOrdenSalidas orden) {
+  ImprimirInformeSalidas(ctx_, seleccion, orden, mostrar_);
+}
 
 }  // namespace warehouse

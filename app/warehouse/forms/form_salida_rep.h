@@ -2,7 +2,9 @@
 // warehouse page (page 73). Issues are written by the documents that draw
 // parts, never here: the screen filters (vehicle or equipment, family,
 // article, supplier, dates, kept in Config.ini), sorts, totals and prints
-// the issue report of its filter.
+// issue reports ("Criterio de Filtrado": a selection of its own, never the
+// screen's filter, and " Ordenado por... "; it stays open for another
+// report).
 #pragma once
 
 #include "app/warehouse/forms/form_lista_almacen.h"
@@ -20,8 +22,10 @@ class TFormSalidaRep : public TFormListaAlmacen {
   const TFiltroSalidas& Filtro() const { return filtro_; }
   void Filtrar();
   void EliminarFiltro();
-  // The issue report of the filter, ordered as `orden` (none: by vehicle).
-  void Imprimir(TOrdenSalidas orden = TOrdenSalidas::Ninguno);
+  // The report dialog.
+  void Imprimir();
+  // One issue report of a selection, ordered as `orden` (none: by vehicle).
+  void ImprimirSeleccion(const TFiltroSalidas& seleccion, TOrdenSalidas orden);
 
  protected:
   void LeerFiltro() override;

@@ -160,20 +160,31 @@ TEST_F(PantallasAlmacenTest, IssuesScreenFiltersByVehicleAndPrints) {
   }
   EXPECT_EQ(w.NumRegistros()->text(), "2");
   EXPECT_EQ(w.Info()->text(), "Total: 31,78");
-  w.Imprimir();
+  // The report dialog: its own selection (vehicle 1), no order chosen; it
+  // stays open for another report.
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+      auto& d = static_cast<TFormCriteriosAlmacen&>(ventana);
+      EXPECT_EQ(d.objectName(), "TFormFiltroListaSalidaRep");
+      EXPECT_EQ(d.findChild<QComboBox*>("CbMatriculaVehi")->currentIndex(), 0);  // not the screen's filter
+      Elegir(d, "CbMatriculaVehi", v1);
+      d.BtnAceptar()->click();
+      EXPECT_NE(d.result(), QDialog::Accepted);
+      return int(QDialog::Rejected);
+    });
+    w.Imprimir();
+  }
   EXPECT_EQ(informes, 1);
   if (report_test::HavePdfToText()) {
     EXPECT_TRUE(texto.contains("Salida de Repuestos de Almacén - Filtrado por Matrícula de Vehículos"))
         << texto.toStdString();
     EXPECT_FALSE(texto.contains("BUJIA"));
   }
-  // A filter that leaves nothing: no report.
+  // A selection that leaves nothing: no report.
   TFiltroSalidas nada;
   nada.vehiculo = 999;
-  GuardarFiltroSalidas(estado().RutaConfigIni(), nada);
-  w.Refrescar();
   common::TRespuestasSimuladas respuestas;
-  w.Imprimir();
+  w.ImprimirSeleccion(nada, TOrdenSalidas::Proveedores);
   EXPECT_EQ(informes, 1);
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
@@ -313,6 +324,42 @@ TEST_F(PantallasAlmacenTest, RegularisationScreenDeletesSelectedOrByCriteriaUndo
   EXPECT_EQ(Contar("RegularizarStockRep"), 0);
   EXPECT_EQ(Stock(b).cantidad, M("7"));  // 10 - 3
   EXPECT_EQ(respuestas.Mostrados().back().texto, "Desea eliminar todos los registros?");
+}
+
+}  // namespace
+}  // namespace warehouse::testing
+
+namespace warehouse::testing {
+namespace {
+
+TEST_F(PantallasAlmacenTest, EntryReportDialogPrintsItsOwnSelectionAndClears) {
+  Insertar("EntraRep", {{"ALBARAN", "A1"}, {"ARTICULO", "FILTRO"}, {"TOTAL", 10.0}, {"FECHA", Dia(2026, 3, 1)}});
+  Insertar("EntraRep", {{"ALBARAN", "B2"}, {"ARTICULO", "CORREA"}, {"TOTAL", 5.0}, {"FECHA", Dia(2026, 3, 2)}});
+  std::vector<QString> titulos;
+  TFormEntradaRep w(ctx(), nullptr, [&](platform::report::Report& r) { titulos.push_back(r.title); });
+  w.Refrescar();
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& d = static_cast<TFormCriteriosAlmacen&>(ventana);
+    EXPECT_EQ(d.objectName(), "TFormFiltroListaEntradaRep");
+    d.findChild<QLineEdit*>("EditAlbaran")->setText("B2");
+    d.BtnAceptar()->click();  // a delivery note: the delivery-note report
+    d.findChild<QGroupBox*>("RgTodos")->findChildren<QRadioButton*>().at(2)->click();
+    d.BtnAceptar()->click();  // a layout chosen wins
+    d.findChild<QPushButton*>("BtnLimpiar")->click();
+    EXPECT_EQ(d.findChild<QLineEdit*>("EditAlbaran")->text(), "");
+    for (QRadioButton* r : d.findChild<QGroupBox*>("RgTodos")->findChildren<QRadioButton*>()) {
+      EXPECT_FALSE(r->isChecked());
+    }
+    d.BtnAceptar()->click();  // nothing chosen: by family
+    return int(QDialog::Rejected);
+  });
+  w.Imprimir();
+  ASSERT_EQ(titulos.size(), 3u);
+  EXPECT_EQ(titulos[0], "Entrada de Repuestos al Almacén - Filtrado por Albarán");
+  EXPECT_EQ(titulos[1], "Entrada de Repuestos al Almacén - Filtrado por Proveedor");
+  EXPECT_EQ(titulos[2], "Entrada de Repuestos al Almacén - Filtrado por Familia");
+  // The screen's own filter is untouched.
+  EXPECT_FALSE(HayFiltroEntradas(w.Filtro()));
 }
 
 }  // namespace
