@@ -220,3 +220,62 @@ TEST_F(FormulariosMaterialTest, AccidentPartsReportTotalsTheAccidentsLines) {
 
 }  // namespace
 }  // namespace purchasing::testing
+
+namespace purchasing::testing {
+namespace {
+
+TEST_F(FormulariosMaterialTest, FamilyBarcodeAndWhatTheDocumentAlreadyTakes) {
+  estado().Config.Familia_Repu = true;
+  const int familia = Insertar("GruposRepu", {{"GRUPO", "FILTROS"}});
+  const int proveedor = Insertar("Proveedores", {{"PROVEEDOR", "RECAMBIOS SUR"}});
+  const int a = Articulo("FILTRO", 10.0, 2.0, {{"GRUPO", familia}, {"S_GRUPO", "FILTROS"}, {"COD_BARRAS", "8400"}});
+  Articulo("CORREA", 3.0, 1.0);
+  const TMiembroMaterial& m = MiembroMaterial("RepuMantto");
+  calc::TEdicionDocumento doc(ctx(), calc::TipoDocumento(m.documento), 9, true);
+  // A first line takes 4 of the 10.
+  {
+    TEdicionLineaMaterial primera(ctx(), doc, m, TModoEdicion::Anadir, 0, Padre(m, 9));
+    ASSERT_TRUE(primera.ElegirArticulo(a));
+    primera.Datos().almacen = true;
+    primera.Datos().cantidad = M("4");
+    ASSERT_TRUE(primera.Aceptar());
+  }
+  TFormEdMaterialRep w(ctx(), doc, m, TModoEdicion::Anadir, 0, Padre(m, 9));
+  w.Refrescar();
+  w.DescontarAlmacen(true);
+  EXPECT_EQ(w.NombreAlmacen()->objectName(), "EditArticulo");
+  EXPECT_FALSE(w.NombreAlmacen()->isEnabled());  // no family yet
+  auto* proveedores = w.findChild<QComboBox*>("CbProveedor");
+  proveedores->setCurrentIndex(proveedores->findData(proveedor));
+  emit proveedores->activated(proveedores->currentIndex());
+  EXPECT_EQ(w.Editor().Datos().proveedor, proveedor);
+  auto* familias = w.findChild<QComboBox*>("CbFamilia");
+  familias->setCurrentIndex(familias->findData(familia));
+  emit familias->activated(familias->currentIndex());
+  EXPECT_TRUE(w.NombreAlmacen()->isEnabled());
+  EXPECT_EQ(w.Editor().Datos().proveedor, 0);  // a family clears the supplier
+  int listados = 0;
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+      auto& picker = static_cast<warehouse::TFormArtiRep&>(ventana);
+      listados = picker.Grid()->rowCount();
+      picker.Elegir(0);
+      return picker.result();
+    });
+    w.ElegirArticulo();
+  }
+  EXPECT_EQ(listados, 1);  // the family's articles
+  EXPECT_EQ(w.LblCantidad()->text(), "6,00");
+  // The barcode finds the same article.
+  TFormEdMaterialRep b(ctx(), doc, m, TModoEdicion::Anadir, 0, Padre(m, 9));
+  b.Refrescar();
+  b.DescontarAlmacen(true);
+  b.findChild<QLineEdit*>("EditCodBarras")->setText("8400");
+  QTest::keyClick(b.findChild<QLineEdit*>("EditCodBarras"), Qt::Key_Return);
+  EXPECT_EQ(b.NombreAlmacen()->text(), "FILTRO");
+  EXPECT_EQ(b.LblCantidad()->text(), "6,00");
+  doc.Cancelar();
+}
+
+}  // namespace
+}  // namespace purchasing::testing
