@@ -36,6 +36,15 @@ void LlenarComboCodigos(QComboBox& combo, const calc::CalcContext& ctx, const ch
   ElegirCodigo(combo, elegido);
 }
 
+QString TextoDeCodigo(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
+  if (codigo <= 0) return {};
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select " + std::string(campo) + " Into Memory BdNombre from " + tabla, "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  q.Abrir();
+  return q.q().IsEmpty() ? QString() : calc::Texto(q.Campo(campo));
+}
+
 int CodigoCombo(const QComboBox& combo) { return combo.currentIndex() < 0 ? 0 : combo.currentData().toInt(); }
 
 QString TextoCombo(const QComboBox& combo) { return CodigoCombo(combo) > 0 ? combo.currentText() : QString(); }

@@ -23,6 +23,9 @@ namespace warehouse {
 // limits the rows.
 void LlenarComboCodigos(QComboBox& combo, const calc::CalcContext& ctx, const char* tabla, const char* campo,
                         bool tasa = false, const QString& condicion = {}, bool ordenar = true);
+// The text field of a catalogue row by its code; empty when none.
+QString TextoDeCodigo(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo);
+
 // The chosen row's code (0: none) and text.
 int CodigoCombo(const QComboBox& combo);
 QString TextoCombo(const QComboBox& combo);

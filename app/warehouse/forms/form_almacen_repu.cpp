@@ -56,8 +56,8 @@ TFormAlmacenRepu::TFormAlmacenRepu(const calc::CalcContext& ctx, QWidget* owner,
             };
             const TMostrarInforme vista = [](platform::report::Report& r) { common::MostrarVistaPrevia(r); };
             if (p == TPaginaAlmacen::Stock) {
-              form = incrustar(
-                  std::make_unique<TFormStockRepu>(ctx_, nullptr, [this] { PulsarBoton(TPaginaAlmacen::Stock); }));
+              form = incrustar(std::make_unique<TFormStockRepu>(
+                  ctx_, nullptr, [this] { PulsarBoton(TPaginaAlmacen::Stock); }, vista));
             } else if (p == TPaginaAlmacen::Entradas) {
               form = incrustar(std::make_unique<TFormEntradaRep>(ctx_, nullptr, vista));
             } else if (p == TPaginaAlmacen::Salidas) {

@@ -28,19 +28,6 @@ struct TFormCriteriosAlmacen::TFila {
   QToolButton* quitar = nullptr;
 };
 
-namespace {
-
-QString NombreArticulo(const calc::CalcContext& ctx, int codigo) {
-  if (codigo <= 0) return {};
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Articulo Into Memory BdArti from StockRep", "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  return q.q().IsEmpty() ? QString() : calc::Texto(q.Campo("Articulo"));
-}
-
-}  // namespace
-
 TFormCriteriosAlmacen::TFormCriteriosAlmacen(const calc::CalcContext& ctx, QString titulo,
                                              std::vector<TCriterioAlmacen> criterios, std::function<void()> guardar,
                                              QWidget* owner, bool repetir)
@@ -174,7 +161,7 @@ void TFormCriteriosAlmacen::Mostrar(TFila& fila) {
       fila.quitar->setEnabled(*fila.c.codigo > 0 && fila.combo->isEnabled());
       break;
     case T::Articulo:
-      fila.edit->setText(NombreArticulo(ctx_, *fila.c.codigo));
+      fila.edit->setText(TextoDeCodigo(ctx_, "StockRep", "ARTICULO", *fila.c.codigo));
       fila.quitar->setEnabled(*fila.c.codigo > 0);
       break;
     case T::Fecha:

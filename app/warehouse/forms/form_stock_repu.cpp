@@ -29,8 +29,9 @@ constexpr TColumnaRejilla kColumnas[] = {
 
 }  // namespace
 
-TFormStockRepu::TFormStockRepu(const calc::CalcContext& ctx, QWidget* owner, std::function<void()> mostrado)
-    : common::tFormBase(owner), ctx_(ctx), mostrado_(std::move(mostrado)) {
+TFormStockRepu::TFormStockRepu(const calc::CalcContext& ctx, QWidget* owner, std::function<void()> mostrado,
+                               TMostrarInforme mostrar)
+    : common::tFormBase(owner), ctx_(ctx), mostrado_(std::move(mostrado)), mostrar_(std::move(mostrar)) {
   setObjectName("TFormStockRepu");
   setWindowTitle("Stock de Repuestos");
   auto* layout = new QVBoxLayout(this);
@@ -50,6 +51,7 @@ TFormStockRepu::TFormStockRepu(const calc::CalcContext& ctx, QWidget* owner, std
   boton("BtnFiltrar", "Filtrar", &TFormStockRepu::Filtrar);
   boton("BtnEliminarFiltro", "Eliminar Filtro", &TFormStockRepu::EliminarFiltro);
   boton("BtnBuscar", "Buscar", &TFormStockRepu::Buscar);
+  boton("BtnImprimir", "Imprimir", &TFormStockRepu::Imprimir);
   barra->addStretch(1);
   grid_ = new QTableWidget(this);
   grid_->setObjectName("GridStockRep");
@@ -173,6 +175,41 @@ bool TFormStockRepu::BuscarReferencia(const QString& texto) {
   if (!ctx_.Config().Familia_Repu) filtro_ = {};
   Llenar(codigo);
   return true;
+}
+
+void TFormStockRepu::Imprimir() {
+  using T = TCriterioAlmacen::TTipo;
+  TCriteriosStock c;
+  int todos = -1;
+  std::vector<TCriterioAlmacen> criterios = {
+      {T::Lista, "Familia", "CbFamilia", "BtnEliminaFiltroFamilia", "GruposRepu", "GRUPO", true, &c.familia},
+      {T::Articulo, "Artículo", "EditArticulo", "BtnEliminaFiltroArti", nullptr, nullptr, false, &c.articulo},
+      {T::Lista, "Proveedor", "CbProveedor", "BtnEliminaFiltroProv", "Proveedores", "PROVEEDOR", false, &c.proveedor},
+      {T::Fecha, "Del", "MeDel", "BtnEliminaFiltroDel", nullptr, nullptr, false, nullptr, &c.del},
+      {T::Fecha, "Al", "MeAl", "BtnEliminaFiltroAl", nullptr, nullptr, false, nullptr, &c.al},
+      {T::SiNo, " Revisado ", "RgRevisado", nullptr, nullptr, nullptr, false, nullptr, nullptr, &c.revisado},
+      {T::SiNo, " Con Existencias ", "RgExistencias", nullptr, nullptr, nullptr, false, nullptr, nullptr,
+       &c.existencias},
+      {T::Texto, "Estantería", "EditEstanteria", "BtnEliminaFiltroEstanteria", nullptr, nullptr, false, nullptr,
+       nullptr, &c.estanteria},
+      {T::Texto, "Fila", "EditFila", "BtnEliminaFiltroFila", nullptr, nullptr, false, nullptr, nullptr, &c.fila},
+      {T::Texto, "Columna", "EditColumna", "BtnEliminaFiltroColumna", nullptr, nullptr, false, nullptr, nullptr,
+       &c.columna},
+      {T::Texto, "Caja", "EditCaja", "BtnEliminaFiltroCaja", nullptr, nullptr, false, nullptr, nullptr, &c.caja},
+      {T::Opcion, "Todos los Reg. ", "RgTodos", nullptr, nullptr, nullptr, false, &todos, nullptr, nullptr, 0,
+       {"Familias", "Proveedores"}},
+  };
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx_, "Criterios de filtrado", std::move(criterios),
+      [&] {
+        // The names the subtitle prints.
+        c.s_familia = ctx_.Config().Familia_Repu ? TextoDeCodigo(ctx_, "GruposRepu", "GRUPO", c.familia) : QString();
+        c.s_proveedor = TextoDeCodigo(ctx_, "Proveedores", "PROVEEDOR", c.proveedor);
+        ImprimirInformeStock(ctx_, c, static_cast<TTodosStock>(todos), mostrar_);
+      },
+      this, true);
+  dialogo->setObjectName("TFormFiltroListaStockRepu");
+  dialogo->ShowModal();
 }
 
 }  // namespace warehouse

@@ -4,13 +4,15 @@
 // every show marks it as the page on screen (22) and re-reads the filter.
 // Añadir, Editar and Eliminar open the article editor under their rights;
 // Filtrar opens "Criterios de filtrado"; Buscar finds an article by part
-// of its reference over every article ("Buscar en Stock de Repuestos").
+// of its reference over every article ("Buscar en Stock de Repuestos");
+// Imprimir opens the stock reports' dialog.
 #pragma once
 
 #include <functional>
 
 #include "app/calc/calc_context.h"
 #include "app/warehouse/filtro_stock.h"
+#include "app/warehouse/forms/imprimir_informes.h"
 #include "common/form_base.h"
 
 class QLabel;
@@ -22,8 +24,10 @@ class TFormStockRepu : public common::tFormBase {
   Q_OBJECT
 
  public:
-  // mostrado: runs on every show (the warehouse page presses "Stock").
-  TFormStockRepu(const calc::CalcContext& ctx, QWidget* owner = nullptr, std::function<void()> mostrado = {});
+  // mostrado: runs on every show (the warehouse page presses "Stock");
+  // mostrar: the preview of the stock reports.
+  TFormStockRepu(const calc::CalcContext& ctx, QWidget* owner = nullptr, std::function<void()> mostrado = {},
+                 TMostrarInforme mostrar = {});
 
   QTableWidget* Grid() const { return grid_; }
   QLabel* NumRegistros() const { return num_reg_; }
@@ -42,6 +46,9 @@ class TFormStockRepu : public common::tFormBase {
   // table's order and whatever the filter: the list then shows its family
   // alone with it current. False ("La Referencia no existe") when none.
   bool BuscarReferencia(const QString& texto);
+  // "Criterios de filtrado" of the stock reports: a selection of its own,
+  // the location and "Todos los Reg. "; open for another report.
+  void Imprimir();
 
  protected:
   void FormShow() override;
@@ -51,6 +58,7 @@ class TFormStockRepu : public common::tFormBase {
 
   calc::CalcContext ctx_;
   std::function<void()> mostrado_;
+  TMostrarInforme mostrar_;
   TFiltroStock filtro_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;

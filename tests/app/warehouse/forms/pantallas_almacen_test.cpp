@@ -364,3 +364,38 @@ TEST_F(PantallasAlmacenTest, EntryReportDialogPrintsItsOwnSelectionAndClears) {
 
 }  // namespace
 }  // namespace warehouse::testing
+
+namespace warehouse::testing {
+namespace {
+
+TEST_F(PantallasAlmacenTest, StockReportDialogChoosesTheLayoutAndItsSubtitle) {
+  estado().Config.Familia_Repu = true;
+  const int familia = Insertar("GruposRepu", {{"GRUPO", "FILTROS"}});
+  Articulo("FILTRO", 10.0, 4.0, {{"GRUPO", familia}, {"S_GRUPO", "FILTROS"}, {"ESTANTERIA", "E1"}});
+  Articulo("CORREA", 1.0, 2.0);
+  std::vector<QString> titulos;
+  TFormStockRepu w(ctx(), nullptr, {}, [&](platform::report::Report& r) { titulos.push_back(r.title); });
+  w.Refrescar();
+  common::TRespuestasSimuladas respuestas;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& d = static_cast<TFormCriteriosAlmacen&>(ventana);
+    EXPECT_EQ(d.objectName(), "TFormFiltroListaStockRepu");
+    Elegir(d, "CbFamilia", familia);
+    d.BtnAceptar()->click();  // the article report of the family
+    d.findChild<QGroupBox*>("RgTodos")->findChildren<QRadioButton*>().at(0)->click();
+    d.BtnAceptar()->click();  // the family report
+    d.findChild<QPushButton*>("BtnLimpiar")->click();
+    d.findChild<QLineEdit*>("EditEstanteria")->setText("E9");
+    d.BtnAceptar()->click();  // a shelf no article has: nothing to list
+    return int(QDialog::Rejected);
+  });
+  w.Imprimir();
+  ASSERT_EQ(titulos.size(), 2u);
+  EXPECT_EQ(titulos[0], "Stock de Repuestos - Familia: FILTROS");
+  EXPECT_TRUE(titulos[1].startsWith("Stock de Repuestos"));
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
+}
+
+}  // namespace
+}  // namespace warehouse::testing
