@@ -184,6 +184,19 @@ void TFormCriteriosAlmacen::Mostrar(TFila& fila) {
       fila.radios->setExclusive(true);
       break;
   }
+  AplicarExclusiones();
+}
+
+void TFormCriteriosAlmacen::AplicarExclusiones() {
+  for (const auto& fila : filas_) {
+    if (fila->c.excluye == nullptr || fila->combo == nullptr) continue;
+    for (const auto& otra : filas_) {
+      if (otra->combo == nullptr || std::string_view(otra->c.control) != fila->c.excluye) continue;
+      const bool libre = *fila->c.codigo == 0;
+      otra->combo->setEnabled(libre);
+      otra->quitar->setEnabled(libre && *otra->c.codigo > 0);
+    }
+  }
 }
 
 int TFormCriteriosAlmacen::FamiliaElegida() const {

@@ -47,6 +47,9 @@ struct TCriterioAlmacen {
   QString* texto = nullptr;  // Texto, SiNo ("SI", "NO", empty)
   int largo = 0;             // Texto: the longest text kept
   QStringList opciones = {};  // Opcion: the items; `codigo` the one chosen
+  // Lista: the control of a list that cannot be chosen while this one is
+  // (a vehicle or an equipment).
+  const char* excluye = nullptr;
 };
 
 class TFormCriteriosAlmacen : public common::tFormBase {
@@ -70,6 +73,7 @@ class TFormCriteriosAlmacen : public common::tFormBase {
  private:
   struct TFila;
   void Mostrar(TFila& fila);
+  void AplicarExclusiones();
   int FamiliaElegida() const;
 
   calc::CalcContext ctx_;

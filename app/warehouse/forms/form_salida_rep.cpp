@@ -50,9 +50,9 @@ std::optional<TCurrency> TFormSalidaRep::Total() { return TotalSalidas(ctx_, fil
 namespace {
 
 // The criteria of an issue selection.
-std::vector<TCriterioAlmacen> CriteriosSalidas(TFiltroSalidas& f) {
+std::vector<TCriterioAlmacen> CriteriosSalidas(TFiltroSalidas& f, bool excluyentes = false) {
   using T = TCriterioAlmacen::TTipo;
-  return {
+  std::vector<TCriterioAlmacen> c = {
       {T::Lista, "Vehículos", "CbMatriculaVehi", "BtnEliminaFiltroMatriVehi", "Matriculas", "MATRICULA", false,
        &f.vehiculo},
       {T::Lista, "Equipos", "CbMatriculaEqui", "BtnEliminaFiltroMatriEqui", "Equipos1", "MATRI_EQUI", false,
@@ -64,6 +64,12 @@ std::vector<TCriterioAlmacen> CriteriosSalidas(TFiltroSalidas& f) {
       {T::Fecha, "Del", "MeDel", "BtnEliminaFiltroDel", nullptr, nullptr, false, nullptr, &f.del},
       {T::Fecha, "Al", "MeAl", "BtnEliminaFiltroAl", nullptr, nullptr, false, nullptr, &f.al},
   };
+  // The reports list a vehicle's or an equipment's issues, not both.
+  if (excluyentes) {
+    c[0].excluye = "CbMatriculaEqui";
+    c[1].excluye = "CbMatriculaVehi";
+  }
+  return c;
 }
 
 }  // namespace
@@ -85,7 +91,7 @@ void TFormSalidaRep::EliminarFiltro() {
 void TFormSalidaRep::Imprimir() {
   TFiltroSalidas seleccion;
   int orden = -1;
-  std::vector<TCriterioAlmacen> criterios = CriteriosSalidas(seleccion);
+  std::vector<TCriterioAlmacen> criterios = CriteriosSalidas(seleccion, true);
   criterios.push_back({TCriterioAlmacen::TTipo::Opcion, " Ordenado por... ", "RgOrden", nullptr, nullptr, nullptr,
                        false, &orden, nullptr, nullptr, 0,
                        {"Vehículos", "Equipos", "Familias", "Artículos", "Proveedores"}});

@@ -168,6 +168,7 @@ TEST_F(PantallasAlmacenTest, IssuesScreenFiltersByVehicleAndPrints) {
       EXPECT_EQ(d.objectName(), "TFormFiltroListaSalidaRep");
       EXPECT_EQ(d.findChild<QComboBox*>("CbMatriculaVehi")->currentIndex(), 0);  // not the screen's filter
       Elegir(d, "CbMatriculaVehi", v1);
+      EXPECT_FALSE(d.findChild<QComboBox*>("CbMatriculaEqui")->isEnabled());  // a vehicle or an equipment
       d.BtnAceptar()->click();
       EXPECT_NE(d.result(), QDialog::Accepted);
       return int(QDialog::Rejected);
