@@ -149,12 +149,7 @@ void TFormArtiRep::AnadirArticulo() {
 
 void TFormArtiRep::EditarArticulo() {
   const int codigo = CodigoFila(grid_->currentRow());
-  if (codigo == 0) {
-    common::MostrarMensaje("Error al editar Stock de Repuestos.", "La base de datos de Stock de Repuestos está vacía.",
-                           common::TipoMensaje::Error);
-    return;
-  }
-  MostrarEditorArticulo(ctx_, TModoEdicion::Editar, codigo, this);
+  EditarArticuloActual(ctx_, TModoEdicion::Editar, codigo, this);
   Llenar(codigo);
 }
 

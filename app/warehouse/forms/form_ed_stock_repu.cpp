@@ -339,4 +339,14 @@ int MostrarEditorArticulo(const calc::CalcContext& ctx, TModoEdicion modo, int c
   return editor->Guardado();
 }
 
+int EditarArticuloActual(const calc::CalcContext& ctx, TModoEdicion modo, int codigo, QWidget* owner) {
+  if (codigo == 0) {
+    common::MostrarMensaje(modo == TModoEdicion::Eliminar ? "Error al eliminar Stock de Repuestos."
+                                                         : "Error al editar Stock de Repuestos.",
+                           "La base de datos de Stock de Repuestos está vacía.", common::TipoMensaje::Error);
+    return 0;
+  }
+  return MostrarEditorArticulo(ctx, modo, codigo, owner);
+}
+
 }  // namespace warehouse

@@ -80,5 +80,9 @@ class TFormEdStockRepu : public common::tFormBase {
 // article's CODIGO when it was saved or deleted, 0 otherwise. A row
 // another workstation holds gives the lock message and 0.
 int MostrarEditorArticulo(const calc::CalcContext& ctx, TModoEdicion modo, int codigo, QWidget* owner = nullptr);
+// Edit or delete of the current article from a list: with no article (an
+// empty list) "Error al editar Stock de Repuestos." (eliminar) and "La base
+// de datos de Stock de Repuestos está vacía." instead; otherwise the editor.
+int EditarArticuloActual(const calc::CalcContext& ctx, TModoEdicion modo, int codigo, QWidget* owner = nullptr);
 
 }  // namespace warehouse

@@ -100,25 +100,13 @@ void TFormStockRepu::Anadir() {
 void TFormStockRepu::Editar() {
   if (!ConDerecho(ctx_, ctx_.estado->Derechos.fModificar)) return;
   const int codigo = CodigoActual();
-  if (codigo == 0) {
-    common::MostrarMensaje("Error al editar Stock de Repuestos.", "La base de datos de Stock de Repuestos está vacía.",
-                           common::TipoMensaje::Error);
-    return;
-  }
-  MostrarEditorArticulo(ctx_, TModoEdicion::Editar, codigo, this);
+  EditarArticuloActual(ctx_, TModoEdicion::Editar, codigo, this);
   Llenar(codigo);
 }
 
 void TFormStockRepu::Eliminar() {
   if (!ConDerecho(ctx_, ctx_.estado->Derechos.fEliminar)) return;
-  const int codigo = CodigoActual();
-  if (codigo == 0) {
-    common::MostrarMensaje("Error al eliminar Stock de Repuestos.",
-                           "La base de datos de Stock de Repuestos está vacía.", common::TipoMensaje::Error);
-    return;
-  }
-  MostrarEditorArticulo(ctx_, TModoEdicion::Eliminar, codigo, this);
-  Llenar(0);
+  if (EditarArticuloActual(ctx_, TModoEdicion::Eliminar, CodigoActual(), this) > 0) Llenar(0);
 }
 
 void TFormStockRepu::Filtrar() {

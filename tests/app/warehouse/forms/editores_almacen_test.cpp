@@ -279,3 +279,41 @@ TEST_F(EditoresAlmacenTest, EntryEditorEditsAndDeletes) {
 
 }  // namespace
 }  // namespace warehouse::testing
+
+namespace warehouse::testing {
+namespace {
+
+TEST_F(EditoresAlmacenTest, PickerChoosesByKeyOrClickSortsAndKeepsItsOrder) {
+  Articulo("FILTRO", 1.0, 1.0, {{"S_PROVEEDOR", "ZETA"}});
+  const int b = Articulo("CORREA", 1.0, 1.0, {{"S_PROVEEDOR", "ALFA"}});
+  {
+    TFormArtiRep picker(ctx());
+    picker.Refrescar();
+    EXPECT_EQ(picker.NumRegistros()->text(), "2");
+    picker.OrdenarPor(7);  // "Proveedor"
+    EXPECT_EQ(picker.CodigoFila(0), b);
+    EXPECT_FALSE(picker.Grid()->horizontalHeaderItem(7)->font().bold());
+    QTest::keyClick(picker.Grid(), Qt::Key_Escape);
+    EXPECT_EQ(picker.Elegido(), 0);
+    EXPECT_EQ(picker.result(), QDialog::Rejected);
+  }
+  // The next opening keeps the order; a letter chooses the current row.
+  TFormArtiRep picker(ctx());
+  picker.Refrescar();
+  EXPECT_EQ(picker.CodigoFila(0), b);
+  picker.Grid()->setCurrentCell(0, 0);
+  QTest::keyClick(picker.Grid(), Qt::Key_C);
+  EXPECT_EQ(picker.Elegido(), b);
+  EXPECT_EQ(picker.result(), QDialog::Accepted);
+  // Editing from an empty list: the message, no editor.
+  Borrar("StockRep", b);
+  TFormArtiRep vacio(ctx(), FiltroArticulos(0, 999));
+  vacio.Refrescar();
+  common::TRespuestasSimuladas respuestas;
+  vacio.EditarArticulo();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "La base de datos de Stock de Repuestos está vacía.");
+}
+
+}  // namespace
+}  // namespace warehouse::testing
