@@ -69,6 +69,8 @@ TFormEdMaterialRep::TFormEdMaterialRep(const calc::CalcContext& ctx, calc::TEdic
       editor_(std::make_unique<TEdicionLineaMaterial>(ctx, documento, miembro, modo, linea, padre_)) {
   const TVentanaMiembro& v = Ventana(miembro_);
   setObjectName(v.clase);
+  // A new line starts typed ("NO"); "SI" draws it from the warehouse.
+  if (modo_ == TModoEdicion::Anadir) editor_->Datos().almacen = false;
   auto* raiz = new QVBoxLayout(this);
   datos_ = new QWidget(this);
   datos_->setObjectName("PnlDatos");

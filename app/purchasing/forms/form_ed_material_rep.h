@@ -2,7 +2,8 @@
 // dressed by the member (its class name, captions and the names of its
 // article controls) and bound to the line controller (TEdicionLineaMaterial).
 //
-// " Descontar de Almacén " chooses the layout: "SI" shows the warehouse
+// " Descontar de Almacén " chooses the layout (a new line starts on "NO",
+// the radio enabled only with the warehouse in use): "SI" shows the warehouse
 // article (picker, barcode, the family's articles, the quantity still
 // available to this document), "NO" the typed name and reference. The
 // window writes no table itself: Aceptar and Continuar are the

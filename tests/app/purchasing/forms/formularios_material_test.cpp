@@ -67,7 +67,8 @@ TEST_F(FormulariosMaterialTest, WarehouseLineThroughThePickerInEveryMember) {
     EXPECT_EQ(w.objectName(), ClaseVentanaMaterial(m));
     EXPECT_TRUE(w.windowTitle().startsWith("Añadir "));
     EXPECT_TRUE(w.findChild<QGroupBox*>("RgDescontarAlmacen")->isEnabled());
-    w.DescontarAlmacen(true);
+    EXPECT_TRUE(w.NombreEscrito()->isVisibleTo(&w));  // a new line starts typed
+    w.findChild<QGroupBox*>("RgDescontarAlmacen")->findChildren<QRadioButton*>().at(0)->click();
     EXPECT_TRUE(w.NombreAlmacen()->isVisibleTo(&w));
     EXPECT_FALSE(w.NombreEscrito()->isVisibleTo(&w));
     {
