@@ -162,6 +162,16 @@ void TEdicionDocumento::BorrarDiario() {
   asientos_.clear();
 }
 
+void TEdicionDocumento::ComprobarExistencias(int articulo) const {
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select Articulo, Cantidad Into Memory DbStock from StockRep", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(articulo);
+  q.Abrir();
+  if (!q.q().IsEmpty() && Numero(q.Campo("Cantidad")) < 0) {
+    throw std::runtime_error("La Cantidad es mayor que las existencias: " + Texto(q.Campo("Articulo")).toStdString());
+  }
+}
+
 TTablasEscritas TEdicionDocumento::Aceptar() {
   TTablasEscritas escritas;
   try {
@@ -178,7 +188,11 @@ TTablasEscritas TEdicionDocumento::Aceptar() {
       }
     }
     for (const auto& [articulo, cambio] : cambios) {
-      if (cambio != 0) CambiarStock(ctx_, articulo, cambio);
+      if (cambio == 0) continue;
+      CambiarStock(ctx_, articulo, cambio);
+      // The check the line editors made is repeated here, under the
+      // article's lock: another workstation may have taken the units since.
+      if (cambio < 0) ComprobarExistencias(articulo);
     }
     for (int articulo : articulos) ComprobarStockMinimo(ctx_, articulo, true);
     if (TrasPasoStock) TrasPasoStock();

@@ -97,7 +97,12 @@ class TEdicionDocumento {
   // will issue at Accept (plus what they will return).
   double StockDisponibleArticulo(int articulo) const;
 
-  // Commits the staged lines (see above); the tables written.
+  // Commits the staged lines (see above); the tables written. An article
+  // the document issues that would be left below zero (checked under the
+  // article's lock, another workstation may have taken the units since
+  // the line was typed) refuses the whole Accept: nothing is written, the
+  // journal stays, and the error carries "La Cantidad es mayor que las
+  // existencias" and the article.
   TTablasEscritas Aceptar();
   // Undoes them (see above); the tables written.
   TTablasEscritas Cancelar();
@@ -106,6 +111,8 @@ class TEdicionDocumento {
   std::function<void()> TrasPasoStock;
 
  private:
+  void ComprobarExistencias(int articulo) const;
+
   struct TAsiento {
     const TTablaLineas* tabla;
     int fila_diario;  // CODIGO of the journal row

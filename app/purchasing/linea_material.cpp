@@ -18,7 +18,6 @@ using calc::Entero;
 using calc::Texto;
 using warehouse::EscribirMoneda;
 using warehouse::LeerMoneda;
-using warehouse::LeerMonedaCero;
 using warehouse::Moneda;
 
 engine::TField* Campo(engine::TDataSet& fila, const std::string& nombre) {
@@ -286,48 +285,9 @@ bool TEdicionLineaMaterial::Aceptar() {
 
 namespace purchasing {
 
-calc::TTablasEscritas AceptarDocumento(const calc::CalcContext& ctx, calc::TEdicionDocumento& documento) {
-  const calc::TTipoDocumento& tipo = documento.Tipo();
-  const calc::TTablaLineas* piezas = tipo.Piezas();
-  if (piezas == nullptr) return documento.Aceptar();
-  // The articles the session may move: its document's lines and its
-  // journal's copies.
-  std::set<int> articulos;
-  const auto anadir = [&](calc::TBase base, const std::string& tabla, const std::string& condicion) {
-    calc::TConsulta q(ctx, base, {"Select " + tipo.campo_articulo + " Into Memory DbArti from " + tabla + condicion});
-    engine::TEngineQuery& r = q.Abrir();
-    for (r.First(); !r.Eof(); r.Next()) articulos.insert(Entero(r.FieldByName(tipo.campo_articulo)));
-  };
-  anadir(calc::TBase::Principal, piezas->detalle,
-         " Where " + tipo.clave + " = " + std::to_string(documento.Documento()));
-  anadir(calc::TBase::Local, piezas->diario, "");
-  // What the document takes of each (negative: it issues).
-  std::map<int, TCurrency> cambios;
-  for (int articulo : articulos) {
-    if (articulo <= 0) continue;
-    const TCurrency cambio =
-        Moneda(documento.StockDisponibleArticulo(articulo)) - Moneda(calc::CantidadEnAlmacen(ctx, articulo));
-    if (cambio < 0) cambios[articulo] = cambio;
-  }
-  std::function<void()> anterior = documento.TrasPasoStock;
-  documento.TrasPasoStock = [&] {
-    for (const auto& [articulo, cambio] : cambios) {
-      calc::TConsulta q(ctx, calc::TBase::Principal,
-                        {"Select Articulo, Cantidad Into Memory DbStock from StockRep", "Where Codigo = :c"});
-      q.Param("c").SetAsInteger(articulo);
-      q.Abrir();
-      if (!q.q().IsEmpty() && LeerMonedaCero(q.Campo("Cantidad")) < 0) {
-        throw std::runtime_error("La Cantidad es mayor que las existencias: " +
-                                 Texto(q.Campo("Articulo")).toStdString());
-      }
-    }
-    if (anterior) anterior();
-  };
-  struct TRestaurar {
-    calc::TEdicionDocumento& d;
-    std::function<void()> f;
-    ~TRestaurar() { d.TrasPasoStock = std::move(f); }
-  } restaurar{documento, anterior};
+calc::TTablasEscritas AceptarDocumento(const calc::CalcContext&, calc::TEdicionDocumento& documento) {
+  // The document's own Accept repeats the stock check under the articles'
+  // locks.
   return documento.Aceptar();
 }
 

@@ -114,8 +114,8 @@ class TEdicionLineaMaterial {
 
 namespace purchasing {
 
-// The document's Accept (staged lines, stock, issues) with the warehouse
-// check repeated under the articles' locks: when an article the document
+// The document's Accept (staged lines, stock, issues), which repeats the
+// warehouse check under the articles' locks: when an article the document
 // issues would be left below zero (another workstation took the units
 // meanwhile) nothing is written, the journal stays and EErrorAceptar
 // carries "La Cantidad es mayor que las existencias" and the article.

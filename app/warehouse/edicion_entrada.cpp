@@ -350,6 +350,7 @@ void TEdicionEntrada::Eliminar() {
 bool TEdicionEntrada::Aceptar() {
   saved_ = false;
   if (!AceptarEditor(modo_, [this] { Eliminar(); }, [this] { Guardar(); })) return false;
+  if (saved_) ultimo_ = codigo_;
   if (saved_ && modo_ == TModoEdicion::Editar) {
     original_ = datos_;
     familia_original_ = familia_;

@@ -53,6 +53,9 @@ class TEdicionEntrada {
   const TDatosEntrada& Datos() const { return datos_; }
   // The entry's CODIGO once saved (or the one edited or deleted).
   int Codigo() const { return codigo_; }
+  // The CODIGO of the entry the last successful Aceptar saved or deleted
+  // (0 before any; kept when Continuar starts a new entry).
+  int UltimoGuardado() const { return ultimo_; }
 
   // The dialog's family (families in use): kept across Continuar.
   void ElegirFamilia(int codigo, const QString& nombre);
@@ -113,6 +116,7 @@ class TEdicionEntrada {
   QString s_familia_, s_familia_original_;
   int i_medida_neu_ = 0;
   bool saved_ = false;
+  int ultimo_ = 0;
 };
 
 }  // namespace warehouse

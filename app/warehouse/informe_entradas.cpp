@@ -1,6 +1,7 @@
 #include "app/warehouse/informe_entradas.h"
 
 #include "app/calc/calc_datos.h"
+#include "app/warehouse/filtros_listas.h"
 #include "app/warehouse/lista_informe.h"
 #include "common/util_sistema.h"
 
@@ -36,18 +37,8 @@ QString TituloInformeEntradas(const TInformeEntradas& informe) {
 
 int LlenarListaEntradas(const calc::CalcContext& ctx, const TCriteriosEntradas& c,
                         app::lists::TProgreso& progreso) {
-  QString condicion;
-  const auto parte = [&](const QString& texto) { AnadirCondicion(condicion, texto); };
-  if (ctx.Config().Familia_Repu && c.familia > 0) parte(QString("Familia = %1").arg(c.familia));
-  if (c.articulo > 0) parte(QString("Cod_Articulo = %1").arg(c.articulo));
-  if (c.proveedor > 0) parte(QString("Proveedor = %1").arg(c.proveedor));
-  if (c.del.isValid()) parte("Fecha >= '" + common::FechaSql(c.del) + "'");
-  if (c.al.isValid()) parte("Fecha <= '" + common::FechaSql(c.al) + "'");
-  // The delivery note is the user's text: a parameter, never SQL.
-  if (!c.albaran.isEmpty()) parte("Albaran = :Albaran");
   calc::TConsulta q(ctx, calc::TBase::Principal, {"Select * Into Memory DbEntraRep", "from EntraRep"});
-  q.Linea(calc::Ansi(condicion));
-  if (!c.albaran.isEmpty()) q.Param("Albaran").SetAsString(calc::Ansi(c.albaran));
+  FiltrarEntradas(q, ctx, c);
   return CopiarALista(ctx, q, "ListaEntraRep", progreso);
 }
 

@@ -19,6 +19,18 @@ const char* TextoErrorAceptar(TModoEdicion modo) {
   return "Error al ELIMINAR registro.";
 }
 
+const char* TextoErrorAbrir(TModoEdicion modo) {
+  switch (modo) {
+    case TModoEdicion::Anadir:
+      return "Error al intentar AÑADIR registro.";
+    case TModoEdicion::Editar:
+      return "Error al intentar EDITAR registro.";
+    case TModoEdicion::Eliminar:
+      break;
+  }
+  return "Error al intentar ELIMINAR registro.";
+}
+
 void GuardarEditor(TModoEdicion modo, const std::function<void()>& guardar) {
   try {
     guardar();

@@ -11,6 +11,9 @@ enum class TModoEdicion { Anadir = 1, Editar = 2, Eliminar = 3 };
 // "Error al AÑADIR registro.", "Error al EDITAR registro." or "Error al
 // ELIMINAR registro.".
 const char* TextoErrorAceptar(TModoEdicion modo);
+// "Error al intentar AÑADIR registro." (EDITAR, ELIMINAR): an editor that
+// could not open.
+const char* TextoErrorAbrir(TModoEdicion modo);
 // Runs an editor's save; a failure raises calc::EErrorAceptar with the
 // mode's text and the cause.
 void GuardarEditor(TModoEdicion modo, const std::function<void()>& guardar);

@@ -1,29 +1,15 @@
 #include "app/warehouse/salidas.h"
 
 #include "app/calc/calc_datos.h"
-#include "app/lists/filtros_combustible.h"
+#include "app/warehouse/filtros_listas.h"
 #include "app/warehouse/lista_informe.h"
 #include "common/controles_fecha.h"
 
 namespace warehouse {
-namespace {
-
-QString Condicion(const calc::CalcContext& ctx, const TFiltroSalidas& f) {
-  const QString filtro =
-      app::lists::FiltroSalidasRep(f.vehiculo, f.equipo, ctx.Config().Familia_Repu ? f.familia : 0, f.articulo,
-                                   f.proveedor, f.del, f.al);
-  return filtro.isEmpty() ? QString() : " Where " + filtro;
-}
-
-}  // namespace
-
 TCurrency TotalSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& filtro) {
   calc::TConsulta q(ctx, calc::TBase::Principal, {"Select Total Into Memory BdTabla", "from SalidaRep"});
-  q.Linea(calc::Ansi(Condicion(ctx, filtro)));
-  engine::TEngineQuery& r = q.Abrir();
-  TCurrency total = 0;
-  for (r.First(); !r.Eof(); r.Next()) total += LeerMonedaCero(r.FieldByName("Total"));
-  return total;
+  FiltrarSalidas(q, ctx, filtro);
+  return SumarTotal(q);
 }
 
 QString TextoImporte(TCurrency valor) { return common::FormatearImporte(Real(engine::RoundCurrency(2, valor))); }
@@ -54,7 +40,7 @@ QString TituloInformeSalidas(const TInformeSalidas& informe) {
 int LlenarListaSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& seleccion,
                        app::lists::TProgreso& progreso) {
   calc::TConsulta q(ctx, calc::TBase::Principal, {"Select * Into Memory DbSaleRep", "from SalidaRep"});
-  q.Linea(calc::Ansi(Condicion(ctx, seleccion)));
+  FiltrarSalidas(q, ctx, seleccion);
   return CopiarALista(ctx, q, "ListaSalidaRep", progreso);
 }
 

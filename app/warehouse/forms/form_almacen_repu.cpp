@@ -6,7 +6,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/warehouse/forms/form_entrada_rep.h"
+#include "app/warehouse/forms/form_regularizacion_rep.h"
+#include "app/warehouse/forms/form_salida_rep.h"
 #include "app/warehouse/forms/form_stock_repu.h"
+#include "common/vista_previa.h"
 
 namespace warehouse {
 namespace {
@@ -46,11 +50,20 @@ TFormAlmacenRepu::TFormAlmacenRepu(const calc::CalcContext& ctx, QWidget* owner,
           [this](TPaginaAlmacen p) -> std::unique_ptr<TPantallaAlmacen> {
             QWidget* hoja = paginas_->widget(static_cast<int>(p));
             common::tFormBase* form = nullptr;
+            const auto incrustar = [hoja](std::unique_ptr<common::tFormBase> nueva) {
+              nueva->IncrustarEn(hoja);
+              return nueva.release();
+            };
+            const TMostrarInforme vista = [](platform::report::Report& r) { common::MostrarVistaPrevia(r); };
             if (p == TPaginaAlmacen::Stock) {
-              auto stock = std::make_unique<TFormStockRepu>(ctx_, nullptr,
-                                                            [this] { PulsarBoton(TPaginaAlmacen::Stock); });
-              stock->IncrustarEn(hoja);
-              form = stock.release();
+              form = incrustar(std::make_unique<TFormStockRepu>(
+                  ctx_, nullptr, [this] { PulsarBoton(TPaginaAlmacen::Stock); }, vista));
+            } else if (p == TPaginaAlmacen::Entradas) {
+              form = incrustar(std::make_unique<TFormEntradaRep>(ctx_, nullptr, vista));
+            } else if (p == TPaginaAlmacen::Salidas) {
+              form = incrustar(std::make_unique<TFormSalidaRep>(ctx_, nullptr, vista));
+            } else if (p == TPaginaAlmacen::Regularizacion) {
+              form = incrustar(std::make_unique<TFormRegularizacionRep>(ctx_, nullptr, vista));
             } else if (crear_) {
               form = crear_(p, hoja);
             }

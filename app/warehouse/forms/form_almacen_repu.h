@@ -2,7 +2,8 @@
 // window. A toolbar of eight grouped buttons over eight pages without tab
 // headers; each button creates its screen once in its page and re-shows it
 // later (TPaginaAlmacenRepu holds those rules). The stock screen is built
-// here; the other screens join through the creator as they are built.
+// here, and so are the entries, issues and regularisation lists; the
+// other screens join through the creator as they are built.
 #pragma once
 
 #include <QPointer>

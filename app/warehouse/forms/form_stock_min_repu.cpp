@@ -8,9 +8,13 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/warehouse/forms/imprimir_informes.h"
+#include "app/warehouse/forms/informe_stock_min_rep.h"
 #include "app/warehouse/forms/rejilla_consulta.h"
 #include "app/warehouse/stock_minimo.h"
 #include "common/mensajes.h"
+#include "common/vista_previa.h"
+#include "platform/binding/dataset_rows.h"
 
 namespace warehouse {
 namespace {
@@ -25,8 +29,12 @@ constexpr TColumnaRejilla kColumnas[] = {
 }  // namespace
 
 TFormStockMinRepu::TFormStockMinRepu(const calc::CalcContext& ctx, QWidget* owner,
-                                     std::function<void()> refrescar_avisos)
-    : common::tFormBase(owner), ctx_(ctx), refrescar_avisos_(std::move(refrescar_avisos)) {
+                                     std::function<void()> refrescar_avisos,
+                                     std::function<void(platform::report::Report&)> mostrar)
+    : common::tFormBase(owner),
+      ctx_(ctx),
+      refrescar_avisos_(std::move(refrescar_avisos)),
+      mostrar_(std::move(mostrar)) {
   setObjectName("TFormStockMinRepu");
   setWindowTitle("Stock Mínimo de Repuestos");
   auto* layout = new QVBoxLayout(this);
@@ -86,6 +94,17 @@ void TFormStockMinRepu::Eliminar() {
 void TFormStockMinRepu::Imprimir() {
   if (grid_->rowCount() == 0) {
     common::MostrarMensaje("Atención", "No hay datos para imprimir", common::TipoMensaje::Atencion);
+    return;
+  }
+  calc::TTabla lista(ctx_, calc::TBase::Principal, "StockMinRep");
+  lista->SetIndexName("Orden_Familia");
+  lista->First();
+  platform::binding::TDataSetRows filas(lista.t());
+  TInformeStockMinRep informe(filas, [this] { return CabeceraInforme(ctx_); });
+  if (mostrar_) {
+    mostrar_(informe.Informe());
+  } else {
+    common::MostrarVistaPrevia(informe.Informe());
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/calc/calc_context.h"
 #include "common/form_base.h"
+#include "platform/report/report.h"
 
 class QLabel;
 class QTableWidget;
@@ -18,8 +19,10 @@ class TFormStockMinRepu : public common::tFormBase {
   Q_OBJECT
 
  public:
+  // mostrar: the preview of the printed list (none: the report preview).
   TFormStockMinRepu(const calc::CalcContext& ctx, QWidget* owner = nullptr,
-                    std::function<void()> refrescar_avisos = {});
+                    std::function<void()> refrescar_avisos = {},
+                    std::function<void(platform::report::Report&)> mostrar = {});
 
   QTableWidget* Grid() const { return grid_; }
   QLabel* NumRegistros() const { return num_reg_; }
@@ -34,6 +37,7 @@ class TFormStockMinRepu : public common::tFormBase {
 
   calc::CalcContext ctx_;
   std::function<void()> refrescar_avisos_;
+  std::function<void(platform::report::Report&)> mostrar_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
 };

@@ -29,13 +29,6 @@ class TListaTemporal {
   calc::TTabla tabla_;
 };
 
-platform::report::StandardPageData Cabecera(const calc::CalcContext& ctx) {
-  platform::report::StandardPageData d;
-  d.holder = ctx.Config().Titular;
-  d.user = ctx.Config().Usuario;
-  return d;
-}
-
 bool SinDatos(int filas) {
   if (filas > 0) return false;
   common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
@@ -59,13 +52,20 @@ bool Imprimir(const calc::CalcContext& ctx, const char* tabla, const std::functi
 
 }  // namespace
 
+platform::report::StandardPageData CabeceraInforme(const calc::CalcContext& ctx) {
+  platform::report::StandardPageData d;
+  d.holder = ctx.Config().Titular;
+  d.user = ctx.Config().Usuario;
+  return d;
+}
+
 bool ImprimirInformeStock(const calc::CalcContext& ctx, const TCriteriosStock& criterios, TTodosStock todos,
                           const TMostrarInforme& mostrar) {
   const TInformeStock eleccion = ElegirInformeStock(criterios, todos, ctx.Config().Familia_Repu);
   return Imprimir(
       ctx, "ListaStockRep", [&](app::lists::TProgreso& p) { return LlenarListaStock(ctx, criterios, p); },
       eleccion.indice, [&](platform::report::RowSource& filas) {
-        TInformeStockRep informe(eleccion, filas, LeerTasas(ctx), [&ctx] { return Cabecera(ctx); });
+        TInformeStockRep informe(eleccion, filas, LeerTasas(ctx), [&ctx] { return CabeceraInforme(ctx); });
         mostrar(informe.Informe());
       });
 }
@@ -76,7 +76,7 @@ bool ImprimirInformeEntradas(const calc::CalcContext& ctx, const TCriteriosEntra
   return Imprimir(
       ctx, "ListaEntraRep", [&](app::lists::TProgreso& p) { return LlenarListaEntradas(ctx, criterios, p); },
       eleccion.indice, [&](platform::report::RowSource& filas) {
-        TInformeEntradasRep informe(eleccion, filas, [&ctx] { return Cabecera(ctx); });
+        TInformeEntradasRep informe(eleccion, filas, [&ctx] { return CabeceraInforme(ctx); });
         mostrar(informe.Informe());
       });
 }
@@ -87,7 +87,7 @@ bool ImprimirInformeSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& 
   return Imprimir(
       ctx, "ListaSalidaRep", [&](app::lists::TProgreso& p) { return LlenarListaSalidas(ctx, seleccion, p); },
       eleccion.indice, [&](platform::report::RowSource& filas) {
-        TInformeSalidasRep informe(eleccion, filas, [&ctx] { return Cabecera(ctx); });
+        TInformeSalidasRep informe(eleccion, filas, [&ctx] { return CabeceraInforme(ctx); });
         mostrar(informe.Informe());
       });
 }

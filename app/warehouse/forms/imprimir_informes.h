@@ -13,10 +13,14 @@
 #include "app/warehouse/informe_stock.h"
 #include "app/warehouse/salidas.h"
 #include "platform/report/report.h"
+#include "platform/report/standard_page.h"
 
 namespace warehouse {
 
 using TMostrarInforme = std::function<void(platform::report::Report&)>;
+
+// The page header of the warehouse reports: the holder and the user.
+platform::report::StandardPageData CabeceraInforme(const calc::CalcContext& ctx);
 
 // True when a report was shown.
 bool ImprimirInformeStock(const calc::CalcContext& ctx, const TCriteriosStock& criterios, TTodosStock todos,

@@ -4,6 +4,9 @@ namespace warehouse::testing {
 
 void AlmacenTest::SetUp() {
   calc::testing::CalcTest::SetUp();
+  // Each workstation's Config.ini in the test's own folder.
+  estado().CarpetaPrograma = QString::fromStdString(carpeta_ + "/programa1");
+  estado2().CarpetaPrograma = QString::fromStdString(carpeta_ + "/programa2");
   impuesto21_ = Insertar("Impuestos", {{"IMPUESTOS", 21.0}});
   descuento10_ = Insertar("Descuentos", {{"DESCUENTO", 10.0}});
 }

@@ -1,0 +1,106 @@
+// The material-line editors' window: one window for the six line tables,
+// dressed by the member (its class name, captions and the names of its
+// article controls) and bound to the line controller (TEdicionLineaMaterial).
+//
+// " Descontar de Almacén " chooses the layout (a new line starts on "NO",
+// the radio enabled only with the warehouse in use): "SI" shows the warehouse
+// article (picker, barcode, the family's articles, the quantity still
+// available to this document), "NO" the typed name and reference. The
+// window writes no table itself: Aceptar and Continuar are the
+// controller's; Escape asks before closing.
+#pragma once
+
+#include <memory>
+
+#include "app/purchasing/linea_material.h"
+#include "app/warehouse/forms/controles_almacen.h"
+#include "common/form_base.h"
+
+class QButtonGroup;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QWidget;
+
+namespace purchasing {
+
+// What the window did (the opener refreshes its list and its Accept).
+struct TCambiosLinea {
+  bool anadida = false, modificada = false, eliminada = false;
+  int linea = 0;  // the CODIGO of the line saved last
+};
+
+// The window's class name of a member ("TFormEdMaterialMantto", ...).
+QString ClaseVentanaMaterial(const TMiembroMaterial& miembro);
+
+class TFormEdMaterialRep : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormEdMaterialRep(const calc::CalcContext& ctx, calc::TEdicionDocumento& documento, const TMiembroMaterial& miembro,
+                     TModoEdicion modo, int linea, TDocumentoLinea padre, QWidget* owner = nullptr);
+  ~TFormEdMaterialRep() override;
+
+  TEdicionLineaMaterial& Editor() { return *editor_; }
+  const TCambiosLinea& Cambios() const { return cambios_; }
+
+  QPushButton* BtnAceptar() const { return aceptar_; }
+  QPushButton* BtnCancelar() const { return cancelar_; }
+  QPushButton* BtnContinuar() const { return continuar_; }
+  // The warehouse and the typed name controls (their names follow the member).
+  QLineEdit* NombreAlmacen() const { return nombre_almacen_; }
+  QLineEdit* NombreEscrito() const { return nombre_escrito_; }
+  QLabel* LblCantidad() const { return lbl_cantidad_; }
+
+  void Aceptar();
+  void Continuar();
+  void Cancelar();
+  // The article picker (the family's articles when one is chosen).
+  void ElegirArticulo();
+  // " Descontar de Almacén ": true "SI".
+  void DescontarAlmacen(bool si);
+
+ protected:
+  void FormShow() override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+  void keyPressEvent(QKeyEvent* evento) override;
+
+ private:
+  void Disposicion();
+  void Mostrar();
+  void Actualizar();
+  void ImpuestoPorDefecto();
+  void MostrarDisponible(int articulo);
+
+  calc::CalcContext ctx_;
+  calc::TEdicionDocumento& documento_;
+  const TMiembroMaterial& miembro_;
+  TModoEdicion modo_;
+  TDocumentoLinea padre_;
+  std::unique_ptr<TEdicionLineaMaterial> editor_;
+  TCambiosLinea cambios_;
+  bool mostrando_ = false;
+
+  QWidget* datos_ = nullptr;
+  QGroupBox* descontar_ = nullptr;
+  QButtonGroup* descontar_grupo_ = nullptr;
+  QLineEdit *cod_barras_ = nullptr, *fecha_ = nullptr, *nombre_almacen_ = nullptr, *nombre_escrito_ = nullptr,
+            *referencia_ = nullptr, *tipo_ = nullptr, *medida_ = nullptr, *cantidad_ = nullptr, *precio_ = nullptr;
+  warehouse::TCifrasImportes cifras_;
+  QToolButton* btn_articulo_ = nullptr;
+  QComboBox *familia_ = nullptr, *proveedor_ = nullptr, *descuento_ = nullptr, *impuestos_ = nullptr;
+  QLabel* lbl_cantidad_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+  QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr, *continuar_ = nullptr;
+};
+
+// The editor for one use (the document's material list): what it did.
+TCambiosLinea MostrarEditorMaterial(const calc::CalcContext& ctx, calc::TEdicionDocumento& documento,
+                                    const TMiembroMaterial& miembro, TModoEdicion modo, int linea,
+                                    TDocumentoLinea padre, QWidget* owner = nullptr);
+
+}  // namespace purchasing

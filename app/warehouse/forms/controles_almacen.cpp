@@ -1,0 +1,156 @@
+#include "app/warehouse/forms/controles_almacen.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <algorithm>
+#include <vector>
+
+#include "app/calc/calc_datos.h"
+#include "app/warehouse/salidas.h"
+#include "app/calc/edicion_documento.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+
+namespace warehouse {
+
+void LlenarComboCodigos(QComboBox& combo, const calc::CalcContext& ctx, const char* tabla, const char* campo,
+                        bool tasa, const QString& condicion, bool ordenar) {
+  const QSignalBlocker bloqueo(&combo);
+  const int elegido = CodigoCombo(combo);
+  combo.clear();
+  combo.addItem(QString(), 0);
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Codigo, " + std::string(campo) + " Into Memory BdLista from " + tabla +
+                     calc::Ansi(condicion)});
+  engine::TEngineQuery& r = q.Abrir();
+  std::vector<std::pair<QString, int>> filas;
+  for (r.First(); !r.Eof(); r.Next()) {
+    const engine::TField& f = r.FieldByName(campo);
+    filas.emplace_back(tasa ? TextoImporte(LeerMonedaCero(f)) : calc::Texto(f), calc::Entero(r.FieldByName("CODIGO")));
+  }
+  if (ordenar && !tasa) std::stable_sort(filas.begin(), filas.end());
+  for (const auto& [texto, codigo] : filas) combo.addItem(texto, codigo);
+  ElegirCodigo(combo, elegido);
+}
+
+QString TextoDeCodigo(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
+  if (codigo <= 0) return {};
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select " + std::string(campo) + " Into Memory BdNombre from " + tabla, "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  q.Abrir();
+  return q.q().IsEmpty() ? QString() : calc::Texto(q.Campo(campo));
+}
+
+int CodigoCombo(const QComboBox& combo) { return combo.currentIndex() < 0 ? 0 : combo.currentData().toInt(); }
+
+QString TextoCombo(const QComboBox& combo) { return CodigoCombo(combo) > 0 ? combo.currentText() : QString(); }
+
+void ElegirCodigo(QComboBox& combo, int codigo) {
+  const int i = codigo > 0 ? combo.findData(codigo) : 0;
+  combo.setCurrentIndex(i < 0 ? 0 : i);
+}
+
+QLineEdit* EditTexto(QWidget* padre, const char* nombre, bool mayusculas, std::function<bool()> mostrando,
+                     std::function<void(const QString&)> fijar) {
+  auto* edit = new QLineEdit(padre);
+  edit->setObjectName(nombre);
+  QObject::connect(edit, &QLineEdit::textChanged, edit,
+                   [edit, mayusculas, mostrando = std::move(mostrando), fijar = std::move(fijar)](const QString& texto) {
+                     if (mostrando()) return;
+                     if (mayusculas && texto != texto.toUpper()) {
+                       const int cursor = edit->cursorPosition();
+                       edit->setText(texto.toUpper());  // comes back here in upper case
+                       edit->setCursorPosition(cursor);
+                       return;
+                     }
+                     fijar(texto);
+                   });
+  return edit;
+}
+
+void PrepararEditMoneda(QLineEdit& edit) { common::PrepararEditNumero(&edit, true, false); }
+
+std::optional<TCurrency> MonedaDeEdit(const QLineEdit& edit) {
+  const std::optional<double> v = common::NumeroDeEdit(&edit);
+  if (!v) return std::nullopt;
+  return Moneda(*v);
+}
+
+QString TextoMonedaEdicion(const std::optional<TCurrency>& valor) {
+  if (!valor) return {};
+  const TCurrency v = *valor;
+  const TCurrency abs = v < 0 ? -v : v;
+  QString texto = QString::number(abs / engine::kCurrencyScale);
+  TCurrency resto = abs % engine::kCurrencyScale;
+  if (resto != 0) {
+    QString dec = QString::number(resto).rightJustified(4, '0');
+    while (dec.endsWith('0')) dec.chop(1);
+    texto += ',' + dec;
+  }
+  return v < 0 ? '-' + texto : texto;
+}
+
+void PonerMonedaEnEdit(QLineEdit& edit, const std::optional<TCurrency>& valor) {
+  if (MonedaDeEdit(edit) == valor) return;
+  edit.setText(TextoMonedaEdicion(valor));
+}
+
+namespace {
+
+QLineEdit* Cifra(QWidget* padre, const char* nombre) {
+  auto* e = new QLineEdit(padre);
+  e->setObjectName(nombre);
+  e->setReadOnly(true);
+  e->setFocusPolicy(Qt::NoFocus);
+  e->setAlignment(Qt::AlignRight);
+  return e;
+}
+
+}  // namespace
+
+void TCifrasImportes::Mostrar(const TBloqueImportes& b) const {
+  importe->setText(TextoImporte(b.Importe));
+  descuento->setText(TextoImporte(b.Descuento));
+  base->setText(TextoImporte(b.BaseImponible));
+  impuestos->setText(TextoImporte(b.Impuestos));
+  total->setText(TextoImporte(b.Total));
+}
+
+TCifrasImportes AnadirCifrasImportes(QWidget* padre, QFormLayout& f, QComboBox* tipo_descuento,
+                                     QComboBox* tipo_impuesto) {
+  tipo_descuento->setObjectName("CbDescuento");
+  tipo_impuesto->setObjectName("CbImpuestos");
+  TCifrasImportes c{Cifra(padre, "EditImporte"), Cifra(padre, "EditDescuento"), Cifra(padre, "EditBaseImponible"),
+                    Cifra(padre, "EditImpuestos"), Cifra(padre, "EditTotal")};
+  f.addRow("Importe", c.importe);
+  f.addRow("% Dcto", tipo_descuento);
+  f.addRow("Descuento", c.descuento);
+  f.addRow("Base Imponible", c.base);
+  f.addRow("% Aplicado", tipo_impuesto);
+  f.addRow("Impuestos", c.impuestos);
+  f.addRow("Total", c.total);
+  return c;
+}
+
+bool ConDerecho(const calc::CalcContext& ctx, bool derecho) {
+  if (!derecho) {
+    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx.estado->sUsuario),
+                           common::TipoMensaje::Atencion);
+  }
+  return derecho;
+}
+
+bool AceptarDesdeVentana(const std::function<bool()>& aceptar) {
+  try {
+    return aceptar();
+  } catch (const calc::EErrorAceptar& e) {
+    common::tExcepcion::Procesar(std::make_exception_ptr(std::runtime_error(e.Causa())), QString::fromUtf8(e.what()));
+    return false;
+  }
+}
+
+}  // namespace warehouse

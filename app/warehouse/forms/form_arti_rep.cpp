@@ -1,0 +1,179 @@
+#include "app/warehouse/forms/form_arti_rep.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/calc/calc_datos.h"
+#include "app/warehouse/forms/form_ed_stock_repu.h"
+#include "app/warehouse/forms/rejilla_consulta.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+
+namespace warehouse {
+namespace {
+
+constexpr TColumnaRejilla kColumnas[] = {
+    {"REFERENCIA", "Referencia", false}, {"ARTICULO", "Artículo", false}, {"CANTIDAD", "Cantidad", true},
+    {"S_MARCA_ARTI", "Marca", false},    {"S_MODELO_ARTI", "Modelo", false}, {"TIPO", "Tipo", false},
+    {"MEDIDA", "Medida", false},         {"S_PROVEEDOR", "Proveedor", false},
+};
+
+// The orders a column title chooses (index name and its field).
+struct TOrden {
+  const char* campo;
+  const char* indice;
+};
+constexpr TOrden kOrdenes[] = {{"REFERENCIA", "Orden_Referencia"}, {"ARTICULO", "Orden_Articulo"},
+                               {"TIPO", "Orden_Tipo"},             {"MEDIDA", "Orden_Medida"},
+                               {"S_PROVEEDOR", "Orden_Proveedor"}};
+
+const char* CampoDeIndice(const QString& indice) {
+  for (const TOrden& o : kOrdenes) {
+    if (indice == o.indice) return o.campo;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TFormArtiRep::TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro, QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx), filtro_(std::move(filtro)) {
+  setObjectName("TFormArtiRep");
+  setWindowTitle("Repuestos");
+  auto* raiz = new QVBoxLayout(this);
+  auto* barra = new QHBoxLayout;
+  num_reg_ = new QLabel(this);
+  num_reg_->setObjectName("PnlNumReg");
+  auto* anadir = new QPushButton("Añadir Registro", this);
+  anadir->setObjectName("BtnAnadir");
+  auto* editar = new QPushButton("Editar Registro", this);
+  editar->setObjectName("BtnEditar");
+  barra->addWidget(num_reg_);
+  barra->addWidget(anadir);
+  barra->addWidget(editar);
+  barra->addStretch(1);
+  grid_ = new QTableWidget(this);
+  grid_->setObjectName("GridArtiRep");
+  grid_->setToolTip("Un CLICK para Aceptar, Escape para Cancelar");
+  PrepararRejilla(*grid_, kColumnas);
+  grid_->installEventFilter(this);
+  auto* botones = new QHBoxLayout;
+  auto* aceptar = new QPushButton("&Aceptar", this);
+  aceptar->setObjectName("BtnAceptar");
+  auto* cancelar = new QPushButton("&Cancelar", this);
+  cancelar->setObjectName("BtnCancelar");
+  botones->addStretch(1);
+  botones->addWidget(aceptar);
+  botones->addWidget(cancelar);
+  botones->addStretch(1);
+  raiz->addLayout(barra);
+  raiz->addWidget(grid_, 1);
+  raiz->addLayout(botones);
+  connect(grid_, &QTableWidget::cellClicked, this, [this](int fila, int) { Elegir(fila); });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormArtiRep::OrdenarPor);
+  connect(aceptar, &QPushButton::clicked, this, [this] { Elegir(grid_->currentRow()); });
+  connect(cancelar, &QPushButton::clicked, this, &TFormArtiRep::Cancelar);
+  connect(anadir, &QPushButton::clicked, this, &TFormArtiRep::AnadirArticulo);
+  connect(editar, &QPushButton::clicked, this, &TFormArtiRep::EditarArticulo);
+}
+
+void TFormArtiRep::FormShow() {
+  elegido_ = 0;
+  orden_ = platform::TIniFile(ctx_.estado->RutaConfigIni()).ReadString("ArtiRep", "OrdenIndice", {});
+  if (CampoDeIndice(orden_) == nullptr) orden_.clear();
+  Llenar(0);
+  grid_->setFocus();
+}
+
+void TFormArtiRep::Llenar(int codigo_actual) {
+  const QString filtro = TextoFiltroStock(filtro_, ctx_.Config().Familia_Repu);
+  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbArtiRep from StockRep"});
+  if (!filtro.isEmpty()) q.Linea("Where " + calc::Ansi(filtro));
+  if (const char* campo = CampoDeIndice(orden_)) q.Linea(std::string("Order By ") + campo);
+  engine::TEngineQuery& r = q.Abrir();
+  const int filas = LlenarRejilla(*grid_, r, kColumnas, [](QTableWidgetItem& celda, const engine::TDataSet& f) {
+    celda.setData(Qt::UserRole, calc::Entero(f.FieldByName("CODIGO")));
+  });
+  num_reg_->setText(QString::number(filas));
+  int actual = filas > 0 ? 0 : -1;
+  for (int i = 0; i < filas; ++i) {
+    if (CodigoFila(i) == codigo_actual) actual = i;
+  }
+  if (actual >= 0) grid_->setCurrentCell(actual, 0);
+  QFont negrita = grid_->horizontalHeader()->font();
+  for (int c = 0; c < grid_->columnCount(); ++c) {
+    QTableWidgetItem* titulo = grid_->horizontalHeaderItem(c);
+    if (titulo == nullptr) continue;
+    QFont f = negrita;
+    const char* campo = CampoDeIndice(orden_);
+    f.setBold(campo == nullptr || std::string_view(kColumnas[c].campo) != campo);
+    titulo->setFont(f);
+  }
+}
+
+int TFormArtiRep::CodigoFila(int fila) const {
+  if (fila < 0 || fila >= grid_->rowCount() || grid_->item(fila, 0) == nullptr) return 0;
+  return grid_->item(fila, 0)->data(Qt::UserRole).toInt();
+}
+
+void TFormArtiRep::Elegir(int fila) {
+  elegido_ = CodigoFila(fila);
+  if (elegido_ == 0) return;
+  accept();
+}
+
+void TFormArtiRep::Cancelar() {
+  elegido_ = 0;
+  reject();
+}
+
+void TFormArtiRep::OrdenarPor(int columna) {
+  if (columna < 0 || columna >= grid_->columnCount()) return;
+  for (const TOrden& o : kOrdenes) {
+    if (std::string_view(kColumnas[columna].campo) == o.campo) orden_ = o.indice;
+  }
+  platform::TIniFile(ctx_.estado->RutaConfigIni()).WriteString("ArtiRep", "OrdenIndice", orden_);
+  Llenar(CodigoFila(grid_->currentRow()));
+}
+
+void TFormArtiRep::AnadirArticulo() {
+  const int nuevo = MostrarEditorArticulo(ctx_, TModoEdicion::Anadir, 0, this);
+  Llenar(nuevo > 0 ? nuevo : CodigoFila(grid_->currentRow()));
+}
+
+void TFormArtiRep::EditarArticulo() {
+  const int codigo = CodigoFila(grid_->currentRow());
+  EditarArticuloActual(ctx_, TModoEdicion::Editar, codigo, this);
+  Llenar(codigo);
+}
+
+bool TFormArtiRep::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == grid_ && evento->type() == QEvent::KeyPress) {
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (tecla->key() == Qt::Key_Escape) {
+      Cancelar();
+      return true;
+    }
+    const bool mover = tecla->key() == Qt::Key_Up || tecla->key() == Qt::Key_Down || tecla->key() == Qt::Key_PageUp ||
+                       tecla->key() == Qt::Key_PageDown || tecla->key() == Qt::Key_Home || tecla->key() == Qt::Key_End;
+    if (!mover && (!tecla->text().isEmpty() || tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
+      Elegir(grid_->currentRow());
+      return true;
+    }
+  }
+  return common::tFormBase::eventFilter(objeto, evento);
+}
+
+int ElegirArticuloAlmacen(const calc::CalcContext& ctx, const TFiltroStock& filtro, QWidget* owner) {
+  auto picker = common::CrearFormulario<TFormArtiRep>(ctx, filtro, owner);
+  if (picker->ShowModal() != QDialog::Accepted) return 0;
+  return picker->Elegido();
+}
+
+}  // namespace warehouse

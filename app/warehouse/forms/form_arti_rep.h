@@ -1,0 +1,58 @@
+// TFormArtiRep, "Repuestos": the modal article picker. It lists the
+// articles the caller's filter leaves (none: every article) in the order
+// last chosen here (Config.ini, section "ArtiRep", key "OrdenIndice"); a
+// click on a row, any key typed in the grid but Escape, or Aceptar chooses
+// the current article and closes; Cancelar and Escape choose nothing. The
+// user may add or edit an article on the spot through the article editor.
+#pragma once
+
+#include "app/calc/calc_context.h"
+#include "app/warehouse/filtro_stock.h"
+#include "common/form_base.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace warehouse {
+
+class TFormArtiRep : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro = {}, QWidget* owner = nullptr);
+
+  QTableWidget* Grid() const { return grid_; }
+  QLabel* NumRegistros() const { return num_reg_; }
+  // The chosen article's CODIGO; 0 when none was chosen.
+  int Elegido() const { return elegido_; }
+  // The CODIGO of a grid row (0 when none).
+  int CodigoFila(int fila) const;
+
+  // Chooses the row and closes with OK.
+  void Elegir(int fila);
+  void Cancelar();
+  // A column title: the columns with an order sort by it and keep it.
+  void OrdenarPor(int columna);
+  // "Añadir Repuesto al Stock" and "Editar Repuesto del Stock".
+  void AnadirArticulo();
+  void EditarArticulo();
+
+ protected:
+  void FormShow() override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
+  void Llenar(int codigo_actual);
+
+  calc::CalcContext ctx_;
+  TFiltroStock filtro_;
+  QTableWidget* grid_ = nullptr;
+  QLabel* num_reg_ = nullptr;
+  QString orden_;
+  int elegido_ = 0;
+};
+
+// Shows the picker modally; the chosen article's CODIGO, 0 when none.
+int ElegirArticuloAlmacen(const calc::CalcContext& ctx, const TFiltroStock& filtro = {}, QWidget* owner = nullptr);
+
+}  // namespace warehouse

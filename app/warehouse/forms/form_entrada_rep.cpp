@@ -1,0 +1,130 @@
+#include "app/warehouse/forms/form_entrada_rep.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/warehouse/filtros_listas.h"
+#include "app/warehouse/forms/form_criterios_almacen.h"
+#include "app/warehouse/forms/form_ed_entrada_rep.h"
+#include "common/mensajes.h"
+
+namespace warehouse {
+namespace {
+
+TDefinicionLista Definicion() {
+  return {"TFormEntradaRep",
+          "Entradas al Stock de Repuestos",
+          "GridEntradaRep",
+          "EntraRep",
+          "NOTAS",
+          78,
+          "EntradaRep",
+          "IndiceEntraRep",
+          {{"ALBARAN", "Albarán", false, "Orden_Albaran"},
+           {"FECHA", "Fecha", false, "Orden_Fecha"},
+           {"S_FAMILIA", "Familia", false, "Orden_Familia"},
+           {"REFERENCIA", "Referencia", false, "Orden_Ref"},
+           {"ARTICULO", "Artículo", false, "Orden_Articulo"},
+           {"CANTIDAD", "Cantidad", true, nullptr},
+           {"S_MARCA_ARTI", "Marca", false, "Orden_Marca"},
+           {"S_MODELO_ARTI", "Modelo", false, "Orden_Modelo"},
+           {"TIPO", "Tipo", false, "Orden_Tipo"},
+           {"MEDIDA", "Medida", false, "Orden_Medida"},
+           {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}}};
+}
+
+}  // namespace
+
+TFormEntradaRep::TFormEntradaRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
+    : TFormListaAlmacen(ctx, Definicion(), owner), mostrar_(std::move(mostrar)) {
+  connect(NuevoBoton("BtnAnadir", "Añadir"), &QPushButton::clicked, this, &TFormEntradaRep::Anadir);
+  connect(NuevoBoton("BtnEditar", "Editar"), &QPushButton::clicked, this, &TFormEntradaRep::Editar);
+  connect(NuevoBoton("BtnEliminar", "Eliminar"), &QPushButton::clicked, this, &TFormEntradaRep::Eliminar);
+  connect(NuevoBoton("BtnImprimir", "Imprimir"), &QPushButton::clicked, this, &TFormEntradaRep::Imprimir);
+  connect(NuevoBoton("BtnFiltrar", "Filtrar"), &QPushButton::clicked, this,
+          &TFormEntradaRep::Filtrar);
+  connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
+          &TFormEntradaRep::EliminarFiltro);
+  connect(Grid(), &QTableWidget::cellDoubleClicked, this, &TFormEntradaRep::Editar);
+}
+
+void TFormEntradaRep::LeerFiltro() { filtro_ = LeerFiltroEntradas(ctx_.estado->RutaConfigIni()); }
+void TFormEntradaRep::AplicarFiltro(calc::TConsulta& q) { FiltrarEntradas(q, ctx_, filtro_); }
+bool TFormEntradaRep::HayFiltro() const { return HayFiltroEntradas(filtro_); }
+std::optional<TCurrency> TFormEntradaRep::Total() { return TotalEntradas(ctx_, filtro_); }
+
+void TFormEntradaRep::Anadir() {
+  if (!ConDerecho(ctx_.estado->Derechos.fCrear)) return;
+  MostrarEditorEntrada(ctx_, TModoEdicion::Anadir, 0, this);
+  Llenar();
+}
+
+void TFormEntradaRep::Editar() {
+  if (!ConDerecho(ctx_.estado->Derechos.fModificar)) return;
+  if (CodigoActual() == 0) {
+    common::MostrarMensaje("Error al editar Entrada de Stock.", "La base de datos de Entrada de Stock está vacía.",
+                           common::TipoMensaje::Error);
+    return;
+  }
+  MostrarEditorEntrada(ctx_, TModoEdicion::Editar, CodigoActual(), this);
+  Llenar();
+}
+
+void TFormEntradaRep::Eliminar() {
+  if (!ConDerecho(ctx_.estado->Derechos.fEliminar)) return;
+  if (CodigoActual() == 0) {
+    common::MostrarMensaje("Error al eliminar Entrada de Stock.",
+                           "La base de datos de Entrada de Stock está vacía.", common::TipoMensaje::Error);
+    return;
+  }
+  MostrarEditorEntrada(ctx_, TModoEdicion::Eliminar, CodigoActual(), this);
+  Llenar();
+}
+
+namespace {
+
+// The criteria of an entry selection.
+std::vector<TCriterioAlmacen> CriteriosEntradas(TCriteriosEntradas& c) {
+  using T = TCriterioAlmacen::TTipo;
+  return {
+      {T::Lista, "Familia", "CbFamilia", "BtnEliminaFiltroFamilia", "GruposRepu", "GRUPO", true, &c.familia},
+      {T::Articulo, "Artículo", "EditRepuesto", "BtnEliminaFiltroArticulo", nullptr, nullptr, false, &c.articulo},
+      {T::Lista, "Proveedor", "CbProveedor", "BtnEliminaFiltroProveedor", "Proveedores", "PROVEEDOR", false,
+       &c.proveedor},
+      {T::Fecha, "Del", "MeDel", "BtnEliminaFiltroDel", nullptr, nullptr, false, nullptr, &c.del},
+      {T::Fecha, "Al", "MeAl", "BtnEliminaFiltroAl", nullptr, nullptr, false, nullptr, &c.al},
+      {T::Texto, "Albarán", "EditAlbaran", "BtnEliminaFiltroAlbaran", nullptr, nullptr, false, nullptr, nullptr,
+       &c.albaran, 12},
+  };
+}
+
+}  // namespace
+
+void TFormEntradaRep::Filtrar() {
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx_, "Criterio de Filtrado", CriteriosEntradas(filtro_),
+      [this] { GuardarFiltroEntradas(ctx_.estado->RutaConfigIni(), filtro_); }, this);
+  dialogo->ShowModal();
+  Llenar();
+}
+
+void TFormEntradaRep::EliminarFiltro() {
+  filtro_ = {};
+  GuardarFiltroEntradas(ctx_.estado->RutaConfigIni(), filtro_);
+  Llenar();
+}
+
+void TFormEntradaRep::Imprimir() {
+  TCriteriosEntradas seleccion;
+  int todos = -1;
+  std::vector<TCriterioAlmacen> criterios = CriteriosEntradas(seleccion);
+  criterios.push_back({TCriterioAlmacen::TTipo::Opcion, " Todos los registros ", "RgTodos", nullptr, nullptr, nullptr,
+                       false, &todos, nullptr, nullptr, 0, {"Albaranes", "Artículos", "Proveedores", "Referencia"}});
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx_, "Criterio de Filtrado", std::move(criterios),
+      [&] { ImprimirInformeEntradas(ctx_, seleccion, static_cast<TTodosEntradas>(todos), mostrar_); }, this, true);
+  dialogo->setObjectName("TFormFiltroListaEntradaRep");
+  dialogo->ShowModal();
+}
+
+}  // namespace warehouse

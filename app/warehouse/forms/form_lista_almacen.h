@@ -1,0 +1,90 @@
+// The movement lists of the warehouse page (entries, issues): a read-only
+// grid of the rows the screen's filter selects, in the order last chosen
+// by a click on a column title (kept in Config.ini), the count, "Total: "
+// of the same rows, the current row's amounts and notes below the grid,
+// and a toolbar of actions the screen wires. Every show re-reads the saved
+// filter and order and marks the screen as the page on screen.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
+#include "app/warehouse/moneda.h"
+#include "common/form_base.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QHBoxLayout;
+
+namespace warehouse {
+
+struct TColumnaLista {
+  const char* campo;
+  const char* titulo;
+  bool importe;
+  const char* indice;  // the order its title chooses; nullptr: none
+};
+
+struct TDefinicionLista {
+  const char* clase;
+  const char* titulo;
+  const char* rejilla;
+  const char* tabla;
+  const char* campo_notas;
+  std::uint8_t pantalla;
+  const char* seccion;       // Config.ini
+  const char* clave_indice;  // the order's key
+  std::vector<TColumnaLista> columnas;
+};
+
+class TFormListaAlmacen : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormListaAlmacen(const calc::CalcContext& ctx, TDefinicionLista definicion, QWidget* owner = nullptr);
+
+  QTableWidget* Grid() const { return grid_; }
+  QLabel* NumRegistros() const { return num_reg_; }
+  QLabel* Info() const { return info_; }
+  QPushButton* Boton(const char* nombre) const;
+  // The current row's CODIGO (0: none).
+  int CodigoActual() const;
+  const QString& Indice() const { return indice_; }
+
+  // A column title: every title bold, the one of the order regular.
+  void OrdenarPor(int columna);
+  // Re-reads the rows, the count and the total (keeping the current row).
+  void Llenar();
+
+ protected:
+  void FormShow() override;
+  // The screen's filter: re-read from Config.ini, added to the list query,
+  // whether one is set, and the total of its rows.
+  virtual void LeerFiltro() = 0;
+  virtual void AplicarFiltro(calc::TConsulta& consulta) = 0;
+  virtual bool HayFiltro() const = 0;
+  virtual std::optional<TCurrency> Total() = 0;
+  // A toolbar button.
+  QPushButton* NuevoBoton(const char* nombre, const QString& texto);
+  // True when the user holds the right; otherwise the message.
+  bool ConDerecho(bool derecho) const;
+  void MostrarDetalle();
+
+  calc::CalcContext ctx_;
+  TDefinicionLista def_;
+
+ private:
+  QHBoxLayout* barra_ = nullptr;
+  QTableWidget* grid_ = nullptr;
+  QLabel *num_reg_ = nullptr, *info_ = nullptr, *detalle_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+  QString indice_;
+};
+
+}  // namespace warehouse

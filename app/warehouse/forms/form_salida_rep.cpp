@@ -1,0 +1,109 @@
+#include "app/warehouse/forms/form_salida_rep.h"
+
+#include <QPushButton>
+
+#include "app/warehouse/filtros_listas.h"
+#include "app/warehouse/forms/form_criterios_almacen.h"
+
+namespace warehouse {
+namespace {
+
+TDefinicionLista Definicion() {
+  return {"TFormSalidaRep",
+          "Salidas del Stock de Repuestos",
+          "GridSalidaRep",
+          "SalidaRep",
+          "OBSERVACIONES",
+          73,
+          "SalidaRep",
+          "IndiceSaleRep",
+          {{"FECHA", "Fecha", false, "Orden_Fecha"},
+           {"S_MATRI_VEHI", "Matrícula Vehi.", false, "Orden_Matri_Vehi"},
+           {"S_MATRI_EQUI", "Matrícula Equi.", false, "Orden_Matri_Equi"},
+           {"S_GRUPO_REPU", "Familia", false, "Orden_Grupo"},
+           {"REFERENCIA", "Referencia", false, "Orden_Referencia"},
+           {"ARTICULO", "Artículo", false, "Orden_Articulo"},
+           {"CANTIDAD", "Cantidad", true, nullptr},
+           {"MARCA_ARTI", "Marca", false, "Orden_Marca"},
+           {"MODELO_ARTI", "Modelo", false, "Orden_Modelo"},
+           {"TIPO", "Tipo", false, "Orden_Tipo"},
+           {"MEDIDA", "Medida", false, "Orden_Medida"},
+           {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}}};
+}
+
+}  // namespace
+
+TFormSalidaRep::TFormSalidaRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
+    : TFormListaAlmacen(ctx, Definicion(), owner), mostrar_(std::move(mostrar)) {
+  connect(NuevoBoton("BtnImprimir", "Imprimir"), &QPushButton::clicked, this, [this] { Imprimir(); });
+  connect(NuevoBoton("BtnFiltrar", "Filtrar"), &QPushButton::clicked, this,
+          &TFormSalidaRep::Filtrar);
+  connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
+          &TFormSalidaRep::EliminarFiltro);
+}
+
+void TFormSalidaRep::LeerFiltro() { filtro_ = LeerFiltroSalidas(ctx_.estado->RutaConfigIni()); }
+void TFormSalidaRep::AplicarFiltro(calc::TConsulta& q) { FiltrarSalidas(q, ctx_, filtro_); }
+bool TFormSalidaRep::HayFiltro() const { return HayFiltroSalidas(filtro_); }
+std::optional<TCurrency> TFormSalidaRep::Total() { return TotalSalidas(ctx_, filtro_); }
+
+namespace {
+
+// The criteria of an issue selection.
+std::vector<TCriterioAlmacen> CriteriosSalidas(TFiltroSalidas& f, bool excluyentes = false) {
+  using T = TCriterioAlmacen::TTipo;
+  std::vector<TCriterioAlmacen> c = {
+      {T::Lista, "Vehículos", "CbMatriculaVehi", "BtnEliminaFiltroMatriVehi", "Matriculas", "MATRICULA", false,
+       &f.vehiculo},
+      {T::Lista, "Equipos", "CbMatriculaEqui", "BtnEliminaFiltroMatriEqui", "Equipos1", "MATRI_EQUI", false,
+       &f.equipo},
+      {T::Lista, "Familia", "CbFamilia", "BtnEliminaFiltroFamilia", "GruposRepu", "GRUPO", true, &f.familia},
+      {T::Articulo, "Artículo", "EditArticulo", "BtnEliminaFiltroArti", nullptr, nullptr, false, &f.articulo},
+      {T::Lista, "Proveedor", "CbProveedor", "BtnEliminaFiltroProveedor", "Proveedores", "PROVEEDOR", false,
+       &f.proveedor},
+      {T::Fecha, "Del", "MeDel", "BtnEliminaFiltroDel", nullptr, nullptr, false, nullptr, &f.del},
+      {T::Fecha, "Al", "MeAl", "BtnEliminaFiltroAl", nullptr, nullptr, false, nullptr, &f.al},
+  };
+  // The reports list a vehicle's or an equipment's issues, not both.
+  if (excluyentes) {
+    c[0].excluye = "CbMatriculaEqui";
+    c[1].excluye = "CbMatriculaVehi";
+  }
+  return c;
+}
+
+}  // namespace
+
+void TFormSalidaRep::Filtrar() {
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx_, "Filtro Salida de Repuestos", CriteriosSalidas(filtro_),
+      [this] { GuardarFiltroSalidas(ctx_.estado->RutaConfigIni(), filtro_); }, this);
+  dialogo->ShowModal();
+  Llenar();
+}
+
+void TFormSalidaRep::EliminarFiltro() {
+  filtro_ = {};
+  GuardarFiltroSalidas(ctx_.estado->RutaConfigIni(), filtro_);
+  Llenar();
+}
+
+void TFormSalidaRep::Imprimir() {
+  TFiltroSalidas seleccion;
+  int orden = -1;
+  std::vector<TCriterioAlmacen> criterios = CriteriosSalidas(seleccion, true);
+  criterios.push_back({TCriterioAlmacen::TTipo::Opcion, " Ordenado por... ", "RgOrden", nullptr, nullptr, nullptr,
+                       false, &orden, nullptr, nullptr, 0,
+                       {"Vehículos", "Equipos", "Familias", "Artículos", "Proveedores"}});
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx_, "Criterio de Filtrado", std::move(criterios),
+      [&] { ImprimirSeleccion(seleccion, static_cast<TOrdenSalidas>(orden)); }, this, true);
+  dialogo->setObjectName("TFormFiltroListaSalidaRep");
+  dialogo->ShowModal();
+}
+
+void TFormSalidaRep::ImprimirSeleccion(const TFiltroSalidas& seleccion, TOrdenSalidas orden) {
+  ImprimirInformeSalidas(ctx_, seleccion, orden, mostrar_);
+}
+
+}  // namespace warehouse

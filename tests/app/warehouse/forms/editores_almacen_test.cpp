@@ -1,0 +1,319 @@
+// The article and entry editors' windows offscreen: their controls feed
+// the controllers, the Aceptar rule follows them, and one Aceptar in each
+// mode writes what the controllers write.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/warehouse/edicion_articulo.h"
+#include "app/warehouse/forms/form_arti_rep.h"
+#include "app/warehouse/forms/form_ed_entrada_rep.h"
+#include "app/warehouse/forms/form_ed_stock_repu.h"
+#include "common/mensajes.h"
+#include "tests/app/warehouse/almacen_fixture.h"
+
+namespace warehouse::testing {
+namespace {
+
+using EditoresAlmacenTest = AlmacenTest;
+
+QLineEdit* Edit(QWidget& w, const char* nombre) {
+  auto* e = w.findChild<QLineEdit*>(nombre);
+  EXPECT_NE(e, nullptr) << nombre;
+  return e;
+}
+
+// Picks the row of the list with that code, as a user's click.
+void Elegir(QWidget& w, const char* nombre, int codigo) {
+  auto* combo = w.findChild<QComboBox*>(nombre);
+  ASSERT_NE(combo, nullptr) << nombre;
+  const int i = combo->findData(codigo);
+  ASSERT_GE(i, 0) << nombre << " " << codigo;
+  combo->setCurrentIndex(i);
+  emit combo->activated(i);
+}
+
+void Radio(QWidget& w, const char* grupo, const QString& texto) {
+  for (QAbstractButton* b : w.findChild<QGroupBox*>(grupo)->findChildren<QAbstractButton*>()) {
+    if (b->text() == texto) {
+      b->click();
+      return;
+    }
+  }
+  ADD_FAILURE() << "no " << texto.toStdString();
+}
+
+TEST_F(EditoresAlmacenTest, ArticleEditorAddsThroughItsControls) {
+  estado().Config.Familia_Repu = true;
+  const int familia = Insertar("GruposRepu", {{"GRUPO", "FILTROS"}});
+  const int vehiculo = Insertar("Matriculas", {{"MATRICULA", "1111-AAA"}});
+  Insertar("Matriculas", {{"MATRICULA", "2222-BBB"}});
+  TFormEdStockRepu w(ctx(), TModoEdicion::Anadir);
+  w.Refrescar();
+  EXPECT_EQ(w.windowTitle(), "Añadir Artículo");
+  EXPECT_FALSE(w.BtnAceptar()->isEnabled());
+  Edit(w, "EditArticulo")->setText("filtro aceite");
+  EXPECT_EQ(Edit(w, "EditArticulo")->text(), "FILTRO ACEITE");
+  EXPECT_TRUE(w.BtnAceptar()->isEnabled());
+  // A vehicle usage needs its vehicle.
+  Radio(w, "RgUso", "Vehículo Seleccionado");
+  EXPECT_TRUE(w.findChild<QComboBox*>("CbMatricula")->isEnabled());
+  EXPECT_FALSE(w.BtnAceptar()->isEnabled());
+  EXPECT_FALSE(w.BtnContinuar()->isEnabled());
+  Elegir(w, "CbMatricula", vehiculo);
+  EXPECT_TRUE(w.BtnAceptar()->isEnabled());
+  Elegir(w, "CbFamilia", familia);
+  Edit(w, "EditCantidad")->setText("2");
+  Edit(w, "EditPrecio")->setText("4,5");
+  Edit(w, "EditStockMinimo")->setText("5");
+  Elegir(w, "CbDescuento", descuento10_);
+  Elegir(w, "CbImpuestos", impuesto21_);
+  // 9.00 - 0.90 = 8.10; + 1.701 tax = 9.801, shown with two decimals.
+  EXPECT_EQ(Edit(w, "EditImporte")->text(), "9,00");
+  EXPECT_EQ(Edit(w, "EditTotal")->text(), "9,80");
+  w.BtnAceptar()->click();
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  const int a = w.Guardado();
+  ASSERT_GT(a, 0);
+  EXPECT_EQ(Textos("StockRep", "ARTICULO", " Where Codigo = " + std::to_string(a)),
+            std::vector<std::string>{"FILTRO ACEITE"});
+  EXPECT_EQ(Stock(a), (TExistencias{M("2"), M("4.5")}));
+  EXPECT_EQ(Valor("StockRep", a, "S_GRUPO").String(), "FILTROS");
+  EXPECT_EQ(BloqueGuardado("StockRep", a).Total, M("9.801"));
+  EXPECT_EQ(Contar("RepuMatri", " Where Cod_Articulo = " + std::to_string(a)), 1);
+  EXPECT_EQ(Contar("StockMinRep", " Where Cod_Arti = " + std::to_string(a)), 1);
+}
+
+TEST_F(EditoresAlmacenTest, ArticleEditorContinuesWithANewArticle) {
+  TFormEdStockRepu w(ctx(), TModoEdicion::Anadir);
+  w.Refrescar();
+  Edit(w, "EditArticulo")->setText("CORREA");
+  Edit(w, "EditCantidad")->setText("1");
+  w.BtnContinuar()->click();
+  EXPECT_EQ(Contar("StockRep"), 1);
+  EXPECT_GT(w.Guardado(), 0);
+  // A fresh article, the dialog still open.
+  EXPECT_EQ(Edit(w, "EditArticulo")->text(), "");
+  EXPECT_EQ(Edit(w, "EditCantidad")->text(), "");
+  EXPECT_FALSE(w.BtnAceptar()->isEnabled());
+  Edit(w, "EditArticulo")->setText("BUJIA");
+  w.BtnAceptar()->click();
+  EXPECT_EQ(Textos("StockRep", "ARTICULO"), (std::vector<std::string>{"CORREA", "BUJIA"}));
+}
+
+TEST_F(EditoresAlmacenTest, ArticleEditorEditsUnderItsLockAndDeletesAfterTheQuestion) {
+  const int a = Articulo("FILTRO", 10.0, 4.0);
+  // Another workstation holds the article: the editor does not open.
+  {
+    TEdicionArticulo otro(ctx2(), TModoEdicion::Editar, a);
+    common::TRespuestasSimuladas respuestas;
+    common::TModalesSimulados modales([](common::tFormBase&) {
+      ADD_FAILURE() << "opened on a held row";
+      return 0;
+    });
+    EXPECT_EQ(MostrarEditorArticulo(ctx(), TModoEdicion::Editar, a), 0);
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto,
+              "El registro que está intentando editar se encuentra bloqueado por otro usuario.");
+  }
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+      auto& w = static_cast<TFormEdStockRepu&>(ventana);
+      EXPECT_EQ(w.windowTitle(), "Editar Artículo");
+      EXPECT_EQ(Edit(w, "EditCantidad")->text(), "10");
+      EXPECT_FALSE(w.BtnAceptar()->isEnabled());
+      EXPECT_FALSE(w.BtnContinuar()->isVisible());
+      w.findChild<QPlainTextEdit*>("DbmObservaciones")->setPlainText("caja azul");
+      EXPECT_TRUE(w.BtnAceptar()->isEnabled());
+      Edit(w, "EditPrecio")->setText("5");
+      w.BtnAceptar()->click();
+      return w.result();
+    });
+    EXPECT_EQ(MostrarEditorArticulo(ctx(), TModoEdicion::Editar, a), a);
+  }
+  EXPECT_EQ(Stock(a), (TExistencias{M("10"), M("5")}));
+  EXPECT_EQ(Valor("StockRep", a, "OBSERVACIONES").String(), "caja azul");
+  // The lock went with the editor: the other workstation edits now.
+  { TEdicionArticulo otro(ctx2(), TModoEdicion::Editar, a); }
+
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({1, 0});  // No, then Sí
+  TFormEdStockRepu w(ctx(), TModoEdicion::Eliminar, a);
+  w.Refrescar();
+  EXPECT_EQ(w.windowTitle(), "Eliminar Artículo");
+  EXPECT_FALSE(w.findChild<QWidget*>("PnlDatos")->isEnabled());
+  w.BtnAceptar()->click();
+  EXPECT_EQ(Contar("StockRep"), 1);
+  w.BtnAceptar()->click();
+  EXPECT_EQ(Contar("StockRep"), 0);
+  EXPECT_EQ(w.Guardado(), a);
+}
+
+TEST_F(EditoresAlmacenTest, EntryEditorAddsWithThePickerAndTheBarcode) {
+  const int a = Articulo("FILTRO", 10.0, 4.0, {{"COD_BARRAS", "8400001"}});
+  Articulo("CORREA", 1.0, 2.0);
+  TFormEdEntradaRep w(ctx(), TModoEdicion::Anadir);
+  w.Refrescar();
+  EXPECT_EQ(w.windowTitle(), "Añadir Entrada de Repuestos");
+  EXPECT_EQ(Edit(w, "EditFecha")->text(), "16/03/2026");
+  EXPECT_FALSE(w.Existencias()->isVisibleTo(&w));
+  EXPECT_FALSE(w.BtnAceptar()->isEnabled());
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+      auto& picker = static_cast<TFormArtiRep&>(ventana);
+      EXPECT_EQ(picker.Grid()->rowCount(), 2);
+      for (int fila = 0; fila < picker.Grid()->rowCount(); ++fila) {
+        if (picker.CodigoFila(fila) == a) picker.Elegir(fila);
+      }
+      return picker.result();
+    });
+    w.findChild<QToolButton*>("BtnEditRepuesto")->click();
+  }
+  EXPECT_EQ(Edit(w, "EditRepuesto")->text(), "FILTRO");
+  EXPECT_EQ(Edit(w, "EditPrecio")->text(), "4");
+  EXPECT_TRUE(w.Existencias()->isVisibleTo(&w));
+  EXPECT_EQ(w.Existencias()->text(), "10,00");
+  Edit(w, "EditCantidad")->setText("10");
+  Edit(w, "EditPrecio")->setText("6");
+  EXPECT_EQ(Edit(w, "EditImporte")->text(), "60,00");
+  EXPECT_EQ(Edit(w, "EditTotal")->text(), "65,34");
+  w.BtnAceptar()->click();
+  EXPECT_EQ(w.result(), QDialog::Accepted);
+  EXPECT_EQ(Stock(a), (TExistencias{M("20"), M("5")}));
+  EXPECT_EQ(BloqueGuardado("EntraRep", w.Guardado()).Total, M("65.34"));
+
+  // The barcode, Enter: the article without the picker.
+  TFormEdEntradaRep w2(ctx(), TModoEdicion::Anadir);
+  w2.Refrescar();
+  Edit(w2, "EditCodBarras")->setText("8400001");
+  QTest::keyClick(Edit(w2, "EditCodBarras"), Qt::Key_Return);
+  EXPECT_EQ(Edit(w2, "EditRepuesto")->text(), "FILTRO");
+  EXPECT_EQ(w2.Existencias()->text(), "20,00");
+  // Delete in the article edit clears the article.
+  QTest::keyClick(Edit(w2, "EditRepuesto"), Qt::Key_Delete);
+  EXPECT_EQ(Edit(w2, "EditRepuesto")->text(), "");
+  EXPECT_FALSE(w2.Existencias()->isVisibleTo(&w2));
+}
+
+TEST_F(EditoresAlmacenTest, EntryEditorContinuesWithTheFamilyAndItsArticles) {
+  estado().Config.Familia_Repu = true;
+  const int filtros = Insertar("GruposRepu", {{"GRUPO", "FILTROS"}});
+  const int a = Articulo("FILTRO", 1.0, 4.0, {{"GRUPO", filtros}, {"S_GRUPO", "FILTROS"}});
+  Articulo("CORREA", 1.0, 2.0);
+  TFormEdEntradaRep w(ctx(), TModoEdicion::Anadir);
+  w.Refrescar();
+  Elegir(w, "CbFamilia", filtros);
+  int listados = 0;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& picker = static_cast<TFormArtiRep&>(ventana);
+    listados = picker.Grid()->rowCount();
+    picker.Elegir(0);
+    return picker.result();
+  });
+  w.ElegirArticulo();
+  EXPECT_EQ(listados, 1);
+  Edit(w, "EditCantidad")->setText("2");
+  w.BtnContinuar()->click();
+  EXPECT_EQ(Stock(a).cantidad, M("3"));
+  EXPECT_GT(w.Guardado(), 0);
+  // A new entry: today, the family kept, no article.
+  EXPECT_EQ(w.windowTitle(), "Añadir Entrada de Repuestos");
+  EXPECT_EQ(Edit(w, "EditRepuesto")->text(), "");
+  EXPECT_EQ(Edit(w, "EditCantidad")->text(), "");
+  EXPECT_EQ(w.findChild<QComboBox*>("CbFamilia")->currentText(), "FILTROS");
+  listados = 0;
+  w.ElegirArticulo();
+  EXPECT_EQ(listados, 1);
+}
+
+TEST_F(EditoresAlmacenTest, EntryEditorEditsAndDeletes) {
+  const int a = Articulo("FILTRO", 10.0, 4.0);
+  int entrada = 0;
+  {
+    TEdicionEntrada alta(ctx(), TModoEdicion::Anadir);
+    alta.ElegirArticulo(a);
+    alta.Datos().cantidad = M("10");
+    alta.Datos().precio = M("6");
+    ASSERT_TRUE(alta.Aceptar());
+    entrada = alta.Codigo();
+  }
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+      auto& w = static_cast<TFormEdEntradaRep&>(ventana);
+      EXPECT_EQ(w.windowTitle(), "Editar Entrada de Repuestos");
+      EXPECT_FALSE(w.BtnAceptar()->isEnabled());
+      w.findChild<QPlainTextEdit*>("DbmNotas")->setPlainText("sin caja");
+      EXPECT_TRUE(w.BtnAceptar()->isEnabled());
+      Edit(w, "EditPrecio")->setText("8");
+      w.BtnAceptar()->click();
+      return w.result();
+    });
+    EXPECT_EQ(MostrarEditorEntrada(ctx(), TModoEdicion::Editar, entrada), entrada);
+  }
+  EXPECT_EQ(Stock(a), (TExistencias{M("20"), M("6")}));
+  EXPECT_EQ(Valor("EntraRep", entrada, "NOTAS").String(), "sin caja");
+
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& w = static_cast<TFormEdEntradaRep&>(ventana);
+    EXPECT_FALSE(w.findChild<QWidget*>("PnlDatos")->isEnabled());
+    w.BtnAceptar()->click();
+    return w.result();
+  });
+  EXPECT_EQ(MostrarEditorEntrada(ctx(), TModoEdicion::Eliminar, entrada), entrada);
+  EXPECT_EQ(Contar("EntraRep"), 0);
+  EXPECT_EQ(Stock(a), (TExistencias{M("10"), M("4")}));
+  EXPECT_TRUE(estado().DialogoAceptado);
+}
+
+}  // namespace
+}  // namespace warehouse::testing
+
+namespace warehouse::testing {
+namespace {
+
+TEST_F(EditoresAlmacenTest, PickerChoosesByKeyOrClickSortsAndKeepsItsOrder) {
+  Articulo("FILTRO", 1.0, 1.0, {{"S_PROVEEDOR", "ZETA"}});
+  const int b = Articulo("CORREA", 1.0, 1.0, {{"S_PROVEEDOR", "ALFA"}});
+  {
+    TFormArtiRep picker(ctx());
+    picker.Refrescar();
+    EXPECT_EQ(picker.NumRegistros()->text(), "2");
+    picker.OrdenarPor(7);  // "Proveedor"
+    EXPECT_EQ(picker.CodigoFila(0), b);
+    EXPECT_FALSE(picker.Grid()->horizontalHeaderItem(7)->font().bold());
+    QTest::keyClick(picker.Grid(), Qt::Key_Escape);
+    EXPECT_EQ(picker.Elegido(), 0);
+    EXPECT_EQ(picker.result(), QDialog::Rejected);
+  }
+  // The next opening keeps the order; a letter chooses the current row.
+  TFormArtiRep picker(ctx());
+  picker.Refrescar();
+  EXPECT_EQ(picker.CodigoFila(0), b);
+  picker.Grid()->setCurrentCell(0, 0);
+  QTest::keyClick(picker.Grid(), Qt::Key_C);
+  EXPECT_EQ(picker.Elegido(), b);
+  EXPECT_EQ(picker.result(), QDialog::Accepted);
+  // Editing from an empty list: the message, no editor.
+  Borrar("StockRep", b);
+  TFormArtiRep vacio(ctx(), FiltroArticulos(0, 999));
+  vacio.Refrescar();
+  common::TRespuestasSimuladas respuestas;
+  vacio.EditarArticulo();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "La base de datos de Stock de Repuestos está vacía.");
+}
+
+}  // namespace
+}  // namespace warehouse::testing
