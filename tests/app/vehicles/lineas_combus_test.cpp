@@ -175,5 +175,25 @@ TEST_F(CombusVehiTest, DeletingAFuelTakesItsRecordsAlongEachVehicleAtItsOwnOrder
   EXPECT_EQ(Contar("CombusVehi"), 1);
 }
 
+TEST_F(CombusVehiTest, AFailingCascadeLeavesEveryTableAsItWas) {
+  const int otro = Insertar("Matriculas", {{"MATRICULA", "9999-ZZZ"}});
+  const int mia = Linea(vehiculo_, 1, gasoleo_, "GASOLEO");
+  const int suya = Linea(otro, 2, gasoleo_, "GASOLEO");
+  Insertar("Combustible", {{"MATRICULA", vehiculo_}, {"ORDEN_COMBUS1", 1}, {"COMBUSTIBLE1", gasoleo_}});
+  Insertar("SaleCombus", {{"MATRICULA", vehiculo_}, {"COMBUSTIBLE", gasoleo_}});
+  // Another workstation holds the other vehicle's line, the last row the
+  // cascade deletes.
+  calc::TTabla bloqueo(ctx2(), calc::TBase::Principal, "CombusVehi");
+  ASSERT_TRUE(bloqueo->Locate("CODIGO", suya));
+  bloqueo->Edit();
+  common::TRespuestasSimuladas r;
+  r.EnCola({0});
+  EXPECT_THROW(EliminarCombusVehi(ctx(), mia, TAlcanceBorradoCombus::TodosLosVehiculos), engine::EDatabaseError);
+  bloqueo->Cancel();
+  EXPECT_EQ(Contar("Combustible"), 1);
+  EXPECT_EQ(Contar("SaleCombus"), 1);
+  EXPECT_EQ(Contar("CombusVehi"), 2);
+}
+
 }  // namespace
 }  // namespace vehicles::testing

@@ -14,6 +14,7 @@
 #include "app/vehicles/forms/form_combus_vehi.h"
 #include "app/vehicles/forms/form_conductor_vehi.h"
 #include "app/vehicles/forms/form_dotacion.h"
+#include "app/vehicles/forms/form_dotacion_acta.h"
 #include "app/vehicles/forms/form_dotacion_filtro.h"
 #include "app/vehicles/forms/form_ed_combus_vehi.h"
 #include "app/vehicles/forms/form_ed_conductor_vehi.h"
@@ -204,6 +205,32 @@ TEST_F(LineasFormsTest, HistoryWindowShowsTheSelectedVehiclesLinesAndPrintsStore
   EXPECT_TRUE(texto.contains("Motivo ROTA"));
   EXPECT_TRUE(texto.contains("Totales Vehículo"));
   EXPECT_EQ(texto.count("65,00"), 3) << texto.toStdString();  // vehicle, company and report totals
+}
+
+TEST_F(LineasFormsTest, TheDeliveryReceiptListsTheLinesShown) {
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  Insertar("Dotacion", {{"MATRICULA", vehiculo_}, {"S_HERRAMIENTA", "LLAVE INGLESA"}, {"CANTIDAD", 2.0},
+                        {"HERRAMIENTA", 0}, {"FECHA_ALTA", Dia(2026, 1, 5)}});
+  Insertar("Dotacion", {{"MATRICULA", vehiculo_}, {"S_HERRAMIENTA", "GATO HIDRAULICO"}, {"CANTIDAD", 1.0},
+                        {"HERRAMIENTA", 0}, {"FECHA_ALTA", Dia(2026, 2, 5)}});
+  Insertar("ConductorVehi", {{"MATRICULA", vehiculo_}, {"CONDUCTOR", "ANA RUIZ"}});
+  TPaginaDotacion pagina(ctx(), vehiculo_);
+  pagina.Mostrar();
+  TCriteriosDotacion c;
+  c.desde = QDate(2026, 2, 1);
+  pagina.AplicarFiltro(c);
+  ASSERT_EQ(pagina.Filas().size(), 1u);
+  TInformeActaDotacion acta(ctx(), abierto_, pagina.Filas(), pagina.Filas()[0].fecha_alta);
+  const QString pdf = QDir(carpeta_.c_str()).filePath("acta.pdf");
+  QString error;
+  ASSERT_TRUE(acta.Informe().Prepare().ExportPdf(pdf, &error)) << error.toStdString();
+  const QString texto = report_test::PdfPages(pdf).join('\n');
+  EXPECT_TRUE(texto.contains("GATO HIDRAULICO")) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("LLAVE INGLESA"));
+  EXPECT_TRUE(texto.contains("TRANSPORTES"));
+  EXPECT_TRUE(texto.contains("1234-BCD"));
+  EXPECT_TRUE(texto.contains("ANA RUIZ"));
+  EXPECT_TRUE(texto.contains("05/02/2026"));
 }
 
 }  // namespace
