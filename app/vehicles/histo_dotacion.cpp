@@ -18,8 +18,6 @@ using calc::TConsulta;
 
 const QString kSeccion = QStringLiteral("HistoDotacion");
 
-void Termino(std::string& c, const std::string& t) { c += (c.empty() ? " Where " : " and ") + t; }
-
 QString NombreHerramienta(const calc::CalcContext& ctx, int codigo) {
   if (codigo <= 0) return {};
   TConsulta q(ctx, TBase::Principal, {"Select Herramienta Into Memory DbHerra from Herramientas", "Where Codigo = :c"});
@@ -49,13 +47,6 @@ const char* OrdenVehiculos(const std::string& indice) {
   return "Codigo";
 }
 
-QDate LeerFechaIni(const platform::TIniFile& ini, const QString& clave) {
-  const QString texto = ini.ReadString(kSeccion, clave, {});
-  if (common::FechaEnBlanco(texto)) return {};
-  const QDate d = ini.ReadDate(kSeccion, clave, {});
-  return d == QDate(1899, 12, 30) ? QDate() : d;
-}
-
 }  // namespace
 
 TCriteriosHistoDotacion LeerCriteriosHistoDotacion(const QString& config_ini) {
@@ -63,8 +54,8 @@ TCriteriosHistoDotacion LeerCriteriosHistoDotacion(const QString& config_ini) {
   TCriteriosHistoDotacion c;
   c.empresa = ini.ReadInteger(kSeccion, "Empresa", 0);
   c.herramienta = ini.ReadInteger(kSeccion, "Herramienta", 0);
-  c.desde = LeerFechaIni(ini, "FechaDel");
-  c.hasta = LeerFechaIni(ini, "FechaAl");
+  c.desde = LeerFechaIni(config_ini, kSeccion, "FechaDel");
+  c.hasta = LeerFechaIni(config_ini, kSeccion, "FechaAl");
   return c;
 }
 
@@ -80,9 +71,9 @@ void GuardarCriteriosHistoDotacion(const QString& config_ini, const TCriteriosHi
 std::vector<TVehiculoHistorico> VehiculosHistoDotacion(const calc::CalcContext& ctx, const TCriteriosHistoDotacion& c,
                                                        const std::string& indice) {
   std::string condicion;
-  if (c.empresa > 0) Termino(condicion, "Empresa = " + std::to_string(c.empresa));
+  if (c.empresa > 0) AnadirTermino(condicion, "Empresa = " + std::to_string(c.empresa));
   const QString estado = app::lists::CondicionEstadoVehi(ctx.estado->FiltroVehiculos.Estado);
-  if (!estado.isEmpty()) Termino(condicion, estado.toStdString());
+  if (!estado.isEmpty()) AnadirTermino(condicion, estado.toStdString());
   TConsulta q(ctx, TBase::Principal,
               {"Select * Into Memory DbHistoMatri from HistoMatriculas" + condicion,
                std::string("Order By ") + OrdenVehiculos(indice)});
@@ -175,8 +166,8 @@ int PrepararListaHistoDotacion(const calc::CalcContext& ctx, const TVehiculoHist
                                const TCriteriosHistoDotacion& c) {
   TConsulta(ctx, TBase::Local, {"Delete from ListaDotacion"}).Ejecutar();
   std::string condicion;
-  if (!todos) Termino(condicion, "Cod_Matri = " + std::to_string(sel.cod_matri));
-  if (sel.empresa > 0) Termino(condicion, "Empresa = " + std::to_string(sel.empresa));
+  if (!todos) AnadirTermino(condicion, "Cod_Matri = " + std::to_string(sel.cod_matri));
+  if (sel.empresa > 0) AnadirTermino(condicion, "Empresa = " + std::to_string(sel.empresa));
   TConsulta vehiculos(ctx, TBase::Principal, {"Select * Into Memory BdHistoVehi from HistoMatriculas" + condicion});
   engine::TEngineQuery& v = vehiculos.Abrir();
   calc::TTabla lista(ctx, TBase::Local, "ListaDotacion");
