@@ -25,21 +25,15 @@ TFormDotacion::TFormDotacion(const calc::CalcContext& ctx, calc::TEdicionDocumen
   setWindowTitle("Dotación de Herramientas");
   auto* layout = new QVBoxLayout(this);
   auto* barra = new QHBoxLayout;
-  const std::pair<const char*, void (TFormDotacion::*)()> acciones[] = {
-      {"Añadir", &TFormDotacion::Anadir},
-      {"Editar", &TFormDotacion::Editar},
-      {"Eliminar", &TFormDotacion::Eliminar},
-      {"Renovar herramientas", &TFormDotacion::Renovar},
-      {"Filtro", &TFormDotacion::Filtro},
-      {"Eliminar Filtro", &TFormDotacion::EliminarFiltro},
-      {"Imprimir Acta de Entrega", &TFormDotacion::ImprimirActa},
-      {"Histórico", &TFormDotacion::Historico}};
-  for (const auto& [texto, accion] : acciones) {
-    auto* boton = new QPushButton(texto, this);
-    boton->setObjectName(texto);
-    connect(boton, &QPushButton::clicked, this, accion);
-    barra->addWidget(boton);
-  }
+  AnadirBotonesAccion(*barra, *this,
+                      {{"Añadir", [this] { Anadir(); }},
+                       {"Editar", [this] { Editar(); }},
+                       {"Eliminar", [this] { Eliminar(); }},
+                       {"Renovar herramientas", [this] { Renovar(); }},
+                       {"Filtro", [this] { Filtro(); }},
+                       {"Eliminar Filtro", [this] { EliminarFiltro(); }},
+                       {"Imprimir Acta de Entrega", [this] { ImprimirActa(); }},
+                       {"Histórico", [this] { Historico(); }}});
   barra->addStretch(1);
   num_reg_ = new QLabel(this);
   num_reg_->setObjectName("PnlNumReg");

@@ -96,3 +96,16 @@ QPushButton* BotonesAceptarCancelar(common::tFormBase& form, QBoxLayout& layout,
 }
 
 }  // namespace vehicles
+
+namespace vehicles {
+
+void AnadirBotonesAccion(QBoxLayout& barra, QWidget& padre, std::initializer_list<TBotonAccion> botones) {
+  for (const TBotonAccion& b : botones) {
+    auto* boton = new QPushButton(b.texto, &padre);
+    boton->setObjectName(b.texto);
+    QObject::connect(boton, &QPushButton::clicked, &padre, b.accion);
+    barra.addWidget(boton);
+  }
+}
+
+}  // namespace vehicles
