@@ -62,13 +62,18 @@ void BorrarCascadaVehiculo(const calc::CalcContext& ctx, int vehiculo, int orden
 
 }  // namespace
 
-std::vector<TFilaCombusVehi> FilasCombusVehi(const calc::CalcContext& ctx, int vehiculo) {
+std::vector<TFilaCombusVehi> FilasCombusVehi(const calc::CalcContext& ctx, int vehiculo, const std::string& indice) {
   TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbCombusVehi from CombusVehi"});
   if (vehiculo > 0) {
-    q.Linea("Where Matricula = :c").Linea("Order By Orden_Combus, Codigo");
+    q.Linea("Where Matricula = :c");
     q.Param("c").SetAsInteger(vehiculo);
-  } else {
+  }
+  if (indice == "Orden_Combus") {
+    q.Linea("Order By Combustible, Codigo");
+  } else if (indice == "Orden_Matri" || vehiculo <= 0) {
     q.Linea("Order By S_Matricula, Orden_Combus, Codigo");
+  } else {
+    q.Linea("Order By Orden_Combus, Codigo");
   }
   engine::TEngineQuery& r = q.Abrir();
   std::vector<TFilaCombusVehi> filas;

@@ -233,5 +233,25 @@ TEST_F(LineasFormsTest, TheDeliveryReceiptListsTheLinesShown) {
   EXPECT_TRUE(texto.contains("05/02/2026"));
 }
 
+TEST_F(LineasFormsTest, FuelsOfEveryVehicleAsADialogSortAndDeleteOnly) {
+  const int otro = Insertar("Matriculas", {{"MATRICULA", "0001-AAA"}});
+  Insertar("CombusVehi", {{"MATRICULA", vehiculo_}, {"S_MATRICULA", "1234-BCD"}, {"ORDEN_COMBUS", 1},
+                          {"COMBUSTIBLE", "ADBLUE"}, {"COMBUS_PROPIO", false}});
+  Insertar("CombusVehi", {{"MATRICULA", otro}, {"S_MATRICULA", "0001-AAA"}, {"ORDEN_COMBUS", 1},
+                          {"COMBUSTIBLE", "GASOLEO"}, {"COMBUS_PROPIO", true}});
+  TFormCombusVehi form(ctx());
+  form.show();
+  EXPECT_EQ(form.findChild<QPushButton*>("BtnAnadir"), nullptr);
+  ASSERT_EQ(form.Grid()->rowCount(), 2);
+  EXPECT_EQ(form.Grid()->item(0, 2)->text(), "0001-AAA");
+  form.OrdenarPorColumna(1);
+  EXPECT_EQ(form.Grid()->item(0, 1)->text(), "ADBLUE");
+  common::TRespuestasSimuladas r;
+  r.EnCola({0});
+  form.Eliminar(TAlcanceBorradoCombus::VehiculoSeleccionado);
+  EXPECT_EQ(form.NumReg()->text(), "1");
+  EXPECT_EQ(Contar("CombusVehi", DeVehiculo()), 0);
+}
+
 }  // namespace
 }  // namespace vehicles::testing
