@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/tipos_importe.h"
 #include "app/lists/filtros_listas.h"
 #include "app/vehicles/dotacion.h"
 #include "common/controles_fecha.h"
@@ -122,6 +123,36 @@ QString TextoImporteTotal(const calc::CalcContext& ctx, int cod_matri, const TCr
   q.Abrir();
   if (q.q().IsEmpty() || q.Campo("Total").IsNull()) return {};
   return "Importe total: " + common::FormatearImporte(calc::Numero(q.Campo("Total"))) + " ";
+}
+
+std::vector<std::pair<QString, QString>> DatosLineaHistoDotacion(const calc::CalcContext& ctx, int linea) {
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbLinea from HistoDotacion", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(linea);
+  q.Abrir();
+  if (q.q().IsEmpty()) return {};
+  const auto texto = [&q](const char* campo) { return calc::Texto(q.Campo(campo)); };
+  const auto importe = [&q](const char* campo) { return common::FormatearImporte(calc::Numero(q.Campo(campo))); };
+  const engine::TField& alma = q.Campo("DESCONT_ALMA");
+  return {{"Fecha", common::TextoFecha(calc::Fecha(q.Campo("FECHA_ALTA")))},
+          {"Referencia artículo", texto("REFERENCIA")},
+          {"Artículo", texto("S_HERRAMIENTA")},
+          {"Cantidad", importe("CANTIDAD")},
+          {"Precio", importe("PRECIO")},
+          {"Importe", importe("IMPORTE")},
+          {"% Dcto", common::FormatearImporte(calc::PorcentajeDescuento(ctx, calc::Entero(q.Campo("TIPO_DESCUENTO"))))},
+          {"Descuento", importe("DESCUENTO")},
+          {"Base Imponible", importe("BASE_IMPONIBLE")},
+          {"% Aplicado", common::FormatearImporte(calc::PorcentajeImpuesto(ctx, calc::Entero(q.Campo("TIPO_IMPUESTO"))))},
+          {"Impuestos", importe("IMPUESTOS")},
+          {"Total", importe("TOTAL")},
+          {"Familia", texto("S_GRUPOREPU")},
+          {"Tipo", texto("TIPO")},
+          {"Medida", texto("MEDIDA")},
+          {"Proveedor", texto("S_PROVEEDOR")},
+          {" Descontar de Almacén ", !alma.IsNull() && alma.AsBoolean() ? "SI" : "NO"},
+          {"Cod. de Barras", texto("COD_BARRAS")},
+          {"Motivo de la sustitución", texto("MOTIVO_BAJA")},
+          {"Notas", texto("NOTAS")}};
 }
 
 int EliminarRegistroHistoDotacion(const calc::CalcContext& ctx, int linea) {

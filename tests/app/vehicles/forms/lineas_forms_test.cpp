@@ -188,6 +188,20 @@ TEST_F(LineasFormsTest, HistoryWindowShowsTheSelectedVehiclesLinesAndPrintsStore
     EXPECT_EQ(form.Total()->text(), "Importe total: 65,00 ");
     EXPECT_EQ(form.GridLineas()->item(0, 6)->text(), "2 años y 2 meses");
     EXPECT_EQ(form.GridLineas()->item(1, 6)->text(), "Menos de 1 mes");
+    TModalesSimulados modales([](common::tFormBase& w) {
+      auto& ver = dynamic_cast<TFormVerDatosHistoDotacion&>(w);
+      EXPECT_EQ(ver.Campo("Artículo")->text(), "LLAVE");
+      EXPECT_EQ(ver.Campo("Importe")->text(), "25,00");
+      EXPECT_EQ(ver.Campo("Motivo de la sustitución")->text(), "ROTA");
+      EXPECT_FALSE(ver.Campo("Cantidad")->isEnabled());
+      ver.Ir(1);
+      EXPECT_EQ(ver.Campo("Artículo")->text(), "GATO");
+      ver.Ir(1);
+      EXPECT_EQ(ver.Campo("Artículo")->text(), "GATO");
+      return int(QDialog::Rejected);
+    });
+    form.VisualizarDatos();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormVerDatosHistoDotacion"});
   }
   EXPECT_EQ(estado().PantallaActual, 19);
 
