@@ -11,6 +11,7 @@
 
 #include "app/vehicles/forms/form_dotacion_acta.h"
 #include "app/vehicles/forms/form_dotacion_filtro.h"
+#include "app/vehicles/forms/form_dotacion_linea.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_histo_dotacion.h"
 #include "common/controles_fecha.h"
@@ -20,7 +21,14 @@ namespace vehicles {
 
 TFormDotacion::TFormDotacion(const calc::CalcContext& ctx, calc::TEdicionDocumento& sesion, TVehiculoAbierto& vehiculo,
                              QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), sesion_(sesion), vehiculo_(vehiculo), pagina_(ctx, vehiculo.codigo) {
+    : common::tFormBase(owner),
+      ctx_(ctx),
+      sesion_(sesion),
+      vehiculo_(vehiculo),
+      pagina_(ctx, vehiculo.codigo),
+      editor_([this](warehouse::TModoEdicion modo, int linea) {
+        return EditarLineaDotacion(ctx_, sesion_, vehiculo_, modo, linea, this);
+      }) {
   setObjectName("TFormDotacion");
   setWindowTitle("Dotación de Herramientas");
   auto* layout = new QVBoxLayout(this);

@@ -12,10 +12,12 @@
 #include <QTableWidget>
 
 #include "app/vehicles/forms/form_combus_vehi.h"
+#include "app/purchasing/linea_material.h"
 #include "app/vehicles/forms/form_conductor_vehi.h"
 #include "app/vehicles/forms/form_dotacion.h"
 #include "app/vehicles/forms/form_dotacion_acta.h"
 #include "app/vehicles/forms/form_dotacion_filtro.h"
+#include "app/vehicles/forms/form_dotacion_linea.h"
 #include "app/vehicles/forms/form_ed_combus_vehi.h"
 #include "app/vehicles/forms/form_ed_conductor_vehi.h"
 #include "app/vehicles/forms/form_histo_dotacion.h"
@@ -142,7 +144,7 @@ TEST_F(LineasFormsTest, AllotmentTabRenewsFiltersAndOpensItsHistory) {
   TFormDotacion form(ctx(), *sesion_, abierto_);
   form.show();
   EXPECT_EQ(form.NumReg()->text(), "2");
-  EXPECT_FALSE(form.Boton("Añadir")->isEnabled());  // no line editor given
+  EXPECT_TRUE(form.Boton("Añadir")->isEnabled());
   EXPECT_TRUE(form.Boton("Renovar herramientas")->isEnabled());
   EXPECT_EQ(form.Grid()->item(0, 6)->text(), "6,00");
   {
@@ -265,6 +267,36 @@ TEST_F(LineasFormsTest, FuelsOfEveryVehicleAsADialogSortAndDeleteOnly) {
   form.Eliminar(TAlcanceBorradoCombus::VehiculoSeleccionado);
   EXPECT_EQ(form.NumReg()->text(), "1");
   EXPECT_EQ(Contar("CombusVehi", DeVehiculo()), 0);
+}
+
+TEST_F(LineasFormsTest, AllotmentTabAddsAWarehouseToolThroughItsLineEditor) {
+  estado().Config.Almacen_Repu = true;
+  const int gato = Insertar("StockRep", {{"ARTICULO", "GATO"}, {"CANTIDAD", 10.0}, {"PRECIO", 40.0}});
+  TFormDotacion form(ctx(), *sesion_, abierto_);
+  form.show();
+  {
+    common::TRespuestasSimuladas r;
+    TModalesSimulados modales([](common::tFormBase& w) {
+      auto& ed = dynamic_cast<TFormEdDotacion&>(w);
+      EXPECT_TRUE(ed.AlmacenSi()->isChecked());
+      Elegir(ed.Articulo(), "GATO");
+      EXPECT_EQ(ed.Herramienta()->text(), "GATO");
+      EXPECT_EQ(ed.Precio()->text(), "40,00");
+      ed.Cantidad()->setText("12");
+      ed.Aceptar();  // more than in stock
+      EXPECT_EQ(ed.result(), int(QDialog::Rejected));
+      ed.Cantidad()->setText("3");
+      ed.Aceptar();
+      return ed.result();
+    });
+    form.Anadir();
+    ASSERT_EQ(Dialogos(r), QStringList{"La Cantidad es mayor que las existencias"});
+  }
+  ASSERT_EQ(form.NumReg()->text(), "1");
+  EXPECT_EQ(form.Grid()->item(0, 6)->text(), "120,00");
+  purchasing::AceptarDocumento(ctx(), *sesion_);
+  EXPECT_EQ(Num("StockRep", gato, "CANTIDAD"), 7);
+  EXPECT_EQ(Contar("SalidaRep"), 1);
 }
 
 }  // namespace
