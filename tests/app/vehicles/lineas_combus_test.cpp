@@ -195,5 +195,22 @@ TEST_F(CombusVehiTest, AFailingCascadeLeavesEveryTableAsItWas) {
   EXPECT_EQ(Contar("CombusVehi"), 2);
 }
 
+TEST_F(CombusVehiTest, ATrailerStatesWhetherItUsesTheFuel) {
+  EXPECT_EQ(TEdicionCombusVehi(ctx(), *sesion_, abierto_, TModoEdicion::Anadir).TextoTipoVehiculo(), "CAMION");
+  abierto_.remolque = true;
+  TEdicionCombusVehi ed(ctx(), *sesion_, abierto_, TModoEdicion::Anadir);
+  EXPECT_EQ(ed.TextoTipoVehiculo(), "REMOLQUE");
+  EXPECT_FALSE(ed.PuedeAceptar());
+  ed.FijarUsa(false);
+  EXPECT_TRUE(ed.PuedeAceptar());
+  ASSERT_TRUE(ed.Aceptar());
+  EXPECT_FALSE(Valor("CombusVehi", ed.Linea(), "COMBUS_REMOLQUE").Boolean());
+  TEdicionCombusVehi usa(ctx(), *sesion_, abierto_, TModoEdicion::Anadir);
+  usa.ElegirCombustible(gasoleo_);
+  ASSERT_TRUE(usa.Aceptar());
+  EXPECT_TRUE(Valor("CombusVehi", usa.Linea(), "COMBUS_REMOLQUE").Boolean());
+  EXPECT_EQ(Valor("CombusVehi", usa.Linea(), "ORDEN_COMBUS").Integer(), 2);
+}
+
 }  // namespace
 }  // namespace vehicles::testing
