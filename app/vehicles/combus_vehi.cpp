@@ -252,6 +252,12 @@ bool EliminarCombusVehi(const calc::CalcContext& ctx, int linea, TAlcanceBorrado
     del.Ejecutar();
   }
   uow.Confirmar();
+  // The deletion is final: the vehicle editor's Cancel must not bring the
+  // lines back from their journal copies.
+  TConsulta diario(ctx, TBase::Local, {"Delete from AuxCombusVehi", "Where Cod_Combus = :c"});
+  if (!todos) diario.Linea("and Matricula = :v").Param("v").SetAsInteger(f.vehiculo);
+  diario.Param("c").SetAsInteger(f.cod_combus);
+  diario.Ejecutar();
   return true;
 }
 

@@ -11,7 +11,7 @@
 //
 // Deleting a fuel is final at once and takes its dependent rows along
 // (route fuel lines, refuelling records, issues from own tanks), all in one
-// transaction.
+// transaction; its journal copies go too, so no Cancel brings it back.
 #pragma once
 
 #include <QString>

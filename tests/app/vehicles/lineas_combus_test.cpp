@@ -212,5 +212,17 @@ TEST_F(CombusVehiTest, ATrailerStatesWhetherItUsesTheFuel) {
   EXPECT_EQ(Valor("CombusVehi", usa.Linea(), "ORDEN_COMBUS").Integer(), 2);
 }
 
+TEST_F(CombusVehiTest, ADeletedFuelStaysDeletedAfterCancel) {
+  const int linea = Linea(vehiculo_, 1, gasoleo_, "GASOLEO");
+  TEdicionCombusVehi ed(ctx(), *sesion_, abierto_, TModoEdicion::Editar, linea);
+  ed.FijarPropio(true);
+  ASSERT_TRUE(ed.Aceptar());
+  common::TRespuestasSimuladas r;
+  r.EnCola({0});
+  ASSERT_TRUE(EliminarCombusVehi(ctx(), linea, TAlcanceBorradoCombus::VehiculoSeleccionado));
+  sesion_->Cancelar();
+  EXPECT_EQ(Contar("CombusVehi", DeVehiculo()), 0);
+}
+
 }  // namespace
 }  // namespace vehicles::testing
