@@ -205,6 +205,23 @@ TEST_F(LineasFormsTest, HistoryWindowShowsTheSelectedVehiclesLinesAndPrintsStore
     form.VisualizarDatos();
     EXPECT_EQ(modales.Mostrados(), QStringList{"TFormVerDatosHistoDotacion"});
   }
+  Insertar("Herramientas", {{"HERRAMIENTA", "GATO"}});
+  {
+    TFormHistoDotacion form(ctx());
+    form.show();
+    TModalesSimulados modales([](common::tFormBase& w) {
+      auto& filtro = dynamic_cast<TFormFiltraHistoDotacion&>(w);
+      Elegir(filtro.findChild<QComboBox*>("CbHerramienta"), "GATO");
+      filtro.Aceptar();
+      return filtro.result();
+    });
+    form.Filtrar();
+    EXPECT_EQ(form.GridLineas()->rowCount(), 1);
+    EXPECT_EQ(form.Total()->text(), "Importe total: 40,00 ");
+    EXPECT_GT(LeerCriteriosHistoDotacion(estado().RutaConfigIni()).herramienta, 0);
+    form.EliminarFiltro();
+    EXPECT_EQ(form.GridLineas()->rowCount(), 2);
+  }
   EXPECT_EQ(estado().PantallaActual, 19);
 
   if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
