@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,12 +37,8 @@ TFormEdDotacion::TFormEdDotacion(const calc::CalcContext& ctx, purchasing::TEdic
   setWindowTitle("Editar Dotación de Herramientas");
   auto* layout = new QVBoxLayout(this);
   auto* datos = new QFormLayout;
-  auto* almacen = new QHBoxLayout;
-  almacen_si_ = new QRadioButton("SI", this);
-  auto* almacen_no = new QRadioButton("NO", this);
-  almacen->addWidget(almacen_si_);
-  almacen->addWidget(almacen_no);
-  datos->addRow(" Descontar de Almacén ", almacen);
+  QRadioButton* almacen_no = nullptr;
+  datos->addRow(GrupoSiNo(" Descontar de Almacén ", almacen_si_, almacen_no, this));
   articulo_ = new QComboBox(this);
   articulo_->setObjectName("CbArticulo");
   LlenarComboCatalogo(*articulo_, ctx, "StockRep", "ARTICULO");

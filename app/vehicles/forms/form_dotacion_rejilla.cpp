@@ -109,3 +109,20 @@ void AnadirBotonesAccion(QBoxLayout& barra, QWidget& padre, std::initializer_lis
 }
 
 }  // namespace vehicles
+
+#include <QGroupBox>
+#include <QRadioButton>
+
+namespace vehicles {
+
+QGroupBox* GrupoSiNo(const QString& titulo, QRadioButton*& si, QRadioButton*& no, QWidget* padre) {
+  auto* grupo = new QGroupBox(titulo, padre);
+  auto* fila = new QHBoxLayout(grupo);
+  si = new QRadioButton("SI", grupo);
+  no = new QRadioButton("NO", grupo);
+  fila->addWidget(si);
+  fila->addWidget(no);
+  return grupo;
+}
+
+}  // namespace vehicles

@@ -71,3 +71,13 @@ struct TBotonAccion {
 void AnadirBotonesAccion(QBoxLayout& barra, QWidget& padre, std::initializer_list<TBotonAccion> botones);
 
 }  // namespace vehicles
+
+class QGroupBox;
+class QRadioButton;
+
+namespace vehicles {
+
+// A titled "SI"/"NO" choice.
+QGroupBox* GrupoSiNo(const QString& titulo, QRadioButton*& si, QRadioButton*& no, QWidget* padre);
+
+}  // namespace vehicles
