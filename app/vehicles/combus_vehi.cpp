@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/calc/calc_datos.h"
+#include "app/vehicles/dotacion.h"
 #include "common/mensajes.h"
 
 namespace vehicles {
@@ -34,7 +35,7 @@ TFilaCombusVehi LeerFila(const engine::TDataSet& f) {
 // position K (of vehicle V when V > 0).
 std::string CondicionOrdenCombus(int vehiculo, int orden, int combus) {
   std::string c;
-  const auto termino = [&c](const std::string& t) { c += (c.empty() ? " Where " : " and ") + t; };
+  const auto termino = [&c](const std::string& t) { AnadirTermino(c, t); };
   if (vehiculo > 0) termino("Matricula = " + std::to_string(vehiculo));
   if (orden >= 1 && orden <= 3) {
     const std::string k = std::to_string(orden);
@@ -61,13 +62,18 @@ void BorrarCascadaVehiculo(const calc::CalcContext& ctx, int vehiculo, int orden
 
 }  // namespace
 
-std::vector<TFilaCombusVehi> FilasCombusVehi(const calc::CalcContext& ctx, int vehiculo) {
+std::vector<TFilaCombusVehi> FilasCombusVehi(const calc::CalcContext& ctx, int vehiculo, const std::string& indice) {
   TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbCombusVehi from CombusVehi"});
   if (vehiculo > 0) {
-    q.Linea("Where Matricula = :c").Linea("Order By Orden_Combus, Codigo");
+    q.Linea("Where Matricula = :c");
     q.Param("c").SetAsInteger(vehiculo);
-  } else {
+  }
+  if (indice == "Orden_Combus") {
+    q.Linea("Order By Combustible, Codigo");
+  } else if (indice == "Orden_Matri" || vehiculo <= 0) {
     q.Linea("Order By S_Matricula, Orden_Combus, Codigo");
+  } else {
+    q.Linea("Order By Orden_Combus, Codigo");
   }
   engine::TEngineQuery& r = q.Abrir();
   std::vector<TFilaCombusVehi> filas;
@@ -183,38 +189,21 @@ bool TEdicionCombusVehi::Aceptar() {
     common::MostrarMensaje("Error", refusal, common::TipoMensaje::Error);
     return false;
   }
-  warehouse::GuardarEditor(modo_, [this] {
-    calc::TTabla tabla(ctx_, TBase::Principal, "CombusVehi");
-    if (modo_ == warehouse::TModoEdicion::Editar) {
-      if (!tabla->Locate("CODIGO", linea_)) {
-        throw std::runtime_error("CombusVehi " + std::to_string(linea_) + " no longer exists");
-      }
-      sesion_.AnotarLinea(LineasCombusVehi(), linea_, calc::TAccionLinea::Modificar);
-      tabla->Edit();
-    } else {
-      tabla->Append();
-    }
-    tabla.Campo("MATRICULA").SetAsInteger(vehiculo_.codigo);
-    tabla.Campo("S_MATRICULA").SetAsString(calc::Ansi(vehiculo_.matricula));
-    tabla.Campo("COD_UNIDAD").SetAsString(calc::Ansi(vehiculo_.cod_unidad));
-    tabla.Campo("ORDEN_COMBUS").SetAsInteger(datos_.orden);
-    tabla.Campo("COD_COMBUS").SetAsInteger(datos_.cod_combus);
-    tabla.Campo("COMBUSTIBLE").SetAsString(calc::Ansi(datos_.combustible));
-    tabla.Campo("COMBUS_PROPIO").SetAsBoolean(datos_.propio);
-    tabla.Campo("COMBUS_REMOLQUE").SetAsBoolean(vehiculo_.remolque && datos_.usa);
+  EscribirLineaVehiculo(ctx_, sesion_, LineasCombusVehi(), modo_, linea_, [this](engine::TDataSet& t) {
+    t.FieldByName("MATRICULA").SetAsInteger(vehiculo_.codigo);
+    t.FieldByName("S_MATRICULA").SetAsString(calc::Ansi(vehiculo_.matricula));
+    t.FieldByName("COD_UNIDAD").SetAsString(calc::Ansi(vehiculo_.cod_unidad));
+    t.FieldByName("ORDEN_COMBUS").SetAsInteger(datos_.orden);
+    t.FieldByName("COD_COMBUS").SetAsInteger(datos_.cod_combus);
+    t.FieldByName("COMBUSTIBLE").SetAsString(calc::Ansi(datos_.combustible));
+    t.FieldByName("COMBUS_PROPIO").SetAsBoolean(datos_.propio);
+    t.FieldByName("COMBUS_REMOLQUE").SetAsBoolean(vehiculo_.remolque && datos_.usa);
     if (datos_.deposito.codigo > 0) {
-      tabla.Campo("DEPO_PREF").SetAsInteger(datos_.deposito.codigo);
+      t.FieldByName("DEPO_PREF").SetAsInteger(datos_.deposito.codigo);
     } else {
-      tabla.Campo("DEPO_PREF").Clear();
+      t.FieldByName("DEPO_PREF").Clear();
     }
-    tabla.Campo("S_DEPO_PREF").SetAsString(calc::Ansi(datos_.deposito.nombre));
-    tabla.Campo("ACCION").SetAsString(modo_ == warehouse::TModoEdicion::Anadir ? "A" : "M");
-    tabla.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-    tabla->Post();
-    if (modo_ == warehouse::TModoEdicion::Anadir) {
-      linea_ = calc::Entero(tabla.Campo("CODIGO"));
-      sesion_.AnotarLinea(LineasCombusVehi(), linea_, calc::TAccionLinea::Anadir);
-    }
+    t.FieldByName("S_DEPO_PREF").SetAsString(calc::Ansi(datos_.deposito.nombre));
   });
   vehiculo_.depo_pref[static_cast<std::size_t>(datos_.orden - 1)] = datos_.deposito;
   original_ = datos_;
@@ -263,6 +252,12 @@ bool EliminarCombusVehi(const calc::CalcContext& ctx, int linea, TAlcanceBorrado
     del.Ejecutar();
   }
   uow.Confirmar();
+  // The deletion is final: the vehicle editor's Cancel must not bring the
+  // lines back from their journal copies.
+  TConsulta diario(ctx, TBase::Local, {"Delete from AuxCombusVehi", "Where Cod_Combus = :c"});
+  if (!todos) diario.Linea("and Matricula = :v").Param("v").SetAsInteger(f.vehiculo);
+  diario.Param("c").SetAsInteger(f.cod_combus);
+  diario.Ejecutar();
   return true;
 }
 

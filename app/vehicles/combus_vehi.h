@@ -11,11 +11,12 @@
 //
 // Deleting a fuel is final at once and takes its dependent rows along
 // (route fuel lines, refuelling records, issues from own tanks), all in one
-// transaction.
+// transaction; its journal copies go too, so no Cancel brings it back.
 #pragma once
 
 #include <QString>
 #include <array>
+#include <string>
 #include <vector>
 
 #include "app/calc/edicion_documento.h"
@@ -38,8 +39,10 @@ struct TFilaCombusVehi {
 };
 
 // The fuel lines of a vehicle in fuel order; of every vehicle (by plate)
-// when the code is 0.
-std::vector<TFilaCombusVehi> FilasCombusVehi(const calc::CalcContext& ctx, int vehiculo);
+// when the code is 0. The list's title clicks choose "Orden_Combus" (by
+// fuel name) or "Orden_Matri" (by plate).
+std::vector<TFilaCombusVehi> FilasCombusVehi(const calc::CalcContext& ctx, int vehiculo,
+                                             const std::string& indice = {});
 
 // The lowest order 1 to 3 no line of the vehicle holds; 4 when all are.
 int OrdenPropuesto(const calc::CalcContext& ctx, int vehiculo);

@@ -82,29 +82,12 @@ bool TEdicionConductorVehi::Aceptar() {
     common::MostrarMensaje("Atención", "El conductor ya existe", common::TipoMensaje::Atencion);
     return false;
   }
-  warehouse::GuardarEditor(modo_, [this] {
-    calc::TTabla tabla(ctx_, TBase::Principal, "ConductorVehi");
-    if (modo_ == warehouse::TModoEdicion::Editar) {
-      if (!tabla->Locate("CODIGO", linea_)) {
-        throw std::runtime_error("ConductorVehi " + std::to_string(linea_) + " no longer exists");
-      }
-      sesion_.AnotarLinea(LineasConductorVehi(), linea_, calc::TAccionLinea::Modificar);
-      tabla->Edit();
-    } else {
-      tabla->Append();
-    }
-    tabla.Campo("MATRICULA").SetAsInteger(vehiculo_.codigo);
-    tabla.Campo("COD_CONDUCTOR").SetAsInteger(persona_.cod_conductor);
-    tabla.Campo("CONDUCTOR").SetAsString(calc::Ansi(persona_.conductor));
-    tabla.Campo("TELEFONO").SetAsString(calc::Ansi(persona_.telefono));
-    tabla.Campo("MOVIL").SetAsString(calc::Ansi(persona_.movil));
-    tabla.Campo("ACCION").SetAsString(modo_ == warehouse::TModoEdicion::Anadir ? "A" : "M");
-    tabla.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-    tabla->Post();
-    if (modo_ == warehouse::TModoEdicion::Anadir) {
-      linea_ = calc::Entero(tabla.Campo("CODIGO"));
-      sesion_.AnotarLinea(LineasConductorVehi(), linea_, calc::TAccionLinea::Anadir);
-    }
+  EscribirLineaVehiculo(ctx_, sesion_, LineasConductorVehi(), modo_, linea_, [this](engine::TDataSet& t) {
+    t.FieldByName("MATRICULA").SetAsInteger(vehiculo_.codigo);
+    t.FieldByName("COD_CONDUCTOR").SetAsInteger(persona_.cod_conductor);
+    t.FieldByName("CONDUCTOR").SetAsString(calc::Ansi(persona_.conductor));
+    t.FieldByName("TELEFONO").SetAsString(calc::Ansi(persona_.telefono));
+    t.FieldByName("MOVIL").SetAsString(calc::Ansi(persona_.movil));
   });
   const bool era_principal = modo_ == warehouse::TModoEdicion::Editar && original_ == vehiculo_.conductor;
   if (vehiculo_.conductor <= 0 || era_principal) {

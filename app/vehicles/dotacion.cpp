@@ -17,15 +17,16 @@ using calc::TConsulta;
 
 const QString kSeccion = QStringLiteral("DotacionVehi");
 
-void Termino(std::string& c, const std::string& t) { c += (c.empty() ? " Where " : " and ") + t; }
-
-QDate LeerFechaIni(const platform::TIniFile& ini, const QString& seccion, const QString& clave) {
-  const QString texto = ini.ReadString(seccion, clave, {});
-  if (common::FechaEnBlanco(texto)) return {};
-  return ini.ReadDate(seccion, clave, {});
-}
-
 }  // namespace
+
+void AnadirTermino(std::string& c, const std::string& t) { c += (c.empty() ? " Where " : " and ") + t; }
+
+QDate LeerFechaIni(const QString& config_ini, const QString& seccion, const QString& clave) {
+  const platform::TIniFile ini(config_ini);
+  if (common::FechaEnBlanco(ini.ReadString(seccion, clave, {}))) return {};
+  const QDate d = ini.ReadDate(seccion, clave, {});
+  return d == QDate(1899, 12, 30) ? QDate() : d;
+}
 
 void TCondicionDotacion::Parametros(calc::TConsulta& q) const {
   if (!herramienta.isEmpty()) q.Param("Herra").SetAsString(calc::Ansi(herramienta));
@@ -34,15 +35,15 @@ void TCondicionDotacion::Parametros(calc::TConsulta& q) const {
 TCondicionDotacion CondicionLineasDotacion(int vehiculo, int familia, int articulo, const QString& herramienta,
                                            const QDate& desde, const QDate& hasta) {
   TCondicionDotacion c;
-  if (vehiculo >= 0) Termino(c.texto, "Matricula = " + std::to_string(vehiculo));
-  if (familia > 0) Termino(c.texto, "Grupo_Repu = " + std::to_string(familia));
-  if (articulo > 0) Termino(c.texto, "Herramienta = " + std::to_string(articulo));
+  if (vehiculo >= 0) AnadirTermino(c.texto, "Matricula = " + std::to_string(vehiculo));
+  if (familia > 0) AnadirTermino(c.texto, "Grupo_Repu = " + std::to_string(familia));
+  if (articulo > 0) AnadirTermino(c.texto, "Herramienta = " + std::to_string(articulo));
   if (!herramienta.isEmpty()) {
-    Termino(c.texto, "S_Herramienta = :Herra");
+    AnadirTermino(c.texto, "S_Herramienta = :Herra");
     c.herramienta = herramienta;
   }
-  if (desde.isValid()) Termino(c.texto, "Fecha_Alta >= '" + common::FechaSql(desde).toStdString() + "'");
-  if (hasta.isValid()) Termino(c.texto, "Fecha_Alta <= '" + common::FechaSql(hasta).toStdString() + "'");
+  if (desde.isValid()) AnadirTermino(c.texto, "Fecha_Alta >= '" + common::FechaSql(desde).toStdString() + "'");
+  if (hasta.isValid()) AnadirTermino(c.texto, "Fecha_Alta <= '" + common::FechaSql(hasta).toStdString() + "'");
   return c;
 }
 
@@ -55,8 +56,8 @@ TCriteriosDotacion LeerCriteriosDotacion(const QString& config_ini) {
   c.articulo = ini.ReadString(kSeccion, "Articulo", {});
   c.cod_herramienta = ini.ReadInteger(kSeccion, "CodHerramienta", 0);
   c.herramienta = ini.ReadString(kSeccion, "Herramienta", {});
-  c.desde = LeerFechaIni(ini, kSeccion, "FechaDel");
-  c.hasta = LeerFechaIni(ini, kSeccion, "FechaAl");
+  c.desde = LeerFechaIni(config_ini, kSeccion, "FechaDel");
+  c.hasta = LeerFechaIni(config_ini, kSeccion, "FechaAl");
   return c;
 }
 

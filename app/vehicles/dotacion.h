@@ -28,6 +28,11 @@
 
 namespace vehicles {
 
+// Appends a term to a condition: " Where " first, " and " between.
+void AnadirTermino(std::string& condicion, const std::string& termino);
+// A date setting of Config.ini: none when blank or "30/12/1899".
+QDate LeerFechaIni(const QString& config_ini, const QString& seccion, const QString& clave);
+
 // A condition on allotment lines (Dotacion or HistoDotacion) with its one
 // text parameter (:Herra, the catalogue tool's name).
 struct TCondicionDotacion {

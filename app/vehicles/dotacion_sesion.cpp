@@ -1,5 +1,6 @@
 #include "app/vehicles/dotacion_sesion.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "app/calc/calc_datos.h"
@@ -20,6 +21,32 @@ const calc::TTipoDocumento& TipoDocumentoVehiculo() {
 const calc::TTablaLineas& LineasDotacion() { return TipoDocumentoVehiculo().lineas.at(0); }
 const calc::TTablaLineas& LineasCombusVehi() { return TipoDocumentoVehiculo().lineas.at(1); }
 const calc::TTablaLineas& LineasConductorVehi() { return TipoDocumentoVehiculo().lineas.at(2); }
+
+void EscribirLineaVehiculo(const calc::CalcContext& ctx, calc::TEdicionDocumento& sesion,
+                           const calc::TTablaLineas& lineas, warehouse::TModoEdicion modo, int& linea,
+                           const std::function<void(engine::TDataSet&)>& campos) {
+  const bool anadir = modo == warehouse::TModoEdicion::Anadir;
+  warehouse::GuardarEditor(modo, [&] {
+    calc::TTabla tabla(ctx, calc::TBase::Principal, lineas.detalle);
+    if (anadir) {
+      tabla->Append();
+    } else {
+      if (!tabla->Locate("CODIGO", linea)) {
+        throw std::runtime_error(lineas.detalle + " " + std::to_string(linea) + " no longer exists");
+      }
+      sesion.AnotarLinea(lineas, linea, calc::TAccionLinea::Modificar);
+      tabla->Edit();
+    }
+    campos(tabla.t());
+    tabla.Campo("ACCION").SetAsString(anadir ? "A" : "M");
+    tabla.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+    tabla->Post();
+    if (anadir) {
+      linea = calc::Entero(tabla.Campo("CODIGO"));
+      sesion.AnotarLinea(lineas, linea, calc::TAccionLinea::Anadir);
+    }
+  });
+}
 
 TVehiculoAbierto LeerVehiculoAbierto(const calc::CalcContext& ctx, int codigo) {
   TVehiculoAbierto v;

@@ -17,9 +17,12 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "app/calc/calc_context.h"
 #include "app/calc/documentos_lineas.h"
+#include "app/calc/edicion_documento.h"
+#include "app/warehouse/modo_edicion.h"
 
 namespace vehicles {
 
@@ -47,6 +50,15 @@ struct TVehiculoAbierto {
   // DEPO_PREF1..3 / S_DEPO_PREF1..3, by fuel order - 1.
   std::array<TDepositoPreferente, 3> depo_pref;
 };
+
+// Writes a line of `tabla` (added, or the line `linea` changed) with its
+// ACCION letter and the sample-data flag, `campos` filling the rest, and
+// journals it through the session: a change right before it is written
+// (the line as it was), an addition after. `linea` gets the new line's
+// code. Failures raise calc::EErrorAceptar with the mode's text.
+void EscribirLineaVehiculo(const calc::CalcContext& ctx, calc::TEdicionDocumento& sesion,
+                           const calc::TTablaLineas& tabla, warehouse::TModoEdicion modo, int& linea,
+                           const std::function<void(engine::TDataSet&)>& campos);
 
 // The stored vehicle's values (all empty but the code when there is no
 // such row yet).

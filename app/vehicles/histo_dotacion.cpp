@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/tipos_importe.h"
 #include "app/lists/filtros_listas.h"
 #include "app/vehicles/dotacion.h"
 #include "common/controles_fecha.h"
@@ -17,8 +18,6 @@ using calc::TBase;
 using calc::TConsulta;
 
 const QString kSeccion = QStringLiteral("HistoDotacion");
-
-void Termino(std::string& c, const std::string& t) { c += (c.empty() ? " Where " : " and ") + t; }
 
 QString NombreHerramienta(const calc::CalcContext& ctx, int codigo) {
   if (codigo <= 0) return {};
@@ -49,13 +48,6 @@ const char* OrdenVehiculos(const std::string& indice) {
   return "Codigo";
 }
 
-QDate LeerFechaIni(const platform::TIniFile& ini, const QString& clave) {
-  const QString texto = ini.ReadString(kSeccion, clave, {});
-  if (common::FechaEnBlanco(texto)) return {};
-  const QDate d = ini.ReadDate(kSeccion, clave, {});
-  return d == QDate(1899, 12, 30) ? QDate() : d;
-}
-
 }  // namespace
 
 TCriteriosHistoDotacion LeerCriteriosHistoDotacion(const QString& config_ini) {
@@ -63,8 +55,8 @@ TCriteriosHistoDotacion LeerCriteriosHistoDotacion(const QString& config_ini) {
   TCriteriosHistoDotacion c;
   c.empresa = ini.ReadInteger(kSeccion, "Empresa", 0);
   c.herramienta = ini.ReadInteger(kSeccion, "Herramienta", 0);
-  c.desde = LeerFechaIni(ini, "FechaDel");
-  c.hasta = LeerFechaIni(ini, "FechaAl");
+  c.desde = LeerFechaIni(config_ini, kSeccion, "FechaDel");
+  c.hasta = LeerFechaIni(config_ini, kSeccion, "FechaAl");
   return c;
 }
 
@@ -80,9 +72,9 @@ void GuardarCriteriosHistoDotacion(const QString& config_ini, const TCriteriosHi
 std::vector<TVehiculoHistorico> VehiculosHistoDotacion(const calc::CalcContext& ctx, const TCriteriosHistoDotacion& c,
                                                        const std::string& indice) {
   std::string condicion;
-  if (c.empresa > 0) Termino(condicion, "Empresa = " + std::to_string(c.empresa));
+  if (c.empresa > 0) AnadirTermino(condicion, "Empresa = " + std::to_string(c.empresa));
   const QString estado = app::lists::CondicionEstadoVehi(ctx.estado->FiltroVehiculos.Estado);
-  if (!estado.isEmpty()) Termino(condicion, estado.toStdString());
+  if (!estado.isEmpty()) AnadirTermino(condicion, estado.toStdString());
   TConsulta q(ctx, TBase::Principal,
               {"Select * Into Memory DbHistoMatri from HistoMatriculas" + condicion,
                std::string("Order By ") + OrdenVehiculos(indice)});
@@ -133,6 +125,36 @@ QString TextoImporteTotal(const calc::CalcContext& ctx, int cod_matri, const TCr
   return "Importe total: " + common::FormatearImporte(calc::Numero(q.Campo("Total"))) + " ";
 }
 
+std::vector<std::pair<QString, QString>> DatosLineaHistoDotacion(const calc::CalcContext& ctx, int linea) {
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbLinea from HistoDotacion", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(linea);
+  q.Abrir();
+  if (q.q().IsEmpty()) return {};
+  const auto texto = [&q](const char* campo) { return calc::Texto(q.Campo(campo)); };
+  const auto importe = [&q](const char* campo) { return common::FormatearImporte(calc::Numero(q.Campo(campo))); };
+  const engine::TField& alma = q.Campo("DESCONT_ALMA");
+  return {{"Fecha", common::TextoFecha(calc::Fecha(q.Campo("FECHA_ALTA")))},
+          {"Referencia artículo", texto("REFERENCIA")},
+          {"Artículo", texto("S_HERRAMIENTA")},
+          {"Cantidad", importe("CANTIDAD")},
+          {"Precio", importe("PRECIO")},
+          {"Importe", importe("IMPORTE")},
+          {"% Dcto", common::FormatearImporte(calc::PorcentajeDescuento(ctx, calc::Entero(q.Campo("TIPO_DESCUENTO"))))},
+          {"Descuento", importe("DESCUENTO")},
+          {"Base Imponible", importe("BASE_IMPONIBLE")},
+          {"% Aplicado", common::FormatearImporte(calc::PorcentajeImpuesto(ctx, calc::Entero(q.Campo("TIPO_IMPUESTO"))))},
+          {"Impuestos", importe("IMPUESTOS")},
+          {"Total", importe("TOTAL")},
+          {"Familia", texto("S_GRUPOREPU")},
+          {"Tipo", texto("TIPO")},
+          {"Medida", texto("MEDIDA")},
+          {"Proveedor", texto("S_PROVEEDOR")},
+          {" Descontar de Almacén ", !alma.IsNull() && alma.AsBoolean() ? "SI" : "NO"},
+          {"Cod. de Barras", texto("COD_BARRAS")},
+          {"Motivo de la sustitución", texto("MOTIVO_BAJA")},
+          {"Notas", texto("NOTAS")}};
+}
+
 int EliminarRegistroHistoDotacion(const calc::CalcContext& ctx, int linea) {
   TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbLinea from HistoDotacion", "Where Codigo = :c"});
   q.Param("c").SetAsInteger(linea);
@@ -175,8 +197,8 @@ int PrepararListaHistoDotacion(const calc::CalcContext& ctx, const TVehiculoHist
                                const TCriteriosHistoDotacion& c) {
   TConsulta(ctx, TBase::Local, {"Delete from ListaDotacion"}).Ejecutar();
   std::string condicion;
-  if (!todos) Termino(condicion, "Cod_Matri = " + std::to_string(sel.cod_matri));
-  if (sel.empresa > 0) Termino(condicion, "Empresa = " + std::to_string(sel.empresa));
+  if (!todos) AnadirTermino(condicion, "Cod_Matri = " + std::to_string(sel.cod_matri));
+  if (sel.empresa > 0) AnadirTermino(condicion, "Empresa = " + std::to_string(sel.empresa));
   TConsulta vehiculos(ctx, TBase::Principal, {"Select * Into Memory BdHistoVehi from HistoMatriculas" + condicion});
   engine::TEngineQuery& v = vehiculos.Abrir();
   calc::TTabla lista(ctx, TBase::Local, "ListaDotacion");

@@ -13,6 +13,7 @@
 #include <QString>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -53,6 +54,10 @@ std::vector<TFilaHistoDotacion> FilasHistoDotacion(const calc::CalcContext& ctx,
 // "Importe total: " + the sum of IMPORTE of the lines shown ("%.2n") + " ";
 // empty when there is none.
 QString TextoImporteTotal(const calc::CalcContext& ctx, int cod_matri, const TCriteriosHistoDotacion& c);
+
+// The read-only view of one line ("Visualizar Datos"): caption and text of
+// each field shown, in order; empty when the line is gone.
+std::vector<std::pair<QString, QString>> DatosLineaHistoDotacion(const calc::CalcContext& ctx, int linea);
 
 // "Registro Seleccionado": asks (caption "Eliminar registro"); the lines
 // deleted (0 or 1).

@@ -1,6 +1,7 @@
 #include "app/vehicles/forms/form_combus_vehi.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -59,19 +60,26 @@ void TFormCombusVehi::Construir() {
   grid_->setObjectName("DbGridCombusVehi");
   PrepararRejillaLineas(*grid_, {"Orden", "Combustible", "Matrícula", "Código", "Propio", "Depósito Preferente"});
   if (vehiculo_ != nullptr) connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormCombusVehi::OrdenarPorColumna);
   layout->addLayout(barra);
   layout->addWidget(grid_, 1);
 }
 
 void TFormCombusVehi::FormShow() {
   VaciarRejillaLineas(*grid_);
-  for (const TFilaCombusVehi& f : FilasCombusVehi(ctx_, vehiculo_ != nullptr ? vehiculo_->codigo : 0)) {
+  for (const TFilaCombusVehi& f : FilasCombusVehi(ctx_, vehiculo_ != nullptr ? vehiculo_->codigo : 0, indice_)) {
     if (vehiculo_ != nullptr && f.vehiculo != vehiculo_->codigo) continue;
     AnadirFilaLinea(*grid_, f.codigo,
                     {QString::number(f.orden), f.combustible, f.matricula, f.cod_unidad, f.TextoPropio(),
                      f.deposito.nombre});
   }
   num_reg_->setText(QString::number(grid_->rowCount()));
+}
+
+void TFormCombusVehi::OrdenarPorColumna(int columna) {
+  if (columna == 1) indice_ = "Orden_Combus";
+  if (columna == 2) indice_ = "Orden_Matri";
+  FormShow();
 }
 
 void TFormCombusVehi::Cambio() {

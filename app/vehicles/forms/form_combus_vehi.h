@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/calc/edicion_documento.h"
 #include "app/vehicles/combus_vehi.h"
@@ -32,6 +33,9 @@ class TFormCombusVehi : public common::tFormBase {
   void Anadir();
   void Editar();
   void Eliminar(TAlcanceBorradoCombus alcance);
+  // "Combustible" sorts by fuel, "Matrícula" by plate; other titles keep
+  // the order (not saved).
+  void OrdenarPorColumna(int columna);
 
  protected:
   void FormShow() override;
@@ -43,6 +47,7 @@ class TFormCombusVehi : public common::tFormBase {
   calc::CalcContext ctx_;
   calc::TEdicionDocumento* sesion_ = nullptr;
   TVehiculoAbierto* vehiculo_ = nullptr;
+  std::string indice_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
 };

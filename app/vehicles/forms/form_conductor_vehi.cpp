@@ -20,16 +20,9 @@ TFormConductorVehi::TFormConductorVehi(const calc::CalcContext& ctx, calc::TEdic
   setWindowTitle("Conductores Vehículo");
   auto* layout = new QVBoxLayout(this);
   auto* barra = new QHBoxLayout;
-  const std::pair<const char*, void (TFormConductorVehi::*)()> botones[] = {
-      {"Añadir", &TFormConductorVehi::Anadir},
-      {"Editar", &TFormConductorVehi::Editar},
-      {"Eliminar", &TFormConductorVehi::Eliminar}};
-  for (const auto& [texto, accion] : botones) {
-    auto* boton = new QPushButton(texto, this);
-    boton->setObjectName(QString("Btn") + (accion == &TFormConductorVehi::Anadir ? "Anadir" : texto));
-    connect(boton, &QPushButton::clicked, this, accion);
-    barra->addWidget(boton);
-  }
+  AnadirBotonesAccion(*barra, *this,
+                      {{"Añadir", [this] { Anadir(); }}, {"Editar", [this] { Editar(); }},
+                       {"Eliminar", [this] { Eliminar(); }}});
   barra->addStretch(1);
   num_reg_ = new QLabel(this);
   num_reg_->setObjectName("PnlNumReg");

@@ -11,6 +11,7 @@
 
 #include "app/vehicles/forms/form_dotacion_acta.h"
 #include "app/vehicles/forms/form_dotacion_filtro.h"
+#include "app/vehicles/forms/form_dotacion_linea.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_histo_dotacion.h"
 #include "common/controles_fecha.h"
@@ -20,26 +21,27 @@ namespace vehicles {
 
 TFormDotacion::TFormDotacion(const calc::CalcContext& ctx, calc::TEdicionDocumento& sesion, TVehiculoAbierto& vehiculo,
                              QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), sesion_(sesion), vehiculo_(vehiculo), pagina_(ctx, vehiculo.codigo) {
+    : common::tFormBase(owner),
+      ctx_(ctx),
+      sesion_(sesion),
+      vehiculo_(vehiculo),
+      pagina_(ctx, vehiculo.codigo),
+      editor_([this](warehouse::TModoEdicion modo, int linea) {
+        return EditarLineaDotacion(ctx_, sesion_, vehiculo_, modo, linea, this);
+      }) {
   setObjectName("TFormDotacion");
   setWindowTitle("Dotación de Herramientas");
   auto* layout = new QVBoxLayout(this);
   auto* barra = new QHBoxLayout;
-  const std::pair<const char*, void (TFormDotacion::*)()> acciones[] = {
-      {"Añadir", &TFormDotacion::Anadir},
-      {"Editar", &TFormDotacion::Editar},
-      {"Eliminar", &TFormDotacion::Eliminar},
-      {"Renovar herramientas", &TFormDotacion::Renovar},
-      {"Filtro", &TFormDotacion::Filtro},
-      {"Eliminar Filtro", &TFormDotacion::EliminarFiltro},
-      {"Imprimir Acta de Entrega", &TFormDotacion::ImprimirActa},
-      {"Histórico", &TFormDotacion::Historico}};
-  for (const auto& [texto, accion] : acciones) {
-    auto* boton = new QPushButton(texto, this);
-    boton->setObjectName(texto);
-    connect(boton, &QPushButton::clicked, this, accion);
-    barra->addWidget(boton);
-  }
+  AnadirBotonesAccion(*barra, *this,
+                      {{"Añadir", [this] { Anadir(); }},
+                       {"Editar", [this] { Editar(); }},
+                       {"Eliminar", [this] { Eliminar(); }},
+                       {"Renovar herramientas", [this] { Renovar(); }},
+                       {"Filtro", [this] { Filtro(); }},
+                       {"Eliminar Filtro", [this] { EliminarFiltro(); }},
+                       {"Imprimir Acta de Entrega", [this] { ImprimirActa(); }},
+                       {"Histórico", [this] { Historico(); }}});
   barra->addStretch(1);
   num_reg_ = new QLabel(this);
   num_reg_->setObjectName("PnlNumReg");

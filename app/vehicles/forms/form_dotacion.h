@@ -3,8 +3,9 @@
 // amounts and notes, sort by "Fecha Alta" or "Herramientas", the filter,
 // renewal, the delivery receipt and the history.
 //
-// The tool-line editor (add, edit, delete) comes from the caller through
-// `EditorLinea`; without it those three actions stay disabled.
+// Lines are added, edited and deleted in TFormEdDotacion unless the caller
+// gives another tool-line editor (`FijarEditorLinea`; an empty one leaves
+// those three actions disabled).
 #pragma once
 
 #include <functional>

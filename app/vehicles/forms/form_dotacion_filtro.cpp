@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,12 +31,8 @@ TFormFiltroDotacion::TFormFiltroDotacion(const calc::CalcContext& ctx, QWidget* 
   setWindowTitle("Criterio de Filtrado");
   auto* layout = new QVBoxLayout(this);
   auto* datos = new QFormLayout;
-  auto* almacen = new QHBoxLayout;
-  almacen_si_ = new QRadioButton("SI", this);
-  auto* almacen_no = new QRadioButton("NO", this);
-  almacen->addWidget(almacen_si_);
-  almacen->addWidget(almacen_no);
-  datos->addRow(" Artículo de Almacen ", almacen);
+  QRadioButton* almacen_no = nullptr;
+  datos->addRow(GrupoSiNo(" Artículo de Almacen ", almacen_si_, almacen_no, this));
   familia_ = new QComboBox(this);
   LlenarComboCatalogo(*familia_, ctx, "GruposRepu", "GRUPO");
   ElegirEnCombo(*familia_, c_.cod_familia);

@@ -96,3 +96,33 @@ QPushButton* BotonesAceptarCancelar(common::tFormBase& form, QBoxLayout& layout,
 }
 
 }  // namespace vehicles
+
+namespace vehicles {
+
+void AnadirBotonesAccion(QBoxLayout& barra, QWidget& padre, std::initializer_list<TBotonAccion> botones) {
+  for (const TBotonAccion& b : botones) {
+    auto* boton = new QPushButton(b.texto, &padre);
+    boton->setObjectName(b.texto);
+    QObject::connect(boton, &QPushButton::clicked, &padre, b.accion);
+    barra.addWidget(boton);
+  }
+}
+
+}  // namespace vehicles
+
+#include <QGroupBox>
+#include <QRadioButton>
+
+namespace vehicles {
+
+QGroupBox* GrupoSiNo(const QString& titulo, QRadioButton*& si, QRadioButton*& no, QWidget* padre) {
+  auto* grupo = new QGroupBox(titulo, padre);
+  auto* fila = new QHBoxLayout(grupo);
+  si = new QRadioButton("SI", grupo);
+  no = new QRadioButton("NO", grupo);
+  fila->addWidget(si);
+  fila->addWidget(no);
+  return grupo;
+}
+
+}  // namespace vehicles

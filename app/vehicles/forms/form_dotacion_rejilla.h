@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTableWidget>
 #include <functional>
+#include <initializer_list>
 
 namespace vehicles {
 
@@ -56,5 +57,27 @@ namespace vehicles {
 // The "&Aceptar" (default, BtnAceptar) and "&Cancelar" (rejects) buttons at
 // the foot of a dialog; Accept runs `aceptar`. Returns the Accept button.
 QPushButton* BotonesAceptarCancelar(common::tFormBase& form, QBoxLayout& layout, const std::function<void()>& aceptar);
+
+}  // namespace vehicles
+
+namespace vehicles {
+
+// A tool bar row of buttons, each named after its caption and running its
+// action.
+struct TBotonAccion {
+  QString texto;
+  std::function<void()> accion;
+};
+void AnadirBotonesAccion(QBoxLayout& barra, QWidget& padre, std::initializer_list<TBotonAccion> botones);
+
+}  // namespace vehicles
+
+class QGroupBox;
+class QRadioButton;
+
+namespace vehicles {
+
+// A titled "SI"/"NO" choice.
+QGroupBox* GrupoSiNo(const QString& titulo, QRadioButton*& si, QRadioButton*& no, QWidget* padre);
 
 }  // namespace vehicles

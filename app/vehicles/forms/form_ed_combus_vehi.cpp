@@ -14,20 +14,6 @@
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 
 namespace vehicles {
-namespace {
-
-QGroupBox* GrupoSiNo(const QString& titulo, QRadioButton*& si, QRadioButton*& no, QWidget* padre) {
-  auto* grupo = new QGroupBox(titulo, padre);
-  auto* fila = new QHBoxLayout(grupo);
-  si = new QRadioButton("SI", grupo);
-  no = new QRadioButton("NO", grupo);
-  fila->addWidget(si);
-  fila->addWidget(no);
-  return grupo;
-}
-
-}  // namespace
-
 TFormEdCombusVehi::TFormEdCombusVehi(const calc::CalcContext& ctx, TEdicionCombusVehi& edicion, QWidget* owner)
     : common::tFormBase(owner), ed_(edicion) {
   setObjectName("TFormEdCombusVehi");

@@ -1,6 +1,7 @@
 #include "app/vehicles/forms/form_histo_dotacion.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -97,6 +98,7 @@ TFormHistoDotacion::TFormHistoDotacion(const calc::CalcContext& ctx, QWidget* ow
   connect(quitar_filtro_, &QPushButton::clicked, this, &TFormHistoDotacion::EliminarFiltro);
   connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
   connect(vehiculos_, &QTableWidget::currentCellChanged, this, [this] { LlenarLineas(); });
+  connect(lineas_, &QTableWidget::cellDoubleClicked, this, &TFormHistoDotacion::VisualizarDatos);
   connect(lineas_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     notas_->setPlainText(fila >= 0 && fila < static_cast<int>(filas_.size()) ? filas_[static_cast<std::size_t>(fila)].notas
                                                                              : QString());
@@ -222,6 +224,57 @@ void TFormHistoDotacion::EliminarMatricula() {
       calc::TResultadoBorrado::Borrado) {
     LlenarVehiculos();
   }
+}
+
+void TFormHistoDotacion::VisualizarDatos() {
+  if (filas_.empty()) return;
+  std::vector<int> lineas;
+  for (const TFilaHistoDotacion& f : filas_) lineas.push_back(f.codigo);
+  TFormVerDatosHistoDotacion form(ctx_, std::move(lineas), std::max(0, lineas_->currentRow()), this);
+  form.ShowModal();
+}
+
+TFormVerDatosHistoDotacion::TFormVerDatosHistoDotacion(const calc::CalcContext& ctx, std::vector<int> lineas,
+                                                       int actual, QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx), lineas_(std::move(lineas)), actual_(actual) {
+  setObjectName("TFormVerDatosHistoDotacion");
+  setWindowTitle("Histórico de Dotación");
+  auto* layout = new QVBoxLayout(this);
+  auto* navegador = new QHBoxLayout;
+  AnadirBotonesAccion(*navegador, *this,
+                      {{"<<", [this] { Ir(-static_cast<int>(lineas_.size())); }},
+                       {"<", [this] { Ir(-1); }},
+                       {">", [this] { Ir(1); }},
+                       {">>", [this] { Ir(static_cast<int>(lineas_.size())); }}});
+  navegador->addStretch(1);
+  layout->addLayout(navegador);
+  auto* datos = new QFormLayout;
+  for (const auto& [titulo, texto] : DatosLineaHistoDotacion(ctx_, lineas_.empty() ? 0 : lineas_[0])) {
+    auto* campo = new QLineEdit(this);
+    campo->setObjectName(titulo);
+    campo->setEnabled(false);
+    datos->addRow(titulo, campo);
+    campos_.push_back(campo);
+  }
+  layout->addLayout(datos);
+  auto* cerrar = new QPushButton("&Cerrar", this);
+  connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+  layout->addWidget(cerrar, 0, Qt::AlignRight);
+  Mostrar();
+}
+
+QLineEdit* TFormVerDatosHistoDotacion::Campo(const QString& titulo) const { return findChild<QLineEdit*>(titulo); }
+
+void TFormVerDatosHistoDotacion::Ir(int desplazamiento) {
+  if (lineas_.empty()) return;
+  actual_ = std::clamp(actual_ + desplazamiento, 0, static_cast<int>(lineas_.size()) - 1);
+  Mostrar();
+}
+
+void TFormVerDatosHistoDotacion::Mostrar() {
+  if (lineas_.empty()) return;
+  const auto datos = DatosLineaHistoDotacion(ctx_, lineas_[static_cast<std::size_t>(actual_)]);
+  for (std::size_t i = 0; i < campos_.size() && i < datos.size(); ++i) campos_[i]->setText(datos[i].second);
 }
 
 TFormFiltraHistoDotacion::TFormFiltraHistoDotacion(const calc::CalcContext& ctx, const TCriteriosHistoDotacion& c,

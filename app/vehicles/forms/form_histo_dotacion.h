@@ -37,6 +37,7 @@ class TFormHistoDotacion : public common::tFormBase {
   void EliminarRegistro();
   void EliminarTodos();
   void EliminarMatricula();
+  void VisualizarDatos();
 
  protected:
   void FormShow() override;
@@ -60,6 +61,26 @@ class TFormHistoDotacion : public common::tFormBase {
   QLabel* num_reg_ = nullptr;
   QLabel* num_matri_ = nullptr;
   QPushButton* quitar_filtro_ = nullptr;
+};
+
+// TFormVerDatosHistoDotacion, "Histórico de Dotación": one line's fields,
+// read-only, with a navigator over the lines shown.
+class TFormVerDatosHistoDotacion : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormVerDatosHistoDotacion(const calc::CalcContext& ctx, std::vector<int> lineas, int actual,
+                             QWidget* owner = nullptr);
+  QLineEdit* Campo(const QString& titulo) const;
+  void Ir(int desplazamiento);
+
+ private:
+  void Mostrar();
+
+  calc::CalcContext ctx_;
+  std::vector<int> lineas_;
+  int actual_;
+  std::vector<QLineEdit*> campos_;
 };
 
 // TFormFiltraHistoDotacion, "Opciones de Filtro": company, tool, dates;

@@ -175,5 +175,54 @@ TEST_F(CombusVehiTest, DeletingAFuelTakesItsRecordsAlongEachVehicleAtItsOwnOrder
   EXPECT_EQ(Contar("CombusVehi"), 1);
 }
 
+TEST_F(CombusVehiTest, AFailingCascadeLeavesEveryTableAsItWas) {
+  const int otro = Insertar("Matriculas", {{"MATRICULA", "9999-ZZZ"}});
+  const int mia = Linea(vehiculo_, 1, gasoleo_, "GASOLEO");
+  const int suya = Linea(otro, 2, gasoleo_, "GASOLEO");
+  Insertar("Combustible", {{"MATRICULA", vehiculo_}, {"ORDEN_COMBUS1", 1}, {"COMBUSTIBLE1", gasoleo_}});
+  Insertar("SaleCombus", {{"MATRICULA", vehiculo_}, {"COMBUSTIBLE", gasoleo_}});
+  // Another workstation holds the other vehicle's line, the last row the
+  // cascade deletes.
+  calc::TTabla bloqueo(ctx2(), calc::TBase::Principal, "CombusVehi");
+  ASSERT_TRUE(bloqueo->Locate("CODIGO", suya));
+  bloqueo->Edit();
+  common::TRespuestasSimuladas r;
+  r.EnCola({0});
+  EXPECT_THROW(EliminarCombusVehi(ctx(), mia, TAlcanceBorradoCombus::TodosLosVehiculos), engine::EDatabaseError);
+  bloqueo->Cancel();
+  EXPECT_EQ(Contar("Combustible"), 1);
+  EXPECT_EQ(Contar("SaleCombus"), 1);
+  EXPECT_EQ(Contar("CombusVehi"), 2);
+}
+
+TEST_F(CombusVehiTest, ATrailerStatesWhetherItUsesTheFuel) {
+  EXPECT_EQ(TEdicionCombusVehi(ctx(), *sesion_, abierto_, TModoEdicion::Anadir).TextoTipoVehiculo(), "CAMION");
+  abierto_.remolque = true;
+  TEdicionCombusVehi ed(ctx(), *sesion_, abierto_, TModoEdicion::Anadir);
+  EXPECT_EQ(ed.TextoTipoVehiculo(), "REMOLQUE");
+  EXPECT_FALSE(ed.PuedeAceptar());
+  ed.FijarUsa(false);
+  EXPECT_TRUE(ed.PuedeAceptar());
+  ASSERT_TRUE(ed.Aceptar());
+  EXPECT_FALSE(Valor("CombusVehi", ed.Linea(), "COMBUS_REMOLQUE").Boolean());
+  TEdicionCombusVehi usa(ctx(), *sesion_, abierto_, TModoEdicion::Anadir);
+  usa.ElegirCombustible(gasoleo_);
+  ASSERT_TRUE(usa.Aceptar());
+  EXPECT_TRUE(Valor("CombusVehi", usa.Linea(), "COMBUS_REMOLQUE").Boolean());
+  EXPECT_EQ(Valor("CombusVehi", usa.Linea(), "ORDEN_COMBUS").Integer(), 2);
+}
+
+TEST_F(CombusVehiTest, ADeletedFuelStaysDeletedAfterCancel) {
+  const int linea = Linea(vehiculo_, 1, gasoleo_, "GASOLEO");
+  TEdicionCombusVehi ed(ctx(), *sesion_, abierto_, TModoEdicion::Editar, linea);
+  ed.FijarPropio(true);
+  ASSERT_TRUE(ed.Aceptar());
+  common::TRespuestasSimuladas r;
+  r.EnCola({0});
+  ASSERT_TRUE(EliminarCombusVehi(ctx(), linea, TAlcanceBorradoCombus::VehiculoSeleccionado));
+  sesion_->Cancelar();
+  EXPECT_EQ(Contar("CombusVehi", DeVehiculo()), 0);
+}
+
 }  // namespace
 }  // namespace vehicles::testing

@@ -90,5 +90,17 @@ TEST_F(RepuMatriTest, TheMoveNeedsTheModifyRight) {
   EXPECT_EQ(Contar("RepuMatri", DeVehiculo()), 3);
 }
 
+TEST_F(RepuMatriTest, AFailingMoveLeavesTheRowWhereItWas) {
+  calc::TTabla bloqueo(ctx2(), calc::TBase::Principal, "RepuMatri");
+  ASSERT_TRUE(bloqueo->Locate("CODIGO", filas_[0]));
+  bloqueo->Edit();
+  TMoverRepuVehi mover(ctx(), filas_[0]);
+  ASSERT_TRUE(mover.ElegirMatricula("5555-FFF"));
+  EXPECT_ANY_THROW(mover.Aceptar());
+  bloqueo->Cancel();
+  EXPECT_EQ(Contar("RepuMatri", DeVehiculo()), 3);
+  EXPECT_EQ(Contar("RepuMatri", DeVehiculo(filtro_)), 0);
+}
+
 }  // namespace
 }  // namespace vehicles::testing

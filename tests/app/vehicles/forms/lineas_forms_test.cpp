@@ -12,9 +12,12 @@
 #include <QTableWidget>
 
 #include "app/vehicles/forms/form_combus_vehi.h"
+#include "app/purchasing/linea_material.h"
 #include "app/vehicles/forms/form_conductor_vehi.h"
 #include "app/vehicles/forms/form_dotacion.h"
+#include "app/vehicles/forms/form_dotacion_acta.h"
 #include "app/vehicles/forms/form_dotacion_filtro.h"
+#include "app/vehicles/forms/form_dotacion_linea.h"
 #include "app/vehicles/forms/form_ed_combus_vehi.h"
 #include "app/vehicles/forms/form_ed_conductor_vehi.h"
 #include "app/vehicles/forms/form_histo_dotacion.h"
@@ -141,7 +144,7 @@ TEST_F(LineasFormsTest, AllotmentTabRenewsFiltersAndOpensItsHistory) {
   TFormDotacion form(ctx(), *sesion_, abierto_);
   form.show();
   EXPECT_EQ(form.NumReg()->text(), "2");
-  EXPECT_FALSE(form.Boton("Añadir")->isEnabled());  // no line editor given
+  EXPECT_TRUE(form.Boton("Añadir")->isEnabled());
   EXPECT_TRUE(form.Boton("Renovar herramientas")->isEnabled());
   EXPECT_EQ(form.Grid()->item(0, 6)->text(), "6,00");
   {
@@ -187,6 +190,37 @@ TEST_F(LineasFormsTest, HistoryWindowShowsTheSelectedVehiclesLinesAndPrintsStore
     EXPECT_EQ(form.Total()->text(), "Importe total: 65,00 ");
     EXPECT_EQ(form.GridLineas()->item(0, 6)->text(), "2 años y 2 meses");
     EXPECT_EQ(form.GridLineas()->item(1, 6)->text(), "Menos de 1 mes");
+    TModalesSimulados modales([](common::tFormBase& w) {
+      auto& ver = dynamic_cast<TFormVerDatosHistoDotacion&>(w);
+      EXPECT_EQ(ver.Campo("Artículo")->text(), "LLAVE");
+      EXPECT_EQ(ver.Campo("Importe")->text(), "25,00");
+      EXPECT_EQ(ver.Campo("Motivo de la sustitución")->text(), "ROTA");
+      EXPECT_FALSE(ver.Campo("Cantidad")->isEnabled());
+      ver.Ir(1);
+      EXPECT_EQ(ver.Campo("Artículo")->text(), "GATO");
+      ver.Ir(1);
+      EXPECT_EQ(ver.Campo("Artículo")->text(), "GATO");
+      return int(QDialog::Rejected);
+    });
+    form.VisualizarDatos();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormVerDatosHistoDotacion"});
+  }
+  Insertar("Herramientas", {{"HERRAMIENTA", "GATO"}});
+  {
+    TFormHistoDotacion form(ctx());
+    form.show();
+    TModalesSimulados modales([](common::tFormBase& w) {
+      auto& filtro = dynamic_cast<TFormFiltraHistoDotacion&>(w);
+      Elegir(filtro.findChild<QComboBox*>("CbHerramienta"), "GATO");
+      filtro.Aceptar();
+      return filtro.result();
+    });
+    form.Filtrar();
+    EXPECT_EQ(form.GridLineas()->rowCount(), 1);
+    EXPECT_EQ(form.Total()->text(), "Importe total: 40,00 ");
+    EXPECT_GT(LeerCriteriosHistoDotacion(estado().RutaConfigIni()).herramienta, 0);
+    form.EliminarFiltro();
+    EXPECT_EQ(form.GridLineas()->rowCount(), 2);
   }
   EXPECT_EQ(estado().PantallaActual, 19);
 
@@ -204,6 +238,82 @@ TEST_F(LineasFormsTest, HistoryWindowShowsTheSelectedVehiclesLinesAndPrintsStore
   EXPECT_TRUE(texto.contains("Motivo ROTA"));
   EXPECT_TRUE(texto.contains("Totales Vehículo"));
   EXPECT_EQ(texto.count("65,00"), 3) << texto.toStdString();  // vehicle, company and report totals
+}
+
+TEST_F(LineasFormsTest, TheDeliveryReceiptListsTheLinesShown) {
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  Insertar("Dotacion", {{"MATRICULA", vehiculo_}, {"S_HERRAMIENTA", "LLAVE INGLESA"}, {"CANTIDAD", 2.0},
+                        {"HERRAMIENTA", 0}, {"FECHA_ALTA", Dia(2026, 1, 5)}});
+  Insertar("Dotacion", {{"MATRICULA", vehiculo_}, {"S_HERRAMIENTA", "GATO HIDRAULICO"}, {"CANTIDAD", 1.0},
+                        {"HERRAMIENTA", 0}, {"FECHA_ALTA", Dia(2026, 2, 5)}});
+  Insertar("ConductorVehi", {{"MATRICULA", vehiculo_}, {"CONDUCTOR", "ANA RUIZ"}});
+  TPaginaDotacion pagina(ctx(), vehiculo_);
+  pagina.Mostrar();
+  TCriteriosDotacion c;
+  c.desde = QDate(2026, 2, 1);
+  pagina.AplicarFiltro(c);
+  ASSERT_EQ(pagina.Filas().size(), 1u);
+  TInformeActaDotacion acta(ctx(), abierto_, pagina.Filas(), pagina.Filas()[0].fecha_alta);
+  const QString pdf = QDir(carpeta_.c_str()).filePath("acta.pdf");
+  QString error;
+  ASSERT_TRUE(acta.Informe().Prepare().ExportPdf(pdf, &error)) << error.toStdString();
+  const QString texto = report_test::PdfPages(pdf).join('\n');
+  EXPECT_TRUE(texto.contains("GATO HIDRAULICO")) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("LLAVE INGLESA"));
+  EXPECT_TRUE(texto.contains("TRANSPORTES"));
+  EXPECT_TRUE(texto.contains("1234-BCD"));
+  EXPECT_TRUE(texto.contains("ANA RUIZ"));
+  EXPECT_TRUE(texto.contains("05/02/2026"));
+}
+
+TEST_F(LineasFormsTest, FuelsOfEveryVehicleAsADialogSortAndDeleteOnly) {
+  const int otro = Insertar("Matriculas", {{"MATRICULA", "0001-AAA"}});
+  Insertar("CombusVehi", {{"MATRICULA", vehiculo_}, {"S_MATRICULA", "1234-BCD"}, {"ORDEN_COMBUS", 1},
+                          {"COMBUSTIBLE", "ADBLUE"}, {"COMBUS_PROPIO", false}});
+  Insertar("CombusVehi", {{"MATRICULA", otro}, {"S_MATRICULA", "0001-AAA"}, {"ORDEN_COMBUS", 1},
+                          {"COMBUSTIBLE", "GASOLEO"}, {"COMBUS_PROPIO", true}});
+  TFormCombusVehi form(ctx());
+  form.show();
+  EXPECT_EQ(form.findChild<QPushButton*>("BtnAnadir"), nullptr);
+  ASSERT_EQ(form.Grid()->rowCount(), 2);
+  EXPECT_EQ(form.Grid()->item(0, 2)->text(), "0001-AAA");
+  form.OrdenarPorColumna(1);
+  EXPECT_EQ(form.Grid()->item(0, 1)->text(), "ADBLUE");
+  common::TRespuestasSimuladas r;
+  r.EnCola({0});
+  form.Eliminar(TAlcanceBorradoCombus::VehiculoSeleccionado);
+  EXPECT_EQ(form.NumReg()->text(), "1");
+  EXPECT_EQ(Contar("CombusVehi", DeVehiculo()), 0);
+}
+
+TEST_F(LineasFormsTest, AllotmentTabAddsAWarehouseToolThroughItsLineEditor) {
+  estado().Config.Almacen_Repu = true;
+  const int gato = Insertar("StockRep", {{"ARTICULO", "GATO"}, {"CANTIDAD", 10.0}, {"PRECIO", 40.0}});
+  TFormDotacion form(ctx(), *sesion_, abierto_);
+  form.show();
+  {
+    common::TRespuestasSimuladas r;
+    TModalesSimulados modales([](common::tFormBase& w) {
+      auto& ed = dynamic_cast<TFormEdDotacion&>(w);
+      EXPECT_TRUE(ed.AlmacenSi()->isChecked());
+      Elegir(ed.Articulo(), "GATO");
+      EXPECT_EQ(ed.Herramienta()->text(), "GATO");
+      EXPECT_EQ(ed.Precio()->text(), "40,00");
+      ed.Cantidad()->setText("12");
+      ed.Aceptar();  // more than in stock
+      EXPECT_EQ(ed.result(), int(QDialog::Rejected));
+      ed.Cantidad()->setText("3");
+      ed.Aceptar();
+      return ed.result();
+    });
+    form.Anadir();
+    ASSERT_EQ(Dialogos(r), QStringList{"La Cantidad es mayor que las existencias"});
+  }
+  ASSERT_EQ(form.NumReg()->text(), "1");
+  EXPECT_EQ(form.Grid()->item(0, 6)->text(), "120,00");
+  purchasing::AceptarDocumento(ctx(), *sesion_);
+  EXPECT_EQ(Num("StockRep", gato, "CANTIDAD"), 7);
+  EXPECT_EQ(Contar("SalidaRep"), 1);
 }
 
 }  // namespace

@@ -1,0 +1,60 @@
+// TFormEdDotacion, "Editar Dotación de Herramientas": the tool-line editor
+// of the allotment page over the material-line controller (a warehouse
+// article or a typed tool; date, quantity, price, discount, tax, notes).
+// Adding, editing and deleting (asked first) a line of the vehicle open in
+// the editor; stock moves at the vehicle's Accept.
+#pragma once
+
+#include "app/purchasing/linea_material.h"
+#include "app/vehicles/dotacion_sesion.h"
+#include "common/form_base.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace vehicles {
+
+class TFormEdDotacion : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormEdDotacion(const calc::CalcContext& ctx, purchasing::TEdicionLineaMaterial& edicion,
+                  warehouse::TModoEdicion modo, QWidget* owner = nullptr);
+
+  QRadioButton* AlmacenSi() const { return almacen_si_; }
+  QComboBox* Articulo() const { return articulo_; }
+  QLineEdit* Herramienta() const { return nombre_; }
+  QLineEdit* Cantidad() const { return cantidad_; }
+  QLineEdit* Precio() const { return precio_; }
+  QPushButton* BtnAceptar() const { return aceptar_; }
+  void Aceptar();
+
+ private:
+  void Mostrar();
+  void Tomar();
+
+  purchasing::TEdicionLineaMaterial& ed_;
+  warehouse::TModoEdicion modo_;
+  bool llenando_ = false;
+  QRadioButton* almacen_si_ = nullptr;
+  QComboBox* articulo_ = nullptr;
+  QLineEdit* nombre_ = nullptr;
+  QLineEdit* fecha_ = nullptr;
+  QLineEdit* cantidad_ = nullptr;
+  QLineEdit* precio_ = nullptr;
+  QComboBox* descuento_ = nullptr;
+  QComboBox* impuesto_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+  QPushButton* aceptar_ = nullptr;
+};
+
+// The allotment page's default tool-line editor: opens TFormEdDotacion on
+// the line (0 when adding) of the open vehicle; true when it changed it.
+bool EditarLineaDotacion(const calc::CalcContext& ctx, calc::TEdicionDocumento& sesion,
+                         const TVehiculoAbierto& vehiculo, warehouse::TModoEdicion modo, int linea,
+                         QWidget* owner = nullptr);
+
+}  // namespace vehicles
