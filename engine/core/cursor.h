@@ -4,10 +4,13 @@
 // through one TDataCursor. A cursor belongs to one database, names one
 // table, and while open holds a use of the shared open table (TDataTable),
 // its own copy of the table's field definitions, a current index and
-// position, and its record buffer. For a remote session the cursor is a
-// proxy for the server's cursor: each operation sends its request through
-// the session's remote client (cursor_remote_*.cpp) and keeps the position,
-// counts and records the replies carry.
+// position, and its record buffer. What depends on where the table lives
+// goes to the cursor's backend (cursor_backend.h), chosen when the cursor
+// is made: the local backend works on the table's files in this process;
+// for a remote session the remote backend makes the cursor a proxy for the
+// server's cursor: each operation sends its request through the session's
+// remote client (cursor_remote_*.cpp) and keeps the position, counts and
+// records the replies carry.
 //
 // Life: created closed -> settings of a closed cursor -> Open -> open (reads,
 // writes, navigation) -> Close -> closed ... -> destroyed. Settings of a
@@ -20,6 +23,8 @@
 //
 // The members are grouped by concern; each concern has its own source file:
 //   cursor_lifecycle.cpp    creation, settings, open, close, clone, refresh
+//   local_cursor.cpp        the local backend (the *Local members)
+//   remote/remote_cursor.cpp  the remote backend (the Remote* members)
 //   cursor_sync.cpp         read bracket, change counters
 //   cursor_locks.cpp        record locks
 //   cursor_index.cpp        current index, key comparison, tree path
@@ -73,6 +78,7 @@ class TParamReader;
 }  // namespace remote
 
 class TBlobBuffer;
+class TCursorBackend;
 class TDataDirectory;
 struct TTableDefinition;
 struct TCreateTableParams;
@@ -105,6 +111,10 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   TDataDirectory& Directory() const { return *directory_; }
   TDataSession& Session() const;
   bool IsRemote() const;
+  // The cursor works on the table's files and keeps the record sets of its
+  // view itself (rates filters by its indexes); a remote cursor's server
+  // does that for it.
+  bool KeepsRecordSets() const { return visible_records_ != nullptr; }
   // The open table while open, else null.
   TDataTable* Table() const { return table_; }
 
@@ -776,9 +786,69 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
     std::vector<std::uint8_t> end_key;
   };
 
-  // Lifecycle steps (cursor_lifecycle.cpp).
-  void OpenLocal();
+  // The backend chosen at construction (cursor_backend.h); the operations
+  // that depend on where the table lives go through it. The local backend
+  // calls the *Local members below.
+  friend class TLocalCursorBackend;
+  friend class TRemoteCursorBackend;
+  std::unique_ptr<TCursorBackend> backend_;
+
+  // Lifecycle steps (cursor_lifecycle.cpp). Open: the backend's
+  // AttachTable, TakeTableLayout, the backend's FinishOpen.
+  void TakeTableLayout();
+  void CreateRecordSets();
+  void AttachTableLocal();
+  void FinishOpenLocal();
   void CloseLocal(bool discard);
+  std::unique_ptr<TDataCursor> CloneLocal();
+  void RefreshLocal();
+  void LoadTextIndexParamsLocal();
+  // The local forms of the operations of the same names.
+  void BeginReadLocal();
+  bool BeginReadLockedLocal();
+  bool SyncIfChangedLocal();
+  void RecordLockedLocal(bool changed);
+  void LockForReadLocal();
+  void UnlockForReadLocal();
+  void BeginWriteLocal();
+  void EndWriteLocal();
+  void FinishWriteLocal(bool write_always, bool trim, bool data_changed, bool indexes_changed, bool blobs_changed);
+  void SetIndexNameLocal(std::string_view name);
+  void SetIndexNumberLocal(std::uint8_t number);
+  void AddIndexLocal(const TEngineIndexDesc& definition, std::uint8_t option);
+  void DeleteIndexLocal(std::uint8_t slot, bool remove);
+  bool FindKeyLocal(bool key_given, const std::uint8_t* key_or_record, std::int32_t field_count, bool nearest,
+                    std::uint8_t partial_length, std::uint8_t* record_out);
+  void SetRangeLocal(bool key_given, const std::uint8_t* start, std::int32_t start_fields, const std::uint8_t* end,
+                     std::int32_t end_fields);
+  void ResetRangeLocal();
+  bool SetToBookmarkLocal(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised);
+  void SetToBeginLocal();
+  void SetToEndLocal();
+  TEngineErrorCode GetNextRecordLocal(std::uint8_t* record);
+  TEngineErrorCode GetPriorRecordLocal(std::uint8_t* record);
+  TEngineErrorCode ReadRecordBlockLocal(std::int32_t& count, std::uint8_t* records);
+  bool SetToRecordNumberLocal(std::int32_t record_number);
+  TEngineErrorCode SetToCursorLocal(TDataCursor& other);
+  std::int32_t GetRecordNumberLocal() const;
+  std::int32_t GetPhysicalRecordNumberLocal() const;
+  std::int32_t GetRecordCountLocal() const;
+  TEngineErrorCode GetCurrentRecordLocal(std::uint8_t* record, bool lock);
+  TEngineErrorCode CloneCurrentRecordLocal(std::uint8_t* record);
+  void CancelRecordLocal();
+  void RefreshRecordSetsLocal();
+  void RefreshRecordSetsForRecordLocal(const std::uint8_t* record);
+  void RemoveRecordFromSetsLocal(std::int32_t record_no);
+  // After a filter went or was deactivated: the sets of the active filters
+  // from position `from` on that depend on it, and the visible set.
+  void FiltersChangedLocal(std::size_t from);
+  void FilterActivatedLocal(TFilter* filter);
+  TEngineErrorCode OpenBlobLocal(std::uint16_t field, std::uint8_t* record, std::uint8_t mode, bool by_table,
+                                 bool engine_open, std::int32_t& size);
+  bool WriteChangedBlobsLocal();
+  // One more holder of the open value a record's negative `reference`
+  // names; 0, or an engine code when no buffer of this cursor has it.
+  TEngineErrorCode OpenBlobAgain(std::int32_t reference, std::uint8_t mode, bool engine_open, std::int32_t& size);
   void ResetClosedState();
   void CheckTablePassword();
   void CopySettingsTo(TDataCursor& other) const;
@@ -1326,6 +1396,8 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   std::vector<std::uint8_t> remote_key_;
   std::int32_t remote_record_count_ = 0;
   std::int32_t remote_block_size_ = 1;
+  // The index number of the open block, made current when the open ends.
+  std::uint8_t remote_open_index_ = 0;
 };
 
 // Holds a cursor's read bracket: BeginRead at construction, EndRead when it

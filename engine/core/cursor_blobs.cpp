@@ -22,6 +22,7 @@
 #include <limits>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/blob_file.h"
 
@@ -123,16 +124,16 @@ TEngineErrorCode TDataCursor::OpenBlob(std::uint16_t field, std::uint8_t* record
                                        bool by_table, bool engine_open, std::int32_t& size,
                                        bool server_opened) {
   size = 0;
-  if (IsRemote()) {
-    // No table to synchronise with: a value not yet open comes from the
-    // server (or from the reply that opened it there).
-    const TEngineFieldDesc definition = BlobFieldDef(field, by_table);
-    if (definition.DataType != dtBlob) return ENGINE_NOTABLOB;
-    const std::int32_t reference = GetBlobReference(definition, record);
-    if (reference < 0 && !server_opened) return OpenAgain(FindBlobBuffer(reference), mode, engine_open, size);
-    return RemoteOpenBlob(definition, field, record, mode, by_table, engine_open, server_opened, size);
-  }
+  return backend_->OpenBlob(field, record, mode, by_table, engine_open, size, server_opened);
+}
 
+TEngineErrorCode TDataCursor::OpenBlobAgain(std::int32_t reference, std::uint8_t mode, bool engine_open,
+                                            std::int32_t& size) {
+  return OpenAgain(FindBlobBuffer(reference), mode, engine_open, size);
+}
+
+TEngineErrorCode TDataCursor::OpenBlobLocal(std::uint16_t field, std::uint8_t* record, std::uint8_t mode,
+                                            bool by_table, bool engine_open, std::int32_t& size) {
   // Synchronises with the table; a read bracket that a caller already holds
   // stays the caller's to end.
   class TReadScope {
@@ -160,7 +161,7 @@ TEngineErrorCode TDataCursor::OpenBlob(std::uint16_t field, std::uint8_t* record
   if (definition.DataType != dtBlob) return ENGINE_NOTABLOB;
   const std::int32_t reference = GetBlobReference(definition, record);
 
-  if (reference < 0) return OpenAgain(FindBlobBuffer(reference), mode, engine_open, size);
+  if (reference < 0) return OpenBlobAgain(reference, mode, engine_open, size);
 
   if (blob_buffers_.size() >= kMaxCursorBlobs) return ENGINE_OPENBLOBLIMIT;
   auto buffer = std::make_unique<TBlobBuffer>(*this);
@@ -190,11 +191,9 @@ TEngineErrorCode TDataCursor::FreeBlob(std::uint16_t field, std::uint8_t* record
   }
   buffer->RemoveHolder();
   if (buffer->open_count > 0) return 0;
-  if (IsRemote()) {
-    if (const TEngineErrorCode result = RemoteFreeBlob(field, record, by_table, engine_open, *buffer); result != 0) {
-      return result;
-    }
-    RemoteForgetBlob(buffer->handle);
+  if (const TEngineErrorCode result = backend_->BlobFreed(field, record, by_table, engine_open, *buffer);
+      result != 0) {
+    return result;
   }
   // The last holder: the record names the stored value again, whatever the
   // buffer changed.
@@ -221,20 +220,12 @@ void TDataCursor::FreeAllBlobs(bool all, bool server_freed) {
   bool freed = false;
   for (std::size_t i = blob_buffers_.size(); i-- > 0;) {
     if (all || blob_buffers_[i]->engine_open) {
-      if (IsRemote()) RemoteForgetBlob(blob_buffers_[i]->handle);
+      backend_->BlobDropped(blob_buffers_[i]->handle);
       blob_buffers_.erase(blob_buffers_.begin() + static_cast<std::ptrdiff_t>(i));
       freed = true;
     }
   }
-  // A remote cursor's buffers are gone first: a lost connection leaves the
-  // client consistent, and the server frees its twins with its cursor.
-  if (IsRemote() && freed && !server_freed) RemoteFreeAllBlobs(all);
-  // The server frees its twins itself only after it wrote a record's
-  // values: the buffers that stay hold what is stored now.
-  if (IsRemote() && server_freed) {
-    for (const auto& buffer : blob_buffers_) buffer->changed = false;
-    for (TRemoteBlobState& state : remote_blobs_) state.sent_ahead = false;
-  }
+  backend_->BlobsDropped(all, freed, server_freed);
 }
 
 // ---- Reading and changing an open value ---------------------------------------------------
@@ -249,9 +240,7 @@ TEngineErrorCode TDataCursor::GetBlob(std::uint16_t field, std::uint8_t* record,
       result != 0) {
     return result;
   }
-  if (IsRemote()) {
-    if (const TEngineErrorCode result = RemoteCompleteBlob(*buffer, false); result != 0) return result;
-  }
+  if (const TEngineErrorCode result = backend_->CompleteBlob(*buffer, false); result != 0) return result;
   if (offset < 0) return ENGINE_INVALIDBLOBOFFSET;
   if (length < 0) return ENGINE_INVALIDBLOBLEN;
   TEngineErrorCode result = 0;
@@ -274,9 +263,7 @@ TEngineErrorCode TDataCursor::PutBlob(std::uint16_t field, std::uint8_t* record,
       result != 0) {
     return result;
   }
-  if (IsRemote()) {
-    if (const TEngineErrorCode result = RemoteCompleteBlob(*buffer, true); result != 0) return result;
-  }
+  if (const TEngineErrorCode result = backend_->CompleteBlob(*buffer, true); result != 0) return result;
   if (offset < 0) return ENGINE_INVALIDBLOBOFFSET;
   if (length < 0) return ENGINE_INVALIDBLOBLEN;
   const std::int64_t end = static_cast<std::int64_t>(offset) + length;
@@ -298,9 +285,7 @@ TEngineErrorCode TDataCursor::TruncateBlob(std::uint16_t field, std::uint8_t* re
       result != 0) {
     return result;
   }
-  if (IsRemote()) {
-    if (const TEngineErrorCode result = RemoteCompleteBlob(*buffer, true); result != 0) return result;
-  }
+  if (const TEngineErrorCode result = backend_->CompleteBlob(*buffer, true); result != 0) return result;
   if (length < 0) return ENGINE_INVALIDBLOBLEN;
   buffer->SetSize(length);
   StoreBlobReference(definition, record, -buffer->handle, buffer->size != 0);
@@ -351,8 +336,9 @@ void TDataCursor::AssignBlobStamps(std::uint8_t* record, bool by_table) {
   }
 }
 
-bool TDataCursor::WriteChangedBlobs() {
-  if (IsRemote()) return RemoteWriteChangedBlobs();
+bool TDataCursor::WriteChangedBlobs() { return backend_->WriteChangedBlobs(); }
+
+bool TDataCursor::WriteChangedBlobsLocal() {
   const TBlobBuffer* first_changed = nullptr;
   for (const auto& buffer : blob_buffers_) {
     if (!buffer->changed) continue;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/database.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
@@ -88,7 +89,7 @@ void TDataCursor::SetFieldDefs(const std::vector<TEngineFieldDesc>& definitions)
   field_defs_ = std::move(checked);
   field_count_ = static_cast<std::uint16_t>(field_defs_.size());
   record_size_ = static_cast<std::uint16_t>(record_size);
-  if (active_ && !IsRemote()) record_buffer_.resize(record_size_, 0);
+  if (active_) backend_->FieldDefsReplaced();
 }
 
 void TDataCursor::InitFieldOrigins() {
@@ -111,7 +112,7 @@ void TDataCursor::InitFieldOrigins() {
 // ---- The cursor's definitions ------------------------------------------------------
 
 TEngineFieldDesc TDataCursor::GetFieldDef(std::uint16_t n) const {
-  if (restructuring_ && !IsRemote()) return FindFieldDefByNumber(n);
+  if (restructuring_) return FindFieldDefByNumber(n);
   return GetFieldDefByPosition(n);
 }
 
@@ -138,7 +139,7 @@ TEngineFieldDesc TDataCursor::FindFieldDefByName(std::string_view name) const {
 
 TEngineFieldDesc TDataCursor::GetTableFieldDef(std::uint16_t n) const {
   const TDataFile& data = DataFile();
-  if (restructuring_ && !IsRemote()) {
+  if (restructuring_) {
     TEngineFieldDesc definition{};
     if (!data.FindFieldDescByNo(n, definition)) Fail(ENGINE_OUTOFRANGE, {.field = std::to_string(n)});
     return definition;

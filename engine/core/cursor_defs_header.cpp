@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 #include "engine/files/scrambler.h"
@@ -25,8 +26,7 @@ TDataFileHeader HeaderRecord(const std::array<std::uint8_t, kDataHeaderSize>& by
 
 std::array<std::uint8_t, kDataHeaderSize> TDataCursor::GetDataHeader() {
   if (active_) return OpenTable().DataFile().CopyHeader();
-  if (IsRemote()) return RemoteGetDataHeader();
-  return ReadClosedDataHeader();
+  return backend_->ClosedDataHeader();
 }
 
 std::int32_t TDataCursor::GetLastAutoIncValue() {

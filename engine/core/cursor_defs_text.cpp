@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/index_file.h"
@@ -41,6 +42,8 @@ class TEndRead {
     try {
       cursor_.EndRead();
     } catch (...) {
+      // Releasing a held read byte cannot fail for its handle; the table
+      // drops every lock when it closes in any case.
     }
   }
   TEndRead(const TEndRead&) = delete;
@@ -66,14 +69,14 @@ void TDataCursor::ResetTextIndexSettings() {
 
 void TDataCursor::LoadTextIndexParams() {
   if (text_index_loaded_) return;
-  if (IsRemote()) {
-    RemoteLoadTextIndexParams();
-  } else {
-    if (!active_) Fail(ENGINE_OSEBADF);
-    TCursorIndexRestore restore(*this);
-    ReadTextIndexPages();
-  }
+  backend_->LoadTextIndexParams();
   text_index_loaded_ = true;
+}
+
+void TDataCursor::LoadTextIndexParamsLocal() {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  TCursorIndexRestore restore(*this);
+  ReadTextIndexPages();
 }
 
 const TLanguageStringList& TDataCursor::GetStopWords() {

@@ -49,7 +49,7 @@ std::size_t WriteValueSize(const TEngineFieldDesc& field, const void* value) {
 // ---- Field values ------------------------------------------------------------------
 
 const TEngineFieldDesc& TDataCursor::CursorFieldFor(std::uint16_t field) const {
-  if (restructuring_ && !IsRemote()) {
+  if (restructuring_) {
     for (const TEngineFieldDesc& definition : field_defs_) {
       if (definition.FieldNo == field) return definition;
     }

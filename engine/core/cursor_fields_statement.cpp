@@ -9,12 +9,16 @@
 #include <vector>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 
 namespace engine {
 
 void TDataCursor::LockForRead() {
-  if (!active_ || IsRemote() || exclusive_ || read_only_files_) return;
+  if (active_ && !exclusive_ && !read_only_files_) backend_->LockForRead();
+}
+
+void TDataCursor::LockForReadLocal() {
   TDataTable& table = OpenTable();
   const std::vector<std::uint8_t> bookmark = GetBookmark();
   const bool was_locked = table.IsStatementReadLocked();
@@ -39,8 +43,9 @@ void TDataCursor::LockForRead() {
 }
 
 void TDataCursor::UnlockForRead() {
-  if (!active_ || IsRemote() || exclusive_ || read_only_files_) return;
-  OpenTable().StatementReadUnlock();
+  if (active_ && !exclusive_ && !read_only_files_) backend_->UnlockForRead();
 }
+
+void TDataCursor::UnlockForReadLocal() { OpenTable().StatementReadUnlock(); }
 
 }  // namespace engine

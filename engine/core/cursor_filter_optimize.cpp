@@ -113,7 +113,7 @@ bool TextSearchAnswerable(const TDataCursor& cursor, const TExpToken& node) {
   const TExpToken* right = node.Right;
   if (!IsConstantNode(search) || search->IsNull != 0 || !IsColumnNode(column)) return false;
   if (!IsConstantNode(right) || right->IsNull != 0) return false;
-  if (!cursor.Active() || cursor.IsRemote()) return false;
+  if (!cursor.Active() || !cursor.KeepsRecordSets()) return false;
   const bool wanted = NormalizeBooleanWord(right->WordValue()) != 0;
   if (wanted != (node.OpCode == opEqual)) return false;
   const TEngineFieldDesc field = cursor.GetTableFieldDef(column->FieldNumber);
@@ -151,7 +151,7 @@ TRecordsBitmapPtr CopyOf(const TRecordsBitmap& source) {
 // ---- Choosing an index for a column ------------------------------------------------------
 
 bool TDataCursor::SelectIndexForField(std::uint16_t field_no, bool case_insensitive, bool any_case) {
-  if (table_ == nullptr || IsRemote() || field_no == 0 || field_no > GetFieldCount()) return false;
+  if (table_ == nullptr || !KeepsRecordSets() || field_no == 0 || field_no > GetFieldCount()) return false;
   const TEngineFieldDesc field = GetTableFieldDef(field_no);
   const TIndexFile& file = IndexFile();
   const std::uint8_t count = file.GetIndexCount();
@@ -233,7 +233,7 @@ std::uint8_t TDataCursor::OptimizeFilter(TExpToken& node, bool estimate_costs, b
   node.EstimatedCount = -1;
   node.EstimatedCost = -1;
   std::optional<TCursorIndexRestore> restore;
-  if (table_ != nullptr && !IsRemote()) restore.emplace(*this);
+  if (table_ != nullptr && KeepsRecordSets()) restore.emplace(*this);
 
   const auto rate = [&](std::int64_t count) {
     if (!estimate_costs) {

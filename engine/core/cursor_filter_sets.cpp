@@ -50,7 +50,7 @@ void TDataCursor::RebuildDependentFilters(std::size_t from) {
 }
 
 void TDataCursor::RunRebuildPasses(const std::vector<const TFilter*>& only) {
-  if (filter_rebuild_ || range_guard_ || IsRemote() || table_ == nullptr) return;
+  if (filter_rebuild_ || range_guard_ || !KeepsRecordSets() || table_ == nullptr) return;
   TFlagScope rebuilding(filter_rebuild_);
   for (bool restart = true; restart;) {
     restart = false;
@@ -85,7 +85,7 @@ void TDataCursor::RunRebuildPasses(const std::vector<const TFilter*>& only) {
 }
 
 void TDataCursor::UpdateVisibleSet() {
-  if (filter_rebuild_ || range_guard_ || !bitmap_mode_ || IsRemote()) return;
+  if (filter_rebuild_ || range_guard_ || !bitmap_mode_ || !KeepsRecordSets()) return;
   TRecordsBitmap& visible = *visible_records_;
   if (visible.RecordCount() == 0) {
     range_.visible_count = 0;
@@ -103,7 +103,7 @@ void TDataCursor::UpdateVisibleSet() {
 // ---- One record --------------------------------------------------------------------------
 
 void TDataCursor::UpdateRecordSetsForRecord(std::int32_t record_no, const std::uint8_t* record) {
-  if (!bitmap_mode_ || IsRemote() || record == nullptr) return;
+  if (!bitmap_mode_ || !KeepsRecordSets() || record == nullptr) return;
   const std::int32_t slots = GetPhysicalRecordCount();
   visible_records_->SetRecordCount(slots);
   if (slots == 0) {
@@ -135,7 +135,7 @@ void TDataCursor::UpdateRecordSetsForRecord(std::int32_t record_no, const std::u
 }
 
 void TDataCursor::ClearRecordInSets(std::int32_t record_no) {
-  if (!bitmap_mode_ || IsRemote() || visible_records_->RecordCount() == 0 || record_no < 1) return;
+  if (!bitmap_mode_ || !KeepsRecordSets() || visible_records_->RecordCount() == 0 || record_no < 1) return;
   for (TRecordsBitmap* bitmap : {range_records_.get(), active_records_.get()}) {
     if (record_no <= bitmap->RecordCount()) bitmap->ClearBit(record_no);
   }

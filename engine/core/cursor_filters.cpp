@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/files/expr/filter_prep.h"
 
 namespace engine {
@@ -91,7 +92,9 @@ TFilter::TFilter(TDataCursor& cursor, TExpToken* expression, bool owns_expressio
       use_threshold_(use_threshold),
       optimize_(optimize) {
   try {
-    if (!is_callback_ && !cursor.IsRemote()) {
+    // Ratings and record sets belong to the cursor that keeps the sets of
+    // its view (a remote cursor's server rates and builds its own).
+    if (!is_callback_ && cursor.KeepsRecordSets()) {
       if (optimize_) {
         // The threshold belongs to SQL source tables; a table component's
         // filter is rated without it (its set builder still uses it).
@@ -103,7 +106,7 @@ TFilter::TFilter(TDataCursor& cursor, TExpToken* expression, bool owns_expressio
         optimize_level_ = 0;
       }
     }
-    if (!cursor.IsRemote()) bitmap_ = NewRecordsBitmap();
+    if (cursor.KeepsRecordSets()) bitmap_ = NewRecordsBitmap();
   } catch (...) {
     if (owns_expression_) FreeExpressionTree(expression_);
     throw;
@@ -167,14 +170,12 @@ TFilter* TDataCursor::AddFilter(const TFilterSpec& spec) {
     place = std::find_if(filters_.begin(), filters_.end(), [](const auto& f) { return f->AfterOthers(); });
   }
   place = filters_.insert(place, std::move(filter));
-  if (IsRemote()) {
-    try {
-      RemoteAddFilter(*added);
-    } catch (...) {
-      // A filter the server does not know is of no use: it goes again.
-      filters_.erase(place);
-      throw;
-    }
+  try {
+    backend_->FilterAdded(*added);
+  } catch (...) {
+    // A filter the server does not know is of no use: it goes again.
+    filters_.erase(place);
+    throw;
   }
   return added;
 }
@@ -191,7 +192,7 @@ int TDataCursor::FilterIndex(const TFilter* filter) const {
 void TDataCursor::UpdateFiltersActive() {
   const bool any_active = std::any_of(filters_.begin(), filters_.end(), [](const auto& f) { return f->Active(); });
   bitmap_mode_ = any_active || IsPhysicalOrder();
-  if (bitmap_mode_ || IsRemote()) return;
+  if (bitmap_mode_ || !KeepsRecordSets()) return;
   for (TRecordsBitmapPtr* bitmap : {&visible_records_, &range_records_, &active_records_}) {
     if (*bitmap) (*bitmap)->SetRecordCount(0);
   }
@@ -233,12 +234,12 @@ void TDataCursor::DropFilter(TFilter* filter) {
     filters_.erase(filters_.begin() + at);
     UpdateFiltersActive();
   }
-  if (IsRemote()) {
-    RemoteDropFilter(handle);
-    return;
-  }
+  backend_->FilterDropped(handle, dependents_from);
+}
+
+void TDataCursor::FiltersChangedLocal(std::size_t from) {
   TCursorReadBracket bracket(*this);
-  RebuildDependentFilters(dependents_from);
+  RebuildDependentFilters(from);
   UpdateVisibleSet();
   Resync();
 }
@@ -254,10 +255,10 @@ void TDataCursor::ActivateFilter(TFilter* filter) {
     UpdateFiltersActive();
     if (at < 0) Fail(ENGINE_NOSUCHFILTER);
   }
-  if (IsRemote()) {
-    RemoteActivateFilter(filter == nullptr ? 0 : filter->RemoteHandle());
-    return;
-  }
+  backend_->FilterActivated(filter);
+}
+
+void TDataCursor::FilterActivatedLocal(TFilter* filter) {
   TCursorReadBracket bracket(*this);
   if (filter == nullptr) {
     RebuildRecordSets();
@@ -281,20 +282,13 @@ void TDataCursor::DeactivateFilter(TFilter* filter) {
     if (at < 0) Fail(ENGINE_NOSUCHFILTER);
     dependents_from = static_cast<std::size_t>(at) + 1;
   }
-  if (IsRemote()) {
-    RemoteDeactivateFilter(filter == nullptr ? 0 : filter->RemoteHandle());
-    return;
-  }
-  TCursorReadBracket bracket(*this);
-  RebuildDependentFilters(dependents_from);
-  UpdateVisibleSet();
-  Resync();
+  backend_->FilterDeactivated(filter, dependents_from);
 }
 
 void TDataCursor::ChangeFilterExpression(TExpToken* tree, TFilter* filter) {
   if (tree == nullptr) return;
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) RemoteChangeFilterExpression();
+  backend_->ChangeFilterExpression();
   TCursorReadBracket bracket(*this);
   // Only an active expression filter of this cursor takes a new tree; on
   // 10050 the tree stays the caller's.

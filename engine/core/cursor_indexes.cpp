@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session_text.h"
 #include "engine/core/storage/index_file.h"
@@ -107,8 +108,10 @@ void TDataCursor::AddIndex(TEngineIndexDesc definition, std::uint8_t option) {
   for (std::uint16_t slot = 1; slot <= fields.size(); ++slot) fields[slot - 1] = DataFile().GetFieldDesc(slot);
   // KeyFieldSize + 1 per field (+ 4 when not unique); 10026 above 522.
   definition.KeySize = IndexKeySize(definition, fields, table_name_);
-  if (IsRemote()) return RemoteAddIndex(definition, option);
+  backend_->AddIndex(definition, option);
+}
 
+void TDataCursor::AddIndexLocal(const TEngineIndexDesc& definition, std::uint8_t /*option*/) {
   TWriteBracket bracket(*this);
   TIndexFile& file = IndexFile();
   file.AddIndex(definition);
@@ -145,10 +148,13 @@ void TDataCursor::DeleteIndex(std::string_view name, bool remove) {
     if (session_text::SameTextNoCase(session_text::Trim(stored), session_text::Trim(name))) slot = static_cast<int>(s);
   }
   if (slot < 0) Fail(ENGINE_INVALIDINDEXNAME, {.index = name});
-  if (IsRemote()) return RemoteDeleteIndex(name, slot, remove);
+  backend_->DeleteIndex(name, slot, remove);
+}
+
+void TDataCursor::DeleteIndexLocal(std::uint8_t slot, bool remove) {
   {
     TWriteBracket bracket(*this);
-    DropIndexByNumber(static_cast<std::uint8_t>(slot), remove);
+    DropIndexByNumber(slot, remove);
     FinishWrite(false, false, false, true, false);
   }
   ClearRange();

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session_text.h"
 #include "engine/core/storage/index_file.h"
@@ -50,7 +51,10 @@ std::array<std::uint16_t, kMaxIndexFields> TDataCursor::GetIndexFieldNumbers(std
 void TDataCursor::SetIndexName(std::string_view name) {
   if (!active_) Fail(ENGINE_OSEBADF);
   if (index_.number != kPhysicalOrderIndex && SameIndexName(index_.name, name)) return;
-  if (IsRemote()) return RemoteSetIndexName(name);
+  backend_->SetIndexName(name);
+}
+
+void TDataCursor::SetIndexNameLocal(std::string_view name) {
   TCursorReadBracket bracket(*this, true);
   int found = -1;
   const TIndexFile& file = IndexFile();
@@ -72,7 +76,10 @@ void TDataCursor::SetIndexName(std::string_view name) {
 void TDataCursor::SetIndexNumber(std::uint8_t number) {
   if (!active_) Fail(ENGINE_OSEBADF);
   if (number == index_.number) return;
-  if (IsRemote()) return RemoteSetIndexName({}, number);
+  backend_->SetIndexNumber(number);
+}
+
+void TDataCursor::SetIndexNumberLocal(std::uint8_t number) {
   const bool internal = number == kRecordIdIndexSlot || number == kTextIndexSlot;
   if (number != kPhysicalOrderIndex && !internal && number > IndexFile().GetIndexCount()) {
     Fail(ENGINE_INVALIDINDEXNAME, {.index = std::to_string(number)});

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 #include "engine/core/storage/key_parts.h"
@@ -139,13 +140,11 @@ bool TDataCursor::FindKey(bool key_given, const std::uint8_t* key_or_record, std
                           std::uint8_t partial_length, std::uint8_t* record_out) {
   if (!active_) Fail(ENGINE_OSEBADF);
   if (IsPhysicalOrder()) return false;
-  if (IsRemote()) {
-    if (key_or_record == nullptr) return false;
-    // The server fills a prefix search's key itself.
-    TKeyBuffer key;
-    SearchKeyOf(key_given, key_or_record, key);
-    return RemoteFindKey(key, field_count, nearest, partial_length, record_out);
-  }
+  return backend_->FindKey(key_given, key_or_record, field_count, nearest, partial_length, record_out);
+}
+
+bool TDataCursor::FindKeyLocal(bool key_given, const std::uint8_t* key_or_record, std::int32_t field_count,
+                               bool nearest, std::uint8_t partial_length, std::uint8_t* record_out) {
   TCursorReadBracket bracket(*this);
   if (key_or_record == nullptr) return false;
   TKeyBuffer key;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/database.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
@@ -18,20 +19,19 @@ TDataCursor::TDataCursor(TDataDirectory& directory, bool no_create) : directory_
   directory.AddCursor(this);
   stop_words_.SetSorted(true);
   stop_words_.SetAcceptDuplicates(false);
-  if (!IsRemote()) {
-    visible_records_ = NewRecordsBitmap();
-    range_records_ = NewRecordsBitmap();
-    active_records_ = NewRecordsBitmap();
-    return;
+  try {
+    backend_ = NewCursorBackend(*this, directory);
+    backend_->Create(no_create);
+  } catch (...) {
+    directory.RemoveCursor(this);
+    throw;
   }
-  if (!no_create) {
-    try {
-      RemoteCreate();
-    } catch (...) {
-      directory.RemoveCursor(this);
-      throw;
-    }
-  }
+}
+
+void TDataCursor::CreateRecordSets() {
+  visible_records_ = NewRecordsBitmap();
+  range_records_ = NewRecordsBitmap();
+  active_records_ = NewRecordsBitmap();
 }
 
 TDataCursor::~TDataCursor() {
@@ -40,7 +40,7 @@ TDataCursor::~TDataCursor() {
   } catch (...) {
     // A destructor cannot report; Close has released what it could.
   }
-  if (IsRemote() && !result_cursor_) RemoteDestroy();
+  backend_->Destroy();
   ReleaseRecordsBitmap(visible_records_);
   ReleaseRecordsBitmap(range_records_);
   ReleaseRecordsBitmap(active_records_);
@@ -48,8 +48,6 @@ TDataCursor::~TDataCursor() {
 }
 
 TDataSession& TDataCursor::Session() const { return directory_->Session(); }
-
-bool TDataCursor::IsRemote() const { return directory_->IsRemote(); }
 
 // ---- Settings of a closed cursor ------------------------------------------------
 
@@ -91,7 +89,7 @@ void TDataCursor::SetTemporary(bool value) {
 
 void TDataCursor::SetSuppressAutoInc(bool value) {
   if (!has_auto_inc_ || value == suppress_auto_inc_) return;
-  if (IsRemote()) RemoteSetSuppressAutoInc(value);
+  backend_->SetSuppressAutoInc(value);
   suppress_auto_inc_ = value;
 }
 
@@ -151,11 +149,9 @@ void TDataCursor::Open(bool already_open) {
   table_ = table;
   active_ = true;
   try {
-    if (IsRemote()) {
-      RemoteOpen(already_open);
-    } else {
-      OpenLocal();
-    }
+    backend_->AttachTable(already_open);
+    TakeTableLayout();
+    backend_->FinishOpen();
   } catch (...) {
     try {
       Close(true);
@@ -166,12 +162,24 @@ void TDataCursor::Open(bool already_open) {
   }
 }
 
-void TDataCursor::OpenLocal() {
-  TDataTable& table = *table_;
+// What every open takes from the open table, whatever its backend.
+void TDataCursor::TakeTableLayout() {
+  const TDataTable& table = *table_;
   if (table.ReadOnly()) read_only_ = true;
   read_only_files_ = table.ReadOnlyFiles();
   if (read_only_files_) read_only_ = true;
+  const TDataFile& data = table.DataFile();
+  language_id_ = data.GetLanguageId();
+  sort_id_ = data.GetSortId();
+  GetCollationMap(language_id_, sort_id_, collation_map_.data());
+  field_count_ = data.GetFieldCount();
+  record_size_ = data.GetRecordSize();
+  LoadFieldDefs();
+  record_buffer_.assign(record_size_, 0);
+}
 
+void TDataCursor::AttachTableLocal() {
+  TDataTable& table = *table_;
   // The first opener checks the file headers (a table written in a running
   // transaction holds them in memory only).
   if (!for_repair_ && !restructuring_ && table.OpenCount() == 1 && (!table.InTransaction() || !table.Written())) {
@@ -180,18 +188,10 @@ void TDataCursor::OpenLocal() {
   }
 
   if (table.DataFile().IsEncrypted()) CheckTablePassword();
-
-  const TDataFile& data = table.DataFile();
-  language_id_ = data.GetLanguageId();
-  sort_id_ = data.GetSortId();
-  GetCollationMap(language_id_, sort_id_, collation_map_.data());
-  field_count_ = data.GetFieldCount();
-  record_size_ = data.GetRecordSize();
-
   SaveChangeCounters();
-  LoadFieldDefs();
+}
 
-  record_buffer_.assign(record_size_, 0);
+void TDataCursor::FinishOpenLocal() {
   position_.leaf = std::make_unique<TPage>();
   walk_leaf_ = std::make_unique<TPage>();
   position_.entry = 0;
@@ -228,16 +228,10 @@ void TDataCursor::Close(bool discard) {
   // the filters.
   FreeAllBlobs(true);
   DropAllFilters();
-  if (IsRemote()) {
-    if (!result_cursor_) RemoteClose();
-    bitmap_mode_ = false;
-    range_.active = false;
-  } else {
-    try {
-      CloseLocal(discard);
-    } catch (...) {
-      failure = std::current_exception();
-    }
+  try {
+    backend_->DetachTable(discard);
+  } catch (...) {
+    failure = std::current_exception();
   }
   // The record this cursor holds locked goes with it: otherwise it would
   // stay locked for every other cursor while the table stays open.
@@ -324,8 +318,9 @@ void TDataCursor::CopySettingsTo(TDataCursor& other) const {
   other.source_cursor_ = source_cursor_;
 }
 
-std::unique_ptr<TDataCursor> TDataCursor::Clone() {
-  if (IsRemote()) return RemoteClone();
+std::unique_ptr<TDataCursor> TDataCursor::Clone() { return backend_->Clone(); }
+
+std::unique_ptr<TDataCursor> TDataCursor::CloneLocal() {
   TCursorReadBracket bracket(*this);
   auto clone = std::make_unique<TDataCursor>(*directory_);
   CopySettingsTo(*clone);
@@ -352,11 +347,10 @@ std::unique_ptr<TDataCursor> TDataCursor::Clone() {
 // ---- Refreshing -----------------------------------------------------------------------------
 
 void TDataCursor::Refresh() {
-  if (!active_) return;
-  if (IsRemote()) {
-    RemoteRefresh();
-    return;
-  }
+  if (active_) backend_->Refresh();
+}
+
+void TDataCursor::RefreshLocal() {
   // A change noticed by the bracket re-synchronises already; otherwise the
   // record sets are rebuilt here and the cursor goes back to its bookmark.
   GetBookmark(sync_bookmark_.data());

@@ -7,6 +7,7 @@
 // an edit (locked_record_); the writes lock the record they write for the
 // time of the write and give that lock back themselves.
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 
 namespace engine {
@@ -49,13 +50,17 @@ void TDataCursor::LockRecord(std::int32_t record_no) {
   const bool changed = table.LockRecord(record_no);
   table.SetCursorLock(record_no);
   locked_record_ = record_no;
-  if (!IsRemote() && (changed || TableChanged())) ResyncToBookmark();
+  backend_->RecordLocked(changed);
+}
+
+void TDataCursor::RecordLockedLocal(bool changed) {
+  if (changed || TableChanged()) ResyncToBookmark();
 }
 
 void TDataCursor::UnlockRecord(std::int32_t record_no, bool local_only) {
   if (!active_) Fail(ENGINE_UNLOCKFAILED);
   if (exclusive_ || read_only_files_) return;
-  if (IsRemote() && !local_only) RemoteUnlockRecord(record_no);
+  if (!local_only) backend_->UnlockRecord(record_no);
   if (record_no == 0) record_no = position_.physical_rec_no;
   TDataTable& table = OpenTable();
   table.ClearCursorLock(record_no);

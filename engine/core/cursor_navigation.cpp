@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 
@@ -274,7 +275,10 @@ void CopyOrClear(const std::vector<std::uint8_t>& from, std::uint8_t* to, std::s
 
 void TDataCursor::SetToBegin() {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) return RemoteSetToBegin();
+  backend_->SetToBegin();
+}
+
+void TDataCursor::SetToBeginLocal() {
   TCursorReadBracket bracket(*this);
   GoFirst();
   MoveBy(-1);
@@ -283,7 +287,10 @@ void TDataCursor::SetToBegin() {
 
 void TDataCursor::SetToEnd() {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) return RemoteSetToEnd();
+  backend_->SetToEnd();
+}
+
+void TDataCursor::SetToEndLocal() {
   TCursorReadBracket bracket(*this);
   GoLast();
   MoveBy(1);
@@ -292,7 +299,10 @@ void TDataCursor::SetToEnd() {
 
 TEngineErrorCode TDataCursor::GetNextRecord(std::uint8_t* record) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) return RemoteStep(true, record);
+  return backend_->GetNextRecord(record);
+}
+
+TEngineErrorCode TDataCursor::GetNextRecordLocal(std::uint8_t* record) {
   TCursorReadBracket bracket(*this);
   if (position_.bof) {
     GoFirst();
@@ -315,7 +325,10 @@ TEngineErrorCode TDataCursor::GetNextRecord(std::uint8_t* record) {
 
 TEngineErrorCode TDataCursor::GetPriorRecord(std::uint8_t* record) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) return RemoteStep(false, record);
+  return backend_->GetPriorRecord(record);
+}
+
+TEngineErrorCode TDataCursor::GetPriorRecordLocal(std::uint8_t* record) {
   TCursorReadBracket bracket(*this);
   if (position_.eof) {
     GoLast();
@@ -338,7 +351,10 @@ TEngineErrorCode TDataCursor::GetPriorRecord(std::uint8_t* record) {
 
 TEngineErrorCode TDataCursor::ReadRecordBlock(std::int32_t& count, std::uint8_t* records) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) return RemoteReadRecordBlock(count, records);
+  return backend_->ReadRecordBlock(count, records);
+}
+
+TEngineErrorCode TDataCursor::ReadRecordBlockLocal(std::int32_t& count, std::uint8_t* records) {
   TCursorReadBracket bracket(*this);
   TEngineErrorCode result = 0;
   std::int32_t i = 0;

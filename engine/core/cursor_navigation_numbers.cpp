@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 
@@ -16,17 +17,19 @@ namespace engine {
 
 // ---- Numbers and counts ---------------------------------------------------------------------
 
-std::int32_t TDataCursor::GetRecordNumber() const {
-  if (!active_) return 0;
-  if (IsRemote()) return position_.logical;
+std::int32_t TDataCursor::GetRecordNumber() const { return active_ ? backend_->GetRecordNumber() : 0; }
+
+std::int32_t TDataCursor::GetRecordNumberLocal() const {
   if (IsPhysicalOrder()) return position_.logical;
   if (position_.logical <= 0) return 0;
   return position_.logical - range_.start + 1;
 }
 
 std::int32_t TDataCursor::GetPhysicalRecordNumber() const {
-  if (!active_) return 0;
-  if (IsRemote()) return position_.physical_rec_no;
+  return active_ ? backend_->GetPhysicalRecordNumber() : 0;
+}
+
+std::int32_t TDataCursor::GetPhysicalRecordNumberLocal() const {
   if (position_.bof && position_.eof) return 0;
   if (IsPhysicalOrder()) return position_.physical_rec_no;
   const TPage* leaf = position_.leaf.get();
@@ -34,9 +37,9 @@ std::int32_t TDataCursor::GetPhysicalRecordNumber() const {
   return static_cast<std::int32_t>(leaf->GetPointer(position_.entry));
 }
 
-std::int32_t TDataCursor::GetRecordCount() const {
-  if (!active_) return 0;
-  if (IsRemote()) return remote_record_count_;
+std::int32_t TDataCursor::GetRecordCount() const { return active_ ? backend_->GetRecordCount() : 0; }
+
+std::int32_t TDataCursor::GetRecordCountLocal() const {
   if (bitmap_mode_) return range_.visible_count;
   if (range_.start <= 0 || range_.end <= 0) return 0;
   return std::max(0, range_.end - range_.start + 1);
@@ -120,7 +123,10 @@ void TDataCursor::SeekRecordNumber(std::int32_t record_number) {
 
 bool TDataCursor::SetToRecordNumber(std::int32_t record_number) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) return RemoteSetToRecordNumber(record_number);
+  return backend_->SetToRecordNumber(record_number);
+}
+
+bool TDataCursor::SetToRecordNumberLocal(std::int32_t record_number) {
   TCursorReadBracket bracket(*this);
   SeekRecordNumber(record_number);
   LoadCurrentRecord(true);
@@ -209,7 +215,10 @@ void TDataCursor::Resync() {
 
 TEngineErrorCode TDataCursor::SetToCursor(TDataCursor& other) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) return RemoteSetToCursor(other);
+  return backend_->SetToCursor(other);
+}
+
+TEngineErrorCode TDataCursor::SetToCursorLocal(TDataCursor& other) {
   TCursorReadBracket bracket(*this);
   TEngineErrorCode result = 0;
   if (IsPhysicalOrder()) {

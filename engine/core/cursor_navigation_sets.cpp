@@ -9,12 +9,16 @@
 #include <span>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 
 namespace engine {
 
 void TDataCursor::RefreshRecordSets() {
-  if (table_ == nullptr || IsRemote()) return;
+  if (table_ != nullptr) backend_->RefreshRecordSets();
+}
+
+void TDataCursor::RefreshRecordSetsLocal() {
   ComputeRangeBounds();
   if (!bitmap_mode_ && !IsPhysicalOrder()) return;
   RebuildRecordSets();
@@ -22,7 +26,10 @@ void TDataCursor::RefreshRecordSets() {
 }
 
 void TDataCursor::RefreshRecordSetsForRecord(const std::uint8_t* record) {
-  if (table_ == nullptr || IsRemote() || record == nullptr) return;
+  if (table_ != nullptr && record != nullptr) backend_->RefreshRecordSetsForRecord(record);
+}
+
+void TDataCursor::RefreshRecordSetsForRecordLocal(const std::uint8_t* record) {
   ComputeRangeBounds();
   if (!bitmap_mode_ && !IsPhysicalOrder()) return;
   const std::span<const std::uint8_t> bytes(record, std::max<std::size_t>(record_size_, kFirstFieldOffset));
@@ -33,7 +40,10 @@ void TDataCursor::RefreshRecordSetsForRecord(const std::uint8_t* record) {
 }
 
 void TDataCursor::RemoveRecordFromSets(std::int32_t record_no) {
-  if (table_ == nullptr || IsRemote()) return;
+  if (table_ != nullptr) backend_->RemoveRecordFromSets(record_no);
+}
+
+void TDataCursor::RemoveRecordFromSetsLocal(std::int32_t record_no) {
   ComputeRangeBounds();
   if (!bitmap_mode_ && !IsPhysicalOrder()) return;
   ClearRecordInSets(record_no);

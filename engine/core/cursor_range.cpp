@@ -18,6 +18,7 @@
 
 #include "engine/base/flag_scope.h"
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 
@@ -29,7 +30,11 @@ void TDataCursor::SetRange(bool key_given, const std::uint8_t* start, std::int32
                            const std::uint8_t* end, std::int32_t end_fields) {
   if (!active_) Fail(ENGINE_OSEBADF);
   if (IsPhysicalOrder()) return;
-  if (IsRemote()) return RemoteSetRange(key_given, start, start_fields, end, end_fields);
+  backend_->SetRange(key_given, start, start_fields, end, end_fields);
+}
+
+void TDataCursor::SetRangeLocal(bool key_given, const std::uint8_t* start, std::int32_t start_fields,
+                                const std::uint8_t* end, std::int32_t end_fields) {
   TCursorReadBracket bracket(*this);
   const std::int32_t index_fields = static_cast<std::int32_t>(index_.key_fields.size());
   const bool unique = index_.desc.Unique != 0;
@@ -55,7 +60,10 @@ void TDataCursor::SetRange(bool key_given, const std::uint8_t* start, std::int32
 void TDataCursor::ResetRange() {
   if (!active_) Fail(ENGINE_OSEBADF);
   if (IsPhysicalOrder()) return;
-  if (IsRemote()) return RemoteResetRange();
+  backend_->ResetRange();
+}
+
+void TDataCursor::ResetRangeLocal() {
   TCursorReadBracket bracket(*this);
   ClearRange();
   RefreshRecordSets();
@@ -109,14 +117,7 @@ void TDataCursor::GetBookmark(std::uint8_t* bookmark) const {
     std::memcpy(bookmark, &record_no, sizeof record_no);
     return;
   }
-  if (IsRemote()) {
-    // The key of the last position the server reported.
-    const std::uint16_t size = index_.desc.KeySize;
-    std::memset(bookmark, 0, size);
-    std::memcpy(bookmark, remote_key_.data(), std::min<std::size_t>(remote_key_.size(), size));
-    return;
-  }
-  GetCurrentKey(bookmark);
+  backend_->BookmarkKey(bookmark);
 }
 
 std::vector<std::uint8_t> TDataCursor::GetBookmark() const {
@@ -138,7 +139,10 @@ int TDataCursor::CompareBookmarks(const std::uint8_t* a, const std::uint8_t* b) 
 
 bool TDataCursor::SetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) return bookmark != nullptr && RemoteSetToBookmark(bookmark, keep_crack, already_synchronised);
+  return backend_->SetToBookmark(bookmark, keep_crack, already_synchronised);
+}
+
+bool TDataCursor::SetToBookmarkLocal(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) {
   // A caller that already holds the bracket keeps it (and its read lock).
   std::optional<TCursorReadBracket> bracket;
   if (!already_synchronised) bracket.emplace(*this);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 
@@ -35,7 +36,10 @@ constexpr std::uint8_t kBlobOpenWrite = 2;
 
 TEngineErrorCode TDataCursor::GetCurrentRecord(std::uint8_t* record, bool lock) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) return RemoteGetCurrentRecord(record, lock);
+  return backend_->GetCurrentRecord(record, lock);
+}
+
+TEngineErrorCode TDataCursor::GetCurrentRecordLocal(std::uint8_t* record, bool lock) {
   const TCursorReadBracket bracket(*this);
   const bool has_record = !position_.bof && !position_.eof;
   // No record to edit: the result below says so; nothing is locked.
@@ -80,7 +84,10 @@ TEngineErrorCode TDataCursor::GetCurrentRecord(std::uint8_t* record, bool lock) 
 
 TEngineErrorCode TDataCursor::CloneCurrentRecord(std::uint8_t* record) {
   if (!active_) Fail(ENGINE_OSEBADF);
-  if (IsRemote()) return RemoteCloneCurrentRecord(record);
+  return backend_->CloneCurrentRecord(record);
+}
+
+TEngineErrorCode TDataCursor::CloneCurrentRecordLocal(std::uint8_t* record) {
   const TCursorReadBracket bracket(*this);
   if (position_.bof || position_.eof) return ENGINE_NOCURRREC;
   LoadCurrentRecord(true);
@@ -126,8 +133,10 @@ TEngineErrorCode TDataCursor::CloneCurrentRecord(std::uint8_t* record) {
 // ---- Abandoning an edit -----------------------------------------------------------------
 
 void TDataCursor::CancelRecord() {
-  if (!active_) return;
-  if (IsRemote()) return RemoteCancelRecord();
+  if (active_) backend_->CancelRecord();
+}
+
+void TDataCursor::CancelRecordLocal() {
   if (Session().LockProtocol() != kLockPessimistic) {
     changed_mark_ = false;
     return;

@@ -28,6 +28,7 @@
 #include <utility>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/index_file.h"
@@ -153,21 +154,18 @@ void TDataCursor::RestoreAfterFailedWrite(bool record_buffer) {
 void TDataCursor::AppendRecord(std::uint8_t* record, bool reposition) {
   CheckWritable();
   if (has_constraints_) CheckValidity(record);
-  if (IsRemote()) return RemoteAppendRecord(record, reposition);
-  AppendRecordLocal(record, reposition);
+  backend_->AppendRecord(record, reposition);
 }
 
 void TDataCursor::ModifyRecord(std::uint8_t* record, bool unlock, bool reposition) {
   CheckWritable();
   if (has_constraints_) CheckValidity(record);
-  if (IsRemote()) return RemoteModifyRecord(record, unlock, reposition);
-  ModifyRecordLocal(record, unlock, reposition);
+  backend_->ModifyRecord(record, unlock, reposition);
 }
 
 void TDataCursor::DeleteRecord(const std::uint8_t* record, bool reposition) {
   CheckWritable();
-  if (IsRemote()) return RemoteDeleteRecord(record, reposition);
-  DeleteRecordLocal(record, reposition);
+  backend_->DeleteRecord(record, reposition);
 }
 
 // ---- Append -------------------------------------------------------------------------------
@@ -191,11 +189,15 @@ void TDataCursor::AppendRecordLocal(std::uint8_t* record, bool reposition) {
     try {
       UseIndex(noted);
     } catch (...) {
+      // The index was current when the write began and cannot vanish
+      // meanwhile; the write's own error is the one the caller hears.
     }
     if (slot_locked) {
       try {
         UnlockRecord(slot);
       } catch (...) {
+        // The lock byte stays until the table closes, which releases every
+        // lock; the write's own error is the one the caller hears.
       }
       locked_record_ = held;
     }
@@ -310,6 +312,8 @@ void TDataCursor::ModifyRecordLocal(std::uint8_t* record, bool unlock, bool repo
       try {
         UnlockRecord(write_lock);
       } catch (...) {
+        // The lock byte stays until the table closes, which releases every
+        // lock; the write's own error is the one the caller hears.
       }
       locked_record_ = held;
     }
@@ -320,6 +324,9 @@ void TDataCursor::ModifyRecordLocal(std::uint8_t* record, bool unlock, bool repo
         Resync();
       }
     } catch (...) {
+      // The cursor may stay on the write's index or off its record; the
+      // next read's bracket or Refresh puts it back. The write's own error
+      // is the one the caller hears.
     }
   });
 
@@ -449,12 +456,16 @@ void TDataCursor::DeleteRecordLocal(const std::uint8_t* record, bool reposition)
       try {
         UnlockRecord(slot);
       } catch (...) {
+        // The lock byte stays until the table closes, which releases every
+        // lock; the write's own error is the one the caller hears.
       }
       locked_record_ = held;
     }
     try {
       UseIndex(noted);
     } catch (...) {
+      // The index was current when the write began and cannot vanish
+      // meanwhile; the write's own error is the one the caller hears.
     }
   });
 

@@ -91,27 +91,9 @@ void TDataCursor::ReadOpenBlock(remote::TParamReader& reply) {
     state_present = table.OpenCount() == 1;
   }
   if (state_present) table.ReadRemoteState(reply);
-  if (table.ReadOnly()) read_only_ = true;
-  read_only_files_ = table.ReadOnlyFiles();
-  if (read_only_files_) read_only_ = true;
-
   ReadCursorPosition(reply);
-  const std::uint8_t index = reply.ReadU8();
-
-  const TDataFile& data = table.DataFile();
-  language_id_ = data.GetLanguageId();
-  sort_id_ = data.GetSortId();
-  GetCollationMap(language_id_, sort_id_, collation_map_.data());
-  field_count_ = data.GetFieldCount();
-  record_size_ = data.GetRecordSize();
-  LoadFieldDefs();
-  record_buffer_.assign(record_size_, 0);
-
-  // The server has positioned its cursor; the index becomes current here
-  // without positioning.
-  bitmap_mode_ = false;
-  range_.active = false;
-  SelectIndex(index);
+  // Made current when the open ends (TRemoteCursorBackend::FinishOpen).
+  remote_open_index_ = reply.ReadU8();
 }
 
 void TDataCursor::RemoteClose() noexcept {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/database.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
@@ -12,7 +13,7 @@ namespace engine {
 // ---- Read bracket ------------------------------------------------------------------
 
 TCursorReadBracket::TCursorReadBracket(TDataCursor& cursor, bool locked) : cursor_(cursor) {
-  if (!cursor.Active() || cursor.IsRemote()) return;
+  if (!cursor.Active()) return;
   changed_ = locked ? cursor.BeginReadLocked() : false;
   if (!locked) cursor.BeginRead();
 }
@@ -27,7 +28,10 @@ TCursorReadBracket::~TCursorReadBracket() {
 }
 
 void TDataCursor::BeginRead() {
-  if (!active_ || IsRemote()) return;
+  if (active_) backend_->BeginRead();
+}
+
+void TDataCursor::BeginReadLocal() {
   if (Session().StrictChangeDetection()) {
     BeginReadLocked();
   } else {
@@ -40,8 +44,9 @@ void TDataCursor::BeginRead() {
 // record, or the one that followed it), keeping BOF and EOF where they
 // still hold. Called again while that re-positioning runs (its own page
 // reads), they only look for changes.
-bool TDataCursor::BeginReadLocked() {
-  if (!active_ || IsRemote() || table_ == nullptr) return false;
+bool TDataCursor::BeginReadLocked() { return active_ && table_ != nullptr && backend_->BeginReadLocked(); }
+
+bool TDataCursor::BeginReadLockedLocal() {
   if ((exclusive_ && !exclusive_clone_) || read_only_files_) return false;
   const bool reposition = !resync_running_;
   if (reposition) GetBookmark(sync_bookmark_.data());
@@ -57,8 +62,9 @@ bool TDataCursor::BeginReadLocked() {
   return changed;
 }
 
-bool TDataCursor::SyncIfChanged() {
-  if (!active_ || IsRemote() || table_ == nullptr) return false;
+bool TDataCursor::SyncIfChanged() { return active_ && table_ != nullptr && backend_->SyncIfChanged(); }
+
+bool TDataCursor::SyncIfChangedLocal() {
   if (!TableChanged()) return false;
   const bool reposition = !resync_running_;
   if (reposition) GetBookmark(sync_bookmark_.data());

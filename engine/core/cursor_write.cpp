@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "engine/core/cursor.h"
+#include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/blob_file.h"
 #include "engine/core/storage/index_file.h"
@@ -22,8 +23,11 @@ namespace engine {
 
 void TDataCursor::BeginWrite() {
   if (!active_) Fail(ENGINE_OSEBADF);
-  // A remote cursor's writes take the write lock on the server.
-  if (IsRemote() || exclusive_ || read_only_files_) return;
+  if (exclusive_ || read_only_files_) return;
+  backend_->BeginWrite();
+}
+
+void TDataCursor::BeginWriteLocal() {
   TDataTable& table = OpenTable();
   const bool was_locked = table.IsWriteLocked();
   const bool changed = table.WriteLock();
@@ -35,6 +39,8 @@ void TDataCursor::BeginWrite() {
       try {
         table.WriteUnlock();
       } catch (...) {
+        // The re-positioning's error is the one to report; the table
+        // releases the lock byte when it closes at the latest.
       }
     }
     throw;
@@ -42,13 +48,19 @@ void TDataCursor::BeginWrite() {
 }
 
 void TDataCursor::EndWrite() {
-  if (!active_ || IsRemote() || exclusive_ || read_only_files_) return;
-  OpenTable().WriteUnlock();
+  if (!active_ || exclusive_ || read_only_files_) return;
+  backend_->EndWrite();
 }
+
+void TDataCursor::EndWriteLocal() { OpenTable().WriteUnlock(); }
 
 void TDataCursor::FinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,
                               bool blobs_changed) {
-  if (IsRemote()) return RemoteFinishWrite(write_always, trim, data_changed, indexes_changed, blobs_changed);
+  backend_->FinishWrite(write_always, trim, data_changed, indexes_changed, blobs_changed);
+}
+
+void TDataCursor::FinishWriteLocal(bool write_always, bool trim, bool data_changed, bool indexes_changed,
+                                   bool blobs_changed) {
   TDataTable& table = OpenTable();
   if (!exclusive_ || write_always) {
     table.WriteBuffers(trim, data_changed, indexes_changed, blobs_changed, false);

@@ -39,6 +39,8 @@ class TCursorCloser {
     try {
       cursor_.Close(std::uncaught_exceptions() > 0);
     } catch (...) {
+      // Close released what it could (the cursor is closed either way); the
+      // run's own result or error is what the caller hears.
     }
   }
   // Closes now, raising what the close raises.
@@ -99,6 +101,8 @@ TWorkDatabase::~TWorkDatabase() {
   try {
     session_.CloseDirectory(directory_);
   } catch (...) {
+    // Its cursors are closed already; a directory that cannot close now
+    // goes with the session.
   }
 }
 
@@ -112,6 +116,8 @@ TWorkCursor::~TWorkCursor() {
   try {
     cursor_->Close(true);
   } catch (...) {
+    // A discarding close released what it could; the work table's files
+    // are the run's to remove.
   }
   cursor_->SetRestructuring(false);
 }
@@ -128,6 +134,8 @@ TSessionPasswordHold::~TSessionPasswordHold() {
   try {
     session_.RemovePassword(password_);
   } catch (...) {
+    // The password stays known to the session until it ends; the run's
+    // result stands.
   }
 }
 

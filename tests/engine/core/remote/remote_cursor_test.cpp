@@ -46,6 +46,32 @@ TEST_F(RemoteCursorTest, OpenBringsTheTablesDefinitionsAndPosition) {
   EXPECT_EQ(cursor.GetDataHeader(), local->GetDataHeader());
 }
 
+// The part of an open both kinds of cursor share: a table with a language
+// and one without give a remote cursor the local cursor's layout.
+TEST_F(RemoteCursorTest, OpenTakesTheLocalCursorsLayout) {
+  CreateLocal("VEHICULOS", VehiclesTable());
+  CreateLocal("PERSONAS", PeopleTable());
+  for (const char* table : {"VEHICULOS", "PERSONAS"}) {
+    SCOPED_TRACE(table);
+    auto local = OpenLocal(table);
+    TDataCursor& cursor = OpenRemote(table);
+    EXPECT_TRUE(cursor.IsRemote());
+    EXPECT_FALSE(local->IsRemote());
+    EXPECT_FALSE(cursor.KeepsRecordSets());
+    EXPECT_TRUE(local->KeepsRecordSets());
+    EXPECT_EQ(cursor.LanguageId(), local->LanguageId());
+    EXPECT_EQ(cursor.SortId(), local->SortId());
+    EXPECT_EQ(cursor.CollationMap(), local->CollationMap());
+    EXPECT_EQ(cursor.FieldCount(), local->FieldCount());
+    EXPECT_EQ(cursor.RecordSize(), local->RecordSize());
+    EXPECT_EQ(cursor.RecordBuffer().size(), local->RecordBuffer().size());
+    EXPECT_EQ(cursor.ReadOnly(), local->ReadOnly());
+    EXPECT_EQ(cursor.IndexNumber(), local->IndexNumber());
+  }
+  // The language table really differs from the one without.
+  EXPECT_NE(OpenLocal("PERSONAS")->LanguageId(), OpenLocal("VEHICULOS")->LanguageId());
+}
+
 TEST_F(RemoteCursorTest, SecondCursorSharesTheTableStateAndSeesNewCounts) {
   MakeVehicles(3);
   // The server's cursors notice another session's writes at their read
