@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/catalogues/forms/form_ed_catalogo.h"
+#include "app/catalogues/forms/form_ed_conductores.h"
 #include "app/catalogues/forms/ventana_lista.h"
 #include "platform/grid/db_grid.h"
 
@@ -66,8 +66,7 @@ void TFormConductores::Refrescar() {
 }
 
 void TFormConductores::MostrarEditor(TEditorPersonal& editor) {
-  TFormEdCatalogo ventana(editor, this);
-  ventana.setObjectName(QStringLiteral("TFormEdConductores"));
+  TFormEdConductores ventana(editor, this);
   ventana.ShowModal();
 }
 

@@ -1,8 +1,8 @@
 // TFormConductores, "Personal": the personnel list window over the
 // personnel list controller: the grid (a double click edits, a title click
 // sorts), the record counter and the actions "Añadir", "Editar",
-// "Eliminar", "Eliminar Filtro" and "Cerrar". The person editor is the
-// catalogue editor window bound to the person editor.
+// "Eliminar", "Eliminar Filtro" and "Cerrar". Each action opens the person
+// editor window (TFormEdConductores) on the editor the list made.
 #pragma once
 
 #include "app/catalogues/lista_personal.h"

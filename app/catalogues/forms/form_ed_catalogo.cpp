@@ -11,7 +11,6 @@
 #include <QWidget>
 
 #include "app/catalogues/editor_equipos_epi.h"
-#include "app/catalogues/personal.h"
 
 namespace catalogos::forms {
 
@@ -70,13 +69,9 @@ QLineEdit* TFormEdCatalogo::Edit(const std::string& campo) const {
 
 void TFormEdCatalogo::FormShow() {
   setWindowTitle(editor_.Titulo());
-  // The person's company, position, photo and state are chosen, not typed.
-  const bool persona = dynamic_cast<TEditorPersonal*>(&editor_) != nullptr;
   for (auto& [campo, edit] : edits_) {
     edit->setText(editor_.Texto(campo));
     edit->setEnabled(editor_.DatosHabilitados());
-    edit->setReadOnly(persona && (campo == "S_EMPRESA" || campo == "S_CARGO" || campo == "FOTO" ||
-                                  campo == "ESTADO_PERSONA"));
   }
   Refrescar();
 }

@@ -1,4 +1,4 @@
-// TFormEdCatalogo: the editor window of a catalogue (and of a person): one
+// TFormEdCatalogo: the editor window of a catalogue: one
 // edit per field the editor remembers, "&Aceptar", "&Cancelar" and, for
 // the protective-equipment items, "&Continuar". Every keystroke goes to the
 // controller, which decides the Accept button; Escape and the buttons ask

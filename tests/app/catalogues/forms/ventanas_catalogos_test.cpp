@@ -2,7 +2,11 @@
 // its opener, the editor in each mode, a renewal.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+#include <QDir>
 #include <QImage>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +15,7 @@
 #include "app/catalogues/forms/form_catalogo.h"
 #include "app/catalogues/forms/form_conductores.h"
 #include "app/catalogues/forms/form_ed_catalogo.h"
+#include "app/catalogues/forms/form_ed_conductores.h"
 #include "app/catalogues/informe_empresas.h"
 #include "app/catalogues/informes_personal.h"
 #include "app/catalogues/logotipo_empresa.h"
@@ -74,25 +79,99 @@ TEST_F(VentanasTest, CatalogueListAndItsEditorInEachMode) {
   estado().ModoTablaAuxiliar = false;
 }
 
-TEST_F(VentanasTest, PersonEditorWindowAddsAPerson) {
+// Types into an edit as the user does (the window listens to its changes).
+void Teclear(QLineEdit* edit, const QString& texto) {
+  ASSERT_NE(edit, nullptr);
+  edit->setText(texto);
+}
+
+TEST_F(VentanasTest, PersonEditorWindowAddsAndEditsAPerson) {
+  estado().Config.Empre_Activa = true;
+  const int norte = Insertar("Empresas", {{"EMPRESA", "NORTE"}});
+  Insertar("Empresas", {{"EMPRESA", "SUR"}});
+  const int chofer = Insertar("Cargos", {{"CARGO", "CHOFER"}});
+  // The default picture of the pictures folder.
+  ASSERT_TRUE(QDir().mkpath(estado().RutaImagenes()));
+  QImage sin_foto(4, 4, QImage::Format_RGB32);
+  sin_foto.fill(Qt::gray);
+  ASSERT_TRUE(sin_foto.save(QDir(estado().RutaImagenes()).filePath("SinFoto.jpg"), "JPG"));
   engine::TEngineTable& t = Tabla("Conductores");
+
+  // Add: name, company, position, a temporary contract of 6 months.
   estado().ModoEdicion = 1;
-  TEditorPersonal editor(ctx(), t);
-  editor.Mostrar();
-  forms::TFormEdCatalogo ventana(editor);
-  TModalesSimulados modales([](common::tFormBase& v) {
-    auto& e = static_cast<forms::TFormEdCatalogo&>(v);
+  TEditorPersonal nuevo(ctx(), t);
+  nuevo.Mostrar();
+  forms::TFormEdConductores alta(nuevo);
+  TModalesSimulados modales([&](common::tFormBase& v) {
+    auto& e = static_cast<forms::TFormEdConductores&>(v);
     EXPECT_EQ(e.windowTitle(), "Añadir Datos de Personal");
+    EXPECT_EQ(e.PcConductores()->currentIndex(), 0);
+    EXPECT_TRUE(e.CbEmpresa()->isEnabled());
     EXPECT_FALSE(e.BtnAceptar()->isEnabled());
-    QLineEdit* nombre = e.Edit("CONDUCTOR");
-    nombre->setText("MARTA");
-    emit nombre->textEdited(nombre->text());
+    EXPECT_TRUE(e.Situacion(0)->isChecked());
+    EXPECT_FALSE(e.Imagen()->pixmap().isNull());  // the default picture
+    Teclear(e.Edit("CONDUCTOR"), "marta");
+    EXPECT_TRUE(e.BtnAceptar()->isEnabled());
+    EXPECT_EQ(e.Edit("CONDUCTOR")->text(), "MARTA");
+    e.CbEmpresa()->setCurrentIndex(e.CbEmpresa()->findText("NORTE"));
+    emit e.CbEmpresa()->activated(e.CbEmpresa()->currentIndex());
+    e.CbCargo()->setCurrentIndex(e.CbCargo()->findText("CHOFER"));
+    emit e.CbCargo()->activated(e.CbCargo()->currentIndex());
+    e.TipoContrato(1)->click();
+    EXPECT_FALSE(e.EditDuracionContrato()->isHidden());
+    Teclear(e.Edit("FECHA_ALTA"), "01/01/2024");
+    Teclear(e.EditDuracionContrato(), "6");
+    EXPECT_EQ(e.Edit("FECHA_BAJA")->text(), "01/07/2024");
+    Teclear(e.Edit("RENOV_DES_TAR"), "01/03/2026");
+    Teclear(e.Edit("VALIDEZ_DES_TAR"), "28");
+    EXPECT_EQ(e.findChild<QLineEdit*>("EditCaducaDesTar")->text(), "29/03/2026");
     e.BtnAceptar()->click();
     return e.result();
   });
-  EXPECT_EQ(ventana.ShowModal(), QDialog::Accepted);
+  ASSERT_EQ(alta.ShowModal(), QDialog::Accepted);
+  const int codigo = estado().CodigoPersonaActual;
+  const std::string donde = "Where Codigo = " + std::to_string(codigo);
+  EXPECT_EQ(Textos("Conductores", "CONDUCTOR", donde), std::vector<std::string>{"MARTA"});
+  EXPECT_EQ(Valor("Conductores", codigo, "EMPRESA").Integer(), norte);
+  EXPECT_EQ(Textos("Conductores", "S_CARGO", donde), std::vector<std::string>{"CHOFER"});
+  EXPECT_EQ(Valor("Conductores", codigo, "CARGO").Integer(), chofer);
+  EXPECT_EQ(Valor("Conductores", codigo, "FECHA_BAJA"), Dia(2024, 7, 1));
+  EXPECT_EQ(Valor("Conductores", codigo, "CADUCA_DES_TAR"), Dia(2026, 3, 29));
+  EXPECT_EQ(Textos("Conductores", "FOTO", donde), std::vector<std::string>{"SinFoto.jpg"});
+  EXPECT_EQ(Textos("Conductores", "SITUACION", donde), std::vector<std::string>{"En Activo"});
+  EXPECT_TRUE(estado().RegistroAnadido);
+
+  // Edit: nothing changed keeps Accept disabled; 20 points are saved as 15;
+  // a permanent contract with a leaving date of today is "Baja Empresa".
+  ASSERT_TRUE(t.Locate("CODIGO", codigo));
+  t.Edit();
+  estado().ModoEdicion = 2;
+  TEditorPersonal edicion(ctx(), t);
+  edicion.Mostrar();
+  forms::TFormEdConductores ficha(edicion);
+  TModalesSimulados modales2([&](common::tFormBase& v) {
+    auto& e = static_cast<forms::TFormEdConductores&>(v);
+    EXPECT_EQ(e.windowTitle(), "Editar Datos de Personal");
+    EXPECT_EQ(e.CbEmpresa()->currentText(), "NORTE");
+    EXPECT_EQ(e.Edit("DURACION_CONTRATO")->text(), "6");
+    EXPECT_TRUE(e.TipoContrato(1)->isChecked());
+    EXPECT_FALSE(e.BtnAceptar()->isEnabled());
+    Teclear(e.Edit("PUNTOS_PER_CON"), "20");
+    EXPECT_TRUE(e.BtnAceptar()->isEnabled());
+    e.TipoContrato(0)->click();
+    EXPECT_TRUE(e.EditDuracionContrato()->isHidden());
+    Teclear(e.Edit("FECHA_BAJA"), hoy_.toString("dd/MM/yyyy"));
+    EXPECT_TRUE(e.Situacion(2)->isChecked());
+    e.BtnAceptar()->click();
+    return e.result();
+  });
+  ASSERT_EQ(ficha.ShowModal(), QDialog::Accepted);
+  EXPECT_EQ(Valor("Conductores", codigo, "PUNTOS_PER_CON").Integer(), 15);
+  EXPECT_EQ(Textos("Conductores", "ESTADO_PERSONA", donde), std::vector<std::string>{"2"});
+  EXPECT_EQ(Textos("Conductores", "SITUACION", donde), std::vector<std::string>{"Baja Empresa"});
+  EXPECT_TRUE(EsNulo("Conductores", codigo, "DURACION_CONTRATO"));
   EXPECT_EQ(Contar("Conductores"), 1);
-  EXPECT_EQ(estado().CodigoPersonaActual, t.FieldByName("CODIGO").AsInteger());
+  EXPECT_TRUE(estado().RegistroEditado);
 }
 
 TEST_F(VentanasTest, NoticeListRenewsThroughItsEditor) {
@@ -200,12 +279,10 @@ TEST_F(VentanasTest, PersonnelListFiltersAndEditsThroughItsWindows) {
   lista.Renombrar = [](const QString&, const QString&, std::string_view) {};
   QStringList editores;
   TModalesSimulados modales([&](common::tFormBase& v) {
-    auto* e = dynamic_cast<forms::TFormEdCatalogo*>(&v);
+    auto* e = dynamic_cast<forms::TFormEdConductores*>(&v);
     if (e == nullptr) return int(QDialog::Rejected);
     editores << e->windowTitle();
-    QLineEdit* telefono = e->Edit("TELEFONO");
-    telefono->setText("600");
-    emit telefono->textEdited("600");
+    e->Edit("TELEFONO")->setText("600");
     e->BtnAceptar()->click();
     return e->result();
   });
