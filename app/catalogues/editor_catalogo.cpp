@@ -25,8 +25,8 @@ std::optional<QString> NombrePorCodigo(const calc::CalcContext& ctx, const std::
 }
 
 std::vector<std::pair<int, QString>> NombresCatalogo(const calc::CalcContext& ctx, const std::string& tabla,
-                                                     const std::string& campo) {
-  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select Codigo, " + campo + " From " + tabla});
+                                                     const std::string& campo, const std::string& seleccion) {
+  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select Codigo, " + campo + " From " + tabla + seleccion});
   engine::TEngineQuery& r = q.Abrir();
   std::vector<std::pair<int, QString>> nombres;
   for (r.First(); !r.Eof(); r.Next()) {

@@ -30,10 +30,11 @@ namespace catalogos {
 std::optional<QString> NombrePorCodigo(const calc::CalcContext& ctx, const std::string& tabla,
                                        const std::string& campo, int codigo);
 
-// The rows of catalogue `tabla` as (CODIGO, text of `campo`), ordered by
-// the text: what a picker's combo box lists.
+// The rows of catalogue `tabla` (those `seleccion`, " Where ...", picks)
+// as (CODIGO, text of `campo`), ordered by the text: what a picker's combo
+// box lists.
 std::vector<std::pair<int, QString>> NombresCatalogo(const calc::CalcContext& ctx, const std::string& tabla,
-                                                     const std::string& campo);
+                                                     const std::string& campo, const std::string& seleccion = {});
 
 // A rate as the editors remember and show it: "%.2n" above 0, "0,00" at 0
 // (and below), empty when null.

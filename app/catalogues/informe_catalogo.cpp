@@ -1,11 +1,31 @@
 #include "app/catalogues/informe_catalogo.h"
 
+#include <QVariant>
 #include <vector>
 
+#include "common/controles_fecha.h"
+
+#include "app/catalogues/logotipo_empresa.h"
 #include "app/shell/estado_programa.h"
 #include "platform/binding/dataset_rows.h"
 
 namespace catalogos {
+
+QImage LogoInstalacion(const calc::CalcContext& ctx) {
+  if (!ctx.Config().Logo_Activado) return {};
+  calc::TTabla config(ctx, calc::TBase::Principal, "Config");
+  config->First();
+  return config->Eof() ? QImage() : LogotipoActual(config.t());
+}
+
+platform::report::Element& AddCampo(platform::report::Band& banda, const QRectF& rect, const QString& campo) {
+  return banda.AddExpression(rect, [campo](const platform::report::RowView& fila) {
+    const QVariant v = fila.Value(campo);
+    if (v.typeId() == QMetaType::QDate) return common::TextoFecha(v.toDate());
+    if (v.typeId() == QMetaType::QDateTime) return common::TextoFecha(v.toDateTime().date());
+    return fila.Text(campo);
+  });
+}
 
 void CabeceraCatalogo(platform::report::Report& r, const app::shell::TConfig& config, const QString& titulo,
                       const QImage& logo) {

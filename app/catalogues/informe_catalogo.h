@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
 #include "app/shell/config.h"
 #include "platform/report/prepared_report.h"
@@ -16,9 +17,17 @@
 
 namespace catalogos {
 
+// The installation's logo (LOGOTIPO of Config) when the reports carry it
+// (Logo_Activado); a null image otherwise.
+QImage LogoInstalacion(const calc::CalcContext& ctx);
+
 // `logo`: printed at the left of the header, the texts moved right of it.
 void CabeceraCatalogo(platform::report::Report& r, const app::shell::TConfig& config, const QString& titulo,
                       const QImage& logo = {});
+
+// A field of the row printed in `rect`: dates as "dd/mm/yyyy", anything
+// else as the row shows it.
+platform::report::Element& AddCampo(platform::report::Band& banda, const QRectF& rect, const QString& campo);
 
 // The rows a report prints: all the table's rows in its current order, or
 // (PaginaPorValor) those of one value.

@@ -49,9 +49,7 @@ platform::report::PreparedReport InformeEmpresas(const calc::CalcContext& ctx, c
   calc::TTabla empresas(ctx, calc::TBase::Principal, "Empresas");
   empresas->SetIndexName(indice);
   if (ctx.Config().Logo_Activado) {
-    calc::TTabla config(ctx, calc::TBase::Principal, "Config");
-    config->First();
-    const QImage logo = LogotipoActual(config.t());
+    const QImage logo = LogoInstalacion(ctx);
     return PrepararSobreTabla(empresas, [&](platform::report::RowSource& filas) { return Listado(ctx, filas, logo); });
   }
   // Each company on its own pages under its own logo.

@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
+#include "app/catalogues/informe_horas_personal.h"
 #include "app/shell/estado_programa.h"
 #include "common/mensajes.h"
 #include "platform/binding/dataset_rows.h"
@@ -27,7 +28,7 @@ std::string Fecha(const QDate& d) { return "'" + d.toString(QStringLiteral("yyyy
 // One labelled value of a sheet.
 void Dato(Band& b, double x, double y, const QString& etiqueta, const QString& campo, double ancho = 40) {
   b.AddLabel({x, y, 28, 5}, etiqueta).Bold();
-  b.AddDataText({x + 28, y, ancho, 5}, campo);
+  AddCampo(b, {x + 28, y, ancho, 5}, campo);
 }
 
 // The sheets of the staged rows the table shows, in its order.
@@ -36,7 +37,7 @@ platform::report::PreparedReport Hojas(const calc::CalcContext& ctx, platform::r
   Report r;
   r.title = QStringLiteral("Listado de Conductores");
   r.SetPrintTime(QDateTime(ctx.Hoy(), QTime(12, 0)));
-  CabeceraCatalogo(r, ctx.Config(), r.title);
+  CabeceraCatalogo(r, ctx.Config(), r.title, LogoInstalacion(ctx));
   r.SetSource(&filas);
   Band& empresa = r.AddGroupByField(QStringLiteral("S_EMPRESA")).header;
   empresa.AddDataText({0, 0, 120, 6}, QStringLiteral("S_EMPRESA")).Bold();
@@ -89,8 +90,8 @@ platform::report::PreparedReport Hojas(const calc::CalcContext& ctx, platform::r
   sub.header.Child().AddLabel({90, 0, 30, 5}, QStringLiteral("CADUCA")).Bold();
   sub.header.Child().AddLabel({120, 0, 30, 5}, QStringLiteral("CANTIDAD")).Bold();
   sub.detail.AddDataText({0, 0, 60, 5}, QStringLiteral("S_EQUIPO"));
-  sub.detail.AddDataText({60, 0, 30, 5}, QStringLiteral("FECHAENTREGA"));
-  sub.detail.AddDataText({90, 0, 30, 5}, QStringLiteral("FECHACADUCA"));
+  AddCampo(sub.detail, {60, 0, 30, 5}, QStringLiteral("FECHAENTREGA"));
+  AddCampo(sub.detail, {90, 0, 30, 5}, QStringLiteral("FECHACADUCA"));
   sub.detail.AddDataText({120, 0, 30, 5}, QStringLiteral("CANTIDAD"));
   return r.Prepare();
 }
@@ -215,25 +216,19 @@ std::vector<TLineaHoras> HorasPorDia(const calc::CalcContext& ctx) {
   return lineas;
 }
 
-namespace {
-
-TSumasHoras Sumas(const calc::CalcContext& ctx, const QString* operario) {
-  calc::TTabla lista(ctx, calc::TBase::Local, "ListaHorTraPer");
+TSumasHoras SumasOperario(const calc::CalcContext& ctx, const QString& operario) {
   TSumasHoras s;
-  for (lista->First(); !lista->Eof(); lista->Next()) {
-    if (operario != nullptr && calc::Texto(lista.Campo("S_OPERARIO")) != *operario) continue;
-    s.horas += calc::Numero(lista.Campo("HORAS_TRABAJO"));
-    s.descuento += calc::Numero(lista.Campo("DESCUENTO"));
-    s.base += calc::Numero(lista.Campo("BASE_IMPONIBLE"));
-    s.impuestos += calc::Numero(lista.Campo("IMPUESTOS"));
-    s.total += calc::Numero(lista.Campo("TOTAL"));
+  for (const auto& [clave, suma] : SumasListaHoras(ctx).operario) {
+    if (clave.second != operario) continue;
+    s.horas += suma.horas;
+    s.descuento += suma.descuento;
+    s.base += suma.base;
+    s.impuestos += suma.impuestos;
+    s.total += suma.total;
   }
   return s;
 }
 
-}  // namespace
-
-TSumasHoras SumasOperario(const calc::CalcContext& ctx, const QString& operario) { return Sumas(ctx, &operario); }
-TSumasHoras SumasTotales(const calc::CalcContext& ctx) { return Sumas(ctx, nullptr); }
+TSumasHoras SumasTotales(const calc::CalcContext& ctx) { return SumasListaHoras(ctx).total; }
 
 }  // namespace catalogos

@@ -38,6 +38,7 @@ class TListaPersonal {
   TListaPersonal(const calc::CalcContext& ctx, engine::TEngineTable& tabla);
 
   engine::TEngineTable& Tabla() { return tabla_; }
+  const calc::CalcContext& Contexto() const { return ctx_; }
   // The show step: reads the saved filter and order and applies them.
   void Mostrar();
   bool EliminarFiltroHabilitado() const;

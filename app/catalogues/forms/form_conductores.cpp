@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/catalogues/forms/form_ed_conductores.h"
+#include "app/catalogues/forms/form_filtros_personal.h"
 #include "app/catalogues/forms/ventana_lista.h"
 #include "platform/grid/db_grid.h"
 
@@ -20,6 +21,7 @@ TFormConductores::TFormConductores(TListaPersonal& lista, QWidget* owner)
        {QStringLiteral("Editar"), QStringLiteral("AccionEdita")},
        {QStringLiteral("Eliminar"), QStringLiteral("AccionElimina")},
        {QStringLiteral("Eliminar Filtro"), QStringLiteral("AccionEliminaFiltro")},
+       {QStringLiteral("Imprimir"), QStringLiteral("AccionImprimir")},
        {QStringLiteral("Cerrar"), QStringLiteral("AccionCerrar")}},
       QStringLiteral("PnlNumReg"), QStringLiteral("GridPersonal"), fuente_,
       {{QStringLiteral("S_EMPRESA")},
@@ -34,7 +36,8 @@ TFormConductores::TFormConductores(TListaPersonal& lista, QWidget* owner)
   editar_ = v.botones[1];
   eliminar_ = v.botones[2];
   eliminar_filtro_ = v.botones[3];
-  QPushButton* cerrar = v.botones[4];
+  imprimir_ = v.botones[4];
+  QPushButton* cerrar = v.botones[5];
   num_reg_ = v.contador;
   grid_ = v.grid;
   connect(anadir, &QPushButton::clicked, this, &TFormConductores::Anadir);
@@ -44,6 +47,7 @@ TFormConductores::TFormConductores(TListaPersonal& lista, QWidget* owner)
     lista_.EliminarFiltro();
     Refrescar();
   });
+  connect(imprimir_, &QPushButton::clicked, this, &TFormConductores::Imprimir);
   connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
   connect(grid_, &platform::grid::TDBGrid::DblClick, this, &TFormConductores::Editar);
   connect(grid_, &platform::grid::TDBGrid::TitleClick, this,
@@ -61,6 +65,7 @@ void TFormConductores::Refrescar() {
   const TAccionesLista a = lista_.Acciones();
   editar_->setEnabled(a.editar);
   eliminar_->setEnabled(a.eliminar);
+  imprimir_->setEnabled(a.imprimir);
   eliminar_filtro_->setEnabled(lista_.EliminarFiltroHabilitado());
   num_reg_->setText(lista_.NumRegistros());
 }
@@ -68,6 +73,10 @@ void TFormConductores::Refrescar() {
 void TFormConductores::MostrarEditor(TEditorPersonal& editor) {
   TFormEdConductores ventana(editor, this);
   ventana.ShowModal();
+}
+
+void TFormConductores::Imprimir() {
+  if (imprimir_->isEnabled()) AbrirInformesPersonal(lista_.Contexto(), this);
 }
 
 void TFormConductores::Anadir() {

@@ -1,7 +1,7 @@
 // TFormConductores, "Personal": the personnel list window over the
 // personnel list controller: the grid (a double click edits, a title click
 // sorts), the record counter and the actions "Añadir", "Editar",
-// "Eliminar", "Eliminar Filtro" and "Cerrar". Each action opens the person
+// "Eliminar", "Eliminar Filtro", "Imprimir" and "Cerrar". Each action opens the person
 // editor window (TFormEdConductores) on the editor the list made.
 #pragma once
 
@@ -29,10 +29,13 @@ class TFormConductores : public common::tFormBase {
   QLabel* PnlNumReg() const { return num_reg_; }
   QPushButton* BtnEliminarFiltro() const { return eliminar_filtro_; }
   QPushButton* BtnEditar() const { return editar_; }
+  QPushButton* BtnImprimir() const { return imprimir_; }
 
   void Anadir();
   void Editar();
   void Eliminar();
+  // The personnel reports' dialog.
+  void Imprimir();
 
  protected:
   void FormShow() override;
@@ -48,6 +51,7 @@ class TFormConductores : public common::tFormBase {
   QPushButton* editar_ = nullptr;
   QPushButton* eliminar_ = nullptr;
   QPushButton* eliminar_filtro_ = nullptr;
+  QPushButton* imprimir_ = nullptr;
 };
 
 }  // namespace catalogos::forms

@@ -23,6 +23,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/forms/form_catalogo.h"
+#include "app/catalogues/forms/opciones.h"
 #include "app/catalogues/lista_catalogo.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -157,40 +158,29 @@ TFormEdConductores::TFormEdConductores(TEditorPersonal& editor, QWidget* owner) 
     if (col == 0) ++fila;
   }
   if (col != 0) ++fila;
-  auto* grupo_contrato = new QGroupBox(QStringLiteral(" Tipo de Contrato "), datos_);
-  grupo_contrato->setObjectName(QStringLiteral("DbRgTipoContrato"));
-  auto* caja_contrato = new QHBoxLayout(grupo_contrato);
-  contrato_[0] = new QRadioButton(QStringLiteral("Indefinido"), grupo_contrato);
-  contrato_[1] = new QRadioButton(QStringLiteral("Temporal"), grupo_contrato);
-  for (QRadioButton* r : contrato_) caja_contrato->addWidget(r);
+  contrato_ = CrearOpciones(datos_, QStringLiteral(" Tipo de Contrato "), QStringLiteral("DbRgTipoContrato"),
+                            {QStringLiteral("Indefinido"), QStringLiteral("Temporal")});
+  auto* grupo_contrato = static_cast<QWidget*>(contrato_->parent());
   duracion_ = new QLabel(QStringLiteral("Duración"), grupo_contrato);
   duracion_->setObjectName(QStringLiteral("LblDuracion"));
-  caja_contrato->addWidget(duracion_);
-  caja_contrato->addWidget(NuevoEdit(grupo_contrato, "DURACION_CONTRATO", QStringLiteral("EditDuracionContrato")));
+  grupo_contrato->layout()->addWidget(duracion_);
+  grupo_contrato->layout()->addWidget(
+      NuevoEdit(grupo_contrato, "DURACION_CONTRATO", QStringLiteral("EditDuracionContrato")));
   meses_ = new QLabel(QStringLiteral("Meses"), grupo_contrato);
   meses_->setObjectName(QStringLiteral("LblMeses"));
-  caja_contrato->addWidget(meses_);
+  grupo_contrato->layout()->addWidget(meses_);
   rejilla->addWidget(grupo_contrato, fila, 0, 1, 3);
-  auto* grupo_situacion = new QGroupBox(QStringLiteral(" Situación Laboral "), datos_);
-  grupo_situacion->setObjectName(QStringLiteral("RgSituacion"));
-  auto* caja_situacion = new QHBoxLayout(grupo_situacion);
-  const QString situaciones[] = {QStringLiteral("En Activo"), QStringLiteral("Baja Médica"),
-                                 QStringLiteral("Baja Empresa")};
-  for (int i = 0; i < 3; ++i) {
-    situacion_[i] = new QRadioButton(situaciones[i], grupo_situacion);
-    caja_situacion->addWidget(situacion_[i]);
-    connect(situacion_[i], &QRadioButton::clicked, this, [this, i] {
-      editor_.ElegirSituacion(i);
-      Refrescar();
-    });
-  }
-  rejilla->addWidget(grupo_situacion, fila++, 3, 1, 3);
-  for (int i = 0; i < 2; ++i) {
-    connect(contrato_[i], &QRadioButton::clicked, this, [this, i] {
-      editor_.ElegirTipoContrato(i == 0);
-      Refrescar();
-    });
-  }
+  situacion_ = CrearOpciones(datos_, QStringLiteral(" Situación Laboral "), QStringLiteral("RgSituacion"),
+                             {QStringLiteral("En Activo"), QStringLiteral("Baja Médica"), QStringLiteral("Baja Empresa")});
+  rejilla->addWidget(static_cast<QWidget*>(situacion_->parent()), fila++, 3, 1, 3);
+  connect(situacion_, &QButtonGroup::idClicked, this, [this](int i) {
+    editor_.ElegirSituacion(i);
+    Refrescar();
+  });
+  connect(contrato_, &QButtonGroup::idClicked, this, [this](int i) {
+    editor_.ElegirTipoContrato(i == 0);
+    Refrescar();
+  });
   imagen_ = NuevaImagen(datos_, QStringLiteral("Imagen"), config);
   rejilla->addWidget(imagen_, 0, 6, fila, 1, Qt::AlignTop);
   imagen_->installEventFilter(this);
@@ -405,19 +395,12 @@ void TFormEdConductores::Refrescar(const QObject* origen) {
   if (empresa_ != origen) empresa_->setCurrentIndex(empresa_->findText(editor_.Texto("S_EMPRESA")));
   if (cargo_ != origen) cargo_->setCurrentIndex(cargo_->findText(editor_.Texto("S_CARGO")));
   const QString tipo = editor_.Texto("TIPO_CONTRATO");
-  contrato_[0]->setAutoExclusive(false);
-  contrato_[1]->setAutoExclusive(false);
-  contrato_[0]->setChecked(tipo == QStringLiteral("True"));
-  contrato_[1]->setChecked(tipo == QStringLiteral("False"));
-  contrato_[0]->setAutoExclusive(true);
-  contrato_[1]->setAutoExclusive(true);
+  ElegirOpcion(contrato_, tipo == QStringLiteral("True") ? 0 : tipo == QStringLiteral("False") ? 1 : -1);
   const bool temporal = editor_.DuracionVisible();
   duracion_->setVisible(temporal);
   meses_->setVisible(temporal);
   Edit("DURACION_CONTRATO")->setVisible(temporal);
-  for (int i = 0; i < 3; ++i) situacion_[i]->setAutoExclusive(false);
-  for (int i = 0; i < 3; ++i) situacion_[i]->setChecked(editor_.IndiceSituacion() == i);
-  for (int i = 0; i < 3; ++i) situacion_[i]->setAutoExclusive(true);
+  ElegirOpcion(situacion_, editor_.IndiceSituacion());
   const calc::TEstadoPersonal e = editor_.Calculados();
   const auto fecha = [](const std::optional<QDate>& d) { return d ? common::TextoFecha(*d) : QString(); };
   calculados_["EditCaducaPuntos"]->setText(fecha(e.puntos));

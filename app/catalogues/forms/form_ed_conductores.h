@@ -16,12 +16,14 @@
 #include "app/catalogues/personal.h"
 #include "common/form_base.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QRadioButton;
 class QTabWidget;
 class QWidget;
 
@@ -41,9 +43,9 @@ class TFormEdConductores : public common::tFormBase {
   QPushButton* BtnBdAuxEmpresas() const { return aux_empresas_; }
   QPushButton* BtnBdAuxCargos() const { return aux_cargos_; }
   // "Indefinido" (0) and "Temporal" (1).
-  QRadioButton* TipoContrato(int indice) const { return contrato_[indice]; }
+  QAbstractButton* TipoContrato(int indice) const { return contrato_->button(indice); }
   // "En Activo", "Baja Médica", "Baja Empresa".
-  QRadioButton* Situacion(int indice) const { return situacion_[indice]; }
+  QAbstractButton* Situacion(int indice) const { return situacion_->button(indice); }
   QLineEdit* EditDuracionContrato() const { return Edit("DURACION_CONTRATO"); }
   QLabel* LblMeses() const { return meses_; }
   QLabel* Imagen() const { return imagen_; }
@@ -86,8 +88,8 @@ class TFormEdConductores : public common::tFormBase {
   QComboBox* cargo_ = nullptr;
   QPushButton* aux_empresas_ = nullptr;
   QPushButton* aux_cargos_ = nullptr;
-  QRadioButton* contrato_[2] = {};
-  QRadioButton* situacion_[3] = {};
+  QButtonGroup* contrato_ = nullptr;
+  QButtonGroup* situacion_ = nullptr;
   QLabel* duracion_ = nullptr;
   QLabel* meses_ = nullptr;
   QLabel* imagen_ = nullptr;

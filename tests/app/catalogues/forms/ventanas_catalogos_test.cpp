@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QLabel>
@@ -16,6 +17,9 @@
 #include "app/catalogues/forms/form_conductores.h"
 #include "app/catalogues/forms/form_ed_catalogo.h"
 #include "app/catalogues/forms/form_ed_conductores.h"
+#include "app/catalogues/forms/form_filtros_personal.h"
+#include "app/catalogues/informe_horas_personal.h"
+#include "common/vista_previa.h"
 #include "app/catalogues/informe_empresas.h"
 #include "app/catalogues/informes_personal.h"
 #include "app/catalogues/logotipo_empresa.h"
@@ -319,6 +323,90 @@ TEST_F(VentanasTest, CompanyListRestoresItsSizeAndTakesALogo) {
   ventana.CapturarLogotipo(dir.File("logo.png"));
   EXPECT_FALSE(ventana.Logotipo()->pixmap().isNull());
   EXPECT_FALSE(EsNulo("Empresas", t.FieldByName("CODIGO").AsInteger(), "LOGOTIPO"));
+}
+
+}  // namespace
+}  // namespace catalogos::testing
+
+namespace catalogos::testing {
+namespace {
+
+// The personnel list's print action: the report dialog, the sheets'
+// preview, then the work-hours dialog opened from it and its preview.
+TEST_F(VentanasTest, PersonnelReportDialogsPreviewTheirListings) {
+  const int ana = Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"ESTADO_PERSONA", "0"}});
+  Insertar("HorasRepMantto", {{"OPERARIO", ana}, {"S_OPERARIO", "ANA"}, {"FECHA", Dia(2026, 3, 2)},
+                              {"HORAS_TRABAJO", 2.5}});
+  engine::TEngineTable& t = Tabla("Conductores");
+  TListaPersonal lista(ctx(), t);
+  std::vector<int> paginas;
+  common::EstablecerEjecucionVistaPrevia(
+      [&](platform::report::PreviewWindow& v) { paginas.push_back(v.PageCount()); });
+  QStringList ventanas;
+  TModalesSimulados modales([&](common::tFormBase& v) {
+    ventanas << v.objectName();
+    if (auto* f = dynamic_cast<forms::TFormFiltroListaCondu*>(&v)) {
+      EXPECT_FALSE(f->BtnAceptar()->isEnabled());
+      EXPECT_EQ(f->CbConductor()->count(), 1);
+      f->RgTipoListado()->button(0)->click();
+      EXPECT_TRUE(f->BtnAceptar()->isEnabled());
+      f->BtnAceptar()->click();  // the sheets
+      f->RgTipoListado()->button(1)->click();
+      f->BtnAceptar()->click();  // the work-hours dialog
+      f->BtnLimpiar()->click();
+      EXPECT_FALSE(f->BtnAceptar()->isEnabled());
+    } else if (auto* h = dynamic_cast<forms::TFormFiltroListaHorTraPer*>(&v)) {
+      EXPECT_FALSE(h->BtnAceptar()->isEnabled());
+      h->CbPersonal()->setCurrentIndex(0);
+      emit h->CbPersonal()->activated(0);
+      EXPECT_FALSE(h->BtnAceptar()->isEnabled());  // a person alone
+      h->CheckListTrabajo()->item(2)->setCheckState(Qt::Checked);
+      EXPECT_TRUE(h->BtnAceptar()->isEnabled());
+      h->RgTipoLis()->button(1)->click();
+      h->MeDel()->setText("01/03/2026");
+      h->BtnAceptar()->click();
+    }
+    return int(QDialog::Rejected);
+  });
+  forms::TFormConductores ventana(lista);
+  ventana.ShowModal();
+  ASSERT_TRUE(ventana.BtnImprimir()->isEnabled());
+  ventana.Imprimir();
+  common::EstablecerEjecucionVistaPrevia({});
+  EXPECT_EQ(ventanas, (QStringList{"TFormConductores", "TFormFiltroListaCondu", "TFormFiltroListaHorTraPer"}));
+  EXPECT_EQ(paginas, (std::vector<int>{1, 1}));
+  EXPECT_EQ(Contar("ListaHorTraPer", "", calc::TBase::Local), 0);
+}
+
+TEST_F(InformePdfTest, WorkHoursOnlyOneLinePerPersonAndDay) {
+  const int ana = Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"ESTADO_PERSONA", "0"}, {"S_EMPRESA", "NORTE"}});
+  Insertar("HorasRepAver", {{"OPERARIO", ana}, {"S_OPERARIO", "ANA"}, {"FECHA", Dia(2026, 3, 2)},
+                            {"HORAS_TRABAJO", 2.5}, {"TOTAL", 25.0}});
+  Insertar("HorasRepMantto", {{"OPERARIO", ana}, {"S_OPERARIO", "ANA"}, {"FECHA", Dia(2026, 3, 2)},
+                              {"HORAS_TRABAJO", 3.0}, {"TOTAL", 30.0}});
+  Insertar("HorasRepMantto", {{"OPERARIO", ana}, {"S_OPERARIO", "ANA"}, {"FECHA", Dia(2026, 3, 4)},
+                              {"HORAS_TRABAJO", 1.25}, {"TOTAL", 12.5}, {"NOTAS", "CAMBIO DE FILTROS"}});
+  ASSERT_EQ(PrepararListaHorTraPer(ctx(), {}), 3);
+  const platform::report::PreparedReport horas = InformeHorasTrabajo(ctx(), true);
+  const platform::report::PreparedReport detalle = InformeHorasTrabajo(ctx(), false);
+  ASSERT_EQ(horas.PageCount(), 1);
+  EXPECT_EQ(detalle.orientation, QPageLayout::Landscape);
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed: PDF text not checked";
+  report_test::TempDir dir;
+  ASSERT_TRUE(horas.ExportPdf(dir.File("horas.pdf")));
+  const QString texto = report_test::PdfPages(dir.File("horas.pdf")).join("\n");
+  EXPECT_TRUE(texto.contains("Horas de trabajo Operarios"));
+  EXPECT_TRUE(texto.contains("Operario:"));
+  EXPECT_EQ(texto.count("02/03/2026"), 1) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("5,50"));
+  EXPECT_TRUE(texto.contains("Totales operario"));
+  EXPECT_TRUE(texto.contains("6,75"));  // the person's, company's and overall hours
+  ASSERT_TRUE(detalle.ExportPdf(dir.File("detalle.pdf")));
+  const QString lineas = report_test::PdfPages(dir.File("detalle.pdf")).join("\n");
+  EXPECT_EQ(lineas.count("02/03/2026"), 2);
+  EXPECT_TRUE(lineas.contains("CAMBIO DE FILTROS"));
+  EXPECT_TRUE(lineas.contains("67,50"));  // the overall total
+  EXPECT_TRUE(lineas.contains("Totales Empresa"));
 }
 
 }  // namespace
