@@ -80,19 +80,19 @@ class TFilasDeValor final : public platform::report::RowSource {
 
 }  // namespace
 
-platform::report::PreparedReport PrepararSobreTabla(calc::TTabla& tabla, const TPrepararInforme& preparar) {
-  platform::binding::TDataSetRows filas(tabla.t());
+platform::report::PreparedReport PrepararSobreTabla(engine::TEngineTable& tabla, const TPrepararInforme& preparar) {
+  platform::binding::TDataSetRows filas(tabla);
   return preparar(filas);
 }
 
-platform::report::PreparedReport PaginaPorValor(calc::TTabla& tabla, const std::string& campo,
+platform::report::PreparedReport PaginaPorValor(engine::TEngineTable& tabla, const std::string& campo,
                                                 const TPrepararInforme& preparar) {
   std::vector<QString> valores;
-  for (tabla->First(); !tabla->Eof(); tabla->Next()) {
-    const QString v = calc::Texto(tabla.Campo(campo));
+  for (tabla.First(); !tabla.Eof(); tabla.Next()) {
+    const QString v = calc::Texto(tabla.FieldByName(campo));
     if (valores.empty() || valores.back() != v) valores.push_back(v);
   }
-  platform::binding::TDataSetRows todas(tabla.t());
+  platform::binding::TDataSetRows todas(tabla);
   platform::report::PreparedReport informe;
   for (const QString& v : valores) {
     TFilasDeValor filas(todas, QString::fromStdString(campo), v);

@@ -12,6 +12,7 @@
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
 #include "app/shell/config.h"
+#include "engine/sql/datasets/engine_table.h"
 #include "platform/report/prepared_report.h"
 #include "platform/report/report.h"
 
@@ -32,11 +33,11 @@ platform::report::Element& AddCampo(platform::report::Band& banda, const QRectF&
 // The rows a report prints: all the table's rows in its current order, or
 // (PaginaPorValor) those of one value.
 using TPrepararInforme = std::function<platform::report::PreparedReport(platform::report::RowSource& filas)>;
-platform::report::PreparedReport PrepararSobreTabla(calc::TTabla& tabla, const TPrepararInforme& preparar);
+platform::report::PreparedReport PrepararSobreTabla(engine::TEngineTable& tabla, const TPrepararInforme& preparar);
 // Prepares once per value of `campo` in the table's current order, over the
 // rows of that value, and joins the pages (numbered again): each value
 // starts a new page.
-platform::report::PreparedReport PaginaPorValor(calc::TTabla& tabla, const std::string& campo,
+platform::report::PreparedReport PaginaPorValor(engine::TEngineTable& tabla, const std::string& campo,
                                                 const TPrepararInforme& preparar);
 
 }  // namespace catalogos

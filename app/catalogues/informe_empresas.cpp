@@ -50,10 +50,10 @@ platform::report::PreparedReport InformeEmpresas(const calc::CalcContext& ctx, c
   empresas->SetIndexName(indice);
   if (ctx.Config().Logo_Activado) {
     const QImage logo = LogoInstalacion(ctx);
-    return PrepararSobreTabla(empresas, [&](platform::report::RowSource& filas) { return Listado(ctx, filas, logo); });
+    return PrepararSobreTabla(empresas.t(), [&](platform::report::RowSource& filas) { return Listado(ctx, filas, logo); });
   }
   // Each company on its own pages under its own logo.
-  return PaginaPorValor(empresas, "EMPRESA", [&](platform::report::RowSource& filas) {
+  return PaginaPorValor(empresas.t(), "EMPRESA", [&](platform::report::RowSource& filas) {
     filas.First();
     const QVariant logo = filas.Value(QStringLiteral("LOGOTIPO"));
     return Listado(ctx, filas, logo.isValid() ? QImage::fromData(logo.toByteArray()) : QImage());

@@ -206,13 +206,13 @@ platform::report::PreparedReport InformeHorasTrabajo(const calc::CalcContext& ct
   lista->SetIndexName("Orden_Personal");
   if (lista->IsEmpty()) return {};
   if (!ctx.Config().Empre_Activa) {
-    return PrepararSobreTabla(lista, [&](platform::report::RowSource& filas) {
+    return PrepararSobreTabla(lista.t(), [&](platform::report::RowSource& filas) {
       return Preparar(ctx, filas, solo_horas, true, sumas, descuentos, impuestos, logo);
     });
   }
   // A new page per company; the overall sums after the last one.
   std::size_t quedan = sumas.empresa.size();
-  return PaginaPorValor(lista, "S_EMPRESA", [&](platform::report::RowSource& filas) {
+  return PaginaPorValor(lista.t(), "S_EMPRESA", [&](platform::report::RowSource& filas) {
     return Preparar(ctx, filas, solo_horas, --quedan == 0, sumas, descuentos, impuestos, logo);
   });
 }

@@ -134,11 +134,11 @@ platform::report::PreparedReport InformeConductores(const calc::CalcContext& ctx
   }
   if (!ctx.Config().Empre_Activa) {
     lista->SetIndexName("Orden_Conductor");
-    return PrepararSobreTabla(lista, [&](platform::report::RowSource& filas) { return Hojas(ctx, filas, epi); });
+    return PrepararSobreTabla(lista.t(), [&](platform::report::RowSource& filas) { return Hojas(ctx, filas, epi); });
   }
   // A page (or more) per company: the sheets of each company in turn.
   lista->SetIndexName("Orden_Empre");
-  return PaginaPorValor(lista, "S_EMPRESA",
+  return PaginaPorValor(lista.t(), "S_EMPRESA",
                         [&](platform::report::RowSource& filas) { return Hojas(ctx, filas, epi); });
 }
 

@@ -18,6 +18,7 @@
 #include "app/catalogues/forms/form_ed_catalogo.h"
 #include "app/catalogues/forms/form_ed_conductores.h"
 #include "app/catalogues/forms/form_filtros_personal.h"
+#include "app/catalogues/informe_avisos_personal.h"
 #include "app/catalogues/informe_horas_personal.h"
 #include "common/vista_previa.h"
 #include "app/catalogues/informe_empresas.h"
@@ -407,6 +408,42 @@ TEST_F(InformePdfTest, WorkHoursOnlyOneLinePerPersonAndDay) {
   EXPECT_TRUE(lineas.contains("CAMBIO DE FILTROS"));
   EXPECT_TRUE(lineas.contains("67,50"));  // the overall total
   EXPECT_TRUE(lineas.contains("Totales Empresa"));
+}
+
+}  // namespace
+}  // namespace catalogos::testing
+
+namespace catalogos::testing {
+namespace {
+
+TEST_F(InformePdfTest, NoticeListPrintsEachCompanyOnItsOwnPage) {
+  Insertar("CaducaCap", {{"COD_CONDUCTOR", 1}, {"CONDUCTOR", "ANA"}, {"S_EMPRESA", "SUR"},
+                         {"FECHA_CAP", Dia(2021, 3, 1)}, {"VALIDEZ_CAP", 5}, {"CADUCA_CAP", Dia(2026, 3, 1)},
+                         {"OBSERVACIONES", "CURSO PEDIDO"}});
+  Insertar("CaducaCap", {{"COD_CONDUCTOR", 2}, {"CONDUCTOR", "BEA"}, {"S_EMPRESA", "NORTE"},
+                         {"CADUCA_CAP", Dia(2026, 4, 1)}});
+  engine::TEngineTable& t = Tabla("CaducaCap");
+  TListaAvisos lista(ctx(), TDocumentoPersonal::Cap, t);
+  forms::TFormCaducaAvisos ventana(lista);
+  std::vector<int> paginas;
+  common::EstablecerEjecucionVistaPrevia(
+      [&](platform::report::PreviewWindow& v) { paginas.push_back(v.PageCount()); });
+  ventana.Imprimir();
+  common::EstablecerEjecucionVistaPrevia({});
+  EXPECT_EQ(paginas, std::vector<int>{2});
+  const platform::report::PreparedReport informe = InformeAvisos(ctx(), TDocumentoPersonal::Cap, t);
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed: PDF text not checked";
+  report_test::TempDir dir;
+  ASSERT_TRUE(informe.ExportPdf(dir.File("cap.pdf")));
+  const QStringList hojas = report_test::PdfPages(dir.File("cap.pdf"));
+  ASSERT_EQ(hojas.size(), 2);
+  EXPECT_TRUE(hojas[0].contains("NORTE"));  // company order
+  EXPECT_TRUE(hojas[0].contains("BEA"));
+  EXPECT_FALSE(hojas[0].contains("Observaciones"));
+  EXPECT_TRUE(hojas[1].contains("ANA"));
+  EXPECT_TRUE(hojas[1].contains("01/03/2026"));
+  EXPECT_TRUE(hojas[1].contains("CURSO PEDIDO"));
+  EXPECT_TRUE(hojas[1].contains("Caducidad Capacitación CAP"));
 }
 
 }  // namespace
