@@ -196,7 +196,10 @@ void TListaPersonal::Editar(const Abridor& abrir) {
   if (estado_.DialogoAceptado) {
     RegenerarAvisosPersona(ctx_, tabla_, 2);
     const QString nuevo = calc::Texto(tabla_.FieldByName("CONDUCTOR"));
-    if (estado_.RegistroEditado && nuevo != anterior && Renombrar) Renombrar(nuevo, anterior, "Conductor");
+    if (estado_.RegistroEditado && nuevo != anterior) {
+      if (Renombrar) Renombrar(nuevo, anterior, "Conductor");
+      if (RefrescarTabla) RefrescarTabla("ConductorVehi");
+    }
   }
   if (RefrescarAvisos) RefrescarAvisos();
   estado_.NombreAnterior.clear();

@@ -56,6 +56,8 @@ class TListaPersonal {
   std::string ClickTitulo(const std::string& campo);
 
   TRenombrar Renombrar;
+  // After a renamed person: the drivers per vehicle ("ConductorVehi").
+  TRefrescarTabla RefrescarTabla;
   // The main window's notices check after an edit or delete.
   std::function<void()> RefrescarAvisos;
 

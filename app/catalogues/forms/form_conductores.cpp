@@ -6,6 +6,7 @@
 #include "app/catalogues/forms/form_ed_conductores.h"
 #include "app/catalogues/forms/form_filtros_personal.h"
 #include "app/catalogues/forms/ventana_lista.h"
+#include "app/lists/forms/disposicion_rejilla.h"
 #include "platform/grid/db_grid.h"
 
 namespace catalogos::forms {
@@ -28,8 +29,15 @@ TFormConductores::TFormConductores(TListaPersonal& lista, QWidget* owner)
        {QStringLiteral("SITUACION"), QStringLiteral("Situación")},
        {QStringLiteral("CONDUCTOR"), QStringLiteral("Nombre")},
        {QStringLiteral("NIF")},
+       {QStringLiteral("PER_RESIDENCIA"), QStringLiteral("P. Residencia")},
+       {QStringLiteral("PASAPORTE")},
        {QStringLiteral("PER_CONDUCIR")},
        {QStringLiteral("CADUCA_PER_CON"), QStringLiteral("Caducidad")},
+       {QStringLiteral("VALIDEZ")},
+       {QStringLiteral("DOMICILIO")},
+       {QStringLiteral("POBLACION")},
+       {QStringLiteral("PROVINCIA")},
+       {QStringLiteral("COD_POSTAL"), QStringLiteral("Cod. Postal")},
        {QStringLiteral("TELEFONO")},
        {QStringLiteral("MOVIL"), QStringLiteral("Movil")}});
   QPushButton* anadir = v.botones[0];
@@ -40,6 +48,12 @@ TFormConductores::TFormConductores(TListaPersonal& lista, QWidget* owner)
   QPushButton* cerrar = v.botones[5];
   num_reg_ = v.contador;
   grid_ = v.grid;
+  grid_->setToolTip(QStringLiteral("Contenido de la base de datos (DOBLE CLICK para editar)"));
+  // The saved column layout; a move without the modify right says so.
+  const calc::CalcContext& ctx = lista_.Contexto();
+  disposicion_ = new app::lists::TDisposicionRejilla(
+      *grid_, QStringLiteral("GridPersonal"), app::lists::TConfigGrid({ctx.sesion_local, ctx.base_local}), *ctx.estado,
+      true);
   connect(anadir, &QPushButton::clicked, this, &TFormConductores::Anadir);
   connect(editar_, &QPushButton::clicked, this, &TFormConductores::Editar);
   connect(eliminar_, &QPushButton::clicked, this, &TFormConductores::Eliminar);
@@ -58,6 +72,7 @@ TFormConductores::~TFormConductores() { grid_->SetDataSource(nullptr); }
 
 void TFormConductores::FormShow() {
   lista_.Mostrar();
+  disposicion_->Aplicar();
   Refrescar();
 }
 

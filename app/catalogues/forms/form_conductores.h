@@ -1,8 +1,9 @@
 // TFormConductores, "Personal": the personnel list window over the
 // personnel list controller: the grid (a double click edits, a title click
-// sorts), the record counter and the actions "Añadir", "Editar",
-// "Eliminar", "Eliminar Filtro", "Imprimir" and "Cerrar". Each action opens the person
-// editor window (TFormEdConductores) on the editor the list made.
+// sorts; its column layout is saved as "GridPersonal"), the record counter
+// and the actions "Añadir", "Editar", "Eliminar", "Eliminar Filtro",
+// "Imprimir" and "Cerrar". Each action opens the person editor window
+// (TFormEdConductores) on the editor the list made.
 #pragma once
 
 #include "app/catalogues/lista_personal.h"
@@ -14,6 +15,9 @@ class QPushButton;
 
 namespace platform::grid {
 class TDBGrid;
+}
+namespace app::lists {
+class TDisposicionRejilla;
 }
 
 namespace catalogos::forms {
@@ -52,6 +56,7 @@ class TFormConductores : public common::tFormBase {
   QPushButton* eliminar_ = nullptr;
   QPushButton* eliminar_filtro_ = nullptr;
   QPushButton* imprimir_ = nullptr;
+  app::lists::TDisposicionRejilla* disposicion_ = nullptr;  // child of the grid
 };
 
 }  // namespace catalogos::forms

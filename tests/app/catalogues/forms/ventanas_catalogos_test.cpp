@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -20,6 +21,9 @@
 #include "app/catalogues/forms/form_filtros_personal.h"
 #include "app/catalogues/informe_avisos_personal.h"
 #include "app/catalogues/informe_horas_personal.h"
+#include "app/catalogues/informe_proveedores.h"
+#include "common/buscar_texto.h"
+#include "platform/grid/db_grid.h"
 #include "common/vista_previa.h"
 #include "app/catalogues/informe_empresas.h"
 #include "app/catalogues/informes_personal.h"
@@ -444,6 +448,94 @@ TEST_F(InformePdfTest, NoticeListPrintsEachCompanyOnItsOwnPage) {
   EXPECT_TRUE(hojas[1].contains("01/03/2026"));
   EXPECT_TRUE(hojas[1].contains("CURSO PEDIDO"));
   EXPECT_TRUE(hojas[1].contains("Caducidad Capacitación CAP"));
+}
+
+}  // namespace
+}  // namespace catalogos::testing
+
+namespace catalogos::testing {
+namespace {
+
+// The suppliers' list: the current supplier's details under the grid, the
+// text search, and the printed list (not in auxiliary mode).
+TEST_F(VentanasTest, SupplierListShowsDetailsSearchesAndPrints) {
+  Insertar("Proveedores", {{"PROVEEDOR", "ACEITES GIL"}, {"NIF", "B111"}, {"POBLACION", "SORIA"}});
+  Insertar("Proveedores", {{"PROVEEDOR", "RECAMBIOS PEREZ"}, {"NIF", "B222"}, {"POBLACION", "LUGO"}});
+  engine::TEngineTable& t = Tabla("Proveedores");
+  t.SetIndexName("Orden_Proveedor");
+  t.First();
+  TListaCatalogo lista(ctx(), Catalogo(TCatalogo::Proveedores), t);
+  forms::TFormCatalogo ventana(lista);
+  TModalesSimulados modales([](common::tFormBase& v) {
+    auto* busqueda = dynamic_cast<common::TFormBuscarTexto*>(&v);
+    if (busqueda == nullptr) return int(QDialog::Rejected);
+    busqueda->EditTexto()->setText("lugo");
+    return int(QDialog::Accepted);
+  });
+  ventana.ShowModal();
+  ASSERT_NE(ventana.Detalle("EditNif"), nullptr);
+  EXPECT_EQ(ventana.Detalle("EditNif")->text(), "B111");
+  EXPECT_FALSE(ventana.BtnBuscaSiguiente()->isEnabled());
+  ventana.Buscar(common::TFormBuscarTexto::kNuevaBusqueda);
+  EXPECT_EQ(ventana.Detalle("EditNif")->text(), "B222");
+  EXPECT_EQ(ventana.Detalle("EditPoblacion")->text(), "LUGO");
+  EXPECT_TRUE(ventana.BtnBuscaSiguiente()->isEnabled());
+
+  std::vector<int> paginas;
+  common::EstablecerEjecucionVistaPrevia(
+      [&](platform::report::PreviewWindow& v) { paginas.push_back(v.PageCount()); });
+  ventana.Imprimir();
+  estado().ModoTablaAuxiliar = true;
+  ventana.ShowModal();
+  EXPECT_FALSE(ventana.BtnImprimir()->isEnabled());
+  ventana.Imprimir();
+  estado().ModoTablaAuxiliar = false;
+  common::EstablecerEjecucionVistaPrevia({});
+  EXPECT_EQ(paginas, std::vector<int>{1});
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed: PDF text not checked";
+  report_test::TempDir dir;
+  ASSERT_TRUE(InformeProveedores(ctx(), t).ExportPdf(dir.File("proveedores.pdf")));
+  const QString texto = report_test::PdfPages(dir.File("proveedores.pdf")).join("\n");
+  EXPECT_TRUE(texto.contains("Proveedores"));
+  EXPECT_LT(texto.indexOf("ACEITES GIL"), texto.indexOf("RECAMBIOS PEREZ"));
+  EXPECT_TRUE(texto.contains("B222"));
+}
+
+// A column moved in the companies' and the personnel's grids is there the
+// next time the window opens; without the modify right nothing is saved
+// and the user is told.
+TEST_F(VentanasTest, MovedColumnsOfCompaniesAndPersonnelAreRestored) {
+  estado().Derechos = {true, true, true};
+  engine::TEngineTable& empresas = Tabla("Empresas");
+  engine::TEngineTable& personas = Tabla("Conductores");
+  TListaCatalogo lista_e(ctx(), Catalogo(TCatalogo::Empresas), empresas);
+  TListaPersonal lista_p(ctx(), personas);
+  TModalesSimulados modales;
+  const auto mover = [](platform::grid::TDBGrid* grid, int columna) {
+    grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(columna), 0);
+  };
+  {
+    forms::TFormCatalogo ventana(lista_e, estado().RutaConfigIni());
+    ventana.ShowModal();
+    mover(ventana.Grid(), ventana.Grid()->ColumnOfField("POBLACION"));
+    forms::TFormConductores personal(lista_p);
+    personal.ShowModal();
+    mover(personal.Grid(), personal.Grid()->ColumnOfField("NIF"));
+  }
+  forms::TFormCatalogo ventana(lista_e, estado().RutaConfigIni());
+  ventana.ShowModal();
+  EXPECT_EQ(ventana.Grid()->ColumnAt(0), ventana.Grid()->ColumnOfField("POBLACION"));
+  forms::TFormConductores personal(lista_p);
+  personal.ShowModal();
+  EXPECT_EQ(personal.Grid()->ColumnAt(0), personal.Grid()->ColumnOfField("NIF"));
+
+  estado().Derechos = {true, false, true};
+  TRespuestasSimuladas respuestas;
+  mover(personal.Grid(), personal.Grid()->ColumnOfField("MOVIL"));
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  forms::TFormConductores otra(lista_p);
+  otra.ShowModal();
+  EXPECT_EQ(otra.Grid()->ColumnAt(0), otra.Grid()->ColumnOfField("NIF"));
 }
 
 }  // namespace
