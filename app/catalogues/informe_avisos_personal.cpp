@@ -74,12 +74,7 @@ platform::report::PreparedReport Preparar(const calc::CalcContext& ctx, platform
     x += c.ancho;
   }
   if (formato.notas) {
-    platform::report::Band& notas = d.Child();
-    notas.AddLabel({0, 0, 30, 5}, QStringLiteral("Observaciones")).Bold();
-    notas.AddDataText({30, 0, 160, 5}, QStringLiteral("OBSERVACIONES")).Stretch();
-    notas.before_print = [](platform::report::Band&, const platform::report::RowView& f) {
-      return !f.Text(QStringLiteral("OBSERVACIONES")).trimmed().isEmpty();
-    };
+    AnadirNotas(d, QStringLiteral("Observaciones"), QStringLiteral("OBSERVACIONES"), 0, 30);
   }
   return r.Prepare();
 }

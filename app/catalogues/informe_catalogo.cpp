@@ -27,6 +27,23 @@ platform::report::Element& AddCampo(platform::report::Band& banda, const QRectF&
   });
 }
 
+void AnadirDatos(platform::report::Band& banda, std::span<const TDatoInforme> datos, double etiqueta, double valor) {
+  for (const TDatoInforme& d : datos) {
+    banda.AddLabel({d.x, d.y, etiqueta, 5}, QString::fromUtf8(d.etiqueta)).Bold();
+    AddCampo(banda, {d.x + etiqueta, d.y, d.ancho > 0 ? d.ancho : valor, 5}, QString::fromLatin1(d.campo));
+  }
+}
+
+void AnadirNotas(platform::report::Band& detalle, const QString& etiqueta, const QString& campo, double x,
+                 double ancho_etiqueta) {
+  platform::report::Band& notas = detalle.Child();
+  notas.AddLabel({x, 0, ancho_etiqueta, 5}, etiqueta).Bold();
+  notas.AddDataText({x + ancho_etiqueta, 0, 190 - x - ancho_etiqueta, 5}, campo).Stretch();
+  notas.before_print = [campo](platform::report::Band&, const platform::report::RowView& fila) {
+    return !fila.Text(campo).trimmed().isEmpty();
+  };
+}
+
 void CabeceraCatalogo(platform::report::Report& r, const app::shell::TConfig& config, const QString& titulo,
                       const QImage& logo) {
   platform::report::Band& cabecera = r.PageHeader();

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <span>
 #include <string>
 
 #include "app/calc/calc_context.h"
@@ -29,6 +30,22 @@ void CabeceraCatalogo(platform::report::Report& r, const app::shell::TConfig& co
 // A field of the row printed in `rect`: dates as "dd/mm/yyyy", anything
 // else as the row shows it.
 platform::report::Element& AddCampo(platform::report::Band& banda, const QRectF& rect, const QString& campo);
+
+// Labelled values of a band: the label in bold at (x, y), `etiqueta` mm
+// wide, the field (printed as AddCampo does) after it, `ancho` mm wide or
+// `valor` when 0.
+struct TDatoInforme {
+  double x, y;
+  const char* etiqueta;  // UTF-8
+  const char* campo;
+  double ancho = 0;
+};
+void AnadirDatos(platform::report::Band& banda, std::span<const TDatoInforme> datos, double etiqueta, double valor);
+
+// The child band of `detalle` with the notes of the row ("Observaciones"
+// and the field), printed only when there are any.
+void AnadirNotas(platform::report::Band& detalle, const QString& etiqueta, const QString& campo, double x = 0,
+                 double ancho_etiqueta = 28);
 
 // The rows a report prints: all the table's rows in its current order, or
 // (PaginaPorValor) those of one value.

@@ -167,10 +167,7 @@ platform::report::PreparedReport Preparar(const calc::CalcContext& ctx, platform
   tasa(kTipoImpuesto, "TIPO_IMPUESTO", impuestos);
   importe(kImpuestos, "IMPUESTOS");
   importe(kTotal, "TOTAL");
-  Band& notas = d.Child();
-  notas.AddLabel({kMatricula.x, 0, 14, 5}, QStringLiteral("Notas:")).Bold();
-  notas.AddDataText({kMatricula.x + 14, 0, 200, 5}, QStringLiteral("NOTAS")).Stretch();
-  notas.before_print = [](Band&, const RowView& f) { return !f.Text(QStringLiteral("NOTAS")).trimmed().isEmpty(); };
+  AnadirNotas(d, QStringLiteral("Notas:"), QStringLiteral("NOTAS"), kMatricula.x, 14);
   FilaSumas(operario.footer, QStringLiteral("Totales operario"), de_operario);
   FilaSumas(empresa.footer, QStringLiteral("Totales Empresa"), de_empresa);
   if (resumen) FilaSumas(r.Summary(), QStringLiteral("Totales"), [&sumas](const RowView&) { return sumas.total; });

@@ -25,12 +25,6 @@ void AnadirWhere(std::string& texto, const std::string& condicion) {
 
 std::string Fecha(const QDate& d) { return "'" + d.toString(QStringLiteral("yyyy-MM-dd")).toStdString() + "'"; }
 
-// One labelled value of a sheet.
-void Dato(Band& b, double x, double y, const QString& etiqueta, const QString& campo, double ancho = 40) {
-  b.AddLabel({x, y, 28, 5}, etiqueta).Bold();
-  AddCampo(b, {x + 28, y, ancho, 5}, campo);
-}
-
 // The sheets of the staged rows the table shows, in its order.
 platform::report::PreparedReport Hojas(const calc::CalcContext& ctx, platform::report::RowSource& filas,
                                        calc::TTabla& epi) {
@@ -44,11 +38,7 @@ platform::report::PreparedReport Hojas(const calc::CalcContext& ctx, platform::r
   empresa.before_print = [](Band&, const RowView& fila) { return !fila.Text(QStringLiteral("S_EMPRESA")).isEmpty(); };
   Band& d = r.Detail();
   d.height = 66;
-  const struct {
-    double x, y;
-    const char* etiqueta;
-    const char* campo;
-  } datos[] = {
+  const TDatoInforme datos[] = {
       {0, 0, "Nombre", "CONDUCTOR"},          {75, 0, "NIF", "NIF"},
       {130, 0, "Pasaporte", "PASAPORTE"},     {0, 5, "Fecha Alta", "FECHA_ALTA"},
       {75, 5, "Puesto", "CARGO"},             {130, 5, "P.R.", "PER_RESIDENCIA"},
@@ -64,19 +54,15 @@ platform::report::PreparedReport Hojas(const calc::CalcContext& ctx, platform::r
       {0, 55, "Certificación ADR", "FECHA_EXP_ADR"}, {75, 55, "Renovación", "FECHA_ADR"},
       {130, 55, "Caduca", "CADUCA_ADR"},
   };
-  for (const auto& dato : datos) Dato(d, dato.x, dato.y, QString::fromUtf8(dato.etiqueta), dato.campo);
+  AnadirDatos(d, datos, 28, 40);
   d.AddLabel({0, 25, 28, 5}, QStringLiteral("Tipo de Contrato")).Bold();
   d.AddExpression({28, 25, 30, 5}, [](const RowView& fila) {
     return fila.Value(QStringLiteral("TIPO_CONTRATO")).toBool() ? QStringLiteral("Indefinido")
                                                                  : QStringLiteral("Temporal");
   });
-  Dato(d, 75, 25, QStringLiteral("Fecha de Baja"), QStringLiteral("FECHA_BAJA"));
-  Band& notas = d.Child();
-  notas.AddLabel({0, 0, 28, 5}, QStringLiteral("Observaciones")).Bold();
-  notas.AddDataText({28, 0, 160, 5}, QStringLiteral("OBSERVACIONES")).Stretch();
-  notas.before_print = [](Band&, const RowView& fila) {
-    return !fila.Text(QStringLiteral("OBSERVACIONES")).trimmed().isEmpty();
-  };
+  const TDatoInforme baja[] = {{75, 25, "Fecha de Baja", "FECHA_BAJA"}};
+  AnadirDatos(d, baja, 28, 40);
+  AnadirNotas(d, QStringLiteral("Observaciones"), QStringLiteral("OBSERVACIONES"));
   // The protective equipment handed to the person.
   platform::binding::TDataSetRows equipos(epi.t());
   platform::report::SubDetail& sub = r.AddSubDetail(

@@ -1,6 +1,5 @@
 #include "app/catalogues/forms/form_ed_conductores.h"
 
-#include <QCloseEvent>
 #include <algorithm>
 #include <tuple>
 #include <vector>
@@ -11,7 +10,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
@@ -95,12 +93,13 @@ QLineEdit* TFormEdConductores::NuevoEdit(QWidget* panel, const std::string& camp
   return edit;
 }
 
-TFormEdConductores::TFormEdConductores(TEditorPersonal& editor, QWidget* owner) : tFormBase(owner), editor_(editor) {
+TFormEdConductores::TFormEdConductores(TEditorPersonal& editor, QWidget* owner)
+    : TVentanaEditor(editor, owner), persona_(editor) {
   setObjectName(QStringLiteral("TFormEdConductores"));
   setWindowTitle(QStringLiteral("Editar Datos de Personal"));
   setFixedSize(780, 507);
   cargando_ = true;  // the controls being built say nothing to the controller
-  const app::shell::TConfig& config = editor_.Contexto().Config();
+  const app::shell::TConfig& config = persona_.Contexto().Config();
   auto* raiz = new QVBoxLayout(this);
   pestanas_ = new QTabWidget(this);
   pestanas_->setObjectName(QStringLiteral("PcConductores"));
@@ -174,11 +173,11 @@ TFormEdConductores::TFormEdConductores(TEditorPersonal& editor, QWidget* owner) 
                              {QStringLiteral("En Activo"), QStringLiteral("Baja Médica"), QStringLiteral("Baja Empresa")});
   rejilla->addWidget(static_cast<QWidget*>(situacion_->parent()), fila++, 3, 1, 3);
   connect(situacion_, &QButtonGroup::idClicked, this, [this](int i) {
-    editor_.ElegirSituacion(i);
+    persona_.ElegirSituacion(i);
     Refrescar();
   });
   connect(contrato_, &QButtonGroup::idClicked, this, [this](int i) {
-    editor_.ElegirTipoContrato(i == 0);
+    persona_.ElegirTipoContrato(i == 0);
     Refrescar();
   });
   imagen_ = NuevaImagen(datos_, QStringLiteral("Imagen"), config);
@@ -270,34 +269,23 @@ TFormEdConductores::TFormEdConductores(TEditorPersonal& editor, QWidget* owner) 
   caja_notas->addWidget(notas_);
   connect(notas_, &QPlainTextEdit::textChanged, this, [this] {
     if (cargando_) return;
-    editor_.FijarTexto("OBSERVACIONES", notas_->toPlainText());
+    persona_.FijarTexto("OBSERVACIONES", notas_->toPlainText());
     Refrescar(notas_);
   });
 
   // ---- Buttons ----
   auto* botones = new QHBoxLayout();
   botones->addStretch();
-  aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
-  aceptar_->setObjectName(QStringLiteral("BtnAceptar"));
-  cancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar_->setObjectName(QStringLiteral("BtnCancelar"));
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
+  CrearBotones(botones);
   raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, [this] {
-    if (editor_.Aceptar()) accept();
-  });
-  connect(cancelar_, &QPushButton::clicked, this, [this] {
-    if (editor_.Cancelar()) reject();
-  });
   connect(empresa_, &QComboBox::activated, this, [this](int i) {
     if (cargando_ || i < 0) return;
-    editor_.ElegirEmpresa(empresa_->itemData(i).toInt());
+    persona_.ElegirEmpresa(empresa_->itemData(i).toInt());
     Refrescar(empresa_);
   });
   connect(cargo_, &QComboBox::activated, this, [this](int i) {
     if (cargando_ || i < 0) return;
-    editor_.ElegirCargo(cargo_->itemData(i).toInt());
+    persona_.ElegirCargo(cargo_->itemData(i).toInt());
     Refrescar(cargo_);
   });
   connect(aux_empresas_, &QPushButton::clicked, this, &TFormEdConductores::AbrirEmpresas);
@@ -306,7 +294,7 @@ TFormEdConductores::TFormEdConductores(TEditorPersonal& editor, QWidget* owner) 
   connect(Edit("PER_CONDUCIR"), &QLineEdit::editingFinished, this, [this] { SalirPermiso(false); });
   connect(Edit("FECHA_EXP"), &QLineEdit::editingFinished, this, [this] { SalirPermiso(true); });
   connect(Edit("VALIDEZ"), &QLineEdit::editingFinished, this, [this] {
-    editor_.SalirValidez();
+    persona_.SalirValidez();
     Refrescar(Edit("VALIDEZ"));
   });
   cargando_ = false;
@@ -334,17 +322,17 @@ void TFormEdConductores::Cambiado(const std::string& campo, QLineEdit* edit) {
     }
   }
   if (campo == "FECHA_BAJA") {
-    editor_.FijarFechaBaja(texto);
+    persona_.FijarFechaBaja(texto);
   } else if (campo == "DURACION_CONTRATO") {
-    editor_.FijarDuracion(texto);
+    persona_.FijarDuracion(texto);
   } else {
-    editor_.FijarTexto(campo, texto);
+    persona_.FijarTexto(campo, texto);
   }
-  if (!EsFecha(campo) && !EsNumero(campo) && editor_.Texto(campo) != texto) {
+  if (!EsFecha(campo) && !EsNumero(campo) && persona_.Texto(campo) != texto) {
     // Typed in capitals (or cut to the field's size) as the row holds it.
     const int cursor = edit->cursorPosition();
     cargando_ = true;
-    edit->setText(editor_.Texto(campo));
+    edit->setText(persona_.Texto(campo));
     edit->setCursorPosition(cursor);
     cargando_ = false;
   }
@@ -352,7 +340,7 @@ void TFormEdConductores::Cambiado(const std::string& campo, QLineEdit* edit) {
 }
 
 void TFormEdConductores::LlenarCombos() {
-  const calc::CalcContext& ctx = editor_.Contexto();
+  const calc::CalcContext& ctx = persona_.Contexto();
   const bool antes = cargando_;
   cargando_ = true;
   for (auto [combo, tabla, campo] : {std::tuple{empresa_, "Empresas", "EMPRESA"}, std::tuple{cargo_, "Cargos", "CARGO"}}) {
@@ -363,17 +351,17 @@ void TFormEdConductores::LlenarCombos() {
 }
 
 void TFormEdConductores::FormShow() {
-  setWindowTitle(editor_.Titulo());
+  setWindowTitle(persona_.Titulo());
   pestanas_->setCurrentIndex(0);
   LlenarCombos();
-  const bool empresas = editor_.EmpresaHabilitada();
+  const bool empresas = persona_.EmpresaHabilitada();
   empresa_->setEnabled(empresas);
   aux_empresas_->setEnabled(empresas);
-  datos_->setEnabled(editor_.DatosHabilitados());
-  datos1_->setEnabled(editor_.DatosHabilitados());
-  notas_->setReadOnly(!editor_.DatosHabilitados());
+  datos_->setEnabled(persona_.DatosHabilitados());
+  datos1_->setEnabled(persona_.DatosHabilitados());
+  notas_->setReadOnly(!persona_.DatosHabilitados());
   Refrescar();
-  if (editor_.Modo() == 3) {
+  if (persona_.Modo() == 3) {
     cancelar_->setFocus();
   } else {
     empresa_->setFocus();
@@ -386,44 +374,44 @@ void TFormEdConductores::Refrescar(const QObject* origen) {
   for (auto& [campo, edit] : edits_) {
     if (edit == origen) continue;
     if (EsFecha(campo)) {
-      common::PonerFechaEnEdit(edit, common::LeerTextoFecha(editor_.Texto(campo)).value_or(QDate()));
+      common::PonerFechaEnEdit(edit, common::LeerTextoFecha(persona_.Texto(campo)).value_or(QDate()));
     } else {
-      edit->setText(editor_.Texto(campo));
+      edit->setText(persona_.Texto(campo));
     }
   }
-  if (notas_ != origen) notas_->setPlainText(editor_.Texto("OBSERVACIONES"));
-  if (empresa_ != origen) empresa_->setCurrentIndex(empresa_->findText(editor_.Texto("S_EMPRESA")));
-  if (cargo_ != origen) cargo_->setCurrentIndex(cargo_->findText(editor_.Texto("S_CARGO")));
-  const QString tipo = editor_.Texto("TIPO_CONTRATO");
+  if (notas_ != origen) notas_->setPlainText(persona_.Texto("OBSERVACIONES"));
+  if (empresa_ != origen) empresa_->setCurrentIndex(empresa_->findText(persona_.Texto("S_EMPRESA")));
+  if (cargo_ != origen) cargo_->setCurrentIndex(cargo_->findText(persona_.Texto("S_CARGO")));
+  const QString tipo = persona_.Texto("TIPO_CONTRATO");
   ElegirOpcion(contrato_, tipo == QStringLiteral("True") ? 0 : tipo == QStringLiteral("False") ? 1 : -1);
-  const bool temporal = editor_.DuracionVisible();
+  const bool temporal = persona_.DuracionVisible();
   duracion_->setVisible(temporal);
   meses_->setVisible(temporal);
   Edit("DURACION_CONTRATO")->setVisible(temporal);
-  ElegirOpcion(situacion_, editor_.IndiceSituacion());
-  const calc::TEstadoPersonal e = editor_.Calculados();
+  ElegirOpcion(situacion_, persona_.IndiceSituacion());
+  const calc::TEstadoPersonal e = persona_.Calculados();
   const auto fecha = [](const std::optional<QDate>& d) { return d ? common::TextoFecha(*d) : QString(); };
   calculados_["EditCaducaPuntos"]->setText(fecha(e.puntos));
   calculados_["EditCaducaDesTar"]->setText(fecha(e.descarga));
   calculados_["EditCaducaTar"]->setText(fecha(e.tarjeta));
   calculados_["CaducaCap"]->setText(fecha(e.cap));
   calculados_["EditCaducaAdr"]->setText(fecha(e.adr));
-  aceptar_->setEnabled(editor_.AceptarHabilitado());
+  aceptar_->setEnabled(persona_.AceptarHabilitado());
   cargando_ = antes;
   MostrarFoto();
 }
 
 void TFormEdConductores::MostrarFoto() {
-  const QString ruta = editor_.RutaFoto();
+  const QString ruta = persona_.RutaFoto();
   const QPixmap foto = ruta.isEmpty() ? QPixmap() : QPixmap(ruta);
   imagen_->setPixmap(foto);
   imagen1_->setPixmap(foto);
 }
 
 void TFormEdConductores::SalirPermiso(bool avisar) {
-  const bool habilitado = editor_.PermisoHabilitado();
+  const bool habilitado = persona_.PermisoHabilitado();
   for (const char* campo : {"FECHA_RENOV", "VALIDEZ", "CADUCA_PER_CON"}) Edit(campo)->setEnabled(habilitado);
-  if (avisar && !habilitado && editor_.Modo() != 3) {
+  if (avisar && !habilitado && persona_.Modo() != 3) {
     common::MostrarMensaje(QStringLiteral("Atención"),
                            QStringLiteral("Los campos \"Permisos de conducir y Expedición\" no pueden estar vacios"),
                            common::TipoMensaje::Atencion);
@@ -433,16 +421,16 @@ void TFormEdConductores::SalirPermiso(bool avisar) {
 void TFormEdConductores::CambiarFoto(const QString& fichero) {
   if (fichero.isEmpty()) return;
   const QFileInfo info(fichero);
-  editor_.ElegirFoto(info.absolutePath(), info.fileName());
+  persona_.ElegirFoto(info.absolutePath(), info.fileName());
   Refrescar();
 }
 
 void TFormEdConductores::AbrirEmpresas() {
   {
-    TModoAuxiliar auxiliar(*editor_.Contexto().estado);
-    calc::TTabla tabla(editor_.Contexto(), calc::TBase::Principal, "Empresas");
-    TListaCatalogo lista(editor_.Contexto(), Catalogo(TCatalogo::Empresas), tabla.t());
-    TFormCatalogo ventana(lista, editor_.Contexto().estado->RutaConfigIni(), this);
+    TModoAuxiliar auxiliar(*persona_.Contexto().estado);
+    calc::TTabla tabla(persona_.Contexto(), calc::TBase::Principal, "Empresas");
+    TListaCatalogo lista(persona_.Contexto(), Catalogo(TCatalogo::Empresas), tabla.t());
+    TFormCatalogo ventana(lista, persona_.Contexto().estado->RutaConfigIni(), this);
     ventana.ShowModal();
   }
   LlenarCombos();
@@ -452,9 +440,9 @@ void TFormEdConductores::AbrirEmpresas() {
 
 void TFormEdConductores::AbrirCargos() {
   {
-    TModoAuxiliar auxiliar(*editor_.Contexto().estado);
-    calc::TTabla tabla(editor_.Contexto(), calc::TBase::Principal, "Cargos");
-    TListaCatalogo lista(editor_.Contexto(), Catalogo(TCatalogo::Cargos), tabla.t());
+    TModoAuxiliar auxiliar(*persona_.Contexto().estado);
+    calc::TTabla tabla(persona_.Contexto(), calc::TBase::Principal, "Cargos");
+    TListaCatalogo lista(persona_.Contexto(), Catalogo(TCatalogo::Cargos), tabla.t());
     TFormCatalogo ventana(lista, {}, this);
     ventana.ShowModal();
   }
@@ -464,26 +452,13 @@ void TFormEdConductores::AbrirCargos() {
 
 bool TFormEdConductores::eventFilter(QObject* objeto, QEvent* evento) {
   if ((objeto == imagen_ || objeto == imagen1_) && evento->type() == QEvent::MouseButtonDblClick) {
-    if (editor_.DatosHabilitados()) {
-      CambiarFoto(QFileDialog::getOpenFileName(this, QStringLiteral("Foto"), editor_.Contexto().estado->RutaImagenes(),
+    if (persona_.DatosHabilitados()) {
+      CambiarFoto(QFileDialog::getOpenFileName(this, QStringLiteral("Foto"), persona_.Contexto().estado->RutaImagenes(),
                                                QStringLiteral("Imágenes JPG (*.jpg *.jpeg)")));
     }
     return true;
   }
   return tFormBase::eventFilter(objeto, evento);
-}
-
-void TFormEdConductores::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    if (editor_.Escape()) reject();
-    return;
-  }
-  tFormBase::keyPressEvent(evento);
-}
-
-void TFormEdConductores::closeEvent(QCloseEvent* evento) {
-  editor_.Cerrar();
-  tFormBase::closeEvent(evento);
 }
 
 }  // namespace catalogos::forms

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/catalogues/personal.h"
-#include "common/form_base.h"
+#include "app/catalogues/forms/ventana_editor.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -29,7 +29,7 @@ class QWidget;
 
 namespace catalogos::forms {
 
-class TFormEdConductores : public common::tFormBase {
+class TFormEdConductores : public TVentanaEditor {
   Q_OBJECT
 
  public:
@@ -53,8 +53,6 @@ class TFormEdConductores : public common::tFormBase {
   QPlainTextEdit* DbmObservaciones() const { return notas_; }
   QWidget* PnlDatos() const { return datos_; }
   QWidget* PnlDatos1() const { return datos1_; }
-  QPushButton* BtnAceptar() const { return aceptar_; }
-  QPushButton* BtnCancelar() const { return cancelar_; }
 
   // The photo file chosen in the picture dialog (the double click).
   void CambiarFoto(const QString& fichero);
@@ -64,8 +62,6 @@ class TFormEdConductores : public common::tFormBase {
 
  protected:
   void FormShow() override;
-  void keyPressEvent(QKeyEvent* evento) override;
-  void closeEvent(QCloseEvent* evento) override;
   bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
@@ -77,7 +73,7 @@ class TFormEdConductores : public common::tFormBase {
   void MostrarFoto();
   void SalirPermiso(bool avisar);
 
-  TEditorPersonal& editor_;
+  TEditorPersonal& persona_;
   bool cargando_ = false;
   std::map<std::string, QLineEdit*> edits_;
   std::map<std::string, QLineEdit*> calculados_;
@@ -95,8 +91,6 @@ class TFormEdConductores : public common::tFormBase {
   QLabel* imagen_ = nullptr;
   QLabel* imagen1_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
-  QPushButton* aceptar_ = nullptr;
-  QPushButton* cancelar_ = nullptr;
 };
 
 }  // namespace catalogos::forms
