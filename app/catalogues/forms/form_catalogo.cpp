@@ -15,7 +15,6 @@
 #include "app/catalogues/forms/vista_previa_preparada.h"
 #include "app/catalogues/informe_empresas.h"
 #include "app/catalogues/informe_proveedores.h"
-#include "app/lists/forms/disposicion_rejilla.h"
 #include "common/buscar_texto.h"
 #include "platform/binding/db_edit.h"
 #include "app/catalogues/logotipo_empresa.h"
@@ -73,11 +72,12 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
     CrearDetalleProveedor();
   }
   if (catalogo == TCatalogo::Empresas) {
-    // The saved column layout; a move without the modify right says so.
-    const calc::CalcContext& ctx = lista_.Contexto();
-    disposicion_ = new app::lists::TDisposicionRejilla(
-        *grid_, QStringLiteral("GridEmpresas"), app::lists::TConfigGrid({ctx.sesion_local, ctx.base_local}),
-        *ctx.estado, true);
+    columnas_ = std::make_unique<TDisposicionColumnas>(lista_.Contexto(), *grid_, QStringLiteral("GridEmpresas"),
+                                                       QStringLiteral("fConfigGridEmpresas"));
+    auto* ocultar = new QPushButton(QStringLiteral("Ocultar / Visualizar Columnas"), this);
+    ocultar->setObjectName(QStringLiteral("AccionOcultarVisualizarColumnas"));
+    layout()->addWidget(ocultar);
+    connect(ocultar, &QPushButton::clicked, this, [this] { columnas_->OcultarVisualizar(this); });
   }
   if (lista_.Definicion().catalogo == TCatalogo::Empresas) {
     logotipo_ = new QLabel(this);
@@ -147,7 +147,7 @@ void TFormCatalogo::FormShow() {
     }
   }
   mostrado_ = true;
-  if (disposicion_ != nullptr) disposicion_->Aplicar();
+  if (columnas_ != nullptr) columnas_->Aplicar();
   if (buscar_siguiente_ != nullptr) buscar_siguiente_->setEnabled(false);
   if (logotipo_ != nullptr) logotipo_->setPixmap(QPixmap::fromImage(LogotipoActual(lista_.Tabla())));
   const TAccionesLista a = lista_.Acciones();

@@ -11,6 +11,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/catalogues/forms/disposicion_columnas.h"
 #include "app/catalogues/lista_catalogo.h"
 #include "app/catalogues/orden_lista.h"
 #include "common/form_base.h"
@@ -23,9 +24,7 @@ class QPushButton;
 namespace platform::grid {
 class TDBGrid;
 }
-namespace app::lists {
-class TDisposicionRejilla;
-}
+
 
 namespace catalogos::forms {
 
@@ -85,7 +84,7 @@ class TFormCatalogo : public common::tFormBase {
   QLabel* logotipo_ = nullptr;
   QPushButton* buscar_ = nullptr;
   QPushButton* buscar_siguiente_ = nullptr;
-  app::lists::TDisposicionRejilla* disposicion_ = nullptr;  // child of the grid
+  std::unique_ptr<TDisposicionColumnas> columnas_;  // companies only
 };
 
 }  // namespace catalogos::forms

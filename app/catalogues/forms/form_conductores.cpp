@@ -1,12 +1,12 @@
 #include "app/catalogues/forms/form_conductores.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 
 #include "app/catalogues/forms/form_ed_conductores.h"
 #include "app/catalogues/forms/form_filtros_personal.h"
 #include "app/catalogues/forms/ventana_lista.h"
-#include "app/lists/forms/disposicion_rejilla.h"
 #include "platform/grid/db_grid.h"
 
 namespace catalogos::forms {
@@ -49,11 +49,14 @@ TFormConductores::TFormConductores(TListaPersonal& lista, QWidget* owner)
   num_reg_ = v.contador;
   grid_ = v.grid;
   grid_->setToolTip(QStringLiteral("Contenido de la base de datos (DOBLE CLICK para editar)"));
-  // The saved column layout; a move without the modify right says so.
-  const calc::CalcContext& ctx = lista_.Contexto();
-  disposicion_ = new app::lists::TDisposicionRejilla(
-      *grid_, QStringLiteral("GridPersonal"), app::lists::TConfigGrid({ctx.sesion_local, ctx.base_local}), *ctx.estado,
-      true);
+  columnas_ = std::make_unique<TDisposicionColumnas>(lista_.Contexto(), *grid_, QStringLiteral("GridPersonal"),
+                                                     QStringLiteral("fConfigGridPersonal"));
+  ocultar_ = new QPushButton(QStringLiteral("Ocultar / Visualizar Columnas"), this);
+  ocultar_->setObjectName(QStringLiteral("AccionOcultarColumnas"));
+  layout()->addWidget(ocultar_);
+  connect(ocultar_, &QPushButton::clicked, this, [this] {
+    if (ocultar_->isEnabled()) columnas_->OcultarVisualizar(this);
+  });
   connect(anadir, &QPushButton::clicked, this, &TFormConductores::Anadir);
   connect(editar_, &QPushButton::clicked, this, &TFormConductores::Editar);
   connect(eliminar_, &QPushButton::clicked, this, &TFormConductores::Eliminar);
@@ -72,7 +75,7 @@ TFormConductores::~TFormConductores() { grid_->SetDataSource(nullptr); }
 
 void TFormConductores::FormShow() {
   lista_.Mostrar();
-  disposicion_->Aplicar();
+  columnas_->Aplicar();
   Refrescar();
 }
 
@@ -81,6 +84,7 @@ void TFormConductores::Refrescar() {
   editar_->setEnabled(a.editar);
   eliminar_->setEnabled(a.eliminar);
   imprimir_->setEnabled(a.imprimir);
+  ocultar_->setEnabled(a.imprimir);  // both disabled in auxiliary mode
   eliminar_filtro_->setEnabled(lista_.EliminarFiltroHabilitado());
   num_reg_->setText(lista_.NumRegistros());
 }

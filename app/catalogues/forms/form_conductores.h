@@ -6,6 +6,9 @@
 // (TFormEdConductores) on the editor the list made.
 #pragma once
 
+#include <memory>
+
+#include "app/catalogues/forms/disposicion_columnas.h"
 #include "app/catalogues/lista_personal.h"
 #include "common/form_base.h"
 #include "engine/sql/datasets/data_source.h"
@@ -16,9 +19,7 @@ class QPushButton;
 namespace platform::grid {
 class TDBGrid;
 }
-namespace app::lists {
-class TDisposicionRejilla;
-}
+
 
 namespace catalogos::forms {
 
@@ -34,6 +35,7 @@ class TFormConductores : public common::tFormBase {
   QPushButton* BtnEliminarFiltro() const { return eliminar_filtro_; }
   QPushButton* BtnEditar() const { return editar_; }
   QPushButton* BtnImprimir() const { return imprimir_; }
+  QPushButton* BtnOcultarColumnas() const { return ocultar_; }
 
   void Anadir();
   void Editar();
@@ -56,7 +58,8 @@ class TFormConductores : public common::tFormBase {
   QPushButton* eliminar_ = nullptr;
   QPushButton* eliminar_filtro_ = nullptr;
   QPushButton* imprimir_ = nullptr;
-  app::lists::TDisposicionRejilla* disposicion_ = nullptr;  // child of the grid
+  QPushButton* ocultar_ = nullptr;
+  std::unique_ptr<TDisposicionColumnas> columnas_;
 };
 
 }  // namespace catalogos::forms

@@ -2,6 +2,7 @@
 // its opener, the editor in each mode, a renewal.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
@@ -22,6 +23,7 @@
 #include "app/catalogues/informe_avisos_personal.h"
 #include "app/catalogues/informe_horas_personal.h"
 #include "app/catalogues/informe_proveedores.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "common/buscar_texto.h"
 #include "platform/grid/db_grid.h"
 #include "common/vista_previa.h"
@@ -528,6 +530,20 @@ TEST_F(VentanasTest, MovedColumnsOfCompaniesAndPersonnelAreRestored) {
   forms::TFormConductores personal(lista_p);
   personal.ShowModal();
   EXPECT_EQ(personal.Grid()->ColumnAt(0), personal.Grid()->ColumnOfField("NIF"));
+
+  // The column chooser: a column unticked is hidden once it is accepted.
+  {
+    TModalesSimulados chooser([](common::tFormBase& v) {
+      auto* c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid*>(&v);
+      if (c == nullptr || c->Casilla("Fax") == nullptr) return int(QDialog::Rejected);
+      c->Casilla("Fax")->click();
+      c->findChild<QPushButton*>("BtnAceptar")->click();
+      return c->result();
+    });
+    ventana.findChild<QPushButton*>("AccionOcultarVisualizarColumnas")->click();
+    EXPECT_TRUE(ventana.Grid()->isColumnHidden(ventana.Grid()->ColumnOfField("FAX")));
+    EXPECT_FALSE(ventana.Grid()->isColumnHidden(ventana.Grid()->ColumnOfField("MOVIL")));
+  }
 
   estado().Derechos = {true, false, true};
   TRespuestasSimuladas respuestas;
