@@ -322,6 +322,7 @@ void TFormEdConductores::Cambiado(const std::string& campo, QLineEdit* edit) {
     }
   }
   if (campo == "FECHA_BAJA") {
+    if (texto.isEmpty()) persona_.FijarTexto(campo, texto);  // the date erased
     persona_.FijarFechaBaja(texto);
   } else if (campo == "DURACION_CONTRATO") {
     persona_.FijarDuracion(texto);

@@ -171,6 +171,8 @@ TEST_F(VentanasTest, PersonEditorWindowAddsAndEditsAPerson) {
     EXPECT_TRUE(e.BtnAceptar()->isEnabled());
     e.TipoContrato(0)->click();
     EXPECT_TRUE(e.EditDuracionContrato()->isHidden());
+    Teclear(e.Edit("FECHA_BAJA"), "");
+    EXPECT_TRUE(e.Situacion(0)->isChecked());
     Teclear(e.Edit("FECHA_BAJA"), hoy_.toString("dd/MM/yyyy"));
     EXPECT_TRUE(e.Situacion(2)->isChecked());
     e.BtnAceptar()->click();
