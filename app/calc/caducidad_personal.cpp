@@ -6,18 +6,29 @@ namespace calc {
 
 namespace {
 
-struct TDefinicion {
-  const char* tabla;         // notice table
-  const char* vence;         // the person's due date
-  const char* fecha_guarda;  // issue date of the guard (contract: none)
-  const char* periodo;       // period of the guard
-  int app::shell::TConfig::*margen;
-  std::vector<std::pair<const char*, const char*>> campos;  // notice field <- person field
-};
+bool Cumple(const TAvisoDocumento& d, const engine::TDataSet& persona, const QDate& hoy, int margen) {
+  const QDate vence = Fecha(persona.FieldByName(d.vence));
+  if (!vence.isValid() || hoy.daysTo(vence) > margen) return false;
+  const int periodo = Entero(persona.FieldByName(d.periodo));
+  if (d.fecha_guarda == nullptr) return !persona.FieldByName("TIPO_CONTRATO").AsBoolean() && periodo > 0;
+  return Fecha(persona.FieldByName(d.fecha_guarda)).isValid() || periodo >= 1;
+}
 
-const TDefinicion& Definicion(TDocumentoPersonal documento) {
+void Copiar(TTabla& avisos, const engine::TDataSet& persona, const char* campo, const char* de) {
+  const engine::TField& origen = persona.FieldByName(de);
+  engine::TField& destino = avisos.Campo(campo);
+  if (engine::IsDateTimeType(origen.DataType()) && !Fecha(origen).isValid()) {
+    destino.Clear();
+  } else {
+    destino.Assign(origen);
+  }
+}
+
+}  // namespace
+
+const TAvisoDocumento& AvisoDocumento(TDocumentoPersonal documento) {
   using C = app::shell::TConfig;
-  static const TDefinicion definiciones[] = {
+  static const TAvisoDocumento definiciones[] = {
       {"CaducaPerCon", "CADUCA_PER_CON", "FECHA_RENOV", "VALIDEZ", &C::Dias_Per_Con,
        {{"PER_CONDUCIR", "PER_CONDUCIR"}, {"CADUCA_PER_CON", "CADUCA_PER_CON"}, {"VALIDEZ", "VALIDEZ"}}},
       {"CaducaTarCon", "CADUCA_TAR", "RENOV_TAR", "VALIDEZ_TAR", &C::Dias_Tar_Con,
@@ -37,15 +48,25 @@ const TDefinicion& Definicion(TDocumentoPersonal documento) {
   return definiciones[static_cast<int>(documento)];
 }
 
-bool Cumple(const TDefinicion& d, const engine::TDataSet& persona, const QDate& hoy, int margen) {
-  const QDate vence = Fecha(persona.FieldByName(d.vence));
-  if (!vence.isValid() || hoy.daysTo(vence) > margen) return false;
-  const int periodo = Entero(persona.FieldByName(d.periodo));
-  if (d.fecha_guarda == nullptr) return !persona.FieldByName("TIPO_CONTRATO").AsBoolean() && periodo > 0;
-  return Fecha(persona.FieldByName(d.fecha_guarda)).isValid() || periodo >= 1;
+void EscribirAvisoPersona(TTabla& avisos, TDocumentoPersonal documento, const engine::TDataSet& persona,
+                          bool prueba_al_editar, TCamposAviso extra) {
+  const int codigo = Entero(persona.FieldByName("CODIGO"));
+  const bool nuevo = !avisos->Locate("COD_CONDUCTOR", codigo);
+  if (nuevo) {
+    avisos->Append();
+  } else {
+    avisos->Edit();
+  }
+  for (const char* campo : {"EMPRESA", "S_EMPRESA", "CONDUCTOR", "CARGO", "S_CARGO"}) {
+    avisos.Campo(campo).Assign(persona.FieldByName(campo));
+  }
+  for (const auto& [campo, de] : AvisoDocumento(documento).campos) Copiar(avisos, persona, campo, de);
+  for (const auto& [campo, de] : extra) Copiar(avisos, persona, campo, de);
+  if (documento == TDocumentoPersonal::Contrato) avisos.Campo("TIPO_CONTRATO").SetAsString("Temporal");
+  avisos.Campo("COD_CONDUCTOR").SetAsInteger(codigo);
+  if (nuevo || prueba_al_editar) avisos.Campo("fPRUEBA").SetAsBoolean(ValorDatosPrueba());
+  avisos->Post();
 }
-
-}  // namespace
 
 const std::vector<TDocumentoPersonal>& DocumentosPersonal() {
   static const std::vector<TDocumentoPersonal> orden = {
@@ -56,7 +77,7 @@ const std::vector<TDocumentoPersonal>& DocumentosPersonal() {
 }
 
 TTablasEscritas CaducidadDocumento(const CalcContext& ctx, TDocumentoPersonal documento, int persona, bool uno) {
-  const TDefinicion& d = Definicion(documento);
+  const TAvisoDocumento& d = AvisoDocumento(documento);
   const QDate hoy = ctx.Hoy();
   const int margen = ctx.Config().*d.margen;
   TUnidadTrabajo uow(ctx);
@@ -67,33 +88,11 @@ TTablasEscritas CaducidadDocumento(const CalcContext& ctx, TDocumentoPersonal do
   TConsulta personas(ctx, TBase::Principal, {"Select * Into Memory BdTabla From Conductores" + condicion});
   engine::TEngineQuery& p = personas.Abrir();
   for (p.First(); !p.Eof(); p.Next()) {
-    const int codigo = Entero(p.FieldByName("CODIGO"));
-    const bool existe = avisos->Locate("COD_CONDUCTOR", codigo);
-    if (!Cumple(d, p, hoy, margen)) {
-      if (existe) avisos->Delete();
-      continue;
+    if (Cumple(d, p, hoy, margen)) {
+      EscribirAvisoPersona(avisos, documento, p, true);
+    } else if (avisos->Locate("COD_CONDUCTOR", Entero(p.FieldByName("CODIGO")))) {
+      avisos->Delete();
     }
-    if (existe) {
-      avisos->Edit();
-    } else {
-      avisos->Append();
-    }
-    for (const char* campo : {"EMPRESA", "S_EMPRESA", "CONDUCTOR", "CARGO", "S_CARGO"}) {
-      avisos.Campo(campo).Assign(p.FieldByName(campo));
-    }
-    for (const auto& [campo, de] : d.campos) {
-      const engine::TField& origen = p.FieldByName(de);
-      engine::TField& destino = avisos.Campo(campo);
-      if (engine::IsDateTimeType(origen.DataType()) && !Fecha(origen).isValid()) {
-        destino.Clear();
-      } else {
-        destino.Assign(origen);
-      }
-    }
-    if (documento == TDocumentoPersonal::Contrato) avisos.Campo("TIPO_CONTRATO").SetAsString("Temporal");
-    avisos.Campo("COD_CONDUCTOR").SetAsInteger(codigo);
-    avisos.Campo("fPRUEBA").SetAsBoolean(ValorDatosPrueba());
-    avisos->Post();
   }
   uow.Confirmar();
   return {d.tabla};

@@ -96,6 +96,7 @@ class TListaAvisos {
   TListaAvisos(const calc::CalcContext& ctx, TDocumentoPersonal documento, engine::TEngineTable& avisos);
 
   const TDefinicionAviso& Definicion() const { return def_; }
+  const calc::CalcContext& Contexto() const { return ctx_; }
   engine::TEngineTable& Tabla() { return avisos_; }
   QString NumRegistros() const;
   bool RenovarHabilitado() const;

@@ -62,6 +62,7 @@ std::vector<TDefinicionCatalogo> Construir() {
                              .campos = {"GRUPO"},
                              .mayusculas = {"GRUPO"}};
   grupos.tipo_renombrar = "GrupoRepu";
+  grupos.tabla_refrescada = "StockRep";
   grupos.escape = TEscape::SiemprePregunta;
   grupos.pregunta_eliminar = false;
   grupos.nombre_unico = true;
@@ -131,6 +132,7 @@ std::vector<TDefinicionCatalogo> Construir() {
                      "TELEFONO1", "TELEFONO2"}};
   empresas.auxiliar_imprimir = true;
   empresas.tipo_renombrar = "Empresa";
+  empresas.tabla_refrescada = "Matriculas";
   empresas.escape = TEscape::SiemprePregunta;
   empresas.banderas = {.anadir_registro = true,
                        .anadir_dialogo = true,

@@ -56,6 +56,9 @@ struct TDefinicionCatalogo {
   bool auxiliar = true;           // edit and delete disabled as an auxiliary table
   bool auxiliar_imprimir = false;  // ... and print too
   std::string tipo_renombrar;     // kind of the rename after an edit; empty: none
+  // A table of the data modules refreshed after an accepted edit (when it
+  // is open and browsing), so that its looked-up names follow; empty: none.
+  std::string tabla_refrescada;
   bool tasa = false;              // a rate catalogue (discounts, taxes)
   bool pregunta_cancelar = true;  // Cancel asks when there are changes
   TEscape escape = TEscape::PreguntaSiCambia;

@@ -24,6 +24,19 @@ std::optional<QString> NombrePorCodigo(const calc::CalcContext& ctx, const std::
   return calc::Texto(r.FieldByName(campo));
 }
 
+std::vector<std::pair<int, QString>> NombresCatalogo(const calc::CalcContext& ctx, const std::string& tabla,
+                                                     const std::string& campo, const std::string& seleccion) {
+  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select Codigo, " + campo + " From " + tabla + seleccion});
+  engine::TEngineQuery& r = q.Abrir();
+  std::vector<std::pair<int, QString>> nombres;
+  for (r.First(); !r.Eof(); r.Next()) {
+    const QString nombre = calc::Texto(r.FieldByName(campo));
+    if (!nombre.isEmpty()) nombres.emplace_back(calc::Entero(r.FieldByName("CODIGO")), nombre);
+  }
+  std::stable_sort(nombres.begin(), nombres.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+  return nombres;
+}
+
 QString TextoTasa(const engine::TField& campo) {
   if (campo.IsNull()) return {};
   const double valor = campo.AsFloat();

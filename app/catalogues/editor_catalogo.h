@@ -16,6 +16,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/catalogues/catalogos.h"
@@ -27,6 +29,12 @@ namespace catalogos {
 // `codigo`; nullopt when there is no such row.
 std::optional<QString> NombrePorCodigo(const calc::CalcContext& ctx, const std::string& tabla,
                                        const std::string& campo, int codigo);
+
+// The rows of catalogue `tabla` (those `seleccion`, " Where ...", picks)
+// as (CODIGO, text of `campo`), ordered by the text: what a picker's combo
+// box lists.
+std::vector<std::pair<int, QString>> NombresCatalogo(const calc::CalcContext& ctx, const std::string& tabla,
+                                                     const std::string& campo, const std::string& seleccion = {});
 
 // A rate as the editors remember and show it: "%.2n" above 0, "0,00" at 0
 // (and below), empty when null.
@@ -41,6 +49,7 @@ class TEditorCatalogo {
   TEditorCatalogo& operator=(const TEditorCatalogo&) = delete;
 
   const TDefinicionCatalogo& Definicion() const { return def_; }
+  const calc::CalcContext& Contexto() const { return ctx_; }
   int Modo() const { return modo_; }
   engine::TEngineTable& Tabla() { return tabla_; }
 

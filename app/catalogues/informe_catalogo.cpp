@@ -1,11 +1,48 @@
 #include "app/catalogues/informe_catalogo.h"
 
+#include <QVariant>
 #include <vector>
 
+#include "common/controles_fecha.h"
+
+#include "app/catalogues/logotipo_empresa.h"
 #include "app/shell/estado_programa.h"
 #include "platform/binding/dataset_rows.h"
 
 namespace catalogos {
+
+QImage LogoInstalacion(const calc::CalcContext& ctx) {
+  if (!ctx.Config().Logo_Activado) return {};
+  calc::TTabla config(ctx, calc::TBase::Principal, "Config");
+  config->First();
+  return config->Eof() ? QImage() : LogotipoActual(config.t());
+}
+
+platform::report::Element& AddCampo(platform::report::Band& banda, const QRectF& rect, const QString& campo) {
+  return banda.AddExpression(rect, [campo](const platform::report::RowView& fila) {
+    const QVariant v = fila.Value(campo);
+    if (v.typeId() == QMetaType::QDate) return common::TextoFecha(v.toDate());
+    if (v.typeId() == QMetaType::QDateTime) return common::TextoFecha(v.toDateTime().date());
+    return fila.Text(campo);
+  });
+}
+
+void AnadirDatos(platform::report::Band& banda, std::span<const TDatoInforme> datos, double etiqueta, double valor) {
+  for (const TDatoInforme& d : datos) {
+    banda.AddLabel({d.x, d.y, etiqueta, 5}, QString::fromUtf8(d.etiqueta)).Bold();
+    AddCampo(banda, {d.x + etiqueta, d.y, d.ancho > 0 ? d.ancho : valor, 5}, QString::fromLatin1(d.campo));
+  }
+}
+
+void AnadirNotas(platform::report::Band& detalle, const QString& etiqueta, const QString& campo, double x,
+                 double ancho_etiqueta) {
+  platform::report::Band& notas = detalle.Child();
+  notas.AddLabel({x, 0, ancho_etiqueta, 5}, etiqueta).Bold();
+  notas.AddDataText({x + ancho_etiqueta, 0, 190 - x - ancho_etiqueta, 5}, campo).Stretch();
+  notas.before_print = [campo](platform::report::Band&, const platform::report::RowView& fila) {
+    return !fila.Text(campo).trimmed().isEmpty();
+  };
+}
 
 void CabeceraCatalogo(platform::report::Report& r, const app::shell::TConfig& config, const QString& titulo,
                       const QImage& logo) {
@@ -60,19 +97,19 @@ class TFilasDeValor final : public platform::report::RowSource {
 
 }  // namespace
 
-platform::report::PreparedReport PrepararSobreTabla(calc::TTabla& tabla, const TPrepararInforme& preparar) {
-  platform::binding::TDataSetRows filas(tabla.t());
+platform::report::PreparedReport PrepararSobreTabla(engine::TEngineTable& tabla, const TPrepararInforme& preparar) {
+  platform::binding::TDataSetRows filas(tabla);
   return preparar(filas);
 }
 
-platform::report::PreparedReport PaginaPorValor(calc::TTabla& tabla, const std::string& campo,
+platform::report::PreparedReport PaginaPorValor(engine::TEngineTable& tabla, const std::string& campo,
                                                 const TPrepararInforme& preparar) {
   std::vector<QString> valores;
-  for (tabla->First(); !tabla->Eof(); tabla->Next()) {
-    const QString v = calc::Texto(tabla.Campo(campo));
+  for (tabla.First(); !tabla.Eof(); tabla.Next()) {
+    const QString v = calc::Texto(tabla.FieldByName(campo));
     if (valores.empty() || valores.back() != v) valores.push_back(v);
   }
-  platform::binding::TDataSetRows todas(tabla.t());
+  platform::binding::TDataSetRows todas(tabla);
   platform::report::PreparedReport informe;
   for (const QString& v : valores) {
     TFilasDeValor filas(todas, QString::fromStdString(campo), v);

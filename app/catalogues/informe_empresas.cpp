@@ -21,11 +21,7 @@ platform::report::PreparedReport Listado(const calc::CalcContext& ctx, platform:
   r.SetSource(&filas);
   platform::report::Band& d = r.Detail();
   d.height = 36;
-  const struct {
-    double x, y;
-    const char* etiqueta;
-    const char* campo;
-  } datos[] = {
+  const TDatoInforme datos[] = {
       {0, 0, "Empresa", "EMPRESA"},         {100, 0, "C.I.F/N.I.F", "CIF_NIF"},
       {0, 6, "Dirección", "DIRECCION"},     {0, 12, "Población", "POBLACION"},
       {100, 12, "Provincia", "PROVINCIA"},  {0, 18, "Cod. Postal", "COD_POSTAL"},
@@ -33,10 +29,7 @@ platform::report::PreparedReport Listado(const calc::CalcContext& ctx, platform:
       {60, 24, "", "TELEFONO2"},            {100, 24, "Fax:", "FAX"},
       {150, 24, "Móvil:", "MOVIL"},         {0, 30, "E_Mail", "E_MAIL"},
   };
-  for (const auto& dato : datos) {
-    d.AddLabel({dato.x, dato.y, 25, 5}, QString::fromUtf8(dato.etiqueta)).Bold();
-    d.AddDataText({dato.x + 25, dato.y, 70, 5}, QString::fromLatin1(dato.campo));
-  }
+  AnadirDatos(d, datos, 25, 70);
   platform::report::Band& notas = d.Child();
   notas.AddLabel({0, 0, 25, 5}, QStringLiteral("Observaciones")).Bold();
   notas.AddDataText({25, 0, 160, 5}, QStringLiteral("OBSERVACIONES")).Stretch();
@@ -49,13 +42,11 @@ platform::report::PreparedReport InformeEmpresas(const calc::CalcContext& ctx, c
   calc::TTabla empresas(ctx, calc::TBase::Principal, "Empresas");
   empresas->SetIndexName(indice);
   if (ctx.Config().Logo_Activado) {
-    calc::TTabla config(ctx, calc::TBase::Principal, "Config");
-    config->First();
-    const QImage logo = LogotipoActual(config.t());
-    return PrepararSobreTabla(empresas, [&](platform::report::RowSource& filas) { return Listado(ctx, filas, logo); });
+    const QImage logo = LogoInstalacion(ctx);
+    return PrepararSobreTabla(empresas.t(), [&](platform::report::RowSource& filas) { return Listado(ctx, filas, logo); });
   }
   // Each company on its own pages under its own logo.
-  return PaginaPorValor(empresas, "EMPRESA", [&](platform::report::RowSource& filas) {
+  return PaginaPorValor(empresas.t(), "EMPRESA", [&](platform::report::RowSource& filas) {
     filas.First();
     const QVariant logo = filas.Value(QStringLiteral("LOGOTIPO"));
     return Listado(ctx, filas, logo.isValid() ? QImage::fromData(logo.toByteArray()) : QImage());

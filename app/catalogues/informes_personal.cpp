@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
+#include "app/catalogues/informe_horas_personal.h"
 #include "app/shell/estado_programa.h"
 #include "common/mensajes.h"
 #include "platform/binding/dataset_rows.h"
@@ -24,30 +25,20 @@ void AnadirWhere(std::string& texto, const std::string& condicion) {
 
 std::string Fecha(const QDate& d) { return "'" + d.toString(QStringLiteral("yyyy-MM-dd")).toStdString() + "'"; }
 
-// One labelled value of a sheet.
-void Dato(Band& b, double x, double y, const QString& etiqueta, const QString& campo, double ancho = 40) {
-  b.AddLabel({x, y, 28, 5}, etiqueta).Bold();
-  b.AddDataText({x + 28, y, ancho, 5}, campo);
-}
-
 // The sheets of the staged rows the table shows, in its order.
 platform::report::PreparedReport Hojas(const calc::CalcContext& ctx, platform::report::RowSource& filas,
                                        calc::TTabla& epi) {
   Report r;
   r.title = QStringLiteral("Listado de Conductores");
   r.SetPrintTime(QDateTime(ctx.Hoy(), QTime(12, 0)));
-  CabeceraCatalogo(r, ctx.Config(), r.title);
+  CabeceraCatalogo(r, ctx.Config(), r.title, LogoInstalacion(ctx));
   r.SetSource(&filas);
   Band& empresa = r.AddGroupByField(QStringLiteral("S_EMPRESA")).header;
   empresa.AddDataText({0, 0, 120, 6}, QStringLiteral("S_EMPRESA")).Bold();
   empresa.before_print = [](Band&, const RowView& fila) { return !fila.Text(QStringLiteral("S_EMPRESA")).isEmpty(); };
   Band& d = r.Detail();
   d.height = 66;
-  const struct {
-    double x, y;
-    const char* etiqueta;
-    const char* campo;
-  } datos[] = {
+  const TDatoInforme datos[] = {
       {0, 0, "Nombre", "CONDUCTOR"},          {75, 0, "NIF", "NIF"},
       {130, 0, "Pasaporte", "PASAPORTE"},     {0, 5, "Fecha Alta", "FECHA_ALTA"},
       {75, 5, "Puesto", "CARGO"},             {130, 5, "P.R.", "PER_RESIDENCIA"},
@@ -63,19 +54,15 @@ platform::report::PreparedReport Hojas(const calc::CalcContext& ctx, platform::r
       {0, 55, "Certificación ADR", "FECHA_EXP_ADR"}, {75, 55, "Renovación", "FECHA_ADR"},
       {130, 55, "Caduca", "CADUCA_ADR"},
   };
-  for (const auto& dato : datos) Dato(d, dato.x, dato.y, QString::fromUtf8(dato.etiqueta), dato.campo);
+  AnadirDatos(d, datos, 28, 40);
   d.AddLabel({0, 25, 28, 5}, QStringLiteral("Tipo de Contrato")).Bold();
   d.AddExpression({28, 25, 30, 5}, [](const RowView& fila) {
     return fila.Value(QStringLiteral("TIPO_CONTRATO")).toBool() ? QStringLiteral("Indefinido")
                                                                  : QStringLiteral("Temporal");
   });
-  Dato(d, 75, 25, QStringLiteral("Fecha de Baja"), QStringLiteral("FECHA_BAJA"));
-  Band& notas = d.Child();
-  notas.AddLabel({0, 0, 28, 5}, QStringLiteral("Observaciones")).Bold();
-  notas.AddDataText({28, 0, 160, 5}, QStringLiteral("OBSERVACIONES")).Stretch();
-  notas.before_print = [](Band&, const RowView& fila) {
-    return !fila.Text(QStringLiteral("OBSERVACIONES")).trimmed().isEmpty();
-  };
+  const TDatoInforme baja[] = {{75, 25, "Fecha de Baja", "FECHA_BAJA"}};
+  AnadirDatos(d, baja, 28, 40);
+  AnadirNotas(d, QStringLiteral("Observaciones"), QStringLiteral("OBSERVACIONES"));
   // The protective equipment handed to the person.
   platform::binding::TDataSetRows equipos(epi.t());
   platform::report::SubDetail& sub = r.AddSubDetail(
@@ -89,8 +76,8 @@ platform::report::PreparedReport Hojas(const calc::CalcContext& ctx, platform::r
   sub.header.Child().AddLabel({90, 0, 30, 5}, QStringLiteral("CADUCA")).Bold();
   sub.header.Child().AddLabel({120, 0, 30, 5}, QStringLiteral("CANTIDAD")).Bold();
   sub.detail.AddDataText({0, 0, 60, 5}, QStringLiteral("S_EQUIPO"));
-  sub.detail.AddDataText({60, 0, 30, 5}, QStringLiteral("FECHAENTREGA"));
-  sub.detail.AddDataText({90, 0, 30, 5}, QStringLiteral("FECHACADUCA"));
+  AddCampo(sub.detail, {60, 0, 30, 5}, QStringLiteral("FECHAENTREGA"));
+  AddCampo(sub.detail, {90, 0, 30, 5}, QStringLiteral("FECHACADUCA"));
   sub.detail.AddDataText({120, 0, 30, 5}, QStringLiteral("CANTIDAD"));
   return r.Prepare();
 }
@@ -133,11 +120,11 @@ platform::report::PreparedReport InformeConductores(const calc::CalcContext& ctx
   }
   if (!ctx.Config().Empre_Activa) {
     lista->SetIndexName("Orden_Conductor");
-    return PrepararSobreTabla(lista, [&](platform::report::RowSource& filas) { return Hojas(ctx, filas, epi); });
+    return PrepararSobreTabla(lista.t(), [&](platform::report::RowSource& filas) { return Hojas(ctx, filas, epi); });
   }
   // A page (or more) per company: the sheets of each company in turn.
   lista->SetIndexName("Orden_Empre");
-  return PaginaPorValor(lista, "S_EMPRESA",
+  return PaginaPorValor(lista.t(), "S_EMPRESA",
                         [&](platform::report::RowSource& filas) { return Hojas(ctx, filas, epi); });
 }
 
@@ -215,25 +202,19 @@ std::vector<TLineaHoras> HorasPorDia(const calc::CalcContext& ctx) {
   return lineas;
 }
 
-namespace {
-
-TSumasHoras Sumas(const calc::CalcContext& ctx, const QString* operario) {
-  calc::TTabla lista(ctx, calc::TBase::Local, "ListaHorTraPer");
+TSumasHoras SumasOperario(const calc::CalcContext& ctx, const QString& operario) {
   TSumasHoras s;
-  for (lista->First(); !lista->Eof(); lista->Next()) {
-    if (operario != nullptr && calc::Texto(lista.Campo("S_OPERARIO")) != *operario) continue;
-    s.horas += calc::Numero(lista.Campo("HORAS_TRABAJO"));
-    s.descuento += calc::Numero(lista.Campo("DESCUENTO"));
-    s.base += calc::Numero(lista.Campo("BASE_IMPONIBLE"));
-    s.impuestos += calc::Numero(lista.Campo("IMPUESTOS"));
-    s.total += calc::Numero(lista.Campo("TOTAL"));
+  for (const auto& [clave, suma] : SumasListaHoras(ctx).operario) {
+    if (clave.second != operario) continue;
+    s.horas += suma.horas;
+    s.descuento += suma.descuento;
+    s.base += suma.base;
+    s.impuestos += suma.impuestos;
+    s.total += suma.total;
   }
   return s;
 }
 
-}  // namespace
-
-TSumasHoras SumasOperario(const calc::CalcContext& ctx, const QString& operario) { return Sumas(ctx, &operario); }
-TSumasHoras SumasTotales(const calc::CalcContext& ctx) { return Sumas(ctx, nullptr); }
+TSumasHoras SumasTotales(const calc::CalcContext& ctx) { return SumasListaHoras(ctx).total; }
 
 }  // namespace catalogos

@@ -102,9 +102,12 @@ void TListaCatalogo::Editar(const Abridor& abrir) {
 }
 
 void TListaCatalogo::TrasEditar(bool aceptado, const QString& anterior) {
-  if (def_.tipo_renombrar.empty() || !aceptado) return;
-  const QString nuevo = calc::Texto(tabla_.FieldByName(def_.campo_nombre));
-  if (nuevo != anterior && Renombrar) Renombrar(nuevo, anterior, def_.tipo_renombrar);
+  if (!aceptado) return;
+  if (!def_.tipo_renombrar.empty()) {
+    const QString nuevo = calc::Texto(tabla_.FieldByName(def_.campo_nombre));
+    if (nuevo != anterior && Renombrar) Renombrar(nuevo, anterior, def_.tipo_renombrar);
+  }
+  if (!def_.tabla_refrescada.empty() && RefrescarTabla) RefrescarTabla(def_.tabla_refrescada);
 }
 
 void TListaCatalogo::Eliminar(const Abridor& abrir) {

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "app/calc/calc_context.h"
@@ -33,6 +34,10 @@ using TRenombrar = std::function<void(const QString&, const QString&, std::strin
 // The rename of the shared calculations on a context.
 TRenombrar RenombrarEnTablas(const calc::CalcContext& ctx);
 
+// Refreshes a table of the data modules by name when it is open and
+// browsing (the window's opener gives it; unset: nothing).
+using TRefrescarTabla = std::function<void(const std::string&)>;
+
 // A right the action needs: false, after the missing-right message
 // ("Atención"), when the user lacks it.
 bool ComprobarDerecho(const app::shell::TEstadoPrograma& estado, bool derecho);
@@ -46,6 +51,7 @@ class TListaCatalogo {
   virtual ~TListaCatalogo() = default;
 
   const TDefinicionCatalogo& Definicion() const { return def_; }
+  const calc::CalcContext& Contexto() const { return ctx_; }
   engine::TEngineTable& Tabla() { return tabla_; }
 
   // The actions as the show step leaves them.
@@ -60,6 +66,8 @@ class TListaCatalogo {
 
   // Replaceable for tests; by default the shared calculations' rename.
   TRenombrar Renombrar;
+  // After an accepted edit: the catalogue's refreshed table.
+  TRefrescarTabla RefrescarTabla;
   // Makes the catalogue's editor; by default the plain editor (items and
   // fuel types give their own).
   Fabrica CrearEditor;

@@ -1,8 +1,10 @@
 #include "app/catalogues/lista_personal.h"
 
 #include <exception>
+#include <iterator>
 #include <limits>
 
+#include "app/calc/caducidad_personal.h"
 #include "app/calc/calc_datos.h"
 #include "app/lists/filtros_listas.h"
 #include "common/excepciones.h"
@@ -15,44 +17,15 @@ namespace {
 
 const QString kSeccion = QStringLiteral("Conductores");
 
-// A document the regeneration writes: its notice table, the person's
-// expiry, renewal and validity, the notice fields (notice <- person) and
-// its margin.
-struct TDocumentoAviso {
-  const char* tabla;
-  const char* caduca;
-  const char* renovacion;
-  const char* validez;
-  std::vector<std::pair<const char*, const char*>> campos;
-  int app::shell::TConfig::*margen;
-};
+// The documents the regeneration handles, in its order; after an add only
+// the first four.
+constexpr calc::TDocumentoPersonal kRegenerados[] = {
+    calc::TDocumentoPersonal::PermisoConducir, calc::TDocumentoPersonal::TarjetaTacografo,
+    calc::TDocumentoPersonal::DescargaTarjeta, calc::TDocumentoPersonal::PuntosCarne,
+    calc::TDocumentoPersonal::Cap,             calc::TDocumentoPersonal::Adr};
 
-const std::vector<TDocumentoAviso>& DocumentosRegenerados() {
-  using C = app::shell::TConfig;
-  static const std::vector<TDocumentoAviso> docs = {
-      {"CaducaPerCon", "CADUCA_PER_CON", "FECHA_RENOV", "VALIDEZ",
-       {{"PER_CONDUCIR", "PER_CONDUCIR"}, {"FECHA_RENOV", "FECHA_RENOV"}, {"CADUCA_PER_CON", "CADUCA_PER_CON"},
-        {"VALIDEZ", "VALIDEZ"}},
-       &C::Dias_Per_Con},
-      {"CaducaTarCon", "CADUCA_TAR", "RENOV_TAR", "VALIDEZ_TAR",
-       {{"FECHA_RENOV", "RENOV_TAR"}, {"CADUCA_TAR_CON", "CADUCA_TAR"}, {"VALIDEZ", "VALIDEZ_TAR"}},
-       &C::Dias_Tar_Con},
-      {"CaducaDesTar", "CADUCA_DES_TAR", "RENOV_DES_TAR", "VALIDEZ_DES_TAR",
-       {{"FECHA_RENOV", "RENOV_DES_TAR"}, {"CADUCA_DESCARGA", "CADUCA_DES_TAR"}, {"VALIDEZ", "VALIDEZ_DES_TAR"}},
-       &C::Dias_Des_Tar},
-      {"CaducaPuntosCon", "CADUCA_PUNTOS", "FECHA_PUNTOS", "REVISAR_PUNTOS",
-       {{"PUNTOS_PER_CON", "PUNTOS_PER_CON"}, {"FECHA_PUNTOS", "FECHA_PUNTOS"}, {"CADUCA_PUNTOS", "CADUCA_PUNTOS"},
-        {"REVISAR_PUNTOS", "REVISAR_PUNTOS"}},
-       &C::Dias_Puntos_Con},
-      {"CaducaCap", "CADUCA_CAP", "FECHA_CAP", "VALIDEZ_CAP",
-       {{"FECHA_CAP", "FECHA_CAP"}, {"CADUCA_CAP", "CADUCA_CAP"}, {"VALIDEZ_CAP", "VALIDEZ_CAP"}},
-       &C::Dias_Cap},
-      {"CaducaAdr", "CADUCA_ADR", "FECHA_ADR", "VALIDEZ_ADR",
-       {{"FECHA_ADR", "FECHA_ADR"}, {"CADUCA_ADR", "CADUCA_ADR"}, {"VALIDEZ_ADR", "VALIDEZ_ADR"}},
-       &C::Dias_Adr},
-  };
-  return docs;
-}
+// The licence's notice row also takes the renewal date here.
+constexpr std::pair<const char*, const char*> kRenovacionPermiso[] = {{"FECHA_RENOV", "FECHA_RENOV"}};
 
 }  // namespace
 
@@ -81,12 +54,12 @@ void RegenerarAvisosPersona(const calc::CalcContext& ctx, const engine::TDataSet
   const int codigo = calc::Entero(persona.FieldByName("CODIGO"));
   if (codigo <= 0) return;
   const QDate hoy = ctx.Hoy();
-  const std::vector<TDocumentoAviso>& docs = DocumentosRegenerados();
-  const std::size_t cuantos = modo == 1 ? 4 : docs.size();
+  const std::size_t cuantos = modo == 1 ? 4 : std::size(kRegenerados);
   calc::TUnidadTrabajo uow(ctx);
   for (std::size_t i = 0; i < cuantos; ++i) {
-    const TDocumentoAviso& d = docs[i];
-    const QDate caduca = calc::Fecha(persona.FieldByName(d.caduca));
+    const calc::TDocumentoPersonal documento = kRegenerados[i];
+    const calc::TAvisoDocumento& d = calc::AvisoDocumento(documento);
+    const QDate caduca = calc::Fecha(persona.FieldByName(d.vence));
     // An empty expiry counts as the calendar's day zero: long past.
     const qint64 dias = caduca.isValid() ? hoy.daysTo(caduca) : std::numeric_limits<qint64>::min();
     if (dias > ctx.Config().*d.margen || !caduca.isValid()) {
@@ -96,21 +69,12 @@ void RegenerarAvisosPersona(const calc::CalcContext& ctx, const engine::TDataSet
       q.Ejecutar();
       continue;
     }
-    const bool renovado = calc::Fecha(persona.FieldByName(d.renovacion)).isValid();
-    if (!renovado && calc::Entero(persona.FieldByName(d.validez)) < 1) continue;
+    const bool renovado = calc::Fecha(persona.FieldByName(d.fecha_guarda)).isValid();
+    if (!renovado && calc::Entero(persona.FieldByName(d.periodo)) < 1) continue;
     calc::TTabla avisos(ctx, calc::TBase::Principal, d.tabla);
-    if (avisos->Locate("COD_CONDUCTOR", codigo)) {
-      avisos->Edit();
-    } else {
-      avisos->Append();
-      avisos.Campo("fPRUEBA").SetAsBoolean(calc::ValorDatosPrueba());
-    }
-    for (const char* campo : {"EMPRESA", "S_EMPRESA", "CONDUCTOR", "CARGO", "S_CARGO"}) {
-      avisos.Campo(campo).Assign(persona.FieldByName(campo));
-    }
-    avisos.Campo("COD_CONDUCTOR").SetAsInteger(codigo);
-    for (const auto& [campo, de] : d.campos) avisos.Campo(campo).Assign(persona.FieldByName(de));
-    avisos->Post();
+    const bool permiso = documento == calc::TDocumentoPersonal::PermisoConducir;
+    calc::EscribirAvisoPersona(avisos, documento, persona, false,
+                               permiso ? calc::TCamposAviso(kRenovacionPermiso) : calc::TCamposAviso());
   }
   uow.Confirmar();
 }
@@ -196,7 +160,10 @@ void TListaPersonal::Editar(const Abridor& abrir) {
   if (estado_.DialogoAceptado) {
     RegenerarAvisosPersona(ctx_, tabla_, 2);
     const QString nuevo = calc::Texto(tabla_.FieldByName("CONDUCTOR"));
-    if (estado_.RegistroEditado && nuevo != anterior && Renombrar) Renombrar(nuevo, anterior, "Conductor");
+    if (estado_.RegistroEditado && nuevo != anterior) {
+      if (Renombrar) Renombrar(nuevo, anterior, "Conductor");
+      if (RefrescarTabla) RefrescarTabla("ConductorVehi");
+    }
   }
   if (RefrescarAvisos) RefrescarAvisos();
   estado_.NombreAnterior.clear();

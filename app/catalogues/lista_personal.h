@@ -38,6 +38,7 @@ class TListaPersonal {
   TListaPersonal(const calc::CalcContext& ctx, engine::TEngineTable& tabla);
 
   engine::TEngineTable& Tabla() { return tabla_; }
+  const calc::CalcContext& Contexto() const { return ctx_; }
   // The show step: reads the saved filter and order and applies them.
   void Mostrar();
   bool EliminarFiltroHabilitado() const;
@@ -55,6 +56,8 @@ class TListaPersonal {
   std::string ClickTitulo(const std::string& campo);
 
   TRenombrar Renombrar;
+  // After a renamed person: the drivers per vehicle ("ConductorVehi").
+  TRefrescarTabla RefrescarTabla;
   // The main window's notices check after an edit or delete.
   std::function<void()> RefrescarAvisos;
 

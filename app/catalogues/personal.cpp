@@ -270,6 +270,35 @@ bool TEditorPersonal::PermisoHabilitado() const {
          calc::Fecha(tabla_.FieldByName("FECHA_EXP")).isValid();
 }
 
+calc::TEstadoPersonal TEditorPersonal::Calculados() const {
+  if (!tabla_.Active()) return {};
+  const engine::TEngineTable& t = tabla_;
+  calc::TDatosPersona p;
+  p.renov_tar = calc::Fecha(t.FieldByName("RENOV_TAR"));
+  p.renov_des_tar = calc::Fecha(t.FieldByName("RENOV_DES_TAR"));
+  p.fecha_puntos = calc::Fecha(t.FieldByName("FECHA_PUNTOS"));
+  p.fecha_cap = calc::Fecha(t.FieldByName("FECHA_CAP"));
+  p.fecha_exp_cap = calc::Fecha(t.FieldByName("FECHA_EXP_CAP"));
+  p.fecha_adr = calc::Fecha(t.FieldByName("FECHA_ADR"));
+  p.fecha_exp_adr = calc::Fecha(t.FieldByName("FECHA_EXP_ADR"));
+  p.fecha_alta = calc::Fecha(t.FieldByName("FECHA_ALTA"));
+  p.validez_tar = calc::Entero(t.FieldByName("VALIDEZ_TAR"));
+  p.validez_des_tar = calc::Entero(t.FieldByName("VALIDEZ_DES_TAR"));
+  p.puntos = calc::Entero(t.FieldByName("PUNTOS_PER_CON"));
+  p.revisar_puntos = calc::Entero(t.FieldByName("REVISAR_PUNTOS"));
+  p.validez_cap = calc::Entero(t.FieldByName("VALIDEZ_CAP"));
+  p.validez_adr = calc::Entero(t.FieldByName("VALIDEZ_ADR"));
+  p.duracion_contrato = calc::Entero(t.FieldByName("DURACION_CONTRATO"));
+  p.estado_persona = calc::Texto(t.FieldByName("ESTADO_PERSONA"));
+  return calc::CalcularEstadoPersonal(p);
+}
+
+QString TEditorPersonal::RutaFoto() const {
+  if (!foto_.isEmpty() && QFileInfo::exists(QDir(camino_).filePath(foto_))) return QDir(camino_).filePath(foto_);
+  const QString defecto = FotoPorDefecto(estado_.RutaImagenes());
+  return defecto.isEmpty() ? QString() : QDir(estado_.RutaImagenes()).filePath(defecto);
+}
+
 void TEditorPersonal::PrepararPost() {
   engine::TEngineTable& t = tabla_;
   // 1. Company and position as chosen in this editor, none when none was.
@@ -294,24 +323,7 @@ void TEditorPersonal::PrepararPost() {
   // 3. The documents' expiries from their calculated values.
   engine::TField& puntos = t.FieldByName("PUNTOS_PER_CON");
   if (!puntos.IsNull() && puntos.AsInteger() > 15) puntos.SetAsInteger(PuntosValidos(puntos.AsInteger()));
-  calc::TDatosPersona p;
-  p.renov_tar = calc::Fecha(t.FieldByName("RENOV_TAR"));
-  p.renov_des_tar = calc::Fecha(t.FieldByName("RENOV_DES_TAR"));
-  p.fecha_puntos = calc::Fecha(t.FieldByName("FECHA_PUNTOS"));
-  p.fecha_cap = calc::Fecha(t.FieldByName("FECHA_CAP"));
-  p.fecha_exp_cap = calc::Fecha(t.FieldByName("FECHA_EXP_CAP"));
-  p.fecha_adr = calc::Fecha(t.FieldByName("FECHA_ADR"));
-  p.fecha_exp_adr = calc::Fecha(t.FieldByName("FECHA_EXP_ADR"));
-  p.fecha_alta = calc::Fecha(t.FieldByName("FECHA_ALTA"));
-  p.validez_tar = calc::Entero(t.FieldByName("VALIDEZ_TAR"));
-  p.validez_des_tar = calc::Entero(t.FieldByName("VALIDEZ_DES_TAR"));
-  p.puntos = calc::Entero(puntos);
-  p.revisar_puntos = calc::Entero(t.FieldByName("REVISAR_PUNTOS"));
-  p.validez_cap = calc::Entero(t.FieldByName("VALIDEZ_CAP"));
-  p.validez_adr = calc::Entero(t.FieldByName("VALIDEZ_ADR"));
-  p.duracion_contrato = calc::Entero(t.FieldByName("DURACION_CONTRATO"));
-  p.estado_persona = calc::Texto(t.FieldByName("ESTADO_PERSONA"));
-  const calc::TEstadoPersonal e = calc::CalcularEstadoPersonal(p);
+  const calc::TEstadoPersonal e = Calculados();
   PonerFecha(t.FieldByName("CADUCA_TAR"), e.tarjeta);
   PonerFecha(t.FieldByName("CADUCA_DES_TAR"), e.descarga);
   PonerFecha(t.FieldByName("CADUCA_PUNTOS"), e.puntos);

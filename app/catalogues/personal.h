@@ -18,6 +18,7 @@
 #include <QString>
 #include <optional>
 
+#include "app/calc/importes_linea.h"
 #include "app/catalogues/editor_catalogo.h"
 
 namespace catalogos {
@@ -88,6 +89,12 @@ class TEditorPersonal : public TEditorCatalogo {
   void SalirValidez();
   // The renewal, validity and expiry edits of the licence are enabled.
   bool PermisoHabilitado() const;
+  // The expiries the documents get from the row as it stands (shown
+  // read-only, copied into the row when it is saved).
+  calc::TEstadoPersonal Calculados() const;
+  // The picture the editor shows: the chosen photo when its file exists,
+  // else the default picture of the pictures folder; empty for none.
+  QString RutaFoto() const;
 
  protected:
   void TrasMostrar() override;

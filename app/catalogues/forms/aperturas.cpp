@@ -10,11 +10,24 @@
 
 namespace catalogos::forms {
 
+namespace {
+
+// A data-module table refreshed when it is open and browsing.
+TRefrescarTabla RefrescarEn(app::shell::TBasesDatos& bases) {
+  return [&bases](const std::string& nombre) {
+    engine::TEngineTable& t = bases.TablaPrincipal(nombre);
+    if (t.Active() && t.State() == engine::TDataSetState::dsBrowse) t.Refresh();
+  };
+}
+
+}  // namespace
+
 void AbrirCatalogo(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TCatalogo catalogo,
                    QWidget* owner) {
   const TDefinicionCatalogo& def = Catalogo(catalogo);
   app::shell::TTablaAbierta tabla(bases.TablaPrincipal(def.tabla));
   TListaCatalogo lista(ctx, def, *tabla);
+  lista.RefrescarTabla = RefrescarEn(bases);
   TFormCatalogo ventana(lista, ctx.estado->RutaConfigIni(), owner);
   ventana.ShowModal();
 }
@@ -23,6 +36,7 @@ bool AbrirPersonal(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases,
   ctx.estado->DialogoAceptado = false;
   app::shell::TTablaAbierta tabla(bases.TablaPrincipal("Conductores"));
   TListaPersonal lista(ctx, *tabla);
+  lista.RefrescarTabla = RefrescarEn(bases);
   TFormConductores ventana(lista, owner);
   ventana.ShowModal();
   return ctx.estado->DialogoAceptado;

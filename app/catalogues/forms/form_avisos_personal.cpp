@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "app/catalogues/forms/ventana_lista.h"
+#include "app/catalogues/forms/vista_previa_preparada.h"
+#include "app/catalogues/informe_avisos_personal.h"
 #include "platform/grid/db_grid.h"
 
 namespace catalogos::forms {
@@ -99,7 +101,7 @@ TFormCaducaAvisos::TFormCaducaAvisos(TListaAvisos& lista, QWidget* owner)
     lista_.Eliminar();
     Contar();
   });
-  connect(imprimir, &QPushButton::clicked, this, [this] { lista_.PrepararInforme(); });
+  connect(imprimir, &QPushButton::clicked, this, &TFormCaducaAvisos::Imprimir);
   connect(salir, &QPushButton::clicked, this, &QDialog::reject);
   connect(grid_, &platform::grid::TDBGrid::DblClick, this, &TFormCaducaAvisos::Renovar);
   connect(grid_, &platform::grid::TDBGrid::TitleClick, this,
@@ -114,6 +116,12 @@ void TFormCaducaAvisos::Contar() {
 }
 
 void TFormCaducaAvisos::FormShow() { Contar(); }
+
+void TFormCaducaAvisos::Imprimir() {
+  if (!lista_.PrepararInforme()) return;
+  const TDefinicionAviso& d = lista_.Definicion();
+  MostrarVistaPreviaPreparada(InformeAvisos(lista_.Contexto(), d.documento, lista_.Tabla()), d.titulo_informe);
+}
 
 void TFormCaducaAvisos::Renovar() {
   lista_.Renovar([this](TRenovacionAviso& editor) {

@@ -48,6 +48,8 @@ class TFormCaducaAvisos : public common::tFormBase {
   platform::grid::TDBGrid* Grid() const { return grid_; }
   QPushButton* BtnRenovar() const { return renovar_; }
   void Renovar();
+  // The printed list, in company order.
+  void Imprimir();
 
  protected:
   void FormShow() override;

@@ -1,6 +1,8 @@
 #include "app/catalogues/forms/form_catalogo.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPixmap>
@@ -10,6 +12,11 @@
 
 #include "app/catalogues/forms/form_ed_catalogo.h"
 #include "app/catalogues/forms/ventana_lista.h"
+#include "app/catalogues/forms/vista_previa_preparada.h"
+#include "app/catalogues/informe_empresas.h"
+#include "app/catalogues/informe_proveedores.h"
+#include "common/buscar_texto.h"
+#include "platform/binding/db_edit.h"
 #include "app/catalogues/logotipo_empresa.h"
 #include "platform/grid/db_grid.h"
 
@@ -19,15 +26,35 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
     : tFormBase(owner), lista_(lista), ini_(std::move(ini)), fuente_(&lista.Tabla()) {
   setObjectName(QStringLiteral("TFormCatalogo"));
   setWindowTitle(lista_.Definicion().titulo_lista);
-  const TVentanaLista v = CrearVentanaLista(
-      *this,
-      {{QStringLiteral("Añadir"), QStringLiteral("AccionAnadir")},
-       {QStringLiteral("Editar"), QStringLiteral("AccionEditar")},
-       {QStringLiteral("Eliminar"), QStringLiteral("AccionEliminar")},
-       {QStringLiteral("Imprimir"), QStringLiteral("AccionImprimir")},
-       {QStringLiteral("Cerrar"), QStringLiteral("AccionCerrar")}},
-      QStringLiteral("PnlNumReg"), QStringLiteral("Grid"), fuente_,
-      {{QString::fromStdString(lista_.Definicion().campo_nombre)}});
+  const TCatalogo catalogo = lista_.Definicion().catalogo;
+  std::vector<std::pair<QString, QString>> botones = {{QStringLiteral("Añadir"), QStringLiteral("AccionAnadir")},
+                                                      {QStringLiteral("Editar"), QStringLiteral("AccionEditar")},
+                                                      {QStringLiteral("Eliminar"), QStringLiteral("AccionEliminar")},
+                                                      {QStringLiteral("Imprimir"), QStringLiteral("AccionImprimir")},
+                                                      {QStringLiteral("Cerrar"), QStringLiteral("AccionCerrar")}};
+  if (catalogo == TCatalogo::Proveedores) {
+    botones.push_back({QStringLiteral("Buscar"), QStringLiteral("BtnBuscar")});
+    botones.push_back({QStringLiteral("Buscar Siguiente"), QStringLiteral("BtnBuscaSiguiente")});
+  }
+  std::vector<platform::grid::TGridColumn> columnas = {{QString::fromStdString(lista_.Definicion().campo_nombre)}};
+  QString nombre_grid = QStringLiteral("Grid");
+  if (catalogo == TCatalogo::Empresas) {
+    nombre_grid = QStringLiteral("GridEmpresas");
+    columnas = {{QStringLiteral("EMPRESA"), QStringLiteral("Empresa")},
+                {QStringLiteral("CIF_NIF"), QStringLiteral("C.I.F / N.I.F")},
+                {QStringLiteral("DIRECCION"), QStringLiteral("Dirección")},
+                {QStringLiteral("POBLACION"), QStringLiteral("Población")},
+                {QStringLiteral("PROVINCIA"), QStringLiteral("Provincia")},
+                {QStringLiteral("COD_POSTAL"), QStringLiteral("Cod. Postal")},
+                {QStringLiteral("PER_CONTACTO"), QStringLiteral("Persona de Contacto")},
+                {QStringLiteral("TELEFONO1"), QStringLiteral("Teléfono 1")},
+                {QStringLiteral("TELEFONO2"), QStringLiteral("Teléfono 2")},
+                {QStringLiteral("FAX"), QStringLiteral("Fax")},
+                {QStringLiteral("MOVIL"), QStringLiteral("Movil")},
+                {QStringLiteral("E_MAIL"), QStringLiteral("E-Mail")}};
+  }
+  const TVentanaLista v =
+      CrearVentanaLista(*this, botones, QStringLiteral("PnlNumReg"), nombre_grid, fuente_, std::move(columnas));
   anadir_ = v.botones[0];
   editar_ = v.botones[1];
   eliminar_ = v.botones[2];
@@ -35,6 +62,23 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
   QPushButton* cerrar = v.botones[4];
   num_reg_ = v.contador;
   grid_ = v.grid;
+  if (catalogo == TCatalogo::Proveedores) {
+    buscar_ = v.botones[5];
+    buscar_siguiente_ = v.botones[6];
+    buscar_->setToolTip(QStringLiteral("Buscar Registro"));
+    connect(buscar_, &QPushButton::clicked, this, [this] { Buscar(common::TFormBuscarTexto::kNuevaBusqueda); });
+    connect(buscar_siguiente_, &QPushButton::clicked, this,
+            [this] { Buscar(common::TFormBuscarTexto::kRepetirBusqueda); });
+    CrearDetalleProveedor();
+  }
+  if (catalogo == TCatalogo::Empresas) {
+    columnas_ = std::make_unique<TDisposicionColumnas>(lista_.Contexto(), *grid_, QStringLiteral("GridEmpresas"),
+                                                       QStringLiteral("fConfigGridEmpresas"));
+    auto* ocultar = new QPushButton(QStringLiteral("Ocultar / Visualizar Columnas"), this);
+    ocultar->setObjectName(QStringLiteral("AccionOcultarVisualizarColumnas"));
+    layout()->addWidget(ocultar);
+    connect(ocultar, &QPushButton::clicked, this, [this] { columnas_->OcultarVisualizar(this); });
+  }
   if (lista_.Definicion().catalogo == TCatalogo::Empresas) {
     logotipo_ = new QLabel(this);
     logotipo_->setObjectName(QStringLiteral("Logotipo"));
@@ -47,6 +91,7 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
   connect(anadir_, &QPushButton::clicked, this, &TFormCatalogo::Anadir);
   connect(editar_, &QPushButton::clicked, this, &TFormCatalogo::Editar);
   connect(eliminar_, &QPushButton::clicked, this, &TFormCatalogo::Eliminar);
+  connect(imprimir_, &QPushButton::clicked, this, &TFormCatalogo::Imprimir);
   connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
   connect(grid_, &platform::grid::TDBGrid::DblClick, this, [this] {
     if (editar_->isEnabled()) Editar();
@@ -102,6 +147,8 @@ void TFormCatalogo::FormShow() {
     }
   }
   mostrado_ = true;
+  if (columnas_ != nullptr) columnas_->Aplicar();
+  if (buscar_siguiente_ != nullptr) buscar_siguiente_->setEnabled(false);
   if (logotipo_ != nullptr) logotipo_->setPixmap(QPixmap::fromImage(LogotipoActual(lista_.Tabla())));
   const TAccionesLista a = lista_.Acciones();
   anadir_->setEnabled(a.anadir);
@@ -109,6 +156,62 @@ void TFormCatalogo::FormShow() {
   eliminar_->setEnabled(a.eliminar);
   imprimir_->setEnabled(a.imprimir);
   num_reg_->setText(lista_.NumRegistros());
+}
+
+void TFormCatalogo::CrearDetalleProveedor() {
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("PnlDetalle"));
+  auto* rejilla = new QGridLayout(panel);
+  const struct {
+    const char* nombre;
+    const char* campo;
+    const char* etiqueta;
+  } detalles[] = {
+      {"EditNif", "NIF", "NIF"},                    {"EditDireccion", "DIRECCION", "Dirección"},
+      {"EditPoblacion", "POBLACION", "Población"},  {"EditCodPostal", "COPOSTAL", "Cod. Postal"},
+      {"EditProvincia", "PROVINCIA", "Provincia"},  {"EditTelefono", "TELEFONO", "Teléfono"},
+      {"EditFax", "FAX", "Fax"},                    {"EditNumCuenta", "NUM_CUENTA", "Num. Cuenta"},
+      {"EditTipoRecambio", "TIPO_RECAMBIO", "Tipo Repuesto"}, {"EditEmail", "EMAL", "E-Mail"},
+      {"EditWeb", "WEB", "Web"},                    {"EditObservaciones", "OBSERVACIONES", "Observaciones"},
+  };
+  int n = 0;
+  for (const auto& d : detalles) {
+    auto* edit = new platform::binding::TDBEdit(panel);
+    edit->setObjectName(QString::fromLatin1(d.nombre));
+    edit->SetDataSource(&fuente_);
+    edit->SetDataField(QString::fromLatin1(d.campo));
+    edit->SetDataReadOnly(true);
+    edit->setReadOnly(true);
+    edit->setFrame(false);
+    rejilla->addWidget(new QLabel(QString::fromUtf8(d.etiqueta), panel), n / 2, (n % 2) * 2);
+    rejilla->addWidget(edit, n / 2, (n % 2) * 2 + 1);
+    ++n;
+  }
+  layout()->addWidget(panel);
+}
+
+QLineEdit* TFormCatalogo::Detalle(const QString& nombre) const { return findChild<QLineEdit*>(nombre); }
+
+void TFormCatalogo::Buscar(int modo) {
+  if (!common::HayRegistros(lista_.Tabla().RecordCount())) return;
+  common::TFormBuscarTexto busqueda(this);
+  busqueda.Buscar(lista_.Tabla(), modo, QStringLiteral("Proveedores"));
+  if (buscar_siguiente_ != nullptr) buscar_siguiente_->setEnabled(true);
+}
+
+void TFormCatalogo::Imprimir() {
+  if (!imprimir_->isEnabled()) return;
+  switch (lista_.Definicion().catalogo) {
+    case TCatalogo::Empresas:
+      MostrarVistaPreviaPreparada(InformeEmpresas(lista_.Contexto(), lista_.Tabla().IndexName()),
+                                  QStringLiteral("Listado de Empresas"));
+      break;
+    case TCatalogo::Proveedores:
+      MostrarVistaPreviaPreparada(InformeProveedores(lista_.Contexto(), lista_.Tabla()), QStringLiteral("Proveedores"));
+      break;
+    default:
+      break;  // the other catalogues print nothing
+  }
 }
 
 void TFormCatalogo::MostrarEditor(TEditorCatalogo& editor) {

@@ -2,23 +2,29 @@
 // grid over the catalogue's table (a double click or Enter edits) and the
 // actions "Añadir", "Editar", "Eliminar", "Imprimir" and "Cerrar", enabled
 // as the list controller says. Each action opens the editor window bound
-// to the editor the controller made.
+// to the editor the controller made. The companies keep their grid's
+// column layout ("GridEmpresas") and show the current company's logo; the
+// suppliers show the current supplier's details below the grid and can be
+// searched by text.
 #pragma once
 
 #include <QString>
 #include <memory>
 
+#include "app/catalogues/forms/disposicion_columnas.h"
 #include "app/catalogues/lista_catalogo.h"
 #include "app/catalogues/orden_lista.h"
 #include "common/form_base.h"
 #include "engine/sql/datasets/data_source.h"
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace platform::grid {
 class TDBGrid;
 }
+
 
 namespace catalogos::forms {
 
@@ -45,6 +51,13 @@ class TFormCatalogo : public common::tFormBase {
   void Anadir();
   void Editar();
   void Eliminar();
+  // Companies and suppliers print their list; the others nothing.
+  void Imprimir();
+  // The suppliers' text search: a new one, or the same text again.
+  void Buscar(int modo);
+  QPushButton* BtnBuscaSiguiente() const { return buscar_siguiente_; }
+  // A read-only edit of the suppliers' detail panel ("EditNif" ...).
+  QLineEdit* Detalle(const QString& nombre) const;
 
  protected:
   void FormShow() override;
@@ -56,6 +69,7 @@ class TFormCatalogo : public common::tFormBase {
   const TOrdenTitulos* Orden() const;
 
   void MostrarEditor(TEditorCatalogo& editor);
+  void CrearDetalleProveedor();
 
   TListaCatalogo& lista_;
   QString ini_;
@@ -68,6 +82,9 @@ class TFormCatalogo : public common::tFormBase {
   QPushButton* eliminar_ = nullptr;
   QPushButton* imprimir_ = nullptr;
   QLabel* logotipo_ = nullptr;
+  QPushButton* buscar_ = nullptr;
+  QPushButton* buscar_siguiente_ = nullptr;
+  std::unique_ptr<TDisposicionColumnas> columnas_;  // companies only
 };
 
 }  // namespace catalogos::forms

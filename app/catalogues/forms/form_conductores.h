@@ -1,10 +1,14 @@
 // TFormConductores, "Personal": the personnel list window over the
 // personnel list controller: the grid (a double click edits, a title click
-// sorts), the record counter and the actions "Añadir", "Editar",
-// "Eliminar", "Eliminar Filtro" and "Cerrar". The person editor is the
-// catalogue editor window bound to the person editor.
+// sorts; its column layout is saved as "GridPersonal"), the record counter
+// and the actions "Añadir", "Editar", "Eliminar", "Eliminar Filtro",
+// "Imprimir" and "Cerrar". Each action opens the person editor window
+// (TFormEdConductores) on the editor the list made.
 #pragma once
 
+#include <memory>
+
+#include "app/catalogues/forms/disposicion_columnas.h"
 #include "app/catalogues/lista_personal.h"
 #include "common/form_base.h"
 #include "engine/sql/datasets/data_source.h"
@@ -15,6 +19,7 @@ class QPushButton;
 namespace platform::grid {
 class TDBGrid;
 }
+
 
 namespace catalogos::forms {
 
@@ -29,10 +34,14 @@ class TFormConductores : public common::tFormBase {
   QLabel* PnlNumReg() const { return num_reg_; }
   QPushButton* BtnEliminarFiltro() const { return eliminar_filtro_; }
   QPushButton* BtnEditar() const { return editar_; }
+  QPushButton* BtnImprimir() const { return imprimir_; }
+  QPushButton* BtnOcultarColumnas() const { return ocultar_; }
 
   void Anadir();
   void Editar();
   void Eliminar();
+  // The personnel reports' dialog.
+  void Imprimir();
 
  protected:
   void FormShow() override;
@@ -48,6 +57,9 @@ class TFormConductores : public common::tFormBase {
   QPushButton* editar_ = nullptr;
   QPushButton* eliminar_ = nullptr;
   QPushButton* eliminar_filtro_ = nullptr;
+  QPushButton* imprimir_ = nullptr;
+  QPushButton* ocultar_ = nullptr;
+  std::unique_ptr<TDisposicionColumnas> columnas_;
 };
 
 }  // namespace catalogos::forms

@@ -1,9 +1,7 @@
 #include "app/catalogues/forms/form_ed_catalogo.h"
 
-#include <QCloseEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,11 +9,10 @@
 #include <QWidget>
 
 #include "app/catalogues/editor_equipos_epi.h"
-#include "app/catalogues/personal.h"
 
 namespace catalogos::forms {
 
-TFormEdCatalogo::TFormEdCatalogo(TEditorCatalogo& editor, QWidget* owner) : tFormBase(owner), editor_(editor) {
+TFormEdCatalogo::TFormEdCatalogo(TEditorCatalogo& editor, QWidget* owner) : TVentanaEditor(editor, owner) {
   setObjectName(QStringLiteral("TFormEdCatalogo"));
   auto* raiz = new QVBoxLayout(this);
   auto* datos = new QWidget(this);
@@ -36,12 +33,6 @@ TFormEdCatalogo::TFormEdCatalogo(TEditorCatalogo& editor, QWidget* owner) : tFor
   }
   raiz->addWidget(datos);
   auto* botones = new QHBoxLayout();
-  aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
-  aceptar_->setObjectName(QStringLiteral("BtnAceptar"));
-  aceptar_->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
-  cancelar_ = new QPushButton(QStringLiteral("&Cancelar"), this);
-  cancelar_->setObjectName(QStringLiteral("BtnCancelar"));
-  cancelar_->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
   if (dynamic_cast<TEditorEquiposEpi*>(&editor_) != nullptr) {
     continuar_ = new QPushButton(QStringLiteral("&Continuar"), this);
     continuar_->setObjectName(QStringLiteral("BtnContinuar"));
@@ -52,15 +43,8 @@ TFormEdCatalogo::TFormEdCatalogo(TEditorCatalogo& editor, QWidget* owner) : tFor
     });
   }
   botones->addStretch();
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar_);
+  CrearBotones(botones);
   raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, [this] {
-    if (editor_.Aceptar()) accept();
-  });
-  connect(cancelar_, &QPushButton::clicked, this, [this] {
-    if (editor_.Cancelar()) reject();
-  });
 }
 
 QLineEdit* TFormEdCatalogo::Edit(const std::string& campo) const {
@@ -70,13 +54,9 @@ QLineEdit* TFormEdCatalogo::Edit(const std::string& campo) const {
 
 void TFormEdCatalogo::FormShow() {
   setWindowTitle(editor_.Titulo());
-  // The person's company, position, photo and state are chosen, not typed.
-  const bool persona = dynamic_cast<TEditorPersonal*>(&editor_) != nullptr;
   for (auto& [campo, edit] : edits_) {
     edit->setText(editor_.Texto(campo));
     edit->setEnabled(editor_.DatosHabilitados());
-    edit->setReadOnly(persona && (campo == "S_EMPRESA" || campo == "S_CARGO" || campo == "FOTO" ||
-                                  campo == "ESTADO_PERSONA"));
   }
   Refrescar();
 }
@@ -87,19 +67,6 @@ void TFormEdCatalogo::Refrescar() {
   for (auto& [campo, edit] : edits_) {
     if (!edit->hasFocus()) edit->setText(editor_.Texto(campo));
   }
-}
-
-void TFormEdCatalogo::keyPressEvent(QKeyEvent* evento) {
-  if (evento->key() == Qt::Key_Escape) {
-    if (editor_.Escape()) reject();
-    return;
-  }
-  tFormBase::keyPressEvent(evento);
-}
-
-void TFormEdCatalogo::closeEvent(QCloseEvent* evento) {
-  editor_.Cerrar();
-  tFormBase::closeEvent(evento);
 }
 
 }  // namespace catalogos::forms

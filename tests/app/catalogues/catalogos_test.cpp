@@ -257,6 +257,43 @@ TEST_F(CatalogosTest, AFamilyNameMayNotRepeat) {
   EXPECT_EQ(renombres, 0);
 }
 
+// After an accepted edit the lists refresh the data-module table whose
+// looked-up names follow them: the parts stock after a family edit
+// (renamed or not), the vehicles after a company edit; nothing after a
+// cancelled one or for the other catalogues.
+TEST_F(CatalogosTest, AcceptedEditsRefreshTheTablesThatLookTheNamesUp) {
+  std::vector<std::string> refrescadas;
+  std::vector<std::string> renombres;
+  const auto editar = [&](TCatalogo catalogo, const std::string& campo, const QString& texto, bool aceptar) {
+    const TDefinicionCatalogo& def = Catalogo(catalogo);
+    Insertar(def.tabla, {{def.campo_nombre, "NOMBRE"}});
+    engine::TEngineTable& t = Tabla(def.tabla);
+    t.Last();
+    TListaCatalogo lista(ctx(), def, t);
+    lista.Renombrar = [&](const QString&, const QString&, std::string_view k) { renombres.emplace_back(k); };
+    lista.RefrescarTabla = [&](const std::string& tabla) { refrescadas.push_back(tabla); };
+    TRespuestasSimuladas respuestas;
+    lista.Editar([&](TEditorCatalogo& e) {
+      e.FijarTexto(campo, texto);
+      if (aceptar) {
+        EXPECT_TRUE(e.Aceptar());
+      } else {
+        e.Cerrar();  // the window closed without Accept
+      }
+    });
+  };
+  editar(TCatalogo::GruposRepu, "GRUPO", "NOMBRE", true);  // unchanged name
+  EXPECT_EQ(refrescadas, std::vector<std::string>{"StockRep"});
+  EXPECT_TRUE(renombres.empty());
+  editar(TCatalogo::Empresas, "EMPRESA", "OTRO NOMBRE", true);
+  EXPECT_EQ(refrescadas, (std::vector<std::string>{"StockRep", "Matriculas"}));
+  EXPECT_EQ(renombres, std::vector<std::string>{"Empresa"});
+  editar(TCatalogo::Empresas, "TELEFONO1", "600", false);
+  editar(TCatalogo::Talleres, "TALLER", "TALLER NUEVO", true);
+  EXPECT_EQ(refrescadas.size(), 2u);
+  EXPECT_EQ(renombres, (std::vector<std::string>{"Empresa", "Taller"}));
+}
+
 TEST_F(CatalogosTest, SupplierDiscountIsCarriedThroughAnEdit) {
   TRespuestasSimuladas respuestas;
   engine::TEngineTable& t = Tabla("Proveedores");

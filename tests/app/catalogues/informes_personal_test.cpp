@@ -1,6 +1,8 @@
 // The personnel reports' staged tables and sums.
 #include <gtest/gtest.h>
 
+#include "app/catalogues/filtros_informes_personal.h"
+#include "app/catalogues/informe_horas_personal.h"
 #include "app/catalogues/informes_personal.h"
 #include "tests/app/catalogues/catalogos_fixture.h"
 
@@ -82,6 +84,120 @@ TEST_F(InformesPersonalTest, WorkHoursStagingAndSums) {
   EXPECT_EQ(PrepararListaHorTraPer(ctx(), c), 3);
   c.averias = true;
   EXPECT_EQ(PrepararListaHorTraPer(ctx(), c), 1);
+}
+
+}  // namespace
+}  // namespace catalogos::testing
+
+namespace catalogos::testing {
+namespace {
+
+class FiltrosInformesTest : public CatalogoTest {
+ protected:
+  static std::vector<QString> Nombres(const TNombres& personas) {
+    std::vector<QString> n;
+    for (const auto& p : personas) n.push_back(p.second);
+    return n;
+  }
+};
+
+TEST_F(FiltrosInformesTest, PersonnelReportDialogChoosesThePeople) {
+  const int norte = Insertar("Empresas", {{"EMPRESA", "NORTE"}});
+  Insertar("Conductores", {{"CONDUCTOR", "BEA"}, {"ESTADO_PERSONA", "0"}, {"EMPRESA", norte}});
+  Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"ESTADO_PERSONA", "0"}});
+  Insertar("Conductores", {{"CONDUCTOR", "LUIS"}, {"ESTADO_PERSONA", "2"}, {"EMPRESA", norte}});
+  // The people listed at first follow the saved filter ("En Activo" on a
+  // first start); the criteria start empty.
+  estado().CriteriosPersonal = {0, 0, 0, {}};
+  TFiltroListaConductores f(ctx());
+  f.Mostrar();
+  EXPECT_EQ(Nombres(f.Personas()), (std::vector<QString>{"ANA", "BEA"}));
+  EXPECT_FALSE(f.AceptarHabilitado());
+  EXPECT_EQ(TextoSeleccionPersonal(f.Seleccion()), "");
+  // A company chosen twice lists its people once each, in any state.
+  f.ElegirEmpresa(norte);
+  f.ElegirEmpresa(norte);
+  EXPECT_EQ(Nombres(f.Personas()), (std::vector<QString>{"BEA", "LUIS"}));
+  // A person shown: the state changes nothing until the person is cleared.
+  f.ElegirPersona("LUIS");
+  EXPECT_GT(f.Seleccion().persona, 0);
+  f.ElegirSituacion(0);
+  EXPECT_EQ(f.Seleccion().estado, -1);
+  f.QuitarPersona();
+  f.ElegirSituacion(0);
+  EXPECT_EQ(f.Seleccion().estado, 0);
+  EXPECT_EQ(Nombres(f.Personas()), std::vector<QString>{"BEA"});
+  f.ElegirTipo(TFiltroListaConductores::DatosPersonal);
+  ASSERT_TRUE(f.AceptarHabilitado());
+  EXPECT_EQ(f.InformeDatos().PageCount(), 1);
+  EXPECT_EQ(Textos("ListaConductores", "CONDUCTOR", "", calc::TBase::Local), std::vector<std::string>{"BEA"});
+  // Cleared: nothing chosen, Accept disabled; every person is printed.
+  f.Limpiar();
+  EXPECT_FALSE(f.AceptarHabilitado());
+  EXPECT_EQ(f.Seleccion().estado, -1);
+  f.ElegirTipo(TFiltroListaConductores::DatosPersonal);
+  f.InformeDatos();
+  EXPECT_EQ(Contar("ListaConductores", "", calc::TBase::Local), 3);
+}
+
+TEST_F(FiltrosInformesTest, WorkHoursDialogAcceptRuleAndScratchRows) {
+  const int ana = Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"ESTADO_PERSONA", "0"}});
+  Insertar("HorasRepMantto", {{"OPERARIO", ana}, {"S_OPERARIO", "ANA"}, {"FECHA", Dia(2026, 3, 2)},
+                              {"HORAS_TRABAJO", 2.5}});
+  TFiltroHorasTrabajo f(ctx(), {0, 0, 0, -1});
+  f.Mostrar();
+  EXPECT_EQ(f.Personas().size(), 1u);
+  // A person alone does not enable Accept; a kind, a layout or a date does.
+  f.ElegirPersona(ana);
+  EXPECT_FALSE(f.AceptarHabilitado());
+  f.FijarDesde(QDate(2026, 3, 1));
+  EXPECT_TRUE(f.AceptarHabilitado());
+  // Only dates, no layout: the rows are built, nothing is shown, and the
+  // scratch table is empty again.
+  EXPECT_EQ(f.Aceptar().PageCount(), 0);
+  EXPECT_EQ(Contar("ListaHorTraPer", "", calc::TBase::Local), 0);
+  f.ElegirTipo(TFiltroHorasTrabajo::SoloHoras);
+  EXPECT_EQ(f.Aceptar().PageCount(), 1);
+  EXPECT_EQ(Contar("ListaHorTraPer", "", calc::TBase::Local), 0);
+  // Nothing matches: the message, no report.
+  f.FijarDesde(QDate(2026, 4, 1));
+  common::TRespuestasSimuladas respuestas;
+  EXPECT_EQ(f.Aceptar().PageCount(), 0);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
+  f.Limpiar();
+  EXPECT_FALSE(f.AceptarHabilitado());
+  EXPECT_EQ(f.Criterios().persona, 0);
+}
+
+TEST_F(FiltrosInformesTest, WorkHoursSumsByPersonCompanyAndDay) {
+  const int ana = Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"ESTADO_PERSONA", "0"}, {"S_EMPRESA", "NORTE"}});
+  const int bea = Insertar("Conductores", {{"CONDUCTOR", "BEA"}, {"ESTADO_PERSONA", "0"}, {"S_EMPRESA", "NORTE"}});
+  const int eva = Insertar("Conductores", {{"CONDUCTOR", "EVA"}, {"ESTADO_PERSONA", "0"}, {"S_EMPRESA", "SUR"}});
+  Insertar("HorasRepAver", {{"OPERARIO", ana}, {"S_OPERARIO", "ANA"}, {"FECHA", Dia(2026, 3, 2)},
+                            {"HORAS_TRABAJO", 2.5}, {"TOTAL", 25.0}, {"IMPUESTOS", 5.0}});
+  Insertar("HorasRepMantto", {{"OPERARIO", ana}, {"S_OPERARIO", "ANA"}, {"FECHA", Dia(2026, 3, 2)},
+                              {"HORAS_TRABAJO", 3.0}, {"TOTAL", 30.0}});
+  Insertar("HorasRepMantto", {{"OPERARIO", bea}, {"S_OPERARIO", "BEA"}, {"FECHA", Dia(2026, 3, 3)},
+                              {"HORAS_TRABAJO", 1.0}, {"TOTAL", 10.0}, {"DESCUENTO", 2.0}});
+  Insertar("HorasRepRuedas", {{"OPERARIO", eva}, {"S_OPERARIO", "EVA"}, {"FECHA", Dia(2026, 3, 3)},
+                              {"HORAS_TRABAJO", 4.0}, {"TOTAL", 40.0}, {"BASE_IMPONIBLE", 33.0}});
+  ASSERT_EQ(PrepararListaHorTraPer(ctx(), {}), 4);
+  const TSumasListaHoras s = SumasListaHoras(ctx());
+  EXPECT_DOUBLE_EQ(s.operario.at({"NORTE", "ANA"}).horas, 5.5);
+  EXPECT_DOUBLE_EQ(s.operario.at({"NORTE", "ANA"}).impuestos, 5.0);
+  EXPECT_DOUBLE_EQ(s.empresa.at("NORTE").horas, 6.5);
+  EXPECT_DOUBLE_EQ(s.empresa.at("NORTE").total, 65);
+  EXPECT_DOUBLE_EQ(s.empresa.at("NORTE").descuento, 2);
+  EXPECT_DOUBLE_EQ(s.empresa.at("SUR").base, 33);
+  EXPECT_DOUBLE_EQ(s.dia.at({"NORTE", "ANA", QDate(2026, 3, 2)}), 5.5);
+  EXPECT_DOUBLE_EQ(s.total.horas, 10.5);
+  EXPECT_DOUBLE_EQ(s.total.total, 105);
+  // A company per page when companies are in use; one run otherwise.
+  estado().Config.Empre_Activa = true;
+  EXPECT_EQ(InformeHorasTrabajo(ctx(), false).PageCount(), 2);
+  estado().Config.Empre_Activa = false;
+  EXPECT_EQ(InformeHorasTrabajo(ctx(), true).PageCount(), 1);
 }
 
 }  // namespace

@@ -88,9 +88,10 @@ TEST_F(ListaPersonalTest, RegenerationFollowsTheMarginAndTheCurrentData) {
   EXPECT_EQ(Contar("CaducaPerCon", de), 0);
 
   // Back within it, then the expiry emptied with a renewal date: deleted.
-  poner({{"CADUCA_PER_CON", calc::DiaMotor(hoy_.addDays(-3))}});
+  poner({{"CADUCA_PER_CON", calc::DiaMotor(hoy_.addDays(-3))}, {"FECHA_RENOV", Dia(2016, 3, 1)}});
   RegenerarAvisosPersona(ctx(), t.t(), 1);
   EXPECT_EQ(Contar("CaducaPerCon", de), 1);
+  EXPECT_EQ(Contar("CaducaPerCon", de + " and Fecha_Renov = '2016-03-01'"), 1);  // the licence's renewal too
   poner({{"CADUCA_PER_CON", engine::TValue()}, {"FECHA_RENOV", calc::DiaMotor(hoy_)}});
   RegenerarAvisosPersona(ctx(), t.t(), 2);
   EXPECT_EQ(Contar("CaducaPerCon", de), 0);

@@ -2,7 +2,14 @@
 // its opener, the editor in each mode, a renewal.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
 #include <QImage>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -11,6 +18,15 @@
 #include "app/catalogues/forms/form_catalogo.h"
 #include "app/catalogues/forms/form_conductores.h"
 #include "app/catalogues/forms/form_ed_catalogo.h"
+#include "app/catalogues/forms/form_ed_conductores.h"
+#include "app/catalogues/forms/form_filtros_personal.h"
+#include "app/catalogues/informe_avisos_personal.h"
+#include "app/catalogues/informe_horas_personal.h"
+#include "app/catalogues/informe_proveedores.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
+#include "common/buscar_texto.h"
+#include "platform/grid/db_grid.h"
+#include "common/vista_previa.h"
 #include "app/catalogues/informe_empresas.h"
 #include "app/catalogues/informes_personal.h"
 #include "app/catalogues/logotipo_empresa.h"
@@ -74,25 +90,101 @@ TEST_F(VentanasTest, CatalogueListAndItsEditorInEachMode) {
   estado().ModoTablaAuxiliar = false;
 }
 
-TEST_F(VentanasTest, PersonEditorWindowAddsAPerson) {
+// Types into an edit as the user does (the window listens to its changes).
+void Teclear(QLineEdit* edit, const QString& texto) {
+  ASSERT_NE(edit, nullptr);
+  edit->setText(texto);
+}
+
+TEST_F(VentanasTest, PersonEditorWindowAddsAndEditsAPerson) {
+  estado().Config.Empre_Activa = true;
+  const int norte = Insertar("Empresas", {{"EMPRESA", "NORTE"}});
+  Insertar("Empresas", {{"EMPRESA", "SUR"}});
+  const int chofer = Insertar("Cargos", {{"CARGO", "CHOFER"}});
+  // The default picture of the pictures folder.
+  ASSERT_TRUE(QDir().mkpath(estado().RutaImagenes()));
+  QImage sin_foto(4, 4, QImage::Format_RGB32);
+  sin_foto.fill(Qt::gray);
+  ASSERT_TRUE(sin_foto.save(QDir(estado().RutaImagenes()).filePath("SinFoto.jpg"), "JPG"));
   engine::TEngineTable& t = Tabla("Conductores");
+
+  // Add: name, company, position, a temporary contract of 6 months.
   estado().ModoEdicion = 1;
-  TEditorPersonal editor(ctx(), t);
-  editor.Mostrar();
-  forms::TFormEdCatalogo ventana(editor);
-  TModalesSimulados modales([](common::tFormBase& v) {
-    auto& e = static_cast<forms::TFormEdCatalogo&>(v);
+  TEditorPersonal nuevo(ctx(), t);
+  nuevo.Mostrar();
+  forms::TFormEdConductores alta(nuevo);
+  TModalesSimulados modales([&](common::tFormBase& v) {
+    auto& e = static_cast<forms::TFormEdConductores&>(v);
     EXPECT_EQ(e.windowTitle(), "Añadir Datos de Personal");
+    EXPECT_EQ(e.PcConductores()->currentIndex(), 0);
+    EXPECT_TRUE(e.CbEmpresa()->isEnabled());
     EXPECT_FALSE(e.BtnAceptar()->isEnabled());
-    QLineEdit* nombre = e.Edit("CONDUCTOR");
-    nombre->setText("MARTA");
-    emit nombre->textEdited(nombre->text());
+    EXPECT_TRUE(e.Situacion(0)->isChecked());
+    EXPECT_FALSE(e.Imagen()->pixmap().isNull());  // the default picture
+    Teclear(e.Edit("CONDUCTOR"), "marta");
+    EXPECT_TRUE(e.BtnAceptar()->isEnabled());
+    EXPECT_EQ(e.Edit("CONDUCTOR")->text(), "MARTA");
+    e.CbEmpresa()->setCurrentIndex(e.CbEmpresa()->findText("NORTE"));
+    emit e.CbEmpresa()->activated(e.CbEmpresa()->currentIndex());
+    e.CbCargo()->setCurrentIndex(e.CbCargo()->findText("CHOFER"));
+    emit e.CbCargo()->activated(e.CbCargo()->currentIndex());
+    e.TipoContrato(1)->click();
+    EXPECT_FALSE(e.EditDuracionContrato()->isHidden());
+    Teclear(e.Edit("FECHA_ALTA"), "01/01/2024");
+    Teclear(e.EditDuracionContrato(), "6");
+    EXPECT_EQ(e.Edit("FECHA_BAJA")->text(), "01/07/2024");
+    Teclear(e.Edit("RENOV_DES_TAR"), "01/03/2026");
+    Teclear(e.Edit("VALIDEZ_DES_TAR"), "28");
+    EXPECT_EQ(e.findChild<QLineEdit*>("EditCaducaDesTar")->text(), "29/03/2026");
     e.BtnAceptar()->click();
     return e.result();
   });
-  EXPECT_EQ(ventana.ShowModal(), QDialog::Accepted);
+  ASSERT_EQ(alta.ShowModal(), QDialog::Accepted);
+  const int codigo = estado().CodigoPersonaActual;
+  const std::string donde = "Where Codigo = " + std::to_string(codigo);
+  EXPECT_EQ(Textos("Conductores", "CONDUCTOR", donde), std::vector<std::string>{"MARTA"});
+  EXPECT_EQ(Valor("Conductores", codigo, "EMPRESA").Integer(), norte);
+  EXPECT_EQ(Textos("Conductores", "S_CARGO", donde), std::vector<std::string>{"CHOFER"});
+  EXPECT_EQ(Valor("Conductores", codigo, "CARGO").Integer(), chofer);
+  EXPECT_EQ(Valor("Conductores", codigo, "FECHA_BAJA"), Dia(2024, 7, 1));
+  EXPECT_EQ(Valor("Conductores", codigo, "CADUCA_DES_TAR"), Dia(2026, 3, 29));
+  EXPECT_EQ(Textos("Conductores", "FOTO", donde), std::vector<std::string>{"SinFoto.jpg"});
+  EXPECT_EQ(Textos("Conductores", "SITUACION", donde), std::vector<std::string>{"En Activo"});
+  EXPECT_TRUE(estado().RegistroAnadido);
+
+  // Edit: nothing changed keeps Accept disabled; 20 points are saved as 15;
+  // a permanent contract with a leaving date of today is "Baja Empresa".
+  ASSERT_TRUE(t.Locate("CODIGO", codigo));
+  t.Edit();
+  estado().ModoEdicion = 2;
+  TEditorPersonal edicion(ctx(), t);
+  edicion.Mostrar();
+  forms::TFormEdConductores ficha(edicion);
+  TModalesSimulados modales2([&](common::tFormBase& v) {
+    auto& e = static_cast<forms::TFormEdConductores&>(v);
+    EXPECT_EQ(e.windowTitle(), "Editar Datos de Personal");
+    EXPECT_EQ(e.CbEmpresa()->currentText(), "NORTE");
+    EXPECT_EQ(e.Edit("DURACION_CONTRATO")->text(), "6");
+    EXPECT_TRUE(e.TipoContrato(1)->isChecked());
+    EXPECT_FALSE(e.BtnAceptar()->isEnabled());
+    Teclear(e.Edit("PUNTOS_PER_CON"), "20");
+    EXPECT_TRUE(e.BtnAceptar()->isEnabled());
+    e.TipoContrato(0)->click();
+    EXPECT_TRUE(e.EditDuracionContrato()->isHidden());
+    Teclear(e.Edit("FECHA_BAJA"), "");
+    EXPECT_TRUE(e.Situacion(0)->isChecked());
+    Teclear(e.Edit("FECHA_BAJA"), hoy_.toString("dd/MM/yyyy"));
+    EXPECT_TRUE(e.Situacion(2)->isChecked());
+    e.BtnAceptar()->click();
+    return e.result();
+  });
+  ASSERT_EQ(ficha.ShowModal(), QDialog::Accepted);
+  EXPECT_EQ(Valor("Conductores", codigo, "PUNTOS_PER_CON").Integer(), 15);
+  EXPECT_EQ(Textos("Conductores", "ESTADO_PERSONA", donde), std::vector<std::string>{"2"});
+  EXPECT_EQ(Textos("Conductores", "SITUACION", donde), std::vector<std::string>{"Baja Empresa"});
+  EXPECT_TRUE(EsNulo("Conductores", codigo, "DURACION_CONTRATO"));
   EXPECT_EQ(Contar("Conductores"), 1);
-  EXPECT_EQ(estado().CodigoPersonaActual, t.FieldByName("CODIGO").AsInteger());
+  EXPECT_TRUE(estado().RegistroEditado);
 }
 
 TEST_F(VentanasTest, NoticeListRenewsThroughItsEditor) {
@@ -200,12 +292,10 @@ TEST_F(VentanasTest, PersonnelListFiltersAndEditsThroughItsWindows) {
   lista.Renombrar = [](const QString&, const QString&, std::string_view) {};
   QStringList editores;
   TModalesSimulados modales([&](common::tFormBase& v) {
-    auto* e = dynamic_cast<forms::TFormEdCatalogo*>(&v);
+    auto* e = dynamic_cast<forms::TFormEdConductores*>(&v);
     if (e == nullptr) return int(QDialog::Rejected);
     editores << e->windowTitle();
-    QLineEdit* telefono = e->Edit("TELEFONO");
-    telefono->setText("600");
-    emit telefono->textEdited("600");
+    e->Edit("TELEFONO")->setText("600");
     e->BtnAceptar()->click();
     return e->result();
   });
@@ -242,6 +332,228 @@ TEST_F(VentanasTest, CompanyListRestoresItsSizeAndTakesALogo) {
   ventana.CapturarLogotipo(dir.File("logo.png"));
   EXPECT_FALSE(ventana.Logotipo()->pixmap().isNull());
   EXPECT_FALSE(EsNulo("Empresas", t.FieldByName("CODIGO").AsInteger(), "LOGOTIPO"));
+}
+
+}  // namespace
+}  // namespace catalogos::testing
+
+namespace catalogos::testing {
+namespace {
+
+// The personnel list's print action: the report dialog, the sheets'
+// preview, then the work-hours dialog opened from it and its preview.
+TEST_F(VentanasTest, PersonnelReportDialogsPreviewTheirListings) {
+  const int ana = Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"ESTADO_PERSONA", "0"}});
+  Insertar("HorasRepMantto", {{"OPERARIO", ana}, {"S_OPERARIO", "ANA"}, {"FECHA", Dia(2026, 3, 2)},
+                              {"HORAS_TRABAJO", 2.5}});
+  engine::TEngineTable& t = Tabla("Conductores");
+  TListaPersonal lista(ctx(), t);
+  std::vector<int> paginas;
+  common::EstablecerEjecucionVistaPrevia(
+      [&](platform::report::PreviewWindow& v) { paginas.push_back(v.PageCount()); });
+  QStringList ventanas;
+  TModalesSimulados modales([&](common::tFormBase& v) {
+    ventanas << v.objectName();
+    if (auto* f = dynamic_cast<forms::TFormFiltroListaCondu*>(&v)) {
+      EXPECT_FALSE(f->BtnAceptar()->isEnabled());
+      EXPECT_EQ(f->CbConductor()->count(), 1);
+      f->RgTipoListado()->button(0)->click();
+      EXPECT_TRUE(f->BtnAceptar()->isEnabled());
+      f->BtnAceptar()->click();  // the sheets
+      f->RgTipoListado()->button(1)->click();
+      f->BtnAceptar()->click();  // the work-hours dialog
+      f->BtnLimpiar()->click();
+      EXPECT_FALSE(f->BtnAceptar()->isEnabled());
+    } else if (auto* h = dynamic_cast<forms::TFormFiltroListaHorTraPer*>(&v)) {
+      EXPECT_FALSE(h->BtnAceptar()->isEnabled());
+      h->CbPersonal()->setCurrentIndex(0);
+      emit h->CbPersonal()->activated(0);
+      EXPECT_FALSE(h->BtnAceptar()->isEnabled());  // a person alone
+      h->CheckListTrabajo()->item(2)->setCheckState(Qt::Checked);
+      EXPECT_TRUE(h->BtnAceptar()->isEnabled());
+      h->RgTipoLis()->button(1)->click();
+      h->MeDel()->setText("01/03/2026");
+      h->BtnAceptar()->click();
+    }
+    return int(QDialog::Rejected);
+  });
+  forms::TFormConductores ventana(lista);
+  ventana.ShowModal();
+  ASSERT_TRUE(ventana.BtnImprimir()->isEnabled());
+  ventana.Imprimir();
+  common::EstablecerEjecucionVistaPrevia({});
+  EXPECT_EQ(ventanas, (QStringList{"TFormConductores", "TFormFiltroListaCondu", "TFormFiltroListaHorTraPer"}));
+  EXPECT_EQ(paginas, (std::vector<int>{1, 1}));
+  EXPECT_EQ(Contar("ListaHorTraPer", "", calc::TBase::Local), 0);
+}
+
+TEST_F(InformePdfTest, WorkHoursOnlyOneLinePerPersonAndDay) {
+  const int ana = Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"ESTADO_PERSONA", "0"}, {"S_EMPRESA", "NORTE"}});
+  Insertar("HorasRepAver", {{"OPERARIO", ana}, {"S_OPERARIO", "ANA"}, {"FECHA", Dia(2026, 3, 2)},
+                            {"HORAS_TRABAJO", 2.5}, {"TOTAL", 25.0}});
+  Insertar("HorasRepMantto", {{"OPERARIO", ana}, {"S_OPERARIO", "ANA"}, {"FECHA", Dia(2026, 3, 2)},
+                              {"HORAS_TRABAJO", 3.0}, {"TOTAL", 30.0}});
+  Insertar("HorasRepMantto", {{"OPERARIO", ana}, {"S_OPERARIO", "ANA"}, {"FECHA", Dia(2026, 3, 4)},
+                              {"HORAS_TRABAJO", 1.25}, {"TOTAL", 12.5}, {"NOTAS", "CAMBIO DE FILTROS"}});
+  ASSERT_EQ(PrepararListaHorTraPer(ctx(), {}), 3);
+  const platform::report::PreparedReport horas = InformeHorasTrabajo(ctx(), true);
+  const platform::report::PreparedReport detalle = InformeHorasTrabajo(ctx(), false);
+  ASSERT_EQ(horas.PageCount(), 1);
+  EXPECT_EQ(detalle.orientation, QPageLayout::Landscape);
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed: PDF text not checked";
+  report_test::TempDir dir;
+  ASSERT_TRUE(horas.ExportPdf(dir.File("horas.pdf")));
+  const QString texto = report_test::PdfPages(dir.File("horas.pdf")).join("\n");
+  EXPECT_TRUE(texto.contains("Horas de trabajo Operarios"));
+  EXPECT_TRUE(texto.contains("Operario:"));
+  EXPECT_EQ(texto.count("02/03/2026"), 1) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("5,50"));
+  EXPECT_TRUE(texto.contains("Totales operario"));
+  EXPECT_TRUE(texto.contains("6,75"));  // the person's, company's and overall hours
+  ASSERT_TRUE(detalle.ExportPdf(dir.File("detalle.pdf")));
+  const QString lineas = report_test::PdfPages(dir.File("detalle.pdf")).join("\n");
+  EXPECT_EQ(lineas.count("02/03/2026"), 2);
+  EXPECT_TRUE(lineas.contains("CAMBIO DE FILTROS"));
+  EXPECT_TRUE(lineas.contains("67,50"));  // the overall total
+  EXPECT_TRUE(lineas.contains("Totales Empresa"));
+}
+
+}  // namespace
+}  // namespace catalogos::testing
+
+namespace catalogos::testing {
+namespace {
+
+TEST_F(InformePdfTest, NoticeListPrintsEachCompanyOnItsOwnPage) {
+  Insertar("CaducaCap", {{"COD_CONDUCTOR", 1}, {"CONDUCTOR", "ANA"}, {"S_EMPRESA", "SUR"},
+                         {"FECHA_CAP", Dia(2021, 3, 1)}, {"VALIDEZ_CAP", 5}, {"CADUCA_CAP", Dia(2026, 3, 1)},
+                         {"OBSERVACIONES", "CURSO PEDIDO"}});
+  Insertar("CaducaCap", {{"COD_CONDUCTOR", 2}, {"CONDUCTOR", "BEA"}, {"S_EMPRESA", "NORTE"},
+                         {"CADUCA_CAP", Dia(2026, 4, 1)}});
+  engine::TEngineTable& t = Tabla("CaducaCap");
+  TListaAvisos lista(ctx(), TDocumentoPersonal::Cap, t);
+  forms::TFormCaducaAvisos ventana(lista);
+  std::vector<int> paginas;
+  common::EstablecerEjecucionVistaPrevia(
+      [&](platform::report::PreviewWindow& v) { paginas.push_back(v.PageCount()); });
+  ventana.Imprimir();
+  common::EstablecerEjecucionVistaPrevia({});
+  EXPECT_EQ(paginas, std::vector<int>{2});
+  const platform::report::PreparedReport informe = InformeAvisos(ctx(), TDocumentoPersonal::Cap, t);
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed: PDF text not checked";
+  report_test::TempDir dir;
+  ASSERT_TRUE(informe.ExportPdf(dir.File("cap.pdf")));
+  const QStringList hojas = report_test::PdfPages(dir.File("cap.pdf"));
+  ASSERT_EQ(hojas.size(), 2);
+  EXPECT_TRUE(hojas[0].contains("NORTE"));  // company order
+  EXPECT_TRUE(hojas[0].contains("BEA"));
+  EXPECT_FALSE(hojas[0].contains("Observaciones"));
+  EXPECT_TRUE(hojas[1].contains("ANA"));
+  EXPECT_TRUE(hojas[1].contains("01/03/2026"));
+  EXPECT_TRUE(hojas[1].contains("CURSO PEDIDO"));
+  EXPECT_TRUE(hojas[1].contains("Caducidad Capacitación CAP"));
+}
+
+}  // namespace
+}  // namespace catalogos::testing
+
+namespace catalogos::testing {
+namespace {
+
+// The suppliers' list: the current supplier's details under the grid, the
+// text search, and the printed list (not in auxiliary mode).
+TEST_F(VentanasTest, SupplierListShowsDetailsSearchesAndPrints) {
+  Insertar("Proveedores", {{"PROVEEDOR", "ACEITES GIL"}, {"NIF", "B111"}, {"POBLACION", "SORIA"}});
+  Insertar("Proveedores", {{"PROVEEDOR", "RECAMBIOS PEREZ"}, {"NIF", "B222"}, {"POBLACION", "LUGO"}});
+  engine::TEngineTable& t = Tabla("Proveedores");
+  t.SetIndexName("Orden_Proveedor");
+  t.First();
+  TListaCatalogo lista(ctx(), Catalogo(TCatalogo::Proveedores), t);
+  forms::TFormCatalogo ventana(lista);
+  TModalesSimulados modales([](common::tFormBase& v) {
+    auto* busqueda = dynamic_cast<common::TFormBuscarTexto*>(&v);
+    if (busqueda == nullptr) return int(QDialog::Rejected);
+    busqueda->EditTexto()->setText("lugo");
+    return int(QDialog::Accepted);
+  });
+  ventana.ShowModal();
+  ASSERT_NE(ventana.Detalle("EditNif"), nullptr);
+  EXPECT_EQ(ventana.Detalle("EditNif")->text(), "B111");
+  EXPECT_FALSE(ventana.BtnBuscaSiguiente()->isEnabled());
+  ventana.Buscar(common::TFormBuscarTexto::kNuevaBusqueda);
+  EXPECT_EQ(ventana.Detalle("EditNif")->text(), "B222");
+  EXPECT_EQ(ventana.Detalle("EditPoblacion")->text(), "LUGO");
+  EXPECT_TRUE(ventana.BtnBuscaSiguiente()->isEnabled());
+
+  std::vector<int> paginas;
+  common::EstablecerEjecucionVistaPrevia(
+      [&](platform::report::PreviewWindow& v) { paginas.push_back(v.PageCount()); });
+  ventana.Imprimir();
+  estado().ModoTablaAuxiliar = true;
+  ventana.ShowModal();
+  EXPECT_FALSE(ventana.BtnImprimir()->isEnabled());
+  ventana.Imprimir();
+  estado().ModoTablaAuxiliar = false;
+  common::EstablecerEjecucionVistaPrevia({});
+  EXPECT_EQ(paginas, std::vector<int>{1});
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed: PDF text not checked";
+  report_test::TempDir dir;
+  ASSERT_TRUE(InformeProveedores(ctx(), t).ExportPdf(dir.File("proveedores.pdf")));
+  const QString texto = report_test::PdfPages(dir.File("proveedores.pdf")).join("\n");
+  EXPECT_TRUE(texto.contains("Proveedores"));
+  EXPECT_LT(texto.indexOf("ACEITES GIL"), texto.indexOf("RECAMBIOS PEREZ"));
+  EXPECT_TRUE(texto.contains("B222"));
+}
+
+// A column moved in the companies' and the personnel's grids is there the
+// next time the window opens; without the modify right nothing is saved
+// and the user is told.
+TEST_F(VentanasTest, MovedColumnsOfCompaniesAndPersonnelAreRestored) {
+  estado().Derechos = {true, true, true};
+  engine::TEngineTable& empresas = Tabla("Empresas");
+  engine::TEngineTable& personas = Tabla("Conductores");
+  TListaCatalogo lista_e(ctx(), Catalogo(TCatalogo::Empresas), empresas);
+  TListaPersonal lista_p(ctx(), personas);
+  TModalesSimulados modales;
+  const auto mover = [](platform::grid::TDBGrid* grid, int columna) {
+    grid->horizontalHeader()->moveSection(grid->horizontalHeader()->visualIndex(columna), 0);
+  };
+  {
+    forms::TFormCatalogo ventana(lista_e, estado().RutaConfigIni());
+    ventana.ShowModal();
+    mover(ventana.Grid(), ventana.Grid()->ColumnOfField("POBLACION"));
+    forms::TFormConductores personal(lista_p);
+    personal.ShowModal();
+    mover(personal.Grid(), personal.Grid()->ColumnOfField("NIF"));
+  }
+  forms::TFormCatalogo ventana(lista_e, estado().RutaConfigIni());
+  ventana.ShowModal();
+  EXPECT_EQ(ventana.Grid()->ColumnAt(0), ventana.Grid()->ColumnOfField("POBLACION"));
+  forms::TFormConductores personal(lista_p);
+  personal.ShowModal();
+  EXPECT_EQ(personal.Grid()->ColumnAt(0), personal.Grid()->ColumnOfField("NIF"));
+
+  // The column chooser: a column unticked is hidden once it is accepted.
+  {
+    TModalesSimulados chooser([](common::tFormBase& v) {
+      auto* c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid*>(&v);
+      if (c == nullptr || c->Casilla("Fax") == nullptr) return int(QDialog::Rejected);
+      c->Casilla("Fax")->click();
+      c->findChild<QPushButton*>("BtnAceptar")->click();
+      return c->result();
+    });
+    ventana.findChild<QPushButton*>("AccionOcultarVisualizarColumnas")->click();
+    EXPECT_TRUE(ventana.Grid()->isColumnHidden(ventana.Grid()->ColumnOfField("FAX")));
+    EXPECT_FALSE(ventana.Grid()->isColumnHidden(ventana.Grid()->ColumnOfField("MOVIL")));
+  }
+
+  estado().Derechos = {true, false, true};
+  TRespuestasSimuladas respuestas;
+  mover(personal.Grid(), personal.Grid()->ColumnOfField("MOVIL"));
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  forms::TFormConductores otra(lista_p);
+  otra.ShowModal();
+  EXPECT_EQ(otra.Grid()->ColumnAt(0), otra.Grid()->ColumnOfField("NIF"));
 }
 
 }  // namespace
