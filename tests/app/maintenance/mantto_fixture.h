@@ -6,6 +6,7 @@
 
 #include "app/maintenance/editor_mantenimiento.h"
 #include "app/maintenance/intervalos_mantto.h"
+#include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "tests/app/calc/calc_fixture.h"
 
@@ -17,10 +18,16 @@ class ManttoTest : public calc::testing::CalcTest {
  protected:
   void SetUp() override {
     CalcTest::SetUp();
+    common::tExcepcion::EstablecerRutaRegistro(QString::fromStdString(carpeta_ + "/errores.txt"));
     estado().Derechos = {true, true, true};
     estado2().Derechos = estado().Derechos;
     estado().PantallaActual = estado2().PantallaActual = 15;
     taller_ = Insertar("Talleres", {{"TALLER", "TALLER NORTE"}});
+  }
+
+  void TearDown() override {
+    common::tExcepcion::EstablecerRutaRegistro({});
+    CalcTest::TearDown();
   }
 
   int Vehiculo(const std::string& matricula, int control, int km, double horas = 0, TFila extra = {}) {

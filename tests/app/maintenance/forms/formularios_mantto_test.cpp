@@ -1,0 +1,93 @@
+// The maintenance windows offscreen: the page lists a vehicle's records and
+// opens the editor, the editor saves through its controller, and the next
+// maintenance report reaches a PDF.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "app/maintenance/forms/form_ed_mantenimiento.h"
+#include "app/maintenance/forms/form_mantenimiento.h"
+#include "app/maintenance/prox_mantto_vista.h"
+#include "tests/app/maintenance/mantto_fixture.h"
+
+namespace mantto::testing {
+namespace {
+
+class FormulariosManttoTest : public ManttoTest {
+ protected:
+  void SetUp() override {
+    ManttoTest::SetUp();
+    v_ = Vehiculo("1234-ABC", 0, 100000, 0, {{"S_MARCA", "PEGASO"}, {"S_MODELO", "TRONER"}, {"S_EMPRESA", "NORTE"}});
+    aceite_ = TareaCatalogo("ACEITE");
+    Plan(v_, aceite_, {15000, 0, 6, 0});
+  }
+  QString Ini() const { return QString::fromStdString(carpeta_) + "/Config.ini"; }
+  int v_ = 0, aceite_ = 0;
+};
+
+TEST_F(FormulariosManttoTest, PageListsTheRecordsAndAddsThroughTheEditor) {
+  Registro(v_, QDate(2026, 1, 5), 100500, 0, {aceite_});
+  TFormMantenimiento pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  EXPECT_EQ(estado().PantallaActual, 15);
+  EXPECT_EQ(pagina.Grid()->rowCount(), 1);
+  EXPECT_EQ(pagina.findChild<QLabel*>("PnlNumRegMantto")->text(), "1");
+  EXPECT_TRUE(pagina.findChild<QLabel*>("PnlInfo")->text().startsWith(" Mantenimiento - "));
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& editor = static_cast<TFormEdMantenimiento&>(ventana);
+    EXPECT_FALSE(editor.BtnAceptar()->isEnabled());
+    editor.CbTaller()->setCurrentIndex(editor.CbTaller()->findData(taller_));
+    emit editor.CbTaller()->activated(editor.CbTaller()->currentIndex());
+    EXPECT_TRUE(editor.BtnAceptar()->isEnabled());
+    editor.CbTareas()->setCurrentIndex(1);
+    emit editor.CbTareas()->activated(1);
+    EXPECT_EQ(editor.GridTareas()->count(), 1);
+    editor.BtnAceptar()->click();
+    return editor.result();
+  });
+  pagina.Anadir();
+  EXPECT_EQ(modales.Mostrados(), QStringList{"FormEdMantenimiento"});
+  EXPECT_EQ(pagina.Grid()->rowCount(), 2);
+  EXPECT_EQ(pagina.findChild<QLabel*>("PnlNumRegMantto")->text(), "2");
+  EXPECT_EQ(Contar("TareasManttoRealizadas"), 2);
+  EXPECT_EQ(Journals(), 0);
+}
+
+TEST_F(FormulariosManttoTest, NextMaintenanceReportReachesThePdf) {
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext is needed to read the report back";
+  estado().Config.Titular = "TRANSPORTES NORTE";
+  ASSERT_EQ(PrepararInformeProxMantto(ctx(), true, v_, false), 1);
+  EXPECT_EQ(Textos("ListaProxMantto", "TAREA", "", calc::TBase::Local), std::vector<std::string>{"ACEITE"});
+  const platform::report::PreparedReport informe = InformeProxMantto(ctx(), "Orden_Tarea");
+  ASSERT_EQ(informe.PageCount(), 1);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("prox.pdf");
+  ASSERT_TRUE(informe.ExportPdf(pdf));
+  QProcess p;
+  p.start(pdftotext, {"-enc", "UTF-8", "-layout", pdf, "-"});
+  ASSERT_TRUE(p.waitForFinished(20000));
+  const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(texto.contains("Próximo Mantenimiento")) << texto.toStdString();
+  // (the PDF text folds runs of blanks)
+  EXPECT_TRUE(texto.contains("1234-ABC / PEGASO, TRONER")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Código U-1")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Días Faltan")) << texto.toStdString();
+  for (const char* valor : {"115.000", "15.000", "14/09/2026", "16/03/2026", "182"}) {
+    EXPECT_TRUE(texto.contains(valor)) << valor;
+  }
+  EXPECT_TRUE(texto.contains("Empresa: NORTE")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Pág. 1")) << texto.toStdString();
+}
+
+}  // namespace
+}  // namespace mantto::testing
