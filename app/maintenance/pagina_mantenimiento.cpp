@@ -117,8 +117,8 @@ void TPaginaMantenimiento::Refrescar() {
                "Order By " + calc::Ansi(CampoOrden(orden_.Indice)) + ", Codigo"});
   q.Param("v").SetAsInteger(vehiculo_);
   if (filtro_.Taller > 0) q.Param("t").SetAsInteger(filtro_.Taller);
-  if (filtro_.Desde.isValid()) q.Param("d").SetAsFloat(calc::DiaMotor(filtro_.Desde));
-  if (filtro_.Hasta.isValid()) q.Param("h").SetAsFloat(calc::DiaMotor(filtro_.Hasta));
+  if (filtro_.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(filtro_.Desde));
+  if (filtro_.Hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(filtro_.Hasta));
   double total = 0;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaMantto f;
