@@ -196,7 +196,9 @@ platform::report::PreparedReport TPaginaIntervalos::Informe() const {
       vehiculo.header.AddLabel({x[i], 6, ancho[i], 6}, titulos[i]).Bold();
       r.Detail().AddDataText({x[i], 0, ancho[i], 5}, campos[i]);
     }
-    r.Detail().Child().AddDataText({10, 0, 180, 5}, "OBSERVACIONES").Stretch();
+    platform::report::Band& notas = r.Detail().Child();
+    notas.height = 10;
+    notas.AddDataText({10, 0, 180, 10}, "OBSERVACIONES").word_wrap = true;
     return r.Prepare();
   };
   return catalogos::PaginaPorValor(lista, "EMPRESA", preparar);
