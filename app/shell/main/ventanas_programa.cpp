@@ -5,6 +5,7 @@
 #include "app/shell/main/servicios_programa.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
+#include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/warehouse/forms/abrir_almacen.h"
 #include "common/excepciones.h"
 
@@ -64,16 +65,40 @@ class TVentanasPrograma::TPaginaAlmacen : public IPaginaModulo {
   QPointer<warehouse::TFormAlmacenRepu> pagina_;
 };
 
+// The maintenance page: created once in its tab sheet for the vehicle
+// current in the main window's vehicle list, shown again later.
+class TVentanasPrograma::TPaginaMantto : public IPaginaModulo {
+ public:
+  TPaginaMantto(TPrograma& programa, const calc::CalcContext& ctx) : programa_(programa), ctx_(ctx) {}
+  void Mostrar(QWidget* hoja) override {
+    common::MostrarPagina(pagina_, hoja, "Mantenimiento", "No se ha podido crear la ventana de Mantenimiento", ctx_,
+                          programa_.Estado.RutaConfigIni(), [this] { return VehiculoActual(); });
+  }
+  std::vector<TGridAbierto> Grids() const override { return {}; }
+
+ private:
+  int VehiculoActual() const {
+    engine::TEngineTable* vehiculos = programa_.Bases.BuscarTabla("TblMatriculas");
+    if (vehiculos == nullptr || !vehiculos->Active() || vehiculos->IsEmpty()) return 0;
+    return vehiculos->FieldByName("CODIGO").AsInteger();
+  }
+  TPrograma& programa_;
+  calc::CalcContext ctx_;
+  QPointer<mantto::TFormMantenimiento> pagina_;
+};
+
 TVentanasPrograma::TVentanasPrograma(TPrograma& programa, QWidget* owner, std::function<void()> refrescar_avisos)
     : programa_(programa),
       owner_(owner),
       refrescar_avisos_(std::move(refrescar_avisos)),
       ctx_(programa.Bases.Nombres(), programa.Estado),
-      almacen_(std::make_unique<TPaginaAlmacen>(ctx_)) {}
+      almacen_(std::make_unique<TPaginaAlmacen>(ctx_)),
+      mantto_(std::make_unique<TPaginaMantto>(programa, ctx_)) {}
 
 TVentanasPrograma::~TVentanasPrograma() = default;
 
 IPaginaModulo* TVentanasPrograma::Pagina(std::uint8_t modulo) {
+  if (modulo == modulo::kMantenimiento) return mantto_.get();
   return modulo == modulo::kAlmacen ? almacen_.get() : nullptr;
 }
 

@@ -45,12 +45,14 @@ class TVentanasPrograma : public IVentanasModulos {
 
  private:
   class TPaginaAlmacen;
+  class TPaginaMantto;
 
   TPrograma& programa_;
   QWidget* owner_;
   std::function<void()> refrescar_avisos_;
   calc::CalcContext ctx_;
   std::unique_ptr<TPaginaAlmacen> almacen_;
+  std::unique_ptr<TPaginaMantto> mantto_;
 };
 
 }  // namespace app::shell::programa
