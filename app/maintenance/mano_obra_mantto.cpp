@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/maintenance/comun_mantto.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -16,14 +17,6 @@ using calc::TConsulta;
 namespace {
 
 const char* const kTabla = "HorasRepMantto";
-
-bool ConDerecho(const calc::CalcContext& ctx, bool derecho) {
-  if (!derecho) {
-    common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx.estado->sUsuario),
-                           common::TipoMensaje::Atencion);
-  }
-  return derecho;
-}
 
 bool ConLineas(int lineas, const QString& titulo) {
   if (lineas > 0) return true;

@@ -1,6 +1,7 @@
 #include "app/maintenance/mantto_pendiente.h"
 
 #include "app/calc/filtros_calc.h"
+#include "app/maintenance/comun_mantto.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
 
@@ -14,25 +15,18 @@ namespace {
 
 const QString kSeccion = QStringLiteral("ManttoPdteVehi");
 
-struct TOrdenPdte {
-  const char* columna;
-  const char* indice;
-  const char* campo;
-};
-constexpr TOrdenPdte kOrdenes[] = {{"S_MATRICULA", "Orden_Matri", "S_Matricula"},
-                                   {"COD_UNIDAD", "Orden_Codigo", "Cod_Unidad"},
-                                   {"S_MARCA", "Orden_Marca", "S_Marca"},
-                                   {"S_MODELO", "Orden_Modelo", "S_Modelo"},
-                                   {"S_TIPO_VEHI", "Orden_TipoVehi", "S_Tipo_Vehi"},
-                                   {"S_EMPRESA", "Orden_Empre", "S_Empresa"}};
+constexpr TOrdenColumna kOrdenes[] = {{"S_MATRICULA", "Orden_Matri", "S_Matricula"},
+                                      {"COD_UNIDAD", "Orden_Codigo", "Cod_Unidad"},
+                                      {"S_MARCA", "Orden_Marca", "S_Marca"},
+                                      {"S_MODELO", "Orden_Modelo", "S_Modelo"},
+                                      {"S_TIPO_VEHI", "Orden_TipoVehi", "S_Tipo_Vehi"},
+                                      {"S_EMPRESA", "Orden_Empre", "S_Empresa"}};
 
 }  // namespace
 
 QString OrdenColumnaPendiente(const QString& columna) {
-  for (const TOrdenPdte& o : kOrdenes) {
-    if (columna.compare(o.columna, Qt::CaseInsensitive) == 0) return o.indice;
-  }
-  return {};
+  const TOrdenColumna* o = OrdenDeColumna(kOrdenes, columna);
+  return o == nullptr ? QString() : QString::fromLatin1(o->indice);
 }
 
 TManttoPendiente::TManttoPendiente(const calc::CalcContext& ctx, QString rutaIni)
@@ -40,10 +34,7 @@ TManttoPendiente::TManttoPendiente(const calc::CalcContext& ctx, QString rutaIni
 
 void TManttoPendiente::Mostrar() {
   orden_ = platform::TIniFile(ini_).ReadString(kSeccion, "OrdenIndice", QString());
-  std::string orden = "Codigo";
-  for (const TOrdenPdte& o : kOrdenes) {
-    if (orden_ == o.indice) orden = std::string(o.campo) + ", Codigo";
-  }
+  const std::string orden = OrdenarPor(kOrdenes, orden_);
   // The vehicle list's filter, on the notice rows' own columns.
   app::shell::TFiltroVehiculos f = ctx_.estado->FiltroVehiculos;
   f.Localizacion = 0;
@@ -92,13 +83,7 @@ void TManttoPendiente::ClicTitulo(const QString& columna) {
   Seleccionar(seleccionado);
 }
 
-bool TManttoPendiente::ConDerecho(bool derecho) const {
-  if (!derecho) {
-    common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx_.estado->sUsuario),
-                           common::TipoMensaje::Atencion);
-  }
-  return derecho;
-}
+bool TManttoPendiente::ConDerecho(bool derecho) const { return mantto::ConDerecho(ctx_, derecho); }
 
 bool TManttoPendiente::Vacia(bool vacia, const QString& titulo, const QString& texto) const {
   if (vacia) common::MostrarMensaje(titulo, texto, common::TipoMensaje::Error);

@@ -4,7 +4,7 @@
 #include "app/lists/acciones_registro.h"
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/preparar_listas.h"
-#include "app/maintenance/filas_mantto.h"
+#include "app/maintenance/comun_mantto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
@@ -20,27 +20,19 @@ namespace {
 
 const QString kSeccion = QStringLiteral("IntervalosManttoVehi");
 
-struct TOrdenIntervalo {
-  const char* columna;
-  const char* sufijo;
-  const char* campo;
-};
-constexpr TOrdenIntervalo kOrdenes[] = {{"S_TAREA", "Tarea", "S_Tarea"},
-                                        {"INTERVALOKM", "Km", "IntervaloKm"},
-                                        {"INTERVALOMESES", "Meses", "IntervaloMeses"},
-                                        {"INTERVALODIAS", "Dias", "IntervaloDias"},
-                                        {"INTERVALOHORAS", "Horas", "IntervaloHoras"}};
+constexpr TOrdenColumna kOrdenes[] = {{"S_TAREA", "Orden_Tarea", "S_Tarea"},
+                                      {"INTERVALOKM", "Orden_Km", "IntervaloKm"},
+                                      {"INTERVALOMESES", "Orden_Meses", "IntervaloMeses"},
+                                      {"INTERVALODIAS", "Orden_Dias", "IntervaloDias"},
+                                      {"INTERVALOHORAS", "Orden_Horas", "IntervaloHoras"}};
 
 }  // namespace
 
 TOrdenIntervalos OrdenColumnaIntervalos(const QString& columna, bool empresas) {
-  for (const TOrdenIntervalo& o : kOrdenes) {
-    if (columna.compare(o.columna, Qt::CaseInsensitive) == 0) {
-      return {QStringLiteral("Orden_") + o.sufijo,
-              (empresas ? QStringLiteral("Empre_") : QStringLiteral("Matri_")) + o.sufijo};
-    }
-  }
-  return {};
+  const TOrdenColumna* o = OrdenDeColumna(kOrdenes, columna);
+  if (o == nullptr) return {};
+  const QString indice = QLatin1String(o->indice);
+  return {indice, (empresas ? QStringLiteral("Empre_") : QStringLiteral("Matri_")) + indice.mid(6)};
 }
 
 TPaginaIntervalos::TPaginaIntervalos(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
@@ -59,10 +51,7 @@ void TPaginaIntervalos::Mostrar(int vehiculo) {
 }
 
 void TPaginaIntervalos::Refrescar() {
-  std::string orden = "Codigo";
-  for (const TOrdenIntervalo& o : kOrdenes) {
-    if (orden_.Indice == QStringLiteral("Orden_") + o.sufijo) orden = std::string(o.campo) + ", Codigo";
-  }
+  const std::string orden = OrdenarPor(kOrdenes, orden_.Indice);
   TConsulta q(ctx_, TBase::Principal,
               {"Select * Into Memory DbIntervalos from IntervalosMantto", "Where Matricula = :v", "Order By " + orden});
   q.Param("v").SetAsInteger(vehiculo_);
@@ -105,13 +94,7 @@ void TPaginaIntervalos::MoverObservaciones(int altura) {
   platform::TIniFile(ini_).WriteString(kSeccion, "PnlObservaci", QString::number(altura));
 }
 
-bool TPaginaIntervalos::ConDerecho(bool derecho) const {
-  if (!derecho) {
-    common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx_.estado->sUsuario),
-                           common::TipoMensaje::Atencion);
-  }
-  return derecho;
-}
+bool TPaginaIntervalos::ConDerecho(bool derecho) const { return mantto::ConDerecho(ctx_, derecho); }
 
 bool TPaginaIntervalos::PuedeAnadir() const { return ConDerecho(ctx_.estado->fCrear()); }
 
@@ -142,17 +125,7 @@ bool TPaginaIntervalos::PrepararInforme(bool soloUno) {
     calc::TTabla lista(ctx_, TBase::Local, "ListaIntervalos");
     lista->EmptyTable();
   }
-  app::lists::TCriteriosVehiculos c;
-  c.SoloUno = soloUno;
-  c.Vehiculo = vehiculo_;
-  c.Empresa = f.Empresa;
-  c.Tipo = f.Tipo;
-  c.Marca = f.Marca;
-  c.Modelo = f.Modelo;
-  c.Localizacion = f.Localizacion;
-  c.Estado = f.Estado;
-  c.FechaMatricula = f.FechaMatriculaDesde;
-  c.FechaAlta = f.FechaAltaDesde;
+  const app::lists::TCriteriosVehiculos c = CriteriosInforme(ctx_, soloUno, vehiculo_);
   app::lists::TProgreso progreso;
   const int filas = app::lists::PrepararListaIntervalos({ctx_.sesion, ctx_.base}, {ctx_.sesion_local, ctx_.base_local},
                                                         c, progreso);

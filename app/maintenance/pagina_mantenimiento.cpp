@@ -7,7 +7,7 @@
 #include "app/lists/linea_vehiculo.h"
 #include "app/lists/totales_lineas.h"
 #include "app/maintenance/editor_mantenimiento.h"
-#include "app/maintenance/filas_mantto.h"
+#include "app/maintenance/comun_mantto.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -25,24 +25,11 @@ namespace {
 const QString kSeccion = QStringLiteral("ManttoVehi");
 const QString kVacia = QStringLiteral("La base de datos de Mantenimiento está vacía.");
 
-struct TColumnaOrden {
-  const char* columna;
-  const char* sufijo;
-  const char* campo;
-};
-constexpr TColumnaOrden kOrdenes[] = {{"FECHA", "Fecha", "Fecha"},
-                                      {"KILOMETROS", "Km", "Kilometros"},
-                                      {"HORAS", "Horas", "Horas"},
-                                      {"FACTURA", "Factura", "Factura"},
-                                      {"S_TALLER", "Taller", "S_Taller"}};
-
-// The column an index sorts by ("Orden_Fecha" -> Fecha); the date for none.
-QString CampoOrden(const QString& indice) {
-  for (const TColumnaOrden& o : kOrdenes) {
-    if (indice == QStringLiteral("Orden_") + o.sufijo) return o.campo;
-  }
-  return QStringLiteral("Fecha");
-}
+constexpr TOrdenColumna kOrdenes[] = {{"FECHA", "Orden_Fecha", "Fecha"},
+                                      {"KILOMETROS", "Orden_Km", "Kilometros"},
+                                      {"HORAS", "Orden_Horas", "Horas"},
+                                      {"FACTURA", "Orden_Factura", "Factura"},
+                                      {"S_TALLER", "Orden_Taller", "S_Taller"}};
 
 QString TextoFecha(const QDate& fecha) { return fecha.isValid() ? fecha.toString("dd/MM/yyyy") : QString(); }
 
@@ -58,12 +45,10 @@ const std::array<QString, 11> kEtiquetasTrabajoExterno = {
     "LblBaseImpoMatExt", "LblImpuestosMatExt", "LblTotalMatExt"};
 
 TOrdenMantto OrdenColumnaMantto(const QString& columna, bool empresas) {
-  for (const TColumnaOrden& o : kOrdenes) {
-    if (columna.compare(o.columna, Qt::CaseInsensitive) == 0) {
-      return {QStringLiteral("Orden_") + o.sufijo, (empresas ? QStringLiteral("Empre_") : QStringLiteral("Matri_")) + o.sufijo};
-    }
-  }
-  return {};
+  const TOrdenColumna* o = OrdenDeColumna(kOrdenes, columna);
+  if (o == nullptr) return {};
+  const QString indice = QLatin1String(o->indice);
+  return {indice, (empresas ? QStringLiteral("Empre_") : QStringLiteral("Matri_")) + indice.mid(6)};
 }
 
 TPaginaMantenimiento::TPaginaMantenimiento(const calc::CalcContext& ctx, app::lists::TPageState& estado,
@@ -114,7 +99,7 @@ void TPaginaMantenimiento::Refrescar() {
   if (filtro_.Hasta.isValid()) condicion += " and Fecha <= :h";
   TConsulta q(ctx_, TBase::Principal,
               {"Select * Into Memory DbMantto from Mantenimiento", condicion,
-               "Order By " + calc::Ansi(CampoOrden(orden_.Indice)) + ", Codigo"});
+               "Order By " + (orden_.Indice.isEmpty() ? std::string("Fecha, Codigo") : OrdenarPor(kOrdenes, orden_.Indice))});
   q.Param("v").SetAsInteger(vehiculo_);
   if (filtro_.Taller > 0) q.Param("t").SetAsInteger(filtro_.Taller);
   if (filtro_.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(filtro_.Desde));
@@ -242,13 +227,7 @@ void TPaginaMantenimiento::AplicarFiltro(const TFiltroMantto& filtro) {
 
 void TPaginaMantenimiento::QuitarFiltro() { AplicarFiltro({}); }
 
-bool TPaginaMantenimiento::ConDerecho(bool derecho) const {
-  if (!derecho) {
-    common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx_.estado->sUsuario),
-                           common::TipoMensaje::Atencion);
-  }
-  return derecho;
-}
+bool TPaginaMantenimiento::ConDerecho(bool derecho) const { return mantto::ConDerecho(ctx_, derecho); }
 
 bool TPaginaMantenimiento::ConRegistros(const QString& titulo) const {
   if (!filas_.empty()) return true;

@@ -2,6 +2,7 @@
 
 #include "app/catalogues/informe_catalogo.h"
 #include "app/lists/preparar_listas.h"
+#include "app/maintenance/comun_mantto.h"
 #include "app/shell/estado_programa.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -19,15 +20,10 @@ namespace {
 
 const QString kSeccion = QStringLiteral("VerProxManttoVehi");
 
-struct TOrdenProx {
-  const char* columna;
-  const char* indice;
-  const char* campo;
-};
-constexpr TOrdenProx kOrdenes[] = {{"TAREA", "Orden_Tarea", "Tarea"},
-                                   {"KMPROXMANTTO", "Orden_Km", "KmProxMantto"},
-                                   {"HORASPROXMANTTO", "Orden_Horas", "HorasProxMantto"},
-                                   {"FECHAPROXMANTTO", "Orden_Fecha", "FechaProxMantto"}};
+constexpr TOrdenColumna kOrdenes[] = {{"TAREA", "Orden_Tarea", "Tarea"},
+                                      {"KMPROXMANTTO", "Orden_Km", "KmProxMantto"},
+                                      {"HORASPROXMANTTO", "Orden_Horas", "HorasProxMantto"},
+                                      {"FECHAPROXMANTTO", "Orden_Fecha", "FechaProxMantto"}};
 
 QString N0(double v) { return common::FormatearNumero(v, 0); }
 
@@ -41,10 +37,8 @@ bool ProxManttoEnRojo(const app::shell::TConfig& config, int km_prox, double hor
 }
 
 QString OrdenColumnaProx(const QString& columna) {
-  for (const TOrdenProx& o : kOrdenes) {
-    if (columna.compare(o.columna, Qt::CaseInsensitive) == 0) return o.indice;
-  }
-  return {};
+  const TOrdenColumna* o = OrdenDeColumna(kOrdenes, columna);
+  return o == nullptr ? QString() : QString::fromLatin1(o->indice);
 }
 
 TVerProxMantto::TVerProxMantto(const calc::CalcContext& ctx, int vehiculo, QString rutaIni)
@@ -64,10 +58,7 @@ void TVerProxMantto::Mostrar() {
               calc::Texto(v.Campo("S_MODELO")) + ", " + calc::Texto(v.Campo("MATRICULA")) +
               (unidad.isEmpty() ? QString() : " / " + unidad + " ");
   }
-  std::string orden = "Codigo";
-  for (const TOrdenProx& o : kOrdenes) {
-    if (orden_ == o.indice) orden = std::string(o.campo) + ", Codigo";
-  }
+  const std::string orden = OrdenarPor(kOrdenes, orden_);
   TConsulta q(ctx_, TBase::Principal,
               {"Select * Into Memory DbProx from ProxMantto", "Where Matricula = :v", "Order By " + orden});
   q.Param("v").SetAsInteger(vehiculo_);
@@ -94,13 +85,7 @@ void TVerProxMantto::ClicTitulo(const QString& columna) {
   Mostrar();
 }
 
-bool TVerProxMantto::ConDerecho() const {
-  if (!ctx_.estado->fEliminar()) {
-    common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx_.estado->sUsuario),
-                           common::TipoMensaje::Atencion);
-  }
-  return ctx_.estado->fEliminar();
-}
+bool TVerProxMantto::ConDerecho() const { return mantto::ConDerecho(ctx_, ctx_.estado->fEliminar()); }
 
 void TVerProxMantto::Borrar(const std::vector<int>& codigos) {
   calc::TUnidadTrabajo uow(ctx_);
@@ -163,18 +148,7 @@ int PrepararInformeProxMantto(const calc::CalcContext& ctx, bool soloUno, int ve
     calc::TTabla lista(ctx, TBase::Local, "ListaProxMantto");
     lista->EmptyTable();
   }
-  const app::shell::TFiltroVehiculos& f = ctx.estado->FiltroVehiculos;
-  app::lists::TCriteriosVehiculos c;
-  c.SoloUno = soloUno;
-  c.Vehiculo = vehiculo;
-  c.Empresa = f.Empresa;
-  c.Tipo = f.Tipo;
-  c.Marca = f.Marca;
-  c.Modelo = f.Modelo;
-  c.Localizacion = f.Localizacion;
-  c.Estado = f.Estado;
-  c.FechaMatricula = f.FechaMatriculaDesde;
-  c.FechaAlta = f.FechaAltaDesde;
+  const app::lists::TCriteriosVehiculos c = CriteriosInforme(ctx, soloUno, vehiculo);
   app::lists::TProgreso progreso;
   return app::lists::PrepararListaProxMantto({ctx.sesion, ctx.base}, {ctx.sesion_local, ctx.base_local}, c,
                                              conEquipos, progreso);

@@ -1,7 +1,7 @@
 #include "app/maintenance/tareas_mantto.h"
 
 #include "app/calc/renombrar.h"
-#include "app/maintenance/filas_mantto.h"
+#include "app/maintenance/comun_mantto.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -13,7 +13,6 @@ using calc::TConsulta;
 
 namespace {
 
-const QString kAtencion = QStringLiteral("Atención");
 const QString kVacia = QStringLiteral("La base de datos de Tarea de Mantenimiento está vacía.");
 const QString kErrorEliminar = QStringLiteral("Error al eliminar Tarea de Mantenimiento.");
 
@@ -65,13 +64,7 @@ calc::TTablasEscritas BorrarTodasTareasMantto(const calc::CalcContext& ctx) {
 
 int TListaTareasMantto::NumRegistros() const { return ContarFilas(ctx_, "TareasMantto"); }
 
-bool TListaTareasMantto::ConDerecho(bool derecho) const {
-  if (!derecho) {
-    common::MostrarMensaje(kAtencion, common::MensajeSinDerechos(ctx_.estado->sUsuario),
-                           common::TipoMensaje::Atencion);
-  }
-  return derecho;
-}
+bool TListaTareasMantto::ConDerecho(bool derecho) const { return mantto::ConDerecho(ctx_, derecho); }
 
 bool TListaTareasMantto::Vacia(const QString& titulo, const QString& texto) const {
   if (NumRegistros() > 0) return false;
