@@ -16,7 +16,6 @@ using calc::TConsulta;
 
 namespace {
 
-const char* const kTabla = "HorasRepMantto";
 
 bool ConLineas(int lineas, const QString& titulo) {
   if (lineas > 0) return true;
@@ -28,6 +27,54 @@ bool ConLineas(int lineas, const QString& titulo) {
 QString Texto2(double v) { return v > 0 ? common::FormatearImporte(v) : QStringLiteral("0,00"); }
 
 }  // namespace
+
+double TasaCatalogo(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
+  if (codigo <= 0) return 0;
+  TConsulta q(ctx, TBase::Principal, {std::string("Select * Into Memory DbTasa from ") + tabla, "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  q.Abrir();
+  return q.q().IsEmpty() ? 0 : Numero(q.Campo(campo));
+}
+
+bool AceptarLineaMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor, std::size_t tabla, int modo,
+                        int& linea, const std::function<void(calc::TTabla&)>& rellenar) {
+  if (modo == 3 &&
+      !common::MostrarPregunta(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR el registro actual?"),
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return false;
+  }
+  const calc::TTablaLineas& lineas = TipoEdicionMantto().lineas[tabla];
+  try {
+    calc::TTabla t(ctx, TBase::Principal, lineas.detalle);
+    if (modo == 3) {
+      editor.Edicion().AnotarLinea(lineas, linea, calc::TAccionLinea::Eliminar);
+      if (t->Locate("CODIGO", linea)) t->Delete();
+    } else {
+      if (modo == 1) {
+        t->Append();
+      } else {
+        if (!t->Locate("CODIGO", linea)) throw std::runtime_error("Line not found");
+        t->Edit();
+      }
+      t.Campo("ACCION").SetAsString(modo == 1 ? "A" : "M");
+      t.Campo("MODIFICADO").SetAsBoolean(modo != 1);
+      t.Campo("MATRICULA").SetAsInteger(editor.Vehiculo().Codigo);
+      t.Campo("COD_MANTTO").SetAsInteger(editor.Registro());
+      t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+      rellenar(t);
+      t->Post();
+      linea = Entero(t.Campo("CODIGO"));
+      if (modo == 1) editor.Edicion().AnotarLinea(lineas, linea, calc::TAccionLinea::Anadir);
+    }
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), modo == 1   ? QStringLiteral("Error al AÑADIR registro.")
+                                                           : modo == 2 ? QStringLiteral("Error al EDITAR registro.")
+                                                                       : QStringLiteral("Error al ELIMINAR registro."));
+    return false;
+  }
+  editor.LineaCambiada();
+  return true;
+}
 
 app::shell::TLineMoney ImportesManoObra(double horas, double precio, double importe, double tipo_descuento,
                                         double tipo_impuesto) {
@@ -49,18 +96,9 @@ bool PuedeEliminarManoObra(const calc::CalcContext& ctx, int lineas) {
 TLineaManoObra::TLineaManoObra(const calc::CalcContext& ctx, TEditorMantenimiento& editor, int modo, int linea)
     : ctx_(ctx), editor_(editor), modo_(modo), linea_(linea) {}
 
-double TLineaManoObra::Tasa(const char* tabla, const char* campo, int codigo) const {
-  if (codigo <= 0) return 0;
-  TConsulta q(ctx_, TBase::Principal,
-              {std::string("Select * Into Memory DbTasa from ") + tabla, "Where Codigo = :c"});
-  q.Param("c").SetAsInteger(codigo);
-  q.Abrir();
-  return q.q().IsEmpty() ? 0 : Numero(q.Campo(campo));
-}
-
 app::shell::TLineMoney TLineaManoObra::Importes() const {
-  return ImportesManoObra(Horas, Precio, Importe, Tasa("Descuentos", "DESCUENTO", TipoDescuento),
-                          Tasa("Impuestos", "IMPUESTOS", TipoImpuesto));
+  return ImportesManoObra(Horas, Precio, Importe, TasaCatalogo(ctx_, "Descuentos", "DESCUENTO", TipoDescuento),
+                          TasaCatalogo(ctx_, "Impuestos", "IMPUESTOS", TipoImpuesto));
 }
 
 void TLineaManoObra::Mostrar() {
@@ -71,7 +109,7 @@ void TLineaManoObra::Mostrar() {
       titulo_ = QStringLiteral("Añadir Horas Reparación");
       Fecha = editor_.Datos.Fecha.isValid() ? editor_.Datos.Fecha : ctx_.Hoy();
       const app::shell::TConfig& config = ctx_.Config();
-      if (config.F_Impuestos && Tasa("Impuestos", "CODIGO", config.Impuestos) > 0) TipoImpuesto = config.Impuestos;
+      if (config.F_Impuestos && TasaCatalogo(ctx_, "Impuestos", "CODIGO", config.Impuestos) > 0) TipoImpuesto = config.Impuestos;
       return;
     }
     titulo_ = modo_ == 2 ? QStringLiteral("Editar Horas Reparación") : QStringLiteral("Eliminar Horas Reparación");
@@ -136,68 +174,28 @@ bool TLineaManoObra::AceptarHabilitado() const {
   }
 }
 
-void TLineaManoObra::Escribir() {
-  calc::TTabla t(ctx_, TBase::Principal, kTabla);
-  if (modo_ == 1) {
-    t->Append();
-    t.Campo("ACCION").SetAsString("A");
-    t.Campo("MODIFICADO").SetAsBoolean(false);
-  } else {
-    if (!t->Locate("CODIGO", linea_)) throw std::runtime_error("Labour line not found");
-    t->Edit();
-    t.Campo("ACCION").SetAsString("M");
-    t.Campo("MODIFICADO").SetAsBoolean(true);
-  }
-  const app::shell::TLineMoney m = Importes();
-  t.Campo("MATRICULA").SetAsInteger(editor_.Vehiculo().Codigo);
-  t.Campo("S_MATRICULA").SetAsString(calc::Ansi(editor_.Vehiculo().Matricula.left(12)));
-  t.Campo("COD_MANTTO").SetAsInteger(editor_.Registro());
-  if (Fecha.isValid()) {
-    t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Fecha));
-  } else {
-    t.Campo("FECHA").Clear();
-  }
-  t.Campo("OPERARIO").SetAsInteger(Operario);
-  t.Campo("S_OPERARIO").SetAsString(calc::Ansi(SOperario));
-  t.Campo("HORAS_TRABAJO").SetAsFloat(Horas);
-  t.Campo("PRECIO_HORA").SetAsFloat(Precio);
-  t.Campo("IMPORTE").SetAsFloat(m.Importe);
-  t.Campo("TIPO_DESCUENTO").SetAsInteger(TipoDescuento);
-  t.Campo("DESCUENTO").SetAsFloat(m.Descuento);
-  t.Campo("BASE_IMPONIBLE").SetAsFloat(m.BaseImponible);
-  t.Campo("TIPO_IMPUESTO").SetAsInteger(TipoImpuesto);
-  t.Campo("IMPUESTOS").SetAsFloat(m.Impuestos);
-  t.Campo("TOTAL").SetAsFloat(m.Total);
-  t.Campo("NOTAS").SetAsString(calc::Ansi(Notas));
-  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
-  t->Post();
-  linea_ = Entero(t.Campo("CODIGO"));
-  if (modo_ == 1) editor_.Edicion().AnotarLinea(TipoEdicionMantto().lineas[1], linea_, calc::TAccionLinea::Anadir);
-}
-
 bool TLineaManoObra::Aceptar() {
-  if (modo_ == 3) {
-    if (!common::MostrarPregunta(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR el registro actual?"),
-                                 true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-      return false;
-    }
-  }
-  try {
-    if (modo_ == 3) {
-      editor_.Edicion().AnotarLinea(TipoEdicionMantto().lineas[1], linea_, calc::TAccionLinea::Eliminar);
-      calc::TTabla t(ctx_, TBase::Principal, kTabla);
-      if (t->Locate("CODIGO", linea_)) t->Delete();
+  return AceptarLineaMantto(ctx_, editor_, 1, modo_, linea_, [this](calc::TTabla& t) {
+    const app::shell::TLineMoney m = Importes();
+    t.Campo("S_MATRICULA").SetAsString(calc::Ansi(editor_.Vehiculo().Matricula.left(12)));
+    if (Fecha.isValid()) {
+      t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Fecha));
     } else {
-      Escribir();
+      t.Campo("FECHA").Clear();
     }
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), modo_ == 1   ? QStringLiteral("Error al AÑADIR registro.")
-                                                           : modo_ == 2 ? QStringLiteral("Error al EDITAR registro.")
-                                                                        : QStringLiteral("Error al ELIMINAR registro."));
-    return false;
-  }
-  editor_.LineaCambiada();
-  return true;
+    t.Campo("OPERARIO").SetAsInteger(Operario);
+    t.Campo("S_OPERARIO").SetAsString(calc::Ansi(SOperario));
+    t.Campo("HORAS_TRABAJO").SetAsFloat(Horas);
+    t.Campo("PRECIO_HORA").SetAsFloat(Precio);
+    t.Campo("IMPORTE").SetAsFloat(m.Importe);
+    t.Campo("TIPO_DESCUENTO").SetAsInteger(TipoDescuento);
+    t.Campo("DESCUENTO").SetAsFloat(m.Descuento);
+    t.Campo("BASE_IMPONIBLE").SetAsFloat(m.BaseImponible);
+    t.Campo("TIPO_IMPUESTO").SetAsInteger(TipoImpuesto);
+    t.Campo("IMPUESTOS").SetAsFloat(m.Impuestos);
+    t.Campo("TOTAL").SetAsFloat(m.Total);
+    t.Campo("NOTAS").SetAsString(calc::Ansi(Notas));
+  });
 }
 
 bool TLineaManoObra::Continuar() {

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "app/maintenance/editor_mantenimiento.h"
 #include "app/shell/line_money.h"
@@ -22,6 +23,18 @@ namespace mantto {
 // and rates.
 app::shell::TLineMoney ImportesManoObra(double horas, double precio, double importe, double tipo_descuento,
                                         double tipo_impuesto);
+
+// The Accept every line dialog of an open record shares (tabla: the index
+// of the line table in TipoEdicionMantto()): mode 1 appends the line
+// flagged "A" and journals it, mode 2 rewrites the (already journalled)
+// line flagged "M", mode 3 asks, journals and deletes it. `rellenar`
+// writes the dialog's own fields. The record editor learns that a line
+// changed. False (and the error shown) when nothing was written.
+bool AceptarLineaMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor, std::size_t tabla, int modo,
+                        int& linea, const std::function<void(calc::TTabla&)>& rellenar);
+// A rate of a catalogue (Descuentos.DESCUENTO, Impuestos.IMPUESTOS) by
+// code; 0 when there is none.
+double TasaCatalogo(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo);
 
 class TLineaManoObra {
  public:
@@ -55,8 +68,6 @@ class TLineaManoObra {
   int Linea() const { return linea_; }
 
  private:
-  double Tasa(const char* tabla, const char* campo, int codigo) const;
-  void Escribir();
 
   calc::CalcContext ctx_;
   TEditorMantenimiento& editor_;
