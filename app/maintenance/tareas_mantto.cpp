@@ -13,8 +13,6 @@ using calc::TConsulta;
 
 namespace {
 
-const QString kVacia = QStringLiteral("La base de datos de Tarea de Mantenimiento está vacía.");
-const QString kErrorEliminar = QStringLiteral("Error al eliminar Tarea de Mantenimiento.");
 
 bool Preguntar(const QString& titulo, const QString& pregunta) {
   return common::MostrarPregunta(titulo, pregunta, true, common::BotonesPregunta::SiNo,
@@ -62,7 +60,43 @@ calc::TTablasEscritas BorrarTodasTareasMantto(const calc::CalcContext& ctx) {
   return kEscritas;
 }
 
-int TListaTareasMantto::NumRegistros() const { return ContarFilas(ctx_, "TareasMantto"); }
+calc::TTablasEscritas BorrarOtraTareaMantto(const calc::CalcContext& ctx, int tarea) {
+  calc::TUnidadTrabajo uow(ctx);
+  for (const char* sql : {"Delete from OtrasTarManttoReali Where Tarea = :CodTarea",
+                          "Delete from OtrasTareasMantto Where Codigo = :CodTarea"}) {
+    TConsulta q(ctx, TBase::Principal, {sql});
+    q.Param("CodTarea").SetAsInteger(tarea);
+    q.Ejecutar();
+  }
+  uow.Confirmar();
+  return {"OtrasTareasMantto", "OtrasTarManttoReali"};
+}
+
+const TCatalogoTareas& CatalogoTareasMantto() {
+  static const TCatalogoTareas catalogo{"TareasMantto",
+                                        "TareaVehi",
+                                        "Error al editar Tarea de Mantenimiento.",
+                                        "La base de datos de Tareas de Mantenimiento está vacía.",
+                                        "Error al eliminar Tarea de Mantenimiento.",
+                                        "La base de datos de Tarea de Mantenimiento está vacía.",
+                                        &BorrarTareaMantto,
+                                        &BorrarTodasTareasMantto};
+  return catalogo;
+}
+
+const TCatalogoTareas& CatalogoOtrasTareasMantto() {
+  static const TCatalogoTareas catalogo{"OtrasTareasMantto",
+                                        "OtraTareaVehi",
+                                        "Error al editar Otras Tareas de Mantenimiento.",
+                                        "La base de datos de Otras Tareas de Mantenimiento está vacía.",
+                                        "Error al eliminar Otras Tareas de Mantenimiento.",
+                                        "La base de datos de Otras Tareas de Mantenimiento está vacía.",
+                                        &BorrarOtraTareaMantto,
+                                        nullptr};
+  return catalogo;
+}
+
+int TListaTareasMantto::NumRegistros() const { return ContarFilas(ctx_, catalogo_.tabla); }
 
 bool TListaTareasMantto::ConDerecho(bool derecho) const { return mantto::ConDerecho(ctx_, derecho); }
 
@@ -79,11 +113,12 @@ bool TListaTareasMantto::AceptarNombreHabilitado(int modo, const QString& nombre
 int TListaTareasMantto::Anadir(const QString& nombre) {
   if (!ConDerecho(ctx_.estado->fCrear()) || NombreTarea(nombre).isEmpty()) return 0;
   try {
-    calc::TTabla t(ctx_, TBase::Principal, "TareasMantto");
+    calc::TTabla t(ctx_, TBase::Principal, catalogo_.tabla);
     t->Append();
     t.Campo("TAREA").SetAsString(calc::Ansi(NombreTarea(nombre)));
+    if (engine::TField* prueba = t->FindField("fPrueba")) prueba->SetAsBoolean(calc::ValorDatosPrueba());
     t->Post();
-    escritas_ = {"TareasMantto"};
+    escritas_ = {catalogo_.tabla};
     return calc::Entero(t.Campo("CODIGO"));
   } catch (...) {
     common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al AÑADIR registro."));
@@ -93,12 +128,11 @@ int TListaTareasMantto::Anadir(const QString& nombre) {
 
 bool TListaTareasMantto::Renombrar(int tarea, const QString& nombre) {
   if (solo_anadir_ || !ConDerecho(ctx_.estado->fModificar())) return false;
-  if (Vacia(QStringLiteral("Error al editar Tarea de Mantenimiento."),
-            QStringLiteral("La base de datos de Tareas de Mantenimiento está vacía."))) {
+  if (Vacia(catalogo_.errorEditar, catalogo_.vaciaEditar)) {
     return false;
   }
   try {
-    calc::TTabla t(ctx_, TBase::Principal, "TareasMantto");
+    calc::TTabla t(ctx_, TBase::Principal, catalogo_.tabla);
     if (!t->Locate("CODIGO", tarea)) return false;
     const QString anterior = calc::Texto(t.Campo("TAREA"));
     const QString nuevo = NombreTarea(nombre);
@@ -106,8 +140,8 @@ bool TListaTareasMantto::Renombrar(int tarea, const QString& nombre) {
     t->Edit();
     t.Campo("TAREA").SetAsString(calc::Ansi(nuevo));
     t->Post();
-    escritas_ = calc::RenombrarValorEnTablas(ctx_, nuevo, anterior, "TareaVehi");
-    escritas_.insert("TareasMantto");
+    escritas_ = calc::RenombrarValorEnTablas(ctx_, nuevo, anterior, catalogo_.renombrar);
+    escritas_.insert(catalogo_.tabla);
     return true;
   } catch (...) {
     common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al EDITAR registro."));
@@ -116,12 +150,12 @@ bool TListaTareasMantto::Renombrar(int tarea, const QString& nombre) {
 }
 
 bool TListaTareasMantto::EliminarUno(int tarea) {
-  if (solo_anadir_ || !ConDerecho(ctx_.estado->fEliminar()) || Vacia(kErrorEliminar, kVacia)) return false;
+  if (solo_anadir_ || !ConDerecho(ctx_.estado->fEliminar()) || Vacia(catalogo_.errorEliminar, catalogo_.vaciaEliminar)) return false;
   if (!Preguntar(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR el registro actual?"))) {
     return false;
   }
   try {
-    escritas_ = BorrarTareaMantto(ctx_, tarea);
+    escritas_ = catalogo_.borrar(ctx_, tarea);
     return true;
   } catch (...) {
     common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
@@ -130,7 +164,7 @@ bool TListaTareasMantto::EliminarUno(int tarea) {
 }
 
 bool TListaTareasMantto::EliminarMarcados(const std::vector<int>& tareas) {
-  if (solo_anadir_ || !ConDerecho(ctx_.estado->fEliminar()) || Vacia(kErrorEliminar, kVacia)) return false;
+  if (solo_anadir_ || !ConDerecho(ctx_.estado->fEliminar()) || Vacia(catalogo_.errorEliminar, catalogo_.vaciaEliminar)) return false;
   if (tareas.empty()) {
     common::MostrarMensaje(QStringLiteral("Eliminar Registros"), QStringLiteral("NO existen registros marcados"),
                            common::TipoMensaje::Atencion);
@@ -141,9 +175,8 @@ bool TListaTareasMantto::EliminarMarcados(const std::vector<int>& tareas) {
   }
   try {
     calc::TUnidadTrabajo uow(ctx_);
-    for (int tarea : tareas) BorrarTareaMantto(ctx_, tarea);
+    for (int tarea : tareas) escritas_ = catalogo_.borrar(ctx_, tarea);
     uow.Confirmar();
-    escritas_ = kEscritas;
     return true;
   } catch (...) {
     common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
@@ -152,12 +185,13 @@ bool TListaTareasMantto::EliminarMarcados(const std::vector<int>& tareas) {
 }
 
 bool TListaTareasMantto::EliminarTodos() {
-  if (solo_anadir_ || !ConDerecho(ctx_.estado->fEliminar()) || Vacia(kErrorEliminar, kVacia)) return false;
+  if (catalogo_.borrarTodas == nullptr) return false;
+  if (solo_anadir_ || !ConDerecho(ctx_.estado->fEliminar()) || Vacia(catalogo_.errorEliminar, catalogo_.vaciaEliminar)) return false;
   if (!Preguntar(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR TODOS los registros?"))) {
     return false;
   }
   try {
-    escritas_ = BorrarTodasTareasMantto(ctx_);
+    escritas_ = catalogo_.borrarTodas(ctx_);
     return true;
   } catch (...) {
     common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));

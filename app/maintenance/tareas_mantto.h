@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -19,12 +20,31 @@ calc::TTablasEscritas BorrarTareaMantto(const calc::CalcContext& ctx, int tarea)
 // Every task, with every interval, task done, next-due and notice row.
 calc::TTablasEscritas BorrarTodasTareasMantto(const calc::CalcContext& ctx);
 
+// One other task (OtrasTareasMantto) and its done rows of every record
+// (OtrasTarManttoReali); the history keeps its copies.
+calc::TTablasEscritas BorrarOtraTareaMantto(const calc::CalcContext& ctx, int tarea);
+
+// A catalogue of task names as its list works it: the table, the kind its
+// renaming carries into the copies, its "vacía" texts and its deletes.
+struct TCatalogoTareas {
+  const char* tabla;
+  const char* renombrar;
+  QString errorEditar, vaciaEditar, errorEliminar, vaciaEliminar;
+  calc::TTablasEscritas (*borrar)(const calc::CalcContext&, int);
+  calc::TTablasEscritas (*borrarTodas)(const calc::CalcContext&);  // null: not offered
+};
+// "Tareas de mantenimiento" and "Otras Tareas de Mantenimiento".
+const TCatalogoTareas& CatalogoTareasMantto();
+const TCatalogoTareas& CatalogoOtrasTareasMantto();
+
 // The task list window's actions, with the rights and questions of the
 // window; each returns whether something was deleted.
 class TListaTareasMantto {
  public:
   // soloAnadir: opened from the interval dialog (edit and delete off).
-  TListaTareasMantto(const calc::CalcContext& ctx, bool soloAnadir = false) : ctx_(ctx), solo_anadir_(soloAnadir) {}
+  TListaTareasMantto(const calc::CalcContext& ctx, bool soloAnadir = false,
+                     const TCatalogoTareas& catalogo = CatalogoTareasMantto())
+      : ctx_(ctx), catalogo_(catalogo), solo_anadir_(soloAnadir) {}
 
   bool EditarHabilitado() const { return !solo_anadir_; }
   bool EliminarHabilitado() const { return !solo_anadir_; }
@@ -48,6 +68,7 @@ class TListaTareasMantto {
   bool Vacia(const QString& titulo, const QString& texto) const;
 
   calc::CalcContext ctx_;
+  const TCatalogoTareas& catalogo_;
   bool solo_anadir_;
   calc::TTablasEscritas escritas_;
 };

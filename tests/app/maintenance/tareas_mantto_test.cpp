@@ -93,5 +93,27 @@ TEST_F(TareasTest, RenamingCarriesTheNameIntoThePlans) {
   EXPECT_EQ(Contar("TareasMantto", "Where Tarea = 'ENGRASE'"), 1);
 }
 
+TEST_F(TareasTest, OtherTasksDeleteTheirDoneRowsAndRenameTheirCopies) {
+  const int cambio = Insertar("OtrasTareasMantto", {{"TAREA", "LAVADO"}});
+  const int otra = Insertar("OtrasTareasMantto", {{"TAREA", "ENGRASE"}});
+  Insertar("OtrasTarManttoReali", {{"MATRICULA", v_}, {"TAREA", cambio}, {"S_TAREA", "LAVADO"}, {"COD_MANTTO", 2}});
+  Insertar("HistoOtrasTarManReali", {{"MATRICULA", v_}, {"TAREA", cambio}, {"S_TAREA", "LAVADO"}, {"COD_MANTTO", 3}});
+  TListaTareasMantto lista(ctx(), false, CatalogoOtrasTareasMantto());
+  ASSERT_TRUE(lista.Renombrar(cambio, "lavado completo"));
+  EXPECT_EQ(Contar("OtrasTarManttoReali", "Where S_Tarea = 'LAVADO COMPLETO'"), 1);
+  EXPECT_EQ(Textos("HistoOtrasTarManReali", "S_TAREA"), std::vector<std::string>{"LAVADO COMPLETO"});
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});
+  ASSERT_TRUE(lista.EliminarUno(cambio));
+  EXPECT_EQ(Contar("OtrasTarManttoReali", Donde("Tarea", cambio)), 0);
+  EXPECT_EQ(Contar("HistoOtrasTarManReali"), 1);
+  // The other task's code is its own catalogue's: the tasks done stay.
+  EXPECT_EQ(Contar("OtrasTarManttoReali", Donde("Tarea", otra)), 1);
+  EXPECT_EQ(Contar("TareasManttoRealizadas"), 2);
+  EXPECT_FALSE(lista.EliminarTodos());  // not offered here
+  EXPECT_EQ(lista.NumRegistros(), 1);
+  EXPECT_EQ(Contar("OtrasTareasMantto", Donde("Codigo", otra)), 1);
+}
+
 }  // namespace
 }  // namespace mantto::testing
