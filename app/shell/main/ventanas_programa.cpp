@@ -5,6 +5,7 @@
 #include "app/shell/main/servicios_programa.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
+#include "app/maintenance/forms/form_intervalos_mantto.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/warehouse/forms/abrir_almacen.h"
 #include "common/excepciones.h"
@@ -65,14 +66,23 @@ class TVentanasPrograma::TPaginaAlmacen : public IPaginaModulo {
   QPointer<warehouse::TFormAlmacenRepu> pagina_;
 };
 
-// The maintenance page: created once in its tab sheet for the vehicle
-// current in the main window's vehicle list, shown again later.
+// The maintenance and the maintenance intervals pages: created once in
+// their tab sheets for the vehicle current in the main window's vehicle
+// list, shown again later.
 class TVentanasPrograma::TPaginaMantto : public IPaginaModulo {
  public:
-  TPaginaMantto(TPrograma& programa, const calc::CalcContext& ctx) : programa_(programa), ctx_(ctx) {}
+  TPaginaMantto(TPrograma& programa, const calc::CalcContext& ctx, bool intervalos)
+      : programa_(programa), ctx_(ctx), intervalos_(intervalos) {}
   void Mostrar(QWidget* hoja) override {
-    common::MostrarPagina(pagina_, hoja, "Mantenimiento", "No se ha podido crear la ventana de Mantenimiento", ctx_,
-                          programa_.Estado.RutaConfigIni(), [this] { return VehiculoActual(); });
+    auto vehiculo = [this] { return VehiculoActual(); };
+    const QString ini = programa_.Estado.RutaConfigIni();
+    if (intervalos_) {
+      common::MostrarPagina(pagina_intervalos_, hoja, "Intervalos de mantenimiento",
+                            "No se ha podido crear la ventana de Intervalos de mantenimiento", ctx_, ini, vehiculo);
+    } else {
+      common::MostrarPagina(pagina_, hoja, "Mantenimiento", "No se ha podido crear la ventana de Mantenimiento", ctx_,
+                            ini, vehiculo);
+    }
   }
   std::vector<TGridAbierto> Grids() const override { return {}; }
 
@@ -84,7 +94,9 @@ class TVentanasPrograma::TPaginaMantto : public IPaginaModulo {
   }
   TPrograma& programa_;
   calc::CalcContext ctx_;
+  bool intervalos_;
   QPointer<mantto::TFormMantenimiento> pagina_;
+  QPointer<mantto::TFormIntervalosMantto> pagina_intervalos_;
 };
 
 TVentanasPrograma::TVentanasPrograma(TPrograma& programa, QWidget* owner, std::function<void()> refrescar_avisos)
@@ -93,12 +105,14 @@ TVentanasPrograma::TVentanasPrograma(TPrograma& programa, QWidget* owner, std::f
       refrescar_avisos_(std::move(refrescar_avisos)),
       ctx_(programa.Bases.Nombres(), programa.Estado),
       almacen_(std::make_unique<TPaginaAlmacen>(ctx_)),
-      mantto_(std::make_unique<TPaginaMantto>(programa, ctx_)) {}
+      mantto_(std::make_unique<TPaginaMantto>(programa, ctx_, false)),
+      intervalos_(std::make_unique<TPaginaMantto>(programa, ctx_, true)) {}
 
 TVentanasPrograma::~TVentanasPrograma() = default;
 
 IPaginaModulo* TVentanasPrograma::Pagina(std::uint8_t modulo) {
   if (modulo == modulo::kMantenimiento) return mantto_.get();
+  if (modulo == modulo::kIntervalos) return intervalos_.get();
   return modulo == modulo::kAlmacen ? almacen_.get() : nullptr;
 }
 

@@ -53,6 +53,7 @@ class TVentanasPrograma : public IVentanasModulos {
   calc::CalcContext ctx_;
   std::unique_ptr<TPaginaAlmacen> almacen_;
   std::unique_ptr<TPaginaMantto> mantto_;
+  std::unique_ptr<TPaginaMantto> intervalos_;
 };
 
 }  // namespace app::shell::programa

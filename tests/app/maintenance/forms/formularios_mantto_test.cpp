@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
+#include "app/maintenance/forms/form_intervalos_mantto.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/prox_mantto_vista.h"
 #include "tests/app/maintenance/mantto_fixture.h"
@@ -87,6 +88,29 @@ TEST_F(FormulariosManttoTest, NextMaintenanceReportReachesThePdf) {
   }
   EXPECT_TRUE(texto.contains("Empresa: NORTE")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("Pág. 1")) << texto.toStdString();
+}
+
+TEST_F(FormulariosManttoTest, IntervalsPageAddsThroughTheIntervalDialog) {
+  const int filtros = TareaCatalogo("FILTROS");
+  TFormIntervalosMantto pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  EXPECT_EQ(estado().PantallaActual, 72);
+  EXPECT_EQ(pagina.Grid()->rowCount(), 1);
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& d = static_cast<TFormEdIntervalosMantto&>(ventana);
+    EXPECT_EQ(d.windowTitle(), "Añadir Intervalos de Mantenimiento");
+    EXPECT_FALSE(d.BtnAceptar()->isEnabled());
+    d.CbTarea()->setCurrentIndex(d.CbTarea()->findData(filtros));
+    emit d.CbTarea()->activated(d.CbTarea()->currentIndex());
+    d.EditKm()->setText("30000");
+    emit d.EditKm()->textEdited("30000");
+    EXPECT_TRUE(d.BtnAceptar()->isEnabled());
+    d.BtnAceptar()->click();
+    return d.result();
+  });
+  pagina.Anadir();
+  EXPECT_EQ(pagina.Grid()->rowCount(), 2);
+  EXPECT_EQ(KmProx(v_, filtros), 130000);
 }
 
 }  // namespace
