@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
+#include "app/maintenance/forms/form_ver_prox_mantto.h"
 #include "common/controles_fecha.h"
 
 namespace mantto {
@@ -22,7 +23,7 @@ const char* const kColumnas[] = {"NUM_PEDIDO", "FECHA", "KILOMETROS", "HORAS", "
 
 TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
                                        QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), vehiculo_(std::move(vehiculo)) {
+    : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)) {
   setObjectName("FormMantenimiento");
   setWindowTitle("Mantenimiento");
   pagina_ = std::make_unique<TPaginaMantenimiento>(ctx_, estado_, std::move(rutaIni));
@@ -43,6 +44,7 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
   boton("AccionEditar", "Editar", &TFormMantenimiento::Editar);
   boton("AccionEliminar", "Eliminar", &TFormMantenimiento::Eliminar);
   boton("AccionEliminarTodos", "Eliminar todos", &TFormMantenimiento::EliminarTodos);
+  boton("AccionVerProxMantto", "Ver Próximo Mantenimiento", &TFormMantenimiento::VerProxMantto);
   barra->addStretch();
 
   grid_ = new QTableWidget(0, 7, this);
@@ -161,6 +163,11 @@ void TFormMantenimiento::Eliminar() {
 void TFormMantenimiento::EliminarTodos() {
   pagina_->EliminarTodos();
   Pintar();
+}
+
+void TFormMantenimiento::VerProxMantto() {
+  TFormVerProxMantto vista(ctx_, pagina_->Vehiculo(), ini_, this);
+  vista.ShowModal();
 }
 
 }  // namespace mantto

@@ -34,6 +34,8 @@ class TFormMantenimiento : public common::tFormBase {
   void Editar();
   void Eliminar();
   void EliminarTodos();
+  // "Ver Próximo Mantenimiento": the vehicle's next due, modally.
+  void VerProxMantto();
 
  protected:
   void FormShow() override;
@@ -44,6 +46,7 @@ class TFormMantenimiento : public common::tFormBase {
   void AbrirEditor(int modo);
 
   calc::CalcContext ctx_;
+  QString ini_;
   std::function<int()> vehiculo_;
   app::lists::TPageState estado_{"FormMantenimiento"};
   std::unique_ptr<TPaginaMantenimiento> pagina_;

@@ -17,6 +17,7 @@
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
 #include "app/maintenance/forms/form_intervalos_mantto.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
+#include "app/maintenance/forms/form_ver_prox_mantto.h"
 #include "app/maintenance/prox_mantto_vista.h"
 #include "tests/app/maintenance/mantto_fixture.h"
 
@@ -111,6 +112,20 @@ TEST_F(FormulariosManttoTest, IntervalsPageAddsThroughTheIntervalDialog) {
   pagina.Anadir();
   EXPECT_EQ(pagina.Grid()->rowCount(), 2);
   EXPECT_EQ(KmProx(v_, filtros), 130000);
+}
+
+TEST_F(FormulariosManttoTest, NextMaintenanceViewPaintsDueRowsRedAndDeletes) {
+  estado().Config.KmAntelacion = 20000;
+  TFormVerProxMantto vista(ctx(), v_, Ini());
+  vista.show();
+  ASSERT_EQ(vista.Grid()->rowCount(), 1);
+  EXPECT_EQ(vista.Grid()->item(0, 2)->text(), "15.000");
+  EXPECT_EQ(vista.Grid()->item(0, 0)->foreground().color(), QColor(Qt::red));
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});
+  vista.EliminarTodos();
+  EXPECT_EQ(vista.Grid()->rowCount(), 0);
+  EXPECT_TRUE(vista.Vista().Borrados());
 }
 
 }  // namespace
