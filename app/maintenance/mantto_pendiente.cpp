@@ -113,6 +113,23 @@ void TManttoPendiente::BorrarVehiculoSeleccionado(bool tareas) {
   Mostrar();
 }
 
+bool TManttoPendiente::PrepararParteTaller() {
+  calc::TTabla lista(ctx_, TBase::Local, "ListaMantto");
+  lista->EmptyTable();
+  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbTabla from QMantto", "Where Codigo = :CodMto"});
+  q.Param("CodMto").SetAsInteger(seleccionado_);
+  q.Abrir();
+  if (q.q().IsEmpty()) return false;
+  lista->Append();
+  lista.Campo("MATRICULA").Assign(q.Campo("COD_MATRI"));
+  lista.Campo("S_MATRICULA").Assign(q.Campo("S_MATRICULA"));
+  lista.Campo("MARCA").Assign(q.Campo("S_MARCA"));
+  lista.Campo("MODELO").Assign(q.Campo("S_MODELO"));
+  lista.Campo("NUM_PEDIDO").Assign(q.Campo("NUM_PEDIDO"));
+  lista->Post();
+  return true;
+}
+
 bool TManttoPendiente::EliminarRegistroSeleccionado() {
   if (!ConDerecho(ctx_.estado->fEliminar()) ||
       Vacia(tareas_.empty(), QStringLiteral("Error al eliminar Mantenimiento Pendiente."),

@@ -49,6 +49,11 @@ class TManttoPendiente {
   bool PuedeActualizar() const;
   void Refrescar() { Mostrar(); }
 
+  // "Parte del taller": the selected vehicle's row copied into the local
+  // ListaMantto (emptied first) for the work order; false when none is
+  // selected.
+  bool PrepararParteTaller();
+
   bool EliminarRegistroSeleccionado();
   bool EliminarTodosRegistros();
   bool EliminarTareaSeleccionada(int codigo);

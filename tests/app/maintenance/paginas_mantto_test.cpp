@@ -241,6 +241,8 @@ TEST_F(PaginasTest, PendingMaintenanceDeletesNoticeRowsOnly) {
   EXPECT_EQ(p.Vehiculos()[0].Vehiculo, otro);
   ASSERT_EQ(p.Tareas().size(), 1u);
   EXPECT_EQ(p.Tareas()[0].Estado, "Faltan 500 Km");
+  ASSERT_TRUE(p.PrepararParteTaller());
+  EXPECT_EQ(Textos("ListaMantto", "S_MATRICULA", "", calc::TBase::Local), std::vector<std::string>{"5678-DEF"});
   common::TRespuestasSimuladas respuestas;
   respuestas.EnCola({0});
   ASSERT_TRUE(p.EliminarTareaSeleccionada(p.Tareas()[0].Codigo));
