@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/maintenance/forms/barra_mantto.h"
 #include "common/controles_fecha.h"
 
 namespace mantto {
@@ -144,22 +145,10 @@ TFormIntervalosMantto::TFormIntervalosMantto(const calc::CalcContext& ctx, QStri
   setObjectName("FormIntervalosMantto");
   setWindowTitle("Intervalos de mantenimiento");
   auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
-  raiz->addLayout(barra);
-  num_reg_ = new QLabel;
-  num_reg_->setObjectName("PnlNumReg");
-  barra->addWidget(num_reg_);
-  auto boton = [&](const char* nombre, const char* texto, void (TFormIntervalosMantto::*accion)()) {
-    auto* b = new QToolButton;
-    b->setObjectName(nombre);
-    b->setText(texto);
-    connect(b, &QToolButton::clicked, this, accion);
-    barra->addWidget(b);
-  };
-  boton("AccionAnadir", "Añadir", &TFormIntervalosMantto::Anadir);
-  boton("AccionEditar", "Editar", &TFormIntervalosMantto::Editar);
-  boton("AccionEliminar", "Eliminar", &TFormIntervalosMantto::Eliminar);
-  barra->addStretch();
+  num_reg_ = CrearBarra<TFormIntervalosMantto>(this, raiz, "PnlNumReg",
+                                               {{"AccionAnadir", "Añadir", &TFormIntervalosMantto::Anadir},
+                                                {"AccionEditar", "Editar", &TFormIntervalosMantto::Editar},
+                                                {"AccionEliminar", "Eliminar", &TFormIntervalosMantto::Eliminar}});
   grid_ = new QTableWidget(0, 5, this);
   grid_->setObjectName("GridIntervalosMtto");
   grid_->setHorizontalHeaderLabels({"Tarea", "Kilómetros", "Meses", "Días", "Horas"});

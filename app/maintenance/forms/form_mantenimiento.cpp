@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/maintenance/forms/barra_mantto.h"
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
 #include "app/maintenance/forms/form_ver_prox_mantto.h"
 #include "common/controles_fecha.h"
@@ -28,24 +29,13 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
   setWindowTitle("Mantenimiento");
   pagina_ = std::make_unique<TPaginaMantenimiento>(ctx_, estado_, std::move(rutaIni));
   auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
-  raiz->addLayout(barra);
-  num_reg_ = new QLabel;
-  num_reg_->setObjectName("PnlNumRegMantto");
-  barra->addWidget(num_reg_);
-  auto boton = [&](const char* nombre, const char* texto, void (TFormMantenimiento::*accion)()) {
-    auto* b = new QToolButton;
-    b->setObjectName(nombre);
-    b->setText(texto);
-    connect(b, &QToolButton::clicked, this, accion);
-    barra->addWidget(b);
-  };
-  boton("AccionAnadir", "Añadir", &TFormMantenimiento::Anadir);
-  boton("AccionEditar", "Editar", &TFormMantenimiento::Editar);
-  boton("AccionEliminar", "Eliminar", &TFormMantenimiento::Eliminar);
-  boton("AccionEliminarTodos", "Eliminar todos", &TFormMantenimiento::EliminarTodos);
-  boton("AccionVerProxMantto", "Ver Próximo Mantenimiento", &TFormMantenimiento::VerProxMantto);
-  barra->addStretch();
+  num_reg_ = CrearBarra<TFormMantenimiento>(
+      this, raiz, "PnlNumRegMantto",
+      {{"AccionAnadir", "Añadir", &TFormMantenimiento::Anadir},
+       {"AccionEditar", "Editar", &TFormMantenimiento::Editar},
+       {"AccionEliminar", "Eliminar", &TFormMantenimiento::Eliminar},
+       {"AccionEliminarTodos", "Eliminar todos", &TFormMantenimiento::EliminarTodos},
+       {"AccionVerProxMantto", "Ver Próximo Mantenimiento", &TFormMantenimiento::VerProxMantto}});
 
   grid_ = new QTableWidget(0, 7, this);
   grid_->setObjectName("GridManttoVehi");

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <set>
 
+#include "app/maintenance/forms/barra_mantto.h"
 #include "common/controles_fecha.h"
 
 namespace mantto {
@@ -24,21 +25,10 @@ TFormVerProxMantto::TFormVerProxMantto(const calc::CalcContext& ctx, int vehicul
   setObjectName("FormVerProxMantto");
   setMinimumSize(679, 434);
   auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
-  raiz->addLayout(barra);
-  num_reg_ = new QLabel;
-  num_reg_->setObjectName("PnlNumReg");
-  barra->addWidget(num_reg_);
-  auto boton = [&](const char* nombre, const char* texto, void (TFormVerProxMantto::*accion)()) {
-    auto* b = new QToolButton;
-    b->setObjectName(nombre);
-    b->setText(texto);
-    connect(b, &QToolButton::clicked, this, accion);
-    barra->addWidget(b);
-  };
-  boton("AccionEliminarRegistrosSele", "Registros Seleccionados", &TFormVerProxMantto::EliminarSeleccionados);
-  boton("AccionEliminarTodos", "Todos los Registros", &TFormVerProxMantto::EliminarTodos);
-  barra->addStretch();
+  num_reg_ = CrearBarra<TFormVerProxMantto>(
+      this, raiz, "PnlNumReg",
+      {{"AccionEliminarRegistrosSele", "Registros Seleccionados", &TFormVerProxMantto::EliminarSeleccionados},
+       {"AccionEliminarTodos", "Todos los Registros", &TFormVerProxMantto::EliminarTodos}});
   grid_ = new QTableWidget(0, 7, this);
   grid_->setObjectName("GridProxMantto");
   grid_->setToolTip("Para seleccionar uno o varios registros pulsar Control + Click ratón");
