@@ -176,6 +176,7 @@ TTablasEscritas TEdicionDocumento::Aceptar() {
   TTablasEscritas escritas;
   try {
     TUnidadTrabajo uow(ctx_);
+    if (AntesDelStock) AntesDelStock();
     std::map<int, double> cambios;
     std::set<int> articulos;
     std::set<std::pair<int, int>> pares;

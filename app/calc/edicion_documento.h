@@ -107,7 +107,11 @@ class TEdicionDocumento {
   // Undoes them (see above); the tables written.
   TTablasEscritas Cancelar();
 
-  // For tests: runs inside Accept's transaction right after the stock pass.
+  // The document's own steps inside Accept's transaction: before the part
+  // lines are read (the document row itself, a new document's final code
+  // through FijarDocumento) and right after the stock pass (counters, next
+  // due ...; tests inject failures here).
+  std::function<void()> AntesDelStock;
   std::function<void()> TrasPasoStock;
 
  private:

@@ -58,6 +58,10 @@ TTablasEscritas CalcularProxTareaVehi(const CalcContext& ctx, int mantto, int ve
     const std::optional<TIntervalo> intervalo = Intervalo(ctx, vehiculo, Entero(q.FieldByName("TAREA")));
     if (!intervalo) continue;
     const bool existe = prox->Locate("MATRICULA;COD_TAREA", {vehiculo, intervalo->tarea});
+    // A record older than the one that set the task's base leaves that base.
+    const int base_mantto = existe ? Entero(prox.Campo("COD_MANTTO")) : 0;
+    const bool base_posterior = base_mantto > 0 && base_mantto != mantto &&
+                                Fecha(prox.Campo("FECHA")).isValid() && Fecha(prox.Campo("FECHA")) > fecha;
     const int km_antes = existe ? Entero(prox.Campo("KMPROXMANTTO")) : 0;
     const double horas_antes = existe ? Numero(prox.Campo("HORASPROXMANTTO")) : 0;
     const QDate fecha_antes = existe ? Fecha(prox.Campo("FECHAPROXMANTTO")) : QDate();
@@ -77,6 +81,7 @@ TTablasEscritas CalcularProxTareaVehi(const CalcContext& ctx, int mantto, int ve
     if (fecha_antes.isValid()) promedio.Campo("FECHA_OK").SetAsBoolean(fecha_antes >= fecha);
     if (horas_antes > 0) promedio.Campo("HORAS_OK").SetAsBoolean(horas_antes >= horas);
     promedio->Post();
+    if (base_posterior) continue;
 
     if (existe) {
       prox->Locate("MATRICULA;COD_TAREA", {vehiculo, intervalo->tarea});

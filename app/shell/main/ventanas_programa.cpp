@@ -16,6 +16,8 @@
 #include "app/vehicles/forms/form_eliminar_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi.h"
 #include "app/vehicles/forms/form_vehiculos.h"
+#include "app/maintenance/forms/form_intervalos_mantto.h"
+#include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/warehouse/forms/abrir_almacen.h"
 #include "common/buscar_texto.h"
 #include "common/excepciones.h"
@@ -217,6 +219,37 @@ class TVentanasPrograma::TPaginaVehiculos : public IPaginaModulo {
   std::function<void()> refrescar_avisos_;
   QPointer<vehicles::forms::TFormMatriculas> pagina_;
   std::unique_ptr<lists::TRegistroPagina> registro_;
+// The maintenance and the maintenance intervals pages: created once in
+// their tab sheets for the vehicle current in the main window's vehicle
+// list, shown again later.
+class TVentanasPrograma::TPaginaMantto : public IPaginaModulo {
+ public:
+  TPaginaMantto(TPrograma& programa, const calc::CalcContext& ctx, bool intervalos)
+      : programa_(programa), ctx_(ctx), intervalos_(intervalos) {}
+  void Mostrar(QWidget* hoja) override {
+    auto vehiculo = [this] { return VehiculoActual(); };
+    const QString ini = programa_.Estado.RutaConfigIni();
+    if (intervalos_) {
+      common::MostrarPagina(pagina_intervalos_, hoja, "Intervalos de mantenimiento",
+                            "No se ha podido crear la ventana de Intervalos de mantenimiento", ctx_, ini, vehiculo);
+    } else {
+      common::MostrarPagina(pagina_, hoja, "Mantenimiento", "No se ha podido crear la ventana de Mantenimiento", ctx_,
+                            ini, vehiculo);
+    }
+  }
+  std::vector<TGridAbierto> Grids() const override { return {}; }
+
+ private:
+  int VehiculoActual() const {
+    engine::TEngineTable* vehiculos = programa_.Bases.BuscarTabla("TblMatriculas");
+    if (vehiculos == nullptr || !vehiculos->Active() || vehiculos->IsEmpty()) return 0;
+    return vehiculos->FieldByName("CODIGO").AsInteger();
+  }
+  TPrograma& programa_;
+  calc::CalcContext ctx_;
+  bool intervalos_;
+  QPointer<mantto::TFormMantenimiento> pagina_;
+  QPointer<mantto::TFormIntervalosMantto> pagina_intervalos_;
 };
 
 TVentanasPrograma::TVentanasPrograma(TPrograma& programa, QWidget* owner, std::function<void()> refrescar_avisos)
@@ -225,13 +258,17 @@ TVentanasPrograma::TVentanasPrograma(TPrograma& programa, QWidget* owner, std::f
       refrescar_avisos_(std::move(refrescar_avisos)),
       ctx_(programa.Bases.Nombres(), programa.Estado),
       almacen_(std::make_unique<TPaginaAlmacen>(ctx_)),
-      vehiculos_(std::make_unique<TPaginaVehiculos>(programa, ctx_, refrescar_avisos_)) {}
+      vehiculos_(std::make_unique<TPaginaVehiculos>(programa, ctx_, refrescar_avisos_)),
+      mantto_(std::make_unique<TPaginaMantto>(programa, ctx_, false)),
+      intervalos_(std::make_unique<TPaginaMantto>(programa, ctx_, true)) {}
 
 TVentanasPrograma::~TVentanasPrograma() = default;
 
 IPaginaModulo* TVentanasPrograma::Pagina(std::uint8_t modulo) {
   if (modulo == modulo::kAlmacen) return almacen_.get();
   if (modulo == modulo::kVehiculos) return vehiculos_.get();
+  if (modulo == modulo::kMantenimiento) return mantto_.get();
+  if (modulo == modulo::kIntervalos) return intervalos_.get();
   return nullptr;
 }
 

@@ -53,6 +53,7 @@ class TVentanasPrograma : public IVentanasModulos {
  private:
   class TPaginaAlmacen;
   class TPaginaVehiculos;
+  class TPaginaMantto;
 
   TPrograma& programa_;
   QWidget* owner_;
@@ -60,6 +61,8 @@ class TVentanasPrograma : public IVentanasModulos {
   calc::CalcContext ctx_;
   std::unique_ptr<TPaginaAlmacen> almacen_;
   std::unique_ptr<TPaginaVehiculos> vehiculos_;
+  std::unique_ptr<TPaginaMantto> mantto_;
+  std::unique_ptr<TPaginaMantto> intervalos_;
 };
 
 }  // namespace app::shell::programa

@@ -100,6 +100,23 @@ TEST_F(ProxManttoVehiculoTest, MaintenanceMovesTasksForwardAndRecordsOnTime) {
   EXPECT_EQ(Contar("QMantto"), 0);
 }
 
+TEST_F(ProxManttoVehiculoTest, AnOlderRecordLeavesTheBaseOfANewerOne) {
+  Insertar("IntervalosMantto", {{"MATRICULA", v_}, {"TAREA", 1}, {"S_TAREA", "ACEITE"}, {"INTERVALOKM", 10000}});
+  const int nuevo = Insertar("Mantenimiento", {{"MATRICULA", v_}});
+  const int viejo = Insertar("Mantenimiento", {{"MATRICULA", v_}});
+  Insertar("TareasManttoRealizadas", {{"COD_MANTTO", nuevo}, {"TAREA", 1}});
+  Insertar("TareasManttoRealizadas", {{"COD_MANTTO", viejo}, {"TAREA", 1}});
+  CalcularProxTareaVehi(ctx(), nuevo, v_, 9000, 0, hoy_);
+  CalcularProxTareaVehi(ctx(), viejo, v_, 5000, 0, hoy_.addDays(-40));
+  EXPECT_EQ(Contar("ProxMantto", "Where Cod_Tarea = 1 and KmProxMantto = 19000 and Cod_Mantto = " +
+                                     std::to_string(nuevo)), 1);
+  // Its averages row is written all the same; saving the newer one again moves the base.
+  EXPECT_EQ(Contar("PromedioMantto", "Where Cod_Mantto = " + std::to_string(viejo)), 1);
+  CalcularProxTareaVehi(ctx(), nuevo, v_, 9500, 0, hoy_);
+  EXPECT_EQ(Contar("ProxMantto", "Where KmProxMantto = 19500"), 1);
+  EXPECT_EQ(Contar("ProxMantto"), 1);
+}
+
 TEST_F(ProxManttoVehiculoTest, FilterLeavesOtherVehiclesRowsAlone) {
   const int baja = Insertar("Matriculas", {{"MATRICULA", "9999-ZZZ"}, {"KILOMETROS", 9000}, {"ESTADO_VEHI", "4"}});
   Tarea(v_, 1, 9500, 0, 0, QDate());

@@ -1,0 +1,588 @@
+#include "app/maintenance/editor_mantenimiento.h"
+
+#include <QStringList>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "app/calc/contadores.h"
+#include "app/calc/plazos_mantto.h"
+#include "app/calc/prox_mantto_vehiculo.h"
+#include "app/calc/salidas_repuestos.h"
+#include "app/calc/stock_repuestos.h"
+#include "app/maintenance/intervalos_mantto.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+
+namespace mantto {
+
+using calc::Entero;
+using calc::Numero;
+using calc::TBase;
+using calc::TConsulta;
+using calc::TTabla;
+
+namespace {
+
+const std::string kTareas = "TareasManttoRealizadas";
+const std::string kOtras = "OtrasTarManttoReali";
+
+// The child tables of a record, with the column holding its vehicle.
+const std::vector<std::pair<std::string, std::string>>& TablasHijas() {
+  static const std::vector<std::pair<std::string, std::string>> tablas = {
+      {"HorasRepMantto", "Matricula"}, {"RepuMantto", "Matricula"},      {"RepExternaMantto", "Matricula"},
+      {kTareas, "Matricula"},          {kOtras, "Matricula"},            {"PromedioMantto", "Cod_Matri"}};
+  return tablas;
+}
+
+QString Cortar(const QString& texto, int largo) { return texto.left(largo); }
+
+std::optional<QString> TextoPorCodigo(const calc::CalcContext& ctx, const std::string& tabla,
+                                      const std::string& campo, int codigo) {
+  TConsulta q(ctx, TBase::Principal, {"Select " + campo + " Into Memory DbNombre from " + tabla, "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  q.Abrir();
+  if (q.q().IsEmpty()) return std::nullopt;
+  return calc::Texto(q.Campo(campo));
+}
+
+// The vehicle's interval periods of a task, when it has that interval.
+std::optional<std::pair<QString, TPeriodos>> IntervaloVehiculo(const calc::CalcContext& ctx, int vehiculo,
+                                                               int tarea) {
+  TConsulta q(ctx, TBase::Principal,
+              {"Select * Into Memory DbIntervalo from IntervalosMantto", "Where Matricula = :v and Tarea = :t"});
+  q.Param("v").SetAsInteger(vehiculo);
+  q.Param("t").SetAsInteger(tarea);
+  q.Abrir();
+  if (q.q().IsEmpty()) return std::nullopt;
+  return std::pair{calc::Texto(q.Campo("S_TAREA")),
+                   TPeriodos{Entero(q.Campo("INTERVALOKM")), Entero(q.Campo("INTERVALOHORAS")),
+                             Entero(q.Campo("INTERVALOMESES")), Entero(q.Campo("INTERVALODIAS"))}};
+}
+
+}  // namespace
+
+TVehiculoMantto LeerVehiculo(const calc::CalcContext& ctx, int vehiculo) {
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(vehiculo);
+  q.Abrir();
+  if (q.q().IsEmpty()) throw std::runtime_error("Vehicle " + std::to_string(vehiculo) + " not found");
+  TVehiculoMantto v;
+  v.Codigo = vehiculo;
+  v.Matricula = calc::Texto(q.Campo("MATRICULA"));
+  v.CodUnidad = calc::Texto(q.Campo("COD_UNIDAD"));
+  v.SEmpresa = calc::Texto(q.Campo("S_EMPRESA"));
+  v.SMarca = calc::Texto(q.Campo("S_MARCA"));
+  v.SModelo = calc::Texto(q.Campo("S_MODELO"));
+  v.STipoVehi = calc::Texto(q.Campo("S_TIPOVEHI"));
+  v.Marca = Entero(q.Campo("MARCA"));
+  v.Modelo = Entero(q.Campo("MODELO"));
+  v.TipoVehi = Entero(q.Campo("TIPO_VEHI"));
+  v.ControlMantto = Entero(q.Campo("CONTROL_MANTTO"));
+  v.Kilometros = Entero(q.Campo("KILOMETROS"));
+  v.TotalHoras = Numero(q.Campo("TOTAL_HORAS"));
+  return v;
+}
+
+const calc::TTipoDocumento& TipoEdicionMantto() {
+  static const calc::TTipoDocumento tipo = [] {
+    calc::TTipoDocumento t = calc::TipoDocumento("Mantto");
+    t.lineas.push_back({kTareas, "AuxTarManReali", false, false});
+    t.lineas.push_back({kOtras, "AuxOtrasTarManReali", false, false});
+    t.lineas.push_back({"PromedioMantto", "AuxPromedioMantto", false, false});
+    return t;
+  }();
+  return tipo;
+}
+
+// ---- Delete ------------------------------------------------------------------------
+
+calc::TTablasEscritas BorrarRegistroMantto(const calc::CalcContext& ctx, int registro,
+                                           const std::function<void(const std::string&)>& paso) {
+  auto tras = [&](const std::string& nombre) {
+    if (paso) paso(nombre);
+  };
+  calc::TUnidadTrabajo uow(ctx);
+  TConsulta rec(ctx, TBase::Principal, {"Select * Into Memory DbMtto from Mantenimiento", "Where Codigo = :c"});
+  rec.Param("c").SetAsInteger(registro);
+  rec.Abrir();
+  if (rec.q().IsEmpty()) return {};
+  const int vehiculo = Entero(rec.Campo("MATRICULA"));
+  auto ejecutar = [&](const std::string& sql, const std::string& condicion, int valor) {
+    TConsulta q(ctx, TBase::Principal, {sql, condicion});
+    q.Param("p").SetAsInteger(valor);
+    if (condicion.find(":v") != std::string::npos) q.Param("v").SetAsInteger(vehiculo);
+    q.Ejecutar();
+  };
+
+  // The tasks whose next due this record set.
+  std::vector<std::pair<int, QString>> tareas;
+  {
+    TConsulta q(ctx, TBase::Principal,
+                {"Select * Into Memory DbProx from ProxMantto", "Where Matricula = :v and Cod_Mantto = :p"});
+    q.Param("v").SetAsInteger(vehiculo);
+    q.Param("p").SetAsInteger(registro);
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+      tareas.push_back({Entero(q.Campo("COD_TAREA")), calc::Texto(q.Campo("TAREA"))});
+    }
+  }
+  ejecutar("Delete from ProxMantto", "Where Matricula = :v and Cod_Mantto = :p", registro);
+  ejecutar("Delete from QMantto", "Where Cod_Matri = :p", vehiculo);
+  tras("proximo");
+
+  calc::BorrarSalidasDocumento(ctx, calc::TipoDocumento("Mantto"), registro);
+  {
+    TConsulta q(ctx, TBase::Principal,
+                {"Select * Into Memory BdTabla From RepuMantto", "Where Cod_Mantto = :p and Matricula = :v"});
+    q.Param("p").SetAsInteger(registro);
+    q.Param("v").SetAsInteger(vehiculo);
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+      if (!q.Campo("DESCONT_ALMA").AsBoolean()) continue;
+      calc::DevolverStock(ctx, Entero(q.Campo("COD_ARTICULO")), Numero(q.Campo("CANTIDAD")));
+      calc::ComprobarStockMinimo(ctx, Entero(q.Campo("COD_ARTICULO")), true);
+    }
+  }
+  tras("stock");
+
+  for (const auto& [tabla, columna] : TablasHijas()) {
+    ejecutar("Delete from " + tabla, "Where Cod_Mantto = :p and " + columna + " = :v", registro);
+  }
+  ejecutar("Delete from Mantenimiento", "Where Codigo = :p", registro);
+  tras("registro");
+
+  // Each task re-based on the latest remaining record that did it (date,
+  // then code), or planned anew from today when none did.
+  for (const auto& [tarea, texto] : tareas) {
+    const auto intervalo = IntervaloVehiculo(ctx, vehiculo, tarea);
+    if (!intervalo) continue;
+    std::set<int> hechos;
+    {
+      TConsulta q(ctx, TBase::Principal,
+                  {"Select Cod_Mantto Into Memory DbHechos from TareasManttoRealizadas",
+                   "Where Matricula = :v and Tarea = :t"});
+      q.Param("v").SetAsInteger(vehiculo);
+      q.Param("t").SetAsInteger(tarea);
+      for (q.Abrir(); !q.q().Eof(); q.q().Next()) hechos.insert(Entero(q.Campo("COD_MANTTO")));
+    }
+    TConsulta q(ctx, TBase::Principal,
+                {"Select * Into Memory DbRegistros from Mantenimiento", "Where Matricula = :v"});
+    q.Param("v").SetAsInteger(vehiculo);
+    int ultimo = 0, km = 0;
+    double horas = 0;
+    QDate fecha;
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+      const int codigo = Entero(q.Campo("CODIGO"));
+      const QDate f = calc::Fecha(q.Campo("FECHA"));
+      if (!hechos.count(codigo)) continue;
+      if (ultimo != 0 && (f < fecha || (f == fecha && codigo < ultimo))) continue;
+      ultimo = codigo;
+      fecha = f;
+      km = Entero(q.Campo("KILOMETROS"));
+      horas = Numero(q.Campo("HORAS"));
+    }
+    if (ultimo == 0) {
+      GrabarProxMantto(ctx, vehiculo, tarea, intervalo->first, intervalo->second, true);
+      continue;
+    }
+    const TPeriodos& p = intervalo->second;
+    TTabla prox(ctx, TBase::Principal, "ProxMantto");
+    prox->Append();
+    prox.Campo("MATRICULA").SetAsInteger(vehiculo);
+    prox.Campo("COD_TAREA").SetAsInteger(tarea);
+    prox.Campo("TAREA").SetAsString(calc::Ansi(intervalo->first));
+    prox.Campo("COD_MANTTO").SetAsInteger(ultimo);
+    if (fecha.isValid()) prox.Campo("FECHA").SetAsFloat(calc::DiaMotor(fecha));
+    prox.Campo("KILOMETROS").SetAsInteger(km);
+    if (horas != 0) prox.Campo("HORAS").SetAsFloat(horas);
+    if (p.Km > 0) prox.Campo("KMPROXMANTTO").SetAsInteger(km + p.Km);
+    if (p.Horas > 0 && horas + p.Horas != 0) prox.Campo("HORASPROXMANTTO").SetAsFloat(horas + p.Horas);
+    if (const auto f = calc::FechaProxVehiculo(fecha, p.Meses, p.Dias); f && fecha.isValid()) {
+      prox.Campo("FECHAPROXMANTTO").SetAsFloat(calc::DiaMotor(*f));
+    }
+    prox.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+    prox->Post();
+  }
+  tras("rebase");
+  calc::CalcularProxManttoVehiculo(ctx, vehiculo, true, ctx.estado->FiltroVehiculos);
+  tras("avisos");
+  uow.Confirmar();
+  return {"Mantenimiento", "HorasRepMantto", "RepuMantto", "RepExternaMantto", kTareas, kOtras, "PromedioMantto",
+          "ProxMantto", "QMantto", "QManttoPdte", "StockRep", "StockMinRep", "SalidaRep"};
+}
+
+// ---- Editor --------------------------------------------------------------------------
+
+TEditorMantenimiento::TEditorMantenimiento(const calc::CalcContext& ctx, int modo, int vehiculo, int registro,
+                                           bool desdePendiente)
+    : ctx_(ctx), modo_(modo), registro_(registro), desde_pendiente_(desdePendiente) {
+  vehiculo_.Codigo = vehiculo;
+}
+
+TEditorMantenimiento::~TEditorMantenimiento() = default;
+
+void TEditorMantenimiento::Mostrar() {
+  const QString* error = nullptr;
+  static const QString kAnadir = QStringLiteral("Error al intentar AÑADIR registro.");
+  static const QString kEditar = QStringLiteral("Error al intentar EDITAR registro.");
+  static const QString kEliminar = QStringLiteral("Error al intentar ELIMINAR registro.");
+  error = modo_ == 1 ? &kAnadir : modo_ == 2 ? &kEditar : &kEliminar;
+  try {
+    vehiculo_ = LeerVehiculo(ctx_, vehiculo_.Codigo);
+    // Lines left without a record by an earlier run.
+    for (const char* tabla : {"HorasRepMantto", "RepuMantto"}) {
+      TConsulta q(ctx_, TBase::Principal, {std::string("Delete from ") + tabla, "Where Cod_Mantto = 0"});
+      q.Ejecutar();
+    }
+    const QString cabecera = vehiculo_.Matricula + " / " + vehiculo_.CodUnidad;
+    if (modo_ == 1) {
+      {
+        TTabla t(ctx_, TBase::Principal, "Mantenimiento");
+        registro_ = reservado_ = t->GetLastAutoIncValue() + 1;
+      }
+      edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, TipoEdicionMantto(), registro_, true);
+      Datos.Fecha = ctx_.Hoy();
+      if (vehiculo_.ControlMantto != 1) Datos.Kilometros = vehiculo_.Kilometros;
+      if (vehiculo_.ControlMantto != 0) Datos.Horas = vehiculo_.TotalHoras;
+      if (desde_pendiente_) AnadirPendientes();
+      titulo_ = "Añadir Mantenimiento,  " + cabecera;
+      return;
+    }
+    TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbMtto from Mantenimiento", "Where Codigo = :c"});
+    q.Param("c").SetAsInteger(registro_);
+    q.Abrir();
+    if (q.q().IsEmpty()) throw std::runtime_error("Maintenance record not found");
+    edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, TipoEdicionMantto(), registro_, false);
+    Datos.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
+    Datos.Fecha = calc::Fecha(q.Campo("FECHA"));
+    Datos.Kilometros = Entero(q.Campo("KILOMETROS"));
+    Datos.Horas = Numero(q.Campo("HORAS"));
+    Datos.Factura = calc::Texto(q.Campo("FACTURA"));
+    Datos.Anverso = calc::Texto(q.Campo("ANVERSO"));
+    Datos.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
+    Datos.Taller = Entero(q.Campo("TALLER"));
+    Datos.STaller = calc::Texto(q.Campo("S_TALLER"));
+    if (const auto nombre = TextoPorCodigo(ctx_, "Talleres", "TALLER", Datos.Taller)) Datos.STaller = Cortar(*nombre, 40);
+    foto_ = Datos;
+    tareas_foto_ = Tareas().size();
+    otras_foto_ = OtrasTareas().size();
+    titulo_ = (modo_ == 2 ? "Editar Mantenimiento,  " : "Eliminar Mantenimiento,  ") + cabecera;
+  } catch (...) {
+    common::tExcepcion::Registrar(std::current_exception(), *error);
+  }
+}
+
+void TEditorMantenimiento::AnadirPendientes() {
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select * Into Memory DbPdte from QManttoPdte", "Where Matricula = :v", "Order By Codigo"});
+  q.Param("v").SetAsInteger(vehiculo_.Codigo);
+  q.Abrir();
+  std::set<int> vistas;
+  for (const TTareaRegistro& t : Tareas()) vistas.insert(t.Tarea);
+  TTabla tabla(ctx_, TBase::Principal, kTareas);
+  for (; !q.q().Eof(); q.q().Next()) {
+    const int tarea = Entero(q.Campo("TAREA"));
+    if (!vistas.insert(tarea).second) continue;
+    tabla->Append();
+    tabla.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
+    tabla.Campo("S_MATRICULA").Assign(q.Campo("S_MATRICULA"));
+    tabla.Campo("TAREA").SetAsInteger(tarea);
+    tabla.Campo("S_TAREA").Assign(q.Campo("S_TAREA"));
+    tabla.Campo("FECHA").SetAsFloat(calc::DiaMotor(ctx_.Hoy()));
+    tabla.Campo("COD_MANTTO").SetAsInteger(registro_);
+    tabla.Campo("ACCION").SetAsString("A");
+    tabla.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+    tabla->Post();
+    edicion_->AnotarLinea(TipoEdicionMantto().lineas[3], Entero(tabla.Campo("CODIGO")), calc::TAccionLinea::Anadir);
+  }
+}
+
+void TEditorMantenimiento::ElegirTaller(int taller) {
+  const auto nombre = TextoPorCodigo(ctx_, "Talleres", "TALLER", taller);
+  if (!nombre) return;
+  Datos.Taller = taller;
+  Datos.STaller = Cortar(*nombre, 40);
+}
+
+void TEditorMantenimiento::QuitarTaller() {
+  Datos.Taller = 0;
+  Datos.STaller.clear();
+}
+
+void TEditorMantenimiento::SalirFecha() {
+  if (modo_ != 1 || !Datos.Fecha.isValid() || Datos.Fecha >= ctx_.Hoy()) return;
+  int km = 0;
+  double horas = 0;
+  const bool hay = calc::KmHorasEnFecha(ctx_, vehiculo_.Codigo, km, horas, Datos.Fecha);
+  if (vehiculo_.Kilometros < 1 && vehiculo_.TotalHoras > 0) {
+    Datos.Horas = hay ? horas : vehiculo_.TotalHoras;
+  } else if (vehiculo_.Kilometros >= 1) {
+    Datos.Kilometros = hay ? km : vehiculo_.Kilometros;
+  }
+}
+
+std::vector<TTareaRegistro> TEditorMantenimiento::TareasOfrecidas() const {
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select * Into Memory DbIntervalos from IntervalosMantto", "Where Matricula = :v", "Order By S_Tarea"});
+  q.Param("v").SetAsInteger(vehiculo_.Codigo);
+  std::vector<TTareaRegistro> filas;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    filas.push_back({Entero(q.Campo("CODIGO")), Entero(q.Campo("TAREA")), calc::Texto(q.Campo("S_TAREA"))});
+  }
+  return filas;
+}
+
+std::vector<TTareaRegistro> TEditorMantenimiento::OtrasTareasOfrecidas() const {
+  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbOtras from OtrasTareasMantto", "Order By Tarea"});
+  std::vector<TTareaRegistro> filas;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    filas.push_back({Entero(q.Campo("CODIGO")), Entero(q.Campo("CODIGO")), calc::Texto(q.Campo("TAREA"))});
+  }
+  return filas;
+}
+
+std::vector<TTareaRegistro> TEditorMantenimiento::FilasTarea(const std::string& tabla) const {
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select * Into Memory DbTabla from " + tabla, "Where Cod_Mantto = :m and Matricula = :v",
+               "Order By Codigo"});
+  q.Param("m").SetAsInteger(registro_);
+  q.Param("v").SetAsInteger(vehiculo_.Codigo);
+  std::vector<TTareaRegistro> filas;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    filas.push_back({Entero(q.Campo("CODIGO")), Entero(q.Campo("TAREA")), calc::Texto(q.Campo("S_TAREA"))});
+  }
+  return filas;
+}
+
+std::vector<TTareaRegistro> TEditorMantenimiento::Tareas() const { return FilasTarea(kTareas); }
+std::vector<TTareaRegistro> TEditorMantenimiento::OtrasTareas() const { return FilasTarea(kOtras); }
+
+bool TEditorMantenimiento::AnadirFilaTarea(const std::string& tabla, int tarea, const QString& s_tarea,
+                                           const QString& repetida) {
+  for (const TTareaRegistro& t : FilasTarea(tabla)) {
+    if (t.Tarea == tarea) {
+      common::MostrarMensaje(QStringLiteral("Atención"), repetida, common::TipoMensaje::Atencion);
+      return false;
+    }
+  }
+  TTabla t(ctx_, TBase::Principal, tabla);
+  t->Append();
+  t.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
+  t.Campo("S_MATRICULA").SetAsString(calc::Ansi(vehiculo_.Matricula));
+  t.Campo("TAREA").SetAsInteger(tarea);
+  t.Campo("S_TAREA").SetAsString(calc::Ansi(Cortar(s_tarea, 40)));
+  if (Datos.Fecha.isValid()) t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
+  t.Campo("COD_MANTTO").SetAsInteger(registro_);
+  t.Campo("ACCION").SetAsString(modo_ == 1 ? "A" : "M");
+  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+  t->Post();
+  const calc::TTablaLineas& lineas = TipoEdicionMantto().lineas[tabla == kTareas ? 3 : 4];
+  // Added while the editor is open, in either mode: Cancel deletes it.
+  edicion_->AnotarLinea(lineas, Entero(t.Campo("CODIGO")), calc::TAccionLinea::Anadir);
+  return true;
+}
+
+bool TEditorMantenimiento::AnadirTarea(int tarea) {
+  const auto intervalo = IntervaloVehiculo(ctx_, vehiculo_.Codigo, tarea);
+  if (!intervalo) return false;
+  return AnadirFilaTarea(kTareas, tarea, intervalo->first, QStringLiteral("El Intervalo de Mantenimiento ya existe"));
+}
+
+bool TEditorMantenimiento::AnadirOtraTarea(int tarea) {
+  const auto nombre = TextoPorCodigo(ctx_, "OtrasTareasMantto", "TAREA", tarea);
+  if (!nombre) return false;
+  return AnadirFilaTarea(kOtras, tarea, *nombre, QStringLiteral("La Tarea de Mantenimiento ya existe"));
+}
+
+bool TEditorMantenimiento::EliminarFilaTarea(const std::string& tabla, int fila) {
+  if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("¿Desea borrar la tarea seleccionada?"),
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return false;
+  }
+  const bool tareas = tabla == kTareas;
+  const auto& lineas = TipoEdicionMantto().lineas;
+  TTabla t(ctx_, TBase::Principal, tabla);
+  if (!t->Locate("CODIGO", fila) || Entero(t.Campo("COD_MANTTO")) != registro_) return false;
+  const int tarea = Entero(t.Campo("TAREA"));
+  edicion_->AnotarLinea(lineas[tareas ? 3 : 4], fila, calc::TAccionLinea::Eliminar);
+  t->Delete();
+  if (tareas) {
+    TTabla promedio(ctx_, TBase::Principal, "PromedioMantto");
+    if (promedio->Locate("COD_TAREA;COD_MANTTO", {tarea, registro_})) {
+      const int codigo = Entero(promedio.Campo("CODIGO"));
+      edicion_->AnotarLinea(lineas[5], codigo, calc::TAccionLinea::Eliminar);
+      promedio->Delete();
+    }
+  }
+  return true;
+}
+
+bool TEditorMantenimiento::EliminarTarea(int fila) { return EliminarFilaTarea(kTareas, fila); }
+bool TEditorMantenimiento::EliminarOtraTarea(int fila) { return EliminarFilaTarea(kOtras, fila); }
+
+bool TEditorMantenimiento::HayCambios() const {
+  if (modo_ == 1) return true;
+  return !(Datos == foto_) || lineas_cambiadas_ || Tareas().size() != tareas_foto_ ||
+         OtrasTareas().size() != otras_foto_;
+}
+
+bool TEditorMantenimiento::AceptarHabilitado() const {
+  switch (modo_) {
+    case 1: return Datos.Fecha.isValid() && !Datos.STaller.isEmpty();
+    case 2: return HayCambios();
+    default: return true;
+  }
+}
+
+void TEditorMantenimiento::GuardarRegistro() {
+  TTabla t(ctx_, TBase::Principal, "Mantenimiento");
+  if (modo_ == 1) {
+    t->Append();
+  } else {
+    if (!t->Locate("CODIGO", registro_)) throw std::runtime_error("Maintenance record not found");
+    t->Edit();
+  }
+  auto texto = [&](const char* campo, const QString& valor) { t.Campo(campo).SetAsString(calc::Ansi(valor)); };
+  t.Campo("MATRICULA").SetAsInteger(vehiculo_.Codigo);
+  texto("S_MATRICULA", vehiculo_.Matricula);
+  t.Campo("MARCA").SetAsInteger(vehiculo_.Marca);
+  texto("S_MARCA", vehiculo_.SMarca);
+  t.Campo("MODELO").SetAsInteger(vehiculo_.Modelo);
+  texto("S_MODELO", vehiculo_.SModelo);
+  t.Campo("TIPO_VEHI").SetAsInteger(vehiculo_.TipoVehi);
+  texto("S_TIPOVEHI", vehiculo_.STipoVehi);
+  texto("COD_UNIDAD", vehiculo_.CodUnidad);
+  texto("S_EMPRESA", vehiculo_.SEmpresa);
+  t.Campo("TALLER").SetAsInteger(Datos.Taller);
+  texto("S_TALLER", Datos.STaller);
+  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+  texto("NUM_PEDIDO", Datos.NumPedido);
+  if (Datos.Fecha.isValid()) {
+    t.Campo("FECHA").SetAsFloat(calc::DiaMotor(Datos.Fecha));
+  } else {
+    t.Campo("FECHA").Clear();
+  }
+  t.Campo("KILOMETROS").SetAsInteger(Datos.Kilometros);
+  t.Campo("HORAS").SetAsFloat(Datos.Horas);
+  texto("FACTURA", Datos.Factura);
+  texto("ANVERSO", Datos.Anverso);
+  texto("OBSERVACIONES", Datos.Observaciones);
+  t->Post();
+  if (modo_ == 1) {
+    const int dado = Entero(t.Campo("CODIGO"));
+    if (dado != registro_) {
+      // Another workstation took the reserved code: the staged rows follow.
+      for (const auto& [tabla, columna] : TablasHijas()) {
+        TConsulta q(ctx_, TBase::Principal,
+                    {"Update " + tabla + " Set Cod_Mantto = :nuevo", "Where Cod_Mantto = :viejo and " + columna + " = :v"});
+        q.Param("nuevo").SetAsInteger(dado);
+        q.Param("viejo").SetAsInteger(registro_);
+        q.Param("v").SetAsInteger(vehiculo_.Codigo);
+        q.Ejecutar();
+      }
+      // Issue rows the other record's Accept built from our lines under the
+      // shared code are rebuilt from its own lines.
+      TConsulta piezas(ctx_, TBase::Principal,
+                       {"Select * Into Memory DbPiezas from RepuMantto", "Where Cod_Mantto = :c and Matricula = :v",
+                        "and Descont_Alma = True"});
+      piezas.Param("c").SetAsInteger(dado);
+      piezas.Param("v").SetAsInteger(vehiculo_.Codigo);
+      std::set<int> articulos;
+      for (piezas.Abrir(); !piezas.q().Eof(); piezas.q().Next()) articulos.insert(Entero(piezas.Campo("COD_ARTICULO")));
+      for (int articulo : articulos) calc::RehacerSalidas(ctx_, calc::TipoDocumento("Mantto"), articulo, registro_);
+      registro_ = dado;
+      edicion_->FijarDocumento(dado);
+    }
+  }
+  // The record's total from its lines.
+  double total = 0;
+  for (const char* tabla : {"HorasRepMantto", "RepuMantto", "RepExternaMantto"}) {
+    TConsulta q(ctx_, TBase::Principal,
+                {std::string("Select SUM(Total) as Suma Into Memory DbTabla from ") + tabla,
+                 "Where Cod_Mantto = :CodMan and Matricula = :CodMat"});
+    q.Param("CodMan").SetAsInteger(registro_);
+    q.Param("CodMat").SetAsInteger(vehiculo_.Codigo);
+    q.Abrir();
+    total += Numero(q.Campo("SUMA"));
+  }
+  if (!t->Locate("CODIGO", registro_)) throw std::runtime_error("Maintenance record not found");
+  t->Edit();
+  t.Campo("TOTAL_MANTTO").SetAsFloat(total);
+  t->Post();
+  Paso("registro");
+}
+
+bool TEditorMantenimiento::Aceptar() {
+  if (!edicion_) return false;
+  if (modo_ == 3) {
+    if (!common::MostrarPregunta(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR el registro actual?"),
+                                 true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+      return false;
+    }
+    try {
+      escritas_ = BorrarRegistroMantto(ctx_, registro_, TrasPaso);
+    } catch (...) {
+      common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+      return false;
+    }
+    aceptado_ = true;
+    ctx_.estado->DialogoAceptado = true;
+    return true;
+  }
+  const int reservado = registro_;
+  edicion_->AntesDelStock = [this] { GuardarRegistro(); };
+  edicion_->TrasPasoStock = [this] {
+    Paso("stock");
+    calc::ActualizarContadorVehiculo(ctx_, "Mantenimiento", registro_, vehiculo_.Codigo, vehiculo_.ControlMantto,
+                                     "Kilometros", "Horas", ctx_.estado->PantallaActual);
+    Paso("contadores");
+    calc::CalcularProxManttoRegistro(ctx_, "Mantenimiento", registro_, vehiculo_.Codigo);
+    Paso("proximo");
+    calc::CalcularProxManttoVehiculo(ctx_, vehiculo_.Codigo, true, ctx_.estado->FiltroVehiculos);
+    Paso("avisos");
+  };
+  try {
+    escritas_ = edicion_->Aceptar();
+  } catch (const calc::EErrorAceptar& e) {
+    // Rolled back: the reserved code and the journals stand as before.
+    registro_ = reservado;
+    edicion_->FijarDocumento(reservado);
+    common::tExcepcion::Procesar(std::make_exception_ptr(std::runtime_error(e.Causa())), QString::fromUtf8(e.what()));
+    return false;
+  }
+  escritas_.insert({"Mantenimiento", "Matriculas", "ProxMantto", "PromedioMantto", "QMantto", "QManttoPdte"});
+  aceptado_ = true;
+  ctx_.estado->DialogoAceptado = true;
+  return true;
+}
+
+void TEditorMantenimiento::Deshacer() {
+  try {
+    escritas_ = edicion_->Cancelar();
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QString());
+  }
+}
+
+bool TEditorMantenimiento::Cancelar() {
+  if (edicion_ && (HayCambios() || edicion_->HayCambios())) {
+    if (!common::MostrarPregunta(QStringLiteral("Atención"),
+                                 QStringLiteral("¿Desea cancelar las modificaciones realizadas?"), true,
+                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+      return false;
+    }
+    Deshacer();
+  }
+  return true;
+}
+
+bool TEditorMantenimiento::Escape() {
+  if (!common::MostrarPregunta(QStringLiteral("Cerrar diálogo"),
+                               QStringLiteral("¿Desea cerrar el diálogo sin guardar los cambios?"), true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return false;
+  }
+  if (edicion_) Deshacer();
+  return true;
+}
+
+}  // namespace mantto

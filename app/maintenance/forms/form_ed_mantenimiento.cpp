@@ -1,0 +1,222 @@
+#include "app/maintenance/forms/form_ed_mantenimiento.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/calc/calc_datos.h"
+#include "common/controles_fecha.h"
+
+namespace mantto {
+
+TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int modo, int vehiculo, int registro,
+                                           bool desdePendiente, QWidget* owner)
+    : tFormBase(owner),
+      ctx_(ctx),
+      editor_(std::make_unique<TEditorMantenimiento>(ctx, modo, vehiculo, registro, desdePendiente)) {
+  setObjectName("FormEdMantenimiento");
+  setWindowTitle("Editar Mantenimiento");
+  resize(842, 524);
+  auto* raiz = new QVBoxLayout(this);
+  auto* paginas = new QTabWidget(this);
+  paginas->setObjectName("PcMantto");
+  raiz->addWidget(paginas);
+
+  auto* datos = new QWidget;
+  datos->setObjectName("PanelDatos");
+  auto* filas = new QHBoxLayout(datos);
+  auto* campos = new QFormLayout;
+  filas->addLayout(campos);
+  auto edit = [&](const char* nombre, const char* etiqueta) {
+    auto* e = new QLineEdit;
+    e->setObjectName(nombre);
+    campos->addRow(etiqueta, e);
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      LeerControles();
+      ActualizarBotonAceptar();
+    });
+    return e;
+  };
+  num_pedido_ = edit("EditNumPedido", "Parte Nº");
+  fecha_ = edit("EditFecha", "Fecha");
+  fecha_->setToolTip("Campo obligatorio");
+  connect(fecha_, &QLineEdit::editingFinished, this, [this] {
+    LeerControles();
+    editor_->SalirFecha();
+    Pintar();
+  });
+  km_ = edit("EditKilometros", "Kilómetros");
+  common::PrepararEditNumero(km_, false, false);
+  horas_ = edit("EditHoras", "Horas");
+  common::PrepararEditNumero(horas_, false, false);
+  taller_ = new QComboBox;
+  taller_->setObjectName("CbTaller");
+  taller_->setToolTip("Campo obligatorio");
+  campos->addRow("Taller", taller_);
+  connect(taller_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+    const int codigo = taller_->itemData(i).toInt();
+    if (codigo > 0) {
+      editor_->ElegirTaller(codigo);
+    } else {
+      editor_->QuitarTaller();
+    }
+    ActualizarBotonAceptar();
+  });
+  factura_ = edit("EditFactura", "Factura");
+  anverso_ = edit("EditAnverso", "Documento escaneado");
+
+  auto* listas = new QVBoxLayout;
+  filas->addLayout(listas);
+  cb_tareas_ = new QComboBox;
+  cb_tareas_->setObjectName("CbTareas");
+  tareas_ = new QListWidget;
+  tareas_->setObjectName("GridTareas");
+  cb_otras_ = new QComboBox;
+  cb_otras_->setObjectName("CbOtrasTareas");
+  otras_ = new QListWidget;
+  otras_->setObjectName("GridOtrasTareas");
+  listas->addWidget(new QLabel("Tareas realizadas"));
+  listas->addWidget(cb_tareas_);
+  listas->addWidget(tareas_);
+  listas->addWidget(new QLabel("Otras tareas"));
+  listas->addWidget(cb_otras_);
+  listas->addWidget(otras_);
+  auto elegir = [this](QComboBox* combo, bool otra) {
+    connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, otra](int i) {
+      const int tarea = combo->itemData(i).toInt();
+      if (tarea > 0) {
+        if (otra) {
+          editor_->AnadirOtraTarea(tarea);
+        } else {
+          editor_->AnadirTarea(tarea);
+        }
+      }
+      Pintar();
+    });
+  };
+  elegir(cb_tareas_, false);
+  elegir(cb_otras_, true);
+  auto borrar = [this](QListWidget* lista, bool otra) {
+    connect(lista, &QListWidget::itemActivated, this, [this, otra](QListWidgetItem* item) {
+      const int fila = item->data(Qt::UserRole).toInt();
+      if (otra) {
+        editor_->EliminarOtraTarea(fila);
+      } else {
+        editor_->EliminarTarea(fila);
+      }
+      Pintar();
+    });
+  };
+  borrar(tareas_, false);
+  borrar(otras_, true);
+  paginas->addTab(datos, "Tareas");
+  for (const char* nombre : {"Horas Trabajo", "Materiales", "Trabajos Externos"}) paginas->addTab(new QWidget, nombre);
+  notas_ = new QPlainTextEdit;
+  notas_->setObjectName("DbmObservaciones");
+  connect(notas_, &QPlainTextEdit::textChanged, this, [this] {
+    if (pintando_) return;
+    LeerControles();
+    ActualizarBotonAceptar();
+  });
+  paginas->addTab(notas_, "Notas");
+
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  aceptar_ = new QPushButton("&Aceptar");
+  aceptar_->setObjectName("BtnAceptar");
+  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
+  cancelar_ = new QPushButton("&Cancelar");
+  cancelar_->setObjectName("BtnCancelar");
+  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
+  botones->addWidget(aceptar_);
+  botones->addWidget(cancelar_);
+  raiz->addLayout(botones);
+  connect(aceptar_, &QPushButton::clicked, this, [this] {
+    LeerControles();
+    if (editor_->Aceptar()) accept();
+  });
+  connect(cancelar_, &QPushButton::clicked, this, [this] {
+    if (editor_->Cancelar()) reject();
+  });
+}
+
+TFormEdMantenimiento::~TFormEdMantenimiento() = default;
+
+void TFormEdMantenimiento::FormShow() {
+  ctx_.estado->DialogoAceptado = false;
+  editor_->Mostrar();
+  setWindowTitle(editor_->Titulo());
+  taller_->clear();
+  taller_->addItem(QString(), 0);
+  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbTalleres from Talleres Order By Taller"});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    taller_->addItem(calc::Texto(q.Campo("TALLER")), calc::Entero(q.Campo("CODIGO")));
+  }
+  cb_tareas_->clear();
+  cb_tareas_->addItem(QString(), 0);
+  for (const TTareaRegistro& t : editor_->TareasOfrecidas()) cb_tareas_->addItem(t.STarea, t.Tarea);
+  cb_otras_->clear();
+  cb_otras_->addItem(QString(), 0);
+  for (const TTareaRegistro& t : editor_->OtrasTareasOfrecidas()) cb_otras_->addItem(t.STarea, t.Tarea);
+  findChild<QWidget*>("PanelDatos")->setEnabled(editor_->DatosHabilitados());
+  km_->setEnabled(editor_->KmHabilitado());
+  horas_->setEnabled(editor_->HorasHabilitado());
+  Pintar();
+}
+
+void TFormEdMantenimiento::Pintar() {
+  pintando_ = true;
+  const TEditorMantenimiento::TDatos& d = editor_->Datos;
+  num_pedido_->setText(d.NumPedido);
+  fecha_->setText(d.Fecha.isValid() ? d.Fecha.toString("dd/MM/yyyy") : QString());
+  km_->setText(QString::number(d.Kilometros));
+  horas_->setText(QString::number(d.Horas));
+  taller_->setCurrentIndex(std::max(0, taller_->findData(d.Taller)));
+  factura_->setText(d.Factura);
+  anverso_->setText(d.Anverso);
+  if (notas_->toPlainText() != d.Observaciones) notas_->setPlainText(d.Observaciones);
+  auto llenar = [](QListWidget* lista, const std::vector<TTareaRegistro>& filas) {
+    lista->clear();
+    for (const TTareaRegistro& t : filas) {
+      auto* item = new QListWidgetItem(t.STarea, lista);
+      item->setData(Qt::UserRole, t.Codigo);
+    }
+  };
+  llenar(tareas_, editor_->Tareas());
+  llenar(otras_, editor_->OtrasTareas());
+  cb_tareas_->setCurrentIndex(0);
+  cb_otras_->setCurrentIndex(0);
+  pintando_ = false;
+  ActualizarBotonAceptar();
+}
+
+void TFormEdMantenimiento::LeerControles() {
+  TEditorMantenimiento::TDatos& d = editor_->Datos;
+  d.NumPedido = num_pedido_->text().left(15);
+  d.Fecha = QDate::fromString(fecha_->text(), "dd/MM/yyyy");
+  d.Kilometros = km_->text().toInt();
+  d.Horas = horas_->text().toDouble();
+  d.Factura = factura_->text().left(12);
+  d.Anverso = anverso_->text().left(250);
+  d.Observaciones = notas_->toPlainText();
+}
+
+void TFormEdMantenimiento::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
+
+void TFormEdMantenimiento::keyPressEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Escape) {
+    if (editor_->Escape()) reject();
+    return;
+  }
+  tFormBase::keyPressEvent(evento);
+}
+
+}  // namespace mantto

@@ -1,0 +1,163 @@
+#include "app/maintenance/forms/form_mantenimiento.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/maintenance/forms/barra_mantto.h"
+#include "app/maintenance/forms/form_ed_mantenimiento.h"
+#include "app/maintenance/forms/form_ver_prox_mantto.h"
+#include "common/controles_fecha.h"
+
+namespace mantto {
+
+namespace {
+
+const char* const kColumnas[] = {"NUM_PEDIDO", "FECHA", "KILOMETROS", "HORAS", "TOTAL_MANTTO", "FACTURA", "S_TALLER"};
+
+}  // namespace
+
+TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
+                                       QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)) {
+  setObjectName("FormMantenimiento");
+  setWindowTitle("Mantenimiento");
+  pagina_ = std::make_unique<TPaginaMantenimiento>(ctx_, estado_, std::move(rutaIni));
+  auto* raiz = new QVBoxLayout(this);
+  num_reg_ = CrearBarra<TFormMantenimiento>(
+      this, raiz, "PnlNumRegMantto",
+      {{"AccionAnadir", "Añadir", &TFormMantenimiento::Anadir},
+       {"AccionEditar", "Editar", &TFormMantenimiento::Editar},
+       {"AccionEliminar", "Eliminar", &TFormMantenimiento::Eliminar},
+       {"AccionEliminarTodos", "Eliminar todos", &TFormMantenimiento::EliminarTodos},
+       {"AccionVerProxMantto", "Ver Próximo Mantenimiento", &TFormMantenimiento::VerProxMantto}});
+
+  grid_ = new QTableWidget(0, 7, this);
+  grid_->setObjectName("GridManttoVehi");
+  grid_->setHorizontalHeaderLabels({"Parte Nº", "Fecha", "Kilómetros", "Horas", "Total", "Factura", "Taller"});
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  raiz->addWidget(grid_, 1);
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    pagina_->ClicTitulo(kColumnas[columna]);
+    Pintar();
+  });
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
+      pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
+    }
+  });
+
+  detalle_ = new QTabWidget(this);
+  detalle_->setObjectName("PcMantto");
+  for (const char* nombre : {"Mano de Obra", "Materiales", "Trabajos Externos"}) detalle_->addTab(new QWidget, nombre);
+  auto* importes = new QWidget;
+  auto* rejilla = new QGridLayout(importes);
+  int fila = 0;
+  auto grupo = [&](const QString& titulo, const auto& etiquetas) {
+    rejilla->addWidget(new QLabel(titulo), fila++, 0);
+    for (const QString& nombre : etiquetas) {
+      auto* l = new QLabel;
+      l->setObjectName(nombre);
+      rejilla->addWidget(new QLabel(nombre.mid(3)), fila, 0);
+      rejilla->addWidget(l, fila++, 1);
+    }
+  };
+  grupo(" Mano de Obra ", kEtiquetasManoObra);
+  grupo(" Materiales ", kEtiquetasMateriales);
+  grupo(" Trabajos Externos  ", kEtiquetasTrabajoExterno);
+  grupo(" Importe Total ", std::array<QString, 1>{"LblImporteTotal"});
+  detalle_->addTab(importes, "Importes");
+  detalle_->addTab(new QWidget, "Notas");
+  connect(detalle_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPagina(p); });
+  raiz->addWidget(detalle_);
+
+  auto* pie = new QHBoxLayout;
+  info_ = new QLabel;
+  info_->setObjectName("PnlInfo");
+  total_ = new QLabel;
+  total_->setObjectName("LblTotalMantto");
+  pie->addWidget(info_, 1);
+  pie->addWidget(total_);
+  raiz->addLayout(pie);
+  estado_.AlCambiar = [this] {
+    for (QLabel* l : findChildren<QLabel*>()) {
+      if (!l->objectName().isEmpty() && estado_.TieneTexto(l->objectName())) l->setText(estado_.Texto(l->objectName()));
+    }
+    for (QToolButton* b : findChildren<QToolButton*>()) {
+      if (estado_.TieneAccion(b->objectName())) b->setEnabled(estado_.AccionHabilitada(b->objectName()));
+    }
+  };
+}
+
+TFormMantenimiento::~TFormMantenimiento() { estado_.AlCambiar = nullptr; }
+
+void TFormMantenimiento::FormShow() {
+  pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
+  Pintar();
+}
+
+void TFormMantenimiento::Pintar() {
+  const std::vector<TFilaMantto>& filas = pagina_->Filas();
+  const QSignalBlocker bloqueo(grid_);
+  grid_->setRowCount(static_cast<int>(filas.size()));
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const TFilaMantto& f = filas[static_cast<std::size_t>(i)];
+    const QString textos[] = {f.NumPedido,
+                              f.Fecha.isValid() ? f.Fecha.toString("dd/MM/yyyy") : QString(),
+                              common::FormatearNumero(f.Kilometros, 0),
+                              common::FormatearImporte(f.Horas),
+                              common::FormatearImporte(f.Total),
+                              f.Factura,
+                              f.STaller};
+    for (int c = 0; c < 7; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
+  }
+  if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
+  grid_->setToolTip(estado_.HintRejilla("GridManttoVehi"));
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+int TFormMantenimiento::Fila() const {
+  const int fila = grid_->currentRow();
+  const auto& filas = pagina_->Filas();
+  if (fila >= 0 && fila < static_cast<int>(filas.size())) return filas[static_cast<std::size_t>(fila)].Codigo;
+  return filas.empty() ? 0 : filas.back().Codigo;
+}
+
+void TFormMantenimiento::AbrirEditor(int modo) {
+  TFormEdMantenimiento editor(ctx_, modo, pagina_->Vehiculo(), modo == 1 ? 0 : Fila(), false, this);
+  editor.ShowModal();
+  if (editor.Editor().Aceptado()) pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormMantenimiento::Anadir() {
+  if (pagina_->PuedeAnadir()) AbrirEditor(1);
+}
+
+void TFormMantenimiento::Editar() {
+  if (pagina_->PuedeEditar()) AbrirEditor(2);
+}
+
+void TFormMantenimiento::Eliminar() {
+  if (pagina_->PuedeEliminar()) AbrirEditor(3);
+}
+
+void TFormMantenimiento::EliminarTodos() {
+  pagina_->EliminarTodos();
+  Pintar();
+}
+
+void TFormMantenimiento::VerProxMantto() {
+  TFormVerProxMantto vista(ctx_, pagina_->Vehiculo(), ini_, this);
+  vista.ShowModal();
+}
+
+}  // namespace mantto

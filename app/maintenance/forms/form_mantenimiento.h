@@ -1,0 +1,60 @@
+// TFormMantenimiento, "Mantenimiento": the maintenance page of the main
+// window (page code 15), bound to its page controller: the vehicle's
+// records, the current record's amounts, and the add, edit, delete and
+// filter actions. The record editor opens modally from here.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/lists/estado_pagina.h"
+#include "app/maintenance/pagina_mantenimiento.h"
+#include "common/form_base.h"
+
+class QLabel;
+class QTableWidget;
+class QTabWidget;
+
+namespace mantto {
+
+class TFormMantenimiento : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  // vehiculo: the vehicle selected in the main window's vehicle list.
+  TFormMantenimiento(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
+                     QWidget* owner = nullptr);
+  ~TFormMantenimiento() override;
+
+  TPaginaMantenimiento& Pagina() { return *pagina_; }
+  app::lists::TPageState& Estado() { return estado_; }
+  QTableWidget* Grid() const { return grid_; }
+
+  void Anadir();
+  void Editar();
+  void Eliminar();
+  void EliminarTodos();
+  // "Ver Próximo Mantenimiento": the vehicle's next due, modally.
+  void VerProxMantto();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Pintar();
+  int Fila() const;
+  void AbrirEditor(int modo);
+
+  calc::CalcContext ctx_;
+  QString ini_;
+  std::function<int()> vehiculo_;
+  app::lists::TPageState estado_{"FormMantenimiento"};
+  std::unique_ptr<TPaginaMantenimiento> pagina_;
+  QTableWidget* grid_ = nullptr;
+  QTabWidget* detalle_ = nullptr;
+  QLabel* num_reg_ = nullptr;
+  QLabel* total_ = nullptr;
+  QLabel* info_ = nullptr;
+};
+
+}  // namespace mantto

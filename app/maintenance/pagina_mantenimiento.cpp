@@ -1,0 +1,278 @@
+#include "app/maintenance/pagina_mantenimiento.h"
+
+#include <QFileInfo>
+
+#include "app/lists/acciones_registro.h"
+#include "app/lists/descripcion_filtro.h"
+#include "app/lists/linea_vehiculo.h"
+#include "app/lists/totales_lineas.h"
+#include "app/maintenance/editor_mantenimiento.h"
+#include "app/maintenance/comun_mantto.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+
+namespace mantto {
+
+using calc::Entero;
+using calc::Numero;
+using calc::TBase;
+using calc::TConsulta;
+
+namespace {
+
+const QString kSeccion = QStringLiteral("ManttoVehi");
+const QString kVacia = QStringLiteral("La base de datos de Mantenimiento está vacía.");
+
+constexpr TOrdenColumna kOrdenes[] = {{"FECHA", "Orden_Fecha", "Fecha"},
+                                      {"KILOMETROS", "Orden_Km", "Kilometros"},
+                                      {"HORAS", "Orden_Horas", "Horas"},
+                                      {"FACTURA", "Orden_Factura", "Factura"},
+                                      {"S_TALLER", "Orden_Taller", "S_Taller"}};
+
+QString TextoFecha(const QDate& fecha) { return fecha.isValid() ? fecha.toString("dd/MM/yyyy") : QString(); }
+
+}  // namespace
+
+const std::array<QString, 6> kEtiquetasManoObra = {"LblHorasMob",    "LblImporteMob",   "LblDescuentoMob",
+                                                   "LblBaseImpoMob", "LblImpuestosMob", "LblTotalMob"};
+const std::array<QString, 5> kEtiquetasMateriales = {"LblImporteMat", "LblDescuentoMat", "LblBaseImpoMat",
+                                                     "LblImpuestosMat", "LblTotalMat"};
+const std::array<QString, 11> kEtiquetasTrabajoExterno = {
+    "LblHorasExt",     "LblImporteExt",    "LblDescuentoExt",    "LblBaseImpoExt",
+    "LblImpuestosExt", "LblTotalExt",      "LblImporteMatExt",   "LblDescuentoMatExt",
+    "LblBaseImpoMatExt", "LblImpuestosMatExt", "LblTotalMatExt"};
+
+TOrdenMantto OrdenColumnaMantto(const QString& columna, bool empresas) {
+  const TOrdenColumna* o = OrdenDeColumna(kOrdenes, columna);
+  if (o == nullptr) return {};
+  const QString indice = QLatin1String(o->indice);
+  return {indice, (empresas ? QStringLiteral("Empre_") : QStringLiteral("Matri_")) + indice.mid(6)};
+}
+
+TPaginaMantenimiento::TPaginaMantenimiento(const calc::CalcContext& ctx, app::lists::TPageState& estado,
+                                           QString rutaIni)
+    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
+  estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionEliminarTodos",
+                            "AccionPasaMantoHisto", "AccionEliminarFiltroMantto", "AccionDocEscaneadoA",
+                            "AccionBuscarMantto", "AccionBuscarSiguienteMantto", "AccionRepiteBuscar",
+                            "AccionBuscarRepuestos", "BtnEliminaFiltro"});
+}
+
+void TPaginaMantenimiento::Escribir(const QString& clave, const QString& valor) const {
+  platform::TIniFile ini(ini_);
+  ini.WriteString(kSeccion, clave, valor);
+}
+
+void TPaginaMantenimiento::Mostrar(int vehiculo) {
+  vehiculo_ = vehiculo;
+  estado_.PonerVisible("AccionBuscarRepuestos", false);
+  ctx_.estado->PantallaActual = kPaginaMantto;
+  {
+    const platform::TIniFile ini(ini_);
+    altura_detalle_ = ini.ReadInteger(kSeccion, "PnlBdAux", 0);
+    altura_otras_ = ini.ReadInteger(kSeccion, "GridOtrasTareas", 0);
+    ancho_tareas_ = ini.ReadInteger(kSeccion, "PnlBdTareas", 0);
+    orden_.Indice = ini.ReadString(kSeccion, "OrdenIndice", QString());
+    orden_.IndiceEmpre = ini.ReadString(kSeccion, "OrdenIndiceEmpre", QString());
+    filtro_.Taller = ini.ReadInteger(kSeccion, "Taller", 0);
+    const QString del = ini.ReadString(kSeccion, "FechaDel", QString()).trimmed();
+    const QString al = ini.ReadString(kSeccion, "FechaAl", QString()).trimmed();
+    filtro_.Desde = del.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaDel", QDate());
+    filtro_.Hasta = al.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaAl", QDate());
+    pagina_ = ini.ReadInteger(kSeccion, "Pagina", 0);
+    orden_vehiculos_ = ini.ReadString("Matriculas", "OrdenIndice", QString());
+  }
+  Refrescar();
+  estado_.PonerPaginaActiva("PcMantto", pagina_);
+  estado_.HabilitarAccion("AccionRepiteBuscar", false);
+  estado_.HabilitarAccion("AccionBuscarSiguienteMantto", false);
+  estado_.HabilitarAccion("BtnEliminaFiltro", filtro_.Activo());
+}
+
+void TPaginaMantenimiento::Refrescar() {
+  filas_.clear();
+  std::string condicion = "Where Matricula = :v";
+  if (filtro_.Taller > 0) condicion += " and Taller = :t";
+  if (filtro_.Desde.isValid()) condicion += " and Fecha >= :d";
+  if (filtro_.Hasta.isValid()) condicion += " and Fecha <= :h";
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select * Into Memory DbMantto from Mantenimiento", condicion,
+               "Order By " + (orden_.Indice.isEmpty() ? std::string("Fecha, Codigo") : OrdenarPor(kOrdenes, orden_.Indice))});
+  q.Param("v").SetAsInteger(vehiculo_);
+  if (filtro_.Taller > 0) q.Param("t").SetAsInteger(filtro_.Taller);
+  if (filtro_.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(filtro_.Desde));
+  if (filtro_.Hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(filtro_.Hasta));
+  double total = 0;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    TFilaMantto f;
+    f.Codigo = Entero(q.Campo("CODIGO"));
+    f.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
+    f.Fecha = calc::Fecha(q.Campo("FECHA"));
+    f.Kilometros = Entero(q.Campo("KILOMETROS"));
+    f.Horas = Numero(q.Campo("HORAS"));
+    f.Total = Numero(q.Campo("TOTAL_MANTTO"));
+    f.Factura = calc::Texto(q.Campo("FACTURA"));
+    f.STaller = calc::Texto(q.Campo("S_TALLER"));
+    f.Anverso = calc::Texto(q.Campo("ANVERSO"));
+    f.Reverso = calc::Texto(q.Campo("REVERSO"));
+    total += f.Total;
+    filas_.push_back(f);
+  }
+  estado_.PonerTexto("PnlNumRegMantto", QString::number(filas_.size()));
+  estado_.PonerTexto("LblTotalMantto",
+                     filas_.empty() ? QString() : QStringLiteral("Total Mantto.: ") + common::FormatearImporte(total));
+  QString linea = QStringLiteral(" Mantenimiento - ");
+  {
+    TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
+    v.Param("c").SetAsInteger(vehiculo_);
+    v.Abrir();
+    if (!v.q().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
+  }
+  estado_.PonerTexto("PnlInfo", linea);
+  app::lists::TCriteriosDescripcion c;
+  c.Taller = filtro_.Taller;
+  c.Desde = filtro_.Desde;
+  c.Hasta = filtro_.Hasta;
+  estado_.PonerHintRejilla("GridManttoVehi",
+                           app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
+                                                         app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), false,
+                                                         filtro_.Activo()));
+  MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
+}
+
+void TPaginaMantenimiento::MostrarDatos(int registro) {
+  actual_ = registro;
+  const app::lists::TTotalesLineas totales({ctx_.sesion, ctx_.base});
+  auto claves = [&](const char* tabla, const char* fecha) {
+    app::lists::TClavesLineas k;
+    k.Tabla = tabla;
+    k.Clave1 = registro;
+    k.Columna1 = "Cod_Mantto";
+    k.Clave2 = vehiculo_;
+    k.Columna2 = "Matricula";
+    k.Desde = filtro_.Desde;
+    k.Hasta = filtro_.Hasta;
+    k.ColumnaDesde = k.ColumnaHasta = fecha;
+    return k;
+  };
+  totales.TotalesManoObra(&estado_, kEtiquetasManoObra, claves("HorasRepMantto", "Fecha"));
+  totales.TotalesImportes(&estado_, kEtiquetasMateriales, claves("RepuMantto", "Fecha"));
+  totales.TotalesTrabajoExterno(&estado_, kEtiquetasTrabajoExterno, claves("RepExternaMantto", "Fecha_Ini"));
+  double total = 0;
+  for (const TFilaMantto& f : filas_) {
+    if (f.Codigo == registro) total = f.Total;
+  }
+  estado_.PonerTexto("LblImporteTotal", registro > 0 ? common::FormatearImporte(total) : QString());
+  ActivarAcciones();
+}
+
+void TPaginaMantenimiento::ActivarAcciones() {
+  app::lists::TConteosRegistro c;
+  c.Maestros = ContarFilas(ctx_, "Matriculas");
+  c.Registros = static_cast<long long>(filas_.size());
+  c.Filtrado = filtro_.Activo();
+  for (const TFilaMantto& f : filas_) {
+    if (f.Codigo == actual_) {
+      c.DocAnverso = f.Anverso;
+      c.DocReverso = f.Reverso;
+    }
+  }
+  app::lists::ActivarAccionesRegistro(&estado_, c, ctx_.Config().Almacen_Repu, {});
+  // Vehicles in the workshop for maintenance (state 3) keep their records.
+  if (ctx_.estado->FiltroVehiculos.Estado == 3) estado_.HabilitarAccion("AccionPasaMantoHisto", false);
+  estado_.HabilitarAccion("AccionEliminarTodos", !filas_.empty());
+}
+
+void TPaginaMantenimiento::ClicTitulo(const QString& columna) {
+  const TOrdenMantto orden = OrdenColumnaMantto(columna, ctx_.Config().Empre_Activa);
+  if (orden.Indice.isEmpty()) return;
+  orden_ = orden;
+  Escribir("OrdenIndice", orden_.Indice);
+  Escribir("OrdenIndiceEmpre", orden_.IndiceEmpre);
+  Refrescar();
+}
+
+void TPaginaMantenimiento::CambiarPagina(int pagina) {
+  pagina_ = pagina;
+  estado_.PonerPaginaActiva("PcMantto", pagina);
+  Escribir("Pagina", QString::number(pagina));
+}
+
+void TPaginaMantenimiento::MoverDetalle(int altura) {
+  if (pagina_ == 3) return;
+  altura_detalle_ = altura;
+  Escribir("PnlBdAux", QString::number(altura));
+}
+
+void TPaginaMantenimiento::MoverTareas(int ancho) {
+  ancho_tareas_ = ancho;
+  Escribir("PnlBdTareas", QString::number(ancho));
+}
+
+void TPaginaMantenimiento::MoverOtrasTareas(int altura) {
+  altura_otras_ = altura;
+  Escribir("GridOtrasTareas", QString::number(altura));
+}
+
+void TPaginaMantenimiento::AplicarFiltro(const TFiltroMantto& filtro) {
+  filtro_ = filtro;
+  Escribir("Taller", QString::number(filtro_.Taller));
+  Escribir("FechaDel", TextoFecha(filtro_.Desde));
+  Escribir("FechaAl", TextoFecha(filtro_.Hasta));
+  Refrescar();
+  estado_.HabilitarAccion("BtnEliminaFiltro", filtro_.Activo());
+}
+
+void TPaginaMantenimiento::QuitarFiltro() { AplicarFiltro({}); }
+
+bool TPaginaMantenimiento::ConDerecho(bool derecho) const { return mantto::ConDerecho(ctx_, derecho); }
+
+bool TPaginaMantenimiento::ConRegistros(const QString& titulo) const {
+  if (!filas_.empty()) return true;
+  common::MostrarMensaje(titulo, kVacia, common::TipoMensaje::Error);
+  return false;
+}
+
+bool TPaginaMantenimiento::PuedeAnadir() const { return ConDerecho(ctx_.estado->fCrear()); }
+
+bool TPaginaMantenimiento::PuedeEditar() const {
+  return ConDerecho(ctx_.estado->fModificar()) && ConRegistros(QStringLiteral("Error al editar Mantenimiento."));
+}
+
+bool TPaginaMantenimiento::PuedeEliminar() const {
+  return ConDerecho(ctx_.estado->fEliminar()) && ConRegistros(QStringLiteral("Error al eliminar Mantenimiento."));
+}
+
+bool TPaginaMantenimiento::EliminarTodos() {
+  if (!PuedeEliminar()) return false;
+  if (!common::MostrarPregunta(QStringLiteral("Atención"),
+                               QStringLiteral("¿Desea eliminar TODOS los registros de esta vista?"), true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return false;
+  }
+  bool hecho = true;
+  for (const TFilaMantto& f : std::vector<TFilaMantto>(filas_)) {
+    try {
+      BorrarRegistroMantto(ctx_, f.Codigo);
+    } catch (...) {
+      common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+      hecho = false;
+      break;
+    }
+  }
+  Refrescar();
+  return hecho;
+}
+
+QString TPaginaMantenimiento::DocumentoEscaneado() const {
+  for (const TFilaMantto& f : filas_) {
+    if (f.Codigo == actual_ && !f.Anverso.isEmpty() && QFileInfo::exists(f.Anverso)) return f.Anverso;
+  }
+  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
+                         common::TipoMensaje::Atencion);
+  return {};
+}
+
+}  // namespace mantto

@@ -1,0 +1,120 @@
+// The maintenance page ("Mantenimiento", page code 15): the maintenance
+// records of the vehicle selected in the main window, filtered by workshop
+// and dates, sorted by a grid column, with the current record's lines and
+// amounts, its count, the list total and the page's actions.
+//
+// The page writes what it shows into its TPageState (texts by component
+// name, actions, grid hints) and keeps its own settings in the section
+// "ManttoVehi" of the workstation's Config.ini. The window asks it before
+// opening the record editor (rights, empty list) and tells it the
+// editor's outcome.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
+#include "app/lists/estado_pagina.h"
+
+namespace mantto {
+
+inline constexpr std::uint8_t kPaginaMantto = 15;
+
+struct TFiltroMantto {
+  int Taller = 0;
+  QDate Desde, Hasta;
+  bool Activo() const { return Taller > 0 || Desde.isValid() || Hasta.isValid(); }
+};
+
+// One listed record.
+struct TFilaMantto {
+  int Codigo = 0;
+  QString NumPedido;
+  QDate Fecha;
+  int Kilometros = 0;
+  double Horas = 0;
+  double Total = 0;
+  QString Factura, STaller, Anverso, Reverso;
+};
+
+// The sort order of a grid column: the index of Mantenimiento and its
+// company-first ("Empre_") or vehicle-first ("Matri_") variant; empty for
+// a column that does not sort.
+struct TOrdenMantto {
+  QString Indice, IndiceEmpre;
+};
+TOrdenMantto OrdenColumnaMantto(const QString& columna, bool empresas);
+
+// Names of the amount labels of the "Importes" page.
+extern const std::array<QString, 6> kEtiquetasManoObra;
+extern const std::array<QString, 5> kEtiquetasMateriales;
+extern const std::array<QString, 11> kEtiquetasTrabajoExterno;
+
+class TPaginaMantenimiento {
+ public:
+  // rutaIni: the workstation's Config.ini.
+  TPaginaMantenimiento(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni);
+
+  // Shows the page for the vehicle: settings, order, list, hints, actions.
+  void Mostrar(int vehiculo);
+  // The list again (after a change), positioned on its newest record.
+  void Refrescar();
+  // The current record changed: its lines' amounts and the actions.
+  void MostrarDatos(int registro);
+
+  int Vehiculo() const { return vehiculo_; }
+  const std::vector<TFilaMantto>& Filas() const { return filas_; }
+  int Actual() const { return actual_; }
+  const TFiltroMantto& Filtro() const { return filtro_; }
+  const TOrdenMantto& Orden() const { return orden_; }
+  // The vehicles' index saved by the vehicles page.
+  const QString& OrdenVehiculos() const { return orden_vehiculos_; }
+  int Pagina() const { return pagina_; }
+  // Detail panel height: 275 while the amounts page shows.
+  int AlturaDetalle() const { return pagina_ == 3 ? 275 : altura_detalle_; }
+  int AnchoTareas() const { return ancho_tareas_; }
+  int AlturaOtrasTareas() const { return altura_otras_; }
+
+  // ---- Inputs
+  void ClicTitulo(const QString& columna);
+  void CambiarPagina(int pagina);
+  void MoverDetalle(int altura);  // not saved while the amounts page shows
+  void MoverTareas(int ancho);
+  void MoverOtrasTareas(int altura);
+  // The filter dialog was accepted / the filter is removed.
+  void AplicarFiltro(const TFiltroMantto& filtro);
+  void QuitarFiltro();
+
+  // ---- Before opening the editor (rights, "vacía" messages): may it open?
+  bool PuedeAnadir() const;
+  bool PuedeEditar() const;
+  bool PuedeEliminar() const;
+  // Deletes every record listed, each as the editor's delete does.
+  bool EliminarTodos();
+  // The record's scanned document, when it exists; else the message.
+  QString DocumentoEscaneado() const;
+
+ private:
+  bool ConDerecho(bool derecho) const;
+  bool ConRegistros(const QString& titulo) const;
+  void Escribir(const QString& clave, const QString& valor) const;
+  void ActivarAcciones();
+
+  calc::CalcContext ctx_;
+  app::lists::TPageState& estado_;
+  QString ini_;
+  int vehiculo_ = 0;
+  std::vector<TFilaMantto> filas_;
+  int actual_ = 0;
+  TFiltroMantto filtro_;
+  TOrdenMantto orden_;
+  QString orden_vehiculos_;
+  int pagina_ = 0;
+  int altura_detalle_ = 0, ancho_tareas_ = 0, altura_otras_ = 0;
+};
+
+}  // namespace mantto

@@ -1,0 +1,132 @@
+// The maintenance windows offscreen: the page lists a vehicle's records and
+// opens the editor, the editor saves through its controller, and the next
+// maintenance report reaches a PDF.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include "app/maintenance/forms/form_ed_mantenimiento.h"
+#include "app/maintenance/forms/form_intervalos_mantto.h"
+#include "app/maintenance/forms/form_mantenimiento.h"
+#include "app/maintenance/forms/form_ver_prox_mantto.h"
+#include "app/maintenance/prox_mantto_vista.h"
+#include "tests/app/maintenance/mantto_fixture.h"
+
+namespace mantto::testing {
+namespace {
+
+class FormulariosManttoTest : public ManttoTest {
+ protected:
+  void SetUp() override {
+    ManttoTest::SetUp();
+    v_ = Vehiculo("1234-ABC", 0, 100000, 0, {{"S_MARCA", "PEGASO"}, {"S_MODELO", "TRONER"}, {"S_EMPRESA", "NORTE"}});
+    aceite_ = TareaCatalogo("ACEITE");
+    Plan(v_, aceite_, {15000, 0, 6, 0});
+  }
+  QString Ini() const { return QString::fromStdString(carpeta_) + "/Config.ini"; }
+  int v_ = 0, aceite_ = 0;
+};
+
+TEST_F(FormulariosManttoTest, PageListsTheRecordsAndAddsThroughTheEditor) {
+  Registro(v_, QDate(2026, 1, 5), 100500, 0, {aceite_});
+  TFormMantenimiento pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  EXPECT_EQ(estado().PantallaActual, 15);
+  EXPECT_EQ(pagina.Grid()->rowCount(), 1);
+  EXPECT_EQ(pagina.findChild<QLabel*>("PnlNumRegMantto")->text(), "1");
+  EXPECT_TRUE(pagina.findChild<QLabel*>("PnlInfo")->text().startsWith(" Mantenimiento - "));
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& editor = static_cast<TFormEdMantenimiento&>(ventana);
+    EXPECT_FALSE(editor.BtnAceptar()->isEnabled());
+    editor.CbTaller()->setCurrentIndex(editor.CbTaller()->findData(taller_));
+    emit editor.CbTaller()->activated(editor.CbTaller()->currentIndex());
+    EXPECT_TRUE(editor.BtnAceptar()->isEnabled());
+    editor.CbTareas()->setCurrentIndex(1);
+    emit editor.CbTareas()->activated(1);
+    EXPECT_EQ(editor.GridTareas()->count(), 1);
+    editor.BtnAceptar()->click();
+    return editor.result();
+  });
+  pagina.Anadir();
+  EXPECT_EQ(modales.Mostrados(), QStringList{"FormEdMantenimiento"});
+  EXPECT_EQ(pagina.Grid()->rowCount(), 2);
+  EXPECT_EQ(pagina.findChild<QLabel*>("PnlNumRegMantto")->text(), "2");
+  EXPECT_EQ(Contar("TareasManttoRealizadas"), 2);
+  EXPECT_EQ(Journals(), 0);
+}
+
+TEST_F(FormulariosManttoTest, NextMaintenanceReportReachesThePdf) {
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  ASSERT_FALSE(pdftotext.isEmpty()) << "pdftotext is needed to read the report back";
+  estado().Config.Titular = "TRANSPORTES NORTE";
+  ASSERT_EQ(PrepararInformeProxMantto(ctx(), true, v_, false), 1);
+  EXPECT_EQ(Textos("ListaProxMantto", "TAREA", "", calc::TBase::Local), std::vector<std::string>{"ACEITE"});
+  const platform::report::PreparedReport informe = InformeProxMantto(ctx(), "Orden_Tarea");
+  ASSERT_EQ(informe.PageCount(), 1);
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("prox.pdf");
+  ASSERT_TRUE(informe.ExportPdf(pdf));
+  QProcess p;
+  p.start(pdftotext, {"-enc", "UTF-8", "-layout", pdf, "-"});
+  ASSERT_TRUE(p.waitForFinished(20000));
+  const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(texto.contains("Próximo Mantenimiento")) << texto.toStdString();
+  // (the PDF text folds runs of blanks)
+  EXPECT_TRUE(texto.contains("1234-ABC / PEGASO, TRONER")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Código U-1")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Días Faltan")) << texto.toStdString();
+  for (const char* valor : {"115.000", "15.000", "14/09/2026", "16/03/2026", "182"}) {
+    EXPECT_TRUE(texto.contains(valor)) << valor;
+  }
+  EXPECT_TRUE(texto.contains("Empresa: NORTE")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("Pág. 1")) << texto.toStdString();
+}
+
+TEST_F(FormulariosManttoTest, IntervalsPageAddsThroughTheIntervalDialog) {
+  const int filtros = TareaCatalogo("FILTROS");
+  TFormIntervalosMantto pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  EXPECT_EQ(estado().PantallaActual, 72);
+  EXPECT_EQ(pagina.Grid()->rowCount(), 1);
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& d = static_cast<TFormEdIntervalosMantto&>(ventana);
+    EXPECT_EQ(d.windowTitle(), "Añadir Intervalos de Mantenimiento");
+    EXPECT_FALSE(d.BtnAceptar()->isEnabled());
+    d.CbTarea()->setCurrentIndex(d.CbTarea()->findData(filtros));
+    emit d.CbTarea()->activated(d.CbTarea()->currentIndex());
+    d.EditKm()->setText("30000");
+    emit d.EditKm()->textEdited("30000");
+    EXPECT_TRUE(d.BtnAceptar()->isEnabled());
+    d.BtnAceptar()->click();
+    return d.result();
+  });
+  pagina.Anadir();
+  EXPECT_EQ(pagina.Grid()->rowCount(), 2);
+  EXPECT_EQ(KmProx(v_, filtros), 130000);
+}
+
+TEST_F(FormulariosManttoTest, NextMaintenanceViewPaintsDueRowsRedAndDeletes) {
+  estado().Config.KmAntelacion = 20000;
+  TFormVerProxMantto vista(ctx(), v_, Ini());
+  vista.show();
+  ASSERT_EQ(vista.Grid()->rowCount(), 1);
+  EXPECT_EQ(vista.Grid()->item(0, 2)->text(), "15.000");
+  EXPECT_EQ(vista.Grid()->item(0, 0)->foreground().color(), QColor(Qt::red));
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});
+  vista.EliminarTodos();
+  EXPECT_EQ(vista.Grid()->rowCount(), 0);
+  EXPECT_TRUE(vista.Vista().Borrados());
+}
+
+}  // namespace
+}  // namespace mantto::testing
