@@ -174,7 +174,7 @@ platform::report::PreparedReport TPaginaIntervalos::Informe() const {
     notas.AddDataText({10, 0, 180, 10}, "OBSERVACIONES").word_wrap = true;
     return r.Prepare();
   };
-  return catalogos::PaginaPorValor(lista, "EMPRESA", preparar);
+  return catalogos::PaginaPorValor(lista.t(), "EMPRESA", preparar);
 }
 
 }  // namespace mantto

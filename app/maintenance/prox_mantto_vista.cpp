@@ -218,7 +218,7 @@ platform::report::PreparedReport InformeProxMantto(const calc::CalcContext& ctx,
     });
     return r.Prepare();
   };
-  return catalogos::PaginaPorValor(lista, "EMPRESA", preparar);
+  return catalogos::PaginaPorValor(lista.t(), "EMPRESA", preparar);
 }
 
 }  // namespace mantto
