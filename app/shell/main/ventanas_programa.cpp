@@ -219,6 +219,8 @@ class TVentanasPrograma::TPaginaVehiculos : public IPaginaModulo {
   std::function<void()> refrescar_avisos_;
   QPointer<vehicles::forms::TFormMatriculas> pagina_;
   std::unique_ptr<lists::TRegistroPagina> registro_;
+};
+
 // The maintenance and the maintenance intervals pages: created once in
 // their tab sheets for the vehicle current in the main window's vehicle
 // list, shown again later.
