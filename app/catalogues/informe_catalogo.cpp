@@ -18,11 +18,18 @@ QImage LogoInstalacion(const calc::CalcContext& ctx) {
   return config->Eof() ? QImage() : LogotipoActual(config.t());
 }
 
+QDate FechaDeValor(const QVariant& valor) {
+  if (valor.typeId() == QMetaType::QDate) return valor.toDate();
+  if (valor.typeId() == QMetaType::QDateTime) return valor.toDateTime().date();
+  return {};
+}
+
 platform::report::Element& AddCampo(platform::report::Band& banda, const QRectF& rect, const QString& campo) {
   return banda.AddExpression(rect, [campo](const platform::report::RowView& fila) {
     const QVariant v = fila.Value(campo);
-    if (v.typeId() == QMetaType::QDate) return common::TextoFecha(v.toDate());
-    if (v.typeId() == QMetaType::QDateTime) return common::TextoFecha(v.toDateTime().date());
+    if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
+      return common::TextoFecha(FechaDeValor(v));
+    }
     return fila.Text(campo);
   });
 }

@@ -4,8 +4,10 @@
 // time), and the run that starts a new page for every value of a field.
 #pragma once
 
+#include <QDate>
 #include <QImage>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <span>
 #include <string>
@@ -26,6 +28,10 @@ QImage LogoInstalacion(const calc::CalcContext& ctx);
 // `logo`: printed at the left of the header, the texts moved right of it.
 void CabeceraCatalogo(platform::report::Report& r, const app::shell::TConfig& config, const QString& titulo,
                       const QImage& logo = {});
+
+// A row value that holds a date or a date and time: its date; null
+// otherwise.
+QDate FechaDeValor(const QVariant& valor);
 
 // A field of the row printed in `rect`: dates as "dd/mm/yyyy", anything
 // else as the row shows it.

@@ -1,10 +1,13 @@
 #include "app/catalogues/informes_personal.h"
 
 #include <QDateTime>
+#include <QImage>
+#include <initializer_list>
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
 #include "app/catalogues/informe_horas_personal.h"
+#include "app/catalogues/personal.h"
 #include "app/shell/estado_programa.h"
 #include "common/mensajes.h"
 #include "platform/binding/dataset_rows.h"
@@ -23,6 +26,25 @@ void AnadirWhere(std::string& texto, const std::string& condicion) {
   texto += condicion;
 }
 
+// One row of a person's sheet: each item's label (bold, `etiqueta` mm
+// wide) and then its field (`valor` mm wide), left to right from `x`. An
+// item without a field is a label only.
+struct TItemFicha {
+  const char* etiqueta;  // UTF-8
+  const char* campo;
+  double etiqueta_mm;
+  double valor_mm;
+};
+void Fila(Band& banda, double y, double x, std::initializer_list<TItemFicha> items) {
+  for (const TItemFicha& i : items) {
+    banda.AddLabel({x, y, i.etiqueta_mm, 5}, QString::fromUtf8(i.etiqueta)).Bold();
+    x += i.etiqueta_mm;
+    if (i.campo == nullptr) continue;
+    AddCampo(banda, {x, y, i.valor_mm, 5}, QString::fromLatin1(i.campo));
+    x += i.valor_mm + 2;
+  }
+}
+
 std::string Fecha(const QDate& d) { return "'" + d.toString(QStringLiteral("yyyy-MM-dd")).toStdString() + "'"; }
 
 // The sheets of the staged rows the table shows, in its order.
@@ -38,30 +60,47 @@ platform::report::PreparedReport Hojas(const calc::CalcContext& ctx, platform::r
   empresa.before_print = [](Band&, const RowView& fila) { return !fila.Text(QStringLiteral("S_EMPRESA")).isEmpty(); };
   Band& d = r.Detail();
   d.height = 66;
-  const TDatoInforme datos[] = {
-      {0, 0, "Nombre", "CONDUCTOR"},          {75, 0, "NIF", "NIF"},
-      {130, 0, "Pasaporte", "PASAPORTE"},     {0, 5, "Fecha Alta", "FECHA_ALTA"},
-      {75, 5, "Puesto", "CARGO"},             {130, 5, "P.R.", "PER_RESIDENCIA"},
-      {0, 10, "Domicilio", "DOMICILIO"},      {75, 10, "Población", "POBLACION"},
-      {0, 15, "C. Postal", "COD_POSTAL"},     {75, 15, "Provincia", "PROVINCIA"},
-      {0, 20, "Situación laboral", "SITUACION"}, {75, 20, "Trabajo que realiza", "S_CARGO"},
-      {0, 30, "Permisos", "PER_CONDUCIR"},    {0, 35, "Expedido", "FECHA_EXP"},
-      {75, 35, "Renovado", "FECHA_RENOV"},    {130, 35, "Caduca", "CADUCA_PER_CON"},
-      {0, 40, "Puntos permiso de conducir", "PUNTOS_PER_CON"}, {75, 40, "Revisado", "FECHA_PUNTOS"},
-      {130, 40, "Caduca", "CADUCA_PUNTOS"},   {0, 45, "Tarjeta de conductor descargada el", "RENOV_DES_TAR"},
-      {130, 45, "Volver a descargar", "CADUCA_DES_TAR"}, {0, 50, "Certificación CAP", "FECHA_EXP_CAP"},
-      {75, 50, "Renovación", "FECHA_CAP"},    {130, 50, "Caduca", "CADUCA_CAP"},
-      {0, 55, "Certificación ADR", "FECHA_EXP_ADR"}, {75, 55, "Renovación", "FECHA_ADR"},
-      {130, 55, "Caduca", "CADUCA_ADR"},
-  };
-  AnadirDatos(d, datos, 28, 40);
-  d.AddLabel({0, 25, 28, 5}, QStringLiteral("Tipo de Contrato")).Bold();
-  d.AddExpression({28, 25, 30, 5}, [](const RowView& fila) {
+  // The sheet, row by row; the first five rows leave room for the photo.
+  Fila(d, 0, 0, {{"Nombre", "CONDUCTOR", 14, 60}, {"NIF", "NIF", 10, 28}, {"Pasaporte", "PASAPORTE", 18, 28}});
+  Fila(d, 5, 0, {{"Fecha Alta", "FECHA_ALTA", 20, 20}, {"Puesto", "CARGO", 14, 16}, {"P.R.", "PER_RESIDENCIA", 8, 30}});
+  Fila(d, 10, 0, {{"Domicilio", "DOMICILIO", 18, 62}, {"Población", "POBLACION", 18, 42}});
+  Fila(d, 15, 0,
+       {{"C. Postal", "COD_POSTAL", 16, 16}, {"Provincia", "PROVINCIA", 17, 30}, {"Teléfono", "TELEFONO", 17, 22},
+        {"Movil", "MOVIL", 12, 22}});
+  Fila(d, 20, 0, {{"Situación laboral", "SITUACION", 30, 26}, {"Trabajo que realiza", "S_CARGO", 34, 60}});
+  d.AddLabel({0, 25, 29, 5}, QStringLiteral("Tipo de Contrato")).Bold();
+  d.AddExpression({29, 25, 20, 5}, [](const RowView& fila) {
     return fila.Value(QStringLiteral("TIPO_CONTRATO")).toBool() ? QStringLiteral("Indefinido")
                                                                  : QStringLiteral("Temporal");
   });
-  const TDatoInforme baja[] = {{75, 25, "Fecha de Baja", "FECHA_BAJA"}};
-  AnadirDatos(d, baja, 28, 40);
+  Fila(d, 25, 50,
+       {{"Fecha de Alta", "FECHA_ALTA", 24, 20}, {"Duración", "DURACION_CONTRATO", 16, 8}, {"Meses", nullptr, 12, 0},
+        {"Fecha de Baja", "FECHA_BAJA", 24, 20}});
+  Fila(d, 30, 0, {{"Permisos", "PER_CONDUCIR", 16, 80}});
+  Fila(d, 35, 0,
+       {{"Expedido", "FECHA_EXP", 16, 20}, {"Renovado", "FECHA_RENOV", 17, 20}, {"Validez Años", "VALIDEZ", 22, 10},
+        {"Caduca", "CADUCA_PER_CON", 13, 20}});
+  Fila(d, 40, 0,
+       {{"Puntos permiso de conducir", "PUNTOS_PER_CON", 45, 8}, {"Revisado", "FECHA_PUNTOS", 16, 20},
+        {"Validez Días", "REVISAR_PUNTOS", 22, 10}, {"Caduca", "CADUCA_PUNTOS", 13, 20}});
+  Fila(d, 45, 0,
+       {{"Tarjeta de conductor descargada el", "RENOV_DES_TAR", 56, 20},
+        {"Validez Días", "VALIDEZ_DES_TAR", 22, 10}, {"Volver a descargar", "CADUCA_DES_TAR", 32, 20}});
+  Fila(d, 50, 0,
+       {{"Certificación CAP", "FECHA_EXP_CAP", 30, 20}, {"Renovación", "FECHA_CAP", 19, 20},
+        {"Validez Años", "VALIDEZ_CAP", 22, 10}, {"Caduca", "CADUCA_CAP", 13, 20}});
+  Fila(d, 55, 0,
+       {{"Certificación ADR", "FECHA_EXP_ADR", 30, 20}, {"Renovación", "FECHA_ADR", 19, 20},
+        {"Validez Años", "VALIDEZ_ADR", 22, 10}, {"Caduca", "CADUCA_ADR", 13, 20}});
+  // The person's photo beside the first rows: the own file, else the
+  // default picture, else none.
+  d.AddImage({166, 0, 24, 24}, QImage()).Named(QStringLiteral("Foto"));
+  const QString imagenes = ctx.estado->RutaImagenes();
+  d.before_print = [imagenes](Band& banda, const RowView& fila) {
+    const QString ruta = RutaFotoPersona(fila.Text(QStringLiteral("CAMINO")), fila.Text(QStringLiteral("FOTO")), imagenes);
+    banda.Find(QStringLiteral("Foto"))->image = ruta.isEmpty() ? QImage() : QImage(ruta);
+    return true;
+  };
   AnadirNotas(d, QStringLiteral("Observaciones"), QStringLiteral("OBSERVACIONES"));
   // The protective equipment handed to the person.
   platform::binding::TDataSetRows equipos(epi.t());
@@ -75,10 +114,18 @@ platform::report::PreparedReport Hojas(const calc::CalcContext& ctx, platform::r
   sub.header.Child().AddLabel({60, 0, 30, 5}, QStringLiteral("ENTREGADO")).Bold();
   sub.header.Child().AddLabel({90, 0, 30, 5}, QStringLiteral("CADUCA")).Bold();
   sub.header.Child().AddLabel({120, 0, 30, 5}, QStringLiteral("CANTIDAD")).Bold();
+  sub.header.Child().AddLabel({150, 0, 40, 5}, QStringLiteral("PARA CADUCAR")).Bold();
   sub.detail.AddDataText({0, 0, 60, 5}, QStringLiteral("S_EQUIPO"));
   AddCampo(sub.detail, {60, 0, 30, 5}, QStringLiteral("FECHAENTREGA"));
   AddCampo(sub.detail, {90, 0, 30, 5}, QStringLiteral("FECHACADUCA"));
   sub.detail.AddDataText({120, 0, 30, 5}, QStringLiteral("CANTIDAD"));
+  // The days left to the item's expiry (negative once passed); nothing
+  // without an expiry.
+  const QDate hoy = ctx.Hoy();
+  sub.detail.AddExpression({150, 0, 40, 5}, [hoy](const RowView& fila) {
+    const QDate caduca = FechaDeValor(fila.Value(QStringLiteral("FECHACADUCA")));
+    return caduca.isValid() ? QString::number(hoy.daysTo(caduca)) : QString();
+  });
   return r.Prepare();
 }
 

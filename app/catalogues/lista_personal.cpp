@@ -3,9 +3,11 @@
 #include <exception>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include "app/calc/caducidad_personal.h"
 #include "app/calc/calc_datos.h"
+#include "app/lists/descripcion_filtro.h"
 #include "app/lists/filtros_listas.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -16,6 +18,12 @@ namespace catalogos {
 namespace {
 
 const QString kSeccion = QStringLiteral("Conductores");
+const TClavesTamano kTamanoPersonal{kSeccion, QStringLiteral("FormWidht"), QStringLiteral("FormHeight"), 800, 600};
+
+// The names of catalogue rows, on the main database.
+app::lists::TBuscarNombre Nombres(const calc::CalcContext& ctx) {
+  return app::lists::NombresEnBase(app::lists::TConexion{ctx.sesion, ctx.base});
+}
 
 // The documents the regeneration handles, in its order; after an add only
 // the first four.
@@ -48,6 +56,62 @@ void GuardarCriteriosPersonal(const QString& ini, const app::shell::TCriteriosPe
 }
 
 bool HayFiltro(const app::shell::TCriteriosPersonal& c) { return c.Empresa > 0 || c.Cargo > 0 || c.Estado > 0; }
+
+TTamanoVentana LeerTamanoPersonal(const QString& ini) { return LeerTamanoVentana(ini, kTamanoPersonal); }
+
+void GuardarTamanoPersonal(const QString& ini, const TTamanoVentana& tamano) {
+  GuardarTamanoVentana(ini, kTamanoPersonal, tamano);
+}
+
+// ---- Filter dialog -----------------------------------------------------------
+
+TFiltroConductores::TFiltroConductores(const calc::CalcContext& ctx) : ctx_(ctx) {}
+
+void TFiltroConductores::Mostrar() {
+  ctx_.estado->DialogoAceptado = false;
+  c_ = LeerCriteriosPersonal(ctx_.estado->RutaConfigIni());
+  const app::lists::TBuscarNombre buscar = Nombres(ctx_);
+  empresa_ = c_.Empresa > 0 ? buscar(QStringLiteral("Empresas"), QStringLiteral("EMPRESA"), c_.Empresa).value_or(QString())
+                            : QString();
+  cargo_ = c_.Cargo > 0 ? buscar(QStringLiteral("Cargos"), QStringLiteral("CARGO"), c_.Cargo).value_or(QString())
+                        : QString();
+}
+
+void TFiltroConductores::ElegirEmpresa(int codigo) {
+  if (codigo <= 0) return;
+  const std::optional<QString> nombre = Nombres(ctx_)(QStringLiteral("Empresas"), QStringLiteral("EMPRESA"), codigo);
+  if (!nombre) return;
+  c_.Empresa = codigo;
+  empresa_ = *nombre;
+}
+
+void TFiltroConductores::QuitarEmpresa() {
+  c_.Empresa = 0;
+  empresa_.clear();
+}
+
+void TFiltroConductores::ElegirCargo(int codigo) {
+  if (codigo <= 0) return;
+  const std::optional<QString> nombre = Nombres(ctx_)(QStringLiteral("Cargos"), QStringLiteral("CARGO"), codigo);
+  if (!nombre) return;
+  c_.Cargo = codigo;
+  c_.NombreCargo = nombre->left(40);
+  cargo_ = *nombre;
+}
+
+void TFiltroConductores::QuitarCargo() {
+  c_.Cargo = 0;
+  c_.NombreCargo.clear();
+  cargo_.clear();
+}
+
+void TFiltroConductores::ElegirSituacion(int indice) {
+  if (indice >= 0 && indice <= 2) c_.Estado = indice;
+}
+
+void TFiltroConductores::Aceptar() { ctx_.estado->DialogoAceptado = true; }
+
+// ---- List --------------------------------------------------------------------
 
 void RegenerarAvisosPersona(const calc::CalcContext& ctx, const engine::TDataSet& persona, int modo) {
   if (modo != 1 && modo != 2) return;
@@ -184,6 +248,13 @@ void TListaPersonal::Eliminar(const Abridor& abrir) {
   if (estado_.DialogoAceptado && RefrescarAvisos) RefrescarAvisos();
 }
 
+void TListaPersonal::Filtro(const AbridorFiltro& abrir) {
+  TFiltroConductores filtro(ctx_);
+  filtro.Mostrar();
+  abrir(filtro);
+  if (estado_.DialogoAceptado) AplicarFiltro(filtro.Criterios());
+}
+
 void TListaPersonal::AplicarFiltro(const app::shell::TCriteriosPersonal& criterios) {
   estado_.CriteriosPersonal = criterios;
   GuardarCriteriosPersonal(Ini(), criterios);
@@ -213,6 +284,17 @@ std::string TListaPersonal::ClickTitulo(const std::string& campo) {
   platform::TIniFile f(Ini());
   f.WriteString(kSeccion, QStringLiteral("Indice"), QString::fromStdString(indice));
   return indice;
+}
+
+QString TListaPersonal::TextoEstado() const {
+  const app::shell::TCriteriosPersonal& c = estado_.CriteriosPersonal;
+  return app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltroPersonal(c.Empresa, c.Estado, c.NombreCargo),
+                                       Nombres(ctx_), false, HayFiltro(c));
+}
+
+bool TListaPersonal::LocalizarInicial(const QString& texto) {
+  if (texto.isEmpty() || !tabla_.Active()) return false;
+  return tabla_.Locate("CONDUCTOR", engine::TValue(calc::Ansi(texto)), engine::loPartialKey);
 }
 
 }  // namespace catalogos

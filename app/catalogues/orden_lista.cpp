@@ -45,18 +45,29 @@ std::string ClickTitulo(const QString& ini, const TOrdenTitulos& orden, engine::
   return indice;
 }
 
-TTamanoVentana LeerTamanoEmpresas(const QString& ini) {
+TTamanoVentana LeerTamanoVentana(const QString& ini, const TClavesTamano& claves) {
   const platform::TIniFile f(ini);
   TTamanoVentana t;
-  t.alto = std::max(f.ReadInteger(QStringLiteral("Empresa"), QStringLiteral("FormAlto"), 0), kAltoMinimoEmpresas);
-  t.ancho = std::max(f.ReadInteger(QStringLiteral("Empresa"), QStringLiteral("FormAncho"), 0), kAnchoMinimoEmpresas);
+  t.alto = std::max(f.ReadInteger(claves.seccion, claves.alto, 0), claves.alto_minimo);
+  t.ancho = std::max(f.ReadInteger(claves.seccion, claves.ancho, 0), claves.ancho_minimo);
   return t;
 }
 
-void GuardarTamanoEmpresas(const QString& ini, const TTamanoVentana& tamano) {
+void GuardarTamanoVentana(const QString& ini, const TClavesTamano& claves, const TTamanoVentana& tamano) {
   platform::TIniFile f(ini);
-  f.WriteInteger(QStringLiteral("Empresa"), QStringLiteral("FormAlto"), tamano.alto);
-  f.WriteInteger(QStringLiteral("Empresa"), QStringLiteral("FormAncho"), tamano.ancho);
+  f.WriteInteger(claves.seccion, claves.alto, tamano.alto);
+  f.WriteInteger(claves.seccion, claves.ancho, tamano.ancho);
+}
+
+namespace {
+const TClavesTamano kTamanoEmpresas{QStringLiteral("Empresa"), QStringLiteral("FormAncho"), QStringLiteral("FormAlto"),
+                                    kAnchoMinimoEmpresas, kAltoMinimoEmpresas};
+}  // namespace
+
+TTamanoVentana LeerTamanoEmpresas(const QString& ini) { return LeerTamanoVentana(ini, kTamanoEmpresas); }
+
+void GuardarTamanoEmpresas(const QString& ini, const TTamanoVentana& tamano) {
+  GuardarTamanoVentana(ini, kTamanoEmpresas, tamano);
 }
 
 }  // namespace catalogos

@@ -1,7 +1,7 @@
-// The per-workstation settings of the resizable catalogue lists
+// The per-workstation settings of the resizable lists
 // (DatosLocales\Config.ini): the sort index chosen by a click on a column
-// title ("OrdenIndice") and, for the companies, the window size
-// ("FormAlto", "FormAncho").
+// title ("OrdenIndice") and the window size (the companies' "FormAlto",
+// "FormAncho"; the personnel's "FormWidht", "FormHeight").
 #pragma once
 
 #include <QString>
@@ -30,11 +30,23 @@ std::string AplicarOrdenGuardado(const QString& ini, const TOrdenTitulos& orden,
 std::string ClickTitulo(const QString& ini, const TOrdenTitulos& orden, engine::TEngineTable& tabla,
                         const std::string& campo);
 
-// The companies window size: saved, or the minimum 800 x 600 when none.
+// A window size saved in the settings file: read back, never below the
+// window's minimum (also when nothing was saved).
 struct TTamanoVentana {
   int alto = 0;
   int ancho = 0;
 };
+struct TClavesTamano {
+  QString seccion;
+  QString ancho;
+  QString alto;
+  int ancho_minimo = 0;
+  int alto_minimo = 0;
+};
+TTamanoVentana LeerTamanoVentana(const QString& ini, const TClavesTamano& claves);
+void GuardarTamanoVentana(const QString& ini, const TClavesTamano& claves, const TTamanoVentana& tamano);
+
+// The companies window: saved, or the minimum 800 x 600 when none.
 inline constexpr int kAltoMinimoEmpresas = 600;
 inline constexpr int kAnchoMinimoEmpresas = 800;
 TTamanoVentana LeerTamanoEmpresas(const QString& ini);

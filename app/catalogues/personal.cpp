@@ -86,6 +86,12 @@ QString FotoPorDefecto(const QString& carpeta_imagenes) {
   return {};
 }
 
+QString RutaFotoPersona(const QString& camino, const QString& foto, const QString& carpeta_imagenes) {
+  if (!foto.isEmpty() && QFileInfo::exists(QDir(camino).filePath(foto))) return QDir(camino).filePath(foto);
+  const QString defecto = FotoPorDefecto(carpeta_imagenes);
+  return defecto.isEmpty() ? QString() : QDir(carpeta_imagenes).filePath(defecto);
+}
+
 const TDefinicionCatalogo& DefinicionPersonal() {
   static const TDefinicionCatalogo d = [] {
     TDefinicionCatalogo p{
@@ -293,11 +299,7 @@ calc::TEstadoPersonal TEditorPersonal::Calculados() const {
   return calc::CalcularEstadoPersonal(p);
 }
 
-QString TEditorPersonal::RutaFoto() const {
-  if (!foto_.isEmpty() && QFileInfo::exists(QDir(camino_).filePath(foto_))) return QDir(camino_).filePath(foto_);
-  const QString defecto = FotoPorDefecto(estado_.RutaImagenes());
-  return defecto.isEmpty() ? QString() : QDir(estado_.RutaImagenes()).filePath(defecto);
-}
+QString TEditorPersonal::RutaFoto() const { return RutaFotoPersona(camino_, foto_, estado_.RutaImagenes()); }
 
 void TEditorPersonal::PrepararPost() {
   engine::TEngineTable& t = tabla_;

@@ -53,6 +53,10 @@ std::optional<QDate> CaducidadPermisoCalculada(const std::optional<QDate>& actua
 // The photo stored when none was chosen: "SinFoto.jpg" when that file is in
 // the pictures folder, else "Imagen.jpg" when that one is, else empty.
 QString FotoPorDefecto(const QString& carpeta_imagenes);
+// The picture shown for a person: the file `camino` + `foto` when it
+// exists, else the default picture of the pictures folder; empty when
+// there is none.
+QString RutaFotoPersona(const QString& camino, const QString& foto, const QString& carpeta_imagenes);
 
 // Points above 15 are stored as 15.
 inline int PuntosValidos(int puntos) { return puntos > 15 ? 15 : puntos; }

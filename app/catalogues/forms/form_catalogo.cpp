@@ -88,6 +88,7 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
     layout()->addWidget(logotipo_);
     logotipo_->installEventFilter(this);
   }
+  MenuEmergente(*grid_, {anadir_, editar_, eliminar_, nullptr, imprimir_});
   connect(anadir_, &QPushButton::clicked, this, &TFormCatalogo::Anadir);
   connect(editar_, &QPushButton::clicked, this, &TFormCatalogo::Editar);
   connect(eliminar_, &QPushButton::clicked, this, &TFormCatalogo::Eliminar);
@@ -194,8 +195,7 @@ QLineEdit* TFormCatalogo::Detalle(const QString& nombre) const { return findChil
 
 void TFormCatalogo::Buscar(int modo) {
   if (!common::HayRegistros(lista_.Tabla().RecordCount())) return;
-  common::TFormBuscarTexto busqueda(this);
-  busqueda.Buscar(lista_.Tabla(), modo, QStringLiteral("Proveedores"));
+  BusquedaTexto(*this).Buscar(lista_.Tabla(), modo, QStringLiteral("Proveedores"));
   if (buscar_siguiente_ != nullptr) buscar_siguiente_->setEnabled(true);
 }
 

@@ -193,6 +193,7 @@ TFormEdConductores::TFormEdConductores(TEditorPersonal& editor, QWidget* owner)
     const char* campo;  // empty: a calculated expiry (`nombre` says which)
     const char* nombre;
     const char* etiqueta;
+    const char* unidad = nullptr;  // a label after the edit ("Años", "Días")
   };
   auto grupo = [&](const QString& titulo, std::initializer_list<TCampo> campos, int fila_grupo, int col_grupo) {
     auto* caja = new QGroupBox(titulo, datos1_);
@@ -213,6 +214,7 @@ TFormEdConductores::TFormEdConductores(TEditorPersonal& editor, QWidget* owner)
       }
       r->addWidget(new QLabel(QString::fromUtf8(c.etiqueta), caja), n / 2, (n % 2) * 3);
       r->addWidget(edit, n / 2, (n % 2) * 3 + 1);
+      if (c.unidad != nullptr) r->addWidget(new QLabel(QString::fromUtf8(c.unidad), caja), n / 2, (n % 2) * 3 + 2);
       if (*c.campo != '\0' && EsFecha(c.campo) && std::string(c.campo) != "CADUCA_PER_CON") {
         auto* boton = new common::tBotonFecha(caja);
         boton->setObjectName(QStringLiteral("BtnFecha") + QString::fromLatin1(c.nombre));
@@ -227,11 +229,11 @@ TFormEdConductores::TFormEdConductores(TEditorPersonal& editor, QWidget* owner)
         {{"PER_CONDUCIR", "EditPermisos", "Permisos de conducir"},
          {"FECHA_EXP", "EditExpedicion", "Expedición"},
          {"FECHA_RENOV", "EditRenovacion", "Renovado"},
-         {"VALIDEZ", "EditValidezA", "Renovar Cada (Años)"},
+         {"VALIDEZ", "EditValidezA", "Renovar Cada", "Años"},
          {"CADUCA_PER_CON", "EditCaducaPerCon", "Caduca"},
          {"PUNTOS_PER_CON", "EditPuntos", "Puntos"},
          {"FECHA_PUNTOS", "EditFechaPuntos", "Fecha"},
-         {"REVISAR_PUNTOS", "EditRevisarPuntos", "Revisar Cada (Días)"},
+         {"REVISAR_PUNTOS", "EditRevisarPuntos", "Revisar Cada", "Días"},
          {"", "EditCaducaPuntos", "Caduca"}},
         0, 0);
   grupo(QStringLiteral(" Tarjeta de Conductor  "),

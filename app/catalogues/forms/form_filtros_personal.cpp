@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -41,6 +42,45 @@ void Llenar(QComboBox* combo, const std::vector<std::pair<int, QString>>& nombre
   combo->setCurrentIndex(-1);
 }
 
+// The criteria panel "PnlDatos" of a dialog, below `raiz`: one row per
+// combo box, with its label and its clear button; the grid, for the rows
+// that follow.
+struct TFilaCombo {
+  const char* etiqueta;  // UTF-8
+  const char* combo;
+  const char* quitar;
+  QComboBox** combo_creado;
+  QPushButton** quitar_creado;
+};
+QGridLayout* PanelCombos(QWidget& ventana, QBoxLayout* raiz, std::initializer_list<TFilaCombo> filas) {
+  auto* datos = new QWidget(&ventana);
+  datos->setObjectName(QStringLiteral("PnlDatos"));
+  auto* rejilla = new QGridLayout(datos);
+  int fila = 0;
+  for (const TFilaCombo& f : filas) {
+    *f.combo_creado = Combo(datos, QString::fromLatin1(f.combo));
+    *f.quitar_creado = BotonQuitar(datos, QString::fromLatin1(f.quitar));
+    rejilla->addWidget(new QLabel(QString::fromUtf8(f.etiqueta), datos), fila, 0);
+    rejilla->addWidget(*f.combo_creado, fila, 1);
+    rejilla->addWidget(*f.quitar_creado, fila++, 2);
+  }
+  raiz->addWidget(datos);
+  return rejilla;
+}
+
+// A radio group spanning the next row of a criteria panel.
+QButtonGroup* FilaOpciones(QGridLayout* rejilla, const QString& titulo, const QString& nombre,
+                           const QStringList& items) {
+  QButtonGroup* grupo = CrearOpciones(rejilla->parentWidget(), titulo, nombre, items);
+  rejilla->addWidget(static_cast<QWidget*>(grupo->parent()), rejilla->rowCount(), 0, 1, 3);
+  return grupo;
+}
+
+QButtonGroup* FilaSituacion(QGridLayout* rejilla) {
+  return FilaOpciones(rejilla, QStringLiteral(" Situación Laboral "), QStringLiteral("RgSituacion"),
+                      {QStringLiteral("En Activo"), QStringLiteral("Baja Médica"), QStringLiteral("Baja Empresa")});
+}
+
 // "&Aceptar", "&Cancelar" and "&Limpiar" at the foot of a dialog.
 struct TBotones {
   QPushButton* aceptar;
@@ -67,6 +107,88 @@ TBotones Botones(QDialog& ventana, QBoxLayout* raiz) {
 
 }  // namespace
 
+// ---- TFormFiltroConductores --------------------------------------------------
+
+TFormFiltroConductores::TFormFiltroConductores(TFiltroConductores& filtro, QWidget* owner)
+    : tFormBase(owner), filtro_(filtro) {
+  setObjectName(QStringLiteral("TFormFiltroConductores"));
+  setWindowTitle(QStringLiteral("Criterios de filtrado"));
+  auto* raiz = new QVBoxLayout(this);
+  QGridLayout* rejilla =
+      PanelCombos(*this, raiz,
+                  {{"Empresa", "CbEmpresa", "BtnEliminaFiltroEmpre", &empresa_, &quitar_empresa_},
+                   {"Cargo", "CbCargo", "BtnEliminaFiltroCargo", &cargo_, &quitar_cargo_}});
+  situacion_ = FilaSituacion(rejilla);
+  auto* fila = new QHBoxLayout();
+  aceptar_ = new QPushButton(QStringLiteral("&Aceptar"), this);
+  aceptar_->setObjectName(QStringLiteral("BtnAceptar"));
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  cancelar->setObjectName(QStringLiteral("BtnCancelar"));
+  fila->addStretch();
+  fila->addWidget(aceptar_);
+  fila->addWidget(cancelar);
+  raiz->addLayout(fila);
+  empresa_->installEventFilter(this);
+  cargo_->installEventFilter(this);
+
+  connect(empresa_, &QComboBox::activated, this, [this](int i) {
+    if (i < 0) return;
+    filtro_.ElegirEmpresa(empresa_->itemData(i).toInt());
+    quitar_empresa_->setEnabled(!filtro_.EmpresaMostrada().isEmpty());
+  });
+  connect(cargo_, &QComboBox::activated, this, [this](int i) {
+    if (i < 0) return;
+    filtro_.ElegirCargo(cargo_->itemData(i).toInt());
+    quitar_cargo_->setEnabled(!filtro_.CargoMostrado().isEmpty());
+  });
+  connect(quitar_empresa_, &QPushButton::clicked, this, &TFormFiltroConductores::QuitarEmpresa);
+  connect(quitar_cargo_, &QPushButton::clicked, this, &TFormFiltroConductores::QuitarCargo);
+  connect(situacion_, &QButtonGroup::idClicked, this, [this](int i) { filtro_.ElegirSituacion(i); });
+  connect(aceptar_, &QPushButton::clicked, this, [this] {
+    filtro_.Aceptar();
+    accept();
+  });
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormFiltroConductores::FormShow() {
+  filtro_.Mostrar();
+  const calc::CalcContext& ctx = filtro_.Contexto();
+  Llenar(empresa_, NombresCatalogo(ctx, "Empresas", "EMPRESA"));
+  Llenar(cargo_, NombresCatalogo(ctx, "Cargos", "CARGO"));
+  empresa_->setCurrentIndex(filtro_.EmpresaMostrada().isEmpty() ? -1 : empresa_->findData(filtro_.Criterios().Empresa));
+  cargo_->setCurrentIndex(filtro_.CargoMostrado().isEmpty() ? -1 : cargo_->findData(filtro_.Criterios().Cargo));
+  quitar_empresa_->setEnabled(!filtro_.EmpresaMostrada().isEmpty());
+  quitar_cargo_->setEnabled(!filtro_.CargoMostrado().isEmpty());
+  ElegirOpcion(situacion_, filtro_.IndiceSituacion());
+}
+
+bool TFormFiltroConductores::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete) {
+    if (objeto == empresa_) {
+      QuitarEmpresa();
+      return true;
+    }
+    if (objeto == cargo_) {
+      QuitarCargo();
+      return true;
+    }
+  }
+  return tFormBase::eventFilter(objeto, evento);
+}
+
+void TFormFiltroConductores::QuitarEmpresa() {
+  empresa_->setCurrentIndex(-1);
+  filtro_.QuitarEmpresa();
+  quitar_empresa_->setEnabled(false);
+}
+
+void TFormFiltroConductores::QuitarCargo() {
+  cargo_->setCurrentIndex(-1);
+  filtro_.QuitarCargo();
+  quitar_cargo_->setEnabled(false);
+}
+
 // ---- TFormFiltroListaCondu ---------------------------------------------------
 
 TFormFiltroListaCondu::TFormFiltroListaCondu(TFiltroListaConductores& filtro, QWidget* owner)
@@ -74,35 +196,14 @@ TFormFiltroListaCondu::TFormFiltroListaCondu(TFiltroListaConductores& filtro, QW
   setObjectName(QStringLiteral("TFormFiltroListaCondu"));
   setWindowTitle(QStringLiteral("Criterios de filtrado"));
   auto* raiz = new QVBoxLayout(this);
-  auto* datos = new QWidget(this);
-  datos->setObjectName(QStringLiteral("PnlDatos"));
-  auto* rejilla = new QGridLayout(datos);
-  empresa_ = Combo(datos, QStringLiteral("CbEmpresa"));
-  conductor_ = Combo(datos, QStringLiteral("CbConductor"));
-  cargo_ = Combo(datos, QStringLiteral("CbCargo"));
-  quitar_empresa_ = BotonQuitar(datos, QStringLiteral("BtnEliminaFiltroEmpre"));
-  quitar_conductor_ = BotonQuitar(datos, QStringLiteral("BtnEliminaFiltroCondu"));
-  quitar_cargo_ = BotonQuitar(datos, QStringLiteral("BtnEliminaFiltroCargo"));
-  const struct {
-    const char* etiqueta;
-    QComboBox* combo;
-    QPushButton* quitar;
-  } filas[] = {{"Empresa:", empresa_, quitar_empresa_},
-               {"Personal:", conductor_, quitar_conductor_},
-               {"Cargo", cargo_, quitar_cargo_}};
-  int fila = 0;
-  for (const auto& f : filas) {
-    rejilla->addWidget(new QLabel(QString::fromUtf8(f.etiqueta), datos), fila, 0);
-    rejilla->addWidget(f.combo, fila, 1);
-    rejilla->addWidget(f.quitar, fila++, 2);
-  }
-  situacion_ = CrearOpciones(datos, QStringLiteral(" Situación Laboral "), QStringLiteral("RgSituacion"),
-                             {QStringLiteral("En Activo"), QStringLiteral("Baja Médica"), QStringLiteral("Baja Empresa")});
-  rejilla->addWidget(static_cast<QWidget*>(situacion_->parent()), fila++, 0, 1, 3);
-  tipo_ = CrearOpciones(datos, QStringLiteral(" Tipo de listado "), QStringLiteral("RgTipoListado"),
-                        {QStringLiteral("Datos del personal"), QStringLiteral("Horas de trabajo")});
-  rejilla->addWidget(static_cast<QWidget*>(tipo_->parent()), fila++, 0, 1, 3);
-  raiz->addWidget(datos);
+  QGridLayout* rejilla =
+      PanelCombos(*this, raiz,
+                  {{"Empresa:", "CbEmpresa", "BtnEliminaFiltroEmpre", &empresa_, &quitar_empresa_},
+                   {"Personal:", "CbConductor", "BtnEliminaFiltroCondu", &conductor_, &quitar_conductor_},
+                   {"Cargo", "CbCargo", "BtnEliminaFiltroCargo", &cargo_, &quitar_cargo_}});
+  situacion_ = FilaSituacion(rejilla);
+  tipo_ = FilaOpciones(rejilla, QStringLiteral(" Tipo de listado "), QStringLiteral("RgTipoListado"),
+                       {QStringLiteral("Datos del personal"), QStringLiteral("Horas de trabajo")});
   const TBotones b = Botones(*this, raiz);
   aceptar_ = b.aceptar;
   limpiar_ = b.limpiar;

@@ -1,4 +1,8 @@
-// The two dialogs of the personnel reports, thin over their controllers:
+// The personnel list's filter dialog and the two dialogs of the personnel
+// reports, thin over their controllers:
+// - TFormFiltroConductores, "Criterios de filtrado": the company, job
+//   position and working state of the saved personnel filter; the Delete
+//   key on a combo box, or its clear button, drops that criterion;
 // - TFormFiltroListaCondu, "Criterios de filtrado": company, person, job
 //   position, working state and the kind of listing; "Datos del personal"
 //   previews the sheets, "Horas de trabajo" opens the work-hours dialog;
@@ -10,6 +14,7 @@
 #include <QButtonGroup>
 
 #include "app/catalogues/filtros_informes_personal.h"
+#include "app/catalogues/lista_personal.h"
 #include "common/form_base.h"
 
 class QComboBox;
@@ -18,6 +23,36 @@ class QListWidget;
 class QPushButton;
 
 namespace catalogos::forms {
+
+class TFormFiltroConductores : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  explicit TFormFiltroConductores(TFiltroConductores& filtro, QWidget* owner = nullptr);
+
+  QComboBox* CbEmpresa() const { return empresa_; }
+  QComboBox* CbCargo() const { return cargo_; }
+  QButtonGroup* RgSituacion() const { return situacion_; }
+  QPushButton* BtnEliminaFiltroEmpre() const { return quitar_empresa_; }
+  QPushButton* BtnEliminaFiltroCargo() const { return quitar_cargo_; }
+  QPushButton* BtnAceptar() const { return aceptar_; }
+
+ protected:
+  void FormShow() override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+ private:
+  void QuitarEmpresa();
+  void QuitarCargo();
+
+  TFiltroConductores& filtro_;
+  QComboBox* empresa_ = nullptr;
+  QComboBox* cargo_ = nullptr;
+  QPushButton* quitar_empresa_ = nullptr;
+  QPushButton* quitar_cargo_ = nullptr;
+  QButtonGroup* situacion_ = nullptr;
+  QPushButton* aceptar_ = nullptr;
+};
 
 class TFormFiltroListaCondu : public common::tFormBase {
   Q_OBJECT

@@ -1,10 +1,12 @@
 #include "app/catalogues/forms/ventana_lista.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/buscar_texto.h"
 #include "platform/grid/db_grid.h"
 
 namespace catalogos::forms {
@@ -33,6 +35,27 @@ TVentanaLista CrearVentanaLista(QWidget& ventana, const std::vector<std::pair<QS
   v.grid->SetColumns(std::move(columnas));
   raiz->addWidget(v.grid);
   return v;
+}
+
+void MenuEmergente(QWidget& grid, const std::vector<QPushButton*>& botones) {
+  grid.setContextMenuPolicy(Qt::ActionsContextMenu);
+  for (QPushButton* boton : botones) {
+    auto* accion = new QAction(boton != nullptr ? boton->text() : QString(), &grid);
+    if (boton == nullptr) {
+      accion->setSeparator(true);
+    } else {
+      QObject::connect(accion, &QAction::triggered, boton, [boton] {
+        if (boton->isEnabled()) boton->click();
+      });
+    }
+    grid.addAction(accion);
+  }
+}
+
+common::TFormBuscarTexto& BusquedaTexto(QWidget& ventana) {
+  if (common::FormBuscarTexto != nullptr) return *common::FormBuscarTexto;
+  auto* propia = ventana.findChild<common::TFormBuscarTexto*>(QString(), Qt::FindDirectChildrenOnly);
+  return propia != nullptr ? *propia : *new common::TFormBuscarTexto(&ventana);
 }
 
 }  // namespace catalogos::forms

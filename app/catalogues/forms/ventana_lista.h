@@ -20,6 +20,10 @@ namespace platform::grid {
 class TDBGrid;
 }
 
+namespace common {
+class TFormBuscarTexto;
+}
+
 namespace catalogos::forms {
 
 struct TVentanaLista {
@@ -32,5 +36,15 @@ struct TVentanaLista {
 TVentanaLista CrearVentanaLista(QWidget& ventana, const std::vector<std::pair<QString, QString>>& botones,
                                 const QString& contador, const QString& grid, engine::TDataSource& fuente,
                                 std::vector<platform::grid::TGridColumn> columnas);
+
+// The grid's pop-up menu: the buttons' actions in the order given, a null
+// button being a separator; an item does nothing while its button is
+// disabled.
+void MenuEmergente(QWidget& grid, const std::vector<QPushButton*>& botones);
+
+// The text search of a list window: the program-wide dialog when the
+// program made one, else one the window keeps, so that a repeated search
+// takes the last text again instead of asking for it.
+common::TFormBuscarTexto& BusquedaTexto(QWidget& ventana);
 
 }  // namespace catalogos::forms

@@ -2,6 +2,7 @@
 // its opener, the editor in each mode, a renewal.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -9,10 +10,14 @@
 #include <QHeaderView>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "app/catalogues/forms/form_avisos_personal.h"
 #include "app/catalogues/forms/form_catalogo.h"
@@ -224,9 +229,18 @@ class InformePdfTest : public CatalogoTest {};
 TEST_F(InformePdfTest, PersonnelSheetsByCompanyToPdf) {
   estado().Config.Empre_Activa = true;
   estado().Config.Titular = "TRANSPORTES DE PRUEBA";
-  const int ana = Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"ESTADO_PERSONA", "0"}, {"S_EMPRESA", "NORTE"}});
+  const int ana = Insertar("Conductores", {{"CONDUCTOR", "ANA"},
+                                           {"ESTADO_PERSONA", "0"},
+                                           {"S_EMPRESA", "NORTE"},
+                                           {"TIPO_CONTRATO", false},
+                                           {"DURACION_CONTRATO", 6},
+                                           {"VALIDEZ", 10},
+                                           {"REVISAR_PUNTOS", 90},
+                                           {"VALIDEZ_DES_TAR", 28},
+                                           {"VALIDEZ_CAP", 5}});
   Insertar("Conductores", {{"CONDUCTOR", "BEA"}, {"ESTADO_PERSONA", "0"}, {"S_EMPRESA", "SUR"}});
-  Insertar("DatosEpi", {{"PERSONAL", ana}, {"S_EQUIPO", "CASCO"}, {"CANTIDAD", 1.0}});
+  Insertar("DatosEpi", {{"PERSONAL", ana}, {"S_EQUIPO", "CASCO"}, {"CANTIDAD", 1.0},
+                        {"FECHACADUCA", calc::DiaMotor(hoy_.addDays(20))}});
   ASSERT_EQ(PrepararListaConductores(ctx(), {}), 2);
   const platform::report::PreparedReport informe = InformeConductores(ctx());
   ASSERT_EQ(informe.PageCount(), 2);  // a page per company
@@ -244,6 +258,11 @@ TEST_F(InformePdfTest, PersonnelSheetsByCompanyToPdf) {
   EXPECT_TRUE(paginas[0].contains("ANA"));
   EXPECT_TRUE(paginas[0].contains("DOTACION E.P.I."));
   EXPECT_TRUE(paginas[0].contains("CASCO"));
+  // The validities with their units, and the item's days left.
+  for (const char* dato : {"Temporal", "Duración\\s*6\\s*Meses", "Validez Años\\s*10", "Validez Días\\s*90",
+                           "Validez Días\\s*28", "Validez Años\\s*5", "PARA CADUCAR", "CASCO[\\s\\S]*\\b20\\b"}) {
+    EXPECT_TRUE(paginas[0].contains(QRegularExpression(dato))) << dato << "\n" << paginas[0].toStdString();
+  }
   EXPECT_TRUE(paginas[1].contains("BEA")) << paginas[1].toStdString();
   EXPECT_FALSE(paginas[1].contains("DOTACION E.P.I."));
 }
@@ -306,6 +325,95 @@ TEST_F(VentanasTest, PersonnelListFiltersAndEditsThroughItsWindows) {
   ventana.Editar();
   EXPECT_EQ(editores, QStringList{"Editar Datos de Personal"});
   EXPECT_EQ(Textos("Conductores", "TELEFONO", "Where Conductor = 'ANA'"), std::vector<std::string>{"600"});
+}
+
+// The list's filter dialog, its text search, the keys on its grid, the
+// current person's documents below it and its saved size.
+TEST_F(VentanasTest, PersonnelListFilterSearchKeysAndSize) {
+  const int norte = Insertar("Empresas", {{"EMPRESA", "NORTE"}});
+  Insertar("Conductores",
+           {{"CONDUCTOR", "ANA"}, {"ESTADO_PERSONA", "0"}, {"OBSERVACIONES", "gafas"}, {"VALIDEZ_DES_TAR", 28}});
+  Insertar("Conductores", {{"CONDUCTOR", "LUIS"}, {"ESTADO_PERSONA", "1"}, {"EMPRESA", norte}, {"TELEFONO", "777"}});
+  engine::TEngineTable& t = Tabla("Conductores");
+  TListaPersonal lista(ctx(), t);
+  QStringList vistos;
+  TModalesSimulados modales([&](common::tFormBase& v) {
+    vistos << v.objectName();
+    if (auto* f = dynamic_cast<forms::TFormFiltroConductores*>(&v)) {
+      EXPECT_EQ(f->windowTitle(), "Criterios de filtrado");
+      EXPECT_FALSE(f->BtnEliminaFiltroEmpre()->isEnabled());
+      EXPECT_TRUE(f->RgSituacion()->button(0)->isChecked());
+      QComboBox* empresa = f->CbEmpresa();
+      const auto elegir = [empresa] {
+        empresa->setCurrentIndex(empresa->findText("NORTE"));
+        emit empresa->activated(empresa->currentIndex());
+      };
+      elegir();
+      EXPECT_TRUE(f->BtnEliminaFiltroEmpre()->isEnabled());
+      QTest::keyClick(empresa, Qt::Key_Delete);  // drops the company
+      EXPECT_EQ(empresa->currentIndex(), -1);
+      EXPECT_FALSE(f->BtnEliminaFiltroEmpre()->isEnabled());
+      elegir();
+      f->RgSituacion()->button(1)->click();
+      f->BtnAceptar()->click();
+      return f->result();
+    }
+    if (auto* b = dynamic_cast<common::TFormBuscarTexto*>(&v)) {
+      b->EditTexto()->setText("777");
+      return int(QDialog::Accepted);
+    }
+    return int(QDialog::Rejected);
+  });
+  TRespuestasSimuladas respuestas;
+  auto ventana = std::make_unique<forms::TFormConductores>(lista);
+  ventana->ShowModal();
+  EXPECT_EQ(ventana->size(), QSize(800, 600));  // nothing saved yet
+  EXPECT_EQ(ventana->PnlNumReg()->text(), "1");
+  EXPECT_EQ(ventana->Grid()->toolTip(), "DOBLE CLICK para Editar Registro\rFiltro aplicado:\rSituación: En Activo");
+  auto* notas = ventana->PnlNotas()->findChild<QPlainTextEdit*>("DbmNotas");
+  ASSERT_NE(notas, nullptr);
+  EXPECT_EQ(notas->toPlainText(), "gafas");
+  ASSERT_NE(ventana->PnlNotas()->findChild<QLabel*>("DbVALIDEZ_DES_TAR"), nullptr);
+  EXPECT_EQ(ventana->PnlNotas()->findChild<QLabel*>("DbVALIDEZ_DES_TAR")->text(), "28");
+
+  ventana->BtnActivarFiltro()->click();
+  EXPECT_EQ(ventana->PnlNumReg()->text(), "1");  // LUIS: NORTE, "Baja Médica"
+  EXPECT_EQ(calc::Texto(t.FieldByName("CONDUCTOR")), "LUIS");
+  EXPECT_TRUE(ventana->BtnEliminarFiltro()->isEnabled());
+  EXPECT_TRUE(ventana->Grid()->toolTip().contains("Empresa: NORTE"));
+  // The grid's pop-up menu runs the same actions.
+  QAction* quitar = nullptr;
+  for (QAction* a : ventana->Grid()->actions()) {
+    if (a->text() == "Eliminar Filtro") quitar = a;
+  }
+  ASSERT_NE(quitar, nullptr);
+  quitar->trigger();
+  EXPECT_EQ(ventana->PnlNumReg()->text(), "2");
+  EXPECT_FALSE(ventana->BtnEliminarFiltro()->isEnabled());
+
+  // The search asks once; the repeated one takes the same text again.
+  t.First();
+  EXPECT_FALSE(ventana->BtnBuscaSiguiente()->isEnabled());
+  ventana->Buscar(common::TFormBuscarTexto::kNuevaBusqueda);
+  EXPECT_EQ(calc::Texto(t.FieldByName("CONDUCTOR")), "LUIS");
+  EXPECT_TRUE(ventana->BtnBuscaSiguiente()->isEnabled());
+  ventana->Buscar(common::TFormBuscarTexto::kRepetirBusqueda);
+  EXPECT_EQ(vistos.count("FormBuscarTexto"), 1);
+  EXPECT_EQ(respuestas.Mostrados().size(), 1u);  // no further row holds it
+
+  // A typed initial moves to that name; Enter edits it.
+  QTest::keyClick(ventana->Grid(), 'A');
+  EXPECT_EQ(calc::Texto(t.FieldByName("CONDUCTOR")), "ANA");
+  QTest::keyClick(ventana->Grid(), Qt::Key_Return);
+  EXPECT_EQ(vistos.last(), "TFormEdConductores");
+
+  ventana->resize(1000, 700);
+  QResizeEvent redimensionado(QSize(1000, 700), QSize(800, 600));
+  QCoreApplication::sendEvent(ventana.get(), &redimensionado);  // the window is never shown here
+  ventana.reset();
+  forms::TFormConductores otra(lista);
+  otra.ShowModal();
+  EXPECT_EQ(otra.size(), QSize(1000, 700));
 }
 
 }  // namespace
