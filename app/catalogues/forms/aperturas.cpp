@@ -1,5 +1,7 @@
 #include "app/catalogues/forms/aperturas.h"
 
+#include <utility>
+
 #include "app/catalogues/forms/form_avisos_personal.h"
 #include "app/catalogues/forms/form_catalogo.h"
 #include "app/catalogues/forms/form_conductores.h"
@@ -32,11 +34,13 @@ void AbrirCatalogo(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases,
   ventana.ShowModal();
 }
 
-bool AbrirPersonal(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, QWidget* owner) {
+bool AbrirPersonal(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, QWidget* owner,
+                   std::function<void()> refrescar_avisos) {
   ctx.estado->DialogoAceptado = false;
   app::shell::TTablaAbierta tabla(bases.TablaPrincipal("Conductores"));
   TListaPersonal lista(ctx, *tabla);
   lista.RefrescarTabla = RefrescarEn(bases);
+  lista.RefrescarAvisos = std::move(refrescar_avisos);
   TFormConductores ventana(lista, owner);
   ventana.ShowModal();
   return ctx.estado->DialogoAceptado;

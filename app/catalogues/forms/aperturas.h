@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -29,7 +30,10 @@ void AbrirCatalogo(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases,
 // The main window's personnel action: the personnel list; true when the
 // last person editor was accepted (DialogoAceptado), so that the caller
 // recomputes the protective-equipment and main-window notices.
-bool AbrirPersonal(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, QWidget* owner = nullptr);
+// `refrescar_avisos`: the main window's notices check, run by the list
+// after every edit and accepted deletion.
+bool AbrirPersonal(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, QWidget* owner = nullptr,
+                   std::function<void()> refrescar_avisos = {});
 
 // The seven driver-document notice actions ("Permisos de Conducir" ...
 // "Carné ADR").

@@ -315,8 +315,10 @@ bool TVentanasPrograma::MostrarAviso(TAccionAviso aviso) {
 
 bool TVentanasPrograma::AbrirPersonal() {
   Protegido([&] {
-    if (catalogos::forms::AbrirPersonal(ctx_, programa_.Bases, owner_))
+    if (catalogos::forms::AbrirPersonal(ctx_, programa_.Bases, owner_, refrescar_avisos_)) {
       RefrescarTablasEscritas(programa_.Bases, calc::CaducidadEpi(ctx_, 0, false));
+      if (refrescar_avisos_) refrescar_avisos_();
+    }
   });
   return true;
 }
