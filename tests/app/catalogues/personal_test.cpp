@@ -85,6 +85,28 @@ class PersonalTest : public CatalogoTest {
   }
 };
 
+// The picture shown for a person (editor and printed sheet): the own file,
+// else "SinFoto.jpg", else "Imagen.jpg", else none.
+TEST_F(PersonalTest, PersonPictureFallsBackToTheDefaultPictures) {
+  const QString imagenes = estado().RutaImagenes();
+  const QString fotos = QString::fromStdString(carpeta_) + "/fotos";
+  ASSERT_TRUE(QDir().mkpath(imagenes));
+  ASSERT_TRUE(QDir().mkpath(fotos));
+  auto crear = [](const QString& ruta) {
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  };
+  EXPECT_EQ(RutaFotoPersona(fotos, "ana.jpg", imagenes), "");
+  crear(imagenes + "/Imagen.jpg");
+  EXPECT_EQ(RutaFotoPersona(fotos, "ana.jpg", imagenes), imagenes + "/Imagen.jpg");
+  crear(imagenes + "/SinFoto.jpg");
+  EXPECT_EQ(RutaFotoPersona(fotos, "ana.jpg", imagenes), imagenes + "/SinFoto.jpg");
+  EXPECT_EQ(RutaFotoPersona(fotos, "", imagenes), imagenes + "/SinFoto.jpg");
+  crear(fotos + "/ana.jpg");
+  EXPECT_EQ(RutaFotoPersona(fotos, "ana.jpg", imagenes), fotos + "/ana.jpg");
+  EXPECT_EQ(RutaFotoPersona(fotos + "/", "ana.jpg", imagenes), fotos + "/ana.jpg");  // a folder with its separator
+}
+
 TEST_F(PersonalTest, SavingANewPerson) {
   QDir().mkpath(estado().RutaImagenes());
   QFile foto(estado().RutaImagenes() + "/SinFoto.jpg");
