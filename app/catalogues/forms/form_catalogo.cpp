@@ -236,19 +236,8 @@ void TFormCatalogo::Eliminar() {
 }
 
 void TFormCatalogo::keyPressEvent(QKeyEvent* evento) {
-  switch (evento->key()) {
-    case Qt::Key_Insert:
-      Anadir();
-      return;
-    case Qt::Key_Delete:
-      Eliminar();
-      return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      Editar();
-      return;
-    default:
-      tFormBase::keyPressEvent(evento);
+  if (!TeclaDeLista(*evento, [this] { Anadir(); }, [this] { Eliminar(); }, [this] { Editar(); })) {
+    tFormBase::keyPressEvent(evento);
   }
 }
 

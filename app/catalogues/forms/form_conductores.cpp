@@ -189,20 +189,7 @@ void TFormConductores::resizeEvent(QResizeEvent* evento) {
 bool TFormConductores::eventFilter(QObject* objeto, QEvent* evento) {
   if (objeto == grid_ && evento->type() == QEvent::KeyPress) {
     const auto* tecla = static_cast<QKeyEvent*>(evento);
-    switch (tecla->key()) {
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        Editar();
-        return true;
-      case Qt::Key_Insert:
-        Anadir();
-        return true;
-      case Qt::Key_Delete:
-        Eliminar();
-        return true;
-      default:
-        break;
-    }
+    if (TeclaDeLista(*tecla, [this] { Anadir(); }, [this] { Eliminar(); }, [this] { Editar(); })) return true;
     const QString texto = tecla->text();
     if (texto.size() == 1 && texto[0].isPrint() && !texto[0].isSpace()) {
       lista_.LocalizarInicial(texto);

@@ -81,6 +81,12 @@ QButtonGroup* FilaSituacion(QGridLayout* rejilla) {
                       {QStringLiteral("En Activo"), QStringLiteral("Baja Médica"), QStringLiteral("Baja Empresa")});
 }
 
+// The company and job position combo boxes filled from their catalogues.
+void LlenarEmpresasCargos(const calc::CalcContext& ctx, QComboBox* empresas, QComboBox* cargos) {
+  Llenar(empresas, NombresCatalogo(ctx, "Empresas", "EMPRESA"));
+  Llenar(cargos, NombresCatalogo(ctx, "Cargos", "CARGO"));
+}
+
 // "&Aceptar", "&Cancelar" and "&Limpiar" at the foot of a dialog.
 struct TBotones {
   QPushButton* aceptar;
@@ -153,9 +159,7 @@ TFormFiltroConductores::TFormFiltroConductores(TFiltroConductores& filtro, QWidg
 
 void TFormFiltroConductores::FormShow() {
   filtro_.Mostrar();
-  const calc::CalcContext& ctx = filtro_.Contexto();
-  Llenar(empresa_, NombresCatalogo(ctx, "Empresas", "EMPRESA"));
-  Llenar(cargo_, NombresCatalogo(ctx, "Cargos", "CARGO"));
+  LlenarEmpresasCargos(filtro_.Contexto(), empresa_, cargo_);
   empresa_->setCurrentIndex(filtro_.EmpresaMostrada().isEmpty() ? -1 : empresa_->findData(filtro_.Criterios().Empresa));
   cargo_->setCurrentIndex(filtro_.CargoMostrado().isEmpty() ? -1 : cargo_->findData(filtro_.Criterios().Cargo));
   quitar_empresa_->setEnabled(!filtro_.EmpresaMostrada().isEmpty());
@@ -264,9 +268,7 @@ TFormFiltroListaCondu::TFormFiltroListaCondu(TFiltroListaConductores& filtro, QW
 
 void TFormFiltroListaCondu::FormShow() {
   filtro_.Mostrar();
-  const calc::CalcContext& ctx = filtro_.Contexto();
-  Llenar(empresa_, NombresCatalogo(ctx, "Empresas", "EMPRESA"));
-  Llenar(cargo_, NombresCatalogo(ctx, "Cargos", "CARGO"));
+  LlenarEmpresasCargos(filtro_.Contexto(), empresa_, cargo_);
   LlenarPersonas();
   ElegirOpcion(situacion_, -1);
   ElegirOpcion(tipo_, -1);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,6 +36,24 @@ TVentanaLista CrearVentanaLista(QWidget& ventana, const std::vector<std::pair<QS
   v.grid->SetColumns(std::move(columnas));
   raiz->addWidget(v.grid);
   return v;
+}
+
+bool TeclaDeLista(const QKeyEvent& tecla, const std::function<void()>& anadir, const std::function<void()>& eliminar,
+                  const std::function<void()>& editar) {
+  switch (tecla.key()) {
+    case Qt::Key_Insert:
+      anadir();
+      return true;
+    case Qt::Key_Delete:
+      eliminar();
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      editar();
+      return true;
+    default:
+      return false;
+  }
 }
 
 void MenuEmergente(QWidget& grid, const std::vector<QPushButton*>& botones) {

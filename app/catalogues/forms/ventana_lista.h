@@ -4,11 +4,13 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <utility>
 #include <vector>
 
 #include "platform/grid/grid_columns.h"
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -36,6 +38,11 @@ struct TVentanaLista {
 TVentanaLista CrearVentanaLista(QWidget& ventana, const std::vector<std::pair<QString, QString>>& botones,
                                 const QString& contador, const QString& grid, engine::TDataSource& fuente,
                                 std::vector<platform::grid::TGridColumn> columnas);
+
+// The list keys: Insert adds, Delete deletes, Enter edits; true when the
+// key was one of them (and its action ran).
+bool TeclaDeLista(const QKeyEvent& tecla, const std::function<void()>& anadir, const std::function<void()>& eliminar,
+                  const std::function<void()>& editar);
 
 // The grid's pop-up menu: the buttons' actions in the order given, a null
 // button being a separator; an item does nothing while its button is
