@@ -97,7 +97,8 @@ platform::report::PreparedReport Hojas(const calc::CalcContext& ctx, platform::r
   d.AddImage({166, 0, 24, 24}, QImage()).Named(QStringLiteral("Foto"));
   const QString imagenes = ctx.estado->RutaImagenes();
   d.before_print = [imagenes](Band& banda, const RowView& fila) {
-    const QString ruta = RutaFotoPersona(fila.Text(QStringLiteral("CAMINO")), fila.Text(QStringLiteral("FOTO")), imagenes);
+    const QString ruta =
+        RutaFotoPersona(fila.Text(QStringLiteral("CAMINO")), fila.Text(QStringLiteral("FOTO")), imagenes);
     banda.Find(QStringLiteral("Foto"))->image = ruta.isEmpty() ? QImage() : QImage(ruta);
     return true;
   };

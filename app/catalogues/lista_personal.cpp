@@ -25,6 +25,12 @@ app::lists::TBuscarNombre Nombres(const calc::CalcContext& ctx) {
   return app::lists::NombresEnBase(app::lists::TConexion{ctx.sesion, ctx.base});
 }
 
+// The name of the catalogue row `codigo`; nullopt when there is none.
+std::optional<QString> Nombre(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
+  if (codigo <= 0) return std::nullopt;
+  return Nombres(ctx)(QString::fromLatin1(tabla), QString::fromLatin1(campo), codigo);
+}
+
 // The documents the regeneration handles, in its order; after an add only
 // the first four.
 constexpr calc::TDocumentoPersonal kRegenerados[] = {
@@ -70,16 +76,12 @@ TFiltroConductores::TFiltroConductores(const calc::CalcContext& ctx) : ctx_(ctx)
 void TFiltroConductores::Mostrar() {
   ctx_.estado->DialogoAceptado = false;
   c_ = LeerCriteriosPersonal(ctx_.estado->RutaConfigIni());
-  const app::lists::TBuscarNombre buscar = Nombres(ctx_);
-  empresa_ = c_.Empresa > 0 ? buscar(QStringLiteral("Empresas"), QStringLiteral("EMPRESA"), c_.Empresa).value_or(QString())
-                            : QString();
-  cargo_ = c_.Cargo > 0 ? buscar(QStringLiteral("Cargos"), QStringLiteral("CARGO"), c_.Cargo).value_or(QString())
-                        : QString();
+  empresa_ = Nombre(ctx_, "Empresas", "EMPRESA", c_.Empresa).value_or(QString());
+  cargo_ = Nombre(ctx_, "Cargos", "CARGO", c_.Cargo).value_or(QString());
 }
 
 void TFiltroConductores::ElegirEmpresa(int codigo) {
-  if (codigo <= 0) return;
-  const std::optional<QString> nombre = Nombres(ctx_)(QStringLiteral("Empresas"), QStringLiteral("EMPRESA"), codigo);
+  const std::optional<QString> nombre = Nombre(ctx_, "Empresas", "EMPRESA", codigo);
   if (!nombre) return;
   c_.Empresa = codigo;
   empresa_ = *nombre;
@@ -91,8 +93,7 @@ void TFiltroConductores::QuitarEmpresa() {
 }
 
 void TFiltroConductores::ElegirCargo(int codigo) {
-  if (codigo <= 0) return;
-  const std::optional<QString> nombre = Nombres(ctx_)(QStringLiteral("Cargos"), QStringLiteral("CARGO"), codigo);
+  const std::optional<QString> nombre = Nombre(ctx_, "Cargos", "CARGO", codigo);
   if (!nombre) return;
   c_.Cargo = codigo;
   c_.NombreCargo = nombre->left(40);
