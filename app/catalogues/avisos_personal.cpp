@@ -59,6 +59,35 @@ std::vector<TDefinicionAviso> Construir() {
                "CADUCA_ADR", &C::Dias_Adr, "Carné ADR Caducados", "Renovar ADR", "Caducidad ADR", "Carné ADR",
                "Carné Adr: Conductor: ", "Error al eliminar Carné Adr.",
                "La base de datos de Carné Adr está vacía.", "Años"});
+  // Each list's grid and the columns it shows after the company and the
+  // person.
+  const struct {
+    D documento;
+    const char* grid;
+    std::vector<std::pair<std::string, QString>> columnas;
+  } rejillas[] = {
+      {D::PermisoConducir, "GridConEmpre", {{"PER_CONDUCIR", "Permisos"}, {"CADUCA_PER_CON", "Caducidad"}}},
+      {D::TarjetaTacografo, "GridConEmpre", {{"FECHA_RENOV", "Renovación"}, {"CADUCA_TAR_CON", "Caducidad"}}},
+      {D::DescargaTarjeta, "GridCaducaDesTar", {{"FECHA_RENOV", "Renovación"}, {"CADUCA_DESCARGA", "Caducidad"}}},
+      {D::PuntosCarne,
+       "GridConEmpre",
+       {{"PUNTOS_PER_CON", "Puntos"},
+        {"FECHA_PUNTOS", "Fecha"},
+        {"CADUCA_PUNTOS", "Caducudad"},
+        {"REVISAR_PUNTOS", "Días Revisión"}}},
+      {D::Cap, "GridCaducaCap", {{"FECHA_CAP", "Renovación"}, {"VALIDEZ_CAP", "Validez"}, {"CADUCA_CAP", "Caducidad"}}},
+      {D::Contrato,
+       "GridCaducaContrato",
+       {{"FECHA_ALTA", "Fecha Alta"}, {"DURACION_CONTRATO", "Meses"}, {"FECHA_BAJA", "Caducidad"}}},
+      {D::Adr, "GridCaducaAdr", {{"FECHA_ADR", "Fecha"}, {"VALIDEZ_ADR", "Validez"}, {"CADUCA_ADR", "Caducidad"}}},
+  };
+  for (TDefinicionAviso& aviso : d) {
+    for (const auto& r : rejillas) {
+      if (r.documento != aviso.documento) continue;
+      aviso.grid = QString::fromLatin1(r.grid);
+      aviso.columnas = r.columnas;
+    }
+  }
   return d;
 }
 

@@ -14,6 +14,8 @@
 #include <QString>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/calc/caducidad_personal.h"
 #include "app/calc/calc_context.h"
@@ -45,6 +47,9 @@ struct TDefinicionAviso {
   bool escape_cierra_lista = false;
   bool comprobar_al_cerrar = true;  // the notices check when the list closes
   bool escape_editor = false;       // Escape in the editor asks "Cerrar diálogo"
+  QString grid;                     // the list's grid: "GridConEmpre" ...
+  // The grid's columns after "Empresa" and "Conductor": field and title.
+  std::vector<std::pair<std::string, QString>> columnas;
 };
 
 const TDefinicionAviso& DefinicionAviso(TDocumentoPersonal documento);
@@ -55,7 +60,7 @@ const TDefinicionAviso& DefinicionAviso(TDocumentoPersonal documento);
 QDate NuevaCaducidad(TDocumentoPersonal documento, const QDate& fecha, int validez, int puntos = 1);
 
 // The notice is kept after a renewal: the new expiry is within the margin
-// (a null expiry is not).
+// (a null expiry counts as long past, so it is kept too).
 bool MantenerTrasRenovar(const QDate& caducidad, const QDate& hoy, int margen);
 
 // The renewal editor on the notice row being renewed (the list has put the

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
+#include <vector>
 
 #include "app/catalogues/forms/ventana_lista.h"
 #include "app/catalogues/forms/vista_previa_preparada.h"
@@ -78,17 +80,15 @@ TFormCaducaAvisos::TFormCaducaAvisos(TListaAvisos& lista, QWidget* owner)
   setObjectName(QStringLiteral("TFormCaducaAvisos"));
   setWindowTitle(lista_.Definicion().titulo_lista);
   const TDefinicionAviso& d = lista_.Definicion();
-  const TVentanaLista v = CrearVentanaLista(
-      *this,
-      {{QStringLiteral("Renovar"), QStringLiteral("BtnRenovar")},
-       {QStringLiteral("Eliminar"), QStringLiteral("AccionEliminar")},
-       {QStringLiteral("Imprimir"), QStringLiteral("AccionImprimir")},
-       {QStringLiteral("Salir"), QStringLiteral("AccionSalir")}},
-      QStringLiteral("PnlRegistros"), QStringLiteral("GridConEmpre"), fuente_,
-      {{QStringLiteral("S_EMPRESA"), QStringLiteral("Empresa")},
-       {QStringLiteral("CONDUCTOR"), QStringLiteral("Conductor")},
-       {QString::fromStdString(d.fecha), QStringLiteral("Renovación")},
-       {QString::fromStdString(d.caducidad), QStringLiteral("Caducidad")}});
+  std::vector<platform::grid::TGridColumn> columnas = {{QStringLiteral("S_EMPRESA"), QStringLiteral("Empresa")},
+                                                       {QStringLiteral("CONDUCTOR"), QStringLiteral("Conductor")}};
+  for (const auto& [campo, titulo] : d.columnas) columnas.push_back({QString::fromStdString(campo), titulo});
+  const TVentanaLista v = CrearVentanaLista(*this,
+                                            {{QStringLiteral("Renovar"), QStringLiteral("BtnRenovar")},
+                                             {QStringLiteral("Eliminar"), QStringLiteral("AccionEliminar")},
+                                             {QStringLiteral("Imprimir"), QStringLiteral("AccionImprimir")},
+                                             {QStringLiteral("Salir"), QStringLiteral("AccionSalir")}},
+                                            QStringLiteral("PnlRegistros"), d.grid, fuente_, std::move(columnas));
   renovar_ = v.botones[0];
   QPushButton* eliminar = v.botones[1];
   QPushButton* imprimir = v.botones[2];
@@ -96,6 +96,9 @@ TFormCaducaAvisos::TFormCaducaAvisos(TListaAvisos& lista, QWidget* owner)
   salir->setToolTip(QStringLiteral("Cerrar"));
   registros_ = v.contador;
   grid_ = v.grid;
+  renovar_->setToolTip(d.documento == TDocumentoPersonal::DescargaTarjeta ? QStringLiteral("Renovar Descarga de Tarjeta")
+                                                                          : QStringLiteral("Renovar Equipo"));
+  MenuEmergente(*grid_, {renovar_, eliminar, imprimir, salir});
   connect(renovar_, &QPushButton::clicked, this, &TFormCaducaAvisos::Renovar);
   connect(eliminar, &QPushButton::clicked, this, [this] {
     lista_.Eliminar();

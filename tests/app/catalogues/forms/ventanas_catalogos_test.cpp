@@ -213,9 +213,40 @@ TEST_F(VentanasTest, NoticeListRenewsThroughItsEditor) {
   });
   ventana.ShowModal();
   EXPECT_TRUE(ventana.BtnRenovar()->isEnabled());
-  ventana.Renovar();
+  // Renewed through the grid's pop-up menu.
+  ASSERT_FALSE(ventana.Grid()->actions().isEmpty());
+  EXPECT_EQ(ventana.Grid()->actions().front()->text(), "Renovar");
+  ventana.Grid()->actions().front()->trigger();
   EXPECT_EQ(Contar("CaducaAdr"), 0);
   EXPECT_FALSE(ventana.BtnRenovar()->isEnabled());
+}
+
+// Each notice list shows its own columns after the company and the person.
+TEST_F(VentanasTest, NoticeListsShowTheirDocumentsColumns) {
+  const struct {
+    TDocumentoPersonal documento;
+    const char* grid;
+    QStringList titulos;
+  } casos[] = {
+      {TDocumentoPersonal::PermisoConducir, "GridConEmpre", {"Permisos", "Caducidad"}},
+      {TDocumentoPersonal::PuntosCarne, "GridConEmpre", {"Puntos", "Fecha", "Caducudad", "Días Revisión"}},
+      {TDocumentoPersonal::Cap, "GridCaducaCap", {"Renovación", "Validez", "Caducidad"}},
+      {TDocumentoPersonal::DescargaTarjeta, "GridCaducaDesTar", {"Renovación", "Caducidad"}},
+      {TDocumentoPersonal::Contrato, "GridCaducaContrato", {"Fecha Alta", "Meses", "Caducidad"}},
+  };
+  for (const auto& c : casos) {
+    const TDefinicionAviso& d = DefinicionAviso(c.documento);
+    SCOPED_TRACE(d.tabla);
+    TListaAvisos lista(ctx(), c.documento, Tabla(d.tabla));
+    forms::TFormCaducaAvisos ventana(lista);
+    EXPECT_EQ(ventana.Grid()->objectName(), c.grid);
+    QStringList titulos;
+    for (const platform::grid::TGridColumn& col : ventana.Grid()->Columns()) titulos << col.title;
+    EXPECT_EQ(titulos, (QStringList{"Empresa", "Conductor"} + c.titulos));
+    // The expiry column sorts by "Orden_Fecha".
+    const int caduca = 2 + c.titulos.indexOf(c.documento == TDocumentoPersonal::PuntosCarne ? "Caducudad" : "Caducidad");
+    EXPECT_EQ(lista.ClickTitulo(ventana.Grid()->Columns()[caduca].fieldName.toStdString()), "Orden_Fecha");
+  }
 }
 
 }  // namespace
