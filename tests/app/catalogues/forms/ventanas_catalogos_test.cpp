@@ -87,11 +87,16 @@ TEST_F(VentanasTest, CatalogueListAndItsEditorInEachMode) {
   EXPECT_EQ(aceptar_inicial, (std::vector<bool>{false, false, true}));
   EXPECT_EQ(ventana.PnlNumReg()->text(), "1");
 
-  // As an auxiliary table: Editar is disabled.
+  // As an auxiliary table: Editar is disabled, and neither a double click
+  // nor Enter opens the editor.
   estado().ModoTablaAuxiliar = true;
   ventana.ShowModal();
   EXPECT_FALSE(ventana.BtnEditar()->isEnabled());
   EXPECT_TRUE(ventana.BtnAnadir()->isEnabled());
+  const std::size_t abiertos = titulos.size();
+  emit ventana.Grid()->DblClick();
+  QTest::keyClick(&ventana, Qt::Key_Return);
+  EXPECT_EQ(titulos.size(), abiertos);
   estado().ModoTablaAuxiliar = false;
 }
 
