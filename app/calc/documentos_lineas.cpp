@@ -65,7 +65,7 @@ const std::vector<TTipoDocumento>& TiposDocumento() {
        .campos_salida = {{"FECHA", "FECHA"}, {"ARTICULO", "REPUESTOS"}, {"S_GRUPO_REPU", "S_GRUPO_REPU"}}},
       {.nombre = "Dotacion",
        .clave = "MATRICULA",
-       .lineas = {{"Dotacion", "AuxDotacion", true, true}},
+       .lineas = {{"Dotacion", "AuxDotacion", true, true, {"FECHA_BAJA", "MOTIVO_BAJA"}}},
        .campo_articulo = "HERRAMIENTA",
        .clave_salida = "COD_DOTACION",
        .clave_salida_linea = "CODIGO",

@@ -17,6 +17,10 @@ struct TTablaLineas {
   std::string diario;       // its journal in the local database
   bool modificado = true;   // the lines carry MODIFICADO
   bool piezas = false;      // warehouse part lines (DESCONT_ALMA, ..._OLD)
+  // The fields a renewal ("R") writes on the line's journal copy only (the
+  // old items' leaving date and reason): undoing the renewal leaves the
+  // line's own values.
+  std::vector<std::string> campos_renovacion = {};
 };
 
 enum class TDestinoSalida { Vehiculo, Equipo, Persona };

@@ -22,8 +22,22 @@ char LetraAccion(int accion) {
   }
 }
 
-// Lines that did not exist before the document was opened.
-bool EsAlta(char accion) { return accion == 'A' || accion == 'R' || accion == 'S'; }
+// Lines that did not exist before the document was opened: Cancel deletes
+// them.
+bool EsNueva(char accion) { return accion == 'A' || accion == 'S'; }
+// Lines whose stock goes out at Accept as a whole: the new ones and the
+// renewed ones (new items handed over).
+bool EsAlta(char accion) { return EsNueva(accion) || accion == 'R'; }
+
+// The flags of a line as committed.
+void QuitarMarcas(const TTablaLineas& tabla, engine::TDataSet& linea) {
+  linea.FieldByName("ACCION").SetAsString(" ");
+  if (tabla.modificado) linea.FieldByName("MODIFICADO").SetAsBoolean(false);
+  if (tabla.piezas) {
+    linea.FieldByName("COD_ARTICULO_OLD").SetAsInteger(0);
+    linea.FieldByName("CANTIDAD_OLD").SetAsFloat(0);
+  }
+}
 
 void LeerFila(TConsulta& q, const std::string& tabla, int codigo) {
   q.Linea("Select * Into Memory DbFila from " + tabla).Linea("Where Codigo = :c");
@@ -106,6 +120,14 @@ std::vector<const TEdicionDocumento::TAsiento*> TEdicionDocumento::PrimerosAsien
   return primeros;
 }
 
+std::vector<TEdicionDocumento::TLineaAnotada> TEdicionDocumento::LineasAnotadas() const {
+  std::vector<TLineaAnotada> lineas;
+  for (const TTablaLineas& tabla : tipo_.lineas) {
+    for (const TAsiento* asiento : PrimerosAsientos(tabla)) lineas.push_back({&tabla, asiento->linea, asiento->accion});
+  }
+  return lineas;
+}
+
 std::vector<TEdicionDocumento::TEfecto> TEdicionDocumento::EfectosPiezas() const {
   std::vector<TEfecto> efectos;
   const TTablaLineas* piezas = tipo_.Piezas();
@@ -148,9 +170,52 @@ void TEdicionDocumento::LimpiarMarcas(const TTablaLineas& tabla) const {
   std::string set = "Update " + tabla.detalle + " Set Accion = ' '";
   if (tabla.modificado) set += ", Modificado = False";
   if (tabla.piezas) set += ", Cod_Articulo_Old = 0, Cantidad_Old = 0";
-  TConsulta q(ctx_, TBase::Principal, {set, "Where " + tipo_.clave + " = :cod"});
-  q.Param("cod").SetAsInteger(documento_);
-  q.Ejecutar();
+  for (const TAsiento* asiento : PrimerosAsientos(tabla)) {
+    TConsulta q(ctx_, TBase::Principal, {set, "Where Codigo = :c"});
+    q.Param("c").SetAsInteger(asiento->linea);
+    q.Ejecutar();
+  }
+}
+
+void TEdicionDocumento::Restaurar(const TTablaLineas& tabla, TTabla& detalle, const TAsiento& asiento) const {
+  const bool existe = detalle->Locate("CODIGO", asiento.linea);
+  if (EsNueva(asiento.accion)) {
+    if (existe) detalle->Delete();
+    return;
+  }
+  TConsulta copia(ctx_, TBase::Local);
+  LeerFila(copia, tabla.diario, asiento.fila_diario);
+  if (copia.q().IsEmpty()) return;
+  const bool renovada = asiento.accion == 'R';
+  std::vector<engine::TValue> propios;  // a renewed line's own leaving data
+  if (existe) {
+    detalle->Edit();
+    if (renovada) {
+      for (const std::string& campo : tabla.campos_renovacion) propios.push_back(detalle.Campo(campo).Value());
+    }
+  } else {
+    detalle->Append();
+  }
+  CopiarCamposIguales(copia.q(), detalle.t());
+  if (renovada) {
+    for (std::size_t i = 0; i < tabla.campos_renovacion.size(); ++i) {
+      engine::TField& campo = detalle.Campo(tabla.campos_renovacion[i]);
+      if (existe) {
+        campo.SetValue(propios[i]);
+      } else {
+        campo.Clear();
+      }
+    }
+  }
+  QuitarMarcas(tabla, detalle.t());
+  detalle->Post();
+  if (existe || !tabla.piezas || tipo_.clave_salida_linea != "CODIGO") return;
+  // The line is back under a new code: its issue rows follow it.
+  TConsulta salidas(ctx_, TBase::Principal,
+                    {"Update SalidaRep Set " + tipo_.clave_salida + " = :n", "Where " + tipo_.clave_salida + " = :v"});
+  salidas.Param("n").SetAsInteger(Entero(detalle.Campo("CODIGO")));
+  salidas.Param("v").SetAsInteger(asiento.linea);
+  salidas.Ejecutar();
 }
 
 void TEdicionDocumento::BorrarDiario() {
@@ -219,25 +284,8 @@ TTablasEscritas TEdicionDocumento::Cancelar() {
       const std::vector<const TAsiento*> primeros = PrimerosAsientos(tabla);
       if (!primeros.empty()) {
         TTabla detalle(ctx_, TBase::Principal, tabla.detalle);
-        for (const TAsiento* asiento : primeros) {
-          const bool existe = detalle->Locate("CODIGO", asiento->linea);
-          if (EsAlta(asiento->accion)) {
-            if (existe) detalle->Delete();
-            continue;
-          }
-          TConsulta copia(ctx_, TBase::Local);
-          LeerFila(copia, tabla.diario, asiento->fila_diario);
-          if (copia.q().IsEmpty()) continue;
-          if (existe) {
-            detalle->Edit();
-          } else {
-            detalle->Append();
-          }
-          CopiarCamposIguales(copia.q(), detalle.t());
-          detalle->Post();
-        }
+        for (const TAsiento* asiento : primeros) Restaurar(tabla, detalle, *asiento);
       }
-      LimpiarMarcas(tabla);
       escritas.insert(tabla.detalle);
     }
     uow.Confirmar();

@@ -16,14 +16,21 @@
 // when that row is an addition) to the line at Accept (the stored line when
 // it is taken from the warehouse, else none), whatever happened in between;
 // it applies the stock changes, rebuilds the issue rows of every (article,
-// document) pair touched and clears the flags of the document's lines, all
-// in one transaction of the main database; the journal rows go after the
-// commit. A failure rolls everything back and keeps the journal.
+// document) pair touched and clears the flags of the lines it journalled,
+// all in one transaction of the main database; the journal rows go after
+// the commit. A failure rolls everything back and keeps the journal.
 //
-// Cancel puts each journalled line back from its first journal row: an
-// addition is deleted, a modified line gets its journalled values again, a
-// deleted line is appended again; then the flags of this document's lines
-// (never the whole table) are cleared, in one transaction.
+// Cancel puts each journalled line back from its first journal row, its
+// flags cleared: an addition is deleted, a modified or renewed line gets
+// its journalled values again (a renewal leaves the fields it wrote on the
+// copy only, TTablaLineas::campos_renovacion, as the line has them), a
+// deleted line is appended again (where a part line's own code keys its
+// issue rows, they follow the code the line gets); all in one transaction.
+//
+// Only the lines the session journalled have their flags cleared, never
+// the document's other lines: two workstations adding a document each may
+// expect the same code for it, and each one's lines stay staged until its
+// own Accept or Cancel.
 #pragma once
 
 #include <QString>
@@ -92,6 +99,16 @@ class TEdicionDocumento {
   // Something was journalled: the document has staged changes.
   bool HayCambios() const { return !asientos_.empty(); }
 
+  // A line the session journalled: its table, its code and the action of
+  // its first journal row ('A' for a line the session added).
+  struct TLineaAnotada {
+    const TTablaLineas* tabla;
+    int linea;
+    char accion;
+  };
+  // Each journalled line once, table by table, in journal order.
+  std::vector<TLineaAnotada> LineasAnotadas() const;
+
   // The article's stock as the part-line editors must see it while the
   // document is open: the warehouse quantity less what the session's lines
   // will issue at Accept (plus what they will return).
@@ -138,7 +155,10 @@ class TEdicionDocumento {
   // The first journal row of each line of a table, in journal order.
   std::vector<const TAsiento*> PrimerosAsientos(const TTablaLineas& tabla) const;
   std::vector<TEfecto> EfectosPiezas() const;
+  // Clears the flags of the lines of `tabla` this session journalled.
   void LimpiarMarcas(const TTablaLineas& tabla) const;
+  // Puts a line back from its first journal row (Cancel).
+  void Restaurar(const TTablaLineas& tabla, TTabla& detalle, const TAsiento& asiento) const;
   void BorrarDiario();
 
   CalcContext ctx_;

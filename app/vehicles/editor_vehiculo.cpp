@@ -247,9 +247,14 @@ std::vector<TValorCatalogo> TEditorVehiculo::Opciones(TCatalogoVehiculo catalogo
   return opciones;
 }
 
+int TEditorVehiculo::CodigoValor(TCatalogoVehiculo catalogo) const {
+  const TDefCatalogo def = Def(catalogo);
+  return def.valor != nullptr ? (datos_.*def.valor).codigo : datos_.propietario.codigo;
+}
+
 bool TEditorVehiculo::EnCatalogo(TCatalogoVehiculo catalogo) const {
   const TDefCatalogo def = Def(catalogo);
-  const int codigo = def.valor != nullptr ? (datos_.*def.valor).codigo : datos_.propietario.codigo;
+  const int codigo = CodigoValor(catalogo);
   if (codigo <= 0) return false;
   TConsulta q(ctx_, TBase::Principal,
               {std::string("Select Codigo Into Memory DbEsta from ") + def.tabla, "Where Codigo = :c"});
@@ -274,6 +279,17 @@ void TEditorVehiculo::Elegir(TCatalogoVehiculo catalogo, int codigo) {
     if (!q.q().IsEmpty()) valor = {codigo, Texto(q.Campo(def.campo)).left(def.ancho)};
   }
   datos_.*def.valor = valor;
+  if (catalogo == TCatalogoVehiculo::Modelo && valor.codigo > 0) {
+    TConsulta q(ctx_, TBase::Principal, {"Select CodMarca Into Memory DbMarca from Modelos", "Where Codigo = :c"});
+    q.Param("c").SetAsInteger(valor.codigo);
+    q.Abrir();
+    const int marca = Entero(q.Campo("CODMARCA"));
+    if (marca > 0 && marca != datos_.marca.codigo) {
+      Elegir(TCatalogoVehiculo::Marca, marca);
+      datos_.modelo = valor;
+    }
+    return;
+  }
   if (catalogo != TCatalogoVehiculo::Marca) return;
   const std::vector<TValorCatalogo> modelos = Opciones(TCatalogoVehiculo::Modelo);
   if (modelos.size() == 1) {

@@ -115,9 +115,13 @@ class TEditorVehiculo {
   // nothing, and the stored code and text are kept unless another is
   // chosen).
   bool EnCatalogo(TCatalogoVehiculo catalogo) const;
+  // The code of the value chosen (0: none).
+  int CodigoValor(TCatalogoVehiculo catalogo) const;
   // Chooses a row by code (0 clears the value). Choosing a make keeps the
   // model only when it is one of the make's, and chooses the make's only
-  // model when it has exactly one. Choosing an owner copies its data.
+  // model when it has exactly one; choosing a model of another make (from
+  // the models list) chooses its make too. Choosing an owner copies its
+  // data.
   void Elegir(TCatalogoVehiculo catalogo, int codigo);
   // "Borrar Propietario" is enabled exactly when the vehicle has an owner.
   bool BorrarPropietarioHabilitado() const { return datos_.propietario.codigo > 0; }

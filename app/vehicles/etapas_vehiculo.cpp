@@ -1,7 +1,5 @@
 #include "app/vehicles/etapas_vehiculo.h"
 
-#include <algorithm>
-#include <map>
 #include <stdexcept>
 
 #include "app/purchasing/linea_material.h"
@@ -63,66 +61,23 @@ void TEtapasVehiculo::AnotarLinea(const std::string& tabla, int linea, calc::TAc
     return;
   }
   sesion_.AnotarLinea(t, linea, accion, modificado);
-  if (accion == calc::TAccionLinea::Anadir) anadidas_.insert({tabla, linea});
 }
 
 bool TEtapasVehiculo::HayCambios() const {
   return sesion_.HayCambios() || HayRepuMatriEliminados(ctx_, previsto_);
 }
 
-std::set<int> TEtapasVehiculo::LineasAnadidas(const std::string& tabla) const {
-  std::set<int> lineas;
-  if (tabla == "Dotacion") {
-    // The tool editor journals through the session directly.
-    TConsulta q(ctx_, TBase::Local,
-                {"Select Cod_Dotacion Into Memory DbAnadidas from AuxDotacion", "Where Accion = 'A'"});
-    engine::TEngineQuery& r = q.Abrir();
-    for (r.First(); !r.Eof(); r.Next()) lineas.insert(calc::Entero(r.FieldByName("COD_DOTACION")));
-    return lineas;
-  }
-  for (const auto& [t, linea] : anadidas_) {
-    if (t == tabla) lineas.insert(linea);
-  }
-  // Lines the tab windows journalled straight into the session: the
-  // journal keeps their copy, not their code. A line of the vehicle's code
-  // with the copy's key (the person; the fuel order and type) is taken;
-  // another workstation's line that would match it is the same line.
-  const std::vector<std::string> clave = tabla == "ConductorVehi" ? std::vector<std::string>{"COD_CONDUCTOR"}
-                                                                   : std::vector<std::string>{"ORDEN_COMBUS", "COD_COMBUS"};
-  TConsulta copias(ctx_, TBase::Local,
-                   {"Select * Into Memory DbCopias from Aux" + tabla, "Where Accion = 'A' and Matricula = :m"});
-  copias.Param("m").SetAsInteger(vehiculo_);
-  engine::TEngineQuery& c = copias.Abrir();
-  for (c.First(); !c.Eof(); c.Next()) {
-    TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbLineas from " + tabla, "Where Matricula = :m"});
-    q.Param("m").SetAsInteger(vehiculo_);
-    engine::TEngineQuery& r = q.Abrir();
-    for (r.First(); !r.Eof(); r.Next()) {
-      const int linea = calc::Entero(r.FieldByName("CODIGO"));
-      bool igual = !lineas.count(linea);
-      for (const std::string& campo : clave) {
-        igual = igual && calc::Entero(r.FieldByName(campo)) == calc::Entero(c.FieldByName(campo));
-      }
-      if (igual) {
-        lineas.insert(linea);
-        break;
-      }
-    }
-  }
-  return lineas;
-}
-
 void TEtapasVehiculo::Reasignar(int codigo) {
   if (codigo == vehiculo_) return;
-  for (const char* tabla : {"CombusVehi", "ConductorVehi", "Dotacion"}) {
-    for (int linea : LineasAnadidas(tabla)) {
-      TConsulta q(ctx_, TBase::Principal,
-                  {std::string("Update ") + tabla + " Set Matricula = :m", "Where Codigo = :c and Matricula = :p"});
-      q.Param("m").SetAsInteger(codigo);
-      q.Param("c").SetAsInteger(linea);
-      q.Param("p").SetAsInteger(vehiculo_);
-      q.Ejecutar();
-    }
+  // The lines the session added carry the expected code.
+  for (const calc::TEdicionDocumento::TLineaAnotada& l : sesion_.LineasAnotadas()) {
+    if (l.accion != 'A') continue;
+    TConsulta q(ctx_, TBase::Principal,
+                {"Update " + l.tabla->detalle + " Set Matricula = :m", "Where Codigo = :c and Matricula = :p"});
+    q.Param("m").SetAsInteger(codigo);
+    q.Param("c").SetAsInteger(l.linea);
+    q.Param("p").SetAsInteger(vehiculo_);
+    q.Ejecutar();
   }
   Fijar(codigo);
 }
@@ -162,64 +117,15 @@ calc::TTablasEscritas TEtapasVehiculo::Confirmar() {
   // the lines' flags cleared; the journal rows go with it.
   calc::TTablasEscritas escritas = purchasing::AceptarDocumento(ctx_, sesion_);
   OlvidarRepuMatri(ctx_, previsto_);
-  anadidas_.clear();
   return escritas;
 }
 
-void TEtapasVehiculo::RestaurarRenovadas(const std::vector<std::pair<int, std::vector<engine::TValue>>>& filas) {
-  if (filas.empty()) return;
-  TConsulta campos(ctx_, TBase::Local, {"Select * Into Memory DbCampos from AuxDotacion", "Where Codigo = 0"});
-  campos.Abrir();
-  calc::TUnidadTrabajo uow(ctx_);
-  TTabla dotacion(ctx_, TBase::Principal, "Dotacion");
-  for (const auto& [linea, valores] : filas) {
-    if (dotacion->Locate("CODIGO", linea)) continue;
-    dotacion->Append();
-    for (int i = 0; i < campos.q().FieldCount(); ++i) {
-      engine::TField* f = dotacion->FindField(campos.q().Fields(i).FieldName());
-      if (f == nullptr || f->FieldKind() != engine::TFieldKind::fkData ||
-          f->DataType() == engine::TFieldType::ftAutoInc) {
-        continue;
-      }
-      f->SetValue(valores[i]);
-    }
-    // The renewal row carries the new leaving date and reason: the line
-    // itself had none.
-    dotacion.Campo("FECHA_BAJA").Clear();
-    dotacion.Campo("MOTIVO_BAJA").SetAsString("");
-    dotacion->Post();
-    const int nueva = calc::Entero(dotacion.Campo("CODIGO"));
-    TConsulta salidas(ctx_, TBase::Principal, {"Update SalidaRep Set Cod_Dotacion = :n", "Where Cod_Dotacion = :v"});
-    salidas.Param("n").SetAsInteger(nueva);
-    salidas.Param("v").SetAsInteger(linea);
-    salidas.Ejecutar();
-  }
-  uow.Confirmar();
-}
-
 calc::TTablasEscritas TEtapasVehiculo::Deshacer() {
-  // A tool line journalled first as a renewal ("R") counts as an addition
-  // for the session, which would delete it: keep its copy to put it back.
-  std::vector<std::pair<int, std::vector<engine::TValue>>> renovadas;
-  {
-    TConsulta q(ctx_, TBase::Local, {"Select * Into Memory DbAux from AuxDotacion", "Order By Codigo"});
-    engine::TEngineQuery& r = q.Abrir();
-    std::set<int> vistas;
-    for (r.First(); !r.Eof(); r.Next()) {
-      const int linea = calc::Entero(r.FieldByName("COD_DOTACION"));
-      if (!vistas.insert(linea).second || calc::Texto(r.FieldByName("ACCION")) != QStringLiteral("R")) continue;
-      std::vector<engine::TValue> valores;
-      for (int i = 0; i < r.FieldCount(); ++i) valores.push_back(r.Fields(i).Value());
-      renovadas.push_back({linea, std::move(valores)});
-    }
-  }
   calc::TTablasEscritas escritas = sesion_.Cancelar();
-  RestaurarRenovadas(renovadas);
   if (HayRepuMatriEliminados(ctx_, previsto_)) {
     RestaurarRepuMatri(ctx_, previsto_);
     escritas.insert("RepuMatri");
   }
-  anadidas_.clear();
   for (const std::string& diario : DiariosEditorVehiculo()) Vaciar(ctx_, diario);
   return escritas;
 }

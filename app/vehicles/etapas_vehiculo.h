@@ -23,9 +23,7 @@
 
 #include <QDate>
 #include <QString>
-#include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/calc/calc_datos.h"
@@ -78,18 +76,11 @@ class TEtapasVehiculo {
  private:
   const calc::TTablaLineas& Tabla(const std::string& tabla) const;
   void Fijar(int codigo);
-  // The lines of a table the session added (their codes).
-  std::set<int> LineasAnadidas(const std::string& tabla) const;
-  // Renewed tool lines whose only copy is their renewal row: the undo
-  // brings them back itself.
-  void RestaurarRenovadas(const std::vector<std::pair<int, std::vector<engine::TValue>>>& filas);
 
   calc::CalcContext ctx_;
   int vehiculo_;
   int previsto_;
   calc::TEdicionDocumento sesion_;
-  // Lines of fuels and drivers journalled through AnotarLinea as added.
-  std::set<std::pair<std::string, int>> anadidas_;
 };
 
 }  // namespace vehicles

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/calc/calc_datos.h"
@@ -62,6 +63,11 @@ QString FicheroMostrado(const TFotoVehiculo& foto, const QString& ruta_imagenes)
 QString FicheroAmpliar(const TFotoVehiculo& foto) {
   const QString fichero = foto.carpeta + foto.nombre;
   return !foto.nombre.isEmpty() && QFileInfo(fichero).isFile() ? fichero : QString();
+}
+
+TPosicionFoto PosicionCentrada(int ancho_panel, int alto_panel, int ancho_foto, int alto_foto) {
+  auto mitad = [](int panel, int foto) { return static_cast<int>(std::lround(panel / 2.0 - foto / 2.0)); };
+  return {mitad(ancho_panel, ancho_foto), mitad(alto_panel, alto_foto)};
 }
 
 }  // namespace vehicles

@@ -44,4 +44,12 @@ QString FicheroMostrado(const TFotoVehiculo& foto, const QString& ruta_imagenes)
 // The file "Ampliar Imágen" opens; empty when the slot's file is missing.
 QString FicheroAmpliar(const TFotoVehiculo& foto);
 
+// Where a picture sits centred in its panel: left and top, each half the
+// panel's size less half the picture's, to the nearest whole pixel.
+struct TPosicionFoto {
+  int izquierda = 0, arriba = 0;
+  bool operator==(const TPosicionFoto&) const = default;
+};
+TPosicionFoto PosicionCentrada(int ancho_panel, int alto_panel, int ancho_foto, int alto_foto);
+
 }  // namespace vehicles

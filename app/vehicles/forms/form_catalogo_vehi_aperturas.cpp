@@ -1,6 +1,7 @@
 #include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 
 #include "app/calc/calc_datos.h"
+#include "app/catalogues/forms/form_catalogo.h"
 #include "app/shell/modulos_datos.h"
 #include "app/shell/tabla_abierta.h"
 #include "app/vehicles/empresas_servicio.h"
@@ -37,6 +38,24 @@ void AbrirLista(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TC
   TListaCatalogoVehi lista(ctx, catalogo, *tabla);
   TFormCatalogoVehi ventana(lista, owner);
   ventana.ShowModal();
+}
+
+// ModoTablaAuxiliar set while a picker list is shown, cleared also when the
+// list fails.
+class TModoAuxiliar {
+ public:
+  explicit TModoAuxiliar(app::shell::TEstadoPrograma& estado) : estado_(estado) { estado_.ModoTablaAuxiliar = true; }
+  ~TModoAuxiliar() { estado_.ModoTablaAuxiliar = false; }
+  TModoAuxiliar(const TModoAuxiliar&) = delete;
+  TModoAuxiliar& operator=(const TModoAuxiliar&) = delete;
+
+ private:
+  app::shell::TEstadoPrograma& estado_;
+};
+
+// The code of the row a table component stands on; 0 when it is empty.
+int CodigoActual(const engine::TEngineTable& tabla) {
+  return tabla.Active() && !tabla.IsEmpty() ? tabla.FieldByName("CODIGO").AsInteger() : 0;
 }
 
 void AbrirPropietarios(const calc::CalcContext& ctx, engine::TEngineTable& tabla, QWidget* owner) {
@@ -85,15 +104,71 @@ void AbrirCatalogoVehi(const calc::CalcContext& ctx, app::shell::TBasesDatos& ba
 }
 
 int AbrirPropietariosAuxiliar(const calc::CalcContext& ctx, QWidget* owner) {
-  struct TModoAuxiliar {
-    explicit TModoAuxiliar(app::shell::TEstadoPrograma& e) : estado(e) { estado.ModoTablaAuxiliar = true; }
-    ~TModoAuxiliar() { estado.ModoTablaAuxiliar = false; }
-    app::shell::TEstadoPrograma& estado;
-  } modo(*ctx.estado);
+  TModoAuxiliar modo(*ctx.estado);
   calc::TTabla tabla(ctx, calc::TBase::Principal, "Propietarios");
   tabla->SetIndexName("Orden_Propietario");
   AbrirPropietarios(ctx, tabla.t(), owner);
-  return !tabla->IsEmpty() ? tabla.Campo("CODIGO").AsInteger() : 0;
+  return CodigoActual(tabla.t());
+}
+
+int AbrirCatalogoVehiculoAuxiliar(const calc::CalcContext& ctx, TCatalogoVehiculo catalogo, int actual,
+                                  QWidget* owner) {
+  TModoAuxiliar modo(*ctx.estado);
+  auto elegido = [](int al_abrir, int al_cerrar) { return al_cerrar != al_abrir ? al_cerrar : 0; };
+  auto situar = [actual](engine::TEngineTable& tabla) {
+    if (actual > 0) tabla.Locate("CODIGO", actual);
+  };
+  switch (catalogo) {
+    case TCatalogoVehiculo::Modelo: {
+      calc::TTabla marcas(ctx, calc::TBase::Principal, "Marcas");
+      calc::TTabla modelos(ctx, calc::TBase::Principal, "Modelos");
+      TPantallaModelos pantalla(ctx, marcas.t(), modelos.t());
+      if (actual > 0) {
+        // The model's make first: choosing it filters its models.
+        calc::TConsulta q(ctx, calc::TBase::Principal,
+                          {"Select CodMarca Into Memory DbMarca from Modelos", "Where Codigo = :c"});
+        q.Param("c").SetAsInteger(actual);
+        q.Abrir();
+        if (!q.q().IsEmpty()) marcas->Locate("CODIGO", calc::Entero(q.Campo("CODMARCA")));
+        situar(modelos.t());
+      }
+      const int al_abrir = CodigoActual(modelos.t());
+      {
+        TFormModelos ventana(pantalla, owner);
+        ventana.ShowModal();
+      }
+      return elegido(al_abrir, CodigoActual(modelos.t()));
+    }
+    case TCatalogoVehiculo::Empresa: {
+      calc::TTabla tabla(ctx, calc::TBase::Principal, "Empresas");
+      situar(tabla.t());
+      const int al_abrir = CodigoActual(tabla.t());
+      {
+        catalogos::TListaCatalogo lista(ctx, catalogos::Catalogo(catalogos::TCatalogo::Empresas), tabla.t());
+        catalogos::forms::TFormCatalogo ventana(lista, ctx.estado->RutaConfigIni(), owner);
+        ventana.ShowModal();
+      }
+      return elegido(al_abrir, CodigoActual(tabla.t()));
+    }
+    case TCatalogoVehiculo::Propietario:
+      return AbrirPropietariosAuxiliar(ctx, owner);
+    case TCatalogoVehiculo::Tipo:
+    case TCatalogoVehiculo::Marca:
+    case TCatalogoVehiculo::Localizacion:
+      break;
+  }
+  const TCatalogoVehi lista_vehi = catalogo == TCatalogoVehiculo::Tipo    ? TCatalogoVehi::TipoVehi
+                                   : catalogo == TCatalogoVehiculo::Marca ? TCatalogoVehi::Marcas
+                                                                          : TCatalogoVehi::LocaVehi;
+  calc::TTabla tabla(ctx, calc::TBase::Principal, CatalogoVehi(lista_vehi).tabla);
+  situar(tabla.t());
+  const int al_abrir = CodigoActual(tabla.t());
+  {
+    TListaCatalogoVehi lista(ctx, lista_vehi, tabla.t());
+    TFormCatalogoVehi ventana(lista, owner);
+    ventana.ShowModal();
+  }
+  return elegido(al_abrir, CodigoActual(tabla.t()));
 }
 
 }  // namespace vehicles::forms

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/calc/calc_context.h"
+#include "app/vehicles/editor_vehiculo.h"
 
 class QWidget;
 
@@ -27,5 +28,14 @@ void AbrirCatalogoVehi(const calc::CalcContext& ctx, app::shell::TBasesDatos& ba
 // when it closes); the CODIGO of the owner current when it closes, 0 when
 // there is none.
 int AbrirPropietariosAuxiliar(const calc::CalcContext& ctx, QWidget* owner = nullptr);
+
+// The vehicle editor's other "Base de datos Auxiliar de ..." buttons: the
+// list of companies, vehicle types, makes, models (the brands-and-models
+// screen) or locations with ModoTablaAuxiliar set, standing on `actual`
+// (the editor's value; for a model, on its make too). The CODIGO of the row
+// current when it closes (a model: the model's), or 0 when the user left
+// the list on the row it opened on or it is empty: nothing was chosen.
+int AbrirCatalogoVehiculoAuxiliar(const calc::CalcContext& ctx, TCatalogoVehiculo catalogo, int actual,
+                                  QWidget* owner = nullptr);
 
 }  // namespace vehicles::forms

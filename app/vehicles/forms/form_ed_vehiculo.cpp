@@ -1,6 +1,7 @@
 #include "app/vehicles/forms/form_ed_vehiculo.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -179,6 +180,38 @@ QComboBox* TFormEdVehiculo::NuevoCombo(QWidget* padre, TCatalogoVehiculo catalog
   return combo;
 }
 
+QWidget* TFormEdVehiculo::ConCatalogo(QWidget* padre, QComboBox* combo, TCatalogoVehiculo catalogo,
+                                      const QString& nombre, const QString& ayuda) {
+  auto* fila = new QWidget(padre);
+  auto* h = new QHBoxLayout(fila);
+  h->setContentsMargins(0, 0, 0, 0);
+  combo->setParent(fila);
+  auto* boton = new QPushButton(QStringLiteral("..."), fila);
+  boton->setObjectName(nombre);
+  boton->setToolTip(ayuda);
+  connect(boton, &QPushButton::clicked, this, [this, catalogo] { AbrirCatalogo(catalogo); });
+  h->addWidget(combo, 1);
+  h->addWidget(boton);
+  return fila;
+}
+
+void TFormEdVehiculo::AbrirCatalogo(TCatalogoVehiculo catalogo) {
+  int elegido = 0;
+  try {
+    elegido = forms::AbrirCatalogoVehiculoAuxiliar(editor_.Contexto(), catalogo, editor_.CodigoValor(catalogo), this);
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QString());
+  }
+  if (elegido > 0) editor_.Elegir(catalogo, elegido);
+  // The list may have gained rows; a model chosen may bring its make.
+  for (const auto& [c, combo] : combos_) {
+    if (c != TCatalogoVehiculo::Propietario) LlenarCombo(c);
+  }
+  LlenarCombo(TCatalogoVehiculo::Modelo);
+  Refrescar();
+  if (catalogo == TCatalogoVehiculo::Empresa) combos_.at(TCatalogoVehiculo::Empresa)->setFocus();
+}
+
 QWidget* TFormEdVehiculo::CrearVehiculo() {
   auto* pagina = new QWidget(pestanas_);
   auto* capa = new QHBoxLayout(pagina);
@@ -189,8 +222,10 @@ QWidget* TFormEdVehiculo::CrearVehiculo() {
 
   auto* empresa = NuevoCombo(datos, TCatalogoVehiculo::Empresa);
   empresa->setObjectName(QStringLiteral("CbEmpresa"));
-  f->addRow(QStringLiteral("Empresa"), empresa);
-  empresa_ = {f->labelForField(empresa), empresa};
+  QWidget* fila_empresa = ConCatalogo(datos, empresa, TCatalogoVehiculo::Empresa, QStringLiteral("BtnEmpresas"),
+                                      QStringLiteral("Base de datos Auxiliar de Empresas"));
+  f->addRow(QStringLiteral("Empresa"), fila_empresa);
+  empresa_ = {f->labelForField(fila_empresa), fila_empresa};
   empresa->installEventFilter(this);
   auto* codigo = NuevoEdit(datos, QStringLiteral("Codigo"), [&d](const QString& t) { d.cod_unidad = t.toUpper(); });
   codigo->setToolTip(QStringLiteral("Código del Vehículo"));
@@ -203,15 +238,20 @@ QWidget* TFormEdVehiculo::CrearVehiculo() {
   negrita.setBold(true);
   matricula->setFont(negrita);
   f->addRow(QStringLiteral("Matricula"), matricula);
-  for (const auto& [catalogo, nombre, etiqueta, ayuda] :
-       {std::tuple{TCatalogoVehiculo::Tipo, "CbTipo", "Tipo", "Campo Obligatorio"},
-        std::tuple{TCatalogoVehiculo::Marca, "CbMarca", "Marca", "Campo Obligatorio"},
-        std::tuple{TCatalogoVehiculo::Modelo, "CbModelo", "Modelo", "Campo Obligatorio"},
-        std::tuple{TCatalogoVehiculo::Localizacion, "CbLocalizacion", "Localización", "Localización del Vehículo"}}) {
+  for (const auto& [catalogo, nombre, etiqueta, ayuda, boton, lista] :
+       {std::tuple{TCatalogoVehiculo::Tipo, "CbTipo", "Tipo", "Campo Obligatorio", "BtnTipos",
+                   "Base de datos Auxiliar de Tipos Auxiliar de Vehículos"},
+        std::tuple{TCatalogoVehiculo::Marca, "CbMarca", "Marca", "Campo Obligatorio", "BtnMarcas",
+                   "Base de datos Auxiliar de Marcas"},
+        std::tuple{TCatalogoVehiculo::Modelo, "CbModelo", "Modelo", "Campo Obligatorio", "BtnModelos",
+                   "Base de datos Auxiliar de Modelos"},
+        std::tuple{TCatalogoVehiculo::Localizacion, "CbLocalizacion", "Localización", "Localización del Vehículo",
+                   "BtnLocalizaciones", "Base de datos Auxiliar de Localizaciones"}}) {
     auto* combo = NuevoCombo(datos, catalogo);
     combo->setObjectName(QString::fromUtf8(nombre));
     combo->setToolTip(QString::fromUtf8(ayuda));
-    f->addRow(QString::fromUtf8(etiqueta), combo);
+    f->addRow(QString::fromUtf8(etiqueta),
+              ConCatalogo(datos, combo, catalogo, QString::fromUtf8(boton), QString::fromUtf8(lista)));
     if (catalogo == TCatalogoVehiculo::Tipo) combo->installEventFilter(this);
   }
   auto numero = [&](const QString& nombre, const QString& etiqueta, bool decimales, std::function<void(double)> poner) {
@@ -289,11 +329,16 @@ QWidget* TFormEdVehiculo::CrearVehiculo() {
   f->addRow(carpeta);
   capa->addWidget(datos, 3);
 
-  auto* panel = new QWidget(pagina);
-  panel->setObjectName(QStringLiteral("PnlImagen"));
-  panel->setToolTip(QStringLiteral("Doble CLICK para añadir Imagen"));
-  auto* hp = new QVBoxLayout(panel);
-  imagenes_[0] = new QLabel(panel);
+  // The main picture, centred in its panel whenever the panel is resized;
+  // the hand cursor over both, the normal one over the data.
+  panel_imagen_ = new QWidget(pagina);
+  panel_imagen_->setObjectName(QStringLiteral("PnlImagen"));
+  panel_imagen_->setToolTip(QStringLiteral("Doble CLICK para añadir Imagen"));
+  panel_imagen_->setMinimumSize(250, 190);
+  panel_imagen_->setCursor(Qt::PointingHandCursor);
+  panel_imagen_->installEventFilter(this);
+  datos->setCursor(Qt::ArrowCursor);
+  imagenes_[0] = new QLabel(panel_imagen_);
   imagenes_[0]->setObjectName(QStringLiteral("Imagen"));
   imagenes_[0]->setAlignment(Qt::AlignCenter);
   imagenes_[0]->setScaledContents(true);
@@ -301,8 +346,7 @@ QWidget* TFormEdVehiculo::CrearVehiculo() {
   imagenes_[0]->setToolTip(QStringLiteral("Doble CLICK para añadir Imagen"));
   imagenes_[0]->installEventFilter(this);
   imagenes_[0]->setCursor(Qt::PointingHandCursor);
-  hp->addWidget(imagenes_[0], 0, Qt::AlignCenter);
-  capa->addWidget(panel, 2);
+  capa->addWidget(panel_imagen_, 2);
   return pagina;
 }
 
@@ -357,6 +401,7 @@ QWidget* TFormEdVehiculo::CrearTecnicos() {
 QWidget* TFormEdVehiculo::CrearPropietario() {
   auto* pagina = new QWidget(pestanas_);
   pagina->setObjectName(QStringLiteral("PnlPropietario"));
+  pagina->setCursor(Qt::ArrowCursor);
   auto* f = new QFormLayout(pagina);
   auto* fila = new QWidget(pagina);
   auto* h = new QHBoxLayout(fila);
@@ -395,6 +440,15 @@ QWidget* TFormEdVehiculo::CrearPropietario() {
 
 QWidget* TFormEdVehiculo::CrearImagenes() {
   auto* pagina = new QWidget(pestanas_);
+  // The popup of the slots acts on the slot the pointer moved over last.
+  menu_imagenes_ = new QMenu(this);
+  menu_imagenes_->setObjectName(QStringLiteral("PmImagenes"));
+  connect(menu_imagenes_->addAction(QStringLiteral("Ampliar Imágen")), &QAction::triggered, this, [this] {
+    if (imagen_raton_ > 0) AmpliarImagen(imagen_raton_);
+  });
+  connect(menu_imagenes_->addAction(QStringLiteral("Eliminar Imágen")), &QAction::triggered, this, [this] {
+    if (imagen_raton_ > 0) EliminarImagen(imagen_raton_);
+  });
   auto* g = new QGridLayout(pagina);
   for (int i = 1; i < kFotosVehiculo; ++i) {
     auto* imagen = new QLabel(pagina);
@@ -418,16 +472,7 @@ void TFormEdVehiculo::LlenarCombo(TCatalogoVehiculo catalogo) {
   cargando_ = true;
   combo->clear();
   for (const TValorCatalogo& v : editor_.Opciones(catalogo)) combo->addItem(v.texto, v.codigo);
-  const TDatosVehiculo& d = editor_.Datos();
-  int codigo = 0;
-  switch (catalogo) {
-    case TCatalogoVehiculo::Empresa: codigo = d.empresa.codigo; break;
-    case TCatalogoVehiculo::Tipo: codigo = d.tipo.codigo; break;
-    case TCatalogoVehiculo::Marca: codigo = d.marca.codigo; break;
-    case TCatalogoVehiculo::Modelo: codigo = d.modelo.codigo; break;
-    case TCatalogoVehiculo::Localizacion: codigo = d.localizacion.codigo; break;
-    case TCatalogoVehiculo::Propietario: codigo = d.propietario.codigo; break;
-  }
+  const int codigo = editor_.CodigoValor(catalogo);
   // A stored value missing from its catalogue shows an empty combo.
   combo->setCurrentIndex(codigo > 0 ? combo->findData(codigo) : -1);
   cargando_ = antes;
@@ -476,6 +521,12 @@ void TFormEdVehiculo::MostrarDatos() {
   }
   for (int i = 0; i < kFotosVehiculo; ++i) MostrarImagen(i);
   cargando_ = false;
+}
+
+void TFormEdVehiculo::CentrarImagen() {
+  const TPosicionFoto p = PosicionCentrada(panel_imagen_->width(), panel_imagen_->height(), imagenes_[0]->width(),
+                                           imagenes_[0]->height());
+  imagenes_[0]->move(p.izquierda, p.arriba);
 }
 
 void TFormEdVehiculo::MostrarImagen(int slot) {
@@ -557,6 +608,10 @@ void TFormEdVehiculo::PestanaElegida(int indice) {
     if (ventana == nullptr) return;
     if (auto* forma = qobject_cast<common::tFormBase*>(ventana)) {
       forma->IncrustarEn(pagina->second);
+      // With the editor not on screen (a modal answered without showing
+      // it, a picture taken of it) the window fills now, as showing it
+      // would.
+      if (!forma->isVisible()) forma->Refrescar();
     } else {
       pagina->second->layout()->addWidget(ventana);
       ventana->show();
@@ -646,17 +701,23 @@ bool TFormEdVehiculo::eventFilter(QObject* objeto, QEvent* evento) {
     Refrescar();
     return false;
   }
+  if (objeto == panel_imagen_) {
+    if (evento->type() == QEvent::Resize && imagenes_[0] != nullptr) CentrarImagen();
+    if (evento->type() == QEvent::MouseButtonDblClick) {
+      ElegirImagen(0);
+      return true;
+    }
+  }
   for (int slot = 0; slot < kFotosVehiculo; ++slot) {
     if (objeto != imagenes_[slot]) continue;
     if (evento->type() == QEvent::MouseButtonDblClick) {
       ElegirImagen(slot);
       return true;
     }
+    if (evento->type() == QEvent::Enter && slot > 0) imagen_raton_ = slot;
     if (evento->type() == QEvent::ContextMenu && slot > 0) {
-      QMenu menu(this);
-      menu.addAction(QStringLiteral("Ampliar Imágen"), this, [this, slot] { AmpliarImagen(slot); });
-      menu.addAction(QStringLiteral("Eliminar Imágen"), this, [this, slot] { EliminarImagen(slot); });
-      menu.exec(static_cast<QContextMenuEvent*>(evento)->globalPos());
+      imagen_raton_ = slot;
+      menu_imagenes_->exec(static_cast<QContextMenuEvent*>(evento)->globalPos());
       return true;
     }
   }

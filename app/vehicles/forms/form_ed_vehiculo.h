@@ -26,6 +26,7 @@ class QFormLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
@@ -63,8 +64,18 @@ class TFormEdVehiculo : public common::tFormBase {
   QLineEdit* Edit(const QString& nombre) const;
   QComboBox* Combo(TCatalogoVehiculo catalogo) const;
   QLabel* Imagen(int slot) const { return imagenes_[slot]; }
+  QWidget* PanelImagen() const { return panel_imagen_; }
+  // The popup of the picture slots ("Ampliar Imágen", "Eliminar Imágen")
+  // and the slot it acts on: the one the pointer moved over last (0: none).
+  QMenu* MenuImagenes() const { return menu_imagenes_; }
+  int ImagenSeleccionada() const { return imagen_raton_; }
   // The window a line tab holds now (null when none).
   QWidget* VentanaPestana(const QString& titulo) const;
+
+  // A "Base de datos Auxiliar de ..." button: the catalogue list as a
+  // picker; the row chosen there becomes the value, the combos show the
+  // rows added.
+  void AbrirCatalogo(TCatalogoVehiculo catalogo);
 
   // The picture actions of a slot (0 main, 1..15).
   void ElegirImagen(int slot);
@@ -87,6 +98,9 @@ class TFormEdVehiculo : public common::tFormBase {
   QLineEdit* NuevoNumero(QFormLayout* capa, const QString& nombre, const QString& etiqueta, bool decimales,
                          std::function<void(double)> poner);
   QComboBox* NuevoCombo(QWidget* padre, TCatalogoVehiculo catalogo);
+  // A combo with its "Base de datos Auxiliar de ..." button in one row.
+  QWidget* ConCatalogo(QWidget* padre, QComboBox* combo, TCatalogoVehiculo catalogo, const QString& nombre,
+                       const QString& ayuda);
   // A path edit with its chooser button in a group box.
   QGroupBox* NuevaRuta(QWidget* padre, const QString& titulo, const QString& nombre, const QString& ayuda,
                        QString (TEditorVehiculo::*tomar)(const QString&), void (TFormEdVehiculo::*elegir)());
@@ -97,6 +111,7 @@ class TFormEdVehiculo : public common::tFormBase {
   void LlenarCombo(TCatalogoVehiculo catalogo);
   void MostrarDatos();
   void MostrarImagen(int slot);
+  void CentrarImagen();
   void PestanaElegida(int indice);
   void Aceptar();
   void Cancelar();
@@ -119,6 +134,9 @@ class TFormEdVehiculo : public common::tFormBase {
   QButtonGroup* estado_ = nullptr;
   QButtonGroup* control_ = nullptr;
   std::array<QLabel*, kFotosVehiculo> imagenes_{};
+  QWidget* panel_imagen_ = nullptr;
+  QMenu* menu_imagenes_ = nullptr;
+  int imagen_raton_ = 0;
   std::map<QString, QLabel*> propietario_;
   bool cargando_ = false;
 };

@@ -34,7 +34,9 @@ const std::map<QString, TFabricaPestanaVehiculo>& Propias() {
       {QStringLiteral("Dotación"), Lineas<TFormDotacion>()},
       {QStringLiteral("Repuestos"),
        [](QWidget* padre, const TPestanaVehiculo& p) -> QWidget* {
-         return new TFormRepuMatri(p.ctx, p.vehiculo, padre);
+         auto* ventana = new TFormRepuMatri(p.ctx, p.vehiculo, padre);
+         ventana->LineasCambiadas = p.cambio;
+         return ventana;
        }},
   };
   return propias;

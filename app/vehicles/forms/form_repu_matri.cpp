@@ -83,11 +83,16 @@ bool TFormRepuMatri::PuedeEliminar() {
 }
 
 void TFormRepuMatri::EliminarSeleccionado() {
-  if (PuedeEliminar() && EliminarRepuMatri(ctx_, CodigoLineaActual(*grid_))) FormShow();
+  if (PuedeEliminar() && EliminarRepuMatri(ctx_, CodigoLineaActual(*grid_))) Cambio();
 }
 
 void TFormRepuMatri::EliminarTodos() {
-  if (PuedeEliminar() && EliminarTodosRepuMatri(ctx_, vehiculo_.codigo)) FormShow();
+  if (PuedeEliminar() && EliminarTodosRepuMatri(ctx_, vehiculo_.codigo)) Cambio();
+}
+
+void TFormRepuMatri::Cambio() {
+  FormShow();
+  if (LineasCambiadas) LineasCambiadas();
 }
 
 void TFormRepuMatri::Mover() {
@@ -97,7 +102,7 @@ void TFormRepuMatri::Mover() {
   }
   TMoverRepuVehi mover(ctx_, CodigoLineaActual(*grid_));
   TFormMoverRepuVehi form(mover, this);
-  if (form.ShowModal() == QDialog::Accepted) FormShow();
+  if (form.ShowModal() == QDialog::Accepted) Cambio();
 }
 
 }  // namespace vehicles

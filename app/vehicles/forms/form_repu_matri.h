@@ -3,6 +3,7 @@
 // (kept in Config.ini, RepuestosMatri/Indice), deleted, moved.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/vehicles/dotacion_sesion.h"
@@ -21,6 +22,10 @@ class TFormRepuMatri : public common::tFormBase {
  public:
   TFormRepuMatri(const calc::CalcContext& ctx, const TVehiculoAbierto& vehiculo, QWidget* owner = nullptr);
 
+  // Runs after each change of the list (the vehicle editor re-evaluates
+  // its Accept).
+  std::function<void()> LineasCambiadas;
+
   QTableWidget* Grid() const { return grid_; }
   QLabel* NumReg() const { return num_reg_; }
   void OrdenarPorColumna(int columna);
@@ -33,6 +38,7 @@ class TFormRepuMatri : public common::tFormBase {
 
  private:
   bool PuedeEliminar();
+  void Cambio();
 
   calc::CalcContext ctx_;
   const TVehiculoAbierto& vehiculo_;

@@ -248,6 +248,126 @@ TEST_F(EdicionDocumentoTest, DocumentDeleteRemovesItsIssueRowsOnly) {
   EXPECT_DOUBLE_EQ(Stock(x_), 7);
 }
 
+// The tool allotment: lines keyed by the vehicle, each issue row keyed by
+// its line's own code; a renewal journals the line as it was with "R" and
+// the new items' date and reason, and gives the line the new date.
+class DotacionDocumentoTest : public EdicionDocumentoTest {
+ protected:
+  const TTipoDocumento& Dotacion() const { return TipoDocumento("Dotacion"); }
+  const TTablaLineas& Herramientas() const { return *Dotacion().Piezas(); }
+  // A warehouse tool line handed over earlier (its stock issued).
+  int Entregada(double cantidad) {
+    TEdicionDocumento ed(ctx(), Dotacion(), vehiculo_, false);
+    const int linea = Insertar("Dotacion", {{"MATRICULA", vehiculo_}, {"HERRAMIENTA", x_}, {"S_HERRAMIENTA", "LLAVE"},
+                                            {"CANTIDAD", cantidad}, {"DESCONT_ALMA", true},
+                                            {"FECHA_ALTA", Dia(2024, 1, 10)}, {"MOTIVO_BAJA", "PRESTAMO"},
+                                            {"ACCION", "A"}});
+    ed.AnotarLinea(Herramientas(), linea, TAccionLinea::Anadir);
+    ed.Aceptar();
+    return linea;
+  }
+  void Renovar(TEdicionDocumento& ed, int linea) {
+    ed.AnotarLinea(Herramientas(), linea, TAccionLinea::Renovar, false, x_, Num("Dotacion", linea, "CANTIDAD"));
+    TConsulta ultima(ctx(), TBase::Local, {"Select Codigo Into Memory DbUltima from AuxDotacion", "Order By Codigo"});
+    ultima.Abrir().Last();
+    Cambiar("AuxDotacion", Entero(ultima.Campo("CODIGO")), {{"FECHA_BAJA", Dia(2026, 3, 16)}, {"MOTIVO_BAJA", "DESGASTE"}},
+            TBase::Local);
+    Cambiar("Dotacion", linea, {{"FECHA_ALTA", Dia(2026, 3, 16)}, {"ACCION", "R"}});
+  }
+  void Eliminar(TEdicionDocumento& ed, int linea) {
+    ed.AnotarLinea(Herramientas(), linea, TAccionLinea::Eliminar, false, x_, Num("Dotacion", linea, "CANTIDAD"));
+    Borrar("Dotacion", linea);
+  }
+  int SalidasLinea(int linea) { return Contar("SalidaRep", "Where Cod_Dotacion = " + std::to_string(linea)); }
+};
+
+TEST_F(DotacionDocumentoTest, CancelPutsARenewedOrDeletedToolLineBackWithItsIssueRow) {
+  struct Caso {
+    const char* nombre;
+    bool renovar, eliminar;
+    const char* motivo;  // MOTIVO_BAJA of the line put back
+  };
+  const std::vector<Caso> casos = {{"renewed", true, false, "PRESTAMO"},
+                                   {"deleted", false, true, "PRESTAMO"},
+                                   {"renewed, then deleted", true, true, ""}};
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nombre);
+    const int antes = Contar("SalidaRep");
+    const int linea = Entregada(3);
+    const double stock = Stock(x_);
+    {
+      TEdicionDocumento ed(ctx(), Dotacion(), vehiculo_, false);
+      if (c.renovar) Renovar(ed, linea);
+      if (c.eliminar) Eliminar(ed, linea);
+      ed.Cancelar();
+    }
+    const std::string suya = "Where Matricula = " + std::to_string(vehiculo_) + " and S_Herramienta = 'LLAVE'";
+    ASSERT_EQ(Contar("Dotacion", suya), 1);
+    calc::TConsulta q(ctx(), TBase::Principal, {"Select * Into Memory DbVuelta from Dotacion " + suya});
+    q.Abrir();
+    // In place when it still existed; else a new row its issue row follows.
+    EXPECT_EQ(Entero(q.Campo("CODIGO")) == linea, !c.eliminar);
+    EXPECT_EQ(Fecha(q.Campo("FECHA_ALTA")), QDate(2024, 1, 10));
+    EXPECT_TRUE(q.Campo("FECHA_BAJA").IsNull());
+    EXPECT_EQ(Texto(q.Campo("MOTIVO_BAJA")).toStdString(), c.motivo);
+    EXPECT_EQ(Texto(q.Campo("ACCION")).trimmed().toStdString(), "");
+    EXPECT_EQ(Contar("SalidaRep"), antes + 1);
+    EXPECT_EQ(SalidasLinea(Entero(q.Campo("CODIGO"))), 1);
+    EXPECT_DOUBLE_EQ(Stock(x_), stock);
+    // Nothing is staged any more: a later Accept issues nothing again.
+    TEdicionDocumento despues(ctx(), Dotacion(), vehiculo_, false);
+    despues.Aceptar();
+    EXPECT_DOUBLE_EQ(Stock(x_), stock);
+    EXPECT_EQ(Contar("SalidaRep"), antes + 1);
+    Borrar("Dotacion", Entero(q.Campo("CODIGO")));
+  }
+  EXPECT_EQ(Contar("AuxDotacion", "", TBase::Local), 0);
+}
+
+TEST_F(DotacionDocumentoTest, AnAcceptedRenewalIssuesTheNewToolsOnce) {
+  const int linea = Entregada(3);
+  EXPECT_DOUBLE_EQ(Stock(x_), 7);
+  {
+    TEdicionDocumento ed(ctx(), Dotacion(), vehiculo_, false);
+    Renovar(ed, linea);
+    ed.Aceptar();
+  }
+  EXPECT_DOUBLE_EQ(Stock(x_), 4);
+  EXPECT_EQ(SalidasLinea(linea), 1);
+  EXPECT_EQ(Textos("Dotacion", "ACCION", "Where Codigo = " + std::to_string(linea)), std::vector<std::string>{""});
+  EXPECT_TRUE(EsNulo("Dotacion", linea, "FECHA_BAJA"));
+  TEdicionDocumento despues(ctx(), Dotacion(), vehiculo_, false);
+  despues.Aceptar();
+  EXPECT_DOUBLE_EQ(Stock(x_), 4);
+}
+
+TEST_F(DotacionDocumentoTest, TwoWorkstationsExpectingOneNewDocumentCodeKeepEachOthersLinesStaged) {
+  // Both add a vehicle and expect the same code for it; each stages a line.
+  const int nuevo = vehiculo_ + 1;
+  TEdicionDocumento uno(ctx(), Dotacion(), nuevo, true);
+  TEdicionDocumento dos(ctx2(), Dotacion(), nuevo, true);
+  auto anadir = [&](TEdicionDocumento& ed, const char* herramienta) {
+    const int linea = Insertar("Dotacion", {{"MATRICULA", nuevo}, {"S_HERRAMIENTA", herramienta}, {"CANTIDAD", 1.0},
+                                            {"ACCION", "A"}, {"MODIFICADO", true}});
+    ed.AnotarLinea(Herramientas(), linea, TAccionLinea::Anadir, true);
+    return linea;
+  };
+  const int l1 = anadir(uno, "GATO");
+  const int l2 = anadir(dos, "LLAVE");
+  ASSERT_EQ(uno.LineasAnotadas().size(), 1u);
+  EXPECT_EQ(uno.LineasAnotadas()[0].linea, l1);
+  EXPECT_EQ(uno.LineasAnotadas()[0].accion, 'A');
+  uno.Aceptar();
+  EXPECT_EQ(Textos("Dotacion", "ACCION", "Where Codigo = " + std::to_string(l1)), std::vector<std::string>{""});
+  // The other workstation's line is still its staged addition ...
+  EXPECT_EQ(Textos("Dotacion", "ACCION", "Where Codigo = " + std::to_string(l2)), std::vector<std::string>{"A"});
+  EXPECT_TRUE(Valor("Dotacion", l2, "MODIFICADO").Boolean());
+  // ... which its Cancel removes, leaving the accepted one alone.
+  dos.Cancelar();
+  EXPECT_EQ(Contar("Dotacion", "Where Codigo = " + std::to_string(l2)), 0);
+  EXPECT_EQ(Contar("Dotacion", "Where Codigo = " + std::to_string(l1)), 1);
+}
+
 TEST(DocumentosLineas, EveryDeclaredTableAndFieldExists) {
   for (const TTipoDocumento& tipo : TiposDocumento()) {
     SCOPED_TRACE(tipo.nombre);
@@ -265,6 +385,10 @@ TEST(DocumentosLineas, EveryDeclaredTableAndFieldExists) {
       }
       for (const std::string& campo : campos) EXPECT_NE(detalle->FindField(campo), nullptr) << tabla.detalle << "." << campo;
       for (const char* campo : {"ACCION", "CODIGO"}) EXPECT_NE(diario->FindField(campo), nullptr) << tabla.diario;
+      for (const std::string& campo : tabla.campos_renovacion) {
+        EXPECT_NE(detalle->FindField(campo), nullptr) << tabla.detalle << "." << campo;
+        EXPECT_NE(diario->FindField(campo), nullptr) << tabla.diario << "." << campo;
+      }
       if (tabla.piezas) {
         const schema::TTableDef* salida = schema::FindTable(schema::TDatabaseKind::Main, "SalidaRep");
         EXPECT_NE(salida->FindField(tipo.clave_salida), nullptr) << tipo.clave_salida;

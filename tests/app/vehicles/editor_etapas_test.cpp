@@ -87,6 +87,9 @@ TEST_F(EtapasVehiculoTest, TwoWorkstationsAddingAVehicleEachKeepTheirOwnDriverLi
   Requeridos(uno, "1111-AAA");
   Requeridos(dos, "2222-BBB");
   ASSERT_TRUE(uno.Aceptar());
+  // The first Accept got the expected code; the other's line, of that code
+  // too, is still staged.
+  EXPECT_EQ(Textos("ConductorVehi", "ACCION", "Where Codigo = " + std::to_string(l2)), std::vector<std::string>{"A"});
   ASSERT_TRUE(dos.Aceptar());
   EXPECT_NE(uno.Codigo(), dos.Codigo());
   EXPECT_EQ(Num("ConductorVehi", l1, "MATRICULA"), uno.Codigo());
@@ -187,14 +190,9 @@ TEST_F(EtapasVehiculoTest, ARenewalIsArchivedOnceOnAcceptAndNotAtAllOnCancel) {
     SCOPED_TRACE(forma);
     const int v = Vehiculo(forma == 0 ? "1234-BCD" : "1234-BCE");
     const std::string gatos = De(v) + " and S_Herramienta = 'GATO'";
-    Insertar("Dotacion", {{"MATRICULA", v}, {"S_HERRAMIENTA", "GATO"}, {"FECHA_ALTA", Dia(2024, 1, 10)},
-                          {"CANTIDAD", 1.0}, {"ESTADO", "T"}});
+    const int gato = Insertar("Dotacion", {{"MATRICULA", v}, {"S_HERRAMIENTA", "GATO"}, {"FECHA_ALTA", Dia(2024, 1, 10)},
+                                           {"CANTIDAD", 1.0}, {"ESTADO", "T"}});
     auto renovar = [&](TEditorVehiculo& ed) {
-      // The line's code: a line put back by Cancel is a new row.
-      calc::TConsulta q(ctx(), TBase::Principal, {"Select Codigo Into Memory DbGato from Dotacion " + gatos});
-      q.Abrir();
-      ASSERT_FALSE(q.q().IsEmpty());
-      const int gato = calc::Entero(q.Campo("CODIGO"));
       if (forma == 1) Modificar(ed, "Dotacion", gato, {{"NOTAS", "REVISADO"}});
       TRenovacionDotacion renovacion(ctx(), ed.Etapas().Sesion(), gato);
       renovacion.fecha = QDate(2026, 3, 16);
@@ -210,6 +208,8 @@ TEST_F(EtapasVehiculoTest, ARenewalIsArchivedOnceOnAcceptAndNotAtAllOnCancel) {
       ASSERT_TRUE(ed.Cancelar());
     }
     EXPECT_EQ(Contar("HistoDotacion"), historia);
+    // The line is back in place, as it was.
+    EXPECT_EQ(Contar("Dotacion", gatos + " and Codigo = " + std::to_string(gato)), 1);
     EXPECT_EQ(Fechas("Dotacion", gatos, "FECHA_ALTA"), std::vector<double>{Dia(2024, 1, 10).Float()});
     EXPECT_EQ(Textos("Dotacion", "MOTIVO_BAJA", gatos), std::vector<std::string>{""});
     {

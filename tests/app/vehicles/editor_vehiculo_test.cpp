@@ -48,6 +48,11 @@ TEST_F(EditorVehiculoTest, AMakeWithOneModelChoosesItAndAnotherMakeDropsAForeign
   EXPECT_EQ(ed.Datos().modelo, (TValorCatalogo{daily_, "DAILY"}));
   ed.Elegir(TCatalogoVehiculo::Marca, volvo_);
   EXPECT_EQ(ed.Datos().modelo, TValorCatalogo{});
+  // A model of another make (from the models list) brings its make.
+  ed.Elegir(TCatalogoVehiculo::Modelo, daily_);
+  EXPECT_EQ(ed.Datos().marca, (TValorCatalogo{iveco_, "IVECO"}));
+  EXPECT_EQ(ed.Datos().modelo, (TValorCatalogo{daily_, "DAILY"}));
+  EXPECT_EQ(ed.CodigoValor(TCatalogoVehiculo::Marca), iveco_);
 }
 
 TEST_F(EditorVehiculoTest, NewVehicleInheritsOneIntervalPerTaskUnlessItIsATrailer) {
@@ -288,6 +293,20 @@ TEST_F(EditorVehiculoTest, PicturePathsOverTheirFieldsAreRefusedNotCut) {
   EXPECT_EQ(Textos("Matriculas", "RUTA_FOTO_ESTADO_7", w), std::vector<std::string>{"/fotos/"});
   EXPECT_EQ(Textos("Matriculas", "NOM_FOTO_ESTADO_7", w), std::vector<std::string>{""});
   EXPECT_EQ(Textos("Matriculas", "ANVERSO", w), std::vector<std::string>{"/docs/itv.pdf"});
+}
+
+TEST(PosicionCentrada, HalfThePanelLessHalfThePictureToTheNearestPixel) {
+  struct Caso {
+    int panel_ancho, panel_alto, ancho, alto;
+    TPosicionFoto esperada;
+  };
+  for (const Caso& c : std::vector<Caso>{{300, 200, 240, 180, {30, 10}},
+                                         {301, 181, 240, 180, {31, 1}},  // 30,5 and 0,5 round up
+                                         {240, 180, 240, 180, {0, 0}},
+                                         {200, 100, 240, 180, {-20, -40}}}) {
+    EXPECT_EQ(PosicionCentrada(c.panel_ancho, c.panel_alto, c.ancho, c.alto), c.esperada)
+        << c.panel_ancho << "x" << c.panel_alto;
+  }
 }
 
 TEST_F(EditorVehiculoTest, ASlotShowsItsFileElseTheDefaultPictures) {
