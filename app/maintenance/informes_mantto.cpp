@@ -112,24 +112,46 @@ class TTramo final : public RowSource {
   int leidas_ = 0;
 };
 
-// A column of a line section: title, width (mm) and the text of a line.
+// A column of a line section: title, width (mm), the text of a line and,
+// for a summed column, the figure of the section total printed under it.
+using TSuma = double TTotalesCoste::*;
 struct TColumna {
   const char* titulo;  // UTF-8
   double ancho;
   std::function<QString(const RowView&)> texto;
   bool numero = true;
+  TSuma suma = nullptr;
 };
 
 void AnadirColumnas(platform::report::SubDetail& s, std::span<const TColumna> columnas, double tamano) {
   double x = 0;
   for (const TColumna& c : columnas) {
     const Qt::Alignment a = (c.numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    s.header.AddLabel({x, 5, c.ancho, 5}, QString::fromUtf8(c.titulo)).Bold().PointSize(tamano).Align(a);
+    s.header.AddLabel({x, 5, c.ancho, 5}, QString::fromUtf8(c.titulo)).Bold().PointSize(tamano - 1).Align(a);
     s.detail.AddExpression({x, 0, c.ancho, 5}, c.texto).PointSize(tamano).Align(a);
     x += c.ancho;
   }
   s.header.height = 10;
   s.detail.height = 5;
+}
+
+// A footer line: its caption, then each summed column's total of `t` under
+// that column (the columns [desde, hasta) of the section).
+void AnadirSumas(Band& b, const QString& titulo, std::span<const TColumna> columnas, const TTotalesCoste& t,
+                 double tamano, std::size_t desde = 0, std::size_t hasta = 99) {
+  b.AddLabel({0, 0, 40, 5}, titulo).Bold().PointSize(tamano);
+  double x = 0;
+  for (std::size_t i = 0; i < columnas.size(); ++i) {
+    const TColumna& c = columnas[i];
+    if (c.suma != nullptr && i >= desde && i < hasta) {
+      b.AddExpression({x, 0, c.ancho, 5}, [&t, m = c.suma](const RowView&) { return N2(t.*m); })
+          .Bold()
+          .PointSize(tamano)
+          .Align(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    x += c.ancho;
+  }
+  b.height = 6;
 }
 
 // The line's notes under it, only when there are any.
@@ -149,23 +171,6 @@ std::function<QString(const RowView&)> Texto(const char* campo) {
   return [campo](const RowView& v) { return v.Text(QString::fromLatin1(campo)); };
 }
 
-// The figures of a section total, as its footer prints them.
-void AnadirSumas(Band& b, double x, const TTotalesCoste& t, bool horas, std::span<const double> anchos) {
-  std::vector<std::function<double()>> valores;
-  if (horas) valores.push_back([&t] { return t.Horas; });
-  valores.push_back([&t] { return t.Importe; });
-  valores.push_back([&t] { return t.Descuento; });
-  valores.push_back([&t] { return t.Base; });
-  valores.push_back([&t] { return t.Impuestos; });
-  valores.push_back([&t] { return t.Total; });
-  for (std::size_t i = 0; i < valores.size() && i < anchos.size(); ++i) {
-    b.AddExpression({x, 0, anchos[i], 5}, [v = valores[i]](const RowView&) { return N2(v()); })
-        .Bold()
-        .Align(Qt::AlignRight | Qt::AlignVCenter);
-    x += anchos[i];
-  }
-}
-
 // The running totals of one report run.
 struct TAcumulados {
   TTotalesInformeMantto Seccion, Vehiculo, Empresa, Informe;
@@ -179,11 +184,17 @@ struct TAcumulados {
   }
 };
 
-// A footer of totals: four columns (labour, materials, external labour,
-// external materials) of caption and figure, then the overall line.
+// A footer of totals: its title and the overall line, then four columns
+// (labour, materials, external labour, external materials) of caption and
+// figure.
 void PieTotales(Band& b, const char* titulo, const TTotalesInformeMantto& t, bool horas, const char* extTotalMo,
                 const char* total) {
-  b.AddLabel({0, 1, 80, 5}, QString::fromUtf8(titulo)).Bold();
+  constexpr double kFila = 3.8, kColumna = 69, kArriba = 6;
+  b.AddLabel({0, 0, 80, 5}, QString::fromUtf8(titulo)).Bold();
+  b.AddLabel({kColumna * 3, 0, 42, 5}, QString::fromUtf8(total)).Bold();
+  b.AddExpression({kColumna * 3 + 42, 0, 25, 5}, [&t](const RowView&) { return N2(t.Total()); })
+      .Bold()
+      .Align(Qt::AlignRight | Qt::AlignVCenter);
   struct TFila {
     const char* etiqueta;
     const double* valor;
@@ -195,41 +206,37 @@ void PieTotales(Band& b, const char* titulo, const TTotalesInformeMantto& t, boo
        {"Base Impon.  M. Obra", &t.ManoObra.Base},
        {"Impuestos M. Obra", &t.ManoObra.Impuestos},
        {"Total Mano de Obra", &t.ManoObra.Total}},
-      {{nullptr, nullptr},
-       {"Importe Materiales", &t.Materiales.Importe},
+      {{"Importe Materiales", &t.Materiales.Importe},
        {"Descuento Materiales", &t.Materiales.Descuento},
        {"Base Impo. Materiales", &t.Materiales.Base},
        {"Impuestos Materiales", &t.Materiales.Impuestos},
-       {"Total Materiales", &t.Materiales.Total}},
-      {{nullptr, nullptr},
-       {"Trab.Ext. Importe MO", &t.ExtManoObra.Importe},
+       {"Total Materiales", &t.Materiales.Total},
+       {nullptr, nullptr}},
+      {{"Trab.Ext. Importe MO", &t.ExtManoObra.Importe},
        {"Trab.Ext. Descto MO", &t.ExtManoObra.Descuento},
        {"Trab.Ext. Base Impo.MO", &t.ExtManoObra.Base},
        {"Trab. Ext. Impuestos MO", &t.ExtManoObra.Impuestos},
-       {extTotalMo, &t.ExtManoObra.Total}},
-      {{nullptr, nullptr},
-       {"Trab.Ext. Importe Mat", &t.ExtMateriales.Importe},
+       {extTotalMo, &t.ExtManoObra.Total},
+       {nullptr, nullptr}},
+      {{"Trab.Ext. Importe Mat", &t.ExtMateriales.Importe},
        {"Trab.Ext. Descto Mat", &t.ExtMateriales.Descuento},
        {"Trab.Ext. Base Impo.Mat", &t.ExtMateriales.Base},
        {"Trab.Ext. Impuestos Mat", &t.ExtMateriales.Impuestos},
-       {"Trab.Ext. Total Mat", &t.ExtMateriales.Total}},
+       {"Trab.Ext. Total Mat", &t.ExtMateriales.Total},
+       {nullptr, nullptr}},
   };
   for (int c = 0; c < 4; ++c) {
-    for (int f = 0; f < 6; ++f) {
-      const TFila& fila = columnas[c][f];
-      if (fila.etiqueta == nullptr || (f == 0 && !horas)) continue;
-      const double x = c * 69.0, y = 7 + f * 4.5;
-      b.AddLabel({x, y, 42, 4.5}, QString::fromUtf8(fila.etiqueta)).PointSize(7);
-      b.AddExpression({x + 42, y, 25, 4.5}, [v = fila.valor](const RowView&) { return N2(*v); })
+    int fila = 0;
+    for (const TFila& f : columnas[c]) {
+      if (f.etiqueta == nullptr || (f.valor == &t.ManoObra.Horas && !horas)) continue;
+      const double x = c * kColumna, y = kArriba + fila++ * kFila;
+      b.AddLabel({x, y, 42, kFila}, QString::fromUtf8(f.etiqueta)).PointSize(7);
+      b.AddExpression({x + 42, y, 25, kFila}, [v = f.valor](const RowView&) { return N2(*v); })
           .PointSize(7)
           .Align(Qt::AlignRight | Qt::AlignVCenter);
     }
   }
-  b.AddLabel({207, 35, 42, 5}, QString::fromUtf8(total)).Bold();
-  b.AddExpression({249, 35, 25, 5}, [&t](const RowView&) { return N2(t.Total()); })
-      .Bold()
-      .Align(Qt::AlignRight | Qt::AlignVCenter);
-  b.height = 42;
+  b.height = kArriba + 6 * kFila + 1;
 }
 
 class TConstructor {
@@ -347,11 +354,18 @@ class TConstructor {
     // The record and its notes.
     Band& d = r.Detail();
     const catalogos::TDatoInforme datos[] = {{0, 0, "Fecha", "FECHA", 25},
-                                             {45, 0, "Kilómetros", "KILOMETROS", 25},
-                                             {100, 0, "Horas", "HORAS", 22},
                                              {140, 0, "Taller", "TALLER", 60},
                                              {220, 0, "Factura", "FACTURA", 35}};
     catalogos::AnadirDatos(d, datos, 20, 25);
+    // Kilometres "#,###,###" and hours "#,###,##0.00", blank when none.
+    d.AddLabel({45, 0, 20, 5}, QStringLiteral("Kilómetros")).Bold();
+    d.AddExpression({68, 0, 25, 5}, [](const RowView& v) {
+      return Num(v, "KILOMETROS") >= 1 ? common::FormatearNumero(Num(v, "KILOMETROS"), 0) : QString();
+    });
+    d.AddLabel({100, 0, 20, 5}, QStringLiteral("Horas")).Bold();
+    d.AddExpression({120, 0, 18, 5}, [](const RowView& v) {
+      return v.Value(QStringLiteral("HORAS")).isValid() ? N2(Num(v, "HORAS")) : QString();
+    });
     d.height = 6;
     catalogos::AnadirNotas(d, o_.TituloNotas, "OBSERVACIONES", 0, 30);
 
@@ -376,15 +390,15 @@ class TConstructor {
     mo.header.AddLabel({0, 0, 120, 5}, QStringLiteral(" MANO DE OBRA")).Bold();
     const TColumna colMo[] = {{"FECHA", 20, [](const RowView& v) { return Fecha(v, "FECHA"); }, false},
                               {"OPERARIO", 50, Texto("S_OPERARIO"), false},
-                              {"HORAS", 18, Importe("HORAS_TRABAJO")},
+                              {"HORAS", 18, Importe("HORAS_TRABAJO"), true, &TTotalesCoste::Horas},
                               {"PRECIO", 20, Importe("PRECIO_HORA")},
-                              {"IMPORTE", 22, Importe("IMPORTE")},
+                              {"IMPORTE", 22, Importe("IMPORTE"), true, &TTotalesCoste::Importe},
                               {"% DESCTO", 17, Porcentaje(false, "TIPO_DESCUENTO")},
-                              {"DESCUENTO", 22, Importe("DESCUENTO")},
-                              {"BASE IMPONIBLE", 27, Importe("BASE_IMPONIBLE")},
+                              {"DESCUENTO", 22, Importe("DESCUENTO"), true, &TTotalesCoste::Descuento},
+                              {"BASE IMPONIBLE", 27, Importe("BASE_IMPONIBLE"), true, &TTotalesCoste::Base},
                               {"% APLICADO", 20, Porcentaje(true, "TIPO_IMPUESTO")},
-                              {"IMPUESTOS", 22, Importe("IMPUESTOS")},
-                              {"TOTAL", 24, Importe("TOTAL")}};
+                              {"IMPUESTOS", 22, Importe("IMPUESTOS"), true, &TTotalesCoste::Impuestos},
+                              {"TOTAL", 24, Importe("TOTAL"), true, &TTotalesCoste::Total}};
     AnadirColumnas(mo, colMo, 8);
     mo.header.before_print = [this](Band&, const RowView&) {
       a_.Seccion.ManoObra = {};
@@ -398,10 +412,7 @@ class TConstructor {
       return true;
     };
     NotasLinea(mo.detail, "NOTAS");
-    mo.footer.AddLabel({20, 0, 50, 5}, QStringLiteral("Totales Mano de Obra")).Bold();
-    const double sumasMo[] = {18, 20 + 22, 17 + 22, 27, 20 + 22, 24};
-    AnadirSumas(mo.footer, 70, a_.Seccion.ManoObra, true, sumasMo);
-    mo.footer.height = 7;
+    AnadirSumas(mo.footer, QStringLiteral("Totales Mano de Obra"), colMo, a_.Seccion.ManoObra, 8);
 
     SubDetail& mat = sub("Materiales", materiales);
     mat.header.AddLabel({0, 0, 120, 5}, QStringLiteral(" MATERIALES EMPLEADOS")).Bold();
@@ -410,13 +421,13 @@ class TConstructor {
                                {"REFERENCIA", 27, Texto("REFERENCIA"), false},
                                {"CANTIDAD", 18, Importe("CANTIDAD")},
                                {"PRECIO", 19, Importe("PRECIO")},
-                               {"IMPORTE", 21, Importe("IMPORTE")},
+                               {"IMPORTE", 21, Importe("IMPORTE"), true, &TTotalesCoste::Importe},
                                {"% DCTO.", 15, Porcentaje(false, "TIPO_DESCUENTO")},
-                               {"DESCTO.", 20, Importe("DESCUENTO")},
-                               {"BASE IMPONIBLE", 26, Importe("BASE_IMPONIBLE")},
+                               {"DESCTO.", 20, Importe("DESCUENTO"), true, &TTotalesCoste::Descuento},
+                               {"BASE IMPONIBLE", 26, Importe("BASE_IMPONIBLE"), true, &TTotalesCoste::Base},
                                {"% APLIC.", 15, Porcentaje(true, "TIPO_IMPUESTO")},
-                               {"IMPUESTOS", 21, Importe("IMPUESTOS")},
-                               {"TOTAL", 23, Importe("TOTAL")}};
+                               {"IMPUESTOS", 21, Importe("IMPUESTOS"), true, &TTotalesCoste::Impuestos},
+                               {"TOTAL", 23, Importe("TOTAL"), true, &TTotalesCoste::Total}};
     AnadirColumnas(mat, colMat, 8);
     mat.header.before_print = [this](Band&, const RowView&) {
       a_.Seccion.Materiales = {};
@@ -430,32 +441,29 @@ class TConstructor {
       return true;
     };
     NotasLinea(mat.detail, "NOTAS");
-    mat.footer.AddLabel({20, 0, 50, 5}, QStringLiteral("Total Materiales")).Bold();
-    const double sumasMat[] = {21, 15 + 20, 26, 15 + 21, 23};
-    AnadirSumas(mat.footer, 153, a_.Seccion.Materiales, false, sumasMat);
-    mat.footer.height = 7;
+    AnadirSumas(mat.footer, QStringLiteral("Total Materiales"), colMat, a_.Seccion.Materiales, 8);
 
     SubDetail& ext = sub("TrabajosExternos", externos);
     ext.header.AddLabel({0, 0, 120, 5}, QStringLiteral("TRABAJOS EXTERNOS")).Bold();
     const TColumna colExt[] = {{"TALLER", 25, Texto("S_TALLER"), false},
                                {"SALIDA", 15, [](const RowView& v) { return Fecha(v, "FECHA_INI"); }, false},
                                {"ENTRADA", 15, [](const RowView& v) { return Fecha(v, "FECHA_FIN"); }, false},
-                               {"HORAS", 12, Importe("HORAS_TALLER")},
+                               {"HORAS", 12, Importe("HORAS_TALLER"), true, &TTotalesCoste::Horas},
                                {"PRECIO H.", 13, Importe("PRECIO_HORA")},
-                               {"M. OBRA", 15, Importe("IMPORTE_MOB")},
+                               {"M. OBRA", 15, Importe("IMPORTE_MOB"), true, &TTotalesCoste::Importe},
                                {"% DESCTO.", 12, Porcentaje(false, "TIPO_DESCTO_MOB")},
-                               {"DESCTO.", 13, Importe("DESCUENTO_MOB")},
-                               {"BASE IMPO", 15, Importe("BASE_IMPONIBLE_MOB")},
+                               {"DESCTO.", 13, Importe("DESCUENTO_MOB"), true, &TTotalesCoste::Descuento},
+                               {"BASE IMPO", 15, Importe("BASE_IMPONIBLE_MOB"), true, &TTotalesCoste::Base},
                                {"%APLICADO", 13, Porcentaje(true, "TIPO_IMPU_MOB")},
-                               {"IMPUESTOS", 14, Importe("IMPUESTOS_MOB")},
-                               {"TOTAL M.O.", 15, Importe("TOTAL_MOB")},
-                               {"MATERIALES", 16, Importe("IMPORTE_MAT")},
+                               {"IMPUESTOS", 14, Importe("IMPUESTOS_MOB"), true, &TTotalesCoste::Impuestos},
+                               {"TOTAL M.O.", 15, Importe("TOTAL_MOB"), true, &TTotalesCoste::Total},
+                               {"MATERIALES", 16, Importe("IMPORTE_MAT"), true, &TTotalesCoste::Importe},
                                {"% DESCTO.", 12, Porcentaje(false, "TIPO_DESCTO_MAT")},
-                               {"DESCTO.", 13, Importe("DESCUENTO_MAT")},
-                               {"BASE IMPO", 15, Importe("BASE_IMPONIBLE_MAT")},
+                               {"DESCTO.", 13, Importe("DESCUENTO_MAT"), true, &TTotalesCoste::Descuento},
+                               {"BASE IMPO", 15, Importe("BASE_IMPONIBLE_MAT"), true, &TTotalesCoste::Base},
                                {"%APLICADO", 13, Porcentaje(true, "TIPO_IMPU_MAT")},
-                               {"IMPUESTOS", 14, Importe("IMPUESTOS_MAT")},
-                               {"TOTAL MAT.", 15, Importe("TOTAL_MAT")}};
+                               {"IMPUESTOS", 14, Importe("IMPUESTOS_MAT"), true, &TTotalesCoste::Impuestos},
+                               {"TOTAL MAT.", 15, Importe("TOTAL_MAT"), true, &TTotalesCoste::Total}};
     AnadirColumnas(ext, colExt, 6);
     ext.header.before_print = [this](Band&, const RowView&) {
       a_.Seccion.ExtManoObra = a_.Seccion.ExtMateriales = {};
@@ -470,14 +478,9 @@ class TConstructor {
       return true;
     };
     NotasLinea(ext.detail, "TRABAJO");
-    ext.footer.AddLabel({0, 0, 25, 5}, QStringLiteral("Totales M.O.")).Bold().PointSize(7);
-    const double sumasExtMo[] = {12, 13 + 15, 12 + 13, 15, 13 + 14, 15};
-    AnadirSumas(ext.footer, 55, a_.Seccion.ExtManoObra, true, sumasExtMo);
-    Band& extMat = ext.footer.Child();
-    extMat.AddLabel({0, 0, 25, 5}, QStringLiteral("Totales MAT.")).Bold().PointSize(7);
-    const double sumasExtMat[] = {16, 12 + 13, 15, 13 + 14, 15};
-    AnadirSumas(extMat, 192, a_.Seccion.ExtMateriales, false, sumasExtMat);
-    ext.footer.height = extMat.height = 5;
+    // Labour part under the first twelve columns, material part under the rest.
+    AnadirSumas(ext.footer, QStringLiteral("Totales M.O."), colExt, a_.Seccion.ExtManoObra, 6, 0, 12);
+    AnadirSumas(ext.footer.Child(), QStringLiteral("Totales MAT."), colExt, a_.Seccion.ExtMateriales, 6, 12);
     ext.footer.before_print = [this](Band&, const RowView&) {
       for (auto parte : {&TTotalesInformeMantto::ExtManoObra, &TTotalesInformeMantto::ExtMateriales}) {
         TTotalesCoste sinHoras = a_.Seccion.*parte;
