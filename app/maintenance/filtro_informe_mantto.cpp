@@ -376,7 +376,7 @@ TFiltroListaMantto::TResultado TFiltroListaMantto::Aceptar(int vehiculo) {
     }
   }
   const app::lists::TCriteriosVehiculos vehiculos = CriteriosInforme(ctx_, criterios_.SoloUno, vehiculo);
-  app::lists::TProgreso progreso;
+  app::lists::TProgreso progreso(Progreso);
   const int filas = ListaTareas() ? PrepararListaTareas(ctx_, criterios_, tipo_, vehiculos, progreso)
                                   : PrepararInformeMantto(ctx_, criterios_, vehiculos, progreso);
   if (filas == 0) {

@@ -33,6 +33,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <functional>
 
 #include "app/calc/calc_context.h"
 #include "app/lists/preparar_listas.h"
@@ -150,6 +151,8 @@ class TFiltroListaMantto {
   bool ListaTareas() const { return tipo_ != TTipoTareaInforme::Ninguna; }
 
   const TCriteriosListaMantto& Criterios() const { return criterios_; }
+  // Hears each new position of the progress bar while Aceptar stages.
+  std::function<void(int)> Progreso;
 
  private:
   calc::CalcContext ctx_;

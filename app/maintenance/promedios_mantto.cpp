@@ -15,7 +15,8 @@ double TCuentaPromedio::Promedio() const {
 }
 
 TCuentaPromedio ContarPromedioMantto(const calc::CalcContext& ctx, int vehiculo, const QDate& desde,
-                                     const QDate& hasta, const std::function<void(int)>& alContar) {
+                                     const QDate& hasta, const std::function<void(int)>& alContar,
+                                     app::lists::TProgreso* progreso) {
   TCuentaPromedio c;
   TConsulta registros(ctx, TBase::Principal, {"Select * Into Memory BdTablaM from Mantenimiento"});
   registros.Linea(calc::Ansi(CondicionMantenimientos(vehiculo, 0, desde, hasta)));
@@ -38,6 +39,7 @@ TCuentaPromedio ContarPromedioMantto(const calc::CalcContext& ctx, int vehiculo,
     } else if (horas) {
       ++c.PorHoras;
     }
+    if (progreso != nullptr) progreso->Paso();
   }
   return c;
 }
@@ -99,8 +101,9 @@ void TPromedioMantto::Calcular() {
   auto n2 = [](double v) { return common::FormatearImporte(v); };
   // The total shows as soon as it is known; a failure later leaves the
   // other labels as they were.
-  const TCuentaPromedio c =
-      ContarPromedioMantto(ctx_, vehiculo_, desde_, hasta_, [&](int total) { etiquetas_.Total = n2(total); });
+  app::lists::TProgreso progreso(Progreso);
+  const TCuentaPromedio c = ContarPromedioMantto(
+      ctx_, vehiculo_, desde_, hasta_, [&](int total) { etiquetas_.Total = n2(total); }, &progreso);
   etiquetas_.PorKm = n2(c.PorKm);
   etiquetas_.PorFecha = n2(c.PorFecha);
   etiquetas_.PorHoras = n2(c.PorHoras);

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "app/calc/calc_context.h"
+#include "app/lists/preparar_listas.h"
 
 namespace mantto {
 
@@ -25,9 +26,11 @@ struct TCuentaPromedio {
 };
 
 // Counts the records of `vehiculo` (0: all) between the dates (null:
-// open); `alContar` hears the total before the records are examined.
+// open); `alContar` hears the total before the records are examined, the
+// progress one step per record.
 TCuentaPromedio ContarPromedioMantto(const calc::CalcContext& ctx, int vehiculo, const QDate& desde,
-                                     const QDate& hasta, const std::function<void(int)>& alContar = {});
+                                     const QDate& hasta, const std::function<void(int)>& alContar = {},
+                                     app::lists::TProgreso* progreso = nullptr);
 
 class TPromedioMantto {
  public:
@@ -58,6 +61,8 @@ class TPromedioMantto {
     QString Total, PorKm, PorFecha, PorHoras, Promedio;
   };
   const TEtiquetas& Etiquetas() const { return etiquetas_; }
+  // Hears each new position of the progress bar while Calcular counts.
+  std::function<void(int)> Progreso;
 
  private:
   calc::CalcContext ctx_;

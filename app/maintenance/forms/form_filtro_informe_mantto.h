@@ -72,6 +72,16 @@ class TFormFiltroListaMantto : public common::tFormBase {
   bool pintando_ = false;
 };
 
+// The hourglass cursor for its lifetime.
+struct TEspera {
+  TEspera();
+  ~TEspera();
+  TEspera(const TEspera&) = delete;
+  TEspera& operator=(const TEspera&) = delete;
+};
+// Moves the open progress window's bar (none open: nothing).
+void MoverBarra(int posicion);
+
 // The page's report actions: the criteria dialog and the averages, each
 // modal for one use.
 void AbrirFiltroListaMantto(const calc::CalcContext& ctx, int vehiculo, QWidget* owner);

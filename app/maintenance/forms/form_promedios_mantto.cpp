@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/maintenance/forms/form_filtro_informe_mantto.h"
+#include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 
@@ -162,6 +164,9 @@ void TFormPromedioMantto::QuitarFecha(QLineEdit* edit) {
 
 void TFormPromedioMantto::Calcular() {
   common::EjecutarProtegido([this] {
+    TEspera espera;
+    common::TBarraProgresoAbierta barra;
+    promedio_.Progreso = MoverBarra;
     promedio_.Calcular();
     return true;
   });
