@@ -1,5 +1,6 @@
 #include "app/maintenance/informes_mantto.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <span>
@@ -112,39 +113,99 @@ class TTramo final : public RowSource {
   int leidas_ = 0;
 };
 
-// A column of a line section: title, width (mm), the text of a line and,
-// for a summed column, the figure of the section total printed under it.
+std::function<QString(const RowView&)> Importe(const char* campo) {
+  return [campo](const RowView& v) { return N2(Num(v, campo)); };
+}
+std::function<QString(const RowView&)> Texto(const char* campo) {
+  return [campo](const RowView& v) { return v.Text(QString::fromLatin1(campo)); };
+}
+std::function<QString(const RowView&)> FechaDe(const char* campo) {
+  return [campo](const RowView& v) { return Fecha(v, campo); };
+}
+
+// Which total a line's figures add to, and which figure a column is.
+using TParte = TTotalesCoste TTotalesInformeMantto::*;
 using TSuma = double TTotalesCoste::*;
+
+// A column of a line section: title, width (mm) and the text of a line; a
+// summed column adds its field to `suma` of `parte` and shows that section
+// total under it in the section's footer.
 struct TColumna {
   const char* titulo;  // UTF-8
   double ancho;
   std::function<QString(const RowView&)> texto;
   bool numero = true;
+  const char* campo = nullptr;
+  TParte parte = nullptr;
   TSuma suma = nullptr;
 };
+TColumna Suma(const char* titulo, double ancho, const char* campo, TParte parte, TSuma suma) {
+  return {titulo, ancho, Importe(campo), true, campo, parte, suma};
+}
 
-void AnadirColumnas(platform::report::SubDetail& s, std::span<const TColumna> columnas, double tamano) {
+// The running totals of one report run. Hours reach the vehicle's labour
+// total only; the company and report footers carry none.
+struct TAcumulados {
+  TTotalesInformeMantto Seccion, Vehiculo, Empresa, Informe;
+  void Sumar(TParte parte, const TTotalesCoste& linea) {
+    Seccion.*parte += linea;
+    TTotalesCoste sinHoras = linea;
+    sinHoras.Horas = 0;
+    Vehiculo.*parte += parte == &TTotalesInformeMantto::ManoObra ? linea : sinHoras;
+    Empresa.*parte += sinHoras;
+    Informe.*parte += sinHoras;
+  }
+};
+
+// A line section: heading and column titles, one line per row (its notes
+// under it) adding its summed columns to the running totals, which start
+// again with the section.
+void Seccion(platform::report::SubDetail& s, const QString& titulo, std::span<const TColumna> columnas,
+             double tamano, const char* notas, TAcumulados& a) {
+  s.header.AddLabel({0, 0, 120, 5}, titulo).Bold();
   double x = 0;
   for (const TColumna& c : columnas) {
-    const Qt::Alignment a = (c.numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
-    s.header.AddLabel({x, 5, c.ancho, 5}, QString::fromUtf8(c.titulo)).Bold().PointSize(tamano - 1).Align(a);
-    s.detail.AddExpression({x, 0, c.ancho, 5}, c.texto).PointSize(tamano).Align(a);
+    const Qt::Alignment al = (c.numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    s.header.AddLabel({x, 5, c.ancho, 5}, QString::fromUtf8(c.titulo)).Bold().PointSize(tamano - 1).Align(al);
+    s.detail.AddExpression({x, 0, c.ancho, 5}, c.texto).PointSize(tamano).Align(al);
     x += c.ancho;
   }
   s.header.height = 10;
   s.detail.height = 5;
+  std::vector<TColumna> sumadas;
+  std::vector<TParte> partes;
+  for (const TColumna& c : columnas) {
+    if (c.parte == nullptr) continue;
+    sumadas.push_back(c);
+    if (std::find(partes.begin(), partes.end(), c.parte) == partes.end()) partes.push_back(c.parte);
+  }
+  s.header.before_print = [&a, partes](Band&, const RowView&) {
+    for (TParte parte : partes) a.Seccion.*parte = {};
+    return true;
+  };
+  s.detail.before_print = [&a, sumadas, partes](Band&, const RowView& v) {
+    TTotalesInformeMantto linea;
+    for (const TColumna& c : sumadas) linea.*c.parte.*c.suma += Num(v, c.campo);
+    for (TParte parte : partes) a.Sumar(parte, linea.*parte);
+    return true;
+  };
+  Band& lineaNotas = s.detail.Child();
+  lineaNotas.AddLabel({20, 0, 15, 5}, QStringLiteral("Notas:")).Bold();
+  lineaNotas.AddDataText({35, 0, 240, 5}, QString::fromLatin1(notas)).Stretch();
+  lineaNotas.before_print = [notas](Band&, const RowView& fila) {
+    return !fila.Text(QString::fromLatin1(notas)).trimmed().isEmpty();
+  };
 }
 
-// A footer line: its caption, then each summed column's total of `t` under
-// that column (the columns [desde, hasta) of the section).
-void AnadirSumas(Band& b, const QString& titulo, std::span<const TColumna> columnas, const TTotalesCoste& t,
-                 double tamano, std::size_t desde = 0, std::size_t hasta = 99) {
+// A footer line of a section: its caption, then the section total of each
+// column summed into `parte`, under that column.
+void AnadirSumas(Band& b, const QString& titulo, std::span<const TColumna> columnas, TParte parte,
+                 const TAcumulados& a, double tamano) {
   b.AddLabel({0, 0, 40, 5}, titulo).Bold().PointSize(tamano);
   double x = 0;
-  for (std::size_t i = 0; i < columnas.size(); ++i) {
-    const TColumna& c = columnas[i];
-    if (c.suma != nullptr && i >= desde && i < hasta) {
-      b.AddExpression({x, 0, c.ancho, 5}, [&t, m = c.suma](const RowView&) { return N2(t.*m); })
+  for (const TColumna& c : columnas) {
+    if (c.parte == parte) {
+      b.AddExpression({x, 0, c.ancho, 5}, [&a, parte, m = c.suma](const RowView&) { return N2(a.Seccion.*parte.*m); })
           .Bold()
           .PointSize(tamano)
           .Align(Qt::AlignRight | Qt::AlignVCenter);
@@ -153,36 +214,6 @@ void AnadirSumas(Band& b, const QString& titulo, std::span<const TColumna> colum
   }
   b.height = 6;
 }
-
-// The line's notes under it, only when there are any.
-void NotasLinea(Band& detalle, const char* campo) {
-  Band& notas = detalle.Child();
-  notas.AddLabel({20, 0, 15, 5}, QStringLiteral("Notas:")).Bold();
-  notas.AddDataText({35, 0, 240, 5}, QString::fromLatin1(campo)).Stretch();
-  notas.before_print = [campo](Band&, const RowView& fila) {
-    return !fila.Text(QString::fromLatin1(campo)).trimmed().isEmpty();
-  };
-}
-
-std::function<QString(const RowView&)> Importe(const char* campo) {
-  return [campo](const RowView& v) { return N2(Num(v, campo)); };
-}
-std::function<QString(const RowView&)> Texto(const char* campo) {
-  return [campo](const RowView& v) { return v.Text(QString::fromLatin1(campo)); };
-}
-
-// The running totals of one report run.
-struct TAcumulados {
-  TTotalesInformeMantto Seccion, Vehiculo, Empresa, Informe;
-  void Sumar(TTotalesCoste TTotalesInformeMantto::*parte, const TTotalesCoste& linea, bool horasAlVehiculo) {
-    (Seccion.*parte) += linea;
-    TTotalesCoste sinHoras = linea;
-    sinHoras.Horas = 0;
-    (Vehiculo.*parte) += horasAlVehiculo ? linea : sinHoras;
-    (Empresa.*parte) += sinHoras;
-    (Informe.*parte) += sinHoras;
-  }
-};
 
 // A footer of totals: its title and the overall line, then four columns
 // (labour, materials, external labour, external materials) of caption and
@@ -386,111 +417,64 @@ class TConstructor {
       s.detail.height = 5;
     }
 
-    SubDetail& mo = sub("ManoObra", manoObra);
-    mo.header.AddLabel({0, 0, 120, 5}, QStringLiteral(" MANO DE OBRA")).Bold();
-    const TColumna colMo[] = {{"FECHA", 20, [](const RowView& v) { return Fecha(v, "FECHA"); }, false},
+    using T = TTotalesInformeMantto;
+    using C = TTotalesCoste;
+    const TColumna colMo[] = {{"FECHA", 20, FechaDe("FECHA"), false},
                               {"OPERARIO", 50, Texto("S_OPERARIO"), false},
-                              {"HORAS", 18, Importe("HORAS_TRABAJO"), true, &TTotalesCoste::Horas},
+                              Suma("HORAS", 18, "HORAS_TRABAJO", &T::ManoObra, &C::Horas),
                               {"PRECIO", 20, Importe("PRECIO_HORA")},
-                              {"IMPORTE", 22, Importe("IMPORTE"), true, &TTotalesCoste::Importe},
+                              Suma("IMPORTE", 22, "IMPORTE", &T::ManoObra, &C::Importe),
                               {"% DESCTO", 17, Porcentaje(false, "TIPO_DESCUENTO")},
-                              {"DESCUENTO", 22, Importe("DESCUENTO"), true, &TTotalesCoste::Descuento},
-                              {"BASE IMPONIBLE", 27, Importe("BASE_IMPONIBLE"), true, &TTotalesCoste::Base},
+                              Suma("DESCUENTO", 22, "DESCUENTO", &T::ManoObra, &C::Descuento),
+                              Suma("BASE IMPONIBLE", 27, "BASE_IMPONIBLE", &T::ManoObra, &C::Base),
                               {"% APLICADO", 20, Porcentaje(true, "TIPO_IMPUESTO")},
-                              {"IMPUESTOS", 22, Importe("IMPUESTOS"), true, &TTotalesCoste::Impuestos},
-                              {"TOTAL", 24, Importe("TOTAL"), true, &TTotalesCoste::Total}};
-    AnadirColumnas(mo, colMo, 8);
-    mo.header.before_print = [this](Band&, const RowView&) {
-      a_.Seccion.ManoObra = {};
-      return true;
-    };
-    mo.detail.before_print = [this](Band&, const RowView& v) {
-      a_.Sumar(&TTotalesInformeMantto::ManoObra,
-               {Num(v, "HORAS_TRABAJO"), Num(v, "IMPORTE"), Num(v, "DESCUENTO"), Num(v, "BASE_IMPONIBLE"),
-                Num(v, "IMPUESTOS"), Num(v, "TOTAL")},
-               true);
-      return true;
-    };
-    NotasLinea(mo.detail, "NOTAS");
-    AnadirSumas(mo.footer, QStringLiteral("Totales Mano de Obra"), colMo, a_.Seccion.ManoObra, 8);
+                              Suma("IMPUESTOS", 22, "IMPUESTOS", &T::ManoObra, &C::Impuestos),
+                              Suma("TOTAL", 24, "TOTAL", &T::ManoObra, &C::Total)};
+    SubDetail& mo = sub("ManoObra", manoObra);
+    Seccion(mo, QStringLiteral(" MANO DE OBRA"), colMo, 8, "NOTAS", a_);
+    AnadirSumas(mo.footer, QStringLiteral("Totales Mano de Obra"), colMo, &T::ManoObra, a_, 8);
 
-    SubDetail& mat = sub("Materiales", materiales);
-    mat.header.AddLabel({0, 0, 120, 5}, QStringLiteral(" MATERIALES EMPLEADOS")).Bold();
-    const TColumna colMat[] = {{"FECHA", 20, [](const RowView& v) { return Fecha(v, "FECHA"); }, false},
+    const TColumna colMat[] = {{"FECHA", 20, FechaDe("FECHA"), false},
                                {"MATERIAL", 48, Texto("REPUESTOS"), false},
                                {"REFERENCIA", 27, Texto("REFERENCIA"), false},
                                {"CANTIDAD", 18, Importe("CANTIDAD")},
                                {"PRECIO", 19, Importe("PRECIO")},
-                               {"IMPORTE", 21, Importe("IMPORTE"), true, &TTotalesCoste::Importe},
+                               Suma("IMPORTE", 21, "IMPORTE", &T::Materiales, &C::Importe),
                                {"% DCTO.", 15, Porcentaje(false, "TIPO_DESCUENTO")},
-                               {"DESCTO.", 20, Importe("DESCUENTO"), true, &TTotalesCoste::Descuento},
-                               {"BASE IMPONIBLE", 26, Importe("BASE_IMPONIBLE"), true, &TTotalesCoste::Base},
+                               Suma("DESCTO.", 20, "DESCUENTO", &T::Materiales, &C::Descuento),
+                               Suma("BASE IMPONIBLE", 26, "BASE_IMPONIBLE", &T::Materiales, &C::Base),
                                {"% APLIC.", 15, Porcentaje(true, "TIPO_IMPUESTO")},
-                               {"IMPUESTOS", 21, Importe("IMPUESTOS"), true, &TTotalesCoste::Impuestos},
-                               {"TOTAL", 23, Importe("TOTAL"), true, &TTotalesCoste::Total}};
-    AnadirColumnas(mat, colMat, 8);
-    mat.header.before_print = [this](Band&, const RowView&) {
-      a_.Seccion.Materiales = {};
-      return true;
-    };
-    mat.detail.before_print = [this](Band&, const RowView& v) {
-      a_.Sumar(&TTotalesInformeMantto::Materiales,
-               {0, Num(v, "IMPORTE"), Num(v, "DESCUENTO"), Num(v, "BASE_IMPONIBLE"), Num(v, "IMPUESTOS"),
-                Num(v, "TOTAL")},
-               false);
-      return true;
-    };
-    NotasLinea(mat.detail, "NOTAS");
-    AnadirSumas(mat.footer, QStringLiteral("Total Materiales"), colMat, a_.Seccion.Materiales, 8);
+                               Suma("IMPUESTOS", 21, "IMPUESTOS", &T::Materiales, &C::Impuestos),
+                               Suma("TOTAL", 23, "TOTAL", &T::Materiales, &C::Total)};
+    SubDetail& mat = sub("Materiales", materiales);
+    Seccion(mat, QStringLiteral(" MATERIALES EMPLEADOS"), colMat, 8, "NOTAS", a_);
+    AnadirSumas(mat.footer, QStringLiteral("Total Materiales"), colMat, &T::Materiales, a_, 8);
 
-    SubDetail& ext = sub("TrabajosExternos", externos);
-    ext.header.AddLabel({0, 0, 120, 5}, QStringLiteral("TRABAJOS EXTERNOS")).Bold();
+    // External work: the record's labour and material parts apart; their
+    // footer is the record's sums of both.
     const TColumna colExt[] = {{"TALLER", 25, Texto("S_TALLER"), false},
-                               {"SALIDA", 15, [](const RowView& v) { return Fecha(v, "FECHA_INI"); }, false},
-                               {"ENTRADA", 15, [](const RowView& v) { return Fecha(v, "FECHA_FIN"); }, false},
-                               {"HORAS", 12, Importe("HORAS_TALLER"), true, &TTotalesCoste::Horas},
+                               {"SALIDA", 15, FechaDe("FECHA_INI"), false},
+                               {"ENTRADA", 15, FechaDe("FECHA_FIN"), false},
+                               Suma("HORAS", 12, "HORAS_TALLER", &T::ExtManoObra, &C::Horas),
                                {"PRECIO H.", 13, Importe("PRECIO_HORA")},
-                               {"M. OBRA", 15, Importe("IMPORTE_MOB"), true, &TTotalesCoste::Importe},
+                               Suma("M. OBRA", 15, "IMPORTE_MOB", &T::ExtManoObra, &C::Importe),
                                {"% DESCTO.", 12, Porcentaje(false, "TIPO_DESCTO_MOB")},
-                               {"DESCTO.", 13, Importe("DESCUENTO_MOB"), true, &TTotalesCoste::Descuento},
-                               {"BASE IMPO", 15, Importe("BASE_IMPONIBLE_MOB"), true, &TTotalesCoste::Base},
+                               Suma("DESCTO.", 13, "DESCUENTO_MOB", &T::ExtManoObra, &C::Descuento),
+                               Suma("BASE IMPO", 15, "BASE_IMPONIBLE_MOB", &T::ExtManoObra, &C::Base),
                                {"%APLICADO", 13, Porcentaje(true, "TIPO_IMPU_MOB")},
-                               {"IMPUESTOS", 14, Importe("IMPUESTOS_MOB"), true, &TTotalesCoste::Impuestos},
-                               {"TOTAL M.O.", 15, Importe("TOTAL_MOB"), true, &TTotalesCoste::Total},
-                               {"MATERIALES", 16, Importe("IMPORTE_MAT"), true, &TTotalesCoste::Importe},
+                               Suma("IMPUESTOS", 14, "IMPUESTOS_MOB", &T::ExtManoObra, &C::Impuestos),
+                               Suma("TOTAL M.O.", 15, "TOTAL_MOB", &T::ExtManoObra, &C::Total),
+                               Suma("MATERIALES", 16, "IMPORTE_MAT", &T::ExtMateriales, &C::Importe),
                                {"% DESCTO.", 12, Porcentaje(false, "TIPO_DESCTO_MAT")},
-                               {"DESCTO.", 13, Importe("DESCUENTO_MAT"), true, &TTotalesCoste::Descuento},
-                               {"BASE IMPO", 15, Importe("BASE_IMPONIBLE_MAT"), true, &TTotalesCoste::Base},
+                               Suma("DESCTO.", 13, "DESCUENTO_MAT", &T::ExtMateriales, &C::Descuento),
+                               Suma("BASE IMPO", 15, "BASE_IMPONIBLE_MAT", &T::ExtMateriales, &C::Base),
                                {"%APLICADO", 13, Porcentaje(true, "TIPO_IMPU_MAT")},
-                               {"IMPUESTOS", 14, Importe("IMPUESTOS_MAT"), true, &TTotalesCoste::Impuestos},
-                               {"TOTAL MAT.", 15, Importe("TOTAL_MAT"), true, &TTotalesCoste::Total}};
-    AnadirColumnas(ext, colExt, 6);
-    ext.header.before_print = [this](Band&, const RowView&) {
-      a_.Seccion.ExtManoObra = a_.Seccion.ExtMateriales = {};
-      return true;
-    };
-    // The record's external work, labour and material parts apart.
-    ext.detail.before_print = [this](Band&, const RowView& v) {
-      a_.Seccion.ExtManoObra += {Num(v, "HORAS_TALLER"), Num(v, "IMPORTE_MOB"), Num(v, "DESCUENTO_MOB"),
-                                 Num(v, "BASE_IMPONIBLE_MOB"), Num(v, "IMPUESTOS_MOB"), Num(v, "TOTAL_MOB")};
-      a_.Seccion.ExtMateriales += {0, Num(v, "IMPORTE_MAT"), Num(v, "DESCUENTO_MAT"), Num(v, "BASE_IMPONIBLE_MAT"),
-                                   Num(v, "IMPUESTOS_MAT"), Num(v, "TOTAL_MAT")};
-      return true;
-    };
-    NotasLinea(ext.detail, "TRABAJO");
-    // Labour part under the first twelve columns, material part under the rest.
-    AnadirSumas(ext.footer, QStringLiteral("Totales M.O."), colExt, a_.Seccion.ExtManoObra, 6, 0, 12);
-    AnadirSumas(ext.footer.Child(), QStringLiteral("Totales MAT."), colExt, a_.Seccion.ExtMateriales, 6, 12);
-    ext.footer.before_print = [this](Band&, const RowView&) {
-      for (auto parte : {&TTotalesInformeMantto::ExtManoObra, &TTotalesInformeMantto::ExtMateriales}) {
-        TTotalesCoste sinHoras = a_.Seccion.*parte;
-        sinHoras.Horas = 0;
-        a_.Vehiculo.*parte += sinHoras;
-        a_.Empresa.*parte += sinHoras;
-        a_.Informe.*parte += sinHoras;
-      }
-      return true;
-    };
+                               Suma("IMPUESTOS", 14, "IMPUESTOS_MAT", &T::ExtMateriales, &C::Impuestos),
+                               Suma("TOTAL MAT.", 15, "TOTAL_MAT", &T::ExtMateriales, &C::Total)};
+    SubDetail& ext = sub("TrabajosExternos", externos);
+    Seccion(ext, QStringLiteral("TRABAJOS EXTERNOS"), colExt, 6, "TRABAJO", a_);
+    AnadirSumas(ext.footer, QStringLiteral("Totales M.O."), colExt, &T::ExtManoObra, a_, 6);
+    AnadirSumas(ext.footer.Child(), QStringLiteral("Totales MAT."), colExt, &T::ExtMateriales, a_, 6);
 
     // The report's totals, after the last company.
     PieTotales(r.Summary(), "Totales", a_.Informe, false, "Trab.Ext. Total MO", "Total:");

@@ -49,14 +49,6 @@ void Marcar(QButtonGroup* grupo, int id) {
   grupo->setExclusive(true);
 }
 
-QPushButton* BotonQuitar(QWidget* padre, const char* nombre) {
-  auto* b = new QPushButton(QStringLiteral("X"), padre);
-  b->setObjectName(nombre);
-  b->setToolTip(QStringLiteral("Eliminar Filtro"));
-  b->setFixedWidth(24);
-  return b;
-}
-
 // Runs a step of the dialog; an error goes to the program's error handler.
 void Protegido(const std::function<void()>& paso) {
   common::EjecutarProtegido([&] {
@@ -66,6 +58,33 @@ void Protegido(const std::function<void()>& paso) {
 }
 
 }  // namespace
+
+QPushButton* BotonQuitarFiltro(QWidget* padre, const char* nombre) {
+  auto* b = new QPushButton(QStringLiteral("X"), padre);
+  b->setObjectName(nombre);
+  b->setToolTip(QStringLiteral("Eliminar Filtro"));
+  b->setFixedWidth(24);
+  return b;
+}
+
+QLineEdit* FilaFecha(QWidget* padre, QGridLayout* rejilla, int fila, const QString& etiqueta, const char* nombre,
+                     const char* boton, QPushButton*& quitar) {
+  auto* e = new QLineEdit(padre);
+  e->setObjectName(nombre);
+  common::PrepararEditFecha(e, true);
+  e->installEventFilter(padre);
+  auto* calendario = new common::tBotonFecha(padre);
+  calendario->setToolTip(common::TituloSeleccionarFecha());
+  calendario->SetEditComp(e);
+  quitar = BotonQuitarFiltro(padre, boton);
+  auto* fila_fecha = new QHBoxLayout;
+  fila_fecha->addWidget(e);
+  fila_fecha->addWidget(calendario);
+  rejilla->addWidget(new QLabel(etiqueta, padre), fila, 0);
+  rejilla->addLayout(fila_fecha, fila, 1);
+  rejilla->addWidget(quitar, fila, 2);
+  return e;
+}
 
 TFormFiltroListaMantto::TFormFiltroListaMantto(const calc::CalcContext& ctx, std::function<int()> vehiculo,
                                                QWidget* owner)
@@ -104,7 +123,7 @@ TFormFiltroListaMantto::TFormFiltroListaMantto(const calc::CalcContext& ctx, std
     c->setMaxVisibleItems(30);
     vehicles::LlenarComboCatalogo(*c, ctx_, tabla, campo);
     c->installEventFilter(this);
-    quitar = BotonQuitar(this, boton);
+    quitar = BotonQuitarFiltro(this, boton);
     datos->addWidget(l, fila, 0);
     datos->addWidget(c, fila, 1);
     datos->addWidget(quitar, fila, 2);
@@ -116,25 +135,8 @@ TFormFiltroListaMantto::TFormFiltroListaMantto(const calc::CalcContext& ctx, std
         "CbOtrasTareas", "BtnQuitarOtraTarea");
   combo(2, QStringLiteral("Taller"), taller_, lblTaller, quitarTaller_, "Talleres", "TALLER", "CbTaller",
         "BtnQuitarTaller");
-  auto fecha = [&](int fila, const QString& etiqueta, QLineEdit*& e, QPushButton*& quitar, const char* nombre,
-                   const char* boton) {
-    e = new QLineEdit(this);
-    e->setObjectName(nombre);
-    common::PrepararEditFecha(e, true);
-    e->installEventFilter(this);
-    auto* calendario = new common::tBotonFecha(this);
-    calendario->setToolTip(common::TituloSeleccionarFecha());
-    calendario->SetEditComp(e);
-    quitar = BotonQuitar(this, boton);
-    auto* fila_fecha = new QHBoxLayout;
-    fila_fecha->addWidget(e);
-    fila_fecha->addWidget(calendario);
-    datos->addWidget(new QLabel(etiqueta, this), fila, 0);
-    datos->addLayout(fila_fecha, fila, 1);
-    datos->addWidget(quitar, fila, 2);
-  };
-  fecha(3, QStringLiteral("Desde"), desde_, quitarDesde_, "EdDesde", "BtnQuitarDesde");
-  fecha(4, QStringLiteral("Hasta"), hasta_, quitarHasta_, "EdHasta", "BtnQuitarHasta");
+  desde_ = FilaFecha(this, datos, 3, QStringLiteral("Desde"), "EdDesde", "BtnQuitarDesde", quitarDesde_);
+  hasta_ = FilaFecha(this, datos, 4, QStringLiteral("Hasta"), "EdHasta", "BtnQuitarHasta", quitarHasta_);
 
   auto* botones = new QHBoxLayout;
   raiz->addLayout(botones);

@@ -15,6 +15,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -71,6 +72,13 @@ class TFormFiltroListaMantto : public common::tFormBase {
               *quitarHasta_ = nullptr, *aceptar_ = nullptr;
   bool pintando_ = false;
 };
+
+// The criteria dialogs' controls: a clear button ("Eliminar Filtro"), and
+// a row of `rejilla` with a caption, a masked date edit with its calendar
+// button, and the date's clear button.
+QPushButton* BotonQuitarFiltro(QWidget* padre, const char* nombre);
+QLineEdit* FilaFecha(QWidget* padre, QGridLayout* rejilla, int fila, const QString& etiqueta, const char* nombre,
+                     const char* boton, QPushButton*& quitar);
 
 // The hourglass cursor for its lifetime.
 struct TEspera {

@@ -16,18 +16,6 @@
 
 namespace mantto {
 
-namespace {
-
-QPushButton* BotonQuitar(QWidget* padre, const char* nombre) {
-  auto* b = new QPushButton(QStringLiteral("X"), padre);
-  b->setObjectName(nombre);
-  b->setToolTip(QStringLiteral("Eliminar Filtro"));
-  b->setFixedWidth(24);
-  return b;
-}
-
-}  // namespace
-
 TFormPromedioMantto::TFormPromedioMantto(const calc::CalcContext& ctx, QWidget* owner)
     : tFormBase(owner), promedio_(ctx) {
   setObjectName("FormPromedioMantto");
@@ -39,29 +27,12 @@ TFormPromedioMantto::TFormPromedioMantto(const calc::CalcContext& ctx, QWidget* 
   matricula_ = new QComboBox(this);
   matricula_->setObjectName("CbMatricula");
   matricula_->installEventFilter(this);
-  quitarMatricula_ = BotonQuitar(this, "BtnQuitarMatricula");
+  quitarMatricula_ = BotonQuitarFiltro(this, "BtnQuitarMatricula");
   datos->addWidget(new QLabel(QStringLiteral("Matrícula"), this), 0, 0);
   datos->addWidget(matricula_, 0, 1);
   datos->addWidget(quitarMatricula_, 0, 2);
-  auto fecha = [&](int fila, const QString& etiqueta, QLineEdit*& e, QPushButton*& quitar, const char* nombre,
-                   const char* boton) {
-    e = new QLineEdit(this);
-    e->setObjectName(nombre);
-    common::PrepararEditFecha(e, true);
-    e->installEventFilter(this);
-    auto* calendario = new common::tBotonFecha(this);
-    calendario->setToolTip(common::TituloSeleccionarFecha());
-    calendario->SetEditComp(e);
-    quitar = BotonQuitar(this, boton);
-    auto* l = new QHBoxLayout;
-    l->addWidget(e);
-    l->addWidget(calendario);
-    datos->addWidget(new QLabel(etiqueta, this), fila, 0);
-    datos->addLayout(l, fila, 1);
-    datos->addWidget(quitar, fila, 2);
-  };
-  fecha(1, QStringLiteral("Desde"), desde_, quitarDesde_, "EdDesde", "BtnQuitarDesde");
-  fecha(2, QStringLiteral("Hasta"), hasta_, quitarHasta_, "EdHasta", "BtnQuitarHasta");
+  desde_ = FilaFecha(this, datos, 1, QStringLiteral("Desde"), "EdDesde", "BtnQuitarDesde", quitarDesde_);
+  hasta_ = FilaFecha(this, datos, 2, QStringLiteral("Hasta"), "EdHasta", "BtnQuitarHasta", quitarHasta_);
   const std::pair<const char*, const char*> resultados[] = {
       {"LblTotal", "Total Mantenimientos realizados:"},
       {"LblKm", "Mantenimientos por Km. en tiempo:"},
