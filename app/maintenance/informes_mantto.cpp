@@ -321,8 +321,8 @@ class TConstructor {
     auto& cache = impuesto ? impuestos_ : descuentos_;
     auto it = cache.find(codigo);
     if (it == cache.end()) {
-      it = cache.emplace(codigo, impuesto ? calc::PorcentajeImpuesto(ctx_, codigo)
-                                          : calc::PorcentajeDescuento(ctx_, codigo)).first;
+      it = cache.emplace(codigo, app::shell::Real(impuesto ? calc::PorcentajeImpuesto(ctx_, codigo)
+                                                           : calc::PorcentajeDescuento(ctx_, codigo))).first;
     }
     return it->second;
   }
