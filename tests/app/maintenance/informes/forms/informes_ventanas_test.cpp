@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/maintenance/forms/form_filtro_informe_mantto.h"
@@ -62,6 +63,12 @@ TEST_F(VentanasInformesTest, CriteriaDialogPreviewsTheMaterialsOnlyReportAndStay
   EXPECT_TRUE(d.BtnAceptar()->isEnabled());
   Pulsar(d.Secciones(), 1);
   Pulsar(d.Orden(), 2);
+  // The Delete key clears a date and disables its clear button.
+  d.EdDesde()->setText("01/01/2030");
+  EXPECT_TRUE(d.findChild<QPushButton*>("BtnQuitarDesde")->isEnabled());
+  QTest::keyClick(d.EdDesde(), Qt::Key_Delete);
+  EXPECT_FALSE(d.Filtro().Criterios().Desde.isValid());
+  EXPECT_FALSE(d.findChild<QPushButton*>("BtnQuitarDesde")->isEnabled());
   d.EdHasta()->setText("31/12/2025");
   d.BtnAceptar()->click();
   ASSERT_EQ(vistos.size(), 1u);
