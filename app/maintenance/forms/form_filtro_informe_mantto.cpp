@@ -187,6 +187,8 @@ TFormFiltroListaMantto::TFormFiltroListaMantto(const calc::CalcContext& ctx, std
   }
   connect(desde_, &QLineEdit::textChanged, this, [this] { CambiarFecha(desde_, true); });
   connect(hasta_, &QLineEdit::textChanged, this, [this] { CambiarFecha(hasta_, false); });
+  // A click on the sort group beside its items.
+  orden_->parent()->installEventFilter(this);
   connect(aceptar_, &QPushButton::clicked, this, &TFormFiltroListaMantto::Aceptar);
   connect(cancelar, &QPushButton::clicked, this, &TFormFiltroListaMantto::Cancelar);
   connect(limpiar, &QPushButton::clicked, this, &TFormFiltroListaMantto::Limpiar);
@@ -279,6 +281,11 @@ void TFormFiltroListaMantto::Cancelar() {
 }
 
 bool TFormFiltroListaMantto::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == orden_->parent() && evento->type() == QEvent::MouseButtonRelease) {
+    filtro_.ElegirOrden(-1);
+    Pintar();
+    return false;
+  }
   if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete) {
     if (objeto == tarea_) filtro_.QuitarTarea();
     else if (objeto == otra_) filtro_.QuitarOtraTarea();

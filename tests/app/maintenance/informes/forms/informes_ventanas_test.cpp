@@ -62,7 +62,10 @@ TEST_F(VentanasInformesTest, CriteriaDialogPreviewsTheMaterialsOnlyReportAndStay
   Pulsar(d.Vehiculos(), 0);
   EXPECT_TRUE(d.BtnAceptar()->isEnabled());
   Pulsar(d.Secciones(), 1);
-  Pulsar(d.Orden(), 2);
+  // A click beside the sort items orders by date, no item shown chosen.
+  QTest::mouseClick(qobject_cast<QWidget*>(d.Orden()->parent()), Qt::LeftButton, {}, QPoint(2, 2));
+  EXPECT_EQ(d.Filtro().Criterios().Indice, "Orden_Fecha");
+  EXPECT_EQ(d.Orden()->checkedId(), -1);
   // The Delete key clears a date and disables its clear button.
   d.EdDesde()->setText("01/01/2030");
   EXPECT_TRUE(d.findChild<QPushButton*>("BtnQuitarDesde")->isEnabled());
