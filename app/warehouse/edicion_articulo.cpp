@@ -100,7 +100,7 @@ void TEdicionArticulo::Leer(const engine::TDataSet& f) {
   d.imagen2 = T(f, "IMAGEN2");
 }
 
-TBloqueImportes TEdicionArticulo::Importes() const {
+TLineMoney TEdicionArticulo::Importes() const {
   return BloqueDeCodigos(ctx_, datos_.cantidad.value_or(0), datos_.precio.value_or(0), datos_.tipo_descuento,
                          datos_.tipo_impuesto);
 }
@@ -175,8 +175,8 @@ void TEdicionArticulo::Escribir(engine::TDataSet& f) const {
   Poner(f, "IMAGEN2", d.imagen2);
   EscribirBloque(f, Importes());
   f.FieldByName("F_STOCK_MINIMO")
-      .SetAsBoolean(calc::BajoStockMinimo(d.cantidad.has_value(), Real(d.cantidad.value_or(0)),
-                                          d.stock_minimo.has_value(), Real(d.stock_minimo.value_or(0))));
+      .SetAsBoolean(calc::BajoStockMinimo(d.cantidad.has_value(), d.cantidad.value_or(0), d.stock_minimo.has_value(),
+                                          d.stock_minimo.value_or(0)));
   f.FieldByName("fPRUEBA").SetAsBoolean(calc::ValorDatosPrueba());
 }
 

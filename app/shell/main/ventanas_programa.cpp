@@ -16,6 +16,7 @@
 #include "app/vehicles/forms/form_eliminar_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi.h"
 #include "app/vehicles/forms/form_vehiculos.h"
+#include "app/maintenance/forms/form_filtro_informe_mantto.h"
 #include "app/maintenance/forms/form_intervalos_mantto.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/warehouse/forms/abrir_almacen.h"
@@ -237,6 +238,7 @@ class TVentanasPrograma::TPaginaMantto : public IPaginaModulo {
     } else {
       common::MostrarPagina(pagina_, hoja, "Mantenimiento", "No se ha podido crear la ventana de Mantenimiento", ctx_,
                             ini, vehiculo);
+      if (pagina_ != nullptr) mantto::AnadirInformesMantto(*pagina_, ctx_);
     }
   }
   std::vector<TGridAbierto> Grids() const override { return {}; }
