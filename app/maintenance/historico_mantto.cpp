@@ -1,0 +1,119 @@
+#include "app/maintenance/historico_mantto.h"
+
+#include "app/calc/historico.h"
+#include "app/calc/prox_mantto_vehiculo.h"
+#include "app/lists/filtros_listas.h"
+#include "app/lists/texto_filtro.h"
+
+namespace mantto {
+
+using app::lists::TTextoFiltro;
+
+namespace {
+
+const calc::TConjuntoHistorico& Conjunto() { return calc::ConjuntoHistorico("Mantenimiento"); }
+
+void Paso(const std::function<void()>& avanzar) {
+  if (avanzar) avanzar();
+}
+
+// The mover of maintenance with the run's steps.
+calc::THistoryMover Mover(const calc::CalcContext& ctx, const TPasosHisto& pasos) {
+  calc::THistoryMover mover(ctx, Conjunto());
+  mover.TrasCopiar = [&pasos](int registro) {
+    if (pasos.TrasCopiar) pasos.TrasCopiar(registro);
+    Paso(pasos.Avanzar);
+  };
+  return mover;
+}
+
+void AnadirTablasConjunto(calc::TTablasEscritas& escritas, bool historia, bool vivas) {
+  const calc::TConjuntoHistorico& c = Conjunto();
+  if (historia) escritas.insert(c.histo);
+  if (vivas) escritas.insert(c.tabla);
+  for (const calc::THijoHistorico& h : c.hijos) {
+    if (historia) escritas.insert(h.histo);
+    if (vivas) escritas.insert(h.tabla);
+  }
+}
+
+}  // namespace
+
+std::string CondicionMantenimientos(int vehiculo, int taller, const QDate& desde, const QDate& hasta,
+                                    bool vehiculoCero) {
+  return TTextoFiltro(TTextoFiltro::TUnion::Where)
+      .Clave(QStringLiteral("Matricula = "), vehiculo, vehiculoCero)
+      .Clave(QStringLiteral("Taller = "), taller)
+      .Desde(QStringLiteral("Fecha"), desde)
+      .Hasta(QStringLiteral("Fecha"), hasta)
+      .Resultado()
+      .toStdString();
+}
+
+std::string CondicionMatriculas(bool soloSeleccionado, int vehiculo, const app::shell::TFiltroVehiculos& filtro) {
+  TTextoFiltro t(TTextoFiltro::TUnion::Where);
+  t.Clave(QStringLiteral("Codigo = "), soloSeleccionado ? vehiculo : 0);
+  const QString condiciones = app::lists::FiltroMatriculas(filtro);
+  if (!condiciones.isEmpty()) t.Condicion(condiciones);
+  return t.Resultado().toStdString();
+}
+
+std::vector<int> CodigosDe(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion,
+                           const std::string& campo) {
+  std::vector<int> codigos;
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select " + campo + " Into Memory DbCodigosHisto from " + tabla + " " + condicion});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) codigos.push_back(calc::Entero(q.Campo(campo)));
+  return codigos;
+}
+
+TResultadoHisto PasarDatosHistorico(const calc::CalcContext& ctx, int vehiculo, const TCriteriosHisto& c,
+                                    const TPasosHisto& pasos) {
+  TResultadoHisto r;
+  calc::THistoryMover mover = Mover(ctx, pasos);
+  const std::string vehiculos = CondicionMatriculas(c.Seleccion == 0, vehiculo, ctx.estado->FiltroVehiculos);
+  for (int v : CodigosDe(ctx, "Matriculas", vehiculos)) {
+    const int movidos = mover.MoverAHistorico(CondicionMantenimientos(v, c.Taller, c.Desde, c.Hasta));
+    calc::CopiarRegistroMatri(ctx, v);
+    r.Escritas.insert("HistoMatriculas");
+    if (movidos > 0) {
+      // The next-due rows stay; the notices are derived from them again.
+      r.Escritas.merge(calc::CalcularProxManttoVehiculo(ctx, v, true, {}));
+      r.Registros += movidos;
+    }
+    ++r.Vehiculos;
+    Paso(pasos.Avanzar);
+  }
+  if (r.Registros > 0) AnadirTablasConjunto(r.Escritas, true, true);
+  return r;
+}
+
+TResultadoHisto RetornarDatosHistorico(const calc::CalcContext& ctx, int vehiculo, const TCriteriosHisto& c,
+                                       const TPasosHisto& pasos) {
+  TResultadoHisto r;
+  calc::THistoryMover mover = Mover(ctx, pasos);
+  const std::string vehiculos =
+      TTextoFiltro(TTextoFiltro::TUnion::Where)
+          .Clave(QStringLiteral("Cod_Matri = "), c.Seleccion == 0 ? vehiculo : 0)
+          .Resultado()
+          .toStdString();
+  for (int v : CodigosDe(ctx, "HistoMatriculas", vehiculos, "Cod_Matri")) {
+    r.Registros += mover.DevolverDeHistorico(CondicionMantenimientos(v, c.Taller, c.Desde, c.Hasta));
+    ++r.Vehiculos;
+    Paso(pasos.Avanzar);
+  }
+  if (r.Registros > 0) {
+    AnadirTablasConjunto(r.Escritas, true, true);
+    for (const calc::TReferenciaHistorico& ref : Conjunto().referencias) r.Escritas.insert(ref.tabla);
+  }
+  return r;
+}
+
+int BorrarHistoMantto(const calc::CalcContext& ctx, const std::string& condicion, const std::function<void()>& avanzar) {
+  calc::THistoryMover mover(ctx, Conjunto());
+  const int borrados = mover.BorrarDeHistorico(condicion);
+  Paso(avanzar);
+  return borrados;
+}
+
+}  // namespace mantto
