@@ -2,14 +2,20 @@
 
 #include "app/calc/historico.h"
 #include "app/calc/prox_mantto_vehiculo.h"
-#include "app/lists/filtros_listas.h"
 #include "app/lists/texto_filtro.h"
+#include "app/maintenance/comun_mantto.h"
+#include "app/maintenance/filtro_informe_mantto.h"
 
 namespace mantto {
 
 using app::lists::TTextoFiltro;
 
 namespace {
+
+// The records of a vehicle within the workshop and dates.
+std::string Registros(int vehiculo, const TCriteriosHisto& c) {
+  return CondicionMantenimientos(vehiculo, c.Taller, c.Desde, c.Hasta).toStdString();
+}
 
 const calc::TConjuntoHistorico& Conjunto() { return calc::ConjuntoHistorico("Mantenimiento"); }
 
@@ -39,25 +45,6 @@ void AnadirTablasConjunto(calc::TTablasEscritas& escritas, bool historia, bool v
 
 }  // namespace
 
-std::string CondicionMantenimientos(int vehiculo, int taller, const QDate& desde, const QDate& hasta,
-                                    bool vehiculoCero) {
-  return TTextoFiltro(TTextoFiltro::TUnion::Where)
-      .Clave(QStringLiteral("Matricula = "), vehiculo, vehiculoCero)
-      .Clave(QStringLiteral("Taller = "), taller)
-      .Desde(QStringLiteral("Fecha"), desde)
-      .Hasta(QStringLiteral("Fecha"), hasta)
-      .Resultado()
-      .toStdString();
-}
-
-std::string CondicionMatriculas(bool soloSeleccionado, int vehiculo, const app::shell::TFiltroVehiculos& filtro) {
-  TTextoFiltro t(TTextoFiltro::TUnion::Where);
-  t.Clave(QStringLiteral("Codigo = "), soloSeleccionado ? vehiculo : 0);
-  const QString condiciones = app::lists::FiltroMatriculas(filtro);
-  if (!condiciones.isEmpty()) t.Condicion(condiciones);
-  return t.Resultado().toStdString();
-}
-
 std::vector<int> CodigosDe(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion,
                            const std::string& campo) {
   std::vector<int> codigos;
@@ -71,9 +58,9 @@ TResultadoHisto PasarDatosHistorico(const calc::CalcContext& ctx, int vehiculo, 
                                     const TPasosHisto& pasos) {
   TResultadoHisto r;
   calc::THistoryMover mover = Mover(ctx, pasos);
-  const std::string vehiculos = CondicionMatriculas(c.Seleccion == 0, vehiculo, ctx.estado->FiltroVehiculos);
+  const std::string vehiculos = CondicionMatriculas(CriteriosInforme(ctx, c.Seleccion == 0, vehiculo)).toStdString();
   for (int v : CodigosDe(ctx, "Matriculas", vehiculos)) {
-    const int movidos = mover.MoverAHistorico(CondicionMantenimientos(v, c.Taller, c.Desde, c.Hasta));
+    const int movidos = mover.MoverAHistorico(Registros(v, c));
     calc::CopiarRegistroMatri(ctx, v);
     r.Escritas.insert("HistoMatriculas");
     if (movidos > 0) {
@@ -98,7 +85,7 @@ TResultadoHisto RetornarDatosHistorico(const calc::CalcContext& ctx, int vehicul
           .Resultado()
           .toStdString();
   for (int v : CodigosDe(ctx, "HistoMatriculas", vehiculos, "Cod_Matri")) {
-    r.Registros += mover.DevolverDeHistorico(CondicionMantenimientos(v, c.Taller, c.Desde, c.Hasta));
+    r.Registros += mover.DevolverDeHistorico(Registros(v, c));
     ++r.Vehiculos;
     Paso(pasos.Avanzar);
   }

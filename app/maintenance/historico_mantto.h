@@ -33,16 +33,6 @@ struct TCriteriosHisto {
   int Seleccion = -1;
 };
 
-// " Where Matricula = v and Taller = t and Fecha >= 'yyyy-mm-dd' and Fecha
-// <= '...'" for Mantenimiento and HistoMantto: each part when set (vehicle
-// and workshop above 0, the vehicle also at 0 with `vehiculoCero`); "" when
-// none is.
-std::string CondicionMantenimientos(int vehiculo, int taller, const QDate& desde, const QDate& hasta,
-                                    bool vehiculoCero = false);
-// The vehicles of Matriculas the move takes: " Where Codigo = v" (only the
-// selected one, v > 0), then the conditions of the vehicle filter.
-std::string CondicionMatriculas(bool soloSeleccionado, int vehiculo, const app::shell::TFiltroVehiculos& filtro);
-
 // The codes (CODIGO, or the named field) a statement's condition selects.
 std::vector<int> CodigosDe(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion,
                            const std::string& campo = "Codigo");

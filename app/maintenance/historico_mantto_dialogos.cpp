@@ -1,6 +1,7 @@
 #include "app/maintenance/historico_mantto_dialogos.h"
 
 #include "app/calc/historico.h"
+#include "app/maintenance/filtro_informe_mantto.h"
 #include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -41,10 +42,14 @@ bool Ejecutar(F&& operacion, const QString& texto) {
 }  // namespace
 
 QDate FechaCriterio(const QString& texto) {
-  if (texto.size() != 10 || texto.contains(QLatin1Char(' ')) || texto.contains(QLatin1Char('_'))) return {};
-  if (const std::optional<QDate> fecha = common::LeerTextoFecha(texto)) return *fecha;
-  common::MostrarMensaje(QString(), common::MensajeFechaIncorrecta(texto), common::TipoMensaje::Error);
-  return {};
+  QDate fecha;
+  try {
+    TextoFechaCriterio(texto, fecha);
+  } catch (const std::invalid_argument&) {
+    common::MostrarMensaje(QString(), common::MensajeFechaIncorrecta(texto), common::TipoMensaje::Error);
+    return {};
+  }
+  return fecha;
 }
 
 void TCriteriosDialogoHisto::Mostrar() { c_ = {}; }
@@ -127,7 +132,8 @@ bool TEliminaHistoManttoVehi::Aceptar(int registroActual, int vehiculoHistorico,
     const common::TModoProgreso modo(common::ModoProgreso::Borrando);
     return Ejecutar(
         [&] {
-          borrados_ = BorrarHistoMantto(ctx_, CondicionMantenimientos(vehiculoHistorico, c_.Taller, c_.Desde, c_.Hasta),
+          borrados_ = BorrarHistoMantto(ctx_,
+                                        CondicionMantenimientos(vehiculoHistorico, c_.Taller, c_.Desde, c_.Hasta).toStdString(),
                                         Avanzar);
         },
         texto);
@@ -140,7 +146,7 @@ bool TEliminaHistoManttoVehi::Aceptar(int registroActual, int vehiculoHistorico,
       [&] {
         for (int v : CodigosDe(ctx_, "HistoMatriculas", vehiculos, "Cod_Matri")) {
           // A row without a vehicle code would select every vehicle's records.
-          if (v > 0) borrados_ += BorrarHistoMantto(ctx_, CondicionMantenimientos(v, c_.Taller, c_.Desde, c_.Hasta), Avanzar);
+          if (v > 0) borrados_ += BorrarHistoMantto(ctx_, CondicionMantenimientos(v, c_.Taller, c_.Desde, c_.Hasta).toStdString(), Avanzar);
         }
       },
       texto);

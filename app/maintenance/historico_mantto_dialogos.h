@@ -24,6 +24,8 @@ class TCriteriosDialogoHisto {
 
   // Showing: every criterion cleared.
   void Mostrar();
+  // The page's filter dialog shows the page's own criteria.
+  void Establecer(const TCriteriosHisto& c) { c_ = c; }
   const TCriteriosHisto& Criterios() const { return c_; }
 
   void ElegirTaller(int taller);

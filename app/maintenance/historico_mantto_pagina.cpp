@@ -8,7 +8,7 @@
 #include "app/lists/filtros_listas.h"
 #include "app/lists/totales_lineas.h"
 #include "app/maintenance/comun_mantto.h"
-#include "app/maintenance/historico_mantto.h"
+#include "app/maintenance/filtro_informe_mantto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
@@ -155,10 +155,11 @@ void TPaginaHistoMantto::ElegirVehiculo(int codMatri) {
 
 void TPaginaHistoMantto::LeerRegistros() {
   registros_.clear();
-  // An empty vehicle list shows no record: the vehicle code 0 selects none.
+  // An empty vehicle list shows no record (the vehicle code 0 selects none).
   TConsulta q(ctx_, TBase::Principal,
               {"Select * Into Memory DbHistoMantto from HistoMantto",
-               CondicionMantenimientos(vehiculo_, filtro_.Taller, filtro_.Desde, filtro_.Hasta, true),
+               vehiculo_ > 0 ? CondicionMantenimientos(vehiculo_, filtro_.Taller, filtro_.Desde, filtro_.Hasta).toStdString()
+                             : std::string(" Where Matricula = 0"),
                "Order By " + (indice_.isEmpty() ? std::string("Fecha, Codigo") : OrdenarPor(kOrdenesRegistros, indice_))});
   double total = 0;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {

@@ -16,6 +16,7 @@
 #include "app/vehicles/forms/form_eliminar_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi.h"
 #include "app/vehicles/forms/form_vehiculos.h"
+#include "app/maintenance/forms/form_dialogos_historico_mantto.h"
 #include "app/maintenance/forms/form_intervalos_mantto.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/warehouse/forms/abrir_almacen.h"
@@ -235,8 +236,10 @@ class TVentanasPrograma::TPaginaMantto : public IPaginaModulo {
       common::MostrarPagina(pagina_intervalos_, hoja, "Intervalos de mantenimiento",
                             "No se ha podido crear la ventana de Intervalos de mantenimiento", ctx_, ini, vehiculo);
     } else {
-      common::MostrarPagina(pagina_, hoja, "Mantenimiento", "No se ha podido crear la ventana de Mantenimiento", ctx_,
-                            ini, vehiculo);
+      const bool nueva = pagina_.isNull();
+      mantto::TFormMantenimiento* pagina = common::MostrarPagina(
+          pagina_, hoja, "Mantenimiento", "No se ha podido crear la ventana de Mantenimiento", ctx_, ini, vehiculo);
+      if (pagina != nullptr && nueva) mantto::AnadirHistoricoMantto(*pagina, ctx_, ini, vehiculo);
     }
   }
   std::vector<TGridAbierto> Grids() const override { return {}; }

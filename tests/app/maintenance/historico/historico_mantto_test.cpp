@@ -11,6 +11,7 @@
 #include "app/maintenance/historico_mantto.h"
 #include "app/maintenance/historico_mantto_dialogos.h"
 #include "app/maintenance/historico_mantto_pagina.h"
+#include "app/maintenance/promedios_mantto.h"
 #include "platform/ini_file.h"
 #include "common/barra_progreso.h"
 #include "tests/app/maintenance/mantto_fixture.h"
@@ -112,6 +113,9 @@ TEST_F(HistoricoTest, MoveKeepsNextDueAndReturnRekeysEverything) {
   const auto prox_antes = Filas("ProxMantto", Donde("Matricula", v_));
   const auto promedio_antes = Filas("PromedioMantto", Donde("Cod_Mantto", r1), {"COD_MANTTO"});
   ASSERT_EQ(promedio_antes.size(), 1u);
+  const TCuentaPromedio cuenta_antes = ContarPromedioMantto(ctx(), v_, {}, {});
+  ASSERT_EQ(cuenta_antes.Total, 2);
+  ASSERT_EQ(cuenta_antes.PorKm, 1);
   for (const auto& tabla : antes) ASSERT_EQ(tabla.size(), 1u);  // one row in each of the six
 
   const TResultadoHisto movido = PasarDatosHistorico(ctx(), v_, Solo(QDate(2025, 3, 1)));
@@ -140,6 +144,12 @@ TEST_F(HistoricoTest, MoveKeepsNextDueAndReturnRekeysEverything) {
   EXPECT_EQ(Contar("ProxMantto", Donde("Cod_Mantto", n)), 1);
   EXPECT_EQ(Contar("ProxMantto", Donde("Cod_Mantto", r1)), 0);
   EXPECT_EQ(Filas("PromedioMantto", Donde("Cod_Mantto", n), {"COD_MANTTO"}), promedio_antes);
+  // The averages show the figures of before the move.
+  const TCuentaPromedio cuenta = ContarPromedioMantto(ctx(), v_, {}, {});
+  EXPECT_EQ(cuenta.Total, cuenta_antes.Total);
+  EXPECT_EQ(cuenta.PorKm, cuenta_antes.PorKm);
+  EXPECT_EQ(cuenta.PorFecha, cuenta_antes.PorFecha);
+  EXPECT_EQ(cuenta.Promedio(), cuenta_antes.Promedio());
 }
 
 TEST_F(HistoricoTest, FailureInsideARecordLeavesBothSidesAsBefore) {
@@ -208,18 +218,7 @@ TEST_F(HistoricoTest, MoveSelectsVehiclesByChoiceAndFilter) {
   }
 }
 
-TEST_F(HistoricoTest, CriteriaConditionsAndDateRule) {
-  EXPECT_EQ(CondicionMantenimientos(0, 0, {}, {}), "");
-  EXPECT_EQ(CondicionMantenimientos(5, 2, QDate(2025, 1, 2), QDate(2025, 3, 4)),
-            " Where Matricula = 5 and Taller = 2 and Fecha >= '2025-01-02' and Fecha <= '2025-03-04'");
-  app::shell::TFiltroVehiculos f;
-  EXPECT_EQ(CondicionMatriculas(false, 9, f), "");
-  f.Estado = 5;
-  f.Marca = 3;
-  EXPECT_EQ(CondicionMatriculas(true, 9, f),
-            " Where Codigo = 9 and (Estado_Vehi = '0' or Estado_Vehi = '1' or Estado_Vehi = '2' or Estado_Vehi = "
-            "'3') and Marca = 3");
-
+TEST_F(HistoricoTest, CriteriaControlsAndDateRule) {
   common::TRespuestasSimuladas respuestas;
   TCriteriosDialogoHisto d(ctx());
   d.Mostrar();

@@ -1,0 +1,71 @@
+// The maintenance history page window, offscreen: records moved from the
+// maintenance page's dialog are listed, shown with their lines, and brought
+// back through the return dialog.
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/maintenance/forms/form_dialogos_historico_mantto.h"
+#include "app/maintenance/forms/form_histo_mantto.h"
+#include "tests/app/maintenance/mantto_fixture.h"
+
+namespace mantto::testing {
+namespace {
+
+class HistoricoVentanasTest : public ManttoTest {};
+
+TEST_F(HistoricoVentanasTest, HistoryPageShowsMovedRecordsAndReturnsThem) {
+  const QString ini = QString::fromStdString(carpeta_) + "/Config.ini";
+  const int v = Vehiculo("1234-ABC", 0, 100000);
+  const int r1 = Registro(v, QDate(2026, 1, 5), 100100, 0, {});
+  Registro(v, QDate(2026, 2, 5), 100200, 0, {});
+  Cambiar("Mantenimiento", r1, {{"OBSERVACIONES", "CAMBIO DE ACEITE"}, {"TOTAL_MANTTO", 50.0}});
+  Insertar("HorasRepMantto", {{"MATRICULA", v}, {"COD_MANTTO", r1}, {"S_OPERARIO", "LUIS"}, {"TOTAL", 50.0}});
+
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
+  {
+    // The move, as its dialog runs it: "Vehículo seleccionado", Accept, Sí.
+    TFormPasaDatosHistoManttoVehi mover(ctx(), v);
+    mover.Refrescar();
+    EXPECT_FALSE(mover.BtnAceptar->isEnabled());
+    mover.RgVehiSele->button(0)->click();
+    ASSERT_TRUE(mover.BtnAceptar->isEnabled());
+    mover.BtnAceptar->click();
+    EXPECT_EQ(mover.result(), QDialog::Accepted);
+  }
+  ASSERT_EQ(Contar("HistoMantto"), 2);
+  ASSERT_EQ(Contar("Mantenimiento"), 0);
+
+  TFormHistoMantto pagina(ctx(), ini);
+  pagina.Refrescar();
+  EXPECT_EQ(estado().PantallaActual, 81);
+  EXPECT_EQ(pagina.GridHistoMatri()->rowCount(), 1);
+  ASSERT_EQ(pagina.GridHistoMantto()->rowCount(), 2);
+  EXPECT_EQ(pagina.GridHistoMantto()->item(0, 0)->text(), "05/01/2026");
+  EXPECT_EQ(pagina.findChild<QLabel*>("PnlNumReg")->text(), "2");
+  EXPECT_EQ(pagina.findChild<QLabel*>("LblImporteTotal")->text(), "Total Mantto.: 50,00");
+  EXPECT_EQ(pagina.findChild<QPlainTextEdit*>("MemoNotas")->toPlainText(), "CAMBIO DE ACEITE");
+  EXPECT_EQ(pagina.findChild<QTableWidget*>("GridHorasHisto")->rowCount(), 1);
+  pagina.GridHistoMantto()->setCurrentCell(1, 0);
+  EXPECT_EQ(pagina.findChild<QPlainTextEdit*>("MemoNotas")->toPlainText(), "");
+
+  // "Restaurar en BD Original": every vehicle, Accept, Sí, then Cancel.
+  common::TModalesSimulados modales([](common::tFormBase& f) {
+    auto& d = dynamic_cast<TFormRetornaHistoManttoVehi&>(f);
+    d.RgVehiSele->button(1)->click();
+    d.BtnAceptar->click();
+    return int(QDialog::Rejected);
+  });
+  pagina.Restaurar();
+  EXPECT_EQ(Contar("HistoMantto"), 0);
+  EXPECT_EQ(Contar("Mantenimiento"), 2);
+  EXPECT_EQ(pagina.GridHistoMantto()->rowCount(), 0);
+  EXPECT_EQ(pagina.findChild<QLabel*>("PnlNumReg")->text(), "0");
+}
+
+}  // namespace
+}  // namespace mantto::testing
