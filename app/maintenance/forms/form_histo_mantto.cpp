@@ -18,6 +18,7 @@
 
 #include "app/calc/historico.h"
 #include "app/maintenance/forms/barra_mantto.h"
+#include "app/maintenance/forms/form_histo_mantto_informe.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -45,7 +46,7 @@ void Llenar(QTableWidget& g, const std::vector<QStringList>& filas) {
 }  // namespace
 
 TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni, QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx) {
+    : common::tFormBase(owner), ctx_(ctx), ini_(rutaIni) {
   setObjectName(QStringLiteral("FormHistoMantto"));
   setWindowTitle(QStringLiteral("Historico de Mantenimientos"));
   setMinimumSize(800, 600);
@@ -53,6 +54,7 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
   auto* raiz = new QVBoxLayout(this);
   CrearBarra<TFormHistoMantto>(this, raiz, "PnlNumRegMatri",
                                {{"AccionEliminarHisto", "Eliminar", &TFormHistoMantto::Eliminar},
+                                {"AccionImprimirHistoMantto", "Imprimir", &TFormHistoMantto::Imprimir},
                                 {"AccionFiltroHistoMantto", "Filtrar", &TFormHistoMantto::Filtrar},
                                 {"AccionEliminarFiltroHistoMantto", "Eliminar Filtro", &TFormHistoMantto::EliminarFiltro},
                                 {"AccionDocEscaneadoA", "Ver Documento Escaneado", &TFormHistoMantto::VerDocumento},
@@ -224,6 +226,12 @@ void TFormHistoMantto::Filtrar() {
     pagina_->AplicarFiltro(dialogo.Filtro());
     PintarVehiculos();
   }
+}
+
+void TFormHistoMantto::Imprimir() {
+  TFormFiltroListaHistoMantto dialogo(ctx_, ini_, pagina_->Vehiculo(), static_cast<long long>(pagina_->Vehiculos().size()),
+                                      this);
+  dialogo.ShowModal();
 }
 
 void TFormHistoMantto::EliminarFiltro() {

@@ -35,6 +35,7 @@ class TFormHistoMantto : public common::tFormBase {
 
   void Filtrar();
   void EliminarFiltro();
+  void Imprimir();
   void Eliminar();
   void Restaurar();
   void VisualizarDatos();
@@ -52,6 +53,7 @@ class TFormHistoMantto : public common::tFormBase {
   void PintarLineas();
 
   calc::CalcContext ctx_;
+  QString ini_;
   app::lists::TPageState estado_{"FormHistoMantto"};
   std::unique_ptr<TPaginaHistoMantto> pagina_;
   QTableWidget* vehiculos_ = nullptr;

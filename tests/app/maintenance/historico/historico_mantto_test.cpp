@@ -10,6 +10,7 @@
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "app/maintenance/historico_mantto.h"
 #include "app/maintenance/historico_mantto_dialogos.h"
+#include "app/maintenance/historico_mantto_informe.h"
 #include "app/maintenance/historico_mantto_pagina.h"
 #include "app/maintenance/promedios_mantto.h"
 #include "platform/ini_file.h"
@@ -489,6 +490,85 @@ TEST_F(HistoricoTest, HistoryPageListsFiltersSortsAndKeepsItsSettings) {
   EXPECT_TRUE(respuestas.Mostrados().empty());
   EXPECT_EQ(p2.DocumentoEscaneado(), "");
   EXPECT_EQ(respuestas.Mostrados().at(0).texto, "No encuentro el fichero");
+}
+
+TEST_F(HistoricoTest, HistoryReportStagesRecordsWithTheirTasks) {
+  const QString ini = QString::fromStdString(carpeta_) + "/Config.ini";
+  const int filtro = TareaCatalogo("FILTRO");
+  Plan(v_, filtro, {.Km = 30000, .Horas = 0, .Meses = 0, .Dias = 0});
+  const int otro = Vehiculo("5678-DEF", 0, 50000, 0, {{"EMPRESA", 2}, {"S_EMPRESA", "SUR"}});
+  const int r1 = RegistroConLineas(v_, QDate(2025, 3, 1), 130000, {aceite_, filtro});
+  const int r2 = Registro(v_, QDate(2025, 2, 1), 125000, 0, {});
+  const int r3 = RegistroConLineas(otro, QDate(2025, 3, 5), 50100, {});
+  Cambiar("Mantenimiento", r1, {{"OBSERVACIONES", "FRENOS"}});
+  PasarDatosHistorico(ctx(), 0, Eleccion(1));
+  auto lista = [&] {
+    std::vector<int> codigos;
+    for (const std::string& t : Textos("ListaMantto", "COD_MANTTO", "", calc::TBase::Local)) codigos.push_back(std::stoi(t));
+    return codigos;
+  };
+  auto local = [&](const char* tabla) { return Contar(tabla, "", calc::TBase::Local); };
+
+  TFiltroListaHistoMantto d(ctx(), ini);
+  d.Controles().Mostrar();
+  d.Controles().ElegirVehiculos(1);
+  common::TRespuestasSimuladas respuestas;
+  EXPECT_EQ(d.Aceptar(v_, 0), TFiltroListaMantto::TResultado::Vacia);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "La base de datos de Mantenimientos está vacía");
+
+  // No task kind: every record once, both kinds of tasks; date order by default.
+  ASSERT_EQ(d.Aceptar(v_, 2), TFiltroListaMantto::TResultado::Informe);
+  EXPECT_EQ(d.Indice(), "Orden_Fecha");
+  std::vector<int> todos = lista();
+  std::sort(todos.begin(), todos.end());
+  EXPECT_EQ(todos, (std::vector<int>{r1, r2, r3}));
+  EXPECT_EQ(local("ListaTarMttoReali"), 2);
+  EXPECT_EQ(local("ListaOTMttoReali"), 2);
+  {
+    calc::TConsulta q(ctx(), calc::TBase::Local, {"Select * Into Memory DbL from ListaMantto", Donde("Cod_Mantto", r1)});
+    q.Abrir();
+    EXPECT_EQ(calc::Entero(q.Campo("MATRICULA")), v_);
+    EXPECT_EQ(calc::Texto(q.Campo("S_MATRICULA")), "1234-ABC");
+    EXPECT_EQ(calc::Texto(q.Campo("OBSERVACIONES")), "FRENOS");
+    EXPECT_EQ(calc::Texto(q.Campo("TALLER")), "TALLER NORTE");
+    EXPECT_EQ(calc::Entero(q.Campo("ORDEN")), 1);
+  }
+
+  // A task kind with one task: the records all listed, their tasks narrowed.
+  d.Controles().ElegirTipoTarea(0);
+  d.Controles().ElegirTarea(filtro);
+  ASSERT_EQ(d.Aceptar(v_, 2), TFiltroListaMantto::TResultado::Informe);
+  EXPECT_EQ(lista().size(), 3u);
+  EXPECT_EQ(Textos("ListaTarMttoReali", "S_TAREA", "", calc::TBase::Local), std::vector<std::string>{"FILTRO"});
+  EXPECT_EQ(local("ListaOTMttoReali"), 0);
+
+  // The selected vehicle outside the vehicle-history filter: no data.
+  platform::TIniFile(ini).WriteString("HistoMatriculas", "CodEmpresa", "2");
+  d.Controles().ElegirVehiculos(0);
+  EXPECT_EQ(d.Aceptar(v_, 1), TFiltroListaMantto::TResultado::SinDatos);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos de mantenimiento");
+  d.Controles().ElegirVehiculos(1);
+  ASSERT_EQ(d.Aceptar(v_, 1), TFiltroListaMantto::TResultado::Informe);
+  EXPECT_EQ(lista(), std::vector<int>{r3});
+
+  // The report's options.
+  TCriteriosListaMantto c;
+  c.SoloUno = true;
+  c.Indice = "Orden_CodUnidad";
+  c.ManoObra = false;
+  estado().Config.Empre_Activa = false;
+  const TOpcionesInformeMantto o = OpcionesInformeHistoMantto(ctx(), c);
+  EXPECT_EQ(o.Titulo, "Histórico de Mantenimientos");
+  EXPECT_EQ(o.TituloNotas, "Notas");
+  EXPECT_FALSE(o.CabeceraEmpresa);
+  EXPECT_FALSE(o.PieEmpresa);
+  EXPECT_EQ(o.CampoVehiculo, "COD_UNIDAD");
+  EXPECT_FALSE(o.ManoObra);
+  EXPECT_EQ(o.TablaTrabajoExterno, "HistoRepExtMantto");
+  c.SoloUno = false;
+  c.Indice = "";
+  EXPECT_TRUE(OpcionesInformeHistoMantto(ctx(), c).PieEmpresa);
+  EXPECT_EQ(OpcionesInformeHistoMantto(ctx(), c).CampoVehiculo, "S_MATRICULA");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "app/maintenance/forms/form_dialogos_historico_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto.h"
+#include "app/maintenance/forms/form_histo_mantto_informe.h"
+#include "app/maintenance/historico_mantto.h"
 #include "tests/app/maintenance/mantto_fixture.h"
 
 namespace mantto::testing {
@@ -65,6 +67,43 @@ TEST_F(HistoricoVentanasTest, HistoryPageShowsMovedRecordsAndReturnsThem) {
   EXPECT_EQ(Contar("Mantenimiento"), 2);
   EXPECT_EQ(pagina.GridHistoMantto()->rowCount(), 0);
   EXPECT_EQ(pagina.findChild<QLabel*>("PnlNumReg")->text(), "0");
+}
+
+// The history report reads the history line tables; labour left out adds
+// nothing to any footer, and a single vehicle prints no company footer.
+TEST_F(HistoricoVentanasTest, HistoryReportTotalsTheHistoryLines) {
+  const QString ini = QString::fromStdString(carpeta_) + "/Config.ini";
+  const int v = Vehiculo("1234-ABC", 0, 100000, 0, {{"S_EMPRESA", "NORTE"}});
+  const int r = Registro(v, QDate(2026, 1, 5), 100100, 0, {});
+  Insertar("HorasRepMantto", {{"MATRICULA", v}, {"COD_MANTTO", r}, {"HORAS_TRABAJO", 2.0}, {"IMPORTE", 40.0},
+                              {"BASE_IMPONIBLE", 40.0}, {"TOTAL", 40.0}});
+  Insertar("RepuMantto", {{"MATRICULA", v}, {"COD_MANTTO", r}, {"CANTIDAD", 2.0}, {"PRECIO", 12.5}, {"IMPORTE", 25.0},
+                          {"BASE_IMPONIBLE", 25.0}, {"TOTAL", 25.0}, {"REPUESTOS", "FILTRO"}});
+  TCriteriosHisto todos;
+  todos.Seleccion = 1;
+  PasarDatosHistorico(ctx(), v, todos);
+  ASSERT_EQ(Contar("RepuMantto"), 0);
+
+  common::TRespuestasSimuladas respuestas;
+  TFormFiltroListaHistoMantto d(ctx(), ini, v, 1);
+  int vistas = 0;
+  d.Previsualizar = [&](const TInformeMantto& informe) {
+    ++vistas;
+    EXPECT_GT(informe.Paginas.PageCount(), 0);
+  };
+  d.Refrescar();
+  EXPECT_FALSE(d.BtnAceptar->isEnabled());
+  d.RgVehiculos->button(0)->click();
+  d.RgSecciones->button(1)->click();  // materials only
+  d.BtnAceptar->click();
+  ASSERT_EQ(vistas, 1);
+  ASSERT_FALSE(d.Pies().empty());
+  for (const TPieInformeMantto& pie : d.Pies()) {
+    EXPECT_NE(pie.Nivel, TPieInformeMantto::TNivel::Empresa);
+    EXPECT_EQ(pie.Totales.ManoObra.Total, 0.0);
+    EXPECT_EQ(pie.Totales.Materiales.Total, 25.0);
+  }
+  EXPECT_TRUE(respuestas.Mostrados().empty());
 }
 
 }  // namespace
