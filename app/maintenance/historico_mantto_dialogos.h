@@ -21,9 +21,10 @@ namespace mantto {
 class TCriteriosDialogoHisto {
  public:
   explicit TCriteriosDialogoHisto(const calc::CalcContext& ctx) : ctx_(ctx) {}
+  virtual ~TCriteriosDialogoHisto() = default;
 
   // Showing: every criterion cleared.
-  void Mostrar();
+  virtual void Mostrar();
   // The page's filter dialog shows the page's own criteria.
   void Establecer(const TCriteriosHisto& c) { c_ = c; }
   const TCriteriosHisto& Criterios() const { return c_; }
@@ -97,7 +98,7 @@ class TEliminaHistoManttoVehi : public TCriteriosDialogoHisto {
  public:
   using TCriteriosDialogoHisto::TCriteriosDialogoHisto;
 
-  void Mostrar();
+  void Mostrar() override;
   void ElegirEmpresa(int empresa);
   void QuitarEmpresa();
   int Empresa() const { return empresa_; }

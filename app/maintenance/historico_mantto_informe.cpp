@@ -1,5 +1,6 @@
 #include "app/maintenance/historico_mantto_informe.h"
 
+#include "app/maintenance/comun_mantto.h"
 #include "app/maintenance/historico_mantto_pagina.h"
 #include "common/mensajes.h"
 
@@ -23,20 +24,15 @@ void Copiar(engine::TEngineTable& destino, const char* campo, const engine::TDat
 
 }  // namespace
 
-app::lists::TCriteriosVehiculos CriteriosHistoVehiculos(const QString& rutaIni, bool soloUno, int vehiculo) {
-  const app::shell::TFiltroVehiculos f = LeerFiltroHistoVehiculos(rutaIni);
-  app::lists::TCriteriosVehiculos c;
-  c.SoloUno = soloUno;
-  c.Vehiculo = vehiculo;
-  c.Empresa = f.Empresa;
-  c.Tipo = f.Tipo;
-  c.Marca = f.Marca;
-  c.Modelo = f.Modelo;
-  c.Localizacion = f.Localizacion;
-  c.Estado = f.Estado;
-  c.FechaMatricula = f.FechaMatriculaDesde;
-  c.FechaAlta = f.FechaAltaDesde;
-  return c;
+app::lists::TCriteriosVehiculos CriteriosHistoVehiculos(const calc::CalcContext& ctx, const QString& rutaIni,
+                                                        bool soloUno, int vehiculo) {
+  // The report's vehicle criteria, with the vehicle-history filter in place
+  // of the vehicle list's.
+  app::shell::TEstadoPrograma estado = *ctx.estado;
+  estado.FiltroVehiculos = LeerFiltroHistoVehiculos(rutaIni);
+  calc::CalcContext historia = ctx;
+  historia.estado = &estado;
+  return CriteriosInforme(historia, soloUno, vehiculo);
 }
 
 int PrepararListaHistoMantto(const calc::CalcContext& ctx, const TCriteriosListaMantto& c, TTipoTareaInforme tipo,
@@ -116,7 +112,7 @@ TFiltroListaMantto::TResultado TFiltroListaHistoMantto::Aceptar(int vehiculoHist
   const TCriteriosListaMantto& c = controles_.Criterios();
   app::lists::TProgreso progreso;
   const int filas = PrepararListaHistoMantto(ctx_, c, controles_.TipoTarea(),
-                                             CriteriosHistoVehiculos(ini_, c.SoloUno, vehiculoHistorico), progreso);
+                                             CriteriosHistoVehiculos(ctx_, ini_, c.SoloUno, vehiculoHistorico), progreso);
   indice_ = c.Indice.isEmpty() ? QStringLiteral("Orden_Fecha") : c.Indice;
   if (filas == 0) {
     common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos de mantenimiento"),

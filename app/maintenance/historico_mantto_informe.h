@@ -23,7 +23,8 @@ namespace mantto {
 
 // The vehicles of the history report: the vehicle-history filter of the
 // workstation's Config.ini, the selected history vehicle alone with soloUno.
-app::lists::TCriteriosVehiculos CriteriosHistoVehiculos(const QString& rutaIni, bool soloUno, int vehiculo);
+app::lists::TCriteriosVehiculos CriteriosHistoVehiculos(const calc::CalcContext& ctx, const QString& rutaIni,
+                                                        bool soloUno, int vehiculo);
 
 // Empties and fills the three report tables; the ListaMantto rows staged.
 int PrepararListaHistoMantto(const calc::CalcContext& ctx, const TCriteriosListaMantto& c, TTipoTareaInforme tipo,

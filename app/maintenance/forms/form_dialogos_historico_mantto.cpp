@@ -173,66 +173,68 @@ QButtonGroup* GrupoOpciones(QWidget& padre, QVBoxLayout& capa, const QString& no
   return grupo;
 }
 
+// ---- The three dialogs' common frame
+
+TFormCriteriosHistoMantto::TFormCriteriosHistoMantto(const calc::CalcContext& ctx, const QString& nombre,
+                                                     std::unique_ptr<TCriteriosDialogoHisto> reglas,
+                                                     const QString& grupo, const QStringList& opciones, int columnas,
+                                                     QWidget* owner)
+    : common::tFormBase(owner), reglas_(std::move(reglas)) {
+  setObjectName(nombre);
+  setWindowTitle(QStringLiteral("Criterios de filtrado"));
+  raiz_ = new QVBoxLayout(this);
+  controles_ = std::make_unique<TControlesCriteriosHisto>(*this, *raiz_, ctx, *reglas_);
+  Opciones = GrupoOpciones(*this, *raiz_, grupo, opciones, columnas);
+  BtnAceptar = Botones(*this, *raiz_);
+  connect(Opciones, &QButtonGroup::idClicked, this, [this](int id) {
+    reglas_->ElegirSeleccion(id);
+    BtnAceptar->setEnabled(reglas_->AceptarHabilitado());
+  });
+}
+
+TFormCriteriosHistoMantto::~TFormCriteriosHistoMantto() = default;
+
+void TFormCriteriosHistoMantto::FormShow() {
+  reglas_->Mostrar();
+  controles_->Mostrar();
+  SinEleccion(Opciones);
+  BtnAceptar->setEnabled(false);
+}
+
+namespace {
+const QStringList kVehiculos = {QStringLiteral("Vehículo seleccionado"), QStringLiteral("Todos los Vehículos")};
+}  // namespace
+
 // ---- Moving to history
 
 TFormPasaDatosHistoManttoVehi::TFormPasaDatosHistoManttoVehi(const calc::CalcContext& ctx, int vehiculoActual,
                                                              QWidget* owner)
-    : common::tFormBase(owner), reglas_(ctx), vehiculo_(vehiculoActual) {
-  setObjectName(QStringLiteral("FormPasaDatosHistoManttoVehi"));
-  setWindowTitle(QStringLiteral("Criterios de filtrado"));
+    : TFormCriteriosHistoMantto(ctx, QStringLiteral("FormPasaDatosHistoManttoVehi"),
+                                std::make_unique<TPasaHistoManttoVehi>(ctx), QStringLiteral("RgVehiSele"), kVehiculos,
+                                2, owner),
+      vehiculo_(vehiculoActual) {
   setFixedSize(481, 222);
-  auto* raiz = new QVBoxLayout(this);
-  controles_ = std::make_unique<TControlesCriteriosHisto>(*this, *raiz, ctx, reglas_);
-  RgVehiSele = GrupoOpciones(*this, *raiz, QStringLiteral("RgVehiSele"),
-                             {QStringLiteral("Vehículo seleccionado"), QStringLiteral("Todos los Vehículos")}, 2);
-  BtnAceptar = Botones(*this, *raiz);
-  connect(RgVehiSele, &QButtonGroup::idClicked, this, [this](int id) {
-    reglas_.ElegirSeleccion(id);
-    BtnAceptar->setEnabled(reglas_.AceptarHabilitado());
-  });
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
-    const bool cerrar = ConProgreso(reglas_.Pasos.Avanzar, [this] { return reglas_.Aceptar(vehiculo_); });
-    if (cerrar) accept();
+    if (ConProgreso(Reglas().Pasos.Avanzar, [this] { return Reglas().Aceptar(vehiculo_); })) accept();
   });
-}
-
-void TFormPasaDatosHistoManttoVehi::FormShow() {
-  reglas_.Mostrar();
-  controles_->Mostrar();
-  SinEleccion(RgVehiSele);
-  BtnAceptar->setEnabled(false);
 }
 
 // ---- Returning from history
 
 TFormRetornaHistoManttoVehi::TFormRetornaHistoManttoVehi(const calc::CalcContext& ctx, int vehiculoHistorico,
                                                          long long registros, QWidget* owner)
-    : common::tFormBase(owner), reglas_(ctx), vehiculo_(vehiculoHistorico), registros_(registros) {
-  setObjectName(QStringLiteral("FormRetornaHistoManttoVehi"));
-  setWindowTitle(QStringLiteral("Criterios de filtrado"));
+    : TFormCriteriosHistoMantto(ctx, QStringLiteral("FormRetornaHistoManttoVehi"),
+                                std::make_unique<TRetornaHistoManttoVehi>(ctx), QStringLiteral("RgVehiSele"),
+                                kVehiculos, 2, owner),
+      vehiculo_(vehiculoHistorico),
+      registros_(registros) {
   setFixedSize(481, 222);
-  auto* raiz = new QVBoxLayout(this);
-  controles_ = std::make_unique<TControlesCriteriosHisto>(*this, *raiz, ctx, reglas_);
-  RgVehiSele = GrupoOpciones(*this, *raiz, QStringLiteral("RgVehiSele"),
-                             {QStringLiteral("Vehículo seleccionado"), QStringLiteral("Todos los Vehículos")}, 2);
-  BtnAceptar = Botones(*this, *raiz);
-  connect(RgVehiSele, &QButtonGroup::idClicked, this, [this](int id) {
-    reglas_.ElegirSeleccion(id);
-    BtnAceptar->setEnabled(reglas_.AceptarHabilitado());
-  });
   // The dialog stays open for further returns.
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
-    if (ConProgreso(reglas_.Pasos.Avanzar, [this] { return reglas_.Aceptar(vehiculo_, registros_); })) {
+    if (ConProgreso(Reglas().Pasos.Avanzar, [this] { return Reglas().Aceptar(vehiculo_, registros_); })) {
       registros_ = 0;  // the page's records are now those left
     }
   });
-}
-
-void TFormRetornaHistoManttoVehi::FormShow() {
-  reglas_.Mostrar();
-  controles_->Mostrar();
-  SinEleccion(RgVehiSele);
-  BtnAceptar->setEnabled(false);
 }
 
 // ---- Deleting history
@@ -240,52 +242,41 @@ void TFormRetornaHistoManttoVehi::FormShow() {
 TFormFiltroEliminaHistoManttoVehi::TFormFiltroEliminaHistoManttoVehi(const calc::CalcContext& ctx, int registroActual,
                                                                      int vehiculoHistorico, long long registros,
                                                                      QWidget* owner)
-    : common::tFormBase(owner),
-      reglas_(ctx),
+    : TFormCriteriosHistoMantto(ctx, QStringLiteral("FormFiltroEliminaHistoManttoVehi"),
+                                std::make_unique<TEliminaHistoManttoVehi>(ctx), QStringLiteral("RgRegSele"),
+                                {QStringLiteral("Registro seleccionado"),
+                                 QStringLiteral("Registros de Matrícula seleccionada"),
+                                 QStringLiteral("Registros de todas las Marículas"),
+                                 QStringLiteral("Matrícula seleccionada")},
+                                1, owner),
       registro_(registroActual),
       vehiculo_(vehiculoHistorico),
       registros_(registros) {
-  setObjectName(QStringLiteral("FormFiltroEliminaHistoManttoVehi"));
-  setWindowTitle(QStringLiteral("Criterios de filtrado"));
-  auto* raiz = new QVBoxLayout(this);
-  controles_ = std::make_unique<TControlesCriteriosHisto>(*this, *raiz, ctx, reglas_);
   CbEmpresa = new QComboBox(this);
   CbEmpresa->setObjectName(QStringLiteral("CbEmpresa"));
   vehicles::LlenarComboCatalogo(*CbEmpresa, ctx, "Empresas", "EMPRESA");
   BtnEliminaFiltroE = BotonQuitar(*this, "BtnEliminaFiltroE");
   auto* empresa = new QFormLayout;
   empresa->addRow(QStringLiteral("Empresa"), Fila({CbEmpresa, BtnEliminaFiltroE}));
-  raiz->addLayout(empresa);
-  RgRegSele = GrupoOpciones(*this, *raiz, QStringLiteral("RgRegSele"),
-                            {QStringLiteral("Registro seleccionado"), QStringLiteral("Registros de Matrícula seleccionada"),
-                             QStringLiteral("Registros de todas las Marículas"), QStringLiteral("Matrícula seleccionada")},
-                            1);
-  BtnAceptar = Botones(*this, *raiz);
+  raiz_->insertLayout(1, empresa);  // below the workshop and dates
   connect(CbEmpresa, &QComboBox::activated, this, [this] {
-    reglas_.ElegirEmpresa(CbEmpresa->currentData().toInt());
-    BtnEliminaFiltroE->setEnabled(reglas_.QuitarEmpresaHabilitado());
+    Reglas().ElegirEmpresa(CbEmpresa->currentData().toInt());
+    BtnEliminaFiltroE->setEnabled(Reglas().QuitarEmpresaHabilitado());
   });
   connect(BtnEliminaFiltroE, &QPushButton::clicked, this, [this] {
-    reglas_.QuitarEmpresa();
+    Reglas().QuitarEmpresa();
     vehicles::ElegirEnCombo(*CbEmpresa, 0);
     BtnEliminaFiltroE->setEnabled(false);
   });
-  connect(RgRegSele, &QButtonGroup::idClicked, this, [this](int id) {
-    reglas_.ElegirSeleccion(id);
-    BtnAceptar->setEnabled(reglas_.AceptarHabilitado());
-  });
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
-    if (ConProgreso(reglas_.Avanzar, [this] { return reglas_.Aceptar(registro_, vehiculo_, registros_); })) accept();
+    if (ConProgreso(Reglas().Avanzar, [this] { return Reglas().Aceptar(registro_, vehiculo_, registros_); })) accept();
   });
 }
 
 void TFormFiltroEliminaHistoManttoVehi::FormShow() {
-  reglas_.Mostrar();
-  controles_->Mostrar();
+  TFormCriteriosHistoMantto::FormShow();
   vehicles::ElegirEnCombo(*CbEmpresa, 0);
   BtnEliminaFiltroE->setEnabled(false);
-  SinEleccion(RgRegSele);
-  BtnAceptar->setEnabled(false);
 }
 
 // ---- The maintenance page's history actions
@@ -313,6 +304,8 @@ void AnadirHistoricoMantto(TFormMantenimiento& pagina, const calc::CalcContext& 
     TFormHistoMantto historia(ctx, rutaIni, &pagina);
     historia.ShowModal();
   });
+  // The page's actions reach the new buttons.
+  if (pagina.Estado().AlCambiar) pagina.Estado().AlCambiar();
 }
 
 }  // namespace mantto

@@ -49,61 +49,64 @@ class TControlesCriteriosHisto {
 QButtonGroup* GrupoOpciones(QWidget& padre, QVBoxLayout& capa, const QString& nombre, const QStringList& items,
                             int columnas);
 
-class TFormPasaDatosHistoManttoVehi : public common::tFormBase {
+// The frame the three dialogs share: the criteria controls, the choice
+// (no item chosen at first) and Accept, enabled once an item is chosen.
+class TFormCriteriosHistoMantto : public common::tFormBase {
   Q_OBJECT
  public:
-  TFormPasaDatosHistoManttoVehi(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner = nullptr);
-  TPasaHistoManttoVehi& Reglas() { return reglas_; }
-  TControlesCriteriosHisto& Controles() { return *controles_; }
-  QButtonGroup* RgVehiSele = nullptr;
+  ~TFormCriteriosHistoMantto() override;
+  QButtonGroup* Opciones = nullptr;
   QPushButton* BtnAceptar = nullptr;
 
  protected:
+  TFormCriteriosHistoMantto(const calc::CalcContext& ctx, const QString& nombre,
+                            std::unique_ptr<TCriteriosDialogoHisto> reglas, const QString& grupo,
+                            const QStringList& opciones, int columnas, QWidget* owner);
   void FormShow() override;
 
- private:
-  TPasaHistoManttoVehi reglas_;
+  std::unique_ptr<TCriteriosDialogoHisto> reglas_;
   std::unique_ptr<TControlesCriteriosHisto> controles_;
+  QVBoxLayout* raiz_ = nullptr;
+};
+
+// RgVehiSele: "Vehículo seleccionado" / "Todos los Vehículos".
+class TFormPasaDatosHistoManttoVehi : public TFormCriteriosHistoMantto {
+  Q_OBJECT
+ public:
+  TFormPasaDatosHistoManttoVehi(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner = nullptr);
+  TPasaHistoManttoVehi& Reglas() { return static_cast<TPasaHistoManttoVehi&>(*reglas_); }
+
+ private:
   int vehiculo_;
 };
 
-class TFormRetornaHistoManttoVehi : public common::tFormBase {
+class TFormRetornaHistoManttoVehi : public TFormCriteriosHistoMantto {
   Q_OBJECT
  public:
   // registros: the records the history page shows.
   TFormRetornaHistoManttoVehi(const calc::CalcContext& ctx, int vehiculoHistorico, long long registros,
                               QWidget* owner = nullptr);
-  TRetornaHistoManttoVehi& Reglas() { return reglas_; }
-  QButtonGroup* RgVehiSele = nullptr;
-  QPushButton* BtnAceptar = nullptr;
-
- protected:
-  void FormShow() override;
+  TRetornaHistoManttoVehi& Reglas() { return static_cast<TRetornaHistoManttoVehi&>(*reglas_); }
 
  private:
-  TRetornaHistoManttoVehi reglas_;
-  std::unique_ptr<TControlesCriteriosHisto> controles_;
   int vehiculo_;
   long long registros_;
 };
 
-class TFormFiltroEliminaHistoManttoVehi : public common::tFormBase {
+// RgRegSele, and the company (CbEmpresa) for "Registros de todas las Marículas".
+class TFormFiltroEliminaHistoManttoVehi : public TFormCriteriosHistoMantto {
   Q_OBJECT
  public:
   TFormFiltroEliminaHistoManttoVehi(const calc::CalcContext& ctx, int registroActual, int vehiculoHistorico,
                                     long long registros, QWidget* owner = nullptr);
-  TEliminaHistoManttoVehi& Reglas() { return reglas_; }
-  QButtonGroup* RgRegSele = nullptr;
+  TEliminaHistoManttoVehi& Reglas() { return static_cast<TEliminaHistoManttoVehi&>(*reglas_); }
   QComboBox* CbEmpresa = nullptr;
   QPushButton* BtnEliminaFiltroE = nullptr;
-  QPushButton* BtnAceptar = nullptr;
 
  protected:
   void FormShow() override;
 
  private:
-  TEliminaHistoManttoVehi reglas_;
-  std::unique_ptr<TControlesCriteriosHisto> controles_;
   int registro_, vehiculo_;
   long long registros_;
 };

@@ -34,7 +34,7 @@ TEST_F(HistoricoVentanasTest, HistoryPageShowsMovedRecordsAndReturnsThem) {
     TFormPasaDatosHistoManttoVehi mover(ctx(), v);
     mover.Refrescar();
     EXPECT_FALSE(mover.BtnAceptar->isEnabled());
-    mover.RgVehiSele->button(0)->click();
+    mover.Opciones->button(0)->click();
     ASSERT_TRUE(mover.BtnAceptar->isEnabled());
     mover.BtnAceptar->click();
     EXPECT_EQ(mover.result(), QDialog::Accepted);
@@ -58,7 +58,7 @@ TEST_F(HistoricoVentanasTest, HistoryPageShowsMovedRecordsAndReturnsThem) {
   // "Restaurar en BD Original": every vehicle, Accept, Sí, then Cancel.
   common::TModalesSimulados modales([](common::tFormBase& f) {
     auto& d = dynamic_cast<TFormRetornaHistoManttoVehi&>(f);
-    d.RgVehiSele->button(1)->click();
+    d.Opciones->button(1)->click();
     d.BtnAceptar->click();
     return int(QDialog::Rejected);
   });
