@@ -150,7 +150,9 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
     if (editor_->Aceptar()) accept();
   });
   connect(cancelar_, &QPushButton::clicked, this, [this] {
-    if (editor_->Cancelar()) reject();
+    if (!editor_->Cancelar()) return;
+    resuelto_ = true;
+    reject();
   });
 }
 
@@ -226,9 +228,22 @@ void TFormEdMantenimiento::LeerControles() {
 
 void TFormEdMantenimiento::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
 
+void TFormEdMantenimiento::done(int resultado) {
+  // Closed another way (the window's close button): the staged lines are
+  // undone as Cancel does, after its question; No keeps the editor open.
+  if (resultado != QDialog::Accepted && !resuelto_ && !editor_->Aceptado()) {
+    if (!editor_->Cancelar()) return;
+  }
+  resuelto_ = true;
+  tFormBase::done(resultado);
+}
+
 void TFormEdMantenimiento::keyPressEvent(QKeyEvent* evento) {
   if (evento->key() == Qt::Key_Escape) {
-    if (editor_->Escape()) reject();
+    if (editor_->Escape()) {
+      resuelto_ = true;
+      reject();
+    }
     return;
   }
   tFormBase::keyPressEvent(evento);

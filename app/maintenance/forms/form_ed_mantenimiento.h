@@ -44,6 +44,7 @@ class TFormEdMantenimiento : public common::tFormBase {
  protected:
   void FormShow() override;
   void keyPressEvent(QKeyEvent* evento) override;
+  void done(int resultado) override;
 
  private:
   void Pintar();
@@ -53,6 +54,7 @@ class TFormEdMantenimiento : public common::tFormBase {
   calc::CalcContext ctx_;
   std::unique_ptr<TEditorMantenimiento> editor_;
   bool pintando_ = false;
+  bool resuelto_ = false;  // Cancel or Escape already undid (or kept) the staged lines
   QLineEdit* num_pedido_ = nullptr;
   QLineEdit* fecha_ = nullptr;
   QLineEdit* km_ = nullptr;

@@ -108,6 +108,28 @@ TEST_F(VentanasLineasTest, EditorPagesAddLabourAndPartsThroughTheirDialogs) {
   EXPECT_EQ(Journals(), 0);
 }
 
+TEST_F(VentanasLineasTest, ClosingTheEditorWindowUndoesItsLinesAfterTheQuestion) {
+  const int r = Registro(v_, QDate(2026, 3, 1), 100100, 0, {});
+  TFormEdMantenimiento editor(ctx(), 2, v_, r);
+  editor.show();
+  ManoObra(editor.Editor(), 2, 10, 0, 0);
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({1});  // No: the editor stays
+    editor.reject();
+    EXPECT_TRUE(editor.isVisible());
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea cancelar las modificaciones realizadas?");
+  }
+  EXPECT_EQ(Contar("HorasRepMantto"), 1);
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});
+  editor.close();
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(Contar("HorasRepMantto"), 0);
+  EXPECT_EQ(Journals(), 0);
+}
+
 TEST_F(VentanasLineasTest, DeleteModeListsAreReadOnlyButShowTheirTotals) {
   const int r = Registro(v_, QDate(2026, 3, 1), 100100, 0, {});
   Insertar("RepExternaMantto", {{"MATRICULA", v_}, {"COD_MANTTO", r}, {"S_TALLER", "TALLER SUR"}, {"FECHA_INI", Dia(2026, 3, 1)},
