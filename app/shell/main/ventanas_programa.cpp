@@ -19,6 +19,7 @@
 #include "app/maintenance/forms/form_dialogos_historico_mantto.h"
 #include "app/maintenance/forms/form_intervalos_mantto.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
+#include "app/maintenance/forms/form_pendiente.h"
 #include "app/warehouse/forms/abrir_almacen.h"
 #include "common/buscar_texto.h"
 #include "common/excepciones.h"
@@ -306,6 +307,13 @@ bool TVentanasPrograma::AbrirCatalogo(TCatalogo catalogo) {
 }
 
 bool TVentanasPrograma::MostrarAviso(TAccionAviso aviso) {
+  if (aviso == TAccionAviso::ManttoPdte) {
+    Protegido([&] {
+      mantto::AbrirManttoPendiente(ctx_, owner_);
+      if (refrescar_avisos_) refrescar_avisos_();
+    });
+    return true;
+  }
   if (aviso == TAccionAviso::StockMinRepu) {
     Protegido([&] { warehouse::MostrarStockMinimo(ctx_, owner_, refrescar_avisos_); });
     return true;
