@@ -65,6 +65,7 @@ TPaginaHistoMantto::TPaginaHistoMantto(const calc::CalcContext& ctx, app::lists:
                             "AccionOcultarColumnasHistoMatri", "AccionBuscarHistoMatri",
                             "AccionRepiteBuscarHistoMatri", "AccionEliminarHistoMatri"});
   for (const char* siempre : {"AccionEliminarHisto", "AccionImprimirHistoMantto", "AccionFiltroHistoMantto",
+                              "AccionPasaDatosExcel",
                               "AccionVolverABdOriginal", "AccionOcultarColumnas", "AccionOcultarColumnasHistoMatri",
                               "AccionBuscarHistoMatri", "AccionEliminarHistoMatri"}) {
     estado_.HabilitarAccion(siempre, true);

@@ -18,6 +18,7 @@
 
 #include "app/calc/historico.h"
 #include "app/maintenance/forms/barra_mantto.h"
+#include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto_informe.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "common/controles_fecha.h"
@@ -59,6 +60,7 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
                                 {"AccionEliminarFiltroHistoMantto", "Eliminar Filtro", &TFormHistoMantto::EliminarFiltro},
                                 {"AccionDocEscaneadoA", "Ver Documento Escaneado", &TFormHistoMantto::VerDocumento},
                                 {"AccionVolverABdOriginal", "Restaurar en BD Original", &TFormHistoMantto::Restaurar},
+                                {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoMantto::PasaDatosExcel},
                                 {"AccionVisualizarDatos", "Visualizar Datos", &TFormHistoMantto::VisualizarDatos},
                                 {"AccionEliminarHistoMatri", "Eliminar Matrícula", &TFormHistoMantto::EliminarMatricula}});
 
@@ -232,6 +234,13 @@ void TFormHistoMantto::Imprimir() {
   TFormFiltroListaHistoMantto dialogo(ctx_, ini_, pagina_->Vehiculo(), static_cast<long long>(pagina_->Vehiculos().size()),
                                       this);
   dialogo.ShowModal();
+}
+
+void TFormHistoMantto::PasaDatosExcel() {
+  TFormFiltroExcelManttoVehi dialogo(ctx_, true, pagina_->Vehiculo(), LeerFiltroHistoVehiculos(ini_), {}, nullptr, this);
+  dialogo.ShowModal();
+  PintarRegistros();
+  registros_->setFocus();
 }
 
 void TFormHistoMantto::EliminarFiltro() {

@@ -36,6 +36,7 @@ class TFormHistoMantto : public common::tFormBase {
   void Filtrar();
   void EliminarFiltro();
   void Imprimir();
+  void PasaDatosExcel();
   void Eliminar();
   void Restaurar();
   void VisualizarDatos();

@@ -461,6 +461,9 @@ TEST_F(HistoricoTest, HistoryPageListsFiltersSortsAndKeepsItsSettings) {
   p->AplicarFiltro(f);
   ASSERT_EQ(p->Registros().size(), 1u);
   EXPECT_EQ(p->Registros()[0].CodMantto, r2);
+  p->ElegirVehiculo(otro);  // the criterion follows to another vehicle
+  EXPECT_TRUE(p->Registros().empty());
+  p->ElegirVehiculo(v_);
   EXPECT_TRUE(e.AccionHabilitada("AccionEliminarFiltroHistoMantto"));
   EXPECT_EQ(e.Texto("LblImporteTotal"), "Total Mantto.: 1.000,00");
   EXPECT_TRUE(e.HintRejilla("GridHistoMantto").startsWith("Filtro aplicado:"));
