@@ -222,18 +222,17 @@ TFormPasaDatosHistoManttoVehi::TFormPasaDatosHistoManttoVehi(const calc::CalcCon
 // ---- Returning from history
 
 TFormRetornaHistoManttoVehi::TFormRetornaHistoManttoVehi(const calc::CalcContext& ctx, int vehiculoHistorico,
-                                                         long long registros, QWidget* owner)
+                                                         std::function<long long()> registros, QWidget* owner)
     : TFormCriteriosHistoMantto(ctx, QStringLiteral("FormRetornaHistoManttoVehi"),
                                 std::make_unique<TRetornaHistoManttoVehi>(ctx), QStringLiteral("RgVehiSele"),
                                 kVehiculos, 2, owner),
       vehiculo_(vehiculoHistorico),
-      registros_(registros) {
+      registros_(std::move(registros)) {
   setFixedSize(481, 222);
   // The dialog stays open for further returns.
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
-    if (ConProgreso(Reglas().Pasos.Avanzar, [this] { return Reglas().Aceptar(vehiculo_, registros_); })) {
-      registros_ = 0;  // the page's records are now those left
-    }
+    const long long registros = registros_ ? registros_() : 0;
+    ConProgreso(Reglas().Pasos.Avanzar, [this, registros] { return Reglas().Aceptar(vehiculo_, registros); });
   });
 }
 

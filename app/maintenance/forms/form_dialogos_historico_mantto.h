@@ -83,14 +83,15 @@ class TFormPasaDatosHistoManttoVehi : public TFormCriteriosHistoMantto {
 class TFormRetornaHistoManttoVehi : public TFormCriteriosHistoMantto {
   Q_OBJECT
  public:
-  // registros: the records the history page shows.
-  TFormRetornaHistoManttoVehi(const calc::CalcContext& ctx, int vehiculoHistorico, long long registros,
+  // registros: the records the history page shows (asked again before
+  // each return: the page refreshes after one).
+  TFormRetornaHistoManttoVehi(const calc::CalcContext& ctx, int vehiculoHistorico, std::function<long long()> registros,
                               QWidget* owner = nullptr);
   TRetornaHistoManttoVehi& Reglas() { return static_cast<TRetornaHistoManttoVehi&>(*reglas_); }
 
  private:
   int vehiculo_;
-  long long registros_;
+  std::function<long long()> registros_;
 };
 
 // RgRegSele, and the company (CbEmpresa) for "Registros de todas las Marículas".

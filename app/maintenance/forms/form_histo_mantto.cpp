@@ -259,8 +259,13 @@ void TFormHistoMantto::Eliminar() {
 
 void TFormHistoMantto::Restaurar() {
   ctx_.estado->DialogoAceptado = false;
-  TFormRetornaHistoManttoVehi dialogo(ctx_, pagina_->Vehiculo(), static_cast<long long>(pagina_->Registros().size()),
-                                      this);
+  TFormRetornaHistoManttoVehi dialogo(
+      ctx_, pagina_->Vehiculo(),
+      [this] {
+        pagina_->Refrescar();
+        return static_cast<long long>(pagina_->Registros().size());
+      },
+      this);
   dialogo.ShowModal();
   if (!ctx_.estado->DialogoAceptado) return;
   pagina_->Refrescar();
