@@ -57,6 +57,8 @@ std::vector<int> CodigosDe(const calc::CalcContext& ctx, const std::string& tabl
 TResultadoHisto PasarDatosHistorico(const calc::CalcContext& ctx, int vehiculo, const TCriteriosHisto& c,
                                     const TPasosHisto& pasos) {
   TResultadoHisto r;
+  // "Vehículo seleccionado" without a vehicle moves nothing (not everything).
+  if (c.Seleccion == 0 && vehiculo <= 0) return r;
   calc::THistoryMover mover = Mover(ctx, pasos);
   const std::string vehiculos = CondicionMatriculas(CriteriosInforme(ctx, c.Seleccion == 0, vehiculo)).toStdString();
   for (int v : CodigosDe(ctx, "Matriculas", vehiculos)) {
@@ -78,6 +80,7 @@ TResultadoHisto PasarDatosHistorico(const calc::CalcContext& ctx, int vehiculo, 
 TResultadoHisto RetornarDatosHistorico(const calc::CalcContext& ctx, int vehiculo, const TCriteriosHisto& c,
                                        const TPasosHisto& pasos) {
   TResultadoHisto r;
+  if (c.Seleccion == 0 && vehiculo <= 0) return r;
   calc::THistoryMover mover = Mover(ctx, pasos);
   const std::string vehiculos =
       TTextoFiltro(TTextoFiltro::TUnion::Where)

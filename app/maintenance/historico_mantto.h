@@ -54,7 +54,8 @@ struct TPasosHisto {
 
 // The move: every vehicle the condition takes is entered in (or refreshed
 // in) HistoMatriculas, also without a record in range; its records within
-// workshop and dates go to history.
+// workshop and dates go to history. "Vehículo seleccionado" without a
+// vehicle (code 0) takes none, here and in the return.
 TResultadoHisto PasarDatosHistorico(const calc::CalcContext& ctx, int vehiculo, const TCriteriosHisto& c,
                                     const TPasosHisto& pasos = {});
 // The return: the history vehicle `vehiculo` ("Vehículo seleccionado") or

@@ -217,6 +217,10 @@ TEST_F(HistoricoTest, MoveSelectsVehiclesByChoiceAndFilter) {
     for (int fila : CodigosDe(ctx(), "HistoMatriculas", "")) Borrar("HistoMatriculas", fila);
     ASSERT_EQ(Contar("Mantenimiento"), 4);
   }
+  // "Vehículo seleccionado" with no vehicle selected moves nothing.
+  estado().FiltroVehiculos = {};
+  EXPECT_EQ(PasarDatosHistorico(ctx(), 0, Eleccion(0)).Vehiculos, 0);
+  EXPECT_EQ(Contar("HistoMantto") + Contar("HistoMatriculas"), 0);
 }
 
 TEST_F(HistoricoTest, CriteriaControlsAndDateRule) {
