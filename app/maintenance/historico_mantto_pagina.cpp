@@ -135,14 +135,18 @@ void TPaginaHistoMantto::Refrescar() {
   ElegirVehiculo(sigue ? vehiculo : (vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri));
 }
 
+void TPaginaHistoMantto::ConsultaVehiculos(TConsulta& q) const {
+  const QString filtro = app::lists::FiltroMatriculas(filtro_vehiculos_);
+  q.Linea("Select * Into Memory DbHistoMatri from HistoMatriculas");
+  if (!filtro.isEmpty()) q.Linea("Where " + calc::Ansi(filtro));
+  q.Linea("Order By " + (indice_matri_.isEmpty() ? std::string("Codigo") : OrdenarPor(kOrdenesVehiculos, indice_matri_)));
+  q.Abrir();
+}
+
 void TPaginaHistoMantto::LeerVehiculos() {
   vehiculos_.clear();
-  const QString filtro = app::lists::FiltroMatriculas(filtro_vehiculos_);
-  const std::string orden = indice_matri_.isEmpty() ? std::string("Codigo") : OrdenarPor(kOrdenesVehiculos, indice_matri_);
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbHistoMatri from HistoMatriculas",
-               filtro.isEmpty() ? std::string() : "Where " + filtro.toStdString(), "Order By " + orden});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+  TConsulta q(ctx_, TBase::Principal);
+  for (ConsultaVehiculos(q); !q.q().Eof(); q.q().Next()) {
     vehiculos_.push_back({Entero(q.Campo("COD_MATRI")), Texto(q.Campo("MATRICULA")), Texto(q.Campo("COD_UNIDAD")),
                           Texto(q.Campo("S_TIPOVEHI")), Texto(q.Campo("S_EMPRESA"))});
   }
@@ -337,6 +341,17 @@ void TPaginaHistoMantto::AplicarFiltro(const TFiltroMantto& filtro) {
 }
 
 void TPaginaHistoMantto::QuitarFiltro() { AplicarFiltro({}); }
+
+bool TPaginaHistoMantto::BuscarVehiculo(const std::function<bool(engine::TDataSet&)>& buscar) {
+  if (!common::HayRegistros(static_cast<long long>(vehiculos_.size()))) return false;
+  TConsulta q(ctx_, TBase::Principal);
+  ConsultaVehiculos(q);
+  q.q().Locate("COD_MATRI", vehiculo_);
+  if (!buscar || !buscar(q.q())) return false;
+  ElegirVehiculo(Entero(q.Campo("COD_MATRI")));
+  estado_.HabilitarAccion("AccionRepiteBuscarHistoMatri", true);
+  return true;
+}
 
 QString TPaginaHistoMantto::DocumentoEscaneado() const {
   const TRegistroHistoMantto* r = RegistroActual();

@@ -16,9 +16,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
 #include "app/lists/estado_pagina.h"
 #include "app/maintenance/pagina_mantenimiento.h"
 
@@ -100,6 +102,12 @@ class TPaginaHistoMantto {
   void AplicarFiltro(const TFiltroMantto& filtro);
   void QuitarFiltro();
 
+  // "Buscar" (modo 0) and "Repetir Busqueda" (1) over the vehicles as the
+  // page lists them: `buscar` runs the find dialog on them, standing on the
+  // selected vehicle; the vehicle it finds becomes the selected one. With
+  // no vehicle: "No hay registros disponibles en esta base de datos".
+  bool BuscarVehiculo(const std::function<bool(engine::TDataSet& vehiculos)>& buscar);
+
   // "Eliminar": only with the delete right; otherwise nothing at all.
   bool PuedeEliminar() const { return ctx_.estado->fEliminar(); }
   // The record's scanned document when the file exists; else the message.
@@ -107,6 +115,8 @@ class TPaginaHistoMantto {
 
  private:
   void LeerVehiculos();
+  // The page's vehicles, in its order (HistoMatriculas under the filter).
+  void ConsultaVehiculos(calc::TConsulta& q) const;
   void LeerRegistros();
   void Escribir(const QString& clave, const QString& valor) const;
   void ActivarAcciones();

@@ -21,6 +21,7 @@
 #include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto_informe.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -62,6 +63,8 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
                                 {"AccionVolverABdOriginal", "Restaurar en BD Original", &TFormHistoMantto::Restaurar},
                                 {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoMantto::PasaDatosExcel},
                                 {"AccionVisualizarDatos", "Visualizar Datos", &TFormHistoMantto::VisualizarDatos},
+                                {"AccionBuscarHistoMatri", "Buscar", &TFormHistoMantto::Buscar},
+                                {"AccionRepiteBuscarHistoMatri", "Repetir Busqueda", &TFormHistoMantto::RepetirBusqueda},
                                 {"AccionEliminarHistoMatri", "Eliminar Matrícula", &TFormHistoMantto::EliminarMatricula}});
 
   auto* partido = new QSplitter(Qt::Horizontal, this);
@@ -241,6 +244,22 @@ void TFormHistoMantto::PasaDatosExcel() {
   dialogo.ShowModal();
   PintarRegistros();
   registros_->setFocus();
+}
+
+void TFormHistoMantto::Buscar() {
+  if (pagina_->BuscarVehiculo([](engine::TDataSet& t) {
+        return common::FormBuscarTexto != nullptr && common::FormBuscarTexto->Buscar(t, 0, QStringLiteral("Matriculas"));
+      })) {
+    PintarVehiculos();
+  }
+}
+
+void TFormHistoMantto::RepetirBusqueda() {
+  if (pagina_->BuscarVehiculo([](engine::TDataSet& t) {
+        return common::FormBuscarTexto != nullptr && common::FormBuscarTexto->Buscar(t, 1, QStringLiteral("Matriculas"));
+      })) {
+    PintarVehiculos();
+  }
 }
 
 void TFormHistoMantto::EliminarFiltro() {

@@ -37,6 +37,8 @@ class TFormHistoMantto : public common::tFormBase {
   void EliminarFiltro();
   void Imprimir();
   void PasaDatosExcel();
+  void Buscar();
+  void RepetirBusqueda();
   void Eliminar();
   void Restaurar();
   void VisualizarDatos();

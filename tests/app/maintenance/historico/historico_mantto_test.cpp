@@ -490,6 +490,23 @@ TEST_F(HistoricoTest, HistoryPageListsFiltersSortsAndKeepsItsSettings) {
   EXPECT_EQ(platform::TIniFile(ini).ReadString("HistoManttoVehi", "Taller", "?"), "0");
   EXPECT_EQ(platform::TIniFile(ini).ReadString("HistoManttoVehi", "FechaDel", "?"), "");
 
+  // The vehicle search stands on the selected vehicle; the one it finds is selected.
+  platform::TIniFile(ini).WriteString("HistoMatriculas", "CodEmpresa", "0");
+  p2.Mostrar();
+  ASSERT_EQ(p2.Vehiculos().size(), 2u);
+  EXPECT_EQ(p2.Vehiculo(), v_);
+  int desde = 0;
+  EXPECT_TRUE(p2.BuscarVehiculo([&](engine::TDataSet& t) {
+    desde = calc::Entero(t.FieldByName("COD_MATRI"));
+    t.Last();
+    return true;
+  }));
+  EXPECT_EQ(desde, v_);
+  EXPECT_EQ(p2.Vehiculo(), otro);
+  EXPECT_TRUE(e2.AccionHabilitada("AccionRepiteBuscarHistoMatri"));
+  EXPECT_FALSE(p2.BuscarVehiculo([](engine::TDataSet&) { return false; }));
+  EXPECT_EQ(p2.Vehiculo(), otro);
+
   // Without the delete right "Eliminar" does nothing and shows nothing.
   estado().Derechos.fEliminar = false;
   common::TRespuestasSimuladas respuestas;
