@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -50,6 +51,27 @@ void SinEleccion(QButtonGroup* grupo) {
   for (QAbstractButton* b : grupo->buttons()) b->setChecked(false);
   grupo->setExclusive(true);
 }
+
+// The Delete key in a criterion's control clears the criterion, as its
+// remove button does.
+class TTeclaSuprimir : public QObject {
+ public:
+  TTeclaSuprimir(QWidget* control, std::function<void()> quitar) : QObject(control), quitar_(std::move(quitar)) {
+    control->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override {
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete) {
+      quitar_();
+      return true;
+    }
+    return QObject::eventFilter(objeto, evento);
+  }
+
+ private:
+  std::function<void()> quitar_;
+};
 
 // The Accept and Cancel buttons of a criteria dialog, Accept disabled.
 QPushButton* Botones(common::tFormBase& form, QVBoxLayout& capa) {
@@ -131,18 +153,24 @@ TControlesCriteriosHisto::TControlesCriteriosHisto(QWidget& padre, QVBoxLayout& 
     reglas_.CambiarHasta(MeAl->displayText());
     BtnEliminaFiltroAl->setEnabled(reglas_.QuitarHastaHabilitado());
   });
-  QObject::connect(BtnEliminaFiltroT, &QPushButton::clicked, datos, [this] {
+  const std::function<void()> quitar_taller = [this] {
     reglas_.QuitarTaller();
     Mostrar();
-  });
-  QObject::connect(BtnEliminaFiltroDel, &QPushButton::clicked, datos, [this] {
+  };
+  const std::function<void()> quitar_desde = [this] {
     reglas_.QuitarDesde();
     Mostrar();
-  });
-  QObject::connect(BtnEliminaFiltroAl, &QPushButton::clicked, datos, [this] {
+  };
+  const std::function<void()> quitar_hasta = [this] {
     reglas_.QuitarHasta();
     Mostrar();
-  });
+  };
+  QObject::connect(BtnEliminaFiltroT, &QPushButton::clicked, datos, quitar_taller);
+  QObject::connect(BtnEliminaFiltroDel, &QPushButton::clicked, datos, quitar_desde);
+  QObject::connect(BtnEliminaFiltroAl, &QPushButton::clicked, datos, quitar_hasta);
+  new TTeclaSuprimir(CbTaller, quitar_taller);
+  new TTeclaSuprimir(MeDel, quitar_desde);
+  new TTeclaSuprimir(MeAl, quitar_hasta);
 }
 
 void TControlesCriteriosHisto::Mostrar() {

@@ -55,6 +55,7 @@ class TFormCriteriosHistoMantto : public common::tFormBase {
   Q_OBJECT
  public:
   ~TFormCriteriosHistoMantto() override;
+  TControlesCriteriosHisto& Controles() { return *controles_; }
   QButtonGroup* Opciones = nullptr;
   QPushButton* BtnAceptar = nullptr;
 

@@ -5,9 +5,11 @@
 
 #include <QButtonGroup>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "app/maintenance/forms/form_dialogos_historico_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto.h"
@@ -34,6 +36,14 @@ TEST_F(HistoricoVentanasTest, HistoryPageShowsMovedRecordsAndReturnsThem) {
     TFormPasaDatosHistoManttoVehi mover(ctx(), v);
     mover.Refrescar();
     EXPECT_FALSE(mover.BtnAceptar->isEnabled());
+    // A date typed and the Delete key: the criterion and its remove button go.
+    mover.Controles().MeDel->setCursorPosition(0);
+    QTest::keyClicks(mover.Controles().MeDel, "05012026");
+    EXPECT_EQ(mover.Reglas().Criterios().Desde, QDate(2026, 1, 5));
+    EXPECT_TRUE(mover.Controles().BtnEliminaFiltroDel->isEnabled());
+    QTest::keyClick(mover.Controles().MeDel, Qt::Key_Delete);
+    EXPECT_FALSE(mover.Reglas().Criterios().Desde.isValid());
+    EXPECT_FALSE(mover.Controles().BtnEliminaFiltroDel->isEnabled());
     mover.Opciones->button(0)->click();
     ASSERT_TRUE(mover.BtnAceptar->isEnabled());
     mover.BtnAceptar->click();
