@@ -17,7 +17,8 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
                  {"RepExterna", "HistoRepExterna", "COD_AVERIA"},
                  {"GrupoAveriaRealizada", "HistoGrupAverReali", "COD_AVERIA"}},
        .maestro = TMaestroHistorico::Vehiculo,
-       .campo_maestro = "MATRICULA"},
+       .campo_maestro = "MATRICULA",
+       .referencias = {}},
       {.nombre = "Mantenimiento",
        .tabla = "Mantenimiento",
        .histo = "HistoMantto",
@@ -28,7 +29,8 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
                  {"TareasManttoRealizadas", "HistoTareasManttoReali", "COD_MANTTO"},
                  {"OtrasTarManttoReali", "HistoOtrasTarManReali", "COD_MANTTO"}},
        .maestro = TMaestroHistorico::Vehiculo,
-       .campo_maestro = "MATRICULA"},
+       .campo_maestro = "MATRICULA",
+       .referencias = {{"ProxMantto", "COD_MANTTO"}, {"PromedioMantto", "COD_MANTTO"}}},
       {.nombre = "ManttoEquipos",
        .tabla = "ManttoEquipos",
        .histo = "HistoManttoEqui",
@@ -39,7 +41,8 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
                  {"TareasMttoEquiRealizadas", "HistoTarMttoEquiReali", "COD_MANTTO"},
                  {"OtrasTarMttoEquiReali", "HistoOtrasTarMttoEquiReali", "COD_MANTTO"}},
        .maestro = TMaestroHistorico::Equipo,
-       .campo_maestro = "COD_EQUIPO"},
+       .campo_maestro = "COD_EQUIPO",
+       .referencias = {}},
   };
   return conjuntos;
 }
@@ -169,6 +172,12 @@ int THistoryMover::DevolverDeHistorico(const std::string& condicion) {
         copiados.push_back({&hijo, Entero(f.FieldByName("CODIGO"))});
       }
     }
+    for (const TReferenciaHistorico& r : conjunto_.referencias) {
+      TConsulta q(ctx_, TBase::Principal, {"Update " + r.tabla + " Set " + r.campo + " = :nuevo", "Where " + r.campo + " = :original"});
+      q.Param("nuevo").SetAsInteger(nuevo);
+      q.Param("original").SetAsInteger(original);
+      q.Ejecutar();
+    }
     if (TrasCopiar) TrasCopiar(codigo_histo);
     for (const auto& [hijo, fila] : copiados) BorrarFila(ctx_, hijo->histo, fila);
     BorrarFila(ctx_, conjunto_.histo, codigo_histo);
@@ -176,6 +185,28 @@ int THistoryMover::DevolverDeHistorico(const std::string& condicion) {
     ++devueltos;
   }
   return devueltos;
+}
+
+int THistoryMover::BorrarDeHistorico(const std::string& condicion) {
+  int borrados = 0;
+  for (int codigo_histo : Codigos(ctx_, conjunto_.histo, condicion)) {
+    TUnidadTrabajo uow(ctx_);
+    TConsulta padre(ctx_, TBase::Principal, {"Select * Into Memory DbPadre from " + conjunto_.histo, "Where Codigo = :c"});
+    padre.Param("c").SetAsInteger(codigo_histo);
+    padre.Abrir();
+    if (padre.q().IsEmpty()) continue;
+    // Lines without a record (code 0) belong to none: they stay.
+    const int original = Entero(padre.Campo(conjunto_.clave_histo));
+    for (const THijoHistorico& hijo : original > 0 ? conjunto_.hijos : std::vector<THijoHistorico>{}) {
+      TConsulta q(ctx_, TBase::Principal, {"Delete from " + hijo.histo, "Where " + hijo.enlace + " = :c"});
+      q.Param("c").SetAsInteger(original);
+      q.Ejecutar();
+    }
+    BorrarFila(ctx_, conjunto_.histo, codigo_histo);
+    uow.Confirmar();
+    ++borrados;
+  }
+  return borrados;
 }
 
 // HistoRecursos is left out: the database keeps no vehicle in it (a table
@@ -186,7 +217,7 @@ const std::vector<std::string>& TablasHistoricoVehiculo() {
       "HistoAccidentes",   "HistoAverias",       "HistoCombusRuta",      "HistoCombustible",      "HistoCombusUsaVehi",
       "HistoControles",    "HistoDotacion",      "HistoGastosRuta",      "HistoHorRepAcci",       "HistoHorRepAver",
       "HistoHorRepMantto", "HistoHorRepRuedas",  "HistoItinerariosRuta", "HistoMantto",           "HistoMultas",
-      "HistoNotasControles", "HistoOtrasTarManReali", "HistoRepExtAcci",       "HistoRepExterna",
+      "HistoNotasControles", "HistoOtrasTarManReali", "HistoRepExtAcci",       "HistoRepExterna",       "HistoRepExtMantto",
       "HistoRepuAcci",     "HistoRepuAver",      "HistoRepuMantto",      "HistoRepuRuedas",       "HistoRuedas",
       "HistoRutas",        "HistoSaleCombus",    "HistoSaleRep",         "HistoTareasManttoReali"};
   return tablas;

@@ -8,6 +8,10 @@
 // deleting exactly the rows it copied: the selection runs once, so a record
 // another workstation adds meanwhile stays where it is. A failure (a row
 // locked elsewhere) leaves that record and its children untouched.
+//
+// A set may name live tables that refer to a record by its code (the next
+// due and the on-time rows of a maintenance): a returned record takes them
+// along to its new code in the same transaction.
 #pragma once
 
 #include <QString>
@@ -28,6 +32,11 @@ struct THijoHistorico {
 
 enum class TMaestroHistorico { Ninguno, Vehiculo, Equipo };
 
+// A live table and its field holding a record's code.
+struct TReferenciaHistorico {
+  std::string tabla, campo;
+};
+
 struct TConjuntoHistorico {
   std::string nombre;
   std::string tabla, histo;
@@ -35,6 +44,8 @@ struct TConjuntoHistorico {
   std::vector<THijoHistorico> hijos;
   TMaestroHistorico maestro = TMaestroHistorico::Ninguno;
   std::string campo_maestro;  // the parent's vehicle or machine code
+  // Live rows that follow a returned record from its old code to the new.
+  std::vector<TReferenciaHistorico> referencias;
 };
 
 const std::vector<TConjuntoHistorico>& ConjuntosHistorico();
@@ -50,6 +61,9 @@ class THistoryMover {
   // Brings history records (condition on the history parent) back; the
   // records returned. Returned records get new codes; their children follow.
   int DevolverDeHistorico(const std::string& condicion);
+  // Deletes history records (condition on the history parent) with their
+  // children, each record in one transaction; the records deleted.
+  int BorrarDeHistorico(const std::string& condicion);
 
   // For tests: runs inside each record's transaction after its copy.
   std::function<void(int codigo)> TrasCopiar;

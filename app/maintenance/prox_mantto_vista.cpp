@@ -46,7 +46,7 @@ TVerProxMantto::TVerProxMantto(const calc::CalcContext& ctx, int vehiculo, QStri
 
 void TVerProxMantto::Mostrar() {
   borrados_ = false;
-  orden_ = platform::TIniFile(ini_).ReadString(kSeccion, "OrdenIndice", QString());
+  orden_ = OrdenProxMantto(ini_);
   TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
   v.Param("c").SetAsInteger(vehiculo_);
   v.Abrir();
@@ -219,6 +219,21 @@ platform::report::PreparedReport InformeProxMantto(const calc::CalcContext& ctx,
     return r.Prepare();
   };
   return catalogos::PaginaPorValor(lista.t(), "EMPRESA", preparar);
+}
+
+QString OrdenProxMantto(const QString& rutaIni) {
+  return platform::TIniFile(rutaIni).ReadString(kSeccion, "OrdenIndice", QString());
+}
+
+std::optional<platform::report::PreparedReport> ImprimirProxMantto(const calc::CalcContext& ctx, bool soloUno,
+                                                                   int vehiculo, bool conEquipos,
+                                                                   const QString& orden) {
+  if (PrepararInformeProxMantto(ctx, soloUno, vehiculo, conEquipos) == 0) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para listar"),
+                           common::TipoMensaje::Error);
+    return std::nullopt;
+  }
+  return InformeProxMantto(ctx, orden);
 }
 
 }  // namespace mantto

@@ -73,6 +73,16 @@ int PrepararInformeProxMantto(const calc::CalcContext& ctx, bool soloUno, int ve
 // company. `logo`: the header's picture when the logo is in use.
 platform::report::PreparedReport InformeProxMantto(const calc::CalcContext& ctx, const QString& orden);
 
+// The report of the view's "Imprimir" and of the criteria dialog's Aceptar:
+// stages ListaProxMantto and prepares it in `orden`; nothing (after "No hay
+// datos para listar", caption "Atención") when no row was staged.
+std::optional<platform::report::PreparedReport> ImprimirProxMantto(const calc::CalcContext& ctx, bool soloUno,
+                                                                   int vehiculo, bool conEquipos,
+                                                                   const QString& orden);
+// The view's saved order (section VerProxManttoVehi, key OrdenIndice), which
+// the criteria dialog's report follows too.
+QString OrdenProxMantto(const QString& rutaIni);
+
 // The criteria dialog: Aceptar enabled once one vehicle or all is chosen.
 struct TFiltroListaProxMantto {
   int VehiSele = -1;     // 0 "Vehículo Selccionado", 1 "Todos los Vehículos"

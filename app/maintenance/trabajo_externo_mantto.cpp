@@ -32,7 +32,7 @@ TImportesTrabajoExterno TLineaTrabajoExterno::Importes() const {
 void TLineaTrabajoExterno::Mostrar() {
   try {
     if (modo_ == 1) {
-      titulo_ = QStringLiteral("Añadir Reparación Externa");
+      titulo_ = QStringLiteral("Añadir Trabajo Taller Externo");
       FechaIni = editor_.Datos.Fecha.isValid() ? editor_.Datos.Fecha : ctx_.Hoy();
       Taller = editor_.Datos.Taller;
       STaller = editor_.Datos.STaller;
@@ -42,7 +42,7 @@ void TLineaTrabajoExterno::Mostrar() {
       }
       return;
     }
-    titulo_ = modo_ == 2 ? QStringLiteral("Editar Reparación Externa") : QStringLiteral("Eliminar Reparación Externa");
+    titulo_ = modo_ == 2 ? QStringLiteral("Editar Trabajo Taller Externo") : QStringLiteral("Eliminar Trabajo Taller Externo");
     calc::TConsulta q(ctx_, calc::TBase::Principal,
                       {"Select * Into Memory DbLinea from RepExternaMantto", "Where Codigo = :c"});
     q.Param("c").SetAsInteger(linea_);

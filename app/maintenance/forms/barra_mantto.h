@@ -5,10 +5,22 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
+#include "app/lists/estado_pagina.h"
+#include "platform/report/prepared_report.h"
+
+class QButtonGroup;
+class QRadioButton;
+
 namespace mantto {
+
+// What previews a prepared report under its title (tests catch it); the
+// windows use the preview window when none is given.
+using TMostrarInforme = std::function<void(const platform::report::PreparedReport&, const QString&)>;
+TMostrarInforme MostrarInformeMantto(TMostrarInforme mostrar);
 
 template <class W>
 struct TBotonBarra {
@@ -35,5 +47,14 @@ QLabel* CrearBarra(W* ventana, QBoxLayout* raiz, const char* panel, std::initial
   barra->addStretch();
   return cuenta;
 }
+
+// The window repaints from its page state: each named label shows its text,
+// each tool button named after an action its enabled state.
+void EnlazarEstado(QWidget& ventana, app::lists::TPageState& estado);
+
+// A radio group of two items in a group box named `nombre`, added to
+// `fila`; the buttons' ids are 0 and 1.
+QButtonGroup* GrupoRadios(QBoxLayout* fila, const char* nombre, const char* primero, const char* segundo,
+                          QRadioButton* (&botones)[2]);
 
 }  // namespace mantto

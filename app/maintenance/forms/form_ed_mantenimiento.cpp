@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/maintenance/forms/form_lineas_mantto.h"
 #include "common/controles_fecha.h"
 
 namespace mantto {
@@ -118,7 +119,12 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
   borrar(tareas_, false);
   borrar(otras_, true);
   paginas->addTab(datos, "Tareas");
-  for (const char* nombre : {"Horas Trabajo", "Materiales", "Trabajos Externos"}) paginas->addTab(new QWidget, nombre);
+  for (const char* nombre : {"Horas Trabajo", "Materiales", "Trabajos Externos"}) {
+    auto* hoja = new QWidget;
+    hoja->setObjectName(QString::fromUtf8(nombre));
+    hojas_.push_back(hoja);
+    paginas->addTab(hoja, QString::fromUtf8(nombre));
+  }
   notas_ = new QPlainTextEdit;
   notas_->setObjectName("DbmObservaciones");
   connect(notas_, &QPlainTextEdit::textChanged, this, [this] {
@@ -144,7 +150,9 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
     if (editor_->Aceptar()) accept();
   });
   connect(cancelar_, &QPushButton::clicked, this, [this] {
-    if (editor_->Cancelar()) reject();
+    if (!editor_->Cancelar()) return;
+    resuelto_ = true;
+    reject();
   });
 }
 
@@ -167,6 +175,15 @@ void TFormEdMantenimiento::FormShow() {
   cb_otras_->addItem(QString(), 0);
   for (const TTareaRegistro& t : editor_->OtrasTareasOfrecidas()) cb_otras_->addItem(t.STarea, t.Tarea);
   findChild<QWidget*>("PanelDatos")->setEnabled(editor_->DatosHabilitados());
+  if (!lineas_[0] && editor_->Registro() > 0) {
+    // The line lists of the record, once its code is known.
+    const QString ini = ctx_.estado->RutaConfigIni();
+    const auto tras = [this] { ActualizarBotonAceptar(); };
+    lineas_[0] = CrearListaManoObra(ctx_, *editor_, ini, tras, hojas_[0]);
+    lineas_[1] = CrearListaMateriales(ctx_, *editor_, ini, tras, hojas_[1]);
+    lineas_[2] = CrearListaTrabajoExterno(ctx_, *editor_, ini, tras, hojas_[2]);
+    for (std::size_t i = 0; i < lineas_.size(); ++i) lineas_[i]->IncrustarEn(hojas_[i]);
+  }
   km_->setEnabled(editor_->KmHabilitado());
   horas_->setEnabled(editor_->HorasHabilitado());
   Pintar();
@@ -211,9 +228,22 @@ void TFormEdMantenimiento::LeerControles() {
 
 void TFormEdMantenimiento::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
 
+void TFormEdMantenimiento::done(int resultado) {
+  // Closed another way (the window's close button): the staged lines are
+  // undone as Cancel does, after its question; No keeps the editor open.
+  if (resultado != QDialog::Accepted && !resuelto_ && !editor_->Aceptado()) {
+    if (!editor_->Cancelar()) return;
+  }
+  resuelto_ = true;
+  tFormBase::done(resultado);
+}
+
 void TFormEdMantenimiento::keyPressEvent(QKeyEvent* evento) {
   if (evento->key() == Qt::Key_Escape) {
-    if (editor_->Escape()) reject();
+    if (editor_->Escape()) {
+      resuelto_ = true;
+      reject();
+    }
     return;
   }
   tFormBase::keyPressEvent(evento);

@@ -4,7 +4,9 @@
 // tasks done and other tasks are chosen from their lists.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "app/maintenance/editor_mantenimiento.h"
 #include "common/form_base.h"
@@ -14,8 +16,11 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QWidget;
 
 namespace mantto {
+
+class TFormLineasMantto;
 
 class TFormEdMantenimiento : public common::tFormBase {
   Q_OBJECT
@@ -32,10 +37,14 @@ class TFormEdMantenimiento : public common::tFormBase {
   QComboBox* CbTaller() const { return taller_; }
   QComboBox* CbTareas() const { return cb_tareas_; }
   QListWidget* GridTareas() const { return tareas_; }
+  // The line lists of the pages "Horas Trabajo", "Materiales", "Trabajos
+  // Externos" (null until the window was shown).
+  TFormLineasMantto* Lineas(std::size_t pagina) const { return lineas_[pagina]; }
 
  protected:
   void FormShow() override;
   void keyPressEvent(QKeyEvent* evento) override;
+  void done(int resultado) override;
 
  private:
   void Pintar();
@@ -45,6 +54,7 @@ class TFormEdMantenimiento : public common::tFormBase {
   calc::CalcContext ctx_;
   std::unique_ptr<TEditorMantenimiento> editor_;
   bool pintando_ = false;
+  bool resuelto_ = false;  // Cancel or Escape already undid (or kept) the staged lines
   QLineEdit* num_pedido_ = nullptr;
   QLineEdit* fecha_ = nullptr;
   QLineEdit* km_ = nullptr;
@@ -59,6 +69,8 @@ class TFormEdMantenimiento : public common::tFormBase {
   QListWidget* otras_ = nullptr;
   QPushButton* aceptar_ = nullptr;
   QPushButton* cancelar_ = nullptr;
+  std::vector<QWidget*> hojas_;
+  std::array<TFormLineasMantto*, 3> lineas_{};
 };
 
 }  // namespace mantto

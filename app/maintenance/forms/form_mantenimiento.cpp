@@ -11,7 +11,12 @@
 
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
+#include "app/maintenance/forms/form_exportar_mantto.h"
+#include "app/maintenance/forms/form_prox_mantto_filtro.h"
 #include "app/maintenance/forms/form_ver_prox_mantto.h"
+#include "app/calc/prox_mantto_vehiculo.h"
+#include "app/purchasing/forms/form_generar_conduce.h"
+#include "common/vista_previa.h"
 #include "common/controles_fecha.h"
 
 namespace mantto {
@@ -35,7 +40,10 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
        {"AccionEditar", "Editar", &TFormMantenimiento::Editar},
        {"AccionEliminar", "Eliminar", &TFormMantenimiento::Eliminar},
        {"AccionEliminarTodos", "Eliminar todos", &TFormMantenimiento::EliminarTodos},
-       {"AccionVerProxMantto", "Ver Próximo Mantenimiento", &TFormMantenimiento::VerProxMantto}});
+       {"AccionVerProxMantto", "Ver Próximo Mantenimiento", &TFormMantenimiento::VerProxMantto},
+       {"AccionProxMantto", "Próximo Mantenimiento", &TFormMantenimiento::ProxMantto},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormMantenimiento::PasaDatosExcel},
+       {"AccionGenerarConduce", "Generar Conduce", &TFormMantenimiento::GenerarConduce}});
 
   grid_ = new QTableWidget(0, 7, this);
   grid_->setObjectName("GridManttoVehi");
@@ -87,14 +95,7 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
   pie->addWidget(info_, 1);
   pie->addWidget(total_);
   raiz->addLayout(pie);
-  estado_.AlCambiar = [this] {
-    for (QLabel* l : findChildren<QLabel*>()) {
-      if (!l->objectName().isEmpty() && estado_.TieneTexto(l->objectName())) l->setText(estado_.Texto(l->objectName()));
-    }
-    for (QToolButton* b : findChildren<QToolButton*>()) {
-      if (estado_.TieneAccion(b->objectName())) b->setEnabled(estado_.AccionHabilitada(b->objectName()));
-    }
-  };
+  EnlazarEstado(*this, estado_);
 }
 
 TFormMantenimiento::~TFormMantenimiento() { estado_.AlCambiar = nullptr; }
@@ -158,6 +159,25 @@ void TFormMantenimiento::EliminarTodos() {
 void TFormMantenimiento::VerProxMantto() {
   TFormVerProxMantto vista(ctx_, pagina_->Vehiculo(), ini_, this);
   vista.ShowModal();
+  if (vista.Vista().Borrados()) calc::CalcularProxManttoVehiculo(ctx_, pagina_->Vehiculo(), true, ctx_.estado->FiltroVehiculos);
+}
+
+void TFormMantenimiento::ProxMantto() {
+  TFormFiltroListaProxMantto dialogo(ctx_, pagina_->Vehiculo(), ini_, {}, this);
+  dialogo.ShowModal();
+}
+
+void TFormMantenimiento::PasaDatosExcel() {
+  TFormFiltroExcelManttoVehi dialogo(ctx_, false, pagina_->Vehiculo(), ctx_.estado->FiltroVehiculos, {}, nullptr, this);
+  dialogo.ShowModal();
+}
+
+void TFormMantenimiento::GenerarConduce() {
+  if (Fila() <= 0) return;
+  purchasing::TFormGenerarConduce dialogo(
+      ctx_, purchasing::TTipoConduce::ManttoV, Fila(),
+      [](platform::report::Report& r) { common::MostrarVistaPrevia(r); }, this);
+  dialogo.ShowModal();
 }
 
 }  // namespace mantto

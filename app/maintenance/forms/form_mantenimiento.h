@@ -36,6 +36,12 @@ class TFormMantenimiento : public common::tFormBase {
   void EliminarTodos();
   // "Ver Próximo Mantenimiento": the vehicle's next due, modally.
   void VerProxMantto();
+  // "Próximo Mantenimiento": the report's criteria dialog.
+  void ProxMantto();
+  // "Pasar Datos a Excel".
+  void PasaDatosExcel();
+  // "Generar Conduce": the delivery note of the current record.
+  void GenerarConduce();
 
  protected:
   void FormShow() override;

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "app/maintenance/forms/barra_mantto.h"
+#include "app/maintenance/forms/form_prox_mantto_filtro.h"
 #include "common/controles_fecha.h"
 
 namespace mantto {
@@ -20,15 +21,22 @@ const char* const kColumnas[] = {"TAREA", "KMPROXMANTTO", "KmFaltan", "HORASPROX
 
 }  // namespace
 
-TFormVerProxMantto::TFormVerProxMantto(const calc::CalcContext& ctx, int vehiculo, QString rutaIni, QWidget* owner)
-    : tFormBase(owner), vista_(ctx, vehiculo, std::move(rutaIni)) {
+TFormVerProxMantto::TFormVerProxMantto(const calc::CalcContext& ctx, int vehiculo, QString rutaIni, QWidget* owner,
+                                       TMostrarInforme mostrar)
+    : tFormBase(owner),
+      ctx_(ctx),
+      vehiculo_(vehiculo),
+      mostrar_(MostrarInformeMantto(std::move(mostrar))),
+      vista_(ctx, vehiculo, std::move(rutaIni)) {
   setObjectName("FormVerProxMantto");
   setMinimumSize(679, 434);
   auto* raiz = new QVBoxLayout(this);
   num_reg_ = CrearBarra<TFormVerProxMantto>(
       this, raiz, "PnlNumReg",
       {{"AccionEliminarRegistrosSele", "Registros Seleccionados", &TFormVerProxMantto::EliminarSeleccionados},
-       {"AccionEliminarTodos", "Todos los Registros", &TFormVerProxMantto::EliminarTodos}});
+       {"AccionEliminarTodos", "Todos los Registros", &TFormVerProxMantto::EliminarTodos},
+       {"AccionImprimir", "Imprimir", &TFormVerProxMantto::Imprimir},
+       {"AccionCerrar", "Cerrar", &TFormVerProxMantto::Cerrar}});
   grid_ = new QTableWidget(0, 7, this);
   grid_->setObjectName("GridProxMantto");
   grid_->setToolTip("Para seleccionar uno o varios registros pulsar Control + Click ratón");
@@ -79,6 +87,10 @@ void TFormVerProxMantto::EliminarSeleccionados() {
   for (int f : filas) codigos.push_back(vista_.Filas()[static_cast<std::size_t>(f)].Codigo);
   vista_.EliminarSeleccionados(codigos);
   Pintar();
+}
+
+void TFormVerProxMantto::Imprimir() {
+  ImprimirProxManttoVentana(ctx_, true, vehiculo_, false, vista_.Orden(), mostrar_);
 }
 
 void TFormVerProxMantto::EliminarTodos() {

@@ -16,9 +16,11 @@
 #include "app/vehicles/forms/form_eliminar_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi.h"
 #include "app/vehicles/forms/form_vehiculos.h"
+#include "app/maintenance/forms/form_dialogos_historico_mantto.h"
 #include "app/maintenance/forms/form_filtro_informe_mantto.h"
 #include "app/maintenance/forms/form_intervalos_mantto.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
+#include "app/maintenance/forms/form_pendiente.h"
 #include "app/warehouse/forms/abrir_almacen.h"
 #include "common/buscar_texto.h"
 #include "common/excepciones.h"
@@ -236,9 +238,13 @@ class TVentanasPrograma::TPaginaMantto : public IPaginaModulo {
       common::MostrarPagina(pagina_intervalos_, hoja, "Intervalos de mantenimiento",
                             "No se ha podido crear la ventana de Intervalos de mantenimiento", ctx_, ini, vehiculo);
     } else {
-      common::MostrarPagina(pagina_, hoja, "Mantenimiento", "No se ha podido crear la ventana de Mantenimiento", ctx_,
-                            ini, vehiculo);
-      if (pagina_ != nullptr) mantto::AnadirInformesMantto(*pagina_, ctx_);
+      const bool nueva = pagina_.isNull();
+      mantto::TFormMantenimiento* pagina = common::MostrarPagina(
+          pagina_, hoja, "Mantenimiento", "No se ha podido crear la ventana de Mantenimiento", ctx_, ini, vehiculo);
+      if (pagina != nullptr && nueva) {
+        mantto::AnadirInformesMantto(*pagina, ctx_);
+        mantto::AnadirHistoricoMantto(*pagina, ctx_, ini, vehiculo);
+      }
     }
   }
   std::vector<TGridAbierto> Grids() const override { return {}; }
@@ -305,6 +311,13 @@ bool TVentanasPrograma::AbrirCatalogo(TCatalogo catalogo) {
 }
 
 bool TVentanasPrograma::MostrarAviso(TAccionAviso aviso) {
+  if (aviso == TAccionAviso::ManttoPdte) {
+    Protegido([&] {
+      mantto::AbrirManttoPendiente(ctx_, owner_);
+      if (refrescar_avisos_) refrescar_avisos_();
+    });
+    return true;
+  }
   if (aviso == TAccionAviso::StockMinRepu) {
     Protegido([&] { warehouse::MostrarStockMinimo(ctx_, owner_, refrescar_avisos_); });
     return true;

@@ -1,0 +1,70 @@
+// "Pasar Datos a Excel" of the maintenance page and of the maintenance
+// history page: the maintenance records of the selected vehicle or of every
+// vehicle of the vehicle filter, within a workshop and a date range (live
+// records, optionally with the history ones; or history records only),
+// written as one worksheet of an .xlsx workbook.
+//
+// Sheet: row 1 the titles "PEDIDO", "MATRICULA", "FECHA", "KILOMETROS",
+// "HORAS", "TOTAL", "FACTURA", "TALLER"; then one row per record, the
+// order number cut to 10 characters, the date as a date cell (empty when
+// the record has none), kilometres, hours and total as number cells
+// "#,##0.00" aligned right. The live export lists by vehicle and date; the
+// history export in the order gathered (each vehicle's records by date).
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "platform/spreadsheet/spreadsheet.h"
+
+namespace mantto {
+
+struct TCriteriosExcelMantto {
+  int VehiSele = -1;          // 0 "Vehículo Seleccionado", 1 "Todos los Vehículos"; -1 none yet
+  bool ConHistorico = false;  // live export: "Con Histórico"
+  int Taller = 0;             // 0: any
+  QDate Desde, Hasta;         // invalid: no bound
+  bool AceptarHabilitado() const { return VehiSele >= 0; }
+};
+
+// " Where Matricula = v and Taller = t and Fecha >= '...' and Fecha <= '...'".
+std::string ClausulaManttoExcel(int vehiculo, const TCriteriosExcelMantto& c);
+
+struct TFilaExcelMantto {
+  QString NumPedido, Matricula, Factura, Taller;
+  int Vehiculo = 0;
+  QDate Fecha;
+  double Kilometros = 0, Horas = 0, Total = 0;
+};
+
+// The records to export. historico: the history page's twin (HistoMantto
+// only, its vehicles from HistoMatriculas); vehiculo: the selected vehicle
+// (Matriculas.CODIGO, or HistoMatriculas.COD_MATRI for the history);
+// filtro: the vehicle list's filter (the vehicle history list's for the
+// history export).
+std::vector<TFilaExcelMantto> ReunirManttoExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c,
+                                                int vehiculo, bool historico,
+                                                const app::shell::TFiltroVehiculos& filtro);
+
+// The worksheet's columns and rows.
+std::vector<platform::spreadsheet::TExportColumn> ColumnasExcelMantto();
+std::vector<std::vector<platform::spreadsheet::TCell>> CeldasExcelMantto(const std::vector<TFilaExcelMantto>& filas);
+
+enum class TResultadoExcel { SinDatos, SinArchivo, Escrito, Fallo };
+
+// The dialog's Accept: gathers; with nothing, "No hay datos para generar el
+// archivo Excel" (caption "Atención") and no file; else asks for the file
+// (elegir: empty when the user chose none), writes the .xlsx and hands it
+// to the opener (may be null). A failure shows "No se ha podido crear el
+// Archivo Excel." and goes to the error handler; no file is left.
+// `ruta`: the path written, when one was.
+TResultadoExcel ExportarManttoExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c, int vehiculo,
+                                    bool historico, const app::shell::TFiltroVehiculos& filtro,
+                                    const std::function<QString()>& elegir,
+                                    platform::spreadsheet::IDocumentOpener* abrir, QString* ruta = nullptr);
+
+}  // namespace mantto

@@ -1,0 +1,143 @@
+#include "app/maintenance/forms/form_exportar_mantto.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/maintenance/forms/barra_mantto.h"
+#include "app/vehicles/forms/form_dotacion_rejilla.h"
+#include "common/controles_fecha.h"
+
+namespace mantto {
+
+namespace {
+
+QToolButton* BotonQuitar(const char* nombre) {
+  auto* b = new QToolButton;
+  b->setObjectName(nombre);
+  b->setText("X");
+  b->setToolTip("Eliminar Filtro");
+  return b;
+}
+
+}  // namespace
+
+TFormFiltroExcelManttoVehi::TFormFiltroExcelManttoVehi(const calc::CalcContext& ctx, bool historico, int vehiculo,
+                                                       app::shell::TFiltroVehiculos filtro,
+                                                       std::function<QString()> elegir,
+                                                       platform::spreadsheet::IDocumentOpener* abrir, QWidget* owner)
+    : tFormBase(owner),
+      ctx_(ctx),
+      historico_(historico),
+      vehiculo_(vehiculo),
+      filtro_(std::move(filtro)),
+      elegir_(std::move(elegir)),
+      abrir_(abrir != nullptr ? abrir : &escritorio_) {
+  setObjectName(historico ? "TFormFiltroExcelHistoManttoVehi" : "TFormFiltroExcelManttoVehi");
+  setWindowTitle("Criterios de filtrado");
+  setFixedSize(476, 246);
+  if (!elegir_) {
+    elegir_ = [this] {
+      return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
+                                          QCoreApplication::applicationDirPath(),
+                                          QStringLiteral("Archivos Excel (*.xlsx)"));
+    };
+  }
+  auto* raiz = new QVBoxLayout(this);
+  auto* campos = new QFormLayout;
+  raiz->addLayout(campos);
+  auto fila = [&](const char* etiqueta, QWidget* control, QToolButton* quitar) {
+    auto* l = new QHBoxLayout;
+    l->addWidget(control, 1);
+    l->addWidget(quitar);
+    campos->addRow(QString::fromUtf8(etiqueta), l);
+  };
+  del_ = new QLineEdit;
+  del_->setObjectName("MeDel");
+  al_ = new QLineEdit;
+  al_->setObjectName("MeAl");
+  for (QLineEdit* e : {del_, al_}) common::PrepararEditFecha(e, true);
+  taller_ = new QComboBox;
+  taller_->setObjectName("CbTaller");
+  quitar_del_ = BotonQuitar("BtnEliminaFiltroDel");
+  quitar_al_ = BotonQuitar("BtnEliminaFiltroAl");
+  quitar_taller_ = BotonQuitar("BtnEliminaFiltroT");
+  fila("Desde", del_, quitar_del_);
+  fila("Hasta", al_, quitar_al_);
+  fila("Taller", taller_, quitar_taller_);
+
+  auto* grupos = new QHBoxLayout;
+  raiz->addLayout(grupos);
+  QButtonGroup* vehi = GrupoRadios(grupos, "RgVehiSele", "Vehículo Seleccionado", "Todos los Vehículos", vehi_sele_);
+  connect(vehi, &QButtonGroup::idClicked, this, [this](int id) {
+    criterios_.VehiSele = id;
+    Actualizar();
+  });
+  if (!historico_) {
+    QButtonGroup* histo = GrupoRadios(grupos, "RgConHisto", "Con Histórico", "Sin Histórico", con_histo_);
+    connect(histo, &QButtonGroup::idClicked, this, [this](int id) { criterios_.ConHistorico = id == 0; });
+  }
+
+  auto fecha = [this](QLineEdit* edit, QDate& destino) {
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, &destino] {
+      destino = common::FechaDeEdit(edit);
+      Actualizar();
+    });
+  };
+  fecha(del_, criterios_.Desde);
+  fecha(al_, criterios_.Hasta);
+  connect(taller_, qOverload<int>(&QComboBox::activated), this, [this] {
+    criterios_.Taller = taller_->currentData().toInt();
+    Actualizar();
+  });
+  connect(quitar_taller_, &QToolButton::clicked, this, [this] {
+    taller_->setCurrentIndex(0);
+    criterios_.Taller = 0;
+    Actualizar();
+  });
+  connect(quitar_del_, &QToolButton::clicked, del_, &QLineEdit::clear);
+  connect(quitar_al_, &QToolButton::clicked, al_, &QLineEdit::clear);
+
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  aceptar_ = new QPushButton("&Aceptar");
+  aceptar_->setObjectName("BtnAceptar");
+  auto* cancelar = new QPushButton("&Cancelar");
+  cancelar->setObjectName("BtnCancelar");
+  botones->addWidget(aceptar_);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(aceptar_, &QPushButton::clicked, this, &TFormFiltroExcelManttoVehi::Aceptar);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormFiltroExcelManttoVehi::FormShow() {
+  criterios_ = {};
+  vehicles::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
+  if (!historico_) con_histo_[1]->setChecked(true);
+  Actualizar();
+}
+
+void TFormFiltroExcelManttoVehi::Actualizar() {
+  aceptar_->setEnabled(criterios_.AceptarHabilitado());
+  quitar_taller_->setEnabled(criterios_.Taller > 0);
+  quitar_del_->setEnabled(criterios_.Desde.isValid());
+  quitar_al_->setEnabled(criterios_.Hasta.isValid());
+}
+
+void TFormFiltroExcelManttoVehi::Aceptar() {
+  if (!criterios_.AceptarHabilitado()) return;
+  resultado_ = ExportarManttoExcel(ctx_, criterios_, vehiculo_, historico_, filtro_, elegir_, abrir_);
+  if (resultado_ != TResultadoExcel::Fallo) accept();
+}
+
+}  // namespace mantto

@@ -1,0 +1,67 @@
+// TFormFiltroExcelManttoVehi and its history twin
+// TFormFiltroExcelHistoManttoVehi, "Criterios de filtrado" of "Pasar Datos
+// a Excel": the vehicles (the selected one or all of the filter), the
+// workshop and the dates, and for the live export whether the history
+// records go too. Aceptar writes the workbook through the export
+// controller and closes the dialog, unless the export failed.
+#pragma once
+
+#include <functional>
+
+#include "app/maintenance/exportar_mantto.h"
+#include "common/form_base.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QToolButton;
+
+namespace mantto {
+
+class TFormFiltroExcelManttoVehi : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  // historico: the history page's twin. vehiculo: the selected vehicle.
+  // filtro: the vehicle list's filter (the history list's for the twin).
+  // elegir: the save dialog (empty: none chosen); abrir: the opener of the
+  // written workbook (null: the desktop's).
+  TFormFiltroExcelManttoVehi(const calc::CalcContext& ctx, bool historico, int vehiculo,
+                             app::shell::TFiltroVehiculos filtro, std::function<QString()> elegir = {},
+                             platform::spreadsheet::IDocumentOpener* abrir = nullptr, QWidget* owner = nullptr);
+
+  const TCriteriosExcelMantto& Criterios() const { return criterios_; }
+  QRadioButton* VehiSele(int item) const { return vehi_sele_[item]; }
+  QRadioButton* ConHisto(int item) const { return con_histo_[item]; }
+  QComboBox* CbTaller() const { return taller_; }
+  QLineEdit* MeDel() const { return del_; }
+  QLineEdit* MeAl() const { return al_; }
+  QPushButton* BtnAceptar() const { return aceptar_; }
+  TResultadoExcel Resultado() const { return resultado_; }
+  void Aceptar();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Actualizar();
+
+  calc::CalcContext ctx_;
+  bool historico_;
+  int vehiculo_;
+  app::shell::TFiltroVehiculos filtro_;
+  std::function<QString()> elegir_;
+  platform::spreadsheet::TDesktopDocumentOpener escritorio_;
+  platform::spreadsheet::IDocumentOpener* abrir_;
+  TCriteriosExcelMantto criterios_;
+  TResultadoExcel resultado_ = TResultadoExcel::SinArchivo;
+  QRadioButton* vehi_sele_[2] = {};
+  QRadioButton* con_histo_[2] = {};
+  QComboBox* taller_ = nullptr;
+  QLineEdit *del_ = nullptr, *al_ = nullptr;
+  QToolButton *quitar_taller_ = nullptr, *quitar_del_ = nullptr, *quitar_al_ = nullptr;
+  QPushButton* aceptar_ = nullptr;
+};
+
+}  // namespace mantto

@@ -1,0 +1,388 @@
+#include "app/maintenance/forms/form_histo_mantto.h"
+
+#include <QHideEvent>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/calc/historico.h"
+#include "app/maintenance/forms/barra_mantto.h"
+#include "app/maintenance/forms/form_exportar_mantto.h"
+#include "app/maintenance/forms/form_histo_mantto_informe.h"
+#include "app/vehicles/forms/form_dotacion_rejilla.h"
+#include "common/buscar_texto.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "common/util_sistema.h"
+
+namespace mantto {
+
+namespace {
+
+const char* const kColumnasVehiculos[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
+const char* const kColumnasRegistros[] = {"FECHA", "KILOMETROS", "HORAS", "TOTAL_MANTTO", "FACTURA", "S_TALLER"};
+
+QTableWidget* Rejilla(QWidget* padre, const char* nombre, const QStringList& titulos) {
+  auto* g = new QTableWidget(padre);
+  g->setObjectName(QLatin1String(nombre));
+  vehicles::PrepararRejillaLineas(*g, titulos);
+  return g;
+}
+
+void Llenar(QTableWidget& g, const std::vector<QStringList>& filas) {
+  vehicles::VaciarRejillaLineas(g);
+  for (const QStringList& f : filas) vehicles::AnadirFilaLinea(g, 0, f);
+}
+
+}  // namespace
+
+TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni, QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx), ini_(rutaIni) {
+  setObjectName(QStringLiteral("FormHistoMantto"));
+  setWindowTitle(QStringLiteral("Historico de Mantenimientos"));
+  setMinimumSize(800, 600);
+  pagina_ = std::make_unique<TPaginaHistoMantto>(ctx_, estado_, std::move(rutaIni));
+  auto* raiz = new QVBoxLayout(this);
+  CrearBarra<TFormHistoMantto>(this, raiz, "PnlNumRegMatri",
+                               {{"AccionEliminarHisto", "Eliminar", &TFormHistoMantto::Eliminar},
+                                {"AccionImprimirHistoMantto", "Imprimir", &TFormHistoMantto::Imprimir},
+                                {"AccionFiltroHistoMantto", "Filtrar", &TFormHistoMantto::Filtrar},
+                                {"AccionEliminarFiltroHistoMantto", "Eliminar Filtro", &TFormHistoMantto::EliminarFiltro},
+                                {"AccionDocEscaneadoA", "Ver Documento Escaneado", &TFormHistoMantto::VerDocumento},
+                                {"AccionVolverABdOriginal", "Restaurar en BD Original", &TFormHistoMantto::Restaurar},
+                                {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoMantto::PasaDatosExcel},
+                                {"AccionVisualizarDatos", "Visualizar Datos", &TFormHistoMantto::VisualizarDatos},
+                                {"AccionBuscarHistoMatri", "Buscar", &TFormHistoMantto::Buscar},
+                                {"AccionRepiteBuscarHistoMatri", "Repetir Busqueda", &TFormHistoMantto::RepetirBusqueda},
+                                {"AccionEliminarHistoMatri", "Eliminar Matrícula", &TFormHistoMantto::EliminarMatricula}});
+
+  auto* partido = new QSplitter(Qt::Horizontal, this);
+  vehiculos_ = Rejilla(partido, "GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
+  auto* centro = new QSplitter(Qt::Vertical, partido);
+  auto* arriba = new QWidget(centro);
+  auto* capa_arriba = new QVBoxLayout(arriba);
+  registros_ = Rejilla(arriba, "GridHistoMantto", {"Fecha", "Kilómetros", "Horas", "Importe Total", "Factura", "Taller"});
+  capa_arriba->addWidget(registros_, 1);
+  auto* pie = new QHBoxLayout;
+  for (const char* nombre : {"PnlNumReg", "LblImporteTotal"}) {
+    auto* l = new QLabel(arriba);
+    l->setObjectName(QLatin1String(nombre));
+    pie->addWidget(l);
+  }
+  capa_arriba->addLayout(pie);
+  detalle_ = new QTabWidget(centro);
+  detalle_->setObjectName(QStringLiteral("PcHistoMantto"));
+  mano_obra_ = Rejilla(detalle_, "GridHorasHisto",
+                       {"Fecha", "Operario", "Horas Trabajo", "Precio Hora", "Importe", "Descuento", "Base Imponible",
+                        "Impuestos", "Total"});
+  materiales_ = Rejilla(detalle_, "GridRepuHisto",
+                        {"Fecha", "Material", "Tipo", "Medida", "Cantidad", "Precio", "Importe", "Descuento",
+                         "Base Imponible", "Impuestos", "Total", "Proveedor"});
+  externos_ = Rejilla(detalle_, "GridRepExtHisto",
+                      {"Entrada", "Salida", "Taller", "Horas", "Precio", "Total M.O.", "Total Mat.", "Total Reparación"});
+  detalle_->addTab(mano_obra_, QStringLiteral("Horas Trabajo"));
+  detalle_->addTab(materiales_, QStringLiteral("Materiales"));
+  detalle_->addTab(externos_, QStringLiteral("TrabajosExternos"));
+  auto* importes = new QWidget;
+  auto* rejilla = new QGridLayout(importes);
+  int fila = 0;
+  auto grupo = [&](const QString& titulo, const auto& etiquetas) {
+    rejilla->addWidget(new QLabel(titulo), fila++, 0);
+    for (const QString& nombre : etiquetas) {
+      auto* l = new QLabel;
+      l->setObjectName(nombre);
+      rejilla->addWidget(new QLabel(nombre.mid(3)), fila, 0);
+      rejilla->addWidget(l, fila++, 1);
+    }
+  };
+  grupo(QStringLiteral(" Importe Total "), std::array<QString, 1>{"LblTotal"});
+  grupo(QStringLiteral(" Mano de Obra "), kEtiquetasManoObra);
+  grupo(QStringLiteral(" Materiales "), kEtiquetasMateriales);
+  grupo(QStringLiteral(" Trabajos Externos  "), kEtiquetasTrabajoExterno);
+  detalle_->addTab(importes, QStringLiteral("Importes"));
+  notas_ = new QPlainTextEdit;
+  notas_->setObjectName(QStringLiteral("MemoNotas"));
+  notas_->setReadOnly(true);
+  detalle_->addTab(notas_, QStringLiteral("Notas"));
+  auto* derecha = new QWidget(partido);
+  derecha->setObjectName(QStringLiteral("PnlTareas"));
+  auto* capa_tareas = new QVBoxLayout(derecha);
+  tareas_ = new QListWidget(derecha);
+  otras_ = new QListWidget(derecha);
+  capa_tareas->addWidget(new QLabel(QStringLiteral("Tareas")));
+  capa_tareas->addWidget(tareas_, 1);
+  capa_tareas->addWidget(new QLabel(QStringLiteral("Otras Tareas")));
+  capa_tareas->addWidget(otras_, 1);
+  raiz->addWidget(partido, 1);
+
+  connect(vehiculos_, &QTableWidget::currentCellChanged, this, [this](int f) {
+    if (f < 0 || f >= static_cast<int>(pagina_->Vehiculos().size())) return;
+    pagina_->ElegirVehiculo(pagina_->Vehiculos()[static_cast<std::size_t>(f)].CodMatri);
+    PintarRegistros();
+  });
+  connect(registros_, &QTableWidget::currentCellChanged, this, [this](int f) {
+    if (f < 0 || f >= static_cast<int>(pagina_->Registros().size())) return;
+    pagina_->ElegirRegistro(pagina_->Registros()[static_cast<std::size_t>(f)].Codigo);
+    PintarLineas();
+  });
+  connect(registros_, &QTableWidget::cellDoubleClicked, this, [this] { VisualizarDatos(); });
+  connect(vehiculos_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    if (c >= 0 && c < 4) pagina_->ClicTituloVehiculos(kColumnasVehiculos[c]);
+    PintarVehiculos();
+  });
+  connect(registros_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    if (c >= 0 && c < 6) pagina_->ClicTituloRegistros(kColumnasRegistros[c]);
+    PintarRegistros();
+  });
+  connect(detalle_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPagina(p); });
+  connect(centro, &QSplitter::splitterMoved, this, [this] { pagina_->MoverDetalle(detalle_->height()); });
+  connect(partido, &QSplitter::splitterMoved, this, [this, derecha] {
+    pagina_->MoverVehiculos(vehiculos_->width());
+    pagina_->MoverTareas(derecha->width());
+  });
+  estado_.AlCambiar = [this] {
+    for (QLabel* l : findChildren<QLabel*>()) {
+      if (!l->objectName().isEmpty() && estado_.TieneTexto(l->objectName())) l->setText(estado_.Texto(l->objectName()));
+    }
+    for (QToolButton* b : findChildren<QToolButton*>()) {
+      if (estado_.TieneAccion(b->objectName())) b->setEnabled(estado_.AccionHabilitada(b->objectName()));
+    }
+  };
+}
+
+TFormHistoMantto::~TFormHistoMantto() { estado_.AlCambiar = nullptr; }
+
+void TFormHistoMantto::FormShow() {
+  pagina_->Mostrar();
+  if (pagina_->AltoVentana() > 0 && pagina_->AnchoVentana() > 0) resize(pagina_->AnchoVentana(), pagina_->AltoVentana());
+  {
+    const QSignalBlocker bloqueo(detalle_);
+    detalle_->setCurrentIndex(pagina_->Pagina());
+  }
+  PintarVehiculos();
+}
+
+void TFormHistoMantto::hideEvent(QHideEvent* evento) {
+  pagina_->Redimensionar(height(), width());
+  pagina_->Cerrar();
+  common::tFormBase::hideEvent(evento);
+}
+
+void TFormHistoMantto::PintarVehiculos() {
+  {
+    const QSignalBlocker bloqueo(vehiculos_);
+    vehicles::VaciarRejillaLineas(*vehiculos_);
+    int actual = -1;
+    for (const TVehiculoHistoMantto& v : pagina_->Vehiculos()) {
+      if (v.CodMatri == pagina_->Vehiculo()) actual = vehiculos_->rowCount();
+      vehicles::AnadirFilaLinea(*vehiculos_, v.CodMatri, {v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa});
+    }
+    if (actual >= 0) vehiculos_->setCurrentCell(actual, 0);
+  }
+  vehiculos_->setToolTip(estado_.HintRejilla(QStringLiteral("GridHistoMatri")));
+  PintarRegistros();
+}
+
+void TFormHistoMantto::PintarRegistros() {
+  {
+    const QSignalBlocker bloqueo(registros_);
+    vehicles::VaciarRejillaLineas(*registros_);
+    int actual = -1;
+    for (const TRegistroHistoMantto& r : pagina_->Registros()) {
+      if (r.Codigo == pagina_->Actual()) actual = registros_->rowCount();
+      vehicles::AnadirFilaLinea(*registros_, r.Codigo,
+                                {common::TextoFecha(r.Fecha), common::FormatearNumero(r.Kilometros, 0),
+                                 common::FormatearImporte(r.Horas), common::FormatearImporte(r.Total), r.Factura,
+                                 r.STaller});
+    }
+    if (actual >= 0) registros_->setCurrentCell(actual, 0);
+  }
+  registros_->setToolTip(estado_.HintRejilla(QStringLiteral("GridHistoMantto")));
+  PintarLineas();
+}
+
+void TFormHistoMantto::PintarLineas() {
+  const TLineasHistoMantto& l = pagina_->Lineas();
+  Llenar(*mano_obra_, l.ManoObra);
+  Llenar(*materiales_, l.Materiales);
+  Llenar(*externos_, l.TrabajosExternos);
+  tareas_->clear();
+  tareas_->addItems(l.Tareas);
+  otras_->clear();
+  otras_->addItems(l.OtrasTareas);
+  notas_->setPlainText(estado_.Texto(QStringLiteral("MemoNotas")));
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormHistoMantto::Filtrar() {
+  TFormFiltroHistoManttoVehi dialogo(ctx_, pagina_->Filtro(), this);
+  if (dialogo.ShowModal() == QDialog::Accepted) {
+    pagina_->AplicarFiltro(dialogo.Filtro());
+    PintarVehiculos();
+  }
+}
+
+void TFormHistoMantto::Imprimir() {
+  TFormFiltroListaHistoMantto dialogo(ctx_, ini_, pagina_->Vehiculo(), static_cast<long long>(pagina_->Vehiculos().size()),
+                                      this);
+  dialogo.ShowModal();
+}
+
+void TFormHistoMantto::PasaDatosExcel() {
+  TFormFiltroExcelManttoVehi dialogo(ctx_, true, pagina_->Vehiculo(), LeerFiltroHistoVehiculos(ini_), {}, nullptr, this);
+  dialogo.ShowModal();
+  PintarRegistros();
+  registros_->setFocus();
+}
+
+void TFormHistoMantto::Buscar() {
+  if (pagina_->BuscarVehiculo([](engine::TDataSet& t) {
+        return common::FormBuscarTexto != nullptr && common::FormBuscarTexto->Buscar(t, 0, QStringLiteral("Matriculas"));
+      })) {
+    PintarVehiculos();
+  }
+}
+
+void TFormHistoMantto::RepetirBusqueda() {
+  if (pagina_->BuscarVehiculo([](engine::TDataSet& t) {
+        return common::FormBuscarTexto != nullptr && common::FormBuscarTexto->Buscar(t, 1, QStringLiteral("Matriculas"));
+      })) {
+    PintarVehiculos();
+  }
+}
+
+void TFormHistoMantto::EliminarFiltro() {
+  pagina_->QuitarFiltro();
+  PintarVehiculos();
+}
+
+void TFormHistoMantto::Eliminar() {
+  if (!pagina_->PuedeEliminar()) return;
+  TFormFiltroEliminaHistoManttoVehi dialogo(ctx_, pagina_->Actual(), pagina_->Vehiculo(),
+                                            static_cast<long long>(pagina_->Registros().size()), this);
+  dialogo.ShowModal();
+  pagina_->Refrescar();
+  PintarVehiculos();
+}
+
+void TFormHistoMantto::Restaurar() {
+  ctx_.estado->DialogoAceptado = false;
+  TFormRetornaHistoManttoVehi dialogo(
+      ctx_, pagina_->Vehiculo(),
+      [this] {
+        pagina_->Refrescar();
+        return static_cast<long long>(pagina_->Registros().size());
+      },
+      this);
+  dialogo.ShowModal();
+  if (!ctx_.estado->DialogoAceptado) return;
+  pagina_->Refrescar();
+  PintarVehiculos();
+}
+
+void TFormHistoMantto::VisualizarDatos() {
+  const TRegistroHistoMantto* r = pagina_->RegistroActual();
+  if (r == nullptr) return;
+  TFormVerDatosHistoMantto visor(*r, pagina_->Lineas(), this);
+  visor.ShowModal();
+}
+
+void TFormHistoMantto::VerDocumento() {
+  const QString fichero = pagina_->DocumentoEscaneado();
+  if (!fichero.isEmpty()) common::AbrirDocumento(fichero);
+}
+
+void TFormHistoMantto::EliminarMatricula() {
+  const auto preguntar = [](const QString& texto) {
+    return common::MostrarPregunta(QStringLiteral("Atención"), texto, true, common::BotonesPregunta::SiNo,
+                                   common::TipoMensaje::Confirmacion);
+  };
+  const auto avisar = [](const QString& titulo, const QString& texto) {
+    common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
+  };
+  if (calc::BorrarMatriculaHisto(ctx_, pagina_->Vehiculo(), preguntar, avisar) == calc::TResultadoBorrado::Borrado) {
+    pagina_->Refrescar();
+    PintarVehiculos();
+  }
+}
+
+TFormFiltroHistoManttoVehi::TFormFiltroHistoManttoVehi(const calc::CalcContext& ctx, const TFiltroMantto& filtro,
+                                                       QWidget* owner)
+    : common::tFormBase(owner), reglas_(ctx) {
+  setObjectName(QStringLiteral("FormFiltroHistoManttoVehi"));
+  setWindowTitle(QStringLiteral("Criterios de filtrado"));
+  TCriteriosHisto c;
+  c.Taller = filtro.Taller;
+  c.Desde = filtro.Desde;
+  c.Hasta = filtro.Hasta;
+  reglas_.Establecer(c);
+  auto* raiz = new QVBoxLayout(this);
+  controles_ = std::make_unique<TControlesCriteriosHisto>(*this, *raiz, ctx, reglas_);
+  controles_->Mostrar();
+  vehicles::BotonesAceptarCancelar(*this, *raiz, [this] { accept(); });
+}
+
+TFiltroMantto TFormFiltroHistoManttoVehi::Filtro() const {
+  const TCriteriosHisto& c = reglas_.Criterios();
+  TFiltroMantto f;
+  f.Taller = c.Taller;
+  f.Desde = c.Desde;
+  f.Hasta = c.Hasta;
+  return f;
+}
+
+TFormVerDatosHistoMantto::TFormVerDatosHistoMantto(const TRegistroHistoMantto& registro,
+                                                   const TLineasHistoMantto& lineas, QWidget* owner)
+    : common::tFormBase(owner) {
+  setObjectName(QStringLiteral("FormVerDatosHistoMantto"));
+  setWindowTitle(QStringLiteral("Histórico de Mantenimiento"));
+  auto* raiz = new QVBoxLayout(this);
+  auto* pestanas = new QTabWidget(this);
+  auto* tareas = new QWidget;
+  auto* datos = new QFormLayout(tareas);
+  auto campo = [&](const QString& titulo, const QString& texto) {
+    auto* e = new QLineEdit(texto);
+    e->setObjectName(titulo);
+    e->setReadOnly(true);
+    datos->addRow(titulo, e);
+  };
+  campo(QStringLiteral("Fecha"), common::TextoFecha(registro.Fecha));
+  campo(QStringLiteral("Kilómetros"), common::FormatearNumero(registro.Kilometros, 0));
+  campo(QStringLiteral("Horas"), common::FormatearImporte(registro.Horas));
+  campo(QStringLiteral("Taller"), registro.STaller);
+  campo(QStringLiteral("Factura"), registro.Factura);
+  campo(QStringLiteral("Documento escaneado"), registro.Anverso);
+  campo(QStringLiteral("Tareas realizadas"), lineas.Tareas.join(QStringLiteral(", ")));
+  campo(QStringLiteral("Otras tareas"), lineas.OtrasTareas.join(QStringLiteral(", ")));
+  pestanas->addTab(tareas, QStringLiteral("Tareas"));
+  auto* mano = Rejilla(pestanas, "GridVerHoras",
+                       {"Fecha", "Operario", "Horas", "Precio", "Importe", "Descuento", "Base Imponible", "Impuestos",
+                        "Total"});
+  Llenar(*mano, lineas.ManoObra);
+  pestanas->addTab(mano, QStringLiteral("Horas Trabajo"));
+  auto* material = Rejilla(pestanas, "GridVerMateriales",
+                           {"Fecha", "Artículo", "Tipo", "Medida", "Cantidad", "Precio", "Importe", "Descuento",
+                            "Base Imponible", "Impuestos", "Total", "Proveedor"});
+  Llenar(*material, lineas.Materiales);
+  pestanas->addTab(material, QStringLiteral("Materiales"));
+  auto* notas = new QPlainTextEdit(registro.Observaciones);
+  notas->setReadOnly(true);
+  pestanas->addTab(notas, QStringLiteral("Notas"));
+  raiz->addWidget(pestanas, 1);
+  auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
+  connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
+  raiz->addWidget(cerrar, 0, Qt::AlignRight);
+}
+
+}  // namespace mantto

@@ -1,0 +1,98 @@
+// TFormHistoMantto, "Historico de Mantenimientos": the maintenance history
+// page (page code 81 while open), bound to its page controller: the
+// vehicles with history on the left, the selected one's history records, the
+// current record's lines in tabs and its tasks on the right; the filter
+// (TFormFiltroHistoManttoVehi), the record viewer (TFormVerDatosHistoMantto),
+// the return and delete dialogs and the vehicle's whole-history deletion.
+#pragma once
+
+#include <memory>
+
+#include "app/lists/estado_pagina.h"
+#include "app/maintenance/forms/form_dialogos_historico_mantto.h"
+#include "app/maintenance/historico_mantto_pagina.h"
+#include "common/form_base.h"
+
+class QLabel;
+class QListWidget;
+class QPlainTextEdit;
+class QTabWidget;
+class QTableWidget;
+
+namespace mantto {
+
+class TFormHistoMantto : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni, QWidget* owner = nullptr);
+  ~TFormHistoMantto() override;
+
+  TPaginaHistoMantto& Pagina() { return *pagina_; }
+  app::lists::TPageState& Estado() { return estado_; }
+  QTableWidget* GridHistoMatri() const { return vehiculos_; }
+  QTableWidget* GridHistoMantto() const { return registros_; }
+
+  void Filtrar();
+  void EliminarFiltro();
+  void Imprimir();
+  void PasaDatosExcel();
+  void Buscar();
+  void RepetirBusqueda();
+  void Eliminar();
+  void Restaurar();
+  void VisualizarDatos();
+  void VerDocumento();
+  void EliminarMatricula();
+
+ protected:
+  void FormShow() override;
+  // The page closes: size kept, page code given back.
+  void hideEvent(QHideEvent* evento) override;
+
+ private:
+  void PintarVehiculos();
+  void PintarRegistros();
+  void PintarLineas();
+
+  calc::CalcContext ctx_;
+  QString ini_;
+  app::lists::TPageState estado_{"FormHistoMantto"};
+  std::unique_ptr<TPaginaHistoMantto> pagina_;
+  QTableWidget* vehiculos_ = nullptr;
+  QTableWidget* registros_ = nullptr;
+  QTableWidget* mano_obra_ = nullptr;
+  QTableWidget* materiales_ = nullptr;
+  QTableWidget* externos_ = nullptr;
+  QTabWidget* detalle_ = nullptr;
+  QListWidget* tareas_ = nullptr;
+  QListWidget* otras_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+};
+
+// "Criterios de filtrado": the page's workshop and dates; Accept applies and
+// saves them, Cancel leaves the page as it was.
+class TFormFiltroHistoManttoVehi : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormFiltroHistoManttoVehi(const calc::CalcContext& ctx, const TFiltroMantto& filtro, QWidget* owner = nullptr);
+  TFiltroMantto Filtro() const;
+  TCriteriosDialogoHisto& Reglas() { return reglas_; }
+
+ private:
+  TCriteriosDialogoHisto reglas_;
+  std::unique_ptr<TControlesCriteriosHisto> controles_;
+};
+
+// "Histórico de Mantenimiento": the record's data, tasks, lines and notes,
+// read-only.
+class TFormVerDatosHistoMantto : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormVerDatosHistoMantto(const TRegistroHistoMantto& registro, const TLineasHistoMantto& lineas,
+                           QWidget* owner = nullptr);
+};
+
+}  // namespace mantto

@@ -1,0 +1,109 @@
+#include "app/maintenance/historico_mantto.h"
+
+#include "app/calc/historico.h"
+#include "app/calc/prox_mantto_vehiculo.h"
+#include "app/lists/texto_filtro.h"
+#include "app/maintenance/comun_mantto.h"
+#include "app/maintenance/filtro_informe_mantto.h"
+
+namespace mantto {
+
+using app::lists::TTextoFiltro;
+
+namespace {
+
+// The records of a vehicle within the workshop and dates.
+std::string Registros(int vehiculo, const TCriteriosHisto& c) {
+  return CondicionMantenimientos(vehiculo, c.Taller, c.Desde, c.Hasta).toStdString();
+}
+
+const calc::TConjuntoHistorico& Conjunto() { return calc::ConjuntoHistorico("Mantenimiento"); }
+
+void Paso(const std::function<void()>& avanzar) {
+  if (avanzar) avanzar();
+}
+
+// The mover of maintenance with the run's steps.
+calc::THistoryMover Mover(const calc::CalcContext& ctx, const TPasosHisto& pasos) {
+  calc::THistoryMover mover(ctx, Conjunto());
+  mover.TrasCopiar = [&pasos](int registro) {
+    if (pasos.TrasCopiar) pasos.TrasCopiar(registro);
+    Paso(pasos.Avanzar);
+  };
+  return mover;
+}
+
+void AnadirTablasConjunto(calc::TTablasEscritas& escritas, bool historia, bool vivas) {
+  const calc::TConjuntoHistorico& c = Conjunto();
+  if (historia) escritas.insert(c.histo);
+  if (vivas) escritas.insert(c.tabla);
+  for (const calc::THijoHistorico& h : c.hijos) {
+    if (historia) escritas.insert(h.histo);
+    if (vivas) escritas.insert(h.tabla);
+  }
+}
+
+}  // namespace
+
+std::vector<int> CodigosDe(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion,
+                           const std::string& campo) {
+  std::vector<int> codigos;
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select " + campo + " Into Memory DbCodigosHisto from " + tabla + " " + condicion});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) codigos.push_back(calc::Entero(q.Campo(campo)));
+  return codigos;
+}
+
+TResultadoHisto PasarDatosHistorico(const calc::CalcContext& ctx, int vehiculo, const TCriteriosHisto& c,
+                                    const TPasosHisto& pasos) {
+  TResultadoHisto r;
+  // "Vehículo seleccionado" without a vehicle moves nothing (not everything).
+  if (c.Seleccion == 0 && vehiculo <= 0) return r;
+  calc::THistoryMover mover = Mover(ctx, pasos);
+  const std::string vehiculos = CondicionMatriculas(CriteriosInforme(ctx, c.Seleccion == 0, vehiculo)).toStdString();
+  for (int v : CodigosDe(ctx, "Matriculas", vehiculos)) {
+    const int movidos = mover.MoverAHistorico(Registros(v, c));
+    calc::CopiarRegistroMatri(ctx, v);
+    r.Escritas.insert("HistoMatriculas");
+    if (movidos > 0) {
+      // The next-due rows stay; the notices are derived from them again.
+      r.Escritas.merge(calc::CalcularProxManttoVehiculo(ctx, v, true, {}));
+      r.Registros += movidos;
+    }
+    ++r.Vehiculos;
+    Paso(pasos.Avanzar);
+  }
+  if (r.Registros > 0) AnadirTablasConjunto(r.Escritas, true, true);
+  return r;
+}
+
+TResultadoHisto RetornarDatosHistorico(const calc::CalcContext& ctx, int vehiculo, const TCriteriosHisto& c,
+                                       const TPasosHisto& pasos) {
+  TResultadoHisto r;
+  if (c.Seleccion == 0 && vehiculo <= 0) return r;
+  calc::THistoryMover mover = Mover(ctx, pasos);
+  const std::string vehiculos =
+      TTextoFiltro(TTextoFiltro::TUnion::Where)
+          .Clave(QStringLiteral("Cod_Matri = "), c.Seleccion == 0 ? vehiculo : 0)
+          .Resultado()
+          .toStdString();
+  for (int v : CodigosDe(ctx, "HistoMatriculas", vehiculos, "Cod_Matri")) {
+    r.Registros += mover.DevolverDeHistorico(Registros(v, c));
+    ++r.Vehiculos;
+    Paso(pasos.Avanzar);
+  }
+  if (r.Registros > 0) {
+    AnadirTablasConjunto(r.Escritas, true, true);
+    for (const calc::TReferenciaHistorico& ref : Conjunto().referencias) r.Escritas.insert(ref.tabla);
+  }
+  return r;
+}
+
+int BorrarHistoMantto(const calc::CalcContext& ctx, const std::string& condicion, const std::function<void()>& avanzar) {
+  calc::THistoryMover mover(ctx, Conjunto());
+  const int borrados = mover.BorrarDeHistorico(condicion);
+  Paso(avanzar);
+  return borrados;
+}
+
+}  // namespace mantto

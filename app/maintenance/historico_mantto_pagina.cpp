@@ -1,0 +1,364 @@
+#include "app/maintenance/historico_mantto_pagina.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "app/lists/acciones_registro.h"
+#include "app/lists/descripcion_filtro.h"
+#include "app/lists/filtros_listas.h"
+#include "app/lists/totales_lineas.h"
+#include "app/maintenance/comun_mantto.h"
+#include "app/maintenance/filtro_informe_mantto.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+
+namespace mantto {
+
+using calc::Entero;
+using calc::Numero;
+using calc::Texto;
+using calc::TBase;
+using calc::TConsulta;
+
+namespace {
+
+const QString kSeccion = QStringLiteral("HistoManttoVehi");
+
+constexpr TOrdenColumna kOrdenesRegistros[] = {{"FECHA", "Orden_Fecha", "Fecha"},
+                                               {"KILOMETROS", "Orden_Km", "Kilometros"},
+                                               {"HORAS", "Orden_Horas", "Horas"},
+                                               {"FACTURA", "Orden_Factura", "Factura"},
+                                               {"S_TALLER", "Orden_Taller", "S_Taller"}};
+constexpr TOrdenColumna kOrdenesVehiculos[] = {{"MATRICULA", "Orden_Matri", "Matricula"},
+                                               {"COD_UNIDAD", "Orden_CodUnidad", "Cod_Unidad"},
+                                               {"S_TIPOVEHI", "Orden_TipoVehi", "S_TipoVehi"},
+                                               {"S_EMPRESA", "Orden_Empre_Matri", "S_Empresa, Matricula"}};
+
+QString Importe(const engine::TField& campo) { return common::FormatearImporte(Numero(campo)); }
+QString Dia(const engine::TField& campo) { return common::TextoFecha(calc::Fecha(campo)); }
+
+}  // namespace
+
+app::shell::TFiltroVehiculos LeerFiltroHistoVehiculos(const QString& rutaIni) {
+  app::shell::TFiltroVehiculos f;
+  if (!QFileInfo::exists(rutaIni)) return f;
+  const platform::TIniFile ini(rutaIni);
+  const QString s = QStringLiteral("HistoMatriculas");
+  f.Empresa = ini.ReadInteger(s, "CodEmpresa", 0);
+  f.Estado = ini.ValueExists(s, "EstadoVehi") ? ini.ReadInteger(s, "EstadoVehi", -1) : -1;
+  f.SEstado = ini.ReadString(s, "SEstadoVehi", QString());
+  f.Tipo = ini.ReadInteger(s, "TipoVehi", 0);
+  f.Marca = ini.ReadInteger(s, "Marca", 0);
+  f.Modelo = ini.ReadInteger(s, "Modelo", 0);
+  f.Localizacion = ini.ReadInteger(s, "Localizacion", 0);
+  f.FechaMatriculaDesde = ini.ReadDate(s, "FechaMatricula", QDate());
+  f.FechaAltaDesde = ini.ReadDate(s, "FechaAlta", QDate());
+  return f;
+}
+
+TPaginaHistoMantto::TPaginaHistoMantto(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
+    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
+  estado_.DeclararAcciones({"AccionEliminarHisto", "AccionImprimirHistoMantto", "AccionFiltroHistoMantto",
+                            "AccionEliminarFiltroHistoMantto", "AccionDocEscaneadoA", "AccionVolverABdOriginal",
+                            "AccionPasaDatosExcel", "AccionVisualizarDatos", "AccionOcultarColumnas",
+                            "AccionOcultarColumnasHistoMatri", "AccionBuscarHistoMatri",
+                            "AccionRepiteBuscarHistoMatri", "AccionEliminarHistoMatri"});
+  for (const char* siempre : {"AccionEliminarHisto", "AccionImprimirHistoMantto", "AccionFiltroHistoMantto",
+                              "AccionPasaDatosExcel",
+                              "AccionVolverABdOriginal", "AccionOcultarColumnas", "AccionOcultarColumnasHistoMatri",
+                              "AccionBuscarHistoMatri", "AccionEliminarHistoMatri"}) {
+    estado_.HabilitarAccion(siempre, true);
+  }
+}
+
+TPaginaHistoMantto::~TPaginaHistoMantto() { Cerrar(); }
+
+void TPaginaHistoMantto::Cerrar() {
+  if (!abierta_) return;
+  ctx_.estado->PantallaActual = pantalla_anterior_;
+  abierta_ = false;
+}
+
+void TPaginaHistoMantto::Escribir(const QString& clave, const QString& valor) const {
+  platform::TIniFile ini(ini_);
+  ini.WriteString(kSeccion, clave, valor);
+}
+
+void TPaginaHistoMantto::Mostrar() {
+  {
+    const platform::TIniFile ini(ini_);
+    indice_ = ini.ReadString(kSeccion, "Indice", QString());
+    ancho_vehiculos_ = ini.ReadInteger(kSeccion, "Ancho", 0);
+    altura_detalle_ = ini.ReadInteger(kSeccion, "Alto", 0);
+    ancho_tareas_ = ini.ReadInteger(kSeccion, "PnlTareas", 0);
+    alto_ = ini.ReadInteger(kSeccion, "FormAlto", 0);
+    ancho_ = ini.ReadInteger(kSeccion, "FormAncho", 0);
+    filtro_.Taller = ini.ReadInteger(kSeccion, "Taller", 0);
+    const QString del = ini.ReadString(kSeccion, "FechaDel", QString());
+    const QString al = ini.ReadString(kSeccion, "FechaAl", QString());
+    filtro_.Desde = common::LeerTextoFecha(del).value_or(QDate());
+    filtro_.Hasta = common::LeerTextoFecha(al).value_or(QDate());
+    pagina_ = std::clamp(ini.ReadInteger(kSeccion, "Pagina", 0), 0, 4);
+    indice_matri_ = ini.ReadString("HistoMatri", "IndiceMatri", QString());
+  }
+  filtro_vehiculos_ = LeerFiltroHistoVehiculos(ini_);
+  if (!abierta_) {
+    pantalla_anterior_ = ctx_.estado->PantallaActual;
+    abierta_ = true;
+  }
+  ctx_.estado->PantallaActual = kPaginaHistoMantto;
+  estado_.PonerPaginaActiva("PcHistoMantto", pagina_);
+  estado_.HabilitarAccion("AccionRepiteBuscarHistoMatri", false);
+  app::lists::TCriteriosDescripcionVehi d;
+  d.Empresa = filtro_vehiculos_.Empresa;
+  d.Tipo = filtro_vehiculos_.Tipo;
+  d.Marca = filtro_vehiculos_.Marca;
+  d.Modelo = filtro_vehiculos_.Modelo;
+  d.Localizacion = filtro_vehiculos_.Localizacion;
+  d.Estado = filtro_vehiculos_.SEstado;
+  d.FechaMatricula = filtro_vehiculos_.FechaMatriculaDesde;
+  d.FechaAlta = filtro_vehiculos_.FechaAltaDesde;
+  estado_.PonerHintRejilla("GridHistoMatri",
+                           app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltroVehi(d),
+                                                         app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), false,
+                                                         !app::lists::FiltroMatriculas(filtro_vehiculos_).isEmpty()));
+  LeerVehiculos();
+  ElegirVehiculo(vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri);
+}
+
+void TPaginaHistoMantto::Refrescar() {
+  const int vehiculo = vehiculo_;
+  LeerVehiculos();
+  const bool sigue = std::any_of(vehiculos_.begin(), vehiculos_.end(),
+                                 [vehiculo](const TVehiculoHistoMantto& v) { return v.CodMatri == vehiculo; });
+  ElegirVehiculo(sigue ? vehiculo : (vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri));
+}
+
+void TPaginaHistoMantto::ConsultaVehiculos(TConsulta& q) const {
+  const QString filtro = app::lists::FiltroMatriculas(filtro_vehiculos_);
+  q.Linea("Select * Into Memory DbHistoMatri from HistoMatriculas");
+  if (!filtro.isEmpty()) q.Linea("Where " + calc::Ansi(filtro));
+  q.Linea("Order By " + (indice_matri_.isEmpty() ? std::string("Codigo") : OrdenarPor(kOrdenesVehiculos, indice_matri_)));
+  q.Abrir();
+}
+
+void TPaginaHistoMantto::LeerVehiculos() {
+  vehiculos_.clear();
+  TConsulta q(ctx_, TBase::Principal);
+  for (ConsultaVehiculos(q); !q.q().Eof(); q.q().Next()) {
+    vehiculos_.push_back({Entero(q.Campo("COD_MATRI")), Texto(q.Campo("MATRICULA")), Texto(q.Campo("COD_UNIDAD")),
+                          Texto(q.Campo("S_TIPOVEHI")), Texto(q.Campo("S_EMPRESA"))});
+  }
+  estado_.PonerTexto("PnlNumRegMatri", QString::number(vehiculos_.size()));
+}
+
+void TPaginaHistoMantto::ElegirVehiculo(int codMatri) {
+  vehiculo_ = codMatri;
+  LeerRegistros();
+}
+
+void TPaginaHistoMantto::LeerRegistros() {
+  registros_.clear();
+  // An empty vehicle list shows no record (the vehicle code 0 selects none).
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select * Into Memory DbHistoMantto from HistoMantto",
+               vehiculo_ > 0 ? CondicionMantenimientos(vehiculo_, filtro_.Taller, filtro_.Desde, filtro_.Hasta).toStdString()
+                             : std::string(" Where Matricula = 0"),
+               "Order By " + (indice_.isEmpty() ? std::string("Fecha, Codigo") : OrdenarPor(kOrdenesRegistros, indice_))});
+  double total = 0;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    TRegistroHistoMantto r;
+    r.Codigo = Entero(q.Campo("CODIGO"));
+    r.CodMantto = Entero(q.Campo("COD_MANTTO"));
+    r.Fecha = calc::Fecha(q.Campo("FECHA"));
+    r.Kilometros = Entero(q.Campo("KILOMETROS"));
+    r.Horas = Numero(q.Campo("HORAS"));
+    r.Total = Numero(q.Campo("TOTAL_MANTTO"));
+    r.Factura = Texto(q.Campo("FACTURA"));
+    r.STaller = Texto(q.Campo("S_TALLER"));
+    r.Anverso = Texto(q.Campo("ANVERSO"));
+    r.Observaciones = Texto(q.Campo("OBSERVACIONES"));
+    total += r.Total;
+    registros_.push_back(r);
+  }
+  estado_.PonerTexto("PnlNumReg", QString::number(registros_.size()));
+  estado_.PonerTexto("LblImporteTotal", QStringLiteral("Total Mantto.: ") + common::FormatearImporte(total));
+  app::lists::TCriteriosDescripcion c;
+  c.Taller = filtro_.Taller;
+  c.Desde = filtro_.Desde;
+  c.Hasta = filtro_.Hasta;
+  estado_.PonerHintRejilla("GridHistoMantto",
+                           app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
+                                                         app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), true,
+                                                         filtro_.Activo()));
+  ElegirRegistro(registros_.empty() ? 0 : registros_.front().Codigo);
+}
+
+const TRegistroHistoMantto* TPaginaHistoMantto::RegistroActual() const {
+  for (const TRegistroHistoMantto& r : registros_) {
+    if (r.Codigo == actual_) return &r;
+  }
+  return nullptr;
+}
+
+void TPaginaHistoMantto::ElegirRegistro(int codigo) {
+  actual_ = codigo;
+  lineas_ = {};
+  const TRegistroHistoMantto* r = RegistroActual();
+  const int mantto = r == nullptr ? 0 : r->CodMantto;
+  auto leer = [&](const char* tabla, const auto& fila) {
+    TConsulta q(ctx_, TBase::Principal,
+                {std::string("Select * Into Memory DbLineasHisto from ") + tabla,
+                 "Where Cod_Mantto = :m and Matricula = :v", "Order By Codigo"});
+    q.Param("m").SetAsInteger(mantto);
+    q.Param("v").SetAsInteger(vehiculo_);
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) fila(q.q());
+  };
+  if (r != nullptr) {
+    leer("HistoHorRepMantto", [&](engine::TEngineQuery& l) {
+      lineas_.ManoObra.push_back({Dia(l.FieldByName("FECHA")), Texto(l.FieldByName("S_OPERARIO")),
+                                  Importe(l.FieldByName("HORAS_TRABAJO")), Importe(l.FieldByName("PRECIO_HORA")),
+                                  Importe(l.FieldByName("IMPORTE")), Importe(l.FieldByName("DESCUENTO")),
+                                  Importe(l.FieldByName("BASE_IMPONIBLE")), Importe(l.FieldByName("IMPUESTOS")),
+                                  Importe(l.FieldByName("TOTAL"))});
+      lineas_.NotasManoObra << Texto(l.FieldByName("NOTAS"));
+    });
+    leer("HistoRepuMantto", [&](engine::TEngineQuery& l) {
+      lineas_.Materiales.push_back({Dia(l.FieldByName("FECHA")), Texto(l.FieldByName("ARTI_REPU")),
+                                    Texto(l.FieldByName("TIPO")), Texto(l.FieldByName("MEDIDA")),
+                                    Importe(l.FieldByName("CANTIDAD")), Importe(l.FieldByName("PRECIO")),
+                                    Importe(l.FieldByName("IMPORTE")), Importe(l.FieldByName("DESCUENTO")),
+                                    Importe(l.FieldByName("BASE_IMPONIBLE")), Importe(l.FieldByName("IMPUESTOS")),
+                                    Importe(l.FieldByName("TOTAL")), Texto(l.FieldByName("S_PROVEEDOR"))});
+      lineas_.NotasMateriales << Texto(l.FieldByName("NOTAS"));
+    });
+    leer("HistoRepExtMantto", [&](engine::TEngineQuery& l) {
+      lineas_.TrabajosExternos.push_back({Dia(l.FieldByName("FECHA_INI")), Dia(l.FieldByName("FECHA_FIN")),
+                                          Texto(l.FieldByName("S_TALLER")), Importe(l.FieldByName("HORAS_TALLER")),
+                                          Importe(l.FieldByName("PRECIO_HORA")), Importe(l.FieldByName("TOTAL_MOB")),
+                                          Importe(l.FieldByName("TOTAL_MAT")), Importe(l.FieldByName("TOTAL"))});
+      lineas_.TrabajosTexto << Texto(l.FieldByName("TRABAJO"));
+    });
+    leer("HistoTareasManttoReali", [&](engine::TEngineQuery& l) { lineas_.Tareas << Texto(l.FieldByName("S_TAREA")); });
+    leer("HistoOtrasTarManReali",
+         [&](engine::TEngineQuery& l) { lineas_.OtrasTareas << Texto(l.FieldByName("S_TAREA")); });
+  }
+  // The amounts of the record's lines.
+  const app::lists::TTotalesLineas totales({ctx_.sesion, ctx_.base});
+  auto claves = [&](const char* tabla, const char* fecha) {
+    app::lists::TClavesLineas k;
+    k.Tabla = tabla;
+    k.Clave1 = mantto;
+    k.Columna1 = "Cod_Mantto";
+    k.Clave2 = vehiculo_;
+    k.Columna2 = "Matricula";
+    k.Desde = filtro_.Desde;
+    k.Hasta = filtro_.Hasta;
+    k.ColumnaDesde = k.ColumnaHasta = fecha;
+    return k;
+  };
+  totales.TotalesManoObra(&estado_, kEtiquetasManoObra, claves("HistoHorRepMantto", "Fecha"));
+  totales.TotalesImportes(&estado_, kEtiquetasMateriales, claves("HistoRepuMantto", "Fecha"));
+  totales.TotalesTrabajoExterno(&estado_, kEtiquetasTrabajoExterno, claves("HistoRepExtMantto", "Fecha_Ini"));
+  estado_.PonerTexto("LblTotal", r == nullptr ? QString() : common::FormatearImporte(r->Total));
+  estado_.PonerTexto("MemoNotas", r == nullptr ? QString() : r->Observaciones);
+  ActivarAcciones();
+}
+
+void TPaginaHistoMantto::ActivarAcciones() {
+  app::lists::TConteosRegistro c;
+  c.Maestros = static_cast<long long>(vehiculos_.size());
+  c.Registros = static_cast<long long>(registros_.size());
+  c.Filtrado = filtro_.Activo();
+  if (const TRegistroHistoMantto* r = RegistroActual()) c.DocAnverso = r->Anverso;
+  app::lists::ActivarAccionesRegistro(&estado_, c, ctx_.Config().Almacen_Repu, {});
+  estado_.HabilitarAccion("AccionEliminarFiltroHistoMantto", filtro_.Activo());
+  estado_.HabilitarAccion("AccionVisualizarDatos", !registros_.empty());
+}
+
+void TPaginaHistoMantto::ClicTituloVehiculos(const QString& columna) {
+  const TOrdenColumna* o = OrdenDeColumna(kOrdenesVehiculos, columna);
+  if (o == nullptr) return;
+  indice_matri_ = QLatin1String(o->indice);
+  platform::TIniFile(ini_).WriteString("HistoMatri", "IndiceMatri", indice_matri_);
+  Refrescar();
+}
+
+void TPaginaHistoMantto::ClicTituloRegistros(const QString& columna) {
+  const TOrdenColumna* o = OrdenDeColumna(kOrdenesRegistros, columna);
+  if (o == nullptr) return;
+  indice_ = QLatin1String(o->indice);
+  Escribir("Indice", indice_);
+  LeerRegistros();
+}
+
+int TPaginaHistoMantto::AlturaDetalle() const {
+  if (pagina_ == 3) return 290;
+  if (pagina_ == 2 || pagina_ == 4) return 275;
+  return std::max(altura_detalle_, 275);
+}
+
+void TPaginaHistoMantto::CambiarPagina(int pagina) {
+  pagina_ = pagina;
+  estado_.PonerPaginaActiva("PcHistoMantto", pagina);
+  Escribir("Pagina", QString::number(pagina));
+}
+
+void TPaginaHistoMantto::MoverDetalle(int altura) {
+  if (pagina_ == 3) return;
+  altura_detalle_ = std::max(altura, 275);
+  Escribir("Alto", QString::number(altura_detalle_));
+}
+
+void TPaginaHistoMantto::MoverVehiculos(int ancho) {
+  ancho_vehiculos_ = ancho;
+  Escribir("Ancho", QString::number(ancho));
+}
+
+void TPaginaHistoMantto::MoverTareas(int ancho) {
+  ancho_tareas_ = ancho;
+  Escribir("PnlTareas", QString::number(ancho));
+}
+
+void TPaginaHistoMantto::Redimensionar(int alto, int ancho) {
+  alto_ = alto;
+  ancho_ = ancho;
+  platform::TIniFile ini(ini_, platform::TIniFile::WriteMode::Deferred);
+  ini.WriteString(kSeccion, "FormAlto", QString::number(alto));
+  ini.WriteString(kSeccion, "FormAncho", QString::number(ancho));
+  ini.UpdateFile();
+}
+
+void TPaginaHistoMantto::AplicarFiltro(const TFiltroMantto& filtro) {
+  filtro_ = filtro;
+  platform::TIniFile ini(ini_, platform::TIniFile::WriteMode::Deferred);
+  ini.WriteString(kSeccion, "Taller", QString::number(filtro_.Taller));
+  ini.WriteString(kSeccion, "FechaDel", common::TextoFecha(filtro_.Desde));
+  ini.WriteString(kSeccion, "FechaAl", common::TextoFecha(filtro_.Hasta));
+  ini.UpdateFile();
+  Refrescar();
+}
+
+void TPaginaHistoMantto::QuitarFiltro() { AplicarFiltro({}); }
+
+bool TPaginaHistoMantto::BuscarVehiculo(const std::function<bool(engine::TDataSet&)>& buscar) {
+  if (!common::HayRegistros(static_cast<long long>(vehiculos_.size()))) return false;
+  TConsulta q(ctx_, TBase::Principal);
+  ConsultaVehiculos(q);
+  q.q().Locate("COD_MATRI", vehiculo_);
+  if (!buscar || !buscar(q.q())) return false;
+  ElegirVehiculo(Entero(q.Campo("COD_MATRI")));
+  estado_.HabilitarAccion("AccionRepiteBuscarHistoMatri", true);
+  return true;
+}
+
+QString TPaginaHistoMantto::DocumentoEscaneado() const {
+  const TRegistroHistoMantto* r = RegistroActual();
+  if (r != nullptr && !r->Anverso.isEmpty() && QFileInfo::exists(r->Anverso)) return r->Anverso;
+  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
+                         common::TipoMensaje::Atencion);
+  return {};
+}
+
+}  // namespace mantto

@@ -1,0 +1,139 @@
+// The maintenance history page ("Historico de Mantenimientos", page code 81
+// while it is open): the vehicles with history (HistoMatriculas, under the
+// vehicle-history filter), the history records of the selected one within
+// the page's workshop and dates, the current record's lines, tasks, notes
+// and amounts, the record count, the total of the records shown and the
+// page's actions.
+//
+// The page writes what it shows into its TPageState and keeps its settings
+// in section "HistoManttoVehi" of the workstation's Config.ini (the vehicle
+// order in "HistoMatri", the vehicle-history filter is read from
+// "HistoMatriculas"). The history lines of a record are those carrying the
+// record's COD_MANTTO and the vehicle's code.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
+#include "app/lists/estado_pagina.h"
+#include "app/maintenance/pagina_mantenimiento.h"
+
+namespace mantto {
+
+inline constexpr std::uint8_t kPaginaHistoMantto = 81;
+
+// The vehicle-history filter shared by the history screens (section
+// "HistoMatriculas": CodEmpresa, EstadoVehi, TipoVehi, Marca, Modelo,
+// Localizacion, FechaMatricula, FechaAlta); missing keys are "not set".
+app::shell::TFiltroVehiculos LeerFiltroHistoVehiculos(const QString& rutaIni);
+
+struct TVehiculoHistoMantto {
+  int CodMatri = 0;
+  QString Matricula, CodUnidad, STipoVehi, SEmpresa;
+};
+
+struct TRegistroHistoMantto {
+  int Codigo = 0;     // HistoMantto's own code
+  int CodMantto = 0;  // the code its lines carry
+  QDate Fecha;
+  int Kilometros = 0;
+  double Horas = 0, Total = 0;
+  QString Factura, STaller, Anverso, Observaciones;
+};
+
+// The grid texts of the current record's lines, one row per line.
+struct TLineasHistoMantto {
+  std::vector<QStringList> ManoObra, Materiales, TrabajosExternos;
+  QStringList NotasManoObra, NotasMateriales, TrabajosTexto;
+  QStringList Tareas, OtrasTareas;
+};
+
+class TPaginaHistoMantto {
+ public:
+  TPaginaHistoMantto(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni);
+  // Gives the page code back when still open.
+  ~TPaginaHistoMantto();
+
+  // Settings, page code 81, the vehicles and the first one's records.
+  void Mostrar();
+  // The page closes: the page code it replaced comes back.
+  void Cerrar();
+  // After a return or a deletion: the vehicles and records again, keeping
+  // the selected vehicle when it is still there.
+  void Refrescar();
+
+  void ElegirVehiculo(int codMatri);
+  void ElegirRegistro(int codigo);
+
+  const std::vector<TVehiculoHistoMantto>& Vehiculos() const { return vehiculos_; }
+  const std::vector<TRegistroHistoMantto>& Registros() const { return registros_; }
+  int Vehiculo() const { return vehiculo_; }
+  int Actual() const { return actual_; }
+  const TRegistroHistoMantto* RegistroActual() const;
+  const TLineasHistoMantto& Lineas() const { return lineas_; }
+  const TFiltroMantto& Filtro() const { return filtro_; }
+  const QString& IndiceRegistros() const { return indice_; }
+  const QString& IndiceVehiculos() const { return indice_matri_; }
+  int Pagina() const { return pagina_; }
+  // The detail panel: 290 (at least) on "Importes", 275 on the external
+  // work and the notes, the saved height (at least 275) otherwise.
+  int AlturaDetalle() const;
+  int AnchoVehiculos() const { return ancho_vehiculos_; }
+  int AnchoTareas() const { return ancho_tareas_; }
+  int AltoVentana() const { return alto_; }
+  int AnchoVentana() const { return ancho_; }
+
+  // ---- Inputs
+  // A title click: the columns with an order change it (and save it).
+  void ClicTituloVehiculos(const QString& columna);
+  void ClicTituloRegistros(const QString& columna);
+  void CambiarPagina(int pagina);
+  void MoverDetalle(int altura);  // not saved while "Importes" shows
+  void MoverVehiculos(int ancho);
+  void MoverTareas(int ancho);
+  void Redimensionar(int alto, int ancho);
+  // The filter dialog was accepted (the criteria are saved) / removed.
+  void AplicarFiltro(const TFiltroMantto& filtro);
+  void QuitarFiltro();
+
+  // "Buscar" (modo 0) and "Repetir Busqueda" (1) over the vehicles as the
+  // page lists them: `buscar` runs the find dialog on them, standing on the
+  // selected vehicle; the vehicle it finds becomes the selected one. With
+  // no vehicle: "No hay registros disponibles en esta base de datos".
+  bool BuscarVehiculo(const std::function<bool(engine::TDataSet& vehiculos)>& buscar);
+
+  // "Eliminar": only with the delete right; otherwise nothing at all.
+  bool PuedeEliminar() const { return ctx_.estado->fEliminar(); }
+  // The record's scanned document when the file exists; else the message.
+  QString DocumentoEscaneado() const;
+
+ private:
+  void LeerVehiculos();
+  // The page's vehicles, in its order (HistoMatriculas under the filter).
+  void ConsultaVehiculos(calc::TConsulta& q) const;
+  void LeerRegistros();
+  void Escribir(const QString& clave, const QString& valor) const;
+  void ActivarAcciones();
+
+  calc::CalcContext ctx_;
+  app::lists::TPageState& estado_;
+  QString ini_;
+  bool abierta_ = false;
+  std::uint8_t pantalla_anterior_ = 0;
+  app::shell::TFiltroVehiculos filtro_vehiculos_;
+  std::vector<TVehiculoHistoMantto> vehiculos_;
+  std::vector<TRegistroHistoMantto> registros_;
+  TLineasHistoMantto lineas_;
+  int vehiculo_ = 0, actual_ = 0;
+  TFiltroMantto filtro_;
+  QString indice_, indice_matri_;
+  int pagina_ = 0, altura_detalle_ = 0, ancho_vehiculos_ = 0, ancho_tareas_ = 0, alto_ = 0, ancho_ = 0;
+};
+
+}  // namespace mantto

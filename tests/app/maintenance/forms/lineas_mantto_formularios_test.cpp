@@ -1,0 +1,311 @@
+// The maintenance windows added around the record editor, run offscreen:
+// the line lists of the editor's pages with their dialogs, the pending
+// maintenance window and its reports, the next maintenance criteria dialog
+// and the spreadsheet export dialog.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include "app/calc/prox_mantto_vehiculo.h"
+#include "app/maintenance/forms/form_ed_mantenimiento.h"
+#include "app/maintenance/forms/form_exportar_mantto.h"
+#include "app/maintenance/forms/form_lineas_mantto.h"
+#include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
+#include "app/maintenance/forms/form_pendiente.h"
+#include "app/maintenance/forms/form_prox_mantto_filtro.h"
+#include "app/purchasing/forms/form_ed_material_rep.h"
+#include "tests/app/maintenance/mantto_fixture.h"
+
+namespace mantto::testing {
+namespace {
+
+// The text of a prepared report, read back from its PDF.
+QString TextoPdf(const platform::report::PreparedReport& informe) {
+  const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+  EXPECT_FALSE(pdftotext.isEmpty()) << "pdftotext is needed to read the report back";
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("informe.pdf");
+  EXPECT_TRUE(informe.ExportPdf(pdf));
+  QProcess p;
+  p.start(pdftotext, {"-enc", "UTF-8", "-layout", pdf, "-"});
+  EXPECT_TRUE(p.waitForFinished(20000));
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class VentanasLineasTest : public ManttoTest {
+ protected:
+  void SetUp() override {
+    ManttoTest::SetUp();
+    v_ = Vehiculo("1234-ABC", 0, 100000, 0, {{"S_MARCA", "PEGASO"}, {"S_MODELO", "TRONER"}, {"S_EMPRESA", "NORTE"}});
+    aceite_ = TareaCatalogo("ACEITE");
+    Plan(v_, aceite_, {15000, 0, 0, 0});
+    operario_ = Insertar("Conductores", {{"CONDUCTOR", "LUIS"}, {"PRECIO_HORA", 20.0}});
+  }
+  QString Ini() const { return QString::fromStdString(carpeta_) + "/Config.ini"; }
+  int v_ = 0, aceite_ = 0, operario_ = 0;
+};
+
+TEST_F(VentanasLineasTest, EditorPagesAddLabourAndPartsThroughTheirDialogs) {
+  TFormEdMantenimiento editor(ctx(), 1, v_);
+  editor.show();
+  TFormLineasMantto* horas = editor.Lineas(0);
+  TFormLineasMantto* piezas = editor.Lineas(1);
+  ASSERT_NE(horas, nullptr);
+  ASSERT_NE(piezas, nullptr);
+  ASSERT_NE(editor.Lineas(2), nullptr);
+  EXPECT_EQ(horas->objectName(), "TFormHorasRepMantto");
+  EXPECT_EQ(editor.Lineas(2)->Grid()->columnCount(), 20);
+
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    if (auto* d = dynamic_cast<TFormEdHorasRepMantto*>(&ventana)) {
+      EXPECT_EQ(d->windowTitle(), "Añadir Horas Reparación");
+      d->CbOperario()->setCurrentIndex(d->CbOperario()->findData(operario_));
+      emit d->CbOperario()->activated(d->CbOperario()->currentIndex());
+      d->EditHoras()->setText("3");
+      emit d->EditHoras()->textEdited("3");
+      emit d->EditHoras()->editingFinished();
+      EXPECT_EQ(d->EditImporteTotal()->text(), "60,00");
+      d->BtnAceptar()->click();
+      return d->result();
+    }
+    auto& m = dynamic_cast<purchasing::TFormEdMaterialRep&>(ventana);
+    EXPECT_EQ(estado().PantallaActual, kPaginaMaterialMantto);
+    m.DescontarAlmacen(false);
+    m.Editor().Datos().nombre = "TORNILLO";
+    m.Editor().Datos().cantidad = warehouse::Unidades(4);
+    m.Editor().Datos().precio = warehouse::Moneda(12.5);
+    m.Aceptar();
+    return m.result();
+  });
+  horas->Anadir();
+  ASSERT_EQ(horas->Grid()->rowCount(), 1);
+  EXPECT_EQ(horas->Grid()->item(0, 1)->text(), "LUIS");
+  EXPECT_EQ(horas->Etiqueta("LblTotal")->text(), "60,00");
+  EXPECT_EQ(horas->Etiqueta("LblTotalHoras")->text(), "3,00");
+
+  piezas->Anadir();
+  EXPECT_EQ(estado().PantallaActual, 15);  // restored after the dialog
+  ASSERT_EQ(piezas->Grid()->rowCount(), 1);
+  EXPECT_EQ(piezas->Grid()->item(0, 2)->text(), "TORNILLO");
+  EXPECT_EQ(piezas->Grid()->item(0, 13)->text(), "50,00");
+  EXPECT_EQ(piezas->findChild<QLabel*>("PnlNumReg")->text(), "1");
+  EXPECT_EQ(modales.Mostrados(), (QStringList{"TFormEdHorasRepMantto", "TFormEdMaterialMantto"}));
+
+  editor.Editor().ElegirTaller(taller_);
+  ASSERT_TRUE(editor.Editor().Aceptar());
+  EXPECT_NEAR(Num("Mantenimiento", editor.Editor().Registro(), "TOTAL_MANTTO"), 110, 1e-9);
+  EXPECT_EQ(Journals(), 0);
+}
+
+TEST_F(VentanasLineasTest, ClosingTheEditorWindowUndoesItsLinesAfterTheQuestion) {
+  const int r = Registro(v_, QDate(2026, 3, 1), 100100, 0, {});
+  TFormEdMantenimiento editor(ctx(), 2, v_, r);
+  editor.show();
+  ManoObra(editor.Editor(), 2, 10, 0, 0);
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({1});  // No: the editor stays
+    editor.reject();
+    EXPECT_TRUE(editor.isVisible());
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea cancelar las modificaciones realizadas?");
+  }
+  EXPECT_EQ(Contar("HorasRepMantto"), 1);
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});
+  editor.close();
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_EQ(Contar("HorasRepMantto"), 0);
+  EXPECT_EQ(Journals(), 0);
+}
+
+TEST_F(VentanasLineasTest, DeleteModeListsAreReadOnlyButShowTheirTotals) {
+  const int r = Registro(v_, QDate(2026, 3, 1), 100100, 0, {});
+  Insertar("RepExternaMantto", {{"MATRICULA", v_}, {"COD_MANTTO", r}, {"S_TALLER", "TALLER SUR"}, {"FECHA_INI", Dia(2026, 3, 1)},
+                                {"IMPORTE_MAT", 40.0}, {"TOTAL_MAT", 40.0}, {"TOTAL", 40.0}});
+  TFormEdMantenimiento editor(ctx(), 3, v_, r);
+  editor.show();
+  TFormLineasMantto* externos = editor.Lineas(2);
+  EXPECT_EQ(externos->Grid()->rowCount(), 0);  // filled when its page first shows
+  editor.findChild<QTabWidget*>("PcMantto")->setCurrentIndex(3);
+  ASSERT_EQ(externos->Grid()->rowCount(), 1);
+  EXPECT_EQ(externos->Etiqueta("LblTotalMat")->text(), "40,00");
+  for (const char* accion : {"AccionAnadir", "AccionEditar", "AccionEliminar"}) {
+    EXPECT_FALSE(externos->findChild<QToolButton*>(accion)->isEnabled()) << accion;
+  }
+  common::TModalesSimulados modales([](common::tFormBase&) { return 0; });
+  externos->Anadir();
+  EXPECT_TRUE(modales.Mostrados().isEmpty());
+}
+
+class VentanaPendienteTest : public VentanasLineasTest {
+ protected:
+  void SetUp() override {
+    VentanasLineasTest::SetUp();
+    estado().Config.KmAntelacion = 1000;
+    filtros_ = TareaCatalogo("FILTROS");
+    Plan(v_, filtros_, {5000, 0, 0, 0});
+    sin_km_ = Vehiculo("9999-ZZZ", 0, 0, 0, {{"S_EMPRESA", "SUR"}});
+    Plan(sin_km_, aceite_, {300, 0, 0, 0});
+    Cambiar("Matriculas", v_, {{"KILOMETROS", 114500}});
+    for (int v : {v_, sin_km_}) calc::CalcularProxManttoVehiculo(ctx(), v, true, estado().FiltroVehiculos);
+  }
+  std::vector<QString> titulos_;
+  std::vector<platform::report::PreparedReport> informes_;
+  TMostrarInforme Captura() {
+    return [this](const platform::report::PreparedReport& informe, const QString& titulo) {
+      informes_.push_back(informe);
+      titulos_.push_back(titulo);
+    };
+  }
+  int filtros_ = 0, sin_km_ = 0;
+};
+
+TEST_F(VentanaPendienteTest, ListsVehiclesAndTasksAndDeletesTasks) {
+  TFormManttoPendiente ventana(ctx(), Ini(), Captura());
+  ventana.show();
+  EXPECT_EQ(estado().PantallaActual, 59);
+  ASSERT_EQ(ventana.GridVehiculos()->rowCount(), 2);
+  EXPECT_EQ(ventana.PnlRegistros()->text(), "2");
+  const int fila = ventana.GridVehiculos()->item(0, 1)->text() == "1234-ABC" ? 0 : 1;
+  ventana.GridVehiculos()->setCurrentCell(fila, 0);
+  EXPECT_EQ(ventana.GridTareas()->rowCount(), 2);  // both tasks due by km
+  common::TRespuestasSimuladas respuestas;
+  respuestas.EnCola({0});
+  ventana.GridTareas()->setCurrentCell(0, 0);
+  ventana.EliminarTareaSeleccionada();
+  EXPECT_EQ(ventana.GridTareas()->rowCount(), 1);
+  EXPECT_EQ(ventana.PnlRegTar()->text(), "1");
+  EXPECT_EQ(ventana.GridVehiculos()->rowCount(), 2);  // the vehicle stays until the next rebuild
+  ventana.close();
+  EXPECT_EQ(estado().PantallaActual, 15);
+}
+
+TEST_F(VentanaPendienteTest, PendingListAndWorkOrderReports) {
+  TFormManttoPendiente ventana(ctx(), Ini(), Captura());
+  ventana.show();
+  const auto& v = ventana.Pendiente().Vehiculos();
+  int sin_km = -1;
+  for (int i = 0; i < static_cast<int>(v.size()); ++i) {
+    if (v[static_cast<std::size_t>(i)].Vehiculo == sin_km_) sin_km = i;
+  }
+  ASSERT_GE(sin_km, 0);
+  ventana.GridVehiculos()->setCurrentCell(sin_km, 0);
+  ventana.ImprimirTareas(true);
+  ventana.ParteTaller();
+  ventana.ImprimirTareas(false);
+  ASSERT_EQ(informes_.size(), 3u);
+  EXPECT_EQ(titulos_[0], "Tareas de mantenimiento pendientes");
+  EXPECT_EQ(titulos_[1], "Parte de trabajo");
+
+  const QString uno = TextoPdf(informes_[0]);
+  EXPECT_TRUE(uno.contains("Tareas de mantenimiento pendientes")) << uno.toStdString();
+  EXPECT_TRUE(uno.contains("9999-ZZZ")) << uno.toStdString();
+  EXPECT_FALSE(uno.contains("1234-ABC")) << "one vehicle only";
+  EXPECT_TRUE(uno.contains("Tareas pendientes"));
+  EXPECT_TRUE(uno.contains("Faltan 300 Km")) << uno.toStdString();
+
+  const QString parte = TextoPdf(informes_[1]);
+  EXPECT_TRUE(parte.contains("HOJA DE TRABAJO Nº:")) << parte.toStdString();
+  EXPECT_TRUE(parte.contains(QRegularExpression("KILOMETROS:\\s+0\\b"))) << parte.toStdString();
+  EXPECT_TRUE(parte.contains("Empresa: SUR") || parte.contains(QRegularExpression("Empresa:\\s+SUR")));
+  for (const char* texto : {"HORAS DE TRABAJO", "H. INICIO", "MATERIALES", "ALBARAN", "ACEITE"}) {
+    EXPECT_TRUE(parte.contains(texto)) << texto;
+  }
+  // All vehicles: a page per company.
+  EXPECT_EQ(informes_[2].PageCount(), 2);
+  const QString todos = TextoPdf(informes_[2]);
+  EXPECT_TRUE(todos.contains("1234-ABC") && todos.contains("9999-ZZZ"));
+}
+
+TEST_F(VentanaPendienteTest, UpdateRecordsThePendingTasksAndRefreshesTheNotices) {
+  TFormManttoPendiente ventana(ctx(), Ini(), Captura());
+  ventana.show();
+  const auto& v = ventana.Pendiente().Vehiculos();
+  for (int i = 0; i < static_cast<int>(v.size()); ++i) {
+    if (v[static_cast<std::size_t>(i)].Vehiculo == v_) ventana.GridVehiculos()->setCurrentCell(i, 0);
+  }
+  common::TModalesSimulados modales([&](common::tFormBase& w) {
+    auto& e = dynamic_cast<TFormEdMantenimiento&>(w);
+    EXPECT_EQ(estado().PantallaActual, 15);
+    EXPECT_EQ(e.Editor().Tareas().size(), 2u);  // the pending tasks start as done
+    e.CbTaller()->setCurrentIndex(e.CbTaller()->findData(taller_));
+    emit e.CbTaller()->activated(e.CbTaller()->currentIndex());
+    EXPECT_TRUE(e.BtnAceptar()->isEnabled());
+    e.BtnAceptar()->click();
+    return e.result();
+  });
+  ventana.Actualizar();
+  EXPECT_EQ(estado().PantallaActual, 59);
+  EXPECT_EQ(Contar("TareasManttoRealizadas"), 2);
+  EXPECT_EQ(ventana.GridVehiculos()->rowCount(), 1);  // only the vehicle without km is still due
+  EXPECT_EQ(KmProx(v_, filtros_), 119500);
+}
+
+TEST_F(VentanaPendienteTest, NextMaintenanceCriteriaDialogPrintsOnceAVehicleScopeIsChosen) {
+  std::vector<QString> titulos;
+  TFormFiltroListaProxMantto dialogo(ctx(), v_, Ini(), [&](const platform::report::PreparedReport& r, const QString& t) {
+    titulos.push_back(t);
+    EXPECT_GE(r.PageCount(), 1);
+  });
+  dialogo.show();
+  EXPECT_FALSE(dialogo.BtnAceptar()->isEnabled());
+  EXPECT_TRUE(dialogo.ConSinEqui(1)->isChecked());
+  EXPECT_EQ(dialogo.VehiSele(0)->text(), "Vehículo Selccionado");
+  dialogo.VehiSele(0)->click();
+  EXPECT_TRUE(dialogo.BtnAceptar()->isEnabled());
+  dialogo.BtnAceptar()->click();
+  EXPECT_EQ(titulos, std::vector<QString>{"Próximo Mantenimiento"});
+  EXPECT_TRUE(dialogo.isVisible());  // stays open after printing
+  // A vehicle without next-due rows: nothing to list.
+  TFormFiltroListaProxMantto vacio(ctx(), Vehiculo("0000-AAA", 0, 10), Ini(),
+                                   [&](const platform::report::PreparedReport&, const QString& t) { titulos.push_back(t); });
+  vacio.show();
+  vacio.VehiSele(0)->click();
+  common::TRespuestasSimuladas respuestas;
+  vacio.BtnAceptar()->click();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
+  EXPECT_EQ(titulos.size(), 1u);
+}
+
+TEST_F(VentanasLineasTest, ExportDialogWritesTheChosenWorkbook) {
+  Registro(v_, QDate(2026, 3, 1), 100100, 0, {});
+  Registro(v_, QDate(2026, 4, 1), 100200, 0, {});
+  const QString ruta = QString::fromStdString(carpeta_) + "/mantto.xlsx";
+  struct TAbridor final : platform::spreadsheet::IDocumentOpener {
+    bool Open(const QString& archivo) override {
+      abiertos << archivo;
+      return true;
+    }
+    QStringList abiertos;
+  } abridor;
+  TFormFiltroExcelManttoVehi dialogo(ctx(), false, v_, {}, [&] { return ruta; }, &abridor);
+  dialogo.show();
+  EXPECT_FALSE(dialogo.BtnAceptar()->isEnabled());
+  EXPECT_TRUE(dialogo.ConHisto(1)->isChecked());
+  dialogo.VehiSele(0)->click();
+  EXPECT_TRUE(dialogo.BtnAceptar()->isEnabled());
+  dialogo.MeDel()->setText("15/03/2026");
+  EXPECT_EQ(dialogo.Criterios().Desde, QDate(2026, 3, 15));
+  dialogo.BtnAceptar()->click();
+  EXPECT_EQ(dialogo.Resultado(), TResultadoExcel::Escrito);
+  EXPECT_EQ(abridor.abiertos, QStringList{ruta});
+  const platform::spreadsheet::TWorkbook libro = platform::spreadsheet::ReadWorkbook(ruta);
+  ASSERT_EQ(libro.ActiveSheet().RowCount(), 2);
+  EXPECT_EQ(libro.ActiveSheet().Cell(2, 3).ToDate(), QDate(2026, 4, 1));
+}
+
+}  // namespace
+}  // namespace mantto::testing
