@@ -11,12 +11,14 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "engine/sql/datasets/dataset.h"
 
 namespace vehicles {
 
@@ -49,6 +51,12 @@ struct TFilaHistoDotacion {
 // "Orden_FechaA", "Orden_FechaB" ("" the tables' own order).
 std::vector<TVehiculoHistorico> VehiculosHistoDotacion(const calc::CalcContext& ctx,
                                                        const TCriteriosHistoDotacion& c, const std::string& indice);
+// "Buscar Matricula" / "Repetir Busqueda": the archived vehicles as the
+// list shows them, standing on row `actual` (0-based), are handed to
+// `buscar` (the list screens' text search); the row it leaves them on when
+// it found one, -1 otherwise.
+int BuscarVehiculoHistorico(const calc::CalcContext& ctx, const TCriteriosHistoDotacion& c, const std::string& indice,
+                            int actual, const std::function<bool(engine::TDataSet&)>& buscar);
 std::vector<TFilaHistoDotacion> FilasHistoDotacion(const calc::CalcContext& ctx, int cod_matri,
                                                    const TCriteriosHistoDotacion& c, const std::string& indice);
 // "Importe total: " + the sum of IMPORTE of the lines shown ("%.2n") + " ";

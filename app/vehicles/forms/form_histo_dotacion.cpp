@@ -1,7 +1,7 @@
 #include "app/vehicles/forms/form_histo_dotacion.h"
 
+#include <QAction>
 #include <QComboBox>
-#include <algorithm>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -14,10 +14,14 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "app/calc/historico.h"
+#include "app/vehicles/forms/columnas_lineas.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_histo_dotacion_lista.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/vista_previa.h"
@@ -38,6 +42,14 @@ QToolButton* Desplegable(QWidget* padre, const QString& texto,
   for (const auto& [titulo, accion] : entradas) QObject::connect(menu->addAction(titulo), &QAction::triggered, accion);
   boton->setMenu(menu);
   return boton;
+}
+
+QAction* AccionMenu(QWidget& grid, const QString& titulo, const std::function<void()>& accion) {
+  auto* a = new QAction(titulo, &grid);
+  a->setObjectName(titulo);
+  QObject::connect(a, &QAction::triggered, &grid, accion);
+  grid.addAction(a);
+  return a;
 }
 
 }  // namespace
@@ -94,6 +106,20 @@ TFormHistoDotacion::TFormHistoDotacion(const calc::CalcContext& ctx, QWidget* ow
   pie_layout->addWidget(total_, 1);
   layout->addLayout(barra);
   layout->addWidget(partido, 1);
+  // The pop-up menus: the vehicles' and the lines' (the column chooser is
+  // added by each grid's layout).
+  AccionMenu(*vehiculos_, "Buscar Matricula", [this] { BuscarMatricula(common::TFormBuscarTexto::kNuevaBusqueda); });
+  repetir_ = AccionMenu(*vehiculos_, "Repetir Busqueda",
+                        [this] { BuscarMatricula(common::TFormBuscarTexto::kRepetirBusqueda); });
+  columnas_vehiculos_ =
+      new TColumnasLinea(ctx_, *vehiculos_, QStringLiteral("GridHistoMatri"), QStringLiteral("fConfigGridHistoMatri"), false);
+  AccionMenu(*vehiculos_, "Eliminar Matrícula", [this] { EliminarMatricula(); });
+  AccionMenu(*lineas_, "Eliminar", [this] { EliminarRegistro(); });
+  AccionMenu(*lineas_, "Imprimir", [this] { Imprimir(false); });
+  AccionMenu(*lineas_, "Filtrar", [this] { Filtrar(); });
+  AccionMenu(*lineas_, "Eliminar Filtro", [this] { EliminarFiltro(); });
+  columnas_lineas_ = new TColumnasLinea(ctx_, *lineas_, QStringLiteral("GridHistoDotacion"),
+                                        QStringLiteral("fConfigGridHistoDotacion"), false);
   connect(filtrar, &QPushButton::clicked, this, &TFormHistoDotacion::Filtrar);
   connect(quitar_filtro_, &QPushButton::clicked, this, &TFormHistoDotacion::EliminarFiltro);
   connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
@@ -138,7 +164,10 @@ void TFormHistoDotacion::FormShow() {
     abierta_ = true;
   }
   ctx_.estado->PantallaActual = kPantallaHistoDotacion;
+  repetir_->setEnabled(false);
   LlenarVehiculos();
+  columnas_vehiculos_->AplicarAlMostrar();
+  columnas_lineas_->AplicarAlMostrar();
 }
 
 int TFormHistoDotacion::Seleccionado() const {
@@ -178,6 +207,16 @@ void TFormHistoDotacion::Filtrar() {
   if (form.ShowModal() != QDialog::Accepted) return;
   c_ = form.Criterios();
   LlenarVehiculos();
+}
+
+void TFormHistoDotacion::BuscarMatricula(int modo) {
+  if (archivados_.empty() || common::FormBuscarTexto == nullptr) return;
+  const int fila = BuscarVehiculoHistorico(ctx_, c_, indice_matri_, std::max(0, Seleccionado()),
+                                           [modo](engine::TDataSet& vehiculos) {
+                                             return common::FormBuscarTexto->Buscar(vehiculos, modo, "Matriculas");
+                                           });
+  repetir_->setEnabled(!common::FormBuscarTexto->UltimoTexto().isEmpty());
+  if (fila >= 0) vehiculos_->setCurrentCell(fila, vehiculos_->currentColumn() < 0 ? 0 : vehiculos_->currentColumn());
 }
 
 void TFormHistoDotacion::EliminarFiltro() {

@@ -10,6 +10,7 @@
 #include "app/vehicles/histo_dotacion.h"
 #include "common/form_base.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -18,6 +19,8 @@ class QPushButton;
 class QTableWidget;
 
 namespace vehicles {
+
+class TColumnasLinea;
 
 class TFormHistoDotacion : public common::tFormBase {
   Q_OBJECT
@@ -30,6 +33,12 @@ class TFormHistoDotacion : public common::tFormBase {
   QTableWidget* GridLineas() const { return lineas_; }
   QLabel* Total() const { return total_; }
   const TCriteriosHistoDotacion& Criterios() const { return c_; }
+  // The saved layouts "GridHistoMatri" and "GridHistoDotacion" with their
+  // column choosers.
+  TColumnasLinea& ColumnasVehiculos() const { return *columnas_vehiculos_; }
+  TColumnasLinea& ColumnasLineas() const { return *columnas_lineas_; }
+  // The vehicles' pop-up entry "Repetir Busqueda" (enabled by a search).
+  QAction* RepetirBusqueda() const { return repetir_; }
 
   void Filtrar();
   void EliminarFiltro();
@@ -38,6 +47,9 @@ class TFormHistoDotacion : public common::tFormBase {
   void EliminarTodos();
   void EliminarMatricula();
   void VisualizarDatos();
+  // "Buscar Matricula" (modo 0) and "Repetir Busqueda" (1): the shared text
+  // search over the archived vehicles listed; the one found is selected.
+  void BuscarMatricula(int modo);
 
  protected:
   void FormShow() override;
@@ -61,6 +73,9 @@ class TFormHistoDotacion : public common::tFormBase {
   QLabel* num_reg_ = nullptr;
   QLabel* num_matri_ = nullptr;
   QPushButton* quitar_filtro_ = nullptr;
+  QAction* repetir_ = nullptr;
+  TColumnasLinea* columnas_vehiculos_ = nullptr;
+  TColumnasLinea* columnas_lineas_ = nullptr;
 };
 
 // TFormVerDatosHistoDotacion, "Histórico de Dotación": one line's fields,
