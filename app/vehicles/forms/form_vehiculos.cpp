@@ -80,6 +80,7 @@ TFormMatriculas::TFormMatriculas(const calc::CalcContext& ctx, const TFuentesPag
     fuentePropia_ = std::make_unique<engine::TDataSource>(fuentes.Matriculas);
     fuente_ = fuentePropia_.get();
   }
+  enlaces.AplicarColumnasDetalle = [this] { AplicarColumnasDetalle(); };
   pagina_ = std::make_unique<VehiclesPage>(ctx_, estado_, *fuentes.Matriculas, std::move(enlaces));
 
   auto* raiz = new QVBoxLayout(this);
@@ -108,6 +109,19 @@ TFormMatriculas::TFormMatriculas(const calc::CalcContext& ctx, const TFuentesPag
       *ctx_.estado);
   CrearDetalle(fuentes);
   raiz->addWidget(Splitter, 1);
+  // The detail grids keep the layouts the vehicle editor's tab lists save
+  // (the drivers' under a name the saved rows can hold).
+  const std::pair<platform::grid::TDBGrid*, const char*> detalles[] = {{GridCombusVehi, "GridCombusVehi"},
+                                                                       {GridConductoresAsignados, "GridConductorVehi"},
+                                                                       {GridDotacion, "GridDotacion"},
+                                                                       {GridRepuMatri, "GridRepuMatri"}};
+  for (const auto& [grid, nombre] : detalles) {
+    if (grid == nullptr) continue;
+    detalles_.push_back(new app::lists::TDisposicionRejilla(
+        *grid, QString::fromLatin1(nombre),
+        app::lists::TConfigGrid(app::lists::TConexion{ctx_.sesion_local, ctx_.base_local}), *ctx_.estado));
+  }
+  AplicarColumnasDetalle();
 
   connect(GridVehi, &platform::grid::TDBGrid::DblClick, this, [this] { Acciones().Execute("AccionEditarMatri"); });
   connect(GridVehi, &platform::grid::TDBGrid::TitleClick, this, [this](int, const QString& campo) {
@@ -351,6 +365,10 @@ void TFormMatriculas::Pintar() {
     if (total > altura) Splitter->setSizes({total - altura, altura});
   }
   pintando_ = false;
+}
+
+void TFormMatriculas::AplicarColumnasDetalle() {
+  for (app::lists::TDisposicionRejilla* d : detalles_) d->Aplicar();
 }
 
 void TFormMatriculas::FormShow() {
