@@ -63,6 +63,11 @@ void ConsultaVehiculos(TConsulta& q, const calc::CalcContext& ctx, const TCriter
 
 }  // namespace
 
+const TClavesTamano& ClavesTamanoHistoDotacion() {
+  static const TClavesTamano claves{kSeccion, QStringLiteral("FormAncho"), QStringLiteral("FormAlto"), 800, 600};
+  return claves;
+}
+
 TCriteriosHistoDotacion LeerCriteriosHistoDotacion(const QString& config_ini) {
   const platform::TIniFile ini(config_ini);
   TCriteriosHistoDotacion c;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/vehicles/catalogos_vehi_opciones.h"
 #include "engine/sql/datasets/dataset.h"
 
 namespace vehicles {
@@ -31,6 +32,12 @@ struct TCriteriosHistoDotacion {
 };
 TCriteriosHistoDotacion LeerCriteriosHistoDotacion(const QString& config_ini);
 void GuardarCriteriosHistoDotacion(const QString& config_ini, const TCriteriosHistoDotacion& c);
+
+// The window (HistoDotacion: FormAncho, FormAlto, at least 800 x 600), its
+// vehicle panel (Ancho, 182 to 580) and notes panel (Alto, 74 to 120).
+const TClavesTamano& ClavesTamanoHistoDotacion();
+inline constexpr int kPanelVehiculosMinimo = 182, kPanelVehiculosMaximo = 580;
+inline constexpr int kPanelNotasMinimo = 74, kPanelNotasMaximo = 120;
 
 struct TVehiculoHistorico {
   int cod_matri = 0;

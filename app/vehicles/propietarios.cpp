@@ -133,14 +133,12 @@ const TClavesTamano& ClavesTamanoPropietarios() {
 }
 
 int LeerPnlNotasPropietarios(const QString& ini) {
-  const platform::TIniFile f(ini);
-  return std::clamp(f.ReadInteger(QStringLiteral("Propietario"), QStringLiteral("PnlNotas"), 0),
-                    kNotasMinimoPropietarios, kNotasMaximoPropietarios);
+  return LeerMedidaPanel(ini, QStringLiteral("Propietario"), QStringLiteral("PnlNotas"), kNotasMinimoPropietarios,
+                         kNotasMaximoPropietarios);
 }
 
 void GuardarPnlNotasPropietarios(const QString& ini, int alto) {
-  platform::TIniFile f(ini);
-  f.WriteInteger(QStringLiteral("Propietario"), QStringLiteral("PnlNotas"), alto);
+  GuardarMedidaPanel(ini, QStringLiteral("Propietario"), QStringLiteral("PnlNotas"), alto);
 }
 
 }  // namespace vehicles

@@ -84,17 +84,22 @@ TFormHistoDotacion::TFormHistoDotacion(const calc::CalcContext& ctx, QWidget* ow
   barra->addWidget(num_reg_);
   barra->addWidget(cerrar);
   auto* partido = new QSplitter(Qt::Horizontal, this);
+  partido_ = partido;
   vehiculos_ = new QTableWidget(partido);
   vehiculos_->setObjectName("GridHistoMatri");
-  vehiculos_->setMinimumWidth(182);
-  vehiculos_->setMaximumWidth(580);
+  vehiculos_->setMinimumWidth(kPanelVehiculosMinimo);
+  vehiculos_->setMaximumWidth(kPanelVehiculosMaximo);
   PrepararRejillaLineas(*vehiculos_, {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
   auto* derecha = new QSplitter(Qt::Vertical, partido);
+  derecha_ = derecha;
   lineas_ = new QTableWidget(derecha);
   lineas_->setObjectName("GridHistoDotacion");
   PrepararRejillaLineas(*lineas_,
                         {"Herramienta", "Fecha Alta", "Fecha Baja", " Cantidad", "Precio", "Importe", "Duración", "Motivo"});
   auto* pie = new QWidget(derecha);
+  pie_ = pie;
+  pie->setMinimumHeight(kPanelNotasMinimo);
+  pie->setMaximumHeight(kPanelNotasMaximo);
   auto* pie_layout = new QHBoxLayout(pie);
   notas_ = new QPlainTextEdit(pie);
   notas_->setReadOnly(true);
@@ -120,6 +125,12 @@ TFormHistoDotacion::TFormHistoDotacion(const calc::CalcContext& ctx, QWidget* ow
   AccionMenu(*lineas_, "Eliminar Filtro", [this] { EliminarFiltro(); });
   columnas_lineas_ = new TColumnasLinea(ctx_, *lineas_, QStringLiteral("GridHistoDotacion"),
                                         QStringLiteral("fConfigGridHistoDotacion"), false);
+  connect(partido, &QSplitter::splitterMoved, this, [this] {
+    GuardarMedidaPanel(ctx_.estado->RutaConfigIni(), "HistoDotacion", "Ancho", vehiculos_->width());
+  });
+  connect(derecha, &QSplitter::splitterMoved, this, [this] {
+    GuardarMedidaPanel(ctx_.estado->RutaConfigIni(), "HistoDotacion", "Alto", pie_->height());
+  });
   connect(filtrar, &QPushButton::clicked, this, &TFormHistoDotacion::Filtrar);
   connect(quitar_filtro_, &QPushButton::clicked, this, &TFormHistoDotacion::EliminarFiltro);
   connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
@@ -150,6 +161,11 @@ TFormHistoDotacion::TFormHistoDotacion(const calc::CalcContext& ctx, QWidget* ow
   });
 }
 
+void TFormHistoDotacion::resizeEvent(QResizeEvent* evento) {
+  common::tFormBase::resizeEvent(evento);
+  if (mostrada_) GuardarTamanoLista(ctx_.estado->RutaConfigIni(), ClavesTamanoHistoDotacion(), {width(), height()});
+}
+
 TFormHistoDotacion::~TFormHistoDotacion() {
   if (abierta_) ctx_.estado->PantallaActual = pantalla_anterior_;
 }
@@ -162,6 +178,16 @@ void TFormHistoDotacion::FormShow() {
   if (!abierta_) {
     pantalla_anterior_ = ctx_.estado->PantallaActual;
     abierta_ = true;
+  }
+  if (!mostrada_) {
+    const QString ini_ruta = ini.FileName();
+    const TTamanoLista t = LeerTamanoLista(ini_ruta, ClavesTamanoHistoDotacion());
+    resize(t.ancho, t.alto);
+    const int ancho = LeerMedidaPanel(ini_ruta, "HistoDotacion", "Ancho", kPanelVehiculosMinimo, kPanelVehiculosMaximo);
+    partido_->setSizes({ancho, std::max(1, t.ancho - ancho)});
+    const int alto = LeerMedidaPanel(ini_ruta, "HistoDotacion", "Alto", kPanelNotasMinimo, kPanelNotasMaximo);
+    derecha_->setSizes({std::max(1, t.alto - alto), alto});
+    mostrada_ = true;
   }
   ctx_.estado->PantallaActual = kPantallaHistoDotacion;
   repetir_->setEnabled(false);

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
 
 namespace vehicles {
@@ -53,6 +54,7 @@ class TFormHistoDotacion : public common::tFormBase {
 
  protected:
   void FormShow() override;
+  void resizeEvent(QResizeEvent* evento) override;
 
  private:
   void LlenarVehiculos();
@@ -73,6 +75,10 @@ class TFormHistoDotacion : public common::tFormBase {
   QLabel* num_reg_ = nullptr;
   QLabel* num_matri_ = nullptr;
   QPushButton* quitar_filtro_ = nullptr;
+  QSplitter* partido_ = nullptr;  // vehicles | lines
+  QSplitter* derecha_ = nullptr;  // lines / notes
+  QWidget* pie_ = nullptr;        // the notes panel
+  bool mostrada_ = false;
   QAction* repetir_ = nullptr;
   TColumnasLinea* columnas_vehiculos_ = nullptr;
   TColumnasLinea* columnas_lineas_ = nullptr;

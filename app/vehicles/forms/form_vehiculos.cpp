@@ -1,5 +1,6 @@
 #include "app/vehicles/forms/form_vehiculos.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -104,6 +105,13 @@ TFormMatriculas::TFormMatriculas(const calc::CalcContext& ctx, const TFuentesPag
   negrita.setBold(true);
   GridVehi->horizontalHeader()->setFont(negrita);
   Splitter->addWidget(GridVehi);
+  // The grid's pop-up menu (PmVehiculos): the page's actions.
+  for (const char* nombre : {"AccionAnadirMatri", "AccionEditarMatri", "AccionEliminarMatri", "AccionBuscarMatri",
+                             "AccionBuscarSiguienteMatri", "AccionFiltroEmpresa", "AccionEliminarFiltroEmpre",
+                             "AccionImprimir", "AccionOcultarColumnas"}) {
+    if (QAction* accion = Acciones().Find(QString::fromLatin1(nombre))) GridVehi->addAction(accion);
+  }
+  GridVehi->setContextMenuPolicy(Qt::ActionsContextMenu);
   disposicion_ = new app::lists::TDisposicionRejilla(
       *GridVehi, QStringLiteral("GridVehi"), app::lists::TConfigGrid(app::lists::TConexion{ctx_.sesion_local, ctx_.base_local}),
       *ctx_.estado);

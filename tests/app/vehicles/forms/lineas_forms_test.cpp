@@ -423,8 +423,10 @@ TEST_F(ColumnasFormsTest, TheHistorySearchesTheArchivedVehicles) {
   common::TFormBuscarTexto buscar;
   common::FormBuscarTexto = &buscar;
   estado().FiltroVehiculos.Estado = -1;
+  GuardarTamanoLista(estado().RutaConfigIni(), ClavesTamanoHistoDotacion(), {1000, 700});
   TFormHistoDotacion form(ctx());
   form.show();
+  EXPECT_EQ(form.size(), QSize(1000, 700));  // as it was left
   ASSERT_EQ(form.GridVehiculos()->rowCount(), 3);
   EXPECT_FALSE(form.RepetirBusqueda()->isEnabled());
   {

@@ -3,6 +3,7 @@
 // deletion dialog run through its controls.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
@@ -135,6 +136,9 @@ TEST_F(VentanasPaginaTest, DetailGridsFollowTheSavedLayoutsAfterAnAcceptedEdit) 
   enlaces.EditarVehiculo = [&](int) { return VehiclesPage::TEnlaces::TEdicion{aceptado, 0, 0}; };
   forms::TFormMatriculas ventana(ctx(), fuentes, enlaces);
   ventana.show();
+  // The vehicles grid's pop-up menu ends with the column chooser.
+  ASSERT_EQ(ventana.GridVehi->actions().size(), 9);
+  EXPECT_EQ(ventana.GridVehi->actions().last()->text(), "Ocultar/Visualizar Columnas");
   platform::grid::TDBGrid& grid = *ventana.GridConductoresAsignados;
   EXPECT_EQ(grid.ColumnAt(0), 2);
   EXPECT_TRUE(grid.isColumnHidden(1));
