@@ -25,22 +25,6 @@ QLineEdit* EditFecha(QWidget* padre, const char* nombre, const QDate& fecha) {
   return edit;
 }
 
-// A control with its "Eliminar Filtro" button beside it.
-QWidget* ConBoton(QWidget* padre, QWidget* control, QPushButton* boton) {
-  auto* fila = new QWidget(padre);
-  auto* capa = new QHBoxLayout(fila);
-  capa->setContentsMargins(0, 0, 0, 0);
-  capa->addWidget(control, 1);
-  capa->addWidget(boton);
-  return fila;
-}
-
-QPushButton* BotonEliminar(QWidget* padre, const QString& criterio) {
-  auto* boton = new QPushButton(QStringLiteral("Eliminar Filtro"), padre);
-  boton->setObjectName(QStringLiteral("BtnEliminar") + criterio);
-  return boton;
-}
-
 }  // namespace
 
 TFormFiltroDotacion::TFormFiltroDotacion(const calc::CalcContext& ctx, QWidget* owner)

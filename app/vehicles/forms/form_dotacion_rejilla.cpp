@@ -126,3 +126,22 @@ QGroupBox* GrupoSiNo(const QString& titulo, QRadioButton*& si, QRadioButton*& no
 }
 
 }  // namespace vehicles
+
+namespace vehicles {
+
+QPushButton* BotonEliminar(QWidget* padre, const QString& criterio) {
+  auto* boton = new QPushButton(QStringLiteral("Eliminar Filtro"), padre);
+  boton->setObjectName(QStringLiteral("BtnEliminar") + criterio);
+  return boton;
+}
+
+QWidget* ConBoton(QWidget* padre, QWidget* control, QPushButton* boton) {
+  auto* fila = new QWidget(padre);
+  auto* capa = new QHBoxLayout(fila);
+  capa->setContentsMargins(0, 0, 0, 0);
+  capa->addWidget(control, 1);
+  capa->addWidget(boton);
+  return fila;
+}
+
+}  // namespace vehicles

@@ -81,3 +81,12 @@ namespace vehicles {
 QGroupBox* GrupoSiNo(const QString& titulo, QRadioButton*& si, QRadioButton*& no, QWidget* padre);
 
 }  // namespace vehicles
+
+namespace vehicles {
+
+// A criterion's "Eliminar Filtro" button (object name "BtnEliminar" +
+// `criterio`), and a control with such a button beside it.
+QPushButton* BotonEliminar(QWidget* padre, const QString& criterio);
+QWidget* ConBoton(QWidget* padre, QWidget* control, QPushButton* boton);
+
+}  // namespace vehicles

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -365,12 +366,45 @@ TFormFiltraHistoDotacion::TFormFiltraHistoDotacion(const calc::CalcContext& ctx,
   hasta_->setObjectName("EdHasta");
   common::PrepararEditFecha(hasta_, true);
   common::PonerFechaEnEdit(hasta_, c_.hasta);
-  datos->addRow("Empresa", empresa_);
-  datos->addRow("Herramienta", herramienta_);
-  datos->addRow("Desde", desde_);
-  datos->addRow("Hasta", hasta_);
+  const std::pair<const char*, QWidget*> filas[] = {
+      {"Empresa", empresa_}, {"Herramienta", herramienta_}, {"Desde", desde_}, {"Hasta", hasta_}};
+  for (const auto& [criterio, control] : filas) {
+    QPushButton* quitar = BotonEliminar(this, criterio);
+    datos->addRow(criterio, ConBoton(this, control, quitar));
+    connect(quitar, &QPushButton::clicked, this, [control] {
+      if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setCurrentIndex(0);
+      if (auto* fecha = qobject_cast<QLineEdit*>(control)) common::PonerFechaEnEdit(fecha, {});
+    });
+  }
+  for (QComboBox* combo : {empresa_, herramienta_}) {
+    combo->installEventFilter(this);
+    connect(combo, &QComboBox::currentIndexChanged, this, &TFormFiltraHistoDotacion::Refrescar);
+  }
+  for (QLineEdit* fecha : {desde_, hasta_}) connect(fecha, &QLineEdit::textChanged, this, &TFormFiltraHistoDotacion::Refrescar);
   layout->addLayout(datos);
   BotonesAceptarCancelar(*this, *layout, [this] { Aceptar(); });
+  Refrescar();
+}
+
+QPushButton* TFormFiltraHistoDotacion::BtnEliminar(const QString& criterio) const {
+  return findChild<QPushButton*>(QStringLiteral("BtnEliminar") + criterio);
+}
+
+void TFormFiltraHistoDotacion::Refrescar() {
+  BtnEliminar("Empresa")->setEnabled(empresa_->currentData().toInt() > 0);
+  BtnEliminar("Herramienta")->setEnabled(herramienta_->currentData().toInt() > 0);
+  BtnEliminar("Desde")->setEnabled(common::FechaDeEdit(desde_).isValid());
+  BtnEliminar("Hasta")->setEnabled(common::FechaDeEdit(hasta_).isValid());
+}
+
+bool TFormFiltraHistoDotacion::eventFilter(QObject* objeto, QEvent* evento) {
+  auto* combo = qobject_cast<QComboBox*>(objeto);
+  if (combo != nullptr && evento->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete) {
+    combo->setCurrentIndex(0);
+    return true;
+  }
+  return common::tFormBase::eventFilter(objeto, evento);
 }
 
 void TFormFiltraHistoDotacion::Aceptar() {

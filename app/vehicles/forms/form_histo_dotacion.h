@@ -104,17 +104,26 @@ class TFormVerDatosHistoDotacion : public common::tFormBase {
   std::vector<QLineEdit*> campos_;
 };
 
-// TFormFiltraHistoDotacion, "Opciones de Filtro": company, tool, dates;
-// Accept saves them in Config.ini (HistoDotacion).
+// TFormFiltraHistoDotacion, "Opciones de Filtro": company, tool, dates,
+// each with its "Eliminar Filtro" button, enabled exactly while it is set
+// (Delete in a combo blanks it too); Accept saves them in Config.ini
+// (HistoDotacion).
 class TFormFiltraHistoDotacion : public common::tFormBase {
   Q_OBJECT
 
  public:
   TFormFiltraHistoDotacion(const calc::CalcContext& ctx, const TCriteriosHistoDotacion& c, QWidget* owner = nullptr);
   const TCriteriosHistoDotacion& Criterios() const { return c_; }
+  // "Empresa", "Herramienta", "Desde", "Hasta".
+  QPushButton* BtnEliminar(const QString& criterio) const;
   void Aceptar();
 
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
  private:
+  void Refrescar();
+
   calc::CalcContext ctx_;
   TCriteriosHistoDotacion c_;
   QComboBox* empresa_ = nullptr;

@@ -221,7 +221,18 @@ TEST_F(LineasFormsTest, HistoryWindowShowsTheSelectedVehiclesLinesAndPrintsStore
     form.show();
     TModalesSimulados modales([](common::tFormBase& w) {
       auto& filtro = dynamic_cast<TFormFiltraHistoDotacion&>(w);
-      Elegir(filtro.findChild<QComboBox*>("CbHerramienta"), "GATO");
+      QComboBox* herramienta = filtro.findChild<QComboBox*>("CbHerramienta");
+      EXPECT_FALSE(filtro.BtnEliminar("Herramienta")->isEnabled());
+      Elegir(herramienta, "GATO");
+      EXPECT_TRUE(filtro.BtnEliminar("Herramienta")->isEnabled());
+      QTest::keyClick(herramienta, Qt::Key_Delete);  // blanks the tool
+      EXPECT_EQ(herramienta->currentIndex(), 0);
+      EXPECT_FALSE(filtro.BtnEliminar("Herramienta")->isEnabled());
+      filtro.findChild<QLineEdit*>("EdDesde")->setText("01/01/2025");
+      EXPECT_TRUE(filtro.BtnEliminar("Desde")->isEnabled());
+      filtro.BtnEliminar("Desde")->click();
+      EXPECT_FALSE(filtro.BtnEliminar("Desde")->isEnabled());
+      Elegir(herramienta, "GATO");
       filtro.Aceptar();
       return filtro.result();
     });
