@@ -73,8 +73,8 @@ TFormFiltroDotacion::TFormFiltroDotacion(const calc::CalcContext& ctx, QWidget* 
   datos->addRow("Articulo", ConBoton(this, herramienta_, BotonEliminar(this, "Herramienta")));
   desde_ = EditFecha(this, "EdDel", c_.desde);
   hasta_ = EditFecha(this, "EdAl", c_.hasta);
-  datos->addRow("Del", ConBoton(this, desde_, BotonEliminar(this, "Del")));
-  datos->addRow("Al", ConBoton(this, hasta_, BotonEliminar(this, "Al")));
+  datos->addRow("Del", FechaConBotones(this, desde_, "Del"));
+  datos->addRow("Al", FechaConBotones(this, hasta_, "Al"));
   layout->addLayout(datos);
   BotonesAceptarCancelar(*this, *layout, [this] { Aceptar(); });
   const bool si = c_.cod_familia > 0 || c_.cod_articulo > 0;

@@ -88,5 +88,8 @@ namespace vehicles {
 // `criterio`), and a control with such a button beside it.
 QPushButton* BotonEliminar(QWidget* padre, const QString& criterio);
 QWidget* ConBoton(QWidget* padre, QWidget* control, QPushButton* boton);
+// A date criterion's masked edit with its calendar button ("BtnFecha" +
+// `criterio`) and its "Eliminar Filtro" button.
+QWidget* FechaConBotones(QWidget* padre, QLineEdit* fecha, const QString& criterio);
 
 }  // namespace vehicles

@@ -366,15 +366,14 @@ TFormFiltraHistoDotacion::TFormFiltraHistoDotacion(const calc::CalcContext& ctx,
   hasta_->setObjectName("EdHasta");
   common::PrepararEditFecha(hasta_, true);
   common::PonerFechaEnEdit(hasta_, c_.hasta);
-  const std::pair<const char*, QWidget*> filas[] = {
-      {"Empresa", empresa_}, {"Herramienta", herramienta_}, {"Desde", desde_}, {"Hasta", hasta_}};
-  for (const auto& [criterio, control] : filas) {
+  for (const auto& [criterio, combo] : {std::pair{"Empresa", empresa_}, std::pair{"Herramienta", herramienta_}}) {
     QPushButton* quitar = BotonEliminar(this, criterio);
-    datos->addRow(criterio, ConBoton(this, control, quitar));
-    connect(quitar, &QPushButton::clicked, this, [control] {
-      if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setCurrentIndex(0);
-      if (auto* fecha = qobject_cast<QLineEdit*>(control)) common::PonerFechaEnEdit(fecha, {});
-    });
+    datos->addRow(criterio, ConBoton(this, combo, quitar));
+    connect(quitar, &QPushButton::clicked, combo, [combo] { combo->setCurrentIndex(0); });
+  }
+  for (const auto& [criterio, fecha] : {std::pair{"Desde", desde_}, std::pair{"Hasta", hasta_}}) {
+    datos->addRow(criterio, FechaConBotones(this, fecha, criterio));
+    connect(BtnEliminar(criterio), &QPushButton::clicked, fecha, [fecha] { common::PonerFechaEnEdit(fecha, {}); });
   }
   for (QComboBox* combo : {empresa_, herramienta_}) {
     combo->installEventFilter(this);

@@ -34,6 +34,7 @@
 #include "app/vehicles/forms/form_repu_matri_mover.h"
 #include "app/warehouse/forms/form_arti_rep.h"
 #include "common/buscar_texto.h"
+#include "common/controles_fecha.h"
 #include "tests/app/vehicles/lineas_fixture.h"
 #include "tests/platform/report_test_support.h"
 
@@ -228,7 +229,9 @@ TEST_F(LineasFormsTest, HistoryWindowShowsTheSelectedVehiclesLinesAndPrintsStore
       QTest::keyClick(herramienta, Qt::Key_Delete);  // blanks the tool
       EXPECT_EQ(herramienta->currentIndex(), 0);
       EXPECT_FALSE(filtro.BtnEliminar("Herramienta")->isEnabled());
-      filtro.findChild<QLineEdit*>("EdDesde")->setText("01/01/2025");
+      QLineEdit* desde = filtro.findChild<QLineEdit*>("EdDesde");
+      EXPECT_EQ(filtro.findChild<common::tBotonFecha*>("BtnFechaDesde")->EditComp(), desde);
+      desde->setText("01/01/2025");
       EXPECT_TRUE(filtro.BtnEliminar("Desde")->isEnabled());
       filtro.BtnEliminar("Desde")->click();
       EXPECT_FALSE(filtro.BtnEliminar("Desde")->isEnabled());
@@ -484,6 +487,10 @@ TEST_F(ColumnasFormsTest, TheAllotmentFilterPicksTheArticleInTheWarehousePicker)
     }
     auto& filtro = dynamic_cast<TFormFiltroDotacion&>(w);
     EXPECT_TRUE(filtro.Existencias("TODOS")->isChecked());
+    for (const auto& [criterio, edit] : {std::pair{"Del", filtro.Desde()}, std::pair{"Al", filtro.Hasta()}}) {
+      auto* calendario = filtro.findChild<common::tBotonFecha*>(QStringLiteral("BtnFecha") + criterio);
+      EXPECT_TRUE(calendario != nullptr && calendario->EditComp() == edit) << criterio;
+    }
     EXPECT_FALSE(filtro.BtnEliminar("Articulo")->isEnabled());
     filtro.AlmacenSi()->setChecked(true);
     Elegir(filtro.Familia(), "FRENOS");
