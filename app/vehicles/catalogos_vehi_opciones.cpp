@@ -18,4 +18,12 @@ void GuardarTamanoLista(const QString& ini, const TClavesTamano& claves, const T
   f.WriteInteger(claves.seccion, claves.alto, tamano.alto);
 }
 
+int LeerMedidaPanel(const QString& ini, const QString& seccion, const QString& clave, int minimo, int maximo) {
+  return std::clamp(platform::TIniFile(ini).ReadInteger(seccion, clave, 0), minimo, maximo);
+}
+
+void GuardarMedidaPanel(const QString& ini, const QString& seccion, const QString& clave, int medida) {
+  platform::TIniFile(ini).WriteInteger(seccion, clave, medida);
+}
+
 }  // namespace vehicles

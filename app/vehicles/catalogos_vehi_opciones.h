@@ -1,6 +1,7 @@
-// The window settings the owners and service-company lists keep in the
-// workstation's DatosLocales\Config.ini: width and height under keys of
-// their own, never below the window's minimum (a missing key reads as 0).
+// The window settings the owners and service-company lists and the tool
+// history keep in the workstation's DatosLocales\Config.ini: width and
+// height under keys of their own, never below the window's minimum (a
+// missing key reads as 0), and the size of a panel kept within its bounds.
 #pragma once
 
 #include <QString>
@@ -22,5 +23,9 @@ struct TTamanoLista {
 
 TTamanoLista LeerTamanoLista(const QString& ini, const TClavesTamano& claves);
 void GuardarTamanoLista(const QString& ini, const TClavesTamano& claves, const TTamanoLista& tamano);
+
+// A panel's width or height under `clave`, within [minimo, maximo].
+int LeerMedidaPanel(const QString& ini, const QString& seccion, const QString& clave, int minimo, int maximo);
+void GuardarMedidaPanel(const QString& ini, const QString& seccion, const QString& clave, int medida);
 
 }  // namespace vehicles

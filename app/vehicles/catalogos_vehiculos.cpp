@@ -116,17 +116,19 @@ void BorrarMarca(const calc::CalcContext& ctx, int marca, engine::TEngineTable& 
   uow.Confirmar();
 }
 
-TEditorMarcaVehi::TEditorMarcaVehi(const calc::CalcContext& ctx, engine::TEngineTable& marcas)
-    : TEditorCatalogo(ctx, CatalogoVehi(TCatalogoVehi::Marcas), marcas) {}
+TEditorMarcaVehi::TEditorMarcaVehi(const calc::CalcContext& ctx, engine::TEngineTable& marcas,
+                                   catalogos::TRenombrar renombrar)
+    : TEditorCatalogoVehi(ctx, CatalogoVehi(TCatalogoVehi::Marcas), marcas, std::move(renombrar)) {}
 
 void TEditorMarcaVehi::BorrarRegistro() { BorrarMarca(ctx_, tabla_.FieldByName("CODIGO").AsInteger(), tabla_); }
 
 TEditorModelos::TEditorModelos(const calc::CalcContext& ctx, engine::TEngineTable& modelos,
-                               engine::TEngineTable& marcas)
-    : TEditorCatalogo(ctx, CatalogoVehi(TCatalogoVehi::Modelos), modelos), marcas_(marcas) {}
+                               engine::TEngineTable& marcas, catalogos::TRenombrar renombrar)
+    : TEditorCatalogoVehi(ctx, CatalogoVehi(TCatalogoVehi::Modelos), modelos, std::move(renombrar)),
+      marcas_(marcas) {}
 
 void TEditorModelos::PrepararPost() {
-  TEditorCatalogo::PrepararPost();
+  TEditorCatalogoVehi::PrepararPost();
   if (!marcas_.Active() || marcas_.IsEmpty()) throw std::runtime_error("No hay ninguna marca para el modelo.");
   tabla_.FieldByName("CODMARCA").SetAsInteger(marcas_.FieldByName("CODIGO").AsInteger());
   tabla_.FieldByName("S_MARCA").SetAsString(marcas_.FieldByName("MARCA").AsString());
@@ -136,18 +138,20 @@ void TEditorModelos::BorrarRegistro() { BorrarModelo(ctx_, tabla_.FieldByName("C
 
 TListaCatalogoVehi::TListaCatalogoVehi(const calc::CalcContext& ctx, TCatalogoVehi catalogo,
                                        engine::TEngineTable& tabla, engine::TEngineTable* marcas)
-    : TListaCatalogo(ctx, CatalogoVehi(catalogo), tabla), catalogo_(catalogo) {
-  CrearEditor = [&ctx, catalogo, &tabla, marcas]() -> std::unique_ptr<catalogos::TEditorCatalogo> {
-    switch (catalogo) {
-      case TCatalogoVehi::Marcas:
-        return std::make_unique<TEditorMarcaVehi>(ctx, tabla);
-      case TCatalogoVehi::Modelos:
-        if (marcas == nullptr) throw std::logic_error("los modelos necesitan la tabla de marcas");
-        return std::make_unique<TEditorModelos>(ctx, tabla, *marcas);
-      default:
-        return std::make_unique<catalogos::TEditorCatalogo>(ctx, CatalogoVehi(catalogo), tabla);
-    }
-  };
-}
+    : TListaRenombraAlGuardar(
+          ctx, CatalogoVehi(catalogo), tabla,
+          [&ctx, catalogo, &tabla, marcas](catalogos::TRenombrar renombrar) -> std::unique_ptr<TEditorCatalogoVehi> {
+            switch (catalogo) {
+              case TCatalogoVehi::Marcas:
+                return std::make_unique<TEditorMarcaVehi>(ctx, tabla, std::move(renombrar));
+              case TCatalogoVehi::Modelos:
+                if (marcas == nullptr) throw std::logic_error("los modelos necesitan la tabla de marcas");
+                return std::make_unique<TEditorModelos>(ctx, tabla, *marcas, std::move(renombrar));
+              default:
+                return std::make_unique<TEditorCatalogoVehi>(ctx, CatalogoVehi(catalogo), tabla,
+                                                             std::move(renombrar));
+            }
+          }),
+      catalogo_(catalogo) {}
 
 }  // namespace vehicles

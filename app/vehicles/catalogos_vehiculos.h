@@ -15,7 +15,8 @@
 // LocaVehi, TipoVehi).
 //
 // The editors set RegistroAnadido, RegistroEditado and RegistroEliminado
-// (the location editor sets nothing on a deletion).
+// (the location editor sets nothing on a deletion). An edit is posted and
+// renamed in one transaction (catalogos_vehi_editor.h).
 #pragma once
 
 #include <memory>
@@ -25,6 +26,7 @@
 #include "app/catalogues/catalogos.h"
 #include "app/catalogues/editor_catalogo.h"
 #include "app/catalogues/lista_catalogo.h"
+#include "app/vehicles/catalogos_vehi_editor.h"
 #include "engine/sql/datasets/engine_table.h"
 
 namespace vehicles {
@@ -45,18 +47,19 @@ void BorrarModelo(const calc::CalcContext& ctx, int modelo, engine::TEngineTable
 // row `marcas` stands on when it is that brand, in one transaction.
 void BorrarMarca(const calc::CalcContext& ctx, int marca, engine::TEngineTable& marcas);
 
-class TEditorMarcaVehi : public catalogos::TEditorCatalogo {
+class TEditorMarcaVehi : public TEditorCatalogoVehi {
  public:
-  TEditorMarcaVehi(const calc::CalcContext& ctx, engine::TEngineTable& marcas);
+  TEditorMarcaVehi(const calc::CalcContext& ctx, engine::TEngineTable& marcas, catalogos::TRenombrar renombrar = {});
 
  protected:
   void BorrarRegistro() override;
 };
 
-class TEditorModelos : public catalogos::TEditorCatalogo {
+class TEditorModelos : public TEditorCatalogoVehi {
  public:
   // `marcas`: the brands table; its current row is the model's brand.
-  TEditorModelos(const calc::CalcContext& ctx, engine::TEngineTable& modelos, engine::TEngineTable& marcas);
+  TEditorModelos(const calc::CalcContext& ctx, engine::TEngineTable& modelos, engine::TEngineTable& marcas,
+                 catalogos::TRenombrar renombrar = {});
 
  protected:
   void PrepararPost() override;
@@ -68,7 +71,7 @@ class TEditorModelos : public catalogos::TEditorCatalogo {
 
 // The list of one vehicle catalogue with its own editor. `marcas` is
 // needed for the models (their brand), null for the others.
-class TListaCatalogoVehi : public catalogos::TListaCatalogo {
+class TListaCatalogoVehi : public TListaRenombraAlGuardar {
  public:
   TListaCatalogoVehi(const calc::CalcContext& ctx, TCatalogoVehi catalogo, engine::TEngineTable& tabla,
                      engine::TEngineTable* marcas = nullptr);

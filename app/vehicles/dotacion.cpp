@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "app/calc/tipos_importe.h"
+#include "app/catalogues/editor_catalogo.h"
 #include "app/catalogues/lista_catalogo.h"
 #include "app/shell/line_money.h"
 #include "common/mensajes.h"
@@ -59,6 +60,23 @@ TCriteriosDotacion LeerCriteriosDotacion(const QString& config_ini) {
   c.desde = LeerFechaIni(config_ini, kSeccion, "FechaDel");
   c.hasta = LeerFechaIni(config_ini, kSeccion, "FechaAl");
   return c;
+}
+
+warehouse::TFiltroStock FiltroArticuloDotacion(const TCriteriosDotacion& c) {
+  warehouse::TFiltroStock f;
+  if (c.cod_familia <= 0) return f;
+  f.familia = c.cod_familia;
+  f.existencias = c.existencias;
+  return f;
+}
+
+bool ElegirArticuloDotacion(const calc::CalcContext& ctx, TCriteriosDotacion& c, int codigo) {
+  if (codigo <= 0) return false;
+  const std::optional<QString> nombre = catalogos::NombrePorCodigo(ctx, "StockRep", "ARTICULO", codigo);
+  if (!nombre) return false;
+  c.cod_articulo = codigo;
+  c.articulo = nombre->left(40);
+  return true;
 }
 
 void GuardarCriteriosDotacion(const QString& config_ini, const TCriteriosDotacion& c) {

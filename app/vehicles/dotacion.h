@@ -25,6 +25,7 @@
 #include "app/calc/edicion_documento.h"
 #include "app/purchasing/linea_material.h"
 #include "app/vehicles/dotacion_sesion.h"
+#include "app/warehouse/filtro_stock.h"
 
 namespace vehicles {
 
@@ -60,6 +61,13 @@ struct TCriteriosDotacion {
   }
 };
 TCriteriosDotacion LeerCriteriosDotacion(const QString& config_ini);
+// What the filter's article picker lists: with a family chosen, its
+// articles of the stock choice; without one, every article.
+warehouse::TFiltroStock FiltroArticuloDotacion(const TCriteriosDotacion& c);
+// The article the picker chose (0: none, nothing changes) becomes the
+// article criterion, code and name; false when none was chosen or it is
+// gone.
+bool ElegirArticuloDotacion(const calc::CalcContext& ctx, TCriteriosDotacion& c, int codigo);
 void GuardarCriteriosDotacion(const QString& config_ini, const TCriteriosDotacion& c);
 
 struct TFilaDotacion {

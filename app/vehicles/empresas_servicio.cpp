@@ -34,6 +34,11 @@ const catalogos::TDefinicionCatalogo& CatalogoEmpreServ() {
   return d;
 }
 
+TListaEmpreServ::TListaEmpreServ(const calc::CalcContext& ctx, engine::TEngineTable& empresas)
+    : TListaRenombraAlGuardar(ctx, CatalogoEmpreServ(), empresas, [&ctx, &empresas](catalogos::TRenombrar renombrar) {
+        return std::make_unique<TEditorCatalogoVehi>(ctx, CatalogoEmpreServ(), empresas, std::move(renombrar));
+      }) {}
+
 const catalogos::TOrdenTitulos& OrdenEmpreServ() {
   static const catalogos::TOrdenTitulos orden{
       "EmpresaServ",

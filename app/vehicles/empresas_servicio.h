@@ -19,12 +19,19 @@
 #include "app/catalogues/editor_catalogo.h"
 #include "app/catalogues/lista_catalogo.h"
 #include "app/catalogues/orden_lista.h"
+#include "app/vehicles/catalogos_vehi_editor.h"
 #include "app/vehicles/catalogos_vehi_opciones.h"
 
 namespace vehicles {
 
 const catalogos::TDefinicionCatalogo& CatalogoEmpreServ();
 const catalogos::TOrdenTitulos& OrdenEmpreServ();
+
+// The list: an edited company is posted and renamed in one transaction.
+class TListaEmpreServ : public TListaRenombraAlGuardar {
+ public:
+  TListaEmpreServ(const calc::CalcContext& ctx, engine::TEngineTable& empresas);
+};
 
 inline constexpr int kAnchoMinimoEmpreServ = 800;
 inline constexpr int kAltoMinimoEmpreServ = 600;

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 
-#include "app/catalogues/informe_catalogo.h"
 
 namespace vehicles {
 
@@ -11,7 +10,7 @@ TInformeEmpreServ::TInformeEmpreServ(const calc::CalcContext& ctx, engine::TEngi
   platform::report::Report& r = Informe();
   r.title = QStringLiteral("Listado de Empresas de Servicios");
   r.SetPrintTime(QDateTime(ctx.Hoy(), QTime(12, 0)));
-  catalogos::CabeceraCatalogo(r, ctx.Config(), r.title, LogoInformesVehi(ctx));
+  CabeceraPieInformeVehiculos(r, ctx);
   platform::report::Band& columnas = r.ColumnHeader();
   columnas.AddLabel({0, 0, 190, 6}, r.title).Bold().Align(Qt::AlignHCenter);
   columnas.AddLine(QLineF(0, 6.5, 190, 6.5));

@@ -1,5 +1,6 @@
 #include "app/vehicles/histo_dotacion.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/calc/calc_datos.h"
@@ -48,7 +49,24 @@ const char* OrdenVehiculos(const std::string& indice) {
   return "Codigo";
 }
 
+// The archived vehicles the list shows, in its order: of the company
+// criterion, in the state of the vehicle list's saved filter.
+void ConsultaVehiculos(TConsulta& q, const calc::CalcContext& ctx, const TCriteriosHistoDotacion& c,
+                       const std::string& indice) {
+  std::string condicion;
+  if (c.empresa > 0) AnadirTermino(condicion, "Empresa = " + std::to_string(c.empresa));
+  const QString estado = app::lists::CondicionEstadoVehi(ctx.estado->FiltroVehiculos.Estado);
+  if (!estado.isEmpty()) AnadirTermino(condicion, estado.toStdString());
+  q.Linea("Select * Into Memory DbHistoMatri from HistoMatriculas" + condicion);
+  q.Linea(std::string("Order By ") + OrdenVehiculos(indice));
+}
+
 }  // namespace
+
+const TClavesTamano& ClavesTamanoHistoDotacion() {
+  static const TClavesTamano claves{kSeccion, QStringLiteral("FormAncho"), QStringLiteral("FormAlto"), 800, 600};
+  return claves;
+}
 
 TCriteriosHistoDotacion LeerCriteriosHistoDotacion(const QString& config_ini) {
   const platform::TIniFile ini(config_ini);
@@ -69,15 +87,21 @@ void GuardarCriteriosHistoDotacion(const QString& config_ini, const TCriteriosHi
   ini.UpdateFile();
 }
 
+int BuscarVehiculoHistorico(const calc::CalcContext& ctx, const TCriteriosHistoDotacion& c, const std::string& indice,
+                            int actual, const std::function<bool(engine::TDataSet&)>& buscar) {
+  TConsulta q(ctx, TBase::Principal);
+  ConsultaVehiculos(q, ctx, c, indice);
+  engine::TEngineQuery& r = q.Abrir();
+  if (r.IsEmpty()) return -1;
+  r.SetRecNo(std::clamp<std::int64_t>(actual, 0, r.RecordCount() - 1) + 1);
+  if (!buscar(r)) return -1;
+  return static_cast<int>(r.RecNo() - 1);
+}
+
 std::vector<TVehiculoHistorico> VehiculosHistoDotacion(const calc::CalcContext& ctx, const TCriteriosHistoDotacion& c,
                                                        const std::string& indice) {
-  std::string condicion;
-  if (c.empresa > 0) AnadirTermino(condicion, "Empresa = " + std::to_string(c.empresa));
-  const QString estado = app::lists::CondicionEstadoVehi(ctx.estado->FiltroVehiculos.Estado);
-  if (!estado.isEmpty()) AnadirTermino(condicion, estado.toStdString());
-  TConsulta q(ctx, TBase::Principal,
-              {"Select * Into Memory DbHistoMatri from HistoMatriculas" + condicion,
-               std::string("Order By ") + OrdenVehiculos(indice)});
+  TConsulta q(ctx, TBase::Principal);
+  ConsultaVehiculos(q, ctx, c, indice);
   engine::TEngineQuery& r = q.Abrir();
   std::vector<TVehiculoHistorico> vehiculos;
   for (r.First(); !r.Eof(); r.Next()) {

@@ -11,12 +11,15 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/vehicles/catalogos_vehi_opciones.h"
+#include "engine/sql/datasets/dataset.h"
 
 namespace vehicles {
 
@@ -29,6 +32,12 @@ struct TCriteriosHistoDotacion {
 };
 TCriteriosHistoDotacion LeerCriteriosHistoDotacion(const QString& config_ini);
 void GuardarCriteriosHistoDotacion(const QString& config_ini, const TCriteriosHistoDotacion& c);
+
+// The window (HistoDotacion: FormAncho, FormAlto, at least 800 x 600), its
+// vehicle panel (Ancho, 182 to 580) and notes panel (Alto, 74 to 120).
+const TClavesTamano& ClavesTamanoHistoDotacion();
+inline constexpr int kPanelVehiculosMinimo = 182, kPanelVehiculosMaximo = 580;
+inline constexpr int kPanelNotasMinimo = 74, kPanelNotasMaximo = 120;
 
 struct TVehiculoHistorico {
   int cod_matri = 0;
@@ -49,6 +58,12 @@ struct TFilaHistoDotacion {
 // "Orden_FechaA", "Orden_FechaB" ("" the tables' own order).
 std::vector<TVehiculoHistorico> VehiculosHistoDotacion(const calc::CalcContext& ctx,
                                                        const TCriteriosHistoDotacion& c, const std::string& indice);
+// "Buscar Matricula" / "Repetir Busqueda": the archived vehicles as the
+// list shows them, standing on row `actual` (0-based), are handed to
+// `buscar` (the list screens' text search); the row it leaves them on when
+// it found one, -1 otherwise.
+int BuscarVehiculoHistorico(const calc::CalcContext& ctx, const TCriteriosHistoDotacion& c, const std::string& indice,
+                            int actual, const std::function<bool(engine::TDataSet&)>& buscar);
 std::vector<TFilaHistoDotacion> FilasHistoDotacion(const calc::CalcContext& ctx, int cod_matri,
                                                    const TCriteriosHistoDotacion& c, const std::string& indice);
 // "Importe total: " + the sum of IMPORTE of the lines shown ("%.2n") + " ";

@@ -251,7 +251,9 @@ void VehiclesPage::AccionAnadirMatri() {
   if (!ConDerecho(ctx_.estado->fCrear())) return;
   pagina_.PonerTexto(QStringLiteral("LblControlMantto"), QString());
   if (!enlaces_.EditarVehiculo) return;
-  if (enlaces_.EditarVehiculo(1).aceptado) Refrescar();
+  if (!enlaces_.EditarVehiculo(1).aceptado) return;
+  Refrescar();
+  if (enlaces_.AplicarColumnasDetalle) enlaces_.AplicarColumnasDetalle();
 }
 
 void VehiclesPage::AccionEditarMatri() {
@@ -267,6 +269,7 @@ void VehiclesPage::AccionEditarMatri() {
   if (!e.aceptado) return;
   if (e.km_actuales != e.km_anteriores && enlaces_.RecalcularAvisosVehiculo) enlaces_.RecalcularAvisosVehiculo(vehiculo);
   Refrescar();
+  if (enlaces_.AplicarColumnasDetalle) enlaces_.AplicarColumnasDetalle();
 }
 
 void VehiclesPage::AccionEliminarMatri() {

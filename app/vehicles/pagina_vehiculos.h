@@ -94,6 +94,9 @@ class VehiclesPage {
     std::function<void()> RefrescarAvisos;
     // The maintenance notices of a vehicle whose kilometres changed.
     std::function<void(int vehiculo)> RecalcularAvisosVehiculo;
+    // The saved column layouts of the four detail grids, laid out again
+    // after an accepted add or edit (the editor's tab lists share them).
+    std::function<void()> AplicarColumnasDetalle;
   };
 
   VehiclesPage(const calc::CalcContext& ctx, app::lists::TPageState& pagina, engine::TEngineTable& matriculas,

@@ -72,8 +72,9 @@ int ActualizarPropietarioVehiculos(const calc::CalcContext& ctx, const engine::T
   return n;
 }
 
-TEditorPropietarios::TEditorPropietarios(const calc::CalcContext& ctx, engine::TEngineTable& propietarios)
-    : TEditorCatalogo(ctx, CatalogoPropietarios(), propietarios) {}
+TEditorPropietarios::TEditorPropietarios(const calc::CalcContext& ctx, engine::TEngineTable& propietarios,
+                                         catalogos::TRenombrar renombrar)
+    : TEditorCatalogoVehi(ctx, CatalogoPropietarios(), propietarios, std::move(renombrar)) {}
 
 QString TEditorPropietarios::PreguntaEliminar() const {
   return QStringLiteral("¿Desea ELIMINAR el registro seleccionado?");
@@ -96,7 +97,8 @@ bool TEditorPropietarios::Aceptar() {
     return true;
   }
   if (modo_ != 2) return TEditorCatalogo::Aceptar();
-  // The owner and the copies in its vehicles, together.
+  // The owner, its rename (PrepararPost) and the copies in its vehicles,
+  // together.
   try {
     calc::TUnidadTrabajo uow(ctx_);
     PrepararPost();
@@ -113,10 +115,11 @@ bool TEditorPropietarios::Aceptar() {
 }
 
 TListaPropietarios::TListaPropietarios(const calc::CalcContext& ctx, engine::TEngineTable& propietarios)
-    : TListaCatalogo(ctx, CatalogoPropietarios(), propietarios), pantalla_anterior_(ctx.estado->PantallaActual) {
-  CrearEditor = [&ctx, &propietarios]() -> std::unique_ptr<catalogos::TEditorCatalogo> {
-    return std::make_unique<TEditorPropietarios>(ctx, propietarios);
-  };
+    : TListaRenombraAlGuardar(ctx, CatalogoPropietarios(), propietarios,
+                              [&ctx, &propietarios](catalogos::TRenombrar renombrar) {
+                                return std::make_unique<TEditorPropietarios>(ctx, propietarios, std::move(renombrar));
+                              }),
+      pantalla_anterior_(ctx.estado->PantallaActual) {
   estado_.PantallaActual = 0;
 }
 
@@ -130,14 +133,12 @@ const TClavesTamano& ClavesTamanoPropietarios() {
 }
 
 int LeerPnlNotasPropietarios(const QString& ini) {
-  const platform::TIniFile f(ini);
-  return std::clamp(f.ReadInteger(QStringLiteral("Propietario"), QStringLiteral("PnlNotas"), 0),
-                    kNotasMinimoPropietarios, kNotasMaximoPropietarios);
+  return LeerMedidaPanel(ini, QStringLiteral("Propietario"), QStringLiteral("PnlNotas"), kNotasMinimoPropietarios,
+                         kNotasMaximoPropietarios);
 }
 
 void GuardarPnlNotasPropietarios(const QString& ini, int alto) {
-  platform::TIniFile f(ini);
-  f.WriteInteger(QStringLiteral("Propietario"), QStringLiteral("PnlNotas"), alto);
+  GuardarMedidaPanel(ini, QStringLiteral("Propietario"), QStringLiteral("PnlNotas"), alto);
 }
 
 }  // namespace vehicles

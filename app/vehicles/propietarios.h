@@ -4,8 +4,9 @@
 // A vehicle keeps its owner's code (I_PROPIETARIO) and a copy of the
 // owner's data (PROPIETARIO, CIF_NIF, PER_RESIDENCIA ... NOTAS_PROPI).
 // Saving an edited owner rewrites that copy in every vehicle of the owner
-// in the same transaction as the owner row, so a renamed owner reaches its
-// vehicles; a vehicle another workstation holds makes the save fail with
+// in the same transaction as the owner row and the rename of the owner's
+// name in the other tables (kind "Propietario"), so a renamed owner reaches
+// its vehicles; a vehicle another workstation holds makes the save fail with
 // nothing written, and the editor stays open with the values typed. A
 // copied text longer than the vehicle's field is cut to it (the owner row
 // keeps it whole).
@@ -28,6 +29,7 @@
 #include "app/catalogues/catalogos.h"
 #include "app/catalogues/editor_catalogo.h"
 #include "app/catalogues/lista_catalogo.h"
+#include "app/vehicles/catalogos_vehi_editor.h"
 #include "app/vehicles/catalogos_vehi_opciones.h"
 #include "engine/sql/datasets/engine_table.h"
 
@@ -42,16 +44,17 @@ const std::vector<std::pair<std::string, std::string>>& CamposCopiaPropietario()
 // the number of vehicles. Inside the caller's transaction when one runs.
 int ActualizarPropietarioVehiculos(const calc::CalcContext& ctx, const engine::TDataSet& propietario);
 
-class TEditorPropietarios : public catalogos::TEditorCatalogo {
+class TEditorPropietarios : public TEditorCatalogoVehi {
  public:
-  TEditorPropietarios(const calc::CalcContext& ctx, engine::TEngineTable& propietarios);
+  TEditorPropietarios(const calc::CalcContext& ctx, engine::TEngineTable& propietarios,
+                      catalogos::TRenombrar renombrar = {});
   bool Aceptar() override;
 
  protected:
   QString PreguntaEliminar() const override;
 };
 
-class TListaPropietarios : public catalogos::TListaCatalogo {
+class TListaPropietarios : public TListaRenombraAlGuardar {
  public:
   // Keeps the page code and sets it to 0 while the list lives.
   TListaPropietarios(const calc::CalcContext& ctx, engine::TEngineTable& propietarios);

@@ -4,7 +4,8 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
-#include "app/catalogues/logotipo_empresa.h"
+#include "app/shell/estado_programa.h"
+#include "common/vista_previa.h"
 
 namespace vehicles {
 
@@ -17,11 +18,21 @@ void AnadirDatos(platform::report::Band& banda, std::initializer_list<TDatoInfor
   }
 }
 
-QImage LogoInformesVehi(const calc::CalcContext& ctx) {
-  if (!ctx.Config().Logo_Activado) return {};
-  calc::TTabla config(ctx, calc::TBase::Principal, "Config");
-  config->First();
-  return catalogos::LogotipoActual(config.t());
+platform::report::StandardPageData CabeceraInformeVehiculos(const calc::CalcContext& ctx) {
+  const app::shell::TConfig& config = ctx.Config();
+  platform::report::StandardPageData d;
+  d.holder = config.Titular;
+  d.user = config.Usuario;
+  d.program_version = app::shell::TEstadoPrograma::TituloInforme();
+  d.logo = catalogos::LogoInstalacion(ctx);
+  d.show_logo = !d.logo.isNull();
+  d.logo_width_px = config.W_Foto_Infor > 0 ? config.W_Foto_Infor : d.logo.width();
+  d.logo_height_px = config.H_Foto_Infor > 0 ? config.H_Foto_Infor : d.logo.height();
+  return d;
+}
+
+void CabeceraPieInformeVehiculos(platform::report::Report& informe, const calc::CalcContext& ctx) {
+  common::AnadirCabeceraPieInforme(informe, [datos = CabeceraInformeVehiculos(ctx)] { return datos; });
 }
 
 namespace {
@@ -38,7 +49,7 @@ TInformePropietarios::TInformePropietarios(const calc::CalcContext& ctx, engine:
   platform::report::Report& r = Informe();
   r.title = QStringLiteral("Listado de Propietarios");
   r.SetPrintTime(QDateTime(ctx.Hoy(), QTime(12, 0)));
-  catalogos::CabeceraCatalogo(r, ctx.Config(), r.title, LogoInformesVehi(ctx));
+  CabeceraPieInformeVehiculos(r, ctx);
   platform::report::Band& d = r.Detail();
   AnadirDatos(d,
               {{0, 0, "Nombre", "PROPIETARIO"},

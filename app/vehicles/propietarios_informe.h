@@ -1,11 +1,11 @@
 // The owners report "Listado de Propietarios" (A4 portrait): one block per
 // owner in name order, the notes line only for an owner with notes; and the
-// page header the owners and service-company reports share (the logo of
-// Config when Logo_Activado is on, the holder, the program title and the
-// report title).
+// page header and footer every report of the vehicles shares (the logo of
+// Config when Logo_Activado is on, at W_Foto_Infor x H_Foto_Infor, the
+// holder, the user, the program title and the report title; at the foot
+// the title, "Pág. " and the page, the printing time).
 #pragma once
 
-#include <QImage>
 #include <initializer_list>
 
 #include "app/calc/calc_context.h"
@@ -13,6 +13,7 @@
 #include "platform/binding/dataset_rows.h"
 #include "platform/report/prepared_report.h"
 #include "platform/report/report.h"
+#include "platform/report/standard_page.h"
 
 namespace vehicles {
 
@@ -26,8 +27,10 @@ struct TDatoInforme {
 void AnadirDatos(platform::report::Band& banda, std::initializer_list<TDatoInforme> datos, double ancho_etiqueta,
                  double ancho_valor, bool negrita_valor);
 
-// The installation logo when the option is on; a null image otherwise.
-QImage LogoInformesVehi(const calc::CalcContext& ctx);
+// The page header's data of the vehicles' reports, read once per report.
+platform::report::StandardPageData CabeceraInformeVehiculos(const calc::CalcContext& ctx);
+// Adds that header and the footer to `informe`.
+void CabeceraPieInformeVehiculos(platform::report::Report& informe, const calc::CalcContext& ctx);
 
 // A report over the rows of a table component, for the preview (Informe)
 // or prepared at once (Preparar). The table must outlive it.

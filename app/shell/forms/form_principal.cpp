@@ -1,5 +1,7 @@
 #include "app/shell/forms/form_principal.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -503,7 +505,17 @@ std::vector<TGridAbierto> TFormPrincipal::GridsAbiertos() const {
   if (Ventanas != nullptr)
     for (const TPaginaModulo& p : PaginasModulos())
       if (IPaginaModulo* pagina = Ventanas->Pagina(p.Codigo))
-        for (const TGridAbierto& g : pagina->Grids()) grids.push_back(g);
+        for (const TGridAbierto& g : pagina->Grids()) {
+          // A module page's grid replaces the hidden stand-in of its sheet
+          // that bears the same name: each layout is saved once, the shown one.
+          const auto igual = std::find_if(grids.begin(), grids.end(),
+                                          [&g](const TGridAbierto& otro) { return otro.Nombre == g.Nombre; });
+          if (igual != grids.end()) {
+            *igual = g;
+          } else {
+            grids.push_back(g);
+          }
+        }
   return grids;
 }
 

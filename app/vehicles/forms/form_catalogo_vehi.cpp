@@ -30,6 +30,10 @@ QString EtiquetaCatalogoVehi(TCatalogoVehi catalogo) {
 int MostrarEditorCatalogoVehi(catalogos::TEditorCatalogo& editor, TCatalogoVehi catalogo, QWidget* owner) {
   catalogos::forms::TFormEdCatalogo ventana(editor, owner);
   QLineEdit* edit = ventana.Edit(editor.Definicion().campo_nombre);
+  // The box holds no more than the field does (the editor refuses more).
+  if (const int largo = LargoCampo(editor.Tabla(), editor.Definicion().campo_nombre); edit != nullptr && largo > 0) {
+    edit->setMaxLength(largo);
+  }
   if (auto* datos = ventana.findChild<QWidget*>(QStringLiteral("PnlDatos"))) {
     if (auto* formulario = qobject_cast<QFormLayout*>(datos->layout())) {
       if (auto* etiqueta = qobject_cast<QLabel*>(formulario->labelForField(edit))) {

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/vehicles/catalogos_vehi_editor.h"
 #include "app/vehicles/empresas_servicio.h"
 
 namespace vehicles::forms {
@@ -23,6 +24,8 @@ TFormEdFichaVehi::TFormEdFichaVehi(catalogos::TEditorCatalogo& editor, const std
   for (const TCampoFicha& c : campos) {
     auto* edit = new QLineEdit(datos);
     edit->setObjectName(c.objeto);
+    // The box holds no more than the field does (the editor refuses more).
+    if (const int largo = LargoCampo(editor_.Tabla(), c.campo); largo > 0) edit->setMaxLength(largo);
     formulario->addRow(c.etiqueta, edit);
     edits_[c.campo] = edit;
     connect(edit, &QLineEdit::textEdited, this, [this, campo = c.campo](const QString& texto) {

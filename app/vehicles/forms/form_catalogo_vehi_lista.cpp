@@ -1,5 +1,6 @@
 #include "app/vehicles/forms/form_catalogo_vehi_lista.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
+#include "app/gridconfig/seleccion_pagina.h"
 #include "platform/grid/db_grid.h"
 
 namespace vehicles::forms {
@@ -35,7 +38,11 @@ TFormListaFicha::TFormListaFicha(const calc::CalcContext& ctx, catalogos::TLista
                                  const std::vector<TBotonLista>& botones,
                                  const QString& contador, const QString& grid,
                                  std::vector<platform::grid::TGridColumn> columnas, QWidget* owner)
-    : tFormBase(owner), lista_(lista), fuente_(&lista.Tabla()) {
+    : tFormBase(owner),
+      lista_(lista),
+      fuente_(&lista.Tabla()),
+      estado_(*ctx.estado),
+      local_{ctx.sesion_local, ctx.base_local} {
   auto* raiz = new QVBoxLayout(this);
   auto* barra = new QHBoxLayout();
   for (const TBotonLista& b : botones) {
@@ -58,8 +65,8 @@ TFormListaFicha::TFormListaFicha(const calc::CalcContext& ctx, catalogos::TLista
   grid_->setToolTip(QStringLiteral("Contenido de la base de datos (DOBLE CLICK para editar)"));
   grid_->SetDataSource(&fuente_);
   grid_->SetColumns(std::move(columnas));
-  disposicion_ = new app::lists::TDisposicionRejilla(
-      *grid_, grid, app::lists::TConfigGrid({ctx.sesion_local, ctx.base_local}), *ctx.estado, true);
+  disposicion_ =
+      new app::lists::TDisposicionRejilla(*grid_, grid, app::lists::TConfigGrid(local_), *ctx.estado, true);
   memo_notas_ = new QPlainTextEdit(divisor_);
   memo_notas_->setObjectName(QStringLiteral("MemoNotas"));
   memo_notas_->setReadOnly(true);
@@ -87,6 +94,30 @@ void TFormListaFicha::FormShow() {
   BtnImprimir()->setEnabled(a.imprimir);
   MuestraNumRegistros();
   MostrarNotas();
+}
+
+void TFormListaFicha::MenuRejilla(const QString& texto, const QString& objeto, const QString& bandera) {
+  bandera_ = bandera;
+  for (std::size_t i = 0; i < 4; ++i) {
+    auto* accion = new QAction(botones_[i]->text(), grid_);
+    connect(accion, &QAction::triggered, botones_[i], [boton = botones_[i]] {
+      if (boton->isEnabled()) boton->click();
+    });
+    grid_->addAction(accion);
+  }
+  auto* columnas = new QAction(texto, grid_);
+  columnas->setObjectName(objeto);
+  connect(columnas, &QAction::triggered, this, [this] { OcultarVisualizarColumnas(); });
+  grid_->addAction(columnas);
+  grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+bool TFormListaFicha::OcultarVisualizarColumnas() {
+  app::gridconfig::TPeticionGrid peticion;
+  peticion.Bandera = bandera_;
+  peticion.Rejilla = grid_->objectName();
+  return app::gridconfig::OcultarVisualizarColumnas(disposicion_->Rejilla(), peticion,
+                                                    app::lists::TConfigGrid(local_), local_, estado_, this);
 }
 
 void TFormListaFicha::MuestraNumRegistros() { contador_->setText(lista_.NumRegistros()); }

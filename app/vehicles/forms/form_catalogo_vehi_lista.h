@@ -65,6 +65,9 @@ class TFormListaFicha : public common::tFormBase {
   virtual void Editar();
   virtual void Eliminar();
   virtual void Imprimir() = 0;
+  // The column chooser of the grid (its saved layout laid out again when it
+  // was accepted); true when accepted.
+  bool OcultarVisualizarColumnas();
 
  protected:
   // Enables the actions as the list says, shows the count and the notes.
@@ -76,6 +79,10 @@ class TFormListaFicha : public common::tFormBase {
   QPushButton* Boton(std::size_t i) const { return botones_.at(i); }
   QLabel* Contador() const { return contador_; }
   QSplitter* Divisor() const { return divisor_; }
+  // The grid's pop-up menu: Añadir, Editar, Eliminar, Imprimir (as their
+  // buttons) and the column chooser, captioned `texto`, named `objeto`,
+  // asked for with the request flag `bandera` ("fConfigGridPropietarios").
+  void MenuRejilla(const QString& texto, const QString& objeto, const QString& bandera);
 
   catalogos::TListaCatalogo& lista_;
 
@@ -87,6 +94,9 @@ class TFormListaFicha : public common::tFormBase {
   QSplitter* divisor_ = nullptr;
   QPlainTextEdit* memo_notas_ = nullptr;
   app::lists::TDisposicionRejilla* disposicion_ = nullptr;  // child of the grid
+  app::shell::TEstadoPrograma& estado_;
+  app::lists::TConexion local_;
+  QString bandera_;
 };
 
 }  // namespace vehicles::forms

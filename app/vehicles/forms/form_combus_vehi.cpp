@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/vehicles/forms/columnas_lineas.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_ed_combus_vehi.h"
 #include "common/mensajes.h"
@@ -61,11 +62,14 @@ void TFormCombusVehi::Construir() {
   PrepararRejillaLineas(*grid_, {"Orden", "Combustible", "Matrícula", "Código", "Propio", "Depósito Preferente"});
   if (vehiculo_ != nullptr) connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormCombusVehi::OrdenarPorColumna);
+  columnas_ = new TColumnasLinea(ctx_, *grid_, QStringLiteral("GridCombusVehi"), QStringLiteral("fConfigGridCombusVehi"),
+                                 false);
   layout->addLayout(barra);
   layout->addWidget(grid_, 1);
 }
 
 void TFormCombusVehi::FormShow() {
+  columnas_->AplicarAlMostrar();
   VaciarRejillaLineas(*grid_);
   for (const TFilaCombusVehi& f : FilasCombusVehi(ctx_, vehiculo_ != nullptr ? vehiculo_->codigo : 0, indice_)) {
     if (vehiculo_ != nullptr && f.vehiculo != vehiculo_->codigo) continue;

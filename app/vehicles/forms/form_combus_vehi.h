@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace vehicles {
 
+class TColumnasLinea;
+
 class TFormCombusVehi : public common::tFormBase {
   Q_OBJECT
 
@@ -30,6 +32,8 @@ class TFormCombusVehi : public common::tFormBase {
 
   QTableWidget* Grid() const { return grid_; }
   QLabel* NumReg() const { return num_reg_; }
+  // The grid's saved layout "GridCombusVehi" and its column chooser.
+  TColumnasLinea& Columnas() const { return *columnas_; }
   void Anadir();
   void Editar();
   void Eliminar(TAlcanceBorradoCombus alcance);
@@ -50,6 +54,7 @@ class TFormCombusVehi : public common::tFormBase {
   std::string indice_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
+  TColumnasLinea* columnas_ = nullptr;
 };
 
 }  // namespace vehicles

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/catalogues/lista_catalogo.h"
+#include "app/vehicles/forms/columnas_lineas.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_ed_conductor_vehi.h"
 #include "common/mensajes.h"
@@ -32,11 +33,15 @@ TFormConductorVehi::TFormConductorVehi(const calc::CalcContext& ctx, calc::TEdic
   grid_->setToolTip("Doble Click para Editrar Registro");
   PrepararRejillaLineas(*grid_, {"Conductor", "Teléfono", "Movil"});
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  // The page's name for these columns is longer than a saved layout's name holds.
+  columnas_ = new TColumnasLinea(ctx_, *grid_, QStringLiteral("GridConductorVehi"),
+                                 QStringLiteral("fConfigGridConductorVehi"), false);
   layout->addLayout(barra);
   layout->addWidget(grid_, 1);
 }
 
 void TFormConductorVehi::FormShow() {
+  columnas_->AplicarAlMostrar();
   VaciarRejillaLineas(*grid_);
   for (const TFilaConductorVehi& f : FilasConductorVehi(ctx_, vehiculo_.codigo)) {
     AnadirFilaLinea(*grid_, f.codigo, {f.conductor, f.telefono, f.movil});

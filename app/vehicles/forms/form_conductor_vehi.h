@@ -13,6 +13,8 @@ class QTableWidget;
 
 namespace vehicles {
 
+class TColumnasLinea;
+
 class TFormConductorVehi : public common::tFormBase {
   Q_OBJECT
 
@@ -25,6 +27,8 @@ class TFormConductorVehi : public common::tFormBase {
 
   QTableWidget* Grid() const { return grid_; }
   QLabel* NumReg() const { return num_reg_; }
+  // The grid's saved layout "GridConductorVehi" and its column chooser.
+  TColumnasLinea& Columnas() const { return *columnas_; }
   void Anadir();
   void Editar();
   void Eliminar();
@@ -40,6 +44,7 @@ class TFormConductorVehi : public common::tFormBase {
   TVehiculoAbierto& vehiculo_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
+  TColumnasLinea* columnas_ = nullptr;
 };
 
 }  // namespace vehicles

@@ -9,6 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/vehicles/forms/columnas_lineas.h"
 #include "app/vehicles/forms/form_dotacion_acta.h"
 #include "app/vehicles/forms/form_dotacion_filtro.h"
 #include "app/vehicles/forms/form_dotacion_linea.h"
@@ -63,6 +64,8 @@ TFormDotacion::TFormDotacion(const calc::CalcContext& ctx, calc::TEdicionDocumen
     Llenar();
   });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  columnas_ = new TColumnasLinea(ctx_, *grid_, QStringLiteral("GridDotacion"), QStringLiteral("fConfigGridDotacion"),
+                                 true);
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     const auto& filas = pagina_.Filas();
     notas_->setPlainText(fila >= 0 && fila < static_cast<int>(filas.size()) ? filas[static_cast<std::size_t>(fila)].notas
@@ -78,6 +81,7 @@ void TFormDotacion::FijarEditorLinea(TEditorLinea editor) {
 }
 
 void TFormDotacion::FormShow() {
+  columnas_->AplicarAlMostrar();
   pagina_.Mostrar();
   Llenar();
 }

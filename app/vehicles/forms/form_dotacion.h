@@ -22,6 +22,8 @@ class QTableWidget;
 
 namespace vehicles {
 
+class TColumnasLinea;
+
 class TFormDotacion : public common::tFormBase {
   Q_OBJECT
 
@@ -41,6 +43,8 @@ class TFormDotacion : public common::tFormBase {
   TPaginaDotacion& Pagina() { return pagina_; }
   QTableWidget* Grid() const { return grid_; }
   QLabel* NumReg() const { return num_reg_; }
+  // The grid's saved layout "GridDotacion" and its column chooser.
+  TColumnasLinea& Columnas() const { return *columnas_; }
   QPushButton* Boton(const QString& nombre) const;
 
   void Anadir();
@@ -69,6 +73,7 @@ class TFormDotacion : public common::tFormBase {
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
+  TColumnasLinea* columnas_ = nullptr;
 };
 
 }  // namespace vehicles

@@ -2,17 +2,10 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/vehicles/conductor_vehi.h"
+#include "app/vehicles/propietarios_informe.h"
 #include "common/controles_fecha.h"
-#include "common/vista_previa.h"
 
 namespace vehicles {
-
-platform::report::StandardPageData CabeceraInformeVehiculos(const calc::CalcContext& ctx) {
-  platform::report::StandardPageData d;
-  d.holder = ctx.Config().Titular;
-  d.user = ctx.Config().Usuario;
-  return d;
-}
 
 TInformeActaDotacion::TInformeActaDotacion(const calc::CalcContext& ctx, const TVehiculoAbierto& vehiculo,
                                            const std::vector<TFilaDotacion>& lineas, const QDate& fecha)
@@ -28,7 +21,7 @@ TInformeActaDotacion::TInformeActaDotacion(const calc::CalcContext& ctx, const T
 
   report_.title = "Acta de entrega";
   report_.SetSource(&filas_);
-  common::AnadirCabeceraPieInforme(report_, [ctx] { return CabeceraInformeVehiculos(ctx); });
+  CabeceraPieInformeVehiculos(report_, ctx);
   platform::report::Band& titulo = report_.Title();
   titulo.height = 60;
   const std::pair<const char*, QString> datos[] = {

@@ -9,12 +9,8 @@
 #include "app/vehicles/dotacion.h"
 #include "platform/report/report.h"
 #include "platform/report/row_source.h"
-#include "platform/report/standard_page.h"
 
 namespace vehicles {
-
-// The page header of the vehicles' reports: holder and user of Config.
-platform::report::StandardPageData CabeceraInformeVehiculos(const calc::CalcContext& ctx);
 
 class TInformeActaDotacion {
  public:

@@ -1,12 +1,15 @@
 // TFormFiltroDotacion, "Criterio de Filtrado": the allotment page's filter
-// (a warehouse family and article, or a tool of the catalogue; handover
-// dates), loaded from Config.ini (DotacionVehi).
+// (a warehouse family and an article chosen in the warehouse's picker,
+// which lists the family's articles of the " Con Existencias " choice; or a
+// tool of the catalogue; handover dates), loaded from Config.ini
+// (DotacionVehi).
 #pragma once
 
 #include "app/vehicles/dotacion.h"
 #include "common/form_base.h"
 
 class QComboBox;
+class QPushButton;
 class QLineEdit;
 class QRadioButton;
 
@@ -21,20 +24,34 @@ class TFormFiltroDotacion : public common::tFormBase {
   const TCriteriosDotacion& Criterios() const { return c_; }
   QRadioButton* AlmacenSi() const { return almacen_si_; }
   QComboBox* Familia() const { return familia_; }
-  QComboBox* Articulo() const { return articulo_; }
+  // The article chosen in the warehouse's picker (clicking the box or the
+  // button beside it opens the picker).
+  QLineEdit* Articulo() const { return articulo_; }
+  QPushButton* BtnArticulo() const { return btn_articulo_; }
+  // " Con Existencias ": "SI", "NO", "TODOS".
+  QRadioButton* Existencias(const QString& opcion) const;
   QComboBox* Herramienta() const { return herramienta_; }
   QLineEdit* Desde() const { return desde_; }
   QLineEdit* Hasta() const { return hasta_; }
+  // The clear button of a criterion ("Familia", "Articulo", "Herramienta",
+  // "Del", "Al"), enabled exactly while it is set.
+  QPushButton* BtnEliminar(const QString& criterio) const;
+  void ElegirArticulo();
   void Aceptar();
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void Almacen(bool si);
+  void Refrescar();
 
+  calc::CalcContext ctx_;
   TCriteriosDotacion c_;
   QRadioButton* almacen_si_ = nullptr;
   QComboBox* familia_ = nullptr;
-  QComboBox* articulo_ = nullptr;
-  QComboBox* existencias_ = nullptr;
+  QLineEdit* articulo_ = nullptr;
+  QPushButton* btn_articulo_ = nullptr;
   QComboBox* herramienta_ = nullptr;
   QLineEdit* desde_ = nullptr;
   QLineEdit* hasta_ = nullptr;

@@ -73,6 +73,9 @@ void ProcesarErrorAceptar(const calc::EErrorAceptar& error) {
 }  // namespace vehicles
 
 #include <QBoxLayout>
+#include <QLineEdit>
+
+#include "common/controles_fecha.h"
 #include <QPushButton>
 
 #include "common/form_base.h"
@@ -123,6 +126,37 @@ QGroupBox* GrupoSiNo(const QString& titulo, QRadioButton*& si, QRadioButton*& no
   fila->addWidget(si);
   fila->addWidget(no);
   return grupo;
+}
+
+}  // namespace vehicles
+
+namespace vehicles {
+
+QPushButton* BotonEliminar(QWidget* padre, const QString& criterio) {
+  auto* boton = new QPushButton(QStringLiteral("Eliminar Filtro"), padre);
+  boton->setObjectName(QStringLiteral("BtnEliminar") + criterio);
+  return boton;
+}
+
+QWidget* FechaConBotones(QWidget* padre, QLineEdit* fecha, const QString& criterio) {
+  auto* con_calendario = new QWidget(padre);
+  auto* capa = new QHBoxLayout(con_calendario);
+  capa->setContentsMargins(0, 0, 0, 0);
+  capa->addWidget(fecha, 1);
+  auto* calendario = new common::tBotonFecha(con_calendario);
+  calendario->setObjectName(QStringLiteral("BtnFecha") + criterio);
+  calendario->SetEditComp(fecha);
+  capa->addWidget(calendario);
+  return ConBoton(padre, con_calendario, BotonEliminar(padre, criterio));
+}
+
+QWidget* ConBoton(QWidget* padre, QWidget* control, QPushButton* boton) {
+  auto* fila = new QWidget(padre);
+  auto* capa = new QHBoxLayout(fila);
+  capa->setContentsMargins(0, 0, 0, 0);
+  capa->addWidget(control, 1);
+  capa->addWidget(boton);
+  return fila;
 }
 
 }  // namespace vehicles

@@ -81,3 +81,15 @@ namespace vehicles {
 QGroupBox* GrupoSiNo(const QString& titulo, QRadioButton*& si, QRadioButton*& no, QWidget* padre);
 
 }  // namespace vehicles
+
+namespace vehicles {
+
+// A criterion's "Eliminar Filtro" button (object name "BtnEliminar" +
+// `criterio`), and a control with such a button beside it.
+QPushButton* BotonEliminar(QWidget* padre, const QString& criterio);
+QWidget* ConBoton(QWidget* padre, QWidget* control, QPushButton* boton);
+// A date criterion's masked edit with its calendar button ("BtnFecha" +
+// `criterio`) and its "Eliminar Filtro" button.
+QWidget* FechaConBotones(QWidget* padre, QLineEdit* fecha, const QString& criterio);
+
+}  // namespace vehicles

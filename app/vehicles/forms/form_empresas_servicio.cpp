@@ -58,6 +58,8 @@ TFormEmpreServ::TFormEmpreServ(const calc::CalcContext& ctx, catalogos::TListaCa
   setMinimumSize(kAnchoMinimoEmpreServ, kAltoMinimoEmpreServ);
   MemoNotas()->setMinimumHeight(95);
   MemoNotas()->setMaximumHeight(200);
+  MenuRejilla(QStringLiteral("Ocultar / Visualizar Columnas"), QStringLiteral("AccionOcultarVisualizarColumnas"),
+              QStringLiteral("fConfigGridEmpreServ"));
   connect(Grid(), &platform::grid::TDBGrid::TitleClick, this,
           [this](int, const QString& campo) { ClickTitulo(campo); });
 }

@@ -1,10 +1,11 @@
 #include "app/vehicles/forms/form_histo_dotacion.h"
 
+#include <QAction>
 #include <QComboBox>
-#include <algorithm>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -14,10 +15,14 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <functional>
 
 #include "app/calc/historico.h"
+#include "app/vehicles/forms/columnas_lineas.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_histo_dotacion_lista.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/vista_previa.h"
@@ -38,6 +43,14 @@ QToolButton* Desplegable(QWidget* padre, const QString& texto,
   for (const auto& [titulo, accion] : entradas) QObject::connect(menu->addAction(titulo), &QAction::triggered, accion);
   boton->setMenu(menu);
   return boton;
+}
+
+QAction* AccionMenu(QWidget& grid, const QString& titulo, const std::function<void()>& accion) {
+  auto* a = new QAction(titulo, &grid);
+  a->setObjectName(titulo);
+  QObject::connect(a, &QAction::triggered, &grid, accion);
+  grid.addAction(a);
+  return a;
 }
 
 }  // namespace
@@ -72,17 +85,22 @@ TFormHistoDotacion::TFormHistoDotacion(const calc::CalcContext& ctx, QWidget* ow
   barra->addWidget(num_reg_);
   barra->addWidget(cerrar);
   auto* partido = new QSplitter(Qt::Horizontal, this);
+  partido_ = partido;
   vehiculos_ = new QTableWidget(partido);
   vehiculos_->setObjectName("GridHistoMatri");
-  vehiculos_->setMinimumWidth(182);
-  vehiculos_->setMaximumWidth(580);
+  vehiculos_->setMinimumWidth(kPanelVehiculosMinimo);
+  vehiculos_->setMaximumWidth(kPanelVehiculosMaximo);
   PrepararRejillaLineas(*vehiculos_, {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
   auto* derecha = new QSplitter(Qt::Vertical, partido);
+  derecha_ = derecha;
   lineas_ = new QTableWidget(derecha);
   lineas_->setObjectName("GridHistoDotacion");
   PrepararRejillaLineas(*lineas_,
                         {"Herramienta", "Fecha Alta", "Fecha Baja", " Cantidad", "Precio", "Importe", "Duración", "Motivo"});
   auto* pie = new QWidget(derecha);
+  pie_ = pie;
+  pie->setMinimumHeight(kPanelNotasMinimo);
+  pie->setMaximumHeight(kPanelNotasMaximo);
   auto* pie_layout = new QHBoxLayout(pie);
   notas_ = new QPlainTextEdit(pie);
   notas_->setReadOnly(true);
@@ -94,6 +112,26 @@ TFormHistoDotacion::TFormHistoDotacion(const calc::CalcContext& ctx, QWidget* ow
   pie_layout->addWidget(total_, 1);
   layout->addLayout(barra);
   layout->addWidget(partido, 1);
+  // The pop-up menus: the vehicles' and the lines' (the column chooser is
+  // added by each grid's layout).
+  AccionMenu(*vehiculos_, "Buscar Matricula", [this] { BuscarMatricula(common::TFormBuscarTexto::kNuevaBusqueda); });
+  repetir_ = AccionMenu(*vehiculos_, "Repetir Busqueda",
+                        [this] { BuscarMatricula(common::TFormBuscarTexto::kRepetirBusqueda); });
+  columnas_vehiculos_ =
+      new TColumnasLinea(ctx_, *vehiculos_, QStringLiteral("GridHistoMatri"), QStringLiteral("fConfigGridHistoMatri"), false);
+  AccionMenu(*vehiculos_, "Eliminar Matrícula", [this] { EliminarMatricula(); });
+  AccionMenu(*lineas_, "Eliminar", [this] { EliminarRegistro(); });
+  AccionMenu(*lineas_, "Imprimir", [this] { Imprimir(false); });
+  AccionMenu(*lineas_, "Filtrar", [this] { Filtrar(); });
+  AccionMenu(*lineas_, "Eliminar Filtro", [this] { EliminarFiltro(); });
+  columnas_lineas_ = new TColumnasLinea(ctx_, *lineas_, QStringLiteral("GridHistoDotacion"),
+                                        QStringLiteral("fConfigGridHistoDotacion"), false);
+  connect(partido, &QSplitter::splitterMoved, this, [this] {
+    GuardarMedidaPanel(ctx_.estado->RutaConfigIni(), "HistoDotacion", "Ancho", vehiculos_->width());
+  });
+  connect(derecha, &QSplitter::splitterMoved, this, [this] {
+    GuardarMedidaPanel(ctx_.estado->RutaConfigIni(), "HistoDotacion", "Alto", pie_->height());
+  });
   connect(filtrar, &QPushButton::clicked, this, &TFormHistoDotacion::Filtrar);
   connect(quitar_filtro_, &QPushButton::clicked, this, &TFormHistoDotacion::EliminarFiltro);
   connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
@@ -124,6 +162,11 @@ TFormHistoDotacion::TFormHistoDotacion(const calc::CalcContext& ctx, QWidget* ow
   });
 }
 
+void TFormHistoDotacion::resizeEvent(QResizeEvent* evento) {
+  common::tFormBase::resizeEvent(evento);
+  if (mostrada_) GuardarTamanoLista(ctx_.estado->RutaConfigIni(), ClavesTamanoHistoDotacion(), {width(), height()});
+}
+
 TFormHistoDotacion::~TFormHistoDotacion() {
   if (abierta_) ctx_.estado->PantallaActual = pantalla_anterior_;
 }
@@ -137,8 +180,21 @@ void TFormHistoDotacion::FormShow() {
     pantalla_anterior_ = ctx_.estado->PantallaActual;
     abierta_ = true;
   }
+  if (!mostrada_) {
+    const QString ini_ruta = ini.FileName();
+    const TTamanoLista t = LeerTamanoLista(ini_ruta, ClavesTamanoHistoDotacion());
+    resize(t.ancho, t.alto);
+    const int ancho = LeerMedidaPanel(ini_ruta, "HistoDotacion", "Ancho", kPanelVehiculosMinimo, kPanelVehiculosMaximo);
+    partido_->setSizes({ancho, std::max(1, t.ancho - ancho)});
+    const int alto = LeerMedidaPanel(ini_ruta, "HistoDotacion", "Alto", kPanelNotasMinimo, kPanelNotasMaximo);
+    derecha_->setSizes({std::max(1, t.alto - alto), alto});
+    mostrada_ = true;
+  }
   ctx_.estado->PantallaActual = kPantallaHistoDotacion;
+  repetir_->setEnabled(false);
   LlenarVehiculos();
+  columnas_vehiculos_->AplicarAlMostrar();
+  columnas_lineas_->AplicarAlMostrar();
 }
 
 int TFormHistoDotacion::Seleccionado() const {
@@ -178,6 +234,16 @@ void TFormHistoDotacion::Filtrar() {
   if (form.ShowModal() != QDialog::Accepted) return;
   c_ = form.Criterios();
   LlenarVehiculos();
+}
+
+void TFormHistoDotacion::BuscarMatricula(int modo) {
+  if (archivados_.empty() || common::FormBuscarTexto == nullptr) return;
+  const int fila = BuscarVehiculoHistorico(ctx_, c_, indice_matri_, std::max(0, Seleccionado()),
+                                           [modo](engine::TDataSet& vehiculos) {
+                                             return common::FormBuscarTexto->Buscar(vehiculos, modo, "Matriculas");
+                                           });
+  repetir_->setEnabled(!common::FormBuscarTexto->UltimoTexto().isEmpty());
+  if (fila >= 0) vehiculos_->setCurrentCell(fila, vehiculos_->currentColumn() < 0 ? 0 : vehiculos_->currentColumn());
 }
 
 void TFormHistoDotacion::EliminarFiltro() {
@@ -300,12 +366,44 @@ TFormFiltraHistoDotacion::TFormFiltraHistoDotacion(const calc::CalcContext& ctx,
   hasta_->setObjectName("EdHasta");
   common::PrepararEditFecha(hasta_, true);
   common::PonerFechaEnEdit(hasta_, c_.hasta);
-  datos->addRow("Empresa", empresa_);
-  datos->addRow("Herramienta", herramienta_);
-  datos->addRow("Desde", desde_);
-  datos->addRow("Hasta", hasta_);
+  for (const auto& [criterio, combo] : {std::pair{"Empresa", empresa_}, std::pair{"Herramienta", herramienta_}}) {
+    QPushButton* quitar = BotonEliminar(this, criterio);
+    datos->addRow(criterio, ConBoton(this, combo, quitar));
+    connect(quitar, &QPushButton::clicked, combo, [combo] { combo->setCurrentIndex(0); });
+  }
+  for (const auto& [criterio, fecha] : {std::pair{"Desde", desde_}, std::pair{"Hasta", hasta_}}) {
+    datos->addRow(criterio, FechaConBotones(this, fecha, criterio));
+    connect(BtnEliminar(criterio), &QPushButton::clicked, fecha, [fecha] { common::PonerFechaEnEdit(fecha, {}); });
+  }
+  for (QComboBox* combo : {empresa_, herramienta_}) {
+    combo->installEventFilter(this);
+    connect(combo, &QComboBox::currentIndexChanged, this, &TFormFiltraHistoDotacion::Refrescar);
+  }
+  for (QLineEdit* fecha : {desde_, hasta_}) connect(fecha, &QLineEdit::textChanged, this, &TFormFiltraHistoDotacion::Refrescar);
   layout->addLayout(datos);
   BotonesAceptarCancelar(*this, *layout, [this] { Aceptar(); });
+  Refrescar();
+}
+
+QPushButton* TFormFiltraHistoDotacion::BtnEliminar(const QString& criterio) const {
+  return findChild<QPushButton*>(QStringLiteral("BtnEliminar") + criterio);
+}
+
+void TFormFiltraHistoDotacion::Refrescar() {
+  BtnEliminar("Empresa")->setEnabled(empresa_->currentData().toInt() > 0);
+  BtnEliminar("Herramienta")->setEnabled(herramienta_->currentData().toInt() > 0);
+  BtnEliminar("Desde")->setEnabled(common::FechaDeEdit(desde_).isValid());
+  BtnEliminar("Hasta")->setEnabled(common::FechaDeEdit(hasta_).isValid());
+}
+
+bool TFormFiltraHistoDotacion::eventFilter(QObject* objeto, QEvent* evento) {
+  auto* combo = qobject_cast<QComboBox*>(objeto);
+  if (combo != nullptr && evento->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete) {
+    combo->setCurrentIndex(0);
+    return true;
+  }
+  return common::tFormBase::eventFilter(objeto, evento);
 }
 
 void TFormFiltraHistoDotacion::Aceptar() {

@@ -10,14 +10,18 @@
 #include "app/vehicles/histo_dotacion.h"
 #include "common/form_base.h"
 
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
 
 namespace vehicles {
+
+class TColumnasLinea;
 
 class TFormHistoDotacion : public common::tFormBase {
   Q_OBJECT
@@ -30,6 +34,12 @@ class TFormHistoDotacion : public common::tFormBase {
   QTableWidget* GridLineas() const { return lineas_; }
   QLabel* Total() const { return total_; }
   const TCriteriosHistoDotacion& Criterios() const { return c_; }
+  // The saved layouts "GridHistoMatri" and "GridHistoDotacion" with their
+  // column choosers.
+  TColumnasLinea& ColumnasVehiculos() const { return *columnas_vehiculos_; }
+  TColumnasLinea& ColumnasLineas() const { return *columnas_lineas_; }
+  // The vehicles' pop-up entry "Repetir Busqueda" (enabled by a search).
+  QAction* RepetirBusqueda() const { return repetir_; }
 
   void Filtrar();
   void EliminarFiltro();
@@ -38,9 +48,13 @@ class TFormHistoDotacion : public common::tFormBase {
   void EliminarTodos();
   void EliminarMatricula();
   void VisualizarDatos();
+  // "Buscar Matricula" (modo 0) and "Repetir Busqueda" (1): the shared text
+  // search over the archived vehicles listed; the one found is selected.
+  void BuscarMatricula(int modo);
 
  protected:
   void FormShow() override;
+  void resizeEvent(QResizeEvent* evento) override;
 
  private:
   void LlenarVehiculos();
@@ -61,6 +75,13 @@ class TFormHistoDotacion : public common::tFormBase {
   QLabel* num_reg_ = nullptr;
   QLabel* num_matri_ = nullptr;
   QPushButton* quitar_filtro_ = nullptr;
+  QSplitter* partido_ = nullptr;  // vehicles | lines
+  QSplitter* derecha_ = nullptr;  // lines / notes
+  QWidget* pie_ = nullptr;        // the notes panel
+  bool mostrada_ = false;
+  QAction* repetir_ = nullptr;
+  TColumnasLinea* columnas_vehiculos_ = nullptr;
+  TColumnasLinea* columnas_lineas_ = nullptr;
 };
 
 // TFormVerDatosHistoDotacion, "Histórico de Dotación": one line's fields,
@@ -83,17 +104,26 @@ class TFormVerDatosHistoDotacion : public common::tFormBase {
   std::vector<QLineEdit*> campos_;
 };
 
-// TFormFiltraHistoDotacion, "Opciones de Filtro": company, tool, dates;
-// Accept saves them in Config.ini (HistoDotacion).
+// TFormFiltraHistoDotacion, "Opciones de Filtro": company, tool, dates,
+// each with its "Eliminar Filtro" button, enabled exactly while it is set
+// (Delete in a combo blanks it too); Accept saves them in Config.ini
+// (HistoDotacion).
 class TFormFiltraHistoDotacion : public common::tFormBase {
   Q_OBJECT
 
  public:
   TFormFiltraHistoDotacion(const calc::CalcContext& ctx, const TCriteriosHistoDotacion& c, QWidget* owner = nullptr);
   const TCriteriosHistoDotacion& Criterios() const { return c_; }
+  // "Empresa", "Herramienta", "Desde", "Hasta".
+  QPushButton* BtnEliminar(const QString& criterio) const;
   void Aceptar();
 
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
+
  private:
+  void Refrescar();
+
   calc::CalcContext ctx_;
   TCriteriosHistoDotacion c_;
   QComboBox* empresa_ = nullptr;

@@ -1,7 +1,7 @@
 #include "app/vehicles/forms/form_histo_dotacion_lista.h"
 
 #include "app/calc/calc_datos.h"
-#include "app/vehicles/forms/form_dotacion_acta.h"
+#include "app/vehicles/propietarios_informe.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/vista_previa.h"
@@ -110,7 +110,7 @@ bool ImprimirHistoDotacion(const calc::CalcContext& ctx, const TVehiculoHistoric
   lista->SetIndexName(indice_informe);
   lista->First();
   platform::binding::TDataSetRows filas(lista.t());
-  TInformeListaHistoDotacion informe(filas, true, [ctx] { return CabeceraInformeVehiculos(ctx); });
+  TInformeListaHistoDotacion informe(filas, true, [datos = CabeceraInformeVehiculos(ctx)] { return datos; });
   mostrar(informe.Informe());
   return true;
 }

@@ -70,6 +70,8 @@ TFormPropietarios::TFormPropietarios(const calc::CalcContext& ctx, TListaPropiet
   Divisor()->setSizes({t.alto - notas, notas});
   connect(Divisor(), &QSplitter::splitterMoved, this,
           [this](int, int) { GuardarPnlNotasPropietarios(ini_, MemoNotas()->height()); });
+  MenuRejilla(QStringLiteral("Ocultar/Visualizar Columnas"), QStringLiteral("AccionOcultarColumnas"),
+              QStringLiteral("fConfigGridPropietarios"));
   connect(Boton(4), &QPushButton::clicked, this, &TFormPropietarios::Buscar);
   connect(Boton(5), &QPushButton::clicked, this, &TFormPropietarios::RepetirBuscar);
 }

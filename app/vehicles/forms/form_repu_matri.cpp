@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/catalogues/lista_catalogo.h"
+#include "app/vehicles/forms/columnas_lineas.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_repu_matri_mover.h"
 #include "common/mensajes.h"
@@ -50,11 +51,14 @@ TFormRepuMatri::TFormRepuMatri(const calc::CalcContext& ctx, const TVehiculoAbie
   grid_->setObjectName("GridRepuMatri");
   PrepararRejillaLineas(*grid_, {"Referencia", "Artículo", "Marca", "Modelo", "Tipo", "Medida", "Proveedor"});
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormRepuMatri::OrdenarPorColumna);
+  columnas_ = new TColumnasLinea(ctx_, *grid_, QStringLiteral("GridRepuMatri"), QStringLiteral("fConfigGridRepuMatri"),
+                                 false);
   layout->addLayout(barra);
   layout->addWidget(grid_, 1);
 }
 
 void TFormRepuMatri::FormShow() {
+  columnas_->AplicarAlMostrar();
   if (indice_.empty()) {
     indice_ = platform::TIniFile(ctx_.estado->RutaConfigIni()).ReadString(kSeccion, "Indice", {}).toStdString();
   }

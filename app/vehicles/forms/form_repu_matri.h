@@ -16,6 +16,8 @@ class QToolButton;
 
 namespace vehicles {
 
+class TColumnasLinea;
+
 class TFormRepuMatri : public common::tFormBase {
   Q_OBJECT
 
@@ -28,6 +30,8 @@ class TFormRepuMatri : public common::tFormBase {
 
   QTableWidget* Grid() const { return grid_; }
   QLabel* NumReg() const { return num_reg_; }
+  // The grid's saved layout "GridRepuMatri" and its column chooser.
+  TColumnasLinea& Columnas() const { return *columnas_; }
   void OrdenarPorColumna(int columna);
   void EliminarSeleccionado();
   void EliminarTodos();
@@ -46,6 +50,7 @@ class TFormRepuMatri : public common::tFormBase {
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
   QToolButton* eliminar_ = nullptr;
+  TColumnasLinea* columnas_ = nullptr;
 };
 
 }  // namespace vehicles

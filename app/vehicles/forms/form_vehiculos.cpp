@@ -1,5 +1,6 @@
 #include "app/vehicles/forms/form_vehiculos.h"
 
+#include <QAction>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -80,6 +81,7 @@ TFormMatriculas::TFormMatriculas(const calc::CalcContext& ctx, const TFuentesPag
     fuentePropia_ = std::make_unique<engine::TDataSource>(fuentes.Matriculas);
     fuente_ = fuentePropia_.get();
   }
+  enlaces.AplicarColumnasDetalle = [this] { AplicarColumnasDetalle(); };
   pagina_ = std::make_unique<VehiclesPage>(ctx_, estado_, *fuentes.Matriculas, std::move(enlaces));
 
   auto* raiz = new QVBoxLayout(this);
@@ -103,11 +105,31 @@ TFormMatriculas::TFormMatriculas(const calc::CalcContext& ctx, const TFuentesPag
   negrita.setBold(true);
   GridVehi->horizontalHeader()->setFont(negrita);
   Splitter->addWidget(GridVehi);
+  // The grid's pop-up menu (PmVehiculos): the page's actions.
+  for (const char* nombre : {"AccionAnadirMatri", "AccionEditarMatri", "AccionEliminarMatri", "AccionBuscarMatri",
+                             "AccionBuscarSiguienteMatri", "AccionFiltroEmpresa", "AccionEliminarFiltroEmpre",
+                             "AccionImprimir", "AccionOcultarColumnas"}) {
+    if (QAction* accion = Acciones().Find(QString::fromLatin1(nombre))) GridVehi->addAction(accion);
+  }
+  GridVehi->setContextMenuPolicy(Qt::ActionsContextMenu);
   disposicion_ = new app::lists::TDisposicionRejilla(
       *GridVehi, QStringLiteral("GridVehi"), app::lists::TConfigGrid(app::lists::TConexion{ctx_.sesion_local, ctx_.base_local}),
       *ctx_.estado);
   CrearDetalle(fuentes);
   raiz->addWidget(Splitter, 1);
+  // The detail grids keep the layouts the vehicle editor's tab lists save
+  // (the drivers' under a name the saved rows can hold).
+  const std::pair<platform::grid::TDBGrid*, const char*> detalles[] = {{GridCombusVehi, "GridCombusVehi"},
+                                                                       {GridConductoresAsignados, "GridConductorVehi"},
+                                                                       {GridDotacion, "GridDotacion"},
+                                                                       {GridRepuMatri, "GridRepuMatri"}};
+  for (const auto& [grid, nombre] : detalles) {
+    if (grid == nullptr) continue;
+    detalles_.push_back(new app::lists::TDisposicionRejilla(
+        *grid, QString::fromLatin1(nombre),
+        app::lists::TConfigGrid(app::lists::TConexion{ctx_.sesion_local, ctx_.base_local}), *ctx_.estado));
+  }
+  AplicarColumnasDetalle();
 
   connect(GridVehi, &platform::grid::TDBGrid::DblClick, this, [this] { Acciones().Execute("AccionEditarMatri"); });
   connect(GridVehi, &platform::grid::TDBGrid::TitleClick, this, [this](int, const QString& campo) {
@@ -351,6 +373,10 @@ void TFormMatriculas::Pintar() {
     if (total > altura) Splitter->setSizes({total - altura, altura});
   }
   pintando_ = false;
+}
+
+void TFormMatriculas::AplicarColumnasDetalle() {
+  for (app::lists::TDisposicionRejilla* d : detalles_) d->Aplicar();
 }
 
 void TFormMatriculas::FormShow() {

@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/lists/estado_pagina.h"
@@ -74,6 +75,12 @@ class TFormMatriculas : public common::tFormBase {
   platform::grid::TDBGrid* GridDotacion = nullptr;
   platform::grid::TDBGrid* GridRepuMatri = nullptr;
 
+  // Lays the detail grids out from their saved layouts (after an accepted
+  // add or edit of a vehicle).
+  void AplicarColumnasDetalle();
+  // Their layouts, in tab order (those that exist).
+  const std::vector<app::lists::TDisposicionRejilla*>& DisposicionesDetalle() const { return detalles_; }
+
  protected:
   void FormShow() override;
 
@@ -91,6 +98,7 @@ class TFormMatriculas : public common::tFormBase {
   std::unique_ptr<VehiclesPage> pagina_;
   std::vector<std::pair<QPushButton*, QString>> botones_;
   app::lists::TDisposicionRejilla* disposicion_ = nullptr;
+  std::vector<app::lists::TDisposicionRejilla*> detalles_;  // children of their grids
   bool pintando_ = false;
 };
 

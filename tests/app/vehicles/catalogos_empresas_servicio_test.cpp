@@ -24,7 +24,7 @@ class EmpreServTest : public TCatalogoTest {
 TEST_F(EmpreServTest, RenameReachesTheControlsAndDeletionLeavesThem) {
   engine::TEngineTable& t = Tabla("EmpreServ");
   ASSERT_TRUE(t.Locate("CODIGO", itv_));
-  catalogos::TListaCatalogo lista(ctx(), CatalogoEmpreServ(), t);
+  TListaEmpreServ lista(ctx(), t);
   lista.Editar([](TEditorCatalogo& e) {
     EXPECT_EQ(e.Titulo(), "Editar Empresa");
     e.FijarTexto("E_MAIL", "Itv@Burgos.es");  // kept as typed

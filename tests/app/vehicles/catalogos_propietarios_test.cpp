@@ -108,7 +108,8 @@ TEST_F(PropietariosTest, AFailedSaveKeepsTheEditorOpenAndWritesNothing) {
     EXPECT_TRUE(e.Aceptar());
   });
   EXPECT_EQ(CopiaDe(ana_, "PROPIETARIO"), (std::vector<std::string>{"ANA NUEVA", "ANA NUEVA"}));
-  EXPECT_EQ(renombrados_.size(), 1u);
+  // The rename runs inside each save: the failed one's went back with it.
+  EXPECT_EQ(renombrados_.size(), 2u);
 }
 
 TEST_F(PropietariosTest, DeleteAsksAboutTheSelectedRowAndNoClosesWithoutDeleting) {

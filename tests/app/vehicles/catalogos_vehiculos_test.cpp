@@ -1,8 +1,13 @@
 // Brands, models, locations and vehicle types: the rename of a value in
-// every copy of its kind, the brand and model deletions with their
+// every copy of its kind (in the save's transaction), texts longer than
+// their field refused, the brand and model deletions with their
 // interval rows in one transaction, the brands-and-models screen, and the
 // auxiliary mode, rights and texts of the four lists.
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/calc/renombrar.h"
 
 #include "app/vehicles/catalogos_vehiculos.h"
 #include "app/vehicles/modelos.h"
@@ -67,6 +72,65 @@ TEST_F(CatalogosVehiculosTest, RenamingABrandReachesVehiclesModelsAndIntervals) 
             (std::vector<std::string>{"VOLVO TRUCKS", "VOLVO TRUCKS", "VOLVO TRUCKS"}));
   EXPECT_EQ(Textos("Modelos", "S_MARCA", DeMarca(man_)), std::vector<std::string>{"MAN"});
   EXPECT_EQ(Textos("IntervalosMantto", "S_MARCA"), std::vector<std::string>{"VOLVO TRUCKS"});
+}
+
+// The rename runs inside the save: one that fails leaves the brand
+// unposted and every copy as it was, the editor open; once it works, one
+// Accept saves both, and the list renames nothing more after the editor.
+TEST_F(CatalogosVehiculosTest, AnEditIsPostedAndRenamedTogetherOrNotAtAll) {
+  TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return kSi; });
+  engine::TEngineTable& marcas = Tabla("Marcas");
+  ASSERT_TRUE(marcas.Locate("CODIGO", volvo_));
+  TListaCatalogoVehi lista(ctx(), TCatalogoVehi::Marcas, marcas);
+  int renombrados = 0;
+  bool fallar = true;
+  lista.Renombrar = [&](const QString& nuevo, const QString& anterior, std::string_view tipo) {
+    calc::RenombrarValorEnTablas(ctx(), nuevo, anterior, tipo);
+    ++renombrados;
+    if (fallar) throw std::runtime_error("disco lleno");
+  };
+  const std::string volvo = "Where Codigo = " + std::to_string(volvo_);
+  lista.Editar([&](TEditorCatalogo& e) {
+    ASSERT_TRUE(e.FijarTexto("MARCA", "volvo trucks"));
+    EXPECT_FALSE(e.Aceptar());
+    EXPECT_EQ(renombrados, 1);
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_TRUE(respuestas.Mostrados()[0].texto.contains(catalogos::kErrorEditar));
+    EXPECT_FALSE(estado().RegistroEditado);
+    EXPECT_EQ(Textos("Marcas", "MARCA", volvo), std::vector<std::string>{"VOLVO"});
+    EXPECT_EQ(Textos("Matriculas", "S_MARCA"), (std::vector<std::string>{"VOLVO", "MAN"}));
+    EXPECT_EQ(Textos("Modelos", "S_MARCA", DeMarca(volvo_)), (std::vector<std::string>{"VOLVO", "VOLVO", "VOLVO"}));
+    EXPECT_EQ(e.Texto("MARCA"), "VOLVO TRUCKS");  // still typed
+    fallar = false;
+    EXPECT_TRUE(e.Aceptar());
+    EXPECT_EQ(renombrados, 2);  // inside the save, before the editor closes
+  });
+  EXPECT_EQ(renombrados, 2);
+  EXPECT_EQ(Textos("Marcas", "MARCA", volvo), std::vector<std::string>{"VOLVO TRUCKS"});
+  EXPECT_EQ(Textos("Matriculas", "S_MARCA"), (std::vector<std::string>{"VOLVO TRUCKS", "MAN"}));
+  EXPECT_EQ(Textos("IntervalosMantto", "S_MARCA"), std::vector<std::string>{"VOLVO TRUCKS"});
+}
+
+// Each catalogue's box holds its field's letters: one more is refused with
+// nothing written (never cut), the full length is saved whole.
+TEST_F(CatalogosVehiculosTest, ATextLongerThanItsFieldIsRefusedNotCut) {
+  Tabla("Marcas").First();
+  for (TCatalogoVehi c : CatalogosVehi()) {
+    const catalogos::TDefinicionCatalogo& def = CatalogoVehi(c);
+    SCOPED_TRACE(def.tabla);
+    engine::TEngineTable& t = Tabla(def.tabla);
+    const int largo = LargoCampo(t, def.campo_nombre);
+    ASSERT_GT(largo, 0);
+    TListaCatalogoVehi lista(ctx(), c, t, &Tabla("Marcas"));
+    lista.Anadir([&](TEditorCatalogo& e) {
+      EXPECT_FALSE(e.FijarTexto(def.campo_nombre, QString(largo + 1, QChar('x'))));
+      EXPECT_EQ(e.Texto(def.campo_nombre), "");
+      EXPECT_FALSE(e.AceptarHabilitado());
+      ASSERT_TRUE(e.FijarTexto(def.campo_nombre, QString(largo, QChar('x'))));
+      EXPECT_TRUE(e.Aceptar());
+    });
+    EXPECT_EQ(Contar(def.tabla, "Where " + def.campo_nombre + " = '" + std::string(largo, 'X') + "'"), 1);
+  }
 }
 
 TEST_F(CatalogosVehiculosTest, DeletingABrandDeletesItsModelsAndTheirIntervals) {

@@ -111,6 +111,50 @@ TEST_F(DotacionTest, TheFilterMatchesAnArticleByCodeAndACatalogueToolByName) {
   EXPECT_EQ(ini.ReadString("DotacionVehi", "FechaDel", "x"), "");
 }
 
+// The filter's article picker lists the chosen family's articles of the
+// stock choice, every article without a family; the article it returns
+// becomes the criterion, and no choice (or a vanished article) changes
+// nothing.
+TEST_F(DotacionTest, TheArticlePickerFollowsTheFamilyAndTheStockChoice) {
+  const auto stock = [](int familia, const char* existencias) {
+    warehouse::TFiltroStock f;
+    f.familia = familia;
+    f.existencias = existencias;
+    return f;
+  };
+  struct Caso {
+    const char* nombre;
+    int familia;
+    const char* existencias;
+    warehouse::TFiltroStock esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"no family: every article, whatever the stock choice", 0, "SI", {}},
+      {"family with stock", 3, "SI", stock(3, "SI")},
+      {"family without stock", 3, "NO", stock(3, "NO")},
+      {"family, all", 3, "", stock(3, "")},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombre);
+    TCriteriosDotacion c;
+    c.cod_familia = caso.familia;
+    c.existencias = caso.existencias;
+    EXPECT_EQ(FiltroArticuloDotacion(c), caso.esperado);
+  }
+
+  const int gato = Insertar("StockRep", {{"ARTICULO", "GATO HIDRAULICO"}, {"GRUPO", 3}});
+  TCriteriosDotacion c;
+  c.cod_herramienta = 7;
+  EXPECT_FALSE(ElegirArticuloDotacion(ctx(), c, 0));         // nothing chosen
+  EXPECT_FALSE(ElegirArticuloDotacion(ctx(), c, gato + 99));  // gone meanwhile
+  EXPECT_EQ(c.cod_articulo, 0);
+  EXPECT_TRUE(c.articulo.isEmpty());
+  ASSERT_TRUE(ElegirArticuloDotacion(ctx(), c, gato));
+  EXPECT_EQ(c.cod_articulo, gato);
+  EXPECT_EQ(c.articulo, "GATO HIDRAULICO");
+  EXPECT_EQ(c.cod_herramienta, 7);
+}
+
 TEST_F(DotacionTest, TheGridAmountsAndTheSavedOrder) {
   const int desc = Insertar("Descuentos", {{"DESCUENTO", 10.0}});
   const int iva = Insertar("Impuestos", {{"IMPUESTOS", 21.0}});

@@ -85,6 +85,29 @@ TEST_F(HistoDotacionTest, CriteriaAreKeptInConfigIni) {
   EXPECT_FALSE(LeerCriteriosHistoDotacion(estado().RutaConfigIni()).hasta.isValid());
 }
 
+// The window's size never below 800 x 600 and its panels within their
+// bounds, whatever Config.ini holds (missing keys read as 0).
+TEST_F(HistoDotacionTest, TheWindowAndItsPanelsKeepTheirBounds) {
+  const QString ini = estado().RutaConfigIni();
+  const auto panel = [&](const char* clave, int minimo, int maximo) {
+    return LeerMedidaPanel(ini, "HistoDotacion", clave, minimo, maximo);
+  };
+  const TTamanoLista nada = LeerTamanoLista(ini, ClavesTamanoHistoDotacion());
+  EXPECT_EQ(nada.ancho, 800);
+  EXPECT_EQ(nada.alto, 600);
+  EXPECT_EQ(panel("Ancho", kPanelVehiculosMinimo, kPanelVehiculosMaximo), 182);
+  EXPECT_EQ(panel("Alto", kPanelNotasMinimo, kPanelNotasMaximo), 74);
+  GuardarTamanoLista(ini, ClavesTamanoHistoDotacion(), {1024, 700});
+  GuardarMedidaPanel(ini, "HistoDotacion", "Ancho", 900);
+  GuardarMedidaPanel(ini, "HistoDotacion", "Alto", 100);
+  const TTamanoLista guardado = LeerTamanoLista(ini, ClavesTamanoHistoDotacion());
+  EXPECT_EQ(guardado.ancho, 1024);
+  EXPECT_EQ(guardado.alto, 700);
+  EXPECT_EQ(panel("Ancho", kPanelVehiculosMinimo, kPanelVehiculosMaximo), 580);
+  EXPECT_EQ(panel("Alto", kPanelNotasMinimo, kPanelNotasMaximo), 100);
+  EXPECT_EQ(platform::TIniFile(ini).ReadString("HistoDotacion", "FormAncho", {}), "1024");
+}
+
 TEST_F(HistoDotacionTest, ThePrintedListStagesStoredAmountsAndSumsThemPerBand) {
   Linea(11, "LLAVE", 2.5, 10, 25, Dia(2025, 12, 15), Dia(2026, 1, 10));
   Linea(11, "GATO", 1, 40, 40, Dia(2025, 6, 1), Dia(2026, 2, 1));

@@ -147,6 +147,8 @@ TEST_F(PaginaVehiculosTest, EditarRecalculaAvisosSoloSiCambianLosKilometros) {
     return resultado;
   };
   e.RecalcularAvisosVehiculo = [&](int vehiculo) { recalculados.push_back(vehiculo); };
+  int columnas = 0;  // the detail grids laid out again after each accepted edit only
+  e.AplicarColumnasDetalle = [&] { ++columnas; };
   VehiclesPage& p = Pagina(e);
   p.FormShow();
   p.AccionEditarMatri();
@@ -154,9 +156,11 @@ TEST_F(PaginaVehiculosTest, EditarRecalculaAvisosSoloSiCambianLosKilometros) {
   resultado.km_actuales = 1500;
   p.AccionEditarMatri();
   EXPECT_EQ(recalculados, std::vector<int>{v});
+  EXPECT_EQ(columnas, 2);
   resultado.aceptado = false;
   p.AccionEditarMatri();
   EXPECT_EQ(recalculados.size(), 1u);
+  EXPECT_EQ(columnas, 2);
 }
 
 TEST_F(PaginaVehiculosTest, OrdenPorTituloYPestanaRecordados) {

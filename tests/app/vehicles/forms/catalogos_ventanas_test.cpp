@@ -4,7 +4,10 @@
 // and one PDF).
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
 #include <QFormLayout>
+#include <QImage>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,7 +15,10 @@
 #include <QPushButton>
 #include <QtTest/QTest>
 
+#include "app/calc/calc_datos.h"
 #include "app/catalogues/forms/form_ed_catalogo.h"
+#include "app/gridconfig/forms/form_configuracion_grid.h"
+#include "app/catalogues/logotipo_empresa.h"
 #include "app/vehicles/empresas_servicio_informe.h"
 #include "app/vehicles/forms/form_catalogo_vehi.h"
 #include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
@@ -160,6 +166,81 @@ TEST_F(VentanasVehiTest, OwnersGridLayoutIsSavedOnAMoveOnlyWithTheModifyRight) {
   EXPECT_EQ(Contar("ConfigGrid", de_grid, calc::TBase::Local), 11);
 }
 
+// The boxes hold what their fields hold: typing past the end adds nothing,
+// and what was typed is saved whole; the notes memo has no limit.
+TEST_F(VentanasVehiTest, EditorBoxesHoldNoMoreThanTheirFields) {
+  engine::TEngineTable& t = Tabla("TipoVehi");
+  TListaCatalogoVehi lista(ctx(), TCatalogoVehi::TipoVehi, t);
+  {
+    TModalesSimulados modales([&](common::tFormBase& v) {
+      auto* e = dynamic_cast<catalogos::forms::TFormEdCatalogo*>(&v);
+      if (e == nullptr) return int(QDialog::Rejected);
+      QLineEdit* tipo = e->Edit("TIPO_VEHI");
+      EXPECT_EQ(tipo->maxLength(), 30);
+      QTest::keyClicks(tipo, QString(35, QChar('a')));
+      EXPECT_EQ(tipo->text().size(), 30);
+      e->BtnAceptar()->click();
+      return e->result();
+    });
+    forms::TFormCatalogoVehi ventana(lista);
+    ventana.ShowModal();
+    ventana.Anadir();
+  }
+  EXPECT_EQ(Textos("TipoVehi", "TIPO_VEHI"), std::vector<std::string>{std::string(30, 'A')});
+
+  engine::TEngineTable& empresas = Tabla("EmpreServ");
+  TListaEmpreServ lista_empresas(ctx(), empresas);
+  TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
+  TModalesSimulados modales([&](common::tFormBase& v) {
+    auto* e = dynamic_cast<forms::TFormEdEmpreServ*>(&v);
+    if (e == nullptr) return int(QDialog::Rejected);
+    EXPECT_EQ(e->Edit("EMPRESA")->maxLength(), 30);
+    EXPECT_EQ(e->Edit("PER_CONTACTO")->maxLength(), 40);
+    EXPECT_EQ(e->Edit("E_MAIL")->maxLength(), 40);
+    return int(QDialog::Rejected);
+  });
+  forms::TFormEmpreServ ventana(ctx(), lista_empresas, estado().RutaConfigIni());
+  ventana.ShowModal();
+  ventana.Anadir();
+  EXPECT_TRUE(modales.Mostrados().contains("TFormEdEmpreServ"));
+}
+
+// The owners' and the companies' grid pop-up menus end with the column
+// chooser: a column unticked there is hidden once it is accepted.
+TEST_F(VentanasVehiTest, OwnersAndCompaniesChooseTheirVisibleColumns) {
+  TListaPropietarios propietarios(ctx(), Tabla("Propietarios"));
+  TListaEmpreServ empresas(ctx(), Tabla("EmpreServ"));
+  forms::TFormPropietarios ventana_p(ctx(), propietarios, estado().RutaConfigIni());
+  forms::TFormEmpreServ ventana_e(ctx(), empresas, estado().RutaConfigIni());
+  struct Caso {
+    forms::TFormListaFicha* ventana;
+    const char* accion;
+    const char* texto;
+    const char* campo;
+    const char* titulo;
+  };
+  for (const Caso& c : {Caso{&ventana_p, "AccionOcultarColumnas", "Ocultar/Visualizar Columnas", "PASAPORTE", "Pasaporte"},
+                        Caso{&ventana_e, "AccionOcultarVisualizarColumnas", "Ocultar / Visualizar Columnas", "FAX",
+                             "Fax"}}) {
+    SCOPED_TRACE(c.accion);
+    platform::grid::TDBGrid& grid = *c.ventana->Grid();
+    ASSERT_FALSE(grid.actions().isEmpty());
+    QAction* accion = grid.actions().last();
+    EXPECT_EQ(accion->objectName(), c.accion);
+    EXPECT_EQ(accion->text(), c.texto);
+    TModalesSimulados chooser([&](common::tFormBase& v) {
+      auto& dialogo = dynamic_cast<app::gridconfig::TFormConfiguracionGrid&>(v);
+      EXPECT_NE(dialogo.Casilla(c.titulo), nullptr);
+      if (dialogo.Casilla(c.titulo) != nullptr) dialogo.Casilla(c.titulo)->click();
+      dialogo.findChild<QPushButton*>("BtnAceptar")->click();
+      return dialogo.result();
+    });
+    accion->trigger();
+    EXPECT_TRUE(grid.isColumnHidden(grid.ColumnOfField(c.campo)));
+    EXPECT_FALSE(grid.isColumnHidden(grid.ColumnOfField("MOVIL")));
+  }
+}
+
 TEST_F(VentanasVehiTest, CompanyEditorEnterAcceptsOnlyWhileAcceptIsEnabled) {
   engine::TEngineTable& t = Tabla("EmpreServ");
   catalogos::TListaCatalogo lista(ctx(), CatalogoEmpreServ(), t);
@@ -223,6 +304,53 @@ TEST_F(InformesVehiTest, OwnersInNameOrderWithNotesOnlyWhereThereAreSome) {
   // One notes line, for the owner who has notes, after her name.
   EXPECT_EQ(p.count("Notas"), 1);
   EXPECT_GT(p.indexOf("Paga al contado"), p.indexOf("ZOE"));
+}
+
+// The owners and service-company reports: the header carries the
+// installation logo at W_Foto_Infor x H_Foto_Infor only with the option on,
+// beside the holder, the user and the program title.
+TEST_F(InformesVehiTest, TheHeaderCarriesTheLogoAtItsSizeOnlyWithTheOption) {
+  QImage png(40, 20, QImage::Format_RGB32);
+  png.fill(Qt::red);
+  const QString fichero = QString::fromStdString(carpeta_ + "/logo.png");
+  ASSERT_TRUE(png.save(fichero));
+  {
+    calc::TTabla config(ctx(), calc::TBase::Principal, "Config");
+    config->First();
+    ASSERT_TRUE(catalogos::GuardarLogotipo(config.t(), fichero));
+  }
+  app::shell::TConfig& c = estado().Config;
+  c.Titular = "TRANSPORTES DE PRUEBA";
+  c.Usuario = "ANA";
+  c.W_Foto_Infor = 96;  // pixels: one inch
+  c.H_Foto_Infor = 48;
+  Insertar("Propietarios", {{"PROPIETARIO", "LUIS"}});
+  Insertar("EmpreServ", {{"EMPRESA", "ITV"}});
+  const auto imagenes = [&](bool propietarios) {
+    std::vector<QRectF> cajas;
+    const platform::report::PreparedReport p = propietarios
+                                                   ? TInformePropietarios(ctx(), Tabla("Propietarios")).Preparar()
+                                                   : TInformeEmpreServ(ctx(), Tabla("EmpreServ")).Preparar();
+    QStringList textos;
+    for (const platform::report::DrawItem& item : p.pages.at(0).items) {
+      if (item.type == platform::report::DrawItem::Type::Image) cajas.push_back(item.rect);
+      if (item.type == platform::report::DrawItem::Type::Text) textos << item.text;
+    }
+    EXPECT_TRUE(textos.contains("TRANSPORTES DE PRUEBA"));
+    EXPECT_TRUE(textos.contains("ANA"));
+    EXPECT_TRUE(textos.contains(app::shell::TEstadoPrograma::TituloInforme()));
+    return cajas;
+  };
+  for (bool propietarios : {true, false}) {
+    SCOPED_TRACE(propietarios ? "owners" : "service companies");
+    c.Logo_Activado = false;
+    EXPECT_TRUE(imagenes(propietarios).empty());
+    c.Logo_Activado = true;
+    const std::vector<QRectF> cajas = imagenes(propietarios);
+    ASSERT_EQ(cajas.size(), 1u);
+    EXPECT_NEAR(cajas[0].width(), 25.4, 0.01);
+    EXPECT_NEAR(cajas[0].height(), 12.7, 0.01);
+  }
 }
 
 TEST_F(InformesVehiTest, CompaniesInTheListOrder) {

@@ -10,7 +10,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QAction>
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QtTest/QTest>
+#include <functional>
+#include <memory>
 
+#include "app/gridconfig/forms/form_configuracion_grid.h"
+#include "app/vehicles/forms/columnas_lineas.h"
 #include "app/vehicles/forms/form_combus_vehi.h"
 #include "app/purchasing/linea_material.h"
 #include "app/vehicles/forms/form_conductor_vehi.h"
@@ -24,6 +32,9 @@
 #include "app/vehicles/forms/form_histo_dotacion_lista.h"
 #include "app/vehicles/forms/form_repu_matri.h"
 #include "app/vehicles/forms/form_repu_matri_mover.h"
+#include "app/warehouse/forms/form_arti_rep.h"
+#include "common/buscar_texto.h"
+#include "common/controles_fecha.h"
 #include "tests/app/vehicles/lineas_fixture.h"
 #include "tests/platform/report_test_support.h"
 
@@ -211,7 +222,20 @@ TEST_F(LineasFormsTest, HistoryWindowShowsTheSelectedVehiclesLinesAndPrintsStore
     form.show();
     TModalesSimulados modales([](common::tFormBase& w) {
       auto& filtro = dynamic_cast<TFormFiltraHistoDotacion&>(w);
-      Elegir(filtro.findChild<QComboBox*>("CbHerramienta"), "GATO");
+      QComboBox* herramienta = filtro.findChild<QComboBox*>("CbHerramienta");
+      EXPECT_FALSE(filtro.BtnEliminar("Herramienta")->isEnabled());
+      Elegir(herramienta, "GATO");
+      EXPECT_TRUE(filtro.BtnEliminar("Herramienta")->isEnabled());
+      QTest::keyClick(herramienta, Qt::Key_Delete);  // blanks the tool
+      EXPECT_EQ(herramienta->currentIndex(), 0);
+      EXPECT_FALSE(filtro.BtnEliminar("Herramienta")->isEnabled());
+      QLineEdit* desde = filtro.findChild<QLineEdit*>("EdDesde");
+      EXPECT_EQ(filtro.findChild<common::tBotonFecha*>("BtnFechaDesde")->EditComp(), desde);
+      desde->setText("01/01/2025");
+      EXPECT_TRUE(filtro.BtnEliminar("Desde")->isEnabled());
+      filtro.BtnEliminar("Desde")->click();
+      EXPECT_FALSE(filtro.BtnEliminar("Desde")->isEnabled());
+      Elegir(herramienta, "GATO");
       filtro.Aceptar();
       return filtro.result();
     });
@@ -314,6 +338,179 @@ TEST_F(LineasFormsTest, AllotmentTabAddsAWarehouseToolThroughItsLineEditor) {
   purchasing::AceptarDocumento(ctx(), *sesion_);
   EXPECT_EQ(Num("StockRep", gato, "CANTIDAD"), 7);
   EXPECT_EQ(Contar("SalidaRep"), 1);
+}
+
+}  // namespace
+}  // namespace vehicles::testing
+
+namespace vehicles::testing {
+namespace {
+
+class ColumnasFormsTest : public LineasTest {
+ protected:
+  // A list window of the editor's tabs or of the history, shown, with the
+  // layout of one of its grids.
+  struct TVentana {
+    std::unique_ptr<common::tFormBase> form;
+    TColumnasLinea* columnas = nullptr;
+    QTableView* Grid() const { return qobject_cast<QTableView*>(columnas->parent()); }
+  };
+  using TAbrir = std::function<TVentana()>;
+  template <class F, class... A>
+  TVentana Abrir(TColumnasLinea& (F::*columnas)() const, A&&... args) {
+    auto form = std::make_unique<F>(std::forward<A>(args)...);
+    form->show();
+    TColumnasLinea& c = (form.get()->*columnas)();
+    return {std::move(form), &c};
+  }
+  std::vector<std::pair<const char*, TAbrir>> Ventanas() {
+    return {
+        {"GridCombusVehi", [this] { return Abrir(&TFormCombusVehi::Columnas, ctx(), *sesion_, abierto_); }},
+        {"GridConductorVehi", [this] { return Abrir(&TFormConductorVehi::Columnas, ctx(), *sesion_, abierto_); }},
+        {"GridDotacion", [this] { return Abrir(&TFormDotacion::Columnas, ctx(), *sesion_, abierto_); }},
+        {"GridRepuMatri", [this] { return Abrir(&TFormRepuMatri::Columnas, ctx(), abierto_); }},
+        {"GridHistoMatri", [this] { return Abrir(&TFormHistoDotacion::ColumnasVehiculos, ctx()); }},
+        {"GridHistoDotacion", [this] { return Abrir(&TFormHistoDotacion::ColumnasLineas, ctx()); }},
+    };
+  }
+};
+
+// Each grid: a column the user moves and one the chooser hides come back
+// the next time the window opens.
+TEST_F(ColumnasFormsTest, EachListKeepsItsColumnOrderAndItsHiddenColumns) {
+  for (const auto& [nombre, abrir] : Ventanas()) {
+    SCOPED_TRACE(nombre);
+    QString oculta;
+    {
+      TVentana v = abrir();
+      EXPECT_EQ(v.columnas->Rejilla().Nombre(), nombre);
+      QTableView* grid = v.Grid();
+      const int ultima = grid->model()->columnCount() - 1;
+      oculta = grid->model()->headerData(ultima, Qt::Horizontal).toString();
+      grid->horizontalHeader()->moveSection(1, 0);  // as the user drags it
+      TModalesSimulados chooser([&](common::tFormBase& w) {
+        auto& c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid&>(w);
+        EXPECT_NE(c.Casilla(oculta), nullptr);
+        if (c.Casilla(oculta) != nullptr) c.Casilla(oculta)->click();
+        c.findChild<QPushButton*>("BtnAceptar")->click();
+        return c.result();
+      });
+      ASSERT_NE(v.columnas->Accion(), nullptr);
+      EXPECT_TRUE(grid->actions().contains(v.columnas->Accion()));
+      v.columnas->Accion()->trigger();  // the grid's pop-up entry
+      EXPECT_TRUE(grid->isColumnHidden(ultima));
+    }
+    TVentana otra = abrir();
+    QTableView* grid = otra.Grid();
+    EXPECT_EQ(grid->horizontalHeader()->logicalIndex(0), 1);
+    EXPECT_TRUE(grid->isColumnHidden(grid->model()->columnCount() - 1));
+  }
+}
+
+// Without the modify right a moved column is not saved; the allotment list
+// says so, the parts list says nothing.
+TEST_F(ColumnasFormsTest, AMoveWithoutTheModifyRightIsNotSaved) {
+  estado().Derechos = {true, false, true};
+  for (const auto& [nombre, avisa] : {std::pair{"GridDotacion", true}, std::pair{"GridRepuMatri", false}}) {
+    SCOPED_TRACE(nombre);
+    TAbrir abrir;
+    for (auto& [n, a] : Ventanas())
+      if (std::string(n) == nombre) abrir = a;
+    {
+      TVentana v = abrir();
+      common::TRespuestasSimuladas r;
+      v.Grid()->horizontalHeader()->moveSection(2, 0);
+      EXPECT_EQ(r.Mostrados().size(), avisa ? 1u : 0u);
+    }
+    EXPECT_EQ(Contar("ConfigGrid", std::string(" Where Nom_Grid = '") + nombre + "'", calc::TBase::Local), 0);
+    EXPECT_EQ(abrir().Grid()->horizontalHeader()->logicalIndex(0), 0);
+  }
+}
+
+// "Buscar Matricula" asks for the text and selects the archived vehicle it
+// finds (its lines follow); "Repetir Busqueda", enabled by it, finds the next.
+TEST_F(ColumnasFormsTest, TheHistorySearchesTheArchivedVehicles) {
+  for (const auto& [cod, matricula] : {std::pair{11, "1111-AAA"}, {12, "2222-BBB"}, {13, "3333-BBB"}}) {
+    Insertar("HistoMatriculas", {{"COD_MATRI", cod}, {"MATRICULA", matricula}, {"S_TIPOVEHI", "CAMION"}});
+  }
+  Insertar("HistoDotacion", {{"MATRICULA", 12}, {"S_HERRAMIENTA", "LLAVE"}, {"IMPORTE", 5.0}});
+  common::TFormBuscarTexto buscar;
+  common::FormBuscarTexto = &buscar;
+  estado().FiltroVehiculos.Estado = -1;
+  GuardarTamanoLista(estado().RutaConfigIni(), ClavesTamanoHistoDotacion(), {1000, 700});
+  TFormHistoDotacion form(ctx());
+  form.show();
+  EXPECT_EQ(form.size(), QSize(1000, 700));  // as it was left
+  ASSERT_EQ(form.GridVehiculos()->rowCount(), 3);
+  EXPECT_FALSE(form.RepetirBusqueda()->isEnabled());
+  {
+    TModalesSimulados modales([](common::tFormBase& w) {
+      auto& b = dynamic_cast<common::TFormBuscarTexto&>(w);
+      b.EditTexto()->setText("bbb");
+      return int(QDialog::Accepted);
+    });
+    form.BuscarMatricula(common::TFormBuscarTexto::kNuevaBusqueda);
+  }
+  EXPECT_EQ(form.GridVehiculos()->currentRow(), 1);
+  EXPECT_EQ(form.GridLineas()->rowCount(), 1);
+  EXPECT_TRUE(form.RepetirBusqueda()->isEnabled());
+  form.RepetirBusqueda()->trigger();
+  EXPECT_EQ(form.GridVehiculos()->currentRow(), 2);
+  EXPECT_EQ(form.GridLineas()->rowCount(), 0);
+  common::TRespuestasSimuladas r;  // nothing after the last: said, the row stays
+  form.RepetirBusqueda()->trigger();
+  EXPECT_EQ(r.Mostrados().size(), 1u);
+  EXPECT_EQ(form.GridVehiculos()->currentRow(), 2);
+  common::FormBuscarTexto = nullptr;
+}
+
+// The filter's article comes from the warehouse's picker, which lists the
+// chosen family's articles in stock; the clear button forgets it.
+TEST_F(ColumnasFormsTest, TheAllotmentFilterPicksTheArticleInTheWarehousePicker) {
+  estado().Config.Familia_Repu = true;  // articles are chosen within their family
+  const int frenos = Insertar("GruposRepu", {{"GRUPO", "FRENOS"}});
+  const int pastilla = Insertar("StockRep", {{"ARTICULO", "PASTILLA"}, {"GRUPO", frenos}, {"CANTIDAD", 4.0}});
+  Insertar("StockRep", {{"ARTICULO", "DISCO"}, {"GRUPO", frenos}, {"CANTIDAD", 0.0}});
+  Insertar("StockRep", {{"ARTICULO", "ACEITE"}, {"CANTIDAD", 9.0}});
+  Insertar("Dotacion",
+           {{"MATRICULA", vehiculo_}, {"S_HERRAMIENTA", "PASTILLA"}, {"HERRAMIENTA", pastilla}, {"GRUPO_REPU", frenos}});
+  Insertar("Dotacion", {{"MATRICULA", vehiculo_}, {"S_HERRAMIENTA", "LLAVE"}, {"HERRAMIENTA", 0}});
+  TFormDotacion form(ctx(), *sesion_, abierto_);
+  form.show();
+  ASSERT_EQ(form.NumReg()->text(), "2");
+  int listados = -1;
+  TModalesSimulados modales([&](common::tFormBase& w) {
+    if (auto* picker = dynamic_cast<warehouse::TFormArtiRep*>(&w)) {
+      listados = picker->Grid()->rowCount();
+      picker->Elegir(0);
+      return picker->result();
+    }
+    auto& filtro = dynamic_cast<TFormFiltroDotacion&>(w);
+    EXPECT_TRUE(filtro.Existencias("TODOS")->isChecked());
+    for (const auto& [criterio, edit] : {std::pair{"Del", filtro.Desde()}, std::pair{"Al", filtro.Hasta()}}) {
+      auto* calendario = filtro.findChild<common::tBotonFecha*>(QStringLiteral("BtnFecha") + criterio);
+      EXPECT_TRUE(calendario != nullptr && calendario->EditComp() == edit) << criterio;
+    }
+    EXPECT_FALSE(filtro.BtnEliminar("Articulo")->isEnabled());
+    filtro.AlmacenSi()->setChecked(true);
+    Elegir(filtro.Familia(), "FRENOS");
+    EXPECT_TRUE(filtro.BtnEliminar("Familia")->isEnabled());
+    filtro.Existencias("SI")->setChecked(true);
+    filtro.BtnArticulo()->click();
+    EXPECT_EQ(filtro.Articulo()->text(), "PASTILLA");
+    EXPECT_TRUE(filtro.BtnEliminar("Articulo")->isEnabled());
+    filtro.BtnEliminar("Articulo")->click();  // forgotten ...
+    EXPECT_TRUE(filtro.Articulo()->text().isEmpty());
+    EXPECT_FALSE(filtro.BtnEliminar("Articulo")->isEnabled());
+    QTest::mouseClick(filtro.Articulo(), Qt::LeftButton);  // ... and chosen again by a click on the box
+    filtro.Aceptar();
+    return filtro.result();
+  });
+  form.Filtro();
+  EXPECT_EQ(listados, 1);  // the family's article in stock only
+  EXPECT_EQ(modales.Mostrados(), (QStringList{"TFormFiltroDotacion", "TFormArtiRep", "TFormArtiRep"}));
+  EXPECT_EQ(form.Pagina().Criterios().cod_articulo, pastilla);
+  EXPECT_EQ(form.NumReg()->text(), "1");
 }
 
 }  // namespace

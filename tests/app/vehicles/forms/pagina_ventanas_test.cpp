@@ -3,6 +3,7 @@
 // deletion dialog run through its controls.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
@@ -10,11 +11,13 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "app/lists/config_grid.h"
 #include "app/vehicles/forms/form_eliminar_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi_controles.h"
 #include "app/vehicles/forms/form_vehiculos.h"
 #include "common/form_base.h"
+#include "engine/sql/datasets/data_source.h"
 #include "engine/sql/datasets/engine_table.h"
 #include "platform/grid/db_grid.h"
 #include "platform/tab_pages.h"
@@ -103,6 +106,49 @@ TEST_F(VentanasPaginaTest, PaginaConSusDialogos) {
   // Removing the filter lists every vehicle left.
   ventana.findChild<QPushButton*>("BtnEliminaFiltro")->click();
   EXPECT_EQ(ventana.PnlNumReg->text(), "2");
+  ventana.close();
+}
+
+
+// The detail grids keep the layouts the editor's tab lists save: laid out
+// when the page is made and again after an accepted add or edit, not after
+// a cancelled one; the drivers' under "GridConductorVehi".
+TEST_F(VentanasPaginaTest, DetailGridsFollowTheSavedLayoutsAfterAnAcceptedEdit) {
+  Vehiculo("1111-AAA", "0");
+  GuardarFiltroIni(estado().RutaConfigIni(), {});
+  engine::TEngineTable& matriculas = Tabla("Matriculas");
+  engine::TDataSource conductores(&Tabla("ConductorVehi"));
+  const app::lists::TConfigGrid config(app::lists::TConexion{ctx().sesion_local, ctx().base_local});
+  const auto guardar = [&](std::vector<int> orden, bool telefono) {
+    app::lists::TParamGrid p;
+    p.Cargado = true;
+    const QStringList titulos = {"Conductor", QString::fromUtf8("Teléfono"), "Movil"};
+    for (int id : orden) p.Columnas.push_back({id, 90, id != 1 || telefono, titulos[id]});
+    config.BorrarConfigGrid("GridConductorVehi");
+    config.GuardarConfigGrid("GridConductorVehi", p);
+  };
+  guardar({2, 0, 1}, false);
+  forms::TFuentesPagina fuentes;
+  fuentes.Matriculas = &matriculas;
+  fuentes.ConductorVehi = &conductores;
+  bool aceptado = false;
+  VehiclesPage::TEnlaces enlaces;
+  enlaces.EditarVehiculo = [&](int) { return VehiclesPage::TEnlaces::TEdicion{aceptado, 0, 0}; };
+  forms::TFormMatriculas ventana(ctx(), fuentes, enlaces);
+  ventana.show();
+  // The vehicles grid's pop-up menu ends with the column chooser.
+  ASSERT_EQ(ventana.GridVehi->actions().size(), 9);
+  EXPECT_EQ(ventana.GridVehi->actions().last()->text(), "Ocultar/Visualizar Columnas");
+  platform::grid::TDBGrid& grid = *ventana.GridConductoresAsignados;
+  EXPECT_EQ(grid.ColumnAt(0), 2);
+  EXPECT_TRUE(grid.isColumnHidden(1));
+  guardar({0, 1, 2}, true);  // as the editor's drivers list saves it
+  ventana.Pagina().AccionEditarMatri();  // cancelled
+  EXPECT_EQ(grid.ColumnAt(0), 2);
+  aceptado = true;
+  ventana.Pagina().AccionEditarMatri();
+  EXPECT_EQ(grid.ColumnAt(0), 0);
+  EXPECT_FALSE(grid.isColumnHidden(1));
   ventana.close();
 }
 
