@@ -19,6 +19,7 @@
 #include "app/maintenance/forms/form_intervalos_mantto.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/warehouse/forms/abrir_almacen.h"
+#include "app/warehouse/forms/catalogos_almacen.h"
 #include "common/buscar_texto.h"
 #include "common/excepciones.h"
 
@@ -262,9 +263,12 @@ TVentanasPrograma::TVentanasPrograma(TPrograma& programa, QWidget* owner, std::f
       almacen_(std::make_unique<TPaginaAlmacen>(ctx_)),
       vehiculos_(std::make_unique<TPaginaVehiculos>(programa, ctx_, refrescar_avisos_)),
       mantto_(std::make_unique<TPaginaMantto>(programa, ctx_, false)),
-      intervalos_(std::make_unique<TPaginaMantto>(programa, ctx_, true)) {}
+      intervalos_(std::make_unique<TPaginaMantto>(programa, ctx_, true)) {
+  // The warehouse editors' catalogue buttons open the catalogue lists.
+  warehouse::FijarAbrirCatalogoAlmacen([this](TCatalogo catalogo, QWidget*) { AbrirCatalogo(catalogo); });
+}
 
-TVentanasPrograma::~TVentanasPrograma() = default;
+TVentanasPrograma::~TVentanasPrograma() { warehouse::FijarAbrirCatalogoAlmacen({}); }
 
 IPaginaModulo* TVentanasPrograma::Pagina(std::uint8_t modulo) {
   if (modulo == modulo::kAlmacen) return almacen_.get();

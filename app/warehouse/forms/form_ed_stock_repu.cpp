@@ -19,6 +19,7 @@
 #include <tuple>
 
 #include "app/warehouse/ficheros_articulo.h"
+#include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/forms/controles_almacen.h"
 #include "app/warehouse/reintento.h"
 #include "app/warehouse/salidas.h"
@@ -84,7 +85,8 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
   medida_neu_ = NuevoCombo("CbMedidaNeu");
   izq->addRow("Medida Neumático", medida_neu_);
   proveedor_ = NuevoCombo("CbProveedor");
-  izq->addRow("Proveedor", proveedor_);
+  izq->addRow("Proveedor", ListaConCatalogo(ctx_, proveedor_, "BtnBdAuxProveedores", app::shell::TCatalogo::Proveedores,
+                                            this, [this] { RellenarListas(); }));
   for (auto [edit, nombre, titulo] : {std::tuple{&cantidad_, "EditCantidad", "Cantidad"},
                                       std::tuple{&precio_, "EditPrecio", "Precio"},
                                       std::tuple{&stock_minimo_, "EditStockMinimo", "Stock Mínimo"}}) {
@@ -95,7 +97,12 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
   }
   descuento_ = NuevoCombo("CbDescuento");
   impuestos_ = NuevoCombo("CbImpuestos");
-  cifras_ = AnadirCifrasImportes(datos_, *izq, descuento_, impuestos_);
+  cifras_ = AnadirCifrasImportes(
+      datos_, *izq, descuento_, impuestos_,
+      ListaConCatalogo(ctx_, descuento_, "BtnTipoDescuento", app::shell::TCatalogo::Descuentos, this,
+                       [this] { RellenarListas(); }),
+      ListaConCatalogo(ctx_, impuestos_, "BtnTipoImpuesto", app::shell::TCatalogo::Impuestos, this,
+                       [this] { RellenarListas(); }));
 
   revisado_ = Radios(datos_, "RgRevisado", " Revisado Inventario ", {"SI", "NO"}, der);
   fecha_rev_ = new QLineEdit(datos_);
@@ -236,17 +243,7 @@ QComboBox* TFormEdStockRepu::NuevoCombo(const char* nombre) {
 
 void TFormEdStockRepu::FormShow() {
   apertura_ = editor_->Datos();
-  const bool familias = ctx_.Config().Familia_Repu;
-  if (familias) LlenarComboCodigos(*familia_, ctx_, "GruposRepu", "GRUPO");
-  familia_->setEnabled(familias);
-  LlenarComboCodigos(*medida_neu_, ctx_, "Neumaticos", "MEDIDA");
-  LlenarComboCodigos(*proveedor_, ctx_, "Proveedores", "PROVEEDOR");
-  LlenarComboCodigos(*descuento_, ctx_, "Descuentos", "DESCUENTO", true);
-  LlenarComboCodigos(*impuestos_, ctx_, "Impuestos", "IMPUESTOS", true);
-  LlenarComboCodigos(*matricula_, ctx_, "Matriculas", "MATRICULA");
-  LlenarComboCodigos(*marca_, ctx_, "Marcas", "MARCA");
-  LlenarComboCodigos(*tipo_vehi_, ctx_, "TipoVehi", "TIPO_VEHI");
-  LlenarModelos();
+  LlenarListas();
   switch (modo_) {
     case TModoEdicion::Anadir:
       setWindowTitle("Añadir Artículo");
@@ -266,6 +263,25 @@ void TFormEdStockRepu::FormShow() {
   } else {
     findChild<QLineEdit*>("EditCodBarras")->setFocus();
   }
+}
+
+void TFormEdStockRepu::RellenarListas() {
+  LlenarListas();
+  Mostrar();
+}
+
+void TFormEdStockRepu::LlenarListas() {
+  const bool familias = ctx_.Config().Familia_Repu;
+  if (familias) LlenarComboCodigos(*familia_, ctx_, "GruposRepu", "GRUPO");
+  familia_->setEnabled(familias);
+  LlenarComboCodigos(*medida_neu_, ctx_, "Neumaticos", "MEDIDA");
+  LlenarComboCodigos(*proveedor_, ctx_, "Proveedores", "PROVEEDOR");
+  LlenarComboCodigos(*descuento_, ctx_, "Descuentos", "DESCUENTO", true);
+  LlenarComboCodigos(*impuestos_, ctx_, "Impuestos", "IMPUESTOS", true);
+  LlenarComboCodigos(*matricula_, ctx_, "Matriculas", "MATRICULA");
+  LlenarComboCodigos(*marca_, ctx_, "Marcas", "MARCA");
+  LlenarComboCodigos(*tipo_vehi_, ctx_, "TipoVehi", "TIPO_VEHI");
+  LlenarModelos();
 }
 
 void TFormEdStockRepu::LlenarModelos() {

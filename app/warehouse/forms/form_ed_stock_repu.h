@@ -67,6 +67,10 @@ class TFormEdStockRepu : public common::tFormBase {
   void Actualizar();
   void CambiarUso(int uso);
   void LlenarModelos();
+  // The lists from their catalogues, each keeping its choice.
+  void LlenarListas();
+  // After a catalogue closed: the lists again and the values shown.
+  void RellenarListas();
   void MostrarImagenes();
 
   calc::CalcContext ctx_;

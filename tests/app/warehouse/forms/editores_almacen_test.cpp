@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "app/warehouse/edicion_articulo.h"
+#include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/forms/form_arti_rep.h"
 #include "app/warehouse/forms/form_ed_entrada_rep.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
@@ -368,6 +369,46 @@ TEST_F(FicherosArticuloTest, PickerOpensTheDocumentAndThePicturesThatExist) {
   ASSERT_EQ(respuestas.Mostrados().size(), 2u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "No encuentro el fichero");
   EXPECT_EQ(respuestas.Mostrados()[1].texto, "No encuentro el fichero");
+}
+
+// The catalogue buttons open their catalogue as a picker (the auxiliary
+// mode on only meanwhile); a supplier added and a rate changed there show
+// in the editor at once, the choices kept and the amounts following.
+TEST_F(EditoresAlmacenTest, CatalogueButtonsRefreshTheListsKeepingTheChoices) {
+  std::vector<app::shell::TCatalogo> abiertos;
+  FijarAbrirCatalogoAlmacen([&](app::shell::TCatalogo catalogo, QWidget*) {
+    EXPECT_TRUE(estado().ModoTablaAuxiliar);
+    abiertos.push_back(catalogo);
+    if (catalogo == app::shell::TCatalogo::Proveedores) Insertar("Proveedores", {{"PROVEEDOR", "NUEVO"}});
+    if (catalogo == app::shell::TCatalogo::Impuestos) {
+      Cambiar("Impuestos", impuesto21_, {{"IMPUESTOS", 10.0}});
+    }
+  });
+  struct TQuitar {
+    ~TQuitar() { FijarAbrirCatalogoAlmacen({}); }
+  } quitar;
+  const int a = Articulo("FILTRO", 10.0, 4.0);
+  TFormEdStockRepu w(ctx(), TModoEdicion::Editar, a);
+  w.Refrescar();
+  EXPECT_EQ(Edit(w, "EditTotal")->text(), "43,56");
+  auto* proveedores = w.findChild<QComboBox*>("CbProveedor");
+  const int antes = proveedores->count();
+  w.findChild<QToolButton*>("BtnBdAuxProveedores")->click();
+  EXPECT_EQ(proveedores->count(), antes + 1);
+  w.findChild<QToolButton*>("BtnTipoImpuesto")->click();
+  EXPECT_EQ(w.findChild<QComboBox*>("CbImpuestos")->currentText(), "10,00");
+  EXPECT_EQ(Edit(w, "EditTotal")->text(), "39,60");  // 36,00 + 10 %
+  w.findChild<QToolButton*>("BtnTipoDescuento")->click();
+  EXPECT_FALSE(estado().ModoTablaAuxiliar);
+  EXPECT_EQ(abiertos, (std::vector{app::shell::TCatalogo::Proveedores, app::shell::TCatalogo::Impuestos,
+                                   app::shell::TCatalogo::Descuentos}));
+  TFormEdEntradaRep entrada(ctx(), TModoEdicion::Anadir);
+  entrada.Refrescar();
+  for (const char* boton : {"BtnBdAuxGruposRepu", "BtnBdAuxProveedores", "SpeedButton1", "BtnImpuestos"}) {
+    ASSERT_NE(entrada.findChild<QToolButton*>(boton), nullptr) << boton;
+  }
+  entrada.findChild<QToolButton*>("BtnImpuestos")->click();
+  EXPECT_EQ(abiertos.back(), app::shell::TCatalogo::Impuestos);
 }
 
 TEST_F(EditoresAlmacenTest, PickerSearchesTheListedRowsAndRepeats) {
