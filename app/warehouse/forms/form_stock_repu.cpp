@@ -187,6 +187,11 @@ void TFormStockRepu::Imprimir() {
       {T::Opcion, "Todos los Reg. ", "RgTodos", nullptr, nullptr, nullptr, false, &todos, nullptr, nullptr, 0,
        {"Familias", "Proveedores"}},
   };
+  // Row, column and box only within a shelf.
+  for (TCriterioAlmacen& criterio : criterios) {
+    const std::string_view control = criterio.control;
+    if (control == "EditFila" || control == "EditColumna" || control == "EditCaja") criterio.requiere = "EditEstanteria";
+  }
   auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
       ctx_, "Criterios de filtrado", std::move(criterios),
       [&] {
