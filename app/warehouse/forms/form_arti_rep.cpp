@@ -12,6 +12,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/warehouse/ficheros_articulo.h"
+#include "app/warehouse/forms/columnas_almacen.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
 #include "app/warehouse/forms/rejilla_consulta.h"
 #include "common/buscar_texto.h"
@@ -85,6 +86,8 @@ TFormArtiRep::TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro, QW
   grid_->setObjectName("GridArtiRep");
   grid_->setToolTip("Un CLICK para Aceptar, Escape para Cancelar");
   PrepararRejilla(*grid_, kColumnas);
+  columnas_ = new TColumnasAlmacen(ctx_, *grid_);
+  barra->insertWidget(barra->count() - 1, BotonOcultarColumnas(this, *columnas_));
   grid_->installEventFilter(this);
   auto* botones = new QHBoxLayout;
   auto* aceptar = new QPushButton("&Aceptar", this);
@@ -114,6 +117,7 @@ void TFormArtiRep::FormShow() {
   orden_ = platform::TIniFile(ctx_.estado->RutaConfigIni()).ReadString("ArtiRep", "OrdenIndice", {});
   if (CampoDeIndice(orden_) == nullptr) orden_.clear();
   Llenar(0);
+  columnas_->Aplicar();
   grid_->setFocus();
 }
 

@@ -27,6 +27,8 @@ class TFormBuscarTexto;
 
 namespace warehouse {
 
+class TColumnasAlmacen;
+
 class TFormArtiRep : public common::tFormBase {
   Q_OBJECT
 
@@ -68,6 +70,7 @@ class TFormArtiRep : public common::tFormBase {
   calc::CalcContext ctx_;
   TFiltroStock filtro_;
   QTableWidget* grid_ = nullptr;
+  TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
   QLabel* num_reg_ = nullptr;
   QAction* repite_buscar_ = nullptr;
   std::unique_ptr<calc::TConsulta> filas_;  // the listed rows, in grid order

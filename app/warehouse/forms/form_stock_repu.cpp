@@ -10,6 +10,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/warehouse/forms/controles_almacen.h"
+#include "app/warehouse/forms/columnas_almacen.h"
 #include "app/warehouse/forms/form_criterios_almacen.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
 #include "app/warehouse/forms/rejilla_consulta.h"
@@ -52,10 +53,12 @@ TFormStockRepu::TFormStockRepu(const calc::CalcContext& ctx, QWidget* owner, std
   boton("BtnEliminarFiltro", "Eliminar Filtro", &TFormStockRepu::EliminarFiltro);
   boton("BtnBuscar", "Buscar", &TFormStockRepu::Buscar);
   boton("BtnImprimir", "Imprimir", &TFormStockRepu::Imprimir);
-  barra->addStretch(1);
   grid_ = new QTableWidget(this);
   grid_->setObjectName("GridStockRep");
   PrepararRejilla(*grid_, kColumnas);
+  columnas_ = new TColumnasAlmacen(ctx_, *grid_);
+  barra->addWidget(BotonOcultarColumnas(this, *columnas_));
+  barra->addStretch(1);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
   layout->addLayout(barra);
   layout->addWidget(grid_, 1);
@@ -66,6 +69,7 @@ void TFormStockRepu::FormShow() {
   ctx_.estado->PantallaActual = kPantallaStock;
   filtro_ = LeerFiltroStock(ctx_.estado->RutaConfigIni());
   Llenar(CodigoActual());
+  columnas_->Aplicar();
   if (mostrado_) mostrado_();
 }
 

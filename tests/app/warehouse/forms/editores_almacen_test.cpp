@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -18,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/warehouse/edicion_articulo.h"
 #include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/forms/form_arti_rep.h"
@@ -409,6 +412,44 @@ TEST_F(EditoresAlmacenTest, CatalogueButtonsRefreshTheListsKeepingTheChoices) {
   }
   entrada.findChild<QToolButton*>("BtnImpuestos")->click();
   EXPECT_EQ(abiertos.back(), app::shell::TCatalogo::Impuestos);
+}
+
+// The picker's column layout: a column hidden in the chooser stays hidden
+// at the next opening; a moved column is saved with the modify right and,
+// without it, the user is told and the next opening keeps the saved order.
+TEST_F(EditoresAlmacenTest, PickerColumnLayoutIsChosenSavedAndReapplied) {
+  Articulo("FILTRO", 1.0, 1.0);
+  const auto proveedor_oculto = [](TFormArtiRep& p) { return p.Grid()->isColumnHidden(7); };
+  {
+    TFormArtiRep picker(ctx());
+    picker.Refrescar();
+    EXPECT_FALSE(proveedor_oculto(picker));
+    common::TModalesSimulados chooser([](common::tFormBase& v) {
+      auto* c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid*>(&v);
+      if (c == nullptr || c->Casilla("Proveedor") == nullptr) return int(QDialog::Rejected);
+      c->Casilla("Proveedor")->click();
+      c->findChild<QPushButton*>("BtnAceptar")->click();
+      return c->result();
+    });
+    picker.findChild<QPushButton*>("AccionOcultarColumnas")->click();
+    EXPECT_TRUE(proveedor_oculto(picker));
+    picker.Grid()->horizontalHeader()->moveSection(1, 0);  // "Artículo" first, saved
+  }
+  {
+    TFormArtiRep picker(ctx());
+    picker.Refrescar();
+    EXPECT_TRUE(proveedor_oculto(picker));
+    EXPECT_EQ(picker.Grid()->horizontalHeader()->logicalIndex(0), 1);
+    estado().Derechos = {true, false, true};
+    common::TRespuestasSimuladas respuestas;
+    picker.Grid()->horizontalHeader()->moveSection(2, 0);
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Atención");
+  }
+  TFormArtiRep picker(ctx());
+  picker.Refrescar();
+  EXPECT_EQ(picker.Grid()->horizontalHeader()->logicalIndex(0), 1);
+  EXPECT_GT(picker.CodigoFila(0), 0);  // the rows still carry their article
 }
 
 TEST_F(EditoresAlmacenTest, PickerSearchesTheListedRowsAndRepeats) {
