@@ -45,4 +45,14 @@ QLayout* ListaConCatalogo(const calc::CalcContext& ctx, QComboBox* junto, const 
   return fila;
 }
 
+TCifrasImportes AnadirCifrasConCatalogos(const calc::CalcContext& ctx, QWidget* padre, QFormLayout& filas,
+                                         QComboBox* descuento, const char* boton_descuento, QComboBox* impuestos,
+                                         const char* boton_impuesto, QWidget* owner,
+                                         const std::function<void()>& despues) {
+  return AnadirCifrasImportes(
+      padre, filas, descuento, impuestos,
+      ListaConCatalogo(ctx, descuento, boton_descuento, app::shell::TCatalogo::Descuentos, owner, despues),
+      ListaConCatalogo(ctx, impuestos, boton_impuesto, app::shell::TCatalogo::Impuestos, owner, despues));
+}
+
 }  // namespace warehouse

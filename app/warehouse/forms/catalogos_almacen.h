@@ -13,8 +13,10 @@
 
 #include "app/calc/calc_context.h"
 #include "app/shell/ventanas_modulos.h"
+#include "app/warehouse/forms/controles_almacen.h"
 
 class QComboBox;
+class QFormLayout;
 class QLayout;
 class QToolButton;
 class QWidget;
@@ -33,5 +35,12 @@ void AbrirCatalogoAlmacen(const calc::CalcContext& ctx, app::shell::TCatalogo ca
 // the button at its right in a new row layout, returned for the form.
 QLayout* ListaConCatalogo(const calc::CalcContext& ctx, QComboBox* junto, const char* nombre,
                           app::shell::TCatalogo catalogo, QWidget* owner, std::function<void()> despues);
+
+// The money figures of an editor (AnadirCifrasImportes) with the discount
+// and tax catalogue buttons beside their lists.
+TCifrasImportes AnadirCifrasConCatalogos(const calc::CalcContext& ctx, QWidget* padre, QFormLayout& filas,
+                                         QComboBox* descuento, const char* boton_descuento, QComboBox* impuestos,
+                                         const char* boton_impuesto, QWidget* owner,
+                                         const std::function<void()>& despues);
 
 }  // namespace warehouse

@@ -78,12 +78,8 @@ TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion 
   }
   descuento_ = new QComboBox(datos_);
   impuestos_ = new QComboBox(datos_);
-  cifras_ = AnadirCifrasImportes(
-      datos_, *f, descuento_, impuestos_,
-      ListaConCatalogo(ctx_, descuento_, "SpeedButton1", app::shell::TCatalogo::Descuentos, this,
-                       [this] { RellenarListas(); }),
-      ListaConCatalogo(ctx_, impuestos_, "BtnImpuestos", app::shell::TCatalogo::Impuestos, this,
-                       [this] { RellenarListas(); }));
+  cifras_ = AnadirCifrasConCatalogos(ctx_, datos_, *f, descuento_, "SpeedButton1", impuestos_, "BtnImpuestos", this,
+                                     [this] { RellenarListas(); });
   cifras_.importe->setStyleSheet("background: #ffffe1;");
   notas_ = new QPlainTextEdit(datos_);
   notas_->setObjectName("DbmNotas");

@@ -97,12 +97,8 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
   }
   descuento_ = NuevoCombo("CbDescuento");
   impuestos_ = NuevoCombo("CbImpuestos");
-  cifras_ = AnadirCifrasImportes(
-      datos_, *izq, descuento_, impuestos_,
-      ListaConCatalogo(ctx_, descuento_, "BtnTipoDescuento", app::shell::TCatalogo::Descuentos, this,
-                       [this] { RellenarListas(); }),
-      ListaConCatalogo(ctx_, impuestos_, "BtnTipoImpuesto", app::shell::TCatalogo::Impuestos, this,
-                       [this] { RellenarListas(); }));
+  cifras_ = AnadirCifrasConCatalogos(ctx_, datos_, *izq, descuento_, "BtnTipoDescuento", impuestos_, "BtnTipoImpuesto",
+                                     this, [this] { RellenarListas(); });
 
   revisado_ = Radios(datos_, "RgRevisado", " Revisado Inventario ", {"SI", "NO"}, der);
   fecha_rev_ = new QLineEdit(datos_);
