@@ -180,8 +180,8 @@ void TEdicionArticulo::Escribir(engine::TDataSet& f) const {
   Poner(f, "IMAGEN2", d.imagen2);
   EscribirBloque(f, Importes());
   f.FieldByName("F_STOCK_MINIMO")
-      .SetAsBoolean(calc::BajoStockMinimo(d.cantidad.has_value(), d.cantidad.value_or(0), d.stock_minimo.has_value(),
-                                          d.stock_minimo.value_or(0)));
+      .SetAsBoolean(calc::BajoStockMinimo(d.cantidad.has_value(), d.cantidad.value_or(0),
+                                          d.stock_minimo.has_value(), d.stock_minimo.value_or(0)));
   f.FieldByName("fPRUEBA").SetAsBoolean(calc::ValorDatosPrueba());
 }
 

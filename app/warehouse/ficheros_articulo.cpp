@@ -10,13 +10,19 @@ namespace {
 
 bool Existe(const QString& fichero) { return !fichero.trimmed().isEmpty() && QFileInfo(fichero).isFile(); }
 
-void NoEncontrado() { common::MostrarMensaje("Atención", "No encuentro el fichero", common::TipoMensaje::Atencion); }
+void NoEncontrado() {
+  common::MostrarMensaje("Atención", "No encuentro el fichero", common::TipoMensaje::Atencion);
+}
 
 }  // namespace
 
-QString ImagenPorDefecto(const QString& ruta_imagenes) { return common::UnirRuta(ruta_imagenes, "Imagen.jpg"); }
+QString ImagenPorDefecto(const QString& ruta_imagenes) {
+  return common::UnirRuta(ruta_imagenes, "Imagen.jpg");
+}
 
-QString RutaDocumentos(const QString& carpeta_programa) { return common::UnirRuta(carpeta_programa, "Documentos"); }
+QString RutaDocumentos(const QString& carpeta_programa) {
+  return common::UnirRuta(carpeta_programa, "Documentos");
+}
 
 QString ImagenMostrada(const QString& fichero, const QString& ruta_imagenes) {
   if (Existe(fichero)) return fichero;

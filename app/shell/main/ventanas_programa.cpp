@@ -2,13 +2,15 @@
 
 #include <QLabel>
 
+#include "app/calc/caducidad_controles.h"
 #include "app/calc/prox_mantto_vehiculo.h"
+#include "app/catalogues/forms/aperturas.h"
 #include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/gridconfig/seleccion_pagina.h"
 #include "app/lists/forms/disposicion_rejilla.h"
 #include "app/lists/servicios_listas.h"
-#include "app/calc/caducidad_controles.h"
-#include "app/catalogues/forms/aperturas.h"
+#include "app/maintenance/forms/form_intervalos_mantto.h"
+#include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/shell/main/servicios_programa.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
@@ -16,8 +18,6 @@
 #include "app/vehicles/forms/form_eliminar_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi.h"
 #include "app/vehicles/forms/form_vehiculos.h"
-#include "app/maintenance/forms/form_intervalos_mantto.h"
-#include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/warehouse/forms/abrir_almacen.h"
 #include "app/warehouse/forms/catalogos_almacen.h"
 #include "common/buscar_texto.h"
@@ -255,7 +255,8 @@ class TVentanasPrograma::TPaginaMantto : public IPaginaModulo {
   QPointer<mantto::TFormIntervalosMantto> pagina_intervalos_;
 };
 
-TVentanasPrograma::TVentanasPrograma(TPrograma& programa, QWidget* owner, std::function<void()> refrescar_avisos)
+TVentanasPrograma::TVentanasPrograma(TPrograma& programa, QWidget* owner,
+                                     std::function<void()> refrescar_avisos)
     : programa_(programa),
       owner_(owner),
       refrescar_avisos_(std::move(refrescar_avisos)),

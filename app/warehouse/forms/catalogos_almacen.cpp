@@ -46,8 +46,8 @@ QLayout* ListaConCatalogo(const calc::CalcContext& ctx, QComboBox* junto, const 
 }
 
 TCifrasImportes AnadirCifrasConCatalogos(const calc::CalcContext& ctx, QWidget* padre, QFormLayout& filas,
-                                         QComboBox* descuento, const char* boton_descuento, QComboBox* impuestos,
-                                         const char* boton_impuesto, QWidget* owner,
+                                         QComboBox* descuento, const char* boton_descuento,
+                                         QComboBox* impuestos, const char* boton_impuesto, QWidget* owner,
                                          const std::function<void()>& despues) {
   return AnadirCifrasImportes(
       padre, filas, descuento, impuestos,

@@ -39,8 +39,8 @@ QLayout* ListaConCatalogo(const calc::CalcContext& ctx, QComboBox* junto, const 
 // The money figures of an editor (AnadirCifrasImportes) with the discount
 // and tax catalogue buttons beside their lists.
 TCifrasImportes AnadirCifrasConCatalogos(const calc::CalcContext& ctx, QWidget* padre, QFormLayout& filas,
-                                         QComboBox* descuento, const char* boton_descuento, QComboBox* impuestos,
-                                         const char* boton_impuesto, QWidget* owner,
+                                         QComboBox* descuento, const char* boton_descuento,
+                                         QComboBox* impuestos, const char* boton_impuesto, QWidget* owner,
                                          const std::function<void()>& despues);
 
 }  // namespace warehouse

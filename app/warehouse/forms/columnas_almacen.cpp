@@ -51,7 +51,8 @@ void TColumnasAlmacen::Aplicar() {
 
 void TColumnasAlmacen::Movida() {
   if (app::lists::TConfigGrid(local_).ColumnaMovida(rejilla_, ctx_.estado->fModificar())) return;
-  common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
+  common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario),
+                         common::TipoMensaje::Atencion);
 }
 
 bool TColumnasAlmacen::OcultarVisualizar(QWidget* owner) {
@@ -60,8 +61,8 @@ bool TColumnasAlmacen::OcultarVisualizar(QWidget* owner) {
   peticion.Bandera = "fConfig" + rejilla_.Nombre();
   peticion.Rejilla = rejilla_.Nombre();
   aplicando_ = true;
-  const bool aceptado = app::gridconfig::OcultarVisualizarColumnas(rejilla_, peticion, app::lists::TConfigGrid(local_),
-                                                                   local_, *ctx_.estado, owner);
+  const bool aceptado = app::gridconfig::OcultarVisualizarColumnas(
+      rejilla_, peticion, app::lists::TConfigGrid(local_), local_, *ctx_.estado, owner);
   aplicando_ = false;
   return aceptado;
 }
@@ -69,7 +70,8 @@ bool TColumnasAlmacen::OcultarVisualizar(QWidget* owner) {
 QPushButton* BotonOcultarColumnas(QWidget* padre, TColumnasAlmacen& columnas) {
   auto* boton = new QPushButton("Ocultar / Visualizar Columnas", padre);
   boton->setObjectName("AccionOcultarColumnas");
-  QObject::connect(boton, &QPushButton::clicked, padre, [padre, &columnas] { columnas.OcultarVisualizar(padre); });
+  QObject::connect(boton, &QPushButton::clicked, padre,
+                   [padre, &columnas] { columnas.OcultarVisualizar(padre); });
   return boton;
 }
 

@@ -121,7 +121,8 @@ void TCifrasImportes::Mostrar(const TLineMoney& b) const {
 }
 
 TCifrasImportes AnadirCifrasImportes(QWidget* padre, QFormLayout& f, QComboBox* tipo_descuento,
-                                     QComboBox* tipo_impuesto, QLayout* fila_descuento, QLayout* fila_impuesto) {
+                                     QComboBox* tipo_impuesto, QLayout* fila_descuento,
+                                     QLayout* fila_impuesto) {
   tipo_descuento->setObjectName("CbDescuento");
   tipo_impuesto->setObjectName("CbImpuestos");
   TCifrasImportes c{Cifra(padre, "EditImporte"), Cifra(padre, "EditDescuento"), Cifra(padre, "EditBaseImponible"),

@@ -75,12 +75,14 @@ TFormArtiRep::TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro, QW
   };
   connect(accion("AccionBuscaRep", "Buscar Repuesto", "BtnBuscar", "Buscar"), &QAction::triggered, this,
           [this] { Buscar(false); });
-  repite_buscar_ = accion("AccionRepiteBuscarRep", "Repetir Busqueda", "BtnRepetirBuscar", "Repetir Busqueda");
+  repite_buscar_ =
+      accion("AccionRepiteBuscarRep", "Repetir Busqueda", "BtnRepetirBuscar", "Repetir Busqueda");
   connect(repite_buscar_, &QAction::triggered, this, [this] { Buscar(true); });
-  connect(accion("AccionDocEscaneadoA", "Ver Documento Escaneado", "BtnDocEscaneado", "Ver documento escaneado"),
-          &QAction::triggered, this, &TFormArtiRep::VerDocumento);
-  connect(accion("AccionAmpliarImagen1", "Ver Imágenes", "BtnImagenes", "Ver Imágenes"), &QAction::triggered, this,
-          &TFormArtiRep::VerImagenes);
+  connect(
+      accion("AccionDocEscaneadoA", "Ver Documento Escaneado", "BtnDocEscaneado", "Ver documento escaneado"),
+      &QAction::triggered, this, &TFormArtiRep::VerDocumento);
+  connect(accion("AccionAmpliarImagen1", "Ver Imágenes", "BtnImagenes", "Ver Imágenes"), &QAction::triggered,
+          this, &TFormArtiRep::VerImagenes);
   barra->addStretch(1);
   grid_ = new QTableWidget(this);
   grid_->setObjectName("GridArtiRep");
@@ -124,9 +126,9 @@ void TFormArtiRep::FormShow() {
 void TFormArtiRep::Llenar(int codigo_actual) {
   const QString filtro = TextoFiltroStock(filtro_, ctx_.Config().Familia_Repu);
   filas_.reset();
-  filas_ = std::make_unique<calc::TConsulta>(ctx_, calc::TBase::Principal,
-                                             std::initializer_list<std::string_view>{
-                                                 "Select * Into Memory DbArtiRep from StockRep"});
+  filas_ = std::make_unique<calc::TConsulta>(
+      ctx_, calc::TBase::Principal,
+      std::initializer_list<std::string_view>{"Select * Into Memory DbArtiRep from StockRep"});
   calc::TConsulta& q = *filas_;
   if (!filtro.isEmpty()) q.Linea("Where " + calc::Ansi(filtro));
   if (const char* campo = CampoDeIndice(orden_)) q.Linea(std::string("Order By ") + campo);
@@ -197,9 +199,9 @@ void TFormArtiRep::Buscar(bool repetir) {
     if (!buscar_) buscar_ = std::make_unique<common::TFormBuscarTexto>(this);
     buscar = buscar_.get();
   }
-  const bool hallado = buscar->Buscar(q, repetir ? common::TFormBuscarTexto::kRepetirBusqueda
-                                                 : common::TFormBuscarTexto::kNuevaBusqueda,
-                                      "Repuestos");
+  const bool hallado = buscar->Buscar(
+      q, repetir ? common::TFormBuscarTexto::kRepetirBusqueda : common::TFormBuscarTexto::kNuevaBusqueda,
+      "Repuestos");
   if (!repetir) repite_buscar_->setEnabled(true);
   if (!hallado) return;
   const int codigo = calc::Entero(q.FieldByName("CODIGO"));
@@ -214,13 +216,14 @@ struct TFicheros {
   QString documento, imagen1, imagen2;
 };
 TFicheros FicherosArticulo(const calc::CalcContext& ctx, int codigo) {
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Doc_Escaneado, Imagen1, Imagen2 Into Memory DbFicheros from StockRep",
-                     "Where Codigo = :c"});
+  calc::TConsulta q(
+      ctx, calc::TBase::Principal,
+      {"Select Doc_Escaneado, Imagen1, Imagen2 Into Memory DbFicheros from StockRep", "Where Codigo = :c"});
   q.Param("c").SetAsInteger(codigo);
   q.Abrir();
   if (q.q().IsEmpty()) return {};
-  return {calc::Texto(q.Campo("Doc_Escaneado")), calc::Texto(q.Campo("Imagen1")), calc::Texto(q.Campo("Imagen2"))};
+  return {calc::Texto(q.Campo("Doc_Escaneado")), calc::Texto(q.Campo("Imagen1")),
+          calc::Texto(q.Campo("Imagen2"))};
 }
 }  // namespace
 

@@ -38,8 +38,9 @@ TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion 
   f->addRow("Fecha", fecha_);
   familia_ = new QComboBox(datos_);
   familia_->setObjectName("CbFamilia");
-  f->addRow("Familia", ListaConCatalogo(ctx_, familia_, "BtnBdAuxGruposRepu", app::shell::TCatalogo::GruposRepu, this,
-                                        [this] { RellenarListas(); }));
+  f->addRow("Familia",
+            ListaConCatalogo(ctx_, familia_, "BtnBdAuxGruposRepu", app::shell::TCatalogo::GruposRepu, this,
+                             [this] { RellenarListas(); }));
   auto* fila_art = new QHBoxLayout;
   repuesto_ = new QLineEdit(datos_);
   repuesto_->setObjectName("EditRepuesto");
@@ -66,8 +67,9 @@ TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion 
   f->addRow("Medida", NuevoEdit("EditMedida", &TDatosEntrada::medida, false));
   proveedor_ = new QComboBox(datos_);
   proveedor_->setObjectName("CbProveedor");
-  f->addRow("Proveedor", ListaConCatalogo(ctx_, proveedor_, "BtnBdAuxProveedores", app::shell::TCatalogo::Proveedores,
-                                          this, [this] { RellenarListas(); }));
+  f->addRow("Proveedor",
+            ListaConCatalogo(ctx_, proveedor_, "BtnBdAuxProveedores", app::shell::TCatalogo::Proveedores,
+                             this, [this] { RellenarListas(); }));
   f->addRow("Albarán", NuevoEdit("EditAlbaran", &TDatosEntrada::albaran, false));
   for (auto [edit, nombre, titulo] : {std::tuple{&cantidad_, "EditCantidad", "Cantidad"},
                                       std::tuple{&precio_, "EditPrecio", "Precio"}}) {
@@ -78,8 +80,8 @@ TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion 
   }
   descuento_ = new QComboBox(datos_);
   impuestos_ = new QComboBox(datos_);
-  cifras_ = AnadirCifrasConCatalogos(ctx_, datos_, *f, descuento_, "SpeedButton1", impuestos_, "BtnImpuestos", this,
-                                     [this] { RellenarListas(); });
+  cifras_ = AnadirCifrasConCatalogos(ctx_, datos_, *f, descuento_, "SpeedButton1", impuestos_, "BtnImpuestos",
+                                     this, [this] { RellenarListas(); });
   cifras_.importe->setStyleSheet("background: #ffffe1;");
   notas_ = new QPlainTextEdit(datos_);
   notas_->setObjectName("DbmNotas");

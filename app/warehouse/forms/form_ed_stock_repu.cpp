@@ -85,8 +85,9 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
   medida_neu_ = NuevoCombo("CbMedidaNeu");
   izq->addRow("Medida Neumático", medida_neu_);
   proveedor_ = NuevoCombo("CbProveedor");
-  izq->addRow("Proveedor", ListaConCatalogo(ctx_, proveedor_, "BtnBdAuxProveedores", app::shell::TCatalogo::Proveedores,
-                                            this, [this] { RellenarListas(); }));
+  izq->addRow("Proveedor",
+              ListaConCatalogo(ctx_, proveedor_, "BtnBdAuxProveedores", app::shell::TCatalogo::Proveedores,
+                               this, [this] { RellenarListas(); }));
   for (auto [edit, nombre, titulo] : {std::tuple{&cantidad_, "EditCantidad", "Cantidad"},
                                       std::tuple{&precio_, "EditPrecio", "Precio"},
                                       std::tuple{&stock_minimo_, "EditStockMinimo", "Stock Mínimo"}}) {
@@ -97,8 +98,8 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
   }
   descuento_ = NuevoCombo("CbDescuento");
   impuestos_ = NuevoCombo("CbImpuestos");
-  cifras_ = AnadirCifrasConCatalogos(ctx_, datos_, *izq, descuento_, "BtnTipoDescuento", impuestos_, "BtnTipoImpuesto",
-                                     this, [this] { RellenarListas(); });
+  cifras_ = AnadirCifrasConCatalogos(ctx_, datos_, *izq, descuento_, "BtnTipoDescuento", impuestos_,
+                                     "BtnTipoImpuesto", this, [this] { RellenarListas(); });
 
   revisado_ = Radios(datos_, "RgRevisado", " Revisado Inventario ", {"SI", "NO"}, der);
   fecha_rev_ = new QLineEdit(datos_);
@@ -210,8 +211,8 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
     });
   }
   connect(elegir_documento, &QPushButton::clicked, this, [this] {
-    ElegirDocumento(QFileDialog::getOpenFileName(this, "Documento escaneado", RutaDocumentos(ctx_.estado->CarpetaPrograma),
-                                                 kFiltroDocumentos));
+    ElegirDocumento(QFileDialog::getOpenFileName(
+        this, "Documento escaneado", RutaDocumentos(ctx_.estado->CarpetaPrograma), kFiltroDocumentos));
   });
   connect(aceptar_, &QPushButton::clicked, this, &TFormEdStockRepu::Aceptar);
   connect(continuar_, &QPushButton::clicked, this, &TFormEdStockRepu::Continuar);
@@ -385,7 +386,8 @@ bool TFormEdStockRepu::eventFilter(QObject* objeto, QEvent* evento) {
   if (evento->type() == QEvent::MouseButtonDblClick) {
     for (int i = 0; i < 2; ++i) {
       if (objeto != imagenes_[i]) continue;
-      ElegirImagen(i, QFileDialog::getOpenFileName(this, "Imagen", ctx_.estado->RutaImagenes(), kFiltroImagenes));
+      ElegirImagen(
+          i, QFileDialog::getOpenFileName(this, "Imagen", ctx_.estado->RutaImagenes(), kFiltroImagenes));
       return true;
     }
   }

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
-#include "app/warehouse/forms/controles_almacen.h"
 #include "app/warehouse/forms/columnas_almacen.h"
+#include "app/warehouse/forms/controles_almacen.h"
 #include "app/warehouse/forms/form_criterios_almacen.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
 #include "app/warehouse/forms/rejilla_consulta.h"
@@ -194,7 +194,8 @@ void TFormStockRepu::Imprimir() {
   // Row, column and box only within a shelf.
   for (TCriterioAlmacen& criterio : criterios) {
     const std::string_view control = criterio.control;
-    if (control == "EditFila" || control == "EditColumna" || control == "EditCaja") criterio.requiere = "EditEstanteria";
+    if (control == "EditFila" || control == "EditColumna" || control == "EditCaja")
+      criterio.requiere = "EditEstanteria";
   }
   auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
       ctx_, "Criterios de filtrado", std::move(criterios),

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QButtonGroup>
 #include <QAction>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QHeaderView>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -344,7 +344,8 @@ TEST_F(FicherosArticuloTest, EditorKeepsChosenFilesAndFallsBackToTheDefaultPictu
 TEST_F(FicherosArticuloTest, PickerOpensTheDocumentAndThePicturesThatExist) {
   const QString falta = QString::fromStdString(carpeta_) + "/no_esta.jpg";
   const int a = Articulo("BOMBA", 1.0, 1.0,
-                         {{"DOC_ESCANEADO", documento_.toStdString()}, {"IMAGEN1", falta.toStdString()},
+                         {{"DOC_ESCANEADO", documento_.toStdString()},
+                          {"IMAGEN1", falta.toStdString()},
                           {"IMAGEN2", foto_.toStdString()}});
   const int b = Articulo("CORREA", 1.0, 1.0, {{"DOC_ESCANEADO", falta.toStdString()}});
   platform::TRecordingLauncher lanzador;
