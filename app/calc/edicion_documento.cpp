@@ -160,8 +160,10 @@ std::vector<TEdicionDocumento::TEfecto> TEdicionDocumento::EfectosPiezas() const
 double TEdicionDocumento::StockDisponibleArticulo(int articulo) const {
   TCurrency disponible = CantidadEnAlmacen(ctx_, articulo);
   for (const TEfecto& efecto : EfectosPiezas()) {
-    if (efecto.antes.hay && efecto.antes.articulo == articulo) disponible += app::shell::Moneda(efecto.antes.cantidad);
-    if (efecto.ahora.hay && efecto.ahora.articulo == articulo) disponible -= app::shell::Moneda(efecto.ahora.cantidad);
+    if (efecto.antes.hay && efecto.antes.articulo == articulo)
+      disponible += app::shell::Moneda(efecto.antes.cantidad);
+    if (efecto.ahora.hay && efecto.ahora.articulo == articulo)
+      disponible -= app::shell::Moneda(efecto.ahora.cantidad);
   }
   return app::shell::Real(disponible);
 }

@@ -13,8 +13,9 @@ std::optional<TLineMoney> LineaRepuMantto(TCurrency cantidad, TCurrency precio, 
   return app::shell::LineMoney(cantidad, precio, tipo_descuento, tipo_impuesto);
 }
 
-TRepExterna RepExtManttoEqui(TCurrency horas, TCurrency precio_hora, TCurrency importe_mob, TCurrency importe_mat,
-                             TCurrency desc_mob, TCurrency imp_mob, TCurrency desc_mat, TCurrency imp_mat) {
+TRepExterna RepExtManttoEqui(TCurrency horas, TCurrency precio_hora, TCurrency importe_mob,
+                             TCurrency importe_mat, TCurrency desc_mob, TCurrency imp_mob, TCurrency desc_mat,
+                             TCurrency imp_mat) {
   TCurrency mob = 0;
   if (horas > 0 && precio_hora > 0) {
     mob = app::shell::Producto(horas, precio_hora);
@@ -131,16 +132,16 @@ std::optional<TCurrency> Opcional(const engine::TDataSet& t, const char* campo) 
 }  // namespace
 
 void CalcularLineaRepuMantto(engine::TDataSet& t) {
-  EscribirDinero(t,
-                 LineaRepuMantto(Mon(t, "CANTIDAD"), Mon(t, "PRECIO"), Mon(t, "TipoDescuento"),
-                                 Mon(t, "TipoImpuesto")),
-                 "I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
+  EscribirDinero(
+      t,
+      LineaRepuMantto(Mon(t, "CANTIDAD"), Mon(t, "PRECIO"), Mon(t, "TipoDescuento"), Mon(t, "TipoImpuesto")),
+      "I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
 }
 
 void CalcularRepExtManttoEqui(engine::TDataSet& t) {
-  const TRepExterna r =
-      RepExtManttoEqui(Mon(t, "HORAS_TALLER"), Mon(t, "PRECIO_HORA"), Mon(t, "IMPORTE_MOB"), Mon(t, "IMPORTE_MAT"),
-                       Mon(t, "TipoDesctoMob"), Mon(t, "TipoImpuesto"), Mon(t, "TipoDesctoMat"), Mon(t, "TipoImpuMat"));
+  const TRepExterna r = RepExtManttoEqui(
+      Mon(t, "HORAS_TALLER"), Mon(t, "PRECIO_HORA"), Mon(t, "IMPORTE_MOB"), Mon(t, "IMPORTE_MAT"),
+      Mon(t, "TipoDesctoMob"), Mon(t, "TipoImpuesto"), Mon(t, "TipoDesctoMat"), Mon(t, "TipoImpuMat"));
   EscribirDinero(t, r.mob, "ImporteMob", "DescuentoMob", "BaseImpoMob", "ImpuestosMob", "TotalMob");
   EscribirMon(t, "DescuentoMat", r.mat.Descuento);
   EscribirMon(t, "BaseImpoMat", r.mat.BaseImponible);
@@ -150,8 +151,9 @@ void CalcularRepExtManttoEqui(engine::TDataSet& t) {
 }
 
 void CalcularFacturaFila(engine::TDataSet& t) {
-  const TFactura f = CalcularFactura(Opcional(t, "IMPORTE"), Mon(t, "TipoDescuento"), Mon(t, "TipoImpuesto"),
-                                     Opcional(t, "IMPORTE_PAR"), Mon(t, "TipoDescto_Par"), Mon(t, "TipoImpu_Par"));
+  const TFactura f =
+      CalcularFactura(Opcional(t, "IMPORTE"), Mon(t, "TipoDescuento"), Mon(t, "TipoImpuesto"),
+                      Opcional(t, "IMPORTE_PAR"), Mon(t, "TipoDescto_Par"), Mon(t, "TipoImpu_Par"));
   if (f.factura) EscribirDinero(t, f.factura, "I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
   if (f.parcial) EscribirDinero(t, f.parcial, "I_Importe_Par", "I_Descto_Par", "BaseImpo_Par", "Impuesto_Par", "TotalPar");
 }

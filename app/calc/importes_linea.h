@@ -32,8 +32,9 @@ struct TRepExterna {
   TLineMoney mob, mat;
   TCurrency total = 0;
 };
-TRepExterna RepExtManttoEqui(TCurrency horas, TCurrency precio_hora, TCurrency importe_mob, TCurrency importe_mat,
-                             TCurrency desc_mob, TCurrency imp_mob, TCurrency desc_mat, TCurrency imp_mat);
+TRepExterna RepExtManttoEqui(TCurrency horas, TCurrency precio_hora, TCurrency importe_mob,
+                             TCurrency importe_mat, TCurrency desc_mob, TCurrency imp_mob, TCurrency desc_mat,
+                             TCurrency imp_mat);
 
 // An invoice's two blocks, each only when its amount is set and not 0.
 struct TFactura {

@@ -81,10 +81,11 @@ void Rellenar(const CalcContext& ctx, const TTipoDocumento& tipo, const engine::
       break;
   }
   if (tipo.importes_de_cantidad) {
-    app::shell::EscribirBloque(salida, BloqueDeCodigos(ctx, app::shell::LeerMonedaCero(linea.FieldByName("CANTIDAD")),
-                                                       app::shell::LeerMonedaCero(linea.FieldByName("PRECIO")),
-                                                       Entero(linea.FieldByName("TIPO_DESCUENTO")),
-                                                       Entero(linea.FieldByName("TIPO_IMPUESTO"))));
+    app::shell::EscribirBloque(salida,
+                               BloqueDeCodigos(ctx, app::shell::LeerMonedaCero(linea.FieldByName("CANTIDAD")),
+                                               app::shell::LeerMonedaCero(linea.FieldByName("PRECIO")),
+                                               Entero(linea.FieldByName("TIPO_DESCUENTO")),
+                                               Entero(linea.FieldByName("TIPO_IMPUESTO"))));
   }
   salida.FieldByName("fPrueba").SetAsBoolean(ValorDatosPrueba());
 }

@@ -46,7 +46,8 @@ app::shell::TLineMoney BloqueDeCodigos(const CalcContext& ctx, TCurrency cantida
 }
 
 std::optional<TExistencias> LeerExistencias(const CalcContext& ctx, int articulo) {
-  TConsulta q(ctx, TBase::Principal, {"Select Cantidad, Precio Into Memory DbStock from StockRep", "Where Codigo = :c"});
+  TConsulta q(ctx, TBase::Principal,
+              {"Select Cantidad, Precio Into Memory DbStock from StockRep", "Where Codigo = :c"});
   q.Param("c").SetAsInteger(articulo);
   q.Abrir();
   if (q.q().IsEmpty()) return std::nullopt;

@@ -53,14 +53,11 @@ inline void SacarStock(const CalcContext& ctx, int articulo, TCurrency cantidad)
 // A double or a plain integer is no quantity (an int 2 would be 0.0002):
 // convert it with app::shell::Moneda or Unidades first.
 template <typename T>
-  requires(!std::same_as<T, TCurrency>)
-void CambiarStock(const CalcContext&, int, T) = delete;
+requires(!std::same_as<T, TCurrency>) void CambiarStock(const CalcContext&, int, T) = delete;
 template <typename T>
-  requires(!std::same_as<T, TCurrency>)
-void DevolverStock(const CalcContext&, int, T) = delete;
+requires(!std::same_as<T, TCurrency>) void DevolverStock(const CalcContext&, int, T) = delete;
 template <typename T>
-  requires(!std::same_as<T, TCurrency>)
-void SacarStock(const CalcContext&, int, T) = delete;
+requires(!std::same_as<T, TCurrency>) void SacarStock(const CalcContext&, int, T) = delete;
 
 // The block of quantity x price with the rates of a discount and a tax
 // code (a code that names no catalogue row is 0 %).

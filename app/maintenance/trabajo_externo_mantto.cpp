@@ -11,7 +11,8 @@ TImportesTrabajoExterno ImportesTrabajoExterno(double horas, double precio, doub
                                                double dto_mob, double imp_mob, double dto_mat, double imp_mat) {
   TImportesTrabajoExterno r;
   r.Mob = ImportesManoObra(horas, precio, importe_mob, dto_mob, imp_mob);
-  r.Mat = app::shell::LineMoney(app::shell::Moneda(importe_mat), app::shell::Moneda(dto_mat), app::shell::Moneda(imp_mat));
+  r.Mat = app::shell::LineMoney(app::shell::Moneda(importe_mat), app::shell::Moneda(dto_mat),
+                                app::shell::Moneda(imp_mat));
   r.Total = r.Mob.Total + r.Mat.Total;
   return r;
 }

@@ -66,13 +66,14 @@ using TCalculo = void (*)(TFila&);
 
 void CantidadPorPrecioSiAmbos(TFila& f) {  // EntraRep
   if (!(f.Mon("CANTIDAD") > 0 && f.Mon("PRECIO") > 0)) return;
-  f.Bloque(LineMoney(f.Mon("CANTIDAD"), f.Mon("PRECIO"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto")), "I_Importe",
-           "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
+  f.Bloque(LineMoney(f.Mon("CANTIDAD"), f.Mon("PRECIO"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto")),
+           "I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
 }
 
 void CantidadPorPrecioSiAlguno(TFila& f) {  // RepuMantto, RepuAverias
   if (!(f.Mon("CANTIDAD") > 0 || f.Mon("PRECIO") > 0)) return;
-  const TLineMoney l = LineMoney(f.Mon("CANTIDAD"), f.Mon("PRECIO"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto"));
+  const TLineMoney l =
+      LineMoney(f.Mon("CANTIDAD"), f.Mon("PRECIO"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto"));
   f.PonerMon("iImporte", l.Importe);  // RepuAverias' name of the amount
   f.Bloque(l, "I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
 }
@@ -93,8 +94,9 @@ void HorasRepMantto(TFila& f) {
 }
 
 void HorasRepAver(TFila& f) {
-  f.Bloque(LineMoney(f.Mon("HORAS_TRABAJO"), f.Mon("PRECIO_HORA"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto")),
-           "I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
+  f.Bloque(
+      LineMoney(f.Mon("HORAS_TRABAJO"), f.Mon("PRECIO_HORA"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto")),
+      "I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
 }
 
 void HorRepManttoEqui(TFila& f) {
@@ -126,8 +128,8 @@ void Regularizacion(TFila& f) {
 }
 
 void StockRep(TFila& f) {
-  f.Bloque(LineMoney(f.Mon("CANTIDAD"), f.Mon("PRECIO"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto")), "TotImporte",
-           "IDescuento", "BaseImponible", "TotImpuestos", "ITotal");
+  f.Bloque(LineMoney(f.Mon("CANTIDAD"), f.Mon("PRECIO"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto")),
+           "TotImporte", "IDescuento", "BaseImponible", "TotImpuestos", "ITotal");
   const bool presentes = !f.Nulo("CANTIDAD") && !f.Nulo("STOCK_MINIMO");
   f.PonerBool("fStockMinimo",
               presentes && f.Mon("CANTIDAD") >= 0 && f.Mon("CANTIDAD") <= f.Mon("STOCK_MINIMO"));

@@ -40,7 +40,9 @@ TCurrency LeerMonedaCero(const engine::TField& campo) { return LeerMoneda(campo)
 
 void EscribirMoneda(engine::TField& campo, TCurrency valor) { campo.SetAsFloat(Real(valor)); }
 
-double Real(TCurrency valor) { return static_cast<double>(valor) / static_cast<double>(engine::kCurrencyScale); }
+double Real(TCurrency valor) {
+  return static_cast<double>(valor) / static_cast<double>(engine::kCurrencyScale);
+}
 
 TCurrency Producto(TCurrency a, TCurrency b) {
   return DividirRedondeando(static_cast<TAncho>(a) * b, engine::kCurrencyScale);
@@ -64,13 +66,16 @@ TLineMoney LineMoney(TCurrency importe, TCurrency tipo_descuento, TCurrency tipo
   return l;
 }
 
-TLineMoney LineMoney(TCurrency cantidad, TCurrency precio, TCurrency tipo_descuento, TCurrency tipo_impuesto) {
+TLineMoney LineMoney(TCurrency cantidad, TCurrency precio, TCurrency tipo_descuento,
+                     TCurrency tipo_impuesto) {
   return LineMoney(Producto(cantidad, precio), tipo_descuento, tipo_impuesto);
 }
 
 void EscribirBloque(engine::TDataSet& fila, const TLineMoney& b) {
-  for (const auto& [campo, valor] : {std::pair{"IMPORTE", b.Importe}, {"DESCUENTO", b.Descuento},
-                                     {"BASE_IMPONIBLE", b.BaseImponible}, {"IMPUESTOS", b.Impuestos},
+  for (const auto& [campo, valor] : {std::pair{"IMPORTE", b.Importe},
+                                     {"DESCUENTO", b.Descuento},
+                                     {"BASE_IMPONIBLE", b.BaseImponible},
+                                     {"IMPUESTOS", b.Impuestos},
                                      {"TOTAL", b.Total}}) {
     if (engine::TField* c = fila.FindField(campo)) EscribirMoneda(*c, valor);
   }

@@ -62,8 +62,8 @@ TLineMoney LineMoney(TCurrency cantidad, TCurrency precio, TCurrency tipo_descue
 // A double or a plain integer is no currency value (an int 2 would be
 // 0.0002): convert it with Moneda or Unidades first.
 template <typename... T>
-  requires(!(std::is_same_v<T, TCurrency> && ...))
-TLineMoney LineMoney(T...) = delete;
+requires(!(std::is_same_v<T, TCurrency> && ...)) TLineMoney LineMoney(T...)
+= delete;
 
 // Stores a block in a row's IMPORTE, DESCUENTO, BASE_IMPONIBLE, IMPUESTOS
 // and TOTAL (those the row has).

@@ -142,10 +142,12 @@ void TPaginaDotacion::Refrescar() {
         calc::PorcentajeImpuesto(ctx_, calc::Entero(r.FieldByName("TIPO_IMPUESTO")));
     f.tipo_impuesto = app::shell::Real(tipo_impuesto);
     if (f.cantidad > 0 || f.precio > 0) {
-      const app::shell::TCurrency cantidad = app::shell::Moneda(f.cantidad), precio = app::shell::Moneda(f.precio);
+      const app::shell::TCurrency cantidad = app::shell::Moneda(f.cantidad),
+                                  precio = app::shell::Moneda(f.precio);
       const app::shell::TCurrency importe = cantidad > 0 ? app::shell::Producto(cantidad, precio) : precio;
       const app::shell::TLineMoney m = app::shell::LineMoney(
-          importe, calc::PorcentajeDescuento(ctx_, calc::Entero(r.FieldByName("TIPO_DESCUENTO"))), tipo_impuesto);
+          importe, calc::PorcentajeDescuento(ctx_, calc::Entero(r.FieldByName("TIPO_DESCUENTO"))),
+          tipo_impuesto);
       f.base = app::shell::Real(m.BaseImponible);
       f.impuestos = app::shell::Real(m.Impuestos);
       f.total = app::shell::Real(m.Total);

@@ -163,10 +163,12 @@ std::vector<std::pair<QString, QString>> DatosLineaHistoDotacion(const calc::Cal
           {"Cantidad", importe("CANTIDAD")},
           {"Precio", importe("PRECIO")},
           {"Importe", importe("IMPORTE")},
-          {"% Dcto", common::FormatearImporte(app::shell::Real(calc::PorcentajeDescuento(ctx, calc::Entero(q.Campo("TIPO_DESCUENTO")))))},
+          {"% Dcto", common::FormatearImporte(app::shell::Real(
+                         calc::PorcentajeDescuento(ctx, calc::Entero(q.Campo("TIPO_DESCUENTO")))))},
           {"Descuento", importe("DESCUENTO")},
           {"Base Imponible", importe("BASE_IMPONIBLE")},
-          {"% Aplicado", common::FormatearImporte(app::shell::Real(calc::PorcentajeImpuesto(ctx, calc::Entero(q.Campo("TIPO_IMPUESTO")))))},
+          {"% Aplicado", common::FormatearImporte(app::shell::Real(
+                             calc::PorcentajeImpuesto(ctx, calc::Entero(q.Campo("TIPO_IMPUESTO")))))},
           {"Impuestos", importe("IMPUESTOS")},
           {"Total", importe("TOTAL")},
           {"Familia", texto("S_GRUPOREPU")},

@@ -52,10 +52,12 @@ inline bool EntrarStock(const calc::CalcContext& ctx, int articulo, TCurrency q,
       ctx, articulo, [&](const TExistencias& s) { return EntrarStock(s, q, p); }, completar);
 }
 inline bool AnularEntrada(const calc::CalcContext& ctx, int articulo, TCurrency q0, TCurrency p0) {
-  return warehouse::CambiarExistencias(ctx, articulo, [&](const TExistencias& s) { return AnularEntrada(s, q0, p0); });
+  return warehouse::CambiarExistencias(ctx, articulo,
+                                       [&](const TExistencias& s) { return AnularEntrada(s, q0, p0); });
 }
 inline bool SumarStock(const calc::CalcContext& ctx, int articulo, TCurrency cambio) {
-  return warehouse::CambiarExistencias(ctx, articulo, [&](const TExistencias& s) { return SumarStock(s, cambio); });
+  return warehouse::CambiarExistencias(ctx, articulo,
+                                       [&](const TExistencias& s) { return SumarStock(s, cambio); });
 }
 
 using calc::BloqueDeCodigos;

@@ -2,13 +2,18 @@
 
 #include <QLabel>
 
+#include "app/calc/caducidad_controles.h"
 #include "app/calc/prox_mantto_vehiculo.h"
+#include "app/catalogues/forms/aperturas.h"
 #include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/gridconfig/seleccion_pagina.h"
 #include "app/lists/forms/disposicion_rejilla.h"
 #include "app/lists/servicios_listas.h"
-#include "app/calc/caducidad_controles.h"
-#include "app/catalogues/forms/aperturas.h"
+#include "app/maintenance/forms/form_dialogos_historico_mantto.h"
+#include "app/maintenance/forms/form_filtro_informe_mantto.h"
+#include "app/maintenance/forms/form_intervalos_mantto.h"
+#include "app/maintenance/forms/form_mantenimiento.h"
+#include "app/maintenance/forms/form_pendiente.h"
 #include "app/shell/main/servicios_programa.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
@@ -16,12 +21,8 @@
 #include "app/vehicles/forms/form_eliminar_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi.h"
 #include "app/vehicles/forms/form_vehiculos.h"
-#include "app/maintenance/forms/form_dialogos_historico_mantto.h"
-#include "app/maintenance/forms/form_filtro_informe_mantto.h"
-#include "app/maintenance/forms/form_intervalos_mantto.h"
-#include "app/maintenance/forms/form_mantenimiento.h"
-#include "app/maintenance/forms/form_pendiente.h"
 #include "app/warehouse/forms/abrir_almacen.h"
+#include "app/warehouse/forms/catalogos_almacen.h"
 #include "common/buscar_texto.h"
 #include "common/excepciones.h"
 
@@ -262,7 +263,8 @@ class TVentanasPrograma::TPaginaMantto : public IPaginaModulo {
   QPointer<mantto::TFormIntervalosMantto> pagina_intervalos_;
 };
 
-TVentanasPrograma::TVentanasPrograma(TPrograma& programa, QWidget* owner, std::function<void()> refrescar_avisos)
+TVentanasPrograma::TVentanasPrograma(TPrograma& programa, QWidget* owner,
+                                     std::function<void()> refrescar_avisos)
     : programa_(programa),
       owner_(owner),
       refrescar_avisos_(std::move(refrescar_avisos)),
@@ -270,9 +272,12 @@ TVentanasPrograma::TVentanasPrograma(TPrograma& programa, QWidget* owner, std::f
       almacen_(std::make_unique<TPaginaAlmacen>(ctx_)),
       vehiculos_(std::make_unique<TPaginaVehiculos>(programa, ctx_, refrescar_avisos_)),
       mantto_(std::make_unique<TPaginaMantto>(programa, ctx_, false)),
-      intervalos_(std::make_unique<TPaginaMantto>(programa, ctx_, true)) {}
+      intervalos_(std::make_unique<TPaginaMantto>(programa, ctx_, true)) {
+  // The warehouse editors' catalogue buttons open the catalogue lists.
+  warehouse::FijarAbrirCatalogoAlmacen([this](TCatalogo catalogo, QWidget*) { AbrirCatalogo(catalogo); });
+}
 
-TVentanasPrograma::~TVentanasPrograma() = default;
+TVentanasPrograma::~TVentanasPrograma() { warehouse::FijarAbrirCatalogoAlmacen({}); }
 
 IPaginaModulo* TVentanasPrograma::Pagina(std::uint8_t modulo) {
   if (modulo == modulo::kAlmacen) return almacen_.get();

@@ -121,16 +121,25 @@ void TCifrasImportes::Mostrar(const TLineMoney& b) const {
 }
 
 TCifrasImportes AnadirCifrasImportes(QWidget* padre, QFormLayout& f, QComboBox* tipo_descuento,
-                                     QComboBox* tipo_impuesto) {
+                                     QComboBox* tipo_impuesto, QLayout* fila_descuento,
+                                     QLayout* fila_impuesto) {
   tipo_descuento->setObjectName("CbDescuento");
   tipo_impuesto->setObjectName("CbImpuestos");
   TCifrasImportes c{Cifra(padre, "EditImporte"), Cifra(padre, "EditDescuento"), Cifra(padre, "EditBaseImponible"),
                     Cifra(padre, "EditImpuestos"), Cifra(padre, "EditTotal")};
   f.addRow("Importe", c.importe);
-  f.addRow("% Dcto", tipo_descuento);
+  if (fila_descuento != nullptr) {
+    f.addRow("% Dcto", fila_descuento);
+  } else {
+    f.addRow("% Dcto", tipo_descuento);
+  }
   f.addRow("Descuento", c.descuento);
   f.addRow("Base Imponible", c.base);
-  f.addRow("% Aplicado", tipo_impuesto);
+  if (fila_impuesto != nullptr) {
+    f.addRow("% Aplicado", fila_impuesto);
+  } else {
+    f.addRow("% Aplicado", tipo_impuesto);
+  }
   f.addRow("Impuestos", c.impuestos);
   f.addRow("Total", c.total);
   return c;

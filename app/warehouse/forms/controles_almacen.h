@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QFormLayout;
+class QLayout;
 class QLineEdit;
 class QWidget;
 
@@ -49,13 +50,15 @@ QString TextoMonedaEdicion(const std::optional<TCurrency>& valor);
 
 // The read-only figures of a line's money block, with the discount and tax
 // lists between them: "Importe", "% Dcto", "Descuento", "Base
-// Imponible", "% Aplicado", "Impuestos", "Total".
+// Imponible", "% Aplicado", "Impuestos", "Total". A list given with a row
+// layout (the list and its catalogue button) takes that row.
 struct TCifrasImportes {
   QLineEdit *importe = nullptr, *descuento = nullptr, *base = nullptr, *impuestos = nullptr, *total = nullptr;
   void Mostrar(const TLineMoney& bloque) const;
 };
 TCifrasImportes AnadirCifrasImportes(QWidget* padre, QFormLayout& filas, QComboBox* tipo_descuento,
-                                     QComboBox* tipo_impuesto);
+                                     QComboBox* tipo_impuesto, QLayout* fila_descuento = nullptr,
+                                     QLayout* fila_impuesto = nullptr);
 
 // True when the user holds the right; otherwise the message that says not.
 bool ConDerecho(const calc::CalcContext& ctx, bool derecho);

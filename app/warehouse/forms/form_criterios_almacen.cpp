@@ -98,9 +98,10 @@ TFormCriteriosAlmacen::TFormCriteriosAlmacen(const calc::CalcContext& ctx, QStri
         });
       } else {
         fila->edit->setMaxLength(c.largo > 0 ? c.largo : 32767);
-        connect(fila->edit, &QLineEdit::textChanged, this, [fila](const QString& texto) {
+        connect(fila->edit, &QLineEdit::textChanged, this, [this, fila](const QString& texto) {
           *fila->c.texto = texto;
           fila->quitar->setEnabled(!texto.isEmpty());
+          AplicarRequisitos();
         });
       }
     }
@@ -151,6 +152,7 @@ void TFormCriteriosAlmacen::FormShow() {
     }
     Mostrar(*fila);
   }
+  AplicarRequisitos();
 }
 
 void TFormCriteriosAlmacen::Mostrar(TFila& fila) {
@@ -195,6 +197,20 @@ void TFormCriteriosAlmacen::AplicarExclusiones() {
       const bool libre = *fila->c.codigo == 0;
       otra->combo->setEnabled(libre);
       otra->quitar->setEnabled(libre && *otra->c.codigo > 0);
+    }
+  }
+  AplicarRequisitos();
+}
+
+void TFormCriteriosAlmacen::AplicarRequisitos() {
+  for (const auto& fila : filas_) {
+    if (fila->c.requiere == nullptr || fila->edit == nullptr) continue;
+    for (const auto& otra : filas_) {
+      if (otra->c.texto == nullptr || std::string_view(otra->c.control) != fila->c.requiere) continue;
+      const bool activo = !otra->c.texto->isEmpty();
+      if (!activo && !fila->edit->text().isEmpty()) fila->edit->clear();
+      fila->edit->setEnabled(activo);
+      fila->quitar->setEnabled(activo && !fila->c.texto->isEmpty());
     }
   }
 }

@@ -8,7 +8,7 @@
 //    in the same dialog) with its remove button;
 //  - a date ("dd/mm/yyyy", counted only when complete) with its remove
 //    button;
-//  - a text (the delivery note) with its remove button;
+//  - a text (the delivery note, a location) with its remove button;
 //  - a choice "SI" / "NO" / "TODOS" (empty);
 //  - a choice among options (none chosen: -1).
 // Each remove button is enabled while its value is set. Aceptar runs the
@@ -50,6 +50,10 @@ struct TCriterioAlmacen {
   // Lista: the control of a list that cannot be chosen while this one is
   // (a vehicle or an equipment).
   const char* excluye = nullptr;
+  // Texto: the control of a text this one needs (the row, column and box
+  // of a location need its shelf): enabled only while that text is typed,
+  // and emptied when it is removed, so that a greyed value filters nothing.
+  const char* requiere = nullptr;
 };
 
 class TFormCriteriosAlmacen : public common::tFormBase {
@@ -74,6 +78,7 @@ class TFormCriteriosAlmacen : public common::tFormBase {
   struct TFila;
   void Mostrar(TFila& fila);
   void AplicarExclusiones();
+  void AplicarRequisitos();
   int FamiliaElegida() const;
 
   calc::CalcContext ctx_;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <tuple>
 
+#include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/forms/controles_almacen.h"
 #include "app/warehouse/forms/form_arti_rep.h"
 #include "app/warehouse/salidas.h"
@@ -37,7 +38,9 @@ TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion 
   f->addRow("Fecha", fecha_);
   familia_ = new QComboBox(datos_);
   familia_->setObjectName("CbFamilia");
-  f->addRow("Familia", familia_);
+  f->addRow("Familia",
+            ListaConCatalogo(ctx_, familia_, "BtnBdAuxGruposRepu", app::shell::TCatalogo::GruposRepu, this,
+                             [this] { RellenarListas(); }));
   auto* fila_art = new QHBoxLayout;
   repuesto_ = new QLineEdit(datos_);
   repuesto_->setObjectName("EditRepuesto");
@@ -64,7 +67,9 @@ TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion 
   f->addRow("Medida", NuevoEdit("EditMedida", &TDatosEntrada::medida, false));
   proveedor_ = new QComboBox(datos_);
   proveedor_->setObjectName("CbProveedor");
-  f->addRow("Proveedor", proveedor_);
+  f->addRow("Proveedor",
+            ListaConCatalogo(ctx_, proveedor_, "BtnBdAuxProveedores", app::shell::TCatalogo::Proveedores,
+                             this, [this] { RellenarListas(); }));
   f->addRow("Albarán", NuevoEdit("EditAlbaran", &TDatosEntrada::albaran, false));
   for (auto [edit, nombre, titulo] : {std::tuple{&cantidad_, "EditCantidad", "Cantidad"},
                                       std::tuple{&precio_, "EditPrecio", "Precio"}}) {
@@ -75,7 +80,8 @@ TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion 
   }
   descuento_ = new QComboBox(datos_);
   impuestos_ = new QComboBox(datos_);
-  cifras_ = AnadirCifrasImportes(datos_, *f, descuento_, impuestos_);
+  cifras_ = AnadirCifrasConCatalogos(ctx_, datos_, *f, descuento_, "SpeedButton1", impuestos_, "BtnImpuestos",
+                                     this, [this] { RellenarListas(); });
   cifras_.importe->setStyleSheet("background: #ffffe1;");
   notas_ = new QPlainTextEdit(datos_);
   notas_->setObjectName("DbmNotas");
@@ -151,14 +157,24 @@ QLineEdit* TFormEdEntradaRep::NuevoEdit(const char* nombre, QString TDatosEntrad
   return edit;
 }
 
-void TFormEdEntradaRep::FormShow() {
-  ctx_.estado->DialogoAceptado = false;
+void TFormEdEntradaRep::LlenarListas() {
   const bool familias = ctx_.Config().Familia_Repu;
   if (familias) LlenarComboCodigos(*familia_, ctx_, "GruposRepu", "GRUPO");
   familia_->setEnabled(familias);
+  if (auto* boton = findChild<QWidget*>("BtnBdAuxGruposRepu")) boton->setEnabled(familias);
   LlenarComboCodigos(*proveedor_, ctx_, "Proveedores", "PROVEEDOR");
   LlenarComboCodigos(*descuento_, ctx_, "Descuentos", "DESCUENTO", true);
   LlenarComboCodigos(*impuestos_, ctx_, "Impuestos", "IMPUESTOS", true);
+}
+
+void TFormEdEntradaRep::RellenarListas() {
+  LlenarListas();
+  Mostrar();
+}
+
+void TFormEdEntradaRep::FormShow() {
+  ctx_.estado->DialogoAceptado = false;
+  LlenarListas();
   const TModoEdicion modo = editor_.Modo();
   setWindowTitle(modo == TModoEdicion::Anadir   ? "Añadir Entrada de Repuestos"
                  : modo == TModoEdicion::Editar ? "Editar Entrada de Repuestos"

@@ -53,6 +53,10 @@ class TFormEdEntradaRep : public common::tFormBase {
  private:
   QLineEdit* NuevoEdit(const char* nombre, QString TDatosEntrada::*campo, bool mayusculas);
   void Mostrar();
+  // The lists from their catalogues (each keeping its choice); again, with
+  // the values shown, after a catalogue button.
+  void LlenarListas();
+  void RellenarListas();
   void Actualizar();
 
   calc::CalcContext ctx_;

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/warehouse/forms/columnas_almacen.h"
 #include "app/warehouse/forms/controles_almacen.h"
 #include "app/warehouse/forms/rejilla_consulta.h"
 #include "app/warehouse/informe_stock.h"
@@ -34,6 +35,8 @@ TFormListaAlmacen::TFormListaAlmacen(const calc::CalcContext& ctx, TDefinicionLi
   std::vector<TColumnaRejilla> columnas;
   for (const TColumnaLista& c : def_.columnas) columnas.push_back({c.campo, c.titulo, c.importe});
   PrepararRejilla(*grid_, columnas);
+  columnas_ = new TColumnasAlmacen(ctx_, *grid_);
+  barra_->insertWidget(barra_->count() - 1, BotonOcultarColumnas(this, *columnas_));
   auto* abajo = new QHBoxLayout;
   detalle_ = new QLabel(this);
   detalle_->setObjectName("PnlDetalle");
@@ -77,6 +80,7 @@ void TFormListaAlmacen::FormShow() {
   indice_ = platform::TIniFile(ctx_.estado->RutaConfigIni()).ReadString(def_.seccion, def_.clave_indice, {}).left(60);
   LeerFiltro();
   Llenar();
+  columnas_->Aplicar();
   // The newest rows last, the last one current.
   if (grid_->rowCount() > 0) grid_->setCurrentCell(grid_->rowCount() - 1, 0);
   grid_->setFocus();

@@ -24,6 +24,8 @@ class QHBoxLayout;
 
 namespace warehouse {
 
+class TColumnasAlmacen;
+
 struct TColumnaLista {
   const char* campo;
   const char* titulo;
@@ -82,6 +84,7 @@ class TFormListaAlmacen : public common::tFormBase {
  private:
   QHBoxLayout* barra_ = nullptr;
   QTableWidget* grid_ = nullptr;
+  TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
   QLabel *num_reg_ = nullptr, *info_ = nullptr, *detalle_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
   QString indice_;

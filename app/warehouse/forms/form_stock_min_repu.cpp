@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/warehouse/forms/columnas_almacen.h"
 #include "app/warehouse/forms/imprimir_informes.h"
 #include "app/warehouse/forms/informe_stock_min_rep.h"
 #include "app/warehouse/forms/rejilla_consulta.h"
@@ -48,17 +49,22 @@ TFormStockMinRepu::TFormStockMinRepu(const calc::CalcContext& ctx, QWidget* owne
   barra->addWidget(num_reg_);
   barra->addWidget(eliminar);
   barra->addWidget(imprimir);
-  barra->addStretch(1);
   grid_ = new QTableWidget(this);
   grid_->setObjectName("GridStockMinRep");
   PrepararRejilla(*grid_, kColumnas);
+  columnas_ = new TColumnasAlmacen(ctx_, *grid_);
+  barra->addWidget(BotonOcultarColumnas(this, *columnas_));
+  barra->addStretch(1);
   layout->addLayout(barra);
   layout->addWidget(grid_, 1);
   connect(eliminar, &QPushButton::clicked, this, &TFormStockMinRepu::Eliminar);
   connect(imprimir, &QPushButton::clicked, this, &TFormStockMinRepu::Imprimir);
 }
 
-void TFormStockMinRepu::FormShow() { Llenar(); }
+void TFormStockMinRepu::FormShow() {
+  Llenar();
+  columnas_->Aplicar();
+}
 
 void TFormStockMinRepu::Llenar() {
   calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbStockMin from StockMinRep"});

@@ -15,6 +15,8 @@ class QTableWidget;
 
 namespace warehouse {
 
+class TColumnasAlmacen;
+
 class TFormStockMinRepu : public common::tFormBase {
   Q_OBJECT
 
@@ -39,6 +41,7 @@ class TFormStockMinRepu : public common::tFormBase {
   std::function<void()> refrescar_avisos_;
   std::function<void(platform::report::Report&)> mostrar_;
   QTableWidget* grid_ = nullptr;
+  TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
   QLabel* num_reg_ = nullptr;
 };
 

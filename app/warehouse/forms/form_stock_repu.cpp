@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/warehouse/forms/columnas_almacen.h"
 #include "app/warehouse/forms/controles_almacen.h"
 #include "app/warehouse/forms/form_criterios_almacen.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
@@ -52,10 +53,12 @@ TFormStockRepu::TFormStockRepu(const calc::CalcContext& ctx, QWidget* owner, std
   boton("BtnEliminarFiltro", "Eliminar Filtro", &TFormStockRepu::EliminarFiltro);
   boton("BtnBuscar", "Buscar", &TFormStockRepu::Buscar);
   boton("BtnImprimir", "Imprimir", &TFormStockRepu::Imprimir);
-  barra->addStretch(1);
   grid_ = new QTableWidget(this);
   grid_->setObjectName("GridStockRep");
   PrepararRejilla(*grid_, kColumnas);
+  columnas_ = new TColumnasAlmacen(ctx_, *grid_);
+  barra->addWidget(BotonOcultarColumnas(this, *columnas_));
+  barra->addStretch(1);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
   layout->addLayout(barra);
   layout->addWidget(grid_, 1);
@@ -66,6 +69,7 @@ void TFormStockRepu::FormShow() {
   ctx_.estado->PantallaActual = kPantallaStock;
   filtro_ = LeerFiltroStock(ctx_.estado->RutaConfigIni());
   Llenar(CodigoActual());
+  columnas_->Aplicar();
   if (mostrado_) mostrado_();
 }
 
@@ -187,6 +191,12 @@ void TFormStockRepu::Imprimir() {
       {T::Opcion, "Todos los Reg. ", "RgTodos", nullptr, nullptr, nullptr, false, &todos, nullptr, nullptr, 0,
        {"Familias", "Proveedores"}},
   };
+  // Row, column and box only within a shelf.
+  for (TCriterioAlmacen& criterio : criterios) {
+    const std::string_view control = criterio.control;
+    if (control == "EditFila" || control == "EditColumna" || control == "EditCaja")
+      criterio.requiere = "EditEstanteria";
+  }
   auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
       ctx_, "Criterios de filtrado", std::move(criterios),
       [&] {

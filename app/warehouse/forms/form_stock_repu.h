@@ -20,6 +20,8 @@ class QTableWidget;
 
 namespace warehouse {
 
+class TColumnasAlmacen;
+
 class TFormStockRepu : public common::tFormBase {
   Q_OBJECT
 
@@ -61,6 +63,7 @@ class TFormStockRepu : public common::tFormBase {
   TMostrarInforme mostrar_;
   TFiltroStock filtro_;
   QTableWidget* grid_ = nullptr;
+  TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
   QLabel* num_reg_ = nullptr;
 };
 

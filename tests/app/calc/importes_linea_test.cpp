@@ -10,8 +10,8 @@ namespace {
 
 TCurrency M(const char* texto) { return engine::SqlTextToCurrency(texto); }
 
-void EsperarDinero(const std::optional<TLineMoney>& m, const char* importe, const char* descuento, const char* base,
-                   const char* impuestos, const char* total) {
+void EsperarDinero(const std::optional<TLineMoney>& m, const char* importe, const char* descuento,
+                   const char* base, const char* impuestos, const char* total) {
   ASSERT_TRUE(m.has_value());
   EXPECT_EQ(*m, (TLineMoney{M(importe), M(descuento), M(base), M(impuestos), M(total)}));
 }
@@ -37,8 +37,8 @@ TEST(ImportesLinea, ExternalWorkLabour) {
                                          {"3", "20", "50", "60"},
                                          {"0", "0", "0", "0"},
                                          {"1.5", "33.33", "0", "49.995"}}) {
-    const TRepExterna r = RepExtManttoEqui(M(c.horas), M(c.precio), M(c.importe_mob), M("100"), 0, 0, M("10"),
-                                           M("21"));
+    const TRepExterna r =
+        RepExtManttoEqui(M(c.horas), M(c.precio), M(c.importe_mob), M("100"), 0, 0, M("10"), M("21"));
     EXPECT_EQ(r.mob.Importe, M(c.mob)) << c.horas << " h at " << c.precio;
     EXPECT_EQ(r.mat.Total, M("108.9"));
     EXPECT_EQ(r.total, M(c.mob) + M("108.9"));

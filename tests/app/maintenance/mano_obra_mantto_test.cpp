@@ -16,7 +16,8 @@ TEST(ImportesManoObra, HoursTimesPriceElseTheTypedAmount) {
   };
   const Caso casos[] = {{3, 20, 0, 10, 21, 65.34}, {0, 20, 50, 0, 0, 50}, {-1, 20, 0, 0, 0, 0}, {2, 10, 99, 0, 10, 22}};
   for (const Caso& c : casos) {
-    EXPECT_NEAR(app::shell::Real(ImportesManoObra(c.horas, c.precio, c.importe, c.dto, c.imp).Total), c.total, 1e-9)
+    EXPECT_NEAR(app::shell::Real(ImportesManoObra(c.horas, c.precio, c.importe, c.dto, c.imp).Total), c.total,
+                1e-9)
         << c.horas << " x " << c.precio;
   }
 }

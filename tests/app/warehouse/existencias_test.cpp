@@ -119,7 +119,9 @@ TEST_F(ExistenciasBaseTest, IssuesAndReturnsInCurrencyRewriteTheBlockExactly) {
 
 // A double or a bare integer is no quantity: 2 would move 0.0002 units.
 template <typename T>
-concept Cantidad = requires(const calc::CalcContext& c, T t) { calc::SacarStock(c, 1, t); };
+concept Cantidad = requires(const calc::CalcContext& c, T t) {
+  calc::SacarStock(c, 1, t);
+};
 static_assert(Cantidad<TCurrency>);
 static_assert(!Cantidad<double>);
 static_assert(!Cantidad<int>);

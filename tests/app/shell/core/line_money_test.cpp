@@ -60,7 +60,9 @@ TEST(LineMoneyTest, DoublesReadThroughFourDecimals) {
 
 // A double or a bare integer is no currency: those calls do not compile.
 template <typename... A>
-concept Calculable = requires(A... a) { LineMoney(a...); };
+concept Calculable = requires(A... a) {
+  LineMoney(a...);
+};
 static_assert(Calculable<TCurrency, TCurrency, TCurrency>);
 static_assert(Calculable<TCurrency, TCurrency, TCurrency, TCurrency>);
 static_assert(!Calculable<double, double, double>);

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,11 +20,14 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/warehouse/edicion_articulo.h"
+#include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/forms/form_arti_rep.h"
 #include "app/warehouse/forms/form_ed_entrada_rep.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
 #include "common/mensajes.h"
+#include "platform/desktop.h"
 #include "tests/app/warehouse/almacen_fixture.h"
 
 namespace warehouse::testing {
@@ -275,6 +283,202 @@ TEST_F(EditoresAlmacenTest, EntryEditorEditsAndDeletes) {
   EXPECT_EQ(Contar("EntraRep"), 0);
   EXPECT_EQ(Stock(a), (TExistencias{M("10"), M("4")}));
   EXPECT_TRUE(estado().DialogoAceptado);
+}
+
+// The pictures and the scanned document: a file that exists is kept, a
+// missing one shows (and saves) the default picture; an article whose
+// picture file was removed opens on the default one without counting as a
+// change.
+class FicherosArticuloTest : public EditoresAlmacenTest {
+ protected:
+  void SetUp() override {
+    EditoresAlmacenTest::SetUp();
+    estado().CarpetaPrograma = QString::fromStdString(carpeta_);
+    QDir().mkpath(estado().RutaImagenes());
+    defecto_ = Fichero(estado().RutaImagenes(), "Imagen.jpg");
+    foto_ = Fichero(QString::fromStdString(carpeta_), "bomba.jpg");
+    documento_ = Fichero(QString::fromStdString(carpeta_), "albaran.pdf");
+  }
+  static QString Fichero(const QString& carpeta, const QString& nombre) {
+    const QString ruta = carpeta + "/" + nombre;
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    return ruta;
+  }
+  QString defecto_, foto_, documento_;
+};
+
+TEST_F(FicherosArticuloTest, EditorKeepsChosenFilesAndFallsBackToTheDefaultPicture) {
+  int a = 0;
+  {
+    TFormEdStockRepu w(ctx(), TModoEdicion::Anadir);
+    w.Refrescar();
+    EXPECT_EQ(w.Editor().Datos().imagen1, defecto_);
+    Edit(w, "EditArticulo")->setText("BOMBA");
+    Radio(w, "RgUso", "No Asignado");
+    w.ElegirImagen(0, foto_);
+    w.ElegirImagen(1, QString::fromStdString(carpeta_) + "/borrada.jpg");
+    w.ElegirImagen(1, {});  // the chooser cancelled: nothing changes
+    w.ElegirDocumento(documento_);
+    EXPECT_EQ(Edit(w, "EditDocEscaneado")->text(), documento_);
+    EXPECT_EQ(w.Imagen(0)->toolTip(), "Imagen 1 (Doble Click para Capturar)");
+    w.BtnAceptar()->click();
+    a = w.Guardado();
+  }
+  ASSERT_GT(a, 0);
+  EXPECT_EQ(Valor("StockRep", a, "IMAGEN1").String(), foto_.toStdString());
+  EXPECT_EQ(Valor("StockRep", a, "IMAGEN2").String(), defecto_.toStdString());
+  EXPECT_EQ(Valor("StockRep", a, "DOC_ESCANEADO").String(), documento_.toStdString());
+
+  QFile::remove(foto_);
+  TFormEdStockRepu w(ctx(), TModoEdicion::Editar, a);
+  w.Refrescar();
+  EXPECT_EQ(w.Editor().Datos().imagen1, defecto_);
+  EXPECT_FALSE(w.BtnAceptar()->isEnabled());
+  Edit(w, "EditReferencia")->setText("R-1");
+  w.BtnAceptar()->click();
+  EXPECT_EQ(Valor("StockRep", a, "IMAGEN1").String(), defecto_.toStdString());
+}
+
+TEST_F(FicherosArticuloTest, PickerOpensTheDocumentAndThePicturesThatExist) {
+  const QString falta = QString::fromStdString(carpeta_) + "/no_esta.jpg";
+  const int a = Articulo("BOMBA", 1.0, 1.0,
+                         {{"DOC_ESCANEADO", documento_.toStdString()},
+                          {"IMAGEN1", falta.toStdString()},
+                          {"IMAGEN2", foto_.toStdString()}});
+  const int b = Articulo("CORREA", 1.0, 1.0, {{"DOC_ESCANEADO", falta.toStdString()}});
+  platform::TRecordingLauncher lanzador;
+  platform::TScopedDesktopLauncher instalado(lanzador);
+  common::TRespuestasSimuladas respuestas;
+  TFormArtiRep picker(ctx());
+  picker.Refrescar();
+  const auto fila = [&](int codigo) {
+    for (int i = 0; i < picker.Grid()->rowCount(); ++i) {
+      if (picker.CodigoFila(i) == codigo) return i;
+    }
+    return -1;
+  };
+  picker.Grid()->setCurrentCell(fila(a), 0);
+  picker.VerDocumento();
+  picker.VerImagenes();
+  ASSERT_EQ(lanzador.launched.size(), 2u);
+  EXPECT_EQ(lanzador.launched[0].toLocalFile(), documento_);
+  EXPECT_EQ(lanzador.launched[1].toLocalFile(), foto_);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+  picker.Grid()->setCurrentCell(fila(b), 0);
+  picker.VerDocumento();
+  picker.VerImagenes();
+  EXPECT_EQ(lanzador.launched.size(), 2u);
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No encuentro el fichero");
+  EXPECT_EQ(respuestas.Mostrados()[1].texto, "No encuentro el fichero");
+}
+
+// The catalogue buttons open their catalogue as a picker (the auxiliary
+// mode on only meanwhile); a supplier added and a rate changed there show
+// in the editor at once, the choices kept and the amounts following.
+TEST_F(EditoresAlmacenTest, CatalogueButtonsRefreshTheListsKeepingTheChoices) {
+  std::vector<app::shell::TCatalogo> abiertos;
+  FijarAbrirCatalogoAlmacen([&](app::shell::TCatalogo catalogo, QWidget*) {
+    EXPECT_TRUE(estado().ModoTablaAuxiliar);
+    abiertos.push_back(catalogo);
+    if (catalogo == app::shell::TCatalogo::Proveedores) Insertar("Proveedores", {{"PROVEEDOR", "NUEVO"}});
+    if (catalogo == app::shell::TCatalogo::Impuestos) {
+      Cambiar("Impuestos", impuesto21_, {{"IMPUESTOS", 10.0}});
+    }
+  });
+  struct TQuitar {
+    ~TQuitar() { FijarAbrirCatalogoAlmacen({}); }
+  } quitar;
+  const int a = Articulo("FILTRO", 10.0, 4.0);
+  TFormEdStockRepu w(ctx(), TModoEdicion::Editar, a);
+  w.Refrescar();
+  EXPECT_EQ(Edit(w, "EditTotal")->text(), "43,56");
+  auto* proveedores = w.findChild<QComboBox*>("CbProveedor");
+  const int antes = proveedores->count();
+  w.findChild<QToolButton*>("BtnBdAuxProveedores")->click();
+  EXPECT_EQ(proveedores->count(), antes + 1);
+  w.findChild<QToolButton*>("BtnTipoImpuesto")->click();
+  EXPECT_EQ(w.findChild<QComboBox*>("CbImpuestos")->currentText(), "10,00");
+  EXPECT_EQ(Edit(w, "EditTotal")->text(), "39,60");  // 36,00 + 10 %
+  w.findChild<QToolButton*>("BtnTipoDescuento")->click();
+  EXPECT_FALSE(estado().ModoTablaAuxiliar);
+  EXPECT_EQ(abiertos, (std::vector{app::shell::TCatalogo::Proveedores, app::shell::TCatalogo::Impuestos,
+                                   app::shell::TCatalogo::Descuentos}));
+  TFormEdEntradaRep entrada(ctx(), TModoEdicion::Anadir);
+  entrada.Refrescar();
+  for (const char* boton : {"BtnBdAuxGruposRepu", "BtnBdAuxProveedores", "SpeedButton1", "BtnImpuestos"}) {
+    ASSERT_NE(entrada.findChild<QToolButton*>(boton), nullptr) << boton;
+  }
+  entrada.findChild<QToolButton*>("BtnImpuestos")->click();
+  EXPECT_EQ(abiertos.back(), app::shell::TCatalogo::Impuestos);
+}
+
+// The picker's column layout: a column hidden in the chooser stays hidden
+// at the next opening; a moved column is saved with the modify right and,
+// without it, the user is told and the next opening keeps the saved order.
+TEST_F(EditoresAlmacenTest, PickerColumnLayoutIsChosenSavedAndReapplied) {
+  Articulo("FILTRO", 1.0, 1.0);
+  const auto proveedor_oculto = [](TFormArtiRep& p) { return p.Grid()->isColumnHidden(7); };
+  {
+    TFormArtiRep picker(ctx());
+    picker.Refrescar();
+    EXPECT_FALSE(proveedor_oculto(picker));
+    common::TModalesSimulados chooser([](common::tFormBase& v) {
+      auto* c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid*>(&v);
+      if (c == nullptr || c->Casilla("Proveedor") == nullptr) return int(QDialog::Rejected);
+      c->Casilla("Proveedor")->click();
+      c->findChild<QPushButton*>("BtnAceptar")->click();
+      return c->result();
+    });
+    picker.findChild<QPushButton*>("AccionOcultarColumnas")->click();
+    EXPECT_TRUE(proveedor_oculto(picker));
+    picker.Grid()->horizontalHeader()->moveSection(1, 0);  // "Artículo" first, saved
+  }
+  {
+    TFormArtiRep picker(ctx());
+    picker.Refrescar();
+    EXPECT_TRUE(proveedor_oculto(picker));
+    EXPECT_EQ(picker.Grid()->horizontalHeader()->logicalIndex(0), 1);
+    estado().Derechos = {true, false, true};
+    common::TRespuestasSimuladas respuestas;
+    picker.Grid()->horizontalHeader()->moveSection(2, 0);
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Atención");
+  }
+  TFormArtiRep picker(ctx());
+  picker.Refrescar();
+  EXPECT_EQ(picker.Grid()->horizontalHeader()->logicalIndex(0), 1);
+  EXPECT_GT(picker.CodigoFila(0), 0);  // the rows still carry their article
+}
+
+TEST_F(EditoresAlmacenTest, PickerSearchesTheListedRowsAndRepeats) {
+  const int a = Articulo("CORREA ALTERNADOR", 1.0, 1.0);
+  Articulo("FILTRO", 1.0, 1.0);
+  const int c = Articulo("CORREA DISTRIBUCION", 1.0, 1.0);
+  TFormArtiRep picker(ctx());
+  picker.Refrescar();
+  EXPECT_FALSE(picker.AccionRepiteBuscar()->isEnabled());
+  picker.Grid()->setCurrentCell(0, 0);
+  {
+    common::TModalesSimulados modales([](common::tFormBase& ventana) {
+      EXPECT_EQ(ventana.windowTitle(), "Buscar en repuestos");
+      ventana.findChild<QLineEdit*>("EditTexto")->setText("correa");
+      return static_cast<int>(QDialog::Accepted);
+    });
+    picker.Buscar(false);
+  }
+  EXPECT_EQ(picker.CodigoFila(picker.Grid()->currentRow()), a);
+  EXPECT_TRUE(picker.AccionRepiteBuscar()->isEnabled());
+  picker.Buscar(true);
+  EXPECT_EQ(picker.CodigoFila(picker.Grid()->currentRow()), c);
+  // Nothing after the last match: a message, the row stays.
+  common::TRespuestasSimuladas respuestas;
+  picker.Buscar(true);
+  EXPECT_EQ(picker.CodigoFila(picker.Grid()->currentRow()), c);
+  EXPECT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(picker.Elegido(), 0);  // searching chooses nothing
 }
 
 }  // namespace

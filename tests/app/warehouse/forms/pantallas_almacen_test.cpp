@@ -398,5 +398,39 @@ TEST_F(PantallasAlmacenTest, StockReportDialogChoosesTheLayoutAndItsSubtitle) {
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
 }
 
+// Row, column and box of the stock report's location only within a shelf:
+// disabled without one, and a shelf removed takes them with it, so the
+// report lists by the remaining criteria alone.
+TEST_F(PantallasAlmacenTest, StockReportLocationNeedsAShelf) {
+  Articulo("FILTRO", 10.0, 4.0, {{"ESTANTERIA", "E1"}, {"FILA", "F2"}});
+  Articulo("CORREA", 1.0, 2.0, {{"ESTANTERIA", "E2"}, {"FILA", "F3"}});
+  int impresos = 0;
+  TFormStockRepu w(ctx(), nullptr, {}, [&](platform::report::Report&) { ++impresos; });
+  w.Refrescar();
+  common::TRespuestasSimuladas respuestas;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& d = static_cast<TFormCriteriosAlmacen&>(ventana);
+    auto* estanteria = d.findChild<QLineEdit*>("EditEstanteria");
+    auto* fila = d.findChild<QLineEdit*>("EditFila");
+    for (const char* nombre : {"EditFila", "EditColumna", "EditCaja"}) {
+      EXPECT_FALSE(d.findChild<QLineEdit*>(nombre)->isEnabled()) << nombre;
+    }
+    estanteria->setText("E1");
+    EXPECT_TRUE(fila->isEnabled());
+    EXPECT_TRUE(d.findChild<QLineEdit*>("EditCaja")->isEnabled());
+    fila->setText("F3");
+    d.BtnAceptar()->click();  // E1 and F3: no article
+    d.findChild<QToolButton*>("BtnEliminaFiltroEstanteria")->click();
+    EXPECT_TRUE(fila->text().isEmpty());
+    EXPECT_FALSE(fila->isEnabled());
+    d.BtnAceptar()->click();  // no location: both articles
+    return int(QDialog::Rejected);
+  });
+  w.Imprimir();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
+  EXPECT_EQ(impresos, 1);
+}
+
 }  // namespace
 }  // namespace warehouse::testing

@@ -1,0 +1,46 @@
+// The catalogue buttons of the warehouse editors. A button beside a list
+// opens its catalogue (suppliers, part families, discounts, taxes) modally
+// as a picker of the editor (ModoTablaAuxiliar set meanwhile, so the list
+// offers no editing or deleting of its own rows); then the editor fills
+// its lists again, each keeping its choice, so that a row added or a rate
+// changed there shows at once and the amounts follow the new rate.
+//
+// The catalogue windows live above the warehouse: the program installs the
+// opener. Without one a button does nothing.
+#pragma once
+
+#include <functional>
+
+#include "app/calc/calc_context.h"
+#include "app/shell/ventanas_modulos.h"
+#include "app/warehouse/forms/controles_almacen.h"
+
+class QComboBox;
+class QFormLayout;
+class QLayout;
+class QToolButton;
+class QWidget;
+
+namespace warehouse {
+
+using TAbrirCatalogoAlmacen = std::function<void(app::shell::TCatalogo catalogo, QWidget* owner)>;
+void FijarAbrirCatalogoAlmacen(TAbrirCatalogoAlmacen abrir);
+
+// Opens the catalogue through the installed opener, ModoTablaAuxiliar on
+// meanwhile (put back also when the window raises), then runs `despues`.
+void AbrirCatalogoAlmacen(const calc::CalcContext& ctx, app::shell::TCatalogo catalogo, QWidget* owner,
+                          const std::function<void()>& despues);
+
+// A "..." button named `nombre` that does the above; `junto` (a list) gets
+// the button at its right in a new row layout, returned for the form.
+QLayout* ListaConCatalogo(const calc::CalcContext& ctx, QComboBox* junto, const char* nombre,
+                          app::shell::TCatalogo catalogo, QWidget* owner, std::function<void()> despues);
+
+// The money figures of an editor (AnadirCifrasImportes) with the discount
+// and tax catalogue buttons beside their lists.
+TCifrasImportes AnadirCifrasConCatalogos(const calc::CalcContext& ctx, QWidget* padre, QFormLayout& filas,
+                                         QComboBox* descuento, const char* boton_descuento,
+                                         QComboBox* impuestos, const char* boton_impuesto, QWidget* owner,
+                                         const std::function<void()>& despues);
+
+}  // namespace warehouse

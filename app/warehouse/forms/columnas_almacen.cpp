@@ -1,0 +1,78 @@
+#include "app/warehouse/forms/columnas_almacen.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/gridconfig/forms/form_configuracion_grid.h"
+#include "app/gridconfig/seleccion_pagina.h"
+#include "common/mensajes.h"
+
+namespace warehouse {
+
+int TRejillaTabla::Columnas() const { return grid_.columnCount(); }
+
+int TRejillaTabla::Id(int pos) const { return grid_.horizontalHeader()->logicalIndex(pos); }
+
+QString TRejillaTabla::Titulo(int pos) const {
+  const QTableWidgetItem* titulo = grid_.horizontalHeaderItem(Id(pos));
+  return titulo == nullptr ? QString() : titulo->text();
+}
+
+int TRejillaTabla::Ancho(int pos) const {
+  const int id = Id(pos);
+  return grid_.isColumnHidden(id) ? -1 : grid_.columnWidth(id);
+}
+
+bool TRejillaTabla::Visible(int pos) const { return !grid_.isColumnHidden(Id(pos)); }
+
+void TRejillaTabla::PonerAncho(int pos, int ancho) { grid_.setColumnWidth(Id(pos), ancho); }
+
+void TRejillaTabla::PonerVisible(int pos, bool visible) { grid_.setColumnHidden(Id(pos), !visible); }
+
+void TRejillaTabla::Mover(int id, int pos) {
+  QHeaderView* cabecera = grid_.horizontalHeader();
+  cabecera->moveSection(cabecera->visualIndex(id), pos);
+}
+
+TColumnasAlmacen::TColumnasAlmacen(const calc::CalcContext& ctx, QTableWidget& grid)
+    : QObject(&grid), ctx_(ctx), local_{ctx.sesion_local, ctx.base_local}, rejilla_(grid, grid.objectName()) {
+  grid.horizontalHeader()->setSectionsMovable(true);
+  connect(grid.horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
+    if (!aplicando_) Movida();
+  });
+}
+
+void TColumnasAlmacen::Aplicar() {
+  aplicando_ = true;
+  app::lists::TConfigGrid(local_).AplicarConfigGrid(rejilla_);
+  aplicando_ = false;
+}
+
+void TColumnasAlmacen::Movida() {
+  if (app::lists::TConfigGrid(local_).ColumnaMovida(rejilla_, ctx_.estado->fModificar())) return;
+  common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx_.estado->sUsuario),
+                         common::TipoMensaje::Atencion);
+}
+
+bool TColumnasAlmacen::OcultarVisualizar(QWidget* owner) {
+  app::gridconfig::TPeticionGrid peticion;
+  peticion.ModuloActual = ctx_.estado->ModuloActual;
+  peticion.Bandera = "fConfig" + rejilla_.Nombre();
+  peticion.Rejilla = rejilla_.Nombre();
+  aplicando_ = true;
+  const bool aceptado = app::gridconfig::OcultarVisualizarColumnas(
+      rejilla_, peticion, app::lists::TConfigGrid(local_), local_, *ctx_.estado, owner);
+  aplicando_ = false;
+  return aceptado;
+}
+
+QPushButton* BotonOcultarColumnas(QWidget* padre, TColumnasAlmacen& columnas) {
+  auto* boton = new QPushButton("Ocultar / Visualizar Columnas", padre);
+  boton->setObjectName("AccionOcultarColumnas");
+  QObject::connect(boton, &QPushButton::clicked, padre,
+                   [padre, &columnas] { columnas.OcultarVisualizar(padre); });
+  return boton;
+}
+
+}  // namespace warehouse

@@ -1,0 +1,69 @@
+// The column layout of a warehouse list grid (the stock screen, the
+// article picker, the minimum-stock list, the entries, issues and
+// regularisation screens): its saved layout (ConfigGrid under the grid's
+// name) applied on every show, saved whole when the user moves a column
+// with the modify right (without it the user is told and nothing is
+// saved), and the
+// action "Ocultar / Visualizar Columnas" (the column chooser under the
+// grid's request flag "fConfig" + its name; the grid is laid out again
+// when it was accepted).
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include "app/calc/calc_context.h"
+#include "app/lists/config_grid.h"
+#include "app/lists/rejilla.h"
+
+class QPushButton;
+class QTableWidget;
+class QWidget;
+
+namespace warehouse {
+
+// A QTableWidget as the layout routines see it: a column's identity is its
+// logical index, its position the header's visual index.
+class TRejillaTabla : public app::lists::IRejilla {
+ public:
+  TRejillaTabla(QTableWidget& grid, QString nombre) : grid_(grid), nombre_(std::move(nombre)) {}
+  QString Nombre() const override { return nombre_; }
+  int Columnas() const override;
+  int Id(int pos) const override;
+  QString Titulo(int pos) const override;
+  int Ancho(int pos) const override;
+  bool Visible(int pos) const override;
+  void PonerAncho(int pos, int ancho) override;
+  void PonerVisible(int pos, bool visible) override;
+  void Mover(int id, int pos) override;
+
+ private:
+  QTableWidget& grid_;
+  QString nombre_;
+};
+
+// Lives as a child of its grid.
+class TColumnasAlmacen : public QObject {
+ public:
+  // The grid's object name is the layout's name.
+  TColumnasAlmacen(const calc::CalcContext& ctx, QTableWidget& grid);
+
+  void Aplicar();
+  // True when the chooser was accepted.
+  bool OcultarVisualizar(QWidget* owner);
+  TRejillaTabla& Rejilla() { return rejilla_; }
+
+ private:
+  void Movida();
+
+  calc::CalcContext ctx_;
+  app::lists::TConexion local_;
+  TRejillaTabla rejilla_;
+  bool aplicando_ = false;
+};
+
+// The button "Ocultar / Visualizar Columnas" (AccionOcultarColumnas) of a
+// screen, running the grid's chooser.
+QPushButton* BotonOcultarColumnas(QWidget* padre, TColumnasAlmacen& columnas);
+
+}  // namespace warehouse
