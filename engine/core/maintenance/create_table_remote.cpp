@@ -71,7 +71,8 @@ void WriteRemoteTableDefinitionParams(remote::TRemoteClient& client, std::int64_
 }
 
 void RemoteCreateTable(TDataCursor& cursor, const TCreateTableParams& params) {
-  remote::TRemoteClient& client = TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_CREATETABLE);
+  remote::TRemoteClient& client =
+      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_CREATETABLE);
   client.WriteBool(cursor.Temporary());
   client.WriteU16(params.language_id);
   client.WriteU16(params.sort_id);
@@ -91,11 +92,13 @@ void RemoteCreateTable(TDataCursor& cursor, const TCreateTableParams& params) {
 }
 
 void RemoteDeleteTable(TDataCursor& cursor) {
-  TRemoteCursorBackend::Of(cursor).RemoteExchange(TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_DELETETABLE));
+  TRemoteCursorBackend::Of(cursor).RemoteExchange(
+      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_DELETETABLE));
 }
 
 void RemoteRenameTable(TDataCursor& cursor, std::string_view new_name) {
-  remote::TRemoteClient& client = TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_RENAMETABLE);
+  remote::TRemoteClient& client =
+      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_RENAMETABLE);
   client.WriteText(new_name);
   TRemoteCursorBackend::Of(cursor).RemoteExchange(client);
 }

@@ -39,7 +39,8 @@ namespace engine {
 
 TDataCursor::TRestructureResult RemoteRestructureTable(TDataCursor& cursor,
                                                        const TDataCursor::TRestructureDefinition& definition) {
-  remote::TRemoteClient& client = TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_RESTRUCTURETABLE);
+  remote::TRemoteClient& client =
+      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_RESTRUCTURETABLE);
   client.WriteU16(definition.language_id);
   client.WriteU16(definition.sort_id);
   client.WriteU16(definition.user_major_version);
@@ -73,7 +74,8 @@ TDataCursor::TRestructureResult RemoteRestructureTable(TDataCursor& cursor,
 }
 
 void RemoteOptimizeTable(TDataCursor& cursor, std::string_view index_name, bool no_backup) {
-  remote::TRemoteClient& client = TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_OPTIMIZETABLE);
+  remote::TRemoteClient& client =
+      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_OPTIMIZETABLE);
   client.WriteText(index_name);
   client.WriteBool(no_backup);
   client.WriteBool(static_cast<bool>(cursor.Callbacks().optimize_progress));

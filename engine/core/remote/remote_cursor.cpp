@@ -92,7 +92,8 @@ void TRemoteCursorBackend::BookmarkKey(std::uint8_t* bookmark) const {
   std::memset(bookmark, 0, size);
   std::memcpy(bookmark, remote_key_.data(), std::min<std::size_t>(remote_key_.size(), size));
 }
-bool TRemoteCursorBackend::SetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) {
+bool TRemoteCursorBackend::SetToBookmark(const std::uint8_t* bookmark, bool keep_crack,
+                                         bool already_synchronised) {
   return bookmark != nullptr && RemoteSetToBookmark(bookmark, keep_crack, already_synchronised);
 }
 

@@ -46,13 +46,16 @@ class TRemoteCursorBackend final : public TCursorBackend {
   void UnlockForRead() override;
   void BeginWrite() override;
   void EndWrite() override;
-  void FinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed, bool blobs_changed) override;
+  void FinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,
+                   bool blobs_changed) override;
   void SetIndexName(std::string_view name) override;
   void SetIndexNumber(std::uint8_t number) override;
   void AddIndex(const TEngineIndexDesc& definition, std::uint8_t option) override;
   void DeleteIndex(std::string_view name, int slot, bool remove) override;
-  bool FindKey(bool key_given, const std::uint8_t* key_or_record, std::int32_t field_count, bool nearest, std::uint8_t partial_length, std::uint8_t* record_out) override;
-  void SetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields, const std::uint8_t* end, std::int32_t end_fields) override;
+  bool FindKey(bool key_given, const std::uint8_t* key_or_record, std::int32_t field_count, bool nearest,
+               std::uint8_t partial_length, std::uint8_t* record_out) override;
+  void SetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields, const std::uint8_t* end,
+                std::int32_t end_fields) override;
   void ResetRange() override;
   void BookmarkKey(std::uint8_t* bookmark) const override;
   bool SetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) override;
@@ -80,8 +83,10 @@ class TRemoteCursorBackend final : public TCursorBackend {
   void FilterActivated(TFilter* filter) override;
   void FilterDeactivated(TFilter* filter, std::size_t from) override;
   void ChangeFilterExpression() override;
-  TEngineErrorCode OpenBlob(std::uint16_t field, std::uint8_t* record, std::uint8_t mode, bool by_table, bool engine_open, std::int32_t& size, bool server_opened) override;
-  TEngineErrorCode BlobFreed(std::uint16_t field, std::uint8_t* record, bool by_table, bool engine_open, const TBlobBuffer& buffer) override;
+  TEngineErrorCode OpenBlob(std::uint16_t field, std::uint8_t* record, std::uint8_t mode, bool by_table,
+                            bool engine_open, std::int32_t& size, bool server_opened) override;
+  TEngineErrorCode BlobFreed(std::uint16_t field, std::uint8_t* record, bool by_table, bool engine_open,
+                             const TBlobBuffer& buffer) override;
   void BlobDropped(std::int32_t handle) override;
   void BlobsDropped(bool all, bool freed, bool server_freed) override;
   TEngineErrorCode CompleteBlob(TBlobBuffer& buffer, bool changing) override;
@@ -154,10 +159,10 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // `number` (0-255) the index is selected by number, physical order too.
   void RemoteSetIndexName(std::string_view name, int number = -1);
   // `key`: KeySize bytes, built on the client from a record when needed.
-  bool RemoteFindKey(const std::uint8_t* key, std::int32_t field_count, bool nearest, std::uint8_t partial_length,
-                     std::uint8_t* record_out);
-  void RemoteSetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields, const std::uint8_t* end,
-                      std::int32_t end_fields);
+  bool RemoteFindKey(const std::uint8_t* key, std::int32_t field_count, bool nearest,
+                     std::uint8_t partial_length, std::uint8_t* record_out);
+  void RemoteSetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields,
+                      const std::uint8_t* end, std::int32_t end_fields);
   void RemoteResetRange();
   bool RemoteSetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised);
   void RemoteAddIndex(const TEngineIndexDesc& definition, std::uint8_t option);

@@ -162,7 +162,8 @@ void TRemoteCursorBackend::RemoteOpenServerBlobs(std::uint8_t* record) {
     const TEngineFieldDesc& definition = cursor_.field_defs_[position - 1];
     if (definition.DataType != dtBlob || record[definition.Offset] != 1) continue;
     if (GetBlobReference(definition, record) >= 0) continue;
-    const std::uint16_t field = cursor_.restructuring_ ? definition.FieldNo : static_cast<std::uint16_t>(position);
+    const std::uint16_t field =
+        cursor_.restructuring_ ? definition.FieldNo : static_cast<std::uint16_t>(position);
     std::int32_t size = 0;
     if (const TEngineErrorCode result =
             cursor_.OpenBlob(field, record, kBlobModeWrite, false, true, size, /*server_opened=*/true);
@@ -250,11 +251,13 @@ TEngineErrorCode TRemoteCursorBackend::RemoteCompleteBlob(TBlobBuffer& buffer, b
 void TRemoteCursorBackend::RemoteSendBlobsAhead() {
   for (const auto& buffer : cursor_.blob_buffers_) {
     if (!buffer->changed || buffer->size <= static_cast<std::int64_t>(kRemoteBlobPiece)) continue;
-    auto state = std::find_if(remote_blobs_.begin(), remote_blobs_.end(),
-                              [&buffer](const TRemoteBlobState& held) { return held.handle == buffer->handle; });
+    auto state =
+        std::find_if(remote_blobs_.begin(), remote_blobs_.end(),
+                     [&buffer](const TRemoteBlobState& held) { return held.handle == buffer->handle; });
     if (state == remote_blobs_.end() || state->sent_ahead) continue;
     const TEngineFieldDesc definition = cursor_.BlobFieldDef(state->field, state->by_table);
-    const std::vector<std::uint8_t> twin = TwinRecord(cursor_.record_size_, definition, buffer->remote_handle, true);
+    const std::vector<std::uint8_t> twin =
+        TwinRecord(cursor_.record_size_, definition, buffer->remote_handle, true);
     for (std::int32_t offset = 0; offset < buffer->size;) {
       const std::int32_t length =
           static_cast<std::int32_t>(std::min<std::int64_t>(kRemoteBlobPiece, buffer->size - offset));
@@ -292,8 +295,9 @@ bool TRemoteCursorBackend::RemoteWriteChangedBlobs() {
   std::int64_t inline_bytes = 0;
   for (const auto& buffer : cursor_.blob_buffers_) {
     if (!buffer->changed) continue;
-    auto state = std::find_if(remote_blobs_.begin(), remote_blobs_.end(),
-                              [&buffer](const TRemoteBlobState& held) { return held.handle == buffer->handle; });
+    auto state =
+        std::find_if(remote_blobs_.begin(), remote_blobs_.end(),
+                     [&buffer](const TRemoteBlobState& held) { return held.handle == buffer->handle; });
     const bool ahead = state != remote_blobs_.end() && state->sent_ahead;
     client.WriteU32(static_cast<std::uint32_t>(buffer->remote_handle));
     client.WriteBool(buffer->engine_open);

@@ -93,7 +93,9 @@ remote::TRemoteClient& TRemoteCursorBackend::RemoteStart(std::uint16_t code) con
   return client;
 }
 
-std::uint16_t TRemoteCursorBackend::RemoteKeySize() const { return cursor_.IsPhysicalOrder() ? 4 : cursor_.index_.desc.KeySize; }
+std::uint16_t TRemoteCursorBackend::RemoteKeySize() const {
+  return cursor_.IsPhysicalOrder() ? 4 : cursor_.index_.desc.KeySize;
+}
 
 void TRemoteCursorBackend::RemoteWritePosition(remote::TRemoteClient& client) const {
   std::array<std::uint8_t, kRemoteKeyCapacity> key{};

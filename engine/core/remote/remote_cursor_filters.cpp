@@ -100,7 +100,9 @@ void TRemoteCursorBackend::RemoteFilterChange(std::uint16_t code, std::int32_t h
   ReadCursorPosition(RemoteExchange(client));
 }
 
-void TRemoteCursorBackend::RemoteDropFilter(std::int32_t handle) { RemoteFilterChange(remote::REQUEST_DROPFILTER, handle); }
+void TRemoteCursorBackend::RemoteDropFilter(std::int32_t handle) {
+  RemoteFilterChange(remote::REQUEST_DROPFILTER, handle);
+}
 
 void TRemoteCursorBackend::RemoteActivateFilter(std::int32_t handle) {
   RemoteFilterChange(remote::REQUEST_ACTIVATEFILTER, handle);
@@ -114,7 +116,8 @@ void TRemoteCursorBackend::RemoteDeactivateFilter(std::int32_t handle) {
 // keeps in the client: the protocol has no request for it, so a remote
 // cursor refuses it.
 void TRemoteCursorBackend::RemoteChangeFilterExpression() {
-  cursor_.Fail(ENGINE_REMOTEINVREQUEST, {.detail = "change filter expression: not available for a remote cursor"});
+  cursor_.Fail(ENGINE_REMOTEINVREQUEST,
+               {.detail = "change filter expression: not available for a remote cursor"});
 }
 
 bool TRemoteCursorBackend::RemoteFilterRecord(const std::uint8_t* record, std::int32_t value) {

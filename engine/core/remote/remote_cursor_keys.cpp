@@ -97,7 +97,8 @@ void TRemoteCursorBackend::RemoteResetRange() {
   ReadCursorPosition(reply);
 }
 
-bool TRemoteCursorBackend::RemoteSetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) {
+bool TRemoteCursorBackend::RemoteSetToBookmark(const std::uint8_t* bookmark, bool keep_crack,
+                                               bool already_synchronised) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETTOBOOKMARK);
   client.WriteU32(remote_handle_);
   client.WriteRequestParam(bookmark, cursor_.GetBookmarkSize());

@@ -126,10 +126,12 @@ TEngineErrorCode TRemoteCursorBackend::RemoteReadRecordBlock(std::int32_t& count
     // The server may send fewer records than asked for, never more.
     if (read < 0 || read > wanted - done) SignalEngineError(ENGINE_UNCOMPRESS);
     const std::size_t bytes = static_cast<std::size_t>(read) * cursor_.record_size_;
-    std::uint8_t* slot = records == nullptr ? nullptr : records + static_cast<std::size_t>(done) * cursor_.record_size_;
+    std::uint8_t* slot =
+        records == nullptr ? nullptr : records + static_cast<std::size_t>(done) * cursor_.record_size_;
     if (slot != nullptr) {
       reply.ReadExact(slot, bytes);
-      if (read > 0) std::memcpy(cursor_.record_buffer_.data(), slot + bytes - cursor_.record_size_, cursor_.record_size_);
+      if (read > 0)
+        std::memcpy(cursor_.record_buffer_.data(), slot + bytes - cursor_.record_size_, cursor_.record_size_);
     } else if (reply.SkipParam() != bytes) {
       SignalEngineError(ENGINE_UNCOMPRESS);
     }

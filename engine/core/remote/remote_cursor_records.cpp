@@ -95,7 +95,8 @@ TEngineErrorCode TRemoteCursorBackend::RemoteCloneCurrentRecord(std::uint8_t* re
 
 void TRemoteCursorBackend::SendBlobsAhead() {
   // Values too long to travel inside the write go to the server first.
-  if (cursor_.GetServerVersion() >= kClientBlobsServerVersion && !cursor_.blob_buffers_.empty()) RemoteSendBlobsAhead();
+  if (cursor_.GetServerVersion() >= kClientBlobsServerVersion && !cursor_.blob_buffers_.empty())
+    RemoteSendBlobsAhead();
 }
 
 void TRemoteCursorBackend::RemoteWriteRecordBlobs(remote::TRemoteClient& client) {
@@ -120,7 +121,8 @@ void TRemoteCursorBackend::RemoteAppendRecord(std::uint8_t* record, bool reposit
   ReadCursorPosition(reply);
   reply.ReadExact(record, kFirstFieldOffset);
   // The server wrote the values and freed its engine-opened buffers.
-  if (cursor_.GetServerVersion() >= kClientBlobsServerVersion && !cursor_.blob_buffers_.empty()) cursor_.FreeAllBlobs(false, true);
+  if (cursor_.GetServerVersion() >= kClientBlobsServerVersion && !cursor_.blob_buffers_.empty())
+    cursor_.FreeAllBlobs(false, true);
 }
 
 void TRemoteCursorBackend::RemoteModifyRecord(std::uint8_t* record, bool unlock, bool reposition) {
@@ -134,10 +136,12 @@ void TRemoteCursorBackend::RemoteModifyRecord(std::uint8_t* record, bool unlock,
   remote::TParamReader& reply = RemoteExchange(client);
   // The edit's lock went with the post on the server.
   const std::int32_t held = cursor_.locked_record_;
-  if (unlock && held != 0 && cursor_.Session().LockProtocol() == kLockPessimistic) cursor_.UnlockRecord(held, true);
+  if (unlock && held != 0 && cursor_.Session().LockProtocol() == kLockPessimistic)
+    cursor_.UnlockRecord(held, true);
   ReadCursorPosition(reply);
   reply.ReadExact(record, kFirstFieldOffset);
-  if (cursor_.GetServerVersion() >= kClientBlobsServerVersion && !cursor_.blob_buffers_.empty()) cursor_.FreeAllBlobs(false, true);
+  if (cursor_.GetServerVersion() >= kClientBlobsServerVersion && !cursor_.blob_buffers_.empty())
+    cursor_.FreeAllBlobs(false, true);
 }
 
 void TRemoteCursorBackend::RemoteDeleteRecord(const std::uint8_t* record, bool reposition) {
@@ -150,11 +154,12 @@ void TRemoteCursorBackend::RemoteDeleteRecord(const std::uint8_t* record, bool r
   // A delete of the record this cursor held for its edit ends the edit.
   if (deleted != 0 && cursor_.locked_record_ == deleted) cursor_.UnlockRecord(deleted, true);
   ReadCursorPosition(reply);
-  if (cursor_.GetServerVersion() >= kClientBlobsServerVersion && !cursor_.blob_buffers_.empty()) cursor_.FreeAllBlobs(true, true);
+  if (cursor_.GetServerVersion() >= kClientBlobsServerVersion && !cursor_.blob_buffers_.empty())
+    cursor_.FreeAllBlobs(true, true);
 }
 
-void TRemoteCursorBackend::RemoteFinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,
-                                    bool blobs_changed) {
+void TRemoteCursorBackend::RemoteFinishWrite(bool write_always, bool trim, bool data_changed,
+                                             bool indexes_changed, bool blobs_changed) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_FLUSHBUFFERS);
   client.WriteU32(remote_handle_);
   for (bool flag : {write_always, trim, data_changed, indexes_changed, blobs_changed}) client.WriteBool(flag);
