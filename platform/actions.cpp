@@ -57,7 +57,7 @@ void FillFrom(const TActionRegistry& registry, const QStringList& items, AddActi
 
 }  // namespace
 
-TUnknownNameError::TUnknownNameError(const QString& kind, const QString& name)
+EUnknownNameError::EUnknownNameError(const QString& kind, const QString& name)
     : std::logic_error(QStringLiteral("Nombre de %1 desconocido: \"%2\"").arg(kind, name).toStdString()),
       name_(name) {}
 
@@ -71,7 +71,7 @@ TScopedUnknownNamePolicy::TScopedUnknownNamePolicy(TUnknownNamePolicy policy)
 TScopedUnknownNamePolicy::~TScopedUnknownNamePolicy() { CurrentPolicy() = previous_; }
 
 void ReportUnknownName(const QString& kind, const QString& name) {
-  if (CurrentPolicy() == TUnknownNamePolicy::Throw) throw TUnknownNameError(kind, name);
+  if (CurrentPolicy() == TUnknownNamePolicy::Throw) throw EUnknownNameError(kind, name);
   qWarning().noquote() << QStringLiteral("Nombre de %1 desconocido (ignorado): \"%2\"").arg(kind, name);
 }
 

@@ -6,7 +6,7 @@
 // action always show the same caption, hint, state and picture.
 //
 // Unknown names are programming errors. What happens with them is set by
-// UnknownNamePolicy(): Throw raises TUnknownNameError (the default in debug
+// UnknownNamePolicy(): Throw raises EUnknownNameError (the default in debug
 // builds, so a misspelt name is found at once); Ignore writes a warning to the
 // Qt log and the call does nothing, returning false or nullptr (the default in
 // release builds, so a wrong name never stops a user's work).
@@ -34,9 +34,9 @@ namespace platform {
 
 enum class TUnknownNamePolicy { Throw, Ignore };
 
-class TUnknownNameError : public std::logic_error {
+class EUnknownNameError : public std::logic_error {
  public:
-  TUnknownNameError(const QString& kind, const QString& name);
+  EUnknownNameError(const QString& kind, const QString& name);
   const QString& Name() const { return name_; }
 
  private:

@@ -30,23 +30,23 @@ bool HasLineBreak(const QString& s) {
 
 void CheckSectionName(const QString& section) {
   if (section.trimmed().isEmpty())
-    throw IniError("Nombre de sección vacío en el fichero de configuración");
+    throw EIniError("Nombre de sección vacío en el fichero de configuración");
   if (HasLineBreak(section) || section.contains(u']') || section != section.trimmed())
-    throw IniError("Nombre de sección no válido: " + section.toStdString());
+    throw EIniError("Nombre de sección no válido: " + section.toStdString());
 }
 
 void CheckKeyName(const QString& key) {
   if (key.trimmed().isEmpty())
-    throw IniError("Nombre de clave vacío en el fichero de configuración");
+    throw EIniError("Nombre de clave vacío en el fichero de configuración");
   if (HasLineBreak(key) || key.contains(u'=') || key.startsWith(u'[') || key.startsWith(u';') ||
       key != key.trimmed())
-    throw IniError("Nombre de clave no válido: " + key.toStdString());
+    throw EIniError("Nombre de clave no válido: " + key.toStdString());
 }
 
 // A value keeps its outer blanks and quotes only when quoted on disk.
 QString EncodeValue(const QString& value) {
   if (HasLineBreak(value))
-    throw IniError("Un valor del fichero de configuración no puede tener saltos de línea");
+    throw EIniError("Un valor del fichero de configuración no puede tener saltos de línea");
   if (value.isEmpty()) return value;
   const bool needsQuotes = value != value.trimmed() ||
                            (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"'));
@@ -87,7 +87,7 @@ void TIniFile::Load() {
   QFile file(fileName_);
   if (!file.exists()) return;
   if (!file.open(QIODevice::ReadOnly))
-    throw IniError("No se puede leer el fichero de configuración " + fileName_.toStdString() + ": " +
+    throw EIniError("No se puede leer el fichero de configuración " + fileName_.toStdString() + ": " +
                    file.errorString().toStdString());
   const QString text = DecodeSettingsText(file.readAll());
   const QStringList lines = text.split(u'\n');
@@ -225,7 +225,7 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 }
 
 void TIniFile::WriteFloat(const QString& section, const QString& key, double value) {
-  if (!std::isfinite(value)) throw IniError("Valor numérico no válido para " + key.toStdString());
+  if (!std::isfinite(value)) throw EIniError("Valor numérico no válido para " + key.toStdString());
   WriteString(section, key, QString::number(value, 'g', QLocale::FloatingPointShortest));
 }
 
@@ -285,10 +285,10 @@ void TIniFile::UpdateFile() {
   }
   const QFileInfo info(fileName_);
   if (!QDir().mkpath(info.absolutePath()))
-    throw IniError("No se puede crear la carpeta de " + fileName_.toStdString());
+    throw EIniError("No se puede crear la carpeta de " + fileName_.toStdString());
   QSaveFile out(fileName_);
   if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
-    throw IniError("No se puede guardar el fichero de configuración " + fileName_.toStdString() + ": " +
+    throw EIniError("No se puede guardar el fichero de configuración " + fileName_.toStdString() + ": " +
                    out.errorString().toStdString());
 }
 

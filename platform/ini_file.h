@@ -22,7 +22,7 @@
 // by quoting the value ("  x  "), and one pair of surrounding double quotes is
 // removed when read. Names or values that cannot be stored faithfully (line
 // breaks, '=' or a leading '[' or ';' in a key, ']' in a section name, empty
-// names) are rejected with IniError.
+// names) are rejected with EIniError.
 #pragma once
 
 #include <QDate>
@@ -33,7 +33,7 @@
 
 namespace platform {
 
-class IniError : public std::runtime_error {
+class EIniError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -43,7 +43,7 @@ class TIniFile {
   enum class WriteMode { Immediate, Deferred };
 
   // Reads the file when it exists; a missing file is an empty settings file
-  // (created on the first save). An unreadable existing file raises IniError.
+  // (created on the first save). An unreadable existing file raises EIniError.
   explicit TIniFile(QString fileName, WriteMode mode = WriteMode::Immediate);
 
   const QString& FileName() const { return fileName_; }
@@ -72,7 +72,7 @@ class TIniFile {
   void EraseSection(const QString& section);
   void DeleteKey(const QString& section, const QString& key);
 
-  // Saves the file now (creating its folder when missing). Raises IniError on
+  // Saves the file now (creating its folder when missing). Raises EIniError on
   // failure; the file on disk is then left as it was.
   void UpdateFile();
 

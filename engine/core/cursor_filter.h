@@ -147,6 +147,7 @@ class TFilter {
 
  private:
   friend class TDataCursor;
+  friend class TRemoteCursorBackend;
 
   TDataCursor& cursor_;
   bool owns_expression_ = false;

@@ -1,12 +1,11 @@
 // The process-wide registry of shared file objects.
 #include <cerrno>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "engine/base/errors.h"
 #include "engine/files/file_names.h"
 #include "engine/files/file_objects.h"
+#include "engine/files/file_registry_hold.h"
 
 namespace engine {
 
@@ -18,32 +17,6 @@ std::shared_ptr<TAbstractFile> NewFileObject(std::string_view name, bool in_memo
   return std::make_shared<TPhysicalFile>(std::string(name));
 }
 
-// The registry's lock and then one file object's lock, taken without ever
-// waiting for the object while the registry is held: a thread may hold an
-// object's lock and then need the registry (a write whose guard creates its
-// journal file), so the registry lets go and tries again instead.
-class TRegistryHold {
- public:
-  explicit TRegistryHold(TEngineLock& registry) : registry_(registry, std::defer_lock) {}
-
-  // Holds the registry's lock and, when `find` gives an object, its lock.
-  template <class Find>
-  std::shared_ptr<TAbstractFile> Take(Find find) {
-    for (;;) {
-      registry_.lock();
-      std::shared_ptr<TAbstractFile> file = find();
-      if (!file) return file;
-      object_ = std::unique_lock<std::recursive_mutex>(file->Lock(), std::try_to_lock);
-      if (object_.owns_lock()) return file;
-      registry_.unlock();
-      std::this_thread::yield();
-    }
-  }
-
- private:
-  std::unique_lock<std::recursive_mutex> registry_;
-  std::unique_lock<std::recursive_mutex> object_;  // let go of first
-};
 }  // namespace
 
 TFileList* FileRegistry() { return g_registry.get(); }

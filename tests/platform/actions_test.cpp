@@ -150,14 +150,14 @@ TEST_F(ActionsTest, SeparatorsAreTidied) {
 TEST_F(ActionsTest, UnknownNamesFollowThePolicy) {
   {
     TScopedUnknownNamePolicy strict(TUnknownNamePolicy::Throw);
-    EXPECT_THROW(registry.SetEnabled("AccionAnadri", false), TUnknownNameError);
-    EXPECT_THROW(registry.Execute("AccionAnadri"), TUnknownNameError);
+    EXPECT_THROW(registry.SetEnabled("AccionAnadri", false), EUnknownNameError);
+    EXPECT_THROW(registry.Execute("AccionAnadri"), EUnknownNameError);
     QMenu menu;
-    EXPECT_THROW(FillMenu(menu, registry, {"AccionAnadri"}), TUnknownNameError);
+    EXPECT_THROW(FillMenu(menu, registry, {"AccionAnadri"}), EUnknownNameError);
     try {
       registry.Get("AccionAnadri");
       ADD_FAILURE() << "no error";
-    } catch (const TUnknownNameError& e) {
+    } catch (const EUnknownNameError& e) {
       EXPECT_EQ(e.Name(), "AccionAnadri");
       EXPECT_NE(std::string(e.what()).find("AccionAnadri"), std::string::npos);
     }

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <limits>
 
-using platform::IniError;
+using platform::EIniError;
 using platform::TIniFile;
 
 namespace {
@@ -105,12 +105,12 @@ TEST_F(IniFileTest, UnstorableNamesAndValuesAreRejectedWithoutChanges) {
   TIniFile ini(Path());
   ini.WriteString("S", "K", "bien");
   const QByteArray before = ReadRaw();
-  EXPECT_THROW(ini.WriteString("S", "K", "dos\nlineas"), IniError);
-  EXPECT_THROW(ini.WriteString("S", "K=V", "x"), IniError);
-  EXPECT_THROW(ini.WriteString("S]x", "K", "x"), IniError);
-  EXPECT_THROW(ini.WriteString("", "K", "x"), IniError);
-  EXPECT_THROW(ini.WriteString("S", " ", "x"), IniError);
-  EXPECT_THROW(ini.WriteFloat("S", "F", std::numeric_limits<double>::infinity()), IniError);
+  EXPECT_THROW(ini.WriteString("S", "K", "dos\nlineas"), EIniError);
+  EXPECT_THROW(ini.WriteString("S", "K=V", "x"), EIniError);
+  EXPECT_THROW(ini.WriteString("S]x", "K", "x"), EIniError);
+  EXPECT_THROW(ini.WriteString("", "K", "x"), EIniError);
+  EXPECT_THROW(ini.WriteString("S", " ", "x"), EIniError);
+  EXPECT_THROW(ini.WriteFloat("S", "F", std::numeric_limits<double>::infinity()), EIniError);
   EXPECT_EQ(ReadRaw(), before);
   EXPECT_EQ(ini.ReadString("S", "K", ""), "bien");
 }
@@ -120,7 +120,7 @@ TEST_F(IniFileTest, SaveFailureIsReportedAndKeepsTheOldFile) {
   WriteRaw("no soy una carpeta");
   TIniFile ini(Path() + "/Config.ini", TIniFile::WriteMode::Deferred);
   ini.WriteString("S", "K", "v");
-  EXPECT_THROW(ini.UpdateFile(), IniError);
+  EXPECT_THROW(ini.UpdateFile(), EIniError);
   EXPECT_EQ(ReadRaw(), "no soy una carpeta");
 }
 

@@ -102,8 +102,8 @@ TEST_F(TabPagesTest, ActivePageChangedSignalCarriesName) {
 TEST_F(TabPagesTest, UnknownAndBadNames) {
   {
     TScopedUnknownNamePolicy strict(TUnknownNamePolicy::Throw);
-    EXPECT_THROW(pages.SetPageVisible("TsNada", false), TUnknownNameError);
-    EXPECT_THROW(pages.ActivatePage("TsNada"), TUnknownNameError);
+    EXPECT_THROW(pages.SetPageVisible("TsNada", false), EUnknownNameError);
+    EXPECT_THROW(pages.ActivatePage("TsNada"), EUnknownNameError);
   }
   {
     TScopedUnknownNamePolicy lax(TUnknownNamePolicy::Ignore);

@@ -30,6 +30,10 @@ void RemoteDeleteTable(TDataCursor& cursor);
 void RemoteRenameTable(TDataCursor& cursor, std::string_view new_name);
 void RemoteEmptyTable(TDataCursor& cursor);
 void RemoteBackupTableFiles(TDataCursor& cursor);
+// REPAIRTABLE and UPGRADETABLE (verify_remote.cpp).
+bool RemoteRepairTable(TDataCursor& cursor, bool verify_only, bool upgrade_mode, bool progress_wanted,
+                       bool log_wanted, bool force_rebuild);
+void RemoteUpgradeTable(TDataCursor& cursor, bool progress_wanted, bool log_wanted);
 
 // The field and index definitions and the text-index settings of a
 // CREATETABLE or RESTRUCTURETABLE request (create_table_remote.cpp; the

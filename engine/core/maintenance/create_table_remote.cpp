@@ -33,6 +33,7 @@
 #include "engine/core/cursor.h"
 #include "engine/core/maintenance/create_table_internal.h"
 #include "engine/core/remote/client.h"
+#include "engine/core/remote/remote_cursor.h"
 #include "engine/core/session.h"
 
 namespace engine {
@@ -69,16 +70,9 @@ void WriteRemoteTableDefinitionParams(remote::TRemoteClient& client, std::int64_
   client.WriteText(CharSetToText(include_chars));
 }
 
-remote::TRemoteClient& TDataCursor::RemoteStartTableRequest(std::uint16_t code) const {
-  remote::TRemoteClient& client = RemoteStart(code);
-  client.WriteU32(remote_handle_);
-  client.WriteText(table_name_);
-  client.WriteBool(in_memory_);
-  return client;
-}
-
 void RemoteCreateTable(TDataCursor& cursor, const TCreateTableParams& params) {
-  remote::TRemoteClient& client = cursor.RemoteStartTableRequest(remote::REQUEST_CREATETABLE);
+  remote::TRemoteClient& client =
+      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_CREATETABLE);
   client.WriteBool(cursor.Temporary());
   client.WriteU16(params.language_id);
   client.WriteU16(params.sort_id);
@@ -94,23 +88,26 @@ void RemoteCreateTable(TDataCursor& cursor, const TCreateTableParams& params) {
                                    params.include_chars);
   client.WriteBool(params.allow_empty_primary);
   client.WriteBool(params.overwrite);
-  cursor.RemoteExchange(client);
+  TRemoteCursorBackend::Of(cursor).RemoteExchange(client);
 }
 
 void RemoteDeleteTable(TDataCursor& cursor) {
-  cursor.RemoteExchange(cursor.RemoteStartTableRequest(remote::REQUEST_DELETETABLE));
+  TRemoteCursorBackend::Of(cursor).RemoteExchange(
+      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_DELETETABLE));
 }
 
 void RemoteRenameTable(TDataCursor& cursor, std::string_view new_name) {
-  remote::TRemoteClient& client = cursor.RemoteStartTableRequest(remote::REQUEST_RENAMETABLE);
+  remote::TRemoteClient& client =
+      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_RENAMETABLE);
   client.WriteText(new_name);
-  cursor.RemoteExchange(client);
+  TRemoteCursorBackend::Of(cursor).RemoteExchange(client);
 }
 
 void RemoteEmptyTable(TDataCursor& cursor) {
-  remote::TRemoteClient& client = cursor.RemoteStart(remote::REQUEST_EMPTYTABLE);
-  client.WriteU32(cursor.remote_handle_);
-  cursor.ReadCursorPosition(cursor.RemoteExchange(client));
+  TRemoteCursorBackend& backend = TRemoteCursorBackend::Of(cursor);
+  remote::TRemoteClient& client = backend.RemoteStart(remote::REQUEST_EMPTYTABLE);
+  client.WriteU32(backend.Handle());
+  backend.ReadCursorPosition(backend.RemoteExchange(client));
 }
 
 // Backups are made by the server itself; a client never asks for them.

@@ -32,13 +32,15 @@
 #include "engine/core/maintenance/create_table_internal.h"
 #include "engine/core/maintenance/restructure_internal.h"
 #include "engine/core/remote/client.h"
+#include "engine/core/remote/remote_cursor.h"
 #include "engine/core/session.h"
 
 namespace engine {
 
 TDataCursor::TRestructureResult RemoteRestructureTable(TDataCursor& cursor,
                                                        const TDataCursor::TRestructureDefinition& definition) {
-  remote::TRemoteClient& client = cursor.RemoteStartTableRequest(remote::REQUEST_RESTRUCTURETABLE);
+  remote::TRemoteClient& client =
+      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_RESTRUCTURETABLE);
   client.WriteU16(definition.language_id);
   client.WriteU16(definition.sort_id);
   client.WriteU16(definition.user_major_version);
@@ -56,7 +58,7 @@ TDataCursor::TRestructureResult RemoteRestructureTable(TDataCursor& cursor,
   client.WriteBool(definition.no_backup);
   client.WriteBool(static_cast<bool>(cursor.Callbacks().restructure_progress));
   client.WriteBool(static_cast<bool>(cursor.Callbacks().data_lost));
-  remote::TParamReader& reply = cursor.RemoteExchange(client);
+  remote::TParamReader& reply = TRemoteCursorBackend::Of(cursor).RemoteExchange(client);
 
   TDataCursor::TRestructureResult result;
   if (reply.BytesLeft() == 0) return result;  // a server that reports nothing more
@@ -72,11 +74,12 @@ TDataCursor::TRestructureResult RemoteRestructureTable(TDataCursor& cursor,
 }
 
 void RemoteOptimizeTable(TDataCursor& cursor, std::string_view index_name, bool no_backup) {
-  remote::TRemoteClient& client = cursor.RemoteStartTableRequest(remote::REQUEST_OPTIMIZETABLE);
+  remote::TRemoteClient& client =
+      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_OPTIMIZETABLE);
   client.WriteText(index_name);
   client.WriteBool(no_backup);
   client.WriteBool(static_cast<bool>(cursor.Callbacks().optimize_progress));
-  cursor.RemoteExchange(client);
+  TRemoteCursorBackend::Of(cursor).RemoteExchange(client);
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "engine/core/database.h"
+#include "engine/core/maintenance/create_table_internal.h"
 #include "engine/core/maintenance/progress_steps.h"
 #include "engine/core/maintenance/table_swap.h"
 #include "engine/core/maintenance/upgrade_internal.h"
@@ -344,8 +345,9 @@ class TUpgradeCallbacksHold {
 void TDataCursor::UpgradeTable(bool progress_wanted, bool log_wanted) {
   using namespace upgrade_detail;
   CheckClosed();
+  TUpgradeCallbacksHold clear_callbacks(callbacks_);
   if (IsRemote()) {
-    RemoteUpgradeTable(progress_wanted, log_wanted);
+    RemoteUpgradeTable(*this, progress_wanted, log_wanted);
     return;
   }
   TUpgradeTable table;
@@ -355,7 +357,6 @@ void TDataCursor::UpgradeTable(bool progress_wanted, bool log_wanted) {
   table.private_folder = Session().GetPrivateDir();
   table.in_memory = in_memory_;
 
-  TUpgradeCallbacksHold clear_callbacks(callbacks_);
   TNewFiles new_files(in_memory_);
   TTableSwapPlan plan;
   plan.folder = table.folder;

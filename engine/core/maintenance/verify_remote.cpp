@@ -11,7 +11,9 @@
 //                      wanted (flag), log wanted (flag).
 //                      Reply: the result code.
 #include "engine/core/cursor.h"
+#include "engine/core/maintenance/create_table_internal.h"
 #include "engine/core/remote/client.h"
+#include "engine/core/remote/remote_cursor.h"
 #include "engine/core/session.h"
 
 namespace engine {
@@ -21,41 +23,26 @@ namespace {
 // Servers before 3.08 cannot be asked to rebuild sound indexes.
 constexpr std::int64_t kForceRebuildServerVersion = 30800;
 
-// The upgrade handlers are emptied when the upgrade ends, as the local form
-// does, also after a failure.
-class TUpgradeHandlersClear {
- public:
-  explicit TUpgradeHandlersClear(TCursorCallbacks& callbacks) : callbacks_(callbacks) {}
-  ~TUpgradeHandlersClear() {
-    callbacks_.upgrade_log = nullptr;
-    callbacks_.upgrade_progress = nullptr;
-  }
-  TUpgradeHandlersClear(const TUpgradeHandlersClear&) = delete;
-  TUpgradeHandlersClear& operator=(const TUpgradeHandlersClear&) = delete;
-
- private:
-  TCursorCallbacks& callbacks_;
-};
-
 }  // namespace
 
-bool TDataCursor::RemoteRepairTable(bool verify_only, bool upgrade_mode, bool progress_wanted, bool log_wanted,
-                                    bool force_rebuild) {
-  remote::TRemoteClient& client = RemoteStartTableRequest(remote::REQUEST_REPAIRTABLE);
+bool RemoteRepairTable(TDataCursor& cursor, bool verify_only, bool upgrade_mode, bool progress_wanted,
+                       bool log_wanted, bool force_rebuild) {
+  TRemoteCursorBackend& backend = TRemoteCursorBackend::Of(cursor);
+  remote::TRemoteClient& client = backend.RemoteStartTableRequest(remote::REQUEST_REPAIRTABLE);
   client.WriteBool(verify_only);
   client.WriteBool(upgrade_mode);
   client.WriteBool(progress_wanted);
   client.WriteBool(log_wanted);
-  if (Session().ServerVersion() >= kForceRebuildServerVersion) client.WriteBool(force_rebuild);
-  return RemoteExchange(client).ReadU8() == 1;
+  if (cursor.Session().ServerVersion() >= kForceRebuildServerVersion) client.WriteBool(force_rebuild);
+  return backend.RemoteExchange(client).ReadU8() == 1;
 }
 
-void TDataCursor::RemoteUpgradeTable(bool progress_wanted, bool log_wanted) {
-  const TUpgradeHandlersClear clear(callbacks_);
-  remote::TRemoteClient& client = RemoteStartTableRequest(remote::REQUEST_UPGRADETABLE);
+void RemoteUpgradeTable(TDataCursor& cursor, bool progress_wanted, bool log_wanted) {
+  TRemoteCursorBackend& backend = TRemoteCursorBackend::Of(cursor);
+  remote::TRemoteClient& client = backend.RemoteStartTableRequest(remote::REQUEST_UPGRADETABLE);
   client.WriteBool(progress_wanted);
   client.WriteBool(log_wanted);
-  RemoteExchange(client);
+  backend.RemoteExchange(client);
 }
 
 }  // namespace engine

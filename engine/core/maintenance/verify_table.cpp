@@ -6,6 +6,7 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/maintenance/create_table_internal.h"
 #include "engine/core/maintenance/verify_internal.h"
 #include "engine/core/database.h"
 #include "engine/core/open_table.h"
@@ -199,7 +200,7 @@ bool TDataCursor::VerifyOrRepairTable(bool verify_only, bool upgrade_mode, bool 
   CheckExclusive();
   if (!verify_only) CheckWritable();
   if (IsRemote())
-    return RemoteRepairTable(verify_only, upgrade_mode, progress_wanted, log_wanted, force_rebuild);
+    return RemoteRepairTable(*this, verify_only, upgrade_mode, progress_wanted, log_wanted, force_rebuild);
 
   // Close empties the callback slots; the run reports through them until
   // its last line.

@@ -1,5 +1,5 @@
 // TRemoteCursorBackend: each operation becomes the cursor's request to the
-// server (cursor_remote_*.cpp); what the server does alone (read and write
+// server (remote_cursor_*.cpp); what the server does alone (read and write
 // locks, record sets, change detection) is empty here.
 #include "engine/core/remote/remote_cursor.h"
 
@@ -10,34 +10,38 @@
 
 namespace engine {
 
+TRemoteCursorBackend& TRemoteCursorBackend::Of(TDataCursor& cursor) {
+  return static_cast<TRemoteCursorBackend&>(*cursor.backend_);
+}
+
 // ---- Life ----
 
 void TRemoteCursorBackend::Create(bool no_create) {
-  if (!no_create) cursor_.RemoteCreate();
+  if (!no_create) RemoteCreate();
 }
 // A result cursor's server-side cursor goes with its statement.
 void TRemoteCursorBackend::Destroy() noexcept {
-  if (!cursor_.result_cursor_) cursor_.RemoteDestroy();
+  if (!cursor_.result_cursor_) RemoteDestroy();
 }
-void TRemoteCursorBackend::AttachTable(bool already_open) { cursor_.RemoteOpen(already_open); }
+void TRemoteCursorBackend::AttachTable(bool already_open) { RemoteOpen(already_open); }
 void TRemoteCursorBackend::FinishOpen() {
   // The server has positioned its cursor; the index becomes current here
   // without positioning.
   cursor_.bitmap_mode_ = false;
   cursor_.range_.active = false;
-  cursor_.SelectIndex(cursor_.remote_open_index_);
+  cursor_.SelectIndex(remote_open_index_);
 }
 void TRemoteCursorBackend::DetachTable(bool /*discard*/) {
-  if (!cursor_.result_cursor_) cursor_.RemoteClose();
+  if (!cursor_.result_cursor_) RemoteClose();
   cursor_.bitmap_mode_ = false;
   cursor_.range_.active = false;
 }
-std::unique_ptr<TDataCursor> TRemoteCursorBackend::Clone() { return cursor_.RemoteClone(); }
-void TRemoteCursorBackend::Refresh() { cursor_.RemoteRefresh(); }
-void TRemoteCursorBackend::SetSuppressAutoInc(bool value) { cursor_.RemoteSetSuppressAutoInc(value); }
-void TRemoteCursorBackend::LoadTextIndexParams() { cursor_.RemoteLoadTextIndexParams(); }
+std::unique_ptr<TDataCursor> TRemoteCursorBackend::Clone() { return RemoteClone(); }
+void TRemoteCursorBackend::Refresh() { RemoteRefresh(); }
+void TRemoteCursorBackend::SetSuppressAutoInc(bool value) { RemoteSetSuppressAutoInc(value); }
+void TRemoteCursorBackend::LoadTextIndexParams() { RemoteLoadTextIndexParams(); }
 std::array<std::uint8_t, kDataHeaderSize> TRemoteCursorBackend::ClosedDataHeader() {
-  return cursor_.RemoteGetDataHeader();
+  return RemoteGetDataHeader();
 }
 // The records the server sends keep the table's record size.
 void TRemoteCursorBackend::FieldDefsReplaced() {}
@@ -48,7 +52,7 @@ void TRemoteCursorBackend::BeginRead() {}
 bool TRemoteCursorBackend::BeginReadLocked() { return false; }
 bool TRemoteCursorBackend::SyncIfChanged() { return false; }
 void TRemoteCursorBackend::RecordLocked(bool /*changed*/) {}
-void TRemoteCursorBackend::UnlockRecord(std::int32_t record_no) { cursor_.RemoteUnlockRecord(record_no); }
+void TRemoteCursorBackend::UnlockRecord(std::int32_t record_no) { RemoteUnlockRecord(record_no); }
 void TRemoteCursorBackend::LockForRead() {}
 void TRemoteCursorBackend::UnlockForRead() {}
 // The server takes the write lock around each write.
@@ -56,18 +60,18 @@ void TRemoteCursorBackend::BeginWrite() {}
 void TRemoteCursorBackend::EndWrite() {}
 void TRemoteCursorBackend::FinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,
                                        bool blobs_changed) {
-  cursor_.RemoteFinishWrite(write_always, trim, data_changed, indexes_changed, blobs_changed);
+  RemoteFinishWrite(write_always, trim, data_changed, indexes_changed, blobs_changed);
 }
 
 // ---- Indexes, keys, ranges, bookmarks ----
 
-void TRemoteCursorBackend::SetIndexName(std::string_view name) { cursor_.RemoteSetIndexName(name); }
-void TRemoteCursorBackend::SetIndexNumber(std::uint8_t number) { cursor_.RemoteSetIndexName({}, number); }
+void TRemoteCursorBackend::SetIndexName(std::string_view name) { RemoteSetIndexName(name); }
+void TRemoteCursorBackend::SetIndexNumber(std::uint8_t number) { RemoteSetIndexName({}, number); }
 void TRemoteCursorBackend::AddIndex(const TEngineIndexDesc& definition, std::uint8_t option) {
-  cursor_.RemoteAddIndex(definition, option);
+  RemoteAddIndex(definition, option);
 }
 void TRemoteCursorBackend::DeleteIndex(std::string_view name, int slot, bool remove) {
-  cursor_.RemoteDeleteIndex(name, slot, remove);
+  RemoteDeleteIndex(name, slot, remove);
 }
 bool TRemoteCursorBackend::FindKey(bool key_given, const std::uint8_t* key_or_record, std::int32_t field_count,
                                    bool nearest, std::uint8_t partial_length, std::uint8_t* record_out) {
@@ -75,61 +79,62 @@ bool TRemoteCursorBackend::FindKey(bool key_given, const std::uint8_t* key_or_re
   // The server fills a prefix search's key itself.
   TKeyBuffer key;
   cursor_.SearchKeyOf(key_given, key_or_record, key);
-  return cursor_.RemoteFindKey(key, field_count, nearest, partial_length, record_out);
+  return RemoteFindKey(key, field_count, nearest, partial_length, record_out);
 }
 void TRemoteCursorBackend::SetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields,
                                     const std::uint8_t* end, std::int32_t end_fields) {
-  cursor_.RemoteSetRange(key_given, start, start_fields, end, end_fields);
+  RemoteSetRange(key_given, start, start_fields, end, end_fields);
 }
-void TRemoteCursorBackend::ResetRange() { cursor_.RemoteResetRange(); }
+void TRemoteCursorBackend::ResetRange() { RemoteResetRange(); }
 void TRemoteCursorBackend::BookmarkKey(std::uint8_t* bookmark) const {
   // The key of the last position the server reported.
   const std::uint16_t size = cursor_.index_.desc.KeySize;
   std::memset(bookmark, 0, size);
-  std::memcpy(bookmark, cursor_.remote_key_.data(), std::min<std::size_t>(cursor_.remote_key_.size(), size));
+  std::memcpy(bookmark, remote_key_.data(), std::min<std::size_t>(remote_key_.size(), size));
 }
-bool TRemoteCursorBackend::SetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) {
-  return bookmark != nullptr && cursor_.RemoteSetToBookmark(bookmark, keep_crack, already_synchronised);
+bool TRemoteCursorBackend::SetToBookmark(const std::uint8_t* bookmark, bool keep_crack,
+                                         bool already_synchronised) {
+  return bookmark != nullptr && RemoteSetToBookmark(bookmark, keep_crack, already_synchronised);
 }
 
 // ---- Navigation ----
 
-void TRemoteCursorBackend::SetToBegin() { cursor_.RemoteSetToBegin(); }
-void TRemoteCursorBackend::SetToEnd() { cursor_.RemoteSetToEnd(); }
-TEngineErrorCode TRemoteCursorBackend::GetNextRecord(std::uint8_t* record) { return cursor_.RemoteStep(true, record); }
+void TRemoteCursorBackend::SetToBegin() { RemoteSetToBegin(); }
+void TRemoteCursorBackend::SetToEnd() { RemoteSetToEnd(); }
+TEngineErrorCode TRemoteCursorBackend::GetNextRecord(std::uint8_t* record) { return RemoteStep(true, record); }
 TEngineErrorCode TRemoteCursorBackend::GetPriorRecord(std::uint8_t* record) {
-  return cursor_.RemoteStep(false, record);
+  return RemoteStep(false, record);
 }
 TEngineErrorCode TRemoteCursorBackend::ReadRecordBlock(std::int32_t& count, std::uint8_t* records) {
-  return cursor_.RemoteReadRecordBlock(count, records);
+  return RemoteReadRecordBlock(count, records);
 }
 bool TRemoteCursorBackend::SetToRecordNumber(std::int32_t record_number) {
-  return cursor_.RemoteSetToRecordNumber(record_number);
+  return RemoteSetToRecordNumber(record_number);
 }
-TEngineErrorCode TRemoteCursorBackend::SetToCursor(TDataCursor& other) { return cursor_.RemoteSetToCursor(other); }
+TEngineErrorCode TRemoteCursorBackend::SetToCursor(TDataCursor& other) { return RemoteSetToCursor(other); }
 // Numbers and counts as the last reply reported them.
 std::int32_t TRemoteCursorBackend::GetRecordNumber() const { return cursor_.position_.logical; }
 std::int32_t TRemoteCursorBackend::GetPhysicalRecordNumber() const { return cursor_.position_.physical_rec_no; }
-std::int32_t TRemoteCursorBackend::GetRecordCount() const { return cursor_.remote_record_count_; }
+std::int32_t TRemoteCursorBackend::GetRecordCount() const { return remote_record_count_; }
 
 // ---- Records ----
 
 TEngineErrorCode TRemoteCursorBackend::GetCurrentRecord(std::uint8_t* record, bool lock) {
-  return cursor_.RemoteGetCurrentRecord(record, lock);
+  return RemoteGetCurrentRecord(record, lock);
 }
 TEngineErrorCode TRemoteCursorBackend::CloneCurrentRecord(std::uint8_t* record) {
-  return cursor_.RemoteCloneCurrentRecord(record);
+  return RemoteCloneCurrentRecord(record);
 }
 void TRemoteCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
-  cursor_.RemoteAppendRecord(record, reposition);
+  RemoteAppendRecord(record, reposition);
 }
 void TRemoteCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool reposition) {
-  cursor_.RemoteModifyRecord(record, unlock, reposition);
+  RemoteModifyRecord(record, unlock, reposition);
 }
 void TRemoteCursorBackend::DeleteRecord(const std::uint8_t* record, bool reposition) {
-  cursor_.RemoteDeleteRecord(record, reposition);
+  RemoteDeleteRecord(record, reposition);
 }
-void TRemoteCursorBackend::CancelRecord() { cursor_.RemoteCancelRecord(); }
+void TRemoteCursorBackend::CancelRecord() { RemoteCancelRecord(); }
 
 // ---- Record sets of the view: the server keeps them ----
 
@@ -139,17 +144,17 @@ void TRemoteCursorBackend::RemoveRecordFromSets(std::int32_t /*record_no*/) {}
 
 // ---- Filters ----
 
-void TRemoteCursorBackend::FilterAdded(TFilter& filter) { cursor_.RemoteAddFilter(filter); }
+void TRemoteCursorBackend::FilterAdded(TFilter& filter) { RemoteAddFilter(filter); }
 void TRemoteCursorBackend::FilterDropped(std::int32_t handle, std::size_t /*from*/) {
-  cursor_.RemoteDropFilter(handle);
+  RemoteDropFilter(handle);
 }
 void TRemoteCursorBackend::FilterActivated(TFilter* filter) {
-  cursor_.RemoteActivateFilter(filter == nullptr ? 0 : filter->RemoteHandle());
+  RemoteActivateFilter(filter == nullptr ? 0 : filter->RemoteHandle());
 }
 void TRemoteCursorBackend::FilterDeactivated(TFilter* filter, std::size_t /*from*/) {
-  cursor_.RemoteDeactivateFilter(filter == nullptr ? 0 : filter->RemoteHandle());
+  RemoteDeactivateFilter(filter == nullptr ? 0 : filter->RemoteHandle());
 }
-void TRemoteCursorBackend::ChangeFilterExpression() { cursor_.RemoteChangeFilterExpression(); }
+void TRemoteCursorBackend::ChangeFilterExpression() { RemoteChangeFilterExpression(); }
 
 // ---- Blobs ----
 
@@ -162,32 +167,32 @@ TEngineErrorCode TRemoteCursorBackend::OpenBlob(std::uint16_t field, std::uint8_
   if (definition.DataType != dtBlob) return ENGINE_NOTABLOB;
   const std::int32_t reference = GetBlobReference(definition, record);
   if (reference < 0 && !server_opened) return cursor_.OpenBlobAgain(reference, mode, engine_open, size);
-  return cursor_.RemoteOpenBlob(definition, field, record, mode, by_table, engine_open, server_opened, size);
+  return RemoteOpenBlob(definition, field, record, mode, by_table, engine_open, server_opened, size);
 }
 TEngineErrorCode TRemoteCursorBackend::BlobFreed(std::uint16_t field, std::uint8_t* record, bool by_table,
                                                  bool engine_open, const TBlobBuffer& buffer) {
-  if (const TEngineErrorCode result = cursor_.RemoteFreeBlob(field, record, by_table, engine_open, buffer);
+  if (const TEngineErrorCode result = RemoteFreeBlob(field, record, by_table, engine_open, buffer);
       result != 0) {
     return result;
   }
-  cursor_.RemoteForgetBlob(buffer.handle);
+  RemoteForgetBlob(buffer.handle);
   return 0;
 }
-void TRemoteCursorBackend::BlobDropped(std::int32_t handle) { cursor_.RemoteForgetBlob(handle); }
+void TRemoteCursorBackend::BlobDropped(std::int32_t handle) { RemoteForgetBlob(handle); }
 void TRemoteCursorBackend::BlobsDropped(bool all, bool freed, bool server_freed) {
   // The client's buffers are gone first: a lost connection leaves the
   // client consistent, and the server frees its twins with its cursor.
-  if (freed && !server_freed) cursor_.RemoteFreeAllBlobs(all);
+  if (freed && !server_freed) RemoteFreeAllBlobs(all);
   // The server frees its twins itself only after it wrote a record's
   // values: the buffers that stay hold what is stored now.
   if (server_freed) {
     for (const auto& buffer : cursor_.blob_buffers_) buffer->changed = false;
-    for (TDataCursor::TRemoteBlobState& state : cursor_.remote_blobs_) state.sent_ahead = false;
+    for (TRemoteBlobState& state : remote_blobs_) state.sent_ahead = false;
   }
 }
 TEngineErrorCode TRemoteCursorBackend::CompleteBlob(TBlobBuffer& buffer, bool changing) {
-  return cursor_.RemoteCompleteBlob(buffer, changing);
+  return RemoteCompleteBlob(buffer, changing);
 }
-bool TRemoteCursorBackend::WriteChangedBlobs() { return cursor_.RemoteWriteChangedBlobs(); }
+bool TRemoteCursorBackend::WriteChangedBlobs() { return RemoteWriteChangedBlobs(); }
 
 }  // namespace engine

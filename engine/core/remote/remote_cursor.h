@@ -1,12 +1,25 @@
 // The remote backend of a cursor: the table is open on the database server
 // and each operation goes there as a request through the session's client
-// (cursor_backend.h). The requests, their wire forms and the state the
-// replies leave on the client are in engine/core/cursor_remote_*.cpp.
+// (cursor_backend.h). The requests and their wire forms are in
+// remote_cursor_*.cpp; this class keeps what the replies leave on the
+// client: the server cursor's handle, the key and counts of its last
+// position, the kept block of records and the state of the blob twins.
 #pragma once
+
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/cursor_backend.h"
 
 namespace engine {
+
+namespace remote {
+class TRemoteClient;
+class TParamReader;
+}  // namespace remote
 
 class TRemoteCursorBackend final : public TCursorBackend {
  public:
@@ -33,13 +46,16 @@ class TRemoteCursorBackend final : public TCursorBackend {
   void UnlockForRead() override;
   void BeginWrite() override;
   void EndWrite() override;
-  void FinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed, bool blobs_changed) override;
+  void FinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,
+                   bool blobs_changed) override;
   void SetIndexName(std::string_view name) override;
   void SetIndexNumber(std::uint8_t number) override;
   void AddIndex(const TEngineIndexDesc& definition, std::uint8_t option) override;
   void DeleteIndex(std::string_view name, int slot, bool remove) override;
-  bool FindKey(bool key_given, const std::uint8_t* key_or_record, std::int32_t field_count, bool nearest, std::uint8_t partial_length, std::uint8_t* record_out) override;
-  void SetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields, const std::uint8_t* end, std::int32_t end_fields) override;
+  bool FindKey(bool key_given, const std::uint8_t* key_or_record, std::int32_t field_count, bool nearest,
+               std::uint8_t partial_length, std::uint8_t* record_out) override;
+  void SetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields, const std::uint8_t* end,
+                std::int32_t end_fields) override;
   void ResetRange() override;
   void BookmarkKey(std::uint8_t* bookmark) const override;
   bool SetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) override;
@@ -67,15 +83,172 @@ class TRemoteCursorBackend final : public TCursorBackend {
   void FilterActivated(TFilter* filter) override;
   void FilterDeactivated(TFilter* filter, std::size_t from) override;
   void ChangeFilterExpression() override;
-  TEngineErrorCode OpenBlob(std::uint16_t field, std::uint8_t* record, std::uint8_t mode, bool by_table, bool engine_open, std::int32_t& size, bool server_opened) override;
-  TEngineErrorCode BlobFreed(std::uint16_t field, std::uint8_t* record, bool by_table, bool engine_open, const TBlobBuffer& buffer) override;
+  TEngineErrorCode OpenBlob(std::uint16_t field, std::uint8_t* record, std::uint8_t mode, bool by_table,
+                            bool engine_open, std::int32_t& size, bool server_opened) override;
+  TEngineErrorCode BlobFreed(std::uint16_t field, std::uint8_t* record, bool by_table, bool engine_open,
+                             const TBlobBuffer& buffer) override;
   void BlobDropped(std::int32_t handle) override;
   void BlobsDropped(bool all, bool freed, bool server_freed) override;
   TEngineErrorCode CompleteBlob(TBlobBuffer& buffer, bool changing) override;
   bool WriteChangedBlobs() override;
 
+  // The remote backend of `cursor` (a cursor of a remote session).
+  static TRemoteCursorBackend& Of(TDataCursor& cursor);
+
+  // The server-side cursor's handle (0 before CREATECURSOR).
+  std::uint32_t Handle() const { return remote_handle_; }
+
+  // Every cursor request goes through these (remote_cursor_exchange.cpp):
+  // RemoteStart checks the connection and begins request `code`;
+  // RemoteWritePosition writes the position prefix (handle, the current key
+  // as last reported, BOF, EOF); RemoteExchange ends the request, sends it,
+  // answers the server's callbacks until the final reply arrives and raises
+  // that reply's error, then returns the reply's parameters;
+  // ReadCursorPosition reads a reply's position block into the remote state.
+  remote::TRemoteClient& RemoteStart(std::uint16_t code) const;
+  void RemoteWritePosition(remote::TRemoteClient& client) const;
+  remote::TParamReader& RemoteExchange(remote::TRemoteClient& client);
+  void ReadCursorPosition(remote::TParamReader& reply);
+  // Begins table request `code` with the cursor's handle, table name and
+  // in-memory flag. The senders of the table requests (create, delete,
+  // rename, empty, restructure, optimize, verify: the *_remote.cpp files of
+  // engine/core/maintenance) use it and the exchange.
+  remote::TRemoteClient& RemoteStartTableRequest(std::uint16_t code) const;
+
  private:
+  // The width of the key in a position prefix: 4 in physical order, else
+  // the current index's key size.
+  std::uint16_t RemoteKeySize() const;
+  // Answers one server callback (kind first) of a request in progress;
+  // false when the kind needs no answer. A handler's exception is kept in
+  // `failure` (the request runs on; the caller raises it afterwards).
+  bool AnswerServerCallback(remote::TRemoteClient& client, std::exception_ptr& failure);
+  // The open block (table state when present, position block, index
+  // number) of an OPENCURSOR or CLONECURSOR reply.
+  void ReadOpenBlock(remote::TParamReader& reply);
+  // Navigation (remote_cursor_navigation.cpp).
+  void RemoteSetToBegin();
+  void RemoteSetToEnd();
+  bool RemoteSetToRecordNumber(std::int32_t record_number);
+  TEngineErrorCode RemoteSetToCursor(TDataCursor& other);
+  TEngineErrorCode RemoteReadRecordBlock(std::int32_t& count, std::uint8_t* records);
+  // GETNEXTRECORD / GETPRIORRECORD served from the kept block of record
+  // elements; a new request only when the block is used up or another
+  // recorded request came between.
+  TEngineErrorCode RemoteStep(bool forward, std::uint8_t* record);
+  // Requests that leave a kept record block usable.
+  static bool KeepsRecordBlock(std::uint16_t code);
+
+  // Records (remote_cursor_records.cpp). The server runs the locks, the
+  // change test and the writes; the client keeps its lock marks in step.
+  TEngineErrorCode RemoteGetCurrentRecord(std::uint8_t* record, bool lock);
+  TEngineErrorCode RemoteCloneCurrentRecord(std::uint8_t* record);
+  void RemoteAppendRecord(std::uint8_t* record, bool reposition);
+  void RemoteModifyRecord(std::uint8_t* record, bool unlock, bool reposition);
+  void RemoteDeleteRecord(const std::uint8_t* record, bool reposition);
+  void RemoteCancelRecord();
+  void RemoteFinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,
+                         bool blobs_changed);
+  void RemoteUnlockRecord(std::int32_t record_no);
+  // The changed blob values that travel inside an append or modify, and
+  // those that go to the server ahead of it.
+  void RemoteWriteRecordBlobs(remote::TRemoteClient& client);
+  void SendBlobsAhead();
+
+  // Indexes, keys, ranges and bookmarks (remote_cursor_keys.cpp). With a
+  // `number` (0-255) the index is selected by number, physical order too.
+  void RemoteSetIndexName(std::string_view name, int number = -1);
+  // `key`: KeySize bytes, built on the client from a record when needed.
+  bool RemoteFindKey(const std::uint8_t* key, std::int32_t field_count, bool nearest,
+                     std::uint8_t partial_length, std::uint8_t* record_out);
+  void RemoteSetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields,
+                      const std::uint8_t* end, std::int32_t end_fields);
+  void RemoteResetRange();
+  bool RemoteSetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised);
+  void RemoteAddIndex(const TEngineIndexDesc& definition, std::uint8_t option);
+  // `slot`: the index's number in the client's copy of the definitions.
+  void RemoteDeleteIndex(std::string_view name, int slot, bool remove);
+  // A reply's current index number becomes the client's current index
+  // (range cleared, definition loaded unless physical order).
+  void TakeRemoteIndex(std::uint8_t number);
+
+  // Blobs (remote_cursor_blobs.cpp). The buffers live on the client; the
+  // server keeps a twin of each under the handle it chose, which the client
+  // buffer takes too.
+  // OPENBLOB for a value the server has not opened (else the value is read
+  // from the current reply); 0 or the server's result.
+  TEngineErrorCode RemoteOpenBlob(const TEngineFieldDesc& definition, std::uint16_t field, std::uint8_t* record,
+                                  std::uint8_t mode, bool by_table, bool engine_open, bool server_opened,
+                                  std::int32_t& size);
+  // FREEBLOB for the last holder of `buffer` (the field names the twin).
+  TEngineErrorCode RemoteFreeBlob(std::uint16_t field, std::uint8_t* record, bool by_table, bool engine_open,
+                                  const TBlobBuffer& buffer);
+  // FREEALLBLOBS, unless the server freed its twins itself.
+  void RemoteFreeAllBlobs(bool all);
+  // The changed values into the APPENDRECORD or MODIFYRECORD request being
+  // built (see WriteChangedBlobs). Changed stays set until the reply came:
+  // FreeAllBlobs with server-freed (after the post) clears it.
+  bool RemoteWriteChangedBlobs();
+  // Before an APPENDRECORD or MODIFYRECORD request is begun: changed values
+  // longer than one inline piece go ahead to their twins with PUTBLOB.
+  void RemoteSendBlobsAhead();
+  // After a reply whose record names blobs the server opened for it (a
+  // cloned record): each such field of the cursor's list becomes a client
+  // buffer, its value read from the reply.
+  void RemoteOpenServerBlobs(std::uint8_t* record);
+  // Before a value is used: the rest of it when it arrived in part (GETBLOB
+  // pieces); `changing` also withdraws a value sent ahead. 0 or the
+  // server's result.
+  TEngineErrorCode RemoteCompleteBlob(TBlobBuffer& buffer, bool changing);
+  void RemoteForgetBlob(std::int32_t handle);
+
+  // Filters (remote_cursor_filters.cpp).
+  void RemoteAddFilter(TFilter& filter);
+  void RemoteDropFilter(std::int32_t handle);
+  void RemoteActivateFilter(std::int32_t handle);
+  void RemoteDeactivateFilter(std::int32_t handle);
+  void RemoteChangeFilterExpression();
+  // Sends DROPFILTER, ACTIVATEFILTER or DEACTIVATEFILTER for filter
+  // `handle` (0: every filter) and takes the server's new position.
+  void RemoteFilterChange(std::uint16_t code, std::int32_t handle);
+  // The answer to the server's question about one record (callback kind 1):
+  // the cursor's first callback filter decides; false when it has none.
+  bool RemoteFilterRecord(const std::uint8_t* record, std::int32_t value);
+
+  // The lifecycle requests (remote_cursor_lifecycle.cpp).
+  void RemoteCreate();
+  void RemoteDestroy() noexcept;
+  void RemoteOpen(bool already_open);
+  void RemoteClose() noexcept;
+  std::unique_ptr<TDataCursor> RemoteClone();
+  void RemoteRefresh();
+  void RemoteSetSuppressAutoInc(bool value);
+  void RemoteLoadTextIndexParams();
+  std::array<std::uint8_t, kDataHeaderSize> RemoteGetDataHeader();
+
   TDataCursor& cursor_;
+  std::uint32_t remote_handle_ = 0;
+  // The key and view count of the last position the server reported.
+  std::vector<std::uint8_t> remote_key_;
+  std::int32_t remote_record_count_ = 0;
+  // The index number of the open block, made current when the open ends.
+  std::uint8_t remote_open_index_ = 0;
+  // The body of the last record-block reply and how much of it is read;
+  // the code of the last request recorded by RemoteExchange.
+  std::vector<std::uint8_t> kept_reply_;
+  std::size_t kept_position_ = 0;
+  std::uint16_t last_request_code_ = 0xFFFF;
+  // Per open buffer: how its field was named at open (the twin is addressed
+  // the same way), how many bytes of the value have arrived, and whether
+  // the changed value already went to the twin.
+  struct TRemoteBlobState {
+    std::int32_t handle = 0;
+    std::uint16_t field = 0;
+    bool by_table = false;
+    std::int32_t loaded = 0;
+    bool sent_ahead = false;
+  };
+  std::vector<TRemoteBlobState> remote_blobs_;
 };
 
 }  // namespace engine

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/files/file_objects.h"
+#include "engine/files/file_registry_hold.h"
 #include "tests/engine/files/file_test_fixture.h"
 
 namespace engine::testing {
@@ -195,6 +198,37 @@ TEST_F(MemoryFileTest, CreateRenameAndDeleteNeedEveryHandleClosed) {
   EXPECT_FALSE(FileExistsEx("Nuevo", true));
   EXPECT_EQ(ErrorCodeOf([&] { other.Delete(); }), ENGINE_OSENOENT);
   EXPECT_EQ(ErrorCodeOf([&] { other.Rename("X"); }), ENGINE_OSENOENT);
+}
+
+// Deleting a file drops the registry's reference while the registry still
+// holds the file's own lock: the hold must keep the object (and the lock
+// inside it) alive until that lock is let go, or the unlock touches freed
+// memory (a crash seen once while a query dropped its in-memory result).
+TEST_F(MemoryFileTest, TheRegistryHoldKeepsTheLockedObjectAliveUntilItLetsGo) {
+  TEngineLock registry;
+  std::weak_ptr<TAbstractFile> watched;
+  {
+    TRegistryHold hold(registry);
+    auto owner = std::make_shared<TMemoryFile>("Borrado");
+    watched = owner;
+    std::shared_ptr<TAbstractFile> taken = hold.Take([&]() -> std::shared_ptr<TAbstractFile> { return owner; });
+    ASSERT_EQ(taken, owner);
+    // As DeleteFile does: every other reference goes while the hold is held.
+    owner.reset();
+    taken.reset();
+    EXPECT_FALSE(watched.expired());
+    // A second thread cannot have the object's lock while the hold has it.
+    bool other_got_it = true;
+    std::thread([&] {
+      std::unique_lock<std::recursive_mutex> lock(watched.lock()->Lock(), std::try_to_lock);
+      other_got_it = lock.owns_lock();
+    }).join();
+    EXPECT_FALSE(other_got_it);
+  }
+  EXPECT_TRUE(watched.expired());
+  // Nothing found: no object lock is taken and the registry lock is held.
+  TRegistryHold empty(registry);
+  EXPECT_EQ(empty.Take([]() -> std::shared_ptr<TAbstractFile> { return nullptr; }), nullptr);
 }
 
 TEST_F(MemoryFileTest, NamesMatchTrimmedIgnoringCaseAndNeverAcrossKinds) {

@@ -1,5 +1,5 @@
 // The server's side of the blob requests (wire forms:
-// engine/core/cursor_remote_blobs.cpp). Each runs the local routine on the
+// engine/core/remote/remote_cursor_blobs.cpp). Each runs the local routine on the
 // session's cursor with the record buffer the client sent, and answers the
 // routine's result as the first reply parameter.
 //

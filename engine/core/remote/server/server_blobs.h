@@ -1,5 +1,5 @@
 // The server's side of blob values that travel inside other requests (wire
-// forms: engine/core/cursor_remote_blobs.cpp).
+// forms: engine/core/remote/remote_cursor_blobs.cpp).
 #pragma once
 
 #include <cstdint>

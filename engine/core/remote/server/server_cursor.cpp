@@ -1,8 +1,8 @@
 // The server's side of the cursor lifecycle, the table values a cursor
 // reports and the position every cursor request starts from. The wire forms
 // are described where the client sends them: the position prefix and block
-// in engine/core/cursor_remote_exchange.cpp, the lifecycle requests and the
-// open block in engine/core/cursor_remote_lifecycle.cpp.
+// in engine/core/remote/remote_cursor_exchange.cpp, the lifecycle requests and the
+// open block in engine/core/remote/remote_cursor_lifecycle.cpp.
 #include "engine/core/remote/server/server_cursor.h"
 
 #include <array>
@@ -163,7 +163,7 @@ void WriteCursorPosition(TDataCursor& cursor, TFrameBuilder& reply) {
 void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply) {
   TDataTable& table = *cursor.Table();
   // The client reads the table state for the first cursor of the table
-  // (see the open block in cursor_remote_lifecycle.cpp); both sides count
+  // (see the open block in remote_cursor_lifecycle.cpp); both sides count
   // the same cursors, since every client cursor has its cursor here.
   if (table.UseCount() == 1) {
     reply.WriteBool(table.ReadOnly());

@@ -1,7 +1,7 @@
 // What every cursor request of the server shares: the session's cursors by
 // handle, re-seating a cursor on the position its client last saw, and the
 // position block of a reply (the client reads it in ReadCursorPosition;
-// both forms are described in engine/core/cursor_remote_exchange.cpp).
+// both forms are described in engine/core/remote/remote_cursor_exchange.cpp).
 #pragma once
 
 #include <cstdint>

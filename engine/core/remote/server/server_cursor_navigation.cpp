@@ -1,5 +1,5 @@
 // The server's side of cursor navigation and record blocks. Wire forms in
-// engine/core/cursor_remote_navigation.cpp.
+// engine/core/remote/remote_cursor_navigation.cpp.
 #include <algorithm>
 #include <utility>
 #include <vector>

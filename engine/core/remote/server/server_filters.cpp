@@ -1,5 +1,5 @@
 // The server's side of the filter requests (wire forms at the top of
-// engine/core/cursor_remote_filters.cpp, which sends them).
+// engine/core/remote/remote_cursor_filters.cpp, which sends them).
 //
 // The server's cursors are local cursors: a filter added through a request
 // is an ordinary filter of the session's cursor, optimised and evaluated

@@ -1,6 +1,6 @@
 // The server's side of the record requests: reading the current record,
 // appending, modifying, deleting, flushing, unlocking and cancelling an edit
-// (wire forms in engine/core/cursor_remote_records.cpp). The index, key,
+// (wire forms in engine/core/remote/remote_cursor_records.cpp). The index, key,
 // range and bookmark requests are in server_records_keys.cpp.
 //
 // Each request runs the session's own cursor exactly as a local program

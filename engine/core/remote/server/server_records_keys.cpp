@@ -1,5 +1,5 @@
 // The server's side of the index, key, range and bookmark requests (wire
-// forms in engine/core/cursor_remote_keys.cpp). Keys and bookmarks must be
+// forms in engine/core/remote/remote_cursor_keys.cpp). Keys and bookmarks must be
 // exactly as wide as the cursor's current index (or physical order) makes
 // them, and an index definition must be a well-formed 120-byte block;
 // anything else is refused before the cursor moves.

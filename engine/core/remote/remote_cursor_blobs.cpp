@@ -48,6 +48,8 @@
 #include <cstring>
 #include <limits>
 
+#include "engine/core/remote/remote_cursor.h"
+
 #include "engine/core/cursor.h"
 #include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
@@ -85,44 +87,44 @@ std::uint32_t SlotIn(const std::uint8_t* record) {
 
 // ---- Opening and freeing -------------------------------------------------------------
 
-TEngineErrorCode TDataCursor::RemoteOpenBlob(const TEngineFieldDesc& definition, std::uint16_t field,
+TEngineErrorCode TRemoteCursorBackend::RemoteOpenBlob(const TEngineFieldDesc& definition, std::uint16_t field,
                                              std::uint8_t* record, std::uint8_t mode, bool by_table,
                                              bool engine_open, bool server_opened, std::int32_t& size) {
   size = 0;
   const std::int32_t reference = GetBlobReference(definition, record);
-  if (blob_buffers_.size() >= kMaxCursorBlobs) return ENGINE_OPENBLOBLIMIT;
+  if (cursor_.blob_buffers_.size() >= kMaxCursorBlobs) return ENGINE_OPENBLOBLIMIT;
 
   remote::TParamReader* reply = nullptr;
   std::int32_t twin = reference;
   if (server_opened) {
-    reply = &Session().RemoteClient().Reply();
+    reply = &cursor_.Session().RemoteClient().Reply();
   } else {
     remote::TRemoteClient& client = RemoteStart(remote::REQUEST_OPENBLOB);
     client.WriteU32(remote_handle_);
     client.WriteU16(field);
-    client.WriteRequestParam(record, record_size_);
+    client.WriteRequestParam(record, cursor_.record_size_);
     client.WriteU8(mode);
     client.WriteBool(by_table);
     client.WriteBool(engine_open);
     reply = &RemoteExchange(client);
     if (const TEngineErrorCode result = reply->ReadU16(); result != 0) return result;
-    std::vector<std::uint8_t> answered(record_size_);
+    std::vector<std::uint8_t> answered(cursor_.record_size_);
     reply->ReadExact(answered.data(), answered.size());
     twin = GetBlobReference(definition, answered.data());
   }
   if (twin >= 0 || twin == std::numeric_limits<std::int32_t>::min()) {
-    Fail(ENGINE_REMOTEINVREQUEST,
+    cursor_.Fail(ENGINE_REMOTEINVREQUEST,
          {.field = GetShortString(definition.Name), .detail = "open blob: no server handle"});
   }
-  if (FindBlobBuffer(twin) != nullptr) {
+  if (cursor_.FindBlobBuffer(twin) != nullptr) {
     // A buffer of this cursor still carries the handle the server gave the
     // new twin (its own twin is gone): under another handle the records
     // sent to the server would name no twin, so the open is refused.
-    Fail(ENGINE_INVALIDBLOBHANDLE,
+    cursor_.Fail(ENGINE_INVALIDBLOBHANDLE,
          {.field = GetShortString(definition.Name), .detail = "open blob: server handle already in use"});
   }
 
-  auto buffer = std::make_unique<TBlobBuffer>(*this);
+  auto buffer = std::make_unique<TBlobBuffer>(cursor_);
   buffer->field_no = definition.FieldNo;
   // A value the server opened for a new record has no stored chain yet.
   buffer->first_block = reference > 0 ? reference : 0;
@@ -136,7 +138,7 @@ TEngineErrorCode TDataCursor::RemoteOpenBlob(const TEngineFieldDesc& definition,
   if (reference != 0) {
     // The value head: its size and its first piece.
     const std::uint32_t total = reply->ReadU32();
-    if (total > kMaxBlobLength) Fail(ENGINE_INVALIDBLOBLEN, {.field = GetShortString(definition.Name)});
+    if (total > kMaxBlobLength) cursor_.Fail(ENGINE_INVALIDBLOBLEN, {.field = GetShortString(definition.Name)});
     buffer->SetSize(static_cast<std::int32_t>(total));
     const std::size_t head = reply->ReadParam(buffer->GetData(), total);
     if (head < total) state.loaded = static_cast<std::int32_t>(head);
@@ -147,7 +149,7 @@ TEngineErrorCode TDataCursor::RemoteOpenBlob(const TEngineFieldDesc& definition,
   size = buffer->size;
   StoreReference(definition, record, -buffer->handle, buffer->size != 0);
   TBlobBuffer& held = *buffer;
-  blob_buffers_.push_back(std::move(buffer));
+  cursor_.blob_buffers_.push_back(std::move(buffer));
   remote_blobs_.push_back(state);
   // After OPENBLOB nothing else waits in the reply: the rest comes now.
   // Values of another reply wait until first used.
@@ -155,35 +157,36 @@ TEngineErrorCode TDataCursor::RemoteOpenBlob(const TEngineFieldDesc& definition,
   return 0;
 }
 
-void TDataCursor::RemoteOpenServerBlobs(std::uint8_t* record) {
-  for (std::size_t position = 1; position <= field_defs_.size(); ++position) {
-    const TEngineFieldDesc& definition = field_defs_[position - 1];
+void TRemoteCursorBackend::RemoteOpenServerBlobs(std::uint8_t* record) {
+  for (std::size_t position = 1; position <= cursor_.field_defs_.size(); ++position) {
+    const TEngineFieldDesc& definition = cursor_.field_defs_[position - 1];
     if (definition.DataType != dtBlob || record[definition.Offset] != 1) continue;
     if (GetBlobReference(definition, record) >= 0) continue;
-    const std::uint16_t field = restructuring_ ? definition.FieldNo : static_cast<std::uint16_t>(position);
+    const std::uint16_t field =
+        cursor_.restructuring_ ? definition.FieldNo : static_cast<std::uint16_t>(position);
     std::int32_t size = 0;
     if (const TEngineErrorCode result =
-            OpenBlob(field, record, kBlobModeWrite, false, true, size, /*server_opened=*/true);
+            cursor_.OpenBlob(field, record, kBlobModeWrite, false, true, size, /*server_opened=*/true);
         result != 0) {
-      Fail(result, {.field = GetShortString(definition.Name)});
+      cursor_.Fail(result, {.field = GetShortString(definition.Name)});
     }
   }
 }
 
-TEngineErrorCode TDataCursor::RemoteFreeBlob(std::uint16_t field, std::uint8_t* record, bool by_table,
+TEngineErrorCode TRemoteCursorBackend::RemoteFreeBlob(std::uint16_t field, std::uint8_t* record, bool by_table,
                                              bool engine_open, const TBlobBuffer& buffer) {
-  const TEngineFieldDesc definition = BlobFieldDef(field, by_table);
+  const TEngineFieldDesc definition = cursor_.BlobFieldDef(field, by_table);
   StoreReference(definition, record, -buffer.remote_handle, buffer.size != 0);
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_FREEBLOB);
   client.WriteU32(remote_handle_);
   client.WriteU16(field);
-  client.WriteRequestParam(record, record_size_);
+  client.WriteRequestParam(record, cursor_.record_size_);
   client.WriteBool(by_table);
   client.WriteBool(engine_open);
   return RemoteExchange(client).ReadU16();
 }
 
-void TDataCursor::RemoteFreeAllBlobs(bool all) {
+void TRemoteCursorBackend::RemoteFreeAllBlobs(bool all) {
   if (remote_handle_ == 0) return;
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_FREEALLBLOBS);
   client.WriteU32(remote_handle_);
@@ -191,7 +194,7 @@ void TDataCursor::RemoteFreeAllBlobs(bool all) {
   RemoteExchange(client);
 }
 
-void TDataCursor::RemoteForgetBlob(std::int32_t handle) {
+void TRemoteCursorBackend::RemoteForgetBlob(std::int32_t handle) {
   std::erase_if(remote_blobs_, [handle](const TRemoteBlobState& state) { return state.handle == handle; });
 }
 
@@ -210,15 +213,15 @@ std::vector<std::uint8_t> TwinRecord(std::size_t record_size, const TEngineField
 
 }  // namespace
 
-TEngineErrorCode TDataCursor::RemoteCompleteBlob(TBlobBuffer& buffer, bool changing) {
+TEngineErrorCode TRemoteCursorBackend::RemoteCompleteBlob(TBlobBuffer& buffer, bool changing) {
   auto state = std::find_if(remote_blobs_.begin(), remote_blobs_.end(),
                             [&buffer](const TRemoteBlobState& held) { return held.handle == buffer.handle; });
   if (state == remote_blobs_.end()) return 0;
   if (changing) state->sent_ahead = false;
   if (state->loaded == kWholeValue) return 0;
-  const TEngineFieldDesc definition = BlobFieldDef(state->field, state->by_table);
+  const TEngineFieldDesc definition = cursor_.BlobFieldDef(state->field, state->by_table);
   const std::vector<std::uint8_t> twin =
-      TwinRecord(record_size_, definition, buffer.remote_handle, buffer.size != 0);
+      TwinRecord(cursor_.record_size_, definition, buffer.remote_handle, buffer.size != 0);
   while (state->loaded < buffer.size) {
     const std::int32_t length =
         static_cast<std::int32_t>(std::min<std::int64_t>(kRemoteBlobPiece, buffer.size - state->loaded));
@@ -245,14 +248,16 @@ TEngineErrorCode TDataCursor::RemoteCompleteBlob(TBlobBuffer& buffer, bool chang
   return 0;
 }
 
-void TDataCursor::RemoteSendBlobsAhead() {
-  for (const auto& buffer : blob_buffers_) {
+void TRemoteCursorBackend::RemoteSendBlobsAhead() {
+  for (const auto& buffer : cursor_.blob_buffers_) {
     if (!buffer->changed || buffer->size <= static_cast<std::int64_t>(kRemoteBlobPiece)) continue;
-    auto state = std::find_if(remote_blobs_.begin(), remote_blobs_.end(),
-                              [&buffer](const TRemoteBlobState& held) { return held.handle == buffer->handle; });
+    auto state =
+        std::find_if(remote_blobs_.begin(), remote_blobs_.end(),
+                     [&buffer](const TRemoteBlobState& held) { return held.handle == buffer->handle; });
     if (state == remote_blobs_.end() || state->sent_ahead) continue;
-    const TEngineFieldDesc definition = BlobFieldDef(state->field, state->by_table);
-    const std::vector<std::uint8_t> twin = TwinRecord(record_size_, definition, buffer->remote_handle, true);
+    const TEngineFieldDesc definition = cursor_.BlobFieldDef(state->field, state->by_table);
+    const std::vector<std::uint8_t> twin =
+        TwinRecord(cursor_.record_size_, definition, buffer->remote_handle, true);
     for (std::int32_t offset = 0; offset < buffer->size;) {
       const std::int32_t length =
           static_cast<std::int32_t>(std::min<std::int64_t>(kRemoteBlobPiece, buffer->size - offset));
@@ -265,7 +270,7 @@ void TDataCursor::RemoteSendBlobsAhead() {
       client.WriteRequestParam(buffer->GetData() + offset, static_cast<std::size_t>(length));
       client.WriteBool(state->by_table);
       if (const TEngineErrorCode result = RemoteExchange(client).ReadU16(); result != 0) {
-        Fail(result, {.field = GetShortString(definition.Name)});
+        cursor_.Fail(result, {.field = GetShortString(definition.Name)});
       }
       offset += length;
     }
@@ -273,25 +278,26 @@ void TDataCursor::RemoteSendBlobsAhead() {
   }
 }
 
-bool TDataCursor::RemoteWriteChangedBlobs() {
-  remote::TRemoteClient& client = Session().RemoteClient();
+bool TRemoteCursorBackend::RemoteWriteChangedBlobs() {
+  remote::TRemoteClient& client = cursor_.Session().RemoteClient();
   const TBlobBuffer* first_changed = nullptr;
   std::uint32_t count = 0;
-  for (const auto& buffer : blob_buffers_) {
+  for (const auto& buffer : cursor_.blob_buffers_) {
     if (!buffer->changed) continue;
     if (first_changed == nullptr) {
       first_changed = buffer.get();
     } else if (buffer->record_slot != first_changed->record_slot) {
-      Fail(ENGINE_MEMOCORRUPT);
+      cursor_.Fail(ENGINE_MEMOCORRUPT);
     }
     ++count;
   }
   client.WriteU32(count);
   std::int64_t inline_bytes = 0;
-  for (const auto& buffer : blob_buffers_) {
+  for (const auto& buffer : cursor_.blob_buffers_) {
     if (!buffer->changed) continue;
-    auto state = std::find_if(remote_blobs_.begin(), remote_blobs_.end(),
-                              [&buffer](const TRemoteBlobState& held) { return held.handle == buffer->handle; });
+    auto state =
+        std::find_if(remote_blobs_.begin(), remote_blobs_.end(),
+                     [&buffer](const TRemoteBlobState& held) { return held.handle == buffer->handle; });
     const bool ahead = state != remote_blobs_.end() && state->sent_ahead;
     client.WriteU32(static_cast<std::uint32_t>(buffer->remote_handle));
     client.WriteBool(buffer->engine_open);
@@ -304,7 +310,7 @@ bool TDataCursor::RemoteWriteChangedBlobs() {
         // would cost the connection.
         inline_bytes += buffer->size;
         if (inline_bytes > kInlineBudget) {
-          Fail(ENGINE_INVALIDBLOBLEN, {.detail = "blob values too long for one record write"});
+          cursor_.Fail(ENGINE_INVALIDBLOBLEN, {.detail = "blob values too long for one record write"});
         }
         client.WriteRequestParam(buffer->GetData(), static_cast<std::size_t>(buffer->size));
       }

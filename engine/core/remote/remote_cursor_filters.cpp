@@ -35,6 +35,8 @@
 // ChangeFilterExpression has no remote form.
 #include <cstring>
 
+#include "engine/core/remote/remote_cursor.h"
+
 #include "engine/core/cursor.h"
 #include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
@@ -50,17 +52,17 @@ constexpr std::int64_t kEstimateCostsServerVersion = 31100;
 
 }  // namespace
 
-void TDataCursor::RemoteAddFilter(TFilter& filter) {
-  const std::int64_t server_version = Session().ServerVersion();
+void TRemoteCursorBackend::RemoteAddFilter(TFilter& filter) {
+  const std::int64_t server_version = cursor_.Session().ServerVersion();
   const bool expression = !filter.IsCallback();
   // The stream is made before the request is begun: a tree the stream form
   // cannot carry fails with nothing sent.
   TEngineBuffer tree;
   if (expression) {
     if (server_version >= kPlainTreeServerVersion) {
-      WriteExpressionTree(filter.Expression(), tree, table_name_);
+      WriteExpressionTree(filter.Expression(), tree, cursor_.table_name_);
     } else {
-      WriteLinkedExpressionTree(filter.Expression(), tree, table_name_);
+      WriteLinkedExpressionTree(filter.Expression(), tree, cursor_.table_name_);
     }
   }
   remote::TRemoteClient& client =
@@ -85,41 +87,44 @@ void TDataCursor::RemoteAddFilter(TFilter& filter) {
   // A handle of 0 would later stand for every filter of the cursor, and a
   // signed handle above the 31-bit range cannot be kept: refused.
   if (handle == 0 || handle > 0x7FFFFFFFu) {
-    Fail(ENGINE_REMOTEINVREQUEST, {.detail = "the server gave an invalid filter handle"});
+    cursor_.Fail(ENGINE_REMOTEINVREQUEST, {.detail = "the server gave an invalid filter handle"});
   }
   filter.SetRemoteHandle(static_cast<std::int32_t>(handle));
   filter.optimize_level_ = level;
 }
 
-void TDataCursor::RemoteFilterChange(std::uint16_t code, std::int32_t handle) {
+void TRemoteCursorBackend::RemoteFilterChange(std::uint16_t code, std::int32_t handle) {
   remote::TRemoteClient& client = RemoteStart(code);
   RemoteWritePosition(client);
   client.WriteU32(static_cast<std::uint32_t>(handle));
   ReadCursorPosition(RemoteExchange(client));
 }
 
-void TDataCursor::RemoteDropFilter(std::int32_t handle) { RemoteFilterChange(remote::REQUEST_DROPFILTER, handle); }
+void TRemoteCursorBackend::RemoteDropFilter(std::int32_t handle) {
+  RemoteFilterChange(remote::REQUEST_DROPFILTER, handle);
+}
 
-void TDataCursor::RemoteActivateFilter(std::int32_t handle) {
+void TRemoteCursorBackend::RemoteActivateFilter(std::int32_t handle) {
   RemoteFilterChange(remote::REQUEST_ACTIVATEFILTER, handle);
 }
 
-void TDataCursor::RemoteDeactivateFilter(std::int32_t handle) {
+void TRemoteCursorBackend::RemoteDeactivateFilter(std::int32_t handle) {
   RemoteFilterChange(remote::REQUEST_DEACTIVATEFILTER, handle);
 }
 
 // Only the SQL engine changes a filter's expression, on the result tables it
 // keeps in the client: the protocol has no request for it, so a remote
 // cursor refuses it.
-void TDataCursor::RemoteChangeFilterExpression() {
-  Fail(ENGINE_REMOTEINVREQUEST, {.detail = "change filter expression: not available for a remote cursor"});
+void TRemoteCursorBackend::RemoteChangeFilterExpression() {
+  cursor_.Fail(ENGINE_REMOTEINVREQUEST,
+               {.detail = "change filter expression: not available for a remote cursor"});
 }
 
-bool TDataCursor::RemoteFilterRecord(const std::uint8_t* record, std::int32_t value) {
-  for (const auto& filter : filters_) {
+bool TRemoteCursorBackend::RemoteFilterRecord(const std::uint8_t* record, std::int32_t value) {
+  for (const auto& filter : cursor_.filters_) {
     if (!filter->IsCallback()) continue;
     if (!filter->Callback()) return false;
-    return filter->Callback()(filter->CallbackData(), *this, record, value);
+    return filter->Callback()(filter->CallbackData(), cursor_, record, value);
   }
   return false;
 }

@@ -45,6 +45,8 @@
 #include <array>
 #include <cstring>
 
+#include "engine/core/remote/remote_cursor.h"
+
 #include "engine/core/cursor.h"
 #include "engine/base/errors.h"
 #include "engine/core/open_table.h"
@@ -84,26 +86,36 @@ void CallProgress(const TProgressCallback& handler, TDataCursor& cursor, std::ui
 
 }  // namespace
 
-remote::TRemoteClient& TDataCursor::RemoteStart(std::uint16_t code) const {
-  remote::TRemoteClient& client = Session().RemoteClient();
+remote::TRemoteClient& TRemoteCursorBackend::RemoteStart(std::uint16_t code) const {
+  remote::TRemoteClient& client = cursor_.Session().RemoteClient();
   client.CheckConnected();
   client.StartRequest(code);
   return client;
 }
 
-std::uint16_t TDataCursor::RemoteKeySize() const { return IsPhysicalOrder() ? 4 : index_.desc.KeySize; }
+std::uint16_t TRemoteCursorBackend::RemoteKeySize() const {
+  return cursor_.IsPhysicalOrder() ? 4 : cursor_.index_.desc.KeySize;
+}
 
-void TDataCursor::RemoteWritePosition(remote::TRemoteClient& client) const {
+void TRemoteCursorBackend::RemoteWritePosition(remote::TRemoteClient& client) const {
   std::array<std::uint8_t, kRemoteKeyCapacity> key{};
   const std::size_t size = std::min<std::size_t>(RemoteKeySize(), key.size());
   std::memcpy(key.data(), remote_key_.data(), std::min(size, remote_key_.size()));
   client.WriteU32(remote_handle_);
   client.WriteRequestParam(key.data(), size);
-  client.WriteBool(position_.bof);
-  client.WriteBool(position_.eof);
+  client.WriteBool(cursor_.position_.bof);
+  client.WriteBool(cursor_.position_.eof);
 }
 
-bool TDataCursor::KeepsRecordBlock(std::uint16_t code) {
+remote::TRemoteClient& TRemoteCursorBackend::RemoteStartTableRequest(std::uint16_t code) const {
+  remote::TRemoteClient& client = RemoteStart(code);
+  client.WriteU32(remote_handle_);
+  client.WriteText(cursor_.table_name_);
+  client.WriteBool(cursor_.in_memory_);
+  return client;
+}
+
+bool TRemoteCursorBackend::KeepsRecordBlock(std::uint16_t code) {
   switch (code) {
     case remote::REQUEST_CLONECURSOR:
     case remote::REQUEST_FLUSHBUFFERS:
@@ -120,7 +132,7 @@ bool TDataCursor::KeepsRecordBlock(std::uint16_t code) {
   }
 }
 
-remote::TParamReader& TDataCursor::RemoteExchange(remote::TRemoteClient& client) {
+remote::TParamReader& TRemoteCursorBackend::RemoteExchange(remote::TRemoteClient& client) {
   const std::uint16_t code = client.GetRequestCode();
   // Any other request ends a kept record block: its elements describe
   // positions the server no longer vouches for.
@@ -145,7 +157,7 @@ remote::TParamReader& TDataCursor::RemoteExchange(remote::TRemoteClient& client)
   return client.Reply();
 }
 
-bool TDataCursor::AnswerServerCallback(remote::TRemoteClient& client, std::exception_ptr& failure) {
+bool TRemoteCursorBackend::AnswerServerCallback(remote::TRemoteClient& client, std::exception_ptr& failure) {
   remote::TParamReader& reply = client.Reply();
   const std::uint16_t kind = reply.ReadU16();
   // Runs a handler; its exception is kept for after the request and the
@@ -160,7 +172,7 @@ bool TDataCursor::AnswerServerCallback(remote::TRemoteClient& client, std::excep
   };
   switch (kind) {
     case kCallbackPassword: {
-      const bool result = guarded([this] { return DoPasswordRequest(); });
+      const bool result = guarded([this] { return cursor_.DoPasswordRequest(); });
       client.StartRequest(remote::REQUEST_CALLBACKRESPONSE);
       client.WriteBool(result);
       return true;
@@ -168,11 +180,11 @@ bool TDataCursor::AnswerServerCallback(remote::TRemoteClient& client, std::excep
     case kCallbackFilter: {
       // The record travels at the server cursor's record size, which is
       // this cursor's.
-      std::vector<std::uint8_t> record(record_size_);
+      std::vector<std::uint8_t> record(cursor_.record_size_);
       const std::size_t length = reply.ReadParam(record.data(), record.size());
       record.resize(length);
       const std::int32_t value = ReadI32(reply);
-      record.resize(record_size_, 0);
+      record.resize(cursor_.record_size_, 0);
       const bool result = guarded([&] { return RemoteFilterRecord(record.data(), value); });
       client.StartRequest(remote::REQUEST_CALLBACKRESPONSE);
       client.WriteBool(result);
@@ -184,9 +196,9 @@ bool TDataCursor::AnswerServerCallback(remote::TRemoteClient& client, std::excep
       const std::uint16_t percent = reply.ReadU16();
       guarded([&] {
         if (kind == kCallbackRepairProgress) {
-          DoRepairProgress(step, percent);
+          cursor_.DoRepairProgress(step, percent);
         } else {
-          DoUpgradeProgress(step, percent);
+          cursor_.DoUpgradeProgress(step, percent);
         }
         return true;
       });
@@ -197,9 +209,9 @@ bool TDataCursor::AnswerServerCallback(remote::TRemoteClient& client, std::excep
       const std::string line = reply.ReadText();
       guarded([&] {
         if (kind == kCallbackRepairLog) {
-          DoRepairLog(line);
+          cursor_.DoRepairLog(line);
         } else {
-          DoUpgradeLog(line);
+          cursor_.DoUpgradeLog(line);
         }
         return true;
       });
@@ -215,22 +227,22 @@ bool TDataCursor::AnswerServerCallback(remote::TRemoteClient& client, std::excep
       guarded([&] {
         switch (kind) {
           case kCallbackIndexProgress:
-            DoIndexProgress(percent);
+            cursor_.DoIndexProgress(percent);
             break;
           case kCallbackCopyProgress:
-            CallProgress(callbacks_.copy_progress, *this, percent);
+            CallProgress(cursor_.callbacks_.copy_progress, cursor_, percent);
             break;
           case kCallbackOptimizeProgress:
-            DoOptimizeProgress(percent);
+            cursor_.DoOptimizeProgress(percent);
             break;
           case kCallbackRestructureProgress:
-            DoRestructureProgress(percent);
+            cursor_.DoRestructureProgress(percent);
             break;
           case kCallbackImportProgress:
-            CallProgress(callbacks_.import_progress, *this, percent);
+            CallProgress(cursor_.callbacks_.import_progress, cursor_, percent);
             break;
           default:
-            CallProgress(callbacks_.export_progress, *this, percent);
+            CallProgress(cursor_.callbacks_.export_progress, cursor_, percent);
             break;
         }
         return true;
@@ -243,7 +255,7 @@ bool TDataCursor::AnswerServerCallback(remote::TRemoteClient& client, std::excep
       bool continue_restructure = reply.ReadBool();
       bool stop_asking = reply.ReadBool();
       guarded([&] {
-        DoDataLost(cause, context, continue_restructure, stop_asking);
+        cursor_.DoDataLost(cause, context, continue_restructure, stop_asking);
         return true;
       });
       client.StartRequest(remote::REQUEST_CALLBACKRESPONSE);
@@ -256,16 +268,16 @@ bool TDataCursor::AnswerServerCallback(remote::TRemoteClient& client, std::excep
   }
 }
 
-void TDataCursor::ReadCursorPosition(remote::TParamReader& reply) {
-  position_.logical = ReadI32(reply);
-  position_.physical_rec_no = ReadI32(reply);
+void TRemoteCursorBackend::ReadCursorPosition(remote::TParamReader& reply) {
+  cursor_.position_.logical = ReadI32(reply);
+  cursor_.position_.physical_rec_no = ReadI32(reply);
   remote_record_count_ = ReadI32(reply);
-  OpenTable().ReadRemoteCounts(reply);
+  cursor_.OpenTable().ReadRemoteCounts(reply);
   std::array<std::uint8_t, kRemoteKeyCapacity> key{};
   const std::size_t length = reply.ReadParam(key.data(), key.size());
   remote_key_.assign(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(length));
-  position_.bof = reply.ReadBool();
-  position_.eof = reply.ReadBool();
+  cursor_.position_.bof = reply.ReadBool();
+  cursor_.position_.eof = reply.ReadBool();
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // table values the server keeps.
 //
 // Wire forms (framing in engine/core/remote/protocol.h; "prefix" and
-// "position block" as in cursor_remote_exchange.cpp):
+// "position block" as in remote_cursor_exchange.cpp):
 //   CREATECURSOR (14)    database handle (u32)          reply: cursor handle (u32)
 //   FREECURSOR (18)      cursor handle (u32)            reply: none (failures ignored)
 //   OPENCURSOR (15)      cursor handle (u32), table name (text), exclusive (1),
@@ -28,6 +28,8 @@
 // always, 3.05 for the first opener by open count.)
 #include <array>
 
+#include "engine/core/remote/remote_cursor.h"
+
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
 #include "engine/base/errors.h"
@@ -49,13 +51,13 @@ constexpr std::size_t kCharSetTextCapacity = 256;
 
 }  // namespace
 
-void TDataCursor::RemoteCreate() {
+void TRemoteCursorBackend::RemoteCreate() {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CREATECURSOR);
-  client.WriteU32(directory_->RemoteHandle);
+  client.WriteU32(cursor_.directory_->RemoteHandle);
   remote_handle_ = RemoteExchange(client).ReadU32();
 }
 
-void TDataCursor::RemoteDestroy() noexcept {
+void TRemoteCursorBackend::RemoteDestroy() noexcept {
   if (remote_handle_ == 0) return;
   try {
     remote::TRemoteClient& client = RemoteStart(remote::REQUEST_FREECURSOR);
@@ -67,26 +69,26 @@ void TDataCursor::RemoteDestroy() noexcept {
   remote_handle_ = 0;
 }
 
-void TDataCursor::RemoteOpen(bool already_open) {
+void TRemoteCursorBackend::RemoteOpen(bool already_open) {
   if (already_open) {
-    ReadOpenBlock(Session().RemoteClient().Reply());
+    ReadOpenBlock(cursor_.Session().RemoteClient().Reply());
     return;
   }
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_OPENCURSOR);
   client.WriteU32(remote_handle_);
-  client.WriteText(table_name_);
-  client.WriteBool(exclusive_);
-  client.WriteBool(read_only_);
-  client.WriteBool(in_memory_);
+  client.WriteText(cursor_.table_name_);
+  client.WriteBool(cursor_.exclusive_);
+  client.WriteBool(cursor_.read_only_);
+  client.WriteBool(cursor_.in_memory_);
   ReadOpenBlock(RemoteExchange(client));
 }
 
-void TDataCursor::ReadOpenBlock(remote::TParamReader& reply) {
-  TDataTable& table = OpenTable();
-  const std::int64_t version = Session().ServerVersion();
+void TRemoteCursorBackend::ReadOpenBlock(remote::TParamReader& reply) {
+  TDataTable& table = cursor_.OpenTable();
+  const std::int64_t version = cursor_.Session().ServerVersion();
   bool state_present = true;
   if (version >= kUseCountStateVersion) {
-    state_present = result_cursor_ != source_cursor_ || table.UseCount() == 1;
+    state_present = cursor_.result_cursor_ != cursor_.source_cursor_ || table.UseCount() == 1;
   } else if (version >= kOpenCountStateVersion) {
     state_present = table.OpenCount() == 1;
   }
@@ -96,7 +98,7 @@ void TDataCursor::ReadOpenBlock(remote::TParamReader& reply) {
   remote_open_index_ = reply.ReadU8();
 }
 
-void TDataCursor::RemoteClose() noexcept {
+void TRemoteCursorBackend::RemoteClose() noexcept {
   kept_reply_.clear();
   kept_position_ = 0;
   try {
@@ -106,64 +108,64 @@ void TDataCursor::RemoteClose() noexcept {
   } catch (...) {
     // Closing the server's cursor ignores every failure.
   }
-  std::vector<std::uint8_t>().swap(record_buffer_);
+  std::vector<std::uint8_t>().swap(cursor_.record_buffer_);
   remote_key_.clear();
   remote_record_count_ = 0;
-  position_ = {};
+  cursor_.position_ = {};
 }
 
-std::unique_ptr<TDataCursor> TDataCursor::RemoteClone() {
+std::unique_ptr<TDataCursor> TRemoteCursorBackend::RemoteClone() {
   // No server cursor of its own yet: the clone's handle comes in the reply.
-  auto clone = std::make_unique<TDataCursor>(*directory_, true);
+  auto clone = std::make_unique<TDataCursor>(*cursor_.directory_, true);
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CLONECURSOR);
   RemoteWritePosition(client);
-  clone->remote_handle_ = RemoteExchange(client).ReadU32();
-  CopySettingsTo(*clone);
-  clone->remote_block_size_ = remote_block_size_;
+  Of(*clone).remote_handle_ = RemoteExchange(client).ReadU32();
+  cursor_.CopySettingsTo(*clone);
+  clone->remote_block_size_ = cursor_.remote_block_size_;
   // The open block follows in the same reply.
   clone->Open(true);
   return clone;
 }
 
-void TDataCursor::RemoteRefresh() {
+void TRemoteCursorBackend::RemoteRefresh() {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_REFRESH);
   RemoteWritePosition(client);
   ReadCursorPosition(RemoteExchange(client));
 }
 
-void TDataCursor::RemoteSetSuppressAutoInc(bool value) {
+void TRemoteCursorBackend::RemoteSetSuppressAutoInc(bool value) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SUPPRESSAUTOINC);
   client.WriteU32(remote_handle_);
   client.WriteBool(value);
   RemoteExchange(client);
 }
 
-void TDataCursor::RemoteLoadTextIndexParams() {
-  stop_words_.SetLocale(language_id_, sort_id_);
-  if (Session().ServerVersion() < kTextIndexParamsVersion) return;
+void TRemoteCursorBackend::RemoteLoadTextIndexParams() {
+  cursor_.stop_words_.SetLocale(cursor_.language_id_, cursor_.sort_id_);
+  if (cursor_.Session().ServerVersion() < kTextIndexParamsVersion) return;
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_TEXTINDEXPARAMS);
   client.WriteU32(remote_handle_);
   remote::TParamReader& reply = RemoteExchange(client);
   const std::uint32_t count = reply.ReadU32();
   // Each word needs at least its 4-byte length.
   if (count > reply.BytesLeft() / 4) SignalEngineError(ENGINE_UNCOMPRESS);
-  TLanguageStringList words(language_id_, sort_id_);
+  TLanguageStringList words(cursor_.language_id_, cursor_.sort_id_);
   words.SetSorted(true);
   words.SetAcceptDuplicates(false);
   words.Reserve(count);
   for (std::uint32_t i = 0; i < count; ++i) words.Add(reply.ReadText());
   const TCharSet space = TextToCharSet(reply.ReadText(kCharSetTextCapacity));
   const TCharSet include = TextToCharSet(reply.ReadText(kCharSetTextCapacity));
-  stop_words_ = std::move(words);
-  space_chars_ = space;
-  include_chars_ = include;
+  cursor_.stop_words_ = std::move(words);
+  cursor_.space_chars_ = space;
+  cursor_.include_chars_ = include;
 }
 
-std::array<std::uint8_t, kDataHeaderSize> TDataCursor::RemoteGetDataHeader() {
+std::array<std::uint8_t, kDataHeaderSize> TRemoteCursorBackend::RemoteGetDataHeader() {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_GETDATAHEADER);
   client.WriteU32(remote_handle_);
-  client.WriteText(table_name_);
-  client.WriteBool(in_memory_);
+  client.WriteText(cursor_.table_name_);
+  client.WriteBool(cursor_.in_memory_);
   std::array<std::uint8_t, kDataHeaderSize> header{};
   RemoteExchange(client).ReadExact(header.data(), header.size());
   return header;

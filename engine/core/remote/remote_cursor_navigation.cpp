@@ -3,7 +3,7 @@
 // in blocks of several records per reply.
 //
 // Wire forms (framing in engine/core/remote/protocol.h; "prefix" and
-// "position block" as in cursor_remote_exchange.cpp):
+// "position block" as in remote_cursor_exchange.cpp):
 //   SETTOBEGIN (20)       cursor handle (u32)                 reply: position block
 //   SETTOEND (21)         cursor handle (u32)                 reply: position block
 //   SETTORECNO (22)       cursor handle (u32), number (i32)   reply: position block
@@ -25,6 +25,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/remote/remote_cursor.h"
+
 #include "engine/core/cursor.h"
 #include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
@@ -41,44 +43,44 @@ void CopyRecord(std::vector<std::uint8_t>& buffer, std::uint8_t* record, std::si
 
 }  // namespace
 
-void TDataCursor::RemoteSetToBegin() {
+void TRemoteCursorBackend::RemoteSetToBegin() {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETTOBEGIN);
   client.WriteU32(remote_handle_);
   ReadCursorPosition(RemoteExchange(client));
 }
 
-void TDataCursor::RemoteSetToEnd() {
+void TRemoteCursorBackend::RemoteSetToEnd() {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETTOEND);
   client.WriteU32(remote_handle_);
   ReadCursorPosition(RemoteExchange(client));
 }
 
-bool TDataCursor::RemoteSetToRecordNumber(std::int32_t record_number) {
+bool TRemoteCursorBackend::RemoteSetToRecordNumber(std::int32_t record_number) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETTORECNO);
   client.WriteU32(remote_handle_);
   client.WriteU32(static_cast<std::uint32_t>(record_number));
   ReadCursorPosition(RemoteExchange(client));
   // Judged as a local cursor judges it: a number outside the view leaves
   // the cursor on a crack, and that is no success.
-  return position_.logical == record_number && !position_.bof && !position_.eof;
+  return cursor_.position_.logical == record_number && !cursor_.position_.bof && !cursor_.position_.eof;
 }
 
-TEngineErrorCode TDataCursor::RemoteSetToCursor(TDataCursor& other) {
+TEngineErrorCode TRemoteCursorBackend::RemoteSetToCursor(TDataCursor& other) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETTOCURSOR);
   RemoteWritePosition(client);
-  other.RemoteWritePosition(client);
+  Of(other).RemoteWritePosition(client);
   remote::TParamReader& reply = RemoteExchange(client);
   const auto result = static_cast<TEngineErrorCode>(reply.ReadU16());
   ReadCursorPosition(reply);
   return result;
 }
 
-TEngineErrorCode TDataCursor::RemoteStep(bool forward, std::uint8_t* record) {
+TEngineErrorCode TRemoteCursorBackend::RemoteStep(bool forward, std::uint8_t* record) {
   const std::uint16_t code = forward ? remote::REQUEST_GETNEXTRECORD : remote::REQUEST_GETPRIORRECORD;
   if (kept_position_ >= kept_reply_.size() || last_request_code_ != code) {
     remote::TRemoteClient& client = RemoteStart(code);
     RemoteWritePosition(client);
-    client.WriteU32(static_cast<std::uint32_t>(remote_block_size_));
+    client.WriteU32(static_cast<std::uint32_t>(cursor_.remote_block_size_));
     RemoteExchange(client);
     const remote::TFrameHeader& header = client.ReplyHeader();
     const std::uint8_t* body = client.ReplyBuffer().data() + remote::kFrameHeaderSize;
@@ -95,7 +97,7 @@ TEngineErrorCode TDataCursor::RemoteStep(bool forward, std::uint8_t* record) {
     if (result != 0) {
       element.SkipParam();
     } else {
-      element.ReadExact(record_buffer_.data(), record_buffer_.size());
+      element.ReadExact(cursor_.record_buffer_.data(), cursor_.record_buffer_.size());
     }
   } catch (...) {
     // A block that does not read is dropped whole.
@@ -103,11 +105,11 @@ TEngineErrorCode TDataCursor::RemoteStep(bool forward, std::uint8_t* record) {
     throw;
   }
   kept_position_ += before - element.BytesLeft();
-  CopyRecord(record_buffer_, record, record_size_, result != 0);
+  CopyRecord(cursor_.record_buffer_, record, cursor_.record_size_, result != 0);
   return result;
 }
 
-TEngineErrorCode TDataCursor::RemoteReadRecordBlock(std::int32_t& count, std::uint8_t* records) {
+TEngineErrorCode TRemoteCursorBackend::RemoteReadRecordBlock(std::int32_t& count, std::uint8_t* records) {
   // The server caps the bytes of one reply: a block it could not fill in
   // one go is asked for again from where the last reply left the cursor.
   const std::int32_t wanted = std::max(count, 0);
@@ -123,11 +125,13 @@ TEngineErrorCode TDataCursor::RemoteReadRecordBlock(std::int32_t& count, std::ui
     const auto read = static_cast<std::int32_t>(reply.ReadU32());
     // The server may send fewer records than asked for, never more.
     if (read < 0 || read > wanted - done) SignalEngineError(ENGINE_UNCOMPRESS);
-    const std::size_t bytes = static_cast<std::size_t>(read) * record_size_;
-    std::uint8_t* slot = records == nullptr ? nullptr : records + static_cast<std::size_t>(done) * record_size_;
+    const std::size_t bytes = static_cast<std::size_t>(read) * cursor_.record_size_;
+    std::uint8_t* slot =
+        records == nullptr ? nullptr : records + static_cast<std::size_t>(done) * cursor_.record_size_;
     if (slot != nullptr) {
       reply.ReadExact(slot, bytes);
-      if (read > 0) std::memcpy(record_buffer_.data(), slot + bytes - record_size_, record_size_);
+      if (read > 0)
+        std::memcpy(cursor_.record_buffer_.data(), slot + bytes - cursor_.record_size_, cursor_.record_size_);
     } else if (reply.SkipParam() != bytes) {
       SignalEngineError(ENGINE_UNCOMPRESS);
     }

@@ -1,6 +1,6 @@
 // The index, key, range and bookmark requests of a remote cursor (framing in
 // engine/core/remote/protocol.h; "prefix" and "position" as in
-// cursor_remote_records.cpp; a key is KeySize bytes of the current index):
+// remote_cursor_records.cpp; a key is KeySize bytes of the current index):
 //   SETINDEXNAME (19)     prefix, index name (text; "" the primary index)
 //                         [, index number (1): select by number instead,
 //                         255 physical order; sent only by SetIndexNumber]
@@ -27,6 +27,8 @@
 // table state at open) in step with the indexes the server added or removed.
 #include <utility>
 
+#include "engine/core/remote/remote_cursor.h"
+
 #include "engine/core/cursor.h"
 #include "engine/base/errors.h"
 #include "engine/core/open_table.h"
@@ -35,13 +37,13 @@
 
 namespace engine {
 
-void TDataCursor::TakeRemoteIndex(std::uint8_t number) {
-  ClearRange();
-  SelectIndex(number);
-  bitmap_mode_ = IsPhysicalOrder();
+void TRemoteCursorBackend::TakeRemoteIndex(std::uint8_t number) {
+  cursor_.ClearRange();
+  cursor_.SelectIndex(number);
+  cursor_.bitmap_mode_ = cursor_.IsPhysicalOrder();
 }
 
-void TDataCursor::RemoteSetIndexName(std::string_view name, int number) {
+void TRemoteCursorBackend::RemoteSetIndexName(std::string_view name, int number) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETINDEXNAME);
   RemoteWritePosition(client);
   client.WriteText(name);
@@ -51,11 +53,11 @@ void TDataCursor::RemoteSetIndexName(std::string_view name, int number) {
   ReadCursorPosition(reply);
 }
 
-bool TDataCursor::RemoteFindKey(const std::uint8_t* key, std::int32_t field_count, bool nearest,
+bool TRemoteCursorBackend::RemoteFindKey(const std::uint8_t* key, std::int32_t field_count, bool nearest,
                                 std::uint8_t partial_length, std::uint8_t* record_out) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_FIND);
   RemoteWritePosition(client);
-  client.WriteRequestParam(key, index_.desc.KeySize);
+  client.WriteRequestParam(key, cursor_.index_.desc.KeySize);
   client.WriteU32(static_cast<std::uint32_t>(field_count));
   client.WriteBool(nearest);
   client.WriteU8(partial_length);
@@ -63,42 +65,43 @@ bool TDataCursor::RemoteFindKey(const std::uint8_t* key, std::int32_t field_coun
   remote::TParamReader& reply = RemoteExchange(client);
   const bool found = reply.ReadBool();
   ReadCursorPosition(reply);
-  if (record_out != nullptr) reply.ReadExact(record_out, record_size_);
+  if (record_out != nullptr) reply.ReadExact(record_out, cursor_.record_size_);
   return found;
 }
 
-void TDataCursor::RemoteSetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields,
+void TRemoteCursorBackend::RemoteSetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields,
                                  const std::uint8_t* end, std::int32_t end_fields) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETRANGE);
   RemoteWritePosition(client);
-  const std::uint16_t key_size = index_.desc.KeySize;
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
   TKeyBuffer key;
   for (const auto& [source, fields] : {std::pair{start, start_fields}, std::pair{end, end_fields}}) {
     if (source == nullptr) {
       client.WriteRequestParam(nullptr, 0);
     } else {
-      SearchKeyOf(key_given, source, key);
+      cursor_.SearchKeyOf(key_given, source, key);
       client.WriteRequestParam(key, key_size);
     }
     client.WriteU32(static_cast<std::uint32_t>(fields));
   }
   remote::TParamReader& reply = RemoteExchange(client);
   ReadCursorPosition(reply);
-  range_.active = true;
+  cursor_.range_.active = true;
 }
 
-void TDataCursor::RemoteResetRange() {
+void TRemoteCursorBackend::RemoteResetRange() {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_RESETRANGE);
   RemoteWritePosition(client);
   remote::TParamReader& reply = RemoteExchange(client);
-  ClearRange();
+  cursor_.ClearRange();
   ReadCursorPosition(reply);
 }
 
-bool TDataCursor::RemoteSetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) {
+bool TRemoteCursorBackend::RemoteSetToBookmark(const std::uint8_t* bookmark, bool keep_crack,
+                                               bool already_synchronised) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_SETTOBOOKMARK);
   client.WriteU32(remote_handle_);
-  client.WriteRequestParam(bookmark, GetBookmarkSize());
+  client.WriteRequestParam(bookmark, cursor_.GetBookmarkSize());
   client.WriteBool(keep_crack);
   client.WriteBool(already_synchronised);
   remote::TParamReader& reply = RemoteExchange(client);
@@ -107,14 +110,14 @@ bool TDataCursor::RemoteSetToBookmark(const std::uint8_t* bookmark, bool keep_cr
   return found;
 }
 
-void TDataCursor::RemoteAddIndex(const TEngineIndexDesc& definition, std::uint8_t option) {
+void TRemoteCursorBackend::RemoteAddIndex(const TEngineIndexDesc& definition, std::uint8_t option) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_ADDSECONDARYINDEX);
   RemoteWritePosition(client);
   client.WriteRequestParam(&definition, sizeof definition);
   client.WriteU8(option);
   remote::TParamReader& reply = RemoteExchange(client);
   // The server added it behind the others; so does the client's copy.
-  TIndexFile& file = IndexFile();
+  TIndexFile& file = cursor_.IndexFile();
   const std::uint8_t slot = static_cast<std::uint8_t>(file.GetIndexCount() + 1);
   TEngineIndexDesc added = definition;
   added.RootPage = 0;
@@ -125,7 +128,7 @@ void TDataCursor::RemoteAddIndex(const TEngineIndexDesc& definition, std::uint8_
   ReadCursorPosition(reply);
 }
 
-void TDataCursor::RemoteDeleteIndex(std::string_view name, int slot, bool remove) {
+void TRemoteCursorBackend::RemoteDeleteIndex(std::string_view name, int slot, bool remove) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_DELETEINDEX);
   RemoteWritePosition(client);
   client.WriteText(name);
@@ -134,7 +137,7 @@ void TDataCursor::RemoteDeleteIndex(std::string_view name, int slot, bool remove
   // The client's copy loses the definition as the server's file did: the
   // primary index leaves the table without one; a removed secondary index
   // moves the later ones down.
-  TIndexFile& file = IndexFile();
+  TIndexFile& file = cursor_.IndexFile();
   if (slot == 0) {
     file.SetNoPrimaryIndex(true);
   } else if (remove) {

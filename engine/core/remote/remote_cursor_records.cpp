@@ -1,7 +1,7 @@
 // The record requests of a remote cursor (framing in
 // engine/core/remote/protocol.h; "prefix" is the position prefix: cursor
 // handle u32, the current key as last reported, BOF 1, EOF 1; "position"
-// is the position block of cursor_remote_exchange.cpp; "record" is the
+// is the position block of remote_cursor_exchange.cpp; "record" is the
 // record buffer, RecordSize bytes):
 //   GETCURRECORD (24)     prefix, record (empty when the caller passed none),
 //                         lock (1)
@@ -10,7 +10,7 @@
 //   CLONECURRECORD (25)   prefix
 //                         reply: result (u16), position, record, then the
 //                                value heads of its blob values (as
-//                                cursor_remote_blobs.cpp describes them)
+//                                remote_cursor_blobs.cpp describes them)
 //   APPENDRECORD (28)     prefix, record, reposition (1), blobs*
 //                         reply: position, record header (9 bytes: status,
 //                                slot, record id as the server wrote them)
@@ -27,7 +27,7 @@
 //   CANCELRECORD (124)    handle (u32)
 //                         reply: none
 // blobs* (servers from 3.11 on): the changed blob values, as
-// cursor_remote_blobs.cpp describes them.
+// remote_cursor_blobs.cpp describes them.
 //
 // The record header in the write replies is what a local append or modify
 // leaves in the caller's buffer (the new record id above all), so a client
@@ -38,6 +38,8 @@
 // marks), so that a second cursor of the same database is refused at once
 // and Close gives the lock back. Checks that need no table (writable cursor,
 // required fields, limits) run on the client before anything is sent.
+#include "engine/core/remote/remote_cursor.h"
+
 #include "engine/core/cursor.h"
 #include "engine/base/errors.h"
 #include "engine/core/remote/client.h"
@@ -57,102 +59,107 @@ constexpr std::int64_t kCancelRecordServerVersion = 30900;
 
 // ---- Reading ------------------------------------------------------------------------------------
 
-TEngineErrorCode TDataCursor::RemoteGetCurrentRecord(std::uint8_t* record, bool lock) {
+TEngineErrorCode TRemoteCursorBackend::RemoteGetCurrentRecord(std::uint8_t* record, bool lock) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_GETCURRECORD);
   RemoteWritePosition(client);
-  client.WriteRequestParam(record, record != nullptr ? record_size_ : 0);
+  client.WriteRequestParam(record, record != nullptr ? cursor_.record_size_ : 0);
   client.WriteBool(lock);
   remote::TParamReader& reply = RemoteExchange(client);
   const TEngineErrorCode result = reply.ReadU16();
   ReadCursorPosition(reply);
-  if (record != nullptr) reply.ReadExact(record, record_size_);
+  if (record != nullptr) reply.ReadExact(record, cursor_.record_size_);
   // The server holds the lock of a pessimistic edit now; the client marks it
   // too (a second cursor of this database is refused without a request).
-  if (result == 0 && lock && !exclusive_ && !read_only_files_ &&
-      Session().LockProtocol() == kLockPessimistic) {
-    LockRecord(position_.physical_rec_no);
+  if (result == 0 && lock && !cursor_.exclusive_ && !cursor_.read_only_files_ &&
+      cursor_.Session().LockProtocol() == kLockPessimistic) {
+    cursor_.LockRecord(cursor_.position_.physical_rec_no);
   }
   return result;
 }
 
-TEngineErrorCode TDataCursor::RemoteCloneCurrentRecord(std::uint8_t* record) {
+TEngineErrorCode TRemoteCursorBackend::RemoteCloneCurrentRecord(std::uint8_t* record) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CLONECURRECORD);
   RemoteWritePosition(client);
   remote::TParamReader& reply = RemoteExchange(client);
   const TEngineErrorCode result = reply.ReadU16();
   ReadCursorPosition(reply);
   if (record == nullptr) return result;
-  reply.ReadExact(record, record_size_);
+  reply.ReadExact(record, cursor_.record_size_);
   // The copy's blob values are new values the server opened for it; the
   // client takes them over as its own buffers.
-  if (result == 0 && GetServerVersion() >= kClientBlobsServerVersion) RemoteOpenServerBlobs(record);
+  if (result == 0 && cursor_.GetServerVersion() >= kClientBlobsServerVersion) RemoteOpenServerBlobs(record);
   return result;
 }
 
 // ---- Writing ------------------------------------------------------------------------------------
 
-void TDataCursor::SendBlobsAhead() {
+void TRemoteCursorBackend::SendBlobsAhead() {
   // Values too long to travel inside the write go to the server first.
-  if (GetServerVersion() >= kClientBlobsServerVersion && !blob_buffers_.empty()) RemoteSendBlobsAhead();
+  if (cursor_.GetServerVersion() >= kClientBlobsServerVersion && !cursor_.blob_buffers_.empty())
+    RemoteSendBlobsAhead();
 }
 
-void TDataCursor::RemoteWriteRecordBlobs(remote::TRemoteClient& client) {
-  if (GetServerVersion() < kClientBlobsServerVersion) return;
+void TRemoteCursorBackend::RemoteWriteRecordBlobs(remote::TRemoteClient& client) {
+  if (cursor_.GetServerVersion() < kClientBlobsServerVersion) return;
   // Without open values there is nothing to send but the count; with them
   // the blob side writes the count and the changed values.
-  if (blob_buffers_.empty()) {
+  if (cursor_.blob_buffers_.empty()) {
     client.WriteU32(0);
     return;
   }
-  WriteChangedBlobs();
+  cursor_.WriteChangedBlobs();
 }
 
-void TDataCursor::RemoteAppendRecord(std::uint8_t* record, bool reposition) {
+void TRemoteCursorBackend::RemoteAppendRecord(std::uint8_t* record, bool reposition) {
   SendBlobsAhead();
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_APPENDRECORD);
   RemoteWritePosition(client);
-  client.WriteRequestParam(record, record_size_);
+  client.WriteRequestParam(record, cursor_.record_size_);
   client.WriteBool(reposition);
   RemoteWriteRecordBlobs(client);
   remote::TParamReader& reply = RemoteExchange(client);
   ReadCursorPosition(reply);
   reply.ReadExact(record, kFirstFieldOffset);
   // The server wrote the values and freed its engine-opened buffers.
-  if (GetServerVersion() >= kClientBlobsServerVersion && !blob_buffers_.empty()) FreeAllBlobs(false, true);
+  if (cursor_.GetServerVersion() >= kClientBlobsServerVersion && !cursor_.blob_buffers_.empty())
+    cursor_.FreeAllBlobs(false, true);
 }
 
-void TDataCursor::RemoteModifyRecord(std::uint8_t* record, bool unlock, bool reposition) {
+void TRemoteCursorBackend::RemoteModifyRecord(std::uint8_t* record, bool unlock, bool reposition) {
   SendBlobsAhead();
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_MODIFYRECORD);
   RemoteWritePosition(client);
-  client.WriteRequestParam(record, record_size_);
+  client.WriteRequestParam(record, cursor_.record_size_);
   client.WriteBool(unlock);
   client.WriteBool(reposition);
   RemoteWriteRecordBlobs(client);
   remote::TParamReader& reply = RemoteExchange(client);
   // The edit's lock went with the post on the server.
-  const std::int32_t held = locked_record_;
-  if (unlock && held != 0 && Session().LockProtocol() == kLockPessimistic) UnlockRecord(held, true);
+  const std::int32_t held = cursor_.locked_record_;
+  if (unlock && held != 0 && cursor_.Session().LockProtocol() == kLockPessimistic)
+    cursor_.UnlockRecord(held, true);
   ReadCursorPosition(reply);
   reply.ReadExact(record, kFirstFieldOffset);
-  if (GetServerVersion() >= kClientBlobsServerVersion && !blob_buffers_.empty()) FreeAllBlobs(false, true);
+  if (cursor_.GetServerVersion() >= kClientBlobsServerVersion && !cursor_.blob_buffers_.empty())
+    cursor_.FreeAllBlobs(false, true);
 }
 
-void TDataCursor::RemoteDeleteRecord(const std::uint8_t* record, bool reposition) {
-  const std::int32_t deleted = position_.physical_rec_no;
+void TRemoteCursorBackend::RemoteDeleteRecord(const std::uint8_t* record, bool reposition) {
+  const std::int32_t deleted = cursor_.position_.physical_rec_no;
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_DELETERECORD);
   RemoteWritePosition(client);
-  client.WriteRequestParam(record, record_size_);
+  client.WriteRequestParam(record, cursor_.record_size_);
   client.WriteBool(reposition);
   remote::TParamReader& reply = RemoteExchange(client);
   // A delete of the record this cursor held for its edit ends the edit.
-  if (deleted != 0 && locked_record_ == deleted) UnlockRecord(deleted, true);
+  if (deleted != 0 && cursor_.locked_record_ == deleted) cursor_.UnlockRecord(deleted, true);
   ReadCursorPosition(reply);
-  if (GetServerVersion() >= kClientBlobsServerVersion && !blob_buffers_.empty()) FreeAllBlobs(true, true);
+  if (cursor_.GetServerVersion() >= kClientBlobsServerVersion && !cursor_.blob_buffers_.empty())
+    cursor_.FreeAllBlobs(true, true);
 }
 
-void TDataCursor::RemoteFinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,
-                                    bool blobs_changed) {
+void TRemoteCursorBackend::RemoteFinishWrite(bool write_always, bool trim, bool data_changed,
+                                             bool indexes_changed, bool blobs_changed) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_FLUSHBUFFERS);
   client.WriteU32(remote_handle_);
   for (bool flag : {write_always, trim, data_changed, indexes_changed, blobs_changed}) client.WriteBool(flag);
@@ -161,29 +168,29 @@ void TDataCursor::RemoteFinishWrite(bool write_always, bool trim, bool data_chan
 
 // ---- Locks --------------------------------------------------------------------------------------
 
-void TDataCursor::RemoteUnlockRecord(std::int32_t record_no) {
+void TRemoteCursorBackend::RemoteUnlockRecord(std::int32_t record_no) {
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_WRITEUNLOCKRECORD);
   RemoteWritePosition(client);
   client.WriteU32(static_cast<std::uint32_t>(record_no));
   RemoteExchange(client);
 }
 
-void TDataCursor::RemoteCancelRecord() {
-  const bool pessimistic = Session().LockProtocol() == kLockPessimistic;
-  if (GetServerVersion() < kCancelRecordServerVersion) {
+void TRemoteCursorBackend::RemoteCancelRecord() {
+  const bool pessimistic = cursor_.Session().LockProtocol() == kLockPessimistic;
+  if (cursor_.GetServerVersion() < kCancelRecordServerVersion) {
     // An older server only knows the unlock.
     if (pessimistic) {
-      if (locked_record_ != 0) UnlockRecord(locked_record_);
+      if (cursor_.locked_record_ != 0) cursor_.UnlockRecord(cursor_.locked_record_);
     } else {
-      changed_mark_ = false;
+      cursor_.changed_mark_ = false;
     }
     return;
   }
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CANCELRECORD);
   client.WriteU32(remote_handle_);
   RemoteExchange(client);
-  changed_mark_ = false;
-  if (pessimistic && locked_record_ != 0) UnlockRecord(locked_record_, true);
+  cursor_.changed_mark_ = false;
+  if (pessimistic && cursor_.locked_record_ != 0) cursor_.UnlockRecord(cursor_.locked_record_, true);
 }
 
 }  // namespace engine
