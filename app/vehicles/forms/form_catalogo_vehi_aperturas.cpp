@@ -95,7 +95,7 @@ void AbrirCatalogoVehi(const calc::CalcContext& ctx, app::shell::TBasesDatos& ba
     case TListaVehi::EmpreServ: {
       TModuloCero modulo(*ctx.estado);
       app::shell::TTablaAbierta tabla(bases.TablaPrincipal("EmpreServ"));
-      catalogos::TListaCatalogo lista_empresas(ctx, CatalogoEmpreServ(), *tabla);
+      TListaEmpreServ lista_empresas(ctx, *tabla);
       TFormEmpreServ ventana(ctx, lista_empresas, ctx.estado->RutaConfigIni(), owner);
       ventana.ShowModal();
       return;
