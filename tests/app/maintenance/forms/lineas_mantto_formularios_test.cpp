@@ -22,6 +22,7 @@
 #include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
+#include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_pendiente.h"
 #include "app/maintenance/forms/form_prox_mantto_filtro.h"
 #include "app/purchasing/forms/form_ed_material_rep.h"
@@ -106,6 +107,23 @@ TEST_F(VentanasLineasTest, EditorPagesAddLabourAndPartsThroughTheirDialogs) {
   ASSERT_TRUE(editor.Editor().Aceptar());
   EXPECT_NEAR(Num("Mantenimiento", editor.Editor().Registro(), "TOTAL_MANTTO"), 110, 1e-9);
   EXPECT_EQ(Journals(), 0);
+}
+
+TEST_F(VentanasLineasTest, PageDetailGridsFollowTheCurrentRecord) {
+  const int r1 = Registro(v_, QDate(2026, 3, 1), 100100, 0, {});
+  const int r2 = Registro(v_, QDate(2026, 3, 5), 100200, 0, {});
+  for (const auto& [r, horas] : {std::pair{r1, 1.0}, std::pair{r2, 2.0}, std::pair{r2, 4.0}}) {
+    Insertar("HorasRepMantto", {{"MATRICULA", v_}, {"COD_MANTTO", r}, {"S_OPERARIO", "LUIS"}, {"HORAS_TRABAJO", horas}});
+  }
+  TFormMantenimiento pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  auto* horas = pagina.findChild<TFormLineasMantto*>("TFormHorasRepMantto");
+  ASSERT_NE(horas, nullptr);
+  EXPECT_EQ(horas->Grid()->rowCount(), 2);  // the newest record is current
+  EXPECT_EQ(horas->findChild<QToolButton*>("AccionAnadir"), nullptr);  // read-only on the page
+  pagina.Grid()->setCurrentCell(0, 0);
+  ASSERT_EQ(horas->Grid()->rowCount(), 1);
+  EXPECT_EQ(horas->Grid()->item(0, 2)->text(), "1,00");
 }
 
 TEST_F(VentanasLineasTest, ClosingTheEditorWindowUndoesItsLinesAfterTheQuestion) {
