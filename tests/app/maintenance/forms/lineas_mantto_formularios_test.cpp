@@ -22,6 +22,7 @@
 #include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
+#include "app/maintenance/forms/form_lineas_mantto_tareas.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_pendiente.h"
 #include "app/maintenance/forms/form_prox_mantto_filtro.h"
@@ -107,6 +108,44 @@ TEST_F(VentanasLineasTest, EditorPagesAddLabourAndPartsThroughTheirDialogs) {
   ASSERT_TRUE(editor.Editor().Aceptar());
   EXPECT_NEAR(Num("Mantenimiento", editor.Editor().Registro(), "TOTAL_MANTTO"), 110, 1e-9);
   EXPECT_EQ(Journals(), 0);
+}
+
+TEST_F(VentanasLineasTest, TaskCataloguesAddRenameAndPickForTheRecord) {
+  const int otra = Insertar("OtrasTareasMantto", {{"TAREA", "LAVADO"}});
+  const int r = Registro(v_, QDate(2026, 3, 1), 100100, 0, {aceite_});
+  {
+    TFormTareasMantto tareas(ctx(), CatalogoTareasMantto());
+    tareas.show();
+    ASSERT_EQ(tareas.Grid()->rowCount(), 1);
+    common::TModalesSimulados modales([](common::tFormBase& w) {
+      auto& d = dynamic_cast<TFormEdTareasMantto&>(w);
+      EXPECT_FALSE(d.BtnAceptar()->isEnabled());  // the name as it was
+      d.EditTarea()->setText("aceite motor");
+      emit d.EditTarea()->textEdited("aceite motor");
+      EXPECT_EQ(d.EditTarea()->text(), "ACEITE MOTOR");
+      EXPECT_TRUE(d.BtnAceptar()->isEnabled());
+      d.BtnAceptar()->click();
+      return d.result();
+    });
+    tareas.Editar();
+    EXPECT_EQ(tareas.Grid()->item(0, 0)->text(), "ACEITE MOTOR");
+    EXPECT_EQ(Textos("TareasManttoRealizadas", "S_TAREA", Donde("Cod_Mantto", r)), std::vector<std::string>{"ACEITE MOTOR"});
+  }
+  // The editor's picker offers adding only; the task chosen is done.
+  TFormEdMantenimiento editor(ctx(), 2, v_, r);
+  editor.show();
+  common::TModalesSimulados modales([&](common::tFormBase& w) {
+    auto& lista = dynamic_cast<TFormTareasMantto&>(w);
+    EXPECT_EQ(lista.objectName(), "TFormOtrasTareasMantto");
+    EXPECT_FALSE(lista.findChild<QPushButton*>("Editar")->isEnabled());
+    EXPECT_FALSE(lista.findChild<QPushButton*>("Eliminar Tarea Seleccionada")->isEnabled());
+    lista.Grid()->setCurrentCell(0, 0);
+    lista.accept();
+    return lista.result();
+  });
+  editor.ElegirOtraTarea();
+  ASSERT_EQ(editor.Editor().OtrasTareas().size(), 1u);
+  EXPECT_EQ(editor.Editor().OtrasTareas()[0].Tarea, otra);
 }
 
 TEST_F(VentanasLineasTest, PageDetailGridsFollowTheCurrentRecord) {
