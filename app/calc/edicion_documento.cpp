@@ -136,12 +136,12 @@ std::vector<TEdicionDocumento::TEfecto> TEdicionDocumento::EfectosPiezas() const
 }
 
 double TEdicionDocumento::StockDisponibleArticulo(int articulo) const {
-  double disponible = CantidadEnAlmacen(ctx_, articulo);
+  TCurrency disponible = CantidadEnAlmacen(ctx_, articulo);
   for (const TEfecto& efecto : EfectosPiezas()) {
-    if (efecto.antes.hay && efecto.antes.articulo == articulo) disponible += efecto.antes.cantidad;
-    if (efecto.ahora.hay && efecto.ahora.articulo == articulo) disponible -= efecto.ahora.cantidad;
+    if (efecto.antes.hay && efecto.antes.articulo == articulo) disponible += app::shell::Moneda(efecto.antes.cantidad);
+    if (efecto.ahora.hay && efecto.ahora.articulo == articulo) disponible -= app::shell::Moneda(efecto.ahora.cantidad);
   }
-  return disponible;
+  return app::shell::Real(disponible);
 }
 
 void TEdicionDocumento::LimpiarMarcas(const TTablaLineas& tabla) const {
@@ -177,13 +177,13 @@ TTablasEscritas TEdicionDocumento::Aceptar() {
   try {
     TUnidadTrabajo uow(ctx_);
     if (AntesDelStock) AntesDelStock();
-    std::map<int, double> cambios;
+    std::map<int, TCurrency> cambios;
     std::set<int> articulos;
     std::set<std::pair<int, int>> pares;
     for (const TEfecto& efecto : EfectosPiezas()) {
-      for (const auto& [e, signo] : {std::pair{efecto.antes, 1.0}, std::pair{efecto.ahora, -1.0}}) {
+      for (const auto& [e, signo] : {std::pair{efecto.antes, 1}, std::pair{efecto.ahora, -1}}) {
         if (!e.hay) continue;
-        cambios[e.articulo] += signo * e.cantidad;
+        cambios[e.articulo] += signo * app::shell::Moneda(e.cantidad);
         articulos.insert(e.articulo);
         pares.insert({e.articulo, e.clave});
       }

@@ -7,17 +7,17 @@
 
 namespace calc {
 
-std::optional<TLineMoney> LineaRepuMantto(double cantidad, double precio, double tipo_descuento,
-                                          double tipo_impuesto) {
+std::optional<TLineMoney> LineaRepuMantto(TCurrency cantidad, TCurrency precio, TCurrency tipo_descuento,
+                                          TCurrency tipo_impuesto) {
   if (!(cantidad > 0) && !(precio > 0)) return std::nullopt;
   return app::shell::LineMoney(cantidad, precio, tipo_descuento, tipo_impuesto);
 }
 
-TRepExterna RepExtManttoEqui(double horas, double precio_hora, double importe_mob, double importe_mat,
-                             double desc_mob, double imp_mob, double desc_mat, double imp_mat) {
-  double mob = 0;
+TRepExterna RepExtManttoEqui(TCurrency horas, TCurrency precio_hora, TCurrency importe_mob, TCurrency importe_mat,
+                             TCurrency desc_mob, TCurrency imp_mob, TCurrency desc_mat, TCurrency imp_mat) {
+  TCurrency mob = 0;
   if (horas > 0 && precio_hora > 0) {
-    mob = horas * precio_hora;
+    mob = app::shell::Producto(horas, precio_hora);
   } else if (horas == 0 && precio_hora == 0 && importe_mob > 0) {
     mob = importe_mob;
   }
@@ -28,8 +28,8 @@ TRepExterna RepExtManttoEqui(double horas, double precio_hora, double importe_mo
   return r;
 }
 
-TFactura CalcularFactura(std::optional<double> importe, double desc, double imp, std::optional<double> importe_par,
-                         double desc_par, double imp_par) {
+TFactura CalcularFactura(std::optional<TCurrency> importe, TCurrency desc, TCurrency imp,
+                         std::optional<TCurrency> importe_par, TCurrency desc_par, TCurrency imp_par) {
   TFactura f;
   if (importe && *importe != 0) f.factura = app::shell::LineMoney(*importe, desc, imp);
   if (importe_par && *importe_par != 0) f.parcial = app::shell::LineMoney(*importe_par, desc_par, imp_par);
@@ -107,44 +107,51 @@ void Escribir(engine::TDataSet& t, const char* campo, std::optional<double> valo
 void EscribirFecha(engine::TDataSet& t, const char* campo, const std::optional<QDate>& valor) {
   Escribir(t, campo, valor ? std::optional<double>(DiaMotor(*valor)) : std::nullopt);
 }
+// A money field in currency (0 when empty or absent).
+TCurrency Mon(const engine::TDataSet& t, const char* campo) {
+  const engine::TField* f = t.FindField(campo);
+  return f == nullptr ? 0 : app::shell::LeerMonedaCero(*f);
+}
+void EscribirMon(engine::TDataSet& t, const char* campo, std::optional<TCurrency> valor) {
+  Escribir(t, campo, valor ? std::optional(app::shell::Real(*valor)) : std::nullopt);
+}
 void EscribirDinero(engine::TDataSet& t, const std::optional<TLineMoney>& m, const char* importe, const char* descuento,
                     const char* base, const char* impuestos, const char* total) {
-  Escribir(t, importe, m ? std::optional(m->Importe) : std::nullopt);
-  Escribir(t, descuento, m ? std::optional(m->Descuento) : std::nullopt);
-  Escribir(t, base, m ? std::optional(m->BaseImponible) : std::nullopt);
-  Escribir(t, impuestos, m ? std::optional(m->Impuestos) : std::nullopt);
-  Escribir(t, total, m ? std::optional(m->Total) : std::nullopt);
+  EscribirMon(t, importe, m ? std::optional(m->Importe) : std::nullopt);
+  EscribirMon(t, descuento, m ? std::optional(m->Descuento) : std::nullopt);
+  EscribirMon(t, base, m ? std::optional(m->BaseImponible) : std::nullopt);
+  EscribirMon(t, impuestos, m ? std::optional(m->Impuestos) : std::nullopt);
+  EscribirMon(t, total, m ? std::optional(m->Total) : std::nullopt);
 }
-std::optional<double> Opcional(const engine::TDataSet& t, const char* campo) {
+std::optional<TCurrency> Opcional(const engine::TDataSet& t, const char* campo) {
   const engine::TField* f = t.FindField(campo);
-  if (f == nullptr || f->IsNull()) return std::nullopt;
-  return f->AsFloat();
+  return f == nullptr ? std::nullopt : app::shell::LeerMoneda(*f);
 }
 
 }  // namespace
 
 void CalcularLineaRepuMantto(engine::TDataSet& t) {
   EscribirDinero(t,
-                 LineaRepuMantto(Leer(t, "CANTIDAD"), Leer(t, "PRECIO"), Leer(t, "TipoDescuento"),
-                                 Leer(t, "TipoImpuesto")),
+                 LineaRepuMantto(Mon(t, "CANTIDAD"), Mon(t, "PRECIO"), Mon(t, "TipoDescuento"),
+                                 Mon(t, "TipoImpuesto")),
                  "I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
 }
 
 void CalcularRepExtManttoEqui(engine::TDataSet& t) {
   const TRepExterna r =
-      RepExtManttoEqui(Leer(t, "HORAS_TALLER"), Leer(t, "PRECIO_HORA"), Leer(t, "IMPORTE_MOB"), Leer(t, "IMPORTE_MAT"),
-                       Leer(t, "TipoDesctoMob"), Leer(t, "TipoImpuesto"), Leer(t, "TipoDesctoMat"), Leer(t, "TipoImpuMat"));
+      RepExtManttoEqui(Mon(t, "HORAS_TALLER"), Mon(t, "PRECIO_HORA"), Mon(t, "IMPORTE_MOB"), Mon(t, "IMPORTE_MAT"),
+                       Mon(t, "TipoDesctoMob"), Mon(t, "TipoImpuesto"), Mon(t, "TipoDesctoMat"), Mon(t, "TipoImpuMat"));
   EscribirDinero(t, r.mob, "ImporteMob", "DescuentoMob", "BaseImpoMob", "ImpuestosMob", "TotalMob");
-  Escribir(t, "DescuentoMat", r.mat.Descuento);
-  Escribir(t, "BaseImpoMat", r.mat.BaseImponible);
-  Escribir(t, "ImpuestosMat", r.mat.Impuestos);
-  Escribir(t, "TotalMat", r.mat.Total);
-  Escribir(t, "TotalRepExterna", r.total);
+  EscribirMon(t, "DescuentoMat", r.mat.Descuento);
+  EscribirMon(t, "BaseImpoMat", r.mat.BaseImponible);
+  EscribirMon(t, "ImpuestosMat", r.mat.Impuestos);
+  EscribirMon(t, "TotalMat", r.mat.Total);
+  EscribirMon(t, "TotalRepExterna", r.total);
 }
 
 void CalcularFacturaFila(engine::TDataSet& t) {
-  const TFactura f = CalcularFactura(Opcional(t, "IMPORTE"), Leer(t, "TipoDescuento"), Leer(t, "TipoImpuesto"),
-                                     Opcional(t, "IMPORTE_PAR"), Leer(t, "TipoDescto_Par"), Leer(t, "TipoImpu_Par"));
+  const TFactura f = CalcularFactura(Opcional(t, "IMPORTE"), Mon(t, "TipoDescuento"), Mon(t, "TipoImpuesto"),
+                                     Opcional(t, "IMPORTE_PAR"), Mon(t, "TipoDescto_Par"), Mon(t, "TipoImpu_Par"));
   if (f.factura) EscribirDinero(t, f.factura, "I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
   if (f.parcial) EscribirDinero(t, f.parcial, "I_Importe_Par", "I_Descto_Par", "BaseImpo_Par", "Impuesto_Par", "TotalPar");
 }

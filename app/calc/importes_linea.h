@@ -1,7 +1,8 @@
 // Line amounts and the other calculated fields of the data modules' tables,
 // as pure functions over a row's values (the OnCalcFields handlers read the
 // row, call these and write the calculated fields; nothing here queries the
-// database). The money block itself is the shell's LineMoney.
+// database). The money block itself is the shell's LineMoney; the money
+// here is all currency (app::shell::TCurrency).
 #pragma once
 
 #include <QDate>
@@ -17,28 +18,29 @@ class TDataSet;
 namespace calc {
 
 using app::shell::TLineMoney;
+using engine::TCurrency;
 
 // A part line of a maintenance: empty when neither quantity nor price is
 // above 0.
-std::optional<TLineMoney> LineaRepuMantto(double cantidad, double precio, double tipo_descuento,
-                                          double tipo_impuesto);
+std::optional<TLineMoney> LineaRepuMantto(TCurrency cantidad, TCurrency precio, TCurrency tipo_descuento,
+                                          TCurrency tipo_impuesto);
 
 // External work on an equipment maintenance: labour ("Mob": hours x price,
 // or the given labour amount when hours and price are both 0) and
 // materials ("Mat").
 struct TRepExterna {
   TLineMoney mob, mat;
-  double total = 0;
+  TCurrency total = 0;
 };
-TRepExterna RepExtManttoEqui(double horas, double precio_hora, double importe_mob, double importe_mat,
-                             double desc_mob, double imp_mob, double desc_mat, double imp_mat);
+TRepExterna RepExtManttoEqui(TCurrency horas, TCurrency precio_hora, TCurrency importe_mob, TCurrency importe_mat,
+                             TCurrency desc_mob, TCurrency imp_mob, TCurrency desc_mat, TCurrency imp_mat);
 
 // An invoice's two blocks, each only when its amount is set and not 0.
 struct TFactura {
   std::optional<TLineMoney> factura, parcial;
 };
-TFactura CalcularFactura(std::optional<double> importe, double desc, double imp, std::optional<double> importe_par,
-                         double desc_par, double imp_par);
+TFactura CalcularFactura(std::optional<TCurrency> importe, TCurrency desc, TCurrency imp,
+                         std::optional<TCurrency> importe_par, TCurrency desc_par, TCurrency imp_par);
 
 // An equipment control: the expired text, and (on the controls pages) the
 // days-left text and the amounts.

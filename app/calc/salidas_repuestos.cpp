@@ -3,8 +3,8 @@
 #include <string>
 
 #include "app/calc/calc_datos.h"
+#include "app/calc/stock_repuestos.h"
 #include "app/shell/line_money.h"
-#include "app/calc/tipos_importe.h"
 
 namespace calc {
 
@@ -81,15 +81,10 @@ void Rellenar(const CalcContext& ctx, const TTipoDocumento& tipo, const engine::
       break;
   }
   if (tipo.importes_de_cantidad) {
-    const app::shell::TLineMoney dinero = app::shell::LineMoney(
-        Numero(linea.FieldByName("CANTIDAD")), Numero(linea.FieldByName("PRECIO")),
-        PorcentajeDescuento(ctx, Entero(linea.FieldByName("TIPO_DESCUENTO"))),
-        PorcentajeImpuesto(ctx, Entero(linea.FieldByName("TIPO_IMPUESTO"))));
-    salida.FieldByName("IMPORTE").SetAsFloat(dinero.Importe);
-    salida.FieldByName("DESCUENTO").SetAsFloat(dinero.Descuento);
-    salida.FieldByName("BASE_IMPONIBLE").SetAsFloat(dinero.BaseImponible);
-    salida.FieldByName("IMPUESTOS").SetAsFloat(dinero.Impuestos);
-    salida.FieldByName("TOTAL").SetAsFloat(dinero.Total);
+    app::shell::EscribirBloque(salida, BloqueDeCodigos(ctx, app::shell::LeerMonedaCero(linea.FieldByName("CANTIDAD")),
+                                                       app::shell::LeerMonedaCero(linea.FieldByName("PRECIO")),
+                                                       Entero(linea.FieldByName("TIPO_DESCUENTO")),
+                                                       Entero(linea.FieldByName("TIPO_IMPUESTO"))));
   }
   salida.FieldByName("fPrueba").SetAsBoolean(ValorDatosPrueba());
 }

@@ -1,40 +1,61 @@
 #include "app/calc/stock_repuestos.h"
 
 #include "app/calc/tipos_importe.h"
-#include "app/shell/line_money.h"
 
 namespace calc {
 
-bool BajoStockMinimo(bool hay_cantidad, double cantidad, bool hay_minimo, double minimo) {
+using app::shell::EscribirMoneda;
+using app::shell::LeerMoneda;
+using app::shell::LeerMonedaCero;
+
+bool BajoStockMinimo(bool hay_cantidad, TCurrency cantidad, bool hay_minimo, TCurrency minimo) {
   return hay_cantidad && hay_minimo && cantidad >= 0 && minimo >= cantidad;
 }
 
-void CambiarStock(const CalcContext& ctx, int articulo, double cambio) {
+bool CambiarExistencias(const CalcContext& ctx, int articulo, const TCambioExistencias& cambio,
+                        const TCompletarArticulo& completar) {
   TTabla stock(ctx, TBase::Principal, "StockRep");
   stock->SetFiltered(false);
-  if (!stock->Locate("CODIGO", articulo)) return;
+  if (articulo <= 0 || !stock->Locate("CODIGO", articulo)) return false;
   stock->Edit();
-  const double cantidad = Numero(stock.Campo("CANTIDAD")) + cambio;
-  stock.Campo("CANTIDAD").SetAsFloat(cantidad);
-  const app::shell::TLineMoney dinero =
-      app::shell::LineMoney(cantidad, Numero(stock.Campo("PRECIO")),
-                            PorcentajeDescuento(ctx, Entero(stock.Campo("TIPO_DESCUENTO"))),
-                            PorcentajeImpuesto(ctx, Entero(stock.Campo("TIPO_IMPUESTO"))));
-  stock.Campo("IMPORTE").SetAsFloat(dinero.Importe);
-  stock.Campo("DESCUENTO").SetAsFloat(dinero.Descuento);
-  stock.Campo("BASE_IMPONIBLE").SetAsFloat(dinero.BaseImponible);
-  stock.Campo("IMPUESTOS").SetAsFloat(dinero.Impuestos);
-  stock.Campo("TOTAL").SetAsFloat(dinero.Total);
+  const TExistencias antes{LeerMonedaCero(stock.Campo("CANTIDAD")), LeerMoneda(stock.Campo("PRECIO"))};
+  const TExistencias despues = cambio(antes);
+  if (completar) completar(stock.t());
+  EscribirMoneda(stock.Campo("CANTIDAD"), despues.cantidad);
+  if (despues.precio) EscribirMoneda(stock.Campo("PRECIO"), *despues.precio);
+  app::shell::EscribirBloque(stock.t(), BloqueDeCodigos(ctx, despues.cantidad, despues.precio.value_or(0),
+                                                        Entero(stock.Campo("TIPO_DESCUENTO")),
+                                                        Entero(stock.Campo("TIPO_IMPUESTO"))));
   const engine::TField& minimo = stock.Campo("STOCK_MINIMO");
-  stock.Campo("F_STOCK_MINIMO").SetAsBoolean(BajoStockMinimo(true, cantidad, !minimo.IsNull(), Numero(minimo)));
+  stock.Campo("F_STOCK_MINIMO")
+      .SetAsBoolean(BajoStockMinimo(true, despues.cantidad, !minimo.IsNull(), LeerMonedaCero(minimo)));
   stock->Post();
+  return true;
 }
 
-double CantidadEnAlmacen(const CalcContext& ctx, int articulo) {
-  TConsulta q(ctx, TBase::Principal, {"Select Cantidad Into Memory DbStock from StockRep", "Where Codigo = :c"});
+void CambiarStock(const CalcContext& ctx, int articulo, TCurrency cambio) {
+  CambiarExistencias(ctx, articulo, [cambio](const TExistencias& s) {
+    return TExistencias{s.cantidad + cambio, s.precio};
+  });
+}
+
+app::shell::TLineMoney BloqueDeCodigos(const CalcContext& ctx, TCurrency cantidad, TCurrency precio,
+                                       int tipo_descuento, int tipo_impuesto) {
+  return app::shell::LineMoney(cantidad, precio, PorcentajeDescuento(ctx, tipo_descuento),
+                               PorcentajeImpuesto(ctx, tipo_impuesto));
+}
+
+std::optional<TExistencias> LeerExistencias(const CalcContext& ctx, int articulo) {
+  TConsulta q(ctx, TBase::Principal, {"Select Cantidad, Precio Into Memory DbStock from StockRep", "Where Codigo = :c"});
   q.Param("c").SetAsInteger(articulo);
   q.Abrir();
-  return q.q().IsEmpty() ? 0.0 : Numero(q.Campo("Cantidad"));
+  if (q.q().IsEmpty()) return std::nullopt;
+  return TExistencias{LeerMonedaCero(q.Campo("Cantidad")), LeerMoneda(q.Campo("Precio"))};
+}
+
+TCurrency CantidadEnAlmacen(const CalcContext& ctx, int articulo) {
+  const std::optional<TExistencias> e = LeerExistencias(ctx, articulo);
+  return e ? e->cantidad : 0;
 }
 
 void ComprobarStockMinimo(const CalcContext& ctx, int articulo, bool solo_este) {
@@ -46,8 +67,8 @@ void ComprobarStockMinimo(const CalcContext& ctx, int articulo, bool solo_este) 
   engine::TEngineQuery& q = stock.Abrir();
   for (q.First(); !q.Eof(); q.Next()) {
     const int codigo = Entero(q.FieldByName("CODIGO"));
-    const double cantidad = Numero(q.FieldByName("CANTIDAD"));
-    const double minimo = Numero(q.FieldByName("STOCK_MINIMO"));
+    const TCurrency cantidad = LeerMonedaCero(q.FieldByName("CANTIDAD"));
+    const TCurrency minimo = LeerMonedaCero(q.FieldByName("STOCK_MINIMO"));
     if (minimo < cantidad) {
       TConsulta borrar(ctx, TBase::Principal, {"Delete from StockMinRep", "Where Cod_Arti = :ICodArti"});
       borrar.Param("ICodArti").SetAsInteger(codigo);

@@ -7,21 +7,21 @@
 namespace calc {
 
 namespace {
-double Porcentaje(const CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
+engine::TCurrency Tasa(const CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
   if (codigo <= 0) return 0;
   TConsulta q(ctx, TBase::Principal,
               {std::string("Select ") + campo + " Into Memory DbTipo from " + tabla, "Where Codigo = :c"});
   q.Param("c").SetAsInteger(codigo);
   q.Abrir();
-  return q.q().IsEmpty() ? 0.0 : Numero(q.Campo(campo));
+  return q.q().IsEmpty() ? 0 : app::shell::LeerMonedaCero(q.Campo(campo));
 }
 }  // namespace
 
-double PorcentajeDescuento(const CalcContext& ctx, int codigo) {
-  return Porcentaje(ctx, "Descuentos", "DESCUENTO", codigo);
+engine::TCurrency PorcentajeDescuento(const CalcContext& ctx, int codigo) {
+  return Tasa(ctx, "Descuentos", "DESCUENTO", codigo);
 }
-double PorcentajeImpuesto(const CalcContext& ctx, int codigo) {
-  return Porcentaje(ctx, "Impuestos", "IMPUESTOS", codigo);
+engine::TCurrency PorcentajeImpuesto(const CalcContext& ctx, int codigo) {
+  return Tasa(ctx, "Impuestos", "IMPUESTOS", codigo);
 }
 
 }  // namespace calc

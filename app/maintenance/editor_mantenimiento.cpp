@@ -138,7 +138,7 @@ calc::TTablasEscritas BorrarRegistroMantto(const calc::CalcContext& ctx, int reg
     q.Param("v").SetAsInteger(vehiculo);
     for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
       if (!q.Campo("DESCONT_ALMA").AsBoolean()) continue;
-      calc::DevolverStock(ctx, Entero(q.Campo("COD_ARTICULO")), Numero(q.Campo("CANTIDAD")));
+      calc::DevolverStock(ctx, Entero(q.Campo("COD_ARTICULO")), app::shell::LeerMonedaCero(q.Campo("CANTIDAD")));
       calc::ComprobarStockMinimo(ctx, Entero(q.Campo("COD_ARTICULO")), true);
     }
   }

@@ -129,16 +129,18 @@ QString TextoColumna(const calc::CalcContext& ctx, const TColumnaLinea& c, const
     }
     case TClase::Calculado: {
       // A parts line's money, only when it has a quantity or a price.
-      const double cantidad = calc::Numero(f.FieldByName("CANTIDAD")), precio = calc::Numero(f.FieldByName("PRECIO"));
+      using app::shell::Moneda;
+      const app::shell::TCurrency cantidad = app::shell::LeerMonedaCero(f.FieldByName("CANTIDAD")),
+                                  precio = app::shell::LeerMonedaCero(f.FieldByName("PRECIO"));
       if (cantidad <= 0 && precio <= 0) return {};
-      const app::shell::TLineMoney m =
-          app::shell::LineMoney(cantidad * precio, Tasa(ctx, "Descuentos", calc::Entero(f.FieldByName("TIPO_DESCUENTO"))),
-                                Tasa(ctx, "Impuestos", calc::Entero(f.FieldByName("TIPO_IMPUESTO"))));
+      const app::shell::TLineMoney m = app::shell::LineMoney(
+          cantidad, precio, Moneda(Tasa(ctx, "Descuentos", calc::Entero(f.FieldByName("TIPO_DESCUENTO")))),
+          Moneda(Tasa(ctx, "Impuestos", calc::Entero(f.FieldByName("TIPO_IMPUESTO")))));
       const QLatin1String campo(c.campo);
-      const double valor = campo == QLatin1String("IDescuento")      ? m.Descuento
-                           : campo == QLatin1String("BaseImponible") ? m.BaseImponible
-                                                                     : m.Total;
-      return common::FormatearImporte(valor);
+      const app::shell::TCurrency valor = campo == QLatin1String("IDescuento")      ? m.Descuento
+                                          : campo == QLatin1String("BaseImponible") ? m.BaseImponible
+                                                                                    : m.Total;
+      return common::FormatearImporte(app::shell::Real(valor));
     }
   }
   return {};

@@ -78,8 +78,10 @@ bool AceptarLineaMantto(const calc::CalcContext& ctx, TEditorMantenimiento& edit
 
 app::shell::TLineMoney ImportesManoObra(double horas, double precio, double importe, double tipo_descuento,
                                         double tipo_impuesto) {
-  const double base = horas > 0 && precio > 0 ? horas * precio : (importe > 0 ? importe : 0);
-  return app::shell::LineMoney(base, tipo_descuento, tipo_impuesto);
+  const app::shell::TCurrency h = app::shell::Moneda(horas), p = app::shell::Moneda(precio),
+                              i = app::shell::Moneda(importe);
+  const app::shell::TCurrency base = h > 0 && p > 0 ? app::shell::Producto(h, p) : (i > 0 ? i : 0);
+  return app::shell::LineMoney(base, app::shell::Moneda(tipo_descuento), app::shell::Moneda(tipo_impuesto));
 }
 
 bool PuedeAnadirManoObra(const calc::CalcContext& ctx) { return ConDerecho(ctx, ctx.estado->fCrear()); }
@@ -187,13 +189,13 @@ bool TLineaManoObra::Aceptar() {
     t.Campo("S_OPERARIO").SetAsString(calc::Ansi(SOperario));
     t.Campo("HORAS_TRABAJO").SetAsFloat(Horas);
     t.Campo("PRECIO_HORA").SetAsFloat(Precio);
-    t.Campo("IMPORTE").SetAsFloat(m.Importe);
+    t.Campo("IMPORTE").SetAsFloat(app::shell::Real(m.Importe));
     t.Campo("TIPO_DESCUENTO").SetAsInteger(TipoDescuento);
-    t.Campo("DESCUENTO").SetAsFloat(m.Descuento);
-    t.Campo("BASE_IMPONIBLE").SetAsFloat(m.BaseImponible);
+    t.Campo("DESCUENTO").SetAsFloat(app::shell::Real(m.Descuento));
+    t.Campo("BASE_IMPONIBLE").SetAsFloat(app::shell::Real(m.BaseImponible));
     t.Campo("TIPO_IMPUESTO").SetAsInteger(TipoImpuesto);
-    t.Campo("IMPUESTOS").SetAsFloat(m.Impuestos);
-    t.Campo("TOTAL").SetAsFloat(m.Total);
+    t.Campo("IMPUESTOS").SetAsFloat(app::shell::Real(m.Impuestos));
+    t.Campo("TOTAL").SetAsFloat(app::shell::Real(m.Total));
     t.Campo("NOTAS").SetAsString(calc::Ansi(Notas));
   });
 }

@@ -11,7 +11,7 @@ TImportesTrabajoExterno ImportesTrabajoExterno(double horas, double precio, doub
                                                double dto_mob, double imp_mob, double dto_mat, double imp_mat) {
   TImportesTrabajoExterno r;
   r.Mob = ImportesManoObra(horas, precio, importe_mob, dto_mob, imp_mob);
-  r.Mat = app::shell::LineMoney(importe_mat, dto_mat, imp_mat);
+  r.Mat = app::shell::LineMoney(app::shell::Moneda(importe_mat), app::shell::Moneda(dto_mat), app::shell::Moneda(imp_mat));
   r.Total = r.Mob.Total + r.Mat.Total;
   return r;
 }
@@ -112,21 +112,21 @@ bool TLineaTrabajoExterno::Aceptar() {
     t.Campo("TRABAJO").SetAsString(calc::Ansi(Trabajo));
     t.Campo("HORAS_TALLER").SetAsFloat(HorasTaller);
     t.Campo("PRECIO_HORA").SetAsFloat(PrecioHora);
-    t.Campo("IMPORTE_MOB").SetAsFloat(m.Mob.Importe);
+    t.Campo("IMPORTE_MOB").SetAsFloat(app::shell::Real(m.Mob.Importe));
     t.Campo("TIPO_DESCTO_MOB").SetAsInteger(TipoDesctoMob);
-    t.Campo("DESCUENTO_MOB").SetAsFloat(m.Mob.Descuento);
-    t.Campo("BASE_IMPONIBLE_MOB").SetAsFloat(m.Mob.BaseImponible);
+    t.Campo("DESCUENTO_MOB").SetAsFloat(app::shell::Real(m.Mob.Descuento));
+    t.Campo("BASE_IMPONIBLE_MOB").SetAsFloat(app::shell::Real(m.Mob.BaseImponible));
     t.Campo("TIPO_IMPU_MOB").SetAsInteger(TipoImpuMob);
-    t.Campo("IMPUESTOS_MOB").SetAsFloat(m.Mob.Impuestos);
-    t.Campo("TOTAL_MOB").SetAsFloat(m.Mob.Total);
-    t.Campo("IMPORTE_MAT").SetAsFloat(m.Mat.Importe);
+    t.Campo("IMPUESTOS_MOB").SetAsFloat(app::shell::Real(m.Mob.Impuestos));
+    t.Campo("TOTAL_MOB").SetAsFloat(app::shell::Real(m.Mob.Total));
+    t.Campo("IMPORTE_MAT").SetAsFloat(app::shell::Real(m.Mat.Importe));
     t.Campo("TIPO_DESCTO_MAT").SetAsInteger(TipoDesctoMat);
-    t.Campo("DESCUENTO_MAT").SetAsFloat(m.Mat.Descuento);
-    t.Campo("BASE_IMPONIBLE_MAT").SetAsFloat(m.Mat.BaseImponible);
+    t.Campo("DESCUENTO_MAT").SetAsFloat(app::shell::Real(m.Mat.Descuento));
+    t.Campo("BASE_IMPONIBLE_MAT").SetAsFloat(app::shell::Real(m.Mat.BaseImponible));
     t.Campo("TIPO_IMPU_MAT").SetAsInteger(TipoImpuMat);
-    t.Campo("IMPUESTOS_MAT").SetAsFloat(m.Mat.Impuestos);
-    t.Campo("TOTAL_MAT").SetAsFloat(m.Mat.Total);
-    t.Campo("TOTAL").SetAsFloat(m.Total);
+    t.Campo("IMPUESTOS_MAT").SetAsFloat(app::shell::Real(m.Mat.Impuestos));
+    t.Campo("TOTAL_MAT").SetAsFloat(app::shell::Real(m.Mat.Total));
+    t.Campo("TOTAL").SetAsFloat(app::shell::Real(m.Total));
   });
 }
 

@@ -15,7 +15,7 @@ namespace mantto {
 
 struct TImportesTrabajoExterno {
   app::shell::TLineMoney Mob, Mat;
-  double Total = 0;
+  app::shell::TCurrency Total = 0;
 };
 TImportesTrabajoExterno ImportesTrabajoExterno(double horas, double precio, double importe_mob, double importe_mat,
                                                double dto_mob, double imp_mob, double dto_mat, double imp_mat);

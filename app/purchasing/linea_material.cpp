@@ -153,7 +153,7 @@ bool TEdicionLineaMaterial::ElegirArticulo(int codigo) {
   return true;
 }
 
-warehouse::TBloqueImportes TEdicionLineaMaterial::Importes() const {
+warehouse::TLineMoney TEdicionLineaMaterial::Importes() const {
   const TCurrency q = datos_.cantidad.value_or(0), p = datos_.precio.value_or(0);
   if (q <= 0 && p <= 0) return {};
   return warehouse::BloqueDeCodigos(CtxDocumento(), q, p, datos_.tipo_descuento, datos_.tipo_impuesto);

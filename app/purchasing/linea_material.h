@@ -82,7 +82,7 @@ class TEdicionLineaMaterial {
   bool ElegirArticulo(int codigo);
   // The money block the line will store (0 unless quantity or price is
   // above 0).
-  warehouse::TBloqueImportes Importes() const;
+  warehouse::TLineMoney Importes() const;
 
   // The refusal text ("Atención"), empty when the line may be saved.
   QString Comprobar() const;

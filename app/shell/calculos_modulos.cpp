@@ -18,6 +18,11 @@ class TFila {
     const engine::TField* f = d_.FindField(campo);
     return f != nullptr && !f->IsNull() ? f->AsFloat() : 0.0;
   }
+  // A money field's value in currency (0 when empty or absent).
+  TCurrency Mon(const char* campo) const {
+    const engine::TField* f = d_.FindField(campo);
+    return f != nullptr ? LeerMonedaCero(*f) : 0;
+  }
   bool Bool(const char* campo) const {
     const engine::TField* f = d_.FindField(campo);
     return f != nullptr && f->AsBoolean();
@@ -29,6 +34,9 @@ class TFila {
   void Poner(const char* campo, double valor) {
     if (engine::TField* f = Calculado(campo)) f->SetAsFloat(valor);
   }
+  void PonerMon(const char* campo, TCurrency valor) {
+    if (engine::TField* f = Calculado(campo)) EscribirMoneda(*f, valor);
+  }
   void PonerTexto(const char* campo, const QString& texto) {
     if (engine::TField* f = Calculado(campo)) app::shell::PonerTexto(*f, texto);
   }
@@ -38,11 +46,11 @@ class TFila {
   // The five fields of a money block, by their names in this table.
   void Bloque(const TLineMoney& l, const char* importe, const char* descuento, const char* base,
               const char* impuestos, const char* total) {
-    if (importe != nullptr) Poner(importe, l.Importe);
-    Poner(descuento, l.Descuento);
-    Poner(base, l.BaseImponible);
-    Poner(impuestos, l.Impuestos);
-    Poner(total, l.Total);
+    if (importe != nullptr) PonerMon(importe, l.Importe);
+    PonerMon(descuento, l.Descuento);
+    PonerMon(base, l.BaseImponible);
+    PonerMon(impuestos, l.Impuestos);
+    PonerMon(total, l.Total);
   }
   engine::TDataSet& Dataset() const { return d_; }
 
@@ -57,72 +65,72 @@ class TFila {
 using TCalculo = void (*)(TFila&);
 
 void CantidadPorPrecioSiAmbos(TFila& f) {  // EntraRep
-  if (!(f.Num("CANTIDAD") > 0 && f.Num("PRECIO") > 0)) return;
-  f.Bloque(LineMoney(f.Num("CANTIDAD"), f.Num("PRECIO"), f.Num("TipoDescuento"), f.Num("TipoImpuesto")), "I_Importe",
+  if (!(f.Mon("CANTIDAD") > 0 && f.Mon("PRECIO") > 0)) return;
+  f.Bloque(LineMoney(f.Mon("CANTIDAD"), f.Mon("PRECIO"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto")), "I_Importe",
            "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
 }
 
 void CantidadPorPrecioSiAlguno(TFila& f) {  // RepuMantto, RepuAverias
-  if (!(f.Num("CANTIDAD") > 0 || f.Num("PRECIO") > 0)) return;
-  const TLineMoney l = LineMoney(f.Num("CANTIDAD"), f.Num("PRECIO"), f.Num("TipoDescuento"), f.Num("TipoImpuesto"));
-  f.Poner("iImporte", l.Importe);  // RepuAverias' name of the amount
+  if (!(f.Mon("CANTIDAD") > 0 || f.Mon("PRECIO") > 0)) return;
+  const TLineMoney l = LineMoney(f.Mon("CANTIDAD"), f.Mon("PRECIO"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto"));
+  f.PonerMon("iImporte", l.Importe);  // RepuAverias' name of the amount
   f.Bloque(l, "I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
 }
 
 void HorasRepMantto(TFila& f) {
-  const double horas = f.Num("HORAS_TRABAJO");
-  const double precio = f.Num("PRECIO_HORA");
-  double importe = 0;
+  const TCurrency horas = f.Mon("HORAS_TRABAJO");
+  const TCurrency precio = f.Mon("PRECIO_HORA");
+  TCurrency importe = 0;
   if (horas > 0 && precio > 0) {
-    importe = horas * precio;
-  } else if (f.Num("IMPORTE") <= 0 && (horas < 0 || precio < 0)) {
+    importe = Producto(horas, precio);
+  } else if (f.Mon("IMPORTE") <= 0 && (horas < 0 || precio < 0)) {
     return;  // left empty
   } else {
-    importe = f.Num("IMPORTE");
+    importe = f.Mon("IMPORTE");
   }
-  f.Bloque(LineMoney(importe, f.Num("TipoDescuento"), f.Num("TipoImpuesto")), "I_Importe", "IDescuento",
+  f.Bloque(LineMoney(importe, f.Mon("TipoDescuento"), f.Mon("TipoImpuesto")), "I_Importe", "IDescuento",
            "BaseImponible", "TotImpuestos", "TotImporte");
 }
 
 void HorasRepAver(TFila& f) {
-  f.Bloque(LineMoney(f.Num("HORAS_TRABAJO"), f.Num("PRECIO_HORA"), f.Num("TipoDescuento"), f.Num("TipoImpuesto")),
+  f.Bloque(LineMoney(f.Mon("HORAS_TRABAJO"), f.Mon("PRECIO_HORA"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto")),
            "I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
 }
 
 void HorRepManttoEqui(TFila& f) {
-  f.Bloque(LineMoney(f.Num("IMPORTE"), f.Num("TipoDescuento"), f.Num("TipoImpuesto")), nullptr, "IDescuento",
+  f.Bloque(LineMoney(f.Mon("IMPORTE"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto")), nullptr, "IDescuento",
            "BaseImponible", "TotImpuestos", "TotImporte");
 }
 
 void RepExterna(TFila& f) {
-  const double horas = f.Num("HORAS_TALLER");
-  const double precio = f.Num("PRECIO_HORA");
-  const double importe_mob = horas > 0 && precio > 0 ? horas * precio : f.Num("IMPORTE_MOB");
-  const TLineMoney mob = LineMoney(importe_mob, f.Num("TipoDesctoMob"), f.Num("TipoImpuMob"));
-  const TLineMoney mat = LineMoney(f.Num("IMPORTE_MAT"), f.Num("TipoDesctoMat"), f.Num("TipoImpuMat"));
+  const TCurrency horas = f.Mon("HORAS_TALLER");
+  const TCurrency precio = f.Mon("PRECIO_HORA");
+  const TCurrency importe_mob = horas > 0 && precio > 0 ? Producto(horas, precio) : f.Mon("IMPORTE_MOB");
+  const TLineMoney mob = LineMoney(importe_mob, f.Mon("TipoDesctoMob"), f.Mon("TipoImpuMob"));
+  const TLineMoney mat = LineMoney(f.Mon("IMPORTE_MAT"), f.Mon("TipoDesctoMat"), f.Mon("TipoImpuMat"));
   f.Bloque(mob, "ImporteMob", "DescuentoMob", "BaseImpoMob", "ImpuestosMob", "TotalMob");
   f.Bloque(mat, nullptr, "DescuentoMat", "BaseImpoMat", "ImpuestosMat", "TotalMat");
-  f.Poner("TotalRepExterna", mob.Total + mat.Total);
+  f.PonerMon("TotalRepExterna", mob.Total + mat.Total);
 }
 
 void GastosRuta(TFila& f) {
-  const TLineMoney l = LineMoney(f.Num("CANTIDAD"), f.Num("PRECIO"), 0, f.Num("TipoImpuesto"));
-  f.Poner("BaseImponible", l.BaseImponible);
-  f.Poner("TotImpuestos", l.Impuestos);
-  f.Poner("I_Total", l.Total);
+  const TLineMoney l = LineMoney(f.Mon("CANTIDAD"), f.Mon("PRECIO"), TCurrency{0}, f.Mon("TipoImpuesto"));
+  f.PonerMon("BaseImponible", l.BaseImponible);
+  f.PonerMon("TotImpuestos", l.Impuestos);
+  f.PonerMon("I_Total", l.Total);
 }
 
 void Regularizacion(TFila& f) {
-  f.Bloque(LineMoney(f.Num("DIFERENCIA"), f.Num("PRECIO"), f.Num("TipoDescuento"), f.Num("TipoImpuesto")),
+  f.Bloque(LineMoney(f.Mon("DIFERENCIA"), f.Mon("PRECIO"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto")),
            "I_Importe", "I_Descuento", "BaseImponible", "I_Impuestos", "I_Total");
 }
 
 void StockRep(TFila& f) {
-  f.Bloque(LineMoney(f.Num("CANTIDAD"), f.Num("PRECIO"), f.Num("TipoDescuento"), f.Num("TipoImpuesto")), "TotImporte",
+  f.Bloque(LineMoney(f.Mon("CANTIDAD"), f.Mon("PRECIO"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto")), "TotImporte",
            "IDescuento", "BaseImponible", "TotImpuestos", "ITotal");
   const bool presentes = !f.Nulo("CANTIDAD") && !f.Nulo("STOCK_MINIMO");
   f.PonerBool("fStockMinimo",
-              presentes && f.Num("CANTIDAD") >= 0 && f.Num("CANTIDAD") <= f.Num("STOCK_MINIMO"));
+              presentes && f.Mon("CANTIDAD") >= 0 && f.Mon("CANTIDAD") <= f.Mon("STOCK_MINIMO"));
   f.PonerTexto("S_Revisado", f.Bool("REVISADO") ? "SI" : "");
 }
 

@@ -120,14 +120,17 @@ void TPaginaDotacion::Refrescar() {
     f.precio = calc::Numero(r.FieldByName("PRECIO"));
     const engine::TField& alma = r.FieldByName("DESCONT_ALMA");
     f.almacen = !alma.IsNull() && alma.AsBoolean();
-    f.tipo_impuesto = calc::PorcentajeImpuesto(ctx_, calc::Entero(r.FieldByName("TIPO_IMPUESTO")));
+    const app::shell::TCurrency tipo_impuesto =
+        calc::PorcentajeImpuesto(ctx_, calc::Entero(r.FieldByName("TIPO_IMPUESTO")));
+    f.tipo_impuesto = app::shell::Real(tipo_impuesto);
     if (f.cantidad > 0 || f.precio > 0) {
-      const double importe = f.cantidad > 0 ? f.cantidad * f.precio : f.precio;
+      const app::shell::TCurrency cantidad = app::shell::Moneda(f.cantidad), precio = app::shell::Moneda(f.precio);
+      const app::shell::TCurrency importe = cantidad > 0 ? app::shell::Producto(cantidad, precio) : precio;
       const app::shell::TLineMoney m = app::shell::LineMoney(
-          importe, calc::PorcentajeDescuento(ctx_, calc::Entero(r.FieldByName("TIPO_DESCUENTO"))), f.tipo_impuesto);
-      f.base = m.BaseImponible;
-      f.impuestos = m.Impuestos;
-      f.total = m.Total;
+          importe, calc::PorcentajeDescuento(ctx_, calc::Entero(r.FieldByName("TIPO_DESCUENTO"))), tipo_impuesto);
+      f.base = app::shell::Real(m.BaseImponible);
+      f.impuestos = app::shell::Real(m.Impuestos);
+      f.total = app::shell::Real(m.Total);
     }
     filas_.push_back(f);
   }

@@ -7,6 +7,7 @@
 #include "app/calc/stock_repuestos.h"
 #include "app/calc/tipos_importe.h"
 #include "app/warehouse/existencias.h"
+#include "app/warehouse/ficheros_articulo.h"
 #include "app/warehouse/lista_informe.h"
 #include "app/warehouse/regularizacion.h"
 #include "app/warehouse/reintento.h"
@@ -42,6 +43,7 @@ TEdicionArticulo::TEdicionArticulo(const calc::CalcContext& ctx, TModoEdicion mo
   if (modo_ == TModoEdicion::Anadir) {
     codigo_ = 0;
     if (ctx_.Config().F_Impuestos) datos_.tipo_impuesto = ctx_.Config().Impuestos;
+    datos_.imagen1 = datos_.imagen2 = ImagenMostrada({}, ctx_.estado->RutaImagenes());
     original_ = datos_;
     return;
   }
@@ -50,6 +52,9 @@ TEdicionArticulo::TEdicionArticulo(const calc::CalcContext& ctx, TModoEdicion mo
   if (!(*fila_)->Locate("CODIGO", codigo_)) throw std::runtime_error("StockRep " + std::to_string(codigo_) + " not found");
   if (modo_ == TModoEdicion::Editar) (*fila_)->Edit();
   Leer(fila_->t());
+  // A picture whose file is gone shows (and is saved as) the default one.
+  datos_.imagen1 = ImagenMostrada(datos_.imagen1, ctx_.estado->RutaImagenes());
+  datos_.imagen2 = ImagenMostrada(datos_.imagen2, ctx_.estado->RutaImagenes());
   original_ = datos_;
   if (modo_ == TModoEdicion::Eliminar) fila_.reset();
 }
@@ -100,7 +105,7 @@ void TEdicionArticulo::Leer(const engine::TDataSet& f) {
   d.imagen2 = T(f, "IMAGEN2");
 }
 
-TBloqueImportes TEdicionArticulo::Importes() const {
+TLineMoney TEdicionArticulo::Importes() const {
   return BloqueDeCodigos(ctx_, datos_.cantidad.value_or(0), datos_.precio.value_or(0), datos_.tipo_descuento,
                          datos_.tipo_impuesto);
 }
@@ -175,8 +180,8 @@ void TEdicionArticulo::Escribir(engine::TDataSet& f) const {
   Poner(f, "IMAGEN2", d.imagen2);
   EscribirBloque(f, Importes());
   f.FieldByName("F_STOCK_MINIMO")
-      .SetAsBoolean(calc::BajoStockMinimo(d.cantidad.has_value(), Real(d.cantidad.value_or(0)),
-                                          d.stock_minimo.has_value(), Real(d.stock_minimo.value_or(0))));
+      .SetAsBoolean(calc::BajoStockMinimo(d.cantidad.has_value(), d.cantidad.value_or(0), d.stock_minimo.has_value(),
+                                          d.stock_minimo.value_or(0)));
   f.FieldByName("fPRUEBA").SetAsBoolean(calc::ValorDatosPrueba());
 }
 

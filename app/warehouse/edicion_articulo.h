@@ -61,7 +61,7 @@ class TEdicionArticulo {
   int Codigo() const { return codigo_; }
 
   // The stored money block the article will get.
-  TBloqueImportes Importes() const;
+  TLineMoney Importes() const;
   // Another article with this barcode (the editor only warns).
   bool CodBarrasRepetido(const QString& cod_barras) const;
 

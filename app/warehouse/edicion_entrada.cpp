@@ -177,7 +177,7 @@ std::optional<TExistencias> TEdicionEntrada::ExistenciasArticulo() const {
   return LeerExistencias(ctx_, datos_.articulo);
 }
 
-TBloqueImportes TEdicionEntrada::Importes() const {
+TLineMoney TEdicionEntrada::Importes() const {
   const TCurrency q = datos_.cantidad.value_or(0), p = datos_.precio.value_or(0);
   if (q <= 0 || p <= 0) return {};
   return BloqueDeCodigos(ctx_, q, p, datos_.tipo_descuento, datos_.tipo_impuesto);
@@ -302,7 +302,7 @@ void TEdicionEntrada::Guardar() {
     if (EntrePasos) EntrePasos();
     const TCompletarArticulo completar = CompletarDesde(entra.t(), i_medida_neu_);
     if (antes && antes->articulo > 0 && antes->articulo == ahora.articulo) {
-      CambiarExistencias(
+      warehouse::CambiarExistencias(
           ctx_, ahora.articulo,
           [&](const TExistencias& s) {
             return EntrarStock(AnularEntrada(s, antes->cantidad, antes->precio), ahora.cantidad, ahora.precio);

@@ -78,7 +78,7 @@ class TEdicionEntrada {
   // The article's stock as stored now (the dialog's "Existencias").
   std::optional<TExistencias> ExistenciasArticulo() const;
   // The entry's amounts: 0 unless quantity and price are above 0.
-  TBloqueImportes Importes() const;
+  TLineMoney Importes() const;
 
   // Add: a date and a quantity; edit: anything differs from what the
   // dialog opened with; delete: always.

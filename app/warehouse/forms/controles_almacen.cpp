@@ -112,7 +112,7 @@ QLineEdit* Cifra(QWidget* padre, const char* nombre) {
 
 }  // namespace
 
-void TCifrasImportes::Mostrar(const TBloqueImportes& b) const {
+void TCifrasImportes::Mostrar(const TLineMoney& b) const {
   importe->setText(TextoImporte(b.Importe));
   descuento->setText(TextoImporte(b.Descuento));
   base->setText(TextoImporte(b.BaseImponible));

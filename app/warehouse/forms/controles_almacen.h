@@ -52,7 +52,7 @@ QString TextoMonedaEdicion(const std::optional<TCurrency>& valor);
 // Imponible", "% Aplicado", "Impuestos", "Total".
 struct TCifrasImportes {
   QLineEdit *importe = nullptr, *descuento = nullptr, *base = nullptr, *impuestos = nullptr, *total = nullptr;
-  void Mostrar(const TBloqueImportes& bloque) const;
+  void Mostrar(const TLineMoney& bloque) const;
 };
 TCifrasImportes AnadirCifrasImportes(QWidget* padre, QFormLayout& filas, QComboBox* tipo_descuento,
                                      QComboBox* tipo_impuesto);

@@ -1,5 +1,6 @@
 #include "app/warehouse/forms/form_arti_rep.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,8 +11,10 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/warehouse/ficheros_articulo.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
 #include "app/warehouse/forms/rejilla_consulta.h"
+#include "common/buscar_texto.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
 
@@ -57,6 +60,26 @@ TFormArtiRep::TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro, QW
   barra->addWidget(num_reg_);
   barra->addWidget(anadir);
   barra->addWidget(editar);
+  const auto accion = [this, barra](const char* nombre, const QString& texto, const char* boton,
+                                    const QString& pista) {
+    auto* a = new QAction(texto, this);
+    a->setObjectName(nombre);
+    addAction(a);
+    auto* b = new QPushButton(pista, this);
+    b->setObjectName(boton);
+    connect(b, &QPushButton::clicked, a, &QAction::trigger);
+    connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+    barra->addWidget(b);
+    return a;
+  };
+  connect(accion("AccionBuscaRep", "Buscar Repuesto", "BtnBuscar", "Buscar"), &QAction::triggered, this,
+          [this] { Buscar(false); });
+  repite_buscar_ = accion("AccionRepiteBuscarRep", "Repetir Busqueda", "BtnRepetirBuscar", "Repetir Busqueda");
+  connect(repite_buscar_, &QAction::triggered, this, [this] { Buscar(true); });
+  connect(accion("AccionDocEscaneadoA", "Ver Documento Escaneado", "BtnDocEscaneado", "Ver documento escaneado"),
+          &QAction::triggered, this, &TFormArtiRep::VerDocumento);
+  connect(accion("AccionAmpliarImagen1", "Ver Imágenes", "BtnImagenes", "Ver Imágenes"), &QAction::triggered, this,
+          &TFormArtiRep::VerImagenes);
   barra->addStretch(1);
   grid_ = new QTableWidget(this);
   grid_->setObjectName("GridArtiRep");
@@ -83,8 +106,11 @@ TFormArtiRep::TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro, QW
   connect(editar, &QPushButton::clicked, this, &TFormArtiRep::EditarArticulo);
 }
 
+TFormArtiRep::~TFormArtiRep() = default;
+
 void TFormArtiRep::FormShow() {
   elegido_ = 0;
+  repite_buscar_->setEnabled(false);
   orden_ = platform::TIniFile(ctx_.estado->RutaConfigIni()).ReadString("ArtiRep", "OrdenIndice", {});
   if (CampoDeIndice(orden_) == nullptr) orden_.clear();
   Llenar(0);
@@ -93,7 +119,11 @@ void TFormArtiRep::FormShow() {
 
 void TFormArtiRep::Llenar(int codigo_actual) {
   const QString filtro = TextoFiltroStock(filtro_, ctx_.Config().Familia_Repu);
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbArtiRep from StockRep"});
+  filas_.reset();
+  filas_ = std::make_unique<calc::TConsulta>(ctx_, calc::TBase::Principal,
+                                             std::initializer_list<std::string_view>{
+                                                 "Select * Into Memory DbArtiRep from StockRep"});
+  calc::TConsulta& q = *filas_;
   if (!filtro.isEmpty()) q.Linea("Where " + calc::Ansi(filtro));
   if (const char* campo = CampoDeIndice(orden_)) q.Linea(std::string("Order By ") + campo);
   engine::TEngineQuery& r = q.Abrir();
@@ -151,6 +181,52 @@ void TFormArtiRep::EditarArticulo() {
   const int codigo = CodigoFila(grid_->currentRow());
   EditarArticuloActual(ctx_, TModoEdicion::Editar, codigo, this);
   Llenar(codigo);
+}
+
+void TFormArtiRep::Buscar(bool repetir) {
+  if (filas_ == nullptr || !common::HayRegistros(grid_->rowCount())) return;
+  engine::TEngineQuery& q = filas_->q();
+  const int actual = CodigoFila(grid_->currentRow());
+  if (actual > 0) q.Locate("CODIGO", actual);
+  common::TFormBuscarTexto* buscar = common::FormBuscarTexto;
+  if (buscar == nullptr) {
+    if (!buscar_) buscar_ = std::make_unique<common::TFormBuscarTexto>(this);
+    buscar = buscar_.get();
+  }
+  const bool hallado = buscar->Buscar(q, repetir ? common::TFormBuscarTexto::kRepetirBusqueda
+                                                 : common::TFormBuscarTexto::kNuevaBusqueda,
+                                      "Repuestos");
+  if (!repetir) repite_buscar_->setEnabled(true);
+  if (!hallado) return;
+  const int codigo = calc::Entero(q.FieldByName("CODIGO"));
+  for (int i = 0; i < grid_->rowCount(); ++i) {
+    if (CodigoFila(i) == codigo) grid_->setCurrentCell(i, 0);
+  }
+}
+
+namespace {
+// The current article's files (empty texts when there is none).
+struct TFicheros {
+  QString documento, imagen1, imagen2;
+};
+TFicheros FicherosArticulo(const calc::CalcContext& ctx, int codigo) {
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Doc_Escaneado, Imagen1, Imagen2 Into Memory DbFicheros from StockRep",
+                     "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  q.Abrir();
+  if (q.q().IsEmpty()) return {};
+  return {calc::Texto(q.Campo("Doc_Escaneado")), calc::Texto(q.Campo("Imagen1")), calc::Texto(q.Campo("Imagen2"))};
+}
+}  // namespace
+
+void TFormArtiRep::VerDocumento() {
+  VerDocumentoEscaneado(FicherosArticulo(ctx_, CodigoFila(grid_->currentRow())).documento);
+}
+
+void TFormArtiRep::VerImagenes() {
+  const TFicheros f = FicherosArticulo(ctx_, CodigoFila(grid_->currentRow()));
+  VerImagenesArticulo(f.imagen1, f.imagen2);
 }
 
 bool TFormArtiRep::eventFilter(QObject* objeto, QEvent* evento) {

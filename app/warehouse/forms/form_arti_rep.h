@@ -3,15 +3,27 @@
 // last chosen here (Config.ini, section "ArtiRep", key "OrdenIndice"); a
 // click on a row, any key typed in the grid but Escape, or Aceptar chooses
 // the current article and closes; Cancelar and Escape choose nothing. The
-// user may add or edit an article on the spot through the article editor.
+// user may add or edit an article on the spot through the article editor,
+// search the listed rows for a text ("Buscar", "Repetir Busqueda"), and open
+// the current article's scanned document and pictures.
 #pragma once
+
+#include <memory>
 
 #include "app/calc/calc_context.h"
 #include "app/warehouse/filtro_stock.h"
 #include "common/form_base.h"
 
+class QAction;
 class QLabel;
 class QTableWidget;
+
+namespace calc {
+class TConsulta;
+}
+namespace common {
+class TFormBuscarTexto;
+}
 
 namespace warehouse {
 
@@ -20,6 +32,7 @@ class TFormArtiRep : public common::tFormBase {
 
  public:
   TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro = {}, QWidget* owner = nullptr);
+  ~TFormArtiRep() override;
 
   QTableWidget* Grid() const { return grid_; }
   QLabel* NumRegistros() const { return num_reg_; }
@@ -36,6 +49,14 @@ class TFormArtiRep : public common::tFormBase {
   // "Añadir Repuesto al Stock" and "Editar Repuesto del Stock".
   void AnadirArticulo();
   void EditarArticulo();
+  // "Buscar Repuesto" (repetir false) and "Repetir Busqueda": the shared
+  // text search over the listed rows; the row found becomes current. The
+  // repeat action is enabled by a first search.
+  void Buscar(bool repetir);
+  QAction* AccionRepiteBuscar() const { return repite_buscar_; }
+  // "Ver Documento Escaneado" and "Ver Imágenes" of the current article.
+  void VerDocumento();
+  void VerImagenes();
 
  protected:
   void FormShow() override;
@@ -48,6 +69,9 @@ class TFormArtiRep : public common::tFormBase {
   TFiltroStock filtro_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
+  QAction* repite_buscar_ = nullptr;
+  std::unique_ptr<calc::TConsulta> filas_;  // the listed rows, in grid order
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
   QString orden_;
   int elegido_ = 0;
 };

@@ -2,11 +2,15 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QEvent>
+#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +18,7 @@
 #include <QVBoxLayout>
 #include <tuple>
 
+#include "app/warehouse/ficheros_articulo.h"
 #include "app/warehouse/forms/controles_almacen.h"
 #include "app/warehouse/reintento.h"
 #include "app/warehouse/salidas.h"
@@ -23,6 +28,13 @@
 
 namespace warehouse {
 namespace {
+
+const QString kFiltroImagenes =
+    "JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;All (*.*)";
+const QString kFiltroDocumentos =
+    "All (*.*);;PDF (*.pdf);;Documento de Word (*.doc);;Documento de Word (*.docx);;Documento XPS (*.xps);;"
+    "Texto sin formato (*.txt);;Documento XML (*.xml);;OpenDocument (*.odt);;Documento Excel (*.xls);;"
+    "Documento Excel (*.xlsx)";
 
 QButtonGroup* Radios(QWidget* padre, const char* nombre, const QString& titulo, const QStringList& items,
                      QVBoxLayout* destino) {
@@ -109,8 +121,26 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
   localizacion->addRow("Fila", NuevoEdit("EditFila", &TDatosArticulo::fila, true));
   localizacion->addRow("Columna", NuevoEdit("EditColumna", &TDatosArticulo::columna, true));
   localizacion->addRow("Caja", NuevoEdit("EditCaja", &TDatosArticulo::caja, true));
-  localizacion->addRow("Documento", NuevoEdit("EditDocEscaneado", &TDatosArticulo::doc_escaneado, false));
+  auto* documento = new QHBoxLayout;
+  documento->addWidget(NuevoEdit("EditDocEscaneado", &TDatosArticulo::doc_escaneado, false), 1);
+  auto* elegir_documento = new QPushButton("...", datos_);
+  elegir_documento->setObjectName("BtnSelDocEscaneado");
+  elegir_documento->setToolTip("Seleccionar documento escaneado");
+  documento->addWidget(elegir_documento);
+  localizacion->addRow("Documento", documento);
   der->addLayout(localizacion);
+  auto* fotos = new QHBoxLayout;
+  for (int i = 0; i < 2; ++i) {
+    imagenes_[i] = new QLabel(datos_);
+    imagenes_[i]->setObjectName(QString("Imagen%1").arg(i + 1));
+    imagenes_[i]->setToolTip(QString("Imagen %1 (Doble Click para Capturar)").arg(i + 1));
+    imagenes_[i]->setFixedSize(160, 120);
+    imagenes_[i]->setScaledContents(true);
+    imagenes_[i]->setFrameShape(QFrame::Box);
+    imagenes_[i]->installEventFilter(this);
+    fotos->addWidget(imagenes_[i]);
+  }
+  der->addLayout(fotos);
   observaciones_ = new QPlainTextEdit(datos_);
   observaciones_->setObjectName("DbmObservaciones");
   der->addWidget(observaciones_);
@@ -176,6 +206,10 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
       Actualizar();
     });
   }
+  connect(elegir_documento, &QPushButton::clicked, this, [this] {
+    ElegirDocumento(QFileDialog::getOpenFileName(this, "Documento escaneado", RutaDocumentos(ctx_.estado->CarpetaPrograma),
+                                                 kFiltroDocumentos));
+  });
   connect(aceptar_, &QPushButton::clicked, this, &TFormEdStockRepu::Aceptar);
   connect(continuar_, &QPushButton::clicked, this, &TFormEdStockRepu::Continuar);
   connect(cancelar_, &QPushButton::clicked, this, &TFormEdStockRepu::Cancelar);
@@ -262,6 +296,7 @@ void TFormEdStockRepu::Mostrar() {
   ElegirCodigo(*tipo_vehi_, d.tipo_vehi.codigo);
   revisado_->button(d.revisado ? 0 : 1)->setChecked(true);
   uso_->button(static_cast<int>(d.uso))->setChecked(true);
+  MostrarImagenes();
   mostrando_ = false;
   Actualizar();
 }
@@ -310,6 +345,39 @@ void TFormEdStockRepu::Continuar() {
 
 void TFormEdStockRepu::Cancelar() {
   if (editor_->Cancelar()) reject();
+}
+
+void TFormEdStockRepu::MostrarImagenes() {
+  const TDatosArticulo& d = editor_->Datos();
+  for (int i = 0; i < 2; ++i) {
+    const QString& fichero = i == 0 ? d.imagen1 : d.imagen2;
+    imagenes_[i]->setPixmap(fichero.isEmpty() ? QPixmap() : QPixmap(fichero));
+  }
+}
+
+void TFormEdStockRepu::ElegirImagen(int slot, const QString& fichero) {
+  if (fichero.isEmpty() || slot < 0 || slot > 1 || modo_ == TModoEdicion::Eliminar) return;
+  (slot == 0 ? editor_->Datos().imagen1 : editor_->Datos().imagen2) =
+      ImagenMostrada(fichero, ctx_.estado->RutaImagenes());
+  MostrarImagenes();
+  Actualizar();
+}
+
+void TFormEdStockRepu::ElegirDocumento(const QString& fichero) {
+  if (fichero.isEmpty() || modo_ == TModoEdicion::Eliminar) return;
+  editor_->Datos().doc_escaneado = fichero;
+  Mostrar();
+}
+
+bool TFormEdStockRepu::eventFilter(QObject* objeto, QEvent* evento) {
+  if (evento->type() == QEvent::MouseButtonDblClick) {
+    for (int i = 0; i < 2; ++i) {
+      if (objeto != imagenes_[i]) continue;
+      ElegirImagen(i, QFileDialog::getOpenFileName(this, "Imagen", ctx_.estado->RutaImagenes(), kFiltroImagenes));
+      return true;
+    }
+  }
+  return common::tFormBase::eventFilter(objeto, evento);
 }
 
 void TFormEdStockRepu::keyPressEvent(QKeyEvent* evento) {

@@ -19,6 +19,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -46,9 +47,18 @@ class TFormEdStockRepu : public common::tFormBase {
   void Continuar();
   void Cancelar();
 
+  // A picture (slot 0 or 1) chosen as this file: the picture shows it when
+  // it exists, else the default picture, else nothing; the path saved is
+  // the one shown. An empty file (chooser cancelled) changes nothing.
+  void ElegirImagen(int slot, const QString& fichero);
+  // The scanned document chosen as this file (empty: cancelled).
+  void ElegirDocumento(const QString& fichero);
+  QLabel* Imagen(int slot) const { return imagenes_[slot]; }
+
  protected:
   void FormShow() override;
   void keyPressEvent(QKeyEvent* evento) override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   QLineEdit* NuevoEdit(const char* nombre, QString TDatosArticulo::*campo, bool mayusculas);
@@ -57,6 +67,7 @@ class TFormEdStockRepu : public common::tFormBase {
   void Actualizar();
   void CambiarUso(int uso);
   void LlenarModelos();
+  void MostrarImagenes();
 
   calc::CalcContext ctx_;
   TModoEdicion modo_;
@@ -74,6 +85,7 @@ class TFormEdStockRepu : public common::tFormBase {
   QButtonGroup *revisado_ = nullptr, *uso_ = nullptr;
   QPlainTextEdit* observaciones_ = nullptr;
   QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr, *continuar_ = nullptr;
+  QLabel* imagenes_[2] = {nullptr, nullptr};
 };
 
 // The article editor for one use (the stock screen and the picker): the

@@ -8,37 +8,40 @@
 namespace calc::testing {
 namespace {
 
-void EsperarDinero(const std::optional<TLineMoney>& m, double importe, double descuento, double base, double impuestos,
-                   double total) {
+TCurrency M(const char* texto) { return engine::SqlTextToCurrency(texto); }
+
+void EsperarDinero(const std::optional<TLineMoney>& m, const char* importe, const char* descuento, const char* base,
+                   const char* impuestos, const char* total) {
   ASSERT_TRUE(m.has_value());
-  EXPECT_DOUBLE_EQ(m->Importe, importe);
-  EXPECT_DOUBLE_EQ(m->Descuento, descuento);
-  EXPECT_DOUBLE_EQ(m->BaseImponible, base);
-  EXPECT_NEAR(m->Impuestos, impuestos, 1e-9);
-  EXPECT_NEAR(m->Total, total, 1e-9);
+  EXPECT_EQ(*m, (TLineMoney{M(importe), M(descuento), M(base), M(impuestos), M(total)}));
 }
 
 TEST(ImportesLinea, PartLinesAndInvoices) {
-  EsperarDinero(LineaRepuMantto(2, 10, 10, 21), 20, 2, 18, 3.78, 21.78);
-  EXPECT_FALSE(LineaRepuMantto(0, 0, 10, 21).has_value());
-  EsperarDinero(LineaRepuMantto(0, 10, 0, 0), 0, 0, 0, 0, 0);
-  const TFactura f = CalcularFactura(-100, 10, 21, std::nullopt, 0, 0);
-  EsperarDinero(f.factura, -100, -10, -90, -18.9, -108.9);
+  EsperarDinero(LineaRepuMantto(M("2"), M("10"), M("10"), M("21")), "20", "2", "18", "3.78", "21.78");
+  EXPECT_FALSE(LineaRepuMantto(0, 0, M("10"), M("21")).has_value());
+  EsperarDinero(LineaRepuMantto(0, M("10"), 0, 0), "0", "0", "0", "0", "0");
+  const TFactura f = CalcularFactura(M("-100"), M("10"), M("21"), std::nullopt, 0, 0);
+  EsperarDinero(f.factura, "-100", "-10", "-90", "-18.9", "-108.9");
   EXPECT_FALSE(f.parcial.has_value());
-  const TFactura solo_parcial = CalcularFactura(std::nullopt, 0, 0, 50, 0, 10);
+  const TFactura solo_parcial = CalcularFactura(std::nullopt, 0, 0, M("50"), 0, M("10"));
   EXPECT_FALSE(solo_parcial.factura.has_value());
-  EsperarDinero(solo_parcial.parcial, 50, 0, 50, 5, 55);
+  EsperarDinero(solo_parcial.parcial, "50", "0", "50", "5", "55");
 }
 
 TEST(ImportesLinea, ExternalWorkLabour) {
   struct Caso {
-    double horas, precio, importe_mob, mob;
+    const char *horas, *precio, *importe_mob, *mob;
   };
-  for (const Caso& c : std::vector<Caso>{{3, 0, 50, 0}, {0, 0, 50, 50}, {3, 20, 50, 60}, {0, 0, 0, 0}}) {
-    const TRepExterna r = RepExtManttoEqui(c.horas, c.precio, c.importe_mob, 100, 0, 0, 10, 21);
-    EXPECT_DOUBLE_EQ(r.mob.Importe, c.mob) << c.horas << " h at " << c.precio;
-    EXPECT_NEAR(r.mat.Total, 108.9, 1e-9);
-    EXPECT_NEAR(r.total, c.mob + 108.9, 1e-9);
+  for (const Caso& c : std::vector<Caso>{{"3", "0", "50", "0"},
+                                         {"0", "0", "50", "50"},
+                                         {"3", "20", "50", "60"},
+                                         {"0", "0", "0", "0"},
+                                         {"1.5", "33.33", "0", "49.995"}}) {
+    const TRepExterna r = RepExtManttoEqui(M(c.horas), M(c.precio), M(c.importe_mob), M("100"), 0, 0, M("10"),
+                                           M("21"));
+    EXPECT_EQ(r.mob.Importe, M(c.mob)) << c.horas << " h at " << c.precio;
+    EXPECT_EQ(r.mat.Total, M("108.9"));
+    EXPECT_EQ(r.total, M(c.mob) + M("108.9"));
   }
 }
 

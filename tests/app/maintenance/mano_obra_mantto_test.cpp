@@ -16,7 +16,7 @@ TEST(ImportesManoObra, HoursTimesPriceElseTheTypedAmount) {
   };
   const Caso casos[] = {{3, 20, 0, 10, 21, 65.34}, {0, 20, 50, 0, 0, 50}, {-1, 20, 0, 0, 0, 0}, {2, 10, 99, 0, 10, 22}};
   for (const Caso& c : casos) {
-    EXPECT_NEAR(ImportesManoObra(c.horas, c.precio, c.importe, c.dto, c.imp).Total, c.total, 1e-9)
+    EXPECT_NEAR(app::shell::Real(ImportesManoObra(c.horas, c.precio, c.importe, c.dto, c.imp).Total), c.total, 1e-9)
         << c.horas << " x " << c.precio;
   }
 }
@@ -51,7 +51,7 @@ TEST_F(ManoObraTest, AddedLineIsStagedAndCommittedWithTheRecord) {
   EXPECT_EQ(linea.Precio, 20);
   EXPECT_EQ(linea.Importe, 60);
   linea.TipoDescuento = dto_;
-  EXPECT_NEAR(linea.Importes().Total, 65.34, 1e-9);
+  EXPECT_NEAR(app::shell::Real(linea.Importes().Total), 65.34, 1e-9);
   ASSERT_TRUE(linea.Continuar());
   EXPECT_EQ(linea.Horas, 0);
   EXPECT_EQ(Textos("HorasRepMantto", "ACCION"), std::vector<std::string>{"A"});

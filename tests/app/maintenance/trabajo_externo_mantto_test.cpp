@@ -10,12 +10,12 @@ namespace {
 
 TEST(ImportesTrabajoExterno, LabourAndMaterialsApartThenSummed) {
   const TImportesTrabajoExterno a = ImportesTrabajoExterno(2, 30, 999, 100, 10, 21, 0, 21);
-  EXPECT_NEAR(a.Mob.Total, 65.34, 1e-9);  // hours x price win over the typed amount
-  EXPECT_NEAR(a.Mat.Total, 121, 1e-9);
-  EXPECT_NEAR(a.Total, 186.34, 1e-9);
+  EXPECT_NEAR(app::shell::Real(a.Mob.Total), 65.34, 1e-9);  // hours x price win over the typed amount
+  EXPECT_NEAR(app::shell::Real(a.Mat.Total), 121, 1e-9);
+  EXPECT_NEAR(app::shell::Real(a.Total), 186.34, 1e-9);
   const TImportesTrabajoExterno b = ImportesTrabajoExterno(0, 30, 50, 0, 0, 0, 0, 0);
-  EXPECT_EQ(b.Mob.Importe, 50);
-  EXPECT_EQ(b.Total, 50);
+  EXPECT_EQ(b.Mob.Importe, app::shell::Unidades(50));
+  EXPECT_EQ(b.Total, app::shell::Unidades(50));
 }
 
 using TrabajoExternoTest = ManttoTest;

@@ -112,7 +112,7 @@ TEST_F(LineaMaterialTest, LineMoneyAndNamesOfAPickedMaintenanceLine) {
   const int a = Articulo("FILTRO", 10.0, 10.0);
   calc::TEdicionDocumento doc(ctx(), calc::TipoDocumento(m.documento), 9, true);
   auto ed = Nueva(doc, m, 9, a, "2");
-  EXPECT_EQ(ed->Importes(), (warehouse::TBloqueImportes{M("20"), M("2"), M("18"), M("3.78"), M("21.78")}));
+  EXPECT_EQ(ed->Importes(), (warehouse::TLineMoney{M("20"), M("2"), M("18"), M("3.78"), M("21.78")}));
   ASSERT_TRUE(ed->Aceptar());
   const std::string donde = "Where Codigo = " + std::to_string(ed->Linea());
   EXPECT_EQ(Textos("RepuMantto", "ARTI_REPU", donde), std::vector<std::string>{"FILTRO"});

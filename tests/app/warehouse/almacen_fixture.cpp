@@ -25,7 +25,7 @@ int AlmacenTest::Articulo(const std::string& nombre, std::optional<double> canti
 
 TExistencias AlmacenTest::Stock(int articulo) { return LeerExistencias(ctx(), articulo).value(); }
 
-TBloqueImportes AlmacenTest::BloqueGuardado(const std::string& tabla, int codigo) {
+TLineMoney AlmacenTest::BloqueGuardado(const std::string& tabla, int codigo) {
   const auto m = [&](const char* campo) { return Moneda(Num(tabla, codigo, campo)); };
   return {m("IMPORTE"), m("DESCUENTO"), m("BASE_IMPONIBLE"), m("IMPUESTOS"), m("TOTAL")};
 }

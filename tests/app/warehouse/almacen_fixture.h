@@ -22,7 +22,7 @@ class AlmacenTest : public calc::testing::CalcTest {
   int Articulo(const std::string& nombre, std::optional<double> cantidad, std::optional<double> precio,
                const calc::testing::TFila& extra = {});
   TExistencias Stock(int articulo);
-  TBloqueImportes BloqueGuardado(const std::string& tabla, int codigo);
+  TLineMoney BloqueGuardado(const std::string& tabla, int codigo);
 
   int impuesto21_ = 0;
   int descuento10_ = 0;

@@ -43,7 +43,7 @@ TEST_F(EdicionArticuloTest, AddWritesUsageRowsAndTheMinimumListByThePostedCode) 
   ASSERT_TRUE(ed.Aceptar());
   const int a = ed.Codigo();
   EXPECT_EQ(Textos("StockRep", "ARTICULO", "Where Codigo = " + std::to_string(a)), std::vector<std::string>{"BUJIA"});
-  EXPECT_EQ(BloqueGuardado("StockRep", a), (TBloqueImportes{M("6"), M("0.6"), M("5.4"), M("1.134"), M("6.534")}));
+  EXPECT_EQ(BloqueGuardado("StockRep", a), (TLineMoney{M("6"), M("0.6"), M("5.4"), M("1.134"), M("6.534")}));
   EXPECT_EQ(Contar("RepuMatri", De(a)), 2);
   EXPECT_EQ(Contar("RepuMatri", De(otro)), 1);
   EXPECT_EQ(Contar("StockMinRep", "Where Cod_Arti = " + std::to_string(a)), 1);
@@ -155,12 +155,12 @@ TEST_F(RegularizacionTest, RevisedQuantityIsRecordedAndItsUndoFollowsTheRowsArti
   EXPECT_EQ(Moneda(Num("RegularizarStockRep", r, "CANTIDAD")), M("7"));
   EXPECT_EQ(Moneda(Num("RegularizarStockRep", r, "DIFERENCIA")), M("3"));
   EXPECT_EQ(BloqueGuardado("RegularizarStockRep", r),
-            (TBloqueImportes{M("14"), M("1.4"), M("12.6"), M("2.646"), M("15.246")}));
+            (TLineMoney{M("14"), M("1.4"), M("12.6"), M("2.646"), M("15.246")}));
   // A second revision rewrites the article's single row.
   Revisar(a, "7.5");
   Revisar(a, "7");
   EXPECT_EQ(Contar("RegularizarStockRep"), 1);
-  calc::SacarStock(ctx(), a, 2);
+  calc::SacarStock(ctx(), a, Unidades(2));
   calc::ComprobarStockMinimo(ctx(), a, true);
   EXPECT_EQ(Contar("StockMinRep"), 1);
   // The reference changed since: the undo still finds the article.
@@ -174,7 +174,7 @@ TEST_F(RegularizacionTest, RevisedQuantityIsRecordedAndItsUndoFollowsTheRowsArti
 TEST_F(RegularizacionTest, UndoRestoresTheStockAndLeavesTheMinimumList) {
   const int a = Articulo("FILTRO", 10.0, 2.0, {{"STOCK_MINIMO", 6.0}});
   Revisar(a, "7");
-  calc::SacarStock(ctx(), a, 2);
+  calc::SacarStock(ctx(), a, Unidades(2));
   calc::ComprobarStockMinimo(ctx(), a, true);
   EXPECT_EQ(Contar("StockMinRep"), 1);
   EXPECT_EQ(EliminarRegularizaciones(ctx(), {Fila(a)}), 1);

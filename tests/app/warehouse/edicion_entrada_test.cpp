@@ -30,9 +30,9 @@ TEST_F(EdicionEntradaTest, AddEditAndDeleteKeepTheAverageAndTheStoredValue) {
   const int a = Articulo("FILTRO", 10.0, 4.0);
   const int e = Entrada(a, "10", "6");
   EXPECT_EQ(Stock(a), (TExistencias{M("20"), M("5")}));
-  EXPECT_EQ(BloqueGuardado("StockRep", a), (TBloqueImportes{M("100"), M("10"), M("90"), M("18.9"), M("108.9")}));
+  EXPECT_EQ(BloqueGuardado("StockRep", a), (TLineMoney{M("100"), M("10"), M("90"), M("18.9"), M("108.9")}));
   // The entry took the article's rates and stores its own block.
-  EXPECT_EQ(BloqueGuardado("EntraRep", e), (TBloqueImportes{M("60"), M("6"), M("54"), M("11.34"), M("65.34")}));
+  EXPECT_EQ(BloqueGuardado("EntraRep", e), (TLineMoney{M("60"), M("6"), M("54"), M("11.34"), M("65.34")}));
 
   {
     TEdicionEntrada ed(ctx(), TModoEdicion::Editar, e);
@@ -66,7 +66,7 @@ TEST_F(EdicionEntradaTest, AddEditAndDeleteKeepTheAverageAndTheStoredValue) {
   }
   EXPECT_EQ(Contar("EntraRep"), 0);
   EXPECT_EQ(Stock(a), (TExistencias{M("10"), M("4")}));
-  EXPECT_EQ(BloqueGuardado("StockRep", a), (TBloqueImportes{M("40"), M("4"), M("36"), M("7.56"), M("43.56")}));
+  EXPECT_EQ(BloqueGuardado("StockRep", a), (TLineMoney{M("40"), M("4"), M("36"), M("7.56"), M("43.56")}));
 }
 
 TEST_F(EdicionEntradaTest, DeletingAnOutlierEntryTakesItOutOfTheAverage) {

@@ -59,10 +59,10 @@ TEST(ExistenciasTest, EntryUndoAndEditRules) {
 }
 
 TEST(ExistenciasTest, MoneyBlockRoundsEachStepOnce) {
-  EXPECT_EQ(BloqueImportes(M("20"), M("5"), M("10"), M("21")),
-            (TBloqueImportes{M("100"), M("10"), M("90"), M("18.9"), M("108.9")}));
-  EXPECT_EQ(BloqueImportes(M("10"), M("6"), M("10"), M("21")),
-            (TBloqueImportes{M("60"), M("6"), M("54"), M("11.34"), M("65.34")}));
+  EXPECT_EQ(LineMoney(M("20"), M("5"), M("10"), M("21")),
+            (TLineMoney{M("100"), M("10"), M("90"), M("18.9"), M("108.9")}));
+  EXPECT_EQ(LineMoney(M("10"), M("6"), M("10"), M("21")),
+            (TLineMoney{M("60"), M("6"), M("54"), M("11.34"), M("65.34")}));
   // 0.3333 x 3 = 0.9999 (no float drift); 7 % of 0.0001 rounds to 0.
   EXPECT_EQ(Producto(M("0.3333"), M("3")), M("0.9999"));
   EXPECT_EQ(Porcentaje(M("0.0001"), M("7")), 0);
@@ -78,15 +78,15 @@ using ExistenciasBaseTest = AlmacenTest;
 
 TEST_F(ExistenciasBaseTest, EntryRewritesTheStoredBlockAndTheMinimumFlag) {
   const int a = Articulo("FILTRO", 10.0, 4.0, {{"STOCK_MINIMO", 12.0}});
-  EXPECT_EQ(BloqueGuardado("StockRep", a), (TBloqueImportes{M("40"), M("4"), M("36"), M("7.56"), M("43.56")}));
+  EXPECT_EQ(BloqueGuardado("StockRep", a), (TLineMoney{M("40"), M("4"), M("36"), M("7.56"), M("43.56")}));
   EXPECT_TRUE(Valor("StockRep", a, "F_STOCK_MINIMO").Boolean());
   ASSERT_TRUE(EntrarStock(ctx(), a, M("10"), M("6")));
   EXPECT_EQ(Stock(a), (TExistencias{M("20"), M("5")}));
-  EXPECT_EQ(BloqueGuardado("StockRep", a), (TBloqueImportes{M("100"), M("10"), M("90"), M("18.9"), M("108.9")}));
+  EXPECT_EQ(BloqueGuardado("StockRep", a), (TLineMoney{M("100"), M("10"), M("90"), M("18.9"), M("108.9")}));
   EXPECT_FALSE(Valor("StockRep", a, "F_STOCK_MINIMO").Boolean());
   ASSERT_TRUE(AnularEntrada(ctx(), a, M("10"), M("6")));
   EXPECT_EQ(Stock(a), (TExistencias{M("10"), M("4")}));
-  EXPECT_EQ(BloqueGuardado("StockRep", a), (TBloqueImportes{M("40"), M("4"), M("36"), M("7.56"), M("43.56")}));
+  EXPECT_EQ(BloqueGuardado("StockRep", a), (TLineMoney{M("40"), M("4"), M("36"), M("7.56"), M("43.56")}));
   EXPECT_FALSE(EntrarStock(ctx(), a + 100, M("1"), M("1")));
 }
 
@@ -96,6 +96,33 @@ TEST_F(ExistenciasBaseTest, ChangeKeepsWhatAnotherWorkstationCommitted) {
   ASSERT_TRUE(SumarStock(ctx(), a, M("-3")));
   EXPECT_EQ(Stock(a), (TExistencias{M("17"), M("5")}));
 }
+
+// The issue and return primitive the documents' Accept uses: tenths
+// summed in double drift (0.1 + 0.1 + 0.1 != 0.3) and 3 x 1.15 is
+// 3.4499999999999997; in currency the stored figures are exact.
+TEST_F(ExistenciasBaseTest, IssuesAndReturnsInCurrencyRewriteTheBlockExactly) {
+  const int a = Articulo("TORNILLO", 0.0, 1.15, {{"STOCK_MINIMO", 0.3}});
+  for (int i = 0; i < 3; ++i) calc::DevolverStock(ctx(), a, M("0.1"));
+  EXPECT_EQ(Stock(a), (TExistencias{M("0.3"), M("1.15")}));
+  EXPECT_TRUE(Valor("StockRep", a, "F_STOCK_MINIMO").Boolean());  // at the minimum, not above it
+  calc::DevolverStock(ctx(), a, M("2.7"));
+  EXPECT_EQ(Stock(a), (TExistencias{M("3"), M("1.15")}));
+  EXPECT_EQ(BloqueGuardado("StockRep", a),
+            (TLineMoney{M("3.45"), M("0.345"), M("3.105"), M("0.6521"), M("3.7571")}));
+  EXPECT_FALSE(Valor("StockRep", a, "F_STOCK_MINIMO").Boolean());
+  calc::SacarStock(ctx(), a, M("3.5"));
+  EXPECT_EQ(calc::CantidadEnAlmacen(ctx(), a), M("-0.5"));
+  EXPECT_EQ(BloqueGuardado("StockRep", a),
+            (TLineMoney{M("-0.575"), M("-0.0575"), M("-0.5175"), M("-0.1087"), M("-0.6262")}));
+  EXPECT_EQ(calc::CantidadEnAlmacen(ctx(), a + 100), 0);
+}
+
+// A double or a bare integer is no quantity: 2 would move 0.0002 units.
+template <typename T>
+concept Cantidad = requires(const calc::CalcContext& c, T t) { calc::SacarStock(c, 1, t); };
+static_assert(Cantidad<TCurrency>);
+static_assert(!Cantidad<double>);
+static_assert(!Cantidad<int>);
 
 }  // namespace
 }  // namespace warehouse::testing

@@ -5,7 +5,10 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +23,7 @@
 #include "app/warehouse/forms/form_ed_entrada_rep.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
 #include "common/mensajes.h"
+#include "platform/desktop.h"
 #include "tests/app/warehouse/almacen_fixture.h"
 
 namespace warehouse::testing {
@@ -275,6 +279,123 @@ TEST_F(EditoresAlmacenTest, EntryEditorEditsAndDeletes) {
   EXPECT_EQ(Contar("EntraRep"), 0);
   EXPECT_EQ(Stock(a), (TExistencias{M("10"), M("4")}));
   EXPECT_TRUE(estado().DialogoAceptado);
+}
+
+// The pictures and the scanned document: a file that exists is kept, a
+// missing one shows (and saves) the default picture; an article whose
+// picture file was removed opens on the default one without counting as a
+// change.
+class FicherosArticuloTest : public EditoresAlmacenTest {
+ protected:
+  void SetUp() override {
+    EditoresAlmacenTest::SetUp();
+    estado().CarpetaPrograma = QString::fromStdString(carpeta_);
+    QDir().mkpath(estado().RutaImagenes());
+    defecto_ = Fichero(estado().RutaImagenes(), "Imagen.jpg");
+    foto_ = Fichero(QString::fromStdString(carpeta_), "bomba.jpg");
+    documento_ = Fichero(QString::fromStdString(carpeta_), "albaran.pdf");
+  }
+  static QString Fichero(const QString& carpeta, const QString& nombre) {
+    const QString ruta = carpeta + "/" + nombre;
+    QFile f(ruta);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    return ruta;
+  }
+  QString defecto_, foto_, documento_;
+};
+
+TEST_F(FicherosArticuloTest, EditorKeepsChosenFilesAndFallsBackToTheDefaultPicture) {
+  int a = 0;
+  {
+    TFormEdStockRepu w(ctx(), TModoEdicion::Anadir);
+    w.Refrescar();
+    EXPECT_EQ(w.Editor().Datos().imagen1, defecto_);
+    Edit(w, "EditArticulo")->setText("BOMBA");
+    Radio(w, "RgUso", "No Asignado");
+    w.ElegirImagen(0, foto_);
+    w.ElegirImagen(1, QString::fromStdString(carpeta_) + "/borrada.jpg");
+    w.ElegirImagen(1, {});  // the chooser cancelled: nothing changes
+    w.ElegirDocumento(documento_);
+    EXPECT_EQ(Edit(w, "EditDocEscaneado")->text(), documento_);
+    EXPECT_EQ(w.Imagen(0)->toolTip(), "Imagen 1 (Doble Click para Capturar)");
+    w.BtnAceptar()->click();
+    a = w.Guardado();
+  }
+  ASSERT_GT(a, 0);
+  EXPECT_EQ(Valor("StockRep", a, "IMAGEN1").String(), foto_.toStdString());
+  EXPECT_EQ(Valor("StockRep", a, "IMAGEN2").String(), defecto_.toStdString());
+  EXPECT_EQ(Valor("StockRep", a, "DOC_ESCANEADO").String(), documento_.toStdString());
+
+  QFile::remove(foto_);
+  TFormEdStockRepu w(ctx(), TModoEdicion::Editar, a);
+  w.Refrescar();
+  EXPECT_EQ(w.Editor().Datos().imagen1, defecto_);
+  EXPECT_FALSE(w.BtnAceptar()->isEnabled());
+  Edit(w, "EditReferencia")->setText("R-1");
+  w.BtnAceptar()->click();
+  EXPECT_EQ(Valor("StockRep", a, "IMAGEN1").String(), defecto_.toStdString());
+}
+
+TEST_F(FicherosArticuloTest, PickerOpensTheDocumentAndThePicturesThatExist) {
+  const QString falta = QString::fromStdString(carpeta_) + "/no_esta.jpg";
+  const int a = Articulo("BOMBA", 1.0, 1.0,
+                         {{"DOC_ESCANEADO", documento_.toStdString()}, {"IMAGEN1", falta.toStdString()},
+                          {"IMAGEN2", foto_.toStdString()}});
+  const int b = Articulo("CORREA", 1.0, 1.0, {{"DOC_ESCANEADO", falta.toStdString()}});
+  platform::TRecordingLauncher lanzador;
+  platform::TScopedDesktopLauncher instalado(lanzador);
+  common::TRespuestasSimuladas respuestas;
+  TFormArtiRep picker(ctx());
+  picker.Refrescar();
+  const auto fila = [&](int codigo) {
+    for (int i = 0; i < picker.Grid()->rowCount(); ++i) {
+      if (picker.CodigoFila(i) == codigo) return i;
+    }
+    return -1;
+  };
+  picker.Grid()->setCurrentCell(fila(a), 0);
+  picker.VerDocumento();
+  picker.VerImagenes();
+  ASSERT_EQ(lanzador.launched.size(), 2u);
+  EXPECT_EQ(lanzador.launched[0].toLocalFile(), documento_);
+  EXPECT_EQ(lanzador.launched[1].toLocalFile(), foto_);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+  picker.Grid()->setCurrentCell(fila(b), 0);
+  picker.VerDocumento();
+  picker.VerImagenes();
+  EXPECT_EQ(lanzador.launched.size(), 2u);
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No encuentro el fichero");
+  EXPECT_EQ(respuestas.Mostrados()[1].texto, "No encuentro el fichero");
+}
+
+TEST_F(EditoresAlmacenTest, PickerSearchesTheListedRowsAndRepeats) {
+  const int a = Articulo("CORREA ALTERNADOR", 1.0, 1.0);
+  Articulo("FILTRO", 1.0, 1.0);
+  const int c = Articulo("CORREA DISTRIBUCION", 1.0, 1.0);
+  TFormArtiRep picker(ctx());
+  picker.Refrescar();
+  EXPECT_FALSE(picker.AccionRepiteBuscar()->isEnabled());
+  picker.Grid()->setCurrentCell(0, 0);
+  {
+    common::TModalesSimulados modales([](common::tFormBase& ventana) {
+      EXPECT_EQ(ventana.windowTitle(), "Buscar en repuestos");
+      ventana.findChild<QLineEdit*>("EditTexto")->setText("correa");
+      return static_cast<int>(QDialog::Accepted);
+    });
+    picker.Buscar(false);
+  }
+  EXPECT_EQ(picker.CodigoFila(picker.Grid()->currentRow()), a);
+  EXPECT_TRUE(picker.AccionRepiteBuscar()->isEnabled());
+  picker.Buscar(true);
+  EXPECT_EQ(picker.CodigoFila(picker.Grid()->currentRow()), c);
+  // Nothing after the last match: a message, the row stays.
+  common::TRespuestasSimuladas respuestas;
+  picker.Buscar(true);
+  EXPECT_EQ(picker.CodigoFila(picker.Grid()->currentRow()), c);
+  EXPECT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(picker.Elegido(), 0);  // searching chooses nothing
 }
 
 }  // namespace
