@@ -115,7 +115,9 @@ TFormEdHorasRepMantto::TFormEdHorasRepMantto(const calc::CalcContext& ctx, TEdit
 TFormEdHorasRepMantto::~TFormEdHorasRepMantto() = default;
 
 void TFormEdHorasRepMantto::FormShow() {
-  vehicles::LlenarComboCatalogo(*operario_, ctx_, "Conductores", "CONDUCTOR");
+  operario_->clear();
+  operario_->addItem(QString(), 0);
+  for (const auto& [codigo, nombre] : OperariosOfrecidos(ctx_)) operario_->addItem(nombre, codigo);
   vehicles::LlenarComboCatalogo(*descuento_, ctx_, "Descuentos", "DESCUENTO");
   vehicles::LlenarComboCatalogo(*impuestos_, ctx_, "Impuestos", "IMPUESTOS");
   linea_->Mostrar();

@@ -52,7 +52,7 @@ class VentanasLineasTest : public ManttoTest {
     v_ = Vehiculo("1234-ABC", 0, 100000, 0, {{"S_MARCA", "PEGASO"}, {"S_MODELO", "TRONER"}, {"S_EMPRESA", "NORTE"}});
     aceite_ = TareaCatalogo("ACEITE");
     Plan(v_, aceite_, {15000, 0, 0, 0});
-    operario_ = Insertar("Conductores", {{"CONDUCTOR", "LUIS"}, {"PRECIO_HORA", 20.0}});
+    operario_ = Insertar("Conductores", {{"CONDUCTOR", "LUIS"}, {"PRECIO_HORA", 20.0}, {"ESTADO_PERSONA", "0"}});
   }
   QString Ini() const { return QString::fromStdString(carpeta_) + "/Config.ini"; }
   int v_ = 0, aceite_ = 0, operario_ = 0;
