@@ -129,16 +129,18 @@ QString TextoColumna(const calc::CalcContext& ctx, const TColumnaLinea& c, const
     }
     case TClase::Calculado: {
       // A parts line's money, only when it has a quantity or a price.
-      const double cantidad = calc::Numero(f.FieldByName("CANTIDAD")), precio = calc::Numero(f.FieldByName("PRECIO"));
+      using app::shell::Moneda;
+      const app::shell::TCurrency cantidad = app::shell::LeerMonedaCero(f.FieldByName("CANTIDAD")),
+                                  precio = app::shell::LeerMonedaCero(f.FieldByName("PRECIO"));
       if (cantidad <= 0 && precio <= 0) return {};
-      const app::shell::TLineMoney m =
-          app::shell::LineMoney(cantidad * precio, Tasa(ctx, "Descuentos", calc::Entero(f.FieldByName("TIPO_DESCUENTO"))),
-                                Tasa(ctx, "Impuestos", calc::Entero(f.FieldByName("TIPO_IMPUESTO"))));
+      const app::shell::TLineMoney m = app::shell::LineMoney(
+          cantidad, precio, Moneda(Tasa(ctx, "Descuentos", calc::Entero(f.FieldByName("TIPO_DESCUENTO")))),
+          Moneda(Tasa(ctx, "Impuestos", calc::Entero(f.FieldByName("TIPO_IMPUESTO")))));
       const QLatin1String campo(c.campo);
-      const double valor = campo == QLatin1String("IDescuento")      ? m.Descuento
-                           : campo == QLatin1String("BaseImponible") ? m.BaseImponible
-                                                                     : m.Total;
-      return common::FormatearImporte(valor);
+      const app::shell::TCurrency valor = campo == QLatin1String("IDescuento")      ? m.Descuento
+                                          : campo == QLatin1String("BaseImponible") ? m.BaseImponible
+                                                                                    : m.Total;
+      return common::FormatearImporte(app::shell::Real(valor));
     }
   }
   return {};
@@ -155,7 +157,9 @@ TListaLineasMantto::TListaLineasMantto(const calc::CalcContext& ctx, TEditorMant
                                        TTipoLineasMantto tipo, app::lists::TPageState& estado, QString rutaIni,
                                        QDate desde, QDate hasta)
     : ctx_(ctx),
-      editor_(editor),
+      vehiculo_(editor.Vehiculo().Codigo),
+      registro_(editor.Registro()),
+      solo_lectura_(editor.Modo() == 3),
       desc_(DescripcionLineas(tipo)),
       estado_(estado),
       ini_(std::move(rutaIni)),
@@ -164,13 +168,31 @@ TListaLineasMantto::TListaLineasMantto(const calc::CalcContext& ctx, TEditorMant
   estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionOcultarColumnas"});
 }
 
+TListaLineasMantto::TListaLineasMantto(const calc::CalcContext& ctx, int vehiculo, int registro,
+                                       TTipoLineasMantto tipo, app::lists::TPageState& estado, QString rutaIni)
+    : ctx_(ctx),
+      vehiculo_(vehiculo),
+      registro_(registro),
+      solo_lectura_(true),
+      desc_(DescripcionLineas(tipo)),
+      estado_(estado),
+      ini_(std::move(rutaIni)) {
+  estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionOcultarColumnas"});
+}
+
+void TListaLineasMantto::Cambiar(int vehiculo, int registro) {
+  vehiculo_ = vehiculo;
+  registro_ = registro;
+  Refrescar();
+}
+
 void TListaLineasMantto::Refrescar() {
   filas_.clear();
   calc::TConsulta q(ctx_, calc::TBase::Principal,
                     {std::string("Select * Into Memory DbLineas from ") + desc_.tabla,
                      "Where Cod_Mantto = :r and Matricula = :v", std::string("Order By ") + desc_.fecha + ", Codigo"});
-  q.Param("r").SetAsInteger(editor_.Registro());
-  q.Param("v").SetAsInteger(editor_.Vehiculo().Codigo);
+  q.Param("r").SetAsInteger(registro_);
+  q.Param("v").SetAsInteger(vehiculo_);
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaLineaMantto fila;
     fila.Codigo = calc::Entero(q.Campo("CODIGO"));
@@ -191,9 +213,9 @@ void TListaLineasMantto::Totales() {
   if (desc_.etiquetas.empty()) return;
   app::lists::TClavesLineas k;
   k.Tabla = desc_.tabla;
-  k.Clave1 = editor_.Registro();
+  k.Clave1 = registro_;
   k.Columna1 = "Cod_Mantto";
-  k.Clave2 = editor_.Vehiculo().Codigo;
+  k.Clave2 = vehiculo_;
   k.Columna2 = "Matricula";
   k.Desde = desde_;
   k.Hasta = hasta_;

@@ -55,12 +55,17 @@ class TListaLineasMantto {
   // desde, hasta: the maintenance page's date filter (totals only).
   TListaLineasMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor, TTipoLineasMantto tipo,
                      app::lists::TPageState& estado, QString rutaIni, QDate desde = {}, QDate hasta = {});
+  // The maintenance page's read-only detail grid of one record's lines.
+  TListaLineasMantto(const calc::CalcContext& ctx, int vehiculo, int registro, TTipoLineasMantto tipo,
+                     app::lists::TPageState& estado, QString rutaIni);
+  // The page's current record changed (0: none); the lines again.
+  void Cambiar(int vehiculo, int registro);
 
   const TDescripcionLineas& Descripcion() const { return desc_; }
   // Lines, count, totals and actions again.
   void Refrescar();
   const std::vector<TFilaLineaMantto>& Filas() const { return filas_; }
-  bool AccionesHabilitadas() const { return editor_.Modo() != 3; }
+  bool AccionesHabilitadas() const { return !solo_lectura_; }
 
   // The notes panel height (74 to 150) kept in Config.ini.
   int AlturaNotas() const;
@@ -75,7 +80,8 @@ class TListaLineasMantto {
   void Totales();
 
   calc::CalcContext ctx_;
-  TEditorMantenimiento& editor_;
+  int vehiculo_, registro_;
+  bool solo_lectura_;
   const TDescripcionLineas& desc_;
   app::lists::TPageState& estado_;
   QString ini_;

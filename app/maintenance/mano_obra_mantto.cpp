@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/catalogues/lista_personal.h"
+#include "app/lists/filtros_listas.h"
 #include "app/maintenance/comun_mantto.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -82,6 +84,19 @@ app::shell::TLineMoney ImportesManoObra(double horas, double precio, double impo
                               i = app::shell::Moneda(importe);
   const app::shell::TCurrency base = h > 0 && p > 0 ? app::shell::Producto(h, p) : (i > 0 ? i : 0);
   return app::shell::LineMoney(base, app::shell::Moneda(tipo_descuento), app::shell::Moneda(tipo_impuesto));
+}
+
+std::vector<std::pair<int, QString>> OperariosOfrecidos(const calc::CalcContext& ctx) {
+  const app::shell::TCriteriosPersonal c = catalogos::LeerCriteriosPersonal(ctx.estado->RutaConfigIni());
+  const QString filtro = app::lists::FiltroPersonal(c.Estado, c.Empresa, c.Cargo);
+  TConsulta q(ctx, TBase::Principal, {"Select Codigo, Conductor Into Memory DbOperarios from Conductores"});
+  if (!filtro.isEmpty()) q.Linea("Where " + filtro.toStdString());
+  q.Linea("Order By Conductor");
+  std::vector<std::pair<int, QString>> personas;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    personas.emplace_back(Entero(q.Campo("CODIGO")), calc::Texto(q.Campo("CONDUCTOR")));
+  }
+  return personas;
 }
 
 bool PuedeAnadirManoObra(const calc::CalcContext& ctx) { return ConDerecho(ctx, ctx.estado->fCrear()); }

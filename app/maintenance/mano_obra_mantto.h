@@ -13,6 +13,8 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "app/maintenance/editor_mantenimiento.h"
 #include "app/shell/line_money.h"
@@ -77,6 +79,11 @@ class TLineaManoObra {
   std::array<QString, 8> cargado_;
   bool operario_cambiado_ = false;
 };
+
+// The persons the operator list offers (code, name by name): those the
+// saved personnel filter lets through (section Conductores of Config.ini;
+// a first start offers the active ones).
+std::vector<std::pair<int, QString>> OperariosOfrecidos(const calc::CalcContext& ctx);
 
 // The labour list: rights and "vacía" checks before the dialog opens.
 bool PuedeAnadirManoObra(const calc::CalcContext& ctx);

@@ -1,5 +1,7 @@
 #include "app/maintenance/mantto_pendiente.h"
 
+#include <algorithm>
+
 #include "app/calc/filtros_calc.h"
 #include "app/maintenance/comun_mantto.h"
 #include "common/mensajes.h"
@@ -128,6 +130,23 @@ bool TManttoPendiente::PrepararParteTaller() {
   lista.Campo("NUM_PEDIDO").Assign(q.Campo("NUM_PEDIDO"));
   lista->Post();
   return true;
+}
+
+TManttoPendiente::TDisposicion TManttoPendiente::Disposicion() const {
+  const platform::TIniFile f(ini_);
+  return {std::max(f.ReadInteger(kSeccion, "Ancho", 0), 823), std::max(f.ReadInteger(kSeccion, "Alto", 0), 517),
+          std::clamp(f.ReadInteger(kSeccion, "AnchoPanel", 0), 320, 500)};
+}
+
+void TManttoPendiente::GuardarTamano(int ancho, int alto) const {
+  platform::TIniFile f(ini_, platform::TIniFile::WriteMode::Deferred);
+  f.WriteInteger(kSeccion, "Ancho", ancho);
+  f.WriteInteger(kSeccion, "Alto", alto);
+  f.UpdateFile();
+}
+
+void TManttoPendiente::GuardarAnchoPanel(int ancho) const {
+  platform::TIniFile(ini_).WriteInteger(kSeccion, "AnchoPanel", ancho);
 }
 
 bool TManttoPendiente::EliminarRegistroSeleccionado() {

@@ -54,6 +54,16 @@ class TManttoPendiente {
   // selected.
   bool PrepararParteTaller();
 
+  // The window's size and left panel width kept in ManttoPdteVehi (Ancho,
+  // Alto, AnchoPanel), within the window's limits: at least 823 x 517, the
+  // panel 320 to 500.
+  struct TDisposicion {
+    int Ancho = 0, Alto = 0, AnchoPanel = 0;
+  };
+  TDisposicion Disposicion() const;
+  void GuardarTamano(int ancho, int alto) const;
+  void GuardarAnchoPanel(int ancho) const;
+
   bool EliminarRegistroSeleccionado();
   bool EliminarTodosRegistros();
   bool EliminarTareaSeleccionada(int codigo);

@@ -75,6 +75,7 @@ rep::PreparedReport InformeTareasPendientes(const calc::CalcContext& ctx, const 
     r.SetSource(&porEmpresa.at(empresa));
     r.SetPrintTime(ctx.estado->Reloj.Ahora());
     catalogos::CabeceraCatalogo(r, ctx.Config(), titulo, logo);
+    r.PageHeader().AddSystemData({150, 12, 40, 6}, rep::SystemField::Date);
     rep::Group& grupo = r.AddGroupByField("S_EMPRESA");
     grupo.header.AddDataText({0, 0, 150, 6}, "S_EMPRESA").Bold();
     rep::Band& d = r.Detail();

@@ -10,10 +10,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
 #include "app/maintenance/forms/form_lineas_mantto.h"
+#include "app/maintenance/forms/form_lineas_mantto_tareas.h"
 #include "common/controles_fecha.h"
 
 namespace mantto {
@@ -88,7 +90,15 @@ TFormEdMantenimiento::TFormEdMantenimiento(const calc::CalcContext& ctx, int mod
   listas->addWidget(cb_tareas_);
   listas->addWidget(tareas_);
   listas->addWidget(new QLabel("Otras tareas"));
-  listas->addWidget(cb_otras_);
+  auto* fila_otras = new QHBoxLayout;
+  fila_otras->addWidget(cb_otras_, 1);
+  auto* bd_otras = new QToolButton;
+  bd_otras->setObjectName("BtnBdAuxOtrasTareas");
+  bd_otras->setText("...");
+  bd_otras->setToolTip("Base de datos Auxiliar de Otras Tareas");
+  fila_otras->addWidget(bd_otras);
+  listas->addLayout(fila_otras);
+  connect(bd_otras, &QToolButton::clicked, this, &TFormEdMantenimiento::ElegirOtraTarea);
   listas->addWidget(otras_);
   auto elegir = [this](QComboBox* combo, bool otra) {
     connect(combo, qOverload<int>(&QComboBox::activated), this, [this, combo, otra](int i) {
@@ -186,6 +196,20 @@ void TFormEdMantenimiento::FormShow() {
   }
   km_->setEnabled(editor_->KmHabilitado());
   horas_->setEnabled(editor_->HorasHabilitado());
+  Pintar();
+}
+
+void TFormEdMantenimiento::ElegirOtraTarea() {
+  int elegida = 0;
+  {
+    TFormTareasMantto lista(ctx_, CatalogoOtrasTareasMantto(), true, this);
+    lista.ShowModal();
+    elegida = lista.Elegida();
+  }
+  cb_otras_->clear();
+  cb_otras_->addItem(QString(), 0);
+  for (const TTareaRegistro& t : editor_->OtrasTareasOfrecidas()) cb_otras_->addItem(t.STarea, t.Tarea);
+  if (elegida > 0) editor_->AnadirOtraTarea(elegida);
   Pintar();
 }
 

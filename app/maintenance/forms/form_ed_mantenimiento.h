@@ -37,6 +37,9 @@ class TFormEdMantenimiento : public common::tFormBase {
   QComboBox* CbTaller() const { return taller_; }
   QComboBox* CbTareas() const { return cb_tareas_; }
   QListWidget* GridTareas() const { return tareas_; }
+  // The other-task catalogue as a picker (adding only): the task chosen
+  // becomes an other task of the record.
+  void ElegirOtraTarea();
   // The line lists of the pages "Horas Trabajo", "Materiales", "Trabajos
   // Externos" (null until the window was shown).
   TFormLineasMantto* Lineas(std::size_t pagina) const { return lineas_[pagina]; }

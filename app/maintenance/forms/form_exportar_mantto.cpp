@@ -107,17 +107,7 @@ TFormFiltroExcelManttoVehi::TFormFiltroExcelManttoVehi(const calc::CalcContext& 
   connect(quitar_del_, &QToolButton::clicked, del_, &QLineEdit::clear);
   connect(quitar_al_, &QToolButton::clicked, al_, &QLineEdit::clear);
 
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, &TFormFiltroExcelManttoVehi::Aceptar);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  aceptar_ = vehicles::BotonesAceptarCancelar(*this, *raiz, [this] { Aceptar(); });
 }
 
 void TFormFiltroExcelManttoVehi::FormShow() {

@@ -65,11 +65,22 @@ TFormLineasMantto::TFormLineasMantto(const calc::CalcContext& ctx, TEditorManten
       dialogo_(std::move(dialogo)),
       tras_dialogo_(std::move(trasDialogo)) {
   lista_ = std::make_unique<TListaLineasMantto>(ctx_, editor, tipo, estado_, std::move(rutaIni));
+  Construir(true);
+}
+
+TFormLineasMantto::TFormLineasMantto(const calc::CalcContext& ctx, int vehiculo, int registro, TTipoLineasMantto tipo,
+                                     QString rutaIni, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), estado_(NombreVentana(tipo)) {
+  lista_ = std::make_unique<TListaLineasMantto>(ctx_, vehiculo, registro, tipo, estado_, std::move(rutaIni));
+  Construir(false);
+}
+
+void TFormLineasMantto::Construir(bool editor) {
   const TDescripcionLineas& d = lista_->Descripcion();
-  setObjectName(NombreVentana(tipo));
+  setObjectName(NombreVentana(d.tipo));
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(0, 0, 0, 0);
-  CrearBarra<TFormLineasMantto>(this, raiz, "PnlNumReg",
+  if (editor) CrearBarra<TFormLineasMantto>(this, raiz, "PnlNumReg",
                                 {{"AccionAnadir", "Añadir", &TFormLineasMantto::Anadir},
                                  {"AccionEditar", "Editar", &TFormLineasMantto::Editar},
                                  {"AccionEliminar", "Eliminar", &TFormLineasMantto::Eliminar}});
@@ -90,14 +101,14 @@ TFormLineasMantto::TFormLineasMantto(const calc::CalcContext& ctx, TEditorManten
   notas_->setReadOnly(true);
   notas_->setMinimumHeight(74);
   notas_->setMaximumHeight(150);
-  connect(partido, &QSplitter::splitterMoved, this, [this] { lista_->MoverNotas(notas_->height()); });
+  if (editor) connect(partido, &QSplitter::splitterMoved, this, [this] { lista_->MoverNotas(notas_->height()); });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     const auto& filas = lista_->Filas();
     notas_->setPlainText(fila >= 0 && fila < static_cast<int>(filas.size()) ? filas[static_cast<std::size_t>(fila)].Notas
                                                                              : QString());
   });
-  CrearTotales(cuerpo, d);
+  if (editor) CrearTotales(cuerpo, d);
   EnlazarEstado(*this, estado_);
 }
 
@@ -140,6 +151,11 @@ void TFormLineasMantto::Abrir(int modo) {
   const bool cambio = dialogo_(modo, modo == 1 ? 0 : LineaActual());
   if (cambio) Pintar();
   if (tras_dialogo_) tras_dialogo_();
+}
+
+void TFormLineasMantto::Cambiar(int vehiculo, int registro) {
+  lista_->Cambiar(vehiculo, registro);
+  if (isVisible()) Pintar();
 }
 
 void TFormLineasMantto::Anadir() {

@@ -30,6 +30,9 @@ class TFormLineasMantto : public common::tFormBase {
   TFormLineasMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor, TTipoLineasMantto tipo,
                     QString rutaIni, TDialogoLinea dialogo, std::function<void()> trasDialogo,
                     QWidget* owner = nullptr);
+  // The maintenance page's read-only detail grid of the current record.
+  TFormLineasMantto(const calc::CalcContext& ctx, int vehiculo, int registro, TTipoLineasMantto tipo, QString rutaIni,
+                    QWidget* owner = nullptr);
   ~TFormLineasMantto() override;
 
   void FijarDialogo(TDialogoLinea dialogo) { dialogo_ = std::move(dialogo); }
@@ -40,11 +43,14 @@ class TFormLineasMantto : public common::tFormBase {
   void Anadir();
   void Editar();
   void Eliminar();
+  // The page's current record changed.
+  void Cambiar(int vehiculo, int registro);
 
  protected:
   void FormShow() override;
 
  private:
+  void Construir(bool editor);
   void Pintar();
   int LineaActual() const;
   void Abrir(int modo);

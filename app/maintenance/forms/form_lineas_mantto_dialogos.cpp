@@ -41,6 +41,7 @@ QPushButton* Boton(QHBoxLayout* fila, const char* nombre, const char* texto) {
 
 double Numero(const QLineEdit* e) { return common::NumeroDeEdit(e).value_or(0); }
 QString Cifra(double valor) { return common::FormatearImporte(valor); }
+QString CifraMoneda(app::shell::TCurrency valor) { return common::FormatearImporte(app::shell::Real(valor)); }
 int Codigo(const QComboBox* c) { return c->currentData().toInt(); }
 
 }  // namespace
@@ -114,7 +115,9 @@ TFormEdHorasRepMantto::TFormEdHorasRepMantto(const calc::CalcContext& ctx, TEdit
 TFormEdHorasRepMantto::~TFormEdHorasRepMantto() = default;
 
 void TFormEdHorasRepMantto::FormShow() {
-  vehicles::LlenarComboCatalogo(*operario_, ctx_, "Conductores", "CONDUCTOR");
+  operario_->clear();
+  operario_->addItem(QString(), 0);
+  for (const auto& [codigo, nombre] : OperariosOfrecidos(ctx_)) operario_->addItem(nombre, codigo);
   vehicles::LlenarComboCatalogo(*descuento_, ctx_, "Descuentos", "DESCUENTO");
   vehicles::LlenarComboCatalogo(*impuestos_, ctx_, "Impuestos", "IMPUESTOS");
   linea_->Mostrar();
@@ -141,10 +144,10 @@ void TFormEdHorasRepMantto::Pintar() {
   vehicles::ElegirEnCombo(*descuento_, l.TipoDescuento);
   vehicles::ElegirEnCombo(*impuestos_, l.TipoImpuesto);
   const app::shell::TLineMoney m = l.Importes();
-  dto_->setText(Cifra(m.Descuento));
-  base_->setText(Cifra(m.BaseImponible));
-  imp_->setText(Cifra(m.Impuestos));
-  total_->setText(Cifra(m.Total));
+  dto_->setText(CifraMoneda(m.Descuento));
+  base_->setText(CifraMoneda(m.BaseImponible));
+  imp_->setText(CifraMoneda(m.Impuestos));
+  total_->setText(CifraMoneda(m.Total));
   if (notas_->toPlainText() != l.Notas) notas_->setPlainText(l.Notas);
   aceptar_->setEnabled(modo_ == 3 || l.AceptarHabilitado());
   continuar_->setEnabled(modo_ == 1 && l.AceptarHabilitado());
@@ -281,9 +284,9 @@ void TFormEdTrabExtMantto::Pintar() {
   vehicles::ElegirEnCombo(*dto_mat_, l.TipoDesctoMat);
   vehicles::ElegirEnCombo(*imp_mat_, l.TipoImpuMat);
   const TImportesTrabajoExterno m = l.Importes();
-  total_mob_->setText(Cifra(m.Mob.Total));
-  total_mat_->setText(Cifra(m.Mat.Total));
-  total_->setText(Cifra(m.Total));
+  total_mob_->setText(CifraMoneda(m.Mob.Total));
+  total_mat_->setText(CifraMoneda(m.Mat.Total));
+  total_->setText(CifraMoneda(m.Total));
   aceptar_->setEnabled(modo_ == 3 || l.AceptarHabilitado());
   pintando_ = false;
 }

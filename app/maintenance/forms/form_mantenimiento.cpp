@@ -12,6 +12,7 @@
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
 #include "app/maintenance/forms/form_exportar_mantto.h"
+#include "app/maintenance/forms/form_lineas_mantto.h"
 #include "app/maintenance/forms/form_prox_mantto_filtro.h"
 #include "app/maintenance/forms/form_ver_prox_mantto.h"
 #include "app/calc/prox_mantto_vehiculo.h"
@@ -60,12 +61,21 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
       pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
+      MostrarLineas();
     }
   });
 
   detalle_ = new QTabWidget(this);
   detalle_->setObjectName("PcMantto");
-  for (const char* nombre : {"Mano de Obra", "Materiales", "Trabajos Externos"}) detalle_->addTab(new QWidget, nombre);
+  const TTipoLineasMantto tipos[] = {TTipoLineasMantto::ManoObra, TTipoLineasMantto::Materiales,
+                                     TTipoLineasMantto::TrabajoExterno};
+  const char* nombres[] = {"Mano de Obra", "Materiales", "Trabajos Externos"};
+  for (int i = 0; i < 3; ++i) {
+    auto* hoja = new QWidget;
+    detalle_->addTab(hoja, nombres[i]);
+    lineas_[static_cast<std::size_t>(i)] = new TFormLineasMantto(ctx_, 0, 0, tipos[i], ini_, hoja);
+    lineas_[static_cast<std::size_t>(i)]->IncrustarEn(hoja);
+  }
   auto* importes = new QWidget;
   auto* rejilla = new QGridLayout(importes);
   int fila = 0;
@@ -121,8 +131,15 @@ void TFormMantenimiento::Pintar() {
     for (int c = 0; c < 7; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
   }
   if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
+  MostrarLineas();
   grid_->setToolTip(estado_.HintRejilla("GridManttoVehi"));
   if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormMantenimiento::MostrarLineas() {
+  for (TFormLineasMantto* l : lineas_) {
+    if (l != nullptr) l->Cambiar(pagina_->Vehiculo(), pagina_->Actual());
+  }
 }
 
 int TFormMantenimiento::Fila() const {

@@ -4,6 +4,7 @@
 // filter actions. The record editor opens modally from here.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -16,6 +17,8 @@ class QTableWidget;
 class QTabWidget;
 
 namespace mantto {
+
+class TFormLineasMantto;
 
 class TFormMantenimiento : public common::tFormBase {
   Q_OBJECT
@@ -48,6 +51,8 @@ class TFormMantenimiento : public common::tFormBase {
 
  private:
   void Pintar();
+  // The detail grids follow the current record.
+  void MostrarLineas();
   int Fila() const;
   void AbrirEditor(int modo);
 
@@ -61,6 +66,7 @@ class TFormMantenimiento : public common::tFormBase {
   QLabel* num_reg_ = nullptr;
   QLabel* total_ = nullptr;
   QLabel* info_ = nullptr;
+  std::array<TFormLineasMantto*, 3> lineas_{};
 };
 
 }  // namespace mantto

@@ -53,7 +53,10 @@ TFormManttoPendiente::TFormManttoPendiente(const calc::CalcContext& ctx, QString
   raiz->addWidget(partido);
 
   auto* izquierda = new QWidget(partido);
+  izquierda_ = izquierda;
   izquierda->setMinimumWidth(320);
+  izquierda->setMaximumWidth(500);
+  connect(partido, &QSplitter::splitterMoved, this, [this] { pendiente_.GuardarAnchoPanel(izquierda_->width()); });
   auto* columna = new QVBoxLayout(izquierda);
   auto* barra = new QHBoxLayout;
   columna->addLayout(barra);
@@ -107,9 +110,19 @@ TFormManttoPendiente::TFormManttoPendiente(const calc::CalcContext& ctx, QString
 }
 
 void TFormManttoPendiente::FormShow() {
+  const TManttoPendiente::TDisposicion d = pendiente_.Disposicion();
+  resize(d.Ancho, d.Alto);
+  izquierda_->resize(d.AnchoPanel, izquierda_->height());
+  if (auto* partido = findChild<QSplitter*>()) partido->setSizes({d.AnchoPanel, std::max(500, d.Ancho - d.AnchoPanel)});
+  mostrado_ = true;
   ctx_.estado->PantallaActual = kPaginaManttoPdte;
   pendiente_.Mostrar();
   Pintar();
+}
+
+void TFormManttoPendiente::resizeEvent(QResizeEvent* evento) {
+  tFormBase::resizeEvent(evento);
+  if (mostrado_) pendiente_.GuardarTamano(width(), height());
 }
 
 void TFormManttoPendiente::done(int resultado) {

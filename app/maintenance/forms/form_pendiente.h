@@ -46,6 +46,7 @@ class TFormManttoPendiente : public common::tFormBase {
  protected:
   void FormShow() override;
   void done(int resultado) override;
+  void resizeEvent(QResizeEvent* evento) override;
 
  private:
   void Pintar();
@@ -54,6 +55,8 @@ class TFormManttoPendiente : public common::tFormBase {
   calc::CalcContext ctx_;
   TManttoPendiente pendiente_;
   TMostrarInforme mostrar_;
+  bool mostrado_ = false;
+  QWidget* izquierda_ = nullptr;
   QTableWidget* vehiculos_ = nullptr;
   QTableWidget* tareas_ = nullptr;
   QLabel* num_vehiculos_ = nullptr;

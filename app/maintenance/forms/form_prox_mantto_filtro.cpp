@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/vehicles/forms/form_dotacion_rejilla.h"
+
 
 namespace mantto {
 
@@ -36,17 +38,7 @@ TFormFiltroListaProxMantto::TFormFiltroListaProxMantto(const calc::CalcContext& 
     aceptar_->setEnabled(criterios_.AceptarHabilitado());
   });
   connect(equi, &QButtonGroup::idClicked, this, [this](int id) { criterios_.ConSinEqui = id; });
-  auto* botones = new QHBoxLayout;
-  botones->addStretch();
-  aceptar_ = new QPushButton("&Aceptar");
-  aceptar_->setObjectName("BtnAceptar");
-  auto* cancelar = new QPushButton("&Cancelar");
-  cancelar->setObjectName("BtnCancelar");
-  botones->addWidget(aceptar_);
-  botones->addWidget(cancelar);
-  raiz->addLayout(botones);
-  connect(aceptar_, &QPushButton::clicked, this, &TFormFiltroListaProxMantto::Aceptar);
-  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  aceptar_ = vehicles::BotonesAceptarCancelar(*this, *raiz, [this] { Aceptar(); });
 }
 
 void TFormFiltroListaProxMantto::FormShow() {

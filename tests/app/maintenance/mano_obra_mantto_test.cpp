@@ -3,6 +3,7 @@
 // record's Accept commits it and its Cancel undoes it.
 #include <gtest/gtest.h>
 
+#include "app/catalogues/lista_personal.h"
 #include "app/maintenance/mano_obra_mantto.h"
 #include "tests/app/maintenance/mantto_fixture.h"
 
@@ -33,6 +34,21 @@ class ManoObraTest : public ManttoTest {
   }
   int v_ = 0, operario_ = 0, dto_ = 0, iva_ = 0;
 };
+
+TEST_F(ManoObraTest, OperatorsOfferedFollowTheSavedPersonnelFilter) {
+  Cambiar("Conductores", operario_, {{"ESTADO_PERSONA", "0"}});
+  const int baja = Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"ESTADO_PERSONA", "2"}});
+  auto codigos = [this] {
+    std::vector<int> r;
+    for (const auto& [codigo, nombre] : OperariosOfrecidos(ctx())) r.push_back(codigo);
+    return r;
+  };
+  EXPECT_EQ(codigos(), std::vector<int>{operario_});  // a first start: the active ones
+  app::shell::TCriteriosPersonal todos;
+  todos.Estado = -1;
+  catalogos::GuardarCriteriosPersonal(estado().RutaConfigIni(), todos);
+  EXPECT_EQ(codigos(), (std::vector<int>{baja, operario_}));  // by name
+}
 
 TEST_F(ManoObraTest, AddedLineIsStagedAndCommittedWithTheRecord) {
   estado().Config.F_Impuestos = true;

@@ -22,6 +22,9 @@ class ManttoTest : public calc::testing::CalcTest {
     estado().Derechos = {true, true, true};
     estado2().Derechos = estado().Derechos;
     estado().PantallaActual = estado2().PantallaActual = 15;
+    // Each workstation's settings (DatosLocales\Config.ini) in the test's folder.
+    estado().CarpetaPrograma = QString::fromStdString(carpeta_ + "/puesto1");
+    estado2().CarpetaPrograma = QString::fromStdString(carpeta_ + "/puesto2");
     taller_ = Insertar("Talleres", {{"TALLER", "TALLER NORTE"}});
   }
 

@@ -4,6 +4,8 @@
 // intervals page.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QTemporaryDir>
 
 #include "app/calc/prox_mantto_vehiculo.h"
@@ -256,6 +258,16 @@ TEST_F(PaginasTest, PendingMaintenanceDeletesNoticeRowsOnly) {
   EXPECT_EQ(Contar("ProxMantto"), 2);
   p.ClicTitulo("S_EMPRESA");
   EXPECT_EQ(Ini("ManttoPdteVehi", "OrdenIndice"), "Orden_Empre");
+}
+
+TEST_F(PaginasTest, PendingMaintenanceWindowKeepsItsSizeWithinItsLimits) {
+  TManttoPendiente p(ctx(), ini_);
+  TManttoPendiente::TDisposicion d = p.Disposicion();  // nothing saved: the limits
+  EXPECT_EQ(std::tuple(d.Ancho, d.Alto, d.AnchoPanel), std::tuple(823, 517, 320));
+  p.GuardarTamano(1000, 400);
+  p.GuardarAnchoPanel(640);
+  d = p.Disposicion();
+  EXPECT_EQ(std::tuple(d.Ancho, d.Alto, d.AnchoPanel), std::tuple(1000, 517, 500));
 }
 
 TEST_F(PaginasTest, IntervalsPageListsOrdersAndPrints) {

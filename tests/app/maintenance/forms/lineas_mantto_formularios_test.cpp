@@ -22,6 +22,8 @@
 #include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
+#include "app/maintenance/forms/form_lineas_mantto_tareas.h"
+#include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_pendiente.h"
 #include "app/maintenance/forms/form_prox_mantto_filtro.h"
 #include "app/purchasing/forms/form_ed_material_rep.h"
@@ -50,7 +52,7 @@ class VentanasLineasTest : public ManttoTest {
     v_ = Vehiculo("1234-ABC", 0, 100000, 0, {{"S_MARCA", "PEGASO"}, {"S_MODELO", "TRONER"}, {"S_EMPRESA", "NORTE"}});
     aceite_ = TareaCatalogo("ACEITE");
     Plan(v_, aceite_, {15000, 0, 0, 0});
-    operario_ = Insertar("Conductores", {{"CONDUCTOR", "LUIS"}, {"PRECIO_HORA", 20.0}});
+    operario_ = Insertar("Conductores", {{"CONDUCTOR", "LUIS"}, {"PRECIO_HORA", 20.0}, {"ESTADO_PERSONA", "0"}});
   }
   QString Ini() const { return QString::fromStdString(carpeta_) + "/Config.ini"; }
   int v_ = 0, aceite_ = 0, operario_ = 0;
@@ -106,6 +108,61 @@ TEST_F(VentanasLineasTest, EditorPagesAddLabourAndPartsThroughTheirDialogs) {
   ASSERT_TRUE(editor.Editor().Aceptar());
   EXPECT_NEAR(Num("Mantenimiento", editor.Editor().Registro(), "TOTAL_MANTTO"), 110, 1e-9);
   EXPECT_EQ(Journals(), 0);
+}
+
+TEST_F(VentanasLineasTest, TaskCataloguesAddRenameAndPickForTheRecord) {
+  const int otra = Insertar("OtrasTareasMantto", {{"TAREA", "LAVADO"}});
+  const int r = Registro(v_, QDate(2026, 3, 1), 100100, 0, {aceite_});
+  {
+    TFormTareasMantto tareas(ctx(), CatalogoTareasMantto());
+    tareas.show();
+    ASSERT_EQ(tareas.Grid()->rowCount(), 1);
+    common::TModalesSimulados modales([](common::tFormBase& w) {
+      auto& d = dynamic_cast<TFormEdTareasMantto&>(w);
+      EXPECT_FALSE(d.BtnAceptar()->isEnabled());  // the name as it was
+      d.EditTarea()->setText("aceite motor");
+      emit d.EditTarea()->textEdited("aceite motor");
+      EXPECT_EQ(d.EditTarea()->text(), "ACEITE MOTOR");
+      EXPECT_TRUE(d.BtnAceptar()->isEnabled());
+      d.BtnAceptar()->click();
+      return d.result();
+    });
+    tareas.Editar();
+    EXPECT_EQ(tareas.Grid()->item(0, 0)->text(), "ACEITE MOTOR");
+    EXPECT_EQ(Textos("TareasManttoRealizadas", "S_TAREA", Donde("Cod_Mantto", r)), std::vector<std::string>{"ACEITE MOTOR"});
+  }
+  // The editor's picker offers adding only; the task chosen is done.
+  TFormEdMantenimiento editor(ctx(), 2, v_, r);
+  editor.show();
+  common::TModalesSimulados modales([&](common::tFormBase& w) {
+    auto& lista = dynamic_cast<TFormTareasMantto&>(w);
+    EXPECT_EQ(lista.objectName(), "TFormOtrasTareasMantto");
+    EXPECT_FALSE(lista.findChild<QPushButton*>("Editar")->isEnabled());
+    EXPECT_FALSE(lista.findChild<QPushButton*>("Eliminar Tarea Seleccionada")->isEnabled());
+    lista.Grid()->setCurrentCell(0, 0);
+    lista.accept();
+    return lista.result();
+  });
+  editor.ElegirOtraTarea();
+  ASSERT_EQ(editor.Editor().OtrasTareas().size(), 1u);
+  EXPECT_EQ(editor.Editor().OtrasTareas()[0].Tarea, otra);
+}
+
+TEST_F(VentanasLineasTest, PageDetailGridsFollowTheCurrentRecord) {
+  const int r1 = Registro(v_, QDate(2026, 3, 1), 100100, 0, {});
+  const int r2 = Registro(v_, QDate(2026, 3, 5), 100200, 0, {});
+  for (const auto& [r, horas] : {std::pair{r1, 1.0}, std::pair{r2, 2.0}, std::pair{r2, 4.0}}) {
+    Insertar("HorasRepMantto", {{"MATRICULA", v_}, {"COD_MANTTO", r}, {"S_OPERARIO", "LUIS"}, {"HORAS_TRABAJO", horas}});
+  }
+  TFormMantenimiento pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  auto* horas = pagina.findChild<TFormLineasMantto*>("TFormHorasRepMantto");
+  ASSERT_NE(horas, nullptr);
+  EXPECT_EQ(horas->Grid()->rowCount(), 2);  // the newest record is current
+  EXPECT_EQ(horas->findChild<QToolButton*>("AccionAnadir"), nullptr);  // read-only on the page
+  pagina.Grid()->setCurrentCell(0, 0);
+  ASSERT_EQ(horas->Grid()->rowCount(), 1);
+  EXPECT_EQ(horas->Grid()->item(0, 2)->text(), "1,00");
 }
 
 TEST_F(VentanasLineasTest, ClosingTheEditorWindowUndoesItsLinesAfterTheQuestion) {
