@@ -1,7 +1,10 @@
 #include "app/maintenance/forms/form_histo_mantto.h"
 
+#include <numeric>
+
 #include <QHideEvent>
 #include <QFormLayout>
+#include <QAction>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -10,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -17,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/historico.h"
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto_informe.h"
@@ -68,8 +73,10 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
                                 {"AccionEliminarHistoMatri", "Eliminar Matrícula", &TFormHistoMantto::EliminarMatricula}});
 
   auto* partido = new QSplitter(Qt::Horizontal, this);
+  partido_ = partido;
   vehiculos_ = Rejilla(partido, "GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
   auto* centro = new QSplitter(Qt::Vertical, partido);
+  centro_ = centro;
   auto* arriba = new QWidget(centro);
   auto* capa_arriba = new QVBoxLayout(arriba);
   registros_ = Rejilla(arriba, "GridHistoMantto", {"Fecha", "Kilómetros", "Horas", "Importe Total", "Factura", "Taller"});
@@ -110,13 +117,18 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
   grupo(QStringLiteral(" Mano de Obra "), kEtiquetasManoObra);
   grupo(QStringLiteral(" Materiales "), kEtiquetasMateriales);
   grupo(QStringLiteral(" Trabajos Externos  "), kEtiquetasTrabajoExterno);
-  detalle_->addTab(importes, QStringLiteral("Importes"));
+  // Scrolled, so that the detail panel keeps the height saved for it.
+  auto* desplazable = new QScrollArea;
+  desplazable->setWidgetResizable(true);
+  desplazable->setWidget(importes);
+  detalle_->addTab(desplazable, QStringLiteral("Importes"));
   notas_ = new QPlainTextEdit;
   notas_->setObjectName(QStringLiteral("MemoNotas"));
   notas_->setReadOnly(true);
   detalle_->addTab(notas_, QStringLiteral("Notas"));
   auto* derecha = new QWidget(partido);
   derecha->setObjectName(QStringLiteral("PnlTareas"));
+  panel_tareas_ = derecha;
   auto* capa_tareas = new QVBoxLayout(derecha);
   tareas_ = new QListWidget(derecha);
   otras_ = new QListWidget(derecha);
@@ -145,7 +157,16 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
     if (c >= 0 && c < 6) pagina_->ClicTituloRegistros(kColumnasRegistros[c]);
     PintarRegistros();
   });
-  connect(detalle_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPagina(p); });
+  connect(detalle_, &QTabWidget::currentChanged, this, [this](int p) {
+    pagina_->CambiarPagina(p);
+    AplicarAlturaDetalle();
+  });
+  columnas_registros_ = new app::lists::TColumnasLinea(ctx_, *registros_, QStringLiteral("GridHistoMantto"),
+                                                       QStringLiteral("fConfigGridHistoMantto"), false);
+  columnas_registros_->Accion()->setText(QStringLiteral("Ocultar/Visualizar Columnas"));
+  columnas_vehiculos_ = new app::lists::TColumnasLinea(ctx_, *vehiculos_, QStringLiteral("GridHistoMatri"),
+                                                       QStringLiteral("fConfigGridHistoMatri"), false);
+  columnas_vehiculos_->Accion()->setObjectName(QStringLiteral("AccionOcultarColumnasHistoMatri"));
   connect(centro, &QSplitter::splitterMoved, this, [this] { pagina_->MoverDetalle(detalle_->height()); });
   connect(partido, &QSplitter::splitterMoved, this, [this, derecha] {
     pagina_->MoverVehiculos(vehiculos_->width());
@@ -170,7 +191,28 @@ void TFormHistoMantto::FormShow() {
     const QSignalBlocker bloqueo(detalle_);
     detalle_->setCurrentIndex(pagina_->Pagina());
   }
+  AplicarTamanos();
+  columnas_vehiculos_->Aplicar();
+  columnas_registros_->Aplicar();
   PintarVehiculos();
+}
+
+void TFormHistoMantto::AplicarTamanos() {
+  // Laid out first so that the splitters give the saved sizes in pixels.
+  if (layout()) layout()->activate();
+  const QList<int> actuales = partido_->sizes();
+  const int total = std::accumulate(actuales.begin(), actuales.end(), 0);
+  const int vehiculos = pagina_->AnchoVehiculos() > 0 ? pagina_->AnchoVehiculos() : actuales.value(0);
+  const int tareas = pagina_->AnchoTareas() > 0 ? pagina_->AnchoTareas() : actuales.value(2);
+  partido_->setSizes({vehiculos, std::max(1, total - vehiculos - tareas), tareas});
+  AplicarAlturaDetalle();
+}
+
+void TFormHistoMantto::AplicarAlturaDetalle() {
+  const QList<int> actuales = centro_->sizes();
+  const int total = std::accumulate(actuales.begin(), actuales.end(), 0);
+  const int detalle = pagina_->AlturaDetalle();
+  centro_->setSizes({std::max(1, total - detalle), detalle});
 }
 
 void TFormHistoMantto::hideEvent(QHideEvent* evento) {

@@ -16,8 +16,13 @@
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QSplitter;
 class QTabWidget;
 class QTableWidget;
+
+namespace app::lists {
+class TColumnasLinea;
+}  // namespace app::lists
 
 namespace mantto {
 
@@ -32,6 +37,12 @@ class TFormHistoMantto : public common::tFormBase {
   app::lists::TPageState& Estado() { return estado_; }
   QTableWidget* GridHistoMatri() const { return vehiculos_; }
   QTableWidget* GridHistoMantto() const { return registros_; }
+  // The saved layouts of the two grids and their "Ocultar / Visualizar
+  // Columnas" entries.
+  app::lists::TColumnasLinea& ColumnasVehiculos() const { return *columnas_vehiculos_; }
+  app::lists::TColumnasLinea& ColumnasRegistros() const { return *columnas_registros_; }
+  QSplitter* SplitterPaneles() const { return partido_; }
+  QSplitter* SplitterDetalle() const { return centro_; }
 
   void Filtrar();
   void EliminarFiltro();
@@ -54,6 +65,9 @@ class TFormHistoMantto : public common::tFormBase {
   void PintarVehiculos();
   void PintarRegistros();
   void PintarLineas();
+  // The panels' saved widths and the detail panel's height for its tab.
+  void AplicarTamanos();
+  void AplicarAlturaDetalle();
 
   calc::CalcContext ctx_;
   QString ini_;
@@ -68,6 +82,11 @@ class TFormHistoMantto : public common::tFormBase {
   QListWidget* tareas_ = nullptr;
   QListWidget* otras_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
+  QSplitter* partido_ = nullptr;
+  QSplitter* centro_ = nullptr;
+  QWidget* panel_tareas_ = nullptr;
+  app::lists::TColumnasLinea* columnas_vehiculos_ = nullptr;
+  app::lists::TColumnasLinea* columnas_registros_ = nullptr;
 };
 
 // "Criterios de filtrado": the page's workshop and dates; Accept applies and

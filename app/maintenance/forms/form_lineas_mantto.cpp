@@ -1,5 +1,6 @@
 #include "app/maintenance/forms/form_lineas_mantto.h"
 
+#include <QAction>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
 #include "app/purchasing/forms/form_ed_material_rep.h"
@@ -96,6 +98,12 @@ void TFormLineasMantto::Construir(bool editor) {
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // Laid out from the grid's saved rows each time the list shows; a move of
+  // a parts column without the modify right says so.
+  const QString nombre = QString::fromLatin1(d.rejilla);
+  columnas_ = new app::lists::TColumnasLinea(ctx_, *grid_, nombre, QStringLiteral("fConfig") + nombre,
+                                             d.tipo == TTipoLineasMantto::Materiales);
+  columnas_->Accion()->setText(QStringLiteral("Ocultar/Visualizar Columnas"));
   notas_ = new QPlainTextEdit(partido);
   notas_->setObjectName("PnlNotas");
   notas_->setReadOnly(true);
@@ -121,6 +129,7 @@ void TFormLineasMantto::FormShow() {
   notas_->setMinimumHeight(74);
   notas_->setMaximumHeight(150);
   Pintar();
+  columnas_->Aplicar();
   grid_->setFocus();
 }
 

@@ -17,6 +17,10 @@ class QLabel;
 class QPlainTextEdit;
 class QTableWidget;
 
+namespace app::lists {
+class TColumnasLinea;
+}  // namespace app::lists
+
 namespace mantto {
 
 class TFormLineasMantto : public common::tFormBase {
@@ -38,6 +42,8 @@ class TFormLineasMantto : public common::tFormBase {
   void FijarDialogo(TDialogoLinea dialogo) { dialogo_ = std::move(dialogo); }
   TListaLineasMantto& Lista() { return *lista_; }
   QTableWidget* Grid() const { return grid_; }
+  // The grid's saved layout and its "Ocultar / Visualizar Columnas".
+  app::lists::TColumnasLinea& Columnas() const { return *columnas_; }
   QLabel* Etiqueta(const QString& nombre) const;
 
   void Anadir();
@@ -62,6 +68,7 @@ class TFormLineasMantto : public common::tFormBase {
   std::function<void()> tras_dialogo_;
   QTableWidget* grid_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
+  app::lists::TColumnasLinea* columnas_ = nullptr;
 };
 
 // The three lists with their dialogs, for the editor window's pages.

@@ -1,5 +1,6 @@
 #include "app/maintenance/forms/form_pendiente.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
 #include "app/maintenance/pendiente_informes.h"
 #include "app/maintenance/pagina_mantenimiento.h"
@@ -97,6 +99,14 @@ TFormManttoPendiente::TFormManttoPendiente(const calc::CalcContext& ctx, QString
   tareas_ = Rejilla("GridTareasPdtes", {"Tarea", "Estado"}, derecha);
   columna2->addWidget(tareas_);
 
+  columnas_vehiculos_ = new app::lists::TColumnasLinea(ctx_, *vehiculos_, QStringLiteral("GridManttoPendiente"),
+                                                       QStringLiteral("fConfigGridManttoPendiente"), false);
+  columnas_vehiculos_->Accion()->setText(QStringLiteral("Ocultar/Visualizar Columnas"));
+  columnas_tareas_ = new app::lists::TColumnasLinea(ctx_, *tareas_, QStringLiteral("GridTareasPdtes"),
+                                                    QStringLiteral("fConfigGridTareasPdtes"), false);
+  // The task grid's pop-up menu holds the task deletions only.
+  tareas_->removeAction(columnas_tareas_->Accion());
+
   connect(vehiculos_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     pendiente_.ClicTitulo(kColumnas[c]);
     Pintar();
@@ -114,6 +124,8 @@ void TFormManttoPendiente::FormShow() {
   resize(d.Ancho, d.Alto);
   izquierda_->resize(d.AnchoPanel, izquierda_->height());
   if (auto* partido = findChild<QSplitter*>()) partido->setSizes({d.AnchoPanel, std::max(500, d.Ancho - d.AnchoPanel)});
+  columnas_vehiculos_->Aplicar();
+  columnas_tareas_->Aplicar();
   mostrado_ = true;
   ctx_.estado->PantallaActual = kPaginaManttoPdte;
   pendiente_.Mostrar();
@@ -126,6 +138,7 @@ void TFormManttoPendiente::resizeEvent(QResizeEvent* evento) {
 }
 
 void TFormManttoPendiente::done(int resultado) {
+  columnas_tareas_->Guardar();
   ctx_.estado->PantallaActual = kPaginaMantto;
   tFormBase::done(resultado);
 }

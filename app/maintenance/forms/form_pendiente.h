@@ -16,6 +16,10 @@ class QLabel;
 class QTableWidget;
 class QToolButton;
 
+namespace app::lists {
+class TColumnasLinea;
+}  // namespace app::lists
+
 namespace mantto {
 
 class TFormManttoPendiente : public common::tFormBase {
@@ -30,6 +34,10 @@ class TFormManttoPendiente : public common::tFormBase {
   QTableWidget* GridTareas() const { return tareas_; }
   QLabel* PnlRegistros() const { return num_vehiculos_; }
   QLabel* PnlRegTar() const { return num_tareas_; }
+  // The saved layouts of the two grids; the vehicle grid's pop-up menu has
+  // "Ocultar/Visualizar Columnas", the task grid's layout is saved on closing.
+  app::lists::TColumnasLinea& ColumnasVehiculos() const { return *columnas_vehiculos_; }
+  app::lists::TColumnasLinea& ColumnasTareas() const { return *columnas_tareas_; }
 
   // "Actualizar Mantenimiento": the record editor in add mode for the
   // selected vehicle, starting with its pending tasks.
@@ -61,6 +69,8 @@ class TFormManttoPendiente : public common::tFormBase {
   QTableWidget* tareas_ = nullptr;
   QLabel* num_vehiculos_ = nullptr;
   QLabel* num_tareas_ = nullptr;
+  app::lists::TColumnasLinea* columnas_vehiculos_ = nullptr;
+  app::lists::TColumnasLinea* columnas_tareas_ = nullptr;
 };
 
 // Opens the window modally from the main window's notice action.

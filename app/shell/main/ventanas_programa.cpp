@@ -15,6 +15,7 @@
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_pendiente.h"
 #include "app/shell/main/servicios_programa.h"
+#include "app/shell/forms/form_principal.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
 #include "app/vehicles/forms/form_ed_vehiculo.h"
@@ -318,6 +319,10 @@ bool TVentanasPrograma::AbrirCatalogo(TCatalogo catalogo) {
 bool TVentanasPrograma::MostrarAviso(TAccionAviso aviso) {
   if (aviso == TAccionAviso::ManttoPdte) {
     Protegido([&] {
+      // The maintenance page comes up first when another page is on screen.
+      if (programa_.Estado.PantallaActual != modulo::kMantenimiento)
+        if (auto* principal = qobject_cast<forms::TFormPrincipal*>(owner_))
+          principal->MostrarModulo(modulo::kMantenimiento);
       mantto::AbrirManttoPendiente(ctx_, owner_);
       if (refrescar_avisos_) refrescar_avisos_();
     });

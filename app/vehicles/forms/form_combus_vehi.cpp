@@ -9,7 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/vehicles/forms/columnas_lineas.h"
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_ed_combus_vehi.h"
 #include "common/mensajes.h"

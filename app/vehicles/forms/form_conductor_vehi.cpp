@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/catalogues/lista_catalogo.h"
-#include "app/vehicles/forms/columnas_lineas.h"
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_ed_conductor_vehi.h"
 #include "common/mensajes.h"

@@ -11,9 +11,13 @@
 class QLabel;
 class QTableWidget;
 
+namespace app::lists {
+class TColumnasLinea;
+}  // namespace app::lists
+
 namespace vehicles {
 
-class TColumnasLinea;
+using app::lists::TColumnasLinea;
 
 class TFormConductorVehi : public common::tFormBase {
   Q_OBJECT

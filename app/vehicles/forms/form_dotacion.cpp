@@ -9,7 +9,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "app/vehicles/forms/columnas_lineas.h"
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/vehicles/forms/form_dotacion_acta.h"
 #include "app/vehicles/forms/form_dotacion_filtro.h"
 #include "app/vehicles/forms/form_dotacion_linea.h"

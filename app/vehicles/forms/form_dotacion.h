@@ -20,9 +20,13 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace app::lists {
+class TColumnasLinea;
+}  // namespace app::lists
+
 namespace vehicles {
 
-class TColumnasLinea;
+using app::lists::TColumnasLinea;
 
 class TFormDotacion : public common::tFormBase {
   Q_OBJECT

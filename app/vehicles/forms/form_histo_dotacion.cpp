@@ -19,7 +19,7 @@
 #include <functional>
 
 #include "app/calc/historico.h"
-#include "app/vehicles/forms/columnas_lineas.h"
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_histo_dotacion_lista.h"
 #include "common/buscar_texto.h"

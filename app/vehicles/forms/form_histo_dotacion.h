@@ -19,9 +19,13 @@ class QPushButton;
 class QSplitter;
 class QTableWidget;
 
+namespace app::lists {
+class TColumnasLinea;
+}  // namespace app::lists
+
 namespace vehicles {
 
-class TColumnasLinea;
+using app::lists::TColumnasLinea;
 
 class TFormHistoDotacion : public common::tFormBase {
   Q_OBJECT

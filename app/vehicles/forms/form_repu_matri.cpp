@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/catalogues/lista_catalogo.h"
-#include "app/vehicles/forms/columnas_lineas.h"
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_repu_matri_mover.h"
 #include "common/mensajes.h"

@@ -14,9 +14,13 @@ class QLabel;
 class QTableWidget;
 class QToolButton;
 
+namespace app::lists {
+class TColumnasLinea;
+}  // namespace app::lists
+
 namespace vehicles {
 
-class TColumnasLinea;
+using app::lists::TColumnasLinea;
 
 class TFormRepuMatri : public common::tFormBase {
   Q_OBJECT

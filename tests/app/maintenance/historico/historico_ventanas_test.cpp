@@ -3,18 +3,26 @@
 // back through the return dialog.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
+#include "app/gridconfig/forms/form_configuracion_grid.h"
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/form_dialogos_historico_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto_informe.h"
 #include "app/maintenance/historico_mantto.h"
+#include "platform/ini_file.h"
 #include "tests/app/maintenance/mantto_fixture.h"
 
 namespace mantto::testing {
@@ -77,6 +85,57 @@ TEST_F(HistoricoVentanasTest, HistoryPageShowsMovedRecordsAndReturnsThem) {
   EXPECT_EQ(Contar("Mantenimiento"), 2);
   EXPECT_EQ(pagina.GridHistoMantto()->rowCount(), 0);
   EXPECT_EQ(pagina.findChild<QLabel*>("PnlNumReg")->text(), "0");
+}
+
+// The page opens with the panel sizes its splitters saved (the detail
+// panel's height follows its tab) and the grids' saved layouts; a column
+// moved in the records and one hidden in the vehicles come back.
+TEST_F(HistoricoVentanasTest, HistoryPageRestoresItsPanelSizesAndGridLayouts) {
+  const QString ini = QString::fromStdString(carpeta_) + "/Config.ini";
+  estado().ModuloActual = 15;
+  {
+    platform::TIniFile f(ini);
+    f.WriteInteger("HistoManttoVehi", "FormAncho", 1200);
+    f.WriteInteger("HistoManttoVehi", "FormAlto", 800);
+    f.WriteInteger("HistoManttoVehi", "Ancho", 230);
+    f.WriteInteger("HistoManttoVehi", "PnlTareas", 310);
+    f.WriteInteger("HistoManttoVehi", "Alto", 320);
+  }
+  {
+    TFormHistoMantto pagina(ctx(), ini);
+    pagina.show();
+    const QList<int> paneles = pagina.SplitterPaneles()->sizes();
+    ASSERT_EQ(paneles.size(), 3);
+    EXPECT_EQ(paneles[0], 230);
+    EXPECT_EQ(paneles[2], 310);
+    EXPECT_EQ(pagina.SplitterDetalle()->sizes().value(1), 320);
+    auto* pestanas = pagina.findChild<QTabWidget*>("PcHistoMantto");
+    pestanas->setCurrentIndex(3);  // "Importes"
+    EXPECT_EQ(pagina.SplitterDetalle()->sizes().value(1), 290);
+    pestanas->setCurrentIndex(4);
+    EXPECT_EQ(pagina.SplitterDetalle()->sizes().value(1), 275);
+
+    pagina.GridHistoMantto()->horizontalHeader()->moveSection(2, 0);
+    EXPECT_EQ(pagina.ColumnasRegistros().Accion()->text(), "Ocultar/Visualizar Columnas");
+    QAction* elegir = pagina.ColumnasVehiculos().Accion();
+    EXPECT_EQ(elegir->objectName(), "AccionOcultarColumnasHistoMatri");
+    EXPECT_EQ(elegir->text(), "Ocultar / Visualizar Columnas");
+    ASSERT_TRUE(pagina.GridHistoMatri()->actions().contains(elegir));
+    common::TModalesSimulados chooser([](common::tFormBase& w) {
+      auto& c = dynamic_cast<app::gridconfig::TFormConfiguracionGrid&>(w);
+      EXPECT_NE(c.Casilla("Empresa"), nullptr);
+      if (c.Casilla("Empresa") != nullptr) c.Casilla("Empresa")->click();
+      c.findChild<QPushButton*>("BtnAceptar")->click();
+      return c.result();
+    });
+    elegir->trigger();
+    EXPECT_TRUE(pagina.GridHistoMatri()->isColumnHidden(3));
+  }
+  TFormHistoMantto otra(ctx(), ini);
+  otra.show();
+  EXPECT_EQ(otra.GridHistoMantto()->horizontalHeader()->logicalIndex(0), 2);
+  EXPECT_TRUE(otra.GridHistoMatri()->isColumnHidden(3));
+  EXPECT_EQ(otra.SplitterPaneles()->sizes().value(0), 230);
 }
 
 // The history report reads the history line tables; labour left out adds

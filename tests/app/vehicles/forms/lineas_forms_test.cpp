@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "app/gridconfig/forms/form_configuracion_grid.h"
-#include "app/vehicles/forms/columnas_lineas.h"
+#include "app/lists/forms/columnas_lineas.h"
 #include "app/vehicles/forms/form_combus_vehi.h"
 #include "app/purchasing/linea_material.h"
 #include "app/vehicles/forms/form_conductor_vehi.h"

@@ -1,6 +1,6 @@
-// The saved column layout of the vehicle editor's tab lists and of the tool
-// history's grids (tables filled row by row): laid out from the grid's
-// saved rows (ConfigGrid, keyed by the layout name, at most 20 letters) when
+// The saved column layout of a table filled row by row (the vehicle
+// editor's tab lists, the tool history's grids, the maintenance line
+// lists): laid out from the grid's saved rows (ConfigGrid, keyed by the layout name, at most 20 letters) when
 // the list shows, saved whole when the user moves a column and holds the
 // modify right (without it nothing is saved, and the lists that say so show
 // MensajeSinDerechos), and the grid's pop-up entry "Ocultar / Visualizar
@@ -13,36 +13,12 @@
 
 #include "app/calc/calc_context.h"
 #include "app/lists/config_grid.h"
-#include "app/lists/rejilla.h"
+#include "app/lists/forms/rejilla_tabla.h"
 
 class QAction;
 class QTableView;
 
-namespace vehicles {
-
-// The layout routines' view of a table: a column's identity is its place in
-// the table's design, its display position is where the user sees it.
-class TRejillaTabla : public app::lists::IRejilla {
- public:
-  TRejillaTabla(QTableView& grid, QString nombre) : grid_(grid), nombre_(std::move(nombre)) {}
-
-  QString Nombre() const override { return nombre_; }
-  int Columnas() const override;
-  int Id(int pos) const override;
-  QString Titulo(int pos) const override;
-  int Ancho(int pos) const override;
-  bool Visible(int pos) const override;
-  void PonerAncho(int pos, int ancho) override;
-  void PonerVisible(int pos, bool visible) override;
-  void Mover(int id, int pos) override;
-  // True while Mover moves a section (not a move of the user's).
-  bool Moviendo() const { return moviendo_; }
-
- private:
-  QTableView& grid_;
-  QString nombre_;
-  bool moviendo_ = false;
-};
+namespace app::lists {
 
 // A QObject only to live as long as its grid (child of it) and to hold the
 // connection to its moves; it declares no signals or slots of its own.
@@ -62,6 +38,8 @@ class TColumnasLinea : public QObject {
     if (!aplicada_) Aplicar();
     aplicada_ = true;
   }
+  // Closing the list: missing rows added, widths and visibility stored.
+  void Guardar() { config_.GuardarAlCerrar(rejilla_); }
   // "Ocultar / Visualizar Columnas": true when the chooser was accepted.
   bool OcultarVisualizar();
   TRejillaTabla& Rejilla() { return rejilla_; }
@@ -71,9 +49,9 @@ class TColumnasLinea : public QObject {
   void Movida();
 
   const calc::CalcContext ctx_;
-  app::lists::TConexion local_;
+  TConexion local_;
   TRejillaTabla rejilla_;
-  app::lists::TConfigGrid config_;
+  TConfigGrid config_;
   QString bandera_;
   bool avisar_;
   QWidget* grid_;
@@ -81,4 +59,4 @@ class TColumnasLinea : public QObject {
   bool aplicada_ = false;
 };
 
-}  // namespace vehicles
+}  // namespace app::lists

@@ -1,4 +1,4 @@
-#include "app/vehicles/forms/columnas_lineas.h"
+#include "app/lists/forms/columnas_lineas.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -9,41 +9,7 @@
 #include "app/shell/estado_programa.h"
 #include "common/mensajes.h"
 
-namespace vehicles {
-
-int TRejillaTabla::Columnas() const { return grid_.model()->columnCount(); }
-
-int TRejillaTabla::Id(int pos) const {
-  if (pos < 0 || pos >= Columnas()) return -1;
-  return grid_.horizontalHeader()->logicalIndex(pos);
-}
-
-QString TRejillaTabla::Titulo(int pos) const { return grid_.model()->headerData(Id(pos), Qt::Horizontal).toString(); }
-
-int TRejillaTabla::Ancho(int pos) const {
-  const int columna = Id(pos);
-  if (!grid_.isColumnHidden(columna)) return grid_.columnWidth(columna);
-  // Shown for the reading only: the header gives a hidden section no size.
-  grid_.setColumnHidden(columna, false);
-  const int ancho = grid_.columnWidth(columna);
-  grid_.setColumnHidden(columna, true);
-  return ancho > 0 ? ancho : -1;
-}
-
-bool TRejillaTabla::Visible(int pos) const { return !grid_.isColumnHidden(Id(pos)); }
-
-void TRejillaTabla::PonerAncho(int pos, int ancho) { grid_.setColumnWidth(Id(pos), ancho); }
-
-void TRejillaTabla::PonerVisible(int pos, bool visible) { grid_.setColumnHidden(Id(pos), !visible); }
-
-void TRejillaTabla::Mover(int id, int pos) {
-  QHeaderView& cabecera = *grid_.horizontalHeader();
-  const int desde = cabecera.visualIndex(id);
-  if (desde < 0 || pos < 0 || pos >= Columnas() || desde == pos) return;
-  moviendo_ = true;
-  cabecera.moveSection(desde, pos);
-  moviendo_ = false;
-}
+namespace app::lists {
 
 TColumnasLinea::TColumnasLinea(const calc::CalcContext& ctx, QTableView& grid, const QString& nombre,
                                QString bandera, bool avisarSinDerechos)
@@ -82,4 +48,4 @@ bool TColumnasLinea::OcultarVisualizar() {
                                                     grid_->window());
 }
 
-}  // namespace vehicles
+}  // namespace app::lists
