@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/calc/calc_datos.h"
+#include "app/catalogues/lista_personal.h"
 #include "app/lists/totales_lineas.h"
 #include "app/maintenance/comun_mantto.h"
 #include "app/maintenance/mano_obra_mantto.h"
@@ -166,6 +167,7 @@ TListaLineasMantto::TListaLineasMantto(const calc::CalcContext& ctx, TEditorMant
       desde_(desde),
       hasta_(hasta) {
   estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionOcultarColumnas"});
+  if (tipo == TTipoLineasMantto::ManoObra) estado_.DeclararAcciones({"BtnFiltro", "BtnEliminafiltro"});
 }
 
 TListaLineasMantto::TListaLineasMantto(const calc::CalcContext& ctx, int vehiculo, int registro,
@@ -205,8 +207,36 @@ void TListaLineasMantto::Refrescar() {
   for (const char* accion : {"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionOcultarColumnas"}) {
     estado_.HabilitarAccion(accion, activas);
   }
+  if (estado_.TieneAccion("BtnFiltro")) {
+    const bool filtro = catalogos::HayFiltro(catalogos::LeerCriteriosPersonal(ctx_.estado->RutaConfigIni()));
+    estado_.HabilitarAccion("BtnFiltro", activas);
+    estado_.HabilitarAccion("BtnEliminafiltro", activas && filtro);
+  }
   estado_.PonerHintRejilla(desc_.rejilla, QStringLiteral("Contenido de la base de datos (DOBLE CLICK para editar)"));
   Totales();
+}
+
+void TListaLineasMantto::FiltrarOperarios(const std::function<void(catalogos::TFiltroConductores&)>& abrir) {
+  if (!AccionesHabilitadas()) return;
+  catalogos::TFiltroConductores filtro(ctx_);
+  filtro.Mostrar();
+  abrir(filtro);
+  if (ctx_.estado->DialogoAceptado) AplicarFiltroOperarios(filtro.Criterios());
+}
+
+void TListaLineasMantto::EliminarFiltroOperarios() {
+  if (!AccionesHabilitadas()) return;
+  app::shell::TCriteriosPersonal c = catalogos::LeerCriteriosPersonal(ctx_.estado->RutaConfigIni());
+  c.Empresa = 0;
+  c.Estado = -1;
+  c.Cargo = 0;
+  AplicarFiltroOperarios(c);
+}
+
+void TListaLineasMantto::AplicarFiltroOperarios(const app::shell::TCriteriosPersonal& criterios) {
+  ctx_.estado->CriteriosPersonal = criterios;
+  catalogos::GuardarCriteriosPersonal(ctx_.estado->RutaConfigIni(), criterios);
+  Refrescar();
 }
 
 void TListaLineasMantto::Totales() {

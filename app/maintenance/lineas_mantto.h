@@ -11,11 +11,17 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "app/lists/estado_pagina.h"
 #include "app/maintenance/editor_mantenimiento.h"
 #include "app/purchasing/linea_material.h"
+#include "app/shell/estado_programa.h"
+
+namespace catalogos {
+class TFiltroConductores;
+}  // namespace catalogos
 
 namespace mantto {
 
@@ -76,8 +82,17 @@ class TListaLineasMantto {
   bool PuedeEditar() const;
   bool PuedeEliminar() const;
 
+  // The labour list's "Filtro" (BtnFiltro): the personnel filter dialog
+  // (`abrir` shows it); accepted, its criteria are saved and become the
+  // program's, and the operator list offers the persons they let through.
+  // "Eliminar Filtro" (BtnEliminafiltro, enabled while a filter is saved):
+  // any company, state and position.
+  void FiltrarOperarios(const std::function<void(catalogos::TFiltroConductores&)>& abrir);
+  void EliminarFiltroOperarios();
+
  private:
   void Totales();
+  void AplicarFiltroOperarios(const app::shell::TCriteriosPersonal& criterios);
 
   calc::CalcContext ctx_;
   int vehiculo_, registro_;

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/catalogues/forms/form_filtros_personal.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
@@ -82,10 +83,19 @@ void TFormLineasMantto::Construir(bool editor) {
   setObjectName(NombreVentana(d.tipo));
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(0, 0, 0, 0);
-  if (editor) CrearBarra<TFormLineasMantto>(this, raiz, "PnlNumReg",
-                                {{"AccionAnadir", "Añadir", &TFormLineasMantto::Anadir},
-                                 {"AccionEditar", "Editar", &TFormLineasMantto::Editar},
-                                 {"AccionEliminar", "Eliminar", &TFormLineasMantto::Eliminar}});
+  if (editor && d.tipo == TTipoLineasMantto::ManoObra) {
+    CrearBarra<TFormLineasMantto>(this, raiz, "PnlNumReg",
+                                  {{"AccionAnadir", "Añadir", &TFormLineasMantto::Anadir},
+                                   {"AccionEditar", "Editar", &TFormLineasMantto::Editar},
+                                   {"AccionEliminar", "Eliminar", &TFormLineasMantto::Eliminar},
+                                   {"BtnFiltro", "Filtro", &TFormLineasMantto::Filtro},
+                                   {"BtnEliminafiltro", "Eliminar Filtro", &TFormLineasMantto::EliminarFiltro}});
+  } else if (editor) {
+    CrearBarra<TFormLineasMantto>(this, raiz, "PnlNumReg",
+                                  {{"AccionAnadir", "Añadir", &TFormLineasMantto::Anadir},
+                                   {"AccionEditar", "Editar", &TFormLineasMantto::Editar},
+                                   {"AccionEliminar", "Eliminar", &TFormLineasMantto::Eliminar}});
+  }
   auto* cuerpo = new QHBoxLayout;
   raiz->addLayout(cuerpo, 1);
   auto* partido = new QSplitter(Qt::Vertical, this);
@@ -143,6 +153,7 @@ void TFormLineasMantto::Pintar() {
     for (int c = 0; c < f.Textos.size(); ++c) grid_->setItem(i, c, new QTableWidgetItem(f.Textos[c]));
   }
   grid_->setToolTip(estado_.HintRejilla(lista_->Descripcion().rejilla));
+  columnas_->Accion()->setEnabled(estado_.AccionHabilitada(QStringLiteral("AccionOcultarColumnas")));
   if (!filas.empty()) grid_->setCurrentCell(0, 0);
   notas_->setPlainText(filas.empty() ? QString() : filas.front().Notas);
   if (estado_.AlCambiar) estado_.AlCambiar();
@@ -160,6 +171,19 @@ void TFormLineasMantto::Abrir(int modo) {
   const bool cambio = dialogo_(modo, modo == 1 ? 0 : LineaActual());
   if (cambio) Pintar();
   if (tras_dialogo_) tras_dialogo_();
+}
+
+void TFormLineasMantto::Filtro() {
+  lista_->FiltrarOperarios([this](catalogos::TFiltroConductores& f) {
+    catalogos::forms::TFormFiltroConductores ventana(f, this);
+    ventana.ShowModal();
+  });
+  Pintar();
+}
+
+void TFormLineasMantto::EliminarFiltro() {
+  lista_->EliminarFiltroOperarios();
+  Pintar();
 }
 
 void TFormLineasMantto::Cambiar(int vehiculo, int registro) {

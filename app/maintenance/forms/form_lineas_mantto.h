@@ -49,6 +49,10 @@ class TFormLineasMantto : public common::tFormBase {
   void Anadir();
   void Editar();
   void Eliminar();
+  // The labour list's "Filtro" and "Eliminar Filtro" (the persons offered
+  // as operators).
+  void Filtro();
+  void EliminarFiltro();
   // The page's current record changed.
   void Cambiar(int vehiculo, int registro);
 

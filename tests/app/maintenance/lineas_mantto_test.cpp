@@ -4,7 +4,11 @@
 // that the record's Accept then issues from the warehouse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "app/catalogues/lista_personal.h"
 #include "app/maintenance/lineas_mantto.h"
+#include "app/maintenance/mano_obra_mantto.h"
 #include "app/purchasing/linea_material.h"
 #include "tests/app/maintenance/mantto_fixture.h"
 
@@ -138,6 +142,67 @@ TEST_F(LineasManttoTest, ActionsAskForTheRightAndForALine) {
     }
     estado().Derechos = {true, true, true};
   }
+}
+
+// The labour list's filter buttons narrow the persons offered as operators
+// through the saved personnel filter; a cancelled dialog changes nothing,
+// "Eliminar Filtro" offers every state, and a delete-mode list has neither.
+TEST_F(LineasManttoTest, LabourFilterButtonsNarrowTheOperatorsOffered) {
+  const int norte = Insertar("Empresas", {{"EMPRESA", "NORTE"}});
+  const int sur = Insertar("Empresas", {{"EMPRESA", "SUR"}});
+  const int luis = Insertar("Conductores", {{"CONDUCTOR", "LUIS"}, {"EMPRESA", norte}, {"ESTADO_PERSONA", "0"}});
+  const int ana = Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"EMPRESA", sur}, {"ESTADO_PERSONA", "0"}});
+  const int baja = Insertar("Conductores", {{"CONDUCTOR", "PEPE"}, {"EMPRESA", norte}, {"ESTADO_PERSONA", "1"}});
+  auto ofrecidos = [this] {
+    std::vector<int> codigos;
+    for (const auto& [codigo, nombre] : OperariosOfrecidos(ctx())) codigos.push_back(codigo);
+    std::sort(codigos.begin(), codigos.end());
+    return codigos;
+  };
+  TEditorMantenimiento ed(ctx(), 1, v_);
+  ed.Mostrar();
+  app::lists::TPageState pagina;
+  TListaLineasMantto lista(ctx(), ed, TTipoLineasMantto::ManoObra, pagina, ini_);
+  lista.Refrescar();
+  EXPECT_TRUE(pagina.AccionHabilitada("BtnFiltro"));
+  EXPECT_FALSE(pagina.AccionHabilitada("BtnEliminafiltro"));  // a first start: the active ones, no filter
+  EXPECT_EQ(ofrecidos(), (std::vector<int>{luis, ana}));
+
+  int dialogos = 0;
+  lista.FiltrarOperarios([&](catalogos::TFiltroConductores& f) {
+    ++dialogos;
+    f.ElegirEmpresa(norte);
+    f.Aceptar();
+  });
+  EXPECT_EQ(dialogos, 1);
+  EXPECT_EQ(estado().CriteriosPersonal.Empresa, norte);
+  EXPECT_EQ(catalogos::LeerCriteriosPersonal(estado().RutaConfigIni()).Empresa, norte);
+  EXPECT_TRUE(pagina.AccionHabilitada("BtnEliminafiltro"));
+  EXPECT_EQ(ofrecidos(), (std::vector<int>{luis}));
+
+  lista.FiltrarOperarios([&](catalogos::TFiltroConductores& f) { f.ElegirEmpresa(sur); });  // cancelled
+  EXPECT_EQ(catalogos::LeerCriteriosPersonal(estado().RutaConfigIni()).Empresa, norte);
+  EXPECT_EQ(ofrecidos(), (std::vector<int>{luis}));
+
+  lista.EliminarFiltroOperarios();
+  EXPECT_FALSE(pagina.AccionHabilitada("BtnEliminafiltro"));
+  EXPECT_EQ(estado().CriteriosPersonal.Estado, -1);
+  EXPECT_EQ(ofrecidos(), (std::vector<int>{luis, ana, baja}));
+
+  // The other lists have no filter buttons; a delete-mode labour list has
+  // them disabled.
+  app::lists::TPageState piezas;
+  TListaLineasMantto materiales(ctx(), ed, TTipoLineasMantto::Materiales, piezas, ini_);
+  materiales.Refrescar();
+  EXPECT_FALSE(piezas.TieneAccion("BtnFiltro"));
+  const int r = Registro(v_, QDate(2026, 3, 2), 1000, 0, {});
+  TEditorMantenimiento borrar(ctx(), 3, v_, r);
+  borrar.Mostrar();
+  app::lists::TPageState solo;
+  TListaLineasMantto lectura(ctx(), borrar, TTipoLineasMantto::ManoObra, solo, ini_);
+  lectura.Refrescar();
+  EXPECT_FALSE(solo.AccionHabilitada("BtnFiltro"));
+  EXPECT_FALSE(solo.AccionHabilitada("BtnEliminafiltro"));
 }
 
 TEST_F(LineasManttoTest, LabourTotalsKeepToThePagesDatesAndShowInDeleteMode) {

@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QToolButton>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTabWidget>
@@ -12,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/catalogues/forms/form_filtros_personal.h"
+#include "app/catalogues/lista_personal.h"
 #include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
@@ -134,6 +138,38 @@ TEST_F(ColumnasManttoTest, AMoveWithoutTheModifyRightIsNotSaved) {
     EXPECT_EQ(Editor(pagina).Grid()->horizontalHeader()->logicalIndex(0), 0);
   }
   EXPECT_EQ(Contar("ConfigGrid", "", calc::TBase::Local), 0);
+}
+
+// The labour list's "Filtro" opens the personnel filter dialog; once it is
+// accepted "Eliminar Filtro" is enabled and takes the filter away again.
+TEST_F(ColumnasManttoTest, LabourListFilterButtonsRunThePersonnelFilter) {
+  Insertar("Empresas", {{"EMPRESA", "NORTE"}});
+  TVentana v = Editor(0);
+  QWidget* lista = v.Grid()->parentWidget();
+  while (lista != nullptr && qobject_cast<TFormLineasMantto*>(lista) == nullptr) lista = lista->parentWidget();
+  ASSERT_NE(lista, nullptr);
+  auto* filtro = lista->findChild<QToolButton*>("BtnFiltro");
+  auto* quitar = lista->findChild<QToolButton*>("BtnEliminafiltro");
+  ASSERT_NE(filtro, nullptr);
+  ASSERT_NE(quitar, nullptr);
+  EXPECT_EQ(filtro->text(), "Filtro");
+  EXPECT_EQ(quitar->text(), "Eliminar Filtro");
+  EXPECT_TRUE(filtro->isEnabled());
+  EXPECT_FALSE(quitar->isEnabled());
+  common::TModalesSimulados modales([](common::tFormBase& w) {
+    auto& f = dynamic_cast<catalogos::forms::TFormFiltroConductores&>(w);
+    f.CbEmpresa()->setCurrentIndex(f.CbEmpresa()->findText("NORTE"));
+    emit f.CbEmpresa()->activated(f.CbEmpresa()->currentIndex());
+    f.BtnAceptar()->click();
+    return f.result();
+  });
+  filtro->click();
+  EXPECT_EQ(modales.Mostrados(), QStringList{"TFormFiltroConductores"});
+  EXPECT_GT(catalogos::LeerCriteriosPersonal(estado().RutaConfigIni()).Empresa, 0);
+  EXPECT_TRUE(quitar->isEnabled());
+  quitar->click();
+  EXPECT_EQ(catalogos::LeerCriteriosPersonal(estado().RutaConfigIni()).Empresa, 0);
+  EXPECT_FALSE(quitar->isEnabled());
 }
 
 }  // namespace
