@@ -274,7 +274,16 @@ TVentanasPrograma::TVentanasPrograma(TPrograma& programa, QWidget* owner,
       mantto_(std::make_unique<TPaginaMantto>(programa, ctx_, false)),
       intervalos_(std::make_unique<TPaginaMantto>(programa, ctx_, true)) {
   // The warehouse editors' catalogue buttons open the catalogue lists.
-  warehouse::FijarAbrirCatalogoAlmacen([this](TCatalogo catalogo, QWidget*) { AbrirCatalogo(catalogo); });
+  warehouse::FijarAbrirCatalogoAlmacen([this](TCatalogo catalogo, QWidget*, int actual) {
+    const std::optional<catalogos::TCatalogo> lista = CatalogoDeAccion(catalogo);
+    if (!lista) {
+      AbrirCatalogo(catalogo);
+      return 0;
+    }
+    int elegido = 0;
+    Protegido([&] { elegido = catalogos::forms::AbrirCatalogo(ctx_, programa_.Bases, *lista, owner_, actual); });
+    return elegido;
+  });
 }
 
 TVentanasPrograma::~TVentanasPrograma() { warehouse::FijarAbrirCatalogoAlmacen({}); }

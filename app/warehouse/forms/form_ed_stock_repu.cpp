@@ -98,8 +98,13 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
   }
   descuento_ = NuevoCombo("CbDescuento");
   impuestos_ = NuevoCombo("CbImpuestos");
-  cifras_ = AnadirCifrasConCatalogos(ctx_, datos_, *izq, descuento_, "BtnTipoDescuento", impuestos_,
-                                     "BtnTipoImpuesto", this, [this] { RellenarListas(); });
+  cifras_ = AnadirCifrasConCatalogos(
+      ctx_, datos_, *izq, descuento_, "BtnTipoDescuento", impuestos_, "BtnTipoImpuesto", this,
+      {[this] { return modo_; },
+       [this](bool impuestos) -> int& {
+         return impuestos ? editor_->Datos().tipo_impuesto : editor_->Datos().tipo_descuento;
+       },
+       [this] { RellenarListas(); }});
 
   revisado_ = Radios(datos_, "RgRevisado", " Revisado Inventario ", {"SI", "NO"}, der);
   fecha_rev_ = new QLineEdit(datos_);

@@ -3,6 +3,8 @@
 // mode writes what the controllers write.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -380,13 +382,14 @@ TEST_F(FicherosArticuloTest, PickerOpensTheDocumentAndThePicturesThatExist) {
 // in the editor at once, the choices kept and the amounts following.
 TEST_F(EditoresAlmacenTest, CatalogueButtonsRefreshTheListsKeepingTheChoices) {
   std::vector<app::shell::TCatalogo> abiertos;
-  FijarAbrirCatalogoAlmacen([&](app::shell::TCatalogo catalogo, QWidget*) {
+  FijarAbrirCatalogoAlmacen([&](app::shell::TCatalogo catalogo, QWidget*, int) {
     EXPECT_TRUE(estado().ModoTablaAuxiliar);
     abiertos.push_back(catalogo);
     if (catalogo == app::shell::TCatalogo::Proveedores) Insertar("Proveedores", {{"PROVEEDOR", "NUEVO"}});
     if (catalogo == app::shell::TCatalogo::Impuestos) {
       Cambiar("Impuestos", impuesto21_, {{"IMPUESTOS", 10.0}});
     }
+    return 0;
   });
   struct TQuitar {
     ~TQuitar() { FijarAbrirCatalogoAlmacen({}); }
@@ -413,6 +416,54 @@ TEST_F(EditoresAlmacenTest, CatalogueButtonsRefreshTheListsKeepingTheChoices) {
   }
   entrada.findChild<QToolButton*>("BtnImpuestos")->click();
   EXPECT_EQ(abiertos.back(), app::shell::TCatalogo::Impuestos);
+}
+
+// A rate changed in the catalogue on another row the user left it on
+// becomes the edited article's (and the edited entry's) rate; the
+// catalogue opens on the editor's own rate; an added entry keeps its rate.
+TEST_F(EditoresAlmacenTest, RateChangedOnAnotherCatalogueRowBecomesTheEditedRate) {
+  const int impuesto4 = Insertar("Impuestos", {{"IMPUESTOS", 4.0}});
+  estado().TipoAnterior = 99.0;  // left over from an earlier edit
+  std::vector<int> actuales;
+  FijarAbrirCatalogoAlmacen([&](app::shell::TCatalogo catalogo, QWidget*, int actual) {
+    EXPECT_EQ(catalogo, app::shell::TCatalogo::Impuestos);
+    EXPECT_TRUE(std::isnan(estado().TipoAnterior));  // no rate edited yet in this opening
+    actuales.push_back(actual);
+    // The user moves to the 4 % row and edits it to 5 %.
+    estado().TipoAnterior = 4.0;
+    Cambiar("Impuestos", impuesto4, {{"IMPUESTOS", 5.0}});
+    return impuesto4;
+  });
+  struct TQuitar {
+    ~TQuitar() { FijarAbrirCatalogoAlmacen({}); }
+  } quitar;
+  const int a = Articulo("FILTRO", 10.0, 4.0);
+  {
+    TFormEdStockRepu w(ctx(), TModoEdicion::Editar, a);
+    w.Refrescar();
+    w.findChild<QToolButton*>("BtnTipoImpuesto")->click();
+    EXPECT_EQ(w.findChild<QComboBox*>("CbImpuestos")->currentText(), "5,00");
+    EXPECT_EQ(Edit(w, "EditTotal")->text(), "37,80");  // 36,00 + 5 %
+    EXPECT_EQ(estado().TipoAnterior, 99.0);
+    w.BtnAceptar()->click();
+  }
+  EXPECT_EQ(Num("StockRep", a, "TIPO_IMPUESTO"), impuesto4);
+  const int e = Insertar("EntraRep", {{"COD_ARTICULO", a}, {"CANTIDAD", 1.0}, {"PRECIO", 4.0},
+                                      {"TIPO_IMPUESTO", impuesto21_}});
+  {
+    TFormEdEntradaRep w(ctx(), TModoEdicion::Editar, e);
+    w.Refrescar();
+    w.findChild<QToolButton*>("BtnImpuestos")->click();
+    EXPECT_EQ(w.findChild<QComboBox*>("CbImpuestos")->currentText(), "5,00");
+  }
+  {
+    TFormEdEntradaRep w(ctx(), TModoEdicion::Anadir);
+    w.Refrescar();
+    const QString antes = w.findChild<QComboBox*>("CbImpuestos")->currentText();
+    w.findChild<QToolButton*>("BtnImpuestos")->click();
+    EXPECT_EQ(w.findChild<QComboBox*>("CbImpuestos")->currentText(), antes);
+  }
+  EXPECT_EQ(actuales, (std::vector{impuesto21_, impuesto21_, 0}));
 }
 
 // The picker's column layout: a column hidden in the chooser stays hidden
