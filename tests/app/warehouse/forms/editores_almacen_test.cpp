@@ -28,6 +28,7 @@
 #include "app/warehouse/forms/form_arti_rep.h"
 #include "app/warehouse/forms/form_ed_entrada_rep.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
+#include "app/warehouse/pagina_almacen.h"
 #include "common/mensajes.h"
 #include "platform/desktop.h"
 #include "tests/app/warehouse/almacen_fixture.h"
@@ -375,6 +376,39 @@ TEST_F(FicherosArticuloTest, PickerOpensTheDocumentAndThePicturesThatExist) {
   ASSERT_EQ(respuestas.Mostrados().size(), 2u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "No encuentro el fichero");
   EXPECT_EQ(respuestas.Mostrados()[1].texto, "No encuentro el fichero");
+}
+
+// The picker's document and picture actions follow the current article's
+// files, and stay off while the stock screen is the page shown.
+TEST_F(FicherosArticuloTest, PickerFileActionsFollowTheArticleAndStayOffOverTheStockScreen) {
+  const int con = Articulo("BOMBA", 1.0, 1.0,
+                           {{"DOC_ESCANEADO", documento_.toStdString()}, {"IMAGEN2", foto_.toStdString()}});
+  const int sin = Articulo("CORREA", 1.0, 1.0);
+  const int solo_imagen = Articulo("FILTRO", 1.0, 1.0, {{"IMAGEN1", foto_.toStdString()}});
+  struct TCaso {
+    std::uint8_t pantalla;
+    int articulo;
+    bool documento, imagenes;
+  };
+  const TCaso casos[] = {
+      {0, con, true, true},       {0, sin, false, false},    {0, solo_imagen, false, true},
+      {kPantallaStock, con, false, false}, {kPantallaStock, solo_imagen, false, false},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(::testing::Message() << "pantalla " << int(c.pantalla) << ", articulo " << c.articulo);
+    estado().PantallaActual = c.pantalla;
+    TFormArtiRep picker(ctx());
+    picker.Refrescar();
+    // Another row first, so that moving onto the article is what counts.
+    picker.Grid()->setCurrentCell(picker.CodigoFila(0) == c.articulo ? 1 : 0, 0);
+    for (int i = 0; i < picker.Grid()->rowCount(); ++i) {
+      if (picker.CodigoFila(i) == c.articulo) picker.Grid()->setCurrentCell(i, 0);
+    }
+    ASSERT_EQ(picker.CodigoFila(picker.Grid()->currentRow()), c.articulo);
+    EXPECT_EQ(picker.AccionVerDocumento()->isEnabled(), c.documento);
+    EXPECT_EQ(picker.AccionVerImagenes()->isEnabled(), c.imagenes);
+    EXPECT_EQ(picker.findChild<QPushButton*>("BtnImagenes")->isEnabled(), c.imagenes);
+  }
 }
 
 // The catalogue buttons open their catalogue as a picker (the auxiliary
