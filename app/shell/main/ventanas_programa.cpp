@@ -23,6 +23,7 @@
 #include "app/vehicles/forms/form_vehiculos.h"
 #include "app/warehouse/forms/abrir_almacen.h"
 #include "app/warehouse/forms/catalogos_almacen.h"
+#include "app/warehouse/forms/columnas_almacen.h"
 #include "common/buscar_texto.h"
 #include "common/excepciones.h"
 
@@ -88,7 +89,7 @@ class TVentanasPrograma::TPaginaAlmacen : public IPaginaModulo {
  public:
   explicit TPaginaAlmacen(const calc::CalcContext& ctx) : ctx_(ctx) {}
   void Mostrar(QWidget* hoja) override { warehouse::MostrarPaginaAlmacen(pagina_, hoja, ctx_); }
-  std::vector<TGridAbierto> Grids() const override { return {}; }
+  std::vector<TGridAbierto> Grids() const override { return warehouse::GridsAbiertosAlmacen(pagina_); }
 
  private:
   calc::CalcContext ctx_;
