@@ -411,12 +411,20 @@ TEST_F(FicherosArticuloTest, PickerFileActionsFollowTheArticleAndStayOffOverTheS
   }
 }
 
+// A catalogue opener installed for a test's span.
+struct TAbridorCatalogo {
+  explicit TAbridorCatalogo(TAbrirCatalogoAlmacen abrir) { FijarAbrirCatalogoAlmacen(std::move(abrir)); }
+  ~TAbridorCatalogo() { FijarAbrirCatalogoAlmacen({}); }
+  TAbridorCatalogo(const TAbridorCatalogo&) = delete;
+  TAbridorCatalogo& operator=(const TAbridorCatalogo&) = delete;
+};
+
 // The catalogue buttons open their catalogue as a picker (the auxiliary
 // mode on only meanwhile); a supplier added and a rate changed there show
 // in the editor at once, the choices kept and the amounts following.
 TEST_F(EditoresAlmacenTest, CatalogueButtonsRefreshTheListsKeepingTheChoices) {
   std::vector<app::shell::TCatalogo> abiertos;
-  FijarAbrirCatalogoAlmacen([&](app::shell::TCatalogo catalogo, QWidget*, int) {
+  TAbridorCatalogo abridor([&](app::shell::TCatalogo catalogo, QWidget*, int) {
     EXPECT_TRUE(estado().ModoTablaAuxiliar);
     abiertos.push_back(catalogo);
     if (catalogo == app::shell::TCatalogo::Proveedores) Insertar("Proveedores", {{"PROVEEDOR", "NUEVO"}});
@@ -425,9 +433,6 @@ TEST_F(EditoresAlmacenTest, CatalogueButtonsRefreshTheListsKeepingTheChoices) {
     }
     return 0;
   });
-  struct TQuitar {
-    ~TQuitar() { FijarAbrirCatalogoAlmacen({}); }
-  } quitar;
   const int a = Articulo("FILTRO", 10.0, 4.0);
   TFormEdStockRepu w(ctx(), TModoEdicion::Editar, a);
   w.Refrescar();
@@ -459,7 +464,7 @@ TEST_F(EditoresAlmacenTest, RateChangedOnAnotherCatalogueRowBecomesTheEditedRate
   const int impuesto4 = Insertar("Impuestos", {{"IMPUESTOS", 4.0}});
   estado().TipoAnterior = 99.0;  // left over from an earlier edit
   std::vector<int> actuales;
-  FijarAbrirCatalogoAlmacen([&](app::shell::TCatalogo catalogo, QWidget*, int actual) {
+  TAbridorCatalogo abridor([&](app::shell::TCatalogo catalogo, QWidget*, int actual) {
     EXPECT_EQ(catalogo, app::shell::TCatalogo::Impuestos);
     EXPECT_TRUE(std::isnan(estado().TipoAnterior));  // no rate edited yet in this opening
     actuales.push_back(actual);
@@ -468,9 +473,6 @@ TEST_F(EditoresAlmacenTest, RateChangedOnAnotherCatalogueRowBecomesTheEditedRate
     Cambiar("Impuestos", impuesto4, {{"IMPUESTOS", 5.0}});
     return impuesto4;
   });
-  struct TQuitar {
-    ~TQuitar() { FijarAbrirCatalogoAlmacen({}); }
-  } quitar;
   const int a = Articulo("FILTRO", 10.0, 4.0);
   {
     TFormEdStockRepu w(ctx(), TModoEdicion::Editar, a);
