@@ -411,6 +411,40 @@ TEST_F(FicherosArticuloTest, PickerFileActionsFollowTheArticleAndStayOffOverTheS
   }
 }
 
+// Enter, Tab or Ctrl+K after a barcode already in the stock tells the user
+// (without blocking the save); a new barcode or an empty one says nothing.
+TEST_F(EditoresAlmacenTest, ArticleEditorWarnsOfABarcodeAlreadyInTheStock) {
+  Articulo("FILTRO", 1.0, 1.0, {{"COD_BARRAS", "8412345"}});
+  TFormEdStockRepu w(ctx(), TModoEdicion::Anadir);
+  w.Refrescar();
+  QLineEdit* cod = Edit(w, "EditCodBarras");
+  struct TCaso {
+    const char* texto;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+    bool aviso;
+  };
+  const TCaso casos[] = {
+      {"8412345", Qt::Key_Return, Qt::NoModifier, true}, {"8412345", Qt::Key_Tab, Qt::NoModifier, true},
+      {"8412345", Qt::Key_K, Qt::ControlModifier, true}, {"8412346", Qt::Key_Return, Qt::NoModifier, false},
+      {"", Qt::Key_Return, Qt::NoModifier, false},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    common::TRespuestasSimuladas respuestas;
+    cod->setText(c.texto);
+    QTest::keyClick(cod, c.tecla, c.modificadores);
+    ASSERT_EQ(respuestas.Mostrados().size(), c.aviso ? 1u : 0u);
+    if (c.aviso) {
+      EXPECT_EQ(respuestas.Mostrados()[0].texto, "El código de barras ya existe");
+    }
+  }
+  cod->setText("8412345");
+  Edit(w, "EditArticulo")->setText("FILTRO AIRE");
+  emit Edit(w, "EditArticulo")->textEdited("FILTRO AIRE");
+  EXPECT_TRUE(w.BtnAceptar()->isEnabled());
+}
+
 // A catalogue opener installed for a test's span.
 struct TAbridorCatalogo {
   explicit TAbridorCatalogo(TAbrirCatalogoAlmacen abrir) { FijarAbrirCatalogoAlmacen(std::move(abrir)); }
