@@ -73,10 +73,13 @@ void CerrarPrograma(TPrograma& programa, const TDisenoPrincipal& diseno, const s
     });
     Paso("Error al guardar el diseño de la ventana principal", [&] { GuardarDiseno(programa, diseno); });
   }
-  if (disenos != nullptr)
-    for (const TGridAbierto& grid : grids) Paso("Error al guardar el diseño de " + grid.Nombre, [&] {
+  for (const TGridAbierto& grid : grids) Paso("Error al guardar el diseño de " + grid.Nombre, [&] {
+      if (grid.Guardar) {
+        grid.Guardar();
+      } else if (disenos != nullptr) {
         disenos->CerrarGrid(grid);
-      });
+      }
+    });
   Paso("Error al vaciar las tablas locales", [&] { VaciarTablasLocales(programa.Bases); });
   Paso("Error al cerrar la base de datos local", [&] {
     programa.Bases.CerrarTablasLocales();

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,9 @@ enum class TAccionFiltro : std::uint8_t {
 struct TGridAbierto {
   QString Nombre;  // the ParamGrid name
   platform::grid::TDBGrid* Grid = nullptr;
+  // A grid that is no TDBGrid (a plain table widget) stores its own widths
+  // and visibility through this, in place of IDisenoGrids::CerrarGrid.
+  std::function<void()> Guardar = nullptr;
 };
 
 // A module's page window, created once in its tab sheet.

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -30,6 +31,8 @@ enum class TPaginaAlmacen {
   Facturas = 7
 };
 inline constexpr int kPaginasAlmacen = 8;
+// PantallaActual while the stock screen is the one shown.
+inline constexpr std::uint8_t kPantallaStock = 22;
 
 // One embedded screen.
 class TPantallaAlmacen {

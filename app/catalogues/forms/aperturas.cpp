@@ -24,14 +24,24 @@ TRefrescarTabla RefrescarEn(app::shell::TBasesDatos& bases) {
 
 }  // namespace
 
-void AbrirCatalogo(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TCatalogo catalogo,
-                   QWidget* owner) {
+int CodigoActual(const engine::TEngineTable& tabla) {
+  return tabla.Active() && !tabla.IsEmpty() ? tabla.FieldByName("CODIGO").AsInteger() : 0;
+}
+
+int AbrirCatalogo(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TCatalogo catalogo,
+                  QWidget* owner, int actual) {
   const TDefinicionCatalogo& def = Catalogo(catalogo);
   app::shell::TTablaAbierta tabla(bases.TablaPrincipal(def.tabla));
-  TListaCatalogo lista(ctx, def, *tabla);
-  lista.RefrescarTabla = RefrescarEn(bases);
-  TFormCatalogo ventana(lista, ctx.estado->RutaConfigIni(), owner);
-  ventana.ShowModal();
+  if (actual > 0) tabla->Locate("CODIGO", actual);
+  const int al_abrir = CodigoActual(*tabla);
+  {
+    TListaCatalogo lista(ctx, def, *tabla);
+    lista.RefrescarTabla = RefrescarEn(bases);
+    TFormCatalogo ventana(lista, ctx.estado->RutaConfigIni(), owner);
+    ventana.ShowModal();
+  }
+  const int al_cerrar = CodigoActual(*tabla);
+  return al_cerrar != al_abrir ? al_cerrar : 0;
 }
 
 bool AbrirPersonal(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, QWidget* owner,

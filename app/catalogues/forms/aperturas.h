@@ -14,6 +14,10 @@
 
 class QWidget;
 
+namespace engine {
+class TEngineTable;
+}
+
 namespace app::shell {
 class TBasesDatos;
 }
@@ -23,9 +27,15 @@ namespace catalogos::forms {
 // The auxiliary-table actions ("Cargos del Personal", discounts, taxes,
 // part families, suppliers, workshops, fuel types, companies, "Equipos de
 // Protección Individual"); with ModoTablaAuxiliar set the list opens as a
-// picker of another editor.
-void AbrirCatalogo(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TCatalogo catalogo,
-                   QWidget* owner = nullptr);
+// picker of another editor. The list opens on the row `actual` (when above
+// 0 and present) and the CODIGO of the row it stands on at close is
+// returned; 0 when that is the row it opened on (or the table is empty).
+int AbrirCatalogo(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TCatalogo catalogo,
+                  QWidget* owner = nullptr, int actual = 0);
+
+// The CODIGO of the row a table component stands on; 0 when it is closed
+// or empty.
+int CodigoActual(const engine::TEngineTable& tabla);
 
 // The main window's personnel action: the personnel list; true when the
 // last person editor was accepted (DialogoAceptado), so that the caller

@@ -24,6 +24,7 @@
 #include "app/vehicles/forms/form_vehiculos.h"
 #include "app/warehouse/forms/abrir_almacen.h"
 #include "app/warehouse/forms/catalogos_almacen.h"
+#include "app/warehouse/forms/columnas_almacen.h"
 #include "common/buscar_texto.h"
 #include "common/excepciones.h"
 
@@ -89,7 +90,7 @@ class TVentanasPrograma::TPaginaAlmacen : public IPaginaModulo {
  public:
   explicit TPaginaAlmacen(const calc::CalcContext& ctx) : ctx_(ctx) {}
   void Mostrar(QWidget* hoja) override { warehouse::MostrarPaginaAlmacen(pagina_, hoja, ctx_); }
-  std::vector<TGridAbierto> Grids() const override { return {}; }
+  std::vector<TGridAbierto> Grids() const override { return warehouse::GridsAbiertosAlmacen(pagina_); }
 
  private:
   calc::CalcContext ctx_;
@@ -275,7 +276,16 @@ TVentanasPrograma::TVentanasPrograma(TPrograma& programa, QWidget* owner,
       mantto_(std::make_unique<TPaginaMantto>(programa, ctx_, false)),
       intervalos_(std::make_unique<TPaginaMantto>(programa, ctx_, true)) {
   // The warehouse editors' catalogue buttons open the catalogue lists.
-  warehouse::FijarAbrirCatalogoAlmacen([this](TCatalogo catalogo, QWidget*) { AbrirCatalogo(catalogo); });
+  warehouse::FijarAbrirCatalogoAlmacen([this](TCatalogo catalogo, QWidget*, int actual) {
+    const std::optional<catalogos::TCatalogo> lista = CatalogoDeAccion(catalogo);
+    if (!lista) {
+      AbrirCatalogo(catalogo);
+      return 0;
+    }
+    int elegido = 0;
+    Protegido([&] { elegido = catalogos::forms::AbrirCatalogo(ctx_, programa_.Bases, *lista, owner_, actual); });
+    return elegido;
+  });
 }
 
 TVentanasPrograma::~TVentanasPrograma() { warehouse::FijarAbrirCatalogoAlmacen({}); }

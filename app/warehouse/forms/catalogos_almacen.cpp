@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include "app/shell/estado_programa.h"
+
 namespace warehouse {
 namespace {
 
@@ -12,26 +14,9 @@ TAbrirCatalogoAlmacen& Abridor() {
   return abrir;
 }
 
-}  // namespace
-
-void FijarAbrirCatalogoAlmacen(TAbrirCatalogoAlmacen abrir) { Abridor() = std::move(abrir); }
-
-void AbrirCatalogoAlmacen(const calc::CalcContext& ctx, app::shell::TCatalogo catalogo, QWidget* owner,
-                          const std::function<void()>& despues) {
-  if (!Abridor()) return;
-  struct TModoAuxiliar {
-    bool& modo;
-    bool antes;
-    ~TModoAuxiliar() { modo = antes; }
-  } auxiliar{ctx.estado->ModoTablaAuxiliar, ctx.estado->ModoTablaAuxiliar};
-  ctx.estado->ModoTablaAuxiliar = true;
-  Abridor()(catalogo, owner);
-  ctx.estado->ModoTablaAuxiliar = auxiliar.antes;
-  if (despues) despues();
-}
-
-QLayout* ListaConCatalogo(const calc::CalcContext& ctx, QComboBox* junto, const char* nombre,
-                          app::shell::TCatalogo catalogo, QWidget* owner, std::function<void()> despues) {
+// `junto` with a "..." button named `nombre` at its right, which runs
+// `pulsado`.
+QLayout* ConBoton(QComboBox* junto, const char* nombre, QWidget* owner, std::function<void()> pulsado) {
   auto* fila = new QHBoxLayout;
   fila->setContentsMargins(0, 0, 0, 0);
   auto* boton = new QToolButton(junto->parentWidget());
@@ -39,20 +24,62 @@ QLayout* ListaConCatalogo(const calc::CalcContext& ctx, QComboBox* junto, const 
   boton->setText("...");
   fila->addWidget(junto, 1);
   fila->addWidget(boton);
-  QObject::connect(boton, &QToolButton::clicked, owner, [ctx, catalogo, owner, despues = std::move(despues)] {
-    AbrirCatalogoAlmacen(ctx, catalogo, owner, despues);
-  });
+  QObject::connect(boton, &QToolButton::clicked, owner, std::move(pulsado));
   return fila;
+}
+
+QLayout* ListaDeTasas(const calc::CalcContext& ctx, QComboBox* lista, const char* nombre, bool impuestos,
+                      QWidget* owner, const TTasasEditor& editor) {
+  return ConBoton(lista, nombre, owner, [ctx, lista, impuestos, owner, editor] {
+    int& tipo = editor.tipo(impuestos);
+    const TCierreCatalogo cierre = AbrirCatalogoAlmacen(
+        ctx, impuestos ? app::shell::TCatalogo::Impuestos : app::shell::TCatalogo::Descuentos, owner, tipo);
+    const bool cambiado = TasaDeCatalogo(ctx, editor.modo(), impuestos, cierre, tipo);
+    if (editor.despues) editor.despues();
+    if (cambiado) lista->setFocus();
+  });
+}
+
+}  // namespace
+
+void FijarAbrirCatalogoAlmacen(TAbrirCatalogoAlmacen abrir) { Abridor() = std::move(abrir); }
+
+TCierreCatalogo AbrirCatalogoAlmacen(const calc::CalcContext& ctx, app::shell::TCatalogo catalogo, QWidget* owner,
+                                     int actual) {
+  TCierreCatalogo cierre;
+  if (!Abridor()) return cierre;
+  app::shell::TEstadoPrograma& estado = *ctx.estado;
+  struct TRestaurar {
+    app::shell::TEstadoPrograma& estado;
+    bool modo;
+    double tipo;
+    ~TRestaurar() {
+      estado.ModoTablaAuxiliar = modo;
+      estado.TipoAnterior = tipo;
+    }
+  } restaurar{estado, estado.ModoTablaAuxiliar, estado.TipoAnterior};
+  estado.ModoTablaAuxiliar = true;
+  estado.TipoAnterior = kSinTipoAnterior;
+  cierre.elegido = Abridor()(catalogo, owner, actual);
+  cierre.tipo_anterior = estado.TipoAnterior;
+  return cierre;
+}
+
+QLayout* ListaConCatalogo(const calc::CalcContext& ctx, QComboBox* junto, const char* nombre,
+                          app::shell::TCatalogo catalogo, QWidget* owner, std::function<void()> despues) {
+  return ConBoton(junto, nombre, owner, [ctx, catalogo, owner, despues = std::move(despues)] {
+    AbrirCatalogoAlmacen(ctx, catalogo, owner);
+    if (despues) despues();
+  });
 }
 
 TCifrasImportes AnadirCifrasConCatalogos(const calc::CalcContext& ctx, QWidget* padre, QFormLayout& filas,
                                          QComboBox* descuento, const char* boton_descuento,
                                          QComboBox* impuestos, const char* boton_impuesto, QWidget* owner,
-                                         const std::function<void()>& despues) {
-  return AnadirCifrasImportes(
-      padre, filas, descuento, impuestos,
-      ListaConCatalogo(ctx, descuento, boton_descuento, app::shell::TCatalogo::Descuentos, owner, despues),
-      ListaConCatalogo(ctx, impuestos, boton_impuesto, app::shell::TCatalogo::Impuestos, owner, despues));
+                                         TTasasEditor editor) {
+  return AnadirCifrasImportes(padre, filas, descuento, impuestos,
+                              ListaDeTasas(ctx, descuento, boton_descuento, false, owner, editor),
+                              ListaDeTasas(ctx, impuestos, boton_impuesto, true, owner, editor));
 }
 
 }  // namespace warehouse

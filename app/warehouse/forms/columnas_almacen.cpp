@@ -1,11 +1,14 @@
 #include "app/warehouse/forms/columnas_almacen.h"
 
+#include <QDialog>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/gridconfig/seleccion_pagina.h"
+#include "common/excepciones.h"
 #include "common/mensajes.h"
 
 namespace warehouse {
@@ -41,6 +44,27 @@ TColumnasAlmacen::TColumnasAlmacen(const calc::CalcContext& ctx, QTableWidget& g
   connect(grid.horizontalHeader(), &QHeaderView::sectionMoved, this, [this] {
     if (!aplicando_) Movida();
   });
+  if (auto* dialogo = qobject_cast<QDialog*>(grid.window()); dialogo != nullptr) {
+    connect(dialogo, &QDialog::finished, this, [this] {
+      common::EjecutarProtegido([this] {
+        Guardar();
+        return true;
+      });
+    });
+  }
+}
+
+void TColumnasAlmacen::Guardar() { app::lists::TConfigGrid(local_).GuardarAlCerrar(rejilla_); }
+
+std::vector<app::shell::TGridAbierto> GridsAbiertosAlmacen(QWidget* ventana) {
+  std::vector<app::shell::TGridAbierto> grids;
+  if (ventana == nullptr) return grids;
+  for (TColumnasAlmacen* columnas : ventana->findChildren<TColumnasAlmacen*>()) {
+    grids.push_back({columnas->Rejilla().Nombre(), nullptr, [columnas = QPointer<TColumnasAlmacen>(columnas)] {
+                       if (columnas != nullptr) columnas->Guardar();
+                     }});
+  }
+  return grids;
 }
 
 void TColumnasAlmacen::Aplicar() {

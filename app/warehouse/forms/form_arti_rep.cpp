@@ -15,6 +15,7 @@
 #include "app/warehouse/forms/columnas_almacen.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
 #include "app/warehouse/forms/rejilla_consulta.h"
+#include "app/warehouse/pagina_almacen.h"
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
@@ -78,11 +79,11 @@ TFormArtiRep::TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro, QW
   repite_buscar_ =
       accion("AccionRepiteBuscarRep", "Repetir Busqueda", "BtnRepetirBuscar", "Repetir Busqueda");
   connect(repite_buscar_, &QAction::triggered, this, [this] { Buscar(true); });
-  connect(
-      accion("AccionDocEscaneadoA", "Ver Documento Escaneado", "BtnDocEscaneado", "Ver documento escaneado"),
-      &QAction::triggered, this, &TFormArtiRep::VerDocumento);
-  connect(accion("AccionAmpliarImagen1", "Ver Imágenes", "BtnImagenes", "Ver Imágenes"), &QAction::triggered,
-          this, &TFormArtiRep::VerImagenes);
+  ver_documento_ =
+      accion("AccionDocEscaneadoA", "Ver Documento Escaneado", "BtnDocEscaneado", "Ver documento escaneado");
+  connect(ver_documento_, &QAction::triggered, this, &TFormArtiRep::VerDocumento);
+  ver_imagenes_ = accion("AccionAmpliarImagen1", "Ver Imágenes", "BtnImagenes", "Ver Imágenes");
+  connect(ver_imagenes_, &QAction::triggered, this, &TFormArtiRep::VerImagenes);
   barra->addStretch(1);
   grid_ = new QTableWidget(this);
   grid_->setObjectName("GridArtiRep");
@@ -105,6 +106,7 @@ TFormArtiRep::TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro, QW
   raiz->addLayout(botones);
   connect(grid_, &QTableWidget::cellClicked, this, [this](int fila, int) { Elegir(fila); });
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, &TFormArtiRep::OrdenarPor);
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ActivarFicheros(); });
   connect(aceptar, &QPushButton::clicked, this, [this] { Elegir(grid_->currentRow()); });
   connect(cancelar, &QPushButton::clicked, this, &TFormArtiRep::Cancelar);
   connect(anadir, &QPushButton::clicked, this, &TFormArtiRep::AnadirArticulo);
@@ -142,6 +144,7 @@ void TFormArtiRep::Llenar(int codigo_actual) {
     if (CodigoFila(i) == codigo_actual) actual = i;
   }
   if (actual >= 0) grid_->setCurrentCell(actual, 0);
+  ActivarFicheros();
   QFont negrita = grid_->horizontalHeader()->font();
   for (int c = 0; c < grid_->columnCount(); ++c) {
     QTableWidgetItem* titulo = grid_->horizontalHeaderItem(c);
@@ -234,6 +237,15 @@ void TFormArtiRep::VerDocumento() {
 void TFormArtiRep::VerImagenes() {
   const TFicheros f = FicherosArticulo(ctx_, CodigoFila(grid_->currentRow()));
   VerImagenesArticulo(f.imagen1, f.imagen2);
+}
+
+void TFormArtiRep::ActivarFicheros() {
+  // The stock screen shows the article's pictures and document itself.
+  const bool stock = ctx_.estado->PantallaActual == kPantallaStock;
+  const int codigo = CodigoFila(grid_->currentRow());
+  const TFicheros f = stock || codigo == 0 ? TFicheros{} : FicherosArticulo(ctx_, codigo);
+  ver_documento_->setEnabled(!f.documento.isEmpty());
+  ver_imagenes_->setEnabled(!f.imagen1.isEmpty() || !f.imagen2.isEmpty());
 }
 
 bool TFormArtiRep::eventFilter(QObject* objeto, QEvent* evento) {

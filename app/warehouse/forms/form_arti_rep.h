@@ -5,7 +5,9 @@
 // the current article and closes; Cancelar and Escape choose nothing. The
 // user may add or edit an article on the spot through the article editor,
 // search the listed rows for a text ("Buscar", "Repetir Busqueda"), and open
-// the current article's scanned document and pictures.
+// the current article's scanned document and pictures (each action enabled
+// when the article names such a file, and never while the stock screen is
+// the page shown).
 #pragma once
 
 #include <memory>
@@ -59,6 +61,8 @@ class TFormArtiRep : public common::tFormBase {
   // "Ver Documento Escaneado" and "Ver Imágenes" of the current article.
   void VerDocumento();
   void VerImagenes();
+  QAction* AccionVerDocumento() const { return ver_documento_; }
+  QAction* AccionVerImagenes() const { return ver_imagenes_; }
 
  protected:
   void FormShow() override;
@@ -66,6 +70,7 @@ class TFormArtiRep : public common::tFormBase {
 
  private:
   void Llenar(int codigo_actual);
+  void ActivarFicheros();
 
   calc::CalcContext ctx_;
   TFiltroStock filtro_;
@@ -73,6 +78,8 @@ class TFormArtiRep : public common::tFormBase {
   TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
   QLabel* num_reg_ = nullptr;
   QAction* repite_buscar_ = nullptr;
+  QAction* ver_documento_ = nullptr;
+  QAction* ver_imagenes_ = nullptr;
   std::unique_ptr<calc::TConsulta> filas_;  // the listed rows, in grid order
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
   QString orden_;

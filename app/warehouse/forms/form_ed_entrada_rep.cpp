@@ -80,8 +80,13 @@ TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion 
   }
   descuento_ = new QComboBox(datos_);
   impuestos_ = new QComboBox(datos_);
-  cifras_ = AnadirCifrasConCatalogos(ctx_, datos_, *f, descuento_, "SpeedButton1", impuestos_, "BtnImpuestos",
-                                     this, [this] { RellenarListas(); });
+  cifras_ = AnadirCifrasConCatalogos(
+      ctx_, datos_, *f, descuento_, "SpeedButton1", impuestos_, "BtnImpuestos", this,
+      {[this] { return editor_.Modo(); },
+       [this](bool impuestos) -> int& {
+         return impuestos ? editor_.Datos().tipo_impuesto : editor_.Datos().tipo_descuento;
+       },
+       [this] { RellenarListas(); }});
   cifras_.importe->setStyleSheet("background: #ffffe1;");
   notas_ = new QPlainTextEdit(datos_);
   notas_->setObjectName("DbmNotas");

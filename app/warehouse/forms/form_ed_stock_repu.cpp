@@ -70,7 +70,9 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
   columnas->addLayout(izq, 1);
   columnas->addLayout(der, 1);
 
-  izq->addRow("Cod. de Barras", NuevoEdit("EditCodBarras", &TDatosArticulo::cod_barras, false));
+  cod_barras_ = NuevoEdit("EditCodBarras", &TDatosArticulo::cod_barras, false);
+  cod_barras_->installEventFilter(this);
+  izq->addRow("Cod. de Barras", cod_barras_);
   izq->addRow("Albarán", NuevoEdit("EditAlbaran", &TDatosArticulo::factura, false));
   familia_ = NuevoCombo("CbFamilia");
   izq->addRow("Familia", familia_);
@@ -98,8 +100,13 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
   }
   descuento_ = NuevoCombo("CbDescuento");
   impuestos_ = NuevoCombo("CbImpuestos");
-  cifras_ = AnadirCifrasConCatalogos(ctx_, datos_, *izq, descuento_, "BtnTipoDescuento", impuestos_,
-                                     "BtnTipoImpuesto", this, [this] { RellenarListas(); });
+  cifras_ = AnadirCifrasConCatalogos(
+      ctx_, datos_, *izq, descuento_, "BtnTipoDescuento", impuestos_, "BtnTipoImpuesto", this,
+      {[this] { return modo_; },
+       [this](bool impuestos) -> int& {
+         return impuestos ? editor_->Datos().tipo_impuesto : editor_->Datos().tipo_descuento;
+       },
+       [this] { RellenarListas(); }});
 
   revisado_ = Radios(datos_, "RgRevisado", " Revisado Inventario ", {"SI", "NO"}, der);
   fecha_rev_ = new QLineEdit(datos_);
@@ -383,6 +390,23 @@ void TFormEdStockRepu::ElegirDocumento(const QString& fichero) {
 }
 
 bool TFormEdStockRepu::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == cod_barras_ && evento->type() == QEvent::KeyPress) {
+    // Enter, Tab or Ctrl+K after a barcode: a barcode already in the stock
+    // is only told (the focus stays); otherwise on to the family.
+    const auto* tecla = static_cast<QKeyEvent*>(evento);
+    const bool fin = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter ||
+                     tecla->key() == Qt::Key_Tab ||
+                     (tecla->key() == Qt::Key_K && (tecla->modifiers() & Qt::ControlModifier));
+    if (fin && !cod_barras_->text().isEmpty()) {
+      if (editor_->CodBarrasRepetido(cod_barras_->text())) {
+        common::MostrarMensaje("Atención", "El código de barras ya existe", common::TipoMensaje::Atencion);
+        cod_barras_->setFocus();
+      } else {
+        familia_->setFocus();
+      }
+      return true;
+    }
+  }
   if (evento->type() == QEvent::MouseButtonDblClick) {
     for (int i = 0; i < 2; ++i) {
       if (objeto != imagenes_[i]) continue;

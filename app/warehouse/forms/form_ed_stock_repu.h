@@ -84,7 +84,8 @@ class TFormEdStockRepu : public common::tFormBase {
   std::vector<std::pair<QLineEdit*, QString TDatosArticulo::*>> textos_;
   QComboBox *familia_ = nullptr, *medida_neu_ = nullptr, *proveedor_ = nullptr, *descuento_ = nullptr,
             *impuestos_ = nullptr, *matricula_ = nullptr, *marca_ = nullptr, *modelo_ = nullptr, *tipo_vehi_ = nullptr;
-  QLineEdit *cantidad_ = nullptr, *precio_ = nullptr, *stock_minimo_ = nullptr, *fecha_rev_ = nullptr;
+  QLineEdit *cod_barras_ = nullptr, *cantidad_ = nullptr, *precio_ = nullptr, *stock_minimo_ = nullptr,
+            *fecha_rev_ = nullptr;
   TCifrasImportes cifras_;
   QButtonGroup *revisado_ = nullptr, *uso_ = nullptr;
   QPlainTextEdit* observaciones_ = nullptr;

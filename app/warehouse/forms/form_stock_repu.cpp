@@ -14,12 +14,11 @@
 #include "app/warehouse/forms/form_criterios_almacen.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
 #include "app/warehouse/forms/rejilla_consulta.h"
+#include "app/warehouse/pagina_almacen.h"
 #include "common/mensajes.h"
 
 namespace warehouse {
 namespace {
-
-constexpr std::uint8_t kPantallaStock = 22;
 
 constexpr TColumnaRejilla kColumnas[] = {
     {"REFERENCIA", "Referencia", false}, {"ARTICULO", "Artículo", false}, {"CANTIDAD", "Cantidad", true},

@@ -70,9 +70,17 @@ TEST_F(CierreTest, TheCloseKeepsLayoutsEmptiesScratchTablesAndLeftoverFiles) {
     QFile fichero(f);
     ASSERT_TRUE(fichero.open(QIODevice::WriteOnly));
   }
-  testing::TDisenoGridsGrabado disenos;
-  const std::vector<TGridAbierto> grids = {{"GridMatri", nullptr}, {"GridVehi", nullptr}};
+  testing::TRegistro registro = testing::NuevoRegistro();
+  testing::TDisenoGridsGrabado disenos(registro);
+  // A table-widget grid saves itself, while the database is still open.
+  bool abierta_al_guardar = false;
+  const std::vector<TGridAbierto> grids = {
+      {"GridMatri", nullptr},
+      {"GridVehi", nullptr},
+      {"GridStockRepu", nullptr, [&] { abierta_al_guardar = bases.SesionBdLocal.Active(); }}};
   CerrarPrograma(*programa_, TDisenoPrincipal{240, 310, true}, grids, &disenos, false);
+  EXPECT_TRUE(abierta_al_guardar);
+  EXPECT_EQ(*registro, (std::vector<std::string>{"CerrarGrid GridMatri", "CerrarGrid GridVehi"}));
 
   EXPECT_FALSE(bases.SesionBd.Active());
   EXPECT_FALSE(QFile::exists(estado.RutaDatos() + "/Tabla.DBK"));

@@ -3,6 +3,8 @@
 // mode writes what the controllers write.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
@@ -26,6 +28,7 @@
 #include "app/warehouse/forms/form_arti_rep.h"
 #include "app/warehouse/forms/form_ed_entrada_rep.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
+#include "app/warehouse/pagina_almacen.h"
 #include "common/mensajes.h"
 #include "platform/desktop.h"
 #include "tests/app/warehouse/almacen_fixture.h"
@@ -375,22 +378,95 @@ TEST_F(FicherosArticuloTest, PickerOpensTheDocumentAndThePicturesThatExist) {
   EXPECT_EQ(respuestas.Mostrados()[1].texto, "No encuentro el fichero");
 }
 
+// The picker's document and picture actions follow the current article's
+// files, and stay off while the stock screen is the page shown.
+TEST_F(FicherosArticuloTest, PickerFileActionsFollowTheArticleAndStayOffOverTheStockScreen) {
+  const int con = Articulo("BOMBA", 1.0, 1.0,
+                           {{"DOC_ESCANEADO", documento_.toStdString()}, {"IMAGEN2", foto_.toStdString()}});
+  const int sin = Articulo("CORREA", 1.0, 1.0);
+  const int solo_imagen = Articulo("FILTRO", 1.0, 1.0, {{"IMAGEN1", foto_.toStdString()}});
+  struct TCaso {
+    std::uint8_t pantalla;
+    int articulo;
+    bool documento, imagenes;
+  };
+  const TCaso casos[] = {
+      {0, con, true, true},       {0, sin, false, false},    {0, solo_imagen, false, true},
+      {kPantallaStock, con, false, false}, {kPantallaStock, solo_imagen, false, false},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(::testing::Message() << "pantalla " << int(c.pantalla) << ", articulo " << c.articulo);
+    estado().PantallaActual = c.pantalla;
+    TFormArtiRep picker(ctx());
+    picker.Refrescar();
+    // Another row first, so that moving onto the article is what counts.
+    picker.Grid()->setCurrentCell(picker.CodigoFila(0) == c.articulo ? 1 : 0, 0);
+    for (int i = 0; i < picker.Grid()->rowCount(); ++i) {
+      if (picker.CodigoFila(i) == c.articulo) picker.Grid()->setCurrentCell(i, 0);
+    }
+    ASSERT_EQ(picker.CodigoFila(picker.Grid()->currentRow()), c.articulo);
+    EXPECT_EQ(picker.AccionVerDocumento()->isEnabled(), c.documento);
+    EXPECT_EQ(picker.AccionVerImagenes()->isEnabled(), c.imagenes);
+    EXPECT_EQ(picker.findChild<QPushButton*>("BtnImagenes")->isEnabled(), c.imagenes);
+  }
+}
+
+// Enter, Tab or Ctrl+K after a barcode already in the stock tells the user
+// (without blocking the save); a new barcode or an empty one says nothing.
+TEST_F(EditoresAlmacenTest, ArticleEditorWarnsOfABarcodeAlreadyInTheStock) {
+  Articulo("FILTRO", 1.0, 1.0, {{"COD_BARRAS", "8412345"}});
+  TFormEdStockRepu w(ctx(), TModoEdicion::Anadir);
+  w.Refrescar();
+  QLineEdit* cod = Edit(w, "EditCodBarras");
+  struct TCaso {
+    const char* texto;
+    Qt::Key tecla;
+    Qt::KeyboardModifiers modificadores;
+    bool aviso;
+  };
+  const TCaso casos[] = {
+      {"8412345", Qt::Key_Return, Qt::NoModifier, true}, {"8412345", Qt::Key_Tab, Qt::NoModifier, true},
+      {"8412345", Qt::Key_K, Qt::ControlModifier, true}, {"8412346", Qt::Key_Return, Qt::NoModifier, false},
+      {"", Qt::Key_Return, Qt::NoModifier, false},
+  };
+  for (const TCaso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    common::TRespuestasSimuladas respuestas;
+    cod->setText(c.texto);
+    QTest::keyClick(cod, c.tecla, c.modificadores);
+    ASSERT_EQ(respuestas.Mostrados().size(), c.aviso ? 1u : 0u);
+    if (c.aviso) {
+      EXPECT_EQ(respuestas.Mostrados()[0].texto, "El código de barras ya existe");
+    }
+  }
+  cod->setText("8412345");
+  Edit(w, "EditArticulo")->setText("FILTRO AIRE");
+  emit Edit(w, "EditArticulo")->textEdited("FILTRO AIRE");
+  EXPECT_TRUE(w.BtnAceptar()->isEnabled());
+}
+
+// A catalogue opener installed for a test's span.
+struct TAbridorCatalogo {
+  explicit TAbridorCatalogo(TAbrirCatalogoAlmacen abrir) { FijarAbrirCatalogoAlmacen(std::move(abrir)); }
+  ~TAbridorCatalogo() { FijarAbrirCatalogoAlmacen({}); }
+  TAbridorCatalogo(const TAbridorCatalogo&) = delete;
+  TAbridorCatalogo& operator=(const TAbridorCatalogo&) = delete;
+};
+
 // The catalogue buttons open their catalogue as a picker (the auxiliary
 // mode on only meanwhile); a supplier added and a rate changed there show
 // in the editor at once, the choices kept and the amounts following.
 TEST_F(EditoresAlmacenTest, CatalogueButtonsRefreshTheListsKeepingTheChoices) {
   std::vector<app::shell::TCatalogo> abiertos;
-  FijarAbrirCatalogoAlmacen([&](app::shell::TCatalogo catalogo, QWidget*) {
+  TAbridorCatalogo abridor([&](app::shell::TCatalogo catalogo, QWidget*, int) {
     EXPECT_TRUE(estado().ModoTablaAuxiliar);
     abiertos.push_back(catalogo);
     if (catalogo == app::shell::TCatalogo::Proveedores) Insertar("Proveedores", {{"PROVEEDOR", "NUEVO"}});
     if (catalogo == app::shell::TCatalogo::Impuestos) {
       Cambiar("Impuestos", impuesto21_, {{"IMPUESTOS", 10.0}});
     }
+    return 0;
   });
-  struct TQuitar {
-    ~TQuitar() { FijarAbrirCatalogoAlmacen({}); }
-  } quitar;
   const int a = Articulo("FILTRO", 10.0, 4.0);
   TFormEdStockRepu w(ctx(), TModoEdicion::Editar, a);
   w.Refrescar();
@@ -413,6 +489,51 @@ TEST_F(EditoresAlmacenTest, CatalogueButtonsRefreshTheListsKeepingTheChoices) {
   }
   entrada.findChild<QToolButton*>("BtnImpuestos")->click();
   EXPECT_EQ(abiertos.back(), app::shell::TCatalogo::Impuestos);
+}
+
+// A rate changed in the catalogue on another row the user left it on
+// becomes the edited article's (and the edited entry's) rate; the
+// catalogue opens on the editor's own rate; an added entry keeps its rate.
+TEST_F(EditoresAlmacenTest, RateChangedOnAnotherCatalogueRowBecomesTheEditedRate) {
+  const int impuesto4 = Insertar("Impuestos", {{"IMPUESTOS", 4.0}});
+  estado().TipoAnterior = 99.0;  // left over from an earlier edit
+  std::vector<int> actuales;
+  TAbridorCatalogo abridor([&](app::shell::TCatalogo catalogo, QWidget*, int actual) {
+    EXPECT_EQ(catalogo, app::shell::TCatalogo::Impuestos);
+    EXPECT_TRUE(std::isnan(estado().TipoAnterior));  // no rate edited yet in this opening
+    actuales.push_back(actual);
+    // The user moves to the 4 % row and edits it to 5 %.
+    estado().TipoAnterior = 4.0;
+    Cambiar("Impuestos", impuesto4, {{"IMPUESTOS", 5.0}});
+    return impuesto4;
+  });
+  const int a = Articulo("FILTRO", 10.0, 4.0);
+  {
+    TFormEdStockRepu w(ctx(), TModoEdicion::Editar, a);
+    w.Refrescar();
+    w.findChild<QToolButton*>("BtnTipoImpuesto")->click();
+    EXPECT_EQ(w.findChild<QComboBox*>("CbImpuestos")->currentText(), "5,00");
+    EXPECT_EQ(Edit(w, "EditTotal")->text(), "37,80");  // 36,00 + 5 %
+    EXPECT_EQ(estado().TipoAnterior, 99.0);
+    w.BtnAceptar()->click();
+  }
+  EXPECT_EQ(Num("StockRep", a, "TIPO_IMPUESTO"), impuesto4);
+  const int e = Insertar("EntraRep", {{"COD_ARTICULO", a}, {"CANTIDAD", 1.0}, {"PRECIO", 4.0},
+                                      {"TIPO_IMPUESTO", impuesto21_}});
+  {
+    TFormEdEntradaRep w(ctx(), TModoEdicion::Editar, e);
+    w.Refrescar();
+    w.findChild<QToolButton*>("BtnImpuestos")->click();
+    EXPECT_EQ(w.findChild<QComboBox*>("CbImpuestos")->currentText(), "5,00");
+  }
+  {
+    TFormEdEntradaRep w(ctx(), TModoEdicion::Anadir);
+    w.Refrescar();
+    const QString antes = w.findChild<QComboBox*>("CbImpuestos")->currentText();
+    w.findChild<QToolButton*>("BtnImpuestos")->click();
+    EXPECT_EQ(w.findChild<QComboBox*>("CbImpuestos")->currentText(), antes);
+  }
+  EXPECT_EQ(actuales, (std::vector{impuesto21_, impuesto21_, 0}));
 }
 
 // The picker's column layout: a column hidden in the chooser stays hidden

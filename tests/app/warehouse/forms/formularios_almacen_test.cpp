@@ -2,6 +2,8 @@
 // first show and re-shows it later; the minimum-stock list deletes rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -9,6 +11,8 @@
 #include <QToolButton>
 
 #include "app/warehouse/forms/abrir_almacen.h"
+#include "app/warehouse/forms/columnas_almacen.h"
+#include "app/warehouse/forms/form_arti_rep.h"
 #include "app/warehouse/forms/form_stock_min_repu.h"
 #include "app/warehouse/forms/form_stock_repu.h"
 #include "common/mensajes.h"
@@ -43,6 +47,51 @@ TEST_F(FormulariosAlmacenTest, WarehousePageMakesTheStockScreenOnceAndReshowsIt)
   EXPECT_EQ(estado().PantallaActual, 22);
   EXPECT_EQ(stock->NumRegistros()->text(), "3");
   EXPECT_EQ(MostrarPaginaAlmacen(pagina, &hoja, ctx()), p);
+}
+
+// A warehouse grid stores its widths and visibility when its window
+// closes: a modal window when it finishes, the page's screens through the
+// program's close step.
+TEST_F(FormulariosAlmacenTest, GridLayoutsAreStoredWhenTheirWindowCloses) {
+  Articulo("FILTRO", 10.0, 4.0);
+  {
+    TFormArtiRep picker(ctx());
+    picker.Refrescar();
+    picker.Grid()->setColumnWidth(1, 211);
+    picker.Grid()->setColumnHidden(7, true);
+    picker.Cancelar();
+  }
+  {
+    TFormArtiRep picker(ctx());
+    picker.Refrescar();
+    EXPECT_EQ(picker.Grid()->columnWidth(1), 211);
+    EXPECT_TRUE(picker.Grid()->isColumnHidden(7));
+  }
+  QWidget hoja;
+  hoja.show();
+  {
+    QPointer<TFormAlmacenRepu> pagina;
+    TFormAlmacenRepu* p = MostrarPaginaAlmacen(pagina, &hoja, ctx());
+    ASSERT_NE(p, nullptr);
+    p->Boton(TPaginaAlmacen::Entradas)->click();
+    QTableWidget* stock = p->findChild<TFormStockRepu*>()->findChild<QTableWidget*>("GridStockRep");
+    ASSERT_NE(stock, nullptr);
+    stock->setColumnWidth(0, 177);
+    std::vector<QString> nombres;
+    for (const app::shell::TGridAbierto& g : GridsAbiertosAlmacen(p)) {
+      nombres.push_back(g.Nombre);
+      EXPECT_EQ(g.Grid, nullptr);
+      ASSERT_TRUE(g.Guardar);
+      g.Guardar();
+    }
+    EXPECT_GE(nombres.size(), 2u);  // the stock screen and the entries screen
+    EXPECT_NE(std::find(nombres.begin(), nombres.end(), "GridStockRep"), nombres.end());
+    delete p;
+  }
+  QPointer<TFormAlmacenRepu> pagina;
+  TFormAlmacenRepu* p = MostrarPaginaAlmacen(pagina, &hoja, ctx());
+  EXPECT_EQ(p->findChild<QTableWidget*>("GridStockRep")->columnWidth(0), 177);
+  EXPECT_TRUE(GridsAbiertosAlmacen(nullptr).empty());
 }
 
 TEST_F(FormulariosAlmacenTest, MinimumStockListDeletesRowsAndRecomputesNoticesWhenEmpty) {
