@@ -55,7 +55,7 @@ using testing::TempFolder;
 using testing::ToolPath;
 using garvento::testing::Lines;
 
-std::filesystem::path SourceRoot() { return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path(); }
+std::filesystem::path SourceRoot() { return std::filesystem::path(GARVENTO_SOURCE_DIR); }
 
 // A port of the loopback that nothing listens on right now.
 int FreePort() {

@@ -63,7 +63,7 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-fs::path ParityFolder() { return fs::path(__FILE__).parent_path() / "parity"; }
+fs::path ParityFolder() { return fs::path(GARVENTO_SOURCE_DIR) / "tests/engine/core/remote/parity"; }
 
 std::vector<std::string> CommandLists() {
   std::vector<std::string> names;

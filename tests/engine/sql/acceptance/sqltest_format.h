@@ -81,7 +81,9 @@ struct TSqlTestFile {
   std::vector<TSqlTestCase> cases;
 };
 
-inline std::filesystem::path AcceptanceDir() { return std::filesystem::path(__FILE__).parent_path(); }
+inline std::filesystem::path AcceptanceDir() {
+  return std::filesystem::path(GARVENTO_SOURCE_DIR) / "tests/engine/sql/acceptance";
+}
 
 inline std::vector<std::string> SplitColumns(const std::string& line) {
   std::vector<std::string> columns;
