@@ -42,4 +42,7 @@ inline QStringList PdfPages(const QString& pdf) {
   return pages;
 }
 
+// The whole text of a PDF, its pages one after another.
+inline QString PdfText(const QString& pdf) { return PdfPages(pdf).join(QLatin1Char('\n')); }
+
 }  // namespace report_test

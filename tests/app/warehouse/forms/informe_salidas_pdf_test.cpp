@@ -12,8 +12,6 @@
 namespace warehouse::testing {
 namespace {
 
-QString TextoPdf(const QString& pdf) { return report_test::PdfPages(pdf).join('\n'); }
-
 using InformeSalidasPdfTest = AlmacenTest;
 
 TEST_F(InformeSalidasPdfTest, VehicleReportWithoutOrderChoice) {
@@ -42,7 +40,7 @@ TEST_F(InformeSalidasPdfTest, VehicleReportWithoutOrderChoice) {
   const QString pdf = QDir(carpeta_.c_str()).filePath("salidas.pdf");
   QString error;
   ASSERT_TRUE(informe.Informe().Prepare().ExportPdf(pdf, &error)) << error.toStdString();
-  const QString texto = TextoPdf(pdf);
+  const QString texto = report_test::PdfText(pdf);
   EXPECT_TRUE(texto.contains("Salida de Repuestos de Almacén - Filtrado por Matrícula de Vehículos")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("1111-AAA"));
   EXPECT_FALSE(texto.contains("2222-BBB"));

@@ -12,8 +12,6 @@
 namespace warehouse::testing {
 namespace {
 
-QString TextoPdf(const QString& pdf) { return report_test::PdfPages(pdf).join('\n'); }
-
 using InformeStockPdfTest = AlmacenTest;
 
 TEST_F(InformeStockPdfTest, SupplierReportPrintsRatesLocationNotesAndSums) {
@@ -34,7 +32,7 @@ TEST_F(InformeStockPdfTest, SupplierReportPrintsRatesLocationNotesAndSums) {
   const QString pdf = QDir(carpeta_.c_str()).filePath("stock.pdf");
   QString error;
   ASSERT_TRUE(informe.Informe().Prepare().ExportPdf(pdf, &error)) << error.toStdString();
-  const QString texto = TextoPdf(pdf);
+  const QString texto = report_test::PdfText(pdf);
   EXPECT_TRUE(texto.contains("Stock de Repuestos -")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("Proveedor:"));
   EXPECT_TRUE(texto.contains("Estantería: E1")) << texto.toStdString();
