@@ -1,0 +1,41 @@
+# Under the sanitizers a test program takes a second or two to start (the
+# loader relocates a large instrumented binary, the leak check scans at exit),
+# which is most of the run when every test has its own process. In that build
+# a program's tests are registered one ctest test per gtest suite
+# ("<program>/<Suite>", run with --gtest_filter=<Suite>.*): the tests of a
+# suite share one process, as when the program is run by hand. The normal
+# build keeps one process per test.
+#
+# Called as gtest_discover_tests(...) by the test folders; only the programs
+# labelled "sanitized" are built and run in that build, the others are passed
+# on to CMake's own discovery.
+function(gtest_discover_tests target)
+  cmake_parse_arguments(arg "" "WORKING_DIRECTORY;DISCOVERY_TIMEOUT;TEST_PREFIX;TEST_SUFFIX;TEST_LIST;DISCOVERY_MODE;XML_OUTPUT_DIR"
+                        "EXTRA_ARGS;PROPERTIES" ${ARGN})
+  if(NOT "sanitized" IN_LIST arg_PROPERTIES)
+    _gtest_discover_tests(${target} ${ARGN})
+    return()
+  endif()
+  # Properties of the suite tests: the caller's, with room for a whole suite.
+  set(props "")
+  set(skip FALSE)
+  foreach(item IN LISTS arg_PROPERTIES)
+    if(skip)
+      set(skip FALSE)
+    elseif(item STREQUAL "TIMEOUT")
+      set(skip TRUE)
+    else()
+      list(APPEND props "${item}")
+    endif()
+  endforeach()
+  list(APPEND props TIMEOUT 1800)
+  list(JOIN props "|" props)
+  set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
+  add_custom_command(
+    TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D "PROGRAM=$<TARGET_FILE:${target}>" -D "NAME=${target}"
+            -D "OUT=${ctest_file}" -D "PROPS=${props}"
+            -P ${GARVENTO_SUITES_SCRIPT}
+    VERBATIM)
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${ctest_file}")
+endfunction()

@@ -1,0 +1,26 @@
+# Writes OUT: one add_test per gtest suite of PROGRAM (see
+# suites_per_process.cmake), named NAME/<Suite>, with the properties PROPS
+# (name|value|...).
+execute_process(COMMAND "${PROGRAM}" --gtest_list_tests
+                OUTPUT_VARIABLE listing RESULT_VARIABLE rc TIMEOUT 120)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${PROGRAM} --gtest_list_tests failed (${rc})")
+endif()
+string(REPLACE "|" ";" PROPS "${PROPS}")
+string(REPLACE ";" "" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+set(body "")
+foreach(line IN LISTS lines)
+  # Suite lines start in the first column and end with a dot, perhaps followed
+  # by a "# TypeParam = ..." comment; test lines are indented.
+  if(line MATCHES "^([^ #][^ ]*)\\.")
+    set(suite "${CMAKE_MATCH_1}")
+    string(APPEND body "add_test([=[${NAME}/${suite}]=] [=[${PROGRAM}]=] [=[--gtest_filter=${suite}.*]=])\n")
+    string(APPEND body "set_tests_properties([=[${NAME}/${suite}]=] PROPERTIES")
+    foreach(p IN LISTS PROPS)
+      string(APPEND body " [=[${p}]=]")
+    endforeach()
+    string(APPEND body ")\n")
+  endif()
+endforeach()
+file(WRITE "${OUT}" "${body}")
