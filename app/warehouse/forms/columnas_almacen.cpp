@@ -13,31 +13,6 @@
 
 namespace warehouse {
 
-int TRejillaTabla::Columnas() const { return grid_.columnCount(); }
-
-int TRejillaTabla::Id(int pos) const { return grid_.horizontalHeader()->logicalIndex(pos); }
-
-QString TRejillaTabla::Titulo(int pos) const {
-  const QTableWidgetItem* titulo = grid_.horizontalHeaderItem(Id(pos));
-  return titulo == nullptr ? QString() : titulo->text();
-}
-
-int TRejillaTabla::Ancho(int pos) const {
-  const int id = Id(pos);
-  return grid_.isColumnHidden(id) ? -1 : grid_.columnWidth(id);
-}
-
-bool TRejillaTabla::Visible(int pos) const { return !grid_.isColumnHidden(Id(pos)); }
-
-void TRejillaTabla::PonerAncho(int pos, int ancho) { grid_.setColumnWidth(Id(pos), ancho); }
-
-void TRejillaTabla::PonerVisible(int pos, bool visible) { grid_.setColumnHidden(Id(pos), !visible); }
-
-void TRejillaTabla::Mover(int id, int pos) {
-  QHeaderView* cabecera = grid_.horizontalHeader();
-  cabecera->moveSection(cabecera->visualIndex(id), pos);
-}
-
 TColumnasAlmacen::TColumnasAlmacen(const calc::CalcContext& ctx, QTableWidget& grid)
     : QObject(&grid), ctx_(ctx), local_{ctx.sesion_local, ctx.base_local}, rejilla_(grid, grid.objectName()) {
   grid.horizontalHeader()->setSectionsMovable(true);

@@ -17,6 +17,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/lists/config_grid.h"
+#include "app/lists/forms/rejilla_tabla.h"
 #include "app/lists/rejilla.h"
 #include "app/shell/ventanas_modulos.h"
 
@@ -26,25 +27,8 @@ class QWidget;
 
 namespace warehouse {
 
-// A QTableWidget as the layout routines see it: a column's identity is its
-// logical index, its position the header's visual index.
-class TRejillaTabla : public app::lists::IRejilla {
- public:
-  TRejillaTabla(QTableWidget& grid, QString nombre) : grid_(grid), nombre_(std::move(nombre)) {}
-  QString Nombre() const override { return nombre_; }
-  int Columnas() const override;
-  int Id(int pos) const override;
-  QString Titulo(int pos) const override;
-  int Ancho(int pos) const override;
-  bool Visible(int pos) const override;
-  void PonerAncho(int pos, int ancho) override;
-  void PonerVisible(int pos, bool visible) override;
-  void Mover(int id, int pos) override;
-
- private:
-  QTableWidget& grid_;
-  QString nombre_;
-};
+// A QTableWidget as the layout routines see it: the lists' table adapter.
+using TRejillaTabla = app::lists::TRejillaTabla;
 
 // Lives as a child of its grid.
 class TColumnasAlmacen : public QObject {
