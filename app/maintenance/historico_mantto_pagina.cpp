@@ -8,6 +8,7 @@
 #include "app/lists/filtros_listas.h"
 #include "app/lists/totales_lineas.h"
 #include "app/maintenance/comun_mantto.h"
+#include "app/shell/filtros_guardados.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -41,20 +42,7 @@ QString Dia(const engine::TField& campo) { return common::TextoFecha(calc::Fecha
 }  // namespace
 
 app::shell::TFiltroVehiculos LeerFiltroHistoVehiculos(const QString& rutaIni) {
-  app::shell::TFiltroVehiculos f;
-  if (!QFileInfo::exists(rutaIni)) return f;
-  const platform::TIniFile ini(rutaIni);
-  const QString s = QStringLiteral("HistoMatriculas");
-  f.Empresa = ini.ReadInteger(s, "CodEmpresa", 0);
-  f.Estado = ini.ValueExists(s, "EstadoVehi") ? ini.ReadInteger(s, "EstadoVehi", -1) : -1;
-  f.SEstado = ini.ReadString(s, "SEstadoVehi", QString());
-  f.Tipo = ini.ReadInteger(s, "TipoVehi", 0);
-  f.Marca = ini.ReadInteger(s, "Marca", 0);
-  f.Modelo = ini.ReadInteger(s, "Modelo", 0);
-  f.Localizacion = ini.ReadInteger(s, "Localizacion", 0);
-  f.FechaMatriculaDesde = ini.ReadDate(s, "FechaMatricula", QDate());
-  f.FechaAltaDesde = ini.ReadDate(s, "FechaAlta", QDate());
-  return f;
+  return app::shell::LeerFiltroVehiculos(rutaIni, QStringLiteral("HistoMatriculas"));
 }
 
 TPaginaHistoMantto::TPaginaHistoMantto(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)

@@ -6,11 +6,11 @@
 
 namespace app::shell {
 
-TFiltroVehiculos LeerFiltroVehiculos(const QString& config_ini) {
+TFiltroVehiculos LeerFiltroVehiculos(const QString& config_ini, const QString& seccion) {
   TFiltroVehiculos f;
   if (!QFileInfo::exists(config_ini)) return f;
   const platform::TIniFile ini(config_ini);
-  const QString s = "FiltroMatri";
+  const QString& s = seccion;
   f.Empresa = ini.ReadInteger(s, "CodEmpresa", 0);
   f.Estado = ini.ValueExists(s, "EstadoVehi") ? ini.ReadInteger(s, "EstadoVehi", -1) : -1;
   f.SEstado = ini.ReadString(s, "SEstadoVehi", QString());

@@ -12,7 +12,9 @@
 
 namespace app::shell {
 
-TFiltroVehiculos LeerFiltroVehiculos(const QString& config_ini);
+// `seccion`: "FiltroMatri" for the live vehicles, "HistoMatriculas" for the
+// vehicles' history.
+TFiltroVehiculos LeerFiltroVehiculos(const QString& config_ini, const QString& seccion = QStringLiteral("FiltroMatri"));
 TFiltroEquipos LeerFiltroEquipos(const QString& config_ini);
 
 }  // namespace app::shell
