@@ -115,7 +115,7 @@ class TVentanasPrograma::TPaginaVehiculos : public IPaginaModulo {
   }
   std::vector<TGridAbierto> Grids() const override {
     if (pagina_ == nullptr) return {};
-    return {{"GridVehi", pagina_->GridVehi}};
+    return pagina_->GridsAbiertos();
   }
   vehicles::forms::TFormMatriculas* Ventana() const { return pagina_; }
 

@@ -1,6 +1,7 @@
 #include "app/vehicles/forms/form_dotacion_linea.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,8 +12,10 @@
 #include <QVBoxLayout>
 
 #include "app/calc/edicion_documento.h"
+#include "app/catalogues/editor_catalogo.h"
 #include "app/vehicles/dotacion.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
+#include "app/warehouse/forms/form_arti_rep.h"
 #include "app/warehouse/moneda.h"
 #include "common/controles_fecha.h"
 
@@ -32,17 +35,20 @@ std::optional<warehouse::TCurrency> LeerMonedaEdit(const QLineEdit* edit) {
 
 TFormEdDotacion::TFormEdDotacion(const calc::CalcContext& ctx, purchasing::TEdicionLineaMaterial& edicion,
                                  warehouse::TModoEdicion modo, QWidget* owner)
-    : common::tFormBase(owner), ed_(edicion), modo_(modo) {
+    : common::tFormBase(owner), ctx_(ctx), ed_(edicion), modo_(modo) {
   setObjectName("TFormEdDotacion");
   setWindowTitle("Editar Dotación de Herramientas");
   auto* layout = new QVBoxLayout(this);
   auto* datos = new QFormLayout;
   QRadioButton* almacen_no = nullptr;
   datos->addRow(GrupoSiNo(" Descontar de Almacén ", almacen_si_, almacen_no, this));
-  articulo_ = new QComboBox(this);
-  articulo_->setObjectName("CbArticulo");
-  LlenarComboCatalogo(*articulo_, ctx, "StockRep", "ARTICULO");
-  datos->addRow("Artículo", articulo_);
+  articulo_ = new QLineEdit(this);
+  articulo_->setObjectName("EditArticulo");
+  articulo_->setReadOnly(true);
+  articulo_->installEventFilter(this);
+  btn_articulo_ = new QPushButton("...", this);
+  btn_articulo_->setObjectName("BtnArticulo");
+  datos->addRow("Artículo", ConBoton(this, articulo_, btn_articulo_));
   nombre_ = new QLineEdit(this);
   nombre_->setObjectName("EdHerramienta");
   nombre_->setMaxLength(40);
@@ -73,10 +79,7 @@ TFormEdDotacion::TFormEdDotacion(const calc::CalcContext& ctx, purchasing::TEdic
     }
   }
   connect(almacen_si_, &QRadioButton::toggled, this, [this] { Tomar(); });
-  connect(articulo_, &QComboBox::activated, this, [this] {
-    if (ed_.ElegirArticulo(articulo_->currentData().toInt())) Mostrar();
-    Tomar();
-  });
+  connect(btn_articulo_, &QPushButton::clicked, this, &TFormEdDotacion::ElegirArticulo);
   for (QLineEdit* e : {nombre_, fecha_, cantidad_, precio_}) connect(e, &QLineEdit::textChanged, this, [this] { Tomar(); });
   for (QComboBox* c : {descuento_, impuesto_}) connect(c, &QComboBox::activated, this, [this] { Tomar(); });
   connect(notas_, &QPlainTextEdit::textChanged, this, [this] { Tomar(); });
@@ -86,7 +89,9 @@ void TFormEdDotacion::Mostrar() {
   llenando_ = true;
   const purchasing::TDatosLinea& d = ed_.Datos();
   almacen_si_->setChecked(d.almacen);
-  ElegirEnCombo(*articulo_, d.almacen ? d.articulo : 0);
+  const std::optional<QString> articulo =
+      d.almacen && d.articulo > 0 ? catalogos::NombrePorCodigo(ctx_, "StockRep", "ARTICULO", d.articulo) : std::nullopt;
+  articulo_->setText(articulo.value_or(QString()));
   nombre_->setText(d.nombre);
   common::PonerFechaEnEdit(fecha_, d.fecha);
   cantidad_->setText(TextoMoneda(d.cantidad));
@@ -95,9 +100,7 @@ void TFormEdDotacion::Mostrar() {
   ElegirEnCombo(*impuesto_, d.tipo_impuesto);
   notas_->setPlainText(d.notas);
   llenando_ = false;
-  articulo_->setEnabled(d.almacen);
-  nombre_->setReadOnly(d.almacen);
-  aceptar_->setEnabled(ed_.PuedeAceptar());
+  ActivarArticulo();
 }
 
 void TFormEdDotacion::Tomar() {
@@ -112,9 +115,33 @@ void TFormEdDotacion::Tomar() {
   d.tipo_descuento = descuento_->currentData().toInt();
   d.tipo_impuesto = impuesto_->currentData().toInt();
   d.notas = notas_->toPlainText();
-  articulo_->setEnabled(d.almacen);
-  nombre_->setReadOnly(d.almacen);
+  if (!d.almacen) articulo_->clear();
+  ActivarArticulo();
+}
+
+void TFormEdDotacion::ActivarArticulo() {
+  const bool almacen = ed_.Datos().almacen;
+  const bool elegir = almacen && modo_ != warehouse::TModoEdicion::Eliminar;
+  articulo_->setEnabled(elegir);
+  btn_articulo_->setEnabled(elegir);
+  nombre_->setReadOnly(almacen);
   aceptar_->setEnabled(ed_.PuedeAceptar());
+}
+
+void TFormEdDotacion::ElegirArticulo() {
+  if (!ed_.Datos().almacen || modo_ == warehouse::TModoEdicion::Eliminar) return;
+  const int codigo = warehouse::ElegirArticuloAlmacen(ctx_, {}, this);
+  if (codigo <= 0 || !ed_.ElegirArticulo(codigo)) return;
+  Mostrar();
+  cantidad_->setFocus();
+}
+
+bool TFormEdDotacion::eventFilter(QObject* objeto, QEvent* evento) {
+  if (objeto == articulo_ && evento->type() == QEvent::MouseButtonPress && articulo_->isEnabled()) {
+    ElegirArticulo();
+    return true;
+  }
+  return common::tFormBase::eventFilter(objeto, evento);
 }
 
 void TFormEdDotacion::Aceptar() {

@@ -1,6 +1,6 @@
 // TFormEdDotacion, "Editar Dotación de Herramientas": the tool-line editor
 // of the allotment page over the material-line controller (a warehouse
-// article or a typed tool; date, quantity, price, discount, tax, notes).
+// article chosen in the warehouse's picker, or a typed tool; date, quantity, price, discount, tax, notes).
 // Adding, editing and deleting (asked first) a line of the vehicle open in
 // the editor; stock moves at the vehicle's Accept.
 #pragma once
@@ -25,22 +25,32 @@ class TFormEdDotacion : public common::tFormBase {
                   warehouse::TModoEdicion modo, QWidget* owner = nullptr);
 
   QRadioButton* AlmacenSi() const { return almacen_si_; }
-  QComboBox* Articulo() const { return articulo_; }
+  // The chosen warehouse article (clicking the box or the button beside it
+  // opens the warehouse's article picker).
+  QLineEdit* Articulo() const { return articulo_; }
+  QPushButton* BtnArticulo() const { return btn_articulo_; }
   QLineEdit* Herramienta() const { return nombre_; }
   QLineEdit* Cantidad() const { return cantidad_; }
   QLineEdit* Precio() const { return precio_; }
   QPushButton* BtnAceptar() const { return aceptar_; }
+  void ElegirArticulo();
   void Aceptar();
+
+ protected:
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void Mostrar();
   void Tomar();
+  void ActivarArticulo();
 
+  calc::CalcContext ctx_;
   purchasing::TEdicionLineaMaterial& ed_;
   warehouse::TModoEdicion modo_;
   bool llenando_ = false;
   QRadioButton* almacen_si_ = nullptr;
-  QComboBox* articulo_ = nullptr;
+  QLineEdit* articulo_ = nullptr;
+  QPushButton* btn_articulo_ = nullptr;
   QLineEdit* nombre_ = nullptr;
   QLineEdit* fecha_ = nullptr;
   QLineEdit* cantidad_ = nullptr;

@@ -379,6 +379,14 @@ void TFormMatriculas::AplicarColumnasDetalle() {
   for (app::lists::TDisposicionRejilla* d : detalles_) d->Aplicar();
 }
 
+std::vector<app::shell::TGridAbierto> TFormMatriculas::GridsAbiertos() const {
+  std::vector<app::shell::TGridAbierto> grids{{QStringLiteral("GridVehi"), GridVehi}};
+  for (app::lists::TDisposicionRejilla* d : detalles_) {
+    grids.push_back({d->Rejilla().Nombre(), qobject_cast<platform::grid::TDBGrid*>(d->parent())});
+  }
+  return grids;
+}
+
 void TFormMatriculas::FormShow() {
   if (const QScreen* pantalla = screen()) estado_.PonerValor(QStringLiteral("AnchoMonitor"), pantalla->geometry().width());
   common::CambiarCursor(common::crHourGlass);

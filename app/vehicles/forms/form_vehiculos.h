@@ -11,6 +11,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/lists/estado_pagina.h"
+#include "app/shell/ventanas_modulos.h"
 #include "app/vehicles/pagina_vehiculos.h"
 #include "common/form_base.h"
 
@@ -80,6 +81,10 @@ class TFormMatriculas : public common::tFormBase {
   void AplicarColumnasDetalle();
   // Their layouts, in tab order (those that exist).
   const std::vector<app::lists::TDisposicionRejilla*>& DisposicionesDetalle() const { return detalles_; }
+  // The page's grids for the program's close step, which stores their
+  // widths and visibility: the vehicles grid and the detail grids (under
+  // the names their layouts are kept by).
+  std::vector<app::shell::TGridAbierto> GridsAbiertos() const;
 
  protected:
   void FormShow() override;

@@ -52,6 +52,14 @@ void Elegir(QComboBox* combo, const QString& texto) {
   emit combo->textActivated(texto);
 }
 
+// Chooses the article of that CODIGO in the warehouse's picker.
+void ElegirArticulo(warehouse::TFormArtiRep& picker, int codigo) {
+  for (int fila = 0; fila < picker.Grid()->rowCount(); ++fila) {
+    if (picker.CodigoFila(fila) == codigo) return picker.Elegir(fila);
+  }
+  ADD_FAILURE() << "article " << codigo << " not listed";
+}
+
 class LineasFormsTest : public LineasTest {};
 
 TEST_F(LineasFormsTest, FuelsTabAddsAndEditsThroughItsEditor) {
@@ -317,10 +325,15 @@ TEST_F(LineasFormsTest, AllotmentTabAddsAWarehouseToolThroughItsLineEditor) {
   form.show();
   {
     common::TRespuestasSimuladas r;
-    TModalesSimulados modales([](common::tFormBase& w) {
+    TModalesSimulados modales([&](common::tFormBase& w) {
+      if (auto* picker = dynamic_cast<warehouse::TFormArtiRep*>(&w)) {
+        ElegirArticulo(*picker, gato);
+        return picker->result();
+      }
       auto& ed = dynamic_cast<TFormEdDotacion&>(w);
       EXPECT_TRUE(ed.AlmacenSi()->isChecked());
-      Elegir(ed.Articulo(), "GATO");
+      ed.BtnArticulo()->click();
+      EXPECT_EQ(ed.Articulo()->text(), "GATO");
       EXPECT_EQ(ed.Herramienta()->text(), "GATO");
       EXPECT_EQ(ed.Precio()->text(), "40,00");
       ed.Cantidad()->setText("12");
@@ -338,6 +351,51 @@ TEST_F(LineasFormsTest, AllotmentTabAddsAWarehouseToolThroughItsLineEditor) {
   purchasing::AceptarDocumento(ctx(), *sesion_);
   EXPECT_EQ(Num("StockRep", gato, "CANTIDAD"), 7);
   EXPECT_EQ(Contar("SalidaRep"), 1);
+}
+
+TEST_F(LineasFormsTest, ToolLineEditorChoosesItsArticleInTheWarehousePicker) {
+  estado().Config.Almacen_Repu = true;
+  const int frenos = Insertar("GruposRepu", {{"GRUPO", "FRENOS"}});
+  Insertar("StockRep", {{"ARTICULO", "PASTILLA"}, {"GRUPO", frenos}, {"CANTIDAD", 4.0}, {"PRECIO", 15.0}});
+  const int llave = Insertar("StockRep", {{"ARTICULO", "LLAVE"}, {"CANTIDAD", 5.0}, {"PRECIO", 8.0}});
+  TFormDotacion form(ctx(), *sesion_, abierto_);
+  form.show();
+  int listados = -1;
+  bool cancelar = true;
+  TModalesSimulados modales([&](common::tFormBase& w) {
+    if (auto* picker = dynamic_cast<warehouse::TFormArtiRep*>(&w)) {
+      listados = picker->Grid()->rowCount();
+      if (cancelar) return int(QDialog::Rejected);
+      ElegirArticulo(*picker, llave);
+      return picker->result();
+    }
+    auto& ed = dynamic_cast<TFormEdDotacion&>(w);
+    QTest::mouseClick(ed.Articulo(), Qt::LeftButton);  // closed without a choice
+    EXPECT_TRUE(ed.Articulo()->text().isEmpty());
+    EXPECT_TRUE(ed.Herramienta()->text().isEmpty());
+    cancelar = false;
+    QTest::mouseClick(ed.Articulo(), Qt::LeftButton);
+    EXPECT_EQ(ed.Articulo()->text(), "LLAVE");
+    EXPECT_EQ(ed.Precio()->text(), "8,00");
+    for (QRadioButton* r : ed.AlmacenSi()->parentWidget()->findChildren<QRadioButton*>()) {
+      if (r->text() == "NO") r->setChecked(true);  // a typed tool: the article is dropped
+    }
+    EXPECT_TRUE(ed.Articulo()->text().isEmpty());
+    EXPECT_FALSE(ed.BtnArticulo()->isEnabled());
+    EXPECT_FALSE(ed.Articulo()->isEnabled());
+    ed.AlmacenSi()->setChecked(true);
+    ed.BtnArticulo()->click();
+    ed.Cantidad()->setText("2");
+    ed.Aceptar();
+    return ed.result();
+  });
+  form.Anadir();
+  EXPECT_EQ(listados, 2);  // every article, of any family
+  EXPECT_EQ(modales.Mostrados(),
+            (QStringList{"TFormEdDotacion", "TFormArtiRep", "TFormArtiRep", "TFormArtiRep"}));
+  ASSERT_EQ(form.NumReg()->text(), "1");
+  purchasing::AceptarDocumento(ctx(), *sesion_);
+  EXPECT_EQ(Num("StockRep", llave, "CANTIDAD"), 3);
 }
 
 }  // namespace

@@ -6,12 +6,14 @@
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
 #include "app/lists/config_grid.h"
+#include "app/lists/forms/disposicion_rejilla.h"
 #include "app/vehicles/forms/form_eliminar_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi_controles.h"
@@ -149,6 +151,45 @@ TEST_F(VentanasPaginaTest, DetailGridsFollowTheSavedLayoutsAfterAnAcceptedEdit) 
   ventana.Pagina().AccionEditarMatri();
   EXPECT_EQ(grid.ColumnAt(0), 0);
   EXPECT_FALSE(grid.isColumnHidden(1));
+  ventana.close();
+}
+
+// The program's close step stores the widths of the detail grids, as it
+// does the vehicles grid's, under the names their layouts are kept by.
+TEST_F(VentanasPaginaTest, TheCloseStepStoresTheDetailGridsWidths) {
+  Vehiculo("1111-AAA", "0");
+  GuardarFiltroIni(estado().RutaConfigIni(), {});
+  engine::TDataSource conductores(&Tabla("ConductorVehi"));
+  engine::TDataSource dotacion(&Tabla("Dotacion"));
+  forms::TFuentesPagina fuentes;
+  fuentes.Matriculas = &Tabla("Matriculas");
+  fuentes.ConductorVehi = &conductores;
+  fuentes.Dotacion = &dotacion;
+  forms::TFormMatriculas ventana(ctx(), fuentes, VehiclesPage::TEnlaces{});
+  ventana.show();
+  const app::lists::TConfigGrid config(app::lists::TConexion{ctx().sesion_local, ctx().base_local});
+  ASSERT_FALSE(config.LeerConfigGrid("GridConductorVehi").has_value());
+  const std::pair<platform::grid::TDBGrid*, int> anchos[] = {{ventana.GridConductoresAsignados, 137},
+                                                             {ventana.GridDotacion, 151}};
+  for (const auto& [grid, ancho] : anchos) grid->horizontalHeader()->resizeSection(1, ancho);
+  const std::vector<app::shell::TGridAbierto> grids = ventana.GridsAbiertos();
+  QStringList nombres;
+  app::lists::TDisenoGrids disenos(config);
+  for (const app::shell::TGridAbierto& g : grids) {
+    nombres << g.Nombre;
+    disenos.CerrarGrid(g);
+  }
+  EXPECT_EQ(nombres, (QStringList{"GridVehi", "GridConductorVehi", "GridDotacion"}));
+  for (const auto& [nombre, grid, ancho] : {std::tuple{"GridConductorVehi", ventana.GridConductoresAsignados, 137},
+                                            std::tuple{"GridDotacion", ventana.GridDotacion, 151}}) {
+    const std::optional<app::lists::TParamGrid> p = config.LeerConfigGrid(nombre);
+    ASSERT_TRUE(p.has_value()) << nombre;
+    ASSERT_EQ(p->Columnas.size(), size_t(grid->horizontalHeader()->count())) << nombre;
+    const auto columna = std::find_if(p->Columnas.begin(), p->Columnas.end(),
+                                      [](const app::lists::TColumnaGrid& c) { return c.Id == 1; });
+    ASSERT_NE(columna, p->Columnas.end()) << nombre;
+    EXPECT_EQ(columna->Ancho, ancho) << nombre;
+  }
   ventana.close();
 }
 
