@@ -21,14 +21,6 @@ bool NamesAFolder(std::string_view name) {
   return name.find_first_of("/\\:") != std::string_view::npos || name.find("..") != std::string_view::npos;
 }
 
-bool SameTextNoCase(std::string_view first, std::string_view second) {
-  if (first.size() != second.size()) return false;
-  for (std::size_t i = 0; i < first.size(); ++i) {
-    if (first[i] != second[i] && UpperCaseChar(first[i]) != UpperCaseChar(second[i])) return false;
-  }
-  return true;
-}
-
 std::string CanonicalFolderKey(std::string_view folder) {
   const std::string text = NormalizePathDelimiters(Trim(folder));
   if (text.empty()) return {};

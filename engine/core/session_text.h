@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "engine/files/text/collation.h"
+
 namespace engine::session_text {
 
 // The text without leading and trailing blanks and control characters.
 std::string Trim(std::string_view text);
-// Equal ignoring letter case (Windows-1252 rules).
-bool SameTextNoCase(std::string_view first, std::string_view second);
+// Equal ignoring letter case (Windows-1252 rules): the text layer's.
+using engine::SameTextNoCase;
 // True when a table name holds a folder: a path delimiter ('/' or '\'), a
 // drive colon or "..". Such a name would reach files outside its database's
 // folder; the server, SQL statements and renames refuse it.
