@@ -37,5 +37,9 @@ function(gtest_discover_tests target)
             -D "OUT=${ctest_file}" -D "PROPS=${props}"
             -P ${GARVENTO_SUITES_SCRIPT}
     VERBATIM)
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${ctest_file}")
+  # ctest reads the list through a guard: a program left unbuilt (the run
+  # may build only some) lists nothing.
+  set(guard_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_guard.cmake")
+  file(WRITE "${guard_file}" "if(EXISTS \"${ctest_file}\")\n  include(\"${ctest_file}\")\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${guard_file}")
 endfunction()
