@@ -233,22 +233,7 @@ void TPaginaHistoMantto::ElegirRegistro(int codigo) {
          [&](engine::TEngineQuery& l) { lineas_.OtrasTareas << Texto(l.FieldByName("S_TAREA")); });
   }
   // The amounts of the record's lines.
-  const app::lists::TTotalesLineas totales({ctx_.sesion, ctx_.base});
-  auto claves = [&](const char* tabla, const char* fecha) {
-    app::lists::TClavesLineas k;
-    k.Tabla = tabla;
-    k.Clave1 = mantto;
-    k.Columna1 = "Cod_Mantto";
-    k.Clave2 = vehiculo_;
-    k.Columna2 = "Matricula";
-    k.Desde = filtro_.Desde;
-    k.Hasta = filtro_.Hasta;
-    k.ColumnaDesde = k.ColumnaHasta = fecha;
-    return k;
-  };
-  totales.TotalesManoObra(&estado_, kEtiquetasManoObra, claves("HistoHorRepMantto", "Fecha"));
-  totales.TotalesImportes(&estado_, kEtiquetasMateriales, claves("HistoRepuMantto", "Fecha"));
-  totales.TotalesTrabajoExterno(&estado_, kEtiquetasTrabajoExterno, claves("HistoRepExtMantto", "Fecha_Ini"));
+  MostrarTotalesLineasMantto(ctx_, estado_, true, mantto, vehiculo_, filtro_);
   estado_.PonerTexto("LblTotal", r == nullptr ? QString() : common::FormatearImporte(r->Total));
   estado_.PonerTexto("MemoNotas", r == nullptr ? QString() : r->Observaciones);
   ActivarAcciones();

@@ -44,6 +44,27 @@ const std::array<QString, 11> kEtiquetasTrabajoExterno = {
     "LblImpuestosExt", "LblTotalExt",      "LblImporteMatExt",   "LblDescuentoMatExt",
     "LblBaseImpoMatExt", "LblImpuestosMatExt", "LblTotalMatExt"};
 
+void MostrarTotalesLineasMantto(const calc::CalcContext& ctx, app::lists::TPageState& estado, bool historico,
+                                int registro, int vehiculo, const TFiltroMantto& filtro) {
+  const app::lists::TTotalesLineas totales({ctx.sesion, ctx.base});
+  auto claves = [&](const char* tabla, const char* historia, const char* fecha) {
+    app::lists::TClavesLineas k;
+    k.Tabla = historico ? historia : tabla;
+    k.Clave1 = registro;
+    k.Columna1 = "Cod_Mantto";
+    k.Clave2 = vehiculo;
+    k.Columna2 = "Matricula";
+    k.Desde = filtro.Desde;
+    k.Hasta = filtro.Hasta;
+    k.ColumnaDesde = k.ColumnaHasta = fecha;
+    return k;
+  };
+  totales.TotalesManoObra(&estado, kEtiquetasManoObra, claves("HorasRepMantto", "HistoHorRepMantto", "Fecha"));
+  totales.TotalesImportes(&estado, kEtiquetasMateriales, claves("RepuMantto", "HistoRepuMantto", "Fecha"));
+  totales.TotalesTrabajoExterno(&estado, kEtiquetasTrabajoExterno,
+                                claves("RepExternaMantto", "HistoRepExtMantto", "Fecha_Ini"));
+}
+
 TOrdenMantto OrdenColumnaMantto(const QString& columna, bool empresas) {
   const TOrdenColumna* o = OrdenDeColumna(kOrdenes, columna);
   if (o == nullptr) return {};
@@ -144,22 +165,7 @@ void TPaginaMantenimiento::Refrescar() {
 
 void TPaginaMantenimiento::MostrarDatos(int registro) {
   actual_ = registro;
-  const app::lists::TTotalesLineas totales({ctx_.sesion, ctx_.base});
-  auto claves = [&](const char* tabla, const char* fecha) {
-    app::lists::TClavesLineas k;
-    k.Tabla = tabla;
-    k.Clave1 = registro;
-    k.Columna1 = "Cod_Mantto";
-    k.Clave2 = vehiculo_;
-    k.Columna2 = "Matricula";
-    k.Desde = filtro_.Desde;
-    k.Hasta = filtro_.Hasta;
-    k.ColumnaDesde = k.ColumnaHasta = fecha;
-    return k;
-  };
-  totales.TotalesManoObra(&estado_, kEtiquetasManoObra, claves("HorasRepMantto", "Fecha"));
-  totales.TotalesImportes(&estado_, kEtiquetasMateriales, claves("RepuMantto", "Fecha"));
-  totales.TotalesTrabajoExterno(&estado_, kEtiquetasTrabajoExterno, claves("RepExternaMantto", "Fecha_Ini"));
+  MostrarTotalesLineasMantto(ctx_, estado_, false, registro, vehiculo_, filtro_);
   double total = 0;
   for (const TFilaMantto& f : filas_) {
     if (f.Codigo == registro) total = f.Total;

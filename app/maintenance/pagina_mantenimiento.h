@@ -54,6 +54,12 @@ extern const std::array<QString, 6> kEtiquetasManoObra;
 extern const std::array<QString, 5> kEtiquetasMateriales;
 extern const std::array<QString, 11> kEtiquetasTrabajoExterno;
 
+// The amounts of record `registro`'s lines (labour, materials, external
+// work of vehicle `vehiculo`, within the filter's dates) on a page's labels
+// above: from the live line tables, or from their history twins.
+void MostrarTotalesLineasMantto(const calc::CalcContext& ctx, app::lists::TPageState& estado, bool historico,
+                                int registro, int vehiculo, const TFiltroMantto& filtro);
+
 class TPaginaMantenimiento {
  public:
   // rutaIni: the workstation's Config.ini.
