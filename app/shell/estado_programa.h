@@ -135,4 +135,17 @@ struct TEstadoPrograma {
   static bool ValorDatosPrueba() { return false; }
 };
 
+// ModoTablaAuxiliar set while a catalogue list is shown as a picker, cleared
+// also when the list fails.
+class TModoTablaAuxiliar {
+ public:
+  explicit TModoTablaAuxiliar(TEstadoPrograma& estado) : estado_(estado) { estado_.ModoTablaAuxiliar = true; }
+  ~TModoTablaAuxiliar() { estado_.ModoTablaAuxiliar = false; }
+  TModoTablaAuxiliar(const TModoTablaAuxiliar&) = delete;
+  TModoTablaAuxiliar& operator=(const TModoTablaAuxiliar&) = delete;
+
+ private:
+  TEstadoPrograma& estado_;
+};
+
 }  // namespace app::shell

@@ -53,19 +53,6 @@ bool EsNumero(const std::string& campo) {
   return std::find(campos.begin(), campos.end(), campo) != campos.end();
 }
 
-// ModoTablaAuxiliar set while a picker list is shown, cleared also when
-// the list fails.
-class TModoAuxiliar {
- public:
-  explicit TModoAuxiliar(app::shell::TEstadoPrograma& estado) : estado_(estado) { estado_.ModoTablaAuxiliar = true; }
-  ~TModoAuxiliar() { estado_.ModoTablaAuxiliar = false; }
-  TModoAuxiliar(const TModoAuxiliar&) = delete;
-  TModoAuxiliar& operator=(const TModoAuxiliar&) = delete;
-
- private:
-  app::shell::TEstadoPrograma& estado_;
-};
-
 QLabel* NuevaImagen(QWidget* padre, const QString& nombre, const app::shell::TConfig& config) {
   auto* imagen = new QLabel(padre);
   imagen->setObjectName(nombre);
@@ -430,7 +417,7 @@ void TFormEdConductores::CambiarFoto(const QString& fichero) {
 
 void TFormEdConductores::AbrirEmpresas() {
   {
-    TModoAuxiliar auxiliar(*persona_.Contexto().estado);
+    app::shell::TModoTablaAuxiliar auxiliar(*persona_.Contexto().estado);
     calc::TTabla tabla(persona_.Contexto(), calc::TBase::Principal, "Empresas");
     TListaCatalogo lista(persona_.Contexto(), Catalogo(TCatalogo::Empresas), tabla.t());
     TFormCatalogo ventana(lista, persona_.Contexto().estado->RutaConfigIni(), this);
@@ -443,7 +430,7 @@ void TFormEdConductores::AbrirEmpresas() {
 
 void TFormEdConductores::AbrirCargos() {
   {
-    TModoAuxiliar auxiliar(*persona_.Contexto().estado);
+    app::shell::TModoTablaAuxiliar auxiliar(*persona_.Contexto().estado);
     calc::TTabla tabla(persona_.Contexto(), calc::TBase::Principal, "Cargos");
     TListaCatalogo lista(persona_.Contexto(), Catalogo(TCatalogo::Cargos), tabla.t());
     TFormCatalogo ventana(lista, {}, this);

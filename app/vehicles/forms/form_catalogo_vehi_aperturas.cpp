@@ -40,19 +40,6 @@ void AbrirLista(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TC
   ventana.ShowModal();
 }
 
-// ModoTablaAuxiliar set while a picker list is shown, cleared also when the
-// list fails.
-class TModoAuxiliar {
- public:
-  explicit TModoAuxiliar(app::shell::TEstadoPrograma& estado) : estado_(estado) { estado_.ModoTablaAuxiliar = true; }
-  ~TModoAuxiliar() { estado_.ModoTablaAuxiliar = false; }
-  TModoAuxiliar(const TModoAuxiliar&) = delete;
-  TModoAuxiliar& operator=(const TModoAuxiliar&) = delete;
-
- private:
-  app::shell::TEstadoPrograma& estado_;
-};
-
 // The code of the row a table component stands on; 0 when it is empty.
 int CodigoActual(const engine::TEngineTable& tabla) {
   return tabla.Active() && !tabla.IsEmpty() ? tabla.FieldByName("CODIGO").AsInteger() : 0;
@@ -104,7 +91,7 @@ void AbrirCatalogoVehi(const calc::CalcContext& ctx, app::shell::TBasesDatos& ba
 }
 
 int AbrirPropietariosAuxiliar(const calc::CalcContext& ctx, QWidget* owner) {
-  TModoAuxiliar modo(*ctx.estado);
+  app::shell::TModoTablaAuxiliar modo(*ctx.estado);
   calc::TTabla tabla(ctx, calc::TBase::Principal, "Propietarios");
   tabla->SetIndexName("Orden_Propietario");
   AbrirPropietarios(ctx, tabla.t(), owner);
@@ -113,7 +100,7 @@ int AbrirPropietariosAuxiliar(const calc::CalcContext& ctx, QWidget* owner) {
 
 int AbrirCatalogoVehiculoAuxiliar(const calc::CalcContext& ctx, TCatalogoVehiculo catalogo, int actual,
                                   QWidget* owner) {
-  TModoAuxiliar modo(*ctx.estado);
+  app::shell::TModoTablaAuxiliar modo(*ctx.estado);
   auto elegido = [](int al_abrir, int al_cerrar) { return al_cerrar != al_abrir ? al_cerrar : 0; };
   auto situar = [actual](engine::TEngineTable& tabla) {
     if (actual > 0) tabla.Locate("CODIGO", actual);
