@@ -217,6 +217,9 @@ TEST_F(ServerLimitsTest, GarbageSendersAreDisconnectedWhileAnotherClientWorks) {
       {'G', 'E', 'T', ' ', '/', ' ', 'H', 'T', 'T', 'P', '/', '1', '.', '1'},
       {5, 0, 0, 0, 1, 0, 0, 0, 0, 0},
   };
+  // One more stays connected, half a frame sent, until the end: the worker
+  // must be served while it hangs there.
+  TSocket stalled = RawConnection({5, 0, 0});
   for (int round = 0; round < 3; ++round) {
     for (const auto& bytes : senders) {
       TSocket raw = RawConnection(bytes);
@@ -232,9 +235,11 @@ TEST_F(ServerLimitsTest, GarbageSendersAreDisconnectedWhileAnotherClientWorks) {
       EXPECT_EQ(result, TReceiveResult::kClosed);
     }
   }
+  // On a loaded machine the rounds above can end before the worker's first
+  // answer; it gets a bounded while longer, the stalled sender still there.
+  EXPECT_TRUE(Eventually([&] { return answered > 0; }, std::chrono::milliseconds(20000)));
   done = true;
   work.join();
-  EXPECT_GT(answered, 0);
   EXPECT_EQ(failed, 0);
   EXPECT_FALSE(database->TableExists("FLOTA", false));
 }

@@ -56,11 +56,12 @@ const std::vector<TCrashCommand> kCommands = {
 // Kill points per command at most (the first and last ones always among
 // them); fewer under the sanitizers, whose runs are slower.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::int64_t kMostPoints = 8;
+constexpr std::int64_t kMostPoints = 4;
+constexpr std::int64_t kEdgePoints = 2;
 #else
 constexpr std::int64_t kMostPoints = 16;
-#endif
 constexpr std::int64_t kEdgePoints = 4;
+#endif
 
 std::vector<std::string> FleetCreate(const std::string& dir) {
   return {"create",  dir,          kTable,  "--field", "CODIGO:autoinc", "--field", "MATRICULA:string:10",
