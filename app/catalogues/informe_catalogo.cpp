@@ -1,5 +1,7 @@
 #include "app/catalogues/informe_catalogo.h"
 
+#include <algorithm>
+
 #include <QVariant>
 #include <vector>
 
@@ -111,10 +113,13 @@ platform::report::PreparedReport PrepararSobreTabla(engine::TEngineTable& tabla,
 
 platform::report::PreparedReport PaginaPorValor(engine::TEngineTable& tabla, const std::string& campo,
                                                 const TPrepararInforme& preparar) {
+  // Each value once, in the order it first appears: the table's order need
+  // not keep a value's rows together (a list by date), and its part takes
+  // all of them.
   std::vector<QString> valores;
   for (tabla.First(); !tabla.Eof(); tabla.Next()) {
     const QString v = calc::Texto(tabla.FieldByName(campo));
-    if (valores.empty() || valores.back() != v) valores.push_back(v);
+    if (std::find(valores.begin(), valores.end(), v) == valores.end()) valores.push_back(v);
   }
   platform::binding::TDataSetRows todas(tabla);
   platform::report::PreparedReport informe;

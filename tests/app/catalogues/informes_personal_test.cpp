@@ -1,7 +1,11 @@
 // The personnel reports' staged tables and sums.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/catalogues/filtros_informes_personal.h"
+#include "app/catalogues/informe_catalogo.h"
 #include "app/catalogues/informe_horas_personal.h"
 #include "app/catalogues/informes_personal.h"
 #include "tests/app/catalogues/catalogos_fixture.h"
@@ -36,6 +40,26 @@ TEST_F(InformesPersonalTest, PersonnelSheetsStageTheChosenPeople) {
   EXPECT_EQ(InformeConductores(ctx()).PageCount(), 0);
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "No hay datos para listar");
+}
+
+// A company's rows need not be together in the table's order: its pages
+// still come once, with all of them.
+TEST_F(InformesPersonalTest, PagesByValueTakeEachValueOnceWithAllItsRows) {
+  Insertar("Conductores", {{"CONDUCTOR", "ANA"}, {"S_EMPRESA", "NORTE"}});
+  Insertar("Conductores", {{"CONDUCTOR", "BEA"}, {"S_EMPRESA", "SUR"}});
+  Insertar("Conductores", {{"CONDUCTOR", "CARLOS"}, {"S_EMPRESA", "NORTE"}});
+  std::vector<std::vector<std::string>> partes;
+  const platform::report::PreparedReport informe =
+      PaginaPorValor(Tabla("Conductores"), "S_EMPRESA", [&](platform::report::RowSource& filas) {
+        std::vector<std::string> nombres;
+        for (filas.First(); !filas.Eof(); filas.Next()) nombres.push_back(filas.Text("CONDUCTOR").toStdString());
+        partes.push_back(nombres);
+        platform::report::PreparedReport parte;
+        parte.pages.emplace_back();
+        return parte;
+      });
+  EXPECT_EQ(partes, (std::vector<std::vector<std::string>>{{"ANA", "CARLOS"}, {"BEA"}}));
+  EXPECT_EQ(informe.PageCount(), 2);
 }
 
 TEST_F(InformesPersonalTest, WorkHoursStagingAndSums) {
