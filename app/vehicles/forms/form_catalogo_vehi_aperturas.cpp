@@ -1,6 +1,7 @@
 #include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 
 #include "app/calc/calc_datos.h"
+#include "app/catalogues/forms/aperturas.h"
 #include "app/catalogues/forms/form_catalogo.h"
 #include "app/shell/modulos_datos.h"
 #include "app/shell/tabla_abierta.h"
@@ -40,10 +41,7 @@ void AbrirLista(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TC
   ventana.ShowModal();
 }
 
-// The code of the row a table component stands on; 0 when it is empty.
-int CodigoActual(const engine::TEngineTable& tabla) {
-  return tabla.Active() && !tabla.IsEmpty() ? tabla.FieldByName("CODIGO").AsInteger() : 0;
-}
+using catalogos::forms::CodigoActual;
 
 void AbrirPropietarios(const calc::CalcContext& ctx, engine::TEngineTable& tabla, QWidget* owner) {
   TListaPropietarios lista(ctx, tabla);

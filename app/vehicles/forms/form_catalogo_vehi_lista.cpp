@@ -16,24 +16,6 @@
 
 namespace vehicles::forms {
 
-bool TeclaDeLista(const QKeyEvent& evento, const std::function<void()>& anadir,
-                  const std::function<void()>& eliminar, const std::function<void()>& editar) {
-  switch (evento.key()) {
-    case Qt::Key_Insert:
-      anadir();
-      return true;
-    case Qt::Key_Delete:
-      eliminar();
-      return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      editar();
-      return true;
-    default:
-      return false;
-  }
-}
-
 TFormListaFicha::TFormListaFicha(const calc::CalcContext& ctx, catalogos::TListaCatalogo& lista,
                                  const std::vector<TBotonLista>& botones,
                                  const QString& contador, const QString& grid,

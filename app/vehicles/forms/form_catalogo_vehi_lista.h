@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/catalogues/forms/ventana_lista.h"
 #include "app/catalogues/lista_catalogo.h"
 #include "app/lists/forms/disposicion_rejilla.h"
 #include "common/form_base.h"
@@ -31,9 +32,8 @@ class TDBGrid;
 
 namespace vehicles::forms {
 
-// True when the key was one of the list keys (and its action ran).
-bool TeclaDeLista(const QKeyEvent& evento, const std::function<void()>& anadir,
-                  const std::function<void()>& eliminar, const std::function<void()>& editar);
+// The list keys (Insert, Delete, Enter) are the catalogue lists' own.
+using catalogos::forms::TeclaDeLista;
 
 struct TBotonLista {
   QString texto;
