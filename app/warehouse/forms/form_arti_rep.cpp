@@ -12,6 +12,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/warehouse/ficheros_articulo.h"
+#include "app/warehouse/forms/buscar_rejilla.h"
 #include "app/warehouse/forms/columnas_almacen.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
 #include "app/warehouse/forms/rejilla_consulta.h"
@@ -156,10 +157,7 @@ void TFormArtiRep::Llenar(int codigo_actual) {
   }
 }
 
-int TFormArtiRep::CodigoFila(int fila) const {
-  if (fila < 0 || fila >= grid_->rowCount() || grid_->item(fila, 0) == nullptr) return 0;
-  return grid_->item(fila, 0)->data(Qt::UserRole).toInt();
-}
+int TFormArtiRep::CodigoFila(int fila) const { return CodigoFilaRejilla(*grid_, fila); }
 
 void TFormArtiRep::Elegir(int fila) {
   elegido_ = CodigoFila(fila);
@@ -194,23 +192,8 @@ void TFormArtiRep::EditarArticulo() {
 
 void TFormArtiRep::Buscar(bool repetir) {
   if (filas_ == nullptr || !common::HayRegistros(grid_->rowCount())) return;
-  engine::TEngineQuery& q = filas_->q();
-  const int actual = CodigoFila(grid_->currentRow());
-  if (actual > 0) q.Locate("CODIGO", actual);
-  common::TFormBuscarTexto* buscar = common::FormBuscarTexto;
-  if (buscar == nullptr) {
-    if (!buscar_) buscar_ = std::make_unique<common::TFormBuscarTexto>(this);
-    buscar = buscar_.get();
-  }
-  const bool hallado = buscar->Buscar(
-      q, repetir ? common::TFormBuscarTexto::kRepetirBusqueda : common::TFormBuscarTexto::kNuevaBusqueda,
-      "Repuestos");
+  BuscarEnRejilla(*grid_, filas_->q(), repetir, buscar_, this);
   if (!repetir) repite_buscar_->setEnabled(true);
-  if (!hallado) return;
-  const int codigo = calc::Entero(q.FieldByName("CODIGO"));
-  for (int i = 0; i < grid_->rowCount(); ++i) {
-    if (CodigoFila(i) == codigo) grid_->setCurrentCell(i, 0);
-  }
 }
 
 namespace {

@@ -10,11 +10,11 @@
 #include "app/calc/calc_datos.h"
 #include "app/warehouse/forms/columnas_almacen.h"
 #include "app/warehouse/forms/imprimir_informes.h"
+#include "app/warehouse/forms/vista_previa_almacen.h"
 #include "app/warehouse/forms/informe_stock_min_rep.h"
 #include "app/warehouse/forms/rejilla_consulta.h"
 #include "app/warehouse/stock_minimo.h"
 #include "common/mensajes.h"
-#include "common/vista_previa.h"
 #include "platform/binding/dataset_rows.h"
 
 namespace warehouse {
@@ -107,11 +107,7 @@ void TFormStockMinRepu::Imprimir() {
   lista->First();
   platform::binding::TDataSetRows filas(lista.t());
   TInformeStockMinRep informe(filas, [this] { return CabeceraInforme(ctx_); });
-  if (mostrar_) {
-    mostrar_(informe.Informe());
-  } else {
-    common::MostrarVistaPrevia(informe.Informe());
-  }
+  (mostrar_ ? mostrar_ : VistaPreviaAlmacen(kTituloImprimirStockMinimo))(informe.Informe());
 }
 
 }  // namespace warehouse

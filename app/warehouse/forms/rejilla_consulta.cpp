@@ -24,8 +24,18 @@ int LlenarRejilla(QTableWidget& grid, engine::TEngineQuery& r, std::span<const T
     grid.insertRow(fila);
     for (int c = 0; c < static_cast<int>(columnas.size()); ++c) {
       const engine::TField& campo = r.FieldByName(columnas[c].campo);
-      auto* celda = new QTableWidgetItem(columnas[c].importe && !campo.IsNull() ? TextoImporte(LeerMonedaCero(campo))
-                                                                                  : calc::Texto(campo));
+      const TColumnaRejilla& col = columnas[c];
+      QString texto;
+      if (col.si) {
+        texto = !campo.IsNull() && campo.AsBoolean() ? QStringLiteral("SI") : QString();
+      } else if (col.fecha) {
+        texto = calc::Fecha(campo).toString("dd/MM/yyyy");
+      } else if (col.importe && !campo.IsNull()) {
+        texto = TextoImporte(LeerMonedaCero(campo));
+      } else {
+        texto = calc::Texto(campo);
+      }
+      auto* celda = new QTableWidgetItem(texto);
       if (c == 0 && marcar) marcar(*celda, r);
       grid.setItem(fila, c, celda);
     }

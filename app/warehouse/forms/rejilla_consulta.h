@@ -1,5 +1,6 @@
 // A read-only grid of the warehouse windows filled from a query: one row
-// per result row, texts as stored, amounts with two decimals.
+// per result row, texts as stored, amounts with two decimals, days as
+// "dd/mm/yyyy", a Boolean as "SI" or nothing.
 #pragma once
 
 #include <QTableWidget>
@@ -17,6 +18,8 @@ struct TColumnaRejilla {
   const char* campo;
   const char* titulo;
   bool importe;
+  bool fecha = false;
+  bool si = false;
 };
 
 // Titles, whole-row selection, no editing.
