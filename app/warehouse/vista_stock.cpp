@@ -8,25 +8,17 @@
 #include "app/warehouse/informe_stock.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
-#include "platform/ini_file.h"
 
 namespace warehouse {
 namespace {
 
 const QString kSeccion = QStringLiteral("StockRepu");
 
-constexpr TOrdenStock kOrdenes[] = {
+constexpr TOrdenColumna kOrdenes[] = {
     {"REFERENCIA", "Orden_Referencia"}, {"ARTICULO", "Orden_Articulo"}, {"S_MARCA_ARTI", "Orden_Marca"},
     {"S_MODELO_ARTI", "Orden_Modelo"},  {"TIPO", "Orden_Tipo"},         {"MEDIDA", "Orden_Medida"},
     {"MEDIDA_NEU", "Orden_MedidaNeu"},  {"S_PROVEEDOR", "Orden_Proveedor"},
 };
-
-const char* CampoDeIndice(const QString& indice) {
-  for (const TOrdenStock& o : kOrdenes) {
-    if (indice == o.indice) return o.campo;
-  }
-  return nullptr;
-}
 
 std::optional<TCurrency> Cifra(const engine::TField& campo) {
   if (campo.IsNull()) return std::nullopt;
@@ -34,8 +26,6 @@ std::optional<TCurrency> Cifra(const engine::TField& campo) {
 }
 
 }  // namespace
-
-std::span<const TOrdenStock> OrdenesStock() { return kOrdenes; }
 
 TNotasArticulo NotasArticulo(const calc::CalcContext& ctx, int codigo) {
   TNotasArticulo n;
@@ -66,7 +56,8 @@ TNotasArticulo NotasArticulo(const calc::CalcContext& ctx, int codigo) {
   return n;
 }
 
-TVistaStock::TVistaStock(const calc::CalcContext& ctx) : ctx_(ctx) {}
+TVistaStock::TVistaStock(const calc::CalcContext& ctx)
+    : ctx_(ctx), orden_(kSeccion, QStringLiteral("IndiceStock"), kOrdenes) {}
 
 TVistaStock::~TVistaStock() = default;
 
@@ -89,8 +80,7 @@ int TVistaStock::PrimeraFamilia() const {
 
 void TVistaStock::Mostrar() {
   filtro_ = LeerFiltroStock(ctx_.estado->RutaConfigIni());
-  indice_ = platform::TIniFile(ctx_.estado->RutaConfigIni()).ReadString(kSeccion, "IndiceStock", {});
-  if (CampoDeIndice(indice_) == nullptr) indice_.clear();
+  orden_.Leer(ctx_.estado->RutaConfigIni());
   if (!ConFamilias()) {
     EliminarFiltro();
     familia_ = 0;
@@ -113,12 +103,7 @@ void TVistaStock::EliminarFiltro() {
   GuardarFiltroStock(ctx_.estado->RutaConfigIni(), filtro_);
 }
 
-void TVistaStock::OrdenarPor(const QString& campo) {
-  for (const TOrdenStock& o : kOrdenes) {
-    if (campo == o.campo) indice_ = o.indice;
-  }
-  platform::TIniFile(ctx_.estado->RutaConfigIni()).WriteString(kSeccion, "IndiceStock", indice_);
-}
+void TVistaStock::OrdenarPor(const QString& campo) { orden_.Elegir(campo, ctx_.estado->RutaConfigIni()); }
 
 TFiltroStock TVistaStock::Vista() const {
   TFiltroStock v = filtro_;
@@ -132,7 +117,7 @@ engine::TEngineQuery& TVistaStock::Abrir() {
                                                     "Select * Into Memory DbStock from StockRep"});
   const QString condicion = TextoFiltroStock(Vista(), ConFamilias());
   if (!condicion.isEmpty()) consulta_->Linea("Where " + calc::Ansi(condicion));
-  if (const char* campo = CampoDeIndice(indice_)) consulta_->Linea(std::string("Order By ") + campo);
+  orden_.Ordenar(*consulta_);
   return consulta_->Abrir();
 }
 

@@ -18,13 +18,13 @@
 #include <QString>
 #include <memory>
 #include <optional>
-#include <span>
 #include <utility>
 #include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/warehouse/filtro_stock.h"
 #include "app/warehouse/moneda.h"
+#include "app/warehouse/orden_columnas.h"
 
 namespace calc {
 class TConsulta;
@@ -35,13 +35,6 @@ class TEngineQuery;
 
 namespace warehouse {
 
-// The orders the list's column titles choose: the field and its index name
-// (kept as IndiceStock in Config.ini). The other columns keep the order.
-struct TOrdenStock {
-  const char* campo;
-  const char* indice;
-};
-std::span<const TOrdenStock> OrdenesStock();
 
 // What the panel under the list shows of an article: the stored figures,
 // the rates of its discount and tax, the notes and the files.
@@ -77,10 +70,9 @@ class TVistaStock {
   // "Eliminar Filtro": every value cleared and saved.
   void EliminarFiltro();
 
-  // The order (an index name of OrdenesStock, empty: the table's).
-  const QString& Indice() const { return indice_; }
-  // A column title clicked: a field with an order sorts by it; the order
-  // is saved either way.
+  // The order its column titles chose (IndiceStock in Config.ini): by
+  // reference, name, brand, model, type, size, tyre size or supplier.
+  const TOrdenColumnas& Orden() const { return orden_; }
   void OrdenarPor(const QString& campo);
 
   // The listed articles in their order (the grid's rows), run again.
@@ -102,7 +94,7 @@ class TVistaStock {
   calc::CalcContext ctx_;
   TFiltroStock filtro_;
   int familia_ = 0;
-  QString indice_;
+  TOrdenColumnas orden_;
   std::unique_ptr<calc::TConsulta> consulta_;
 };
 

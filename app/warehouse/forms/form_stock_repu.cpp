@@ -340,18 +340,7 @@ void TFormStockRepu::Llenar(int actual) {
   num_reg_->setText(QString::number(filas));
   Accion("AccionEliminarFiltroStock")->setEnabled(vista_.Filtro().Hay());
   // The sorted column is the one in regular weight.
-  const QString indice = vista_.Indice();
-  for (int c = 0; c < grid_->columnCount(); ++c) {
-    QTableWidgetItem* titulo = grid_->horizontalHeaderItem(c);
-    if (titulo == nullptr) continue;
-    bool ordenada = false;
-    for (const TOrdenStock& o : OrdenesStock()) {
-      if (indice == o.indice && std::string_view(kColumnas[c].campo) == o.campo) ordenada = true;
-    }
-    QFont f = titulo->font();
-    f.setBold(!ordenada);
-    titulo->setFont(f);
-  }
+  MarcarOrden(*grid_, kColumnas, vista_.Orden().Campo());
   MostrarNotas();
 }
 

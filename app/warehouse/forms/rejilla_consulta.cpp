@@ -1,5 +1,7 @@
 #include "app/warehouse/forms/rejilla_consulta.h"
 
+#include <string_view>
+
 #include "app/calc/calc_datos.h"
 #include "app/warehouse/moneda.h"
 #include "app/warehouse/salidas.h"
@@ -14,6 +16,16 @@ void PrepararRejilla(QTableWidget& grid, std::span<const TColumnaRejilla> column
   QStringList titulos;
   for (const TColumnaRejilla& c : columnas) titulos << QString::fromUtf8(c.titulo);
   grid.setHorizontalHeaderLabels(titulos);
+}
+
+void MarcarOrden(QTableWidget& grid, std::span<const TColumnaRejilla> columnas, const char* campo) {
+  for (int c = 0; c < grid.columnCount() && c < static_cast<int>(columnas.size()); ++c) {
+    QTableWidgetItem* titulo = grid.horizontalHeaderItem(c);
+    if (titulo == nullptr) continue;
+    QFont f = titulo->font();
+    f.setBold(campo == nullptr || std::string_view(columnas[c].campo) != campo);
+    titulo->setFont(f);
+  }
 }
 
 int LlenarRejilla(QTableWidget& grid, engine::TEngineQuery& r, std::span<const TColumnaRejilla> columnas,

@@ -24,6 +24,8 @@ struct TColumnaRejilla {
 
 // Titles, whole-row selection, no editing.
 void PrepararRejilla(QTableWidget& grid, std::span<const TColumnaRejilla> columnas);
+// Every title bold but the sorted column's (`campo`; none: nullptr).
+void MarcarOrden(QTableWidget& grid, std::span<const TColumnaRejilla> columnas, const char* campo);
 // The rows written; `marcar` may tag each row's first cell.
 int LlenarRejilla(QTableWidget& grid, engine::TEngineQuery& consulta, std::span<const TColumnaRejilla> columnas,
                   const std::function<void(QTableWidgetItem&, const engine::TDataSet&)>& marcar = {});

@@ -121,7 +121,7 @@ TEST_F(VistaStockTest, TitleOrderIsSavedAndColumnsWithoutOneKeepIt) {
   TVistaStock vista(ctx());
   vista.Mostrar();
   vista.ElegirFamilia(filtros_);
-  EXPECT_EQ(vista.Indice(), "");
+  EXPECT_EQ(vista.Orden().Indice(), "");
   struct TCaso {
     const char* campo;
     const char* indice;
@@ -136,17 +136,17 @@ TEST_F(VistaStockTest, TitleOrderIsSavedAndColumnsWithoutOneKeepIt) {
   for (const TCaso& caso : casos) {
     SCOPED_TRACE(caso.campo);
     vista.OrdenarPor(caso.campo);
-    EXPECT_EQ(vista.Indice(), caso.indice);
+    EXPECT_EQ(vista.Orden().Indice(), caso.indice);
     EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("StockRepu", "IndiceStock", {}), caso.indice);
     EXPECT_EQ(Codigos(vista), caso.orden);
   }
   // The next show reads it back; a name no column has is dropped.
   TVistaStock otra(ctx());
   otra.Mostrar();
-  EXPECT_EQ(otra.Indice(), "Orden_Articulo");
+  EXPECT_EQ(otra.Orden().Indice(), "Orden_Articulo");
   platform::TIniFile(estado().RutaConfigIni()).WriteString("StockRepu", "IndiceStock", "Orden_Nada");
   otra.Mostrar();
-  EXPECT_EQ(otra.Indice(), "");
+  EXPECT_EQ(otra.Orden().Indice(), "");
 }
 
 TEST_F(VistaStockTest, SearchWithoutFiltersShowsTheArticlesFamilyAlone) {

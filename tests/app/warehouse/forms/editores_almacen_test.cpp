@@ -536,6 +536,32 @@ TEST_F(EditoresAlmacenTest, RateChangedOnAnotherCatalogueRowBecomesTheEditedRate
   EXPECT_EQ(actuales, (std::vector{impuesto21_, impuesto21_, 0}));
 }
 
+// The tyre-size button opens the sizes as a picker; a size added there and
+// left current becomes the article's size (the list showing it), a
+// catalogue left on its opening row keeps the article's size.
+TEST_F(EditoresAlmacenTest, TyreSizeButtonTakesTheSizeLeftCurrent) {
+  const int r15 = Insertar("Neumaticos", {{"MEDIDA", "195/65 R15"}});
+  int devuelto = 0;
+  TAbridorCatalogo abridor([&](catalogos::TCatalogo catalogo, QWidget*, int) {
+    EXPECT_EQ(catalogo, catalogos::TCatalogo::MedidasNeu);
+    EXPECT_TRUE(estado().ModoTablaAuxiliar);
+    devuelto = Insertar("Neumaticos", {{"MEDIDA", "205/55 R16"}});
+    return devuelto;
+  });
+  const int a = Articulo("RUEDA", 4.0, 50.0, {{"I_MEDIDA_NEU", r15}, {"MEDIDA_NEU", "195/65 R15"}});
+  TFormEdStockRepu w(ctx(), TModoEdicion::Editar, a);
+  w.Refrescar();
+  auto* medidas = w.findChild<QComboBox*>("CbMedidaNeu");
+  EXPECT_EQ(medidas->currentText(), "195/65 R15");
+  w.findChild<QToolButton*>("BtnBdAuxMedidasNeu")->click();
+  EXPECT_FALSE(estado().ModoTablaAuxiliar);
+  EXPECT_EQ(medidas->currentText(), "205/55 R16");
+  EXPECT_EQ(w.Editor().Datos().medida_neu.codigo, devuelto);
+  TAbridorCatalogo sin_cambio([&](catalogos::TCatalogo, QWidget*, int) { return 0; });
+  w.findChild<QToolButton*>("BtnBdAuxMedidasNeu")->click();
+  EXPECT_EQ(medidas->currentText(), "205/55 R16");
+}
+
 // The picker's column layout: a column hidden in the chooser stays hidden
 // at the next opening; a moved column is saved with the modify right and,
 // without it, the user is told and the next opening keeps the saved order.
