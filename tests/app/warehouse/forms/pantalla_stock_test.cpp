@@ -73,6 +73,16 @@ TEST_F(PantallaStockTest, FamilyPanelAddsRenamesFiltersAndDeletes) {
   EXPECT_EQ(w.findChild<QLabel*>("DbTotal")->text(), "21,78");
   EXPECT_EQ(w.findChild<QLabel*>("DbStockMinimo")->text(), "3,00");
   EXPECT_EQ(w.findChild<QLabel*>("DbTipoImpuesto")->text(), "21,00");
+  {
+    // A picture whose file is gone.
+    Cambiar("StockRep", w.CodigoActual(), {{"IMAGEN1", carpeta_ + "/no_existe.jpg"}});
+    w.Grid()->setCurrentCell(1, 0);
+    w.Grid()->setCurrentCell(0, 0);
+    common::TRespuestasSimuladas respuestas;
+    w.Accion("AccionAmpliarImagen1")->trigger();
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, "No encuentro el fichero");
+  }
 
   // Renaming the family through its editor carries the name to its articles.
   {
