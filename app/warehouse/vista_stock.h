@@ -35,7 +35,6 @@ class TEngineQuery;
 
 namespace warehouse {
 
-
 // What the panel under the list shows of an article: the stored figures,
 // the rates of its discount and tax, the notes and the files.
 struct TNotasArticulo {

@@ -161,7 +161,7 @@ TEST_F(VistaStockTest, SearchWithoutFiltersShowsTheArticlesFamilyAlone) {
   const std::vector<int> antes = Codigos(vista);
   ASSERT_EQ(std::count(antes.begin(), antes.end(), bujia), 0);
   common::TRespuestasSimuladas respuestas;
-  // Part of the reference in lower case, accented letter included.
+  // A piece of the reference in lower case, accented letter included.
   EXPECT_EQ(vista.BuscarSinFiltros("ñx"), bujia);
   EXPECT_TRUE(respuestas.Mostrados().empty());
   EXPECT_EQ(vista.Familia(), bujias_);
