@@ -159,6 +159,21 @@ std::vector<TDefinicionCatalogo> Construir() {
   epi.error_eliminar = "Error al eliminar EPI.";
   epi.texto_vacia = "La base de datos de EPI está vacía.";
   d.push_back(epi);
+
+  // Tyre sizes: no check that a size exists already or is in use.
+  TDefinicionCatalogo medidas{.catalogo = TCatalogo::MedidasNeu,
+                              .tabla = "Neumaticos",
+                              .campo_nombre = "MEDIDA",
+                              .titulo_lista = "Medida de Neumáticos",
+                              .objeto = "Medida de neumático",
+                              .campos = {"MEDIDA"},
+                              .mayusculas = {"MEDIDA"}};
+  medidas.tipo_renombrar = "Medida";
+  medidas.cerrar_sin_eliminar = true;
+  medidas.error_editar = "Error al editar Medida de neumático.";
+  medidas.error_eliminar = "Error al eliminar Medida de neumático.";
+  medidas.texto_vacia = "La base de datos de Medida de neumáticos está vacía.";
+  d.push_back(medidas);
   return d;
 }
 

@@ -23,6 +23,7 @@ enum class TCatalogo {
   TiposCombustible,
   Empresas,
   EquiposEpi,
+  MedidasNeu,
 };
 
 // What the Escape key does in an editor.
@@ -63,6 +64,7 @@ struct TDefinicionCatalogo {
   bool pregunta_cancelar = true;  // Cancel asks when there are changes
   TEscape escape = TEscape::PreguntaSiCambia;
   bool pregunta_eliminar = true;  // a deletion asks first
+  bool cerrar_sin_eliminar = false;  // No to that question closes the editor (rates always do)
   bool nombre_unico = false;      // a name may not repeat (part families)
   TBanderasEditor banderas;
   QString error_editar;  // "Error al editar Taller."

@@ -213,8 +213,9 @@ bool TEditorCatalogo::Aceptar() {
   if (def_.pregunta_eliminar &&
       !common::MostrarPregunta(kTituloEliminar, PreguntaEliminar(), true, common::BotonesPregunta::SiNo,
                                common::TipoMensaje::Confirmacion)) {
-    // The rate editors close on No without deleting; the others stay open.
-    return def_.tasa;
+    // The rate and tyre-size editors close on No without deleting; the
+    // others stay open.
+    return def_.tasa || def_.cerrar_sin_eliminar;
   }
   try {
     BorrarRegistro();

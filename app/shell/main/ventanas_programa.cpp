@@ -276,14 +276,9 @@ TVentanasPrograma::TVentanasPrograma(TPrograma& programa, QWidget* owner,
       mantto_(std::make_unique<TPaginaMantto>(programa, ctx_, false)),
       intervalos_(std::make_unique<TPaginaMantto>(programa, ctx_, true)) {
   // The warehouse editors' catalogue buttons open the catalogue lists.
-  warehouse::FijarAbrirCatalogoAlmacen([this](TCatalogo catalogo, QWidget*, int actual) {
-    const std::optional<catalogos::TCatalogo> lista = CatalogoDeAccion(catalogo);
-    if (!lista) {
-      AbrirCatalogo(catalogo);
-      return 0;
-    }
+  warehouse::FijarAbrirCatalogoAlmacen([this](catalogos::TCatalogo lista, QWidget*, int actual) {
     int elegido = 0;
-    Protegido([&] { elegido = catalogos::forms::AbrirCatalogo(ctx_, programa_.Bases, *lista, owner_, actual); });
+    Protegido([&] { elegido = catalogos::forms::AbrirCatalogo(ctx_, programa_.Bases, lista, owner_, actual); });
     return elegido;
   });
 }

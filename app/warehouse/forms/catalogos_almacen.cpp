@@ -33,7 +33,7 @@ QLayout* ListaDeTasas(const calc::CalcContext& ctx, QComboBox* lista, const char
   return ConBoton(lista, nombre, owner, [ctx, lista, impuestos, owner, editor] {
     int& tipo = editor.tipo(impuestos);
     const TCierreCatalogo cierre = AbrirCatalogoAlmacen(
-        ctx, impuestos ? app::shell::TCatalogo::Impuestos : app::shell::TCatalogo::Descuentos, owner, tipo);
+        ctx, impuestos ? catalogos::TCatalogo::Impuestos : catalogos::TCatalogo::Descuentos, owner, tipo);
     const bool cambiado = TasaDeCatalogo(ctx, editor.modo(), impuestos, cierre, tipo);
     if (editor.despues) editor.despues();
     if (cambiado) lista->setFocus();
@@ -44,21 +44,17 @@ QLayout* ListaDeTasas(const calc::CalcContext& ctx, QComboBox* lista, const char
 
 void FijarAbrirCatalogoAlmacen(TAbrirCatalogoAlmacen abrir) { Abridor() = std::move(abrir); }
 
-TCierreCatalogo AbrirCatalogoAlmacen(const calc::CalcContext& ctx, app::shell::TCatalogo catalogo, QWidget* owner,
+TCierreCatalogo AbrirCatalogoAlmacen(const calc::CalcContext& ctx, catalogos::TCatalogo catalogo, QWidget* owner,
                                      int actual) {
   TCierreCatalogo cierre;
   if (!Abridor()) return cierre;
   app::shell::TEstadoPrograma& estado = *ctx.estado;
-  struct TRestaurar {
+  struct TRestaurarTipo {
     app::shell::TEstadoPrograma& estado;
-    bool modo;
     double tipo;
-    ~TRestaurar() {
-      estado.ModoTablaAuxiliar = modo;
-      estado.TipoAnterior = tipo;
-    }
-  } restaurar{estado, estado.ModoTablaAuxiliar, estado.TipoAnterior};
-  estado.ModoTablaAuxiliar = true;
+    ~TRestaurarTipo() { estado.TipoAnterior = tipo; }
+  } restaurar{estado, estado.TipoAnterior};
+  const app::shell::TModoTablaAuxiliar auxiliar(estado);
   estado.TipoAnterior = kSinTipoAnterior;
   cierre.elegido = Abridor()(catalogo, owner, actual);
   cierre.tipo_anterior = estado.TipoAnterior;
@@ -66,10 +62,10 @@ TCierreCatalogo AbrirCatalogoAlmacen(const calc::CalcContext& ctx, app::shell::T
 }
 
 QLayout* ListaConCatalogo(const calc::CalcContext& ctx, QComboBox* junto, const char* nombre,
-                          app::shell::TCatalogo catalogo, QWidget* owner, std::function<void()> despues) {
+                          catalogos::TCatalogo catalogo, QWidget* owner, std::function<void(int elegido)> despues) {
   return ConBoton(junto, nombre, owner, [ctx, catalogo, owner, despues = std::move(despues)] {
-    AbrirCatalogoAlmacen(ctx, catalogo, owner);
-    if (despues) despues();
+    const TCierreCatalogo cierre = AbrirCatalogoAlmacen(ctx, catalogo, owner);
+    if (despues) despues(cierre.elegido);
   });
 }
 

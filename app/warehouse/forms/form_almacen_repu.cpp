@@ -10,6 +10,7 @@
 #include "app/warehouse/forms/form_regularizacion_rep.h"
 #include "app/warehouse/forms/form_salida_rep.h"
 #include "app/warehouse/forms/form_stock_repu.h"
+#include "app/warehouse/forms/vista_previa_almacen.h"
 #include "common/vista_previa.h"
 
 namespace warehouse {
@@ -57,7 +58,8 @@ TFormAlmacenRepu::TFormAlmacenRepu(const calc::CalcContext& ctx, QWidget* owner,
             const TMostrarInforme vista = [](platform::report::Report& r) { common::MostrarVistaPrevia(r); };
             if (p == TPaginaAlmacen::Stock) {
               form = incrustar(std::make_unique<TFormStockRepu>(
-                  ctx_, nullptr, [this] { PulsarBoton(TPaginaAlmacen::Stock); }, vista));
+                  ctx_, nullptr, [this] { PulsarBoton(TPaginaAlmacen::Stock); },
+                  VistaPreviaAlmacen(kTituloImprimirStock)));
             } else if (p == TPaginaAlmacen::Entradas) {
               form = incrustar(std::make_unique<TFormEntradaRep>(ctx_, nullptr, vista));
             } else if (p == TPaginaAlmacen::Salidas) {

@@ -12,6 +12,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/warehouse/ficheros_articulo.h"
+#include "app/warehouse/forms/buscar_rejilla.h"
 #include "app/warehouse/forms/columnas_almacen.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
 #include "app/warehouse/forms/rejilla_consulta.h"
@@ -29,26 +30,18 @@ constexpr TColumnaRejilla kColumnas[] = {
     {"MEDIDA", "Medida", false},         {"S_PROVEEDOR", "Proveedor", false},
 };
 
-// The orders a column title chooses (index name and its field).
-struct TOrden {
-  const char* campo;
-  const char* indice;
-};
-constexpr TOrden kOrdenes[] = {{"REFERENCIA", "Orden_Referencia"}, {"ARTICULO", "Orden_Articulo"},
-                               {"TIPO", "Orden_Tipo"},             {"MEDIDA", "Orden_Medida"},
-                               {"S_PROVEEDOR", "Orden_Proveedor"}};
-
-const char* CampoDeIndice(const QString& indice) {
-  for (const TOrden& o : kOrdenes) {
-    if (indice == o.indice) return o.campo;
-  }
-  return nullptr;
-}
+// The orders a column title chooses.
+constexpr TOrdenColumna kOrdenes[] = {{"REFERENCIA", "Orden_Referencia"}, {"ARTICULO", "Orden_Articulo"},
+                                      {"TIPO", "Orden_Tipo"},             {"MEDIDA", "Orden_Medida"},
+                                      {"S_PROVEEDOR", "Orden_Proveedor"}};
 
 }  // namespace
 
 TFormArtiRep::TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro, QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), filtro_(std::move(filtro)) {
+    : common::tFormBase(owner),
+      ctx_(ctx),
+      filtro_(std::move(filtro)),
+      orden_(QStringLiteral("ArtiRep"), QStringLiteral("OrdenIndice"), kOrdenes) {
   setObjectName("TFormArtiRep");
   setWindowTitle("Repuestos");
   auto* raiz = new QVBoxLayout(this);
@@ -118,8 +111,7 @@ TFormArtiRep::~TFormArtiRep() = default;
 void TFormArtiRep::FormShow() {
   elegido_ = 0;
   repite_buscar_->setEnabled(false);
-  orden_ = platform::TIniFile(ctx_.estado->RutaConfigIni()).ReadString("ArtiRep", "OrdenIndice", {});
-  if (CampoDeIndice(orden_) == nullptr) orden_.clear();
+  orden_.Leer(ctx_.estado->RutaConfigIni());
   Llenar(0);
   columnas_->Aplicar();
   grid_->setFocus();
@@ -133,7 +125,7 @@ void TFormArtiRep::Llenar(int codigo_actual) {
       std::initializer_list<std::string_view>{"Select * Into Memory DbArtiRep from StockRep"});
   calc::TConsulta& q = *filas_;
   if (!filtro.isEmpty()) q.Linea("Where " + calc::Ansi(filtro));
-  if (const char* campo = CampoDeIndice(orden_)) q.Linea(std::string("Order By ") + campo);
+  orden_.Ordenar(q);
   engine::TEngineQuery& r = q.Abrir();
   const int filas = LlenarRejilla(*grid_, r, kColumnas, [](QTableWidgetItem& celda, const engine::TDataSet& f) {
     celda.setData(Qt::UserRole, calc::Entero(f.FieldByName("CODIGO")));
@@ -145,21 +137,10 @@ void TFormArtiRep::Llenar(int codigo_actual) {
   }
   if (actual >= 0) grid_->setCurrentCell(actual, 0);
   ActivarFicheros();
-  QFont negrita = grid_->horizontalHeader()->font();
-  for (int c = 0; c < grid_->columnCount(); ++c) {
-    QTableWidgetItem* titulo = grid_->horizontalHeaderItem(c);
-    if (titulo == nullptr) continue;
-    QFont f = negrita;
-    const char* campo = CampoDeIndice(orden_);
-    f.setBold(campo == nullptr || std::string_view(kColumnas[c].campo) != campo);
-    titulo->setFont(f);
-  }
+  MarcarOrden(*grid_, kColumnas, orden_.Campo());
 }
 
-int TFormArtiRep::CodigoFila(int fila) const {
-  if (fila < 0 || fila >= grid_->rowCount() || grid_->item(fila, 0) == nullptr) return 0;
-  return grid_->item(fila, 0)->data(Qt::UserRole).toInt();
-}
+int TFormArtiRep::CodigoFila(int fila) const { return CodigoFilaRejilla(*grid_, fila); }
 
 void TFormArtiRep::Elegir(int fila) {
   elegido_ = CodigoFila(fila);
@@ -174,10 +155,7 @@ void TFormArtiRep::Cancelar() {
 
 void TFormArtiRep::OrdenarPor(int columna) {
   if (columna < 0 || columna >= grid_->columnCount()) return;
-  for (const TOrden& o : kOrdenes) {
-    if (std::string_view(kColumnas[columna].campo) == o.campo) orden_ = o.indice;
-  }
-  platform::TIniFile(ctx_.estado->RutaConfigIni()).WriteString("ArtiRep", "OrdenIndice", orden_);
+  orden_.Elegir(kColumnas[columna].campo, ctx_.estado->RutaConfigIni());
   Llenar(CodigoFila(grid_->currentRow()));
 }
 
@@ -194,23 +172,8 @@ void TFormArtiRep::EditarArticulo() {
 
 void TFormArtiRep::Buscar(bool repetir) {
   if (filas_ == nullptr || !common::HayRegistros(grid_->rowCount())) return;
-  engine::TEngineQuery& q = filas_->q();
-  const int actual = CodigoFila(grid_->currentRow());
-  if (actual > 0) q.Locate("CODIGO", actual);
-  common::TFormBuscarTexto* buscar = common::FormBuscarTexto;
-  if (buscar == nullptr) {
-    if (!buscar_) buscar_ = std::make_unique<common::TFormBuscarTexto>(this);
-    buscar = buscar_.get();
-  }
-  const bool hallado = buscar->Buscar(
-      q, repetir ? common::TFormBuscarTexto::kRepetirBusqueda : common::TFormBuscarTexto::kNuevaBusqueda,
-      "Repuestos");
+  BuscarEnRejilla(*grid_, filas_->q(), repetir, buscar_, this);
   if (!repetir) repite_buscar_->setEnabled(true);
-  if (!hallado) return;
-  const int codigo = calc::Entero(q.FieldByName("CODIGO"));
-  for (int i = 0; i < grid_->rowCount(); ++i) {
-    if (CodigoFila(i) == codigo) grid_->setCurrentCell(i, 0);
-  }
 }
 
 namespace {

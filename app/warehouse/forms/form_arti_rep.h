@@ -14,6 +14,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/warehouse/filtro_stock.h"
+#include "app/warehouse/orden_columnas.h"
 #include "common/form_base.h"
 
 class QAction;
@@ -82,7 +83,7 @@ class TFormArtiRep : public common::tFormBase {
   QAction* ver_imagenes_ = nullptr;
   std::unique_ptr<calc::TConsulta> filas_;  // the listed rows, in grid order
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
-  QString orden_;
+  TOrdenColumnas orden_;
   int elegido_ = 0;
 };
 

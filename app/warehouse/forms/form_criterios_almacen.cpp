@@ -108,6 +108,7 @@ TFormCriteriosAlmacen::TFormCriteriosAlmacen(const calc::CalcContext& ctx, QStri
     fila->quitar = new QToolButton(datos);
     fila->quitar->setObjectName(c.boton);
     fila->quitar->setText("X");
+    if (c.pista != nullptr) fila->quitar->setToolTip(QString::fromUtf8(c.pista));
     h->addWidget(fila->quitar);
     connect(fila->quitar, &QToolButton::clicked, this, [this, fila] {
       if (fila->c.codigo) *fila->c.codigo = 0;

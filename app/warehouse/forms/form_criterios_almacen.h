@@ -54,6 +54,8 @@ struct TCriterioAlmacen {
   // of a location need its shelf): enabled only while that text is typed,
   // and emptied when it is removed, so that a greyed value filters nothing.
   const char* requiere = nullptr;
+  // The remove button's hint (none: no hint).
+  const char* pista = nullptr;
 };
 
 class TFormCriteriosAlmacen : public common::tFormBase {

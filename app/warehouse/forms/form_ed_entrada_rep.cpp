@@ -39,8 +39,8 @@ TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion 
   familia_ = new QComboBox(datos_);
   familia_->setObjectName("CbFamilia");
   f->addRow("Familia",
-            ListaConCatalogo(ctx_, familia_, "BtnBdAuxGruposRepu", app::shell::TCatalogo::GruposRepu, this,
-                             [this] { RellenarListas(); }));
+            ListaConCatalogo(ctx_, familia_, "BtnBdAuxGruposRepu", catalogos::TCatalogo::GruposRepu, this,
+                             [this](int) { RellenarListas(); }));
   auto* fila_art = new QHBoxLayout;
   repuesto_ = new QLineEdit(datos_);
   repuesto_->setObjectName("EditRepuesto");
@@ -68,8 +68,8 @@ TFormEdEntradaRep::TFormEdEntradaRep(const calc::CalcContext& ctx, TModoEdicion 
   proveedor_ = new QComboBox(datos_);
   proveedor_->setObjectName("CbProveedor");
   f->addRow("Proveedor",
-            ListaConCatalogo(ctx_, proveedor_, "BtnBdAuxProveedores", app::shell::TCatalogo::Proveedores,
-                             this, [this] { RellenarListas(); }));
+            ListaConCatalogo(ctx_, proveedor_, "BtnBdAuxProveedores", catalogos::TCatalogo::Proveedores,
+                             this, [this](int) { RellenarListas(); }));
   f->addRow("Albarán", NuevoEdit("EditAlbaran", &TDatosEntrada::albaran, false));
   for (auto [edit, nombre, titulo] : {std::tuple{&cantidad_, "EditCantidad", "Cantidad"},
                                       std::tuple{&precio_, "EditPrecio", "Precio"}}) {

@@ -85,11 +85,19 @@ TFormEdStockRepu::TFormEdStockRepu(const calc::CalcContext& ctx, TModoEdicion mo
   izq->addRow("Tipo", NuevoEdit("EditTipo", &TDatosArticulo::tipo, true));
   izq->addRow("Medida", NuevoEdit("EditMedida", &TDatosArticulo::medida, true));
   medida_neu_ = NuevoCombo("CbMedidaNeu");
-  izq->addRow("Medida Neumático", medida_neu_);
+  izq->addRow("Medida Neumático",
+              ListaConCatalogo(ctx_, medida_neu_, "BtnBdAuxMedidasNeu", catalogos::TCatalogo::MedidasNeu, this,
+                               [this](int elegida) {
+                                 if (elegida > 0 && modo_ != TModoEdicion::Eliminar) {
+                                   editor_->Datos().medida_neu = {
+                                       elegida, TextoDeCodigo(ctx_, "Neumaticos", "MEDIDA", elegida)};
+                                 }
+                                 RellenarListas();
+                               }));
   proveedor_ = NuevoCombo("CbProveedor");
   izq->addRow("Proveedor",
-              ListaConCatalogo(ctx_, proveedor_, "BtnBdAuxProveedores", app::shell::TCatalogo::Proveedores,
-                               this, [this] { RellenarListas(); }));
+              ListaConCatalogo(ctx_, proveedor_, "BtnBdAuxProveedores", catalogos::TCatalogo::Proveedores,
+                               this, [this](int) { RellenarListas(); }));
   for (auto [edit, nombre, titulo] : {std::tuple{&cantidad_, "EditCantidad", "Cantidad"},
                                       std::tuple{&precio_, "EditPrecio", "Precio"},
                                       std::tuple{&stock_minimo_, "EditStockMinimo", "Stock Mínimo"}}) {

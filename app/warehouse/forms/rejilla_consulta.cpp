@@ -1,5 +1,7 @@
 #include "app/warehouse/forms/rejilla_consulta.h"
 
+#include <string_view>
+
 #include "app/calc/calc_datos.h"
 #include "app/warehouse/moneda.h"
 #include "app/warehouse/salidas.h"
@@ -16,6 +18,16 @@ void PrepararRejilla(QTableWidget& grid, std::span<const TColumnaRejilla> column
   grid.setHorizontalHeaderLabels(titulos);
 }
 
+void MarcarOrden(QTableWidget& grid, std::span<const TColumnaRejilla> columnas, const char* campo) {
+  for (int c = 0; c < grid.columnCount() && c < static_cast<int>(columnas.size()); ++c) {
+    QTableWidgetItem* titulo = grid.horizontalHeaderItem(c);
+    if (titulo == nullptr) continue;
+    QFont f = titulo->font();
+    f.setBold(campo == nullptr || std::string_view(columnas[c].campo) != campo);
+    titulo->setFont(f);
+  }
+}
+
 int LlenarRejilla(QTableWidget& grid, engine::TEngineQuery& r, std::span<const TColumnaRejilla> columnas,
                   const std::function<void(QTableWidgetItem&, const engine::TDataSet&)>& marcar) {
   grid.setRowCount(0);
@@ -24,8 +36,18 @@ int LlenarRejilla(QTableWidget& grid, engine::TEngineQuery& r, std::span<const T
     grid.insertRow(fila);
     for (int c = 0; c < static_cast<int>(columnas.size()); ++c) {
       const engine::TField& campo = r.FieldByName(columnas[c].campo);
-      auto* celda = new QTableWidgetItem(columnas[c].importe && !campo.IsNull() ? TextoImporte(LeerMonedaCero(campo))
-                                                                                  : calc::Texto(campo));
+      const TColumnaRejilla& col = columnas[c];
+      QString texto;
+      if (col.si) {
+        texto = !campo.IsNull() && campo.AsBoolean() ? QStringLiteral("SI") : QString();
+      } else if (col.fecha) {
+        texto = calc::Fecha(campo).toString("dd/MM/yyyy");
+      } else if (col.importe && !campo.IsNull()) {
+        texto = TextoImporte(LeerMonedaCero(campo));
+      } else {
+        texto = calc::Texto(campo);
+      }
+      auto* celda = new QTableWidgetItem(texto);
       if (c == 0 && marcar) marcar(*celda, r);
       grid.setItem(fila, c, celda);
     }

@@ -457,12 +457,12 @@ struct TAbridorCatalogo {
 // mode on only meanwhile); a supplier added and a rate changed there show
 // in the editor at once, the choices kept and the amounts following.
 TEST_F(EditoresAlmacenTest, CatalogueButtonsRefreshTheListsKeepingTheChoices) {
-  std::vector<app::shell::TCatalogo> abiertos;
-  TAbridorCatalogo abridor([&](app::shell::TCatalogo catalogo, QWidget*, int) {
+  std::vector<catalogos::TCatalogo> abiertos;
+  TAbridorCatalogo abridor([&](catalogos::TCatalogo catalogo, QWidget*, int) {
     EXPECT_TRUE(estado().ModoTablaAuxiliar);
     abiertos.push_back(catalogo);
-    if (catalogo == app::shell::TCatalogo::Proveedores) Insertar("Proveedores", {{"PROVEEDOR", "NUEVO"}});
-    if (catalogo == app::shell::TCatalogo::Impuestos) {
+    if (catalogo == catalogos::TCatalogo::Proveedores) Insertar("Proveedores", {{"PROVEEDOR", "NUEVO"}});
+    if (catalogo == catalogos::TCatalogo::Impuestos) {
       Cambiar("Impuestos", impuesto21_, {{"IMPUESTOS", 10.0}});
     }
     return 0;
@@ -480,15 +480,15 @@ TEST_F(EditoresAlmacenTest, CatalogueButtonsRefreshTheListsKeepingTheChoices) {
   EXPECT_EQ(Edit(w, "EditTotal")->text(), "39,60");  // 36,00 + 10 %
   w.findChild<QToolButton*>("BtnTipoDescuento")->click();
   EXPECT_FALSE(estado().ModoTablaAuxiliar);
-  EXPECT_EQ(abiertos, (std::vector{app::shell::TCatalogo::Proveedores, app::shell::TCatalogo::Impuestos,
-                                   app::shell::TCatalogo::Descuentos}));
+  EXPECT_EQ(abiertos, (std::vector{catalogos::TCatalogo::Proveedores, catalogos::TCatalogo::Impuestos,
+                                   catalogos::TCatalogo::Descuentos}));
   TFormEdEntradaRep entrada(ctx(), TModoEdicion::Anadir);
   entrada.Refrescar();
   for (const char* boton : {"BtnBdAuxGruposRepu", "BtnBdAuxProveedores", "SpeedButton1", "BtnImpuestos"}) {
     ASSERT_NE(entrada.findChild<QToolButton*>(boton), nullptr) << boton;
   }
   entrada.findChild<QToolButton*>("BtnImpuestos")->click();
-  EXPECT_EQ(abiertos.back(), app::shell::TCatalogo::Impuestos);
+  EXPECT_EQ(abiertos.back(), catalogos::TCatalogo::Impuestos);
 }
 
 // A rate changed in the catalogue on another row the user left it on
@@ -498,8 +498,8 @@ TEST_F(EditoresAlmacenTest, RateChangedOnAnotherCatalogueRowBecomesTheEditedRate
   const int impuesto4 = Insertar("Impuestos", {{"IMPUESTOS", 4.0}});
   estado().TipoAnterior = 99.0;  // left over from an earlier edit
   std::vector<int> actuales;
-  TAbridorCatalogo abridor([&](app::shell::TCatalogo catalogo, QWidget*, int actual) {
-    EXPECT_EQ(catalogo, app::shell::TCatalogo::Impuestos);
+  TAbridorCatalogo abridor([&](catalogos::TCatalogo catalogo, QWidget*, int actual) {
+    EXPECT_EQ(catalogo, catalogos::TCatalogo::Impuestos);
     EXPECT_TRUE(std::isnan(estado().TipoAnterior));  // no rate edited yet in this opening
     actuales.push_back(actual);
     // The user moves to the 4 % row and edits it to 5 %.
@@ -534,6 +534,32 @@ TEST_F(EditoresAlmacenTest, RateChangedOnAnotherCatalogueRowBecomesTheEditedRate
     EXPECT_EQ(w.findChild<QComboBox*>("CbImpuestos")->currentText(), antes);
   }
   EXPECT_EQ(actuales, (std::vector{impuesto21_, impuesto21_, 0}));
+}
+
+// The tyre-size button opens the sizes as a picker; a size added there and
+// left current becomes the article's size (the list showing it), a
+// catalogue left on its opening row keeps the article's size.
+TEST_F(EditoresAlmacenTest, TyreSizeButtonTakesTheSizeLeftCurrent) {
+  const int r15 = Insertar("Neumaticos", {{"MEDIDA", "195/65 R15"}});
+  int devuelto = 0;
+  TAbridorCatalogo abridor([&](catalogos::TCatalogo catalogo, QWidget*, int) {
+    EXPECT_EQ(catalogo, catalogos::TCatalogo::MedidasNeu);
+    EXPECT_TRUE(estado().ModoTablaAuxiliar);
+    devuelto = Insertar("Neumaticos", {{"MEDIDA", "205/55 R16"}});
+    return devuelto;
+  });
+  const int a = Articulo("RUEDA", 4.0, 50.0, {{"I_MEDIDA_NEU", r15}, {"MEDIDA_NEU", "195/65 R15"}});
+  TFormEdStockRepu w(ctx(), TModoEdicion::Editar, a);
+  w.Refrescar();
+  auto* medidas = w.findChild<QComboBox*>("CbMedidaNeu");
+  EXPECT_EQ(medidas->currentText(), "195/65 R15");
+  w.findChild<QToolButton*>("BtnBdAuxMedidasNeu")->click();
+  EXPECT_FALSE(estado().ModoTablaAuxiliar);
+  EXPECT_EQ(medidas->currentText(), "205/55 R16");
+  EXPECT_EQ(w.Editor().Datos().medida_neu.codigo, devuelto);
+  TAbridorCatalogo sin_cambio([&](catalogos::TCatalogo, QWidget*, int) { return 0; });
+  w.findChild<QToolButton*>("BtnBdAuxMedidasNeu")->click();
+  EXPECT_EQ(medidas->currentText(), "205/55 R16");
 }
 
 // The picker's column layout: a column hidden in the chooser stays hidden

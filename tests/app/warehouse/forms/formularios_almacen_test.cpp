@@ -1,10 +1,13 @@
 // The warehouse windows offscreen: the page creates the stock screen on its
-// first show and re-shows it later; the minimum-stock list deletes rows.
+// first show and re-shows it later; the minimum-stock list deletes rows,
+// sorts by its titles and keeps its size and order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
@@ -16,6 +19,7 @@
 #include "app/warehouse/forms/form_stock_min_repu.h"
 #include "app/warehouse/forms/form_stock_repu.h"
 #include "common/mensajes.h"
+#include "platform/ini_file.h"
 #include "tests/app/warehouse/almacen_fixture.h"
 
 namespace warehouse::testing {
@@ -120,6 +124,45 @@ TEST_F(FormulariosAlmacenTest, MinimumStockListDeletesRowsAndRecomputesNoticesWh
   MostrarStockMinimo(ctx(), nullptr, [&] { ++avisos; });
   EXPECT_EQ(estado().ModuloActual, 69);
   EXPECT_EQ(Contar("StockMinRep"), 0);
+}
+
+// A workstation without the list's settings opens it at its designed size;
+// a title chooses the order (kept), the current row shows its notes, and
+// the size at close is the next opening's.
+TEST_F(FormulariosAlmacenTest, MinimumStockListSortsShowsNotesAndKeepsItsSize) {
+  Insertar("StockMinRep", {{"ARTICULO", "FILTRO"}, {"REFERENCIA", "R-2"}, {"S_GRUPO", "B"}, {"COD_ARTI", 1}});
+  Insertar("StockMinRep", {{"ARTICULO", "CORREA"}, {"REFERENCIA", "R-1"}, {"S_GRUPO", "A"}, {"COD_ARTI", 2},
+                           {"OBSERVACIONES", "PEDIR YA"}});
+  const QSize disenado = TFormStockMinRepu(ctx()).size();
+  const auto primera = [](TFormStockMinRepu& w) { return w.Grid()->item(0, 2)->text(); };
+  {
+    TFormStockMinRepu w(ctx());
+    w.Refrescar();
+    EXPECT_EQ(w.size(), disenado);
+    w.OrdenarPor(1);  // "Referencia"; the current row stays on its article
+    EXPECT_EQ(primera(w), "CORREA");
+    EXPECT_EQ(w.Grid()->item(w.Grid()->currentRow(), 2)->text(), "FILTRO");
+    w.Grid()->setCurrentCell(0, 0);
+    EXPECT_EQ(w.Notas()->toPlainText(), "PEDIR YA");
+    EXPECT_FALSE(w.Grid()->horizontalHeaderItem(1)->font().bold());
+    w.OrdenarPor(8);  // "Existencias" keeps the order
+    EXPECT_EQ(primera(w), "CORREA");
+    w.Grid()->setCurrentCell(1, 0);
+    EXPECT_EQ(w.Notas()->toPlainText(), "");
+    w.resize(disenado.width() + 40, disenado.height() + 30);
+    w.done(QDialog::Rejected);
+  }
+  const platform::TIniFile ini(estado().RutaConfigIni());
+  EXPECT_EQ(ini.ReadString("StockMinimo", "IndiceStockMin", {}), "Orden_Ref");
+  TFormStockMinRepu w(ctx());
+  w.Refrescar();
+  EXPECT_EQ(w.size(), QSize(disenado.width() + 40, disenado.height() + 30));
+  EXPECT_EQ(primera(w), "CORREA");
+  w.OrdenarPor(2);  // "Artículo"
+  EXPECT_EQ(primera(w), "CORREA");
+  w.OrdenarPor(0);  // "Familia": B after A
+  EXPECT_EQ(primera(w), "CORREA");
+  EXPECT_EQ(w.Grid()->item(1, 2)->text(), "FILTRO");
 }
 
 }  // namespace
