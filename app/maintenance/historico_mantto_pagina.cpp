@@ -90,7 +90,6 @@ void TPaginaHistoMantto::Mostrar() {
     pagina_ = std::clamp(ini.ReadInteger(kSeccion, "Pagina", 0), 0, 4);
     indice_matri_ = ini.ReadString("HistoMatri", "IndiceMatri", QString());
   }
-  filtro_vehiculos_ = LeerFiltroHistoVehiculos(ini_);
   if (!abierta_) {
     pantalla_anterior_ = ctx_.estado->PantallaActual;
     abierta_ = true;
@@ -98,6 +97,13 @@ void TPaginaHistoMantto::Mostrar() {
   ctx_.estado->PantallaActual = kPaginaHistoMantto;
   estado_.PonerPaginaActiva("PcHistoMantto", pagina_);
   estado_.HabilitarAccion("AccionRepiteBuscarHistoMatri", false);
+  LeerFiltroVehiculos();
+  LeerVehiculos();
+  ElegirVehiculo(vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri);
+}
+
+void TPaginaHistoMantto::LeerFiltroVehiculos() {
+  filtro_vehiculos_ = LeerFiltroHistoVehiculos(ini_);
   app::lists::TCriteriosDescripcionVehi d;
   d.Empresa = filtro_vehiculos_.Empresa;
   d.Tipo = filtro_vehiculos_.Tipo;
@@ -111,8 +117,11 @@ void TPaginaHistoMantto::Mostrar() {
                            app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltroVehi(d),
                                                          app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), false,
                                                          !app::lists::FiltroMatriculas(filtro_vehiculos_).isEmpty()));
-  LeerVehiculos();
-  ElegirVehiculo(vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri);
+}
+
+void TPaginaHistoMantto::RefrescarFiltroVehiculos() {
+  LeerFiltroVehiculos();
+  Refrescar();
 }
 
 void TPaginaHistoMantto::Refrescar() {

@@ -67,6 +67,9 @@ class TPaginaHistoMantto {
   // After a return or a deletion: the vehicles and records again, keeping
   // the selected vehicle when it is still there.
   void Refrescar();
+  // The vehicle-history filter changed (the main window's filter actions):
+  // read again, with the vehicle grid's hint, and the vehicles refreshed.
+  void RefrescarFiltroVehiculos();
 
   void ElegirVehiculo(int codMatri);
   void ElegirRegistro(int codigo);
@@ -114,6 +117,7 @@ class TPaginaHistoMantto {
   QString DocumentoEscaneado() const;
 
  private:
+  void LeerFiltroVehiculos();
   void LeerVehiculos();
   // The page's vehicles, in its order (HistoMatriculas under the filter).
   void ConsultaVehiculos(calc::TConsulta& q) const;

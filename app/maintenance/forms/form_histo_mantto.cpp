@@ -17,17 +17,19 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QToolButton>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "app/calc/historico.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/barra_mantto.h"
+#include "app/maintenance/forms/form_histo_mantto_foco.h"
 #include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto_informe.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
+#include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
 
@@ -37,6 +39,49 @@ namespace {
 
 const char* const kColumnasVehiculos[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
 const char* const kColumnasRegistros[] = {"FECHA", "KILOMETROS", "HORAS", "TOTAL_MANTTO", "FACTURA", "S_TALLER"};
+
+struct TAccionHisto {
+  const char* nombre;
+  const char* titulo;
+  const char* hint;
+  void (TFormHistoMantto::*ejecutar)();
+};
+
+// The page's actions: one each, reached by the tool bars, the pop-up
+// menus and the grid's double click alike.
+const TAccionHisto kAcciones[] = {
+    {"AccionEliminarHisto", "Eliminar", "", &TFormHistoMantto::Eliminar},
+    {"AccionImprimirHistoMantto", "Imprimir", "", &TFormHistoMantto::Imprimir},
+    {"AccionFiltroHistoMantto", "Filtrar", "Filtro", &TFormHistoMantto::Filtrar},
+    {"AccionEliminarFiltroHistoMantto", "Eliminar Filtro", "", &TFormHistoMantto::EliminarFiltro},
+    {"AccionDocEscaneadoA", "Ver Documento Escaneado", "Ver Documento", &TFormHistoMantto::VerDocumento},
+    {"AccionVolverABdOriginal", "Restaurar en BD Original", "Restaurar en BD Original", &TFormHistoMantto::Restaurar},
+    {"AccionPasaDatosExcel", "Pasar Datos a Excel", "", &TFormHistoMantto::PasaDatosExcel},
+    {"AccionVisualizarDatos", "Visualizar Datos", "", &TFormHistoMantto::VisualizarDatos},
+    {"AccionBuscarHistoMatri", "Buscar", "", &TFormHistoMantto::Buscar},
+    {"AccionRepiteBuscarHistoMatri", "Repetir Busqueda", "", &TFormHistoMantto::RepetirBusqueda},
+    {"AccionEliminarHistoMatri", "Eliminar", "", &TFormHistoMantto::EliminarMatricula}};
+
+const QStringList kBarraRegistros = {"AccionEliminarHisto", "AccionImprimirHistoMantto", "AccionFiltroHistoMantto",
+                                     "AccionEliminarFiltroHistoMantto", "-", "AccionDocEscaneadoA",
+                                     "AccionVolverABdOriginal", "AccionPasaDatosExcel", "AccionVisualizarDatos"};
+const QStringList kBarraVehiculos = {"AccionBuscarHistoMatri", "AccionRepiteBuscarHistoMatri", "-",
+                                     "AccionEliminarHistoMatri"};
+const QStringList kMenuRegistros = {"AccionEliminarHisto", "AccionImprimirHistoMantto", "AccionFiltroHistoMantto",
+                                    "AccionEliminarFiltroHistoMantto"};
+const QStringList kMenuVehiculos = {"AccionEliminarHistoMatri", "AccionBuscarHistoMatri",
+                                    "AccionRepiteBuscarHistoMatri"};
+
+// An action of the window that opened the page (the main window's filters
+// of the vehicle history), or null when none of the owners has it.
+QAction* AccionPrincipal(QWidget* owner, const QString& nombre) {
+  for (QWidget* w = owner; w != nullptr; w = w->parentWidget()) {
+    if (auto* f = qobject_cast<common::tFormBase*>(w)) {
+      if (QAction* a = f->Acciones().Find(nombre)) return a;
+    }
+  }
+  return nullptr;
+}
 
 QTableWidget* Rejilla(QWidget* padre, const char* nombre, const QStringList& titulos) {
   auto* g = new QTableWidget(padre);
@@ -59,22 +104,30 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
   setMinimumSize(800, 600);
   pagina_ = std::make_unique<TPaginaHistoMantto>(ctx_, estado_, std::move(rutaIni));
   auto* raiz = new QVBoxLayout(this);
-  CrearBarra<TFormHistoMantto>(this, raiz, "PnlNumRegMatri",
-                               {{"AccionEliminarHisto", "Eliminar", &TFormHistoMantto::Eliminar},
-                                {"AccionImprimirHistoMantto", "Imprimir", &TFormHistoMantto::Imprimir},
-                                {"AccionFiltroHistoMantto", "Filtrar", &TFormHistoMantto::Filtrar},
-                                {"AccionEliminarFiltroHistoMantto", "Eliminar Filtro", &TFormHistoMantto::EliminarFiltro},
-                                {"AccionDocEscaneadoA", "Ver Documento Escaneado", &TFormHistoMantto::VerDocumento},
-                                {"AccionVolverABdOriginal", "Restaurar en BD Original", &TFormHistoMantto::Restaurar},
-                                {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoMantto::PasaDatosExcel},
-                                {"AccionVisualizarDatos", "Visualizar Datos", &TFormHistoMantto::VisualizarDatos},
-                                {"AccionBuscarHistoMatri", "Buscar", &TFormHistoMantto::Buscar},
-                                {"AccionRepiteBuscarHistoMatri", "Repetir Busqueda", &TFormHistoMantto::RepetirBusqueda},
-                                {"AccionEliminarHistoMatri", "Eliminar Matrícula", &TFormHistoMantto::EliminarMatricula}});
+  CrearAcciones();
+  auto* barra = new QToolBar(this);
+  barra->setObjectName(QStringLiteral("ToolBar"));
+  barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  platform::FillToolBar(*barra, Acciones(), kBarraRegistros);
+  raiz->addWidget(barra);
 
   auto* partido = new QSplitter(Qt::Horizontal, this);
   partido_ = partido;
-  vehiculos_ = Rejilla(partido, "GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
+  // The vehicles with history, their count and their actions.
+  auto* panel_matri = new QWidget(partido);
+  panel_matri->setObjectName(QStringLiteral("PnlMatri"));
+  auto* capa_matri = new QVBoxLayout(panel_matri);
+  capa_matri->setContentsMargins(0, 0, 0, 0);
+  auto* barra_matri = new QToolBar(panel_matri);
+  barra_matri->setObjectName(QStringLiteral("ToolBarMatri"));
+  barra_matri->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  auto* num_matri = new QLabel(panel_matri);
+  num_matri->setObjectName(QStringLiteral("PnlNumRegMatri"));
+  barra_matri->addWidget(num_matri);
+  platform::FillToolBar(*barra_matri, Acciones(), kBarraVehiculos);
+  capa_matri->addWidget(barra_matri);
+  vehiculos_ = Rejilla(panel_matri, "GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
+  capa_matri->addWidget(vehiculos_, 1);
   auto* centro = new QSplitter(Qt::Vertical, partido);
   centro_ = centro;
   auto* arriba = new QWidget(centro);
@@ -98,9 +151,24 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
                          "Base Imponible", "Impuestos", "Total", "Proveedor"});
   externos_ = Rejilla(detalle_, "GridRepExtHisto",
                       {"Entrada", "Salida", "Taller", "Horas", "Precio", "Total M.O.", "Total Mat.", "Total Reparación"});
-  detalle_->addTab(mano_obra_, QStringLiteral("Horas Trabajo"));
-  detalle_->addTab(materiales_, QStringLiteral("Materiales"));
-  detalle_->addTab(externos_, QStringLiteral("TrabajosExternos"));
+  // Each line grid with the current line's notes (the external work's
+  // text) below it.
+  const std::pair<QTableWidget*, const char*> pestanas[] = {{mano_obra_, "Horas Trabajo"},
+                                                            {materiales_, "Materiales"},
+                                                            {externos_, "TrabajosExternos"}};
+  for (const auto& [grid, titulo] : pestanas) {
+    auto* partido_notas = new QSplitter(Qt::Vertical);
+    partido_notas->addWidget(grid);
+    auto* nota = new QPlainTextEdit(partido_notas);
+    nota->setObjectName(grid->objectName() + QStringLiteral("Notas"));
+    nota->setReadOnly(true);
+    nota->setMaximumHeight(120);
+    partido_notas->addWidget(nota);
+    partido_notas->setStretchFactor(0, 1);
+    detalle_->addTab(partido_notas, QString::fromUtf8(titulo));
+    notas_lineas_.push_back(nota);
+    connect(grid, &QTableWidget::currentCellChanged, nota, [this] { PintarNotasLineas(); });
+  }
   auto* importes = new QWidget;
   auto* rejilla = new QGridLayout(importes);
   int fila = 0;
@@ -148,7 +216,8 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
     pagina_->ElegirRegistro(pagina_->Registros()[static_cast<std::size_t>(f)].Codigo);
     PintarLineas();
   });
-  connect(registros_, &QTableWidget::cellDoubleClicked, this, [this] { VisualizarDatos(); });
+  connect(registros_, &QTableWidget::cellDoubleClicked, this,
+          [this] { Acciones().Execute(QStringLiteral("AccionVisualizarDatos")); });
   connect(vehiculos_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     if (c >= 0 && c < 4) pagina_->ClicTituloVehiculos(kColumnasVehiculos[c]);
     PintarVehiculos();
@@ -168,18 +237,58 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
                                                        QStringLiteral("fConfigGridHistoMatri"), false);
   columnas_vehiculos_->Accion()->setObjectName(QStringLiteral("AccionOcultarColumnasHistoMatri"));
   connect(centro, &QSplitter::splitterMoved, this, [this] { pagina_->MoverDetalle(detalle_->height()); });
-  connect(partido, &QSplitter::splitterMoved, this, [this, derecha] {
-    pagina_->MoverVehiculos(vehiculos_->width());
-    pagina_->MoverTareas(derecha->width());
+  connect(partido, &QSplitter::splitterMoved, this, [this] {
+    const QList<int> anchos = partido_->sizes();
+    pagina_->MoverVehiculos(anchos.value(0));
+    pagina_->MoverTareas(anchos.value(2));
   });
-  estado_.AlCambiar = [this] {
-    for (QLabel* l : findChildren<QLabel*>()) {
-      if (!l->objectName().isEmpty() && estado_.TieneTexto(l->objectName())) l->setText(estado_.Texto(l->objectName()));
+  // The pop-up menus: the page's own actions above each grid's column
+  // chooser (and, on the vehicles, the main window's vehicle-history filter).
+  registros_->insertActions(columnas_registros_->Accion(), AccionesMenu(kMenuRegistros));
+  QList<QAction*> menu_vehiculos = AccionesMenu(kMenuVehiculos);
+  for (const char* nombre : {"AccionFiltroHistoMatri", "AccionEliminarFiltroHistoMatri"}) {
+    if (QAction* a = AccionPrincipal(owner, QLatin1String(nombre))) {
+      menu_vehiculos << a;
+      // The main window filters first; the page then shows the vehicles
+      // the new filter lets through.
+      connect(a, &QAction::triggered, this, [this] {
+        pagina_->RefrescarFiltroVehiculos();
+        PintarVehiculos();
+      });
     }
-    for (QToolButton* b : findChildren<QToolButton*>()) {
-      if (estado_.TieneAccion(b->objectName())) b->setEnabled(estado_.AccionHabilitada(b->objectName()));
+  }
+  vehiculos_->insertActions(columnas_vehiculos_->Accion(), menu_vehiculos);
+  FocoAlPasarRaton({vehiculos_, registros_, mano_obra_, materiales_, externos_, tareas_, otras_});
+  // Labels from the page state; its actions' enabled state reaches the
+  // registry, so tool buttons and menu items follow it alike.
+  EnlazarEstado(*this, estado_);
+  estado_.AlCambiar = [this, textos = estado_.AlCambiar] {
+    textos();
+    for (const QString& nombre : Acciones().Names()) {
+      if (estado_.TieneAccion(nombre)) Acciones().SetEnabled(nombre, estado_.AccionHabilitada(nombre));
     }
   };
+}
+
+QList<QAction*> TFormHistoMantto::AccionesMenu(const QStringList& nombres) const {
+  QList<QAction*> acciones;
+  for (const QString& nombre : nombres) {
+    if (QAction* a = Acciones().Get(nombre)) acciones << a;
+  }
+  return acciones;
+}
+
+void TFormHistoMantto::CrearAcciones() {
+  for (const TAccionHisto& a : kAcciones) {
+    const QString nombre = QLatin1String(a.nombre);
+    Acciones().Add({nombre, QString::fromUtf8(a.titulo), QString::fromUtf8(a.hint)});
+    Acciones().OnExecute(nombre, [this, ejecutar = a.ejecutar] {
+      common::EjecutarProtegido([&] {
+        (this->*ejecutar)();
+        return true;
+      });
+    });
+  }
 }
 
 TFormHistoMantto::~TFormHistoMantto() { estado_.AlCambiar = nullptr; }
@@ -259,12 +368,22 @@ void TFormHistoMantto::PintarLineas() {
   Llenar(*mano_obra_, l.ManoObra);
   Llenar(*materiales_, l.Materiales);
   Llenar(*externos_, l.TrabajosExternos);
+  PintarNotasLineas();
   tareas_->clear();
   tareas_->addItems(l.Tareas);
   otras_->clear();
   otras_->addItems(l.OtrasTareas);
   notas_->setPlainText(estado_.Texto(QStringLiteral("MemoNotas")));
   if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormHistoMantto::PintarNotasLineas() {
+  const TLineasHistoMantto& l = pagina_->Lineas();
+  const std::pair<QTableWidget*, const QStringList*> notas[] = {
+      {mano_obra_, &l.NotasManoObra}, {materiales_, &l.NotasMateriales}, {externos_, &l.TrabajosTexto}};
+  for (std::size_t i = 0; i < notas_lineas_.size() && i < std::size(notas); ++i) {
+    notas_lineas_[i]->setPlainText(notas[i].second->value(notas[i].first->currentRow()));
+  }
 }
 
 void TFormHistoMantto::Filtrar() {

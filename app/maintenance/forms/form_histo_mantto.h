@@ -7,12 +7,14 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "app/lists/estado_pagina.h"
 #include "app/maintenance/forms/form_dialogos_historico_mantto.h"
 #include "app/maintenance/historico_mantto_pagina.h"
 #include "common/form_base.h"
 
+class QAction;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
@@ -62,9 +64,14 @@ class TFormHistoMantto : public common::tFormBase {
   void hideEvent(QHideEvent* evento) override;
 
  private:
+  void CrearAcciones();
+  // The registry's actions of `nombres`, in that order.
+  QList<QAction*> AccionesMenu(const QStringList& nombres) const;
   void PintarVehiculos();
   void PintarRegistros();
   void PintarLineas();
+  // Below each line grid, the notes of its current line.
+  void PintarNotasLineas();
   // The panels' saved widths and the detail panel's height for its tab.
   void AplicarTamanos();
   void AplicarAlturaDetalle();
@@ -82,6 +89,7 @@ class TFormHistoMantto : public common::tFormBase {
   QListWidget* tareas_ = nullptr;
   QListWidget* otras_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
+  std::vector<QPlainTextEdit*> notas_lineas_;
   QSplitter* partido_ = nullptr;
   QSplitter* centro_ = nullptr;
   QWidget* panel_tareas_ = nullptr;
