@@ -110,7 +110,7 @@ TFiltroListaMantto::TResultado TFiltroListaHistoMantto::Aceptar(int vehiculoHist
     return TFiltroListaMantto::TResultado::Vacia;
   }
   const TCriteriosListaMantto& c = controles_.Criterios();
-  app::lists::TProgreso progreso;
+  app::lists::TProgreso progreso(controles_.Progreso);
   const int filas = PrepararListaHistoMantto(ctx_, c, controles_.TipoTarea(),
                                              CriteriosHistoVehiculos(ctx_, ini_, c.SoloUno, vehiculoHistorico), progreso);
   indice_ = c.Indice.isEmpty() ? QStringLiteral("Orden_Fecha") : c.Indice;
