@@ -48,8 +48,19 @@ struct TRegistroHistoMantto {
 };
 
 // The grid texts of the current record's lines, one row per line.
+// ManoObra: Fecha, Operario, Horas Trabajo, Precio Hora, Importe, % Descto.,
+// Descuento, Base Imponible, % Aplicado, Impuestos, Total. Materiales:
+// Fecha, Material, Tipo, Medida, Cantidad, Precio, Importe, % Descto.,
+// Descuento, Base Imponible, % Aplic., Impuestos, Total, Proveedor.
+// TrabajosExternos: Entrada, Salida, Taller, Horas, Precio, then labour's
+// and materials' Importe, Descto., Base Impo., Impuestos, Total, and the
+// line's total. FichasMateriales (the record viewer's): Fecha, Referencia
+// artículo, Artículo, Familia, Tipo, Medida, Proveedor, Cod. de Barras,
+// Cantidad, Precio, Importe, % Dcto, Descuento, Base Imponible, % Aplicado,
+// Impuestos, Total, Notas, "SI" / "NO" (taken from the warehouse). The
+// rates are those of the line's discount and tax codes, blank without one.
 struct TLineasHistoMantto {
-  std::vector<QStringList> ManoObra, Materiales, TrabajosExternos;
+  std::vector<QStringList> ManoObra, Materiales, TrabajosExternos, FichasMateriales;
   QStringList NotasManoObra, NotasMateriales, TrabajosTexto;
   QStringList Tareas, OtrasTareas;
 };
@@ -93,9 +104,10 @@ class TPaginaHistoMantto {
   int AnchoVentana() const { return ancho_; }
 
   // ---- Inputs
-  // A title click: the columns with an order change it (and save it).
-  void ClicTituloVehiculos(const QString& columna);
-  void ClicTituloRegistros(const QString& columna);
+  // A title click: the columns with an order change it (and save it);
+  // true for those, false for the rest (the order stays).
+  bool ClicTituloVehiculos(const QString& columna);
+  bool ClicTituloRegistros(const QString& columna);
   void CambiarPagina(int pagina);
   void MoverDetalle(int altura);  // not saved while "Importes" shows
   void MoverVehiculos(int ancho);

@@ -1,5 +1,6 @@
 #include "app/maintenance/forms/form_histo_mantto.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include <QHideEvent>
@@ -18,6 +19,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/calc/historico.h"
@@ -90,6 +92,46 @@ QTableWidget* Rejilla(QWidget* padre, const char* nombre, const QStringList& tit
   return g;
 }
 
+void MarcarTitulos(QTableWidget& g, int regular) {
+  for (int c = 0; c < g.columnCount(); ++c) {
+    if (QTableWidgetItem* titulo = g.horizontalHeaderItem(c)) {
+      QFont f = titulo->font();
+      f.setBold(c != regular);
+      titulo->setFont(f);
+    }
+  }
+}
+
+// First, prior, next and last over a grid's rows (the current row moves,
+// as a click on it would).
+QWidget* NavegadorRejilla(QWidget* padre, QTableWidget& g, const char* nombre) {
+  auto* navegador = new QWidget(padre);
+  navegador->setObjectName(QLatin1String(nombre));
+  auto* capa = new QHBoxLayout(navegador);
+  capa->setContentsMargins(0, 0, 0, 0);
+  struct TBotonNavegador {
+    const char* texto;
+    const char* hint;
+    int (*fila)(int actual, int filas);
+  };
+  const TBotonNavegador botones[] = {{"|<", "Primero", [](int, int) { return 0; }},
+                                     {"<", "Anterior", [](int actual, int) { return actual - 1; }},
+                                     {">", "Siguiente", [](int actual, int) { return actual + 1; }},
+                                     {">|", "Último", [](int, int filas) { return filas - 1; }}};
+  for (const TBotonNavegador& b : botones) {
+    auto* boton = new QToolButton(navegador);
+    boton->setText(QLatin1String(b.texto));
+    boton->setToolTip(QString::fromUtf8(b.hint));
+    capa->addWidget(boton);
+    QObject::connect(boton, &QToolButton::clicked, &g, [&g, fila = b.fila] {
+      const int f = fila(g.currentRow(), g.rowCount());
+      if (f >= 0 && f < g.rowCount()) g.setCurrentCell(f, std::max(g.currentColumn(), 0));
+    });
+  }
+  common::MarcarNavegador(*navegador);
+  return navegador;
+}
+
 void Llenar(QTableWidget& g, const std::vector<QStringList>& filas) {
   vehicles::VaciarRejillaLineas(g);
   for (const QStringList& f : filas) vehicles::AnadirFilaLinea(g, 0, f);
@@ -121,12 +163,13 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
   auto* barra_matri = new QToolBar(panel_matri);
   barra_matri->setObjectName(QStringLiteral("ToolBarMatri"));
   barra_matri->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  vehiculos_ = Rejilla(panel_matri, "GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
+  barra_matri->addWidget(NavegadorRejilla(barra_matri, *vehiculos_, "NavegadorMatri"));
   auto* num_matri = new QLabel(panel_matri);
   num_matri->setObjectName(QStringLiteral("PnlNumRegMatri"));
   barra_matri->addWidget(num_matri);
   platform::FillToolBar(*barra_matri, Acciones(), kBarraVehiculos);
   capa_matri->addWidget(barra_matri);
-  vehiculos_ = Rejilla(panel_matri, "GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
   capa_matri->addWidget(vehiculos_, 1);
   auto* centro = new QSplitter(Qt::Vertical, partido);
   centro_ = centro;
@@ -144,13 +187,15 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
   detalle_ = new QTabWidget(centro);
   detalle_->setObjectName(QStringLiteral("PcHistoMantto"));
   mano_obra_ = Rejilla(detalle_, "GridHorasHisto",
-                       {"Fecha", "Operario", "Horas Trabajo", "Precio Hora", "Importe", "Descuento", "Base Imponible",
-                        "Impuestos", "Total"});
+                       {"Fecha", "Operario", "Horas Trabajo", "Precio Hora", "Importe", "% Descto.", "Descuento",
+                        "Base Imponible", "% Aplicado", "Impuestos", "Total"});
   materiales_ = Rejilla(detalle_, "GridRepuHisto",
-                        {"Fecha", "Material", "Tipo", "Medida", "Cantidad", "Precio", "Importe", "Descuento",
-                         "Base Imponible", "Impuestos", "Total", "Proveedor"});
+                        {"Fecha", "Material", "Tipo", "Medida", "Cantidad", "Precio", "Importe", "% Descto.",
+                         "Descuento", "Base Imponible", "% Aplic.", "Impuestos", "Total", "Proveedor"});
   externos_ = Rejilla(detalle_, "GridRepExtHisto",
-                      {"Entrada", "Salida", "Taller", "Horas", "Precio", "Total M.O.", "Total Mat.", "Total Reparación"});
+                      {"Entrada", "Salida", "Taller", "Horas", "Precio", "Importe M.O.", "Descto. M.O.",
+                       "Base Impo. M.O.", "Impuestos M.O.", "Total M.O.", "Importe Mat.", "Descto. Mat.",
+                       "Base Impo. Mat.", "Impuestos Mat.", "Total Mat.", "Total Reparación"});
   // Each line grid with the current line's notes (the external work's
   // text) below it.
   const std::pair<QTableWidget*, const char*> pestanas[] = {{mano_obra_, "Horas Trabajo"},
@@ -218,12 +263,15 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
   });
   connect(registros_, &QTableWidget::cellDoubleClicked, this,
           [this] { Acciones().Execute(QStringLiteral("AccionVisualizarDatos")); });
+  // A title click shows every title bold but the one of the order it chose.
   connect(vehiculos_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-    if (c >= 0 && c < 4) pagina_->ClicTituloVehiculos(kColumnasVehiculos[c]);
+    const bool orden = c >= 0 && c < 4 && pagina_->ClicTituloVehiculos(kColumnasVehiculos[c]);
+    MarcarTitulos(*vehiculos_, orden ? c : -1);
     PintarVehiculos();
   });
   connect(registros_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-    if (c >= 0 && c < 6) pagina_->ClicTituloRegistros(kColumnasRegistros[c]);
+    const bool orden = c >= 0 && c < 6 && pagina_->ClicTituloRegistros(kColumnasRegistros[c]);
+    MarcarTitulos(*registros_, orden ? c : -1);
     PintarRegistros();
   });
   connect(detalle_, &QTabWidget::currentChanged, this, [this](int p) {
@@ -527,15 +575,19 @@ TFormVerDatosHistoMantto::TFormVerDatosHistoMantto(const TRegistroHistoMantto& r
   campo(QStringLiteral("Tareas realizadas"), lineas.Tareas.join(QStringLiteral(", ")));
   campo(QStringLiteral("Otras tareas"), lineas.OtrasTareas.join(QStringLiteral(", ")));
   pestanas->addTab(tareas, QStringLiteral("Tareas"));
+  // The lines, one row each, with their notes.
+  std::vector<QStringList> horas = lineas.ManoObra;
+  for (std::size_t i = 0; i < horas.size(); ++i) horas[i] << lineas.NotasManoObra.value(static_cast<int>(i));
   auto* mano = Rejilla(pestanas, "GridVerHoras",
-                       {"Fecha", "Operario", "Horas", "Precio", "Importe", "Descuento", "Base Imponible", "Impuestos",
-                        "Total"});
-  Llenar(*mano, lineas.ManoObra);
+                       {"Fecha", "Operario", "Horas", "Precio", "Importe", "% Dcto", "Descuento", "Base Imponible",
+                        "% Aplicado", "Impuestos", "Total", "Notas"});
+  Llenar(*mano, horas);
   pestanas->addTab(mano, QStringLiteral("Horas Trabajo"));
   auto* material = Rejilla(pestanas, "GridVerMateriales",
-                           {"Fecha", "Artículo", "Tipo", "Medida", "Cantidad", "Precio", "Importe", "Descuento",
-                            "Base Imponible", "Impuestos", "Total", "Proveedor"});
-  Llenar(*material, lineas.Materiales);
+                           {"Fecha", "Referencia artículo", "Artículo", "Familia", "Tipo", "Medida", "Proveedor",
+                            "Cod. de Barras", "Cantidad", "Precio", "Importe", "% Dcto", "Descuento", "Base Imponible",
+                            "% Aplicado", "Impuestos", "Total", "Notas", " Descontar de Almacén "});
+  Llenar(*material, lineas.FichasMateriales);
   pestanas->addTab(material, QStringLiteral("Materiales"));
   auto* notas = new QPlainTextEdit(registro.Observaciones);
   notas->setReadOnly(true);

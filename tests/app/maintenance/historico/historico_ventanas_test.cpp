@@ -21,6 +21,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/lists/forms/columnas_lineas.h"
@@ -206,6 +207,96 @@ TEST_F(HistoricoVentanasTest, HistoryReportTotalsTheHistoryLines) {
     EXPECT_EQ(pie.Totales.Materiales.Total, 25.0);
   }
   EXPECT_TRUE(respuestas.Mostrados().empty());
+}
+
+// The line grids show the rates of the lines' discount and tax codes and,
+// below, the current line's notes; the record viewer the parts lines in
+// full. The vehicles' navigator moves through the vehicles, and a title
+// click shows the chosen order's title regular, the others bold.
+TEST_F(HistoricoVentanasTest, HistoryPageShowsLineDetailsAndNavigates) {
+  const int descuento = Insertar("Descuentos", {{"DESCUENTO", 10.0}});
+  const int impuesto = Insertar("Impuestos", {{"IMPUESTOS", 21.0}});
+  const int v1 = Vehiculo("1111-AAA", 0, 1000);
+  const int v2 = Vehiculo("2222-BBB", 0, 1000);
+  const int r = Registro(v1, QDate(2026, 1, 5), 1100, 0, {});
+  Registro(v2, QDate(2026, 1, 6), 1100, 0, {});
+  Insertar("HorasRepMantto", {{"MATRICULA", v1}, {"COD_MANTTO", r}, {"S_OPERARIO", "LUIS"}, {"TIPO_DESCUENTO", descuento},
+                              {"TIPO_IMPUESTO", impuesto}, {"NOTAS", "SIN PIEZAS"}});
+  Insertar("HorasRepMantto", {{"MATRICULA", v1}, {"COD_MANTTO", r}, {"S_OPERARIO", "ANA"}, {"NOTAS", "REVISADO"}});
+  Insertar("RepuMantto", {{"MATRICULA", v1}, {"COD_MANTTO", r}, {"ARTI_REPU", "FILTRO"}, {"REPUESTOS", "FILTRO"},
+                          {"REFERENCIA", "F-22"}, {"COD_BARRAS", "8400001"}, {"DESCONT_ALMA", true},
+                          {"TIPO_IMPUESTO", impuesto}, {"NOTAS", "URGENTE"}});
+  Insertar("RepExternaMantto", {{"MATRICULA", v1}, {"COD_MANTTO", r}, {"S_TALLER", "CHAPA SUR"}, {"TOTAL_MOB", 80.0},
+                                {"TOTAL_MAT", 20.0}, {"TOTAL", 100.0}, {"TRABAJO", "PINTURA"}});
+  PasarTodo(v1);
+
+  TFormHistoMantto pagina(ctx(), Ini());
+  pagina.Refrescar();
+  ASSERT_EQ(pagina.Pagina().Vehiculo(), v1);
+  auto* horas = pagina.findChild<QTableWidget*>("GridHorasHisto");
+  auto* repu = pagina.findChild<QTableWidget*>("GridRepuHisto");
+  auto* externos = pagina.findChild<QTableWidget*>("GridRepExtHisto");
+  ASSERT_EQ(horas->rowCount(), 2);
+  EXPECT_EQ(horas->horizontalHeaderItem(5)->text(), "% Descto.");
+  EXPECT_EQ(horas->item(0, 5)->text(), "10,00");
+  EXPECT_EQ(horas->item(0, 8)->text(), "21,00");
+  EXPECT_EQ(horas->item(1, 5)->text(), "");  // no discount code, no rate
+  ASSERT_EQ(repu->rowCount(), 1);
+  EXPECT_EQ(repu->item(0, 10)->text(), "21,00");
+  EXPECT_EQ(externos->columnCount(), 16);
+  EXPECT_EQ(externos->item(0, 15)->text(), "100,00");
+  auto* nota = pagina.findChild<QPlainTextEdit*>("GridHorasHistoNotas");
+  EXPECT_EQ(nota->toPlainText(), "SIN PIEZAS");
+  horas->setCurrentCell(1, 0);
+  EXPECT_EQ(nota->toPlainText(), "REVISADO");
+  EXPECT_EQ(pagina.findChild<QPlainTextEdit*>("GridRepuHistoNotas")->toPlainText(), "URGENTE");
+  EXPECT_EQ(pagina.findChild<QPlainTextEdit*>("GridRepExtHistoNotas")->toPlainText(), "PINTURA");
+
+  {
+    common::TModalesSimulados visor([](common::tFormBase& f) {
+      auto* g = f.findChild<QTableWidget*>("GridVerMateriales");
+      EXPECT_NE(g, nullptr);
+      if (g == nullptr || g->rowCount() != 1) return int(QDialog::Rejected);
+      QStringList fila;
+      for (int c = 0; c < g->columnCount(); ++c) fila << (g->item(0, c) ? g->item(0, c)->text() : QString());
+      EXPECT_EQ(fila.value(1), "F-22");
+      EXPECT_EQ(fila.value(7), "8400001");
+      EXPECT_EQ(fila.value(14), "21,00");
+      EXPECT_EQ(fila.value(17), "URGENTE");
+      EXPECT_EQ(fila.value(18), "SI");
+      EXPECT_EQ(f.findChild<QTableWidget*>("GridVerHoras")->item(0, 11)->text(), "SIN PIEZAS");
+      return int(QDialog::Rejected);
+    });
+    pagina.Acciones().Execute("AccionVisualizarDatos");
+    EXPECT_EQ(visor.Mostrados(), QStringList{"FormVerDatosHistoMantto"});
+  }
+
+  auto* navegador = pagina.findChild<QWidget*>("NavegadorMatri");
+  ASSERT_NE(navegador, nullptr);
+  const QList<QToolButton*> botones = navegador->findChildren<QToolButton*>();
+  ASSERT_EQ(botones.size(), 4);
+  botones[2]->click();  // next
+  EXPECT_EQ(pagina.Pagina().Vehiculo(), v2);
+  EXPECT_EQ(pagina.GridHistoMantto()->item(0, 0)->text(), "06/01/2026");
+  botones[2]->click();  // already the last
+  EXPECT_EQ(pagina.Pagina().Vehiculo(), v2);
+  botones[0]->click();
+  EXPECT_EQ(pagina.Pagina().Vehiculo(), v1);
+
+  auto titulos = [](QTableWidget* g) {
+    QString negritas;
+    for (int c = 0; c < g->columnCount(); ++c) negritas += g->horizontalHeaderItem(c)->font().bold() ? 'N' : '-';
+    return negritas;
+  };
+  pagina.GridHistoMantto()->horizontalHeader()->sectionClicked(1);  // "Kilómetros"
+  EXPECT_EQ(titulos(pagina.GridHistoMantto()), "N-NNNN");
+  EXPECT_EQ(pagina.Pagina().IndiceRegistros(), "Orden_Km");
+  pagina.GridHistoMantto()->horizontalHeader()->sectionClicked(3);  // "Importe Total": no order
+  EXPECT_EQ(titulos(pagina.GridHistoMantto()), "NNNNNN");
+  EXPECT_EQ(pagina.Pagina().IndiceRegistros(), "Orden_Km");
+  pagina.GridHistoMatri()->horizontalHeader()->sectionClicked(3);  // "Empresa"
+  EXPECT_EQ(titulos(pagina.GridHistoMatri()), "NNN-");
+  EXPECT_EQ(pagina.Pagina().IndiceVehiculos(), "Orden_Empre_Matri");
 }
 
 // The grids' pop-up menus hold the page's own actions (the very actions of
