@@ -288,11 +288,13 @@ TFormFiltroEliminaHistoManttoVehi::TFormFiltroEliminaHistoManttoVehi(const calc:
     Reglas().ElegirEmpresa(CbEmpresa->currentData().toInt());
     BtnEliminaFiltroE->setEnabled(Reglas().QuitarEmpresaHabilitado());
   });
-  connect(BtnEliminaFiltroE, &QPushButton::clicked, this, [this] {
+  const std::function<void()> quitar_empresa = [this] {
     Reglas().QuitarEmpresa();
     vehicles::ElegirEnCombo(*CbEmpresa, 0);
     BtnEliminaFiltroE->setEnabled(false);
-  });
+  };
+  connect(BtnEliminaFiltroE, &QPushButton::clicked, this, quitar_empresa);
+  new TTeclaSuprimir(CbEmpresa, quitar_empresa);
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
     if (ConProgreso(Reglas().Avanzar, [this] { return Reglas().Aceptar(registro_, vehiculo_, registros_); })) accept();
   });

@@ -466,6 +466,31 @@ TEST_F(HistoricoVentanasTest, ReportCriteriaClearOneByOne) {
   EXPECT_TRUE(d.MeDel->text().startsWith("01/02"));
 }
 
+// The delete dialog's company: chosen it enables its clear button; the
+// button and the Delete key in the combo clear it; each opening starts
+// without one.
+TEST_F(HistoricoVentanasTest, DeleteDialogCompanyClears) {
+  const int empresa = Insertar("Empresas", {{"EMPRESA", "NORTE"}});
+  TFormFiltroEliminaHistoManttoVehi d(ctx(), 0, 0, 0);
+  d.Refrescar();
+  auto elegir = [&] {
+    d.CbEmpresa->setCurrentIndex(d.CbEmpresa->findData(empresa));
+    emit d.CbEmpresa->activated(d.CbEmpresa->currentIndex());
+    ASSERT_EQ(d.Reglas().Empresa(), empresa);
+    ASSERT_TRUE(d.BtnEliminaFiltroE->isEnabled());
+  };
+  const std::function<void()> quitar[] = {[&] { d.BtnEliminaFiltroE->click(); },
+                                          [&] { QTest::keyClick(d.CbEmpresa, Qt::Key_Delete); },
+                                          [&] { d.Refrescar(); }};
+  for (const auto& q : quitar) {
+    elegir();
+    q();
+    EXPECT_EQ(d.Reglas().Empresa(), 0);
+    EXPECT_FALSE(d.BtnEliminaFiltroE->isEnabled());
+    EXPECT_EQ(d.CbEmpresa->currentData().toInt(), 0);
+  }
+}
+
 // One history report printed to PDF: its title in the page header and
 // footer, each record's row and lines, the section and company footers and
 // the record's notes under "Notas".
