@@ -4,6 +4,7 @@
 // intervals page.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <tuple>
 
 #include <QTemporaryDir>
@@ -258,6 +259,36 @@ TEST_F(PaginasTest, PendingMaintenanceDeletesNoticeRowsOnly) {
   EXPECT_EQ(Contar("ProxMantto"), 2);
   p.ClicTitulo("S_EMPRESA");
   EXPECT_EQ(Ini("ManttoPdteVehi", "OrdenIndice"), "Orden_Empre");
+}
+
+// The notice action: the maintenance page comes up first only from another
+// page; the window runs as page 59; the code of before comes back, also
+// when the window fails.
+TEST_F(PaginasTest, PendingNoticeBringsTheMaintenancePageUpFirst) {
+  const struct {
+    std::uint8_t antes;
+    bool traida;
+  } casos[] = {{19, true}, {72, true}, {0, true}, {15, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.antes));
+    estado().PantallaActual = c.antes;
+    std::vector<std::string> pasos;
+    AvisoManttoPendiente(
+        estado(),
+        [&] {
+          pasos.push_back("pagina " + std::to_string(estado().PantallaActual));
+          estado().PantallaActual = kPaginaMantto;  // what showing the page does
+        },
+        [&] { pasos.push_back("ventana " + std::to_string(estado().PantallaActual)); });
+    std::vector<std::string> esperados;
+    if (c.traida) esperados.push_back("pagina " + std::to_string(c.antes));
+    esperados.push_back("ventana 59");
+    EXPECT_EQ(pasos, esperados);
+    EXPECT_EQ(estado().PantallaActual, c.traida ? kPaginaMantto : c.antes);
+  }
+  estado().PantallaActual = kPaginaMantto;
+  EXPECT_THROW(AvisoManttoPendiente(estado(), {}, [] { throw std::runtime_error("falla"); }), std::runtime_error);
+  EXPECT_EQ(estado().PantallaActual, kPaginaMantto);
 }
 
 TEST_F(PaginasTest, PendingMaintenanceWindowKeepsItsSizeWithinItsLimits) {
