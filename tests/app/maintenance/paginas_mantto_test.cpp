@@ -16,6 +16,7 @@
 #include "app/maintenance/prox_mantto_vista.h"
 #include "platform/ini_file.h"
 #include "tests/app/maintenance/mantto_fixture.h"
+#include "tests/app/maintenance/progreso_grabado.h"
 
 namespace mantto::testing {
 namespace {
@@ -228,6 +229,36 @@ TEST_F(PaginasTest, NextMaintenanceReportStagesOneOrAllVehiclesWithTheirEquipmen
   EXPECT_FALSE(criterios.AceptarHabilitado());
   criterios.VehiSele = 1;
   EXPECT_TRUE(criterios.AceptarHabilitado());
+}
+
+// The next-maintenance report stages under "Generando Informe", each step
+// of the walk moving the bar; with nothing staged the window is closed
+// before "No hay datos para listar".
+TEST_F(PaginasTest, NextMaintenanceReportShowsItsStagingProgress) {
+  Plan(v_, aceite_, {15000, 0, 0, 0});
+  int pasos = 0;
+  PrepararInformeProxMantto(ctx(), false, v_, false, [&pasos] { ++pasos; });
+  ASSERT_GT(pasos, 0);
+  TProgresoGrabado progreso;
+  common::TRespuestasSimuladas respuestas([&](const common::TDialogoMostrado&) {
+    progreso.Anotar("mensaje");
+    return 0;
+  });
+  EXPECT_TRUE(ImprimirProxMantto(ctx(), false, v_, false, "Orden_Tarea", &progreso).has_value());
+  EXPECT_EQ(progreso.Pasos(),
+            (std::vector<std::string>{"abrir Informe", "pasos " + std::to_string(pasos), "cerrar"}));
+
+  const int sin_plan = Vehiculo("0000-XXX", 0, 0);
+  TProgresoGrabado nada;
+  common::TRespuestasSimuladas mensajes([&](const common::TDialogoMostrado& m) {
+    nada.Anotar(m.texto.toStdString());
+    return 0;
+  });
+  EXPECT_FALSE(ImprimirProxMantto(ctx(), true, sin_plan, false, "", &nada).has_value());
+  ASSERT_GE(nada.Pasos().size(), 3u);
+  EXPECT_EQ(nada.Pasos().front(), "abrir Informe");
+  EXPECT_EQ(std::vector<std::string>(nada.Pasos().end() - 2, nada.Pasos().end()),
+            (std::vector<std::string>{"cerrar", "No hay datos para listar"}));
 }
 
 TEST_F(PaginasTest, PendingMaintenanceDeletesNoticeRowsOnly) {
