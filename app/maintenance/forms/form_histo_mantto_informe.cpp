@@ -15,7 +15,6 @@
 #include "app/maintenance/forms/form_filtro_informe_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto_foco.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
-#include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 
@@ -205,17 +204,9 @@ bool TFormFiltroListaHistoMantto::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void TFormFiltroListaHistoMantto::Aceptar() {
-  const common::TModoProgreso modo(common::ModoProgreso::Informe);
   common::EjecutarProtegido([this] {
-    TFiltroListaMantto::TResultado resultado;
-    {
-      // The hourglass and the progress window while the report is staged.
-      TEspera espera;
-      common::TBarraProgresoAbierta barra;
-      reglas_.Controles().Progreso = MoverBarra;
-      resultado = reglas_.Aceptar(vehiculo_, vehiculos_);
-    }
-    if (resultado != TFiltroListaMantto::TResultado::Informe) return true;
+    reglas_.Controles().Progreso = &progreso_;
+    if (reglas_.Aceptar(vehiculo_, vehiculos_) != TFiltroListaMantto::TResultado::Informe) return true;
     const TInformeMantto informe =
         InformeMantto(ctx_, OpcionesInformeHistoMantto(ctx_, reglas_.Controles().Criterios()), reglas_.Indice());
     pies_ = informe.Pies;

@@ -7,6 +7,7 @@
 // colouring.
 #pragma once
 
+#include "app/maintenance/forms/ventana_progreso.h"
 #include "app/maintenance/historico_mantto_informe.h"
 #include "common/form_base.h"
 
@@ -56,6 +57,7 @@ class TFormFiltroListaHistoMantto : public common::tFormBase {
   int vehiculo_;
   long long vehiculos_;
   std::vector<TPieInformeMantto> pies_;
+  TVentanaProgreso progreso_;
   bool mostrando_ = false;
 };
 
