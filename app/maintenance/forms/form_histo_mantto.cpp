@@ -503,7 +503,7 @@ void TFormHistoMantto::Restaurar() {
 void TFormHistoMantto::VisualizarDatos() {
   const TRegistroHistoMantto* r = pagina_->RegistroActual();
   if (r == nullptr) return;
-  TFormVerDatosHistoMantto visor(*r, pagina_->Lineas(), this);
+  TFormVerDatosHistoMantto visor(*pagina_, *registros_, this);
   visor.ShowModal();
 }
 
@@ -551,51 +551,63 @@ TFiltroMantto TFormFiltroHistoManttoVehi::Filtro() const {
   return f;
 }
 
-TFormVerDatosHistoMantto::TFormVerDatosHistoMantto(const TRegistroHistoMantto& registro,
-                                                   const TLineasHistoMantto& lineas, QWidget* owner)
-    : common::tFormBase(owner) {
+TFormVerDatosHistoMantto::TFormVerDatosHistoMantto(const TPaginaHistoMantto& pagina, QTableWidget& registros,
+                                                   QWidget* owner)
+    : common::tFormBase(owner), pagina_(pagina) {
   setObjectName(QStringLiteral("FormVerDatosHistoMantto"));
   setWindowTitle(QStringLiteral("Histórico de Mantenimiento"));
   auto* raiz = new QVBoxLayout(this);
   auto* pestanas = new QTabWidget(this);
   auto* tareas = new QWidget;
-  auto* datos = new QFormLayout(tareas);
-  auto campo = [&](const QString& titulo, const QString& texto) {
-    auto* e = new QLineEdit(texto);
-    e->setObjectName(titulo);
+  auto* capa_tareas = new QVBoxLayout(tareas);
+  // The navigator moves through the page's records; the viewer follows.
+  capa_tareas->addWidget(NavegadorRejilla(tareas, registros, "NavegadorHistoMantto"), 0, Qt::AlignLeft);
+  auto* datos = new QFormLayout;
+  capa_tareas->addLayout(datos);
+  for (const char* titulo : {"Fecha", "Kilómetros", "Horas", "Taller", "Factura", "Documento escaneado",
+                             "Tareas realizadas", "Otras tareas"}) {
+    auto* e = new QLineEdit(tareas);
+    e->setObjectName(QString::fromUtf8(titulo));
     e->setReadOnly(true);
-    datos->addRow(titulo, e);
-  };
-  campo(QStringLiteral("Fecha"), common::TextoFecha(registro.Fecha));
-  campo(QStringLiteral("Kilómetros"), common::FormatearNumero(registro.Kilometros, 0));
-  campo(QStringLiteral("Horas"), common::FormatearImporte(registro.Horas));
-  campo(QStringLiteral("Taller"), registro.STaller);
-  campo(QStringLiteral("Factura"), registro.Factura);
-  campo(QStringLiteral("Documento escaneado"), registro.Anverso);
-  campo(QStringLiteral("Tareas realizadas"), lineas.Tareas.join(QStringLiteral(", ")));
-  campo(QStringLiteral("Otras tareas"), lineas.OtrasTareas.join(QStringLiteral(", ")));
+    datos->addRow(QString::fromUtf8(titulo), e);
+    campos_.push_back(e);
+  }
   pestanas->addTab(tareas, QStringLiteral("Tareas"));
-  // The lines, one row each, with their notes.
-  std::vector<QStringList> horas = lineas.ManoObra;
-  for (std::size_t i = 0; i < horas.size(); ++i) horas[i] << lineas.NotasManoObra.value(static_cast<int>(i));
-  auto* mano = Rejilla(pestanas, "GridVerHoras",
-                       {"Fecha", "Operario", "Horas", "Precio", "Importe", "% Dcto", "Descuento", "Base Imponible",
-                        "% Aplicado", "Impuestos", "Total", "Notas"});
-  Llenar(*mano, horas);
-  pestanas->addTab(mano, QStringLiteral("Horas Trabajo"));
-  auto* material = Rejilla(pestanas, "GridVerMateriales",
-                           {"Fecha", "Referencia artículo", "Artículo", "Familia", "Tipo", "Medida", "Proveedor",
-                            "Cod. de Barras", "Cantidad", "Precio", "Importe", "% Dcto", "Descuento", "Base Imponible",
-                            "% Aplicado", "Impuestos", "Total", "Notas", " Descontar de Almacén "});
-  Llenar(*material, lineas.FichasMateriales);
-  pestanas->addTab(material, QStringLiteral("Materiales"));
-  auto* notas = new QPlainTextEdit(registro.Observaciones);
-  notas->setReadOnly(true);
-  pestanas->addTab(notas, QStringLiteral("Notas"));
+  horas_ = Rejilla(pestanas, "GridVerHoras",
+                   {"Fecha", "Operario", "Horas", "Precio", "Importe", "% Dcto", "Descuento", "Base Imponible",
+                    "% Aplicado", "Impuestos", "Total", "Notas"});
+  pestanas->addTab(horas_, QStringLiteral("Horas Trabajo"));
+  materiales_ = Rejilla(pestanas, "GridVerMateriales",
+                        {"Fecha", "Referencia artículo", "Artículo", "Familia", "Tipo", "Medida", "Proveedor",
+                         "Cod. de Barras", "Cantidad", "Precio", "Importe", "% Dcto", "Descuento", "Base Imponible",
+                         "% Aplicado", "Impuestos", "Total", "Notas", " Descontar de Almacén "});
+  pestanas->addTab(materiales_, QStringLiteral("Materiales"));
+  notas_ = new QPlainTextEdit;
+  notas_->setObjectName(QStringLiteral("MemoNotas"));
+  notas_->setReadOnly(true);
+  pestanas->addTab(notas_, QStringLiteral("Notas"));
   raiz->addWidget(pestanas, 1);
   auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
   connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
   raiz->addWidget(cerrar, 0, Qt::AlignRight);
+  connect(&registros, &QTableWidget::currentCellChanged, this, &TFormVerDatosHistoMantto::Pintar);
+  Pintar();
+}
+
+void TFormVerDatosHistoMantto::Pintar() {
+  const TRegistroHistoMantto r = pagina_.RegistroActual() ? *pagina_.RegistroActual() : TRegistroHistoMantto{};
+  const TLineasHistoMantto& l = pagina_.Lineas();
+  const QStringList textos = {common::TextoFecha(r.Fecha),          common::FormatearNumero(r.Kilometros, 0),
+                              common::FormatearImporte(r.Horas),    r.STaller,
+                              r.Factura,                            r.Anverso,
+                              l.Tareas.join(QStringLiteral(", ")), l.OtrasTareas.join(QStringLiteral(", "))};
+  for (std::size_t i = 0; i < campos_.size(); ++i) campos_[i]->setText(textos.value(static_cast<int>(i)));
+  // The lines, one row each, with their notes.
+  std::vector<QStringList> horas = l.ManoObra;
+  for (std::size_t i = 0; i < horas.size(); ++i) horas[i] << l.NotasManoObra.value(static_cast<int>(i));
+  Llenar(*horas_, horas);
+  Llenar(*materiales_, l.FichasMateriales);
+  notas_->setPlainText(r.Observaciones);
 }
 
 }  // namespace mantto

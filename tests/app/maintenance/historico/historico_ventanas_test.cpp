@@ -228,6 +228,7 @@ TEST_F(HistoricoVentanasTest, HistoryPageShowsLineDetailsAndNavigates) {
                           {"TIPO_IMPUESTO", impuesto}, {"NOTAS", "URGENTE"}});
   Insertar("RepExternaMantto", {{"MATRICULA", v1}, {"COD_MANTTO", r}, {"S_TALLER", "CHAPA SUR"}, {"TOTAL_MOB", 80.0},
                                 {"TOTAL_MAT", 20.0}, {"TOTAL", 100.0}, {"TRABAJO", "PINTURA"}});
+  Registro(v1, QDate(2026, 3, 2), 1200, 0, {});
   PasarTodo(v1);
 
   TFormHistoMantto pagina(ctx(), Ini());
@@ -265,6 +266,12 @@ TEST_F(HistoricoVentanasTest, HistoryPageShowsLineDetailsAndNavigates) {
       EXPECT_EQ(fila.value(17), "URGENTE");
       EXPECT_EQ(fila.value(18), "SI");
       EXPECT_EQ(f.findChild<QTableWidget*>("GridVerHoras")->item(0, 11)->text(), "SIN PIEZAS");
+      // Its navigator: the next record of the page, shown with its lines.
+      auto* fecha = f.findChild<QLineEdit*>("Fecha");
+      EXPECT_EQ(fecha->text(), "05/01/2026");
+      f.findChild<QWidget*>("NavegadorHistoMantto")->findChildren<QToolButton*>().value(2)->click();
+      EXPECT_EQ(fecha->text(), "02/03/2026");
+      EXPECT_EQ(g->rowCount(), 0);
       return int(QDialog::Rejected);
     });
     pagina.Acciones().Execute("AccionVisualizarDatos");
