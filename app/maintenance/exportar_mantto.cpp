@@ -21,7 +21,8 @@ void Anadir(std::string& clausula, const std::string& condicion) {
 
 // The records of one vehicle in Mantenimiento or HistoMantto.
 void ReunirVehiculo(const calc::CalcContext& ctx, const std::string& tabla, int vehiculo,
-                    const TCriteriosExcelMantto& c, bool porFecha, std::vector<TFilaExcelMantto>& filas) {
+                    const TCriteriosExcelMantto& c, bool porFecha, std::vector<TFilaExcelMantto>& filas,
+                    const std::function<void()>& paso) {
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select * Into Memory DbMantto", "from " + tabla + ClausulaManttoExcel(vehiculo, c)});
   if (porFecha) q.Linea("ORDER BY Fecha");
@@ -37,6 +38,7 @@ void ReunirVehiculo(const calc::CalcContext& ctx, const std::string& tabla, int 
     f.Factura = calc::Texto(q.Campo("FACTURA"));
     f.Taller = calc::Texto(q.Campo("S_TALLER"));
     filas.push_back(std::move(f));
+    if (paso) paso();
   }
 }
 
@@ -67,22 +69,23 @@ std::string ClausulaManttoExcel(int vehiculo, const TCriteriosExcelMantto& c) {
 
 std::vector<TFilaExcelMantto> ReunirManttoExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c,
                                                 int vehiculo, bool historico,
-                                                const app::shell::TFiltroVehiculos& filtro) {
+                                                const app::shell::TFiltroVehiculos& filtro,
+                                                const std::function<void()>& paso) {
   std::vector<TFilaExcelMantto> filas;
   const bool uno = c.VehiSele == 0;
   if (historico) {
     // Written in the order gathered: each vehicle's records by date.
     for (int v : uno ? std::vector<int>{vehiculo} : Vehiculos(ctx, true, filtro)) {
-      ReunirVehiculo(ctx, "HistoMantto", v, c, true, filas);
+      ReunirVehiculo(ctx, "HistoMantto", v, c, true, filas, paso);
     }
     return filas;
   }
   for (int v : uno ? std::vector<int>{vehiculo} : Vehiculos(ctx, false, filtro)) {
-    ReunirVehiculo(ctx, "Mantenimiento", v, c, false, filas);
+    ReunirVehiculo(ctx, "Mantenimiento", v, c, false, filas, paso);
   }
   if (c.ConHistorico) {
     for (int v : uno ? std::vector<int>{vehiculo} : Vehiculos(ctx, true, filtro)) {
-      ReunirVehiculo(ctx, "HistoMantto", v, c, false, filas);
+      ReunirVehiculo(ctx, "HistoMantto", v, c, false, filas, paso);
     }
   }
   // Live and history records together, by vehicle and date.
@@ -121,9 +124,13 @@ std::vector<std::vector<ss::TCell>> CeldasExcelMantto(const std::vector<TFilaExc
 TResultadoExcel ExportarManttoExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c, int vehiculo,
                                     bool historico, const app::shell::TFiltroVehiculos& filtro,
                                     const std::function<QString()>& elegir, ss::IDocumentOpener* abrir,
-                                    QString* ruta) {
+                                    QString* ruta, IProgresoMantto* progreso) {
   try {
-    const std::vector<TFilaExcelMantto> filas = ReunirManttoExcel(ctx, c, vehiculo, historico, filtro);
+    std::vector<TFilaExcelMantto> filas;
+    {
+      TFaseProgreso fase(progreso, TTituloProgreso::Actualizando);
+      filas = ReunirManttoExcel(ctx, c, vehiculo, historico, filtro, [&fase] { fase.Avanzar(); });
+    }
     if (filas.empty()) {
       common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para generar el archivo Excel"),
                              common::TipoMensaje::Atencion);
@@ -133,7 +140,12 @@ TResultadoExcel ExportarManttoExcel(const calc::CalcContext& ctx, const TCriteri
     if (elegido.isEmpty()) return TResultadoExcel::SinArchivo;
     const QString archivo = ss::XlsxFileName(elegido);
     ss::TVectorRowSource fuente(ColumnasExcelMantto(), CeldasExcelMantto(filas));
-    ss::ExportRows(archivo, fuente);
+    {
+      TFaseProgreso fase(progreso, TTituloProgreso::PasaExcel);
+      ss::TExportOptions opciones;
+      opciones.onRowWritten = [&fase] { fase.Avanzar(); };
+      ss::ExportRows(archivo, fuente, opciones);
+    }
     if (ruta) *ruta = archivo;
     if (abrir) abrir->Open(archivo);
     return TResultadoExcel::Escrito;

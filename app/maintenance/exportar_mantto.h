@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/maintenance/progreso_mantto.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
 namespace mantto {
@@ -45,10 +46,11 @@ struct TFilaExcelMantto {
 // only, its vehicles from HistoMatriculas); vehiculo: the selected vehicle
 // (Matriculas.CODIGO, or HistoMatriculas.COD_MATRI for the history);
 // filtro: the vehicle list's filter (the vehicle history list's for the
-// history export).
+// history export). `paso` hears each record gathered.
 std::vector<TFilaExcelMantto> ReunirManttoExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c,
                                                 int vehiculo, bool historico,
-                                                const app::shell::TFiltroVehiculos& filtro);
+                                                const app::shell::TFiltroVehiculos& filtro,
+                                                const std::function<void()>& paso = {});
 
 // The worksheet's columns and rows.
 std::vector<platform::spreadsheet::TExportColumn> ColumnasExcelMantto();
@@ -61,10 +63,14 @@ enum class TResultadoExcel { SinDatos, SinArchivo, Escrito, Fallo };
 // (elegir: empty when the user chose none), writes the .xlsx and hands it
 // to the opener (may be null). A failure shows "No se ha podido crear el
 // Archivo Excel." and goes to the error handler; no file is left.
-// `ruta`: the path written, when one was.
+// `ruta`: the path written, when one was. `progreso` (may be null) shows
+// the gathering (one step per record) and, once a file is chosen, the
+// writing under "Pasando datos a Excel" (one step per row written); it is
+// closed before a message shows and after a failure.
 TResultadoExcel ExportarManttoExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c, int vehiculo,
                                     bool historico, const app::shell::TFiltroVehiculos& filtro,
                                     const std::function<QString()>& elegir,
-                                    platform::spreadsheet::IDocumentOpener* abrir, QString* ruta = nullptr);
+                                    platform::spreadsheet::IDocumentOpener* abrir, QString* ruta = nullptr,
+                                    IProgresoMantto* progreso = nullptr);
 
 }  // namespace mantto

@@ -376,9 +376,13 @@ TFiltroListaMantto::TResultado TFiltroListaMantto::Aceptar(int vehiculo) {
     }
   }
   const app::lists::TCriteriosVehiculos vehiculos = CriteriosInforme(ctx_, criterios_.SoloUno, vehiculo);
-  app::lists::TProgreso progreso(Progreso);
-  const int filas = ListaTareas() ? PrepararListaTareas(ctx_, criterios_, tipo_, vehiculos, progreso)
-                                  : PrepararInformeMantto(ctx_, criterios_, vehiculos, progreso);
+  int filas = 0;
+  {
+    TFaseProgreso fase(Progreso, TTituloProgreso::Informe);
+    app::lists::TProgreso progreso([&fase](int) { fase.Avanzar(); });
+    filas = ListaTareas() ? PrepararListaTareas(ctx_, criterios_, tipo_, vehiculos, progreso)
+                          : PrepararInformeMantto(ctx_, criterios_, vehiculos, progreso);
+  }
   if (filas == 0) {
     common::MostrarMensaje(Q("Atención"), Q("No hay datos de mantenimiento"), common::TipoMensaje::Error);
     return TResultado::SinDatos;

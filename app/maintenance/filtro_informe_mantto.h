@@ -37,6 +37,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/lists/preparar_listas.h"
+#include "app/maintenance/progreso_mantto.h"
 
 namespace mantto {
 
@@ -151,8 +152,8 @@ class TFiltroListaMantto {
   bool ListaTareas() const { return tipo_ != TTipoTareaInforme::Ninguna; }
 
   const TCriteriosListaMantto& Criterios() const { return criterios_; }
-  // Hears each new position of the progress bar while Aceptar stages.
-  std::function<void(int)> Progreso;
+  // Shows the staging under "Generando Informe" (null: nothing).
+  IProgresoMantto* Progreso = nullptr;
 
  private:
   calc::CalcContext ctx_;

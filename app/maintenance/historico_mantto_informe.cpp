@@ -110,9 +110,13 @@ TFiltroListaMantto::TResultado TFiltroListaHistoMantto::Aceptar(int vehiculoHist
     return TFiltroListaMantto::TResultado::Vacia;
   }
   const TCriteriosListaMantto& c = controles_.Criterios();
-  app::lists::TProgreso progreso;
-  const int filas = PrepararListaHistoMantto(ctx_, c, controles_.TipoTarea(),
-                                             CriteriosHistoVehiculos(ctx_, ini_, c.SoloUno, vehiculoHistorico), progreso);
+  int filas = 0;
+  {
+    TFaseProgreso fase(controles_.Progreso, TTituloProgreso::Informe);
+    app::lists::TProgreso progreso([&fase](int) { fase.Avanzar(); });
+    filas = PrepararListaHistoMantto(ctx_, c, controles_.TipoTarea(),
+                                     CriteriosHistoVehiculos(ctx_, ini_, c.SoloUno, vehiculoHistorico), progreso);
+  }
   indice_ = c.Indice.isEmpty() ? QStringLiteral("Orden_Fecha") : c.Indice;
   if (filas == 0) {
     common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos de mantenimiento"),

@@ -46,7 +46,8 @@ class TFiltroListaHistoMantto {
   // vehiculosPagina: the vehicles the history page lists. "La base de
   // datos de Mantenimientos está vacía" without any; "No hay datos de
   // mantenimiento" when nothing matched; else the rows are staged in the
-  // order to print ("Orden_Fecha" without a chosen order).
+  // order to print ("Orden_Fecha" without a chosen order). The staging
+  // shows under "Generando Informe" through Controles().Progreso.
   TFiltroListaMantto::TResultado Aceptar(int vehiculoHistorico, long long vehiculosPagina);
   const QString& Indice() const { return indice_; }
 

@@ -8,6 +8,7 @@
 #include "app/lists/filtros_listas.h"
 #include "app/lists/totales_lineas.h"
 #include "app/maintenance/comun_mantto.h"
+#include "app/maintenance/mano_obra_mantto.h"
 #include "app/shell/filtros_guardados.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "common/controles_fecha.h"
@@ -38,6 +39,19 @@ constexpr TOrdenColumna kOrdenesVehiculos[] = {{"MATRICULA", "Orden_Matri", "Mat
 
 QString Importe(const engine::TField& campo) { return common::FormatearImporte(Numero(campo)); }
 QString Dia(const engine::TField& campo) { return common::TextoFecha(calc::Fecha(campo)); }
+
+struct TCatalogoTasa {
+  const char* tabla;
+  const char* campo;
+};
+constexpr TCatalogoTasa kDescuentos{"Descuentos", "DESCUENTO"}, kImpuestos{"Impuestos", "IMPUESTOS"};
+
+
+// The rate of the line's code in its catalogue; blank without a code.
+QString Tasa(const calc::CalcContext& ctx, const engine::TDataSet& linea, const char* codigo, const TCatalogoTasa& c) {
+  const int valor = Entero(linea.FieldByName(codigo));
+  return valor > 0 ? common::FormatearImporte(TasaCatalogo(ctx, c.tabla, c.campo, valor)) : QString();
+}
 
 }  // namespace
 
@@ -90,7 +104,6 @@ void TPaginaHistoMantto::Mostrar() {
     pagina_ = std::clamp(ini.ReadInteger(kSeccion, "Pagina", 0), 0, 4);
     indice_matri_ = ini.ReadString("HistoMatri", "IndiceMatri", QString());
   }
-  filtro_vehiculos_ = LeerFiltroHistoVehiculos(ini_);
   if (!abierta_) {
     pantalla_anterior_ = ctx_.estado->PantallaActual;
     abierta_ = true;
@@ -98,6 +111,13 @@ void TPaginaHistoMantto::Mostrar() {
   ctx_.estado->PantallaActual = kPaginaHistoMantto;
   estado_.PonerPaginaActiva("PcHistoMantto", pagina_);
   estado_.HabilitarAccion("AccionRepiteBuscarHistoMatri", false);
+  LeerFiltroVehiculos();
+  LeerVehiculos();
+  ElegirVehiculo(vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri);
+}
+
+void TPaginaHistoMantto::LeerFiltroVehiculos() {
+  filtro_vehiculos_ = LeerFiltroHistoVehiculos(ini_);
   app::lists::TCriteriosDescripcionVehi d;
   d.Empresa = filtro_vehiculos_.Empresa;
   d.Tipo = filtro_vehiculos_.Tipo;
@@ -111,8 +131,11 @@ void TPaginaHistoMantto::Mostrar() {
                            app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltroVehi(d),
                                                          app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), false,
                                                          !app::lists::FiltroMatriculas(filtro_vehiculos_).isEmpty()));
-  LeerVehiculos();
-  ElegirVehiculo(vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri);
+}
+
+void TPaginaHistoMantto::RefrescarFiltroVehiculos() {
+  LeerFiltroVehiculos();
+  Refrescar();
 }
 
 void TPaginaHistoMantto::Refrescar() {
@@ -207,25 +230,40 @@ void TPaginaHistoMantto::ElegirRegistro(int codigo) {
     leer("HistoHorRepMantto", [&](engine::TEngineQuery& l) {
       lineas_.ManoObra.push_back({Dia(l.FieldByName("FECHA")), Texto(l.FieldByName("S_OPERARIO")),
                                   Importe(l.FieldByName("HORAS_TRABAJO")), Importe(l.FieldByName("PRECIO_HORA")),
-                                  Importe(l.FieldByName("IMPORTE")), Importe(l.FieldByName("DESCUENTO")),
-                                  Importe(l.FieldByName("BASE_IMPONIBLE")), Importe(l.FieldByName("IMPUESTOS")),
+                                  Importe(l.FieldByName("IMPORTE")), Tasa(ctx_, l, "TIPO_DESCUENTO", kDescuentos),
+                                  Importe(l.FieldByName("DESCUENTO")), Importe(l.FieldByName("BASE_IMPONIBLE")),
+                                  Tasa(ctx_, l, "TIPO_IMPUESTO", kImpuestos), Importe(l.FieldByName("IMPUESTOS")),
                                   Importe(l.FieldByName("TOTAL"))});
       lineas_.NotasManoObra << Texto(l.FieldByName("NOTAS"));
     });
     leer("HistoRepuMantto", [&](engine::TEngineQuery& l) {
+      const QString descuento = Tasa(ctx_, l, "TIPO_DESCUENTO", kDescuentos), impuesto = Tasa(ctx_, l, "TIPO_IMPUESTO", kImpuestos);
       lineas_.Materiales.push_back({Dia(l.FieldByName("FECHA")), Texto(l.FieldByName("ARTI_REPU")),
                                     Texto(l.FieldByName("TIPO")), Texto(l.FieldByName("MEDIDA")),
                                     Importe(l.FieldByName("CANTIDAD")), Importe(l.FieldByName("PRECIO")),
-                                    Importe(l.FieldByName("IMPORTE")), Importe(l.FieldByName("DESCUENTO")),
-                                    Importe(l.FieldByName("BASE_IMPONIBLE")), Importe(l.FieldByName("IMPUESTOS")),
-                                    Importe(l.FieldByName("TOTAL")), Texto(l.FieldByName("S_PROVEEDOR"))});
+                                    Importe(l.FieldByName("IMPORTE")), descuento, Importe(l.FieldByName("DESCUENTO")),
+                                    Importe(l.FieldByName("BASE_IMPONIBLE")), impuesto,
+                                    Importe(l.FieldByName("IMPUESTOS")), Importe(l.FieldByName("TOTAL")),
+                                    Texto(l.FieldByName("S_PROVEEDOR"))});
       lineas_.NotasMateriales << Texto(l.FieldByName("NOTAS"));
+      lineas_.FichasMateriales.push_back(
+          {Dia(l.FieldByName("FECHA")), Texto(l.FieldByName("REFERENCIA")), Texto(l.FieldByName("REPUESTOS")),
+           Texto(l.FieldByName("S_GRUPO_REPU")), Texto(l.FieldByName("TIPO")), Texto(l.FieldByName("MEDIDA")),
+           Texto(l.FieldByName("S_PROVEEDOR")), Texto(l.FieldByName("COD_BARRAS")), Importe(l.FieldByName("CANTIDAD")),
+           Importe(l.FieldByName("PRECIO")), Importe(l.FieldByName("IMPORTE")), descuento,
+           Importe(l.FieldByName("DESCUENTO")), Importe(l.FieldByName("BASE_IMPONIBLE")), impuesto,
+           Importe(l.FieldByName("IMPUESTOS")), Importe(l.FieldByName("TOTAL")), Texto(l.FieldByName("NOTAS")),
+           l.FieldByName("DESCONT_ALMA").AsBoolean() ? QStringLiteral("SI") : QStringLiteral("NO")});
     });
     leer("HistoRepExtMantto", [&](engine::TEngineQuery& l) {
-      lineas_.TrabajosExternos.push_back({Dia(l.FieldByName("FECHA_INI")), Dia(l.FieldByName("FECHA_FIN")),
-                                          Texto(l.FieldByName("S_TALLER")), Importe(l.FieldByName("HORAS_TALLER")),
-                                          Importe(l.FieldByName("PRECIO_HORA")), Importe(l.FieldByName("TOTAL_MOB")),
-                                          Importe(l.FieldByName("TOTAL_MAT")), Importe(l.FieldByName("TOTAL"))});
+      QStringList fila = {Dia(l.FieldByName("FECHA_INI")), Dia(l.FieldByName("FECHA_FIN")),
+                          Texto(l.FieldByName("S_TALLER"))};
+      for (const char* campo : {"HORAS_TALLER", "PRECIO_HORA", "IMPORTE_MOB", "DESCUENTO_MOB", "BASE_IMPONIBLE_MOB",
+                                "IMPUESTOS_MOB", "TOTAL_MOB", "IMPORTE_MAT", "DESCUENTO_MAT", "BASE_IMPONIBLE_MAT",
+                                "IMPUESTOS_MAT", "TOTAL_MAT", "TOTAL"}) {
+        fila << Importe(l.FieldByName(campo));
+      }
+      lineas_.TrabajosExternos.push_back(fila);
       lineas_.TrabajosTexto << Texto(l.FieldByName("TRABAJO"));
     });
     leer("HistoTareasManttoReali", [&](engine::TEngineQuery& l) { lineas_.Tareas << Texto(l.FieldByName("S_TAREA")); });
@@ -250,20 +288,22 @@ void TPaginaHistoMantto::ActivarAcciones() {
   estado_.HabilitarAccion("AccionVisualizarDatos", !registros_.empty());
 }
 
-void TPaginaHistoMantto::ClicTituloVehiculos(const QString& columna) {
+bool TPaginaHistoMantto::ClicTituloVehiculos(const QString& columna) {
   const TOrdenColumna* o = OrdenDeColumna(kOrdenesVehiculos, columna);
-  if (o == nullptr) return;
+  if (o == nullptr) return false;
   indice_matri_ = QLatin1String(o->indice);
   platform::TIniFile(ini_).WriteString("HistoMatri", "IndiceMatri", indice_matri_);
   Refrescar();
+  return true;
 }
 
-void TPaginaHistoMantto::ClicTituloRegistros(const QString& columna) {
+bool TPaginaHistoMantto::ClicTituloRegistros(const QString& columna) {
   const TOrdenColumna* o = OrdenDeColumna(kOrdenesRegistros, columna);
-  if (o == nullptr) return;
+  if (o == nullptr) return false;
   indice_ = QLatin1String(o->indice);
   Escribir("Indice", indice_);
   LeerRegistros();
+  return true;
 }
 
 int TPaginaHistoMantto::AlturaDetalle() const {

@@ -48,8 +48,19 @@ struct TRegistroHistoMantto {
 };
 
 // The grid texts of the current record's lines, one row per line.
+// ManoObra: Fecha, Operario, Horas Trabajo, Precio Hora, Importe, % Descto.,
+// Descuento, Base Imponible, % Aplicado, Impuestos, Total. Materiales:
+// Fecha, Material, Tipo, Medida, Cantidad, Precio, Importe, % Descto.,
+// Descuento, Base Imponible, % Aplic., Impuestos, Total, Proveedor.
+// TrabajosExternos: Entrada, Salida, Taller, Horas, Precio, then labour's
+// and materials' Importe, Descto., Base Impo., Impuestos, Total, and the
+// line's total. FichasMateriales (the record viewer's): Fecha, Referencia
+// artículo, Artículo, Familia, Tipo, Medida, Proveedor, Cod. de Barras,
+// Cantidad, Precio, Importe, % Dcto, Descuento, Base Imponible, % Aplicado,
+// Impuestos, Total, Notas, "SI" / "NO" (taken from the warehouse). The
+// rates are those of the line's discount and tax codes, blank without one.
 struct TLineasHistoMantto {
-  std::vector<QStringList> ManoObra, Materiales, TrabajosExternos;
+  std::vector<QStringList> ManoObra, Materiales, TrabajosExternos, FichasMateriales;
   QStringList NotasManoObra, NotasMateriales, TrabajosTexto;
   QStringList Tareas, OtrasTareas;
 };
@@ -67,6 +78,9 @@ class TPaginaHistoMantto {
   // After a return or a deletion: the vehicles and records again, keeping
   // the selected vehicle when it is still there.
   void Refrescar();
+  // The vehicle-history filter changed (the main window's filter actions):
+  // read again, with the vehicle grid's hint, and the vehicles refreshed.
+  void RefrescarFiltroVehiculos();
 
   void ElegirVehiculo(int codMatri);
   void ElegirRegistro(int codigo);
@@ -90,9 +104,10 @@ class TPaginaHistoMantto {
   int AnchoVentana() const { return ancho_; }
 
   // ---- Inputs
-  // A title click: the columns with an order change it (and save it).
-  void ClicTituloVehiculos(const QString& columna);
-  void ClicTituloRegistros(const QString& columna);
+  // A title click: the columns with an order change it (and save it);
+  // true for those, false for the rest (the order stays).
+  bool ClicTituloVehiculos(const QString& columna);
+  bool ClicTituloRegistros(const QString& columna);
   void CambiarPagina(int pagina);
   void MoverDetalle(int altura);  // not saved while "Importes" shows
   void MoverVehiculos(int ancho);
@@ -114,6 +129,7 @@ class TPaginaHistoMantto {
   QString DocumentoEscaneado() const;
 
  private:
+  void LeerFiltroVehiculos();
   void LeerVehiculos();
   // The page's vehicles, in its order (HistoMatriculas under the filter).
   void ConsultaVehiculos(calc::TConsulta& q) const;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "app/calc/filtros_calc.h"
+#include "app/lists/codigos_pantalla.h"
 #include "app/maintenance/comun_mantto.h"
+#include "app/maintenance/pagina_mantenimiento.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
 
@@ -25,6 +27,13 @@ constexpr TOrdenColumna kOrdenes[] = {{"S_MATRICULA", "Orden_Matri", "S_Matricul
                                       {"S_EMPRESA", "Orden_Empre", "S_Empresa"}};
 
 }  // namespace
+
+void AvisoManttoPendiente(app::shell::TEstadoPrograma& estado, const std::function<void()>& traerPagina,
+                          const std::function<void()>& abrir) {
+  if (estado.PantallaActual != kPaginaMantto && traerPagina) traerPagina();
+  const app::lists::TCodigoTemporal pagina(estado.PantallaActual, kPaginaManttoPdte);
+  abrir();
+}
 
 QString OrdenColumnaPendiente(const QString& columna) {
   const TOrdenColumna* o = OrdenDeColumna(kOrdenes, columna);

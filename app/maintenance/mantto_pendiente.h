@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "app/calc/calc_context.h"
@@ -15,6 +16,13 @@
 namespace mantto {
 
 inline constexpr std::uint8_t kPaginaManttoPdte = 59;
+
+// The main window's pending-maintenance notice: when another page than the
+// maintenance page (15) is on screen, `traerPagina` brings that page up
+// first; then the window runs (`abrir`) with page code 59, and afterwards,
+// also when it fails, the page code current before it comes back.
+void AvisoManttoPendiente(app::shell::TEstadoPrograma& estado, const std::function<void()>& traerPagina,
+                          const std::function<void()>& abrir);
 
 struct TVehiculoPendiente {
   int Codigo = 0;     // QMantto.CODIGO

@@ -101,9 +101,13 @@ void TPromedioMantto::Calcular() {
   auto n2 = [](double v) { return common::FormatearImporte(v); };
   // The total shows as soon as it is known; a failure later leaves the
   // other labels as they were.
-  app::lists::TProgreso progreso(Progreso);
-  const TCuentaPromedio c = ContarPromedioMantto(
-      ctx_, vehiculo_, desde_, hasta_, [&](int total) { etiquetas_.Total = n2(total); }, &progreso);
+  TCuentaPromedio c;
+  {
+    TFaseProgreso fase(Progreso, TTituloProgreso::Actualizando);
+    app::lists::TProgreso progreso([&fase](int) { fase.Avanzar(); });
+    c = ContarPromedioMantto(
+        ctx_, vehiculo_, desde_, hasta_, [&](int total) { etiquetas_.Total = n2(total); }, &progreso);
+  }
   etiquetas_.PorKm = n2(c.PorKm);
   etiquetas_.PorFecha = n2(c.PorFecha);
   etiquetas_.PorHoras = n2(c.PorHoras);

@@ -17,6 +17,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/lists/preparar_listas.h"
+#include "app/maintenance/progreso_mantto.h"
 
 namespace mantto {
 
@@ -61,8 +62,8 @@ class TPromedioMantto {
     QString Total, PorKm, PorFecha, PorHoras, Promedio;
   };
   const TEtiquetas& Etiquetas() const { return etiquetas_; }
-  // Hears each new position of the progress bar while Calcular counts.
-  std::function<void(int)> Progreso;
+  // Shows the counting (null: nothing).
+  IProgresoMantto* Progreso = nullptr;
 
  private:
   calc::CalcContext ctx_;

@@ -143,13 +143,16 @@ bool TVerProxMantto::EliminarSeleccionados(const std::vector<int>& codigos) {
   return true;
 }
 
-int PrepararInformeProxMantto(const calc::CalcContext& ctx, bool soloUno, int vehiculo, bool conEquipos) {
+int PrepararInformeProxMantto(const calc::CalcContext& ctx, bool soloUno, int vehiculo, bool conEquipos,
+                              const std::function<void()>& paso) {
   {
     calc::TTabla lista(ctx, TBase::Local, "ListaProxMantto");
     lista->EmptyTable();
   }
   const app::lists::TCriteriosVehiculos c = CriteriosInforme(ctx, soloUno, vehiculo);
-  app::lists::TProgreso progreso;
+  app::lists::TProgreso progreso([&paso](int) {
+    if (paso) paso();
+  });
   return app::lists::PrepararListaProxMantto({ctx.sesion, ctx.base}, {ctx.sesion_local, ctx.base_local}, c,
                                              conEquipos, progreso);
 }
@@ -227,8 +230,14 @@ QString OrdenProxMantto(const QString& rutaIni) {
 
 std::optional<platform::report::PreparedReport> ImprimirProxMantto(const calc::CalcContext& ctx, bool soloUno,
                                                                    int vehiculo, bool conEquipos,
-                                                                   const QString& orden) {
-  if (PrepararInformeProxMantto(ctx, soloUno, vehiculo, conEquipos) == 0) {
+                                                                   const QString& orden,
+                                                                   IProgresoMantto* progreso) {
+  int filas = 0;
+  {
+    TFaseProgreso fase(progreso, TTituloProgreso::Informe);
+    filas = PrepararInformeProxMantto(ctx, soloUno, vehiculo, conEquipos, [&fase] { fase.Avanzar(); });
+  }
+  if (filas == 0) {
     common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para listar"),
                            common::TipoMensaje::Error);
     return std::nullopt;

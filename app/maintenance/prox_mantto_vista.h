@@ -7,12 +7,14 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
 #include "app/calc/prox_mantto_vehiculo.h"
+#include "app/maintenance/progreso_mantto.h"
 #include "platform/report/prepared_report.h"
 
 namespace mantto {
@@ -65,8 +67,10 @@ class TVerProxMantto {
 
 // Fills ListaProxMantto (emptied first) for one vehicle or for every
 // vehicle of the vehicle list's filter, with or without the next due of
-// the equipment mounted on each. Returns the rows written.
-int PrepararInformeProxMantto(const calc::CalcContext& ctx, bool soloUno, int vehiculo, bool conEquipos);
+// the equipment mounted on each. Returns the rows written; `paso` hears
+// each step of the walk.
+int PrepararInformeProxMantto(const calc::CalcContext& ctx, bool soloUno, int vehiculo, bool conEquipos,
+                              const std::function<void()>& paso = {});
 
 // The report "Próximo Mantenimiento" over ListaProxMantto in the order
 // `orden` (an index of the table; empty: as stored), a new page for each
@@ -76,9 +80,11 @@ platform::report::PreparedReport InformeProxMantto(const calc::CalcContext& ctx,
 // The report of the view's "Imprimir" and of the criteria dialog's Aceptar:
 // stages ListaProxMantto and prepares it in `orden`; nothing (after "No hay
 // datos para listar", caption "Atención") when no row was staged.
+// `progreso` (may be null) shows the staging under "Generando Informe".
 std::optional<platform::report::PreparedReport> ImprimirProxMantto(const calc::CalcContext& ctx, bool soloUno,
                                                                    int vehiculo, bool conEquipos,
-                                                                   const QString& orden);
+                                                                   const QString& orden,
+                                                                   IProgresoMantto* progreso = nullptr);
 // The view's saved order (section VerProxManttoVehi, key OrdenIndice), which
 // the criteria dialog's report follows too.
 QString OrdenProxMantto(const QString& rutaIni);

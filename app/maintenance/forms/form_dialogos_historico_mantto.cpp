@@ -13,7 +13,9 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "app/maintenance/forms/form_filtro_informe_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto.h"
+#include "app/maintenance/forms/form_histo_mantto_foco.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "common/barra_progreso.h"
@@ -23,14 +25,6 @@
 namespace mantto {
 
 namespace {
-
-QPushButton* BotonQuitar(QWidget& padre, const char* nombre) {
-  auto* b = new QPushButton(QStringLiteral("X"), &padre);
-  b->setObjectName(QLatin1String(nombre));
-  b->setToolTip(QStringLiteral("Eliminar Filtro"));
-  b->setFixedWidth(24);
-  return b;
-}
 
 QLineEdit* EditFecha(QWidget& padre, const char* nombre) {
   auto* e = new QLineEdit(&padre);
@@ -123,7 +117,7 @@ TControlesCriteriosHisto::TControlesCriteriosHisto(QWidget& padre, QVBoxLayout& 
   CbTaller->setObjectName(QStringLiteral("CbTaller"));
   CbTaller->setMaxVisibleItems(30);
   vehicles::LlenarComboCatalogo(*CbTaller, ctx, "Talleres", "TALLER");
-  BtnEliminaFiltroT = BotonQuitar(*datos, "BtnEliminaFiltroT");
+  BtnEliminaFiltroT = BotonQuitarFiltro(datos, "BtnEliminaFiltroT");
   MeDel = EditFecha(*datos, "MeDel");
   MeAl = EditFecha(*datos, "MeAl");
   auto* btn_del = new common::tBotonFecha(datos);
@@ -132,12 +126,15 @@ TControlesCriteriosHisto::TControlesCriteriosHisto(QWidget& padre, QVBoxLayout& 
   auto* btn_al = new common::tBotonFecha(datos);
   btn_al->setObjectName(QStringLiteral("BtnAl"));
   btn_al->SetEditComp(MeAl);
-  BtnEliminaFiltroDel = BotonQuitar(*datos, "BtnEliminaFiltroDel");
-  BtnEliminaFiltroAl = BotonQuitar(*datos, "BtnEliminaFiltroAl");
+  btn_del->setToolTip(common::TituloSeleccionarFecha());
+  btn_al->setToolTip(common::TituloSeleccionarFecha());
+  BtnEliminaFiltroDel = BotonQuitarFiltro(datos, "BtnEliminaFiltroDel");
+  BtnEliminaFiltroAl = BotonQuitarFiltro(datos, "BtnEliminaFiltroAl");
   form->addRow(QStringLiteral("Taller"), Fila({CbTaller, BtnEliminaFiltroT}));
   form->addRow(QStringLiteral("Desde"), Fila({MeDel, btn_del, BtnEliminaFiltroDel}));
   form->addRow(QStringLiteral("Hasta"), Fila({MeAl, btn_al, BtnEliminaFiltroAl}));
   capa.addWidget(datos);
+  AsignarColoresFoco(*datos);
 
   QObject::connect(CbTaller, &QComboBox::activated, datos, [this] {
     reglas_.ElegirTaller(CbTaller->currentData().toInt());
@@ -282,19 +279,22 @@ TFormFiltroEliminaHistoManttoVehi::TFormFiltroEliminaHistoManttoVehi(const calc:
   CbEmpresa = new QComboBox(this);
   CbEmpresa->setObjectName(QStringLiteral("CbEmpresa"));
   vehicles::LlenarComboCatalogo(*CbEmpresa, ctx, "Empresas", "EMPRESA");
-  BtnEliminaFiltroE = BotonQuitar(*this, "BtnEliminaFiltroE");
+  BtnEliminaFiltroE = BotonQuitarFiltro(this, "BtnEliminaFiltroE");
   auto* empresa = new QFormLayout;
   empresa->addRow(QStringLiteral("Empresa"), Fila({CbEmpresa, BtnEliminaFiltroE}));
   raiz_->insertLayout(1, empresa);  // below the workshop and dates
+  AsignarColoresFoco(*this);
   connect(CbEmpresa, &QComboBox::activated, this, [this] {
     Reglas().ElegirEmpresa(CbEmpresa->currentData().toInt());
     BtnEliminaFiltroE->setEnabled(Reglas().QuitarEmpresaHabilitado());
   });
-  connect(BtnEliminaFiltroE, &QPushButton::clicked, this, [this] {
+  const std::function<void()> quitar_empresa = [this] {
     Reglas().QuitarEmpresa();
     vehicles::ElegirEnCombo(*CbEmpresa, 0);
     BtnEliminaFiltroE->setEnabled(false);
-  });
+  };
+  connect(BtnEliminaFiltroE, &QPushButton::clicked, this, quitar_empresa);
+  new TTeclaSuprimir(CbEmpresa, quitar_empresa);
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
     if (ConProgreso(Reglas().Avanzar, [this] { return Reglas().Aceptar(registro_, vehiculo_, registros_); })) accept();
   });

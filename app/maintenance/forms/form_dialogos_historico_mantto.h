@@ -25,7 +25,8 @@ namespace mantto {
 class TFormMantenimiento;
 
 // CbTaller, MeDel / BtnDel, MeAl / BtnAl and their remove buttons
-// (BtnEliminaFiltroT, BtnEliminaFiltroDel, BtnEliminaFiltroAl), on `padre`.
+// (BtnEliminaFiltroT, BtnEliminaFiltroDel, BtnEliminaFiltroAl), on `padre`,
+// in a panel PnlDatos whose edit controls get the focus colouring.
 class TControlesCriteriosHisto {
  public:
   TControlesCriteriosHisto(QWidget& padre, QVBoxLayout& capa, const calc::CalcContext& ctx,

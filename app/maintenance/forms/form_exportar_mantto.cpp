@@ -34,14 +34,16 @@ QToolButton* BotonQuitar(const char* nombre) {
 TFormFiltroExcelManttoVehi::TFormFiltroExcelManttoVehi(const calc::CalcContext& ctx, bool historico, int vehiculo,
                                                        app::shell::TFiltroVehiculos filtro,
                                                        std::function<QString()> elegir,
-                                                       platform::spreadsheet::IDocumentOpener* abrir, QWidget* owner)
+                                                       platform::spreadsheet::IDocumentOpener* abrir, QWidget* owner,
+                                                       IProgresoMantto* progreso)
     : tFormBase(owner),
       ctx_(ctx),
       historico_(historico),
       vehiculo_(vehiculo),
       filtro_(std::move(filtro)),
       elegir_(std::move(elegir)),
-      abrir_(abrir != nullptr ? abrir : &escritorio_) {
+      abrir_(abrir != nullptr ? abrir : &escritorio_),
+      progreso_(progreso != nullptr ? progreso : &ventana_progreso_) {
   setObjectName(historico ? "TFormFiltroExcelHistoManttoVehi" : "TFormFiltroExcelManttoVehi");
   setWindowTitle("Criterios de filtrado");
   setFixedSize(476, 246);
@@ -126,7 +128,7 @@ void TFormFiltroExcelManttoVehi::Actualizar() {
 
 void TFormFiltroExcelManttoVehi::Aceptar() {
   if (!criterios_.AceptarHabilitado()) return;
-  resultado_ = ExportarManttoExcel(ctx_, criterios_, vehiculo_, historico_, filtro_, elegir_, abrir_);
+  resultado_ = ExportarManttoExcel(ctx_, criterios_, vehiculo_, historico_, filtro_, elegir_, abrir_, nullptr, progreso_);
   if (resultado_ != TResultadoExcel::Fallo) accept();
 }
 

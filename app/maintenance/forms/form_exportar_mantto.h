@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/maintenance/exportar_mantto.h"
+#include "app/maintenance/forms/ventana_progreso.h"
 #include "common/form_base.h"
 
 class QComboBox;
@@ -27,9 +28,12 @@ class TFormFiltroExcelManttoVehi : public common::tFormBase {
   // filtro: the vehicle list's filter (the history list's for the twin).
   // elegir: the save dialog (empty: none chosen); abrir: the opener of the
   // written workbook (null: the desktop's).
+  // progreso: the progress of the gathering and the writing (null: the
+  // shared progress window).
   TFormFiltroExcelManttoVehi(const calc::CalcContext& ctx, bool historico, int vehiculo,
                              app::shell::TFiltroVehiculos filtro, std::function<QString()> elegir = {},
-                             platform::spreadsheet::IDocumentOpener* abrir = nullptr, QWidget* owner = nullptr);
+                             platform::spreadsheet::IDocumentOpener* abrir = nullptr, QWidget* owner = nullptr,
+                             IProgresoMantto* progreso = nullptr);
 
   const TCriteriosExcelMantto& Criterios() const { return criterios_; }
   QRadioButton* VehiSele(int item) const { return vehi_sele_[item]; }
@@ -54,6 +58,8 @@ class TFormFiltroExcelManttoVehi : public common::tFormBase {
   std::function<QString()> elegir_;
   platform::spreadsheet::TDesktopDocumentOpener escritorio_;
   platform::spreadsheet::IDocumentOpener* abrir_;
+  TVentanaProgreso ventana_progreso_;
+  IProgresoMantto* progreso_;
   TCriteriosExcelMantto criterios_;
   TResultadoExcel resultado_ = TResultadoExcel::SinArchivo;
   QRadioButton* vehi_sele_[2] = {};

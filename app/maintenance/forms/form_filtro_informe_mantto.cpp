@@ -18,7 +18,6 @@
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_promedios_mantto.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
-#include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/util_sistema.h"
@@ -251,14 +250,8 @@ void TFormFiltroListaMantto::QuitarFecha(QLineEdit* edit) {
 void TFormFiltroListaMantto::Aceptar() {
   Protegido([&] {
     TFiltroListaMantto::TResultado r;
-    {
-      // The progress window in report mode, the hourglass, while staging.
-      common::TModoProgreso modo(common::ModoProgreso::Informe);
-      TEspera espera;
-      common::TBarraProgresoAbierta barra;
-      filtro_.Progreso = MoverBarra;
-      r = filtro_.Aceptar(vehiculo_ ? vehiculo_() : 0);
-    }
+    filtro_.Progreso = &progreso_;
+    r = filtro_.Aceptar(vehiculo_ ? vehiculo_() : 0);
     if (r != TFiltroListaMantto::TResultado::Informe) return;
     const TCriteriosListaMantto& c = filtro_.Criterios();
     const TInformeMantto informe = InformeMantto(ctx_, OpcionesInformeMantto(c, filtro_.ListaTareas()), c.Indice);
@@ -301,15 +294,6 @@ bool TFormFiltroListaMantto::eventFilter(QObject* objeto, QEvent* evento) {
 void AbrirFiltroListaMantto(const calc::CalcContext& ctx, int vehiculo, QWidget* owner) {
   TFormFiltroListaMantto dialogo(ctx, [vehiculo] { return vehiculo; }, owner);
   dialogo.ShowModal();
-}
-
-TEspera::TEspera() { common::CambiarCursor(common::crHourGlass); }
-TEspera::~TEspera() { common::RestaurarCursor(); }
-
-void MoverBarra(int posicion) {
-  if (common::FormBarraProgreso == nullptr) return;
-  common::FormBarraProgreso->PonerPosicion(posicion);
-  common::FormBarraProgreso->ProcesarEventos();
 }
 
 void AbrirPromedioMantto(const calc::CalcContext& ctx, QWidget* owner) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/maintenance/filtro_informe_mantto.h"
+#include "app/maintenance/forms/ventana_progreso.h"
 #include "app/maintenance/informes_mantto.h"
 #include "common/form_base.h"
 
@@ -63,6 +64,7 @@ class TFormFiltroListaMantto : public common::tFormBase {
   calc::CalcContext ctx_;
   std::function<int()> vehiculo_;
   TFiltroListaMantto filtro_;
+  TVentanaProgreso progreso_;
   QButtonGroup *vehiculos_ = nullptr, *equipos_ = nullptr, *orden_ = nullptr, *tipo_ = nullptr,
                *secciones_ = nullptr;
   QComboBox *tarea_ = nullptr, *otra_ = nullptr, *taller_ = nullptr;
@@ -79,16 +81,6 @@ class TFormFiltroListaMantto : public common::tFormBase {
 QPushButton* BotonQuitarFiltro(QWidget* padre, const char* nombre);
 QLineEdit* FilaFecha(QWidget* padre, QGridLayout* rejilla, int fila, const QString& etiqueta, const char* nombre,
                      const char* boton, QPushButton*& quitar);
-
-// The hourglass cursor for its lifetime.
-struct TEspera {
-  TEspera();
-  ~TEspera();
-  TEspera(const TEspera&) = delete;
-  TEspera& operator=(const TEspera&) = delete;
-};
-// Moves the open progress window's bar (none open: nothing).
-void MoverBarra(int posicion);
 
 // The page's report actions: the criteria dialog and the averages, each
 // modal for one use.

@@ -1,5 +1,6 @@
 #include "app/maintenance/forms/form_histo_mantto.h"
 
+#include <algorithm>
 #include <numeric>
 
 #include <QHideEvent>
@@ -17,17 +18,20 @@
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/calc/historico.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/barra_mantto.h"
+#include "app/maintenance/forms/form_histo_mantto_foco.h"
 #include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto_informe.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
+#include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
 
@@ -38,11 +42,94 @@ namespace {
 const char* const kColumnasVehiculos[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
 const char* const kColumnasRegistros[] = {"FECHA", "KILOMETROS", "HORAS", "TOTAL_MANTTO", "FACTURA", "S_TALLER"};
 
+struct TAccionHisto {
+  const char* nombre;
+  const char* titulo;
+  const char* hint;
+  void (TFormHistoMantto::*ejecutar)();
+};
+
+// The page's actions: one each, reached by the tool bars, the pop-up
+// menus and the grid's double click alike.
+const TAccionHisto kAcciones[] = {
+    {"AccionEliminarHisto", "Eliminar", "", &TFormHistoMantto::Eliminar},
+    {"AccionImprimirHistoMantto", "Imprimir", "", &TFormHistoMantto::Imprimir},
+    {"AccionFiltroHistoMantto", "Filtrar", "Filtro", &TFormHistoMantto::Filtrar},
+    {"AccionEliminarFiltroHistoMantto", "Eliminar Filtro", "", &TFormHistoMantto::EliminarFiltro},
+    {"AccionDocEscaneadoA", "Ver Documento Escaneado", "Ver Documento", &TFormHistoMantto::VerDocumento},
+    {"AccionVolverABdOriginal", "Restaurar en BD Original", "Restaurar en BD Original", &TFormHistoMantto::Restaurar},
+    {"AccionPasaDatosExcel", "Pasar Datos a Excel", "", &TFormHistoMantto::PasaDatosExcel},
+    {"AccionVisualizarDatos", "Visualizar Datos", "", &TFormHistoMantto::VisualizarDatos},
+    {"AccionBuscarHistoMatri", "Buscar", "", &TFormHistoMantto::Buscar},
+    {"AccionRepiteBuscarHistoMatri", "Repetir Busqueda", "", &TFormHistoMantto::RepetirBusqueda},
+    {"AccionEliminarHistoMatri", "Eliminar", "", &TFormHistoMantto::EliminarMatricula}};
+
+const QStringList kBarraRegistros = {"AccionEliminarHisto", "AccionImprimirHistoMantto", "AccionFiltroHistoMantto",
+                                     "AccionEliminarFiltroHistoMantto", "-", "AccionDocEscaneadoA",
+                                     "AccionVolverABdOriginal", "AccionPasaDatosExcel", "AccionVisualizarDatos"};
+const QStringList kBarraVehiculos = {"AccionBuscarHistoMatri", "AccionRepiteBuscarHistoMatri", "-",
+                                     "AccionEliminarHistoMatri"};
+const QStringList kMenuRegistros = {"AccionEliminarHisto", "AccionImprimirHistoMantto", "AccionFiltroHistoMantto",
+                                    "AccionEliminarFiltroHistoMantto"};
+const QStringList kMenuVehiculos = {"AccionEliminarHistoMatri", "AccionBuscarHistoMatri",
+                                    "AccionRepiteBuscarHistoMatri"};
+
+// An action of the window that opened the page (the main window's filters
+// of the vehicle history), or null when none of the owners has it.
+QAction* AccionPrincipal(QWidget* owner, const QString& nombre) {
+  for (QWidget* w = owner; w != nullptr; w = w->parentWidget()) {
+    if (auto* f = qobject_cast<common::tFormBase*>(w)) {
+      if (QAction* a = f->Acciones().Find(nombre)) return a;
+    }
+  }
+  return nullptr;
+}
+
 QTableWidget* Rejilla(QWidget* padre, const char* nombre, const QStringList& titulos) {
   auto* g = new QTableWidget(padre);
   g->setObjectName(QLatin1String(nombre));
   vehicles::PrepararRejillaLineas(*g, titulos);
   return g;
+}
+
+void MarcarTitulos(QTableWidget& g, int regular) {
+  for (int c = 0; c < g.columnCount(); ++c) {
+    if (QTableWidgetItem* titulo = g.horizontalHeaderItem(c)) {
+      QFont f = titulo->font();
+      f.setBold(c != regular);
+      titulo->setFont(f);
+    }
+  }
+}
+
+// First, prior, next and last over a grid's rows (the current row moves,
+// as a click on it would).
+QWidget* NavegadorRejilla(QWidget* padre, QTableWidget& g, const char* nombre) {
+  auto* navegador = new QWidget(padre);
+  navegador->setObjectName(QLatin1String(nombre));
+  auto* capa = new QHBoxLayout(navegador);
+  capa->setContentsMargins(0, 0, 0, 0);
+  struct TBotonNavegador {
+    const char* texto;
+    const char* hint;
+    int (*fila)(int actual, int filas);
+  };
+  const TBotonNavegador botones[] = {{"|<", "Primero", [](int, int) { return 0; }},
+                                     {"<", "Anterior", [](int actual, int) { return actual - 1; }},
+                                     {">", "Siguiente", [](int actual, int) { return actual + 1; }},
+                                     {">|", "Último", [](int, int filas) { return filas - 1; }}};
+  for (const TBotonNavegador& b : botones) {
+    auto* boton = new QToolButton(navegador);
+    boton->setText(QLatin1String(b.texto));
+    boton->setToolTip(QString::fromUtf8(b.hint));
+    capa->addWidget(boton);
+    QObject::connect(boton, &QToolButton::clicked, &g, [&g, fila = b.fila] {
+      const int f = fila(g.currentRow(), g.rowCount());
+      if (f >= 0 && f < g.rowCount()) g.setCurrentCell(f, std::max(g.currentColumn(), 0));
+    });
+  }
+  common::MarcarNavegador(*navegador);
+  return navegador;
 }
 
 void Llenar(QTableWidget& g, const std::vector<QStringList>& filas) {
@@ -59,22 +146,31 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
   setMinimumSize(800, 600);
   pagina_ = std::make_unique<TPaginaHistoMantto>(ctx_, estado_, std::move(rutaIni));
   auto* raiz = new QVBoxLayout(this);
-  CrearBarra<TFormHistoMantto>(this, raiz, "PnlNumRegMatri",
-                               {{"AccionEliminarHisto", "Eliminar", &TFormHistoMantto::Eliminar},
-                                {"AccionImprimirHistoMantto", "Imprimir", &TFormHistoMantto::Imprimir},
-                                {"AccionFiltroHistoMantto", "Filtrar", &TFormHistoMantto::Filtrar},
-                                {"AccionEliminarFiltroHistoMantto", "Eliminar Filtro", &TFormHistoMantto::EliminarFiltro},
-                                {"AccionDocEscaneadoA", "Ver Documento Escaneado", &TFormHistoMantto::VerDocumento},
-                                {"AccionVolverABdOriginal", "Restaurar en BD Original", &TFormHistoMantto::Restaurar},
-                                {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoMantto::PasaDatosExcel},
-                                {"AccionVisualizarDatos", "Visualizar Datos", &TFormHistoMantto::VisualizarDatos},
-                                {"AccionBuscarHistoMatri", "Buscar", &TFormHistoMantto::Buscar},
-                                {"AccionRepiteBuscarHistoMatri", "Repetir Busqueda", &TFormHistoMantto::RepetirBusqueda},
-                                {"AccionEliminarHistoMatri", "Eliminar Matrícula", &TFormHistoMantto::EliminarMatricula}});
+  CrearAcciones();
+  auto* barra = new QToolBar(this);
+  barra->setObjectName(QStringLiteral("ToolBar"));
+  barra->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  platform::FillToolBar(*barra, Acciones(), kBarraRegistros);
+  raiz->addWidget(barra);
 
   auto* partido = new QSplitter(Qt::Horizontal, this);
   partido_ = partido;
-  vehiculos_ = Rejilla(partido, "GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
+  // The vehicles with history, their count and their actions.
+  auto* panel_matri = new QWidget(partido);
+  panel_matri->setObjectName(QStringLiteral("PnlMatri"));
+  auto* capa_matri = new QVBoxLayout(panel_matri);
+  capa_matri->setContentsMargins(0, 0, 0, 0);
+  auto* barra_matri = new QToolBar(panel_matri);
+  barra_matri->setObjectName(QStringLiteral("ToolBarMatri"));
+  barra_matri->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  vehiculos_ = Rejilla(panel_matri, "GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
+  barra_matri->addWidget(NavegadorRejilla(barra_matri, *vehiculos_, "NavegadorMatri"));
+  auto* num_matri = new QLabel(panel_matri);
+  num_matri->setObjectName(QStringLiteral("PnlNumRegMatri"));
+  barra_matri->addWidget(num_matri);
+  platform::FillToolBar(*barra_matri, Acciones(), kBarraVehiculos);
+  capa_matri->addWidget(barra_matri);
+  capa_matri->addWidget(vehiculos_, 1);
   auto* centro = new QSplitter(Qt::Vertical, partido);
   centro_ = centro;
   auto* arriba = new QWidget(centro);
@@ -91,16 +187,33 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
   detalle_ = new QTabWidget(centro);
   detalle_->setObjectName(QStringLiteral("PcHistoMantto"));
   mano_obra_ = Rejilla(detalle_, "GridHorasHisto",
-                       {"Fecha", "Operario", "Horas Trabajo", "Precio Hora", "Importe", "Descuento", "Base Imponible",
-                        "Impuestos", "Total"});
+                       {"Fecha", "Operario", "Horas Trabajo", "Precio Hora", "Importe", "% Descto.", "Descuento",
+                        "Base Imponible", "% Aplicado", "Impuestos", "Total"});
   materiales_ = Rejilla(detalle_, "GridRepuHisto",
-                        {"Fecha", "Material", "Tipo", "Medida", "Cantidad", "Precio", "Importe", "Descuento",
-                         "Base Imponible", "Impuestos", "Total", "Proveedor"});
+                        {"Fecha", "Material", "Tipo", "Medida", "Cantidad", "Precio", "Importe", "% Descto.",
+                         "Descuento", "Base Imponible", "% Aplic.", "Impuestos", "Total", "Proveedor"});
   externos_ = Rejilla(detalle_, "GridRepExtHisto",
-                      {"Entrada", "Salida", "Taller", "Horas", "Precio", "Total M.O.", "Total Mat.", "Total Reparación"});
-  detalle_->addTab(mano_obra_, QStringLiteral("Horas Trabajo"));
-  detalle_->addTab(materiales_, QStringLiteral("Materiales"));
-  detalle_->addTab(externos_, QStringLiteral("TrabajosExternos"));
+                      {"Entrada", "Salida", "Taller", "Horas", "Precio", "Importe M.O.", "Descto. M.O.",
+                       "Base Impo. M.O.", "Impuestos M.O.", "Total M.O.", "Importe Mat.", "Descto. Mat.",
+                       "Base Impo. Mat.", "Impuestos Mat.", "Total Mat.", "Total Reparación"});
+  // Each line grid with the current line's notes (the external work's
+  // text) below it.
+  const std::pair<QTableWidget*, const char*> pestanas[] = {{mano_obra_, "Horas Trabajo"},
+                                                            {materiales_, "Materiales"},
+                                                            {externos_, "TrabajosExternos"}};
+  for (const auto& [grid, titulo] : pestanas) {
+    auto* partido_notas = new QSplitter(Qt::Vertical);
+    partido_notas->addWidget(grid);
+    auto* nota = new QPlainTextEdit(partido_notas);
+    nota->setObjectName(grid->objectName() + QStringLiteral("Notas"));
+    nota->setReadOnly(true);
+    nota->setMaximumHeight(120);
+    partido_notas->addWidget(nota);
+    partido_notas->setStretchFactor(0, 1);
+    detalle_->addTab(partido_notas, QString::fromUtf8(titulo));
+    notas_lineas_.push_back(nota);
+    connect(grid, &QTableWidget::currentCellChanged, nota, [this] { PintarNotasLineas(); });
+  }
   auto* importes = new QWidget;
   auto* rejilla = new QGridLayout(importes);
   int fila = 0;
@@ -148,13 +261,17 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
     pagina_->ElegirRegistro(pagina_->Registros()[static_cast<std::size_t>(f)].Codigo);
     PintarLineas();
   });
-  connect(registros_, &QTableWidget::cellDoubleClicked, this, [this] { VisualizarDatos(); });
+  connect(registros_, &QTableWidget::cellDoubleClicked, this,
+          [this] { Acciones().Execute(QStringLiteral("AccionVisualizarDatos")); });
+  // A title click shows every title bold but the one of the order it chose.
   connect(vehiculos_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-    if (c >= 0 && c < 4) pagina_->ClicTituloVehiculos(kColumnasVehiculos[c]);
+    const bool orden = c >= 0 && c < 4 && pagina_->ClicTituloVehiculos(kColumnasVehiculos[c]);
+    MarcarTitulos(*vehiculos_, orden ? c : -1);
     PintarVehiculos();
   });
   connect(registros_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
-    if (c >= 0 && c < 6) pagina_->ClicTituloRegistros(kColumnasRegistros[c]);
+    const bool orden = c >= 0 && c < 6 && pagina_->ClicTituloRegistros(kColumnasRegistros[c]);
+    MarcarTitulos(*registros_, orden ? c : -1);
     PintarRegistros();
   });
   connect(detalle_, &QTabWidget::currentChanged, this, [this](int p) {
@@ -168,18 +285,58 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
                                                        QStringLiteral("fConfigGridHistoMatri"), false);
   columnas_vehiculos_->Accion()->setObjectName(QStringLiteral("AccionOcultarColumnasHistoMatri"));
   connect(centro, &QSplitter::splitterMoved, this, [this] { pagina_->MoverDetalle(detalle_->height()); });
-  connect(partido, &QSplitter::splitterMoved, this, [this, derecha] {
-    pagina_->MoverVehiculos(vehiculos_->width());
-    pagina_->MoverTareas(derecha->width());
+  connect(partido, &QSplitter::splitterMoved, this, [this] {
+    const QList<int> anchos = partido_->sizes();
+    pagina_->MoverVehiculos(anchos.value(0));
+    pagina_->MoverTareas(anchos.value(2));
   });
-  estado_.AlCambiar = [this] {
-    for (QLabel* l : findChildren<QLabel*>()) {
-      if (!l->objectName().isEmpty() && estado_.TieneTexto(l->objectName())) l->setText(estado_.Texto(l->objectName()));
+  // The pop-up menus: the page's own actions above each grid's column
+  // chooser (and, on the vehicles, the main window's vehicle-history filter).
+  registros_->insertActions(columnas_registros_->Accion(), AccionesMenu(kMenuRegistros));
+  QList<QAction*> menu_vehiculos = AccionesMenu(kMenuVehiculos);
+  for (const char* nombre : {"AccionFiltroHistoMatri", "AccionEliminarFiltroHistoMatri"}) {
+    if (QAction* a = AccionPrincipal(owner, QLatin1String(nombre))) {
+      menu_vehiculos << a;
+      // The main window filters first; the page then shows the vehicles
+      // the new filter lets through.
+      connect(a, &QAction::triggered, this, [this] {
+        pagina_->RefrescarFiltroVehiculos();
+        PintarVehiculos();
+      });
     }
-    for (QToolButton* b : findChildren<QToolButton*>()) {
-      if (estado_.TieneAccion(b->objectName())) b->setEnabled(estado_.AccionHabilitada(b->objectName()));
+  }
+  vehiculos_->insertActions(columnas_vehiculos_->Accion(), menu_vehiculos);
+  FocoAlPasarRaton({vehiculos_, registros_, mano_obra_, materiales_, externos_, tareas_, otras_});
+  // Labels from the page state; its actions' enabled state reaches the
+  // registry, so tool buttons and menu items follow it alike.
+  EnlazarEstado(*this, estado_);
+  estado_.AlCambiar = [this, textos = estado_.AlCambiar] {
+    textos();
+    for (const QString& nombre : Acciones().Names()) {
+      if (estado_.TieneAccion(nombre)) Acciones().SetEnabled(nombre, estado_.AccionHabilitada(nombre));
     }
   };
+}
+
+QList<QAction*> TFormHistoMantto::AccionesMenu(const QStringList& nombres) const {
+  QList<QAction*> acciones;
+  for (const QString& nombre : nombres) {
+    if (QAction* a = Acciones().Get(nombre)) acciones << a;
+  }
+  return acciones;
+}
+
+void TFormHistoMantto::CrearAcciones() {
+  for (const TAccionHisto& a : kAcciones) {
+    const QString nombre = QLatin1String(a.nombre);
+    Acciones().Add({nombre, QString::fromUtf8(a.titulo), QString::fromUtf8(a.hint)});
+    Acciones().OnExecute(nombre, [this, ejecutar = a.ejecutar] {
+      common::EjecutarProtegido([&] {
+        (this->*ejecutar)();
+        return true;
+      });
+    });
+  }
 }
 
 TFormHistoMantto::~TFormHistoMantto() { estado_.AlCambiar = nullptr; }
@@ -259,12 +416,22 @@ void TFormHistoMantto::PintarLineas() {
   Llenar(*mano_obra_, l.ManoObra);
   Llenar(*materiales_, l.Materiales);
   Llenar(*externos_, l.TrabajosExternos);
+  PintarNotasLineas();
   tareas_->clear();
   tareas_->addItems(l.Tareas);
   otras_->clear();
   otras_->addItems(l.OtrasTareas);
   notas_->setPlainText(estado_.Texto(QStringLiteral("MemoNotas")));
   if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormHistoMantto::PintarNotasLineas() {
+  const TLineasHistoMantto& l = pagina_->Lineas();
+  const std::pair<QTableWidget*, const QStringList*> notas[] = {
+      {mano_obra_, &l.NotasManoObra}, {materiales_, &l.NotasMateriales}, {externos_, &l.TrabajosTexto}};
+  for (std::size_t i = 0; i < notas_lineas_.size() && i < std::size(notas); ++i) {
+    notas_lineas_[i]->setPlainText(notas[i].second->value(notas[i].first->currentRow()));
+  }
 }
 
 void TFormHistoMantto::Filtrar() {
@@ -336,7 +503,7 @@ void TFormHistoMantto::Restaurar() {
 void TFormHistoMantto::VisualizarDatos() {
   const TRegistroHistoMantto* r = pagina_->RegistroActual();
   if (r == nullptr) return;
-  TFormVerDatosHistoMantto visor(*r, pagina_->Lineas(), this);
+  TFormVerDatosHistoMantto visor(*pagina_, *registros_, this);
   visor.ShowModal();
 }
 
@@ -384,47 +551,63 @@ TFiltroMantto TFormFiltroHistoManttoVehi::Filtro() const {
   return f;
 }
 
-TFormVerDatosHistoMantto::TFormVerDatosHistoMantto(const TRegistroHistoMantto& registro,
-                                                   const TLineasHistoMantto& lineas, QWidget* owner)
-    : common::tFormBase(owner) {
+TFormVerDatosHistoMantto::TFormVerDatosHistoMantto(const TPaginaHistoMantto& pagina, QTableWidget& registros,
+                                                   QWidget* owner)
+    : common::tFormBase(owner), pagina_(pagina) {
   setObjectName(QStringLiteral("FormVerDatosHistoMantto"));
   setWindowTitle(QStringLiteral("Histórico de Mantenimiento"));
   auto* raiz = new QVBoxLayout(this);
   auto* pestanas = new QTabWidget(this);
   auto* tareas = new QWidget;
-  auto* datos = new QFormLayout(tareas);
-  auto campo = [&](const QString& titulo, const QString& texto) {
-    auto* e = new QLineEdit(texto);
-    e->setObjectName(titulo);
+  auto* capa_tareas = new QVBoxLayout(tareas);
+  // The navigator moves through the page's records; the viewer follows.
+  capa_tareas->addWidget(NavegadorRejilla(tareas, registros, "NavegadorHistoMantto"), 0, Qt::AlignLeft);
+  auto* datos = new QFormLayout;
+  capa_tareas->addLayout(datos);
+  for (const char* titulo : {"Fecha", "Kilómetros", "Horas", "Taller", "Factura", "Documento escaneado",
+                             "Tareas realizadas", "Otras tareas"}) {
+    auto* e = new QLineEdit(tareas);
+    e->setObjectName(QString::fromUtf8(titulo));
     e->setReadOnly(true);
-    datos->addRow(titulo, e);
-  };
-  campo(QStringLiteral("Fecha"), common::TextoFecha(registro.Fecha));
-  campo(QStringLiteral("Kilómetros"), common::FormatearNumero(registro.Kilometros, 0));
-  campo(QStringLiteral("Horas"), common::FormatearImporte(registro.Horas));
-  campo(QStringLiteral("Taller"), registro.STaller);
-  campo(QStringLiteral("Factura"), registro.Factura);
-  campo(QStringLiteral("Documento escaneado"), registro.Anverso);
-  campo(QStringLiteral("Tareas realizadas"), lineas.Tareas.join(QStringLiteral(", ")));
-  campo(QStringLiteral("Otras tareas"), lineas.OtrasTareas.join(QStringLiteral(", ")));
+    datos->addRow(QString::fromUtf8(titulo), e);
+    campos_.push_back(e);
+  }
   pestanas->addTab(tareas, QStringLiteral("Tareas"));
-  auto* mano = Rejilla(pestanas, "GridVerHoras",
-                       {"Fecha", "Operario", "Horas", "Precio", "Importe", "Descuento", "Base Imponible", "Impuestos",
-                        "Total"});
-  Llenar(*mano, lineas.ManoObra);
-  pestanas->addTab(mano, QStringLiteral("Horas Trabajo"));
-  auto* material = Rejilla(pestanas, "GridVerMateriales",
-                           {"Fecha", "Artículo", "Tipo", "Medida", "Cantidad", "Precio", "Importe", "Descuento",
-                            "Base Imponible", "Impuestos", "Total", "Proveedor"});
-  Llenar(*material, lineas.Materiales);
-  pestanas->addTab(material, QStringLiteral("Materiales"));
-  auto* notas = new QPlainTextEdit(registro.Observaciones);
-  notas->setReadOnly(true);
-  pestanas->addTab(notas, QStringLiteral("Notas"));
+  horas_ = Rejilla(pestanas, "GridVerHoras",
+                   {"Fecha", "Operario", "Horas", "Precio", "Importe", "% Dcto", "Descuento", "Base Imponible",
+                    "% Aplicado", "Impuestos", "Total", "Notas"});
+  pestanas->addTab(horas_, QStringLiteral("Horas Trabajo"));
+  materiales_ = Rejilla(pestanas, "GridVerMateriales",
+                        {"Fecha", "Referencia artículo", "Artículo", "Familia", "Tipo", "Medida", "Proveedor",
+                         "Cod. de Barras", "Cantidad", "Precio", "Importe", "% Dcto", "Descuento", "Base Imponible",
+                         "% Aplicado", "Impuestos", "Total", "Notas", " Descontar de Almacén "});
+  pestanas->addTab(materiales_, QStringLiteral("Materiales"));
+  notas_ = new QPlainTextEdit;
+  notas_->setObjectName(QStringLiteral("MemoNotas"));
+  notas_->setReadOnly(true);
+  pestanas->addTab(notas_, QStringLiteral("Notas"));
   raiz->addWidget(pestanas, 1);
   auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"), this);
   connect(cerrar, &QPushButton::clicked, this, &QDialog::reject);
   raiz->addWidget(cerrar, 0, Qt::AlignRight);
+  connect(&registros, &QTableWidget::currentCellChanged, this, &TFormVerDatosHistoMantto::Pintar);
+  Pintar();
+}
+
+void TFormVerDatosHistoMantto::Pintar() {
+  const TRegistroHistoMantto r = pagina_.RegistroActual() ? *pagina_.RegistroActual() : TRegistroHistoMantto{};
+  const TLineasHistoMantto& l = pagina_.Lineas();
+  const QStringList textos = {common::TextoFecha(r.Fecha),          common::FormatearNumero(r.Kilometros, 0),
+                              common::FormatearImporte(r.Horas),    r.STaller,
+                              r.Factura,                            r.Anverso,
+                              l.Tareas.join(QStringLiteral(", ")), l.OtrasTareas.join(QStringLiteral(", "))};
+  for (std::size_t i = 0; i < campos_.size(); ++i) campos_[i]->setText(textos.value(static_cast<int>(i)));
+  // The lines, one row each, with their notes.
+  std::vector<QStringList> horas = l.ManoObra;
+  for (std::size_t i = 0; i < horas.size(); ++i) horas[i] << l.NotasManoObra.value(static_cast<int>(i));
+  Llenar(*horas_, horas);
+  Llenar(*materiales_, l.FichasMateriales);
+  notas_->setPlainText(r.Observaciones);
 }
 
 }  // namespace mantto

@@ -4,16 +4,27 @@
 // current record's lines in tabs and its tasks on the right; the filter
 // (TFormFiltroHistoManttoVehi), the record viewer (TFormVerDatosHistoMantto),
 // the return and delete dialogs and the vehicle's whole-history deletion.
+//
+// Each action is registered once in the window's action registry; the tool
+// bars (the records' on top, the vehicles' above their grid with the
+// vehicles' navigator), the grids' pop-up menus and the record grid's
+// double click reach it there, and the page state's enabled flags are set
+// on it. The vehicle grid's menu also offers the vehicle-history filter
+// actions of the window that opened the page (the main window), refreshing
+// the page after them. Grids take the focus when the mouse moves over them.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "app/lists/estado_pagina.h"
 #include "app/maintenance/forms/form_dialogos_historico_mantto.h"
 #include "app/maintenance/historico_mantto_pagina.h"
 #include "common/form_base.h"
 
+class QAction;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QSplitter;
@@ -62,9 +73,14 @@ class TFormHistoMantto : public common::tFormBase {
   void hideEvent(QHideEvent* evento) override;
 
  private:
+  void CrearAcciones();
+  // The registry's actions of `nombres`, in that order.
+  QList<QAction*> AccionesMenu(const QStringList& nombres) const;
   void PintarVehiculos();
   void PintarRegistros();
   void PintarLineas();
+  // Below each line grid, the notes of its current line.
+  void PintarNotasLineas();
   // The panels' saved widths and the detail panel's height for its tab.
   void AplicarTamanos();
   void AplicarAlturaDetalle();
@@ -82,6 +98,7 @@ class TFormHistoMantto : public common::tFormBase {
   QListWidget* tareas_ = nullptr;
   QListWidget* otras_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
+  std::vector<QPlainTextEdit*> notas_lineas_;
   QSplitter* partido_ = nullptr;
   QSplitter* centro_ = nullptr;
   QWidget* panel_tareas_ = nullptr;
@@ -104,14 +121,23 @@ class TFormFiltroHistoManttoVehi : public common::tFormBase {
   std::unique_ptr<TControlesCriteriosHisto> controles_;
 };
 
-// "Histórico de Mantenimiento": the record's data, tasks, lines and notes,
-// read-only.
+// "Histórico de Mantenimiento": the page's current record (data, tasks,
+// lines and notes) read-only; its navigator moves through the page's
+// records (`registros`, the page's record grid) and the viewer follows.
 class TFormVerDatosHistoMantto : public common::tFormBase {
   Q_OBJECT
 
  public:
-  TFormVerDatosHistoMantto(const TRegistroHistoMantto& registro, const TLineasHistoMantto& lineas,
-                           QWidget* owner = nullptr);
+  TFormVerDatosHistoMantto(const TPaginaHistoMantto& pagina, QTableWidget& registros, QWidget* owner = nullptr);
+
+ private:
+  void Pintar();
+
+  const TPaginaHistoMantto& pagina_;
+  std::vector<QLineEdit*> campos_;
+  QTableWidget* horas_ = nullptr;
+  QTableWidget* materiales_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
 };
 
 }  // namespace mantto

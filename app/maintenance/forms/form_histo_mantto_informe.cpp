@@ -2,39 +2,23 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/catalogues/forms/vista_previa_preparada.h"
 #include "app/maintenance/forms/form_dialogos_historico_mantto.h"
+#include "app/maintenance/forms/form_filtro_informe_mantto.h"
+#include "app/maintenance/forms/form_histo_mantto_foco.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
-#include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 
 namespace mantto {
-
-namespace {
-
-QComboBox* Combo(QWidget& padre, const char* nombre, const calc::CalcContext& ctx, const char* tabla,
-                 const char* campo) {
-  auto* c = new QComboBox(&padre);
-  c->setObjectName(QLatin1String(nombre));
-  vehicles::LlenarComboCatalogo(*c, ctx, tabla, campo);
-  return c;
-}
-
-QLineEdit* EditFecha(QWidget& padre, const char* nombre) {
-  auto* e = new QLineEdit(&padre);
-  e->setObjectName(QLatin1String(nombre));
-  e->setInputMask(QStringLiteral("99/99/9999;_"));
-  return e;
-}
-
-}  // namespace
 
 TFormFiltroListaHistoMantto::TFormFiltroListaHistoMantto(const calc::CalcContext& ctx, const QString& rutaIni,
                                                          int vehiculoHistorico, long long vehiculosPagina,
@@ -57,56 +41,95 @@ TFormFiltroListaHistoMantto::TFormFiltroListaHistoMantto(const calc::CalcContext
                            {QStringLiteral("Mantenimiento"), QStringLiteral("Otras Tareas")}, 2);
   RgSecciones = GrupoOpciones(*this, *raiz, QStringLiteral("RgSecciones"),
                               {QStringLiteral("Mano de Obra      "), QStringLiteral("Materiales"), QStringLiteral("Ambos")}, 3);
-  auto* datos = new QFormLayout;
-  CbTareas = Combo(*this, "CbTareas", ctx, "TareasMantto", "TAREA");
-  CbOtrasTareas = Combo(*this, "CbOtrasTareas", ctx, "OtrasTareasMantto", "TAREA");
-  CbTaller = Combo(*this, "CbTaller", ctx, "Talleres", "TALLER");
-  MeDel = EditFecha(*this, "MeDel");
-  MeAl = EditFecha(*this, "MeAl");
-  datos->addRow(QStringLiteral("Tareas Mantto."), CbTareas);
-  datos->addRow(QStringLiteral("Otras Tareas"), CbOtrasTareas);
-  datos->addRow(QStringLiteral("Taller"), CbTaller);
-  datos->addRow(QStringLiteral("Desde"), MeDel);
-  datos->addRow(QStringLiteral("Hasta"), MeAl);
-  raiz->addLayout(datos);
+  auto* panel = new QWidget(this);
+  panel->setObjectName(QStringLiteral("PnlDatos"));
+  auto* datos = new QGridLayout(panel);
+  auto combo = [&](int fila, const QString& etiqueta, QComboBox*& c, QPushButton*& quitar, const char* tabla,
+                   const char* nombre, const char* boton) {
+    c = new QComboBox(panel);
+    c->setObjectName(QLatin1String(nombre));
+    c->setMaxVisibleItems(30);
+    vehicles::LlenarComboCatalogo(*c, ctx, tabla, tabla == QLatin1String("Talleres") ? "TALLER" : "TAREA");
+    c->installEventFilter(this);
+    quitar = BotonQuitarFiltro(panel, boton);
+    datos->addWidget(new QLabel(etiqueta, panel), fila, 0);
+    datos->addWidget(c, fila, 1);
+    datos->addWidget(quitar, fila, 2);
+  };
+  combo(0, QStringLiteral("Tareas Mantto."), CbTareas, BtnQuitarTarea, "TareasMantto", "CbTareas", "BtnQuitarTarea");
+  combo(1, QStringLiteral("Otras Tareas"), CbOtrasTareas, BtnQuitarOtraTarea, "OtrasTareasMantto", "CbOtrasTareas",
+        "BtnQuitarOtraTarea");
+  combo(2, QStringLiteral("Taller"), CbTaller, BtnQuitarTaller, "Talleres", "CbTaller", "BtnQuitarTaller");
+  MeDel = FilaFecha(panel, datos, 3, QStringLiteral("Desde"), "MeDel", "BtnDel", BtnQuitarDesde);
+  MeAl = FilaFecha(panel, datos, 4, QStringLiteral("Hasta"), "MeAl", "BtnAl", BtnQuitarHasta);
+  // The Delete key of the date edits reaches this dialog too.
+  MeDel->installEventFilter(this);
+  MeAl->installEventFilter(this);
+  raiz->addWidget(panel);
   auto* botones = new QHBoxLayout;
   botones->addStretch();
   BtnAceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
   BtnAceptar->setObjectName(QStringLiteral("BtnAceptar"));
+  BtnAceptar->setToolTip(QStringLiteral("Aceptar los datos y cerrar el diálogo"));
   auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  cancelar->setObjectName(QStringLiteral("BtnCancelar"));
+  cancelar->setToolTip(QStringLiteral("Rechazar los datos y cerrar el diálogo"));
   auto* limpiar = new QPushButton(QStringLiteral("&Limpiar"), this);
+  limpiar->setObjectName(QStringLiteral("BtnLimpiar"));
   limpiar->setToolTip(QStringLiteral("Limpiar campos"));
   botones->addWidget(BtnAceptar);
   botones->addWidget(cancelar);
   botones->addWidget(limpiar);
   raiz->addLayout(botones);
+  AsignarColoresFoco(*panel);
 
   TFiltroListaMantto& r = reglas_.Controles();
-  connect(RgVehiculos, &QButtonGroup::idClicked, this, [this, &r](int id) {
-    r.ElegirVehiculos(id);
-    Mostrar();
-  });
-  connect(RgOrden, &QButtonGroup::idClicked, this, [&r](int id) { r.ElegirOrden(id); });
-  connect(RgTareas, &QButtonGroup::idClicked, this, [this, &r](int id) {
-    r.ElegirTipoTarea(id);
-    Mostrar();
-  });
-  connect(RgSecciones, &QButtonGroup::idClicked, this, [&r](int id) { r.ElegirSecciones(id); });
-  connect(CbTareas, &QComboBox::activated, this, [this, &r] { r.ElegirTarea(CbTareas->currentData().toInt()); });
-  connect(CbOtrasTareas, &QComboBox::activated, this,
-          [this, &r] { r.ElegirOtraTarea(CbOtrasTareas->currentData().toInt()); });
-  connect(CbTaller, &QComboBox::activated, this, [this, &r] { r.ElegirTaller(CbTaller->currentData().toInt()); });
-  auto fecha = [this](QLineEdit* edit, auto cambiar) {
+  auto elegir = [this, &r](QButtonGroup* g, void (TFiltroListaMantto::*accion)(int)) {
+    connect(g, &QButtonGroup::idClicked, this, [this, &r, accion](int id) {
+      if (mostrando_) return;
+      (r.*accion)(id);
+      Mostrar();
+    });
+  };
+  elegir(RgVehiculos, &TFiltroListaMantto::ElegirVehiculos);
+  elegir(RgOrden, &TFiltroListaMantto::ElegirOrden);
+  elegir(RgTareas, &TFiltroListaMantto::ElegirTipoTarea);
+  elegir(RgSecciones, &TFiltroListaMantto::ElegirSecciones);
+  auto codigo = [this, &r](QComboBox* c, void (TFiltroListaMantto::*accion)(int)) {
+    connect(c, &QComboBox::activated, this, [this, &r, c, accion] {
+      (r.*accion)(c->currentData().toInt());
+      Mostrar();
+    });
+  };
+  codigo(CbTareas, &TFiltroListaMantto::ElegirTarea);
+  codigo(CbOtrasTareas, &TFiltroListaMantto::ElegirOtraTarea);
+  codigo(CbTaller, &TFiltroListaMantto::ElegirTaller);
+  auto quitar = [this, &r](QPushButton* b, void (TFiltroListaMantto::*accion)()) {
+    connect(b, &QPushButton::clicked, this, [this, &r, accion] {
+      (r.*accion)();
+      MostrarFechas();
+      Mostrar();
+    });
+  };
+  quitar(BtnQuitarTarea, &TFiltroListaMantto::QuitarTarea);
+  quitar(BtnQuitarOtraTarea, &TFiltroListaMantto::QuitarOtraTarea);
+  quitar(BtnQuitarTaller, &TFiltroListaMantto::QuitarTaller);
+  quitar(BtnQuitarDesde, &TFiltroListaMantto::QuitarDesde);
+  quitar(BtnQuitarHasta, &TFiltroListaMantto::QuitarHasta);
+  auto fecha = [this](QLineEdit* edit, void (TFiltroListaMantto::*cambiar)(const QString&)) {
     connect(edit, &QLineEdit::textChanged, this, [this, edit, cambiar] {
       if (mostrando_) return;
       common::EjecutarProtegido([&] {
-        cambiar(edit->displayText());
+        (reglas_.Controles().*cambiar)(edit->text());
         return true;
       });
+      Mostrar();
     });
   };
-  fecha(MeDel, [&r](const QString& t) { r.CambiarDesde(t); });
-  fecha(MeAl, [&r](const QString& t) { r.CambiarHasta(t); });
+  fecha(MeDel, &TFiltroListaMantto::CambiarDesde);
+  fecha(MeAl, &TFiltroListaMantto::CambiarHasta);
+  // A click on the sort group beside its items: no order chosen (by date).
+  RgOrden->parent()->installEventFilter(this);
   connect(BtnAceptar, &QPushButton::clicked, this, &TFormFiltroListaHistoMantto::Aceptar);
   connect(cancelar, &QPushButton::clicked, this, [this, &r] {
     r.Cancelar();
@@ -114,13 +137,22 @@ TFormFiltroListaHistoMantto::TFormFiltroListaHistoMantto(const calc::CalcContext
   });
   connect(limpiar, &QPushButton::clicked, this, [this, &r] {
     r.Limpiar();
+    MostrarFechas();
     Mostrar();
   });
 }
 
 void TFormFiltroListaHistoMantto::FormShow() {
   reglas_.Controles().Mostrar();
+  MostrarFechas();
   Mostrar();
+}
+
+void TFormFiltroListaHistoMantto::MostrarFechas() {
+  mostrando_ = true;
+  common::PonerFechaEnEdit(MeDel, reglas_.Controles().Criterios().Desde);
+  common::PonerFechaEnEdit(MeAl, reglas_.Controles().Criterios().Hasta);
+  mostrando_ = false;
 }
 
 void TFormFiltroListaHistoMantto::Mostrar() {
@@ -141,15 +173,39 @@ void TFormFiltroListaHistoMantto::Mostrar() {
   vehicles::ElegirEnCombo(*CbTaller, c.Taller);
   CbTareas->setEnabled(r.TareaHabilitada());
   CbOtrasTareas->setEnabled(r.OtraTareaHabilitada());
-  common::PonerFechaEnEdit(MeDel, c.Desde);
-  common::PonerFechaEnEdit(MeAl, c.Hasta);
+  BtnQuitarTarea->setEnabled(r.TareaHabilitada() && r.QuitarTareaHabilitado());
+  BtnQuitarOtraTarea->setEnabled(r.OtraTareaHabilitada() && r.QuitarOtraTareaHabilitado());
+  BtnQuitarTaller->setEnabled(r.QuitarTallerHabilitado());
+  BtnQuitarDesde->setEnabled(r.QuitarDesdeHabilitado());
+  BtnQuitarHasta->setEnabled(r.QuitarHastaHabilitado());
   BtnAceptar->setEnabled(r.AceptarHabilitado());
   mostrando_ = false;
 }
 
+bool TFormFiltroListaHistoMantto::eventFilter(QObject* objeto, QEvent* evento) {
+  TFiltroListaMantto& r = reglas_.Controles();
+  if (objeto == RgOrden->parent() && evento->type() == QEvent::MouseButtonRelease) {
+    r.ElegirOrden(-1);
+    Mostrar();
+    return false;
+  }
+  if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(evento)->key() == Qt::Key_Delete) {
+    if (objeto == CbTareas) r.QuitarTarea();
+    else if (objeto == CbOtrasTareas) r.QuitarOtraTarea();
+    else if (objeto == CbTaller) r.QuitarTaller();
+    else if (objeto == MeDel) r.QuitarDesde();
+    else if (objeto == MeAl) r.QuitarHasta();
+    else return common::tFormBase::eventFilter(objeto, evento);
+    if (objeto == MeDel || objeto == MeAl) MostrarFechas();
+    Mostrar();
+    return true;
+  }
+  return common::tFormBase::eventFilter(objeto, evento);
+}
+
 void TFormFiltroListaHistoMantto::Aceptar() {
-  const common::TModoProgreso modo(common::ModoProgreso::Informe);
   common::EjecutarProtegido([this] {
+    reglas_.Controles().Progreso = &progreso_;
     if (reglas_.Aceptar(vehiculo_, vehiculos_) != TFiltroListaMantto::TResultado::Informe) return true;
     const TInformeMantto informe =
         InformeMantto(ctx_, OpcionesInformeHistoMantto(ctx_, reglas_.Controles().Criterios()), reglas_.Indice());

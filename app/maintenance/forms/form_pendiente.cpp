@@ -224,13 +224,11 @@ void TFormManttoPendiente::ParteTaller() {
   mostrar_(informe, QStringLiteral("Parte de trabajo"));
 }
 
-void AbrirManttoPendiente(const calc::CalcContext& ctx, QWidget* owner) {
-  const std::uint8_t anterior = ctx.estado->PantallaActual;
-  {
+void AbrirManttoPendiente(const calc::CalcContext& ctx, QWidget* owner, const std::function<void()>& traerPagina) {
+  AvisoManttoPendiente(*ctx.estado, traerPagina, [&] {
     TFormManttoPendiente ventana(ctx, ctx.estado->RutaConfigIni(), {}, owner);
     ventana.ShowModal();
-  }
-  ctx.estado->PantallaActual = anterior;
+  });
 }
 
 }  // namespace mantto

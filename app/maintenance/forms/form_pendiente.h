@@ -73,7 +73,8 @@ class TFormManttoPendiente : public common::tFormBase {
   app::lists::TColumnasLinea* columnas_tareas_ = nullptr;
 };
 
-// Opens the window modally from the main window's notice action.
-void AbrirManttoPendiente(const calc::CalcContext& ctx, QWidget* owner);
+// Opens the window modally from the main window's notice action;
+// `traerPagina` brings the maintenance page up (AvisoManttoPendiente).
+void AbrirManttoPendiente(const calc::CalcContext& ctx, QWidget* owner, const std::function<void()>& traerPagina = {});
 
 }  // namespace mantto

@@ -10,7 +10,6 @@
 #include <QVBoxLayout>
 
 #include "app/maintenance/forms/form_filtro_informe_mantto.h"
-#include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 
@@ -135,9 +134,7 @@ void TFormPromedioMantto::QuitarFecha(QLineEdit* edit) {
 
 void TFormPromedioMantto::Calcular() {
   common::EjecutarProtegido([this] {
-    TEspera espera;
-    common::TBarraProgresoAbierta barra;
-    promedio_.Progreso = MoverBarra;
+    promedio_.Progreso = &progreso_;
     promedio_.Calcular();
     return true;
   });

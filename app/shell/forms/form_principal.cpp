@@ -82,6 +82,8 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
       {"AccionBdAuxLocaVehi", "Localización de Vehículos", TCatalogo::LocaVehi},
       {"AccionBdAuxPropietarios", "Propietarios", TCatalogo::Propietarios},
       {"AccionBdAuxEmpreServ", "Empresas de Servicios", TCatalogo::EmpreServ},
+      {"AccionBdAuxTareasMantto", "Tareas de mantenimiento", TCatalogo::TareasMantto},
+      {"AccionOtrasTareasManttoVehi", "Otras Tareas de Mantenimiento", TCatalogo::OtrasTareasMantto},
   };
   return acciones;
 }

@@ -12,6 +12,7 @@
 #include "app/maintenance/forms/form_dialogos_historico_mantto.h"
 #include "app/maintenance/forms/form_filtro_informe_mantto.h"
 #include "app/maintenance/forms/form_intervalos_mantto.h"
+#include "app/maintenance/forms/form_lineas_mantto_tareas.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_pendiente.h"
 #include "app/shell/main/servicios_programa.h"
@@ -311,6 +312,16 @@ bool TVentanasPrograma::Filtrar(TAccionFiltro filtro) {
 }
 
 bool TVentanasPrograma::AbrirCatalogo(TCatalogo catalogo) {
+  if (catalogo == TCatalogo::TareasMantto || catalogo == TCatalogo::OtrasTareasMantto) {
+    Protegido([&] {
+      mantto::TFormTareasMantto lista(ctx_,
+                                      catalogo == TCatalogo::TareasMantto ? mantto::CatalogoTareasMantto()
+                                                                          : mantto::CatalogoOtrasTareasMantto(),
+                                      false, owner_);
+      lista.ShowModal();
+    });
+    return true;
+  }
   if (const std::optional<vehicles::forms::TListaVehi> vehi = ListaVehiDeAccion(catalogo)) {
     Protegido([&] { vehicles::forms::AbrirCatalogoVehi(ctx_, programa_.Bases, *vehi, owner_); });
     return true;
@@ -325,10 +336,10 @@ bool TVentanasPrograma::MostrarAviso(TAccionAviso aviso) {
   if (aviso == TAccionAviso::ManttoPdte) {
     Protegido([&] {
       // The maintenance page comes up first when another page is on screen.
-      if (programa_.Estado.PantallaActual != modulo::kMantenimiento)
+      mantto::AbrirManttoPendiente(ctx_, owner_, [this] {
         if (auto* principal = qobject_cast<forms::TFormPrincipal*>(owner_))
           principal->MostrarModulo(modulo::kMantenimiento);
-      mantto::AbrirManttoPendiente(ctx_, owner_);
+      });
       if (refrescar_avisos_) refrescar_avisos_();
     });
     return true;

@@ -6,6 +6,7 @@
 
 #include "app/maintenance/exportar_mantto.h"
 #include "tests/app/maintenance/mantto_fixture.h"
+#include "tests/app/maintenance/progreso_grabado.h"
 
 namespace mantto::testing {
 namespace {
@@ -150,6 +151,55 @@ TEST_F(ExportarManttoTest, ScopesFilterAndHistory) {
   // The history export lists history records only.
   c.VehiSele = 1;
   EXPECT_EQ(Reunidos(c, 0, true), (std::vector<std::string>{sa + "01/04", sa + "01/06"}));
+}
+
+// The progress window: open while gathering (a step per record) and, once a
+// file is chosen, while writing under "Pasando datos a Excel" (a step per
+// row); closed before the file is asked for, before a message and after a
+// failure.
+TEST_F(ExportarManttoTest, ProgressShowsTheGatheringAndTheWriting) {
+  const int v = Vehiculo("1234-ABC", 0, 850);
+  Mantto("Mantenimiento", v, QDate(2025, 1, 1));
+  Mantto("Mantenimiento", v, QDate(2025, 2, 1));
+  Mantto("HistoMantto", v, QDate(2024, 2, 1));
+  TCriteriosExcelMantto c;
+  c.VehiSele = 0;
+  c.ConHistorico = true;
+  const struct {
+    const char* caso;
+    const char* archivo;  // null: none chosen
+    TResultadoExcel resultado;
+    std::vector<std::string> pasos;
+  } casos[] = {
+      {"written", "progreso.xlsx", TResultadoExcel::Escrito,
+       {"abrir Actualizando", "pasos 3", "cerrar", "elegir", "abrir PasaExcel", "pasos 3", "cerrar"}},
+      {"no file", nullptr, TResultadoExcel::SinArchivo, {"abrir Actualizando", "pasos 3", "cerrar", "elegir"}},
+      {"failure", "no/existe/libro.xlsx", TResultadoExcel::Fallo,
+       {"abrir Actualizando", "pasos 3", "cerrar", "elegir", "abrir PasaExcel", "cerrar"}},
+  };
+  for (const auto& k : casos) {
+    SCOPED_TRACE(k.caso);
+    TProgresoGrabado progreso;
+    common::TRespuestasSimuladas respuestas;
+    const auto elegir = [&] {
+      progreso.Anotar("elegir");
+      return k.archivo != nullptr ? QString::fromStdString(Ruta(k.archivo)) : QString();
+    };
+    EXPECT_EQ(ExportarManttoExcel(ctx(), c, v, false, {}, elegir, nullptr, nullptr, &progreso), k.resultado);
+    EXPECT_EQ(progreso.Pasos(), k.pasos);
+    EXPECT_FALSE(progreso.Abierto());
+  }
+
+  // Nothing gathered: the window is closed when the message shows.
+  c.Desde = QDate(2030, 1, 1);
+  TProgresoGrabado progreso;
+  common::TRespuestasSimuladas respuestas([&](const common::TDialogoMostrado&) {
+    progreso.Anotar("mensaje");
+    return 0;
+  });
+  EXPECT_EQ(ExportarManttoExcel(ctx(), c, v, false, {}, [] { return QString("x.xlsx"); }, nullptr, nullptr, &progreso),
+            TResultadoExcel::SinDatos);
+  EXPECT_EQ(progreso.Pasos(), (std::vector<std::string>{"abrir Actualizando", "cerrar", "mensaje"}));
 }
 
 TEST_F(ExportarManttoTest, FailureLeavesNoFileAndSaysSo) {

@@ -4,6 +4,7 @@
 // intervals page.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <tuple>
 
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include "app/maintenance/prox_mantto_vista.h"
 #include "platform/ini_file.h"
 #include "tests/app/maintenance/mantto_fixture.h"
+#include "tests/app/maintenance/progreso_grabado.h"
 
 namespace mantto::testing {
 namespace {
@@ -229,6 +231,36 @@ TEST_F(PaginasTest, NextMaintenanceReportStagesOneOrAllVehiclesWithTheirEquipmen
   EXPECT_TRUE(criterios.AceptarHabilitado());
 }
 
+// The next-maintenance report stages under "Generando Informe", each step
+// of the walk moving the bar; with nothing staged the window is closed
+// before "No hay datos para listar".
+TEST_F(PaginasTest, NextMaintenanceReportShowsItsStagingProgress) {
+  Plan(v_, aceite_, {15000, 0, 0, 0});
+  int pasos = 0;
+  PrepararInformeProxMantto(ctx(), false, v_, false, [&pasos] { ++pasos; });
+  ASSERT_GT(pasos, 0);
+  TProgresoGrabado progreso;
+  common::TRespuestasSimuladas respuestas([&](const common::TDialogoMostrado&) {
+    progreso.Anotar("mensaje");
+    return 0;
+  });
+  EXPECT_TRUE(ImprimirProxMantto(ctx(), false, v_, false, "Orden_Tarea", &progreso).has_value());
+  EXPECT_EQ(progreso.Pasos(),
+            (std::vector<std::string>{"abrir Informe", "pasos " + std::to_string(pasos), "cerrar"}));
+
+  const int sin_plan = Vehiculo("0000-XXX", 0, 0);
+  TProgresoGrabado nada;
+  common::TRespuestasSimuladas mensajes([&](const common::TDialogoMostrado& m) {
+    nada.Anotar(m.texto.toStdString());
+    return 0;
+  });
+  EXPECT_FALSE(ImprimirProxMantto(ctx(), true, sin_plan, false, "", &nada).has_value());
+  ASSERT_GE(nada.Pasos().size(), 3u);
+  EXPECT_EQ(nada.Pasos().front(), "abrir Informe");
+  EXPECT_EQ(std::vector<std::string>(nada.Pasos().end() - 2, nada.Pasos().end()),
+            (std::vector<std::string>{"cerrar", "No hay datos para listar"}));
+}
+
 TEST_F(PaginasTest, PendingMaintenanceDeletesNoticeRowsOnly) {
   const int otro = Vehiculo("5678-DEF", 0, 5000, 0, {{"EMPRESA", 2}});
   Plan(v_, aceite_, {500, 0, 0, 0});
@@ -258,6 +290,36 @@ TEST_F(PaginasTest, PendingMaintenanceDeletesNoticeRowsOnly) {
   EXPECT_EQ(Contar("ProxMantto"), 2);
   p.ClicTitulo("S_EMPRESA");
   EXPECT_EQ(Ini("ManttoPdteVehi", "OrdenIndice"), "Orden_Empre");
+}
+
+// The notice action: the maintenance page comes up first only from another
+// page; the window runs as page 59; the code of before comes back, also
+// when the window fails.
+TEST_F(PaginasTest, PendingNoticeBringsTheMaintenancePageUpFirst) {
+  const struct {
+    std::uint8_t antes;
+    bool traida;
+  } casos[] = {{19, true}, {72, true}, {0, true}, {15, false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.antes));
+    estado().PantallaActual = c.antes;
+    std::vector<std::string> pasos;
+    AvisoManttoPendiente(
+        estado(),
+        [&] {
+          pasos.push_back("pagina " + std::to_string(estado().PantallaActual));
+          estado().PantallaActual = kPaginaMantto;  // what showing the page does
+        },
+        [&] { pasos.push_back("ventana " + std::to_string(estado().PantallaActual)); });
+    std::vector<std::string> esperados;
+    if (c.traida) esperados.push_back("pagina " + std::to_string(c.antes));
+    esperados.push_back("ventana 59");
+    EXPECT_EQ(pasos, esperados);
+    EXPECT_EQ(estado().PantallaActual, c.traida ? kPaginaMantto : c.antes);
+  }
+  estado().PantallaActual = kPaginaMantto;
+  EXPECT_THROW(AvisoManttoPendiente(estado(), {}, [] { throw std::runtime_error("falla"); }), std::runtime_error);
+  EXPECT_EQ(estado().PantallaActual, kPaginaMantto);
 }
 
 TEST_F(PaginasTest, PendingMaintenanceWindowKeepsItsSizeWithinItsLimits) {

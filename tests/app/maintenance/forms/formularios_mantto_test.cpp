@@ -18,6 +18,7 @@
 #include "app/maintenance/forms/form_intervalos_mantto.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_ver_prox_mantto.h"
+#include "app/maintenance/forms/ventana_progreso.h"
 #include "app/maintenance/prox_mantto_vista.h"
 #include "tests/app/maintenance/mantto_fixture.h"
 
@@ -35,6 +36,36 @@ class FormulariosManttoTest : public ManttoTest {
   QString Ini() const { return QString::fromStdString(carpeta_) + "/Config.ini"; }
   int v_ = 0, aceite_ = 0;
 };
+
+// The progress on screen: the shared window under the caption of the run's
+// kind, its bar moved per step and wrapped after 100; closing it frees the
+// window and clears the caption's mode, a second phase starts again at 0.
+TEST(VentanaProgresoTest, ShowsTheSharedWindowUnderTheRunsCaption) {
+  const std::pair<TTituloProgreso, const char*> casos[] = {
+      {TTituloProgreso::Actualizando, "Actualizando Bases de Datos"},
+      {TTituloProgreso::Informe, "Generando Informe"},
+      {TTituloProgreso::PasaExcel, "Pasando datos a Excel"},
+  };
+  TVentanaProgreso ventana;
+  for (const auto& [titulo, texto] : casos) {
+    SCOPED_TRACE(texto);
+    ventana.Abrir(titulo);
+    ASSERT_NE(common::FormBarraProgreso, nullptr);
+    EXPECT_TRUE(common::FormBarraProgreso->isVisible());
+    EXPECT_EQ(common::FormBarraProgreso->windowTitle(), QString::fromUtf8(texto));
+    EXPECT_EQ(common::FormBarraProgreso->Posicion(), 0);
+    for (int i = 0; i < 3; ++i) ventana.Avanzar();
+    EXPECT_EQ(common::FormBarraProgreso->Posicion(), 3);
+    for (int i = 0; i < 99; ++i) ventana.Avanzar();
+    EXPECT_EQ(common::ContadorProgreso, 2);  // wrapped after 100
+    ventana.Cerrar();
+    EXPECT_EQ(common::FormBarraProgreso, nullptr);
+    EXPECT_EQ(common::TituloProgresoActual(), common::TituloProgresoPorDefecto());
+  }
+  ventana.Avanzar();  // closed: nothing
+  ventana.Cerrar();
+  EXPECT_EQ(common::FormBarraProgreso, nullptr);
+}
 
 TEST_F(FormulariosManttoTest, PageListsTheRecordsAndAddsThroughTheEditor) {
   Registro(v_, QDate(2026, 1, 5), 100500, 0, {aceite_});

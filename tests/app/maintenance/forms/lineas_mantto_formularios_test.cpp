@@ -249,6 +249,27 @@ TEST_F(VentanaPendienteTest, ListsVehiclesAndTasksAndDeletesTasks) {
   EXPECT_EQ(estado().PantallaActual, 15);
 }
 
+// From the vehicles page the notice brings the maintenance page up, then
+// shows the window as page 59 over the vehicles with notices.
+TEST_F(VentanaPendienteTest, TheNoticeShowsTheWindowAfterTheMaintenancePage) {
+  estado().PantallaActual = 19;
+  std::vector<QString> pasos;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto& ventana = dynamic_cast<TFormManttoPendiente&>(f);
+    pasos.push_back(QStringLiteral("%1 %2 %3")
+                        .arg(f.objectName())
+                        .arg(estado().PantallaActual)
+                        .arg(ventana.GridVehiculos()->rowCount()));
+    return 0;
+  });
+  AbrirManttoPendiente(ctx(), nullptr, [&] {
+    pasos.push_back(QStringLiteral("pagina"));
+    estado().PantallaActual = 15;
+  });
+  EXPECT_EQ(pasos, (std::vector<QString>{"pagina", "TFormManttoPendiente 59 2"}));
+  EXPECT_EQ(estado().PantallaActual, 15);
+}
+
 TEST_F(VentanaPendienteTest, PendingListAndWorkOrderReports) {
   TFormManttoPendiente ventana(ctx(), Ini(), Captura());
   ventana.show();

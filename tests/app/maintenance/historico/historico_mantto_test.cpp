@@ -16,6 +16,7 @@
 #include "platform/ini_file.h"
 #include "common/barra_progreso.h"
 #include "tests/app/maintenance/mantto_fixture.h"
+#include "tests/app/maintenance/progreso_grabado.h"
 
 namespace mantto::testing {
 namespace {
@@ -534,14 +535,22 @@ TEST_F(HistoricoTest, HistoryReportStagesRecordsWithTheirTasks) {
   auto local = [&](const char* tabla) { return Contar(tabla, "", calc::TBase::Local); };
 
   TFiltroListaHistoMantto d(ctx(), ini);
+  TProgresoGrabado progreso;
+  d.Controles().Progreso = &progreso;
   d.Controles().Mostrar();
   d.Controles().ElegirVehiculos(1);
   common::TRespuestasSimuladas respuestas;
   EXPECT_EQ(d.Aceptar(v_, 0), TFiltroListaMantto::TResultado::Vacia);
   EXPECT_EQ(respuestas.Mostrados().back().texto, "La base de datos de Mantenimientos está vacía");
+  EXPECT_TRUE(progreso.Pasos().empty());
 
   // No task kind: every record once, both kinds of tasks; date order by default.
   ASSERT_EQ(d.Aceptar(v_, 2), TFiltroListaMantto::TResultado::Informe);
+  // Staged under "Generando Informe": a step per task row and per vehicle.
+  ASSERT_EQ(progreso.Pasos().size(), 3u);
+  EXPECT_EQ(progreso.Pasos().front(), "abrir Informe");
+  EXPECT_GE(std::stoi(progreso.Pasos()[1].substr(6)), 4 + 2);
+  EXPECT_EQ(progreso.Pasos().back(), "cerrar");
   EXPECT_EQ(d.Indice(), "Orden_Fecha");
   std::vector<int> todos = lista();
   std::sort(todos.begin(), todos.end());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/maintenance/informes/informes_fixture.h"
+#include "tests/app/maintenance/progreso_grabado.h"
 
 namespace mantto::testing {
 namespace {
@@ -260,6 +261,54 @@ TEST_F(StagingTest, AcceptChecksTheVehicleListAndTheMainVehicleFilter) {
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "La base de datos de Mantenimientos está vacía");
   EXPECT_EQ(Lista().size(), 2u);
+}
+
+// Staging shows the progress window as "Generando Informe", every step of
+// the walk moving its bar; it is closed before the "nothing" message and
+// never opened when the vehicle list is empty.
+TEST_F(StagingTest, AcceptShowsTheStagingInTheReportProgressWindow) {
+  TFiltroListaMantto d(ctx());
+  d.Mostrar();
+  d.ElegirVehiculos(1);
+  d.ElegirOrden(2);
+  int pasos = 0;
+  {
+    app::lists::TProgreso contar([&pasos](int) { ++pasos; });
+    PrepararInformeMantto(ctx(), d.Criterios(), CriteriosInforme(ctx(), false, 0), contar);
+  }
+  ASSERT_GE(pasos, 3);  // at least the three records
+  TProgresoGrabado progreso;
+  d.Progreso = &progreso;
+  common::TRespuestasSimuladas respuestas([&](const common::TDialogoMostrado&) {
+    progreso.Anotar("mensaje");
+    return 0;
+  });
+  EXPECT_EQ(d.Aceptar(a_), TFiltroListaMantto::TResultado::Informe);
+  EXPECT_EQ(progreso.Pasos(),
+            (std::vector<std::string>{"abrir Informe", "pasos " + std::to_string(pasos), "cerrar"}));
+
+  d.CambiarDesde("01/01/2030");
+  TProgresoGrabado nada;
+  d.Progreso = &nada;
+  common::TRespuestasSimuladas mensajes([&](const common::TDialogoMostrado&) {
+    nada.Anotar("mensaje");
+    return 0;
+  });
+  EXPECT_EQ(d.Aceptar(a_), TFiltroListaMantto::TResultado::SinDatos);
+  ASSERT_GE(nada.Pasos().size(), 3u);
+  EXPECT_EQ(nada.Pasos().front(), "abrir Informe");
+  EXPECT_EQ(std::vector<std::string>(nada.Pasos().end() - 2, nada.Pasos().end()),
+            (std::vector<std::string>{"cerrar", "mensaje"}));
+
+  estado().FiltroVehiculos.Estado = 1;  // no vehicle in the list
+  TProgresoGrabado vacia;
+  d.Progreso = &vacia;
+  common::TRespuestasSimuladas otra([&](const common::TDialogoMostrado&) {
+    vacia.Anotar("mensaje");
+    return 0;
+  });
+  EXPECT_EQ(d.Aceptar(a_), TFiltroListaMantto::TResultado::Vacia);
+  EXPECT_EQ(vacia.Pasos(), std::vector<std::string>{"mensaje"});
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "app/maintenance/promedios_mantto.h"
 #include "tests/app/maintenance/informes/informes_fixture.h"
+#include "tests/app/maintenance/progreso_grabado.h"
 
 namespace mantto::testing {
 namespace {
@@ -64,6 +65,20 @@ TEST_F(PromediosTest, TenRecordsThreeOnTimeByKmOneByDate) {
   d.QuitarHasta();
   d.Calcular();
   EXPECT_EQ(d.Etiquetas().Total, "11,00");
+}
+
+// Counting shows the progress window (no report caption), one step per
+// record in range, and closes it.
+TEST_F(PromediosTest, CountingShowsOneProgressStepPerRecord) {
+  const int a = VehiculoDe("1111-AAA", "NORTE");
+  for (int i = 0; i < 4; ++i) Mantto(a, QDate(2025, 1, 1 + i), 1000 * i);
+  TPromedioMantto d(ctx());
+  d.Mostrar();
+  TProgresoGrabado progreso;
+  d.Progreso = &progreso;
+  d.Calcular();
+  EXPECT_EQ(progreso.Pasos(), (std::vector<std::string>{"abrir Actualizando", "pasos 4", "cerrar"}));
+  EXPECT_EQ(d.Etiquetas().Total, "4,00");
 }
 
 TEST_F(PromediosTest, TheVehicleFilterNarrowsThePlatesNotTheCount) {

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
 
 #include "app/catalogues/avisos_personal.h"
 #include "app/catalogues/catalogos.h"
@@ -138,6 +140,43 @@ TEST_F(VentanasProgramaTest, EachVehicleCatalogueActionShowsItsList) {
     const std::vector<TModalVisto> vistos = Ejecutar(accion);
     ASSERT_EQ(vistos.size(), 1u);
     EXPECT_EQ(vistos[0].titulo, QString::fromUtf8(titulo));
+  }
+  EXPECT_TRUE(respuestas_->Mostrados().empty());
+  EXPECT_TRUE(Registro().empty()) << Registro();
+}
+
+// The maintenance task catalogues' actions show their lists over their own
+// tables, with every action of the full list (not the picker's add only).
+TEST_F(VentanasProgramaTest, EachMaintenanceTaskCatalogueActionShowsItsList) {
+  const struct {
+    const char* accion;
+    const char* titulo;
+    const char* tabla;
+  } casos[] = {
+      {"AccionBdAuxTareasMantto", "Tareas de mantenimiento", "TareasMantto"},
+      {"AccionOtrasTareasManttoVehi", "Otras Tareas de Mantenimiento", "OtrasTareasMantto"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.accion);
+    TTablaAbierta tabla(programa_->Bases.TablaPrincipal(c.tabla));
+    tabla->Append();
+    const QString nueva = QStringLiteral("ENGRASE ") + c.tabla;
+    tabla->FieldByName("TAREA").SetAsString(nueva.toStdString());
+    tabla->Post();
+    QStringList filas;
+    bool editar = false;
+    al_mostrar_ = [&](common::tFormBase& f) {
+      const QTableWidget* grid = f.findChild<QTableWidget*>();
+      for (int i = 0; i < grid->rowCount(); ++i) filas << grid->item(i, 0)->text();
+      auto* boton = f.findChild<QPushButton*>("Editar");
+      editar = boton != nullptr && boton->isEnabled();
+    };
+    const std::vector<TModalVisto> vistos = Ejecutar(c.accion);
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0].titulo, QString::fromUtf8(c.titulo));
+    EXPECT_TRUE(filas.contains(nueva)) << filas.join(", ").toStdString();
+    EXPECT_EQ(filas.size(), Filas(c.tabla));
+    EXPECT_TRUE(editar);
   }
   EXPECT_TRUE(respuestas_->Mostrados().empty());
   EXPECT_TRUE(Registro().empty()) << Registro();
