@@ -193,13 +193,11 @@ TEST_F(ExportarManttoTest, ProgressShowsTheGatheringAndTheWriting) {
   // Nothing gathered: the window is closed when the message shows.
   c.Desde = QDate(2030, 1, 1);
   TProgresoGrabado progreso;
-  common::TRespuestasSimuladas respuestas([&](const common::TDialogoMostrado&) {
-    progreso.Anotar("mensaje");
-    return 0;
-  });
+  common::TRespuestasSimuladas respuestas(progreso.Mensajes());
   EXPECT_EQ(ExportarManttoExcel(ctx(), c, v, false, {}, [] { return QString("x.xlsx"); }, nullptr, nullptr, &progreso),
             TResultadoExcel::SinDatos);
-  EXPECT_EQ(progreso.Pasos(), (std::vector<std::string>{"abrir Actualizando", "cerrar", "mensaje"}));
+  EXPECT_EQ(progreso.Pasos(), (std::vector<std::string>{"abrir Actualizando", "cerrar",
+                                                         "mensaje: No hay datos para generar el archivo Excel"}));
 }
 
 TEST_F(ExportarManttoTest, FailureLeavesNoFileAndSaysSo) {
