@@ -61,6 +61,7 @@ void TFormEdTareasMantto::keyPressEvent(QKeyEvent* evento) {
 TFormTareasMantto::TFormTareasMantto(const calc::CalcContext& ctx, const TCatalogoTareas& catalogo, bool soloAnadir,
                                      QWidget* owner)
     : tFormBase(owner), ctx_(ctx), catalogo_(catalogo), solo_anadir_(soloAnadir), lista_(ctx, soloAnadir, catalogo) {
+  lista_.Progreso = &progreso_;
   const bool otras = QLatin1String(catalogo.tabla) == QLatin1String("OtrasTareasMantto");
   setObjectName(otras ? "TFormOtrasTareasMantto" : "TFormTareasMantto");
   setWindowTitle(otras ? "Otras Tareas de Mantenimiento" : "Tareas de mantenimiento");

@@ -297,6 +297,30 @@ TEST_F(VentanaPendienteTest, ListsVehiclesAndTasksAndDeletesTasks) {
   EXPECT_EQ(estado().PantallaActual, 15);
 }
 
+// The vehicle list's navigator selects the vehicle and shows its tasks;
+// the task list's walks them.
+TEST_F(VentanaPendienteTest, NavigatorsWalkTheVehiclesAndTheirTasks) {
+  TFormManttoPendiente ventana(ctx(), Ini(), Captura());
+  ventana.show();
+  const QList<TNavegadorLineas*> navegadores = ventana.findChildren<TNavegadorLineas*>();
+  ASSERT_EQ(navegadores.size(), 2);
+  // Each sits in the panel of its grid.
+  const bool primero = navegadores[0]->parentWidget() == ventana.GridVehiculos()->parentWidget();
+  TNavegadorLineas* vehiculos = primero ? navegadores[0] : navegadores[1];
+  TNavegadorLineas* tareas = vehiculos == navegadores[0] ? navegadores[1] : navegadores[0];
+  ASSERT_EQ(ventana.GridVehiculos()->rowCount(), 2);
+  for (const TMovimientoLinea m : {TMovimientoLinea::Ultimo, TMovimientoLinea::Primero}) {
+    vehiculos->Boton(m)->click();
+    const int fila = ventana.GridVehiculos()->currentRow();
+    EXPECT_EQ(fila, m == TMovimientoLinea::Ultimo ? 1 : 0);
+    const TVehiculoPendiente& v = ventana.Pendiente().Vehiculos()[static_cast<std::size_t>(fila)];
+    EXPECT_EQ(ventana.Pendiente().Seleccionado(), v.Codigo);
+    const int esperadas = v.Vehiculo == v_ ? 2 : 1;  // two tasks due on one, one on the other
+    EXPECT_EQ(ventana.GridTareas()->rowCount(), esperadas);
+    EXPECT_EQ(tareas->Boton(TMovimientoLinea::Siguiente)->isEnabled(), esperadas > 1);
+  }
+}
+
 // From the vehicles page the notice brings the maintenance page up, then
 // shows the window as page 59 over the vehicles with notices.
 TEST_F(VentanaPendienteTest, TheNoticeShowsTheWindowAfterTheMaintenancePage) {
