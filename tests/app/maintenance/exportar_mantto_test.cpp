@@ -174,19 +174,26 @@ TEST_F(ExportarManttoTest, ProgressShowsTheGatheringAndTheWriting) {
       {"written", "progreso.xlsx", TResultadoExcel::Escrito,
        {"abrir Actualizando", "pasos 3", "cerrar", "elegir", "abrir PasaExcel", "pasos 3", "cerrar"}},
       {"no file", nullptr, TResultadoExcel::SinArchivo, {"abrir Actualizando", "pasos 3", "cerrar", "elegir"}},
+      // The error handler's own report may follow.
       {"failure", "no/existe/libro.xlsx", TResultadoExcel::Fallo,
-       {"abrir Actualizando", "pasos 3", "cerrar", "elegir", "abrir PasaExcel", "cerrar"}},
+       {"abrir Actualizando", "pasos 3", "cerrar", "elegir", "abrir PasaExcel", "cerrar",
+        "mensaje: No se ha podido crear el Archivo Excel."}},
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.caso);
     TProgresoGrabado progreso;
-    common::TRespuestasSimuladas respuestas;
+    common::TRespuestasSimuladas respuestas(progreso.Mensajes());
     const auto elegir = [&] {
       progreso.Anotar("elegir");
       return k.archivo != nullptr ? QString::fromStdString(Ruta(k.archivo)) : QString();
     };
     EXPECT_EQ(ExportarManttoExcel(ctx(), c, v, false, {}, elegir, nullptr, nullptr, &progreso), k.resultado);
-    EXPECT_EQ(progreso.Pasos(), k.pasos);
+    const std::vector<std::string>& pasos = progreso.Pasos();
+    if (k.resultado == TResultadoExcel::Fallo && pasos.size() > k.pasos.size()) {
+      EXPECT_EQ(std::vector<std::string>(pasos.begin(), pasos.begin() + static_cast<long>(k.pasos.size())), k.pasos);
+    } else {
+      EXPECT_EQ(pasos, k.pasos);
+    }
     EXPECT_FALSE(progreso.Abierto());
   }
 
