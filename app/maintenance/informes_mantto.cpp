@@ -375,6 +375,8 @@ class TConstructor {
       a_.Vehiculo = {};
       return true;
     };
+    // Again at the top of each page the vehicle's records go on to.
+    vehiculo.repeat_header = true;
     PieTotales(vehiculo.footer, "Totales vehículo", a_.Vehiculo, true, "Trab.Ext. Total M O", "Total Vehículo:");
     vehiculo.footer.enabled = true;
     vehiculo.footer.before_print = [this](Band&, const RowView& v) {

@@ -247,8 +247,9 @@ int TIntervaloMantto::GrabarIntervalo(const TVehiculoAlcance& v, int fila) {
 }
 
 void TIntervaloMantto::AnadirOEditar() {
+  TFaseProgreso fase(Progreso, TTituloProgreso::Actualizando);
   for (const TVehiculoAlcance& v : VehiculosAlcance()) {
-    if (Progreso) Progreso(v.codigo);
+    fase.Avanzar();
     calc::TUnidadTrabajo uow(ctx_);
     const int fila = FilaIntervalo(ctx_, v.codigo, Tarea);
     const bool nueva = fila == 0;
@@ -263,8 +264,9 @@ void TIntervaloMantto::AnadirOEditar() {
 }
 
 void TIntervaloMantto::BorrarIntervalos() {
+  TFaseProgreso fase(Progreso, TTituloProgreso::Actualizando);
   for (const TVehiculoAlcance& v : VehiculosAlcance()) {
-    if (Progreso) Progreso(v.codigo);
+    fase.Avanzar();
     calc::TUnidadTrabajo uow(ctx_);
     const int fila = FilaIntervalo(ctx_, v.codigo, Tarea);
     bool borrar = true;

@@ -17,6 +17,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
+#include "app/maintenance/progreso_mantto.h"
 
 namespace mantto {
 
@@ -80,8 +81,8 @@ class TIntervaloMantto {
   int FilaElegida() const { return fila_elegida_; }
   const calc::TTablasEscritas& Escritas() const { return escritas_; }
 
-  // Progress of a pass over the vehicles (one step per vehicle).
-  std::function<void(int)> Progreso;
+  // Shows a pass over the vehicles, one step per vehicle (null: nothing).
+  IProgresoMantto* Progreso = nullptr;
 
  private:
   struct TVehiculoAlcance {

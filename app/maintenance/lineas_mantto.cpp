@@ -306,4 +306,19 @@ purchasing::TDocumentoLinea PadreRepuMantto(const calc::CalcContext& ctx, const 
   return padre;
 }
 
+int FilaNavegador(TMovimientoLinea movimiento, int actual, int filas) {
+  if (filas <= 0) return -1;
+  // No current row: the list stands before its first row.
+  const int desde = actual >= 0 && actual < filas ? actual : -1;
+  int destino = -1;
+  switch (movimiento) {
+    case TMovimientoLinea::Primero: destino = 0; break;
+    case TMovimientoLinea::Anterior: destino = desde - 1; break;
+    case TMovimientoLinea::Siguiente: destino = desde + 1; break;
+    case TMovimientoLinea::Ultimo: destino = filas - 1; break;
+  }
+  if (destino < 0 || destino >= filas || destino == desde) return -1;
+  return destino;
+}
+
 }  // namespace mantto

@@ -123,4 +123,11 @@ inline constexpr std::uint8_t kPaginaMaterialMantto = 55;
 // its vehicle and record code, and the record's date (today when none).
 purchasing::TDocumentoLinea PadreRepuMantto(const calc::CalcContext& ctx, const TEditorMantenimiento& editor);
 
+// The navigator over a line list (first, prior, next, last): the row a
+// button moves to from the current row `actual` (-1: none) among `filas`
+// rows, or -1 when it cannot move anywhere (the button is disabled): no
+// rows, or First and Prior on the first row, Next and Last on the last.
+enum class TMovimientoLinea { Primero, Anterior, Siguiente, Ultimo };
+int FilaNavegador(TMovimientoLinea movimiento, int actual, int filas);
+
 }  // namespace mantto

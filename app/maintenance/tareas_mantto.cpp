@@ -191,6 +191,7 @@ bool TListaTareasMantto::EliminarTodos() {
     return false;
   }
   try {
+    const TFaseProgreso fase(Progreso, TTituloProgreso::Actualizando);
     escritas_ = catalogo_.borrarTodas(ctx_);
     return true;
   } catch (...) {

@@ -12,6 +12,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
+#include "app/maintenance/progreso_mantto.h"
 
 namespace mantto {
 
@@ -62,6 +63,9 @@ class TListaTareasMantto {
   bool EliminarTodos();
 
   const calc::TTablasEscritas& Escritas() const { return escritas_; }
+
+  // Shown while every task is deleted (null: nothing).
+  IProgresoMantto* Progreso = nullptr;
 
  private:
   bool ConDerecho(bool derecho) const;

@@ -112,6 +112,13 @@ struct Group {
   TextFunction key;
   Band header{BandKind::GroupHeader, true};
   Band footer{BandKind::GroupFooter, false};
+  // The header prints again at the top of each new page the group goes on
+  // to, its footer included (under the page and column headers, outer
+  // levels first). It shows the row it first printed for, as it printed
+  // then: its before_print hook, which may restart running totals, does
+  // not run again, and its child band is not repeated. A header that did
+  // not print is not repeated.
+  bool repeat_header = false;
 };
 
 // Rows of a second source printed under each printed master row.

@@ -4,7 +4,9 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace platform::report {
 
@@ -75,6 +77,7 @@ class Layouter {
     auto& groups = report_.groups_;
     const size_t levels = groups.size();
     std::vector<QString> keys(levels);
+    repeated_.assign(levels, std::nullopt);
     bool first = true;
     while (!source.Eof()) {
       size_t changed = levels;
@@ -85,10 +88,16 @@ class Layouter {
       }
       if (!first && changed < levels) {
         current_row_ = &last;
-        for (size_t i = levels; i-- > changed;) PrintBand(groups[i].footer, last);
+        for (size_t i = levels; i-- > changed;) {
+          PrintBand(groups[i].footer, last);
+          repeated_[i].reset();
+        }
         current_row_ = &source;
       }
-      for (size_t i = changed; i < levels; ++i) PrintBand(groups[i].header, source);
+      for (size_t i = changed; i < levels; ++i) {
+        repeated_[i].reset();
+        if (PrintBand(groups[i].header, source) && groups[i].repeat_header) repeated_[i].emplace(source);
+      }
       const bool master_printed = PrintBand(report_.detail_, source);
       if (master_printed) PrintSubDetails(source);
       last = RowSnapshot(source);
@@ -96,7 +105,21 @@ class Layouter {
       first = false;
     }
     current_row_ = &last;
-    for (size_t i = levels; i-- > 0;) PrintBand(groups[i].footer, last);
+    for (size_t i = levels; i-- > 0;) {
+      PrintBand(groups[i].footer, last);
+      repeated_[i].reset();
+    }
+  }
+
+  // The headers of the groups going on from the page before.
+  void RepeatGroupHeaders() {
+    for (size_t i = 0; i < repeated_.size(); ++i) {
+      if (!repeated_[i]) continue;
+      Band& header = report_.groups_[i].header;
+      const double height = std::max(0.0, std::min(MeasuredHeight(header, *repeated_[i]), footer_top_ - y_));
+      Place(header, *repeated_[i], y_, height);
+      y_ += height;
+    }
   }
 
   void PrintSubDetails(const RowSource& master) {
@@ -232,6 +255,8 @@ class Layouter {
       PrintBand(report_.column_header_, *current_row_);
       body_top_ = y_;
     }
+    RepeatGroupHeaders();
+    body_top_ = y_;
     if (body_top_ >= footer_top_)
       throw std::invalid_argument("report headers leave no room for the rows on the page");
   }
@@ -244,6 +269,8 @@ class Layouter {
   PreparedReport out_;
   EmptyRow empty_;
   const RowView* current_row_ = &empty_;
+  // Per group level: the row its header printed for while it repeats.
+  std::vector<std::optional<RowSnapshot>> repeated_;
   QDateTime print_time_;
   double y_ = 0;
   double body_top_ = 0;

@@ -116,6 +116,89 @@ TEST(ReportLayout, PageBreaksRepeatHeadersAndNumberPages) {
   EXPECT_EQ(seen, 100);
 }
 
+// A group that goes on to a new page prints its header again there, also
+// when only its footer is left, showing what it printed first without
+// running its hook again; a header left out by its hook is not repeated.
+TEST(ReportLayout, RepeatedGroupHeaderOpensEachPageTheGroupGoesOnTo) {
+  for (const bool repeat : {false, true}) {
+    SCOPED_TRACE(repeat);
+    // G0: rows 0..25 fill page 1 to 2 mm above the footer; G1: rows 26..39.
+    MemoryRows rows = Numbers(40, 26);
+    Report report;
+    report.SetSource(&rows);
+    report.PageHeader().AddLabel(QRectF(0, 0, 50, 5), "CABECERA");
+    report.PageFooter().AddLabel(QRectF(0, 0, 50, 5), "PIE");
+    report.PageHeader().height = report.PageFooter().height = 5;
+    Group& outer = report.AddGroup("E", [](const RowView&) { return QStringLiteral("E"); });
+    outer.header.AddLabel(QRectF(0, 0, 50, 5), "EMPRESA");
+    outer.header.before_print = [](Band&, const RowView&) { return false; };
+    outer.repeat_header = repeat;
+    Group& g = report.AddGroupByField("GRUPO");
+    g.header.AddExpression(QRectF(0, 0, 20, 5), [](const RowView& r) { return "H-" + r.Text("GRUPO"); });
+    g.header.AddLabel(QRectF(30, 0, 20, 5), QString()).Named("runs");
+    int runs = 0;
+    g.header.before_print = [&runs](Band& band, const RowView&) {
+      band.Find("runs")->text = QStringLiteral("#%1").arg(++runs);
+      return true;
+    };
+    g.footer.AddExpression(QRectF(0, 0, 50, 5),
+                           [](const RowView& r) { return "F-" + r.Text("GRUPO") + "-" + r.Text("N"); });
+    g.repeat_header = repeat;
+    g.header.height = g.footer.height = 5;
+    report.Detail().height = 10;
+    report.Detail().AddDataText(QRectF(0, 0, 20, 10), "N");
+    const PreparedReport prepared = report.Prepare();
+    ASSERT_EQ(prepared.PageCount(), 2);
+    QStringList first = PageTexts(prepared, 0);
+    EXPECT_EQ(first.mid(0, 3), (QStringList{"CABECERA", "H-G0", "#1"}));
+    EXPECT_EQ(first.mid(first.size() - 2), (QStringList{"25", "PIE"}));
+    QStringList second{"CABECERA"};
+    if (repeat) second << "H-G0" << "#1";
+    second << "F-G0-25" << "H-G1" << "#2";
+    for (int n = 26; n < 40; ++n) second << QString::number(n);
+    second << "F-G1-39" << "PIE";
+    EXPECT_EQ(PageTexts(prepared, 1), second);
+    EXPECT_EQ(runs, 2);
+  }
+}
+
+// A group running over several pages opens each of them with its header,
+// right under the column headers.
+TEST(ReportLayout, RepeatedGroupHeaderSitsUnderTheColumnHeaders) {
+  MemoryRows rows = Numbers(80, 80);
+  Report report;
+  report.SetSource(&rows);
+  report.PageHeader().AddLabel(QRectF(0, 0, 50, 5), "CABECERA");
+  report.ColumnHeader().AddLabel(QRectF(0, 0, 50, 5), "COLUMNAS");
+  report.PageHeader().height = report.ColumnHeader().height = 5;
+  Group& g = report.AddGroupByField("GRUPO");
+  g.header.AddExpression(QRectF(0, 0, 20, 8), [](const RowView& r) { return "H-" + r.Text("GRUPO"); });
+  g.header.height = 8;
+  g.repeat_header = true;
+  report.Detail().height = 10;
+  report.Detail().AddDataText(QRectF(0, 0, 20, 10), "N");
+  const PreparedReport prepared = report.Prepare();
+  ASSERT_GE(prepared.PageCount(), 3);
+  int seen = 0;
+  for (int p = 0; p < prepared.PageCount(); ++p) {
+    SCOPED_TRACE(p);
+    const QStringList texts = PageTexts(prepared, p);
+    ASSERT_GE(texts.size(), 4);
+    EXPECT_EQ(texts.mid(0, 3), (QStringList{"CABECERA", "COLUMNAS", "H-G0"}));
+    EXPECT_EQ(texts.count("H-G0"), 1);
+    const DrawItem* columnas = nullptr;
+    const DrawItem* cabecera = nullptr;
+    for (const DrawItem& item : prepared.pages[static_cast<size_t>(p)].items) {
+      if (prepared.ItemText(item) == "COLUMNAS") columnas = &item;
+      if (prepared.ItemText(item) == "H-G0") cabecera = &item;
+    }
+    ASSERT_TRUE(columnas && cabecera);
+    EXPECT_NEAR(cabecera->rect.top(), columnas->rect.bottom(), 1e-6);
+    seen += static_cast<int>(texts.size()) - 3;
+  }
+  EXPECT_EQ(seen, 80);
+}
+
 TEST(ReportLayout, FirstHeaderAndLastFooterCanBeLeftOut) {
   MemoryRows rows = Numbers(60, 60);
   Report report;

@@ -30,6 +30,7 @@ QString Periodo(int valor) { return valor > 0 ? QString::number(valor) : QString
 TFormEdIntervalosMantto::TFormEdIntervalosMantto(const calc::CalcContext& ctx, int modo, int vehiculo, int fila,
                                                  QWidget* owner)
     : tFormBase(owner), ctx_(ctx), dialogo_(ctx, modo, vehiculo, fila) {
+  dialogo_.Progreso = &progreso_;
   setObjectName("FormEdIntervalosMantto");
   setFixedSize(571, 393);
   auto* raiz = new QVBoxLayout(this);

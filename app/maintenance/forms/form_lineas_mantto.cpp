@@ -16,6 +16,7 @@
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
+#include "app/maintenance/forms/navegador_lineas.h"
 #include "app/purchasing/forms/form_ed_material_rep.h"
 
 namespace mantto {
@@ -108,6 +109,11 @@ void TFormLineasMantto::Construir(bool editor) {
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  if (editor) {
+    // First in the toolbar, before the count.
+    navegador_ = new TNavegadorLineas(*grid_, this);
+    static_cast<QBoxLayout*>(raiz->itemAt(0)->layout())->insertWidget(0, navegador_);
+  }
   // Laid out from the grid's saved rows each time the list shows; a move of
   // a parts column without the modify right says so.
   const QString nombre = QString::fromLatin1(d.rejilla);

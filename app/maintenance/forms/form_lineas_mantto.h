@@ -23,6 +23,8 @@ class TColumnasLinea;
 
 namespace mantto {
 
+class TNavegadorLineas;
+
 class TFormLineasMantto : public common::tFormBase {
   Q_OBJECT
 
@@ -42,6 +44,9 @@ class TFormLineasMantto : public common::tFormBase {
   void FijarDialogo(TDialogoLinea dialogo) { dialogo_ = std::move(dialogo); }
   TListaLineasMantto& Lista() { return *lista_; }
   QTableWidget* Grid() const { return grid_; }
+  // The toolbar's navigator over the lines (the editor's lists; null on
+  // the maintenance page's detail grid).
+  TNavegadorLineas* Navegador() const { return navegador_; }
   // The grid's saved layout and its "Ocultar / Visualizar Columnas".
   app::lists::TColumnasLinea& Columnas() const { return *columnas_; }
   QLabel* Etiqueta(const QString& nombre) const;
@@ -71,6 +76,7 @@ class TFormLineasMantto : public common::tFormBase {
   TDialogoLinea dialogo_;
   std::function<void()> tras_dialogo_;
   QTableWidget* grid_ = nullptr;
+  TNavegadorLineas* navegador_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
   app::lists::TColumnasLinea* columnas_ = nullptr;
 };

@@ -11,6 +11,7 @@
 #include <set>
 
 #include "app/maintenance/comun_mantto.h"
+#include "app/maintenance/forms/navegador_lineas.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "common/mensajes.h"
 
@@ -60,6 +61,7 @@ void TFormEdTareasMantto::keyPressEvent(QKeyEvent* evento) {
 TFormTareasMantto::TFormTareasMantto(const calc::CalcContext& ctx, const TCatalogoTareas& catalogo, bool soloAnadir,
                                      QWidget* owner)
     : tFormBase(owner), ctx_(ctx), catalogo_(catalogo), solo_anadir_(soloAnadir), lista_(ctx, soloAnadir, catalogo) {
+  lista_.Progreso = &progreso_;
   const bool otras = QLatin1String(catalogo.tabla) == QLatin1String("OtrasTareasMantto");
   setObjectName(otras ? "TFormOtrasTareasMantto" : "TFormTareasMantto");
   setWindowTitle(otras ? "Otras Tareas de Mantenimiento" : "Tareas de mantenimiento");
@@ -87,6 +89,7 @@ TFormTareasMantto::TFormTareasMantto(const calc::CalcContext& ctx, const TCatalo
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
+  barra->insertWidget(1, new TNavegadorLineas(*grid_, this));  // after the count
   raiz->addWidget(grid_, 1);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   connect(this, &QDialog::finished, this, [this] { elegida_ = Actual(); });

@@ -174,32 +174,37 @@ TEST_F(ExportarManttoTest, ProgressShowsTheGatheringAndTheWriting) {
       {"written", "progreso.xlsx", TResultadoExcel::Escrito,
        {"abrir Actualizando", "pasos 3", "cerrar", "elegir", "abrir PasaExcel", "pasos 3", "cerrar"}},
       {"no file", nullptr, TResultadoExcel::SinArchivo, {"abrir Actualizando", "pasos 3", "cerrar", "elegir"}},
+      // The error handler's own report may follow.
       {"failure", "no/existe/libro.xlsx", TResultadoExcel::Fallo,
-       {"abrir Actualizando", "pasos 3", "cerrar", "elegir", "abrir PasaExcel", "cerrar"}},
+       {"abrir Actualizando", "pasos 3", "cerrar", "elegir", "abrir PasaExcel", "cerrar",
+        "mensaje: No se ha podido crear el Archivo Excel."}},
   };
   for (const auto& k : casos) {
     SCOPED_TRACE(k.caso);
     TProgresoGrabado progreso;
-    common::TRespuestasSimuladas respuestas;
+    common::TRespuestasSimuladas respuestas(progreso.Mensajes());
     const auto elegir = [&] {
       progreso.Anotar("elegir");
       return k.archivo != nullptr ? QString::fromStdString(Ruta(k.archivo)) : QString();
     };
     EXPECT_EQ(ExportarManttoExcel(ctx(), c, v, false, {}, elegir, nullptr, nullptr, &progreso), k.resultado);
-    EXPECT_EQ(progreso.Pasos(), k.pasos);
+    const std::vector<std::string>& pasos = progreso.Pasos();
+    if (k.resultado == TResultadoExcel::Fallo && pasos.size() > k.pasos.size()) {
+      EXPECT_EQ(std::vector<std::string>(pasos.begin(), pasos.begin() + static_cast<long>(k.pasos.size())), k.pasos);
+    } else {
+      EXPECT_EQ(pasos, k.pasos);
+    }
     EXPECT_FALSE(progreso.Abierto());
   }
 
   // Nothing gathered: the window is closed when the message shows.
   c.Desde = QDate(2030, 1, 1);
   TProgresoGrabado progreso;
-  common::TRespuestasSimuladas respuestas([&](const common::TDialogoMostrado&) {
-    progreso.Anotar("mensaje");
-    return 0;
-  });
+  common::TRespuestasSimuladas respuestas(progreso.Mensajes());
   EXPECT_EQ(ExportarManttoExcel(ctx(), c, v, false, {}, [] { return QString("x.xlsx"); }, nullptr, nullptr, &progreso),
             TResultadoExcel::SinDatos);
-  EXPECT_EQ(progreso.Pasos(), (std::vector<std::string>{"abrir Actualizando", "cerrar", "mensaje"}));
+  EXPECT_EQ(progreso.Pasos(), (std::vector<std::string>{"abrir Actualizando", "cerrar",
+                                                         "mensaje: No hay datos para generar el archivo Excel"}));
 }
 
 TEST_F(ExportarManttoTest, FailureLeavesNoFileAndSaysSo) {

@@ -5,6 +5,7 @@
 
 #include "app/maintenance/intervalos_mantto.h"
 #include "tests/app/maintenance/mantto_fixture.h"
+#include "tests/app/maintenance/progreso_grabado.h"
 
 namespace mantto::testing {
 namespace {
@@ -101,7 +102,10 @@ TEST_F(IntervalosTest, AddingForAllNeverGivesAVehicleTwoRowsOfATask) {
   Insertar("ProxMantto", {{"MATRICULA", heredado}, {"COD_TAREA", tarea_}, {"KILOMETROS", 1000},
                           {"KMPROXMANTTO", 10000}});
   TIntervaloMantto d = Dialogo(1, otro, 3, {5000, 0, 0, 0});
+  TProgresoGrabado progreso;  // a step per vehicle of the scope
+  d.Progreso = &progreso;
   ASSERT_TRUE(d.Aceptar());
+  EXPECT_EQ(progreso.Pasos(), (std::vector<std::string>{"abrir Actualizando", "pasos 2", "cerrar"}));
   for (int v : {heredado, otro}) {
     EXPECT_EQ(Filas("IntervalosMantto", v), 1);
     EXPECT_EQ(Filas("ProxMantto", v, "Cod_Tarea"), 1);

@@ -250,5 +250,29 @@ TEST_F(LineasManttoTest, MaterialDialogPageCodeIsRestored) {
   }
 }
 
+// The line navigator's moves: where each button goes, -1 when it is off.
+TEST(NavegadorLineas, EachButtonMovesOnlyWhereItCanGo) {
+  using M = TMovimientoLinea;
+  const struct {
+    int actual, filas;
+    int primero, anterior, siguiente, ultimo;
+  } casos[] = {
+      {-1, 0, -1, -1, -1, -1},  // no rows: all off
+      {0, 1, -1, -1, -1, -1},   // one row: nowhere to go
+      {0, 3, -1, -1, 1, 2},     // on the first row
+      {1, 3, 0, 0, 2, 2},       // in the middle
+      {2, 3, 0, 1, -1, -1},     // on the last row
+      {-1, 3, 0, -1, 0, 2},     // no current row: before the first
+      {7, 3, 0, -1, 0, 2},      // a stale row out of range counts as none
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::to_string(c.actual) + "/" + std::to_string(c.filas));
+    EXPECT_EQ(FilaNavegador(M::Primero, c.actual, c.filas), c.primero);
+    EXPECT_EQ(FilaNavegador(M::Anterior, c.actual, c.filas), c.anterior);
+    EXPECT_EQ(FilaNavegador(M::Siguiente, c.actual, c.filas), c.siguiente);
+    EXPECT_EQ(FilaNavegador(M::Ultimo, c.actual, c.filas), c.ultimo);
+  }
+}
+
 }  // namespace
 }  // namespace mantto::testing

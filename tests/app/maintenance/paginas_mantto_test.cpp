@@ -240,25 +240,19 @@ TEST_F(PaginasTest, NextMaintenanceReportShowsItsStagingProgress) {
   PrepararInformeProxMantto(ctx(), false, v_, false, [&pasos] { ++pasos; });
   ASSERT_GT(pasos, 0);
   TProgresoGrabado progreso;
-  common::TRespuestasSimuladas respuestas([&](const common::TDialogoMostrado&) {
-    progreso.Anotar("mensaje");
-    return 0;
-  });
+  common::TRespuestasSimuladas respuestas(progreso.Mensajes());
   EXPECT_TRUE(ImprimirProxMantto(ctx(), false, v_, false, "Orden_Tarea", &progreso).has_value());
   EXPECT_EQ(progreso.Pasos(),
             (std::vector<std::string>{"abrir Informe", "pasos " + std::to_string(pasos), "cerrar"}));
 
   const int sin_plan = Vehiculo("0000-XXX", 0, 0);
   TProgresoGrabado nada;
-  common::TRespuestasSimuladas mensajes([&](const common::TDialogoMostrado& m) {
-    nada.Anotar(m.texto.toStdString());
-    return 0;
-  });
+  common::TRespuestasSimuladas mensajes(nada.Mensajes());
   EXPECT_FALSE(ImprimirProxMantto(ctx(), true, sin_plan, false, "", &nada).has_value());
   ASSERT_GE(nada.Pasos().size(), 3u);
   EXPECT_EQ(nada.Pasos().front(), "abrir Informe");
   EXPECT_EQ(std::vector<std::string>(nada.Pasos().end() - 2, nada.Pasos().end()),
-            (std::vector<std::string>{"cerrar", "No hay datos para listar"}));
+            (std::vector<std::string>{"cerrar", "mensaje: No hay datos para listar"}));
 }
 
 TEST_F(PaginasTest, PendingMaintenanceDeletesNoticeRowsOnly) {

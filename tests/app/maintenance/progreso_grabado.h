@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/maintenance/progreso_mantto.h"
+#include "common/mensajes.h"
 
 namespace mantto::testing {
 
@@ -32,6 +33,14 @@ class TProgresoGrabado final : public IProgresoMantto {
     Anotar("cerrar");
   }
   void Anotar(const std::string& suceso) { pasos_.push_back(suceso); }
+  // For TRespuestasSimuladas: each message shown goes in as
+  // "mensaje: <text>", answered with the default button.
+  common::TRespuestasSimuladas::Responder Mensajes() {
+    return [this](const common::TDialogoMostrado& d) {
+      Anotar("mensaje: " + d.texto.toStdString());
+      return 0;
+    };
+  }
   bool Abierto() const { return abierto_; }
   // The events in order; a run of steps is one entry "pasos N".
   const std::vector<std::string>& Pasos() const { return pasos_; }

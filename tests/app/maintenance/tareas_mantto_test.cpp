@@ -4,6 +4,7 @@
 
 #include "app/maintenance/tareas_mantto.h"
 #include "tests/app/maintenance/mantto_fixture.h"
+#include "tests/app/maintenance/progreso_grabado.h"
 
 namespace mantto::testing {
 namespace {
@@ -44,10 +45,13 @@ TEST_F(TareasTest, DeletingATaskTakesItsRowsButNotTheOtherTasksDone) {
 
 TEST_F(TareasTest, DeletingAllEmptiesThePlansAndNotices) {
   TListaTareasMantto lista(ctx());
-  common::TRespuestasSimuladas respuestas;
+  TProgresoGrabado progreso;  // open while the tables are emptied, after the question
+  lista.Progreso = &progreso;
+  common::TRespuestasSimuladas respuestas(progreso.Mensajes());
   respuestas.EnCola({0});
   ASSERT_TRUE(lista.EliminarTodos());
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "¿Desea ELIMINAR TODOS los registros?");
+  EXPECT_EQ(progreso.Pasos(), (std::vector<std::string>{"abrir Actualizando", "cerrar"}));
   for (const char* tabla : {"TareasMantto", "IntervalosMantto", "TareasManttoRealizadas", "QManttoPdte",
                             "ProxMantto", "QMantto"}) {
     EXPECT_EQ(Contar(tabla), 0) << tabla;

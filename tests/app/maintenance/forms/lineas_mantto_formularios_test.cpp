@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -23,6 +24,7 @@
 #include "app/maintenance/forms/form_lineas_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
 #include "app/maintenance/forms/form_lineas_mantto_tareas.h"
+#include "app/maintenance/forms/navegador_lineas.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_pendiente.h"
 #include "app/maintenance/forms/form_prox_mantto_filtro.h"
@@ -129,6 +131,10 @@ TEST_F(VentanasLineasTest, TaskCataloguesAddRenameAndPickForTheRecord) {
     });
     tareas.Editar();
     EXPECT_EQ(tareas.Grid()->item(0, 0)->text(), "ACEITE MOTOR");
+    // Its navigator: one task, nowhere to go.
+    auto* navegador = tareas.findChild<TNavegadorLineas*>();
+    ASSERT_NE(navegador, nullptr);
+    EXPECT_FALSE(navegador->Boton(TMovimientoLinea::Ultimo)->isEnabled());
     EXPECT_EQ(Textos("TareasManttoRealizadas", "S_TAREA", Donde("Cod_Mantto", r)), std::vector<std::string>{"ACEITE MOTOR"});
   }
   // The editor's picker offers adding only; the task chosen is done.
@@ -206,6 +212,48 @@ TEST_F(VentanasLineasTest, DeleteModeListsAreReadOnlyButShowTheirTotals) {
   EXPECT_TRUE(modales.Mostrados().isEmpty());
 }
 
+// Viewing a record (delete mode): the navigator walks the lines, the notes
+// panel follows, each button enabled only while it can move.
+TEST_F(VentanasLineasTest, DeleteModeNavigatorWalksTheLinesAndTheirNotes) {
+  const int r = Registro(v_, QDate(2026, 3, 1), 100100, 0, {});
+  for (int d = 1; d <= 3; ++d) {
+    Insertar("HorasRepMantto", {{"MATRICULA", v_}, {"COD_MANTTO", r}, {"FECHA", Dia(2026, 3, d)},
+                                {"S_OPERARIO", "PEPE"}, {"HORAS_TRABAJO", 1.0 * d},
+                                {"NOTAS", "NOTA " + std::to_string(d)}});
+  }
+  TFormEdMantenimiento editor(ctx(), 3, v_, r);
+  editor.show();
+  editor.findChild<QTabWidget*>("PcMantto")->setCurrentIndex(1);
+  TFormLineasMantto* horas = editor.Lineas(0);
+  ASSERT_EQ(horas->Grid()->rowCount(), 3);
+  ASSERT_NE(horas->Navegador(), nullptr);
+  auto* notas = horas->findChild<QPlainTextEdit*>("PnlNotas");
+  using M = TMovimientoLinea;
+  TNavegadorLineas& nav = *horas->Navegador();
+  const auto habilitados = [&] {
+    std::string t;
+    for (M m : {M::Primero, M::Anterior, M::Siguiente, M::Ultimo}) t += nav.Boton(m)->isEnabled() ? '1' : '0';
+    return t;
+  };
+  EXPECT_EQ(nav.Boton(M::Ultimo)->toolTip(), "Ultimo Registro");
+  EXPECT_EQ(horas->Grid()->currentRow(), 0);
+  EXPECT_EQ(habilitados(), "0011");
+  const struct {
+    M movimiento;
+    int fila;
+    const char* botones;
+  } pasos[] = {{M::Siguiente, 1, "1111"}, {M::Ultimo, 2, "1100"}, {M::Siguiente, 2, "1100"},
+               {M::Anterior, 1, "1111"}, {M::Primero, 0, "0011"}};
+  for (const auto& p : pasos) {
+    nav.Boton(p.movimiento)->click();
+    EXPECT_EQ(horas->Grid()->currentRow(), p.fila);
+    EXPECT_EQ(notas->toPlainText().toStdString(), "NOTA " + std::to_string(p.fila + 1));
+    EXPECT_EQ(habilitados(), p.botones);
+  }
+  // Still a viewer: the line actions stay off.
+  EXPECT_FALSE(horas->findChild<QToolButton*>("AccionEditar")->isEnabled());
+}
+
 class VentanaPendienteTest : public VentanasLineasTest {
  protected:
   void SetUp() override {
@@ -247,6 +295,30 @@ TEST_F(VentanaPendienteTest, ListsVehiclesAndTasksAndDeletesTasks) {
   EXPECT_EQ(ventana.GridVehiculos()->rowCount(), 2);  // the vehicle stays until the next rebuild
   ventana.close();
   EXPECT_EQ(estado().PantallaActual, 15);
+}
+
+// The vehicle list's navigator selects the vehicle and shows its tasks;
+// the task list's walks them.
+TEST_F(VentanaPendienteTest, NavigatorsWalkTheVehiclesAndTheirTasks) {
+  TFormManttoPendiente ventana(ctx(), Ini(), Captura());
+  ventana.show();
+  const QList<TNavegadorLineas*> navegadores = ventana.findChildren<TNavegadorLineas*>();
+  ASSERT_EQ(navegadores.size(), 2);
+  // Each sits in the panel of its grid.
+  const bool primero = navegadores[0]->parentWidget() == ventana.GridVehiculos()->parentWidget();
+  TNavegadorLineas* vehiculos = primero ? navegadores[0] : navegadores[1];
+  TNavegadorLineas* tareas = vehiculos == navegadores[0] ? navegadores[1] : navegadores[0];
+  ASSERT_EQ(ventana.GridVehiculos()->rowCount(), 2);
+  for (const TMovimientoLinea m : {TMovimientoLinea::Ultimo, TMovimientoLinea::Primero}) {
+    vehiculos->Boton(m)->click();
+    const int fila = ventana.GridVehiculos()->currentRow();
+    EXPECT_EQ(fila, m == TMovimientoLinea::Ultimo ? 1 : 0);
+    const TVehiculoPendiente& v = ventana.Pendiente().Vehiculos()[static_cast<std::size_t>(fila)];
+    EXPECT_EQ(ventana.Pendiente().Seleccionado(), v.Codigo);
+    const int esperadas = v.Vehiculo == v_ ? 2 : 1;  // two tasks due on one, one on the other
+    EXPECT_EQ(ventana.GridTareas()->rowCount(), esperadas);
+    EXPECT_EQ(tareas->Boton(TMovimientoLinea::Siguiente)->isEnabled(), esperadas > 1);
+  }
 }
 
 // From the vehicles page the notice brings the maintenance page up, then

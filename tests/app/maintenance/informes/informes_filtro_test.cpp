@@ -279,10 +279,7 @@ TEST_F(StagingTest, AcceptShowsTheStagingInTheReportProgressWindow) {
   ASSERT_GE(pasos, 3);  // at least the three records
   TProgresoGrabado progreso;
   d.Progreso = &progreso;
-  common::TRespuestasSimuladas respuestas([&](const common::TDialogoMostrado&) {
-    progreso.Anotar("mensaje");
-    return 0;
-  });
+  common::TRespuestasSimuladas respuestas(progreso.Mensajes());
   EXPECT_EQ(d.Aceptar(a_), TFiltroListaMantto::TResultado::Informe);
   EXPECT_EQ(progreso.Pasos(),
             (std::vector<std::string>{"abrir Informe", "pasos " + std::to_string(pasos), "cerrar"}));
@@ -290,25 +287,19 @@ TEST_F(StagingTest, AcceptShowsTheStagingInTheReportProgressWindow) {
   d.CambiarDesde("01/01/2030");
   TProgresoGrabado nada;
   d.Progreso = &nada;
-  common::TRespuestasSimuladas mensajes([&](const common::TDialogoMostrado&) {
-    nada.Anotar("mensaje");
-    return 0;
-  });
+  common::TRespuestasSimuladas mensajes(nada.Mensajes());
   EXPECT_EQ(d.Aceptar(a_), TFiltroListaMantto::TResultado::SinDatos);
   ASSERT_GE(nada.Pasos().size(), 3u);
   EXPECT_EQ(nada.Pasos().front(), "abrir Informe");
   EXPECT_EQ(std::vector<std::string>(nada.Pasos().end() - 2, nada.Pasos().end()),
-            (std::vector<std::string>{"cerrar", "mensaje"}));
+            (std::vector<std::string>{"cerrar", "mensaje: No hay datos de mantenimiento"}));
 
   estado().FiltroVehiculos.Estado = 1;  // no vehicle in the list
   TProgresoGrabado vacia;
   d.Progreso = &vacia;
-  common::TRespuestasSimuladas otra([&](const common::TDialogoMostrado&) {
-    vacia.Anotar("mensaje");
-    return 0;
-  });
+  common::TRespuestasSimuladas otra(vacia.Mensajes());
   EXPECT_EQ(d.Aceptar(a_), TFiltroListaMantto::TResultado::Vacia);
-  EXPECT_EQ(vacia.Pasos(), std::vector<std::string>{"mensaje"});
+  EXPECT_EQ(vacia.Pasos(), std::vector<std::string>{"mensaje: La base de datos de Mantenimientos está vacía"});
 }
 
 }  // namespace

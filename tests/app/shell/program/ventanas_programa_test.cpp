@@ -182,6 +182,32 @@ TEST_F(VentanasProgramaTest, EachMaintenanceTaskCatalogueActionShowsItsList) {
   EXPECT_TRUE(Registro().empty()) << Registro();
 }
 
+// The pending-maintenance notice from another page: the maintenance page
+// comes up first, the window shows as page 59, and the maintenance page's
+// code stays afterwards; from the maintenance page no page changes.
+TEST_F(VentanasProgramaTest, PendingMaintenanceNoticeBringsTheMaintenancePageUpFirst) {
+  avisos_->Fijados().ManttoPdte = true;
+  ventana_->show();  // the pages run their show step as on screen
+  ventana_->RefrescarAvisos();
+  for (const std::uint8_t desde : {modulo::kVehiculos, modulo::kMantenimiento}) {
+    SCOPED_TRACE(static_cast<int>(desde));
+    ventana_->MostrarModulo(desde);
+    QString pagina;
+    int pantalla = -1;
+    al_mostrar_ = [&](common::tFormBase&) {
+      pagina = ventana_->PcPrincipal->ActivePageName();
+      pantalla = programa_->Estado.PantallaActual;
+    };
+    const std::vector<TModalVisto> vistos = Ejecutar("AccionManttoPdte");
+    ASSERT_EQ(vistos.size(), 1u);
+    EXPECT_EQ(vistos[0].clase, "mantto::TFormManttoPendiente");
+    EXPECT_EQ(pagina, "TsMantto");
+    EXPECT_EQ(pantalla, 59);
+    EXPECT_EQ(programa_->Estado.PantallaActual, modulo::kMantenimiento);
+  }
+  EXPECT_TRUE(Registro().empty()) << Registro();
+}
+
 // The seven driver-document notices each show their own list (the actions'
 // captions are the module's), the minimum-stock notice its list as module
 // 8; the notices are checked again after each.

@@ -95,6 +95,32 @@ TEST_F(InformeManttoTest, EachCompanyFooterTotalsItsOwnLinesOnItsOwnPages) {
   EXPECT_TRUE(TextosPagina(i, i.Paginas.PageCount() - 1).contains(QString("Pág. %1").arg(i.Paginas.PageCount())));
 }
 
+// A vehicle whose records run over several pages opens each of them with
+// its heading again, and its footer still totals every record.
+TEST_F(InformeManttoTest, VehicleHeadingOpensEachPageItsRecordsGoOnTo) {
+  for (int d = 1; d <= 30; ++d) MaterialDe(norte_, Mantto(norte_, QDate(2025, 5, d), 120000 + d), 1, 10);
+  const TInformeMantto i = Informe({}, true, norte_);
+  const QString cabecera = QStringLiteral("1111-AAA, PEGASO  TRONER");
+  ASSERT_GE(i.Paginas.PageCount(), 2);
+  int ultima = -1;  // the page of the vehicle footer
+  for (int p = 0; p < i.Paginas.PageCount(); ++p) {
+    if (TextosPagina(i, p).contains("Totales vehículo")) ultima = p;
+  }
+  ASSERT_EQ(ultima, i.Paginas.PageCount() - 1);
+  for (int p = 0; p <= ultima; ++p) {
+    SCOPED_TRACE(p);
+    const QStringList textos = TextosPagina(i, p);
+    EXPECT_EQ(textos.count(cabecera), 1);
+    // Right under the page header: before any record of the page.
+    const qsizetype fila = textos.indexOf(cabecera);
+    for (qsizetype k = 0; k < fila; ++k) EXPECT_FALSE(textos[k].startsWith("F-")) << textos[k].toStdString();
+  }
+  const TPieInformeMantto* vehiculo = PieDe(i, TNivel::Vehiculo, "1111-AAA");
+  ASSERT_NE(vehiculo, nullptr);
+  EXPECT_NEAR(vehiculo->Totales.Materiales.Total, 24.20 + 30 * 10, 1e-9);
+  EXPECT_NEAR(vehiculo->Totales.ManoObra.Total, 65.34, 1e-9);
+}
+
 TEST_F(InformeManttoTest, MaterialsOnlyLeavesLabourOutOfEveryTotal) {
   TCriteriosListaMantto c;
   c.ManoObra = false;

@@ -1,0 +1,34 @@
+// The navigator of a line list window's toolbar: four buttons ("Primer
+// Registro", "Registro Anterior", "Registro Siguiente", "Ultimo Registro")
+// that move the grid's current row, each enabled only while its move can
+// go somewhere (FilaNavegador). It follows the grid's rows and current row
+// however they change.
+#pragma once
+
+#include <QWidget>
+
+#include "app/maintenance/lineas_mantto.h"
+
+class QTableWidget;
+class QToolButton;
+
+namespace mantto {
+
+class TNavegadorLineas : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit TNavegadorLineas(QTableWidget& grid, QWidget* parent = nullptr);
+
+  QToolButton* Boton(TMovimientoLinea movimiento) const { return botones_[static_cast<int>(movimiento)]; }
+  // What a click on the button does (nothing while it is disabled).
+  void Mover(TMovimientoLinea movimiento);
+
+ private:
+  void Actualizar();
+
+  QTableWidget& grid_;
+  QToolButton* botones_[4] = {};
+};
+
+}  // namespace mantto
