@@ -9,6 +9,7 @@
 
 #include "engine/base/errors.h"
 #include "engine/core/open_table.h"
+#include "engine/core/remote_link.h"
 #include "engine/core/session.h"
 #include "engine/core/session_text.h"
 #include "engine/files/file_layer.h"
@@ -94,12 +95,12 @@ const std::string& TDataDirectory::GetDisplayName() const {
 
 void TDataDirectory::GetTableNames(std::vector<std::string>& list) {
   list.clear();
-  if (IsRemote()) return RemoteGetTableNames(list);
+  if (IsRemote()) return session_.RemoteLink().GetTableNames(*this, list);
   ListFiles(list, directory_path_ + "*" + std::string(kDataExt), IsMemoryDatabase(), false);
 }
 
 bool TDataDirectory::TableExists(std::string_view table_name, bool in_memory) {
-  if (IsRemote()) return RemoteTableExists(table_name, in_memory);
+  if (IsRemote()) return session_.RemoteLink().TableExists(*this, table_name, in_memory);
   return FileExistsEx(directory_path_ + ChangeOrAddFileExt(table_name, kDataExt, kDataExt), in_memory);
 }
 

@@ -145,12 +145,6 @@ class TDataDirectory {
 
   void SetIdentity(std::string_view database_name, std::string_view directory_path, std::string folder_key);
   std::size_t IndexOf(const TDataTable* table) const;
-  // The seams of the remote client (database_remote.cpp).
-  void RemoteGetTableNames(std::vector<std::string>& list);
-  bool RemoteTableExists(std::string_view table_name, bool in_memory);
-  void RemoteStartTransaction();
-  void RemoteCommit(bool final_commit, bool flush);
-  void RemoteRollback();
 
   TDataSession& session_;
   std::string database_name_;

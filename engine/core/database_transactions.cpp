@@ -3,13 +3,14 @@
 
 #include "engine/core/database.h"
 #include "engine/core/open_table.h"
+#include "engine/core/remote_link.h"
 #include "engine/core/session.h"
 
 namespace engine {
 
 void TDataDirectory::StartTransaction(bool no_request) {
   if (in_transaction_) return;
-  if (IsRemote() && !no_request) RemoteStartTransaction();
+  if (IsRemote() && !no_request) session_.RemoteLink().StartTransaction(*this);
   try {
     for (const auto& table : tables_) table->StartTransaction();
   } catch (...) {
@@ -25,7 +26,7 @@ void TDataDirectory::StartTransaction(bool no_request) {
 }
 
 void TDataDirectory::Commit(bool final_commit, bool flush, bool no_request) {
-  if (IsRemote() && !no_request) RemoteCommit(final_commit, flush);
+  if (IsRemote() && !no_request) session_.RemoteLink().Commit(*this, final_commit, flush);
   std::exception_ptr failure;
   try {
     for (auto it = tables_.rbegin(); it != tables_.rend(); ++it) (*it)->LockForCommit();
@@ -39,7 +40,7 @@ void TDataDirectory::Commit(bool final_commit, bool flush, bool no_request) {
 }
 
 void TDataDirectory::Rollback(bool no_request) {
-  if (IsRemote() && !no_request) RemoteRollback();
+  if (IsRemote() && !no_request) session_.RemoteLink().Rollback(*this);
   std::exception_ptr failure;
   EndTableTransactions([](TDataTable& table) { table.Rollback(); }, failure);
   if (failure) std::rethrow_exception(failure);

@@ -51,9 +51,6 @@ namespace engine {
 class TDataDirectory;
 class TDataSession;
 class TDataCursor;
-namespace remote {
-class TParamReader;
-}  // namespace remote
 class TDataFile;
 class TIndexFile;
 struct TIndexFileHeader;
@@ -280,13 +277,15 @@ class TDataTable final : public TTableContext {
   const TRollbackJournal& RollbackJournal() const { return rollback_journal_; }
 
   // ---- Remote tables (filled from server replies) ----
+  // `read` fills its buffer with the reply's next parameter, which must be
+  // exactly that long (TReplyParamReader, storage/data_file.h).
   // The table state of an open block: ReadOnly (servers from 3.08 on),
   // ReadOnlyFiles, the data header with one descriptor per field, the
   // index header, the blob header.
-  void ReadRemoteState(remote::TParamReader& reply);
+  void ReadRemoteState(const std::function<void(void* buffer, std::uint32_t size)>& read);
   // The counts of a position block: slot count, last auto-increment value,
   // last-update time (days from year 1), the index's record count.
-  void ReadRemoteCounts(remote::TParamReader& reply);
+  void ReadRemoteCounts(const std::function<void(void* buffer, std::uint32_t size)>& read);
 
   // ---- TTableContext ----
   const std::string& TableName() const override { return table_name_; }

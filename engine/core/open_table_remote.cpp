@@ -9,7 +9,6 @@
 
 #include "engine/base/errors.h"
 #include "engine/core/open_table.h"
-#include "engine/core/remote/protocol.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/blob_file.h"
 #include "engine/core/storage/data_file.h"
@@ -22,29 +21,31 @@ namespace {
 // Servers from this version on send the ReadOnly byte first.
 constexpr std::int64_t kReadOnlyStateVersion = 30800;
 
-TReplyParamReader ExactReader(remote::TParamReader& reply) {
-  return [&reply](void* buffer, std::uint32_t size) { reply.ReadExact(buffer, size); };
+bool ReadFlag(const TReplyParamReader& read) {
+  std::uint8_t value = 0;
+  read(&value, 1);
+  return value != 0;
 }
 
 }  // namespace
 
-void TDataTable::ReadRemoteState(remote::TParamReader& reply) {
-  if (Session().ServerVersion() >= kReadOnlyStateVersion) read_only_ = reply.ReadBool();
-  read_only_files_ = reply.ReadBool();
+void TDataTable::ReadRemoteState(const TReplyParamReader& read) {
+  if (Session().ServerVersion() >= kReadOnlyStateVersion) read_only_ = ReadFlag(read);
+  read_only_files_ = ReadFlag(read);
   if (read_only_files_) read_only_ = true;
-  data_file_->ReadRemoteHeader(ExactReader(reply));
+  data_file_->ReadRemoteHeader(read);
   std::vector<std::uint8_t> bytes(kIndexHeaderSize);
-  reply.ReadExact(bytes.data(), bytes.size());
+  read(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   index_file_->ReadRemoteHeader(bytes);
   bytes.resize(kBlobHeaderSize);
-  reply.ReadExact(bytes.data(), bytes.size());
+  read(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
   blob_file_->ReadRemoteHeader(bytes.data(), bytes.size());
 }
 
-void TDataTable::ReadRemoteCounts(remote::TParamReader& reply) {
-  data_file_->ReadRemoteCounts(ExactReader(reply));
+void TDataTable::ReadRemoteCounts(const TReplyParamReader& read) {
+  data_file_->ReadRemoteCounts(read);
   std::int32_t record_count = 0;
-  reply.ReadExact(&record_count, sizeof record_count);
+  read(&record_count, sizeof record_count);
   if (record_count < 0) Fail(ENGINE_HEADERCORRUPT);
   index_file_->ReadRemoteRecordCount(record_count);
 }

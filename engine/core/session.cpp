@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/database.h"
 #include "engine/base/errors.h"
+#include "engine/core/database.h"
+#include "engine/core/remote_link.h"
 #include "engine/core/session_text.h"
 #include "engine/files/support.h"
 

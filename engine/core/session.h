@@ -7,7 +7,8 @@
 // table), the list of table passwords, and the registry of open databases
 // with their reference counts. A session is local (tables are files or
 // in-memory images opened in this process) or remote (operations go to the
-// database server through the remote client, engine/core/remote).
+// database server through the session's link, engine/core/remote_link.h,
+// which the remote client library in engine/core/remote makes).
 //
 // Engine texts are Windows-1252 bytes in std::string. A session is used by
 // one thread at a time.
@@ -27,15 +28,10 @@ namespace engine {
 
 class TDataDirectory;
 
-// [remote: the remote client's declarations below this line]
+class TRemoteLink;
 namespace remote {
 class TRemoteClient;
-// Frees the client where its type is complete (engine/core/remote/client.cpp).
-struct TRemoteClientDeleter {
-  void operator()(TRemoteClient* client) const;
-};
 }  // namespace remote
-// [remote: end]
 
 // Hooks a server-side host may install; never set in a workstation. Each
 // fills the buffer it receives (at most 255 characters) or leaves it alone.
@@ -182,8 +178,13 @@ class TDataSession {
   void DoStatementNotify(TDataDirectory& database, int kind) const;
 
   // [remote: the remote client's entry points below this line]
-  // The transport of a remote session (engine/core/remote/client.h), made on
-  // first use. Every remote operation builds and sends its request there.
+  // The connection of a remote session (engine/core/remote_link.h), made on
+  // first use by the remote client library; 11280 when the program does not
+  // link it. Every remote operation of the core goes through it.
+  TRemoteLink& RemoteLink();
+  // The link's transport (engine/core/remote/client.h; defined by the
+  // remote client library, for its own code and its tests). Every remote
+  // request is built and sent there.
   remote::TRemoteClient& RemoteClient();
   // Opens the connection and runs the connect handshake (nothing when
   // connected); 11280 when the server cannot be reached.
@@ -241,7 +242,7 @@ class TDataSession {
   TRemoteTraceCallback on_remote_trace_;
   // [remote: the remote client's state below this line]
   friend class remote::TRemoteClient;
-  std::unique_ptr<remote::TRemoteClient, remote::TRemoteClientDeleter> remote_client_;
+  std::unique_ptr<TRemoteLink> remote_link_;
   // [remote: end]
 };
 

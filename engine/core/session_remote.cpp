@@ -1,55 +1,54 @@
-// The session requests of a remote session (framing in
-// engine/core/remote/protocol.h):
-//   SESSIONPARAMS (3)   see client_login.cpp
-//   ADDPASSWORD (7)     password (text)             reply: none
-//   DELPASSWORD (8)     password (text)             reply: none
-//   DELALLPASSWORDS (9) no parameter                reply: none
-//   OPENDATADIR (5)     database name (text)        reply: database handle (u32)
-//   CLOSEDATADIR (6)    database handle (u32)       reply: none
-//   GETUSER (91)        user name (text)            reply: text 1, text 2 (the
-//                       server sends an empty text 1 and the description),
-//                       flag (1 byte: administrator)
-// Each checks the connection first, sends with the single reconnect-and-retry
-// and raises the server's error reply. A remote session keeps no password
-// list; a database is registered only after the server opened it.
-#include "engine/core/database.h"
+// The remote side of a session: its link to the server (remote_link.h),
+// made on first use by the maker the remote client library installed, and
+// the registry of the databases the server opened. The requests themselves
+// are the client's (engine/core/remote/client_session.cpp). A remote session
+// keeps no password list; a database is registered only after the server
+// opened it.
 #include "engine/base/errors.h"
-#include "engine/core/remote/client.h"
+#include "engine/core/database.h"
+#include "engine/core/remote_link.h"
 #include "engine/core/session.h"
 
 namespace engine {
 
 namespace {
 
+TRemoteLinkMaker remote_link_maker = nullptr;
+
 // Registry key of a remote database: never a folder, so it cannot meet a
 // local one.
 std::string RemoteKey(std::string_view database_name) { return "\x01remote:" + std::string(database_name); }
 
-void SendPasswordRequest(remote::TRemoteClient& client, std::uint16_t code,
-                         const std::string_view* password) {
-  client.CheckConnected();
-  client.StartRequest(code);
-  if (password != nullptr) client.WriteText(*password);
-  client.EndRequest();
-  client.SendAndReceive();
-  client.CheckReplyError();
-}
-
 }  // namespace
 
-void TDataSession::RemoteSendSessionParams() { RemoteClient().SendSessionParams(); }
+void SetRemoteLinkMaker(TRemoteLinkMaker maker) { remote_link_maker = maker; }
+TRemoteLinkMaker RemoteLinkMaker() { return remote_link_maker; }
 
-void TDataSession::RemoteAddPassword(std::string_view password) {
-  SendPasswordRequest(RemoteClient(), remote::REQUEST_ADDPASSWORD, &password);
+TRemoteLink& TDataSession::RemoteLink() {
+  if (!remote_link_) {
+    if (remote_link_maker == nullptr) {
+      SignalEngineError(ENGINE_REMOTECONNECT, {.detail = "no remote client in this program"});
+    }
+    remote_link_ = remote_link_maker(*this);
+  }
+  return *remote_link_;
 }
 
-void TDataSession::RemoteRemovePassword(std::string_view password) {
-  SendPasswordRequest(RemoteClient(), remote::REQUEST_DELPASSWORD, &password);
+void TDataSession::Connect() { RemoteLink().Connect(); }
+void TDataSession::CheckConnected() { RemoteLink().CheckConnected(); }
+void TDataSession::Disconnect() {
+  if (remote_link_) remote_link_->Disconnect();
+  connected_ = false;
 }
+void TDataSession::Login() { RemoteLink().Login(); }
+void TDataSession::Logout() { RemoteLink().Logout(); }
+void TDataSession::SendSessionParams() { RemoteLink().SendSessionParams(); }
+std::string TDataSession::GetServerName() const { return !RemoteHost.empty() ? RemoteHost : RemoteAddress; }
 
-void TDataSession::RemoteRemoveAllPasswords() {
-  SendPasswordRequest(RemoteClient(), remote::REQUEST_DELALLPASSWORDS, nullptr);
-}
+void TDataSession::RemoteSendSessionParams() { RemoteLink().SendSessionParams(); }
+void TDataSession::RemoteAddPassword(std::string_view password) { RemoteLink().AddPassword(password); }
+void TDataSession::RemoteRemovePassword(std::string_view password) { RemoteLink().RemovePassword(password); }
+void TDataSession::RemoteRemoveAllPasswords() { RemoteLink().RemoveAllPasswords(); }
 
 TDataDirectory* TDataSession::RemoteOpenDirectory(std::string_view database_name, bool no_request) {
   if (no_request) {
@@ -60,31 +59,20 @@ TDataDirectory* TDataSession::RemoteOpenDirectory(std::string_view database_name
     }
     return AddDirectory(database_name, {}, RemoteKey(database_name));
   }
-  remote::TRemoteClient& client = RemoteClient();
-  client.CheckConnected();
+  TRemoteLink& link = RemoteLink();
+  link.CheckConnected();
   if (TDataDirectory* found = FindByName(database_name)) {
     found->AddRef();
     return found;
   }
-  client.StartRequest(remote::REQUEST_OPENDATADIR);
-  client.WriteText(database_name);
-  client.EndRequest();
-  client.SendAndReceive();
-  client.CheckReplyError();
-  const std::uint32_t handle = client.Reply().ReadU32();
+  const std::uint32_t handle = link.OpenDatabase(database_name);
   TDataDirectory* directory = AddDirectory(database_name, {}, RemoteKey(database_name));
   directory->RemoteHandle = handle;
   return directory;
 }
 
 void TDataSession::RemoteCloseDirectory(TDataDirectory& directory) {
-  remote::TRemoteClient& client = RemoteClient();
-  client.CheckConnected();
-  client.StartRequest(remote::REQUEST_CLOSEDATADIR);
-  client.WriteU32(directory.RemoteHandle);
-  client.EndRequest();
-  client.SendAndReceive();
-  client.CheckReplyError();
+  RemoteLink().CloseDatabase(directory.RemoteHandle);
 }
 
 void TDataSession::GetRemoteUser(std::string_view user_name, std::string& text1, std::string& text2,
@@ -93,19 +81,7 @@ void TDataSession::GetRemoteUser(std::string_view user_name, std::string& text1,
   text2.clear();
   flag = false;
   if (!IsRemote()) return;
-  remote::TRemoteClient& client = RemoteClient();
-  client.CheckConnected();
-  client.StartRequest(remote::REQUEST_GETUSER);
-  client.WriteText(user_name.substr(0, remote::kMaxShortText));
-  client.EndRequest();
-  client.SendAndReceive();
-  client.CheckReplyError();
-  remote::TParamReader& reply = client.Reply();
-  text1 = reply.ReadText();
-  text2 = reply.ReadText();
-  std::uint8_t value = 0;
-  reply.ReadParam(&value, 1);
-  flag = value != 0;
+  RemoteLink().GetUser(user_name, text1, text2, flag);
 }
 
 }  // namespace engine

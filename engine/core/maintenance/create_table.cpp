@@ -9,6 +9,8 @@
 #include "engine/core/maintenance/create_table.h"
 #include "engine/core/maintenance/create_table_internal.h"
 #include "engine/core/open_table.h"
+#include "engine/core/remote_link.h"
+#include "engine/core/session.h"
 #include "engine/core/storage/index_file.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/support.h"
@@ -132,7 +134,7 @@ void CreateTable(TDataCursor& cursor, TCreateTableParams& params) {
   if (directory.TableExists(cursor.TableName(), cursor.InMemory()) && !params.overwrite) {
     cursor.Fail(ENGINE_TABLEEXISTS);
   }
-  if (cursor.IsRemote()) return RemoteCreateTable(cursor, params);
+  if (cursor.IsRemote()) return cursor.Session().RemoteLink().CreateTable(cursor, params);
 
   TDataTable* table = nullptr;
   const std::int32_t entry = directory.CreateTableEntry(cursor.TableName(), cursor.InMemory(),

@@ -13,6 +13,7 @@
 #include "engine/core/maintenance/create_table.h"
 #include "engine/core/maintenance/restructure_internal.h"
 #include "engine/core/open_table.h"
+#include "engine/core/remote_link.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/core/storage/index_file.h"
@@ -42,7 +43,7 @@ void TDataCursor::OptimizeTable(std::string_view index_name, bool no_backup) {
   CheckClosed();
   CheckExclusive();
   CheckWritable();
-  if (IsRemote()) return RemoteOptimizeTable(*this, index_name, no_backup);
+  if (IsRemote()) return Session().RemoteLink().OptimizeTable(*this, index_name, no_backup);
 
   Open();
   TCloseOnExit closer(*this);

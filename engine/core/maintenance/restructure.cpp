@@ -23,6 +23,7 @@
 #include "engine/core/maintenance/restructure_internal.h"
 #include "engine/core/maintenance/table_swap.h"
 #include "engine/core/open_table.h"
+#include "engine/core/remote_link.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/core/storage/index_file.h"
@@ -154,7 +155,7 @@ TDataCursor::TRestructureResult TDataCursor::RestructureTable(TRestructureDefini
   if (IsRemote()) {
     // The server would carry the change out: counting stays local.
     if (definition.count_losses_only) Fail(ENGINE_REMOTEINVREQUEST);
-    return RemoteRestructureTable(*this, definition);
+    return Session().RemoteLink().RestructureTable(*this, definition);
   }
   TRestructureRun run(*this, definition);
   return run.Execute();

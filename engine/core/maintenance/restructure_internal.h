@@ -253,12 +253,6 @@ class TRestructureRun {
   std::vector<TEngineFieldDesc> old_fields_;
 };
 
-// Where a remote session sends restructure and optimize requests
-// (restructure_remote.cpp).
-TDataCursor::TRestructureResult RemoteRestructureTable(TDataCursor& cursor,
-                                                       const TDataCursor::TRestructureDefinition& definition);
-void RemoteOptimizeTable(TDataCursor& cursor, std::string_view index_name, bool no_backup);
-
 // The open table's header values and definitions (fields, indexes, text
 // index) copied into a create or restructure definition, whose members of
 // these names they fill.

@@ -6,9 +6,11 @@
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
 #include "engine/core/maintenance/create_table.h"
-#include "engine/core/session_text.h"
 #include "engine/core/maintenance/create_table_internal.h"
 #include "engine/core/open_table.h"
+#include "engine/core/remote_link.h"
+#include "engine/core/session.h"
+#include "engine/core/session_text.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/support.h"
 
@@ -52,7 +54,7 @@ void RequireReadableTable(TDataCursor& cursor) {
 
 void DeleteTable(TDataCursor& cursor) {
   RequireReadableTable(cursor);
-  if (cursor.IsRemote()) return RemoteDeleteTable(cursor);
+  if (cursor.IsRemote()) return cursor.Session().RemoteLink().DeleteTable(cursor);
   const std::int32_t result = cursor.Directory().DeleteTableFiles(cursor.TableName(), cursor.InMemory());
   if (result < 0) cursor.Fail(static_cast<TEngineErrorCode>(-result));
 }
@@ -66,7 +68,7 @@ void RenameTable(TDataCursor& cursor, std::string_view new_name) {
   TDataDirectory& directory = cursor.Directory();
   const std::string database = directory.GetDisplayName();
   if (TrimBlanks(new_name).empty()) cursor.Fail(ENGINE_OSENOENT, {.detail = "the new table name is empty"});
-  if (cursor.IsRemote()) return RemoteRenameTable(cursor, new_name);
+  if (cursor.IsRemote()) return cursor.Session().RemoteLink().RenameTable(cursor, new_name);
 
   const bool in_memory = cursor.InMemory();
   const TTableFileNames sources(directory, cursor.TableName(), in_memory, false);
@@ -97,7 +99,7 @@ void RenameTable(TDataCursor& cursor, std::string_view new_name) {
 
 void BackupTableFiles(TDataCursor& cursor) {
   cursor.CheckClosed();
-  if (cursor.IsRemote()) return RemoteBackupTableFiles(cursor);
+  if (cursor.IsRemote()) return cursor.Session().RemoteLink().BackupTableFiles(cursor);
   const std::int32_t result =
       cursor.Directory().RenameTableFiles(cursor.TableName(), cursor.TableName(), cursor.InMemory(), true);
   if (result < 0) cursor.Fail(static_cast<TEngineErrorCode>(-result));
@@ -108,7 +110,7 @@ void EmptyTable(TDataCursor& cursor) {
   if (!cursor.Active()) cursor.Fail(ENGINE_NEEDEXCLACCESS);
   cursor.CheckExclusive();
   cursor.CheckWritable();
-  if (cursor.IsRemote()) return RemoteEmptyTable(cursor);
+  if (cursor.IsRemote()) return cursor.Session().RemoteLink().EmptyTable(cursor);
 
   // The settings live in the index file, which is about to be emptied: the
   // cursor takes them first and writes them back when it closes.

@@ -18,6 +18,7 @@
 #include "engine/core/maintenance/table_swap.h"
 #include "engine/core/maintenance/upgrade_internal.h"
 #include "engine/core/maintenance/verify_internal.h"
+#include "engine/core/remote_link.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/files/expr/convert.h"
@@ -347,7 +348,7 @@ void TDataCursor::UpgradeTable(bool progress_wanted, bool log_wanted) {
   CheckClosed();
   TUpgradeCallbacksHold clear_callbacks(callbacks_);
   if (IsRemote()) {
-    RemoteUpgradeTable(*this, progress_wanted, log_wanted);
+    Session().RemoteLink().UpgradeTable(*this, progress_wanted, log_wanted);
     return;
   }
   TUpgradeTable table;

@@ -6,10 +6,11 @@
 #include <exception>
 #include <utility>
 
+#include "engine/core/database.h"
 #include "engine/core/maintenance/create_table_internal.h"
 #include "engine/core/maintenance/verify_internal.h"
-#include "engine/core/database.h"
 #include "engine/core/open_table.h"
+#include "engine/core/remote_link.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/blob_file.h"
 #include "engine/core/storage/data_file.h"
@@ -200,7 +201,8 @@ bool TDataCursor::VerifyOrRepairTable(bool verify_only, bool upgrade_mode, bool 
   CheckExclusive();
   if (!verify_only) CheckWritable();
   if (IsRemote())
-    return RemoteRepairTable(*this, verify_only, upgrade_mode, progress_wanted, log_wanted, force_rebuild);
+    return Session().RemoteLink().RepairTable(*this, verify_only, upgrade_mode, progress_wanted, log_wanted,
+                                              force_rebuild);
 
   // Close empties the callback slots; the run reports through them until
   // its last line.

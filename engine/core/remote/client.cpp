@@ -14,8 +14,6 @@ namespace engine {
 
 namespace remote {
 
-void TRemoteClientDeleter::operator()(TRemoteClient* client) const { delete client; }
-
 namespace {
 
 std::uint32_t ElapsedMs(std::chrono::steady_clock::time_point since) {
@@ -123,23 +121,5 @@ void TRemoteClient::CheckConnected() {
 }
 
 }  // namespace remote
-
-// ---- The session's entry points --------------------------------------------------
-
-remote::TRemoteClient& TDataSession::RemoteClient() {
-  if (!remote_client_) remote_client_.reset(new remote::TRemoteClient(*this));
-  return *remote_client_;
-}
-
-void TDataSession::Connect() { RemoteClient().Connect(); }
-void TDataSession::CheckConnected() { RemoteClient().CheckConnected(); }
-void TDataSession::Disconnect() {
-  if (remote_client_) remote_client_->Disconnect();
-  connected_ = false;
-}
-void TDataSession::Login() { RemoteClient().Login(); }
-void TDataSession::Logout() { RemoteClient().Logout(); }
-void TDataSession::SendSessionParams() { RemoteClient().SendSessionParams(); }
-std::string TDataSession::GetServerName() const { return !RemoteHost.empty() ? RemoteHost : RemoteAddress; }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -111,8 +112,8 @@ class TRemoteCursorBackend final : public TCursorBackend {
   void ReadCursorPosition(remote::TParamReader& reply);
   // Begins table request `code` with the cursor's handle, table name and
   // in-memory flag. The senders of the table requests (create, delete,
-  // rename, empty, restructure, optimize, verify: the *_remote.cpp files of
-  // engine/core/maintenance) use it and the exchange.
+  // rename, empty, restructure, optimize, verify: client_tables.h) use it
+  // and the exchange.
   remote::TRemoteClient& RemoteStartTableRequest(std::uint16_t code) const;
 
  private:
@@ -126,6 +127,9 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // The open block (table state when present, position block, index
   // number) of an OPENCURSOR or CLONECURSOR reply.
   void ReadOpenBlock(remote::TParamReader& reply);
+  // The open table's reader of `reply`: each read takes the next parameter,
+  // which must be exactly as long as asked.
+  static std::function<void(void* buffer, std::uint32_t size)> ExactReader(remote::TParamReader& reply);
   // Navigation (remote_cursor_navigation.cpp).
   void RemoteSetToBegin();
   void RemoteSetToEnd();

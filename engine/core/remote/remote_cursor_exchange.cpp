@@ -268,11 +268,16 @@ bool TRemoteCursorBackend::AnswerServerCallback(remote::TRemoteClient& client, s
   }
 }
 
+std::function<void(void* buffer, std::uint32_t size)> TRemoteCursorBackend::ExactReader(
+    remote::TParamReader& reply) {
+  return [&reply](void* buffer, std::uint32_t size) { reply.ReadExact(buffer, size); };
+}
+
 void TRemoteCursorBackend::ReadCursorPosition(remote::TParamReader& reply) {
   cursor_.position_.logical = ReadI32(reply);
   cursor_.position_.physical_rec_no = ReadI32(reply);
   remote_record_count_ = ReadI32(reply);
-  cursor_.OpenTable().ReadRemoteCounts(reply);
+  cursor_.OpenTable().ReadRemoteCounts(ExactReader(reply));
   std::array<std::uint8_t, kRemoteKeyCapacity> key{};
   const std::size_t length = reply.ReadParam(key.data(), key.size());
   remote_key_.assign(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(length));

@@ -92,7 +92,7 @@ void TRemoteCursorBackend::ReadOpenBlock(remote::TParamReader& reply) {
   } else if (version >= kOpenCountStateVersion) {
     state_present = table.OpenCount() == 1;
   }
-  if (state_present) table.ReadRemoteState(reply);
+  if (state_present) table.ReadRemoteState(ExactReader(reply));
   ReadCursorPosition(reply);
   // Made current when the open ends (TRemoteCursorBackend::FinishOpen).
   remote_open_index_ = reply.ReadU8();

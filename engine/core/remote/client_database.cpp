@@ -1,5 +1,4 @@
-// The database requests of a remote session (framing in
-// engine/core/remote/protocol.h):
+// The database requests of a remote session (framing in protocol.h):
 //   GETTABLENAMES (4) handle (u32)                          reply: count (u32), that many texts
 //   TABLEEXISTS (46)  handle (u32), table name (text),
 //                     in-memory flag (1 byte)               reply: the answer (1 byte)
@@ -9,25 +8,24 @@
 // Each checks the connection first, sends with the single reconnect-and-retry
 // and raises the server's error reply; the local state follows only after
 // the server succeeded.
-#include "engine/core/database.h"
 #include "engine/base/errors.h"
-#include "engine/core/remote/client.h"
-#include "engine/core/session.h"
+#include "engine/core/database.h"
+#include "engine/core/remote/client_link.h"
 
-namespace engine {
+namespace engine::remote {
 
 namespace {
 
 // Starts a request on the database's session, its handle first.
-remote::TRemoteClient& StartDatabaseRequest(TDataDirectory& database, std::uint16_t code) {
-  remote::TRemoteClient& client = database.Session().RemoteClient();
+TRemoteClient& StartDatabaseRequest(TRemoteClient& client, const TDataDirectory& database,
+                                    std::uint16_t code) {
   client.CheckConnected();
   client.StartRequest(code);
   client.WriteU32(database.RemoteHandle);
   return client;
 }
 
-remote::TRemoteClient& Exchange(remote::TRemoteClient& client) {
+TRemoteClient& Exchange(TRemoteClient& client) {
   client.EndRequest();
   client.SendAndReceive();
   client.CheckReplyError();
@@ -36,8 +34,8 @@ remote::TRemoteClient& Exchange(remote::TRemoteClient& client) {
 
 }  // namespace
 
-void TDataDirectory::RemoteGetTableNames(std::vector<std::string>& list) {
-  remote::TRemoteClient& client = Exchange(StartDatabaseRequest(*this, remote::REQUEST_GETTABLENAMES));
+void TClientLink::GetTableNames(TDataDirectory& database, std::vector<std::string>& list) {
+  TRemoteClient& client = Exchange(StartDatabaseRequest(client_, database, REQUEST_GETTABLENAMES));
   const std::uint32_t count = client.Reply().ReadU32();
   // Each name needs at least its 4-byte length: a count the reply cannot
   // hold is refused before anything is reserved.
@@ -45,24 +43,26 @@ void TDataDirectory::RemoteGetTableNames(std::vector<std::string>& list) {
   for (std::uint32_t i = 0; i < count; ++i) list.push_back(client.Reply().ReadText());
 }
 
-bool TDataDirectory::RemoteTableExists(std::string_view table_name, bool in_memory) {
-  remote::TRemoteClient& client = StartDatabaseRequest(*this, remote::REQUEST_TABLEEXISTS);
+bool TClientLink::TableExists(TDataDirectory& database, std::string_view table_name, bool in_memory) {
+  TRemoteClient& client = StartDatabaseRequest(client_, database, REQUEST_TABLEEXISTS);
   client.WriteText(table_name);
   client.WriteBool(in_memory);
   return Exchange(client).Reply().ReadU8() != 0;
 }
 
-void TDataDirectory::RemoteStartTransaction() {
-  Exchange(StartDatabaseRequest(*this, remote::REQUEST_STARTTXN));
+void TClientLink::StartTransaction(TDataDirectory& database) {
+  Exchange(StartDatabaseRequest(client_, database, REQUEST_STARTTXN));
 }
 
-void TDataDirectory::RemoteCommit(bool final_commit, bool flush) {
-  remote::TRemoteClient& client = StartDatabaseRequest(*this, remote::REQUEST_COMMITTXN);
+void TClientLink::Commit(TDataDirectory& database, bool final_commit, bool flush) {
+  TRemoteClient& client = StartDatabaseRequest(client_, database, REQUEST_COMMITTXN);
   client.WriteBool(final_commit);
   client.WriteBool(flush);
   Exchange(client);
 }
 
-void TDataDirectory::RemoteRollback() { Exchange(StartDatabaseRequest(*this, remote::REQUEST_ROLLBACKTXN)); }
+void TClientLink::Rollback(TDataDirectory& database) {
+  Exchange(StartDatabaseRequest(client_, database, REQUEST_ROLLBACKTXN));
+}
 
-}  // namespace engine
+}  // namespace engine::remote

@@ -2,7 +2,7 @@
 // work and its progress and data-lost notices come back, while the request
 // runs, as server callbacks to this cursor's handlers (the cursor's exchange
 // answers them). Framing and the text-index settings block: see
-// create_table_remote.cpp.
+// client_create_table.cpp.
 //   RESTRUCTURETABLE (49)  handle (u32), name (text), in-memory (flag),
 //                          language id, sort id, user major and minor
 //                          version (u16 each), encrypted (flag), password
@@ -29,18 +29,16 @@
 #include <vector>
 
 #include "engine/core/cursor.h"
-#include "engine/core/maintenance/create_table_internal.h"
-#include "engine/core/maintenance/restructure_internal.h"
 #include "engine/core/remote/client.h"
+#include "engine/core/remote/client_tables.h"
 #include "engine/core/remote/remote_cursor.h"
 #include "engine/core/session.h"
 
-namespace engine {
+namespace engine::remote {
 
-TDataCursor::TRestructureResult RemoteRestructureTable(TDataCursor& cursor,
-                                                       const TDataCursor::TRestructureDefinition& definition) {
-  remote::TRemoteClient& client =
-      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_RESTRUCTURETABLE);
+TDataCursor::TRestructureResult RemoteRestructureTable(
+    TDataCursor& cursor, const TDataCursor::TRestructureDefinition& definition) {
+  TRemoteClient& client = TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(REQUEST_RESTRUCTURETABLE);
   client.WriteU16(definition.language_id);
   client.WriteU16(definition.sort_id);
   client.WriteU16(definition.user_major_version);
@@ -58,7 +56,7 @@ TDataCursor::TRestructureResult RemoteRestructureTable(TDataCursor& cursor,
   client.WriteBool(definition.no_backup);
   client.WriteBool(static_cast<bool>(cursor.Callbacks().restructure_progress));
   client.WriteBool(static_cast<bool>(cursor.Callbacks().data_lost));
-  remote::TParamReader& reply = TRemoteCursorBackend::Of(cursor).RemoteExchange(client);
+  TParamReader& reply = TRemoteCursorBackend::Of(cursor).RemoteExchange(client);
 
   TDataCursor::TRestructureResult result;
   if (reply.BytesLeft() == 0) return result;  // a server that reports nothing more
@@ -74,12 +72,11 @@ TDataCursor::TRestructureResult RemoteRestructureTable(TDataCursor& cursor,
 }
 
 void RemoteOptimizeTable(TDataCursor& cursor, std::string_view index_name, bool no_backup) {
-  remote::TRemoteClient& client =
-      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_OPTIMIZETABLE);
+  TRemoteClient& client = TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(REQUEST_OPTIMIZETABLE);
   client.WriteText(index_name);
   client.WriteBool(no_backup);
   client.WriteBool(static_cast<bool>(cursor.Callbacks().optimize_progress));
   TRemoteCursorBackend::Of(cursor).RemoteExchange(client);
 }
 
-}  // namespace engine
+}  // namespace engine::remote

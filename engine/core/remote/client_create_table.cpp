@@ -31,12 +31,12 @@
 #include <vector>
 
 #include "engine/core/cursor.h"
-#include "engine/core/maintenance/create_table_internal.h"
 #include "engine/core/remote/client.h"
+#include "engine/core/remote/client_tables.h"
 #include "engine/core/remote/remote_cursor.h"
 #include "engine/core/session.h"
 
-namespace engine {
+namespace engine::remote {
 
 namespace {
 
@@ -46,7 +46,7 @@ constexpr std::int64_t kTextIndexServerVersion = 30400;
 
 }  // namespace
 
-void WriteRemoteTableDefinitionParams(remote::TRemoteClient& client, std::int64_t server_version,
+void WriteRemoteTableDefinitionParams(TRemoteClient& client, std::int64_t server_version,
                                       const std::vector<TEngineFieldDesc>& fields,
                                       std::uint8_t secondary_index_count,
                                       const std::array<TEngineIndexDesc, kIndexSlotCount>& indexes,
@@ -71,8 +71,7 @@ void WriteRemoteTableDefinitionParams(remote::TRemoteClient& client, std::int64_
 }
 
 void RemoteCreateTable(TDataCursor& cursor, const TCreateTableParams& params) {
-  remote::TRemoteClient& client =
-      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_CREATETABLE);
+  TRemoteClient& client = TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(REQUEST_CREATETABLE);
   client.WriteBool(cursor.Temporary());
   client.WriteU16(params.language_id);
   client.WriteU16(params.sort_id);
@@ -82,10 +81,9 @@ void RemoteCreateTable(TDataCursor& cursor, const TCreateTableParams& params) {
   client.WriteText(params.password);
   client.WriteText(params.description);
   client.WriteU16(params.blob_block_size);
-  WriteRemoteTableDefinitionParams(client, cursor.Session().ServerVersion(), params.fields,
-                                   params.secondary_index_count, params.indexes,
-                                   params.stop_words ? &*params.stop_words : nullptr, params.space_chars,
-                                   params.include_chars);
+  WriteRemoteTableDefinitionParams(
+      client, cursor.Session().ServerVersion(), params.fields, params.secondary_index_count, params.indexes,
+      params.stop_words ? &*params.stop_words : nullptr, params.space_chars, params.include_chars);
   client.WriteBool(params.allow_empty_primary);
   client.WriteBool(params.overwrite);
   TRemoteCursorBackend::Of(cursor).RemoteExchange(client);
@@ -93,19 +91,18 @@ void RemoteCreateTable(TDataCursor& cursor, const TCreateTableParams& params) {
 
 void RemoteDeleteTable(TDataCursor& cursor) {
   TRemoteCursorBackend::Of(cursor).RemoteExchange(
-      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_DELETETABLE));
+      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(REQUEST_DELETETABLE));
 }
 
 void RemoteRenameTable(TDataCursor& cursor, std::string_view new_name) {
-  remote::TRemoteClient& client =
-      TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(remote::REQUEST_RENAMETABLE);
+  TRemoteClient& client = TRemoteCursorBackend::Of(cursor).RemoteStartTableRequest(REQUEST_RENAMETABLE);
   client.WriteText(new_name);
   TRemoteCursorBackend::Of(cursor).RemoteExchange(client);
 }
 
 void RemoteEmptyTable(TDataCursor& cursor) {
   TRemoteCursorBackend& backend = TRemoteCursorBackend::Of(cursor);
-  remote::TRemoteClient& client = backend.RemoteStart(remote::REQUEST_EMPTYTABLE);
+  TRemoteClient& client = backend.RemoteStart(REQUEST_EMPTYTABLE);
   client.WriteU32(backend.Handle());
   backend.ReadCursorPosition(backend.RemoteExchange(client));
 }
@@ -115,4 +112,4 @@ void RemoteBackupTableFiles(TDataCursor& cursor) {
   cursor.Fail(ENGINE_REMOTEINVREQUEST, {.detail = "backup table files: made by the server only"});
 }
 
-}  // namespace engine
+}  // namespace engine::remote

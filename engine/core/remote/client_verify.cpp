@@ -1,7 +1,7 @@
 // Verify, repair and upgrade for a remote session. The server does the
 // work; its progress and log lines come back, while the request runs, as
 // server callbacks to this cursor's repair (upgrade) handlers, and only when
-// the caller asked for them. Framing: see create_table_remote.cpp.
+// the caller asked for them. Framing: see client_create_table.cpp.
 //   REPAIRTABLE (50)   handle (u32), name (text), in-memory (flag), verify
 //                      only (flag), upgrade mode (flag), progress wanted
 //                      (flag), log wanted (flag); for a server of 3.08 or
@@ -11,12 +11,12 @@
 //                      wanted (flag), log wanted (flag).
 //                      Reply: the result code.
 #include "engine/core/cursor.h"
-#include "engine/core/maintenance/create_table_internal.h"
 #include "engine/core/remote/client.h"
+#include "engine/core/remote/client_tables.h"
 #include "engine/core/remote/remote_cursor.h"
 #include "engine/core/session.h"
 
-namespace engine {
+namespace engine::remote {
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr std::int64_t kForceRebuildServerVersion = 30800;
 bool RemoteRepairTable(TDataCursor& cursor, bool verify_only, bool upgrade_mode, bool progress_wanted,
                        bool log_wanted, bool force_rebuild) {
   TRemoteCursorBackend& backend = TRemoteCursorBackend::Of(cursor);
-  remote::TRemoteClient& client = backend.RemoteStartTableRequest(remote::REQUEST_REPAIRTABLE);
+  TRemoteClient& client = backend.RemoteStartTableRequest(REQUEST_REPAIRTABLE);
   client.WriteBool(verify_only);
   client.WriteBool(upgrade_mode);
   client.WriteBool(progress_wanted);
@@ -39,10 +39,10 @@ bool RemoteRepairTable(TDataCursor& cursor, bool verify_only, bool upgrade_mode,
 
 void RemoteUpgradeTable(TDataCursor& cursor, bool progress_wanted, bool log_wanted) {
   TRemoteCursorBackend& backend = TRemoteCursorBackend::Of(cursor);
-  remote::TRemoteClient& client = backend.RemoteStartTableRequest(remote::REQUEST_UPGRADETABLE);
+  TRemoteClient& client = backend.RemoteStartTableRequest(REQUEST_UPGRADETABLE);
   client.WriteBool(progress_wanted);
   client.WriteBool(log_wanted);
   backend.RemoteExchange(client);
 }
 
-}  // namespace engine
+}  // namespace engine::remote
