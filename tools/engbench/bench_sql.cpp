@@ -89,12 +89,13 @@ class TSqlSide {
 
 }  // namespace
 
-int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir) {
+int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir, std::uint64_t cache_bytes,
+                bool engine_defaults) {
   std::filesystem::remove_all(dir + "/engine");
   std::filesystem::create_directories(dir);
   const TWorkload work = MakeWorkload(n, seed);
-  const std::uint64_t budget = TSqliteBench::DefaultCacheBytes();
-  TEngineBench engine_side(dir, false, budget);
+  const std::uint64_t budget = cache_bytes > 0 ? cache_bytes : TSqliteBench::DefaultCacheBytes();
+  TEngineBench engine_side(dir, false, engine_defaults ? 0 : budget);
   TSqliteBench sqlite_side(dir, false, budget);
   std::printf("settings: n=%d seed=%llu dir=%s | %s | %s\n", n, static_cast<unsigned long long>(seed),
               dir.c_str(), engine_side.Settings().c_str(), sqlite_side.Settings().c_str());

@@ -330,7 +330,8 @@ int main(int argc, char** argv) {
     const engbench::TOptions options = engbench::ReadOptions(argc, argv);
     if (options.sql) {
       const engbench::TBenchFolder folder(options.dir);
-      return engbench::RunSqlBench(options.n, options.seed, folder.Path());
+      return engbench::RunSqlBench(options.n, options.seed, folder.Path(), options.cache_mb * 1024 * 1024,
+                                   options.engine_defaults);
     }
     return engbench::Run(options);
   });
