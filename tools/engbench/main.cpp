@@ -223,8 +223,7 @@ int RunFilters(const TOptions& options, TEngineBench& engine_side, TSqliteBench&
 
   // Right after reopening, the data buffers hold only what the first
   // positioning read.
-  engine_side.CloseCold();
-  engine_side.Reopen();
+  engine_side.ReopenCounting(options.n);
   const std::size_t before = engine_side.BufferedRecords();
   engine_side.FilteredCount(km_filter(ranges.front()), false);
   const std::size_t after = engine_side.BufferedRecords();
