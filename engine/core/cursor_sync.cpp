@@ -112,12 +112,27 @@ int TDataCursor::ReadAheadCount(int max, bool forward) {
     const std::int32_t record = position_.physical_rec_no;
     if (visible == nullptr || record < 1) return 1;
     const std::int32_t last = visible->RecordCount();
-    while (run < max) {
-      const std::int32_t next = forward ? record + run : record - run;
-      if (next < 1 || next > last || !visible->IsSet(next)) break;
-      ++run;
+    // The visible records that follow on without a gap; where at least a
+    // quarter of the block is visible, up to the furthest visible record of
+    // it: the hidden ones between come along in the same read, so a filter
+    // that hides every other record does not cost a read (and a read
+    // bracket) per record, while a sparse set (a selective WHERE answered
+    // by an index) still reads only its own records.
+    bool unbroken = true;
+    int furthest = 1;
+    int visible_count = 1;
+    for (int step = 1; step < max; ++step) {
+      const std::int32_t next = forward ? record + step : record - step;
+      if (next < 1 || next > last) break;
+      if (!visible->IsSet(next)) {
+        unbroken = false;
+        continue;
+      }
+      if (unbroken) run = step + 1;
+      furthest = step + 1;
+      ++visible_count;
     }
-    return run;
+    return visible_count * 4 >= max ? furthest : run;
   }
   const TPage* leaf = position_.leaf.get();
   if (leaf == nullptr || !leaf->IsLeaf()) return 1;

@@ -6,29 +6,63 @@
 // that nobody else writes keeps its buffers. While a transaction runs,
 // every change stays in the buffers: writing only raises the counters in
 // memory, and the files grow their buffer lists instead of writing.
+#include <cstring>
 #include <exception>
 
 #include "engine/base/errors.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
+#include "engine/core/storage/blob_file.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/core/storage/index_file.h"
+#include "engine/files/scrambler.h"
 
 namespace engine {
 
+namespace {
+
+// True unless the change counter stored at the start of `file` is `held`.
+// Only the counter is read (4 bytes, unscrambled alone: the scrambler works
+// byte by byte from the start of the block); a file too short to hold one
+// counts as moved, so the full header read reports it.
+bool StoredCounterMoved(TFileHandler& file, bool scrambled, std::int32_t held) {
+  std::uint8_t bytes[sizeof(std::int32_t)] = {};
+  std::int32_t got = 0;
+  {
+    const TFileObjectLock hold = file.LockFile();
+    if (file.Seek(kSeekFromBeginning, 0) != 0) return true;
+    got = file.Read(bytes, sizeof bytes, true);
+  }
+  if (got != static_cast<std::int32_t>(sizeof bytes)) return true;
+  if (scrambled) UnscrambleBlock(bytes, sizeof bytes, kRecordScrambleKey);
+  std::int32_t stored = 0;
+  std::memcpy(&stored, bytes, sizeof stored);
+  return stored != held;
+}
+
+}  // namespace
+
+// Each header is read whole only when its stored counter moved: an
+// unchanged table costs one 4-byte read per file.
 bool TDataTable::CheckForChanges() {
   if (IsRemote() || !data_file_->IsOpen()) return false;
+  const bool scrambled = IsEncrypted();
   bool changed = false;
-  if (index_file_->IsOpen() && index_file_->ReloadHeaderIfChanged()) {
+  if (index_file_->IsOpen() && StoredCounterMoved(*index_file_, scrambled, index_file_->GetChangeCount()) &&
+      index_file_->ReloadHeaderIfChanged()) {
     index_file_->DropPages(false);
     data_file_->ReadHeader();
     data_file_->DiscardRecords();
     changed = true;
-  } else if (data_file_->ReloadHeaderIfChanged()) {
+  } else if (StoredCounterMoved(*data_file_, false, data_file_->GetChangeCount()) &&
+             data_file_->ReloadHeaderIfChanged()) {
     data_file_->DiscardRecords();
     changed = true;
   }
-  if (BlobFileInUse() && BlobHeaderMoved()) return true;
+  if (BlobFileInUse() && StoredCounterMoved(*blob_file_, scrambled, blob_file_->GetChangeCount()) &&
+      BlobHeaderMoved()) {
+    return true;
+  }
   return changed;
 }
 

@@ -24,10 +24,13 @@ namespace engine::sql_detail {
 // A table named Memory\NAME is opened in the in-memory database, any other
 // in `database`; a name with any other folder, a drive or ".." is 11949. The
 // cursor stands in physical order. The source table's cursor link is set
-// while this holds it.
+// while this holds it. With `read_locked` the table's statement read lock is
+// taken right after the open and held until this goes, so the statement
+// (placing the cursor, its WHERE, its reads) checks the table for other
+// users' changes once; never for a table the statement writes.
 class TOpenSource {
  public:
-  TOpenSource(TSqlSourceTable& source, TDataDirectory& database);
+  TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool read_locked = false);
   ~TOpenSource();
   TOpenSource(const TOpenSource&) = delete;
   TOpenSource& operator=(const TOpenSource&) = delete;
@@ -36,11 +39,15 @@ class TOpenSource {
   TDataDirectory& Directory() const { return *directory_; }
   TSqlSourceTable& Source() const { return source_; }
   std::vector<std::uint8_t> NewRecord() const { return std::vector<std::uint8_t>(cursor_->RecordSize(), 0); }
+  bool ReadLocked() const { return read_locked_; }
 
  private:
+  void ReleaseReadLock() noexcept;
+
   TSqlSourceTable& source_;
   TDataDirectory* directory_ = nullptr;
   bool own_directory_ = false;
+  bool read_locked_ = false;
   std::unique_ptr<TDataCursor> cursor_;
 };
 

@@ -1,6 +1,7 @@
 // SQL executor: SELECT into a canned result, and the statement entry point.
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 #include "engine/core/session.h"
 #include "engine/core/storage/record_sort.h"
@@ -52,6 +53,18 @@ struct TSelectPart {
   TCheckedQuery checked;
 };
 
+// The statement read lock of a part's table while the part is read, unless
+// its source holds it for the whole statement already.
+class TPartReadLock {
+ public:
+  explicit TPartReadLock(TOpenSource& source) {
+    if (!source.ReadLocked()) lock_.emplace(source.Cursor());
+  }
+
+ private:
+  std::optional<TStatementReadLock> lock_;
+};
+
 // One row of SUMs over the part's accepted records.
 void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& rows) {
   TDataCursor& cursor = part.source->Cursor();
@@ -59,7 +72,7 @@ void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& row
   std::vector<TExpTokenPtr> sums(items.size());
   std::vector<std::uint8_t> record = part.source->NewRecord();
   {
-    const TStatementReadLock lock(cursor);
+    const TPartReadLock lock(*part.source);
     const TWhereFilter filter(cursor, part.checked.where.get());
     cursor.SetToBegin();
     while (cursor.GetNextRecord(record.data()) == 0) {
@@ -101,7 +114,7 @@ void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& ro
   TDataCursor& cursor = part.source->Cursor();
   TDataCursor& out = result.Cursor();
   std::vector<std::uint8_t> record = part.source->NewRecord();
-  const TStatementReadLock lock(cursor);
+  const TPartReadLock lock(*part.source);
   const TWhereFilter filter(cursor, part.checked.where.get());
   cursor.SetToBegin();
   while (cursor.GetNextRecord(record.data()) == 0) {
@@ -137,9 +150,12 @@ void SortRows(TDataCursor& out, const std::vector<std::size_t>& positions, std::
 
 TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataSession* result_session) {
   std::vector<TSelectPart> parts;
+  // A single SELECT holds its table's read lock from the open to the last
+  // read; the parts of a UNION take theirs one at a time, while each is read.
+  const bool one_part = statement.Selects().size() == 1;
   for (TSqlQuery* query : statement.Selects()) {
     TSelectPart part;
-    part.source = std::make_unique<TOpenSource>(query->Source(), database);
+    part.source = std::make_unique<TOpenSource>(query->Source(), database, one_part);
     part.checked = CheckQuery(*query, part.source->Cursor());
     if (!parts.empty() && part.checked.items.size() != parts.front().checked.items.size()) {
       RaiseSql("Number of columns of the UNION SELECT does not match the first SELECT");

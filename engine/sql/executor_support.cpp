@@ -33,7 +33,7 @@ void RaiseSql(std::string_view message) {
 
 // ---- Source tables ------------------------------------------------------------------------
 
-TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database) : source_(source) {
+TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool read_locked) : source_(source) {
   TDataSession& session = database.Session();
   // A statement's tables live in its database (or in memory): a name that
   // leads to another folder is refused, as the server refuses it.
@@ -52,8 +52,13 @@ TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database) : so
     cursor_->SetTableName(source.TableName());
     if (source.InMemory()) cursor_->SetInMemory(true);
     cursor_->Open();
+    if (read_locked) {
+      cursor_->LockForRead();
+      read_locked_ = true;
+    }
     if (cursor_->IndexNumber() != kPhysicalOrderIndex) cursor_->SetIndexNumber(kPhysicalOrderIndex);
   } catch (...) {
+    ReleaseReadLock();
     cursor_.reset();
     if (own_directory_) session.CloseDirectory(directory_);
     throw;
@@ -61,8 +66,19 @@ TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database) : so
   source_.SetCursor(cursor_.get());
 }
 
+void TOpenSource::ReleaseReadLock() noexcept {
+  if (!read_locked_) return;
+  read_locked_ = false;
+  try {
+    cursor_->UnlockForRead();
+  } catch (...) {
+    // The lock goes with the table's files at the latest.
+  }
+}
+
 TOpenSource::~TOpenSource() {
   source_.SetCursor(nullptr);
+  ReleaseReadLock();
   try {
     cursor_->Close();
   } catch (...) {

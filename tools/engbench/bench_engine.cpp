@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -357,5 +358,24 @@ void TEngineBench::CloseCold() {
 }
 
 void TEngineBench::Reopen() { cursor_->Open(); }
+
+void TEngineBench::ReopenCounting(std::int32_t rows) {
+  const engine::TStorageSettings kept = session_->StorageSettings();
+  const std::uint64_t count = static_cast<std::uint64_t>(std::max(rows, 1)) + 1;
+  const std::uint64_t bytes = count * cursor_->RecordSize();
+  CloseCold();
+  session_->SetMaxDataBufferCount(static_cast<std::uint32_t>(std::max<std::uint64_t>(kept.MaxDataBufferCount, count)));
+  session_->SetMaxDataBufferSize(static_cast<std::uint32_t>(std::max<std::uint64_t>(kept.MaxDataBufferSize, bytes)));
+  try {
+    Reopen();
+  } catch (...) {
+    session_->SetMaxDataBufferCount(kept.MaxDataBufferCount);
+    session_->SetMaxDataBufferSize(kept.MaxDataBufferSize);
+    throw;
+  }
+  // The open table took its limits; later opens take the ones in force.
+  session_->SetMaxDataBufferCount(kept.MaxDataBufferCount);
+  session_->SetMaxDataBufferSize(kept.MaxDataBufferSize);
+}
 
 }  // namespace engbench

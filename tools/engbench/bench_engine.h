@@ -63,6 +63,11 @@ class TEngineBench {
   // operating system's cache of its files.
   void CloseCold();
   void Reopen();
+  // Reopens BENCH cold with data buffers that keep each of its `rows`
+  // records once read (the engine's limits may be smaller), so that
+  // BufferedRecords() counts the records read since; the limits in force
+  // before come back for the tables opened after the next CloseCold.
+  void ReopenCounting(std::int32_t rows);
 
  private:
   std::unique_ptr<engine::TDataCursor> NewCursor(const std::string& table, bool exclusive);

@@ -1,7 +1,9 @@
 // engbench's SQL operations: the statements the programs run through the
 // query component (TEngineQuery) against the same SELECTs in SQLite, over
 // the seeded rows of bench_data.h (engbench --sql; entry point in
-// bench_sql.h). BENCH is filled through
+// bench_sql.h). Both sides get the cache budget of the main mode (--cache-mb,
+// else SQLite's default page cache; --engine-defaults keeps the engine's own
+// buffer limits). BENCH is filled through
 // an exclusive cursor, SQLite in one transaction; then each side runs
 //   sql_range_km       100 SELECTs of every column WHERE KM >= :Desde and
 //                      KM <= :Hasta (1 % of the KM values each, index IKM),
@@ -89,12 +91,13 @@ class TSqlSide {
 
 }  // namespace
 
-int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir) {
+int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir, std::uint64_t cache_bytes,
+                bool engine_defaults) {
   std::filesystem::remove_all(dir + "/engine");
   std::filesystem::create_directories(dir);
   const TWorkload work = MakeWorkload(n, seed);
-  const std::uint64_t budget = TSqliteBench::DefaultCacheBytes();
-  TEngineBench engine_side(dir, false, budget);
+  const std::uint64_t budget = cache_bytes > 0 ? cache_bytes : TSqliteBench::DefaultCacheBytes();
+  TEngineBench engine_side(dir, false, engine_defaults ? 0 : budget);
   TSqliteBench sqlite_side(dir, false, budget);
   std::printf("settings: n=%d seed=%llu dir=%s | %s | %s\n", n, static_cast<unsigned long long>(seed),
               dir.c_str(), engine_side.Settings().c_str(), sqlite_side.Settings().c_str());
@@ -139,8 +142,7 @@ int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir) {
     Report("sql_point_matricula", static_cast<double>(keys.size()), engine_seconds, sqlite_seconds);
   }
   {
-    engine_side.CloseCold();
-    engine_side.Reopen();
+    engine_side.ReopenCounting(n);
     TSqlSide range(folder, "Km >= :Desde and Km <= :Hasta", work.rows);
     range.Query().ParamByName("Desde").SetAsInteger(work.range_lows.front());
     range.Query().ParamByName("Hasta").SetAsInteger(work.range_lows.front() + kRangeWidth - 1);

@@ -223,8 +223,7 @@ int RunFilters(const TOptions& options, TEngineBench& engine_side, TSqliteBench&
 
   // Right after reopening, the data buffers hold only what the first
   // positioning read.
-  engine_side.CloseCold();
-  engine_side.Reopen();
+  engine_side.ReopenCounting(options.n);
   const std::size_t before = engine_side.BufferedRecords();
   engine_side.FilteredCount(km_filter(ranges.front()), false);
   const std::size_t after = engine_side.BufferedRecords();
@@ -330,7 +329,8 @@ int main(int argc, char** argv) {
     const engbench::TOptions options = engbench::ReadOptions(argc, argv);
     if (options.sql) {
       const engbench::TBenchFolder folder(options.dir);
-      return engbench::RunSqlBench(options.n, options.seed, folder.Path());
+      return engbench::RunSqlBench(options.n, options.seed, folder.Path(), options.cache_mb * 1024 * 1024,
+                                   options.engine_defaults);
     }
     return engbench::Run(options);
   });

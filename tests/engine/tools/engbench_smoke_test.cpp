@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/engine/core/storage/storage_fixture.h"
@@ -91,6 +92,74 @@ TEST(EngbenchSmoke, TwoRunsWithoutAFolderAtOnceBothFinish) {
   EXPECT_NE(folder_of(one.out), folder_of(two.out));
   EXPECT_FALSE(std::filesystem::exists(folder_of(one.out)));
   EXPECT_FALSE(std::filesystem::exists(folder_of(two.out)));
+}
+
+// The lines of a run's output after the column line, split at the tabs.
+std::vector<std::vector<std::string>> Rows(const std::string& out) {
+  std::istringstream lines(out);
+  std::string line;
+  std::vector<std::vector<std::string>> rows;
+  for (int skipped = 0; skipped < 2 && std::getline(lines, line); ++skipped) {
+  }
+  while (std::getline(lines, line)) {
+    std::vector<std::string> cells;
+    std::istringstream columns(line);
+    std::string cell;
+    while (std::getline(columns, cell, '\t')) cells.push_back(cell);
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+// The engine's buffer limits in the settings line: as used, and its defaults.
+std::pair<std::string, std::string> EngineBuffers(const std::string& out) {
+  const std::size_t used = out.find(" buffers ");
+  const std::size_t defaults = out.find(" (default ", used);
+  if (used == std::string::npos || defaults == std::string::npos) return {};
+  const std::size_t defaults_end = out.find(')', defaults);
+  return {out.substr(used + 9, defaults - used - 9), out.substr(defaults + 10, defaults_end - defaults - 10)};
+}
+
+// The filter and SQL modes, with the engine's own buffer limits kept: every
+// operation runs on both sides, an indexed count reads no record, and a range
+// SELECT answered through its index reads only the records it returns.
+TEST(EngbenchSmoke, FilterAndSqlModesReadOnlyWhatTheIndexSelects) {
+  const TBenchRun filter = FinishBench(StartBench("--n 3000 --seed 2 --filter --engine-defaults"));
+  ASSERT_EQ(filter.status, 0) << filter.out;
+  const auto [filter_used, filter_defaults] = EngineBuffers(filter.out);
+  EXPECT_FALSE(filter_used.empty()) << filter.out;
+  EXPECT_EQ(filter_used, filter_defaults) << filter.out;
+  std::vector<std::string> names;
+  for (const auto& row : Rows(filter.out)) {
+    ASSERT_FALSE(row.empty());
+    names.push_back(row[0]);
+    if (row[0] == "indexed_count_reads") {
+      ASSERT_EQ(row.size(), 3u);
+      EXPECT_EQ(row[1], "0");
+      EXPECT_EQ(row[2], "3000");
+    }
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"insert_exclusive", "filter_scan_coste", "filter_count_km",
+                                             "filter_count_km_tested", "indexed_count_reads"}));
+
+  const TBenchRun sql = FinishBench(StartBench("--n 3000 --seed 2 --sql --engine-defaults"));
+  ASSERT_EQ(sql.status, 0) << sql.out;
+  const auto [sql_used, sql_defaults] = EngineBuffers(sql.out);
+  EXPECT_EQ(sql_used, sql_defaults) << sql.out;
+  names.clear();
+  for (const auto& row : Rows(sql.out)) {
+    ASSERT_FALSE(row.empty());
+    names.push_back(row[0]);
+    if (row[0] == "sql_range_reads") {
+      ASSERT_EQ(row.size(), 4u);
+      const long reads = std::stol(row[1]);
+      const long matched = std::stol(row[2]);
+      EXPECT_GT(matched, 0);
+      EXPECT_LE(reads, matched);
+      EXPECT_EQ(row[3], "3000");
+    }
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"sql_range_km", "sql_point_matricula", "sql_range_reads"}));
 }
 
 }  // namespace

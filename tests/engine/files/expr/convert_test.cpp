@@ -15,7 +15,7 @@
 #include "engine/files/text/collation.h"
 #include "engine/files/text/sql_text.h"
 
-namespace engine {
+namespace engine::convert_test {
 namespace {
 
 // A typed value in the work buffer's form.
@@ -359,4 +359,4 @@ TEST(ConvertValue, ShellCommandPrintsSqlTextAndOutcome) {
 }
 
 }  // namespace
-}  // namespace engine
+}  // namespace engine::convert_test
