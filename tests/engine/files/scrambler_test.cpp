@@ -30,7 +30,7 @@ TEST(TableScrambler, RoundTripsBlocksOfEveryUnitSizeWithEveryKey) {
   std::uint32_t seed = 1;
   for (const TScrambleKey key : keys) {
     for (const std::uint32_t length : lengths) {
-      SCOPED_TRACE(testing::Message()
+      SCOPED_TRACE(::testing::Message()
                    << "key " << int(key.first) << "," << int(key.second) << " length " << length);
       const Bytes original = RandomBytes(length, seed++);
       Bytes block = original;

@@ -35,7 +35,7 @@ TEST(Bcd, CurrencyRoundTripsThroughEveryScale) {
   const TCurrency values[] = {0, 1, -1, 125000, -123456789, 99999, kMaxCurrency, kMinCurrency, 10000};
   for (TCurrency value : values) {
     for (int decimals : {4, 5, 10, 17}) {
-      SCOPED_TRACE(testing::Message() << value << " with " << decimals);
+      SCOPED_TRACE(::testing::Message() << value << " with " << decimals);
       TBcd bcd;
       ASSERT_EQ(TryCurrencyToBcd(decimals, value, bcd), TBcdStatus::Exact);
       EXPECT_EQ(BcdPlaces(bcd), decimals);

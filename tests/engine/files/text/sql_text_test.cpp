@@ -56,7 +56,7 @@ TEST(SqlTextDates, DayNumbersOfKnownDates) {
       {1900, 3, 1, 693655}, {2000, 2, 29, 730179}, {2000, 3, 1, 730180}, {9999, 12, 31, 3652059},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.y << "-" << c.m << "-" << c.d);
+    SCOPED_TRACE(::testing::Message() << c.y << "-" << c.m << "-" << c.d);
     EXPECT_EQ(EncodeDate(c.y, c.m, c.d), c.day);
     EXPECT_EQ(DecodeDate(c.day), (TDateParts{c.y, c.m, c.d}));
   }
