@@ -83,24 +83,21 @@ bool TDataTable::LockRecord(std::int32_t record_no) {
   // Without strict change detection the record byte is tried under a read
   // lock of its own, which also looks for other users' changes; the lock is
   // given back after each try (a read lock the caller holds stays held).
+  // A record another session of this process holds is tried again as soon
+  // as that session lets it go, within the same time allowed.
   const bool look_for_changes = !session.StrictChangeDetection();
   bool changed = false;
-  int attempts = 0;
-  for (;;) {
-    {
-      std::optional<TTableReadLockHold> hold;
-      if (look_for_changes) {
-        hold.emplace(*this);
-        changed = changed || hold->Changed();
-      }
-      if (TDataFile::LockRecordByte(*data_file_, record_no)) {
-        NoteRecordLocked(record_no);
-        return changed;
-      }
+  const bool locked = data_file_->RetryRangeLock(1 + session.LockRetryCount(), session.LockWaitTime(), [&] {
+    std::optional<TTableReadLockHold> hold;
+    if (look_for_changes) {
+      hold.emplace(*this);
+      changed = changed || hold->Changed();
     }
-    if (++attempts > session.LockRetryCount()) Fail(ENGINE_RECLOCKFAILED);
-    std::this_thread::sleep_for(std::chrono::milliseconds(session.LockWaitTime()));
-  }
+    return TDataFile::LockRecordByte(*data_file_, record_no);
+  });
+  if (!locked) Fail(ENGINE_RECLOCKFAILED);
+  NoteRecordLocked(record_no);
+  return changed;
 }
 
 void TDataTable::UnlockRecord(std::int32_t record_no) {

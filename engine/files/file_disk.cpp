@@ -95,8 +95,7 @@ void TPhysicalFile::CloseHandle(std::int32_t id) {
   TEngineLockHold hold(lock_);
   TAbstractFile::CloseHandle(id);
   if (HandleCount() == 0) {
-    if (!locks_.empty()) NoteReleased();
-    locks_.clear();
+    ClearRanges();
     CloseOS();
   }
 }
@@ -165,9 +164,16 @@ std::int64_t TPhysicalFile::Seek(std::int32_t /*id*/, int origin, std::int64_t o
 
 bool TPhysicalFile::LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length) {
   TEngineLockHold hold(lock_);
-  if (os_handle_ < 0 || !RangeIsFree(offset, length)) return false;
+  if (os_handle_ < 0) {
+    LastLockRefusal() = {};
+    return false;
+  }
+  if (!MayLock(offset, length)) return false;
   // A descriptor opened for reading only cannot hold a write lock.
-  if (!LockFileRange(os_handle_, offset, length, read_only)) return false;
+  if (!LockFileRange(os_handle_, offset, length, read_only)) {
+    LastLockRefusal() = {this, offset, offset + length - 1, false};
+    return false;
+  }
   AddRange(owner, offset, length);
   return true;
 }
@@ -177,8 +183,7 @@ bool TPhysicalFile::UnlockRange(std::int64_t offset, std::int64_t length) {
   const auto it = FindRange(offset, length);
   if (it == locks_.end() || os_handle_ < 0) return false;
   if (!UnlockFileRange(os_handle_, offset, length)) return false;
-  locks_.erase(it);
-  NoteReleased();
+  EraseRange(it);
   return true;
 }
 

@@ -1,5 +1,8 @@
 // TFileHandler: the engine's handle on one named file.
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include "engine/base/errors.h"
 #include "engine/files/file_objects.h"
@@ -172,12 +175,26 @@ bool TFileHandler::SetRangeLock(bool lock, std::int64_t offset, std::int64_t len
 }
 
 bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::function<bool()>& attempt) {
-  for (int done = 0; done < attempts && is_open_; ++done) {
-    // Taken before the attempt: a release between the failed attempt and
-    // the wait ends the wait at once.
-    const std::uint64_t seen = file_object_->ReleaseCount();
+  using Clock = std::chrono::steady_clock;
+  if (attempts < 1) return false;
+  const auto since = Clock::now();
+  const auto pause = std::chrono::milliseconds(std::max(pause_ms, 0));
+  // The time `attempts` calls `pause_ms` apart would take: a waiter woken
+  // early by this process tries again at once without shortening it.
+  const auto deadline = since + pause * (attempts - 1);
+  for (int done = 0; is_open_;) {
+    LastLockRefusal() = {};
     if (attempt()) return true;
-    if (done + 1 < attempts) file_object_->WaitForRelease(seen, pause_ms);
+    ++done;
+    if (done >= attempts && Clock::now() >= deadline) return false;
+    const TLockRefusal refused = LastLockRefusal();
+    if (refused.file == file_object_.get() && refused.in_process) {
+      // Held in this process: woken when it is released (or after the pause).
+      file_object_->WaitForRange(refused.start, refused.end - refused.start + 1, static_cast<int>(pause.count()),
+                                 since);
+    } else {
+      std::this_thread::sleep_for(pause);
+    }
   }
   return false;
 }

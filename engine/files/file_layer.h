@@ -161,12 +161,15 @@ class TFileHandler {
   // beyond the 64-bit offsets, a conflict, or no such held range. A
   // handle's ranges are released when it closes.
   bool SetRangeLock(bool lock, std::int64_t offset, std::int64_t length);
-  // Makes up to `attempts` calls of `attempt` (each places a range lock
-  // through this handle) until one succeeds. Between two calls it waits up
-  // to `pause_ms` milliseconds, and less when a range lock of this process
-  // on the file is released meanwhile: sessions of one process waiting on
-  // each other wake at once, a lock held by another process is tried again
-  // after the pause. False when every call failed (or the handle is closed).
+  // Calls `attempt` (it places a range lock through this handle) until it
+  // succeeds: `attempts` calls `pause_ms` milliseconds apart at most, as far
+  // as time goes. A lock held by another process is tried again after the
+  // pause. A lock refused by a range held in this process waits in the
+  // file's queue and is tried again as soon as that range is released
+  // (sessions of one process wake each other), without shortening the time
+  // allowed; threads of the process that began waiting earlier for an
+  // overlapping range go first. False when the time and the calls are
+  // spent (or the handle is closed).
   bool RetryRangeLock(int attempts, int pause_ms, const std::function<bool()>& attempt);
   bool Exists() const;
   // Holds the shared file object's lock; bracket every Seek followed by Read

@@ -1,7 +1,6 @@
 // The shared file object's bookkeeping (handles, positions, lock ranges) and
 // the in-memory file.
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -68,8 +67,7 @@ void TAbstractFile::CloseHandle(std::int32_t id) {
   for (auto it = locks_.begin(); it != locks_.end();) {
     if (it->second.owner == id) {
       DropRange(it->second);
-      it = locks_.erase(it);
-      NoteReleased();
+      it = EraseRange(it);
     } else {
       ++it;
     }
@@ -116,13 +114,9 @@ std::map<std::int64_t, TLockRange>::iterator TAbstractFile::FindRange(std::int64
   return it != locks_.end() && it->second.length == length ? it : locks_.end();
 }
 
-void TAbstractFile::AddRange(std::int32_t owner, std::int64_t offset, std::int64_t length) {
-  locks_.emplace(offset, TLockRange{offset, offset + length - 1, length, owner});
-}
-
 bool TAbstractFile::LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length) {
   TEngineLockHold hold(lock_);
-  if (!RangeIsFree(offset, length)) return false;
+  if (!MayLock(offset, length)) return false;
   AddRange(owner, offset, length);
   return true;
 }
@@ -131,31 +125,14 @@ bool TAbstractFile::UnlockRange(std::int64_t offset, std::int64_t length) {
   TEngineLockHold hold(lock_);
   const auto it = FindRange(offset, length);
   if (it == locks_.end()) return false;
-  locks_.erase(it);
-  NoteReleased();
+  EraseRange(it);
   return true;
 }
 
 void TAbstractFile::Release() {
   TEngineLockHold hold(lock_);
   handles_.clear();
-  locks_.clear();
-  NoteReleased();
-}
-
-void TAbstractFile::NoteReleased() {
-  ++release_count_;
-  released_.notify_all();
-}
-
-std::uint64_t TAbstractFile::ReleaseCount() const {
-  TEngineLockHold hold(lock_);
-  return release_count_;
-}
-
-void TAbstractFile::WaitForRelease(std::uint64_t seen, int ms) {
-  std::unique_lock<std::recursive_mutex> hold(lock_);
-  released_.wait_for(hold, std::chrono::milliseconds(ms), [&] { return release_count_ != seen; });
+  ClearRanges();
 }
 
 // ---- TMemoryFile ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 // process. Private to the file layer.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <map>
@@ -21,6 +22,29 @@ struct TLockRange {
   std::int64_t length = 0;
   std::int32_t owner = 0;
 };
+
+// A thread of this process waiting for a byte range of a file object
+// (bytes `start` to `end`); `since` is when it began asking (the queue's
+// order).
+struct TRangeWaiter {
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+  std::chrono::steady_clock::time_point since;
+  bool woken = false;
+  std::condition_variable_any wake;
+};
+
+// The last range lock the calling thread was refused: on which file object,
+// which bytes, and whether a range held in this process refused it (else
+// the operating system did: another process holds it).
+struct TLockRefusal {
+  const TAbstractFile* file = nullptr;
+  std::int64_t start = 0;
+  std::int64_t end = 0;
+  bool in_process = false;
+};
+TLockRefusal& LastLockRefusal();
+
 
 struct THandleEntry {
   std::int32_t id = 0;
@@ -66,10 +90,11 @@ class TAbstractFile {
   // Lets go of every handle and operating-system resource (registry teardown).
   virtual void Release();
 
-  // How many times a range lock was released so far; WaitForRelease waits
-  // up to `ms` milliseconds for the count to pass `seen`.
-  std::uint64_t ReleaseCount() const;
-  void WaitForRelease(std::uint64_t seen, int ms);
+  // Waits up to `ms` milliseconds, in the queue of the file's waiters, until
+  // a held range overlapping [offset, offset + length) is released and the
+  // waiter's turn has come; returns at once when no held range overlaps it.
+  // `since` is when the caller began asking (earlier askers come first).
+  void WaitForRange(std::int64_t offset, std::int64_t length, int ms, std::chrono::steady_clock::time_point since);
 
  protected:
   // Where a seek from `origin` by `offset` leads from `position`; `size_of`
@@ -92,13 +117,23 @@ class TAbstractFile {
   }
   // Whether [offset, offset + length) may be locked: valid and free.
   bool RangeIsFree(std::int64_t offset, std::int64_t length) const;
+  // RangeIsFree, noting a refusal in LastLockRefusal().
+  bool MayLock(std::int64_t offset, std::int64_t length) const;
   // The held range placed at `offset` with `length`, or locks_.end().
   std::map<std::int64_t, TLockRange>::iterator FindRange(std::int64_t offset, std::int64_t length);
   void AddRange(std::int32_t owner, std::int64_t offset, std::int64_t length);
+  // Forgets the held range and wakes the waiters it kept out.
+  std::map<std::int64_t, TLockRange>::iterator EraseRange(std::map<std::int64_t, TLockRange>::iterator it);
+  // Forgets every held range (the waiters are woken).
+  void ClearRanges();
   // Called for each range a closing handle still holds.
   virtual void DropRange(const TLockRange& range);
-  // Wakes the waiters of WaitForRelease; called with the lock held.
-  void NoteReleased();
+  // Wakes, in their order, the waiters for ranges overlapping bytes `start`
+  // to `end` that could all be granted together: of two waiters for
+  // overlapping ranges only the first is woken (the next one is woken when
+  // the first lets go); readers of distinct bytes all wake. Called with
+  // the lock held.
+  void WakeWaiters(std::int64_t start, std::int64_t end);
 
   mutable TEngineLock lock_;
   bool in_memory_;
@@ -108,10 +143,10 @@ class TAbstractFile {
   // so ends ascend with starts and one neighbour answers a conflict test: a
   // transaction holding a lock per record stays logarithmic per lock.
   std::map<std::int64_t, TLockRange> locks_;
+  // The threads waiting in WaitForRange, in the order they came.
+  std::vector<TRangeWaiter*> waiters_;
   std::vector<THandleEntry> handles_;
   std::int32_t last_handle_id_ = 0;
-  std::uint64_t release_count_ = 0;
-  std::condition_variable_any released_;
 };
 
 // A file that lives in the process's memory. Its buffer grows in multiples of

@@ -11,6 +11,18 @@
 // Increments a record lock refused are counted apart (not acknowledged,
 // not retried). The sum of KM at the end must equal the sum at the start
 // plus the increments acknowledged; otherwise the run ends with exit code 3.
+//
+// Profiling the server under the load (it runs in the parent process; an
+// optimised build with symbols):
+//   build/tools/engbench/engbench --remote --clients 10 --seconds 15 &
+//   sleep 3
+//   perf record --call-graph dwarf,16384 -F 500 -o load.data -p "$(pgrep -of 'engbench --remote')" -- sleep 5
+//   perf report -i load.data --children --percent-limit 3 --stdio -g none
+// That shows where the server's threads spend their processor time; time
+// spent waiting for each other's locks shows as the wait functions
+// (TAbstractFile::WaitForRange, futex waits) and as a throughput that does
+// not grow with the clients. System calls of the server and clients:
+//   strace -f -c -o load.strace build/tools/engbench/engbench --remote --clients 10 --seconds 10
 #pragma once
 
 namespace engbench {

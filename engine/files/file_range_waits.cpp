@@ -1,0 +1,89 @@
+// The held byte ranges of a file object and the queue of this process's
+// threads waiting for one.
+//
+// Between processes the operating system's range locks decide and a waiter
+// tries again after its pause. Inside the process the held ranges are known
+// here, so a thread refused by one of them waits in the file's queue and is
+// woken when an overlapping range is released: sessions of one server wait
+// on each other without sleeping. A release wakes only the waiters that can
+// go on together, in the order they came (one of several writers waiting
+// for the same byte; every reader of a byte of its own), so a busy lock is
+// not fought over by every waiter at each release.
+#include <algorithm>
+
+#include "engine/files/file_objects.h"
+
+namespace engine {
+
+namespace {
+
+thread_local TLockRefusal t_lock_refusal;
+
+bool RangesOverlap(std::int64_t start, std::int64_t end, std::int64_t other_start, std::int64_t other_end) {
+  return start <= other_end && other_start <= end;
+}
+
+}  // namespace
+
+TLockRefusal& LastLockRefusal() { return t_lock_refusal; }
+
+bool TAbstractFile::MayLock(std::int64_t offset, std::int64_t length) const {
+  if (RangeIsFree(offset, length)) return true;
+  // An invalid range is refused for good: nothing to wait for.
+  t_lock_refusal = length >= 1 && offset >= 0 ? TLockRefusal{this, offset, offset + length - 1, true}
+                                              : TLockRefusal{};
+  return false;
+}
+
+void TAbstractFile::AddRange(std::int32_t owner, std::int64_t offset, std::int64_t length) {
+  locks_.emplace(offset, TLockRange{offset, offset + length - 1, length, owner});
+}
+
+std::map<std::int64_t, TLockRange>::iterator TAbstractFile::EraseRange(
+    std::map<std::int64_t, TLockRange>::iterator it) {
+  const std::int64_t start = it->second.start;
+  const std::int64_t end = it->second.end;
+  const auto next = locks_.erase(it);
+  WakeWaiters(start, end);
+  return next;
+}
+
+void TAbstractFile::ClearRanges() {
+  locks_.clear();
+  for (TRangeWaiter* waiter : waiters_) {
+    waiter->woken = true;
+    waiter->wake.notify_one();
+  }
+}
+
+void TAbstractFile::WakeWaiters(std::int64_t start, std::int64_t end) {
+  std::vector<const TRangeWaiter*> woken;
+  for (TRangeWaiter* waiter : waiters_) {
+    if (!RangesOverlap(start, end, waiter->start, waiter->end)) continue;
+    const bool behind_another = std::any_of(woken.begin(), woken.end(), [&](const TRangeWaiter* first) {
+      return RangesOverlap(first->start, first->end, waiter->start, waiter->end);
+    });
+    if (behind_another) continue;
+    waiter->woken = true;
+    waiter->wake.notify_one();
+    woken.push_back(waiter);
+  }
+}
+
+void TAbstractFile::WaitForRange(std::int64_t offset, std::int64_t length, int ms,
+                                 std::chrono::steady_clock::time_point since) {
+  std::unique_lock<std::recursive_mutex> hold(lock_);
+  if (length < 1 || offset < 0 || MayLock(offset, length)) return;
+  TRangeWaiter waiter;
+  waiter.start = offset;
+  waiter.end = offset + length - 1;
+  waiter.since = since;
+  // In the order of `since`: the first in the list goes first.
+  const auto at = std::upper_bound(waiters_.begin(), waiters_.end(), since,
+                                   [](auto when, const TRangeWaiter* w) { return when < w->since; });
+  waiters_.insert(at, &waiter);
+  waiter.wake.wait_for(hold, std::chrono::milliseconds(std::max(ms, 0)), [&] { return waiter.woken; });
+  waiters_.erase(std::find(waiters_.begin(), waiters_.end(), &waiter));
+}
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+// Threads of one process waiting for each other's byte-range locks: a
+// waiter is woken by the release of a range overlapping its own (and by no
+// other), one at a time where the ranges exclude each other, and the time
+// its retries are allowed stays what the attempts and the pause give.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+
+#include "tests/engine/files/file_test_fixture.h"
+
+namespace engine::testing {
+namespace perf_files_range_waits_test {
+
+using Clock = std::chrono::steady_clock;
+
+long long MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+class RangeWaitTest : public FileLayerTest {
+ protected:
+  void SetUp() override {
+    FileLayerTest::SetUp();
+    WriteDiskFile("colas.DAT", "x");
+  }
+  void Bind(TFileHandler& h) {
+    h.SetFileName(Path("colas.DAT"));
+    h.Open();
+  }
+};
+
+// One thread's retried lock of [offset, offset + length), counting its attempts.
+struct Waiter {
+  TFileHandler handle;
+  std::atomic<int> attempts{0};
+  std::future<bool> locked;
+
+  void Start(std::int64_t offset, std::int64_t length, int tries, int pause_ms) {
+    locked = std::async(std::launch::async, [=, this] {
+      return handle.RetryRangeLock(tries, pause_ms, [&] {
+        ++attempts;
+        return handle.SetRangeLock(true, offset, length);
+      });
+    });
+  }
+  // Until its first call was refused (bounded), and a little longer so that
+  // it sits in the queue.
+  void AwaitFirstRefusal() {
+    for (int i = 0; i < 1000 && attempts == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  bool LockedWithin(int ms) {
+    return locked.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready && locked.get();
+  }
+};
+
+TEST_F(RangeWaitTest, OnlyAReleaseOverlappingTheRangeWakesAWaiterAndItsTimeIsKept) {
+  TFileHandler holder, other;
+  Bind(holder);
+  Bind(other);
+  ASSERT_TRUE(holder.SetRangeLock(true, 1000, 10));
+  // Another range is locked and released over and over meanwhile.
+  std::atomic<bool> stop{false};
+  std::thread churn([&] {
+    while (!stop) {
+      if (other.SetRangeLock(true, 2000, 1)) other.SetRangeLock(false, 2000, 1);
+      std::this_thread::yield();
+    }
+  });
+  Waiter waiter;
+  Bind(waiter.handle);
+  const auto start = Clock::now();
+  waiter.Start(1005, 1, 3, 60);
+  const bool locked = waiter.locked.get();
+  const long long waited = MillisecondsSince(start);
+  stop = true;
+  churn.join();
+  EXPECT_FALSE(locked);
+  EXPECT_EQ(waiter.attempts, 3);  // each after a whole pause: never woken by the other range
+  EXPECT_GE(waited, 2 * 60);
+
+  // Released during a long pause: tried again at once, and granted.
+  Waiter patient;
+  Bind(patient.handle);
+  patient.Start(1009, 1, 2, 20000);
+  patient.AwaitFirstRefusal();
+  ASSERT_TRUE(holder.SetRangeLock(false, 1000, 10));
+  EXPECT_TRUE(patient.LockedWithin(5000));
+  EXPECT_EQ(patient.attempts, 2);
+}
+
+TEST_F(RangeWaitTest, AReleaseWakesOneOfTwoWritersButEveryReaderOfAByteOfItsOwn) {
+  TFileHandler holder;
+  Bind(holder);
+  ASSERT_TRUE(holder.SetRangeLock(true, 100, 10));
+  Waiter first, second;
+  Bind(first.handle);
+  Bind(second.handle);
+  first.Start(100, 10, 2, 20000);
+  second.Start(100, 10, 2, 20000);
+  first.AwaitFirstRefusal();
+  second.AwaitFirstRefusal();
+  ASSERT_TRUE(holder.SetRangeLock(false, 100, 10));
+  // One of them gets the range; the other is not woken to fight for it.
+  Waiter* winner = nullptr;
+  for (int i = 0; i < 500 && winner == nullptr; ++i) {
+    for (Waiter* w : {&first, &second}) {
+      if (w->locked.wait_for(std::chrono::milliseconds(5)) == std::future_status::ready) winner = w;
+    }
+  }
+  ASSERT_NE(winner, nullptr);
+  ASSERT_TRUE(winner->locked.get());
+  Waiter* loser = winner == &first ? &second : &first;
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(loser->attempts, 1);
+  // Its turn comes with the winner's release.
+  ASSERT_TRUE(winner->handle.SetRangeLock(false, 100, 10));
+  EXPECT_TRUE(loser->LockedWithin(5000));
+
+  // Readers of distinct bytes of a held range all wake at its release.
+  Waiter readers[3];
+  for (int i = 0; i < 3; ++i) {
+    Bind(readers[i].handle);
+    readers[i].Start(101 + 3 * i, 1, 2, 20000);
+  }
+  for (Waiter& reader : readers) reader.AwaitFirstRefusal();
+  ASSERT_TRUE(loser->handle.SetRangeLock(false, 100, 10));
+  for (Waiter& reader : readers) EXPECT_TRUE(reader.LockedWithin(5000));
+}
+
+TEST_F(RangeWaitTest, RetriesOfARangeHeldElsewhereOrInvalidSpendTheirCallsAndTime) {
+  TFileHandler h;
+  Bind(h);
+  struct TCase {
+    int attempts;
+    int pause_ms;
+    int calls;
+    long long at_least_ms;
+  };
+  // A length of 0 is never granted: the calls and pauses are all spent.
+  for (const TCase& c : {TCase{0, 50, 0, 0}, TCase{1, 500, 1, 0}, TCase{4, 0, 4, 0}, TCase{3, 40, 3, 80}}) {
+    SCOPED_TRACE(std::to_string(c.attempts) + " x " + std::to_string(c.pause_ms));
+    int calls = 0;
+    const auto start = Clock::now();
+    EXPECT_FALSE(h.RetryRangeLock(c.attempts, c.pause_ms, [&] {
+      ++calls;
+      return h.SetRangeLock(true, 10, 0);
+    }));
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_GE(MillisecondsSince(start), c.at_least_ms);
+  }
+}
+
+}  // namespace perf_files_range_waits_test
+}  // namespace engine::testing
