@@ -95,7 +95,7 @@ TEST(EngbenchSmoke, TwoRunsWithoutAFolderAtOnceBothFinish) {
 }
 
 // The lines of a run's output after the column line, split at the tabs.
-std::vector<std::vector<std::string>> Rows(const std::string& out) {
+std::vector<std::vector<std::string>> BenchRows(const std::string& out) {
   std::istringstream lines(out);
   std::string line;
   std::vector<std::vector<std::string>> rows;
@@ -130,7 +130,7 @@ TEST(EngbenchSmoke, FilterAndSqlModesReadOnlyWhatTheIndexSelects) {
   EXPECT_FALSE(filter_used.empty()) << filter.out;
   EXPECT_EQ(filter_used, filter_defaults) << filter.out;
   std::vector<std::string> names;
-  for (const auto& row : Rows(filter.out)) {
+  for (const auto& row : BenchRows(filter.out)) {
     ASSERT_FALSE(row.empty());
     names.push_back(row[0]);
     if (row[0] == "indexed_count_reads") {
@@ -147,7 +147,7 @@ TEST(EngbenchSmoke, FilterAndSqlModesReadOnlyWhatTheIndexSelects) {
   const auto [sql_used, sql_defaults] = EngineBuffers(sql.out);
   EXPECT_EQ(sql_used, sql_defaults) << sql.out;
   names.clear();
-  for (const auto& row : Rows(sql.out)) {
+  for (const auto& row : BenchRows(sql.out)) {
     ASSERT_FALSE(row.empty());
     names.push_back(row[0]);
     if (row[0] == "sql_range_reads") {
