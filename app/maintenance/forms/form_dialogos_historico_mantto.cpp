@@ -15,7 +15,7 @@
 
 #include "app/maintenance/forms/form_filtro_informe_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto.h"
-#include "app/maintenance/forms/form_histo_mantto_foco.h"
+#include "common/colores_foco.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "common/barra_progreso.h"
@@ -134,7 +134,7 @@ TControlesCriteriosHisto::TControlesCriteriosHisto(QWidget& padre, QVBoxLayout& 
   form->addRow(QStringLiteral("Desde"), Fila({MeDel, btn_del, BtnEliminaFiltroDel}));
   form->addRow(QStringLiteral("Hasta"), Fila({MeAl, btn_al, BtnEliminaFiltroAl}));
   capa.addWidget(datos);
-  AsignarColoresFoco(*datos);
+  common::AsignarColoresFoco(*datos);
 
   QObject::connect(CbTaller, &QComboBox::activated, datos, [this] {
     reglas_.ElegirTaller(CbTaller->currentData().toInt());
@@ -283,7 +283,7 @@ TFormFiltroEliminaHistoManttoVehi::TFormFiltroEliminaHistoManttoVehi(const calc:
   auto* empresa = new QFormLayout;
   empresa->addRow(QStringLiteral("Empresa"), Fila({CbEmpresa, BtnEliminaFiltroE}));
   raiz_->insertLayout(1, empresa);  // below the workshop and dates
-  AsignarColoresFoco(*this);
+  common::AsignarColoresFoco(*this);
   connect(CbEmpresa, &QComboBox::activated, this, [this] {
     Reglas().ElegirEmpresa(CbEmpresa->currentData().toInt());
     BtnEliminaFiltroE->setEnabled(Reglas().QuitarEmpresaHabilitado());

@@ -25,7 +25,7 @@
 #include "app/calc/historico.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/barra_mantto.h"
-#include "app/maintenance/forms/form_histo_mantto_foco.h"
+#include "common/colores_foco.h"
 #include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto_informe.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
@@ -306,7 +306,7 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
     }
   }
   vehiculos_->insertActions(columnas_vehiculos_->Accion(), menu_vehiculos);
-  FocoAlPasarRaton({vehiculos_, registros_, mano_obra_, materiales_, externos_, tareas_, otras_});
+  common::FocoAlPasarRaton({vehiculos_, registros_, mano_obra_, materiales_, externos_, tareas_, otras_});
   // Labels from the page state; its actions' enabled state reaches the
   // registry, so tool buttons and menu items follow it alike.
   EnlazarEstado(*this, estado_);

@@ -13,7 +13,7 @@
 #include "app/catalogues/forms/vista_previa_preparada.h"
 #include "app/maintenance/forms/form_dialogos_historico_mantto.h"
 #include "app/maintenance/forms/form_filtro_informe_mantto.h"
-#include "app/maintenance/forms/form_histo_mantto_foco.h"
+#include "common/colores_foco.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -81,7 +81,7 @@ TFormFiltroListaHistoMantto::TFormFiltroListaHistoMantto(const calc::CalcContext
   botones->addWidget(cancelar);
   botones->addWidget(limpiar);
   raiz->addLayout(botones);
-  AsignarColoresFoco(*panel);
+  common::AsignarColoresFoco(*panel);
 
   TFiltroListaMantto& r = reglas_.Controles();
   auto elegir = [this, &r](QButtonGroup* g, void (TFiltroListaMantto::*accion)(int)) {

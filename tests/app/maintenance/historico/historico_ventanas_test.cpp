@@ -27,7 +27,7 @@
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/form_dialogos_historico_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto.h"
-#include "app/maintenance/forms/form_histo_mantto_foco.h"
+#include "common/colores_foco.h"
 #include "app/maintenance/forms/form_histo_mantto_informe.h"
 #include "app/maintenance/historico_mantto.h"
 #include "common/controles_fecha.h"
@@ -389,19 +389,19 @@ TEST_F(HistoricoVentanasTest, FocusFollowsTheMouseAndColoursTheEditedControl) {
                            static_cast<QWidget*>(mover.Controles().CbTaller), static_cast<QWidget*>(informe.MeAl),
                            static_cast<QWidget*>(informe.CbTareas)}) {
     const QColor antes = control->palette().color(QPalette::Base);
-    ASSERT_NE(antes, ColorFoco());
+    ASSERT_NE(antes, common::ColorFoco());
     QFocusEvent entra(QEvent::FocusIn);
     QApplication::sendEvent(control, &entra);
-    EXPECT_EQ(control->palette().color(QPalette::Base), ColorFoco()) << control->objectName().toStdString();
+    EXPECT_EQ(control->palette().color(QPalette::Base), common::ColorFoco()) << control->objectName().toStdString();
     QFocusEvent sale(QEvent::FocusOut);
     QApplication::sendEvent(control, &sale);
     EXPECT_EQ(control->palette().color(QPalette::Base), antes) << control->objectName().toStdString();
   }
   auto* notas = pagina.findChild<QPlainTextEdit*>("MemoNotas");
-  AsignarColoresFoco(pagina);
+  common::AsignarColoresFoco(pagina);
   QFocusEvent entra(QEvent::FocusIn);
   QApplication::sendEvent(notas, &entra);
-  EXPECT_NE(notas->palette().color(QPalette::Base), ColorFoco());
+  EXPECT_NE(notas->palette().color(QPalette::Base), common::ColorFoco());
 }
 
 // Each criterion of the history report's dialog has its clear button,

@@ -1,5 +1,5 @@
-// Focus helpers of the history windows: the shared focus colouring of the
-// editable controls of a container (highlighted while they hold the focus,
+// Focus helpers of the windows: the focus colouring of the editable
+// controls of a container (highlighted while they hold the focus,
 // their own colours back when they lose it) and grids that take the focus
 // when the mouse moves over them.
 #pragma once
@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace mantto {
+namespace common {
 
 // The background of the control that holds the focus.
 QColor ColorFoco();
@@ -21,4 +21,4 @@ void AsignarColoresFoco(QWidget& contenedor);
 // Moving the mouse over one of `controles` gives it the focus.
 void FocoAlPasarRaton(std::initializer_list<QWidget*> controles);
 
-}  // namespace mantto
+}  // namespace common

@@ -1,4 +1,4 @@
-#include "app/maintenance/forms/form_histo_mantto_foco.h"
+#include "common/colores_foco.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
@@ -10,7 +10,7 @@
 #include <QVariant>
 #include <QWidget>
 
-namespace mantto {
+namespace common {
 
 namespace {
 
@@ -89,4 +89,4 @@ void FocoAlPasarRaton(std::initializer_list<QWidget*> controles) {
   }
 }
 
-}  // namespace mantto
+}  // namespace common
