@@ -19,6 +19,9 @@ constexpr TOrdenColumna kOrdenes[] = {
     {"S_MODELO_ARTI", "Orden_Modelo"},  {"TIPO", "Orden_Tipo"},         {"MEDIDA", "Orden_Medida"},
     {"MEDIDA_NEU", "Orden_MedidaNeu"},  {"S_PROVEEDOR", "Orden_Proveedor"},
 };
+// The family grid's one column: its title saves the by-name order, the
+// order the list always has.
+constexpr TOrdenColumna kOrdenesFamilia[] = {{"GRUPO", "Orden_Grupo"}};
 
 std::optional<TCurrency> Cifra(const engine::TField& campo) {
   if (campo.IsNull()) return std::nullopt;
@@ -57,7 +60,9 @@ TNotasArticulo NotasArticulo(const calc::CalcContext& ctx, int codigo) {
 }
 
 TVistaStock::TVistaStock(const calc::CalcContext& ctx)
-    : ctx_(ctx), orden_(kSeccion, QStringLiteral("IndiceStock"), kOrdenes) {}
+    : ctx_(ctx),
+      orden_(kSeccion, QStringLiteral("IndiceStock"), kOrdenes),
+      orden_familias_(kSeccion, QStringLiteral("IndiceFamilia"), kOrdenesFamilia) {}
 
 TVistaStock::~TVistaStock() = default;
 
@@ -104,6 +109,8 @@ void TVistaStock::EliminarFiltro() {
 }
 
 void TVistaStock::OrdenarPor(const QString& campo) { orden_.Elegir(campo, ctx_.estado->RutaConfigIni()); }
+
+void TVistaStock::OrdenarFamilias() { orden_familias_.Elegir(QStringLiteral("GRUPO"), ctx_.estado->RutaConfigIni()); }
 
 TFiltroStock TVistaStock::Vista() const {
   TFiltroStock v = filtro_;

@@ -73,6 +73,8 @@ class TVistaStock {
   // reference, name, brand, model, type, size, tyre size or supplier.
   const TOrdenColumnas& Orden() const { return orden_; }
   void OrdenarPor(const QString& campo);
+  // The family grid's title: the families by name (IndiceFamilia).
+  void OrdenarFamilias();
 
   // The listed articles in their order (the grid's rows), run again.
   engine::TEngineQuery& Abrir();
@@ -94,6 +96,7 @@ class TVistaStock {
   TFiltroStock filtro_;
   int familia_ = 0;
   TOrdenColumnas orden_;
+  TOrdenColumnas orden_familias_;
   std::unique_ptr<calc::TConsulta> consulta_;
 };
 

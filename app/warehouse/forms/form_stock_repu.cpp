@@ -267,6 +267,10 @@ TFormStockRepu::TFormStockRepu(const calc::CalcContext& ctx, QWidget* owner, std
     Llenar(CodigoActual());
   });
   connect(familias_, &QTableWidget::cellDoubleClicked, this, &TFormStockRepu::EditarFamilia);
+  connect(familias_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
+    vista_.OrdenarFamilias();
+    LlenarFamilias();
+  });
   connect(splitter_, &QSplitter::splitterMoved, this, [this] {
     platform::TIniFile(ctx_.estado->RutaConfigIni()).WriteInteger(kSeccion, "PnlFamilia", pnl_familia_->width());
   });

@@ -147,6 +147,10 @@ TEST_F(VistaStockTest, TitleOrderIsSavedAndColumnsWithoutOneKeepIt) {
   platform::TIniFile(estado().RutaConfigIni()).WriteString("StockRepu", "IndiceStock", "Orden_Nada");
   otra.Mostrar();
   EXPECT_EQ(otra.Orden().Indice(), "");
+  // The family grid's title saves its by-name order, leaving the list's.
+  otra.OrdenarFamilias();
+  EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("StockRepu", "IndiceFamilia", {}), "Orden_Grupo");
+  EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("StockRepu", "IndiceStock", {}), "Orden_Nada");
 }
 
 TEST_F(VistaStockTest, SearchWithoutFiltersShowsTheArticlesFamilyAlone) {
