@@ -128,9 +128,13 @@ class TNumberedMap {
   iterator Iterator(std::size_t at) { return {entries_.data() + at, entries_.data() + entries_.size()}; }
 
   std::size_t Home(std::int64_t number) const {
-    // Fibonacci hashing: consecutive numbers spread over the whole table.
-    const std::uint64_t mixed = static_cast<std::uint64_t>(number) * 0x9E3779B97F4A7C15ull;
-    return static_cast<std::size_t>(mixed >> shift_);
+    // Fibonacci hashing of the number's group of four spreads dense ranges
+    // of numbers over the whole table (no long runs of taken entries for a
+    // lookup that misses to walk), while the four numbers of a group share
+    // a cache line (a scan, a block read).
+    const auto n = static_cast<std::uint64_t>(number);
+    const std::uint64_t group = ((n >> 2) * 0x9E3779B97F4A7C15ull) >> (66 - bits_);
+    return static_cast<std::size_t>((group << 2) | (n & 3));
   }
 
   std::size_t Locate(std::int64_t number) const {
@@ -145,8 +149,8 @@ class TNumberedMap {
   void Rehash(std::size_t capacity) {
     std::vector<TEntry> old = std::move(entries_);
     entries_ = std::vector<TEntry>(capacity);
-    shift_ = 64;
-    for (std::size_t c = capacity; c > 1; c /= 2) --shift_;
+    bits_ = 0;
+    for (std::size_t c = capacity; c > 1; c /= 2) ++bits_;
     const std::size_t mask = capacity - 1;
     for (TEntry& entry : old) {
       if (entry.first == kEmpty) continue;
@@ -158,7 +162,7 @@ class TNumberedMap {
 
   std::vector<TEntry> entries_;  // empty, or a power of two in size
   std::size_t size_ = 0;
-  unsigned shift_ = 64;  // 64 - log2(size of entries_)
+  unsigned bits_ = 0;  // log2(size of entries_)
 };
 
 }  // namespace engine
