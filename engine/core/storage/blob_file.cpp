@@ -25,29 +25,35 @@ TBlock::TBlock(TBlobFile& file) : file_(file), data_(file.GetBlockDataSize(), 0)
 void TBlock::SetTotalSize(std::int32_t value) {
   if (total_size_ == value) return;
   total_size_ = value;
-  changed_ = true;
+  SetChanged(true);
 }
 
 void TBlock::SetStamp(std::uint32_t value) {
   if (stamp_ == value) return;
   stamp_ = value;
-  changed_ = true;
+  SetChanged(true);
 }
 
 void TBlock::SetPrev(std::int32_t value) {
   if (prev_ == value) return;
   prev_ = value;
-  changed_ = true;
+  SetChanged(true);
 }
 
 void TBlock::SetNext(std::int32_t value) {
   if (next_ == value) return;
   next_ = value;
-  changed_ = true;
+  SetChanged(true);
+}
+
+void TBlock::SetChanged(bool changed) {
+  if (changed_ == changed) return;
+  changed_ = changed;
+  if (cached_) file_.NoteChanged(this, changed);
 }
 
 void TBlock::Reset() {
-  changed_ = false;
+  SetChanged(false);
   used_ = 0;
   stamp_ = 0;
   total_size_ = 0;
@@ -76,7 +82,7 @@ std::int32_t TBlock::WriteData(std::int32_t offset, std::int32_t count, const vo
   }
   used_ = static_cast<std::uint16_t>(offset + count);
   if (count > 0) std::memcpy(data_.data() + offset, source, static_cast<std::size_t>(count));
-  changed_ = true;
+  SetChanged(true);
   return count;
 }
 

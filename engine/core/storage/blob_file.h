@@ -23,6 +23,8 @@
 #include <vector>
 
 #include "engine/base/types.h"
+#include "engine/core/storage/numbered_map.h"
+#include "engine/core/storage/placed_list.h"
 #include "engine/core/storage/table_context.h"
 #include "engine/core/storage/write_journal.h"
 #include "engine/files/file_layer.h"
@@ -104,8 +106,14 @@ class TBlock {
   friend class TBlobFile;
   friend class TBlockStack;
 
+  // Every change of Changed goes through here, so that the file's list of
+  // changed cached blocks stays exact.
+  void SetChanged(bool changed);
+
   TBlobFile& file_;
   bool changed_ = false;
+  bool cached_ = false;            // in the file's cache (so on its lists)
+  std::int32_t changed_at_ = -1;   // place in the file's list of changed blocks, or -1
   std::int16_t ref_count_ = 0;
   std::int32_t number_ = 0;
   std::vector<std::uint8_t> data_;
@@ -329,8 +337,9 @@ class TBlobFile : public TFileHandler {
   std::int32_t CacheLimit() const;
   void SetCacheParameters();
   std::int64_t BlockOffset(std::int32_t block_no) const;
-  std::size_t LowerBound(std::int32_t block_no) const;
   TBlock* FindCached(std::int32_t block_no) const;
+  // Called by a cached block whose Changed flag turned.
+  void NoteChanged(TBlock* block, bool changed);
   TBlock* FindRecent(std::int32_t block_no) const;
   void LinkMostRecent(TBlock* block);
   void Unlink(TBlock* block);
@@ -364,7 +373,10 @@ class TBlobFile : public TFileHandler {
   THeaderImage header_{};
   std::uint8_t stored_header_changed_ = 0;
   std::uint16_t block_size_ = kDefaultBlobBlockSize;
-  std::vector<std::unique_ptr<TBlock>> blocks_;  // sorted by number
+  TNumberedMap<TBlock> blocks_;  // by number
+  // The cached blocks that are Changed, each knowing its place here
+  // (TBlock::changed_at_): a write visits only them.
+  TPlacedList<TBlock, &TBlock::changed_at_> changed_blocks_;
   std::int32_t capacity_ = 0;
   TBlock* most_recent_ = nullptr;
   TBlock* least_recent_ = nullptr;

@@ -1,8 +1,10 @@
 // The block cache of TBlobFile.
 //
-// Two views of the same blocks: `blocks_`, sorted by number (binary search),
-// and the recency chain from most_recent_ to least_recent_. A block that is
-// found or created moves to the most recent end. The cache holds at most
+// Three views of the same blocks: `blocks_`, a hash map by number, the
+// recency chain from most_recent_ to least_recent_, and changed_blocks_, the
+// blocks that are Changed (a block reports every turn of its flag while
+// cached), so a write visits only those. A block that is found or created
+// moves to the most recent end. The cache holds at most
 // `capacity_` blocks; when every block is changed or pinned and nothing may
 // be written (a transaction), the capacity grows by an eighth of it (at
 // least kBlobCacheGrowth) instead.
@@ -24,16 +26,14 @@ constexpr std::int64_t kMaxWriteRunBytes = 16 * 1024 * 1024;
 
 // ---- Views ----------------------------------------------------------------
 
-std::size_t TBlobFile::LowerBound(std::int32_t block_no) const {
-  auto it = std::lower_bound(blocks_.begin(), blocks_.end(), block_no,
-                             [](const std::unique_ptr<TBlock>& b, std::int32_t n) { return b->number_ < n; });
-  return static_cast<std::size_t>(it - blocks_.begin());
+TBlock* TBlobFile::FindCached(std::int32_t block_no) const {
+  const auto it = blocks_.find(block_no);
+  return it != blocks_.end() ? it->second.get() : nullptr;
 }
 
-TBlock* TBlobFile::FindCached(std::int32_t block_no) const {
-  const std::size_t at = LowerBound(block_no);
-  if (at < blocks_.size() && blocks_[at]->number_ == block_no) return blocks_[at].get();
-  return nullptr;
+void TBlobFile::NoteChanged(TBlock* block, bool changed) {
+  if (changed) changed_blocks_.Add(block);
+  else changed_blocks_.Remove(block);
 }
 
 bool TBlobFile::IsCached(std::int32_t block_no) const { return FindCached(block_no) != nullptr; }
@@ -75,20 +75,24 @@ void TBlobFile::MoveToFront(TBlock* block) {
 }
 
 std::unique_ptr<TBlock> TBlobFile::TakeFromCache(TBlock* block) {
-  const std::size_t at = LowerBound(block->number_);
-  if (at >= blocks_.size() || blocks_[at].get() != block) table_.Fail(ENGINE_MEMOCORRUPT);
-  std::unique_ptr<TBlock> owned = std::move(blocks_[at]);
-  blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(at));
+  const auto it = blocks_.find(block->number_);
+  if (it == blocks_.end() || it->second.get() != block) table_.Fail(ENGINE_MEMOCORRUPT);
+  std::unique_ptr<TBlock> owned = std::move(it->second);
+  blocks_.erase(it);
   Unlink(block);
+  NoteChanged(block, false);
+  block->cached_ = false;
   return owned;
 }
 
 TBlock* TBlobFile::InsertIntoCache(std::unique_ptr<TBlock> block) {
-  const std::size_t at = LowerBound(block->number_);
-  if (at < blocks_.size() && blocks_[at]->number_ == block->number_) table_.Fail(ENGINE_MEMOCORRUPT);
+  if (blocks_.count(block->number_) != 0) table_.Fail(ENGINE_MEMOCORRUPT);
   TBlock* raw = block.get();
-  blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(at), std::move(block));
+  blocks_.emplace(raw->number_, std::move(block));
   LinkMostRecent(raw);
+  raw->cached_ = true;
+  raw->changed_at_ = -1;
+  if (raw->changed_) NoteChanged(raw, true);
   return raw;
 }
 
@@ -116,7 +120,6 @@ TBlock* TBlobFile::ReuseVictim(std::int32_t block_no) {
     // Grown by an eighth (at least kBlobCacheGrowth): a transaction writing
     // many blocks looks for a victim a bounded number of times.
     capacity_ += std::max(kBlobCacheGrowth, capacity_ / 8);
-    blocks_.reserve(static_cast<std::size_t>(capacity_));
     block = pool_.Pop();
   } else {
     block = TakeFromCache(victim);
@@ -240,13 +243,15 @@ bool TBlobFile::WriteChangedBlocks() {
   write_run_.clear();
   if (journal_.Active()) return false;  // a write journal keeps every change in memory
   const std::int64_t window_end = read_window_start_ + read_window_length_;
-  for (const std::unique_ptr<TBlock>& block : blocks_) {
-    if (!block->changed_ || block->ref_count_ > 0) continue;
+  for (TBlock* block : changed_blocks_) {
+    if (block->ref_count_ > 0) continue;
     const std::int64_t start = BlockOffset(block->number_);
     if (read_window_length_ != 0 && start >= read_window_start_ && start < window_end) continue;
-    write_run_.push_back(block.get());
+    write_run_.push_back(block);
   }
   if (write_run_.empty()) return false;
+  std::sort(write_run_.begin(), write_run_.end(),
+            [](const TBlock* a, const TBlock* b) { return a->number_ < b->number_; });
 
   const std::int32_t max_run =
       static_cast<std::int32_t>(std::max<std::int64_t>(1, kMaxWriteRunBytes / block_size_));
@@ -270,7 +275,7 @@ bool TBlobFile::WriteChangedBlocks() {
       Write(write_buffer_.data(), static_cast<std::int32_t>(bytes));
     } catch (...) {
       // What did not reach the disk is still to be written.
-      for (std::size_t i = first; i < write_run_.size(); ++i) write_run_[i]->changed_ = true;
+      for (std::size_t i = first; i < write_run_.size(); ++i) write_run_[i]->SetChanged(true);
       write_run_.clear();
       throw;
     }
@@ -289,8 +294,10 @@ void TBlobFile::TrimBlocks() {
 }
 
 void TBlobFile::DropAllBlocks() {
-  for (std::unique_ptr<TBlock>& block : blocks_) {
+  for (auto& [number, block] : blocks_) {
     block->less_recent_ = block->more_recent_ = nullptr;
+    block->cached_ = false;
+    block->changed_at_ = -1;
     if (block->ref_count_ > 0) {
       // Its holders still use it; it returns to the pool at its last release.
       block->detached_ = true;
@@ -300,6 +307,7 @@ void TBlobFile::DropAllBlocks() {
     }
   }
   blocks_.clear();
+  changed_blocks_.clear();
   most_recent_ = least_recent_ = nullptr;
   write_run_.clear();
   if (journal_.Active()) journal_.Restart(JournalHeaderNow());

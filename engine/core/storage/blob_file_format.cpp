@@ -208,7 +208,7 @@ void TBlock::LoadImage(const std::uint8_t* bytes) {
   used_ = GetU16(head + kUsedAt);
   stamp_ = GetU32(head + kStampAt);
   total_size_ = GetI32(head + kTotalSizeAt);
-  changed_ = false;
+  SetChanged(false);
 }
 
 void TBlock::StoreImage(std::uint8_t* bytes) {
@@ -223,7 +223,7 @@ void TBlock::StoreImage(std::uint8_t* bytes) {
     ScrambleBlock(bytes, kBlobBlockHeaderSize, kRecordScrambleKey);
     ScrambleBlock(bytes + kBlobBlockHeaderSize, static_cast<std::uint32_t>(data_size), kRecordScrambleKey);
   }
-  changed_ = false;
+  SetChanged(false);
 }
 
 }  // namespace engine

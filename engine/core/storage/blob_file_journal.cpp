@@ -68,7 +68,7 @@ void TBlobFile::RollbackJournal() {
     }
     if (block->data_.size() != image.data.size()) table_.Fail(ENGINE_MEMOCORRUPT);
     std::copy(image.data.begin(), image.data.end(), block->data_.begin());
-    block->changed_ = image.changed;
+    block->SetChanged(image.changed);
     block->used_ = image.used;
     block->stamp_ = image.stamp;
     block->total_size_ = image.total_size;

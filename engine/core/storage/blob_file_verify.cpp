@@ -196,7 +196,7 @@ bool TBlobFile::VerifyChainOnce(TFileCursor& cursor, bool verify_only, bool adop
     last_used = std::clamp<std::int64_t>(total - sum, 0, data_size);
     if (!verify_only) {
       current->used_ = static_cast<std::uint16_t>(last_used);
-      current->changed_ = true;
+      current->SetChanged(true);
     }
   }
   sum += last_used;

@@ -28,6 +28,8 @@
 #include "engine/base/types.h"
 #include "engine/core/storage/descriptors.h"
 #include "engine/core/storage/record_buffer.h"
+#include "engine/core/storage/numbered_map.h"
+#include "engine/core/storage/placed_list.h"
 #include "engine/core/storage/table_context.h"
 #include "engine/core/storage/write_journal.h"
 #include "engine/files/file_layer.h"
@@ -330,10 +332,10 @@ class TDataFile : public TFileHandler {
   std::vector<TEngineFieldDesc> descriptors_;
   TRecord* newest_ = nullptr;
   TRecord* oldest_ = nullptr;
-  std::unordered_map<std::int32_t, std::unique_ptr<TRecord>> buffered_;  // by RecordNo
+  TNumberedMap<TRecord> buffered_;  // by RecordNo
   // The buffered records that are Modified, each knowing its place here
   // (TRecord::dirty_index_).
-  std::vector<TRecord*> dirty_;
+  TPlacedList<TRecord, &TRecord::dirty_index_> dirty_;
   // How many of buffered_ are Reusable(): while a transaction or an
   // exclusive bulk insert keeps every buffered record changed it is 0, and
   // FindReusable answers at once instead of walking the whole buffer for

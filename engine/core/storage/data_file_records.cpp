@@ -1,10 +1,10 @@
 // TDataFile: record buffering, block reads, run writes and the free slot
 // chain.
 //
-// Buffered records sit in `buffered_`, a hash map by slot number, and in the
-// recency list from newest_ (last used) to oldest_. A record is reusable
-// when it is neither Modified nor in use; only reusable records are
-// reloaded, recycled or evicted. A record counts as buffered
+// Buffered records sit in `buffered_`, a hash table by slot number
+// (numbered_map.h), and in the recency list from newest_ (last used) to
+// oldest_. A record is reusable when it is neither Modified nor in use;
+// only reusable records are reloaded, recycled or evicted. A record counts as buffered
 // (TRecord::listed_) from LinkNewest to Unlink; reusable_count_ holds how
 // many buffered records are reusable and dirty_ lists the Modified ones:
 // TRecord reports every change of its Modified flag or use count, so
@@ -57,19 +57,8 @@ void TDataFile::CheckAppendAllowed(std::int32_t slot) const {
 // ---- Recency list, hash map and changed records ----------------------------------------
 
 void TDataFile::NoteDirty(TRecord* record, bool dirty) {
-  if (dirty) {
-    if (record->dirty_index_ >= 0) return;
-    record->dirty_index_ = static_cast<std::int32_t>(dirty_.size());
-    dirty_.push_back(record);
-    return;
-  }
-  const std::int32_t at = record->dirty_index_;
-  if (at < 0) return;
-  TRecord* last = dirty_.back();
-  dirty_[static_cast<std::size_t>(at)] = last;
-  last->dirty_index_ = at;
-  dirty_.pop_back();
-  record->dirty_index_ = -1;
+  if (dirty) dirty_.Add(record);
+  else dirty_.Remove(record);
 }
 
 void TDataFile::LinkNewest(TRecord* record) {

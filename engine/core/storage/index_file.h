@@ -30,6 +30,8 @@
 
 #include "engine/core/storage/descriptors.h"
 #include "engine/core/storage/index_page.h"
+#include "engine/core/storage/numbered_map.h"
+#include "engine/core/storage/placed_list.h"
 #include "engine/core/storage/table_context.h"
 #include "engine/core/storage/write_journal.h"
 #include "engine/files/file_layer.h"
@@ -281,10 +283,14 @@ class TIndexFile : public TFileHandler, public TPageStore {
   void JournalPage(std::uint8_t slot, std::uint32_t page_no, const TPage* page);
 
   struct TSlotPages {
-    std::vector<std::unique_ptr<TPage>> pages;  // sorted by page number
-    TPage* newest = nullptr;                    // recency list through TPage::newer/older
+    TNumberedMap<TPage> pages;  // by page number
+    TPage* newest = nullptr;  // recency list through TPage::newer/older
     TPage* oldest = nullptr;
     std::size_t capacity = 0;
+    // The pages handed out since the slot's last write (each knowing its
+    // place, TPage::handed_out_at): pages change only while held, so every
+    // Modified page is among them and a write looks at these alone.
+    TPlacedList<TPage, &TPage::handed_out_at> handed_out;
   };
 
   // Header helpers.
@@ -310,7 +316,11 @@ class TIndexFile : public TFileHandler, public TPageStore {
   void LinkNewest(std::size_t slot, TPage* page);
   void Unlink(std::size_t slot, TPage* page);
   std::unique_ptr<TPage> TakeOut(std::size_t slot, TPage* page);
-  std::size_t LowerBound(std::size_t slot, std::uint32_t page_no) const;
+  // The buffered page, or nullptr; the recency list stays as it is.
+  TPage* Buffered(std::size_t slot, std::uint32_t page_no) const;
+  // Puts the slot's Modified pages that nobody holds on write_list_ and
+  // forgets the handed-out pages that are neither changed nor held.
+  void CollectChangedPages(std::size_t slot);
   void ReadPageBytes(std::size_t slot, std::uint32_t page_no);
   void WritePageRun(TFileHandler& file, TPage* const* pages, std::size_t count);
   // Writes write_list_ sorted, in runs of consecutive numbers, and empties it.

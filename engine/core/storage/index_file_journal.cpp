@@ -54,10 +54,8 @@ void TIndexFile::RollbackJournal() {
     const auto slot = static_cast<std::size_t>(key >> 32);
     const auto page_no = static_cast<std::uint32_t>(key);
     if (slot >= kIndexSlotCount) table_.Fail(ENGINE_INDEXCORRUPT);
-    const std::size_t at = LowerBound(slot, page_no);
-    auto& pages = slots_[slot].pages;
-    if (at >= pages.size() || pages[at]->PageNo() != page_no) return;  // saved clean and evicted since
-    TPage* page = pages[at].get();
+    TPage* page = Buffered(slot, page_no);
+    if (page == nullptr) return;  // saved clean and evicted since
     if (image.created) {
       std::unique_ptr<TPage> owned = TakeOut(slot, page);
       if (owned->UseCount() > 0) {

@@ -1,11 +1,15 @@
-// The page buffers of the index file: per slot a list of TPage objects sorted
-// by page number, capped at the slot's capacity, with a recency list through
-// TPage::newer/older (newest and oldest ends kept per slot). Pages of the
-// temporary indexes are read from and written to the in-memory page file.
+// The page buffers of the index file: per slot a hash map of TPage objects by
+// page number, capped at the slot's capacity, with a recency list through
+// TPage::newer/older (newest and oldest ends kept per slot) and the list of
+// pages handed out since the slot's last write. Pages of the temporary
+// indexes are read from and written to the in-memory page file.
 //
 // Invariants (checked where it is cheap):
 //  - a buffered page carries its slot's number (IndexNo) and its own number,
-//    and appears once in its slot's list and once in the recency list;
+//    and appears once in its slot's map and once in the recency list;
+//  - a Modified page is on its slot's handed-out list (a page changes only
+//    while held, and FetchPage lists every page it hands out), so a write
+//    visits the pages handed out since the last one, not the whole buffer;
 //  - a page in use (UseCount above 0) or Modified is never recycled or
 //    evicted; DropPages alone gives such pages back;
 //  - the list grows past its capacity only when every page in it is in use
@@ -33,6 +37,7 @@ std::unique_ptr<TPage> TPageStack::Pop() {
   page->ClearUse();
   page->newer = nullptr;
   page->older = nullptr;
+  page->handed_out_at = -1;
   return page;
 }
 
@@ -82,11 +87,19 @@ void TIndexFile::CheckSlotAttributes(std::size_t slot) const {
   }
 }
 
-std::size_t TIndexFile::LowerBound(std::size_t slot, std::uint32_t page_no) const {
+TPage* TIndexFile::Buffered(std::size_t slot, std::uint32_t page_no) const {
   const auto& pages = slots_[slot].pages;
-  auto it = std::lower_bound(pages.begin(), pages.end(), page_no,
-                             [](const std::unique_ptr<TPage>& p, std::uint32_t n) { return p->PageNo() < n; });
-  return static_cast<std::size_t>(it - pages.begin());
+  const auto it = pages.find(page_no);
+  return it != pages.end() ? it->second.get() : nullptr;
+}
+
+void TIndexFile::CollectChangedPages(std::size_t slot) {
+  // A page unchanged and let go leaves the list: nothing to write.
+  slots_[slot].handed_out.RetainIf([this](TPage* page) {
+    const bool held = page->UseCount() > 0;
+    if (page->Modified() && !held) write_list_.push_back(page);
+    return page->Modified() || held;
+  });
 }
 
 void TIndexFile::LinkNewest(std::size_t slot, TPage* page) {
@@ -115,8 +128,7 @@ TPage* TIndexFile::FindBuffered(std::size_t slot, std::uint32_t page_no) {
   if (sp.newest != nullptr && sp.newest->older != nullptr && sp.newest->older->PageNo() == page_no) {
     found = sp.newest->older;
   } else {
-    std::size_t at = LowerBound(slot, page_no);
-    if (at < sp.pages.size() && sp.pages[at]->PageNo() == page_no) found = sp.pages[at].get();
+    found = Buffered(slot, page_no);
   }
   if (found != nullptr) {
     Unlink(slot, found);
@@ -134,16 +146,19 @@ TPage* TIndexFile::FindReusable(std::size_t slot) {
 
 std::unique_ptr<TPage> TIndexFile::TakeOut(std::size_t slot, TPage* page) {
   TSlotPages& sp = slots_[slot];
-  std::size_t at = LowerBound(slot, page->PageNo());
-  if (at >= sp.pages.size() || sp.pages[at].get() != page) table_.Fail(ENGINE_INDEXCORRUPT);
+  const auto it = sp.pages.find(page->PageNo());
+  if (it == sp.pages.end() || it->second.get() != page) table_.Fail(ENGINE_INDEXCORRUPT);
   Unlink(slot, page);
-  std::unique_ptr<TPage> owned = std::move(sp.pages[at]);
-  sp.pages.erase(sp.pages.begin() + static_cast<std::ptrdiff_t>(at));
+  sp.handed_out.Remove(page);
+  std::unique_ptr<TPage> owned = std::move(it->second);
+  sp.pages.erase(it);
   return owned;
 }
 
 TPage* TIndexFile::ObtainPage(std::size_t slot, std::uint32_t page_no) {
   TSlotPages& sp = slots_[slot];
+  // Two buffered objects for one page would let changes go astray.
+  if (Buffered(slot, page_no) != nullptr) table_.Fail(ENGINE_INDEXCORRUPT);
   std::unique_ptr<TPage> page;
   if (sp.pages.size() >= sp.capacity) {
     TPage* reusable = FindReusable(slot);
@@ -166,8 +181,8 @@ TPage* TIndexFile::ObtainPage(std::size_t slot, std::uint32_t page_no) {
   page->Clear();
   page->ClearUse();
   TPage* raw = page.get();
-  std::size_t at = LowerBound(slot, page_no);
-  sp.pages.insert(sp.pages.begin() + static_cast<std::ptrdiff_t>(at), std::move(page));
+  raw->handed_out_at = -1;
+  sp.pages.emplace(page_no, std::move(page));
   LinkNewest(slot, raw);
   return raw;
 }
@@ -234,6 +249,7 @@ TPage* TIndexFile::FetchPage(std::uint8_t slot, std::uint32_t page_no, TFileCurs
     if (journal_.Active()) JournalPage(slot, page_no, nullptr);
     TPage* page = ObtainPage(slot, page_no);
     page->AddUse();
+    slots_[slot].handed_out.Add(page);
     SetNextPage(slot, static_cast<std::int32_t>(next + 1));
     MarkChanged();
     return page;
@@ -241,6 +257,7 @@ TPage* TIndexFile::FetchPage(std::uint8_t slot, std::uint32_t page_no, TFileCurs
   if (TPage* page = FindBuffered(slot, page_no)) {
     if (journal_.Active()) JournalPage(slot, page_no, page);
     page->AddUse();
+    slots_[slot].handed_out.Add(page);
     return page;
   }
   if (cursor != nullptr && !table_.Settings().StrictChangeDetection && cursor->BeginReadLocked()) return nullptr;
@@ -266,6 +283,7 @@ TPage* TIndexFile::FetchPage(std::uint8_t slot, std::uint32_t page_no, TFileCurs
   if (page->PageNo() != page_no) table_.Fail(ENGINE_INDEXCORRUPT);
   if (journal_.Active()) JournalPage(slot, page_no, page);
   page->AddUse();
+  slots_[slot].handed_out.Add(page);
   return page;
 }
 
@@ -325,10 +343,7 @@ bool TIndexFile::WritePages(bool temporary) {
   if (journal_.Active()) return false;  // a write journal keeps every change in memory
   write_list_.clear();
   for (std::size_t slot = 0; slot < kIndexSlotCount; ++slot) {
-    if (!SlotOfKind(slot, temporary)) continue;
-    for (const auto& page : slots_[slot].pages) {
-      if (page->Modified() && page->UseCount() <= 0) write_list_.push_back(page.get());
-    }
+    if (SlotOfKind(slot, temporary)) CollectChangedPages(slot);
   }
   if (write_list_.empty()) return false;
   TFileHandler* file = this;
@@ -345,12 +360,14 @@ bool TIndexFile::WritePages(bool temporary) {
 
 void TIndexFile::DropSlotPages(std::size_t slot) {
   TSlotPages& sp = slots_[slot];
-  for (auto& page : sp.pages) {
+  for (auto& [page_no, page] : sp.pages) {
     page->newer = nullptr;
     page->older = nullptr;
+    page->handed_out_at = -1;
     pool_.Push(page);
   }
   sp.pages.clear();
+  sp.handed_out.clear();
   sp.newest = nullptr;
   sp.oldest = nullptr;
   if (journal_.Active()) journal_.ForgetIf([slot](std::uint64_t key) { return (key >> 32) == slot; });
@@ -367,7 +384,7 @@ void TIndexFile::DropPages(bool temporary) {
 void TIndexFile::SettleSlots(std::size_t first, std::size_t last) {
   for (std::size_t slot = first; slot <= last && slot < kIndexSlotCount; ++slot) {
     write_list_.clear();
-    for (const auto& page : slots_[slot].pages) {
+    for (const auto& [page_no, page] : slots_[slot].pages) {
       if (page->Modified()) write_list_.push_back(page.get());
     }
     if (!write_list_.empty()) WriteSortedPages(PageFileOf(slot));

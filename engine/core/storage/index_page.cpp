@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 #include "engine/files/text/keys.h"
 
@@ -100,7 +101,17 @@ int TByteTreeCursor::CompareKeys(const std::uint8_t* a, const std::uint8_t* b, s
 // ---------------------------------------------------------------------------
 // Attributes and state
 
-TPage::TPage() : data_(kIndexPageEntryArea, 0) {}
+TPage::TPage() = default;
+
+std::uint8_t* TPage::Data() {
+  if (data_.empty()) data_.assign(kIndexPageEntryArea, 0);
+  return data_.data();
+}
+
+const std::uint8_t* TPage::Data() const {
+  static const std::uint8_t kZeros[kIndexPageEntryArea] = {};
+  return data_.empty() ? kZeros : data_.data();
+}
 
 void TPage::Fail(TEngineErrorCode code) const {
   if (context_ != nullptr) context_->Fail(code);
@@ -173,7 +184,7 @@ void TPage::SetEntryCount(int n) {
 
 void TPage::Clear() {
   entries_.clear();
-  std::fill(data_.begin(), data_.end(), 0);
+  data_.clear();  // keeps its storage for the next data page
   std::memset(disk_header_, 0, sizeof disk_header_);
   page_type_ = ptRoot;
   used_bytes_ = 0;
@@ -200,7 +211,8 @@ void TPage::Assign(const TPage& other) {
   std::memcpy(disk_header_, other.disk_header_, sizeof disk_header_);
   ReserveEntries(other.entry_count_);
   entries_ = other.entries_;
-  data_ = other.data_;
+  if (other.data_.empty()) data_.clear();
+  else data_ = other.data_;
   prev_page_ = other.prev_page_;
   next_page_ = other.next_page_;
   page_type_ = other.page_type_;
@@ -527,7 +539,7 @@ void TPage::LoadFrom(const std::uint8_t* raw, bool clear) {
   try {
     if (page_type_ > ptData || used_bytes_ > kIndexPageEntryArea) Fail(ENGINE_INDEXCORRUPT);
     if (page_type_ == ptData) {
-      std::memcpy(data_.data(), raw + kIndexPageHeaderSize, kIndexPageEntryArea);
+      std::memcpy(Data(), raw + kIndexPageHeaderSize, kIndexPageEntryArea);
       entry_count_ = count;
       return;
     }
@@ -555,7 +567,7 @@ void TPage::StoreTo(std::uint8_t* raw) {
   Put16(page + 11, UsedBytes());
   std::uint8_t* out = page + kIndexPageHeaderSize;
   if (!free_ && page_type_ == ptData) {
-    std::memcpy(out, data_.data(), kIndexPageEntryArea);
+    std::memcpy(out, std::as_const(*this).Data(), kIndexPageEntryArea);
   } else if (count > 0) {
     const std::uint16_t ks = key_size_;
     const std::uint16_t kp = KeyPartSize();

@@ -236,9 +236,11 @@ class TPage {
   // that the first of them becomes entry `at` (EntryCount + 1 appends).
   void TakeEntries(TPage& from, int first, int count, int at);
 
-  // The 4083 bytes of a data page.
-  std::uint8_t* Data() { return data_.data(); }
-  const std::uint8_t* Data() const { return data_.data(); }
+  // The 4083 bytes of a data page. They take memory only once a page uses
+  // them: until then they read as zeros, and copying or clearing a tree page
+  // costs nothing for them.
+  std::uint8_t* Data();
+  const std::uint8_t* Data() const;
 
   // --- Searches within the page (index_page_search.cpp). A smaller entry is
   // one whose key sorts before `key` (cursor.CompareKeys over KeySize). A
@@ -288,6 +290,9 @@ class TPage {
   // The index file's recency list (owned and used by the index file only).
   TPage* newer = nullptr;
   TPage* older = nullptr;
+  // Place in the index file's list of pages handed out since its last write
+  // (owned by the index file), or -1.
+  std::int32_t handed_out_at = -1;
 
   // Raises `code` naming this page's table when it knows one.
   [[noreturn]] void Fail(TEngineErrorCode code) const;
@@ -323,7 +328,7 @@ class TPage {
   std::uint8_t compression_ = icNone;
   std::uint8_t disk_header_[kIndexPageHeaderSize] = {};
   std::vector<std::uint8_t> entries_;  // entry_count_ x (KeySize + 10) bytes
-  std::vector<std::uint8_t> data_;     // data pages: the 4083 bytes
+  std::vector<std::uint8_t> data_;     // data pages: the 4083 bytes; empty means all zero
   std::uint32_t prev_page_ = 0;
   std::uint32_t next_page_ = 0;
   std::uint8_t page_type_ = ptRoot;

@@ -1,0 +1,168 @@
+// Buffered objects by their number (a data file's records by slot, an index
+// slot's pages, a blob file's blocks): an open-addressing hash table (linear
+// probing, a power-of-two size, at most half full) of owning pointers. A
+// lookup reads one contiguous array instead of a chain of nodes, and adding
+// or removing an object allocates nothing once the table has grown to the
+// buffer's size.
+//
+// Erasing shifts the entries that follow back into the hole (no tombstones),
+// so a lookup stops at the first empty entry. Iterators stay valid until the
+// next emplace or erase.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+template <class T>
+class TNumberedMap {
+ public:
+  struct TEntry {
+    std::int64_t first = kEmpty;  // the number
+    std::unique_ptr<T> second;
+  };
+
+  template <class E>
+  class TIterator {
+   public:
+    TIterator(E* at, E* end) : at_(at), end_(end) { Skip(); }
+    E& operator*() const { return *at_; }
+    E* operator->() const { return at_; }
+    TIterator& operator++() {
+      ++at_;
+      Skip();
+      return *this;
+    }
+    bool operator==(const TIterator& other) const { return at_ == other.at_; }
+    bool operator!=(const TIterator& other) const { return at_ != other.at_; }
+
+   private:
+    friend class TNumberedMap;
+    void Skip() {
+      while (at_ != end_ && at_->first == kEmpty) ++at_;
+    }
+    E* at_;
+    E* end_;
+  };
+  using iterator = TIterator<TEntry>;
+  using const_iterator = TIterator<const TEntry>;
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  iterator begin() { return {entries_.data(), entries_.data() + entries_.size()}; }
+  iterator end() { return {entries_.data() + entries_.size(), entries_.data() + entries_.size()}; }
+  const_iterator begin() const { return {entries_.data(), entries_.data() + entries_.size()}; }
+  const_iterator end() const { return {entries_.data() + entries_.size(), entries_.data() + entries_.size()}; }
+
+  // Room for `count` objects without growing.
+  void reserve(std::size_t count) {
+    std::size_t capacity = kMinCapacity;
+    while (capacity < count * 2) capacity *= 2;
+    if (capacity > entries_.size()) Rehash(capacity);
+  }
+
+  iterator find(std::int64_t number) {
+    const std::size_t at = Locate(number);
+    return at == kNone ? end() : iterator(entries_.data() + at, entries_.data() + entries_.size());
+  }
+  const_iterator find(std::int64_t number) const {
+    const std::size_t at = Locate(number);
+    const TEntry* end = entries_.data() + entries_.size();
+    return at == kNone ? const_iterator(end, end) : const_iterator(entries_.data() + at, end);
+  }
+  std::size_t count(std::int64_t number) const { return Locate(number) == kNone ? 0 : 1; }
+
+  // Adds the object of `number` unless the number is there already (then
+  // the object stays with the caller: false).
+  std::pair<iterator, bool> emplace(std::int64_t number, std::unique_ptr<T>&& object) {
+    if ((size_ + 1) * 2 > entries_.size()) Rehash(entries_.empty() ? kMinCapacity : entries_.size() * 2);
+    const std::size_t mask = entries_.size() - 1;
+    std::size_t at = Home(number);
+    while (entries_[at].first != kEmpty) {
+      if (entries_[at].first == number) return {Iterator(at), false};
+      at = (at + 1) & mask;
+    }
+    entries_[at].first = number;
+    entries_[at].second = std::move(object);
+    ++size_;
+    return {Iterator(at), true};
+  }
+
+  // Drops the entry (and the object it still owns).
+  void erase(iterator it) {
+    std::size_t hole = static_cast<std::size_t>(it.at_ - entries_.data());
+    const std::size_t mask = entries_.size() - 1;
+    for (std::size_t next = (hole + 1) & mask; entries_[next].first != kEmpty; next = (next + 1) & mask) {
+      // The entry stays unless the hole lies between its home and it.
+      const std::size_t home = Home(entries_[next].first);
+      const bool stays = hole <= next ? (hole < home && home <= next) : (hole < home || home <= next);
+      if (stays) continue;
+      entries_[hole] = std::move(entries_[next]);
+      hole = next;
+    }
+    entries_[hole].first = kEmpty;
+    entries_[hole].second.reset();
+    --size_;
+  }
+
+  // Drops every entry; the table keeps its size.
+  void clear() {
+    for (TEntry& entry : entries_) {
+      entry.first = kEmpty;
+      entry.second.reset();
+    }
+    size_ = 0;
+  }
+
+ private:
+  static constexpr std::int64_t kEmpty = std::numeric_limits<std::int64_t>::min();  // never a number
+  static constexpr std::size_t kMinCapacity = 16;
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  iterator Iterator(std::size_t at) { return {entries_.data() + at, entries_.data() + entries_.size()}; }
+
+  std::size_t Home(std::int64_t number) const {
+    // Fibonacci hashing of the number's group of four spreads dense ranges
+    // of numbers over the whole table (no long runs of taken entries for a
+    // lookup that misses to walk), while the four numbers of a group share
+    // a cache line (a scan, a block read).
+    const auto n = static_cast<std::uint64_t>(number);
+    const std::uint64_t group = ((n >> 2) * 0x9E3779B97F4A7C15ull) >> (66 - bits_);
+    return static_cast<std::size_t>((group << 2) | (n & 3));
+  }
+
+  std::size_t Locate(std::int64_t number) const {
+    if (entries_.empty()) return kNone;
+    const std::size_t mask = entries_.size() - 1;
+    for (std::size_t at = Home(number);; at = (at + 1) & mask) {
+      if (entries_[at].first == number) return at;
+      if (entries_[at].first == kEmpty) return kNone;
+    }
+  }
+
+  void Rehash(std::size_t capacity) {
+    std::vector<TEntry> old = std::move(entries_);
+    entries_ = std::vector<TEntry>(capacity);
+    bits_ = 0;
+    for (std::size_t c = capacity; c > 1; c /= 2) ++bits_;
+    const std::size_t mask = capacity - 1;
+    for (TEntry& entry : old) {
+      if (entry.first == kEmpty) continue;
+      std::size_t at = Home(entry.first);
+      while (entries_[at].first != kEmpty) at = (at + 1) & mask;
+      entries_[at] = std::move(entry);
+    }
+  }
+
+  std::vector<TEntry> entries_;  // empty, or a power of two in size
+  std::size_t size_ = 0;
+  unsigned bits_ = 0;  // log2(size of entries_)
+};
+
+}  // namespace engine
