@@ -100,7 +100,7 @@ std::int64_t TAbstractFile::Seek(std::int32_t id, int origin, std::int64_t offse
 
 bool TAbstractFile::RangeIsFree(std::int64_t offset, std::int64_t length) const {
   std::int64_t end;
-  if (offset < 0 || length < 1 || __builtin_add_overflow(offset, length - 1, &end)) return false;
+  if (!LastByteOf(offset, length, end)) return false;
   // The last held range starting at or before `end` is the only one that
   // can reach into [offset, end]: the ranges are disjoint.
   auto it = locks_.upper_bound(end);

@@ -115,6 +115,11 @@ class TAbstractFile {
     }
     return !__builtin_add_overflow(base, offset, &target);
   }
+  // The last byte of [offset, offset + length) in `end`; false for a range
+  // no lock can cover (negative, empty, or past the largest offset).
+  static bool LastByteOf(std::int64_t offset, std::int64_t length, std::int64_t& end) {
+    return offset >= 0 && length >= 1 && !__builtin_add_overflow(offset, length - 1, &end);
+  }
   // Whether [offset, offset + length) may be locked: valid and free.
   bool RangeIsFree(std::int64_t offset, std::int64_t length) const;
   // RangeIsFree, noting a refusal in LastLockRefusal().

@@ -30,8 +30,8 @@ TLockRefusal& LastLockRefusal() { return t_lock_refusal; }
 bool TAbstractFile::MayLock(std::int64_t offset, std::int64_t length) const {
   if (RangeIsFree(offset, length)) return true;
   // An invalid range is refused for good: nothing to wait for.
-  t_lock_refusal = length >= 1 && offset >= 0 ? TLockRefusal{this, offset, offset + length - 1, true}
-                                              : TLockRefusal{};
+  std::int64_t end;
+  t_lock_refusal = LastByteOf(offset, length, end) ? TLockRefusal{this, offset, end, true} : TLockRefusal{};
   return false;
 }
 
@@ -73,10 +73,11 @@ void TAbstractFile::WakeWaiters(std::int64_t start, std::int64_t end) {
 void TAbstractFile::WaitForRange(std::int64_t offset, std::int64_t length, int ms,
                                  std::chrono::steady_clock::time_point since) {
   std::unique_lock<std::recursive_mutex> hold(lock_);
-  if (length < 1 || offset < 0 || MayLock(offset, length)) return;
+  std::int64_t end;
+  if (!LastByteOf(offset, length, end) || MayLock(offset, length)) return;
   TRangeWaiter waiter;
   waiter.start = offset;
-  waiter.end = offset + length - 1;
+  waiter.end = end;
   waiter.since = since;
   // In the order of `since`: the first in the list goes first.
   const auto at = std::upper_bound(waiters_.begin(), waiters_.end(), since,
