@@ -162,8 +162,9 @@ void TDataFile::ComputeBufferLimit() {
   const std::uint32_t limit = std::min(by_size, settings.MaxDataBufferCount);
   // At least one record, or every read would grow the limit.
   buffer_limit_ = static_cast<std::int32_t>(std::clamp<std::uint32_t>(limit, 1, 0x7FFFFFFF));
-  buffered_.reserve(static_cast<std::size_t>(std::min<std::int32_t>(buffer_limit_, 65536)));
-  dirty_.reserve(static_cast<std::size_t>(std::min<std::int32_t>(buffer_limit_, 65536)));
+  // The buffer tables grow with what is read (doubling): a table opened
+  // for a few rows (a query's result, a lookup) does not pay for room the
+  // size of its limit at every open and close.
 }
 
 void TDataFile::InitHeader(std::span<const TEngineFieldDesc> descriptors, std::uint16_t language_id,
