@@ -6,10 +6,8 @@
 // FileLockAttempts times, 3 ms apart (the files do the waiting); a record
 // lock is tried 1 + LockRetryCount times, LockWaitTime ms apart.
 #include <algorithm>
-#include <chrono>
 #include <exception>
 #include <optional>
-#include <thread>
 
 #include "engine/base/errors.h"
 #include "engine/core/open_table.h"

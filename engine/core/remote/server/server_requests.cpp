@@ -1,6 +1,6 @@
 // The requests the database server runs for a session (their wire forms are
 // described where the client sends them: engine/core/remote/client_login.cpp,
-// engine/core/session_remote.cpp, engine/core/database_remote.cpp). Every
+// engine/core/remote/client_session.cpp, engine/core/remote/client_database.cpp). Every
 // parameter is read through TParamReader, so a short or oversized one ends
 // in an error reply; unknown requests get 11299.
 #include <algorithm>
@@ -126,7 +126,7 @@ class TRequestRights {
   TServerSession& session_;
 };
 
-// GETUSER (91): wire form in engine/core/session_remote.cpp. The first text
+// GETUSER (91): wire form in engine/core/remote/client_session.cpp. The first text
 // would be the password; the server keeps only its hash and sends nothing
 // of it.
 void GetUser(const TServerSession& session, const TServerOptions& options, TParamReader& request,

@@ -1,8 +1,8 @@
 // The server's side of the table maintenance requests: creating, deleting,
 // renaming, emptying, restructuring, optimizing, verifying, repairing and
 // upgrading tables. Their wire forms are described where the client sends
-// them (engine/core/maintenance/create_table_remote.cpp,
-// restructure_remote.cpp, verify_remote.cpp).
+// them (engine/core/remote/client_create_table.cpp,
+// client_restructure.cpp, client_verify.cpp).
 //
 // Each request names a cursor the client made with CREATECURSOR; the
 // server runs the local operation on that cursor in the session's engine.
