@@ -24,35 +24,38 @@ class TDBNavigator::TLink : public engine::TDataLink {
 
 namespace {
 
-struct TButtonLook {
-  const char* name;
-  QStyle::StandardPixmap icon;
-  const char* hint;
-};
-
-const TButtonLook kLooks[4] = {
-    {"First", QStyle::SP_MediaSkipBackward, "Primer registro"},
-    {"Prior", QStyle::SP_MediaSeekBackward, "Registro anterior"},
-    {"Next", QStyle::SP_MediaSeekForward, "Registro siguiente"},
-    {"Last", QStyle::SP_MediaSkipForward, "Último registro"},
-};
+const std::array<TNavigatorLook, 4> kLooks = {{
+    {"First", "Primer registro"},
+    {"Prior", "Registro anterior"},
+    {"Next", "Registro siguiente"},
+    {"Last", "Último registro"},
+}};
 
 }  // namespace
 
-TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent), link_(std::make_unique<TLink>(*this)) {
-  auto* layout = new QHBoxLayout(this);
+std::array<QToolButton*, 4> NavigatorButtons(QWidget& bar, const std::array<TNavigatorLook, 4>& looks,
+                                             const std::function<void(int)>& click) {
+  static constexpr QStyle::StandardPixmap kIcons[4] = {QStyle::SP_MediaSkipBackward, QStyle::SP_MediaSeekBackward,
+                                                       QStyle::SP_MediaSeekForward, QStyle::SP_MediaSkipForward};
+  auto* layout = new QHBoxLayout(&bar);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  std::array<QToolButton*, 4> buttons{};
   for (int i = 0; i < 4; ++i) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(QString::fromLatin1(kLooks[i].name));
-    button->setIcon(style()->standardIcon(kLooks[i].icon));
-    button->setToolTip(QString::fromUtf8(kLooks[i].hint));
+    auto* button = new QToolButton(&bar);
+    button->setObjectName(QString::fromLatin1(looks[i].name));
+    button->setIcon(bar.style()->standardIcon(kIcons[i]));
+    button->setToolTip(QString::fromUtf8(looks[i].hint));
     button->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(button);
-    buttons_[i] = button;
-    connect(button, &QToolButton::clicked, this, [this, i] { Click(static_cast<TButton>(i)); });
+    buttons[i] = button;
+    QObject::connect(button, &QToolButton::clicked, &bar, [click, i] { click(i); });
   }
+  return buttons;
+}
+
+TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent), link_(std::make_unique<TLink>(*this)) {
+  buttons_ = NavigatorButtons(*this, kLooks, [this](int i) { Click(static_cast<TButton>(i)); });
   UpdateButtons();
 }
 

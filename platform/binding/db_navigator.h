@@ -6,6 +6,8 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
+#include <functional>
 #include <memory>
 
 #include "engine/sql/datasets/data_source.h"
@@ -13,6 +15,17 @@
 class QToolButton;
 
 namespace platform::binding {
+
+// The look of one of a navigator's four buttons (first, prior, next, last).
+struct TNavigatorLook {
+  const char* name;  // object name
+  const char* hint;  // UTF-8
+};
+
+// Lays the four buttons of a navigator in a row on `bar` (standard media
+// icons, no focus, in that order), each calling `click` with its index.
+std::array<QToolButton*, 4> NavigatorButtons(QWidget& bar, const std::array<TNavigatorLook, 4>& looks,
+                                             const std::function<void(int)>& click);
 
 class TDBNavigator : public QWidget {
   Q_OBJECT
@@ -36,7 +49,7 @@ class TDBNavigator : public QWidget {
   void UpdateButtons();
 
   std::unique_ptr<TLink> link_;
-  QToolButton* buttons_[4];
+  std::array<QToolButton*, 4> buttons_{};
 };
 
 }  // namespace platform::binding

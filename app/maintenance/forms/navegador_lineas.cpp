@@ -1,48 +1,30 @@
 #include "app/maintenance/forms/navegador_lineas.h"
 
-#include <QHBoxLayout>
 #include <algorithm>
 #include <QItemSelectionModel>
-#include <QStyle>
 #include <QTableWidget>
 #include <QToolButton>
 
 #include "common/form_base.h"
+#include "platform/binding/db_navigator.h"
 
 namespace mantto {
 
 namespace {
 
-struct TAspectoBoton {
-  const char* nombre;
-  QStyle::StandardPixmap icono;
-  const char* hint;
-};
-
-const TAspectoBoton kBotones[4] = {
-    {"BtnPrimero", QStyle::SP_MediaSkipBackward, "Primer Registro"},
-    {"BtnAnterior", QStyle::SP_MediaSeekBackward, "Registro Anterior"},
-    {"BtnSiguiente", QStyle::SP_MediaSeekForward, "Registro Siguiente"},
-    {"BtnUltimo", QStyle::SP_MediaSkipForward, "Ultimo Registro"},
-};
+const std::array<platform::binding::TNavigatorLook, 4> kBotones = {{
+    {"BtnPrimero", "Primer Registro"},
+    {"BtnAnterior", "Registro Anterior"},
+    {"BtnSiguiente", "Registro Siguiente"},
+    {"BtnUltimo", "Ultimo Registro"},
+}};
 
 }  // namespace
 
 TNavegadorLineas::TNavegadorLineas(QTableWidget& grid, QWidget* parent) : QWidget(parent), grid_(grid) {
   setObjectName("Navegador");
-  auto* capa = new QHBoxLayout(this);
-  capa->setContentsMargins(0, 0, 0, 0);
-  capa->setSpacing(0);
-  for (int i = 0; i < 4; ++i) {
-    auto* boton = new QToolButton(this);
-    boton->setObjectName(kBotones[i].nombre);
-    boton->setIcon(style()->standardIcon(kBotones[i].icono));
-    boton->setToolTip(QString::fromUtf8(kBotones[i].hint));
-    boton->setFocusPolicy(Qt::NoFocus);
-    capa->addWidget(boton);
-    botones_[i] = boton;
-    connect(boton, &QToolButton::clicked, this, [this, i] { Mover(static_cast<TMovimientoLinea>(i)); });
-  }
+  botones_ = platform::binding::NavigatorButtons(
+      *this, kBotones, [this](int i) { Mover(static_cast<TMovimientoLinea>(i)); });
   common::MarcarNavegador(*this);
   // The grid's own signals may be blocked while it is filled; its model's
   // and its selection's are not.

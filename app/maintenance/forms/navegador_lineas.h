@@ -5,6 +5,7 @@
 // however they change.
 #pragma once
 
+#include <array>
 #include <QWidget>
 
 #include "app/maintenance/lineas_mantto.h"
@@ -28,7 +29,7 @@ class TNavegadorLineas : public QWidget {
   void Actualizar();
 
   QTableWidget& grid_;
-  QToolButton* botones_[4] = {};
+  std::array<QToolButton*, 4> botones_{};
 };
 
 }  // namespace mantto
