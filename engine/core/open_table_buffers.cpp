@@ -23,16 +23,12 @@ namespace {
 
 // True unless the change counter stored at the start of `file` is `held`.
 // Only the counter is read (4 bytes, unscrambled alone: the scrambler works
-// byte by byte from the start of the block); a file too short to hold one
-// counts as moved, so the full header read reports it.
+// byte by byte from the start of the block), from the file's mapped head (no
+// system call); a file too short to hold one counts as moved, so the full
+// header read reports it.
 bool StoredCounterMoved(TFileHandler& file, bool scrambled, std::int32_t held) {
   std::uint8_t bytes[sizeof(std::int32_t)] = {};
-  std::int32_t got = 0;
-  {
-    const TFileObjectLock hold = file.LockFile();
-    if (file.Seek(kSeekFromBeginning, 0) != 0) return true;
-    got = file.Read(bytes, sizeof bytes, true);
-  }
+  const std::int32_t got = file.ReadHead(bytes, sizeof bytes);
   if (got != static_cast<std::int32_t>(sizeof bytes)) return true;
   if (scrambled) UnscrambleBlock(bytes, sizeof bytes, kRecordScrambleKey);
   std::int32_t stored = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <vector>
 
 #include "engine/base/errors.h"
 #include "engine/core/open_table.h"
@@ -118,17 +119,37 @@ void TDataTable::UnlockRecord(std::int32_t record_no) {
 }
 
 void TDataTable::UnlockRecords(bool deferred_only) {
-  // Every record is tried; the first failure is raised at the end.
-  std::exception_ptr failure;
+  std::vector<std::int32_t> records;
   std::int32_t position = 0;
   std::int32_t passed = 0;
   while (locked_records_->FindNext(position, 1, passed)) {
     if (deferred_only && !(InBitmap(*deferred_unlocks_, position) && deferred_unlocks_->IsSet(position)))
       continue;
-    try {
-      UnlockRecord(position);
-    } catch (...) {
-      if (!failure) failure = std::current_exception();
+    records.push_back(position);
+  }
+  // Every record is tried; the first failure is raised at the end. A run of
+  // adjacent records (the rows a transaction appended) goes back with one
+  // call when the table's bytes can be released at once.
+  const bool in_runs = !transaction_locked_ && !exclusive_ && !read_only_files_ && !IsRemote();
+  std::exception_ptr failure;
+  for (std::size_t i = 0; i < records.size();) {
+    std::size_t run = 1;
+    while (in_runs && i + run < records.size() && records[i + run] == records[i] + static_cast<std::int32_t>(run))
+      ++run;
+    if (run > 1 && data_file_->UnlockRecordBytes(records[i], static_cast<std::int32_t>(run))) {
+      for (std::size_t k = i; k < i + run; ++k) {
+        locked_records_->ClearBit(records[k]);
+        if (InBitmap(*deferred_unlocks_, records[k])) deferred_unlocks_->ClearBit(records[k]);
+      }
+      i += run;
+      continue;
+    }
+    for (const std::size_t end = i + run; i < end; ++i) {
+      try {
+        UnlockRecord(records[i]);
+      } catch (...) {
+        if (!failure) failure = std::current_exception();
+      }
     }
   }
   if (failure) std::rethrow_exception(failure);

@@ -1,10 +1,13 @@
 // The disk file object: one descriptor per file and process, opened at the
 // first handle and closed at the last.
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "engine/base/errors.h"
 #include "engine/files/fault_points.h"
@@ -17,6 +20,8 @@ TPhysicalFile::TPhysicalFile(std::string file_name) : TAbstractFile(std::move(fi
 TPhysicalFile::~TPhysicalFile() { CloseOS(); }
 
 void TPhysicalFile::CloseOS() {
+  UnmapHead();
+  head_unmappable_ = false;
   if (os_handle_ < 0) return;
   CloseFileHandle(os_handle_);
   os_handle_ = -1;
@@ -131,10 +136,52 @@ std::int32_t TPhysicalFile::Write(std::int32_t /*id*/, const void* buffer, std::
     return -1;
   }
   FileFaultPoint();
-  if (count == 0) return SetEndOfFileHandle(os_handle_, position_) ? 0 : -1;
+  if (count == 0) {
+    if (!SetEndOfFileHandle(os_handle_, position_)) return -1;
+    // Mapped bytes past the new end must not be read (a mapped page wholly
+    // beyond the end faults).
+    if (position_ < head_bytes_) head_bytes_ = static_cast<std::int32_t>(position_);
+    return 0;
+  }
   const std::int32_t put = WriteFileHandleAt(os_handle_, buffer, count, position_);
   if (put > 0) position_ += put;
   return put;
+}
+
+std::int32_t TPhysicalFile::ReadHead(std::int32_t /*id*/, void* buffer, std::int32_t count) {
+  TEngineLockHold hold(lock_);
+  if (os_handle_ < 0) {
+    SetLastOSError(EBADF);
+    return -1;
+  }
+  if (count > 0 && (head_bytes_ >= count || MapHead(count))) {
+    std::memcpy(buffer, head_, static_cast<std::size_t>(count));
+    return count;
+  }
+  return ReadFileHandleAt(os_handle_, buffer, count, 0);
+}
+
+bool TPhysicalFile::MapHead(std::int32_t count) {
+  if (head_unmappable_ || count > kFileHeadBytes) return false;
+  const std::int64_t size = FileHandleSize(os_handle_);
+  if (size < count) return false;
+  if (head_ == nullptr) {
+    void* map = ::mmap(nullptr, kFileHeadBytes, PROT_READ, MAP_SHARED, os_handle_, 0);
+    if (map == MAP_FAILED) {
+      // Read with a system call from now on.
+      head_unmappable_ = true;
+      return false;
+    }
+    head_ = static_cast<const std::uint8_t*>(map);
+  }
+  head_bytes_ = static_cast<std::int32_t>(std::min<std::int64_t>(size, kFileHeadBytes));
+  return true;
+}
+
+void TPhysicalFile::UnmapHead() {
+  if (head_ != nullptr) ::munmap(const_cast<std::uint8_t*>(head_), kFileHeadBytes);
+  head_ = nullptr;
+  head_bytes_ = 0;
 }
 
 bool TPhysicalFile::Flush() {
@@ -184,6 +231,15 @@ bool TPhysicalFile::UnlockRange(std::int64_t offset, std::int64_t length) {
   if (it == locks_.end() || os_handle_ < 0) return false;
   if (!UnlockFileRange(os_handle_, offset, length)) return false;
   EraseRange(it);
+  return true;
+}
+
+bool TPhysicalFile::UnlockRangeRun(std::int32_t owner, std::int64_t offset, std::int64_t length) {
+  TEngineLockHold hold(lock_);
+  const auto first = FindRun(owner, offset, length);
+  if (first == locks_.end() || os_handle_ < 0) return false;
+  if (!UnlockFileRange(os_handle_, offset, length)) return false;
+  EraseRun(first, length);
   return true;
 }
 

@@ -134,6 +134,11 @@ std::int32_t TFileHandler::Read(void* buffer, std::int32_t count, bool accept_sh
   return got;
 }
 
+std::int32_t TFileHandler::ReadHead(void* buffer, std::int32_t count) {
+  if (!is_open_ || count < 0 || count > kFileHeadBytes || (buffer == nullptr && count > 0)) return -1;
+  return file_object_->ReadHead(handle_id_, buffer, count);
+}
+
 std::int32_t TFileHandler::Write(const void* buffer, std::int32_t count) {
   if (!is_open_ || count < 0 || (buffer == nullptr && count > 0)) RaiseFileError(ENGINE_WRITEERR);
   if (write_guard_ != nullptr) {
@@ -172,6 +177,10 @@ bool TFileHandler::SetRangeLock(bool lock, std::int64_t offset, std::int64_t len
   if (!is_open_) return false;
   return lock ? file_object_->LockRange(handle_id_, offset, length)
               : file_object_->UnlockRange(offset, length);
+}
+
+bool TFileHandler::UnlockRangeRun(std::int64_t offset, std::int64_t length) {
+  return is_open_ && file_object_->UnlockRangeRun(handle_id_, offset, length);
 }
 
 bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::function<bool()>& attempt) {

@@ -56,6 +56,9 @@ inline constexpr int kSeekFromEnd = 2;
 using TEngineLock = std::recursive_mutex;
 using TEngineLockHold = std::lock_guard<std::recursive_mutex>;
 
+// The most TFileHandler::ReadHead reads.
+inline constexpr std::int32_t kFileHeadBytes = 4096;
+
 // Receives the percentage done of a copy.
 using TCopyProgressCallback = std::function<void(std::int32_t percent)>;
 
@@ -145,6 +148,14 @@ class TFileHandler {
   // negative, or when fewer bytes came and `accept_short` is false. With
   // `accept_short` returns the bytes that came, or -1 on a failed read.
   virtual std::int32_t Read(void* buffer, std::int32_t count, bool accept_short = false);
+  // Reads up to `count` bytes (at most kFileHeadBytes) from the start of
+  // the file, leaving the position where it is: the bytes that came (fewer
+  // from a shorter file), -1 when closed or on a failed read. A disk file
+  // keeps its first page mapped for this while it is open: no system call,
+  // and what any process wrote there is seen as soon as its write is done
+  // (the change counters at the head of the table files are read at every
+  // lock). Bytes another process cut off after the mapping read as zeros.
+  std::int32_t ReadHead(void* buffer, std::int32_t count);
   // Writes `count` bytes at the position; 0 bytes truncates or extends the
   // file there. 9218 when not open, on a negative count or a short write.
   virtual std::int32_t Write(const void* buffer, std::int32_t count);
@@ -161,6 +172,12 @@ class TFileHandler {
   // beyond the 64-bit offsets, a conflict, or no such held range. A
   // handle's ranges are released when it closes.
   bool SetRangeLock(bool lock, std::int64_t offset, std::int64_t length);
+  // Removes at once the ranges this handle holds that together cover
+  // exactly [offset, offset + length), one next to the other (a run of
+  // record bytes): one operating-system call for the whole run. False, and
+  // nothing removed, when they do not cover it exactly or the handle is
+  // closed.
+  bool UnlockRangeRun(std::int64_t offset, std::int64_t length);
   // Calls `attempt` (it places a range lock through this handle) until it
   // succeeds: `attempts` calls `pause_ms` milliseconds apart at most, as far
   // as time goes. A lock held by another process is tried again after the

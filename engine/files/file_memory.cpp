@@ -86,6 +86,18 @@ std::int32_t TAbstractFile::Delete() { return 0; }
 
 bool TAbstractFile::Flush() { return true; }
 
+std::int32_t TAbstractFile::ReadHead(std::int32_t id, void* buffer, std::int32_t count) {
+  TEngineLockHold hold(lock_);
+  const int index = FindHandle(id);
+  if (index < 0) return -1;
+  std::int64_t& position = handles_[static_cast<std::size_t>(index)].position;
+  const std::int64_t kept = position;
+  position = 0;
+  const std::int32_t got = Read(id, buffer, count);
+  position = kept;
+  return got;
+}
+
 std::int64_t TAbstractFile::Seek(std::int32_t id, int origin, std::int64_t offset) {
   TEngineLockHold hold(lock_);
   const int index = FindHandle(id);
@@ -126,6 +138,14 @@ bool TAbstractFile::UnlockRange(std::int64_t offset, std::int64_t length) {
   const auto it = FindRange(offset, length);
   if (it == locks_.end()) return false;
   EraseRange(it);
+  return true;
+}
+
+bool TAbstractFile::UnlockRangeRun(std::int32_t owner, std::int64_t offset, std::int64_t length) {
+  TEngineLockHold hold(lock_);
+  const auto first = FindRun(owner, offset, length);
+  if (first == locks_.end()) return false;
+  EraseRun(first, length);
   return true;
 }
 

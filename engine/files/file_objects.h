@@ -83,10 +83,16 @@ class TAbstractFile {
   virtual std::int32_t Delete();
   virtual std::int32_t Read(std::int32_t id, void* buffer, std::int32_t count) = 0;
   virtual std::int32_t Write(std::int32_t id, const void* buffer, std::int32_t count) = 0;
+  // Up to `count` bytes from offset 0, the handle's position untouched
+  // (TFileHandler::ReadHead).
+  virtual std::int32_t ReadHead(std::int32_t id, void* buffer, std::int32_t count);
   virtual bool Flush();
   virtual std::int64_t Seek(std::int32_t id, int origin, std::int64_t offset);
   virtual bool LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length);
   virtual bool UnlockRange(std::int64_t offset, std::int64_t length);
+  // Removes the ranges of `owner` that tile [offset, offset + length)
+  // exactly (TFileHandler::UnlockRangeRun).
+  virtual bool UnlockRangeRun(std::int32_t owner, std::int64_t offset, std::int64_t length);
   // Lets go of every handle and operating-system resource (registry teardown).
   virtual void Release();
 
@@ -127,6 +133,13 @@ class TAbstractFile {
   // The held range placed at `offset` with `length`, or locks_.end().
   std::map<std::int64_t, TLockRange>::iterator FindRange(std::int64_t offset, std::int64_t length);
   void AddRange(std::int32_t owner, std::int64_t offset, std::int64_t length);
+  // The first of the held ranges of `owner` that tile [offset, offset +
+  // length) exactly, one next to the other, or locks_.end() when they do
+  // not.
+  std::map<std::int64_t, TLockRange>::iterator FindRun(std::int32_t owner, std::int64_t offset, std::int64_t length);
+  // Forgets the `length` bytes of held ranges from `first` on (a run found
+  // by FindRun) and wakes their waiters.
+  void EraseRun(std::map<std::int64_t, TLockRange>::iterator first, std::int64_t length);
   // Forgets the held range and wakes the waiters it kept out.
   std::map<std::int64_t, TLockRange>::iterator EraseRange(std::map<std::int64_t, TLockRange>::iterator it);
   // Forgets every held range (the waiters are woken).
@@ -190,10 +203,12 @@ class TPhysicalFile final : public TAbstractFile {
   std::int32_t Delete() override;
   std::int32_t Read(std::int32_t id, void* buffer, std::int32_t count) override;
   std::int32_t Write(std::int32_t id, const void* buffer, std::int32_t count) override;
+  std::int32_t ReadHead(std::int32_t id, void* buffer, std::int32_t count) override;
   bool Flush() override;
   std::int64_t Seek(std::int32_t id, int origin, std::int64_t offset) override;
   bool LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length) override;
   bool UnlockRange(std::int64_t offset, std::int64_t length) override;
+  bool UnlockRangeRun(std::int32_t owner, std::int64_t offset, std::int64_t length) override;
   void Release() override;
 
  protected:
@@ -203,7 +218,17 @@ class TPhysicalFile final : public TAbstractFile {
   // Closes the descriptor; a file opened with the temporary flag is removed
   // (when its name still leads to the same file).
   void CloseOS();
+  // Maps the first page when the file holds at least `count` bytes and no
+  // earlier attempt failed; true when head_ then covers `count` bytes.
+  bool MapHead(std::int32_t count);
+  void UnmapHead();
 
+  // The first page of the file, mapped shared and read-only, and how many of
+  // its bytes the file held when it was mapped (or when this process last
+  // cut it). Null when not mapped.
+  const std::uint8_t* head_ = nullptr;
+  std::int32_t head_bytes_ = 0;
+  bool head_unmappable_ = false;
   int os_handle_ = -1;
   std::int64_t position_ = 0;
   bool delete_on_close_ = false;

@@ -48,6 +48,29 @@ std::map<std::int64_t, TLockRange>::iterator TAbstractFile::EraseRange(
   return next;
 }
 
+std::map<std::int64_t, TLockRange>::iterator TAbstractFile::FindRun(std::int32_t owner, std::int64_t offset,
+                                                                    std::int64_t length) {
+  std::int64_t end;
+  if (!LastByteOf(offset, length, end)) return locks_.end();
+  const auto first = locks_.find(offset);
+  std::int64_t next = offset;
+  for (auto it = first; it != locks_.end() && it->first == next && it->second.owner == owner; ++it) {
+    if (it->second.end == end) return first;
+    if (it->second.end > end) break;
+    next = it->second.end + 1;
+  }
+  return locks_.end();
+}
+
+void TAbstractFile::EraseRun(std::map<std::int64_t, TLockRange>::iterator first, std::int64_t length) {
+  const std::int64_t start = first->second.start;
+  const std::int64_t end = start + length - 1;
+  auto last = first;
+  while (last != locks_.end() && last->second.start <= end) ++last;
+  locks_.erase(first, last);
+  WakeWaiters(start, end);
+}
+
 void TAbstractFile::ClearRanges() {
   locks_.clear();
   for (TRangeWaiter* waiter : waiters_) {

@@ -247,6 +247,7 @@ class TDataFile : public TFileHandler {
   // handle of this data file).
   static bool LockRecordByte(TFileHandler& handle, std::int32_t slot);
   bool UnlockRecordByte(std::int32_t slot);
+  bool UnlockRecordBytes(std::int32_t first_slot, std::int32_t count);  // slots first_slot.. (one run)
   bool UnlockAllRecordBytes();
   // Up to `attempts` tries, 3 milliseconds apart.
   bool LockTableByte(int attempts = kTableByteAttempts);

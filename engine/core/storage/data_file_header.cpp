@@ -462,6 +462,13 @@ bool TDataFile::UnlockRecordByte(std::int32_t slot) {
   return SetRangeLock(false, kRecordLockTop - slot, 1);
 }
 
+// Slot n's byte lies below slot n - 1's: the run of slots first_slot to
+// first_slot + count - 1 is the bytes from the last slot's up.
+bool TDataFile::UnlockRecordBytes(std::int32_t first_slot, std::int32_t count) {
+  if (first_slot < 1 || count < 1 || count > kMaxRecordSlots - first_slot + 1) return false;
+  return UnlockRangeRun(kRecordLockTop - (first_slot + count - 1), count);
+}
+
 bool TDataFile::UnlockAllRecordBytes() { return SetRangeLock(false, kAllRecordLocksOffset, kAllRecordLocksLength); }
 
 bool TDataFile::LockTableByte(int attempts) {
