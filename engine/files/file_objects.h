@@ -225,7 +225,10 @@ class TPhysicalFile final : public TAbstractFile {
 
   // The first page of the file, mapped shared and read-only, and how many of
   // its bytes the file held when it was mapped (or when this process last
-  // cut it). Null when not mapped.
+  // cut it). Null when not mapped. Only a file cut to nothing by another
+  // program while it is open here would fault on it: the engine never cuts a
+  // table file below its header, and a create that empties a file needs it
+  // held by nobody else.
   const std::uint8_t* head_ = nullptr;
   std::int32_t head_bytes_ = 0;
   bool head_unmappable_ = false;
