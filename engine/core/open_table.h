@@ -323,6 +323,8 @@ class TDataTable final : public TTableContext {
   bool RecoverHotJournal(bool write_locked);
   // Finishes a flush: commits the running journal.
   void CommitFlush(bool sync);
+  // An exclusive table's buffers that outgrew their limits, written under a held journal (open_table_journal.cpp).
+  void WriteOutgrownBuffers();
   // After a failed flush: the files back as they were, the buffers dropped.
   void UndoFailedFlush() noexcept;
   // A journal still running when the write lock goes or the table closes
@@ -359,6 +361,7 @@ class TDataTable final : public TTableContext {
   std::string table_name_;
   bool opened_ = false;
   bool index_beside_ = false;
+  bool load_journal_held_ = false;  // an exclusive run's flushes share one rollback journal (open_table_journal.cpp)
   const TTableDefinition* index_to_build_ = nullptr;
   bool exclusive_ = false;
   bool read_only_ = false;

@@ -67,6 +67,12 @@ void TDataTable::WriteBuffers(bool trim, bool force_data_header, bool force_inde
   if (read_only_ || IsRemote()) return;
   // Nothing of a suspect table's buffers may reach its files.
   if (suspect_) Fail(ENGINE_FILECORRUPT);
+  // A full write ends the run of an exclusive table's early writes: its
+  // journal commits with this write.
+  if (load_journal_held_) {
+    rollback_journal_.Release();
+    load_journal_held_ = false;
+  }
   if (in_transaction_) {
     BumpChangeCounters(force_data_header, force_index_header, force_blob_header);
     return;

@@ -49,11 +49,34 @@ void TDataTable::BeginWriteJournal() {
   if (write_journal_active_) Fail(ENGINE_INTERNALLIMIT);  // journals do not nest
   if (suspect_) Fail(ENGINE_FILECORRUPT);
   if (!IsRemote()) {
+    if (exclusive_ && !in_transaction_ && !read_only_ && !index_beside_ &&
+        (data_file_->BuffersOutgrown() || (BlobFileInUse() && blob_file_->CacheOutgrown()))) {
+      WriteOutgrownBuffers();
+    }
     if (data_file_->IsOpen()) data_file_->BeginJournal();
     if (index_file_->IsOpen()) index_file_->BeginJournal();
     if (BlobFileInUse()) blob_file_->BeginJournal();
   }
   write_journal_active_ = true;
+}
+
+// An exclusive table writes its buffers when it closes, so that a run of
+// writes (a bulk load) reaches the disk whole or not at all. A run that
+// outgrew the buffer limits is written before its next write all the same,
+// so that it is not held in memory whole, but under one rollback journal
+// held until the table's next full write (WriteBuffers, at the latest when
+// it closes): a run that dies still leaves the table as it was before.
+void TDataTable::WriteOutgrownBuffers() {
+  const bool hold = load_journal_held_ || !rollback_journal_.Held();
+  if (hold) rollback_journal_.Hold();
+  load_journal_held_ = false;  // this write keeps the hold
+  try {
+    WriteBuffers(true);
+  } catch (...) {
+    load_journal_held_ = hold;
+    throw;
+  }
+  load_journal_held_ = hold;
 }
 
 void TDataTable::CommitWriteJournal() noexcept {

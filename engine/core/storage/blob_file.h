@@ -257,6 +257,9 @@ class TBlobFile : public TFileHandler {
                       std::uint32_t stamp);
   // Evicts blocks down to the cache limit.
   void TrimBlocks();
+  // More blocks cached than the limit allows, by a quarter (at least
+  // kBlobCacheGrowth).
+  bool CacheOutgrown() const;
   // Writes every changed, unpinned block; true when anything was written.
   bool WriteChangedBlocks();
   // Empties the cache; changes are lost.
@@ -384,6 +387,8 @@ class TBlobFile : public TFileHandler {
   TBlockStack pool_;
   std::vector<std::unique_ptr<TBlock>> detached_;  // dropped while pinned
   std::int32_t read_ahead_blocks_ = 0;
+  // One past the last block of the value read last (0: none yet).
+  std::int32_t sequence_end_ = 0;
   // The undo journal of the record write under way (inactive otherwise).
   TWriteJournal<TJournalHeader, TSavedBlock> journal_;
 };

@@ -286,6 +286,11 @@ bool TBlobFile::WriteChangedBlocks() {
   return true;
 }
 
+bool TBlobFile::CacheOutgrown() const {
+  const std::int32_t limit = CacheLimit();
+  return CachedBlockCount() > limit + std::max(kBlobCacheGrowth, limit / 4);
+}
+
 void TBlobFile::TrimBlocks() {
   const std::int32_t limit = CacheLimit();
   while (CachedBlockCount() > limit && EvictOne()) {

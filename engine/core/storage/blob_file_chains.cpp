@@ -138,7 +138,8 @@ bool TBlobFile::WriteValueOnce(TFileCursor& cursor, std::int32_t& first_block, s
   current->SetStamp(stamp);
   current->SetTotalSize(size);
 
-  std::unordered_set<std::int32_t> chain{current->Number()};
+  // The chain's blocks, taken only once it has a second one (most values fit one).
+  std::unordered_set<std::int32_t> chain;
   std::int32_t sum = 0;
   for (;;) {
     const std::int32_t want = std::min(data_size, size - sum);
@@ -153,6 +154,7 @@ bool TBlobFile::WriteValueOnce(TFileCursor& cursor, std::int32_t& first_block, s
     } else {
       AllocateBlock(cursor, next);
     }
+    if (chain.empty()) chain.insert(first_block);
     if (next->RefCount() > 1 || !chain.insert(next->Number()).second) table_.Fail(ENGINE_MEMOCORRUPT);
     current->SetNext(next->Number());
     next->SetPrev(current->Number());
@@ -168,6 +170,7 @@ bool TBlobFile::WriteValueOnce(TFileCursor& cursor, std::int32_t& first_block, s
     CheckBlockLink(rest);
     TBlockRef rest_block;
     if (!GetBlock(cursor, rest, true, BlocksForLength(old_total - sum), rest_block)) return false;
+    if (chain.empty()) chain.insert(first_block);
     if (rest_block->RefCount() > 1 || chain.count(rest) != 0) table_.Fail(ENGINE_MEMOCORRUPT);
     rest_block->SetStamp(stamp);
     FreeChainFrom(cursor, std::move(rest_block), true, stamp, BlocksForLength(old_total - sum), &chain);
@@ -187,7 +190,13 @@ std::int32_t TBlobFile::ReadValue(TFileCursor& cursor, std::int32_t first_block,
 bool TBlobFile::ReadValueOnce(TFileCursor& cursor, std::int32_t first_block, std::uint32_t stamp,
                               TEngineBuffer& value, std::int32_t& size) {
   TBlockRef current;
-  if (!GetBlock(cursor, first_block, false, 1, current)) return false;
+  // A value that starts where the last one read ended, or a few blocks on,
+  // is most likely one of a scan over values written one after another:
+  // its block is read with the ones that follow, so the next values are
+  // found cached. Elsewhere (a lookup) only the block itself is read.
+  const bool in_sequence = sequence_end_ > 0 && first_block >= sequence_end_ &&
+                           first_block - sequence_end_ < read_ahead_blocks_;
+  if (!GetBlock(cursor, first_block, in_sequence, read_ahead_blocks_, current)) return false;
   if (current->Stamp() != stamp) table_.Fail(ENGINE_KEYORRECDELETED);
   const std::int32_t total = current->TotalSize();
   const std::int32_t data_size = GetBlockDataSize();
@@ -197,7 +206,8 @@ bool TBlobFile::ReadValueOnce(TFileCursor& cursor, std::int32_t first_block, std
   }
   value.assign(static_cast<std::size_t>(total), 0);
 
-  std::unordered_set<std::int32_t> chain{first_block};
+  // The chain's blocks, taken only once it has a second one (most values fit one).
+  std::unordered_set<std::int32_t> chain;
   std::int32_t sum = 0;
   while (sum < total) {
     if (current->Stamp() != stamp) table_.Fail(ENGINE_KEYORRECDELETED);
@@ -209,9 +219,11 @@ bool TBlobFile::ReadValueOnce(TFileCursor& cursor, std::int32_t first_block, std
     CheckBlockLink(next_no);
     TBlockRef next;
     if (!GetBlock(cursor, next_no, true, BlocksForLength(total - sum), next)) return false;
+    if (chain.empty()) chain.insert(first_block);
     if (next->RefCount() > 1 || !chain.insert(next_no).second) table_.Fail(ENGINE_MEMOCORRUPT);
     current = std::move(next);
   }
+  sequence_end_ = current->Number() + 1;
   current.Reset();
   if (sum != total) table_.Fail(ENGINE_ENDOFBLOB);
   size = total;

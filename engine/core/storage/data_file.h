@@ -190,6 +190,10 @@ class TDataFile : public TFileHandler {
   void DiscardRecords();
   // Drops reusable records down to the session's buffer limits.
   void TrimBuffers();
+  // More records buffered than the session's limits allow, by a quarter
+  // (at least kBufferLimitStep): what a table that writes only when it
+  // closes holds before it writes anyway.
+  bool BuffersOutgrown() const;
 
   // ---- Header values -----------------------------------------------------
 
@@ -343,6 +347,8 @@ class TDataFile : public TFileHandler {
   // every new record.
   std::size_t reusable_count_ = 0;
   std::int32_t buffer_limit_ = 0;
+  // The number of records the session's limits allow buffered (at least 1).
+  std::int64_t SettingsBufferLimit() const;
   std::vector<TRecord*> write_list_;
   std::unique_ptr<TRecordStack> pool_;
   // Records dropped while in use, returned to the pool at their last release.

@@ -317,12 +317,22 @@ void TDataFile::DiscardRecords() {
   if (journal_.Active()) journal_.Restart(header_);
 }
 
-void TDataFile::TrimBuffers() {
-  if (!pool_) return;
+std::int64_t TDataFile::SettingsBufferLimit() const {
   const TStorageSettings& settings = table_->Settings();
   const std::uint32_t by_size =
       header_.RecordSize == 0 ? settings.MaxDataBufferCount : settings.MaxDataBufferSize / header_.RecordSize;
-  const std::int64_t limit = std::max<std::int64_t>(1, std::min(by_size, settings.MaxDataBufferCount));
+  return std::max<std::int64_t>(1, std::min(by_size, settings.MaxDataBufferCount));
+}
+
+bool TDataFile::BuffersOutgrown() const {
+  if (!pool_) return false;
+  const std::int64_t limit = SettingsBufferLimit();
+  return static_cast<std::int64_t>(buffered_.size()) > limit + std::max<std::int64_t>(kBufferLimitStep, limit / 4);
+}
+
+void TDataFile::TrimBuffers() {
+  if (!pool_) return;
+  const std::int64_t limit = SettingsBufferLimit();
   // The oldest reusable records go first; outside a transaction the
   // changed ones are then written and the oldest of those go too.
   for (int round = 0; round < 2 && static_cast<std::int64_t>(buffered_.size()) > limit; ++round) {

@@ -30,7 +30,8 @@
 // undone by cutting the file back to its old length.
 //
 // Order of a flush: the header is written when the first guarded write
-// comes; each image is appended before the write that overwrites it; with
+// comes; each image is appended before the write that overwrites it (the
+// header and the images one write needs go out in one write); with
 // the forced flush the table writes of the flush wait in memory until
 // every image is appended, the journal is flushed to disk once (and the
 // folder once, for the new file's name), and then the writes are made.
@@ -114,8 +115,9 @@ void TRollbackJournal::Start() {
   journal_.Close();
   journal_.SetFileName(path_);
   // The emptied file of an earlier flush is taken again; only a new one
-  // needs its name made durable.
-  const bool new_file = DiskFileSizeAsNamed(path_) < 0;
+  // needs its name made durable (with the forced flush).
+  const bool forced = table_.Settings().ForceBufferFlush;
+  const bool new_file = forced && DiskFileSizeAsNamed(path_) < 0;
   for (int attempt = 1;; ++attempt) {
     try {
       journal_.CreateFile();
@@ -136,16 +138,25 @@ void TRollbackJournal::Start() {
   header[49] = 0;
   std::memcpy(&header[50], name.data(), name.size());
   PutU32(&header[50 + name.size()], Checksum(0, header.data(), 50 + name.size()));
-  {
-    TFileObjectLock hold = journal_.LockFile();
-    journal_.Seek(kSeekFromBeginning, 0);
-    journal_.Write(header.data(), static_cast<std::int32_t>(header.size()));
-  }
+  // The header goes out with the first write's images (WritePending).
+  pending_.assign(header.begin(), header.end());
+  pending_at_ = 0;
   end_ = static_cast<std::int64_t>(header.size());
   saved_bytes_ = 0;
   running_ = true;
   unsynced_ = true;
-  if (new_file && table_.Settings().ForceBufferFlush && !FlushDiskFolder(path_)) table_.Fail(ENGINE_WRITEERR);
+  if (new_file && !FlushDiskFolder(path_)) table_.Fail(ENGINE_WRITEERR);
+}
+
+void TRollbackJournal::WritePending() {
+  if (pending_.empty()) return;
+  struct TClear {
+    std::vector<std::uint8_t>& bytes;
+    ~TClear() { bytes.clear(); }
+  } clear{pending_};
+  TFileObjectLock hold = journal_.LockFile();
+  journal_.Seek(kSeekFromBeginning, pending_at_);
+  journal_.Write(pending_.data(), static_cast<std::int32_t>(pending_.size()));
 }
 
 std::size_t TRollbackJournal::Which(const TFileHandler& file) const {
@@ -163,7 +174,21 @@ void TRollbackJournal::BeforeWrite(TFileHandler& file, std::int64_t position, st
   written_[which] = true;
   const std::int64_t old_length = old_lengths_[which];
   const std::int64_t to = count == 0 ? old_length : std::min(position + count, old_length);
-  if (position < to) SaveRange(which, position, to);
+  if (position < to) {
+    try {
+      SaveRange(which, position, to);
+    } catch (...) {
+      // What was saved so far still goes to the file, as if written one by one.
+      try {
+        WritePending();
+      } catch (...) {
+        // The first failure is the one to report.
+      }
+      throw;
+    }
+  }
+  // What this write needs saved reaches the journal file in one write.
+  WritePending();
   // A staged write waits for WriteStaged, which syncs once.
   if (!staging_) SyncIfForced();
 }
@@ -259,11 +284,9 @@ void TRollbackJournal::AppendImage(std::size_t file, std::int64_t position, cons
   crc = Checksum(crc, bytes, static_cast<std::size_t>(count));
   PutU32(record + 16, crc);
   const auto total = static_cast<std::int32_t>(kImageHeaderSize) + count;
-  {
-    TFileObjectLock hold = journal_.LockFile();
-    journal_.Seek(kSeekFromBeginning, end_);
-    journal_.Write(record, total);
-  }
+  // Written by WritePending, with the other images of the same write.
+  if (pending_.empty()) pending_at_ = end_;
+  pending_.insert(pending_.end(), record, record + total);
   end_ += total;
   saved_bytes_ += count;
   unsynced_ = true;

@@ -111,6 +111,8 @@ class TRollbackJournal final : public TFileWriteStager {
   void Start();
   void SaveRange(std::size_t file, std::int64_t from, std::int64_t to);
   void AppendImage(std::size_t file, std::int64_t position, const std::uint8_t* bytes, std::int32_t count);
+  // Writes the journal bytes waiting in pending_ (at pending_at_).
+  void WritePending();
   void SyncIfForced();
   void Remove() noexcept;
 
@@ -132,6 +134,9 @@ class TRollbackJournal final : public TFileWriteStager {
   // Per file, the saved ranges: start -> end (exclusive), never touching.
   std::array<std::map<std::int64_t, std::int64_t>, kJournalFileCount> saved_{};
   std::vector<std::uint8_t> buffer_;
+  // The header and images not yet in the journal file, from pending_at_ on.
+  std::vector<std::uint8_t> pending_;
+  std::int64_t pending_at_ = 0;
   // The writes waiting while staging: `count` bytes at `offset` of
   // staged_bytes_ for `position` of file `file`; count 0 cuts the file.
   struct TStagedWrite {
