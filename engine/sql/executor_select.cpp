@@ -73,7 +73,7 @@ void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& row
   std::vector<std::uint8_t> record = part.source->NewRecord();
   {
     const TPartReadLock lock(*part.source);
-    const TWhereFilter filter(cursor, part.checked.where.get());
+    const TWhereFilter filter(cursor, part.checked.where.get(), true);  // the part's source closes after it
     cursor.SetToBegin();
     while (cursor.GetNextRecord(record.data()) == 0) {
       for (std::size_t i = 0; i < items.size(); ++i) {
@@ -115,7 +115,7 @@ void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& ro
   TDataCursor& out = result.Cursor();
   std::vector<std::uint8_t> record = part.source->NewRecord();
   const TPartReadLock lock(*part.source);
-  const TWhereFilter filter(cursor, part.checked.where.get());
+  const TWhereFilter filter(cursor, part.checked.where.get(), true);  // the part's source closes after it
   cursor.SetToBegin();
   while (cursor.GetNextRecord(record.data()) == 0) {
     TRowValues row{std::vector<std::uint8_t>(out.RecordSize(), 0), {}};
