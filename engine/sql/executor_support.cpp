@@ -337,11 +337,11 @@ void ColumnsToTheLeft(TExpToken& node, int depth) {
 }
 
 // `column >= bound` or `column <= bound` (as ColumnsToTheLeft leaves it)
-// with a bound that reads no column.
+// with a bound that is a constant or a parameter value, not NULL.
 bool IsColumnBound(const TExpToken* node, TExpOperator op) {
   return node != nullptr && node->Kind == ekBinaryOperator && node->OpCode == op && node->Left != nullptr &&
          node->Right != nullptr && node->Left->Kind == ekColumn && node->Left->FieldNumber != 0 &&
-         !ExpressionReferencesColumn(node->Right);
+         node->Right->Kind == ekConstant && node->Right->IsNull == 0 && node->Right->DataType != dtNone;
 }
 
 // The conjunct pairs `c >= low AND c <= high` (either order) on one column
@@ -349,8 +349,8 @@ bool IsColumnBound(const TExpToken* node, TExpOperator op) {
 // key range of an index on c answers that, where the pair took two (the
 // wider one read through its complement) or tested the records one leaves
 // one by one. Only in the chain of ANDs from the root, where a conjunct
-// counts only when it holds; there both forms accept the same records (a
-// NULL value or bound fails both).
+// counts only when it holds, and with bounds that are not NULL: there both
+// forms accept the same records (a NULL value fails both).
 void BoundPairsToBetween(TExpToken& node, int depth) {
   if (depth > kMaxExpressionDepth || node.Kind != ekBinaryOperator || node.OpCode != opAnd ||
       node.Left == nullptr || node.Right == nullptr) {
