@@ -401,9 +401,19 @@ void TFilter::BuildNodeBitmap(TRecordsBitmap& bitmap, const TExpToken& node, boo
   TDataCursor& cursor = cursor_;
   const TExpOperator op = static_cast<TExpOperator>(node.OpCode);
   const auto evaluate = [&] { EvaluateRecords(bitmap, &node, restart, parent_op); };
-  // The candidates are counted only when there is a cost to weigh them by.
+  // The candidates are counted only when there is a cost to weigh them by,
+  // and only as far as the weighing needs: up to the first count whose
+  // reading outweighs the cost (the answer of UseIndex does not change
+  // beyond it), not over the whole table.
   const auto use_index = [&] {
-    const std::int32_t candidates = node.EstimatedCost == -1 ? 0 : bitmap.CountSet();
+    std::int32_t candidates = 0;
+    if (node.OptimizeLevel != 0 && node.EstimatedCost > 0) {
+      const std::int64_t record_size = std::max<std::int64_t>(cursor_.GetPhysicalRecordSize(), 1);
+      const auto enough = static_cast<std::int32_t>(
+          std::min<std::int64_t>(node.EstimatedCost / record_size + 1, std::numeric_limits<std::int32_t>::max()));
+      std::int32_t last = 0;
+      bitmap.FindNext(last, enough, candidates);
+    }
     return UseIndex(node.OptimizeLevel, node.EstimatedCost, candidates) != 0;
   };
 

@@ -68,7 +68,7 @@ class TSqlResult {
   std::int32_t RowCount() const;
 
   // Filling (executor): append a record built in the cursor's layout, then
-  // seal: the cursor is reopened read-only and stands before the first row.
+  // seal: a read-only cursor takes over and stands before the first row.
   void Append(std::vector<std::uint8_t>& record);
   void Seal();
 

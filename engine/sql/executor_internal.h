@@ -148,10 +148,13 @@ TExpTokenPtr PrepareWhere(TDataCursor& cursor, const TExpToken& where);
 // The WHERE installed as the cursor's active expression filter for the
 // holder's length: the cursor's view then holds only the records it accepts
 // (an index answers the condition where it can, so a selective condition
-// reads only the matching records). No WHERE installs nothing.
+// reads only the matching records). No WHERE installs nothing. With
+// `until_close` the filter stays on the cursor when the holder goes, for a
+// cursor that is closed right after (dropping the filter first would only
+// make the cursor rebuild its view over the whole table).
 class TWhereFilter {
  public:
-  TWhereFilter(TDataCursor& cursor, const TExpToken* where);
+  TWhereFilter(TDataCursor& cursor, const TExpToken* where, bool until_close = false);
   ~TWhereFilter();
   TWhereFilter(const TWhereFilter&) = delete;
   TWhereFilter& operator=(const TWhereFilter&) = delete;
@@ -159,6 +162,7 @@ class TWhereFilter {
  private:
   TDataCursor& cursor_;
   TFilter* filter_ = nullptr;
+  bool until_close_ = false;
 };
 
 // The records the WHERE accepts (physical order), as physical record

@@ -1,11 +1,13 @@
 // SQL executor: SELECT into a canned result, and the statement entry point.
 #include <algorithm>
+#include <array>
 #include <numeric>
 #include <optional>
 
 #include "engine/core/session.h"
 #include "engine/core/storage/record_sort.h"
 #include "engine/files/expr/operators.h"
+#include "engine/files/expr/type_rules.h"
 #include "engine/files/text/collation.h"
 #include "engine/sql/executor.h"
 #include "engine/sql/executor_internal.h"
@@ -73,7 +75,7 @@ void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& row
   std::vector<std::uint8_t> record = part.source->NewRecord();
   {
     const TPartReadLock lock(*part.source);
-    const TWhereFilter filter(cursor, part.checked.where.get());
+    const TWhereFilter filter(cursor, part.checked.where.get(), true);  // the part's source closes after it
     cursor.SetToBegin();
     while (cursor.GetNextRecord(record.data()) == 0) {
       for (std::size_t i = 0; i < items.size(); ++i) {
@@ -109,20 +111,51 @@ void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& row
   rows.push_back(std::move(row));
 }
 
+// For each select item, the source field whose bytes its result column
+// takes as they are (a plain column of a type the column keeps unchanged:
+// reading it as a value and storing that would give the same bytes); 0 for
+// an item that is evaluated.
+std::vector<std::uint16_t> CopiedFields(TSelectPart& part, const TDataCursor& out) {
+  const TDataCursor& cursor = part.source->Cursor();
+  std::vector<std::uint16_t> copied(part.checked.items.size(), 0);
+  for (std::size_t i = 0; i < copied.size(); ++i) {
+    const TExpToken& item = *part.checked.items[i].expression;
+    if (item.Kind != ekColumn || item.FieldNumber == 0) continue;
+    const TEngineFieldDesc source = cursor.GetTableFieldDef(item.FieldNumber);
+    const TEngineFieldDesc& target = out.FieldDefs().at(i);
+    const TEngineDataType type = target.DataType;
+    const bool plain = IsIntegerType(type) || type == dtFloat || type == dtDate || type == dtTime ||
+                       type == dtTimeStamp || type == dtBoolean || type == dtString;
+    if (plain && source.DataType == type && source.Size == target.Size && source.PhysicalSize == target.PhysicalSize) {
+      copied[i] = item.FieldNumber;
+    }
+  }
+  return copied;
+}
+
 // The part's accepted records as result rows, in physical order.
 void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& rows) {
   TDataCursor& cursor = part.source->Cursor();
   TDataCursor& out = result.Cursor();
   std::vector<std::uint8_t> record = part.source->NewRecord();
+  const std::vector<std::uint16_t> copied = CopiedFields(part, out);
+  std::array<std::uint8_t, 256> bytes{};  // a field's value: PhysicalSize is one byte
   const TPartReadLock lock(*part.source);
-  const TWhereFilter filter(cursor, part.checked.where.get());
+  const TWhereFilter filter(cursor, part.checked.where.get(), true);  // the part's source closes after it
   cursor.SetToBegin();
   while (cursor.GetNextRecord(record.data()) == 0) {
     TRowValues row{std::vector<std::uint8_t>(out.RecordSize(), 0), {}};
     out.ClearRecordBuffer(row.record.data());
     for (std::size_t i = 0; i < part.checked.items.size(); ++i) {
+      const auto position = static_cast<std::uint16_t>(i + 1);
+      if (copied[i] != 0) {
+        bool is_null = true;
+        cursor.GetTableField(copied[i], record.data(), is_null, bytes.data());
+        out.PutField(position, row.record.data(), false, false, is_null ? nullptr : bytes.data());
+        continue;
+      }
       const TExpTokenPtr value = Evaluate(*part.checked.items[i].expression, record.data(), &cursor);
-      StoreRowValue(out, static_cast<std::uint16_t>(i + 1), row, *value);
+      StoreRowValue(out, position, row, *value);
     }
     rows.push_back(std::move(row));
   }

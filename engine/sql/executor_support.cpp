@@ -336,16 +336,66 @@ void ColumnsToTheLeft(TExpToken& node, int depth) {
   }
 }
 
+// `column >= bound` or `column <= bound` (as ColumnsToTheLeft leaves it)
+// with a bound that is a constant or a parameter value, not NULL.
+bool IsColumnBound(const TExpToken* node, TExpOperator op) {
+  return node != nullptr && node->Kind == ekBinaryOperator && node->OpCode == op && node->Left != nullptr &&
+         node->Right != nullptr && node->Left->Kind == ekColumn && node->Left->FieldNumber != 0 &&
+         node->Right->Kind == ekConstant && node->Right->IsNull == 0 && node->Right->DataType != dtNone;
+}
+
+// The conjunct pairs `c >= low AND c <= high` (either order) on one column
+// of a number or date type become `c BETWEEN low AND high` in place: one
+// key range of an index on c answers that, where the pair took two (the
+// wider one read through its complement) or tested the records one leaves
+// one by one. Only in the chain of ANDs from the root, where a conjunct
+// counts only when it holds, and with bounds that are not NULL: there both
+// forms accept the same records (a NULL value fails both).
+void BoundPairsToBetween(TExpToken& node, int depth) {
+  if (depth > kMaxExpressionDepth || node.Kind != ekBinaryOperator || node.OpCode != opAnd ||
+      node.Left == nullptr || node.Right == nullptr) {
+    return;
+  }
+  BoundPairsToBetween(*node.Left, depth + 1);
+  BoundPairsToBetween(*node.Right, depth + 1);
+  TExpToken* low = node.Left;
+  TExpToken* high = node.Right;
+  if (IsColumnBound(high, opGreaterOrEqual)) std::swap(low, high);
+  if (!IsColumnBound(low, opGreaterOrEqual) || !IsColumnBound(high, opLessOrEqual)) return;
+  const TExpToken& column = *low->Left;
+  const auto type = static_cast<TEngineDataType>(column.DataType);
+  if (high->Left->FieldNumber != column.FieldNumber || !SameTextNoCase(high->Left->TableName, column.TableName) ||
+      !(IsIntegerType(type) || type == dtFloat || type == dtBcd || type == dtDate || type == dtTime ||
+        type == dtTimeStamp)) {
+    return;
+  }
+  // The AND node becomes the predicate (its type is Boolean already) and
+  // takes the column and both bounds; the rest of the pair goes.
+  node.Kind = ekPredicate;
+  node.OpCode = opBetween;
+  node.Text = "BETWEEN";
+  node.Left = nullptr;
+  node.Right = nullptr;
+  node.Arguments = {low->Left, low->Right, high->Right};
+  low->Left = nullptr;
+  low->Right = nullptr;
+  high->Right = nullptr;
+  FreeExpressionTree(low);
+  FreeExpressionTree(high);
+}
+
 }  // namespace
 
 TExpTokenPtr PrepareWhere(TDataCursor& cursor, const TExpToken& where) {
   TExpTokenPtr tree = CopyExpressionTree(&where);
   ColumnsToTheLeft(*tree, 1);
+  BoundPairsToBetween(*tree, 1);
   // SQL compares texts exactly: a trailing '*' is an ordinary character.
   return PrepareFilterTree(*tree, &cursor, true, false, cursor.SortId(), cursor.LanguageId());
 }
 
-TWhereFilter::TWhereFilter(TDataCursor& cursor, const TExpToken* where) : cursor_(cursor) {
+TWhereFilter::TWhereFilter(TDataCursor& cursor, const TExpToken* where, bool until_close)
+    : cursor_(cursor), until_close_(until_close) {
   if (where == nullptr) return;
   TFilterSpec spec;
   spec.tree = PrepareWhere(cursor, *where).release();
@@ -366,7 +416,7 @@ TWhereFilter::TWhereFilter(TDataCursor& cursor, const TExpToken* where) : cursor
 }
 
 TWhereFilter::~TWhereFilter() {
-  if (filter_ == nullptr) return;
+  if (filter_ == nullptr || until_close_) return;
   try {
     cursor_.DropFilter(filter_);
   } catch (...) {

@@ -93,10 +93,17 @@ std::int32_t TSqlResult::RowCount() const { return cursor_->GetRecordCount(); }
 void TSqlResult::Append(std::vector<std::uint8_t>& record) { cursor_->AppendRecord(record.data(), false); }
 
 void TSqlResult::Seal() {
+  // The read-only cursor opens beside the fill cursor, on the table that one
+  // holds open, so the table is not closed and opened again.
+  auto reader = std::make_unique<TDataCursor>(*memory_);
+  reader->SetTableName(table_name_);
+  reader->SetInMemory(true);
+  reader->SetExclusive(true);
+  reader->SetExclusiveClone(true);
+  reader->SetReadOnly(true);
+  reader->Open();
   cursor_->Close();
-  cursor_->SetExclusive(false);
-  cursor_->SetReadOnly(true);
-  cursor_->Open();
+  cursor_ = std::move(reader);
   if (cursor_->IndexNumber() != kPhysicalOrderIndex) cursor_->SetIndexNumber(kPhysicalOrderIndex);
   cursor_->SetToBegin();
 }

@@ -26,15 +26,28 @@
 // Temporary indexes live in the header in memory only: the copy written has
 // their slots zeroed and IndexCount lowered.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <random>
 
 #include "engine/core/storage/index_file.h"
 #include "engine/files/scrambler.h"
 
 namespace engine {
 
-TIndexFile::TIndexFile(TTableContext& table)
-    : table_(table), pool_(*this), lock_random_(std::random_device{}()) {
+namespace {
+
+// The seed of a table object's lock-number draws: from a generator of the
+// thread, seeded once from the system's entropy (opening the entropy device
+// for every table object cost as much as opening the table's files).
+std::uint32_t NextLockSeed() {
+  thread_local std::mt19937 seeds(std::random_device{}());
+  return static_cast<std::uint32_t>(seeds());
+}
+
+}  // namespace
+
+TIndexFile::TIndexFile(TTableContext& table) : table_(table), pool_(*this), lock_random_(NextLockSeed()) {
   for (auto& slot : slots_) slot.capacity = BufferLimit();
 }
 
