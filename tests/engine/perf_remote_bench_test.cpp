@@ -7,48 +7,29 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
-#include <array>
 #include <cerrno>
-#include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/remote/socket.h"
 #include "tests/engine/core/storage/storage_fixture.h"
 #include "tests/engine/test_support.h"
+#include "tests/support/run_program.h"
+#include "tests/support/text_lines.h"
 
 namespace engine::testing::perf_remote_bench_test {
 
-struct TBenchRun {
-  int status = -1;
-  std::string out;
-};
+using garvento::testing::TProgramRun;
 
-TBenchRun RunBench(const std::string& arguments, const std::string& environment = "") {
-  TBenchRun run;
-  FILE* pipe = ::popen((environment + " " + ShellQuote(ENGBENCH_PATH) + " " + arguments + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return run;
-  std::array<char, 512> buffer;
-  while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.out += buffer.data();
-  const int status = ::pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+TProgramRun RunBench(const std::string& arguments, const std::string& environment = "") {
+  return garvento::testing::RunShellLine(environment + " " + ShellQuote(ENGBENCH_PATH) + " " + arguments + " 2>&1");
 }
 
 // The lines of `out` split at the tabs.
 std::vector<std::vector<std::string>> Rows(const std::string& out) {
   std::vector<std::vector<std::string>> rows;
-  std::istringstream lines(out);
-  std::string line;
-  while (std::getline(lines, line)) {
-    std::vector<std::string> cells;
-    std::istringstream columns(line);
-    std::string cell;
-    while (std::getline(columns, cell, '\t')) cells.push_back(cell);
-    rows.push_back(cells);
-  }
+  for (const std::string& line : garvento::testing::Lines(out)) rows.push_back(garvento::testing::Columns(line));
   return rows;
 }
 
@@ -67,25 +48,25 @@ void ExpectServerGone(const std::string& port) {
 }
 
 TEST(EngbenchRemote, RemoteModeReadsTheSameRecordsThroughEngineSrv) {
-  const TBenchRun run = RunBench("--remote --n 2000 --lookups 300 --block 64");
-  ASSERT_EQ(run.status, 0) << run.out;
+  const TProgramRun run = RunBench("--remote --n 2000 --lookups 300 --block 64");
+  ASSERT_EQ(run.status, 0) << run.output;
   std::vector<std::string> names;
-  for (const auto& row : Rows(run.out)) {
+  for (const auto& row : Rows(run.output)) {
     if (row.size() != 4 || row[0] == "operation") continue;
     names.push_back(row[0]);
     EXPECT_GT(std::stod(row[1]), 0) << row[0];
     EXPECT_GT(std::stod(row[2]), 0) << row[0];
   }
   EXPECT_EQ(names, (std::vector<std::string>{"lookup_codigo", "full_scan_block1", "full_scan_block64"}));
-  ExpectServerGone(PortOf(run.out));
+  ExpectServerGone(PortOf(run.output));
 }
 
 TEST(EngbenchRemote, LoadLosesNoIncrementAndStopsItsServer) {
-  const TBenchRun run = RunBench("--remote --clients 3 --seconds 1 --n 500");
-  ASSERT_EQ(run.status, 0) << run.out;
+  const TProgramRun run = RunBench("--remote --clients 3 --seconds 1 --n 500");
+  ASSERT_EQ(run.status, 0) << run.output;
   bool loaded = false;
   bool checked = false;
-  for (const auto& row : Rows(run.out)) {
+  for (const auto& row : Rows(run.output)) {
     if (!row.empty() && row[0] == "load") {
       ASSERT_EQ(row.size(), 8u);
       EXPECT_GT(std::stod(row[1]), 0);
@@ -99,9 +80,9 @@ TEST(EngbenchRemote, LoadLosesNoIncrementAndStopsItsServer) {
       checked = true;
     }
   }
-  EXPECT_TRUE(loaded) << run.out;
-  EXPECT_TRUE(checked) << run.out;
-  ExpectServerGone(PortOf(run.out));
+  EXPECT_TRUE(loaded) << run.output;
+  EXPECT_TRUE(checked) << run.output;
+  ExpectServerGone(PortOf(run.output));
 }
 
 // A server program that says it listens where nothing does: the run fails
@@ -118,22 +99,22 @@ TEST(EngbenchRemote, AFailedRunStopsTheServerItStarted) {
     out << "#!/bin/sh\necho $$ > " << ShellQuote(pid_file) << "\necho 'listening on 127.0.0.1:1'\nexec sleep 60\n";
   }
   ASSERT_EQ(::chmod(script.c_str(), 0700), 0);
-  const TBenchRun failed = RunBench("--remote --n 50 --lookups 5", "ENGBENCH_ENGINESRV=" + ShellQuote(script));
-  EXPECT_EQ(failed.status, 1) << failed.out;
+  const TProgramRun failed = RunBench("--remote --n 50 --lookups 5", "ENGBENCH_ENGINESRV=" + ShellQuote(script));
+  EXPECT_EQ(failed.status, 1) << failed.output;
   std::ifstream pid_in(pid_file);
   pid_t pid = 0;
-  ASSERT_TRUE(pid_in >> pid) << failed.out;
+  ASSERT_TRUE(pid_in >> pid) << failed.output;
   // Stopped and reaped: no such process any more.
   EXPECT_EQ(::kill(pid, 0), -1);
   EXPECT_EQ(errno, ESRCH);
 
-  const TBenchRun silent = RunBench("--remote --n 50 --lookups 5", "ENGBENCH_ENGINESRV=/bin/true");
-  EXPECT_EQ(silent.status, 1) << silent.out;
-  EXPECT_NE(silent.out.find("EngineSrv did not start"), std::string::npos) << silent.out;
-  const TBenchRun missing =
+  const TProgramRun silent = RunBench("--remote --n 50 --lookups 5", "ENGBENCH_ENGINESRV=/bin/true");
+  EXPECT_EQ(silent.status, 1) << silent.output;
+  EXPECT_NE(silent.output.find("EngineSrv did not start"), std::string::npos) << silent.output;
+  const TProgramRun missing =
       RunBench("--remote --clients 2 --seconds 1 --n 50", "ENGBENCH_ENGINESRV=" + ShellQuote(dir.Path() + "/none"));
-  EXPECT_EQ(missing.status, 1) << missing.out;
-  EXPECT_NE(missing.out.find("ENGBENCH_ENGINESRV"), std::string::npos) << missing.out;
+  EXPECT_EQ(missing.status, 1) << missing.output;
+  EXPECT_NE(missing.output.find("ENGBENCH_ENGINESRV"), std::string::npos) << missing.output;
 }
 
 }  // namespace engine::testing::perf_remote_bench_test
