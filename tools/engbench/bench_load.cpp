@@ -1,9 +1,8 @@
-// The load mode of engbench (see bench_load.h): the server in this process,
-// the clients in processes of their own (this program with --load-client).
+// The load mode of engbench (see bench_load.h): the server and the clients
+// in processes of their own (EngineSrv, and this program with --load-client).
 #include "tools/engbench/bench_load.h"
 
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "engine/core/errors.h"
 #include "tools/engbench/bench_folder.h"
 #include "tools/engbench/bench_remote.h"
+#include "tools/engbench/bench_remote_server.h"
 
 extern char** environ;
 
@@ -116,6 +116,14 @@ pid_t StartClient(const std::string& program, const std::vector<std::string>& ar
   pid_t pid = 0;
   if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
   return pid;
+}
+
+// Waits for every client until `deadline`, then kills those still running;
+// false when one was killed or did not end with exit code 0.
+bool WaitForClients(const std::vector<pid_t>& clients, std::chrono::steady_clock::time_point deadline) {
+  bool all_ok = true;
+  for (const pid_t pid : clients) all_ok = WaitForChild(pid, deadline) && all_ok;
+  return all_ok;
 }
 
 }  // namespace
@@ -220,18 +228,20 @@ int RunLoadBench(int argc, char** argv) {
     engine::TDataSession& local = engine::GetEngineSession();
     engine::TDataDirectory* database = local.OpenDirectory("bench", folder);
     FillRemoteTable(*database, options.n);
-    auto cursor = OpenRemoteTable(*database, false);
-    const std::int64_t start_sum = SumOfKm(*cursor);
-    const auto server = StartBenchServer(folder);
+    const std::int64_t start_sum = SumOfKm(*OpenRemoteTable(*database, false));
+    // The server has the table to itself while the load runs.
+    local.CloseDirectory(database);
+
+    TBenchServer server(folder, run_folder.Path());
     std::printf("settings: clients=%d seconds=%d n=%d port=%u\n", options.clients, options.seconds, options.n,
-                server->Port());
+                server.Port());
     std::fflush(stdout);
 
     std::vector<pid_t> clients;
     std::vector<std::string> results;
     for (std::int32_t i = 0; i < options.clients; ++i) {
       results.push_back(folder + "client" + std::to_string(i) + ".txt");
-      const pid_t pid = StartClient(program, {"--load-client", std::to_string(server->Port()),
+      const pid_t pid = StartClient(program, {"--load-client", std::to_string(server.Port()),
                                               std::to_string(options.seconds), std::to_string(options.n),
                                               std::to_string(i + 1), results.back()});
       if (pid < 0) {
@@ -242,12 +252,15 @@ int RunLoadBench(int argc, char** argv) {
       clients.push_back(pid);
     }
     const auto started = std::chrono::steady_clock::now();
-    for (const pid_t pid : clients) {
-      int wait_status = 0;
-      ::waitpid(pid, &wait_status, 0);
-      if (!WIFEXITED(wait_status) || WEXITSTATUS(wait_status) != 0) status = status == 0 ? 1 : status;
+    if (!WaitForClients(clients, started + std::chrono::seconds(options.seconds + 60))) {
+      status = status == 0 ? 1 : status;
     }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // What the server acknowledged is in the files once it has stopped.
+    if (!server.Stop()) {
+      std::fprintf(stderr, "engbench: the server did not stop in order\n");
+      status = status == 0 ? 1 : status;
+    }
     TClientResult all;
     for (const std::string& path : results) {
       if (!ReadResult(path, all)) status = status == 0 ? 1 : status;
@@ -259,12 +272,12 @@ int RunLoadBench(int argc, char** argv) {
                 static_cast<double>(all.lookups) / seconds, static_cast<double>(all.increments) / seconds,
                 Quantile(all, 0.5), Quantile(all, 0.99), static_cast<double>(all.max_micros) / 1000.0,
                 static_cast<long long>(all.refused));
-    const std::int64_t end_sum = SumOfKm(*cursor);
+    database = local.OpenDirectory("bench", folder);
+    const std::int64_t end_sum = SumOfKm(*OpenRemoteTable(*database, false));
     const bool kept = end_sum == start_sum + all.increments;
     std::printf("sum_check\t%lld\t%lld\t%lld\t%s\n", static_cast<long long>(start_sum),
                 static_cast<long long>(all.increments), static_cast<long long>(end_sum), kept ? "ok" : "LOST");
     if (!kept) status = 3;
-    cursor.reset();
     local.CloseDirectory(database);
   }
   engine::FinalizeEngine();

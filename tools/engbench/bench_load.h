@@ -1,7 +1,8 @@
 // engbench --remote --clients N [--seconds S] [--n N]: a load on the
-// engine's database server. The server runs in this process on the
-// loopback over one table of N records (the remote mode's table:
-// bench_remote.h); N client processes (this program started again) each
+// engine's database server. The server (EngineSrv in a child process:
+// bench_remote_server.h) runs on the loopback over one table of N records
+// (the remote mode's table: bench_remote.h); N client processes (this
+// program started again) each
 // open a remote session and, for S seconds (default 30), send one request
 // after the other: 80 % point lookups by CODIGO, 20 % increments of a
 // record's KM by 1 (record locked, read, changed, written). Then it prints
@@ -9,20 +10,24 @@
 //   load <TAB> requests/s <TAB> lookups/s <TAB> increments/s <TAB> p50 ms <TAB> p99 ms <TAB> max ms
 //   sum_check <TAB> start <TAB> increments acknowledged <TAB> end <TAB> ok|LOST
 // Increments a record lock refused are counted apart (not acknowledged,
-// not retried). The sum of KM at the end must equal the sum at the start
-// plus the increments acknowledged; otherwise the run ends with exit code 3.
+// not retried). The sum of KM at the end (read after the server stopped)
+// must equal the sum at the start plus the increments acknowledged;
+// otherwise the run ends with exit code 3. A client that has not ended
+// 60 s after its time is killed (exit code 1).
 //
-// Profiling the server under the load (it runs in the parent process; an
-// optimised build with symbols):
+// Profiling the server under the load (an optimised build with symbols):
 //   build/tools/engbench/engbench --remote --clients 10 --seconds 15 &
 //   sleep 3
-//   perf record --call-graph dwarf,16384 -F 500 -o load.data -p "$(pgrep -of 'engbench --remote')" -- sleep 5
+//   perf record --call-graph dwarf,16384 -F 500 -o load.data -p "$(pgrep -nx EngineSrv)" -- sleep 5
 //   perf report -i load.data --children --percent-limit 3 --stdio -g none
 // That shows where the server's threads spend their processor time; time
 // spent waiting for each other's locks shows as the wait functions
 // (TAbstractFile::WaitForRange, futex waits) and as a throughput that does
 // not grow with the clients. System calls of the server and clients:
 //   strace -f -c -o load.strace build/tools/engbench/engbench --remote --clients 10 --seconds 10
+// and the threads of the server waiting for each other (context switches
+// by where they happened):
+//   perf record -e sched:sched_switch --call-graph dwarf -p "$(pgrep -nx EngineSrv)" -- sleep 3
 #pragma once
 
 namespace engbench {

@@ -1,8 +1,9 @@
 // The remote mode of engbench (see bench_remote.h): local cursors against
-// remote cursors of a server in this process, over the loopback.
+// remote cursors of EngineSrv in a child process, over the loopback.
 #include "tools/engbench/bench_remote.h"
 
 #include "tools/engbench/bench_folder.h"
+#include "tools/engbench/bench_remote_server.h"
 #include "tools/engbench/bench_report.h"
 
 #include <algorithm>
@@ -28,8 +29,6 @@ namespace {
 
 constexpr std::uint16_t kCodigo = kRemoteCodigo, kMatricula = kRemoteMatricula, kKm = kRemoteKm;
 constexpr const char* kTable = kRemoteTable;
-constexpr const char* kUser = "bench";
-constexpr const char* kPassword = "bench-loopback";
 
 struct TRemoteOptions {
   std::int32_t n = 100000;
@@ -102,11 +101,12 @@ TSum Scan(engine::TDataCursor& cursor) {
   return sum;
 }
 
-void Check(const std::string& operation, const TSum& local, const TSum& remote) {
-  if (local == remote) return;
+// False (and says so) when the two sides read different records.
+bool Check(const std::string& operation, const TSum& local, const TSum& remote) {
+  if (local == remote) return true;
   std::fprintf(stderr, "engbench: MISMATCH in %s: local %llu rows, remote %llu rows\n", operation.c_str(),
                static_cast<unsigned long long>(local.rows), static_cast<unsigned long long>(remote.rows));
-  std::exit(3);
+  return false;
 }
 
 }  // namespace
@@ -166,27 +166,12 @@ void FillRemoteTable(engine::TDataDirectory& database, std::int32_t n) {
   }
 }
 
-std::unique_ptr<engine::remote::TEngineServer> StartBenchServer(const std::string& folder) {
-  engine::remote::TServerOptions server_options;
-  server_options.port = 0;
-  server_options.databases = {{"DbGarvento", folder}};
-  server_options.login_check = [](const std::string& user, const std::string& password) {
-    return user == kUser && password == kPassword;
-  };
-  auto server = std::make_unique<engine::remote::TEngineServer>(server_options);
-  if (!server->Start()) {
-    std::fprintf(stderr, "engbench: the server did not start\n");
-    std::exit(1);
-  }
-  return server;
-}
-
 engine::TDataDirectory* OpenBenchDatabase(engine::TDataSession& session, std::uint16_t port, bool compress) {
   session.SetRemote(true);
   session.SetNoCompression(!compress);
   session.RemotePort = port;
-  session.RemoteUser = kUser;
-  session.RemotePassword = kPassword;
+  session.RemoteUser = kBenchUser;
+  session.RemotePassword = kBenchPassword;
   session.Connect();
   session.Login();
   session.SendSessionParams();
@@ -199,16 +184,17 @@ int RunRemoteBench(int argc, char** argv) {
   const std::string folder = run_folder.Path() + "/";
 
   engine::InitializeEngine();
-  int status = 0;
-  {
+  // 3 when the two sides disagreed; every object of the run is gone (the
+  // server stopped) before the engine ends.
+  const int status = [&] {
     engine::TDataSession& local = engine::GetEngineSession();
     engine::TDataDirectory* local_database = local.OpenDirectory("bench", folder);
     FillRemoteTable(*local_database, options.n);
-    const auto server = StartBenchServer(folder);
+    TBenchServer server(folder, run_folder.Path());
     engine::TDataSession remote;
-    engine::TDataDirectory* remote_database = OpenBenchDatabase(remote, server->Port(), options.compress);
+    engine::TDataDirectory* remote_database = OpenBenchDatabase(remote, server.Port(), options.compress);
     std::printf("settings: n=%d lookups=%d block=%d compress=%d port=%u\n", options.n, options.lookups,
-                options.block, options.compress ? 1 : 0, server->Port());
+                options.block, options.compress ? 1 : 0, server.Port());
     PrintColumns("local", "remote");
 
     auto local_cursor = OpenRemoteTable(*local_database, false);
@@ -221,7 +207,7 @@ int RunRemoteBench(int argc, char** argv) {
     TSum remote_sum;
     double local_seconds = Seconds([&] { local_sum = Lookups(*local_cursor, codigos); });
     double remote_seconds = Seconds([&] { remote_sum = Lookups(*remote_cursor, codigos); });
-    Check("lookup_codigo", local_sum, remote_sum);
+    if (!Check("lookup_codigo", local_sum, remote_sum)) return 3;
     Report("lookup_codigo", options.lookups, local_seconds, remote_seconds);
 
     local_seconds = Seconds([&] { local_sum = Scan(*local_cursor); });
@@ -229,7 +215,7 @@ int RunRemoteBench(int argc, char** argv) {
       remote_cursor->SetRemoteBlockSize(block);
       remote_seconds = Seconds([&] { remote_sum = Scan(*remote_cursor); });
       const std::string name = "full_scan_block" + std::to_string(block);
-      Check(name, local_sum, remote_sum);
+      if (!Check(name, local_sum, remote_sum)) return 3;
       Report(name.c_str(), options.n, local_seconds, remote_seconds);
     }
     remote_cursor.reset();
@@ -237,7 +223,8 @@ int RunRemoteBench(int argc, char** argv) {
     remote.CloseDirectory(remote_database);
     remote.Logout();
     local.CloseDirectory(local_database);
-  }
+    return 0;
+  }();
   engine::FinalizeEngine();
   return status;
 }

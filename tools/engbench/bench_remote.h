@@ -1,6 +1,7 @@
 // engbench --remote [--n N] [--lookups L] [--block B] [--compress]: the same
 // cursor work locally and through the engine's database server on the
-// loopback (started in this process on a port the system picks), over one
+// loopback (EngineSrv in a child process on a port the system picks:
+// bench_remote_server.h), over one
 // table of N records (CODIGO Integer primary, MATRICULA String(10) unique,
 // KM Integer). Output, one line per operation:
 //   OPERATION <TAB> local ops/s <TAB> remote ops/s <TAB> ratio (local / remote)
@@ -18,7 +19,6 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
-#include "engine/core/remote/server/server.h"
 #include "engine/core/session.h"
 
 namespace engbench {
@@ -35,9 +35,6 @@ std::int32_t OptionNumber(const std::string& option, const char* text, std::int3
 // Creates the table in `database` with `n` records (CODIGO 1 to n).
 void FillRemoteTable(engine::TDataDirectory& database, std::int32_t n);
 std::unique_ptr<engine::TDataCursor> OpenRemoteTable(engine::TDataDirectory& database, bool exclusive);
-// The loopback server of the run over `folder` (as database "DbGarvento"),
-// started; exits with code 1 when it does not start.
-std::unique_ptr<engine::remote::TEngineServer> StartBenchServer(const std::string& folder);
 // Connects and logs `session` in to the bench server on `port`; the
 // database opened there.
 engine::TDataDirectory* OpenBenchDatabase(engine::TDataSession& session, std::uint16_t port, bool compress);

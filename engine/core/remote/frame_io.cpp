@@ -12,16 +12,11 @@ TReceiveResult ReadFully(const TSocket& socket, std::uint8_t* at, std::size_t le
                          const std::function<bool()>& keep_waiting) {
   std::size_t received = 0;
   while (received < length) {
-    switch (socket.WaitReadable(wait_ms)) {
-      case TSocket::TWait::kFailed:
-        return TReceiveResult::kClosed;
-      case TSocket::TWait::kTimeout:
-        if (keep_waiting && !keep_waiting()) return TReceiveResult::kStopped;
-        continue;
-      case TSocket::TWait::kReady:
-        break;
+    const long got = socket.Receive(at + received, length - received, wait_ms);
+    if (got == TSocket::kReceiveTimedOut) {
+      if (keep_waiting && !keep_waiting()) return TReceiveResult::kStopped;
+      continue;
     }
-    const long got = socket.ReadSome(at + received, length - received);
     if (got <= 0) return TReceiveResult::kClosed;
     received += static_cast<std::size_t>(got);
     // A peer that sends a byte now and then is asked about too, not only

@@ -160,17 +160,6 @@ void PutU16(std::uint8_t* at, std::uint16_t value) {
   at[1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-void PutU32(std::uint8_t* at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t GetU32(const std::uint8_t* at) {
-  return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
-         static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
-}
-
-[[noreturn]] void ShortParameter() { SignalEngineError(ENGINE_UNCOMPRESS); }
-
 }  // namespace
 
 std::string GetRequestName(std::uint16_t code) {
@@ -179,13 +168,13 @@ std::string GetRequestName(std::uint16_t code) {
 }
 
 void WriteFrameHeader(std::uint8_t* at, const TFrameHeader& header) {
-  PutU32(at, header.total_length);
+  PutWireU32(at, header.total_length);
   PutU16(at + 4, header.code);
-  PutU32(at + 6, header.body_length);
+  PutWireU32(at + 6, header.body_length);
 }
 
 TFrameHeader ReadFrameHeader(const std::uint8_t* at) {
-  return {GetU32(at), static_cast<std::uint16_t>(at[4] | at[5] << 8), GetU32(at + 6)};
+  return {GetWireU32(at), static_cast<std::uint16_t>(at[4] | at[5] << 8), GetWireU32(at + 6)};
 }
 
 bool FrameHeaderSound(const TFrameHeader& header, std::uint32_t max_total) {
@@ -206,36 +195,7 @@ void TFrameBuilder::Begin(std::uint16_t code) {
   GrowBuffer(buffer_, kFrameHeaderSize);
 }
 
-void TFrameBuilder::WriteParam(const void* data, std::size_t length) {
-  if (length > kMaxFrameLength - 4 || write_position_ + 4 + length > kMaxFrameLength) {
-    // A frame the peer would refuse is never built.
-    SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "request too large"});
-  }
-  GrowBuffer(buffer_, write_position_ + 4 + length);
-  PutU32(buffer_.data() + write_position_, static_cast<std::uint32_t>(length));
-  if (length != 0) std::memcpy(buffer_.data() + write_position_ + 4, data, length);
-  write_position_ += 4 + length;
-  header_.body_length = static_cast<std::uint32_t>(write_position_ - kFrameHeaderSize);
-}
-
-void TFrameBuilder::WriteU16(std::uint16_t value) {
-  std::uint8_t bytes[2];
-  PutU16(bytes, value);
-  WriteParam(bytes, 2);
-}
-
-void TFrameBuilder::WriteU32(std::uint32_t value) {
-  std::uint8_t bytes[4];
-  PutU32(bytes, value);
-  WriteParam(bytes, 4);
-}
-
-void TFrameBuilder::WriteI64(std::int64_t value) {
-  std::uint8_t bytes[8];
-  const auto bits = static_cast<std::uint64_t>(value);
-  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-  WriteParam(bytes, 8);
-}
+void TFrameBuilder::FrameTooLarge() { SignalEngineError(ENGINE_REMOTEINVREQUEST, {.detail = "request too large"}); }
 
 void TFrameBuilder::End(bool compress) {
   std::size_t body = write_position_ - kFrameHeaderSize;
@@ -270,51 +230,7 @@ TFrameHeader DecodeFrame(std::vector<std::uint8_t>& buffer, bool compressed, std
 
 // ---- TParamReader -----------------------------------------------------------------
 
-std::size_t TParamReader::PeekLength() const {
-  if (BytesLeft() < 4) ShortParameter();
-  const std::size_t length = GetU32(body_.data() + position_);
-  if (BytesLeft() - 4 < length) ShortParameter();
-  return length;
-}
-
-std::size_t TParamReader::ReadParam(void* destination, std::size_t capacity) {
-  const std::size_t length = PeekLength();
-  if (length > capacity) ShortParameter();
-  if (length != 0) std::memcpy(destination, body_.data() + position_ + 4, length);
-  position_ += 4 + length;
-  return length;
-}
-
-void TParamReader::ReadExact(void* destination, std::size_t length) {
-  if (PeekLength() != length) ShortParameter();
-  ReadParam(destination, length);
-}
-
-std::uint8_t TParamReader::ReadU8() {
-  std::uint8_t value = 0;
-  ReadExact(&value, 1);
-  return value;
-}
-
-std::uint16_t TParamReader::ReadU16() {
-  std::uint8_t bytes[2];
-  ReadExact(bytes, 2);
-  return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-std::uint32_t TParamReader::ReadU32() {
-  std::uint8_t bytes[4];
-  ReadExact(bytes, 4);
-  return GetU32(bytes);
-}
-
-std::int64_t TParamReader::ReadI64() {
-  std::uint8_t bytes[8];
-  ReadExact(bytes, 8);
-  std::uint64_t bits = 0;
-  for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[i];
-  return static_cast<std::int64_t>(bits);
-}
+void TParamReader::ShortParameter() { SignalEngineError(ENGINE_UNCOMPRESS); }
 
 std::string TParamReader::ReadText(std::size_t capacity) {
   const std::size_t length = PeekLength();

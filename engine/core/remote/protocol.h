@@ -31,6 +31,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -230,6 +231,15 @@ bool FrameHeaderSound(const TFrameHeader& header, std::uint32_t max_total = kMax
 // shrinks it.
 void GrowBuffer(std::vector<std::uint8_t>& buffer, std::size_t size);
 
+// Little-endian 32-bit numbers, as every length and number on the wire.
+inline void PutWireU32(std::uint8_t* at, std::uint64_t value) {
+  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+inline std::uint32_t GetWireU32(const std::uint8_t* at) {
+  return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+         static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
 // ---- Building a frame ---------------------------------------------------------------
 
 // One request or reply under construction in a buffer that lives as long as
@@ -239,13 +249,36 @@ class TFrameBuilder {
   void Begin(std::uint16_t code);
   std::uint16_t Code() const { return header_.code; }
   void SetCode(std::uint16_t code) { header_.code = code; }
-  // Appends one parameter: its 4-byte length, then the bytes.
-  void WriteParam(const void* data, std::size_t length);
+  // Appends one parameter: its 4-byte length, then the bytes. Inline: a
+  // reply of a record block writes a dozen small parameters per record.
+  void WriteParam(const void* data, std::size_t length) {
+    const std::size_t end = write_position_ + 4 + length;
+    // A frame the peer would refuse is never built.
+    if (length > kMaxFrameLength - 4 || end > kMaxFrameLength) FrameTooLarge();
+    if (end > buffer_.size()) GrowBuffer(buffer_, end);
+    std::uint8_t* at = buffer_.data() + write_position_;
+    PutWireU32(at, length);
+    if (length != 0) std::memcpy(at + 4, data, length);
+    write_position_ = end;
+    header_.body_length = static_cast<std::uint32_t>(end - kFrameHeaderSize);
+  }
   void WriteU8(std::uint8_t value) { WriteParam(&value, 1); }
   void WriteBool(bool value) { WriteU8(value ? 1 : 0); }
-  void WriteU16(std::uint16_t value);
-  void WriteU32(std::uint32_t value);
-  void WriteI64(std::int64_t value);
+  void WriteU16(std::uint16_t value) {
+    const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8)};
+    WriteParam(bytes, 2);
+  }
+  void WriteU32(std::uint32_t value) {
+    std::uint8_t bytes[4];
+    PutWireU32(bytes, value);
+    WriteParam(bytes, 4);
+  }
+  void WriteI64(std::int64_t value) {
+    std::uint8_t bytes[8];
+    const auto bits = static_cast<std::uint64_t>(value);
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+    WriteParam(bytes, 8);
+  }
   void WriteText(std::string_view text) { WriteParam(text.data(), text.size()); }
   // Completes the frame; `compress` replaces the body by its zlib stream
   // (15001 when that fails).
@@ -258,6 +291,8 @@ class TFrameBuilder {
   const std::vector<std::uint8_t>& Buffer() const { return buffer_; }
 
  private:
+  [[noreturn]] static void FrameTooLarge();
+
   std::vector<std::uint8_t> buffer_;
   TFrameHeader header_;
   std::size_t write_position_ = 0;
@@ -285,14 +320,42 @@ class TParamReader {
   }
   // Copies the next parameter into `destination` (room for `capacity`
   // bytes) and returns its length.
-  std::size_t ReadParam(void* destination, std::size_t capacity);
+  std::size_t ReadParam(void* destination, std::size_t capacity) {
+    const std::size_t length = PeekLength();
+    if (length > capacity) ShortParameter();
+    if (length != 0) std::memcpy(destination, body_.data() + position_ + 4, length);
+    position_ += 4 + length;
+    return length;
+  }
   // The next parameter, which must be exactly `length` bytes wide.
-  void ReadExact(void* destination, std::size_t length);
-  std::uint8_t ReadU8();
+  void ReadExact(void* destination, std::size_t length) {
+    if (PeekLength() != length) ShortParameter();
+    if (length != 0) std::memcpy(destination, body_.data() + position_ + 4, length);
+    position_ += 4 + length;
+  }
+  std::uint8_t ReadU8() {
+    std::uint8_t value = 0;
+    ReadExact(&value, 1);
+    return value;
+  }
   bool ReadBool() { return ReadU8() != 0; }
-  std::uint16_t ReadU16();
-  std::uint32_t ReadU32();
-  std::int64_t ReadI64();
+  std::uint16_t ReadU16() {
+    std::uint8_t bytes[2];
+    ReadExact(bytes, 2);
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+  }
+  std::uint32_t ReadU32() {
+    std::uint8_t bytes[4];
+    ReadExact(bytes, 4);
+    return GetWireU32(bytes);
+  }
+  std::int64_t ReadI64() {
+    std::uint8_t bytes[8];
+    ReadExact(bytes, 8);
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[i];
+    return static_cast<std::int64_t>(bits);
+  }
   // A text of at most `capacity` characters.
   std::string ReadText(std::size_t capacity = kMaxShortText);
   // Skips the next parameter; returns its length.
@@ -301,7 +364,14 @@ class TParamReader {
 
  private:
   // Length of the next parameter, checked against what is left.
-  std::size_t PeekLength() const;
+  std::size_t PeekLength() const {
+    if (BytesLeft() < 4) ShortParameter();
+    const std::size_t length = GetWireU32(body_.data() + position_);
+    if (BytesLeft() - 4 < length) ShortParameter();
+    return length;
+  }
+  [[noreturn]] static void ShortParameter();
+
   std::span<const std::uint8_t> body_;
   std::size_t position_ = 0;
 };

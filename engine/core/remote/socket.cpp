@@ -8,11 +8,14 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <utility>
 
 #include "engine/base/errors.h"
 #include "engine/core/remote/protocol.h"
@@ -74,6 +77,10 @@ bool ConnectOne(int fd, const addrinfo& address, int timeout_ms) {
 TSocket& TSocket::operator=(TSocket&& other) noexcept {
   if (this != &other) {
     Close();
+    ahead_ = std::move(other.ahead_);
+    ahead_begin_ = std::exchange(other.ahead_begin_, 0);
+    ahead_end_ = std::exchange(other.ahead_end_, 0);
+    receive_timeout_ms_ = std::exchange(other.receive_timeout_ms_, 0);
     fd_ = other.Release();
   }
   return *this;
@@ -82,6 +89,8 @@ TSocket& TSocket::operator=(TSocket&& other) noexcept {
 void TSocket::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  ahead_begin_ = ahead_end_ = 0;
+  receive_timeout_ms_ = 0;
 }
 
 void TSocket::Shutdown() const {
@@ -161,6 +170,7 @@ TSocket TSocket::Accept(int timeout_ms, std::string* peer) const {
 }
 
 TSocket::TWait TSocket::WaitReadable(int timeout_ms) const {
+  if (ahead_begin_ < ahead_end_) return TWait::kReady;
   const int result = PollFor(fd_, POLLIN, timeout_ms);
   if (result > 0) return TWait::kReady;
   if (result == 0) return TWait::kTimeout;
@@ -184,12 +194,52 @@ bool TSocket::SendAll(const void* data, std::size_t length) const {
 }
 
 long TSocket::ReadSome(void* data, std::size_t length) const {
+  if (ahead_begin_ < ahead_end_) return static_cast<long>(TakeReadAhead(data, length));
   for (;;) {
     const ssize_t got = ::recv(fd_, data, std::min(length, kSocketChunk), 0);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) NoteError();
     return static_cast<long>(got);
   }
+}
+
+std::size_t TSocket::TakeReadAhead(void* data, std::size_t length) const {
+  const std::size_t count = std::min(length, ahead_end_ - ahead_begin_);
+  std::memcpy(data, ahead_.data() + ahead_begin_, count);
+  ahead_begin_ += count;
+  return count;
+}
+
+bool TSocket::SetReceiveTimeout(int timeout_ms) const {
+  if (timeout_ms == receive_timeout_ms_) return true;
+  timeval wait{};
+  wait.tv_sec = timeout_ms / 1000;
+  wait.tv_usec = static_cast<suseconds_t>(timeout_ms % 1000) * 1000;
+  if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) return NoteError(), false;
+  receive_timeout_ms_ = timeout_ms;
+  return true;
+}
+
+long TSocket::Receive(void* data, std::size_t length, int timeout_ms) const {
+  if (ahead_begin_ < ahead_end_) return static_cast<long>(TakeReadAhead(data, length));
+  if (fd_ < 0) return kReceiveFailed;
+  // A blocking recv bounded by the socket's receive timeout: one system
+  // call where a poll and a recv would be two.
+  if (timeout_ms > 0 && !SetReceiveTimeout(timeout_ms)) return kReceiveFailed;
+  const int flags = timeout_ms > 0 ? 0 : MSG_DONTWAIT;
+  const bool in_place = length >= kReadAhead;
+  if (!in_place && ahead_.size() < kReadAhead) ahead_.resize(kReadAhead);
+  const ssize_t got = in_place ? ::recv(fd_, data, std::min(length, kSocketChunk), flags)
+                               : ::recv(fd_, ahead_.data(), kReadAhead, flags);
+  if (got < 0) {
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return kReceiveTimedOut;
+    NoteError();
+    return kReceiveFailed;
+  }
+  if (got == 0 || in_place) return static_cast<long>(got);
+  ahead_begin_ = 0;
+  ahead_end_ = static_cast<std::size_t>(got);
+  return static_cast<long>(TakeReadAhead(data, length));
 }
 
 }  // namespace engine::remote

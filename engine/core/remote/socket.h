@@ -1,6 +1,14 @@
 // A TCP socket for the remote protocol (POSIX). One owner closes it; every
-// wait is bounded by poll; sends never raise SIGPIPE (MSG_NOSIGNAL); open
-// connections keep TCP keepalive on, so a peer that vanished is noticed.
+// wait is bounded (poll, or the socket's receive timeout); sends never raise
+// SIGPIPE (MSG_NOSIGNAL); open connections keep TCP keepalive on, so a peer
+// that vanished is noticed, and send small frames at once (TCP_NODELAY).
+//
+// Receiving reads ahead: one recv takes whatever the peer has sent, up to
+// kReadAhead bytes, and later reads are served from those bytes first, so a
+// small frame costs one system call however its header and body are asked
+// for. The bytes read ahead belong to the connection: every read of the
+// socket (Receive, ReadSome, WaitReadable) sees them, and they go with it
+// when it is moved, closed or connected anew.
 //
 // Failures are reported by return values (the callers turn them into engine
 // errors with their own context) and the errno is left in the engine's
@@ -10,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engine::remote {
 
@@ -18,7 +27,7 @@ class TSocket {
   TSocket() = default;
   explicit TSocket(int fd) : fd_(fd) {}
   ~TSocket() { Close(); }
-  TSocket(TSocket&& other) noexcept : fd_(other.Release()) {}
+  TSocket(TSocket&& other) noexcept { *this = std::move(other); }
   TSocket& operator=(TSocket&& other) noexcept;
   TSocket(const TSocket&) = delete;
   TSocket& operator=(const TSocket&) = delete;
@@ -53,12 +62,34 @@ class TSocket {
   // Sends all `length` bytes, at most kSocketChunk per call; false when the
   // connection fails or stops taking data.
   bool SendAll(const void* data, std::size_t length) const;
-  // Reads up to `length` bytes: the count read, 0 at the end of the stream,
-  // -1 on a failure.
+  // Reads up to `length` bytes that are there now (after WaitReadable): the
+  // count read, 0 at the end of the stream, -1 on a failure.
   long ReadSome(void* data, std::size_t length) const;
 
+  // Reads up to `length` (> 0) bytes, waiting at most `timeout_ms` for the first
+  // (0 or less: not at all): the count read, 0 at the end of the stream,
+  // kReceiveFailed on a failure, kReceiveTimedOut when nothing came in time
+  // (a signal may end the wait early). Reads ahead as the top of this file
+  // says; a request for kReadAhead bytes or more is read in place.
+  long Receive(void* data, std::size_t length, int timeout_ms) const;
+  static constexpr long kReceiveFailed = -1;
+  static constexpr long kReceiveTimedOut = -2;
+  static constexpr std::size_t kReadAhead = 16384;
+
  private:
+  // Hands out up to `length` bytes read ahead; the count.
+  std::size_t TakeReadAhead(void* data, std::size_t length) const;
+  // Sets the receive timeout of the descriptor (when it is not already
+  // `timeout_ms`); false on a failure.
+  bool SetReceiveTimeout(int timeout_ms) const;
+
   int fd_ = -1;
+  // The bytes read ahead: ahead_[ahead_begin_, ahead_end_) is unread.
+  mutable std::vector<std::uint8_t> ahead_;
+  mutable std::size_t ahead_begin_ = 0;
+  mutable std::size_t ahead_end_ = 0;
+  // The descriptor's receive timeout as last set (0: none, waits forever).
+  mutable int receive_timeout_ms_ = 0;
 };
 
 }  // namespace engine::remote

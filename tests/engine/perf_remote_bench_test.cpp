@@ -1,0 +1,120 @@
+// engbench's remote runs against EngineSrv in a child process: the remote
+// mode and the load end to end on a small table (both sides agree, no
+// increment lost), and the server is gone when engbench ends, also when the
+// run fails after starting it or the server never starts.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/remote/socket.h"
+#include "tests/engine/core/storage/storage_fixture.h"
+#include "tests/engine/test_support.h"
+#include "tests/support/run_program.h"
+#include "tests/support/text_lines.h"
+
+namespace engine::testing::perf_remote_bench_test {
+
+using garvento::testing::TProgramRun;
+
+TProgramRun RunBench(const std::string& arguments, const std::string& environment = "") {
+  return garvento::testing::RunShellLine(environment + " " + ShellQuote(ENGBENCH_PATH) + " " + arguments + " 2>&1");
+}
+
+// The lines of `out` split at the tabs.
+std::vector<std::vector<std::string>> Rows(const std::string& out) {
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& line : garvento::testing::Lines(out)) rows.push_back(garvento::testing::Columns(line));
+  return rows;
+}
+
+// The port of the settings line ("... port=P").
+std::string PortOf(const std::string& out) {
+  const std::size_t at = out.find("port=");
+  if (at == std::string::npos) return {};
+  return out.substr(at + 5, out.find_first_not_of("0123456789", at + 5) - at - 5);
+}
+
+// Nothing listens on `port` any more: the server stopped with the run.
+void ExpectServerGone(const std::string& port) {
+  ASSERT_FALSE(port.empty());
+  remote::TSocket probe;
+  EXPECT_FALSE(probe.Connect("127.0.0.1", port, 2000)) << "still listening on " << port;
+}
+
+TEST(EngbenchRemote, RemoteModeReadsTheSameRecordsThroughEngineSrv) {
+  const TProgramRun run = RunBench("--remote --n 2000 --lookups 300 --block 64");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::vector<std::string> names;
+  for (const auto& row : Rows(run.output)) {
+    if (row.size() != 4 || row[0] == "operation") continue;
+    names.push_back(row[0]);
+    EXPECT_GT(std::stod(row[1]), 0) << row[0];
+    EXPECT_GT(std::stod(row[2]), 0) << row[0];
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"lookup_codigo", "full_scan_block1", "full_scan_block64"}));
+  ExpectServerGone(PortOf(run.output));
+}
+
+TEST(EngbenchRemote, LoadLosesNoIncrementAndStopsItsServer) {
+  const TProgramRun run = RunBench("--remote --clients 3 --seconds 1 --n 500");
+  ASSERT_EQ(run.status, 0) << run.output;
+  bool loaded = false;
+  bool checked = false;
+  for (const auto& row : Rows(run.output)) {
+    if (!row.empty() && row[0] == "load") {
+      ASSERT_EQ(row.size(), 8u);
+      EXPECT_GT(std::stod(row[1]), 0);
+      EXPECT_GT(std::stod(row[3]), 0) << "no increment acknowledged";
+      loaded = true;
+    }
+    if (!row.empty() && row[0] == "sum_check") {
+      ASSERT_EQ(row.size(), 5u);
+      EXPECT_EQ(std::stoll(row[3]), std::stoll(row[1]) + std::stoll(row[2]));
+      EXPECT_EQ(row[4], "ok");
+      checked = true;
+    }
+  }
+  EXPECT_TRUE(loaded) << run.output;
+  EXPECT_TRUE(checked) << run.output;
+  ExpectServerGone(PortOf(run.output));
+}
+
+// A server program that says it listens where nothing does: the run fails
+// on connecting, after the start, and the program is stopped all the same.
+// A program that never says where it listens, and none at all, end the run
+// with exit code 1 and the reason.
+TEST(EngbenchRemote, AFailedRunStopsTheServerItStarted) {
+  storage_testing::TempDir dir("engbench_remote");
+  ASSERT_TRUE(dir.Ok());
+  const std::string script = dir.Path() + "/fake_server.sh";
+  const std::string pid_file = dir.Path() + "/fake_server.pid";
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\necho $$ > " << ShellQuote(pid_file) << "\necho 'listening on 127.0.0.1:1'\nexec sleep 60\n";
+  }
+  ASSERT_EQ(::chmod(script.c_str(), 0700), 0);
+  const TProgramRun failed = RunBench("--remote --n 50 --lookups 5", "ENGBENCH_ENGINESRV=" + ShellQuote(script));
+  EXPECT_EQ(failed.status, 1) << failed.output;
+  std::ifstream pid_in(pid_file);
+  pid_t pid = 0;
+  ASSERT_TRUE(pid_in >> pid) << failed.output;
+  // Stopped and reaped: no such process any more.
+  EXPECT_EQ(::kill(pid, 0), -1);
+  EXPECT_EQ(errno, ESRCH);
+
+  const TProgramRun silent = RunBench("--remote --n 50 --lookups 5", "ENGBENCH_ENGINESRV=/bin/true");
+  EXPECT_EQ(silent.status, 1) << silent.output;
+  EXPECT_NE(silent.output.find("EngineSrv did not start"), std::string::npos) << silent.output;
+  const TProgramRun missing =
+      RunBench("--remote --clients 2 --seconds 1 --n 50", "ENGBENCH_ENGINESRV=" + ShellQuote(dir.Path() + "/none"));
+  EXPECT_EQ(missing.status, 1) << missing.output;
+  EXPECT_NE(missing.output.find("ENGBENCH_ENGINESRV"), std::string::npos) << missing.output;
+}
+
+}  // namespace engine::testing::perf_remote_bench_test
