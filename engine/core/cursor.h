@@ -86,6 +86,7 @@ class TDataSession;
 class TDataTable;
 class TIndexFile;
 class TLanguageStringList;
+class TLocalCursorBackend;
 
 // The index number of physical order.
 inline constexpr std::uint8_t kPhysicalOrderIndex = 255;

@@ -29,6 +29,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/index_file.h"
@@ -222,12 +223,12 @@ void TDataCursor::AppendRecordLocal(std::uint8_t* record, bool reposition) {
     for (std::uint8_t i = first; i <= last; ++i) {
       UseIndex(i);
       BuildKey(record, key);
-      if (IsDuplicateKey(key)) RaiseKeyViolation();
+      if (Local().IsDuplicateKey(key)) Local().RaiseKeyViolation();
     }
     if (suppress_auto_inc_) {
       UseIndex(kRecordIdIndexSlot);
       BuildRecordIdKey(record, key);
-      if (IsDuplicateKey(key)) RaiseKeyViolation();
+      if (Local().IsDuplicateKey(key)) Local().RaiseKeyViolation();
     }
   }
   CheckWriteLimits(new_slot, !suppress_auto_inc_);
@@ -240,7 +241,7 @@ void TDataCursor::AppendRecordLocal(std::uint8_t* record, bool reposition) {
     for (std::uint8_t i = first; i <= last; ++i) {
       UseIndex(i);
       BuildKey(record, key);
-      InsertKey(key, slot);
+      Local().InsertKey(key, slot);
     }
     WriteStep(1);
 
@@ -249,12 +250,12 @@ void TDataCursor::AppendRecordLocal(std::uint8_t* record, bool reposition) {
     if (!pin || pin->RecordNo() != slot) Fail(ENGINE_FILECORRUPT);
     BuildRecordIdKey(record, key);
     if (new_slot) {
-      InsertKey(key, slot);
+      Local().InsertKey(key, slot);
     } else {
       // The deleted slot's key (status 1, its old record id) becomes the
       // new record's.
       BuildRecordIdKey(pin->GetBuffer().data(), old_key);
-      ReplaceKey(old_key, key, slot);
+      Local().ReplaceKey(old_key, key, slot);
     }
     pin->Clear(!suppress_auto_inc_);
     if (suppress_auto_inc_ && id > data.GetLastAutoInc()) data.SetLastAutoInc(id);
@@ -264,11 +265,11 @@ void TDataCursor::AppendRecordLocal(std::uint8_t* record, bool reposition) {
     WriteStep(2);
 
     std::uint8_t* stored = pin->EditBuffer().data();
-    if (HasTextIndexFields(table.IndexFile())) IndexNewRecordText(stored);
+    if (HasTextIndexFields(table.IndexFile())) Local().IndexNewRecordText(stored);
     if (!blob_buffers_.empty()) {
-      AssignBlobStamps(stored, true);
+      Local().AssignBlobStamps(stored, true);
       blobs_written = WriteChangedBlobs();
-      UpdateBlobFields(stored, true);
+      Local().UpdateBlobFields(stored, true);
     }
     WriteStep(3);
 
@@ -368,13 +369,13 @@ void TDataCursor::ModifyRecordLocal(std::uint8_t* record, bool unlock, bool repo
     BuildKey(current, old_key);
     if (CompareKeys(key, old_key, KeySize()) == 0) continue;
     changed_keys |= 1u << i;
-    if (test && IsDuplicateKey(key)) RaiseKeyViolation();
+    if (test && Local().IsDuplicateKey(key)) Local().RaiseKeyViolation();
   }
   if (suppress_auto_inc_ && id != RecordIdOf(current)) {
     id_changed = true;
     UseIndex(kRecordIdIndexSlot);
     BuildRecordIdKey(record, key);
-    if (test && IsDuplicateKey(key)) RaiseKeyViolation();
+    if (test && Local().IsDuplicateKey(key)) Local().RaiseKeyViolation();
   }
   CheckWriteLimits(false, false);
   SaveBlobWriteStates();
@@ -389,29 +390,30 @@ void TDataCursor::ModifyRecordLocal(std::uint8_t* record, bool unlock, bool repo
       UseIndex(i);
       BuildKey(current, old_key);
       BuildKey(record, key);
-      ReplaceKey(old_key, key, slot);
+      Local().ReplaceKey(old_key, key, slot);
       indexes_changed = true;
     }
     if (id_changed) {
       UseIndex(kRecordIdIndexSlot);
       BuildRecordIdKey(current, old_key);
       BuildRecordIdKey(record, key);
-      ReplaceKey(old_key, key, slot);
+      Local().ReplaceKey(old_key, key, slot);
       indexes_changed = true;
     }
     if (suppress_auto_inc_ && id > data.GetLastAutoInc()) data.SetLastAutoInc(id);
     WriteStep(11);
 
-    if (HasTextIndexFields(table.IndexFile()) && UpdateRecordText(record, current)) indexes_changed = true;
+    if (HasTextIndexFields(table.IndexFile()) && Local().UpdateRecordText(record, current))
+      indexes_changed = true;
     const std::size_t stored_size = std::min<std::size_t>(data.GetRecordSize(), record_buffer_.size());
     if (stored_size > kFirstFieldOffset) {
       std::memcpy(current + kFirstFieldOffset, record + kFirstFieldOffset, stored_size - kFirstFieldOffset);
     }
     SetRecordIdOf(current, id);
     if (!blob_buffers_.empty()) {
-      AssignBlobStamps(current, true);
+      Local().AssignBlobStamps(current, true);
       blobs_written = WriteChangedBlobs();
-      UpdateBlobFields(current, true);
+      Local().UpdateBlobFields(current, true);
     }
     WriteStep(12);
 
@@ -498,7 +500,7 @@ void TDataCursor::DeleteRecordLocal(const std::uint8_t* record, bool reposition)
     for (std::uint8_t i = first; i <= last; ++i) {
       UseIndex(i);
       BuildKey(current, key);
-      DeleteKey(key);
+      Local().DeleteKey(key);
     }
     WriteStep(21);
 
@@ -508,18 +510,18 @@ void TDataCursor::DeleteRecordLocal(const std::uint8_t* record, bool reposition)
     SetStatus(current, kRecordDeleted);
     BuildRecordIdKey(current, key);
     SetStatus(current, kRecordActive);
-    ReplaceKey(old_key, key, slot);
+    Local().ReplaceKey(old_key, key, slot);
     DecRecordCount();
     const bool text_index = HasTextIndexFields(table.IndexFile());
     if (table.HasBlobFields()) {
       // Emptying every blob makes the following write free every chain, and
       // leaves the old values for the text index to take out.
-      ClearRecordBlobs(current);
-      if (text_index) UnindexRecordText(current);
+      Local().ClearRecordBlobs(current);
+      if (text_index) Local().UnindexRecordText(current);
       blobs_written = WriteChangedBlobs();
-      UpdateBlobFields(current, true);
+      Local().UpdateBlobFields(current, true);
     } else if (text_index) {
-      UnindexRecordText(current);
+      Local().UnindexRecordText(current);
     }
     WriteStep(22);
 

@@ -13,6 +13,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/blob_file.h"
 #include "engine/core/storage/index_file.h"
@@ -102,7 +103,7 @@ void TDataCursor::CheckWriteLimits(bool new_slot, bool next_auto_inc) {
   if (new_slot) data.CheckInsertAllowed();
   if (next_auto_inc && data.GetLastAutoInc() >= kMaxAutoIncValue) Fail(ENGINE_FLDLIMIT);
   if (!blob_buffers_.empty() && table.BlobFileInUse()) {
-    const std::int64_t blocks = ChangedBlobBlocksNeeded();
+    const std::int64_t blocks = Local().ChangedBlobBlocksNeeded();
     if (blocks > 0) {
       const std::int64_t most = std::numeric_limits<std::int32_t>::max();
       table.BlobFile().CheckBlocksAvailable(static_cast<std::int32_t>(std::min(blocks, most)));

@@ -1,9 +1,18 @@
 // TLocalCursorBackend: each operation reaches the cursor's local machinery.
 #include "engine/core/local_cursor.h"
 
+#include <stdexcept>
+
 #include "engine/core/cursor.h"
 
 namespace engine {
+
+TLocalCursorBackend& TLocalCursorBackend::Of(const TDataCursor& cursor) {
+  if (cursor.backend_->IsRemote()) throw std::logic_error("the local helpers of a remote cursor");
+  return static_cast<TLocalCursorBackend&>(*cursor.backend_);
+}
+
+TLocalCursorBackend& TDataCursor::Local() const { return TLocalCursorBackend::Of(*this); }
 
 // ---- Life ----
 
@@ -59,7 +68,7 @@ void TLocalCursorBackend::SetRange(bool key_given, const std::uint8_t* start, st
   cursor_.SetRangeLocal(key_given, start, start_fields, end, end_fields);
 }
 void TLocalCursorBackend::ResetRange() { cursor_.ResetRangeLocal(); }
-void TLocalCursorBackend::BookmarkKey(std::uint8_t* bookmark) const { cursor_.GetCurrentKey(bookmark); }
+void TLocalCursorBackend::BookmarkKey(std::uint8_t* bookmark) const { GetCurrentKey(bookmark); }
 bool TLocalCursorBackend::SetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) {
   return cursor_.SetToBookmarkLocal(bookmark, keep_crack, already_synchronised);
 }
@@ -142,6 +151,6 @@ void TLocalCursorBackend::BlobDropped(std::int32_t /*handle*/) {}
 void TLocalCursorBackend::BlobsDropped(bool /*all*/, bool /*freed*/, bool /*server_freed*/) {}
 // A local buffer holds the whole value from its open on.
 TEngineErrorCode TLocalCursorBackend::CompleteBlob(TBlobBuffer& /*buffer*/, bool /*changing*/) { return 0; }
-bool TLocalCursorBackend::WriteChangedBlobs() { return cursor_.WriteChangedBlobsLocal(); }
+// WriteChangedBlobs: cursor_blobs.cpp.
 
 }  // namespace engine
