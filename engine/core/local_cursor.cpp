@@ -1,4 +1,5 @@
-// TLocalCursorBackend: each operation reaches the cursor's local machinery.
+// TLocalCursorBackend: the operations that are not defined beside the
+// cursor's own (cursor_*.cpp) reach the cursor's local machinery here.
 #include "engine/core/local_cursor.h"
 
 #include <stdexcept>
@@ -42,12 +43,7 @@ void TLocalCursorBackend::RecordLocked(bool changed) { cursor_.RecordLockedLocal
 void TLocalCursorBackend::UnlockRecord(std::int32_t /*record_no*/) {}
 void TLocalCursorBackend::LockForRead() { cursor_.LockForReadLocal(); }
 void TLocalCursorBackend::UnlockForRead() { cursor_.UnlockForReadLocal(); }
-void TLocalCursorBackend::BeginWrite() { cursor_.BeginWriteLocal(); }
-void TLocalCursorBackend::EndWrite() { cursor_.EndWriteLocal(); }
-void TLocalCursorBackend::FinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,
-                                      bool blobs_changed) {
-  cursor_.FinishWriteLocal(write_always, trim, data_changed, indexes_changed, blobs_changed);
-}
+// BeginWrite, EndWrite, FinishWrite: cursor_write.cpp.
 
 // ---- Indexes, keys, ranges, bookmarks ----
 
@@ -100,15 +96,7 @@ TEngineErrorCode TLocalCursorBackend::GetCurrentRecord(std::uint8_t* record, boo
 TEngineErrorCode TLocalCursorBackend::CloneCurrentRecord(std::uint8_t* record) {
   return cursor_.CloneCurrentRecordLocal(record);
 }
-void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
-  cursor_.AppendRecordLocal(record, reposition);
-}
-void TLocalCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool reposition) {
-  cursor_.ModifyRecordLocal(record, unlock, reposition);
-}
-void TLocalCursorBackend::DeleteRecord(const std::uint8_t* record, bool reposition) {
-  cursor_.DeleteRecordLocal(record, reposition);
-}
+// AppendRecord, ModifyRecord, DeleteRecord: cursor_records_write.cpp.
 void TLocalCursorBackend::CancelRecord() { cursor_.CancelRecordLocal(); }
 
 // ---- Record sets of the view ----

@@ -6,19 +6,23 @@
 // The backend holds the local helpers: key maintenance on the current index
 // (cursor_keys.cpp), the text index kept in step with the records
 // (cursor_text_index.cpp), the blob support of the record operations
-// (cursor_blobs.cpp) and the index copy of maintenance
-// (maintenance/restructure.cpp). They work on the cursor's shared state
+// (cursor_blobs.cpp), the index copy of maintenance
+// (maintenance/restructure.cpp), and the writes: their bracket, checks and
+// steps with the state that undoes a failed one (cursor_write.cpp,
+// cursor_records_write.cpp). They work on the cursor's shared state
 // (current index, position, record and blob buffers), which stays on the
 // cursor. The rest of the local work is still the cursor's *Local members
 // and the helpers of cursor_*.cpp, which the interface below reaches.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/cursor_backend.h"
+#include "engine/core/storage/index_page.h"
 
 namespace engine {
 
@@ -71,6 +75,13 @@ class TLocalCursorBackend final : public TCursorBackend {
   void FreeNewRecordBlobs(std::uint8_t* record);
   // The blocks the changed blob buffers need beyond what they own now.
   std::int64_t ChangedBlobBlocksNeeded() const;
+
+  // ---- Record-write internals (cursor_write.cpp, cursor_records_write.cpp) ----
+  // Byte-for-byte comparison with the cursor's current record: 8708.
+  void ChangeTest(const std::uint8_t* reference);
+  // After a foreign change: saves the counters, refreshes the record sets
+  // and puts the cursor back on the record it stood on.
+  void ResyncToBookmark();
 
   // ---- Index copy and rebuild support of maintenance (restructure.cpp) ----
   // Writes the buffers and copies the index file to "<table>.IBK" (exclusive,
@@ -150,6 +161,20 @@ class TLocalCursorBackend final : public TCursorBackend {
   bool WriteChangedBlobs() override;
 
  private:
+  // ---- Steps of the writes (cursor_write.cpp, cursor_records_write.cpp) ----
+  // Result cursors that are not live keep no unique keys.
+  bool SkipsDuplicateTest() const;
+  // The limits a write could hit part-way, checked before its first change:
+  // a new data slot, blob blocks, the last auto-increment value.
+  void CheckWriteLimits(bool new_slot, bool next_auto_inc);
+  // Undoes the cursor's side of a failed write: its record buffer from
+  // write_backup_, the blob buffers the write opened itself.
+  void RestoreAfterFailedWrite(bool record_buffer);
+  // Re-positioning after an append or modify: on the written record.
+  void StandOnWrittenRecord();
+  void SaveBlobWriteStates();
+
+  // ---- Text index (cursor_text_index.cpp) ----
   // The String and Memo fields the text index covers, in its order; none
   // when the table has no text index fields. Makes the text index current.
   std::vector<TEngineFieldDesc> SelectTextIndexFields();
@@ -165,6 +190,26 @@ class TLocalCursorBackend final : public TCursorBackend {
   bool ReadMemoText(const TEngineFieldDesc& field, std::uint8_t* record, std::string& text);
 
   TDataCursor& cursor_;
+
+  // ---- State of the writes ----
+  // Scratch keys of the writes (no allocation per write).
+  std::array<std::uint8_t, kMaxKeyBufferSize> write_key_{};
+  std::array<std::uint8_t, kMaxKeyBufferSize> write_old_key_{};
+  // Bookmark noted by ResyncToBookmark.
+  std::array<std::uint8_t, kMaxKeyBufferSize> write_bookmark_{};
+  // The cursor's record before a modify or delete changed it; the
+  // optimistic change test's reference. Sized once per record size.
+  std::vector<std::uint8_t> write_backup_;
+  // What a write changes in the blob buffers that were open before it,
+  // kept to undo it; buffers the write opened itself come after these.
+  struct TBlobWriteState {
+    bool changed = false;
+    std::uint32_t stamp = 0;
+    std::uint32_t record_slot = 0;
+    std::int32_t first_block = 0;
+    std::int32_t stored_size = 0;
+  };
+  std::vector<TBlobWriteState> write_blob_states_;
 };
 
 }  // namespace engine
