@@ -21,12 +21,18 @@
 // BeginRead and EndRead (TCursorReadBracket holds that bracket), which take
 // the table's read lock when needed.
 //
-// This header is what the cursor's callers use; the members behind it (the
-// filter machinery, the local helpers and the cursor's state) are declared
-// in local_cursor_members.inc, included into the class below. The members
-// are grouped by concern; each concern has its own source file:
+// This header is what the cursor's callers use. The local backend's own
+// helpers and state (the writes, key maintenance, the text index, the blob
+// support of the record operations, the index copy of maintenance) are
+// declared in local_cursor.h, an internal header; the members that stay on
+// the cursor behind this interface (the filter machinery, navigation
+// internals, the *Local forms the local backend reaches, the cursor's
+// shared state) are declared in local_cursor_members.inc, included into the
+// class below. The members are grouped by concern; each concern has its own
+// source file:
 //   cursor_lifecycle.cpp    creation, settings, open, close, clone, refresh
-//   local_cursor.cpp        the local backend (the *Local members)
+//   local_cursor.cpp        the local backend's entry points (the *Local
+//                           members of the cursor)
 //   remote/remote_cursor*.cpp  the remote backend: its requests, their wire
 //                           forms and the state their replies leave
 //   cursor_sync.cpp         read bracket, change counters
@@ -38,16 +44,20 @@
 //   cursor_defs_stored.cpp  the data file header of a closed table
 //   cursor_defs_text.cpp    text-index settings and their stored form
 //   cursor_callbacks.cpp    callback slots and their invokers
-//   cursor_keys*.cpp        index selection, keys, key maintenance, finds
+//   cursor_keys*.cpp        index selection, keys, finds; the local
+//                           backend's key maintenance
 //   cursor_range*.cpp       ranges and bookmarks
 //   cursor_indexes*.cpp     adding and removing indexes
 //   cursor_navigation*.cpp  first/last/next/prior, record numbers, counts
 //   cursor_fields*.cpp      field values, new records, validity checks,
 //                           statement read locks, small forwards
 //   cursor_records*.cpp     reading, appending, modifying, deleting records
-//   cursor_write*.cpp       the write bracket, change test, edit locks
-//   cursor_blobs*.cpp       blob buffers of record buffers (blob_buffer.h)
-//   cursor_text*.cpp        the text index and text search
+//                           (the steps of the writes: the local backend)
+//   cursor_write*.cpp       the write bracket, change test, write limits
+//                           (the local backend)
+//   cursor_blobs*.cpp       blob buffers of record buffers (blob_buffer.h);
+//                           the local backend's blob support of the writes
+//   cursor_text*.cpp        text search; the local backend's text index
 //   cursor_filter*.cpp      filters and their record sets (cursor_filter.h)
 #pragma once
 
@@ -86,6 +96,7 @@ class TDataSession;
 class TDataTable;
 class TIndexFile;
 class TLanguageStringList;
+class TLocalCursorBackend;
 
 // The index number of physical order.
 inline constexpr std::uint8_t kPhysicalOrderIndex = 255;

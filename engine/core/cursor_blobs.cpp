@@ -10,8 +10,9 @@
 //
 // An open value lives wholly in its TBlobBuffer; reads, writes and cuts
 // work on that copy. Nothing reaches the blob file before the record is
-// posted: the record operations then call AssignBlobStamps,
-// WriteChangedBlobs and UpdateBlobFields, in that order, under the table's
+// posted: the local record operations then call the local backend's
+// AssignBlobStamps, WriteChangedBlobs and UpdateBlobFields (defined at the
+// end of this file, local_cursor.h), in that order, under the table's
 // write lock. Freeing a buffer before that discards its changes.
 //
 // Offsets and lengths come from callers: a negative offset is refused with
@@ -23,6 +24,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/blob_file.h"
 
@@ -204,18 +206,6 @@ TEngineErrorCode TDataCursor::FreeBlob(std::uint16_t field, std::uint8_t* record
   return 0;
 }
 
-void TDataCursor::FreeNewRecordBlobs(std::uint8_t* record) {
-  for (std::size_t position = 1; position <= field_defs_.size(); ++position) {
-    const TEngineFieldDesc& definition = field_defs_[position - 1];
-    if (definition.DataType != dtBlob || record[definition.Offset] != 1) continue;
-    if (GetBlobReference(definition, record) >= 0) continue;
-    const std::uint16_t field = restructuring_ ? definition.FieldNo : static_cast<std::uint16_t>(position);
-    if (const TEngineErrorCode result = FreeBlob(field, record, false, true); result != 0) {
-      Fail(result, {.field = GetShortString(definition.Name)});
-    }
-  }
-}
-
 void TDataCursor::FreeAllBlobs(bool all, bool server_freed) {
   bool freed = false;
   for (std::size_t i = blob_buffers_.size(); i-- > 0;) {
@@ -305,31 +295,44 @@ TEngineErrorCode TDataCursor::GetBlobSize(std::uint16_t field, std::uint8_t* rec
   return 0;
 }
 
-// ---- Support of the record operations -------------------------------------------------------
+// ---- Support of the record operations (the local backend) -----------------------------------
 
-void TDataCursor::ClearRecordBlobs(std::uint8_t* record) {
-  const TDataFile& data = DataFile();
+void TLocalCursorBackend::FreeNewRecordBlobs(std::uint8_t* record) {
+  for (std::size_t position = 1; position <= cursor_.field_defs_.size(); ++position) {
+    const TEngineFieldDesc& definition = cursor_.field_defs_[position - 1];
+    if (definition.DataType != dtBlob || record[definition.Offset] != 1) continue;
+    if (GetBlobReference(definition, record) >= 0) continue;
+    const std::uint16_t field =
+        cursor_.restructuring_ ? definition.FieldNo : static_cast<std::uint16_t>(position);
+    if (const TEngineErrorCode result = cursor_.FreeBlob(field, record, false, true); result != 0) {
+      cursor_.Fail(result, {.field = GetShortString(definition.Name)});
+    }
+  }
+}
+
+void TLocalCursorBackend::ClearRecordBlobs(std::uint8_t* record) {
+  const TDataFile& data = cursor_.DataFile();
   const std::uint16_t count = data.GetFieldCount();
   for (std::uint16_t position = 1; position <= count; ++position) {
     const TEngineFieldDesc definition = data.GetFieldDesc(position);
     if (definition.DataType != dtBlob) continue;
-    const std::uint16_t field = restructuring_ ? definition.FieldNo : position;
+    const std::uint16_t field = cursor_.restructuring_ ? definition.FieldNo : position;
     std::int32_t size = 0;
-    TEngineErrorCode result = OpenBlob(field, record, kBlobModeWrite, true, true, size, false);
-    if (result == 0) result = TruncateBlob(field, record, 0, true);
-    if (result != 0) Fail(result, {.field = GetShortString(definition.Name)});
+    TEngineErrorCode result = cursor_.OpenBlob(field, record, kBlobModeWrite, true, true, size, false);
+    if (result == 0) result = cursor_.TruncateBlob(field, record, 0, true);
+    if (result != 0) cursor_.Fail(result, {.field = GetShortString(definition.Name)});
   }
 }
 
-void TDataCursor::AssignBlobStamps(std::uint8_t* record, bool by_table) {
-  TDataFile& data = DataFile();
-  for (const auto& buffer : blob_buffers_) {
+void TLocalCursorBackend::AssignBlobStamps(std::uint8_t* record, bool by_table) {
+  TDataFile& data = cursor_.DataFile();
+  for (const auto& buffer : cursor_.blob_buffers_) {
     if (!buffer->changed) continue;
     buffer->stamp = static_cast<std::uint32_t>(data.NextBlobStamp());
     // Only the field that names this buffer takes the stamp: a field of the
     // record holding another value keeps that value's stamp.
     TEngineFieldDesc definition{};
-    if (BlobFieldByNumber(buffer->field_no, by_table, definition) &&
+    if (cursor_.BlobFieldByNumber(buffer->field_no, by_table, definition) &&
         NamesBuffer(definition, record, *buffer)) {
       SetBlobStamp(definition, record, buffer->stamp);
     }
@@ -338,20 +341,20 @@ void TDataCursor::AssignBlobStamps(std::uint8_t* record, bool by_table) {
 
 bool TDataCursor::WriteChangedBlobs() { return backend_->WriteChangedBlobs(); }
 
-bool TDataCursor::WriteChangedBlobsLocal() {
+bool TLocalCursorBackend::WriteChangedBlobs() {
   const TBlobBuffer* first_changed = nullptr;
-  for (const auto& buffer : blob_buffers_) {
+  for (const auto& buffer : cursor_.blob_buffers_) {
     if (!buffer->changed) continue;
     // One post writes the values of one record: changed values of two
     // records mean the buffers lost track of their record.
     if (first_changed == nullptr) {
       first_changed = buffer.get();
     } else if (buffer->record_slot != first_changed->record_slot) {
-      Fail(ENGINE_MEMOCORRUPT);
+      cursor_.Fail(ENGINE_MEMOCORRUPT);
     }
   }
   if (first_changed == nullptr) return false;
-  for (const auto& buffer : blob_buffers_) {
+  for (const auto& buffer : cursor_.blob_buffers_) {
     if (!buffer->changed) continue;
     if (buffer->size < 1) {
       buffer->FreeStored();
@@ -362,20 +365,20 @@ bool TDataCursor::WriteChangedBlobsLocal() {
   return true;
 }
 
-void TDataCursor::UpdateBlobFields(std::uint8_t* record, bool by_table) {
-  for (const auto& buffer : blob_buffers_) {
+void TLocalCursorBackend::UpdateBlobFields(std::uint8_t* record, bool by_table) {
+  for (const auto& buffer : cursor_.blob_buffers_) {
     TEngineFieldDesc definition{};
-    if (!BlobFieldByNumber(buffer->field_no, by_table, definition)) continue;
+    if (!cursor_.BlobFieldByNumber(buffer->field_no, by_table, definition)) continue;
     if (!NamesBuffer(definition, record, *buffer)) continue;
     StoreBlobReference(definition, record, buffer->first_block, buffer->first_block != 0);
   }
 }
 
-std::int64_t TDataCursor::ChangedBlobBlocksNeeded() const {
-  if (table_ == nullptr || !table_->BlobFileInUse()) return 0;
-  const TBlobFile& file = table_->BlobFile();
+std::int64_t TLocalCursorBackend::ChangedBlobBlocksNeeded() const {
+  if (cursor_.table_ == nullptr || !cursor_.table_->BlobFileInUse()) return 0;
+  const TBlobFile& file = cursor_.table_->BlobFile();
   std::int64_t needed = 0;
-  for (const auto& buffer : blob_buffers_) {
+  for (const auto& buffer : cursor_.blob_buffers_) {
     if (!buffer->changed) continue;
     const std::int64_t owned = buffer->first_block != 0 ? file.BlocksForLength(buffer->stored_size) : 0;
     needed += std::max<std::int64_t>(0, file.BlocksForLength(buffer->size) - owned);

@@ -10,6 +10,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session_text.h"
 #include "engine/core/storage/index_file.h"
@@ -76,8 +77,8 @@ void TDataCursor::FillNewIndex(std::uint8_t slot) {
       if (bytes.size() >= kFirstFieldOffset && GetRecordStatus(bytes) == kRecordActive) {
         BuildKey(bytes.data(), key);
         pin.Release();
-        if (IsDuplicateKey(key)) RaiseKeyViolation();
-        InsertKey(key, record_no);
+        if (Local().IsDuplicateKey(key)) Local().RaiseKeyViolation();
+        Local().InsertKey(key, record_no);
       }
       const std::int64_t percent = static_cast<std::int64_t>(record_no) * 100 / slots;
       if (reported < 0 || percent - reported >= step) {

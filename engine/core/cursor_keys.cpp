@@ -1,5 +1,5 @@
-// TDataCursor: choosing the index by name or number, building the keys of
-// records and keeping the keys of the current index.
+// TDataCursor: choosing the index by name or number and building the keys
+// of records; the local backend keeps the keys of the current index.
 //
 // A table index key is, per key field in definition order, a flag byte (1
 // value, 0 null) and the encoded value (KeyFieldSize bytes, key_parts.h);
@@ -13,6 +13,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session_text.h"
 #include "engine/core/storage/index_file.h"
@@ -120,68 +121,72 @@ void TDataCursor::BuildRecordIdKey(const std::uint8_t* record, std::uint8_t* key
 
 // ---- Key maintenance -------------------------------------------------------------------------
 
-bool TDataCursor::KeyExists(const std::uint8_t* key) {
+bool TLocalCursorBackend::KeyExists(const std::uint8_t* key) {
   for (;;) {
-    const TTreeSeek seek = TreeSeek(IndexFile(), *this, index_.number, key, false);
+    const TTreeSeek seek = TreeSeek(cursor_.IndexFile(), cursor_, cursor_.index_.number, key, false);
     if (seek.walk == TTreeWalk::kRestart) continue;
     return seek.found;
   }
 }
 
-bool TDataCursor::KeyAndRecordExist(const std::uint8_t* key, std::int32_t record_no) {
+bool TLocalCursorBackend::KeyAndRecordExist(const std::uint8_t* key, std::int32_t record_no) {
   for (;;) {
-    const TTreeSeek seek = TreeSeek(IndexFile(), *this, index_.number, key, false);
+    const TTreeSeek seek = TreeSeek(cursor_.IndexFile(), cursor_, cursor_.index_.number, key, false);
     if (seek.walk == TTreeWalk::kRestart) continue;
     if (!seek.found) return false;
-    TPage* page = IndexFile().GetPage(index_.number, seek.page, this);
+    TPage* page = cursor_.IndexFile().GetPage(cursor_.index_.number, seek.page, &cursor_);
     if (page == nullptr) continue;
-    TPagePin pin(IndexFile(), page);
+    TPagePin pin(cursor_.IndexFile(), page);
     return static_cast<std::int32_t>(pin->GetPointer(seek.entry)) == record_no;
   }
 }
 
-bool TDataCursor::IsDuplicateKey(const std::uint8_t* key) {
-  const bool unique = index_.desc.Unique != 0 || index_.number == kRecordIdIndexSlot ||
-                      index_.number == kTextIndexSlot;
+bool TLocalCursorBackend::IsDuplicateKey(const std::uint8_t* key) {
+  const bool unique = cursor_.index_.desc.Unique != 0 || cursor_.index_.number == kRecordIdIndexSlot ||
+                      cursor_.index_.number == kTextIndexSlot;
   return unique && KeyExists(key);
 }
 
-void TDataCursor::RaiseKeyViolation() const { Fail(ENGINE_KEYVIOL, {.index = index_.name}); }
+void TLocalCursorBackend::RaiseKeyViolation() const {
+  cursor_.Fail(ENGINE_KEYVIOL, {.index = cursor_.index_.name});
+}
 
-void TDataCursor::InsertKey(const std::uint8_t* key, std::int32_t record_no) {
-  if (record_no <= 0) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
-  while (TreeInsertKey(IndexFile(), *this, index_.number, key, static_cast<std::uint32_t>(record_no)) ==
-         TTreeWalk::kRestart) {
+void TLocalCursorBackend::InsertKey(const std::uint8_t* key, std::int32_t record_no) {
+  if (record_no <= 0) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
+  while (TreeInsertKey(cursor_.IndexFile(), cursor_, cursor_.index_.number, key,
+                       static_cast<std::uint32_t>(record_no)) == TTreeWalk::kRestart) {
   }
 }
 
-bool TDataCursor::RemoveKey(const std::uint8_t* key) {
+bool TLocalCursorBackend::RemoveKey(const std::uint8_t* key) {
   for (;;) {
-    const TTreeWalk walk = TreeRemoveKey(IndexFile(), *this, index_.number, key);
+    const TTreeWalk walk = TreeRemoveKey(cursor_.IndexFile(), cursor_, cursor_.index_.number, key);
     if (walk == TTreeWalk::kRestart) continue;
     return walk == TTreeWalk::kDone;
   }
 }
 
-void TDataCursor::DeleteKey(const std::uint8_t* key) {
-  if (!RemoveKey(key)) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+void TLocalCursorBackend::DeleteKey(const std::uint8_t* key) {
+  if (!RemoveKey(key)) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
 }
 
-void TDataCursor::ReplaceKey(const std::uint8_t* old_key, const std::uint8_t* new_key, std::int32_t record_no) {
-  if (!RemoveKey(old_key)) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+void TLocalCursorBackend::ReplaceKey(const std::uint8_t* old_key, const std::uint8_t* new_key,
+                                     std::int32_t record_no) {
+  if (!RemoveKey(old_key)) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
   InsertKey(new_key, record_no);
 }
 
-void TDataCursor::GetCurrentKey(std::uint8_t* key) const {
-  const std::uint16_t key_size = index_.desc.KeySize;
-  const TPage* leaf = position_.leaf.get();
+void TLocalCursorBackend::GetCurrentKey(std::uint8_t* key) const {
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
+  const TPage* leaf = cursor_.position_.leaf.get();
   // The copy may still be of the index selected before.
-  if (leaf == nullptr || !leaf->IsLeaf() || leaf->IndexNo() != index_.number || position_.entry < 1 ||
-      position_.entry > leaf->EntryCount() || leaf->KeySize() != key_size) {
+  if (leaf == nullptr || !leaf->IsLeaf() || leaf->IndexNo() != cursor_.index_.number ||
+      cursor_.position_.entry < 1 || cursor_.position_.entry > leaf->EntryCount() ||
+      leaf->KeySize() != key_size) {
     std::memset(key, 0, key_size);
     return;
   }
-  std::memcpy(key, leaf->GetKey(position_.entry), key_size);
+  std::memcpy(key, leaf->GetKey(cursor_.position_.entry), key_size);
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 #include "engine/core/storage/key_parts.h"
@@ -162,7 +163,7 @@ bool TDataCursor::FindKeyLocal(bool key_given, const std::uint8_t* key_or_record
     SeekKey(key, true, false);
     if (!(position_.bof && position_.eof)) {
       TKeyBuffer current;
-      GetCurrentKey(current);
+      Local().GetCurrentKey(current);
       found = CompareKeys(current, key, prefix) == 0;
     }
   } else {

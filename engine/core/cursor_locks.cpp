@@ -8,6 +8,7 @@
 // time of the write and give that lock back themselves.
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 
 namespace engine {
@@ -54,7 +55,7 @@ void TDataCursor::LockRecord(std::int32_t record_no) {
 }
 
 void TDataCursor::RecordLockedLocal(bool changed) {
-  if (changed || TableChanged()) ResyncToBookmark();
+  if (changed || TableChanged()) Local().ResyncToBookmark();
 }
 
 void TDataCursor::UnlockRecord(std::int32_t record_no, bool local_only) {

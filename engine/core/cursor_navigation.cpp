@@ -12,6 +12,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 
@@ -147,7 +148,7 @@ void TDataCursor::MoveIndexOrder(std::int32_t count) {
         // The page left the tree meanwhile: find the entry again by its key.
         page.Release();
         TKeyBuffer key;
-        GetCurrentKey(key);
+        Local().GetCurrentKey(key);
         SeekKey(key, true, false);
         if (position_.bof && position_.eof) return;
         continue;

@@ -20,6 +20,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 
@@ -49,7 +50,7 @@ TEngineErrorCode TDataCursor::GetCurrentRecordLocal(std::uint8_t* record, bool l
       LockRecord(0);
       if (record != nullptr) {
         try {
-          ChangeTest(record);
+          Local().ChangeTest(record);
         } catch (...) {
           try {
             UnlockRecord(noted);
@@ -60,7 +61,7 @@ TEngineErrorCode TDataCursor::GetCurrentRecordLocal(std::uint8_t* record, bool l
         }
       }
     } else if (record != nullptr) {
-      ChangeTest(record);
+      Local().ChangeTest(record);
     }
   }
   TEngineErrorCode result = 0;

@@ -1,4 +1,5 @@
-// TDataCursor: appending, modifying and deleting records.
+// TDataCursor and its local backend: appending, modifying and deleting
+// records.
 //
 // A write keeps every maintained index in step with the data file: the
 // primary index 0 (when the table has one of its own), the secondary indexes
@@ -29,6 +30,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/index_file.h"
@@ -106,37 +108,41 @@ bool HasTextIndexFields(const TIndexFile& index_file) {
 
 void TDataCursor::SetWriteStepHook(TWriteStepHook hook) { g_write_step_hook = hook; }
 
+bool TLocalCursorBackend::SkipsDuplicateTest() const {
+  return cursor_.result_cursor_ && !cursor_.source_cursor_;
+}
+
 // ---- Shared steps ---------------------------------------------------------------------
 
 void TDataCursor::UseIndex(std::uint8_t number) {
   if (index_.number != number) SelectIndex(number);
 }
 
-void TDataCursor::StandOnWrittenRecord() {
+void TLocalCursorBackend::StandOnWrittenRecord() {
   // The written record is the cursor's record now, wherever the cursor stood
   // before (a crack included); Resync finds it in the view, or the nearest.
-  position_.bof = false;
-  position_.eof = false;
-  RefreshRecordSetsForRecord(record_buffer_.data());
-  Resync();
+  cursor_.position_.bof = false;
+  cursor_.position_.eof = false;
+  cursor_.RefreshRecordSetsForRecord(cursor_.record_buffer_.data());
+  cursor_.Resync();
 }
 
-void TDataCursor::SaveBlobWriteStates() {
+void TLocalCursorBackend::SaveBlobWriteStates() {
   write_blob_states_.clear();
-  for (const auto& buffer : blob_buffers_) {
+  for (const auto& buffer : cursor_.blob_buffers_) {
     write_blob_states_.push_back({buffer->changed, buffer->stamp, buffer->record_slot, buffer->first_block,
                                   buffer->stored_size});
   }
 }
 
-void TDataCursor::RestoreAfterFailedWrite(bool record_buffer) {
+void TLocalCursorBackend::RestoreAfterFailedWrite(bool record_buffer) {
   // Buffers opened by the write itself (a delete empties every blob of the
   // record) go; the others get back what writing them changed, so that a
   // second post writes them again.
-  const std::size_t kept = std::min(write_blob_states_.size(), blob_buffers_.size());
-  if (blob_buffers_.size() > kept) blob_buffers_.resize(kept);
+  const std::size_t kept = std::min(write_blob_states_.size(), cursor_.blob_buffers_.size());
+  if (cursor_.blob_buffers_.size() > kept) cursor_.blob_buffers_.resize(kept);
   for (std::size_t i = 0; i < kept; ++i) {
-    TBlobBuffer& buffer = *blob_buffers_[i];
+    TBlobBuffer& buffer = *cursor_.blob_buffers_[i];
     const TBlobWriteState& state = write_blob_states_[i];
     buffer.changed = state.changed;
     buffer.stamp = state.stamp;
@@ -144,8 +150,8 @@ void TDataCursor::RestoreAfterFailedWrite(bool record_buffer) {
     buffer.first_block = state.first_block;
     buffer.stored_size = state.stored_size;
   }
-  if (record_buffer && write_backup_.size() == record_buffer_.size()) {
-    std::memcpy(record_buffer_.data(), write_backup_.data(), record_buffer_.size());
+  if (record_buffer && write_backup_.size() == cursor_.record_buffer_.size()) {
+    std::memcpy(cursor_.record_buffer_.data(), write_backup_.data(), cursor_.record_buffer_.size());
   }
 }
 
@@ -170,67 +176,67 @@ void TDataCursor::DeleteRecord(const std::uint8_t* record, bool reposition) {
 
 // ---- Append -------------------------------------------------------------------------------
 
-void TDataCursor::AppendRecordLocal(std::uint8_t* record, bool reposition) {
-  TDataTable& table = OpenTable();
+void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
+  TDataTable& table = cursor_.OpenTable();
   TDataFile& data = table.DataFile();
-  TWriteBracketHold bracket(*this);
+  TWriteBracketHold bracket(cursor_);
 
   // The slot the record will take, locked for the write; an edit lock the
   // cursor holds on another record stays its own.
   const std::int32_t slot = data.GetInsertSlot();
   const bool new_slot = slot == data.GetNextSlot();
-  const std::int32_t held = locked_record_;
-  const std::uint8_t noted = index_.number;
+  const std::int32_t held = cursor_.locked_record_;
+  const std::uint8_t noted = cursor_.index_.number;
   bool slot_locked = false;
   bool started = false;  // the changes began: the cursor's side is undone too
   bool committed = false;
   TOnFailure cleanup([&]() noexcept {
     if (started && !committed) RestoreAfterFailedWrite(false);
     try {
-      UseIndex(noted);
+      cursor_.UseIndex(noted);
     } catch (...) {
       // The index was current when the write began and cannot vanish
       // meanwhile; the write's own error is the one the caller hears.
     }
     if (slot_locked) {
       try {
-        UnlockRecord(slot);
+        cursor_.UnlockRecord(slot);
       } catch (...) {
         // The lock byte stays until the table closes, which releases every
         // lock; the write's own error is the one the caller hears.
       }
-      locked_record_ = held;
+      cursor_.locked_record_ = held;
     }
   });
-  LockRecord(slot);
+  cursor_.LockRecord(slot);
   slot_locked = true;
 
   SetStatus(record, kRecordActive);
   std::int32_t id = RecordIdOf(record);
-  if (!suppress_auto_inc_) {
-    if (data.GetLastAutoInc() >= kMaxAutoIncValue) Fail(ENGINE_FLDLIMIT);
+  if (!cursor_.suppress_auto_inc_) {
+    if (data.GetLastAutoInc() >= kMaxAutoIncValue) cursor_.Fail(ENGINE_FLDLIMIT);
     id = data.GetLastAutoInc() + 1;
     SetRecordIdOf(record, id);
   }
 
   // Duplicates, before anything changes.
-  const std::uint8_t first = FirstMaintainedIndex();
-  const std::uint8_t last = GetIndexCount();
+  const std::uint8_t first = cursor_.FirstMaintainedIndex();
+  const std::uint8_t last = cursor_.GetIndexCount();
   std::uint8_t* key = write_key_.data();
   std::uint8_t* old_key = write_old_key_.data();
   if (!SkipsDuplicateTest()) {
     for (std::uint8_t i = first; i <= last; ++i) {
-      UseIndex(i);
-      BuildKey(record, key);
+      cursor_.UseIndex(i);
+      cursor_.BuildKey(record, key);
       if (IsDuplicateKey(key)) RaiseKeyViolation();
     }
-    if (suppress_auto_inc_) {
-      UseIndex(kRecordIdIndexSlot);
-      BuildRecordIdKey(record, key);
+    if (cursor_.suppress_auto_inc_) {
+      cursor_.UseIndex(kRecordIdIndexSlot);
+      cursor_.BuildRecordIdKey(record, key);
       if (IsDuplicateKey(key)) RaiseKeyViolation();
     }
   }
-  CheckWriteLimits(new_slot, !suppress_auto_inc_);
+  CheckWriteLimits(new_slot, !cursor_.suppress_auto_inc_);
   SaveBlobWriteStates();
   started = true;
 
@@ -238,34 +244,34 @@ void TDataCursor::AppendRecordLocal(std::uint8_t* record, bool reposition) {
   {
     TTableWriteJournal journal(table);
     for (std::uint8_t i = first; i <= last; ++i) {
-      UseIndex(i);
-      BuildKey(record, key);
+      cursor_.UseIndex(i);
+      cursor_.BuildKey(record, key);
       InsertKey(key, slot);
     }
     WriteStep(1);
 
-    UseIndex(kRecordIdIndexSlot);
-    TRecordPin pin = data.TakeInsertRecord(this);
-    if (!pin || pin->RecordNo() != slot) Fail(ENGINE_FILECORRUPT);
-    BuildRecordIdKey(record, key);
+    cursor_.UseIndex(kRecordIdIndexSlot);
+    TRecordPin pin = data.TakeInsertRecord(&cursor_);
+    if (!pin || pin->RecordNo() != slot) cursor_.Fail(ENGINE_FILECORRUPT);
+    cursor_.BuildRecordIdKey(record, key);
     if (new_slot) {
       InsertKey(key, slot);
     } else {
       // The deleted slot's key (status 1, its old record id) becomes the
       // new record's.
-      BuildRecordIdKey(pin->GetBuffer().data(), old_key);
+      cursor_.BuildRecordIdKey(pin->GetBuffer().data(), old_key);
       ReplaceKey(old_key, key, slot);
     }
-    pin->Clear(!suppress_auto_inc_);
-    if (suppress_auto_inc_ && id > data.GetLastAutoInc()) data.SetLastAutoInc(id);
-    pin->CopyFields(std::span<const std::uint8_t>(record, record_size_));
+    pin->Clear(!cursor_.suppress_auto_inc_);
+    if (cursor_.suppress_auto_inc_ && id > data.GetLastAutoInc()) data.SetLastAutoInc(id);
+    pin->CopyFields(std::span<const std::uint8_t>(record, cursor_.record_size_));
     pin->SetRecordId(id);
-    IncRecordCount();
+    cursor_.IncRecordCount();
     WriteStep(2);
 
     std::uint8_t* stored = pin->EditBuffer().data();
     if (HasTextIndexFields(table.IndexFile())) IndexNewRecordText(stored);
-    if (!blob_buffers_.empty()) {
+    if (!cursor_.blob_buffers_.empty()) {
       AssignBlobStamps(stored, true);
       blobs_written = WriteChangedBlobs();
       UpdateBlobFields(stored, true);
@@ -274,34 +280,34 @@ void TDataCursor::AppendRecordLocal(std::uint8_t* record, bool reposition) {
 
     journal.Commit();
     committed = true;
-    const std::size_t size = std::min<std::size_t>(pin->Size(), record_buffer_.size());
-    std::memcpy(record_buffer_.data(), stored, size);
-    position_.physical_rec_no = slot;
+    const std::size_t size = std::min<std::size_t>(pin->Size(), cursor_.record_buffer_.size());
+    std::memcpy(cursor_.record_buffer_.data(), stored, size);
+    cursor_.position_.physical_rec_no = slot;
   }
-  FinishWrite(false, false, true, true, blobs_written);
-  UseIndex(noted);
+  cursor_.FinishWrite(false, false, true, true, blobs_written);
+  cursor_.UseIndex(noted);
   if (reposition) StandOnWrittenRecord();
   cleanup.Dismiss();
-  UnlockRecord(slot);
-  locked_record_ = held;
+  cursor_.UnlockRecord(slot);
+  cursor_.locked_record_ = held;
   bracket.End();
 }
 
 // ---- Modify -------------------------------------------------------------------------------
 
-void TDataCursor::ModifyRecordLocal(std::uint8_t* record, bool unlock, bool reposition) {
-  TDataTable& table = OpenTable();
+void TLocalCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool reposition) {
+  TDataTable& table = cursor_.OpenTable();
   TDataFile& data = table.DataFile();
-  const bool shared = !exclusive_ && !read_only_files_;
-  const bool optimistic = Session().LockProtocol() != kLockPessimistic;
-  if (optimistic && shared && changed_mark_) Fail(ENGINE_KEYORRECDELETED);
+  const bool shared = !cursor_.exclusive_ && !cursor_.read_only_files_;
+  const bool optimistic = cursor_.Session().LockProtocol() != kLockPessimistic;
+  if (optimistic && shared && cursor_.changed_mark_) cursor_.Fail(ENGINE_KEYORRECDELETED);
   // Optimistic: the reference of the change test, the record as the cursor
   // held it before the write lock.
-  write_backup_.assign(record_buffer_.begin(), record_buffer_.end());
-  TWriteBracketHold bracket(*this);
+  write_backup_.assign(cursor_.record_buffer_.begin(), cursor_.record_buffer_.end());
+  TWriteBracketHold bracket(cursor_);
 
-  const std::int32_t held = locked_record_;
-  const std::uint8_t noted = index_.number;
+  const std::int32_t held = cursor_.locked_record_;
+  const std::uint8_t noted = cursor_.index_.number;
   std::int32_t write_lock = 0;  // the lock this write took for itself
   bool keys_touched = false;    // from the duplicate test on, re-position
   bool started = false;         // the changes began: the cursor's side is undone too
@@ -310,18 +316,18 @@ void TDataCursor::ModifyRecordLocal(std::uint8_t* record, bool unlock, bool repo
     if (started && !committed) RestoreAfterFailedWrite(true);
     if (write_lock != 0) {
       try {
-        UnlockRecord(write_lock);
+        cursor_.UnlockRecord(write_lock);
       } catch (...) {
         // The lock byte stays until the table closes, which releases every
         // lock; the write's own error is the one the caller hears.
       }
-      locked_record_ = held;
+      cursor_.locked_record_ = held;
     }
     try {
-      UseIndex(noted);
+      cursor_.UseIndex(noted);
       if (keys_touched && reposition) {
-        RefreshRecordSetsForRecord(record_buffer_.data());
-        Resync();
+        cursor_.RefreshRecordSetsForRecord(cursor_.record_buffer_.data());
+        cursor_.Resync();
       }
     } catch (...) {
       // The cursor may stay on the write's index or off its record; the
@@ -334,46 +340,47 @@ void TDataCursor::ModifyRecordLocal(std::uint8_t* record, bool unlock, bool repo
     try {
       ChangeTest(write_backup_.data());
     } catch (const EEngineError& e) {
-      if (e.ErrorCode() == ENGINE_KEYORRECDELETED) changed_mark_ = true;
+      if (e.ErrorCode() == ENGINE_KEYORRECDELETED) cursor_.changed_mark_ = true;
       throw;
     }
-    const std::int32_t slot = position_.physical_rec_no;
-    LockRecord(slot);
+    const std::int32_t slot = cursor_.position_.physical_rec_no;
+    cursor_.LockRecord(slot);
     write_lock = slot;
   } else {
-    if (position_.bof || position_.eof || position_.physical_rec_no <= 0) Fail(ENGINE_NOCURRREC);
-    LoadCurrentRecord(true);
-    write_backup_.assign(record_buffer_.begin(), record_buffer_.end());
+    if (cursor_.position_.bof || cursor_.position_.eof || cursor_.position_.physical_rec_no <= 0)
+      cursor_.Fail(ENGINE_NOCURRREC);
+    cursor_.LoadCurrentRecord(true);
+    write_backup_.assign(cursor_.record_buffer_.begin(), cursor_.record_buffer_.end());
   }
-  const std::int32_t slot = position_.physical_rec_no;
-  std::uint8_t* current = record_buffer_.data();
+  const std::int32_t slot = cursor_.position_.physical_rec_no;
+  std::uint8_t* current = cursor_.record_buffer_.data();
 
   // Auto-increment values cannot change unless the cursor keeps them.
   SetStatus(record, kRecordActive);
-  if (!suppress_auto_inc_) std::memcpy(record + kRecordIdOffset, current + kRecordIdOffset, 4);
+  if (!cursor_.suppress_auto_inc_) std::memcpy(record + kRecordIdOffset, current + kRecordIdOffset, 4);
   const std::int32_t id = RecordIdOf(record);
 
   // Duplicates among the keys that change, before anything changes.
   keys_touched = true;
-  const std::uint8_t first = FirstMaintainedIndex();
-  const std::uint8_t last = GetIndexCount();
+  const std::uint8_t first = cursor_.FirstMaintainedIndex();
+  const std::uint8_t last = cursor_.GetIndexCount();
   std::uint8_t* key = write_key_.data();
   std::uint8_t* old_key = write_old_key_.data();
   std::uint32_t changed_keys = 0;  // bit i: index i
   bool id_changed = false;
   const bool test = !SkipsDuplicateTest();
   for (std::uint8_t i = first; i <= last; ++i) {
-    UseIndex(i);
-    BuildKey(record, key);
-    BuildKey(current, old_key);
-    if (CompareKeys(key, old_key, KeySize()) == 0) continue;
+    cursor_.UseIndex(i);
+    cursor_.BuildKey(record, key);
+    cursor_.BuildKey(current, old_key);
+    if (cursor_.CompareKeys(key, old_key, cursor_.KeySize()) == 0) continue;
     changed_keys |= 1u << i;
     if (test && IsDuplicateKey(key)) RaiseKeyViolation();
   }
-  if (suppress_auto_inc_ && id != RecordIdOf(current)) {
+  if (cursor_.suppress_auto_inc_ && id != RecordIdOf(current)) {
     id_changed = true;
-    UseIndex(kRecordIdIndexSlot);
-    BuildRecordIdKey(record, key);
+    cursor_.UseIndex(kRecordIdIndexSlot);
+    cursor_.BuildRecordIdKey(record, key);
     if (test && IsDuplicateKey(key)) RaiseKeyViolation();
   }
   CheckWriteLimits(false, false);
@@ -386,29 +393,30 @@ void TDataCursor::ModifyRecordLocal(std::uint8_t* record, bool unlock, bool repo
     TTableWriteJournal journal(table);
     for (std::uint8_t i = first; i <= last; ++i) {
       if ((changed_keys & (1u << i)) == 0) continue;
-      UseIndex(i);
-      BuildKey(current, old_key);
-      BuildKey(record, key);
+      cursor_.UseIndex(i);
+      cursor_.BuildKey(current, old_key);
+      cursor_.BuildKey(record, key);
       ReplaceKey(old_key, key, slot);
       indexes_changed = true;
     }
     if (id_changed) {
-      UseIndex(kRecordIdIndexSlot);
-      BuildRecordIdKey(current, old_key);
-      BuildRecordIdKey(record, key);
+      cursor_.UseIndex(kRecordIdIndexSlot);
+      cursor_.BuildRecordIdKey(current, old_key);
+      cursor_.BuildRecordIdKey(record, key);
       ReplaceKey(old_key, key, slot);
       indexes_changed = true;
     }
-    if (suppress_auto_inc_ && id > data.GetLastAutoInc()) data.SetLastAutoInc(id);
+    if (cursor_.suppress_auto_inc_ && id > data.GetLastAutoInc()) data.SetLastAutoInc(id);
     WriteStep(11);
 
     if (HasTextIndexFields(table.IndexFile()) && UpdateRecordText(record, current)) indexes_changed = true;
-    const std::size_t stored_size = std::min<std::size_t>(data.GetRecordSize(), record_buffer_.size());
+    const std::size_t stored_size =
+        std::min<std::size_t>(data.GetRecordSize(), cursor_.record_buffer_.size());
     if (stored_size > kFirstFieldOffset) {
       std::memcpy(current + kFirstFieldOffset, record + kFirstFieldOffset, stored_size - kFirstFieldOffset);
     }
     SetRecordIdOf(current, id);
-    if (!blob_buffers_.empty()) {
+    if (!cursor_.blob_buffers_.empty()) {
       AssignBlobStamps(current, true);
       blobs_written = WriteChangedBlobs();
       UpdateBlobFields(current, true);
@@ -417,36 +425,37 @@ void TDataCursor::ModifyRecordLocal(std::uint8_t* record, bool unlock, bool repo
 
     TRecordPin pin;
     data.GetRecord(nullptr, slot, false, false, true, pin);
-    if (!pin) Fail(ENGINE_FILECORRUPT);
+    if (!pin) cursor_.Fail(ENGINE_FILECORRUPT);
     const std::span<std::uint8_t> bytes = pin->EditBuffer();
-    std::memcpy(bytes.data(), current, std::min(bytes.size(), record_buffer_.size()));
+    std::memcpy(bytes.data(), current, std::min(bytes.size(), cursor_.record_buffer_.size()));
     WriteStep(13);
     journal.Commit();
     committed = true;
   }
-  FinishWrite(false, false, true, indexes_changed, blobs_written);
+  cursor_.FinishWrite(false, false, true, indexes_changed, blobs_written);
   cleanup.Dismiss();
   // The locks go first, then the cursor takes its index and position back.
-  if (!optimistic && unlock && locked_record_ == slot) UnlockRecord(slot);
+  if (!optimistic && unlock && cursor_.locked_record_ == slot) cursor_.UnlockRecord(slot);
   if (write_lock != 0) {
-    UnlockRecord(write_lock);
-    locked_record_ = held;
+    cursor_.UnlockRecord(write_lock);
+    cursor_.locked_record_ = held;
   }
-  UseIndex(noted);
+  cursor_.UseIndex(noted);
   if (reposition) StandOnWrittenRecord();
   bracket.End();
 }
 
 // ---- Delete -------------------------------------------------------------------------------
 
-void TDataCursor::DeleteRecordLocal(const std::uint8_t* record, bool reposition) {
-  TDataTable& table = OpenTable();
+void TLocalCursorBackend::DeleteRecord(const std::uint8_t* record, bool reposition) {
+  TDataTable& table = cursor_.OpenTable();
   TDataFile& data = table.DataFile();
-  TWriteBracketHold bracket(*this);
-  if (position_.bof || position_.eof || position_.physical_rec_no <= 0) Fail(ENGINE_KEYORRECDELETED);
-  const std::int32_t slot = position_.physical_rec_no;
-  const std::int32_t held = locked_record_;
-  const std::uint8_t noted = index_.number;
+  TWriteBracketHold bracket(cursor_);
+  if (cursor_.position_.bof || cursor_.position_.eof || cursor_.position_.physical_rec_no <= 0)
+    cursor_.Fail(ENGINE_KEYORRECDELETED);
+  const std::int32_t slot = cursor_.position_.physical_rec_no;
+  const std::int32_t held = cursor_.locked_record_;
+  const std::uint8_t noted = cursor_.index_.number;
   bool write_lock = false;  // the lock this write took for itself
   bool started = false;
   bool committed = false;
@@ -454,15 +463,15 @@ void TDataCursor::DeleteRecordLocal(const std::uint8_t* record, bool reposition)
     if (started && !committed) RestoreAfterFailedWrite(true);
     if (write_lock) {
       try {
-        UnlockRecord(slot);
+        cursor_.UnlockRecord(slot);
       } catch (...) {
         // The lock byte stays until the table closes, which releases every
         // lock; the write's own error is the one the caller hears.
       }
-      locked_record_ = held;
+      cursor_.locked_record_ = held;
     }
     try {
-      UseIndex(noted);
+      cursor_.UseIndex(noted);
     } catch (...) {
       // The index was current when the write began and cannot vanish
       // meanwhile; the write's own error is the one the caller hears.
@@ -471,45 +480,45 @@ void TDataCursor::DeleteRecordLocal(const std::uint8_t* record, bool reposition)
 
   if (table.IsRecordLocked(slot)) {
     // Locked by this program: only this cursor's own edit may delete it.
-    if (locked_record_ != slot) Fail(ENGINE_RECLOCKFAILED);
-    FreeAllBlobs(true);
-    LoadCurrentRecord(true);
+    if (cursor_.locked_record_ != slot) cursor_.Fail(ENGINE_RECLOCKFAILED);
+    cursor_.FreeAllBlobs(true);
+    cursor_.LoadCurrentRecord(true);
   } else {
-    if (!exclusive_ && !read_only_files_) {
+    if (!cursor_.exclusive_ && !cursor_.read_only_files_) {
       ChangeTest(record);
     } else {
-      LoadCurrentRecord(true);
+      cursor_.LoadCurrentRecord(true);
     }
-    LockRecord(slot);
+    cursor_.LockRecord(slot);
     write_lock = true;
   }
-  std::uint8_t* current = record_buffer_.data();
-  write_backup_.assign(record_buffer_.begin(), record_buffer_.end());
+  std::uint8_t* current = cursor_.record_buffer_.data();
+  write_backup_.assign(cursor_.record_buffer_.begin(), cursor_.record_buffer_.end());
   SaveBlobWriteStates();
   started = true;
 
-  const std::uint8_t first = FirstMaintainedIndex();
-  const std::uint8_t last = GetIndexCount();
+  const std::uint8_t first = cursor_.FirstMaintainedIndex();
+  const std::uint8_t last = cursor_.GetIndexCount();
   std::uint8_t* key = write_key_.data();
   std::uint8_t* old_key = write_old_key_.data();
   bool blobs_written = false;
   {
     TTableWriteJournal journal(table);
     for (std::uint8_t i = first; i <= last; ++i) {
-      UseIndex(i);
-      BuildKey(current, key);
+      cursor_.UseIndex(i);
+      cursor_.BuildKey(current, key);
       DeleteKey(key);
     }
     WriteStep(21);
 
     // The slot stays findable as free: its record-id key takes status 1.
-    UseIndex(kRecordIdIndexSlot);
-    BuildRecordIdKey(current, old_key);
+    cursor_.UseIndex(kRecordIdIndexSlot);
+    cursor_.BuildRecordIdKey(current, old_key);
     SetStatus(current, kRecordDeleted);
-    BuildRecordIdKey(current, key);
+    cursor_.BuildRecordIdKey(current, key);
     SetStatus(current, kRecordActive);
     ReplaceKey(old_key, key, slot);
-    DecRecordCount();
+    cursor_.DecRecordCount();
     const bool text_index = HasTextIndexFields(table.IndexFile());
     if (table.HasBlobFields()) {
       // Emptying every blob makes the following write free every chain, and
@@ -525,25 +534,26 @@ void TDataCursor::DeleteRecordLocal(const std::uint8_t* record, bool reposition)
 
     TRecordPin pin;
     data.GetRecord(nullptr, slot, false, false, true, pin);
-    if (!pin) Fail(ENGINE_FILECORRUPT);
+    if (!pin) cursor_.Fail(ENGINE_FILECORRUPT);
     const std::span<std::uint8_t> bytes = pin->EditBuffer();
-    std::memcpy(bytes.data(), current, std::min(bytes.size(), record_buffer_.size()));
+    std::memcpy(bytes.data(), current, std::min(bytes.size(), cursor_.record_buffer_.size()));
     data.DeleteSlot(*pin);
     WriteStep(23);
     journal.Commit();
     committed = true;
     // The buffers the delete opened to empty the blobs are written; they go.
-    if (blob_buffers_.size() > write_blob_states_.size()) blob_buffers_.resize(write_blob_states_.size());
+    if (cursor_.blob_buffers_.size() > write_blob_states_.size())
+      cursor_.blob_buffers_.resize(write_blob_states_.size());
   }
-  FinishWrite(false, false, true, true, blobs_written);
-  UseIndex(noted);
+  cursor_.FinishWrite(false, false, true, true, blobs_written);
+  cursor_.UseIndex(noted);
   if (reposition) {
-    RemoveRecordFromSets(slot);
-    Resync();
+    cursor_.RemoveRecordFromSets(slot);
+    cursor_.Resync();
   }
   cleanup.Dismiss();
-  UnlockRecord(slot);
-  if (write_lock) locked_record_ = held;
+  cursor_.UnlockRecord(slot);
+  if (write_lock) cursor_.locked_record_ = held;
   bracket.End();
 }
 

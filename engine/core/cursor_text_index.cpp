@@ -1,4 +1,4 @@
-// TDataCursor: keeping the table's text index in step with its records.
+// The local backend: keeping the table's text index in step with its records.
 //
 // The text index (slot 32, "Sys Text") holds one 68-byte key per distinct
 // word per indexed field per record (key_parts.h: byte 0 = 1, the field
@@ -17,6 +17,7 @@
 #include <span>
 
 #include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 #include "engine/core/storage/key_parts.h"
@@ -49,30 +50,31 @@ std::string_view BufferText(const std::vector<std::uint8_t>& bytes, std::int32_t
 
 // ---- Fields and keys ---------------------------------------------------------------------
 
-std::vector<TEngineFieldDesc> TDataCursor::SelectTextIndexFields() {
-  SelectIndex(kTextSlot);
+std::vector<TEngineFieldDesc> TLocalCursorBackend::SelectTextIndexFields() {
+  cursor_.SelectIndex(kTextSlot);
   std::vector<TEngineFieldDesc> fields;
-  const TDataFile& data = DataFile();
-  for (const std::uint16_t number : index_.desc.FieldNumbers) {
+  const TDataFile& data = cursor_.DataFile();
+  for (const std::uint16_t number : cursor_.index_.desc.FieldNumbers) {
     if (number == 0) break;
     TEngineFieldDesc field{};
     if (!data.FindFieldDescByNo(number, field)) continue;
     if (field.DataType == dtString || IsMemo(field)) fields.push_back(field);
   }
-  if (!fields.empty()) LoadTextIndexParams();
+  if (!fields.empty()) cursor_.LoadTextIndexParams();
   return fields;
 }
 
-bool TDataCursor::ApplyTextWords(TTextKeyAction action, std::uint16_t field_no,
-                                 const TLanguageStringList& words, std::int32_t slot,
-                                 std::int32_t record_id) {
+bool TLocalCursorBackend::ApplyTextWords(TTextKeyAction action, std::uint16_t field_no,
+                                         const TLanguageStringList& words, std::int32_t slot,
+                                         std::int32_t record_id) {
   // Keys are handed on in a zeroed buffer of the engine's full key size.
   std::array<std::uint8_t, kMaxKeyBufferSize> key{};
   std::uint8_t text_key[kTextKeySize];
   bool touched = false;
   for (std::size_t i = 0; i < words.Count(); ++i) {
-    if (IsStopWord(words[i])) continue;
-    BuildTextKey(field_no, words[i], record_id, {language_id_, sort_id_}, text_key, table_name_);
+    if (cursor_.IsStopWord(words[i])) continue;
+    BuildTextKey(field_no, words[i], record_id, {cursor_.language_id_, cursor_.sort_id_}, text_key,
+                 cursor_.table_name_);
     std::memcpy(key.data(), text_key, kTextKeySize);
     switch (action) {
       case TTextKeyAction::kInsert:
@@ -90,58 +92,61 @@ bool TDataCursor::ApplyTextWords(TTextKeyAction action, std::uint16_t field_no,
   return action == TTextKeyAction::kCheck ? true : touched;
 }
 
-bool TDataCursor::ReadMemoText(const TEngineFieldDesc& field, std::uint8_t* record, std::string& text) {
+bool TLocalCursorBackend::ReadMemoText(const TEngineFieldDesc& field, std::uint8_t* record,
+                                       std::string& text) {
   text.clear();
-  const std::uint16_t number = restructuring_ ? field.FieldNo : field.SlotNo;
+  const std::uint16_t number = cursor_.restructuring_ ? field.FieldNo : field.SlotNo;
   const std::string name = GetShortString(field.Name);
   std::int32_t size = 0;
-  if (const TEngineErrorCode result = OpenBlob(number, record, kBlobModeWrite, true, true, size, false);
+  if (const TEngineErrorCode result =
+          cursor_.OpenBlob(number, record, kBlobModeWrite, true, true, size, false);
       result != 0) {
-    Fail(result, {.field = name});
+    cursor_.Fail(result, {.field = name});
   }
   try {
     TEngineFieldDesc definition{};
     TBlobBuffer* buffer = nullptr;
-    if (FindOpenBlob("read text", number, record, true, definition, buffer) == 0)
+    if (cursor_.FindOpenBlob("read text", number, record, true, definition, buffer) == 0)
       text = BufferText(buffer->data, buffer->size);
   } catch (...) {
-    (void)FreeBlob(number, record, true, true);
+    (void)cursor_.FreeBlob(number, record, true, true);
     throw;
   }
-  if (const TEngineErrorCode result = FreeBlob(number, record, true, true); result != 0) {
-    Fail(result, {.field = name});
+  if (const TEngineErrorCode result = cursor_.FreeBlob(number, record, true, true); result != 0) {
+    cursor_.Fail(result, {.field = name});
   }
   return !text.empty();
 }
 
 // ---- Words of one field ----------------------------------------------------------------------
 
-void TDataCursor::AddTextWords(std::uint16_t field_no, std::string_view text, std::int32_t slot,
-                               std::int32_t record_id) {
-  TCursorIndexRestore restore(*this);
+void TLocalCursorBackend::AddTextWords(std::uint16_t field_no, std::string_view text, std::int32_t slot,
+                                       std::int32_t record_id) {
+  TCursorIndexRestore restore(cursor_);
   if (SelectTextIndexFields().empty()) return;
   TLanguageStringList words;
-  SplitWords(text, false, words);
+  cursor_.SplitWords(text, false, words);
   ApplyTextWords(TTextKeyAction::kInsert, field_no, words, slot, record_id);
 }
 
-void TDataCursor::RemoveTextWords(std::uint16_t field_no, std::string_view text, std::int32_t record_id) {
-  TCursorIndexRestore restore(*this);
+void TLocalCursorBackend::RemoveTextWords(std::uint16_t field_no, std::string_view text,
+                                          std::int32_t record_id) {
+  TCursorIndexRestore restore(cursor_);
   if (SelectTextIndexFields().empty()) return;
   TLanguageStringList words;
-  SplitWords(text, false, words);
+  cursor_.SplitWords(text, false, words);
   ApplyTextWords(TTextKeyAction::kDelete, field_no, words, 0, record_id);
 }
 
-bool TDataCursor::ReplaceTextWords(std::uint16_t field_no, std::string_view new_text, std::int32_t slot,
-                                   std::int32_t old_record_id, std::int32_t new_record_id,
-                                   std::string_view old_text) {
-  TCursorIndexRestore restore(*this);
+bool TLocalCursorBackend::ReplaceTextWords(std::uint16_t field_no, std::string_view new_text,
+                                           std::int32_t slot, std::int32_t old_record_id,
+                                           std::int32_t new_record_id, std::string_view old_text) {
+  TCursorIndexRestore restore(cursor_);
   if (SelectTextIndexFields().empty()) return false;
   TLanguageStringList new_words;
   TLanguageStringList old_words;
-  SplitWords(new_text, false, new_words);
-  SplitWords(old_text, false, old_words);
+  cursor_.SplitWords(new_text, false, new_words);
+  cursor_.SplitWords(old_text, false, old_words);
   // Under the same record id a word in both texts keeps its key.
   if (old_record_id == new_record_id) {
     for (std::size_t i = old_words.Count(); i-- > 0;) {
@@ -157,59 +162,59 @@ bool TDataCursor::ReplaceTextWords(std::uint16_t field_no, std::string_view new_
   return removed || added;
 }
 
-bool TDataCursor::CheckTextWords(std::uint16_t field_no, std::string_view text, std::int32_t slot,
-                                 std::int32_t record_id) {
-  TCursorIndexRestore restore(*this);
+bool TLocalCursorBackend::CheckTextWords(std::uint16_t field_no, std::string_view text, std::int32_t slot,
+                                         std::int32_t record_id) {
+  TCursorIndexRestore restore(cursor_);
   if (SelectTextIndexFields().empty()) return true;
   TLanguageStringList words;
-  SplitWords(text, false, words);
+  cursor_.SplitWords(text, false, words);
   return ApplyTextWords(TTextKeyAction::kCheck, field_no, words, slot, record_id);
 }
 
 // ---- Words of whole records ----------------------------------------------------------------------
 
-void TDataCursor::IndexNewRecordText(std::uint8_t* record) {
-  TCursorIndexRestore restore(*this);
+void TLocalCursorBackend::IndexNewRecordText(std::uint8_t* record) {
+  TCursorIndexRestore restore(cursor_);
   const std::vector<TEngineFieldDesc> fields = SelectTextIndexFields();
   if (fields.empty()) return;
-  const std::span<const std::uint8_t> bytes(record, DataFile().GetRecordSize());
+  const std::span<const std::uint8_t> bytes(record, cursor_.DataFile().GetRecordSize());
   const std::int32_t slot = GetRecordLink(bytes);
   const std::int32_t record_id = GetRecordId(bytes);
   std::string text;
   for (const TEngineFieldDesc& field : fields) {
     if (!IsMemo(field)) {
-      if (StringText(field, record, bytes.size(), table_name_, text))
+      if (StringText(field, record, bytes.size(), cursor_.table_name_, text))
         AddTextWords(field.FieldNo, text, slot, record_id);
       continue;
     }
-    for (const auto& buffer : blob_buffers_) {
+    for (const auto& buffer : cursor_.blob_buffers_) {
       if (buffer->field_no != field.FieldNo || !buffer->changed) continue;
       AddTextWords(field.FieldNo, BufferText(buffer->data, buffer->size), slot, record_id);
     }
   }
 }
 
-void TDataCursor::IndexRecordText(std::uint8_t* record) {
-  TCursorIndexRestore restore(*this);
+void TLocalCursorBackend::IndexRecordText(std::uint8_t* record) {
+  TCursorIndexRestore restore(cursor_);
   const std::vector<TEngineFieldDesc> fields = SelectTextIndexFields();
   if (fields.empty()) return;
-  const std::size_t record_size = DataFile().GetRecordSize();
+  const std::size_t record_size = cursor_.DataFile().GetRecordSize();
   const std::span<const std::uint8_t> bytes(record, record_size);
   const std::int32_t slot = GetRecordLink(bytes);
   const std::int32_t record_id = GetRecordId(bytes);
   std::string text;
   for (const TEngineFieldDesc& field : fields) {
     const bool has_text = IsMemo(field) ? ReadMemoText(field, record, text)
-                                        : StringText(field, record, record_size, table_name_, text);
+                                        : StringText(field, record, record_size, cursor_.table_name_, text);
     if (has_text) AddTextWords(field.FieldNo, text, slot, record_id);
   }
 }
 
-bool TDataCursor::UpdateRecordText(std::uint8_t* new_record, std::uint8_t* old_record) {
-  TCursorIndexRestore restore(*this);
+bool TLocalCursorBackend::UpdateRecordText(std::uint8_t* new_record, std::uint8_t* old_record) {
+  TCursorIndexRestore restore(cursor_);
   const std::vector<TEngineFieldDesc> fields = SelectTextIndexFields();
   if (fields.empty()) return false;
-  const std::size_t record_size = DataFile().GetRecordSize();
+  const std::size_t record_size = cursor_.DataFile().GetRecordSize();
   const std::span<const std::uint8_t> new_bytes(new_record, record_size);
   const std::span<const std::uint8_t> old_bytes(old_record, record_size);
   const std::int32_t slot = GetRecordLink(old_bytes);
@@ -220,8 +225,8 @@ bool TDataCursor::UpdateRecordText(std::uint8_t* new_record, std::uint8_t* old_r
   std::string old_text;
   for (const TEngineFieldDesc& field : fields) {
     if (!IsMemo(field)) {
-      const bool has_new = StringText(field, new_record, record_size, table_name_, new_text);
-      const bool has_old = StringText(field, old_record, record_size, table_name_, old_text);
+      const bool has_new = StringText(field, new_record, record_size, cursor_.table_name_, new_text);
+      const bool has_old = StringText(field, old_record, record_size, cursor_.table_name_, old_text);
       if (!has_new) new_text.clear();
       if (!has_old) old_text.clear();
       if ((has_new || has_old) && ReplaceTextWords(field.FieldNo, new_text, slot, old_id, new_id, old_text)) {
@@ -229,7 +234,7 @@ bool TDataCursor::UpdateRecordText(std::uint8_t* new_record, std::uint8_t* old_r
       }
       continue;
     }
-    for (const auto& buffer : blob_buffers_) {
+    for (const auto& buffer : cursor_.blob_buffers_) {
       if (buffer->field_no != field.FieldNo || !buffer->changed) continue;
       if (ReplaceTextWords(field.FieldNo, BufferText(buffer->data, buffer->size), slot, old_id, new_id,
                            BufferText(buffer->old_data, buffer->old_size))) {
@@ -240,40 +245,40 @@ bool TDataCursor::UpdateRecordText(std::uint8_t* new_record, std::uint8_t* old_r
   return changed;
 }
 
-void TDataCursor::UnindexRecordText(std::uint8_t* record) {
-  TCursorIndexRestore restore(*this);
+void TLocalCursorBackend::UnindexRecordText(std::uint8_t* record) {
+  TCursorIndexRestore restore(cursor_);
   const std::vector<TEngineFieldDesc> fields = SelectTextIndexFields();
   if (fields.empty()) return;
-  const std::size_t record_size = DataFile().GetRecordSize();
+  const std::size_t record_size = cursor_.DataFile().GetRecordSize();
   const std::int32_t record_id = GetRecordId(std::span<const std::uint8_t>(record, record_size));
   std::string text;
   for (const TEngineFieldDesc& field : fields) {
     if (!IsMemo(field)) {
-      if (StringText(field, record, record_size, table_name_, text))
+      if (StringText(field, record, record_size, cursor_.table_name_, text))
         RemoveTextWords(field.FieldNo, text, record_id);
       continue;
     }
     // A deleted record's blobs were opened and emptied first: each changed
     // buffer still holds the stored value as OldData.
-    for (const auto& buffer : blob_buffers_) {
+    for (const auto& buffer : cursor_.blob_buffers_) {
       if (buffer->field_no != field.FieldNo || !buffer->changed) continue;
       RemoveTextWords(field.FieldNo, BufferText(buffer->old_data, buffer->old_size), record_id);
     }
   }
 }
 
-bool TDataCursor::VerifyRecordText(std::uint8_t* record) {
-  TCursorIndexRestore restore(*this);
+bool TLocalCursorBackend::VerifyRecordText(std::uint8_t* record) {
+  TCursorIndexRestore restore(cursor_);
   const std::vector<TEngineFieldDesc> fields = SelectTextIndexFields();
   if (fields.empty()) return true;
-  const std::size_t record_size = DataFile().GetRecordSize();
+  const std::size_t record_size = cursor_.DataFile().GetRecordSize();
   const std::span<const std::uint8_t> bytes(record, record_size);
   const std::int32_t slot = GetRecordLink(bytes);
   const std::int32_t record_id = GetRecordId(bytes);
   std::string text;
   for (const TEngineFieldDesc& field : fields) {
     const bool has_text = IsMemo(field) ? ReadMemoText(field, record, text)
-                                        : StringText(field, record, record_size, table_name_, text);
+                                        : StringText(field, record, record_size, cursor_.table_name_, text);
     if (has_text && !CheckTextWords(field.FieldNo, text, slot, record_id)) return false;
   }
   return true;

@@ -1,5 +1,6 @@
-// TDataCursor: the write bracket around every change of a table, the change
-// test against other users, and the limits a write checks before it starts.
+// TDataCursor and its local backend: the write bracket around every change
+// of a table, the change test against other users, and the limits a write
+// checks before it starts.
 //
 // Every append, modify and delete runs between BeginWrite and EndWrite under
 // the table's write lock. BeginWrite is where a cursor notices that somebody
@@ -13,6 +14,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/blob_file.h"
 #include "engine/core/storage/index_file.h"
@@ -27,11 +29,11 @@ void TDataCursor::BeginWrite() {
   backend_->BeginWrite();
 }
 
-void TDataCursor::BeginWriteLocal() {
-  TDataTable& table = OpenTable();
+void TLocalCursorBackend::BeginWrite() {
+  TDataTable& table = cursor_.OpenTable();
   const bool was_locked = table.IsWriteLocked();
   const bool changed = table.WriteLock();
-  if (!changed && !TableChanged()) return;
+  if (!changed && !cursor_.TableChanged()) return;
   try {
     ResyncToBookmark();
   } catch (...) {
@@ -52,56 +54,59 @@ void TDataCursor::EndWrite() {
   backend_->EndWrite();
 }
 
-void TDataCursor::EndWriteLocal() { OpenTable().WriteUnlock(); }
+void TLocalCursorBackend::EndWrite() { cursor_.OpenTable().WriteUnlock(); }
 
 void TDataCursor::FinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,
                               bool blobs_changed) {
   backend_->FinishWrite(write_always, trim, data_changed, indexes_changed, blobs_changed);
 }
 
-void TDataCursor::FinishWriteLocal(bool write_always, bool trim, bool data_changed, bool indexes_changed,
-                                   bool blobs_changed) {
-  TDataTable& table = OpenTable();
-  if (!exclusive_ || write_always) {
+void TLocalCursorBackend::FinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,
+                                      bool blobs_changed) {
+  TDataTable& table = cursor_.OpenTable();
+  if (!cursor_.exclusive_ || write_always) {
     table.WriteBuffers(trim, data_changed, indexes_changed, blobs_changed, false);
   } else {
     // An exclusive cursor keeps its buffers until it closes; only the
     // counters move, for its clones.
     table.BumpChangeCounters(data_changed, indexes_changed, blobs_changed);
   }
-  SaveChangeCounters();
+  cursor_.SaveChangeCounters();
 }
 
-void TDataCursor::ResyncToBookmark() {
+void TLocalCursorBackend::ResyncToBookmark() {
   // The bookmark comes from the cursor's own page copy, which the table's
   // dropped buffers do not touch; it must be taken before the record sets
   // are rebuilt.
-  const bool on_record = !position_.bof && !position_.eof && position_.physical_rec_no > 0;
-  if (on_record) GetBookmark(write_bookmark_.data());
-  SaveChangeCounters();
-  RefreshRecordSets();
-  if (on_record) SetToBookmark(write_bookmark_.data(), true, true);
+  const bool on_record =
+      !cursor_.position_.bof && !cursor_.position_.eof && cursor_.position_.physical_rec_no > 0;
+  if (on_record) cursor_.GetBookmark(write_bookmark_.data());
+  cursor_.SaveChangeCounters();
+  cursor_.RefreshRecordSets();
+  if (on_record) cursor_.SetToBookmark(write_bookmark_.data(), true, true);
 }
 
 // ---- Change test ---------------------------------------------------------------------
 
-void TDataCursor::ChangeTest(const std::uint8_t* reference) {
+void TLocalCursorBackend::ChangeTest(const std::uint8_t* reference) {
   // A record deleted meanwhile left the cursor on another record or on a
   // crack: either way the stored record no longer matches.
-  if (position_.bof || position_.eof || position_.physical_rec_no <= 0) Fail(ENGINE_KEYORRECDELETED);
-  LoadCurrentRecord(true);
-  const std::size_t size = std::min<std::size_t>(DataFile().GetRecordSize(), record_buffer_.size());
-  if (std::memcmp(record_buffer_.data(), reference, size) != 0) Fail(ENGINE_KEYORRECDELETED);
+  if (cursor_.position_.bof || cursor_.position_.eof || cursor_.position_.physical_rec_no <= 0)
+    cursor_.Fail(ENGINE_KEYORRECDELETED);
+  cursor_.LoadCurrentRecord(true);
+  const std::size_t size =
+      std::min<std::size_t>(cursor_.DataFile().GetRecordSize(), cursor_.record_buffer_.size());
+  if (std::memcmp(cursor_.record_buffer_.data(), reference, size) != 0) cursor_.Fail(ENGINE_KEYORRECDELETED);
 }
 
 // ---- Limits --------------------------------------------------------------------------
 
-void TDataCursor::CheckWriteLimits(bool new_slot, bool next_auto_inc) {
-  TDataTable& table = OpenTable();
+void TLocalCursorBackend::CheckWriteLimits(bool new_slot, bool next_auto_inc) {
+  TDataTable& table = cursor_.OpenTable();
   TDataFile& data = table.DataFile();
   if (new_slot) data.CheckInsertAllowed();
-  if (next_auto_inc && data.GetLastAutoInc() >= kMaxAutoIncValue) Fail(ENGINE_FLDLIMIT);
-  if (!blob_buffers_.empty() && table.BlobFileInUse()) {
+  if (next_auto_inc && data.GetLastAutoInc() >= kMaxAutoIncValue) cursor_.Fail(ENGINE_FLDLIMIT);
+  if (!cursor_.blob_buffers_.empty() && table.BlobFileInUse()) {
     const std::int64_t blocks = ChangedBlobBlocksNeeded();
     if (blocks > 0) {
       const std::int64_t most = std::numeric_limits<std::int32_t>::max();

@@ -1,9 +1,19 @@
-// TLocalCursorBackend: each operation reaches the cursor's local machinery.
+// TLocalCursorBackend: the operations that are not defined beside the
+// cursor's own (cursor_*.cpp) reach the cursor's local machinery here.
 #include "engine/core/local_cursor.h"
+
+#include <stdexcept>
 
 #include "engine/core/cursor.h"
 
 namespace engine {
+
+TLocalCursorBackend& TLocalCursorBackend::Of(const TDataCursor& cursor) {
+  if (cursor.backend_->IsRemote()) throw std::logic_error("the local helpers of a remote cursor");
+  return static_cast<TLocalCursorBackend&>(*cursor.backend_);
+}
+
+TLocalCursorBackend& TDataCursor::Local() const { return TLocalCursorBackend::Of(*this); }
 
 // ---- Life ----
 
@@ -33,12 +43,7 @@ void TLocalCursorBackend::RecordLocked(bool changed) { cursor_.RecordLockedLocal
 void TLocalCursorBackend::UnlockRecord(std::int32_t /*record_no*/) {}
 void TLocalCursorBackend::LockForRead() { cursor_.LockForReadLocal(); }
 void TLocalCursorBackend::UnlockForRead() { cursor_.UnlockForReadLocal(); }
-void TLocalCursorBackend::BeginWrite() { cursor_.BeginWriteLocal(); }
-void TLocalCursorBackend::EndWrite() { cursor_.EndWriteLocal(); }
-void TLocalCursorBackend::FinishWrite(bool write_always, bool trim, bool data_changed, bool indexes_changed,
-                                      bool blobs_changed) {
-  cursor_.FinishWriteLocal(write_always, trim, data_changed, indexes_changed, blobs_changed);
-}
+// BeginWrite, EndWrite, FinishWrite: cursor_write.cpp.
 
 // ---- Indexes, keys, ranges, bookmarks ----
 
@@ -59,7 +64,7 @@ void TLocalCursorBackend::SetRange(bool key_given, const std::uint8_t* start, st
   cursor_.SetRangeLocal(key_given, start, start_fields, end, end_fields);
 }
 void TLocalCursorBackend::ResetRange() { cursor_.ResetRangeLocal(); }
-void TLocalCursorBackend::BookmarkKey(std::uint8_t* bookmark) const { cursor_.GetCurrentKey(bookmark); }
+void TLocalCursorBackend::BookmarkKey(std::uint8_t* bookmark) const { GetCurrentKey(bookmark); }
 bool TLocalCursorBackend::SetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) {
   return cursor_.SetToBookmarkLocal(bookmark, keep_crack, already_synchronised);
 }
@@ -91,15 +96,7 @@ TEngineErrorCode TLocalCursorBackend::GetCurrentRecord(std::uint8_t* record, boo
 TEngineErrorCode TLocalCursorBackend::CloneCurrentRecord(std::uint8_t* record) {
   return cursor_.CloneCurrentRecordLocal(record);
 }
-void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
-  cursor_.AppendRecordLocal(record, reposition);
-}
-void TLocalCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool reposition) {
-  cursor_.ModifyRecordLocal(record, unlock, reposition);
-}
-void TLocalCursorBackend::DeleteRecord(const std::uint8_t* record, bool reposition) {
-  cursor_.DeleteRecordLocal(record, reposition);
-}
+// AppendRecord, ModifyRecord, DeleteRecord: cursor_records_write.cpp.
 void TLocalCursorBackend::CancelRecord() { cursor_.CancelRecordLocal(); }
 
 // ---- Record sets of the view ----
@@ -142,6 +139,6 @@ void TLocalCursorBackend::BlobDropped(std::int32_t /*handle*/) {}
 void TLocalCursorBackend::BlobsDropped(bool /*all*/, bool /*freed*/, bool /*server_freed*/) {}
 // A local buffer holds the whole value from its open on.
 TEngineErrorCode TLocalCursorBackend::CompleteBlob(TBlobBuffer& /*buffer*/, bool /*changing*/) { return 0; }
-bool TLocalCursorBackend::WriteChangedBlobs() { return cursor_.WriteChangedBlobsLocal(); }
+// WriteChangedBlobs: cursor_blobs.cpp.
 
 }  // namespace engine

@@ -1,17 +1,102 @@
 // The local backend of a cursor: the table is open in this process and the
-// cursor works on its files (cursor_backend.h). The work itself is the
-// cursor's local machinery (tree walks, keys, record sets, read and write
-// locks: the *Local members and the helpers of cursor_*.cpp); this class
-// is where the cursor's operations reach it.
+// cursor works on its files (cursor_backend.h). An internal header: the
+// cursor's own sources, table maintenance and the engine's tests include
+// it; callers use cursor.h.
+//
+// The backend holds the local helpers: key maintenance on the current index
+// (cursor_keys.cpp), the text index kept in step with the records
+// (cursor_text_index.cpp), the blob support of the record operations
+// (cursor_blobs.cpp), the index copy of maintenance
+// (maintenance/restructure.cpp), and the writes: their bracket, checks and
+// steps with the state that undoes a failed one (cursor_write.cpp,
+// cursor_records_write.cpp). They work on the cursor's shared state
+// (current index, position, record and blob buffers), which stays on the
+// cursor. The rest of the local work is still the cursor's *Local members
+// and the helpers of cursor_*.cpp, which the interface below reaches.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/core/cursor_backend.h"
+#include "engine/core/storage/index_page.h"
 
 namespace engine {
+
+class TLanguageStringList;
 
 class TLocalCursorBackend final : public TCursorBackend {
  public:
   explicit TLocalCursorBackend(TDataCursor& cursor) : cursor_(cursor) {}
+  // The local backend of `cursor` (a local cursor: std::logic_error for a
+  // remote one).
+  static TLocalCursorBackend& Of(const TDataCursor& cursor);
+
+  // ---- Key maintenance on the cursor's current index (cursor_keys.cpp) ----
+  bool KeyExists(const std::uint8_t* key);
+  bool KeyAndRecordExist(const std::uint8_t* key, std::int32_t record_no);
+  // Unique index (or 31, 32) and the key exists.
+  bool IsDuplicateKey(const std::uint8_t* key);
+  [[noreturn]] void RaiseKeyViolation() const;
+  void InsertKey(const std::uint8_t* key, std::int32_t record_no);
+  // 8965 when the key is missing.
+  void DeleteKey(const std::uint8_t* key);
+  void ReplaceKey(const std::uint8_t* old_key, const std::uint8_t* new_key, std::int32_t record_no);
+  // Removes the key when present; false when it was not.
+  bool RemoveKey(const std::uint8_t* key);
+  // The key of the current leaf entry (zero bytes when none).
+  void GetCurrentKey(std::uint8_t* key) const;
+
+  // ---- Text index (cursor_text_index.cpp) ----
+  void AddTextWords(std::uint16_t field_no, std::string_view text, std::int32_t slot, std::int32_t record_id);
+  void RemoveTextWords(std::uint16_t field_no, std::string_view text, std::int32_t record_id);
+  bool ReplaceTextWords(std::uint16_t field_no, std::string_view new_text, std::int32_t slot,
+                        std::int32_t old_record_id, std::int32_t new_record_id, std::string_view old_text);
+  bool CheckTextWords(std::uint16_t field_no, std::string_view text, std::int32_t slot,
+                      std::int32_t record_id);
+  void IndexNewRecordText(std::uint8_t* record);
+  void IndexRecordText(std::uint8_t* record);
+  bool UpdateRecordText(std::uint8_t* new_record, std::uint8_t* old_record);
+  void UnindexRecordText(std::uint8_t* record);
+  bool VerifyRecordText(std::uint8_t* record);
+
+  // ---- Blob support of the record operations (cursor_blobs.cpp) ----
+  // Opens and empties every blob field of the stored record (a delete).
+  void ClearRecordBlobs(std::uint8_t* record);
+  // The changed buffers take new write stamps, written into the fields of
+  // `record` that name them (`by_table`: the table's field numbering).
+  void AssignBlobStamps(std::uint8_t* record, bool by_table);
+  // The fields of `record` that name a buffer take its chain's first block.
+  void UpdateBlobFields(std::uint8_t* record, bool by_table);
+  // Frees the values a new record still holds open.
+  void FreeNewRecordBlobs(std::uint8_t* record);
+  // The blocks the changed blob buffers need beyond what they own now.
+  std::int64_t ChangedBlobBlocksNeeded() const;
+
+  // ---- Record-write internals (cursor_write.cpp, cursor_records_write.cpp) ----
+  // Byte-for-byte comparison with the cursor's current record: 8708.
+  void ChangeTest(const std::uint8_t* reference);
+  // After a foreign change: saves the counters, refreshes the record sets
+  // and puts the cursor back on the record it stood on.
+  void ResyncToBookmark();
+
+  // ---- Index copy and rebuild support of maintenance (restructure.cpp) ----
+  // Writes the buffers and copies the index file to "<table>.IBK" (exclusive,
+  // writable cursor).
+  void SaveIndexCopy();
+  // Unless `keep_current`, the index file is loaded back from the copy; the
+  // copy is deleted when asked and present (exclusive cursor).
+  void RestoreIndexCopy(bool keep_current, bool delete_copy);
+  // Takes out a record that could not join rebuilt index `failed_index`:
+  // its keys from every other index, its slot into the deleted records, the
+  // record count, its blobs and text-index words.
+  void RemoveRecordDuringRebuild(const std::uint8_t* record, std::int32_t record_no,
+                                 std::uint8_t failed_index);
+
+  // ---- The backend interface ----
 
   bool IsRemote() const override { return false; }
   void Create(bool no_create) override;
@@ -76,7 +161,55 @@ class TLocalCursorBackend final : public TCursorBackend {
   bool WriteChangedBlobs() override;
 
  private:
+  // ---- Steps of the writes (cursor_write.cpp, cursor_records_write.cpp) ----
+  // Result cursors that are not live keep no unique keys.
+  bool SkipsDuplicateTest() const;
+  // The limits a write could hit part-way, checked before its first change:
+  // a new data slot, blob blocks, the last auto-increment value.
+  void CheckWriteLimits(bool new_slot, bool next_auto_inc);
+  // Undoes the cursor's side of a failed write: its record buffer from
+  // write_backup_, the blob buffers the write opened itself.
+  void RestoreAfterFailedWrite(bool record_buffer);
+  // Re-positioning after an append or modify: on the written record.
+  void StandOnWrittenRecord();
+  void SaveBlobWriteStates();
+
+  // ---- Text index (cursor_text_index.cpp) ----
+  // The String and Memo fields the text index covers, in its order; none
+  // when the table has no text index fields. Makes the text index current.
+  std::vector<TEngineFieldDesc> SelectTextIndexFields();
+  // Text-index keys of the words of `text` (stop words skipped): inserted
+  // with `slot`, deleted, or checked against `slot`. Inserting and deleting
+  // answer whether any key changed; checking stops at the first missing key
+  // and answers false.
+  enum class TTextKeyAction { kInsert, kDelete, kCheck };
+  bool ApplyTextWords(TTextKeyAction action, std::uint16_t field_no, const TLanguageStringList& words,
+                      std::int32_t slot, std::int32_t record_id);
+  // The text of a Memo field of `record` as stored, through a blob the
+  // operation opens and frees; false when the value is empty.
+  bool ReadMemoText(const TEngineFieldDesc& field, std::uint8_t* record, std::string& text);
+
   TDataCursor& cursor_;
+
+  // ---- State of the writes ----
+  // Scratch keys of the writes (no allocation per write).
+  std::array<std::uint8_t, kMaxKeyBufferSize> write_key_{};
+  std::array<std::uint8_t, kMaxKeyBufferSize> write_old_key_{};
+  // Bookmark noted by ResyncToBookmark.
+  std::array<std::uint8_t, kMaxKeyBufferSize> write_bookmark_{};
+  // The cursor's record before a modify or delete changed it; the
+  // optimistic change test's reference. Sized once per record size.
+  std::vector<std::uint8_t> write_backup_;
+  // What a write changes in the blob buffers that were open before it,
+  // kept to undo it; buffers the write opened itself come after these.
+  struct TBlobWriteState {
+    bool changed = false;
+    std::uint32_t stamp = 0;
+    std::uint32_t record_slot = 0;
+    std::int32_t first_block = 0;
+    std::int32_t stored_size = 0;
+  };
+  std::vector<TBlobWriteState> write_blob_states_;
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/local_cursor.h"
 #include "engine/core/maintenance/verify_internal.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/blob_file.h"
@@ -96,6 +97,7 @@ void TTableVerifier::RebuildIndexes() {
 }
 
 void TTableVerifier::RebuildRecord(std::int32_t record_no) {
+  TLocalCursorBackend& local = TLocalCursorBackend::Of(cursor_);
   TDataFile& data = Data();
   TRecordPin pin;
   while (!data.GetRecord(&cursor_, record_no, true, false, true, pin)) {
@@ -107,7 +109,7 @@ void TTableVerifier::RebuildRecord(std::int32_t record_no) {
   if (GetRecordStatus(record) != kRecordActive) {
     cursor_.SelectIndex(id_index);
     cursor_.BuildRecordIdKey(record.data(), key_);
-    cursor_.InsertKey(key_, record_no);
+    local.InsertKey(key_, record_no);
     return;
   }
   // An id an earlier record already holds: this record's id is what is
@@ -115,25 +117,25 @@ void TTableVerifier::RebuildRecord(std::int32_t record_no) {
   // its keys are built (an AutoInc key field is the id).
   cursor_.SelectIndex(id_index);
   cursor_.BuildRecordIdKey(record.data(), key_);
-  if (cursor_.IsDuplicateKey(key_)) RenumberRecord(record_no, record);
+  if (local.IsDuplicateKey(key_)) RenumberRecord(record_no, record);
   // Every unique key is free before any is added, so that a record that
   // cannot stay leaves no key behind.
   const std::uint8_t last = cursor_.GetIndexCount();
   for (std::uint8_t index = FirstIndex(); index <= last; ++index) {
     cursor_.SelectIndex(index);
     cursor_.BuildKey(record.data(), key_);
-    if (cursor_.IsDuplicateKey(key_)) cursor_.RaiseKeyViolation();
+    if (local.IsDuplicateKey(key_)) local.RaiseKeyViolation();
   }
 
   for (std::uint8_t index = FirstIndex(); index <= last; ++index) {
     cursor_.SelectIndex(index);
     cursor_.BuildKey(record.data(), key_);
-    cursor_.InsertKey(key_, record_no);
+    local.InsertKey(key_, record_no);
   }
   cursor_.SelectIndex(id_index);
   cursor_.BuildRecordIdKey(record.data(), key_);
-  cursor_.InsertKey(key_, record_no);
-  cursor_.IndexRecordText(record.data());
+  local.InsertKey(key_, record_no);
+  local.IndexRecordText(record.data());
   ++active_records_;
 }
 
@@ -174,7 +176,7 @@ void TTableVerifier::DropDuplicateRecord(std::int32_t record_no) {
   pin.Release();
   cursor_.SelectIndex(static_cast<std::uint8_t>(kRecordIdIndexSlot));
   cursor_.BuildRecordIdKey(deleted.data(), key_);
-  cursor_.InsertKey(key_, record_no);
+  TLocalCursorBackend::Of(cursor_).InsertKey(key_, record_no);
 }
 
 }  // namespace engine::verify_detail

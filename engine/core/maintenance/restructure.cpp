@@ -19,6 +19,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/maintenance/create_table.h"
 #include "engine/core/maintenance/restructure_internal.h"
 #include "engine/core/maintenance/table_swap.h"
@@ -173,22 +174,22 @@ TDataCursor::TRestructureDefinition TDataCursor::GetTableDefinition() {
   return definition;
 }
 
-void TDataCursor::SaveIndexCopy() {
-  CheckExclusive();
-  CheckWritable();
-  if (!active_) Fail(ENGINE_OSEBADF);
-  OpenTable().BackupIndexFile();
+void TLocalCursorBackend::SaveIndexCopy() {
+  cursor_.CheckExclusive();
+  cursor_.CheckWritable();
+  if (!cursor_.active_) cursor_.Fail(ENGINE_OSEBADF);
+  cursor_.OpenTable().BackupIndexFile();
 }
 
-void TDataCursor::RestoreIndexCopy(bool keep_current, bool delete_copy) {
-  CheckExclusive();
-  if (!active_) Fail(ENGINE_OSEBADF);
-  OpenTable().RestoreIndexFile(keep_current, delete_copy);
+void TLocalCursorBackend::RestoreIndexCopy(bool keep_current, bool delete_copy) {
+  cursor_.CheckExclusive();
+  if (!cursor_.active_) cursor_.Fail(ENGINE_OSEBADF);
+  cursor_.OpenTable().RestoreIndexFile(keep_current, delete_copy);
 }
 
-void TDataCursor::RemoveRecordDuringRebuild(const std::uint8_t* record, std::int32_t record_no,
-                                            std::uint8_t failed_index) {
-  TRestructureRun::RemoveRecord(*this, record, record_no, failed_index, true);
+void TLocalCursorBackend::RemoveRecordDuringRebuild(const std::uint8_t* record, std::int32_t record_no,
+                                                    std::uint8_t failed_index) {
+  TRestructureRun::RemoveRecord(cursor_, record, record_no, failed_index, true);
 }
 
 // ---- The run ------------------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/maintenance/restructure_internal.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/data_file.h"
@@ -39,13 +40,14 @@ void TRestructureRun::RemoveRecord(TDataCursor& cursor, const std::uint8_t* reco
   std::array<std::uint8_t, kMaxKeyBufferSize> key{};
   std::array<std::uint8_t, kMaxKeyBufferSize> old_key{};
   const std::uint8_t noted = cursor.IndexNumber();
+  TLocalCursorBackend& local = TLocalCursorBackend::Of(cursor);
   for (std::uint8_t i = cursor.FirstMaintainedIndex(); i <= cursor.GetIndexCount(); ++i) {
     if (i == failed_index) continue;
     cursor.SelectIndex(i);
     cursor.BuildKey(current.data(), key.data());
     // Only this record's own entry: a unique index may hold an equal key
     // of another record.
-    if (cursor.KeyAndRecordExist(key.data(), record_no)) cursor.DeleteKey(key.data());
+    if (local.KeyAndRecordExist(key.data(), record_no)) local.DeleteKey(key.data());
   }
   // The slot stays findable as free: its record-id key takes status 1.
   cursor.SelectIndex(static_cast<std::uint8_t>(kRecordIdIndexSlot));
@@ -53,7 +55,7 @@ void TRestructureRun::RemoveRecord(TDataCursor& cursor, const std::uint8_t* reco
   SetRecordStatus(std::span<std::uint8_t>(current), kRecordDeleted);
   cursor.BuildRecordIdKey(current.data(), key.data());
   SetRecordStatus(std::span<std::uint8_t>(current), kRecordActive);
-  cursor.ReplaceKey(old_key.data(), key.data(), record_no);
+  local.ReplaceKey(old_key.data(), key.data(), record_no);
   cursor.DecRecordCount();
 
   std::vector<std::uint8_t>& buffer = cursor.record_buffer_;
@@ -61,13 +63,13 @@ void TRestructureRun::RemoveRecord(TDataCursor& cursor, const std::uint8_t* reco
   if (table.HasBlobFields()) {
     // Emptying every blob frees its chain at the write, and leaves the old
     // values for the text index to take out.
-    cursor.ClearRecordBlobs(buffer.data());
-    if (text_words_indexed) cursor.UnindexRecordText(buffer.data());
+    local.ClearRecordBlobs(buffer.data());
+    if (text_words_indexed) local.UnindexRecordText(buffer.data());
     cursor.WriteChangedBlobs();
-    cursor.UpdateBlobFields(buffer.data(), true);
+    local.UpdateBlobFields(buffer.data(), true);
     cursor.FreeAllBlobs(true);
   } else if (text_words_indexed) {
-    cursor.UnindexRecordText(buffer.data());
+    local.UnindexRecordText(buffer.data());
   }
   TRecordPin pin;
   while (!data.GetRecord(&cursor, record_no, false, false, true, pin)) {
@@ -84,6 +86,7 @@ TDataCursor::TRestructureResult TRestructureRun::RebuildIndexes() {
   TDataCursor::TRestructureResult result;
   result.way = TDataCursor::TRestructureWay::kIndexes;
   TDataTable& table = cursor.OpenTable();
+  TLocalCursorBackend& local = TLocalCursorBackend::Of(cursor);
   TIndexFile& file = table.IndexFile();
   TDataFile& data = table.DataFile();
   const bool table_has_primary = !file.GetNoPrimaryIndex() && file.GetIndexDesc(kPrimaryIndexSlot).FieldCount > 0;
@@ -95,7 +98,7 @@ TDataCursor::TRestructureResult TRestructureRun::RebuildIndexes() {
 
   // Physical order: the current index may be about to change or go.
   TTableCopier::UsePhysicalOrder(cursor);
-  cursor.SaveIndexCopy();
+  local.SaveIndexCopy();
   try {
     const std::uint8_t old_count = file.GetIndexCount();
     const std::uint8_t new_count = definition_.secondary_index_count;
@@ -162,18 +165,18 @@ TDataCursor::TRestructureResult TRestructureRun::RebuildIndexes() {
           if (!flagged[slot] || definition_.indexes[slot].Unique == 0) continue;
           cursor.SelectIndex(static_cast<std::uint8_t>(slot));
           cursor.BuildKey(record.data(), key.data());
-          if (cursor.IsDuplicateKey(key.data())) {
+          if (local.IsDuplicateKey(key.data())) {
             failed = static_cast<std::uint8_t>(slot);
-            cursor.RaiseKeyViolation();
+            local.RaiseKeyViolation();
           }
         }
         for (std::size_t slot = 0; slot <= new_count; ++slot) {
           if (!flagged[slot]) continue;
           cursor.SelectIndex(static_cast<std::uint8_t>(slot));
           cursor.BuildKey(record.data(), key.data());
-          cursor.InsertKey(key.data(), record_no);
+          local.InsertKey(key.data(), record_no);
         }
-        if (text_flagged) cursor.IndexRecordText(record.data());
+        if (text_flagged) local.IndexRecordText(record.data());
       } catch (const EEngineError& error) {
         const bool key_violation = error.ErrorCode() == ENGINE_KEYVIOL;
         if (question_.Ask(key_violation ? TDataLossCause::dlKeyViolation : TDataLossCause::dlUnknown,
@@ -203,7 +206,7 @@ TDataCursor::TRestructureResult TRestructureRun::RebuildIndexes() {
   } catch (...) {
     // The index file comes back from its copy; the data file was not touched.
     try {
-      cursor.RestoreIndexCopy(false, true);
+      local.RestoreIndexCopy(false, true);
       table.DiscardBuffers(true, true);
     } catch (...) {
     }
@@ -212,7 +215,7 @@ TDataCursor::TRestructureResult TRestructureRun::RebuildIndexes() {
   result.losses = question_.Accepted();
   if (stopped) {
     result.stopped = true;
-    cursor.RestoreIndexCopy(false, true);
+    local.RestoreIndexCopy(false, true);
     table.DiscardBuffers(true, true);
     return result;
   }
@@ -223,7 +226,7 @@ TDataCursor::TRestructureResult TRestructureRun::RebuildIndexes() {
     for (const std::string& word : new_stop_words_) words.Add(word);
     cursor.SetTextIndexParams(&words, new_space_chars_, new_include_chars_);
   }
-  cursor.RestoreIndexCopy(true, definition_.no_backup);
+  local.RestoreIndexCopy(true, definition_.no_backup);
   RewriteDefinitions();
   return result;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/local_cursor.h"
 #include "engine/core/maintenance/verify_internal.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/blob_file.h"
@@ -127,13 +128,13 @@ bool TTableVerifier::KeysPresent(const std::vector<std::uint8_t>& record, std::i
   for (std::uint8_t index = FirstIndex(); index <= cursor_.GetIndexCount() && in_indexes; ++index) {
     cursor_.SelectIndex(index);
     cursor_.BuildKey(record.data(), key_);
-    if (!cursor_.KeyAndRecordExist(key_, record_no)) in_indexes = false;
+    if (!TLocalCursorBackend::Of(cursor_).KeyAndRecordExist(key_, record_no)) in_indexes = false;
   }
   // Only indexes that hold the record's keys say anything about its id.
   if (!in_indexes) return false;
   cursor_.SelectIndex(static_cast<std::uint8_t>(kRecordIdIndexSlot));
   cursor_.BuildRecordIdKey(record.data(), key_);
-  id_key_found = cursor_.KeyAndRecordExist(key_, record_no);
+  id_key_found = TLocalCursorBackend::Of(cursor_).KeyAndRecordExist(key_, record_no);
   return in_indexes;
 }
 
@@ -147,11 +148,12 @@ void TTableVerifier::CheckDeletedRecord(std::int32_t record_no, std::vector<std:
       for (std::uint8_t index = FirstIndex(); index <= cursor_.GetIndexCount() && !in_any; ++index) {
         cursor_.SelectIndex(index);
         cursor_.BuildKey(record.data(), key_);
-        if (cursor_.KeyAndRecordExist(key_, record_no)) in_any = true;
+        if (TLocalCursorBackend::Of(cursor_).KeyAndRecordExist(key_, record_no)) in_any = true;
       }
       cursor_.SelectIndex(static_cast<std::uint8_t>(kRecordIdIndexSlot));
       cursor_.BuildRecordIdKey(record.data(), key_);
-      if (in_any || !cursor_.KeyAndRecordExist(key_, record_no)) indexes_valid_ = false;
+      if (in_any || !TLocalCursorBackend::Of(cursor_).KeyAndRecordExist(key_, record_no))
+        indexes_valid_ = false;
     } catch (const EEngineError&) {
       indexes_valid_ = false;
     }
@@ -217,7 +219,7 @@ void TTableVerifier::CheckActiveRecord(std::int32_t record_no, std::vector<std::
 
   if (indexes_valid_ && look_up_keys_) {
     try {
-      if (!cursor_.VerifyRecordText(record.data())) indexes_valid_ = false;
+      if (!TLocalCursorBackend::Of(cursor_).VerifyRecordText(record.data())) indexes_valid_ = false;
     } catch (const EEngineError&) {
       indexes_valid_ = false;
     }

@@ -17,6 +17,7 @@
 
 #include "engine/core/blob_buffer.h"
 #include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/maintenance/create_table.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/blob_file.h"
@@ -152,9 +153,9 @@ class BlobCursorTest : public CursorTest {
     bool written = false;
     {
       TTableWriteLockHold hold(Table());
-      cursor_->AssignBlobStamps(record.data(), false);
+      TLocalCursorBackend::Of(*cursor_).AssignBlobStamps(record.data(), false);
       written = cursor_->WriteChangedBlobs();
-      cursor_->UpdateBlobFields(record.data(), false);
+      TLocalCursorBackend::Of(*cursor_).UpdateBlobFields(record.data(), false);
       Table().WriteBuffers();
     }
     cursor_->FreeAllBlobs(false);

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 
+#include "engine/core/local_cursor.h"
 #include "tests/engine/core/cursor_blobs_fixture.h"
 
 namespace engine::cursor_testing {
@@ -51,7 +52,7 @@ TEST_F(CursorBlobsRecordsTest, AppendModifyAndDeleteCarryMemosAndTheirWords) {
                                                     {kTexto, "OIL", 1, 1}}));
   ASSERT_EQ(cursor_->GetCurrentRecord(current.data()), 0);
   EXPECT_EQ(StoredValue(current), Pattern(3 * kBlockData) + " oil filter");
-  EXPECT_TRUE(cursor_->VerifyRecordText(current.data()));
+  EXPECT_TRUE(TLocalCursorBackend::Of(*cursor_).VerifyRecordText(current.data()));
 
   cursor_->DeleteRecord(current.data());
   EXPECT_TRUE(TextEntries().empty());

@@ -7,6 +7,7 @@
 #include <limits>
 #include <set>
 
+#include "engine/core/local_cursor.h"
 #include "tests/engine/core/cursor_blobs_fixture.h"
 
 namespace engine::cursor_testing {
@@ -169,7 +170,7 @@ TEST_F(CursorBlobsTest, PostedValueReadsBackAndItsRecordCarriesTheStamp) {
   Open(record, kTexto, true);
   Put(record, Pattern(100));  // 3 blocks
   Open(record, kFoto, true);  // opened, left empty: nothing to write
-  EXPECT_EQ(cursor_->ChangedBlobBlocksNeeded(), 3);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor_).ChangedBlobBlocksNeeded(), 3);
   ASSERT_TRUE(Post(record));
   EXPECT_TRUE(cursor_->BlobBuffers().empty());
   EXPECT_GT(Reference(record, kTexto), 0);
@@ -199,7 +200,8 @@ TEST_F(CursorBlobsTest, OverwritingInsideTheValueIsWrittenAtPost) {
   EXPECT_FALSE(buffer.changed);
   ASSERT_EQ(cursor_->PutBlob(kTexto, record.data(), 10, "XYZ", 3), 0);
   EXPECT_TRUE(buffer.changed);
-  EXPECT_EQ(cursor_->ChangedBlobBlocksNeeded(), 0);  // the chain it has is long enough
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor_).ChangedBlobBlocksNeeded(),
+            0);  // the chain it has is long enough
   ASSERT_TRUE(Post(record));
   EXPECT_EQ(Reference(record, kTexto), first_block);
   std::string expected = Pattern(60);
@@ -224,7 +226,7 @@ TEST_F(CursorBlobsTest, ShorterValueKeepsTheFirstBlockAndFreesTheRest) {
   // A longer value takes the freed blocks before the file grows.
   Open(record, kTexto, true);
   Put(record, Pattern(2 * kBlockData + 1));
-  EXPECT_EQ(cursor_->ChangedBlobBlocksNeeded(), 2);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor_).ChangedBlobBlocksNeeded(), 2);
   ASSERT_TRUE(Post(record));
   EXPECT_EQ(FreeBlockCount(), 0);
   EXPECT_EQ(Blobs().GetBlockCount(), 3);
@@ -236,7 +238,7 @@ TEST_F(CursorBlobsTest, EmptiedValueFreesItsChainAtPost) {
   std::vector<std::uint8_t> record = StoredRecord(100);
   Open(record, kTexto, true);
   ASSERT_EQ(cursor_->TruncateBlob(kTexto, record.data(), 0), 0);
-  EXPECT_EQ(cursor_->ChangedBlobBlocksNeeded(), 0);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor_).ChangedBlobBlocksNeeded(), 0);
   ASSERT_TRUE(Post(record));
   EXPECT_EQ(Reference(record, kTexto), 0);
   EXPECT_EQ(NullByte(record, kTexto), 0);
@@ -328,7 +330,7 @@ TEST_F(CursorBlobsTest, ClearRecordBlobsEmptiesEveryBlobOfTheRecord) {
     Post(record);
   }
   ASSERT_GT(Reference(record, kFoto), 0);
-  cursor_->ClearRecordBlobs(record.data());
+  TLocalCursorBackend::Of(*cursor_).ClearRecordBlobs(record.data());
   ASSERT_EQ(cursor_->BlobBuffers().size(), 2u);
   for (const auto& buffer : cursor_->BlobBuffers()) {
     EXPECT_TRUE(buffer->engine_open);
@@ -347,7 +349,7 @@ TEST_F(CursorBlobsTest, FreeNewRecordBlobsReleasesTheOpenValuesOfARecord) {
   Open(record, kTexto);
   Put(record, "memo");
   Open(record, kFoto);  // empty: its null byte is 0 and it stays open
-  cursor_->FreeNewRecordBlobs(record.data());
+  TLocalCursorBackend::Of(*cursor_).FreeNewRecordBlobs(record.data());
   EXPECT_EQ(Reference(record, kTexto), 0);
   EXPECT_EQ(cursor_->BlobBuffers().size(), 1u);
   EXPECT_LT(Reference(record, kFoto), 0);

@@ -25,6 +25,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/maintenance/create_table.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
@@ -143,9 +144,9 @@ inline void ChangeKeys(TDataCursor& cursor, const std::vector<std::uint8_t>& rec
       cursor.BuildKey(record.data(), key);
     }
     if (insert) {
-      cursor.InsertKey(key, slot);
+      TLocalCursorBackend::Of(cursor).InsertKey(key, slot);
     } else {
-      cursor.DeleteKey(key);
+      TLocalCursorBackend::Of(cursor).DeleteKey(key);
     }
   }
   cursor.SelectIndex(noted);
@@ -189,7 +190,7 @@ inline void DeleteRaw(TDataCursor& cursor, std::int32_t slot) {
   cursor.SelectIndex(static_cast<std::uint8_t>(kRecordIdIndexSlot));
   TKeyBuffer key;
   cursor.BuildRecordIdKey(deleted.data(), key);
-  cursor.InsertKey(key, slot);
+  TLocalCursorBackend::Of(cursor).InsertKey(key, slot);
   cursor.SelectIndex(noted);
   data.DeleteSlot(*pin);
   pin.Release();

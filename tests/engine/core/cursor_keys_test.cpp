@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/local_cursor.h"
 #include "engine/files/text/keys.h"
 #include "tests/engine/core/cursor_fixture.h"
 
@@ -54,14 +55,14 @@ TEST_F(CursorKeysTest, KeyMaintenanceAgreesWithAModel) {
       const std::vector<std::uint8_t> key = PrimaryKey(codigo);
       const bool remove = round == 1 ? (i % 4 != 0) : (i % 3 == 0);
       if (remove) {
-        EXPECT_EQ(cursor->RemoveKey(key.data()), model.erase(codigo) == 1) << codigo;
+        EXPECT_EQ(TLocalCursorBackend::Of(*cursor).RemoveKey(key.data()), model.erase(codigo) == 1) << codigo;
       } else if (model.count(codigo) == 0) {
-        EXPECT_FALSE(cursor->IsDuplicateKey(key.data()));
+        EXPECT_FALSE(TLocalCursorBackend::Of(*cursor).IsDuplicateKey(key.data()));
         const std::int32_t slot = 1 + (codigo + 3000) % kSlots;
-        cursor->InsertKey(key.data(), slot);
+        TLocalCursorBackend::Of(*cursor).InsertKey(key.data(), slot);
         model[codigo] = slot;
       } else {
-        EXPECT_TRUE(cursor->IsDuplicateKey(key.data()));
+        EXPECT_TRUE(TLocalCursorBackend::Of(*cursor).IsDuplicateKey(key.data()));
       }
     }
     SCOPED_TRACE(round);
@@ -91,13 +92,17 @@ TEST_F(CursorKeysTest, KeyMaintenanceAgreesWithAModel) {
       ASSERT_TRUE(cursor->SetToRecordNumber(k)) << k;
       const std::vector<std::uint8_t> key = cursor->GetBookmark();
       EXPECT_EQ(DecodeInt32Key(key.data() + 1), expected[static_cast<std::size_t>(k - 1)].first) << k;
-      EXPECT_TRUE(cursor->KeyAndRecordExist(key.data(), expected[static_cast<std::size_t>(k - 1)].second));
+      EXPECT_TRUE(TLocalCursorBackend::Of(*cursor).KeyAndRecordExist(
+          key.data(), expected[static_cast<std::size_t>(k - 1)].second));
     }
   }
   // A key that is not there cannot be deleted.
   const std::vector<std::uint8_t> missing = PrimaryKey(99999);
-  EXPECT_EQ(ErrorCodeOf([&] { cursor->DeleteKey(missing.data()); }), ENGINE_INDEXCORRUPT);
-  EXPECT_EQ(ErrorCodeOf([&] { cursor->ReplaceKey(missing.data(), missing.data(), 1); }), ENGINE_INDEXCORRUPT);
+  EXPECT_EQ(ErrorCodeOf([&] { TLocalCursorBackend::Of(*cursor).DeleteKey(missing.data()); }),
+            ENGINE_INDEXCORRUPT);
+  EXPECT_EQ(
+      ErrorCodeOf([&] { TLocalCursorBackend::Of(*cursor).ReplaceKey(missing.data(), missing.data(), 1); }),
+      ENGINE_INDEXCORRUPT);
 }
 
 TEST_F(CursorKeysTest, FindsOnWholeKeysPrefixesAndNearest) {

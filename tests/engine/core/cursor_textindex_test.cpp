@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/local_cursor.h"
 #include "tests/engine/core/cursor_blobs_fixture.h"
 
 namespace engine::cursor_testing {
@@ -41,22 +42,25 @@ TEST_F(CursorTextIndexTest, ChangedTitleReplacesOnlyTheWordsThatChanged) {
   CreateNotes();
   std::vector<std::uint8_t> old_record = NewRecord(1, 7);
   SetTitle(old_record, "red car");
-  Locked([&] { cursor_->IndexNewRecordText(old_record.data()); });
+  Locked([&] { TLocalCursorBackend::Of(*cursor_).IndexNewRecordText(old_record.data()); });
   EXPECT_EQ(TextEntries(), Entries(kTitulo, 7, 1, {"CAR", "RED"}));
 
   std::vector<std::uint8_t> new_record = old_record;
   SetTitle(new_record, "blue car");
-  EXPECT_TRUE(Locked([&] { return cursor_->UpdateRecordText(new_record.data(), old_record.data()); }));
+  EXPECT_TRUE(Locked([&] {
+    return TLocalCursorBackend::Of(*cursor_).UpdateRecordText(new_record.data(), old_record.data());
+  }));
   EXPECT_EQ(TextEntries(), Entries(kTitulo, 7, 1, {"BLUE", "CAR"}));
-  EXPECT_TRUE(cursor_->VerifyRecordText(new_record.data()));
-  EXPECT_FALSE(cursor_->VerifyRecordText(old_record.data()));  // RED is gone
+  EXPECT_TRUE(TLocalCursorBackend::Of(*cursor_).VerifyRecordText(new_record.data()));
+  EXPECT_FALSE(TLocalCursorBackend::Of(*cursor_).VerifyRecordText(old_record.data()));  // RED is gone
 
   // Letter case and repeats do not make other words.
   std::vector<std::uint8_t> same = new_record;
   SetTitle(same, "Car BLUE car");
-  EXPECT_FALSE(Locked([&] { return cursor_->UpdateRecordText(same.data(), new_record.data()); }));
+  EXPECT_FALSE(Locked(
+      [&] { return TLocalCursorBackend::Of(*cursor_).UpdateRecordText(same.data(), new_record.data()); }));
 
-  Locked([&] { cursor_->UnindexRecordText(same.data()); });
+  Locked([&] { TLocalCursorBackend::Of(*cursor_).UnindexRecordText(same.data()); });
   EXPECT_TRUE(TextEntries().empty());
   EXPECT_EQ(cursor_->IndexNumber(), 0);  // the cursor's index is current again
 }
@@ -65,10 +69,12 @@ TEST_F(CursorTextIndexTest, NewRecordIdMovesEveryWord) {
   CreateNotes();
   std::vector<std::uint8_t> old_record = NewRecord(4, 10);
   SetTitle(old_record, "red car");
-  Locked([&] { cursor_->IndexNewRecordText(old_record.data()); });
+  Locked([&] { TLocalCursorBackend::Of(*cursor_).IndexNewRecordText(old_record.data()); });
   std::vector<std::uint8_t> new_record = old_record;
   SetRecordId(new_record, 11);
-  EXPECT_TRUE(Locked([&] { return cursor_->UpdateRecordText(new_record.data(), old_record.data()); }));
+  EXPECT_TRUE(Locked([&] {
+    return TLocalCursorBackend::Of(*cursor_).UpdateRecordText(new_record.data(), old_record.data());
+  }));
   EXPECT_EQ(TextEntries(), Entries(kTitulo, 11, 4, {"CAR", "RED"}));
 }
 
@@ -78,18 +84,22 @@ TEST_F(CursorTextIndexTest, NullTitlesAndStopWordsGiveNoEntries) {
   std::vector<std::uint8_t> titled = NewRecord(2, 2);
   SetTitle(titled, "The car and THE driver");
   Locked([&] {
-    cursor_->IndexNewRecordText(untitled.data());
-    cursor_->IndexNewRecordText(titled.data());
+    TLocalCursorBackend::Of(*cursor_).IndexNewRecordText(untitled.data());
+    TLocalCursorBackend::Of(*cursor_).IndexNewRecordText(titled.data());
   });
   EXPECT_EQ(TextEntries(), Entries(kTitulo, 2, 2, {"CAR", "DRIVER"}));
   // Null to null: nothing to replace.
   std::vector<std::uint8_t> still_untitled = untitled;
-  EXPECT_FALSE(Locked([&] { return cursor_->UpdateRecordText(still_untitled.data(), untitled.data()); }));
+  EXPECT_FALSE(Locked([&] {
+    return TLocalCursorBackend::Of(*cursor_).UpdateRecordText(still_untitled.data(), untitled.data());
+  }));
   // Null to a title adds its words; a title to null removes them.
   std::vector<std::uint8_t> retitled = untitled;
   SetTitle(retitled, "bus");
-  EXPECT_TRUE(Locked([&] { return cursor_->UpdateRecordText(retitled.data(), untitled.data()); }));
-  EXPECT_TRUE(Locked([&] { return cursor_->UpdateRecordText(untitled.data(), retitled.data()); }));
+  EXPECT_TRUE(Locked(
+      [&] { return TLocalCursorBackend::Of(*cursor_).UpdateRecordText(retitled.data(), untitled.data()); }));
+  EXPECT_TRUE(Locked(
+      [&] { return TLocalCursorBackend::Of(*cursor_).UpdateRecordText(untitled.data(), retitled.data()); }));
   EXPECT_EQ(TextEntries(), Entries(kTitulo, 2, 2, {"CAR", "DRIVER"}));
 }
 
@@ -97,7 +107,7 @@ TEST_F(CursorTextIndexTest, TableStopWordsReplaceTheDefaults) {
   CreateNotes({kTitulo, kTexto}, std::vector<std::string>{"car"});
   std::vector<std::uint8_t> record = NewRecord(1, 1);
   SetTitle(record, "the car");
-  Locked([&] { cursor_->IndexNewRecordText(record.data()); });
+  Locked([&] { TLocalCursorBackend::Of(*cursor_).IndexNewRecordText(record.data()); });
   EXPECT_EQ(TextEntries(), Entries(kTitulo, 1, 1, {"THE"}));
   EXPECT_TRUE(cursor_->TextSearch("car", "no such word"));
   EXPECT_FALSE(cursor_->TextSearch("the", "no such word"));
@@ -109,23 +119,24 @@ TEST_F(CursorTextIndexTest, MemoWordsFollowTheBlobBuffers) {
   std::vector<std::uint8_t> record = NewRecord(3, 5);
   Open(record, kTexto, true);
   Put(record, "engine engine oil ENGINE");
-  Locked([&] { cursor_->IndexNewRecordText(record.data()); });
+  Locked([&] { TLocalCursorBackend::Of(*cursor_).IndexNewRecordText(record.data()); });
   EXPECT_EQ(TextEntries(), Entries(kTexto, 5, 3, {"ENGINE", "OIL"}));
   Post(record);
-  EXPECT_TRUE(cursor_->VerifyRecordText(record.data()));
+  EXPECT_TRUE(TLocalCursorBackend::Of(*cursor_).VerifyRecordText(record.data()));
   EXPECT_TRUE(cursor_->BlobBuffers().empty());  // verify freed what it opened
 
   // Modify: the value as opened against the value now.
   std::vector<std::uint8_t> old_record = record;
   Open(record, kTexto, true);
   Put(record, "oil filter");
-  EXPECT_TRUE(Locked([&] { return cursor_->UpdateRecordText(record.data(), old_record.data()); }));
+  EXPECT_TRUE(Locked(
+      [&] { return TLocalCursorBackend::Of(*cursor_).UpdateRecordText(record.data(), old_record.data()); }));
   EXPECT_EQ(TextEntries(), Entries(kTexto, 5, 3, {"FILTER", "OIL"}));
   Post(record);
 
   // Delete: the record's blobs are emptied first; the old values' words go.
-  cursor_->ClearRecordBlobs(record.data());
-  Locked([&] { cursor_->UnindexRecordText(record.data()); });
+  TLocalCursorBackend::Of(*cursor_).ClearRecordBlobs(record.data());
+  Locked([&] { TLocalCursorBackend::Of(*cursor_).UnindexRecordText(record.data()); });
   EXPECT_TRUE(TextEntries().empty());
   cursor_->FreeAllBlobs(true);
 }
@@ -138,22 +149,24 @@ TEST_F(CursorTextIndexTest, RebuildingReadsStoredMemosAndVerifyFindsMissingWords
   Put(record, "front pads");
   Post(record);
   ASSERT_GT(Reference(record, kTexto), 0);
-  EXPECT_FALSE(cursor_->VerifyRecordText(record.data()));
+  EXPECT_FALSE(TLocalCursorBackend::Of(*cursor_).VerifyRecordText(record.data()));
 
-  Locked([&] { cursor_->IndexRecordText(record.data()); });
+  Locked([&] { TLocalCursorBackend::Of(*cursor_).IndexRecordText(record.data()); });
   EXPECT_EQ(TextEntries(), (std::vector<TTextEntry>{
                                {kTitulo, "BRAKES", 9, 2}, {kTexto, "FRONT", 9, 2}, {kTexto, "PADS", 9, 2}}));
   EXPECT_TRUE(cursor_->BlobBuffers().empty());
-  EXPECT_TRUE(cursor_->VerifyRecordText(record.data()));
+  EXPECT_TRUE(TLocalCursorBackend::Of(*cursor_).VerifyRecordText(record.data()));
   // An entry under another slot does not count.
   std::vector<std::uint8_t> moved = record;
   SetRecordLink(moved, 3);
-  EXPECT_FALSE(cursor_->VerifyRecordText(moved.data()));
+  EXPECT_FALSE(TLocalCursorBackend::Of(*cursor_).VerifyRecordText(moved.data()));
   // One word missing is enough.
-  Locked([&] { cursor_->RemoveTextWords(kTexto, "pads", 9); });
-  EXPECT_FALSE(cursor_->VerifyRecordText(record.data()));
+  Locked([&] { TLocalCursorBackend::Of(*cursor_).RemoveTextWords(kTexto, "pads", 9); });
+  EXPECT_FALSE(TLocalCursorBackend::Of(*cursor_).VerifyRecordText(record.data()));
   // Removing a word that is not there is a damaged index.
-  EXPECT_EQ(ErrorCodeOf([&] { Locked([&] { cursor_->RemoveTextWords(kTexto, "pads", 9); }); }),
+  EXPECT_EQ(ErrorCodeOf([&] {
+              Locked([&] { TLocalCursorBackend::Of(*cursor_).RemoveTextWords(kTexto, "pads", 9); });
+            }),
             ENGINE_INDEXCORRUPT);
 }
 
@@ -166,14 +179,14 @@ TEST_F(CursorTextIndexTest, TableWhoseTextIndexHasNoFieldsChangesNothing) {
   std::vector<std::uint8_t> changed = record;
   SetTitle(changed, "blue car");
   Locked([&] {
-    cursor_->IndexNewRecordText(record.data());
-    cursor_->AddTextWords(kTitulo, "red car", 1, 1);
-    EXPECT_FALSE(cursor_->UpdateRecordText(changed.data(), record.data()));
-    EXPECT_FALSE(cursor_->ReplaceTextWords(kTitulo, "a", 1, 1, 1, "b"));
-    cursor_->UnindexRecordText(record.data());
-    cursor_->RemoveTextWords(kTitulo, "never indexed", 1);
+    TLocalCursorBackend::Of(*cursor_).IndexNewRecordText(record.data());
+    TLocalCursorBackend::Of(*cursor_).AddTextWords(kTitulo, "red car", 1, 1);
+    EXPECT_FALSE(TLocalCursorBackend::Of(*cursor_).UpdateRecordText(changed.data(), record.data()));
+    EXPECT_FALSE(TLocalCursorBackend::Of(*cursor_).ReplaceTextWords(kTitulo, "a", 1, 1, 1, "b"));
+    TLocalCursorBackend::Of(*cursor_).UnindexRecordText(record.data());
+    TLocalCursorBackend::Of(*cursor_).RemoveTextWords(kTitulo, "never indexed", 1);
   });
-  EXPECT_TRUE(cursor_->VerifyRecordText(record.data()));
+  EXPECT_TRUE(TLocalCursorBackend::Of(*cursor_).VerifyRecordText(record.data()));
   EXPECT_TRUE(TextEntries().empty());
   EXPECT_FALSE(cursor_->IsTextIndexField(kTitulo));
   EXPECT_EQ(cursor_->IndexNumber(), 0);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/local_cursor.h"
 #include "tests/engine/core/cursor_fixture.h"
 
 namespace engine::cursor_testing {
@@ -153,7 +154,7 @@ TEST_F(CursorWriteTest, ADeleteMeetingADamagedIndexChangesNothing) {
     cursor->SelectIndex(2);
     TKeyBuffer key;
     cursor->BuildKey(record.data(), key);
-    ASSERT_TRUE(cursor->RemoveKey(key));
+    ASSERT_TRUE(TLocalCursorBackend::Of(*cursor).RemoveKey(key));
     cursor->SelectIndex(0);
     cursor->Table()->WriteBuffers(false, false, true, false);
   }

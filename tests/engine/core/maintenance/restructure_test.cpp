@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "tests/engine/core/cursor_fixture.h"
 
@@ -248,7 +249,8 @@ TEST_F(RestructureTest, EachChangeTakesTheCheapestWay) {
     auto cursor = Open("FLOTA", true);
     cursor->SetIndexNumber(kPhysicalOrderIndex);
     std::vector<std::uint8_t> record(cursor->RecordSize());
-    while (cursor->GetNextRecord(record.data()) == 0) EXPECT_TRUE(cursor->VerifyRecordText(record.data()));
+    while (cursor->GetNextRecord(record.data()) == 0)
+      EXPECT_TRUE(TLocalCursorBackend::Of(*cursor).VerifyRecordText(record.data()));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/blob_file.h"
 #include "engine/core/storage/data_file.h"
@@ -82,7 +83,7 @@ void DropIndexKey(TDataDirectory& database, const std::string& table, const std:
   }
   TKeyBuffer key{};
   cursor.BuildKey(record.data(), key);
-  ASSERT_TRUE(cursor.RemoveKey(key));
+  ASSERT_TRUE(TLocalCursorBackend::Of(cursor).RemoveKey(key));
   cursor.Close();
 }
 
