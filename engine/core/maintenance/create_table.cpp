@@ -3,6 +3,8 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
@@ -14,6 +16,7 @@
 #include "engine/core/storage/index_file.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/support.h"
+#include "engine/files/text/words.h"
 
 namespace engine {
 namespace {
@@ -78,6 +81,27 @@ class TCreatedTableHold {
   TDataTable* table_;
 };
 
+// The built-in settings sorted by one collation. Every table made without
+// its own words starts from them (SQL results make one per statement), so
+// each thread sorts the words once per collation and hands out copies.
+const TTextIndexSettings& DefaultTextIndexSettings(std::uint16_t language_id, std::uint16_t sort_id) {
+  struct TEntry {
+    std::uint16_t language_id;
+    std::uint16_t sort_id;
+    TTextIndexSettings settings;
+  };
+  thread_local std::vector<TEntry> entries;
+  for (const TEntry& entry : entries) {
+    if (entry.language_id == language_id && entry.sort_id == sort_id) return entry.settings;
+  }
+  TTextIndexSettings settings{TLanguageStringList(language_id, sort_id), {}, {}};
+  settings.stop_words.SetSorted(true);
+  settings.stop_words.SetAcceptDuplicates(false);
+  InitTextIndexDefaults(settings.stop_words, settings.space_chars, settings.include_chars);
+  entries.push_back(TEntry{language_id, sort_id, std::move(settings)});
+  return entries.back().settings;
+}
+
 }  // namespace
 
 // The database's definition of the checked parameters (it reads them during
@@ -103,10 +127,13 @@ TTextIndexSettings NewTableTextIndexSettings(const TCreateTableParams& params) {
   TTextIndexSettings settings{TLanguageStringList(params.language_id, params.sort_id), {}, {}};
   settings.stop_words.SetSorted(true);
   settings.stop_words.SetAcceptDuplicates(false);
-  InitTextIndexDefaults(settings.stop_words, settings.space_chars, settings.include_chars);
   if (params.stop_words) {
-    settings.stop_words.Clear();
+    settings.stop_words.Reserve(params.stop_words->size());
     for (const std::string& word : *params.stop_words) settings.stop_words.Add(word);
+    settings.space_chars = DefaultSpaceChars();
+    settings.include_chars = DefaultIncludeChars();
+  } else {
+    settings = DefaultTextIndexSettings(params.language_id, params.sort_id);
   }
   if (!params.space_chars.Empty()) settings.space_chars = params.space_chars;
   if (!params.include_chars.Empty()) settings.include_chars = params.include_chars;
