@@ -303,7 +303,10 @@ class TDataFile : public TFileHandler {
 
   // Buffering (data_file_records.cpp).
   TRecord* FindBuffered(std::int32_t slot);
-  TRecord* NewBufferedRecord(std::int32_t slot);
+  // A record buffered for `slot`, not in use and not Modified. With
+  // `loading` its bytes are left for the caller's LoadFrom; otherwise they
+  // are cleared. A full buffer hands over its oldest reusable record.
+  TRecord* NewBufferedRecord(std::int32_t slot, bool loading);
   // Called by a buffered record whose Reusable() turned true or false.
   void CountReusable(bool became_reusable) {
     if (became_reusable) ++reusable_count_;
@@ -316,6 +319,9 @@ class TDataFile : public TFileHandler {
   void Unlink(TRecord* record);
   void TouchNewest(TRecord* record);
   std::unique_ptr<TRecord> RemoveBuffered(TRecord* record);
+  // Takes the oldest reusable record out of the buffers (null when none is
+  // reusable), ready to be buffered again under another slot.
+  std::unique_ptr<TRecord> TakeOldestReusable();
   // Evicts up to `count` of the oldest reusable records; how many went.
   std::size_t EvictOldest(std::size_t count);
   TRecord* ReadBlock(std::int32_t slot, std::int32_t count, bool forward);

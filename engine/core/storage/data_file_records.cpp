@@ -115,26 +115,40 @@ std::unique_ptr<TRecord> TDataFile::RemoveBuffered(TRecord* record) {
   return owned;
 }
 
-TRecord* TDataFile::NewBufferedRecord(std::int32_t slot) {
+TRecord* TDataFile::NewBufferedRecord(std::int32_t slot, bool loading) {
   if (buffered_.count(slot) != 0) table_->Fail(ENGINE_FILECORRUPT);
+  std::unique_ptr<TRecord> record;
   if (static_cast<std::int64_t>(buffered_.size()) >= buffer_limit_) {
-    // A full buffer gives up its oldest reusable record, whose object the
-    // new one takes over through the pool.
-    if (EvictOldest(1) == 0 && !table_->TransactionLockHeld()) {
+    // A full buffer gives up its oldest reusable record, whose object (and
+    // buffer) the new one takes over as it is.
+    record = TakeOldestReusable();
+    if (!record && !table_->TransactionLockHeld()) {
       WriteRecords();
-      EvictOldest(1);
+      record = TakeOldestReusable();
     }
     // Every buffered record is changed or in use (a transaction): grow.
     if (static_cast<std::int64_t>(buffered_.size()) >= buffer_limit_) buffer_limit_ += kBufferLimitStep;
   }
-  std::unique_ptr<TRecord> record = pool_->Pop();
-  record->ClearUse();
+  if (record) {
+    record->SetSize(GetRecordSize());
+    record->ClearUse();
+  } else {
+    record = pool_->Pop();
+  }
   record->record_no_ = slot;
-  record->Clear(false);
+  if (!loading) record->Clear(false);
   TRecord* raw = record.get();
   buffered_.emplace(slot, std::move(record));
   LinkNewest(raw);
   return raw;
+}
+
+std::unique_ptr<TRecord> TDataFile::TakeOldestReusable() {
+  if (reusable_count_ == 0) return nullptr;
+  for (TRecord* record = oldest_; record != nullptr; record = record->newer_) {
+    if (record->Reusable()) return RemoveBuffered(record);
+  }
+  return nullptr;
 }
 
 std::size_t TDataFile::EvictOldest(std::size_t count) {
@@ -164,7 +178,7 @@ bool TDataFile::GetRecord(TFileCursor* cursor, std::int32_t slot, bool read_ahea
   if (slot == header_.NextSlot) {
     CheckAppendAllowed(slot);
     if (journal_.Active()) JournalNewSlot(slot);
-    TRecord* record = NewBufferedRecord(slot);
+    TRecord* record = NewBufferedRecord(slot, false);
     record->AddUse();
     pin = TRecordPin(*this, record);
     ++header_.NextSlot;
@@ -236,7 +250,7 @@ TRecord* TDataFile::ReadBlock(std::int32_t slot, std::int32_t count, bool forwar
     std::uint8_t* bytes_of_slot = read_buffer_.data() + static_cast<std::ptrdiff_t>(index) * size;
     TRecord* record = FindBuffered(n);
     if (record == nullptr) {
-      record = NewBufferedRecord(n);
+      record = NewBufferedRecord(n, true);
       record->LoadFrom(bytes_of_slot);
     } else if (record->Reusable()) {
       record->LoadFrom(bytes_of_slot);

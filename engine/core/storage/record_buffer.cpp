@@ -43,6 +43,8 @@ void TRecord::Clear(bool new_record) {
 void TRecord::LoadFrom(std::uint8_t* slot) {
   if (data_file_->IsEncrypted()) UnscrambleBlock(slot, size_, kRecordScrambleKey);
   std::memcpy(buffer_.data(), slot, size_);
+  // A recycled buffer keeps nothing of its former record past Size.
+  if (buffer_.size() > size_) std::fill(buffer_.begin() + size_, buffer_.end(), std::uint8_t{0});
   if (GetRecordStatus(buffer_) == kRecordActive) SetRecordLink(buffer_, record_no_);
   SetModified(false);
 }
