@@ -32,6 +32,7 @@ void TRecordsBitmap::SetRecordCount(std::int32_t n) {
     bits_.shrink_to_fit();
     record_count_ = 0;
     word_count_ = 0;
+    lo_ = hi_ = 0;
     return;
   }
   const std::int32_t words = (n + 31) / 32;
@@ -60,6 +61,22 @@ void TRecordsBitmap::ClearRecords(std::int32_t first, std::int32_t last) {
   bits_[last_word] &= ~BitsUpTo(BitOf(last));
 }
 
+void TRecordsBitmap::Widen(std::int32_t a, std::int32_t b) {
+  if (a >= b) return;
+  if (lo_ >= hi_) {
+    lo_ = a;
+    hi_ = b;
+  } else {
+    lo_ = std::min(lo_, a);
+    hi_ = std::max(hi_, b);
+  }
+}
+
+void TRecordsBitmap::Trim() {
+  while (lo_ < hi_ && bits_[lo_] == 0) ++lo_;
+  while (hi_ > lo_ && bits_[hi_ - 1] == 0) --hi_;
+}
+
 void TRecordsBitmap::CheckRecord(std::int32_t r) const {
   if (r < 1 || r > record_count_) {
     throw std::out_of_range("record bitmap: record " + std::to_string(r) + " outside 1.." +
@@ -81,12 +98,24 @@ bool TRecordsBitmap::IsSet(std::int32_t r) const {
 
 void TRecordsBitmap::SetBit(std::int32_t r) {
   CheckRecord(r);
-  bits_[WordOf(r)] |= 1u << BitOf(r);
+  const std::int32_t w = WordOf(r);
+  bits_[w] |= 1u << BitOf(r);
+  Widen(w, w + 1);
 }
 
 void TRecordsBitmap::ClearBit(std::int32_t r) {
   CheckRecord(r);
-  bits_[WordOf(r)] &= ~(1u << BitOf(r));
+  const std::int32_t w = WordOf(r);
+  bits_[w] &= ~(1u << BitOf(r));
+  // Only an emptied end word narrows the range here: a full trim could walk
+  // a long empty stretch on every clear.
+  if (bits_[w] == 0) {
+    if (w == lo_) {
+      ++lo_;
+    } else if (w == hi_ - 1) {
+      --hi_;
+    }
+  }
 }
 
 std::int32_t TRecordsBitmap::CountSet() const { return CountSetBefore(record_count_ + 1); }
@@ -96,7 +125,8 @@ std::int32_t TRecordsBitmap::CountSetBefore(std::int32_t r) const {
   if (last < 1) return 0;
   const std::int32_t last_word = WordOf(last);
   std::int32_t count = 0;
-  for (std::int32_t w = 0; w < last_word; ++w) {
+  const std::int32_t full_end = std::min(last_word, hi_);
+  for (std::int32_t w = lo_; w < full_end; ++w) {
     const std::uint32_t word = bits_[w];
     if (word == kAllOnes) {
       count += 32;
@@ -110,8 +140,9 @@ std::int32_t TRecordsBitmap::CountSetBefore(std::int32_t r) const {
 bool TRecordsBitmap::FindNext(std::int32_t& p, std::int32_t c, std::int32_t& k) const {
   if (c <= 0) return true;
   std::int32_t passed = 0;
-  std::int64_t r = std::max<std::int64_t>(p, 0) + 1;
-  while (r <= record_count_) {
+  std::int64_t r = std::max<std::int64_t>({p, 0, static_cast<std::int64_t>(lo_) * 32}) + 1;
+  const std::int64_t end = std::min<std::int64_t>(record_count_, static_cast<std::int64_t>(hi_) * 32);
+  while (r <= end) {
     const std::int32_t w = WordOf(r);
     const unsigned b = BitOf(r);
     const std::uint32_t word = ValidBitsOfWord(w) & (kAllOnes << b);
@@ -135,8 +166,10 @@ bool TRecordsBitmap::FindNext(std::int32_t& p, std::int32_t c, std::int32_t& k) 
 bool TRecordsBitmap::FindPrior(std::int32_t& p, std::int32_t c, std::int32_t& k) const {
   if (c <= 0) return true;
   std::int32_t passed = 0;
-  std::int64_t r = std::min<std::int64_t>(static_cast<std::int64_t>(p) - 1, record_count_);
-  while (r >= 1) {
+  std::int64_t r = std::min<std::int64_t>(
+      {static_cast<std::int64_t>(p) - 1, record_count_, static_cast<std::int64_t>(hi_) * 32});
+  const std::int64_t first = static_cast<std::int64_t>(lo_) * 32 + 1;
+  while (r >= first) {
     const std::int32_t w = WordOf(r);
     const unsigned b = BitOf(r);
     const std::uint32_t word = ValidBitsOfWord(w) & BitsUpTo(b);
@@ -158,27 +191,53 @@ bool TRecordsBitmap::FindPrior(std::int32_t& p, std::int32_t c, std::int32_t& k)
 }
 
 void TRecordsBitmap::AndWith(const TRecordsBitmap& other) {
-  for (std::int32_t w = 0; w < word_count_; ++w) bits_[w] &= other.ValidBitsOfWord(w);
+  const std::int32_t end = std::min(hi_, word_count_);
+  for (std::int32_t w = lo_; w < end; ++w) bits_[w] &= other.ValidBitsOfWord(w);
+  Trim();
 }
 
 void TRecordsBitmap::OrWith(const TRecordsBitmap& other) {
-  const std::int32_t words = std::min(word_count_, other.word_count_);
-  for (std::int32_t w = 0; w < words; ++w) bits_[w] |= other.ValidBitsOfWord(w);
+  const std::int32_t end = std::min({word_count_, other.word_count_, other.hi_});
+  for (std::int32_t w = other.lo_; w < end; ++w) bits_[w] |= other.ValidBitsOfWord(w);
+  Widen(other.lo_, end);
 }
 
 void TRecordsBitmap::Invert() {
   for (std::int32_t w = 0; w < word_count_; ++w) bits_[w] = ~bits_[w];
+  Widen(0, word_count_);
+  Trim();
 }
 
-void TRecordsBitmap::ClearAll() { std::fill(bits_.begin(), bits_.end(), 0u); }
+void TRecordsBitmap::ClearAll() {
+  std::fill(bits_.begin(), bits_.end(), 0u);
+  lo_ = hi_ = 0;
+}
 
-void TRecordsBitmap::SetAll() { std::fill(bits_.begin(), bits_.end(), kAllOnes); }
+void TRecordsBitmap::SetAll() {
+  std::fill(bits_.begin(), bits_.end(), kAllOnes);
+  lo_ = 0;
+  hi_ = static_cast<std::int32_t>(bits_.size());
+}
 
 void TRecordsBitmap::Assign(const TRecordsBitmap& other) {
   if (&other == this) return;
   if (bits_.size() < other.bits_.size()) bits_.resize(other.bits_.size(), 0);
   SetRecordCount(other.record_count_);
-  std::copy(other.bits_.begin(), other.bits_.end(), bits_.begin());
+  // The other's words outside its range are zero: clear ours within its
+  // allocation and copy its range. Our words beyond its allocation keep their
+  // values, as a whole copy would leave them.
+  const std::int32_t n = static_cast<std::int32_t>(other.bits_.size());
+  const std::int32_t clear_end = std::min(hi_, n);
+  if (lo_ < clear_end) std::fill(bits_.begin() + lo_, bits_.begin() + clear_end, 0u);
+  if (hi_ > n) {
+    lo_ = std::max(lo_, n);
+  } else {
+    lo_ = hi_ = 0;
+  }
+  if (other.lo_ < other.hi_) {
+    std::copy(other.bits_.begin() + other.lo_, other.bits_.begin() + other.hi_, bits_.begin() + other.lo_);
+  }
+  Widen(other.lo_, other.hi_);
 }
 
 }  // namespace engine

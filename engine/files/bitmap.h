@@ -69,10 +69,16 @@ class TRecordsBitmap {
   void CheckRecord(std::int32_t r) const;
   std::uint32_t ValidBitsOfWord(std::int32_t w) const;
   void ClearRecords(std::int32_t first, std::int32_t last);
+  // Takes words [a, b) into the range that may hold set bits.
+  void Widen(std::int32_t a, std::int32_t b);
+  // Drops the zero words at both ends of that range.
+  void Trim();
 
   std::vector<std::uint32_t> bits_;  // the allocation, in words
   std::int32_t record_count_ = 0;
   std::int32_t word_count_ = 0;
+  std::int32_t lo_ = 0;  // words outside [lo_, hi_) are zero (lo_ == hi_: all are)
+  std::int32_t hi_ = 0;
 };
 
 // Hands pooled bitmaps back to the process-wide pool when their owner lets go

@@ -129,6 +129,22 @@ std::int32_t TPhysicalFile::Read(std::int32_t /*id*/, void* buffer, std::int32_t
   return got;
 }
 
+// One pread at the offset, outside the object's lock: the lock orders the
+// shared position (not used here), the held-range list and the descriptor's
+// opening and closing. The caller's handle is open, so the descriptor was set
+// under the lock before that handle was handed out and is closed only once
+// the last handle closes: it stays the same for the whole read. Ordering
+// against this process's writes to the same bytes is the range locks' task,
+// as it is against other processes.
+std::int32_t TPhysicalFile::ReadAt(std::int32_t /*id*/, void* buffer, std::int32_t count, std::int64_t offset) {
+  const int handle = os_handle_;
+  if (handle < 0) {
+    SetLastOSError(EBADF);
+    return -1;
+  }
+  return ReadFileHandleAt(handle, buffer, count, offset);
+}
+
 std::int32_t TPhysicalFile::Write(std::int32_t /*id*/, const void* buffer, std::int32_t count) {
   TEngineLockHold hold(lock_);
   if (os_handle_ < 0) {

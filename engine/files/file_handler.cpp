@@ -134,6 +134,13 @@ std::int32_t TFileHandler::Read(void* buffer, std::int32_t count, bool accept_sh
   return got;
 }
 
+std::int32_t TFileHandler::ReadAt(std::int64_t offset, void* buffer, std::int32_t count, bool accept_short) {
+  if (!is_open_ || count < 0 || offset < 0 || (buffer == nullptr && count > 0)) RaiseFileError(ENGINE_READERR);
+  const std::int32_t got = file_object_->ReadAt(handle_id_, buffer, count, offset);
+  if (got != count && !accept_short) RaiseFileError(ENGINE_READERR);
+  return got;
+}
+
 std::int32_t TFileHandler::ReadHead(void* buffer, std::int32_t count) {
   if (!is_open_ || count < 0 || count > kFileHeadBytes || (buffer == nullptr && count > 0)) return -1;
   return file_object_->ReadHead(handle_id_, buffer, count);

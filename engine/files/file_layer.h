@@ -156,6 +156,10 @@ class TFileHandler {
   // (the change counters at the head of the table files are read at every
   // lock). Bytes another process cut off after the mapping read as zeros.
   std::int32_t ReadHead(void* buffer, std::int32_t count);
+  // Reads `count` bytes at `offset`, leaving the position where it is, as
+  // Read does otherwise (the same errors and `accept_short`). A disk file
+  // reads without taking the object's lock: no LockFile bracket is needed.
+  std::int32_t ReadAt(std::int64_t offset, void* buffer, std::int32_t count, bool accept_short = false);
   // Writes `count` bytes at the position; 0 bytes truncates or extends the
   // file there. 9218 when not open, on a negative count or a short write.
   virtual std::int32_t Write(const void* buffer, std::int32_t count);

@@ -98,6 +98,20 @@ std::int32_t TAbstractFile::ReadHead(std::int32_t id, void* buffer, std::int32_t
   return got;
 }
 
+// A memory file's buffer moves when a write grows it: the read stays inside
+// the object's lock.
+std::int32_t TAbstractFile::ReadAt(std::int32_t id, void* buffer, std::int32_t count, std::int64_t offset) {
+  TEngineLockHold hold(lock_);
+  const int index = FindHandle(id);
+  if (index < 0) return -1;
+  std::int64_t& position = handles_[static_cast<std::size_t>(index)].position;
+  const std::int64_t kept = position;
+  position = offset;
+  const std::int32_t got = Read(id, buffer, count);
+  position = kept;
+  return got;
+}
+
 std::int64_t TAbstractFile::Seek(std::int32_t id, int origin, std::int64_t offset) {
   TEngineLockHold hold(lock_);
   const int index = FindHandle(id);

@@ -86,6 +86,9 @@ class TAbstractFile {
   // Up to `count` bytes from offset 0, the handle's position untouched
   // (TFileHandler::ReadHead).
   virtual std::int32_t ReadHead(std::int32_t id, void* buffer, std::int32_t count);
+  // Up to `count` bytes from `offset`, the handle's position untouched
+  // (TFileHandler::ReadAt).
+  virtual std::int32_t ReadAt(std::int32_t id, void* buffer, std::int32_t count, std::int64_t offset);
   virtual bool Flush();
   virtual std::int64_t Seek(std::int32_t id, int origin, std::int64_t offset);
   virtual bool LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length);
@@ -204,6 +207,7 @@ class TPhysicalFile final : public TAbstractFile {
   std::int32_t Read(std::int32_t id, void* buffer, std::int32_t count) override;
   std::int32_t Write(std::int32_t id, const void* buffer, std::int32_t count) override;
   std::int32_t ReadHead(std::int32_t id, void* buffer, std::int32_t count) override;
+  std::int32_t ReadAt(std::int32_t id, void* buffer, std::int32_t count, std::int64_t offset) override;
   bool Flush() override;
   std::int64_t Seek(std::int32_t id, int origin, std::int64_t offset) override;
   bool LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length) override;

@@ -220,12 +220,7 @@ void TIndexFile::ReadPageBytes(std::size_t slot, std::uint32_t page_no) {
   // A page appended but not yet written may lie past the end of the file.
   const bool accept_short =
       table_.IsWritten() && (temporary || InMemory() || table_.TransactionLockHeld());
-  std::int32_t got;
-  {
-    TFileObjectLock hold = file.LockFile();
-    file.Seek(kSeekFromBeginning, IndexPageOffset(page_no));
-    got = file.Read(read_buffer_.data(), kIndexPageSize, accept_short);
-  }
+  const std::int32_t got = file.ReadAt(IndexPageOffset(page_no), read_buffer_.data(), kIndexPageSize, accept_short);
   if (got < 0) table_.Fail(ENGINE_READERR);
   if (got < static_cast<std::int32_t>(kIndexPageSize)) {
     std::memset(read_buffer_.data() + got, 0, kIndexPageSize - static_cast<std::size_t>(got));
