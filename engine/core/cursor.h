@@ -23,11 +23,12 @@
 //
 // This header is what the cursor's callers use. The local backend's own
 // helpers and state (the writes, key maintenance, the text index, the blob
-// support of the record operations, the index copy of maintenance) are
-// declared in local_cursor.h, an internal header; the members that stay on
-// the cursor behind this interface (the filter machinery, navigation
-// internals, the *Local forms the local backend reaches, the cursor's
-// shared state) are declared in local_cursor_members.inc, included into the
+// support of the record operations, the index copy of maintenance, the
+// walks through the current index's tree) are declared in local_cursor.h,
+// an internal header; the members that stay on the cursor behind this
+// interface (the filter machinery, the navigation steps built on the
+// walks, the *Local forms the local backend reaches, the cursor's shared
+// state) are declared in local_cursor_members.inc, included into the
 // class below. The members are grouped by concern; each concern has its own
 // source file:
 //   cursor_lifecycle.cpp    creation, settings, open, close, clone, refresh
@@ -48,7 +49,8 @@
 //                           backend's key maintenance
 //   cursor_range*.cpp       ranges and bookmarks
 //   cursor_indexes*.cpp     adding and removing indexes
-//   cursor_navigation*.cpp  first/last/next/prior, record numbers, counts
+//   cursor_navigation*.cpp  first/last/next/prior, record numbers, counts;
+//                           the local backend's walks through the tree
 //   cursor_fields*.cpp      field values, new records, validity checks,
 //                           statement read locks, small forwards
 //   cursor_records*.cpp     reading, appending, modifying, deleting records

@@ -23,6 +23,9 @@ namespace engine {
 
 namespace {
 
+using TLeafPlace = TLocalCursorBackend::TLeafPlace;
+using TWalkEnd = TLocalCursorBackend::TWalkEnd;
+
 constexpr std::uint16_t kTextWordStart = 3;
 constexpr std::uint16_t kTextWordEnd = 64;
 
@@ -99,28 +102,29 @@ bool TDataCursor::SeekKey(const std::uint8_t* key, bool nearest, bool keep_crack
   } else if (range_.active && CompareKeys(key, range_.end_key.data(), key_size) > 0) {
     GoLast();
   } else {
+    TLocalCursorBackend& local = Local();
     for (;;) {
       TLeafPlace place;
-      TWalkEnd end = SeekBound(key, true, place);
+      TWalkEnd end = local.SeekBound(key, true, place);
       if (end == TWalkEnd::kRestart) continue;
-      bool exact = end == TWalkEnd::kFound && CompareKeys(walk_leaf_->GetKey(place.entry), key, key_size) == 0;
-      bool in_view = end == TWalkEnd::kFound && WalkEntryInRange(place.entry);
-      if (in_view && !WalkEntryVisible(place.entry)) {
+      bool exact = end == TWalkEnd::kFound && CompareKeys(local.WalkLeaf().GetKey(place.entry), key, key_size) == 0;
+      bool in_view = end == TWalkEnd::kFound && local.WalkEntryInRange(place.entry);
+      if (in_view && !local.WalkEntryVisible(place.entry)) {
         // A hidden entry is not found; the nearest one is the next visible.
         exact = false;
         if (nearest) {
-          end = StepInView(true, place);
+          end = local.StepInView(true, place);
           if (end == TWalkEnd::kRestart) continue;
           in_view = end == TWalkEnd::kFound;
         }
       }
       if (exact && in_view) {
-        CommitWalk(place);
+        local.CommitWalk(place);
         position_.bof = false;
         position_.eof = false;
         found = true;
       } else if (nearest && in_view) {
-        CommitWalk(place);
+        local.CommitWalk(place);
         position_.bof = false;
         position_.eof = false;
       } else if (nearest) {

@@ -193,7 +193,6 @@ void TDataCursor::AttachTableLocal() {
 
 void TDataCursor::FinishOpenLocal() {
   position_.leaf = std::make_unique<TPage>();
-  walk_leaf_ = std::make_unique<TPage>();
   position_.entry = 0;
   position_.logical = 0;
   position_.physical_rec_no = 0;
@@ -263,7 +262,6 @@ void TDataCursor::CloseLocal(bool /*discard*/) {
   std::vector<std::uint8_t>().swap(range_.end_key);
   std::vector<std::uint8_t>().swap(record_buffer_);
   position_.leaf.reset();
-  walk_leaf_.reset();
   position_.entry = 0;
   position_.logical = 0;
   position_.physical_rec_no = 0;

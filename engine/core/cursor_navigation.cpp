@@ -18,6 +18,11 @@
 
 namespace engine {
 
+namespace {
+using TLeafPlace = TLocalCursorBackend::TLeafPlace;
+using TWalkEnd = TLocalCursorBackend::TWalkEnd;
+}  // namespace
+
 // ---- Internal moves ----------------------------------------------------------------------
 
 void TDataCursor::SetNoRecord() {
@@ -53,29 +58,30 @@ void TDataCursor::GoEdge(bool first) {
     return;
   }
   const std::uint16_t key_size = index_.desc.KeySize;
+  TLocalCursorBackend& local = Local();
   for (;;) {
     TLeafPlace place;
     TWalkEnd end = TWalkEnd::kNone;
     if (range_.active) {
-      end = SeekBound(first ? range_.start_key.data() : range_.end_key.data(), first, place);
+      end = local.SeekBound(first ? range_.start_key.data() : range_.end_key.data(), first, place);
       // The bound of the other end closes an empty range.
       if (end == TWalkEnd::kFound) {
-        const std::uint8_t* key = walk_leaf_->GetKey(place.entry);
+        const std::uint8_t* key = local.WalkLeaf().GetKey(place.entry);
         if (first ? CompareKeys(key, range_.end_key.data(), key_size) > 0
                   : CompareKeys(key, range_.start_key.data(), key_size) < 0) {
           end = TWalkEnd::kNone;
         }
       }
     } else {
-      end = DescendEdge(first, place);
+      end = local.DescendEdge(first, place);
     }
-    if (end == TWalkEnd::kFound && !WalkEntryVisible(place.entry)) end = StepInView(first, place);
+    if (end == TWalkEnd::kFound && !local.WalkEntryVisible(place.entry)) end = local.StepInView(first, place);
     if (end == TWalkEnd::kRestart) continue;
     if (end == TWalkEnd::kNone) {
       SetNoRecord();
       return;
     }
-    CommitWalk(place);
+    local.CommitWalk(place);
     position_.bof = false;
     position_.eof = false;
     return;
@@ -125,6 +131,7 @@ void TDataCursor::MoveIndexOrder(std::int32_t count) {
   const bool forward = count > 0;
   const std::int32_t steps = forward ? count : -count;
   TIndexFile& file = IndexFile();
+  TLocalCursorBackend& local = Local();
   for (;;) {
     const std::uint32_t page_no = position_.leaf ? position_.leaf->PageNo() : 0;
     if (page_no == 0 || position_.entry < 1) {
@@ -148,18 +155,18 @@ void TDataCursor::MoveIndexOrder(std::int32_t count) {
         // The page left the tree meanwhile: find the entry again by its key.
         page.Release();
         TKeyBuffer key;
-        Local().GetCurrentKey(key);
+        local.GetCurrentKey(key);
         SeekKey(key, true, false);
         if (position_.bof && position_.eof) return;
         continue;
       }
-      walk_leaf_->Assign(*page);
+      local.WalkLeaf().Assign(*page);
     }
-    TLeafPlace place{std::clamp(position_.entry, 1, walk_leaf_->EntryCount()), position_.logical};
+    TLeafPlace place{std::clamp(position_.entry, 1, local.WalkLeaf().EntryCount()), position_.logical};
     bool restart = false;
     for (std::int32_t i = 0; i < steps; ++i) {
       const std::int32_t before = place.logical;
-      const TWalkEnd step = StepInView(forward, place);
+      const TWalkEnd step = local.StepInView(forward, place);
       if (step == TWalkEnd::kRestart) {
         restart = true;
         break;
@@ -167,7 +174,7 @@ void TDataCursor::MoveIndexOrder(std::int32_t count) {
       if (step == TWalkEnd::kFound) continue;
       // Ran off the view: stand on its last (first) entry with EOF (BOF).
       if (place.logical != before) {
-        const TWalkEnd back = StepInView(!forward, place);
+        const TWalkEnd back = local.StepInView(!forward, place);
         if (back == TWalkEnd::kRestart) {
           restart = true;
           break;
@@ -177,13 +184,13 @@ void TDataCursor::MoveIndexOrder(std::int32_t count) {
           return;
         }
       }
-      CommitWalk(place);
+      local.CommitWalk(place);
       position_.bof = !forward;
       position_.eof = forward;
       return;
     }
     if (restart) continue;
-    CommitWalk(place);
+    local.CommitWalk(place);
     position_.bof = false;
     position_.eof = false;
     return;

@@ -9,11 +9,17 @@
 #include <algorithm>
 
 #include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 
 namespace engine {
+
+namespace {
+using TLeafPlace = TLocalCursorBackend::TLeafPlace;
+using TWalkEnd = TLocalCursorBackend::TWalkEnd;
+}  // namespace
 
 // ---- Numbers and counts ---------------------------------------------------------------------
 
@@ -101,11 +107,12 @@ void TDataCursor::SeekRecordNumber(std::int32_t record_number) {
       return;
     }
   }
+  TLocalCursorBackend& local = Local();
   for (;;) {
     TLeafPlace place;
-    TWalkEnd end = DescendToPosition(range_.start + record_number - 1, place);
-    if (end == TWalkEnd::kFound && !WalkEntryVisible(place.entry)) {
-      end = StepInView(true, place);
+    TWalkEnd end = local.DescendToPosition(range_.start + record_number - 1, place);
+    if (end == TWalkEnd::kFound && !local.WalkEntryVisible(place.entry)) {
+      end = local.StepInView(true, place);
       if (end == TWalkEnd::kNone) {
         GoLast();
         if (!(position_.bof && position_.eof)) position_.eof = true;
@@ -114,7 +121,7 @@ void TDataCursor::SeekRecordNumber(std::int32_t record_number) {
     }
     if (end == TWalkEnd::kRestart) continue;
     if (end == TWalkEnd::kNone) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
-    CommitWalk(place);
+    local.CommitWalk(place);
     position_.bof = false;
     position_.eof = false;
     return;

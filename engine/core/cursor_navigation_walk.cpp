@@ -1,7 +1,7 @@
-// TDataCursor: the walks through the tree of the current index that
-// navigation is made of.
+// TLocalCursorBackend: the walks through the tree of the cursor's current
+// index that navigation is made of.
 //
-// A walk fills the cursor's second page copy (walk_leaf_) and hands it over
+// A walk fills the backend's second page copy (walk_leaf_) and hands it over
 // to the position (CommitWalk) only when it ends, so a walk that must start
 // again because another user changed the table leaves the position as the
 // re-synchronisation made it. Descents take one page per level from the
@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 #include "engine/core/storage/index_tree.h"
@@ -30,26 +31,28 @@ bool FitsTree(const TPage& page, std::uint8_t slot) {
 
 }  // namespace
 
-bool TDataCursor::LoadWalkLeaf(std::uint32_t page_no) {
-  TIndexFile& file = IndexFile();
-  TPage* page = file.GetPage(index_.number, page_no, this);
+bool TLocalCursorBackend::LoadWalkLeaf(std::uint32_t page_no) {
+  TIndexFile& file = cursor_.IndexFile();
+  TPage* page = file.GetPage(cursor_.index_.number, page_no, &cursor_);
   if (page == nullptr) return false;
   TPagePin pin(file, page);
-  if (!FitsTree(*page, index_.number) || !page->IsLeaf()) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+  if (!FitsTree(*page, cursor_.index_.number) || !page->IsLeaf())
+    cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
   walk_leaf_->Assign(*page);
   return true;
 }
 
-TDataCursor::TWalkEnd TDataCursor::DescendEdge(bool first, TLeafPlace& place) {
-  TIndexFile& file = IndexFile();
-  std::uint32_t page_no = file.GetRootPage(index_.number);
+TLocalCursorBackend::TWalkEnd TLocalCursorBackend::DescendEdge(bool first, TLeafPlace& place) {
+  TIndexFile& file = cursor_.IndexFile();
+  std::uint32_t page_no = file.GetRootPage(cursor_.index_.number);
   if (page_no == 0) return TWalkEnd::kNone;
   std::int64_t before = 0;
   for (int depth = 1; depth <= kMaxTreeDepth; ++depth) {
-    TPage* raw = file.GetPage(index_.number, page_no, this);
+    TPage* raw = file.GetPage(cursor_.index_.number, page_no, &cursor_);
     if (raw == nullptr) return TWalkEnd::kRestart;
     TPagePin page(file, raw);
-    if (!FitsTree(*page, index_.number)) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+    if (!FitsTree(*page, cursor_.index_.number))
+      cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
     const int count = page->EntryCount();
     if (page->IsLeaf()) {
       if (count == 0) return TWalkEnd::kNone;
@@ -61,22 +64,24 @@ TDataCursor::TWalkEnd TDataCursor::DescendEdge(bool first, TLeafPlace& place) {
     const int entry = first ? 1 : count;
     before += page->CountBefore(entry);
     page_no = page->GetPointer(entry);
-    if (page_no == 0) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+    if (page_no == 0) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
   }
-  Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+  cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
 }
 
-TDataCursor::TWalkEnd TDataCursor::DescendToPosition(std::int32_t logical, TLeafPlace& place) {
+TLocalCursorBackend::TWalkEnd TLocalCursorBackend::DescendToPosition(std::int32_t logical,
+                                                                     TLeafPlace& place) {
   if (logical < 1) return TWalkEnd::kNone;
-  TIndexFile& file = IndexFile();
-  std::uint32_t page_no = file.GetRootPage(index_.number);
+  TIndexFile& file = cursor_.IndexFile();
+  std::uint32_t page_no = file.GetRootPage(cursor_.index_.number);
   if (page_no == 0) return TWalkEnd::kNone;
   std::int64_t remaining = logical - 1;  // entries before the one wanted
   for (int depth = 1; depth <= kMaxTreeDepth; ++depth) {
-    TPage* raw = file.GetPage(index_.number, page_no, this);
+    TPage* raw = file.GetPage(cursor_.index_.number, page_no, &cursor_);
     if (raw == nullptr) return TWalkEnd::kRestart;
     TPagePin page(file, raw);
-    if (!FitsTree(*page, index_.number)) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+    if (!FitsTree(*page, cursor_.index_.number))
+      cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
     const int count = page->EntryCount();
     if (page->IsLeaf()) {
       if (remaining >= count) return TWalkEnd::kNone;
@@ -104,20 +109,21 @@ TDataCursor::TWalkEnd TDataCursor::DescendToPosition(std::int32_t logical, TLeaf
     }
     if (entry > count) return TWalkEnd::kNone;
     page_no = page->GetPointer(entry);
-    if (page_no == 0) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+    if (page_no == 0) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
   }
-  Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+  cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
 }
 
-TDataCursor::TWalkEnd TDataCursor::SeekBound(const std::uint8_t* key, bool lower, TLeafPlace& place) {
-  const TTreeSeek seek = TreeSeek(IndexFile(), *this, index_.number, key, lower);
+TLocalCursorBackend::TWalkEnd TLocalCursorBackend::SeekBound(const std::uint8_t* key, bool lower,
+                                                             TLeafPlace& place) {
+  const TTreeSeek seek = TreeSeek(cursor_.IndexFile(), cursor_, cursor_.index_.number, key, lower);
   if (seek.walk == TTreeWalk::kRestart) return TWalkEnd::kRestart;
   if (seek.page == 0) return TWalkEnd::kNone;
   if (!LoadWalkLeaf(seek.page)) return TWalkEnd::kRestart;
   if (walk_leaf_->EntryCount() == 0) return TWalkEnd::kNone;
   place.entry = seek.entry;
   place.logical = static_cast<std::int32_t>(seek.before + 1);
-  const int c = CompareKeys(walk_leaf_->GetKey(place.entry), key, index_.desc.KeySize);
+  const int c = cursor_.CompareKeys(walk_leaf_->GetKey(place.entry), key, cursor_.index_.desc.KeySize);
   // The descent ends in the leaf whose first key is not above the key: the
   // bound may be the first entry of the next leaf (or the last of the prior).
   if (lower && c < 0) return StepEntry(true, place);
@@ -125,7 +131,7 @@ TDataCursor::TWalkEnd TDataCursor::SeekBound(const std::uint8_t* key, bool lower
   return TWalkEnd::kFound;
 }
 
-TDataCursor::TWalkEnd TDataCursor::StepEntry(bool forward, TLeafPlace& place) {
+TLocalCursorBackend::TWalkEnd TLocalCursorBackend::StepEntry(bool forward, TLeafPlace& place) {
   TPage& leaf = *walk_leaf_;
   if (forward) {
     if (place.entry < leaf.EntryCount()) {
@@ -136,7 +142,7 @@ TDataCursor::TWalkEnd TDataCursor::StepEntry(bool forward, TLeafPlace& place) {
     const std::uint32_t next = leaf.NextPage();
     if (next == 0) return TWalkEnd::kNone;
     if (!LoadWalkLeaf(next)) return TWalkEnd::kRestart;
-    if (walk_leaf_->EntryCount() == 0) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+    if (walk_leaf_->EntryCount() == 0) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
     place.entry = 1;
     ++place.logical;
     return TWalkEnd::kFound;
@@ -149,29 +155,31 @@ TDataCursor::TWalkEnd TDataCursor::StepEntry(bool forward, TLeafPlace& place) {
   const std::uint32_t prior = leaf.PrevPage();
   if (prior == 0) return TWalkEnd::kNone;
   if (!LoadWalkLeaf(prior)) return TWalkEnd::kRestart;
-  if (walk_leaf_->EntryCount() == 0) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+  if (walk_leaf_->EntryCount() == 0) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
   place.entry = walk_leaf_->EntryCount();
   --place.logical;
   return TWalkEnd::kFound;
 }
 
-bool TDataCursor::RecordVisible(std::int32_t record_no) const {
-  const TRecordsBitmap* visible = visible_records_.get();
-  return visible != nullptr && record_no >= 1 && record_no <= visible->RecordCount() && visible->IsSet(record_no);
+bool TLocalCursorBackend::RecordVisible(std::int32_t record_no) const {
+  const TRecordsBitmap* visible = cursor_.visible_records_.get();
+  return visible != nullptr && record_no >= 1 && record_no <= visible->RecordCount() &&
+         visible->IsSet(record_no);
 }
 
-bool TDataCursor::WalkEntryVisible(int entry) const {
-  return !bitmap_mode_ || RecordVisible(static_cast<std::int32_t>(walk_leaf_->GetPointer(entry)));
+bool TLocalCursorBackend::WalkEntryVisible(int entry) const {
+  return !cursor_.bitmap_mode_ || RecordVisible(static_cast<std::int32_t>(walk_leaf_->GetPointer(entry)));
 }
 
-bool TDataCursor::WalkEntryInRange(int entry) const {
-  if (!range_.active) return true;
+bool TLocalCursorBackend::WalkEntryInRange(int entry) const {
+  if (!cursor_.range_.active) return true;
   const std::uint8_t* key = walk_leaf_->GetKey(entry);
-  const std::uint16_t size = index_.desc.KeySize;
-  return CompareKeys(key, range_.start_key.data(), size) >= 0 && CompareKeys(key, range_.end_key.data(), size) <= 0;
+  const std::uint16_t size = cursor_.index_.desc.KeySize;
+  return cursor_.CompareKeys(key, cursor_.range_.start_key.data(), size) >= 0 &&
+         cursor_.CompareKeys(key, cursor_.range_.end_key.data(), size) <= 0;
 }
 
-TDataCursor::TWalkEnd TDataCursor::StepInView(bool forward, TLeafPlace& place) {
+TLocalCursorBackend::TWalkEnd TLocalCursorBackend::StepInView(bool forward, TLeafPlace& place) {
   for (;;) {
     const TWalkEnd step = StepEntry(forward, place);
     if (step != TWalkEnd::kFound) return step;
@@ -180,11 +188,12 @@ TDataCursor::TWalkEnd TDataCursor::StepInView(bool forward, TLeafPlace& place) {
   }
 }
 
-void TDataCursor::CommitWalk(const TLeafPlace& place) {
-  std::swap(position_.leaf, walk_leaf_);
-  position_.entry = place.entry;
-  position_.logical = place.logical;
-  position_.physical_rec_no = static_cast<std::int32_t>(position_.leaf->GetPointer(place.entry));
+void TLocalCursorBackend::CommitWalk(const TLeafPlace& place) {
+  std::swap(cursor_.position_.leaf, walk_leaf_);
+  cursor_.position_.entry = place.entry;
+  cursor_.position_.logical = place.logical;
+  cursor_.position_.physical_rec_no =
+      static_cast<std::int32_t>(cursor_.position_.leaf->GetPointer(place.entry));
 }
 
 }  // namespace engine

@@ -18,11 +18,17 @@
 
 #include "engine/base/flag_scope.h"
 #include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/cursor_backend.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 
 namespace engine {
+
+namespace {
+using TLeafPlace = TLocalCursorBackend::TLeafPlace;
+using TWalkEnd = TLocalCursorBackend::TWalkEnd;
+}  // namespace
 
 // ---- Ranges ---------------------------------------------------------------------------------
 
@@ -92,12 +98,13 @@ void TDataCursor::ComputeRangeBounds() {
     range_.end = 0;
     return;
   }
+  TLocalCursorBackend& local = Local();
   for (;;) {
     TLeafPlace first;
-    const TWalkEnd lower = SeekBound(range_.start_key.data(), true, first);
+    const TWalkEnd lower = local.SeekBound(range_.start_key.data(), true, first);
     if (lower == TWalkEnd::kRestart) continue;
     TLeafPlace last;
-    const TWalkEnd upper = SeekBound(range_.end_key.data(), false, last);
+    const TWalkEnd upper = local.SeekBound(range_.end_key.data(), false, last);
     if (upper == TWalkEnd::kRestart) continue;
     range_.start = lower == TWalkEnd::kFound ? first.logical : 0;
     range_.end = upper == TWalkEnd::kFound ? last.logical : 0;

@@ -20,8 +20,14 @@ TLocalCursorBackend& TDataCursor::Local() const { return TLocalCursorBackend::Of
 void TLocalCursorBackend::Create(bool /*no_create*/) { cursor_.CreateRecordSets(); }
 void TLocalCursorBackend::Destroy() noexcept {}
 void TLocalCursorBackend::AttachTable(bool /*already_open*/) { cursor_.AttachTableLocal(); }
-void TLocalCursorBackend::FinishOpen() { cursor_.FinishOpenLocal(); }
-void TLocalCursorBackend::DetachTable(bool discard) { cursor_.CloseLocal(discard); }
+void TLocalCursorBackend::FinishOpen() {
+  walk_leaf_ = std::make_unique<TPage>();
+  cursor_.FinishOpenLocal();
+}
+void TLocalCursorBackend::DetachTable(bool discard) {
+  walk_leaf_.reset();
+  cursor_.CloseLocal(discard);
+}
 std::unique_ptr<TDataCursor> TLocalCursorBackend::Clone() { return cursor_.CloneLocal(); }
 void TLocalCursorBackend::Refresh() { cursor_.RefreshLocal(); }
 // The records carry the values to keep; nothing to tell anyone.

@@ -9,7 +9,8 @@
 // (cursor_blobs.cpp), the index copy of maintenance
 // (maintenance/restructure.cpp), and the writes: their bracket, checks and
 // steps with the state that undoes a failed one (cursor_write.cpp,
-// cursor_records_write.cpp). They work on the cursor's shared state
+// cursor_records_write.cpp), and the walks through the current index's
+// tree that navigation is made of (cursor_navigation_walk.cpp). They work on the cursor's shared state
 // (current index, position, record and blob buffers), which stays on the
 // cursor. The rest of the local work is still the cursor's *Local members
 // and the helpers of cursor_*.cpp, which the interface below reaches.
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +84,30 @@ class TLocalCursorBackend final : public TCursorBackend {
   // After a foreign change: saves the counters, refreshes the record sets
   // and puts the cursor back on the record it stood on.
   void ResyncToBookmark();
+
+  // ---- Walks through the current index's tree (cursor_navigation_walk.cpp) ----
+  // A place in the walk leaf: entry and logical position.
+  struct TLeafPlace {
+    int entry = 0;
+    std::int32_t logical = 0;
+  };
+  // How a walk through the tree ended.
+  enum class TWalkEnd { kFound, kNone, kRestart };
+  // Lower bound: the first entry not below `key`; else the last entry not
+  // above it. kNone when there is no such entry.
+  TWalkEnd SeekBound(const std::uint8_t* key, bool lower, TLeafPlace& place);
+  // The first or last entry of the whole index.
+  TWalkEnd DescendEdge(bool first, TLeafPlace& place);
+  // The entry at logical position `logical` (1-based in the whole index).
+  TWalkEnd DescendToPosition(std::int32_t logical, TLeafPlace& place);
+  // One step of the view: hidden entries skipped, the range checked.
+  TWalkEnd StepInView(bool forward, TLeafPlace& place);
+  bool WalkEntryVisible(int entry) const;
+  bool WalkEntryInRange(int entry) const;
+  // The walk leaf becomes the cursor's page copy at `place`.
+  void CommitWalk(const TLeafPlace& place);
+  // The page copy walks fill (while the cursor is open).
+  TPage& WalkLeaf() const { return *walk_leaf_; }
 
   // ---- Index copy and rebuild support of maintenance (restructure.cpp) ----
   // Writes the buffers and copies the index file to "<table>.IBK" (exclusive,
@@ -174,6 +200,14 @@ class TLocalCursorBackend final : public TCursorBackend {
   void StandOnWrittenRecord();
   void SaveBlobWriteStates();
 
+  // ---- Walks (cursor_navigation_walk.cpp) ----
+  // The walk leaf becomes a copy of page `page_no` of the current index;
+  // false when the table changed under the cursor (walk again).
+  bool LoadWalkLeaf(std::uint32_t page_no);
+  // One entry on through the walk leaf, crossing to the linked neighbour.
+  TWalkEnd StepEntry(bool forward, TLeafPlace& place);
+  bool RecordVisible(std::int32_t record_no) const;
+
   // ---- Text index (cursor_text_index.cpp) ----
   // The String and Memo fields the text index covers, in its order; none
   // when the table has no text index fields. Makes the text index current.
@@ -190,6 +224,11 @@ class TLocalCursorBackend final : public TCursorBackend {
   bool ReadMemoText(const TEngineFieldDesc& field, std::uint8_t* record, std::string& text);
 
   TDataCursor& cursor_;
+
+  // Second page copy: walks fill it and swap it with the position's leaf
+  // copy only when they end, so a walk that restarts leaves the position
+  // untouched. Made by FinishOpen, freed by DetachTable.
+  std::unique_ptr<TPage> walk_leaf_;
 
   // ---- State of the writes ----
   // Scratch keys of the writes (no allocation per write).
