@@ -298,16 +298,11 @@ TEngineErrorCode TDataCursor::GetBlobSize(std::uint16_t field, std::uint8_t* rec
 // ---- Support of the record operations (the local backend) -----------------------------------
 
 void TLocalCursorBackend::FreeNewRecordBlobs(std::uint8_t* record) {
-  for (std::size_t position = 1; position <= cursor_.field_defs_.size(); ++position) {
-    const TEngineFieldDesc& definition = cursor_.field_defs_[position - 1];
-    if (definition.DataType != dtBlob || record[definition.Offset] != 1) continue;
-    if (GetBlobReference(definition, record) >= 0) continue;
-    const std::uint16_t field =
-        cursor_.restructuring_ ? definition.FieldNo : static_cast<std::uint16_t>(position);
+  cursor_.ForEachUnplacedBlob(record, [&](std::uint16_t field, const TEngineFieldDesc& definition) {
     if (const TEngineErrorCode result = cursor_.FreeBlob(field, record, false, true); result != 0) {
       cursor_.Fail(result, {.field = GetShortString(definition.Name)});
     }
-  }
+  });
 }
 
 void TLocalCursorBackend::ClearRecordBlobs(std::uint8_t* record) {

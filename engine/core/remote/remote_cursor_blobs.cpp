@@ -158,19 +158,14 @@ TEngineErrorCode TRemoteCursorBackend::RemoteOpenBlob(const TEngineFieldDesc& de
 }
 
 void TRemoteCursorBackend::RemoteOpenServerBlobs(std::uint8_t* record) {
-  for (std::size_t position = 1; position <= cursor_.field_defs_.size(); ++position) {
-    const TEngineFieldDesc& definition = cursor_.field_defs_[position - 1];
-    if (definition.DataType != dtBlob || record[definition.Offset] != 1) continue;
-    if (GetBlobReference(definition, record) >= 0) continue;
-    const std::uint16_t field =
-        cursor_.restructuring_ ? definition.FieldNo : static_cast<std::uint16_t>(position);
+  cursor_.ForEachUnplacedBlob(record, [&](std::uint16_t field, const TEngineFieldDesc& definition) {
     std::int32_t size = 0;
     if (const TEngineErrorCode result =
             cursor_.OpenBlob(field, record, kBlobModeWrite, false, true, size, /*server_opened=*/true);
         result != 0) {
       cursor_.Fail(result, {.field = GetShortString(definition.Name)});
     }
-  }
+  });
 }
 
 TEngineErrorCode TRemoteCursorBackend::RemoteFreeBlob(std::uint16_t field, std::uint8_t* record, bool by_table,
