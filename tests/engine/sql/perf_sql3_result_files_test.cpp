@@ -14,6 +14,7 @@
 #include "engine/sql/statement.h"
 #include "tests/engine/core/storage/storage_fixture.h"
 #include "tests/engine/sql/acceptance/sqltest_format.h"
+#include "tests/engine/sql/sql_database_fixture.h"
 
 namespace engine::perf_sql3_result_files_test {
 namespace {
@@ -24,24 +25,15 @@ std::vector<std::string> MemoryFiles() {
   return files;
 }
 
-class PerfSql3ResultFilesTest : public ::testing::Test {
+class PerfSql3ResultFilesTest : public sql_testing::TSqlDatabaseTest {
  protected:
+  PerfSql3ResultFilesTest() : TSqlDatabaseTest("perf_sql3") {}
   void SetUp() override {
-    ASSERT_TRUE(dir_.Ok());
-    InitializeSupportLibrary();
-    session_ = std::make_unique<TDataSession>();
-    database_ = session_->OpenDirectory("FLOTA", dir_.Path() + "/");
+    TSqlDatabaseTest::SetUp();
+    if (HasFatalFailure()) return;
     sql_testing::BuildFixture(
         *database_, sql_testing::LoadSqlTestFile(sql_testing::AcceptanceDir() / "fleet.sqltest").tables);
   }
-  void TearDown() override {
-    session_.reset();
-    FinalizeSupportLibrary();
-  }
-
-  storage_testing::TempDir dir_{"perf_sql3"};
-  std::unique_ptr<TDataSession> session_;
-  TDataDirectory* database_ = nullptr;
 };
 
 TEST_F(PerfSql3ResultFilesTest, HeldResultsKeepTheirOwnRowsAndLeaveNoFiles) {

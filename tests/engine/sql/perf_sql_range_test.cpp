@@ -22,6 +22,7 @@
 #include "engine/sql/statement.h"
 #include "tests/engine/core/storage/storage_fixture.h"
 #include "tests/engine/sql/acceptance/sqltest_format.h"
+#include "tests/engine/sql/sql_database_fixture.h"
 
 namespace engine::perf_sql_range_test {
 namespace {
@@ -39,13 +40,12 @@ std::optional<double> CosteOf(int n) {
   return ((n * 37) % 1000) / 2.0;
 }
 
-class PerfSqlRangeTest : public ::testing::Test {
+class PerfSqlRangeTest : public sql_testing::TSqlDatabaseTest {
  protected:
+  PerfSqlRangeTest() : TSqlDatabaseTest("perf_sql_range") {}
   void SetUp() override {
-    ASSERT_TRUE(dir_.Ok());
-    InitializeSupportLibrary();
-    session_ = std::make_unique<TDataSession>();
-    database_ = session_->OpenDirectory("FLOTA", dir_.Path() + "/");
+    TSqlDatabaseTest::SetUp();
+    if (HasFatalFailure()) return;
     sql_testing::TSqlTestTable table{"Partes", {}, {}};
     table.params.fields = {sql_testing::FieldOfType(1, "CODIGO", "autoinc", 0),
                            sql_testing::FieldOfType(2, "KM", "integer", 0),
@@ -59,10 +59,6 @@ class PerfSqlRangeTest : public ::testing::Test {
                            (coste ? std::to_string(*coste) : ""));
     }
     sql_testing::BuildFixture(*database_, {table});
-  }
-  void TearDown() override {
-    session_.reset();
-    FinalizeSupportLibrary();
   }
 
   // The CODIGO values of the result.
@@ -87,10 +83,6 @@ class PerfSqlRangeTest : public ::testing::Test {
     }
     return codes;
   }
-
-  storage_testing::TempDir dir_{"perf_sql_range"};
-  std::unique_ptr<TDataSession> session_;
-  TDataDirectory* database_ = nullptr;
 };
 
 TEST_F(PerfSqlRangeTest, BothBoundsAcceptWhatLiesBetweenThemInEveryForm) {
