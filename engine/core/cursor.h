@@ -21,15 +21,12 @@
 // BeginRead and EndRead (TCursorReadBracket holds that bracket), which take
 // the table's read lock when needed.
 //
-// This header is what the cursor's callers use. The local backend's own
-// helpers and state (the writes, key maintenance, the text index, the blob
-// support of the record operations, the index copy of maintenance, the
-// walks through the current index's tree) are declared in local_cursor.h,
-// an internal header; the members that stay on the cursor behind this
-// interface (the filter machinery, the navigation steps built on the
-// walks, the *Local forms the local backend reaches, the cursor's shared
-// state) are declared in local_cursor_members.inc, included into the
-// class below. The members are grouped by concern; each concern has its own
+// This header is what the cursor's callers use. The cursor's state is a
+// private base (cursor_state.h); the local backend's own helpers and state
+// are declared in local_cursor.h, the remote backend's in
+// remote/remote_cursor.h, both internal headers. Members still declared in
+// the class body (the cursor_*_members.inc files) are on their way to the
+// local backend. The members are grouped by concern; each concern has its own
 // source file:
 //   cursor_lifecycle.cpp    creation, settings, open, close, clone, refresh
 //   local_cursor.cpp        the local backend's entry points (the *Local
@@ -73,6 +70,7 @@
 #include "engine/core/blob_buffer.h"
 #include "engine/core/callbacks.h"
 #include "engine/core/cursor_filter.h"
+#include "engine/core/cursor_state.h"
 #include "engine/base/errors.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/core/storage/descriptors.h"
@@ -100,12 +98,10 @@ class TIndexFile;
 class TLanguageStringList;
 class TLocalCursorBackend;
 
-// The index number of physical order.
-inline constexpr std::uint8_t kPhysicalOrderIndex = 255;
 // Most field definitions a cursor holds.
 inline constexpr std::uint16_t kMaxCursorFields = 1024;
 
-class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSource {
+class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSource, private TCursorState {
  public:
   // A closed cursor of `directory`. With `no_create` a remote cursor gets no
   // server-side cursor (clones and SQL results get their handle elsewhere).
@@ -646,8 +642,35 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // Raises a nonzero code with the text as detail; returns for 0.
   void CheckError(TEngineErrorCode code, std::string_view context = {}) const;
 
-  // The filter machinery, the local helpers and the state of the cursor.
-#include "engine/core/local_cursor_members.inc"
+  // Members still declared in the class body by concern; each goes to the
+  // local backend (local_cursor.h) or, where both backends use it, below.
+#include "engine/core/cursor_nav_members.inc"
+#include "engine/core/cursor_record_members.inc"
+#include "engine/core/cursor_filter_members.inc"
+
+ private:
+  friend class TCursorReadBracket;
+  friend class TFilter;
+
+  // The backend chosen at construction (cursor_backend.h); the operations
+  // that depend on where the table lives go through it. The local backend
+  // calls the *Local members below and holds the local helpers itself
+  // (local_cursor.h); the cursor's local forms reach them through Local().
+  friend class TLocalCursorBackend;
+  friend class TRemoteCursorBackend;
+  std::unique_ptr<TCursorBackend> backend_;
+  TLocalCursorBackend& Local() const;
+
+  // ---- Maintenance internals ----
+  // The steps of restructuring and optimizing (restructure*.cpp,
+  // optimize_table.cpp) work on both cursors' internals.
+  friend class TRestructureRun;
+  friend class TTableCopier;
+
+  // The repair run writes the text-index settings into a rebuilt index
+  // file before that file is swapped in.
+  friend class verify_detail::TTableVerifier;
+  friend bool RepairIndexFile(TDataCursor& cursor, TCreateTableParams definition);
 };
 
 // Holds a cursor's read bracket: BeginRead at construction, EndRead when it

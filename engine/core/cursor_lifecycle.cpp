@@ -15,7 +15,7 @@ namespace engine {
 
 // ---- Creation and destruction --------------------------------------------------
 
-TDataCursor::TDataCursor(TDataDirectory& directory, bool no_create) : directory_(&directory) {
+TDataCursor::TDataCursor(TDataDirectory& directory, bool no_create) : TCursorState(directory) {
   directory.AddCursor(this);
   stop_words_.SetSorted(true);
   stop_words_.SetAcceptDuplicates(false);

@@ -122,6 +122,12 @@ class TLocalCursorBackend final : public TCursorBackend {
   void RemoveRecordDuringRebuild(const std::uint8_t* record, std::int32_t record_no,
                                  std::uint8_t failed_index);
 
+  // ---- [navigation: members moved from the cursor go below this line] ----
+
+  // ---- [records: members moved from the cursor go below this line] ----
+
+  // ---- [filters: members moved from the cursor go below this line] ----
+
   // ---- The backend interface ----
 
   bool IsRemote() const override { return false; }
@@ -187,6 +193,12 @@ class TLocalCursorBackend final : public TCursorBackend {
   bool WriteChangedBlobs() override;
 
  private:
+  // ---- [navigation: private: members moved from the cursor go below this line] ----
+
+  // ---- [records: private: members moved from the cursor go below this line] ----
+
+  // ---- [filters: private: members moved from the cursor go below this line] ----
+
   // ---- Steps of the writes (cursor_write.cpp, cursor_records_write.cpp) ----
   // Result cursors that are not live keep no unique keys.
   bool SkipsDuplicateTest() const;
@@ -249,6 +261,12 @@ class TLocalCursorBackend final : public TCursorBackend {
     std::int32_t stored_size = 0;
   };
   std::vector<TBlobWriteState> write_blob_states_;
+
+  // ---- [navigation: state: members moved from the cursor go below this line] ----
+
+  // ---- [records: state: members moved from the cursor go below this line] ----
+
+  // ---- [filters: state: members moved from the cursor go below this line] ----
 };
 
 }  // namespace engine
