@@ -25,7 +25,7 @@
 #include "tests/schema/schema_test_support.h"
 
 namespace schema {
-namespace {
+namespace sample_data_test {
 
 // One row: texts and numbers (Integer, Float, Boolean, Date) by field name;
 // null fields are absent.
@@ -494,5 +494,5 @@ TEST_F(SampleDataTest, RowsThatDoNotFitAreRefusedWithoutWriting) {
   EXPECT_EQ(db_->Rows("Marcas")[0].Num("fPrueba"), 1);
 }
 
-}  // namespace
+}  // namespace sample_data_test
 }  // namespace schema

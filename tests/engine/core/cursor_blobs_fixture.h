@@ -30,7 +30,6 @@ namespace engine::cursor_testing {
 
 // NOTAS: CODIGO AutoInc (primary), TITULO String 40, TEXTO Memo, FOTO
 // Graphic blob. Blob blocks of 64 bytes carry 46 data bytes each.
-inline constexpr std::uint16_t kCodigo = 1;
 inline constexpr std::uint16_t kTitulo = 2;
 inline constexpr std::uint16_t kTexto = 3;
 inline constexpr std::uint16_t kFoto = 4;

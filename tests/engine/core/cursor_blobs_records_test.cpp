@@ -10,7 +10,7 @@
 #include "tests/engine/core/cursor_blobs_fixture.h"
 
 namespace engine::cursor_testing {
-namespace {
+namespace cursor_blobs_records_test {
 
 using CursorBlobsRecordsTest = BlobCursorTest;
 
@@ -60,5 +60,5 @@ TEST_F(CursorBlobsRecordsTest, AppendModifyAndDeleteCarryMemosAndTheirWords) {
   EXPECT_EQ(FreeBlockCount(), Blobs().GetBlockCount());
 }
 
-}  // namespace
+}  // namespace cursor_blobs_records_test
 }  // namespace engine::cursor_testing

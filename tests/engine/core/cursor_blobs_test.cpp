@@ -11,7 +11,7 @@
 #include "tests/engine/core/cursor_blobs_fixture.h"
 
 namespace engine::cursor_testing {
-namespace {
+namespace cursor_blobs_test {
 
 constexpr std::int32_t kMaxInt = std::numeric_limits<std::int32_t>::max();
 
@@ -355,5 +355,5 @@ TEST_F(CursorBlobsTest, FreeNewRecordBlobsReleasesTheOpenValuesOfARecord) {
   EXPECT_LT(Reference(record, kFoto), 0);
 }
 
-}  // namespace
+}  // namespace cursor_blobs_test
 }  // namespace engine::cursor_testing

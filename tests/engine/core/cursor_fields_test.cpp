@@ -16,7 +16,7 @@
 #include "tests/engine/core/cursor_test_tables.h"
 
 namespace engine::cursor_testing {
-namespace {
+namespace cursor_fields_test {
 
 // One field of each kind; NOMBRE upper-cases, NOTA lower-cases.
 enum : std::uint16_t {
@@ -394,5 +394,5 @@ TEST_F(CursorFieldsTest, PasswordOfATableThatIsNotEncryptedIsEmpty) {
   EXPECT_EQ(cursor->GetPassword(), "");
 }
 
-}  // namespace
+}  // namespace cursor_fields_test
 }  // namespace engine::cursor_testing

@@ -15,7 +15,7 @@
 #include "tests/engine/core/cursor_fixture.h"
 
 namespace engine::cursor_testing {
-namespace {
+namespace cursor_filter_diff_test {
 
 // DIFF: ID Integer (primary), A Integer, B String(6), D Float.
 constexpr std::uint16_t kId = 1, kA = 2, kB = 3, kD = 4;
@@ -273,5 +273,5 @@ TEST_F(CursorFilterDiffTest, IndexesAnswerWhatTestingEveryRecordAnswers) {
   EXPECT_GT(valid, total * 8 / 10);
 }
 
-}  // namespace
+}  // namespace cursor_filter_diff_test
 }  // namespace engine::cursor_testing

@@ -9,7 +9,7 @@
 #include "tests/engine/core/cursor_blobs_fixture.h"
 
 namespace engine::cursor_testing {
-namespace {
+namespace cursor_filter_memo_test {
 
 using CursorFilterMemoTest = BlobCursorTest;
 
@@ -62,5 +62,5 @@ TEST_F(CursorFilterMemoTest, MemoColumnsAndTextSearches) {
   }
 }
 
-}  // namespace
+}  // namespace cursor_filter_memo_test
 }  // namespace engine::cursor_testing

@@ -10,7 +10,7 @@
 #include "tests/engine/core/cursor_fixture.h"
 
 namespace engine::cursor_testing {
-namespace {
+namespace cursor_filter_sets_test {
 
 const Vehicle kFleet[] = {
     {30, "SEAT", 1500}, {10, "AUDI", 300}, {50, "FORD", 1000}, {20, "SEAT", 2500}, {40, "AUDI", 1001},
@@ -225,5 +225,5 @@ TEST_F(CursorFilterSetsTest, ChangesByAnotherCursorAreNoticed) {
   EXPECT_EQ(asked_, 3 + 5);  // the sets were built again once
 }
 
-}  // namespace
+}  // namespace cursor_filter_sets_test
 }  // namespace engine::cursor_testing

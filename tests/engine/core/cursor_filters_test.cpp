@@ -11,7 +11,7 @@
 #include "tests/engine/core/cursor_fixture.h"
 
 namespace engine::cursor_testing {
-namespace {
+namespace cursor_filters_test {
 
 const Vehicle kFleet[] = {
     {30, "SEAT", 1500}, {10, "AUDI", 300}, {50, "FORD", 1000}, {20, "SEAT", 2500}, {40, "AUDI", 1001},
@@ -230,5 +230,5 @@ TEST_F(CursorFiltersTest, CloseDropsEveryFilter) {
             ENGINE_OSEBADF);
 }
 
-}  // namespace
+}  // namespace cursor_filters_test
 }  // namespace engine::cursor_testing

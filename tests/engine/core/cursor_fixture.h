@@ -34,6 +34,7 @@
 #include "engine/core/storage/index_file.h"
 #include "engine/core/storage/key_parts.h"
 #include "engine/files/support.h"
+#include "tests/engine/core/cursor_test_tables.h"
 #include "tests/engine/core/storage/storage_fixture.h"
 
 namespace engine::cursor_testing {
@@ -44,7 +45,7 @@ using storage_testing::TempDir;
 inline constexpr std::uint16_t kSpanishLanguageId = 0x0C0A;
 
 // Field numbers of the tables.
-inline constexpr std::uint16_t kCodigo = 1, kMarca = 2, kKm = 3;  // VEHICULOS
+inline constexpr std::uint16_t kMarca = 2, kKm = 3;  // VEHICULOS (kCodigo: cursor_test_tables.h)
 inline constexpr std::uint16_t kLecturaId = 1, kValor = 2;        // LECTURAS
 inline constexpr std::uint16_t kNombre = 1, kEdad = 2;            // PERSONAL
 

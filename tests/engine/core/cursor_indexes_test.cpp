@@ -9,7 +9,7 @@
 #include "tests/engine/core/cursor_fixture.h"
 
 namespace engine::cursor_testing {
-namespace {
+namespace cursor_indexes_test {
 
 using CursorIndexesTest = CursorFixture;
 
@@ -109,5 +109,5 @@ TEST_F(CursorIndexesTest, AMissingIndexFileKeepsEveryCursorOut) {
   EXPECT_EQ(dir_.ReadFile("VEHICULOS.DAT"), data_before);
 }
 
-}  // namespace
+}  // namespace cursor_indexes_test
 }  // namespace engine::cursor_testing

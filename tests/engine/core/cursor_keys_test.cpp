@@ -13,7 +13,7 @@
 #include "tests/engine/core/cursor_fixture.h"
 
 namespace engine::cursor_testing {
-namespace {
+namespace cursor_keys_test {
 
 using CursorKeysTest = CursorFixture;
 
@@ -227,5 +227,5 @@ TEST_F(CursorKeysTest, StringKeysOfALocaleTable) {
   EXPECT_EQ(order, (std::vector<std::string>{"Beatriz", "bruno"}));
 }
 
-}  // namespace
+}  // namespace cursor_keys_test
 }  // namespace engine::cursor_testing

@@ -18,7 +18,7 @@
 #include "tests/engine/core/open_table_test_support.h"
 
 namespace engine::cursor_testing {
-namespace {
+namespace cursor_locks_test {
 
 using table_testing::ChildProcess;
 
@@ -309,5 +309,5 @@ TEST_F(CursorLocksTest, ACommittedTransactionIsSeenByAnotherProcess) {
   EXPECT_EQ(child.Wait(), 0);
 }
 
-}  // namespace
+}  // namespace cursor_locks_test
 }  // namespace engine::cursor_testing

@@ -11,7 +11,7 @@
 #include "tests/engine/core/cursor_fixture.h"
 
 namespace engine::cursor_testing {
-namespace {
+namespace cursor_navigation_test {
 
 using CursorNavigationTest = CursorFixture;
 
@@ -261,5 +261,5 @@ TEST_F(CursorNavigationTest, IndexWalksOverScatteredSlotsReadEveryRecordOnce) {
     EXPECT_EQ(IntOf(*cursor, block.data() + i * cursor->RecordSize(), kCodigo), all[static_cast<std::size_t>(i)]);
 }
 
-}  // namespace
+}  // namespace cursor_navigation_test
 }  // namespace engine::cursor_testing

@@ -23,6 +23,9 @@
 
 namespace engine::cursor_testing {
 
+// The first field of the test tables (VEHICULOS, NOTAS): CODIGO.
+inline constexpr std::uint16_t kCodigo = 1;
+
 using storage_testing::ErrorCodeOf;
 using storage_testing::FakeTableContext;
 using storage_testing::TempDir;

@@ -9,7 +9,7 @@
 #include "tests/engine/core/cursor_blobs_fixture.h"
 
 namespace engine::cursor_testing {
-namespace {
+namespace cursor_textindex_test {
 
 class CursorTextIndexTest : public BlobCursorTest {
  protected:
@@ -246,5 +246,5 @@ TEST_F(CursorTextIndexTest, TextOccursCountsEveryOccurrence) {
   }
 }
 
-}  // namespace
+}  // namespace cursor_textindex_test
 }  // namespace engine::cursor_testing

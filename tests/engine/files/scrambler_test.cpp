@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace engine {
-namespace {
+namespace scrambler_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -123,5 +123,5 @@ TEST(TableScrambler, StoredFormIsStable) {
   EXPECT_EQ(kRecordScrambleKey.second, 0xD1);
 }
 
-}  // namespace
+}  // namespace scrambler_test
 }  // namespace engine

@@ -6,11 +6,11 @@
 
 #include "tests/platform/binding/binding_test_support.h"
 
+
+namespace db_grid_test {
 using namespace binding_test;
 using platform::grid::TDBGrid;
 using platform::grid::TGridColumn;
-
-namespace {
 
 // A memory dataset that counts the rows read through the row reader.
 class CountingDataSet : public engine::TMemoryDataSet {
@@ -199,8 +199,6 @@ TEST_F(DBGridTest, ARefusedMoveIsReportedAndTheGridStaysOnTheDataSetRow) {
   ds.Cancel();
 }
 
-}  // namespace
-
 TEST_F(DBGridTest, ColumnOrderIsReadSetAndKeptAcrossARereadAndOnlyUserMovesSignal) {
   Open(5);
   grid->SetColumns({TGridColumn{"CODIGO"}, TGridColumn{"MATRICULA"}, TGridColumn{"MARCA"}, TGridColumn{"KM"}});
@@ -232,3 +230,5 @@ TEST_F(DBGridTest, ColumnOrderIsReadSetAndKeptAcrossARereadAndOnlyUserMovesSigna
   EXPECT_EQ(moved[0][1].toInt(), 0);
   EXPECT_TRUE(grid->horizontalHeader()->sectionsMovable());
 }
+
+}  // namespace db_grid_test

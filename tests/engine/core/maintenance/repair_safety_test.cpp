@@ -20,7 +20,7 @@
 #include "tests/engine/test_support.h"
 
 namespace engine::maintenance_testing {
-namespace {
+namespace repair_safety_test {
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
@@ -362,5 +362,5 @@ TEST_F(RepairSafetyTest, DefinitionsOfOtherFieldsAreRefusedAndChangeNothing) {
   EXPECT_THAT(WorkFilesLeft(), ::testing::IsEmpty());
 }
 
-}  // namespace
+}  // namespace repair_safety_test
 }  // namespace engine::maintenance_testing

@@ -17,7 +17,7 @@
 #include "tests/engine/core/cursor_fixture.h"
 
 namespace engine::cursor_testing {
-namespace {
+namespace restructure_test {
 
 using Way = TDataCursor::TRestructureWay;
 using Definition = TDataCursor::TRestructureDefinition;
@@ -501,11 +501,11 @@ TEST_F(RestructureTest, NewFilesFromAnotherFileSystemAreCopiedIn) {
   std::filesystem::remove_all(shm);
 }
 
-}  // namespace
+}  // namespace restructure_test
 }  // namespace engine::cursor_testing
 
 namespace engine::cursor_testing {
-namespace {
+namespace restructure_test {
 
 // A kept index slot takes a new definition while its name moves on to a
 // slot that is new: the indexes are rebuilt, each under its new name.
@@ -529,5 +529,5 @@ TEST_F(RestructureTest, AnIndexNameMayMoveToANewSlot) {
   EXPECT_EQ(rows, 3);
 }
 
-}  // namespace
+}  // namespace restructure_test
 }  // namespace engine::cursor_testing

@@ -24,7 +24,7 @@
 #include "tests/support/eventually.h"
 
 namespace engine::remote {
-namespace {
+namespace client_server_test {
 
 using engine::testing::ErrorCodeOf;
 using storage_testing::TempDir;
@@ -370,5 +370,5 @@ TEST_F(RemoteServerTest, AbandonedSessionIsClosedAfterItsTimeout) {
   EXPECT_EQ(ErrorCodeOf([&] { session->CheckConnected(); }), ENGINE_REMOTENOLOGIN);
 }
 
-}  // namespace
+}  // namespace client_server_test
 }  // namespace engine::remote

@@ -24,7 +24,7 @@
 #include "tests/engine/core/remote/server_process.h"
 
 namespace engine::remote {
-namespace {
+namespace database_close_test {
 
 using cursor_testing::ErrorCodeOf;
 using cursor_testing::TempDir;
@@ -177,5 +177,5 @@ TEST_F(DatabaseCloseServerTest, ARemoteSessionRefusesBeforeAskingTheServer) {
 
 #endif  // ENGINESRV_PATH
 
-}  // namespace
+}  // namespace database_close_test
 }  // namespace engine::remote

@@ -23,7 +23,7 @@
 #ifdef ENGINESRV_PATH
 
 namespace engine::remote {
-namespace {
+namespace enginesrv_program_test {
 
 using engine::testing::ErrorCodeOf;
 using storage_testing::TempDir;
@@ -86,7 +86,7 @@ TEST(EngineSrvProgramTest, InitFolderServesDbGarventoToItsAdministratorOnly) {
   EXPECT_GE(asked, 1);
 }
 
-}  // namespace
+}  // namespace enginesrv_program_test
 }  // namespace engine::remote
 
 #endif  // ENGINESRV_PATH

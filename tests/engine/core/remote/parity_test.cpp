@@ -35,7 +35,7 @@
 #if defined(ENGSH_PATH) && defined(ENGINESRV_PATH)
 
 namespace engine::remote {
-namespace {
+namespace parity_test {
 
 namespace fs = std::filesystem;
 using engine::testing::TServerProcess;
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(CommandLists, ParityTest, ::testing::ValuesIn(CommandLi
                            return name;
                          });
 
-}  // namespace
+}  // namespace parity_test
 }  // namespace engine::remote
 
 #endif  // ENGSH_PATH && ENGINESRV_PATH

@@ -31,7 +31,7 @@
 #include "tests/support/eventually.h"
 
 namespace engine::remote {
-namespace {
+namespace server_limits_test {
 
 using engine::testing::ErrorCodeOf;
 using storage_testing::TempDir;
@@ -542,5 +542,5 @@ TEST(HideServerFoldersRelativeTest, RelativeFoldersAreHiddenAsGivenAndResolved) 
   EXPECT_EQ(HideServerFolders(options, "mi_taller_datos/MOTOR.DAT"), "mi_taller_datos/MOTOR.DAT");
 }
 
-}  // namespace
+}  // namespace server_limits_test
 }  // namespace engine::remote

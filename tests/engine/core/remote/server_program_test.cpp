@@ -29,7 +29,7 @@
 #ifdef ENGINESRV_PATH
 
 namespace engine::remote {
-namespace {
+namespace server_program_test {
 
 using cursor_testing::ErrorCodeOf;
 using cursor_testing::TempDir;
@@ -201,7 +201,7 @@ TEST_F(ServerProgramTest, AKilledClientsRecordLockIsFreedAfterTheSessionTimeout)
   EXPECT_GE(std::chrono::steady_clock::now() - killed, std::chrono::milliseconds(1500));
 }
 
-}  // namespace
+}  // namespace server_program_test
 }  // namespace engine::remote
 
 #endif  // ENGINESRV_PATH

@@ -20,7 +20,7 @@
 #if defined(ENGSH_PATH) && defined(ENGINESRV_PATH)
 
 namespace engine::remote {
-namespace {
+namespace server_rights_test {
 
 namespace fs = std::filesystem;
 using engine::testing::RunEngsh;
@@ -231,7 +231,7 @@ TEST_F(ServerRightsTest, WritesChangeTheTableOnlyWithTheirRight) {
   EXPECT_NE(after.out.find("7\t71"), std::string::npos) << after.out;
 }
 
-}  // namespace
+}  // namespace server_rights_test
 }  // namespace engine::remote
 
 #endif  // ENGSH_PATH && ENGINESRV_PATH

@@ -15,7 +15,7 @@
 #include "engine/files/text/sql_text.h"
 
 namespace engine {
-namespace {
+namespace operators_test {
 
 using TMaker = std::function<TExpTokenPtr()>;
 
@@ -364,5 +364,5 @@ TEST(OperatorsTest, PrefixComparisonTable) {
   }
 }
 
-}  // namespace
+}  // namespace operators_test
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include <vector>
 
 namespace engine {
-namespace {
+namespace scanner_test {
 
 using TokenList = std::vector<std::pair<int, std::string>>;
 
@@ -207,5 +207,5 @@ TEST(ExprScanner, ClearDropsTheText) {
   EXPECT_EQ(scanner.NextToken(), tkEnd);
 }
 
-}  // namespace
+}  // namespace scanner_test
 }  // namespace engine

@@ -12,7 +12,7 @@
 #include "engine/files/text/sql_text.h"
 
 namespace engine {
-namespace {
+namespace type_check_test {
 
 struct Column {
   std::string name;
@@ -789,5 +789,5 @@ TEST_F(TypeCheckTest, TreePredicates) {
   EXPECT_FALSE(HasNotAncestor(nullptr));
 }
 
-}  // namespace
+}  // namespace type_check_test
 }  // namespace engine

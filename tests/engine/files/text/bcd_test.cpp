@@ -5,7 +5,7 @@
 #include <limits>
 
 namespace engine {
-namespace {
+namespace bcd_test {
 
 constexpr TCurrency kMaxCurrency = std::numeric_limits<TCurrency>::max();
 constexpr TCurrency kMinCurrency = std::numeric_limits<TCurrency>::min();
@@ -180,5 +180,5 @@ TEST(Bcd, ManyDecimalsRoundToCurrencyAndRescaleKeepsDigits) {
   EXPECT_EQ(TryRescaleBcd(TextToBcd(std::string(31, '9')), 2, result), TBcdStatus::Overflow);
 }
 
-}  // namespace
+}  // namespace bcd_test
 }  // namespace engine

@@ -7,7 +7,7 @@
 #include "engine/files/text/collation.h"
 
 namespace engine {
-namespace {
+namespace collation_list_test {
 
 constexpr std::uint16_t kModernSpanish = 0x0C0A;
 
@@ -152,5 +152,5 @@ TEST(LanguageStringList, SameStringLists) {
   EXPECT_TRUE(SameStringListsLocale(0x0409, 0, &upper, &accented));
 }
 
-}  // namespace
+}  // namespace collation_list_test
 }  // namespace engine

@@ -11,7 +11,7 @@
 #include "engine/files/text/codepage.h"
 
 namespace engine {
-namespace {
+namespace collation_test {
 
 constexpr std::uint16_t kUsEnglish = 0x0409;
 constexpr std::uint16_t kTraditionalSpanish = 0x040A;
@@ -246,5 +246,5 @@ TEST(CollationCase, BufferMappingStopsAtTheZero) {
   EXPECT_EQ(std::string(buffer, sizeof buffer), std::string("aB\0cd", 5));
 }
 
-}  // namespace
+}  // namespace collation_test
 }  // namespace engine
