@@ -33,7 +33,8 @@
 //                           members of the cursor)
 //   remote/remote_cursor*.cpp  the remote backend: its requests, their wire
 //                           forms and the state their replies leave
-//   cursor_sync.cpp         read bracket, change counters
+//   cursor_sync.cpp         read bracket, change counters; the local
+//                           backend's read bracket
 //   cursor_locks.cpp        record locks
 //   cursor_index.cpp        current index, key comparison, tree path
 //   cursor_defs.cpp         field definitions and lookups
@@ -57,7 +58,8 @@
 //   cursor_blobs*.cpp       blob buffers of record buffers (blob_buffer.h);
 //                           the local backend's blob support of the writes
 //   cursor_text*.cpp        text search; the local backend's text index
-//   cursor_filter*.cpp      filters and their record sets (cursor_filter.h)
+//   cursor_filter*.cpp      filters (cursor_filter.h); the local backend
+//                           rates them and keeps their record sets
 #pragma once
 
 #include <array>
@@ -544,6 +546,22 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   const std::vector<std::unique_ptr<TFilter>>& Filters() const { return filters_; }
   bool BitmapMode() const { return bitmap_mode_; }
 
+  // ---- Filter texts (cursor_filter_eval.cpp) ----
+  // Each raises 10051 with the cursor's database and table names.
+  // The parse tree of a filter text; text after a complete expression is an
+  // error ("Unknown or unexpected symbol ...").
+  TExpTokenPtr ParseFilterText(std::string_view text);
+  // Resolves the columns against the table's fields and checks the types;
+  // the root must be Boolean.
+  void CheckFilterTypes(TExpToken& tree);
+  // Makes current (without positioning) the first index, primary first,
+  // whose first key field is `field_no` and whose case flag fits (any case,
+  // the flag asked for, or a field that is not a String). False, and the
+  // current index unchanged, when there is none or the cursor keeps no
+  // record sets (a remote cursor: its server rates the filters)
+  // (cursor_filter_optimize.cpp).
+  bool SelectIndexForField(std::uint16_t field_no, bool case_insensitive, bool any_case);
+
   // ---- Record access for expressions (TExprRecordSource) ----
   // A column node's value from `record` (the record buffer when null).
   void ReadColumn(const std::uint8_t* record, TExpToken& column) override;
@@ -646,9 +664,37 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // local backend (local_cursor.h) or, where both backends use it, below.
 #include "engine/core/cursor_nav_members.inc"
 #include "engine/core/cursor_record_members.inc"
-#include "engine/core/cursor_filter_members.inc"
 
  private:
+  // ---- Filters and record sets, both backends (cursor_filter*.cpp) ----
+  // The column resolver of CheckFilterTypes: false for an unknown name.
+  bool ResolveFilterColumn(TExpToken& column);
+  // A root comparison (under unary operators only) whose column stands on
+  // the right is turned round (1000 < KM becomes KM > 1000).
+  void NormalizeFilterComparisons(TExpToken& tree);
+  // A blob column's whole value into the column node.
+  void ReadBlobColumn(const TEngineFieldDesc& field, const std::uint8_t* record, TExpToken& column);
+  // Bitmap mode := some filter active or physical order; leaving it sizes
+  // the three cursor sets to 0 records (cursor_filters.cpp).
+  void UpdateFiltersActive();
+  // Free every filter (no table access, no re-positioning).
+  void DropAllFilters() noexcept;
+  void ActivateAllFilters();
+  void DeactivateAllFilters();
+  // The filter's place in filters_, or -1.
+  int FilterIndex(const TFilter* filter) const;
+  // Clone: the filters of `source` added in their order, with copies of
+  // their trees and their options, active where they are; the caller
+  // rebuilds the sets.
+  void CopyFiltersFrom(const TDataCursor& source);
+  // Takes back the range bounds and record sets after a change of the
+  // table, or after the cursor's own write of one record (the backend keeps
+  // them: a remote cursor's server does it for itself)
+  // (cursor_navigation_sets.cpp).
+  void RefreshRecordSets();
+  void RefreshRecordSetsForRecord(const std::uint8_t* record);
+  void RemoveRecordFromSets(std::int32_t record_no);
+
   friend class TCursorReadBracket;
   friend class TFilter;
 

@@ -10,6 +10,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 
 namespace engine {
@@ -18,18 +19,18 @@ void TDataCursor::LockForRead() {
   if (active_ && !exclusive_ && !read_only_files_) backend_->LockForRead();
 }
 
-void TDataCursor::LockForReadLocal() {
-  TDataTable& table = OpenTable();
-  const std::vector<std::uint8_t> bookmark = GetBookmark();
+void TLocalCursorBackend::LockForRead() {
+  TDataTable& table = cursor_.OpenTable();
+  const std::vector<std::uint8_t> bookmark = cursor_.GetBookmark();
   const bool was_locked = table.IsStatementReadLocked();
   try {
     const bool changed = table.StatementReadLock();
-    if (changed || TableChanged()) {
+    if (changed || cursor_.TableChanged()) {
       // Another user wrote meanwhile: take up the table as it is now and go
       // back to the record the cursor stood on (or the one after it).
-      SaveChangeCounters();
-      RefreshRecordSets();
-      SetToBookmark(bookmark.data(), true, true);
+      cursor_.SaveChangeCounters();
+      cursor_.RefreshRecordSets();
+      cursor_.SetToBookmark(bookmark.data(), true, true);
     }
   } catch (...) {
     // The statement does not start: it holds no lock either.
@@ -46,6 +47,6 @@ void TDataCursor::UnlockForRead() {
   if (active_ && !exclusive_ && !read_only_files_) backend_->UnlockForRead();
 }
 
-void TDataCursor::UnlockForReadLocal() { OpenTable().StatementReadUnlock(); }
+void TLocalCursorBackend::UnlockForRead() { cursor_.OpenTable().StatementReadUnlock(); }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
-// TDataCursor: filter texts (parse, type check, operand order), the column
-// reader the evaluator uses for filters and computed fields, and the
-// record-by-record tests of filter sets.
+// TDataCursor: filter texts (parse, type check, operand order) and the
+// column reader the evaluator uses for filters and computed fields;
+// TLocalCursorBackend: the record-by-record tests of filter sets.
 //
 // A filter text is parsed with the extended predicates only (LIKE, BETWEEN,
 // IN, IS NULL), must make up the whole text, must type-check against the
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/files/expr/convert.h"
 #include "engine/files/expr/filter_prep.h"
@@ -147,25 +148,26 @@ std::int64_t TDataCursor::GetRecordCount() { return static_cast<const TDataCurso
 
 // ---- Testing records ----------------------------------------------------------------------------------
 
-bool TDataCursor::EvaluateFilterRecord(const std::uint8_t* record, std::int32_t record_no,
-                                       const TFilterCallback* callback, void* callback_data,
-                                       const TExpToken* expression, TRecordsBitmap& bitmap) {
+bool TLocalCursorBackend::EvaluateFilterRecord(const std::uint8_t* record, std::int32_t record_no,
+                                               const TFilterCallback* callback, void* callback_data,
+                                               const TExpToken* expression, TRecordsBitmap& bitmap) {
   bool passes = false;
   if (callback != nullptr && *callback) {
-    passes = (*callback)(callback_data, *this, record, record_no);
+    passes = (*callback)(callback_data, cursor_, record, record_no);
   } else if (expression != nullptr) {
-    const TExpTokenPtr result = EvaluateExpression(*expression, record, this, language_id_, sort_id_);
+    const TExpTokenPtr result =
+        EvaluateExpression(*expression, record, &cursor_, cursor_.language_id_, cursor_.sort_id_);
     passes = NormalizeBooleanWord(result->WordValue()) != 0;
   }
   if (!passes) bitmap.ClearBit(record_no);
   return passes;
 }
 
-void TDataCursor::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TExpToken* expression, bool& restart,
-                                        const TFilterCallback* callback, void* callback_data,
-                                        TExpOperator parent_op) {
+void TLocalCursorBackend::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TExpToken* expression,
+                                                bool& restart, const TFilterCallback* callback,
+                                                void* callback_data, TExpOperator parent_op) {
   restart = false;
-  TDataFile& data = DataFile();
+  TDataFile& data = cursor_.DataFile();
   const bool candidates_only = parent_op == opAnd;
   if (!candidates_only) bitmap.SetAll();
   const std::int32_t count = bitmap.RecordCount();
@@ -185,7 +187,7 @@ void TDataCursor::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TExpToken*
       continue;
     }
     TRecordPin pin;
-    if (!data.GetRecord(this, record_no, true, false, true, pin)) {
+    if (!data.GetRecord(&cursor_, record_no, true, false, true, pin)) {
       restart = true;
       return;
     }
@@ -196,11 +198,11 @@ void TDataCursor::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TExpToken*
       if (candidates_only) bitmap.ClearBit(record_no);
       continue;
     }
-    if (bytes.size() >= record_size_) {
+    if (bytes.size() >= cursor_.record_size_) {
       EvaluateFilterRecord(bytes.data(), record_no, callback, callback_data, expression, bitmap);
     } else {
       filter_record_.assign(bytes.begin(), bytes.end());
-      filter_record_.resize(record_size_, 0);
+      filter_record_.resize(cursor_.record_size_, 0);
       pin.Release();
       EvaluateFilterRecord(filter_record_.data(), record_no, callback, callback_data, expression, bitmap);
     }
@@ -209,9 +211,11 @@ void TDataCursor::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TExpToken*
 
 void TFilter::EvaluateRecords(TRecordsBitmap& bitmap, const TExpToken* node, bool& restart, TExpOperator parent_op) {
   if (is_callback_) {
-    cursor_.EvaluateFilterRecords(bitmap, nullptr, restart, &callback_, callback_data_, parent_op);
+    TLocalCursorBackend::Of(cursor_).EvaluateFilterRecords(bitmap, nullptr, restart, &callback_,
+                                                           callback_data_, parent_op);
   } else {
-    cursor_.EvaluateFilterRecords(bitmap, node, restart, nullptr, nullptr, parent_op);
+    TLocalCursorBackend::Of(cursor_).EvaluateFilterRecords(bitmap, node, restart, nullptr, nullptr,
+                                                           parent_op);
   }
 }
 

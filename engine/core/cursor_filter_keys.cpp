@@ -1,4 +1,5 @@
-// TDataCursor: the key bounds of filter conditions on the current index.
+// TLocalCursorBackend: the key bounds of filter conditions on the current
+// index.
 //
 // Key layout (key_parts.h): one part per key field, a flag byte (1 value,
 // 0 null) and a value area of KeyFieldSize bytes, then for a non-unique
@@ -28,6 +29,7 @@
 #include <cstring>
 
 #include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/storage/key_parts.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/keys.h"
@@ -43,47 +45,47 @@ constexpr std::uint16_t kTextWordEnd = kTextPrefixSize + kTextKeyWordSize;  // f
 
 // ---- Characters of the collation ----------------------------------------------------------
 
-bool TDataCursor::IsLowestChar(std::uint8_t ch) const {
-  return CompareCharLocale(language_id_, sort_id_, ch, collation_map_[0]) == 0;
+bool TLocalCursorBackend::IsLowestChar(std::uint8_t ch) const {
+  return CompareCharLocale(cursor_.language_id_, cursor_.sort_id_, ch, cursor_.collation_map_[0]) == 0;
 }
 
-bool TDataCursor::IsHighestChar(std::uint8_t ch) const {
-  return CompareCharLocale(language_id_, sort_id_, ch, collation_map_[255]) == 0;
+bool TLocalCursorBackend::IsHighestChar(std::uint8_t ch) const {
+  return CompareCharLocale(cursor_.language_id_, cursor_.sort_id_, ch, cursor_.collation_map_[255]) == 0;
 }
 
-std::uint8_t TDataCursor::CharOrderIndex(std::uint8_t ch) const {
+std::uint8_t TLocalCursorBackend::CharOrderIndex(std::uint8_t ch) const {
   for (int i = 0; i < 256; ++i) {
-    if (collation_map_[static_cast<std::size_t>(i)] == ch) return static_cast<std::uint8_t>(i);
+    if (cursor_.collation_map_[static_cast<std::size_t>(i)] == ch) return static_cast<std::uint8_t>(i);
   }
   return 0;
 }
 
-std::uint8_t TDataCursor::NextChar(std::uint8_t ch) const {
+std::uint8_t TLocalCursorBackend::NextChar(std::uint8_t ch) const {
   for (int i = CharOrderIndex(ch) + 1; i <= 255; ++i) {
-    const std::uint8_t candidate = collation_map_[static_cast<std::size_t>(i)];
-    if (CompareCharLocale(language_id_, sort_id_, candidate, ch) != 0) return candidate;
+    const std::uint8_t candidate = cursor_.collation_map_[static_cast<std::size_t>(i)];
+    if (CompareCharLocale(cursor_.language_id_, cursor_.sort_id_, candidate, ch) != 0) return candidate;
   }
-  return collation_map_[255];
+  return cursor_.collation_map_[255];
 }
 
-std::uint8_t TDataCursor::PriorChar(std::uint8_t ch) const {
+std::uint8_t TLocalCursorBackend::PriorChar(std::uint8_t ch) const {
   for (int i = CharOrderIndex(ch) - 1; i >= 0; --i) {
-    const std::uint8_t candidate = collation_map_[static_cast<std::size_t>(i)];
-    if (CompareCharLocale(language_id_, sort_id_, candidate, ch) != 0) return candidate;
+    const std::uint8_t candidate = cursor_.collation_map_[static_cast<std::size_t>(i)];
+    if (CompareCharLocale(cursor_.language_id_, cursor_.sort_id_, candidate, ch) != 0) return candidate;
   }
-  return collation_map_[0];
+  return cursor_.collation_map_[0];
 }
 
 // ---- Key layout -----------------------------------------------------------------------------
 
-std::uint8_t TDataCursor::KeyByteFieldType(std::uint16_t position) const {
-  if (index_.number == kTextIndexSlot) {
+std::uint8_t TLocalCursorBackend::KeyByteFieldType(std::uint16_t position) const {
+  if (cursor_.index_.number == kTextIndexSlot) {
     if (position < kTextPrefixSize) return dtWord;
     return position < kTextWordEnd ? dtString : dtInteger;
   }
-  if (index_.number == kRecordIdIndexSlot) return position == 0 ? dtNone : dtInteger;
+  if (cursor_.index_.number == kRecordIdIndexSlot) return position == 0 ? dtNone : dtInteger;
   std::uint16_t at = 0;
-  for (const TEngineFieldDesc& field : index_.key_fields) {
+  for (const TEngineFieldDesc& field : cursor_.index_.key_fields) {
     const std::uint16_t part_end = static_cast<std::uint16_t>(at + KeyFieldSize(field) + 1);
     if (position < part_end) return position == at ? dtNone : field.DataType;
     at = part_end;
@@ -91,48 +93,51 @@ std::uint8_t TDataCursor::KeyByteFieldType(std::uint16_t position) const {
   return dtInteger;
 }
 
-bool TDataCursor::FirstKeyFieldReversed() const {
-  return index_.desc.Descending != 0 || index_.desc.FieldDescending[0] != 0;
+bool TLocalCursorBackend::FirstKeyFieldReversed() const {
+  return cursor_.index_.desc.Descending != 0 || cursor_.index_.desc.FieldDescending[0] != 0;
 }
 
-bool TDataCursor::FirstKeyFieldInverted() const {
-  return language_id_ == 0 && IsFieldDescendingInIndex(index_.desc, 0);
+bool TLocalCursorBackend::FirstKeyFieldInverted() const {
+  return cursor_.language_id_ == 0 && IsFieldDescendingInIndex(cursor_.index_.desc, 0);
 }
 
 // ---- Bounds and padding ---------------------------------------------------------------------
 
-void TDataCursor::FillKeyArea(std::uint8_t* key, std::uint16_t from, bool high, bool in_order) const {
-  const std::uint16_t key_size = index_.desc.KeySize;
+void TLocalCursorBackend::FillKeyArea(std::uint8_t* key, std::uint16_t from, bool high, bool in_order) const {
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
   if (from >= key_size) return;
   const std::uint8_t byte = high ? 0xFF : 0x00;
-  if (index_.number == kTextIndexSlot) {
+  if (cursor_.index_.number == kTextIndexSlot) {
     // `from` counts the word characters kept, plus one.
     const std::uint16_t word_from =
         std::max<std::uint16_t>(static_cast<std::uint16_t>(from + 2), kTextPrefixSize);
     if (word_from < kTextWordEnd) {
       // In the index order a word area is lowest where it ends: the zero.
-      const std::uint8_t fill = high ? collation_map_[255] : (in_order ? 0 : collation_map_[0]);
+      const std::uint8_t fill =
+          high ? cursor_.collation_map_[255] : (in_order ? 0 : cursor_.collation_map_[0]);
       std::memset(key + word_from, fill, kTextWordEnd - word_from);
     }
     if (key_size > kTextWordEnd) std::memset(key + kTextWordEnd, byte, key_size - kTextWordEnd);
     return;
   }
-  const bool descending = index_.desc.Descending != 0;
-  if (language_id_ == 0 || index_.number == kRecordIdIndexSlot || index_.key_fields.empty()) {
-    const bool flip = in_order && descending && index_.number != kRecordIdIndexSlot;
+  const bool descending = cursor_.index_.desc.Descending != 0;
+  if (cursor_.language_id_ == 0 || cursor_.index_.number == kRecordIdIndexSlot ||
+      cursor_.index_.key_fields.empty()) {
+    const bool flip = in_order && descending && cursor_.index_.number != kRecordIdIndexSlot;
     std::memset(key + from, (high != flip) ? 0xFF : 0x00, key_size - from);
     return;
   }
   std::uint16_t at = 0;
-  for (std::size_t i = 0; i < index_.key_fields.size(); ++i) {
-    const TEngineFieldDesc& field = index_.key_fields[i];
+  for (std::size_t i = 0; i < cursor_.index_.key_fields.size(); ++i) {
+    const TEngineFieldDesc& field = cursor_.index_.key_fields[i];
     const std::uint16_t part_end = static_cast<std::uint16_t>(at + KeyFieldSize(field) + 1);
     if (part_end > key_size) break;
     if (part_end > from) {
-      const bool part_high = in_order && (descending || index_.desc.FieldDescending[i] != 0) ? !high : high;
+      const bool part_high =
+          in_order && (descending || cursor_.index_.desc.FieldDescending[i] != 0) ? !high : high;
       for (std::uint16_t j = std::max(at, from); j < part_end; ++j) {
         if (j != at && field.DataType == dtString) {
-          key[j] = part_high ? collation_map_[255] : (in_order ? 0 : collation_map_[0]);
+          key[j] = part_high ? cursor_.collation_map_[255] : (in_order ? 0 : cursor_.collation_map_[0]);
         } else {
           key[j] = part_high ? 0xFF : 0x00;
         }
@@ -145,26 +150,27 @@ void TDataCursor::FillKeyArea(std::uint8_t* key, std::uint16_t from, bool high, 
   if (tail < key_size) std::memset(key + tail, tail_high ? 0xFF : 0x00, key_size - tail);
 }
 
-void TDataCursor::PadKeyLow(std::uint8_t* key, std::uint16_t length) const {
+void TLocalCursorBackend::PadKeyLow(std::uint8_t* key, std::uint16_t length) const {
   FillKeyArea(key, length, false, false);
 }
 
-void TDataCursor::PadKeyHigh(std::uint8_t* key, std::uint16_t length) const {
+void TLocalCursorBackend::PadKeyHigh(std::uint8_t* key, std::uint16_t length) const {
   FillKeyArea(key, length, true, false);
 }
 
-void TDataCursor::PadKeyInOrder(std::uint8_t* key, std::uint16_t from, bool high) const {
+void TLocalCursorBackend::PadKeyInOrder(std::uint8_t* key, std::uint16_t from, bool high) const {
   FillKeyArea(key, from, high, true);
 }
 
-void TDataCursor::LowestKey(std::uint8_t* key) const {
-  const std::uint16_t key_size = index_.desc.KeySize;
-  if (index_.number == kTextIndexSlot) {
+void TLocalCursorBackend::LowestKey(std::uint8_t* key) const {
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
+  if (cursor_.index_.number == kTextIndexSlot) {
     std::memset(key, 0, key_size);
-    std::memset(key + kTextPrefixSize, collation_map_[0], kTextKeyWordSize);
+    std::memset(key + kTextPrefixSize, cursor_.collation_map_[0], kTextKeyWordSize);
     return;
   }
-  if (language_id_ == 0 || index_.number == kRecordIdIndexSlot || index_.key_fields.empty()) {
+  if (cursor_.language_id_ == 0 || cursor_.index_.number == kRecordIdIndexSlot ||
+      cursor_.index_.key_fields.empty()) {
     std::memset(key, 0, key_size);
     return;
   }
@@ -172,21 +178,22 @@ void TDataCursor::LowestKey(std::uint8_t* key) const {
   FillKeyArea(key, 0, false, false);
 }
 
-void TDataCursor::HighestKey(std::uint8_t* key) const {
-  const std::uint16_t key_size = index_.desc.KeySize;
-  if (index_.number == kTextIndexSlot) {
+void TLocalCursorBackend::HighestKey(std::uint8_t* key) const {
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
+  if (cursor_.index_.number == kTextIndexSlot) {
     std::memset(key, 0xFF, key_size);
-    std::memset(key + kTextPrefixSize, collation_map_[255], kTextKeyWordSize);
+    std::memset(key + kTextPrefixSize, cursor_.collation_map_[255], kTextKeyWordSize);
     return;
   }
-  if (language_id_ == 0 || index_.number == kRecordIdIndexSlot || index_.key_fields.empty()) {
+  if (cursor_.language_id_ == 0 || cursor_.index_.number == kRecordIdIndexSlot ||
+      cursor_.index_.key_fields.empty()) {
     std::memset(key, 0xFF, key_size);
     return;
   }
   FillKeyArea(key, 0, true, false);
   // A part's flag byte says "value present".
   std::uint16_t at = 0;
-  for (const TEngineFieldDesc& field : index_.key_fields) {
+  for (const TEngineFieldDesc& field : cursor_.index_.key_fields) {
     const std::uint16_t part_end = static_cast<std::uint16_t>(at + KeyFieldSize(field) + 1);
     if (part_end > key_size) break;
     key[at] = 1;
@@ -196,10 +203,10 @@ void TDataCursor::HighestKey(std::uint8_t* key) const {
 
 // ---- Stepping -------------------------------------------------------------------------------
 
-void TDataCursor::IncrementKey(std::uint8_t* key, std::uint16_t length) const {
+void TLocalCursorBackend::IncrementKey(std::uint8_t* key, std::uint16_t length) const {
   if (length == 0) return;
   int n = length - 1;
-  const bool by_bytes = language_id_ == 0 || index_.number == kRecordIdIndexSlot;
+  const bool by_bytes = cursor_.language_id_ == 0 || cursor_.index_.number == kRecordIdIndexSlot;
   const auto is_text = [&](int at) {
     return !by_bytes && KeyByteFieldType(static_cast<std::uint16_t>(at)) == dtString;
   };
@@ -209,7 +216,7 @@ void TDataCursor::IncrementKey(std::uint8_t* key, std::uint16_t length) const {
     return;
   }
   while (n > 0 && needs_carry(n)) {
-    key[n] = is_text(n) ? collation_map_[0] : 0x00;
+    key[n] = is_text(n) ? cursor_.collation_map_[0] : 0x00;
     --n;
   }
   if (is_text(n)) {
@@ -225,10 +232,10 @@ void TDataCursor::IncrementKey(std::uint8_t* key, std::uint16_t length) const {
   }
 }
 
-void TDataCursor::DecrementKey(std::uint8_t* key, std::uint16_t length) const {
+void TLocalCursorBackend::DecrementKey(std::uint8_t* key, std::uint16_t length) const {
   if (length == 0) return;
   int n = length - 1;
-  const bool by_bytes = language_id_ == 0 || index_.number == kRecordIdIndexSlot;
+  const bool by_bytes = cursor_.language_id_ == 0 || cursor_.index_.number == kRecordIdIndexSlot;
   const auto is_text = [&](int at) {
     return !by_bytes && KeyByteFieldType(static_cast<std::uint16_t>(at)) == dtString;
   };
@@ -238,7 +245,7 @@ void TDataCursor::DecrementKey(std::uint8_t* key, std::uint16_t length) const {
     return;
   }
   while (n > 0 && needs_borrow(n)) {
-    key[n] = is_text(n) ? collation_map_[255] : 0xFF;
+    key[n] = is_text(n) ? cursor_.collation_map_[255] : 0xFF;
     --n;
   }
   if (is_text(n)) {
@@ -254,16 +261,18 @@ void TDataCursor::DecrementKey(std::uint8_t* key, std::uint16_t length) const {
   }
 }
 
-bool TDataCursor::StepKeyInOrder(std::uint8_t* key, std::uint16_t length, bool forward) const {
+bool TLocalCursorBackend::StepKeyInOrder(std::uint8_t* key, std::uint16_t length, bool forward) const {
   if (length == 0) return false;
   // Bytes whose order the index turns round: the whole key of a descending
   // index without a language; the first part of a backwards first field
   // with one (string areas of those are never stepped here).
-  bool backwards = index_.desc.Descending != 0;
-  if (language_id_ != 0 && index_.number != kRecordIdIndexSlot && index_.number != kTextIndexSlot) {
+  bool backwards = cursor_.index_.desc.Descending != 0;
+  if (cursor_.language_id_ != 0 && cursor_.index_.number != kRecordIdIndexSlot &&
+      cursor_.index_.number != kTextIndexSlot) {
     backwards = FirstKeyFieldReversed();
   }
-  if (index_.number == kRecordIdIndexSlot || index_.number == kTextIndexSlot) backwards = false;
+  if (cursor_.index_.number == kRecordIdIndexSlot || cursor_.index_.number == kTextIndexSlot)
+    backwards = false;
   const bool up = forward != backwards;
   const std::uint8_t edge = up ? 0xFF : 0x00;
   if (std::all_of(key, key + length, [edge](std::uint8_t b) { return b == edge; })) return false;
@@ -277,8 +286,8 @@ bool TDataCursor::StepKeyInOrder(std::uint8_t* key, std::uint16_t length, bool f
 
 // ---- Filter bounds ---------------------------------------------------------------------------
 
-void TDataCursor::EncodeFilterBound(const TEngineFieldDesc& field, const TExpToken& constant,
-                                    std::uint8_t* key) const {
+void TLocalCursorBackend::EncodeFilterBound(const TEngineFieldDesc& field, const TExpToken& constant,
+                                            std::uint8_t* key) const {
   // The value in the record layout of the field: room for any key value.
   std::uint8_t value[kMaxKeyBufferSize] = {};
   if (field.DataType == dtString) {
@@ -292,14 +301,14 @@ void TDataCursor::EncodeFilterBound(const TEngineFieldDesc& field, const TExpTok
     if (size > 0) std::memcpy(value, constant.ValueData(), size);
   }
   key[0] = 1;
-  EncodeKeyField(field, value, key, sort_id_, language_id_, IsFieldDescendingInIndex(index_.desc, 0),
-                 index_.desc.CaseInsensitive != 0);
+  EncodeKeyField(field, value, key, cursor_.sort_id_, cursor_.language_id_,
+                 IsFieldDescendingInIndex(cursor_.index_.desc, 0), cursor_.index_.desc.CaseInsensitive != 0);
 }
 
-void TDataCursor::SetupFilterRange(TExpOperator op, std::uint8_t field_type, std::uint8_t* end,
-                                   std::uint8_t* start, bool descending, std::uint8_t partial_length,
-                                   std::uint16_t key_field_size) {
-  const std::uint16_t key_size = index_.desc.KeySize;
+void TLocalCursorBackend::SetupFilterRange(TExpOperator op, std::uint8_t field_type, std::uint8_t* end,
+                                           std::uint8_t* start, bool descending, std::uint8_t partial_length,
+                                           std::uint16_t key_field_size) {
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
   const bool inverted = FirstKeyFieldInverted();
   const std::uint8_t value_flag = inverted ? 0xFE : 0x01;
   const std::uint8_t null_flag = inverted ? 0xFF : 0x00;

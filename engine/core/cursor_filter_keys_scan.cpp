@@ -1,5 +1,5 @@
-// TDataCursor: counting and scanning key ranges of the current index, the
-// estimates of the filter optimiser, and the cursor's range and
+// TLocalCursorBackend: counting and scanning key ranges of the current
+// index, the estimates of the filter optimiser, and the cursor's range and
 // active-record sets.
 //
 // A count costs two descents through the tree: the logical position of the
@@ -18,6 +18,7 @@
 #include <limits>
 
 #include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 #include "engine/core/storage/key_parts.h"
@@ -33,45 +34,45 @@ bool FitsIndexTree(const TPage& page, std::uint8_t slot) {
 
 }  // namespace
 
-bool TDataCursor::WalkKeyRange(const std::uint8_t* start, const std::uint8_t* end, TRecordsBitmap* bitmap,
-                               std::int64_t& count) {
+bool TLocalCursorBackend::WalkKeyRange(const std::uint8_t* start, const std::uint8_t* end,
+                                       TRecordsBitmap* bitmap, std::int64_t& count) {
   count = 0;
-  const std::uint16_t key_size = index_.desc.KeySize;
-  if (CompareKeys(start, end, key_size) > 0) return true;
-  TIndexFile& file = IndexFile();
-  const std::uint8_t slot = index_.number;
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
+  if (cursor_.CompareKeys(start, end, key_size) > 0) return true;
+  TIndexFile& file = cursor_.IndexFile();
+  const std::uint8_t slot = cursor_.index_.number;
   std::uint32_t page_no = file.GetRootPage(slot);
   if (page_no == 0) return true;
   TPagePin page;
   for (int depth = 1;; ++depth) {
-    if (depth > kMaxTreeDepth) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
-    TPage* raw = file.GetPage(slot, page_no, this);
+    if (depth > kMaxTreeDepth) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
+    TPage* raw = file.GetPage(slot, page_no, &cursor_);
     if (raw == nullptr) return false;
     page = TPagePin(file, raw);
-    if (!FitsIndexTree(*page, slot)) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+    if (!FitsIndexTree(*page, slot)) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
     if (page->IsLeaf()) break;
     std::int64_t before = 0;
-    page_no = page->GetPointer(page->FindLowerBound(*this, start, before));
-    if (page_no == 0) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+    page_no = page->GetPointer(page->FindLowerBound(cursor_, start, before));
+    if (page_no == 0) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
   }
   if (page->EntryCount() == 0) return true;
   std::int64_t before = 0;
-  int position = page->FindLowerBound(*this, start, before);
+  int position = page->FindLowerBound(cursor_, start, before);
   // The leaf ends below the start: the range begins on the next leaf.
-  if (CompareKeys(page->GetKey(position), start, key_size) < 0) position = page->EntryCount() + 1;
+  if (cursor_.CompareKeys(page->GetKey(position), start, key_size) < 0) position = page->EntryCount() + 1;
   const std::int32_t page_limit = file.GetPageCount() + 1;
   for (std::int32_t pages = 1;; ++pages) {
-    if (pages > page_limit) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+    if (pages > page_limit) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
     const int entries = page->EntryCount();
     if (position <= entries) {
       if (bitmap != nullptr) {
         int at = position;
-        const bool page_ended = page->CollectRange(*this, end, at, *bitmap);
+        const bool page_ended = page->CollectRange(cursor_, end, at, *bitmap);
         count += (page_ended ? at + 1 : at) - position;
         if (!page_ended) return true;
       } else {
         for (int at = position; at <= entries; ++at) {
-          if (CompareKeys(page->GetKey(at), end, key_size) > 0) return true;
+          if (cursor_.CompareKeys(page->GetKey(at), end, key_size) > 0) return true;
           ++count;
         }
       }
@@ -79,28 +80,30 @@ bool TDataCursor::WalkKeyRange(const std::uint8_t* start, const std::uint8_t* en
     const std::uint32_t next = page->NextPage();
     if (next == 0) return true;
     page.Release();
-    TPage* raw = file.GetPage(slot, next, this);
+    TPage* raw = file.GetPage(slot, next, &cursor_);
     if (raw == nullptr) return false;
     page = TPagePin(file, raw);
-    if (!FitsIndexTree(*page, slot) || !page->IsLeaf()) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+    if (!FitsIndexTree(*page, slot) || !page->IsLeaf())
+      cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
     position = 1;
   }
 }
 
-void TDataCursor::ScanKeyRange(const std::uint8_t* start, const std::uint8_t* end, bool& restart,
-                               TRecordsBitmap& bitmap) {
+void TLocalCursorBackend::ScanKeyRange(const std::uint8_t* start, const std::uint8_t* end, bool& restart,
+                                       TRecordsBitmap& bitmap) {
   restart = false;
   bitmap.ClearAll();
   std::int64_t count = 0;
   if (!WalkKeyRange(start, end, &bitmap, count)) restart = true;
 }
 
-std::int32_t TDataCursor::CountKeyRange(const std::uint8_t* start, const std::uint8_t* end, bool& restart) {
+std::int32_t TLocalCursorBackend::CountKeyRange(const std::uint8_t* start, const std::uint8_t* end,
+                                                bool& restart) {
   restart = false;
-  const std::uint16_t key_size = index_.desc.KeySize;
-  if (CompareKeys(start, end, key_size) > 0) return 0;
-  TIndexFile& file = IndexFile();
-  const std::uint8_t slot = index_.number;
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
+  if (cursor_.CompareKeys(start, end, key_size) > 0) return 0;
+  TIndexFile& file = cursor_.IndexFile();
+  const std::uint8_t slot = cursor_.index_.number;
   const std::uint32_t root = file.GetRootPage(slot);
   if (root == 0) return 0;
 
@@ -111,26 +114,26 @@ std::int32_t TDataCursor::CountKeyRange(const std::uint8_t* start, const std::ui
     std::uint32_t page_no = root;
     std::int64_t before = 0;
     for (int depth = 1; depth <= kMaxTreeDepth; ++depth) {
-      TPage* raw = file.GetPage(slot, page_no, this);
+      TPage* raw = file.GetPage(slot, page_no, &cursor_);
       if (raw == nullptr) {
         restart = true;
         return 0;
       }
       TPagePin page(file, raw);
-      if (!FitsIndexTree(*page, slot)) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+      if (!FitsIndexTree(*page, slot)) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
       if (!page->IsLeaf() && !page->HasCounts()) {
         counted = false;
         return 0;
       }
       const int position =
-          lower ? page->FindLowerBound(*this, key, before) : page->FindUpperBound(*this, key, before);
+          lower ? page->FindLowerBound(cursor_, key, before) : page->FindUpperBound(cursor_, key, before);
       if (!page->IsLeaf()) {
         page_no = page->GetPointer(position);
-        if (page_no == 0) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+        if (page_no == 0) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
         continue;
       }
       if (page->EntryCount() == 0) return 0;
-      const int c = CompareKeys(page->GetKey(position), key, key_size);
+      const int c = cursor_.CompareKeys(page->GetKey(position), key, key_size);
       if (lower) {
         if (c >= 0) return before + 1;
         // Past this leaf: the next leaf's first entry, when there is one.
@@ -139,7 +142,7 @@ std::int32_t TDataCursor::CountKeyRange(const std::uint8_t* start, const std::ui
       if (c <= 0) return before + 1;
       return before;  // the entry before this leaf's first (0: none)
     }
-    Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+    cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
   };
 
   const std::int64_t first = position_of(start, true);
@@ -159,14 +162,15 @@ std::int32_t TDataCursor::CountKeyRange(const std::uint8_t* start, const std::ui
   return static_cast<std::int32_t>(std::min<std::int64_t>(last, std::numeric_limits<std::int32_t>::max()));
 }
 
-std::int32_t TDataCursor::CountFilterRange(const TFilterKeyRange& range, bool& restart) {
+std::int32_t TLocalCursorBackend::CountFilterRange(const TFilterKeyRange& range, bool& restart) {
   std::int32_t count = CountKeyRange(range.start, range.end, restart);
   if (restart || !range.minus_equal) return count;
   count -= CountKeyRange(range.equal_start, range.equal_end, restart);
   return std::max(count, 0);
 }
 
-void TDataCursor::ScanFilterRange(const TFilterKeyRange& range, bool& restart, TRecordsBitmap& bitmap) {
+void TLocalCursorBackend::ScanFilterRange(const TFilterKeyRange& range, bool& restart,
+                                          TRecordsBitmap& bitmap) {
   ScanKeyRange(range.start, range.end, restart, bitmap);
   if (restart || !range.minus_equal) return;
   TRecordsBitmapPtr equal = NewRecordsBitmap();
@@ -179,10 +183,12 @@ void TDataCursor::ScanFilterRange(const TFilterKeyRange& range, bool& restart, T
 
 // ---- Filter ranges ---------------------------------------------------------------------------
 
-void TDataCursor::MakeFilterKeyRange(TExpOperator op, const TExpToken& column, std::uint8_t partial_length,
-                                     const TExpToken* bound, const TExpToken* high, TFilterKeyRange& range) {
-  const TEngineFieldDesc field =
-      index_.key_fields.empty() ? GetTableFieldDef(column.FieldNumber) : index_.key_fields.front();
+void TLocalCursorBackend::MakeFilterKeyRange(TExpOperator op, const TExpToken& column,
+                                             std::uint8_t partial_length, const TExpToken* bound,
+                                             const TExpToken* high, TFilterKeyRange& range) {
+  const TEngineFieldDesc field = cursor_.index_.key_fields.empty()
+                                     ? cursor_.GetTableFieldDef(column.FieldNumber)
+                                     : cursor_.index_.key_fields.front();
   const std::uint16_t key_field_size = KeyFieldSize(field);
   const bool reversed = FirstKeyFieldReversed();
   const bool null_bound = bound == nullptr || bound->IsNull != 0;
@@ -206,7 +212,7 @@ void TDataCursor::MakeFilterKeyRange(TExpOperator op, const TExpToken& column, s
   }
   // A collated text has no "next text": > and < become >= and <= less
   // the texts equal to the constant.
-  if ((op == opGreater || op == opLess) && language_id_ != 0 && field.DataType == dtString) {
+  if ((op == opGreater || op == opLess) && cursor_.language_id_ != 0 && field.DataType == dtString) {
     std::memcpy(range.equal_start, range.start, sizeof range.start);
     SetupFilterRange(opEqual, field.DataType, range.equal_end, range.equal_start, reversed, 0,
                      key_field_size);
@@ -216,13 +222,13 @@ void TDataCursor::MakeFilterKeyRange(TExpOperator op, const TExpToken& column, s
   SetupFilterRange(op, field.DataType, range.end, range.start, reversed, partial_length, key_field_size);
 }
 
-std::int32_t TDataCursor::EstimateMatches(TExpOperator op, const TExpToken& column,
-                                          std::uint8_t partial_length, const TExpToken* constant) {
+std::int32_t TLocalCursorBackend::EstimateMatches(TExpOperator op, const TExpToken& column,
+                                                  std::uint8_t partial_length, const TExpToken* constant) {
   TFilterKeyRange range;
   MakeFilterKeyRange(op, column, partial_length, constant, nullptr, range);
   // A page read may take the table's read lock to look for changes; one
   // the caller did not hold goes again after each attempt.
-  const bool held = read_locked_;
+  const bool held = cursor_.read_locked_;
   for (;;) {
     bool restart = false;
     std::int32_t count = 0;
@@ -230,45 +236,47 @@ std::int32_t TDataCursor::EstimateMatches(TExpOperator op, const TExpToken& colu
       count = CountFilterRange(range, restart);
     } catch (...) {
       try {
-        if (!held && read_locked_) EndRead();
+        if (!held && cursor_.read_locked_) cursor_.EndRead();
       } catch (...) {
         // The table drops its locks when it closes; the first error counts.
       }
       throw;
     }
-    if (!held && read_locked_) EndRead();
+    if (!held && cursor_.read_locked_) cursor_.EndRead();
     if (!restart) return count;
   }
 }
 
 // ---- The cursor's sets -----------------------------------------------------------------------
 
-void TDataCursor::BuildRangeBitmap(bool& restart) {
+void TLocalCursorBackend::BuildRangeBitmap(bool& restart) {
   restart = false;
-  TRecordsBitmap& in_range = *range_records_;
-  if (!range_.active) {
+  TRecordsBitmap& in_range = *cursor_.range_records_;
+  if (!cursor_.range_.active) {
     in_range.SetRecordCount(0);
     return;
   }
-  in_range.SetRecordCount(visible_records_->RecordCount());
-  const std::int32_t size = (range_.start <= 0 || range_.end <= 0) ? 0 : range_.end - range_.start + 1;
-  if (language_id_ != 0 || GetTableRecordCount() - size >= size) {
-    ScanKeyRange(range_.start_key.data(), range_.end_key.data(), restart, in_range);
+  in_range.SetRecordCount(cursor_.visible_records_->RecordCount());
+  const std::int32_t size = (cursor_.range_.start <= 0 || cursor_.range_.end <= 0)
+                                ? 0
+                                : cursor_.range_.end - cursor_.range_.start + 1;
+  if (cursor_.language_id_ != 0 || cursor_.GetTableRecordCount() - size >= size) {
+    ScanKeyRange(cursor_.range_.start_key.data(), cursor_.range_.end_key.data(), restart, in_range);
     return;
   }
   // Most of the table is inside: scan what lies outside and invert.
-  const std::uint16_t key_size = index_.desc.KeySize;
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
   TKeyBuffer low{};
   TKeyBuffer high{};
   PadKeyInOrder(low, 0, false);
-  std::memcpy(high, range_.start_key.data(), key_size);
+  std::memcpy(high, cursor_.range_.start_key.data(), key_size);
   if (StepKeyInOrder(high, key_size, false)) {
     ScanKeyRange(low, high, restart, in_range);
     if (restart) return;
   } else {
     in_range.ClearAll();
   }
-  std::memcpy(low, range_.end_key.data(), key_size);
+  std::memcpy(low, cursor_.range_.end_key.data(), key_size);
   if (StepKeyInOrder(low, key_size, true)) {
     PadKeyInOrder(high, 0, true);
     TRecordsBitmapPtr after = NewRecordsBitmap();
@@ -280,17 +288,17 @@ void TDataCursor::BuildRangeBitmap(bool& restart) {
   in_range.Invert();
 }
 
-void TDataCursor::BuildActiveBitmap(bool& restart) {
+void TLocalCursorBackend::BuildActiveBitmap(bool& restart) {
   restart = false;
-  TRecordsBitmap& active = *active_records_;
-  active.SetRecordCount(visible_records_->RecordCount());
-  if (GetTableRecordCount() == GetPhysicalRecordCount()) {
+  TRecordsBitmap& active = *cursor_.active_records_;
+  active.SetRecordCount(cursor_.visible_records_->RecordCount());
+  if (cursor_.GetTableRecordCount() == cursor_.GetPhysicalRecordCount()) {
     active.SetAll();
     return;
   }
   // The deleted records are the record-id keys of status 1.
-  TCursorIndexRestore restore(*this);
-  SelectIndex(static_cast<std::uint8_t>(kRecordIdIndexSlot));
+  TCursorIndexRestore restore(cursor_);
+  cursor_.SelectIndex(static_cast<std::uint8_t>(kRecordIdIndexSlot));
   TKeyBuffer low{};
   TKeyBuffer high{};
   low[0] = kRecordDeleted;

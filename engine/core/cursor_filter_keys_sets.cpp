@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/storage/key_parts.h"
 #include "engine/files/text/collation.h"
 #include "engine/files/text/keys.h"
@@ -35,40 +36,42 @@ void TFilter::BuildComparisonBitmap(TRecordsBitmap& bitmap, TExpOperator op, boo
                                     const TExpToken& column) {
   restart = false;
   TDataCursor& cursor = cursor_;
-  TDataCursor::TFilterKeyRange range;
-  cursor.MakeFilterKeyRange(op, column, partial_length, constant, nullptr, range);
+  TLocalCursorBackend& local = TLocalCursorBackend::Of(cursor);
+  TLocalCursorBackend::TFilterKeyRange range;
+  local.MakeFilterKeyRange(op, column, partial_length, constant, nullptr, range);
   if (use_threshold_ && cursor.LanguageId() == 0 && cursor.index_.desc.NoKeyCounts == 0 &&
       !range.minus_equal && !cursor.index_.key_fields.empty()) {
-    const std::int32_t inside = cursor.CountKeyRange(range.start, range.end, restart);
+    const std::int32_t inside = local.CountKeyRange(range.start, range.end, restart);
     if (restart) return;
     if (cursor.GetTableRecordCount() - inside < inside) {
       const TEngineFieldDesc& field = cursor.index_.key_fields.front();
-      BuildKeyRangeBitmap(bitmap, op, restart, range.start, range.end, cursor.FirstKeyFieldReversed(),
+      BuildKeyRangeBitmap(bitmap, op, restart, range.start, range.end, local.FirstKeyFieldReversed(),
                           partial_length, KeyFieldSize(field), field.DataType);
       return;
     }
   }
-  cursor.ScanFilterRange(range, restart, bitmap);
+  local.ScanFilterRange(range, restart, bitmap);
 }
 
 void TFilter::BuildBetweenBitmap(TRecordsBitmap& bitmap, TExpOperator op, bool& restart,
                                  const TExpToken& high, const TExpToken& low, const TExpToken& column) {
   restart = false;
   TDataCursor& cursor = cursor_;
-  TDataCursor::TFilterKeyRange range;
-  cursor.MakeFilterKeyRange(op, column, 0, &low, &high, range);
+  TLocalCursorBackend& local = TLocalCursorBackend::Of(cursor);
+  TLocalCursorBackend::TFilterKeyRange range;
+  local.MakeFilterKeyRange(op, column, 0, &low, &high, range);
   if (use_threshold_ && cursor.LanguageId() == 0 && cursor.index_.desc.NoKeyCounts == 0 &&
       !cursor.index_.key_fields.empty()) {
-    const std::int32_t inside = cursor.CountKeyRange(range.start, range.end, restart);
+    const std::int32_t inside = local.CountKeyRange(range.start, range.end, restart);
     if (restart) return;
     if (cursor.GetTableRecordCount() - inside < inside) {
       const TEngineFieldDesc& field = cursor.index_.key_fields.front();
-      BuildKeyRangeBitmap(bitmap, op, restart, range.start, range.end, cursor.FirstKeyFieldReversed(), 0,
+      BuildKeyRangeBitmap(bitmap, op, restart, range.start, range.end, local.FirstKeyFieldReversed(), 0,
                           KeyFieldSize(field), field.DataType);
       return;
     }
   }
-  cursor.ScanFilterRange(range, restart, bitmap);
+  local.ScanFilterRange(range, restart, bitmap);
 }
 
 // The bounds given are already placed in the index order, so the keys
@@ -81,23 +84,24 @@ void TFilter::BuildKeyRangeBitmap(TRecordsBitmap& bitmap, TExpOperator /*op*/, b
                                   std::uint8_t /*field_type*/) {
   restart = false;
   TDataCursor& cursor = cursor_;
+  TLocalCursorBackend& local = TLocalCursorBackend::Of(cursor);
   const std::uint16_t key_size = cursor.KeySize();
   TKeyBuffer low{};
   TKeyBuffer high{};
-  cursor.PadKeyInOrder(low, 0, false);
+  local.PadKeyInOrder(low, 0, false);
   std::memcpy(high, start, key_size);
-  if (cursor.StepKeyInOrder(high, key_size, false)) {
-    cursor.ScanKeyRange(low, high, restart, bitmap);
+  if (local.StepKeyInOrder(high, key_size, false)) {
+    local.ScanKeyRange(low, high, restart, bitmap);
     if (restart) return;
   } else {
     bitmap.ClearAll();
   }
   std::memcpy(low, end, key_size);
-  if (cursor.StepKeyInOrder(low, key_size, true)) {
-    cursor.PadKeyInOrder(high, 0, true);
+  if (local.StepKeyInOrder(low, key_size, true)) {
+    local.PadKeyInOrder(high, 0, true);
     TRecordsBitmapPtr after = NewRecordsBitmap();
     after->SetRecordCount(bitmap.RecordCount());
-    cursor.ScanKeyRange(low, high, restart, *after);
+    local.ScanKeyRange(low, high, restart, *after);
     if (restart) return;
     bitmap.OrWith(*after);
   }
@@ -108,6 +112,7 @@ void TFilter::BuildTextSearchBitmap(TRecordsBitmap& bitmap, std::uint16_t field_
                                     std::string_view text) {
   restart = false;
   TDataCursor& cursor = cursor_;
+  TLocalCursorBackend& local = TLocalCursorBackend::Of(cursor);
   const std::uint16_t language_id = cursor.LanguageId();
   const std::uint16_t sort_id = cursor.SortId();
   TLanguageStringList words(language_id, sort_id);
@@ -139,8 +144,8 @@ void TFilter::BuildTextSearchBitmap(TRecordsBitmap& bitmap, std::uint16_t field_
     std::memcpy(high, low, key_size);
     // The low bound keeps the word's zero end: the word itself sorts first.
     const std::uint16_t length = prefix ? static_cast<std::uint16_t>(word.size() + 1) : kWholeWordLength;
-    cursor.PadKeyHigh(high, length);
-    cursor.ScanKeyRange(low, high, restart, *matches);
+    local.PadKeyHigh(high, length);
+    local.ScanKeyRange(low, high, restart, *matches);
     if (restart) return;
     bitmap.AndWith(*matches);
   }

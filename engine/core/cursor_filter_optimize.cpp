@@ -1,5 +1,5 @@
-// TDataCursor and TFilter: how far the table's indexes can answer a filter,
-// and the set builder that answers it.
+// TLocalCursorBackend and TFilter: how far the table's indexes can answer a
+// filter, and the set builder that answers it.
 //
 // The optimiser labels every node of a prepared filter tree with a level:
 // 0 no index answers the node, 1 an AND whose first operand is answered by
@@ -30,6 +30,7 @@
 #include <optional>
 
 #include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 #include "engine/core/storage/key_parts.h"
@@ -165,7 +166,7 @@ bool TDataCursor::SelectIndexForField(std::uint16_t field_no, bool case_insensit
   return false;
 }
 
-const TExpToken* TDataCursor::FilterIndexColumn(const TExpToken& node, bool& case_insensitive) const {
+const TExpToken* TLocalCursorBackend::FilterIndexColumn(const TExpToken& node, bool& case_insensitive) const {
   case_insensitive = node.CaseInsensitive != 0;
   const TExpToken* column = nullptr;
   switch (node.Kind) {
@@ -173,13 +174,14 @@ const TExpToken* TDataCursor::FilterIndexColumn(const TExpToken& node, bool& cas
       if (node.OpCode != opIsNull && node.OpCode != opIsNotNull) return nullptr;
       case_insensitive = false;
       column = ColumnOf(node.Left, false);
-      if (column == nullptr || !KeyTypeAnswerable(GetTableFieldDef(column->FieldNumber))) return nullptr;
+      if (column == nullptr || !KeyTypeAnswerable(cursor_.GetTableFieldDef(column->FieldNumber)))
+        return nullptr;
       return column;
     case ekBinaryOperator: {
       if (!IsComparisonOperator(node.OpCode)) return nullptr;
       column = ColumnOf(node.Left, node.CaseInsensitive != 0);
       if (column == nullptr) return nullptr;
-      const TEngineFieldDesc field = GetTableFieldDef(column->FieldNumber);
+      const TEngineFieldDesc field = cursor_.GetTableFieldDef(column->FieldNumber);
       if (!KeyTypeAnswerable(field)) return nullptr;
       const bool null_allowed = !IsOrderingOperator(node.OpCode);
       return ConstantFitsKey(field, node.Right, null_allowed) ? column : nullptr;
@@ -188,12 +190,12 @@ const TExpToken* TDataCursor::FilterIndexColumn(const TExpToken& node, bool& cas
       if (node.OpCode != opEqual && node.OpCode != opNotEqual) return nullptr;
       column = ColumnOf(node.Left, node.CaseInsensitive != 0);
       if (column == nullptr) return nullptr;
-      const TEngineFieldDesc field = GetTableFieldDef(column->FieldNumber);
+      const TEngineFieldDesc field = cursor_.GetTableFieldDef(column->FieldNumber);
       if (!KeyTypeAnswerable(field) || !ConstantFitsKey(field, node.Right, false)) return nullptr;
       if (field.DataType == dtString) {
         // A collation orders whole texts; its order of prefixes is not the
         // prefix test of the evaluator.
-        if (language_id_ != 0 && node.PartialLength != 0) return nullptr;
+        if (cursor_.language_id_ != 0 && node.PartialLength != 0) return nullptr;
         if (node.PartialLength < 0 || node.PartialLength >= KeyFieldSize(field)) return nullptr;
       }
       return column;
@@ -204,7 +206,7 @@ const TExpToken* TDataCursor::FilterIndexColumn(const TExpToken& node, bool& cas
       if (!in_list && !between) return nullptr;
       column = ColumnOf(node.GetArgument(0), node.CaseInsensitive != 0);
       if (column == nullptr) return nullptr;
-      const TEngineFieldDesc field = GetTableFieldDef(column->FieldNumber);
+      const TEngineFieldDesc field = cursor_.GetTableFieldDef(column->FieldNumber);
       if (!KeyTypeAnswerable(field)) return nullptr;
       if (between) {
         // A NULL bound follows the evaluator's NULL rules, not a key range.
@@ -227,13 +229,13 @@ const TExpToken* TDataCursor::FilterIndexColumn(const TExpToken& node, bool& cas
 
 // ---- Rating ------------------------------------------------------------------------------------
 
-std::uint8_t TDataCursor::OptimizeFilter(TExpToken& node, bool estimate_costs, bool use_threshold) {
+std::uint8_t TLocalCursorBackend::OptimizeFilter(TExpToken& node, bool estimate_costs, bool use_threshold) {
   node.OptimizeLevel = 0;
   node.OverThreshold = 0;
   node.EstimatedCount = -1;
   node.EstimatedCost = -1;
   std::optional<TCursorIndexRestore> restore;
-  if (table_ != nullptr && KeepsRecordSets()) restore.emplace(*this);
+  if (cursor_.table_ != nullptr && cursor_.KeepsRecordSets()) restore.emplace(cursor_);
 
   const auto rate = [&](std::int64_t count) {
     if (!estimate_costs) {
@@ -241,10 +243,10 @@ std::uint8_t TDataCursor::OptimizeFilter(TExpToken& node, bool estimate_costs, b
       return;
     }
     node.EstimatedCount = ClampCount(count);
-    node.EstimatedCost = ClampCount(count * index_.desc.KeySize);
+    node.EstimatedCost = ClampCount(count * cursor_.index_.desc.KeySize);
     node.OptimizeLevel = 2;
     if (use_threshold) {
-      const std::int64_t threshold = static_cast<std::int64_t>(GetTableRecordCount()) * 9 / 10;
+      const std::int64_t threshold = static_cast<std::int64_t>(cursor_.GetTableRecordCount()) * 9 / 10;
       if (count > threshold) {
         node.OptimizeLevel = 0;
         node.OverThreshold = 1;
@@ -301,7 +303,7 @@ std::uint8_t TDataCursor::OptimizeFilter(TExpToken& node, bool estimate_costs, b
     return level;
   }
 
-  if (TextSearchAnswerable(*this, node)) {
+  if (TextSearchAnswerable(cursor_, node)) {
     node.OptimizeLevel = 2;
     return 2;
   }
@@ -310,7 +312,7 @@ std::uint8_t TDataCursor::OptimizeFilter(TExpToken& node, bool estimate_costs, b
   const TExpToken* column = FilterIndexColumn(node, case_insensitive);
   if (column == nullptr) return 0;
   const bool null_test = node.Kind == ekUnaryOperator;
-  if (!SelectIndexForField(column->FieldNumber, case_insensitive, null_test)) return 0;
+  if (!cursor_.SelectIndexForField(column->FieldNumber, case_insensitive, null_test)) return 0;
 
   if (!estimate_costs) {
     rate(0);
@@ -338,14 +340,14 @@ std::uint8_t TDataCursor::OptimizeFilter(TExpToken& node, bool estimate_costs, b
 
 // ---- Reordering AND chains ----------------------------------------------------------------
 
-TExpToken* TDataCursor::IsCheaperOperand(TExpToken* a, TExpToken* b) {
+TExpToken* TLocalCursorBackend::IsCheaperOperand(TExpToken* a, TExpToken* b) {
   if (a->EstimatedCost != -1 && b->EstimatedCost != -1) return b->EstimatedCost < a->EstimatedCost ? b : a;
   if (a->OptimizeLevel == 0 && b->OptimizeLevel >= 1) return b;
   if (a->OptimizeLevel == 1 && b->OptimizeLevel == 2) return b;
   return a;
 }
 
-TExpToken* TDataCursor::CheapestAndOperand(TExpToken& chain, TExpToken& subtree) {
+TExpToken* TLocalCursorBackend::CheapestAndOperand(TExpToken& chain, TExpToken& subtree) {
   if (subtree.Kind == ekBinaryOperator && subtree.OpCode == opAnd && subtree.Left != nullptr &&
       subtree.Right != nullptr) {
     for (TExpToken* operand : {subtree.Left, subtree.Right}) {
@@ -360,7 +362,7 @@ TExpToken* TDataCursor::CheapestAndOperand(TExpToken& chain, TExpToken& subtree)
   return &subtree;
 }
 
-void TDataCursor::ReorderAndOperands(TExpToken& node) {
+void TLocalCursorBackend::ReorderAndOperands(TExpToken& node) {
   node.AndDepth = 1;
   if (node.Kind != ekBinaryOperator || node.OpCode != opAnd || node.Left == nullptr || node.Right == nullptr)
     return;
@@ -495,7 +497,7 @@ void TFilter::BuildNodeBitmap(TRecordsBitmap& bitmap, const TExpToken& node, boo
   // index; the index may have gone since the tree was rated.
   if (!use_index()) return evaluate();
   bool case_insensitive = false;
-  const TExpToken* column = cursor.FilterIndexColumn(node, case_insensitive);
+  const TExpToken* column = TLocalCursorBackend::Of(cursor).FilterIndexColumn(node, case_insensitive);
   if (column == nullptr) return evaluate();
   TCursorIndexRestore restore(cursor);
   const bool null_test = op == opIsNull || op == opIsNotNull;

@@ -1,5 +1,6 @@
 // TDataCursor: adding, dropping, activating and deactivating filters, and
-// changing the expression of an active one.
+// changing the expression of an active one; TLocalCursorBackend: the record
+// sets that follow activating, deactivating and dropping.
 //
 // The list keeps the filters without AfterOthers first, in the order they
 // were added, then those with it: a filter that tests only what the others
@@ -21,6 +22,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/files/expr/filter_prep.h"
 
 namespace engine {
@@ -99,8 +101,9 @@ TFilter::TFilter(TDataCursor& cursor, TExpToken* expression, bool owns_expressio
         // The threshold belongs to SQL source tables; a table component's
         // filter is rated without it (its set builder still uses it).
         const bool threshold = use_threshold_ && cursor.SourceCursor() && !cursor.ResultCursor();
-        optimize_level_ = cursor.OptimizeFilter(*expression_, estimate_costs_, threshold);
-        cursor.ReorderAndOperands(*expression_);
+        TLocalCursorBackend& local = TLocalCursorBackend::Of(cursor);
+        optimize_level_ = local.OptimizeFilter(*expression_, estimate_costs_, threshold);
+        local.ReorderAndOperands(*expression_);
       } else {
         ClearRatings(expression_);
         optimize_level_ = 0;
@@ -128,7 +131,7 @@ void TFilter::ChangeExpression(TExpToken* tree) {
     optimize_level_ = 0;
     return;
   }
-  optimize_level_ = cursor_.OptimizeFilter(*expression_, false, false);
+  optimize_level_ = TLocalCursorBackend::Of(cursor_).OptimizeFilter(*expression_, false, false);
 }
 
 // ---- Adding ---------------------------------------------------------------------------------
@@ -237,11 +240,11 @@ void TDataCursor::DropFilter(TFilter* filter) {
   backend_->FilterDropped(handle, dependents_from);
 }
 
-void TDataCursor::FiltersChangedLocal(std::size_t from) {
-  TCursorReadBracket bracket(*this);
+void TLocalCursorBackend::FiltersChanged(std::size_t from) {
+  TCursorReadBracket bracket(cursor_);
   RebuildDependentFilters(from);
   UpdateVisibleSet();
-  Resync();
+  cursor_.Resync();
 }
 
 void TDataCursor::ActivateFilter(TFilter* filter) {
@@ -258,15 +261,15 @@ void TDataCursor::ActivateFilter(TFilter* filter) {
   backend_->FilterActivated(filter);
 }
 
-void TDataCursor::FilterActivatedLocal(TFilter* filter) {
-  TCursorReadBracket bracket(*this);
+void TLocalCursorBackend::FilterActivated(TFilter* filter) {
+  TCursorReadBracket bracket(cursor_);
   if (filter == nullptr) {
     RebuildRecordSets();
   } else {
     RebuildFilterBitmap(*filter);
   }
   UpdateVisibleSet();
-  Resync();
+  cursor_.Resync();
 }
 
 void TDataCursor::DeactivateFilter(TFilter* filter) {
@@ -295,9 +298,11 @@ void TDataCursor::ChangeFilterExpression(TExpToken* tree, TFilter* filter) {
   const int at = FilterIndex(filter);
   if (at < 0 || !filter->Active() || filter->IsCallback()) Fail(ENGINE_NOSUCHFILTER);
   filter->ChangeExpression(tree);
-  RebuildFilterBitmap(*filter);
-  RebuildDependentFilters(static_cast<std::size_t>(at) + 1);
-  UpdateVisibleSet();
+  // Only a local cursor comes this far: its backend keeps the record sets.
+  TLocalCursorBackend& local = Local();
+  local.RebuildFilterBitmap(*filter);
+  local.RebuildDependentFilters(static_cast<std::size_t>(at) + 1);
+  local.UpdateVisibleSet();
   Resync();
 }
 

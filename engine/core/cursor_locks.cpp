@@ -54,8 +54,8 @@ void TDataCursor::LockRecord(std::int32_t record_no) {
   backend_->RecordLocked(changed);
 }
 
-void TDataCursor::RecordLockedLocal(bool changed) {
-  if (changed || TableChanged()) Local().ResyncToBookmark();
+void TLocalCursorBackend::RecordLocked(bool changed) {
+  if (changed || cursor_.TableChanged()) ResyncToBookmark();
 }
 
 void TDataCursor::UnlockRecord(std::int32_t record_no, bool local_only) {

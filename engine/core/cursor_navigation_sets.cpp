@@ -10,6 +10,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 
 namespace engine {
@@ -18,9 +19,9 @@ void TDataCursor::RefreshRecordSets() {
   if (table_ != nullptr) backend_->RefreshRecordSets();
 }
 
-void TDataCursor::RefreshRecordSetsLocal() {
-  ComputeRangeBounds();
-  if (!bitmap_mode_ && !IsPhysicalOrder()) return;
+void TLocalCursorBackend::RefreshRecordSets() {
+  cursor_.ComputeRangeBounds();
+  if (!cursor_.bitmap_mode_ && !cursor_.IsPhysicalOrder()) return;
   RebuildRecordSets();
   UpdateVisibleSet();
 }
@@ -29,10 +30,11 @@ void TDataCursor::RefreshRecordSetsForRecord(const std::uint8_t* record) {
   if (table_ != nullptr && record != nullptr) backend_->RefreshRecordSetsForRecord(record);
 }
 
-void TDataCursor::RefreshRecordSetsForRecordLocal(const std::uint8_t* record) {
-  ComputeRangeBounds();
-  if (!bitmap_mode_ && !IsPhysicalOrder()) return;
-  const std::span<const std::uint8_t> bytes(record, std::max<std::size_t>(record_size_, kFirstFieldOffset));
+void TLocalCursorBackend::RefreshRecordSetsForRecord(const std::uint8_t* record) {
+  cursor_.ComputeRangeBounds();
+  if (!cursor_.bitmap_mode_ && !cursor_.IsPhysicalOrder()) return;
+  const std::span<const std::uint8_t> bytes(record,
+                                            std::max<std::size_t>(cursor_.record_size_, kFirstFieldOffset));
   // An active record's link is its own physical record number.
   if (GetRecordStatus(bytes) != kRecordActive) return;
   UpdateRecordSetsForRecord(GetRecordLink(bytes), record);
@@ -43,9 +45,9 @@ void TDataCursor::RemoveRecordFromSets(std::int32_t record_no) {
   if (table_ != nullptr) backend_->RemoveRecordFromSets(record_no);
 }
 
-void TDataCursor::RemoveRecordFromSetsLocal(std::int32_t record_no) {
-  ComputeRangeBounds();
-  if (!bitmap_mode_ && !IsPhysicalOrder()) return;
+void TLocalCursorBackend::RemoveRecordFromSets(std::int32_t record_no) {
+  cursor_.ComputeRangeBounds();
+  if (!cursor_.bitmap_mode_ && !cursor_.IsPhysicalOrder()) return;
   ClearRecordInSets(record_no);
   UpdateVisibleSet();
 }

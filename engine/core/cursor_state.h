@@ -125,12 +125,8 @@ struct TCursorState {
 
   // ---- Filters ----
   std::vector<std::unique_ptr<TFilter>> filters_;
-  // Record sets are being rebuilt (no nested rebuild or visible update).
-  bool filter_rebuild_ = false;
   // A record copy for blob columns (opening a blob writes into the record).
   std::vector<std::uint8_t> filter_scratch_;
-  // A stored record shorter than the cursor's record, widened for a test.
-  std::vector<std::uint8_t> filter_record_;
 
   // ---- Locale ----
   std::uint16_t language_id_ = 0;

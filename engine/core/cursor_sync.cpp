@@ -1,12 +1,15 @@
-// TDataCursor: the read bracket and change detection against other users.
+// TDataCursor: the read bracket and change detection against other users;
+// TLocalCursorBackend: the local read bracket, which takes the table's read
+// lock or re-synchronises after another user's change.
 #include <algorithm>
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
 #include "engine/core/database.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
-#include "engine/core/storage/index_file.h"
 #include "engine/core/session.h"
+#include "engine/core/storage/index_file.h"
 
 namespace engine {
 
@@ -31,11 +34,11 @@ void TDataCursor::BeginRead() {
   if (active_) backend_->BeginRead();
 }
 
-void TDataCursor::BeginReadLocal() {
-  if (Session().StrictChangeDetection()) {
-    BeginReadLocked();
+void TLocalCursorBackend::BeginRead() {
+  if (cursor_.Session().StrictChangeDetection()) {
+    cursor_.BeginReadLocked();
   } else {
-    SyncIfChanged();
+    cursor_.SyncIfChanged();
   }
 }
 
@@ -46,17 +49,17 @@ void TDataCursor::BeginReadLocal() {
 // reads), they only look for changes.
 bool TDataCursor::BeginReadLocked() { return active_ && table_ != nullptr && backend_->BeginReadLocked(); }
 
-bool TDataCursor::BeginReadLockedLocal() {
-  if ((exclusive_ && !exclusive_clone_) || read_only_files_) return false;
-  const bool reposition = !resync_running_;
-  if (reposition) GetBookmark(sync_bookmark_.data());
-  const bool was_locked = table_->IsReadLocked();
-  bool changed = table_->ReadLock();
-  if (!was_locked && table_->IsReadLocked()) read_locked_ = true;
-  if (changed || TableChanged()) {
-    SaveChangeCounters();
-    RefreshRecordSets();
-    if (reposition) ResyncOnNotedBookmark();
+bool TLocalCursorBackend::BeginReadLocked() {
+  if ((cursor_.exclusive_ && !cursor_.exclusive_clone_) || cursor_.read_only_files_) return false;
+  const bool reposition = !cursor_.resync_running_;
+  if (reposition) cursor_.GetBookmark(cursor_.sync_bookmark_.data());
+  const bool was_locked = cursor_.table_->IsReadLocked();
+  bool changed = cursor_.table_->ReadLock();
+  if (!was_locked && cursor_.table_->IsReadLocked()) cursor_.read_locked_ = true;
+  if (changed || cursor_.TableChanged()) {
+    cursor_.SaveChangeCounters();
+    cursor_.RefreshRecordSets();
+    if (reposition) cursor_.ResyncOnNotedBookmark();
     changed = true;
   }
   return changed;
@@ -64,13 +67,13 @@ bool TDataCursor::BeginReadLockedLocal() {
 
 bool TDataCursor::SyncIfChanged() { return active_ && table_ != nullptr && backend_->SyncIfChanged(); }
 
-bool TDataCursor::SyncIfChangedLocal() {
-  if (!TableChanged()) return false;
-  const bool reposition = !resync_running_;
-  if (reposition) GetBookmark(sync_bookmark_.data());
-  SaveChangeCounters();
-  RefreshRecordSets();
-  if (reposition) ResyncOnNotedBookmark();
+bool TLocalCursorBackend::SyncIfChanged() {
+  if (!cursor_.TableChanged()) return false;
+  const bool reposition = !cursor_.resync_running_;
+  if (reposition) cursor_.GetBookmark(cursor_.sync_bookmark_.data());
+  cursor_.SaveChangeCounters();
+  cursor_.RefreshRecordSets();
+  if (reposition) cursor_.ResyncOnNotedBookmark();
   return true;
 }
 

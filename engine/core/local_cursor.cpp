@@ -41,14 +41,10 @@ void TLocalCursorBackend::FieldDefsReplaced() { cursor_.record_buffer_.resize(cu
 
 // ---- Read bracket, change detection, locks ----
 
-void TLocalCursorBackend::BeginRead() { cursor_.BeginReadLocal(); }
-bool TLocalCursorBackend::BeginReadLocked() { return cursor_.BeginReadLockedLocal(); }
-bool TLocalCursorBackend::SyncIfChanged() { return cursor_.SyncIfChangedLocal(); }
-void TLocalCursorBackend::RecordLocked(bool changed) { cursor_.RecordLockedLocal(changed); }
+// BeginRead, BeginReadLocked, SyncIfChanged: cursor_sync.cpp; RecordLocked:
+// cursor_locks.cpp; LockForRead, UnlockForRead: cursor_fields_statement.cpp.
 // The table's lock byte is all there is (the cursor releases it).
 void TLocalCursorBackend::UnlockRecord(std::int32_t /*record_no*/) {}
-void TLocalCursorBackend::LockForRead() { cursor_.LockForReadLocal(); }
-void TLocalCursorBackend::UnlockForRead() { cursor_.UnlockForReadLocal(); }
 // BeginWrite, EndWrite, FinishWrite: cursor_write.cpp.
 
 // ---- Indexes, keys, ranges, bookmarks ----
@@ -107,25 +103,16 @@ void TLocalCursorBackend::CancelRecord() { cursor_.CancelRecordLocal(); }
 
 // ---- Record sets of the view ----
 
-void TLocalCursorBackend::RefreshRecordSets() { cursor_.RefreshRecordSetsLocal(); }
-void TLocalCursorBackend::RefreshRecordSetsForRecord(const std::uint8_t* record) {
-  cursor_.RefreshRecordSetsForRecordLocal(record);
-}
-void TLocalCursorBackend::RemoveRecordFromSets(std::int32_t record_no) {
-  cursor_.RemoveRecordFromSetsLocal(record_no);
-}
+// RefreshRecordSets, RefreshRecordSetsForRecord, RemoveRecordFromSets:
+// cursor_navigation_sets.cpp.
 
 // ---- Filters ----
 
 // The filter builds its record set when it is activated.
 void TLocalCursorBackend::FilterAdded(TFilter& /*filter*/) {}
-void TLocalCursorBackend::FilterDropped(std::int32_t /*handle*/, std::size_t from) {
-  cursor_.FiltersChangedLocal(from);
-}
-void TLocalCursorBackend::FilterActivated(TFilter* filter) { cursor_.FilterActivatedLocal(filter); }
-void TLocalCursorBackend::FilterDeactivated(TFilter* /*filter*/, std::size_t from) {
-  cursor_.FiltersChangedLocal(from);
-}
+void TLocalCursorBackend::FilterDropped(std::int32_t /*handle*/, std::size_t from) { FiltersChanged(from); }
+// FilterActivated: cursor_filters.cpp.
+void TLocalCursorBackend::FilterDeactivated(TFilter* /*filter*/, std::size_t from) { FiltersChanged(from); }
 void TLocalCursorBackend::ChangeFilterExpression() {}
 
 // ---- Blobs ----

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/cursor_backend.h"
+#include "engine/core/cursor_filter.h"
 #include "engine/core/storage/index_page.h"
 
 namespace engine {
@@ -127,6 +128,77 @@ class TLocalCursorBackend final : public TCursorBackend {
   // ---- [records: members moved from the cursor go below this line] ----
 
   // ---- [filters: members moved from the cursor go below this line] ----
+  // The filters of a local cursor are rated against its indexes and answered
+  // through record sets it keeps itself (cursor_filter.h); a remote cursor's
+  // server does that for it.
+
+  // ---- Filter optimisation (cursor_filter_optimize.cpp) ----
+  // Rates `node` and everything below it: 0 no index answers it, 1 part,
+  // 2 all. The current index is restored on exit.
+  std::uint8_t OptimizeFilter(TExpToken& node, bool estimate_costs, bool use_threshold);
+  // Puts the cheapest operand of every AND chain first.
+  void ReorderAndOperands(TExpToken& node);
+  // The cheapest operand of the AND chain below `subtree` (`chain` is the
+  // node above it); sets the Parent and AndDepth working fields.
+  TExpToken* CheapestAndOperand(TExpToken& chain, TExpToken& subtree);
+  // The cheaper of two operands by estimated cost, else by level; a on a tie.
+  static TExpToken* IsCheaperOperand(TExpToken* a, TExpToken* b);
+
+  // ---- Key ranges of filters (cursor_filter_keys*.cpp) ----
+  // Keys are kMaxKeyBufferSize-byte buffers; only the current index's
+  // KeySize bytes take part. Every operation works on the current index.
+
+  // Index entries of the current index that satisfy `column op constant`
+  // (nil constant: IS NULL / IS NOT NULL); a table change repeats the count.
+  std::int32_t EstimateMatches(TExpOperator op, const TExpToken& column, std::uint8_t partial_length,
+                               const TExpToken* constant);
+  // Turns the encoded bound(s) in `start` (and `end` for BETWEEN) into the
+  // inclusive bounds, in the index's order, of the keys whose first field
+  // satisfies `op`; NULL keys lie outside every range but IS NULL's.
+  // `descending`: the first field runs backwards in the index.
+  void SetupFilterRange(TExpOperator op, std::uint8_t field_type, std::uint8_t* end, std::uint8_t* start,
+                        bool descending, std::uint8_t partial_length, std::uint16_t key_field_size);
+  // Entries between two inclusive bounds: through the subtree counts when
+  // the index keeps them, else by walking the leaves.
+  std::int32_t CountKeyRange(const std::uint8_t* start, const std::uint8_t* end, bool& restart);
+  // `bitmap` becomes the records of the entries between the bounds.
+  void ScanKeyRange(const std::uint8_t* start, const std::uint8_t* end, bool& restart,
+                    TRecordsBitmap& bitmap);
+  // Lowest and highest keys of the current index, and the same from byte
+  // `length` on (string areas of a table with a language take the lowest or
+  // highest character of the collation).
+  void LowestKey(std::uint8_t* key) const;
+  void HighestKey(std::uint8_t* key) const;
+  void PadKeyLow(std::uint8_t* key, std::uint16_t length) const;
+  void PadKeyHigh(std::uint8_t* key, std::uint16_t length) const;
+  // The smallest key above (largest below) every key that starts with the
+  // first `length` bytes of `key`, by bytes or, in string areas of a table
+  // with a language, by the collation's characters.
+  void IncrementKey(std::uint8_t* key, std::uint16_t length) const;
+  void DecrementKey(std::uint8_t* key, std::uint16_t length) const;
+  // Data type of the key field whose value area holds byte `position`;
+  // dtNone for flag bytes, dtInteger for the record id.
+  std::uint8_t KeyByteFieldType(std::uint16_t position) const;
+  // Characters by the table's collation.
+  bool IsLowestChar(std::uint8_t ch) const;
+  bool IsHighestChar(std::uint8_t ch) const;
+  std::uint8_t PriorChar(std::uint8_t ch) const;
+  std::uint8_t NextChar(std::uint8_t ch) const;
+  std::uint8_t CharOrderIndex(std::uint8_t ch) const;
+  // The records inside the cursor's range (sized 0 without a range), and
+  // the records that are not deleted.
+  void BuildRangeBitmap(bool& restart);
+  void BuildActiveBitmap(bool& restart);
+
+  // ---- Record sets of the view (cursor_filter_sets.cpp) ----
+  // Rebuilds repeat their pass until no read noticed a change of the table.
+  void RebuildFilterBitmap(TFilter& filter);
+  // A filter behind the others tests only what the active filters before it
+  // let through: when one of those goes, is deactivated or changes, the
+  // sets of the active ones from position `from` on that depend on it are
+  // built again (otherwise they would hide records they never tested).
+  void RebuildDependentFilters(std::size_t from);
+  void UpdateVisibleSet();
 
   // ---- The backend interface ----
 
@@ -198,6 +270,75 @@ class TLocalCursorBackend final : public TCursorBackend {
   // ---- [records: private: members moved from the cursor go below this line] ----
 
   // ---- [filters: private: members moved from the cursor go below this line] ----
+  // A filter builds its set through the key ranges and record tests below.
+  friend class TFilter;
+
+  // After a filter went or was deactivated: the sets of the active filters
+  // from position `from` on that depend on it, and the visible set
+  // (cursor_filters.cpp).
+  void FiltersChanged(std::size_t from);
+
+  // ---- Record sets (cursor_filter_sets.cpp) ----
+  // A non-empty `only` limits the filter sets built to those filters.
+  void RebuildRecordSets();
+  void RunRebuildPasses(const std::vector<const TFilter*>& only);
+  void UpdateRecordSetsForRecord(std::int32_t record_no, const std::uint8_t* record);
+  void ClearRecordInSets(std::int32_t record_no);
+  // Record-by-record tests (cursor_filter_eval.cpp). A record that fails
+  // has its bit cleared; true when it passes.
+  bool EvaluateFilterRecord(const std::uint8_t* record, std::int32_t record_no,
+                            const TFilterCallback* callback, void* callback_data, const TExpToken* expression,
+                            TRecordsBitmap& bitmap);
+  // parent_op opAnd: only the records set in `bitmap` are tested; any other
+  // operator: every record of the bitmap's count (deleted ones keep their
+  // bit). `restart` is set when a read noticed a change of the table.
+  void EvaluateFilterRecords(TRecordsBitmap& bitmap, const TExpToken* expression, bool& restart,
+                             const TFilterCallback* callback, void* callback_data, TExpOperator parent_op);
+
+  // ---- Key-range internals (cursor_filter_keys*.cpp) ----
+  // The keys a condition on the current index's first field selects: the
+  // entries from `start` to `end` (inclusive, in the index's order), less
+  // those from `equal_start` to `equal_end` when `minus_equal` is set (a
+  // strict comparison of a collated text, whose next value cannot be made).
+  struct TFilterKeyRange {
+    TKeyBuffer start{};
+    TKeyBuffer end{};
+    bool minus_equal = false;
+    TKeyBuffer equal_start{};
+    TKeyBuffer equal_end{};
+  };
+  // The column an index could answer `node` through and the case flag the
+  // index must have; nullptr when no index can answer the node.
+  const TExpToken* FilterIndexColumn(const TExpToken& node, bool& case_insensitive) const;
+  // The range of `column op bound` (BETWEEN: `bound` low, `high` high) on
+  // the current index. A NULL or nil bound turns = into IS NULL and <> into
+  // IS NOT NULL.
+  void MakeFilterKeyRange(TExpOperator op, const TExpToken& column, std::uint8_t partial_length,
+                          const TExpToken* bound, const TExpToken* high, TFilterKeyRange& range);
+  // Writes the first key part of `constant` for the current index exactly
+  // as the key builder writes a record's.
+  void EncodeFilterBound(const TEngineFieldDesc& field, const TExpToken& constant, std::uint8_t* key) const;
+  // The first key field's value order runs backwards in the index; its key
+  // bytes are stored complemented (a table without a language).
+  bool FirstKeyFieldReversed() const;
+  bool FirstKeyFieldInverted() const;
+  // Fills the key from byte `from` on with what sorts first (last) in the
+  // index's own order, whatever the direction of each part.
+  void PadKeyInOrder(std::uint8_t* key, std::uint16_t from, bool high) const;
+  // Steps the first `length` bytes to the next (prior) key in the index's
+  // order; false, the key unchanged, when it is already the last (first).
+  bool StepKeyInOrder(std::uint8_t* key, std::uint16_t length, bool forward) const;
+  // Shared walk of ScanKeyRange and CountKeyRange: sets the records in
+  // `bitmap` (when given) and counts the entries; false on a table change.
+  bool WalkKeyRange(const std::uint8_t* start, const std::uint8_t* end, TRecordsBitmap* bitmap,
+                    std::int64_t& count);
+  // Counts or scans a filter range (the equal part taken away).
+  std::int32_t CountFilterRange(const TFilterKeyRange& range, bool& restart);
+  void ScanFilterRange(const TFilterKeyRange& range, bool& restart, TRecordsBitmap& bitmap);
+  // The body of the padding: bytes from `from` on take the low (high)
+  // value of their part; `in_order` turns it round for parts that run
+  // backwards in the index.
+  void FillKeyArea(std::uint8_t* key, std::uint16_t from, bool high, bool in_order) const;
 
   // ---- Steps of the writes (cursor_write.cpp, cursor_records_write.cpp) ----
   // Result cursors that are not live keep no unique keys.
@@ -267,6 +408,10 @@ class TLocalCursorBackend final : public TCursorBackend {
   // ---- [records: state: members moved from the cursor go below this line] ----
 
   // ---- [filters: state: members moved from the cursor go below this line] ----
+  // Record sets are being rebuilt (no nested rebuild or visible update).
+  bool filter_rebuild_ = false;
+  // A stored record shorter than the cursor's record, widened for a test.
+  std::vector<std::uint8_t> filter_record_;
 };
 
 }  // namespace engine

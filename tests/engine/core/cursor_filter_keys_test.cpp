@@ -269,7 +269,8 @@ TEST_F(FilterKeysTest, EqualNullConstantGivesTheNullRecordsAndCountsMatchScans) 
 
     // The count of a range is the number of entries its scan collects.
     for (const TExpOperator op : {opIsNull, opIsNotNull}) {
-      EXPECT_EQ(cursor->EstimateMatches(op, column, 0, nullptr), op == opIsNull ? 2 : 10);
+      EXPECT_EQ(TLocalCursorBackend::Of(*cursor).EstimateMatches(op, column, 0, nullptr),
+                op == opIsNull ? 2 : 10);
     }
     TExpTokenPtr thousand = NewExpToken();
     thousand->Kind = ekConstant;
@@ -277,7 +278,7 @@ TEST_F(FilterKeysTest, EqualNullConstantGivesTheNullRecordsAndCountsMatchScans) 
     const std::pair<TExpOperator, int> counts[] = {
         {opEqual, 2}, {opGreater, 3}, {opLess, 5}, {opGreaterOrEqual, 5}, {opLessOrEqual, 7}};
     for (const auto& [op, count] : counts)
-      EXPECT_EQ(cursor->EstimateMatches(op, column, 0, thousand.get()), count);
+      EXPECT_EQ(TLocalCursorBackend::Of(*cursor).EstimateMatches(op, column, 0, thousand.get()), count);
     cursor->DropFilter(filter);
   }
 }
@@ -328,7 +329,8 @@ TEST_P(FilterRangesTest, ManyPagesCountAndScanAlike) {
     const TExpToken& root = *filter->Expression();
     ASSERT_TRUE(cursor->SelectIndexForField(kFlotaKm, false, false));
     if (root.Kind == ekBinaryOperator) {
-      EXPECT_EQ(cursor->EstimateMatches(static_cast<TExpOperator>(root.OpCode), *root.Left, 0, root.Right),
+      EXPECT_EQ(TLocalCursorBackend::Of(*cursor).EstimateMatches(static_cast<TExpOperator>(root.OpCode),
+                                                                 *root.Left, 0, root.Right),
                 static_cast<std::int32_t>(expected.size()));
     }
     cursor->DropFilter(filter);
@@ -342,7 +344,8 @@ TEST_P(FilterRangesTest, ManyPagesCountAndScanAlike) {
     expected += CompareTextLocale(kind.language_id, 0, std::string("N") + std::to_string(i % 97), false, 0, "N50") >= 0;
   }
   const TExpToken& root = *filter->Expression();
-  EXPECT_EQ(cursor->EstimateMatches(opGreaterOrEqual, *root.Left, 0, root.Right), expected);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor).EstimateMatches(opGreaterOrEqual, *root.Left, 0, root.Right),
+            expected);
   cursor->DropFilter(filter);
 }
 
@@ -408,21 +411,21 @@ TEST_F(FilterKeysTest, ByteKeysStepWithCarryAndStopAtTheEnds) {
     std::copy(s.key.begin(), s.key.end(), key);
     key[5] = 0x77;  // past the stepped length: untouched
     if (s.up) {
-      cursor->IncrementKey(key, 5);
+      TLocalCursorBackend::Of(*cursor).IncrementKey(key, 5);
     } else {
-      cursor->DecrementKey(key, 5);
+      TLocalCursorBackend::Of(*cursor).DecrementKey(key, 5);
     }
     EXPECT_EQ(std::vector<std::uint8_t>(key, key + 5), s.stepped);
     EXPECT_EQ(key[5], 0x77);
   }
   TKeyBuffer key{};
   key[0] = 1;
-  cursor->PadKeyHigh(key, 5);
+  TLocalCursorBackend::Of(*cursor).PadKeyHigh(key, 5);
   EXPECT_EQ(std::vector<std::uint8_t>(key, key + 9),
             (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}));
-  cursor->PadKeyLow(key, 1);
+  TLocalCursorBackend::Of(*cursor).PadKeyLow(key, 1);
   EXPECT_EQ(std::vector<std::uint8_t>(key, key + 9), (std::vector<std::uint8_t>{1, 0, 0, 0, 0, 0, 0, 0, 0}));
-  cursor->HighestKey(key);
+  TLocalCursorBackend::Of(*cursor).HighestKey(key);
   EXPECT_EQ(std::vector<std::uint8_t>(key, key + 9), std::vector<std::uint8_t>(9, 0xFF));
 }
 
@@ -433,43 +436,43 @@ TEST_F(FilterKeysTest, CollatedTextKeysStepByTheCollationsCharacters) {
   const auto collate = [&](std::uint8_t a, std::uint8_t b) {
     return CompareCharLocale(kSpanishLanguageId, cursor->SortId(), a, b);
   };
-  EXPECT_EQ(cursor->KeyByteFieldType(0), dtNone);
-  EXPECT_EQ(cursor->KeyByteFieldType(1), dtString);
-  EXPECT_EQ(cursor->KeyByteFieldType(14), dtInteger);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor).KeyByteFieldType(0), dtNone);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor).KeyByteFieldType(1), dtString);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor).KeyByteFieldType(14), dtInteger);
   // The next and prior characters are the nearest ones that collate apart.
-  const std::uint8_t next = cursor->NextChar('o');
-  const std::uint8_t prior = cursor->PriorChar('o');
+  const std::uint8_t next = TLocalCursorBackend::Of(*cursor).NextChar('o');
+  const std::uint8_t prior = TLocalCursorBackend::Of(*cursor).PriorChar('o');
   EXPECT_GT(collate(next, 'o'), 0);
   EXPECT_LT(collate(prior, 'o'), 0);
-  EXPECT_TRUE(cursor->IsHighestChar(map[255]));
-  EXPECT_TRUE(cursor->IsLowestChar(map[0]));
-  EXPECT_EQ(map[cursor->CharOrderIndex(map[17])], map[17]);
+  EXPECT_TRUE(TLocalCursorBackend::Of(*cursor).IsHighestChar(map[255]));
+  EXPECT_TRUE(TLocalCursorBackend::Of(*cursor).IsLowestChar(map[0]));
+  EXPECT_EQ(map[TLocalCursorBackend::Of(*cursor).CharOrderIndex(map[17])], map[17]);
 
   TKeyBuffer key{1, 'J', 'o'};
-  cursor->IncrementKey(key, 3);
+  TLocalCursorBackend::Of(*cursor).IncrementKey(key, 3);
   EXPECT_EQ(key[2], next);
-  cursor->DecrementKey(key, 3);
+  TLocalCursorBackend::Of(*cursor).DecrementKey(key, 3);
   EXPECT_EQ(collate(key[2], 'o'), 0);
   // Carry: the highest character wraps to the lowest, the one before steps.
   TKeyBuffer carry{1, 'J', map[255]};
-  cursor->IncrementKey(carry, 3);
-  EXPECT_EQ(carry[1], cursor->NextChar('J'));
+  TLocalCursorBackend::Of(*cursor).IncrementKey(carry, 3);
+  EXPECT_EQ(carry[1], TLocalCursorBackend::Of(*cursor).NextChar('J'));
   EXPECT_EQ(carry[2], map[0]);
   TKeyBuffer borrow{1, 'J', map[0]};
-  cursor->DecrementKey(borrow, 3);
-  EXPECT_EQ(borrow[1], cursor->PriorChar('J'));
+  TLocalCursorBackend::Of(*cursor).DecrementKey(borrow, 3);
+  EXPECT_EQ(borrow[1], TLocalCursorBackend::Of(*cursor).PriorChar('J'));
   EXPECT_EQ(borrow[2], map[255]);
 
   // Padding writes the collation's ends into text areas, bytes elsewhere.
   TKeyBuffer padded{1, 'J'};
-  cursor->PadKeyHigh(padded, 2);
+  TLocalCursorBackend::Of(*cursor).PadKeyHigh(padded, 2);
   EXPECT_TRUE(std::all_of(padded + 2, padded + 14, [&](std::uint8_t b) { return b == map[255]; }));
   EXPECT_TRUE(std::all_of(padded + 14, padded + 18, [](std::uint8_t b) { return b == 0xFF; }));
-  cursor->LowestKey(padded);
+  TLocalCursorBackend::Of(*cursor).LowestKey(padded);
   EXPECT_EQ(padded[0], 0);
   EXPECT_TRUE(std::all_of(padded + 1, padded + 14, [&](std::uint8_t b) { return b == map[0]; }));
   EXPECT_TRUE(std::all_of(padded + 14, padded + 18, [](std::uint8_t b) { return b == 0; }));
-  cursor->HighestKey(padded);
+  TLocalCursorBackend::Of(*cursor).HighestKey(padded);
   EXPECT_EQ(padded[0], 1);
 }
 

@@ -126,17 +126,17 @@ TEST_F(FilterOptimizeTest, AndWithOnlyTheRightSideAnsweredPutsItFirst) {
 TEST_F(FilterOptimizeTest, ThresholdRefusesABroadConditionUnlessItsPartnerIsAnswered) {
   TFilter* filter = Add("MARCA = 'SEAT'", true);
   TExpToken& alone = *filter->Expression();
-  EXPECT_EQ(cursor_->OptimizeFilter(alone, true, true), 0);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor_).OptimizeFilter(alone, true, true), 0);
   EXPECT_EQ(alone.OverThreshold, 1);
   EXPECT_EQ(alone.EstimatedCount, 95);
   // Without the threshold the same node is answered, with its estimate.
-  EXPECT_EQ(cursor_->OptimizeFilter(alone, true, false), 2);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor_).OptimizeFilter(alone, true, false), 2);
   EXPECT_EQ(alone.OverThreshold, 0);
   EXPECT_EQ(alone.EstimatedCost, 95 * static_cast<std::int32_t>(cursor_->GetIndexDef(1).KeySize));
 
   TFilter* pair = Add("MARCA = 'SEAT' AND KM > 90", true);
   TExpToken& root = *pair->Expression();
-  EXPECT_EQ(cursor_->OptimizeFilter(root, true, true), 2);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor_).OptimizeFilter(root, true, true), 2);
   EXPECT_EQ(root.EstimatedCount, 10);
   for (const TExpToken* operand : {root.Left, root.Right}) {
     EXPECT_EQ(operand->OptimizeLevel, 2);
@@ -225,9 +225,9 @@ TEST_F(FilterOptimizeTest, NullBoundsOfOrderingTestsAreEvaluated) {
   between->AddArgument(column());
   between->AddArgument(constant(std::nullopt));
   between->AddArgument(constant(5));
-  EXPECT_EQ(cursor_->OptimizeFilter(*between, false, false), 0);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor_).OptimizeFilter(*between, false, false), 0);
   between->ReplaceArgument(1, constant(1));
-  EXPECT_EQ(cursor_->OptimizeFilter(*between, false, false), 2);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor_).OptimizeFilter(*between, false, false), 2);
 
   for (const TExpOperator op : {opGreater, opEqual}) {
     TExpTokenPtr comparison = NewExpToken();
@@ -236,7 +236,8 @@ TEST_F(FilterOptimizeTest, NullBoundsOfOrderingTestsAreEvaluated) {
     comparison->SetLeft(column());
     comparison->SetRight(constant(std::nullopt));
     // = NULL is the IS NULL range; > NULL follows the evaluator's rule.
-    EXPECT_EQ(cursor_->OptimizeFilter(*comparison, false, false), op == opEqual ? 2 : 0);
+    EXPECT_EQ(TLocalCursorBackend::Of(*cursor_).OptimizeFilter(*comparison, false, false),
+              op == opEqual ? 2 : 0);
   }
 }
 
@@ -324,27 +325,27 @@ TEST_F(FilterTextSearchTest, TextIndexKeysPadPrefixWordAndRecordId) {
   const auto bytes = [](const TKeyBuffer& key, int from, int to) {
     return std::vector<std::uint8_t>(key + from, key + to);
   };
-  EXPECT_EQ(cursor_->KeyByteFieldType(2), dtWord);
-  EXPECT_EQ(cursor_->KeyByteFieldType(3), dtString);
-  EXPECT_EQ(cursor_->KeyByteFieldType(63), dtString);
-  EXPECT_EQ(cursor_->KeyByteFieldType(64), dtInteger);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor_).KeyByteFieldType(2), dtWord);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor_).KeyByteFieldType(3), dtString);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor_).KeyByteFieldType(63), dtString);
+  EXPECT_EQ(TLocalCursorBackend::Of(*cursor_).KeyByteFieldType(64), dtInteger);
   TKeyBuffer key{};
-  cursor_->LowestKey(key);
+  TLocalCursorBackend::Of(*cursor_).LowestKey(key);
   EXPECT_EQ(bytes(key, 0, 3), std::vector<std::uint8_t>(3, 0));
   EXPECT_EQ(bytes(key, 3, 64), std::vector<std::uint8_t>(61, map[0]));
   EXPECT_EQ(bytes(key, 64, 68), std::vector<std::uint8_t>(4, 0));
-  cursor_->HighestKey(key);
+  TLocalCursorBackend::Of(*cursor_).HighestKey(key);
   EXPECT_EQ(bytes(key, 0, 3), std::vector<std::uint8_t>(3, 0xFF));
   EXPECT_EQ(bytes(key, 3, 64), std::vector<std::uint8_t>(61, map[255]));
   EXPECT_EQ(bytes(key, 64, 68), std::vector<std::uint8_t>(4, 0xFF));
   // Two word characters kept (length 3): the word area after them and the
   // record id are filled.
   TKeyBuffer prefix{1, 0, 2, 'C', 'O', 'X'};
-  cursor_->PadKeyHigh(prefix, 3);
+  TLocalCursorBackend::Of(*cursor_).PadKeyHigh(prefix, 3);
   EXPECT_EQ(bytes(prefix, 0, 5), (std::vector<std::uint8_t>{1, 0, 2, 'C', 'O'}));
   EXPECT_EQ(bytes(prefix, 5, 64), std::vector<std::uint8_t>(59, map[255]));
   EXPECT_EQ(bytes(prefix, 64, 68), std::vector<std::uint8_t>(4, 0xFF));
-  cursor_->PadKeyLow(prefix, 64);  // a whole word: only the record id
+  TLocalCursorBackend::Of(*cursor_).PadKeyLow(prefix, 64);  // a whole word: only the record id
   EXPECT_EQ(prefix[5], map[255]);
   EXPECT_EQ(bytes(prefix, 64, 68), std::vector<std::uint8_t>(4, 0));
 }
