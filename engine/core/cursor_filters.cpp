@@ -21,6 +21,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/files/expr/filter_prep.h"
 
 namespace engine {
@@ -241,7 +242,7 @@ void TDataCursor::FiltersChangedLocal(std::size_t from) {
   TCursorReadBracket bracket(*this);
   RebuildDependentFilters(from);
   UpdateVisibleSet();
-  Resync();
+  Local().Resync();
 }
 
 void TDataCursor::ActivateFilter(TFilter* filter) {
@@ -266,7 +267,7 @@ void TDataCursor::FilterActivatedLocal(TFilter* filter) {
     RebuildFilterBitmap(*filter);
   }
   UpdateVisibleSet();
-  Resync();
+  Local().Resync();
 }
 
 void TDataCursor::DeactivateFilter(TFilter* filter) {
@@ -298,7 +299,7 @@ void TDataCursor::ChangeFilterExpression(TExpToken* tree, TFilter* filter) {
   RebuildFilterBitmap(*filter);
   RebuildDependentFilters(static_cast<std::size_t>(at) + 1);
   UpdateVisibleSet();
-  Resync();
+  Local().Resync();
 }
 
 // ---- Clones ------------------------------------------------------------------------------------

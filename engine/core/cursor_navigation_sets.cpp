@@ -10,6 +10,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ void TDataCursor::RefreshRecordSets() {
 }
 
 void TDataCursor::RefreshRecordSetsLocal() {
-  ComputeRangeBounds();
+  Local().ComputeRangeBounds();
   if (!bitmap_mode_ && !IsPhysicalOrder()) return;
   RebuildRecordSets();
   UpdateVisibleSet();
@@ -30,7 +31,7 @@ void TDataCursor::RefreshRecordSetsForRecord(const std::uint8_t* record) {
 }
 
 void TDataCursor::RefreshRecordSetsForRecordLocal(const std::uint8_t* record) {
-  ComputeRangeBounds();
+  Local().ComputeRangeBounds();
   if (!bitmap_mode_ && !IsPhysicalOrder()) return;
   const std::span<const std::uint8_t> bytes(record, std::max<std::size_t>(record_size_, kFirstFieldOffset));
   // An active record's link is its own physical record number.
@@ -44,7 +45,7 @@ void TDataCursor::RemoveRecordFromSets(std::int32_t record_no) {
 }
 
 void TDataCursor::RemoveRecordFromSetsLocal(std::int32_t record_no) {
-  ComputeRangeBounds();
+  Local().ComputeRangeBounds();
   if (!bitmap_mode_ && !IsPhysicalOrder()) return;
   ClearRecordInSets(record_no);
   UpdateVisibleSet();

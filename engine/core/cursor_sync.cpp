@@ -4,6 +4,7 @@
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
 #include "engine/core/database.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 #include "engine/core/session.h"
@@ -56,7 +57,7 @@ bool TDataCursor::BeginReadLockedLocal() {
   if (changed || TableChanged()) {
     SaveChangeCounters();
     RefreshRecordSets();
-    if (reposition) ResyncOnNotedBookmark();
+    if (reposition) Local().ResyncOnNotedBookmark();
     changed = true;
   }
   return changed;
@@ -70,20 +71,20 @@ bool TDataCursor::SyncIfChangedLocal() {
   if (reposition) GetBookmark(sync_bookmark_.data());
   SaveChangeCounters();
   RefreshRecordSets();
-  if (reposition) ResyncOnNotedBookmark();
+  if (reposition) Local().ResyncOnNotedBookmark();
   return true;
 }
 
-void TDataCursor::ResyncOnNotedBookmark() {
-  if (resync_running_) return;
-  resync_running_ = true;
+void TLocalCursorBackend::ResyncOnNotedBookmark() {
+  if (cursor_.resync_running_) return;
+  cursor_.resync_running_ = true;
   try {
-    SetToBookmark(sync_bookmark_.data(), true, true);
+    cursor_.SetToBookmark(cursor_.sync_bookmark_.data(), true, true);
   } catch (...) {
-    resync_running_ = false;
+    cursor_.resync_running_ = false;
     throw;
   }
-  resync_running_ = false;
+  cursor_.resync_running_ = false;
 }
 
 void TDataCursor::EndRead() {
