@@ -44,11 +44,14 @@
 //   cursor_defs_text.cpp    text-index settings and their stored form
 //   cursor_callbacks.cpp    callback slots and their invokers
 //   cursor_keys*.cpp        index selection, keys, finds; the local
-//                           backend's key maintenance
-//   cursor_range*.cpp       ranges and bookmarks
-//   cursor_indexes*.cpp     adding and removing indexes
+//                           backend's selection, finds, key maintenance
+//   cursor_range*.cpp       ranges and bookmarks; the local backend's
+//                           range bounds and moves to a bookmark
+//   cursor_indexes*.cpp     adding and removing indexes; the local
+//                           backend builds and frees their pages
 //   cursor_navigation*.cpp  first/last/next/prior, record numbers, counts;
-//                           the local backend's walks through the tree
+//                           the local backend's moves, re-positioning and
+//                           walks through the tree
 //   cursor_fields*.cpp      field values, new records, validity checks,
 //                           statement read locks, small forwards
 //   cursor_records*.cpp     reading, appending, modifying, deleting records
@@ -662,7 +665,6 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
 
   // Members still declared in the class body by concern; each goes to the
   // local backend (local_cursor.h) or, where both backends use it, below.
-#include "engine/core/cursor_nav_members.inc"
 #include "engine/core/cursor_record_members.inc"
 
  private:
@@ -694,6 +696,16 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   void RefreshRecordSets();
   void RefreshRecordSetsForRecord(const std::uint8_t* record);
   void RemoveRecordFromSets(std::int32_t record_no);
+
+  // ---- Current index and range state both backends keep ----
+  // The remote backend selects the index the server reports and clears the
+  // range with it, and builds the search keys it sends; the local backend
+  // does the same on its own.
+  void LoadIndexInfo(std::uint8_t number);
+  void FreeIndexInfo();
+  void ClearRange();
+  // The search key of a find or range bound from a key or record.
+  void SearchKeyOf(bool key_given, const std::uint8_t* source, std::uint8_t* key) const;
 
   friend class TCursorReadBracket;
   friend class TFilter;

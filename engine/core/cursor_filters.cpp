@@ -244,7 +244,7 @@ void TLocalCursorBackend::FiltersChanged(std::size_t from) {
   TCursorReadBracket bracket(cursor_);
   RebuildDependentFilters(from);
   UpdateVisibleSet();
-  cursor_.Resync();
+  Resync();
 }
 
 void TDataCursor::ActivateFilter(TFilter* filter) {
@@ -269,7 +269,7 @@ void TLocalCursorBackend::FilterActivated(TFilter* filter) {
     RebuildFilterBitmap(*filter);
   }
   UpdateVisibleSet();
-  cursor_.Resync();
+  Resync();
 }
 
 void TDataCursor::DeactivateFilter(TFilter* filter) {
@@ -303,7 +303,7 @@ void TDataCursor::ChangeFilterExpression(TExpToken* tree, TFilter* filter) {
   local.RebuildFilterBitmap(*filter);
   local.RebuildDependentFilters(static_cast<std::size_t>(at) + 1);
   local.UpdateVisibleSet();
-  Resync();
+  local.Resync();
 }
 
 // ---- Clones ------------------------------------------------------------------------------------

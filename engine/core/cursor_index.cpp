@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "engine/core/cursor.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 #include "engine/core/storage/key_parts.h"
@@ -82,6 +83,8 @@ void TDataCursor::FreeIndexInfo() {
 bool TDataCursor::HasNoPrimaryIndex() const {
   return table_ != nullptr && table_->IndexFile().GetNoPrimaryIndex();
 }
+
+std::uint8_t TLocalCursorBackend::FirstMaintainedIndex() const { return cursor_.HasNoPrimaryIndex() ? 1 : 0; }
 
 bool TDataCursor::IsPhysicalOrder() const {
   return index_.number == kPhysicalOrderIndex || (index_.number == 0 && HasNoPrimaryIndex());

@@ -1,5 +1,6 @@
-// TDataCursor: adding, removing and redefining the indexes of an open table,
-// and rebuilding the record-id index from the data file.
+// TDataCursor and its local backend: adding, removing and redefining the
+// indexes of an open table, and rebuilding the record-id index from the data
+// file.
 //
 // A new index is defined in the index file first and then built from every
 // active record slot. A unique index over records that share a value is not
@@ -42,14 +43,16 @@ class TWriteBracket {
 
 // ---- Pages of an index ---------------------------------------------------------------------
 
-void TDataCursor::FreeIndexPages(std::uint8_t slot, std::uint32_t page_no, int depth) {
-  if (depth > kMaxTreeDepth || page_no == 0) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
-  TIndexFile& file = IndexFile();
+void TLocalCursorBackend::FreeIndexPages(std::uint8_t slot, std::uint32_t page_no, int depth) {
+  if (depth > kMaxTreeDepth || page_no == 0)
+    cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
+  TIndexFile& file = cursor_.IndexFile();
   TPage* raw = nullptr;
-  while ((raw = file.GetPage(slot, page_no, this)) == nullptr) {
+  while ((raw = file.GetPage(slot, page_no, &cursor_)) == nullptr) {
   }
   TPagePin page(file, raw);
-  if (page->Free() || page->IndexNo() != slot) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+  if (page->Free() || page->IndexNo() != slot)
+    cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
   if (page->IsInner()) {
     for (int entry = 1; entry <= page->EntryCount(); ++entry) FreeIndexPages(slot, page->GetPointer(entry), depth + 1);
   }
@@ -60,38 +63,38 @@ void TDataCursor::FreeIndexPages(std::uint8_t slot, std::uint32_t page_no, int d
 
 // ---- Building a new index -------------------------------------------------------------------
 
-void TDataCursor::FillNewIndex(std::uint8_t slot) {
-  const std::uint8_t noted = index_.number;
-  SelectIndex(slot);
+void TLocalCursorBackend::FillNewIndex(std::uint8_t slot) {
+  const std::uint8_t noted = cursor_.index_.number;
+  cursor_.SelectIndex(slot);
   try {
-    TDataFile& data = DataFile();
+    TDataFile& data = cursor_.DataFile();
     const std::int32_t slots = data.GetRecordSlotCount();
-    const std::uint16_t step = GetProgressPercentStep();
+    const std::uint16_t step = cursor_.GetProgressPercentStep();
     std::int64_t reported = -1;
     TKeyBuffer key;
     for (std::int32_t record_no = 1; record_no <= slots; ++record_no) {
       TRecordPin pin;
-      while (!data.GetRecord(this, record_no, true, false, true, pin)) {
+      while (!data.GetRecord(&cursor_, record_no, true, false, true, pin)) {
       }
       const std::span<const std::uint8_t> bytes = pin->GetBuffer();
       if (bytes.size() >= kFirstFieldOffset && GetRecordStatus(bytes) == kRecordActive) {
-        BuildKey(bytes.data(), key);
+        cursor_.BuildKey(bytes.data(), key);
         pin.Release();
-        if (Local().IsDuplicateKey(key)) Local().RaiseKeyViolation();
-        Local().InsertKey(key, record_no);
+        if (IsDuplicateKey(key)) RaiseKeyViolation();
+        InsertKey(key, record_no);
       }
       const std::int64_t percent = static_cast<std::int64_t>(record_no) * 100 / slots;
       if (reported < 0 || percent - reported >= step) {
-        DoIndexProgress(static_cast<std::uint16_t>(percent));
+        cursor_.DoIndexProgress(static_cast<std::uint16_t>(percent));
         reported = percent;
       }
     }
-    if (reported != 100) DoIndexProgress(100);
+    if (reported != 100) cursor_.DoIndexProgress(100);
   } catch (...) {
-    SelectIndex(noted);
+    cursor_.SelectIndex(noted);
     throw;
   }
-  SelectIndex(noted);
+  cursor_.SelectIndex(noted);
 }
 
 void TDataCursor::AddIndex(TEngineIndexDesc definition, std::uint8_t option) {
@@ -112,28 +115,28 @@ void TDataCursor::AddIndex(TEngineIndexDesc definition, std::uint8_t option) {
   backend_->AddIndex(definition, option);
 }
 
-void TDataCursor::AddIndexLocal(const TEngineIndexDesc& definition, std::uint8_t /*option*/) {
-  TWriteBracket bracket(*this);
-  TIndexFile& file = IndexFile();
+void TLocalCursorBackend::AddIndex(const TEngineIndexDesc& definition, std::uint8_t /*option*/) {
+  TWriteBracket bracket(cursor_);
+  TIndexFile& file = cursor_.IndexFile();
   file.AddIndex(definition);
   const std::uint8_t slot = file.GetIndexCount();
-  if (DataFile().GetRecordSlotCount() > 0) {
+  if (cursor_.DataFile().GetRecordSlotCount() > 0) {
     try {
       FillNewIndex(slot);
     } catch (...) {
       // The half-built index goes: its pages, then its definition.
       const std::exception_ptr failure = std::current_exception();
       try {
-        DropIndexByNumber(slot, true);
-        FinishWrite(false, false, false, true, false);
+        cursor_.DropIndexByNumber(slot, true);
+        cursor_.FinishWrite(false, false, false, true, false);
       } catch (...) {
         // The build's failure is the one to report.
       }
       std::rethrow_exception(failure);
     }
   }
-  FinishWrite(false, false, false, true, false);
-  SetToBegin();
+  cursor_.FinishWrite(false, false, false, true, false);
+  cursor_.SetToBegin();
 }
 
 // ---- Removing and redefining ------------------------------------------------------------------
@@ -152,17 +155,17 @@ void TDataCursor::DeleteIndex(std::string_view name, bool remove) {
   backend_->DeleteIndex(name, slot, remove);
 }
 
-void TDataCursor::DeleteIndexLocal(std::uint8_t slot, bool remove) {
+void TLocalCursorBackend::DeleteIndex(std::string_view /*name*/, int slot, bool remove) {
   {
-    TWriteBracket bracket(*this);
-    DropIndexByNumber(slot, remove);
-    FinishWrite(false, false, false, true, false);
+    TWriteBracket bracket(cursor_);
+    cursor_.DropIndexByNumber(static_cast<std::uint8_t>(slot), remove);
+    cursor_.FinishWrite(false, false, false, true, false);
   }
-  ClearRange();
-  SelectIndex(0);
-  UpdateFiltersActive();
-  RefreshRecordSets();
-  SetToBegin();
+  cursor_.ClearRange();
+  cursor_.SelectIndex(0);
+  cursor_.UpdateFiltersActive();
+  cursor_.RefreshRecordSets();
+  cursor_.SetToBegin();
 }
 
 void TDataCursor::DropIndexByNumber(std::uint8_t number, bool remove) {
@@ -170,7 +173,7 @@ void TDataCursor::DropIndexByNumber(std::uint8_t number, bool remove) {
   TIndexFile& file = IndexFile();
   const std::uint32_t root = file.GetRootPage(number);
   if (root != 0) {
-    FreeIndexPages(number, root, 1);
+    Local().FreeIndexPages(number, root, 1);
     file.SetRootPage(number, 0);
   }
   file.RemoveIndex(number, remove);

@@ -1,5 +1,6 @@
-// TDataCursor: choosing the index by name or number and building the keys
-// of records; the local backend keeps the keys of the current index.
+// TDataCursor and its local backend: choosing the index by name or number
+// and building the keys of records; the local backend keeps the keys of the
+// current index.
 //
 // A table index key is, per key field in definition order, a flag byte (1
 // value, 0 null) and the encoded value (KeyFieldSize bytes, key_parts.h);
@@ -55,22 +56,22 @@ void TDataCursor::SetIndexName(std::string_view name) {
   backend_->SetIndexName(name);
 }
 
-void TDataCursor::SetIndexNameLocal(std::string_view name) {
-  TCursorReadBracket bracket(*this, true);
+void TLocalCursorBackend::SetIndexName(std::string_view name) {
+  TCursorReadBracket bracket(cursor_, true);
   int found = -1;
-  const TIndexFile& file = IndexFile();
+  const TIndexFile& file = cursor_.IndexFile();
   for (std::size_t slot = 0; slot <= file.GetIndexCount() && slot < kRecordIdIndexSlot; ++slot) {
     if (SameIndexName(GetShortString(file.GetIndexDesc(slot).Name), name)) {
       found = static_cast<int>(slot);
       break;
     }
   }
-  if (found < 0) Fail(ENGINE_INVALIDINDEXNAME, {.index = name});
-  ClearRange();
-  SelectIndex(static_cast<std::uint8_t>(found));
+  if (found < 0) cursor_.Fail(ENGINE_INVALIDINDEXNAME, {.index = name});
+  cursor_.ClearRange();
+  cursor_.SelectIndex(static_cast<std::uint8_t>(found));
   // Without active filters an index order needs no bitmaps.
-  UpdateFiltersActive();
-  RefreshRecordSets();
+  cursor_.UpdateFiltersActive();
+  cursor_.RefreshRecordSets();
   Resync();
 }
 
@@ -80,16 +81,16 @@ void TDataCursor::SetIndexNumber(std::uint8_t number) {
   backend_->SetIndexNumber(number);
 }
 
-void TDataCursor::SetIndexNumberLocal(std::uint8_t number) {
+void TLocalCursorBackend::SetIndexNumber(std::uint8_t number) {
   const bool internal = number == kRecordIdIndexSlot || number == kTextIndexSlot;
-  if (number != kPhysicalOrderIndex && !internal && number > IndexFile().GetIndexCount()) {
-    Fail(ENGINE_INVALIDINDEXNAME, {.index = std::to_string(number)});
+  if (number != kPhysicalOrderIndex && !internal && number > cursor_.IndexFile().GetIndexCount()) {
+    cursor_.Fail(ENGINE_INVALIDINDEXNAME, {.index = std::to_string(number)});
   }
-  TCursorReadBracket bracket(*this, true);
-  ClearRange();
-  SelectIndex(number);
-  UpdateFiltersActive();
-  RefreshRecordSets();
+  TCursorReadBracket bracket(cursor_, true);
+  cursor_.ClearRange();
+  cursor_.SelectIndex(number);
+  cursor_.UpdateFiltersActive();
+  cursor_.RefreshRecordSets();
   Resync();
 }
 

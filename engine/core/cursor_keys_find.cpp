@@ -1,6 +1,6 @@
-// TDataCursor: searching the current index for a key, exactly, nearest, or
-// on a prefix (the first fields, or the first characters of a string
-// field).
+// TDataCursor and its local backend: searching the current index for a
+// key, exactly, nearest, or on a prefix (the first fields, or the first
+// characters of a string field).
 //
 // A prefix search fills the key after the prefix with the lowest bytes the
 // index can hold there, so that the search lands on the first entry sharing
@@ -23,9 +23,6 @@ namespace engine {
 
 namespace {
 
-using TLeafPlace = TLocalCursorBackend::TLeafPlace;
-using TWalkEnd = TLocalCursorBackend::TWalkEnd;
-
 constexpr std::uint16_t kTextWordStart = 3;
 constexpr std::uint16_t kTextWordEnd = 64;
 
@@ -35,40 +32,40 @@ void FillBytes(std::uint8_t* key, std::uint32_t from, std::uint32_t to, std::uin
 
 }  // namespace
 
-std::uint16_t TDataCursor::PrefixLength(std::int32_t field_count, std::uint8_t partial_length) const {
+std::uint16_t TLocalCursorBackend::PrefixLength(std::int32_t field_count, std::uint8_t partial_length) const {
   std::uint32_t length = partial_length > 0 ? partial_length + 1u : 0u;
   const std::size_t fields = std::min<std::size_t>(static_cast<std::size_t>(std::max(field_count, 0)),
-                                                   index_.key_fields.size());
-  for (std::size_t i = 0; i < fields; ++i) length += KeyFieldSize(index_.key_fields[i]) + 1u;
-  return static_cast<std::uint16_t>(std::min<std::uint32_t>(length, index_.desc.KeySize));
+                                                   cursor_.index_.key_fields.size());
+  for (std::size_t i = 0; i < fields; ++i) length += KeyFieldSize(cursor_.index_.key_fields[i]) + 1u;
+  return static_cast<std::uint16_t>(std::min<std::uint32_t>(length, cursor_.index_.desc.KeySize));
 }
 
-void TDataCursor::FillKeyRest(std::uint8_t* key, std::uint16_t prefix, bool high) const {
-  const std::uint16_t key_size = index_.desc.KeySize;
+void TLocalCursorBackend::FillKeyRest(std::uint8_t* key, std::uint16_t prefix, bool high) const {
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
   if (prefix >= key_size) return;
-  const bool descending = index_.desc.Descending != 0;
+  const bool descending = cursor_.index_.desc.Descending != 0;
   // Bytes compared as bytes: high bytes sort last unless the index inverts.
   const std::uint8_t byte_fill = (high != descending) ? 0xFF : 0x00;
-  const std::uint8_t low_char = collation_map_[0];
-  const std::uint8_t high_char = collation_map_[255];
-  if (index_.number == kTextIndexSlot) {
+  const std::uint8_t low_char = cursor_.collation_map_[0];
+  const std::uint8_t high_char = cursor_.collation_map_[255];
+  if (cursor_.index_.number == kTextIndexSlot) {
     FillBytes(key, prefix, kTextWordStart, high ? 0xFF : 0x00);
     FillBytes(key, std::max<std::uint16_t>(prefix, kTextWordStart), std::min(kTextWordEnd, key_size),
               high ? high_char : low_char);
     FillBytes(key, std::max<std::uint16_t>(prefix, kTextWordEnd), key_size, high ? 0xFF : 0x00);
     return;
   }
-  if (language_id_ == 0 || index_.key_fields.empty()) {
+  if (cursor_.language_id_ == 0 || cursor_.index_.key_fields.empty()) {
     FillBytes(key, prefix, key_size, byte_fill);
     return;
   }
   std::uint32_t at = 0;
-  for (std::size_t i = 0; i < index_.key_fields.size() && at < key_size; ++i) {
-    const TEngineFieldDesc& field = index_.key_fields[i];
+  for (std::size_t i = 0; i < cursor_.index_.key_fields.size() && at < key_size; ++i) {
+    const TEngineFieldDesc& field = cursor_.index_.key_fields[i];
     const std::uint32_t end = std::min<std::uint32_t>(at + KeyFieldSize(field) + 1u, key_size);
     if (end > prefix) {
       // The key comparison reverses a part of a descending index or field.
-      const bool part_high = high != (descending || index_.desc.FieldDescending[i] != 0);
+      const bool part_high = high != (descending || cursor_.index_.desc.FieldDescending[i] != 0);
       const std::uint8_t fill = part_high ? 0xFF : 0x00;
       std::uint32_t from = std::max<std::uint32_t>(at, prefix);
       if (from == at) key[from++] = fill;  // the flag byte
@@ -87,50 +84,50 @@ void TDataCursor::SearchKeyOf(bool key_given, const std::uint8_t* source, std::u
   }
 }
 
-bool TDataCursor::SeekKey(const std::uint8_t* key, bool nearest, bool keep_crack) {
-  if (GetRecordCount() <= 0) {
+bool TLocalCursorBackend::SeekKey(const std::uint8_t* key, bool nearest, bool keep_crack) {
+  if (cursor_.GetRecordCount() <= 0) {
     SetNoRecord();
     return false;
   }
-  const bool was_bof = position_.bof;
-  const bool was_eof = position_.eof;
-  const std::uint16_t key_size = index_.desc.KeySize;
+  const bool was_bof = cursor_.position_.bof;
+  const bool was_eof = cursor_.position_.eof;
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
   bool found = false;
   bool past_end = false;  // nothing at or after the key: EOF is the search's own
-  if (range_.active && CompareKeys(key, range_.start_key.data(), key_size) < 0) {
+  if (cursor_.range_.active && cursor_.CompareKeys(key, cursor_.range_.start_key.data(), key_size) < 0) {
     GoFirst();
-  } else if (range_.active && CompareKeys(key, range_.end_key.data(), key_size) > 0) {
+  } else if (cursor_.range_.active && cursor_.CompareKeys(key, cursor_.range_.end_key.data(), key_size) > 0) {
     GoLast();
   } else {
-    TLocalCursorBackend& local = Local();
     for (;;) {
       TLeafPlace place;
-      TWalkEnd end = local.SeekBound(key, true, place);
+      TWalkEnd end = SeekBound(key, true, place);
       if (end == TWalkEnd::kRestart) continue;
-      bool exact = end == TWalkEnd::kFound && CompareKeys(local.WalkLeaf().GetKey(place.entry), key, key_size) == 0;
-      bool in_view = end == TWalkEnd::kFound && local.WalkEntryInRange(place.entry);
-      if (in_view && !local.WalkEntryVisible(place.entry)) {
+      bool exact =
+          end == TWalkEnd::kFound && cursor_.CompareKeys(WalkLeaf().GetKey(place.entry), key, key_size) == 0;
+      bool in_view = end == TWalkEnd::kFound && WalkEntryInRange(place.entry);
+      if (in_view && !WalkEntryVisible(place.entry)) {
         // A hidden entry is not found; the nearest one is the next visible.
         exact = false;
         if (nearest) {
-          end = local.StepInView(true, place);
+          end = StepInView(true, place);
           if (end == TWalkEnd::kRestart) continue;
           in_view = end == TWalkEnd::kFound;
         }
       }
       if (exact && in_view) {
-        local.CommitWalk(place);
-        position_.bof = false;
-        position_.eof = false;
+        CommitWalk(place);
+        cursor_.position_.bof = false;
+        cursor_.position_.eof = false;
         found = true;
       } else if (nearest && in_view) {
-        local.CommitWalk(place);
-        position_.bof = false;
-        position_.eof = false;
+        CommitWalk(place);
+        cursor_.position_.bof = false;
+        cursor_.position_.eof = false;
       } else if (nearest) {
         // Nothing at or after the key in the view: after its last record.
         GoLast();
-        if (!(position_.bof && position_.eof)) position_.eof = past_end = true;
+        if (!(cursor_.position_.bof && cursor_.position_.eof)) cursor_.position_.eof = past_end = true;
       }
       break;
     }
@@ -148,14 +145,14 @@ bool TDataCursor::FindKey(bool key_given, const std::uint8_t* key_or_record, std
   return backend_->FindKey(key_given, key_or_record, field_count, nearest, partial_length, record_out);
 }
 
-bool TDataCursor::FindKeyLocal(bool key_given, const std::uint8_t* key_or_record, std::int32_t field_count,
-                               bool nearest, std::uint8_t partial_length, std::uint8_t* record_out) {
-  TCursorReadBracket bracket(*this);
+bool TLocalCursorBackend::FindKey(bool key_given, const std::uint8_t* key_or_record, std::int32_t field_count,
+                                  bool nearest, std::uint8_t partial_length, std::uint8_t* record_out) {
+  TCursorReadBracket bracket(cursor_);
   if (key_or_record == nullptr) return false;
   TKeyBuffer key;
-  SearchKeyOf(key_given, key_or_record, key);
-  const std::int32_t index_fields = static_cast<std::int32_t>(index_.key_fields.size());
-  const bool unique = index_.desc.Unique != 0;
+  cursor_.SearchKeyOf(key_given, key_or_record, key);
+  const std::int32_t index_fields = static_cast<std::int32_t>(cursor_.index_.key_fields.size());
+  const bool unique = cursor_.index_.desc.Unique != 0;
   const bool prefix_search = (field_count >= 1 && field_count <= index_fields - 1) || !unique ||
                              (field_count <= 0 && partial_length > 0);
   bool found = false;
@@ -165,17 +162,17 @@ bool TDataCursor::FindKeyLocal(bool key_given, const std::uint8_t* key_or_record
     const std::uint16_t prefix = PrefixLength(fields, partial_length);
     FillKeyRest(key, prefix, false);
     SeekKey(key, true, false);
-    if (!(position_.bof && position_.eof)) {
+    if (!(cursor_.position_.bof && cursor_.position_.eof)) {
       TKeyBuffer current;
-      Local().GetCurrentKey(current);
-      found = CompareKeys(current, key, prefix) == 0;
+      GetCurrentKey(current);
+      found = cursor_.CompareKeys(current, key, prefix) == 0;
     }
   } else {
     found = SeekKey(key, nearest, false);
   }
-  if (position_.eof) GoLast();
+  if (cursor_.position_.eof) GoLast();
   LoadCurrentRecord(true);
-  if (record_out != nullptr) std::memcpy(record_out, record_buffer_.data(), record_size_);
+  if (record_out != nullptr) std::memcpy(record_out, cursor_.record_buffer_.data(), cursor_.record_size_);
   return found;
 }
 

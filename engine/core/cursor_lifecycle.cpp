@@ -6,6 +6,7 @@
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
 #include "engine/core/database.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/storage/index_file.h"
 #include "engine/core/session.h"
@@ -355,7 +356,7 @@ void TDataCursor::RefreshLocal() {
   TCursorReadBracket bracket(*this, true);
   if (!bracket.Changed()) {
     RefreshRecordSets();
-    ResyncOnNotedBookmark();
+    Local().ResyncOnNotedBookmark();
   }
 }
 

@@ -1,5 +1,5 @@
-// TDataCursor: first, last, next and prior record, and loading the record
-// the cursor stands on.
+// TDataCursor and its local backend: first, last, next and prior record,
+// and loading the record the cursor stands on.
 //
 // The position: in index order the page copy of the current leaf with the
 // entry index and the logical position (the entry's 1-based place among all
@@ -18,93 +18,87 @@
 
 namespace engine {
 
-namespace {
-using TLeafPlace = TLocalCursorBackend::TLeafPlace;
-using TWalkEnd = TLocalCursorBackend::TWalkEnd;
-}  // namespace
-
 // ---- Internal moves ----------------------------------------------------------------------
 
-void TDataCursor::SetNoRecord() {
-  position_.bof = true;
-  position_.eof = true;
-  position_.logical = 0;
-  position_.entry = 0;
-  position_.physical_rec_no = 0;
+void TLocalCursorBackend::SetNoRecord() {
+  cursor_.position_.bof = true;
+  cursor_.position_.eof = true;
+  cursor_.position_.logical = 0;
+  cursor_.position_.entry = 0;
+  cursor_.position_.physical_rec_no = 0;
 }
 
-void TDataCursor::GoFirst() { GoEdge(true); }
+void TLocalCursorBackend::GoFirst() { GoEdge(true); }
 
-void TDataCursor::GoLast() { GoEdge(false); }
+void TLocalCursorBackend::GoLast() { GoEdge(false); }
 
-void TDataCursor::GoEdge(bool first) {
-  if (GetRecordCount() <= 0) {
+void TLocalCursorBackend::GoEdge(bool first) {
+  if (cursor_.GetRecordCount() <= 0) {
     SetNoRecord();
     return;
   }
-  if (IsPhysicalOrder()) {
-    const TRecordsBitmap& visible = *visible_records_;
+  if (cursor_.IsPhysicalOrder()) {
+    const TRecordsBitmap& visible = *cursor_.visible_records_;
     std::int32_t record = first ? 0 : visible.RecordCount() + 1;
-    std::int32_t logical = first ? 0 : range_.visible_count + 1;
+    std::int32_t logical = first ? 0 : cursor_.range_.visible_count + 1;
     const bool found = first ? visible.FindNext(record, 1, logical) : visible.FindPrior(record, 1, logical);
     if (!found) {
       SetNoRecord();
       return;
     }
-    position_.physical_rec_no = record;
-    position_.logical = logical;
-    position_.bof = false;
-    position_.eof = false;
+    cursor_.position_.physical_rec_no = record;
+    cursor_.position_.logical = logical;
+    cursor_.position_.bof = false;
+    cursor_.position_.eof = false;
     return;
   }
-  const std::uint16_t key_size = index_.desc.KeySize;
-  TLocalCursorBackend& local = Local();
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
   for (;;) {
     TLeafPlace place;
     TWalkEnd end = TWalkEnd::kNone;
-    if (range_.active) {
-      end = local.SeekBound(first ? range_.start_key.data() : range_.end_key.data(), first, place);
+    if (cursor_.range_.active) {
+      end = SeekBound(first ? cursor_.range_.start_key.data() : cursor_.range_.end_key.data(), first, place);
       // The bound of the other end closes an empty range.
       if (end == TWalkEnd::kFound) {
-        const std::uint8_t* key = local.WalkLeaf().GetKey(place.entry);
-        if (first ? CompareKeys(key, range_.end_key.data(), key_size) > 0
-                  : CompareKeys(key, range_.start_key.data(), key_size) < 0) {
+        const std::uint8_t* key = WalkLeaf().GetKey(place.entry);
+        if (first ? cursor_.CompareKeys(key, cursor_.range_.end_key.data(), key_size) > 0
+                  : cursor_.CompareKeys(key, cursor_.range_.start_key.data(), key_size) < 0) {
           end = TWalkEnd::kNone;
         }
       }
     } else {
-      end = local.DescendEdge(first, place);
+      end = DescendEdge(first, place);
     }
-    if (end == TWalkEnd::kFound && !local.WalkEntryVisible(place.entry)) end = local.StepInView(first, place);
+    if (end == TWalkEnd::kFound && !WalkEntryVisible(place.entry)) end = StepInView(first, place);
     if (end == TWalkEnd::kRestart) continue;
     if (end == TWalkEnd::kNone) {
       SetNoRecord();
       return;
     }
-    local.CommitWalk(place);
-    position_.bof = false;
-    position_.eof = false;
+    CommitWalk(place);
+    cursor_.position_.bof = false;
+    cursor_.position_.eof = false;
     return;
   }
 }
 
-void TDataCursor::MoveBy(std::int32_t count) {
+void TLocalCursorBackend::MoveBy(std::int32_t count) {
   if (count == 0) return;
-  if (GetRecordCount() <= 0) {
+  if (cursor_.GetRecordCount() <= 0) {
     SetNoRecord();
     return;
   }
-  if (IsPhysicalOrder()) {
+  if (cursor_.IsPhysicalOrder()) {
     MovePhysical(count);
   } else {
     MoveIndexOrder(count);
   }
 }
 
-void TDataCursor::MovePhysical(std::int32_t count) {
-  const TRecordsBitmap& visible = *visible_records_;
-  std::int32_t record = std::min(position_.physical_rec_no, visible.RecordCount() + 1);
-  std::int32_t logical = position_.logical;
+void TLocalCursorBackend::MovePhysical(std::int32_t count) {
+  const TRecordsBitmap& visible = *cursor_.visible_records_;
+  std::int32_t record = std::min(cursor_.position_.physical_rec_no, visible.RecordCount() + 1);
+  std::int32_t logical = cursor_.position_.logical;
   const bool forward = count > 0;
   const std::int32_t steps = forward ? count : -count;
   const bool moved_all =
@@ -116,57 +110,58 @@ void TDataCursor::MovePhysical(std::int32_t count) {
     } else {
       GoFirst();
     }
-    if (position_.bof && position_.eof) return;
-    position_.bof = !forward;
-    position_.eof = forward;
+    if (cursor_.position_.bof && cursor_.position_.eof) return;
+    cursor_.position_.bof = !forward;
+    cursor_.position_.eof = forward;
     return;
   }
-  position_.physical_rec_no = record;
-  position_.logical = logical;
-  position_.bof = !moved_all && !forward;
-  position_.eof = !moved_all && forward;
+  cursor_.position_.physical_rec_no = record;
+  cursor_.position_.logical = logical;
+  cursor_.position_.bof = !moved_all && !forward;
+  cursor_.position_.eof = !moved_all && forward;
 }
 
-void TDataCursor::MoveIndexOrder(std::int32_t count) {
+void TLocalCursorBackend::MoveIndexOrder(std::int32_t count) {
   const bool forward = count > 0;
   const std::int32_t steps = forward ? count : -count;
-  TIndexFile& file = IndexFile();
-  TLocalCursorBackend& local = Local();
+  TIndexFile& file = cursor_.IndexFile();
   for (;;) {
-    const std::uint32_t page_no = position_.leaf ? position_.leaf->PageNo() : 0;
-    if (page_no == 0 || position_.entry < 1) {
+    const std::uint32_t page_no = cursor_.position_.leaf ? cursor_.position_.leaf->PageNo() : 0;
+    if (page_no == 0 || cursor_.position_.entry < 1) {
       // No page copy yet (a cursor before its first record): start at the
       // first record; going back from there stays before it.
       GoFirst();
-      if (position_.bof && position_.eof) return;
+      if (cursor_.position_.bof && cursor_.position_.eof) return;
       if (!forward) {
-        position_.bof = true;
+        cursor_.position_.bof = true;
         return;
       }
       if (steps > 1) MoveIndexOrder(steps - 1);
       return;
     }
     // Re-read the copy: the page may have changed (it may have shrunk).
-    TPage* raw = file.GetPage(index_.number, page_no, this);
+    TPage* raw = file.GetPage(cursor_.index_.number, page_no, &cursor_);
     if (raw == nullptr) continue;  // changed: the position was re-synchronised
     {
       TPagePin page(file, raw);
-      if (page->IndexNo() != index_.number || page->Free() || !page->IsLeaf() || page->EntryCount() == 0) {
+      if (page->IndexNo() != cursor_.index_.number || page->Free() || !page->IsLeaf() ||
+          page->EntryCount() == 0) {
         // The page left the tree meanwhile: find the entry again by its key.
         page.Release();
         TKeyBuffer key;
-        local.GetCurrentKey(key);
+        GetCurrentKey(key);
         SeekKey(key, true, false);
-        if (position_.bof && position_.eof) return;
+        if (cursor_.position_.bof && cursor_.position_.eof) return;
         continue;
       }
-      local.WalkLeaf().Assign(*page);
+      WalkLeaf().Assign(*page);
     }
-    TLeafPlace place{std::clamp(position_.entry, 1, local.WalkLeaf().EntryCount()), position_.logical};
+    TLeafPlace place{std::clamp(cursor_.position_.entry, 1, WalkLeaf().EntryCount()),
+                     cursor_.position_.logical};
     bool restart = false;
     for (std::int32_t i = 0; i < steps; ++i) {
       const std::int32_t before = place.logical;
-      const TWalkEnd step = local.StepInView(forward, place);
+      const TWalkEnd step = StepInView(forward, place);
       if (step == TWalkEnd::kRestart) {
         restart = true;
         break;
@@ -174,7 +169,7 @@ void TDataCursor::MoveIndexOrder(std::int32_t count) {
       if (step == TWalkEnd::kFound) continue;
       // Ran off the view: stand on its last (first) entry with EOF (BOF).
       if (place.logical != before) {
-        const TWalkEnd back = local.StepInView(!forward, place);
+        const TWalkEnd back = StepInView(!forward, place);
         if (back == TWalkEnd::kRestart) {
           restart = true;
           break;
@@ -184,46 +179,49 @@ void TDataCursor::MoveIndexOrder(std::int32_t count) {
           return;
         }
       }
-      local.CommitWalk(place);
-      position_.bof = !forward;
-      position_.eof = forward;
+      CommitWalk(place);
+      cursor_.position_.bof = !forward;
+      cursor_.position_.eof = forward;
       return;
     }
     if (restart) continue;
-    local.CommitWalk(place);
-    position_.bof = false;
-    position_.eof = false;
+    CommitWalk(place);
+    cursor_.position_.bof = false;
+    cursor_.position_.eof = false;
     return;
   }
 }
 
 // ---- The current record ------------------------------------------------------------------
 
-void TDataCursor::LoadCurrentRecord(bool forward) {
-  record_buffer_.resize(record_size_);
-  TDataFile& data = DataFile();
+void TLocalCursorBackend::LoadCurrentRecord(bool forward) {
+  cursor_.record_buffer_.resize(cursor_.record_size_);
+  TDataFile& data = cursor_.DataFile();
   for (;;) {
-    const std::int32_t record_no = GetPhysicalRecordNumber();
+    const std::int32_t record_no = cursor_.GetPhysicalRecordNumber();
     if (record_no == 0) {
-      std::fill(record_buffer_.begin(), record_buffer_.end(), std::uint8_t{0});
+      std::fill(cursor_.record_buffer_.begin(), cursor_.record_buffer_.end(), std::uint8_t{0});
       return;
     }
     // A slot the data file does not hold is a damaged index entry: reading
     // the next slot would append one.
-    if (record_no < 0 || record_no > data.GetRecordSlotCount()) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
+    if (record_no < 0 || record_no > data.GetRecordSlotCount())
+      cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
     TRecordPin pin;
-    if (!data.GetRecord(this, record_no, true, true, forward, pin)) continue;  // changed: take the number again
+    if (!data.GetRecord(&cursor_, record_no, true, true, forward, pin))
+      continue;  // changed: take the number again
     const std::span<const std::uint8_t> bytes = pin->GetBuffer();
     // Every record a view shows is active and has its id: a slot with
     // another status byte, or an active one without an id (a zeroed page
     // reads so), is damage of the data file, never a blank record.
     if (bytes.size() >= kFirstFieldOffset &&
         (GetRecordStatus(bytes) > kRecordDeleted || (GetRecordStatus(bytes) == kRecordActive && GetRecordId(bytes) == 0))) {
-      Fail(ENGINE_FILECORRUPT);
+      cursor_.Fail(ENGINE_FILECORRUPT);
     }
-    const std::size_t size = std::min<std::size_t>(bytes.size(), record_buffer_.size());
-    std::memcpy(record_buffer_.data(), bytes.data(), size);
-    if (size < record_buffer_.size()) std::fill(record_buffer_.begin() + size, record_buffer_.end(), std::uint8_t{0});
+    const std::size_t size = std::min<std::size_t>(bytes.size(), cursor_.record_buffer_.size());
+    std::memcpy(cursor_.record_buffer_.data(), bytes.data(), size);
+    if (size < cursor_.record_buffer_.size())
+      std::fill(cursor_.record_buffer_.begin() + size, cursor_.record_buffer_.end(), std::uint8_t{0});
     return;
   }
 }
@@ -286,8 +284,8 @@ void TDataCursor::SetToBegin() {
   backend_->SetToBegin();
 }
 
-void TDataCursor::SetToBeginLocal() {
-  TCursorReadBracket bracket(*this);
+void TLocalCursorBackend::SetToBegin() {
+  TCursorReadBracket bracket(cursor_);
   GoFirst();
   MoveBy(-1);
   LoadCurrentRecord(true);
@@ -298,8 +296,8 @@ void TDataCursor::SetToEnd() {
   backend_->SetToEnd();
 }
 
-void TDataCursor::SetToEndLocal() {
-  TCursorReadBracket bracket(*this);
+void TLocalCursorBackend::SetToEnd() {
+  TCursorReadBracket bracket(cursor_);
   GoLast();
   MoveBy(1);
   LoadCurrentRecord(false);
@@ -310,24 +308,25 @@ TEngineErrorCode TDataCursor::GetNextRecord(std::uint8_t* record) {
   return backend_->GetNextRecord(record);
 }
 
-TEngineErrorCode TDataCursor::GetNextRecordLocal(std::uint8_t* record) {
-  TCursorReadBracket bracket(*this);
-  if (position_.bof) {
+TEngineErrorCode TLocalCursorBackend::GetNextRecord(std::uint8_t* record) {
+  TCursorReadBracket bracket(cursor_);
+  if (cursor_.position_.bof) {
     GoFirst();
   } else {
     MoveBy(1);
   }
-  if (position_.eof) {
-    CopyOrClear(record_buffer_, record, record_size_, true);
+  if (cursor_.position_.eof) {
+    CopyOrClear(cursor_.record_buffer_, record, cursor_.record_size_, true);
     return ENGINE_EOF;
   }
-  const bool had_read_lock = read_locked_;
+  const bool had_read_lock = cursor_.read_locked_;
   LoadCurrentRecord(true);
-  if (!had_read_lock && read_locked_ && !IsPhysicalOrder() && position_.leaf) {
-    PrefetchLeafRecords(*this, DataFile(), *position_.leaf, position_.entry, true,
-                        range_.active ? range_.end_key.data() : nullptr, index_.desc.KeySize);
+  if (!had_read_lock && cursor_.read_locked_ && !cursor_.IsPhysicalOrder() && cursor_.position_.leaf) {
+    PrefetchLeafRecords(cursor_, cursor_.DataFile(), *cursor_.position_.leaf, cursor_.position_.entry, true,
+                        cursor_.range_.active ? cursor_.range_.end_key.data() : nullptr,
+                        cursor_.index_.desc.KeySize);
   }
-  CopyOrClear(record_buffer_, record, record_size_, false);
+  CopyOrClear(cursor_.record_buffer_, record, cursor_.record_size_, false);
   return 0;
 }
 
@@ -336,24 +335,25 @@ TEngineErrorCode TDataCursor::GetPriorRecord(std::uint8_t* record) {
   return backend_->GetPriorRecord(record);
 }
 
-TEngineErrorCode TDataCursor::GetPriorRecordLocal(std::uint8_t* record) {
-  TCursorReadBracket bracket(*this);
-  if (position_.eof) {
+TEngineErrorCode TLocalCursorBackend::GetPriorRecord(std::uint8_t* record) {
+  TCursorReadBracket bracket(cursor_);
+  if (cursor_.position_.eof) {
     GoLast();
   } else {
     MoveBy(-1);
   }
-  if (position_.bof) {
-    CopyOrClear(record_buffer_, record, record_size_, true);
+  if (cursor_.position_.bof) {
+    CopyOrClear(cursor_.record_buffer_, record, cursor_.record_size_, true);
     return ENGINE_BOF;
   }
-  const bool had_read_lock = read_locked_;
+  const bool had_read_lock = cursor_.read_locked_;
   LoadCurrentRecord(false);
-  if (!had_read_lock && read_locked_ && !IsPhysicalOrder() && position_.leaf) {
-    PrefetchLeafRecords(*this, DataFile(), *position_.leaf, position_.entry, false,
-                        range_.active ? range_.start_key.data() : nullptr, index_.desc.KeySize);
+  if (!had_read_lock && cursor_.read_locked_ && !cursor_.IsPhysicalOrder() && cursor_.position_.leaf) {
+    PrefetchLeafRecords(cursor_, cursor_.DataFile(), *cursor_.position_.leaf, cursor_.position_.entry, false,
+                        cursor_.range_.active ? cursor_.range_.start_key.data() : nullptr,
+                        cursor_.index_.desc.KeySize);
   }
-  CopyOrClear(record_buffer_, record, record_size_, false);
+  CopyOrClear(cursor_.record_buffer_, record, cursor_.record_size_, false);
   return 0;
 }
 
@@ -362,29 +362,31 @@ TEngineErrorCode TDataCursor::ReadRecordBlock(std::int32_t& count, std::uint8_t*
   return backend_->ReadRecordBlock(count, records);
 }
 
-TEngineErrorCode TDataCursor::ReadRecordBlockLocal(std::int32_t& count, std::uint8_t* records) {
-  TCursorReadBracket bracket(*this);
+TEngineErrorCode TLocalCursorBackend::ReadRecordBlock(std::int32_t& count, std::uint8_t* records) {
+  TCursorReadBracket bracket(cursor_);
   TEngineErrorCode result = 0;
   std::int32_t i = 0;
   for (; i < count; ++i) {
-    std::uint8_t* slot = records == nullptr ? nullptr : records + static_cast<std::size_t>(i) * record_size_;
-    if (position_.bof) {
+    std::uint8_t* slot =
+        records == nullptr ? nullptr : records + static_cast<std::size_t>(i) * cursor_.record_size_;
+    if (cursor_.position_.bof) {
       GoFirst();
-    } else if (!position_.eof) {
+    } else if (!cursor_.position_.eof) {
       MoveBy(1);
     }
-    if (position_.eof) {
-      CopyOrClear(record_buffer_, slot, record_size_, true);
+    if (cursor_.position_.eof) {
+      CopyOrClear(cursor_.record_buffer_, slot, cursor_.record_size_, true);
       result = ENGINE_EOF;
       break;
     }
-    const bool had_read_lock = read_locked_;
+    const bool had_read_lock = cursor_.read_locked_;
     LoadCurrentRecord(true);
-    if (!had_read_lock && read_locked_ && !IsPhysicalOrder() && position_.leaf) {
-      PrefetchLeafRecords(*this, DataFile(), *position_.leaf, position_.entry, true,
-                          range_.active ? range_.end_key.data() : nullptr, index_.desc.KeySize);
+    if (!had_read_lock && cursor_.read_locked_ && !cursor_.IsPhysicalOrder() && cursor_.position_.leaf) {
+      PrefetchLeafRecords(cursor_, cursor_.DataFile(), *cursor_.position_.leaf, cursor_.position_.entry, true,
+                          cursor_.range_.active ? cursor_.range_.end_key.data() : nullptr,
+                          cursor_.index_.desc.KeySize);
     }
-    CopyOrClear(record_buffer_, slot, record_size_, false);
+    CopyOrClear(cursor_.record_buffer_, slot, cursor_.record_size_, false);
   }
   count = i;
   return result;

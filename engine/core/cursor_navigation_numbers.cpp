@@ -1,6 +1,6 @@
-// TDataCursor: record numbers and counts, positioning by record number, by
-// physical record number and on another cursor's record, and re-positioning
-// after an order, range or table change.
+// TDataCursor and its local backend: record numbers and counts,
+// positioning by record number, by physical record number and on another
+// cursor's record, and re-positioning after an order, range or table change.
 //
 // Record numbers of the view are 1-based. In index order a record number is
 // the logical position minus the range start plus one: one descent by the
@@ -16,39 +16,36 @@
 
 namespace engine {
 
-namespace {
-using TLeafPlace = TLocalCursorBackend::TLeafPlace;
-using TWalkEnd = TLocalCursorBackend::TWalkEnd;
-}  // namespace
-
 // ---- Numbers and counts ---------------------------------------------------------------------
 
 std::int32_t TDataCursor::GetRecordNumber() const { return active_ ? backend_->GetRecordNumber() : 0; }
 
-std::int32_t TDataCursor::GetRecordNumberLocal() const {
-  if (IsPhysicalOrder()) return position_.logical;
-  if (position_.logical <= 0) return 0;
-  return position_.logical - range_.start + 1;
+std::int32_t TLocalCursorBackend::GetRecordNumber() const {
+  if (cursor_.IsPhysicalOrder()) return cursor_.position_.logical;
+  if (cursor_.position_.logical <= 0) return 0;
+  return cursor_.position_.logical - cursor_.range_.start + 1;
 }
 
 std::int32_t TDataCursor::GetPhysicalRecordNumber() const {
   return active_ ? backend_->GetPhysicalRecordNumber() : 0;
 }
 
-std::int32_t TDataCursor::GetPhysicalRecordNumberLocal() const {
-  if (position_.bof && position_.eof) return 0;
-  if (IsPhysicalOrder()) return position_.physical_rec_no;
-  const TPage* leaf = position_.leaf.get();
-  if (leaf == nullptr || !leaf->IsLeaf() || position_.entry < 1 || position_.entry > leaf->EntryCount()) return 0;
-  return static_cast<std::int32_t>(leaf->GetPointer(position_.entry));
+std::int32_t TLocalCursorBackend::GetPhysicalRecordNumber() const {
+  if (cursor_.position_.bof && cursor_.position_.eof) return 0;
+  if (cursor_.IsPhysicalOrder()) return cursor_.position_.physical_rec_no;
+  const TPage* leaf = cursor_.position_.leaf.get();
+  if (leaf == nullptr || !leaf->IsLeaf() || cursor_.position_.entry < 1 ||
+      cursor_.position_.entry > leaf->EntryCount())
+    return 0;
+  return static_cast<std::int32_t>(leaf->GetPointer(cursor_.position_.entry));
 }
 
 std::int32_t TDataCursor::GetRecordCount() const { return active_ ? backend_->GetRecordCount() : 0; }
 
-std::int32_t TDataCursor::GetRecordCountLocal() const {
-  if (bitmap_mode_) return range_.visible_count;
-  if (range_.start <= 0 || range_.end <= 0) return 0;
-  return std::max(0, range_.end - range_.start + 1);
+std::int32_t TLocalCursorBackend::GetRecordCount() const {
+  if (cursor_.bitmap_mode_) return cursor_.range_.visible_count;
+  if (cursor_.range_.start <= 0 || cursor_.range_.end <= 0) return 0;
+  return std::max(0, cursor_.range_.end - cursor_.range_.start + 1);
 }
 
 std::int32_t TDataCursor::GetTableRecordCount() const { return OpenTable().GetRecordCount(); }
@@ -57,18 +54,18 @@ std::int32_t TDataCursor::GetPhysicalRecordCount() const { return OpenTable().Ge
 
 // ---- By record number ------------------------------------------------------------------------
 
-void TDataCursor::SeekRecordNumber(std::int32_t record_number) {
-  if (GetRecordCount() <= 0) {
+void TLocalCursorBackend::SeekRecordNumber(std::int32_t record_number) {
+  if (cursor_.GetRecordCount() <= 0) {
     SetNoRecord();
     return;
   }
-  if (IsPhysicalOrder()) {
+  if (cursor_.IsPhysicalOrder()) {
     if (record_number < 1) {
       GoFirst();
-      position_.bof = true;
+      cursor_.position_.bof = true;
       return;
     }
-    const TRecordsBitmap& visible = *visible_records_;
+    const TRecordsBitmap& visible = *cursor_.visible_records_;
     std::int32_t record = 0;
     std::int32_t logical = 0;
     const bool reached = visible.FindNext(record, record_number, logical);
@@ -76,54 +73,53 @@ void TDataCursor::SeekRecordNumber(std::int32_t record_number) {
       SetNoRecord();
       return;
     }
-    position_.physical_rec_no = record;
-    position_.logical = logical;
-    position_.bof = false;
-    position_.eof = !reached;
+    cursor_.position_.physical_rec_no = record;
+    cursor_.position_.logical = logical;
+    cursor_.position_.bof = false;
+    cursor_.position_.eof = !reached;
     return;
   }
-  if (!bitmap_mode_) {
+  if (!cursor_.bitmap_mode_) {
     // Without hidden entries the first number is 1 and the last the count.
     if (record_number < 1) {
       GoFirst();
-      if (!position_.eof) position_.bof = true;
+      if (!cursor_.position_.eof) cursor_.position_.bof = true;
       return;
     }
-    if (record_number > GetRecordCount()) {
+    if (record_number > cursor_.GetRecordCount()) {
       GoLast();
-      if (!position_.bof) position_.eof = true;
+      if (!cursor_.position_.bof) cursor_.position_.eof = true;
       return;
     }
   } else {
     GoFirst();
-    if (position_.bof && position_.eof) return;
-    if (record_number < GetRecordNumber()) {
-      position_.bof = true;
+    if (cursor_.position_.bof && cursor_.position_.eof) return;
+    if (record_number < cursor_.GetRecordNumber()) {
+      cursor_.position_.bof = true;
       return;
     }
     GoLast();
-    if (GetRecordNumber() < record_number) {
-      position_.eof = true;
+    if (cursor_.GetRecordNumber() < record_number) {
+      cursor_.position_.eof = true;
       return;
     }
   }
-  TLocalCursorBackend& local = Local();
   for (;;) {
     TLeafPlace place;
-    TWalkEnd end = local.DescendToPosition(range_.start + record_number - 1, place);
-    if (end == TWalkEnd::kFound && !local.WalkEntryVisible(place.entry)) {
-      end = local.StepInView(true, place);
+    TWalkEnd end = DescendToPosition(cursor_.range_.start + record_number - 1, place);
+    if (end == TWalkEnd::kFound && !WalkEntryVisible(place.entry)) {
+      end = StepInView(true, place);
       if (end == TWalkEnd::kNone) {
         GoLast();
-        if (!(position_.bof && position_.eof)) position_.eof = true;
+        if (!(cursor_.position_.bof && cursor_.position_.eof)) cursor_.position_.eof = true;
         return;
       }
     }
     if (end == TWalkEnd::kRestart) continue;
-    if (end == TWalkEnd::kNone) Fail(ENGINE_INDEXCORRUPT, {.index = index_.name});
-    local.CommitWalk(place);
-    position_.bof = false;
-    position_.eof = false;
+    if (end == TWalkEnd::kNone) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
+    CommitWalk(place);
+    cursor_.position_.bof = false;
+    cursor_.position_.eof = false;
     return;
   }
 }
@@ -133,27 +129,27 @@ bool TDataCursor::SetToRecordNumber(std::int32_t record_number) {
   return backend_->SetToRecordNumber(record_number);
 }
 
-bool TDataCursor::SetToRecordNumberLocal(std::int32_t record_number) {
-  TCursorReadBracket bracket(*this);
+bool TLocalCursorBackend::SetToRecordNumber(std::int32_t record_number) {
+  TCursorReadBracket bracket(cursor_);
   SeekRecordNumber(record_number);
   LoadCurrentRecord(true);
-  return GetRecordNumber() == record_number && !(position_.bof && position_.eof);
+  return cursor_.GetRecordNumber() == record_number && !(cursor_.position_.bof && cursor_.position_.eof);
 }
 
 // ---- By physical record number -----------------------------------------------------------------
 
-void TDataCursor::SeekPhysicalRecord(std::int32_t record_no) {
+void TLocalCursorBackend::SeekPhysicalRecord(std::int32_t record_no) {
   if (record_no == 0) return;
-  position_.bof = false;
-  position_.eof = false;
-  const std::int32_t slots = GetPhysicalRecordCount();
+  cursor_.position_.bof = false;
+  cursor_.position_.eof = false;
+  const std::int32_t slots = cursor_.GetPhysicalRecordCount();
   record_no = std::clamp(record_no, 1, std::max(1, slots));
   ResyncPhysicalPosition(record_no);
 }
 
-void TDataCursor::ResyncPhysicalPosition(std::int32_t record_no) {
-  const TRecordsBitmap& visible = *visible_records_;
-  if (range_.visible_count <= 0 || visible.RecordCount() <= 0) {
+void TLocalCursorBackend::ResyncPhysicalPosition(std::int32_t record_no) {
+  const TRecordsBitmap& visible = *cursor_.visible_records_;
+  if (cursor_.range_.visible_count <= 0 || visible.RecordCount() <= 0) {
     SetNoRecord();
     return;
   }
@@ -166,55 +162,56 @@ void TDataCursor::ResyncPhysicalPosition(std::int32_t record_no) {
       return;
     }
   }
-  position_.physical_rec_no = record;
-  position_.logical = visible.CountSetBefore(record) + 1;
-  position_.bof = false;
-  position_.eof = false;
+  cursor_.position_.physical_rec_no = record;
+  cursor_.position_.logical = visible.CountSetBefore(record) + 1;
+  cursor_.position_.bof = false;
+  cursor_.position_.eof = false;
 }
 
 // ---- Re-positioning ----------------------------------------------------------------------------------
 
-void TDataCursor::KeepCrack(bool was_bof, bool was_eof) {
-  if (position_.bof && position_.eof) return;
+void TLocalCursorBackend::KeepCrack(bool was_bof, bool was_eof) {
+  if (cursor_.position_.bof && cursor_.position_.eof) return;
   if (was_bof && was_eof) {
     // The view was empty: stand before its first record now.
     GoFirst();
-    if (!(position_.bof && position_.eof)) position_.bof = true;
+    if (!(cursor_.position_.bof && cursor_.position_.eof)) cursor_.position_.bof = true;
     return;
   }
   if (was_bof) {
     MoveBy(-1);
-    if (!position_.bof) MoveBy(1);
+    if (!cursor_.position_.bof) MoveBy(1);
   } else {
-    position_.bof = false;
+    cursor_.position_.bof = false;
   }
   if (was_eof) {
     MoveBy(1);
-    if (!position_.eof) MoveBy(-1);
+    if (!cursor_.position_.eof) MoveBy(-1);
   } else {
-    position_.eof = false;
+    cursor_.position_.eof = false;
   }
 }
 
-void TDataCursor::Resync() {
-  if (IsPhysicalOrder()) {
-    const bool was_bof = position_.bof;
-    const bool was_eof = position_.eof;
-    const std::int32_t record_no = position_.physical_rec_no;
+void TLocalCursorBackend::Resync() {
+  if (cursor_.IsPhysicalOrder()) {
+    const bool was_bof = cursor_.position_.bof;
+    const bool was_eof = cursor_.position_.eof;
+    const std::int32_t record_no = cursor_.position_.physical_rec_no;
     if (record_no <= 0) {
       GoFirst();
-      if (!(position_.bof && position_.eof)) position_.bof = true;
+      if (!(cursor_.position_.bof && cursor_.position_.eof)) cursor_.position_.bof = true;
     } else {
       ResyncPhysicalPosition(record_no);
       KeepCrack(was_bof, was_eof);
     }
-  } else if (position_.bof && position_.eof && GetPhysicalRecordNumber() == 0 && position_.physical_rec_no == 0) {
+  } else if (cursor_.position_.bof && cursor_.position_.eof && cursor_.GetPhysicalRecordNumber() == 0 &&
+             cursor_.position_.physical_rec_no == 0) {
     GoFirst();
-    if (!(position_.bof && position_.eof)) position_.bof = true;
+    if (!(cursor_.position_.bof && cursor_.position_.eof)) cursor_.position_.bof = true;
   } else {
     // The record buffer holds the current record: its key in this order.
     TKeyBuffer key;
-    BuildKey(record_buffer_.data(), key);
+    cursor_.BuildKey(cursor_.record_buffer_.data(), key);
     SeekKey(key, true, true);
   }
   LoadCurrentRecord(true);
@@ -225,18 +222,19 @@ TEngineErrorCode TDataCursor::SetToCursor(TDataCursor& other) {
   return backend_->SetToCursor(other);
 }
 
-TEngineErrorCode TDataCursor::SetToCursorLocal(TDataCursor& other) {
-  TCursorReadBracket bracket(*this);
+TEngineErrorCode TLocalCursorBackend::SetToCursor(TDataCursor& other) {
+  TCursorReadBracket bracket(cursor_);
   TEngineErrorCode result = 0;
-  if (IsPhysicalOrder()) {
+  if (cursor_.IsPhysicalOrder()) {
     const std::int32_t record_no = other.GetPhysicalRecordNumber();
     SeekPhysicalRecord(record_no);
-    if (record_no == 0 || GetPhysicalRecordNumber() != record_no) result = ENGINE_RECNOTFOUND;
-  } else if (!other.active_ || other.table_ != table_ || other.record_buffer_.size() < record_size_) {
+    if (record_no == 0 || cursor_.GetPhysicalRecordNumber() != record_no) result = ENGINE_RECNOTFOUND;
+  } else if (!other.active_ || other.table_ != cursor_.table_ ||
+             other.record_buffer_.size() < cursor_.record_size_) {
     result = ENGINE_RECNOTFOUND;
   } else {
     TKeyBuffer key;
-    BuildKey(other.record_buffer_.data(), key);
+    cursor_.BuildKey(other.record_buffer_.data(), key);
     if (!SeekKey(key, false, false)) result = ENGINE_RECNOTFOUND;
   }
   LoadCurrentRecord(true);

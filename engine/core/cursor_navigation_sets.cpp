@@ -20,7 +20,7 @@ void TDataCursor::RefreshRecordSets() {
 }
 
 void TLocalCursorBackend::RefreshRecordSets() {
-  cursor_.ComputeRangeBounds();
+  ComputeRangeBounds();
   if (!cursor_.bitmap_mode_ && !cursor_.IsPhysicalOrder()) return;
   RebuildRecordSets();
   UpdateVisibleSet();
@@ -31,7 +31,7 @@ void TDataCursor::RefreshRecordSetsForRecord(const std::uint8_t* record) {
 }
 
 void TLocalCursorBackend::RefreshRecordSetsForRecord(const std::uint8_t* record) {
-  cursor_.ComputeRangeBounds();
+  ComputeRangeBounds();
   if (!cursor_.bitmap_mode_ && !cursor_.IsPhysicalOrder()) return;
   const std::span<const std::uint8_t> bytes(record,
                                             std::max<std::size_t>(cursor_.record_size_, kFirstFieldOffset));
@@ -46,7 +46,7 @@ void TDataCursor::RemoveRecordFromSets(std::int32_t record_no) {
 }
 
 void TLocalCursorBackend::RemoveRecordFromSets(std::int32_t record_no) {
-  cursor_.ComputeRangeBounds();
+  ComputeRangeBounds();
   if (!cursor_.bitmap_mode_ && !cursor_.IsPhysicalOrder()) return;
   ClearRecordInSets(record_no);
   UpdateVisibleSet();

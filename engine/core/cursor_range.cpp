@@ -1,4 +1,5 @@
-// TDataCursor: ranges on the current index and bookmarks.
+// TDataCursor and its local backend: ranges on the current index and
+// bookmarks.
 //
 // A range is two inclusive bound keys of the current index; a bound given
 // on fewer fields than the key (or on a non-unique index, whose keys end
@@ -25,11 +26,6 @@
 
 namespace engine {
 
-namespace {
-using TLeafPlace = TLocalCursorBackend::TLeafPlace;
-using TWalkEnd = TLocalCursorBackend::TWalkEnd;
-}  // namespace
-
 // ---- Ranges ---------------------------------------------------------------------------------
 
 void TDataCursor::SetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields,
@@ -39,27 +35,27 @@ void TDataCursor::SetRange(bool key_given, const std::uint8_t* start, std::int32
   backend_->SetRange(key_given, start, start_fields, end, end_fields);
 }
 
-void TDataCursor::SetRangeLocal(bool key_given, const std::uint8_t* start, std::int32_t start_fields,
-                                const std::uint8_t* end, std::int32_t end_fields) {
-  TCursorReadBracket bracket(*this);
-  const std::int32_t index_fields = static_cast<std::int32_t>(index_.key_fields.size());
-  const bool unique = index_.desc.Unique != 0;
+void TLocalCursorBackend::SetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields,
+                                   const std::uint8_t* end, std::int32_t end_fields) {
+  TCursorReadBracket bracket(cursor_);
+  const std::int32_t index_fields = static_cast<std::int32_t>(cursor_.index_.key_fields.size());
+  const bool unique = cursor_.index_.desc.Unique != 0;
   auto make_bound = [&](const std::uint8_t* source, std::int32_t fields, bool high, std::vector<std::uint8_t>& into) {
     into.assign(kMaxKeyBufferSize, 0);
     std::uint16_t prefix = 0;  // an absent bound leaves the range open
     if (source != nullptr) {
-      SearchKeyOf(key_given, source, into.data());
-      prefix = index_.desc.KeySize;
+      cursor_.SearchKeyOf(key_given, source, into.data());
+      prefix = cursor_.index_.desc.KeySize;
       if ((fields >= 1 && fields <= index_fields - 1) || !unique) {
         prefix = PrefixLength(fields <= 0 ? index_fields : std::min(fields, index_fields), 0);
       }
     }
     FillKeyRest(into.data(), prefix, high);
   };
-  make_bound(start, start_fields, false, range_.start_key);
-  make_bound(end, end_fields, true, range_.end_key);
-  range_.active = true;
-  RefreshRecordSets();
+  make_bound(start, start_fields, false, cursor_.range_.start_key);
+  make_bound(end, end_fields, true, cursor_.range_.end_key);
+  cursor_.range_.active = true;
+  cursor_.RefreshRecordSets();
   Resync();
 }
 
@@ -69,10 +65,10 @@ void TDataCursor::ResetRange() {
   backend_->ResetRange();
 }
 
-void TDataCursor::ResetRangeLocal() {
-  TCursorReadBracket bracket(*this);
-  ClearRange();
-  RefreshRecordSets();
+void TLocalCursorBackend::ResetRange() {
+  TCursorReadBracket bracket(cursor_);
+  cursor_.ClearRange();
+  cursor_.RefreshRecordSets();
   Resync();
 }
 
@@ -84,30 +80,29 @@ void TDataCursor::ClearRange() {
   range_.end = table_ != nullptr ? table_->GetRecordCount() : 0;
 }
 
-void TDataCursor::ComputeRangeBounds() {
-  if (range_guard_ || table_ == nullptr) return;
-  TFlagScope guard(range_guard_);
-  if (IsPhysicalOrder() || !range_.active) {
-    range_.start = 1;
-    range_.end = table_->GetRecordCount();
+void TLocalCursorBackend::ComputeRangeBounds() {
+  if (cursor_.range_guard_ || cursor_.table_ == nullptr) return;
+  TFlagScope guard(cursor_.range_guard_);
+  if (cursor_.IsPhysicalOrder() || !cursor_.range_.active) {
+    cursor_.range_.start = 1;
+    cursor_.range_.end = cursor_.table_->GetRecordCount();
     return;
   }
-  const std::uint16_t key_size = index_.desc.KeySize;
-  if (CompareKeys(range_.start_key.data(), range_.end_key.data(), key_size) > 0) {
-    range_.start = 0;
-    range_.end = 0;
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
+  if (cursor_.CompareKeys(cursor_.range_.start_key.data(), cursor_.range_.end_key.data(), key_size) > 0) {
+    cursor_.range_.start = 0;
+    cursor_.range_.end = 0;
     return;
   }
-  TLocalCursorBackend& local = Local();
   for (;;) {
     TLeafPlace first;
-    const TWalkEnd lower = local.SeekBound(range_.start_key.data(), true, first);
+    const TWalkEnd lower = SeekBound(cursor_.range_.start_key.data(), true, first);
     if (lower == TWalkEnd::kRestart) continue;
     TLeafPlace last;
-    const TWalkEnd upper = local.SeekBound(range_.end_key.data(), false, last);
+    const TWalkEnd upper = SeekBound(cursor_.range_.end_key.data(), false, last);
     if (upper == TWalkEnd::kRestart) continue;
-    range_.start = lower == TWalkEnd::kFound ? first.logical : 0;
-    range_.end = upper == TWalkEnd::kFound ? last.logical : 0;
+    cursor_.range_.start = lower == TWalkEnd::kFound ? first.logical : 0;
+    cursor_.range_.end = upper == TWalkEnd::kFound ? last.logical : 0;
     return;
   }
 }
@@ -149,19 +144,20 @@ bool TDataCursor::SetToBookmark(const std::uint8_t* bookmark, bool keep_crack, b
   return backend_->SetToBookmark(bookmark, keep_crack, already_synchronised);
 }
 
-bool TDataCursor::SetToBookmarkLocal(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) {
+bool TLocalCursorBackend::SetToBookmark(const std::uint8_t* bookmark, bool keep_crack,
+                                        bool already_synchronised) {
   // A caller that already holds the bracket keeps it (and its read lock).
   std::optional<TCursorReadBracket> bracket;
-  if (!already_synchronised) bracket.emplace(*this);
+  if (!already_synchronised) bracket.emplace(cursor_);
   if (bookmark == nullptr) return false;
   // The bookmark may be the caller's copy of the cursor's own key: keep it.
   TKeyBuffer wanted;
-  std::memcpy(wanted, bookmark, GetBookmarkSize());
-  if (IsPhysicalOrder()) {
+  std::memcpy(wanted, bookmark, cursor_.GetBookmarkSize());
+  if (cursor_.IsPhysicalOrder()) {
     std::int32_t record_no = 0;
     std::memcpy(&record_no, wanted, sizeof record_no);
-    const bool was_bof = position_.bof;
-    const bool was_eof = position_.eof;
+    const bool was_bof = cursor_.position_.bof;
+    const bool was_eof = cursor_.position_.eof;
     SeekPhysicalRecord(record_no);
     if (keep_crack && record_no != 0) KeepCrack(was_bof, was_eof);
   } else {
@@ -170,8 +166,8 @@ bool TDataCursor::SetToBookmarkLocal(const std::uint8_t* bookmark, bool keep_cra
   LoadCurrentRecord(true);
   if (keep_crack) return true;
   TKeyBuffer current;
-  GetBookmark(current);
-  return !(position_.bof && position_.eof) && CompareBookmarks(current, wanted) == 0;
+  cursor_.GetBookmark(current);
+  return !(cursor_.position_.bof && cursor_.position_.eof) && cursor_.CompareBookmarks(current, wanted) == 0;
 }
 
 }  // namespace engine

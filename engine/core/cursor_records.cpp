@@ -76,7 +76,7 @@ TEngineErrorCode TDataCursor::GetCurrentRecordLocal(std::uint8_t* record, bool l
     if (record != nullptr) ClearRecordBuffer(record);
     return result;
   }
-  LoadCurrentRecord(true);
+  Local().LoadCurrentRecord(true);
   if (record != nullptr) std::memcpy(record, record_buffer_.data(), record_size_);
   return 0;
 }
@@ -91,7 +91,7 @@ TEngineErrorCode TDataCursor::CloneCurrentRecord(std::uint8_t* record) {
 TEngineErrorCode TDataCursor::CloneCurrentRecordLocal(std::uint8_t* record) {
   const TCursorReadBracket bracket(*this);
   if (position_.bof || position_.eof) return ENGINE_NOCURRREC;
-  LoadCurrentRecord(true);
+  Local().LoadCurrentRecord(true);
   if (record == nullptr) return 0;
 
   ClearRecordBuffer(record);

@@ -114,8 +114,8 @@ bool TLocalCursorBackend::SkipsDuplicateTest() const {
 
 // ---- Shared steps ---------------------------------------------------------------------
 
-void TDataCursor::UseIndex(std::uint8_t number) {
-  if (index_.number != number) SelectIndex(number);
+void TLocalCursorBackend::UseIndex(std::uint8_t number) {
+  if (cursor_.index_.number != number) cursor_.SelectIndex(number);
 }
 
 void TLocalCursorBackend::StandOnWrittenRecord() {
@@ -124,7 +124,7 @@ void TLocalCursorBackend::StandOnWrittenRecord() {
   cursor_.position_.bof = false;
   cursor_.position_.eof = false;
   cursor_.RefreshRecordSetsForRecord(cursor_.record_buffer_.data());
-  cursor_.Resync();
+  Resync();
 }
 
 void TLocalCursorBackend::SaveBlobWriteStates() {
@@ -193,7 +193,7 @@ void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
   TOnFailure cleanup([&]() noexcept {
     if (started && !committed) RestoreAfterFailedWrite(false);
     try {
-      cursor_.UseIndex(noted);
+      UseIndex(noted);
     } catch (...) {
       // The index was current when the write began and cannot vanish
       // meanwhile; the write's own error is the one the caller hears.
@@ -220,18 +220,18 @@ void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
   }
 
   // Duplicates, before anything changes.
-  const std::uint8_t first = cursor_.FirstMaintainedIndex();
+  const std::uint8_t first = FirstMaintainedIndex();
   const std::uint8_t last = cursor_.GetIndexCount();
   std::uint8_t* key = write_key_.data();
   std::uint8_t* old_key = write_old_key_.data();
   if (!SkipsDuplicateTest()) {
     for (std::uint8_t i = first; i <= last; ++i) {
-      cursor_.UseIndex(i);
+      UseIndex(i);
       cursor_.BuildKey(record, key);
       if (IsDuplicateKey(key)) RaiseKeyViolation();
     }
     if (cursor_.suppress_auto_inc_) {
-      cursor_.UseIndex(kRecordIdIndexSlot);
+      UseIndex(kRecordIdIndexSlot);
       cursor_.BuildRecordIdKey(record, key);
       if (IsDuplicateKey(key)) RaiseKeyViolation();
     }
@@ -244,13 +244,13 @@ void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
   {
     TTableWriteJournal journal(table);
     for (std::uint8_t i = first; i <= last; ++i) {
-      cursor_.UseIndex(i);
+      UseIndex(i);
       cursor_.BuildKey(record, key);
       InsertKey(key, slot);
     }
     WriteStep(1);
 
-    cursor_.UseIndex(kRecordIdIndexSlot);
+    UseIndex(kRecordIdIndexSlot);
     TRecordPin pin = data.TakeInsertRecord(&cursor_);
     if (!pin || pin->RecordNo() != slot) cursor_.Fail(ENGINE_FILECORRUPT);
     cursor_.BuildRecordIdKey(record, key);
@@ -285,7 +285,7 @@ void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
     cursor_.position_.physical_rec_no = slot;
   }
   cursor_.FinishWrite(false, false, true, true, blobs_written);
-  cursor_.UseIndex(noted);
+  UseIndex(noted);
   if (reposition) StandOnWrittenRecord();
   cleanup.Dismiss();
   cursor_.UnlockRecord(slot);
@@ -324,10 +324,10 @@ void TLocalCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool r
       cursor_.locked_record_ = held;
     }
     try {
-      cursor_.UseIndex(noted);
+      UseIndex(noted);
       if (keys_touched && reposition) {
         cursor_.RefreshRecordSetsForRecord(cursor_.record_buffer_.data());
-        cursor_.Resync();
+        Resync();
       }
     } catch (...) {
       // The cursor may stay on the write's index or off its record; the
@@ -349,7 +349,7 @@ void TLocalCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool r
   } else {
     if (cursor_.position_.bof || cursor_.position_.eof || cursor_.position_.physical_rec_no <= 0)
       cursor_.Fail(ENGINE_NOCURRREC);
-    cursor_.LoadCurrentRecord(true);
+    LoadCurrentRecord(true);
     write_backup_.assign(cursor_.record_buffer_.begin(), cursor_.record_buffer_.end());
   }
   const std::int32_t slot = cursor_.position_.physical_rec_no;
@@ -362,7 +362,7 @@ void TLocalCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool r
 
   // Duplicates among the keys that change, before anything changes.
   keys_touched = true;
-  const std::uint8_t first = cursor_.FirstMaintainedIndex();
+  const std::uint8_t first = FirstMaintainedIndex();
   const std::uint8_t last = cursor_.GetIndexCount();
   std::uint8_t* key = write_key_.data();
   std::uint8_t* old_key = write_old_key_.data();
@@ -370,7 +370,7 @@ void TLocalCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool r
   bool id_changed = false;
   const bool test = !SkipsDuplicateTest();
   for (std::uint8_t i = first; i <= last; ++i) {
-    cursor_.UseIndex(i);
+    UseIndex(i);
     cursor_.BuildKey(record, key);
     cursor_.BuildKey(current, old_key);
     if (cursor_.CompareKeys(key, old_key, cursor_.KeySize()) == 0) continue;
@@ -379,7 +379,7 @@ void TLocalCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool r
   }
   if (cursor_.suppress_auto_inc_ && id != RecordIdOf(current)) {
     id_changed = true;
-    cursor_.UseIndex(kRecordIdIndexSlot);
+    UseIndex(kRecordIdIndexSlot);
     cursor_.BuildRecordIdKey(record, key);
     if (test && IsDuplicateKey(key)) RaiseKeyViolation();
   }
@@ -393,14 +393,14 @@ void TLocalCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool r
     TTableWriteJournal journal(table);
     for (std::uint8_t i = first; i <= last; ++i) {
       if ((changed_keys & (1u << i)) == 0) continue;
-      cursor_.UseIndex(i);
+      UseIndex(i);
       cursor_.BuildKey(current, old_key);
       cursor_.BuildKey(record, key);
       ReplaceKey(old_key, key, slot);
       indexes_changed = true;
     }
     if (id_changed) {
-      cursor_.UseIndex(kRecordIdIndexSlot);
+      UseIndex(kRecordIdIndexSlot);
       cursor_.BuildRecordIdKey(current, old_key);
       cursor_.BuildRecordIdKey(record, key);
       ReplaceKey(old_key, key, slot);
@@ -440,7 +440,7 @@ void TLocalCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool r
     cursor_.UnlockRecord(write_lock);
     cursor_.locked_record_ = held;
   }
-  cursor_.UseIndex(noted);
+  UseIndex(noted);
   if (reposition) StandOnWrittenRecord();
   bracket.End();
 }
@@ -471,7 +471,7 @@ void TLocalCursorBackend::DeleteRecord(const std::uint8_t* record, bool repositi
       cursor_.locked_record_ = held;
     }
     try {
-      cursor_.UseIndex(noted);
+      UseIndex(noted);
     } catch (...) {
       // The index was current when the write began and cannot vanish
       // meanwhile; the write's own error is the one the caller hears.
@@ -482,12 +482,12 @@ void TLocalCursorBackend::DeleteRecord(const std::uint8_t* record, bool repositi
     // Locked by this program: only this cursor's own edit may delete it.
     if (cursor_.locked_record_ != slot) cursor_.Fail(ENGINE_RECLOCKFAILED);
     cursor_.FreeAllBlobs(true);
-    cursor_.LoadCurrentRecord(true);
+    LoadCurrentRecord(true);
   } else {
     if (!cursor_.exclusive_ && !cursor_.read_only_files_) {
       ChangeTest(record);
     } else {
-      cursor_.LoadCurrentRecord(true);
+      LoadCurrentRecord(true);
     }
     cursor_.LockRecord(slot);
     write_lock = true;
@@ -497,7 +497,7 @@ void TLocalCursorBackend::DeleteRecord(const std::uint8_t* record, bool repositi
   SaveBlobWriteStates();
   started = true;
 
-  const std::uint8_t first = cursor_.FirstMaintainedIndex();
+  const std::uint8_t first = FirstMaintainedIndex();
   const std::uint8_t last = cursor_.GetIndexCount();
   std::uint8_t* key = write_key_.data();
   std::uint8_t* old_key = write_old_key_.data();
@@ -505,14 +505,14 @@ void TLocalCursorBackend::DeleteRecord(const std::uint8_t* record, bool repositi
   {
     TTableWriteJournal journal(table);
     for (std::uint8_t i = first; i <= last; ++i) {
-      cursor_.UseIndex(i);
+      UseIndex(i);
       cursor_.BuildKey(current, key);
       DeleteKey(key);
     }
     WriteStep(21);
 
     // The slot stays findable as free: its record-id key takes status 1.
-    cursor_.UseIndex(kRecordIdIndexSlot);
+    UseIndex(kRecordIdIndexSlot);
     cursor_.BuildRecordIdKey(current, old_key);
     SetStatus(current, kRecordDeleted);
     cursor_.BuildRecordIdKey(current, key);
@@ -546,10 +546,10 @@ void TLocalCursorBackend::DeleteRecord(const std::uint8_t* record, bool repositi
       cursor_.blob_buffers_.resize(write_blob_states_.size());
   }
   cursor_.FinishWrite(false, false, true, true, blobs_written);
-  cursor_.UseIndex(noted);
+  UseIndex(noted);
   if (reposition) {
     cursor_.RemoveRecordFromSets(slot);
-    cursor_.Resync();
+    Resync();
   }
   cleanup.Dismiss();
   cursor_.UnlockRecord(slot);

@@ -59,7 +59,7 @@ bool TLocalCursorBackend::BeginReadLocked() {
   if (changed || cursor_.TableChanged()) {
     cursor_.SaveChangeCounters();
     cursor_.RefreshRecordSets();
-    if (reposition) cursor_.ResyncOnNotedBookmark();
+    if (reposition) ResyncOnNotedBookmark();
     changed = true;
   }
   return changed;
@@ -73,20 +73,20 @@ bool TLocalCursorBackend::SyncIfChanged() {
   if (reposition) cursor_.GetBookmark(cursor_.sync_bookmark_.data());
   cursor_.SaveChangeCounters();
   cursor_.RefreshRecordSets();
-  if (reposition) cursor_.ResyncOnNotedBookmark();
+  if (reposition) ResyncOnNotedBookmark();
   return true;
 }
 
-void TDataCursor::ResyncOnNotedBookmark() {
-  if (resync_running_) return;
-  resync_running_ = true;
+void TLocalCursorBackend::ResyncOnNotedBookmark() {
+  if (cursor_.resync_running_) return;
+  cursor_.resync_running_ = true;
   try {
-    SetToBookmark(sync_bookmark_.data(), true, true);
+    cursor_.SetToBookmark(cursor_.sync_bookmark_.data(), true, true);
   } catch (...) {
-    resync_running_ = false;
+    cursor_.resync_running_ = false;
     throw;
   }
-  resync_running_ = false;
+  cursor_.resync_running_ = false;
 }
 
 void TDataCursor::EndRead() {

@@ -93,7 +93,7 @@ void TLocalCursorBackend::ChangeTest(const std::uint8_t* reference) {
   // crack: either way the stored record no longer matches.
   if (cursor_.position_.bof || cursor_.position_.eof || cursor_.position_.physical_rec_no <= 0)
     cursor_.Fail(ENGINE_KEYORRECDELETED);
-  cursor_.LoadCurrentRecord(true);
+  LoadCurrentRecord(true);
   const std::size_t size =
       std::min<std::size_t>(cursor_.DataFile().GetRecordSize(), cursor_.record_buffer_.size());
   if (std::memcmp(cursor_.record_buffer_.data(), reference, size) != 0) cursor_.Fail(ENGINE_KEYORRECDELETED);

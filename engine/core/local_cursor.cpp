@@ -49,46 +49,16 @@ void TLocalCursorBackend::UnlockRecord(std::int32_t /*record_no*/) {}
 
 // ---- Indexes, keys, ranges, bookmarks ----
 
-void TLocalCursorBackend::SetIndexName(std::string_view name) { cursor_.SetIndexNameLocal(name); }
-void TLocalCursorBackend::SetIndexNumber(std::uint8_t number) { cursor_.SetIndexNumberLocal(number); }
-void TLocalCursorBackend::AddIndex(const TEngineIndexDesc& definition, std::uint8_t option) {
-  cursor_.AddIndexLocal(definition, option);
-}
-void TLocalCursorBackend::DeleteIndex(std::string_view /*name*/, int slot, bool remove) {
-  cursor_.DeleteIndexLocal(static_cast<std::uint8_t>(slot), remove);
-}
-bool TLocalCursorBackend::FindKey(bool key_given, const std::uint8_t* key_or_record, std::int32_t field_count,
-                                  bool nearest, std::uint8_t partial_length, std::uint8_t* record_out) {
-  return cursor_.FindKeyLocal(key_given, key_or_record, field_count, nearest, partial_length, record_out);
-}
-void TLocalCursorBackend::SetRange(bool key_given, const std::uint8_t* start, std::int32_t start_fields,
-                                   const std::uint8_t* end, std::int32_t end_fields) {
-  cursor_.SetRangeLocal(key_given, start, start_fields, end, end_fields);
-}
-void TLocalCursorBackend::ResetRange() { cursor_.ResetRangeLocal(); }
+// SetIndexName, SetIndexNumber: cursor_keys.cpp. AddIndex, DeleteIndex:
+// cursor_indexes.cpp. FindKey: cursor_keys_find.cpp. SetRange, ResetRange,
+// SetToBookmark: cursor_range.cpp.
 void TLocalCursorBackend::BookmarkKey(std::uint8_t* bookmark) const { GetCurrentKey(bookmark); }
-bool TLocalCursorBackend::SetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) {
-  return cursor_.SetToBookmarkLocal(bookmark, keep_crack, already_synchronised);
-}
 
 // ---- Navigation ----
 
-void TLocalCursorBackend::SetToBegin() { cursor_.SetToBeginLocal(); }
-void TLocalCursorBackend::SetToEnd() { cursor_.SetToEndLocal(); }
-TEngineErrorCode TLocalCursorBackend::GetNextRecord(std::uint8_t* record) { return cursor_.GetNextRecordLocal(record); }
-TEngineErrorCode TLocalCursorBackend::GetPriorRecord(std::uint8_t* record) {
-  return cursor_.GetPriorRecordLocal(record);
-}
-TEngineErrorCode TLocalCursorBackend::ReadRecordBlock(std::int32_t& count, std::uint8_t* records) {
-  return cursor_.ReadRecordBlockLocal(count, records);
-}
-bool TLocalCursorBackend::SetToRecordNumber(std::int32_t record_number) {
-  return cursor_.SetToRecordNumberLocal(record_number);
-}
-TEngineErrorCode TLocalCursorBackend::SetToCursor(TDataCursor& other) { return cursor_.SetToCursorLocal(other); }
-std::int32_t TLocalCursorBackend::GetRecordNumber() const { return cursor_.GetRecordNumberLocal(); }
-std::int32_t TLocalCursorBackend::GetPhysicalRecordNumber() const { return cursor_.GetPhysicalRecordNumberLocal(); }
-std::int32_t TLocalCursorBackend::GetRecordCount() const { return cursor_.GetRecordCountLocal(); }
+// SetToBegin, SetToEnd, GetNextRecord, GetPriorRecord, ReadRecordBlock:
+// cursor_navigation.cpp. SetToRecordNumber, SetToCursor, GetRecordNumber,
+// GetPhysicalRecordNumber, GetRecordCount: cursor_navigation_numbers.cpp.
 
 // ---- Records ----
 

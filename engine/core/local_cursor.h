@@ -9,8 +9,11 @@
 // (cursor_blobs.cpp), the index copy of maintenance
 // (maintenance/restructure.cpp), and the writes: their bracket, checks and
 // steps with the state that undoes a failed one (cursor_write.cpp,
-// cursor_records_write.cpp), and the walks through the current index's
-// tree that navigation is made of (cursor_navigation_walk.cpp). They work on the cursor's shared state
+// cursor_records_write.cpp), and navigation: the moves, finds, ranges,
+// bookmarks, record numbers and index changes with the re-positioning after
+// a change (cursor_navigation*.cpp, cursor_keys*.cpp, cursor_range.cpp,
+// cursor_indexes.cpp) and the walks through the current index's tree they
+// are made of (cursor_navigation_walk.cpp). They work on the cursor's shared state
 // (current index, position, record and blob buffers), which stays on the
 // cursor. The rest of the local work is still the cursor's *Local members
 // and the helpers of cursor_*.cpp, which the interface below reaches.
@@ -124,6 +127,28 @@ class TLocalCursorBackend final : public TCursorBackend {
                                  std::uint8_t failed_index);
 
   // ---- [navigation: members moved from the cursor go below this line] ----
+  // ---- Navigation steps other engine code takes (cursor_navigation*.cpp,
+  // cursor_range.cpp, cursor_indexes.cpp, cursor_index.cpp, cursor_sync.cpp,
+  // cursor_records_write.cpp) ----
+  // Reads the record the position names into the record buffer (zeros when
+  // none); `forward` steers the data file's read-ahead.
+  void LoadCurrentRecord(bool forward);
+  // Puts the cursor back on its record after an order, range or filter
+  // change, or a write: in index order the record of the record buffer, by
+  // its key in the current index; in physical order its physical record
+  // number. BOF and EOF stay only where they still hold.
+  void Resync();
+  // Re-positions on the bookmark noted before a change was noticed.
+  void ResyncOnNotedBookmark();
+  // The range's logical bounds (positions of its first and last entries in
+  // the whole index) from two descents; the whole table without a range.
+  void ComputeRangeBounds();
+  // Selects index `number` unless it is current already.
+  void UseIndex(std::uint8_t number);
+  // First maintained index: 0, or 1 on a table without a primary index.
+  std::uint8_t FirstMaintainedIndex() const;
+  // Frees page `page_no` of index `slot` and every page below it.
+  void FreeIndexPages(std::uint8_t slot, std::uint32_t page_no, int depth);
 
   // ---- [records: members moved from the cursor go below this line] ----
 
@@ -266,6 +291,29 @@ class TLocalCursorBackend final : public TCursorBackend {
 
  private:
   // ---- [navigation: private: members moved from the cursor go below this line] ----
+  // ---- Navigation steps (cursor_navigation*.cpp, cursor_keys_find.cpp,
+  // cursor_range.cpp, cursor_indexes.cpp) ----
+  void GoFirst();
+  void GoLast();
+  void GoEdge(bool first);
+  void MoveBy(std::int32_t count);
+  void MovePhysical(std::int32_t count);
+  void MoveIndexOrder(std::int32_t count);
+  // The view is empty: BOF and EOF both set, position 0.
+  void SetNoRecord();
+  void SeekRecordNumber(std::int32_t record_number);
+  void SeekPhysicalRecord(std::int32_t record_no);
+  void ResyncPhysicalPosition(std::int32_t record_no);
+  // After a re-positioning: BOF (EOF) stays set only while the record is
+  // still the first (last) of the view.
+  void KeepCrack(bool was_bof, bool was_eof);
+  bool SeekKey(const std::uint8_t* key, bool nearest, bool keep_crack);
+  // Prefix searches and range bounds: bytes of `key` from `prefix` on become
+  // the lowest (or highest) the current index can hold there.
+  void FillKeyRest(std::uint8_t* key, std::uint16_t prefix, bool high) const;
+  std::uint16_t PrefixLength(std::int32_t field_count, std::uint8_t partial_length) const;
+  // Builds new index `slot` from every active record slot.
+  void FillNewIndex(std::uint8_t slot);
 
   // ---- [records: private: members moved from the cursor go below this line] ----
 

@@ -41,7 +41,7 @@ void TRestructureRun::RemoveRecord(TDataCursor& cursor, const std::uint8_t* reco
   std::array<std::uint8_t, kMaxKeyBufferSize> old_key{};
   const std::uint8_t noted = cursor.IndexNumber();
   TLocalCursorBackend& local = TLocalCursorBackend::Of(cursor);
-  for (std::uint8_t i = cursor.FirstMaintainedIndex(); i <= cursor.GetIndexCount(); ++i) {
+  for (std::uint8_t i = local.FirstMaintainedIndex(); i <= cursor.GetIndexCount(); ++i) {
     if (i == failed_index) continue;
     cursor.SelectIndex(i);
     cursor.BuildKey(current.data(), key.data());
@@ -116,7 +116,7 @@ TDataCursor::TRestructureResult TRestructureRun::RebuildIndexes() {
       flagged[slot] = true;
       const auto number = static_cast<std::uint8_t>(slot);
       if (const std::uint32_t root = file.GetRootPage(number); root != 0) {
-        cursor.FreeIndexPages(number, root, 1);
+        local.FreeIndexPages(number, root, 1);
         file.SetRootPage(number, 0);
       }
       if (slot == kPrimaryIndexSlot) {
@@ -134,7 +134,7 @@ TDataCursor::TRestructureResult TRestructureRun::RebuildIndexes() {
     }
     if (text_flagged) {
       if (const std::uint32_t root = file.GetRootPage(kTextIndexSlot); root != 0) {
-        cursor.FreeIndexPages(static_cast<std::uint8_t>(kTextIndexSlot), root, 1);
+        local.FreeIndexPages(static_cast<std::uint8_t>(kTextIndexSlot), root, 1);
         file.SetRootPage(static_cast<std::uint8_t>(kTextIndexSlot), 0);
       }
       file.SetIndexDesc(kTextIndexSlot, definition_.indexes[kTextIndexSlot]);
