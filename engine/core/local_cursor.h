@@ -14,11 +14,11 @@
 // checks and steps with the state that undoes a failed one
 // (cursor_write.cpp, cursor_records_write.cpp), the walks through the
 // current index's tree that navigation is made of
-// (cursor_navigation_walk.cpp), and the local steps of navigation and of
-// the filters' record sets. They work on the cursor's state (cursor_state.h:
-// current index, position, record and blob buffers, filters), which both
-// backends share; the cursor's helpers that both backends use are declared
-// in cursor.h.
+// (cursor_navigation_walk.cpp), the local steps of navigation, and the
+// filters' optimiser, key ranges, record tests and record sets. They work
+// on the cursor's state (cursor_state.h: current index, position, record
+// and blob buffers, filters), which both backends share; the cursor's
+// helpers that both backends use are declared in cursor.h.
 #pragma once
 
 #include <array>
