@@ -24,13 +24,12 @@
 // This header is what the cursor's callers use. The cursor's state is a
 // private base (cursor_state.h); the local backend's own helpers and state
 // are declared in local_cursor.h, the remote backend's in
-// remote/remote_cursor.h, both internal headers. Members still declared in
-// the class body (the cursor_*_members.inc files) are on their way to the
-// local backend. The members are grouped by concern; each concern has its own
-// source file:
+// remote/remote_cursor.h, both internal headers. The private members at
+// the end of the class are the helpers that both backends use. The members
+// are grouped by concern; each concern has its own source file, which also
+// holds the local backend's side of its operations:
 //   cursor_lifecycle.cpp    creation, settings, open, close, clone, refresh
-//   local_cursor.cpp        the local backend's entry points (the *Local
-//                           members of the cursor)
+//   local_cursor.cpp        the local backend's one-line entry points
 //   remote/remote_cursor*.cpp  the remote backend: its requests, their wire
 //                           forms and the state their replies leave
 //   cursor_sync.cpp         read bracket, change counters; the local
@@ -522,6 +521,13 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   TEngineErrorCode GetBlobSize(std::uint16_t field, std::uint8_t* record, std::int32_t& size,
                                bool by_table = false);
   bool IsOpenBlob(const TBlobBuffer* buffer) const;
+  // Writes the values of the changed buffers (one record's); false when no
+  // buffer changed.
+  bool WriteChangedBlobs();
+  // Drops every buffer (`all`) or the engine's own opens; changes not posted
+  // are lost. `server_freed`: a remote cursor's server freed its side.
+  void FreeAllBlobs(bool all, bool server_freed = false);
+  const std::vector<std::unique_ptr<TBlobBuffer>>& BlobBuffers() const { return blob_buffers_; }
 
   // =========================================================================
   // Text index and text search
@@ -530,6 +536,9 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // The text search of TEXTSEARCH and TEXTOCCURS over a text of this table.
   bool TextSearch(std::string_view search, std::string_view text);
   std::int32_t TextOccurs(std::string_view search, std::string_view text);
+  // Distinct words of a text, each with its number of occurrences.
+  void SplitWords(std::string_view text, bool wildcards, TLanguageStringList& words);
+  bool IsTextIndexField(std::uint16_t field_no) const;
 
   // =========================================================================
   // Filters (cursor_filter.h)
@@ -663,9 +672,6 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // Raises a nonzero code with the text as detail; returns for 0.
   void CheckError(TEngineErrorCode code, std::string_view context = {}) const;
 
-  // Members still declared in the class body by concern; each goes to the
-  // local backend (local_cursor.h) or, where both backends use it, below.
-#include "engine/core/cursor_record_members.inc"
 
  private:
   // ---- Filters and record sets, both backends (cursor_filter*.cpp) ----
@@ -707,13 +713,77 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // The search key of a find or range bound from a key or record.
   void SearchKeyOf(bool key_given, const std::uint8_t* source, std::uint8_t* key) const;
 
+  // ---- Shared by both backends: lifecycle, field definitions and values,
+  // blob lookups ----
+  // The common part of Open (between the backend's AttachTable and
+  // FinishOpen): read-only flags, language, collation, field definitions,
+  // record size.
+  void TakeTableLayout();
+  // Close's last steps, whatever the backend.
+  void ResetClosedState();
+  void ReleaseLockedRecord() noexcept;
+  // The settings a clone takes over.
+  void CopySettingsTo(TDataCursor& other) const;
+
+  // Table access while open (raises when closed).
+  TDataTable& OpenTable() const;
+  TDataFile& DataFile() const;
+  TIndexFile& IndexFile() const;
+
+  // Field definitions (cursor_defs*.cpp).
+  void LoadFieldDefs();
+  void FreeFieldDefs();
+  void ValidateCursorFieldDefs(std::vector<TEngineFieldDesc>& definitions) const;
+  void FillOrigins(TEngineFieldDesc& definition) const;
+  // The password text of a header read from the file.
+  static std::string StoredPassword(const std::array<std::uint8_t, kDataHeaderSize>& bytes);
+
+  // Field values (cursor_fields*.cpp).
+  void ReadFieldValue(const TEngineFieldDesc& field, const std::uint8_t* record, bool& is_null,
+                      void* value) const;
+  void WriteFieldValue(const TEngineFieldDesc& field, std::uint8_t* record, bool blob_null, bool force,
+                       const void* value);
+  bool CheckFieldLimit(const TEngineFieldDesc& field, const std::uint8_t* record, std::string_view limit,
+                       bool minimum) const;
+  // The cursor's definition that GetField and PutField address: by position,
+  // or by field number while restructuring; 9985 when there is none.
+  const TEngineFieldDesc& CursorFieldFor(std::uint16_t field) const;
+
+  // Blob buffers and words (cursor_blobs.cpp, cursor_text_search.cpp).
+  // Calls `visit(field, definition)` for each blob field that `record` marks
+  // present but that has no block yet (a value still in a buffer): `field`
+  // is the number the blob calls take (table numbering while restructuring).
+  template <class TVisit>
+  void ForEachUnplacedBlob(std::uint8_t* record, TVisit&& visit) {
+    for (std::size_t position = 1; position <= field_defs_.size(); ++position) {
+      const TEngineFieldDesc& definition = field_defs_[position - 1];
+      if (definition.DataType != dtBlob || record[definition.Offset] != 1) continue;
+      if (GetBlobReference(definition, record) >= 0) continue;
+      visit(restructuring_ ? definition.FieldNo : static_cast<std::uint16_t>(position), definition);
+    }
+  }
+  // The buffer that a record's negative blob reference names, else null.
+  TBlobBuffer* FindBlobBuffer(std::int32_t reference) const;
+  // One more holder of the open value a record's negative `reference`
+  // names; 0, or an engine code when no buffer of this cursor has it.
+  TEngineErrorCode OpenBlobAgain(std::int32_t reference, std::uint8_t mode, bool engine_open, std::int32_t& size);
+  // Definition of blob field `field` (cursor or table numbering; raises
+  // 9985 for a field that does not exist).
+  TEngineFieldDesc BlobFieldDef(std::uint16_t field, bool by_table) const;
+  // Lookup shared by the operations on an open value: 0, 10753 or 10030
+  // (`operation` names it when a remote cursor cannot run it).
+  TEngineErrorCode FindOpenBlob(std::string_view operation, std::uint16_t field, const std::uint8_t* record,
+                                bool by_table, TEngineFieldDesc& definition, TBlobBuffer*& buffer) const;
+  bool IsStopWord(std::string_view word) const;
+
   friend class TCursorReadBracket;
   friend class TFilter;
 
   // The backend chosen at construction (cursor_backend.h); the operations
-  // that depend on where the table lives go through it. The local backend
-  // calls the *Local members below and holds the local helpers itself
-  // (local_cursor.h); the cursor's local forms reach them through Local().
+  // that depend on where the table lives go through it. Both backends are
+  // friends: they work on the cursor's state and the shared helpers above;
+  // cursor members reach the local backend's helpers (local_cursor.h)
+  // through Local().
   friend class TLocalCursorBackend;
   friend class TRemoteCursorBackend;
   std::unique_ptr<TCursorBackend> backend_;

@@ -1,4 +1,4 @@
-// TDataCursor: blob values of record buffers.
+// TDataCursor and its local backend: blob values of record buffers.
 //
 // A Blob field takes 9 bytes of a record buffer: the null byte at the
 // field's Offset, then a signed 32-bit reference and the unsigned 32-bit
@@ -84,10 +84,12 @@ TEngineFieldDesc TDataCursor::BlobFieldDef(std::uint16_t field, bool by_table) c
   return by_table ? GetTableFieldDef(field) : GetFieldDef(field);
 }
 
-bool TDataCursor::BlobFieldByNumber(std::uint16_t field_no, bool by_table,
-                                    TEngineFieldDesc& definition) const {
-  if (by_table) return table_ != nullptr && table_->DataFile().FindFieldDescByNo(field_no, definition);
-  for (const TEngineFieldDesc& candidate : field_defs_) {
+bool TLocalCursorBackend::BlobFieldByNumber(std::uint16_t field_no, bool by_table,
+                                            TEngineFieldDesc& definition) const {
+  if (by_table) {
+    return cursor_.table_ != nullptr && cursor_.table_->DataFile().FindFieldDescByNo(field_no, definition);
+  }
+  for (const TEngineFieldDesc& candidate : cursor_.field_defs_) {
     if (candidate.FieldNo == field_no) {
       definition = candidate;
       return true;
@@ -105,13 +107,12 @@ TEngineErrorCode TDataCursor::FindOpenBlob(std::string_view /*operation*/, std::
   return buffer == nullptr ? ENGINE_INVALIDBLOBHANDLE : 0;
 }
 
-std::int32_t TDataCursor::NewBlobHandle() {
+std::int32_t TLocalCursorBackend::NewBlobHandle() {
   // At most kMaxCursorBlobs handles are in use, so a free one comes soon.
+  std::int32_t& next = cursor_.next_blob_handle_;
   for (;;) {
-    next_blob_handle_ = next_blob_handle_ >= std::numeric_limits<std::int32_t>::max() || next_blob_handle_ < 1
-                            ? 1
-                            : next_blob_handle_ + 1;
-    if (FindBlobBuffer(-next_blob_handle_) == nullptr) return next_blob_handle_;
+    next = next >= std::numeric_limits<std::int32_t>::max() || next < 1 ? 1 : next + 1;
+    if (cursor_.FindBlobBuffer(-next) == nullptr) return next;
   }
 }
 
@@ -134,8 +135,9 @@ TEngineErrorCode TDataCursor::OpenBlobAgain(std::int32_t reference, std::uint8_t
   return OpenAgain(FindBlobBuffer(reference), mode, engine_open, size);
 }
 
-TEngineErrorCode TDataCursor::OpenBlobLocal(std::uint16_t field, std::uint8_t* record, std::uint8_t mode,
-                                            bool by_table, bool engine_open, std::int32_t& size) {
+TEngineErrorCode TLocalCursorBackend::OpenBlob(std::uint16_t field, std::uint8_t* record, std::uint8_t mode,
+                                               bool by_table, bool engine_open, std::int32_t& size,
+                                               bool /*server_opened*/) {
   // Synchronises with the table; a read bracket that a caller already holds
   // stays the caller's to end.
   class TReadScope {
@@ -157,16 +159,16 @@ TEngineErrorCode TDataCursor::OpenBlobLocal(std::uint16_t field, std::uint8_t* r
    private:
     TDataCursor& cursor_;
     bool outer_;
-  } read_scope(*this);
+  } read_scope(cursor_);
 
-  const TEngineFieldDesc definition = BlobFieldDef(field, by_table);
+  const TEngineFieldDesc definition = cursor_.BlobFieldDef(field, by_table);
   if (definition.DataType != dtBlob) return ENGINE_NOTABLOB;
   const std::int32_t reference = GetBlobReference(definition, record);
 
-  if (reference < 0) return OpenBlobAgain(reference, mode, engine_open, size);
+  if (reference < 0) return cursor_.OpenBlobAgain(reference, mode, engine_open, size);
 
-  if (blob_buffers_.size() >= kMaxCursorBlobs) return ENGINE_OPENBLOBLIMIT;
-  auto buffer = std::make_unique<TBlobBuffer>(*this);
+  if (cursor_.blob_buffers_.size() >= kMaxCursorBlobs) return ENGINE_OPENBLOBLIMIT;
+  auto buffer = std::make_unique<TBlobBuffer>(cursor_);
   buffer->field_no = definition.FieldNo;
   buffer->first_block = reference;
   buffer->mode = mode;
@@ -176,10 +178,10 @@ TEngineErrorCode TDataCursor::OpenBlobLocal(std::uint16_t field, std::uint8_t* r
   buffer->handle = NewBlobHandle();
   if (reference != 0) buffer->Read();
   buffer->AddHolder();
-  if (IsTextIndexField(definition.FieldNo)) buffer->KeepOldData();
+  if (cursor_.IsTextIndexField(definition.FieldNo)) buffer->KeepOldData();
   size = buffer->size;
   StoreBlobReference(definition, record, -buffer->handle, buffer->size != 0);
-  blob_buffers_.push_back(std::move(buffer));
+  cursor_.blob_buffers_.push_back(std::move(buffer));
   return 0;
 }
 
@@ -327,7 +329,7 @@ void TLocalCursorBackend::AssignBlobStamps(std::uint8_t* record, bool by_table) 
     // Only the field that names this buffer takes the stamp: a field of the
     // record holding another value keeps that value's stamp.
     TEngineFieldDesc definition{};
-    if (cursor_.BlobFieldByNumber(buffer->field_no, by_table, definition) &&
+    if (BlobFieldByNumber(buffer->field_no, by_table, definition) &&
         NamesBuffer(definition, record, *buffer)) {
       SetBlobStamp(definition, record, buffer->stamp);
     }
@@ -363,7 +365,7 @@ bool TLocalCursorBackend::WriteChangedBlobs() {
 void TLocalCursorBackend::UpdateBlobFields(std::uint8_t* record, bool by_table) {
   for (const auto& buffer : cursor_.blob_buffers_) {
     TEngineFieldDesc definition{};
-    if (!cursor_.BlobFieldByNumber(buffer->field_no, by_table, definition)) continue;
+    if (!BlobFieldByNumber(buffer->field_no, by_table, definition)) continue;
     if (!NamesBuffer(definition, record, *buffer)) continue;
     StoreBlobReference(definition, record, buffer->first_block, buffer->first_block != 0);
   }

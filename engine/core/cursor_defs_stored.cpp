@@ -1,9 +1,10 @@
-// TDataCursor: the data file header of a table the cursor has not opened,
-// read straight from the table's data file.
+// TDataCursor and its local backend: the data file header of a table the
+// cursor has not opened, read straight from the table's data file.
 #include <cstring>
 
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/session.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/scrambler.h"
@@ -20,12 +21,13 @@ constexpr std::size_t kPasswordOffset = offsetof(TDataFileHeader, Password);
 
 }  // namespace
 
-std::array<std::uint8_t, kDataHeaderSize> TDataCursor::ReadClosedDataHeader() {
+std::array<std::uint8_t, kDataHeaderSize> TLocalCursorBackend::ClosedDataHeader() {
   std::array<std::uint8_t, kDataHeaderSize> bytes{};
   try {
     TFileHandler file;
-    file.SetFileName(directory_->DirectoryPath() + ChangeOrAddFileExt(table_name_, ".DAT", ".DAT"));
-    file.SetInMemory(in_memory_);
+    file.SetFileName(cursor_.directory_->DirectoryPath() +
+                     ChangeOrAddFileExt(cursor_.table_name_, ".DAT", ".DAT"));
+    file.SetInMemory(cursor_.in_memory_);
     file.Open();
     {
       TFileObjectLock hold = file.LockFile();
@@ -35,7 +37,7 @@ std::array<std::uint8_t, kDataHeaderSize> TDataCursor::ReadClosedDataHeader() {
     file.Close();
   } catch (const EEngineError& e) {
     // The file's own name is no table name: name the table and its database.
-    Fail(e.ErrorCode());
+    cursor_.Fail(e.ErrorCode());
   }
 
   if (bytes[kVersionOffset] != kDataFileVersion) {
@@ -48,9 +50,9 @@ std::array<std::uint8_t, kDataHeaderSize> TDataCursor::ReadClosedDataHeader() {
     // The stored password's characters are scrambled with the header key.
     const std::size_t length = std::min<std::size_t>(bytes[kPasswordOffset], kPasswordChars);
     UnscrambleBlock(bytes.data() + kPasswordOffset + 1, static_cast<std::uint32_t>(length), kHeaderScrambleKey);
-    const std::string password = StoredPassword(bytes);
-    while (!Session().HasPassword(password)) {
-      if (!DoPasswordRequest()) Fail(ENGINE_NOTSUFFTABLERIGHTS);
+    const std::string password = TDataCursor::StoredPassword(bytes);
+    while (!cursor_.Session().HasPassword(password)) {
+      if (!cursor_.DoPasswordRequest()) cursor_.Fail(ENGINE_NOTSUFFTABLERIGHTS);
     }
   }
   return bytes;

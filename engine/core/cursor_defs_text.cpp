@@ -1,5 +1,6 @@
-// TDataCursor: the table's text-index settings (stop words, space and
-// include characters) and the form in which they are stored.
+// TDataCursor and its local backend: the table's text-index settings (stop
+// words, space and include characters) and the form in which they are
+// stored.
 //
 // The settings live in the chain of data pages that starts at the text
 // index's DataRootPage. Items are placed whole; an item that would reach
@@ -20,6 +21,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/cursor_backend.h"
+#include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/index_file.h"
@@ -60,11 +62,11 @@ enum class TReadOutcome { kDone, kRestart };
 
 // ---- The cursor's settings ----------------------------------------------------------
 
-void TDataCursor::ResetTextIndexSettings() {
-  stop_words_.SetLocale(language_id_, sort_id_);
-  stop_words_.Clear();
-  space_chars_ = TCharSet{};
-  include_chars_ = TCharSet{};
+void TLocalCursorBackend::ResetTextIndexSettings() {
+  cursor_.stop_words_.SetLocale(cursor_.language_id_, cursor_.sort_id_);
+  cursor_.stop_words_.Clear();
+  cursor_.space_chars_ = TCharSet{};
+  cursor_.include_chars_ = TCharSet{};
 }
 
 void TDataCursor::LoadTextIndexParams() {
@@ -73,9 +75,9 @@ void TDataCursor::LoadTextIndexParams() {
   text_index_loaded_ = true;
 }
 
-void TDataCursor::LoadTextIndexParamsLocal() {
-  if (!active_) Fail(ENGINE_OSEBADF);
-  TCursorIndexRestore restore(*this);
+void TLocalCursorBackend::LoadTextIndexParams() {
+  if (!cursor_.active_) cursor_.Fail(ENGINE_OSEBADF);
+  TCursorIndexRestore restore(cursor_);
   ReadTextIndexPages();
 }
 
@@ -122,17 +124,17 @@ void TDataCursor::SetTextIndexParams(const TLanguageStringList* stop_words, cons
 
 // ---- Reading the stored form ------------------------------------------------------------
 
-void TDataCursor::ReadTextIndexPages() {
-  TEndRead end_read(*this, read_locked_);
-  TIndexFile& file = IndexFile();
+void TLocalCursorBackend::ReadTextIndexPages() {
+  TEndRead end_read(cursor_, cursor_.read_locked_);
+  TIndexFile& file = cursor_.IndexFile();
   for (;;) {
     ResetTextIndexSettings();
-    SelectIndex(kTextSlot);
-    TDataPageReader reader(file, kTextSlot, this);
+    cursor_.SelectIndex(kTextSlot);
+    TDataPageReader reader(file, kTextSlot, &cursor_);
     const TDataPageResult begin = reader.Begin();
     if (begin == TDataPageResult::Restart) continue;
     if (begin == TDataPageResult::None) {
-      InitTextIndexDefaults(stop_words_, space_chars_, include_chars_);
+      InitTextIndexDefaults(cursor_.stop_words_, cursor_.space_chars_, cursor_.include_chars_);
       break;
     }
 
@@ -163,9 +165,9 @@ void TDataCursor::ReadTextIndexPages() {
         if (!read_length(length)) return void(outcome = TReadOutcome::kRestart);
         word.resize(static_cast<std::size_t>(length));
         if (!read(word.data(), word.size())) return void(outcome = TReadOutcome::kRestart);
-        stop_words_.Add(word);
+        cursor_.stop_words_.Add(word);
       }
-      for (TCharSet* set : {&space_chars_, &include_chars_}) {
+      for (TCharSet* set : {&cursor_.space_chars_, &cursor_.include_chars_}) {
         std::int32_t length = 0;
         if (!read_length(length)) return void(outcome = TReadOutcome::kRestart);
         if (static_cast<std::size_t>(length) != kCharSetBytes) file.Context().Fail(ENGINE_INDEXCORRUPT);
@@ -174,24 +176,24 @@ void TDataCursor::ReadTextIndexPages() {
     }();
     if (outcome == TReadOutcome::kDone) break;
   }
-  text_index_changed_ = false;
+  cursor_.text_index_changed_ = false;
 }
 
 // ---- Writing the stored form --------------------------------------------------------------
 
-void TDataCursor::WriteTextIndexPages() {
-  if (!text_index_changed_) return;
-  CheckWritable();
-  TDataTable& table = OpenTable();
+void TLocalCursorBackend::WriteTextIndexPages() {
+  if (!cursor_.text_index_changed_) return;
+  cursor_.CheckWritable();
+  TDataTable& table = cursor_.OpenTable();
   TIndexFile& file = table.IndexFile();
-  const bool shared = !exclusive_ && !read_only_files_;
+  const bool shared = !cursor_.exclusive_ && !cursor_.read_only_files_;
   std::unique_ptr<TTableWriteLockHold> write_lock;
   if (shared) write_lock = std::make_unique<TTableWriteLockHold>(table);
 
-  TCursorIndexRestore restore(*this);
-  SelectIndex(kTextSlot);
+  TCursorIndexRestore restore(cursor_);
+  cursor_.SelectIndex(kTextSlot);
   for (;;) {
-    TDataPageWriter writer(file, kTextSlot, this);
+    TDataPageWriter writer(file, kTextSlot, &cursor_);
     auto write = [&](const void* data, std::size_t size) { return writer.WriteItem(data, size); };
     auto write_length = [&](std::size_t size) {
       const std::int32_t length = static_cast<std::int32_t>(size);
@@ -199,13 +201,13 @@ void TDataCursor::WriteTextIndexPages() {
     };
     bool done = writer.Begin();
     if (done) {
-      const std::int32_t count = static_cast<std::int32_t>(stop_words_.Count());
+      const std::int32_t count = static_cast<std::int32_t>(cursor_.stop_words_.Count());
       done = write(&count, sizeof count);
-      for (std::size_t i = 0; done && i < stop_words_.Count(); ++i) {
-        const std::string& word = stop_words_[i];
+      for (std::size_t i = 0; done && i < cursor_.stop_words_.Count(); ++i) {
+        const std::string& word = cursor_.stop_words_[i];
         done = write_length(word.size()) && write(word.data(), word.size());
       }
-      for (const TCharSet* set : {&space_chars_, &include_chars_}) {
+      for (const TCharSet* set : {&cursor_.space_chars_, &cursor_.include_chars_}) {
         done = done && write_length(kCharSetBytes) && write(set->bits.data(), kCharSetBytes);
       }
     }
@@ -214,8 +216,8 @@ void TDataCursor::WriteTextIndexPages() {
   // Other users must see the settings now; an exclusive table writes its
   // buffers when it closes.
   if (shared) table.WriteBuffers(false, false, true, false, false);
-  text_index_changed_ = false;
-  SaveChangeCounters();
+  cursor_.text_index_changed_ = false;
+  cursor_.SaveChangeCounters();
 }
 
 }  // namespace engine

@@ -1,5 +1,5 @@
-// TDataCursor: creation and destruction, the settings of a closed cursor,
-// opening, closing, cloning and refreshing.
+// TDataCursor and its local backend: creation and destruction, the settings
+// of a closed cursor, opening, closing, cloning and refreshing.
 #include <exception>
 #include <utility>
 
@@ -29,11 +29,13 @@ TDataCursor::TDataCursor(TDataDirectory& directory, bool no_create) : TCursorSta
   }
 }
 
-void TDataCursor::CreateRecordSets() {
-  visible_records_ = NewRecordsBitmap();
-  range_records_ = NewRecordsBitmap();
-  active_records_ = NewRecordsBitmap();
+void TLocalCursorBackend::Create(bool /*no_create*/) {
+  cursor_.visible_records_ = NewRecordsBitmap();
+  cursor_.range_records_ = NewRecordsBitmap();
+  cursor_.active_records_ = NewRecordsBitmap();
 }
+
+void TLocalCursorBackend::Destroy() noexcept {}
 
 TDataCursor::~TDataCursor() {
   try {
@@ -179,43 +181,45 @@ void TDataCursor::TakeTableLayout() {
   record_buffer_.assign(record_size_, 0);
 }
 
-void TDataCursor::AttachTableLocal() {
-  TDataTable& table = *table_;
+void TLocalCursorBackend::AttachTable(bool /*already_open*/) {
+  TDataTable& table = *cursor_.table_;
   // The first opener checks the file headers (a table written in a running
   // transaction holds them in memory only).
-  if (!for_repair_ && !restructuring_ && table.OpenCount() == 1 && (!table.InTransaction() || !table.Written())) {
+  if (!cursor_.for_repair_ && !cursor_.restructuring_ && table.OpenCount() == 1 &&
+      (!table.InTransaction() || !table.Written())) {
     TTableReadLockHold hold(table);
     table.ValidateHeaders();
   }
 
   if (table.DataFile().IsEncrypted()) CheckTablePassword();
-  SaveChangeCounters();
+  cursor_.SaveChangeCounters();
 }
 
-void TDataCursor::FinishOpenLocal() {
-  position_.leaf = std::make_unique<TPage>();
-  position_.entry = 0;
-  position_.logical = 0;
-  position_.physical_rec_no = 0;
-  ClearRange();
-  bitmap_mode_ = false;
-  range_.visible_count = 0;
-  position_.bof = true;
-  position_.eof = false;
+void TLocalCursorBackend::FinishOpen() {
+  walk_leaf_ = std::make_unique<TPage>();
+  cursor_.position_.leaf = std::make_unique<TPage>();
+  cursor_.position_.entry = 0;
+  cursor_.position_.logical = 0;
+  cursor_.position_.physical_rec_no = 0;
+  cursor_.ClearRange();
+  cursor_.bitmap_mode_ = false;
+  cursor_.range_.visible_count = 0;
+  cursor_.position_.bof = true;
+  cursor_.position_.eof = false;
 
-  if (!for_repair_) {
-    SelectIndex(source_cursor_ ? kPhysicalOrderIndex : 0);
-    UpdateFiltersActive();
-    RefreshRecordSets();
+  if (!cursor_.for_repair_) {
+    cursor_.SelectIndex(cursor_.source_cursor_ ? kPhysicalOrderIndex : 0);
+    cursor_.UpdateFiltersActive();
+    cursor_.RefreshRecordSets();
     // Before the first record of the view.
-    SetToBegin();
+    cursor_.SetToBegin();
   }
 }
 
-void TDataCursor::CheckTablePassword() {
-  const std::string password = table_->DataFile().GetPassword();
-  while (!Session().HasPassword(password)) {
-    if (!DoPasswordRequest()) Fail(ENGINE_NOTSUFFTABLERIGHTS);
+void TLocalCursorBackend::CheckTablePassword() {
+  const std::string password = cursor_.table_->DataFile().GetPassword();
+  while (!cursor_.Session().HasPassword(password)) {
+    if (!cursor_.DoPasswordRequest()) cursor_.Fail(ENGINE_NOTSUFFTABLERIGHTS);
   }
 }
 
@@ -253,25 +257,27 @@ void TDataCursor::Close(bool discard) {
   if (released < 0) Fail(static_cast<TEngineErrorCode>(-released));
 }
 
-void TDataCursor::CloseLocal(bool /*discard*/) {
-  bitmap_mode_ = false;
-  for (TRecordsBitmapPtr* bitmap : {&visible_records_, &range_records_, &active_records_}) {
+void TLocalCursorBackend::DetachTable(bool /*discard*/) {
+  walk_leaf_.reset();
+  cursor_.bitmap_mode_ = false;
+  for (TRecordsBitmapPtr* bitmap :
+       {&cursor_.visible_records_, &cursor_.range_records_, &cursor_.active_records_}) {
     if (*bitmap) (*bitmap)->SetRecordCount(0);
   }
-  range_.active = false;
-  std::vector<std::uint8_t>().swap(range_.start_key);
-  std::vector<std::uint8_t>().swap(range_.end_key);
-  std::vector<std::uint8_t>().swap(record_buffer_);
-  position_.leaf.reset();
-  position_.entry = 0;
-  position_.logical = 0;
-  position_.physical_rec_no = 0;
-  range_.start = 0;
-  range_.end = 0;
-  range_.visible_count = 0;
-  position_.bof = false;
-  position_.eof = false;
-  if (text_index_changed_ && table_ != nullptr) WriteTextIndexPages();
+  cursor_.range_.active = false;
+  std::vector<std::uint8_t>().swap(cursor_.range_.start_key);
+  std::vector<std::uint8_t>().swap(cursor_.range_.end_key);
+  std::vector<std::uint8_t>().swap(cursor_.record_buffer_);
+  cursor_.position_.leaf.reset();
+  cursor_.position_.entry = 0;
+  cursor_.position_.logical = 0;
+  cursor_.position_.physical_rec_no = 0;
+  cursor_.range_.start = 0;
+  cursor_.range_.end = 0;
+  cursor_.range_.visible_count = 0;
+  cursor_.position_.bof = false;
+  cursor_.position_.eof = false;
+  if (cursor_.text_index_changed_ && cursor_.table_ != nullptr) WriteTextIndexPages();
 }
 
 void TDataCursor::ReleaseLockedRecord() noexcept {
@@ -319,26 +325,28 @@ void TDataCursor::CopySettingsTo(TDataCursor& other) const {
 
 std::unique_ptr<TDataCursor> TDataCursor::Clone() { return backend_->Clone(); }
 
-std::unique_ptr<TDataCursor> TDataCursor::CloneLocal() {
-  TCursorReadBracket bracket(*this);
-  auto clone = std::make_unique<TDataCursor>(*directory_);
-  CopySettingsTo(*clone);
+std::unique_ptr<TDataCursor> TLocalCursorBackend::Clone() {
+  TCursorReadBracket bracket(cursor_);
+  auto clone = std::make_unique<TDataCursor>(*cursor_.directory_);
+  cursor_.CopySettingsTo(*clone);
   clone->Open();
-  if (active_) {
-    clone->SetFieldDefs(field_defs_);
-    clone->SelectIndex(index_.number);
-    clone->range_.active = range_.active;
-    clone->range_.start_key = range_.start_key;
-    clone->range_.end_key = range_.end_key;
-    clone->CopyFiltersFrom(*this);
+  if (cursor_.active_) {
+    clone->SetFieldDefs(cursor_.field_defs_);
+    clone->SelectIndex(cursor_.index_.number);
+    clone->range_.active = cursor_.range_.active;
+    clone->range_.start_key = cursor_.range_.start_key;
+    clone->range_.end_key = cursor_.range_.end_key;
+    clone->CopyFiltersFrom(cursor_);
     clone->RefreshRecordSets();
-    clone->position_.logical = position_.logical;
-    clone->position_.entry = position_.entry;
-    clone->position_.physical_rec_no = position_.physical_rec_no;
-    clone->position_.bof = position_.bof;
-    clone->position_.eof = position_.eof;
-    if (position_.leaf && clone->position_.leaf) clone->position_.leaf->Assign(*position_.leaf);
-    clone->record_buffer_ = record_buffer_;
+    clone->position_.logical = cursor_.position_.logical;
+    clone->position_.entry = cursor_.position_.entry;
+    clone->position_.physical_rec_no = cursor_.position_.physical_rec_no;
+    clone->position_.bof = cursor_.position_.bof;
+    clone->position_.eof = cursor_.position_.eof;
+    if (cursor_.position_.leaf && clone->position_.leaf) {
+      clone->position_.leaf->Assign(*cursor_.position_.leaf);
+    }
+    clone->record_buffer_ = cursor_.record_buffer_;
   }
   return clone;
 }
@@ -349,14 +357,14 @@ void TDataCursor::Refresh() {
   if (active_) backend_->Refresh();
 }
 
-void TDataCursor::RefreshLocal() {
+void TLocalCursorBackend::Refresh() {
   // A change noticed by the bracket re-synchronises already; otherwise the
   // record sets are rebuilt here and the cursor goes back to its bookmark.
-  GetBookmark(sync_bookmark_.data());
-  TCursorReadBracket bracket(*this, true);
+  cursor_.GetBookmark(cursor_.sync_bookmark_.data());
+  TCursorReadBracket bracket(cursor_, true);
   if (!bracket.Changed()) {
-    RefreshRecordSets();
-    Local().ResyncOnNotedBookmark();
+    cursor_.RefreshRecordSets();
+    ResyncOnNotedBookmark();
   }
 }
 

@@ -1,4 +1,4 @@
-// TDataCursor: reading the current record (with or without starting an
+// TDataCursor and its local backend: reading the current record (with or without starting an
 // edit), copying it for an insert, and abandoning an edit.
 //
 // An edit is protected by the session's lock protocol:
@@ -40,20 +40,20 @@ TEngineErrorCode TDataCursor::GetCurrentRecord(std::uint8_t* record, bool lock) 
   return backend_->GetCurrentRecord(record, lock);
 }
 
-TEngineErrorCode TDataCursor::GetCurrentRecordLocal(std::uint8_t* record, bool lock) {
-  const TCursorReadBracket bracket(*this);
-  const bool has_record = !position_.bof && !position_.eof;
+TEngineErrorCode TLocalCursorBackend::GetCurrentRecord(std::uint8_t* record, bool lock) {
+  const TCursorReadBracket bracket(cursor_);
+  const bool has_record = !cursor_.position_.bof && !cursor_.position_.eof;
   // No record to edit: the result below says so; nothing is locked.
-  if (lock && has_record && !exclusive_ && !read_only_files_) {
-    if (Session().LockProtocol() == kLockPessimistic) {
-      const std::int32_t noted = position_.physical_rec_no;
-      LockRecord(0);
+  if (lock && has_record && !cursor_.exclusive_ && !cursor_.read_only_files_) {
+    if (cursor_.Session().LockProtocol() == kLockPessimistic) {
+      const std::int32_t noted = cursor_.position_.physical_rec_no;
+      cursor_.LockRecord(0);
       if (record != nullptr) {
         try {
-          Local().ChangeTest(record);
+          ChangeTest(record);
         } catch (...) {
           try {
-            UnlockRecord(noted);
+            cursor_.UnlockRecord(noted);
           } catch (...) {
             // The change is what the caller must hear about.
           }
@@ -61,23 +61,23 @@ TEngineErrorCode TDataCursor::GetCurrentRecordLocal(std::uint8_t* record, bool l
         }
       }
     } else if (record != nullptr) {
-      Local().ChangeTest(record);
+      ChangeTest(record);
     }
   }
   TEngineErrorCode result = 0;
-  if (position_.bof && position_.eof) {
+  if (cursor_.position_.bof && cursor_.position_.eof) {
     result = ENGINE_NOCURRREC;
-  } else if (position_.bof) {
+  } else if (cursor_.position_.bof) {
     result = ENGINE_BOF;
-  } else if (position_.eof) {
+  } else if (cursor_.position_.eof) {
     result = ENGINE_EOF;
   }
   if (result != 0) {
-    if (record != nullptr) ClearRecordBuffer(record);
+    if (record != nullptr) cursor_.ClearRecordBuffer(record);
     return result;
   }
-  Local().LoadCurrentRecord(true);
-  if (record != nullptr) std::memcpy(record, record_buffer_.data(), record_size_);
+  LoadCurrentRecord(true);
+  if (record != nullptr) std::memcpy(record, cursor_.record_buffer_.data(), cursor_.record_size_);
   return 0;
 }
 
@@ -88,46 +88,46 @@ TEngineErrorCode TDataCursor::CloneCurrentRecord(std::uint8_t* record) {
   return backend_->CloneCurrentRecord(record);
 }
 
-TEngineErrorCode TDataCursor::CloneCurrentRecordLocal(std::uint8_t* record) {
-  const TCursorReadBracket bracket(*this);
-  if (position_.bof || position_.eof) return ENGINE_NOCURRREC;
-  Local().LoadCurrentRecord(true);
+TEngineErrorCode TLocalCursorBackend::CloneCurrentRecord(std::uint8_t* record) {
+  const TCursorReadBracket bracket(cursor_);
+  if (cursor_.position_.bof || cursor_.position_.eof) return ENGINE_NOCURRREC;
+  LoadCurrentRecord(true);
   if (record == nullptr) return 0;
 
-  ClearRecordBuffer(record);
+  cursor_.ClearRecordBuffer(record);
   // Field values pass through this buffer; blob values through `blob`.
   // (PhysicalSize is one byte: 255 at most.)
   std::array<std::uint8_t, 256> value{};
   std::vector<std::uint8_t> blob;
-  std::uint8_t* source = record_buffer_.data();
-  for (std::uint16_t n = 1; n <= field_count_; ++n) {
-    const TEngineFieldDesc& field = field_defs_[n - 1];
+  std::uint8_t* source = cursor_.record_buffer_.data();
+  for (std::uint16_t n = 1; n <= cursor_.field_count_; ++n) {
+    const TEngineFieldDesc& field = cursor_.field_defs_[n - 1];
     if (field.Computed != 0) continue;
     bool is_null = true;
-    GetField(n, source, is_null, value.data());
+    cursor_.GetField(n, source, is_null, value.data());
     if (is_null) continue;
     if (field.DataType != dtBlob) {
-      PutField(n, record, false, false, value.data());
+      cursor_.PutField(n, record, false, false, value.data());
       continue;
     }
     // A blob gets a value of its own: the copy must not share the source's
     // block chain.
     const std::string name = GetShortString(field.Name);
     std::int32_t size = 0;
-    CheckBlobError(OpenBlob(n, source, kBlobOpenRead, false, true, size), name);
+    cursor_.CheckBlobError(cursor_.OpenBlob(n, source, kBlobOpenRead, false, true, size), name);
     blob.assign(static_cast<std::size_t>(std::max(size, 0)), 0);
     std::int32_t count = 0;
-    const TEngineErrorCode read = size > 0 ? GetBlob(n, source, 0, blob.data(), size, count) : 0;
-    const TEngineErrorCode freed = FreeBlob(n, source, false, true);
-    CheckBlobError(read, name);
-    CheckBlobError(freed, name);
+    const TEngineErrorCode read = size > 0 ? cursor_.GetBlob(n, source, 0, blob.data(), size, count) : 0;
+    const TEngineErrorCode freed = cursor_.FreeBlob(n, source, false, true);
+    cursor_.CheckBlobError(read, name);
+    cursor_.CheckBlobError(freed, name);
     std::int32_t new_size = 0;
-    CheckBlobError(OpenBlob(n, record, kBlobOpenWrite, false, true, new_size), name);
-    if (size > 0) CheckBlobError(PutBlob(n, record, 0, blob.data(), size), name);
+    cursor_.CheckBlobError(cursor_.OpenBlob(n, record, kBlobOpenWrite, false, true, new_size), name);
+    if (size > 0) cursor_.CheckBlobError(cursor_.PutBlob(n, record, 0, blob.data(), size), name);
   }
   // Without the AutoInc field in the list the id is kept only for a cursor
   // that keeps auto-increment values; an append gives it a new one anyway.
-  if (suppress_auto_inc_) std::memcpy(record + kRecordIdOffset, source + kRecordIdOffset, 4);
+  if (cursor_.suppress_auto_inc_) std::memcpy(record + kRecordIdOffset, source + kRecordIdOffset, 4);
   return 0;
 }
 
@@ -137,14 +137,14 @@ void TDataCursor::CancelRecord() {
   if (active_) backend_->CancelRecord();
 }
 
-void TDataCursor::CancelRecordLocal() {
-  if (Session().LockProtocol() != kLockPessimistic) {
-    changed_mark_ = false;
+void TLocalCursorBackend::CancelRecord() {
+  if (cursor_.Session().LockProtocol() != kLockPessimistic) {
+    cursor_.changed_mark_ = false;
     return;
   }
   // The record this cursor holds for its edit; cancelling an insert (or an
   // edit that never got its lock) has nothing to give back.
-  if (locked_record_ != 0) UnlockRecord(locked_record_);
+  if (cursor_.locked_record_ != 0) cursor_.UnlockRecord(cursor_.locked_record_);
 }
 
 }  // namespace engine

@@ -17,25 +17,11 @@ TLocalCursorBackend& TDataCursor::Local() const { return TLocalCursorBackend::Of
 
 // ---- Life ----
 
-void TLocalCursorBackend::Create(bool /*no_create*/) { cursor_.CreateRecordSets(); }
-void TLocalCursorBackend::Destroy() noexcept {}
-void TLocalCursorBackend::AttachTable(bool /*already_open*/) { cursor_.AttachTableLocal(); }
-void TLocalCursorBackend::FinishOpen() {
-  walk_leaf_ = std::make_unique<TPage>();
-  cursor_.FinishOpenLocal();
-}
-void TLocalCursorBackend::DetachTable(bool discard) {
-  walk_leaf_.reset();
-  cursor_.CloseLocal(discard);
-}
-std::unique_ptr<TDataCursor> TLocalCursorBackend::Clone() { return cursor_.CloneLocal(); }
-void TLocalCursorBackend::Refresh() { cursor_.RefreshLocal(); }
+// Create, Destroy, AttachTable, FinishOpen, DetachTable, Clone, Refresh:
+// cursor_lifecycle.cpp. LoadTextIndexParams: cursor_defs_text.cpp.
+// ClosedDataHeader: cursor_defs_stored.cpp.
 // The records carry the values to keep; nothing to tell anyone.
 void TLocalCursorBackend::SetSuppressAutoInc(bool /*value*/) {}
-void TLocalCursorBackend::LoadTextIndexParams() { cursor_.LoadTextIndexParamsLocal(); }
-std::array<std::uint8_t, kDataHeaderSize> TLocalCursorBackend::ClosedDataHeader() {
-  return cursor_.ReadClosedDataHeader();
-}
 // The record buffer holds the computed columns laid out after the record.
 void TLocalCursorBackend::FieldDefsReplaced() { cursor_.record_buffer_.resize(cursor_.record_size_, 0); }
 
@@ -62,14 +48,8 @@ void TLocalCursorBackend::BookmarkKey(std::uint8_t* bookmark) const { GetCurrent
 
 // ---- Records ----
 
-TEngineErrorCode TLocalCursorBackend::GetCurrentRecord(std::uint8_t* record, bool lock) {
-  return cursor_.GetCurrentRecordLocal(record, lock);
-}
-TEngineErrorCode TLocalCursorBackend::CloneCurrentRecord(std::uint8_t* record) {
-  return cursor_.CloneCurrentRecordLocal(record);
-}
+// GetCurrentRecord, CloneCurrentRecord, CancelRecord: cursor_records.cpp.
 // AppendRecord, ModifyRecord, DeleteRecord: cursor_records_write.cpp.
-void TLocalCursorBackend::CancelRecord() { cursor_.CancelRecordLocal(); }
 
 // ---- Record sets of the view ----
 
@@ -87,11 +67,7 @@ void TLocalCursorBackend::ChangeFilterExpression() {}
 
 // ---- Blobs ----
 
-TEngineErrorCode TLocalCursorBackend::OpenBlob(std::uint16_t field, std::uint8_t* record, std::uint8_t mode,
-                                               bool by_table, bool engine_open, std::int32_t& size,
-                                               bool /*server_opened*/) {
-  return cursor_.OpenBlobLocal(field, record, mode, by_table, engine_open, size);
-}
+// OpenBlob: cursor_blobs.cpp.
 // The value stays in the blob file; the buffer holds everything else.
 TEngineErrorCode TLocalCursorBackend::BlobFreed(std::uint16_t /*field*/, std::uint8_t* /*record*/,
                                                 bool /*by_table*/, bool /*engine_open*/,

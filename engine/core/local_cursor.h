@@ -3,20 +3,22 @@
 // cursor's own sources, table maintenance and the engine's tests include
 // it; callers use cursor.h.
 //
-// The backend holds the local helpers: key maintenance on the current index
-// (cursor_keys.cpp), the text index kept in step with the records
-// (cursor_text_index.cpp), the blob support of the record operations
-// (cursor_blobs.cpp), the index copy of maintenance
-// (maintenance/restructure.cpp), and the writes: their bracket, checks and
-// steps with the state that undoes a failed one (cursor_write.cpp,
-// cursor_records_write.cpp), and navigation: the moves, finds, ranges,
-// bookmarks, record numbers and index changes with the re-positioning after
-// a change (cursor_navigation*.cpp, cursor_keys*.cpp, cursor_range.cpp,
-// cursor_indexes.cpp) and the walks through the current index's tree they
-// are made of (cursor_navigation_walk.cpp). They work on the cursor's shared state
-// (current index, position, record and blob buffers), which stays on the
-// cursor. The rest of the local work is still the cursor's *Local members
-// and the helpers of cursor_*.cpp, which the interface below reaches.
+// The backend holds the local side of every operation. Its overrides of the
+// interface (below) are defined beside the cursor's operations of the same
+// names in cursor_*.cpp (local_cursor.cpp keeps the one-line ones), and its
+// helpers are declared here by concern: key maintenance on the current
+// index (cursor_keys.cpp), the text index kept in step with the records and
+// its stored settings (cursor_text_index.cpp, cursor_defs_text.cpp), the
+// blob support of the record operations (cursor_blobs.cpp), the index copy
+// of maintenance (maintenance/restructure.cpp), the writes: their bracket,
+// checks and steps with the state that undoes a failed one
+// (cursor_write.cpp, cursor_records_write.cpp), the walks through the
+// current index's tree that navigation is made of
+// (cursor_navigation_walk.cpp), the local steps of navigation, and the
+// filters' optimiser, key ranges, record tests and record sets. They work
+// on the cursor's state (cursor_state.h: current index, position, record
+// and blob buffers, filters), which both backends share; the cursor's
+// helpers that both backends use are declared in cursor.h.
 #pragma once
 
 #include <array>
@@ -120,13 +122,7 @@ class TLocalCursorBackend final : public TCursorBackend {
   // Unless `keep_current`, the index file is loaded back from the copy; the
   // copy is deleted when asked and present (exclusive cursor).
   void RestoreIndexCopy(bool keep_current, bool delete_copy);
-  // Takes out a record that could not join rebuilt index `failed_index`:
-  // its keys from every other index, its slot into the deleted records, the
-  // record count, its blobs and text-index words.
-  void RemoveRecordDuringRebuild(const std::uint8_t* record, std::int32_t record_no,
-                                 std::uint8_t failed_index);
 
-  // ---- [navigation: members moved from the cursor go below this line] ----
   // ---- Navigation steps other engine code takes (cursor_navigation*.cpp,
   // cursor_range.cpp, cursor_indexes.cpp, cursor_index.cpp, cursor_sync.cpp,
   // cursor_records_write.cpp) ----
@@ -150,9 +146,11 @@ class TLocalCursorBackend final : public TCursorBackend {
   // Frees page `page_no` of index `slot` and every page below it.
   void FreeIndexPages(std::uint8_t slot, std::uint32_t page_no, int depth);
 
-  // ---- [records: members moved from the cursor go below this line] ----
+  // ---- Text-index settings (cursor_defs_text.cpp) ----
+  // Writes the cursor's settings into the text index's data pages when they
+  // changed (a close, or a repair before its rebuilt index file goes in).
+  void WriteTextIndexPages();
 
-  // ---- [filters: members moved from the cursor go below this line] ----
   // The filters of a local cursor are rated against its indexes and answered
   // through record sets it keeps itself (cursor_filter.h); a remote cursor's
   // server does that for it.
@@ -290,7 +288,6 @@ class TLocalCursorBackend final : public TCursorBackend {
   bool WriteChangedBlobs() override;
 
  private:
-  // ---- [navigation: private: members moved from the cursor go below this line] ----
   // ---- Navigation steps (cursor_navigation*.cpp, cursor_keys_find.cpp,
   // cursor_range.cpp, cursor_indexes.cpp) ----
   void GoFirst();
@@ -315,9 +312,20 @@ class TLocalCursorBackend final : public TCursorBackend {
   // Builds new index `slot` from every active record slot.
   void FillNewIndex(std::uint8_t slot);
 
-  // ---- [records: private: members moved from the cursor go below this line] ----
+  // ---- Lifecycle and blobs (cursor_lifecycle.cpp, cursor_blobs.cpp) ----
+  // Asks the password callback until the session has the table's password;
+  // raises when the callback gives up.
+  void CheckTablePassword();
+  // A positive handle no buffer of this cursor carries.
+  std::int32_t NewBlobHandle();
+  // The definition with that field number, cursor's or table's list; false
+  // when none.
+  bool BlobFieldByNumber(std::uint16_t field_no, bool by_table, TEngineFieldDesc& definition) const;
+  // ---- Text-index settings (cursor_defs_text.cpp) ----
+  // The cursor's settings from the stored form (the defaults when there is none).
+  void ReadTextIndexPages();
+  void ResetTextIndexSettings();
 
-  // ---- [filters: private: members moved from the cursor go below this line] ----
   // A filter builds its set through the key ranges and record tests below.
   friend class TFilter;
 
@@ -451,11 +459,6 @@ class TLocalCursorBackend final : public TCursorBackend {
   };
   std::vector<TBlobWriteState> write_blob_states_;
 
-  // ---- [navigation: state: members moved from the cursor go below this line] ----
-
-  // ---- [records: state: members moved from the cursor go below this line] ----
-
-  // ---- [filters: state: members moved from the cursor go below this line] ----
   // Record sets are being rebuilt (no nested rebuild or visible update).
   bool filter_rebuild_ = false;
   // A stored record shorter than the cursor's record, widened for a test.

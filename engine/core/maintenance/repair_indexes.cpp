@@ -91,7 +91,7 @@ void TTableVerifier::RebuildIndexes() {
   progress.Finish();
   cursor_.SetIndexRecordCount(active_records_);
   if (beside) {
-    cursor_.WriteTextIndexPages();
+    TLocalCursorBackend::Of(cursor_).WriteTextIndexPages();
     table.PutIndexFileInPlace();
   }
 }

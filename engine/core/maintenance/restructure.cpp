@@ -187,11 +187,6 @@ void TLocalCursorBackend::RestoreIndexCopy(bool keep_current, bool delete_copy) 
   cursor_.OpenTable().RestoreIndexFile(keep_current, delete_copy);
 }
 
-void TLocalCursorBackend::RemoveRecordDuringRebuild(const std::uint8_t* record, std::int32_t record_no,
-                                                    std::uint8_t failed_index) {
-  TRestructureRun::RemoveRecord(cursor_, record, record_no, failed_index, true);
-}
-
 // ---- The run ------------------------------------------------------------------------------
 
 const TEngineFieldDesc* TRestructureRun::NewFieldByNumber(std::uint16_t field_no) const {

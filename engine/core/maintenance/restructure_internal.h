@@ -222,8 +222,10 @@ class TRestructureRun {
       : cursor_(cursor), definition_(definition), question_(cursor) {}
   TDataCursor::TRestructureResult Execute();
 
-  // RemoveRecordDuringRebuild, with what the index rebuild knows: the text
-  // index holds the record's words unless it is being rebuilt.
+  // Takes out a record that could not join rebuilt index `failed_index`:
+  // its keys from every other index, its slot into the deleted records, the
+  // record count, its blobs and, with `text_words_indexed` (the text index
+  // holds the record's words unless it is being rebuilt), its words.
   static void RemoveRecord(TDataCursor& cursor, const std::uint8_t* record, std::int32_t record_no,
                            std::uint8_t failed_index, bool text_words_indexed);
   // The decision of the way and its comparisons (restructure_compare.cpp).
