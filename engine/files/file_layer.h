@@ -301,8 +301,8 @@ int CreateFileHandle(std::string_view path, bool must_be_new);
 // Lets go of the exclusive hold CreateFileHandle took; the descriptor stays.
 bool ReleaseFileHold(int handle);
 // Takes the exclusive hold of the descriptor's file back and empties it:
-// 1 when held, 0 when `path` no longer leads to that file (the hold is let
-// go again), -1 when another holds it or a call failed.
+// 1 when held, 0 when `path`, as it stands on disk, no longer leads to that
+// file (the hold is let go again), -1 when another holds it or a call failed.
 int RetakeFileHold(int handle, std::string_view path);
 bool CloseFileHandle(int handle);
 // The file's size in bytes, or -1.

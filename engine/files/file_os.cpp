@@ -258,8 +258,10 @@ bool ReleaseFileHold(int handle) {
 int RetakeFileHold(int handle, std::string_view path) {
   if (::flock(handle, LOCK_EX | LOCK_NB) != 0) return Fail(errno);
   // The name may have been removed, or given to a new file, while the hold
-  // was let go: then the descriptor's file is no one's any more.
-  const std::string sys = ResolveDiskPath(path);
+  // was let go: then the descriptor's file is no one's any more. The name is
+  // taken as it stands on disk (a name that needs its case resolved reads
+  // as gone: the caller makes the file anew, which resolves it).
+  const std::string sys = AnsiToUtf8(TrimBlanks(path));
   struct stat held;
   struct stat named;
   if (::fstat(handle, &held) != 0) {
