@@ -25,6 +25,7 @@ void TPhysicalFile::CloseOS() {
   if (os_handle_ < 0) return;
   CloseFileHandle(os_handle_);
   os_handle_ = -1;
+  hold_released_ = false;
   if (delete_on_close_) {
     struct stat st;
     if (::stat(delete_path_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_)
@@ -51,9 +52,41 @@ std::int32_t TPhysicalFile::CreateFile(bool must_be_new) {
   read_only = false;
   read_only_attribute = false;
   delete_on_close_ = false;
+  hold_released_ = false;
   const std::int32_t id = TAbstractFile::CreateFile(must_be_new);
   if (id < 0) CloseOS();
   return id;
+}
+
+bool TPhysicalFile::ReleaseHold() {
+  TEngineLockHold hold(lock_);
+  if (os_handle_ < 0 || hold_released_ || !exclusive || temporary) return false;
+  if (!ReleaseFileHold(os_handle_)) return false;
+  hold_released_ = true;
+  return true;
+}
+
+bool TPhysicalFile::RetakeHold() {
+  TEngineLockHold hold(lock_);
+  if (os_handle_ < 0 || !hold_released_) return false;
+  // Emptying the file is a change, as the create it stands for.
+  FileFaultPoint();
+  const int kept = RetakeFileHold(os_handle_, file_name_);
+  if (kept < 0) return false;
+  if (kept == 0) {
+    // The name leads elsewhere now: a new file under it, on a descriptor
+    // every open handle of this object shares from here on.
+    UnmapHead();
+    head_unmappable_ = false;
+    CloseFileHandle(os_handle_);
+    os_handle_ = CreateFileHandle(file_name_, false);
+    if (os_handle_ < 0) return false;
+  }
+  hold_released_ = false;
+  position_ = 0;
+  size_ = 0;
+  head_bytes_ = 0;
+  return true;
 }
 
 std::int32_t TPhysicalFile::OpenHandle() {

@@ -98,6 +98,10 @@ void TFileHandler::CreateFile() {
   is_open_ = true;
 }
 
+bool TFileHandler::ReleaseFile() { return is_open_ && file_object_->ReleaseHold(); }
+
+bool TFileHandler::RetakeFile() { return is_open_ && file_object_->RetakeHold(); }
+
 void TFileHandler::Delete() {
   const std::int32_t result = Registry().DeleteFile(file_name_, in_memory_);
   if (result < 0) RaiseFileError(result);

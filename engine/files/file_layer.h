@@ -129,6 +129,15 @@ class TFileHandler {
   // Creates the file empty and holds it exclusively: 11013 while any handle
   // of the process has it open.
   virtual void CreateFile();
+  // A created file kept open between uses (a table's rollback journal):
+  // ReleaseFile lets go of the exclusive hold while the handle stays open,
+  // so that other processes, and CreateFile in this one, may take the file
+  // meanwhile; RetakeFile takes the hold back and empties the file, as
+  // CreateFile would, when the name still leads to a file no one holds
+  // (else false, the handle still open). Both are false for a file that is
+  // not disk-based or not held the way they expect.
+  bool ReleaseFile();
+  bool RetakeFile();
   // By name; refused with 11013 while any handle of the process has it open.
   virtual void Delete();
   // By name; 13060 when the new name is taken. On success the handle's name
@@ -289,6 +298,12 @@ int OpenFileHandle(std::string_view path, std::uint8_t mode);
 // With `must_be_new` an existing file makes it fail with EEXIST; otherwise
 // an existing file (not open elsewhere, not read-only) is truncated.
 int CreateFileHandle(std::string_view path, bool must_be_new);
+// Lets go of the exclusive hold CreateFileHandle took; the descriptor stays.
+bool ReleaseFileHold(int handle);
+// Takes the exclusive hold of the descriptor's file back and empties it:
+// 1 when held, 0 when `path`, as it stands on disk, no longer leads to that
+// file (the hold is let go again), -1 when another holds it or a call failed.
+int RetakeFileHold(int handle, std::string_view path);
 bool CloseFileHandle(int handle);
 // The file's size in bytes, or -1.
 std::int64_t FileHandleSize(int handle);

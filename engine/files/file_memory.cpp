@@ -58,6 +58,12 @@ std::int32_t TAbstractFile::CreateFile(bool /*must_be_new*/) {
   return id;
 }
 
+std::int32_t TAbstractFile::TakeReleased() {
+  TEngineLockHold hold(lock_);
+  if (!RetakeHold()) return -ENGINE_OSEACCES;
+  return TAbstractFile::OpenHandle();
+}
+
 void TAbstractFile::CloseHandle(std::int32_t id) {
   TEngineLockHold hold(lock_);
   const int index = FindHandle(id);

@@ -76,6 +76,14 @@ class TAbstractFile {
   // A new id, or a negative code. `must_be_new` refuses an existing disk
   // file instead of truncating it.
   virtual std::int32_t CreateFile(bool must_be_new);
+  // The exclusive hold of a created file, let go and taken back while its
+  // handles stay open (TFileHandler::ReleaseFile, RetakeFile). TakeReleased
+  // takes it back for one more handle (a create of the name in this process
+  // while the others keep it released): the new id or a negative code.
+  bool HoldReleased() const { return hold_released_; }
+  virtual bool ReleaseHold() { return false; }
+  virtual bool RetakeHold() { return false; }
+  std::int32_t TakeReleased();
   virtual std::int32_t OpenHandle();
   // Drops the entry and every byte range it placed; unknown ids are ignored.
   virtual void CloseHandle(std::int32_t id);
@@ -168,6 +176,7 @@ class TAbstractFile {
   std::vector<TRangeWaiter*> waiters_;
   std::vector<THandleEntry> handles_;
   std::int32_t last_handle_id_ = 0;
+  bool hold_released_ = false;
 };
 
 // A file that lives in the process's memory. Its buffer grows in multiples of
@@ -200,6 +209,8 @@ class TPhysicalFile final : public TAbstractFile {
 
   std::int64_t GetSize() override;
   std::int32_t CreateFile(bool must_be_new) override;
+  bool ReleaseHold() override;
+  bool RetakeHold() override;
   std::int32_t OpenHandle() override;
   void CloseHandle(std::int32_t id) override;
   std::int32_t Rename(const std::string& new_name) override;

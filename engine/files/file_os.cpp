@@ -250,6 +250,37 @@ int CreateFileHandle(std::string_view path, bool must_be_new) {
   return fd.release();
 }
 
+bool ReleaseFileHold(int handle) {
+  if (::flock(handle, LOCK_UN) != 0) return FailBool(errno);
+  return true;
+}
+
+int RetakeFileHold(int handle, std::string_view path) {
+  if (::flock(handle, LOCK_EX | LOCK_NB) != 0) return Fail(errno);
+  // The name may have been removed, or given to a new file, while the hold
+  // was let go: then the descriptor's file is no one's any more. The name is
+  // taken as it stands on disk (a name that needs its case resolved reads
+  // as gone: the caller makes the file anew, which resolves it).
+  const std::string sys = AnsiToUtf8(TrimBlanks(path));
+  struct stat held;
+  struct stat named;
+  if (::fstat(handle, &held) != 0) {
+    const int err = errno;
+    ::flock(handle, LOCK_UN);
+    return Fail(err);
+  }
+  if (::stat(sys.c_str(), &named) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino) {
+    ::flock(handle, LOCK_UN);
+    return 0;
+  }
+  if (held.st_size != 0 && ::ftruncate(handle, 0) != 0) {
+    const int err = errno;
+    ::flock(handle, LOCK_UN);
+    return Fail(err);
+  }
+  return 1;
+}
+
 bool CloseFileHandle(int handle) {
   if (::close(handle) != 0) return FailBool(errno);
   return true;

@@ -57,7 +57,13 @@ std::int32_t TFileList::CreateFile(std::string_view name, bool in_memory, bool t
                                    std::shared_ptr<TAbstractFile>& file) {
   TRegistryHold hold(lock_);
   if (auto existing = hold.Take([&] { return Find(name, in_memory); })) {
-    if (existing->HandleCount() > 0) return -ENGINE_OSEACCES;
+    if (existing->HandleCount() > 0) {
+      // Kept open by handles that let go of its hold: taken over as made.
+      if (!existing->HoldReleased() || existing->temporary != temporary) return -ENGINE_OSEACCES;
+      const std::int32_t id = existing->TakeReleased();
+      if (id > 0) file = existing;
+      return id;
+    }
     existing->exclusive = true;
     existing->temporary = temporary;
     const std::int32_t id = existing->CreateFile(false);

@@ -36,9 +36,10 @@
 // every image is appended, the journal is flushed to disk once (and the
 // folder once, for the new file's name), and then the writes are made.
 // Commit: (forced) flush the table files, cut the journal to 0 bytes
-// (flushed when forced) and close
-// it; the empty file stays for the next flush (one look-up cheaper than a
-// new file) until the table closes. An empty journal, or one whose header is torn, was left
+// (flushed when forced) and let go of its exclusive hold, keeping the
+// handle; the empty file stays for the next flush, which takes the hold
+// back on that handle (no open or close per flush), until the table
+// closes. An empty journal, or one whose header is torn, was left
 // before any table byte changed (or after the commit) and is ignored; a torn
 // record ends the images, since its write never began.
 #include "engine/core/storage/rollback_journal.h"
@@ -112,20 +113,23 @@ void TRollbackJournal::Start() {
     written_[i] = false;
     saved_[i].clear();
   }
-  journal_.Close();
-  journal_.SetFileName(path_);
-  // The emptied file of an earlier flush is taken again; only a new one
-  // needs its name made durable (with the forced flush).
-  const bool forced = table_.Settings().ForceBufferFlush;
-  const bool new_file = forced && DiskFileSizeAsNamed(path_) < 0;
-  for (int attempt = 1;; ++attempt) {
-    try {
-      journal_.CreateFile();
-      break;
-    } catch (const EEngineError& e) {
-      if (e.ErrorCode() != ENGINE_OSEACCES || attempt >= kCreateAttempts) throw;
+  // The emptied file of an earlier flush is taken again, through the handle
+  // kept open since (when no one took the file meanwhile) or made anew;
+  // only a new one needs its name made durable (with the forced flush).
+  bool new_file = false;
+  if (!journal_.IsOpen() || !journal_.RetakeFile()) {
+    journal_.Close();
+    journal_.SetFileName(path_);
+    new_file = table_.Settings().ForceBufferFlush && DiskFileSizeAsNamed(path_) < 0;
+    for (int attempt = 1;; ++attempt) {
+      try {
+        journal_.CreateFile();
+        break;
+      } catch (const EEngineError& e) {
+        if (e.ErrorCode() != ENGINE_OSEACCES || attempt >= kCreateAttempts) throw;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(kCreateSleepMs));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(kCreateSleepMs));
   }
   nonce_ = NewNonce();
   const std::string name = ExtractFileNameNoExt(files_[0]->FileName(), ".DAT").substr(0, kMaxNameLength);
@@ -341,12 +345,16 @@ void TRollbackJournal::Remove() noexcept {
   running_ = false;
   for (auto& saved : saved_) saved.clear();
   saved_bytes_ = 0;
-  // The emptied file stays for the next flush (see DeleteFile).
-  journal_.Close();
+  // The emptied file stays for the next flush (see DeleteFile), and so does
+  // the handle, without its hold: another writer (of this process or
+  // another) may take the file meanwhile, and a recovery finds it empty.
+  if (!journal_.ReleaseFile()) journal_.Close();
 }
 
 void TRollbackJournal::DeleteFile() noexcept {
-  if (running_ || path_.empty() || DiskFileSizeAsNamed(path_) != 0) return;
+  if (running_ || path_.empty()) return;
+  journal_.Close();
+  if (DiskFileSizeAsNamed(path_) != 0) return;
   try {
     TFileHandler file;
     file.SetFileName(path_);

@@ -14,7 +14,8 @@
 //
 // A live writer keeps its journal file open exclusively for as long as the
 // journal runs (the file layer's exclusive open: flock), so a journal that
-// can be opened exclusively was left by a dead process. Recovery runs under
+// can be opened exclusively was left by a dead process. Between flushes the
+// writer keeps the emptied file's handle but not its hold (ReleaseFile). Recovery runs under
 // the table's write lock (or an exclusive open of the table), so that no
 // other writer or reader meets the files half restored.
 //
