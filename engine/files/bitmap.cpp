@@ -49,16 +49,24 @@ void TRecordsBitmap::SetRecordCount(std::int32_t n) {
 }
 
 void TRecordsBitmap::ClearRecords(std::int32_t first, std::int32_t last) {
-  std::int32_t w = WordOf(first);
+  // Words outside [lo_, hi_) are zero already: only the part of the records'
+  // words inside that range is touched.
+  const std::int32_t first_word = WordOf(first);
   const std::int32_t last_word = WordOf(last);
-  const unsigned first_bit = BitOf(first);
-  if (w == last_word) {
-    bits_[w] &= ~(BitsUpTo(BitOf(last)) & (kAllOnes << first_bit));
-    return;
-  }
-  bits_[w] &= ~(kAllOnes << first_bit);
-  std::fill(bits_.begin() + w + 1, bits_.begin() + last_word, 0u);
-  bits_[last_word] &= ~BitsUpTo(BitOf(last));
+  const std::int32_t from = std::max(first_word, lo_);
+  const std::int32_t to = std::min(last_word, hi_ - 1);
+  if (from > to) return;
+  // The bits of word w that stand for records first..last.
+  auto records_of = [&](std::int32_t w) {
+    std::uint32_t mask = kAllOnes;
+    if (w == first_word) mask &= kAllOnes << BitOf(first);
+    if (w == last_word) mask &= BitsUpTo(BitOf(last));
+    return mask;
+  };
+  bits_[from] &= ~records_of(from);
+  if (to == from) return;
+  std::fill(bits_.begin() + from + 1, bits_.begin() + to, 0u);
+  bits_[to] &= ~records_of(to);
 }
 
 void TRecordsBitmap::Widen(std::int32_t a, std::int32_t b) {
@@ -209,7 +217,8 @@ void TRecordsBitmap::Invert() {
 }
 
 void TRecordsBitmap::ClearAll() {
-  std::fill(bits_.begin(), bits_.end(), 0u);
+  // The words outside [lo_, hi_) are zero already.
+  if (lo_ < hi_) std::fill(bits_.begin() + lo_, bits_.begin() + hi_, 0u);
   lo_ = hi_ = 0;
 }
 
