@@ -85,7 +85,12 @@ struct TCheckedQuery {
 };
 
 // Type-checks the WHERE and the select items (alias.* and * expanded into
-// the table's columns) of `query` against its open source table.
+// the table's columns) of `query` against its open source table. The
+// checked items of a select list without parameters are kept with the query
+// (TSqlQuery::CheckedItemsCache) together with the source's field
+// definitions and locale; a later run over a source with the same ones (byte
+// for byte) takes copies of them instead of checking again. The WHERE is
+// always checked again: its parameters' values and types change between runs.
 TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor);
 // A typed copy of `tree`: `query` resolves its columns (nullptr: no
 // columns); `clause` ends the messages.

@@ -145,9 +145,53 @@ TEngineFieldDesc ResultFieldOf(const TExpToken& node, std::string_view name, TDa
   return clean;
 }
 
+namespace {
+
+// The checked select items of a query's last run and what they were checked
+// against.
+struct TCheckedItemsCache {
+  std::vector<TEngineFieldDesc> source_fields;
+  std::uint16_t language_id = 0;
+  std::uint16_t sort_id = 0;
+  std::vector<TCheckedItem> items;
+};
+
+bool HoldsParameter(const TExpToken* node, int depth) {
+  if (node == nullptr || depth > kMaxExpressionDepth) return node != nullptr;  // too deep: not kept
+  if (node->Kind == ekConstant && node->IsParameter != 0) return true;
+  if (HoldsParameter(node->Left, depth + 1) || HoldsParameter(node->Right, depth + 1)) return true;
+  for (const TExpToken* argument : node->Arguments) {
+    if (HoldsParameter(argument, depth + 1)) return true;
+  }
+  return false;
+}
+
+bool SameFieldDefs(const std::vector<TEngineFieldDesc>& a, const std::vector<TEngineFieldDesc>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+std::vector<TCheckedItem> CopyItems(const std::vector<TCheckedItem>& items) {
+  std::vector<TCheckedItem> copy(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    copy[i].expression = CopyExpressionTree(items[i].expression.get());
+    copy[i].name = items[i].name;
+    copy[i].sum = items[i].sum;
+    copy[i].field = items[i].field;
+  }
+  return copy;
+}
+
+}  // namespace
+
 TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
   TCheckedQuery checked;
   if (query.Where() != nullptr) checked.where = CheckExpression(*query.Where(), &query, &cursor, "WHERE or JOIN clause", true);
+  const auto* kept = static_cast<const TCheckedItemsCache*>(query.CheckedItemsCache().get());
+  if (kept != nullptr && kept->language_id == cursor.LanguageId() && kept->sort_id == cursor.SortId() &&
+      SameFieldDefs(kept->source_fields, cursor.FieldDefs())) {
+    checked.items = CopyItems(kept->items);
+    return checked;
+  }
   for (const TSqlSelectItem& item : query.Items()) {
     if (item.all_columns) {
       const TSqlSourceTable& source = query.Source();
@@ -172,6 +216,18 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
     checked.items.push_back(std::move(out));
   }
   for (TCheckedItem& item : checked.items) item.field = ResultFieldOf(*item.expression, item.name, cursor);
+  const bool keep = std::none_of(query.Items().begin(), query.Items().end(),
+                                 [](const TSqlSelectItem& item) { return HoldsParameter(item.expression.get(), 1); });
+  if (keep) {
+    auto cache = std::make_shared<TCheckedItemsCache>();
+    cache->source_fields = cursor.FieldDefs();
+    cache->language_id = cursor.LanguageId();
+    cache->sort_id = cursor.SortId();
+    cache->items = CopyItems(checked.items);
+    query.CheckedItemsCache() = std::move(cache);
+  } else {
+    query.CheckedItemsCache().reset();
+  }
   return checked;
 }
 
