@@ -135,7 +135,8 @@ struct TSqlOutcome {
 // session, or of the engine's current session when that one is remote. A
 // SELECT's result reuses `spare` when it fits (TSqlResult).
 TSqlOutcome ExecuteStatement(TSqlStatement& statement, TDataDirectory& database,
-                             TDataSession* result_session = nullptr, std::unique_ptr<TSqlResultSpare> spare = {});
+                             TDataSession* result_session = nullptr,
+                             std::unique_ptr<TSqlResultSpare> spare = {});
 
 // Checks the parsed statement against its tables on `database` without
 // running it and without reading a record: the tables are opened, every

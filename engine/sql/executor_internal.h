@@ -27,10 +27,17 @@ namespace engine::sql_detail {
 // while this holds it. With `read_locked` the table's statement read lock is
 // taken right after the open and held until this goes, so the statement
 // (placing the cursor, its WHERE, its reads) checks the table for other
-// users' changes once; never for a table the statement writes.
+// users' changes once; never for a table the statement writes. A SELECT's
+// table (`select_source`) is opened as a statement source where it is local:
+// it opens straight in physical order, instead of on the primary index and
+// then switching (each order builds the cursor's record sets over the whole
+// table), and a WHERE condition that would take more than nine tenths of the
+// table through an index is tested record by record instead (the same rows
+// either way).
 class TOpenSource {
  public:
-  TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool read_locked = false);
+  TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool read_locked = false,
+              bool select_source = false);
   ~TOpenSource();
   TOpenSource(const TOpenSource&) = delete;
   TOpenSource& operator=(const TOpenSource&) = delete;

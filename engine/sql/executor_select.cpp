@@ -189,7 +189,7 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
   const bool one_part = statement.Selects().size() == 1;
   for (TSqlQuery* query : statement.Selects()) {
     TSelectPart part;
-    part.source = std::make_unique<TOpenSource>(query->Source(), database, one_part);
+    part.source = std::make_unique<TOpenSource>(query->Source(), database, one_part, true);
     part.checked = CheckQuery(*query, part.source->Cursor());
     if (!parts.empty() && part.checked.items.size() != parts.front().checked.items.size()) {
       RaiseSql("Number of columns of the UNION SELECT does not match the first SELECT");
@@ -206,8 +206,8 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
   TDataSession& session = result_session != nullptr       ? *result_session
                           : database.Session().IsRemote() ? GetEngineSession()
                                                           : database.Session();
-  auto result =
-      std::make_unique<TSqlResult>(session, statement.IntoName(), fields, language_id, sort_id, std::move(spare));
+  auto result = std::make_unique<TSqlResult>(session, statement.IntoName(), fields, language_id, sort_id,
+                                             std::move(spare));
 
   std::vector<TRowValues> rows;
   const bool aggregate = statement.Selects().front()->IsAggregate();

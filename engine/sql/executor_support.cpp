@@ -33,7 +33,9 @@ void RaiseSql(std::string_view message) {
 
 // ---- Source tables ------------------------------------------------------------------------
 
-TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool read_locked) : source_(source) {
+TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool read_locked,
+                         bool select_source)
+    : source_(source) {
   TDataSession& session = database.Session();
   // A statement's tables live in its database (or in memory): a name that
   // leads to another folder is refused, as the server refuses it.
@@ -51,6 +53,7 @@ TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool
     cursor_ = std::make_unique<TDataCursor>(*directory_);
     cursor_->SetTableName(source.TableName());
     if (source.InMemory()) cursor_->SetInMemory(true);
+    if (select_source && !directory_->IsRemote()) cursor_->SetSourceCursor(true);
     cursor_->Open();
     if (read_locked) {
       cursor_->LockForRead();
@@ -216,8 +219,9 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
     checked.items.push_back(std::move(out));
   }
   for (TCheckedItem& item : checked.items) item.field = ResultFieldOf(*item.expression, item.name, cursor);
-  const bool keep = std::none_of(query.Items().begin(), query.Items().end(),
-                                 [](const TSqlSelectItem& item) { return HoldsParameter(item.expression.get(), 1); });
+  const bool keep = std::none_of(query.Items().begin(), query.Items().end(), [](const TSqlSelectItem& item) {
+    return HoldsParameter(item.expression.get(), 1);
+  });
   if (keep) {
     auto cache = std::make_shared<TCheckedItemsCache>();
     cache->source_fields = cursor.FieldDefs();

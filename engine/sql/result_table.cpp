@@ -76,7 +76,8 @@ void DeleteClosedTableFiles(const std::string& folder, const std::string& table_
     TFileList* registry = FileRegistry();
     if (registry == nullptr) return;
     const std::string base = folder + table_name;
-    for (const std::string_view extension : kResultFileExtensions) registry->DeleteFile(base + std::string(extension), true);
+    for (const std::string_view extension : kResultFileExtensions)
+      registry->DeleteFile(base + std::string(extension), true);
   } catch (...) {
     // The files stay in memory until the process ends.
   }
@@ -108,8 +109,12 @@ TSqlResultSpare::~TSqlResultSpare() {
 }
 
 TSqlResult::TSqlResult(TDataSession& session, std::string display_name, std::vector<TEngineFieldDesc> fields,
-                       std::uint16_t language_id, std::uint16_t sort_id, std::unique_ptr<TSqlResultSpare> spare)
-    : session_(session), display_name_(std::move(display_name)), language_id_(language_id), sort_id_(sort_id) {
+                       std::uint16_t language_id, std::uint16_t sort_id,
+                       std::unique_ptr<TSqlResultSpare> spare)
+    : session_(session),
+      display_name_(std::move(display_name)),
+      language_id_(language_id),
+      sort_id_(sort_id) {
   memory_ = session.OpenDirectory(kMemoryDatabaseName, "");
   try {
     sql_detail::NumberResultFields(fields);

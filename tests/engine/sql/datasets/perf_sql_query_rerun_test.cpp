@@ -15,6 +15,7 @@
 #include "engine/files/file_layer.h"
 #include "engine/sql/datasets/engine_query.h"
 #include "tests/engine/sql/datasets/engine_table_fixture.h"
+#include "tests/engine/test_support.h"
 
 namespace engine::testing::perf_sql_query_rerun_test {
 namespace {
@@ -41,17 +42,6 @@ class PerfSqlQueryRerunTest : public EngineTableTest {
     for (query.First(); !query.Eof(); query.Next())
       rows.push_back(std::to_string(Codigo(query)) + " " + query.FieldByName("MARCA").AsString());
     return rows;
-  }
-
-  // The error code the action raised, 0 when none.
-  template <class F>
-  static TEngineErrorCode CodeOf(F&& action) {
-    try {
-      action();
-    } catch (const EEngineError& e) {
-      return e.ErrorCode();
-    }
-    return 0;
   }
 };
 
@@ -136,15 +126,16 @@ TEST_F(PerfSqlQueryRerunTest, ATableOfAnotherShapeOrADroppedTableIsMetAsByANewQu
   table->DeleteTable();
   auto fresh = Query(session_a_, text);
   fresh->ParamByName("Desde").SetAsInteger(1);
-  const TEngineErrorCode expected = CodeOf([&] { fresh->Open(); });
+  const TEngineErrorCode expected = ErrorCodeOf([&] { fresh->Open(); });
   EXPECT_NE(expected, 0);
-  EXPECT_EQ(CodeOf([&] { query->Open(); }), expected);
+  EXPECT_EQ(ErrorCodeOf([&] { query->Open(); }), expected);
   EXPECT_FALSE(query->Active());
 }
 
 TEST_F(PerfSqlQueryRerunTest, ASelectListParameterTakesTheValueAndTypeOfEachOpen) {
   OpenWith(kFourVehicles)->Close();
-  auto query = Query(session_a_, "Select Codigo, :Etiqueta As Etiqueta, Marca From VEHICULOS Where Codigo = 2");
+  auto query =
+      Query(session_a_, "Select Codigo, :Etiqueta As Etiqueta, Marca From VEHICULOS Where Codigo = 2");
   const std::vector<std::pair<std::function<void(TEngineParam&)>, std::string>> runs = {
       {[](TEngineParam& p) { p.SetAsString("primera"); }, "primera"},
       {[](TEngineParam& p) { p.SetAsString("una etiqueta larga"); }, "una etiqueta larga"},
