@@ -183,6 +183,9 @@ std::vector<std::int32_t> CollectMatches(TDataCursor& cursor, const TExpToken* w
 // Stands on the physical record; false when it is gone.
 bool GoToRecord(TDataCursor& cursor, std::int32_t physical_record);
 
+// True when both lists hold the same field definitions, byte for byte.
+bool SameFieldDescs(const std::vector<TEngineFieldDesc>& a, const std::vector<TEngineFieldDesc>& b);
+
 // The result column definition of a checked expression named `name`.
 TEngineFieldDesc ResultFieldOf(const TExpToken& node, std::string_view name, TDataCursor& source);
 

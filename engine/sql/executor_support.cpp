@@ -124,6 +124,10 @@ TExpTokenPtr ColumnNode(const std::string& name, const std::string& correlation)
 
 }  // namespace
 
+bool SameFieldDescs(const std::vector<TEngineFieldDesc>& a, const std::vector<TEngineFieldDesc>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
 TEngineFieldDesc ResultFieldOf(const TExpToken& node, std::string_view name, TDataCursor& source) {
   TEngineFieldDesc field{};
   const auto type = static_cast<TEngineDataType>(node.DataType);
@@ -169,10 +173,6 @@ bool HoldsParameter(const TExpToken* node, int depth) {
   return false;
 }
 
-bool SameFieldDefs(const std::vector<TEngineFieldDesc>& a, const std::vector<TEngineFieldDesc>& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
-}
-
 std::vector<TCheckedItem> CopyItems(const std::vector<TCheckedItem>& items) {
   std::vector<TCheckedItem> copy(items.size());
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -191,7 +191,7 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
   if (query.Where() != nullptr) checked.where = CheckExpression(*query.Where(), &query, &cursor, "WHERE or JOIN clause", true);
   const auto* kept = static_cast<const TCheckedItemsCache*>(query.CheckedItemsCache().get());
   if (kept != nullptr && kept->language_id == cursor.LanguageId() && kept->sort_id == cursor.SortId() &&
-      SameFieldDefs(kept->source_fields, cursor.FieldDefs())) {
+      SameFieldDescs(kept->source_fields, cursor.FieldDefs())) {
     checked.items = CopyItems(kept->items);
     return checked;
   }

@@ -2,7 +2,6 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -98,10 +97,6 @@ void DeleteResultTableFiles(TDataDirectory& memory, const std::string& table_nam
   DeleteClosedTableFiles(memory.DirectoryPath(), table_name);
 }
 
-bool SameFields(const std::vector<TEngineFieldDesc>& a, const std::vector<TEngineFieldDesc>& b) {
-  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
-}
-
 }  // namespace
 
 TSqlResultSpare::~TSqlResultSpare() {
@@ -150,7 +145,7 @@ void TSqlResult::OpenFillCursor() {
 
 bool TSqlResult::TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept {
   if (spare->folder_ != memory_->DirectoryPath() || spare->language_id_ != language_id_ ||
-      spare->sort_id_ != sort_id_ || !SameFields(spare->fields_, created_fields_)) {
+      spare->sort_id_ != sort_id_ || !sql_detail::SameFieldDescs(spare->fields_, created_fields_)) {
     return false;
   }
   try {
