@@ -33,6 +33,7 @@ void TRecordsBitmap::SetRecordCount(std::int32_t n) {
     record_count_ = 0;
     word_count_ = 0;
     lo_ = hi_ = 0;
+    tail_dirty_ = false;
     return;
   }
   const std::int32_t words = (n + 31) / 32;
@@ -40,25 +41,51 @@ void TRecordsBitmap::SetRecordCount(std::int32_t n) {
       static_cast<std::size_t>((words + kWordsPerStep - 1) / kWordsPerStep) * kWordsPerStep;
   if (allocation > bits_.size()) bits_.resize(allocation, 0);  // new bytes are zero
   const std::int32_t old_count = record_count_;
+  const std::int32_t old_words = word_count_;
   record_count_ = n;
   word_count_ = words;
-  // Whatever an earlier, larger count or a fill left beyond the old last
-  // record must not reappear as records of the grown set.
-  if (n > old_count) ClearRecords(old_count + 1, n);
+  if (n > old_count) {
+    // Whatever an earlier, larger count or a fill left beyond the old last
+    // record must not reappear as records of the grown set: in the old
+    // words only inside the range, past them only where the tail may hold
+    // bits.
+    const std::int64_t in_old_words = std::min<std::int64_t>(n, static_cast<std::int64_t>(old_words) * 32);
+    if (old_count + 1 <= in_old_words) ClearRecords(old_count + 1, static_cast<std::int32_t>(in_old_words));
+    if (tail_dirty_ && old_words < words) {
+      std::fill(bits_.begin() + old_words, bits_.begin() + words - 1, 0u);
+      // The last word's bits beyond n keep what they held; the word is the
+      // set's now, so the range takes it in.
+      bits_[words - 1] &= ~BitsUpTo(BitOf(n));
+      if (bits_[words - 1] != 0) Widen(words - 1, words);
+    }
+  } else if (hi_ > words) {
+    // The words the set no longer covers keep their bits, as tail.
+    tail_dirty_ = true;
+    hi_ = words;
+    if (lo_ >= hi_) lo_ = hi_ = 0;
+  }
   assert(Capacity() % 256 == 0 && Capacity() >= static_cast<std::uint32_t>(word_count_) * 4);
 }
 
 void TRecordsBitmap::ClearRecords(std::int32_t first, std::int32_t last) {
-  std::int32_t w = WordOf(first);
+  // Words outside [lo_, hi_) are zero already: only the part of the records'
+  // words inside that range is touched.
+  const std::int32_t first_word = WordOf(first);
   const std::int32_t last_word = WordOf(last);
-  const unsigned first_bit = BitOf(first);
-  if (w == last_word) {
-    bits_[w] &= ~(BitsUpTo(BitOf(last)) & (kAllOnes << first_bit));
-    return;
-  }
-  bits_[w] &= ~(kAllOnes << first_bit);
-  std::fill(bits_.begin() + w + 1, bits_.begin() + last_word, 0u);
-  bits_[last_word] &= ~BitsUpTo(BitOf(last));
+  const std::int32_t from = std::max(first_word, lo_);
+  const std::int32_t to = std::min(last_word, hi_ - 1);
+  if (from > to) return;
+  // The bits of word w that stand for records first..last.
+  auto records_of = [&](std::int32_t w) {
+    std::uint32_t mask = kAllOnes;
+    if (w == first_word) mask &= kAllOnes << BitOf(first);
+    if (w == last_word) mask &= BitsUpTo(BitOf(last));
+    return mask;
+  };
+  bits_[from] &= ~records_of(from);
+  if (to == from) return;
+  std::fill(bits_.begin() + from + 1, bits_.begin() + to, 0u);
+  bits_[to] &= ~records_of(to);
 }
 
 void TRecordsBitmap::Widen(std::int32_t a, std::int32_t b) {
@@ -209,30 +236,33 @@ void TRecordsBitmap::Invert() {
 }
 
 void TRecordsBitmap::ClearAll() {
-  std::fill(bits_.begin(), bits_.end(), 0u);
+  // The words outside [lo_, hi_) are zero already, the tail unless marked.
+  if (lo_ < hi_) std::fill(bits_.begin() + lo_, bits_.begin() + hi_, 0u);
+  if (tail_dirty_) std::fill(bits_.begin() + word_count_, bits_.end(), 0u);
   lo_ = hi_ = 0;
+  tail_dirty_ = false;
 }
 
 void TRecordsBitmap::SetAll() {
   std::fill(bits_.begin(), bits_.end(), kAllOnes);
   lo_ = 0;
-  hi_ = static_cast<std::int32_t>(bits_.size());
+  hi_ = word_count_;
+  tail_dirty_ = static_cast<std::size_t>(word_count_) < bits_.size();
 }
 
 void TRecordsBitmap::Assign(const TRecordsBitmap& other) {
   if (&other == this) return;
   if (bits_.size() < other.bits_.size()) bits_.resize(other.bits_.size(), 0);
   SetRecordCount(other.record_count_);
-  // The other's words outside its range are zero: clear ours within its
-  // allocation and copy its range. Our words beyond its allocation keep their
-  // values, as a whole copy would leave them.
-  const std::int32_t n = static_cast<std::int32_t>(other.bits_.size());
-  const std::int32_t clear_end = std::min(hi_, n);
-  if (lo_ < clear_end) std::fill(bits_.begin() + lo_, bits_.begin() + clear_end, 0u);
-  if (hi_ > n) {
-    lo_ = std::max(lo_, n);
-  } else {
-    lo_ = hi_ = 0;
+  // Both ranges lie below the common word count now: clear ours and copy
+  // the other's. Of the tail, the words within the other's allocation become
+  // its words; ours beyond it keep their values, as a whole copy would leave
+  // them.
+  if (lo_ < hi_) std::fill(bits_.begin() + lo_, bits_.begin() + hi_, 0u);
+  lo_ = hi_ = 0;
+  if (tail_dirty_ || other.tail_dirty_) {
+    std::copy(other.bits_.begin() + word_count_, other.bits_.end(), bits_.begin() + word_count_);
+    tail_dirty_ = true;
   }
   if (other.lo_ < other.hi_) {
     std::copy(other.bits_.begin() + other.lo_, other.bits_.begin() + other.hi_, bits_.begin() + other.lo_);

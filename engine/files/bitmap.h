@@ -77,8 +77,14 @@ class TRecordsBitmap {
   std::vector<std::uint32_t> bits_;  // the allocation, in words
   std::int32_t record_count_ = 0;
   std::int32_t word_count_ = 0;
-  std::int32_t lo_ = 0;  // words outside [lo_, hi_) are zero (lo_ == hi_: all are)
+  // The words below word_count_ outside [lo_, hi_) are zero (lo_ == hi_: all
+  // are); hi_ <= word_count_. The words from word_count_ on (the tail: what a
+  // fill or a smaller count left there) are zero unless tail_dirty_. Counting
+  // and stepping look only inside the range; clearing touches only it and a
+  // marked tail.
+  std::int32_t lo_ = 0;
   std::int32_t hi_ = 0;
+  bool tail_dirty_ = false;
 };
 
 // Hands pooled bitmaps back to the process-wide pool when their owner lets go

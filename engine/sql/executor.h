@@ -45,14 +45,46 @@ class TDataDirectory;
 class TDataSession;
 class TSqlStatement;
 
+class TSqlResult;
+
+// The in-memory table of a result that was let go, kept closed for the next
+// run of the same statement (TSqlResult::Keep): only its files stay, under
+// the result's private name, in the process's memory files; it holds no
+// table object, cursor, database or session. A run whose result has the same
+// columns and locale in the same in-memory folder empties and refills it
+// instead of creating a table (and deleting one at the end). Destroying the
+// spare deletes its files; never raises.
+class TSqlResultSpare {
+ public:
+  ~TSqlResultSpare();
+  TSqlResultSpare(const TSqlResultSpare&) = delete;
+  TSqlResultSpare& operator=(const TSqlResultSpare&) = delete;
+
+ private:
+  friend class TSqlResult;
+  TSqlResultSpare() = default;
+
+  std::string folder_;  // the in-memory folder's path
+  std::string table_name_;
+  std::vector<TEngineFieldDesc> fields_;  // numbered, as the table was created from them
+  std::uint16_t language_id_ = 0;
+  std::uint16_t sort_id_ = 0;
+};
+
 // A canned SELECT result: an in-memory table and a read-only cursor on it.
 class TSqlResult {
  public:
   // Opens the in-memory database of `session` and creates the result table
   // there with `fields` (record order) and the given locale; the fill cursor
-  // is then open, exclusive and writable.
+  // is then open, exclusive and writable. A `spare` of the same columns and
+  // locale in that database is emptied and used instead of a new table
+  // (any other spare is deleted).
   TSqlResult(TDataSession& session, std::string display_name, std::vector<TEngineFieldDesc> fields,
-             std::uint16_t language_id, std::uint16_t sort_id);
+             std::uint16_t language_id, std::uint16_t sort_id, std::unique_ptr<TSqlResultSpare> spare = {});
+  // Lets the result go but keeps its closed table as a spare for the next run
+  // (nullptr when the table could not be closed cleanly: it is deleted then,
+  // as the destructor does).
+  static std::unique_ptr<TSqlResultSpare> Keep(std::unique_ptr<TSqlResult> result) noexcept;
   // Closes the cursor, deletes the table and releases the database; never
   // raises.
   ~TSqlResult();
@@ -74,11 +106,18 @@ class TSqlResult {
 
  private:
   void Drop() noexcept;
+  // Opens the fill cursor on the spare's table and empties it; false (the
+  // spare's files then deleted) when it does not fit or fails.
+  bool TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept;
+  void OpenFillCursor();
 
   TDataSession& session_;
   TDataDirectory* memory_ = nullptr;
   std::string display_name_;
   std::string table_name_;
+  std::vector<TEngineFieldDesc> created_fields_;  // numbered, before the table was created from them
+  std::uint16_t language_id_ = 0;
+  std::uint16_t sort_id_ = 0;
   std::unique_ptr<TDataCursor> cursor_;
 };
 
@@ -93,9 +132,11 @@ struct TSqlOutcome {
 // name are its tables). Parameters are bound first (11949 for one without a
 // value). Results go to the in-memory database of `result_session` (the
 // workstation's local session) when given, else of the database's own
-// session, or of the engine's current session when that one is remote.
+// session, or of the engine's current session when that one is remote. A
+// SELECT's result reuses `spare` when it fits (TSqlResult).
 TSqlOutcome ExecuteStatement(TSqlStatement& statement, TDataDirectory& database,
-                             TDataSession* result_session = nullptr);
+                             TDataSession* result_session = nullptr,
+                             std::unique_ptr<TSqlResultSpare> spare = {});
 
 // Checks the parsed statement against its tables on `database` without
 // running it and without reading a record: the tables are opened, every

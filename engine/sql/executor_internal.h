@@ -27,10 +27,17 @@ namespace engine::sql_detail {
 // while this holds it. With `read_locked` the table's statement read lock is
 // taken right after the open and held until this goes, so the statement
 // (placing the cursor, its WHERE, its reads) checks the table for other
-// users' changes once; never for a table the statement writes.
+// users' changes once; never for a table the statement writes. A SELECT's
+// table (`select_source`) is opened as a statement source where it is local:
+// it opens straight in physical order, instead of on the primary index and
+// then switching (each order builds the cursor's record sets over the whole
+// table), and a WHERE condition that would take more than nine tenths of the
+// table through an index is tested record by record instead (the same rows
+// either way).
 class TOpenSource {
  public:
-  TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool read_locked = false);
+  TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool read_locked = false,
+              bool select_source = false);
   ~TOpenSource();
   TOpenSource(const TOpenSource&) = delete;
   TOpenSource& operator=(const TOpenSource&) = delete;
@@ -85,7 +92,12 @@ struct TCheckedQuery {
 };
 
 // Type-checks the WHERE and the select items (alias.* and * expanded into
-// the table's columns) of `query` against its open source table.
+// the table's columns) of `query` against its open source table. The
+// checked items of a select list without parameters are kept with the query
+// (TSqlQuery::CheckedItemsCache) together with the source's field
+// definitions and locale; a later run over a source with the same ones (byte
+// for byte) takes copies of them instead of checking again. The WHERE is
+// always checked again: its parameters' values and types change between runs.
 TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor);
 // A typed copy of `tree`: `query` resolves its columns (nullptr: no
 // columns); `clause` ends the messages.
@@ -170,6 +182,9 @@ class TWhereFilter {
 std::vector<std::int32_t> CollectMatches(TDataCursor& cursor, const TExpToken* where);
 // Stands on the physical record; false when it is gone.
 bool GoToRecord(TDataCursor& cursor, std::int32_t physical_record);
+
+// True when both lists hold the same field definitions, byte for byte.
+bool SameFieldDescs(const std::vector<TEngineFieldDesc>& a, const std::vector<TEngineFieldDesc>& b);
 
 // The result column definition of a checked expression named `name`.
 TEngineFieldDesc ResultFieldOf(const TExpToken& node, std::string_view name, TDataCursor& source);

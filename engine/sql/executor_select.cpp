@@ -181,14 +181,15 @@ void SortRows(TDataCursor& out, const std::vector<std::size_t>& positions, std::
   rows = std::move(sorted);
 }
 
-TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataSession* result_session) {
+TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataSession* result_session,
+                      std::unique_ptr<TSqlResultSpare> spare) {
   std::vector<TSelectPart> parts;
   // A single SELECT holds its table's read lock from the open to the last
   // read; the parts of a UNION take theirs one at a time, while each is read.
   const bool one_part = statement.Selects().size() == 1;
   for (TSqlQuery* query : statement.Selects()) {
     TSelectPart part;
-    part.source = std::make_unique<TOpenSource>(query->Source(), database, one_part);
+    part.source = std::make_unique<TOpenSource>(query->Source(), database, one_part, true);
     part.checked = CheckQuery(*query, part.source->Cursor());
     if (!parts.empty() && part.checked.items.size() != parts.front().checked.items.size()) {
       RaiseSql("Number of columns of the UNION SELECT does not match the first SELECT");
@@ -205,7 +206,8 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
   TDataSession& session = result_session != nullptr       ? *result_session
                           : database.Session().IsRemote() ? GetEngineSession()
                                                           : database.Session();
-  auto result = std::make_unique<TSqlResult>(session, statement.IntoName(), fields, language_id, sort_id);
+  auto result = std::make_unique<TSqlResult>(session, statement.IntoName(), fields, language_id, sort_id,
+                                             std::move(spare));
 
   std::vector<TRowValues> rows;
   const bool aggregate = statement.Selects().front()->IsAggregate();
@@ -232,11 +234,12 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
 
 }  // namespace
 
-TSqlOutcome ExecuteStatement(TSqlStatement& statement, TDataDirectory& database, TDataSession* result_session) {
+TSqlOutcome ExecuteStatement(TSqlStatement& statement, TDataDirectory& database, TDataSession* result_session,
+                             std::unique_ptr<TSqlResultSpare> spare) {
   statement.BindParameters();
   switch (statement.Kind()) {
     case TSqlStatementKind::Select:
-      return RunSelect(statement, database, result_session);
+      return RunSelect(statement, database, result_session, std::move(spare));
     case TSqlStatementKind::Insert:
       return RunInsert(statement, database);
     case TSqlStatementKind::Update:

@@ -33,7 +33,9 @@ void RaiseSql(std::string_view message) {
 
 // ---- Source tables ------------------------------------------------------------------------
 
-TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool read_locked) : source_(source) {
+TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool read_locked,
+                         bool select_source)
+    : source_(source) {
   TDataSession& session = database.Session();
   // A statement's tables live in its database (or in memory): a name that
   // leads to another folder is refused, as the server refuses it.
@@ -51,6 +53,7 @@ TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool
     cursor_ = std::make_unique<TDataCursor>(*directory_);
     cursor_->SetTableName(source.TableName());
     if (source.InMemory()) cursor_->SetInMemory(true);
+    if (select_source && !directory_->IsRemote()) cursor_->SetSourceCursor(true);
     cursor_->Open();
     if (read_locked) {
       cursor_->LockForRead();
@@ -121,6 +124,10 @@ TExpTokenPtr ColumnNode(const std::string& name, const std::string& correlation)
 
 }  // namespace
 
+bool SameFieldDescs(const std::vector<TEngineFieldDesc>& a, const std::vector<TEngineFieldDesc>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
 TEngineFieldDesc ResultFieldOf(const TExpToken& node, std::string_view name, TDataCursor& source) {
   TEngineFieldDesc field{};
   const auto type = static_cast<TEngineDataType>(node.DataType);
@@ -145,9 +152,49 @@ TEngineFieldDesc ResultFieldOf(const TExpToken& node, std::string_view name, TDa
   return clean;
 }
 
+namespace {
+
+// The checked select items of a query's last run and what they were checked
+// against.
+struct TCheckedItemsCache {
+  std::vector<TEngineFieldDesc> source_fields;
+  std::uint16_t language_id = 0;
+  std::uint16_t sort_id = 0;
+  std::vector<TCheckedItem> items;
+};
+
+bool HoldsParameter(const TExpToken* node, int depth) {
+  if (node == nullptr || depth > kMaxExpressionDepth) return node != nullptr;  // too deep: not kept
+  if (node->Kind == ekConstant && node->IsParameter != 0) return true;
+  if (HoldsParameter(node->Left, depth + 1) || HoldsParameter(node->Right, depth + 1)) return true;
+  for (const TExpToken* argument : node->Arguments) {
+    if (HoldsParameter(argument, depth + 1)) return true;
+  }
+  return false;
+}
+
+std::vector<TCheckedItem> CopyItems(const std::vector<TCheckedItem>& items) {
+  std::vector<TCheckedItem> copy(items.size());
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    copy[i].expression = CopyExpressionTree(items[i].expression.get());
+    copy[i].name = items[i].name;
+    copy[i].sum = items[i].sum;
+    copy[i].field = items[i].field;
+  }
+  return copy;
+}
+
+}  // namespace
+
 TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
   TCheckedQuery checked;
   if (query.Where() != nullptr) checked.where = CheckExpression(*query.Where(), &query, &cursor, "WHERE or JOIN clause", true);
+  const auto* kept = static_cast<const TCheckedItemsCache*>(query.CheckedItemsCache().get());
+  if (kept != nullptr && kept->language_id == cursor.LanguageId() && kept->sort_id == cursor.SortId() &&
+      SameFieldDescs(kept->source_fields, cursor.FieldDefs())) {
+    checked.items = CopyItems(kept->items);
+    return checked;
+  }
   for (const TSqlSelectItem& item : query.Items()) {
     if (item.all_columns) {
       const TSqlSourceTable& source = query.Source();
@@ -172,6 +219,19 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
     checked.items.push_back(std::move(out));
   }
   for (TCheckedItem& item : checked.items) item.field = ResultFieldOf(*item.expression, item.name, cursor);
+  const bool keep = std::none_of(query.Items().begin(), query.Items().end(), [](const TSqlSelectItem& item) {
+    return HoldsParameter(item.expression.get(), 1);
+  });
+  if (keep) {
+    auto cache = std::make_shared<TCheckedItemsCache>();
+    cache->source_fields = cursor.FieldDefs();
+    cache->language_id = cursor.LanguageId();
+    cache->sort_id = cursor.SortId();
+    cache->items = CopyItems(checked.items);
+    query.CheckedItemsCache() = std::move(cache);
+  } else {
+    query.CheckedItemsCache().reset();
+  }
   return checked;
 }
 

@@ -67,6 +67,21 @@ std::string ReserveResultTableName(const TDataDirectory& memory) {
   SignalEngineError(ENGINE_OSEACCES, {.database = memory.GetDisplayName(), .table = prefix});
 }
 
+// Deletes the files of a closed in-memory table that no table object holds
+// (a missing file, as the blob file of a table without blobs or a name
+// reserved but never created, answers an error that leaves nothing to do).
+void DeleteClosedTableFiles(const std::string& folder, const std::string& table_name) noexcept {
+  try {
+    TFileList* registry = FileRegistry();
+    if (registry == nullptr) return;
+    const std::string base = folder + table_name;
+    for (const std::string_view extension : kResultFileExtensions)
+      registry->DeleteFile(base + std::string(extension), true);
+  } catch (...) {
+    // The files stay in memory until the process ends.
+  }
+}
+
 // Deletes the in-memory files of a closed result table. A table the
 // directory still holds goes through it; otherwise the files are dropped
 // from the registry directly (no table object is built to name them).
@@ -76,32 +91,35 @@ void DeleteResultTableFiles(TDataDirectory& memory, const std::string& table_nam
       memory.DeleteTableFiles(table_name, true);
       return;
     }
-    TFileList* registry = FileRegistry();
-    if (registry == nullptr) return;
-    const std::string base = memory.DirectoryPath() + table_name;
-    for (const std::string_view extension : kResultFileExtensions) {
-      // A missing file (no blob file, a name reserved but never created)
-      // answers an error that leaves nothing to do.
-      registry->DeleteFile(base + std::string(extension), true);
-    }
   } catch (...) {
-    // The files stay in memory until the process ends; the result is gone.
+    return;  // The files stay in memory until the process ends; the result is gone.
   }
+  DeleteClosedTableFiles(memory.DirectoryPath(), table_name);
 }
 
 }  // namespace
 
+TSqlResultSpare::~TSqlResultSpare() {
+  if (!table_name_.empty()) DeleteClosedTableFiles(folder_, table_name_);
+}
+
 TSqlResult::TSqlResult(TDataSession& session, std::string display_name, std::vector<TEngineFieldDesc> fields,
-                       std::uint16_t language_id, std::uint16_t sort_id)
-    : session_(session), display_name_(std::move(display_name)) {
+                       std::uint16_t language_id, std::uint16_t sort_id,
+                       std::unique_ptr<TSqlResultSpare> spare)
+    : session_(session),
+      display_name_(std::move(display_name)),
+      language_id_(language_id),
+      sort_id_(sort_id) {
   memory_ = session.OpenDirectory(kMemoryDatabaseName, "");
   try {
+    sql_detail::NumberResultFields(fields);
+    created_fields_ = fields;
+    if (spare != nullptr && TakeSpare(std::move(spare))) return;
     table_name_ = ReserveResultTableName(*memory_);
     TCreateTableParams params;
     params.language_id = language_id;
     params.sort_id = sort_id;
     params.overwrite = true;
-    sql_detail::NumberResultFields(fields);
     params.fields = std::move(fields);
     {
       TDataCursor create(*memory_);
@@ -110,14 +128,65 @@ TSqlResult::TSqlResult(TDataSession& session, std::string display_name, std::vec
       create.SetExclusive(true);
       CreateTable(create, params);
     }
-    cursor_ = std::make_unique<TDataCursor>(*memory_);
-    cursor_->SetTableName(table_name_);
-    cursor_->SetInMemory(true);
-    cursor_->SetExclusive(true);
-    cursor_->Open();
+    OpenFillCursor();
   } catch (...) {
     Drop();
     throw;
+  }
+}
+
+void TSqlResult::OpenFillCursor() {
+  cursor_ = std::make_unique<TDataCursor>(*memory_);
+  cursor_->SetTableName(table_name_);
+  cursor_->SetInMemory(true);
+  cursor_->SetExclusive(true);
+  cursor_->Open();
+}
+
+bool TSqlResult::TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept {
+  if (spare->folder_ != memory_->DirectoryPath() || spare->language_id_ != language_id_ ||
+      spare->sort_id_ != sort_id_ || !sql_detail::SameFieldDescs(spare->fields_, created_fields_)) {
+    return false;
+  }
+  try {
+    table_name_ = spare->table_name_;
+    OpenFillCursor();
+    EmptyTable(*cursor_);
+  } catch (...) {
+    // Whatever became of the spare's table, it is not this result's: a new
+    // table is made; the spare's files go with it.
+    try {
+      if (cursor_) cursor_->Close();
+    } catch (...) {
+      // Destroying the cursor closes it without raising.
+    }
+    cursor_.reset();
+    table_name_.clear();
+    return false;
+  }
+  spare->table_name_.clear();  // the table is this result's now
+  return true;
+}
+
+std::unique_ptr<TSqlResultSpare> TSqlResult::Keep(std::unique_ptr<TSqlResult> result) noexcept {
+  if (result == nullptr || result->memory_ == nullptr || result->table_name_.empty()) return nullptr;
+  try {
+    auto spare = std::unique_ptr<TSqlResultSpare>(new TSqlResultSpare());
+    spare->folder_ = result->memory_->DirectoryPath();
+    spare->fields_ = result->created_fields_;
+    spare->language_id_ = result->language_id_;
+    spare->sort_id_ = result->sort_id_;
+    if (result->cursor_) result->cursor_->Close();
+    result->cursor_.reset();
+    // Closed, the table is no longer in the directory: only its files are.
+    if (result->memory_->FindTable(result->table_name_, true) != nullptr) return nullptr;
+    spare->table_name_ = std::move(result->table_name_);
+    result->table_name_.clear();
+    result->session_.CloseDirectory(result->memory_);
+    result->memory_ = nullptr;
+    return spare;
+  } catch (...) {
+    return nullptr;  // the result's destructor deletes the table
   }
 }
 

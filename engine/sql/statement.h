@@ -158,6 +158,9 @@ class TSqlQuery : public TDataQuery {
 
   // Set by the executor: the result cursor and its field definitions.
   void SetResult(TDataCursor* cursor, std::vector<TEngineFieldDesc> fields);
+  // The executor's checks of the select list kept from one run to the next
+  // (executor_internal.h says when they still hold); goes with the text.
+  std::shared_ptr<void>& CheckedItemsCache() { return checked_items_cache_; }
 
  private:
   void ParseSelectList();
@@ -171,6 +174,7 @@ class TSqlQuery : public TDataQuery {
   TDataCursor* result_cursor_ = nullptr;
   TFilter* result_filter_ = nullptr;  // ApplyFilterExpression's, on the result cursor
   std::vector<TEngineFieldDesc> result_fields_;
+  std::shared_ptr<void> checked_items_cache_;
 };
 
 enum class TSqlStatementKind : std::uint8_t { None, Select, Insert, Update, Delete };

@@ -18,6 +18,14 @@
 // counts the records the engine read into its data buffers to answer it:
 // the WHERE is answered through the index, so only the matching records
 // are read.
+//
+// Profiling a SELECT (instructions, steady on a busy machine; see main.cpp
+// for the build): collect inside RunSqlBench only and read the functions
+// below TSqlSide::Run (its count is for the 1,101 runs; RunSelect,
+// TSqlResult, TWhereFilter, TOpenSource and CheckQuery are the SELECT's own):
+//   valgrind --tool=callgrind --callgrind-out-file=cg.out
+//     --toggle-collect='engbench::RunSqlBench*' build-rel/tools/engbench/engbench --sql --n 20000
+//   callgrind_annotate --inclusive=yes cg.out | grep -E 'TSqlSide::Run|RunSelect|TSqlResult|TWhere|TOpenSource'
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -96,6 +96,7 @@ TDataCursor* TEngineQuery::Cursor() const { return result_ != nullptr ? &result_
 
 void TEngineQuery::SQLChanged() {
   Close();
+  spare_result_.reset();
   parsed_ = false;
   std::vector<std::string> names;
   try {
@@ -154,12 +155,12 @@ void TEngineQuery::PassParams() {
   }
 }
 
-TSqlOutcome TEngineQuery::Run() {
+TSqlOutcome TEngineQuery::Run(std::unique_ptr<TSqlResultSpare> spare) {
   TEngineSessionLock lock(*session_);
   return Call([&] {
     ParseText();
     PassParams();
-    return ExecuteStatement(statement_, *directory_);
+    return ExecuteStatement(statement_, *directory_, nullptr, std::move(spare));
   });
 }
 
@@ -204,7 +205,7 @@ void TEngineQuery::InternalOpen() {
     TEngineSessionLock lock(*session_);
     Call([&] { ParseText(); });
     if (statement_.Kind() != TSqlStatementKind::Select) DatabaseError(kSNoResultSet);
-    TSqlOutcome outcome = Run();
+    TSqlOutcome outcome = Run(std::move(spare_result_));
     result_ = std::move(outcome.result);
     record_.assign(result_->Cursor().RecordSize(), 0);
     LoadFieldDefs(result_->Fields());
@@ -225,7 +226,9 @@ void TEngineQuery::InternalClose() {
   if (statement_.Kind() == TSqlStatementKind::Select && !statement_.Selects().empty())
     statement_.Selects().front()->SetResult(nullptr, {});
   DropFilter();
-  result_.reset();  // deletes the in-memory table
+  // The closed table stays for the next Open (deleted when the text changes
+  // or the query goes).
+  spare_result_ = TSqlResult::Keep(std::move(result_));
   record_.clear();
   row_record_.clear();
   TEngineSession* session = session_;

@@ -179,8 +179,9 @@ class TEngineQuery : public TEngineDataSet {
   // Gives the statement the query's parameter values (an unset one too).
   void PassParams();
   // Parses the current text (when it changed since the last run), gives the
-  // statement the parameter values and runs it on the attached database.
-  TSqlOutcome Run();
+  // statement the parameter values and runs it on the attached database (a
+  // SELECT's result reusing `spare` when it fits).
+  TSqlOutcome Run(std::unique_ptr<TSqlResultSpare> spare = {});
   // Fills FieldDefs from result columns.
   void LoadFieldDefs(const std::vector<TEngineFieldDesc>& fields);
   // The filters of TEngineDataSet on the result's cursor, and their removal.
@@ -200,6 +201,10 @@ class TEngineQuery : public TEngineDataSet {
   TSqlStatement statement_;
   bool parsed_ = false;  // statement_ holds the current text
   std::int64_t rows_affected_ = -1;
+
+  // The closed table of the last result, for the next Open of the same text
+  // (TSqlResultSpare: files only, nothing of a session or database).
+  std::unique_ptr<TSqlResultSpare> spare_result_;
 
   // While open.
   std::unique_ptr<TSqlResult> result_;
