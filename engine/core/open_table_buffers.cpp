@@ -25,15 +25,20 @@ namespace {
 // Only the counter is read (4 bytes, unscrambled alone: the scrambler works
 // byte by byte from the start of the block), from the file's mapped head (no
 // system call); a file too short to hold one counts as moved, so the full
-// header read reports it.
+// header read reports it. A file whose counter moved may also have been cut
+// (a recovery puts back the lengths of before): its size is looked at again
+// before anything is read through its mapping.
 bool StoredCounterMoved(TFileHandler& file, bool scrambled, std::int32_t held) {
   std::uint8_t bytes[sizeof(std::int32_t)] = {};
   const std::int32_t got = file.ReadHead(bytes, sizeof bytes);
-  if (got != static_cast<std::int32_t>(sizeof bytes)) return true;
-  if (scrambled) UnscrambleBlock(bytes, sizeof bytes, kRecordScrambleKey);
   std::int32_t stored = 0;
-  std::memcpy(&stored, bytes, sizeof stored);
-  return stored != held;
+  if (got == static_cast<std::int32_t>(sizeof bytes)) {
+    if (scrambled) UnscrambleBlock(bytes, sizeof bytes, kRecordScrambleKey);
+    std::memcpy(&stored, bytes, sizeof stored);
+    if (stored == held) return false;
+  }
+  file.RecheckSize();
+  return true;
 }
 
 }  // namespace
@@ -47,6 +52,7 @@ bool TDataTable::CheckForChanges() {
   if (index_file_->IsOpen() && StoredCounterMoved(*index_file_, scrambled, index_file_->GetChangeCount()) &&
       index_file_->ReloadHeaderIfChanged()) {
     index_file_->DropPages(false);
+    data_file_->RecheckSize();
     data_file_->ReadHeader();
     data_file_->DiscardRecords();
     changed = true;

@@ -1,5 +1,9 @@
 // The disk file object: one descriptor per file and process, opened at the
-// first handle and closed at the last.
+// first handle and closed at the last. Reads at an offset and reads of the
+// head come from a shared read-only mapping of the file where the file held
+// the bytes at the last look at its size (no system call once a page is in
+// memory; another process's writes show as soon as they are done, as they
+// do to a read call), else from a read call.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -20,8 +24,8 @@ TPhysicalFile::TPhysicalFile(std::string file_name) : TAbstractFile(std::move(fi
 TPhysicalFile::~TPhysicalFile() { CloseOS(); }
 
 void TPhysicalFile::CloseOS() {
-  UnmapHead();
-  head_unmappable_ = false;
+  Unmap();
+  unmappable_ = false;
   if (os_handle_ < 0) return;
   CloseFileHandle(os_handle_);
   os_handle_ = -1;
@@ -162,20 +166,48 @@ std::int32_t TPhysicalFile::Read(std::int32_t /*id*/, void* buffer, std::int32_t
   return got;
 }
 
-// One pread at the offset, outside the object's lock: the lock orders the
-// shared position (not used here), the held-range list and the descriptor's
-// opening and closing. The caller's handle is open, so the descriptor was set
-// under the lock before that handle was handed out and is closed only once
-// the last handle closes: it stays the same for the whole read. Ordering
-// against this process's writes to the same bytes is the range locks' task,
-// as it is against other processes.
+// A copy from the mapping, else one pread at the offset, outside the
+// object's lock: the lock orders the shared position (not used here), the
+// held-range list, the mapping's size and the descriptor's opening and
+// closing. The caller's handle is open, so the descriptor and the mapping
+// were set under the lock before that handle was handed out and go only
+// once the last handle closes: they stay the same for the whole read.
+// Ordering against this process's writes to the same bytes is the range
+// locks' task, as it is against other processes. Bytes past the mapped size
+// are asked for under the lock: the size is looked at again (the file may
+// have grown) and what lies past the end comes from a read call, whose
+// short count the caller judges. A read longer than a page (a scan's
+// block) takes the read call: on a file not in memory the system's
+// read-ahead then serves it in one go, where the mapping would fault page
+// by page.
 std::int32_t TPhysicalFile::ReadAt(std::int32_t /*id*/, void* buffer, std::int32_t count, std::int64_t offset) {
   const int handle = os_handle_;
   if (handle < 0) {
     SetLastOSError(EBADF);
     return -1;
   }
+  if (count > kMappedReadBytes) return ReadFileHandleAt(handle, buffer, count, offset);
+  if (CopyMapped(offset, buffer, count)) return count;
+  if (count > 0 && offset >= 0) {
+    TEngineLockHold hold(lock_);
+    if (os_handle_ >= 0 && offset <= kFileMapBytes - count && MapTo(offset + count) &&
+        CopyMapped(offset, buffer, count)) {
+      return count;
+    }
+  }
   return ReadFileHandleAt(handle, buffer, count, offset);
+}
+
+bool TPhysicalFile::CopyMapped(std::int64_t offset, void* buffer, std::int32_t count) const {
+  const std::int64_t mapped = mapped_bytes_.load(std::memory_order_acquire);
+  if (count <= 0 || offset < 0 || offset > mapped - count) return false;
+  std::memcpy(buffer, map_.load(std::memory_order_relaxed) + offset, static_cast<std::size_t>(count));
+  return true;
+}
+
+void TPhysicalFile::RecheckSize() {
+  TEngineLockHold hold(lock_);
+  if (map_.load(std::memory_order_relaxed) != nullptr) MapTo(0);
 }
 
 std::int32_t TPhysicalFile::Write(std::int32_t /*id*/, const void* buffer, std::int32_t count) {
@@ -189,7 +221,9 @@ std::int32_t TPhysicalFile::Write(std::int32_t /*id*/, const void* buffer, std::
     if (!SetEndOfFileHandle(os_handle_, position_)) return -1;
     // Mapped bytes past the new end must not be read (a mapped page wholly
     // beyond the end faults).
-    if (position_ < head_bytes_) head_bytes_ = static_cast<std::int32_t>(position_);
+    if (position_ < mapped_bytes_.load(std::memory_order_relaxed)) {
+      mapped_bytes_.store(position_, std::memory_order_release);
+    }
     return 0;
   }
   const std::int32_t put = WriteFileHandleAt(os_handle_, buffer, count, position_);
@@ -203,34 +237,38 @@ std::int32_t TPhysicalFile::ReadHead(std::int32_t /*id*/, void* buffer, std::int
     SetLastOSError(EBADF);
     return -1;
   }
-  if (count > 0 && (head_bytes_ >= count || MapHead(count))) {
-    std::memcpy(buffer, head_, static_cast<std::size_t>(count));
-    return count;
-  }
+  if (CopyMapped(0, buffer, count)) return count;
+  if (count > 0 && MapTo(count) && CopyMapped(0, buffer, count)) return count;
   return ReadFileHandleAt(os_handle_, buffer, count, 0);
 }
 
-bool TPhysicalFile::MapHead(std::int32_t count) {
-  if (head_unmappable_ || count > kFileHeadBytes) return false;
+bool TPhysicalFile::MapTo(std::int64_t end) {
+  if (unmappable_) return false;
   const std::int64_t size = FileHandleSize(os_handle_);
-  if (size < count) return false;
-  if (head_ == nullptr) {
-    void* map = ::mmap(nullptr, kFileHeadBytes, PROT_READ, MAP_SHARED, os_handle_, 0);
+  if (size < 0) {
+    mapped_bytes_.store(0, std::memory_order_release);
+    return false;
+  }
+  if (map_.load(std::memory_order_relaxed) == nullptr) {
+    if (size < end) return false;
+    const auto bytes = static_cast<std::size_t>(kFileMapBytes);
+    void* map = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, os_handle_, 0);
     if (map == MAP_FAILED) {
-      // Read with a system call from now on.
-      head_unmappable_ = true;
+      // Read with system calls from now on.
+      unmappable_ = true;
       return false;
     }
-    head_ = static_cast<const std::uint8_t*>(map);
+    map_.store(static_cast<const std::uint8_t*>(map), std::memory_order_relaxed);
   }
-  head_bytes_ = static_cast<std::int32_t>(std::min<std::int64_t>(size, kFileHeadBytes));
-  return true;
+  const std::int64_t mapped = std::min(size, kFileMapBytes);
+  mapped_bytes_.store(mapped, std::memory_order_release);
+  return mapped >= end;
 }
 
-void TPhysicalFile::UnmapHead() {
-  if (head_ != nullptr) ::munmap(const_cast<std::uint8_t*>(head_), kFileHeadBytes);
-  head_ = nullptr;
-  head_bytes_ = 0;
+void TPhysicalFile::Unmap() {
+  mapped_bytes_.store(0, std::memory_order_release);
+  const std::uint8_t* map = map_.exchange(nullptr, std::memory_order_relaxed);
+  if (map != nullptr) ::munmap(const_cast<std::uint8_t*>(map), static_cast<std::size_t>(kFileMapBytes));
 }
 
 bool TPhysicalFile::Flush() {

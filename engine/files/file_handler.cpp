@@ -145,6 +145,10 @@ std::int32_t TFileHandler::ReadAt(std::int64_t offset, void* buffer, std::int32_
   return got;
 }
 
+void TFileHandler::RecheckSize() {
+  if (is_open_) file_object_->RecheckSize();
+}
+
 std::int32_t TFileHandler::ReadHead(void* buffer, std::int32_t count) {
   if (!is_open_ || count < 0 || count > kFileHeadBytes || (buffer == nullptr && count > 0)) return -1;
   return file_object_->ReadHead(handle_id_, buffer, count);

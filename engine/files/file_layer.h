@@ -160,15 +160,21 @@ class TFileHandler {
   // Reads up to `count` bytes (at most kFileHeadBytes) from the start of
   // the file, leaving the position where it is: the bytes that came (fewer
   // from a shorter file), -1 when closed or on a failed read. A disk file
-  // keeps its first page mapped for this while it is open: no system call,
-  // and what any process wrote there is seen as soon as its write is done
-  // (the change counters at the head of the table files are read at every
-  // lock). Bytes another process cut off after the mapping read as zeros.
+  // keeps itself mapped for this and ReadAt while it is open: no system
+  // call, and what any process wrote there is seen as soon as its write is
+  // done (the change counters at the head of the table files are read at
+  // every lock).
   std::int32_t ReadHead(void* buffer, std::int32_t count);
   // Reads `count` bytes at `offset`, leaving the position where it is, as
   // Read does otherwise (the same errors and `accept_short`). A disk file
-  // reads without taking the object's lock: no LockFile bracket is needed.
+  // reads without taking the object's lock (no LockFile bracket is needed),
+  // from its mapping as far as the file held the bytes at the last look at
+  // its size.
   std::int32_t ReadAt(std::int64_t offset, void* buffer, std::int32_t count, bool accept_short = false);
+  // Makes the file object look at the file's size again before it reads
+  // through its mapping: called when another process may have cut the file
+  // (its change counter moved).
+  void RecheckSize();
   // Writes `count` bytes at the position; 0 bytes truncates or extends the
   // file there. 9218 when not open, on a negative count or a short write.
   virtual std::int32_t Write(const void* buffer, std::int32_t count);

@@ -2,6 +2,7 @@
 // process. Private to the file layer.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -97,6 +98,8 @@ class TAbstractFile {
   // Up to `count` bytes from `offset`, the handle's position untouched
   // (TFileHandler::ReadAt).
   virtual std::int32_t ReadAt(std::int32_t id, void* buffer, std::int32_t count, std::int64_t offset);
+  // Forgets what the object knows of the file's size (TFileHandler::RecheckSize).
+  virtual void RecheckSize() {}
   virtual bool Flush();
   virtual std::int64_t Seek(std::int32_t id, int origin, std::int64_t offset);
   virtual bool LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length);
@@ -198,6 +201,11 @@ class TMemoryFile final : public TAbstractFile {
   TEngineBuffer buffer_;
 };
 
+// The address space a disk file's mapping takes (the largest table file fits).
+inline constexpr std::int64_t kFileMapBytes = std::int64_t{1} << 32;
+// The longest read at an offset served from the mapping (one page).
+inline constexpr std::int32_t kMappedReadBytes = 4096;
+
 // A disk file: one operating-system descriptor per process, shared by all
 // engine handles, and so is its file position. The position is kept here,
 // not in the descriptor: a seek costs no system call and a read or write
@@ -219,6 +227,7 @@ class TPhysicalFile final : public TAbstractFile {
   std::int32_t Write(std::int32_t id, const void* buffer, std::int32_t count) override;
   std::int32_t ReadHead(std::int32_t id, void* buffer, std::int32_t count) override;
   std::int32_t ReadAt(std::int32_t id, void* buffer, std::int32_t count, std::int64_t offset) override;
+  void RecheckSize() override;
   bool Flush() override;
   std::int64_t Seek(std::int32_t id, int origin, std::int64_t offset) override;
   bool LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length) override;
@@ -233,20 +242,27 @@ class TPhysicalFile final : public TAbstractFile {
   // Closes the descriptor; a file opened with the temporary flag is removed
   // (when its name still leads to the same file).
   void CloseOS();
-  // Maps the first page when the file holds at least `count` bytes and no
-  // earlier attempt failed; true when head_ then covers `count` bytes.
-  bool MapHead(std::int32_t count);
-  void UnmapHead();
+  // Maps the file (once per opening) and takes its size again; true when
+  // the mapped bytes then reach `end`. Called with the lock held.
+  bool MapTo(std::int64_t end);
+  void Unmap();
+  // Copies [offset, offset + count) from the mapping when the file held
+  // those bytes at the last look at its size; false otherwise.
+  bool CopyMapped(std::int64_t offset, void* buffer, std::int32_t count) const;
 
-  // The first page of the file, mapped shared and read-only, and how many of
-  // its bytes the file held when it was mapped (or when this process last
-  // cut it). Null when not mapped. Only a file cut to nothing by another
-  // program while it is open here would fault on it: the engine never cuts a
-  // table file below its header, and a create that empties a file needs it
-  // held by nobody else.
-  const std::uint8_t* head_ = nullptr;
-  std::int32_t head_bytes_ = 0;
-  bool head_unmappable_ = false;
+  // The file mapped shared and read-only over kFileMapBytes (the part past
+  // its end is address space only), and how many of its bytes it held when
+  // this process last looked at its size (a read past them, the first read,
+  // RecheckSize), or cut it: only those are read through the mapping, as a
+  // page wholly past the end of the file faults. Null when not mapped. The
+  // engine never cuts a file open elsewhere without raising the change
+  // counter at its head (a create that empties a file needs it held by
+  // nobody else; a recovery restores the counter that came before), and a
+  // moved counter makes the open table look at the sizes again before it
+  // reads (RecheckSize). Both are set under the lock and read without it.
+  std::atomic<const std::uint8_t*> map_{nullptr};
+  std::atomic<std::int64_t> mapped_bytes_{0};
+  bool unmappable_ = false;
   int os_handle_ = -1;
   std::int64_t position_ = 0;
   bool delete_on_close_ = false;

@@ -219,12 +219,8 @@ std::int64_t TDataFile::SlotPosition(std::int32_t slot) const {
 }
 
 void TDataFile::ReadExact(std::int64_t position, void* buffer, std::int32_t count, bool short_is_corrupt) {
-  std::int32_t got = 0;
-  {
-    const TFileObjectLock hold = LockFile();
-    if (Seek(kSeekFromBeginning, position) != position) table_->Fail(ENGINE_READERR);
-    got = Read(buffer, count, true);
-  }
+  if (position < 0) table_->Fail(ENGINE_READERR);
+  const std::int32_t got = ReadAt(position, buffer, count, true);
   if (got < 0) table_->Fail(ENGINE_READERR);
   if (got < count) table_->Fail(short_is_corrupt ? ENGINE_HEADERCORRUPT : ENGINE_READERR);
 }

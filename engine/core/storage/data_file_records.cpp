@@ -223,12 +223,7 @@ TRecord* TDataFile::ReadBlock(std::int32_t slot, std::int32_t count, bool forwar
   ResizeBuffer(bytes, kIoBufferStep, read_buffer_);
   const TBlockRange range(block_start_, block_length_, SlotPosition(first), bytes);
 
-  std::int32_t got = 0;
-  {
-    const TFileObjectLock hold = LockFile();
-    if (Seek(kSeekFromBeginning, block_start_) != block_start_) table_->Fail(ENGINE_READERR);
-    got = Read(read_buffer_.data(), bytes, true);
-  }
+  const std::int32_t got = ReadAt(block_start_, read_buffer_.data(), bytes, true);
   if (got < 0) table_->Fail(ENGINE_READERR);
   if (got < bytes) {
     // Slots past the end of the file exist only in the buffers (appended, not
