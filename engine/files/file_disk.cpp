@@ -80,8 +80,8 @@ bool TPhysicalFile::RetakeHold() {
   if (kept == 0) {
     // The name leads elsewhere now: a new file under it, on a descriptor
     // every open handle of this object shares from here on.
-    UnmapHead();
-    head_unmappable_ = false;
+    Unmap();
+    unmappable_ = false;
     CloseFileHandle(os_handle_);
     os_handle_ = CreateFileHandle(file_name_, false);
     if (os_handle_ < 0) return false;
@@ -89,7 +89,8 @@ bool TPhysicalFile::RetakeHold() {
   hold_released_ = false;
   position_ = 0;
   size_ = 0;
-  head_bytes_ = 0;
+  // The file was emptied: no mapped byte is left to read.
+  mapped_bytes_.store(0, std::memory_order_release);
   return true;
 }
 
