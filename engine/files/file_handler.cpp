@@ -198,6 +198,14 @@ bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::functio
   // The time `attempts` calls `pause_ms` apart would take: a waiter woken
   // early by this process tries again at once without shortening it.
   const auto deadline = since + pause * (attempts - 1);
+  // The ask is the thread's while the attempts run (one at a time: an
+  // attempt takes a lock, it does not ask for another).
+  struct TAskScope {
+    TLockAsk& ask = CurrentLockAsk();
+    const TLockAsk outer = ask;
+    ~TAskScope() { ask = outer; }
+  } scope;
+  scope.ask = {true, true, since};
   for (int done = 0; is_open_;) {
     LastLockRefusal() = {};
     if (attempt()) return true;
@@ -206,8 +214,8 @@ bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::functio
     const TLockRefusal refused = LastLockRefusal();
     if (refused.file == file_object_.get() && refused.in_process) {
       // Held in this process: woken when it is released (or after the pause).
-      file_object_->WaitForRange(refused.start, refused.end - refused.start + 1, static_cast<int>(pause.count()),
-                                 since);
+      scope.ask.give_way = file_object_->WaitForRange(refused.start, refused.end - refused.start + 1,
+                                                      static_cast<int>(pause.count()), since);
     } else {
       std::this_thread::sleep_for(pause);
     }

@@ -16,11 +16,14 @@ namespace engine {
 
 // A locked byte range; `end` is inclusive (start + length - 1). `owner` is
 // the handle id that placed it, so its ranges go when the handle closes.
+// `settling` while the operating system is asked to place or release it
+// (outside the object's lock): the bytes count as held meanwhile.
 struct TLockRange {
   std::int64_t start = 0;
   std::int64_t end = 0;
   std::int64_t length = 0;
   std::int32_t owner = 0;
+  bool settling = false;
 };
 
 // A thread of this process waiting for a byte range of a file object
@@ -44,6 +47,18 @@ struct TLockRefusal {
   bool in_process = false;
 };
 TLockRefusal& LastLockRefusal();
+
+// What the calling thread is asking for inside TFileHandler::RetryRangeLock:
+// since when, and whether it gives way to the threads of this process that
+// began waiting earlier for a range overlapping its own (it does until one
+// of its waits runs out without a release: a thread that holds what such
+// an earlier waiter needs is then not kept waiting for it).
+struct TLockAsk {
+  bool active = false;
+  bool give_way = false;
+  std::chrono::steady_clock::time_point since;
+};
+TLockAsk& CurrentLockAsk();
 
 
 struct THandleEntry {
@@ -101,9 +116,10 @@ class TAbstractFile {
 
   // Waits up to `ms` milliseconds, in the queue of the file's waiters, until
   // a held range overlapping [offset, offset + length) is released and the
-  // waiter's turn has come; returns at once when no held range overlaps it.
+  // waiter's turn has come; returns at once when it may be locked now.
   // `since` is when the caller began asking (earlier askers come first).
-  void WaitForRange(std::int64_t offset, std::int64_t length, int ms, std::chrono::steady_clock::time_point since);
+  // False when the time ran out without the waiter being woken.
+  bool WaitForRange(std::int64_t offset, std::int64_t length, int ms, std::chrono::steady_clock::time_point since);
 
  protected:
   // Where a seek from `origin` by `offset` leads from `position`; `size_of`
@@ -131,11 +147,23 @@ class TAbstractFile {
   }
   // Whether [offset, offset + length) may be locked: valid and free.
   bool RangeIsFree(std::int64_t offset, std::int64_t length) const;
-  // RangeIsFree, noting a refusal in LastLockRefusal().
+  // RangeIsFree, and no earlier waiter the asking thread gives way to
+  // (CurrentLockAsk) overlaps it; a refusal is noted in LastLockRefusal().
   bool MayLock(std::int64_t offset, std::int64_t length) const;
+  // Whether a waiter that came before `since` waits for a range overlapping
+  // bytes `start` to `end`.
+  bool EarlierWaiterOverlaps(std::int64_t start, std::int64_t end, std::chrono::steady_clock::time_point since) const;
   // The held range placed at `offset` with `length`, or locks_.end().
   std::map<std::int64_t, TLockRange>::iterator FindRange(std::int64_t offset, std::int64_t length);
-  void AddRange(std::int32_t owner, std::int64_t offset, std::int64_t length);
+  void AddRange(std::int32_t owner, std::int64_t offset, std::int64_t length, bool settling = false);
+  // Ends the settling of the range placed at `offset` (AddRange with
+  // `settling`, or MarkSettling): it stays held when `held`, else it is
+  // forgotten and its waiters are woken. Nothing when it is gone (every
+  // range was cleared meanwhile).
+  void SettleRange(std::int64_t offset, bool held);
+  // Marks the `length` bytes of held ranges from `first` on as settling (or
+  // no longer); false when one of them is settling already.
+  bool MarkSettling(std::map<std::int64_t, TLockRange>::iterator first, std::int64_t length, bool settling);
   // The first of the held ranges of `owner` that tile [offset, offset +
   // length) exactly, one next to the other, or locks_.end() when they do
   // not.
@@ -150,10 +178,11 @@ class TAbstractFile {
   // Called for each range a closing handle still holds.
   virtual void DropRange(const TLockRange& range);
   // Wakes, in their order, the waiters for ranges overlapping bytes `start`
-  // to `end` that could all be granted together: of two waiters for
-  // overlapping ranges only the first is woken (the next one is woken when
-  // the first lets go); readers of distinct bytes all wake. Called with
-  // the lock held.
+  // to `end` that can be granted now: a waiter whose range another held
+  // range still overlaps sleeps on (it is woken by that one's release), and
+  // of two waiters for overlapping ranges only the first is woken (the next
+  // one is woken when the first lets go); readers of distinct bytes all
+  // wake. Called with the lock held.
   void WakeWaiters(std::int64_t start, std::int64_t end);
 
   mutable TEngineLock lock_;

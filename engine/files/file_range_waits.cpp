@@ -7,8 +7,18 @@
 // woken when an overlapping range is released: sessions of one server wait
 // on each other without sleeping. A release wakes only the waiters that can
 // go on together, in the order they came (one of several writers waiting
-// for the same byte; every reader of a byte of its own), so a busy lock is
-// not fought over by every waiter at each release.
+// for the same byte; every reader of a byte of its own), and only once no
+// other held range keeps them out: a writer waiting for a range that many
+// readers' bytes lie in is woken by the last of them, not by each. A busy
+// lock is not fought over by every waiter at each release.
+//
+// A thread asking for a range (TFileHandler::RetryRangeLock) gives way to
+// the waiters that came before it for an overlapping range, even when its
+// own bytes are free: a writer waiting for the index's write range is not
+// kept out for ever by readers that keep taking bytes of it one after the
+// other. The asker waits in the queue behind them; should one of its waits
+// run out without a release (the earlier waiter may be waiting for a range
+// this very thread holds through another handle), it stops giving way.
 #include <algorithm>
 
 #include "engine/files/file_objects.h"
@@ -18,6 +28,7 @@ namespace engine {
 namespace {
 
 thread_local TLockRefusal t_lock_refusal;
+thread_local TLockAsk t_lock_ask;
 
 bool RangesOverlap(std::int64_t start, std::int64_t end, std::int64_t other_start, std::int64_t other_end) {
   return start <= other_end && other_start <= end;
@@ -26,17 +37,55 @@ bool RangesOverlap(std::int64_t start, std::int64_t end, std::int64_t other_star
 }  // namespace
 
 TLockRefusal& LastLockRefusal() { return t_lock_refusal; }
+TLockAsk& CurrentLockAsk() { return t_lock_ask; }
+
+bool TAbstractFile::EarlierWaiterOverlaps(std::int64_t start, std::int64_t end,
+                                          std::chrono::steady_clock::time_point since) const {
+  for (const TRangeWaiter* waiter : waiters_) {
+    if (!(waiter->since < since)) break;
+    if (RangesOverlap(start, end, waiter->start, waiter->end)) return true;
+  }
+  return false;
+}
 
 bool TAbstractFile::MayLock(std::int64_t offset, std::int64_t length) const {
-  if (RangeIsFree(offset, length)) return true;
-  // An invalid range is refused for good: nothing to wait for.
   std::int64_t end;
+  if (RangeIsFree(offset, length) && LastByteOf(offset, length, end)) {
+    const TLockAsk& ask = t_lock_ask;
+    if (!ask.active || !ask.give_way || !EarlierWaiterOverlaps(offset, end, ask.since)) return true;
+    t_lock_refusal = TLockRefusal{this, offset, end, true};
+    return false;
+  }
+  // An invalid range is refused for good: nothing to wait for.
   t_lock_refusal = LastByteOf(offset, length, end) ? TLockRefusal{this, offset, end, true} : TLockRefusal{};
   return false;
 }
 
-void TAbstractFile::AddRange(std::int32_t owner, std::int64_t offset, std::int64_t length) {
-  locks_.emplace(offset, TLockRange{offset, offset + length - 1, length, owner});
+void TAbstractFile::AddRange(std::int32_t owner, std::int64_t offset, std::int64_t length, bool settling) {
+  locks_.emplace(offset, TLockRange{offset, offset + length - 1, length, owner, settling});
+}
+
+void TAbstractFile::SettleRange(std::int64_t offset, bool held) {
+  const auto it = locks_.find(offset);
+  if (it == locks_.end()) return;
+  if (held) {
+    it->second.settling = false;
+  } else {
+    EraseRange(it);
+  }
+}
+
+bool TAbstractFile::MarkSettling(std::map<std::int64_t, TLockRange>::iterator first, std::int64_t length,
+                                 bool settling) {
+  const std::int64_t end = first->second.start + length - 1;
+  for (auto it = first; it != locks_.end() && it->second.start <= end; ++it) {
+    if (settling && it->second.settling) {
+      MarkSettling(first, it->second.start - first->second.start, false);
+      return false;
+    }
+    it->second.settling = settling;
+  }
+  return true;
 }
 
 std::map<std::int64_t, TLockRange>::iterator TAbstractFile::EraseRange(
@@ -80,24 +129,26 @@ void TAbstractFile::ClearRanges() {
 }
 
 void TAbstractFile::WakeWaiters(std::int64_t start, std::int64_t end) {
-  std::vector<const TRangeWaiter*> woken;
-  for (TRangeWaiter* waiter : waiters_) {
-    if (!RangesOverlap(start, end, waiter->start, waiter->end)) continue;
-    const bool behind_another = std::any_of(woken.begin(), woken.end(), [&](const TRangeWaiter* first) {
+  for (auto it = waiters_.begin(); it != waiters_.end(); ++it) {
+    TRangeWaiter* waiter = *it;
+    if (waiter->woken || !RangesOverlap(start, end, waiter->start, waiter->end)) continue;
+    if (!RangeIsFree(waiter->start, waiter->end - waiter->start + 1)) continue;
+    // Behind an earlier waiter for an overlapping range, woken or not: its
+    // turn comes when that one lets go.
+    const bool behind_another = std::any_of(waiters_.begin(), it, [&](const TRangeWaiter* first) {
       return RangesOverlap(first->start, first->end, waiter->start, waiter->end);
     });
     if (behind_another) continue;
     waiter->woken = true;
     waiter->wake.notify_one();
-    woken.push_back(waiter);
   }
 }
 
-void TAbstractFile::WaitForRange(std::int64_t offset, std::int64_t length, int ms,
+bool TAbstractFile::WaitForRange(std::int64_t offset, std::int64_t length, int ms,
                                  std::chrono::steady_clock::time_point since) {
   std::unique_lock<std::recursive_mutex> hold(lock_);
   std::int64_t end;
-  if (!LastByteOf(offset, length, end) || MayLock(offset, length)) return;
+  if (!LastByteOf(offset, length, end) || MayLock(offset, length)) return true;
   TRangeWaiter waiter;
   waiter.start = offset;
   waiter.end = end;
@@ -106,8 +157,10 @@ void TAbstractFile::WaitForRange(std::int64_t offset, std::int64_t length, int m
   const auto at = std::upper_bound(waiters_.begin(), waiters_.end(), since,
                                    [](auto when, const TRangeWaiter* w) { return when < w->since; });
   waiters_.insert(at, &waiter);
-  waiter.wake.wait_for(hold, std::chrono::milliseconds(std::max(ms, 0)), [&] { return waiter.woken; });
+  const bool woken =
+      waiter.wake.wait_for(hold, std::chrono::milliseconds(std::max(ms, 0)), [&] { return waiter.woken; });
   waiters_.erase(std::find(waiters_.begin(), waiters_.end(), &waiter));
+  return woken;
 }
 
 }  // namespace engine

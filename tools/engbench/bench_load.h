@@ -1,12 +1,13 @@
-// engbench --remote --clients N [--seconds S] [--n N]: a load on the
-// engine's database server. The server (EngineSrv in a child process:
-// bench_remote_server.h) runs on the loopback over one table of N records
-// (the remote mode's table: bench_remote.h); N client processes (this
-// program started again) each
-// open a remote session and, for S seconds (default 30), send one request
-// after the other: 80 % point lookups by CODIGO, 20 % increments of a
-// record's KM by 1 (record locked, read, changed, written). Then it prints
-//   settings: clients=N seconds=S n=N
+// engbench --remote --clients N [--seconds S] [--n N] [--increments P]: a
+// load on the engine's database server. The server (EngineSrv in a child
+// process: bench_remote_server.h) runs on the loopback over one table of N
+// records (the remote mode's table: bench_remote.h); N client processes
+// (this program started again) each open a remote session and, for S
+// seconds (default 30), send one request after the other: point lookups by
+// CODIGO and, P % of the time (default 20; 0 for lookups alone), increments
+// of a record's KM by 1 (record locked, read, changed, written). Then it
+// prints
+//   settings: clients=N seconds=S n=N increments=P% port=PORT
 //   load <TAB> requests/s <TAB> lookups/s <TAB> increments/s <TAB> p50 ms <TAB> p99 ms <TAB> max ms
 //   sum_check <TAB> start <TAB> increments acknowledged <TAB> end <TAB> ok|LOST
 // Increments a record lock refused are counted apart (not acknowledged,
