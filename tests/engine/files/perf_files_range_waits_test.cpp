@@ -236,6 +236,38 @@ TEST_F(RangeWaitTest, ANewcomerGivesWayToAnEarlierWaiterForOnePauseAtMost) {
   EXPECT_TRUE(writer.LockedWithin(5000));
 }
 
+TEST_F(RangeWaitTest, AWaiterSleepsUntilAReleaseAndOneLeavingTheQueueLetsThoseBehindItGo) {
+  // A range held in this process: the waiter does not try again at every
+  // pause, only when it is released.
+  TFileHandler holder;
+  Bind(holder);
+  ASSERT_TRUE(holder.SetRangeLock(true, 100, 1));
+  Waiter sleeper;
+  Bind(sleeper.handle);
+  sleeper.Start(100, 1, 1000, 5);
+  sleeper.AwaitFirstRefusal();
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(sleeper.attempts, 1);
+  ASSERT_TRUE(holder.SetRangeLock(false, 100, 1));
+  ASSERT_TRUE(sleeper.LockedWithin(5000));
+  EXPECT_EQ(sleeper.attempts, 2);
+
+  // A waiter gives up its wait for [100, 110): the newcomer that gave way
+  // to it is let go at once, not after its own (long) pause.
+  Waiter quitter;
+  Bind(quitter.handle);
+  quitter.Start(100, 10, 2, 150);
+  quitter.AwaitFirstRefusal();
+  Waiter newcomer;
+  Bind(newcomer.handle);
+  const auto start = Clock::now();
+  newcomer.Start(105, 1, 2, 20000);
+  EXPECT_FALSE(quitter.locked.get());
+  EXPECT_TRUE(newcomer.LockedWithin(5000));
+  EXPECT_LT(MillisecondsSince(start), 5000);
+  ASSERT_TRUE(sleeper.handle.SetRangeLock(false, 100, 1));
+}
+
 TEST_F(RangeWaitTest, ThreadsLockingAtOnceLeaveTheOperatingSystemHoldingWhatTheProcessHolds) {
   // Readers take bytes of their own inside a writer's range while a writer
   // takes the whole range, four threads at once; the writer checks on each
