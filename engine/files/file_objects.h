@@ -59,9 +59,10 @@ TLockRefusal& LastLockRefusal();
 
 // What the calling thread is asking for inside TFileHandler::RetryRangeLock:
 // since when, and whether it gives way to the threads of this process that
-// began waiting earlier for a range overlapping its own (it does until one
-// of its waits runs out without a release: a thread that holds what such
-// an earlier waiter needs is then not kept waiting for it).
+// began waiting earlier (a few milliseconds ago at least) for a range
+// overlapping its own (it does until one of its waits runs out without a
+// release: a thread that holds what such an earlier waiter needs is then
+// not kept waiting for it).
 struct TLockAsk {
   bool active = false;
   bool give_way = false;
@@ -166,8 +167,8 @@ class TAbstractFile {
   // RangeIsFree, and no earlier waiter the asking thread gives way to
   // (CurrentLockAsk) overlaps it; a refusal is noted in LastLockRefusal().
   bool MayLock(std::int64_t offset, std::int64_t length) const;
-  // Whether a waiter that came before `since` waits for a range overlapping
-  // bytes `start` to `end`.
+  // Whether a waiter that came before `since`, and has waited a few
+  // milliseconds, waits for a range overlapping bytes `start` to `end`.
   bool EarlierWaiterOverlaps(std::int64_t start, std::int64_t end, std::chrono::steady_clock::time_point since) const;
   // The held range placed at `offset` with `length`, or locks_.end().
   std::map<std::int64_t, TLockRange>::iterator FindRange(std::int64_t offset, std::int64_t length);

@@ -13,10 +13,10 @@
 // lock is not fought over by every waiter at each release.
 //
 // A thread asking for a range (TFileHandler::RetryRangeLock) gives way to
-// the waiters that came before it for an overlapping range, even when its
-// own bytes are free: a writer waiting for the index's write range is not
-// kept out for ever by readers that keep taking bytes of it one after the
-// other. The asker waits in the queue behind them; should one of its waits
+// the waiters that came before it for an overlapping range and have waited
+// a few milliseconds, even when its own bytes are free: a writer waiting for
+// the index's write range is not kept out for ever by readers that keep
+// taking bytes of it one after the other. The asker waits in the queue behind them; should one of its waits
 // run out without a release (the earlier waiter may be waiting for a range
 // this very thread holds through another handle), it stops giving way.
 //
@@ -34,6 +34,10 @@
 namespace engine {
 
 namespace {
+
+// How long a waiter waits before later askers for an overlapping range
+// give way to it.
+constexpr auto kGiveWayAfter = std::chrono::milliseconds(2);
 
 thread_local TLockRefusal t_lock_refusal;
 thread_local TLockAsk t_lock_ask;
@@ -69,8 +73,13 @@ TRangeWaiter& ThreadRangeWaiter() { return t_range_waiter; }
 
 bool TAbstractFile::EarlierWaiterOverlaps(std::int64_t start, std::int64_t end,
                                           std::chrono::steady_clock::time_point since) const {
+  if (waiters_.empty()) return false;
+  // Only a waiter that has waited a while is given way to: a writer behind
+  // readers that come and go is let in within a few milliseconds, while a
+  // short wait of its does not hold up the readers behind it.
+  const auto patient_since = std::chrono::steady_clock::now() - kGiveWayAfter;
   for (const TRangeWaiter* waiter : waiters_) {
-    if (!(waiter->since < since)) break;
+    if (!(waiter->since < since) || waiter->since > patient_since) break;
     if (RangesOverlap(start, end, waiter->start, waiter->end)) return true;
   }
   return false;

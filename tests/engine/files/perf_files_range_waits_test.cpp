@@ -30,18 +30,6 @@ long long MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
-class RangeWaitTest : public FileLayerTest {
- protected:
-  void SetUp() override {
-    FileLayerTest::SetUp();
-    WriteDiskFile("colas.DAT", "x");
-  }
-  void Bind(TFileHandler& h) {
-    h.SetFileName(Path("colas.DAT"));
-    h.Open();
-  }
-};
-
 // One thread's retried lock of [offset, offset + length), counting its attempts.
 struct Waiter {
   TFileHandler handle;
@@ -66,6 +54,33 @@ struct Waiter {
     return locked.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready && locked.get();
   }
   bool Waiting() { return locked.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; }
+  // Started, refused once and in the queue.
+  void Queue(std::int64_t offset, std::int64_t length, int tries, int pause_ms) {
+    Start(offset, length, tries, pause_ms);
+    AwaitFirstRefusal();
+  }
+};
+
+class RangeWaitTest : public FileLayerTest {
+ protected:
+  void SetUp() override {
+    FileLayerTest::SetUp();
+    WriteDiskFile("colas.DAT", "x");
+  }
+  void Bind(TFileHandler& h) {
+    h.SetFileName(Path("colas.DAT"));
+    h.Open();
+  }
+  // `holder` bound and holding [offset, offset + length).
+  void Hold(TFileHandler& holder, std::int64_t offset, std::int64_t length) {
+    Bind(holder);
+    ASSERT_TRUE(holder.SetRangeLock(true, offset, length));
+  }
+  // `waiter` bound, refused once and in the queue.
+  void Queue(Waiter& waiter, std::int64_t offset, std::int64_t length, int tries, int pause_ms) {
+    Bind(waiter.handle);
+    waiter.Queue(offset, length, tries, pause_ms);
+  }
 };
 
 // Whether another descriptor of the file (another owner for the operating
@@ -182,19 +197,13 @@ TEST_F(RangeWaitTest, RetriesOfARangeHeldElsewhereOrInvalidSpendTheirCallsAndTim
 
 TEST_F(RangeWaitTest, AWriterIsWokenOnlyOnceEveryReaderOfItsRangeHasGoneAndNewReadersQueueBehindIt) {
   TFileHandler reader_one, reader_two;
-  Bind(reader_one);
-  Bind(reader_two);
-  ASSERT_TRUE(reader_one.SetRangeLock(true, 101, 1));
-  ASSERT_TRUE(reader_two.SetRangeLock(true, 104, 1));
+  Hold(reader_one, 101, 1);
+  Hold(reader_two, 104, 1);
   Waiter writer;
-  Bind(writer.handle);
-  writer.Start(100, 10, 2, 20000);
-  writer.AwaitFirstRefusal();
+  Queue(writer, 100, 10, 2, 20000);
   // A reader of a free byte of the range comes after the writer: it waits.
   Waiter newcomer;
-  Bind(newcomer.handle);
-  newcomer.Start(107, 1, 2, 20000);
-  newcomer.AwaitFirstRefusal();
+  Queue(newcomer, 107, 1, 2, 20000);
   EXPECT_TRUE(newcomer.Waiting());
   // One reader goes: the other still holds a byte, the writer sleeps on.
   ASSERT_TRUE(reader_one.SetRangeLock(false, 101, 1));
@@ -216,12 +225,9 @@ TEST_F(RangeWaitTest, ANewcomerGivesWayToAnEarlierWaiterForOnePauseAtMost) {
   // through another handle: the newcomer must not wait for the writer for
   // ever.
   TFileHandler reader;
-  Bind(reader);
-  ASSERT_TRUE(reader.SetRangeLock(true, 101, 1));
+  Hold(reader, 101, 1);
   Waiter writer;
-  Bind(writer.handle);
-  writer.Start(100, 10, 2, 20000);
-  writer.AwaitFirstRefusal();
+  Queue(writer, 100, 10, 2, 20000);
   Waiter newcomer;
   Bind(newcomer.handle);
   const auto start = Clock::now();
@@ -240,12 +246,9 @@ TEST_F(RangeWaitTest, AWaiterSleepsUntilAReleaseAndOneLeavingTheQueueLetsThoseBe
   // A range held in this process: the waiter does not try again at every
   // pause, only when it is released.
   TFileHandler holder;
-  Bind(holder);
-  ASSERT_TRUE(holder.SetRangeLock(true, 100, 1));
+  Hold(holder, 100, 1);
   Waiter sleeper;
-  Bind(sleeper.handle);
-  sleeper.Start(100, 1, 1000, 5);
-  sleeper.AwaitFirstRefusal();
+  Queue(sleeper, 100, 1, 1000, 5);
   std::this_thread::sleep_for(std::chrono::milliseconds(150));
   EXPECT_EQ(sleeper.attempts, 1);
   ASSERT_TRUE(holder.SetRangeLock(false, 100, 1));
@@ -255,9 +258,7 @@ TEST_F(RangeWaitTest, AWaiterSleepsUntilAReleaseAndOneLeavingTheQueueLetsThoseBe
   // A waiter gives up its wait for [100, 110): the newcomer that gave way
   // to it is let go at once, not after its own (long) pause.
   Waiter quitter;
-  Bind(quitter.handle);
-  quitter.Start(100, 10, 2, 150);
-  quitter.AwaitFirstRefusal();
+  Queue(quitter, 100, 10, 2, 150);
   Waiter newcomer;
   Bind(newcomer.handle);
   const auto start = Clock::now();
