@@ -29,6 +29,16 @@
 // and the threads of the server waiting for each other (context switches
 // by where they happened):
 //   perf record -e sched:sched_switch --call-graph dwarf -p "$(pgrep -nx EngineSrv)" -- sleep 3
+// Cost per request of the server (divide by requests/s times the seconds
+// counted), steadier than the rates on a busy machine:
+//   perf stat -e task-clock,context-switches,syscalls:sys_enter_futex -p "$(pgrep -nx EngineSrv)" -- sleep 5
+// and who calls futex (waits and wake-ups, grouped by the engine functions
+// that made them):
+//   perf record -e syscalls:sys_enter_futex --call-graph dwarf,8192 -p "$(pgrep -nx EngineSrv)" -- sleep 1
+//   perf script | grep -A6 sys_enter_futex | grep engine:: | sort | uniq -c | sort -rn | head
+// With other servers running, name this run's one by its path (pgrep -n -f
+// /path/to/EngineSrv). --increments 0 leaves the lookups alone: what their
+// read locks cost without a writer.
 #pragma once
 
 namespace engbench {
