@@ -297,38 +297,66 @@ std::int64_t TPhysicalFile::Seek(std::int32_t /*id*/, int origin, std::int64_t o
   return position_;
 }
 
+// The operating-system calls of the range locks run outside the object's
+// lock, which the other threads' reads and locks need: the range stays in
+// the held list, marked settling, until its call is done, so no other thread
+// of the process places or releases any of its bytes meanwhile (they wait
+// for it as for any held range). The descriptor stays the same while the
+// caller's handle is open (see ReadAt).
 bool TPhysicalFile::LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length) {
+  int handle = -1;
+  bool read_lock = false;
+  {
+    TEngineLockHold hold(lock_);
+    if (os_handle_ < 0) {
+      LastLockRefusal() = {};
+      return false;
+    }
+    if (!MayLock(offset, length)) return false;
+    AddRange(owner, offset, length, true);
+    handle = os_handle_;
+    // A descriptor opened for reading only cannot hold a write lock.
+    read_lock = read_only;
+  }
+  const bool placed = LockFileRange(handle, offset, length, read_lock);
   TEngineLockHold hold(lock_);
-  if (os_handle_ < 0) {
-    LastLockRefusal() = {};
-    return false;
-  }
-  if (!MayLock(offset, length)) return false;
-  // A descriptor opened for reading only cannot hold a write lock.
-  if (!LockFileRange(os_handle_, offset, length, read_only)) {
-    LastLockRefusal() = {this, offset, offset + length - 1, false};
-    return false;
-  }
-  AddRange(owner, offset, length);
-  return true;
+  SettleRange(offset, placed);
+  if (!placed) LastLockRefusal() = {this, offset, offset + length - 1, false};
+  return placed;
 }
 
 bool TPhysicalFile::UnlockRange(std::int64_t offset, std::int64_t length) {
+  int handle = -1;
+  {
+    TEngineLockHold hold(lock_);
+    const auto it = FindRange(offset, length);
+    if (it == locks_.end() || os_handle_ < 0 || !MarkSettling(it, length, true)) return false;
+    handle = os_handle_;
+  }
+  const bool released = UnlockFileRange(handle, offset, length);
   TEngineLockHold hold(lock_);
-  const auto it = FindRange(offset, length);
-  if (it == locks_.end() || os_handle_ < 0) return false;
-  if (!UnlockFileRange(os_handle_, offset, length)) return false;
-  EraseRange(it);
-  return true;
+  SettleRange(offset, !released);
+  return released;
 }
 
 bool TPhysicalFile::UnlockRangeRun(std::int32_t owner, std::int64_t offset, std::int64_t length) {
+  int handle = -1;
+  {
+    TEngineLockHold hold(lock_);
+    const auto first = FindRun(owner, offset, length);
+    if (first == locks_.end() || os_handle_ < 0 || !MarkSettling(first, length, true)) return false;
+    handle = os_handle_;
+  }
+  const bool released = UnlockFileRange(handle, offset, length);
   TEngineLockHold hold(lock_);
-  const auto first = FindRun(owner, offset, length);
-  if (first == locks_.end() || os_handle_ < 0) return false;
-  if (!UnlockFileRange(os_handle_, offset, length)) return false;
-  EraseRun(first, length);
-  return true;
+  const auto first = locks_.find(offset);
+  if (first == locks_.end()) return released;
+  if (released) {
+    EraseRun(first, length);
+  } else {
+    MarkSettling(first, length, false);
+  }
+  return released;
 }
 
 void TPhysicalFile::DropRange(const TLockRange& range) {

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 #include "engine/base/errors.h"
@@ -206,6 +207,19 @@ bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::functio
   // The time `attempts` calls `pause_ms` apart would take: a waiter woken
   // early by this process tries again at once without shortening it.
   const auto deadline = since + pause * (attempts - 1);
+  // The ask is the thread's while the attempts run (one at a time: an
+  // attempt takes a lock, it does not ask for another); the thread leaves
+  // the file's queue of waiters when it stops asking.
+  struct TAskScope {
+    TLockAsk& ask = CurrentLockAsk();
+    const TLockAsk outer = ask;
+    ~TAskScope() {
+      ask = outer;
+      TRangeWaiter& waiter = ThreadRangeWaiter();
+      if (waiter.queue != nullptr) waiter.queue->Dequeue(waiter);
+    }
+  } scope;
+  scope.ask = {true, true, since};
   for (int done = 0; is_open_;) {
     LastLockRefusal() = {};
     if (attempt()) return true;
@@ -213,9 +227,14 @@ bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::functio
     if (done >= attempts && Clock::now() >= deadline) return false;
     const TLockRefusal refused = LastLockRefusal();
     if (refused.file == file_object_.get() && refused.in_process) {
-      // Held in this process: woken when it is released (or after the pause).
-      file_object_->WaitForRange(refused.start, refused.end - refused.start + 1, static_cast<int>(pause.count()),
-                                 since);
+      // Held in this process: woken when it is released, or when the time
+      // allowed is over (at least a pause). Giving way to an earlier waiter
+      // lasts a pause at most.
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      const auto wait = refused.gave_way ? pause : std::max(pause, left);
+      scope.ask.give_way = file_object_->WaitForRange(refused.start, refused.end - refused.start + 1,
+                                                      static_cast<int>(std::min<std::int64_t>(wait.count(), INT32_MAX)),
+                                                      since);
     } else {
       std::this_thread::sleep_for(pause);
     }

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,23 +16,33 @@ namespace engine {
 
 // A locked byte range; `end` is inclusive (start + length - 1). `owner` is
 // the handle id that placed it, so its ranges go when the handle closes.
+// `settling` while the operating system is asked to place or release it
+// (outside the object's lock): the bytes count as held meanwhile.
 struct TLockRange {
   std::int64_t start = 0;
   std::int64_t end = 0;
   std::int64_t length = 0;
   std::int32_t owner = 0;
+  bool settling = false;
 };
 
 // A thread of this process waiting for a byte range of a file object
 // (bytes `start` to `end`); `since` is when it began asking (the queue's
-// order).
+// order). Each thread has one (ThreadRangeWaiter): it joins the queue of
+// `queue` at its first wait in TFileHandler::RetryRangeLock and stays there,
+// woken or not, until it is granted a range of that file or stops asking,
+// so the threads that came later keep giving way to it meanwhile. `woken`
+// (under the file object's lock) and `signal` (which it sleeps on) are set
+// together by the release that lets it try again.
 struct TRangeWaiter {
   std::int64_t start = 0;
   std::int64_t end = 0;
   std::chrono::steady_clock::time_point since;
   bool woken = false;
-  std::condition_variable_any wake;
+  TAbstractFile* queue = nullptr;
+  std::atomic<std::uint32_t> signal{0};
 };
+TRangeWaiter& ThreadRangeWaiter();
 
 // The last range lock the calling thread was refused: on which file object,
 // which bytes, and whether a range held in this process refused it (else
@@ -43,8 +52,23 @@ struct TLockRefusal {
   std::int64_t start = 0;
   std::int64_t end = 0;
   bool in_process = false;
+  // Its bytes were free: it gave way to an earlier waiter (TLockAsk).
+  bool gave_way = false;
 };
 TLockRefusal& LastLockRefusal();
+
+// What the calling thread is asking for inside TFileHandler::RetryRangeLock:
+// since when, and whether it gives way to the threads of this process that
+// began waiting earlier (a few milliseconds ago at least) for a range
+// overlapping its own (it does until one of its waits runs out without a
+// release: a thread that holds what such an earlier waiter needs is then
+// not kept waiting for it).
+struct TLockAsk {
+  bool active = false;
+  bool give_way = false;
+  std::chrono::steady_clock::time_point since;
+};
+TLockAsk& CurrentLockAsk();
 
 
 struct THandleEntry {
@@ -110,11 +134,19 @@ class TAbstractFile {
   // Lets go of every handle and operating-system resource (registry teardown).
   virtual void Release();
 
-  // Waits up to `ms` milliseconds, in the queue of the file's waiters, until
-  // a held range overlapping [offset, offset + length) is released and the
-  // waiter's turn has come; returns at once when no held range overlaps it.
-  // `since` is when the caller began asking (earlier askers come first).
-  void WaitForRange(std::int64_t offset, std::int64_t length, int ms, std::chrono::steady_clock::time_point since);
+  // Waits up to `ms` milliseconds, in the queue of the file's waiters (as
+  // the calling thread's ThreadRangeWaiter), until a held range overlapping
+  // [offset, offset + length) is released and the waiter's turn has come;
+  // returns at once when it may be locked now. `since` is when the caller
+  // began asking (earlier askers come first). False when the time ran out
+  // without the waiter being woken. Every release in this process of a
+  // range it waits for wakes it, so the caller needs no shorter wait than
+  // the time it allows itself, but where it only gives way to an earlier
+  // waiter. The waiter stays in the queue (see
+  // TRangeWaiter): Dequeue takes it out.
+  bool WaitForRange(std::int64_t offset, std::int64_t length, int ms, std::chrono::steady_clock::time_point since);
+  // Takes `waiter` out of the queue (nothing when it is not in it).
+  void Dequeue(TRangeWaiter& waiter);
 
  protected:
   // Where a seek from `origin` by `offset` leads from `position`; `size_of`
@@ -142,11 +174,25 @@ class TAbstractFile {
   }
   // Whether [offset, offset + length) may be locked: valid and free.
   bool RangeIsFree(std::int64_t offset, std::int64_t length) const;
-  // RangeIsFree, noting a refusal in LastLockRefusal().
+  // RangeIsFree, and no earlier waiter the asking thread gives way to
+  // (CurrentLockAsk) overlaps it; a refusal is noted in LastLockRefusal().
   bool MayLock(std::int64_t offset, std::int64_t length) const;
+  // Whether a waiter that came before `since`, and has waited a few
+  // milliseconds, waits for a range overlapping bytes `start` to `end`.
+  bool EarlierWaiterOverlaps(std::int64_t start, std::int64_t end, std::chrono::steady_clock::time_point since) const;
   // The held range placed at `offset` with `length`, or locks_.end().
   std::map<std::int64_t, TLockRange>::iterator FindRange(std::int64_t offset, std::int64_t length);
-  void AddRange(std::int32_t owner, std::int64_t offset, std::int64_t length);
+  // Notes a range granted to the calling thread (which leaves the queue of
+  // this file, if it waited in it).
+  void AddRange(std::int32_t owner, std::int64_t offset, std::int64_t length, bool settling = false);
+  // Ends the settling of the range placed at `offset` (AddRange with
+  // `settling`, or MarkSettling): it stays held when `held`, else it is
+  // forgotten and its waiters are woken. Nothing when it is gone (every
+  // range was cleared meanwhile).
+  void SettleRange(std::int64_t offset, bool held);
+  // Marks the `length` bytes of held ranges from `first` on as settling (or
+  // no longer); false when one of them is settling already.
+  bool MarkSettling(std::map<std::int64_t, TLockRange>::iterator first, std::int64_t length, bool settling);
   // The first of the held ranges of `owner` that tile [offset, offset +
   // length) exactly, one next to the other, or locks_.end() when they do
   // not.
@@ -158,13 +204,20 @@ class TAbstractFile {
   std::map<std::int64_t, TLockRange>::iterator EraseRange(std::map<std::int64_t, TLockRange>::iterator it);
   // Forgets every held range (the waiters are woken).
   void ClearRanges();
+  // Wakes `waiter` (with the lock held) unless it is woken already.
+  static void Wake(TRangeWaiter& waiter);
+  // Dequeue with the lock held; the waiters that gave way to it and may go
+  // on now are woken, unless it leaves `granted` its range.
+  void DequeueHeld(TRangeWaiter& waiter, bool granted);
   // Called for each range a closing handle still holds.
   virtual void DropRange(const TLockRange& range);
   // Wakes, in their order, the waiters for ranges overlapping bytes `start`
-  // to `end` that could all be granted together: of two waiters for
-  // overlapping ranges only the first is woken (the next one is woken when
-  // the first lets go); readers of distinct bytes all wake. Called with
-  // the lock held.
+  // to `end` that can be granted now: a waiter whose range another held
+  // range still overlaps sleeps on (it is woken by that one's release), and
+  // of two waiters for overlapping ranges only the first is woken (the next
+  // one is woken when the first lets go; it is woken at once only when the
+  // first still waits for something else, to give way to it for a pause at
+  // most); readers of distinct bytes all wake. Called with the lock held.
   void WakeWaiters(std::int64_t start, std::int64_t end);
 
   mutable TEngineLock lock_;
@@ -175,7 +228,7 @@ class TAbstractFile {
   // so ends ascend with starts and one neighbour answers a conflict test: a
   // transaction holding a lock per record stays logarithmic per lock.
   std::map<std::int64_t, TLockRange> locks_;
-  // The threads waiting in WaitForRange, in the order they came.
+  // The threads waiting for a range (WaitForRange), in the order they came.
   std::vector<TRangeWaiter*> waiters_;
   std::vector<THandleEntry> handles_;
   std::int32_t last_handle_id_ = 0;

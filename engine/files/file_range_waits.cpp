@@ -7,8 +7,26 @@
 // woken when an overlapping range is released: sessions of one server wait
 // on each other without sleeping. A release wakes only the waiters that can
 // go on together, in the order they came (one of several writers waiting
-// for the same byte; every reader of a byte of its own), so a busy lock is
-// not fought over by every waiter at each release.
+// for the same byte; every reader of a byte of its own), and only once no
+// other held range keeps them out: a writer waiting for a range that many
+// readers' bytes lie in is woken by the last of them, not by each. A busy
+// lock is not fought over by every waiter at each release.
+//
+// A thread asking for a range (TFileHandler::RetryRangeLock) gives way to
+// the waiters that came before it for an overlapping range and have waited
+// a few milliseconds, even when its own bytes are free: a writer waiting for
+// the index's write range is not kept out for ever by readers that keep
+// taking bytes of it one after the other. The asker waits in the queue behind them; should one of its waits
+// run out without a release (the earlier waiter may be waiting for a range
+// this very thread holds through another handle), it stops giving way.
+//
+// A waiter sleeps on a word of its own (a futex), not on the object's lock:
+// woken, it goes straight to its next attempt, and the readers a writer's
+// release lets go do not queue up for the lock only to leave the queue.
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "engine/files/file_objects.h"
@@ -17,26 +35,95 @@ namespace engine {
 
 namespace {
 
+// How long a waiter waits before later askers for an overlapping range
+// give way to it.
+constexpr auto kGiveWayAfter = std::chrono::milliseconds(2);
+
 thread_local TLockRefusal t_lock_refusal;
+thread_local TLockAsk t_lock_ask;
+thread_local TRangeWaiter t_range_waiter;
 
 bool RangesOverlap(std::int64_t start, std::int64_t end, std::int64_t other_start, std::int64_t other_end) {
   return start <= other_end && other_start <= end;
 }
 
+long Futex(std::atomic<std::uint32_t>& word, int operation, std::uint32_t value, const timespec* timeout) {
+  return ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), operation, value, timeout, nullptr, 0);
+}
+
+// Sleeps until `signal` is set or `ms` milliseconds have gone by; whether it
+// was set.
+bool AwaitSignal(std::atomic<std::uint32_t>& signal, int ms) {
+  using Clock = std::chrono::steady_clock;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
+  while (signal.load(std::memory_order_acquire) == 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
+    Futex(signal, FUTEX_WAIT_PRIVATE, 0, &timeout);
+  }
+  return true;
+}
+
 }  // namespace
 
 TLockRefusal& LastLockRefusal() { return t_lock_refusal; }
+TLockAsk& CurrentLockAsk() { return t_lock_ask; }
+TRangeWaiter& ThreadRangeWaiter() { return t_range_waiter; }
+
+bool TAbstractFile::EarlierWaiterOverlaps(std::int64_t start, std::int64_t end,
+                                          std::chrono::steady_clock::time_point since) const {
+  if (waiters_.empty()) return false;
+  // Only a waiter that has waited a while is given way to: a writer behind
+  // readers that come and go is let in within a few milliseconds, while a
+  // short wait of its does not hold up the readers behind it.
+  const auto patient_since = std::chrono::steady_clock::now() - kGiveWayAfter;
+  for (const TRangeWaiter* waiter : waiters_) {
+    if (!(waiter->since < since) || waiter->since > patient_since) break;
+    if (RangesOverlap(start, end, waiter->start, waiter->end)) return true;
+  }
+  return false;
+}
 
 bool TAbstractFile::MayLock(std::int64_t offset, std::int64_t length) const {
-  if (RangeIsFree(offset, length)) return true;
-  // An invalid range is refused for good: nothing to wait for.
   std::int64_t end;
+  if (RangeIsFree(offset, length) && LastByteOf(offset, length, end)) {
+    const TLockAsk& ask = t_lock_ask;
+    if (!ask.active || !ask.give_way || !EarlierWaiterOverlaps(offset, end, ask.since)) return true;
+    t_lock_refusal = TLockRefusal{this, offset, end, true, true};
+    return false;
+  }
+  // An invalid range is refused for good: nothing to wait for.
   t_lock_refusal = LastByteOf(offset, length, end) ? TLockRefusal{this, offset, end, true} : TLockRefusal{};
   return false;
 }
 
-void TAbstractFile::AddRange(std::int32_t owner, std::int64_t offset, std::int64_t length) {
-  locks_.emplace(offset, TLockRange{offset, offset + length - 1, length, owner});
+void TAbstractFile::AddRange(std::int32_t owner, std::int64_t offset, std::int64_t length, bool settling) {
+  locks_.emplace(offset, TLockRange{offset, offset + length - 1, length, owner, settling});
+  if (t_range_waiter.queue == this) DequeueHeld(t_range_waiter, true);
+}
+
+void TAbstractFile::SettleRange(std::int64_t offset, bool held) {
+  const auto it = locks_.find(offset);
+  if (it == locks_.end()) return;
+  if (held) {
+    it->second.settling = false;
+  } else {
+    EraseRange(it);
+  }
+}
+
+bool TAbstractFile::MarkSettling(std::map<std::int64_t, TLockRange>::iterator first, std::int64_t length,
+                                 bool settling) {
+  const std::int64_t end = first->second.start + length - 1;
+  for (auto it = first; it != locks_.end() && it->second.start <= end; ++it) {
+    if (settling && it->second.settling) {
+      MarkSettling(first, it->second.start - first->second.start, false);
+      return false;
+    }
+    it->second.settling = settling;
+  }
+  return true;
 }
 
 std::map<std::int64_t, TLockRange>::iterator TAbstractFile::EraseRange(
@@ -73,41 +160,72 @@ void TAbstractFile::EraseRun(std::map<std::int64_t, TLockRange>::iterator first,
 
 void TAbstractFile::ClearRanges() {
   locks_.clear();
-  for (TRangeWaiter* waiter : waiters_) {
-    waiter->woken = true;
-    waiter->wake.notify_one();
-  }
+  for (TRangeWaiter* waiter : waiters_) Wake(*waiter);
+}
+
+void TAbstractFile::Wake(TRangeWaiter& waiter) {
+  if (waiter.woken) return;
+  waiter.woken = true;
+  waiter.signal.store(1, std::memory_order_release);
+  Futex(waiter.signal, FUTEX_WAKE_PRIVATE, 1, nullptr);
 }
 
 void TAbstractFile::WakeWaiters(std::int64_t start, std::int64_t end) {
-  std::vector<const TRangeWaiter*> woken;
-  for (TRangeWaiter* waiter : waiters_) {
-    if (!RangesOverlap(start, end, waiter->start, waiter->end)) continue;
-    const bool behind_another = std::any_of(woken.begin(), woken.end(), [&](const TRangeWaiter* first) {
-      return RangesOverlap(first->start, first->end, waiter->start, waiter->end);
+  for (auto it = waiters_.begin(); it != waiters_.end(); ++it) {
+    TRangeWaiter* waiter = *it;
+    if (waiter->woken || !RangesOverlap(start, end, waiter->start, waiter->end)) continue;
+    if (!RangeIsFree(waiter->start, waiter->end - waiter->start + 1)) continue;
+    // Behind an earlier waiter for an overlapping range that was woken: its
+    // turn comes when that one lets go. Behind one still waiting for
+    // something else, it is woken to give way for a pause at most.
+    const bool behind_woken = std::any_of(waiters_.begin(), it, [&](const TRangeWaiter* first) {
+      return first->woken && RangesOverlap(first->start, first->end, waiter->start, waiter->end);
     });
-    if (behind_another) continue;
-    waiter->woken = true;
-    waiter->wake.notify_one();
-    woken.push_back(waiter);
+    if (!behind_woken) Wake(*waiter);
   }
 }
 
-void TAbstractFile::WaitForRange(std::int64_t offset, std::int64_t length, int ms,
-                                 std::chrono::steady_clock::time_point since) {
-  std::unique_lock<std::recursive_mutex> hold(lock_);
-  std::int64_t end;
-  if (!LastByteOf(offset, length, end) || MayLock(offset, length)) return;
-  TRangeWaiter waiter;
-  waiter.start = offset;
-  waiter.end = end;
-  waiter.since = since;
-  // In the order of `since`: the first in the list goes first.
-  const auto at = std::upper_bound(waiters_.begin(), waiters_.end(), since,
-                                   [](auto when, const TRangeWaiter* w) { return when < w->since; });
-  waiters_.insert(at, &waiter);
-  waiter.wake.wait_for(hold, std::chrono::milliseconds(std::max(ms, 0)), [&] { return waiter.woken; });
+void TAbstractFile::DequeueHeld(TRangeWaiter& waiter, bool granted) {
+  if (waiter.queue != this) return;
   waiters_.erase(std::find(waiters_.begin(), waiters_.end(), &waiter));
+  waiter.queue = nullptr;
+  waiter.woken = false;
+  waiter.signal.store(0, std::memory_order_relaxed);
+  // Those behind it wait for no release of its range now.
+  if (!granted) WakeWaiters(waiter.start, waiter.end);
+}
+
+void TAbstractFile::Dequeue(TRangeWaiter& waiter) {
+  TEngineLockHold hold(lock_);
+  DequeueHeld(waiter, false);
+}
+
+bool TAbstractFile::WaitForRange(std::int64_t offset, std::int64_t length, int ms,
+                                 std::chrono::steady_clock::time_point since) {
+  TRangeWaiter& waiter = t_range_waiter;
+  // Waiting for another file's range before: that queue is left first (one
+  // object's lock at a time).
+  if (waiter.queue != nullptr && waiter.queue != this) waiter.queue->Dequeue(waiter);
+  {
+    TEngineLockHold hold(lock_);
+    std::int64_t end;
+    if (!LastByteOf(offset, length, end) || MayLock(offset, length)) return true;
+    if (waiter.queue != this) {
+      waiter.since = since;
+      // In the order of `since`: the first in the list goes first.
+      const auto at = std::upper_bound(waiters_.begin(), waiters_.end(), since,
+                                       [](auto when, const TRangeWaiter* w) { return when < w->since; });
+      waiters_.insert(at, &waiter);
+      waiter.queue = this;
+    }
+    // Its range may differ from one attempt to the next (a reader draws its
+    // byte each time); its place in the queue stays.
+    waiter.start = offset;
+    waiter.end = end;
+    waiter.woken = false;
+    waiter.signal.store(0, std::memory_order_relaxed);
+  }
+  return AwaitSignal(waiter.signal, ms);
 }
 
 }  // namespace engine

@@ -33,12 +33,18 @@ struct TLoadOptions {
   std::int32_t clients = 1;
   std::int32_t seconds = 30;
   std::int32_t n = 100000;
+  std::int32_t increments = 20;  // percent of the requests
 };
 
-constexpr const char* kLoadUsage = "usage: engbench --remote --clients N [--seconds S] [--n N]\n";
+constexpr const char* kLoadUsage = "usage: engbench --remote --clients N [--seconds S] [--n N] [--increments P]\n";
 
 std::int32_t Number(const std::string& option, const char* text, std::int32_t max) {
   return OptionNumber(option, text, max, kLoadUsage);
+}
+
+// Number, where 0 is allowed too.
+std::int32_t ZeroOrNumber(const std::string& option, const char* text, std::int32_t max) {
+  return std::string(text) == "0" ? 0 : Number(option, text, max);
 }
 
 // What one client did.
@@ -129,13 +135,14 @@ bool WaitForClients(const std::vector<pid_t>& clients, std::chrono::steady_clock
 }  // namespace
 
 int RunLoadClient(int argc, char** argv) {
-  // engbench --load-client PORT SECONDS N SEED RESULT_PATH
-  if (argc != 7) OptionUsageExit("--load-client wants PORT SECONDS N SEED RESULT_PATH", kLoadUsage);
+  // engbench --load-client PORT SECONDS N SEED INCREMENT_PERCENT RESULT_PATH
+  if (argc != 8) OptionUsageExit("--load-client wants PORT SECONDS N SEED INCREMENT_PERCENT RESULT_PATH", kLoadUsage);
   const auto port = static_cast<std::uint16_t>(Number("PORT", argv[2], 65535));
   const std::int32_t seconds = Number("SECONDS", argv[3], 3600);
   const std::int32_t n = Number("N", argv[4], 100000000);
   const std::int32_t seed = Number("SEED", argv[5], 1000000);
-  const std::string result_path = argv[6];
+  const std::int32_t increment_percent = ZeroOrNumber("INCREMENT_PERCENT", argv[6], 100);
+  const std::string result_path = argv[7];
 
   engine::InitializeEngine();
   TClientResult result;
@@ -152,7 +159,7 @@ int RunLoadClient(int argc, char** argv) {
       const auto start = std::chrono::steady_clock::now();
       if (start >= end) break;
       const std::int32_t codigo = 1 + static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(n));
-      const bool increment = random() % 100 < 20;
+      const bool increment = random() % 100 < static_cast<std::uint32_t>(increment_percent);
       cursor->ClearRecordBuffer(key.data());
       cursor->PutField(kRemoteCodigo, key.data(), false, false, &codigo);
       if (!cursor->FindKey(false, key.data(), 1, false, 0, record.data())) {
@@ -208,6 +215,8 @@ int RunLoadBench(int argc, char** argv) {
       options.seconds = Number(arg, value, 3600);
     } else if (arg == "--n") {
       options.n = Number(arg, value, 10000000);
+    } else if (arg == "--increments") {
+      options.increments = ZeroOrNumber(arg, value, 100);
     } else {
       OptionUsageExit("unknown option " + arg, kLoadUsage);
     }
@@ -233,8 +242,8 @@ int RunLoadBench(int argc, char** argv) {
     local.CloseDirectory(database);
 
     TBenchServer server(folder, run_folder.Path());
-    std::printf("settings: clients=%d seconds=%d n=%d port=%u\n", options.clients, options.seconds, options.n,
-                server.Port());
+    std::printf("settings: clients=%d seconds=%d n=%d increments=%d%% port=%u\n", options.clients, options.seconds,
+                options.n, options.increments, server.Port());
     std::fflush(stdout);
 
     std::vector<pid_t> clients;
@@ -243,7 +252,8 @@ int RunLoadBench(int argc, char** argv) {
       results.push_back(folder + "client" + std::to_string(i) + ".txt");
       const pid_t pid = StartClient(program, {"--load-client", std::to_string(server.Port()),
                                               std::to_string(options.seconds), std::to_string(options.n),
-                                              std::to_string(i + 1), results.back()});
+                                              std::to_string(i + 1), std::to_string(options.increments),
+                                              results.back()});
       if (pid < 0) {
         std::fprintf(stderr, "engbench: client %d did not start\n", i + 1);
         status = 1;

@@ -1,12 +1,13 @@
-// engbench --remote --clients N [--seconds S] [--n N]: a load on the
-// engine's database server. The server (EngineSrv in a child process:
-// bench_remote_server.h) runs on the loopback over one table of N records
-// (the remote mode's table: bench_remote.h); N client processes (this
-// program started again) each
-// open a remote session and, for S seconds (default 30), send one request
-// after the other: 80 % point lookups by CODIGO, 20 % increments of a
-// record's KM by 1 (record locked, read, changed, written). Then it prints
-//   settings: clients=N seconds=S n=N
+// engbench --remote --clients N [--seconds S] [--n N] [--increments P]: a
+// load on the engine's database server. The server (EngineSrv in a child
+// process: bench_remote_server.h) runs on the loopback over one table of N
+// records (the remote mode's table: bench_remote.h); N client processes
+// (this program started again) each open a remote session and, for S
+// seconds (default 30), send one request after the other: point lookups by
+// CODIGO and, P % of the time (default 20; 0 for lookups alone), increments
+// of a record's KM by 1 (record locked, read, changed, written). Then it
+// prints
+//   settings: clients=N seconds=S n=N increments=P% port=PORT
 //   load <TAB> requests/s <TAB> lookups/s <TAB> increments/s <TAB> p50 ms <TAB> p99 ms <TAB> max ms
 //   sum_check <TAB> start <TAB> increments acknowledged <TAB> end <TAB> ok|LOST
 // Increments a record lock refused are counted apart (not acknowledged,
@@ -28,6 +29,16 @@
 // and the threads of the server waiting for each other (context switches
 // by where they happened):
 //   perf record -e sched:sched_switch --call-graph dwarf -p "$(pgrep -nx EngineSrv)" -- sleep 3
+// Cost per request of the server (divide by requests/s times the seconds
+// counted), steadier than the rates on a busy machine:
+//   perf stat -e task-clock,context-switches,syscalls:sys_enter_futex -p "$(pgrep -nx EngineSrv)" -- sleep 5
+// and who calls futex (waits and wake-ups, grouped by the engine functions
+// that made them):
+//   perf record -e syscalls:sys_enter_futex --call-graph dwarf,8192 -p "$(pgrep -nx EngineSrv)" -- sleep 1
+//   perf script | grep -A6 sys_enter_futex | grep engine:: | sort | uniq -c | sort -rn | head
+// With other servers running, name this run's one by its path (pgrep -n -f
+// /path/to/EngineSrv). --increments 0 leaves the lookups alone: what their
+// read locks cost without a writer.
 #pragma once
 
 namespace engbench {

@@ -1,14 +1,23 @@
 // Threads of one process waiting for each other's byte-range locks: a
 // waiter is woken by the release of a range overlapping its own (and by no
-// other), one at a time where the ranges exclude each other, and the time
-// its retries are allowed stays what the attempts and the pause give.
+// other) once nothing else holds any of its bytes, one at a time where the
+// ranges exclude each other, and the time its retries are allowed stays
+// what the attempts and the pause give. A newcomer gives way to an earlier
+// waiter for an overlapping range for one pause at most. What the process
+// holds, the operating system holds for it: threads locking and releasing
+// at once leave no byte held there that the process let go, and none
+// missing that it holds.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <future>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/engine/files/file_test_fixture.h"
 
@@ -20,18 +29,6 @@ using Clock = std::chrono::steady_clock;
 long long MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
-
-class RangeWaitTest : public FileLayerTest {
- protected:
-  void SetUp() override {
-    FileLayerTest::SetUp();
-    WriteDiskFile("colas.DAT", "x");
-  }
-  void Bind(TFileHandler& h) {
-    h.SetFileName(Path("colas.DAT"));
-    h.Open();
-  }
-};
 
 // One thread's retried lock of [offset, offset + length), counting its attempts.
 struct Waiter {
@@ -56,7 +53,50 @@ struct Waiter {
   bool LockedWithin(int ms) {
     return locked.wait_for(std::chrono::milliseconds(ms)) == std::future_status::ready && locked.get();
   }
+  bool Waiting() { return locked.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready; }
+  // Started, refused once and in the queue.
+  void Queue(std::int64_t offset, std::int64_t length, int tries, int pause_ms) {
+    Start(offset, length, tries, pause_ms);
+    AwaitFirstRefusal();
+  }
 };
+
+class RangeWaitTest : public FileLayerTest {
+ protected:
+  void SetUp() override {
+    FileLayerTest::SetUp();
+    WriteDiskFile("colas.DAT", "x");
+  }
+  void Bind(TFileHandler& h) {
+    h.SetFileName(Path("colas.DAT"));
+    h.Open();
+  }
+  // `holder` bound and holding [offset, offset + length).
+  void Hold(TFileHandler& holder, std::int64_t offset, std::int64_t length) {
+    Bind(holder);
+    ASSERT_TRUE(holder.SetRangeLock(true, offset, length));
+  }
+  // `waiter` bound, refused once and in the queue.
+  void Queue(Waiter& waiter, std::int64_t offset, std::int64_t length, int tries, int pause_ms) {
+    Bind(waiter.handle);
+    waiter.Queue(offset, length, tries, pause_ms);
+  }
+};
+
+// Whether another descriptor of the file (another owner for the operating
+// system) would be refused a write lock on [offset, offset + length).
+bool HeldForOthers(const std::string& path, std::int64_t offset, std::int64_t length) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct flock probe {};
+  probe.l_type = F_WRLCK;
+  probe.l_whence = SEEK_SET;
+  probe.l_start = offset;
+  probe.l_len = length;
+  const bool held = ::fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+  ::close(fd);
+  return held;
+}
 
 TEST_F(RangeWaitTest, OnlyAReleaseOverlappingTheRangeWakesAWaiterAndItsTimeIsKept) {
   TFileHandler holder, other;
@@ -153,6 +193,131 @@ TEST_F(RangeWaitTest, RetriesOfARangeHeldElsewhereOrInvalidSpendTheirCallsAndTim
     EXPECT_EQ(calls, c.calls);
     EXPECT_GE(MillisecondsSince(start), c.at_least_ms);
   }
+}
+
+TEST_F(RangeWaitTest, AWriterIsWokenOnlyOnceEveryReaderOfItsRangeHasGoneAndNewReadersQueueBehindIt) {
+  TFileHandler reader_one, reader_two;
+  Hold(reader_one, 101, 1);
+  Hold(reader_two, 104, 1);
+  Waiter writer;
+  Queue(writer, 100, 10, 2, 20000);
+  // A reader of a free byte of the range comes after the writer: it waits.
+  Waiter newcomer;
+  Queue(newcomer, 107, 1, 2, 20000);
+  EXPECT_TRUE(newcomer.Waiting());
+  // One reader goes: the other still holds a byte, the writer sleeps on.
+  ASSERT_TRUE(reader_one.SetRangeLock(false, 101, 1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(writer.attempts, 1);
+  EXPECT_TRUE(newcomer.Waiting());
+  // The last one goes: the writer first, then the newcomer once it is done.
+  ASSERT_TRUE(reader_two.SetRangeLock(false, 104, 1));
+  ASSERT_TRUE(writer.LockedWithin(5000));
+  EXPECT_EQ(writer.attempts, 2);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_TRUE(newcomer.Waiting());
+  ASSERT_TRUE(writer.handle.SetRangeLock(false, 100, 10));
+  EXPECT_TRUE(newcomer.LockedWithin(5000));
+}
+
+TEST_F(RangeWaitTest, ANewcomerGivesWayToAnEarlierWaiterForOnePauseAtMost) {
+  // The reader holding the writer's byte could be the newcomer's own thread
+  // through another handle: the newcomer must not wait for the writer for
+  // ever.
+  TFileHandler reader;
+  Hold(reader, 101, 1);
+  Waiter writer;
+  Queue(writer, 100, 10, 2, 20000);
+  Waiter newcomer;
+  Bind(newcomer.handle);
+  const auto start = Clock::now();
+  newcomer.Start(107, 1, 3, 80);
+  ASSERT_TRUE(newcomer.LockedWithin(5000));
+  EXPECT_GE(MillisecondsSince(start), 80);
+  EXPECT_EQ(newcomer.attempts, 2);
+  EXPECT_TRUE(writer.Waiting());
+  // The writer's turn comes when both have gone.
+  ASSERT_TRUE(newcomer.handle.SetRangeLock(false, 107, 1));
+  ASSERT_TRUE(reader.SetRangeLock(false, 101, 1));
+  EXPECT_TRUE(writer.LockedWithin(5000));
+}
+
+TEST_F(RangeWaitTest, AWaiterSleepsUntilAReleaseAndOneLeavingTheQueueLetsThoseBehindItGo) {
+  // A range held in this process: the waiter does not try again at every
+  // pause, only when it is released.
+  TFileHandler holder;
+  Hold(holder, 100, 1);
+  Waiter sleeper;
+  Queue(sleeper, 100, 1, 1000, 5);
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(sleeper.attempts, 1);
+  ASSERT_TRUE(holder.SetRangeLock(false, 100, 1));
+  ASSERT_TRUE(sleeper.LockedWithin(5000));
+  EXPECT_EQ(sleeper.attempts, 2);
+
+  // A waiter gives up its wait for [100, 110): the newcomer that gave way
+  // to it is let go at once, not after its own (long) pause.
+  Waiter quitter;
+  Queue(quitter, 100, 10, 2, 150);
+  Waiter newcomer;
+  Bind(newcomer.handle);
+  const auto start = Clock::now();
+  newcomer.Start(105, 1, 2, 20000);
+  EXPECT_FALSE(quitter.locked.get());
+  EXPECT_TRUE(newcomer.LockedWithin(5000));
+  EXPECT_LT(MillisecondsSince(start), 5000);
+  ASSERT_TRUE(sleeper.handle.SetRangeLock(false, 100, 1));
+}
+
+TEST_F(RangeWaitTest, ThreadsLockingAtOnceLeaveTheOperatingSystemHoldingWhatTheProcessHolds) {
+  // Readers take bytes of their own inside a writer's range while a writer
+  // takes the whole range, four threads at once; the writer checks on each
+  // turn that no reader is in and that another descriptor is refused the
+  // range, and a reader that its byte is refused there too.
+  constexpr std::int64_t kStart = 1000;
+  constexpr std::int64_t kLength = 64;
+  constexpr int kTurns = 150;
+  const std::string path = Path("colas.DAT");
+  std::atomic<int> readers_in{0};
+  std::atomic<bool> writer_in{false};
+  std::atomic<int> faults{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      TFileHandler handle;
+      Bind(handle);
+      std::mt19937 random(static_cast<std::uint32_t>(t + 1));
+      for (int turn = 0; turn < kTurns; ++turn) {
+        const bool write = t == 0 || (turn % 10 == t);
+        const std::int64_t offset = write ? kStart : kStart + 1 + static_cast<std::int64_t>(random() % (kLength - 1));
+        const std::int64_t length = write ? kLength : 1;
+        if (!handle.RetryRangeLock(200, 20, [&] { return handle.SetRangeLock(true, offset, length); })) {
+          ++faults;
+          continue;
+        }
+        if (write) {
+          if (writer_in.exchange(true) || readers_in != 0) ++faults;
+        } else {
+          ++readers_in;
+          if (writer_in) ++faults;
+        }
+        if (turn % 25 == 0 && !HeldForOthers(path, offset, length)) ++faults;
+        if (write) {
+          writer_in = false;
+        } else {
+          --readers_in;
+        }
+        if (!handle.SetRangeLock(false, offset, length)) ++faults;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(faults, 0);
+  // Everything was released, for the operating system too.
+  EXPECT_FALSE(HeldForOthers(path, kStart, kLength));
+  TFileHandler last;
+  Bind(last);
+  EXPECT_TRUE(last.SetRangeLock(true, kStart, kLength));
 }
 
 }  // namespace perf_files_range_waits_test
