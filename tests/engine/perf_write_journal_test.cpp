@@ -42,15 +42,9 @@ struct TWriter {
     journal.Attach(path("T.JNL"), {&files[0], &files[1], &files[2]});
   }
   void Write(std::size_t file, std::int64_t position, const std::string& bytes) {
-    TFileObjectLock hold = files[file].LockFile();
-    files[file].Seek(kSeekFromBeginning, position);
-    files[file].Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    storage_testing::WriteFileAt(files[file], position, bytes);
   }
-  void Cut(std::size_t file, std::int64_t position) {
-    TFileObjectLock hold = files[file].LockFile();
-    files[file].Seek(kSeekFromBeginning, position);
-    files[file].Write(nullptr, 0);
-  }
+  void Cut(std::size_t file, std::int64_t position) { storage_testing::CutFileAt(files[file], position); }
   // A flush committed: one change of the data file.
   void CommittedFlush(std::int64_t position, char fill) {
     Write(0, position, std::string(64, fill));

@@ -52,15 +52,9 @@ class RollbackJournalTest : public StorageTest {
   }
 
   void Write(std::size_t file, std::int64_t position, const std::string& bytes) {
-    TFileObjectLock hold = files_[file].LockFile();
-    files_[file].Seek(kSeekFromBeginning, position);
-    files_[file].Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    storage_testing::WriteFileAt(files_[file], position, bytes);
   }
-  void Cut(std::size_t file, std::int64_t position) {
-    TFileObjectLock hold = files_[file].LockFile();
-    files_[file].Seek(kSeekFromBeginning, position);
-    files_[file].Write(nullptr, 0);
-  }
+  void Cut(std::size_t file, std::int64_t position) { storage_testing::CutFileAt(files_[file], position); }
 
   // A flush that changes every file: overlapping overwrites, an append, a
   // cut; the last change overwrites data bytes 2000..2099. `staged`: as a

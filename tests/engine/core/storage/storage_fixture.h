@@ -19,6 +19,7 @@
 #include "engine/base/errors.h"
 #include "engine/core/storage/storage_settings.h"
 #include "engine/core/storage/table_context.h"
+#include "engine/files/file_layer.h"
 #include "engine/files/support.h"
 
 namespace engine::storage_testing {
@@ -134,5 +135,18 @@ class StorageTest : public ::testing::Test {
   FakeTableContext table_;
   FakeFileCursor cursor_;
 };
+
+// Writes `bytes` at `position` of an open file, or cuts it there, under the
+// file object's lock as the table files do.
+inline void WriteFileAt(TFileHandler& file, std::int64_t position, const std::string& bytes) {
+  TFileObjectLock hold = file.LockFile();
+  file.Seek(kSeekFromBeginning, position);
+  file.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+}
+inline void CutFileAt(TFileHandler& file, std::int64_t position) {
+  TFileObjectLock hold = file.LockFile();
+  file.Seek(kSeekFromBeginning, position);
+  file.Write(nullptr, 0);
+}
 
 }  // namespace engine::storage_testing
