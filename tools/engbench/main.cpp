@@ -96,7 +96,7 @@ constexpr const char* kUsage =
     "usage: engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--filter | --sql]\n"
     "       engbench [those options] --engine-defaults\n"
     "       engbench --remote [--n N] [--lookups L] [--block B] [--compress]\n"
-    "       engbench --remote --clients N [--seconds S] [--n N]\n";
+    "       engbench --remote --clients N [--seconds S] [--n N] [--increments P]\n";
 
 int Help() {
   std::printf(
@@ -111,8 +111,9 @@ int Help() {
       "  --filter      cursor filters against WHERE clauses instead of the table operations\n"
       "  --sql         SQL statements of the engine against SQLite's\n"
       "  --remote      the database server against the local engine (its own options above)\n"
-      "  --remote --clients N  N client processes on the server for S seconds (default 30): 80 %% lookups,\n"
-      "                20 %% increments; prints requests/s, latencies and the check that no increment was lost\n"
+      "  --remote --clients N  N client processes on the server for S seconds (default 30): lookups and,\n"
+      "                P %% of the time (default 20; 0: lookups alone), increments; prints requests/s,\n"
+      "                latencies and the check that no increment was lost\n"
       "  --help        this text\n"
       "prints: \"settings: ...\", the line \"operation<TAB>engine ops/s<TAB>SQLite ops/s<TAB>ratio engine/SQLite\"\n"
       "        and one such line per operation (--remote: local and remote in place of engine and SQLite)\n"
