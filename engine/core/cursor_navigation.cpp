@@ -139,7 +139,10 @@ void TLocalCursorBackend::MoveIndexOrder(std::int32_t count) {
       if (steps > 1) MoveIndexOrder(steps - 1);
       return;
     }
-    // Re-read the copy: the page may have changed (it may have shrunk).
+    // Take the buffered page again: it may have changed (it may have
+    // shrunk), or been read anew after another user's change. The walk
+    // copy is taken again only when it differs: a step within one leaf
+    // finds the copy the walk before last left there still current.
     TPage* raw = file.GetPage(cursor_.index_.number, page_no, &cursor_);
     if (raw == nullptr) continue;  // changed: the position was re-synchronised
     {
@@ -154,7 +157,7 @@ void TLocalCursorBackend::MoveIndexOrder(std::int32_t count) {
         if (cursor_.position_.bof && cursor_.position_.eof) return;
         continue;
       }
-      WalkLeaf().Assign(*page);
+      if (WalkLeaf().Stamp() != page->Stamp()) WalkLeaf().Assign(*page);
     }
     TLeafPlace place{std::clamp(cursor_.position_.entry, 1, WalkLeaf().EntryCount()),
                      cursor_.position_.logical};

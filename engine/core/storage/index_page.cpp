@@ -43,6 +43,7 @@
 #include "engine/core/storage/index_page.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstring>
 #include <utility>
@@ -103,7 +104,13 @@ int TByteTreeCursor::CompareKeys(const std::uint8_t* a, const std::uint8_t* b, s
 
 TPage::TPage() = default;
 
+std::uint64_t TPage::NextStamp() {
+  static std::atomic<std::uint64_t> sequence{0};
+  return sequence.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 std::uint8_t* TPage::Data() {
+  Touch();
   if (data_.empty()) data_.assign(kIndexPageEntryArea, 0);
   return data_.data();
 }
@@ -119,6 +126,7 @@ void TPage::Fail(TEngineErrorCode code) const {
 }
 
 void TPage::SetIndex(std::uint8_t index_no, const TEngineIndexDesc& desc, const TTableContext* context) {
+  Touch();
   if (context != nullptr) context_ = context;
   const std::uint16_t ks = desc.KeySize;
   if (ks == 0 || ks > kMaxKeyBufferSize || (desc.Unique == 0 && ks < 4) || desc.Compression > icFull)
@@ -142,11 +150,13 @@ std::uint16_t TPage::KeyPartSize() const {
 }
 
 void TPage::SetFree(bool free) {
+  Touch();
   if (free_ != free) modified_ = true;
   free_ = free;
 }
 
 void TPage::SetPageType(std::uint8_t type) {
+  Touch();
   if (type == page_type_) return;
   const bool was_compressed = IsCompressedLeaf();
   page_type_ = type;
@@ -155,11 +165,13 @@ void TPage::SetPageType(std::uint8_t type) {
 }
 
 void TPage::SetPrevPage(std::uint32_t page) {
+  Touch();
   if (prev_page_ != page) modified_ = true;
   prev_page_ = page;
 }
 
 void TPage::SetNextPage(std::uint32_t page) {
+  Touch();
   if (next_page_ != page) modified_ = true;
   next_page_ = page;
 }
@@ -173,6 +185,7 @@ void TPage::ReserveEntries(int n) {
 }
 
 void TPage::SetEntryCount(int n) {
+  Touch();
   if (n < 0) n = 0;
   if (n == entry_count_) return;
   ReserveEntries(n);
@@ -183,6 +196,7 @@ void TPage::SetEntryCount(int n) {
 }
 
 void TPage::Clear() {
+  Touch();
   entries_.clear();
   data_.clear();  // keeps its storage for the next data page
   std::memset(disk_header_, 0, sizeof disk_header_);
@@ -217,6 +231,7 @@ void TPage::Assign(const TPage& other) {
   next_page_ = other.next_page_;
   page_type_ = other.page_type_;
   free_ = other.free_;
+  stamp_ = other.stamp_;
 }
 
 // ---------------------------------------------------------------------------
@@ -271,6 +286,7 @@ void TPage::CompressEntry(int entry) {
 }
 
 void TPage::Recompress() {
+  Touch();
   if (!IsCompressedLeaf() || entry_count_ == 0) {
     for (int i = 1; i <= entry_count_; ++i) {
       std::uint8_t* e = EntryAt(i);
@@ -321,6 +337,7 @@ const std::uint8_t* TPage::GetKey(int entry) const {
 }
 
 void TPage::SetKey(const std::uint8_t* key, int entry) {
+  Touch();
   CheckEntry(entry);
   std::uint8_t* e = EntryAt(entry);
   if (e != key) std::memmove(e, key, key_size_);
@@ -339,6 +356,7 @@ std::uint32_t TPage::GetPointer(int entry) const {
 }
 
 void TPage::SetPointer(int entry, std::uint32_t pointer) {
+  Touch();
   CheckEntry(entry);
   std::uint8_t* p = EntryAt(entry) + key_size_ + kPointerOffset;
   if (Get32(p) != pointer) modified_ = true;
@@ -353,6 +371,7 @@ std::int32_t TPage::GetCount(int entry) const {
 }
 
 void TPage::SetCount(int entry, std::int32_t count) {
+  Touch();
   CheckEntry(entry);
   if (!IsInner() || !HasCounts()) return;
   std::uint8_t* p = EntryAt(entry) + key_size_ + kCountOffset;
@@ -395,6 +414,7 @@ std::int64_t TPage::CountBefore(int entry) const {
 }
 
 int TPage::InsertAt(const std::uint8_t* key, int position) {
+  Touch();
   if (position < 0 || position > entry_count_) Fail(ENGINE_INDEXCORRUPT);
   // The key may lie in this page's own entries: copy it before they move.
   std::uint8_t copy[kMaxKeyBufferSize];
@@ -418,6 +438,7 @@ int TPage::InsertAt(const std::uint8_t* key, int position) {
 }
 
 int TPage::DeleteAt(int position) {
+  Touch();
   CheckEntry(position);
   const bool compressed = IsCompressedLeaf();
   if (compressed) used_bytes_ -= HeldSize(position);
@@ -435,6 +456,8 @@ int TPage::DeleteAt(int position) {
 }
 
 void TPage::TakeEntries(TPage& from, int first, int count, int at) {
+  Touch();
+  from.Touch();
   if (count <= 0) return;
   if (&from == this || from.key_size_ != key_size_ || first < 1 || first + count - 1 > from.entry_count_ ||
       at < 1 || at > entry_count_ + 1)
@@ -528,6 +551,7 @@ void TPage::ExpandEntries(const std::uint8_t* area) {
 }
 
 void TPage::LoadFrom(const std::uint8_t* raw, bool clear) {
+  Touch();
   Clear();
   std::memcpy(disk_header_, raw, kIndexPageHeaderSize);
   page_type_ = raw[0];
@@ -558,6 +582,7 @@ void TPage::LoadFrom(const std::uint8_t* raw, bool clear) {
 }
 
 void TPage::StoreTo(std::uint8_t* raw) {
+  Touch();
   std::uint8_t page[kIndexPageSize] = {};
   const int count = free_ ? 0 : entry_count_;
   page[0] = page_type_;

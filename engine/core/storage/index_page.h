@@ -135,7 +135,10 @@ class TPage {
   // nullptr). A key size of 0 or above 526, or below 4 for a non-unique
   // index, is refused with 8961 and changes nothing. Entries are dropped.
   void SetIndex(std::uint8_t index_no, const TEngineIndexDesc& desc, const TTableContext* context = nullptr);
-  void SetContext(const TTableContext* context) { context_ = context; }
+  void SetContext(const TTableContext* context) {
+    Touch();
+    context_ = context;
+  }
   const TTableContext* Context() const { return context_; }
 
   std::uint8_t IndexNo() const { return index_no_; }
@@ -151,9 +154,23 @@ class TPage {
   std::uint16_t KeyPartSize() const;
 
   std::uint32_t PageNo() const { return page_no_; }
-  void SetPageNo(std::uint32_t page_no) { page_no_ = page_no; }
+  void SetPageNo(std::uint32_t page_no) {
+    Touch();
+    page_no_ = page_no;
+  }
   bool Modified() const { return modified_; }
-  void SetModified(bool modified) { modified_ = modified; }
+  void SetModified(bool modified) {
+    Touch();
+    modified_ = modified;
+  }
+
+  // The stamp of what this page holds: every change of the page (its
+  // entries, links, attributes, number, flags) draws a new one from a
+  // sequence shared by all pages of the process, and Assign hands the
+  // source's stamp over with its content. Two pages with equal stamps hold
+  // the same: a copy whose stamp still equals the buffered page's is
+  // current and need not be taken again.
+  std::uint64_t Stamp() const { return stamp_; }
   bool Free() const { return free_; }
   void SetFree(bool free);
 
@@ -313,8 +330,12 @@ class TPage {
   int Bisect(const TTreeCursor& cursor, const std::uint8_t* key, int& last_smaller) const;
   void CheckNotEmpty() const;
   void ExpandEntries(const std::uint8_t* area);
+  // A new stamp (see Stamp): called first by every member that changes the page.
+  void Touch() { stamp_ = NextStamp(); }
+  static std::uint64_t NextStamp();
 
   const TTableContext* context_ = nullptr;
+  std::uint64_t stamp_ = NextStamp();
   bool modified_ = false;
   std::int16_t use_count_ = 0;
   std::uint32_t page_no_ = 0;

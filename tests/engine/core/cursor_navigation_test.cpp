@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/engine/core/cursor_fixture.h"
+#include "tests/engine/core/open_table_test_support.h"
 
 namespace engine::cursor_testing {
 namespace cursor_navigation_test {
@@ -259,6 +260,105 @@ TEST_F(CursorNavigationTest, IndexWalksOverScatteredSlotsReadEveryRecordOnce) {
   const std::vector<std::int32_t> all = codigos(1, kCount, true);
   for (std::int32_t i = 0; i < count; ++i)
     EXPECT_EQ(IntOf(*cursor, block.data() + i * cursor->RecordSize(), kCodigo), all[static_cast<std::size_t>(i)]);
+}
+
+// CODIGO 1..9 with KM 100..900: one leaf of IKM.
+std::vector<Vehicle> OneLeafFleet() {
+  std::vector<Vehicle> fleet;
+  for (std::int32_t codigo = 1; codigo <= 9; ++codigo) fleet.push_back({codigo, "SEAT", codigo * 100});
+  return fleet;
+}
+
+// Steps in index order keep their copy of the leaf while the buffered page
+// stays as it was; a change another cursor makes to that very leaf between
+// two steps must show at the next step, going either way.
+TEST_F(CursorNavigationTest, AStepSeesAnotherCursorsChangeOfItsLeaf) {
+  enum class Change { kInsert, kDelete, kNewKm };
+  struct Case {
+    const char* what;
+    bool forward;
+    Change change;
+    std::int32_t codigo;  // the record inserted, deleted or given a new KM
+    std::int32_t km;      // its (new) KM
+    std::vector<std::int32_t> rest;  // CODIGO of the steps after the change
+  };
+  // The reader stands on KM 400 (forward) or KM 600 (backward) of
+  // OneLeafFleet when the change comes.
+  const Case cases[] = {
+      {"an entry inserted ahead", true, Change::kInsert, 45, 450, {45, 5, 6, 7, 8, 9}},
+      {"the next entry deleted", true, Change::kDelete, 5, 0, {6, 7, 8, 9}},
+      {"the next key moved behind", true, Change::kNewKm, 5, 50, {6, 7, 8, 9}},
+      {"a key moved just ahead", true, Change::kNewKm, 9, 450, {9, 5, 6, 7, 8}},
+      {"an entry inserted behind", false, Change::kInsert, 55, 550, {55, 5, 4, 3, 2, 1}},
+      {"the prior entry deleted", false, Change::kDelete, 5, 0, {4, 3, 2, 1}},
+      {"a key moved just behind", false, Change::kNewKm, 1, 550, {1, 5, 4, 3, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto reader = OpenVehicles(OneLeafFleet());
+    auto writer = Open("VEHICULOS");
+    reader->SetIndexName("IKM");
+    if (c.forward) {
+      reader->SetToBegin();
+    } else {
+      reader->SetToEnd();
+    }
+    std::vector<std::uint8_t> record = NewRecord(*reader);
+    for (int i = 0; i < 4; ++i)
+      ASSERT_EQ(c.forward ? reader->GetNextRecord(record.data()) : reader->GetPriorRecord(record.data()), 0);
+    ASSERT_EQ(IntOf(*reader, record.data(), kCodigo), c.forward ? 4 : 6);
+
+    if (c.change == Change::kInsert) {
+      AppendVehicle(*writer, {c.codigo, "KIA", c.km});
+    } else {
+      std::vector<std::uint8_t> target = NewRecord(*writer);
+      PutInt(*writer, target, kCodigo, c.codigo);
+      ASSERT_TRUE(writer->FindKey(false, target.data(), 1, false, 0, nullptr));
+      // The lock compares the stored record with the copy read.
+      ASSERT_EQ(writer->GetCurrentRecord(target.data()), 0);
+      ASSERT_EQ(writer->GetCurrentRecord(target.data(), true), 0);
+      if (c.change == Change::kDelete) {
+        writer->DeleteRecord(target.data());
+      } else {
+        PutInt(*writer, target, kKm, c.km);
+        writer->ModifyRecord(target.data());
+      }
+    }
+    EXPECT_EQ(Scan(*reader, c.forward), c.rest);
+    EXPECT_FALSE(reader->Table()->IsReadLocked());
+  }
+}
+
+// The same between two processes: the reader's leaf copy is current for its
+// own buffers only, and a read bracket that finds the other process's new
+// entry brings it into the next step.
+TEST_F(CursorNavigationTest, AStepSeesAnotherProcessesEntryInItsLeaf) {
+  {
+    OpenVehicles(OneLeafFleet());  // closed again: the child inherits no open file
+  }
+  table_testing::ChildProcess child;
+  ASSERT_TRUE(child.Start([this, folder = dir_.Path() + "/"](table_testing::ChildProcess& self) {
+    table_testing::ChildSession other(folder);
+    TDataCursor writer(*other.database);
+    writer.SetTableName("VEHICULOS");
+    writer.Open();
+    if (!self.Told()) return 1;
+    AppendVehicle(writer, {45, "KIA", 450});
+    self.Reply();
+    return 0;
+  }));
+  session_->SetStrictChangeDetection(true);
+  auto reader = Open("VEHICULOS");
+  reader->SetIndexName("IKM");
+  reader->SetToBegin();
+  std::vector<std::uint8_t> record = NewRecord(*reader);
+  for (int i = 0; i < 4; ++i) ASSERT_EQ(reader->GetNextRecord(record.data()), 0);
+  ASSERT_EQ(IntOf(*reader, record.data(), kCodigo), 4);
+  child.Tell();
+  ASSERT_TRUE(child.Heard());
+  EXPECT_EQ(Scan(*reader, true), (std::vector<std::int32_t>{45, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(reader->GetRecordCount(), 10);
+  EXPECT_EQ(child.Wait(), 0);
 }
 
 }  // namespace cursor_navigation_test
