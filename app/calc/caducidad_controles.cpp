@@ -1,5 +1,6 @@
 #include "app/calc/caducidad_controles.h"
 
+#include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
 #include "common/util_sistema.h"
 
@@ -12,8 +13,6 @@ void Poner(engine::TDataSet& destino, const char* campo, const engine::TDataSet&
   engine::TField* o = origen.FindField(de);
   if (d != nullptr && o != nullptr) d->Assign(*o);
 }
-
-const QDate kDiaCero(1899, 12, 30);
 
 }  // namespace
 

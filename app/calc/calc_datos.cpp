@@ -9,7 +9,6 @@
 namespace calc {
 
 namespace {
-const QDate kDiaCero(1899, 12, 30);
 
 bool MismoNombre(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

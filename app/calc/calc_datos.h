@@ -31,6 +31,8 @@ std::string Ansi(const QString& texto);
 QString Texto(const engine::TField& campo);
 // A date field's day; a null QDate when the field is empty or not above 0.
 QDate Fecha(const engine::TField& campo);
+// The engine's day zero: a date field holds the days since it.
+inline const QDate kDiaCero(1899, 12, 30);
 // The engine's form of a day (days since 30 December 1899).
 double DiaMotor(const QDate& fecha);
 QDate DiaDeMotor(double valor);

@@ -10,10 +10,10 @@ void Anadir(std::string& condicion, const std::string& criterio) {
   condicion += condicion.empty() ? " Where " : " and ";
   condicion += criterio;
 }
-void Numero(std::string& condicion, const char* columna, int valor) {
+void AnadirNumero(std::string& condicion, const char* columna, int valor) {
   if (columna != nullptr && valor > 0) Anadir(condicion, std::string(columna) + " = " + std::to_string(valor));
 }
-void Estado(std::string& condicion, const char* columna, int estado, bool con_cinco) {
+void AnadirEstado(std::string& condicion, const char* columna, int estado, bool con_cinco) {
   const std::string c = columna;
   if (estado >= 0 && (estado <= 4 || !con_cinco)) {
     Anadir(condicion, c + " = '" + std::to_string(estado) + "'");
@@ -21,7 +21,7 @@ void Estado(std::string& condicion, const char* columna, int estado, bool con_ci
     Anadir(condicion, "(" + c + " = '0' or " + c + " = '1' or " + c + " = '2' or " + c + " = '3')");
   }
 }
-void Fecha(std::string& condicion, const char* columna, const QDate& fecha) {
+void AnadirFecha(std::string& condicion, const char* columna, const QDate& fecha) {
   if (columna != nullptr && fecha.isValid() && DiaMotor(fecha) > 0) {
     Anadir(condicion, std::string(columna) + " >= '" + common::FechaSql(fecha).toStdString() + "'");
   }
@@ -31,28 +31,28 @@ void Fecha(std::string& condicion, const char* columna, const QDate& fecha) {
 std::string CondicionVehiculos(const app::shell::TFiltroVehiculos& filtro, int codigo,
                                const TColumnasVehiculo& columnas) {
   std::string condicion;
-  Numero(condicion, "Codigo", codigo);
-  Numero(condicion, columnas.empresa, filtro.Empresa);
-  Estado(condicion, columnas.estado, filtro.Estado, true);
-  Numero(condicion, columnas.tipo, filtro.Tipo);
-  Numero(condicion, columnas.marca, filtro.Marca);
-  Numero(condicion, columnas.modelo, filtro.Modelo);
-  Numero(condicion, columnas.localizacion, filtro.Localizacion);
-  Fecha(condicion, columnas.fecha_matricula, filtro.FechaMatriculaDesde);
-  Fecha(condicion, columnas.fecha_alta, filtro.FechaAltaDesde);
+  AnadirNumero(condicion, "Codigo", codigo);
+  AnadirNumero(condicion, columnas.empresa, filtro.Empresa);
+  AnadirEstado(condicion, columnas.estado, filtro.Estado, true);
+  AnadirNumero(condicion, columnas.tipo, filtro.Tipo);
+  AnadirNumero(condicion, columnas.marca, filtro.Marca);
+  AnadirNumero(condicion, columnas.modelo, filtro.Modelo);
+  AnadirNumero(condicion, columnas.localizacion, filtro.Localizacion);
+  AnadirFecha(condicion, columnas.fecha_matricula, filtro.FechaMatriculaDesde);
+  AnadirFecha(condicion, columnas.fecha_alta, filtro.FechaAltaDesde);
   return condicion;
 }
 
 std::string CondicionEquipos(const app::shell::TFiltroEquipos& filtro, int codigo, bool completo) {
   std::string condicion;
-  Numero(condicion, "Codigo", codigo);
-  Numero(condicion, "Empresa", filtro.Empresa);
-  Estado(condicion, "Estado_Equi", filtro.Estado, false);
+  AnadirNumero(condicion, "Codigo", codigo);
+  AnadirNumero(condicion, "Empresa", filtro.Empresa);
+  AnadirEstado(condicion, "Estado_Equi", filtro.Estado, false);
   if (!completo) return condicion;
-  Numero(condicion, "Tipo_Equi", filtro.Tipo);
-  Numero(condicion, "Marca_Equi", filtro.Marca);
-  Numero(condicion, "Modelo_Equi", filtro.Modelo);
-  Numero(condicion, "Localizacion", filtro.Localizacion);
+  AnadirNumero(condicion, "Tipo_Equi", filtro.Tipo);
+  AnadirNumero(condicion, "Marca_Equi", filtro.Marca);
+  AnadirNumero(condicion, "Modelo_Equi", filtro.Modelo);
+  AnadirNumero(condicion, "Localizacion", filtro.Localizacion);
   return condicion;
 }
 

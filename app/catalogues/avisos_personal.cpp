@@ -22,7 +22,7 @@ namespace {
 using D = TDocumentoPersonal;
 using C = app::shell::TConfig;
 
-std::vector<TDefinicionAviso> Construir() {
+std::vector<TDefinicionAviso> ConstruirAvisos() {
   std::vector<TDefinicionAviso> d;
   d.push_back({D::PermisoConducir, "CaducaPerCon", "FECHA_RENOV", "VALIDEZ", "CADUCA_PER_CON", "FECHA_RENOV",
                "VALIDEZ", "CADUCA_PER_CON", &C::Dias_Per_Con, "Permisos de conducir caducados",
@@ -98,7 +98,7 @@ bool EnEdicion(const engine::TEngineTable& t) {
 }  // namespace
 
 const TDefinicionAviso& DefinicionAviso(TDocumentoPersonal documento) {
-  static const std::vector<TDefinicionAviso> definiciones = Construir();
+  static const std::vector<TDefinicionAviso> definiciones = ConstruirAvisos();
   for (const TDefinicionAviso& d : definiciones) {
     if (d.documento == documento) return d;
   }

@@ -9,7 +9,7 @@ namespace catalogos {
 
 namespace {
 
-std::vector<TDefinicionCatalogo> Construir() {
+std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
   std::vector<TDefinicionCatalogo> d;
 
   TDefinicionCatalogo cargos{.catalogo = TCatalogo::Cargos,
@@ -178,7 +178,7 @@ std::vector<TDefinicionCatalogo> Construir() {
 }
 
 const std::vector<TDefinicionCatalogo>& Definiciones() {
-  static const std::vector<TDefinicionCatalogo> definiciones = Construir();
+  static const std::vector<TDefinicionCatalogo> definiciones = ConstruirCatalogos();
   return definiciones;
 }
 

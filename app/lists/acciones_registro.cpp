@@ -3,13 +3,12 @@
 #include <QStringList>
 
 #include "app/lists/estado_pagina.h"
+#include "app/lists/texto_q.h"
 #include "common/util_sistema.h"
 
 namespace app::lists {
 
 namespace {
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
 
 void Habilitar(TPageState& p, const QStringList& nombres, bool enabled) {
   for (const QString& nombre : nombres) p.HabilitarAccion(nombre, enabled);

@@ -4,13 +4,12 @@
 #include <algorithm>
 
 #include "app/lists/rejilla.h"
+#include "app/lists/texto_q.h"
 #include "platform/binding/ansi_text.h"
 
 namespace app::lists {
 
 namespace {
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
 
 constexpr int kAnchoDesconocido = 100;
 

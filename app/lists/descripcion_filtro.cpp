@@ -1,12 +1,11 @@
 #include "app/lists/descripcion_filtro.h"
 
+#include "app/lists/texto_q.h"
 #include "platform/binding/ansi_text.h"
 
 namespace app::lists {
 
 namespace {
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
 
 const QString kDobleClick = QStringLiteral("DOBLE CLICK para Editar Registro");
 const QString kFiltroAplicado = QStringLiteral("Filtro aplicado:");

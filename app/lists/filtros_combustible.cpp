@@ -1,6 +1,7 @@
 #include "app/lists/filtros_combustible.h"
 
 #include "app/lists/texto_filtro.h"
+#include "app/lists/texto_q.h"
 
 namespace app::lists {
 
@@ -8,7 +9,6 @@ namespace {
 
 using F = TTextoFiltro;
 
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
 QString N(const char* campo, int linea) { return Q(campo) + QString::number(linea); }
 
 // The conditions of one fuel line position (1..3).

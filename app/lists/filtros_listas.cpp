@@ -1,6 +1,7 @@
 #include "app/lists/filtros_listas.h"
 
 #include "app/lists/texto_filtro.h"
+#include "app/lists/texto_q.h"
 #include "app/shell/estado_programa.h"
 
 namespace app::lists {
@@ -9,8 +10,6 @@ namespace {
 
 using F = TTextoFiltro;
 const bool kCeroVale = true;
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
 
 }  // namespace
 

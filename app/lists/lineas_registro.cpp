@@ -1,10 +1,9 @@
 #include "app/lists/lineas_registro.h"
+#include "app/lists/texto_q.h"
 
 namespace app::lists {
 
 namespace {
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
 
 std::array<QString, 11> Externos(const char* impoMat, const char* dctoMat, const char* impuMat, const char* totMat) {
   return {Q("LblHorasTExt"), Q("LblImporteTExt"), Q("LblDesctoTExt"), Q("LblBImpoTExt"), Q("LblImpuTExt"),

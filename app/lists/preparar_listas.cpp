@@ -2,6 +2,7 @@
 
 #include "app/lists/filtros_listas.h"
 #include "app/lists/texto_filtro.h"
+#include "app/lists/texto_q.h"
 #include "engine/sql/datasets/engine_query.h"
 #include "engine/sql/datasets/engine_table.h"
 
@@ -10,8 +11,6 @@ namespace app::lists {
 namespace {
 
 using F = TTextoFiltro;
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
 
 // "((Campo1 op v) or (Campo2 op v) or (Campo3 op v))".
 QString TresLineas(const QString& campo, const QString& op, const QString& valor) {

@@ -12,12 +12,11 @@
 #include "app/calc/consumo_combus.h"
 #include "app/lists/estado_pagina.h"
 #include "app/lists/filtros_combustible.h"
+#include "app/lists/texto_q.h"
 #include "app/shell/campos.h"
 #include "engine/sql/datasets/dataset.h"
 
 namespace app::lists::apoyo {
-
-inline QString Q(const char* texto) { return QString::fromUtf8(texto); }
 
 inline bool HayFila(const engine::TDataSet& tabla) { return tabla.Active() && !tabla.IsEmpty(); }
 

@@ -1,6 +1,7 @@
 #include "app/lists/sumas.h"
 
 #include "app/lists/texto_filtro.h"
+#include "app/lists/texto_q.h"
 #include "common/controles_fecha.h"
 
 namespace app::lists {
@@ -8,8 +9,6 @@ namespace app::lists {
 namespace {
 
 using F = TTextoFiltro;
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
 
 F Where() { return F(F::TUnion::Where); }
 

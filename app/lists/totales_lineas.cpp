@@ -1,3 +1,4 @@
+#include "app/lists/texto_q.h"
 #include "app/lists/totales_lineas.h"
 
 #include "app/lists/estado_pagina.h"
@@ -9,8 +10,6 @@ namespace app::lists {
 namespace {
 
 using F = TTextoFiltro;
-
-QString Q(const char* texto) { return QString::fromUtf8(texto); }
 
 template <std::size_t N>
 QStringList Lista(const std::array<QString, N>& etiquetas) {

@@ -18,9 +18,9 @@ using calc::TConsulta;
 
 namespace {
 
-const QString kSeccion = QStringLiteral("IntervalosManttoVehi");
+const QString kSeccionIntervalos = QStringLiteral("IntervalosManttoVehi");
 
-constexpr TOrdenColumna kOrdenes[] = {{"S_TAREA", "Orden_Tarea", "S_Tarea"},
+constexpr TOrdenColumna kOrdenesIntervalos[] = {{"S_TAREA", "Orden_Tarea", "S_Tarea"},
                                       {"INTERVALOKM", "Orden_Km", "IntervaloKm"},
                                       {"INTERVALOMESES", "Orden_Meses", "IntervaloMeses"},
                                       {"INTERVALODIAS", "Orden_Dias", "IntervaloDias"},
@@ -29,7 +29,7 @@ constexpr TOrdenColumna kOrdenes[] = {{"S_TAREA", "Orden_Tarea", "S_Tarea"},
 }  // namespace
 
 TOrdenIntervalos OrdenColumnaIntervalos(const QString& columna, bool empresas) {
-  const TOrdenColumna* o = OrdenDeColumna(kOrdenes, columna);
+  const TOrdenColumna* o = OrdenDeColumna(kOrdenesIntervalos, columna);
   if (o == nullptr) return {};
   const QString indice = QLatin1String(o->indice);
   return {indice, (empresas ? QStringLiteral("Empre_") : QStringLiteral("Matri_")) + indice.mid(6)};
@@ -43,15 +43,15 @@ TPaginaIntervalos::TPaginaIntervalos(const calc::CalcContext& ctx, app::lists::T
 void TPaginaIntervalos::Mostrar(int vehiculo) {
   vehiculo_ = vehiculo;
   const platform::TIniFile ini(ini_);
-  altura_ = ini.ReadInteger(kSeccion, "PnlObservaci", 0);
-  orden_.Indice = ini.ReadString(kSeccion, "OrdenIndice", QString());
-  orden_.IndiceInforme = ini.ReadString(kSeccion, "OrdenIndiceEmpre", QString());
+  altura_ = ini.ReadInteger(kSeccionIntervalos, "PnlObservaci", 0);
+  orden_.Indice = ini.ReadString(kSeccionIntervalos, "OrdenIndice", QString());
+  orden_.IndiceInforme = ini.ReadString(kSeccionIntervalos, "OrdenIndiceEmpre", QString());
   ctx_.estado->PantallaActual = kPaginaIntervalos;
   Refrescar();
 }
 
 void TPaginaIntervalos::Refrescar() {
-  const std::string orden = OrdenarPor(kOrdenes, orden_.Indice);
+  const std::string orden = OrdenarPor(kOrdenesIntervalos, orden_.Indice);
   TConsulta q(ctx_, TBase::Principal,
               {"Select * Into Memory DbIntervalos from IntervalosMantto", "Where Matricula = :v", "Order By " + orden});
   q.Param("v").SetAsInteger(vehiculo_);
@@ -84,14 +84,14 @@ void TPaginaIntervalos::ClicTitulo(const QString& columna) {
   if (orden.Indice.isEmpty()) return;
   orden_ = orden;
   platform::TIniFile ini(ini_);
-  ini.WriteString(kSeccion, "OrdenIndice", orden_.Indice);
-  ini.WriteString(kSeccion, "OrdenIndiceEmpre", orden_.IndiceInforme);
+  ini.WriteString(kSeccionIntervalos, "OrdenIndice", orden_.Indice);
+  ini.WriteString(kSeccionIntervalos, "OrdenIndiceEmpre", orden_.IndiceInforme);
   Refrescar();
 }
 
 void TPaginaIntervalos::MoverObservaciones(int altura) {
   altura_ = altura;
-  platform::TIniFile(ini_).WriteString(kSeccion, "PnlObservaci", QString::number(altura));
+  platform::TIniFile(ini_).WriteString(kSeccionIntervalos, "PnlObservaci", QString::number(altura));
 }
 
 bool TPaginaIntervalos::ConDerecho(bool derecho) const { return mantto::ConDerecho(ctx_, derecho); }

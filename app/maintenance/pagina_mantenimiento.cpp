@@ -22,10 +22,10 @@ using calc::TConsulta;
 
 namespace {
 
-const QString kSeccion = QStringLiteral("ManttoVehi");
+const QString kSeccionMantto = QStringLiteral("ManttoVehi");
 const QString kVacia = QStringLiteral("La base de datos de Mantenimiento está vacía.");
 
-constexpr TOrdenColumna kOrdenes[] = {{"FECHA", "Orden_Fecha", "Fecha"},
+constexpr TOrdenColumna kOrdenesMantto[] = {{"FECHA", "Orden_Fecha", "Fecha"},
                                       {"KILOMETROS", "Orden_Km", "Kilometros"},
                                       {"HORAS", "Orden_Horas", "Horas"},
                                       {"FACTURA", "Orden_Factura", "Factura"},
@@ -66,7 +66,7 @@ void MostrarTotalesLineasMantto(const calc::CalcContext& ctx, app::lists::TPageS
 }
 
 TOrdenMantto OrdenColumnaMantto(const QString& columna, bool empresas) {
-  const TOrdenColumna* o = OrdenDeColumna(kOrdenes, columna);
+  const TOrdenColumna* o = OrdenDeColumna(kOrdenesMantto, columna);
   if (o == nullptr) return {};
   const QString indice = QLatin1String(o->indice);
   return {indice, (empresas ? QStringLiteral("Empre_") : QStringLiteral("Matri_")) + indice.mid(6)};
@@ -83,7 +83,7 @@ TPaginaMantenimiento::TPaginaMantenimiento(const calc::CalcContext& ctx, app::li
 
 void TPaginaMantenimiento::Escribir(const QString& clave, const QString& valor) const {
   platform::TIniFile ini(ini_);
-  ini.WriteString(kSeccion, clave, valor);
+  ini.WriteString(kSeccionMantto, clave, valor);
 }
 
 void TPaginaMantenimiento::Mostrar(int vehiculo) {
@@ -92,17 +92,17 @@ void TPaginaMantenimiento::Mostrar(int vehiculo) {
   ctx_.estado->PantallaActual = kPaginaMantto;
   {
     const platform::TIniFile ini(ini_);
-    altura_detalle_ = ini.ReadInteger(kSeccion, "PnlBdAux", 0);
-    altura_otras_ = ini.ReadInteger(kSeccion, "GridOtrasTareas", 0);
-    ancho_tareas_ = ini.ReadInteger(kSeccion, "PnlBdTareas", 0);
-    orden_.Indice = ini.ReadString(kSeccion, "OrdenIndice", QString());
-    orden_.IndiceEmpre = ini.ReadString(kSeccion, "OrdenIndiceEmpre", QString());
-    filtro_.Taller = ini.ReadInteger(kSeccion, "Taller", 0);
-    const QString del = ini.ReadString(kSeccion, "FechaDel", QString()).trimmed();
-    const QString al = ini.ReadString(kSeccion, "FechaAl", QString()).trimmed();
-    filtro_.Desde = del.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaDel", QDate());
-    filtro_.Hasta = al.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaAl", QDate());
-    pagina_ = ini.ReadInteger(kSeccion, "Pagina", 0);
+    altura_detalle_ = ini.ReadInteger(kSeccionMantto, "PnlBdAux", 0);
+    altura_otras_ = ini.ReadInteger(kSeccionMantto, "GridOtrasTareas", 0);
+    ancho_tareas_ = ini.ReadInteger(kSeccionMantto, "PnlBdTareas", 0);
+    orden_.Indice = ini.ReadString(kSeccionMantto, "OrdenIndice", QString());
+    orden_.IndiceEmpre = ini.ReadString(kSeccionMantto, "OrdenIndiceEmpre", QString());
+    filtro_.Taller = ini.ReadInteger(kSeccionMantto, "Taller", 0);
+    const QString del = ini.ReadString(kSeccionMantto, "FechaDel", QString()).trimmed();
+    const QString al = ini.ReadString(kSeccionMantto, "FechaAl", QString()).trimmed();
+    filtro_.Desde = del.isEmpty() ? QDate() : ini.ReadDate(kSeccionMantto, "FechaDel", QDate());
+    filtro_.Hasta = al.isEmpty() ? QDate() : ini.ReadDate(kSeccionMantto, "FechaAl", QDate());
+    pagina_ = ini.ReadInteger(kSeccionMantto, "Pagina", 0);
     orden_vehiculos_ = ini.ReadString("Matriculas", "OrdenIndice", QString());
   }
   Refrescar();
@@ -120,7 +120,7 @@ void TPaginaMantenimiento::Refrescar() {
   if (filtro_.Hasta.isValid()) condicion += " and Fecha <= :h";
   TConsulta q(ctx_, TBase::Principal,
               {"Select * Into Memory DbMantto from Mantenimiento", condicion,
-               "Order By " + (orden_.Indice.isEmpty() ? std::string("Fecha, Codigo") : OrdenarPor(kOrdenes, orden_.Indice))});
+               "Order By " + (orden_.Indice.isEmpty() ? std::string("Fecha, Codigo") : OrdenarPor(kOrdenesMantto, orden_.Indice))});
   q.Param("v").SetAsInteger(vehiculo_);
   if (filtro_.Taller > 0) q.Param("t").SetAsInteger(filtro_.Taller);
   if (filtro_.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(filtro_.Desde));

@@ -18,7 +18,7 @@ namespace {
 using calc::TBase;
 using calc::TConsulta;
 
-const QString kSeccion = QStringLiteral("HistoDotacion");
+const QString kSeccionHisto = QStringLiteral("HistoDotacion");
 
 QString NombreHerramienta(const calc::CalcContext& ctx, int codigo) {
   if (codigo <= 0) return {};
@@ -64,26 +64,26 @@ void ConsultaVehiculos(TConsulta& q, const calc::CalcContext& ctx, const TCriter
 }  // namespace
 
 const TClavesTamano& ClavesTamanoHistoDotacion() {
-  static const TClavesTamano claves{kSeccion, QStringLiteral("FormAncho"), QStringLiteral("FormAlto"), 800, 600};
+  static const TClavesTamano claves{kSeccionHisto, QStringLiteral("FormAncho"), QStringLiteral("FormAlto"), 800, 600};
   return claves;
 }
 
 TCriteriosHistoDotacion LeerCriteriosHistoDotacion(const QString& config_ini) {
   const platform::TIniFile ini(config_ini);
   TCriteriosHistoDotacion c;
-  c.empresa = ini.ReadInteger(kSeccion, "Empresa", 0);
-  c.herramienta = ini.ReadInteger(kSeccion, "Herramienta", 0);
-  c.desde = LeerFechaIni(config_ini, kSeccion, "FechaDel");
-  c.hasta = LeerFechaIni(config_ini, kSeccion, "FechaAl");
+  c.empresa = ini.ReadInteger(kSeccionHisto, "Empresa", 0);
+  c.herramienta = ini.ReadInteger(kSeccionHisto, "Herramienta", 0);
+  c.desde = LeerFechaIni(config_ini, kSeccionHisto, "FechaDel");
+  c.hasta = LeerFechaIni(config_ini, kSeccionHisto, "FechaAl");
   return c;
 }
 
 void GuardarCriteriosHistoDotacion(const QString& config_ini, const TCriteriosHistoDotacion& c) {
   platform::TIniFile ini(config_ini, platform::TIniFile::WriteMode::Deferred);
-  ini.WriteString(kSeccion, "Empresa", QString::number(c.empresa));
-  ini.WriteString(kSeccion, "Herramienta", QString::number(c.herramienta));
-  ini.WriteDate(kSeccion, "FechaDel", c.desde);
-  ini.WriteDate(kSeccion, "FechaAl", c.hasta);
+  ini.WriteString(kSeccionHisto, "Empresa", QString::number(c.empresa));
+  ini.WriteString(kSeccionHisto, "Herramienta", QString::number(c.herramienta));
+  ini.WriteDate(kSeccionHisto, "FechaDel", c.desde);
+  ini.WriteDate(kSeccionHisto, "FechaAl", c.hasta);
   ini.UpdateFile();
 }
 

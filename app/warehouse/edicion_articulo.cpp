@@ -6,6 +6,7 @@
 #include "app/calc/edicion_documento.h"
 #include "app/calc/stock_repuestos.h"
 #include "app/calc/tipos_importe.h"
+#include "app/warehouse/campos_fila.h"
 #include "app/warehouse/existencias.h"
 #include "app/warehouse/ficheros_articulo.h"
 #include "app/warehouse/lista_informe.h"
@@ -23,14 +24,6 @@ using calc::Texto;
 
 QString T(const engine::TDataSet& f, const char* c) { return Texto(f.FieldByName(c)); }
 int N(const engine::TDataSet& f, const char* c) { return Entero(f.FieldByName(c)); }
-void Poner(engine::TDataSet& f, const char* c, const QString& v) { f.FieldByName(c).SetAsString(Ansi(v)); }
-void PonerMoneda(engine::TDataSet& f, const char* c, const std::optional<TCurrency>& v) {
-  if (v) {
-    EscribirMoneda(f.FieldByName(c), *v);
-  } else {
-    f.FieldByName(c).Clear();
-  }
-}
 void PonerCodigo(engine::TDataSet& f, const char* codigo, const char* nombre, const TCodigoNombre& v) {
   f.FieldByName(codigo).SetAsInteger(v.codigo);
   Poner(f, nombre, v.nombre);

@@ -6,6 +6,7 @@
 #include "app/calc/edicion_documento.h"
 #include "app/calc/stock_repuestos.h"
 #include "app/calc/tipos_importe.h"
+#include "app/warehouse/campos_fila.h"
 #include "app/warehouse/reintento.h"
 #include "common/mensajes.h"
 
@@ -15,18 +16,6 @@ namespace {
 using calc::Ansi;
 using calc::Entero;
 using calc::Texto;
-
-void Poner(engine::TDataSet& fila, const char* campo, const QString& valor) {
-  fila.FieldByName(campo).SetAsString(Ansi(valor));
-}
-
-void PonerMoneda(engine::TDataSet& fila, const char* campo, const std::optional<TCurrency>& valor) {
-  if (valor) {
-    EscribirMoneda(fila.FieldByName(campo), *valor);
-  } else {
-    fila.FieldByName(campo).Clear();
-  }
-}
 
 // Fills an empty text field of the article from the entry.
 void SiVacio(engine::TDataSet& articulo, const char* campo, const QString& valor) {

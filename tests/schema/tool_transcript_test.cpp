@@ -9,7 +9,8 @@
 // ignored):
 //   $ COMMAND        a shell command line (sh), run in the scratch folder
 //                    with engsh, EngineSrv, crear_bd, engbench and uidemo of
-//                    this build first on PATH
+//                    this build first on PATH (a build without uidemo, the
+//                    sanitized one, skips the commands that run it)
 //   > TEXT           the next line of its standard output
 //   ! TEXT           the next line of its standard error
 //   >...  !...       the rest of that output is not checked
@@ -56,6 +57,22 @@ using testing::ToolPath;
 using garvento::testing::Lines;
 
 std::filesystem::path SourceRoot() { return std::filesystem::path(GARVENTO_SOURCE_DIR); }
+
+#if defined(GARVENTO_TRANSCRIPT_UIDEMO)
+constexpr bool kHaveUidemo = true;
+#else
+constexpr bool kHaveUidemo = false;
+#endif
+
+// Whether the command line runs uidemo (the word alone, not in a longer name).
+bool RunsUidemo(const std::string& command) {
+  std::istringstream words(command);
+  std::string word;
+  while (words >> word) {
+    if (word == "uidemo") return true;
+  }
+  return false;
+}
 
 // A port of the loopback that nothing listens on right now.
 int FreePort() {
@@ -189,6 +206,7 @@ class ToolTranscript : public ::testing::TestWithParam<std::string> {
                                                             {"engbench", "tools/engbench/engbench"},
                                                             {"uidemo", "tools/uidemo/uidemo"}};
     for (const auto& [name, relative] : programs) {
+      if (!kHaveUidemo && std::string(name) == "uidemo") continue;
       const std::string program = ToolPath(relative);
       ASSERT_TRUE(std::filesystem::exists(program)) << program;
       std::filesystem::create_symlink(program, bin / name);
@@ -232,6 +250,7 @@ TEST_P(ToolTranscript, EveryCommandPrintsWhatItsTranscriptSays) {
   ASSERT_FALSE(steps.empty()) << path;
   for (const TStep& step : steps) {
     SCOPED_TRACE(GetParam() + ":" + std::to_string(step.line) + ": " + step.text);
+    if (!kHaveUidemo && step.kind == TStep::TKind::Command && RunsUidemo(step.text)) continue;
     if (step.kind == TStep::TKind::Server) {
       server_ = std::make_unique<engine::testing::TServerProcess>(ToolPath("tools/enginesrv/EngineSrv"),
                                                                   std::vector<std::string>{"--folder", work_ + "/" + step.text});

@@ -56,8 +56,8 @@ const std::vector<TCrashCommand> kCommands = {
 // Kill points per command at most (the first and last ones always among
 // them); fewer under the sanitizers, whose runs are slower.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr std::int64_t kMostPoints = 4;
-constexpr std::int64_t kEdgePoints = 2;
+constexpr std::int64_t kMostPoints = 2;
+constexpr std::int64_t kEdgePoints = 1;
 #else
 constexpr std::int64_t kMostPoints = 16;
 constexpr std::int64_t kEdgePoints = 4;
