@@ -1,18 +1,17 @@
-# Under the sanitizers a test program takes a second or two to start (the
-# loader relocates a large instrumented binary, the leak check scans at exit),
-# which is most of the run when every test has its own process. In that build
-# a program's tests are registered one ctest test per gtest suite
+# A test program's tests are registered one ctest test per gtest suite
 # ("<program>/<Suite>", run with --gtest_filter=<Suite>.*): the tests of a
-# suite share one process, as when the program is run by hand. The normal
-# build keeps one process per test.
+# suite share one process, as when the program is run by hand. Starting a
+# process per test cost more than most tests themselves (the loader, gtest's
+# and Qt's start; under the sanitizers a second or two for the large
+# instrumented binaries and the leak check at exit).
 #
-# Called as gtest_discover_tests(...) by the test folders; only the programs
-# labelled "sanitized" are built and run in that build, the others are passed
-# on to CMake's own discovery.
+# Called as gtest_discover_tests(...) by the test folders. In the sanitized
+# build only the programs labelled "sanitized" are built and run; the others
+# are passed on to CMake's own discovery there.
 function(gtest_discover_tests target)
   cmake_parse_arguments(arg "" "WORKING_DIRECTORY;DISCOVERY_TIMEOUT;TEST_PREFIX;TEST_SUFFIX;TEST_LIST;DISCOVERY_MODE;XML_OUTPUT_DIR"
                         "EXTRA_ARGS;PROPERTIES" ${ARGN})
-  if(NOT "sanitized" IN_LIST arg_PROPERTIES)
+  if(GARVENTO_SANITIZE AND NOT "sanitized" IN_LIST arg_PROPERTIES)
     _gtest_discover_tests(${target} ${ARGN})
     return()
   endif()
