@@ -219,11 +219,13 @@ class TDataTable final : public TTableContext {
   // Each "changed" result: another user changed the table since the last
   // look (the buffers were dropped). 10249 when not had in time.
   // Without `with_blob` the blob file's read byte waits for the first block
-  // read from that file (TakeBlobReadByte); with it, a read lock held
-  // without that byte takes it now.
+  // read from that file (TakeBlobReadByte); with it, a read lock (or
+  // statement read lock) held without that byte takes it now. The statement
+  // read lock always leaves the byte for later.
   bool ReadLock(bool with_blob = true);
   void ReadUnlock();
-  // The read lock is held without the blob file's byte.
+  // The read lock, or the statement read lock (which always leaves the
+  // blob byte for later), is held without the blob file's byte.
   bool BlobReadBytePending() const;
   // Takes the byte the read lock left for later, and looks at the blob
   // file's change counter under it; true when it moved (its blocks were

@@ -191,13 +191,16 @@ void TDataTable::DropReadLock(std::uint16_t& index_id, std::uint16_t& blob_id) {
 
 bool TDataTable::BlobReadBytePending() const {
   // Under the write lock the blob file is this table's alone.
-  return read_locked_ && blob_read_lock_id_ == 0 && !write_locked_ && BlobFileInUse();
+  if (write_locked_ || !BlobFileInUse()) return false;
+  return (read_locked_ && blob_read_lock_id_ == 0) || (statement_read_locked_ && statement_blob_read_lock_id_ == 0);
 }
 
 void TDataTable::TakePendingBlobByte() {
   if (!BlobReadBytePending()) return;
-  if (!BlobReadLock(blob_read_lock_id_, Session().FileLockAttempts())) {
-    blob_read_lock_id_ = 0;
+  // The read lock and the statement read lock are never held together.
+  std::uint16_t& blob_id = read_locked_ ? blob_read_lock_id_ : statement_blob_read_lock_id_;
+  if (!BlobReadLock(blob_id, Session().FileLockAttempts())) {
+    blob_id = 0;
     Fail(ENGINE_LOCKTIMEOUT);
   }
 }
@@ -209,11 +212,9 @@ bool TDataTable::TakeBlobReadByte() {
 }
 
 bool TDataTable::ReadLock(bool with_blob) {
-  if (statement_read_locked_ || transaction_locked_ || write_locked_ || exclusive_ || read_only_files_ ||
-      IsRemote()) {
-    return false;
-  }
-  if (read_locked_) return with_blob && TakeBlobReadByte();
+  if (transaction_locked_ || write_locked_ || exclusive_ || read_only_files_ || IsRemote()) return false;
+  // Held already (or the statement's held): at most the blob byte is missing.
+  if (read_locked_ || statement_read_locked_) return with_blob && TakeBlobReadByte();
   TakeReadLock(read_lock_id_, blob_read_lock_id_, with_blob);
   read_locked_ = true;
   return CheckForChanges();
@@ -230,7 +231,7 @@ bool TDataTable::StatementReadLock() {
       read_only_files_ || IsRemote()) {
     return false;
   }
-  TakeReadLock(statement_read_lock_id_, statement_blob_read_lock_id_, true);
+  TakeReadLock(statement_read_lock_id_, statement_blob_read_lock_id_, false);
   statement_read_locked_ = true;
   return CheckForChanges();
 }

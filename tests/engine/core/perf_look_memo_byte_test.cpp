@@ -134,15 +134,17 @@ class PerfLookMemoByteTest : public cursor_testing::CursorFixture {
 // record, and reading the memo waits for the byte and gives up with 10249,
 // leaving no lock behind; once the range is free the memo reads whole. In
 // both change detection modes (strict: every bracket locks; else only a
-// read that misses the buffers).
+// read that misses the buffers), and inside a statement's read lock.
 TEST_F(PerfLookMemoByteTest, ALookupNeedsNoBlobByteAndAMemoIsNeverReadWithoutIt) {
   ASSERT_TRUE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
-  for (const bool strict : {false, true}) {
-    SCOPED_TRACE(strict ? "strict" : "on buffer misses");
-    session_->SetStrictChangeDetection(strict);
+  enum class TMode { kOnBufferMisses, kStrict, kStatement };
+  for (const TMode mode : {TMode::kOnBufferMisses, TMode::kStrict, TMode::kStatement}) {
+    SCOPED_TRACE(mode == TMode::kStrict ? "strict" : mode == TMode::kStatement ? "statement" : "on buffer misses");
+    session_->SetStrictChangeDetection(mode == TMode::kStrict);
     session_->SetFileLockAttempts(2);
     auto cursor = Open("NOTAS");
     TDataTable& table = *cursor->Table();
+    if (mode == TMode::kStatement) cursor->LockForRead();
     std::vector<std::uint8_t> record;
     {
       TForeignRange writer(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength);
@@ -152,10 +154,16 @@ TEST_F(PerfLookMemoByteTest, ALookupNeedsNoBlobByteAndAMemoIsNeverReadWithoutIt)
       EXPECT_FALSE(table.IsReadLocked());
       EXPECT_EQ(ErrorCodeOf([&] { ReadText(*cursor, record); }), ENGINE_LOCKTIMEOUT);
       EXPECT_FALSE(table.IsReadLocked());
+      EXPECT_EQ(table.IsStatementReadLocked(), mode == TMode::kStatement);
       EXPECT_TRUE(cursor->BlobBuffers().empty());
     }
     session_->SetFileLockAttempts(50);
     EXPECT_EQ(ReadText(*cursor, record), "segunda nota");
+    if (mode == TMode::kStatement) {
+      // The statement's lock took the byte for that read and keeps it.
+      EXPECT_FALSE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
+      cursor->UnlockForRead();
+    }
     EXPECT_TRUE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
     EXPECT_TRUE(WriteRangeFree(IndexPath(), kIndexWriteLockOffset, kIndexWriteLockLength));
   }
@@ -164,7 +172,7 @@ TEST_F(PerfLookMemoByteTest, ALookupNeedsNoBlobByteAndAMemoIsNeverReadWithoutIt)
 // The table's side: a read lock without the blob byte keeps other users
 // out of the index file only; the byte taken late keeps them out of the
 // blob file too, a full read lock asked for on top takes it, and the
-// release gives back both.
+// release gives back both. The same for a statement's read lock.
 TEST_F(PerfLookMemoByteTest, TheBlobByteIsTakenLateOnceAndGivenBackWithTheReadLock) {
   auto cursor = Open("NOTAS");
   TDataTable& table = *cursor->Table();
@@ -198,7 +206,17 @@ TEST_F(PerfLookMemoByteTest, TheBlobByteIsTakenLateOnceAndGivenBackWithTheReadLo
     EXPECT_TRUE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
     EXPECT_TRUE(WriteRangeFree(IndexPath(), kIndexWriteLockOffset, kIndexWriteLockLength));
   }
-  // Exclusive users and the write lock need no read byte at all.
+  // A statement's read lock leaves the byte for later too.
+  {
+    TTableStatementReadLockHold statement(table);
+    EXPECT_TRUE(table.BlobReadBytePending());
+    EXPECT_TRUE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
+    EXPECT_FALSE(table.TakeBlobReadByte());
+    EXPECT_FALSE(table.BlobReadBytePending());
+    EXPECT_FALSE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
+  }
+  EXPECT_TRUE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
+  // The write lock needs no read byte at all.
   {
     TTableWriteLockHold write(table);
     EXPECT_FALSE(table.ReadLock(false));
