@@ -208,6 +208,7 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // Takes the table's read lock (the table re-reads its headers) and
   // re-synchronises when the table changed; true when it did.
   bool BeginReadLocked() override;
+  bool BeginBlobReadLocked() override;
   // Re-synchronises when the table's change counters moved; true when they did.
   bool SyncIfChanged();
   // Releases the table's read lock when one is held (10242 on failure).

@@ -54,7 +54,9 @@ bool TLocalCursorBackend::BeginReadLocked() {
   const bool reposition = !cursor_.resync_running_;
   if (reposition) cursor_.GetBookmark(cursor_.sync_bookmark_.data());
   const bool was_locked = cursor_.table_->IsReadLocked();
-  bool changed = cursor_.table_->ReadLock();
+  // The blob file's byte waits for the first blob block read from the file
+  // (BeginBlobReadLocked): most reads never get there.
+  bool changed = cursor_.table_->ReadLock(false);
   if (!was_locked && cursor_.table_->IsReadLocked()) cursor_.read_locked_ = true;
   if (changed || cursor_.TableChanged()) {
     cursor_.SaveChangeCounters();
@@ -63,6 +65,16 @@ bool TLocalCursorBackend::BeginReadLocked() {
     changed = true;
   }
   return changed;
+}
+
+// A change found under the blob byte re-synchronises as any other (the
+// table's counters moved, so BeginReadLocked finds them); the caller starts
+// again even if nothing else did.
+bool TDataCursor::BeginBlobReadLocked() {
+  if (!active_ || table_ == nullptr || !table_->BlobReadBytePending()) return false;
+  if (!table_->TakeBlobReadByte()) return false;
+  backend_->BeginReadLocked();
+  return true;
 }
 
 bool TDataCursor::SyncIfChanged() { return active_ && table_ != nullptr && backend_->SyncIfChanged(); }

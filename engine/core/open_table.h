@@ -218,8 +218,19 @@ class TDataTable final : public TTableContext {
   // ---- Table locks (prefer the scoped holders below) ----
   // Each "changed" result: another user changed the table since the last
   // look (the buffers were dropped). 10249 when not had in time.
-  bool ReadLock();
+  // Without `with_blob` the blob file's read byte waits for the first block
+  // read from that file (TakeBlobReadByte); with it, a read lock (or
+  // statement read lock) held without that byte takes it now. The statement
+  // read lock always leaves the byte for later.
+  bool ReadLock(bool with_blob = true);
   void ReadUnlock();
+  // The read lock, or the statement read lock (which always leaves the
+  // blob byte for later), is held without the blob file's byte.
+  bool BlobReadBytePending() const;
+  // Takes the byte the read lock left for later, and looks at the blob
+  // file's change counter under it; true when it moved (its blocks were
+  // dropped). False, taking nothing, when no byte is pending.
+  bool TakeBlobReadByte();
   bool StatementReadLock();
   void StatementReadUnlock();
   bool WriteLock();
@@ -311,8 +322,11 @@ class TDataTable final : public TTableContext {
   void SetFileNames();
   std::string FilePath(std::string_view extension) const;
   void PrepareBitmap(TRecordsBitmap& bitmap) const;
-  bool TakeReadLock(std::uint16_t& index_id, std::uint16_t& blob_id);
-  void DropReadLock(std::uint16_t index_id, std::uint16_t blob_id);
+  bool TakeReadLock(std::uint16_t& index_id, std::uint16_t& blob_id, bool with_blob);
+  void DropReadLock(std::uint16_t& index_id, std::uint16_t& blob_id);
+  void TakePendingBlobByte();
+  // The blob part of CheckForChanges.
+  bool CheckBlobForChanges();
   void OpenFiles();
   void CloseFiles();
   // Rollback journal (open_table_rollback.cpp).
@@ -400,12 +414,14 @@ class TDataTable final : public TTableContext {
 // Each takes its lock at construction (raising as the table does) and
 // releases it at destruction; Changed() reports what the lock call answered.
 
+// A read lock hold without `with_blob` leaves the blob byte for later (see
+// TDataTable::ReadLock).
 class TTableReadLockHold {
  public:
-  explicit TTableReadLockHold(TDataTable& table) : table_(&table) {
+  explicit TTableReadLockHold(TDataTable& table, bool with_blob = true) : table_(&table) {
     const bool was_locked = table.IsReadLocked();
     try {
-      changed_ = table.ReadLock();
+      changed_ = table.ReadLock(with_blob);
     } catch (...) {
       // Taken, but looking for changes failed: give it back.
       if (!was_locked && table.IsReadLocked()) table.ReadUnlock();

@@ -61,11 +61,17 @@ bool TDataTable::CheckForChanges() {
     data_file_->DiscardRecords();
     changed = true;
   }
-  if (BlobFileInUse() && StoredCounterMoved(*blob_file_, scrambled, blob_file_->GetChangeCount()) &&
-      BlobHeaderMoved()) {
-    return true;
+  return CheckBlobForChanges() || changed;
+}
+
+// A read lock that left its blob byte for later takes it before the header
+// is read.
+bool TDataTable::CheckBlobForChanges() {
+  if (!BlobFileInUse() || !StoredCounterMoved(*blob_file_, IsEncrypted(), blob_file_->GetChangeCount())) {
+    return false;
   }
-  return changed;
+  TakePendingBlobByte();
+  return BlobHeaderMoved();
 }
 
 void TDataTable::WriteBuffers(bool trim, bool force_data_header, bool force_index_header,

@@ -157,33 +157,65 @@ void TDataTable::UnlockRecords(bool deferred_only) {
 
 // ---- Read locks -------------------------------------------------------------------------------
 
-bool TDataTable::TakeReadLock(std::uint16_t& index_id, std::uint16_t& blob_id) {
+// The read lock's blob byte may be left for later (`with_blob` false): a
+// reader that never reaches the blob file then pays for one byte instead of
+// two. The blob file's change counter is looked at with the index byte
+// either way (a writer takes the index write range before the blob's, so
+// none is under way while the index byte is held); its header is read, and
+// its blocks, only under the blob byte (TakeBlobReadByte).
+bool TDataTable::TakeReadLock(std::uint16_t& index_id, std::uint16_t& blob_id, bool with_blob) {
   const int attempts = Session().FileLockAttempts();
+  blob_id = 0;
   index_id = index_file_->LockRead(attempts);
   if (index_id == 0) Fail(ENGINE_LOCKTIMEOUT);
-  if (BlobFileInUse()) {
+  if (with_blob && BlobFileInUse()) {
     if (!BlobReadLock(blob_id, attempts)) {
       // Nobody waits on a half-taken lock.
+      blob_id = 0;
       index_file_->UnlockRead(index_id);
+      index_id = 0;
       Fail(ENGINE_LOCKTIMEOUT);
     }
   }
   return true;
 }
 
-void TDataTable::DropReadLock(std::uint16_t index_id, std::uint16_t blob_id) {
+void TDataTable::DropReadLock(std::uint16_t& index_id, std::uint16_t& blob_id) {
   bool released = true;
-  if (BlobFileInUse()) released = BlobReadUnlock(blob_id);
+  if (blob_id != 0 && BlobFileInUse()) released = BlobReadUnlock(blob_id);
+  blob_id = 0;
   index_file_->UnlockRead(index_id);
+  index_id = 0;
   if (!released) Fail(ENGINE_UNLOCKFAILED);
 }
 
-bool TDataTable::ReadLock() {
-  if (statement_read_locked_ || transaction_locked_ || write_locked_ || read_locked_ || exclusive_ ||
-      read_only_files_ || IsRemote()) {
-    return false;
+bool TDataTable::BlobReadBytePending() const {
+  // Under the write lock the blob file is this table's alone.
+  if (write_locked_ || !BlobFileInUse()) return false;
+  return (read_locked_ && blob_read_lock_id_ == 0) || (statement_read_locked_ && statement_blob_read_lock_id_ == 0);
+}
+
+void TDataTable::TakePendingBlobByte() {
+  if (!BlobReadBytePending()) return;
+  // The read lock and the statement read lock are never held together.
+  std::uint16_t& blob_id = read_locked_ ? blob_read_lock_id_ : statement_blob_read_lock_id_;
+  if (!BlobReadLock(blob_id, Session().FileLockAttempts())) {
+    blob_id = 0;
+    Fail(ENGINE_LOCKTIMEOUT);
   }
-  TakeReadLock(read_lock_id_, blob_read_lock_id_);
+}
+
+bool TDataTable::TakeBlobReadByte() {
+  if (!BlobReadBytePending()) return false;
+  TakePendingBlobByte();
+  return CheckBlobForChanges();
+}
+
+bool TDataTable::ReadLock(bool with_blob) {
+  if (transaction_locked_ || write_locked_ || exclusive_ || read_only_files_ || IsRemote()) return false;
+  // Held already (or the statement's held): at most the blob byte is missing.
+  if (read_locked_ || statement_read_locked_) return with_blob && TakeBlobReadByte();
+  TakeReadLock(read_lock_id_, blob_read_lock_id_, with_blob);
   read_locked_ = true;
   return CheckForChanges();
 }
@@ -199,7 +231,7 @@ bool TDataTable::StatementReadLock() {
       read_only_files_ || IsRemote()) {
     return false;
   }
-  TakeReadLock(statement_read_lock_id_, statement_blob_read_lock_id_);
+  TakeReadLock(statement_read_lock_id_, statement_blob_read_lock_id_, false);
   statement_read_locked_ = true;
   return CheckForChanges();
 }

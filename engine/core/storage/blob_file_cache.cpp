@@ -166,6 +166,7 @@ bool TBlobFile::GetBlock(TFileCursor& cursor, std::int32_t block_no, bool read_a
   if (block == nullptr) block = FindCached(block_no);
   if (block == nullptr) {
     if (!table_.Settings().StrictChangeDetection && cursor.BeginReadLocked()) return false;
+    if (cursor.BeginBlobReadLocked()) return false;
     // The header may have been taken again meanwhile.
     const std::int32_t blocks_left = GetNextBlock() - block_no;
     if (blocks_left < 1) table_.Fail(ENGINE_MEMOCORRUPT);

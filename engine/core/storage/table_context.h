@@ -71,6 +71,10 @@ class TFileCursor {
   // Takes the table's read lock and looks for other users' changes; true when
   // the table changed (the caller then starts its walk again).
   virtual bool BeginReadLocked() = 0;
+  // Before a block is read from the blob file: takes the blob file's read
+  // byte the table's read lock left for later; true when the table changed
+  // (the caller starts its walk again).
+  virtual bool BeginBlobReadLocked() { return false; }
   // How many slots to read ahead from here, at most `max`, in the cursor's
   // direction.
   virtual int ReadAheadCount(int max, bool forward) = 0;

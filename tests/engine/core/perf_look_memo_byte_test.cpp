@@ -1,0 +1,267 @@
+// The read lock's blob byte taken late: a read bracket takes the index file's
+// read byte and leaves the blob file's for the first blob block it reads from
+// the file. A lookup that reads no memo must therefore go on while another
+// user holds the blob file's write range, while a memo is never read from the
+// file without the blob byte; and what another user wrote to a memo must
+// still be seen when the byte is taken late.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/storage/blob_file.h"
+#include "engine/files/file_layer.h"
+#include "tests/engine/core/cursor_fixture.h"
+
+namespace engine::perf_look_memo_byte_test {
+namespace {
+
+using cursor_testing::ErrorCodeOf;
+using cursor_testing::IntOf;
+using cursor_testing::NewRecord;
+using cursor_testing::PutInt;
+
+constexpr std::uint16_t kCodigo = 1, kTexto = 2;
+constexpr std::uint8_t kBlobRead = 1, kBlobWrite = 2;
+
+TCreateTableParams NotesTable() {
+  TCreateTableParams params;
+  params.fields = {MakeFieldDesc(kCodigo, "CODIGO", dtInteger), MakeFieldDesc(kTexto, "TEXTO", dtBlob, 0, stMemo)};
+  const std::uint16_t primary[] = {kCodigo};
+  params.indexes[kPrimaryIndexSlot] = MakeIndexDesc("", primary, true);
+  return params;
+}
+
+void Check(TEngineErrorCode code) {
+  if (code != 0) SignalEngineError(code);
+}
+
+// Stands on the note and reads its record.
+std::vector<std::uint8_t> Find(TDataCursor& cursor, std::int32_t codigo) {
+  std::vector<std::uint8_t> key = NewRecord(cursor);
+  PutInt(cursor, key, kCodigo, codigo);
+  std::vector<std::uint8_t> record = NewRecord(cursor);
+  if (!cursor.FindKey(false, key.data(), 1, false, 0, record.data())) SignalEngineError(ENGINE_RECNOTFOUND);
+  return record;
+}
+
+std::string ReadText(TDataCursor& cursor, std::vector<std::uint8_t>& record) {
+  std::int32_t size = 0;
+  Check(cursor.OpenBlob(kTexto, record.data(), kBlobRead, false, false, size));
+  std::string text(static_cast<std::size_t>(size), '\0');
+  std::int32_t count = 0;
+  const TEngineErrorCode read = cursor.GetBlob(kTexto, record.data(), 0, text.data(), size, count);
+  Check(cursor.FreeBlob(kTexto, record.data(), false, false));
+  Check(read);
+  return text;
+}
+
+void PutText(TDataCursor& cursor, std::vector<std::uint8_t>& record, const std::string& text) {
+  std::int32_t size = 0;
+  Check(cursor.OpenBlob(kTexto, record.data(), kBlobWrite, false, true, size));
+  Check(cursor.PutBlob(kTexto, record.data(), 0, text.data(), static_cast<std::int32_t>(text.size())));
+}
+
+void AddNote(TDataCursor& cursor, std::int32_t codigo, const std::string& text) {
+  std::vector<std::uint8_t> record = NewRecord(cursor);
+  PutInt(cursor, record, kCodigo, codigo);
+  PutText(cursor, record, text);
+  cursor.AppendRecord(record.data(), false);
+  cursor.FreeAllBlobs(false);
+}
+
+// The memo alone, as long as before (its blocks are rewritten in place).
+void RewriteText(TDataCursor& cursor, std::int32_t codigo, const std::string& text) {
+  Find(cursor, codigo);
+  std::vector<std::uint8_t> record = NewRecord(cursor);
+  Check(cursor.GetCurrentRecord(record.data()));
+  Check(cursor.GetCurrentRecord(record.data(), true));
+  PutText(cursor, record, text);
+  cursor.ModifyRecord(record.data(), true, false);
+  cursor.FreeAllBlobs(false);
+}
+
+// A lock range of a file held through an open file description of its own,
+// as another process would hold it.
+class TForeignRange {
+ public:
+  TForeignRange(const std::string& path, std::int64_t offset, std::int64_t length)
+      : handle_(::open(path.c_str(), O_RDWR)), offset_(offset), length_(length) {
+    held_ = handle_ >= 0 && LockFileRange(handle_, offset, length, false);
+  }
+  ~TForeignRange() {
+    if (held_) UnlockFileRange(handle_, offset_, length_);
+    if (handle_ >= 0) ::close(handle_);
+  }
+  TForeignRange(const TForeignRange&) = delete;
+  TForeignRange& operator=(const TForeignRange&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  int handle_;
+  std::int64_t offset_;
+  std::int64_t length_;
+  bool held_ = false;
+};
+
+// Whether another user could take the file's write range right now.
+bool WriteRangeFree(const std::string& path, std::int64_t offset, std::int64_t length) {
+  return TForeignRange(path, offset, length).Held();
+}
+
+class PerfLookMemoByteTest : public cursor_testing::CursorFixture {
+ protected:
+  void SetUp() override {
+    CursorFixture::SetUp();
+    Create("NOTAS", NotesTable());
+    auto cursor = Open("NOTAS");
+    AddNote(*cursor, 1, "primera nota");
+    AddNote(*cursor, 2, "segunda nota");
+  }
+  void TearDown() override {
+    session_->SetStrictChangeDetection(false);
+    CursorFixture::TearDown();
+  }
+  std::string BlobPath() const { return dir_.Path() + "/NOTAS.BLB"; }
+  std::string IndexPath() const { return dir_.Path() + "/NOTAS.IDX"; }
+};
+
+// With the blob file's write range held elsewhere, a lookup still finds its
+// record, and reading the memo waits for the byte and gives up with 10249,
+// leaving no lock behind; once the range is free the memo reads whole. In
+// both change detection modes (strict: every bracket locks; else only a
+// read that misses the buffers), and inside a statement's read lock.
+TEST_F(PerfLookMemoByteTest, ALookupNeedsNoBlobByteAndAMemoIsNeverReadWithoutIt) {
+  ASSERT_TRUE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
+  enum class TMode { kOnBufferMisses, kStrict, kStatement };
+  for (const TMode mode : {TMode::kOnBufferMisses, TMode::kStrict, TMode::kStatement}) {
+    SCOPED_TRACE(mode == TMode::kStrict ? "strict" : mode == TMode::kStatement ? "statement" : "on buffer misses");
+    session_->SetStrictChangeDetection(mode == TMode::kStrict);
+    session_->SetFileLockAttempts(2);
+    auto cursor = Open("NOTAS");
+    TDataTable& table = *cursor->Table();
+    if (mode == TMode::kStatement) cursor->LockForRead();
+    std::vector<std::uint8_t> record;
+    {
+      TForeignRange writer(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength);
+      ASSERT_TRUE(writer.Held());
+      ASSERT_NO_THROW(record = Find(*cursor, 2));
+      EXPECT_EQ(IntOf(*cursor, record.data(), kCodigo), 2);
+      EXPECT_FALSE(table.IsReadLocked());
+      EXPECT_EQ(ErrorCodeOf([&] { ReadText(*cursor, record); }), ENGINE_LOCKTIMEOUT);
+      EXPECT_FALSE(table.IsReadLocked());
+      EXPECT_EQ(table.IsStatementReadLocked(), mode == TMode::kStatement);
+      EXPECT_TRUE(cursor->BlobBuffers().empty());
+    }
+    session_->SetFileLockAttempts(50);
+    EXPECT_EQ(ReadText(*cursor, record), "segunda nota");
+    if (mode == TMode::kStatement) {
+      // The statement's lock took the byte for that read and keeps it.
+      EXPECT_FALSE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
+      cursor->UnlockForRead();
+    }
+    EXPECT_TRUE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
+    EXPECT_TRUE(WriteRangeFree(IndexPath(), kIndexWriteLockOffset, kIndexWriteLockLength));
+  }
+}
+
+// The table's side: a read lock without the blob byte keeps other users
+// out of the index file only; the byte taken late keeps them out of the
+// blob file too, a full read lock asked for on top takes it, and the
+// release gives back both. The same for a statement's read lock.
+TEST_F(PerfLookMemoByteTest, TheBlobByteIsTakenLateOnceAndGivenBackWithTheReadLock) {
+  auto cursor = Open("NOTAS");
+  TDataTable& table = *cursor->Table();
+  for (const bool second_take_by_read_lock : {false, true}) {
+    SCOPED_TRACE(second_take_by_read_lock ? "taken by a full read lock" : "taken by the blob read");
+    {
+      TTableReadLockHold hold(table, false);
+      EXPECT_FALSE(hold.Changed());
+      EXPECT_TRUE(table.IsReadLocked());
+      EXPECT_NE(table.ReadLockId(), 0);
+      EXPECT_EQ(table.BlobReadLockId(), 0);
+      EXPECT_TRUE(table.BlobReadBytePending());
+      EXPECT_FALSE(WriteRangeFree(IndexPath(), kIndexWriteLockOffset, kIndexWriteLockLength));
+      EXPECT_TRUE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
+      if (second_take_by_read_lock) {
+        TTableReadLockHold full(table);
+        EXPECT_FALSE(full.Changed());
+      } else {
+        EXPECT_FALSE(table.TakeBlobReadByte());
+      }
+      EXPECT_FALSE(table.BlobReadBytePending());
+      const std::uint16_t byte = table.BlobReadLockId();
+      EXPECT_NE(byte, 0);
+      EXPECT_FALSE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
+      // Taken once: a second call takes nothing more.
+      EXPECT_FALSE(table.TakeBlobReadByte());
+      EXPECT_EQ(table.BlobReadLockId(), byte);
+    }
+    EXPECT_FALSE(table.IsReadLocked());
+    EXPECT_EQ(table.BlobReadLockId(), 0);
+    EXPECT_TRUE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
+    EXPECT_TRUE(WriteRangeFree(IndexPath(), kIndexWriteLockOffset, kIndexWriteLockLength));
+  }
+  // A statement's read lock leaves the byte for later too.
+  {
+    TTableStatementReadLockHold statement(table);
+    EXPECT_TRUE(table.BlobReadBytePending());
+    EXPECT_TRUE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
+    EXPECT_FALSE(table.TakeBlobReadByte());
+    EXPECT_FALSE(table.BlobReadBytePending());
+    EXPECT_FALSE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
+  }
+  EXPECT_TRUE(WriteRangeFree(BlobPath(), kBlobWriteLockOffset, kBlobWriteLockLength));
+  // The write lock needs no read byte at all.
+  {
+    TTableWriteLockHold write(table);
+    EXPECT_FALSE(table.ReadLock(false));
+    EXPECT_FALSE(table.BlobReadBytePending());
+    EXPECT_FALSE(table.TakeBlobReadByte());
+  }
+}
+
+// Another user rewrites a memo in place while this one holds the note's
+// record, and its memo blocks or not. Under strict change detection each
+// read bracket looks for changes: the bracket that holds the index byte
+// alone must still drop memo blocks from before, and the read that takes
+// the blob byte late must bring the new text.
+TEST_F(PerfLookMemoByteTest, AMemoAnotherUserRewroteIsSeenWhenTheByteIsTakenLate) {
+  session_->SetStrictChangeDetection(true);
+  for (const bool memo_buffered : {false, true}) {
+    SCOPED_TRACE(memo_buffered ? "memo blocks buffered" : "memo blocks not buffered");
+    const std::string before = memo_buffered ? "segunda nota" : "primera nota";
+    const std::int32_t codigo = memo_buffered ? 2 : 1;
+    auto cursor = Open("NOTAS");
+    std::vector<std::uint8_t> record = Find(*cursor, codigo);
+    if (memo_buffered) {
+      ASSERT_EQ(ReadText(*cursor, record), before);
+    }
+
+    TDataSession other_session;
+    other_session.SetFileLockAttempts(50);
+    TDataDirectory* other_database = other_session.OpenDirectory("FLOTA", dir_.Path() + "/");
+    ASSERT_NE(other_database, nullptr);
+    {
+      TDataCursor other(*other_database);
+      other.SetTableName("NOTAS");
+      other.Open();
+      std::string after = before;
+      after[0] = static_cast<char>(after[0] - 'a' + 'A');
+      RewriteText(other, codigo, after);
+      other.Close();
+    }
+    record = Find(*cursor, codigo);
+    std::string expected = before;
+    expected[0] = static_cast<char>(expected[0] - 'a' + 'A');
+    EXPECT_EQ(ReadText(*cursor, record), expected);
+    EXPECT_FALSE(cursor->Table()->IsReadLocked());
+  }
+}
+
+}  // namespace
+}  // namespace engine::perf_look_memo_byte_test
