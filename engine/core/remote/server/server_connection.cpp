@@ -7,10 +7,12 @@
 //                    is refused with 11281
 #include <algorithm>
 #include <chrono>
+#include <span>
 
 #include "engine/base/errors.h"
 #include "engine/core/remote/frame_io.h"
 #include "engine/core/remote/server/server.h"
+#include "engine/core/remote/server/server_read_ahead.h"
 #include "engine/core/remote/server/server_session.h"
 
 namespace engine::remote {
@@ -149,6 +151,7 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
   const auto keep_waiting = [&] { return !stopping_ && still_ours() && in_time(); };
 
   TFrameBuilder reply;
+  TRecordBlockReadAhead read_ahead;
   std::uint32_t count = 0;
   while (session) {
     {
@@ -200,12 +203,17 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     }
     TSocketCallbackChannel channel(socket, compress, kPollMs, keep_waiting);
     std::string login_user;
+    // The reply that goes out: `reply`, or a record block prepared ahead.
+    TFrameBuilder* out = &reply;
+    // The decoded body, once the request was decoded.
+    std::span<const std::uint8_t> body;
     try {
       if (header.code == REQUEST_CONNECTPARAMS || header.code == REQUEST_RECONNECT) {
         BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, session->user, {}, {}, "handshake inside a session");
       } else {
         const TFrameHeader plain = DecodeFrame(frame, compress);
-        TParamReader request({frame.data() + kFrameHeaderSize, plain.body_length});
+        body = {frame.data() + kFrameHeaderSize, plain.body_length};
+        TParamReader request(body);
         if (header.code == REQUEST_LOGIN) {
           // A login of an address or name with recent failures waits for
           // its turn before it is checked (server.h).
@@ -216,10 +224,16 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
             break;
           }
         }
-        TCallbackScope callbacks(*session, channel);
-        ExecuteRequest(*session, options_, header.code, request, reply);
+        if (TFrameBuilder* prepared = read_ahead.Take(*session, header.code, body)) {
+          out = prepared;
+        } else {
+          TCallbackScope callbacks(*session, channel);
+          ExecuteRequest(*session, options_, header.code, request, reply);
+        }
       }
     } catch (const EEngineError&) {
+      out = &reply;
+      body = {};
       BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, session->user, {}, {}, "undecodable request body");
     }
     if (header.code == REQUEST_LOGIN) {
@@ -234,14 +248,15 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
       }
     }
     try {
-      reply.End(compress);
+      out->End(compress);
     } catch (const EEngineError&) {
+      out = &reply;
       BuildErrorReply(reply, ENGINE_COMPRESS, session->user);
       reply.End(false);
     }
     ++executed_;
     session->last_request = std::move(raw);
-    const auto bytes = reply.Frame();
+    const auto bytes = out->Frame();
     session->last_reply.assign(bytes.begin(), bytes.end());
     session->reply_acknowledged = false;
     if (options_.drop_at_request != 0 && count == options_.drop_at_request && options_.drop_executes) break;
@@ -256,6 +271,8 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
       ended = true;
       break;
     }
+    // While the client reads this reply, the next block of its scan.
+    if (!body.empty()) read_ahead.AfterReply(*session, options_, header.code, body, out->Code());
   }
 
   if (session) {
@@ -271,6 +288,8 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     if (ended) EndSession(session->id);
     Detach(*session, generation);
   }
+  read_ahead_used_ += read_ahead.Used();
+  read_ahead_dropped_ += read_ahead.Dropped();
   if (state->cut) why = "closed to make room for a newer connection";
   std::string line = "connection from " + peer;
   if (session) line += " (session " + std::to_string(session->id) + (ended ? ", ended" : "") + ")";
