@@ -7,6 +7,8 @@
 //                    is refused with 11281
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
 #include <span>
 
 #include "engine/base/errors.h"
@@ -148,10 +150,14 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
   // Guarded by the session's mutex, like the login it mirrors.
   bool logged_in = false;
   const auto in_time = [&] { return logged_in || std::chrono::steady_clock::now() < login_deadline; };
-  const auto keep_waiting = [&] { return !stopping_ && still_ours() && in_time(); };
+  // Made once: each request hands it on (to the frame reception and the
+  // callback channel) without a copy of its own.
+  const std::function<bool()> keep_waiting = [&] { return !stopping_ && still_ours() && in_time(); };
 
   TFrameBuilder reply;
   TRecordBlockReadAhead read_ahead;
+  std::vector<std::uint8_t> raw;
+  std::optional<TSocketCallbackChannel> channel;
   std::uint32_t count = 0;
   while (session) {
     {
@@ -180,7 +186,9 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     // for no reply, so none is sent (server.h).
     if (header.code == REQUEST_CALLBACKRESPONSE) continue;
     ++count;
-    std::vector<std::uint8_t> raw(frame.begin(), frame.begin() + header.total_length);
+    // The request as received (kept for the replay rule; its buffer and the
+    // session's copy trade places, so steady traffic allocates nothing).
+    raw.assign(frame.begin(), frame.begin() + header.total_length);
     if (session->replay_window) {
       session->replay_window = false;
       if (!session->reply_acknowledged && raw == session->last_request) {
@@ -201,7 +209,9 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
       ended = true;
       break;
     }
-    TSocketCallbackChannel channel(socket, compress, kPollMs, keep_waiting);
+    // One channel per connection and encoding (a broken one ends the
+    // connection below).
+    if (!channel || channel->Compresses() != compress) channel.emplace(socket, compress, kPollMs, keep_waiting);
     std::string login_user;
     // The reply that goes out: `reply`, or a record block prepared ahead.
     TFrameBuilder* out = &reply;
@@ -227,7 +237,7 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
         if (TFrameBuilder* prepared = read_ahead.Take(*session, header.code, body)) {
           out = prepared;
         } else {
-          TCallbackScope callbacks(*session, channel);
+          TCallbackScope callbacks(*session, *channel);
           ExecuteRequest(*session, options_, header.code, request, reply);
         }
       }
@@ -255,13 +265,13 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
       reply.End(false);
     }
     ++executed_;
-    session->last_request = std::move(raw);
+    session->last_request.swap(raw);
     const auto bytes = out->Frame();
     session->last_reply.assign(bytes.begin(), bytes.end());
     session->reply_acknowledged = false;
     if (options_.drop_at_request != 0 && count == options_.drop_at_request && options_.drop_executes) break;
     if (!Send(socket, bytes)) break;
-    if (channel.Broken()) {
+    if (channel->Broken()) {
       why = "callback exchange failed";
       break;
     }
