@@ -240,6 +240,25 @@ inline std::uint32_t GetWireU32(const std::uint8_t* at) {
          static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
 }
 
+// Writes one parameter at `at` (its 4-byte length, then the bytes) and
+// returns where the next one goes; the room is the caller's
+// (TFrameBuilder::Extend).
+inline std::uint8_t* PutWireParam(std::uint8_t* at, const void* data, std::size_t length) {
+  PutWireU32(at, length);
+  if (length != 0) std::memcpy(at + 4, data, length);
+  return at + 4 + length;
+}
+inline std::uint8_t* PutWireParamU32(std::uint8_t* at, std::uint32_t value) {
+  PutWireU32(at, 4);
+  PutWireU32(at + 4, value);
+  return at + 8;
+}
+inline std::uint8_t* PutWireParamU8(std::uint8_t* at, std::uint8_t value) {
+  PutWireU32(at, 1);
+  at[4] = value;
+  return at + 5;
+}
+
 // ---- Building a frame ---------------------------------------------------------------
 
 // One request or reply under construction in a buffer that lives as long as
@@ -252,15 +271,22 @@ class TFrameBuilder {
   // Appends one parameter: its 4-byte length, then the bytes. Inline: a
   // reply of a record block writes a dozen small parameters per record.
   void WriteParam(const void* data, std::size_t length) {
-    const std::size_t end = write_position_ + 4 + length;
+    if (length > kMaxFrameLength - 4) FrameTooLarge();
+    PutWireParam(Extend(4 + length), data, length);
+  }
+  // Adds `length` bytes to the body and returns where they start, for the
+  // caller to fill with whole parameters (PutWireParam...): a reply that
+  // writes several parameters at once checks its room once. The place is
+  // valid until the next write.
+  std::uint8_t* Extend(std::size_t length) {
+    const std::size_t end = write_position_ + length;
     // A frame the peer would refuse is never built.
-    if (length > kMaxFrameLength - 4 || end > kMaxFrameLength) FrameTooLarge();
+    if (length > kMaxFrameLength || end > kMaxFrameLength) FrameTooLarge();
     if (end > buffer_.size()) GrowBuffer(buffer_, end);
     std::uint8_t* at = buffer_.data() + write_position_;
-    PutWireU32(at, length);
-    if (length != 0) std::memcpy(at + 4, data, length);
     write_position_ = end;
     header_.body_length = static_cast<std::uint32_t>(end - kFrameHeaderSize);
+    return at;
   }
   void WriteU8(std::uint8_t value) { WriteParam(&value, 1); }
   void WriteBool(bool value) { WriteU8(value ? 1 : 0); }
@@ -317,6 +343,15 @@ class TParamReader {
   void Reset(std::span<const std::uint8_t> body) {
     body_ = body;
     position_ = 0;
+  }
+  // The next parameter's bytes where they lie in the body (at most
+  // `capacity` of them), valid as long as the body.
+  std::span<const std::uint8_t> ReadSpan(std::size_t capacity) {
+    const std::size_t length = PeekLength();
+    if (length > capacity) ShortParameter();
+    const std::span<const std::uint8_t> bytes = body_.subspan(position_ + 4, length);
+    position_ += 4 + length;
+    return bytes;
   }
   // Copies the next parameter into `destination` (room for `capacity`
   // bytes) and returns its length.

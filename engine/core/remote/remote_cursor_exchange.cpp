@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <span>
 
 #include "engine/core/remote/remote_cursor.h"
 
@@ -98,11 +99,17 @@ std::uint16_t TRemoteCursorBackend::RemoteKeySize() const {
 }
 
 void TRemoteCursorBackend::RemoteWritePosition(remote::TRemoteClient& client) const {
-  std::array<std::uint8_t, kRemoteKeyCapacity> key{};
-  const std::size_t size = std::min<std::size_t>(RemoteKeySize(), key.size());
-  std::memcpy(key.data(), remote_key_.data(), std::min(size, remote_key_.size()));
+  const std::size_t size = std::min<std::size_t>(RemoteKeySize(), kRemoteKeyCapacity);
   client.WriteU32(remote_handle_);
-  client.WriteRequestParam(key.data(), size);
+  if (remote_key_.size() >= size) {
+    client.WriteRequestParam(remote_key_.data(), size);
+  } else {
+    // A shorter key than the current index's (the index changed since the
+    // last reply) travels padded with zeros.
+    std::array<std::uint8_t, kRemoteKeyCapacity> key{};
+    if (!remote_key_.empty()) std::memcpy(key.data(), remote_key_.data(), remote_key_.size());
+    client.WriteRequestParam(key.data(), size);
+  }
   client.WriteBool(cursor_.position_.bof);
   client.WriteBool(cursor_.position_.eof);
 }
@@ -278,9 +285,8 @@ void TRemoteCursorBackend::ReadCursorPosition(remote::TParamReader& reply) {
   cursor_.position_.physical_rec_no = ReadI32(reply);
   remote_record_count_ = ReadI32(reply);
   cursor_.OpenTable().ReadRemoteCounts(ExactReader(reply));
-  std::array<std::uint8_t, kRemoteKeyCapacity> key{};
-  const std::size_t length = reply.ReadParam(key.data(), key.size());
-  remote_key_.assign(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(length));
+  const std::span<const std::uint8_t> key = reply.ReadSpan(kRemoteKeyCapacity);
+  remote_key_.assign(key.begin(), key.end());
   cursor_.position_.bof = reply.ReadBool();
   cursor_.position_.eof = reply.ReadBool();
 }

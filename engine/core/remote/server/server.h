@@ -170,6 +170,10 @@ class TEngineServer {
   std::uint64_t ExecutedRequests() const { return executed_; }
   std::uint64_t ReplayedRequests() const { return replayed_; }
   std::uint64_t RefusedConnections() const { return refused_; }
+  // Record blocks of scans prepared ahead (server_read_ahead.h): sent as
+  // prepared, and prepared but dropped (a change, another request).
+  std::uint64_t ReadAheadBlocksUsed() const { return read_ahead_used_; }
+  std::uint64_t ReadAheadBlocksDropped() const { return read_ahead_dropped_; }
 
   // The longest wait before a wrong login's reply.
   static constexpr int kMaxLoginDelayMs = 4000;
@@ -237,6 +241,8 @@ class TEngineServer {
   std::atomic<std::uint64_t> executed_{0};
   std::atomic<std::uint64_t> replayed_{0};
   std::atomic<std::uint64_t> refused_{0};
+  std::atomic<std::uint64_t> read_ahead_used_{0};
+  std::atomic<std::uint64_t> read_ahead_dropped_{0};
   // Refused connections waiting to close (acceptor thread only).
   struct TRefused {
     TSocket socket;

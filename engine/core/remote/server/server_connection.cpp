@@ -7,10 +7,14 @@
 //                    is refused with 11281
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <optional>
+#include <span>
 
 #include "engine/base/errors.h"
 #include "engine/core/remote/frame_io.h"
 #include "engine/core/remote/server/server.h"
+#include "engine/core/remote/server/server_read_ahead.h"
 #include "engine/core/remote/server/server_session.h"
 
 namespace engine::remote {
@@ -146,9 +150,14 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
   // Guarded by the session's mutex, like the login it mirrors.
   bool logged_in = false;
   const auto in_time = [&] { return logged_in || std::chrono::steady_clock::now() < login_deadline; };
-  const auto keep_waiting = [&] { return !stopping_ && still_ours() && in_time(); };
+  // Made once: each request hands it on (to the frame reception and the
+  // callback channel) without a copy of its own.
+  const std::function<bool()> keep_waiting = [&] { return !stopping_ && still_ours() && in_time(); };
 
   TFrameBuilder reply;
+  TRecordBlockReadAhead read_ahead;
+  std::vector<std::uint8_t> raw;
+  std::optional<TSocketCallbackChannel> channel;
   std::uint32_t count = 0;
   while (session) {
     {
@@ -177,7 +186,9 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     // for no reply, so none is sent (server.h).
     if (header.code == REQUEST_CALLBACKRESPONSE) continue;
     ++count;
-    std::vector<std::uint8_t> raw(frame.begin(), frame.begin() + header.total_length);
+    // The request as received (kept for the replay rule; its buffer and the
+    // session's copy trade places, so steady traffic allocates nothing).
+    raw.assign(frame.begin(), frame.begin() + header.total_length);
     if (session->replay_window) {
       session->replay_window = false;
       if (!session->reply_acknowledged && raw == session->last_request) {
@@ -198,14 +209,21 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
       ended = true;
       break;
     }
-    TSocketCallbackChannel channel(socket, compress, kPollMs, keep_waiting);
+    // One channel per connection and encoding (a broken one ends the
+    // connection below).
+    if (!channel || channel->Compresses() != compress) channel.emplace(socket, compress, kPollMs, keep_waiting);
     std::string login_user;
+    // The reply that goes out: `reply`, or a record block prepared ahead.
+    TFrameBuilder* out = &reply;
+    // The decoded body, once the request was decoded.
+    std::span<const std::uint8_t> body;
     try {
       if (header.code == REQUEST_CONNECTPARAMS || header.code == REQUEST_RECONNECT) {
         BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, session->user, {}, {}, "handshake inside a session");
       } else {
         const TFrameHeader plain = DecodeFrame(frame, compress);
-        TParamReader request({frame.data() + kFrameHeaderSize, plain.body_length});
+        body = {frame.data() + kFrameHeaderSize, plain.body_length};
+        TParamReader request(body);
         if (header.code == REQUEST_LOGIN) {
           // A login of an address or name with recent failures waits for
           // its turn before it is checked (server.h).
@@ -216,10 +234,16 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
             break;
           }
         }
-        TCallbackScope callbacks(*session, channel);
-        ExecuteRequest(*session, options_, header.code, request, reply);
+        if (TFrameBuilder* prepared = read_ahead.Take(*session, header.code, body)) {
+          out = prepared;
+        } else {
+          TCallbackScope callbacks(*session, *channel);
+          ExecuteRequest(*session, options_, header.code, request, reply);
+        }
       }
     } catch (const EEngineError&) {
+      out = &reply;
+      body = {};
       BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, session->user, {}, {}, "undecodable request body");
     }
     if (header.code == REQUEST_LOGIN) {
@@ -234,19 +258,20 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
       }
     }
     try {
-      reply.End(compress);
+      out->End(compress);
     } catch (const EEngineError&) {
+      out = &reply;
       BuildErrorReply(reply, ENGINE_COMPRESS, session->user);
       reply.End(false);
     }
     ++executed_;
-    session->last_request = std::move(raw);
-    const auto bytes = reply.Frame();
+    session->last_request.swap(raw);
+    const auto bytes = out->Frame();
     session->last_reply.assign(bytes.begin(), bytes.end());
     session->reply_acknowledged = false;
     if (options_.drop_at_request != 0 && count == options_.drop_at_request && options_.drop_executes) break;
     if (!Send(socket, bytes)) break;
-    if (channel.Broken()) {
+    if (channel->Broken()) {
       why = "callback exchange failed";
       break;
     }
@@ -256,6 +281,8 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
       ended = true;
       break;
     }
+    // While the client reads this reply, the next block of its scan.
+    if (!body.empty()) read_ahead.AfterReply(*session, options_, header.code, body, out->Code());
   }
 
   if (session) {
@@ -271,6 +298,8 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     if (ended) EndSession(session->id);
     Detach(*session, generation);
   }
+  read_ahead_used_ += read_ahead.Used();
+  read_ahead_dropped_ += read_ahead.Dropped();
   if (state->cut) why = "closed to make room for a newer connection";
   std::string line = "connection from " + peer;
   if (session) line += " (session " + std::to_string(session->id) + (ended ? ", ended" : "") + ")";

@@ -6,6 +6,8 @@
 #include "engine/core/remote/server/server_cursor.h"
 
 #include <array>
+#include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -110,8 +112,7 @@ TDataCursor& CursorOf(TServerSession& session, std::uint32_t handle) {
 
 TDataCursor& SeatCursor(TServerSession& session, TParamReader& request) {
   TDataCursor& cursor = CursorOf(session, request.ReadU32());
-  std::array<std::uint8_t, kPrefixKeyCapacity> key{};
-  const std::size_t length = request.ReadParam(key.data(), key.size());
+  const std::span<const std::uint8_t> key = request.ReadSpan(kPrefixKeyCapacity);
   const bool bof = request.ReadBool();
   const bool eof = request.ReadBool();
   if (!cursor.Active()) return cursor;
@@ -127,9 +128,11 @@ TDataCursor& SeatCursor(TServerSession& session, TParamReader& request) {
     }
     return cursor;
   }
-  if (length != cursor.GetBookmarkSize()) BadRequest("position key of the wrong size");
+  if (key.size() != cursor.GetBookmarkSize()) BadRequest("position key of the wrong size");
+  // The key is used in place; the cursor compares and seeks only its own
+  // key size of it, which the check above made the parameter's.
   if (!cursor.Bof() && !cursor.Eof()) {
-    std::array<std::uint8_t, kPrefixKeyCapacity> current{};
+    std::array<std::uint8_t, kPrefixKeyCapacity> current;
     cursor.GetBookmark(current.data());
     if (cursor.CompareBookmarks(current.data(), key.data()) == 0) return cursor;
   }
@@ -140,24 +143,33 @@ TDataCursor& SeatCursor(TServerSession& session, TParamReader& request) {
 
 void WriteCursorPosition(TDataCursor& cursor, TFrameBuilder& reply) {
   const TDataCursor& view = cursor;
-  reply.WriteU32(static_cast<std::uint32_t>(view.GetRecordNumber()));
-  reply.WriteU32(static_cast<std::uint32_t>(view.GetPhysicalRecordNumber()));
-  reply.WriteU32(static_cast<std::uint32_t>(view.GetRecordCount()));
+  const auto logical = static_cast<std::uint32_t>(view.GetRecordNumber());
+  const auto physical = static_cast<std::uint32_t>(view.GetPhysicalRecordNumber());
+  const auto count = static_cast<std::uint32_t>(view.GetRecordCount());
   TDataTable* table = cursor.Table();
   if (table == nullptr) BadRequest("cursor not open");
   const TDataFile& data = table->DataFile();
-  reply.WriteU32(static_cast<std::uint32_t>(data.GetRecordSlotCount()));
-  reply.WriteU32(static_cast<std::uint32_t>(data.GetLastAutoInc()));
   const double last_update = data.GetLastUpdated() + kLastUpdatedDelta;
-  reply.WriteParam(&last_update, sizeof last_update);
-  reply.WriteU32(static_cast<std::uint32_t>(table->GetRecordCount()));
-  std::array<std::uint8_t, kPrefixKeyCapacity> key{};
   const std::uint16_t size = view.GetBookmarkSize();
-  if (size > key.size()) BadRequest("key too wide");
-  view.GetBookmark(key.data());
-  reply.WriteParam(key.data(), size);
-  reply.WriteBool(view.Bof());
-  reply.WriteBool(view.Eof());
+  if (size > kPrefixKeyCapacity) BadRequest("key too wide");
+  // One block of parameters, its room taken at once: a record block writes
+  // one of these per record. Six 4-byte numbers, the 8-byte time, the key
+  // and the two flags.
+  constexpr std::size_t kFixedBytes = 6 * (4 + 4) + (4 + 8) + 4 + 2 * (4 + 1);
+  std::uint8_t* at = reply.Extend(kFixedBytes + size);
+  at = PutWireParamU32(at, logical);
+  at = PutWireParamU32(at, physical);
+  at = PutWireParamU32(at, count);
+  at = PutWireParamU32(at, static_cast<std::uint32_t>(data.GetRecordSlotCount()));
+  at = PutWireParamU32(at, static_cast<std::uint32_t>(data.GetLastAutoInc()));
+  at = PutWireParam(at, &last_update, sizeof last_update);
+  at = PutWireParamU32(at, static_cast<std::uint32_t>(table->GetRecordCount()));
+  PutWireU32(at, size);
+  std::memset(at + 4, 0, size);
+  view.GetBookmark(at + 4);
+  at += 4 + size;
+  at = PutWireParamU8(at, view.Bof() ? 1 : 0);
+  PutWireParamU8(at, view.Eof() ? 1 : 0);
 }
 
 void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply) {

@@ -52,6 +52,7 @@ class TSocketCallbackChannel final : public TCallbackChannel {
       : socket_(socket), compress_(compress), poll_ms_(poll_ms), keep_waiting_(std::move(keep_waiting)) {}
   void Send(TFrameBuilder& frame, TParamReader* answer) override;
   bool Broken() const { return broken_; }
+  bool Compresses() const { return compress_; }
 
  private:
   [[noreturn]] void Fail(std::uint16_t code, std::string_view detail);

@@ -1,0 +1,111 @@
+// Record blocks the server prepares while the client reads the previous one:
+// a scan in blocks reads what a local cursor reads, in both directions and
+// both encodings, and the prepared blocks are the ones sent; a change by
+// another user between two blocks is seen in the next block, and a request
+// of another kind between two blocks leaves the scan where the client
+// stands (the prepared block is dropped).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "tests/engine/core/remote/remote_fixture.h"
+
+namespace engine::remote_testing::perf_remote_block_ahead_test {
+
+using namespace cursor_testing;
+
+constexpr std::int32_t kRecords = 100;
+constexpr std::int32_t kBlock = 10;
+
+// CODIGO and KM of the next `count` records (fewer at the end of the view).
+std::vector<std::pair<std::int32_t, std::int32_t>> Read(TDataCursor& cursor, int count, bool forward = true) {
+  std::vector<std::pair<std::int32_t, std::int32_t>> rows;
+  std::vector<std::uint8_t> record = NewRecord(cursor);
+  for (int i = 0; i < count; ++i) {
+    const auto result = forward ? cursor.GetNextRecord(record.data()) : cursor.GetPriorRecord(record.data());
+    if (result != 0) break;
+    rows.emplace_back(IntOf(cursor, record.data(), kCodigo), IntOf(cursor, record.data(), kKm));
+  }
+  return rows;
+}
+
+// Sets the KM of the record of `codigo` through `cursor` (a local one: another
+// user of the table).
+void SetKm(TDataCursor& cursor, std::int32_t codigo, std::int32_t km) {
+  std::vector<std::uint8_t> key = NewRecord(cursor);
+  PutInt(cursor, key, kCodigo, codigo);
+  std::vector<std::uint8_t> record = NewRecord(cursor);
+  ASSERT_TRUE(cursor.FindKey(false, key.data(), 1, false, 0, record.data()));
+  ASSERT_EQ(cursor.GetCurrentRecord(record.data(), true), 0);
+  PutInt(cursor, record, kKm, km);
+  cursor.ModifyRecord(record.data(), true, false);
+}
+
+class RemoteBlockAheadTest : public RemoteFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    RemoteFixture::SetUp();
+    MakeVehicles(kRecords);
+    Remote(GetParam());
+  }
+  // Ends the connections, so that the server has counted their blocks.
+  void StopServer() {
+    remote_cursors_.clear();
+    remote_.reset();
+    server_->Stop();
+  }
+};
+
+TEST_P(RemoteBlockAheadTest, ScansReadWhatALocalCursorReadsFromPreparedBlocks) {
+  TDataCursor& remote = OpenRemote("VEHICULOS");
+  remote.SetRemoteBlockSize(kBlock);
+  auto local = OpenLocal("VEHICULOS");
+  for (const bool forward : {true, false}) {
+    SCOPED_TRACE(forward);
+    const auto expected = Read(*local, kRecords + 1, forward);
+    ASSERT_EQ(expected.size(), static_cast<std::size_t>(kRecords));
+    EXPECT_EQ(Read(remote, kRecords + 1, forward), expected);
+  }
+  StopServer();
+  // Each direction: ten full blocks and the block of the end; from the
+  // second block on, the next one was ready when asked for.
+  EXPECT_GE(server_->ReadAheadBlocksUsed(), 2u * (kRecords / kBlock - 1));
+}
+
+TEST_P(RemoteBlockAheadTest, AChangeBetweenTwoBlocksIsSeenInTheNextBlock) {
+  TDataCursor& remote = OpenRemote("VEHICULOS");
+  remote.SetRemoteBlockSize(kBlock);
+  // Three blocks and half of the fourth read: the fifth (41 to 50) is
+  // prepared on the server.
+  ASSERT_EQ(Read(remote, 35).size(), 35u);
+  auto local = OpenLocal("VEHICULOS");
+  SetKm(*local, 45, 123456);
+  const auto rest = Read(remote, kRecords);
+  ASSERT_EQ(rest.size(), static_cast<std::size_t>(kRecords - 35));
+  EXPECT_EQ(rest[45 - 36], std::make_pair(45, 123456));
+  StopServer();
+  EXPECT_GE(server_->ReadAheadBlocksDropped(), 1u);
+}
+
+TEST_P(RemoteBlockAheadTest, AnotherRequestBetweenTwoBlocksLeavesTheScanWhereTheClientStands) {
+  TDataCursor& remote = OpenRemote("VEHICULOS");
+  remote.SetRemoteBlockSize(kBlock);
+  auto local = OpenLocal("VEHICULOS");
+  ASSERT_EQ(Read(remote, 25), Read(*local, 25));
+  // A lookup moves both cursors elsewhere; the scan goes on from there.
+  for (TDataCursor* cursor : {&remote, local.get()}) {
+    std::vector<std::uint8_t> key = NewRecord(*cursor);
+    PutInt(*cursor, key, kCodigo, 60);
+    ASSERT_TRUE(cursor->FindKey(false, key.data(), 1, false, 0, nullptr));
+  }
+  const auto expected = Read(*local, kRecords);
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(kRecords - 60));
+  EXPECT_EQ(Read(remote, kRecords), expected);
+  StopServer();
+  EXPECT_GE(server_->ReadAheadBlocksDropped(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndCompressed, RemoteBlockAheadTest, ::testing::Bool());
+
+}  // namespace engine::remote_testing::perf_remote_block_ahead_test
