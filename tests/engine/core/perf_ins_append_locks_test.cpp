@@ -3,9 +3,7 @@
 // this table's memory only (no byte for the operating system); the end of
 // the transaction clears them with the other deferred unlocks, and a lock
 // still held then gets its byte. Locks of existing records keep their bytes.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -24,20 +22,7 @@ class AppendLockTest : public TableTest {
     ASSERT_NE(table_, nullptr);
   }
 
-  // Whether the operating system reports record `record`'s byte held, asked
-  // through an open file description of the test's own.
-  bool ByteHeldForOthers(std::int32_t record) {
-    const int fd = ::open(FilePath("PERSONAL.DAT").c_str(), O_RDWR);
-    EXPECT_GE(fd, 0);
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 4294967294 - record;
-    fl.l_len = 1;
-    EXPECT_EQ(::fcntl(fd, F_OFD_GETLK, &fl), 0);
-    ::close(fd);
-    return fl.l_type != F_UNLCK;
-  }
+  bool ByteHeldForOthers(std::int32_t record) { return RecordByteHeldForOthers(FilePath("PERSONAL.DAT"), record); }
 
   // An append the way a cursor makes it: the next slot locked, the record
   // written, the lock given back (deferred to the end of the transaction).

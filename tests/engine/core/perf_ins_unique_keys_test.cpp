@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,15 +36,19 @@ class AppendUniqueKeysTest : public CursorFixture {
     PutInt(cursor, record, kKm, v.km);
     cursor.AppendRecord(record.data());
   }
-  // The index named, or an empty text when the append went through.
-  std::string RefusedBy(TDataCursor& cursor, const Vehicle& v) {
+  // The index a key violation names, or an empty text when `write` went
+  // through.
+  static std::string Refusal(const std::function<void()>& write) {
     try {
-      Append(cursor, v);
+      write();
     } catch (const EEngineError& e) {
       EXPECT_EQ(e.ErrorCode(), ENGINE_KEYVIOL);
       return "refused by '" + e.ErrorIndex() + "'";
     }
     return "";
+  }
+  std::string RefusedBy(TDataCursor& cursor, const Vehicle& v) {
+    return Refusal([&] { Append(cursor, v); });
   }
   std::vector<std::int32_t> Order(TDataCursor& cursor, std::string_view index) {
     cursor.SetIndexName(index);
@@ -106,13 +111,7 @@ TEST_F(AppendUniqueKeysTest, TheFirstDuplicateInIndexOrderIsTheOneReported) {
     SCOPED_TRACE(c.codigo);
     std::memcpy(record.data() + kRecordIdOffset, &c.id, sizeof c.id);
     PutInt(*cursor, record, 2, c.codigo);
-    try {
-      cursor->AppendRecord(record.data());
-      ADD_FAILURE() << "duplicate appended";
-    } catch (const EEngineError& e) {
-      EXPECT_EQ(e.ErrorCode(), ENGINE_KEYVIOL);
-      EXPECT_EQ(e.ErrorIndex(), c.index);
-    }
+    EXPECT_EQ(Refusal([&] { cursor->AppendRecord(record.data()); }), "refused by '" + std::string(c.index) + "'");
   }
   cursor->SetIndexName("");
   cursor->SetToBegin();
