@@ -59,18 +59,19 @@ void TDataCursor::LoadIndexInfo(std::uint8_t number) {
   if (number >= kIndexSlotCount) Fail(ENGINE_INVALIDINDEXNAME, {.index = std::to_string(number)});
   TDataTable& table = OpenTable();
   const TEngineIndexDesc desc = table.IndexFile().GetIndexDesc(number);
-  std::vector<TEngineFieldDesc> key_fields;
+  std::string name = GetShortString(desc.Name);
+  // The writes switch indexes for every record: the key fields are looked
+  // up into the storage of the index selected before (what may fail, the
+  // name and the room, comes first and changes nothing).
   const std::size_t count = std::min<std::size_t>(desc.FieldCount, kMaxIndexFields);
-  key_fields.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    TEngineFieldDesc field{};
-    if (!table.DataFile().FindFieldDescByNo(desc.FieldNumbers[i], field)) break;
-    key_fields.push_back(field);
-  }
+  std::vector<TEngineFieldDesc>& key_fields = index_.key_fields;
+  if (key_fields.size() < count) key_fields.resize(count);
+  std::size_t found = 0;
+  while (found < count && table.DataFile().FindFieldDescByNo(desc.FieldNumbers[found], key_fields[found])) ++found;
+  key_fields.resize(found);
   index_.number = number;
-  index_.name = GetShortString(desc.Name);
+  index_.name = std::move(name);
   index_.desc = desc;
-  index_.key_fields = std::move(key_fields);
 }
 
 void TDataCursor::FreeIndexInfo() {

@@ -34,6 +34,7 @@
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/index_file.h"
+#include "engine/core/storage/index_tree.h"
 
 namespace engine {
 
@@ -176,6 +177,15 @@ void TDataCursor::DeleteRecord(const std::uint8_t* record, bool reposition) {
 
 // ---- Append -------------------------------------------------------------------------------
 
+bool TLocalCursorBackend::InsertUniqueKey(const std::uint8_t* key, std::int32_t record_no) {
+  if (record_no <= 0) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
+  for (;;) {
+    const TTreeWalk walk = TreeInsertKey(cursor_.IndexFile(), cursor_, cursor_.index_.number, key,
+                                         static_cast<std::uint32_t>(record_no), true);
+    if (walk != TTreeWalk::kRestart) return walk == TTreeWalk::kDone;
+  }
+}
+
 void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
   TDataTable& table = cursor_.OpenTable();
   TDataFile& data = table.DataFile();
@@ -219,34 +229,56 @@ void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
     SetRecordIdOf(record, id);
   }
 
-  // Duplicates, before anything changes.
   const std::uint8_t first = FirstMaintainedIndex();
   const std::uint8_t last = cursor_.GetIndexCount();
   std::uint8_t* key = write_key_.data();
   std::uint8_t* old_key = write_old_key_.data();
-  if (!SkipsDuplicateTest()) {
-    for (std::uint8_t i = first; i <= last; ++i) {
-      UseIndex(i);
-      cursor_.BuildKey(record, key);
-      if (IsDuplicateKey(key)) RaiseKeyViolation();
+  const bool test = !SkipsDuplicateTest();
+  // True, with its index selected, when a key of the record is in its
+  // index already (the first such index); a test that fails answers false.
+  auto duplicate_found = [&]() noexcept {
+    try {
+      for (std::uint8_t i = first; i <= last; ++i) {
+        UseIndex(i);
+        cursor_.BuildKey(record, key);
+        if (IsDuplicateKey(key)) return true;
+      }
+      if (cursor_.suppress_auto_inc_) {
+        UseIndex(kRecordIdIndexSlot);
+        cursor_.BuildRecordIdKey(record, key);
+        if (IsDuplicateKey(key)) return true;
+      }
+    } catch (...) {
+      // The write's own error stands.
     }
-    if (cursor_.suppress_auto_inc_) {
+    return false;
+  };
+
+  // The keys of the unique indexes are tested by their own inserts (a
+  // duplicate is met before its index changes, and the journal undoes the
+  // indexes written before it); a failure of any kind reports the first
+  // duplicate of the record instead, when it has one, as a test made before
+  // any change would.
+  bool blobs_written = false;
+  try {
+    if (test && cursor_.suppress_auto_inc_) {
       UseIndex(kRecordIdIndexSlot);
       cursor_.BuildRecordIdKey(record, key);
       if (IsDuplicateKey(key)) RaiseKeyViolation();
     }
-  }
-  CheckWriteLimits(new_slot, !cursor_.suppress_auto_inc_);
-  SaveBlobWriteStates();
-  started = true;
+    CheckWriteLimits(new_slot, !cursor_.suppress_auto_inc_);
+    SaveBlobWriteStates();
+    started = true;
 
-  bool blobs_written = false;
-  {
     TTableWriteJournal journal(table);
     for (std::uint8_t i = first; i <= last; ++i) {
       UseIndex(i);
       cursor_.BuildKey(record, key);
-      InsertKey(key, slot);
+      if (!test || cursor_.index_.desc.Unique == 0) {
+        InsertKey(key, slot);
+      } else if (!InsertUniqueKey(key, slot)) {
+        RaiseKeyViolation();
+      }
     }
     WriteStep(1);
 
@@ -283,6 +315,10 @@ void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
     const std::size_t size = std::min<std::size_t>(pin->Size(), cursor_.record_buffer_.size());
     std::memcpy(cursor_.record_buffer_.data(), stored, size);
     cursor_.position_.physical_rec_no = slot;
+  } catch (...) {
+    // Not after a write that could not be undone: the buffers hold it.
+    if (test && !committed && !table.Suspect() && duplicate_found()) RaiseKeyViolation();
+    throw;
   }
   cursor_.FinishWrite(false, false, true, true, blobs_written);
   UseIndex(noted);

@@ -38,6 +38,7 @@ TDataTable::TDataTable(TDataDirectory& directory) : directory_(directory) {
   locked_records_ = NewTableBitmap();
   cursor_locked_records_ = NewTableBitmap();
   deferred_unlocks_ = NewTableBitmap();
+  memory_locks_ = NewTableBitmap();
   data_file_ = std::make_unique<TDataFile>(*this, remote);
   index_file_ = std::make_unique<TIndexFile>(*this);
   CreateBlobFileObject();
@@ -62,6 +63,7 @@ TDataTable::~TDataTable() {
   ReleaseRecordsBitmap(locked_records_);
   ReleaseRecordsBitmap(cursor_locked_records_);
   ReleaseRecordsBitmap(deferred_unlocks_);
+  ReleaseRecordsBitmap(memory_locks_);
   blob_file_.reset();
   index_file_.reset();
   data_file_.reset();

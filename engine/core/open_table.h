@@ -208,6 +208,8 @@ class TDataTable final : public TTableContext {
   void UnlockRecords(bool deferred_only);
   void NoteRecordLocked(std::int32_t record_no);
   bool IsRecordLocked(std::int32_t record_no) const;
+  // Locked without its byte: a slot appended under the transaction lock.
+  bool IsLockHeldInMemory(std::int32_t record_no) const;
   // Record numbers outside the bitmaps' records count as not locked.
   void SetCursorLock(std::int32_t record_no);
   void ClearCursorLock(std::int32_t record_no);
@@ -322,6 +324,10 @@ class TDataTable final : public TTableContext {
   void SetFileNames();
   std::string FilePath(std::string_view extension) const;
   void PrepareBitmap(TRecordsBitmap& bitmap) const;
+  void ForgetMemoryLock(std::int32_t record_no);
+  // Takes the bytes of the records still locked in memory once the
+  // transaction lock is gone (open_table_locks.cpp).
+  void TakeBytesOfMemoryLocks();
   bool TakeReadLock(std::uint16_t& index_id, std::uint16_t& blob_id, bool with_blob);
   void DropReadLock(std::uint16_t& index_id, std::uint16_t& blob_id);
   void TakePendingBlobByte();
@@ -389,6 +395,8 @@ class TDataTable final : public TTableContext {
   TRecordsBitmapPtr locked_records_;
   TRecordsBitmapPtr cursor_locked_records_;
   TRecordsBitmapPtr deferred_unlocks_;
+  TRecordsBitmapPtr memory_locks_;  // locked records whose byte is not taken (IsLockHeldInMemory)
+  std::int32_t memory_lock_count_ = 0;
   bool statement_read_locked_ = false;
   bool read_locked_ = false;
   bool write_locked_ = false;

@@ -48,6 +48,36 @@ void TDataTable::NoteRecordLocked(std::int32_t record_no) {
   if (InBitmap(*deferred_unlocks_, record_no)) deferred_unlocks_->ClearBit(record_no);
 }
 
+bool TDataTable::IsLockHeldInMemory(std::int32_t record_no) const {
+  return memory_lock_count_ > 0 && InBitmap(*memory_locks_, record_no) && memory_locks_->IsSet(record_no);
+}
+
+void TDataTable::ForgetMemoryLock(std::int32_t record_no) {
+  if (!IsLockHeldInMemory(record_no)) return;
+  memory_locks_->ClearBit(record_no);
+  --memory_lock_count_;
+}
+
+void TDataTable::TakeBytesOfMemoryLocks() {
+  // Only the transaction lock stands for a lock held in memory: a record
+  // still locked once it ends (and now seen by everybody) gets its byte.
+  if (memory_lock_count_ == 0 || transaction_locked_) return;
+  std::vector<std::int32_t> records;
+  std::int32_t position = 0;
+  std::int32_t passed = 0;
+  while (memory_locks_->FindNext(position, 1, passed)) records.push_back(position);
+  bool lost = false;
+  for (const std::int32_t record_no : records) {
+    ForgetMemoryLock(record_no);
+    if (TDataFile::LockRecordByte(*data_file_, record_no)) continue;
+    // Somebody took the record the moment it became visible: the lock is
+    // no longer this table's.
+    if (InBitmap(*locked_records_, record_no)) locked_records_->ClearBit(record_no);
+    lost = true;
+  }
+  if (lost) Fail(ENGINE_RECLOCKFAILED);
+}
+
 bool TDataTable::IsRecordLocked(std::int32_t record_no) const {
   return InBitmap(*locked_records_, record_no) && locked_records_->IsSet(record_no);
 }
@@ -76,6 +106,21 @@ bool TDataTable::LockRecord(std::int32_t record_no) {
   if (transaction_locked_ && IsRecordLocked(record_no)) return false;
   if (IsRemote()) {
     NoteRecordLocked(record_no);
+    return false;
+  }
+  if (transaction_locked_ && record_no == data_file_->GetNextSlot()) {
+    // The slot an append is about to take under the transaction lock: no
+    // other process can write the table, nor see the slot before the
+    // transaction commits, so its lock lives in memory until then (its
+    // byte is not taken; the unlock at the transaction's end only clears
+    // the marks).
+    NoteRecordLocked(record_no);
+    PrepareBitmap(*memory_locks_);
+    Grow(*memory_locks_, record_no);
+    if (!memory_locks_->IsSet(record_no)) {
+      memory_locks_->SetBit(record_no);
+      ++memory_lock_count_;
+    }
     return false;
   }
   const TDataSession& session = Session();
@@ -109,7 +154,9 @@ void TDataTable::UnlockRecord(std::int32_t record_no) {
     return;
   }
   if (record_no > 0 && IsRecordLocked(record_no)) {
-    const bool released = IsRemote() || data_file_->UnlockRecordByte(record_no);
+    const bool in_memory = IsLockHeldInMemory(record_no);
+    ForgetMemoryLock(record_no);
+    const bool released = IsRemote() || in_memory || data_file_->UnlockRecordByte(record_no);
     locked_records_->ClearBit(record_no);
     if (InBitmap(*deferred_unlocks_, record_no)) deferred_unlocks_->ClearBit(record_no);
     if (!released) Fail(ENGINE_UNLOCKFAILED);
@@ -125,6 +172,13 @@ void TDataTable::UnlockRecords(bool deferred_only) {
   while (locked_records_->FindNext(position, 1, passed)) {
     if (deferred_only && !(InBitmap(*deferred_unlocks_, position) && deferred_unlocks_->IsSet(position)))
       continue;
+    if (!transaction_locked_ && IsLockHeldInMemory(position)) {
+      // No byte to give back.
+      ForgetMemoryLock(position);
+      locked_records_->ClearBit(position);
+      if (InBitmap(*deferred_unlocks_, position)) deferred_unlocks_->ClearBit(position);
+      continue;
+    }
     records.push_back(position);
   }
   // Every record is tried; the first failure is raised at the end. A run of
@@ -151,6 +205,11 @@ void TDataTable::UnlockRecords(bool deferred_only) {
         if (!failure) failure = std::current_exception();
       }
     }
+  }
+  try {
+    TakeBytesOfMemoryLocks();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
   }
   if (failure) std::rethrow_exception(failure);
 }

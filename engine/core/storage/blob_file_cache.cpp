@@ -300,19 +300,22 @@ void TBlobFile::TrimBlocks() {
 }
 
 void TBlobFile::DropAllBlocks() {
-  for (auto& [number, block] : blocks_) {
-    block->less_recent_ = block->more_recent_ = nullptr;
-    block->cached_ = false;
-    block->changed_at_ = -1;
-    if (block->ref_count_ > 0) {
-      // Its holders still use it; it returns to the pool at its last release.
-      block->detached_ = true;
-      detached_.push_back(std::move(block));
-    } else {
-      pool_.Push(block);
+  // The map keeps room for the whole cache: an empty one is not walked.
+  if (!blocks_.empty()) {
+    for (auto& [number, block] : blocks_) {
+      block->less_recent_ = block->more_recent_ = nullptr;
+      block->cached_ = false;
+      block->changed_at_ = -1;
+      if (block->ref_count_ > 0) {
+        // Its holders still use it; it returns to the pool at its last release.
+        block->detached_ = true;
+        detached_.push_back(std::move(block));
+      } else {
+        pool_.Push(block);
+      }
     }
+    blocks_.clear();
   }
-  blocks_.clear();
   changed_blocks_.clear();
   most_recent_ = least_recent_ = nullptr;
   write_run_.clear();

@@ -57,15 +57,18 @@ enum class TTreeWalk {
   kDone,     // inserted, removed or found as asked
   kAbsent,   // the key to remove is not in the tree (nothing changed)
   kRestart,  // the table was changed by another user: nothing changed, walk again
+  kDuplicate,  // a refused insert met its key in the tree (nothing changed)
 };
 
 // Inserts `key` with the record number: walks down with FindInsertPosition
 // (entry 1 where the position is 0), raises the subtree count of every inner
 // entry passed and inserts into the leaf; an empty index gets a root leaf.
 // The key must not be in the tree yet (unique indexes refuse duplicates,
-// non-unique keys end with the record id).
+// non-unique keys end with the record id); with `refuse_equal` the walk
+// looks for it itself and answers kDuplicate, before anything changes, when
+// the leaf holds it.
 TTreeWalk TreeInsertKey(TPageStore& store, TTreeCursor& cursor, std::uint8_t slot, const std::uint8_t* key,
-                        std::uint32_t record_no);
+                        std::uint32_t record_no, bool refuse_equal = false);
 // Removes the leaf entry equal to `key`: walks down with FindRemovePosition;
 // only when the leaf holds the key are the subtree counts passed lowered and
 // the entry removed.

@@ -56,7 +56,7 @@ bool WalkDown(TPageStore& store, TTreeCursor& cursor, std::uint8_t slot, std::ui
 }  // namespace
 
 TTreeWalk TreeInsertKey(TPageStore& store, TTreeCursor& cursor, std::uint8_t slot, const std::uint8_t* key,
-                        std::uint32_t record_no) {
+                        std::uint32_t record_no, bool refuse_equal) {
   cursor.ResetPath();
   const std::uint32_t root = store.GetRootPage(slot);
   if (root == 0) {
@@ -81,6 +81,9 @@ TTreeWalk TreeInsertKey(TPageStore& store, TTreeCursor& cursor, std::uint8_t slo
   if (!walked) return TTreeWalk::kRestart;
   TPage& leaf = *steps.back().pin;
   const int position = leaf.EntryCount() == 0 && leaf.IsRoot() ? 0 : leaf.FindInsertPosition(cursor, key);
+  // The insert position is the equal entry when there is one.
+  if (refuse_equal && position >= 1 && cursor.CompareKeys(leaf.GetKey(position), key, leaf.KeySize()) == 0)
+    return TTreeWalk::kDuplicate;
   // Every count on the way must take one more before any changes.
   for (std::size_t i = 0; i + 1 < steps.size(); ++i) {
     const std::int32_t count = steps[i].pin->GetCount(steps[i].entry);

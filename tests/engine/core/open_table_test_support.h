@@ -4,6 +4,7 @@
 // does; and running a body in a second process with bounded waits.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -114,6 +115,22 @@ inline std::vector<std::int32_t> ReadQuantities(TDataTable& table) {
     values.push_back(value);
   }
   return values;
+}
+
+// Whether the operating system reports the lock byte of record `record` of
+// the data file `path` held, asked through an open file description of the
+// caller's own (another process would meet the lock).
+inline bool RecordByteHeldForOthers(const std::string& path, std::int32_t record) {
+  const int fd = ::open(path.c_str(), O_RDWR);
+  EXPECT_GE(fd, 0);
+  struct flock fl {};
+  fl.l_type = F_WRLCK;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = 4294967294 - record;
+  fl.l_len = 1;
+  EXPECT_EQ(::fcntl(fd, F_OFD_GETLK, &fl), 0);
+  ::close(fd);
+  return fl.l_type != F_UNLCK;
 }
 
 // A started support library, a private folder and a local session.

@@ -1,9 +1,7 @@
 // The end of a transaction gives back the record bytes it kept (runs of
 // adjacent records at once) and only those: a record a cursor still holds
 // stays locked, for this process and for the operating system.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
@@ -15,19 +13,8 @@ namespace perf_lock_table_test {
 
 class TransactionUnlockTest : public TableTest {
  protected:
-  // Whether the operating system reports record `record`'s byte held, asked
-  // through an open file description of the test's own.
   bool ByteHeldForOthers(const std::string& file, std::int32_t record) {
-    const int fd = ::open(FilePath(file).c_str(), O_RDWR);
-    EXPECT_GE(fd, 0);
-    struct flock fl {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 4294967294 - record;
-    fl.l_len = 1;
-    EXPECT_EQ(::fcntl(fd, F_OFD_GETLK, &fl), 0);
-    ::close(fd);
-    return fl.l_type != F_UNLCK;
+    return RecordByteHeldForOthers(FilePath(file), record);
   }
 };
 
