@@ -218,9 +218,21 @@ bool TRecordsBitmap::FindPrior(std::int32_t& p, std::int32_t c, std::int32_t& k)
 }
 
 void TRecordsBitmap::AndWith(const TRecordsBitmap& other) {
+  // Only the words inside both ranges can keep bits: ours outside the
+  // other's range are cleared as a block, so a full set anded with a sparse
+  // one costs a fill, not a word-by-word pass. (The other's range lies below
+  // its word count; its words past that count are clear for it.)
   const std::int32_t end = std::min(hi_, word_count_);
-  for (std::int32_t w = lo_; w < end; ++w) bits_[w] &= other.ValidBitsOfWord(w);
+  if (lo_ >= end) return;
+  const std::int32_t from = std::clamp(other.lo_, lo_, end);
+  const std::int32_t to = std::clamp(std::min(other.hi_, other.word_count_), from, end);
+  std::fill(bits_.begin() + lo_, bits_.begin() + from, 0u);
+  for (std::int32_t w = from; w < to; ++w) bits_[w] &= other.ValidBitsOfWord(w);
+  std::fill(bits_.begin() + to, bits_.begin() + end, 0u);
+  lo_ = from;
+  hi_ = to;
   Trim();
+  if (lo_ >= hi_) lo_ = hi_ = 0;
 }
 
 void TRecordsBitmap::OrWith(const TRecordsBitmap& other) {

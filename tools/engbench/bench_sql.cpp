@@ -20,11 +20,12 @@
 // are read.
 //
 // Profiling a SELECT (instructions, steady on a busy machine; see main.cpp
-// for the build): collect inside RunSqlBench only and read the functions
-// below TSqlSide::Run (its count is for the 1,101 runs; RunSelect,
+// for the build): collect inside one operation's engine side only
+// (RunPointSelects: the 1,000 point SELECTs; RunRangeSelects: the 100
+// ranges) and read the functions below TSqlSide::Run (RunSelect,
 // TSqlResult, TWhereFilter, TOpenSource and CheckQuery are the SELECT's own):
 //   valgrind --tool=callgrind --callgrind-out-file=cg.out
-//     --toggle-collect='engbench::RunSqlBench*' build-rel/tools/engbench/engbench --sql --n 20000
+//     --toggle-collect='*RunPointSelects*' build-rel/tools/engbench/engbench --sql --n 20000
 //   callgrind_annotate --inclusive=yes cg.out | grep -E 'TSqlSide::Run|RunSelect|TSqlResult|TWhere|TOpenSource'
 #include <algorithm>
 #include <chrono>
@@ -97,6 +98,23 @@ class TSqlSide {
   engine::TEngineQuery query_;
 };
 
+// The engine side of each operation, kept out of line so that a profile can
+// collect one operation alone (--toggle-collect, see the top of this file).
+[[gnu::noinline]] void RunRangeSelects(TSqlSide& range, const std::vector<std::int32_t>& lows, TTally& tally) {
+  for (std::int32_t low : lows) {
+    range.Query().ParamByName("Desde").SetAsInteger(low);
+    range.Query().ParamByName("Hasta").SetAsInteger(low + kRangeWidth - 1);
+    range.Run(tally);
+  }
+}
+
+[[gnu::noinline]] void RunPointSelects(TSqlSide& point, const std::vector<std::string>& keys, TTally& tally) {
+  for (const std::string& key : keys) {
+    point.Query().ParamByName("M").SetAsString(key);
+    point.Run(tally);
+  }
+}
+
 }  // namespace
 
 int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir, std::uint64_t cache_bytes,
@@ -120,13 +138,7 @@ int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir, std:
                                                                  kRangeQueries, work.range_lows.size())));
     TSqlSide range(folder, "Km >= :Desde and Km <= :Hasta", work.rows);
     TTally engine_tally;
-    const double engine_seconds = Seconds([&] {
-      for (std::int32_t low : lows) {
-        range.Query().ParamByName("Desde").SetAsInteger(low);
-        range.Query().ParamByName("Hasta").SetAsInteger(low + kRangeWidth - 1);
-        range.Run(engine_tally);
-      }
-    });
+    const double engine_seconds = Seconds([&] { RunRangeSelects(range, lows, engine_tally); });
     TTally sqlite_tally;
     const double sqlite_seconds = Seconds([&] { sqlite_tally = sqlite_side.RangeScans(lows); });
     Check("sql_range_km", engine_tally, sqlite_tally);
@@ -138,12 +150,7 @@ int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir, std:
         work.lookups.begin() + static_cast<std::ptrdiff_t>(std::min(kPointQueries, work.lookups.size())));
     TSqlSide point(folder, "Matricula = :M", work.rows);
     TTally engine_tally;
-    const double engine_seconds = Seconds([&] {
-      for (const std::string& key : keys) {
-        point.Query().ParamByName("M").SetAsString(key);
-        point.Run(engine_tally);
-      }
-    });
+    const double engine_seconds = Seconds([&] { RunPointSelects(point, keys, engine_tally); });
     TTally sqlite_tally;
     const double sqlite_seconds = Seconds([&] { sqlite_tally = sqlite_side.Lookup(keys); });
     Check("sql_point_matricula", engine_tally, sqlite_tally);
