@@ -69,6 +69,8 @@ class TRecordsBitmap {
   void CheckRecord(std::int32_t r) const;
   std::uint32_t ValidBitsOfWord(std::int32_t w) const;
   void ClearRecords(std::int32_t first, std::int32_t last);
+  // Words [from, to) of the allocation to `value` (0 or all ones).
+  void FillWords(std::int32_t from, std::int32_t to, std::uint32_t value);
   // Takes words [a, b) into the range that may hold set bits.
   void Widen(std::int32_t a, std::int32_t b);
   // Drops the zero words at both ends of that range.

@@ -251,6 +251,9 @@ void TSqlResult::Seal() {
   reader->SetExclusive(true);
   reader->SetExclusiveClone(true);
   reader->SetReadOnly(true);
+  // Straight in physical order, the result's only order (opening on the
+  // primary index and switching would build the record sets twice).
+  reader->SetSourceCursor(true);
   reader->Open();
   fill_ = std::move(cursor_);
   cursor_ = std::move(reader);

@@ -14,10 +14,12 @@
 // bench_data.h, the engine's rows identified by CODIGO); a disagreement
 // stops the run with exit code 3. The last line,
 //   sql_range_reads <TAB> records read <TAB> rows matched <TAB> table rows
+//     <TAB> only matching records read | records read beyond the matching ones
 // runs one more range SELECT right after the table was reopened cold and
 // counts the records the engine read into its data buffers to answer it:
-// the WHERE is answered through the index, so only the matching records
-// are read.
+// the WHERE is answered through the index, so no more records are read than
+// match (a matching record the reopened table buffered already is not read
+// again, so the count may stay below the rows matched).
 //
 // Profiling a SELECT (instructions, steady on a busy machine; see main.cpp
 // for the build): collect inside one operation's engine side only
@@ -165,8 +167,9 @@ int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir, std:
     TTally matched;
     range.Run(matched);
     const std::size_t after = engine_side.BufferedRecords();
-    std::printf("sql_range_reads\t%zu\t%llu\t%d\n", after - std::min(before, after),
-                static_cast<unsigned long long>(matched.rows), n);
+    const std::size_t read = after - std::min(before, after);
+    std::printf("sql_range_reads\t%zu\t%llu\t%d\t%s\n", read, static_cast<unsigned long long>(matched.rows), n,
+                read <= matched.rows ? "only matching records read" : "records read beyond the matching ones");
   }
   engine::TEngineSession::Default().Close();
   return 0;
