@@ -9,36 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/files/file_layer.h"
-#include "engine/sql/datasets/engine_query.h"
-#include "tests/engine/sql/datasets/engine_table_fixture.h"
+#include "tests/engine/sql/datasets/query_rerun_fixture.h"
 
 namespace engine::testing::perf_sql5_kept_result_test {
 namespace {
 
-std::vector<std::string> MemoryFiles() {
-  std::vector<std::string> files;
-  FileRegistry()->ListFiles(true, "*", files, true);
-  return files;
-}
-
-class PerfSql5KeptResultTest : public EngineTableTest {
- protected:
-  std::unique_ptr<TEngineQuery> Query(TEngineSession& session, const std::string& text) {
-    auto query = std::make_unique<TEngineQuery>();
-    query->SetSessionName(session.SessionName());
-    query->SetDatabaseName(folder_);
-    query->SQL().Add(text);
-    return query;
-  }
-
-  static std::vector<std::string> Rows(TEngineQuery& query) {
-    std::vector<std::string> rows;
-    for (query.First(); !query.Eof(); query.Next())
-      rows.push_back(std::to_string(Codigo(query)) + " " + query.FieldByName("MARCA").AsString());
-    return rows;
-  }
-};
+class PerfSql5KeptResultTest : public QueryRerunFixture {};
 
 TEST_F(PerfSql5KeptResultTest, TheSessionsCloseTakesTheKeptTableAndTheQueryRunsAgainAfterIt) {
   OpenWith(kFourVehicles)->Close();
