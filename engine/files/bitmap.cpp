@@ -29,8 +29,8 @@ void TRecordsBitmap::SetRecordCount(std::int32_t n) {
                             std::to_string(kMaxRecordCount));
   }
   if (n == 0) {
-    bits_.clear();
-    bits_.shrink_to_fit();
+    bits_.reset();
+    allocated_ = 0;
     record_count_ = 0;
     word_count_ = 0;
     lo_ = hi_ = 0;
@@ -40,7 +40,7 @@ void TRecordsBitmap::SetRecordCount(std::int32_t n) {
   const std::int32_t words = (n + 31) / 32;
   const std::size_t allocation =
       static_cast<std::size_t>((words + kWordsPerStep - 1) / kWordsPerStep) * kWordsPerStep;
-  if (allocation > bits_.size()) bits_.resize(allocation);  // new words are zero (value-initialised)
+  GrowAllocation(allocation);  // new words are zero
   const std::int32_t old_count = record_count_;
   const std::int32_t old_words = word_count_;
   record_count_ = n;
@@ -68,12 +68,23 @@ void TRecordsBitmap::SetRecordCount(std::int32_t n) {
   assert(Capacity() % 256 == 0 && Capacity() >= static_cast<std::uint32_t>(word_count_) * 4);
 }
 
+void TRecordsBitmap::GrowAllocation(std::size_t words) {
+  if (words <= allocated_) return;
+  // The old words copied and the new ones zeroed in one move each (a
+  // growing vector would set the new words one at a time).
+  std::unique_ptr<std::uint32_t[]> grown(new std::uint32_t[words]);
+  if (allocated_ > 0) std::memcpy(grown.get(), bits_.get(), allocated_ * sizeof(std::uint32_t));
+  std::memset(grown.get() + allocated_, 0, (words - allocated_) * sizeof(std::uint32_t));
+  bits_ = std::move(grown);
+  allocated_ = words;
+}
+
 void TRecordsBitmap::FillWords(std::int32_t from, std::int32_t to, std::uint32_t value) {
   // Whole words of 0 or all ones: a byte fill (the plain word loop costs
   // several times as much on the large sets of big tables).
   assert(value == 0u || value == kAllOnes);
   if (from >= to) return;
-  std::memset(bits_.data() + from, value == 0u ? 0 : 0xFF, static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
+  std::memset(bits_.get() + from, value == 0u ? 0 : 0xFF, static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
 }
 
 void TRecordsBitmap::ClearRecords(std::int32_t first, std::int32_t last) {
@@ -259,21 +270,21 @@ void TRecordsBitmap::Invert() {
 void TRecordsBitmap::ClearAll() {
   // The words outside [lo_, hi_) are zero already, the tail unless marked.
   FillWords(lo_, hi_, 0u);
-  if (tail_dirty_) FillWords(word_count_, static_cast<std::int32_t>(bits_.size()), 0u);
+  if (tail_dirty_) FillWords(word_count_, static_cast<std::int32_t>(allocated_), 0u);
   lo_ = hi_ = 0;
   tail_dirty_ = false;
 }
 
 void TRecordsBitmap::SetAll() {
-  FillWords(0, static_cast<std::int32_t>(bits_.size()), kAllOnes);
+  FillWords(0, static_cast<std::int32_t>(allocated_), kAllOnes);
   lo_ = 0;
   hi_ = word_count_;
-  tail_dirty_ = static_cast<std::size_t>(word_count_) < bits_.size();
+  tail_dirty_ = static_cast<std::size_t>(word_count_) < allocated_;
 }
 
 void TRecordsBitmap::Assign(const TRecordsBitmap& other) {
   if (&other == this) return;
-  if (bits_.size() < other.bits_.size()) bits_.resize(other.bits_.size());
+  GrowAllocation(other.allocated_);
   SetRecordCount(other.record_count_);
   // Both ranges lie below the common word count now: clear ours and copy
   // the other's. Of the tail, the words within the other's allocation become
@@ -282,11 +293,11 @@ void TRecordsBitmap::Assign(const TRecordsBitmap& other) {
   FillWords(lo_, hi_, 0u);
   lo_ = hi_ = 0;
   if (tail_dirty_ || other.tail_dirty_) {
-    std::copy(other.bits_.begin() + word_count_, other.bits_.end(), bits_.begin() + word_count_);
+    std::copy(other.bits_.get() + word_count_, other.bits_.get() + other.allocated_, bits_.get() + word_count_);
     tail_dirty_ = true;
   }
   if (other.lo_ < other.hi_) {
-    std::copy(other.bits_.begin() + other.lo_, other.bits_.begin() + other.hi_, bits_.begin() + other.lo_);
+    std::copy(other.bits_.get() + other.lo_, other.bits_.get() + other.hi_, bits_.get() + other.lo_);
   }
   Widen(other.lo_, other.hi_);
 }
