@@ -229,8 +229,12 @@ void TEngineSession::Close() {
     RemoveDataSet(*dataset);
   }
   // Kept results live in the engine session's in-memory database: they go
-  // while it is still there. Each removes itself from the list.
-  while (!result_keepers_.empty()) result_keepers_.back()->DropKeptResult();
+  // while it is still there.
+  while (!result_keepers_.empty()) {
+    TEngineQuery* query = result_keepers_.back();
+    result_keepers_.pop_back();
+    query->DropKeptResult();
+  }
   const std::vector<TEngineDatabase*> databases = databases_;
   for (TEngineDatabase* database : databases) database->Close();
   if (is_default_) {
