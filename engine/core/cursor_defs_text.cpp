@@ -109,7 +109,14 @@ void TDataCursor::SetTextIndexParams(const TLanguageStringList* stop_words, cons
   TLanguageStringList words(language_id_, sort_id_);
   words.SetSorted(true);
   words.SetAcceptDuplicates(false);
-  if (stop_words != nullptr) {
+  if (stop_words != nullptr && stop_words->Sorted() && !stop_words->AcceptDuplicates() &&
+      stop_words->LanguageId() == language_id_ && stop_words->SortId() == sort_id_) {
+    // Sorted and without duplicates by this very collation already (the
+    // list a cursor of this table gave out): adding its words one by one
+    // would give the same list.
+    words = *stop_words;
+    for (std::size_t i = 0; i < words.Count(); ++i) words.SetValue(i, 0);  // as Add leaves them
+  } else if (stop_words != nullptr) {
     words.Reserve(stop_words->Count());
     for (const auto& item : stop_words->Items()) words.Add(item.text);
   }

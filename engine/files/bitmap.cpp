@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <cassert>
 #include <stdexcept>
 #include <string>
@@ -28,8 +29,8 @@ void TRecordsBitmap::SetRecordCount(std::int32_t n) {
                             std::to_string(kMaxRecordCount));
   }
   if (n == 0) {
-    bits_.clear();
-    bits_.shrink_to_fit();
+    bits_.reset();
+    allocated_ = 0;
     record_count_ = 0;
     word_count_ = 0;
     lo_ = hi_ = 0;
@@ -39,7 +40,7 @@ void TRecordsBitmap::SetRecordCount(std::int32_t n) {
   const std::int32_t words = (n + 31) / 32;
   const std::size_t allocation =
       static_cast<std::size_t>((words + kWordsPerStep - 1) / kWordsPerStep) * kWordsPerStep;
-  if (allocation > bits_.size()) bits_.resize(allocation, 0);  // new bytes are zero
+  GrowAllocation(allocation);  // new words are zero
   const std::int32_t old_count = record_count_;
   const std::int32_t old_words = word_count_;
   record_count_ = n;
@@ -52,7 +53,7 @@ void TRecordsBitmap::SetRecordCount(std::int32_t n) {
     const std::int64_t in_old_words = std::min<std::int64_t>(n, static_cast<std::int64_t>(old_words) * 32);
     if (old_count + 1 <= in_old_words) ClearRecords(old_count + 1, static_cast<std::int32_t>(in_old_words));
     if (tail_dirty_ && old_words < words) {
-      std::fill(bits_.begin() + old_words, bits_.begin() + words - 1, 0u);
+      FillWords(old_words, words - 1, 0u);
       // The last word's bits beyond n keep what they held; the word is the
       // set's now, so the range takes it in.
       bits_[words - 1] &= ~BitsUpTo(BitOf(n));
@@ -65,6 +66,25 @@ void TRecordsBitmap::SetRecordCount(std::int32_t n) {
     if (lo_ >= hi_) lo_ = hi_ = 0;
   }
   assert(Capacity() % 256 == 0 && Capacity() >= static_cast<std::uint32_t>(word_count_) * 4);
+}
+
+void TRecordsBitmap::GrowAllocation(std::size_t words) {
+  if (words <= allocated_) return;
+  // The old words copied and the new ones zeroed in one move each (a
+  // growing vector would set the new words one at a time).
+  std::unique_ptr<std::uint32_t[]> grown(new std::uint32_t[words]);
+  if (allocated_ > 0) std::memcpy(grown.get(), bits_.get(), allocated_ * sizeof(std::uint32_t));
+  std::memset(grown.get() + allocated_, 0, (words - allocated_) * sizeof(std::uint32_t));
+  bits_ = std::move(grown);
+  allocated_ = words;
+}
+
+void TRecordsBitmap::FillWords(std::int32_t from, std::int32_t to, std::uint32_t value) {
+  // Whole words of 0 or all ones: a byte fill (the plain word loop costs
+  // several times as much on the large sets of big tables).
+  assert(value == 0u || value == kAllOnes);
+  if (from >= to) return;
+  std::memset(bits_.get() + from, value == 0u ? 0 : 0xFF, static_cast<std::size_t>(to - from) * sizeof(std::uint32_t));
 }
 
 void TRecordsBitmap::ClearRecords(std::int32_t first, std::int32_t last) {
@@ -84,7 +104,7 @@ void TRecordsBitmap::ClearRecords(std::int32_t first, std::int32_t last) {
   };
   bits_[from] &= ~records_of(from);
   if (to == from) return;
-  std::fill(bits_.begin() + from + 1, bits_.begin() + to, 0u);
+  FillWords(from + 1, to, 0u);
   bits_[to] &= ~records_of(to);
 }
 
@@ -218,9 +238,21 @@ bool TRecordsBitmap::FindPrior(std::int32_t& p, std::int32_t c, std::int32_t& k)
 }
 
 void TRecordsBitmap::AndWith(const TRecordsBitmap& other) {
+  // Only the words inside both ranges can keep bits: ours outside the
+  // other's range are cleared as a block, so a full set anded with a sparse
+  // one costs a fill, not a word-by-word pass. (The other's range lies below
+  // its word count; its words past that count are clear for it.)
   const std::int32_t end = std::min(hi_, word_count_);
-  for (std::int32_t w = lo_; w < end; ++w) bits_[w] &= other.ValidBitsOfWord(w);
+  if (lo_ >= end) return;
+  const std::int32_t from = std::clamp(other.lo_, lo_, end);
+  const std::int32_t to = std::clamp(std::min(other.hi_, other.word_count_), from, end);
+  FillWords(lo_, from, 0u);
+  for (std::int32_t w = from; w < to; ++w) bits_[w] &= other.ValidBitsOfWord(w);
+  FillWords(to, end, 0u);
+  lo_ = from;
+  hi_ = to;
   Trim();
+  if (lo_ >= hi_) lo_ = hi_ = 0;
 }
 
 void TRecordsBitmap::OrWith(const TRecordsBitmap& other) {
@@ -237,35 +269,35 @@ void TRecordsBitmap::Invert() {
 
 void TRecordsBitmap::ClearAll() {
   // The words outside [lo_, hi_) are zero already, the tail unless marked.
-  if (lo_ < hi_) std::fill(bits_.begin() + lo_, bits_.begin() + hi_, 0u);
-  if (tail_dirty_) std::fill(bits_.begin() + word_count_, bits_.end(), 0u);
+  FillWords(lo_, hi_, 0u);
+  if (tail_dirty_) FillWords(word_count_, static_cast<std::int32_t>(allocated_), 0u);
   lo_ = hi_ = 0;
   tail_dirty_ = false;
 }
 
 void TRecordsBitmap::SetAll() {
-  std::fill(bits_.begin(), bits_.end(), kAllOnes);
+  FillWords(0, static_cast<std::int32_t>(allocated_), kAllOnes);
   lo_ = 0;
   hi_ = word_count_;
-  tail_dirty_ = static_cast<std::size_t>(word_count_) < bits_.size();
+  tail_dirty_ = static_cast<std::size_t>(word_count_) < allocated_;
 }
 
 void TRecordsBitmap::Assign(const TRecordsBitmap& other) {
   if (&other == this) return;
-  if (bits_.size() < other.bits_.size()) bits_.resize(other.bits_.size(), 0);
+  GrowAllocation(other.allocated_);
   SetRecordCount(other.record_count_);
   // Both ranges lie below the common word count now: clear ours and copy
   // the other's. Of the tail, the words within the other's allocation become
   // its words; ours beyond it keep their values, as a whole copy would leave
   // them.
-  if (lo_ < hi_) std::fill(bits_.begin() + lo_, bits_.begin() + hi_, 0u);
+  FillWords(lo_, hi_, 0u);
   lo_ = hi_ = 0;
   if (tail_dirty_ || other.tail_dirty_) {
-    std::copy(other.bits_.begin() + word_count_, other.bits_.end(), bits_.begin() + word_count_);
+    std::copy(other.bits_.get() + word_count_, other.bits_.get() + other.allocated_, bits_.get() + word_count_);
     tail_dirty_ = true;
   }
   if (other.lo_ < other.hi_) {
-    std::copy(other.bits_.begin() + other.lo_, other.bits_.begin() + other.hi_, bits_.begin() + other.lo_);
+    std::copy(other.bits_.get() + other.lo_, other.bits_.get() + other.hi_, bits_.get() + other.lo_);
   }
   Widen(other.lo_, other.hi_);
 }

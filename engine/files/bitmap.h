@@ -30,8 +30,8 @@ class TRecordsBitmap {
   std::int32_t BitCount() const { return word_count_ * 32; }
   std::int32_t WordCount() const { return word_count_; }
   // Bytes allocated: a multiple of 256, at least WordCount() * 4.
-  std::uint32_t Capacity() const { return static_cast<std::uint32_t>(bits_.size() * sizeof(std::uint32_t)); }
-  const std::uint32_t* Bits() const { return bits_.data(); }
+  std::uint32_t Capacity() const { return static_cast<std::uint32_t>(allocated_ * sizeof(std::uint32_t)); }
+  const std::uint32_t* Bits() const { return bits_.get(); }
 
   // r must lie in 1..RecordCount(); otherwise std::out_of_range.
   bool IsSet(std::int32_t r) const;
@@ -69,12 +69,17 @@ class TRecordsBitmap {
   void CheckRecord(std::int32_t r) const;
   std::uint32_t ValidBitsOfWord(std::int32_t w) const;
   void ClearRecords(std::int32_t first, std::int32_t last);
+  // Takes the allocation to `words` words at least; new words are zero.
+  void GrowAllocation(std::size_t words);
+  // Words [from, to) of the allocation to `value` (0 or all ones).
+  void FillWords(std::int32_t from, std::int32_t to, std::uint32_t value);
   // Takes words [a, b) into the range that may hold set bits.
   void Widen(std::int32_t a, std::int32_t b);
   // Drops the zero words at both ends of that range.
   void Trim();
 
-  std::vector<std::uint32_t> bits_;  // the allocation, in words
+  std::unique_ptr<std::uint32_t[]> bits_;  // the allocation, in words
+  std::size_t allocated_ = 0;              // its words
   std::int32_t record_count_ = 0;
   std::int32_t word_count_ = 0;
   // The words below word_count_ outside [lo_, hi_) are zero (lo_ == hi_: all

@@ -85,6 +85,16 @@ class TSqlResult {
   // (nullptr when the table could not be closed cleanly: it is deleted then,
   // as the destructor does).
   static std::unique_ptr<TSqlResultSpare> Keep(std::unique_ptr<TSqlResult> result) noexcept;
+  // The result of a last run, kept open, taken for a new run of the same
+  // statement: when its table has the same columns and locale in the
+  // in-memory database of `session`, the table is emptied and the fill
+  // cursor stands ready, as after the constructor (the read-only cursor of
+  // the last run is closed, its filters with it); false (nothing changed
+  // that matters: the caller destroys the result) otherwise.
+  bool Refill(TDataSession& session, std::string display_name, std::vector<TEngineFieldDesc> fields,
+              std::uint16_t language_id, std::uint16_t sort_id) noexcept;
+  // The session whose in-memory database holds the table.
+  TDataSession& Session() const { return session_; }
   // Closes the cursor, deletes the table and releases the database; never
   // raises.
   ~TSqlResult();
@@ -100,12 +110,14 @@ class TSqlResult {
   std::int32_t RowCount() const;
 
   // Filling (executor): append a record built in the cursor's layout, then
-  // seal: a read-only cursor takes over and stands before the first row.
+  // seal: a read-only cursor takes over and stands before the first row
+  // (the fill cursor stays open beside it, for a Refill).
   void Append(std::vector<std::uint8_t>& record);
   void Seal();
 
  private:
   void Drop() noexcept;
+  void CloseCursors();
   // Opens the fill cursor on the spare's table and empties it; false (the
   // spare's files then deleted) when it does not fit or fails.
   bool TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept;
@@ -118,7 +130,8 @@ class TSqlResult {
   std::vector<TEngineFieldDesc> created_fields_;  // numbered, before the table was created from them
   std::uint16_t language_id_ = 0;
   std::uint16_t sort_id_ = 0;
-  std::unique_ptr<TDataCursor> cursor_;
+  std::unique_ptr<TDataCursor> cursor_;  // the fill cursor until Seal, then the read-only one
+  std::unique_ptr<TDataCursor> fill_;    // after Seal: the fill cursor, kept open
 };
 
 // What a statement gives: a result (SELECT) or the number of records it
@@ -133,10 +146,13 @@ struct TSqlOutcome {
 // value). Results go to the in-memory database of `result_session` (the
 // workstation's local session) when given, else of the database's own
 // session, or of the engine's current session when that one is remote. A
-// SELECT's result reuses `spare` when it fits (TSqlResult).
+// SELECT's result refills `kept` (the open result of the statement's last
+// run) when it fits (TSqlResult::Refill), else reuses `spare`; a `kept`
+// result that does not fit is destroyed.
 TSqlOutcome ExecuteStatement(TSqlStatement& statement, TDataDirectory& database,
                              TDataSession* result_session = nullptr,
-                             std::unique_ptr<TSqlResultSpare> spare = {});
+                             std::unique_ptr<TSqlResultSpare> spare = {},
+                             std::unique_ptr<TSqlResult> kept = {});
 
 // Checks the parsed statement against its tables on `database` without
 // running it and without reading a record: the tables are opened, every

@@ -182,7 +182,7 @@ void SortRows(TDataCursor& out, const std::vector<std::size_t>& positions, std::
 }
 
 TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataSession* result_session,
-                      std::unique_ptr<TSqlResultSpare> spare) {
+                      std::unique_ptr<TSqlResultSpare> spare, std::unique_ptr<TSqlResult> kept) {
   std::vector<TSelectPart> parts;
   // A single SELECT holds its table's read lock from the open to the last
   // read; the parts of a UNION take theirs one at a time, while each is read.
@@ -206,8 +206,14 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
   TDataSession& session = result_session != nullptr       ? *result_session
                           : database.Session().IsRemote() ? GetEngineSession()
                                                           : database.Session();
-  auto result = std::make_unique<TSqlResult>(session, statement.IntoName(), fields, language_id, sort_id,
-                                             std::move(spare));
+  std::unique_ptr<TSqlResult> result;
+  if (kept != nullptr && kept->Refill(session, statement.IntoName(), fields, language_id, sort_id)) {
+    result = std::move(kept);
+  } else {
+    kept.reset();
+    result = std::make_unique<TSqlResult>(session, statement.IntoName(), fields, language_id, sort_id,
+                                          std::move(spare));
+  }
 
   std::vector<TRowValues> rows;
   const bool aggregate = statement.Selects().front()->IsAggregate();
@@ -235,11 +241,11 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
 }  // namespace
 
 TSqlOutcome ExecuteStatement(TSqlStatement& statement, TDataDirectory& database, TDataSession* result_session,
-                             std::unique_ptr<TSqlResultSpare> spare) {
+                             std::unique_ptr<TSqlResultSpare> spare, std::unique_ptr<TSqlResult> kept) {
   statement.BindParameters();
   switch (statement.Kind()) {
     case TSqlStatementKind::Select:
-      return RunSelect(statement, database, result_session, std::move(spare));
+      return RunSelect(statement, database, result_session, std::move(spare), std::move(kept));
     case TSqlStatementKind::Insert:
       return RunInsert(statement, database);
     case TSqlStatementKind::Update:

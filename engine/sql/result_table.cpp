@@ -168,6 +168,28 @@ bool TSqlResult::TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept {
   return true;
 }
 
+bool TSqlResult::Refill(TDataSession& session, std::string display_name, std::vector<TEngineFieldDesc> fields,
+                        std::uint16_t language_id, std::uint16_t sort_id) noexcept {
+  if (&session != &session_ || memory_ == nullptr || fill_ == nullptr || language_id != language_id_ ||
+      sort_id != sort_id_) {
+    return false;
+  }
+  try {
+    sql_detail::NumberResultFields(fields);
+    if (!sql_detail::SameFieldDescs(fields, created_fields_)) return false;
+    // The read-only cursor goes (and the filters on it); the fill cursor,
+    // open all along, empties the table. It took the table's text-index
+    // settings at the first emptying and keeps them.
+    if (cursor_) cursor_->Close();
+    cursor_ = std::move(fill_);
+    EmptyTable(*cursor_);
+    display_name_ = std::move(display_name);
+    return true;
+  } catch (...) {
+    return false;  // the caller's destruction deletes the table
+  }
+}
+
 std::unique_ptr<TSqlResultSpare> TSqlResult::Keep(std::unique_ptr<TSqlResult> result) noexcept {
   if (result == nullptr || result->memory_ == nullptr || result->table_name_.empty()) return nullptr;
   try {
@@ -176,8 +198,7 @@ std::unique_ptr<TSqlResultSpare> TSqlResult::Keep(std::unique_ptr<TSqlResult> re
     spare->fields_ = result->created_fields_;
     spare->language_id_ = result->language_id_;
     spare->sort_id_ = result->sort_id_;
-    if (result->cursor_) result->cursor_->Close();
-    result->cursor_.reset();
+    result->CloseCursors();
     // Closed, the table is no longer in the directory: only its files are.
     if (result->memory_->FindTable(result->table_name_, true) != nullptr) return nullptr;
     spare->table_name_ = std::move(result->table_name_);
@@ -192,14 +213,23 @@ std::unique_ptr<TSqlResultSpare> TSqlResult::Keep(std::unique_ptr<TSqlResult> re
 
 TSqlResult::~TSqlResult() { Drop(); }
 
+void TSqlResult::CloseCursors() {
+  // The read-only cursor first: it opened on the table the fill cursor holds.
+  for (std::unique_ptr<TDataCursor>* cursor : {&cursor_, &fill_}) {
+    if (*cursor) (*cursor)->Close();
+    cursor->reset();
+  }
+}
+
 void TSqlResult::Drop() noexcept {
   if (memory_ == nullptr) return;
   try {
-    if (cursor_) cursor_->Close();
+    CloseCursors();
   } catch (...) {
-    // Destroying the cursor closes it without raising.
+    // Destroying the cursors closes them without raising.
   }
   cursor_.reset();
+  fill_.reset();
   if (!table_name_.empty()) DeleteResultTableFiles(*memory_, table_name_);
   session_.CloseDirectory(memory_);
   memory_ = nullptr;
@@ -213,15 +243,19 @@ void TSqlResult::Append(std::vector<std::uint8_t>& record) { cursor_->AppendReco
 
 void TSqlResult::Seal() {
   // The read-only cursor opens beside the fill cursor, on the table that one
-  // holds open, so the table is not closed and opened again.
+  // holds open, so the table is not closed and opened again; the fill
+  // cursor stays open for a Refill.
   auto reader = std::make_unique<TDataCursor>(*memory_);
   reader->SetTableName(table_name_);
   reader->SetInMemory(true);
   reader->SetExclusive(true);
   reader->SetExclusiveClone(true);
   reader->SetReadOnly(true);
+  // Straight in physical order, the result's only order (opening on the
+  // primary index and switching would build the record sets twice).
+  reader->SetSourceCursor(true);
   reader->Open();
-  cursor_->Close();
+  fill_ = std::move(cursor_);
   cursor_ = std::move(reader);
   if (cursor_->IndexNumber() != kPhysicalOrderIndex) cursor_->SetIndexNumber(kPhysicalOrderIndex);
   cursor_->SetToBegin();

@@ -14,17 +14,20 @@
 // bench_data.h, the engine's rows identified by CODIGO); a disagreement
 // stops the run with exit code 3. The last line,
 //   sql_range_reads <TAB> records read <TAB> rows matched <TAB> table rows
+//     <TAB> only matching records read | records read beyond the matching ones
 // runs one more range SELECT right after the table was reopened cold and
 // counts the records the engine read into its data buffers to answer it:
-// the WHERE is answered through the index, so only the matching records
-// are read.
+// the WHERE is answered through the index, so no more records are read than
+// match (a matching record the reopened table buffered already is not read
+// again, so the count may stay below the rows matched).
 //
 // Profiling a SELECT (instructions, steady on a busy machine; see main.cpp
-// for the build): collect inside RunSqlBench only and read the functions
-// below TSqlSide::Run (its count is for the 1,101 runs; RunSelect,
+// for the build): collect inside one operation's engine side only
+// (RunPointSelects: the 1,000 point SELECTs; RunRangeSelects: the 100
+// ranges) and read the functions below TSqlSide::Run (RunSelect,
 // TSqlResult, TWhereFilter, TOpenSource and CheckQuery are the SELECT's own):
 //   valgrind --tool=callgrind --callgrind-out-file=cg.out
-//     --toggle-collect='engbench::RunSqlBench*' build-rel/tools/engbench/engbench --sql --n 20000
+//     --toggle-collect='*RunPointSelects*' build-rel/tools/engbench/engbench --sql --n 20000
 //   callgrind_annotate --inclusive=yes cg.out | grep -E 'TSqlSide::Run|RunSelect|TSqlResult|TWhere|TOpenSource'
 #include <algorithm>
 #include <chrono>
@@ -97,6 +100,23 @@ class TSqlSide {
   engine::TEngineQuery query_;
 };
 
+// The engine side of each operation, kept out of line so that a profile can
+// collect one operation alone (--toggle-collect, see the top of this file).
+[[gnu::noinline]] void RunRangeSelects(TSqlSide& range, const std::vector<std::int32_t>& lows, TTally& tally) {
+  for (std::int32_t low : lows) {
+    range.Query().ParamByName("Desde").SetAsInteger(low);
+    range.Query().ParamByName("Hasta").SetAsInteger(low + kRangeWidth - 1);
+    range.Run(tally);
+  }
+}
+
+[[gnu::noinline]] void RunPointSelects(TSqlSide& point, const std::vector<std::string>& keys, TTally& tally) {
+  for (const std::string& key : keys) {
+    point.Query().ParamByName("M").SetAsString(key);
+    point.Run(tally);
+  }
+}
+
 }  // namespace
 
 int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir, std::uint64_t cache_bytes,
@@ -120,13 +140,7 @@ int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir, std:
                                                                  kRangeQueries, work.range_lows.size())));
     TSqlSide range(folder, "Km >= :Desde and Km <= :Hasta", work.rows);
     TTally engine_tally;
-    const double engine_seconds = Seconds([&] {
-      for (std::int32_t low : lows) {
-        range.Query().ParamByName("Desde").SetAsInteger(low);
-        range.Query().ParamByName("Hasta").SetAsInteger(low + kRangeWidth - 1);
-        range.Run(engine_tally);
-      }
-    });
+    const double engine_seconds = Seconds([&] { RunRangeSelects(range, lows, engine_tally); });
     TTally sqlite_tally;
     const double sqlite_seconds = Seconds([&] { sqlite_tally = sqlite_side.RangeScans(lows); });
     Check("sql_range_km", engine_tally, sqlite_tally);
@@ -138,12 +152,7 @@ int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir, std:
         work.lookups.begin() + static_cast<std::ptrdiff_t>(std::min(kPointQueries, work.lookups.size())));
     TSqlSide point(folder, "Matricula = :M", work.rows);
     TTally engine_tally;
-    const double engine_seconds = Seconds([&] {
-      for (const std::string& key : keys) {
-        point.Query().ParamByName("M").SetAsString(key);
-        point.Run(engine_tally);
-      }
-    });
+    const double engine_seconds = Seconds([&] { RunPointSelects(point, keys, engine_tally); });
     TTally sqlite_tally;
     const double sqlite_seconds = Seconds([&] { sqlite_tally = sqlite_side.Lookup(keys); });
     Check("sql_point_matricula", engine_tally, sqlite_tally);
@@ -158,8 +167,9 @@ int RunSqlBench(std::int32_t n, std::uint64_t seed, const std::string& dir, std:
     TTally matched;
     range.Run(matched);
     const std::size_t after = engine_side.BufferedRecords();
-    std::printf("sql_range_reads\t%zu\t%llu\t%d\n", after - std::min(before, after),
-                static_cast<unsigned long long>(matched.rows), n);
+    const std::size_t read = after - std::min(before, after);
+    std::printf("sql_range_reads\t%zu\t%llu\t%d\t%s\n", read, static_cast<unsigned long long>(matched.rows), n,
+                read <= matched.rows ? "only matching records read" : "records read beyond the matching ones");
   }
   engine::TEngineSession::Default().Close();
   return 0;

@@ -90,6 +90,49 @@ TEngineQuery::~TEngineQuery() {
   } catch (...) {
     // A destructor cannot report; the result goes with result_.
   }
+  DropKeptResult();
+}
+
+void TEngineQuery::DropKeptResult() noexcept {
+  if (kept_session_ == nullptr) return;
+  TEngineSession* session = kept_session_;
+  kept_session_ = nullptr;
+  try {
+    TEngineSessionLock lock(*session);
+    session->RemoveResultKeeper(*this);
+    kept_result_.reset();
+  } catch (...) {
+    // Destroying a result never raises; only taking the lock could.
+  }
+}
+
+std::unique_ptr<TSqlResult> TEngineQuery::TakeKeptResult() {
+  if (kept_session_ == nullptr) return nullptr;
+  if (kept_session_ != session_) {
+    DropKeptResult();
+    return nullptr;
+  }
+  TEngineSessionLock lock(*kept_session_);
+  kept_session_->RemoveResultKeeper(*this);
+  kept_session_ = nullptr;
+  return std::move(kept_result_);
+}
+
+void TEngineQuery::KeepResult() noexcept {
+  DropKeptResult();
+  if (result_ == nullptr) return;
+  try {
+    if (session_ != nullptr && session_->Active() && &result_->Session() == &session_->EngineSession()) {
+      TEngineSessionLock lock(*session_);
+      session_->AddResultKeeper(*this);
+      kept_result_ = std::move(result_);
+      kept_session_ = session_;
+      return;
+    }
+  } catch (...) {
+    // Not kept open: kept as files below.
+  }
+  spare_result_ = TSqlResult::Keep(std::move(result_));
 }
 
 TDataCursor* TEngineQuery::Cursor() const { return result_ != nullptr ? &result_->Cursor() : nullptr; }
@@ -97,6 +140,7 @@ TDataCursor* TEngineQuery::Cursor() const { return result_ != nullptr ? &result_
 void TEngineQuery::SQLChanged() {
   Close();
   spare_result_.reset();
+  DropKeptResult();
   parsed_ = false;
   std::vector<std::string> names;
   try {
@@ -155,12 +199,12 @@ void TEngineQuery::PassParams() {
   }
 }
 
-TSqlOutcome TEngineQuery::Run(std::unique_ptr<TSqlResultSpare> spare) {
+TSqlOutcome TEngineQuery::Run(std::unique_ptr<TSqlResultSpare> spare, std::unique_ptr<TSqlResult> kept) {
   TEngineSessionLock lock(*session_);
   return Call([&] {
     ParseText();
     PassParams();
-    return ExecuteStatement(statement_, *directory_, nullptr, std::move(spare));
+    return ExecuteStatement(statement_, *directory_, nullptr, std::move(spare), std::move(kept));
   });
 }
 
@@ -202,10 +246,14 @@ void TEngineQuery::ExecSQL() {
 void TEngineQuery::InternalOpen() {
   AttachDatabase();
   try {
+    // Taken before the lock: a result kept in another session goes under
+    // that session's lock alone.
+    std::unique_ptr<TSqlResult> taken = TakeKeptResult();
     TEngineSessionLock lock(*session_);
+    std::unique_ptr<TSqlResult> kept = std::move(taken);  // destroyed, if unused, under the lock
     Call([&] { ParseText(); });
     if (statement_.Kind() != TSqlStatementKind::Select) DatabaseError(kSNoResultSet);
-    TSqlOutcome outcome = Run(std::move(spare_result_));
+    TSqlOutcome outcome = Run(std::move(spare_result_), std::move(kept));
     result_ = std::move(outcome.result);
     record_.assign(result_->Cursor().RecordSize(), 0);
     LoadFieldDefs(result_->Fields());
@@ -226,9 +274,11 @@ void TEngineQuery::InternalClose() {
   if (statement_.Kind() == TSqlStatementKind::Select && !statement_.Selects().empty())
     statement_.Selects().front()->SetResult(nullptr, {});
   DropFilter();
-  // The closed table stays for the next Open (deleted when the text changes
-  // or the query goes).
-  spare_result_ = TSqlResult::Keep(std::move(result_));
+  // The table stays for the next Open (deleted when the text changes or the
+  // query goes): open, where the result lives in the attached session's
+  // own engine session, which lets it go when it closes; else closed, as
+  // files only.
+  KeepResult();
   record_.clear();
   row_record_.clear();
   TEngineSession* session = session_;

@@ -13,7 +13,9 @@
 //
 // Open runs a SELECT and shows its canned result: a private, read-only
 // in-memory table that later changes of the source tables do not alter,
-// held until Close. Its rows are browsed, counted, located and bookmarked
+// held until Close. The closed query keeps that table (emptied by the next
+// Open of the same text, which fills it anew) until the text changes, the
+// query goes or its session closes. Its rows are browsed, counted, located and bookmarked
 // like any dataset's; every attempt to edit, insert or delete raises.
 // Opening a statement other than a SELECT raises without running it.
 // ExecSQL runs an INSERT, UPDATE or DELETE (a SELECT too, whose result is
@@ -144,6 +146,9 @@ class TEngineQuery : public TEngineDataSet {
   // ---- For the layer and tests (Session and DatabaseText in TEngineDataSet)
   // The result's cursor while open, else null.
   TDataCursor* Cursor() const;
+  // Lets the result table kept open from the last run go (its session is
+  // closing, or the statement changed); never raises.
+  void DropKeptResult() noexcept;
 
  protected:
   void InternalInitFieldDefs() override;
@@ -181,7 +186,12 @@ class TEngineQuery : public TEngineDataSet {
   // Parses the current text (when it changed since the last run), gives the
   // statement the parameter values and runs it on the attached database (a
   // SELECT's result reusing `spare` when it fits).
-  TSqlOutcome Run(std::unique_ptr<TSqlResultSpare> spare = {});
+  TSqlOutcome Run(std::unique_ptr<TSqlResultSpare> spare = {}, std::unique_ptr<TSqlResult> kept = {});
+  // Takes the kept open result for a run (null when none is kept or it lives
+  // in another session than the attached one).
+  std::unique_ptr<TSqlResult> TakeKeptResult();
+  // At Close: keeps result_ open (kept_result_) or as files (spare_result_).
+  void KeepResult() noexcept;
   // Fills FieldDefs from result columns.
   void LoadFieldDefs(const std::vector<TEngineFieldDesc>& fields);
   // The filters of TEngineDataSet on the result's cursor, and their removal.
@@ -205,6 +215,11 @@ class TEngineQuery : public TEngineDataSet {
   // The closed table of the last result, for the next Open of the same text
   // (TSqlResultSpare: files only, nothing of a session or database).
   std::unique_ptr<TSqlResultSpare> spare_result_;
+  // Or the last result itself, its table left open in the in-memory
+  // database of kept_session_'s engine session (which lets it go when it
+  // closes): a new run of the same text only empties and refills it.
+  std::unique_ptr<TSqlResult> kept_result_;
+  TEngineSession* kept_session_ = nullptr;
 
   // While open.
   std::unique_ptr<TSqlResult> result_;

@@ -8,6 +8,7 @@
 #include "engine/files/text/collation.h"
 #include "engine/sql/datasets/dataset.h"
 #include "engine/sql/datasets/engine_database.h"
+#include "engine/sql/datasets/engine_query.h"
 
 namespace engine {
 namespace {
@@ -227,6 +228,13 @@ void TEngineSession::Close() {
     dataset->Close();
     RemoveDataSet(*dataset);
   }
+  // Kept results live in the engine session's in-memory database: they go
+  // while it is still there.
+  while (!result_keepers_.empty()) {
+    TEngineQuery* query = result_keepers_.back();
+    result_keepers_.pop_back();
+    query->DropKeptResult();
+  }
   const std::vector<TEngineDatabase*> databases = databases_;
   for (TEngineDatabase* database : databases) database->Close();
   if (is_default_) {
@@ -302,6 +310,15 @@ void TEngineSession::AddDataSet(TDataSet& dataset) {
 
 void TEngineSession::RemoveDataSet(TDataSet& dataset) {
   datasets_.erase(std::remove(datasets_.begin(), datasets_.end(), &dataset), datasets_.end());
+}
+
+void TEngineSession::AddResultKeeper(TEngineQuery& query) {
+  if (std::find(result_keepers_.begin(), result_keepers_.end(), &query) == result_keepers_.end())
+    result_keepers_.push_back(&query);
+}
+
+void TEngineSession::RemoveResultKeeper(TEngineQuery& query) {
+  result_keepers_.erase(std::remove(result_keepers_.begin(), result_keepers_.end(), &query), result_keepers_.end());
 }
 
 }  // namespace engine

@@ -37,6 +37,7 @@ namespace engine {
 class TDataCursor;
 class TDataSet;
 class TEngineDatabase;
+class TEngineQuery;
 
 enum class TEngineSessionType : std::uint8_t { stLocal, stRemote };
 enum class TEngineRemoteType : std::uint8_t { rtLAN, rtInternet };
@@ -144,6 +145,11 @@ class TEngineSession {
   // Open datasets; closing the session closes them.
   void AddDataSet(TDataSet& dataset);
   void RemoveDataSet(TDataSet& dataset);
+  // Closed queries that keep the open result table of their last run in
+  // this session's in-memory database for the next run; closing the
+  // session lets those tables go (after closing the datasets).
+  void AddResultKeeper(TEngineQuery& query);
+  void RemoveResultKeeper(TEngineQuery& query);
 
  private:
   struct TDefaultTag {};
@@ -175,6 +181,7 @@ class TEngineSession {
   TDataSession* engine_ = nullptr;
   std::vector<TEngineDatabase*> databases_;
   std::vector<TDataSet*> datasets_;
+  std::vector<TEngineQuery*> result_keepers_;
   std::recursive_mutex mutex_;
 };
 

@@ -151,12 +151,13 @@ TEST(EngbenchSmoke, FilterAndSqlModesReadOnlyWhatTheIndexSelects) {
     ASSERT_FALSE(row.empty());
     names.push_back(row[0]);
     if (row[0] == "sql_range_reads") {
-      ASSERT_EQ(row.size(), 4u);
+      ASSERT_EQ(row.size(), 5u);
       const long reads = std::stol(row[1]);
       const long matched = std::stol(row[2]);
       EXPECT_GT(matched, 0);
       EXPECT_LE(reads, matched);
       EXPECT_EQ(row[3], "3000");
+      EXPECT_EQ(row[4], "only matching records read");
     }
   }
   EXPECT_EQ(names, (std::vector<std::string>{"sql_range_km", "sql_point_matricula", "sql_range_reads"}));

@@ -1,5 +1,5 @@
 // A query opened again runs its statement again over the rows of that moment,
-// although it keeps its last result's in-memory table (closed) to fill again:
+// although it keeps its last result's in-memory table to fill again:
 // rows another workstation changed in between show, new parameter values
 // count, a table of another shape or a dropped table is met as by a new
 // query, and the kept table's files go when the text changes or the query
@@ -12,38 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "engine/files/file_layer.h"
-#include "engine/sql/datasets/engine_query.h"
-#include "tests/engine/sql/datasets/engine_table_fixture.h"
+#include "tests/engine/sql/datasets/query_rerun_fixture.h"
 #include "tests/engine/test_support.h"
 
 namespace engine::testing::perf_sql_query_rerun_test {
 namespace {
 
-std::vector<std::string> MemoryFiles() {
-  std::vector<std::string> files;
-  FileRegistry()->ListFiles(true, "*", files, true);
-  return files;
-}
-
-class PerfSqlQueryRerunTest : public EngineTableTest {
- protected:
-  std::unique_ptr<TEngineQuery> Query(TEngineSession& session, const std::string& text) {
-    auto query = std::make_unique<TEngineQuery>();
-    query->SetSessionName(session.SessionName());
-    query->SetDatabaseName(folder_);
-    query->SQL().Add(text);
-    return query;
-  }
-
-  // The rows of the open query as "CODIGO MARCA".
-  static std::vector<std::string> Rows(TEngineQuery& query) {
-    std::vector<std::string> rows;
-    for (query.First(); !query.Eof(); query.Next())
-      rows.push_back(std::to_string(Codigo(query)) + " " + query.FieldByName("MARCA").AsString());
-    return rows;
-  }
-};
+class PerfSqlQueryRerunTest : public QueryRerunFixture {};
 
 TEST_F(PerfSqlQueryRerunTest, EachOpenSeesTheRowsAndParametersOfItsMoment) {
   OpenWith(kFourVehicles)->Close();
