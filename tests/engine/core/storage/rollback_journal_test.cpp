@@ -197,6 +197,98 @@ TEST_F(RollbackJournalTest, AForcedFlushSyncsItsJournalOnceBeforeAnyTableByteCha
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
 }
 
+// Without forced flush a staged flush sends every image in one journal
+// write, ahead of the first table write: the table files stay as they were
+// until WriteStaged, and a writer that dies at any point leaves them as
+// before the flush (or a journal that makes them so).
+TEST_F(RollbackJournalTest, AnUnforcedStagedFlushWritesItsImagesOnceBeforeAnyTableByte) {
+  SetFaultPoint(0);
+  Flush();
+  journal_.Commit(false);
+  const std::int64_t unstaged_points = FaultPointsPassed();
+  std::array<std::string, 3> unstaged;
+  for (std::size_t i = 0; i < 3; ++i) unstaged[i] = dir_.ReadFile(kNames[i]);
+
+  Reset();
+  SetFaultPoint(0);
+  journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
+  journal_.BeginStaging();
+  Write(0, 10, std::string(100, 'A'));
+  Write(0, 60, std::string(100, 'B'));
+  Write(0, 4096, std::string(500, 'C'));
+  Write(1, 8000, std::string(1000, 'D'));
+  Cut(2, 1024);
+  Write(0, 2000, std::string(100, 'E'));
+  EXPECT_EQ(journal_.SavedBytes(), 100 + 50 + 192 + 1024 + 100);
+  // Only the emptying of the kept journal file happened so far.
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
+  EXPECT_EQ(dir_.FileSize("T.JNL"), 0u);
+  journal_.WriteStaged();
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), unstaged[i]) << kNames[i];
+  journal_.Commit(false);
+  // Five journal writes (one per write that saved an image, the first with
+  // the header) became one.
+  EXPECT_EQ(FaultPointsPassed() + 4, unstaged_points);
+
+  struct Case {
+    const char* name;
+    bool write_staged;  // the writer dies after WriteStaged, else before it
+    TJournalRecovery expected;
+  };
+  const Case cases[] = {
+      {"dies before its table writes", false, TJournalRecovery::kNone},
+      {"dies after its table writes", true, TJournalRecovery::kRolledBack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
+    journal_.BeginStaging();
+    Write(0, 10, std::string(100, 'A'));
+    Write(1, 8000, std::string(1000, 'D'));
+    Cut(2, 1024);
+    if (c.write_staged) journal_.WriteStaged();
+    Die();
+    EXPECT_EQ(Recover(), c.expected);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
+  }
+
+  // A failed flush rolled back in the writer: the images that waited reach
+  // the journal first, and the files come back whole.
+  Reset();
+  journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
+  journal_.BeginStaging();
+  Write(0, 10, std::string(100, 'A'));
+  Cut(2, 1024);
+  journal_.DropStaged();
+  journal_.Rollback();
+  EXPECT_FALSE(journal_.Running());
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
+}
+
+// A flush larger than the staging limit goes out in parts, each part's
+// images ahead of its writes; a writer dying after the first part leaves a
+// journal that undoes it.
+TEST_F(RollbackJournalTest, ALargeUnforcedStagedFlushGoesOutInParts) {
+  const std::size_t big = std::size_t{5} << 20;
+  const std::string grown = Pattern(big, 77);
+  dir_.WriteFile("T.DAT", grown);
+  original_[0] = grown;
+  files_[0].Close();
+  files_[0].Open();
+  journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
+  journal_.BeginStaging();
+  const std::string first(big - 4096, 'X');
+  Write(0, 0, first);
+  // The first write alone passed the limit: it is on disk, its images first.
+  EXPECT_EQ(dir_.ReadFile("T.DAT").substr(0, 100), first.substr(0, 100));
+  Write(0, big - 4096, std::string(4096, 'Y'));
+  EXPECT_EQ(dir_.ReadFile("T.DAT").substr(big - 4096, 10), original_[0].substr(big - 4096, 10));
+  Die();
+  EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
+  EXPECT_EQ(dir_.ReadFile("T.DAT"), original_[0]);
+}
+
 // A table writing a new index file beside it: the journal covers the data
 // and blob files only, records no length for the index file and never
 // touches the table's own one, while the journal's commits wait while
