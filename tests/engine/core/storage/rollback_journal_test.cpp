@@ -58,7 +58,7 @@ class RollbackJournalTest : public StorageTest {
 
   // A flush that changes every file: overlapping overwrites, an append, a
   // cut; the last change overwrites data bytes 2000..2099. `staged`: as a
-  // table's flush under forced flush runs it.
+  // table's flush (WriteBuffers) runs it.
   void Flush(bool staged = false) {
     journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
     if (staged) journal_.BeginStaging();
@@ -68,6 +68,18 @@ class RollbackJournalTest : public StorageTest {
     Write(1, 8000, std::string(1000, 'D'));  // 192 bytes inside the old file
     Cut(2, 1024);
     Write(0, 2000, std::string(100, 'E'));
+  }
+
+  // A flush committed unstaged: the changes it made on disk (flushes
+  // included), with the files it left in `files`; then Reset.
+  std::int64_t UnstagedFlush(bool sync, std::array<std::string, 3>& files) {
+    SetFaultPoint(0);
+    Flush();
+    journal_.Commit(sync);
+    const std::int64_t points = FaultPointsPassed();
+    for (std::size_t i = 0; i < 3; ++i) files[i] = dir_.ReadFile(kNames[i]);
+    Reset();
+    return points;
   }
 
   // The writer dies: its journal stays on disk, its handles go.
@@ -163,14 +175,8 @@ TEST_F(RollbackJournalTest, DamagedOrForeignJournalsAreTakenOnlyAsFarAsTheyAreWh
 // table writes wait until every image is saved, then follow in order.
 TEST_F(RollbackJournalTest, AForcedFlushSyncsItsJournalOnceBeforeAnyTableByteChanges) {
   table_.settings.ForceBufferFlush = true;
-  SetFaultPoint(0);  // counts the changes on disk, flushes included
-  Flush();
-  journal_.Commit(true);
-  const std::int64_t unstaged_points = FaultPointsPassed();
   std::array<std::string, 3> unstaged;
-  for (std::size_t i = 0; i < 3; ++i) unstaged[i] = dir_.ReadFile(kNames[i]);
-
-  Reset();
+  const std::int64_t unstaged_points = UnstagedFlush(true, unstaged);
   SetFaultPoint(0);
   Flush(true);
   EXPECT_EQ(journal_.SavedBytes(), 100 + 50 + 192 + 1024 + 100);
@@ -202,23 +208,10 @@ TEST_F(RollbackJournalTest, AForcedFlushSyncsItsJournalOnceBeforeAnyTableByteCha
 // until WriteStaged, and a writer that dies at any point leaves them as
 // before the flush (or a journal that makes them so).
 TEST_F(RollbackJournalTest, AnUnforcedStagedFlushWritesItsImagesOnceBeforeAnyTableByte) {
-  SetFaultPoint(0);
-  Flush();
-  journal_.Commit(false);
-  const std::int64_t unstaged_points = FaultPointsPassed();
   std::array<std::string, 3> unstaged;
-  for (std::size_t i = 0; i < 3; ++i) unstaged[i] = dir_.ReadFile(kNames[i]);
-
-  Reset();
+  const std::int64_t unstaged_points = UnstagedFlush(false, unstaged);
   SetFaultPoint(0);
-  journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
-  journal_.BeginStaging();
-  Write(0, 10, std::string(100, 'A'));
-  Write(0, 60, std::string(100, 'B'));
-  Write(0, 4096, std::string(500, 'C'));
-  Write(1, 8000, std::string(1000, 'D'));
-  Cut(2, 1024);
-  Write(0, 2000, std::string(100, 'E'));
+  Flush(true);
   EXPECT_EQ(journal_.SavedBytes(), 100 + 50 + 192 + 1024 + 100);
   // Only the emptying of the kept journal file happened so far.
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
