@@ -235,7 +235,7 @@ class TDataTable final : public TTableContext {
   bool TakeBlobReadByte();
   bool StatementReadLock();
   void StatementReadUnlock();
-  bool WriteLock();
+  bool WriteLock(bool for_commit = false);
   void WriteUnlock();
   void TransactionLock();
   void TransactionUnlock();
@@ -367,6 +367,7 @@ class TDataTable final : public TTableContext {
   bool BlobReadUnlock(std::uint16_t lock_no);
   bool BlobWriteLock(int attempts);
   bool BlobWriteUnlock();
+  void LockBlobFileForFlush(bool force_header);
   bool BlobHeaderMoved();
   bool WriteBlobBuffers(bool force_header, bool flush, bool trim);
   void BumpBlobChangeCount();
@@ -400,6 +401,8 @@ class TDataTable final : public TTableContext {
   bool statement_read_locked_ = false;
   bool read_locked_ = false;
   bool write_locked_ = false;
+  bool blob_write_locked_ = false;  // taken by a flush under the write lock (WriteBuffers)
+  bool index_write_locked_ = false;  // the index write range, held by a write lock outside a transaction
   std::uint16_t read_lock_id_ = 0;
   std::uint16_t blob_read_lock_id_ = 0;
   std::uint16_t statement_read_lock_id_ = 0;

@@ -89,6 +89,23 @@ void TDataTable::WriteBuffers(bool trim, bool force_data_header, bool force_inde
     BumpChangeCounters(force_data_header, force_index_header, force_blob_header);
     return;
   }
+  if (BlobFileInUse()) {
+    try {
+      LockBlobFileForFlush(force_blob_header);
+    } catch (...) {
+      // Nothing was written. Outside a transaction the buffers hold only
+      // the change this flush was to write: it goes, so that no later flush
+      // writes what was reported as failed (a commit took the lock before).
+      if (!transaction_locked_) {
+        try {
+          DiscardBuffers(true, true);
+        } catch (...) {
+          // The lock's failure is the one to report.
+        }
+      }
+      throw;
+    }
+  }
   const bool flush = force_flush || Settings().ForceBufferFlush;
   // With a journal the files are flushed once, before it is committed.
   const bool flush_each = flush && !rollback_journal_.Attached();
@@ -163,7 +180,10 @@ void TDataTable::StartTransaction() {
 
 void TDataTable::LockForCommit() {
   if (read_only_ || !in_transaction_ || IsRemote()) return;
-  WriteLock();
+  WriteLock(true);
+  // A commit that cannot have the blob file fails here, its buffers whole
+  // (the transaction's end lets go of the write lock).
+  if (BlobFileInUse()) LockBlobFileForFlush(true);
 }
 
 void TDataTable::Commit(bool end_transaction, bool force_flush) {

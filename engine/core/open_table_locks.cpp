@@ -303,21 +303,28 @@ void TDataTable::StatementReadUnlock() {
 
 // ---- Write lock ----------------------------------------------------------------------------------
 
-bool TDataTable::WriteLock() {
+// The index file's write range keeps every reader out: a reader takes its
+// index read byte before its blob read byte, so none holds a blob byte
+// while the range is held. The blob file's write range is therefore taken
+// only by a flush that writes the blob file (LockBlobFileForFlush): a
+// change that leaves the memos alone costs no lock call on it.
+//
+// Inside a transaction nothing reaches the files before the commit, and
+// the table byte the transaction holds keeps other writers out: a write
+// there takes no file range at all; the commit (`for_commit`) takes the
+// index write range as a write outside a transaction does.
+bool TDataTable::WriteLock(bool for_commit) {
   if (write_locked_ || exclusive_ || read_only_files_ || IsRemote()) return false;
   const int attempts = Session().FileLockAttempts();
   const bool take_byte = !transaction_locked_;
+  const bool take_range = !transaction_locked_ || for_commit;
   if (take_byte && !data_file_->LockTableByte(attempts)) Fail(ENGINE_LOCKTIMEOUT);
-  if (!index_file_->LockWrite(attempts)) {
-    if (take_byte) data_file_->UnlockTableByte();
-    Fail(ENGINE_LOCKTIMEOUT);
-  }
-  if (BlobFileInUse() && !BlobWriteLock(attempts)) {
-    index_file_->UnlockWrite();
+  if (take_range && !index_file_->LockWrite(attempts)) {
     if (take_byte) data_file_->UnlockTableByte();
     Fail(ENGINE_LOCKTIMEOUT);
   }
   write_locked_ = true;
+  index_write_locked_ = take_range;
   if (transaction_locked_) return false;
   // A writer that died in its flush left the files half written.
   bool recovered = false;
@@ -342,11 +349,24 @@ void TDataTable::WriteUnlock() {
   }
   write_locked_ = false;
   bool released = true;
-  if (BlobFileInUse()) released = BlobWriteUnlock();
-  index_file_->UnlockWrite();
+  if (blob_write_locked_) {
+    blob_write_locked_ = false;
+    released = BlobWriteUnlock();
+  }
+  if (index_write_locked_) {
+    index_write_locked_ = false;
+    index_file_->UnlockWrite();
+  }
   if (!transaction_locked_ && !data_file_->UnlockTableByte()) released = false;
   if (settle_failure) std::rethrow_exception(settle_failure);
   if (!released) Fail(ENGINE_LOCKTIMEOUT);
+}
+
+void TDataTable::LockBlobFileForFlush(bool force_header) {
+  if (!index_write_locked_ || blob_write_locked_) return;
+  if (!force_header && !blob_file_->HasChangedBlocks() && !blob_file_->IsHeaderChanged()) return;
+  if (!BlobWriteLock(Session().FileLockAttempts())) Fail(ENGINE_LOCKTIMEOUT);
+  blob_write_locked_ = true;
 }
 
 // ---- Transaction lock ------------------------------------------------------------------------------

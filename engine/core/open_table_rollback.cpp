@@ -75,7 +75,7 @@ void TDataTable::TidyJournalFile() noexcept {
     rollback_journal_.DeleteFile();
     return;
   }
-  if (write_locked_) {
+  if (index_write_locked_) {
     rollback_journal_.DeleteFile();
     return;
   }

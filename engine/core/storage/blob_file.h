@@ -262,6 +262,7 @@ class TBlobFile : public TFileHandler {
   bool CacheOutgrown() const;
   // Writes every changed, unpinned block; true when anything was written.
   bool WriteChangedBlocks();
+  bool HasChangedBlocks() const { return !changed_blocks_.empty(); }
   // Empties the cache; changes are lost.
   void DropAllBlocks();
 

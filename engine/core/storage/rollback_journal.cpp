@@ -29,12 +29,16 @@
 // first image is the one from before the flush); what a flush appends is
 // undone by cutting the file back to its old length.
 //
-// Order of a flush: the header is written when the first guarded write
-// comes; each image is appended before the write that overwrites it (the
-// header and the images one write needs go out in one write); with
-// the forced flush the table writes of the flush wait in memory until
-// every image is appended, the journal is flushed to disk once (and the
-// folder once, for the new file's name), and then the writes are made.
+// Order of a flush: the header goes out with the first images; each image
+// is appended before the write that overwrites it. The table writes of a
+// flush (WriteBuffers) wait in memory until its images are appended:
+// without the forced flush the header and every image of the flush go out
+// in one journal write, then the table writes follow (a flush of more than
+// kMostStagedBytes goes in parts, each part's images before its writes);
+// with it each write's images go out as the write is staged, the journal
+// is flushed to disk once (and the folder once, for the new file's name),
+// and then the writes are made. A write outside a flush sends its images
+// (and the header, when it is the first) in one write before itself.
 // Commit: (forced) flush the table files, cut the journal to 0 bytes
 // (flushed when forced) and let go of its exclusive hold, keeping the
 // handle; the empty file stays for the next flush, which takes the hold
@@ -44,7 +48,6 @@
 // record ends the images, since its write never began.
 #include "engine/core/storage/rollback_journal.h"
 
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -55,6 +58,7 @@
 #include "engine/base/errors.h"
 #include "engine/core/storage/rollback_journal_internal.h"
 #include "engine/core/storage/table_context.h"
+#include "engine/files/file_objects.h"
 #include "engine/files/support.h"
 
 namespace engine {
@@ -191,6 +195,9 @@ void TRollbackJournal::BeforeWrite(TFileHandler& file, std::int64_t position, st
       throw;
     }
   }
+  // A flush staged without forced flush sends the images of all its writes
+  // in one write, ahead of its table writes (WriteStagedWrites).
+  if (defer_images_) return;
   // What this write needs saved reaches the journal file in one write.
   WritePending();
   // A staged write waits for WriteStaged, which syncs once.
@@ -206,15 +213,31 @@ bool TRollbackJournal::TakeWrite(TFileHandler& file, std::int64_t position, cons
   const auto* from = static_cast<const std::uint8_t*>(bytes);
   if (count > 0) staged_bytes_.insert(staged_bytes_.end(), from, from + count);
   staged_.push_back({which, position, offset, count});
+  // Without forced flush nothing waits for a sync: a large flush goes out
+  // in parts, each one's images before its writes.
+  if (defer_images_ && staged_bytes_.size() >= kMostStagedBytes) WriteStagedWrites();
   return true;
 }
 
 void TRollbackJournal::BeginStaging() {
-  if (attached_ && table_.Settings().ForceBufferFlush) staging_ = true;
+  if (!attached_) return;
+  staging_ = true;
+  defer_images_ = !table_.Settings().ForceBufferFlush;
 }
 
 void TRollbackJournal::WriteStaged() {
   staging_ = false;
+  defer_images_ = false;
+  WriteStagedWrites();
+}
+
+void TRollbackJournal::WriteStagedWrites() {
+  try {
+    WritePending();
+  } catch (...) {
+    ClearStagedWrites();
+    throw;
+  }
   if (staged_.empty()) return;
   SyncIfForced();
   // The images are saved: the writes pass the guard untouched.
@@ -228,15 +251,20 @@ void TRollbackJournal::WriteStaged() {
     }
   } catch (...) {
     restoring_ = false;
-    DropStaged();
+    ClearStagedWrites();
     throw;
   }
   restoring_ = false;
-  DropStaged();
+  ClearStagedWrites();
 }
 
 void TRollbackJournal::DropStaged() noexcept {
   staging_ = false;
+  defer_images_ = false;
+  ClearStagedWrites();
+}
+
+void TRollbackJournal::ClearStagedWrites() noexcept {
   staged_.clear();
   staged_bytes_.clear();
 }
@@ -251,9 +279,7 @@ void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64
     while (from < gap_end) {
       const auto piece = static_cast<std::int32_t>(std::min<std::int64_t>(gap_end - from, kMaxImageBytes));
       buffer_.resize(kImageHeaderSize + static_cast<std::size_t>(piece));
-      TFileHandler& handle = *files_[file];
-      handle.Seek(kSeekFromBeginning, from);
-      handle.TFileHandler::Read(buffer_.data() + kImageHeaderSize, piece);
+      ReadImage(*files_[file], from, buffer_.data() + kImageHeaderSize, piece);
       AppendImage(file, from, buffer_.data() + kImageHeaderSize, piece);
       // Record the range, joining its neighbours.
       std::int64_t start = from;
@@ -273,6 +299,16 @@ void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64
     }
     it = saved.upper_bound(from);
     if (it != saved.begin() && std::prev(it)->second > from) from = std::prev(it)->second;
+  }
+}
+
+void TRollbackJournal::ReadImage(TFileHandler& handle, std::int64_t from, std::uint8_t* into, std::int32_t count) {
+  // A page at a time: the file's mapping serves each without a system call
+  // (the bytes are mostly those the flush's buffers were read from).
+  for (std::int32_t done = 0; done < count;) {
+    const std::int32_t part = std::min(count - done, kMappedReadBytes);
+    handle.ReadAt(from + done, into + done, part);
+    done += part;
   }
 }
 
@@ -324,6 +360,9 @@ void TRollbackJournal::Rollback() {
   if (!running_) return;
   restoring_ = true;
   try {
+    // Images that waited for a staged flush's writes: none of those writes
+    // was made, and what the file then holds puts back the same bytes.
+    WritePending();
     TJournalHeader header;
     if (!ReadJournalHeader(journal_, header)) table_.Fail(ENGINE_READERR);
     ApplyJournal(journal_, header, files_);

@@ -66,11 +66,14 @@ class TRollbackJournal final : public TFileWriteStager {
   void BeforeWrite(TFileHandler& file, std::int64_t position, std::int32_t count) override;
   bool TakeWrite(TFileHandler& file, std::int64_t position, const void* bytes, std::int32_t count) override;
 
-  // With the session's forced flush, the writes of one flush wait in memory
-  // from BeginStaging to WriteStaged, which puts the journal on disk once
-  // for every image of the flush and then makes the writes, in their order.
-  // Without forced flush (nothing to wait for) BeginStaging does nothing.
-  // DropStaged forgets the waiting writes (a failed flush).
+  // The writes of one flush wait in memory from BeginStaging to
+  // WriteStaged, which then makes them, in their order. With the session's
+  // forced flush each image reaches the journal file before the write it
+  // guards, and WriteStaged puts the journal on disk once for every image
+  // of the flush before the first table write. Without it the images wait
+  // too and go out in one journal write ahead of the table writes (in parts
+  // of kMostStagedBytes of table writes for a large flush). DropStaged
+  // forgets the waiting writes (a failed flush).
   void BeginStaging();
   void WriteStaged();
   void DropStaged() noexcept;
@@ -111,9 +114,13 @@ class TRollbackJournal final : public TFileWriteStager {
   std::size_t Which(const TFileHandler& file) const;
   void Start();
   void SaveRange(std::size_t file, std::int64_t from, std::int64_t to);
+  void ReadImage(TFileHandler& handle, std::int64_t from, std::uint8_t* into, std::int32_t count);
   void AppendImage(std::size_t file, std::int64_t position, const std::uint8_t* bytes, std::int32_t count);
   // Writes the journal bytes waiting in pending_ (at pending_at_).
   void WritePending();
+  // The waiting images, then the waiting writes; staging goes on.
+  void WriteStagedWrites();
+  void ClearStagedWrites() noexcept;
   void SyncIfForced();
   void Remove() noexcept;
 
@@ -146,7 +153,10 @@ class TRollbackJournal final : public TFileWriteStager {
     std::size_t offset;
     std::int32_t count;
   };
+  // Table bytes a flush without forced flush keeps waiting at most.
+  static constexpr std::size_t kMostStagedBytes = std::size_t{4} << 20;
   bool staging_ = false;
+  bool defer_images_ = false;  // staging without forced flush
   std::vector<TStagedWrite> staged_;
   std::vector<std::uint8_t> staged_bytes_;
 };

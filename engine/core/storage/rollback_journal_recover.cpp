@@ -1,6 +1,5 @@
 // Reading a rollback journal back: the rollback of a failed flush and the
 // recovery of a journal a dead writer left (layout: rollback_journal.cpp).
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +10,7 @@
 
 #include "engine/base/errors.h"
 #include "engine/core/storage/index_file.h"
+#include "engine/core/storage/journal_crc.h"
 #include "engine/core/storage/rollback_journal_internal.h"
 #include "engine/files/file_names.h"
 #include "engine/files/support.h"
@@ -19,14 +19,7 @@ namespace engine {
 namespace journal_detail {
 
 std::uint32_t Checksum(std::uint32_t seed, const std::uint8_t* bytes, std::size_t count) {
-  uLong crc = seed;
-  while (count > 0) {
-    const auto piece = static_cast<uInt>(std::min<std::size_t>(count, 1u << 30));
-    crc = ::crc32(crc, bytes, piece);
-    bytes += piece;
-    count -= piece;
-  }
-  return static_cast<std::uint32_t>(crc);
+  return JournalCrc32(seed, bytes, count);
 }
 
 void PutU32(std::uint8_t* at, std::uint32_t value) {

@@ -114,6 +114,20 @@ inline std::int32_t IntOf(const TDataCursor& cursor, const std::uint8_t* record,
   return value;
 }
 
+// The memo `field_no` of the current record (`record` read from it), read
+// whole through a blob opened for reading and freed again.
+inline std::string MemoOf(TDataCursor& cursor, std::uint8_t* record, std::uint16_t field_no) {
+  std::int32_t size = 0;
+  if (const TEngineErrorCode open = cursor.OpenBlob(field_no, record, 1, false, false, size); open != 0)
+    SignalEngineError(open);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  std::int32_t count = 0;
+  const TEngineErrorCode read = cursor.GetBlob(field_no, record, 0, text.data(), size, count);
+  const TEngineErrorCode freed = cursor.FreeBlob(field_no, record, false, false);
+  if (read != 0 || freed != 0) SignalEngineError(read != 0 ? read : freed);
+  return text;
+}
+
 inline std::string StringOf(const TDataCursor& cursor, const std::uint8_t* record, std::uint16_t field_no) {
   const TEngineFieldDesc& field = FieldOf(cursor, field_no);
   const char* text = reinterpret_cast<const char*>(record + field.Offset + 1);

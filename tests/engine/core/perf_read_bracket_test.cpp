@@ -16,12 +16,13 @@ namespace engine::perf_read_bracket_test {
 namespace {
 
 using cursor_testing::IntOf;
+using cursor_testing::MemoOf;
 using cursor_testing::NewRecord;
 using cursor_testing::PutInt;
 using table_testing::ChildProcess;
 
 constexpr std::uint16_t kCodigo = 1, kKm = 2, kTexto = 3;
-constexpr std::uint8_t kBlobRead = 1, kBlobWrite = 2;
+constexpr std::uint8_t kBlobWrite = 2;
 constexpr const char* kPassword = "Clave7";
 
 TCreateTableParams NotesTable(bool encrypted) {
@@ -85,15 +86,7 @@ TNote ReadNote(TDataCursor& cursor, std::int32_t codigo) {
   if (!GoTo(cursor, codigo)) SignalEngineError(ENGINE_RECNOTFOUND);
   std::vector<std::uint8_t> record = NewRecord(cursor);
   Check(cursor.GetCurrentRecord(record.data()));
-  TNote note{IntOf(cursor, record.data(), kKm), {}};
-  std::int32_t size = 0;
-  Check(cursor.OpenBlob(kTexto, record.data(), kBlobRead, false, false, size));
-  note.text.resize(static_cast<std::size_t>(size));
-  std::int32_t count = 0;
-  const TEngineErrorCode read = cursor.GetBlob(kTexto, record.data(), 0, note.text.data(), size, count);
-  Check(cursor.FreeBlob(kTexto, record.data(), false, false));
-  Check(read);
-  return note;
+  return {IntOf(cursor, record.data(), kKm), MemoOf(cursor, record.data(), kTexto)};
 }
 
 class PerfReadBracketTest : public cursor_testing::CursorFixture {

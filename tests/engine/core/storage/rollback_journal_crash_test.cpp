@@ -47,6 +47,9 @@ const std::vector<TCrashCommand> kCommands = {
     {"gen into an empty table", 0, {"gen", "{dir}", kTable, "--n", "3000", "--seed", "3"}},
     {"gen into a filled table", 3000, {"gen", "{dir}", kTable, "--n", "3000", "--seed", "4"}},
     {"multi-row update", 3000, {"sql", "{dir}", "UPDATE FLOTA SET KM = KM + 1 WHERE KM < 500000"}},
+    // One row outside a transaction: a flush of a record, the data header
+    // and a leaf path in every index, its images sent ahead in one write.
+    {"single-row delete", 300, {"sql", "{dir}", "DELETE FROM FLOTA WHERE CODIGO = 17"}},
     {"transaction of appends and deletes", 3000,
      {"gen", "{dir}", kTable, "--n", "300", "--seed", "5", "--delete-every", "7"}},
     {"repair of a sound table", 3000, {"repair", "{dir}", kTable}, false},

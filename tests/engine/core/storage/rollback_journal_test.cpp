@@ -58,7 +58,7 @@ class RollbackJournalTest : public StorageTest {
 
   // A flush that changes every file: overlapping overwrites, an append, a
   // cut; the last change overwrites data bytes 2000..2099. `staged`: as a
-  // table's flush under forced flush runs it.
+  // table's flush (WriteBuffers) runs it.
   void Flush(bool staged = false) {
     journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
     if (staged) journal_.BeginStaging();
@@ -68,6 +68,18 @@ class RollbackJournalTest : public StorageTest {
     Write(1, 8000, std::string(1000, 'D'));  // 192 bytes inside the old file
     Cut(2, 1024);
     Write(0, 2000, std::string(100, 'E'));
+  }
+
+  // A flush committed unstaged: the changes it made on disk (flushes
+  // included), with the files it left in `files`; then Reset.
+  std::int64_t UnstagedFlush(bool sync, std::array<std::string, 3>& files) {
+    SetFaultPoint(0);
+    Flush();
+    journal_.Commit(sync);
+    const std::int64_t points = FaultPointsPassed();
+    for (std::size_t i = 0; i < 3; ++i) files[i] = dir_.ReadFile(kNames[i]);
+    Reset();
+    return points;
   }
 
   // The writer dies: its journal stays on disk, its handles go.
@@ -163,14 +175,8 @@ TEST_F(RollbackJournalTest, DamagedOrForeignJournalsAreTakenOnlyAsFarAsTheyAreWh
 // table writes wait until every image is saved, then follow in order.
 TEST_F(RollbackJournalTest, AForcedFlushSyncsItsJournalOnceBeforeAnyTableByteChanges) {
   table_.settings.ForceBufferFlush = true;
-  SetFaultPoint(0);  // counts the changes on disk, flushes included
-  Flush();
-  journal_.Commit(true);
-  const std::int64_t unstaged_points = FaultPointsPassed();
   std::array<std::string, 3> unstaged;
-  for (std::size_t i = 0; i < 3; ++i) unstaged[i] = dir_.ReadFile(kNames[i]);
-
-  Reset();
+  const std::int64_t unstaged_points = UnstagedFlush(true, unstaged);
   SetFaultPoint(0);
   Flush(true);
   EXPECT_EQ(journal_.SavedBytes(), 100 + 50 + 192 + 1024 + 100);
@@ -195,6 +201,85 @@ TEST_F(RollbackJournalTest, AForcedFlushSyncsItsJournalOnceBeforeAnyTableByteCha
   Die();
   EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
+}
+
+// Without forced flush a staged flush sends every image in one journal
+// write, ahead of the first table write: the table files stay as they were
+// until WriteStaged, and a writer that dies at any point leaves them as
+// before the flush (or a journal that makes them so).
+TEST_F(RollbackJournalTest, AnUnforcedStagedFlushWritesItsImagesOnceBeforeAnyTableByte) {
+  std::array<std::string, 3> unstaged;
+  const std::int64_t unstaged_points = UnstagedFlush(false, unstaged);
+  SetFaultPoint(0);
+  Flush(true);
+  EXPECT_EQ(journal_.SavedBytes(), 100 + 50 + 192 + 1024 + 100);
+  // Only the emptying of the kept journal file happened so far.
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
+  EXPECT_EQ(dir_.FileSize("T.JNL"), 0u);
+  journal_.WriteStaged();
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), unstaged[i]) << kNames[i];
+  journal_.Commit(false);
+  // Five journal writes (one per write that saved an image, the first with
+  // the header) became one.
+  EXPECT_EQ(FaultPointsPassed() + 4, unstaged_points);
+
+  struct Case {
+    const char* name;
+    bool write_staged;  // the writer dies after WriteStaged, else before it
+    TJournalRecovery expected;
+  };
+  const Case cases[] = {
+      {"dies before its table writes", false, TJournalRecovery::kNone},
+      {"dies after its table writes", true, TJournalRecovery::kRolledBack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
+    journal_.BeginStaging();
+    Write(0, 10, std::string(100, 'A'));
+    Write(1, 8000, std::string(1000, 'D'));
+    Cut(2, 1024);
+    if (c.write_staged) journal_.WriteStaged();
+    Die();
+    EXPECT_EQ(Recover(), c.expected);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
+  }
+
+  // A failed flush rolled back in the writer: the images that waited reach
+  // the journal first, and the files come back whole.
+  Reset();
+  journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
+  journal_.BeginStaging();
+  Write(0, 10, std::string(100, 'A'));
+  Cut(2, 1024);
+  journal_.DropStaged();
+  journal_.Rollback();
+  EXPECT_FALSE(journal_.Running());
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
+}
+
+// A flush larger than the staging limit goes out in parts, each part's
+// images ahead of its writes; a writer dying after the first part leaves a
+// journal that undoes it.
+TEST_F(RollbackJournalTest, ALargeUnforcedStagedFlushGoesOutInParts) {
+  const std::size_t big = std::size_t{5} << 20;
+  const std::string grown = Pattern(big, 77);
+  dir_.WriteFile("T.DAT", grown);
+  original_[0] = grown;
+  files_[0].Close();
+  files_[0].Open();
+  journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
+  journal_.BeginStaging();
+  const std::string first(big - 4096, 'X');
+  Write(0, 0, first);
+  // The first write alone passed the limit: it is on disk, its images first.
+  EXPECT_EQ(dir_.ReadFile("T.DAT").substr(0, 100), first.substr(0, 100));
+  Write(0, big - 4096, std::string(4096, 'Y'));
+  EXPECT_EQ(dir_.ReadFile("T.DAT").substr(big - 4096, 10), original_[0].substr(big - 4096, 10));
+  Die();
+  EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
+  EXPECT_EQ(dir_.ReadFile("T.DAT"), original_[0]);
 }
 
 // A table writing a new index file beside it: the journal covers the data
