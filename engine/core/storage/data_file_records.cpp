@@ -193,7 +193,53 @@ bool TDataFile::GetRecord(TFileCursor* cursor, std::int32_t slot, bool read_ahea
     return true;
   }
   if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked()) return false;
+  const std::int32_t count = BlockReadCount(cursor, slot, read_ahead, cursor_order, forward);
+  TRecord* record = ReadBlock(slot, count, forward);
+  if (record == nullptr || record->RecordNo() != slot) table_->Fail(ENGINE_FILECORRUPT);
+  if (journal_.Active()) JournalRecord(*record);
+  TouchNewest(record);
+  record->AddUse();
+  pin = TRecordPin(*this, record);
+  return true;
+}
 
+bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward,
+                           std::span<const std::uint8_t>& bytes) {
+  RequireRecordSize();
+  if (slot <= 0) table_->Fail(ENGINE_FILECORRUPT);
+  // A write journal saves every record taken, an append creates its slot and
+  // an encrypted table keeps no block: those take the buffered way.
+  if (journal_.Active() || slot >= header_.NextSlot || IsEncrypted()) {
+    TRecordPin pin;
+    if (!GetRecord(cursor, slot, true, true, forward, pin)) return false;
+    bytes = pin->GetBuffer();  // stays buffered after the pin goes: nothing runs in between
+    return true;
+  }
+  if (TRecord* record = FindBuffered(slot)) {
+    TouchNewest(record);
+    bytes = record->GetBuffer();
+    return true;
+  }
+  const std::int32_t size = header_.RecordSize;
+  std::uint8_t* kept = KeptSlot(slot);
+  if (kept == nullptr) {
+    if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked()) return false;
+    std::int32_t first = 0;
+    const std::int32_t whole = ReadBlockBytes(slot, BlockReadCount(cursor, slot, true, true, forward), forward, first);
+    if (slot - first >= whole) table_->Fail(ENGINE_FILECORRUPT);
+    kept = block_buffer_.data() + static_cast<std::ptrdiff_t>(slot - first) * size;
+    // The record the reader stands on is buffered, as a read buffers it.
+    NewBufferedRecord(slot, true)->LoadFrom(kept);
+  }
+  // As a record loads: an active record's link is its own slot.
+  const std::span<std::uint8_t> slot_bytes(kept, static_cast<std::size_t>(size));
+  if (GetRecordStatus(slot_bytes) == kRecordActive) SetRecordLink(slot_bytes, slot);
+  bytes = slot_bytes;
+  return true;
+}
+
+std::int32_t TDataFile::BlockReadCount(TFileCursor* cursor, std::int32_t slot, bool read_ahead, bool cursor_order,
+                                       bool forward) const {
   std::int32_t count = 1;
   if (read_ahead) {
     count = cursor_order && cursor != nullptr ? cursor->ReadAheadCount(records_per_block_, forward)
@@ -207,23 +253,23 @@ bool TDataFile::GetRecord(TFileCursor* cursor, std::int32_t slot, bool read_ahea
   } else {
     count = std::min(count, slot);
   }
-  TRecord* record = ReadBlock(slot, count, forward);
-  if (record == nullptr || record->RecordNo() != slot) table_->Fail(ENGINE_FILECORRUPT);
-  if (journal_.Active()) JournalRecord(*record);
-  TouchNewest(record);
-  record->AddUse();
-  pin = TRecordPin(*this, record);
-  return true;
+  return count;
 }
 
-TRecord* TDataFile::ReadBlock(std::int32_t slot, std::int32_t count, bool forward) {
+std::uint8_t* TDataFile::KeptSlot(std::int32_t slot) {
+  if (slot < kept_first_ || slot - kept_first_ >= kept_count_ || slot >= header_.NextSlot) return nullptr;
+  return block_buffer_.data() + static_cast<std::ptrdiff_t>(slot - kept_first_) * header_.RecordSize;
+}
+
+std::int32_t TDataFile::ReadBlockBytes(std::int32_t slot, std::int32_t count, bool forward, std::int32_t& first) {
   const std::int32_t size = header_.RecordSize;
-  const std::int32_t first = forward ? slot : slot - count + 1;
+  first = forward ? slot : slot - count + 1;
   const std::int32_t bytes = count * size;  // at most max(8192, 65535)
-  ResizeBuffer(bytes, kIoBufferStep, read_buffer_);
+  kept_count_ = 0;
+  ResizeBuffer(bytes, kIoBufferStep, block_buffer_);
   const TBlockRange range(block_start_, block_length_, SlotPosition(first), bytes);
 
-  const std::int32_t got = ReadAt(block_start_, read_buffer_.data(), bytes, true);
+  const std::int32_t got = ReadAt(block_start_, block_buffer_.data(), bytes, true);
   if (got < 0) table_->Fail(ENGINE_READERR);
   if (got < bytes) {
     // Slots past the end of the file exist only in the buffers (appended, not
@@ -233,6 +279,17 @@ TRecord* TDataFile::ReadBlock(std::int32_t slot, std::int32_t count, bool forwar
     if (!accepted) table_->Fail(ENGINE_READERR);
   }
   const std::int32_t whole = got / size;
+  if (!IsEncrypted()) {
+    kept_first_ = first;
+    kept_count_ = whole;
+  }
+  return whole;
+}
+
+TRecord* TDataFile::ReadBlock(std::int32_t slot, std::int32_t count, bool forward) {
+  const std::int32_t size = header_.RecordSize;
+  std::int32_t first = 0;
+  const std::int32_t whole = ReadBlockBytes(slot, count, forward, first);
 
   // Load from the far end of the block back to the asked slot, so that the
   // asked slot is loaded last and no other load of this block recycles it,
@@ -242,7 +299,7 @@ TRecord* TDataFile::ReadBlock(std::int32_t slot, std::int32_t count, bool forwar
     const std::int32_t index = forward ? count - 1 - step : step;
     if (index >= whole) continue;
     const std::int32_t n = first + index;
-    std::uint8_t* bytes_of_slot = read_buffer_.data() + static_cast<std::ptrdiff_t>(index) * size;
+    std::uint8_t* bytes_of_slot = block_buffer_.data() + static_cast<std::ptrdiff_t>(index) * size;
     TRecord* record = FindBuffered(n);
     if (record == nullptr) {
       record = NewBufferedRecord(n, true);
@@ -306,6 +363,7 @@ bool TDataFile::WriteRecords() {
 }
 
 void TDataFile::DiscardRecords() {
+  kept_count_ = 0;
   for (auto& [slot, record] : buffered_) {
     record->older_ = record->newer_ = nullptr;
     record->listed_ = false;
