@@ -50,6 +50,8 @@ inline constexpr std::int64_t kWriterEngineVersion = 32700;  // 3.27 x 10000
 // the local date-time (days from 30 December 1899) minus this.
 inline constexpr double kLastUpdatedDelta = 693594.0;
 inline constexpr std::uint32_t kReadBlockBytes = 8192;
+// The bytes of one read of a reader's walk (TDataFile::PeekRecord).
+inline constexpr std::uint32_t kWalkReadBytes = 32768;
 inline constexpr std::int32_t kIoBufferStep = 4096;
 inline constexpr std::int32_t kBufferLimitStep = 64;
 
@@ -271,6 +273,9 @@ class TDataFile : public TFileHandler {
   std::size_t BufferedCount() const { return buffered_.size(); }
   std::int32_t BufferLimit() const { return buffer_limit_; }
   std::int32_t RecordsPerBlock() const { return records_per_block_; }
+  // The most records one read of PeekRecord takes in: more than a block,
+  // as they take no buffers.
+  std::int32_t RecordsPerWalkRead() const;
   std::size_t PooledCount() const { return pool_ ? pool_->Count() : 0; }
   // Buffered records that are neither changed nor in use.
   std::size_t ReusableCount() const { return reusable_count_; }
@@ -336,7 +341,7 @@ class TDataFile : public TFileHandler {
   // How many slots a read of `slot` takes in (at most a block, within the
   // slots the header knows).
   std::int32_t BlockReadCount(TFileCursor* cursor, std::int32_t slot, bool read_ahead, bool cursor_order,
-                              bool forward) const;
+                              bool forward, std::int32_t most) const;
   // Reads `count` slots ending (forward: starting) at `slot` into
   // block_buffer_ and keeps them as the last block read; `first` is the
   // first slot read. The whole slots that came.

@@ -193,7 +193,7 @@ bool TDataFile::GetRecord(TFileCursor* cursor, std::int32_t slot, bool read_ahea
     return true;
   }
   if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked()) return false;
-  const std::int32_t count = BlockReadCount(cursor, slot, read_ahead, cursor_order, forward);
+  const std::int32_t count = BlockReadCount(cursor, slot, read_ahead, cursor_order, forward, records_per_block_);
   TRecord* record = ReadBlock(slot, count, forward);
   if (record == nullptr || record->RecordNo() != slot) table_->Fail(ENGINE_FILECORRUPT);
   if (journal_.Active()) JournalRecord(*record);
@@ -225,7 +225,8 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward,
   if (kept == nullptr) {
     if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked()) return false;
     std::int32_t first = 0;
-    const std::int32_t whole = ReadBlockBytes(slot, BlockReadCount(cursor, slot, true, true, forward), forward, first);
+    const std::int32_t count = BlockReadCount(cursor, slot, true, true, forward, RecordsPerWalkRead());
+    const std::int32_t whole = ReadBlockBytes(slot, count, forward, first);
     if (slot - first >= whole) table_->Fail(ENGINE_FILECORRUPT);
     kept = block_buffer_.data() + static_cast<std::ptrdiff_t>(slot - first) * size;
     // The record the reader stands on is buffered, as a read buffers it.
@@ -238,16 +239,20 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward,
   return true;
 }
 
+std::int32_t TDataFile::RecordsPerWalkRead() const {
+  return std::max(records_per_block_, static_cast<std::int32_t>(kWalkReadBytes / std::max<std::uint16_t>(1, header_.RecordSize)));
+}
+
 std::int32_t TDataFile::BlockReadCount(TFileCursor* cursor, std::int32_t slot, bool read_ahead, bool cursor_order,
-                                       bool forward) const {
+                                       bool forward, std::int32_t most) const {
   std::int32_t count = 1;
   if (read_ahead) {
-    count = cursor_order && cursor != nullptr ? cursor->ReadAheadCount(records_per_block_, forward)
-                                              : std::min(records_per_block_, header_.NextSlot - slot);
+    count = cursor_order && cursor != nullptr ? cursor->ReadAheadCount(most, forward)
+                                              : std::min(most, header_.NextSlot - slot);
   }
-  // Never more than a block, never before slot 1, never past the last slot
+  // Never more than `most`, never before slot 1, never past the last slot
   // the header knows (when the asked slot is one of them).
-  count = std::clamp(count, 1, std::max(1, records_per_block_));
+  count = std::clamp(count, 1, std::max(1, most));
   if (forward) {
     if (slot < header_.NextSlot) count = std::min(count, header_.NextSlot - slot);
   } else {
@@ -264,7 +269,7 @@ std::uint8_t* TDataFile::KeptSlot(std::int32_t slot) {
 std::int32_t TDataFile::ReadBlockBytes(std::int32_t slot, std::int32_t count, bool forward, std::int32_t& first) {
   const std::int32_t size = header_.RecordSize;
   first = forward ? slot : slot - count + 1;
-  const std::int32_t bytes = count * size;  // at most max(8192, 65535)
+  const std::int32_t bytes = count * size;  // at most max(kWalkReadBytes, 65535)
   kept_count_ = 0;
   ResizeBuffer(bytes, kIoBufferStep, block_buffer_);
   const TBlockRange range(block_start_, block_length_, SlotPosition(first), bytes);

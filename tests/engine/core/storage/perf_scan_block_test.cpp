@@ -53,11 +53,14 @@ class PerfScanBlockTest : public storage_testing::SampleDataFileTest {
 };
 
 TEST_F(PerfScanBlockTest, AWalkReadsEachBlockOnceAndKeepsTheBufferLimit) {
-  constexpr int kRecords = 300;
+  constexpr int kRecords = 3000;
   auto file = TableOf(kRecords, 3);
-  const int per_block = file->RecordsPerBlock();
-  ASSERT_GT(per_block, 1);
-  const int blocks = (kRecords + per_block - 1) / per_block;
+  // A walk's read takes in more than a buffer-filling block read.
+  const int per_read = file->RecordsPerWalkRead();
+  ASSERT_GE(per_read, file->RecordsPerBlock());
+  ASSERT_GT(per_read, 1);
+  ASSERT_LT(per_read, kRecords / 2);
+  const int blocks = (kRecords + per_read - 1) / per_read;
   for (const bool forward : {true, false}) {
     SCOPED_TRACE(forward ? "forward" : "backward");
     file->DiscardRecords();
