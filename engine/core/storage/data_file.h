@@ -273,8 +273,8 @@ class TDataFile : public TFileHandler {
   std::size_t BufferedCount() const { return buffered_.size(); }
   std::int32_t BufferLimit() const { return buffer_limit_; }
   std::int32_t RecordsPerBlock() const { return records_per_block_; }
-  // The most records one read of PeekRecord takes in: more than a block,
-  // as they take no buffers.
+  // The most records one read of PeekRecord takes in when it goes on from
+  // the block read before: more than a block, as they take no buffers.
   std::int32_t RecordsPerWalkRead() const;
   std::size_t PooledCount() const { return pool_ ? pool_->Count() : 0; }
   // Buffered records that are neither changed nor in use.
@@ -376,6 +376,10 @@ class TDataFile : public TFileHandler {
   TRecord* newest_ = nullptr;
   TRecord* oldest_ = nullptr;
   TNumberedMap<TRecord> buffered_;  // by RecordNo
+  // One bit per slot, set while the slot is in buffered_: a look for a slot
+  // not buffered (each record of a walk) reads a bit, not the hash table.
+  std::vector<std::uint64_t> buffered_bits_;
+  void MarkBuffered(std::int32_t slot, bool buffered);
   // The buffered records that are Modified, each knowing its place here
   // (TRecord::dirty_index_).
   TPlacedList<TRecord, &TRecord::dirty_index_> dirty_;

@@ -100,8 +100,24 @@ void TDataFile::TouchNewest(TRecord* record) {
   if (oldest_ == nullptr) oldest_ = record;
 }
 
+void TDataFile::MarkBuffered(std::int32_t slot, bool buffered) {
+  if (slot < 0) return;  // never looked up by its bit
+  const auto word = static_cast<std::size_t>(slot) / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+  if (word >= buffered_bits_.size()) {
+    if (!buffered) return;
+    buffered_bits_.resize(std::max(word + 1, buffered_bits_.size() * 2), 0);
+  }
+  if (buffered) buffered_bits_[word] |= bit;
+  else buffered_bits_[word] &= ~bit;
+}
+
 TRecord* TDataFile::FindBuffered(std::int32_t slot) {
   if (newest_ != nullptr && newest_->RecordNo() == slot) return newest_;
+  if (slot >= 0) {
+    const auto word = static_cast<std::size_t>(slot) / 64;
+    if (word >= buffered_bits_.size() || (buffered_bits_[word] >> (slot % 64) & 1) == 0) return nullptr;
+  }
   const auto it = buffered_.find(slot);
   return it != buffered_.end() ? it->second.get() : nullptr;
 }
@@ -112,11 +128,12 @@ std::unique_ptr<TRecord> TDataFile::RemoveBuffered(TRecord* record) {
   Unlink(record);
   std::unique_ptr<TRecord> owned = std::move(it->second);
   buffered_.erase(it);
+  MarkBuffered(owned->RecordNo(), false);
   return owned;
 }
 
 TRecord* TDataFile::NewBufferedRecord(std::int32_t slot, bool loading) {
-  if (buffered_.count(slot) != 0) table_->Fail(ENGINE_FILECORRUPT);
+  if (FindBuffered(slot) != nullptr) table_->Fail(ENGINE_FILECORRUPT);
   std::unique_ptr<TRecord> record;
   if (static_cast<std::int64_t>(buffered_.size()) >= buffer_limit_) {
     // A full buffer gives up its oldest reusable record, whose object (and
@@ -139,6 +156,7 @@ TRecord* TDataFile::NewBufferedRecord(std::int32_t slot, bool loading) {
   if (!loading) record->Clear(false);
   TRecord* raw = record.get();
   buffered_.emplace(slot, std::move(record));
+  MarkBuffered(slot, true);
   LinkNewest(raw);
   return raw;
 }
@@ -225,7 +243,11 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward,
   if (kept == nullptr) {
     if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked()) return false;
     std::int32_t first = 0;
-    const std::int32_t count = BlockReadCount(cursor, slot, true, true, forward, RecordsPerWalkRead());
+    // A walk that goes on from the block read before reads more at once;
+    // its first read is a block, as any read.
+    const bool follows = kept_count_ > 0 && (forward ? slot == kept_first_ + kept_count_ : slot == kept_first_ - 1);
+    const std::int32_t most = follows ? RecordsPerWalkRead() : records_per_block_;
+    const std::int32_t count = BlockReadCount(cursor, slot, true, true, forward, most);
     const std::int32_t whole = ReadBlockBytes(slot, count, forward, first);
     if (slot - first >= whole) table_->Fail(ENGINE_FILECORRUPT);
     kept = block_buffer_.data() + static_cast<std::ptrdiff_t>(slot - first) * size;
@@ -383,6 +405,7 @@ void TDataFile::DiscardRecords() {
     }
   }
   buffered_.clear();
+  std::fill(buffered_bits_.begin(), buffered_bits_.end(), std::uint64_t{0});
   dirty_.clear();
   reusable_count_ = 0;
   newest_ = oldest_ = nullptr;

@@ -16,7 +16,6 @@
 namespace engine::perf_scan_block_test {
 namespace {
 
-using storage_testing::AppendRecords;
 using storage_testing::kQtySlot;
 using storage_testing::QtyOf;
 using storage_testing::SetQty;
@@ -24,17 +23,6 @@ using storage_testing::SetQty;
 class PerfScanBlockTest : public storage_testing::SampleDataFileTest {
  protected:
   PerfScanBlockTest() : SampleDataFileTest("PARTES.DAT") {}
-
-  // A table of `count` records whose QTY is their slot, reopened with a
-  // buffer of `limit` records.
-  std::unique_ptr<TDataFile> TableOf(int count, std::uint32_t limit) {
-    {
-      auto file = OpenFile();
-      AppendRecords(*file, count);
-    }
-    table_.settings.MaxDataBufferSize = limit * size_;
-    return OpenFile();
-  }
 
   std::int32_t Qty(std::span<const std::uint8_t> bytes, const TDataFile& file) const {
     std::int32_t value = 0;
@@ -55,12 +43,14 @@ class PerfScanBlockTest : public storage_testing::SampleDataFileTest {
 TEST_F(PerfScanBlockTest, AWalkReadsEachBlockOnceAndKeepsTheBufferLimit) {
   constexpr int kRecords = 3000;
   auto file = TableOf(kRecords, 3);
-  // A walk's read takes in more than a buffer-filling block read.
+  // The walk's first read is a block; the reads that go on from it take in
+  // more, as they fill no buffers.
+  const int per_block = file->RecordsPerBlock();
   const int per_read = file->RecordsPerWalkRead();
-  ASSERT_GE(per_read, file->RecordsPerBlock());
-  ASSERT_GT(per_read, 1);
-  ASSERT_LT(per_read, kRecords / 2);
-  const int blocks = (kRecords + per_read - 1) / per_read;
+  ASSERT_GT(per_read, per_block);
+  ASSERT_GT(per_block, 1);
+  ASSERT_LT(per_block + per_read, kRecords);
+  const int blocks = 1 + (kRecords - per_block + per_read - 1) / per_read;
   for (const bool forward : {true, false}) {
     SCOPED_TRACE(forward ? "forward" : "backward");
     file->DiscardRecords();
