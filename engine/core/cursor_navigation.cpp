@@ -210,10 +210,11 @@ void TLocalCursorBackend::LoadCurrentRecord(bool forward) {
     // the next slot would append one.
     if (record_no < 0 || record_no > data.GetRecordSlotCount())
       cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
-    TRecordPin pin;
-    if (!data.GetRecord(&cursor_, record_no, true, true, forward, pin))
-      continue;  // changed: take the number again
-    const std::span<const std::uint8_t> bytes = pin->GetBuffer();
+    // Only read here: the data file's view of the record (a walk's next
+    // records come from the block its last read kept, not one by one
+    // through the buffers) is copied out at once.
+    std::span<const std::uint8_t> bytes;
+    if (!data.PeekRecord(&cursor_, record_no, forward, bytes)) continue;  // changed: take the number again
     // Every record a view shows is active and has its id: a slot with
     // another status byte, or an active one without an id (a zeroed page
     // reads so), is damage of the data file, never a blank record.

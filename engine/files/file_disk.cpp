@@ -259,6 +259,14 @@ bool TPhysicalFile::MapTo(std::int64_t end) {
       unmappable_ = true;
       return false;
     }
+    // The mapping serves reads of a page at most, at scattered places
+    // (headers, index pages, blob blocks): a fault reads in just its page.
+    // The system's default would read a large window around every fault,
+    // which on a file not in memory costs far more than the page (opening
+    // a table reads its deleted-record keys this way) and of which a scan's
+    // own longer reads get nothing: they take the read call and its
+    // read-ahead.
+    ::madvise(map, bytes, MADV_RANDOM);
     map_.store(static_cast<const std::uint8_t*>(map), std::memory_order_relaxed);
   }
   const std::int64_t mapped = std::min(size, kFileMapBytes);

@@ -50,6 +50,8 @@ inline constexpr std::int64_t kWriterEngineVersion = 32700;  // 3.27 x 10000
 // the local date-time (days from 30 December 1899) minus this.
 inline constexpr double kLastUpdatedDelta = 693594.0;
 inline constexpr std::uint32_t kReadBlockBytes = 8192;
+// The bytes of one read of a reader's walk (TDataFile::PeekRecord).
+inline constexpr std::uint32_t kWalkReadBytes = 32768;
 inline constexpr std::int32_t kIoBufferStep = 4096;
 inline constexpr std::int32_t kBufferLimitStep = 64;
 
@@ -175,6 +177,15 @@ class TDataFile : public TFileHandler {
   // read. Slot NextSlot appends a new slot.
   bool GetRecord(TFileCursor* cursor, std::int32_t slot, bool read_ahead, bool cursor_order, bool forward,
                  TRecordPin& record);
+  // The bytes of `slot` as GetRecord would hand them over, for a reader
+  // that only copies them at once: valid until the next call on this file.
+  // A record not buffered comes from the last block read when that holds
+  // it (no read, as for the block's records a read buffers), else from a
+  // read of its block with the cursor's read-ahead, which buffers only the
+  // asked record and keeps the block for the slots that follow. False
+  // (no bytes) only when the cursor reports that the table changed before
+  // a read.
+  bool PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward, std::span<const std::uint8_t>& bytes);
   // Takes one use back; null is ignored.
   void ReleaseRecord(TRecord* record);
   // The slot the next insert uses: the head of the free chain when the
@@ -262,6 +273,9 @@ class TDataFile : public TFileHandler {
   std::size_t BufferedCount() const { return buffered_.size(); }
   std::int32_t BufferLimit() const { return buffer_limit_; }
   std::int32_t RecordsPerBlock() const { return records_per_block_; }
+  // The most records one read of PeekRecord takes in when it goes on from
+  // the block read before: more than a block, as they take no buffers.
+  std::int32_t RecordsPerWalkRead() const;
   std::size_t PooledCount() const { return pool_ ? pool_->Count() : 0; }
   // Buffered records that are neither changed nor in use.
   std::size_t ReusableCount() const { return reusable_count_; }
@@ -324,7 +338,17 @@ class TDataFile : public TFileHandler {
   std::unique_ptr<TRecord> TakeOldestReusable();
   // Evicts up to `count` of the oldest reusable records; how many went.
   std::size_t EvictOldest(std::size_t count);
+  // How many slots a read of `slot` takes in (at most a block, within the
+  // slots the header knows).
+  std::int32_t BlockReadCount(TFileCursor* cursor, std::int32_t slot, bool read_ahead, bool cursor_order,
+                              bool forward, std::int32_t most) const;
+  // Reads `count` slots ending (forward: starting) at `slot` into
+  // block_buffer_ and keeps them as the last block read; `first` is the
+  // first slot read. The whole slots that came.
+  std::int32_t ReadBlockBytes(std::int32_t slot, std::int32_t count, bool forward, std::int32_t& first);
   TRecord* ReadBlock(std::int32_t slot, std::int32_t count, bool forward);
+  // The bytes of `slot` in the last block read, or null.
+  std::uint8_t* KeptSlot(std::int32_t slot);
   void CheckAppendAllowed(std::int32_t slot) const;
 
   // Write journal (data_file_journal.cpp): the first take of a record.
@@ -337,6 +361,14 @@ class TDataFile : public TFileHandler {
   TEngineBuffer write_buffer_;
   std::int64_t block_start_ = 0;
   std::int64_t block_length_ = 0;
+  // The last block read, as the file held it then (kept_count_ whole slots
+  // from kept_first_). Its records are as good as the records that read
+  // buffered: it goes with them (DiscardRecords) and with any write to the
+  // file. An encrypted table keeps none (its slots are unscrambled in
+  // place as they load).
+  TEngineBuffer block_buffer_;
+  std::int32_t kept_first_ = 0;
+  std::int32_t kept_count_ = 0;
   std::int32_t records_per_block_ = 0;
   TDataFileHeader header_{};
   bool descriptors_changed_ = false;
@@ -344,6 +376,10 @@ class TDataFile : public TFileHandler {
   TRecord* newest_ = nullptr;
   TRecord* oldest_ = nullptr;
   TNumberedMap<TRecord> buffered_;  // by RecordNo
+  // One bit per slot, set while the slot is in buffered_: a look for a slot
+  // not buffered (each record of a walk) reads a bit, not the hash table.
+  std::vector<std::uint64_t> buffered_bits_;
+  void MarkBuffered(std::int32_t slot, bool buffered);
   // The buffered records that are Modified, each knowing its place here
   // (TRecord::dirty_index_).
   TPlacedList<TRecord, &TRecord::dirty_index_> dirty_;

@@ -226,6 +226,7 @@ void TDataFile::ReadExact(std::int64_t position, void* buffer, std::int32_t coun
 }
 
 void TDataFile::WriteAt(std::int64_t position, const void* buffer, std::int32_t count) {
+  kept_count_ = 0;  // the last block read may no longer be what the file holds
   const TFileObjectLock hold = LockFile();
   if (Seek(kSeekFromBeginning, position) != position) table_->Fail(ENGINE_WRITEERR);
   Write(buffer, count);

@@ -100,8 +100,24 @@ void TDataFile::TouchNewest(TRecord* record) {
   if (oldest_ == nullptr) oldest_ = record;
 }
 
+void TDataFile::MarkBuffered(std::int32_t slot, bool buffered) {
+  if (slot < 0) return;  // never looked up by its bit
+  const auto word = static_cast<std::size_t>(slot) / 64;
+  const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+  if (word >= buffered_bits_.size()) {
+    if (!buffered) return;
+    buffered_bits_.resize(std::max(word + 1, buffered_bits_.size() * 2), 0);
+  }
+  if (buffered) buffered_bits_[word] |= bit;
+  else buffered_bits_[word] &= ~bit;
+}
+
 TRecord* TDataFile::FindBuffered(std::int32_t slot) {
   if (newest_ != nullptr && newest_->RecordNo() == slot) return newest_;
+  if (slot >= 0) {
+    const auto word = static_cast<std::size_t>(slot) / 64;
+    if (word >= buffered_bits_.size() || (buffered_bits_[word] >> (slot % 64) & 1) == 0) return nullptr;
+  }
   const auto it = buffered_.find(slot);
   return it != buffered_.end() ? it->second.get() : nullptr;
 }
@@ -112,11 +128,12 @@ std::unique_ptr<TRecord> TDataFile::RemoveBuffered(TRecord* record) {
   Unlink(record);
   std::unique_ptr<TRecord> owned = std::move(it->second);
   buffered_.erase(it);
+  MarkBuffered(owned->RecordNo(), false);
   return owned;
 }
 
 TRecord* TDataFile::NewBufferedRecord(std::int32_t slot, bool loading) {
-  if (buffered_.count(slot) != 0) table_->Fail(ENGINE_FILECORRUPT);
+  if (FindBuffered(slot) != nullptr) table_->Fail(ENGINE_FILECORRUPT);
   std::unique_ptr<TRecord> record;
   if (static_cast<std::int64_t>(buffered_.size()) >= buffer_limit_) {
     // A full buffer gives up its oldest reusable record, whose object (and
@@ -139,6 +156,7 @@ TRecord* TDataFile::NewBufferedRecord(std::int32_t slot, bool loading) {
   if (!loading) record->Clear(false);
   TRecord* raw = record.get();
   buffered_.emplace(slot, std::move(record));
+  MarkBuffered(slot, true);
   LinkNewest(raw);
   return raw;
 }
@@ -193,20 +211,7 @@ bool TDataFile::GetRecord(TFileCursor* cursor, std::int32_t slot, bool read_ahea
     return true;
   }
   if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked()) return false;
-
-  std::int32_t count = 1;
-  if (read_ahead) {
-    count = cursor_order && cursor != nullptr ? cursor->ReadAheadCount(records_per_block_, forward)
-                                              : std::min(records_per_block_, header_.NextSlot - slot);
-  }
-  // Never more than a block, never before slot 1, never past the last slot
-  // the header knows (when the asked slot is one of them).
-  count = std::clamp(count, 1, std::max(1, records_per_block_));
-  if (forward) {
-    if (slot < header_.NextSlot) count = std::min(count, header_.NextSlot - slot);
-  } else {
-    count = std::min(count, slot);
-  }
+  const std::int32_t count = BlockReadCount(cursor, slot, read_ahead, cursor_order, forward, records_per_block_);
   TRecord* record = ReadBlock(slot, count, forward);
   if (record == nullptr || record->RecordNo() != slot) table_->Fail(ENGINE_FILECORRUPT);
   if (journal_.Active()) JournalRecord(*record);
@@ -216,14 +221,82 @@ bool TDataFile::GetRecord(TFileCursor* cursor, std::int32_t slot, bool read_ahea
   return true;
 }
 
-TRecord* TDataFile::ReadBlock(std::int32_t slot, std::int32_t count, bool forward) {
+bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward,
+                           std::span<const std::uint8_t>& bytes) {
+  RequireRecordSize();
+  if (slot <= 0) table_->Fail(ENGINE_FILECORRUPT);
+  // A write journal saves every record taken, an append creates its slot and
+  // an encrypted table keeps no block: those take the buffered way.
+  if (journal_.Active() || slot >= header_.NextSlot || IsEncrypted()) {
+    TRecordPin pin;
+    if (!GetRecord(cursor, slot, true, true, forward, pin)) return false;
+    bytes = pin->GetBuffer();  // stays buffered after the pin goes: nothing runs in between
+    return true;
+  }
+  if (TRecord* record = FindBuffered(slot)) {
+    TouchNewest(record);
+    bytes = record->GetBuffer();
+    return true;
+  }
   const std::int32_t size = header_.RecordSize;
-  const std::int32_t first = forward ? slot : slot - count + 1;
-  const std::int32_t bytes = count * size;  // at most max(8192, 65535)
-  ResizeBuffer(bytes, kIoBufferStep, read_buffer_);
+  std::uint8_t* kept = KeptSlot(slot);
+  if (kept == nullptr) {
+    if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked()) return false;
+    std::int32_t first = 0;
+    // A walk that goes on from the block read before reads more at once;
+    // its first read is a block, as any read.
+    const bool follows = kept_count_ > 0 && (forward ? slot == kept_first_ + kept_count_ : slot == kept_first_ - 1);
+    const std::int32_t most = follows ? RecordsPerWalkRead() : records_per_block_;
+    const std::int32_t count = BlockReadCount(cursor, slot, true, true, forward, most);
+    const std::int32_t whole = ReadBlockBytes(slot, count, forward, first);
+    if (slot - first >= whole) table_->Fail(ENGINE_FILECORRUPT);
+    kept = block_buffer_.data() + static_cast<std::ptrdiff_t>(slot - first) * size;
+    // The record the reader stands on is buffered, as a read buffers it.
+    NewBufferedRecord(slot, true)->LoadFrom(kept);
+  }
+  // As a record loads: an active record's link is its own slot.
+  const std::span<std::uint8_t> slot_bytes(kept, static_cast<std::size_t>(size));
+  if (GetRecordStatus(slot_bytes) == kRecordActive) SetRecordLink(slot_bytes, slot);
+  bytes = slot_bytes;
+  return true;
+}
+
+std::int32_t TDataFile::RecordsPerWalkRead() const {
+  return std::max(records_per_block_, static_cast<std::int32_t>(kWalkReadBytes / std::max<std::uint16_t>(1, header_.RecordSize)));
+}
+
+std::int32_t TDataFile::BlockReadCount(TFileCursor* cursor, std::int32_t slot, bool read_ahead, bool cursor_order,
+                                       bool forward, std::int32_t most) const {
+  std::int32_t count = 1;
+  if (read_ahead) {
+    count = cursor_order && cursor != nullptr ? cursor->ReadAheadCount(most, forward)
+                                              : std::min(most, header_.NextSlot - slot);
+  }
+  // Never more than `most`, never before slot 1, never past the last slot
+  // the header knows (when the asked slot is one of them).
+  count = std::clamp(count, 1, std::max(1, most));
+  if (forward) {
+    if (slot < header_.NextSlot) count = std::min(count, header_.NextSlot - slot);
+  } else {
+    count = std::min(count, slot);
+  }
+  return count;
+}
+
+std::uint8_t* TDataFile::KeptSlot(std::int32_t slot) {
+  if (slot < kept_first_ || slot - kept_first_ >= kept_count_ || slot >= header_.NextSlot) return nullptr;
+  return block_buffer_.data() + static_cast<std::ptrdiff_t>(slot - kept_first_) * header_.RecordSize;
+}
+
+std::int32_t TDataFile::ReadBlockBytes(std::int32_t slot, std::int32_t count, bool forward, std::int32_t& first) {
+  const std::int32_t size = header_.RecordSize;
+  first = forward ? slot : slot - count + 1;
+  const std::int32_t bytes = count * size;  // at most max(kWalkReadBytes, 65535)
+  kept_count_ = 0;
+  ResizeBuffer(bytes, kIoBufferStep, block_buffer_);
   const TBlockRange range(block_start_, block_length_, SlotPosition(first), bytes);
 
-  const std::int32_t got = ReadAt(block_start_, read_buffer_.data(), bytes, true);
+  const std::int32_t got = ReadAt(block_start_, block_buffer_.data(), bytes, true);
   if (got < 0) table_->Fail(ENGINE_READERR);
   if (got < bytes) {
     // Slots past the end of the file exist only in the buffers (appended, not
@@ -233,6 +306,17 @@ TRecord* TDataFile::ReadBlock(std::int32_t slot, std::int32_t count, bool forwar
     if (!accepted) table_->Fail(ENGINE_READERR);
   }
   const std::int32_t whole = got / size;
+  if (!IsEncrypted()) {
+    kept_first_ = first;
+    kept_count_ = whole;
+  }
+  return whole;
+}
+
+TRecord* TDataFile::ReadBlock(std::int32_t slot, std::int32_t count, bool forward) {
+  const std::int32_t size = header_.RecordSize;
+  std::int32_t first = 0;
+  const std::int32_t whole = ReadBlockBytes(slot, count, forward, first);
 
   // Load from the far end of the block back to the asked slot, so that the
   // asked slot is loaded last and no other load of this block recycles it,
@@ -242,7 +326,7 @@ TRecord* TDataFile::ReadBlock(std::int32_t slot, std::int32_t count, bool forwar
     const std::int32_t index = forward ? count - 1 - step : step;
     if (index >= whole) continue;
     const std::int32_t n = first + index;
-    std::uint8_t* bytes_of_slot = read_buffer_.data() + static_cast<std::ptrdiff_t>(index) * size;
+    std::uint8_t* bytes_of_slot = block_buffer_.data() + static_cast<std::ptrdiff_t>(index) * size;
     TRecord* record = FindBuffered(n);
     if (record == nullptr) {
       record = NewBufferedRecord(n, true);
@@ -306,6 +390,7 @@ bool TDataFile::WriteRecords() {
 }
 
 void TDataFile::DiscardRecords() {
+  kept_count_ = 0;
   for (auto& [slot, record] : buffered_) {
     record->older_ = record->newer_ = nullptr;
     record->listed_ = false;
@@ -320,6 +405,7 @@ void TDataFile::DiscardRecords() {
     }
   }
   buffered_.clear();
+  std::fill(buffered_bits_.begin(), buffered_bits_.end(), std::uint64_t{0});
   dirty_.clear();
   reusable_count_ = 0;
   newest_ = oldest_ = nullptr;

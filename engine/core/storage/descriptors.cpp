@@ -214,13 +214,11 @@ bool ReadFieldValue(const TEngineFieldDesc& field, std::span<const std::uint8_t>
   CheckSlot(field, record.size(), table);
   const std::uint16_t size = NeededValueSize(field);
   if (value.size() < size) BadField(field, table);
-  std::memset(value.data(), 0, value.size());
-  if (IsAutoIncField(field)) {
-    std::memcpy(value.data(), record.data() + kRecordIdOffset, 4);
-    return true;
-  }
-  std::memcpy(value.data(), record.data() + field.Offset + 1, size);
-  return record[field.Offset] != 0;
+  // The value's bytes, then zeros over the rest of the caller's room.
+  const bool auto_inc = IsAutoIncField(field);
+  std::memcpy(value.data(), record.data() + (auto_inc ? kRecordIdOffset : field.Offset + 1u), size);
+  if (value.size() > size) std::memset(value.data() + size, 0, value.size() - size);
+  return auto_inc || record[field.Offset] != 0;
 }
 
 bool WriteFieldValue(const TEngineFieldDesc& field, std::span<std::uint8_t> record,

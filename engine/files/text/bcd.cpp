@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 #include <limits>
 
 #include "engine/files/string_warnings.h"
@@ -112,9 +113,16 @@ bool IsValidBcd(const TBcd& bcd) {
       (bcd.SignSpecialPlaces & kBcdSpecialBit))
     return false;
   // Two digits a byte; an odd precision leaves the low nibble of the last
-  // byte out.
+  // byte out. A nibble above 9 has bit 3 set with bit 2 or bit 1: eight
+  // bytes are looked at together.
   const int whole_bytes = bcd.Precision / 2;
-  for (int i = 0; i < whole_bytes; ++i) {
+  int i = 0;
+  for (; i + 8 <= whole_bytes; i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bcd.Fraction + i, sizeof word);
+    if (((word >> 3) & ((word >> 2) | (word >> 1)) & 0x1111111111111111ull) != 0) return false;
+  }
+  for (; i < whole_bytes; ++i) {
     const std::uint8_t pair = bcd.Fraction[i];
     if ((pair >> 4) > 9 || (pair & 0x0F) > 9) return false;
   }
@@ -133,10 +141,22 @@ TBcdStatus TryBcdToCurrency(const TBcd& bcd, TCurrency& currency) {
   constexpr unsigned __int128 kMax = std::numeric_limits<std::uint64_t>::max();
   const int places = BcdPlaces(bcd);
   const int kept = bcd.Precision - places + std::min(places, 4);
-  // Leading zeros first, then 64-bit steps while no overflow is possible.
-  int i = 0;
+  // Leading zeros first (whole zero bytes at once), then 64-bit steps while
+  // no overflow is possible, two digits a step while they share a byte.
+  int zero_bytes = 0;
+  for (std::uint64_t word = 0; zero_bytes + 8 <= kept / 2; zero_bytes += 8) {
+    std::memcpy(&word, bcd.Fraction + zero_bytes, sizeof word);
+    if (word != 0) break;
+  }
+  while (zero_bytes < kept / 2 && bcd.Fraction[zero_bytes] == 0) ++zero_bytes;
+  int i = zero_bytes * 2;
   while (i < kept && Nibble(bcd, i) == 0) ++i;
   std::uint64_t small = 0;
+  if (i % 2 == 1 && i < kept) small = static_cast<unsigned>(Nibble(bcd, i++));
+  for (; i + 2 <= kept && small < 10000000000000000ull; i += 2) {
+    const std::uint8_t pair = bcd.Fraction[i / 2];
+    small = small * 100 + (pair >> 4) * 10u + (pair & 0x0Fu);
+  }
   for (; i < kept && small < 100000000000000000ull; ++i) small = small * 10 + static_cast<unsigned>(Nibble(bcd, i));
   unsigned __int128 magnitude = small;
   for (; i < kept; ++i) {

@@ -16,16 +16,6 @@ namespace {
 class DataFileRecordsTest : public SampleDataFileTest {
  protected:
   DataFileRecordsTest() : SampleDataFileTest("REPOSTAJES.DAT") {}
-  // A table of `count` records, reopened with a buffer of `limit` records.
-  std::unique_ptr<TDataFile> TableOf(int count, std::uint32_t limit) {
-    {
-      auto file = OpenFile();
-      AppendRecords(*file, count);
-    }
-    table_.settings.MaxDataBufferSize = limit * size_;
-    return OpenFile();
-  }
-
 };
 
 TEST_F(DataFileRecordsTest, ScanKeepsAtMostTheBufferLimit) {

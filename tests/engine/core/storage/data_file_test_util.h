@@ -129,6 +129,16 @@ class SampleDataFileTest : public StorageTest {
     file->Open();
     return file;
   }
+  // A table of `count` records (QTY = slot), reopened with a buffer of
+  // `limit` records.
+  std::unique_ptr<TDataFile> TableOf(int count, std::uint32_t limit) {
+    {
+      auto file = OpenFile();
+      AppendRecords(*file, count);
+    }
+    table_.settings.MaxDataBufferSize = limit * size_;
+    return OpenFile();
+  }
 
   std::string file_name_;
   std::vector<TEngineFieldDesc> fields_;
