@@ -59,6 +59,19 @@ std::optional<TCurrency> CurrencyOf(const TOperand& value);
 // digits, so values beyond the currency range still read.
 long double NumberOf(const TOperand& value);
 
+// The truth of the comparison `left op right` (=, <>, <, >, <=, >=) as the
+// comparison operators give it; nullopt for a pair of types that cannot be
+// compared (the operator then leaves its result as it was).
+std::optional<bool> CompareOperands(TExpOperator op, const TOperand& left, const TOperand& right,
+                                    std::uint16_t sort_id, std::uint16_t language_id);
+
+// The truth of the partial comparison `left op right` (= or <> over the
+// first `partial_length` characters) as EvaluatePrefixComparison gives it;
+// nullopt where it leaves its result as it was.
+std::optional<bool> ComparePrefix(TExpOperator op, std::int32_t partial_length, bool case_insensitive,
+                                  std::uint16_t sort_id, std::uint16_t language_id, const TOperand& left,
+                                  const TOperand& right);
+
 // ---- writing results ----
 // Counts a result that does not fit its type (TUnfitResultWatch, evaluate.h).
 void NoteUnfitResult();
