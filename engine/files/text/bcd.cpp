@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cstring>
 #include <limits>
 
 #include "engine/files/string_warnings.h"
@@ -25,26 +24,6 @@ struct TDigits {
 int Nibble(const TBcd& bcd, int i) {
   const std::uint8_t pair = bcd.Fraction[i / 2];
   return (i % 2 == 0) ? pair >> 4 : pair & 0x0F;
-}
-
-// The two digits of a byte as a number (0-99).
-unsigned PairValue(std::uint8_t pair) { return (pair >> 4) * 10u + (pair & 0x0Fu); }
-
-// Eight digit bytes as one word (any byte order: only zero and the
-// per-nibble test below are asked of it).
-std::uint64_t LoadWord(const std::uint8_t* bytes) {
-  std::uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
-  return word;
-}
-
-// True when one of the word's sixteen nibbles is above 9: adding 6 to a
-// nibble of 10 or more carries into the bit above it, and no byte overflows.
-bool HasNibbleAbove9(std::uint64_t word) {
-  constexpr std::uint64_t kLow = 0x0F0F0F0F0F0F0F0Full;
-  constexpr std::uint64_t kSix = 0x0606060606060606ull;
-  constexpr std::uint64_t kCarry = 0x1010101010101010ull;
-  return ((((word & kLow) + kSix) | (((word >> 4) & kLow) + kSix)) & kCarry) != 0;
 }
 
 bool Unpack(const TBcd& bcd, TDigits& out) {
@@ -133,13 +112,9 @@ bool IsValidBcd(const TBcd& bcd) {
       (bcd.SignSpecialPlaces & kBcdSpecialBit))
     return false;
   // Two digits a byte; an odd precision leaves the low nibble of the last
-  // byte out. Eight bytes at a time: no nibble above 9.
+  // byte out.
   const int whole_bytes = bcd.Precision / 2;
-  int i = 0;
-  for (; i + 8 <= whole_bytes; i += 8) {
-    if (HasNibbleAbove9(LoadWord(bcd.Fraction + i))) return false;
-  }
-  for (; i < whole_bytes; ++i) {
+  for (int i = 0; i < whole_bytes; ++i) {
     const std::uint8_t pair = bcd.Fraction[i];
     if ((pair >> 4) > 9 || (pair & 0x0F) > 9) return false;
   }
@@ -152,19 +127,17 @@ TBcdStatus TryBcdToCurrency(const TBcd& bcd, TCurrency& currency) {
     return TBcdStatus::Exact;
   }
   if (!IsValidBcd(bcd)) return TBcdStatus::Invalid;
-  // Read straight from the digits (records are read far more often than
+  // Read straight from the nibbles (records are read far more often than
   // written): the digits up to the fourth place, the next one rounding half
   // away from zero, missing places as zeros.
   constexpr unsigned __int128 kMax = std::numeric_limits<std::uint64_t>::max();
   const int places = BcdPlaces(bcd);
   const int kept = bcd.Precision - places + std::min(places, 4);
-  // Leading zeros first (eight bytes, then a byte at a time), then digit
-  // pairs in 64-bit steps while no overflow is possible.
+  // Leading zeros first, then 64-bit steps while no overflow is possible.
   int i = 0;
-  while (i + 16 <= kept && LoadWord(bcd.Fraction + i / 2) == 0) i += 16;
-  while (i + 2 <= kept && bcd.Fraction[i / 2] == 0) i += 2;
+  while (i < kept && Nibble(bcd, i) == 0) ++i;
   std::uint64_t small = 0;
-  for (; i + 2 <= kept && small < 100000000000000000ull; i += 2) small = small * 100 + PairValue(bcd.Fraction[i / 2]);
+  for (; i < kept && small < 100000000000000000ull; ++i) small = small * 10 + static_cast<unsigned>(Nibble(bcd, i));
   unsigned __int128 magnitude = small;
   for (; i < kept; ++i) {
     magnitude = magnitude * 10 + static_cast<unsigned>(Nibble(bcd, i));
@@ -172,10 +145,10 @@ TBcdStatus TryBcdToCurrency(const TBcd& bcd, TCurrency& currency) {
   }
   bool rounded = false;
   if (kept < bcd.Precision) {
-    for (int j = kept; j < bcd.Precision && !rounded; ++j) rounded = Nibble(bcd, j) != 0;
+    for (int i = kept; i < bcd.Precision && !rounded; ++i) rounded = Nibble(bcd, i) != 0;
     if (Nibble(bcd, kept) >= 5 && ++magnitude > kMax) return TBcdStatus::Overflow;
   }
-  for (int j = places; j < 4; ++j) {
+  for (int i = places; i < 4; ++i) {
     magnitude *= 10;
     if (magnitude > kMax) return TBcdStatus::Overflow;
   }
