@@ -29,6 +29,10 @@ struct TOperand {
   bool null = false;
   const std::uint8_t* data = nullptr;
   std::size_t capacity = 0;
+  // A BCD value read once for many comparisons: CurrencyOf gives
+  // `currency` when `currency_read` is set.
+  bool currency_read = false;
+  std::optional<TCurrency> currency;
 };
 
 TOperand ViewOf(const TExpToken& token);
@@ -53,8 +57,9 @@ std::int64_t IntegerOf(const TOperand& value);
 // Float and TimeStamp as a double.
 double FloatOf(const TOperand& value);
 // A BCD's currency value; nullopt for a malformed BCD or one beyond the
-// currency range.
+// currency range. ReadCurrencyOnce reads it into the view for later calls.
 std::optional<TCurrency> CurrencyOf(const TOperand& value);
+void ReadCurrencyOnce(TOperand& value);
 // Any number (integer types, Float, BCD) as a long double; BCD through its
 // digits, so values beyond the currency range still read.
 long double NumberOf(const TOperand& value);

@@ -91,6 +91,8 @@ struct TRecordPredicate::TStep {
   // kCompare, kPrefix: the constant; kBetween: low, high; kIn: the list;
   // kLike: the pattern.
   std::vector<TExpTokenPtr> constants;
+  // Their views, a BCD's value read once.
+  std::vector<TOperand> constant_views;
   const TExpToken* node = nullptr;
 };
 
@@ -220,6 +222,8 @@ int TRecordPredicate::CompileColumnTest(const TExpToken& node) {
   }
   for (const TExpToken* constant : constants) {
     step.constants.push_back(EvaluateExpression(*constant, nullptr, &source_, language_id_, sort_id_));
+    step.constant_views.push_back(ViewOf(*step.constants.back()));
+    ReadCurrencyOnce(step.constant_views.back());
   }
   steps_.push_back(std::move(step));
   return static_cast<int>(steps_.size()) - 1;
@@ -255,7 +259,7 @@ TRecordPredicate::TTruth TRecordPredicate::Run(int index, const std::uint8_t* re
       return truth(!Run(step.left, record).word);
     case TStep::kCompare: {
       const TOperand column = step.column.View(record);
-      const TOperand constant = ViewOf(*step.constants[0]);
+      const TOperand& constant = step.constant_views[0];
       const std::optional<bool> holds =
           step.column_left ? CompareOperands(step.op, column, constant, sort_id_, language_id_)
                            : CompareOperands(step.op, constant, column, sort_id_, language_id_);
@@ -267,7 +271,7 @@ TRecordPredicate::TTruth TRecordPredicate::Run(int index, const std::uint8_t* re
       const TExpToken& node = *step.node;
       const std::optional<bool> holds =
           ComparePrefix(step.op, node.PartialLength, node.CaseInsensitive != 0, sort_id_, language_id_,
-                        step.column.View(record), ViewOf(*step.constants[0]));
+                        step.column.View(record), step.constant_views[0]);
       if (!holds) return RunGeneral(step, record);
       return truth(*holds);
     }
@@ -278,16 +282,17 @@ TRecordPredicate::TTruth TRecordPredicate::Run(int index, const std::uint8_t* re
     case TStep::kBetween: {
       const TOperand value = step.column.View(record);
       const bool inside =
-          CompareOperands(opGreaterOrEqual, value, ViewOf(*step.constants[0]), sort_id_, language_id_)
+          CompareOperands(opGreaterOrEqual, value, step.constant_views[0], sort_id_, language_id_)
               .value_or(false) &&
-          CompareOperands(opLessOrEqual, value, ViewOf(*step.constants[1]), sort_id_, language_id_).value_or(false);
+          CompareOperands(opLessOrEqual, value, step.constant_views[1], sort_id_, language_id_).value_or(false);
       return truth(inside == (step.op == opBetween));
     }
     case TStep::kIn: {
       const TOperand value = step.column.View(record);
-      const bool found = std::any_of(step.constants.begin(), step.constants.end(), [&](const TExpTokenPtr& element) {
-        return CompareOperands(opEqual, value, ViewOf(*element), sort_id_, language_id_).value_or(false);
-      });
+      const bool found =
+          std::any_of(step.constant_views.begin(), step.constant_views.end(), [&](const TOperand& element) {
+            return CompareOperands(opEqual, value, element, sort_id_, language_id_).value_or(false);
+          });
       return truth(found == (step.op == opIn));
     }
     case TStep::kLike: {
