@@ -19,6 +19,7 @@
 #include "engine/core/cursor.h"
 #include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
+#include "engine/core/storage/data_file_peek.h"
 #include "engine/files/expr/convert.h"
 #include "engine/files/expr/filter_prep.h"
 #include "engine/files/expr/parser.h"
@@ -198,6 +199,7 @@ void TLocalCursorBackend::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TE
   if (expression != nullptr && (callback == nullptr || !*callback)) {
     predicate.emplace(*expression, cursor_, cursor_.language_id_, cursor_.sort_id_);
   }
+  TRecordPeek peek;
   std::int32_t record_no = 0;
   const auto test = [&](const std::uint8_t* record) {
     if (!predicate) {
@@ -223,12 +225,18 @@ void TLocalCursorBackend::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TE
       if (candidates_only) bitmap.ClearBit(record_no);
       continue;
     }
+    // An expression test only looks at the records: they are not buffered
+    // (a pass over a table larger than the buffers would only push out what
+    // they hold).
     TRecordPin pin;
-    if (!data.GetRecord(&cursor_, record_no, true, false, true, pin)) {
+    std::span<const std::uint8_t> bytes;
+    const bool read = predicate ? data.PeekRecord(&cursor_, record_no, peek, bytes)
+                                : data.GetRecord(&cursor_, record_no, true, false, true, pin);
+    if (!read) {
       restart = true;
       return;
     }
-    const std::span<const std::uint8_t> bytes = pin->GetBuffer();
+    if (!predicate) bytes = pin->GetBuffer();
     if (GetRecordStatus(bytes) != kRecordActive) {
       // A deleted record passes no filter; outside an AND its bit stays (the
       // active-record set removes it).
