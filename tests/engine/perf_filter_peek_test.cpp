@@ -138,6 +138,20 @@ TEST_F(PerfFilterPeekTest, SeesTheChangesOfAnOpenTransactionAndNoMoreAfterItsRol
   EXPECT_EQ(Filtered(*cursor), Expected());
 }
 
+TEST_F(PerfFilterPeekTest, ReadsAnEncryptedTableAsItsBuffersDo) {
+  TCreateTableParams params = cursor_testing::VehiclesTable();
+  params.encrypted = true;
+  params.password = "Clave7";
+  session_->AddPassword("Clave7");
+  Create("CIFRADOS", params);
+  {
+    auto writer = Open("CIFRADOS");
+    for (std::int32_t codigo = 1; codigo <= kVehicles; ++codigo) Append(*writer, codigo, KmOf(codigo));
+  }
+  auto cursor = Open("CIFRADOS");
+  EXPECT_EQ(Filtered(*cursor), Expected());
+}
+
 TEST_F(PerfFilterPeekTest, SeesWhatAnotherWorkstationWrote) {
   auto cursor = Open("VEHICULOS");
   EXPECT_EQ(Filtered(*cursor), Expected());

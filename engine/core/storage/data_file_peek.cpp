@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "engine/core/storage/data_file.h"
+#include "engine/core/storage/descriptors.h"
+#include "engine/files/scrambler.h"
 
 namespace engine {
 
@@ -25,6 +27,13 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, TRecordPeek& 
     if (got < size) table_->Fail(ENGINE_READERR);
     peek.first = slot;
     peek.count = got / size;
+    // Each slot as a load into a buffered record leaves it (TRecord::LoadFrom).
+    for (std::int32_t i = 0; i < peek.count; ++i) {
+      const std::span<std::uint8_t> bytes_of_slot(peek.block.data() + static_cast<std::ptrdiff_t>(i) * size,
+                                                  static_cast<std::size_t>(size));
+      if (IsEncrypted()) UnscrambleBlock(bytes_of_slot.data(), static_cast<std::uint32_t>(size), kRecordScrambleKey);
+      if (GetRecordStatus(bytes_of_slot) == kRecordActive) SetRecordLink(bytes_of_slot, slot + i);
+    }
   }
   bytes = {peek.block.data() + static_cast<std::ptrdiff_t>(slot - peek.first) * size, static_cast<std::size_t>(size)};
   return true;

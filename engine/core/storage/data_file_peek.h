@@ -3,7 +3,8 @@
 // the record. A buffered record is handed out as buffered (it may hold
 // changes not written yet); any other slot comes from a block read of the
 // file that TRecordPeek keeps for the slots after it, one read bracket per
-// block as a buffered read has. The bytes stay valid until the next call.
+// block as a buffered read has, each slot as a load into a buffer leaves it
+// (unscrambled, its link set). The bytes stay valid until the next call.
 #pragma once
 
 #include <cstdint>
