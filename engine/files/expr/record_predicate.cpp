@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/files/expr/operators.h"
 #include "engine/files/expr/operators_internal.h"
+#include "engine/files/expr/type_rules.h"
 #include "engine/files/text/sql_text.h"
 
 namespace engine {
@@ -12,27 +14,11 @@ using namespace expr_values;
 
 namespace {
 
-bool IsComparisonCode(std::uint8_t op) { return op >= opEqual && op <= opLessOrEqual; }
-
 // Column types whose value the steps read from the record bytes: a String
 // as its characters, the fixed-size types as their stored bytes.
 bool IsByteStepType(std::uint8_t type) {
-  switch (type) {
-    case dtString:
-    case dtDate:
-    case dtBoolean:
-    case dtSmallInt:
-    case dtInteger:
-    case dtFloat:
-    case dtBcd:
-    case dtTime:
-    case dtTimeStamp:
-    case dtWord:
-    case dtLargeInt:
-      return true;
-    default:
-      return false;
-  }
+  const auto t = static_cast<TEngineDataType>(type);
+  return t == dtString || t == dtBoolean || IsNumberType(t) || IsDateTimeType(t);
 }
 
 bool IsConstantNode(const TExpToken* node) { return node != nullptr && node->Kind == ekConstant; }
@@ -156,7 +142,7 @@ int TRecordPredicate::CompileColumnTest(const TExpToken& node) {
   step.op = op;
   const TExpToken* column = nullptr;
   std::vector<const TExpToken*> constants;
-  if (node.Kind == ekBinaryOperator && IsComparisonCode(op) && node.Left != nullptr && node.Right != nullptr) {
+  if (node.Kind == ekBinaryOperator && IsComparisonOperator(op) && node.Left != nullptr && node.Right != nullptr) {
     step.kind = TStep::kCompare;
     step.column_left = node.Left->Kind == ekColumn;
     column = step.column_left ? node.Left : node.Right;
