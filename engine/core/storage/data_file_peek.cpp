@@ -14,7 +14,11 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, TRecordPeek& 
   RequireRecordSize();
   if (slot <= 0 || slot >= header_.NextSlot) table_->Fail(ENGINE_FILECORRUPT);
   if (const TRecord* record = FindBuffered(slot)) {
-    bytes = record->GetBuffer();
+    // A copy: nothing holds the buffered record, which whatever the caller
+    // does next (a sub-select on this table) may recycle.
+    const std::span<const std::uint8_t> buffered = record->GetBuffer();
+    peek.record.assign(buffered.begin(), buffered.end());
+    bytes = peek.record;
     return true;
   }
   const std::int32_t size = header_.RecordSize;
