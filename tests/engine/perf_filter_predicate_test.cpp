@@ -24,18 +24,36 @@ using cursor_testing::FieldOf;
 using cursor_testing::NewRecord;
 
 enum : std::uint16_t {
-  kId = 1, kNombre, kActivo, kCorto, kKm, kPrecio, kImporte, kFecha, kHora, kMomento, kPeso, kGrande, kNotas
+  kId = 1,
+  kNombre,
+  kActivo,
+  kCorto,
+  kKm,
+  kPrecio,
+  kImporte,
+  kFecha,
+  kHora,
+  kMomento,
+  kPeso,
+  kGrande,
+  kNotas
 };
 
 TCreateTableParams AllTypesTable() {
   TCreateTableParams params;
   params.fields = {
-      MakeFieldDesc(kId, "ID", dtInteger, 0, stAutoInc), MakeFieldDesc(kNombre, "NOMBRE", dtString, 6),
-      MakeFieldDesc(kActivo, "ACTIVO", dtBoolean),        MakeFieldDesc(kCorto, "CORTO", dtSmallInt),
-      MakeFieldDesc(kKm, "KM", dtInteger),                MakeFieldDesc(kPrecio, "PRECIO", dtFloat),
-      MakeFieldDesc(kImporte, "IMPORTE", dtBcd, 0, stNone, 2), MakeFieldDesc(kFecha, "FECHA", dtDate),
-      MakeFieldDesc(kHora, "HORA", dtTime),               MakeFieldDesc(kMomento, "MOMENTO", dtTimeStamp),
-      MakeFieldDesc(kPeso, "PESO", dtWord),               MakeFieldDesc(kGrande, "GRANDE", dtLargeInt),
+      MakeFieldDesc(kId, "ID", dtInteger, 0, stAutoInc),
+      MakeFieldDesc(kNombre, "NOMBRE", dtString, 6),
+      MakeFieldDesc(kActivo, "ACTIVO", dtBoolean),
+      MakeFieldDesc(kCorto, "CORTO", dtSmallInt),
+      MakeFieldDesc(kKm, "KM", dtInteger),
+      MakeFieldDesc(kPrecio, "PRECIO", dtFloat),
+      MakeFieldDesc(kImporte, "IMPORTE", dtBcd, 0, stNone, 2),
+      MakeFieldDesc(kFecha, "FECHA", dtDate),
+      MakeFieldDesc(kHora, "HORA", dtTime),
+      MakeFieldDesc(kMomento, "MOMENTO", dtTimeStamp),
+      MakeFieldDesc(kPeso, "PESO", dtWord),
+      MakeFieldDesc(kGrande, "GRANDE", dtLargeInt),
       MakeFieldDesc(kNotas, "NOTAS", dtBlob, 0, stMemo),
   };
   const std::uint16_t primary[] = {kId};
@@ -75,9 +93,12 @@ class TFilterGenerator {
   std::string Condition(int depth) {
     if (depth <= 0 || Pick(100) < 40) return Atom();
     switch (Pick(3)) {
-      case 0: return "(" + Condition(depth - 1) + " AND " + Condition(depth - 1) + ")";
-      case 1: return "(" + Condition(depth - 1) + " OR " + Condition(depth - 1) + ")";
-      default: return "NOT (" + Condition(depth - 1) + ")";
+      case 0:
+        return "(" + Condition(depth - 1) + " AND " + Condition(depth - 1) + ")";
+      case 1:
+        return "(" + Condition(depth - 1) + " OR " + Condition(depth - 1) + ")";
+      default:
+        return "NOT (" + Condition(depth - 1) + ")";
     }
   }
 
@@ -108,19 +129,28 @@ class TFilterGenerator {
         for (int i = Pick(3); i >= 0; --i) list += ", " + constant();
         return name + (Pick(3) == 0 ? " NOT IN (" : " IN (") + list + ")";
       }
-      case 6: return name + (Pick(2) == 0 ? " IS NULL" : " IS NOT NULL");
+      case 6:
+        return name + (Pick(2) == 0 ? " IS NULL" : " IS NOT NULL");
       case 7: {
         static const std::vector<const char*> kPatterns = {"'a%'", "'%b'", "'a_'", "'Ab%'", "'%'", "'_'"};
         return std::string("NOMBRE") + (Pick(3) == 0 ? " NOT LIKE " : " LIKE ") + Of(kPatterns);
       }
       case 8: {
         // Parts only the evaluator answers, and prefix matches.
-        static const std::vector<const char*> kGeneral = {
-            "UPPER(NOMBRE) = 'AB'", "KM + 1 > 3", "PRECIO * 2 >= IMPORTE", "NOTAS LIKE '%x%'", "NOTAS IS NULL",
-            "KM > CORTO", "ACTIVO", "EXTRACT(YEAR FROM FECHA) = 2024", "NOMBRE = 'a*'", "NOMBRE <> 'Ab*'"};
+        static const std::vector<const char*> kGeneral = {"UPPER(NOMBRE) = 'AB'",
+                                                          "KM + 1 > 3",
+                                                          "PRECIO * 2 >= IMPORTE",
+                                                          "NOTAS LIKE '%x%'",
+                                                          "NOTAS IS NULL",
+                                                          "KM > CORTO",
+                                                          "ACTIVO",
+                                                          "EXTRACT(YEAR FROM FECHA) = 2024",
+                                                          "NOMBRE = 'a*'",
+                                                          "NOMBRE <> 'Ab*'"};
         return Of(kGeneral);
       }
-      default: return name + " " + Of(kOps) + " " + constant();
+      default:
+        return name + " " + Of(kOps) + " " + constant();
     }
   }
 
@@ -141,7 +171,9 @@ class PerfFilterPredicateTest : public cursor_testing::CursorFixture {
     const TEngineDate first_day = EncodeDate(2023, 12, 30);
     for (int i = 0; i < count; ++i) {
       std::vector<std::uint8_t> record = NewRecord(cursor);
-      const auto field = [&](std::uint16_t number) -> const TEngineFieldDesc& { return FieldOf(cursor, number); };
+      const auto field = [&](std::uint16_t number) -> const TEngineFieldDesc& {
+        return FieldOf(cursor, number);
+      };
       const auto present = [&] { return pick(6) != 0; };
       if (present()) {
         static const char* const kNames[] = {"ab", "Ab", "abc", "a", "b", "B", "\xF1u", "", "abcdef"};
@@ -156,9 +188,12 @@ class PerfFilterPredicateTest : public cursor_testing::CursorFixture {
       if (present()) Put<TBcd>(record, field(kImporte), CurrencyToBcd(2, (pick(3000) - 1000) * 50));
       if (present()) Put<std::int32_t>(record, field(kFecha), first_day + pick(80));
       if (present()) Put<std::int32_t>(record, field(kHora), pick(24) * 1800000);
-      if (present()) Put<double>(record, field(kMomento), (first_day + pick(4)) * 86400000.0 + pick(48) * 1800000.0);
-      if (present()) Put<std::uint16_t>(record, field(kPeso), static_cast<std::uint16_t>(pick(3) == 0 ? 65535 : pick(10)));
-      if (present()) Put<std::int64_t>(record, field(kGrande), (static_cast<std::int64_t>(pick(5)) - 2) * 5000000000LL);
+      if (present())
+        Put<double>(record, field(kMomento), (first_day + pick(4)) * 86400000.0 + pick(48) * 1800000.0);
+      if (present())
+        Put<std::uint16_t>(record, field(kPeso), static_cast<std::uint16_t>(pick(3) == 0 ? 65535 : pick(10)));
+      if (present())
+        Put<std::int64_t>(record, field(kGrande), (static_cast<std::int64_t>(pick(5)) - 2) * 5000000000LL);
       cursor_testing::AppendRaw(cursor, record);
     }
     cursor_testing::DeleteRaw(cursor, 1 + pick(count));
@@ -217,13 +252,14 @@ TEST_F(PerfFilterPredicateTest, AnswersEveryRecordAsTheEvaluatorDoes) {
     evaluator_steps += predicate.EvaluatorSteps();
     for (std::size_t r = 0; r < records.size(); ++r) {
       const std::uint8_t* record = records[r].data();
-      const TExpTokenPtr result = EvaluateExpression(tree, record, cursor.get(), cursor->LanguageId(), cursor->SortId());
+      const TExpTokenPtr result =
+          EvaluateExpression(tree, record, cursor.get(), cursor->LanguageId(), cursor->SortId());
       const bool expected = NormalizeBooleanWord(result->WordValue()) != 0;
       const bool got = predicate.Holds(record);
       ++answers[expected];
       if (got != expected && ++mismatches <= 20) {
-        ADD_FAILURE() << "filter " << text << (spec.case_insensitive ? " [nocase]" : "") << " record " << r + 1
-                      << ": evaluator " << expected << ", predicate " << got;
+        ADD_FAILURE() << "filter " << text << (spec.case_insensitive ? " [nocase]" : "") << " record "
+                      << r + 1 << ": evaluator " << expected << ", predicate " << got;
       }
     }
     cursor->DropFilter(filter);

@@ -23,9 +23,10 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, TRecordPeek& 
   }
   const std::int32_t size = header_.RecordSize;
   if (slot < peek.first || slot >= peek.first + peek.count) {
-    if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked()) return false;
-    const std::int32_t count = std::clamp(std::min(records_per_block_, header_.NextSlot - slot), 1,
-                                          std::max(1, records_per_block_));
+    if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked())
+      return false;
+    const std::int32_t count =
+        std::clamp(std::min(records_per_block_, header_.NextSlot - slot), 1, std::max(1, records_per_block_));
     peek.block.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(size));
     const std::int32_t got = ReadAt(SlotPosition(slot), peek.block.data(), count * size, true);
     if (got < size) table_->Fail(ENGINE_READERR);
@@ -35,11 +36,13 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, TRecordPeek& 
     for (std::int32_t i = 0; i < peek.count; ++i) {
       const std::span<std::uint8_t> bytes_of_slot(peek.block.data() + static_cast<std::ptrdiff_t>(i) * size,
                                                   static_cast<std::size_t>(size));
-      if (IsEncrypted()) UnscrambleBlock(bytes_of_slot.data(), static_cast<std::uint32_t>(size), kRecordScrambleKey);
+      if (IsEncrypted())
+        UnscrambleBlock(bytes_of_slot.data(), static_cast<std::uint32_t>(size), kRecordScrambleKey);
       if (GetRecordStatus(bytes_of_slot) == kRecordActive) SetRecordLink(bytes_of_slot, slot + i);
     }
   }
-  bytes = {peek.block.data() + static_cast<std::ptrdiff_t>(slot - peek.first) * size, static_cast<std::size_t>(size)};
+  bytes = {peek.block.data() + static_cast<std::ptrdiff_t>(slot - peek.first) * size,
+           static_cast<std::size_t>(size)};
   return true;
 }
 

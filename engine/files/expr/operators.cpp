@@ -201,8 +201,9 @@ void EvaluateUnaryOperator(TExpOperator op, const TExpToken& operand, TExpToken&
   }
 }
 
-std::optional<bool> expr_values::ComparePrefix(TExpOperator op, std::int32_t partial_length, bool case_insensitive,
-                                               std::uint16_t sort_id, std::uint16_t language_id, const TOperand& left,
+std::optional<bool> expr_values::ComparePrefix(TExpOperator op, std::int32_t partial_length,
+                                               bool case_insensitive, std::uint16_t sort_id,
+                                               std::uint16_t language_id, const TOperand& left,
                                                const TOperand& right) {
   if (op != opEqual && op != opNotEqual) return std::nullopt;
   if (left.null || right.null) return (left.null == right.null) == (op == opEqual);
@@ -217,8 +218,8 @@ std::optional<bool> expr_values::ComparePrefix(TExpOperator op, std::int32_t par
 void EvaluatePrefixComparison(TExpOperator op, std::int32_t partial_length, bool case_insensitive,
                               std::uint16_t sort_id, std::uint16_t language_id, TExpToken& result,
                               const TExpToken& right, const TExpToken& left) {
-  if (const std::optional<bool> holds =
-          ComparePrefix(op, partial_length, case_insensitive, sort_id, language_id, ViewOf(left), ViewOf(right))) {
+  if (const std::optional<bool> holds = ComparePrefix(op, partial_length, case_insensitive, sort_id,
+                                                      language_id, ViewOf(left), ViewOf(right))) {
     SetBooleanResult(result, *holds);
   }
 }

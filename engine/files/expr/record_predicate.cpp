@@ -50,8 +50,9 @@ struct TColumnBytes {
       // The characters up to the first zero within the field; the size is
       // their length + 1, as a String column's is.
       const void* zero = std::memchr(bytes, 0, layout.value_size);
-      const std::size_t length = zero == nullptr ? layout.value_size
-                                                 : static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - bytes);
+      const std::size_t length =
+          zero == nullptr ? layout.value_size
+                          : static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - bytes);
       view.data = bytes;
       view.size = static_cast<std::int32_t>(length + 1);
       view.capacity = layout.value_size;
@@ -82,8 +83,8 @@ struct TRecordPredicate::TStep {
   const TExpToken* node = nullptr;
 };
 
-TRecordPredicate::TRecordPredicate(const TExpToken& tree, TExprRecordSource& source, std::uint16_t language_id,
-                                   std::uint16_t sort_id)
+TRecordPredicate::TRecordPredicate(const TExpToken& tree, TExprRecordSource& source,
+                                   std::uint16_t language_id, std::uint16_t sort_id)
     : source_(source), language_id_(language_id), sort_id_(sort_id) {
   // A tree too deep for the evaluator stays whole: it raises its error.
   root_ = ExpressionDepth(&tree) > kMaxExpressionDepth ? AddGeneral(tree) : Compile(tree, 1);
@@ -92,8 +93,8 @@ TRecordPredicate::TRecordPredicate(const TExpToken& tree, TExprRecordSource& sou
 TRecordPredicate::~TRecordPredicate() = default;
 
 std::size_t TRecordPredicate::ByteSteps() const {
-  return static_cast<std::size_t>(
-      std::count_if(steps_.begin(), steps_.end(), [](const TStep& step) { return step.kind != TStep::kGeneral; }));
+  return static_cast<std::size_t>(std::count_if(
+      steps_.begin(), steps_.end(), [](const TStep& step) { return step.kind != TStep::kGeneral; }));
 }
 
 std::size_t TRecordPredicate::EvaluatorSteps() const { return steps_.size() - ByteSteps(); }
@@ -142,7 +143,8 @@ int TRecordPredicate::CompileColumnTest(const TExpToken& node) {
   step.op = op;
   const TExpToken* column = nullptr;
   std::vector<const TExpToken*> constants;
-  if (node.Kind == ekBinaryOperator && IsComparisonOperator(op) && node.Left != nullptr && node.Right != nullptr) {
+  if (node.Kind == ekBinaryOperator && IsComparisonOperator(op) && node.Left != nullptr &&
+      node.Right != nullptr) {
     step.kind = TStep::kCompare;
     step.column_left = node.Left->Kind == ekColumn;
     column = step.column_left ? node.Left : node.Right;
@@ -153,7 +155,8 @@ int TRecordPredicate::CompileColumnTest(const TExpToken& node) {
     step.kind = TStep::kPrefix;
     column = node.Left;
     constants.push_back(node.Right);
-  } else if (node.Kind == ekUnaryOperator && (op == opIsNull || op == opIsNotNull) && node.DataType == dtBoolean) {
+  } else if (node.Kind == ekUnaryOperator && (op == opIsNull || op == opIsNotNull) &&
+             node.DataType == dtBoolean) {
     step.kind = TStep::kIsNull;
     column = node.Left;
   } else if (node.Kind == ekPredicate && node.DataType == dtBoolean) {
@@ -194,15 +197,15 @@ int TRecordPredicate::CompileColumnTest(const TExpToken& node) {
   if (layout.value_offset + layout.value_size > record_size || layout.flag_offset >= record_size) return -1;
   // A String read stops at its node's size; only the field's own size is
   // read here.
-  if (column->DataType == dtString && column->DataSize != static_cast<std::int32_t>(layout.value_size)) return -1;
+  if (column->DataType == dtString && column->DataSize != static_cast<std::int32_t>(layout.value_size))
+    return -1;
   bytes.type = column->DataType;
   bytes.subtype = column->SubType;
   bytes.scale = column->Scale;
   bytes.size = column->DataSize;
   if (bytes.type != dtString) {
-    const std::size_t room =
-        std::max({column->Value.size(), static_cast<std::size_t>(layout.value_size) + 1,
-                  static_cast<std::size_t>(kTokenValueGranularity)});
+    const std::size_t room = std::max({column->Value.size(), static_cast<std::size_t>(layout.value_size) + 1,
+                                       static_cast<std::size_t>(kTokenValueGranularity)});
     bytes.scratch.assign(room, 0);
     std::copy(column->Value.begin(), column->Value.end(), bytes.scratch.begin());
   }
@@ -270,7 +273,8 @@ TRecordPredicate::TTruth TRecordPredicate::Run(int index, const std::uint8_t* re
       const bool inside =
           CompareOperands(opGreaterOrEqual, value, step.constant_views[0], sort_id_, language_id_)
               .value_or(false) &&
-          CompareOperands(opLessOrEqual, value, step.constant_views[1], sort_id_, language_id_).value_or(false);
+          CompareOperands(opLessOrEqual, value, step.constant_views[1], sort_id_, language_id_)
+              .value_or(false);
       return truth(inside == (step.op == opBetween));
     }
     case TStep::kIn: {
