@@ -579,6 +579,8 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // A column node's value from `record` (the record buffer when null).
   void ReadColumn(const std::uint8_t* record, TExpToken& column) override;
   // [filters: public declarations of the filter owner below this line]
+  // Where ReadColumn finds a column of this table's records (not blobs).
+  bool StoredColumn(const TExpToken& column, TColumnLayout& layout, std::uint32_t& record_size) override;
   // The rest of TExprRecordSource: every column of a filter is this
   // cursor's, so TEXTSEARCH and TEXTOCCURS of a filter search this table.
   TExprRecordSource* SourceFor(void* column_source) override;

@@ -13,14 +13,17 @@
 // length + 1; any other blob its length); IsNull follows the field's null
 // flag.
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/core/cursor.h"
 #include "engine/core/local_cursor.h"
 #include "engine/core/open_table.h"
+#include "engine/core/storage/data_file_peek.h"
 #include "engine/files/expr/convert.h"
 #include "engine/files/expr/filter_prep.h"
 #include "engine/files/expr/parser.h"
+#include "engine/files/expr/record_predicate.h"
 #include "engine/files/expr/type_check.h"
 
 namespace engine {
@@ -101,6 +104,29 @@ void TDataCursor::ReadColumn(const std::uint8_t* record, TExpToken& column) {
   }
 }
 
+bool TDataCursor::StoredColumn(const TExpToken& column, TColumnLayout& layout, std::uint32_t& record_size) {
+  if (column.Kind != ekColumn || restructuring_ || table_ == nullptr) return false;
+  if (column.ColumnSource != nullptr && column.ColumnSource != this) return false;
+  if (column.FieldNumber == 0 || column.FieldNumber > DataFile().GetFieldCount()) return false;
+  const TEngineFieldDesc field = GetTableFieldDef(column.FieldNumber);
+  if (field.DataType == dtBlob) return false;
+  // As ReadFieldValue reads it; a slot outside the record is left to it (it
+  // raises the error).
+  if (IsAutoIncField(field)) {
+    constexpr auto kIdOffset = static_cast<std::uint32_t>(kRecordIdOffset);
+    layout = {.flag_offset = kIdOffset, .value_offset = kIdOffset, .value_size = 4, .never_null = true};
+  } else {
+    if (field.Offset < kFirstFieldOffset) return false;
+    layout = {.flag_offset = field.Offset,
+              .value_offset = field.Offset + 1u,
+              .value_size = FieldValueSize(field),
+              .never_null = false};
+  }
+  if (layout.value_offset + layout.value_size > record_size_) return false;
+  record_size = record_size_;
+  return true;
+}
+
 void TDataCursor::ReadBlobColumn(const TEngineFieldDesc& field, const std::uint8_t* record, TExpToken& column) {
   // Opening a blob writes the buffer's handle into the record: the caller's
   // record stays as it is, a copy is opened instead.
@@ -168,10 +194,23 @@ void TLocalCursorBackend::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TE
                                                 void* callback_data, TExpOperator parent_op) {
   restart = false;
   TDataFile& data = cursor_.DataFile();
+  // The expression is prepared once for the whole pass.
+  std::optional<TRecordPredicate> predicate;
+  if (expression != nullptr && (callback == nullptr || !*callback)) {
+    predicate.emplace(*expression, cursor_, cursor_.language_id_, cursor_.sort_id_);
+  }
+  TRecordPeek peek;
+  std::int32_t record_no = 0;
+  const auto test = [&](const std::uint8_t* record) {
+    if (!predicate) {
+      EvaluateFilterRecord(record, record_no, callback, callback_data, expression, bitmap);
+    } else if (!predicate->Holds(record)) {
+      bitmap.ClearBit(record_no);
+    }
+  };
   const bool candidates_only = parent_op == opAnd;
   if (!candidates_only) bitmap.SetAll();
   const std::int32_t count = bitmap.RecordCount();
-  std::int32_t record_no = 0;
   for (;;) {
     if (candidates_only) {
       std::int32_t passed = 0;
@@ -186,12 +225,18 @@ void TLocalCursorBackend::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TE
       if (candidates_only) bitmap.ClearBit(record_no);
       continue;
     }
+    // An expression test only looks at the records: they are not buffered
+    // (a pass over a table larger than the buffers would only push out what
+    // they hold).
     TRecordPin pin;
-    if (!data.GetRecord(&cursor_, record_no, true, false, true, pin)) {
+    std::span<const std::uint8_t> bytes;
+    const bool read = predicate ? data.PeekRecord(&cursor_, record_no, peek, bytes)
+                                : data.GetRecord(&cursor_, record_no, true, false, true, pin);
+    if (!read) {
       restart = true;
       return;
     }
-    const std::span<const std::uint8_t> bytes = pin->GetBuffer();
+    if (!predicate) bytes = pin->GetBuffer();
     if (GetRecordStatus(bytes) != kRecordActive) {
       // A deleted record passes no filter; outside an AND its bit stays (the
       // active-record set removes it).
@@ -199,12 +244,12 @@ void TLocalCursorBackend::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TE
       continue;
     }
     if (bytes.size() >= cursor_.record_size_) {
-      EvaluateFilterRecord(bytes.data(), record_no, callback, callback_data, expression, bitmap);
+      test(bytes.data());
     } else {
       filter_record_.assign(bytes.begin(), bytes.end());
       filter_record_.resize(cursor_.record_size_, 0);
       pin.Release();
-      EvaluateFilterRecord(filter_record_.data(), record_no, callback, callback_data, expression, bitmap);
+      test(filter_record_.data());
     }
   }
 }

@@ -37,6 +37,7 @@
 #include "engine/files/expr/convert.h"
 #include "engine/files/expr/evaluate.h"
 #include "engine/files/expr/filter_prep.h"
+#include "engine/files/expr/operators.h"
 #include "engine/files/expr/type_check.h"
 
 namespace engine {
@@ -52,8 +53,6 @@ bool IsConstantNode(const TExpToken* node) { return node != nullptr && node->Kin
 bool IsTextSearchCall(const TExpToken* node) {
   return node != nullptr && node->Kind == ekFunction && node->OpCode == opTextSearch;
 }
-
-bool IsComparisonOperator(std::uint8_t op) { return op >= opEqual && op <= opLessOrEqual; }
 
 bool IsOrderingOperator(std::uint8_t op) { return op >= opGreater && op <= opLessOrEqual; }
 

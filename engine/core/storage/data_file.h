@@ -188,6 +188,9 @@ class TDataFile : public TFileHandler {
   bool PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward, std::span<const std::uint8_t>& bytes);
   // Takes one use back; null is ignored.
   void ReleaseRecord(TRecord* record);
+  // The bytes of `slot` (1..slot count) for looking only, the record not buffered (data_file_peek.h).
+  bool PeekRecord(TFileCursor* cursor, std::int32_t slot, struct TRecordPeek& peek,
+                  std::span<const std::uint8_t>& bytes);
   // The slot the next insert uses: the head of the free chain when the
   // table has a primary index of its own, else a new slot.
   std::int32_t GetInsertSlot() const;

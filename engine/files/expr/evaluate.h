@@ -19,6 +19,16 @@
 
 namespace engine {
 
+// Where a stored column's value lies in the records of its source: the
+// flag byte (non-zero: not NULL) and the value bytes right behind it, or,
+// for a column that is never NULL (the record id), the value alone.
+struct TColumnLayout {
+  std::uint32_t flag_offset = 0;
+  std::uint32_t value_offset = 0;
+  std::uint32_t value_size = 0;
+  bool never_null = false;
+};
+
 // What evaluation needs from the records it runs on: the cursor of a filter
 // or computed field, or the SQL engine's query. Every method but ReadColumn
 // has an answer for owners without that capability.
@@ -32,6 +42,16 @@ class TExprRecordSource {
   // size is its length + 1; a memo's its length + 1, other blobs their length.
   // `record` is the caller's record buffer (may be null for folding).
   virtual void ReadColumn(const std::uint8_t* record, TExpToken& column) = 0;
+
+  // The layout of the column's value in every record given to ReadColumn,
+  // when ReadColumn reads it straight from those bytes (the value as
+  // stored, the rest of the value buffer zero) and every record is at least
+  // `record_size` bytes; false when it does anything else (blobs, columns of
+  // other sources): then only ReadColumn reads it.
+  virtual bool StoredColumn(const TExpToken& column, TColumnLayout& layout, std::uint32_t& record_size) {
+    (void)column, (void)layout, (void)record_size;
+    return false;
+  }
 
   // The record source behind a token's ColumnSource: the cursor itself in a
   // filter, the cursor of an SQL source table. nullptr: none (TEXTSEARCH is

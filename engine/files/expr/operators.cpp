@@ -113,24 +113,31 @@ bool ComparisonHolds(TExpOperator op, int order) {
   }
 }
 
-void EvaluateComparison(TExpOperator op, const TOperand& left, const TOperand& right, std::uint16_t sort_id,
-                        std::uint16_t language_id, TExpToken& result) {
+}  // namespace
+
+std::optional<bool> expr_values::CompareOperands(TExpOperator op, const TOperand& left, const TOperand& right,
+                                                 std::uint16_t sort_id, std::uint16_t language_id) {
   if (left.null != right.null) {
     // Exactly one NULL: only <> holds, whatever the types.
-    SetBooleanResult(result, op == opNotEqual);
-    return;
+    return op == opNotEqual;
   }
-  if (left.null && (op == opEqual || op == opNotEqual)) {
-    SetBooleanResult(result, op == opEqual);
-    return;
-  }
+  if (left.null && (op == opEqual || op == opNotEqual)) return op == opEqual;
   // Neither NULL, or both NULL under an ordering comparison: the stored
   // values are compared. A NULL constant stands for the zero value.
   const TOperand other = right.type == dtNone ? ZeroOf(left) : right;
   const TOperand self = left.type == dtNone ? ZeroOf(right) : left;
   const std::optional<int> order = OrderOf(self, other, sort_id, language_id);
-  if (!order) return;
-  SetBooleanResult(result, ComparisonHolds(op, *order));
+  if (!order) return std::nullopt;
+  return ComparisonHolds(op, *order);
+}
+
+namespace {
+
+void EvaluateComparison(TExpOperator op, const TOperand& left, const TOperand& right, std::uint16_t sort_id,
+                        std::uint16_t language_id, TExpToken& result) {
+  if (const std::optional<bool> holds = CompareOperands(op, left, right, sort_id, language_id)) {
+    SetBooleanResult(result, *holds);
+  }
 }
 
 }  // namespace
@@ -194,23 +201,27 @@ void EvaluateUnaryOperator(TExpOperator op, const TExpToken& operand, TExpToken&
   }
 }
 
+std::optional<bool> expr_values::ComparePrefix(TExpOperator op, std::int32_t partial_length,
+                                               bool case_insensitive, std::uint16_t sort_id,
+                                               std::uint16_t language_id, const TOperand& left,
+                                               const TOperand& right) {
+  if (op != opEqual && op != opNotEqual) return std::nullopt;
+  if (left.null || right.null) return (left.null == right.null) == (op == opEqual);
+  if (!IsTextType(left.type) || !IsTextType(right.type)) {
+    return CompareOperands(op, left, right, sort_id, language_id);
+  }
+  const int c = CompareTextLocale(language_id, sort_id, TextOf(left), case_insensitive,
+                                  static_cast<std::size_t>(std::max(partial_length, 0)), TextOf(right));
+  return (c == 0) == (op == opEqual);
+}
+
 void EvaluatePrefixComparison(TExpOperator op, std::int32_t partial_length, bool case_insensitive,
                               std::uint16_t sort_id, std::uint16_t language_id, TExpToken& result,
                               const TExpToken& right, const TExpToken& left) {
-  if (op != opEqual && op != opNotEqual) return;
-  const TOperand l = ViewOf(left);
-  const TOperand r = ViewOf(right);
-  if (l.null || r.null) {
-    SetBooleanResult(result, (l.null == r.null) == (op == opEqual));
-    return;
+  if (const std::optional<bool> holds = ComparePrefix(op, partial_length, case_insensitive, sort_id,
+                                                      language_id, ViewOf(left), ViewOf(right))) {
+    SetBooleanResult(result, *holds);
   }
-  if (!IsTextType(l.type) || !IsTextType(r.type)) {
-    EvaluateBinaryOperator(op, left, right, sort_id, language_id, result);
-    return;
-  }
-  const int c = CompareTextLocale(language_id, sort_id, TextOf(l), case_insensitive,
-                                  static_cast<std::size_t>(std::max(partial_length, 0)), TextOf(r));
-  SetBooleanResult(result, (c == 0) == (op == opEqual));
 }
 
 }  // namespace engine

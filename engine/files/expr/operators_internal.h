@@ -29,6 +29,10 @@ struct TOperand {
   bool null = false;
   const std::uint8_t* data = nullptr;
   std::size_t capacity = 0;
+  // A BCD value read once for many comparisons: CurrencyOf gives
+  // `currency` when `currency_read` is set.
+  bool currency_read = false;
+  std::optional<TCurrency> currency;
 };
 
 TOperand ViewOf(const TExpToken& token);
@@ -53,11 +57,25 @@ std::int64_t IntegerOf(const TOperand& value);
 // Float and TimeStamp as a double.
 double FloatOf(const TOperand& value);
 // A BCD's currency value; nullopt for a malformed BCD or one beyond the
-// currency range.
+// currency range. ReadCurrencyOnce reads it into the view for later calls.
 std::optional<TCurrency> CurrencyOf(const TOperand& value);
+void ReadCurrencyOnce(TOperand& value);
 // Any number (integer types, Float, BCD) as a long double; BCD through its
 // digits, so values beyond the currency range still read.
 long double NumberOf(const TOperand& value);
+
+// The truth of the comparison `left op right` (=, <>, <, >, <=, >=) as the
+// comparison operators give it; nullopt for a pair of types that cannot be
+// compared (the operator then leaves its result as it was).
+std::optional<bool> CompareOperands(TExpOperator op, const TOperand& left, const TOperand& right,
+                                    std::uint16_t sort_id, std::uint16_t language_id);
+
+// The truth of the partial comparison `left op right` (= or <> over the
+// first `partial_length` characters) as EvaluatePrefixComparison gives it;
+// nullopt where it leaves its result as it was.
+std::optional<bool> ComparePrefix(TExpOperator op, std::int32_t partial_length, bool case_insensitive,
+                                  std::uint16_t sort_id, std::uint16_t language_id, const TOperand& left,
+                                  const TOperand& right);
 
 // ---- writing results ----
 // Counts a result that does not fit its type (TUnfitResultWatch, evaluate.h).

@@ -30,6 +30,7 @@ TOperand ViewOf(const TExpToken& token) {
 TOperand ZeroOf(const TOperand& like) {
   TOperand view = like;
   view.null = true;
+  view.currency_read = false;
   view.data = kZeroBytes;
   view.capacity = sizeof(kZeroBytes);
   view.size = std::min<std::int32_t>(like.size, sizeof(kZeroBytes));
@@ -71,11 +72,18 @@ double FloatOf(const TOperand& value) {
 }
 
 std::optional<TCurrency> CurrencyOf(const TOperand& value) {
+  if (value.currency_read) return value.currency;
   const TBcd bcd = ReadAs<TBcd>(value);
   TCurrency currency = 0;
   const TBcdStatus status = TryBcdToCurrency(bcd, currency);
   if (status == TBcdStatus::Exact || status == TBcdStatus::Rounded) return currency;
   return std::nullopt;
+}
+
+void ReadCurrencyOnce(TOperand& value) {
+  if (value.type != dtBcd) return;
+  value.currency = CurrencyOf(value);
+  value.currency_read = true;
 }
 
 long double NumberOf(const TOperand& value) {

@@ -1,0 +1,22 @@
+// Reading many slots in a row only to look at them (a filter's pass over the
+// table): TDataFile::PeekRecord hands out each slot's bytes without buffering
+// the record. A buffered record is handed out as buffered (it may hold
+// changes not written yet), copied; any other slot comes from a block read of the
+// file that TRecordPeek keeps for the slots after it, one read bracket per
+// block as a buffered read has, each slot as a load into a buffer leaves it
+// (unscrambled, its link set). The bytes stay valid until the next call.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct TRecordPeek {
+  std::vector<std::uint8_t> record;  // the last buffered record handed out
+  std::vector<std::uint8_t> block;
+  std::int32_t first = 0;  // the block's first slot
+  std::int32_t count = 0;  // whole records in it
+};
+
+}  // namespace engine
