@@ -128,6 +128,29 @@ inline std::string MemoOf(TDataCursor& cursor, std::uint8_t* record, std::uint16
   return text;
 }
 
+// Writes `text` as the memo `field_no` of `record` (a record being built).
+inline void PutMemo(TDataCursor& cursor, std::vector<std::uint8_t>& record, std::uint16_t field_no,
+                    const std::string& text) {
+  std::int32_t size = 0;
+  if (const TEngineErrorCode open = cursor.OpenBlob(field_no, record.data(), 2, false, true, size); open != 0)
+    SignalEngineError(open);
+  if (const TEngineErrorCode put =
+          cursor.PutBlob(field_no, record.data(), 0, text.data(), static_cast<std::int32_t>(text.size()));
+      put != 0)
+    SignalEngineError(put);
+}
+
+// Appends a record holding `key` in the integer field `key_field` and `text`
+// in the memo `memo_field`.
+inline void AppendWithMemo(TDataCursor& cursor, std::uint16_t key_field, std::int32_t key, std::uint16_t memo_field,
+                           const std::string& text) {
+  std::vector<std::uint8_t> record = NewRecord(cursor);
+  PutInt(cursor, record, key_field, key);
+  PutMemo(cursor, record, memo_field, text);
+  cursor.AppendRecord(record.data(), false);
+  cursor.FreeAllBlobs(false);
+}
+
 inline std::string StringOf(const TDataCursor& cursor, const std::uint8_t* record, std::uint16_t field_no) {
   const TEngineFieldDesc& field = FieldOf(cursor, field_no);
   const char* text = reinterpret_cast<const char*>(record + field.Offset + 1);

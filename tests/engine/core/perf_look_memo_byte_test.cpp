@@ -26,7 +26,7 @@ using cursor_testing::NewRecord;
 using cursor_testing::PutInt;
 
 constexpr std::uint16_t kCodigo = 1, kTexto = 2;
-constexpr std::uint8_t kBlobRead = 1, kBlobWrite = 2;
+constexpr std::uint8_t kBlobRead = 1;
 
 TCreateTableParams NotesTable() {
   TCreateTableParams params;
@@ -60,18 +60,9 @@ std::string ReadText(TDataCursor& cursor, std::vector<std::uint8_t>& record) {
   return text;
 }
 
-void PutText(TDataCursor& cursor, std::vector<std::uint8_t>& record, const std::string& text) {
-  std::int32_t size = 0;
-  Check(cursor.OpenBlob(kTexto, record.data(), kBlobWrite, false, true, size));
-  Check(cursor.PutBlob(kTexto, record.data(), 0, text.data(), static_cast<std::int32_t>(text.size())));
-}
 
 void AddNote(TDataCursor& cursor, std::int32_t codigo, const std::string& text) {
-  std::vector<std::uint8_t> record = NewRecord(cursor);
-  PutInt(cursor, record, kCodigo, codigo);
-  PutText(cursor, record, text);
-  cursor.AppendRecord(record.data(), false);
-  cursor.FreeAllBlobs(false);
+  AppendWithMemo(cursor, kCodigo, codigo, kTexto, text);
 }
 
 // The memo alone, as long as before (its blocks are rewritten in place).
@@ -80,7 +71,7 @@ void RewriteText(TDataCursor& cursor, std::int32_t codigo, const std::string& te
   std::vector<std::uint8_t> record = NewRecord(cursor);
   Check(cursor.GetCurrentRecord(record.data()));
   Check(cursor.GetCurrentRecord(record.data(), true));
-  PutText(cursor, record, text);
+  PutMemo(cursor, record, kTexto, text);
   cursor.ModifyRecord(record.data(), true, false);
   cursor.FreeAllBlobs(false);
 }

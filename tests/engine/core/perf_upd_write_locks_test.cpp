@@ -53,19 +53,10 @@ void Find(TDataCursor& cursor, std::int32_t codigo, std::vector<std::uint8_t>& r
   if (edit) Check(cursor.GetCurrentRecord(record.data(), true));
 }
 
-void PutText(TDataCursor& cursor, std::vector<std::uint8_t>& record, const std::string& text) {
-  std::int32_t size = 0;
-  Check(cursor.OpenBlob(kTexto, record.data(), 2, false, true, size));
-  Check(cursor.PutBlob(kTexto, record.data(), 0, text.data(), static_cast<std::int32_t>(text.size())));
-}
 
 // A new note, or a posted edit of its KM or (with `text`) of its memo.
 void AddNote(TDataCursor& cursor, std::int32_t codigo, const std::string& text) {
-  std::vector<std::uint8_t> record = NewRecord(cursor);
-  PutInt(cursor, record, kCodigo, codigo);
-  PutText(cursor, record, text);
-  cursor.AppendRecord(record.data(), false);
-  cursor.FreeAllBlobs(false);
+  AppendWithMemo(cursor, kCodigo, codigo, kTexto, text);
 }
 void EditKm(TDataCursor& cursor, std::int32_t codigo, std::int32_t km) {
   std::vector<std::uint8_t> record;
@@ -76,7 +67,7 @@ void EditKm(TDataCursor& cursor, std::int32_t codigo, std::int32_t km) {
 void EditText(TDataCursor& cursor, std::int32_t codigo, const std::string& text) {
   std::vector<std::uint8_t> record;
   Find(cursor, codigo, record, true);
-  PutText(cursor, record, text);
+  PutMemo(cursor, record, kTexto, text);
   try {
     cursor.ModifyRecord(record.data(), true, false);
   } catch (...) {
