@@ -21,9 +21,11 @@ namespace engine::perf_look_memo_byte_test {
 namespace {
 
 using cursor_testing::ErrorCodeOf;
+using cursor_testing::AppendWithMemo;
 using cursor_testing::IntOf;
 using cursor_testing::NewRecord;
 using cursor_testing::PutInt;
+using cursor_testing::PutMemo;
 
 constexpr std::uint16_t kCodigo = 1, kTexto = 2;
 constexpr std::uint8_t kBlobRead = 1;

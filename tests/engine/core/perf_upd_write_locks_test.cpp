@@ -22,10 +22,12 @@
 namespace engine::perf_upd_write_locks_test {
 namespace {
 
+using cursor_testing::AppendWithMemo;
 using cursor_testing::IntOf;
 using cursor_testing::MemoOf;
 using cursor_testing::NewRecord;
 using cursor_testing::PutInt;
+using cursor_testing::PutMemo;
 
 constexpr std::uint16_t kCodigo = 1, kKm = 2, kTexto = 3;
 
