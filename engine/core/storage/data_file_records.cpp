@@ -262,7 +262,9 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward,
 }
 
 std::int32_t TDataFile::RecordsPerWalkRead() const {
-  return std::max(records_per_block_, static_cast<std::int32_t>(kWalkReadBytes / std::max<std::uint16_t>(1, header_.RecordSize)));
+  // A copy: the header is packed, and std::max binds references.
+  const std::int32_t record_size = header_.RecordSize;
+  return std::max(records_per_block_, static_cast<std::int32_t>(kWalkReadBytes / std::max(1, record_size)));
 }
 
 std::int32_t TDataFile::BlockReadCount(TFileCursor* cursor, std::int32_t slot, bool read_ahead, bool cursor_order,
