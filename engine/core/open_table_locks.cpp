@@ -127,6 +127,8 @@ bool TDataTable::LockRecord(std::int32_t record_no) {
   // Without strict change detection the record byte is tried under a read
   // lock of its own, which also looks for other users' changes; the lock is
   // given back after each try (a read lock the caller holds stays held).
+  // The look needs no blob byte: the blob file's counter is looked at under
+  // the index byte, and a blob block is read only under its own byte.
   // A record another session of this process holds is tried again as soon
   // as that session lets it go, within the same time allowed.
   const bool look_for_changes = !session.StrictChangeDetection();
@@ -134,7 +136,7 @@ bool TDataTable::LockRecord(std::int32_t record_no) {
   const bool locked = data_file_->RetryRangeLock(1 + session.LockRetryCount(), session.LockWaitTime(), [&] {
     std::optional<TTableReadLockHold> hold;
     if (look_for_changes) {
-      hold.emplace(*this);
+      hold.emplace(*this, false);
       changed = changed || hold->Changed();
     }
     return TDataFile::LockRecordByte(*data_file_, record_no);
