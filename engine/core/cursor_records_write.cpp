@@ -119,13 +119,20 @@ void TLocalCursorBackend::UseIndex(std::uint8_t number) {
   if (cursor_.index_.number != number) cursor_.SelectIndex(number);
 }
 
-void TLocalCursorBackend::StandOnWrittenRecord() {
-  // The written record is the cursor's record now, wherever the cursor stood
-  // before (a crack included); Resync finds it in the view, or the nearest.
-  cursor_.position_.bof = false;
-  cursor_.position_.eof = false;
+void TLocalCursorBackend::ShowWrittenRecord(bool stand_on) {
+  // The view takes the written record in (its range bounds and record sets:
+  // the record count, and what a find or a walk reaches) whether or not the
+  // cursor moves: the write's change counters are the cursor's own, so no
+  // later read bracket would notice the change.
+  if (stand_on) {
+    // The written record is the cursor's record now, wherever the cursor
+    // stood before (a crack included); Resync finds it in the view, or the
+    // nearest.
+    cursor_.position_.bof = false;
+    cursor_.position_.eof = false;
+  }
   cursor_.RefreshRecordSetsForRecord(cursor_.record_buffer_.data());
-  Resync();
+  if (stand_on) Resync();
 }
 
 void TLocalCursorBackend::SaveBlobWriteStates() {
@@ -322,7 +329,7 @@ void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
   }
   cursor_.FinishWrite(false, false, true, true, blobs_written);
   UseIndex(noted);
-  if (reposition) StandOnWrittenRecord();
+  ShowWrittenRecord(reposition);
   cleanup.Dismiss();
   cursor_.UnlockRecord(slot);
   cursor_.locked_record_ = held;
@@ -477,7 +484,7 @@ void TLocalCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool r
     cursor_.locked_record_ = held;
   }
   UseIndex(noted);
-  if (reposition) StandOnWrittenRecord();
+  ShowWrittenRecord(reposition);
   bracket.End();
 }
 
@@ -583,10 +590,9 @@ void TLocalCursorBackend::DeleteRecord(const std::uint8_t* record, bool repositi
   }
   cursor_.FinishWrite(false, false, true, true, blobs_written);
   UseIndex(noted);
-  if (reposition) {
-    cursor_.RemoveRecordFromSets(slot);
-    Resync();
-  }
+  // As after an append: the view drops the record, moving the cursor or not.
+  cursor_.RemoveRecordFromSets(slot);
+  if (reposition) Resync();
   cleanup.Dismiss();
   cursor_.UnlockRecord(slot);
   if (write_lock) cursor_.locked_record_ = held;

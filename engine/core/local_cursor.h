@@ -407,8 +407,9 @@ class TLocalCursorBackend final : public TCursorBackend {
   // Undoes the cursor's side of a failed write: its record buffer from
   // write_backup_, the blob buffers the write opened itself.
   void RestoreAfterFailedWrite(bool record_buffer);
-  // Re-positioning after an append or modify: on the written record.
-  void StandOnWrittenRecord();
+  // After an append or modify: the view brought up to date for the written
+  // record and, with `stand_on`, the cursor re-positioned on it.
+  void ShowWrittenRecord(bool stand_on);
   void SaveBlobWriteStates();
 
   // ---- Walks (cursor_navigation_walk.cpp) ----

@@ -162,9 +162,11 @@ TEST_F(CursorFilterSetsTest, ModifiedSoThatItPassesAnAppendedRecordShows) {
   // Without re-positioning the appended record is the current one.
   std::vector<std::uint8_t> record = VehicleRecord(*cursor, {60, "OPEL", 500});
   cursor->AppendRecord(record.data(), false);
+  // The view tests the appended record although the cursor stays put.
+  EXPECT_EQ(asked_, 6);
   std::vector<std::uint8_t> changed = VehicleRecord(*cursor, {60, "OPEL", 6000});
   cursor->ModifyRecord(changed.data());
-  EXPECT_EQ(asked_, 6);
+  EXPECT_EQ(asked_, 7);
   EXPECT_EQ(Codes(*cursor), (std::vector<std::int32_t>{30, 20, 40, 60}));
 }
 
