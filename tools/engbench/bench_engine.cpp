@@ -13,19 +13,12 @@
 #include "engine/core/maintenance/create_table.h"
 #include "engine/core/open_table.h"
 #include "engine/files/text/bcd.h"
+#include "tools/engbench/bench_folder.h"
 
 namespace engbench {
 namespace {
 
 enum : std::uint16_t { kCodigo = 1, kMatricula = 2, kKm = 3, kFecha = 4, kCoste = 5, kNotas = 6 };
-
-void DropFileCache(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return;
-  ::fdatasync(fd);
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-  ::close(fd);
-}
 
 [[noreturn]] void Abort(const std::string& what) {
   std::fprintf(stderr, "engbench: engine: %s\n", what.c_str());

@@ -4,7 +4,9 @@
 // runs started at once never delete each other's files.
 #pragma once
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -12,6 +14,16 @@
 #include <vector>
 
 namespace engbench {
+
+// Writes what is dirty and asks the system to forget the file's cached pages
+// (the cold runs of both sides).
+inline void DropFileCache(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  if (fd < 0) return;
+  ::fdatasync(fd);
+  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  ::close(fd);
+}
 
 class TBenchFolder {
  public:

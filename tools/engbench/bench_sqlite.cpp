@@ -7,19 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tools/engbench/bench_folder.h"
+
 namespace engbench {
 namespace {
 
 constexpr const char* kColumns = "CODIGO, MATRICULA, KM, FECHA, COSTE, NOTAS";
-
-// Writes what is dirty and asks the system to forget the file's cached pages.
-void DropFileCache(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY);
-  if (fd < 0) return;
-  ::fdatasync(fd);
-  ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
-  ::close(fd);
-}
 
 // Resets a statement for its next use whatever happens to the step.
 class TStatementUse {
