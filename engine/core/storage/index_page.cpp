@@ -48,31 +48,24 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/core/storage/index_page_internal.h"
 #include "engine/files/text/keys.h"
 
 namespace engine {
 
 namespace {
 
-constexpr std::size_t kPointerOffset = 0;  // after the key
-constexpr std::size_t kCountOffset = 4;
-constexpr std::size_t kLeadOffset = 8;
-constexpr std::size_t kTrailOffset = 9;
+using index_page_layout::Get16;
+using index_page_layout::Put16;
+using index_page_layout::Get32;
+using index_page_layout::Put32;
+using index_page_layout::kCountOffset;
+using index_page_layout::kLeadOffset;
+using index_page_layout::kPointerOffset;
+using index_page_layout::kTrailOffset;
+
 constexpr std::uint16_t kMaxCompressed = 254;
 constexpr int kEntryGrowth = 4096;
-
-std::uint16_t Get16(const std::uint8_t* p) {
-  std::uint16_t v;
-  std::memcpy(&v, p, 2);
-  return v;
-}
-std::uint32_t Get32(const std::uint8_t* p) {
-  std::uint32_t v;
-  std::memcpy(&v, p, 4);
-  return v;
-}
-void Put16(std::uint8_t* p, std::uint16_t v) { std::memcpy(p, &v, 2); }
-void Put32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
 
 }  // namespace
 
@@ -111,6 +104,7 @@ std::uint64_t TPage::NextStamp() {
 
 std::uint8_t* TPage::Data() {
   Touch();
+  DropImage();  // written through the pointer
   if (data_.empty()) data_.assign(kIndexPageEntryArea, 0);
   return data_.data();
 }
@@ -140,6 +134,7 @@ void TPage::SetIndex(std::uint8_t index_no, const TEngineIndexDesc& desc, const 
   entries_.clear();
   entry_count_ = 0;
   used_bytes_ = 0;
+  DropImage();
 }
 
 bool TPage::HasCounts() const { return index_no_ != kTextIndexSlot && !no_key_counts_; }
@@ -151,7 +146,10 @@ std::uint16_t TPage::KeyPartSize() const {
 
 void TPage::SetFree(bool free) {
   Touch();
-  if (free_ != free) modified_ = true;
+  if (free_ != free) {
+    modified_ = true;
+    DropImage();
+  }
   free_ = free;
 }
 
@@ -161,6 +159,7 @@ void TPage::SetPageType(std::uint8_t type) {
   const bool was_compressed = IsCompressedLeaf();
   page_type_ = type;
   modified_ = true;
+  DropImage();
   if (was_compressed != IsCompressedLeaf()) Recompress();
 }
 
@@ -192,6 +191,7 @@ void TPage::SetEntryCount(int n) {
   entries_.resize(static_cast<std::size_t>(n) * Stride(), 0);
   entry_count_ = n;
   modified_ = true;
+  DropImage();
   Recompress();
 }
 
@@ -207,6 +207,7 @@ void TPage::Clear() {
   next_page_ = 0;
   free_ = false;
   modified_ = false;
+  DropImage();
 }
 
 void TPage::Assign(const TPage& other) {
@@ -232,6 +233,7 @@ void TPage::Assign(const TPage& other) {
   page_type_ = other.page_type_;
   free_ = other.free_;
   stamp_ = other.stamp_;
+  DropImage();
 }
 
 // ---------------------------------------------------------------------------
@@ -287,6 +289,7 @@ void TPage::CompressEntry(int entry) {
 
 void TPage::Recompress() {
   Touch();
+  DropImage();
   if (!IsCompressedLeaf() || entry_count_ == 0) {
     for (int i = 1; i <= entry_count_; ++i) {
       std::uint8_t* e = EntryAt(i);
@@ -348,6 +351,7 @@ void TPage::SetKey(const std::uint8_t* key, int entry) {
   } else {
     used_bytes_ = 0;
   }
+  ImageKey(entry);
 }
 
 std::uint32_t TPage::GetPointer(int entry) const {
@@ -359,8 +363,10 @@ void TPage::SetPointer(int entry, std::uint32_t pointer) {
   Touch();
   CheckEntry(entry);
   std::uint8_t* p = EntryAt(entry) + key_size_ + kPointerOffset;
-  if (Get32(p) != pointer) modified_ = true;
+  if (Get32(p) == pointer) return;
+  modified_ = true;
   Put32(p, pointer);
+  ImagePointer(entry);
 }
 
 std::int32_t TPage::GetCount(int entry) const {
@@ -375,8 +381,10 @@ void TPage::SetCount(int entry, std::int32_t count) {
   CheckEntry(entry);
   if (!IsInner() || !HasCounts()) return;
   std::uint8_t* p = EntryAt(entry) + key_size_ + kCountOffset;
-  if (static_cast<std::int32_t>(Get32(p)) != count) modified_ = true;
+  if (static_cast<std::int32_t>(Get32(p)) == count) return;
+  modified_ = true;
   Put32(p, static_cast<std::uint32_t>(count));
+  ImageCount(entry);
 }
 
 std::uint8_t TPage::GetLead(int entry) const {
@@ -434,6 +442,7 @@ int TPage::InsertAt(const std::uint8_t* key, int position) {
   } else {
     used_bytes_ = 0;
   }
+  ImageInserted(at);
   return at;
 }
 
@@ -451,6 +460,7 @@ int TPage::DeleteAt(int position) {
     RecompressOne(position);  // the entry that took its place
   else
     used_bytes_ = 0;
+  ImageDeleted(position);
   if (position > entry_count_) position = entry_count_;
   return position;
 }
@@ -472,7 +482,7 @@ void TPage::TakeEntries(TPage& from, int first, int count, int at) {
   from.entry_count_ -= count;
   modified_ = true;
   from.modified_ = true;
-  Recompress();
+  Recompress();  // drops both images
   from.Recompress();
 }
 
@@ -567,7 +577,10 @@ void TPage::LoadFrom(const std::uint8_t* raw, bool clear) {
       entry_count_ = count;
       return;
     }
-    if (count == 0) return;
+    if (count == 0) {
+      TakeImage(raw, 0);
+      return;
+    }
     if (key_size_ == 0 || key_size_ > kMaxKeyBufferSize) Fail(ENGINE_HEADERCORRUPT);
     // Even the smallest entry takes 5 bytes: a larger count cannot be right.
     if (count > kIndexPageEntryArea / 5) Fail(ENGINE_INDEXCORRUPT);
@@ -575,75 +588,116 @@ void TPage::LoadFrom(const std::uint8_t* raw, bool clear) {
     entries_.assign(static_cast<std::size_t>(count) * Stride(), 0);
     entry_count_ = count;
     ExpandEntries(raw + kIndexPageHeaderSize);
+    TakeImage(raw, IsCompressedLeaf() ? used_bytes_ : static_cast<std::size_t>(count) * FixedDiskSize());
   } catch (...) {
     Clear();
     throw;
   }
 }
 
-void TPage::StoreTo(std::uint8_t* raw) {
-  Touch();
-  std::uint8_t page[kIndexPageSize] = {};
-  const int count = free_ ? 0 : entry_count_;
-  page[0] = page_type_;
-  Put16(page + 1, static_cast<std::uint16_t>(count));
-  Put32(page + 3, prev_page_);
-  Put32(page + 7, next_page_);
-  Put16(page + 11, UsedBytes());
-  std::uint8_t* out = page + kIndexPageHeaderSize;
-  if (!free_ && page_type_ == ptData) {
-    std::memcpy(out, std::as_const(*this).Data(), kIndexPageEntryArea);
-  } else if (count > 0) {
-    const std::uint16_t ks = key_size_;
-    const std::uint16_t kp = KeyPartSize();
-    std::size_t total = 0;
-    for (int i = 1; i <= count; ++i) total += EntrySize(i);
-    if (total > kIndexPageEntryArea || (IsCompressedLeaf() && total != used_bytes_))
-      Fail(ENGINE_INDEXCORRUPT);
-    for (int i = 1; i <= count; ++i) {
-      const std::uint8_t* e = EntryAt(i);
-      const std::uint16_t lead = e[ks + kLeadOffset];
-      const std::uint16_t trail = e[ks + kTrailOffset];
-      if (IsInner() || compression_ == icNone) {
-        std::memcpy(out, e, ks + 4u);
-        out += ks + 4u;
-        if (IsInner() && HasCounts()) {
-          std::memcpy(out, e + ks + kCountOffset, 4);
-          out += 4;
-        }
-        continue;
-      }
-      if (compression_ == icDupByte) {
-        *out++ = static_cast<std::uint8_t>(lead);
-        std::memcpy(out, e + lead, ks - lead);
-        out += ks - lead;
-      } else if (compression_ == icTrailByte) {
-        *out++ = static_cast<std::uint8_t>(trail);
-        std::memcpy(out, e, kp - trail);
-        out += kp - trail;
-        std::memcpy(out, e + kp, ks - kp);
-        out += ks - kp;
-      } else {
-        *out++ = static_cast<std::uint8_t>(lead);
-        *out++ = static_cast<std::uint8_t>(trail);
-        if (unique_ || ks - lead >= 5) {
-          const std::uint16_t part_end = unique_ ? ks : kp;
-          std::memcpy(out, e + lead, part_end - lead - trail);
-          out += part_end - lead - trail;
-          std::memcpy(out, e + part_end, ks - part_end);
-          out += ks - part_end;
-        } else {
-          std::memcpy(out, e + lead, ks - lead);
-          out += ks - lead;
-        }
-      }
-      std::memcpy(out, e + ks + kPointerOffset, 4);
+// ---------------------------------------------------------------------------
+// Storing
+
+std::size_t TPage::DiskBytes(int first, int last) const {
+  if (first > last) return 0;
+  if (!IsCompressedLeaf()) return static_cast<std::size_t>(last - first + 1) * FixedDiskSize();
+  std::size_t total = 0;
+  for (int i = first; i <= last; ++i) total += HeldSize(i);
+  return total;
+}
+
+void TPage::WriteHeader(std::uint8_t* raw) const {
+  raw[0] = page_type_;
+  Put16(raw + 1, static_cast<std::uint16_t>(free_ ? 0 : entry_count_));
+  Put32(raw + 3, prev_page_);
+  Put32(raw + 7, next_page_);
+  Put16(raw + 11, UsedBytes());
+}
+
+std::uint8_t* TPage::WriteEntry(int entry, std::uint8_t* out) const {
+  const std::uint16_t ks = key_size_;
+  const std::uint16_t kp = KeyPartSize();
+  const std::uint8_t* e = EntryAt(entry);
+  if (IsInner() || compression_ == icNone) {
+    std::memcpy(out, e, ks + 4u);
+    out += ks + 4u;
+    if (IsInner() && HasCounts()) {
+      std::memcpy(out, e + ks + kCountOffset, 4);
       out += 4;
     }
-    assert(static_cast<std::size_t>(out - (page + kIndexPageHeaderSize)) == total);
+    return out;
   }
-  std::memcpy(raw, page, kIndexPageSize);
-  std::memcpy(disk_header_, page, kIndexPageHeaderSize);
+  const std::uint16_t lead = e[ks + kLeadOffset];
+  const std::uint16_t trail = e[ks + kTrailOffset];
+  if (compression_ == icDupByte) {
+    *out++ = static_cast<std::uint8_t>(lead);
+    std::memcpy(out, e + lead, ks - lead);
+    out += ks - lead;
+  } else if (compression_ == icTrailByte) {
+    *out++ = static_cast<std::uint8_t>(trail);
+    std::memcpy(out, e, kp - trail);
+    out += kp - trail;
+    std::memcpy(out, e + kp, ks - kp);
+    out += ks - kp;
+  } else {
+    *out++ = static_cast<std::uint8_t>(lead);
+    *out++ = static_cast<std::uint8_t>(trail);
+    if (unique_ || ks - lead >= 5) {
+      const std::uint16_t part_end = unique_ ? ks : kp;
+      std::memcpy(out, e + lead, part_end - lead - trail);
+      out += part_end - lead - trail;
+      std::memcpy(out, e + part_end, ks - part_end);
+      out += ks - part_end;
+    } else {
+      std::memcpy(out, e + lead, ks - lead);
+      out += ks - lead;
+    }
+  }
+  std::memcpy(out, e + ks + kPointerOffset, 4);
+  return out + 4;
+}
+
+void TPage::SerializeTo(std::uint8_t* raw) const {
+  const int count = free_ ? 0 : entry_count_;
+  const bool data = !free_ && page_type_ == ptData;
+  std::size_t total = 0;
+  if (!data && count > 0) {
+    total = DiskBytes(1, count);
+    if (total > kIndexPageEntryArea || (IsCompressedLeaf() && total != used_bytes_)) Fail(ENGINE_INDEXCORRUPT);
+  }
+  WriteHeader(raw);
+  std::uint8_t* const area = raw + kIndexPageHeaderSize;
+  if (data) {
+    std::memcpy(area, Data(), kIndexPageEntryArea);
+    return;
+  }
+  std::uint8_t* out = area;
+  for (int i = 1; i <= count; ++i) out = WriteEntry(i, out);
+  assert(static_cast<std::size_t>(out - area) == total);
+  std::memset(out, 0, kIndexPageEntryArea - static_cast<std::size_t>(out - area));
+}
+
+void TPage::StoreTo(std::uint8_t* raw) {
+  Touch();
+  if (!image_) image_ = std::make_unique<std::uint8_t[]>(kIndexPageSize);
+  if (image_valid_ && !free_ && page_type_ <= ptRootLeaf) {
+    RefreshImage();
+    WriteHeader(image_.get());
+  } else {
+    SerializeTo(image_.get());
+    image_valid_ = !free_ && page_type_ <= ptRootLeaf;
+    image_changed_from_ = 0;
+    image_end_ = image_valid_ ? DiskBytes(1, entry_count_) : 0;
+  }
+#ifndef NDEBUG
+  {
+    std::uint8_t whole[kIndexPageSize];
+    SerializeTo(whole);
+    assert(std::memcmp(whole, image_.get(), kIndexPageSize) == 0);
+  }
+#endif
+  std::memcpy(raw, image_.get(), kIndexPageSize);
+  std::memcpy(disk_header_, raw, kIndexPageHeaderSize);
   modified_ = false;
 }
 

@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/storage/descriptors.h"
@@ -212,8 +213,13 @@ class TPage {
   // 8965 and leaves this page cleared. Modified cleared.
   void LoadFrom(const std::uint8_t* raw, bool clear = false);
   // Writes 4096 page bytes (8965 when the entries do not fit the page).
-  // Modified cleared.
+  // Modified cleared. The page keeps its bytes as last loaded or stored (its
+  // image, index_page_image.cpp): changes since then are carried into the
+  // image, so a store rewrites only what they touched.
   void StoreTo(std::uint8_t* raw);
+  // The 4096 bytes StoreTo writes, built from the entries alone (the image
+  // neither used nor changed); 8965 when the entries do not fit the page.
+  void SerializeTo(std::uint8_t* raw) const;
   // Copies another page: number, type, UsedBytes, entries, links, Free flag,
   // index attributes, disk header and Modified (not the use count).
   void Assign(const TPage& other);
@@ -330,6 +336,33 @@ class TPage {
   int Bisect(const TTreeCursor& cursor, const std::uint8_t* key, int& last_smaller) const;
   void CheckNotEmpty() const;
   void ExpandEntries(const std::uint8_t* area);
+  // Writes entry `entry` in its disk form at `out`; returns the byte after it.
+  std::uint8_t* WriteEntry(int entry, std::uint8_t* out) const;
+  // Bytes entries first..last take on disk (no position checks).
+  std::size_t DiskBytes(int first, int last) const;
+  // The 13 header bytes from the page's fields.
+  void WriteHeader(std::uint8_t* raw) const;
+
+  // --- The image (index_page_image.cpp): the page's bytes as last loaded or
+  // stored. Uncompressed tree pages keep it in step with every entry change
+  // (entries have a fixed disk size); compressed leaves note the first entry
+  // changed and a store rewrites from there. Any other change drops it.
+  void DropImage() { image_valid_ = false; }
+  // Taken after a successful load of a tree page: `end` bytes of entries.
+  void TakeImage(const std::uint8_t* raw, std::size_t end);
+  // The image is kept in step entry by entry (valid, uncompressed tree page).
+  bool FixedImage() const;
+  // Disk size of an entry of an uncompressed tree page.
+  std::size_t FixedDiskSize() const;
+  std::uint8_t* ImageEntry(int entry);
+  void ImageChangedFrom(int entry);
+  void ImageKey(int entry);
+  void ImagePointer(int entry);
+  void ImageCount(int entry);
+  void ImageInserted(int entry);
+  void ImageDeleted(int entry);
+  // Brings a valid image up to date with the entries (8965 as StoreTo).
+  void RefreshImage();
   // A new stamp (see Stamp): called first by every member that changes the page.
   void Touch() { stamp_ = NextStamp(); }
   static std::uint64_t NextStamp();
@@ -354,6 +387,10 @@ class TPage {
   std::uint32_t next_page_ = 0;
   std::uint8_t page_type_ = ptRoot;
   bool free_ = false;
+  std::unique_ptr<std::uint8_t[]> image_;  // kIndexPageSize bytes once used
+  bool image_valid_ = false;
+  int image_changed_from_ = 0;  // compressed leaves: first entry to rewrite, 0 for none
+  std::size_t image_end_ = 0;   // bytes of entries in the image
 };
 
 // ---------------------------------------------------------------------------

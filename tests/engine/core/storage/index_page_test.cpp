@@ -562,6 +562,83 @@ TEST_F(IndexPageTest, IncrementalCompressionMatchesRecompress) {
   }
 }
 
+// A page keeps its bytes between stores and carries each change into them:
+// after any run of changes, what StoreTo writes must be what the entries
+// serialise to from scratch, whether the kept bytes came from a store or a
+// load, and an overflowing page must still be refused.
+TEST_F(IndexPageTest, StoresAfterChangesMatchAWholeSerialization) {
+  struct Kind {
+    const char* name;
+    TEngineIndexDesc desc;
+    std::uint8_t type;
+  };
+  std::vector<Kind> kinds;
+  for (const Variant& v : Variants()) kinds.push_back({v.name, v.desc, ptLeaf});
+  kinds.push_back({"inner-counts", MakeDesc(6, true, icNone), ptInner});
+  kinds.push_back({"inner-nonunique", MakeDesc(10, false, icFull), ptRoot});
+  kinds.push_back({"inner-no-counts", MakeDesc(6, true, icNone, true), ptInner});
+  std::mt19937 rng(11);
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    auto page = std::make_unique<TPage>();
+    page->SetIndex(1, kind.desc, &table_);
+    page->SetPageType(kind.type);
+    const std::uint16_t ks = kind.desc.KeySize;
+    int stores = 0;
+    for (int step = 0; step < 1500; ++step) {
+      Bytes key(ks, 0);
+      const std::size_t length = rng() % (std::min<std::size_t>(ks, 12) + 1);
+      for (std::size_t j = 0; j < length; ++j) key[j] = static_cast<std::uint8_t>(1 + rng() % 2);
+      const int n = page->EntryCount();
+      const int any = n > 0 ? 1 + static_cast<int>(rng() % n) : 0;
+      switch (n == 0 ? 0 : rng() % 9) {
+        case 0:
+        case 1:
+        case 2:
+          page->SetPointer(page->InsertAt(key.data(), static_cast<int>(rng() % (n + 1))), rng());
+          break;
+        case 3:
+        case 4:
+          page->DeleteAt(any);
+          break;
+        case 5:
+          page->SetKey(key.data(), any);
+          break;
+        case 6:
+          page->SetPointer(any, rng());
+          break;
+        case 7:
+          page->SetCount(any, static_cast<std::int32_t>(rng() % 1000));
+          break;
+        default:  // the root flag comes and goes with splits and collapses
+          page->SetPageType(page->IsLeaf() ? (page->IsRoot() ? ptLeaf : ptRootLeaf)
+                                           : (page->IsRoot() ? ptInner : ptRoot));
+          break;
+      }
+      if (rng() % 3 != 0) continue;
+      Bytes whole(kIndexPageSize);
+      const TEngineErrorCode refused = ErrorCodeOf([&] { page->SerializeTo(whole.data()); });
+      Bytes raw(kIndexPageSize);
+      ASSERT_EQ(ErrorCodeOf([&] { page->StoreTo(raw.data()); }), refused) << "step " << step;
+      if (refused != 0) {
+        // Too full to store: back under the page's room, as a split would.
+        ASSERT_EQ(refused, ENGINE_INDEXCORRUPT);
+        while (page->Overflows()) page->DeleteAt(page->EntryCount());
+        continue;
+      }
+      ++stores;
+      ASSERT_EQ(raw, whole) << "step " << step;
+      if (rng() % 4 == 0) {  // go on from the bytes, as after an eviction
+        auto loaded = std::make_unique<TPage>();
+        loaded->SetIndex(1, kind.desc, &table_);
+        loaded->LoadFrom(raw.data());
+        page = std::move(loaded);
+      }
+    }
+    EXPECT_GT(stores, 100);
+  }
+}
+
 TEST_F(IndexPageTest, InsertDeleteAndCounts) {
   TPage page;
   page.SetIndex(1, MakeDesc(4, true, icNone), &table_);

@@ -1,0 +1,105 @@
+// The image of an index page: its 4096 bytes as last loaded or stored, kept
+// with the page so that a store after a few changes costs what they touched
+// rather than a rewrite of every entry (inner pages on a changed path often
+// differ only in one subtree count).
+//
+// The image is valid only for a tree page (types 0-3) that is not free, and
+// then holds exactly what SerializeTo writes for the entries, but for the
+// header, which StoreTo writes afresh every time:
+//  - uncompressed pages (inner pages, NONE leaves) have entries of one disk
+//    size, at known offsets: every change of a key, pointer or count is
+//    copied into the image at once, inserts and deletes move the entries
+//    behind them; an insert past the page's room drops the image;
+//  - compressed leaves note the first entry changed (image_changed_from_):
+//    the entries before it are as stored, and a store rewrites the rest;
+//  - any other change (type, free flag, index attributes, entry count set
+//    outright, entries moved between pages, data pages) drops the image:
+//    the next store builds it whole.
+// image_end_ is the length of the entries in the image; the area after it
+// is zero.
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/storage/index_page.h"
+#include "engine/core/storage/index_page_internal.h"
+
+namespace engine {
+
+void TPage::TakeImage(const std::uint8_t* raw, std::size_t end) {
+  if (!image_) image_ = std::make_unique<std::uint8_t[]>(kIndexPageSize);
+  std::memcpy(image_.get(), raw, kIndexPageHeaderSize + end);
+  std::memset(image_.get() + kIndexPageHeaderSize + end, 0, kIndexPageEntryArea - end);
+  image_valid_ = true;
+  image_changed_from_ = 0;
+  image_end_ = end;
+}
+
+bool TPage::FixedImage() const { return image_valid_ && !IsCompressedLeaf(); }
+
+std::size_t TPage::FixedDiskSize() const {
+  return static_cast<std::size_t>(key_size_) + (IsInner() && HasCounts() ? 8u : 4u);
+}
+
+std::uint8_t* TPage::ImageEntry(int entry) {
+  return image_.get() + kIndexPageHeaderSize + static_cast<std::size_t>(entry - 1) * FixedDiskSize();
+}
+
+void TPage::ImageChangedFrom(int entry) {
+  if (image_valid_ && (image_changed_from_ == 0 || entry < image_changed_from_)) image_changed_from_ = entry;
+}
+
+void TPage::ImageKey(int entry) {
+  if (!FixedImage()) return ImageChangedFrom(entry);
+  std::memcpy(ImageEntry(entry), EntryAt(entry), key_size_);
+}
+
+void TPage::ImagePointer(int entry) {
+  if (!FixedImage()) return ImageChangedFrom(entry);
+  std::memcpy(ImageEntry(entry) + key_size_, EntryAt(entry) + key_size_ + index_page_layout::kPointerOffset, 4);
+}
+
+void TPage::ImageCount(int entry) {
+  // Only inner pages with counts get here.
+  if (!FixedImage()) return ImageChangedFrom(entry);
+  std::memcpy(ImageEntry(entry) + key_size_ + 4, EntryAt(entry) + key_size_ + index_page_layout::kCountOffset, 4);
+}
+
+void TPage::ImageInserted(int entry) {
+  if (!FixedImage()) return ImageChangedFrom(entry);
+  const std::size_t size = FixedDiskSize();
+  if (image_end_ + size > kIndexPageEntryArea) {
+    DropImage();  // the page overflows until it is split
+    return;
+  }
+  std::uint8_t* at = ImageEntry(entry);
+  const std::uint8_t* end = image_.get() + kIndexPageHeaderSize + image_end_;
+  std::memmove(at + size, at, static_cast<std::size_t>(end - at));
+  WriteEntry(entry, at);
+  image_end_ += size;
+}
+
+void TPage::ImageDeleted(int entry) {
+  if (!FixedImage()) return ImageChangedFrom(entry);
+  const std::size_t size = FixedDiskSize();
+  std::uint8_t* at = ImageEntry(entry);
+  std::uint8_t* end = image_.get() + kIndexPageHeaderSize + image_end_;
+  std::memmove(at, at + size, static_cast<std::size_t>(end - at) - size);
+  std::memset(end - size, 0, size);
+  image_end_ -= size;
+}
+
+void TPage::RefreshImage() {
+  if (image_changed_from_ == 0) return;
+  const int from = std::min(image_changed_from_, entry_count_ + 1);
+  const std::size_t before = DiskBytes(1, from - 1);
+  const std::size_t total = before + DiskBytes(from, entry_count_);
+  if (entry_count_ > 0 && (total > kIndexPageEntryArea || total != used_bytes_)) Fail(ENGINE_INDEXCORRUPT);
+  std::uint8_t* const area = image_.get() + kIndexPageHeaderSize;
+  std::uint8_t* out = area + before;
+  for (int i = from; i <= entry_count_; ++i) out = WriteEntry(i, out);
+  if (total < image_end_) std::memset(area + total, 0, image_end_ - total);
+  image_end_ = total;
+  image_changed_from_ = 0;
+}
+
+}  // namespace engine
