@@ -236,6 +236,8 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   void SelectIndex(std::uint8_t number);
   // -1, 0 or 1 comparing two keys of the current index over `length` bytes.
   int CompareKeys(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t length) const override;
+  // True for the indexes CompareKeys compares as plain bytes.
+  bool ComparesBytes(bool& descending) const override;
   std::int32_t GetPathEntry() const override { return path_.Entry(); }
   void SetPathEntry(std::int32_t entry) override { path_.SetEntry(entry); }
   std::uint32_t GetPathPage() const override { return path_.Page(); }

@@ -101,6 +101,15 @@ std::uint8_t TDataCursor::GetIndexCount() const { return OpenTable().IndexFile()
 
 // ---- Comparing keys ----------------------------------------------------------------------
 
+bool TDataCursor::ComparesBytes(bool& descending) const {
+  // As CompareKeys decides.
+  descending = false;
+  if (index_.number == kRecordIdIndexSlot) return true;
+  if (index_.number == kTextIndexSlot) return false;
+  descending = index_.desc.Descending != 0;
+  return language_id_ == 0 || index_.key_fields.empty();
+}
+
 int TDataCursor::CompareKeys(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t length) const {
   if (a == nullptr) return 1;
   if (b == nullptr) return -1;

@@ -75,6 +75,13 @@ class TTreeCursor {
   // -1, 0 or 1 comparing two keys of the index over `length` bytes (-1 when
   // `a` sorts first).
   virtual int CompareKeys(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t length) const = 0;
+  // True when CompareKeys is the plain order of unsigned bytes (inverted
+  // when `descending` is set): the searches within a page then compare the
+  // bytes themselves instead of calling CompareKeys for every probe.
+  virtual bool ComparesBytes(bool& descending) const {
+    descending = false;
+    return false;
+  }
 
   // The path (see TTreePath): the entry and the parent page number at the
   // current depth.
@@ -115,6 +122,10 @@ class TByteTreeCursor : public TPathTreeCursor {
  public:
   explicit TByteTreeCursor(bool descending = false) : descending_(descending) {}
   int CompareKeys(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t length) const override;
+  bool ComparesBytes(bool& descending) const override {
+    descending = descending_;
+    return true;
+  }
   bool Descending() const { return descending_; }
   void SetDescending(bool descending) { descending_ = descending; }
 

@@ -3,6 +3,7 @@
 // narrow to the upper or lower half; when the key is not met, the bisection
 // ends between the last smaller and the first greater entry.
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/storage/index_page.h"
 #include "engine/files/bitmap.h"
@@ -13,14 +14,33 @@ void TPage::CheckNotEmpty() const {
   if (entry_count_ <= 0) Fail(ENGINE_INDEXCORRUPT);
 }
 
-// The equal entry or 0; `last_smaller` gets the last entry sorting before
-// the key (0 when none; the first greater entry is last_smaller + 1).
-int TPage::Bisect(const TTreeCursor& cursor, const std::uint8_t* key, int& last_smaller) const {
+namespace {
+
+// The sign of memcmp over `length` bytes, eight at a time while they last.
+int CompareKeyBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t length) {
+  for (; length >= 8; a += 8, b += 8, length -= 8) {
+    std::uint64_t x;
+    std::uint64_t y;
+    std::memcpy(&x, a, 8);
+    std::memcpy(&y, b, 8);
+    if (x != y) return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+  }
+  for (; length > 0; ++a, ++b, --length) {
+    if (*a != *b) return *a < *b ? -1 : 1;
+  }
+  return 0;
+}
+
+// Bisects entries 1..count by `compare(entry)` (the order of the entry's key
+// against the key sought): the equal entry or 0, and in `last_smaller` the
+// last entry sorting before the key.
+template <typename Compare>
+int BisectEntries(int count, Compare compare, int& last_smaller) {
   int low = 1;
-  int high = entry_count_;
+  int high = count;
   while (low <= high) {
     const int middle = low + (high - low) / 2;
-    const int c = cursor.CompareKeys(EntryAt(middle), key, key_size_);
+    const int c = compare(middle);
     if (c == 0) {
       last_smaller = middle - 1;
       return middle;
@@ -32,6 +52,22 @@ int TPage::Bisect(const TTreeCursor& cursor, const std::uint8_t* key, int& last_
   }
   last_smaller = high;
   return 0;
+}
+
+}  // namespace
+
+// The equal entry or 0; `last_smaller` gets the last entry sorting before
+// the key (0 when none; the first greater entry is last_smaller + 1).
+int TPage::Bisect(const TTreeCursor& cursor, const std::uint8_t* key, int& last_smaller) const {
+  bool descending = false;
+  if (key != nullptr && cursor.ComparesBytes(descending)) {
+    const int sign = descending ? -1 : 1;
+    return BisectEntries(
+        entry_count_, [&](int entry) { return sign * CompareKeyBytes(EntryAt(entry), key, key_size_); },
+        last_smaller);
+  }
+  return BisectEntries(
+      entry_count_, [&](int entry) { return cursor.CompareKeys(EntryAt(entry), key, key_size_); }, last_smaller);
 }
 
 bool TPage::FindExact(const TTreeCursor& cursor, const std::uint8_t* key, int& position) const {

@@ -797,6 +797,58 @@ TEST_F(IndexPageTest, SearchesFollowTheirRules) {
             ENGINE_INDEXCORRUPT);
 }
 
+// A byte cursor that does not say it compares plain bytes: its searches call
+// CompareKeys for every probe.
+class CallingCursor : public TByteTreeCursor {
+ public:
+  using TByteTreeCursor::TByteTreeCursor;
+  bool ComparesBytes(bool& descending) const override {
+    descending = false;
+    return false;
+  }
+};
+
+// The searches compare plain keys themselves (eight bytes at a time): they
+// must land where the calls to CompareKeys land, for key sizes around the
+// eight-byte steps, both orders, and keys that differ early, late or not at
+// all.
+TEST_F(IndexPageTest, ByteSearchesAgreeWithCompareKeys) {
+  std::mt19937 rng(5);
+  for (const std::uint16_t ks : {1, 3, 8, 9, 16, 23, 64}) {
+    for (const bool descending : {false, true}) {
+      SCOPED_TRACE(std::to_string(ks) + (descending ? " descending" : " ascending"));
+      const TByteTreeCursor fast(descending);
+      const CallingCursor calling(descending);
+      auto random_key = [&] {
+        Bytes key(ks, 0);
+        // Long shared prefixes, and bytes on both sides of 0x80.
+        const std::size_t differ = rng() % ks;
+        for (std::size_t j = differ; j < ks; ++j) key[j] = static_cast<std::uint8_t>(rng() % 3 == 0 ? 0x7F + rng() % 3 : rng());
+        return key;
+      };
+      std::vector<Bytes> keys;
+      for (int i = 0; i < 120; ++i) keys.push_back(random_key());
+      std::sort(keys.begin(), keys.end(), [&](const Bytes& a, const Bytes& b) {
+        return calling.CompareKeys(a.data(), b.data(), ks) < 0;
+      });
+      keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+      TPage page;
+      page.SetIndex(1, MakeDesc(ks, true, icNone), &table_);
+      page.SetPageType(ptLeaf);
+      for (const Bytes& key : keys) page.InsertAt(key.data(), page.EntryCount());
+      for (int probe = 0; probe < 400; ++probe) {
+        const Bytes key = probe % 2 == 0 ? keys[rng() % keys.size()] : random_key();
+        ASSERT_EQ(page.FindInsertPosition(fast, key.data()), page.FindInsertPosition(calling, key.data()));
+        int fast_at = 0;
+        int calling_at = 0;
+        ASSERT_EQ(page.FindExact(fast, key.data(), fast_at), page.FindExact(calling, key.data(), calling_at));
+        ASSERT_EQ(fast_at, calling_at);
+        ASSERT_EQ(page.FindExact(fast, key.data(), fast_at), std::find(keys.begin(), keys.end(), key) != keys.end());
+      }
+    }
+  }
+}
+
 TEST_F(IndexPageTest, ConsecutiveRunAndCollectRange) {
   TPage page;
   page.SetIndex(1, MakeDesc(1, true, icNone), &table_);
