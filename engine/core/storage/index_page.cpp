@@ -405,19 +405,18 @@ std::uint16_t TPage::EntrySize(int entry) const {
   return DiskSizeOf(e[key_size_ + kLeadOffset], e[key_size_ + kTrailOffset]);
 }
 
-std::int64_t TPage::SumCounts() const {
-  if (!IsInner()) return entry_count_;
-  std::int64_t sum = 0;
-  for (int i = 1; i <= entry_count_; ++i) sum += GetCount(i);
-  return sum;
-}
+std::int64_t TPage::SumCounts() const { return CountBefore(entry_count_ + 1); }
 
 std::int64_t TPage::CountBefore(int entry) const {
   if (entry <= 1) return 0;
   if (entry > entry_count_ + 1) entry = entry_count_ + 1;
   if (!IsInner()) return entry - 1;
+  if (!HasCounts()) return 0;
+  // The counts of entries 1..entry-1, read in place (GetCount of each).
   std::int64_t sum = 0;
-  for (int i = 1; i < entry; ++i) sum += GetCount(i);
+  const std::size_t stride = Stride();
+  const std::uint8_t* count = entries_.data() + key_size_ + kCountOffset;
+  for (int i = 1; i < entry; ++i, count += stride) sum += static_cast<std::int32_t>(Get32(count));
   return sum;
 }
 
