@@ -194,6 +194,23 @@ INSTANTIATE_TEST_SUITE_P(Commands, RollbackJournalCrashTest, ::testing::ValuesIn
                            return name;
                          });
 
+// The fleet table with 300 generated rows, in the new folder `start`.
+bool MakeFilledFleet(const std::string& start) {
+  std::filesystem::create_directory(start);
+  return RunEngsh(FleetCreate(start)).status == 0 &&
+         RunEngsh({"gen", start, kTable, "--n", "300", "--seed", "1"}).status == 0;
+}
+
+// Appends a row of that MATRICULA and KM 7 through `cursor`.
+void AppendFleetRow(TDataCursor& cursor, const char* matricula) {
+  std::vector<std::uint8_t> record(cursor.RecordSize(), 0);
+  cursor.InitRecord(record.data());
+  const std::int32_t km = 7;
+  cursor.PutField(cursor.GetFieldNumber("MATRICULA"), record.data(), false, false, matricula);
+  cursor.PutField(cursor.GetFieldNumber("KM"), record.data(), false, false, &km);
+  cursor.AppendRecord(record.data(), false);
+}
+
 // Another process has the table open when a writer dies with its journal
 // complete but not yet ended: the survivor's next write rolls the dead
 // flush back before it writes, and both processes then see the table as it
@@ -203,9 +220,7 @@ TEST(RollbackJournalSurvivorTest, TheNextWriterRollsBackADeadWritersFlush) {
   ASSERT_TRUE(dir.Ok());
   const std::string start = dir.Path("start");
   const std::string work = dir.Path("work");
-  std::filesystem::create_directory(start);
-  ASSERT_EQ(RunEngsh(FleetCreate(start)).status, 0);
-  ASSERT_EQ(RunEngsh({"gen", start, kTable, "--n", "300", "--seed", "1"}).status, 0);
+  ASSERT_TRUE(MakeFilledFleet(start));
   const std::string before = RunEngsh({"dump", start, kTable}).out;
   const TCrashCommand update{"update", 0, {"sql", "{dir}", "UPDATE FLOTA SET KM = KM + 1"}};
   CopyTable(start, work);
@@ -226,13 +241,7 @@ TEST(RollbackJournalSurvivorTest, TheNextWriterRollsBackADeadWritersFlush) {
     ASSERT_EQ(RunArmed(update.args, work, "GARVENTO_FAULT_AT", std::to_string(changes - 1)), -1);
     EXPECT_GT(std::filesystem::file_size(work + "/FLOTA.JNL"), 0u);
 
-    std::vector<std::uint8_t> record(cursor.RecordSize(), 0);
-    cursor.InitRecord(record.data());
-    const char matricula[] = "ZZZZZZZZZZ";
-    const std::int32_t km = 7;
-    cursor.PutField(cursor.GetFieldNumber("MATRICULA"), record.data(), false, false, matricula);
-    cursor.PutField(cursor.GetFieldNumber("KM"), record.data(), false, false, &km);
-    cursor.AppendRecord(record.data(), false);
+    AppendFleetRow(cursor, "ZZZZZZZZZZ");
     cursor.Close();
   }
   FinalizeSupportLibrary();
@@ -252,14 +261,6 @@ TEST(RollbackJournalSurvivorTest, TheNextWriterRollsBackADeadWritersFlush) {
 // in its next append right before the journal ends (`kill_at` 0: counts
 // the changes of that append and returns them).
 int AppendAfterAnotherWriter(const std::string& dir, std::int64_t kill_at) {
-  const auto append = [](TDataCursor& cursor, const char* matricula) {
-    std::vector<std::uint8_t> record(cursor.RecordSize(), 0);
-    cursor.InitRecord(record.data());
-    const std::int32_t km = 7;
-    cursor.PutField(cursor.GetFieldNumber("MATRICULA"), record.data(), false, false, matricula);
-    cursor.PutField(cursor.GetFieldNumber("KM"), record.data(), false, false, &km);
-    cursor.AppendRecord(record.data(), false);
-  };
   FinalizeSupportLibrary();
   InitializeSupportLibrary();
   TDataSession session;
@@ -267,18 +268,18 @@ int AppendAfterAnotherWriter(const std::string& dir, std::int64_t kill_at) {
   TDataCursor cursor(*database);
   cursor.SetTableName(kTable);
   cursor.Open();
-  append(cursor, "AAAAAAAAAA");
+  AppendFleetRow(cursor, "AAAAAAAAAA");
   {
     TDataSession other_session;
     TDataDirectory* other_database = other_session.OpenDirectory("FLOTA", dir + "/");
     TDataCursor other(*other_database);
     other.SetTableName(kTable);
     other.Open();
-    for (int i = 0; i < 200; ++i) append(other, ("B" + std::to_string(1000000 + i)).c_str());
+    for (int i = 0; i < 200; ++i) AppendFleetRow(other, ("B" + std::to_string(1000000 + i)).c_str());
     other.Close();
   }
   SetFaultPoint(kill_at);
-  append(cursor, "ZZZZZZZZZZ");
+  AppendFleetRow(cursor, "ZZZZZZZZZZ");
   return static_cast<int>(FaultPointsPassed());
 }
 
@@ -287,9 +288,7 @@ TEST(RollbackJournalSurvivorTest, AWriterDyingAfterAnotherGrewTheTableKeepsTheOt
   ASSERT_TRUE(dir.Ok());
   const std::string start = dir.Path("start");
   const std::string work = dir.Path("work");
-  std::filesystem::create_directory(start);
-  ASSERT_EQ(RunEngsh(FleetCreate(start)).status, 0);
-  ASSERT_EQ(RunEngsh({"gen", start, kTable, "--n", "300", "--seed", "1"}).status, 0);
+  ASSERT_TRUE(MakeFilledFleet(start));
 
   CopyTable(start, work);
   const int changes = RunForked([&] { return AppendAfterAnotherWriter(work, 0); }, [] {});
