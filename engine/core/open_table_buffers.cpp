@@ -27,8 +27,9 @@ namespace {
 // system call); a file too short to hold one counts as moved, so the full
 // header read reports it. A file whose counter moved may also have been cut
 // (a recovery puts back the lengths of before): its size is looked at again
-// before anything is read through its mapping.
-bool StoredCounterMoved(TFileHandler& file, bool scrambled, std::int32_t held) {
+// before anything is read through its mapping, and so is every length the
+// rollback journal kept.
+bool StoredCounterMoved(TFileHandler& file, bool scrambled, std::int32_t held, TRollbackJournal& journal) {
   std::uint8_t bytes[sizeof(std::int32_t)] = {};
   const std::int32_t got = file.ReadHead(bytes, sizeof bytes);
   std::int32_t stored = 0;
@@ -38,6 +39,7 @@ bool StoredCounterMoved(TFileHandler& file, bool scrambled, std::int32_t held) {
     if (stored == held) return false;
   }
   file.RecheckSize();
+  journal.ForgetFileLengths();
   return true;
 }
 
@@ -49,14 +51,14 @@ bool TDataTable::CheckForChanges() {
   if (IsRemote() || !data_file_->IsOpen()) return false;
   const bool scrambled = IsEncrypted();
   bool changed = false;
-  if (index_file_->IsOpen() && StoredCounterMoved(*index_file_, scrambled, index_file_->GetChangeCount()) &&
+  if (index_file_->IsOpen() && StoredCounterMoved(*index_file_, scrambled, index_file_->GetChangeCount(), rollback_journal_) &&
       index_file_->ReloadHeaderIfChanged()) {
     index_file_->DropPages(false);
     data_file_->RecheckSize();
     data_file_->ReadHeader();
     data_file_->DiscardRecords();
     changed = true;
-  } else if (StoredCounterMoved(*data_file_, false, data_file_->GetChangeCount()) &&
+  } else if (StoredCounterMoved(*data_file_, false, data_file_->GetChangeCount(), rollback_journal_) &&
              data_file_->ReloadHeaderIfChanged()) {
     data_file_->DiscardRecords();
     changed = true;
@@ -67,7 +69,7 @@ bool TDataTable::CheckForChanges() {
 // A read lock that left its blob byte for later takes it before the header
 // is read.
 bool TDataTable::CheckBlobForChanges() {
-  if (!BlobFileInUse() || !StoredCounterMoved(*blob_file_, IsEncrypted(), blob_file_->GetChangeCount())) {
+  if (!BlobFileInUse() || !StoredCounterMoved(*blob_file_, IsEncrypted(), blob_file_->GetChangeCount(), rollback_journal_)) {
     return false;
   }
   TakePendingBlobByte();
@@ -152,6 +154,9 @@ void TDataTable::BumpChangeCounters(bool data, bool index, bool blob) {
 
 void TDataTable::DiscardBuffers(bool trim, bool reread_headers) {
   if (IsRemote()) return;
+  // Whatever dropped them (a recovery, a failed flush) may have changed the
+  // files' lengths.
+  rollback_journal_.ForgetFileLengths();
   if (data_file_->IsOpen()) {
     data_file_->DiscardRecords();
     if (trim) data_file_->TrimBuffers();

@@ -328,10 +328,12 @@ bool TDataTable::WriteLock(bool for_commit) {
   write_locked_ = true;
   index_write_locked_ = take_range;
   if (transaction_locked_) return false;
-  // A writer that died in its flush left the files half written.
+  // A writer that died in its flush left the files half written. The empty
+  // journal this table's last flush left, still its own, says that no one
+  // did (one look at its name).
   bool recovered = false;
   try {
-    recovered = RecoverHotJournal(true);
+    recovered = !rollback_journal_.KeptFileEmpty() && RecoverHotJournal(true);
   } catch (...) {
     WriteUnlock();
     throw;
@@ -349,6 +351,8 @@ void TDataTable::WriteUnlock() {
   } catch (...) {
     settle_failure = std::current_exception();
   }
+  // Without the lock the kept journal file may be anyone's.
+  rollback_journal_.ForgetKeptFileCheck();
   write_locked_ = false;
   bool released = true;
   if (blob_write_locked_) {

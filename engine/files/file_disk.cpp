@@ -30,6 +30,7 @@ void TPhysicalFile::CloseOS() {
   CloseFileHandle(os_handle_);
   os_handle_ = -1;
   hold_released_ = false;
+  identity_known_ = false;
   if (delete_on_close_) {
     struct stat st;
     if (::stat(delete_path_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_)
@@ -82,16 +83,42 @@ bool TPhysicalFile::RetakeHold() {
     // every open handle of this object shares from here on.
     Unmap();
     unmappable_ = false;
+    identity_known_ = false;
     CloseFileHandle(os_handle_);
     os_handle_ = CreateFileHandle(file_name_, false);
     if (os_handle_ < 0) return false;
   }
+  HoldRetaken();
+  return true;
+}
+
+bool TPhysicalFile::KeptEmptyAsNamed() {
+  TEngineLockHold hold(lock_);
+  if (os_handle_ < 0 || !hold_released_) return false;
+  if (!identity_known_) {
+    if (!FileHandleIdentity(os_handle_, device_, inode_)) return false;
+    identity_known_ = true;
+  }
+  return NamedFileIsEmpty(file_name_, device_, inode_);
+}
+
+// The caller saw the name lead to this file, empty, and no one can have
+// taken it since: the hold alone is taken back (no look at the name, no cut).
+bool TPhysicalFile::RetakeCheckedHold() {
+  TEngineLockHold hold(lock_);
+  if (os_handle_ < 0 || !hold_released_) return false;
+  FileFaultPoint();
+  if (!TakeFileHold(os_handle_)) return false;
+  HoldRetaken();
+  return true;
+}
+
+void TPhysicalFile::HoldRetaken() {
   hold_released_ = false;
   position_ = 0;
   size_ = 0;
   // The file was emptied: no mapped byte is left to read.
   mapped_bytes_.store(0, std::memory_order_release);
-  return true;
 }
 
 std::int32_t TPhysicalFile::OpenHandle() {
@@ -119,10 +146,8 @@ std::int32_t TPhysicalFile::OpenHandle() {
     position_ = 0;
     delete_on_close_ = temporary;
     if (temporary) {
-      struct stat st;
-      if (::fstat(fd, &st) == 0) {
-        device_ = st.st_dev;
-        inode_ = st.st_ino;
+      if (FileHandleIdentity(fd, device_, inode_)) {
+        identity_known_ = true;
         delete_path_ = ResolveDiskPath(file_name_);
       } else {
         delete_on_close_ = false;

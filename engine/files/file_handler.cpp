@@ -101,7 +101,11 @@ void TFileHandler::CreateFile() {
 
 bool TFileHandler::ReleaseFile() { return is_open_ && file_object_->ReleaseHold(); }
 
-bool TFileHandler::RetakeFile() { return is_open_ && file_object_->RetakeHold(); }
+bool TFileHandler::RetakeFile(bool checked) {
+  return is_open_ && (checked ? file_object_->RetakeCheckedHold() : file_object_->RetakeHold());
+}
+
+bool TFileHandler::KeptFileEmpty() { return is_open_ && file_object_->KeptEmptyAsNamed(); }
 
 void TFileHandler::Delete() {
   const std::int32_t result = Registry().DeleteFile(file_name_, in_memory_);

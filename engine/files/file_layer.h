@@ -135,9 +135,14 @@ class TFileHandler {
   // meanwhile; RetakeFile takes the hold back and empties the file, as
   // CreateFile would, when the name still leads to a file no one holds
   // (else false, the handle still open). Both are false for a file that is
-  // not disk-based or not held the way they expect.
+  // not disk-based or not held the way they expect. KeptFileEmpty looks at
+  // the name once: true when it leads to this handle's released file and
+  // that is empty. A caller that saw it true, and knows that no one can
+  // have taken the file since (a table's journal under its write lock),
+  // passes `checked` to RetakeFile, which then only takes the hold back.
   bool ReleaseFile();
-  bool RetakeFile();
+  bool RetakeFile(bool checked = false);
+  bool KeptFileEmpty();
   // By name; refused with 11013 while any handle of the process has it open.
   virtual void Delete();
   // By name; 13060 when the new name is taken. On success the handle's name
@@ -310,6 +315,13 @@ bool ReleaseFileHold(int handle);
 // 1 when held, 0 when `path`, as it stands on disk, no longer leads to that
 // file (the hold is let go again), -1 when another holds it or a call failed.
 int RetakeFileHold(int handle, std::string_view path);
+// Takes the exclusive hold of the descriptor's file back, nothing more.
+bool TakeFileHold(int handle);
+// The device and inode of the descriptor's file; false when fstat fails.
+bool FileHandleIdentity(int handle, std::uint64_t& device, std::uint64_t& inode);
+// True when `path`, as it stands on disk (as RetakeFileHold takes it), leads
+// to the file of that device and inode, and the file is empty.
+bool NamedFileIsEmpty(std::string_view path, std::uint64_t device, std::uint64_t inode);
 bool CloseFileHandle(int handle);
 // The file's size in bytes, or -1.
 std::int64_t FileHandleSize(int handle);

@@ -108,6 +108,9 @@ class TAbstractFile {
   bool HoldReleased() const { return hold_released_; }
   virtual bool ReleaseHold() { return false; }
   virtual bool RetakeHold() { return false; }
+  // TFileHandler::KeptFileEmpty and RetakeFile(true).
+  virtual bool KeptEmptyAsNamed() { return false; }
+  virtual bool RetakeCheckedHold() { return false; }
   std::int32_t TakeReleased();
   virtual std::int32_t OpenHandle();
   // Drops the entry and every byte range it placed; unknown ids are ignored.
@@ -272,6 +275,8 @@ class TPhysicalFile final : public TAbstractFile {
   std::int32_t CreateFile(bool must_be_new) override;
   bool ReleaseHold() override;
   bool RetakeHold() override;
+  bool KeptEmptyAsNamed() override;
+  bool RetakeCheckedHold() override;
   std::int32_t OpenHandle() override;
   void CloseHandle(std::int32_t id) override;
   std::int32_t Rename(const std::string& new_name) override;
@@ -295,6 +300,8 @@ class TPhysicalFile final : public TAbstractFile {
   // Closes the descriptor; a file opened with the temporary flag is removed
   // (when its name still leads to the same file).
   void CloseOS();
+  // The hold of a released file is back, the file empty.
+  void HoldRetaken();
   // Maps the file (once per opening) and takes its size again; true when
   // the mapped bytes then reach `end`. Called with the lock held.
   bool MapTo(std::int64_t end);
@@ -320,8 +327,11 @@ class TPhysicalFile final : public TAbstractFile {
   std::int64_t position_ = 0;
   bool delete_on_close_ = false;
   std::string delete_path_;
+  // The descriptor's file, when identity_known_ (a temporary file's from
+  // its opening, a kept file's from its first KeptEmptyAsNamed).
   std::uint64_t device_ = 0;
   std::uint64_t inode_ = 0;
+  bool identity_known_ = false;
 };
 
 }  // namespace engine

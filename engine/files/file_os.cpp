@@ -281,6 +281,26 @@ int RetakeFileHold(int handle, std::string_view path) {
   return 1;
 }
 
+bool TakeFileHold(int handle) {
+  if (::flock(handle, LOCK_EX | LOCK_NB) != 0) return FailBool(errno);
+  return true;
+}
+
+bool FileHandleIdentity(int handle, std::uint64_t& device, std::uint64_t& inode) {
+  struct stat st;
+  if (::fstat(handle, &st) != 0) return FailBool(errno);
+  device = st.st_dev;
+  inode = st.st_ino;
+  return true;
+}
+
+bool NamedFileIsEmpty(std::string_view path, std::uint64_t device, std::uint64_t inode) {
+  const std::string sys = AnsiToUtf8(TrimBlanks(path));
+  struct stat named;
+  if (::stat(sys.c_str(), &named) != 0) return FailBool(errno);
+  return named.st_dev == device && named.st_ino == inode && named.st_size == 0;
+}
+
 bool CloseFileHandle(int handle) {
   if (::close(handle) != 0) return FailBool(errno);
   return true;

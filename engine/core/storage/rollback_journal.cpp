@@ -84,6 +84,7 @@ void TRollbackJournal::Attach(std::string journal_path, const TJournalFiles& fil
   Detach();
   path_ = std::move(journal_path);
   files_ = files;
+  lengths_known_ = false;
   for (TFileHandler* file : files_) {
     if (file != nullptr && file->IsOpen()) file->SetWriteGuard(this);
   }
@@ -101,27 +102,60 @@ void TRollbackJournal::Detach() noexcept {
   journal_.Close();
   running_ = false;
   attached_ = false;
+  lengths_known_ = false;
+  kept_checked_ = false;
   files_ = {};
 }
 
 void TRollbackJournal::ExcludeFile(std::size_t which, bool excluded) {
   if (which >= kJournalFileCount) return;
   if (running_ && excluded_[which] != excluded) table_.Fail(ENGINE_INTERNALLIMIT);
+  if (excluded_[which] != excluded) lengths_known_ = false;
   excluded_[which] = excluded;
+}
+
+std::int64_t TRollbackJournal::OldLength(std::size_t which) {
+  TFileHandler* file = files_[which];
+  if (file == nullptr || !file->IsOpen() || excluded_[which]) return -1;
+  // The same file object as at the last commit (not a file opened anew
+  // since) and no change from elsewhere: the length it left.
+  if (lengths_known_ && lengths_[which] >= 0 && length_objects_[which].lock() == file->FileObject()) {
+    return lengths_[which];
+  }
+  return file->GetSize();
+}
+
+void TRollbackJournal::TrackLength(std::size_t which, std::int64_t position, std::int32_t count) {
+  std::int64_t& length = lengths_[which];
+  length = count == 0 ? position : std::max(length, position + count);
+}
+
+void TRollbackJournal::KeepLengths() {
+  for (std::size_t i = 0; i < kJournalFileCount; ++i) {
+    TFileHandler* file = files_[i];
+    const bool covered = old_lengths_[i] >= 0 && file != nullptr && file->IsOpen();
+    length_objects_[i] = covered ? std::weak_ptr<TAbstractFile>(file->FileObject()) : std::weak_ptr<TAbstractFile>();
+    if (!covered) lengths_[i] = -1;
+  }
+  lengths_known_ = true;
 }
 
 void TRollbackJournal::Start() {
   for (std::size_t i = 0; i < kJournalFileCount; ++i) {
-    TFileHandler* file = files_[i];
-    old_lengths_[i] = file != nullptr && file->IsOpen() && !excluded_[i] ? file->GetSize() : -1;
+    old_lengths_[i] = OldLength(i);
+    lengths_[i] = old_lengths_[i];
     written_[i] = false;
     saved_[i].clear();
   }
+  // Known again only once this flush commits.
+  lengths_known_ = false;
   // The emptied file of an earlier flush is taken again, through the handle
   // kept open since (when no one took the file meanwhile) or made anew;
   // only a new one needs its name made durable (with the forced flush).
   bool new_file = false;
-  if (!journal_.IsOpen() || !journal_.RetakeFile()) {
+  const bool checked = kept_checked_;
+  kept_checked_ = false;
+  if (!journal_.IsOpen() || !journal_.RetakeFile(checked)) {
     journal_.Close();
     journal_.SetFileName(path_);
     new_file = table_.Settings().ForceBufferFlush && DiskFileSizeAsNamed(path_) < 0;
@@ -180,6 +214,7 @@ void TRollbackJournal::BeforeWrite(TFileHandler& file, std::int64_t position, st
   if (which == kJournalFileCount) return;
   if (!running_) Start();
   written_[which] = true;
+  TrackLength(which, position, count);
   const std::int64_t old_length = old_lengths_[which];
   const std::int64_t to = count == 0 ? old_length : std::min(position + count, old_length);
   if (position < to) {
@@ -352,6 +387,7 @@ void TRollbackJournal::Commit(bool sync) {
     journal_.Write(nullptr, 0);
   }
   if (sync) journal_.Flush();
+  KeepLengths();
   Remove();
 }
 
@@ -390,8 +426,14 @@ void TRollbackJournal::Remove() noexcept {
   if (!journal_.ReleaseFile()) journal_.Close();
 }
 
+bool TRollbackJournal::KeptFileEmpty() {
+  kept_checked_ = !running_ && journal_.KeptFileEmpty();
+  return kept_checked_;
+}
+
 void TRollbackJournal::DeleteFile() noexcept {
   if (running_ || path_.empty()) return;
+  kept_checked_ = false;
   journal_.Close();
   if (DiskFileSizeAsNamed(path_) != 0) return;
   try {

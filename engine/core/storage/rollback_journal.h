@@ -31,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -101,10 +102,27 @@ class TRollbackJournal final : public TFileWriteStager {
   // handles, then removes the journal. The caller drops its buffers.
   void Rollback();
 
+  // Under the table's write lock, between flushes: true when the journal
+  // file the last commit left is still this journal's and empty (one look
+  // at its name), so that a recovery would find nothing. Until
+  // ForgetKeptFileCheck (the write lock goes) no other writer or recovery
+  // can take the file, and the lock's first flush takes it back without
+  // looking at it again.
+  bool KeptFileEmpty();
+  void ForgetKeptFileCheck() { kept_checked_ = false; }
+
   // Removes the empty journal file the last commit left. Call it only
   // where no other writer can start a journal (under the table's write lock
   // or its exclusive open).
   void DeleteFile() noexcept;
+
+  // The table's files may have changed elsewhere (a change counter moved,
+  // a recovery ran, the buffers were dropped): the next flush looks at
+  // their lengths on disk again. Between flushes the journal otherwise
+  // keeps the lengths its last commit left (every write of the flush
+  // passed it), so that a flush of a table nobody else writes asks the
+  // system for none.
+  void ForgetFileLengths() { lengths_known_ = false; }
 
   // Bytes of images saved by the running journal (for tests).
   std::int64_t SavedBytes() const { return saved_bytes_; }
@@ -113,6 +131,13 @@ class TRollbackJournal final : public TFileWriteStager {
   // The position of `file` in files_ (kJournalFileCount: not covered).
   std::size_t Which(const TFileHandler& file) const;
   void Start();
+  // The length file `which` had when the journal began: the one the last
+  // commit left while it still holds, else the file's size on disk.
+  std::int64_t OldLength(std::size_t which);
+  // The running flush's write of `count` bytes at `position` (0: the file
+  // cut there) into file `which`.
+  void TrackLength(std::size_t which, std::int64_t position, std::int32_t count);
+  void KeepLengths();
   void SaveRange(std::size_t file, std::int64_t from, std::int64_t to);
   void ReadImage(TFileHandler& handle, std::int64_t from, std::uint8_t* into, std::int32_t count);
   void AppendImage(std::size_t file, std::int64_t position, const std::uint8_t* bytes, std::int32_t count);
@@ -132,6 +157,7 @@ class TRollbackJournal final : public TFileWriteStager {
   bool restoring_ = false;
   bool unsynced_ = false;
   bool held_ = false;
+  bool kept_checked_ = false;  // KeptFileEmpty said so under this write lock
   std::array<bool, kJournalFileCount> excluded_{};
   TFileHandler journal_;
   std::uint32_t nonce_ = 0;
@@ -139,6 +165,11 @@ class TRollbackJournal final : public TFileWriteStager {
   std::int64_t saved_bytes_ = 0;
   std::array<std::int64_t, kJournalFileCount> old_lengths_{};
   std::array<bool, kJournalFileCount> written_{};
+  // Each file's length as the running flush leaves it; after a commit, while
+  // lengths_known_, the length on disk of the file object named beside it.
+  std::array<std::int64_t, kJournalFileCount> lengths_{};
+  std::array<std::weak_ptr<TAbstractFile>, kJournalFileCount> length_objects_{};
+  bool lengths_known_ = false;
   // Per file, the saved ranges: start -> end (exclusive), never touching.
   std::array<std::map<std::int64_t, std::int64_t>, kJournalFileCount> saved_{};
   std::vector<std::uint8_t> buffer_;

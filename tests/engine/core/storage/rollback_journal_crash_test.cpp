@@ -23,6 +23,7 @@
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
 #include "engine/core/session.h"
+#include "engine/files/fault_points.h"
 #include "engine/files/support.h"
 #include "tests/engine/core/storage/storage_fixture.h"
 #include "tests/engine/test_support.h"
@@ -193,6 +194,23 @@ INSTANTIATE_TEST_SUITE_P(Commands, RollbackJournalCrashTest, ::testing::ValuesIn
                            return name;
                          });
 
+// The fleet table with 300 generated rows, in the new folder `start`.
+bool MakeFilledFleet(const std::string& start) {
+  std::filesystem::create_directory(start);
+  return RunEngsh(FleetCreate(start)).status == 0 &&
+         RunEngsh({"gen", start, kTable, "--n", "300", "--seed", "1"}).status == 0;
+}
+
+// Appends a row of that MATRICULA and KM 7 through `cursor`.
+void AppendFleetRow(TDataCursor& cursor, const char* matricula) {
+  std::vector<std::uint8_t> record(cursor.RecordSize(), 0);
+  cursor.InitRecord(record.data());
+  const std::int32_t km = 7;
+  cursor.PutField(cursor.GetFieldNumber("MATRICULA"), record.data(), false, false, matricula);
+  cursor.PutField(cursor.GetFieldNumber("KM"), record.data(), false, false, &km);
+  cursor.AppendRecord(record.data(), false);
+}
+
 // Another process has the table open when a writer dies with its journal
 // complete but not yet ended: the survivor's next write rolls the dead
 // flush back before it writes, and both processes then see the table as it
@@ -202,9 +220,7 @@ TEST(RollbackJournalSurvivorTest, TheNextWriterRollsBackADeadWritersFlush) {
   ASSERT_TRUE(dir.Ok());
   const std::string start = dir.Path("start");
   const std::string work = dir.Path("work");
-  std::filesystem::create_directory(start);
-  ASSERT_EQ(RunEngsh(FleetCreate(start)).status, 0);
-  ASSERT_EQ(RunEngsh({"gen", start, kTable, "--n", "300", "--seed", "1"}).status, 0);
+  ASSERT_TRUE(MakeFilledFleet(start));
   const std::string before = RunEngsh({"dump", start, kTable}).out;
   const TCrashCommand update{"update", 0, {"sql", "{dir}", "UPDATE FLOTA SET KM = KM + 1"}};
   CopyTable(start, work);
@@ -225,13 +241,7 @@ TEST(RollbackJournalSurvivorTest, TheNextWriterRollsBackADeadWritersFlush) {
     ASSERT_EQ(RunArmed(update.args, work, "GARVENTO_FAULT_AT", std::to_string(changes - 1)), -1);
     EXPECT_GT(std::filesystem::file_size(work + "/FLOTA.JNL"), 0u);
 
-    std::vector<std::uint8_t> record(cursor.RecordSize(), 0);
-    cursor.InitRecord(record.data());
-    const char matricula[] = "ZZZZZZZZZZ";
-    const std::int32_t km = 7;
-    cursor.PutField(cursor.GetFieldNumber("MATRICULA"), record.data(), false, false, matricula);
-    cursor.PutField(cursor.GetFieldNumber("KM"), record.data(), false, false, &km);
-    cursor.AppendRecord(record.data(), false);
+    AppendFleetRow(cursor, "ZZZZZZZZZZ");
     cursor.Close();
   }
   FinalizeSupportLibrary();
@@ -241,6 +251,62 @@ TEST(RollbackJournalSurvivorTest, TheNextWriterRollsBackADeadWritersFlush) {
   EXPECT_EQ(now.substr(0, before.size()), before);
   EXPECT_NE(now.find("\tZZZZZZZZZZ\t7\t"), std::string::npos) << now.substr(before.size());
   EXPECT_EQ(RunEngsh({"verify", work, kTable}).status, 0);
+}
+
+// A table keeps its files' lengths from one flush to its next. Another
+// writer (another session here) grows the table in between: the table's
+// next flush must take the grown lengths (its change counters moved), so
+// that a writer dying in that flush leaves the other writer's rows whole.
+// The child appends one row, lets the other session append 200, and dies
+// in its next append right before the journal ends (`kill_at` 0: counts
+// the changes of that append and returns them).
+int AppendAfterAnotherWriter(const std::string& dir, std::int64_t kill_at) {
+  FinalizeSupportLibrary();
+  InitializeSupportLibrary();
+  TDataSession session;
+  TDataDirectory* database = session.OpenDirectory("FLOTA", dir + "/");
+  TDataCursor cursor(*database);
+  cursor.SetTableName(kTable);
+  cursor.Open();
+  AppendFleetRow(cursor, "AAAAAAAAAA");
+  {
+    TDataSession other_session;
+    TDataDirectory* other_database = other_session.OpenDirectory("FLOTA", dir + "/");
+    TDataCursor other(*other_database);
+    other.SetTableName(kTable);
+    other.Open();
+    for (int i = 0; i < 200; ++i) AppendFleetRow(other, ("B" + std::to_string(1000000 + i)).c_str());
+    other.Close();
+  }
+  SetFaultPoint(kill_at);
+  AppendFleetRow(cursor, "ZZZZZZZZZZ");
+  return static_cast<int>(FaultPointsPassed());
+}
+
+TEST(RollbackJournalSurvivorTest, AWriterDyingAfterAnotherGrewTheTableKeepsTheOthersRows) {
+  TempDir dir("journal_grown");
+  ASSERT_TRUE(dir.Ok());
+  const std::string start = dir.Path("start");
+  const std::string work = dir.Path("work");
+  ASSERT_TRUE(MakeFilledFleet(start));
+
+  CopyTable(start, work);
+  const int changes = RunForked([&] { return AppendAfterAnotherWriter(work, 0); }, [] {});
+  ASSERT_GT(changes, 2);
+  ASSERT_LT(changes, 100);
+  const std::string whole = RunEngsh({"dump", work, kTable}).out;
+  ASSERT_EQ(std::count(whole.begin(), whole.end(), '\n'), 503);  // a heading and 502 rows
+
+  CopyTable(start, work);
+  // Killed at the append's last change, the end of its journal.
+  EXPECT_EQ(RunForked([&] { return AppendAfterAnotherWriter(work, changes); }, [] {}), -1);
+  ASSERT_GT(std::filesystem::file_size(work + "/FLOTA.JNL"), 0u);
+  const std::string now = RunEngsh({"dump", work, kTable}).out;
+  EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 502);
+  EXPECT_NE(now.find("\tB1000199\t7\t"), std::string::npos);
+  EXPECT_EQ(now.find("\tZZZZZZZZZZ\t"), std::string::npos);
+  const EngshRun verify = RunEngsh({"verify", work, kTable});
+  EXPECT_EQ(verify.status, 0) << verify.out;
 }
 
 }  // namespace

@@ -309,6 +309,99 @@ TEST_F(RollbackJournalTest, AnExcludedFileStaysOutOfTheJournalAndAHeldJournalOut
   EXPECT_FALSE(journal_.Running());
 }
 
+// Between flushes the journal keeps the lengths its commit left: a flush
+// that follows one of its own, with no change elsewhere, asks the system
+// for none. Files changed elsewhere meanwhile (their change counter moved:
+// ForgetFileLengths) or opened anew are looked at again; a recovery of the
+// next flush then puts back exactly the files as that flush found them.
+TEST_F(RollbackJournalTest, AFlushAfterACommitTakesTheLengthsTheFilesHaveThen) {
+  struct Case {
+    const char* name;
+    std::size_t grown;  // bytes appended to the .DAT by another writer
+    bool forget;        // the table saw that writer's counter move
+    bool reopen;        // the table's handle of the .DAT opened anew
+  };
+  const Case cases[] = {
+      {"only this journal wrote", 0, false, false},
+      {"grown elsewhere, counter moved", 3000, true, false},
+      {"grown elsewhere, file opened anew", 3000, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    Flush();
+    journal_.Commit(false);
+    if (c.reopen) files_[0].Close();
+    if (c.grown > 0) {
+      dir_.WriteFile("T.DAT", dir_.ReadFile("T.DAT") + Pattern(c.grown, 77));
+    }
+    if (c.reopen) files_[0].Open();
+    if (c.forget) journal_.ForgetFileLengths();
+    std::array<std::string, 3> found;
+    for (std::size_t i = 0; i < 3; ++i) found[i] = dir_.ReadFile(kNames[i]);
+    ASSERT_EQ(found[0].size(), 4096u + 500u + c.grown);
+    // Overwrites inside and past the lengths the files have, and cuts.
+    Write(0, 4500, std::string(3500, 'F'));
+    Cut(0, 7000);
+    Write(1, 8500, std::string(600, 'G'));
+    Cut(2, 100);
+    Die();
+    EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::string now = dir_.ReadFile(kNames[i]);
+      EXPECT_TRUE(now == found[i]) << kNames[i] << ": " << now.size() << " bytes, " << found[i].size() << " before";
+    }
+  }
+}
+
+// Under its write lock a table looks once at the name of the empty journal
+// its last commit left: while that is still the same empty file, no one
+// left a journal to recover, and the next flush takes the file back
+// without looking again. Anything else sends it the long way, which makes
+// the journal anew where the name leads elsewhere.
+TEST_F(RollbackJournalTest, OnlyTheKeptEmptyJournalSkipsTheLookBeforeTheNextFlush) {
+  struct Case {
+    const char* name;
+    void (*meanwhile)(const TempDir& dir);
+    bool kept;
+  };
+  const Case cases[] = {
+      {"untouched", [](const TempDir&) {}, true},
+      {"bytes left in it", [](const TempDir& dir) { dir.WriteFile("T.JNL", "GVJRNL"); }, false},
+      {"name removed",
+       [](const TempDir& dir) { std::filesystem::remove(dir.Path("T.JNL")); }, false},
+      {"name given to a new file",
+       [](const TempDir& dir) {
+         std::filesystem::rename(dir.Path("T.JNL"), dir.Path("OLD.JNL"));
+         dir.WriteFile("T.JNL", "");
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    Flush();
+    EXPECT_FALSE(journal_.KeptFileEmpty()) << "a running journal";
+    journal_.Commit(false);
+    c.meanwhile(dir_);
+    EXPECT_EQ(journal_.KeptFileEmpty(), c.kept);
+    std::array<std::string, 3> found;
+    for (std::size_t i = 0; i < 3; ++i) found[i] = dir_.ReadFile(kNames[i]);
+    Write(0, 0, std::string(300, 'H'));
+    Cut(2, 10);
+    EXPECT_TRUE(journal_.Running());
+    // The images went to the file the name leads to: a recovery finds them.
+    EXPECT_GT(dir_.FileSize("T.JNL"), 300u);
+    Die();
+    EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::string now = dir_.ReadFile(kNames[i]);
+      EXPECT_TRUE(now == found[i]) << kNames[i] << ": " << now.size() << " bytes, " << found[i].size() << " before";
+    }
+    std::filesystem::remove(dir_.Path("OLD.JNL"));
+  }
+}
+
 TEST_F(RollbackJournalTest, ALiveWritersJournalIsLeftAloneByAnotherProcess) {
   Flush();
   // The other process starts its file layer afresh: the journal is held by
