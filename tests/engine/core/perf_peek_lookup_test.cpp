@@ -51,6 +51,33 @@ std::int32_t LookupKm(TDataCursor& cursor, std::int32_t codigo) {
   return IntOf(cursor, record.data(), kKm);
 }
 
+std::vector<std::uint8_t> VehicleRecord(const TDataCursor& cursor, std::int32_t codigo, std::int32_t km) {
+  std::vector<std::uint8_t> record = KeyOf(cursor, codigo);
+  PutString(cursor, record, cursor_testing::kMarca, "SEAT");
+  PutInt(cursor, record, kKm, km);
+  return record;
+}
+
+// The record of `codigo`, the cursor (in primary order) on it.
+std::vector<std::uint8_t> FoundRecord(TDataCursor& cursor, std::int32_t codigo) {
+  const std::vector<std::uint8_t> key = KeyOf(cursor, codigo);
+  std::vector<std::uint8_t> record = NewRecord(cursor);
+  if (!cursor.FindKey(false, key.data(), 1, false, 0, record.data())) ADD_FAILURE() << "no CODIGO " << codigo;
+  return record;
+}
+
+void PostKm(TDataCursor& cursor, std::int32_t codigo, std::int32_t km) {
+  std::vector<std::uint8_t> record = FoundRecord(cursor, codigo);
+  Check(cursor.GetCurrentRecord(record.data(), true));
+  PutInt(cursor, record, kKm, km);
+  cursor.ModifyRecord(record.data(), true, false);
+}
+
+void DeleteVehicle(TDataCursor& cursor, std::int32_t codigo) {
+  const std::vector<std::uint8_t> record = FoundRecord(cursor, codigo);
+  cursor.DeleteRecord(record.data(), false);
+}
+
 // The user who writes while the reader looks: a session of its own.
 class TOtherUser {
  public:
@@ -61,33 +88,9 @@ class TOtherUser {
     cursor_->Open();
     cursor_->SetIndexNumber(kPrimaryIndexSlot);
   }
-
-  void PostKm(std::int32_t codigo, std::int32_t km) {
-    std::vector<std::uint8_t> record = Find(codigo);
-    Check(cursor_->GetCurrentRecord(record.data(), true));
-    PutInt(*cursor_, record, kKm, km);
-    cursor_->ModifyRecord(record.data(), true, false);
-  }
-  void Delete(std::int32_t codigo) {
-    const std::vector<std::uint8_t> record = Find(codigo);
-    cursor_->DeleteRecord(record.data(), false);
-  }
-  void Append(std::int32_t codigo, std::int32_t km) {
-    std::vector<std::uint8_t> record = NewRecord(*cursor_);
-    PutInt(*cursor_, record, kCodigo, codigo);
-    PutString(*cursor_, record, cursor_testing::kMarca, "SEAT");
-    PutInt(*cursor_, record, kKm, km);
-    cursor_->AppendRecord(record.data(), false);
-  }
+  TDataCursor& Cursor() { return *cursor_; }
 
  private:
-  std::vector<std::uint8_t> Find(std::int32_t codigo) {
-    const std::vector<std::uint8_t> key = KeyOf(*cursor_, codigo);
-    std::vector<std::uint8_t> record = NewRecord(*cursor_);
-    if (!cursor_->FindKey(false, key.data(), 1, false, 0, record.data())) ADD_FAILURE() << "no CODIGO " << codigo;
-    return record;
-  }
-
   TDataSession session_;
   std::unique_ptr<TDataCursor> cursor_;
 };
@@ -98,11 +101,8 @@ class PerfPeekLookupTest : public cursor_testing::CursorFixture {
     CursorFixture::SetUp();
     Create("VEHICULOS", cursor_testing::VehiclesTable());
     auto writer = Open("VEHICULOS", true);
-    std::vector<std::uint8_t> record = NewRecord(*writer);
     for (std::int32_t codigo = 1; codigo <= kVehicles; ++codigo) {
-      PutInt(*writer, record, kCodigo, codigo);
-      PutString(*writer, record, cursor_testing::kMarca, "SEAT");
-      PutInt(*writer, record, kKm, KmOf(codigo));
+      std::vector<std::uint8_t> record = VehicleRecord(*writer, codigo, KmOf(codigo));
       writer->AppendRecord(record.data(), false);
     }
   }
@@ -122,21 +122,22 @@ TEST_F(PerfPeekLookupTest, LookupsSeeWhatAnotherUserWroteBetweenThem) {
   ASSERT_EQ(LookupKm(*reader, looked), KmOf(looked));
 
   TOtherUser other(dir_.Path() + "/");
-  other.PostKm(looked, km_a);
-  other.PostKm(looked - 1, km_b);
-  other.PostKm(looked + 2, km_c);
+  PostKm(other.Cursor(), looked, km_a);
+  PostKm(other.Cursor(), looked - 1, km_b);
+  PostKm(other.Cursor(), looked + 2, km_c);
   EXPECT_EQ(LookupKm(*reader, looked), km_a);
   EXPECT_EQ(LookupKm(*reader, looked - 1), km_b);
   EXPECT_EQ(LookupKm(*reader, looked + 2), km_c);
 
   // The reader stands on the record the other user deletes.
   ASSERT_EQ(LookupKm(*reader, looked + 1), KmOf(looked + 1));
-  other.Delete(looked + 1);
+  DeleteVehicle(other.Cursor(), looked + 1);
   EXPECT_EQ(LookupKm(*reader, looked + 1), -1);
   EXPECT_EQ(LookupKm(*reader, looked), km_a);
 
   // An appended record (past the slots the reader knew) is found.
-  other.Append(kVehicles + 1, KmOf(kVehicles + 1));
+  std::vector<std::uint8_t> appended = VehicleRecord(other.Cursor(), kVehicles + 1, KmOf(kVehicles + 1));
+  other.Cursor().AppendRecord(appended.data(), false);
   EXPECT_EQ(LookupKm(*reader, kVehicles + 1), KmOf(kVehicles + 1));
 
   // A walk from a lookup returns the records that follow, current.
@@ -150,6 +151,14 @@ TEST_F(PerfPeekLookupTest, LookupsSeeWhatAnotherUserWroteBetweenThem) {
   }
   EXPECT_EQ(codigos, (std::vector<std::int32_t>{looked, looked + 2, looked + 3}));
   EXPECT_EQ(kms, (std::vector<std::int32_t>{km_a, km_c, KmOf(looked + 3)}));
+
+  // The walk's read took in the slots after it; a lookup of one of them
+  // after the other user changed or deleted it sees the change.
+  const std::int32_t km_d = KmOf(looked + 10) + 4;
+  PostKm(other.Cursor(), looked + 10, km_d);
+  DeleteVehicle(other.Cursor(), looked + 11);
+  EXPECT_EQ(LookupKm(*reader, looked + 10), km_d);
+  EXPECT_EQ(LookupKm(*reader, looked + 11), -1);
   reader.reset();
   session_->SetStrictChangeDetection(false);
 }
@@ -162,20 +171,10 @@ TEST_F(PerfPeekLookupTest, LookupsSeeWhatAnotherCursorOfTheSessionWrote) {
   auto writer = Open("VEHICULOS");
   writer->SetIndexNumber(kPrimaryIndexSlot);
   ASSERT_EQ(LookupKm(*reader, 700), KmOf(700));
-  for (const std::int32_t codigo : {700, 701}) {
-    const std::vector<std::uint8_t> key = KeyOf(*writer, codigo);
-    std::vector<std::uint8_t> record = NewRecord(*writer);
-    ASSERT_TRUE(writer->FindKey(false, key.data(), 1, false, 0, record.data()));
-    Check(writer->GetCurrentRecord(record.data(), true));
-    PutInt(*writer, record, kKm, KmOf(codigo) + 1);
-    writer->ModifyRecord(record.data(), true, false);
-  }
+  for (const std::int32_t codigo : {700, 701}) PostKm(*writer, codigo, KmOf(codigo) + 1);
   EXPECT_EQ(LookupKm(*reader, 700), KmOf(700) + 1);
   EXPECT_EQ(LookupKm(*reader, 701), KmOf(701) + 1);
-  const std::vector<std::uint8_t> key = KeyOf(*writer, 701);
-  std::vector<std::uint8_t> record = NewRecord(*writer);
-  ASSERT_TRUE(writer->FindKey(false, key.data(), 1, false, 0, record.data()));
-  writer->DeleteRecord(record.data(), false);
+  DeleteVehicle(*writer, 701);
   EXPECT_EQ(LookupKm(*reader, 701), -1);
   EXPECT_EQ(LookupKm(*reader, 702), KmOf(702));
 }
