@@ -171,7 +171,10 @@ bool TLocalCursorBackend::FindKey(bool key_given, const std::uint8_t* key_or_rec
     found = SeekKey(key, nearest, false);
   }
   if (cursor_.position_.eof) GoLast();
-  LoadCurrentRecord(true);
+  // An exact search on a unique index lands on one record, read alone; a
+  // walk usually goes on from a nearest or prefix search, whose read takes
+  // the records after it too.
+  LoadCurrentRecord(true, prefix_search || nearest);
   if (record_out != nullptr) std::memcpy(record_out, cursor_.record_buffer_.data(), cursor_.record_size_);
   return found;
 }

@@ -197,7 +197,7 @@ void TLocalCursorBackend::MoveIndexOrder(std::int32_t count) {
 
 // ---- The current record ------------------------------------------------------------------
 
-void TLocalCursorBackend::LoadCurrentRecord(bool forward) {
+void TLocalCursorBackend::LoadCurrentRecord(bool forward, bool read_ahead) {
   cursor_.record_buffer_.resize(cursor_.record_size_);
   TDataFile& data = cursor_.DataFile();
   for (;;) {
@@ -214,7 +214,7 @@ void TLocalCursorBackend::LoadCurrentRecord(bool forward) {
     // records come from the block its last read kept, not one by one
     // through the buffers) is copied out at once.
     std::span<const std::uint8_t> bytes;
-    if (!data.PeekRecord(&cursor_, record_no, forward, bytes)) continue;  // changed: take the number again
+    if (!data.PeekRecord(&cursor_, record_no, forward, bytes, read_ahead)) continue;  // changed: take the number again
     // Every record a view shows is active and has its id: a slot with
     // another status byte, or an active one without an id (a zeroed page
     // reads so), is damage of the data file, never a blank record.

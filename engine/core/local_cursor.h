@@ -129,8 +129,9 @@ class TLocalCursorBackend final : public TCursorBackend {
   // cursor_range.cpp, cursor_indexes.cpp, cursor_index.cpp, cursor_sync.cpp,
   // cursor_records_write.cpp) ----
   // Reads the record the position names into the record buffer (zeros when
-  // none); `forward` steers the data file's read-ahead.
-  void LoadCurrentRecord(bool forward);
+  // none); `forward` steers the data file's read-ahead. A load that lands on
+  // one record (a key search) reads without `read_ahead`: only that record.
+  void LoadCurrentRecord(bool forward, bool read_ahead = true);
   // Puts the cursor back on its record after an order, range or filter
   // change, or a write: in index order the record of the record buffer, by
   // its key in the current index; in physical order its physical record

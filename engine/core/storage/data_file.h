@@ -182,10 +182,12 @@ class TDataFile : public TFileHandler {
   // A record not buffered comes from the last block read when that holds
   // it (no read, as for the block's records a read buffers), else from a
   // read of its block with the cursor's read-ahead, which buffers only the
-  // asked record and keeps the block for the slots that follow. False
-  // (no bytes) only when the cursor reports that the table changed before
-  // a read.
-  bool PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward, std::span<const std::uint8_t>& bytes);
+  // asked record and keeps the block for the slots that follow. Without
+  // `read_ahead` (a reader that lands on one record, as a key search does)
+  // the read takes the asked slot alone. False (no bytes) only when the
+  // cursor reports that the table changed before a read.
+  bool PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward, std::span<const std::uint8_t>& bytes,
+                  bool read_ahead = true);
   // Takes one use back; null is ignored.
   void ReleaseRecord(TRecord* record);
   // The bytes of `slot` (1..slot count) for looking only, the record not buffered (data_file_peek.h).

@@ -222,14 +222,14 @@ bool TDataFile::GetRecord(TFileCursor* cursor, std::int32_t slot, bool read_ahea
 }
 
 bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward,
-                           std::span<const std::uint8_t>& bytes) {
+                           std::span<const std::uint8_t>& bytes, bool read_ahead) {
   RequireRecordSize();
   if (slot <= 0) table_->Fail(ENGINE_FILECORRUPT);
   // A write journal saves every record taken, an append creates its slot and
   // an encrypted table keeps no block: those take the buffered way.
   if (journal_.Active() || slot >= header_.NextSlot || IsEncrypted()) {
     TRecordPin pin;
-    if (!GetRecord(cursor, slot, true, true, forward, pin)) return false;
+    if (!GetRecord(cursor, slot, read_ahead, true, forward, pin)) return false;
     bytes = pin->GetBuffer();  // stays buffered after the pin goes: nothing runs in between
     return true;
   }
@@ -247,7 +247,7 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward,
     // its first read is a block, as any read.
     const bool follows = kept_count_ > 0 && (forward ? slot == kept_first_ + kept_count_ : slot == kept_first_ - 1);
     const std::int32_t most = follows ? RecordsPerWalkRead() : records_per_block_;
-    const std::int32_t count = BlockReadCount(cursor, slot, true, true, forward, most);
+    const std::int32_t count = BlockReadCount(cursor, slot, read_ahead, true, forward, most);
     const std::int32_t whole = ReadBlockBytes(slot, count, forward, first);
     if (slot - first >= whole) table_->Fail(ENGINE_FILECORRUPT);
     kept = block_buffer_.data() + static_cast<std::ptrdiff_t>(slot - first) * size;
