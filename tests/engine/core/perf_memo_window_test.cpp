@@ -11,6 +11,7 @@
 
 #include "engine/core/storage/blob_file.h"
 #include "tests/engine/core/cursor_fixture.h"
+#include "tests/engine/core/memo_notes_support.h"
 
 namespace engine::perf_memo_window_test {
 namespace {
@@ -18,55 +19,23 @@ namespace {
 using cursor_testing::AppendWithMemo;
 using cursor_testing::IntOf;
 using cursor_testing::NewRecord;
-using cursor_testing::PutInt;
-using cursor_testing::PutMemo;
+using memo_notes_support::kCodigo;
+using memo_notes_support::kTexto;
+using memo_notes_support::NotesTable;
+using memo_notes_support::ReadText;
+using memo_notes_support::RewriteText;
+using memo_notes_support::RewriteTextElsewhere;
 
-constexpr std::uint16_t kCodigo = 1, kTexto = 2;
 constexpr std::int32_t kNotes = 100;
 // Blob cache of 8 blocks (512 bytes each): a rewritten block is evicted
 // long before the scan comes back to it.
 constexpr std::uint32_t kBlobCacheBytes = 8 * 512;
-
-TCreateTableParams NotesTable() {
-  TCreateTableParams params;
-  params.fields = {MakeFieldDesc(kCodigo, "CODIGO", dtInteger), MakeFieldDesc(kTexto, "TEXTO", dtBlob, 0, stMemo)};
-  const std::uint16_t primary[] = {kCodigo};
-  params.indexes[kPrimaryIndexSlot] = MakeIndexDesc("", primary, true);
-  return params;
-}
-
-void CheckCode(TEngineErrorCode code) {
-  if (code != 0) SignalEngineError(code);
-}
 
 // One block per note (well under the 494 data bytes of a block).
 std::string NoteText(std::int32_t codigo, bool rewritten) {
   std::string text = (rewritten ? "REWRITTEN " : "original  ") + std::to_string(codigo);
   text.resize(120, '.');
   return text;
-}
-
-std::string MemoOf(TDataCursor& cursor, std::vector<std::uint8_t>& record) {
-  std::int32_t size = 0;
-  CheckCode(cursor.OpenBlob(kTexto, record.data(), 1, false, false, size));
-  std::string text(static_cast<std::size_t>(size), '\0');
-  std::int32_t count = 0;
-  const TEngineErrorCode read = cursor.GetBlob(kTexto, record.data(), 0, text.data(), size, count);
-  CheckCode(cursor.FreeBlob(kTexto, record.data(), false, false));
-  CheckCode(read);
-  return text;
-}
-
-// The memo alone, as long as before (its block is rewritten in place).
-void RewriteNote(TDataCursor& cursor, std::int32_t codigo) {
-  std::vector<std::uint8_t> key = NewRecord(cursor);
-  PutInt(cursor, key, kCodigo, codigo);
-  std::vector<std::uint8_t> record = NewRecord(cursor);
-  if (!cursor.FindKey(false, key.data(), 1, false, 0, record.data())) SignalEngineError(ENGINE_RECNOTFOUND);
-  CheckCode(cursor.GetCurrentRecord(record.data(), true));
-  PutMemo(cursor, record, kTexto, NoteText(codigo, true));
-  cursor.ModifyRecord(record.data(), true, false);
-  cursor.FreeAllBlobs(false);
 }
 
 struct WindowCase {
@@ -91,17 +60,6 @@ class PerfMemoWindowTest : public cursor_testing::CursorFixture, public ::testin
     session_->SetStrictChangeDetection(false);
     CursorFixture::TearDown();
   }
-  void RewriteElsewhere(std::int32_t codigo) {
-    TDataSession other_session;
-    other_session.SetFileLockAttempts(50);
-    TDataDirectory* other_database = other_session.OpenDirectory("FLOTA", dir_.Path() + "/");
-    ASSERT_NE(other_database, nullptr);
-    TDataCursor other(*other_database);
-    other.SetTableName("NOTAS");
-    other.Open();
-    RewriteNote(other, codigo);
-    other.Close();
-  }
 };
 
 TEST_P(PerfMemoWindowTest, AMemoRewrittenDuringAScanReadsAsRewritten) {
@@ -116,14 +74,15 @@ TEST_P(PerfMemoWindowTest, AMemoRewrittenDuringAScanReadsAsRewritten) {
   while (scan->GetNextRecord(record.data()) == 0) {
     const std::int32_t codigo = IntOf(*scan, record.data(), kCodigo);
     ++seen;
-    EXPECT_EQ(MemoOf(*scan, record), NoteText(codigo, codigo == c.target && codigo > c.at)) << codigo;
+    EXPECT_EQ(ReadText(*scan, record), NoteText(codigo, codigo == c.target && codigo > c.at)) << codigo;
     if (codigo == c.at) {
       // The scan has read a window of blocks well past the target by now.
       EXPECT_GT(scan->Table()->BlobFile().KeptBlockCount(), c.target - c.at);
       if (c.other_user) {
-        RewriteElsewhere(c.target);
+        RewriteTextElsewhere(dir_.Path() + "/", c.target, NoteText(c.target, true));
+        ASSERT_FALSE(HasFatalFailure());
       } else {
-        RewriteNote(*writer, c.target);
+        RewriteText(*writer, c.target, NoteText(c.target, true));
       }
     }
   }
