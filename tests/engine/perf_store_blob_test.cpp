@@ -12,7 +12,7 @@ namespace engine::storage_testing {
 namespace perf_store_blob_test {
 
 // 494 data bytes per 512-byte block: each value takes one block.
-constexpr std::int32_t kValues = 80;
+constexpr std::int32_t kValues = 300;
 constexpr std::size_t kValueBytes = 300;
 
 class PerfStoreBlobTest : public BlobFileTest {
@@ -46,17 +46,27 @@ TEST_F(PerfStoreBlobTest, ValuesReadInWriteOrderShareOneReadAhead) {
   ExpectValue(*blob, 0);  // nothing read before: its block alone
   EXPECT_EQ(cursor_.begin_read_locked_calls, before + 1);
   EXPECT_FALSE(blob->IsCached(2));
-  // The next value follows the last one read: its read brings the 32 blocks
-  // from it on, so the 31 values after it cost no read.
+  // The next value follows the last one read: its read brings a window of
+  // blocks from it on, the first 32 of them cached, so the values after it
+  // cost no read.
+  const std::int32_t window = blob->WindowBlocks();
+  ASSERT_GT(window, 32);
+  ASSERT_LT(window + 3, kValues);
   for (std::int32_t i = 1; i <= 32; ++i) ExpectValue(*blob, i);
   EXPECT_EQ(cursor_.begin_read_locked_calls, before + 2);
   EXPECT_TRUE(blob->IsCached(33));
   EXPECT_FALSE(blob->IsCached(34));
-  // A value a few blocks on (a row without a value between) still counts
-  // as the sequence.
-  ExpectValue(*blob, 35);
+  EXPECT_EQ(blob->KeptBlockCount(), window);
+  // Values further on in the window, with gaps, are taken from it.
+  for (const std::int32_t i : {35, 36, window / 2, window}) ExpectValue(*blob, i);
+  EXPECT_EQ(cursor_.begin_read_locked_calls, before + 2);
+  EXPECT_TRUE(blob->IsCached(36));
+  // Past the window, a value a few blocks on (a row without a value
+  // between) still counts as the sequence: one read, the next window.
+  ExpectValue(*blob, window + 2);
   EXPECT_EQ(cursor_.begin_read_locked_calls, before + 3);
-  EXPECT_TRUE(blob->IsCached(36 + 31));
+  EXPECT_TRUE(blob->IsCached(window + 3 + 31));
+  EXPECT_FALSE(blob->IsCached(window + 3 + 32));
 }
 
 TEST_F(PerfStoreBlobTest, AValueOutOfSequenceReadsOnlyItsOwnBlock) {

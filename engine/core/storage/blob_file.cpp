@@ -173,6 +173,7 @@ void TBlobFile::SetCacheParameters() {
   capacity_ = CacheLimit();
   blocks_.reserve(static_cast<std::size_t>(capacity_));
   read_ahead_blocks_ = std::max<std::int32_t>(1, kBlobReadAheadBytes / block_size_);
+  window_blocks_ = std::max<std::int32_t>(read_ahead_blocks_, kBlobWindowBytes / block_size_);
 }
 
 std::int32_t TBlobFile::CacheLimit() const {

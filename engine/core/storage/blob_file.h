@@ -8,6 +8,11 @@
 // locks, writes and reads whole values, and verifies and repairs the file.
 // The byte layout is described in blob_file_format.cpp.
 //
+// A read of several blocks caches the first of them and keeps the whole
+// read (the window) as the file held it: a block of the window is taken
+// from there when it is asked for, without another read. The window goes
+// with the cached blocks (DropAllBlocks) and when a block of it is written.
+//
 // Blocks are handed out pinned: a TBlockRef holds one reference and releases
 // it when it goes out of scope. A pinned block is never evicted, reloaded or
 // reused; when the cache is dropped while a block is pinned (another user
@@ -43,7 +48,8 @@ inline constexpr std::int64_t kMaxBlobFileBytes = 4000000000;
 // Cache tuning.
 inline constexpr std::int32_t kBlobBlockPoolCapacity = 32;  // spare block objects kept
 inline constexpr std::int32_t kBlobCacheGrowth = 32;        // blocks added when nothing can be evicted
-inline constexpr std::int32_t kBlobReadAheadBytes = 16384;  // bytes read ahead in one call
+inline constexpr std::int32_t kBlobReadAheadBytes = 16384;  // bytes read ahead into the cache
+inline constexpr std::int32_t kBlobWindowBytes = 131072;     // bytes one read takes at most (kept)
 inline constexpr std::int32_t kBlobRecentLookups = 4;       // most recent blocks checked before the search
 // Lock places (64-bit offsets): read lock n is the byte at top - n, n in
 // 1..65535; the write lock covers all of them.
@@ -238,9 +244,11 @@ class TBlobFile : public TFileHandler {
 
   // ---- Blocks ----
   // Pins block `block_no` in `block`, reading it (and, with `read_ahead`, up
-  // to `count` blocks from it on) when not cached. The number one past the
-  // last block appends a new block. False, with no block, when the cursor
-  // found that the table changed: the caller starts its operation over.
+  // to `count` blocks from it on, at most WindowBlocks: the first
+  // ReadAheadBlocks of them cached, all of them kept) when neither cached
+  // nor kept. The number one past the last block appends a new block.
+  // False, with no block, when the cursor found that the table changed: the
+  // caller starts its operation over.
   bool GetBlock(TFileCursor& cursor, std::int32_t block_no, bool read_ahead, std::int32_t count,
                 TBlockRef& block);
   // Lowers the block's RefCount (ignored for a null block).
@@ -287,6 +295,9 @@ class TBlobFile : public TFileHandler {
   std::int32_t CachedBlockCount() const { return static_cast<std::int32_t>(blocks_.size()); }
   std::int32_t CacheCapacity() const { return capacity_; }
   std::int32_t ReadAheadBlocks() const { return read_ahead_blocks_; }
+  std::int32_t WindowBlocks() const { return window_blocks_; }
+  // Blocks of the last read kept (0 when it went).
+  std::int32_t KeptBlockCount() const { return kept_count_; }
   std::size_t SpareBlockCount() const { return pool_.Count(); }
   bool IsCached(std::int32_t block_no) const;
 
@@ -354,7 +365,12 @@ class TBlobFile : public TFileHandler {
   TBlock* FindVictim() const;
   TBlock* ReuseVictim(std::int32_t block_no);
   bool EvictOne();
-  void ReadBlocks(std::int32_t block_no, std::int32_t count);
+  // Reads `window` blocks from `block_no` on (kept) and caches the first
+  // `count` of them.
+  void ReadBlocks(std::int32_t block_no, std::int32_t count, std::int32_t window);
+  // Caches block `block_no` from the window; null when it is not in it.
+  TBlock* LoadKept(std::int32_t block_no);
+  void DropKeptBlocks(std::int32_t first, std::int32_t count);
   void RecycleDetached(TBlock* block);
   void CheckBlockLink(std::int32_t block_no) const;
 
@@ -373,6 +389,10 @@ class TBlobFile : public TFileHandler {
   TEngineBuffer read_buffer_;
   std::uint32_t read_window_length_ = 0;
   std::int64_t read_window_start_ = 0;
+  // The window: kept_count_ whole blocks from kept_first_ in read_buffer_,
+  // as the disk held them (scrambled for an encrypted table).
+  std::int32_t kept_first_ = 0;
+  std::int32_t kept_count_ = 0;
   TEngineBuffer write_buffer_;
   THeaderImage header_{};
   std::uint8_t stored_header_changed_ = 0;
@@ -388,6 +408,7 @@ class TBlobFile : public TFileHandler {
   TBlockStack pool_;
   std::vector<std::unique_ptr<TBlock>> detached_;  // dropped while pinned
   std::int32_t read_ahead_blocks_ = 0;
+  std::int32_t window_blocks_ = 0;
   // One past the last block of the value read last (0: none yet).
   std::int32_t sequence_end_ = 0;
   // The undo journal of the record write under way (inactive otherwise).

@@ -164,14 +164,20 @@ bool TBlobFile::GetBlock(TFileCursor& cursor, std::int32_t block_no, bool read_a
 
   TBlock* block = FindRecent(block_no);
   if (block == nullptr) block = FindCached(block_no);
+  if (block == nullptr) block = LoadKept(block_no);
   if (block == nullptr) {
     if (!table_.Settings().StrictChangeDetection && cursor.BeginReadLocked()) return false;
     if (cursor.BeginBlobReadLocked()) return false;
     // The header may have been taken again meanwhile.
     const std::int32_t blocks_left = GetNextBlock() - block_no;
     if (blocks_left < 1) table_.Fail(ENGINE_MEMOCORRUPT);
-    const std::int32_t k = read_ahead ? std::max(1, std::min({read_ahead_blocks_, count, blocks_left})) : 1;
-    ReadBlocks(block_no, k);
+    std::int32_t cached = 1;
+    std::int32_t window = 1;
+    if (read_ahead) {
+      window = std::max(1, std::min({window_blocks_, count, blocks_left}));
+      cached = std::min(read_ahead_blocks_, window);
+    }
+    ReadBlocks(block_no, cached, window);
     block = FindCached(block_no);
     if (block == nullptr) table_.Fail(ENGINE_MEMOCORRUPT);
   }
@@ -182,7 +188,21 @@ bool TBlobFile::GetBlock(TFileCursor& cursor, std::int32_t block_no, bool read_a
   return true;
 }
 
-void TBlobFile::ReadBlocks(std::int32_t block_no, std::int32_t count) {
+TBlock* TBlobFile::LoadKept(std::int32_t block_no) {
+  if (block_no < kept_first_ || block_no - kept_first_ >= kept_count_) return nullptr;
+  const std::size_t at = static_cast<std::size_t>(block_no - kept_first_) * block_size_;
+  // Making room may write changed blocks, never this one (it is not cached):
+  // its image stays good even when the window goes.
+  TBlock* block = ObtainSlot(block_no);
+  block->LoadImage(read_buffer_.data() + at);
+  return block;
+}
+
+void TBlobFile::DropKeptBlocks(std::int32_t first, std::int32_t count) {
+  if (first < kept_first_ + kept_count_ && kept_first_ < first + count) kept_count_ = 0;
+}
+
+void TBlobFile::ReadBlocks(std::int32_t block_no, std::int32_t count, std::int32_t window) {
   struct WindowReset {
     TBlobFile& file;
     ~WindowReset() {
@@ -191,7 +211,8 @@ void TBlobFile::ReadBlocks(std::int32_t block_no, std::int32_t count) {
     }
   } window_reset{*this};
 
-  const std::int64_t length = static_cast<std::int64_t>(count) * block_size_;
+  kept_count_ = 0;
+  const std::int64_t length = static_cast<std::int64_t>(window) * block_size_;
   read_window_length_ = static_cast<std::uint32_t>(length);
   read_window_start_ = BlockOffset(block_no);
   ResizeBuffer(length, 4096, read_buffer_);
@@ -209,7 +230,7 @@ void TBlobFile::ReadBlocks(std::int32_t block_no, std::int32_t count) {
   }
 
   const std::int32_t blocks_read = got / block_size_;
-  for (std::int32_t i = blocks_read - 1; i >= 0; --i) {
+  for (std::int32_t i = std::min(count, blocks_read) - 1; i >= 0; --i) {
     const std::int32_t number = block_no + i;
     const std::uint8_t* image = read_buffer_.data() + static_cast<std::size_t>(i) * block_size_;
     TBlock* block = FindCached(number);
@@ -219,6 +240,10 @@ void TBlobFile::ReadBlocks(std::int32_t block_no, std::int32_t count) {
       ObtainSlot(number)->LoadImage(image);
     }
   }
+  // Blocks of the window were not written meanwhile (WriteChangedBlocks
+  // leaves them be while the window is read).
+  kept_first_ = block_no;
+  kept_count_ = blocks_read;
 }
 
 void TBlobFile::ReleaseBlock(TBlock* block) {
@@ -269,6 +294,7 @@ bool TBlobFile::WriteChangedBlocks() {
     for (std::size_t i = 0; i < run_blocks; ++i) {
       write_run_[first + i]->StoreImage(write_buffer_.data() + i * block_size_);
     }
+    DropKeptBlocks(write_run_[first]->number_, static_cast<std::int32_t>(run_blocks));
     try {
       TFileObjectLock hold = LockFile();
       const std::int64_t at = BlockOffset(write_run_[first]->number_);
@@ -317,6 +343,7 @@ void TBlobFile::DropAllBlocks() {
     blocks_.clear();
   }
   changed_blocks_.clear();
+  kept_count_ = 0;
   most_recent_ = least_recent_ = nullptr;
   write_run_.clear();
   if (journal_.Active()) journal_.Restart(JournalHeaderNow());

@@ -192,11 +192,11 @@ bool TBlobFile::ReadValueOnce(TFileCursor& cursor, std::int32_t first_block, std
   TBlockRef current;
   // A value that starts where the last one read ended, or a few blocks on,
   // is most likely one of a scan over values written one after another:
-  // its block is read with the ones that follow, so the next values are
-  // found cached. Elsewhere (a lookup) only the block itself is read.
+  // its block is read with the ones that follow (a whole window), so the
+  // next values are found cached or kept. Elsewhere (a lookup) only the block itself is read.
   const bool in_sequence = sequence_end_ > 0 && first_block >= sequence_end_ &&
                            first_block - sequence_end_ < read_ahead_blocks_;
-  if (!GetBlock(cursor, first_block, in_sequence, read_ahead_blocks_, current)) return false;
+  if (!GetBlock(cursor, first_block, in_sequence, window_blocks_, current)) return false;
   if (current->Stamp() != stamp) table_.Fail(ENGINE_KEYORRECDELETED);
   const std::int32_t total = current->TotalSize();
   const std::int32_t data_size = GetBlockDataSize();

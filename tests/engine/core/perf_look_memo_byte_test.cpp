@@ -16,6 +16,7 @@
 #include "engine/core/storage/blob_file.h"
 #include "engine/files/file_layer.h"
 #include "tests/engine/core/cursor_fixture.h"
+#include "tests/engine/core/memo_notes_support.h"
 
 namespace engine::perf_look_memo_byte_test {
 namespace {
@@ -23,59 +24,17 @@ namespace {
 using cursor_testing::ErrorCodeOf;
 using cursor_testing::AppendWithMemo;
 using cursor_testing::IntOf;
-using cursor_testing::NewRecord;
-using cursor_testing::PutInt;
-using cursor_testing::PutMemo;
 
-constexpr std::uint16_t kCodigo = 1, kTexto = 2;
-constexpr std::uint8_t kBlobRead = 1;
-
-TCreateTableParams NotesTable() {
-  TCreateTableParams params;
-  params.fields = {MakeFieldDesc(kCodigo, "CODIGO", dtInteger), MakeFieldDesc(kTexto, "TEXTO", dtBlob, 0, stMemo)};
-  const std::uint16_t primary[] = {kCodigo};
-  params.indexes[kPrimaryIndexSlot] = MakeIndexDesc("", primary, true);
-  return params;
-}
-
-void Check(TEngineErrorCode code) {
-  if (code != 0) SignalEngineError(code);
-}
-
-// Stands on the note and reads its record.
-std::vector<std::uint8_t> Find(TDataCursor& cursor, std::int32_t codigo) {
-  std::vector<std::uint8_t> key = NewRecord(cursor);
-  PutInt(cursor, key, kCodigo, codigo);
-  std::vector<std::uint8_t> record = NewRecord(cursor);
-  if (!cursor.FindKey(false, key.data(), 1, false, 0, record.data())) SignalEngineError(ENGINE_RECNOTFOUND);
-  return record;
-}
-
-std::string ReadText(TDataCursor& cursor, std::vector<std::uint8_t>& record) {
-  std::int32_t size = 0;
-  Check(cursor.OpenBlob(kTexto, record.data(), kBlobRead, false, false, size));
-  std::string text(static_cast<std::size_t>(size), '\0');
-  std::int32_t count = 0;
-  const TEngineErrorCode read = cursor.GetBlob(kTexto, record.data(), 0, text.data(), size, count);
-  Check(cursor.FreeBlob(kTexto, record.data(), false, false));
-  Check(read);
-  return text;
-}
-
+using memo_notes_support::Check;
+using memo_notes_support::Find;
+using memo_notes_support::kCodigo;
+using memo_notes_support::kTexto;
+using memo_notes_support::NotesTable;
+using memo_notes_support::ReadText;
+using memo_notes_support::RewriteText;
 
 void AddNote(TDataCursor& cursor, std::int32_t codigo, const std::string& text) {
   AppendWithMemo(cursor, kCodigo, codigo, kTexto, text);
-}
-
-// The memo alone, as long as before (its blocks are rewritten in place).
-void RewriteText(TDataCursor& cursor, std::int32_t codigo, const std::string& text) {
-  Find(cursor, codigo);
-  std::vector<std::uint8_t> record = NewRecord(cursor);
-  Check(cursor.GetCurrentRecord(record.data()));
-  Check(cursor.GetCurrentRecord(record.data(), true));
-  PutMemo(cursor, record, kTexto, text);
-  cursor.ModifyRecord(record.data(), true, false);
-  cursor.FreeAllBlobs(false);
 }
 
 // A lock range of a file held through an open file description of its own,
@@ -235,19 +194,10 @@ TEST_F(PerfLookMemoByteTest, AMemoAnotherUserRewroteIsSeenWhenTheByteIsTakenLate
       ASSERT_EQ(ReadText(*cursor, record), before);
     }
 
-    TDataSession other_session;
-    other_session.SetFileLockAttempts(50);
-    TDataDirectory* other_database = other_session.OpenDirectory("FLOTA", dir_.Path() + "/");
-    ASSERT_NE(other_database, nullptr);
-    {
-      TDataCursor other(*other_database);
-      other.SetTableName("NOTAS");
-      other.Open();
-      std::string after = before;
-      after[0] = static_cast<char>(after[0] - 'a' + 'A');
-      RewriteText(other, codigo, after);
-      other.Close();
-    }
+    std::string after = before;
+    after[0] = static_cast<char>(after[0] - 'a' + 'A');
+    memo_notes_support::RewriteTextElsewhere(dir_.Path() + "/", codigo, after);
+    ASSERT_FALSE(HasFatalFailure());
     record = Find(*cursor, codigo);
     std::string expected = before;
     expected[0] = static_cast<char>(expected[0] - 'a' + 'A');
