@@ -67,37 +67,54 @@ class TPartReadLock {
   std::optional<TStatementReadLock> lock_;
 };
 
+// Calls `take` for each record the part's WHERE accepts (physical order),
+// read into `record`, under the part's read lock: one seek on a unique index
+// when the WHERE names a single record of it (PlanIndexSeek), else a walk
+// through the WHERE as the cursor's filter (left on the cursor: the part's
+// source closes after it).
+template <class F>
+void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& take) {
+  TDataCursor& cursor = part.source->Cursor();
+  const TPartReadLock lock(*part.source);
+  TExpTokenPtr prepared;
+  if (part.checked.where != nullptr) {
+    prepared = PrepareWhere(cursor, *part.checked.where);
+    if (const std::optional<TIndexSeek> seek = PlanIndexSeek(cursor, *prepared)) {
+      if (SeekRecord(cursor, *seek, *prepared, record.data())) take();
+      return;
+    }
+  }
+  const TWhereFilter filter(cursor, std::move(prepared), true);
+  cursor.SetToBegin();
+  while (cursor.GetNextRecord(record.data()) == 0) take();
+}
+
 // One row of SUMs over the part's accepted records.
 void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& rows) {
   TDataCursor& cursor = part.source->Cursor();
   std::vector<TCheckedItem>& items = part.checked.items;
   std::vector<TExpTokenPtr> sums(items.size());
   std::vector<std::uint8_t> record = part.source->NewRecord();
-  {
-    const TPartReadLock lock(*part.source);
-    const TWhereFilter filter(cursor, part.checked.where.get(), true);  // the part's source closes after it
-    cursor.SetToBegin();
-    while (cursor.GetNextRecord(record.data()) == 0) {
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        const TExpToken& node = *items[i].expression;
-        const TExpTokenPtr term = Evaluate(*node.GetArgument(0), record.data(), &cursor);
-        if (term->IsNull != 0) continue;  // NULL terms are skipped
-        TExpTokenPtr value = ConvertToken(*term, items[i].field, node.DataSize);
-        if (!sums[i]) {
-          sums[i] = std::move(value);
-          continue;
-        }
-        TExpTokenPtr total = NewExpToken();
-        total->Kind = ekConstant;
-        total->DataType = node.DataType;
-        total->SubType = node.SubType;
-        total->SetDataSize(node.DataSize);
-        total->Scale = node.Scale;
-        EvaluateBinaryOperator(opAdd, *sums[i], *value, cursor.SortId(), cursor.LanguageId(), *total);
-        sums[i] = std::move(total);
+  ForEachAccepted(part, record, [&] {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const TExpToken& node = *items[i].expression;
+      const TExpTokenPtr term = Evaluate(*node.GetArgument(0), record.data(), &cursor);
+      if (term->IsNull != 0) continue;  // NULL terms are skipped
+      TExpTokenPtr value = ConvertToken(*term, items[i].field, node.DataSize);
+      if (!sums[i]) {
+        sums[i] = std::move(value);
+        continue;
       }
+      TExpTokenPtr total = NewExpToken();
+      total->Kind = ekConstant;
+      total->DataType = node.DataType;
+      total->SubType = node.SubType;
+      total->SetDataSize(node.DataSize);
+      total->Scale = node.Scale;
+      EvaluateBinaryOperator(opAdd, *sums[i], *value, cursor.SortId(), cursor.LanguageId(), *total);
+      sums[i] = std::move(total);
     }
-  }
+  });
   TDataCursor& out = result.Cursor();
   TRowValues row{std::vector<std::uint8_t>(out.RecordSize(), 0), {}};
   out.ClearRecordBuffer(row.record.data());
@@ -140,10 +157,7 @@ void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& ro
   std::vector<std::uint8_t> record = part.source->NewRecord();
   const std::vector<std::uint16_t> copied = CopiedFields(part, out);
   std::array<std::uint8_t, 256> bytes{};  // a field's value: PhysicalSize is one byte
-  const TPartReadLock lock(*part.source);
-  const TWhereFilter filter(cursor, part.checked.where.get(), true);  // the part's source closes after it
-  cursor.SetToBegin();
-  while (cursor.GetNextRecord(record.data()) == 0) {
+  ForEachAccepted(part, record, [&] {
     TRowValues row{std::vector<std::uint8_t>(out.RecordSize(), 0), {}};
     out.ClearRecordBuffer(row.record.data());
     for (std::size_t i = 0; i < part.checked.items.size(); ++i) {
@@ -158,7 +172,7 @@ void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& ro
       StoreRowValue(out, position, row, *value);
     }
     rows.push_back(std::move(row));
-  }
+  });
 }
 
 // Sorts the rows by the columns, ascending; equal rows keep their order.

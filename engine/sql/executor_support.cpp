@@ -173,17 +173,6 @@ bool HoldsParameter(const TExpToken* node, int depth) {
   return false;
 }
 
-std::vector<TCheckedItem> CopyItems(const std::vector<TCheckedItem>& items) {
-  std::vector<TCheckedItem> copy(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    copy[i].expression = CopyExpressionTree(items[i].expression.get());
-    copy[i].name = items[i].name;
-    copy[i].sum = items[i].sum;
-    copy[i].field = items[i].field;
-  }
-  return copy;
-}
-
 }  // namespace
 
 TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
@@ -192,7 +181,7 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
   const auto* kept = static_cast<const TCheckedItemsCache*>(query.CheckedItemsCache().get());
   if (kept != nullptr && kept->language_id == cursor.LanguageId() && kept->sort_id == cursor.SortId() &&
       SameFieldDescs(kept->source_fields, cursor.FieldDefs())) {
-    checked.items = CopyItems(kept->items);
+    checked.items = kept->items;
     return checked;
   }
   for (const TSqlSelectItem& item : query.Items()) {
@@ -227,7 +216,7 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
     cache->source_fields = cursor.FieldDefs();
     cache->language_id = cursor.LanguageId();
     cache->sort_id = cursor.SortId();
-    cache->items = CopyItems(checked.items);
+    cache->items = checked.items;
     query.CheckedItemsCache() = std::move(cache);
   } else {
     query.CheckedItemsCache().reset();
@@ -455,10 +444,13 @@ TExpTokenPtr PrepareWhere(TDataCursor& cursor, const TExpToken& where) {
 }
 
 TWhereFilter::TWhereFilter(TDataCursor& cursor, const TExpToken* where, bool until_close)
+    : TWhereFilter(cursor, where != nullptr ? PrepareWhere(cursor, *where) : TExpTokenPtr(), until_close) {}
+
+TWhereFilter::TWhereFilter(TDataCursor& cursor, TExpTokenPtr prepared, bool until_close)
     : cursor_(cursor), until_close_(until_close) {
-  if (where == nullptr) return;
+  if (prepared == nullptr) return;
   TFilterSpec spec;
-  spec.tree = PrepareWhere(cursor, *where).release();
+  spec.tree = prepared.release();
   spec.owns_tree = true;
   spec.estimate_costs = true;
   spec.use_threshold = true;
