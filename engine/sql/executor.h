@@ -89,8 +89,10 @@ class TSqlResult {
   // statement: when its table has the same columns and locale in the
   // in-memory database of `session`, the table is emptied and the fill
   // cursor stands ready, as after the constructor (the read-only cursor of
-  // the last run is closed, its filters with it); false (nothing changed
-  // that matters: the caller destroys the result) otherwise.
+  // the last run loses its filters, blob buffers and range and waits,
+  // still open, for Seal to take it up again over the new rows); false
+  // (nothing changed that matters: the caller destroys the result)
+  // otherwise.
   bool Refill(TDataSession& session, std::string display_name, std::vector<TEngineFieldDesc> fields,
               std::uint16_t language_id, std::uint16_t sort_id) noexcept;
   // The session whose in-memory database holds the table.
@@ -122,6 +124,9 @@ class TSqlResult {
   // spare's files then deleted) when it does not fit or fails.
   bool TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept;
   void OpenFillCursor();
+  // Takes from a read-only cursor of the last run what its reader put on it
+  // (filters, blob buffers, another order, a range).
+  static void ClearReader(TDataCursor& reader);
 
   TDataSession& session_;
   TDataDirectory* memory_ = nullptr;
@@ -132,6 +137,7 @@ class TSqlResult {
   std::uint16_t sort_id_ = 0;
   std::unique_ptr<TDataCursor> cursor_;  // the fill cursor until Seal, then the read-only one
   std::unique_ptr<TDataCursor> fill_;    // after Seal: the fill cursor, kept open
+  std::unique_ptr<TDataCursor> reader_;  // after Refill: the last run's read-only cursor, for Seal
 };
 
 // What a statement gives: a result (SELECT) or the number of records it
