@@ -34,11 +34,13 @@ namespace engine::sql_detail {
 // then switching (each order builds the cursor's record sets over the whole
 // table), and a WHERE condition that would take more than nine tenths of the
 // table through an index is tested record by record instead (the same rows
-// either way).
+// either way). A statement source may open in the order of `source_index`
+// instead (where the table has that index): the unique index its last run
+// sought the record in, which spares a table-wide view of physical order.
 class TOpenSource {
  public:
   TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool read_locked = false,
-              bool select_source = false);
+              bool select_source = false, std::uint8_t source_index = kPhysicalOrderIndex);
   ~TOpenSource();
   TOpenSource(const TOpenSource&) = delete;
   TOpenSource& operator=(const TOpenSource&) = delete;

@@ -50,7 +50,10 @@ using namespace sql_detail;
 
 namespace {
 
+static_assert(kPhysicalOrderIndex == 255, "TSqlQuery::SeekIndex starts out in physical order");
+
 struct TSelectPart {
+  TSqlQuery* query = nullptr;
   std::unique_ptr<TOpenSource> source;
   TCheckedQuery checked;
 };
@@ -69,7 +72,8 @@ class TPartReadLock {
 
 // Calls `take` for each record the part's WHERE accepts (physical order),
 // read into `record`, under the part's read lock: one seek on a unique index
-// when the WHERE names a single record of it (PlanIndexSeek), else a walk
+// when the WHERE names a single record of it (PlanIndexSeek; the query notes
+// the index for its next run's source), else a walk in physical order
 // through the WHERE as the cursor's filter (left on the cursor: the part's
 // source closes after it).
 template <class F>
@@ -80,10 +84,13 @@ void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& t
   if (part.checked.where != nullptr) {
     prepared = PrepareWhere(cursor, *part.checked.where);
     if (const std::optional<TIndexSeek> seek = PlanIndexSeek(cursor, *prepared)) {
+      part.query->SetSeekIndex(seek->index);
       if (SeekRecord(cursor, *seek, *prepared, record.data())) take();
       return;
     }
   }
+  part.query->SetSeekIndex(kPhysicalOrderIndex);
+  if (cursor.IndexNumber() != kPhysicalOrderIndex) cursor.SetIndexNumber(kPhysicalOrderIndex);
   const TWhereFilter filter(cursor, std::move(prepared), true);
   cursor.SetToBegin();
   while (cursor.GetNextRecord(record.data()) == 0) take();
@@ -203,7 +210,8 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
   const bool one_part = statement.Selects().size() == 1;
   for (TSqlQuery* query : statement.Selects()) {
     TSelectPart part;
-    part.source = std::make_unique<TOpenSource>(query->Source(), database, one_part, true);
+    part.query = query;
+    part.source = std::make_unique<TOpenSource>(query->Source(), database, one_part, true, query->SeekIndex());
     part.checked = CheckQuery(*query, part.source->Cursor());
     if (!parts.empty() && part.checked.items.size() != parts.front().checked.items.size()) {
       RaiseSql("Number of columns of the UNION SELECT does not match the first SELECT");

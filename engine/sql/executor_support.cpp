@@ -34,7 +34,7 @@ void RaiseSql(std::string_view message) {
 // ---- Source tables ------------------------------------------------------------------------
 
 TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool read_locked,
-                         bool select_source)
+                         bool select_source, std::uint8_t source_index)
     : source_(source) {
   TDataSession& session = database.Session();
   // A statement's tables live in its database (or in memory): a name that
@@ -53,13 +53,19 @@ TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool
     cursor_ = std::make_unique<TDataCursor>(*directory_);
     cursor_->SetTableName(source.TableName());
     if (source.InMemory()) cursor_->SetInMemory(true);
-    if (select_source && !directory_->IsRemote()) cursor_->SetSourceCursor(true);
+    if (select_source && !directory_->IsRemote()) {
+      cursor_->SetSourceCursor(true);
+      cursor_->SetSourceIndex(source_index);
+    }
     cursor_->Open();
     if (read_locked) {
       cursor_->LockForRead();
       read_locked_ = true;
     }
-    if (cursor_->IndexNumber() != kPhysicalOrderIndex) cursor_->SetIndexNumber(kPhysicalOrderIndex);
+    const std::uint8_t order = cursor_->SourceCursor() ? source_index : kPhysicalOrderIndex;
+    if (cursor_->IndexNumber() != kPhysicalOrderIndex && cursor_->IndexNumber() != order) {
+      cursor_->SetIndexNumber(kPhysicalOrderIndex);
+    }
   } catch (...) {
     ReleaseReadLock();
     cursor_.reset();

@@ -6,6 +6,8 @@
 // deleted or changed between two runs of one statement).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,7 +27,8 @@ namespace {
 // case between rows 1 and 3, is NULL in row 4 and is written with a
 // trailing blank in row 5.
 const std::vector<std::string> kRows = {
-    "1|AB-001|1|1|Ana", "2|AB-002|1|2|Berta", "3|ab-001|2|1|Carla", "4||2|2|Dora", "5|AB-003 |3|1|Elena",
+    "1|AB-001|1|1|Ana", "2|AB-002|1|2|Berta",  "3|ab-001|2|1|Carla",
+    "4||2|2|Dora",      "5|AB-003 |3|1|Elena", "6|CD-100|3|2|Fabio",
 };
 
 class PerfSqlSeekTest : public sql_testing::TSqlDatabaseTest {
@@ -82,23 +85,30 @@ TEST_F(PerfSqlSeekTest, ASeekGivesTheRowsOfARecordByRecordTest) {
        1},
       {"Select *", "Matricula = :M and Nombre = :N", {{"M", "string", "AB-002"}, {"N", "string", "Ana"}}, 0},
       {"Select *", "Matricula = :M or Codigo = 4", {{"M", "string", "AB-002"}}, 2},
+      {"Select *", "Matricula = :M", {{"M", "string", ""}}, 1},
       {"Select *", "Grupo = :G and Numero = :N", {{"G", "integer", "2"}, {"N", "integer", "1"}}, 1},
       {"Select *",
        "Numero = :N and Codigo > 2 and Grupo = :G",
        {{"G", "integer", "2"}, {"N", "integer", "2"}},
        1},
       {"Select *", "Grupo = :G and Numero = :N", {{"G", "float", "1.5"}, {"N", "integer", "1"}}, 0},
+      {"Select *", "Grupo = :G and Numero = :N", {{"G", "integer", "3"}, {"N", "integer", "2"}}, 1},
       {"Select *", "Grupo = :G", {{"G", "integer", "1"}}, 2},
       {"Select *", "Nombre = :N", {{"N", "string", "ana"}}, 0},
       {"Select Sum(Numero) AS Total", "Matricula = :M", {{"M", "string", "AB-002"}}, 1},
       {"Select Codigo, Nombre", "Matricula = :M", {{"M", "string", "AB-001"}}, 1},
   };
+  // One statement per text, run again for each case of that text: a run
+  // that can not seek follows runs that did (and opened in the index's
+  // order).
+  std::map<std::string, TSqlStatement> statements;
   for (const TSeekCase& c : cases) {
     std::vector<std::string> results[2];
     const char* tables[] = {"Keyed", "Plain"};
     for (int t = 0; t < 2; ++t) {
-      TSqlStatement statement;
-      statement.SetText(std::string(c.select) + " from " + tables[t] + " Where " + c.where);
+      const std::string text = std::string(c.select) + " from " + tables[t] + " Where " + c.where;
+      TSqlStatement& statement = statements[text];
+      if (statement.Text().empty()) statement.SetText(text);
       for (const sql_testing::TSqlTestParam& param : c.params) sql_testing::SetTestParam(statement, param);
       results[t] = Lines(*database_, statement);
     }
@@ -137,6 +147,52 @@ TEST_F(PerfSqlSeekTest, OnlyAnEqualityOnEveryFieldOfAUniqueIndexSeeks) {
     cursor.CheckFilterTypes(*tree);
     const TExpTokenPtr prepared = sql_detail::PrepareWhere(cursor, *tree);
     EXPECT_EQ(sql_detail::PlanIndexSeek(cursor, *prepared).has_value(), c.seeks);
+  }
+}
+
+// The CODIGO values of a walk of the cursor from its start.
+std::vector<std::int32_t> WalkCodes(TDataCursor& cursor) {
+  std::vector<std::int32_t> codes;
+  std::vector<std::uint8_t> record(cursor.RecordSize(), 0);
+  cursor.SetToBegin();
+  while (cursor.GetNextRecord(record.data()) == 0) {
+    std::int32_t code = 0;
+    bool is_null = true;
+    cursor.GetField(1, record.data(), is_null, &code);
+    codes.push_back(code);
+  }
+  return codes;
+}
+
+TEST_F(PerfSqlSeekTest, ASourceCursorOpensInTheOrderOfTheIndexItNames) {
+  // The orders a plain cursor walks: physical, and each index's.
+  TDataCursor plain(*database_);
+  plain.SetTableName("Keyed");
+  plain.Open();
+  plain.SetIndexNumber(kPhysicalOrderIndex);
+  const std::vector<std::int32_t> physical = WalkCodes(plain);
+  std::vector<std::uint8_t> slots;
+  for (const char* name : {"IMATRICULA", "IGRUPO", "INOMBRE"}) {
+    plain.SetIndexName(name);
+    slots.push_back(plain.IndexNumber());
+  }
+  // An index the table does not have (a free slot, the internal ones)
+  // leaves the source in physical order.
+  std::vector<std::uint8_t> named = slots;
+  named.insert(named.end(),
+               {kPhysicalOrderIndex, static_cast<std::uint8_t>(plain.GetIndexCount() + 1),
+                static_cast<std::uint8_t>(kRecordIdIndexSlot), static_cast<std::uint8_t>(kTextIndexSlot)});
+  for (const std::uint8_t slot : named) {
+    SCOPED_TRACE(static_cast<int>(slot));
+    const bool exists = std::find(slots.begin(), slots.end(), slot) != slots.end();
+    TDataCursor source(*database_);
+    source.SetTableName("Keyed");
+    source.SetSourceCursor(true);
+    source.SetSourceIndex(slot);
+    source.Open();
+    EXPECT_EQ(source.IndexNumber(), exists ? slot : kPhysicalOrderIndex);
+    if (exists) plain.SetIndexNumber(slot);
+    EXPECT_EQ(WalkCodes(source), exists ? WalkCodes(plain) : physical);
   }
 }
 
