@@ -150,27 +150,13 @@ TEST_F(PerfSqlSeekTest, OnlyAnEqualityOnEveryFieldOfAUniqueIndexSeeks) {
   }
 }
 
-// The CODIGO values of a walk of the cursor from its start.
-std::vector<std::int32_t> WalkCodes(TDataCursor& cursor) {
-  std::vector<std::int32_t> codes;
-  std::vector<std::uint8_t> record(cursor.RecordSize(), 0);
-  cursor.SetToBegin();
-  while (cursor.GetNextRecord(record.data()) == 0) {
-    std::int32_t code = 0;
-    bool is_null = true;
-    cursor.GetField(1, record.data(), is_null, &code);
-    codes.push_back(code);
-  }
-  return codes;
-}
-
 TEST_F(PerfSqlSeekTest, ASourceCursorOpensInTheOrderOfTheIndexItNames) {
   // The orders a plain cursor walks: physical, and each index's.
   TDataCursor plain(*database_);
   plain.SetTableName("Keyed");
   plain.Open();
   plain.SetIndexNumber(kPhysicalOrderIndex);
-  const std::vector<std::int32_t> physical = WalkCodes(plain);
+  const std::vector<std::int32_t> physical = sql_testing::FirstFieldIntegers(plain);
   std::vector<std::uint8_t> slots;
   for (const char* name : {"IMATRICULA", "IGRUPO", "INOMBRE"}) {
     plain.SetIndexName(name);
@@ -192,7 +178,8 @@ TEST_F(PerfSqlSeekTest, ASourceCursorOpensInTheOrderOfTheIndexItNames) {
     source.Open();
     EXPECT_EQ(source.IndexNumber(), exists ? slot : kPhysicalOrderIndex);
     if (exists) plain.SetIndexNumber(slot);
-    EXPECT_EQ(WalkCodes(source), exists ? WalkCodes(plain) : physical);
+    EXPECT_EQ(sql_testing::FirstFieldIntegers(source),
+              exists ? sql_testing::FirstFieldIntegers(plain) : physical);
   }
 }
 
