@@ -1,8 +1,9 @@
 // Running SQL statements (statement.h) over engine cursors.
 //
 // SELECT reads its one source table in physical order while the table's
-// statement read lock is held, keeps the records its WHERE accepts and cans
-// the result: a private, read-only table of the in-memory database
+// statement read lock is held (a WHERE that names one record of a unique
+// index reads that record alone, through the index), keeps the records its
+// WHERE accepts and cans the result: a private, read-only table of the in-memory database
 // "Memory" of a local session, under a unique internal name (the INTO
 // MEMORY name is only its display name, so two results of one name never
 // clash). The result does not follow later changes of the source and lives
