@@ -146,6 +146,10 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   void SetResultCursor(bool value) { result_cursor_ = value; }
   bool SourceCursor() const { return source_cursor_; }
   void SetSourceCursor(bool value);
+  // A source cursor opens in physical order, or in the order of the index
+  // named here when the table has that index (10031 while open).
+  std::uint8_t SourceIndex() const { return source_index_; }
+  void SetSourceIndex(std::uint8_t number);
   bool Temporary() const { return temporary_; }
   void SetTemporary(bool value);
   // Table maintenance flags.

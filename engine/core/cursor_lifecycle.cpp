@@ -85,6 +85,11 @@ void TDataCursor::SetSourceCursor(bool value) {
   source_cursor_ = value;
 }
 
+void TDataCursor::SetSourceIndex(std::uint8_t number) {
+  CheckClosed();
+  source_index_ = number;
+}
+
 void TDataCursor::SetTemporary(bool value) {
   CheckClosed();
   temporary_ = value;
@@ -208,12 +213,20 @@ void TLocalCursorBackend::FinishOpen() {
   cursor_.position_.eof = false;
 
   if (!cursor_.for_repair_) {
-    cursor_.SelectIndex(cursor_.source_cursor_ ? kPhysicalOrderIndex : 0);
+    cursor_.SelectIndex(cursor_.source_cursor_ ? SourceOpenIndex() : 0);
     cursor_.UpdateFiltersActive();
     cursor_.RefreshRecordSets();
     // Before the first record of the view.
     cursor_.SetToBegin();
   }
+}
+
+std::uint8_t TLocalCursorBackend::SourceOpenIndex() const {
+  const std::uint8_t named = cursor_.source_index_;
+  if (named == kPhysicalOrderIndex || named >= kRecordIdIndexSlot) return kPhysicalOrderIndex;
+  const TIndexFile& file = cursor_.IndexFile();
+  if (named > file.GetIndexCount() || (named == 0 && file.GetNoPrimaryIndex())) return kPhysicalOrderIndex;
+  return file.GetIndexDesc(named).KeySize != 0 ? named : kPhysicalOrderIndex;
 }
 
 void TLocalCursorBackend::CheckTablePassword() {
@@ -321,6 +334,7 @@ void TDataCursor::CopySettingsTo(TDataCursor& other) const {
   other.in_memory_ = in_memory_;
   other.result_cursor_ = result_cursor_;
   other.source_cursor_ = source_cursor_;
+  other.source_index_ = source_index_;
 }
 
 std::unique_ptr<TDataCursor> TDataCursor::Clone() { return backend_->Clone(); }

@@ -81,6 +81,7 @@ struct TCursorState {
   bool in_memory_ = false;
   bool result_cursor_ = false;
   bool source_cursor_ = false;
+  std::uint8_t source_index_ = kPhysicalOrderIndex;  // the order a source cursor opens in
   bool temporary_ = false;
   bool for_repair_ = false;
   bool restructuring_ = false;

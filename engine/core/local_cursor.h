@@ -319,6 +319,9 @@ class TLocalCursorBackend final : public TCursorBackend {
   // Asks the password callback until the session has the table's password;
   // raises when the callback gives up.
   void CheckTablePassword();
+  // The order a source cursor opens in: the index it names where the table
+  // has it, else physical order.
+  std::uint8_t SourceOpenIndex() const;
   // A positive handle no buffer of this cursor carries.
   std::int32_t NewBlobHandle();
   // The definition with that field number, cursor's or table's list; false

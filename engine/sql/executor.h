@@ -1,8 +1,9 @@
 // Running SQL statements (statement.h) over engine cursors.
 //
 // SELECT reads its one source table in physical order while the table's
-// statement read lock is held, keeps the records its WHERE accepts and cans
-// the result: a private, read-only table of the in-memory database
+// statement read lock is held (a WHERE that names one record of a unique
+// index reads that record alone, through the index), keeps the records its
+// WHERE accepts and cans the result: a private, read-only table of the in-memory database
 // "Memory" of a local session, under a unique internal name (the INTO
 // MEMORY name is only its display name, so two results of one name never
 // clash). The result does not follow later changes of the source and lives
@@ -89,8 +90,10 @@ class TSqlResult {
   // statement: when its table has the same columns and locale in the
   // in-memory database of `session`, the table is emptied and the fill
   // cursor stands ready, as after the constructor (the read-only cursor of
-  // the last run is closed, its filters with it); false (nothing changed
-  // that matters: the caller destroys the result) otherwise.
+  // the last run loses its filters, blob buffers and range and waits,
+  // still open, for Seal to take it up again over the new rows); false
+  // (nothing changed that matters: the caller destroys the result)
+  // otherwise.
   bool Refill(TDataSession& session, std::string display_name, std::vector<TEngineFieldDesc> fields,
               std::uint16_t language_id, std::uint16_t sort_id) noexcept;
   // The session whose in-memory database holds the table.
@@ -122,6 +125,9 @@ class TSqlResult {
   // spare's files then deleted) when it does not fit or fails.
   bool TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept;
   void OpenFillCursor();
+  // Takes from a read-only cursor of the last run what its reader put on it
+  // (filters, blob buffers, another order, a range).
+  static void ClearReader(TDataCursor& reader);
 
   TDataSession& session_;
   TDataDirectory* memory_ = nullptr;
@@ -132,6 +138,7 @@ class TSqlResult {
   std::uint16_t sort_id_ = 0;
   std::unique_ptr<TDataCursor> cursor_;  // the fill cursor until Seal, then the read-only one
   std::unique_ptr<TDataCursor> fill_;    // after Seal: the fill cursor, kept open
+  std::unique_ptr<TDataCursor> reader_;  // after Refill: the last run's read-only cursor, for Seal
 };
 
 // What a statement gives: a result (SELECT) or the number of records it

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,11 +34,13 @@ namespace engine::sql_detail {
 // then switching (each order builds the cursor's record sets over the whole
 // table), and a WHERE condition that would take more than nine tenths of the
 // table through an index is tested record by record instead (the same rows
-// either way).
+// either way). A statement source may open in the order of `source_index`
+// instead (where the table has that index): the unique index its last run
+// sought the record in, which spares a table-wide view of physical order.
 class TOpenSource {
  public:
   TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool read_locked = false,
-              bool select_source = false);
+              bool select_source = false, std::uint8_t source_index = kPhysicalOrderIndex);
   ~TOpenSource();
   TOpenSource(const TOpenSource&) = delete;
   TOpenSource& operator=(const TOpenSource&) = delete;
@@ -78,7 +81,9 @@ class TStatementReadLock {
 
 // One result column of a checked query.
 struct TCheckedItem {
-  TExpTokenPtr expression;  // typed; for a SUM the SUM node (its argument is summed)
+  // Typed; for a SUM the SUM node (its argument is summed). Never changed
+  // once checked: the runs of a statement share the trees of its cache.
+  std::shared_ptr<const TExpToken> expression;
   std::string name;
   bool sum = false;
   TEngineFieldDesc field{};  // the column's definition in a result table
@@ -96,7 +101,7 @@ struct TCheckedQuery {
 // checked items of a select list without parameters are kept with the query
 // (TSqlQuery::CheckedItemsCache) together with the source's field
 // definitions and locale; a later run over a source with the same ones (byte
-// for byte) takes copies of them instead of checking again. The WHERE is
+// for byte) shares them instead of checking again. The WHERE is
 // always checked again: its parameters' values and types change between runs.
 TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor);
 // A typed copy of `tree`: `query` resolves its columns (nullptr: no
@@ -167,6 +172,9 @@ TExpTokenPtr PrepareWhere(TDataCursor& cursor, const TExpToken& where);
 class TWhereFilter {
  public:
   TWhereFilter(TDataCursor& cursor, const TExpToken* where, bool until_close = false);
+  // The same with the WHERE in filter form already (PrepareWhere); nullptr
+  // installs nothing.
+  TWhereFilter(TDataCursor& cursor, TExpTokenPtr prepared, bool until_close);
   ~TWhereFilter();
   TWhereFilter(const TWhereFilter&) = delete;
   TWhereFilter& operator=(const TWhereFilter&) = delete;
@@ -176,6 +184,19 @@ class TWhereFilter {
   TFilter* filter_ = nullptr;
   bool until_close_ = false;
 };
+
+// A WHERE that fixes every field of a unique index by `column = constant`
+// (executor_seek.cpp says when exactly): the index and a record holding the
+// constants, whose key names the only record the WHERE can accept.
+struct TIndexSeek {
+  std::uint8_t index = 0;
+  std::vector<std::uint8_t> key_record;
+};
+// The seek that answers the prepared WHERE on the cursor's table, if any.
+std::optional<TIndexSeek> PlanIndexSeek(TDataCursor& cursor, const TExpToken& prepared);
+// Switches the cursor to the seek's index and reads the record its key
+// names into `record`; true when there is one and the WHERE accepts it.
+bool SeekRecord(TDataCursor& cursor, const TIndexSeek& seek, const TExpToken& prepared, std::uint8_t* record);
 
 // The records the WHERE accepts (physical order), as physical record
 // numbers.

@@ -50,7 +50,10 @@ using namespace sql_detail;
 
 namespace {
 
+static_assert(kPhysicalOrderIndex == 255, "TSqlQuery::SeekIndex starts out in physical order");
+
 struct TSelectPart {
+  TSqlQuery* query = nullptr;
   std::unique_ptr<TOpenSource> source;
   TCheckedQuery checked;
 };
@@ -67,37 +70,58 @@ class TPartReadLock {
   std::optional<TStatementReadLock> lock_;
 };
 
+// Calls `take` for each record the part's WHERE accepts (physical order),
+// read into `record`, under the part's read lock: one seek on a unique index
+// when the WHERE names a single record of it (PlanIndexSeek; the query notes
+// the index for its next run's source), else a walk in physical order
+// through the WHERE as the cursor's filter (left on the cursor: the part's
+// source closes after it).
+template <class F>
+void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& take) {
+  TDataCursor& cursor = part.source->Cursor();
+  const TPartReadLock lock(*part.source);
+  TExpTokenPtr prepared;
+  if (part.checked.where != nullptr) {
+    prepared = PrepareWhere(cursor, *part.checked.where);
+    if (const std::optional<TIndexSeek> seek = PlanIndexSeek(cursor, *prepared)) {
+      part.query->SetSeekIndex(seek->index);
+      if (SeekRecord(cursor, *seek, *prepared, record.data())) take();
+      return;
+    }
+  }
+  part.query->SetSeekIndex(kPhysicalOrderIndex);
+  if (cursor.IndexNumber() != kPhysicalOrderIndex) cursor.SetIndexNumber(kPhysicalOrderIndex);
+  const TWhereFilter filter(cursor, std::move(prepared), true);
+  cursor.SetToBegin();
+  while (cursor.GetNextRecord(record.data()) == 0) take();
+}
+
 // One row of SUMs over the part's accepted records.
 void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& rows) {
   TDataCursor& cursor = part.source->Cursor();
   std::vector<TCheckedItem>& items = part.checked.items;
   std::vector<TExpTokenPtr> sums(items.size());
   std::vector<std::uint8_t> record = part.source->NewRecord();
-  {
-    const TPartReadLock lock(*part.source);
-    const TWhereFilter filter(cursor, part.checked.where.get(), true);  // the part's source closes after it
-    cursor.SetToBegin();
-    while (cursor.GetNextRecord(record.data()) == 0) {
-      for (std::size_t i = 0; i < items.size(); ++i) {
-        const TExpToken& node = *items[i].expression;
-        const TExpTokenPtr term = Evaluate(*node.GetArgument(0), record.data(), &cursor);
-        if (term->IsNull != 0) continue;  // NULL terms are skipped
-        TExpTokenPtr value = ConvertToken(*term, items[i].field, node.DataSize);
-        if (!sums[i]) {
-          sums[i] = std::move(value);
-          continue;
-        }
-        TExpTokenPtr total = NewExpToken();
-        total->Kind = ekConstant;
-        total->DataType = node.DataType;
-        total->SubType = node.SubType;
-        total->SetDataSize(node.DataSize);
-        total->Scale = node.Scale;
-        EvaluateBinaryOperator(opAdd, *sums[i], *value, cursor.SortId(), cursor.LanguageId(), *total);
-        sums[i] = std::move(total);
+  ForEachAccepted(part, record, [&] {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      const TExpToken& node = *items[i].expression;
+      const TExpTokenPtr term = Evaluate(*node.GetArgument(0), record.data(), &cursor);
+      if (term->IsNull != 0) continue;  // NULL terms are skipped
+      TExpTokenPtr value = ConvertToken(*term, items[i].field, node.DataSize);
+      if (!sums[i]) {
+        sums[i] = std::move(value);
+        continue;
       }
+      TExpTokenPtr total = NewExpToken();
+      total->Kind = ekConstant;
+      total->DataType = node.DataType;
+      total->SubType = node.SubType;
+      total->SetDataSize(node.DataSize);
+      total->Scale = node.Scale;
+      EvaluateBinaryOperator(opAdd, *sums[i], *value, cursor.SortId(), cursor.LanguageId(), *total);
+      sums[i] = std::move(total);
     }
-  }
+  });
   TDataCursor& out = result.Cursor();
   TRowValues row{std::vector<std::uint8_t>(out.RecordSize(), 0), {}};
   out.ClearRecordBuffer(row.record.data());
@@ -140,10 +164,7 @@ void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& ro
   std::vector<std::uint8_t> record = part.source->NewRecord();
   const std::vector<std::uint16_t> copied = CopiedFields(part, out);
   std::array<std::uint8_t, 256> bytes{};  // a field's value: PhysicalSize is one byte
-  const TPartReadLock lock(*part.source);
-  const TWhereFilter filter(cursor, part.checked.where.get(), true);  // the part's source closes after it
-  cursor.SetToBegin();
-  while (cursor.GetNextRecord(record.data()) == 0) {
+  ForEachAccepted(part, record, [&] {
     TRowValues row{std::vector<std::uint8_t>(out.RecordSize(), 0), {}};
     out.ClearRecordBuffer(row.record.data());
     for (std::size_t i = 0; i < part.checked.items.size(); ++i) {
@@ -158,7 +179,7 @@ void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& ro
       StoreRowValue(out, position, row, *value);
     }
     rows.push_back(std::move(row));
-  }
+  });
 }
 
 // Sorts the rows by the columns, ascending; equal rows keep their order.
@@ -189,7 +210,8 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
   const bool one_part = statement.Selects().size() == 1;
   for (TSqlQuery* query : statement.Selects()) {
     TSelectPart part;
-    part.source = std::make_unique<TOpenSource>(query->Source(), database, one_part, true);
+    part.query = query;
+    part.source = std::make_unique<TOpenSource>(query->Source(), database, one_part, true, query->SeekIndex());
     part.checked = CheckQuery(*query, part.source->Cursor());
     if (!parts.empty() && part.checked.items.size() != parts.front().checked.items.size()) {
       RaiseSql("Number of columns of the UNION SELECT does not match the first SELECT");

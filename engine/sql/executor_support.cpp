@@ -34,7 +34,7 @@ void RaiseSql(std::string_view message) {
 // ---- Source tables ------------------------------------------------------------------------
 
 TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool read_locked,
-                         bool select_source)
+                         bool select_source, std::uint8_t source_index)
     : source_(source) {
   TDataSession& session = database.Session();
   // A statement's tables live in its database (or in memory): a name that
@@ -53,13 +53,19 @@ TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool
     cursor_ = std::make_unique<TDataCursor>(*directory_);
     cursor_->SetTableName(source.TableName());
     if (source.InMemory()) cursor_->SetInMemory(true);
-    if (select_source && !directory_->IsRemote()) cursor_->SetSourceCursor(true);
+    if (select_source && !directory_->IsRemote()) {
+      cursor_->SetSourceCursor(true);
+      cursor_->SetSourceIndex(source_index);
+    }
     cursor_->Open();
     if (read_locked) {
       cursor_->LockForRead();
       read_locked_ = true;
     }
-    if (cursor_->IndexNumber() != kPhysicalOrderIndex) cursor_->SetIndexNumber(kPhysicalOrderIndex);
+    const std::uint8_t order = cursor_->SourceCursor() ? source_index : kPhysicalOrderIndex;
+    if (cursor_->IndexNumber() != kPhysicalOrderIndex && cursor_->IndexNumber() != order) {
+      cursor_->SetIndexNumber(kPhysicalOrderIndex);
+    }
   } catch (...) {
     ReleaseReadLock();
     cursor_.reset();
@@ -173,17 +179,6 @@ bool HoldsParameter(const TExpToken* node, int depth) {
   return false;
 }
 
-std::vector<TCheckedItem> CopyItems(const std::vector<TCheckedItem>& items) {
-  std::vector<TCheckedItem> copy(items.size());
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    copy[i].expression = CopyExpressionTree(items[i].expression.get());
-    copy[i].name = items[i].name;
-    copy[i].sum = items[i].sum;
-    copy[i].field = items[i].field;
-  }
-  return copy;
-}
-
 }  // namespace
 
 TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
@@ -192,7 +187,7 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
   const auto* kept = static_cast<const TCheckedItemsCache*>(query.CheckedItemsCache().get());
   if (kept != nullptr && kept->language_id == cursor.LanguageId() && kept->sort_id == cursor.SortId() &&
       SameFieldDescs(kept->source_fields, cursor.FieldDefs())) {
-    checked.items = CopyItems(kept->items);
+    checked.items = kept->items;
     return checked;
   }
   for (const TSqlSelectItem& item : query.Items()) {
@@ -227,7 +222,7 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
     cache->source_fields = cursor.FieldDefs();
     cache->language_id = cursor.LanguageId();
     cache->sort_id = cursor.SortId();
-    cache->items = CopyItems(checked.items);
+    cache->items = checked.items;
     query.CheckedItemsCache() = std::move(cache);
   } else {
     query.CheckedItemsCache().reset();
@@ -455,10 +450,13 @@ TExpTokenPtr PrepareWhere(TDataCursor& cursor, const TExpToken& where) {
 }
 
 TWhereFilter::TWhereFilter(TDataCursor& cursor, const TExpToken* where, bool until_close)
+    : TWhereFilter(cursor, where != nullptr ? PrepareWhere(cursor, *where) : TExpTokenPtr(), until_close) {}
+
+TWhereFilter::TWhereFilter(TDataCursor& cursor, TExpTokenPtr prepared, bool until_close)
     : cursor_(cursor), until_close_(until_close) {
-  if (where == nullptr) return;
+  if (prepared == nullptr) return;
   TFilterSpec spec;
-  spec.tree = PrepareWhere(cursor, *where).release();
+  spec.tree = prepared.release();
   spec.owns_tree = true;
   spec.estimate_costs = true;
   spec.use_threshold = true;

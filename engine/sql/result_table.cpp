@@ -177,10 +177,14 @@ bool TSqlResult::Refill(TDataSession& session, std::string display_name, std::ve
   try {
     sql_detail::NumberResultFields(fields);
     if (!sql_detail::SameFieldDescs(fields, created_fields_)) return false;
-    // The read-only cursor goes (and the filters on it); the fill cursor,
-    // open all along, empties the table. It took the table's text-index
-    // settings at the first emptying and keeps them.
-    if (cursor_) cursor_->Close();
+    // The read-only cursor waits for Seal without what the last run's
+    // reader put on it; the fill cursor, open all along, empties the table.
+    // It took the table's text-index settings at the first emptying and
+    // keeps them.
+    if (cursor_) {
+      ClearReader(*cursor_);
+      reader_ = std::move(cursor_);
+    }
     cursor_ = std::move(fill_);
     EmptyTable(*cursor_);
     display_name_ = std::move(display_name);
@@ -214,8 +218,9 @@ std::unique_ptr<TSqlResultSpare> TSqlResult::Keep(std::unique_ptr<TSqlResult> re
 TSqlResult::~TSqlResult() { Drop(); }
 
 void TSqlResult::CloseCursors() {
-  // The read-only cursor first: it opened on the table the fill cursor holds.
-  for (std::unique_ptr<TDataCursor>* cursor : {&cursor_, &fill_}) {
+  // The read-only cursors first: they opened on the table the fill cursor
+  // holds.
+  for (std::unique_ptr<TDataCursor>* cursor : {&reader_, &cursor_, &fill_}) {
     if (*cursor) (*cursor)->Close();
     cursor->reset();
   }
@@ -228,6 +233,7 @@ void TSqlResult::Drop() noexcept {
   } catch (...) {
     // Destroying the cursors closes them without raising.
   }
+  reader_.reset();
   cursor_.reset();
   fill_.reset();
   if (!table_name_.empty()) DeleteResultTableFiles(*memory_, table_name_);
@@ -241,7 +247,22 @@ std::int32_t TSqlResult::RowCount() const { return cursor_->GetRecordCount(); }
 
 void TSqlResult::Append(std::vector<std::uint8_t>& record) { cursor_->AppendRecord(record.data(), false); }
 
+void TSqlResult::ClearReader(TDataCursor& reader) {
+  reader.FreeAllBlobs(true);
+  while (!reader.Filters().empty()) reader.DropFilter(reader.Filters().back().get());
+  if (reader.IndexNumber() != kPhysicalOrderIndex) reader.SetIndexNumber(kPhysicalOrderIndex);
+  if (reader.RangeActive()) reader.ResetRange();
+}
+
 void TSqlResult::Seal() {
+  if (reader_ != nullptr) {
+    // The last run's read-only cursor takes up the table's new rows.
+    reader_->Refresh();
+    fill_ = std::move(cursor_);
+    cursor_ = std::move(reader_);
+    cursor_->SetToBegin();
+    return;
+  }
   // The read-only cursor opens beside the fill cursor, on the table that one
   // holds open, so the table is not closed and opened again; the fill
   // cursor stays open for a Refill.

@@ -161,6 +161,11 @@ class TSqlQuery : public TDataQuery {
   // The executor's checks of the select list kept from one run to the next
   // (executor_internal.h says when they still hold); goes with the text.
   std::shared_ptr<void>& CheckedItemsCache() { return checked_items_cache_; }
+  // The index the last run's WHERE was answered through by a seek
+  // (executor_internal.h, PlanIndexSeek), for the next run to open its
+  // source in; 255 (physical order) when none.
+  std::uint8_t SeekIndex() const { return seek_index_; }
+  void SetSeekIndex(std::uint8_t number) { seek_index_ = number; }
 
  private:
   void ParseSelectList();
@@ -175,6 +180,7 @@ class TSqlQuery : public TDataQuery {
   TFilter* result_filter_ = nullptr;  // ApplyFilterExpression's, on the result cursor
   std::vector<TEngineFieldDesc> result_fields_;
   std::shared_ptr<void> checked_items_cache_;
+  std::uint8_t seek_index_ = 255;
 };
 
 enum class TSqlStatementKind : std::uint8_t { None, Select, Insert, Update, Delete };

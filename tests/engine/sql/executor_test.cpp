@@ -101,6 +101,49 @@ TEST_F(SqlExecutorTest, AQueryFiltersItsResultCursor) {
   EXPECT_EQ(cursor.Filters().size(), 1u);
 }
 
+// A result refilled for the next run of its statement (the same table, its
+// read-only cursor kept open) shows that run's rows alone, unfiltered and
+// from the first, whatever the last run's reader left on the cursor.
+TEST_F(SqlExecutorTest, ARefilledResultShowsOnlyItsOwnRows) {
+  TSqlStatement statement;
+  statement.SetText("Select Codigo, Empresa from Matriculas Where Codigo >= :Desde");
+  const struct {
+    int desde;
+    const char* filter;  // applied after the rows were read ("": none)
+    std::vector<std::string> lines;
+    std::vector<std::string> filtered;
+  } runs[] = {
+      {1,
+       "Empresa = 2",
+       {"Codigo|Empresa", "1|1", "2|2", "3|1", "4|2", "5|1"},
+       {"Codigo|Empresa", "2|2", "4|2"}},
+      {3, "", {"Codigo|Empresa", "3|1", "4|2", "5|1"}, {}},
+      {4, "Codigo > 4", {"Codigo|Empresa", "4|2", "5|1"}, {"Codigo|Empresa", "5|1"}},
+      {9, "", {"Codigo|Empresa"}, {}},
+      {2, "", {"Codigo|Empresa", "2|2", "3|1", "4|2", "5|1"}, {}},
+  };
+  std::unique_ptr<TSqlResult> kept;
+  std::string table;
+  for (const auto& run : runs) {
+    SCOPED_TRACE(run.desde);
+    statement.ParamByName("Desde").SetAsInteger(run.desde);
+    TSqlOutcome outcome = ExecuteStatement(statement, *database_, nullptr, {}, std::move(kept));
+    if (table.empty()) table = outcome.result->TableName();
+    EXPECT_EQ(outcome.result->TableName(), table);  // refilled, not made anew
+    EXPECT_EQ(outcome.rows_affected, static_cast<std::int64_t>(run.lines.size() - 1));
+    EXPECT_EQ(ResultLines(*outcome.result), run.lines);
+    if (run.filter[0] != '\0') {
+      TDataCursor& cursor = outcome.result->Cursor();
+      TExpTokenPtr tree = cursor.ParseFilterText(run.filter);
+      cursor.CheckFilterTypes(*tree);
+      statement.Selects().front()->ApplyFilterExpression(*tree);
+      EXPECT_EQ(ResultLines(*outcome.result), run.filtered);
+    }
+    outcome.result->Cursor().SetToEnd();  // where the last reader stopped
+    kept = std::move(outcome.result);
+  }
+}
+
 // Two workstations (processes, each with its own session) run the tank
 // update ten times each at the same time: every one of the twenty counts.
 TEST_F(SqlExecutorTest, ConcurrentUpdatesOfOneRecordAllCount) {

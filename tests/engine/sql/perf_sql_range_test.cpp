@@ -64,17 +64,8 @@ class PerfSqlRangeTest : public sql_testing::TSqlDatabaseTest {
   // The CODIGO values of the result.
   std::set<int> Run(TSqlStatement& statement) {
     const TSqlOutcome outcome = ExecuteStatement(statement, *database_);
-    std::set<int> codes;
-    TDataCursor& cursor = outcome.result->Cursor();
-    std::vector<std::uint8_t> record(cursor.RecordSize(), 0);
-    cursor.SetToBegin();
-    while (cursor.GetNextRecord(record.data()) == 0) {
-      std::int32_t code = 0;
-      bool is_null = true;
-      cursor.GetField(1, record.data(), is_null, &code);
-      codes.insert(code);
-    }
-    return codes;
+    const std::vector<std::int32_t> codes = sql_testing::FirstFieldIntegers(outcome.result->Cursor());
+    return std::set<int>(codes.begin(), codes.end());
   }
   static std::set<int> Expected(const std::function<bool(int)>& accepts) {
     std::set<int> codes;

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "engine/core/cursor.h"
 #include "engine/core/session.h"
 #include "engine/files/support.h"
 #include "tests/engine/core/storage/storage_fixture.h"
@@ -32,5 +35,20 @@ class TSqlDatabaseTest : public ::testing::Test {
   std::unique_ptr<TDataSession> session_;
   TDataDirectory* database_ = nullptr;
 };
+
+// The first field of every record as an integer (0 for NULL), walking the
+// cursor from its start.
+inline std::vector<std::int32_t> FirstFieldIntegers(TDataCursor& cursor) {
+  std::vector<std::int32_t> values;
+  std::vector<std::uint8_t> record(cursor.RecordSize(), 0);
+  cursor.SetToBegin();
+  while (cursor.GetNextRecord(record.data()) == 0) {
+    std::int32_t value = 0;
+    bool is_null = true;
+    cursor.GetField(1, record.data(), is_null, &value);
+    values.push_back(value);
+  }
+  return values;
+}
 
 }  // namespace engine::sql_testing
