@@ -102,7 +102,8 @@ bool PutShortString(char (&area)[N], std::string_view text) {
   static_assert(N >= 1 && N <= 256);
   if (text.size() > N - 1) return false;
   area[0] = static_cast<char>(text.size());
-  for (std::size_t i = 0; i < N - 1; ++i) area[i + 1] = i < text.size() ? text[i] : '\0';
+  if (!text.empty()) std::memcpy(area + 1, text.data(), text.size());
+  std::memset(area + 1 + text.size(), 0, N - 1 - text.size());
   return true;
 }
 
