@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -131,6 +132,12 @@ class TLocalCursorBackend final : public TCursorBackend {
   // Reads the record the position names into the record buffer (zeros when
   // none); `forward` steers the data file's read-ahead.
   void LoadCurrentRecord(bool forward);
+  // Up to `count` steps of GetNextRecord (GetPriorRecord with !forward) in
+  // one read bracket, `after_step` called after each with its result and
+  // the cursor on its place; stops after the first step that finds no
+  // record. The steps taken (TDataCursor::StepRecords).
+  std::int32_t StepRecords(bool forward, std::int32_t count, std::uint8_t* record,
+                           const std::function<void(TEngineErrorCode)>& after_step);
   // Puts the cursor back on its record after an order, range or filter
   // change, or a write: in index order the record of the record buffer, by
   // its key in the current index; in physical order its physical record
@@ -292,6 +299,9 @@ class TLocalCursorBackend final : public TCursorBackend {
  private:
   // ---- Navigation steps (cursor_navigation*.cpp, cursor_keys_find.cpp,
   // cursor_range.cpp, cursor_indexes.cpp) ----
+  // One step of GetNextRecord or GetPriorRecord, inside the caller's read
+  // bracket.
+  TEngineErrorCode Step(bool forward, std::uint8_t* record);
   void GoFirst();
   void GoLast();
   void GoEdge(bool first);
