@@ -66,6 +66,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -421,6 +422,14 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   TEngineErrorCode GetPriorRecord(std::uint8_t* record);
   // In: records wanted; out: records read.
   TEngineErrorCode ReadRecordBlock(std::int32_t& count, std::uint8_t* records);
+  // Up to `count` (at least 1) GetNextRecord steps (GetPriorRecord with
+  // !forward) into `record`, calling `after_step` with each step's result
+  // while the cursor stands where that step left it; stops after the first
+  // step that finds no record. A local cursor takes them in one read
+  // bracket (the table's changes are looked for once, as in
+  // ReadRecordBlock) instead of one per step. Returns the steps taken.
+  std::int32_t StepRecords(bool forward, std::int32_t count, std::uint8_t* record,
+                           const std::function<void(TEngineErrorCode)>& after_step);
   std::int32_t GetRecordNumber() const;
   std::int32_t GetPhysicalRecordNumber() const;
   std::int32_t GetRecordCount() const;

@@ -281,6 +281,19 @@ void CopyOrClear(const std::vector<std::uint8_t>& from, std::uint8_t* to, std::s
   }
 }
 
+// Takes `step` until it finds no record or `count` steps are taken (at
+// least one), calling `after_step` with each result; the steps taken.
+template <typename TStep>
+std::int32_t RunSteps(std::int32_t count, const std::function<void(TEngineErrorCode)>& after_step, TStep&& step) {
+  std::int32_t steps = 0;
+  for (;;) {
+    const TEngineErrorCode result = step();
+    ++steps;
+    after_step(result);
+    if (result != 0 || steps >= count) return steps;
+  }
+}
+
 }  // namespace
 
 void TDataCursor::SetToBegin() {
@@ -314,24 +327,7 @@ TEngineErrorCode TDataCursor::GetNextRecord(std::uint8_t* record) {
 
 TEngineErrorCode TLocalCursorBackend::GetNextRecord(std::uint8_t* record) {
   TCursorReadBracket bracket(cursor_);
-  if (cursor_.position_.bof) {
-    GoFirst();
-  } else {
-    MoveBy(1);
-  }
-  if (cursor_.position_.eof) {
-    CopyOrClear(cursor_.record_buffer_, record, cursor_.record_size_, true);
-    return ENGINE_EOF;
-  }
-  const bool had_read_lock = cursor_.read_locked_;
-  LoadCurrentRecord(true);
-  if (!had_read_lock && cursor_.read_locked_ && !cursor_.IsPhysicalOrder() && cursor_.position_.leaf) {
-    PrefetchLeafRecords(cursor_, cursor_.DataFile(), *cursor_.position_.leaf, cursor_.position_.entry, true,
-                        cursor_.range_.active ? cursor_.range_.end_key.data() : nullptr,
-                        cursor_.index_.desc.KeySize);
-  }
-  CopyOrClear(cursor_.record_buffer_, record, cursor_.record_size_, false);
-  return 0;
+  return Step(true, record);
 }
 
 TEngineErrorCode TDataCursor::GetPriorRecord(std::uint8_t* record) {
@@ -341,24 +337,45 @@ TEngineErrorCode TDataCursor::GetPriorRecord(std::uint8_t* record) {
 
 TEngineErrorCode TLocalCursorBackend::GetPriorRecord(std::uint8_t* record) {
   TCursorReadBracket bracket(cursor_);
-  if (cursor_.position_.eof) {
-    GoLast();
+  return Step(false, record);
+}
+
+TEngineErrorCode TLocalCursorBackend::Step(bool forward, std::uint8_t* record) {
+  const bool from_outside = forward ? cursor_.position_.bof : cursor_.position_.eof;
+  if (!from_outside) {
+    MoveBy(forward ? 1 : -1);
+  } else if (forward) {
+    GoFirst();
   } else {
-    MoveBy(-1);
+    GoLast();
   }
-  if (cursor_.position_.bof) {
+  if (forward ? cursor_.position_.eof : cursor_.position_.bof) {
     CopyOrClear(cursor_.record_buffer_, record, cursor_.record_size_, true);
-    return ENGINE_BOF;
+    return forward ? ENGINE_EOF : ENGINE_BOF;
   }
   const bool had_read_lock = cursor_.read_locked_;
-  LoadCurrentRecord(false);
+  LoadCurrentRecord(forward);
   if (!had_read_lock && cursor_.read_locked_ && !cursor_.IsPhysicalOrder() && cursor_.position_.leaf) {
-    PrefetchLeafRecords(cursor_, cursor_.DataFile(), *cursor_.position_.leaf, cursor_.position_.entry, false,
-                        cursor_.range_.active ? cursor_.range_.start_key.data() : nullptr,
-                        cursor_.index_.desc.KeySize);
+    const auto& range = cursor_.range_;
+    const std::uint8_t* bound = !range.active ? nullptr : forward ? range.end_key.data() : range.start_key.data();
+    PrefetchLeafRecords(cursor_, cursor_.DataFile(), *cursor_.position_.leaf, cursor_.position_.entry, forward,
+                        bound, cursor_.index_.desc.KeySize);
   }
   CopyOrClear(cursor_.record_buffer_, record, cursor_.record_size_, false);
   return 0;
+}
+
+std::int32_t TDataCursor::StepRecords(bool forward, std::int32_t count, std::uint8_t* record,
+                                      const std::function<void(TEngineErrorCode)>& after_step) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (!IsRemote()) return Local().StepRecords(forward, count, record, after_step);
+  return RunSteps(count, after_step, [&] { return forward ? GetNextRecord(record) : GetPriorRecord(record); });
+}
+
+std::int32_t TLocalCursorBackend::StepRecords(bool forward, std::int32_t count, std::uint8_t* record,
+                                              const std::function<void(TEngineErrorCode)>& after_step) {
+  TCursorReadBracket bracket(cursor_);
+  return RunSteps(count, after_step, [&] { return Step(forward, record); });
 }
 
 TEngineErrorCode TDataCursor::ReadRecordBlock(std::int32_t& count, std::uint8_t* records) {

@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -132,6 +133,12 @@ class TLocalCursorBackend final : public TCursorBackend {
   // none); `forward` steers the data file's read-ahead. A load that lands on
   // one record (a key search) reads without `read_ahead`: only that record.
   void LoadCurrentRecord(bool forward, bool read_ahead = true);
+  // Up to `count` steps of GetNextRecord (GetPriorRecord with !forward) in
+  // one read bracket, `after_step` called after each with its result and
+  // the cursor on its place; stops after the first step that finds no
+  // record. The steps taken (TDataCursor::StepRecords).
+  std::int32_t StepRecords(bool forward, std::int32_t count, std::uint8_t* record,
+                           const std::function<void(TEngineErrorCode)>& after_step);
   // Puts the cursor back on its record after an order, range or filter
   // change, or a write: in index order the record of the record buffer, by
   // its key in the current index; in physical order its physical record
@@ -293,6 +300,9 @@ class TLocalCursorBackend final : public TCursorBackend {
  private:
   // ---- Navigation steps (cursor_navigation*.cpp, cursor_keys_find.cpp,
   // cursor_range.cpp, cursor_indexes.cpp) ----
+  // One step of GetNextRecord or GetPriorRecord, inside the caller's read
+  // bracket.
+  TEngineErrorCode Step(bool forward, std::uint8_t* record);
   void GoFirst();
   void GoLast();
   void GoEdge(bool first);

@@ -297,8 +297,10 @@ class TDataTable final : public TTableContext {
   // index header, the blob header.
   void ReadRemoteState(const std::function<void(void* buffer, std::uint32_t size)>& read);
   // The counts of a position block: slot count, last auto-increment value,
-  // last-update time (days from year 1), the index's record count.
-  void ReadRemoteCounts(const std::function<void(void* buffer, std::uint32_t size)>& read);
+  // last-update time (days from year 1, as sent), the index's record count.
+  // The client reads them straight from each position block (one per
+  // record of a record block), so they come as values, not through a reader.
+  void SetRemoteCounts(std::int32_t slots, std::int32_t last_auto_inc, double last_update, std::int32_t record_count);
 
   // ---- TTableContext ----
   const std::string& TableName() const override { return table_name_; }

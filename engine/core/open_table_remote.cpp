@@ -42,10 +42,9 @@ void TDataTable::ReadRemoteState(const TReplyParamReader& read) {
   blob_file_->ReadRemoteHeader(bytes.data(), bytes.size());
 }
 
-void TDataTable::ReadRemoteCounts(const TReplyParamReader& read) {
-  data_file_->ReadRemoteCounts(read);
-  std::int32_t record_count = 0;
-  read(&record_count, sizeof record_count);
+void TDataTable::SetRemoteCounts(std::int32_t slots, std::int32_t last_auto_inc, double last_update,
+                                 std::int32_t record_count) {
+  data_file_->SetRemoteCounts(slots, last_auto_inc, last_update);
   if (record_count < 0) Fail(ENGINE_HEADERCORRUPT);
   index_file_->ReadRemoteRecordCount(record_count);
 }

@@ -257,7 +257,12 @@ std::int32_t TPhysicalFile::Write(std::int32_t /*id*/, const void* buffer, std::
   return put;
 }
 
+// Mapped head bytes are copied outside the object's lock, as ReadAt copies
+// them (the same reasons hold: the caller's handle keeps the mapping). The
+// change counters of a table are read here at every lock it takes: the
+// sessions of a server would otherwise queue for this lock at each request.
 std::int32_t TPhysicalFile::ReadHead(std::int32_t /*id*/, void* buffer, std::int32_t count) {
+  if (CopyMapped(0, buffer, count)) return count;
   TEngineLockHold hold(lock_);
   if (os_handle_ < 0) {
     SetLastOSError(EBADF);

@@ -8,10 +8,14 @@
 // of a record's KM by 1 (record locked, read, changed, written). Then it
 // prints
 //   settings: clients=N seconds=S n=N increments=P% port=PORT
-//   load <TAB> requests/s <TAB> lookups/s <TAB> increments/s <TAB> p50 ms <TAB> p99 ms <TAB> max ms
+//   load <TAB> requests/s <TAB> lookups/s <TAB> increments/s <TAB> p50 ms <TAB> p99 ms <TAB> max ms <TAB> refused
 //   sum_check <TAB> start <TAB> increments acknowledged <TAB> end <TAB> ok|LOST
-// Increments a record lock refused are counted apart (not acknowledged,
-// not retried). The sum of KM at the end (read after the server stopped)
+// Increments refused are counted apart (not acknowledged, not retried): a
+// record lock not granted in time, or, far more often under many clients,
+// the change test of the lock (8708: another client incremented the record
+// between this client's lookup and its lock; one client's look-up and lock
+// are two requests apart, and a client process waiting for a processor
+// widens that gap). The sum of KM at the end (read after the server stopped)
 // must equal the sum at the start plus the increments acknowledged;
 // otherwise the run ends with exit code 3. A client that has not ended
 // 60 s after its time is killed (exit code 1).

@@ -11,7 +11,7 @@
 //
 // Position block (the server's place after the request):
 //   logical record number (i32), physical record number (i32), record count
-//   of the view (i32), the table counts (TDataTable::ReadRemoteCounts: slot
+//   of the view (i32), the table counts (TDataTable::SetRemoteCounts: slot
 //   count i32, last auto-increment value i32, last-update time f64 as days
 //   from year 1, the index's record count i32), the key as in the prefix
 //   (one parameter, at most 523 bytes), BOF (1 byte), EOF (1 byte).
@@ -284,7 +284,12 @@ void TRemoteCursorBackend::ReadCursorPosition(remote::TParamReader& reply) {
   cursor_.position_.logical = ReadI32(reply);
   cursor_.position_.physical_rec_no = ReadI32(reply);
   remote_record_count_ = ReadI32(reply);
-  cursor_.OpenTable().ReadRemoteCounts(ExactReader(reply));
+  const std::int32_t slots = ReadI32(reply);
+  const std::int32_t last_auto_inc = ReadI32(reply);
+  double last_update = 0;
+  reply.ReadExact(&last_update, sizeof last_update);
+  const std::int32_t record_count = ReadI32(reply);
+  cursor_.OpenTable().SetRemoteCounts(slots, last_auto_inc, last_update, record_count);
   const std::span<const std::uint8_t> key = reply.ReadSpan(kRemoteKeyCapacity);
   remote_key_.assign(key.begin(), key.end());
   cursor_.position_.bof = reply.ReadBool();

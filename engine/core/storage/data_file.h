@@ -260,6 +260,8 @@ class TDataFile : public TFileHandler {
   void ReadRemoteHeader(const TReplyParamReader& read);
   void ReadRemoteCounts(const TReplyParamReader& read);
   void ReadCursorCounts(const TReplyParamReader& read);
+  // The counts ReadRemoteCounts reads, given as values (last_update as sent).
+  void SetRemoteCounts(std::int32_t slots, std::int32_t last_auto_inc, double last_update);
 
   // ---- Lock places ---------------------------------------------------------
 

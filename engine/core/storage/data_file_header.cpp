@@ -439,6 +439,10 @@ void TDataFile::ReadRemoteCounts(const TReplyParamReader& read) {
   read(&slots, sizeof slots);
   read(&last_auto_inc, sizeof last_auto_inc);
   read(&last_update, sizeof last_update);
+  SetRemoteCounts(slots, last_auto_inc, last_update);
+}
+
+void TDataFile::SetRemoteCounts(std::int32_t slots, std::int32_t last_auto_inc, double last_update) {
   if (slots < 0 || slots > kMaxRecordSlots) table_->Fail(ENGINE_HEADERCORRUPT);
   header_.NextSlot = slots + 1;
   header_.LastAutoInc = last_auto_inc;

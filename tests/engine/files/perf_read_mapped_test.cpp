@@ -1,11 +1,14 @@
 // Reads of a disk file through its mapping: what another descriptor writes
 // shows at once, bytes past the end (the file grown by another writer, cut
 // by this handle or by another writer once told) never come from the
-// mapping, and the read's count says where the file ends.
+// mapping, and the read's count says where the file ends. A mapped head is
+// read without the file object's lock.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <string>
 
 #include "tests/engine/files/file_test_fixture.h"
@@ -30,12 +33,18 @@ class MappedReadTest : public FileLayerTest {
   }
 };
 
-// The bytes ReadAt gave (as many as came; empty on -1).
-std::string At(TFileHandler& h, std::int64_t offset, std::int32_t count) {
+// The bytes a read of `count` gave (as many as came; empty on -1).
+template <typename TRead>
+std::string BytesRead(std::int32_t count, TRead read) {
   std::string bytes(static_cast<std::size_t>(count), '\0');
-  const std::int32_t got = h.ReadAt(offset, bytes.data(), count, true);
+  const std::int32_t got = read(bytes.data());
   bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
   return bytes;
+}
+
+// The bytes ReadAt gave.
+std::string At(TFileHandler& h, std::int64_t offset, std::int32_t count) {
+  return BytesRead(count, [&](char* into) { return h.ReadAt(offset, into, count, true); });
 }
 
 TEST_F(MappedReadTest, AnotherWritersBytesShowAtOnceAndTheFileMayGrow) {
@@ -110,6 +119,52 @@ TEST_F(MappedReadTest, BytesCutOffAreNeverReadThroughTheMapping) {
     EXPECT_EQ(At(file, c.size, 4), "cccc");
     file.Close();
   }
+}
+
+// The first `count` head bytes as read on another thread.
+std::future<std::string> HeadOnAnotherThread(TFileHandler& h, std::int32_t count) {
+  return std::async(std::launch::async, [&h, count] {
+    return BytesRead(count, [&](char* into) { return h.ReadHead(into, count); });
+  });
+}
+
+// The change counters at the head of the table files are read at every
+// table lock, by every session of a server at once: a head the mapping
+// holds is read without waiting for the object's lock (another thread may
+// hold it for a range lock or a write); a head the mapping does not hold
+// (the file was cut) is read under the lock, once the holder lets go.
+TEST_F(MappedReadTest, MappedHeadIsReadWhileAnotherThreadHoldsTheObjectsLock) {
+  WriteDiskFile("contador.DAT", std::string(2 * 4096, 'a'));
+  TFileHandler file;
+  file.SetFileName(Path("contador.DAT"));
+  file.Open();
+  ASSERT_EQ(HeadOnAnotherThread(file, 4).get(), "aaaa");  // maps the file
+  // The future outlives the lock: a read that waits for it ends once the
+  // lock goes, whatever the test found.
+  std::future<std::string> head;
+  bool read_while_held = false;
+  {
+    const TFileObjectLock held = file.LockFile();
+    ASSERT_TRUE(held.OwnsLock());
+    // What another writer put there shows, the lock still held here.
+    WriteAside("contador.DAT", 0, "WXYZ");
+    head = HeadOnAnotherThread(file, 4);
+    read_while_held = head.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  }
+  EXPECT_TRUE(read_while_held) << "the head read waited for the object's lock";
+  EXPECT_EQ(head.get(), "WXYZ");
+
+  // Cut by this handle to two bytes: the mapping no longer covers the
+  // head, which is then read under the lock, after the holder let go.
+  ASSERT_EQ(file.Seek(kSeekFromBeginning, 2), 2);
+  file.Write(nullptr, 0);
+  {
+    const TFileObjectLock held = file.LockFile();
+    head = HeadOnAnotherThread(file, 4);
+  }
+  ASSERT_EQ(head.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(head.get(), "WX");
+  file.Close();
 }
 
 }  // namespace perf_read_mapped_test

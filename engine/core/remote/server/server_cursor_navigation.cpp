@@ -32,16 +32,25 @@ void StepRecords(TServerSession& session, bool forward, TParamReader& request, T
   TDataCursor& cursor = SeatCursor(session, request);
   const std::int32_t count = BlockRecords(ReadI32(request), cursor.RecordSize());
   std::vector<std::uint8_t> record(cursor.RecordSize());
-  for (std::int32_t i = 0; i < count; ++i) {
-    const TEngineErrorCode result = forward ? cursor.GetNextRecord(record.data()) : cursor.GetPriorRecord(record.data());
-    reply.WriteU16(static_cast<std::uint16_t>(result));
-    WriteCursorPosition(cursor, reply);
-    if (result != 0) {
-      reply.WriteParam(nullptr, 0);
-      return;
+  // The steps of one block share the engine's read bracket: the table's
+  // changes are looked for once per block, as for READRECORDBLOCK. (One
+  // captured pointer keeps the step's function off the heap.)
+  struct TElementWriter {
+    TDataCursor& cursor;
+    TFrameBuilder& reply;
+    std::vector<std::uint8_t>& record;
+    void operator()(TEngineErrorCode result) const {
+      reply.WriteU16(static_cast<std::uint16_t>(result));
+      WriteCursorPosition(cursor, reply);
+      if (result != 0) {
+        reply.WriteParam(nullptr, 0);
+      } else {
+        reply.WriteParam(record.data(), record.size());
+      }
     }
-    reply.WriteParam(record.data(), record.size());
-  }
+  };
+  const TElementWriter writer{cursor, reply, record};
+  cursor.StepRecords(forward, count, record.data(), [&writer](TEngineErrorCode result) { writer(result); });
 }
 
 void ReadBlock(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
