@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/files/expr/evaluate.h"
@@ -57,6 +58,10 @@ class TRecordPredicate {
   int AddGeneral(const TExpToken& node);
   TTruth Run(int index, const std::uint8_t* record);
   TTruth RunGeneral(const TStep& step, const std::uint8_t* record);
+  // Comparisons of a number column with number constants answered as whole
+  // numbers; nullopt leaves the record to the general comparison.
+  void PrepareNumbers(TStep& step);
+  std::optional<bool> RunNumbers(TStep& step, const std::uint8_t* record);
 
   TExprRecordSource& source_;
   std::uint16_t language_id_;
