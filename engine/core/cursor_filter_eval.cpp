@@ -204,6 +204,9 @@ void TLocalCursorBackend::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TE
     predicate.emplace(*expression, cursor_, cursor_.language_id_, cursor_.sort_id_);
   }
   TRecordPeek peek;
+  // The record a callback is given stays pinned while it runs (the
+  // expression's pass takes no pins).
+  TRecordPin pin;
   const bool candidates_only = parent_op == opAnd;
   if (!candidates_only) bitmap.SetAll();
   // Word by word: the records to test in a word are taken before its first
@@ -229,7 +232,6 @@ void TLocalCursorBackend::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TE
       // An expression test only looks at the records: they are not buffered
       // (a pass over a table larger than the buffers would only push out
       // what they hold).
-      TRecordPin pin;
       std::span<const std::uint8_t> bytes;
       const bool read = predicate ? data.PeekRecord(&cursor_, record_no, peek, bytes)
                                   : data.GetRecord(&cursor_, record_no, true, false, true, pin);
@@ -241,6 +243,7 @@ void TLocalCursorBackend::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TE
       if (GetRecordStatus(bytes) != kRecordActive) {
         // A deleted record passes no filter; outside an AND its bit stays
         // (the active-record set removes it).
+        if (!predicate) pin.Release();
         if (candidates_only) failed |= mask;
         continue;
       }
@@ -253,6 +256,7 @@ void TLocalCursorBackend::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TE
       }
       const bool passes = predicate ? predicate->Holds(record)
                                     : TestFilterRecord(record, record_no, callback, callback_data, expression);
+      if (!predicate) pin.Release();
       if (!passes) failed |= mask;
     }
     if (failed != 0) bitmap.ClearBitsOfWord(w, failed);

@@ -71,6 +71,16 @@ std::optional<__int128> NumberUnder(TNumberOrder order, const TOperand& value) {
   return IntegerOf(value);
 }
 
+// CurrencyOf a BCD value stored whole at `bytes`.
+std::optional<__int128> CurrencyAt(const std::uint8_t* bytes) {
+  TBcd value;
+  std::memcpy(&value, bytes, sizeof value);
+  TCurrency currency = 0;
+  const TBcdStatus status = TryBcdToCurrency(value, currency);
+  if (status != TBcdStatus::Exact && status != TBcdStatus::Rounded) return std::nullopt;
+  return currency;
+}
+
 // ComparisonHolds of OrderOf for two ordered numbers.
 bool NumbersHold(TExpOperator op, __int128 left, __int128 right) {
   switch (op) {
@@ -162,6 +172,9 @@ struct TColumnBytes {
         std::memcpy(&value, bytes, sizeof value);
         return Scaled(order, value);
       }
+      case dtBcd:
+        if (layout.value_size >= sizeof(TBcd)) return CurrencyAt(bytes);
+        return NumberUnder(order, View(record));
       default:
         return NumberUnder(order, View(record));
     }

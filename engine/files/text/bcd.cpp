@@ -136,6 +136,8 @@ namespace {
 bool SixteenDigits(const std::uint8_t* bytes, std::uint64_t& value) {
   std::uint64_t x = 0;
   std::memcpy(&x, bytes, sizeof x);
+  value = 0;
+  if (x == 0) return true;  // leading zeros
   if (((x >> 3) & ((x >> 2) | (x >> 1)) & 0x1111111111111111ull) != 0) return false;
   x = __builtin_bswap64(x);
   // Pairs of digits, then of pairs, and so on: each lane holds the value of
@@ -156,9 +158,12 @@ bool TryEvenBcdToCurrency(const TBcd& bcd, TCurrency& currency, TBcdStatus& stat
       (bcd.SignSpecialPlaces & kBcdSpecialBit))
     return false;
   // The digits right-aligned in 32 (leading zeros added).
-  std::uint8_t digits[16] = {};
-  const int bytes = bcd.Precision / 2;
-  std::memcpy(digits + 16 - bytes, bcd.Fraction, static_cast<std::size_t>(bytes));
+  std::uint8_t aligned[16] = {};
+  const std::uint8_t* digits = bcd.Fraction;
+  if (const int bytes = bcd.Precision / 2; bytes < 16) {
+    std::memcpy(aligned + 16 - bytes, bcd.Fraction, static_cast<std::size_t>(bytes));
+    digits = aligned;
+  }
   std::uint64_t high = 0;
   std::uint64_t low = 0;
   if (!SixteenDigits(digits, high) || !SixteenDigits(digits + 8, low)) {
