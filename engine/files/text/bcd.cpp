@@ -133,7 +133,7 @@ namespace {
 
 // Sixteen BCD digits (eight bytes, the first digit in the high nibble of the
 // first byte) as a number; false when a nibble is above 9.
-bool SixteenDigits(const std::uint8_t* bytes, std::uint64_t& value) {
+[[gnu::always_inline]] inline bool SixteenDigits(const std::uint8_t* bytes, std::uint64_t& value) {
   std::uint64_t x = 0;
   std::memcpy(&x, bytes, sizeof x);
   value = 0;
