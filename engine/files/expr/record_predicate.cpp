@@ -366,10 +366,10 @@ void TRecordPredicate::PrepareNumbers(TStep& step) {
 }
 
 std::optional<bool> TRecordPredicate::RunNumbers(TStep& step, const std::uint8_t* record) {
-  const TColumnBytes& layout = step.column;
+  const TColumnLayout& layout = step.column.layout;
   // NULL against a non-NULL constant: only <> holds (CompareOperands), so
   // BETWEEN and IN fail.
-  if (!layout.layout.never_null && record[layout.layout.flag_offset] == 0) {
+  if (!layout.never_null && record[layout.flag_offset] == 0) {
     return step.kind == TStep::kCompare ? step.op == opNotEqual : step.op == opNotBetween || step.op == opNotIn;
   }
   const std::optional<__int128> value = step.column.Number(step.number_order, record);
