@@ -48,13 +48,16 @@ std::size_t WriteValueSize(const TEngineFieldDesc& field, const void* value) {
 
 // ---- Field values ------------------------------------------------------------------
 
-const TEngineFieldDesc& TDataCursor::CursorFieldFor(std::uint16_t field) const {
+// Inline here (its only callers are in this file): by position is the case
+// of every read and write of a row, the search by number only restructuring's.
+inline const TEngineFieldDesc& TDataCursor::CursorFieldFor(std::uint16_t field) const {
+  if (!restructuring_ && field >= 1 && field <= field_defs_.size()) [[likely]] {
+    return field_defs_[field - 1u];
+  }
   if (restructuring_) {
     for (const TEngineFieldDesc& definition : field_defs_) {
       if (definition.FieldNo == field) return definition;
     }
-  } else if (field >= 1 && field <= field_defs_.size()) {
-    return field_defs_[field - 1u];
   }
   Fail(ENGINE_OUTOFRANGE, {.field = std::to_string(field)});
 }

@@ -12,6 +12,7 @@
 // column holds the whole value (a Memo with a terminating zero, DataSize
 // length + 1; any other blob its length); IsNull follows the field's null
 // flag.
+#include <bit>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -174,17 +175,20 @@ std::int64_t TDataCursor::GetRecordCount() { return static_cast<const TDataCurso
 
 // ---- Testing records ----------------------------------------------------------------------------------
 
+bool TLocalCursorBackend::TestFilterRecord(const std::uint8_t* record, std::int32_t record_no,
+                                           const TFilterCallback* callback, void* callback_data,
+                                           const TExpToken* expression) {
+  if (callback != nullptr && *callback) return (*callback)(callback_data, cursor_, record, record_no);
+  if (expression == nullptr) return false;
+  const TExpTokenPtr result =
+      EvaluateExpression(*expression, record, &cursor_, cursor_.language_id_, cursor_.sort_id_);
+  return NormalizeBooleanWord(result->WordValue()) != 0;
+}
+
 bool TLocalCursorBackend::EvaluateFilterRecord(const std::uint8_t* record, std::int32_t record_no,
                                                const TFilterCallback* callback, void* callback_data,
                                                const TExpToken* expression, TRecordsBitmap& bitmap) {
-  bool passes = false;
-  if (callback != nullptr && *callback) {
-    passes = (*callback)(callback_data, cursor_, record, record_no);
-  } else if (expression != nullptr) {
-    const TExpTokenPtr result =
-        EvaluateExpression(*expression, record, &cursor_, cursor_.language_id_, cursor_.sort_id_);
-    passes = NormalizeBooleanWord(result->WordValue()) != 0;
-  }
+  const bool passes = TestFilterRecord(record, record_no, callback, callback_data, expression);
   if (!passes) bitmap.ClearBit(record_no);
   return passes;
 }
@@ -200,57 +204,62 @@ void TLocalCursorBackend::EvaluateFilterRecords(TRecordsBitmap& bitmap, const TE
     predicate.emplace(*expression, cursor_, cursor_.language_id_, cursor_.sort_id_);
   }
   TRecordPeek peek;
-  std::int32_t record_no = 0;
-  const auto test = [&](const std::uint8_t* record) {
-    if (!predicate) {
-      EvaluateFilterRecord(record, record_no, callback, callback_data, expression, bitmap);
-    } else if (!predicate->Holds(record)) {
-      bitmap.ClearBit(record_no);
-    }
-  };
+  // The record a callback is given stays pinned while it runs (the
+  // expression's pass takes no pins).
+  TRecordPin pin;
   const bool candidates_only = parent_op == opAnd;
   if (!candidates_only) bitmap.SetAll();
+  // Word by word: the records to test in a word are taken before its first
+  // test, and the ones that fail cleared after its last (each test only
+  // clears its own record).
   const std::int32_t count = bitmap.RecordCount();
-  for (;;) {
-    if (candidates_only) {
-      std::int32_t passed = 0;
-      if (!bitmap.FindNext(record_no, 1, passed)) return;
-    } else if (++record_no > count) {
-      return;
+  const std::int32_t words = (count + 31) / 32;
+  for (std::int32_t w = 0; w < words; ++w) {
+    std::uint32_t pending = candidates_only ? bitmap.Bits()[w] : ~std::uint32_t{0};
+    if (w == words - 1 && count % 32 != 0) pending &= (std::uint32_t{1} << (count % 32)) - 1;
+    std::uint32_t failed = 0;
+    for (; pending != 0; pending &= pending - 1) {
+      const int bit = std::countr_zero(pending);
+      const std::int32_t record_no = w * 32 + bit + 1;
+      const std::uint32_t mask = std::uint32_t{1} << bit;
+      // Slots past the end of the file are no records (the file shrank: the
+      // next read bracket rebuilds the sets). Reading the slot after the
+      // last one would append it.
+      if (record_no > data.GetRecordSlotCount()) {
+        if (candidates_only) failed |= mask;
+        continue;
+      }
+      // An expression test only looks at the records: they are not buffered
+      // (a pass over a table larger than the buffers would only push out
+      // what they hold).
+      std::span<const std::uint8_t> bytes;
+      const bool read = predicate ? data.PeekRecord(&cursor_, record_no, peek, bytes)
+                                  : data.GetRecord(&cursor_, record_no, true, false, true, pin);
+      if (!read) {
+        restart = true;
+        return;
+      }
+      if (!predicate) bytes = pin->GetBuffer();
+      if (GetRecordStatus(bytes) != kRecordActive) {
+        // A deleted record passes no filter; outside an AND its bit stays
+        // (the active-record set removes it).
+        if (!predicate) pin.Release();
+        if (candidates_only) failed |= mask;
+        continue;
+      }
+      const std::uint8_t* record = bytes.data();
+      if (bytes.size() < cursor_.record_size_) {
+        filter_record_.assign(bytes.begin(), bytes.end());
+        filter_record_.resize(cursor_.record_size_, 0);
+        pin.Release();
+        record = filter_record_.data();
+      }
+      const bool passes = predicate ? predicate->Holds(record)
+                                    : TestFilterRecord(record, record_no, callback, callback_data, expression);
+      if (!predicate) pin.Release();
+      if (!passes) failed |= mask;
     }
-    // Slots past the end of the file are no records (the file shrank: the
-    // next read bracket rebuilds the sets). Reading the slot after the last
-    // one would append it.
-    if (record_no > data.GetRecordSlotCount()) {
-      if (candidates_only) bitmap.ClearBit(record_no);
-      continue;
-    }
-    // An expression test only looks at the records: they are not buffered
-    // (a pass over a table larger than the buffers would only push out what
-    // they hold).
-    TRecordPin pin;
-    std::span<const std::uint8_t> bytes;
-    const bool read = predicate ? data.PeekRecord(&cursor_, record_no, peek, bytes)
-                                : data.GetRecord(&cursor_, record_no, true, false, true, pin);
-    if (!read) {
-      restart = true;
-      return;
-    }
-    if (!predicate) bytes = pin->GetBuffer();
-    if (GetRecordStatus(bytes) != kRecordActive) {
-      // A deleted record passes no filter; outside an AND its bit stays (the
-      // active-record set removes it).
-      if (candidates_only) bitmap.ClearBit(record_no);
-      continue;
-    }
-    if (bytes.size() >= cursor_.record_size_) {
-      test(bytes.data());
-    } else {
-      filter_record_.assign(bytes.begin(), bytes.end());
-      filter_record_.resize(cursor_.record_size_, 0);
-      pin.Release();
-      test(filter_record_.data());
-    }
+    if (failed != 0) bitmap.ClearBitsOfWord(w, failed);
   }
 }
 

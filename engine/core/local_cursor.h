@@ -356,8 +356,11 @@ class TLocalCursorBackend final : public TCursorBackend {
   void RunRebuildPasses(const std::vector<const TFilter*>& only);
   void UpdateRecordSetsForRecord(std::int32_t record_no, const std::uint8_t* record);
   void ClearRecordInSets(std::int32_t record_no);
-  // Record-by-record tests (cursor_filter_eval.cpp). A record that fails
-  // has its bit cleared; true when it passes.
+  // Record-by-record tests (cursor_filter_eval.cpp): whether the record
+  // passes the callback, else the expression (none: it fails).
+  bool TestFilterRecord(const std::uint8_t* record, std::int32_t record_no, const TFilterCallback* callback,
+                        void* callback_data, const TExpToken* expression);
+  // The same; a record that fails has its bit cleared.
   bool EvaluateFilterRecord(const std::uint8_t* record, std::int32_t record_no,
                             const TFilterCallback* callback, void* callback_data, const TExpToken* expression,
                             TRecordsBitmap& bitmap);

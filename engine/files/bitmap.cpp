@@ -152,8 +152,15 @@ void TRecordsBitmap::SetBit(std::int32_t r) {
 
 void TRecordsBitmap::ClearBit(std::int32_t r) {
   CheckRecord(r);
-  const std::int32_t w = WordOf(r);
-  bits_[w] &= ~(1u << BitOf(r));
+  ClearBitsOfWord(WordOf(r), 1u << BitOf(r));
+}
+
+void TRecordsBitmap::ClearBitsOfWord(std::int32_t w, std::uint32_t bits) {
+  if (w < 0 || w >= word_count_) {
+    throw std::out_of_range("record bitmap: word " + std::to_string(w) + " outside 0.." +
+                            std::to_string(word_count_ - 1));
+  }
+  bits_[w] &= ~bits;
   // Only an emptied end word narrows the range here: a full trim could walk
   // a long empty stretch on every clear.
   if (bits_[w] == 0) {

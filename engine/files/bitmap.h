@@ -37,6 +37,9 @@ class TRecordsBitmap {
   bool IsSet(std::int32_t r) const;
   void SetBit(std::int32_t r);
   void ClearBit(std::int32_t r);
+  // Clears the bits of `bits` in word w (0..WordCount() - 1): records
+  // 32w + 1 .. 32w + 32, least significant first.
+  void ClearBitsOfWord(std::int32_t w, std::uint32_t bits);
 
   // Set records among 1..RecordCount().
   std::int32_t CountSet() const;

@@ -138,6 +138,65 @@ TEST_F(PerfFilterPeekTest, SeesTheChangesOfAnOpenTransactionAndNoMoreAfterItsRol
   EXPECT_EQ(Filtered(*cursor), Expected());
 }
 
+// Writes through the filtered cursor itself, with and without a
+// transaction: a record raised again and again stays in the view with its
+// last value, one moved out of the filter leaves it at once (the cursor
+// then stands on the nearest record of the view), and the walk goes on over
+// the records after it.
+TEST_F(PerfFilterPeekTest, WritesThroughTheFilteredCursorAreSeenAtOnce) {
+  for (const bool transaction : {false, true}) {
+    SCOPED_TRACE(transaction ? "in a transaction" : "no transaction");
+    auto cursor = Open("VEHICULOS");
+    cursor->SetIndexNumber(kPhysicalOrderIndex);
+    TFilterSpec spec;
+    spec.text = kFilter.c_str();
+    spec.no_index = true;
+    TFilter* filter = cursor->AddFilter(spec);
+    cursor->ActivateFilter(filter);
+    const std::vector<std::int32_t> before = Expected();
+    if (transaction) database_->StartTransaction();
+    std::vector<std::int32_t> walked;
+    std::vector<std::uint8_t> record = NewRecord(*cursor);
+    cursor->SetToBegin();
+    while (cursor->GetNextRecord(record.data()) == 0) {
+      const std::int32_t codigo = IntOf(*cursor, record.data(), kCodigo);
+      walked.push_back(codigo);
+      ASSERT_GE(IntOf(*cursor, record.data(), kKm), kLimit);
+      if (codigo % 3 == 0) {
+        // Out of the filter.
+        ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+        PutInt(*cursor, record, kKm, -codigo - (transaction ? 5000 : 0));
+        cursor->ModifyRecord(record.data());
+        model_[codigo] = -codigo - (transaction ? 5000 : 0);
+      } else if (codigo % 3 == 1) {
+        // Raised three times, each value read back through the cursor.
+        for (int step = 1; step <= 3; ++step) {
+          ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+          const std::int32_t km = 10000 * step + codigo + (transaction ? 50000 : 0);
+          PutInt(*cursor, record, kKm, km);
+          cursor->ModifyRecord(record.data());
+          model_[codigo] = km;
+          ASSERT_EQ(cursor->GetCurrentRecord(record.data()), 0);
+          ASSERT_EQ(IntOf(*cursor, record.data(), kKm), km);
+        }
+      }
+      ASSERT_EQ(cursor->GetRecordCount(), static_cast<std::int64_t>(Expected().size()));
+    }
+    if (transaction) database_->Commit();
+    // In physical order (the order of the CODIGOs), each record once, only
+    // records that passed at the start; every record raised or moved out
+    // was met.
+    EXPECT_TRUE(std::is_sorted(walked.begin(), walked.end()));
+    EXPECT_EQ(std::adjacent_find(walked.begin(), walked.end()), walked.end());
+    EXPECT_TRUE(std::includes(before.begin(), before.end(), walked.begin(), walked.end()));
+    EXPECT_GT(walked.size(), before.size() / 2);
+    EXPECT_EQ(cursor->GetRecordCount(), static_cast<std::int64_t>(Expected().size()));
+    cursor->DropFilter(filter);
+    // A new pass over the table sees the same.
+    EXPECT_EQ(Filtered(*cursor), Expected());
+  }
+}
+
 TEST_F(PerfFilterPeekTest, ReadsAnEncryptedTableAsItsBuffersDo) {
   TCreateTableParams params = cursor_testing::VehiclesTable();
   params.encrypted = true;

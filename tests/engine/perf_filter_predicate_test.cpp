@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -271,6 +272,85 @@ TEST_F(PerfFilterPredicateTest, AnswersEveryRecordAsTheEvaluatorDoes) {
   EXPECT_GT(answers[true], valid * 10);
   EXPECT_GT(answers[false], valid * 10);
   EXPECT_GT(byte_steps, evaluator_steps * 2);
+}
+
+// Number columns compared as whole numbers (integers, currency) keep the
+// evaluator's answers at the edges: BCDs beyond the currency range, with
+// more than four places, malformed or negative zero, and integers at the
+// ends of their types against BCD constants.
+TEST_F(PerfFilterPredicateTest, AnswersNumberEdgesAsTheEvaluatorDoes) {
+  Create("TIPOS", AllTypesTable());
+  const auto bcd = [](std::uint8_t precision, std::uint8_t sign_places, std::vector<std::uint8_t> digits) {
+    TBcd value;
+    value.Precision = precision;
+    value.SignSpecialPlaces = sign_places;
+    std::copy(digits.begin(), digits.end(), value.Fraction);
+    return value;
+  };
+  TBcd beyond = bcd(32, 2, {});
+  std::fill(std::begin(beyond.Fraction), std::begin(beyond.Fraction) + 16, std::uint8_t{0x99});
+  const TBcd importes[] = {
+      beyond,
+      bcd(32, 0x80 | 2, {}),                            // -0.00
+      bcd(4, 0, {0xAB, 0x12}),                          // malformed
+      bcd(10, 6, {0x00, 0x01, 0x00, 0x00, 0x50}),       // 1.000050: rounds to 1.0001
+      bcd(0, 0, {}),                                    // zero
+      CurrencyToBcd(2, 1234500),                        // 123.45
+      CurrencyToBcd(2, -30000),                         // -3
+  };
+  const std::int64_t grandes[] = {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                                  0, -1, 12};
+  const std::int16_t cortos[] = {-32768, 32767, 0};
+  const std::uint16_t pesos[] = {65535, 0, 1};
+  {
+    auto writer = Open("TIPOS");
+    for (std::size_t i = 0; i < std::size(importes); ++i) {
+      std::vector<std::uint8_t> record = NewRecord(*writer);
+      Put(record, FieldOf(*writer, kImporte), importes[i]);
+      // Every few records one column left NULL.
+      if (i % 4 != 3) Put(record, FieldOf(*writer, kGrande), grandes[i % std::size(grandes)]);
+      if (i % 4 != 2) Put(record, FieldOf(*writer, kCorto), cortos[i % std::size(cortos)]);
+      if (i % 4 != 1) Put(record, FieldOf(*writer, kPeso), pesos[i % std::size(pesos)]);
+      cursor_testing::AppendRaw(*writer, record);
+    }
+  }
+  auto cursor = Open("TIPOS");
+  std::vector<std::vector<std::uint8_t>> records;
+  {
+    TDataFile& data = cursor->Table()->DataFile();
+    for (std::int32_t slot = 1; slot <= data.GetRecordSlotCount(); ++slot) {
+      TRecordPin pin;
+      ASSERT_TRUE(data.GetRecord(nullptr, slot, false, false, true, pin));
+      records.emplace_back(pin->GetBuffer().begin(), pin->GetBuffer().end());
+    }
+  }
+  const char* const filters[] = {
+      "IMPORTE = 1",       "IMPORTE > 0",         "IMPORTE < 0",        "IMPORTE = 0",
+      "0 <> IMPORTE",      "IMPORTE >= 123.45",   "IMPORTE BETWEEN -3 AND 1",
+      "IMPORTE NOT BETWEEN 0 AND 200",              "IMPORTE IN (0, 123.45, -3)",
+      "IMPORTE NOT IN (1, 12)",                     "IMPORTE > 99999999999", "IMPORTE = 12",
+      "GRANDE >= 0",       "GRANDE < 12.5",       "GRANDE = 12",        "GRANDE <> 12",
+      "GRANDE BETWEEN -1 AND 0",                    "GRANDE IN (-1, 12)", "GRANDE > 922337203685477",
+      "CORTO < 0",         "CORTO >= -32768",     "CORTO = 32767.00",   "CORTO NOT IN (0)",
+      "PESO > 100",        "PESO = 65535",        "PESO BETWEEN 0 AND 1", "PESO <> 1",
+  };
+  for (const char* text : filters) {
+    SCOPED_TRACE(text);
+    TFilterSpec spec;
+    spec.text = text;
+    spec.no_index = true;
+    TFilter* filter = cursor->AddFilter(spec);
+    const TExpToken& tree = *filter->Expression();
+    TRecordPredicate predicate(tree, *cursor, cursor->LanguageId(), cursor->SortId());
+    EXPECT_EQ(predicate.EvaluatorSteps(), 0u);
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      const TExpTokenPtr result =
+          EvaluateExpression(tree, records[r].data(), cursor.get(), cursor->LanguageId(), cursor->SortId());
+      EXPECT_EQ(predicate.Holds(records[r].data()), NormalizeBooleanWord(result->WordValue()) != 0)
+          << "record " << r + 1;
+    }
+    cursor->DropFilter(filter);
+  }
 }
 
 // The parts of a filter the record bytes answer, per column type and form;

@@ -13,11 +13,6 @@ namespace {
 // Field names for error texts.
 std::string FieldName(const TEngineFieldDesc& field) { return GetShortString(field.Name); }
 
-[[noreturn]] void BadField(const TEngineFieldDesc& field, std::string_view table) {
-  const std::string name = FieldName(field);
-  SignalEngineError(ENGINE_INVALIDFLDTYPE, {.table = table, .field = name});
-}
-
 template <std::size_t N>
 void PutOrRaise(char (&area)[N], std::string_view text, TEngineErrorCode code, std::string_view table,
                 std::string_view field, std::string_view index = {}) {
@@ -26,20 +21,6 @@ void PutOrRaise(char (&area)[N], std::string_view text, TEngineErrorCode code, s
 
 bool IsSizedType(std::uint8_t data_type) {
   return data_type == dtString || data_type == dtBytes || data_type == dtVarBytes;
-}
-
-// The field's slot (null byte and value bytes) must lie inside the record.
-void CheckSlot(const TEngineFieldDesc& field, std::size_t record_size, std::string_view table) {
-  const std::size_t end =
-      IsAutoIncField(field) ? kRecordIdOffset + 4 : std::size_t{field.Offset} + 1 + field.PhysicalSize;
-  if (!IsAutoIncField(field) && field.Offset < kFirstFieldOffset) BadField(field, table);
-  if (end > record_size) BadField(field, table);
-}
-
-std::uint16_t NeededValueSize(const TEngineFieldDesc& field) {
-  if (IsAutoIncField(field)) return 4;
-  if (field.DataType == dtBlob) return 4;
-  return field.PhysicalSize;
 }
 
 void WriteString(const TEngineFieldDesc& field, std::uint8_t* slot, std::span<const std::uint8_t> value,
@@ -97,10 +78,6 @@ void SetIndexName(TEngineIndexDesc& index, std::string_view name, std::string_vi
   PutOrRaise(index.Name, name, ENGINE_INVALIDINDEXNAME, table, {}, name);
 }
 
-bool IsAutoIncField(const TEngineFieldDesc& field) {
-  return field.DataType == dtInteger && field.SubType == stAutoInc;
-}
-
 bool IsStoredField(const TEngineFieldDesc& field) { return !IsAutoIncField(field) && field.Computed == 0; }
 
 // ---------------------------------------------------------------------------
@@ -134,9 +111,11 @@ std::uint16_t PhysicalSizeFor(std::uint8_t data_type, std::uint8_t size) {
 }
 
 void AssignPhysicalSize(TEngineFieldDesc& field, std::string_view table) {
-  if (IsSizedType(field.DataType) && (field.Size < 1 || field.Size > kMaxFieldSize)) BadField(field, table);
+  if (IsSizedType(field.DataType) && (field.Size < 1 || field.Size > kMaxFieldSize)) {
+    RaiseInvalidField(field, table);
+  }
   const std::uint16_t physical = PhysicalSizeFor(field.DataType, field.Size);
-  if (physical > 255) BadField(field, table);
+  if (physical > 255) RaiseInvalidField(field, table);
   field.PhysicalSize = static_cast<std::uint8_t>(physical);
   field.PhysicalDecimals = field.Decimals;
 }
@@ -200,33 +179,17 @@ void SetRecordId(std::span<std::uint8_t> record, std::int32_t id) { SetInt32(rec
 // ---------------------------------------------------------------------------
 // Field values
 
-std::uint16_t FieldValueSize(const TEngineFieldDesc& field) { return NeededValueSize(field); }
-
-bool IsFieldNull(const TEngineFieldDesc& field, std::span<const std::uint8_t> record,
-                 std::string_view table) {
-  CheckSlot(field, record.size(), table);
-  if (IsAutoIncField(field)) return false;
-  return record[field.Offset] == 0;
-}
-
-bool ReadFieldValue(const TEngineFieldDesc& field, std::span<const std::uint8_t> record,
-                    std::span<std::uint8_t> value, std::string_view table) {
-  CheckSlot(field, record.size(), table);
-  const std::uint16_t size = NeededValueSize(field);
-  if (value.size() < size) BadField(field, table);
-  // The value's bytes, then zeros over the rest of the caller's room.
-  const bool auto_inc = IsAutoIncField(field);
-  std::memcpy(value.data(), record.data() + (auto_inc ? kRecordIdOffset : field.Offset + 1u), size);
-  if (value.size() > size) std::memset(value.data() + size, 0, value.size() - size);
-  return auto_inc || record[field.Offset] != 0;
+void RaiseInvalidField(const TEngineFieldDesc& field, std::string_view table) {
+  const std::string name = FieldName(field);
+  SignalEngineError(ENGINE_INVALIDFLDTYPE, {.table = table, .field = name});
 }
 
 bool WriteFieldValue(const TEngineFieldDesc& field, std::span<std::uint8_t> record,
                      std::span<const std::uint8_t> value, const TFieldWriteOptions& options) {
   if (field.Computed != 0 && !options.force_computed) return false;
-  CheckSlot(field, record.size(), options.table);
+  CheckFieldSlot(field, record.size(), options.table);
   if (IsAutoIncField(field)) {
-    if (value.size() != 4) BadField(field, options.table);
+    if (value.size() != 4) RaiseInvalidField(field, options.table);
     std::memcpy(record.data() + kRecordIdOffset, value.data(), 4);
     return true;
   }
@@ -237,7 +200,7 @@ bool WriteFieldValue(const TEngineFieldDesc& field, std::span<std::uint8_t> reco
       WriteString(field, slot, value, options);
       return true;
     case dtBlob: {
-      if (value.size() != 4) BadField(field, options.table);
+      if (value.size() != 4) RaiseInvalidField(field, options.table);
       std::int32_t reference;
       std::memcpy(&reference, value.data(), 4);
       std::memcpy(slot + 1, value.data(), 4);
@@ -245,7 +208,7 @@ bool WriteFieldValue(const TEngineFieldDesc& field, std::span<std::uint8_t> reco
       return true;
     }
     case dtBoolean: {
-      if (value.size() != 2) BadField(field, options.table);
+      if (value.size() != 2) RaiseInvalidField(field, options.table);
       const std::uint16_t flag = (value[0] | value[1]) != 0 ? 1 : 0;
       std::memcpy(slot + 1, &flag, 2);
       slot[0] = 1;
@@ -253,13 +216,13 @@ bool WriteFieldValue(const TEngineFieldDesc& field, std::span<std::uint8_t> reco
     }
     case dtBytes:
     case dtVarBytes:
-      if (value.size() > field.PhysicalSize) BadField(field, options.table);
+      if (value.size() > field.PhysicalSize) RaiseInvalidField(field, options.table);
       std::memset(slot + 1, 0, field.PhysicalSize);
       std::memcpy(slot + 1, value.data(), value.size());
       slot[0] = 1;
       return true;
     default:
-      if (value.size() != field.PhysicalSize) BadField(field, options.table);
+      if (value.size() != field.PhysicalSize) RaiseInvalidField(field, options.table);
       std::memcpy(slot + 1, value.data(), field.PhysicalSize);
       slot[0] = 1;
       return true;
@@ -275,7 +238,7 @@ bool WriteFieldText(const TEngineFieldDesc& field, std::span<std::uint8_t> recor
 bool WriteFieldNull(const TEngineFieldDesc& field, std::span<std::uint8_t> record,
                     const TFieldWriteOptions& options) {
   if (field.Computed != 0 && !options.force_computed) return false;
-  CheckSlot(field, record.size(), options.table);
+  CheckFieldSlot(field, record.size(), options.table);
   if (IsAutoIncField(field)) return true;
   std::uint8_t* slot = record.data() + field.Offset;
   slot[0] = 0;

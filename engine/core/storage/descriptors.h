@@ -255,7 +255,9 @@ void SetFieldOrigin(TEngineFieldDesc& field, std::string_view origin_name, std::
 void SetIndexName(TEngineIndexDesc& index, std::string_view name, std::string_view table = {});
 
 // An Integer field of subtype AutoInc: its value is the record id.
-bool IsAutoIncField(const TEngineFieldDesc& field);
+inline bool IsAutoIncField(const TEngineFieldDesc& field) {
+  return field.DataType == dtInteger && field.SubType == stAutoInc;
+}
 // A field with a place of its own in a stored record: neither AutoInc nor Computed.
 bool IsStoredField(const TEngineFieldDesc& field);
 
@@ -334,21 +336,52 @@ inline void SetBlobStamp(const TEngineFieldDesc& field, std::uint8_t* record, st
 // Every routine below checks that the field's slot lies inside the record
 // buffer and raises 10000 (invalid field definition, with the field and table
 // names) when it does not.
+//
+// The readers are inline: a scan reads every field of every row through
+// them, and their checks are a few compares.
+
+// Raises 10000 for the field (with the table's name).
+[[noreturn]] void RaiseInvalidField(const TEngineFieldDesc& field, std::string_view table);
+
+// The check every routine below starts with: the field's bytes (the record id
+// for AutoInc, the null byte and the value otherwise) lie inside the record.
+inline void CheckFieldSlot(const TEngineFieldDesc& field, std::size_t record_size, std::string_view table) {
+  const bool auto_inc = IsAutoIncField(field);
+  const std::size_t end = auto_inc ? kRecordIdOffset + 4 : std::size_t{field.Offset} + 1 + field.PhysicalSize;
+  if (!auto_inc && field.Offset < kFirstFieldOffset) RaiseInvalidField(field, table);
+  if (end > record_size) RaiseInvalidField(field, table);
+}
 
 // The bytes a reader is given: 4 for AutoInc and Blob (only the blob
 // reference), PhysicalSize otherwise.
-std::uint16_t FieldValueSize(const TEngineFieldDesc& field);
+inline std::uint16_t FieldValueSize(const TEngineFieldDesc& field) {
+  if (IsAutoIncField(field) || field.DataType == dtBlob) return 4;
+  return field.PhysicalSize;
+}
 
 // An AutoInc field is never null; any other field is null when its null byte is 0.
-bool IsFieldNull(const TEngineFieldDesc& field, std::span<const std::uint8_t> record,
-                 std::string_view table = {});
+inline bool IsFieldNull(const TEngineFieldDesc& field, std::span<const std::uint8_t> record,
+                        std::string_view table = {}) {
+  CheckFieldSlot(field, record.size(), table);
+  if (IsAutoIncField(field)) return false;
+  return record[field.Offset] == 0;
+}
 
 // Zero-fills `value` and copies FieldValueSize bytes into it: the record id
 // for AutoInc, the bytes after the null byte otherwise (zero for a null field
 // written by this engine). Returns false when the field is null. Raises 10000
 // when `value` is shorter than FieldValueSize.
-bool ReadFieldValue(const TEngineFieldDesc& field, std::span<const std::uint8_t> record,
-                    std::span<std::uint8_t> value, std::string_view table = {});
+inline bool ReadFieldValue(const TEngineFieldDesc& field, std::span<const std::uint8_t> record,
+                           std::span<std::uint8_t> value, std::string_view table = {}) {
+  CheckFieldSlot(field, record.size(), table);
+  const std::uint16_t size = FieldValueSize(field);
+  if (value.size() < size) RaiseInvalidField(field, table);
+  // The value's bytes, then zeros over the rest of the caller's room.
+  const bool auto_inc = IsAutoIncField(field);
+  std::memcpy(value.data(), record.data() + (auto_inc ? kRecordIdOffset : field.Offset + 1u), size);
+  if (value.size() > size) std::memset(value.data() + size, 0, value.size() - size);
+  return auto_inc || record[field.Offset] != 0;
+}
 
 struct TFieldWriteOptions {
   std::uint16_t language_id = 0;  // the table's locale, for CharCase

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "engine/files/expr/operators.h"
 #include "engine/files/expr/operators_internal.h"
@@ -11,6 +12,12 @@
 namespace engine {
 
 using namespace expr_values;
+
+// How a column and a constant compare when OrderOf orders them as two whole
+// numbers: integer types with each other, a Date with a Date, a Time with a
+// Time, a Boolean with a Boolean (as 0 or 1), a BCD with a BCD or an
+// integer type (as currency, an integer times 10,000).
+enum class TNumberOrder : std::uint8_t { kNone, kInteger, kBoolean, kCurrency };
 
 namespace {
 
@@ -22,6 +29,77 @@ bool IsByteStepType(std::uint8_t type) {
 }
 
 bool IsConstantNode(const TExpToken* node) { return node != nullptr && node->Kind == ekConstant; }
+
+TNumberOrder NumberOrderOf(std::uint8_t column, std::uint8_t constant) {
+  if (IsIntegerTypeCode(column) && IsIntegerTypeCode(constant)) return TNumberOrder::kInteger;
+  if (column == constant && (column == dtDate || column == dtTime)) return TNumberOrder::kInteger;
+  if (column == dtBoolean && constant == dtBoolean) return TNumberOrder::kBoolean;
+  if ((column == dtBcd && (constant == dtBcd || IsIntegerTypeCode(constant))) ||
+      (constant == dtBcd && IsIntegerTypeCode(column)))
+    return TNumberOrder::kCurrency;
+  return TNumberOrder::kNone;
+}
+
+// The bytes IntegerOf reads for an integer-like type.
+std::size_t IntegerWidth(std::uint8_t type) {
+  switch (type) {
+    case dtSmallInt:
+    case dtWord:
+    case dtBoolean:
+      return 2;
+    case dtInteger:
+    case dtDate:
+    case dtTime:
+      return 4;
+    case dtLargeInt:
+      return 8;
+    default:
+      return 0;
+  }
+}
+
+// A value under `order`; nullopt when it has none there (a BCD beyond the
+// currency range or malformed).
+std::optional<__int128> NumberUnder(TNumberOrder order, const TOperand& value) {
+  if (order == TNumberOrder::kBoolean) return IntegerOf(value) != 0 ? 1 : 0;
+  if (order == TNumberOrder::kCurrency) {
+    if (value.type != dtBcd) return static_cast<__int128>(IntegerOf(value)) * 10000;
+    const std::optional<TCurrency> currency = CurrencyOf(value);
+    if (!currency) return std::nullopt;
+    return *currency;
+  }
+  return IntegerOf(value);
+}
+
+// CurrencyOf a BCD value stored whole at `bytes`.
+std::optional<__int128> CurrencyAt(const std::uint8_t* bytes) {
+  TBcd value;
+  std::memcpy(&value, bytes, sizeof value);
+  TCurrency currency = 0;
+  const TBcdStatus status = TryBcdToCurrency(value, currency);
+  if (status != TBcdStatus::Exact && status != TBcdStatus::Rounded) return std::nullopt;
+  return currency;
+}
+
+// ComparisonHolds of OrderOf for two ordered numbers.
+bool NumbersHold(TExpOperator op, __int128 left, __int128 right) {
+  switch (op) {
+    case opEqual:
+      return left == right;
+    case opNotEqual:
+      return left != right;
+    case opGreater:
+      return left > right;
+    case opLess:
+      return left < right;
+    case opGreaterOrEqual:
+      return left >= right;
+    case opLessOrEqual:
+      return left <= right;
+    default:
+      return false;
+  }
+}
 
 }  // namespace
 
@@ -64,6 +142,47 @@ struct TColumnBytes {
     view.capacity = scratch.size();
     return view;
   }
+
+  // The non-NULL value under `order` straight from the record, as
+  // NumberUnder reads View(record); nullopt when it has none.
+  std::optional<__int128> Number(TNumberOrder order, const std::uint8_t* record) {
+    const std::uint8_t* bytes = record + layout.value_offset;
+    switch (type) {
+      case dtSmallInt: {
+        std::int16_t value = 0;
+        std::memcpy(&value, bytes, sizeof value);
+        return Scaled(order, value);
+      }
+      case dtWord:
+      case dtBoolean: {
+        std::uint16_t value = 0;
+        std::memcpy(&value, bytes, sizeof value);
+        if (order == TNumberOrder::kBoolean) return value != 0 ? 1 : 0;
+        return Scaled(order, value);
+      }
+      case dtInteger:
+      case dtDate:
+      case dtTime: {
+        std::int32_t value = 0;
+        std::memcpy(&value, bytes, sizeof value);
+        return Scaled(order, value);
+      }
+      case dtLargeInt: {
+        std::int64_t value = 0;
+        std::memcpy(&value, bytes, sizeof value);
+        return Scaled(order, value);
+      }
+      case dtBcd:
+        if (layout.value_size >= sizeof(TBcd)) return CurrencyAt(bytes);
+        return NumberUnder(order, View(record));
+      default:
+        return NumberUnder(order, View(record));
+    }
+  }
+
+  static __int128 Scaled(TNumberOrder order, std::int64_t value) {
+    return order == TNumberOrder::kCurrency ? static_cast<__int128>(value) * 10000 : value;
+  }
 };
 
 struct TRecordPredicate::TStep {
@@ -80,6 +199,11 @@ struct TRecordPredicate::TStep {
   std::vector<TExpTokenPtr> constants;
   // Their views, a BCD's value read once.
   std::vector<TOperand> constant_views;
+  // kCompare, kBetween, kIn: when every constant is a non-NULL number that
+  // OrderOf orders with the column as whole numbers, the order and their
+  // numbers (kNone: CompareOperands answers).
+  TNumberOrder number_order = TNumberOrder::kNone;
+  std::vector<__int128> numbers;
   const TExpToken* node = nullptr;
 };
 
@@ -214,8 +338,54 @@ int TRecordPredicate::CompileColumnTest(const TExpToken& node) {
     step.constant_views.push_back(ViewOf(*step.constants.back()));
     ReadCurrencyOnce(step.constant_views.back());
   }
+  PrepareNumbers(step);
   steps_.push_back(std::move(step));
   return static_cast<int>(steps_.size()) - 1;
+}
+
+void TRecordPredicate::PrepareNumbers(TStep& step) {
+  if (step.kind != TStep::kCompare && step.kind != TStep::kBetween && step.kind != TStep::kIn) return;
+  if (step.constant_views.empty()) return;
+  const TColumnBytes& column = step.column;
+  // A fixed-size column read in full from the record bytes.
+  const std::size_t width = IntegerWidth(column.type);
+  if (column.type != dtBcd && (width == 0 || column.layout.value_size < width)) return;
+  TNumberOrder order = TNumberOrder::kNone;
+  std::vector<__int128> numbers;
+  for (const TOperand& constant : step.constant_views) {
+    const TNumberOrder this_order = NumberOrderOf(column.type, constant.type);
+    if (constant.null || this_order == TNumberOrder::kNone) return;
+    if (order != TNumberOrder::kNone && this_order != order) return;
+    order = this_order;
+    const std::optional<__int128> number = NumberUnder(order, constant);
+    if (!number) return;
+    numbers.push_back(*number);
+  }
+  step.number_order = order;
+  step.numbers = std::move(numbers);
+}
+
+std::optional<bool> TRecordPredicate::RunNumbers(TStep& step, const std::uint8_t* record) {
+  const TColumnLayout& layout = step.column.layout;
+  // NULL against a non-NULL constant: only <> holds (CompareOperands), so
+  // BETWEEN and IN fail.
+  if (!layout.never_null && record[layout.flag_offset] == 0) {
+    return step.kind == TStep::kCompare ? step.op == opNotEqual : step.op == opNotBetween || step.op == opNotIn;
+  }
+  const std::optional<__int128> value = step.column.Number(step.number_order, record);
+  if (!value) return std::nullopt;
+  switch (step.kind) {
+    case TStep::kCompare:
+      return step.column_left ? NumbersHold(step.op, *value, step.numbers[0])
+                              : NumbersHold(step.op, step.numbers[0], *value);
+    case TStep::kBetween:
+      return (*value >= step.numbers[0] && *value <= step.numbers[1]) == (step.op == opBetween);
+    case TStep::kIn:
+      return (std::find(step.numbers.begin(), step.numbers.end(), *value) != step.numbers.end()) ==
+             (step.op == opIn);
+    default:
+      return std::nullopt;
+  }
 }
 
 bool TRecordPredicate::Holds(const std::uint8_t* record) { return Run(root_, record).word; }
@@ -247,6 +417,9 @@ TRecordPredicate::TTruth TRecordPredicate::Run(int index, const std::uint8_t* re
     case TStep::kNot:
       return truth(!Run(step.left, record).word);
     case TStep::kCompare: {
+      if (step.number_order != TNumberOrder::kNone) {
+        if (const std::optional<bool> holds = RunNumbers(step, record)) return truth(*holds);
+      }
       const TOperand column = step.column.View(record);
       const TOperand& constant = step.constant_views[0];
       const std::optional<bool> holds =
@@ -269,6 +442,9 @@ TRecordPredicate::TTruth TRecordPredicate::Run(int index, const std::uint8_t* re
       return truth(step.op == opIsNull ? null : !null);
     }
     case TStep::kBetween: {
+      if (step.number_order != TNumberOrder::kNone) {
+        if (const std::optional<bool> holds = RunNumbers(step, record)) return truth(*holds);
+      }
       const TOperand value = step.column.View(record);
       const bool inside =
           CompareOperands(opGreaterOrEqual, value, step.constant_views[0], sort_id_, language_id_)
@@ -278,6 +454,9 @@ TRecordPredicate::TTruth TRecordPredicate::Run(int index, const std::uint8_t* re
       return truth(inside == (step.op == opBetween));
     }
     case TStep::kIn: {
+      if (step.number_order != TNumberOrder::kNone) {
+        if (const std::optional<bool> holds = RunNumbers(step, record)) return truth(*holds);
+      }
       const TOperand value = step.column.View(record);
       const bool found =
           std::any_of(step.constant_views.begin(), step.constant_views.end(), [&](const TOperand& element) {

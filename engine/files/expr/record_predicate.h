@@ -10,17 +10,22 @@
 //     constant (=, <>, <, >, <=, >=, either side), tested for NULL, put
 //     BETWEEN two constants, IN a list of constants, LIKE a constant, or
 //     (a String column) matched against the first characters of a constant;
-// the constants evaluated once. Every other part stays a tree the evaluator
-// runs for each record. A step gives what the evaluator would give for its
-// node: the same comparison code on the same bytes, the same order of
-// operands (AND and OR test their right operand first and skip the left one
-// when that decides), the same readings of a truth value.
+// the constants evaluated once. A number column (integer types, Date, Time,
+// Boolean, BCD) compared with number constants that OrderOf orders as whole
+// numbers is read straight from the bytes as such a number (currency for a
+// BCD); a value it cannot read so takes the general comparison. Every
+// other part stays a tree the evaluator runs for each record. A step gives
+// what the evaluator would give for its node: the same comparison code on
+// the same bytes, the same order of operands (AND and OR test their right
+// operand first and skip the left one when that decides), the same readings
+// of a truth value.
 //
 // The predicate holds pointers into the tree and the source: both must
 // outlive it and stay unchanged while it is used.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/files/expr/evaluate.h"
@@ -57,6 +62,10 @@ class TRecordPredicate {
   int AddGeneral(const TExpToken& node);
   TTruth Run(int index, const std::uint8_t* record);
   TTruth RunGeneral(const TStep& step, const std::uint8_t* record);
+  // Comparisons of a number column with number constants answered as whole
+  // numbers; nullopt leaves the record to the general comparison.
+  void PrepareNumbers(TStep& step);
+  std::optional<bool> RunNumbers(TStep& step, const std::uint8_t* record);
 
   TExprRecordSource& source_;
   std::uint16_t language_id_;

@@ -129,11 +129,71 @@ bool IsValidBcd(const TBcd& bcd) {
   return bcd.Precision % 2 == 0 || (bcd.Fraction[whole_bytes] >> 4) <= 9;
 }
 
+namespace {
+
+// Sixteen BCD digits (eight bytes, the first digit in the high nibble of the
+// first byte) as a number; false when a nibble is above 9.
+[[gnu::always_inline]] inline bool SixteenDigits(const std::uint8_t* bytes, std::uint64_t& value) {
+  std::uint64_t x = 0;
+  std::memcpy(&x, bytes, sizeof x);
+  value = 0;
+  if (x == 0) return true;  // leading zeros
+  if (((x >> 3) & ((x >> 2) | (x >> 1)) & 0x1111111111111111ull) != 0) return false;
+  x = __builtin_bswap64(x);
+  // Pairs of digits, then of pairs, and so on: each lane holds the value of
+  // its digits.
+  x = (x & 0x0F0F0F0F0F0F0F0Full) + ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) * 10;
+  x = (x & 0x00FF00FF00FF00FFull) + ((x >> 8) & 0x00FF00FF00FF00FFull) * 100;
+  x = (x & 0x0000FFFF0000FFFFull) + ((x >> 16) & 0x0000FFFF0000FFFFull) * 10000;
+  value = (x & 0xFFFFFFFFull) + (x >> 32) * 100000000ull;
+  return true;
+}
+
+// TryBcdToCurrency of a BCD with an even precision up to 32 and at most four
+// places (no rounding): sixteen digits at a time. False when it does not
+// apply (`status` then unset).
+bool TryEvenBcdToCurrency(const TBcd& bcd, TCurrency& currency, TBcdStatus& status) {
+  const int places = BcdPlaces(bcd);
+  if (bcd.Precision > 32 || bcd.Precision % 2 != 0 || places > 4 || places > bcd.Precision ||
+      (bcd.SignSpecialPlaces & kBcdSpecialBit))
+    return false;
+  // The digits right-aligned in 32 (leading zeros added).
+  std::uint8_t aligned[16] = {};
+  const std::uint8_t* digits = bcd.Fraction;
+  if (const int bytes = bcd.Precision / 2; bytes < 16) {
+    std::memcpy(aligned + 16 - bytes, bcd.Fraction, static_cast<std::size_t>(bytes));
+    digits = aligned;
+  }
+  std::uint64_t high = 0;
+  std::uint64_t low = 0;
+  if (!SixteenDigits(digits, high) || !SixteenDigits(digits + 8, low)) {
+    status = TBcdStatus::Invalid;
+    return true;
+  }
+  constexpr std::uint64_t kScale[] = {10000, 1000, 100, 10, 1};
+  const unsigned __int128 magnitude =
+      (static_cast<unsigned __int128>(high) * 10000000000000000ull + low) * kScale[places];
+  const bool negative = BcdIsNegative(bcd);
+  const auto limit = static_cast<unsigned __int128>(std::numeric_limits<std::int64_t>::max()) + (negative ? 1 : 0);
+  if (magnitude > limit) {
+    status = TBcdStatus::Overflow;
+    return true;
+  }
+  currency = negative ? static_cast<TCurrency>(0 - static_cast<std::uint64_t>(magnitude))
+                      : static_cast<TCurrency>(magnitude);
+  status = TBcdStatus::Exact;
+  return true;
+}
+
+}  // namespace
+
 TBcdStatus TryBcdToCurrency(const TBcd& bcd, TCurrency& currency) {
   if (bcd.Precision == 0) {
     currency = 0;
     return TBcdStatus::Exact;
   }
+  // The common shape (what CurrencyToBcd writes) first.
+  if (TBcdStatus status = TBcdStatus::Exact; TryEvenBcdToCurrency(bcd, currency, status)) return status;
   if (!IsValidBcd(bcd)) return TBcdStatus::Invalid;
   // Read straight from the nibbles (records are read far more often than
   // written): the digits up to the fourth place, the next one rounding half

@@ -149,6 +149,62 @@ TEST_F(CursorFieldsTest, ValuesAreStoredByTheRulesOfTheirType) {
   }
 }
 
+TEST_F(CursorFieldsTest, StoredRowsReadBackFieldByFieldAsWritten) {
+  // One row with a value in every field, one with none: each read through
+  // GetField after the rows went to the table and came back by a scan.
+  const TEngineTimeStamp moment = MakeTimeStamp(EncodeDate(1899, 12, 31), EncodeTime(0, 0, 0, 1));
+  const TBcd amount = CurrencyToBcd(2, -99999999);  // -9999.9999 at two places
+  const struct Field {
+    std::uint16_t field;
+    std::vector<std::uint8_t> input;
+    std::vector<std::uint8_t> stored;
+  } fields[] = {
+      {kNombre, Text("\xE1\xE9\xED\xF3\xFA\xFC\xF1 \x80"), Stored("\xC1\xC9\xCD\xD3\xDA\xDC\xD1 \x80")},
+      {kNota, Text("\xC7" "A"), Stored("\xE7" "a")},
+      {kActivo, Bytes<std::uint16_t>(1), Bytes<std::uint16_t>(1)},
+      {kKm, Bytes<std::int32_t>(-2147483647 - 1), Bytes<std::int32_t>(-2147483647 - 1)},
+      {kCorto, Bytes<std::int16_t>(32767), Bytes<std::int16_t>(32767)},
+      {kPeso, Bytes<std::uint16_t>(0), Bytes<std::uint16_t>(0)},
+      {kGrande, Bytes<std::int64_t>(-1), Bytes<std::int64_t>(-1)},
+      {kPrecio, Bytes(-0.0), Bytes(-0.0)},
+      {kImporte, Bytes(amount), Bytes(amount)},
+      {kFecha, Bytes(EncodeDate(9999, 12, 31)), Bytes(EncodeDate(9999, 12, 31))},
+      {kHora, Bytes(EncodeTime(0, 0, 0, 0)), Bytes(EncodeTime(0, 0, 0, 0))},
+      {kMomento, Bytes(moment), Bytes(moment)},
+      {kClave, {0xFF, 0, 0, 0x80}, {0xFF, 0, 0, 0x80}},
+  };
+  std::fill(record_.begin(), record_.end(), 0);
+  for (const Field& f : fields) cursor_->PutField(f.field, record_.data(), false, false, f.input.data());
+  cursor_->AppendRecord(record_.data());
+  std::fill(record_.begin(), record_.end(), 0);
+  for (std::uint16_t field = kNombre; field <= kFieldCount; ++field) {
+    cursor_->PutField(field, record_.data(), false, false, nullptr);
+  }
+  cursor_->AppendRecord(record_.data());
+
+  cursor_->SetToBegin();
+  ASSERT_EQ(cursor_->GetNextRecord(record_.data()), 0);
+  EXPECT_EQ(Read(kId).value, Bytes<std::int32_t>(1));
+  for (const Field& f : fields) {
+    const TRead read = Read(f.field);
+    EXPECT_FALSE(read.is_null) << f.field;
+    std::vector<std::uint8_t> expected = f.stored;
+    expected.resize(read.value.size(), 0);
+    EXPECT_EQ(read.value, expected) << f.field;
+  }
+  ASSERT_EQ(cursor_->GetNextRecord(record_.data()), 0);
+  EXPECT_EQ(Read(kId).value, Bytes<std::int32_t>(2));
+  for (std::uint16_t field = kNombre; field <= kFieldCount; ++field) {
+    const TRead read = Read(field);
+    EXPECT_TRUE(read.is_null) << field;
+    EXPECT_EQ(read.value, std::vector<std::uint8_t>(read.value.size(), 0)) << field;
+    bool is_null = false;
+    cursor_->GetField(field, record_.data(), is_null, nullptr);
+    EXPECT_TRUE(is_null) << field;
+  }
+  EXPECT_NE(cursor_->GetNextRecord(record_.data()), 0);
+}
+
 TEST_F(CursorFieldsTest, WritingNullClearsTheValueOfEveryStoredField) {
   for (std::uint16_t field = kNombre; field <= kFieldCount; ++field) {
     const TEngineFieldDesc definition = cursor_->GetFieldDefByPosition(field);
