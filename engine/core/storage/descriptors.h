@@ -378,7 +378,14 @@ inline bool ReadFieldValue(const TEngineFieldDesc& field, std::span<const std::u
   if (value.size() < size) RaiseInvalidField(field, table);
   // The value's bytes, then zeros over the rest of the caller's room.
   const bool auto_inc = IsAutoIncField(field);
-  std::memcpy(value.data(), record.data() + (auto_inc ? kRecordIdOffset : field.Offset + 1u), size);
+  const std::uint8_t* from = record.data() + (auto_inc ? kRecordIdOffset : field.Offset + 1u);
+  // The usual widths as fixed copies: a scan reads every field of every row.
+  switch (size) {
+    case 2: std::memcpy(value.data(), from, 2); break;
+    case 4: std::memcpy(value.data(), from, 4); break;
+    case 8: std::memcpy(value.data(), from, 8); break;
+    default: std::memcpy(value.data(), from, size); break;
+  }
   if (value.size() > size) std::memset(value.data() + size, 0, value.size() - size);
   return auto_inc || record[field.Offset] != 0;
 }
