@@ -133,19 +133,19 @@ int TDataCursor::ReadAheadCount(int max, bool forward) {
     // that hides every other record does not cost a read (and a read
     // bracket) per record, while a sparse set (a selective WHERE answered
     // by an index) still reads only its own records.
-    bool unbroken = true;
+    // The records the block could bring, read from the set a word at a time.
+    const std::int64_t reach = static_cast<std::int64_t>(max) - 1;
+    const auto lo = static_cast<std::int32_t>(forward ? record + std::int64_t{1} : std::max<std::int64_t>(record - reach, 1));
+    const auto hi = static_cast<std::int32_t>(forward ? std::min<std::int64_t>(record + reach, last) : record - std::int64_t{1});
+    if (lo > hi || hi > last) return 1;
+    const TRecordsBitmap::TSpanSummary span = visible->Summarize(lo, hi);
+    const int visible_count = 1 + span.set_count;
     int furthest = 1;
-    int visible_count = 1;
-    for (int step = 1; step < max; ++step) {
-      const std::int32_t next = forward ? record + step : record - step;
-      if (next < 1 || next > last) break;
-      if (!visible->IsSet(next)) {
-        unbroken = false;
-        continue;
-      }
-      if (unbroken) run = step + 1;
-      furthest = step + 1;
-      ++visible_count;
+    if (span.set_count > 0) furthest = forward ? span.last_set - record + 1 : record - span.first_set + 1;
+    if (forward) {
+      run = span.first_clear != 0 ? span.first_clear - record : hi - record + 1;
+    } else {
+      run = span.last_clear != 0 ? record - span.last_clear : record - lo + 1;
     }
     return visible_count * 4 >= max ? furthest : run;
   }

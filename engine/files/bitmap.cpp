@@ -191,6 +191,34 @@ std::int32_t TRecordsBitmap::CountSetBefore(std::int32_t r) const {
   return count + std::popcount(bits_[last_word] & BitsUpTo(BitOf(last)));
 }
 
+TRecordsBitmap::TSpanSummary TRecordsBitmap::Summarize(std::int32_t first, std::int32_t last) const {
+  CheckRecord(first);
+  CheckRecord(last);
+  TSpanSummary summary;
+  if (first > last) return summary;
+  const std::int32_t first_word = WordOf(first);
+  const std::int32_t last_word = WordOf(last);
+  for (std::int32_t w = first_word; w <= last_word; ++w) {
+    // The bits of this word that lie in first..last.
+    std::uint32_t in_span = kAllOnes;
+    if (w == first_word) in_span &= kAllOnes << BitOf(first);
+    if (w == last_word) in_span &= BitsUpTo(BitOf(last));
+    const std::uint32_t set = bits_[w] & in_span;
+    const std::uint32_t clear = ~bits_[w] & in_span;
+    const std::int32_t base = w * 32 + 1;
+    summary.set_count += std::popcount(set);
+    if (set != 0) {
+      if (summary.first_set == 0) summary.first_set = base + std::countr_zero(set);
+      summary.last_set = base + 31 - std::countl_zero(set);
+    }
+    if (clear != 0) {
+      if (summary.first_clear == 0) summary.first_clear = base + std::countr_zero(clear);
+      summary.last_clear = base + 31 - std::countl_zero(clear);
+    }
+  }
+  return summary;
+}
+
 bool TRecordsBitmap::FindNext(std::int32_t& p, std::int32_t c, std::int32_t& k) const {
   if (c <= 0) return true;
   std::int32_t passed = 0;

@@ -46,6 +46,18 @@ class TRecordsBitmap {
   // Set records among 1..r - 1 (r beyond the last record counts them all).
   std::int32_t CountSetBefore(std::int32_t r) const;
 
+  // What records first..last (1 <= first <= last <= RecordCount()) hold, read
+  // a word at a time: how many are set, the first and last set one and the
+  // first and last clear one (0 where there is none).
+  struct TSpanSummary {
+    std::int32_t set_count = 0;
+    std::int32_t first_set = 0;
+    std::int32_t last_set = 0;
+    std::int32_t first_clear = 0;
+    std::int32_t last_clear = 0;
+  };
+  TSpanSummary Summarize(std::int32_t first, std::int32_t last) const;
+
   // Steps forward from record p over set records p + 1, p + 2, ...: each one
   // met becomes p and adds 1 to k. True once c were passed; false when the
   // last record is passed first (p then is the last set record met). A count

@@ -187,6 +187,53 @@ TEST(RecordsBitmap, RandomOperationsMatchAPlainModel) {
   }
 }
 
+TEST(RecordsBitmap, SummariesOfSpansMatchARecordByRecordLook) {
+  std::mt19937 gen(20261214);
+  auto pick = [&](std::int32_t lo, std::int32_t hi) {
+    return std::uniform_int_distribution<std::int32_t>(lo, hi)(gen);
+  };
+  for (const std::int32_t count : {1, 31, 32, 33, 64, 65, 300, 2049}) {
+    for (const int density : {0, 1, 50, 99, 100}) {
+      TRecordsBitmap b;
+      b.SetRecordCount(count);
+      std::vector<bool> set(static_cast<std::size_t>(count) + 1, false);
+      for (std::int32_t r = 1; r <= count; ++r) {
+        if (pick(0, 99) < density) {
+          b.SetBit(r);
+          set[r] = true;
+        }
+      }
+      for (int trial = 0; trial < 200; ++trial) {
+        std::int32_t first = pick(1, count);
+        std::int32_t last = pick(1, count);
+        if (first > last) std::swap(first, last);
+        TRecordsBitmap::TSpanSummary want;
+        for (std::int32_t r = first; r <= last; ++r) {
+          if (set[r]) {
+            ++want.set_count;
+            if (want.first_set == 0) want.first_set = r;
+            want.last_set = r;
+          } else {
+            if (want.first_clear == 0) want.first_clear = r;
+            want.last_clear = r;
+          }
+        }
+        const TRecordsBitmap::TSpanSummary got = b.Summarize(first, last);
+        SCOPED_TRACE(::testing::Message() << count << " records, " << density << " %, " << first << ".." << last);
+        EXPECT_EQ(got.set_count, want.set_count);
+        EXPECT_EQ(got.first_set, want.first_set);
+        EXPECT_EQ(got.last_set, want.last_set);
+        EXPECT_EQ(got.first_clear, want.first_clear);
+        EXPECT_EQ(got.last_clear, want.last_clear);
+      }
+    }
+  }
+  TRecordsBitmap b;
+  b.SetRecordCount(10);
+  EXPECT_THROW(b.Summarize(0, 5), std::out_of_range);
+  EXPECT_THROW(b.Summarize(3, 11), std::out_of_range);
+}
+
 TEST(RecordsBitmap, SizingRoundsToWordsAndAllocationSteps) {
   TRecordsBitmap b;
   EXPECT_EQ(b.RecordCount(), 0);
