@@ -341,6 +341,11 @@ TEngineErrorCode TLocalCursorBackend::GetPriorRecord(std::uint8_t* record) {
 }
 
 TEngineErrorCode TLocalCursorBackend::Step(bool forward, std::uint8_t* record) {
+  StepMove(forward);
+  return FinishStep(forward, record);
+}
+
+void TLocalCursorBackend::StepMove(bool forward) {
   const bool from_outside = forward ? cursor_.position_.bof : cursor_.position_.eof;
   if (!from_outside) {
     MoveBy(forward ? 1 : -1);
@@ -349,6 +354,9 @@ TEngineErrorCode TLocalCursorBackend::Step(bool forward, std::uint8_t* record) {
   } else {
     GoLast();
   }
+}
+
+TEngineErrorCode TLocalCursorBackend::FinishStep(bool forward, std::uint8_t* record) {
   if (forward ? cursor_.position_.eof : cursor_.position_.bof) {
     CopyOrClear(cursor_.record_buffer_, record, cursor_.record_size_, true);
     return forward ? ENGINE_EOF : ENGINE_BOF;
@@ -375,7 +383,42 @@ std::int32_t TDataCursor::StepRecords(bool forward, std::int32_t count, std::uin
 std::int32_t TLocalCursorBackend::StepRecords(bool forward, std::int32_t count, std::uint8_t* record,
                                               const std::function<void(TEngineErrorCode)>& after_step) {
   TCursorReadBracket bracket(cursor_);
-  return RunSteps(count, after_step, [&] { return Step(forward, record); });
+  if (count <= 1) return RunSteps(count, after_step, [&] { return Step(forward, record); });
+  TKnownLeaf known;
+  std::int32_t left = count;
+  return RunSteps(count, after_step, [&] { return BlockStep(forward, record, --left > 0, known); });
+}
+
+// A step of a block in index order usually stays in the leaf the step
+// before stood on. That step found its page copy current (a walk takes it
+// from the buffers), so while no page of the process has changed or been
+// read since (the process-wide page stamp) and no other user's change was
+// found (the change counters), the copy is still the buffered page, and the
+// step is taken in it without fetching that page again, as Step would have
+// found it. Anything else (another leaf, the end of the view or of the
+// range, a re-synchronisation by the record's load) takes the full step.
+TEngineErrorCode TLocalCursorBackend::BlockStep(bool forward, std::uint8_t* record, bool more, TKnownLeaf& known) {
+  auto& position = cursor_.position_;
+  const bool in_leaf = known.leaf != nullptr && position.leaf.get() == known.leaf &&
+                       known.leaf->Stamp() == known.leaf_stamp && position.entry == known.entry &&
+                       position.logical == known.logical && !position.bof && !position.eof &&
+                       cursor_.saved_counters_ == known.counters && TPage::LatestStamp() == known.pages_stamp &&
+                       StepInOwnLeaf(forward);
+  known.leaf = nullptr;
+  std::uint64_t pages_stamp = known.pages_stamp;
+  if (!in_leaf) {
+    StepMove(forward);
+    // The move left a page copy just taken from the buffers.
+    pages_stamp = TPage::LatestStamp();
+  }
+  const TEngineErrorCode result = FinishStep(forward, record);
+  // Known only while the load read no page and found no change (and only
+  // for a step to come).
+  if (more && result == 0 && position.leaf && TPage::LatestStamp() == pages_stamp && !cursor_.IsPhysicalOrder()) {
+    known = {position.leaf.get(), position.leaf->Stamp(), pages_stamp, position.entry, position.logical,
+             cursor_.saved_counters_};
+  }
+  return result;
 }
 
 TEngineErrorCode TDataCursor::ReadRecordBlock(std::int32_t& count, std::uint8_t* records) {

@@ -167,17 +167,21 @@ bool TLocalCursorBackend::RecordVisible(std::int32_t record_no) const {
          visible->IsSet(record_no);
 }
 
-bool TLocalCursorBackend::WalkEntryVisible(int entry) const {
-  return !cursor_.bitmap_mode_ || RecordVisible(static_cast<std::int32_t>(walk_leaf_->GetPointer(entry)));
+inline bool TLocalCursorBackend::EntryVisible(const TPage& leaf, int entry) const {
+  return !cursor_.bitmap_mode_ || RecordVisible(static_cast<std::int32_t>(leaf.GetPointer(entry)));
 }
 
-bool TLocalCursorBackend::WalkEntryInRange(int entry) const {
+inline bool TLocalCursorBackend::EntryInRange(const TPage& leaf, int entry) const {
   if (!cursor_.range_.active) return true;
-  const std::uint8_t* key = walk_leaf_->GetKey(entry);
+  const std::uint8_t* key = leaf.GetKey(entry);
   const std::uint16_t size = cursor_.index_.desc.KeySize;
   return cursor_.CompareKeys(key, cursor_.range_.start_key.data(), size) >= 0 &&
          cursor_.CompareKeys(key, cursor_.range_.end_key.data(), size) <= 0;
 }
+
+bool TLocalCursorBackend::WalkEntryVisible(int entry) const { return EntryVisible(*walk_leaf_, entry); }
+
+bool TLocalCursorBackend::WalkEntryInRange(int entry) const { return EntryInRange(*walk_leaf_, entry); }
 
 TLocalCursorBackend::TWalkEnd TLocalCursorBackend::StepInView(bool forward, TLeafPlace& place) {
   for (;;) {
@@ -186,6 +190,24 @@ TLocalCursorBackend::TWalkEnd TLocalCursorBackend::StepInView(bool forward, TLea
     if (!WalkEntryInRange(place.entry)) return TWalkEnd::kNone;
     if (WalkEntryVisible(place.entry)) return TWalkEnd::kFound;
   }
+}
+
+bool TLocalCursorBackend::StepInOwnLeaf(bool forward) {
+  auto& position = cursor_.position_;
+  const TPage& leaf = *position.leaf;
+  const int count = leaf.EntryCount();
+  int entry = position.entry;
+  if (entry < 1 || entry > count) return false;
+  // As StepInView, without crossing into another leaf: that step takes the
+  // sibling from the buffers.
+  do {
+    entry += forward ? 1 : -1;
+    if (entry < 1 || entry > count || !EntryInRange(leaf, entry)) return false;
+  } while (!EntryVisible(leaf, entry));
+  position.logical += entry - position.entry;
+  position.entry = entry;
+  position.physical_rec_no = static_cast<std::int32_t>(leaf.GetPointer(entry));
+  return true;
 }
 
 void TLocalCursorBackend::CommitWalk(const TLeafPlace& place) {

@@ -113,6 +113,13 @@ class TLocalCursorBackend final : public TCursorBackend {
   TWalkEnd StepInView(bool forward, TLeafPlace& place);
   bool WalkEntryVisible(int entry) const;
   bool WalkEntryInRange(int entry) const;
+  // The same for an entry of `leaf` (cursor_navigation_walk.cpp only).
+  bool EntryVisible(const TPage& leaf, int entry) const;
+  bool EntryInRange(const TPage& leaf, int entry) const;
+  // One step of the view within the position's own page copy, taken only
+  // when it finds a visible entry in range there (false, nothing moved,
+  // otherwise). The caller knows the copy is the current page.
+  bool StepInOwnLeaf(bool forward);
   // The walk leaf becomes the cursor's page copy at `place`.
   void CommitWalk(const TLeafPlace& place);
   // The page copy walks fill (while the cursor is open).
@@ -303,6 +310,27 @@ class TLocalCursorBackend final : public TCursorBackend {
   // One step of GetNextRecord or GetPriorRecord, inside the caller's read
   // bracket.
   TEngineErrorCode Step(bool forward, std::uint8_t* record);
+  // The move of a step: from BOF (EOF) to the first (last) record, else
+  // one record on.
+  void StepMove(bool forward);
+  // What a block of steps (StepRecords) knows of the page copy its last
+  // step stood on: the copy, found current when the process's pages last
+  // drew the stamp `pages_stamp` (TPage::LatestStamp), with the place and
+  // the change counters of then. While all of that still holds, the next
+  // step of the block needs no page from the buffers.
+  struct TKnownLeaf {
+    const TPage* leaf = nullptr;
+    std::uint64_t leaf_stamp = 0;
+    std::uint64_t pages_stamp = 0;
+    std::int32_t entry = 0;
+    std::int32_t logical = 0;
+    std::array<std::int32_t, 3> counters{};
+  };
+  // A step of StepRecords; `more` when another step follows in the block.
+  TEngineErrorCode BlockStep(bool forward, std::uint8_t* record, bool more, TKnownLeaf& known);
+  // The rest of a step once the cursor moved: the end's result, or the
+  // record loaded and copied to `record`.
+  TEngineErrorCode FinishStep(bool forward, std::uint8_t* record);
   void GoFirst();
   void GoLast();
   void GoEdge(bool first);

@@ -97,10 +97,15 @@ int TByteTreeCursor::CompareKeys(const std::uint8_t* a, const std::uint8_t* b, s
 
 TPage::TPage() = default;
 
-std::uint64_t TPage::NextStamp() {
-  static std::atomic<std::uint64_t> sequence{0};
-  return sequence.fetch_add(1, std::memory_order_relaxed) + 1;
-}
+namespace {
+
+std::atomic<std::uint64_t> stamp_sequence{0};
+
+}  // namespace
+
+std::uint64_t TPage::NextStamp() { return stamp_sequence.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+std::uint64_t TPage::LatestStamp() { return stamp_sequence.load(std::memory_order_relaxed); }
 
 std::uint8_t* TPage::Data() {
   Touch();

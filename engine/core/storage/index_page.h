@@ -183,6 +183,9 @@ class TPage {
   // the same: a copy whose stamp still equals the buffered page's is
   // current and need not be taken again.
   std::uint64_t Stamp() const { return stamp_; }
+  // The last stamp drawn by any page of the process: while it stays the
+  // same, no page of the process changed or was read anew.
+  static std::uint64_t LatestStamp();
   bool Free() const { return free_; }
   void SetFree(bool free);
 
