@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -110,6 +111,25 @@ class TRemoteCursorBackend final : public TCursorBackend {
   void RemoteWritePosition(remote::TRemoteClient& client) const;
   remote::TParamReader& RemoteExchange(remote::TRemoteClient& client);
   void ReadCursorPosition(remote::TParamReader& reply);
+  // The same from the bytes of a position block laid out as the server
+  // writes it (every parameter of its usual width): the bytes it took, or 0
+  // when `bytes` do not start so (then nothing was read, and
+  // ReadCursorPosition says what is wrong).
+  std::size_t ReadPlainCursorPosition(std::span<const std::uint8_t> bytes);
+  // What a position block says, and its taking into the remote state.
+  struct TPositionBlock {
+    std::int32_t logical = 0;
+    std::int32_t physical = 0;
+    std::int32_t view_count = 0;
+    std::int32_t slots = 0;
+    std::int32_t last_auto_inc = 0;
+    double last_update = 0;
+    std::int32_t record_count = 0;
+    std::span<const std::uint8_t> key;
+    bool bof = false;
+    bool eof = false;
+  };
+  void TakeCursorPosition(const TPositionBlock& block);
   // Begins table request `code` with the cursor's handle, table name and
   // in-memory flag. The senders of the table requests (create, delete,
   // rename, empty, restructure, optimize, verify: client_tables.h) use it
@@ -140,6 +160,10 @@ class TRemoteCursorBackend final : public TCursorBackend {
   // elements; a new request only when the block is used up or another
   // recorded request came between.
   TEngineErrorCode RemoteStep(bool forward, std::uint8_t* record);
+  // One record element of the kept block read straight from its bytes
+  // when laid out as the server writes it: the bytes it took, or 0 (then
+  // RemoteStep reads it parameter by parameter).
+  std::size_t ReadPlainElement(std::span<const std::uint8_t> bytes);
   // Requests that leave a kept record block usable.
   static bool KeepsRecordBlock(std::uint16_t code);
 

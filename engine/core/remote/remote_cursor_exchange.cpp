@@ -281,19 +281,62 @@ std::function<void(void* buffer, std::uint32_t size)> TRemoteCursorBackend::Exac
 }
 
 void TRemoteCursorBackend::ReadCursorPosition(remote::TParamReader& reply) {
-  cursor_.position_.logical = ReadI32(reply);
-  cursor_.position_.physical_rec_no = ReadI32(reply);
-  remote_record_count_ = ReadI32(reply);
-  const std::int32_t slots = ReadI32(reply);
-  const std::int32_t last_auto_inc = ReadI32(reply);
-  double last_update = 0;
-  reply.ReadExact(&last_update, sizeof last_update);
-  const std::int32_t record_count = ReadI32(reply);
-  cursor_.OpenTable().SetRemoteCounts(slots, last_auto_inc, last_update, record_count);
-  const std::span<const std::uint8_t> key = reply.ReadSpan(kRemoteKeyCapacity);
-  remote_key_.assign(key.begin(), key.end());
-  cursor_.position_.bof = reply.ReadBool();
-  cursor_.position_.eof = reply.ReadBool();
+  TPositionBlock block;
+  block.logical = ReadI32(reply);
+  block.physical = ReadI32(reply);
+  block.view_count = ReadI32(reply);
+  block.slots = ReadI32(reply);
+  block.last_auto_inc = ReadI32(reply);
+  reply.ReadExact(&block.last_update, sizeof block.last_update);
+  block.record_count = ReadI32(reply);
+  block.key = reply.ReadSpan(kRemoteKeyCapacity);
+  block.bof = reply.ReadBool();
+  block.eof = reply.ReadBool();
+  TakeCursorPosition(block);
+}
+
+// A record block carries one position block per record: read here without
+// a parameter reader's checks per value, once the widths are seen to be the
+// usual ones and every byte there.
+std::size_t TRemoteCursorBackend::ReadPlainCursorPosition(std::span<const std::uint8_t> bytes) {
+  // Parameter widths of the numbers, the time, the record count and the
+  // two flags; the key's width is its own.
+  constexpr std::size_t kNumbers = 5;
+  constexpr std::size_t kHead = kNumbers * (4 + 4) + (4 + 8) + (4 + 4) + 4;
+  if (bytes.size() < kHead) return 0;
+  const std::uint8_t* at = bytes.data();
+  for (std::size_t i = 0; i < kNumbers; ++i) {
+    if (remote::GetWireU32(at + i * 8) != 4) return 0;
+  }
+  if (remote::GetWireU32(at + kNumbers * 8) != 8 || remote::GetWireU32(at + kNumbers * 8 + 12) != 4) return 0;
+  const std::size_t key_size = remote::GetWireU32(at + kHead - 4);
+  const std::size_t used = kHead + key_size + 2 * (4 + 1);
+  if (key_size > kRemoteKeyCapacity || bytes.size() < used) return 0;
+  const std::uint8_t* flags = at + kHead + key_size;
+  if (remote::GetWireU32(flags) != 1 || remote::GetWireU32(flags + 5) != 1) return 0;
+  TPositionBlock block;
+  block.logical = static_cast<std::int32_t>(remote::GetWireU32(at + 4));
+  block.physical = static_cast<std::int32_t>(remote::GetWireU32(at + 12));
+  block.view_count = static_cast<std::int32_t>(remote::GetWireU32(at + 20));
+  block.slots = static_cast<std::int32_t>(remote::GetWireU32(at + 28));
+  block.last_auto_inc = static_cast<std::int32_t>(remote::GetWireU32(at + 36));
+  std::memcpy(&block.last_update, at + kNumbers * 8 + 4, sizeof block.last_update);
+  block.record_count = static_cast<std::int32_t>(remote::GetWireU32(at + kNumbers * 8 + 16));
+  block.key = {at + kHead, key_size};
+  block.bof = flags[4] != 0;
+  block.eof = flags[9] != 0;
+  TakeCursorPosition(block);
+  return used;
+}
+
+void TRemoteCursorBackend::TakeCursorPosition(const TPositionBlock& block) {
+  cursor_.position_.logical = block.logical;
+  cursor_.position_.physical_rec_no = block.physical;
+  remote_record_count_ = block.view_count;
+  cursor_.OpenTable().SetRemoteCounts(block.slots, block.last_auto_inc, block.last_update, block.record_count);
+  remote_key_.assign(block.key.begin(), block.key.end());
+  cursor_.position_.bof = block.bof;
+  cursor_.position_.eof = block.eof;
 }
 
 }  // namespace engine

@@ -88,25 +88,49 @@ TEngineErrorCode TRemoteCursorBackend::RemoteStep(bool forward, std::uint8_t* re
     kept_position_ = 0;
     if (kept_reply_.empty()) SignalEngineError(ENGINE_UNCOMPRESS);
   }
-  remote::TParamReader element({kept_reply_.data() + kept_position_, kept_reply_.size() - kept_position_});
-  const std::size_t before = element.BytesLeft();
+  const std::span<const std::uint8_t> rest(kept_reply_.data() + kept_position_, kept_reply_.size() - kept_position_);
   TEngineErrorCode result = 0;
   try {
-    result = static_cast<TEngineErrorCode>(element.ReadU16());
-    ReadCursorPosition(element);
-    if (result != 0) {
-      element.SkipParam();
+    std::size_t used = ReadPlainElement(rest);
+    if (used != 0) {
+      result = static_cast<TEngineErrorCode>(rest[4] | rest[5] << 8);
     } else {
-      element.ReadExact(cursor_.record_buffer_.data(), cursor_.record_buffer_.size());
+      // Anything else is read parameter by parameter, which reports what
+      // is wrong with it.
+      remote::TParamReader element(rest);
+      result = static_cast<TEngineErrorCode>(element.ReadU16());
+      ReadCursorPosition(element);
+      if (result != 0) {
+        element.SkipParam();
+      } else {
+        element.ReadExact(cursor_.record_buffer_.data(), cursor_.record_buffer_.size());
+      }
+      used = rest.size() - element.BytesLeft();
     }
+    kept_position_ += used;
   } catch (...) {
     // A block that does not read is dropped whole.
     kept_position_ = kept_reply_.size();
     throw;
   }
-  kept_position_ += before - element.BytesLeft();
   CopyRecord(cursor_.record_buffer_, record, cursor_.record_size_, result != 0);
   return result;
+}
+
+std::size_t TRemoteCursorBackend::ReadPlainElement(std::span<const std::uint8_t> bytes) {
+  // The result (u16).
+  if (bytes.size() < 4 + 2 || remote::GetWireU32(bytes.data()) != 2) return 0;
+  const bool found = (bytes[4] | bytes[5]) == 0;
+  // The position block; should the record not read, the element is read
+  // again parameter by parameter, which takes the same position again.
+  const std::size_t position = ReadPlainCursorPosition(bytes.subspan(4 + 2));
+  if (position == 0) return 0;
+  const std::size_t record_at = 4 + 2 + position;
+  if (bytes.size() - record_at < 4) return 0;
+  const std::size_t length = remote::GetWireU32(bytes.data() + record_at);
+  if (bytes.size() - record_at - 4 < length || (found && length != cursor_.record_buffer_.size())) return 0;
+  if (found && length != 0) std::memcpy(cursor_.record_buffer_.data(), bytes.data() + record_at + 4, length);
+  return record_at + 4 + length;
 }
 
 TEngineErrorCode TRemoteCursorBackend::RemoteReadRecordBlock(std::int32_t& count, std::uint8_t* records) {
