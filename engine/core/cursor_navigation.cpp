@@ -197,11 +197,11 @@ void TLocalCursorBackend::MoveIndexOrder(std::int32_t count) {
 
 // ---- The current record ------------------------------------------------------------------
 
-void TLocalCursorBackend::LoadCurrentRecord(bool forward, bool read_ahead) {
+void TLocalCursorBackend::LoadCurrentRecord(bool forward, bool read_ahead, std::int32_t record_no) {
   cursor_.record_buffer_.resize(cursor_.record_size_);
   TDataFile& data = cursor_.DataFile();
-  for (;;) {
-    const std::int32_t record_no = cursor_.GetPhysicalRecordNumber();
+  for (;; record_no = 0) {
+    if (record_no == 0) record_no = cursor_.GetPhysicalRecordNumber();
     if (record_no == 0) {
       std::fill(cursor_.record_buffer_.begin(), cursor_.record_buffer_.end(), std::uint8_t{0});
       return;
@@ -356,13 +356,13 @@ void TLocalCursorBackend::StepMove(bool forward) {
   }
 }
 
-TEngineErrorCode TLocalCursorBackend::FinishStep(bool forward, std::uint8_t* record) {
+TEngineErrorCode TLocalCursorBackend::FinishStep(bool forward, std::uint8_t* record, std::int32_t record_no) {
   if (forward ? cursor_.position_.eof : cursor_.position_.bof) {
     CopyOrClear(cursor_.record_buffer_, record, cursor_.record_size_, true);
     return forward ? ENGINE_EOF : ENGINE_BOF;
   }
   const bool had_read_lock = cursor_.read_locked_;
-  LoadCurrentRecord(forward);
+  LoadCurrentRecord(forward, true, record_no);
   if (!had_read_lock && cursor_.read_locked_ && !cursor_.IsPhysicalOrder() && cursor_.position_.leaf) {
     const auto& range = cursor_.range_;
     const std::uint8_t* bound = !range.active ? nullptr : forward ? range.end_key.data() : range.start_key.data();
@@ -385,6 +385,8 @@ std::int32_t TLocalCursorBackend::StepRecords(bool forward, std::int32_t count, 
   TCursorReadBracket bracket(cursor_);
   if (count <= 1) return RunSteps(count, after_step, [&] { return Step(forward, record); });
   TKnownLeaf known;
+  known.index_order = !cursor_.IsPhysicalOrder();
+  known.index = cursor_.index_.number;
   std::int32_t left = count;
   return RunSteps(count, after_step, [&] { return BlockStep(forward, record, --left > 0, known); });
 }
@@ -397,13 +399,14 @@ std::int32_t TLocalCursorBackend::StepRecords(bool forward, std::int32_t count, 
 // step is taken in it without fetching that page again, as Step would have
 // found it. Anything else (another leaf, the end of the view or of the
 // range, a re-synchronisation by the record's load) takes the full step.
-TEngineErrorCode TLocalCursorBackend::BlockStep(bool forward, std::uint8_t* record, bool more, TKnownLeaf& known) {
+TEngineErrorCode TLocalCursorBackend::BlockStep(bool forward, std::uint8_t* record, bool more,
+                                                TKnownLeaf& known) {
   auto& position = cursor_.position_;
-  const bool in_leaf = known.leaf != nullptr && position.leaf.get() == known.leaf &&
-                       known.leaf->Stamp() == known.leaf_stamp && position.entry == known.entry &&
-                       position.logical == known.logical && !position.bof && !position.eof &&
-                       cursor_.saved_counters_ == known.counters && TPage::LatestStamp() == known.pages_stamp &&
-                       StepInOwnLeaf(forward);
+  const bool in_leaf = known.leaf != nullptr && cursor_.index_.number == known.index &&
+                       position.leaf.get() == known.leaf && known.leaf->Stamp() == known.leaf_stamp &&
+                       position.entry == known.entry && position.logical == known.logical && !position.bof &&
+                       !position.eof && cursor_.saved_counters_ == known.counters &&
+                       TPage::LatestStamp() == known.pages_stamp && StepInOwnLeaf(forward);
   known.leaf = nullptr;
   std::uint64_t pages_stamp = known.pages_stamp;
   if (!in_leaf) {
@@ -411,12 +414,18 @@ TEngineErrorCode TLocalCursorBackend::BlockStep(bool forward, std::uint8_t* reco
     // The move left a page copy just taken from the buffers.
     pages_stamp = TPage::LatestStamp();
   }
-  const TEngineErrorCode result = FinishStep(forward, record);
-  // Known only while the load read no page and found no change (and only
-  // for a step to come).
-  if (more && result == 0 && position.leaf && TPage::LatestStamp() == pages_stamp && !cursor_.IsPhysicalOrder()) {
-    known = {position.leaf.get(), position.leaf->Stamp(), pages_stamp, position.entry, position.logical,
-             cursor_.saved_counters_};
+  // A step in the leaf has just read the record's number from it.
+  const TEngineErrorCode result = FinishStep(forward, record, in_leaf ? position.physical_rec_no : 0);
+  // Known only in the block's index order, while the load read no page and
+  // found no change (and only for a step to come).
+  if (more && result == 0 && position.leaf && TPage::LatestStamp() == pages_stamp && known.index_order &&
+      cursor_.index_.number == known.index) {
+    known.leaf = position.leaf.get();
+    known.leaf_stamp = position.leaf->Stamp();
+    known.pages_stamp = pages_stamp;
+    known.entry = position.entry;
+    known.logical = position.logical;
+    known.counters = cursor_.saved_counters_;
   }
   return result;
 }

@@ -139,7 +139,9 @@ class TLocalCursorBackend final : public TCursorBackend {
   // Reads the record the position names into the record buffer (zeros when
   // none); `forward` steers the data file's read-ahead. A load that lands on
   // one record (a key search) reads without `read_ahead`: only that record.
-  void LoadCurrentRecord(bool forward, bool read_ahead = true);
+  // `record_no`, when not 0, is the physical record number the position
+  // names, known to the caller.
+  void LoadCurrentRecord(bool forward, bool read_ahead = true, std::int32_t record_no = 0);
   // Up to `count` steps of GetNextRecord (GetPriorRecord with !forward) in
   // one read bracket, `after_step` called after each with its result and
   // the cursor on its place; stops after the first step that finds no
@@ -319,6 +321,8 @@ class TLocalCursorBackend final : public TCursorBackend {
   // the change counters of then. While all of that still holds, the next
   // step of the block needs no page from the buffers.
   struct TKnownLeaf {
+    bool index_order = false;  // the block walks an index (not physical order)
+    std::uint8_t index = 0;    // that index
     const TPage* leaf = nullptr;
     std::uint64_t leaf_stamp = 0;
     std::uint64_t pages_stamp = 0;
@@ -330,7 +334,7 @@ class TLocalCursorBackend final : public TCursorBackend {
   TEngineErrorCode BlockStep(bool forward, std::uint8_t* record, bool more, TKnownLeaf& known);
   // The rest of a step once the cursor moved: the end's result, or the
   // record loaded and copied to `record`.
-  TEngineErrorCode FinishStep(bool forward, std::uint8_t* record);
+  TEngineErrorCode FinishStep(bool forward, std::uint8_t* record, std::int32_t record_no = 0);
   void GoFirst();
   void GoLast();
   void GoEdge(bool first);

@@ -333,7 +333,8 @@ void TRemoteCursorBackend::TakeCursorPosition(const TPositionBlock& block) {
   cursor_.position_.logical = block.logical;
   cursor_.position_.physical_rec_no = block.physical;
   remote_record_count_ = block.view_count;
-  cursor_.OpenTable().SetRemoteCounts(block.slots, block.last_auto_inc, block.last_update, block.record_count);
+  cursor_.OpenTable().SetRemoteCounts(block.slots, block.last_auto_inc, block.last_update,
+                                      block.record_count);
   remote_key_.assign(block.key.begin(), block.key.end());
   cursor_.position_.bof = block.bof;
   cursor_.position_.eof = block.eof;

@@ -88,7 +88,8 @@ TEngineErrorCode TRemoteCursorBackend::RemoteStep(bool forward, std::uint8_t* re
     kept_position_ = 0;
     if (kept_reply_.empty()) SignalEngineError(ENGINE_UNCOMPRESS);
   }
-  const std::span<const std::uint8_t> rest(kept_reply_.data() + kept_position_, kept_reply_.size() - kept_position_);
+  const std::span<const std::uint8_t> rest(kept_reply_.data() + kept_position_,
+                                           kept_reply_.size() - kept_position_);
   TEngineErrorCode result = 0;
   try {
     std::size_t used = ReadPlainElement(rest);
