@@ -94,7 +94,8 @@ class TSqlResult {
   // still open, for Seal to take it up again over the new rows); false
   // (nothing changed that matters: the caller destroys the result)
   // otherwise.
-  bool Refill(TDataSession& session, std::string display_name, std::vector<TEngineFieldDesc> fields,
+  // (`fields` as the constructor takes them, numbered already or not.)
+  bool Refill(TDataSession& session, std::string display_name, const std::vector<TEngineFieldDesc>& fields,
               std::uint16_t language_id, std::uint16_t sort_id) noexcept;
   // The session whose in-memory database holds the table.
   TDataSession& Session() const { return session_; }

@@ -93,7 +93,17 @@ struct TCheckedItem {
 // are, so the statement can run again with other parameter values).
 struct TCheckedQuery {
   TExpTokenPtr where;  // nullptr: every record
-  std::vector<TCheckedItem> items;
+  // The select items and the result columns they make (numbered,
+  // NumberResultFields); never changed once checked, so the runs of a
+  // statement share them when its cache kept them.
+  struct TItems {
+    std::vector<TCheckedItem> items;
+    std::vector<TEngineFieldDesc> fields;
+  };
+  std::shared_ptr<const TItems> checked_items;
+
+  const std::vector<TCheckedItem>& Items() const { return checked_items->items; }
+  const std::vector<TEngineFieldDesc>& Fields() const { return checked_items->fields; }
 };
 
 // Type-checks the WHERE and the select items (alias.* and * expanded into

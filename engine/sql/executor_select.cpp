@@ -19,19 +19,19 @@ namespace sql_detail {
 std::vector<std::size_t> OrderPositions(const TSqlStatement& statement, const TCheckedQuery& first) {
   std::vector<std::size_t> positions;
   for (const std::string& name : statement.OrderBy()) {
-    std::size_t found = first.items.size();
+    std::size_t found = first.Items().size();
     if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       const std::size_t number = name.size() > 4 ? 0 : std::stoul(name);
-      if (number >= 1 && number <= first.items.size()) found = number - 1;
+      if (number >= 1 && number <= first.Items().size()) found = number - 1;
     } else {
-      for (std::size_t i = 0; i < first.items.size(); ++i) {
-        if (SameTextNoCase(first.items[i].name, name)) {
+      for (std::size_t i = 0; i < first.Items().size(); ++i) {
+        if (SameTextNoCase(first.Items()[i].name, name)) {
           found = i;
           break;
         }
       }
     }
-    if (found == first.items.size()) RaiseSql("Invalid ORDER BY column '" + name + "' specified in SQL statement");
+    if (found == first.Items().size()) RaiseSql("Invalid ORDER BY column '" + name + "' specified in SQL statement");
     positions.push_back(found);
   }
   return positions;
@@ -99,7 +99,7 @@ void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& t
 // One row of SUMs over the part's accepted records.
 void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& rows) {
   TDataCursor& cursor = part.source->Cursor();
-  std::vector<TCheckedItem>& items = part.checked.items;
+  const std::vector<TCheckedItem>& items = part.checked.Items();
   std::vector<TExpTokenPtr> sums(items.size());
   std::vector<std::uint8_t> record = part.source->NewRecord();
   ForEachAccepted(part, record, [&] {
@@ -141,9 +141,9 @@ void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& row
 // an item that is evaluated.
 std::vector<std::uint16_t> CopiedFields(TSelectPart& part, const TDataCursor& out) {
   const TDataCursor& cursor = part.source->Cursor();
-  std::vector<std::uint16_t> copied(part.checked.items.size(), 0);
+  std::vector<std::uint16_t> copied(part.checked.Items().size(), 0);
   for (std::size_t i = 0; i < copied.size(); ++i) {
-    const TExpToken& item = *part.checked.items[i].expression;
+    const TExpToken& item = *part.checked.Items()[i].expression;
     if (item.Kind != ekColumn || item.FieldNumber == 0) continue;
     const TEngineFieldDesc source = cursor.GetTableFieldDef(item.FieldNumber);
     const TEngineFieldDesc& target = out.FieldDefs().at(i);
@@ -167,7 +167,7 @@ void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& ro
   ForEachAccepted(part, record, [&] {
     TRowValues row{std::vector<std::uint8_t>(out.RecordSize(), 0), {}};
     out.ClearRecordBuffer(row.record.data());
-    for (std::size_t i = 0; i < part.checked.items.size(); ++i) {
+    for (std::size_t i = 0; i < part.checked.Items().size(); ++i) {
       const auto position = static_cast<std::uint16_t>(i + 1);
       if (copied[i] != 0) {
         bool is_null = true;
@@ -175,7 +175,7 @@ void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& ro
         out.PutField(position, row.record.data(), false, false, is_null ? nullptr : bytes.data());
         continue;
       }
-      const TExpTokenPtr value = Evaluate(*part.checked.items[i].expression, record.data(), &cursor);
+      const TExpTokenPtr value = Evaluate(*part.checked.Items()[i].expression, record.data(), &cursor);
       StoreRowValue(out, position, row, *value);
     }
     rows.push_back(std::move(row));
@@ -213,15 +213,14 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
     part.query = query;
     part.source = std::make_unique<TOpenSource>(query->Source(), database, one_part, true, query->SeekIndex());
     part.checked = CheckQuery(*query, part.source->Cursor());
-    if (!parts.empty() && part.checked.items.size() != parts.front().checked.items.size()) {
+    if (!parts.empty() && part.checked.Items().size() != parts.front().checked.Items().size()) {
       RaiseSql("Number of columns of the UNION SELECT does not match the first SELECT");
     }
     parts.push_back(std::move(part));
   }
   const TCheckedQuery& first = parts.front().checked;
   const std::vector<std::size_t> order = OrderPositions(statement, first);
-  std::vector<TEngineFieldDesc> fields;
-  for (const TCheckedItem& item : first.items) fields.push_back(item.field);
+  const std::vector<TEngineFieldDesc>& fields = first.Fields();
   TDataCursor& source = parts.front().source->Cursor();
   const std::uint16_t language_id = source.LanguageId();
   const std::uint16_t sort_id = source.SortId();
