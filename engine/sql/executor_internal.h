@@ -171,6 +171,8 @@ TExpTokenPtr ConvertToken(const TExpToken& value, const TEngineFieldDesc& field,
 // comparison with its column on the left, constants folded to the column
 // types (filter_prep.h), texts compared exactly.
 TExpTokenPtr PrepareWhere(TDataCursor& cursor, const TExpToken& where);
+// The same made from `where` itself (not null), which it changes.
+TExpTokenPtr PrepareWhere(TDataCursor& cursor, TExpTokenPtr where);
 
 // The WHERE installed as the cursor's active expression filter for the
 // holder's length: the cursor's view then holds only the records it accepts

@@ -82,7 +82,7 @@ void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& t
   const TPartReadLock lock(*part.source);
   TExpTokenPtr prepared;
   if (part.checked.where != nullptr) {
-    prepared = PrepareWhere(cursor, *part.checked.where);
+    prepared = PrepareWhere(cursor, std::move(part.checked.where));
     if (const std::optional<TIndexSeek> seek = PlanIndexSeek(cursor, *prepared)) {
       part.query->SetSeekIndex(seek->index);
       if (SeekRecord(cursor, *seek, *prepared, record.data())) take();

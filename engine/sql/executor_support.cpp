@@ -450,7 +450,10 @@ void BoundPairsToBetween(TExpToken& node, int depth) {
 }  // namespace
 
 TExpTokenPtr PrepareWhere(TDataCursor& cursor, const TExpToken& where) {
-  TExpTokenPtr tree = CopyExpressionTree(&where);
+  return PrepareWhere(cursor, CopyExpressionTree(&where));
+}
+
+TExpTokenPtr PrepareWhere(TDataCursor& cursor, TExpTokenPtr tree) {
   ColumnsToTheLeft(*tree, 1);
   BoundPairsToBetween(*tree, 1);
   // SQL compares texts exactly: a trailing '*' is an ordinary character.

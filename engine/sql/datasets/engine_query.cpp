@@ -301,7 +301,23 @@ void TEngineQuery::InternalInitFieldDefs() {
   }
 }
 
+bool TEngineQuery::HoldsFieldDefs(const std::vector<TEngineFieldDesc>& fields) const {
+  const TFieldDefs& defs = FieldDefs();
+  if (static_cast<std::size_t>(defs.Count()) != fields.size()) return false;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const TEngineFieldDesc& field = fields[i];
+    const TFieldDef& def = defs[static_cast<int>(i)];
+    if (def.Name != GetShortString(field.Name) ||
+        def.DataType != table_detail::FieldTypeOf(field) || def.Size != table_detail::FieldSizeOf(field) ||
+        def.Required || def.FieldNo != field.FieldNo)
+      return false;
+  }
+  return true;
+}
+
 void TEngineQuery::LoadFieldDefs(const std::vector<TEngineFieldDesc>& fields) {
+  // A run of the same statement gives the same columns: the list stays.
+  if (HoldsFieldDefs(fields)) return;
   FieldDefs().Clear();
   for (const TEngineFieldDesc& field : fields) {
     TFieldDef& def = FieldDefs().Add(GetShortString(field.Name), table_detail::FieldTypeOf(field),

@@ -192,8 +192,9 @@ class TEngineQuery : public TEngineDataSet {
   std::unique_ptr<TSqlResult> TakeKeptResult();
   // At Close: keeps result_ open (kept_result_) or as files (spare_result_).
   void KeepResult() noexcept;
-  // Fills FieldDefs from result columns.
+  // Fills FieldDefs from result columns (nothing when it holds them already).
   void LoadFieldDefs(const std::vector<TEngineFieldDesc>& fields);
+  bool HoldsFieldDefs(const std::vector<TEngineFieldDesc>& fields) const;
   // The filters of TEngineDataSet on the result's cursor, and their removal.
   void ApplyFilter();
   void DropFilter() noexcept;
