@@ -126,6 +126,8 @@ class TSqlResult {
   // spare's files then deleted) when it does not fit or fails.
   bool TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept;
   void OpenFillCursor();
+  // Empties the table through the fill cursor (cursor_).
+  void EmptyFillTable();
   // Takes from a read-only cursor of the last run what its reader put on it
   // (filters, blob buffers, another order, a range).
   static void ClearReader(TDataCursor& reader);
@@ -140,6 +142,7 @@ class TSqlResult {
   std::unique_ptr<TDataCursor> cursor_;  // the fill cursor until Seal, then the read-only one
   std::unique_ptr<TDataCursor> fill_;    // after Seal: the fill cursor, kept open
   std::unique_ptr<TDataCursor> reader_;  // after Refill: the last run's read-only cursor, for Seal
+  bool fill_holds_text_settings_ = false;  // the fill cursor was emptied once (EmptyFillTable)
 };
 
 // What a statement gives: a result (SELECT) or the number of records it

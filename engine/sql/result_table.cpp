@@ -8,6 +8,7 @@
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
 #include "engine/core/maintenance/create_table.h"
+#include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/string_warnings.h"
@@ -141,6 +142,21 @@ void TSqlResult::OpenFillCursor() {
   cursor_->SetInMemory(true);
   cursor_->SetExclusive(true);
   cursor_->Open();
+  fill_holds_text_settings_ = false;
+}
+
+void TSqlResult::EmptyFillTable() {
+  if (!fill_holds_text_settings_) {
+    // EmptyTable leaves the table's text-index settings with the cursor (to
+    // be written back when it closes): the fill cursor holds them from now on.
+    EmptyTable(*cursor_);
+    fill_holds_text_settings_ = true;
+    return;
+  }
+  // What EmptyTable does besides giving the cursor the settings it holds
+  // already.
+  cursor_->Table()->EmptyTable();
+  cursor_->Refresh();
 }
 
 bool TSqlResult::TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept {
@@ -151,7 +167,7 @@ bool TSqlResult::TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept {
   try {
     table_name_ = spare->table_name_;
     OpenFillCursor();
-    EmptyTable(*cursor_);
+    EmptyFillTable();
   } catch (...) {
     // Whatever became of the spare's table, it is not this result's: a new
     // table is made; the spare's files go with it.
@@ -191,7 +207,7 @@ bool TSqlResult::Refill(TDataSession& session, std::string display_name,
       reader_ = std::move(cursor_);
     }
     cursor_ = std::move(fill_);
-    EmptyTable(*cursor_);
+    EmptyFillTable();
     display_name_ = std::move(display_name);
     return true;
   } catch (...) {

@@ -255,6 +255,7 @@ void TEngineQuery::InternalOpen() {
     if (statement_.Kind() != TSqlStatementKind::Select) DatabaseError(kSNoResultSet);
     TSqlOutcome outcome = Run(std::move(spare_result_), std::move(kept));
     result_ = std::move(outcome.result);
+    first_read_row_ = 0;
     record_.assign(result_->Cursor().RecordSize(), 0);
     LoadFieldDefs(result_->Fields());
     ApplyFilter();
@@ -281,6 +282,7 @@ void TEngineQuery::InternalClose() {
   KeepResult();
   record_.clear();
   row_record_.clear();
+  first_read_row_ = 0;
   TEngineSession* session = session_;
   TEngineDatabase* database = database_;
   if (session != nullptr) session->RemoveDataSet(*this);

@@ -226,6 +226,10 @@ class TEngineQuery : public TEngineDataSet {
   std::unique_ptr<TSqlResult> result_;
   std::vector<std::uint8_t> record_;      // the current record as read
   std::vector<std::uint8_t> row_record_;  // scratch of the row reader
+  // The values of the first row read since the open, and its physical
+  // record number in the result (0: none yet).
+  TRecordBuffer first_read_values_;
+  std::int32_t first_read_row_ = 0;
 };
 
 }  // namespace engine

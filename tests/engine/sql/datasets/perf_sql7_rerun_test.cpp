@@ -146,5 +146,66 @@ TEST_F(PerfSql7RerunTest, FieldsStayWhileTheColumnsStayAndFollowThemWhenTheyChan
   }
 }
 
+TEST_F(PerfSql7RerunTest, EveryMoveShowsTheRowItReachesTheFirstReadOneIncluded) {
+  OpenWith(kFourVehicles)->Close();
+  auto query = Query(session_a_, "Select Codigo, Marca, Notas From VEHICULOS Where Codigo >= :Desde");
+  query->ParamByName("Desde").SetAsInteger(1);
+  query->Open();
+  // Each row as its text, as a plain walk reads them.
+  auto row = [&] { return std::to_string(Codigo(*query)) + " " + query->FieldByName("MARCA").AsString(); };
+  std::vector<std::string> walked;
+  for (query->First(); !query->Eof(); query->Next()) walked.push_back(row());
+  ASSERT_EQ(walked.size(), 4u);
+  // Moves that come back to the row read first, and leave it, by every way.
+  struct TMove {
+    const char* name;
+    std::function<void()> move;
+    std::size_t at;
+  };
+  TBookmark second;
+  const std::vector<TMove> moves = {
+      {"first", [&] { query->First(); }, 0},
+      {"next", [&] { query->Next(); }, 1},
+      {"bookmark", [&] { second = query->GetBookmark(); }, 1},
+      {"first again", [&] { query->First(); }, 0},
+      {"last", [&] { query->Last(); }, 3},
+      {"prior", [&] { query->Prior(); }, 2},
+      {"to the bookmark", [&] { query->GotoBookmark(second); }, 1},
+      {"record number 1", [&] { query->SetRecNo(1); }, 0},
+      {"refresh", [&] { query->Refresh(); }, 0},
+  };
+  for (const TMove& move : moves) {
+    move.move();
+    EXPECT_EQ(row(), walked[move.at]) << move.name;
+  }
+  // A filter that hides the row read first: its first row is another one.
+  query->SetFilter("MARCA = 'Iveco'");
+  query->SetFiltered(true);
+  query->First();
+  EXPECT_EQ(row(), walked[1]);
+  query->SetFiltered(false);
+  query->First();
+  EXPECT_EQ(row(), walked[0]);
+  query->Close();
+
+  // The next run starts over: its first row is not the last run's.
+  query->ParamByName("Desde").SetAsInteger(3);
+  query->Open();
+  EXPECT_EQ(row(), walked[2]);
+  query->First();
+  EXPECT_EQ(row(), walked[2]);
+  query->Close();
+  // A run whose first read row is hidden by the query's filter from the start.
+  query->ParamByName("Desde").SetAsInteger(1);
+  query->SetFilter("MARCA = 'Volvo'");
+  query->SetFiltered(true);
+  query->Open();
+  EXPECT_EQ(row(), walked[2]);
+  query->SetFiltered(false);
+  query->First();
+  EXPECT_EQ(row(), walked[0]);
+  query->Close();
+}
+
 }  // namespace
 }  // namespace engine::testing::perf_sql7_rerun_test
