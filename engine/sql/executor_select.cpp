@@ -1,6 +1,7 @@
 // SQL executor: SELECT into a canned result, and the statement entry point.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <numeric>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "engine/core/storage/record_sort.h"
 #include "engine/files/expr/operators.h"
 #include "engine/files/expr/type_rules.h"
+#include "engine/files/text/bcd.h"
 #include "engine/files/text/collation.h"
 #include "engine/sql/executor.h"
 #include "engine/sql/executor_internal.h"
@@ -138,23 +140,41 @@ void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& row
 // For each select item, the source field whose bytes its result column
 // takes as they are (a plain column of a type the column keeps unchanged:
 // reading it as a value and storing that would give the same bytes); 0 for
-// an item that is evaluated.
-std::vector<std::uint16_t> CopiedFields(TSelectPart& part, const TDataCursor& out) {
+// an item that is evaluated. A BCD column is copied only where its value
+// already has the column's places (BcdKeptAsRead): storing any other value
+// rescales it.
+struct TCopiedField {
+  std::uint16_t field = 0;
+  bool bcd = false;
+};
+
+std::vector<TCopiedField> CopiedFields(TSelectPart& part, const TDataCursor& out) {
   const TDataCursor& cursor = part.source->Cursor();
-  std::vector<std::uint16_t> copied(part.checked.Items().size(), 0);
+  // The source opened fresh on its table: its list is the table's, in order.
+  const std::vector<TEngineFieldDesc>& fields = cursor.FieldDefs();
+  std::vector<TCopiedField> copied(part.checked.Items().size());
   for (std::size_t i = 0; i < copied.size(); ++i) {
     const TExpToken& item = *part.checked.Items()[i].expression;
-    if (item.Kind != ekColumn || item.FieldNumber == 0) continue;
-    const TEngineFieldDesc source = cursor.GetTableFieldDef(item.FieldNumber);
+    if (item.Kind != ekColumn || item.FieldNumber == 0 || item.FieldNumber > fields.size()) continue;
+    const TEngineFieldDesc& source = fields[item.FieldNumber - 1u];
     const TEngineFieldDesc& target = out.FieldDefs().at(i);
     const TEngineDataType type = target.DataType;
     const bool plain = IsIntegerType(type) || type == dtFloat || type == dtDate || type == dtTime ||
-                       type == dtTimeStamp || type == dtBoolean || type == dtString;
-    if (plain && source.DataType == type && source.Size == target.Size && source.PhysicalSize == target.PhysicalSize) {
-      copied[i] = item.FieldNumber;
+                       type == dtTimeStamp || type == dtBoolean || type == dtString || type == dtBcd;
+    if (plain && source.DataType == type && source.Size == target.Size && source.PhysicalSize == target.PhysicalSize &&
+        source.Decimals == target.Decimals) {
+      copied[i] = {item.FieldNumber, type == dtBcd};
     }
   }
   return copied;
+}
+
+// True when storing the BCD in a column of `places` keeps its bytes (what
+// the conversion into the column leaves as it is).
+bool BcdKeptAsRead(const std::uint8_t* bytes, std::uint8_t places) {
+  TBcd bcd;
+  std::memcpy(&bcd, bytes, sizeof bcd);
+  return bcd.Precision == 0 || !IsValidBcd(bcd) || BcdPlaces(bcd) == places;
 }
 
 // The part's accepted records as result rows, in physical order.
@@ -162,18 +182,20 @@ void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& ro
   TDataCursor& cursor = part.source->Cursor();
   TDataCursor& out = result.Cursor();
   std::vector<std::uint8_t> record = part.source->NewRecord();
-  const std::vector<std::uint16_t> copied = CopiedFields(part, out);
+  const std::vector<TCopiedField> copied = CopiedFields(part, out);
   std::array<std::uint8_t, 256> bytes{};  // a field's value: PhysicalSize is one byte
   ForEachAccepted(part, record, [&] {
     TRowValues row{std::vector<std::uint8_t>(out.RecordSize(), 0), {}};
     out.ClearRecordBuffer(row.record.data());
     for (std::size_t i = 0; i < part.checked.Items().size(); ++i) {
       const auto position = static_cast<std::uint16_t>(i + 1);
-      if (copied[i] != 0) {
+      if (copied[i].field != 0) {
         bool is_null = true;
-        cursor.GetTableField(copied[i], record.data(), is_null, bytes.data());
-        out.PutField(position, row.record.data(), false, false, is_null ? nullptr : bytes.data());
-        continue;
+        cursor.GetTableField(copied[i].field, record.data(), is_null, bytes.data());
+        if (is_null || !copied[i].bcd || BcdKeptAsRead(bytes.data(), out.FieldDefs()[i].Decimals)) {
+          out.PutField(position, row.record.data(), false, false, is_null ? nullptr : bytes.data());
+          continue;
+        }
       }
       const TExpTokenPtr value = Evaluate(*part.checked.Items()[i].expression, record.data(), &cursor);
       StoreRowValue(out, position, row, *value);
