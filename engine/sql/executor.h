@@ -94,9 +94,12 @@ class TSqlResult {
   // still open, for Seal to take it up again over the new rows); false
   // (nothing changed that matters: the caller destroys the result)
   // otherwise.
-  // (`fields` as the constructor takes them, numbered already or not.)
-  bool Refill(TDataSession& session, std::string display_name, const std::vector<TEngineFieldDesc>& fields,
-              std::uint16_t language_id, std::uint16_t sort_id) noexcept;
+  // (`fields` as the constructor takes them, numbered already or not; a
+  // list that never changes, so the one the last Refill took is not
+  // compared again.)
+  bool Refill(TDataSession& session, std::string display_name,
+              std::shared_ptr<const std::vector<TEngineFieldDesc>> fields, std::uint16_t language_id,
+              std::uint16_t sort_id) noexcept;
   // The session whose in-memory database holds the table.
   TDataSession& Session() const { return session_; }
   // Closes the cursor, deletes the table and releases the database; never
@@ -143,6 +146,7 @@ class TSqlResult {
   std::unique_ptr<TDataCursor> fill_;    // after Seal: the fill cursor, kept open
   std::unique_ptr<TDataCursor> reader_;  // after Refill: the last run's read-only cursor, for Seal
   bool fill_holds_text_settings_ = false;  // the fill cursor was emptied once (EmptyFillTable)
+  std::shared_ptr<const std::vector<TEngineFieldDesc>> refilled_from_;  // the fields of the last Refill
 };
 
 // What a statement gives: a result (SELECT) or the number of records it

@@ -250,7 +250,10 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
                           : database.Session().IsRemote() ? GetEngineSession()
                                                           : database.Session();
   std::unique_ptr<TSqlResult> result;
-  if (kept != nullptr && kept->Refill(session, statement.IntoName(), fields, language_id, sort_id)) {
+  // (The list lives as long as the checked items that hold it.)
+  std::shared_ptr<const std::vector<TEngineFieldDesc>> shared_fields(first.checked_items, &fields);
+  if (kept != nullptr &&
+      kept->Refill(session, statement.IntoName(), std::move(shared_fields), language_id, sort_id)) {
     result = std::move(kept);
   } else {
     kept.reset();

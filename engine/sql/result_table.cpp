@@ -185,19 +185,20 @@ bool TSqlResult::TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept {
 }
 
 bool TSqlResult::Refill(TDataSession& session, std::string display_name,
-                        const std::vector<TEngineFieldDesc>& fields, std::uint16_t language_id,
+                        std::shared_ptr<const std::vector<TEngineFieldDesc>> fields, std::uint16_t language_id,
                         std::uint16_t sort_id) noexcept {
   if (&session != &session_ || memory_ == nullptr || fill_ == nullptr || language_id != language_id_ ||
-      sort_id != sort_id_) {
+      sort_id != sort_id_ || fields == nullptr) {
     return false;
   }
   try {
     // Numbering numbered fields changes nothing: those compare as they are.
-    if (!sql_detail::SameFieldDescs(fields, created_fields_)) {
-      std::vector<TEngineFieldDesc> numbered = fields;
+    if (fields != refilled_from_ && !sql_detail::SameFieldDescs(*fields, created_fields_)) {
+      std::vector<TEngineFieldDesc> numbered = *fields;
       sql_detail::NumberResultFields(numbered);
       if (!sql_detail::SameFieldDescs(numbered, created_fields_)) return false;
     }
+    refilled_from_ = std::move(fields);
     // The read-only cursor waits for Seal without what the last run's
     // reader put on it; the fill cursor, open all along, empties the table.
     // It took the table's text-index settings at the first emptying and
