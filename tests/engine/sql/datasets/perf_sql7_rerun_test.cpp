@@ -178,14 +178,23 @@ TEST_F(PerfSql7RerunTest, EveryMoveShowsTheRowItReachesTheFirstReadOneIncluded) 
     move.move();
     EXPECT_EQ(row(), walked[move.at]) << move.name;
   }
-  // A filter that hides the row read first: its first row is another one.
-  query->SetFilter("MARCA = 'Iveco'");
-  query->SetFiltered(true);
-  query->First();
-  EXPECT_EQ(row(), walked[1]);
-  query->SetFiltered(false);
-  query->First();
-  EXPECT_EQ(row(), walked[0]);
+  // A filter that hides the row read first, put on the open result or on
+  // from the open: the view's first row is another one, and without the
+  // filter the first row is again.
+  auto filtered_then_not = [&](const char* filter, std::size_t filtered_first) {
+    query->SetFilter(filter);
+    query->SetFiltered(true);
+    if (query->Active()) {
+      query->First();
+    } else {
+      query->Open();
+    }
+    EXPECT_EQ(row(), walked[filtered_first]) << filter;
+    query->SetFiltered(false);
+    query->First();
+    EXPECT_EQ(row(), walked[0]) << filter;
+  };
+  filtered_then_not("MARCA = 'Iveco'", 1);
   query->Close();
 
   // The next run starts over: its first row is not the last run's.
@@ -195,15 +204,8 @@ TEST_F(PerfSql7RerunTest, EveryMoveShowsTheRowItReachesTheFirstReadOneIncluded) 
   query->First();
   EXPECT_EQ(row(), walked[2]);
   query->Close();
-  // A run whose first read row is hidden by the query's filter from the start.
   query->ParamByName("Desde").SetAsInteger(1);
-  query->SetFilter("MARCA = 'Volvo'");
-  query->SetFiltered(true);
-  query->Open();
-  EXPECT_EQ(row(), walked[2]);
-  query->SetFiltered(false);
-  query->First();
-  EXPECT_EQ(row(), walked[0]);
+  filtered_then_not("MARCA = 'Volvo'", 2);
   query->Close();
 }
 
