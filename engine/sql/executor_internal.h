@@ -92,7 +92,7 @@ struct TCheckedItem {
 // The typed copies of a query's expressions (the parsed trees stay as they
 // are, so the statement can run again with other parameter values).
 struct TCheckedQuery {
-  TExpTokenPtr where;  // nullptr: every record
+  TExpTokenPtr where;  // nullptr: every record (a SELECT's reading prepares it in place)
   // The select items and the result columns they make (numbered,
   // NumberResultFields); never changed once checked, so the runs of a
   // statement share them when its cache kept them.
