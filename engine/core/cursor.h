@@ -753,6 +753,8 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   void FreeFieldDefs();
   void ValidateCursorFieldDefs(std::vector<TEngineFieldDesc>& definitions) const;
   void FillOrigins(TEngineFieldDesc& definition) const;
+  // The same with the table name and its dot made already.
+  void FillOrigins(TEngineFieldDesc& definition, const std::string& origin_prefix) const;
   // The password text of a header read from the file.
   static std::string StoredPassword(const std::array<std::uint8_t, kDataHeaderSize>& bytes);
 

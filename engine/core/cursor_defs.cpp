@@ -33,20 +33,25 @@ void TDataCursor::LoadFieldDefs() {
   const TDataFile& data = DataFile();
   const std::uint16_t count = data.GetFieldCount();
   std::vector<TEngineFieldDesc> definitions;
-  definitions.reserve(count);
-  for (std::uint16_t position = 1; position <= count; ++position) {
-    TEngineFieldDesc definition = data.GetFieldDesc(position);
+  if (count <= data.FieldDescs().size()) {
+    // Copied at once (a descriptor is large), then completed in place.
+    definitions.assign(data.FieldDescs().begin(), data.FieldDescs().begin() + count);
+  } else {
+    definitions.reserve(count);
+    for (std::uint16_t position = 1; position <= count; ++position) definitions.push_back(data.GetFieldDesc(position));
+  }
+  const std::string origin_prefix = result_cursor_ ? std::string() : table_name_ + ".";
+  for (TEngineFieldDesc& definition : definitions) {
     if (IsAutoIncField(definition)) has_auto_inc_ = true;
     if (definition.Required != 0 || definition.MinValue[0] != 0 || definition.MaxValue[0] != 0) {
       has_constraints_ = true;
     }
     if (definition.DefaultValue[0] != 0) has_defaults_ = true;
     if (!result_cursor_) {
-      FillOrigins(definition);
+      FillOrigins(definition, origin_prefix);
     } else if (!source_cursor_) {
       definition.OriginFieldNo = definition.FieldNo;
     }
-    definitions.push_back(definition);
   }
   field_defs_ = std::move(definitions);
   field_count_ = count;
@@ -57,8 +62,10 @@ void TDataCursor::FreeFieldDefs() {
   field_defs_.shrink_to_fit();
 }
 
-void TDataCursor::FillOrigins(TEngineFieldDesc& definition) const {
-  const std::string origin_name = table_name_ + "." + GetShortString(definition.Name);
+void TDataCursor::FillOrigins(TEngineFieldDesc& definition) const { FillOrigins(definition, table_name_ + "."); }
+
+void TDataCursor::FillOrigins(TEngineFieldDesc& definition, const std::string& origin_prefix) const {
+  const std::string origin_name = origin_prefix + GetShortString(definition.Name);
   const std::string& origin_database =
       Session().ServerSide() ? directory_->DatabaseName() : directory_->DirectoryPath();
   SetFieldOrigin(definition, origin_name, origin_database);

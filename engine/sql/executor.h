@@ -94,8 +94,12 @@ class TSqlResult {
   // still open, for Seal to take it up again over the new rows); false
   // (nothing changed that matters: the caller destroys the result)
   // otherwise.
-  bool Refill(TDataSession& session, std::string display_name, std::vector<TEngineFieldDesc> fields,
-              std::uint16_t language_id, std::uint16_t sort_id) noexcept;
+  // (`fields` as the constructor takes them, numbered already or not; a
+  // list that never changes, so the one the last Refill took is not
+  // compared again.)
+  bool Refill(TDataSession& session, std::string display_name,
+              std::shared_ptr<const std::vector<TEngineFieldDesc>> fields, std::uint16_t language_id,
+              std::uint16_t sort_id) noexcept;
   // The session whose in-memory database holds the table.
   TDataSession& Session() const { return session_; }
   // Closes the cursor, deletes the table and releases the database; never
@@ -125,6 +129,8 @@ class TSqlResult {
   // spare's files then deleted) when it does not fit or fails.
   bool TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept;
   void OpenFillCursor();
+  // Empties the table through the fill cursor (cursor_).
+  void EmptyFillTable();
   // Takes from a read-only cursor of the last run what its reader put on it
   // (filters, blob buffers, another order, a range).
   static void ClearReader(TDataCursor& reader);
@@ -139,6 +145,8 @@ class TSqlResult {
   std::unique_ptr<TDataCursor> cursor_;  // the fill cursor until Seal, then the read-only one
   std::unique_ptr<TDataCursor> fill_;    // after Seal: the fill cursor, kept open
   std::unique_ptr<TDataCursor> reader_;  // after Refill: the last run's read-only cursor, for Seal
+  bool fill_holds_text_settings_ = false;  // the fill cursor was emptied once (EmptyFillTable)
+  std::shared_ptr<const std::vector<TEngineFieldDesc>> refilled_from_;  // the fields of the last Refill
 };
 
 // What a statement gives: a result (SELECT) or the number of records it

@@ -18,13 +18,12 @@ std::vector<TEngineFieldDesc> CheckSelect(TSqlStatement& statement, TDataDirecto
     const TOpenSource source(query->Source(), database);
     const TCheckedQuery checked = CheckQuery(*query, source.Cursor());
     if (query == statement.Selects().front()) {
-      for (const TCheckedItem& item : checked.items) fields.push_back(item.field);
+      fields = checked.Fields();
       CheckSortable(fields, OrderPositions(statement, checked));
-    } else if (checked.items.size() != fields.size()) {
+    } else if (checked.Items().size() != fields.size()) {
       RaiseSql("Number of columns of the UNION SELECT does not match the first SELECT");
     }
   }
-  NumberResultFields(fields);
   return fields;
 }
 
@@ -41,7 +40,7 @@ void CheckInsert(TSqlStatement& statement, TDataDirectory& database) {
   TSqlQuery& query = *statement.Selects().front();
   const TOpenSource source(query.Source(), database);
   const TCheckedQuery checked = CheckQuery(query, source.Cursor());
-  if (checked.items.size() != statement.InsertColumns().size()) {
+  if (checked.Items().size() != statement.InsertColumns().size()) {
     RaiseSql("Number of SELECT columns does not match the number of INSERT columns");
   }
 }

@@ -92,8 +92,18 @@ struct TCheckedItem {
 // The typed copies of a query's expressions (the parsed trees stay as they
 // are, so the statement can run again with other parameter values).
 struct TCheckedQuery {
-  TExpTokenPtr where;  // nullptr: every record
-  std::vector<TCheckedItem> items;
+  TExpTokenPtr where;  // nullptr: every record (a SELECT's reading prepares it in place)
+  // The select items and the result columns they make (numbered,
+  // NumberResultFields); never changed once checked, so the runs of a
+  // statement share them when its cache kept them.
+  struct TItems {
+    std::vector<TCheckedItem> items;
+    std::vector<TEngineFieldDesc> fields;
+  };
+  std::shared_ptr<const TItems> checked_items;
+
+  const std::vector<TCheckedItem>& Items() const { return checked_items->items; }
+  const std::vector<TEngineFieldDesc>& Fields() const { return checked_items->fields; }
 };
 
 // Type-checks the WHERE and the select items (alias.* and * expanded into
@@ -161,6 +171,8 @@ TExpTokenPtr ConvertToken(const TExpToken& value, const TEngineFieldDesc& field,
 // comparison with its column on the left, constants folded to the column
 // types (filter_prep.h), texts compared exactly.
 TExpTokenPtr PrepareWhere(TDataCursor& cursor, const TExpToken& where);
+// The same made from `where` itself (not null), which it changes.
+TExpTokenPtr PrepareWhere(TDataCursor& cursor, TExpTokenPtr where);
 
 // The WHERE installed as the cursor's active expression filter for the
 // holder's length: the cursor's view then holds only the records it accepts

@@ -54,13 +54,13 @@ void CollectEqualities(const TExpToken* node, int depth, std::vector<const TExpT
 // definition and the constant.
 struct TFixedField {
   std::uint16_t position = 0;
-  TEngineFieldDesc field{};
+  const TEngineFieldDesc* field = nullptr;  // the table's definition (GetTableFieldDef)
   const TExpToken* constant = nullptr;
 };
 
 const TFixedField* FixedField(const std::vector<TFixedField>& fixed, std::uint16_t field_no) {
   for (const TFixedField& one : fixed) {
-    if (one.field.FieldNo == field_no) return &one;
+    if (one.field->FieldNo == field_no) return &one;
   }
   return nullptr;
 }
@@ -68,7 +68,7 @@ const TFixedField* FixedField(const std::vector<TFixedField>& fixed, std::uint16
 // Writes the constant into the record's field; false when the field can not
 // hold it as it is.
 bool PutConstant(TDataCursor& cursor, const TFixedField& fixed, std::uint8_t* record) {
-  const TEngineFieldDesc& field = fixed.field;
+  const TEngineFieldDesc& field = *fixed.field;
   const TExpToken& constant = *fixed.constant;
   if (!SeekableType(field.DataType) || constant.DataType != field.DataType) return false;
   std::array<std::uint8_t, 256> bytes{};
@@ -92,10 +92,16 @@ std::optional<TIndexSeek> PlanIndexSeek(TDataCursor& cursor, const TExpToken& pr
   std::vector<const TExpToken*> equalities;
   CollectEqualities(&prepared, 1, equalities);
   if (equalities.empty()) return std::nullopt;
+  // The definitions as the table holds them: the cursor's own list holds
+  // the table's fields first, in order (its origins aside).
+  std::vector<TEngineFieldDesc> defined;
+  defined.reserve(equalities.size());
   std::vector<TFixedField> fixed;
+  fixed.reserve(equalities.size());
   for (const TExpToken* equality : equalities) {
     const std::uint16_t position = equality->Left->FieldNumber;
-    fixed.push_back({position, cursor.GetTableFieldDef(position), equality->Right});
+    defined.push_back(cursor.GetTableFieldDef(position));
+    fixed.push_back({position, &defined.back(), equality->Right});
   }
   const std::uint8_t count = cursor.GetIndexCount();
   for (std::uint8_t slot = cursor.HasNoPrimaryIndex() ? 1 : 0; slot <= count && slot < kRecordIdIndexSlot;
@@ -111,7 +117,7 @@ std::optional<TIndexSeek> PlanIndexSeek(TDataCursor& cursor, const TExpToken& pr
     bool all = true;
     for (std::size_t i = 0; i < desc.FieldCount && all; ++i) {
       const TFixedField* field = FixedField(fixed, desc.FieldNumbers[i]);
-      all = field != nullptr && !(field->field.DataType == dtString && desc.CaseInsensitive != 0) &&
+      all = field != nullptr && !(field->field->DataType == dtString && desc.CaseInsensitive != 0) &&
             PutConstant(cursor, *field, seek.key_record.data());
     }
     if (all) return seek;

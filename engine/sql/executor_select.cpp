@@ -1,6 +1,7 @@
 // SQL executor: SELECT into a canned result, and the statement entry point.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <numeric>
 #include <optional>
 
@@ -8,6 +9,7 @@
 #include "engine/core/storage/record_sort.h"
 #include "engine/files/expr/operators.h"
 #include "engine/files/expr/type_rules.h"
+#include "engine/files/text/bcd.h"
 #include "engine/files/text/collation.h"
 #include "engine/sql/executor.h"
 #include "engine/sql/executor_internal.h"
@@ -19,19 +21,19 @@ namespace sql_detail {
 std::vector<std::size_t> OrderPositions(const TSqlStatement& statement, const TCheckedQuery& first) {
   std::vector<std::size_t> positions;
   for (const std::string& name : statement.OrderBy()) {
-    std::size_t found = first.items.size();
+    std::size_t found = first.Items().size();
     if (!name.empty() && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       const std::size_t number = name.size() > 4 ? 0 : std::stoul(name);
-      if (number >= 1 && number <= first.items.size()) found = number - 1;
+      if (number >= 1 && number <= first.Items().size()) found = number - 1;
     } else {
-      for (std::size_t i = 0; i < first.items.size(); ++i) {
-        if (SameTextNoCase(first.items[i].name, name)) {
+      for (std::size_t i = 0; i < first.Items().size(); ++i) {
+        if (SameTextNoCase(first.Items()[i].name, name)) {
           found = i;
           break;
         }
       }
     }
-    if (found == first.items.size()) RaiseSql("Invalid ORDER BY column '" + name + "' specified in SQL statement");
+    if (found == first.Items().size()) RaiseSql("Invalid ORDER BY column '" + name + "' specified in SQL statement");
     positions.push_back(found);
   }
   return positions;
@@ -82,7 +84,7 @@ void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& t
   const TPartReadLock lock(*part.source);
   TExpTokenPtr prepared;
   if (part.checked.where != nullptr) {
-    prepared = PrepareWhere(cursor, *part.checked.where);
+    prepared = PrepareWhere(cursor, std::move(part.checked.where));
     if (const std::optional<TIndexSeek> seek = PlanIndexSeek(cursor, *prepared)) {
       part.query->SetSeekIndex(seek->index);
       if (SeekRecord(cursor, *seek, *prepared, record.data())) take();
@@ -99,7 +101,7 @@ void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& t
 // One row of SUMs over the part's accepted records.
 void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& rows) {
   TDataCursor& cursor = part.source->Cursor();
-  std::vector<TCheckedItem>& items = part.checked.items;
+  const std::vector<TCheckedItem>& items = part.checked.Items();
   std::vector<TExpTokenPtr> sums(items.size());
   std::vector<std::uint8_t> record = part.source->NewRecord();
   ForEachAccepted(part, record, [&] {
@@ -138,23 +140,41 @@ void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& row
 // For each select item, the source field whose bytes its result column
 // takes as they are (a plain column of a type the column keeps unchanged:
 // reading it as a value and storing that would give the same bytes); 0 for
-// an item that is evaluated.
-std::vector<std::uint16_t> CopiedFields(TSelectPart& part, const TDataCursor& out) {
+// an item that is evaluated. A BCD column is copied only where its value
+// already has the column's places (BcdKeptAsRead): storing any other value
+// rescales it.
+struct TCopiedField {
+  std::uint16_t field = 0;
+  bool bcd = false;
+};
+
+std::vector<TCopiedField> CopiedFields(TSelectPart& part, const TDataCursor& out) {
   const TDataCursor& cursor = part.source->Cursor();
-  std::vector<std::uint16_t> copied(part.checked.items.size(), 0);
+  // The source opened fresh on its table: its list is the table's, in order.
+  const std::vector<TEngineFieldDesc>& fields = cursor.FieldDefs();
+  std::vector<TCopiedField> copied(part.checked.Items().size());
   for (std::size_t i = 0; i < copied.size(); ++i) {
-    const TExpToken& item = *part.checked.items[i].expression;
-    if (item.Kind != ekColumn || item.FieldNumber == 0) continue;
-    const TEngineFieldDesc source = cursor.GetTableFieldDef(item.FieldNumber);
+    const TExpToken& item = *part.checked.Items()[i].expression;
+    if (item.Kind != ekColumn || item.FieldNumber == 0 || item.FieldNumber > fields.size()) continue;
+    const TEngineFieldDesc& source = fields[item.FieldNumber - 1u];
     const TEngineFieldDesc& target = out.FieldDefs().at(i);
     const TEngineDataType type = target.DataType;
     const bool plain = IsIntegerType(type) || type == dtFloat || type == dtDate || type == dtTime ||
-                       type == dtTimeStamp || type == dtBoolean || type == dtString;
-    if (plain && source.DataType == type && source.Size == target.Size && source.PhysicalSize == target.PhysicalSize) {
-      copied[i] = item.FieldNumber;
+                       type == dtTimeStamp || type == dtBoolean || type == dtString || type == dtBcd;
+    if (plain && source.DataType == type && source.Size == target.Size && source.PhysicalSize == target.PhysicalSize &&
+        source.Decimals == target.Decimals) {
+      copied[i] = {item.FieldNumber, type == dtBcd};
     }
   }
   return copied;
+}
+
+// True when storing the BCD in a column of `places` keeps its bytes (what
+// the conversion into the column leaves as it is).
+bool BcdKeptAsRead(const std::uint8_t* bytes, std::uint8_t places) {
+  TBcd bcd;
+  std::memcpy(&bcd, bytes, sizeof bcd);
+  return bcd.Precision == 0 || !IsValidBcd(bcd) || BcdPlaces(bcd) == places;
 }
 
 // The part's accepted records as result rows, in physical order.
@@ -162,20 +182,22 @@ void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& ro
   TDataCursor& cursor = part.source->Cursor();
   TDataCursor& out = result.Cursor();
   std::vector<std::uint8_t> record = part.source->NewRecord();
-  const std::vector<std::uint16_t> copied = CopiedFields(part, out);
+  const std::vector<TCopiedField> copied = CopiedFields(part, out);
   std::array<std::uint8_t, 256> bytes{};  // a field's value: PhysicalSize is one byte
   ForEachAccepted(part, record, [&] {
     TRowValues row{std::vector<std::uint8_t>(out.RecordSize(), 0), {}};
     out.ClearRecordBuffer(row.record.data());
-    for (std::size_t i = 0; i < part.checked.items.size(); ++i) {
+    for (std::size_t i = 0; i < part.checked.Items().size(); ++i) {
       const auto position = static_cast<std::uint16_t>(i + 1);
-      if (copied[i] != 0) {
+      if (copied[i].field != 0) {
         bool is_null = true;
-        cursor.GetTableField(copied[i], record.data(), is_null, bytes.data());
-        out.PutField(position, row.record.data(), false, false, is_null ? nullptr : bytes.data());
-        continue;
+        cursor.GetTableField(copied[i].field, record.data(), is_null, bytes.data());
+        if (is_null || !copied[i].bcd || BcdKeptAsRead(bytes.data(), out.FieldDefs()[i].Decimals)) {
+          out.PutField(position, row.record.data(), false, false, is_null ? nullptr : bytes.data());
+          continue;
+        }
       }
-      const TExpTokenPtr value = Evaluate(*part.checked.items[i].expression, record.data(), &cursor);
+      const TExpTokenPtr value = Evaluate(*part.checked.Items()[i].expression, record.data(), &cursor);
       StoreRowValue(out, position, row, *value);
     }
     rows.push_back(std::move(row));
@@ -213,15 +235,14 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
     part.query = query;
     part.source = std::make_unique<TOpenSource>(query->Source(), database, one_part, true, query->SeekIndex());
     part.checked = CheckQuery(*query, part.source->Cursor());
-    if (!parts.empty() && part.checked.items.size() != parts.front().checked.items.size()) {
+    if (!parts.empty() && part.checked.Items().size() != parts.front().checked.Items().size()) {
       RaiseSql("Number of columns of the UNION SELECT does not match the first SELECT");
     }
     parts.push_back(std::move(part));
   }
   const TCheckedQuery& first = parts.front().checked;
   const std::vector<std::size_t> order = OrderPositions(statement, first);
-  std::vector<TEngineFieldDesc> fields;
-  for (const TCheckedItem& item : first.items) fields.push_back(item.field);
+  const std::vector<TEngineFieldDesc>& fields = first.Fields();
   TDataCursor& source = parts.front().source->Cursor();
   const std::uint16_t language_id = source.LanguageId();
   const std::uint16_t sort_id = source.SortId();
@@ -229,7 +250,10 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
                           : database.Session().IsRemote() ? GetEngineSession()
                                                           : database.Session();
   std::unique_ptr<TSqlResult> result;
-  if (kept != nullptr && kept->Refill(session, statement.IntoName(), fields, language_id, sort_id)) {
+  // (The list lives as long as the checked items that hold it.)
+  std::shared_ptr<const std::vector<TEngineFieldDesc>> shared_fields(first.checked_items, &fields);
+  if (kept != nullptr &&
+      kept->Refill(session, statement.IntoName(), std::move(shared_fields), language_id, sort_id)) {
     result = std::move(kept);
   } else {
     kept.reset();

@@ -166,7 +166,7 @@ struct TCheckedItemsCache {
   std::vector<TEngineFieldDesc> source_fields;
   std::uint16_t language_id = 0;
   std::uint16_t sort_id = 0;
-  std::vector<TCheckedItem> items;
+  std::shared_ptr<const TCheckedQuery::TItems> items;
 };
 
 bool HoldsParameter(const TExpToken* node, int depth) {
@@ -187,9 +187,11 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
   const auto* kept = static_cast<const TCheckedItemsCache*>(query.CheckedItemsCache().get());
   if (kept != nullptr && kept->language_id == cursor.LanguageId() && kept->sort_id == cursor.SortId() &&
       SameFieldDescs(kept->source_fields, cursor.FieldDefs())) {
-    checked.items = kept->items;
+    checked.checked_items = kept->items;
     return checked;
   }
+  auto made = std::make_shared<TCheckedQuery::TItems>();
+  std::vector<TCheckedItem>& items = made->items;
   for (const TSqlSelectItem& item : query.Items()) {
     if (item.all_columns) {
       const TSqlSourceTable& source = query.Source();
@@ -203,7 +205,7 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
         TCheckedItem out;
         out.expression = CheckExpression(*column, &query, &cursor, "source columns", false);
         out.name = name;
-        checked.items.push_back(std::move(out));
+        items.push_back(std::move(out));
       }
       continue;
     }
@@ -211,9 +213,15 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
     out.expression = CheckExpression(*item.expression, &query, &cursor, "source columns", false);
     out.name = item.name;
     out.sum = item.sum;
-    checked.items.push_back(std::move(out));
+    items.push_back(std::move(out));
   }
-  for (TCheckedItem& item : checked.items) item.field = ResultFieldOf(*item.expression, item.name, cursor);
+  made->fields.reserve(items.size());
+  for (TCheckedItem& item : items) {
+    item.field = ResultFieldOf(*item.expression, item.name, cursor);
+    made->fields.push_back(item.field);
+  }
+  NumberResultFields(made->fields);
+  checked.checked_items = made;
   const bool keep = std::none_of(query.Items().begin(), query.Items().end(), [](const TSqlSelectItem& item) {
     return HoldsParameter(item.expression.get(), 1);
   });
@@ -222,7 +230,7 @@ TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
     cache->source_fields = cursor.FieldDefs();
     cache->language_id = cursor.LanguageId();
     cache->sort_id = cursor.SortId();
-    cache->items = checked.items;
+    cache->items = std::move(made);
     query.CheckedItemsCache() = std::move(cache);
   } else {
     query.CheckedItemsCache().reset();
@@ -442,7 +450,10 @@ void BoundPairsToBetween(TExpToken& node, int depth) {
 }  // namespace
 
 TExpTokenPtr PrepareWhere(TDataCursor& cursor, const TExpToken& where) {
-  TExpTokenPtr tree = CopyExpressionTree(&where);
+  return PrepareWhere(cursor, CopyExpressionTree(&where));
+}
+
+TExpTokenPtr PrepareWhere(TDataCursor& cursor, TExpTokenPtr tree) {
   ColumnsToTheLeft(*tree, 1);
   BoundPairsToBetween(*tree, 1);
   // SQL compares texts exactly: a trailing '*' is an ordinary character.

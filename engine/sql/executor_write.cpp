@@ -110,7 +110,7 @@ TSqlOutcome RunInsert(TSqlStatement& statement, TDataDirectory& database) {
     const TOpenSource source(query.Source(), database);
     TDataCursor& from = source.Cursor();
     const TCheckedQuery checked = CheckQuery(query, from);
-    if (checked.items.size() != positions.size()) {
+    if (checked.Items().size() != positions.size()) {
       RaiseSql("Number of SELECT columns does not match the number of INSERT columns");
     }
     // Every row is read before the first is written: a table that is both
@@ -124,7 +124,7 @@ TSqlOutcome RunInsert(TSqlStatement& statement, TDataDirectory& database) {
       cursor.InitRecord(row.record.data());
       for (std::size_t i = 0; i < positions.size(); ++i) {
         const TExpTokenPtr value =
-            NewColumnValue(*checked.items[i].expression, read.data(), &from, cursor, positions[i]);
+            NewColumnValue(*checked.Items()[i].expression, read.data(), &from, cursor, positions[i]);
         StoreRowValue(cursor, positions[i], row, *value);
       }
       records.push_back(std::move(row));

@@ -8,6 +8,7 @@
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
 #include "engine/core/maintenance/create_table.h"
+#include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/string_warnings.h"
@@ -141,6 +142,21 @@ void TSqlResult::OpenFillCursor() {
   cursor_->SetInMemory(true);
   cursor_->SetExclusive(true);
   cursor_->Open();
+  fill_holds_text_settings_ = false;
+}
+
+void TSqlResult::EmptyFillTable() {
+  if (!fill_holds_text_settings_) {
+    // EmptyTable leaves the table's text-index settings with the cursor (to
+    // be written back when it closes): the fill cursor holds them from now on.
+    EmptyTable(*cursor_);
+    fill_holds_text_settings_ = true;
+    return;
+  }
+  // What EmptyTable does besides giving the cursor the settings it holds
+  // already.
+  cursor_->Table()->EmptyTable();
+  cursor_->Refresh();
 }
 
 bool TSqlResult::TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept {
@@ -151,7 +167,7 @@ bool TSqlResult::TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept {
   try {
     table_name_ = spare->table_name_;
     OpenFillCursor();
-    EmptyTable(*cursor_);
+    EmptyFillTable();
   } catch (...) {
     // Whatever became of the spare's table, it is not this result's: a new
     // table is made; the spare's files go with it.
@@ -168,15 +184,21 @@ bool TSqlResult::TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept {
   return true;
 }
 
-bool TSqlResult::Refill(TDataSession& session, std::string display_name, std::vector<TEngineFieldDesc> fields,
-                        std::uint16_t language_id, std::uint16_t sort_id) noexcept {
+bool TSqlResult::Refill(TDataSession& session, std::string display_name,
+                        std::shared_ptr<const std::vector<TEngineFieldDesc>> fields, std::uint16_t language_id,
+                        std::uint16_t sort_id) noexcept {
   if (&session != &session_ || memory_ == nullptr || fill_ == nullptr || language_id != language_id_ ||
-      sort_id != sort_id_) {
+      sort_id != sort_id_ || fields == nullptr) {
     return false;
   }
   try {
-    sql_detail::NumberResultFields(fields);
-    if (!sql_detail::SameFieldDescs(fields, created_fields_)) return false;
+    // Numbering numbered fields changes nothing: those compare as they are.
+    if (fields != refilled_from_ && !sql_detail::SameFieldDescs(*fields, created_fields_)) {
+      std::vector<TEngineFieldDesc> numbered = *fields;
+      sql_detail::NumberResultFields(numbered);
+      if (!sql_detail::SameFieldDescs(numbered, created_fields_)) return false;
+    }
+    refilled_from_ = std::move(fields);
     // The read-only cursor waits for Seal without what the last run's
     // reader put on it; the fill cursor, open all along, empties the table.
     // It took the table's text-index settings at the first emptying and
@@ -186,7 +208,7 @@ bool TSqlResult::Refill(TDataSession& session, std::string display_name, std::ve
       reader_ = std::move(cursor_);
     }
     cursor_ = std::move(fill_);
-    EmptyTable(*cursor_);
+    EmptyFillTable();
     display_name_ = std::move(display_name);
     return true;
   } catch (...) {

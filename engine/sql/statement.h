@@ -156,8 +156,9 @@ class TSqlQuery : public TDataQuery {
   void SetWhere(TExpTokenPtr where) { where_ = std::move(where); }
   bool IsAggregate() const;
 
-  // Set by the executor: the result cursor and its field definitions.
-  void SetResult(TDataCursor* cursor, std::vector<TEngineFieldDesc> fields);
+  // Set by the executor: the result cursor and its field definitions (their
+  // copy keeps its storage from one run to the next).
+  void SetResult(TDataCursor* cursor, const std::vector<TEngineFieldDesc>& fields);
   // The executor's checks of the select list kept from one run to the next
   // (executor_internal.h says when they still hold); goes with the text.
   std::shared_ptr<void>& CheckedItemsCache() { return checked_items_cache_; }

@@ -73,10 +73,10 @@ bool TSqlQuery::IsAggregate() const {
   return false;
 }
 
-void TSqlQuery::SetResult(TDataCursor* cursor, std::vector<TEngineFieldDesc> fields) {
+void TSqlQuery::SetResult(TDataCursor* cursor, const std::vector<TEngineFieldDesc>& fields) {
   result_cursor_ = cursor;
   result_filter_ = nullptr;
-  result_fields_ = std::move(fields);
+  result_fields_ = fields;
 }
 
 void TSqlQuery::ParseStatement(bool sub_query, std::int32_t value, TDataQuery* outer) {

@@ -215,6 +215,8 @@ class TDataFile : public TFileHandler {
 
   std::int32_t GetChangeCount() const { return header_.ChangeCount; }
   std::uint16_t GetFieldCount() const { return header_.FieldCount; }
+  // The field descriptors as read (GetFieldDesc gives one of them).
+  const std::vector<TEngineFieldDesc>& FieldDescs() const { return descriptors_; }
   std::uint16_t GetBlobFieldCount() const { return header_.BlobFieldCount; }
   std::uint16_t GetRecordSize() const { return header_.RecordSize; }
   std::uint16_t GetBlobBlockSize() const;

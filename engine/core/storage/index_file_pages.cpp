@@ -355,13 +355,16 @@ bool TIndexFile::WritePages(bool temporary) {
 
 void TIndexFile::DropSlotPages(std::size_t slot) {
   TSlotPages& sp = slots_[slot];
-  for (auto& [page_no, page] : sp.pages) {
-    page->newer = nullptr;
-    page->older = nullptr;
-    page->handed_out_at = -1;
-    pool_.Push(page);
+  // The map keeps its room: an empty one (most slots) is not walked.
+  if (!sp.pages.empty()) {
+    for (auto& [page_no, page] : sp.pages) {
+      page->newer = nullptr;
+      page->older = nullptr;
+      page->handed_out_at = -1;
+      pool_.Push(page);
+    }
+    sp.pages.clear();
   }
-  sp.pages.clear();
   sp.handed_out.clear();
   sp.newest = nullptr;
   sp.oldest = nullptr;

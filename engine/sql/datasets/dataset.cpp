@@ -99,6 +99,9 @@ void TDataSet::BindFields() {
       if (def == nullptr) DatabaseErrorFmt(kSFieldNotFound, {field->FieldName()});
       field->field_no_ = def->FieldNo;
     }
+  } else if (SameDynamicFields()) {
+    // Made at the last opening for these very columns, nothing else beside.
+    for (std::size_t i = 0; i < fields_.size(); ++i) fields_[i]->field_no_ = field_defs_[static_cast<int>(i)].FieldNo;
   } else {
     std::vector<std::unique_ptr<TField>> dynamic, others;
     for (auto& field : fields_) (field->dynamic_ ? dynamic : others).push_back(std::move(field));
@@ -123,6 +126,18 @@ void TDataSet::BindFields() {
     for (auto& other : others) fields_.push_back(std::move(other));
   }
   for (std::size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = static_cast<int>(i);
+}
+
+bool TDataSet::SameDynamicFields() const {
+  if (fields_.size() != static_cast<std::size_t>(field_defs_.Count())) return false;
+  for (std::size_t i = 0; i < fields_.size(); ++i) {
+    const TField& field = *fields_[i];
+    const TFieldDef& def = field_defs_[static_cast<int>(i)];
+    if (!field.dynamic_ || field.FieldName() != def.Name || field.DataType() != def.DataType ||
+        field.Size() != def.Size)
+      return false;
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------- opening

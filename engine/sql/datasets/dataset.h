@@ -308,6 +308,9 @@ class TDataSet {
   class TActiveBufferSwap;
 
   void BindFields();
+  // Every field is one BindFields made for a column, and they match the
+  // definitions one for one (name, type, size, order).
+  bool SameDynamicFields() const;
   void FilterChanged();
   bool HasComputedFields() const;
   void SetState(TDataSetState state);

@@ -255,6 +255,7 @@ void TEngineQuery::InternalOpen() {
     if (statement_.Kind() != TSqlStatementKind::Select) DatabaseError(kSNoResultSet);
     TSqlOutcome outcome = Run(std::move(spare_result_), std::move(kept));
     result_ = std::move(outcome.result);
+    first_read_row_ = 0;
     record_.assign(result_->Cursor().RecordSize(), 0);
     LoadFieldDefs(result_->Fields());
     ApplyFilter();
@@ -281,6 +282,7 @@ void TEngineQuery::InternalClose() {
   KeepResult();
   record_.clear();
   row_record_.clear();
+  first_read_row_ = 0;
   TEngineSession* session = session_;
   TEngineDatabase* database = database_;
   if (session != nullptr) session->RemoveDataSet(*this);
@@ -301,7 +303,23 @@ void TEngineQuery::InternalInitFieldDefs() {
   }
 }
 
+bool TEngineQuery::HoldsFieldDefs(const std::vector<TEngineFieldDesc>& fields) const {
+  const TFieldDefs& defs = FieldDefs();
+  if (static_cast<std::size_t>(defs.Count()) != fields.size()) return false;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const TEngineFieldDesc& field = fields[i];
+    const TFieldDef& def = defs[static_cast<int>(i)];
+    if (def.Name != GetShortString(field.Name) ||
+        def.DataType != table_detail::FieldTypeOf(field) || def.Size != table_detail::FieldSizeOf(field) ||
+        def.Required || def.FieldNo != field.FieldNo)
+      return false;
+  }
+  return true;
+}
+
 void TEngineQuery::LoadFieldDefs(const std::vector<TEngineFieldDesc>& fields) {
+  // A run of the same statement gives the same columns: the list stays.
+  if (HoldsFieldDefs(fields)) return;
   FieldDefs().Clear();
   for (const TEngineFieldDesc& field : fields) {
     TFieldDef& def = FieldDefs().Add(GetShortString(field.Name), table_detail::FieldTypeOf(field),

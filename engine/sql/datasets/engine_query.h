@@ -192,8 +192,9 @@ class TEngineQuery : public TEngineDataSet {
   std::unique_ptr<TSqlResult> TakeKeptResult();
   // At Close: keeps result_ open (kept_result_) or as files (spare_result_).
   void KeepResult() noexcept;
-  // Fills FieldDefs from result columns.
+  // Fills FieldDefs from result columns (nothing when it holds them already).
   void LoadFieldDefs(const std::vector<TEngineFieldDesc>& fields);
+  bool HoldsFieldDefs(const std::vector<TEngineFieldDesc>& fields) const;
   // The filters of TEngineDataSet on the result's cursor, and their removal.
   void ApplyFilter();
   void DropFilter() noexcept;
@@ -225,6 +226,10 @@ class TEngineQuery : public TEngineDataSet {
   std::unique_ptr<TSqlResult> result_;
   std::vector<std::uint8_t> record_;      // the current record as read
   std::vector<std::uint8_t> row_record_;  // scratch of the row reader
+  // The values of the first row read since the open, and its physical
+  // record number in the result (0: none yet).
+  TRecordBuffer first_read_values_;
+  std::int32_t first_read_row_ = 0;
 };
 
 }  // namespace engine

@@ -77,7 +77,20 @@ bool TEngineQuery::InternalPrior() {
   });
 }
 
-void TEngineQuery::InternalReadRecord(TRecordBuffer& buffer) { RecordToBuffer(record_.data(), buffer); }
+// The first row read after the open is kept converted: opening reads it and
+// a First right after reads it again (the rows never change while open).
+void TEngineQuery::InternalReadRecord(TRecordBuffer& buffer) {
+  const std::int32_t row = result_->Cursor().PhysicalRecNo();
+  if (row > 0 && row == first_read_row_ && buffer.size() == first_read_values_.size()) {
+    buffer = first_read_values_;
+    return;
+  }
+  RecordToBuffer(record_.data(), buffer);
+  if (first_read_row_ == 0 && row > 0) {
+    first_read_values_ = buffer;
+    first_read_row_ = row;
+  }
+}
 
 bool TEngineQuery::InternalReadRow(std::int64_t n, TRecordBuffer& buffer) {
   if (n < 0 || n >= InternalRecordCount()) return false;

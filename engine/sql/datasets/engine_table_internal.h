@@ -12,6 +12,7 @@
 
 namespace engine {
 class TDataCursor;
+struct TBcd;
 }
 
 namespace engine::table_detail {
@@ -30,5 +31,8 @@ std::vector<std::string> SplitFieldNames(std::string_view names);
 // through a buffer that is freed again); shared by tables and queries.
 TValue ReadFieldValue(TDataCursor& cursor, const TEngineFieldDesc& field, std::uint8_t* record);
 std::string ReadBlobValue(TDataCursor& cursor, const TEngineFieldDesc& field, std::uint8_t* record);
+// The double nearest a BCD's decimal value, the one its text reads as
+// (EConvertError for a malformed BCD).
+double BcdToDouble(const TBcd& bcd);
 
 }  // namespace engine::table_detail

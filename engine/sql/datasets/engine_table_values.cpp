@@ -1,5 +1,6 @@
 // TEngineTable: field values between the engine's record bytes and the
 // layer's record buffers (kinds as listed in engine_table.h).
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -22,14 +23,43 @@ T Load(const std::uint8_t* bytes) {
   return value;
 }
 
-double BcdToDouble(const TBcd& bcd) {
+}  // namespace
+
+// Digits that make a whole number below 2^53 (exact in a double, leading
+// zeros aside) with at most 22 places (a power of ten that is exact too)
+// need one division, which IEEE rounds exactly as reading the value's text
+// does. Longer values, and malformed ones (BcdToText raises), go through the
+// text.
+double table_detail::BcdToDouble(const TBcd& bcd) {
+  constexpr std::uint64_t kExactLimit = std::uint64_t{1} << 53;
+  constexpr int kExactPowers = 22;
+  static constexpr auto kPowers = [] {
+    std::array<double, kExactPowers + 1> powers{};
+    double power = 1;
+    for (double& one : powers) {
+      one = power;
+      power *= 10;
+    }
+    return powers;
+  }();
+  const int places = BcdPlaces(bcd);
+  bool exact = IsValidBcd(bcd) && places <= kExactPowers;
+  std::uint64_t digits = 0;
+  for (int i = 0; exact && i < bcd.Precision; ++i) {
+    const std::uint8_t pair = bcd.Fraction[i / 2];
+    digits = digits * 10 + static_cast<std::uint64_t>(i % 2 == 0 ? pair >> 4 : pair & 0x0F);
+    exact = digits < kExactLimit / 10;
+  }
+  if (exact) {
+    if (digits == 0) return 0;  // the text of a zero has no sign
+    const double value = static_cast<double>(digits) / kPowers[static_cast<std::size_t>(places)];
+    return BcdIsNegative(bcd) ? -value : value;
+  }
   const std::string text = BcdToText(bcd);
   double value = 0;
   std::from_chars(text.data(), text.data() + text.size(), value);
   return value;
 }
-
-}  // namespace
 
 TValue table_detail::ReadFieldValue(TDataCursor& cursor, const TEngineFieldDesc& field, std::uint8_t* record) {
   bool is_null = true;
