@@ -58,7 +58,8 @@ TEST(EngbenchRemote, RemoteModeReadsTheSameRecordsThroughEngineSrv) {
     EXPECT_GT(std::stod(row[1]), 0) << row[0];
     EXPECT_GT(std::stod(row[2]), 0) << row[0];
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"lookup_codigo", "full_scan_block1", "full_scan_block64"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"lookup_codigo", "round_trip_floor", "full_scan_block1",
+                                             "full_scan_block64"}));
   ExpectServerGone(PortOf(run.output));
 }
 
