@@ -2,6 +2,8 @@
 // remote cursors of EngineSrv in a child process, over the loopback.
 #include "tools/engbench/bench_remote.h"
 
+#include <unistd.h>
+
 #include "tools/engbench/bench_folder.h"
 #include "tools/engbench/bench_remote_server.h"
 #include "tools/engbench/bench_report.h"
@@ -17,7 +19,6 @@
 #include <random>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/cursor.h"
@@ -115,25 +116,32 @@ bool ReceiveExactly(const engine::remote::TSocket& socket, std::uint8_t* into, s
   return true;
 }
 
-// `count` bare round trips over the loopback, timed: a peer thread answers
-// each kRoundTripRequest bytes with kRoundTripReply bytes, over the sockets
-// the client and the server use (their options, their read-ahead), the
-// sizes those of a lookup's FIND request and reply on this table. The
+// `count` bare round trips over the loopback, timed: a child process
+// answers each kRoundTripRequest bytes with kRoundTripReply bytes, over the
+// sockets the client and the server use (their options, their read-ahead),
+// the sizes those of a lookup's FIND request and reply on this table. A
+// peer in a process of its own, as the server is: on some machines a
+// switch between processes costs much more than one between threads. The
 // seconds they took.
 constexpr std::size_t kRoundTripRequest = 69, kRoundTripReply = 129;
 
 double RoundTrips(std::int32_t count) {
   engine::remote::TSocket listener;
   if (!listener.Listen("127.0.0.1", 0)) throw std::runtime_error("round trip: cannot listen on the loopback");
-  std::thread peer([&listener, count] {
-    engine::remote::TSocket socket = listener.Accept(5000);
+  const std::string port = std::to_string(listener.LocalPort());
+  const pid_t peer = ::fork();
+  if (peer < 0) throw std::runtime_error("round trip: cannot start the peer");
+  if (peer == 0) {
+    const engine::remote::TSocket socket = listener.Accept(5000);
     std::vector<std::uint8_t> request(kRoundTripRequest), reply(kRoundTripReply, 0x5a);
     for (std::int32_t i = 0; i < count && ReceiveExactly(socket, request.data(), request.size()); ++i) {
       if (!socket.SendAll(reply.data(), reply.size())) break;
     }
-  });
+    ::_exit(0);
+  }
+  listener.Close();
   engine::remote::TSocket client;
-  const bool connected = client.Connect("127.0.0.1", std::to_string(listener.LocalPort()), 5000);
+  const bool connected = client.Connect("127.0.0.1", port, 5000);
   std::vector<std::uint8_t> request(kRoundTripRequest, 0xa5), reply(kRoundTripReply);
   std::int32_t done = 0;
   const double seconds = Seconds([&] {
@@ -143,7 +151,7 @@ double RoundTrips(std::int32_t count) {
     }
   });
   client.Close();
-  peer.join();
+  WaitForChild(peer, std::chrono::steady_clock::now() + std::chrono::seconds(5));
   if (done != count) throw std::runtime_error("round trip: the loopback connection failed");
   return seconds;
 }
