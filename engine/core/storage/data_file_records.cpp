@@ -393,7 +393,11 @@ bool TDataFile::WriteRecords() {
 
 void TDataFile::DiscardRecords() {
   kept_count_ = 0;
+  // Only the bits of buffered slots are set: clearing theirs clears the
+  // whole bitmap without writing every word of it (a table of 100,000
+  // slots has 1,563, and a change by another user discards every time).
   for (auto& [slot, record] : buffered_) {
+    MarkBuffered(static_cast<std::int32_t>(slot), false);
     record->older_ = record->newer_ = nullptr;
     record->listed_ = false;
     record->dirty_index_ = -1;
@@ -407,7 +411,6 @@ void TDataFile::DiscardRecords() {
     }
   }
   buffered_.clear();
-  std::fill(buffered_bits_.begin(), buffered_bits_.end(), std::uint64_t{0});
   dirty_.clear();
   reusable_count_ = 0;
   newest_ = oldest_ = nullptr;
