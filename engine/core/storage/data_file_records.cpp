@@ -396,7 +396,8 @@ void TDataFile::DiscardRecords() {
   // Only the bits of buffered slots are set: clearing theirs clears the
   // whole bitmap without writing every word of it (a table of 100,000
   // slots has 1,563, and a change by another user discards every time).
-  for (auto& [slot, record] : buffered_) {
+  // One pass over the table of buffered records, which often holds a few.
+  buffered_.drain([&](std::int64_t slot, std::unique_ptr<TRecord>& record) {
     MarkBuffered(static_cast<std::int32_t>(slot), false);
     record->older_ = record->newer_ = nullptr;
     record->listed_ = false;
@@ -409,8 +410,7 @@ void TDataFile::DiscardRecords() {
     } else if (pool_) {
       pool_->Push(record);
     }
-  }
-  buffered_.clear();
+  });
   dirty_.clear();
   reusable_count_ = 0;
   newest_ = oldest_ = nullptr;
