@@ -396,8 +396,13 @@ void TDataFile::DiscardRecords() {
   // Only the bits of buffered slots are set: clearing theirs clears the
   // whole bitmap without writing every word of it (a table of 100,000
   // slots has 1,563, and a change by another user discards every time).
-  // One pass over the table of buffered records, which often holds a few.
-  buffered_.drain([&](std::int64_t slot, std::unique_ptr<TRecord>& record) {
+  // The walk and the clear stop at the last buffered record: the table of
+  // them, grown for a full buffer, often holds a few.
+  auto it = buffered_.begin();
+  for (std::size_t left = buffered_.size(); left > 0; --left) {
+    // The next entry is looked for only while one is left.
+    if (left < buffered_.size()) ++it;
+    auto& [slot, record] = *it;
     MarkBuffered(static_cast<std::int32_t>(slot), false);
     record->older_ = record->newer_ = nullptr;
     record->listed_ = false;
@@ -410,7 +415,8 @@ void TDataFile::DiscardRecords() {
     } else if (pool_) {
       pool_->Push(record);
     }
-  });
+  }
+  buffered_.clear();
   dirty_.clear();
   reusable_count_ = 0;
   newest_ = oldest_ = nullptr;

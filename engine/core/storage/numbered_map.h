@@ -111,30 +111,16 @@ class TNumberedMap {
     --size_;
   }
 
-  // Hands each entry's number and object to `take(number, object)`, which
-  // may move the object away but must not change the table, and leaves the
-  // table empty (keeping its size): clear() and a walk in one pass, which
-  // stops at the last entry taken.
-  template <class F>
-  void drain(F&& take) {
-    for (std::size_t at = 0, left = size_; left > 0; ++at) {
+  // Drops every entry; the table keeps its size. Stops at the last entry:
+  // a table grown for a full buffer often holds a few.
+  void clear() {
+    for (std::size_t at = 0; size_ > 0; ++at) {
       TEntry& entry = entries_[at];
       if (entry.first == kEmpty) continue;
-      take(entry.first, entry.second);
       entry.first = kEmpty;
       entry.second.reset();
-      --left;
+      --size_;
     }
-    size_ = 0;
-  }
-
-  // Drops every entry; the table keeps its size.
-  void clear() {
-    for (TEntry& entry : entries_) {
-      entry.first = kEmpty;
-      entry.second.reset();
-    }
-    size_ = 0;
   }
 
  private:

@@ -290,11 +290,10 @@ TEST(NumberedMapModelTest, AddsRemovesAndFindsAsAnOrderedMapDoes) {
   EXPECT_EQ(slots.count(1), 0u);
 }
 
-// Draining hands over every entry once, with its number, wherever its
-// probe run put it (numbers that crowd one place too, and after removals
-// moved entries back), leaves the table empty, and the table takes the
-// same numbers again afterwards.
-TEST(NumberedMapModelTest, DrainHandsOverEveryEntryOnceAndEmptiesTheTable) {
+// Clearing stops at the last entry: every entry goes, wherever its probe
+// run put it (numbers that crowd one place too, and after removals moved
+// entries back), the table is empty, and it takes the same numbers again.
+TEST(NumberedMapModelTest, ClearDropsEveryEntryWhereverItLies) {
   IndexTableContext table;
   TDataFile file(table);
   const std::vector<std::vector<std::int32_t>> cases = {
@@ -307,6 +306,8 @@ TEST(NumberedMapModelTest, DrainHandsOverEveryEntryOnceAndEmptiesTheTable) {
   std::mt19937 rng(5);
   for (const auto& numbers : cases) {
     TNumberedMap<TRecord> slots;
+    // Grown for more than it holds, as a buffer's table is.
+    slots.reserve(64);
     std::map<std::int32_t, TRecord*> model;
     for (const std::int32_t number : numbers) {
       auto record = std::make_unique<TRecord>(file);
@@ -321,17 +322,13 @@ TEST(NumberedMapModelTest, DrainHandsOverEveryEntryOnceAndEmptiesTheTable) {
       slots.erase(it);
       model.erase(number);
     }
-    std::map<std::int32_t, TRecord*> taken;
-    std::vector<std::unique_ptr<TRecord>> kept;
-    slots.drain([&](std::int64_t number, std::unique_ptr<TRecord>& record) {
-      EXPECT_EQ(taken.count(static_cast<std::int32_t>(number)), 0u) << number;
-      taken[static_cast<std::int32_t>(number)] = record.get();
-      kept.push_back(std::move(record));
-    });
-    EXPECT_EQ(taken, model);
+    std::map<std::int32_t, TRecord*> walked;
+    for (const auto& [number, record] : slots) walked[static_cast<std::int32_t>(number)] = record.get();
+    EXPECT_EQ(walked, model);
+    slots.clear();
     EXPECT_TRUE(slots.empty());
     EXPECT_TRUE(slots.begin() == slots.end());
-    for (const auto& [number, record] : model) EXPECT_EQ(slots.count(number), 0u) << number;
+    for (const std::int32_t number : numbers) EXPECT_EQ(slots.count(number), 0u) << number;
     for (const std::int32_t number : numbers) {
       ASSERT_TRUE(slots.emplace(number, std::make_unique<TRecord>(file)).second) << number;
       EXPECT_EQ(slots.find(number)->first, number);
