@@ -147,8 +147,20 @@ bool TDataCursor::FindKey(bool key_given, const std::uint8_t* key_or_record, std
 
 bool TLocalCursorBackend::FindKey(bool key_given, const std::uint8_t* key_or_record, std::int32_t field_count,
                                   bool nearest, std::uint8_t partial_length, std::uint8_t* record_out) {
+  if (key_or_record == nullptr) {
+    TCursorReadBracket bracket(cursor_);
+    return false;
+  }
+  // The search puts the cursor somewhere new: another user's change found
+  // on the way refreshes the record sets, but the cursor is not first put
+  // back on its old record (a seek and a record read for nothing).
+  struct TNoResync {
+    bool& running;
+    const bool outer = running;
+    ~TNoResync() { running = outer; }
+  } no_resync{cursor_.resync_running_};
+  no_resync.running = true;
   TCursorReadBracket bracket(cursor_);
-  if (key_or_record == nullptr) return false;
   TKeyBuffer key;
   cursor_.SearchKeyOf(key_given, key_or_record, key);
   const std::int32_t index_fields = static_cast<std::int32_t>(cursor_.index_.key_fields.size());

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,8 @@ TEST(EngbenchRemote, RemoteModeReadsTheSameRecordsThroughEngineSrv) {
     EXPECT_GT(std::stod(row[1]), 0) << row[0];
     EXPECT_GT(std::stod(row[2]), 0) << row[0];
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"lookup_codigo", "full_scan_block1", "full_scan_block64"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"lookup_codigo", "round_trip_floor", "full_scan_block1",
+                                             "full_scan_block64"}));
   ExpectServerGone(PortOf(run.output));
 }
 
@@ -83,6 +85,41 @@ TEST(EngbenchRemote, LoadLosesNoIncrementAndStopsItsServer) {
   EXPECT_TRUE(loaded) << run.output;
   EXPECT_TRUE(checked) << run.output;
   ExpectServerGone(PortOf(run.output));
+}
+
+// The latencies by kind account for every timed operation: an increment is
+// timed whether acknowledged or refused, its write only when acknowledged;
+// the quantiles of each kind rise (a quantile is the upper edge of its
+// 10-microsecond bucket, so it may pass the maximum by less than one).
+TEST(EngbenchRemote, LoadTimesEveryOperationByKind) {
+  const TProgramRun run = RunBench("--remote --clients 2 --seconds 1 --n 300 --increments 50");
+  ASSERT_EQ(run.status, 0) << run.output;
+  std::map<std::string, std::vector<std::string>> rows;
+  for (const auto& row : Rows(run.output)) {
+    if (!row.empty()) rows[row[0]] = row;
+  }
+  for (const char* name : {"load", "sum_check", "latency_lookup", "latency_increment", "latency_increment_lock",
+                           "latency_increment_write"}) {
+    ASSERT_EQ(rows.count(name), 1u) << name << "\n" << run.output;
+  }
+  const auto timed = [&](const char* kind) { return std::stoll(rows[kind].at(1)); };
+  const long long acknowledged = std::stoll(rows["sum_check"].at(2));
+  const long long refused = std::stoll(rows["load"].at(7));
+  EXPECT_GT(timed("latency_lookup"), 0);
+  EXPECT_GT(acknowledged, 0);
+  EXPECT_EQ(timed("latency_increment"), acknowledged + refused);
+  EXPECT_EQ(timed("latency_increment_write"), acknowledged);
+  EXPECT_GE(timed("latency_increment_lock"), acknowledged);
+  EXPECT_LE(timed("latency_increment_lock"), timed("latency_increment"));
+  for (const char* kind : {"latency_lookup", "latency_increment", "latency_increment_lock", "latency_increment_write"}) {
+    const std::vector<std::string>& row = rows[kind];
+    ASSERT_EQ(row.size(), 6u) << kind;
+    const double p50 = std::stod(row[2]), p90 = std::stod(row[3]), p99 = std::stod(row[4]), max = std::stod(row[5]);
+    EXPECT_GT(p50, 0) << kind;
+    EXPECT_LE(p50, p90) << kind;
+    EXPECT_LE(p90, p99) << kind;
+    EXPECT_LE(p99, max + 0.01) << kind;
+  }
 }
 
 // A server program that says it listens where nothing does: the run fails

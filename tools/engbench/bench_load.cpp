@@ -47,11 +47,8 @@ std::int32_t ZeroOrNumber(const std::string& option, const char* text, std::int3
   return std::string(text) == "0" ? 0 : Number(option, text, max);
 }
 
-// What one client did.
-struct TClientResult {
-  std::int64_t lookups = 0;
-  std::int64_t increments = 0;  // acknowledged
-  std::int64_t refused = 0;     // a lock or a write refused: not acknowledged
+// Latencies of one kind of request, in buckets of kBucketMicros.
+struct TLatencies {
   std::int64_t max_micros = 0;
   std::vector<std::int64_t> buckets = std::vector<std::int64_t>(kBuckets, 0);
 
@@ -59,46 +56,90 @@ struct TClientResult {
     max_micros = std::max(max_micros, micros);
     ++buckets[std::min<std::size_t>(static_cast<std::size_t>(micros / kBucketMicros), kBuckets - 1)];
   }
+  void Add(const TLatencies& other) {
+    max_micros = std::max(max_micros, other.max_micros);
+    for (std::size_t i = 0; i < kBuckets; ++i) buckets[i] += other.buckets[i];
+  }
+  std::int64_t Count() const {
+    std::int64_t total = 0;
+    for (std::int64_t count : buckets) total += count;
+    return total;
+  }
+  // The latency at fraction `q` of the requests, in milliseconds (the upper
+  // edge of its bucket).
+  double Quantile(double q) const {
+    const std::int64_t total = Count();
+    if (total == 0) return 0;
+    const auto wanted = static_cast<std::int64_t>(q * static_cast<double>(total) + 0.999999);
+    std::int64_t seen = 0;
+    for (std::size_t i = 0; i < kBuckets; ++i) {
+      seen += buckets[i];
+      if (seen >= wanted) return static_cast<double>((static_cast<std::int64_t>(i) + 1) * kBucketMicros) / 1000.0;
+    }
+    return static_cast<double>(max_micros) / 1000.0;
+  }
 };
 
+// What a client times: a lookup; an increment (its lookup, lock and write
+// together; refused ones too); and, of the increments, the request that
+// locks and reads the record and the one that writes it (each when it was
+// acknowledged). All() adds the first two: every timed operation once.
+enum TRequestKind : std::size_t { kLookup, kIncrement, kIncrementLock, kIncrementWrite, kKinds };
+constexpr const char* kKindNames[kKinds] = {"lookup", "increment", "increment_lock", "increment_write"};
+
+// What one client did.
+struct TClientResult {
+  std::int64_t lookups = 0;
+  std::int64_t increments = 0;  // acknowledged
+  std::int64_t refused = 0;     // a lock or a write refused: not acknowledged
+  TLatencies latencies[kKinds];
+
+  TLatencies All() const {
+    TLatencies all;
+    all.Add(latencies[kLookup]);
+    all.Add(latencies[kIncrement]);
+    return all;
+  }
+};
+
+// Written by a client, read by the parent:
+//   lookups increments refused
+//   then per kind: "kind max_micros", its buckets as "bucket count" lines,
+//   and "end".
 void WriteResult(const std::string& path, const TClientResult& result) {
   std::ofstream out(path);
-  out << result.lookups << ' ' << result.increments << ' ' << result.refused << ' ' << result.max_micros << '\n';
-  for (std::size_t i = 0; i < kBuckets; ++i) {
-    if (result.buckets[i] != 0) out << i << ' ' << result.buckets[i] << '\n';
+  out << result.lookups << ' ' << result.increments << ' ' << result.refused << '\n';
+  for (std::size_t kind = 0; kind < kKinds; ++kind) {
+    const TLatencies& latencies = result.latencies[kind];
+    out << kind << ' ' << latencies.max_micros << '\n';
+    for (std::size_t i = 0; i < kBuckets; ++i) {
+      if (latencies.buckets[i] != 0) out << i << ' ' << latencies.buckets[i] << '\n';
+    }
+    out << "end\n";
   }
 }
 
 bool ReadResult(const std::string& path, TClientResult& into) {
   std::ifstream in(path);
   TClientResult one;
-  if (!(in >> one.lookups >> one.increments >> one.refused >> one.max_micros)) return false;
-  std::size_t bucket = 0;
-  std::int64_t count = 0;
-  while (in >> bucket >> count) {
-    if (bucket >= kBuckets) return false;
-    into.buckets[bucket] += count;
+  if (!(in >> one.lookups >> one.increments >> one.refused)) return false;
+  for (std::size_t kind = 0; kind < kKinds; ++kind) {
+    std::size_t read_kind = 0;
+    if (!(in >> read_kind >> one.latencies[kind].max_micros) || read_kind != kind) return false;
+    std::string word;
+    while (in >> word && word != "end") {
+      std::int64_t count = 0;
+      const std::size_t bucket = std::stoul(word);
+      if (!(in >> count) || bucket >= kBuckets) return false;
+      one.latencies[kind].buckets[bucket] += count;
+    }
+    if (word != "end") return false;
   }
   into.lookups += one.lookups;
   into.increments += one.increments;
   into.refused += one.refused;
-  into.max_micros = std::max(into.max_micros, one.max_micros);
+  for (std::size_t kind = 0; kind < kKinds; ++kind) into.latencies[kind].Add(one.latencies[kind]);
   return true;
-}
-
-// The latency at fraction `q` of all requests, in milliseconds (the upper
-// edge of its bucket).
-double Quantile(const TClientResult& result, double q) {
-  std::int64_t total = 0;
-  for (std::int64_t count : result.buckets) total += count;
-  if (total == 0) return 0;
-  const auto wanted = static_cast<std::int64_t>(q * static_cast<double>(total) + 0.999999);
-  std::int64_t seen = 0;
-  for (std::size_t i = 0; i < kBuckets; ++i) {
-    seen += result.buckets[i];
-    if (seen >= wanted) return static_cast<double>((static_cast<std::int64_t>(i) + 1) * kBucketMicros) / 1000.0;
-  }
-  return static_cast<double>(result.max_micros) / 1000.0;
 }
 
 std::int64_t SumOfKm(engine::TDataCursor& cursor) {
@@ -155,8 +196,12 @@ int RunLoadClient(int argc, char** argv) {
     std::vector<std::uint8_t> record(cursor->RecordSize());
     std::mt19937 random(static_cast<std::uint32_t>(seed));
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    using Clock = std::chrono::steady_clock;
+    const auto micros_since = [](Clock::time_point since) {
+      return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - since).count();
+    };
     for (;;) {
-      const auto start = std::chrono::steady_clock::now();
+      const auto start = Clock::now();
       if (start >= end) break;
       const std::int32_t codigo = 1 + static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(n));
       const bool increment = random() % 100 < static_cast<std::uint32_t>(increment_percent);
@@ -170,16 +215,20 @@ int RunLoadClient(int argc, char** argv) {
         ++result.lookups;
       } else {
         try {
+          const auto lock_start = Clock::now();
           if (cursor->GetCurrentRecord(record.data(), true) != 0) {
             std::fprintf(stderr, "engbench: client: record %d is gone\n", codigo);
             return 3;
           }
+          result.latencies[kIncrementLock].Note(micros_since(lock_start));
           bool is_null = false;
           std::int32_t km = 0;
           cursor->GetField(kRemoteKm, record.data(), is_null, &km);
           ++km;
           cursor->PutField(kRemoteKm, record.data(), false, false, &km);
+          const auto write_start = Clock::now();
           cursor->ModifyRecord(record.data(), true, false);
+          result.latencies[kIncrementWrite].Note(micros_since(write_start));
           ++result.increments;
         } catch (const engine::EEngineError&) {
           ++result.refused;
@@ -190,8 +239,7 @@ int RunLoadClient(int argc, char** argv) {
           }
         }
       }
-      result.Note(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
-                      .count());
+      result.latencies[increment ? kIncrement : kLookup].Note(micros_since(start));
     }
     cursor.reset();
     session.CloseDirectory(database);
@@ -278,10 +326,18 @@ int RunLoadBench(int argc, char** argv) {
     const double requests = static_cast<double>(all.lookups + all.increments + all.refused);
     const double seconds = std::max(elapsed, 1e-9);
     std::printf("operation\trequests/s\tlookups/s\tincrements/s\tp50 ms\tp99 ms\tmax ms\trefused\n");
+    const TLatencies latencies = all.All();
     std::printf("load\t%.0f\t%.0f\t%.0f\t%.2f\t%.2f\t%.2f\t%lld\n", requests / seconds,
                 static_cast<double>(all.lookups) / seconds, static_cast<double>(all.increments) / seconds,
-                Quantile(all, 0.5), Quantile(all, 0.99), static_cast<double>(all.max_micros) / 1000.0,
+                latencies.Quantile(0.5), latencies.Quantile(0.99), static_cast<double>(latencies.max_micros) / 1000.0,
                 static_cast<long long>(all.refused));
+    std::printf("kind\ttimed\tp50 ms\tp90 ms\tp99 ms\tmax ms\n");
+    for (std::size_t kind = 0; kind < kKinds; ++kind) {
+      const TLatencies& one = all.latencies[kind];
+      std::printf("latency_%s\t%lld\t%.2f\t%.2f\t%.2f\t%.2f\n", kKindNames[kind],
+                  static_cast<long long>(one.Count()), one.Quantile(0.5), one.Quantile(0.9), one.Quantile(0.99),
+                  static_cast<double>(one.max_micros) / 1000.0);
+    }
     database = local.OpenDirectory("bench", folder);
     const std::int64_t end_sum = SumOfKm(*OpenRemoteTable(*database, false));
     const bool kept = end_sum == start_sum + all.increments;

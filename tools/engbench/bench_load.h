@@ -9,7 +9,14 @@
 // prints
 //   settings: clients=N seconds=S n=N increments=P% port=PORT
 //   load <TAB> requests/s <TAB> lookups/s <TAB> increments/s <TAB> p50 ms <TAB> p99 ms <TAB> max ms <TAB> refused
+//   kind <TAB> timed <TAB> p50 ms <TAB> p90 ms <TAB> p99 ms <TAB> max ms
+//   latency_KIND <TAB> ... (one line per kind, columns as named)
 //   sum_check <TAB> start <TAB> increments acknowledged <TAB> end <TAB> ok|LOST
+// The kinds: lookup (one lookup); increment (its lookup, lock and write
+// together, refused ones too); increment_lock and increment_write (the
+// request that locks and reads the record, and the one that writes it, of
+// the increments acknowledged). The load line's latencies are of lookups
+// and increments together.
 // Increments refused are counted apart (not acknowledged, not retried): a
 // record lock not granted in time, or, far more often under many clients,
 // the change test of the lock (8708: another client incremented the record

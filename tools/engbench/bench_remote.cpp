@@ -2,6 +2,8 @@
 // remote cursors of EngineSrv in a child process, over the loopback.
 #include "tools/engbench/bench_remote.h"
 
+#include <unistd.h>
+
 #include "tools/engbench/bench_folder.h"
 #include "tools/engbench/bench_remote_server.h"
 #include "tools/engbench/bench_report.h"
@@ -15,12 +17,14 @@
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
 #include "engine/core/maintenance/create_table.h"
+#include "engine/core/remote/socket.h"
 #include "engine/core/session.h"
 #include "engine/files/support.h"
 
@@ -99,6 +103,57 @@ TSum Scan(engine::TDataCursor& cursor) {
   cursor.SetToBegin();
   while (cursor.GetNextRecord(record.data()) == 0) Add(sum, cursor, record.data());
   return sum;
+}
+
+// Reads exactly `length` bytes; false when the connection ends first.
+bool ReceiveExactly(const engine::remote::TSocket& socket, std::uint8_t* into, std::size_t length) {
+  for (std::size_t got = 0; got < length;) {
+    const long read = socket.Receive(into + got, length - got, 1000);
+    if (read == engine::remote::TSocket::kReceiveTimedOut) continue;
+    if (read <= 0) return false;
+    got += static_cast<std::size_t>(read);
+  }
+  return true;
+}
+
+// `count` bare round trips over the loopback, timed: a child process
+// answers each kRoundTripRequest bytes with kRoundTripReply bytes, over the
+// sockets the client and the server use (their options, their read-ahead),
+// the sizes those of a lookup's FIND request and reply on this table. A
+// peer in a process of its own, as the server is: on some machines a
+// switch between processes costs much more than one between threads. The
+// seconds they took.
+constexpr std::size_t kRoundTripRequest = 69, kRoundTripReply = 129;
+
+double RoundTrips(std::int32_t count) {
+  engine::remote::TSocket listener;
+  if (!listener.Listen("127.0.0.1", 0)) throw std::runtime_error("round trip: cannot listen on the loopback");
+  const std::string port = std::to_string(listener.LocalPort());
+  const pid_t peer = ::fork();
+  if (peer < 0) throw std::runtime_error("round trip: cannot start the peer");
+  if (peer == 0) {
+    const engine::remote::TSocket socket = listener.Accept(5000);
+    std::vector<std::uint8_t> request(kRoundTripRequest), reply(kRoundTripReply, 0x5a);
+    for (std::int32_t i = 0; i < count && ReceiveExactly(socket, request.data(), request.size()); ++i) {
+      if (!socket.SendAll(reply.data(), reply.size())) break;
+    }
+    ::_exit(0);
+  }
+  listener.Close();
+  engine::remote::TSocket client;
+  const bool connected = client.Connect("127.0.0.1", port, 5000);
+  std::vector<std::uint8_t> request(kRoundTripRequest, 0xa5), reply(kRoundTripReply);
+  std::int32_t done = 0;
+  const double seconds = Seconds([&] {
+    while (connected && done < count && client.SendAll(request.data(), request.size()) &&
+           ReceiveExactly(client, reply.data(), reply.size())) {
+      ++done;
+    }
+  });
+  client.Close();
+  WaitForChild(peer, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+  if (done != count) throw std::runtime_error("round trip: the loopback connection failed");
+  return seconds;
 }
 
 // False (and says so) when the two sides read different records.
@@ -209,6 +264,8 @@ int RunRemoteBench(int argc, char** argv) {
     double remote_seconds = Seconds([&] { remote_sum = Lookups(*remote_cursor, codigos); });
     if (!Check("lookup_codigo", local_sum, remote_sum)) return 3;
     Report("lookup_codigo", options.lookups, local_seconds, remote_seconds);
+    // The floor of a remote lookup: its round trip without the server.
+    Report("round_trip_floor", options.lookups, local_seconds, RoundTrips(options.lookups));
 
     local_seconds = Seconds([&] { local_sum = Scan(*local_cursor); });
     for (const std::int32_t block : {1, options.block}) {

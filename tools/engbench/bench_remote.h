@@ -7,6 +7,13 @@
 //   OPERATION <TAB> local ops/s <TAB> remote ops/s <TAB> ratio (local / remote)
 // Operations:
 //   lookup_codigo     L point lookups by the primary index (FindKey)
+//   round_trip_floor  the local lookups against L bare round trips over the
+//                     loopback (a child process answering bytes, no
+//                     server; the sizes of a lookup's request and reply,
+//                     the sockets and options of the client and the
+//                     server). A remote lookup is a round trip and a lookup
+//                     on the server, so lookup_codigo's ratio stays above
+//                     1 + this one's
 //   full_scan_block1  every record by GetNextRecord, one record per request
 //   full_scan_blockB  every record by GetNextRecord, B records per request
 // Both sides must read the same records (row count and a sum of their

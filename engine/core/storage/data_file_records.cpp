@@ -393,7 +393,17 @@ bool TDataFile::WriteRecords() {
 
 void TDataFile::DiscardRecords() {
   kept_count_ = 0;
-  for (auto& [slot, record] : buffered_) {
+  // Only the bits of buffered slots are set: clearing theirs clears the
+  // whole bitmap without writing every word of it (a table of 100,000
+  // slots has 1,563, and a change by another user discards every time).
+  // The walk and the clear stop at the last buffered record: the table of
+  // them, grown for a full buffer, often holds a few.
+  auto it = buffered_.begin();
+  for (std::size_t left = buffered_.size(); left > 0; --left) {
+    // The next entry is looked for only while one is left.
+    if (left < buffered_.size()) ++it;
+    auto& [slot, record] = *it;
+    MarkBuffered(static_cast<std::int32_t>(slot), false);
     record->older_ = record->newer_ = nullptr;
     record->listed_ = false;
     record->dirty_index_ = -1;
@@ -407,7 +417,6 @@ void TDataFile::DiscardRecords() {
     }
   }
   buffered_.clear();
-  std::fill(buffered_bits_.begin(), buffered_bits_.end(), std::uint64_t{0});
   dirty_.clear();
   reusable_count_ = 0;
   newest_ = oldest_ = nullptr;

@@ -111,13 +111,16 @@ class TNumberedMap {
     --size_;
   }
 
-  // Drops every entry; the table keeps its size.
+  // Drops every entry; the table keeps its size. Stops at the last entry:
+  // a table grown for a full buffer often holds a few.
   void clear() {
-    for (TEntry& entry : entries_) {
+    for (std::size_t at = 0; size_ > 0; ++at) {
+      TEntry& entry = entries_[at];
+      if (entry.first == kEmpty) continue;
       entry.first = kEmpty;
       entry.second.reset();
+      --size_;
     }
-    size_ = 0;
   }
 
  private:

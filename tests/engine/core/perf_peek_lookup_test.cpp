@@ -163,6 +163,74 @@ TEST_F(PerfPeekLookupTest, LookupsSeeWhatAnotherUserWroteBetweenThem) {
   session_->SetStrictChangeDetection(false);
 }
 
+// A lookup puts the cursor on the record it finds without first going back
+// to the record it stood on, which another user may have changed or deleted
+// meanwhile: the lookup, the record the cursor then holds, its record
+// number and the walk on from it are those of a cursor that never stood
+// anywhere else, with and without strict change detection, for an exact
+// and a nearest search.
+TEST_F(PerfPeekLookupTest, ALookupAfterAnotherUsersWriteLandsWhereAFreshCursorDoes) {
+  enum class TChange { kStoodOnModified, kStoodOnDeleted, kOtherModified };
+  struct TCase {
+    bool strict;
+    TChange change;
+    std::int32_t stood_on;
+    std::int32_t sought;  // a deleted CODIGO for the nearest search
+    bool nearest;
+  };
+  const TCase cases[] = {
+      {false, TChange::kStoodOnModified, 300, 900, false}, {true, TChange::kStoodOnModified, 301, 901, false},
+      {false, TChange::kStoodOnDeleted, 302, 902, false},  {true, TChange::kStoodOnDeleted, 303, 903, false},
+      {false, TChange::kOtherModified, 304, 904, false},   {true, TChange::kStoodOnDeleted, 920, 905, true},
+      {false, TChange::kStoodOnDeleted, 930, 907, true},
+  };
+  TOtherUser other(dir_.Path() + "/");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "stood on " << c.stood_on << ", sought " << c.sought);
+    session_->SetStrictChangeDetection(c.strict);
+    auto reader = Open("VEHICULOS");
+    reader->SetIndexNumber(kPrimaryIndexSlot);
+    ASSERT_EQ(LookupKm(*reader, c.stood_on), KmOf(c.stood_on));
+    switch (c.change) {
+      case TChange::kStoodOnModified:
+        PostKm(other.Cursor(), c.stood_on, KmOf(c.stood_on) + 5);
+        break;
+      case TChange::kStoodOnDeleted:
+        DeleteVehicle(other.Cursor(), c.stood_on);
+        break;
+      case TChange::kOtherModified:
+        PostKm(other.Cursor(), c.sought + 50, KmOf(c.sought + 50) + 5);
+        break;
+    }
+    if (c.nearest) DeleteVehicle(other.Cursor(), c.sought);
+
+    auto fresh = Open("VEHICULOS");
+    fresh->SetIndexNumber(kPrimaryIndexSlot);
+    const std::vector<std::uint8_t> key = KeyOf(*reader, c.sought);
+    std::vector<std::uint8_t> found = NewRecord(*reader);
+    std::vector<std::uint8_t> fresh_found = NewRecord(*fresh);
+    const bool hit = reader->FindKey(false, key.data(), 1, c.nearest, 0, found.data());
+    EXPECT_EQ(hit, fresh->FindKey(false, key.data(), 1, c.nearest, 0, fresh_found.data()));
+    EXPECT_EQ(hit, !c.nearest);
+    EXPECT_EQ(found, fresh_found);
+    // The nearest search of a deleted CODIGO lands on the one after it.
+    const std::int32_t landed = c.nearest ? c.sought + 1 : c.sought;
+    EXPECT_EQ(IntOf(*reader, found.data(), kCodigo), landed);
+    std::vector<std::uint8_t> current = NewRecord(*reader);
+    Check(reader->GetCurrentRecord(current.data()));
+    EXPECT_EQ(current, found);
+    EXPECT_EQ(reader->GetRecordNumber(), fresh->GetRecordNumber());
+    std::vector<std::uint8_t> next = NewRecord(*reader);
+    ASSERT_EQ(reader->GetNextRecord(next.data()), 0);
+    EXPECT_EQ(IntOf(*reader, next.data(), kCodigo), landed + 1);
+    ASSERT_EQ(reader->GetPriorRecord(next.data()), 0);
+    ASSERT_EQ(reader->GetPriorRecord(next.data()), 0);
+    // Before the sought one (a deleted one skipped).
+    EXPECT_EQ(IntOf(*reader, next.data(), kCodigo), c.sought - 1);
+  }
+  session_->SetStrictChangeDetection(false);
+}
+
 // Another cursor of the reader's own session changes and deletes records
 // the reader looked up and the records beside them.
 TEST_F(PerfPeekLookupTest, LookupsSeeWhatAnotherCursorOfTheSessionWrote) {

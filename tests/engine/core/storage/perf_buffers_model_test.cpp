@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -287,6 +288,53 @@ TEST(NumberedMapModelTest, AddsRemovesAndFindsAsAnOrderedMapDoes) {
   EXPECT_TRUE(slots.empty());
   EXPECT_TRUE(slots.begin() == slots.end());
   EXPECT_EQ(slots.count(1), 0u);
+}
+
+// Clearing stops at the last entry: every entry goes, wherever its probe
+// run put it (numbers that crowd one place too, and after removals moved
+// entries back), the table is empty, and it takes the same numbers again.
+TEST(NumberedMapModelTest, ClearDropsEveryEntryWhereverItLies) {
+  IndexTableContext table;
+  TDataFile file(table);
+  const std::vector<std::vector<std::int32_t>> cases = {
+      {},
+      {7},
+      {1, 2, 3, 4, 5, 6, 7, 8},
+      {1024, 2048, 3072, 4096, 5120},
+      {1, 100000, 200000000, 3, 77, 78, 79, 80, 81, 4096, 8192},
+  };
+  std::mt19937 rng(5);
+  for (const auto& numbers : cases) {
+    TNumberedMap<TRecord> slots;
+    // Grown for more than it holds, as a buffer's table is.
+    slots.reserve(64);
+    std::map<std::int32_t, TRecord*> model;
+    for (const std::int32_t number : numbers) {
+      auto record = std::make_unique<TRecord>(file);
+      model[number] = record.get();
+      slots.emplace(number, std::move(record));
+    }
+    // Some removals first: the entries after them moved back.
+    for (std::size_t i = 0; i < numbers.size() / 3; ++i) {
+      const std::int32_t number = numbers[rng() % numbers.size()];
+      const auto it = slots.find(number);
+      if (it == slots.end()) continue;
+      slots.erase(it);
+      model.erase(number);
+    }
+    std::map<std::int32_t, TRecord*> walked;
+    for (const auto& [number, record] : slots) walked[static_cast<std::int32_t>(number)] = record.get();
+    EXPECT_EQ(walked, model);
+    slots.clear();
+    EXPECT_TRUE(slots.empty());
+    EXPECT_TRUE(slots.begin() == slots.end());
+    for (const std::int32_t number : numbers) EXPECT_EQ(slots.count(number), 0u) << number;
+    for (const std::int32_t number : numbers) {
+      ASSERT_TRUE(slots.emplace(number, std::make_unique<TRecord>(file)).second) << number;
+      EXPECT_EQ(slots.find(number)->first, number);
+    }
+    EXPECT_EQ(slots.size(), numbers.size());
+  }
 }
 
 }  // namespace perf_buffers_model_test
