@@ -1,9 +1,10 @@
 // Changed runs (journal_runs.h), 64 bytes at a time: a block is compared
 // into a mask with a bit per byte that differs (with AVX2, where the
 // processor has it, in two 32-byte compares; else with SSE2 in four 16-byte
-// ones, a block that agrees whole seen from one mask), and the runs are
-// walked through the mask's set bits: the lowest one is the next byte that
-// differs, the lowest clear one above it ends that stretch.
+// ones, a block that agrees whole seen from one mask). The runs are walked
+// through the stretches of eight-byte words that hold a difference (a
+// shifted stretch of entries has many bytes that agree by chance, seldom a
+// whole word), their ends taken to the byte from the mask.
 #include "engine/core/storage/journal_runs.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace engine {
 namespace {
 
 constexpr std::size_t kBlock = 64;
+constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
 
 #if defined(ENGINE_JOURNAL_RUNS_SSE2)
 
@@ -55,10 +57,18 @@ inline std::uint64_t DifferMask(const std::uint8_t* was, const std::uint8_t* now
   return differ;
 }
 
+// Every byte of each eight-byte word of `differ` that has a bit set.
+inline std::uint64_t WordsOf(std::uint64_t differ) {
+  std::uint64_t any = differ | differ >> 4;
+  any |= any >> 2;
+  any |= any >> 1;
+  return (any & kLowBits) * 0xFF;
+}
+
 // The walk of NextChangedRun over blocks compared by `mask(at, n)`.
 template <class TMask>
 inline TChangedRun WalkRuns(std::size_t from, std::size_t count, std::size_t join, TMask mask) {
-  join = std::max<std::size_t>(join, 1);
+  join = std::max(join, kLeastJoin);
   TChangedRun run;
   std::size_t at = from;
   std::size_t n = 0;
@@ -76,20 +86,21 @@ inline TChangedRun WalkRuns(std::size_t from, std::size_t count, std::size_t joi
   run.begin = at + static_cast<std::size_t>(std::countr_zero(differ));
   run.end = run.begin;
   for (;;) {
-    // Each stretch of differing bytes of the block joins the run unless
-    // `join` agreeing bytes lie before it.
+    // The block's stretches of eight-byte words that hold a difference:
+    // each joins the run unless `join` agreeing bytes lie before its first
+    // differing byte, and ends the run at its last one.
+    const std::uint64_t words = WordsOf(differ);
     while (differ != 0) {
       const auto first = static_cast<unsigned>(std::countr_zero(differ));
       if (at + first - run.end >= join) {
         run.next = at + first;
         return run;
       }
-      // Bits from `n` on are clear in `differ`, so a short block's stretch
-      // ends by `n`.
-      const std::uint64_t agree = ~differ & (~std::uint64_t{0} << first);
-      const unsigned last = agree == 0 ? 64u : static_cast<unsigned>(std::countr_zero(agree));
-      run.end = at + last;
-      differ = last >= 64 ? 0 : differ & (~std::uint64_t{0} << last);
+      const std::uint64_t agree = ~words & (~std::uint64_t{0} << first);
+      const unsigned stop = agree == 0 ? 64u : static_cast<unsigned>(std::countr_zero(agree));
+      const std::uint64_t stretch = stop >= 64 ? differ : differ & ((std::uint64_t{1} << stop) - 1);
+      run.end = at + 64 - static_cast<unsigned>(std::countl_zero(stretch));
+      differ ^= stretch;
     }
     at += n;
     if (at >= count || at - run.end >= join) {

@@ -15,9 +15,14 @@ struct TChangedRun {
   std::size_t next = 0;  // where the next run may begin (the bytes between agree)
 };
 
+// The bytes are compared eight at a time: a run may hold up to 14 agreeing
+// bytes between two words that differ, so `join` is at least this.
+inline constexpr std::size_t kLeastJoin = 15;
+
 // The first run of [from, count) in which `was` and `now` differ, extended
-// over every later difference fewer than `join` bytes after its end. An
-// empty run at `count` when the bytes agree from `from` on.
+// over every later difference fewer than `join` (at least kLeastJoin)
+// bytes after its end. An empty run at `count` when the bytes agree from
+// `from` on.
 TChangedRun NextChangedRun(const std::uint8_t* was, const std::uint8_t* now, std::size_t from, std::size_t count,
                            std::size_t join);
 

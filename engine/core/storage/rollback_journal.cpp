@@ -76,6 +76,16 @@ namespace {
 constexpr int kCreateAttempts = 200;
 constexpr int kCreateSleepMs = 3;
 
+// Takes a handle's write guard away for one write and gives it back.
+struct TUnguardedWrite {
+  TFileHandler& handle;
+  TFileWriteGuard* const guard = handle.WriteGuard();
+  explicit TUnguardedWrite(TFileHandler& file) : handle(file) { handle.SetWriteGuard(nullptr); }
+  ~TUnguardedWrite() { handle.SetWriteGuard(guard); }
+  TUnguardedWrite(const TUnguardedWrite&) = delete;
+  TUnguardedWrite& operator=(const TUnguardedWrite&) = delete;
+};
+
 std::uint32_t NewNonce() {
   static thread_local std::mt19937 generator{std::random_device{}()};
   return static_cast<std::uint32_t>(generator());
@@ -291,11 +301,13 @@ void TRollbackJournal::WriteStagedWrites() {
   }
   if (staged_.empty()) return;
   SyncIfForced();
-  // The images are saved: the writes pass the guard untouched.
+  // The images are saved: the writes go past the guard, straight to the
+  // files.
   restoring_ = true;
   try {
     for (const TStagedWrite& write : staged_) {
       TFileHandler& handle = *files_[write.file];
+      TUnguardedWrite unguarded{handle};
       TFileObjectLock hold = handle.LockFile();
       if (handle.Seek(kSeekFromBeginning, write.position) != write.position) table_.Fail(ENGINE_WRITEERR);
       handle.Write(write.count > 0 ? staged_bytes_.data() + write.offset : nullptr, write.count);
@@ -331,11 +343,9 @@ void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64
     const std::int64_t gap_end = it != saved.end() ? std::min(to, it->first) : to;
     while (from < gap_end) {
       const auto piece = static_cast<std::int32_t>(std::min<std::int64_t>(gap_end - from, kMaxImageBytes));
-      // Grown only: a shorter piece leaves the rest as it is.
-      if (buffer_.size() < static_cast<std::size_t>(piece)) buffer_.resize(static_cast<std::size_t>(piece));
-      ReadImage(*files_[file], from, buffer_.data(), piece);
+      const std::uint8_t* was = Image(*files_[file], from, piece);
       if (bytes == nullptr) {
-        AppendImage(file, from, buffer_.data(), piece);
+        AppendImage(file, from, was, piece);
         MarkSaved(saved, from, from + piece);
       } else {
         // Only the runs the write changes: every other byte of the piece
@@ -343,10 +353,10 @@ void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64
         const std::uint8_t* now = bytes + (from - first);
         const auto count = static_cast<std::size_t>(piece);
         for (std::size_t at = 0; at < count;) {
-          const TChangedRun run = NextChangedRun(buffer_.data(), now, at, count, kImageHeaderSize);
+          const TChangedRun run = NextChangedRun(was, now, at, count, kImageHeaderSize);
           if (run.begin == run.end) break;
           const auto start = from + static_cast<std::int64_t>(run.begin);
-          AppendImage(file, start, buffer_.data() + run.begin, static_cast<std::int32_t>(run.end - run.begin));
+          AppendImage(file, start, was + run.begin, static_cast<std::int32_t>(run.end - run.begin));
           MarkSaved(saved, start, from + static_cast<std::int64_t>(run.end));
           at = run.next;
         }
@@ -373,9 +383,20 @@ void TRollbackJournal::MarkSaved(std::map<std::int64_t, std::int64_t>& saved, st
   saved[start] = end;
 }
 
+const std::uint8_t* TRollbackJournal::Image(TFileHandler& handle, std::int64_t from, std::int32_t count) {
+  // Mostly the bytes the flush's buffers were read from, in the file's
+  // mapping: looked at there without a copy.
+  if (const std::shared_ptr<TAbstractFile>& object = handle.FileObject()) {
+    if (const std::uint8_t* mapped = object->MappedBytes(from, count)) return mapped;
+  }
+  // Grown only: a shorter piece leaves the rest as it is.
+  if (buffer_.size() < static_cast<std::size_t>(count)) buffer_.resize(static_cast<std::size_t>(count));
+  ReadImage(handle, from, buffer_.data(), count);
+  return buffer_.data();
+}
+
 void TRollbackJournal::ReadImage(TFileHandler& handle, std::int64_t from, std::uint8_t* into, std::int32_t count) {
-  // A page at a time: the file's mapping serves each without a system call
-  // (the bytes are mostly those the flush's buffers were read from).
+  // A page at a time: the file's mapping serves each without a system call.
   for (std::int32_t done = 0; done < count;) {
     const std::int32_t part = std::min(count - done, kMappedReadBytes);
     handle.ReadAt(from + done, into + done, part);

@@ -147,6 +147,9 @@ class TRollbackJournal final : public TFileWriteStager {
   // bytes from `from` on) only the runs among them that differ.
   void SaveRange(std::size_t file, std::int64_t from, std::int64_t to, const std::uint8_t* bytes);
   static void MarkSaved(std::map<std::int64_t, std::int64_t>& saved, std::int64_t start, std::int64_t end);
+  // The file's `count` bytes at `from`: in its mapping, else read into
+  // buffer_ (valid until the next call).
+  const std::uint8_t* Image(TFileHandler& handle, std::int64_t from, std::int32_t count);
   void ReadImage(TFileHandler& handle, std::int64_t from, std::uint8_t* into, std::int32_t count);
   void AppendImage(std::size_t file, std::int64_t position, const std::uint8_t* bytes, std::int32_t count);
   // Writes the journal bytes waiting in pending_ (at pending_at_).

@@ -95,7 +95,7 @@ TEST(JournalRunsTest, WordStepsFindTheSameRunsAsAByteWalk) {
         if (generator() % 5 != 0) now[i] = static_cast<std::uint8_t>(was[i] ^ flips[generator() % 5]);
       }
     }
-    const std::size_t join = 1 + generator() % 30;
+    const std::size_t join = kLeastJoin + generator() % 30;
     SCOPED_TRACE("round " + std::to_string(round) + " size " + std::to_string(size) + " join " +
                  std::to_string(join));
     EXPECT_EQ(AllRuns(was, now, join), ByteWalk(was, now, join));

@@ -85,6 +85,25 @@ class RollbackJournalTest : public StorageTest {
     return points;
   }
 
+  // Fresh files, and a journal staging a flush as a table's (WriteBuffers).
+  void BeginStagedFlush(bool forced) {
+    Reset();
+    table_.settings.ForceBufferFlush = forced;
+    journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
+    journal_.BeginStaging();
+  }
+
+  // The running journal undone: the writer dies and a recovery rolls it
+  // back, or the writer rolls it back itself.
+  void Undo(bool die) {
+    if (die) {
+      Die();
+      EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
+    } else {
+      journal_.Rollback();
+    }
+  }
+
   // The writer dies: its journal stays on disk, its handles go.
   void Die() {
     journal_.Detach();
@@ -432,10 +451,7 @@ TEST_F(RollbackJournalTest, AStagedWriteSavesOnlyTheBytesItChanges) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
-    table_.settings.ForceBufferFlush = c.forced;
-    journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
-    journal_.BeginStaging();
+    BeginStagedFlush(c.forced);
     const std::string index = Flipped(original_[1], c.changed);
     Write(1, 4096, index.substr(4096));
     EXPECT_EQ(journal_.SavedBytes(), c.saved);
@@ -464,22 +480,14 @@ TEST_F(RollbackJournalTest, AByteLeftByAnEarlierWriteIsSavedWhenALaterOneChanges
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Reset();
-    table_.settings.ForceBufferFlush = c.forced;
-    journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
-    journal_.BeginStaging();
+    BeginStagedFlush(c.forced);
     Write(1, 4096, Flipped(original_[1], {{4100, 4104}}).substr(4096));
     // Bytes 5000.. changed now, 4100.. put back as they were.
     Write(1, 4096, Flipped(original_[1], {{5000, 5004}}).substr(4096));
     EXPECT_EQ(journal_.SavedBytes(), 8);
     journal_.WriteStaged();
     EXPECT_EQ(dir_.ReadFile("T.IDX"), Flipped(original_[1], {{5000, 5004}}));
-    if (c.die) {
-      Die();
-      EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
-    } else {
-      journal_.Rollback();
-    }
+    Undo(c.die);
     EXPECT_EQ(dir_.ReadFile("T.IDX"), original_[1]);
   }
 
@@ -503,12 +511,7 @@ TEST_F(RollbackJournalTest, AByteLeftByAnEarlierWriteIsSavedWhenALaterOneChanges
     Write(0, 0, Flipped(original_[0], {{100, 104}, {200, 204}}).substr(0, 4096));
     EXPECT_EQ(journal_.SavedBytes(), 4 + 10 + 10 + 4);
     journal_.WriteStaged();
-    if (die) {
-      Die();
-      EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
-    } else {
-      journal_.Rollback();
-    }
+    Undo(die);
     EXPECT_TRUE(dir_.ReadFile("T.DAT") == original_[0]);
   }
 }
