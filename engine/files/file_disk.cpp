@@ -224,10 +224,16 @@ std::int32_t TPhysicalFile::ReadAt(std::int32_t /*id*/, void* buffer, std::int32
   return ReadFileHandleAt(handle, buffer, count, offset);
 }
 
-bool TPhysicalFile::CopyMapped(std::int64_t offset, void* buffer, std::int32_t count) const {
+const std::uint8_t* TPhysicalFile::MappedBytes(std::int64_t offset, std::int32_t count) const {
   const std::int64_t mapped = mapped_bytes_.load(std::memory_order_acquire);
-  if (count <= 0 || offset < 0 || offset > mapped - count) return false;
-  std::memcpy(buffer, map_.load(std::memory_order_relaxed) + offset, static_cast<std::size_t>(count));
+  if (count <= 0 || offset < 0 || offset > mapped - count) return nullptr;
+  return map_.load(std::memory_order_relaxed) + offset;
+}
+
+bool TPhysicalFile::CopyMapped(std::int64_t offset, void* buffer, std::int32_t count) const {
+  const std::uint8_t* bytes = MappedBytes(offset, count);
+  if (bytes == nullptr) return false;
+  std::memcpy(buffer, bytes, static_cast<std::size_t>(count));
   return true;
 }
 

@@ -125,6 +125,10 @@ class TAbstractFile {
   // Up to `count` bytes from `offset`, the handle's position untouched
   // (TFileHandler::ReadAt).
   virtual std::int32_t ReadAt(std::int32_t id, void* buffer, std::int32_t count, std::int64_t offset);
+  // The bytes [offset, offset + count) as the file's mapping shows them
+  // (ReadAt's bytes), valid while a handle of the file stays open; null
+  // where no mapping holds them (the caller then reads them).
+  virtual const std::uint8_t* MappedBytes(std::int64_t /*offset*/, std::int32_t /*count*/) const { return nullptr; }
   // Forgets what the object knows of the file's size (TFileHandler::RecheckSize).
   virtual void RecheckSize() {}
   virtual bool Flush();
@@ -285,6 +289,7 @@ class TPhysicalFile final : public TAbstractFile {
   std::int32_t Write(std::int32_t id, const void* buffer, std::int32_t count) override;
   std::int32_t ReadHead(std::int32_t id, void* buffer, std::int32_t count) override;
   std::int32_t ReadAt(std::int32_t id, void* buffer, std::int32_t count, std::int64_t offset) override;
+  const std::uint8_t* MappedBytes(std::int64_t offset, std::int32_t count) const override;
   void RecheckSize() override;
   bool Flush() override;
   std::int64_t Seek(std::int32_t id, int origin, std::int64_t offset) override;

@@ -27,7 +27,11 @@
 //
 // Only regions inside a file's old length are saved, each byte once (the
 // first image is the one from before the flush); what a flush appends is
-// undone by cutting the file back to its old length.
+// undone by cutting the file back to its old length. A staged write (see
+// below) saves only the runs of bytes it changes, compared with what the
+// file holds (runs fewer than a record header apart make one region): a
+// byte it leaves as it is keeps its content from before the flush, and a
+// later write that changes it saves it then.
 //
 // Order of a flush: the header goes out with the first images; each image
 // is appended before the write that overwrites it. The table writes of a
@@ -56,6 +60,7 @@
 #include <thread>
 
 #include "engine/base/errors.h"
+#include "engine/core/storage/journal_runs.h"
 #include "engine/core/storage/rollback_journal_internal.h"
 #include "engine/core/storage/table_context.h"
 #include "engine/files/file_objects.h"
@@ -70,6 +75,16 @@ namespace {
 // A recovery may hold a committed (empty) journal open for a moment.
 constexpr int kCreateAttempts = 200;
 constexpr int kCreateSleepMs = 3;
+
+// Takes a handle's write guard away for one write and gives it back.
+struct TUnguardedWrite {
+  TFileHandler& handle;
+  TFileWriteGuard* const guard = handle.WriteGuard();
+  explicit TUnguardedWrite(TFileHandler& file) : handle(file) { handle.SetWriteGuard(nullptr); }
+  ~TUnguardedWrite() { handle.SetWriteGuard(guard); }
+  TUnguardedWrite(const TUnguardedWrite&) = delete;
+  TUnguardedWrite& operator=(const TUnguardedWrite&) = delete;
+};
 
 std::uint32_t NewNonce() {
   static thread_local std::mt19937 generator{std::random_device{}()};
@@ -215,11 +230,19 @@ void TRollbackJournal::BeforeWrite(TFileHandler& file, std::int64_t position, st
   if (!running_) Start();
   written_[which] = true;
   TrackLength(which, position, count);
+  // A staged write's images wait for its bytes (TakeWrite, right after):
+  // only the bytes it changes are saved.
+  if (staging_ && count > 0) return;
+  SaveImages(which, position, count, nullptr);
+}
+
+void TRollbackJournal::SaveImages(std::size_t which, std::int64_t position, std::int32_t count,
+                                  const std::uint8_t* bytes) {
   const std::int64_t old_length = old_lengths_[which];
   const std::int64_t to = count == 0 ? old_length : std::min(position + count, old_length);
   if (position < to) {
     try {
-      SaveRange(which, position, to);
+      SaveRange(which, position, to, bytes);
     } catch (...) {
       // What was saved so far still goes to the file, as if written one by one.
       try {
@@ -244,8 +267,11 @@ bool TRollbackJournal::TakeWrite(TFileHandler& file, std::int64_t position, cons
   if (!staging_ || restoring_ || !running_) return false;
   const std::size_t which = Which(file);
   if (which == kJournalFileCount) return false;
-  const std::size_t offset = staged_bytes_.size();
   const auto* from = static_cast<const std::uint8_t*>(bytes);
+  // Its images first (BeforeWrite left them to this call), before a part
+  // of the flush goes out below.
+  if (count > 0) SaveImages(which, position, count, from);
+  const std::size_t offset = staged_bytes_.size();
   if (count > 0) staged_bytes_.insert(staged_bytes_.end(), from, from + count);
   staged_.push_back({which, position, offset, count});
   // Without forced flush nothing waits for a sync: a large flush goes out
@@ -275,11 +301,13 @@ void TRollbackJournal::WriteStagedWrites() {
   }
   if (staged_.empty()) return;
   SyncIfForced();
-  // The images are saved: the writes pass the guard untouched.
+  // The images are saved: the writes go past the guard, straight to the
+  // files.
   restoring_ = true;
   try {
     for (const TStagedWrite& write : staged_) {
       TFileHandler& handle = *files_[write.file];
+      TUnguardedWrite unguarded{handle};
       TFileObjectLock hold = handle.LockFile();
       if (handle.Seek(kSeekFromBeginning, write.position) != write.position) table_.Fail(ENGINE_WRITEERR);
       handle.Write(write.count > 0 ? staged_bytes_.data() + write.offset : nullptr, write.count);
@@ -304,8 +332,10 @@ void TRollbackJournal::ClearStagedWrites() noexcept {
   staged_bytes_.clear();
 }
 
-void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64_t to) {
+void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64_t to, const std::uint8_t* bytes) {
   auto& saved = saved_[file];
+  // The new bytes of position p are bytes[p - first].
+  const std::int64_t first = from;
   // Walk the gaps of [from, to) between the ranges saved already.
   auto it = saved.upper_bound(from);
   if (it != saved.begin() && std::prev(it)->second > from) from = std::prev(it)->second;
@@ -313,23 +343,24 @@ void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64
     const std::int64_t gap_end = it != saved.end() ? std::min(to, it->first) : to;
     while (from < gap_end) {
       const auto piece = static_cast<std::int32_t>(std::min<std::int64_t>(gap_end - from, kMaxImageBytes));
-      buffer_.resize(kImageHeaderSize + static_cast<std::size_t>(piece));
-      ReadImage(*files_[file], from, buffer_.data() + kImageHeaderSize, piece);
-      AppendImage(file, from, buffer_.data() + kImageHeaderSize, piece);
-      // Record the range, joining its neighbours.
-      std::int64_t start = from;
-      std::int64_t end = from + piece;
-      auto next = saved.lower_bound(start);
-      if (next != saved.begin() && std::prev(next)->second == start) {
-        --next;
-        start = next->first;
-        next = saved.erase(next);
+      const std::uint8_t* was = Image(*files_[file], from, piece);
+      if (bytes == nullptr) {
+        AppendImage(file, from, was, piece);
+        MarkSaved(saved, from, from + piece);
+      } else {
+        // Only the runs the write changes: every other byte of the piece
+        // keeps its content, which is still the one from before the flush.
+        const std::uint8_t* now = bytes + (from - first);
+        const auto count = static_cast<std::size_t>(piece);
+        for (std::size_t at = 0; at < count;) {
+          const TChangedRun run = NextChangedRun(was, now, at, count, kImageHeaderSize);
+          if (run.begin == run.end) break;
+          const auto start = from + static_cast<std::int64_t>(run.begin);
+          AppendImage(file, start, was + run.begin, static_cast<std::int32_t>(run.end - run.begin));
+          MarkSaved(saved, start, from + static_cast<std::int64_t>(run.end));
+          at = run.next;
+        }
       }
-      if (next != saved.end() && next->first == end) {
-        end = next->second;
-        saved.erase(next);
-      }
-      saved[start] = end;
       from += piece;
     }
     it = saved.upper_bound(from);
@@ -337,9 +368,35 @@ void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64
   }
 }
 
+void TRollbackJournal::MarkSaved(std::map<std::int64_t, std::int64_t>& saved, std::int64_t start, std::int64_t end) {
+  // Joined with the ranges it touches.
+  auto next = saved.lower_bound(start);
+  if (next != saved.begin() && std::prev(next)->second == start) {
+    --next;
+    start = next->first;
+    next = saved.erase(next);
+  }
+  if (next != saved.end() && next->first == end) {
+    end = next->second;
+    saved.erase(next);
+  }
+  saved[start] = end;
+}
+
+const std::uint8_t* TRollbackJournal::Image(TFileHandler& handle, std::int64_t from, std::int32_t count) {
+  // Mostly the bytes the flush's buffers were read from, in the file's
+  // mapping: looked at there without a copy.
+  if (const std::shared_ptr<TAbstractFile>& object = handle.FileObject()) {
+    if (const std::uint8_t* mapped = object->MappedBytes(from, count)) return mapped;
+  }
+  // Grown only: a shorter piece leaves the rest as it is.
+  if (buffer_.size() < static_cast<std::size_t>(count)) buffer_.resize(static_cast<std::size_t>(count));
+  ReadImage(handle, from, buffer_.data(), count);
+  return buffer_.data();
+}
+
 void TRollbackJournal::ReadImage(TFileHandler& handle, std::int64_t from, std::uint8_t* into, std::int32_t count) {
-  // A page at a time: the file's mapping serves each without a system call
-  // (the bytes are mostly those the flush's buffers were read from).
+  // A page at a time: the file's mapping serves each without a system call.
   for (std::int32_t done = 0; done < count;) {
     const std::int32_t part = std::min(count - done, kMappedReadBytes);
     handle.ReadAt(from + done, into + done, part);
@@ -349,20 +406,22 @@ void TRollbackJournal::ReadImage(TFileHandler& handle, std::int64_t from, std::u
 
 void TRollbackJournal::AppendImage(std::size_t file, std::int64_t position, const std::uint8_t* bytes,
                                    std::int32_t count) {
-  // `bytes` sits in buffer_ right after room for the record's header.
-  std::uint8_t* record = buffer_.data();
-  std::memset(record, 0, kImageHeaderSize);
+  std::array<std::uint8_t, kImageHeaderSize> record{};
   record[0] = static_cast<std::uint8_t>(file);
-  PutI64(record + 4, position);
-  PutU32(record + 12, static_cast<std::uint32_t>(count));
-  std::uint32_t crc = Checksum(nonce_, record, 16);
+  PutI64(&record[4], position);
+  PutU32(&record[12], static_cast<std::uint32_t>(count));
+  std::uint32_t crc = Checksum(nonce_, record.data(), 16);
   crc = Checksum(crc, bytes, static_cast<std::size_t>(count));
-  PutU32(record + 16, crc);
-  const auto total = static_cast<std::int32_t>(kImageHeaderSize) + count;
+  PutU32(&record[16], crc);
   // Written by WritePending, with the other images of the same write.
   if (pending_.empty()) pending_at_ = end_;
-  pending_.insert(pending_.end(), record, record + total);
-  end_ += total;
+  // Room first (growing as the vector would), so that the record goes in
+  // whole or not at all.
+  const std::size_t needed = pending_.size() + kImageHeaderSize + static_cast<std::size_t>(count);
+  if (pending_.capacity() < needed) pending_.reserve(std::max(needed, 2 * pending_.capacity()));
+  pending_.insert(pending_.end(), record.begin(), record.end());
+  pending_.insert(pending_.end(), bytes, bytes + count);
+  end_ += static_cast<std::int64_t>(kImageHeaderSize) + count;
   saved_bytes_ += count;
   unsynced_ = true;
 }

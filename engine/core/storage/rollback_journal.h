@@ -138,7 +138,18 @@ class TRollbackJournal final : public TFileWriteStager {
   // cut there) into file `which`.
   void TrackLength(std::size_t which, std::int64_t position, std::int32_t count);
   void KeepLengths();
-  void SaveRange(std::size_t file, std::int64_t from, std::int64_t to);
+  // Saves what a write of `count` bytes at `position` (0: a cut there)
+  // overwrites of file `which`, and sends it on unless a staged flush
+  // without forced flush keeps it waiting. With its new `bytes` (a staged
+  // write) only the bytes they change are saved.
+  void SaveImages(std::size_t which, std::int64_t position, std::int32_t count, const std::uint8_t* bytes);
+  // Saves the bytes of [from, to) not saved yet; with `bytes` (the new
+  // bytes from `from` on) only the runs among them that differ.
+  void SaveRange(std::size_t file, std::int64_t from, std::int64_t to, const std::uint8_t* bytes);
+  static void MarkSaved(std::map<std::int64_t, std::int64_t>& saved, std::int64_t start, std::int64_t end);
+  // The file's `count` bytes at `from`: in its mapping, else read into
+  // buffer_ (valid until the next call).
+  const std::uint8_t* Image(TFileHandler& handle, std::int64_t from, std::int32_t count);
   void ReadImage(TFileHandler& handle, std::int64_t from, std::uint8_t* into, std::int32_t count);
   void AppendImage(std::size_t file, std::int64_t position, const std::uint8_t* bytes, std::int32_t count);
   // Writes the journal bytes waiting in pending_ (at pending_at_).

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/files/file_objects.h"
 #include "tests/engine/files/file_test_fixture.h"
 
 namespace engine::testing {
@@ -103,6 +104,35 @@ TEST_F(DiskFileTest, ZeroByteWriteTruncatesAtThePosition) {
   h.Seek(kSeekFromBeginning, 5);
   EXPECT_EQ(h.Read(buf, 10, true), 2);
   EXPECT_EQ(ErrorCodeOf([&] { h.Read(buf, 10); }), ENGINE_READERR);
+}
+
+// The rollback journal compares a write's bytes with the file's in its
+// mapping: the mapping shows what the file holds, this process's writes
+// included, and nothing past the mapped end (a cut lowers it).
+TEST_F(DiskFileTest, MappedBytesAreTheFilesBytesUpToItsMappedEnd) {
+  TFileHandler h;
+  Bind(h, "mapa.DAT");
+  h.CreateFile();
+  std::string bytes(8192, '\0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 % 251);
+  h.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  char first[16];
+  h.ReadAt(0, first, sizeof first);  // maps the file
+  const auto mapped = [&h](std::int64_t offset, std::int32_t count) {
+    const std::uint8_t* at = h.FileObject()->MappedBytes(offset, count);
+    return at == nullptr ? std::string("(none)") : std::string(reinterpret_cast<const char*>(at), count);
+  };
+  EXPECT_EQ(mapped(100, 4000), bytes.substr(100, 4000));
+  h.Seek(kSeekFromBeginning, 200);
+  h.Write("nuevo", 5);
+  EXPECT_EQ(mapped(198, 9), bytes.substr(198, 2) + "nuevo" + bytes.substr(205, 2));
+  EXPECT_EQ(mapped(8190, 2), bytes.substr(8190, 2));
+  EXPECT_EQ(mapped(8190, 3), "(none)");
+  EXPECT_EQ(mapped(-1, 2), "(none)");
+  h.Seek(kSeekFromBeginning, 4096);
+  h.Write(nullptr, 0);
+  EXPECT_EQ(mapped(4000, 200), "(none)");
+  EXPECT_EQ(mapped(4000, 96), bytes.substr(4000, 96));
 }
 
 TEST_F(DiskFileTest, ReadOnlyAttributeComesFromTheModeBits) {

@@ -7,7 +7,10 @@
 
 #include <array>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/files/fault_points.h"
 #include "engine/files/file_layer.h"
@@ -80,6 +83,25 @@ class RollbackJournalTest : public StorageTest {
     for (std::size_t i = 0; i < 3; ++i) files[i] = dir_.ReadFile(kNames[i]);
     Reset();
     return points;
+  }
+
+  // Fresh files, and a journal staging a flush as a table's (WriteBuffers).
+  void BeginStagedFlush(bool forced) {
+    Reset();
+    table_.settings.ForceBufferFlush = forced;
+    journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
+    journal_.BeginStaging();
+  }
+
+  // The running journal undone: the writer dies and a recovery rolls it
+  // back, or the writer rolls it back itself.
+  void Undo(bool die) {
+    if (die) {
+      Die();
+      EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
+    } else {
+      journal_.Rollback();
+    }
   }
 
   // The writer dies: its journal stays on disk, its handles go.
@@ -400,6 +422,168 @@ TEST_F(RollbackJournalTest, OnlyTheKeptEmptyJournalSkipsTheLookBeforeTheNextFlus
     }
     std::filesystem::remove(dir_.Path("OLD.JNL"));
   }
+}
+
+// `bytes` with every byte of the ranges `changed` flipped.
+std::string Flipped(std::string bytes, const std::vector<std::pair<std::size_t, std::size_t>>& changed) {
+  for (const auto& [begin, end] : changed) {
+    for (std::size_t i = begin; i < end; ++i) bytes[i] = static_cast<char>(bytes[i] ^ 0x5A);
+  }
+  return bytes;
+}
+
+// A staged write saves only the runs of bytes it changes (runs fewer than
+// a record header apart as one region), and the journal still puts back
+// the whole page.
+TEST_F(RollbackJournalTest, AStagedWriteSavesOnlyTheBytesItChanges) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::size_t, std::size_t>> changed;  // in the index file's second page
+    std::int64_t saved;
+    bool forced;
+  };
+  const Case cases[] = {
+      {"one count", {{4100, 4104}}, 4, false},
+      {"two counts 10 bytes apart", {{4100, 4104}, {4114, 4118}}, 18, false},
+      {"two counts far apart", {{4100, 4104}, {8000, 8004}}, 8, false},
+      {"the page's first and last bytes", {{4096, 4097}, {8191, 8192}}, 2, true},
+      {"nothing changed", {}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BeginStagedFlush(c.forced);
+    const std::string index = Flipped(original_[1], c.changed);
+    Write(1, 4096, index.substr(4096));
+    EXPECT_EQ(journal_.SavedBytes(), c.saved);
+    journal_.WriteStaged();
+    EXPECT_EQ(dir_.ReadFile("T.IDX"), index);
+    Die();
+    Recover();
+    EXPECT_EQ(dir_.ReadFile("T.IDX"), original_[1]);
+  }
+}
+
+// A byte the first write of a flush leaves as it was is not saved then;
+// when a later write of the same flush (or of a later part of a large one)
+// changes it, it is saved with its content from before the flush.
+TEST_F(RollbackJournalTest, AByteLeftByAnEarlierWriteIsSavedWhenALaterOneChangesIt) {
+  struct Case {
+    const char* name;
+    bool forced;
+    bool die;  // else a rollback in the writer
+  };
+  const Case cases[] = {
+      {"unforced, rolled back", false, false},
+      {"unforced, writer dies", false, true},
+      {"forced, rolled back", true, false},
+      {"forced, writer dies", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BeginStagedFlush(c.forced);
+    Write(1, 4096, Flipped(original_[1], {{4100, 4104}}).substr(4096));
+    // Bytes 5000.. changed now, 4100.. put back as they were.
+    Write(1, 4096, Flipped(original_[1], {{5000, 5004}}).substr(4096));
+    EXPECT_EQ(journal_.SavedBytes(), 8);
+    journal_.WriteStaged();
+    EXPECT_EQ(dir_.ReadFile("T.IDX"), Flipped(original_[1], {{5000, 5004}}));
+    Undo(c.die);
+    EXPECT_EQ(dir_.ReadFile("T.IDX"), original_[1]);
+  }
+
+  // A large flush: its first part (the page's first change and a large
+  // write that passes the staging limit) is on disk before the page's
+  // second change is saved.
+  const std::size_t big = std::size_t{5} << 20;
+  for (const bool die : {false, true}) {
+    SCOPED_TRACE(die ? "large, writer dies" : "large, rolled back");
+    Reset();
+    table_.settings.ForceBufferFlush = false;
+    original_[0] = Pattern(big, 77);
+    dir_.WriteFile("T.DAT", original_[0]);
+    files_[0].Close();
+    files_[0].Open();
+    journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
+    journal_.BeginStaging();
+    Write(0, 0, Flipped(original_[0], {{100, 104}}).substr(0, 4096));
+    Write(0, 8192, Flipped(original_[0], {{9000, 9010}, {big - 100, big - 90}}).substr(8192));
+    EXPECT_EQ(dir_.ReadFile("T.DAT"), Flipped(original_[0], {{100, 104}, {9000, 9010}, {big - 100, big - 90}}));
+    Write(0, 0, Flipped(original_[0], {{100, 104}, {200, 204}}).substr(0, 4096));
+    EXPECT_EQ(journal_.SavedBytes(), 4 + 10 + 10 + 4);
+    journal_.WriteStaged();
+    Undo(die);
+    EXPECT_TRUE(dir_.ReadFile("T.DAT") == original_[0]);
+  }
+}
+
+// Random writes and cuts over several flushes, staged (forced or not) and
+// unstaged, some held together as one change: a commit keeps exactly what
+// was written, and a rollback in the writer or a recovery after its death
+// puts back exactly the files the journal found.
+TEST_F(RollbackJournalTest, RandomFlushesComeBackExactlyAsTheJournalFoundTheFiles) {
+  std::mt19937 generator(20261214);
+  auto below = [&generator](std::size_t n) { return static_cast<std::size_t>(generator() % n); };
+  for (int round = 0; round < 60; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    Reset();
+    std::array<std::string, 3> now = original_;
+    std::array<std::string, 3> found = original_;  // when the running journal began
+    journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
+    const bool held = below(3) == 0;
+    if (held) journal_.Hold();
+    const std::size_t flushes = 1 + below(4);
+    for (std::size_t flush = 0; flush < flushes; ++flush) {
+      table_.settings.ForceBufferFlush = below(4) == 0;
+      const bool staged = below(4) != 0;
+      if (staged) journal_.BeginStaging();
+      const std::size_t writes = 1 + below(8);
+      for (std::size_t w = 0; w < writes; ++w) {
+        const std::size_t file = below(3);
+        std::string& bytes = now[file];
+        const std::size_t position = below(bytes.size() + 1);
+        if (below(8) == 0) {
+          Cut(file, static_cast<std::int64_t>(position));
+          bytes.resize(position);
+          continue;
+        }
+        // Mostly what the file holds with a few runs changed, sometimes
+        // past its end.
+        std::string written = bytes.substr(position, 1 + below(3000));
+        written.resize(written.size() + (below(4) == 0 ? below(600) : 0), 'Z');
+        const std::size_t runs = below(5);
+        for (std::size_t r = 0; r < runs; ++r) {
+          const std::size_t at = below(written.size());
+          const std::size_t length = std::min(written.size() - at, 1 + below(40));
+          for (std::size_t i = at; i < at + length; ++i) written[i] = static_cast<char>(generator());
+        }
+        Write(file, static_cast<std::int64_t>(position), written);
+        if (bytes.size() < position + written.size()) bytes.resize(position + written.size());
+        bytes.replace(position, written.size(), written);
+      }
+      if (staged) journal_.WriteStaged();
+      if (flush + 1 < flushes) {
+        journal_.Commit(false);
+        if (!held) found = now;
+      }
+    }
+    if (held) journal_.Release();
+    const std::size_t end = below(3);
+    if (end == 0) {
+      journal_.Commit(false);
+      found = now;
+    } else if (end == 1) {
+      journal_.Rollback();
+    } else {
+      Die();
+      Recover();
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+      const std::string on_disk = dir_.ReadFile(kNames[i]);
+      EXPECT_TRUE(on_disk == found[i]) << kNames[i] << " (end " << end << "): " << on_disk.size() << " bytes, "
+                                       << found[i].size() << " wanted";
+    }
+  }
+  table_.settings.ForceBufferFlush = false;
 }
 
 TEST_F(RollbackJournalTest, ALiveWritersJournalIsLeftAloneByAnotherProcess) {
