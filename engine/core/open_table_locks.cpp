@@ -328,12 +328,12 @@ bool TDataTable::WriteLock(bool for_commit) {
   write_locked_ = true;
   index_write_locked_ = take_range;
   if (transaction_locked_) return false;
-  // A writer that died in its flush left the files half written. The empty
+  // A writer that died in its flush left the files half written. The ended
   // journal this table's last flush left, still its own, says that no one
-  // did (one look at its name).
+  // did (one look at its name, one read of its header).
   bool recovered = false;
   try {
-    recovered = !rollback_journal_.KeptFileEmpty() && RecoverHotJournal(true);
+    recovered = !rollback_journal_.KeptFileIdle() && RecoverHotJournal(true);
   } catch (...) {
     WriteUnlock();
     throw;
@@ -384,7 +384,8 @@ void TDataTable::TransactionLock() {
   transaction_locked_ = true;
   if (!shared_local) return;
   try {
-    RecoverHotJournal(false);
+    // As under the write lock: the table's own ended journal needs no look.
+    if (!rollback_journal_.KeptFileIdle()) RecoverHotJournal(false);
   } catch (...) {
     TransactionUnlock();
     throw;
@@ -397,6 +398,8 @@ void TDataTable::TransactionUnlock() {
   const bool shared_local = !IsRemote() && !exclusive_;
   const bool released = !shared_local || data_file_->UnlockTableByte();
   transaction_locked_ = false;
+  // Without the lock the kept journal file may be anyone's.
+  rollback_journal_.ForgetKeptFileCheck();
   // The deferred record unlocks run even when the byte could not be given
   // back: they no longer wait for anything.
   if (!exclusive_) UnlockRecords(true);

@@ -92,18 +92,19 @@ bool TPhysicalFile::RetakeHold() {
   return true;
 }
 
-bool TPhysicalFile::KeptEmptyAsNamed() {
+std::int64_t TPhysicalFile::KeptSizeAsNamed() {
   TEngineLockHold hold(lock_);
-  if (os_handle_ < 0 || !hold_released_) return false;
+  if (os_handle_ < 0 || !hold_released_) return -1;
   if (!identity_known_) {
-    if (!FileHandleIdentity(os_handle_, device_, inode_)) return false;
+    if (!FileHandleIdentity(os_handle_, device_, inode_)) return -1;
     identity_known_ = true;
   }
-  return NamedFileIsEmpty(file_name_, device_, inode_);
+  return NamedFileSize(file_name_, device_, inode_);
 }
 
-// The caller saw the name lead to this file, empty, and no one can have
-// taken it since: the hold alone is taken back (no look at the name, no cut).
+// The caller saw the name lead to this file, judged its bytes, and no one
+// can have taken it since: the hold alone is taken back (no look at the
+// name, no cut: the bytes stay as the caller saw them).
 bool TPhysicalFile::RetakeCheckedHold() {
   TEngineLockHold hold(lock_);
   if (os_handle_ < 0 || !hold_released_) return false;
@@ -117,7 +118,8 @@ void TPhysicalFile::HoldRetaken() {
   hold_released_ = false;
   position_ = 0;
   size_ = 0;
-  // The file was emptied: no mapped byte is left to read.
+  // The file was emptied, or others wrote it while it was let go: no
+  // mapped byte is read before the size is looked at again.
   mapped_bytes_.store(0, std::memory_order_release);
 }
 

@@ -105,7 +105,7 @@ bool TFileHandler::RetakeFile(bool checked) {
   return is_open_ && (checked ? file_object_->RetakeCheckedHold() : file_object_->RetakeHold());
 }
 
-bool TFileHandler::KeptFileEmpty() { return is_open_ && file_object_->KeptEmptyAsNamed(); }
+std::int64_t TFileHandler::KeptFileSize() { return is_open_ ? file_object_->KeptSizeAsNamed() : -1; }
 
 void TFileHandler::Delete() {
   const std::int32_t result = Registry().DeleteFile(file_name_, in_memory_);

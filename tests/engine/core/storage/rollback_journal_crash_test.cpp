@@ -309,5 +309,57 @@ TEST(RollbackJournalSurvivorTest, AWriterDyingAfterAnotherGrewTheTableKeepsTheOt
   EXPECT_EQ(verify.status, 0) << verify.out;
 }
 
+// A writer commits an append, which ends its journal and keeps the file
+// with that journal's bytes, and (`second`) dies at change `kill_at` of
+// its next append: before it takes the ended file back, before and after
+// its header goes over the void one, between its table writes, before its
+// own commit (`kill_at` 0: counts that append's changes and returns them).
+int AppendTwice(const std::string& dir, bool second, std::int64_t kill_at) {
+  FinalizeSupportLibrary();
+  InitializeSupportLibrary();
+  TDataSession session;
+  TDataDirectory* database = session.OpenDirectory("FLOTA", dir + "/");
+  TDataCursor cursor(*database);
+  cursor.SetTableName(kTable);
+  cursor.Open();
+  AppendFleetRow(cursor, "AAAAAAAAAA");
+  if (!second) return 0;
+  SetFaultPoint(kill_at);
+  AppendFleetRow(cursor, "ZZZZZZZZZZ");
+  return static_cast<int>(FaultPointsPassed());
+}
+
+// Whichever change of the second append the writer dies at, the next
+// process finds the table as the first append's commit left it: the ended
+// journal's images, still in the file behind the new header, are never
+// taken.
+TEST(RollbackJournalSurvivorTest, AWriterDyingInTheFlushAfterACommitLeavesThatCommit) {
+  TempDir dir("journal_after_commit");
+  ASSERT_TRUE(dir.Ok());
+  const std::string start = dir.Path("start");
+  const std::string work = dir.Path("work");
+  ASSERT_TRUE(MakeFilledFleet(start));
+  CopyTable(start, work);
+  ASSERT_EQ(RunForked([&] { return AppendTwice(work, false, 0); }, [] {}), 0);
+  const std::string committed = RunEngsh({"dump", work, kTable}).out;
+  ASSERT_EQ(std::count(committed.begin(), committed.end(), '\n'), 302);  // a heading and 301 rows
+
+  CopyTable(start, work);
+  const int changes = RunForked([&] { return AppendTwice(work, true, 0); }, [] {});
+  ASSERT_GT(changes, 2);
+  ASSERT_LT(changes, 100);
+  for (int k = 1; k <= changes; ++k) {
+    SCOPED_TRACE("killed at change " + std::to_string(k) + " of " + std::to_string(changes));
+    CopyTable(start, work);
+    ASSERT_EQ(RunForked([&] { return AppendTwice(work, true, k); }, [] {}), -1) << "not killed";
+    // The first append's ended journal, or the second one's over it.
+    EXPECT_GT(std::filesystem::file_size(work + "/FLOTA.JNL"), 0u);
+    EXPECT_EQ(RunEngsh({"dump", work, kTable}).out, committed);
+    const EngshRun verify = RunEngsh({"verify", work, kTable});
+    EXPECT_EQ(verify.status, 0) << verify.out;
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing
