@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/base/errors.h"
@@ -104,6 +105,12 @@ bool TDataTable::LockRecord(std::int32_t record_no) {
   if (record_no < 1) Fail(ENGINE_RECLOCKFAILED);
   // Still held from earlier in the transaction.
   if (transaction_locked_ && IsRecordLocked(record_no)) return false;
+  // Unlocked earlier under this write lock: its byte is still held.
+  if (record_no == byte_after_write_) {
+    byte_after_write_ = 0;
+    NoteRecordLocked(record_no);
+    return false;
+  }
   if (IsRemote()) {
     NoteRecordLocked(record_no);
     return false;
@@ -158,7 +165,12 @@ void TDataTable::UnlockRecord(std::int32_t record_no) {
   if (record_no > 0 && IsRecordLocked(record_no)) {
     const bool in_memory = IsLockHeldInMemory(record_no);
     ForgetMemoryLock(record_no);
-    const bool released = IsRemote() || in_memory || data_file_->UnlockRecordByte(record_no);
+    // Under the write lock the byte waits for the table byte: one call
+    // gives both back when the lock ends (the write of the record is done,
+    // and no other writer can start before then).
+    const bool keep = !IsRemote() && !in_memory && write_locked_ && byte_after_write_ == 0;
+    if (keep) byte_after_write_ = record_no;
+    const bool released = keep || IsRemote() || in_memory || data_file_->UnlockRecordByte(record_no);
     locked_records_->ClearBit(record_no);
     if (InBitmap(*deferred_unlocks_, record_no)) deferred_unlocks_->ClearBit(record_no);
     if (!released) Fail(ENGINE_UNLOCKFAILED);
@@ -363,7 +375,12 @@ void TDataTable::WriteUnlock() {
     index_write_locked_ = false;
     index_file_->UnlockWrite();
   }
-  if (!transaction_locked_ && !data_file_->UnlockTableByte()) released = false;
+  const std::int32_t record = std::exchange(byte_after_write_, 0);
+  if (!transaction_locked_) {
+    if (!(record > 0 ? data_file_->UnlockRecordAndTableBytes(record) : data_file_->UnlockTableByte())) released = false;
+  } else if (record > 0 && !data_file_->UnlockRecordByte(record)) {
+    released = false;
+  }
   if (settle_failure) std::rethrow_exception(settle_failure);
   if (!released) Fail(ENGINE_LOCKTIMEOUT);
 }

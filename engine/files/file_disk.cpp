@@ -399,6 +399,30 @@ bool TPhysicalFile::UnlockRangeRun(std::int32_t owner, std::int64_t offset, std:
   return released;
 }
 
+// The call over both ranges and the gap between them runs inside the
+// object's lock: a range another thread placed in the gap meanwhile would
+// go with it otherwise. It is one non-blocking call; a range of the gap
+// that another thread is placing (settling) is in the list already and
+// sends the pair the two-call way.
+bool TPhysicalFile::UnlockRangePair(std::int64_t low, std::int64_t low_length, std::int64_t high,
+                                    std::int64_t high_length) {
+  {
+    TEngineLockHold hold(lock_);
+    const auto first = FindRange(low, low_length);
+    const auto second = FindRange(high, high_length);
+    if (os_handle_ >= 0 && first != locks_.end() && second != locks_.end() && low < high &&
+        std::next(first) == second && !first->second.settling && !second->second.settling) {
+      const std::int64_t end = second->second.end;
+      if (!UnlockFileRange(os_handle_, low, end - low + 1)) return false;
+      locks_.erase(first);
+      locks_.erase(second);
+      WakeWaiters(low, end);
+      return true;
+    }
+  }
+  return TAbstractFile::UnlockRangePair(low, low_length, high, high_length);
+}
+
 void TPhysicalFile::DropRange(const TLockRange& range) {
   if (os_handle_ >= 0) UnlockFileRange(os_handle_, range.start, range.length);
 }

@@ -203,6 +203,11 @@ bool TFileHandler::UnlockRangeRun(std::int64_t offset, std::int64_t length) {
   return is_open_ && file_object_->UnlockRangeRun(handle_id_, offset, length);
 }
 
+bool TFileHandler::UnlockRangePair(std::int64_t low, std::int64_t low_length, std::int64_t high,
+                                   std::int64_t high_length) {
+  return is_open_ && file_object_->UnlockRangePair(low, low_length, high, high_length);
+}
+
 bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::function<bool()>& attempt) {
   using Clock = std::chrono::steady_clock;
   if (attempts < 1) return false;

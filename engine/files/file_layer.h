@@ -204,6 +204,12 @@ class TFileHandler {
   // nothing removed, when they do not cover it exactly or the handle is
   // closed.
   bool UnlockRangeRun(std::int64_t offset, std::int64_t length);
+  // Removes two held ranges, [low, low + low_length) and [high, high +
+  // high_length) with `low` below `high`: with one operating-system call
+  // over both and the bytes between them when no other range of this
+  // process lies between them, else with one call each. True when both are
+  // released (each goes on its own: a range not held is not released).
+  bool UnlockRangePair(std::int64_t low, std::int64_t low_length, std::int64_t high, std::int64_t high_length);
   // Calls `attempt` (it places a range lock through this handle) until it
   // succeeds: `attempts` calls `pause_ms` milliseconds apart at most, as far
   // as time goes. A lock held by another process is tried again after the

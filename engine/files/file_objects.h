@@ -134,6 +134,9 @@ class TAbstractFile {
   // Removes the ranges of `owner` that tile [offset, offset + length)
   // exactly (TFileHandler::UnlockRangeRun).
   virtual bool UnlockRangeRun(std::int32_t owner, std::int64_t offset, std::int64_t length);
+  // TFileHandler::UnlockRangePair; here one removal after the other.
+  virtual bool UnlockRangePair(std::int64_t low, std::int64_t low_length, std::int64_t high,
+                               std::int64_t high_length);
   // Lets go of every handle and operating-system resource (registry teardown).
   virtual void Release();
 
@@ -291,6 +294,8 @@ class TPhysicalFile final : public TAbstractFile {
   bool LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length) override;
   bool UnlockRange(std::int64_t offset, std::int64_t length) override;
   bool UnlockRangeRun(std::int32_t owner, std::int64_t offset, std::int64_t length) override;
+  bool UnlockRangePair(std::int64_t low, std::int64_t low_length, std::int64_t high,
+                       std::int64_t high_length) override;
   void Release() override;
 
  protected:
