@@ -4,11 +4,7 @@
 // between them. Whatever the way, no byte outlives the write lock and no
 // other lock of this process goes with it; a record locked again under the
 // same write lock keeps its byte.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <string>
 
 #include "engine/core/storage/data_file.h"
 #include "tests/engine/core/open_table_test_support.h"
@@ -16,38 +12,14 @@
 namespace engine::table_testing {
 namespace perf_jcommit_lock_bytes_test {
 
-// Whether another process would find the data file's byte at `offset`
-// locked (an open file description of its own asks the system).
-bool HeldForOthers(const std::string& path, std::int64_t offset) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  EXPECT_GE(fd, 0);
-  struct flock fl {};
-  fl.l_type = F_WRLCK;
-  fl.l_whence = SEEK_SET;
-  fl.l_start = offset;
-  fl.l_len = 1;
-  EXPECT_EQ(::fcntl(fd, F_OFD_GETLK, &fl), 0);
-  ::close(fd);
-  return fl.l_type != F_UNLCK;
-}
-
-class LockBytesAfterWriteTest : public TableTest {
+class LockBytesAfterWriteTest : public SharedTableTest {
  protected:
   void SetUp() override {
-    TableTest::SetUp();
-    CreateTable(*database_, "PERSONAL", false);
-    table_ = OpenShared(*database_, "PERSONAL");
-    ASSERT_NE(table_, nullptr);
-    {
-      TTableWriteLockHold hold(*table_);
-      AppendRecords(*table_, 10);
-      table_->WriteBuffers();
-    }
+    SharedTableTest::SetUp();
+    AppendUnderWriteLock(*table_, 10);
   }
-  bool RecordHeld(std::int32_t record) { return HeldForOthers(FilePath("PERSONAL.DAT"), kRecordLockTop - record); }
-  bool TableByteHeld() { return HeldForOthers(FilePath("PERSONAL.DAT"), kTableByteOffset); }
-
-  TDataTable* table_ = nullptr;
+  bool RecordHeld(std::int32_t record) { return ByteHeldForOthers(FilePath("PERSONAL.DAT"), kRecordLockTop - record); }
+  bool TableByteHeld() { return ByteHeldForOthers(FilePath("PERSONAL.DAT"), kTableByteOffset); }
 };
 
 TEST_F(LockBytesAfterWriteTest, TheRecordByteGoesWithTheTableByteAndNoOtherLockGoes) {
