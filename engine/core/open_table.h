@@ -405,6 +405,9 @@ class TDataTable final : public TTableContext {
   bool write_locked_ = false;
   bool blob_write_locked_ = false;  // taken by a flush under the write lock (WriteBuffers)
   bool index_write_locked_ = false;  // the index write range, held by a write lock outside a transaction
+  // A record unlocked under the write lock outside a transaction: its byte
+  // stays held until WriteUnlock gives it back with the table byte.
+  std::int32_t byte_after_write_ = 0;
   std::uint16_t read_lock_id_ = 0;
   std::uint16_t blob_read_lock_id_ = 0;
   std::uint16_t statement_read_lock_id_ = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <exception>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/base/errors.h"
@@ -104,6 +105,12 @@ bool TDataTable::LockRecord(std::int32_t record_no) {
   if (record_no < 1) Fail(ENGINE_RECLOCKFAILED);
   // Still held from earlier in the transaction.
   if (transaction_locked_ && IsRecordLocked(record_no)) return false;
+  // Unlocked earlier under this write lock: its byte is still held.
+  if (record_no == byte_after_write_) {
+    byte_after_write_ = 0;
+    NoteRecordLocked(record_no);
+    return false;
+  }
   if (IsRemote()) {
     NoteRecordLocked(record_no);
     return false;
@@ -158,7 +165,12 @@ void TDataTable::UnlockRecord(std::int32_t record_no) {
   if (record_no > 0 && IsRecordLocked(record_no)) {
     const bool in_memory = IsLockHeldInMemory(record_no);
     ForgetMemoryLock(record_no);
-    const bool released = IsRemote() || in_memory || data_file_->UnlockRecordByte(record_no);
+    // Under the write lock the byte waits for the table byte: one call
+    // gives both back when the lock ends (the write of the record is done,
+    // and no other writer can start before then).
+    const bool keep = !IsRemote() && !in_memory && write_locked_ && byte_after_write_ == 0;
+    if (keep) byte_after_write_ = record_no;
+    const bool released = keep || IsRemote() || in_memory || data_file_->UnlockRecordByte(record_no);
     locked_records_->ClearBit(record_no);
     if (InBitmap(*deferred_unlocks_, record_no)) deferred_unlocks_->ClearBit(record_no);
     if (!released) Fail(ENGINE_UNLOCKFAILED);
@@ -328,12 +340,12 @@ bool TDataTable::WriteLock(bool for_commit) {
   write_locked_ = true;
   index_write_locked_ = take_range;
   if (transaction_locked_) return false;
-  // A writer that died in its flush left the files half written. The empty
+  // A writer that died in its flush left the files half written. The ended
   // journal this table's last flush left, still its own, says that no one
-  // did (one look at its name).
+  // did (one look at its name, one read of its header).
   bool recovered = false;
   try {
-    recovered = !rollback_journal_.KeptFileEmpty() && RecoverHotJournal(true);
+    recovered = !rollback_journal_.KeptFileIdle() && RecoverHotJournal(true);
   } catch (...) {
     WriteUnlock();
     throw;
@@ -363,7 +375,12 @@ void TDataTable::WriteUnlock() {
     index_write_locked_ = false;
     index_file_->UnlockWrite();
   }
-  if (!transaction_locked_ && !data_file_->UnlockTableByte()) released = false;
+  const std::int32_t record = std::exchange(byte_after_write_, 0);
+  if (!transaction_locked_) {
+    if (!(record > 0 ? data_file_->UnlockRecordAndTableBytes(record) : data_file_->UnlockTableByte())) released = false;
+  } else if (record > 0 && !data_file_->UnlockRecordByte(record)) {
+    released = false;
+  }
   if (settle_failure) std::rethrow_exception(settle_failure);
   if (!released) Fail(ENGINE_LOCKTIMEOUT);
 }
@@ -384,7 +401,8 @@ void TDataTable::TransactionLock() {
   transaction_locked_ = true;
   if (!shared_local) return;
   try {
-    RecoverHotJournal(false);
+    // As under the write lock: the table's own ended journal needs no look.
+    if (!rollback_journal_.KeptFileIdle()) RecoverHotJournal(false);
   } catch (...) {
     TransactionUnlock();
     throw;
@@ -397,6 +415,8 @@ void TDataTable::TransactionUnlock() {
   const bool shared_local = !IsRemote() && !exclusive_;
   const bool released = !shared_local || data_file_->UnlockTableByte();
   transaction_locked_ = false;
+  // Without the lock the kept journal file may be anyone's.
+  rollback_journal_.ForgetKeptFileCheck();
   // The deferred record unlocks run even when the byte could not be given
   // back: they no longer wait for anything.
   if (!exclusive_) UnlockRecords(true);

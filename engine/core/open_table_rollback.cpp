@@ -70,7 +70,7 @@ void TDataTable::SettleRollbackJournal() {
 
 void TDataTable::TidyJournalFile() noexcept {
   if (!rollback_journal_.Attached() || rollback_journal_.Running()) return;
-  if (DiskFileSizeAsNamed(journal_path_) != 0) return;
+  if (!rollback_journal_.FileSpent()) return;
   if (exclusive_) {
     rollback_journal_.DeleteFile();
     return;

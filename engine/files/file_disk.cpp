@@ -92,18 +92,19 @@ bool TPhysicalFile::RetakeHold() {
   return true;
 }
 
-bool TPhysicalFile::KeptEmptyAsNamed() {
+std::int64_t TPhysicalFile::KeptSizeAsNamed() {
   TEngineLockHold hold(lock_);
-  if (os_handle_ < 0 || !hold_released_) return false;
+  if (os_handle_ < 0 || !hold_released_) return -1;
   if (!identity_known_) {
-    if (!FileHandleIdentity(os_handle_, device_, inode_)) return false;
+    if (!FileHandleIdentity(os_handle_, device_, inode_)) return -1;
     identity_known_ = true;
   }
-  return NamedFileIsEmpty(file_name_, device_, inode_);
+  return NamedFileSize(file_name_, device_, inode_);
 }
 
-// The caller saw the name lead to this file, empty, and no one can have
-// taken it since: the hold alone is taken back (no look at the name, no cut).
+// The caller saw the name lead to this file, judged its bytes, and no one
+// can have taken it since: the hold alone is taken back (no look at the
+// name, no cut: the bytes stay as the caller saw them).
 bool TPhysicalFile::RetakeCheckedHold() {
   TEngineLockHold hold(lock_);
   if (os_handle_ < 0 || !hold_released_) return false;
@@ -117,7 +118,8 @@ void TPhysicalFile::HoldRetaken() {
   hold_released_ = false;
   position_ = 0;
   size_ = 0;
-  // The file was emptied: no mapped byte is left to read.
+  // The file was emptied, or others wrote it while it was let go: no
+  // mapped byte is read before the size is looked at again.
   mapped_bytes_.store(0, std::memory_order_release);
 }
 
@@ -401,6 +403,30 @@ bool TPhysicalFile::UnlockRangeRun(std::int32_t owner, std::int64_t offset, std:
     MarkSettling(first, length, false);
   }
   return released;
+}
+
+// The call over both ranges and the gap between them runs inside the
+// object's lock: a range another thread placed in the gap meanwhile would
+// go with it otherwise. It is one non-blocking call; a range of the gap
+// that another thread is placing (settling) is in the list already and
+// sends the pair the two-call way.
+bool TPhysicalFile::UnlockRangePair(std::int64_t low, std::int64_t low_length, std::int64_t high,
+                                    std::int64_t high_length) {
+  {
+    TEngineLockHold hold(lock_);
+    const auto first = FindRange(low, low_length);
+    const auto second = FindRange(high, high_length);
+    if (os_handle_ >= 0 && first != locks_.end() && second != locks_.end() && low < high &&
+        std::next(first) == second && !first->second.settling && !second->second.settling) {
+      const std::int64_t end = second->second.end;
+      if (!UnlockFileRange(os_handle_, low, end - low + 1)) return false;
+      locks_.erase(first);
+      locks_.erase(second);
+      WakeWaiters(low, end);
+      return true;
+    }
+  }
+  return TAbstractFile::UnlockRangePair(low, low_length, high, high_length);
 }
 
 void TPhysicalFile::DropRange(const TLockRange& range) {

@@ -105,7 +105,7 @@ bool TFileHandler::RetakeFile(bool checked) {
   return is_open_ && (checked ? file_object_->RetakeCheckedHold() : file_object_->RetakeHold());
 }
 
-bool TFileHandler::KeptFileEmpty() { return is_open_ && file_object_->KeptEmptyAsNamed(); }
+std::int64_t TFileHandler::KeptFileSize() { return is_open_ ? file_object_->KeptSizeAsNamed() : -1; }
 
 void TFileHandler::Delete() {
   const std::int32_t result = Registry().DeleteFile(file_name_, in_memory_);
@@ -201,6 +201,11 @@ bool TFileHandler::SetRangeLock(bool lock, std::int64_t offset, std::int64_t len
 
 bool TFileHandler::UnlockRangeRun(std::int64_t offset, std::int64_t length) {
   return is_open_ && file_object_->UnlockRangeRun(handle_id_, offset, length);
+}
+
+bool TFileHandler::UnlockRangePair(std::int64_t low, std::int64_t low_length, std::int64_t high,
+                                   std::int64_t high_length) {
+  return is_open_ && file_object_->UnlockRangePair(low, low_length, high, high_length);
 }
 
 bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::function<bool()>& attempt) {

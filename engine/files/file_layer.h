@@ -135,14 +135,16 @@ class TFileHandler {
   // meanwhile; RetakeFile takes the hold back and empties the file, as
   // CreateFile would, when the name still leads to a file no one holds
   // (else false, the handle still open). Both are false for a file that is
-  // not disk-based or not held the way they expect. KeptFileEmpty looks at
-  // the name once: true when it leads to this handle's released file and
-  // that is empty. A caller that saw it true, and knows that no one can
-  // have taken the file since (a table's journal under its write lock),
-  // passes `checked` to RetakeFile, which then only takes the hold back.
+  // not disk-based or not held the way they expect. KeptFileSize looks at
+  // the name once: the size of the file it leads to when that is this
+  // handle's released file, else -1. A caller that judged the bytes the
+  // file then held (a table's journal: none, or an ended journal), and
+  // knows that no one can have taken the file since (under the table's
+  // write lock), passes `checked` to RetakeFile, which then only takes the
+  // hold back and leaves the bytes.
   bool ReleaseFile();
   bool RetakeFile(bool checked = false);
-  bool KeptFileEmpty();
+  std::int64_t KeptFileSize();
   // By name; refused with 11013 while any handle of the process has it open.
   virtual void Delete();
   // By name; 13060 when the new name is taken. On success the handle's name
@@ -202,6 +204,12 @@ class TFileHandler {
   // nothing removed, when they do not cover it exactly or the handle is
   // closed.
   bool UnlockRangeRun(std::int64_t offset, std::int64_t length);
+  // Removes two held ranges, [low, low + low_length) and [high, high +
+  // high_length) with `low` below `high`: with one operating-system call
+  // over both and the bytes between them when no other range of this
+  // process lies between them, else with one call each. True when both are
+  // released (each goes on its own: a range not held is not released).
+  bool UnlockRangePair(std::int64_t low, std::int64_t low_length, std::int64_t high, std::int64_t high_length);
   // Calls `attempt` (it places a range lock through this handle) until it
   // succeeds: `attempts` calls `pause_ms` milliseconds apart at most, as far
   // as time goes. A lock held by another process is tried again after the
@@ -319,9 +327,10 @@ int RetakeFileHold(int handle, std::string_view path);
 bool TakeFileHold(int handle);
 // The device and inode of the descriptor's file; false when fstat fails.
 bool FileHandleIdentity(int handle, std::uint64_t& device, std::uint64_t& inode);
-// True when `path`, as it stands on disk (as RetakeFileHold takes it), leads
-// to the file of that device and inode, and the file is empty.
-bool NamedFileIsEmpty(std::string_view path, std::uint64_t device, std::uint64_t inode);
+// The size of the file `path` leads to, as it stands on disk (as
+// RetakeFileHold takes it), when that is the file of that device and
+// inode; -1 otherwise (or when stat fails).
+std::int64_t NamedFileSize(std::string_view path, std::uint64_t device, std::uint64_t inode);
 bool CloseFileHandle(int handle);
 // The file's size in bytes, or -1.
 std::int64_t FileHandleSize(int handle);

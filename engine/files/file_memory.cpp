@@ -169,6 +169,12 @@ bool TAbstractFile::UnlockRangeRun(std::int32_t owner, std::int64_t offset, std:
   return true;
 }
 
+bool TAbstractFile::UnlockRangePair(std::int64_t low, std::int64_t low_length, std::int64_t high,
+                                    std::int64_t high_length) {
+  const bool low_released = UnlockRange(low, low_length);
+  return UnlockRange(high, high_length) && low_released;
+}
+
 void TAbstractFile::Release() {
   TEngineLockHold hold(lock_);
   handles_.clear();

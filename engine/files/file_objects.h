@@ -108,8 +108,8 @@ class TAbstractFile {
   bool HoldReleased() const { return hold_released_; }
   virtual bool ReleaseHold() { return false; }
   virtual bool RetakeHold() { return false; }
-  // TFileHandler::KeptFileEmpty and RetakeFile(true).
-  virtual bool KeptEmptyAsNamed() { return false; }
+  // TFileHandler::KeptFileSize and RetakeFile(true).
+  virtual std::int64_t KeptSizeAsNamed() { return -1; }
   virtual bool RetakeCheckedHold() { return false; }
   std::int32_t TakeReleased();
   virtual std::int32_t OpenHandle();
@@ -138,6 +138,9 @@ class TAbstractFile {
   // Removes the ranges of `owner` that tile [offset, offset + length)
   // exactly (TFileHandler::UnlockRangeRun).
   virtual bool UnlockRangeRun(std::int32_t owner, std::int64_t offset, std::int64_t length);
+  // TFileHandler::UnlockRangePair; here one removal after the other.
+  virtual bool UnlockRangePair(std::int64_t low, std::int64_t low_length, std::int64_t high,
+                               std::int64_t high_length);
   // Lets go of every handle and operating-system resource (registry teardown).
   virtual void Release();
 
@@ -279,7 +282,7 @@ class TPhysicalFile final : public TAbstractFile {
   std::int32_t CreateFile(bool must_be_new) override;
   bool ReleaseHold() override;
   bool RetakeHold() override;
-  bool KeptEmptyAsNamed() override;
+  std::int64_t KeptSizeAsNamed() override;
   bool RetakeCheckedHold() override;
   std::int32_t OpenHandle() override;
   void CloseHandle(std::int32_t id) override;
@@ -296,6 +299,8 @@ class TPhysicalFile final : public TAbstractFile {
   bool LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length) override;
   bool UnlockRange(std::int64_t offset, std::int64_t length) override;
   bool UnlockRangeRun(std::int32_t owner, std::int64_t offset, std::int64_t length) override;
+  bool UnlockRangePair(std::int64_t low, std::int64_t low_length, std::int64_t high,
+                       std::int64_t high_length) override;
   void Release() override;
 
  protected:
@@ -305,7 +310,8 @@ class TPhysicalFile final : public TAbstractFile {
   // Closes the descriptor; a file opened with the temporary flag is removed
   // (when its name still leads to the same file).
   void CloseOS();
-  // The hold of a released file is back, the file empty.
+  // The hold of a released file is back (the file emptied, or as the
+  // caller judged it).
   void HoldRetaken();
   // Maps the file (once per opening) and takes its size again; true when
   // the mapped bytes then reach `end`. Called with the lock held.
@@ -333,7 +339,7 @@ class TPhysicalFile final : public TAbstractFile {
   bool delete_on_close_ = false;
   std::string delete_path_;
   // The descriptor's file, when identity_known_ (a temporary file's from
-  // its opening, a kept file's from its first KeptEmptyAsNamed).
+  // its opening, a kept file's from its first KeptSizeAsNamed).
   std::uint64_t device_ = 0;
   std::uint64_t inode_ = 0;
   bool identity_known_ = false;

@@ -294,11 +294,12 @@ bool FileHandleIdentity(int handle, std::uint64_t& device, std::uint64_t& inode)
   return true;
 }
 
-bool NamedFileIsEmpty(std::string_view path, std::uint64_t device, std::uint64_t inode) {
+std::int64_t NamedFileSize(std::string_view path, std::uint64_t device, std::uint64_t inode) {
   const std::string sys = AnsiToUtf8(TrimBlanks(path));
   struct stat named;
-  if (::stat(sys.c_str(), &named) != 0) return FailBool(errno);
-  return named.st_dev == device && named.st_ino == inode && named.st_size == 0;
+  if (::stat(sys.c_str(), &named) != 0) return Fail(errno);
+  if (named.st_dev != device || named.st_ino != inode) return -1;
+  return named.st_size;
 }
 
 bool CloseFileHandle(int handle) {

@@ -96,7 +96,9 @@ TEST_F(KeptJournalTest, TheNextFlushJournalsIntoTheFileTheNameLeadsTo) {
     writer.Open(Namer());
     writer.CommittedFlush(10, 'A');
     ASSERT_TRUE(writer.files[0].IsOpen());
-    EXPECT_EQ(dir_.FileSize("T.JNL"), 0u);
+    // Ended, not cut: the next flush writes over it.
+    EXPECT_GT(dir_.FileSize("T.JNL"), 0u);
+    EXPECT_TRUE(writer.journal.FileSpent());
     switch (c.between) {
       case TBetween::kNothing:
         break;

@@ -43,13 +43,21 @@
 // is flushed to disk once (and the folder once, for the new file's name),
 // and then the writes are made. A write outside a flush sends its images
 // (and the header, when it is the first) in one write before itself.
-// Commit: (forced) flush the table files, cut the journal to 0 bytes
-// (flushed when forced) and let go of its exclusive hold, keeping the
-// handle; the empty file stays for the next flush, which takes the hold
-// back on that handle (no open or close per flush), until the table
-// closes. An empty journal, or one whose header is torn, was left
-// before any table byte changed (or after the commit) and is ignored; a torn
-// record ends the images, since its write never began.
+// Commit: (forced) flush the table files, overwrite the whole header with
+// zeros (flushed when forced): the header is void, the journal has ended.
+// The file keeps its bytes (a cut costs the system far more than the write,
+// and the next flush would grow the file again) and the writer lets go of
+// its exclusive hold, keeping the handle; the next flush takes the hold
+// back on that handle (no open or close per flush) and writes its own
+// header, with a new nonce, over the void one. Each field of the void
+// header is zero, its checksum too: a part of the next header written over
+// it (the magic, which every header shares) never makes a whole header of
+// the old bytes. The images of earlier journals that lie behind the new
+// ones fail their checksum (another nonce) and end the images. The table's
+// close removes the ended file. An empty journal, or one whose header is
+// torn or void, was left before any table byte changed (or after the
+// commit) and is ignored; a torn record ends the images, since its write
+// never began.
 #include "engine/core/storage/rollback_journal.h"
 
 
@@ -164,11 +172,14 @@ void TRollbackJournal::Start() {
   }
   // Known again only once this flush commits.
   lengths_known_ = false;
-  // The emptied file of an earlier flush is taken again, through the handle
+  // The ended file of an earlier flush is taken again, through the handle
   // kept open since (when no one took the file meanwhile) or made anew;
   // only a new one needs its name made durable (with the forced flush).
+  // A flush runs where no other writer can (write lock, transaction lock
+  // or exclusive open), so an ended file judged here is taken back as it
+  // is: the header below goes over the void one, no cut.
   bool new_file = false;
-  const bool checked = kept_checked_;
+  const bool checked = kept_checked_ || KeptFileIdle();
   kept_checked_ = false;
   if (!journal_.IsOpen() || !journal_.RetakeFile(checked)) {
     journal_.Close();
@@ -199,6 +210,7 @@ void TRollbackJournal::Start() {
   pending_.assign(header.begin(), header.end());
   pending_at_ = 0;
   end_ = static_cast<std::int64_t>(header.size());
+  header_size_ = header.size();
   saved_bytes_ = 0;
   running_ = true;
   unsynced_ = true;
@@ -441,9 +453,11 @@ void TRollbackJournal::Commit(bool sync) {
     }
   }
   {
+    // One small write ends the journal: its header zeroed.
+    static constexpr std::array<std::uint8_t, kFixedHeaderSize + 2 + kMaxNameLength + 4> kVoidHeader{};
     TFileObjectLock hold = journal_.LockFile();
     journal_.Seek(kSeekFromBeginning, 0);
-    journal_.Write(nullptr, 0);
+    journal_.Write(kVoidHeader.data(), static_cast<std::int32_t>(header_size_));
   }
   if (sync) journal_.Flush();
   KeepLengths();
@@ -479,28 +493,67 @@ void TRollbackJournal::Remove() noexcept {
   running_ = false;
   for (auto& saved : saved_) saved.clear();
   saved_bytes_ = 0;
-  // The emptied file stays for the next flush (see DeleteFile), and so does
-  // the handle, without its hold: another writer (of this process or
-  // another) may take the file meanwhile, and a recovery finds it empty.
+  // The ended (or emptied) file stays for the next flush (see DeleteFile),
+  // and so does the handle, without its hold: another writer (of this
+  // process or another) may take the file meanwhile, and a recovery finds
+  // no journal in it.
   if (!journal_.ReleaseFile()) journal_.Close();
 }
 
-bool TRollbackJournal::KeptFileEmpty() {
-  kept_checked_ = !running_ && journal_.KeptFileEmpty();
+bool TRollbackJournal::KeptFileHoldsNone(std::int64_t size) {
+  if (size == 0) return true;
+  TJournalHeader header;
+  return !ReadJournalHeader(journal_, header);
+}
+
+bool TRollbackJournal::KeptFileIdle() {
+  kept_checked_ = false;
+  if (running_) return false;
+  const std::int64_t size = journal_.KeptFileSize();
+  kept_checked_ = size >= 0 && KeptFileHoldsNone(size);
   return kept_checked_;
+}
+
+bool TRollbackJournal::FileSpent() {
+  if (running_ || path_.empty()) return false;
+  const std::int64_t size = journal_.KeptFileSize();
+  if (size >= 0) return KeptFileHoldsNone(size);
+  return DiskFileSizeAsNamed(path_) == 0;
 }
 
 void TRollbackJournal::DeleteFile() noexcept {
   if (running_ || path_.empty()) return;
   kept_checked_ = false;
-  journal_.Close();
-  if (DiskFileSizeAsNamed(path_) != 0) return;
+  bool ended = false;
   try {
-    TFileHandler file;
-    file.SetFileName(path_);
+    const std::int64_t size = journal_.KeptFileSize();
+    ended = size > 0 && KeptFileHoldsNone(size);
+  } catch (const EEngineError&) {
+    // Not judged: left for the next opener.
+  }
+  journal_.Close();
+  if (!ended && DiskFileSizeAsNamed(path_) != 0) return;
+  TFileHandler file;
+  file.SetFileName(path_);
+  try {
     file.Delete();
   } catch (const EEngineError&) {
-    // Held by a reader of it for a moment: the next close tidies it.
+    // Held by a reader of it for a moment: the next close tidies it. An
+    // ended journal is emptied meanwhile, as the files were before the
+    // table's first flush (unless the reader holds it exclusively: a
+    // recovery, which empties it itself).
+    if (ended) EmptyFile(file);
+  }
+}
+
+void TRollbackJournal::EmptyFile(TFileHandler& file) noexcept {
+  try {
+    file.Open();
+    TFileObjectLock hold = file.LockFile();
+    file.Seek(kSeekFromBeginning, 0);
+    file.Write(nullptr, 0);
+  } catch (const EEngineError&) {
+    // Left as it is: an opener empties a journal with a void header.
   }
 }
 

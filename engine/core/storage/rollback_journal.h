@@ -6,8 +6,8 @@
 // ("<table>.JNL") holding the files' lengths; before any region of a file
 // that existed when the journal opened is overwritten (or cut away), its
 // bytes go into the journal. When every buffer is written the table commits
-// the journal: the journal file is emptied (and removed when the table
-// closes). A process that dies
+// the journal: the journal file's header is made void (the file is emptied
+// and removed when the table closes). A process that dies
 // part-way leaves the journal behind, and the next process to open or lock
 // the table for writing rolls it back first (see RecoverRollbackJournal):
 // the table is again exactly as it was before the flush.
@@ -15,14 +15,14 @@
 // A live writer keeps its journal file open exclusively for as long as the
 // journal runs (the file layer's exclusive open: flock), so a journal that
 // can be opened exclusively was left by a dead process. Between flushes the
-// writer keeps the emptied file's handle but not its hold (ReleaseFile). Recovery runs under
+// writer keeps the ended file's handle but not its hold (ReleaseFile). Recovery runs under
 // the table's write lock (or an exclusive open of the table), so that no
 // other writer or reader meets the files half restored.
 //
 // With the session's forced flush, the journal reaches the disk (fsync)
 // before the first byte of a table file changes (once per flush: the
 // flush's writes wait until every image is saved) and the table files
-// reach it before the journal is emptied; without it only the order of the
+// reach it before the journal ends; without it only the order of the
 // writes is kept, which is enough for a process that dies, not for a power
 // cut. The byte layout of the journal file is described at the top of
 // rollback_journal.cpp, which writes it.
@@ -95,25 +95,30 @@ class TRollbackJournal final : public TFileWriteStager {
   bool Held() const { return held_; }
 
   // The flush is complete: with `sync` the table files written are flushed
-  // to disk first; then the journal is emptied and removed. Nothing when no
-  // journal runs or it is held.
+  // to disk first; then the journal ends (its header made void, flushed
+  // with `sync`). Nothing when no journal runs or it is held.
   void Commit(bool sync);
   // Puts back every saved image and the files' lengths through the guarded
   // handles, then removes the journal. The caller drops its buffers.
   void Rollback();
 
-  // Under the table's write lock, between flushes: true when the journal
-  // file the last commit left is still this journal's and empty (one look
-  // at its name), so that a recovery would find nothing. Until
-  // ForgetKeptFileCheck (the write lock goes) no other writer or recovery
-  // can take the file, and the lock's first flush takes it back without
-  // looking at it again.
-  bool KeptFileEmpty();
+  // Under the table's write lock (or its transaction lock), between
+  // flushes: true when the journal file the last commit left is still this
+  // journal's and holds no journal, empty or ended (one look at its name,
+  // one read of its header when it has bytes), so that a recovery would
+  // find nothing. Until ForgetKeptFileCheck (the lock goes) no other writer
+  // or recovery can start a journal in the file, and the lock's first flush
+  // takes it back without looking at it again.
+  bool KeptFileIdle();
   void ForgetKeptFileCheck() { kept_checked_ = false; }
 
-  // Removes the empty journal file the last commit left. Call it only
-  // where no other writer can start a journal (under the table's write lock
-  // or its exclusive open).
+  // True when the file under the journal's name holds no journal: it is
+  // empty, or it is the file this journal's last commit ended.
+  bool FileSpent();
+  // Removes the spent journal file the last commit left (emptied instead
+  // when the removal has to wait, so that no ended journal's bytes stay
+  // behind). Call it only where no other writer can start a journal (under
+  // the table's write lock or its exclusive open).
   void DeleteFile() noexcept;
 
   // The table's files may have changed elsewhere (a change counter moved,
@@ -159,6 +164,10 @@ class TRollbackJournal final : public TFileWriteStager {
   void ClearStagedWrites() noexcept;
   void SyncIfForced();
   void Remove() noexcept;
+  // The kept file (its handle open, the name leading to it, `size` bytes)
+  // holds no journal that a recovery would take.
+  bool KeptFileHoldsNone(std::int64_t size);
+  static void EmptyFile(TFileHandler& file) noexcept;
 
   TTableContext& table_;
   std::string path_;
@@ -168,11 +177,12 @@ class TRollbackJournal final : public TFileWriteStager {
   bool restoring_ = false;
   bool unsynced_ = false;
   bool held_ = false;
-  bool kept_checked_ = false;  // KeptFileEmpty said so under this write lock
+  bool kept_checked_ = false;  // KeptFileIdle said so under this lock
   std::array<bool, kJournalFileCount> excluded_{};
   TFileHandler journal_;
   std::uint32_t nonce_ = 0;
   std::int64_t end_ = 0;  // where the next image goes
+  std::size_t header_size_ = 0;
   std::int64_t saved_bytes_ = 0;
   std::array<std::int64_t, kJournalFileCount> old_lengths_{};
   std::array<bool, kJournalFileCount> written_{};
@@ -205,7 +215,7 @@ class TRollbackJournal final : public TFileWriteStager {
 
 // What a recovery found.
 enum class TJournalRecovery {
-  kNone,         // no journal, or an empty or torn one (emptied)
+  kNone,         // no journal, or an empty, torn or ended one (emptied)
   kBusy,         // a live writer holds the journal or the table: left alone
   kRolledBack,   // the files are back as they were before the dead flush
   kForeign,      // the journal names another table: left alone

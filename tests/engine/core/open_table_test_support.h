@@ -117,20 +117,24 @@ inline std::vector<std::int32_t> ReadQuantities(TDataTable& table) {
   return values;
 }
 
-// Whether the operating system reports the lock byte of record `record` of
-// the data file `path` held, asked through an open file description of the
-// caller's own (another process would meet the lock).
-inline bool RecordByteHeldForOthers(const std::string& path, std::int32_t record) {
+// Whether the operating system reports the byte at `offset` of the file
+// `path` locked, asked through an open file description of the caller's own
+// (another process would meet the lock); RecordByteHeldForOthers: the lock
+// byte of record `record` of a data file.
+inline bool ByteHeldForOthers(const std::string& path, std::int64_t offset) {
   const int fd = ::open(path.c_str(), O_RDWR);
   EXPECT_GE(fd, 0);
   struct flock fl {};
   fl.l_type = F_WRLCK;
   fl.l_whence = SEEK_SET;
-  fl.l_start = 4294967294 - record;
+  fl.l_start = offset;
   fl.l_len = 1;
   EXPECT_EQ(::fcntl(fd, F_OFD_GETLK, &fl), 0);
   ::close(fd);
   return fl.l_type != F_UNLCK;
+}
+inline bool RecordByteHeldForOthers(const std::string& path, std::int32_t record) {
+  return ByteHeldForOthers(path, 4294967294 - record);
 }
 
 // A started support library, a private folder and a local session.
@@ -158,6 +162,19 @@ class TableTest : public ::testing::Test {
   TempDir dir_{"tables"};
   std::unique_ptr<TDataSession> session_;
   TDataDirectory* database_ = nullptr;
+};
+
+// TableTest with the table PERSONAL made and opened shared (table_).
+class SharedTableTest : public TableTest {
+ protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    CreateTable(*database_, "PERSONAL", false);
+    table_ = OpenShared(*database_, "PERSONAL");
+    ASSERT_NE(table_, nullptr);
+  }
+
+  TDataTable* table_ = nullptr;
 };
 
 // ---- Two processes ------------------------------------------------------------

@@ -13,15 +13,8 @@
 namespace engine::table_testing {
 namespace perf_ins_append_locks_test {
 
-class AppendLockTest : public TableTest {
+class AppendLockTest : public SharedTableTest {
  protected:
-  void SetUp() override {
-    TableTest::SetUp();
-    CreateTable(*database_, "PERSONAL", false);
-    table_ = OpenShared(*database_, "PERSONAL");
-    ASSERT_NE(table_, nullptr);
-  }
-
   bool ByteHeldForOthers(std::int32_t record) { return RecordByteHeldForOthers(FilePath("PERSONAL.DAT"), record); }
 
   // An append the way a cursor makes it: the next slot locked, the record
@@ -49,7 +42,6 @@ class AppendLockTest : public TableTest {
     return other_database != nullptr ? OpenShared(*other_database, "PERSONAL") : nullptr;
   }
 
-  TDataTable* table_ = nullptr;
   std::unique_ptr<TDataSession> other_session_;
 };
 

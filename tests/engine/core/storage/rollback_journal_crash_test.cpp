@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -260,28 +261,7 @@ TEST(RollbackJournalSurvivorTest, TheNextWriterRollsBackADeadWritersFlush) {
 // The child appends one row, lets the other session append 200, and dies
 // in its next append right before the journal ends (`kill_at` 0: counts
 // the changes of that append and returns them).
-int AppendAfterAnotherWriter(const std::string& dir, std::int64_t kill_at) {
-  FinalizeSupportLibrary();
-  InitializeSupportLibrary();
-  TDataSession session;
-  TDataDirectory* database = session.OpenDirectory("FLOTA", dir + "/");
-  TDataCursor cursor(*database);
-  cursor.SetTableName(kTable);
-  cursor.Open();
-  AppendFleetRow(cursor, "AAAAAAAAAA");
-  {
-    TDataSession other_session;
-    TDataDirectory* other_database = other_session.OpenDirectory("FLOTA", dir + "/");
-    TDataCursor other(*other_database);
-    other.SetTableName(kTable);
-    other.Open();
-    for (int i = 0; i < 200; ++i) AppendFleetRow(other, ("B" + std::to_string(1000000 + i)).c_str());
-    other.Close();
-  }
-  SetFaultPoint(kill_at);
-  AppendFleetRow(cursor, "ZZZZZZZZZZ");
-  return static_cast<int>(FaultPointsPassed());
-}
+int AppendAfterAnotherWriter(const std::string& dir, std::int64_t kill_at);
 
 TEST(RollbackJournalSurvivorTest, AWriterDyingAfterAnotherGrewTheTableKeepsTheOthersRows) {
   TempDir dir("journal_grown");
@@ -307,6 +287,77 @@ TEST(RollbackJournalSurvivorTest, AWriterDyingAfterAnotherGrewTheTableKeepsTheOt
   EXPECT_EQ(now.find("\tZZZZZZZZZZ\t"), std::string::npos);
   const EngshRun verify = RunEngsh({"verify", work, kTable});
   EXPECT_EQ(verify.status, 0) << verify.out;
+}
+
+// A writer (a child process) commits an append, which ends its journal and
+// keeps the file with that journal's bytes, lets `meanwhile` run and dies
+// at change `kill_at` of its next append: before it takes the ended file
+// back, before and after its header goes over the void one, between its
+// table writes, before its own commit (`kill_at` 0: counts that append's
+// changes and returns them; -1: stops before it).
+int AppendTwice(const std::string& dir, const std::function<void()>& meanwhile, std::int64_t kill_at) {
+  FinalizeSupportLibrary();
+  InitializeSupportLibrary();
+  TDataSession session;
+  TDataDirectory* database = session.OpenDirectory("FLOTA", dir + "/");
+  TDataCursor cursor(*database);
+  cursor.SetTableName(kTable);
+  cursor.Open();
+  AppendFleetRow(cursor, "AAAAAAAAAA");
+  meanwhile();
+  if (kill_at < 0) return 0;
+  SetFaultPoint(kill_at);
+  AppendFleetRow(cursor, "ZZZZZZZZZZ");
+  return static_cast<int>(FaultPointsPassed());
+}
+
+int AppendAfterAnotherWriter(const std::string& dir, std::int64_t kill_at) {
+  return AppendTwice(
+      dir,
+      [&dir] {
+        TDataSession other_session;
+        TDataDirectory* other_database = other_session.OpenDirectory("FLOTA", dir + "/");
+        TDataCursor other(*other_database);
+        other.SetTableName(kTable);
+        other.Open();
+        for (int i = 0; i < 200; ++i) AppendFleetRow(other, ("B" + std::to_string(1000000 + i)).c_str());
+        other.Close();
+      },
+      kill_at);
+}
+
+// Whichever change of the second append the writer dies at, the next
+// process finds the table as the first append's commit left it: the ended
+// journal's images, still in the file behind the new header, are never
+// taken.
+TEST(RollbackJournalSurvivorTest, AWriterDyingInTheFlushAfterACommitLeavesThatCommit) {
+  TempDir dir("journal_after_commit");
+  ASSERT_TRUE(dir.Ok());
+  const std::string start = dir.Path("start");
+  ASSERT_TRUE(MakeFilledFleet(start));
+  const std::string work = dir.Path("work");
+  // A fresh copy of the table, then the writer (killed at `kill_at`).
+  const auto run_writer = [&](std::int64_t kill_at) {
+    CopyTable(start, work);
+    return RunForked([&] { return AppendTwice(work, [] {}, kill_at); }, [] {});
+  };
+  ASSERT_EQ(run_writer(-1), 0);
+  const std::string committed = RunEngsh({"dump", work, kTable}).out;
+  ASSERT_EQ(std::count(committed.begin(), committed.end(), '\n'), 302);  // a heading and 301 rows
+
+  const int changes = run_writer(0);
+  ASSERT_GT(changes, 2);
+  ASSERT_LT(changes, 100);
+  for (int k = 1; k <= changes; ++k) {
+    SCOPED_TRACE("killed at change " + std::to_string(k) + " of " + std::to_string(changes));
+    ASSERT_EQ(run_writer(k), -1) << "not killed";
+    // The first append's ended journal, or the second one's over it.
+    EXPECT_GT(std::filesystem::file_size(work + "/FLOTA.JNL"), 0u);
+    EXPECT_EQ(RunEngsh({"dump", work, kTable}).out, committed);
+    const EngshRun verify = RunEngsh({"verify", work, kTable});
+    EXPECT_EQ(verify.status, 0) << verify.out;
+    if (::testing::Test::HasFailure()) break;
+  }
 }
 
 }  // namespace

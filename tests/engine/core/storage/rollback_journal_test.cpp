@@ -3,7 +3,10 @@
 // torn one, another table's).
 #include "engine/core/storage/rollback_journal.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/storage/rollback_journal_internal.h"
 #include "engine/files/fault_points.h"
 #include "engine/files/file_layer.h"
 #include "tests/engine/core/storage/storage_fixture.h"
@@ -134,9 +138,14 @@ TEST_F(RollbackJournalTest, SavesOnlyTheOverwrittenBytesAndRecoveryPutsBackFiles
   EXPECT_NE(changed, original_[0]);
 }
 
-TEST_F(RollbackJournalTest, ACommittedFlushKeepsItsChangesAndLeavesAnEmptyJournal) {
+TEST_F(RollbackJournalTest, ACommittedFlushKeepsItsChangesAndLeavesAnEndedJournal) {
   Flush();
+  const std::uintmax_t journal_size = dir_.FileSize("T.JNL");
+  SetFaultPoint(0);
   journal_.Commit(true);
+  // One write ends it (and one flush): the file keeps its length, uncut.
+  EXPECT_EQ(FaultPointsPassed(), 1 + 1 + 3);  // the void magic, its flush, the three table files' flushes
+  EXPECT_EQ(dir_.FileSize("T.JNL"), journal_size);
   EXPECT_FALSE(journal_.Running());
   const std::string written = dir_.ReadFile("T.DAT");
   Die();
@@ -144,6 +153,61 @@ TEST_F(RollbackJournalTest, ACommittedFlushKeepsItsChangesAndLeavesAnEmptyJourna
   EXPECT_EQ(dir_.ReadFile("T.DAT"), written);
   EXPECT_EQ(written.size(), 4096u + 500u);
   EXPECT_EQ(dir_.FileSize("T.BLB"), 1024u);
+}
+
+// The flush after a commit writes its journal over the ended one, which
+// still holds the earlier flush's images (more of them than its own): a
+// writer dying anywhere in that flush, even with its header torn or with
+// only its header written, leaves the files as the commit left them. None
+// of the earlier images is taken (they belong to another nonce).
+TEST_F(RollbackJournalTest, AWriterDyingInTheFlushAfterACommitComesBackToThatCommit) {
+  Flush();
+  journal_.Commit(false);
+  const std::string ended = dir_.ReadFile("T.JNL");
+  std::array<std::string, 3> committed;
+  for (std::size_t i = 0; i < 3; ++i) committed[i] = dir_.ReadFile(kNames[i]);
+  // The next flush: one small overwrite inside what the first one changed.
+  const std::size_t overwrite = 30;
+  Write(0, 40, std::string(overwrite, 'N'));
+  ASSERT_TRUE(journal_.Running());
+  const std::string file = dir_.ReadFile("T.JNL");
+  Die();
+  journal_detail::TJournalHeader header;
+  {
+    TFileHandler copy;
+    dir_.WriteFile("NEXT.JNL", file);
+    copy.SetFileName(Path("NEXT.JNL"));
+    copy.Open();
+    ASSERT_TRUE(journal_detail::ReadJournalHeader(copy, header));
+  }
+  const auto header_size = static_cast<std::size_t>(header.size);
+  // Its header and one image went over the ended journal, whose later
+  // images lie behind them, whole.
+  const std::string next = file.substr(0, header_size + journal_detail::kImageHeaderSize + overwrite);
+  ASSERT_EQ(file.size(), ended.size());
+  ASSERT_EQ(file.substr(next.size()), ended.substr(next.size()));
+  EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
+  for (std::size_t i = 0; i < 3; ++i) ASSERT_EQ(dir_.ReadFile(kNames[i]), committed[i]) << kNames[i];
+
+  struct Case {
+    const char* name;
+    std::size_t written;  // bytes of the next journal that reached the file
+    TJournalRecovery expected;
+  };
+  const Case cases[] = {
+      {"killed right after the commit", 0, TJournalRecovery::kNone},
+      {"header torn after its magic", journal_detail::kMagic.size(), TJournalRecovery::kNone},
+      {"header torn before its checksum", header_size - 4, TJournalRecovery::kNone},
+      {"whole header, no image of its own", header_size, TJournalRecovery::kRolledBack},
+      {"whole header and a torn image", next.size() - 1, TJournalRecovery::kRolledBack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (std::size_t i = 0; i < 3; ++i) dir_.WriteFile(kNames[i], committed[i]);
+    dir_.WriteFile("T.JNL", next.substr(0, c.written) + ended.substr(c.written));
+    EXPECT_EQ(Recover(), c.expected);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), committed[i]) << kNames[i];
+  }
 }
 
 TEST_F(RollbackJournalTest, ARollbackInTheWriterPutsEverythingBack) {
@@ -376,24 +440,30 @@ TEST_F(RollbackJournalTest, AFlushAfterACommitTakesTheLengthsTheFilesHaveThen) {
   }
 }
 
-// Under its write lock a table looks once at the name of the empty journal
-// its last commit left: while that is still the same empty file, no one
-// left a journal to recover, and the next flush takes the file back
-// without looking again. Anything else sends it the long way, which makes
-// the journal anew where the name leads elsewhere.
-TEST_F(RollbackJournalTest, OnlyTheKeptEmptyJournalSkipsTheLookBeforeTheNextFlush) {
+// Under its write lock a table looks once at the name of the journal its
+// last commit ended (and reads its header): while that is still the same
+// file and holds no journal, no one left a journal to recover, and the
+// next flush takes the file back without looking again. Anything else
+// sends it the long way, which makes the journal anew where the name leads
+// elsewhere.
+TEST_F(RollbackJournalTest, OnlyTheKeptIdleJournalSkipsTheLookBeforeTheNextFlush) {
   struct Case {
     const char* name;
-    void (*meanwhile)(const TempDir& dir);
+    // `whole`: the bytes of a running journal of the table.
+    void (*meanwhile)(const TempDir& dir, const std::string& whole);
     bool kept;
   };
   const Case cases[] = {
-      {"untouched", [](const TempDir&) {}, true},
-      {"bytes left in it", [](const TempDir& dir) { dir.WriteFile("T.JNL", "GVJRNL"); }, false},
+      {"untouched", [](const TempDir&, const std::string&) {}, true},
+      {"emptied", [](const TempDir& dir, const std::string&) { dir.WriteFile("T.JNL", ""); }, true},
+      {"a torn header left in it",
+       [](const TempDir& dir, const std::string&) { dir.WriteFile("T.JNL", "GVJRNL"); }, true},
+      {"a dead writer's whole journal left in it",
+       [](const TempDir& dir, const std::string& whole) { dir.WriteFile("T.JNL", whole); }, false},
       {"name removed",
-       [](const TempDir& dir) { std::filesystem::remove(dir.Path("T.JNL")); }, false},
+       [](const TempDir& dir, const std::string&) { std::filesystem::remove(dir.Path("T.JNL")); }, false},
       {"name given to a new file",
-       [](const TempDir& dir) {
+       [](const TempDir& dir, const std::string&) {
          std::filesystem::rename(dir.Path("T.JNL"), dir.Path("OLD.JNL"));
          dir.WriteFile("T.JNL", "");
        },
@@ -403,10 +473,11 @@ TEST_F(RollbackJournalTest, OnlyTheKeptEmptyJournalSkipsTheLookBeforeTheNextFlus
     SCOPED_TRACE(c.name);
     Reset();
     Flush();
-    EXPECT_FALSE(journal_.KeptFileEmpty()) << "a running journal";
+    EXPECT_FALSE(journal_.KeptFileIdle()) << "a running journal";
+    const std::string whole = dir_.ReadFile("T.JNL");
     journal_.Commit(false);
-    c.meanwhile(dir_);
-    EXPECT_EQ(journal_.KeptFileEmpty(), c.kept);
+    c.meanwhile(dir_, whole);
+    EXPECT_EQ(journal_.KeptFileIdle(), c.kept);
     std::array<std::string, 3> found;
     for (std::size_t i = 0; i < 3; ++i) found[i] = dir_.ReadFile(kNames[i]);
     Write(0, 0, std::string(300, 'H'));
@@ -584,6 +655,44 @@ TEST_F(RollbackJournalTest, RandomFlushesComeBackExactlyAsTheJournalFoundTheFile
     }
   }
   table_.settings.ForceBufferFlush = false;
+}
+
+
+// Where the table closes, the file its last commit ended goes: emptied
+// first, so that nothing of it stays should the removal have to wait for a
+// reader. A journal that is not spent stays as it is for its recovery.
+TEST_F(RollbackJournalTest, TheClosingTableRemovesOnlyASpentJournalFile) {
+  struct Case {
+    const char* name;
+    bool hot;     // a dead writer's whole journal put in the file after the commit
+    bool reader;  // someone holds the file (a recovery looking at it)
+    bool spent;
+  };
+  const Case cases[] = {
+      {"ended by the last commit", false, false, true},
+      {"ended, a reader in the way", false, true, true},
+      {"a dead writer's journal", true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Reset();
+    Flush();
+    const std::string whole = dir_.ReadFile("T.JNL");
+    journal_.Commit(false);
+    if (c.hot) dir_.WriteFile("T.JNL", whole);
+    const int reader = c.reader ? ::open(Path("T.JNL").c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    if (c.reader) {
+      ASSERT_EQ(::flock(reader, LOCK_SH | LOCK_NB), 0);
+    }
+    EXPECT_EQ(journal_.FileSpent(), c.spent);
+    journal_.DeleteFile();
+    if (reader >= 0) ::close(reader);
+    const bool exists = std::filesystem::exists(Path("T.JNL"));
+    EXPECT_EQ(exists, !c.spent || c.reader);
+    if (exists) {
+      EXPECT_EQ(dir_.ReadFile("T.JNL"), c.spent ? std::string() : whole);
+    }
+  }
 }
 
 TEST_F(RollbackJournalTest, ALiveWritersJournalIsLeftAloneByAnotherProcess) {
