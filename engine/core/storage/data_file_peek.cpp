@@ -11,16 +11,14 @@ namespace engine {
 
 bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, TRecordPeek& peek,
                            std::span<const std::uint8_t>& bytes) {
-  // The common case first: a slot of the kept block that no buffered record
-  // stands for (FindBuffered finds no record whose bit is clear).
-  if (slot > 0 && slot >= peek.first && slot - peek.first < peek.count && slot < header_.NextSlot) {
-    const auto word = static_cast<std::size_t>(slot) / 64;
-    if (word >= buffered_bits_.size() || (buffered_bits_[word] >> (slot % 64) & 1) == 0) {
-      const std::int32_t size = header_.RecordSize;
-      bytes = {peek.block.data() + static_cast<std::ptrdiff_t>(slot - peek.first) * size,
-               static_cast<std::size_t>(size)};
-      return true;
-    }
+  // The common case first: a slot of the kept block whose buffered record,
+  // if there is one, holds no change (it holds what the block holds).
+  if (slot > 0 && slot >= peek.first && slot - peek.first < peek.count && slot < header_.NextSlot &&
+      !SlotBit(changed_bits_, slot)) {
+    const std::int32_t size = header_.RecordSize;
+    bytes = {peek.block.data() + static_cast<std::ptrdiff_t>(slot - peek.first) * size,
+             static_cast<std::size_t>(size)};
+    return true;
   }
   RequireRecordSize();
   if (slot <= 0 || slot >= header_.NextSlot) table_->Fail(ENGINE_FILECORRUPT);
