@@ -34,8 +34,9 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, TRecordPeek& 
   if (slot < peek.first || slot >= peek.first + peek.count) {
     if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked())
       return false;
-    const std::int32_t count =
-        std::clamp(std::min(records_per_block_, header_.NextSlot - slot), 1, std::max(1, records_per_block_));
+    // A pass over the table reads as much at once as a reader's walk does.
+    const std::int32_t most = RecordsPerWalkRead();
+    const std::int32_t count = std::clamp(std::min(most, header_.NextSlot - slot), 1, std::max(1, most));
     peek.block.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(size));
     const std::int32_t got = ReadAt(SlotPosition(slot), peek.block.data(), count * size, true);
     if (got < size) table_->Fail(ENGINE_READERR);

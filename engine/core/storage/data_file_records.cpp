@@ -248,8 +248,11 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward,
     if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked()) return false;
     std::int32_t first = 0;
     // A walk that goes on from the block read before reads more at once;
-    // its first read is a block, as any read.
-    const bool follows = kept_count_ > 0 && (forward ? slot == kept_first_ + kept_count_ : slot == kept_first_ - 1);
+    // its first read is a block, as any read. Going on includes passing
+    // over a few slots the walk does not show (a filter's hidden records):
+    // less than a block beyond the one read before.
+    const std::int32_t gap = forward ? slot - (kept_first_ + kept_count_) : kept_first_ - 1 - slot;
+    const bool follows = kept_count_ > 0 && gap >= 0 && gap < records_per_block_;
     const std::int32_t most = follows ? RecordsPerWalkRead() : records_per_block_;
     const std::int32_t count = BlockReadCount(cursor, slot, read_ahead, true, forward, most);
     const std::int32_t whole = ReadBlockBytes(slot, count, forward, first);
