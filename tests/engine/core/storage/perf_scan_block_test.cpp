@@ -19,7 +19,6 @@ namespace {
 
 using storage_testing::kQtySlot;
 using storage_testing::QtyOf;
-using storage_testing::FakeFileCursor;
 using storage_testing::SetQty;
 
 class PerfScanBlockTest : public storage_testing::SampleDataFileTest {
@@ -105,60 +104,23 @@ TEST_F(PerfScanBlockTest, AWrittenRecordIsNotServedFromTheBlockReadBefore) {
 // hold a change of it: whatever happened to the buffered record of slot 5
 // after the block was read, each walk hands out what the buffers say.
 TEST_F(PerfScanBlockTest, BothWalksHandOutEachBufferedRecordAsItsChangesLeftIt) {
-  // `pin` holds slot 5 (the change may keep it held through the walks).
-  using TChange = void (*)(TDataFile& file, FakeFileCursor& cursor, TRecordPin& pin);
+  enum class TJournal { kNone, kCommit, kRollback };
   struct TCase {
     const char* name;
-    TChange change;
-    std::int32_t qty;  // slot 5's QTY after the change
-    bool block_kept;   // the reader's walk still has its block
+    TJournal journal;   // around the change
+    std::int32_t set;   // the QTY written into slot 5's buffer (0: none)
+    bool held;          // slot 5 stays pinned through the walks
+    bool dropped;       // the buffers are dropped after the change
+    std::int32_t qty;   // slot 5's QTY after the change
+    bool block_kept;    // the reader's walk still has its block
   };
   const TCase cases[] = {
-      {"buffered, unchanged",
-       [](TDataFile& file, FakeFileCursor& cursor, TRecordPin& pin) {
-         ASSERT_TRUE(file.GetRecord(&cursor, 5, true, true, true, pin));
-         pin.Release();
-       },
-       5, true},
-      {"changed in the buffer",
-       [](TDataFile& file, FakeFileCursor& cursor, TRecordPin& pin) {
-         ASSERT_TRUE(file.GetRecord(&cursor, 5, true, true, true, pin));
-         SetQty(file, *pin, 999);
-         pin.Release();
-       },
-       999, true},
-      {"changed and still held",
-       [](TDataFile& file, FakeFileCursor& cursor, TRecordPin& pin) {
-         ASSERT_TRUE(file.GetRecord(&cursor, 5, true, true, true, pin));
-         SetQty(file, *pin, 998);
-       },
-       998, true},
-      {"changed under a journal that commits",
-       [](TDataFile& file, FakeFileCursor& cursor, TRecordPin& pin) {
-         file.BeginJournal();
-         ASSERT_TRUE(file.GetRecord(&cursor, 5, true, true, true, pin));
-         SetQty(file, *pin, 997);
-         pin.Release();
-         file.CommitJournal();
-       },
-       997, true},
-      {"changed under a journal that rolls back",
-       [](TDataFile& file, FakeFileCursor& cursor, TRecordPin& pin) {
-         file.BeginJournal();
-         ASSERT_TRUE(file.GetRecord(&cursor, 5, true, true, true, pin));
-         SetQty(file, *pin, 996);
-         pin.Release();
-         file.RollbackJournal();
-       },
-       5, true},
-      {"changed, then the buffers dropped",
-       [](TDataFile& file, FakeFileCursor& cursor, TRecordPin& pin) {
-         ASSERT_TRUE(file.GetRecord(&cursor, 5, true, true, true, pin));
-         SetQty(file, *pin, 995);
-         pin.Release();
-         file.DiscardRecords();
-       },
-       5, false},
+      {"buffered, unchanged", TJournal::kNone, 0, false, false, 5, true},
+      {"changed in the buffer", TJournal::kNone, 999, false, false, 999, true},
+      {"changed and still held", TJournal::kNone, 998, true, false, 998, true},
+      {"changed under a journal that commits", TJournal::kCommit, 997, false, false, 997, true},
+      {"changed under a journal that rolls back", TJournal::kRollback, 996, false, false, 5, true},
+      {"changed, then the buffers dropped", TJournal::kNone, 995, false, true, 5, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -170,7 +132,13 @@ TEST_F(PerfScanBlockTest, BothWalksHandOutEachBufferedRecordAsItsChangesLeftIt) 
     ASSERT_TRUE(file->GetRecord(&cursor_, 5, false, false, true, pin));
     pin.Release();
     EXPECT_EQ(PeekQty(*file, 1), 1);
-    c.change(*file, cursor_, pin);
+    if (c.journal != TJournal::kNone) file->BeginJournal();
+    ASSERT_TRUE(file->GetRecord(&cursor_, 5, true, true, true, pin));
+    if (c.set != 0) SetQty(*file, *pin, c.set);
+    if (!c.held) pin.Release();
+    if (c.journal == TJournal::kCommit) file->CommitJournal();
+    if (c.journal == TJournal::kRollback) file->RollbackJournal();
+    if (c.dropped) file->DiscardRecords();
     const int reads = cursor_.begin_read_locked_calls;
     for (std::int32_t slot = 2; slot <= 8; ++slot) EXPECT_EQ(PeekQty(*file, slot), slot == 5 ? c.qty : slot);
     if (c.block_kept) {
