@@ -51,8 +51,11 @@ std::size_t WriteValueSize(const TEngineFieldDesc& field, const void* value) {
 // Inline here (its only callers are in this file): by position is the case
 // of every read and write of a row, the search by number only restructuring's.
 inline const TEngineFieldDesc& TDataCursor::CursorFieldFor(std::uint16_t field) const {
-  if (!restructuring_ && field >= 1 && field <= field_defs_.size()) [[likely]] {
-    return field_defs_[field - 1u];
+  // Compared as places in the list: its length would be a division by the
+  // descriptor's size.
+  const TEngineFieldDesc* at = field_defs_.data() + (field - 1);
+  if (!restructuring_ && field >= 1 && at < field_defs_.data() + field_defs_.size()) [[likely]] {
+    return *at;
   }
   if (restructuring_) {
     for (const TEngineFieldDesc& definition : field_defs_) {
@@ -62,15 +65,25 @@ inline const TEngineFieldDesc& TDataCursor::CursorFieldFor(std::uint16_t field) 
   Fail(ENGINE_OUTOFRANGE, {.field = std::to_string(field)});
 }
 
-void TDataCursor::ReadFieldValue(const TEngineFieldDesc& field, const std::uint8_t* record, bool& is_null,
-                                 void* value) const {
-  const std::span<const std::uint8_t> bytes(record, record_size_);
+namespace {
+
+// ReadFieldValue's work, inline for GetField (a scan reads every field of
+// every row through it).
+inline void ReadValue(const TEngineFieldDesc& field, std::span<const std::uint8_t> record, bool& is_null,
+                      void* value, std::string_view table) {
   if (value == nullptr) {
-    is_null = IsFieldNull(field, bytes, table_name_);
+    is_null = IsFieldNull(field, record, table);
     return;
   }
   std::span<std::uint8_t> out(static_cast<std::uint8_t*>(value), FieldValueSize(field));
-  is_null = !engine::ReadFieldValue(field, bytes, out, table_name_);
+  is_null = !engine::ReadFieldValue(field, record, out, table);
+}
+
+}  // namespace
+
+void TDataCursor::ReadFieldValue(const TEngineFieldDesc& field, const std::uint8_t* record, bool& is_null,
+                                 void* value) const {
+  ReadValue(field, {record, record_size_}, is_null, value, table_name_);
 }
 
 void TDataCursor::WriteFieldValue(const TEngineFieldDesc& field, std::uint8_t* record, bool blob_null, bool force,
@@ -94,7 +107,20 @@ void TDataCursor::WriteFieldValue(const TEngineFieldDesc& field, std::uint8_t* r
 }
 
 void TDataCursor::GetField(std::uint16_t field, const std::uint8_t* record, bool& is_null, void* value) const {
-  ReadFieldValue(CursorFieldFor(field), record, is_null, value);
+  const TEngineFieldDesc& definition = CursorFieldFor(field);
+  // The common read, a stored value (neither AutoInc nor Blob) whose place
+  // lies inside the record, with the place read once (a write through
+  // `value` could otherwise alias it); anything else takes ReadValue's
+  // way, which also raises 10000 for a place outside the record.
+  const std::size_t offset = definition.Offset;
+  const std::size_t size = definition.PhysicalSize;
+  if (value != nullptr && definition.DataType != dtBlob && !IsAutoIncField(definition) &&
+      offset >= kFirstFieldOffset && offset + 1 + size <= record_size_) [[likely]] {
+    is_null = record[offset] == 0;
+    CopyValueBytes(static_cast<std::uint8_t*>(value), record + offset + 1, size);
+    return;
+  }
+  ReadValue(definition, {record, record_size_}, is_null, value, table_name_);
 }
 
 void TDataCursor::PutField(std::uint16_t field, std::uint8_t* record, bool blob_null, bool force,

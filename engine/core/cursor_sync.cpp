@@ -147,7 +147,10 @@ int TDataCursor::ReadAheadCount(int max, bool forward) {
     } else {
       run = span.last_clear != 0 ? record - span.last_clear : record - lo + 1;
     }
-    return visible_count * 4 >= max ? furthest : run;
+    // A quarter of what the read can bring: near the end of the file that is
+    // less than `max`.
+    const std::int64_t reachable = forward ? hi - record + 1 : record - lo + 1;
+    return visible_count * std::int64_t{4} >= reachable ? furthest : run;
   }
   const TPage* leaf = position_.leaf.get();
   if (leaf == nullptr || !leaf->IsLeaf()) return 1;

@@ -179,8 +179,9 @@ class TDataFile : public TFileHandler {
                  TRecordPin& record);
   // The bytes of `slot` as GetRecord would hand them over, for a reader
   // that only copies them at once: valid until the next call on this file.
-  // A record not buffered comes from the last block read when that holds
-  // it (no read, as for the block's records a read buffers), else from a
+  // A record the buffers hold no change of comes from the last block read
+  // when that holds it (no read, as for the block's records a read
+  // buffers; no look-up in the buffers either), else from a
   // read of its block with the cursor's read-ahead, which buffers only the
   // asked record and keeps the block for the slots that follow. Without
   // `read_ahead` (a reader that lands on one record, as a key search does)
@@ -392,6 +393,17 @@ class TDataFile : public TFileHandler {
   // not buffered (each record of a walk) reads a bit, not the hash table.
   std::vector<std::uint64_t> buffered_bits_;
   void MarkBuffered(std::int32_t slot, bool buffered);
+  // One bit per slot, set while the slot's buffered record is Modified (kept
+  // with dirty_ by NoteDirty). A buffered record that is not Modified holds
+  // what the file holds, so a walk takes a slot of the kept block from the
+  // block unless this bit is set, without looking the record up.
+  std::vector<std::uint64_t> changed_bits_;
+  // The bit of `slot` in one of the sets above (false past its end).
+  static bool SlotBit(const std::vector<std::uint64_t>& bits, std::int32_t slot) {
+    const auto word = static_cast<std::size_t>(slot) / 64;
+    return slot >= 0 && word < bits.size() && (bits[word] >> (slot % 64) & 1) != 0;
+  }
+  static void SetSlotBit(std::vector<std::uint64_t>& bits, std::int32_t slot, bool set);
   // The buffered records that are Modified, each knowing its place here
   // (TRecord::dirty_index_).
   TPlacedList<TRecord, &TRecord::dirty_index_> dirty_;

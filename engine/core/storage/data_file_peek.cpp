@@ -11,16 +11,14 @@ namespace engine {
 
 bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, TRecordPeek& peek,
                            std::span<const std::uint8_t>& bytes) {
-  // The common case first: a slot of the kept block that no buffered record
-  // stands for (FindBuffered finds no record whose bit is clear).
-  if (slot > 0 && slot >= peek.first && slot - peek.first < peek.count && slot < header_.NextSlot) {
-    const auto word = static_cast<std::size_t>(slot) / 64;
-    if (word >= buffered_bits_.size() || (buffered_bits_[word] >> (slot % 64) & 1) == 0) {
-      const std::int32_t size = header_.RecordSize;
-      bytes = {peek.block.data() + static_cast<std::ptrdiff_t>(slot - peek.first) * size,
-               static_cast<std::size_t>(size)};
-      return true;
-    }
+  // The common case first: a slot of the kept block whose buffered record,
+  // if there is one, holds no change (it holds what the block holds).
+  if (slot > 0 && slot >= peek.first && slot - peek.first < peek.count && slot < header_.NextSlot &&
+      !SlotBit(changed_bits_, slot)) {
+    const std::int32_t size = header_.RecordSize;
+    bytes = {peek.block.data() + static_cast<std::ptrdiff_t>(slot - peek.first) * size,
+             static_cast<std::size_t>(size)};
+    return true;
   }
   RequireRecordSize();
   if (slot <= 0 || slot >= header_.NextSlot) table_->Fail(ENGINE_FILECORRUPT);
@@ -36,8 +34,9 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, TRecordPeek& 
   if (slot < peek.first || slot >= peek.first + peek.count) {
     if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked())
       return false;
-    const std::int32_t count =
-        std::clamp(std::min(records_per_block_, header_.NextSlot - slot), 1, std::max(1, records_per_block_));
+    // A pass over the table reads as much at once as a reader's walk does.
+    const std::int32_t most = RecordsPerWalkRead();
+    const std::int32_t count = std::clamp(std::min(most, header_.NextSlot - slot), 1, std::max(1, most));
     peek.block.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(size));
     const std::int32_t got = ReadAt(SlotPosition(slot), peek.block.data(), count * size, true);
     if (got < size) table_->Fail(ENGINE_READERR);

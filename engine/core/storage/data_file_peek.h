@@ -1,9 +1,11 @@
 // Reading many slots in a row only to look at them (a filter's pass over the
 // table): TDataFile::PeekRecord hands out each slot's bytes without buffering
-// the record. A buffered record is handed out as buffered (it may hold
-// changes not written yet), copied; any other slot comes from a block read of the
-// file that TRecordPeek keeps for the slots after it, one read bracket per
-// block as a buffered read has, each slot as a load into a buffer leaves it
+// the record. A buffered record that holds a change not written yet is
+// handed out as buffered, copied (as is a buffered one outside the kept
+// block); any other slot comes from a block read of the
+// file (as much as a reader's walk reads at once, RecordsPerWalkRead) that
+// TRecordPeek keeps for the slots after it, one read bracket per read as a
+// buffered read has, each slot as a load into a buffer leaves it
 // (unscrambled, its link set). The bytes stay valid until the next call.
 #pragma once
 

@@ -59,6 +59,7 @@ void TDataFile::CheckAppendAllowed(std::int32_t slot) const {
 void TDataFile::NoteDirty(TRecord* record, bool dirty) {
   if (dirty) dirty_.Add(record);
   else dirty_.Remove(record);
+  SetSlotBit(changed_bits_, record->RecordNo(), dirty);
 }
 
 void TDataFile::LinkNewest(TRecord* record) {
@@ -100,24 +101,23 @@ void TDataFile::TouchNewest(TRecord* record) {
   if (oldest_ == nullptr) oldest_ = record;
 }
 
-void TDataFile::MarkBuffered(std::int32_t slot, bool buffered) {
+void TDataFile::SetSlotBit(std::vector<std::uint64_t>& bits, std::int32_t slot, bool set) {
   if (slot < 0) return;  // never looked up by its bit
   const auto word = static_cast<std::size_t>(slot) / 64;
   const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
-  if (word >= buffered_bits_.size()) {
-    if (!buffered) return;
-    buffered_bits_.resize(std::max(word + 1, buffered_bits_.size() * 2), 0);
+  if (word >= bits.size()) {
+    if (!set) return;
+    bits.resize(std::max(word + 1, bits.size() * 2), 0);
   }
-  if (buffered) buffered_bits_[word] |= bit;
-  else buffered_bits_[word] &= ~bit;
+  if (set) bits[word] |= bit;
+  else bits[word] &= ~bit;
 }
+
+void TDataFile::MarkBuffered(std::int32_t slot, bool buffered) { SetSlotBit(buffered_bits_, slot, buffered); }
 
 TRecord* TDataFile::FindBuffered(std::int32_t slot) {
   if (newest_ != nullptr && newest_->RecordNo() == slot) return newest_;
-  if (slot >= 0) {
-    const auto word = static_cast<std::size_t>(slot) / 64;
-    if (word >= buffered_bits_.size() || (buffered_bits_[word] >> (slot % 64) & 1) == 0) return nullptr;
-  }
+  if (slot >= 0 && !SlotBit(buffered_bits_, slot)) return nullptr;
   const auto it = buffered_.find(slot);
   return it != buffered_.end() ? it->second.get() : nullptr;
 }
@@ -233,19 +233,26 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, bool forward,
     bytes = pin->GetBuffer();  // stays buffered after the pin goes: nothing runs in between
     return true;
   }
-  if (TRecord* record = FindBuffered(slot)) {
-    TouchNewest(record);
-    bytes = record->GetBuffer();
-    return true;
-  }
   const std::int32_t size = header_.RecordSize;
   std::uint8_t* kept = KeptSlot(slot);
+  // A slot of the kept block is taken from the block unless its buffered
+  // record holds a change: the others hold what the block holds.
+  if (kept == nullptr || SlotBit(changed_bits_, slot)) {
+    if (TRecord* record = FindBuffered(slot)) {
+      TouchNewest(record);
+      bytes = record->GetBuffer();
+      return true;
+    }
+  }
   if (kept == nullptr) {
     if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked()) return false;
     std::int32_t first = 0;
     // A walk that goes on from the block read before reads more at once;
-    // its first read is a block, as any read.
-    const bool follows = kept_count_ > 0 && (forward ? slot == kept_first_ + kept_count_ : slot == kept_first_ - 1);
+    // its first read is a block, as any read. Going on includes passing
+    // over a few slots the walk does not show (a filter's hidden records):
+    // less than a block beyond the one read before.
+    const std::int32_t gap = forward ? slot - (kept_first_ + kept_count_) : kept_first_ - 1 - slot;
+    const bool follows = kept_count_ > 0 && gap >= 0 && gap < records_per_block_;
     const std::int32_t most = follows ? RecordsPerWalkRead() : records_per_block_;
     const std::int32_t count = BlockReadCount(cursor, slot, read_ahead, true, forward, most);
     const std::int32_t whole = ReadBlockBytes(slot, count, forward, first);
@@ -404,6 +411,8 @@ void TDataFile::DiscardRecords() {
     if (left < buffered_.size()) ++it;
     auto& [slot, record] = *it;
     MarkBuffered(static_cast<std::int32_t>(slot), false);
+    // A changed record is always buffered: its bit goes with it.
+    SetSlotBit(changed_bits_, static_cast<std::int32_t>(slot), false);
     record->older_ = record->newer_ = nullptr;
     record->listed_ = false;
     record->dirty_index_ = -1;

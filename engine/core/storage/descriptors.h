@@ -367,6 +367,17 @@ inline bool IsFieldNull(const TEngineFieldDesc& field, std::span<const std::uint
   return record[field.Offset] == 0;
 }
 
+// Copies a value's `size` bytes, the usual widths as fixed copies: a scan
+// reads every field of every row.
+inline void CopyValueBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t size) {
+  switch (size) {
+    case 2: std::memcpy(to, from, 2); break;
+    case 4: std::memcpy(to, from, 4); break;
+    case 8: std::memcpy(to, from, 8); break;
+    default: std::memcpy(to, from, size); break;
+  }
+}
+
 // Zero-fills `value` and copies FieldValueSize bytes into it: the record id
 // for AutoInc, the bytes after the null byte otherwise (zero for a null field
 // written by this engine). Returns false when the field is null. Raises 10000
@@ -379,13 +390,7 @@ inline bool ReadFieldValue(const TEngineFieldDesc& field, std::span<const std::u
   // The value's bytes, then zeros over the rest of the caller's room.
   const bool auto_inc = IsAutoIncField(field);
   const std::uint8_t* from = record.data() + (auto_inc ? kRecordIdOffset : field.Offset + 1u);
-  // The usual widths as fixed copies: a scan reads every field of every row.
-  switch (size) {
-    case 2: std::memcpy(value.data(), from, 2); break;
-    case 4: std::memcpy(value.data(), from, 4); break;
-    case 8: std::memcpy(value.data(), from, 8); break;
-    default: std::memcpy(value.data(), from, size); break;
-  }
+  CopyValueBytes(value.data(), from, size);
   if (value.size() > size) std::memset(value.data() + size, 0, value.size() - size);
   return auto_inc || record[field.Offset] != 0;
 }

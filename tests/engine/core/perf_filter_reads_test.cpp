@@ -99,5 +99,31 @@ TEST_F(PerfFilterReadsTest, AFilterThatLetsMostThroughReadsWholeBlocks) {
   EXPECT_LE(walk.read_calls, 3) << walk.reads;
 }
 
+// A walk that passes over hidden records goes on with the walk's larger
+// reads, also near the end of the file where less than a whole read is left:
+// each read after the first takes in RecordsPerWalkRead slots, not a block.
+TEST_F(PerfFilterReadsTest, AWalkOverHiddenRecordsGoesOnWithWalkReads) {
+  constexpr std::int32_t kMany = 6000;
+  std::vector<Vehicle> vehicles;
+  // Half hidden, scattered: KM runs through 0..5999 in an unrelated order.
+  for (std::int32_t codigo = 1; codigo <= kMany; ++codigo) vehicles.push_back({codigo, "SEAT", codigo * 37 % kMany});
+  OpenVehicles(vehicles);
+  std::int32_t per_block = 0;
+  std::int32_t per_walk = 0;
+  {
+    auto cursor = Open("VEHICULOS");
+    per_block = cursor->Table()->DataFile().RecordsPerBlock();
+    per_walk = cursor->Table()->DataFile().RecordsPerWalkRead();
+  }
+  ASSERT_GE(per_walk, 2 * per_block);
+  ASSERT_GT(kMany, per_block + 4 * per_walk);
+  const TWalk walk = Walk("KM >= 3000");
+  EXPECT_EQ(walk.codigos.size(), static_cast<std::size_t>(kMany / 2));
+  // The first read is a block; the ones that go on bring in a walk read each.
+  const int most = 1 + (kMany - per_block + per_walk - 1) / per_walk;
+  EXPECT_LE(walk.read_calls, most) << per_block << " " << per_walk;
+  EXPECT_GT(walk.read_calls, 0);
+}
+
 }  // namespace
 }  // namespace engine::perf_filter_reads_test

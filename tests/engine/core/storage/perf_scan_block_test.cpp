@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/storage/data_file.h"
+#include "engine/core/storage/data_file_peek.h"
 #include "tests/engine/core/storage/data_file_test_util.h"
 #include "tests/engine/core/storage/storage_fixture.h"
 
@@ -97,6 +98,63 @@ TEST_F(PerfScanBlockTest, AWrittenRecordIsNotServedFromTheBlockReadBefore) {
   }
   EXPECT_EQ(PeekQty(*file, 5), 999);
   EXPECT_EQ(PeekQty(*file, 7), 7);
+}
+
+// Both walks take a slot of their block from the block unless the buffers
+// hold a change of it: whatever happened to the buffered record of slot 5
+// after the block was read, each walk hands out what the buffers say.
+TEST_F(PerfScanBlockTest, BothWalksHandOutEachBufferedRecordAsItsChangesLeftIt) {
+  enum class TJournal { kNone, kCommit, kRollback };
+  struct TCase {
+    const char* name;
+    TJournal journal;   // around the change
+    std::int32_t set;   // the QTY written into slot 5's buffer (0: none)
+    bool held;          // slot 5 stays pinned through the walks
+    bool dropped;       // the buffers are dropped after the change
+    std::int32_t qty;   // slot 5's QTY after the change
+    bool block_kept;    // the reader's walk still has its block
+  };
+  const TCase cases[] = {
+      {"buffered, unchanged", TJournal::kNone, 0, false, false, 5, true},
+      {"changed in the buffer", TJournal::kNone, 999, false, false, 999, true},
+      {"changed and still held", TJournal::kNone, 998, true, false, 998, true},
+      {"changed under a journal that commits", TJournal::kCommit, 997, false, false, 997, true},
+      {"changed under a journal that rolls back", TJournal::kRollback, 996, false, false, 5, true},
+      {"changed, then the buffers dropped", TJournal::kNone, 995, false, true, 5, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto file = TableOf(40, 8);
+    ASSERT_GT(file->RecordsPerBlock(), 8);
+    TRecordPin pin;  // goes before the file
+    // Slot 5 is buffered, the reader's walk keeps a block from slot 1 on,
+    // then slot 5 changes (found in the buffers: no read).
+    ASSERT_TRUE(file->GetRecord(&cursor_, 5, false, false, true, pin));
+    pin.Release();
+    EXPECT_EQ(PeekQty(*file, 1), 1);
+    if (c.journal != TJournal::kNone) file->BeginJournal();
+    ASSERT_TRUE(file->GetRecord(&cursor_, 5, true, true, true, pin));
+    if (c.set != 0) SetQty(*file, *pin, c.set);
+    if (!c.held) pin.Release();
+    if (c.journal == TJournal::kCommit) file->CommitJournal();
+    if (c.journal == TJournal::kRollback) file->RollbackJournal();
+    if (c.dropped) file->DiscardRecords();
+    const int reads = cursor_.begin_read_locked_calls;
+    for (std::int32_t slot = 2; slot <= 8; ++slot) EXPECT_EQ(PeekQty(*file, slot), slot == 5 ? c.qty : slot);
+    if (c.block_kept) {
+      EXPECT_EQ(cursor_.begin_read_locked_calls, reads);
+    }
+    // A filter's pass reads a block of its own after the change.
+    TRecordPeek peek;
+    for (std::int32_t slot = 1; slot <= 8; ++slot) {
+      std::span<const std::uint8_t> bytes;
+      ASSERT_TRUE(file->PeekRecord(&cursor_, slot, peek, bytes));
+      EXPECT_EQ(Qty(bytes, *file), slot == 5 ? c.qty : slot) << "slot " << slot;
+    }
+    // Slot 5 came in the pass's block (slot 1, buffered, from the buffers).
+    EXPECT_LE(peek.first, 5);
+    EXPECT_GT(peek.first + peek.count, 5);
+  }
 }
 
 TEST_F(PerfScanBlockTest, DroppedBuffersTakeTheKeptBlockAlong) {
