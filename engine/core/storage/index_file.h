@@ -30,6 +30,7 @@
 
 #include "engine/core/storage/descriptors.h"
 #include "engine/core/storage/index_page.h"
+#include "engine/core/storage/index_page_undo.h"
 #include "engine/core/storage/numbered_map.h"
 #include "engine/core/storage/placed_list.h"
 #include "engine/core/storage/table_context.h"
@@ -254,13 +255,13 @@ class TIndexFile : public TFileHandler, public TPageStore {
   void UnlockRead(std::uint16_t lock_no);
 
   // ---- Write journal (index_file_journal.cpp, write_journal.h) ----
-  // While active, FetchPage (so GetPage and AllocatePage) and FreePage save
-  // a copy of each page the first time they take it (a page FetchPage
-  // appends is noted as created), and neither pages nor the header are
-  // written. Rollback puts
-  // the saved pages and the header (root pages, free chains, NextPage,
-  // RecordCount, the temporary page file's next page) back and drops the
-  // created pages; commit keeps the changes buffered for the next write.
+  // While active, FetchPage (so GetPage and AllocatePage) and FreePage set
+  // an undo record (index_page_undo.h) to watch each page the first time
+  // they take it (a page FetchPage appends is noted as created), and neither
+  // pages nor the header are written. Rollback puts the watched pages and
+  // the header (root pages, free chains, NextPage, RecordCount, the
+  // temporary page file's next page) back and drops the created pages;
+  // commit keeps the changes buffered for the next write.
   void BeginJournal() noexcept;
   void CommitJournal() noexcept;
   void RollbackJournal();
@@ -274,13 +275,17 @@ class TIndexFile : public TFileHandler, public TPageStore {
     bool changed;
     std::int32_t temp_next_page;
   };
-  // A page before the write: a copy (Assign), or none for a created page.
+  // A page before the write: the undo record watching it, or none for a
+  // created page. The record stays with the entry (kept for reuse by
+  // later writes); its page lets go of it when the journal ends.
   struct TSavedPage {
     bool created = false;
-    std::unique_ptr<TPage> page;
+    std::unique_ptr<TPageUndo> undo;
   };
   TJournalHeader JournalHeaderNow() const { return {header_, header_changed_, temp_next_page_}; }
-  void JournalPage(std::uint8_t slot, std::uint32_t page_no, const TPage* page);
+  void JournalPage(std::uint8_t slot, std::uint32_t page_no, TPage* page);
+  // Every watched page goes on unwatched; the journal ends.
+  void EndJournal() noexcept;
 
   struct TSlotPages {
     TNumberedMap<TPage> pages;  // by page number

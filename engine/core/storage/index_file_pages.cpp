@@ -150,6 +150,7 @@ std::unique_ptr<TPage> TIndexFile::TakeOut(std::size_t slot, TPage* page) {
   if (it == sp.pages.end() || it->second.get() != page) table_.Fail(ENGINE_INDEXCORRUPT);
   Unlink(slot, page);
   sp.handed_out.Remove(page);
+  page->ReleaseUndo();  // the object may hold another page next
   std::unique_ptr<TPage> owned = std::move(it->second);
   sp.pages.erase(it);
   return owned;
@@ -361,6 +362,7 @@ void TIndexFile::DropSlotPages(std::size_t slot) {
       page->newer = nullptr;
       page->older = nullptr;
       page->handed_out_at = -1;
+      page->ReleaseUndo();
       pool_.Push(page);
     }
     sp.pages.clear();

@@ -49,6 +49,7 @@
 #include <utility>
 
 #include "engine/core/storage/index_page_internal.h"
+#include "engine/core/storage/index_page_undo.h"
 #include "engine/files/text/keys.h"
 
 namespace engine {
@@ -73,14 +74,19 @@ constexpr int kEntryGrowth = 4096;
 // Path
 
 void TTreePath::Reset() {
+  // Only the depths reached since the last reset can hold anything (a walk
+  // of a few levels clears a few places, not all 65).
+  const auto end = static_cast<std::ptrdiff_t>(std::clamp(std::max(reach, depth), 1, kMaxTreeDepth) + 1);
+  std::fill(std::begin(entries), std::begin(entries) + end, 0);
+  std::fill(std::begin(pages), std::begin(pages) + end, 0u);
   depth = 1;
-  std::fill(std::begin(entries), std::end(entries), 0);
-  std::fill(std::begin(pages), std::end(pages), 0u);
+  reach = 1;
 }
 
 bool TTreePath::Push() {
   if (depth >= kMaxTreeDepth) return false;
   ++depth;
+  if (depth > reach) reach = depth;
   return true;
 }
 
@@ -103,12 +109,35 @@ std::atomic<std::uint64_t> stamp_sequence{0};
 
 }  // namespace
 
+TPage::~TPage() { ReleaseUndo(); }
+
+void TPage::ReleaseUndo() noexcept {
+  if (undo_ != nullptr) undo_->Release();
+}
+
+inline void TPage::NoteChanging(int entry) {
+  if (undo_ != nullptr) undo_->NoteChanging(entry);
+}
+
+inline void TPage::NoteInserted(int entry) {
+  if (undo_ != nullptr) undo_->NoteInserted(entry);
+}
+
+inline void TPage::NoteDeleting(int entry) {
+  if (undo_ != nullptr) undo_->NoteDeleting(entry);
+}
+
+inline void TPage::NoteAll() {
+  if (undo_ != nullptr) undo_->NoteAll();
+}
+
 std::uint64_t TPage::NextStamp() { return stamp_sequence.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 std::uint64_t TPage::LatestStamp() { return stamp_sequence.load(std::memory_order_relaxed); }
 
 std::uint8_t* TPage::Data() {
   Touch();
+  NoteAll();
   DropImage();  // written through the pointer
   if (data_.empty()) data_.assign(kIndexPageEntryArea, 0);
   return data_.data();
@@ -130,6 +159,7 @@ void TPage::SetIndex(std::uint8_t index_no, const TEngineIndexDesc& desc, const 
   const std::uint16_t ks = desc.KeySize;
   if (ks == 0 || ks > kMaxKeyBufferSize || (desc.Unique == 0 && ks < 4) || desc.Compression > icFull)
     Fail(ENGINE_HEADERCORRUPT);
+  NoteAll();
   index_no_ = index_no;
   key_size_ = ks;
   descending_ = desc.Descending != 0;
@@ -192,6 +222,7 @@ void TPage::SetEntryCount(int n) {
   Touch();
   if (n < 0) n = 0;
   if (n == entry_count_) return;
+  NoteAll();
   ReserveEntries(n);
   entries_.resize(static_cast<std::size_t>(n) * Stride(), 0);
   entry_count_ = n;
@@ -202,6 +233,7 @@ void TPage::SetEntryCount(int n) {
 
 void TPage::Clear() {
   Touch();
+  NoteAll();
   entries_.clear();
   data_.clear();  // keeps its storage for the next data page
   std::memset(disk_header_, 0, sizeof disk_header_);
@@ -217,6 +249,7 @@ void TPage::Clear() {
 
 void TPage::Assign(const TPage& other) {
   if (this == &other) return;
+  NoteAll();
   context_ = other.context_;
   modified_ = other.modified_;
   page_no_ = other.page_no_;
@@ -294,6 +327,7 @@ void TPage::CompressEntry(int entry) {
 
 void TPage::Recompress() {
   Touch();
+  NoteAll();
   DropImage();
   if (!IsCompressedLeaf() || entry_count_ == 0) {
     for (int i = 1; i <= entry_count_; ++i) {
@@ -347,11 +381,13 @@ const std::uint8_t* TPage::GetKey(int entry) const {
 void TPage::SetKey(const std::uint8_t* key, int entry) {
   Touch();
   CheckEntry(entry);
+  NoteChanging(entry);
   std::uint8_t* e = EntryAt(entry);
   if (e != key) std::memmove(e, key, key_size_);
   modified_ = true;
   if (IsCompressedLeaf()) {
     RecompressOne(entry);
+    if (entry < entry_count_) NoteChanging(entry + 1);
     RecompressOne(entry + 1);
   } else {
     used_bytes_ = 0;
@@ -369,6 +405,7 @@ void TPage::SetPointer(int entry, std::uint32_t pointer) {
   CheckEntry(entry);
   std::uint8_t* p = EntryAt(entry) + key_size_ + kPointerOffset;
   if (Get32(p) == pointer) return;
+  NoteChanging(entry);
   modified_ = true;
   Put32(p, pointer);
   ImagePointer(entry);
@@ -387,6 +424,7 @@ void TPage::SetCount(int entry, std::int32_t count) {
   if (!IsInner() || !HasCounts()) return;
   std::uint8_t* p = EntryAt(entry) + key_size_ + kCountOffset;
   if (static_cast<std::int32_t>(Get32(p)) == count) return;
+  NoteChanging(entry);
   modified_ = true;
   Put32(p, static_cast<std::uint32_t>(count));
   ImageCount(entry);
@@ -436,12 +474,14 @@ int TPage::InsertAt(const std::uint8_t* key, int position) {
   entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(position * stride), stride, 0);
   ++entry_count_;
   const int at = position + 1;
+  NoteInserted(at);
   std::memcpy(EntryAt(at), copy, key_size_);
   modified_ = true;
   if (IsCompressedLeaf()) {
     if (entry_count_ == 1) used_bytes_ = 0;  // a free page's count may linger
     used_bytes_ += HeldSize(at);             // as it stands: lead and trail 0
     RecompressOne(at);
+    if (at < entry_count_) NoteChanging(at + 1);
     RecompressOne(at + 1);
   } else {
     used_bytes_ = 0;
@@ -453,6 +493,7 @@ int TPage::InsertAt(const std::uint8_t* key, int position) {
 int TPage::DeleteAt(int position) {
   Touch();
   CheckEntry(position);
+  NoteDeleting(position);
   const bool compressed = IsCompressedLeaf();
   if (compressed) used_bytes_ -= HeldSize(position);
   const std::size_t stride = Stride();
@@ -460,10 +501,12 @@ int TPage::DeleteAt(int position) {
   entries_.erase(first, first + static_cast<std::ptrdiff_t>(stride));
   --entry_count_;
   modified_ = true;
-  if (compressed)
+  if (compressed) {
+    if (position <= entry_count_) NoteChanging(position);
     RecompressOne(position);  // the entry that took its place
-  else
+  } else {
     used_bytes_ = 0;
+  }
   ImageDeleted(position);
   if (position > entry_count_) position = entry_count_;
   return position;
@@ -476,6 +519,8 @@ void TPage::TakeEntries(TPage& from, int first, int count, int at) {
   if (&from == this || from.key_size_ != key_size_ || first < 1 || first + count - 1 > from.entry_count_ ||
       at < 1 || at > entry_count_ + 1)
     Fail(ENGINE_INDEXCORRUPT);
+  NoteAll();
+  from.NoteAll();
   const std::size_t stride = Stride();
   ReserveEntries(entry_count_ + count);
   const auto src = from.entries_.begin() + static_cast<std::ptrdiff_t>((first - 1) * stride);

@@ -23,6 +23,7 @@
 
 namespace engine {
 
+class TPageUndo;
 class TRecordsBitmap;
 
 inline constexpr std::size_t kIndexPageSize = 4096;
@@ -52,6 +53,7 @@ using TKeyBuffer = std::uint8_t[kMaxKeyBufferSize];
 // page's parent (0 at depth 1).
 struct TTreePath {
   int depth = 1;
+  int reach = 1;  // the deepest depth since the last Reset: deeper ones are 0
   std::int32_t entries[kMaxTreeDepth + 1] = {};
   std::uint32_t pages[kMaxTreeDepth + 1] = {};
 
@@ -139,6 +141,7 @@ class TByteTreeCursor : public TPathTreeCursor {
 class TPage {
  public:
   TPage();
+  ~TPage();
   TPage(const TPage&) = delete;
   TPage& operator=(const TPage&) = delete;
 
@@ -287,7 +290,8 @@ class TPage {
   // The equal entry, else the last smaller one, else 1; true only for an
   // equal entry on a leaf.
   bool FindExact(const TTreeCursor& cursor, const std::uint8_t* key, int& position) const;
-  // The equal entry, else the last smaller one, else 0.
+  // The equal entry, else the last smaller one, else 0 (the last entry is
+  // tried first: keys are often inserted in order).
   int FindInsertPosition(const TTreeCursor& cursor, const std::uint8_t* key) const;
   // As FindExact.
   int FindRemovePosition(const TTreeCursor& cursor, const std::uint8_t* key) const;
@@ -334,7 +338,14 @@ class TPage {
   // Raises `code` naming this page's table when it knows one.
   [[noreturn]] void Fail(TEngineErrorCode code) const;
 
+  // Ends the watch of a write journal's undo record (index_page_undo.h), if
+  // one watches the page; the page changes unrecorded from here on.
+  void ReleaseUndo() noexcept;
+  // An undo record watches the page.
+  bool Watched() const { return undo_ != nullptr; }
+
  private:
+  friend class TPageUndo;
   std::size_t Stride() const { return static_cast<std::size_t>(key_size_) + 10; }
   std::uint8_t* EntryAt(int entry);
   const std::uint8_t* EntryAt(int entry) const;
@@ -347,7 +358,9 @@ class TPage {
   std::uint32_t HeldSize(int entry) const;
   // Recompresses `entry` and keeps UsedBytes in step.
   void RecompressOne(int entry);
-  int Bisect(const TTreeCursor& cursor, const std::uint8_t* key, int& last_smaller) const;
+  // `last_first`: the last entry is probed before the bisection (inserts,
+  // whose keys often come in order).
+  int Bisect(const TTreeCursor& cursor, const std::uint8_t* key, int& last_smaller, bool last_first = false) const;
   void CheckNotEmpty() const;
   void ExpandEntries(const std::uint8_t* area);
   // Writes entry `entry` in its disk form at `out`; returns the byte after it.
@@ -380,6 +393,13 @@ class TPage {
   // A new stamp (see Stamp): called first by every member that changes the page.
   void Touch() { stamp_ = NextStamp(); }
   static std::uint64_t NextStamp();
+  // Tell the undo record watching the page (if any) what is about to change
+  // (TPageUndo's Note members): one entry, an entry inserted, an entry about
+  // to go, or many entries at once.
+  void NoteChanging(int entry);
+  void NoteInserted(int entry);
+  void NoteDeleting(int entry);
+  void NoteAll();
 
   const TTableContext* context_ = nullptr;
   std::uint64_t stamp_ = NextStamp();
@@ -405,6 +425,7 @@ class TPage {
   bool image_valid_ = false;
   int image_changed_from_ = 0;  // compressed leaves: first entry to rewrite, 0 for none
   std::size_t image_end_ = 0;   // bytes of entries in the image
+  TPageUndo* undo_ = nullptr;   // the write journal's record of the page's changes
 };
 
 // ---------------------------------------------------------------------------

@@ -33,9 +33,15 @@ int CompareKeyBytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t le
 
 // Bisects entries 1..count by `compare(entry)` (the order of the entry's key
 // against the key sought): the equal entry or 0, and in `last_smaller` the
-// last entry sorting before the key.
+// last entry sorting before the key. With `last_first` the last entry is
+// probed first: a key past it (keys arriving in order, as auto-increment
+// values and record ids do) costs one comparison, not a bisection.
 template <typename Compare>
-int BisectEntries(int count, Compare compare, int& last_smaller) {
+int BisectEntries(int count, Compare compare, int& last_smaller, bool last_first) {
+  if (last_first && count > 0 && compare(count) < 0) {
+    last_smaller = count;
+    return 0;
+  }
   int low = 1;
   int high = count;
   while (low <= high) {
@@ -58,16 +64,17 @@ int BisectEntries(int count, Compare compare, int& last_smaller) {
 
 // The equal entry or 0; `last_smaller` gets the last entry sorting before
 // the key (0 when none; the first greater entry is last_smaller + 1).
-int TPage::Bisect(const TTreeCursor& cursor, const std::uint8_t* key, int& last_smaller) const {
+int TPage::Bisect(const TTreeCursor& cursor, const std::uint8_t* key, int& last_smaller, bool last_first) const {
   bool descending = false;
   if (key != nullptr && cursor.ComparesBytes(descending)) {
     const int sign = descending ? -1 : 1;
     return BisectEntries(
         entry_count_, [&](int entry) { return sign * CompareKeyBytes(EntryAt(entry), key, key_size_); },
-        last_smaller);
+        last_smaller, last_first);
   }
   return BisectEntries(
-      entry_count_, [&](int entry) { return cursor.CompareKeys(EntryAt(entry), key, key_size_); }, last_smaller);
+      entry_count_, [&](int entry) { return cursor.CompareKeys(EntryAt(entry), key, key_size_); }, last_smaller,
+      last_first);
 }
 
 bool TPage::FindExact(const TTreeCursor& cursor, const std::uint8_t* key, int& position) const {
@@ -85,7 +92,7 @@ bool TPage::FindExact(const TTreeCursor& cursor, const std::uint8_t* key, int& p
 int TPage::FindInsertPosition(const TTreeCursor& cursor, const std::uint8_t* key) const {
   CheckNotEmpty();
   int smaller = 0;
-  const int equal = Bisect(cursor, key, smaller);
+  const int equal = Bisect(cursor, key, smaller, true);
   return equal != 0 ? equal : smaller;
 }
 

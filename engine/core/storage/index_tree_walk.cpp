@@ -2,6 +2,7 @@
 // a key and seeking. The changing walks pin every page of the path and check
 // it before anything changes, so a walk that must start again (the table was
 // changed by another user) or a missing key leaves the tree untouched.
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -28,12 +29,32 @@ struct TWalkStep {
   int entry = 0;
 };
 
+// The pages of a walk, root first: the levels of a usual tree in place, a
+// deeper one (up to 64 levels) in a vector besides.
+class TWalkSteps {
+ public:
+  std::size_t size() const { return size_; }
+  TWalkStep& operator[](std::size_t i) { return i < kInPlace ? in_place_[i] : more_[i - kInPlace]; }
+  TWalkStep& back() { return (*this)[size_ - 1]; }
+  void push_back(TWalkStep&& step) {
+    if (size_ < kInPlace) in_place_[size_] = std::move(step);
+    else more_.push_back(std::move(step));
+    ++size_;
+  }
+
+ private:
+  static constexpr std::size_t kInPlace = 8;
+  std::array<TWalkStep, kInPlace> in_place_;
+  std::vector<TWalkStep> more_;
+  std::size_t size_ = 0;
+};
+
 // Walks to the leaf where `key` belongs, choosing the entry of each inner
 // page with `choose`; the path is recorded in the cursor, every page stays
 // pinned in `steps`. False when a page fetch asks for a restart.
 template <typename Choose>
 bool WalkDown(TPageStore& store, TTreeCursor& cursor, std::uint8_t slot, std::uint32_t root,
-              std::vector<TWalkStep>& steps, Choose choose) {
+              TWalkSteps& steps, Choose choose) {
   std::uint32_t page_no = root;
   std::uint32_t parent_no = 0;
   for (int depth = 1;; ++depth) {
@@ -72,8 +93,7 @@ TTreeWalk TreeInsertKey(TPageStore& store, TTreeCursor& cursor, std::uint8_t slo
     cursor.SetPathEntry(position);
     return TTreeWalk::kDone;
   }
-  std::vector<TWalkStep> steps;
-  steps.reserve(8);
+  TWalkSteps steps;
   const bool walked = WalkDown(store, cursor, slot, root, steps, [&](const TPage& page) {
     const int position = page.FindInsertPosition(cursor, key);
     return position == 0 ? 1 : position;
@@ -103,8 +123,7 @@ TTreeWalk TreeRemoveKey(TPageStore& store, TTreeCursor& cursor, std::uint8_t slo
   cursor.ResetPath();
   const std::uint32_t root = store.GetRootPage(slot);
   if (root == 0) return TTreeWalk::kAbsent;
-  std::vector<TWalkStep> steps;
-  steps.reserve(8);
+  TWalkSteps steps;
   const bool walked = WalkDown(store, cursor, slot, root, steps,
                                [&](const TPage& page) { return page.FindRemovePosition(cursor, key); });
   if (!walked) return TTreeWalk::kRestart;

@@ -56,6 +56,13 @@ class TWriteJournal {
     header_ = header;
     active_ = true;
   }
+  // As Begin, the caller filling in the header state in place (a large
+  // header is copied once, not built and then copied).
+  THeaderState& BeginInPlace() noexcept {
+    Reset();
+    active_ = true;
+    return header_;
+  }
   // Ends the journal and drops what it saved.
   void End() noexcept {
     active_ = false;
@@ -75,6 +82,11 @@ class TWriteJournal {
 
   // True when `key` was saved already (only its first take counts).
   bool Saved(std::uint64_t key) const { return Find(key) != kNone; }
+  // The saved image of `key`, nullptr when it was not saved.
+  TImage* SavedImage(std::uint64_t key) {
+    const std::size_t i = Find(key);
+    return i == kNone ? nullptr : &entries_[i].image;
+  }
   // A spare image for the next save. It holds whatever an earlier write
   // left in it: the caller sets every member before KeepSpare. Until then
   // it is not part of the journal, so a failure while filling it leaves no

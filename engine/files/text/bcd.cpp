@@ -87,6 +87,39 @@ bool PackPrecision32(TDigits d, TBcd& bcd) {
   return true;
 }
 
+// Up to this many decimals every currency value fits precision 32: its at
+// most 15 integer digits and the decimals.
+constexpr int kDirectCurrencyDecimals = 17;
+
+// TryCurrencyToBcd for 0..17 decimals, straight into the nibbles: the value
+// in units of 10^-decimals (fewer than four decimals round half away from
+// zero, as SetPlaces does; more append zeros), its digits right-aligned in
+// the 32. True when nonzero digits were dropped.
+bool DirectCurrencyToBcd(int decimals, TCurrency currency, TBcd& bcd) {
+  static constexpr std::uint64_t kTens[] = {1, 10, 100, 1000, 10000};
+  const bool negative = currency < 0;
+  std::uint64_t value = negative ? 0 - static_cast<std::uint64_t>(currency) : static_cast<std::uint64_t>(currency);
+  bool rounded = false;
+  int last = kBcdCurrencyPrecision - 1;  // the nibble of the value's last digit
+  if (decimals < 4) {
+    const std::uint64_t unit = kTens[4 - decimals];
+    const std::uint64_t rest = value % unit;
+    value /= unit;
+    rounded = rest != 0;
+    if (rest >= unit / 2) ++value;
+  } else {
+    last -= decimals - 4;
+  }
+  bcd = TBcd{};
+  bcd.Precision = kBcdCurrencyPrecision;
+  bcd.SignSpecialPlaces = static_cast<std::uint8_t>(decimals);
+  if (negative && value != 0) bcd.SignSpecialPlaces |= kBcdSignBit;
+  for (int i = last; value != 0; --i, value /= 10)
+    bcd.Fraction[i / 2] |= static_cast<std::uint8_t>((value % 10) << ((i % 2 == 0) ? 4 : 0));
+  assert(IsValidBcd(bcd));
+  return rounded;
+}
+
 TDigits CurrencyDigits(TCurrency currency) {
   TDigits d;
   d.negative = currency < 0;
@@ -254,6 +287,8 @@ TCurrency BcdToCurrency(const TBcd& bcd) {
 
 TBcdStatus TryCurrencyToBcd(int decimals, TCurrency currency, TBcd& bcd) {
   if (decimals < 0 || decimals > kBcdCurrencyPrecision) return TBcdStatus::Invalid;
+  if (decimals <= kDirectCurrencyDecimals)
+    return DirectCurrencyToBcd(decimals, currency, bcd) ? TBcdStatus::Rounded : TBcdStatus::Exact;
   TDigits d = CurrencyDigits(currency);
   const bool rounded = SetPlaces(d, decimals);
   if (!PackPrecision32(d, bcd)) return TBcdStatus::Overflow;

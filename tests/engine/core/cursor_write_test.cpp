@@ -14,30 +14,13 @@
 
 #include "engine/core/local_cursor.h"
 #include "tests/engine/core/cursor_fixture.h"
+#include "tests/engine/core/write_step_failure.h"
 
 namespace engine::cursor_testing {
 namespace {
 
-int g_fail_step = 0;
-
-void FailAtStep(int step) {
-  if (step == g_fail_step) SignalEngineError(ENGINE_WRITEERR, {.detail = "forced"});
-}
-
 // Makes the write steps fail at `step` while it lives.
-class ForcedFailure {
- public:
-  explicit ForcedFailure(int step) {
-    g_fail_step = step;
-    TDataCursor::SetWriteStepHook(&FailAtStep);
-  }
-  ~ForcedFailure() {
-    TDataCursor::SetWriteStepHook(nullptr);
-    g_fail_step = 0;
-  }
-  ForcedFailure(const ForcedFailure&) = delete;
-  ForcedFailure& operator=(const ForcedFailure&) = delete;
-};
+using ForcedFailure = write_step_failure::TWriteStepFailure;
 
 class CursorWriteTest : public CursorFixture {
  protected:

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace engine {
 namespace bcd_test {
@@ -178,6 +181,58 @@ TEST(Bcd, ManyDecimalsRoundToCurrencyAndRescaleKeepsDigits) {
   EXPECT_EQ(BcdToText(result), "-2.500");
   EXPECT_EQ(result.Precision, 32);
   EXPECT_EQ(TryRescaleBcd(TextToBcd(std::string(31, '9')), 2, result), TBcdStatus::Overflow);
+}
+
+// The digits CurrencyToBcd must write, worked out in 128-bit integers: the
+// value (in ten-thousandths) at `decimals` places, rounded half away from
+// zero when places are dropped, as the 32 nibbles read from the left, and
+// whether nonzero digits were dropped.
+std::string ExpectedNibbles(int decimals, TCurrency value, bool& negative, bool& rounded) {
+  unsigned __int128 magnitude = value < 0 ? 0 - static_cast<unsigned __int128>(static_cast<__int128>(value))
+                                          : static_cast<unsigned __int128>(value);
+  rounded = false;
+  for (int d = decimals; d < 4; ++d) {
+    rounded = rounded || magnitude % 10 != 0;
+    magnitude = magnitude / 10 + (d == 3 && magnitude % 10 >= 5 ? 1 : 0);
+  }
+  // (Only the first digit dropped, seen on the last step, decides the
+  // rounding.)
+  for (int d = 4; d < decimals; ++d) magnitude *= 10;
+  negative = value < 0 && magnitude != 0;
+  std::string digits(32, '0');
+  for (int i = 31; magnitude != 0; --i, magnitude /= 10)
+    digits[static_cast<std::size_t>(i)] = static_cast<char>('0' + magnitude % 10);
+  return digits;
+}
+
+TEST(Bcd, CurrencyToBcdWritesTheDigitsOfEveryScaleThatFits) {
+  std::vector<TCurrency> values = {0, 1, -1, 4, 5, -5, 49, 50, -50, 99995, 99994, -99995, 123450, 1234567890123,
+                                   kMaxCurrency, kMinCurrency, kMaxCurrency - 4999, kMinCurrency + 5000};
+  std::uint64_t state = 88172645463325252ull;
+  for (int i = 0; i < 300; ++i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    values.push_back(static_cast<TCurrency>(state) >> (state % 60));
+  }
+  for (TCurrency value : values) {
+    for (int decimals = 0; decimals <= 17; ++decimals) {
+      SCOPED_TRACE(::testing::Message() << value << " with " << decimals);
+      bool negative = false;
+      bool rounded = false;
+      std::string expected = ExpectedNibbles(decimals, value, negative, rounded);
+      TBcd bcd;
+      ASSERT_EQ(TryCurrencyToBcd(decimals, value, bcd), rounded ? TBcdStatus::Rounded : TBcdStatus::Exact);
+      EXPECT_EQ(bcd.Precision, 32);
+      EXPECT_EQ(BcdPlaces(bcd), decimals);
+      EXPECT_EQ(BcdIsNegative(bcd), negative);
+      EXPECT_EQ(Nibbles(bcd), expected);
+      EXPECT_TRUE(IsValidBcd(bcd));
+      if (decimals >= 4) {
+        EXPECT_EQ(BcdToCurrency(bcd), value);
+      }
+    }
+  }
 }
 
 }  // namespace bcd_test

@@ -1,0 +1,130 @@
+// The undo record of an index page under a write journal (index_page_undo.h).
+#include "engine/core/storage/index_page_undo.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace engine {
+
+void TPageUndo::Watch(TPage& page) {
+  if (page_ != &page) {
+    Release();
+    if (page.undo_ != nullptr) page.undo_->Release();
+  }
+  page_ = &page;
+  page.undo_ = this;
+  fields_.context = page.context_;
+  fields_.stamp = page.stamp_;
+  fields_.modified = page.modified_;
+  fields_.page_no = page.page_no_;
+  fields_.used_bytes = page.used_bytes_;
+  fields_.entry_count = page.entry_count_;
+  fields_.key_size = page.key_size_;
+  fields_.index_no = page.index_no_;
+  fields_.descending = page.descending_;
+  fields_.unique = page.unique_;
+  fields_.no_key_counts = page.no_key_counts_;
+  fields_.compression = page.compression_;
+  std::memcpy(fields_.disk_header, page.disk_header_, sizeof fields_.disk_header);
+  fields_.prev_page = page.prev_page_;
+  fields_.next_page = page.next_page_;
+  fields_.page_type = page.page_type_;
+  fields_.free = page.free_;
+  stride_ = page.Stride();
+  steps_.clear();
+  bytes_used_ = 0;
+  whole_ = false;
+}
+
+void TPageUndo::Release() noexcept {
+  if (page_ != nullptr && page_->undo_ == this) page_->undo_ = nullptr;
+  page_ = nullptr;
+}
+
+std::size_t TPageUndo::KeepEntry(int entry) {
+  const std::size_t offset = bytes_used_;
+  if (bytes_.size() < offset + stride_) bytes_.resize(std::max(2 * bytes_.size(), offset + stride_));
+  std::memcpy(bytes_.data() + offset, page_->EntryAt(entry), stride_);
+  bytes_used_ = offset + stride_;
+  return offset;
+}
+
+void TPageUndo::NoteChanging(int entry) {
+  if (whole_) return;
+  // An entry the last step inserted goes at undo whatever it holds (the
+  // pointer a new leaf entry takes at once, say).
+  if (!steps_.empty() && steps_.back().kind == TStepKind::kInserted && steps_.back().entry == entry) return;
+  steps_.push_back({TStepKind::kChanged, entry, KeepEntry(entry)});
+}
+
+void TPageUndo::NoteInserted(int entry) {
+  if (whole_) return;
+  steps_.push_back({TStepKind::kInserted, entry, 0});
+}
+
+void TPageUndo::NoteDeleting(int entry) {
+  if (whole_) return;
+  steps_.push_back({TStepKind::kDeleted, entry, KeepEntry(entry)});
+}
+
+void TPageUndo::NoteAll() {
+  if (whole_) return;
+  entries_.assign(page_->entries_.begin(), page_->entries_.end());
+  data_.assign(page_->data_.begin(), page_->data_.end());
+  whole_ = true;
+}
+
+void TPageUndo::Restore() {
+  TPage* page = page_;
+  if (page == nullptr) return;
+  Release();
+  std::vector<std::uint8_t>& entries = page->entries_;
+  if (whole_) {
+    entries.assign(entries_.begin(), entries_.end());
+    if (data_.empty()) page->data_.clear();
+    else page->data_.assign(data_.begin(), data_.end());
+  }
+  // The steps, last first, on entries of the stride they were taken with.
+  const auto at = [&](int entry) { return static_cast<std::size_t>(entry - 1) * stride_; };
+  for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
+    const std::size_t offset = at(step->entry);
+    const std::uint8_t* saved = bytes_.data() + step->offset;
+    switch (step->kind) {
+      case TStepKind::kChanged:
+        if (step->entry < 1 || offset + stride_ > entries.size()) page->Fail(ENGINE_INDEXCORRUPT);
+        std::memcpy(entries.data() + offset, saved, stride_);
+        break;
+      case TStepKind::kInserted:
+        if (step->entry < 1 || offset + stride_ > entries.size()) page->Fail(ENGINE_INDEXCORRUPT);
+        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(offset),
+                      entries.begin() + static_cast<std::ptrdiff_t>(offset + stride_));
+        break;
+      case TStepKind::kDeleted:
+        if (step->entry < 1 || offset > entries.size()) page->Fail(ENGINE_INDEXCORRUPT);
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(offset), saved, saved + stride_);
+        break;
+    }
+  }
+  page->context_ = fields_.context;
+  page->modified_ = fields_.modified;
+  page->page_no_ = fields_.page_no;
+  page->used_bytes_ = fields_.used_bytes;
+  page->entry_count_ = fields_.entry_count;
+  page->key_size_ = fields_.key_size;
+  page->index_no_ = fields_.index_no;
+  page->descending_ = fields_.descending;
+  page->unique_ = fields_.unique;
+  page->no_key_counts_ = fields_.no_key_counts;
+  page->compression_ = fields_.compression;
+  std::memcpy(page->disk_header_, fields_.disk_header, sizeof fields_.disk_header);
+  page->prev_page_ = fields_.prev_page;
+  page->next_page_ = fields_.next_page;
+  page->page_type_ = fields_.page_type;
+  page->free_ = fields_.free;
+  // The content is the one the stamp stood for: copies taken then are current.
+  page->stamp_ = fields_.stamp;
+  page->DropImage();
+  if (entries.size() != static_cast<std::size_t>(fields_.entry_count) * stride_) page->Fail(ENGINE_INDEXCORRUPT);
+}
+
+}  // namespace engine
