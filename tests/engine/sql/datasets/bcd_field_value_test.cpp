@@ -14,7 +14,7 @@
 #include "engine/files/text/bcd.h"
 #include "engine/sql/datasets/engine_table_internal.h"
 
-namespace engine::testing::perf_sql7_bcd_value_test {
+namespace engine::testing::bcd_field_value_test {
 namespace {
 
 // The reference: the value's text, read as a double.
@@ -33,7 +33,7 @@ void ExpectSameBits(double expected, double actual, const std::string& what) {
   EXPECT_EQ(a, b) << what << ": " << expected << " read as " << actual;
 }
 
-TEST(PerfSql7BcdValueTest, StoredValuesReadAsTheirText) {
+TEST(BcdFieldValueTest, StoredValuesReadAsTheirText) {
   // As fields hold them (precision 32 with the field's places) and as
   // texts give them (just their digits), at the edges of the short way:
   // 2^53 and beyond, 22 places and beyond, zeros of either sign.
@@ -64,7 +64,7 @@ TEST(PerfSql7BcdValueTest, StoredValuesReadAsTheirText) {
   }
 }
 
-TEST(PerfSql7BcdValueTest, RandomValuesReadAsTheirTextAndMalformedOnesRaise) {
+TEST(BcdFieldValueTest, RandomValuesReadAsTheirTextAndMalformedOnesRaise) {
   std::mt19937_64 random(20261214);
   for (int round = 0; round < 20000; ++round) {
     TBcd bcd;
@@ -94,4 +94,4 @@ TEST(PerfSql7BcdValueTest, RandomValuesReadAsTheirTextAndMalformedOnesRaise) {
 }
 
 }  // namespace
-}  // namespace engine::testing::perf_sql7_bcd_value_test
+}  // namespace engine::testing::bcd_field_value_test

@@ -17,12 +17,12 @@
 #include "engine/sql/statement.h"
 #include "tests/engine/sql/sql_database_fixture.h"
 
-namespace engine::perf_sql7_bcd_copy_test {
+namespace engine::result_bcd_copy_test {
 namespace {
 
-class PerfSql7BcdCopyTest : public sql_testing::TSqlDatabaseTest {
+class ResultBcdCopyTest : public sql_testing::TSqlDatabaseTest {
  protected:
-  PerfSql7BcdCopyTest() : TSqlDatabaseTest("perf_sql7_bcd_copy") {}
+  ResultBcdCopyTest() : TSqlDatabaseTest("result_bcd_copy") {}
 };
 
 // The BCD of a text, or a hand-made malformed one (a nibble above 9).
@@ -35,7 +35,7 @@ TBcd BcdOf(const std::string& text) {
   return bcd;
 }
 
-TEST_F(PerfSql7BcdCopyTest, ResultBytesAreWhatStoringTheValueGives) {
+TEST_F(ResultBcdCopyTest, ResultBytesAreWhatStoringTheValueGives) {
   const std::vector<std::string> texts = {"12.34", "1.5", "7", "-0.125", "0.005", "-3.00", "0", "",
                                           "123456789012.99", "malformed"};
   {
@@ -106,4 +106,4 @@ TEST_F(PerfSql7BcdCopyTest, ResultBytesAreWhatStoringTheValueGives) {
 }
 
 }  // namespace
-}  // namespace engine::perf_sql7_bcd_copy_test
+}  // namespace engine::result_bcd_copy_test

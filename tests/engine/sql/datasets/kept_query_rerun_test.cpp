@@ -13,10 +13,10 @@
 #include "engine/core/cursor.h"
 #include "tests/engine/sql/datasets/query_rerun_fixture.h"
 
-namespace engine::testing::perf_sql7_rerun_test {
+namespace engine::testing::kept_query_rerun_test {
 namespace {
 
-class PerfSql7RerunTest : public QueryRerunFixture {
+class KeptQueryRerunTest : public QueryRerunFixture {
  protected:
   // The columns of the open query ("NAME type size") and then every row,
   // each field as its text.
@@ -45,7 +45,7 @@ class PerfSql7RerunTest : public QueryRerunFixture {
   }
 };
 
-TEST_F(PerfSql7RerunTest, EachRunShowsWhatAFreshQueryShows) {
+TEST_F(KeptQueryRerunTest, EachRunShowsWhatAFreshQueryShows) {
   OpenWith(kFourVehicles)->Close();
   // (The statements run one after the other over the rows the earlier ones
   // left: each run is compared with a fresh query of its own moment.)
@@ -105,7 +105,7 @@ TEST_F(PerfSql7RerunTest, EachRunShowsWhatAFreshQueryShows) {
   }
 }
 
-TEST_F(PerfSql7RerunTest, FieldsStayWhileTheColumnsStayAndFollowThemWhenTheyChange) {
+TEST_F(KeptQueryRerunTest, FieldsStayWhileTheColumnsStayAndFollowThemWhenTheyChange) {
   OpenWith(kFourVehicles)->Close();
   auto query = Query(session_a_, "Select Codigo, :Etiqueta As Etiqueta From VEHICULOS Where Codigo = 2");
   query->ParamByName("Etiqueta").SetAsString("uno");
@@ -146,7 +146,7 @@ TEST_F(PerfSql7RerunTest, FieldsStayWhileTheColumnsStayAndFollowThemWhenTheyChan
   }
 }
 
-TEST_F(PerfSql7RerunTest, EveryMoveShowsTheRowItReachesTheFirstReadOneIncluded) {
+TEST_F(KeptQueryRerunTest, EveryMoveShowsTheRowItReachesTheFirstReadOneIncluded) {
   OpenWith(kFourVehicles)->Close();
   auto query = Query(session_a_, "Select Codigo, Marca, Notas From VEHICULOS Where Codigo >= :Desde");
   query->ParamByName("Desde").SetAsInteger(1);
@@ -210,4 +210,4 @@ TEST_F(PerfSql7RerunTest, EveryMoveShowsTheRowItReachesTheFirstReadOneIncluded) 
 }
 
 }  // namespace
-}  // namespace engine::testing::perf_sql7_rerun_test
+}  // namespace engine::testing::kept_query_rerun_test

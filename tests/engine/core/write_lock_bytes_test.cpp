@@ -10,7 +10,7 @@
 #include "tests/engine/core/open_table_test_support.h"
 
 namespace engine::table_testing {
-namespace perf_jcommit_lock_bytes_test {
+namespace write_lock_bytes_test {
 
 class LockBytesAfterWriteTest : public SharedTableTest {
  protected:
@@ -70,5 +70,5 @@ TEST_F(LockBytesAfterWriteTest, TheRecordByteGoesWithTheTableByteAndNoOtherLockG
   }
 }
 
-}  // namespace perf_jcommit_lock_bytes_test
+}  // namespace write_lock_bytes_test
 }  // namespace engine::table_testing
