@@ -88,8 +88,9 @@ class TSqlResult {
   static std::unique_ptr<TSqlResultSpare> Keep(std::unique_ptr<TSqlResult> result) noexcept;
   // The result of a last run, kept open, taken for a new run of the same
   // statement: when its table has the same columns and locale in the
-  // in-memory database of `session`, the table is emptied and the fill
-  // cursor stands ready, as after the constructor (the read-only cursor of
+  // in-memory database of `session`, the fill cursor stands ready, as after
+  // the constructor, over the last run's rows (BeginRows writes them over
+  // or empties the table first) (the read-only cursor of
   // the last run loses its filters, blob buffers and range and waits,
   // still open, for Seal to take it up again over the new rows); false
   // (nothing changed that matters: the caller destroys the result)
@@ -119,6 +120,10 @@ class TSqlResult {
   // Filling (executor): append a record built in the cursor's layout, then
   // seal: a read-only cursor takes over and stands before the first row
   // (the fill cursor stays open beside it, for a Refill).
+  // A run announces how many rows it appends (after a Refill the last
+  // run's rows are written over where that keeps the table as a fresh fill
+  // would leave it); then each row is appended.
+  void BeginRows(std::size_t count);
   void Append(std::vector<std::uint8_t>& record);
   void Seal();
 
@@ -146,6 +151,9 @@ class TSqlResult {
   std::unique_ptr<TDataCursor> fill_;    // after Seal: the fill cursor, kept open
   std::unique_ptr<TDataCursor> reader_;  // after Refill: the last run's read-only cursor, for Seal
   bool fill_holds_text_settings_ = false;  // the fill cursor was emptied once (EmptyFillTable)
+  std::size_t rows_ = 0;                  // the rows the table holds (physical records 1..rows_)
+  std::size_t overwritten_ = 0;           // of those, the ones this run wrote over
+  bool rows_hold_blobs_ = false;          // a blob field of one of those rows is not NULL
   std::shared_ptr<const std::vector<TEngineFieldDesc>> refilled_from_;  // the fields of the last Refill
 };
 

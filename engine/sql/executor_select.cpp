@@ -271,6 +271,7 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
     }
   }
   if (!order.empty()) SortRows(result->Cursor(), order, language_id, sort_id, rows);
+  result->BeginRows(rows.size());
   for (TRowValues& row : rows) {
     const TBlobBuffersRelease release(result->Cursor());
     PrepareBlobs(result->Cursor(), row);

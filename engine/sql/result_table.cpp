@@ -151,12 +151,14 @@ void TSqlResult::EmptyFillTable() {
     // be written back when it closes): the fill cursor holds them from now on.
     EmptyTable(*cursor_);
     fill_holds_text_settings_ = true;
-    return;
+  } else {
+    // What EmptyTable does besides giving the cursor the settings it holds
+    // already.
+    cursor_->Table()->EmptyTable();
+    cursor_->Refresh();
   }
-  // What EmptyTable does besides giving the cursor the settings it holds
-  // already.
-  cursor_->Table()->EmptyTable();
-  cursor_->Refresh();
+  rows_ = 0;
+  rows_hold_blobs_ = false;
 }
 
 bool TSqlResult::TakeSpare(std::unique_ptr<TSqlResultSpare> spare) noexcept {
@@ -208,7 +210,9 @@ bool TSqlResult::Refill(TDataSession& session, std::string display_name,
       reader_ = std::move(cursor_);
     }
     cursor_ = std::move(fill_);
-    EmptyFillTable();
+    // The first emptying gives the fill cursor the text-index settings; after
+    // it the last run's rows stay until BeginRows knows how many come.
+    if (!fill_holds_text_settings_) EmptyFillTable();
     display_name_ = std::move(display_name);
     return true;
   } catch (...) {
@@ -267,7 +271,35 @@ const std::vector<TEngineFieldDesc>& TSqlResult::Fields() const { return cursor_
 
 std::int32_t TSqlResult::RowCount() const { return cursor_->GetRecordCount(); }
 
-void TSqlResult::Append(std::vector<std::uint8_t>& record) { cursor_->AppendRecord(record.data(), false); }
+void TSqlResult::BeginRows(std::size_t count) {
+  overwritten_ = 0;
+  if (rows_ == 0) return;
+  // The last run's rows are written over in their slots, which keeps them
+  // in physical order, when at least as many come and none of them holds a
+  // blob (a row written over would leave its blob behind); otherwise the
+  // table starts empty.
+  if (count < rows_ || rows_hold_blobs_) EmptyFillTable();
+}
+
+void TSqlResult::Append(std::vector<std::uint8_t>& record) {
+  if (overwritten_ < rows_) {
+    ++overwritten_;
+    if (!sql_detail::GoToRecord(*cursor_, static_cast<std::int32_t>(overwritten_))) {
+      SignalEngineError(ENGINE_RECNOTFOUND, {.table = table_name_});
+    }
+    cursor_->ModifyRecord(record.data(), false, false);
+  } else {
+    cursor_->AppendRecord(record.data(), false);
+    ++rows_;
+    overwritten_ = rows_;
+  }
+  for (const TEngineFieldDesc& field : created_fields_) {
+    if (field.DataType != dtBlob || rows_hold_blobs_) continue;
+    bool is_null = true;
+    cursor_->GetField(field.FieldNo, record.data(), is_null, nullptr);
+    if (!is_null) rows_hold_blobs_ = true;
+  }
+}
 
 void TSqlResult::ClearReader(TDataCursor& reader) {
   reader.FreeAllBlobs(true);
