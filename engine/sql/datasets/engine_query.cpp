@@ -256,6 +256,7 @@ void TEngineQuery::InternalOpen() {
     TSqlOutcome outcome = Run(std::move(spare_result_), std::move(kept));
     result_ = std::move(outcome.result);
     first_read_row_ = 0;
+    first_row_at_ = 0;
     record_.assign(result_->Cursor().RecordSize(), 0);
     LoadFieldDefs(result_->Fields());
     ApplyFilter();
@@ -283,6 +284,7 @@ void TEngineQuery::InternalClose() {
   record_.clear();
   row_record_.clear();
   first_read_row_ = 0;
+  first_row_at_ = 0;
   TEngineSession* session = session_;
   TEngineDatabase* database = database_;
   if (session != nullptr) session->RemoveDataSet(*this);

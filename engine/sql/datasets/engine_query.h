@@ -230,6 +230,9 @@ class TEngineQuery : public TEngineDataSet {
   // record number in the result (0: none yet).
   TRecordBuffer first_read_values_;
   std::int32_t first_read_row_ = 0;
+  // The physical record the last First read and stood on, while no other
+  // move, filter change or run came since (0: none).
+  std::int32_t first_row_at_ = 0;
 };
 
 }  // namespace engine

@@ -13,10 +13,14 @@
 namespace engine {
 
 void TEngineQuery::ApplyFilter() {
+  first_row_at_ = 0;
   if (result_ != nullptr) ApplyFilters(result_->Cursor(), {});
 }
 
-void TEngineQuery::DropFilter() noexcept { DropFilters(result_ != nullptr ? &result_->Cursor() : nullptr); }
+void TEngineQuery::DropFilter() noexcept {
+  first_row_at_ = 0;
+  DropFilters(result_ != nullptr ? &result_->Cursor() : nullptr);
+}
 
 void TEngineQuery::FilterRecordToBuffer(std::uint8_t* record, TRecordBuffer& buffer) { RecordToBuffer(record, buffer); }
 

@@ -42,14 +42,22 @@ bool TEngineQuery::ReadCursorRecord() {
   return Call([&] { return result_->Cursor().GetCurrentRecord(record_.data()) == 0; });
 }
 
+// A First while the cursor still stands where the last First put it (no
+// move, filter or reopen since) stays there: record_ holds that row.
 bool TEngineQuery::InternalFirst() {
+  TDataCursor& cursor = result_->Cursor();
+  if (first_row_at_ > 0 && cursor.PhysicalRecNo() == first_row_at_) return true;
+  first_row_at_ = 0;
   return Call([&] {
-    result_->Cursor().SetToBegin();
-    return result_->Cursor().GetNextRecord(record_.data()) == 0;
+    cursor.SetToBegin();
+    if (cursor.GetNextRecord(record_.data()) != 0) return false;
+    first_row_at_ = cursor.PhysicalRecNo();
+    return true;
   });
 }
 
 bool TEngineQuery::InternalLast() {
+  first_row_at_ = 0;
   return Call([&] {
     result_->Cursor().SetToEnd();
     return result_->Cursor().GetPriorRecord(record_.data()) == 0;
@@ -57,6 +65,7 @@ bool TEngineQuery::InternalLast() {
 }
 
 bool TEngineQuery::InternalNext() {
+  first_row_at_ = 0;
   return Call([&] {
     TDataCursor& cursor = result_->Cursor();
     const std::vector<std::uint8_t> place = cursor.GetBookmark();
@@ -68,6 +77,7 @@ bool TEngineQuery::InternalNext() {
 }
 
 bool TEngineQuery::InternalPrior() {
+  first_row_at_ = 0;
   return Call([&] {
     TDataCursor& cursor = result_->Cursor();
     const std::vector<std::uint8_t> place = cursor.GetBookmark();
@@ -118,6 +128,7 @@ std::int64_t TEngineQuery::InternalGetRowIndex() {
 
 bool TEngineQuery::InternalGotoRow(std::int64_t n) {
   if (n < 0 || n >= InternalRecordCount()) return false;
+  first_row_at_ = 0;
   return Call([&] {
     TDataCursor& cursor = result_->Cursor();
     const std::vector<std::uint8_t> place = cursor.GetBookmark();
@@ -137,6 +148,7 @@ TBookmark TEngineQuery::InternalGetBookmark() {
 }
 
 bool TEngineQuery::InternalGotoBookmark(const TBookmark& bookmark) {
+  first_row_at_ = 0;
   return Call([&] {
     TDataCursor& cursor = result_->Cursor();
     if (bookmark.size() != cursor.GetBookmarkSize()) return false;
