@@ -148,7 +148,9 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   bool SourceCursor() const { return source_cursor_; }
   void SetSourceCursor(bool value);
   // A source cursor opens in physical order, or in the order of the index
-  // named here when the table has that index (10031 while open).
+  // named here when the table has that index (10031 while open), before its
+  // first record with nothing read yet: a SetToBegin, a seek or
+  // GetNextRecord places it.
   std::uint8_t SourceIndex() const { return source_index_; }
   void SetSourceIndex(std::uint8_t number);
   bool Temporary() const { return temporary_; }

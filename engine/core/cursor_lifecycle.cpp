@@ -216,8 +216,10 @@ void TLocalCursorBackend::FinishOpen() {
     cursor_.SelectIndex(cursor_.source_cursor_ ? SourceOpenIndex() : 0);
     cursor_.UpdateFiltersActive();
     cursor_.RefreshRecordSets();
-    // Before the first record of the view.
-    cursor_.SetToBegin();
+    // Before the first record of the view. A statement source stands there
+    // as set above, without reading its first leaf: its statement places it
+    // (a seek, or a walk from the start) before it reads.
+    if (!cursor_.source_cursor_) cursor_.SetToBegin();
   }
 }
 
