@@ -183,6 +183,39 @@ TEST_F(PerfSqlSeekTest, ASourceCursorOpensInTheOrderOfTheIndexItNames) {
   }
 }
 
+TEST_F(PerfSqlSeekTest, AFreshSourceCursorWalksFromItsFirstRecordWithoutBeingPlaced) {
+  // The source opens before its first record without reading it: the first
+  // GetNextRecord gives the first record of its order, as after SetToBegin.
+  TDataCursor plain(*database_);
+  plain.SetTableName("Keyed");
+  plain.Open();
+  std::vector<std::uint8_t> orders{kPhysicalOrderIndex};
+  for (const char* name : {"IMATRICULA", "IGRUPO", "INOMBRE"}) {
+    plain.SetIndexName(name);
+    orders.push_back(plain.IndexNumber());
+  }
+  for (const std::uint8_t slot : orders) {
+    SCOPED_TRACE(static_cast<int>(slot));
+    plain.SetIndexNumber(slot);
+    const std::vector<std::int32_t> expected = sql_testing::FirstFieldIntegers(plain);
+    ASSERT_FALSE(expected.empty());
+    TDataCursor source(*database_);
+    source.SetTableName("Keyed");
+    source.SetSourceCursor(true);
+    source.SetSourceIndex(slot);
+    source.Open();
+    std::vector<std::int32_t> walked;
+    std::vector<std::uint8_t> record(source.RecordSize(), 0);
+    while (source.GetNextRecord(record.data()) == 0) {
+      std::int32_t value = 0;
+      bool is_null = true;
+      source.GetField(1, record.data(), is_null, &value);
+      walked.push_back(value);
+    }
+    EXPECT_EQ(walked, expected);
+  }
+}
+
 TEST_F(PerfSqlSeekTest, EachRunSeesWhatAnotherSessionChangedBefore) {
   TDataSession other_session;
   TDataDirectory* other = other_session.OpenDirectory("FLOTA", dir_.Path() + "/");
