@@ -110,15 +110,20 @@ std::optional<TIndexSeek> PlanIndexSeek(TDataCursor& cursor, const TExpToken& pr
     if (desc.Unique == 0 || desc.FieldCount == 0 || desc.FieldCount > kMaxIndexFields || desc.KeySize == 0) {
       continue;
     }
+    // Every field of the index fixed, before a key record is built.
+    std::array<const TFixedField*, kMaxIndexFields> fields{};
+    bool all = true;
+    for (std::size_t i = 0; i < desc.FieldCount && all; ++i) {
+      fields[i] = FixedField(fixed, desc.FieldNumbers[i]);
+      all = fields[i] != nullptr && !(fields[i]->field->DataType == dtString && desc.CaseInsensitive != 0);
+    }
+    if (!all) continue;
     TIndexSeek seek;
     seek.index = slot;
     seek.key_record.assign(cursor.RecordSize(), 0);
     cursor.ClearRecordBuffer(seek.key_record.data());
-    bool all = true;
     for (std::size_t i = 0; i < desc.FieldCount && all; ++i) {
-      const TFixedField* field = FixedField(fixed, desc.FieldNumbers[i]);
-      all = field != nullptr && !(field->field->DataType == dtString && desc.CaseInsensitive != 0) &&
-            PutConstant(cursor, *field, seek.key_record.data());
+      all = PutConstant(cursor, *fields[i], seek.key_record.data());
     }
     if (all) return seek;
   }
