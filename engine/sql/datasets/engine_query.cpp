@@ -260,6 +260,9 @@ void TEngineQuery::InternalOpen() {
     record_.assign(result_->Cursor().RecordSize(), 0);
     LoadFieldDefs(result_->Fields());
     ApplyFilter();
+    // The run leaves the cursor before the first row (TSqlResult::Seal),
+    // where no filter placed it elsewhere.
+    if (result_->Cursor().Filters().empty()) first_row_at_ = kBeforeFirstRow;
   } catch (...) {
     DropFilter();
     result_.reset();

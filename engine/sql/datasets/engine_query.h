@@ -231,7 +231,9 @@ class TEngineQuery : public TEngineDataSet {
   TRecordBuffer first_read_values_;
   std::int32_t first_read_row_ = 0;
   // The physical record the last First read and stood on, while no other
-  // move, filter change or run came since (0: none).
+  // move, filter change or run came since (0: none; kBeforeFirstRow: the
+  // run just left the cursor before the first row).
+  static constexpr std::int32_t kBeforeFirstRow = -1;
   std::int32_t first_row_at_ = 0;
 };
 

@@ -43,13 +43,16 @@ bool TEngineQuery::ReadCursorRecord() {
 }
 
 // A First while the cursor still stands where the last First put it (no
-// move, filter or reopen since) stays there: record_ holds that row.
+// move, filter or reopen since) stays there: record_ holds that row. The
+// first First of a run starts from where the run left the cursor, before
+// its first row.
 bool TEngineQuery::InternalFirst() {
   TDataCursor& cursor = result_->Cursor();
   if (first_row_at_ > 0 && cursor.PhysicalRecNo() == first_row_at_) return true;
+  const bool before_first = first_row_at_ == kBeforeFirstRow;
   first_row_at_ = 0;
   return Call([&] {
-    cursor.SetToBegin();
+    if (!before_first) cursor.SetToBegin();
     if (cursor.GetNextRecord(record_.data()) != 0) return false;
     first_row_at_ = cursor.PhysicalRecNo();
     return true;
