@@ -142,10 +142,13 @@ void SumPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& row
 // reading it as a value and storing that would give the same bytes); 0 for
 // an item that is evaluated. A BCD column is copied only where its value
 // already has the column's places (BcdKeptAsRead): storing any other value
-// rescales it.
+// rescales it. A blob column of the same kind is evaluated only where it is
+// not NULL: a NULL blob leaves the result's column NULL, as storing its
+// value would.
 struct TCopiedField {
   std::uint16_t field = 0;
   bool bcd = false;
+  bool blob = false;
 };
 
 std::vector<TCopiedField> CopiedFields(TSelectPart& part, const TDataCursor& out) {
@@ -163,7 +166,9 @@ std::vector<TCopiedField> CopiedFields(TSelectPart& part, const TDataCursor& out
                        type == dtTimeStamp || type == dtBoolean || type == dtString || type == dtBcd;
     if (plain && source.DataType == type && source.Size == target.Size && source.PhysicalSize == target.PhysicalSize &&
         source.Decimals == target.Decimals) {
-      copied[i] = {item.FieldNumber, type == dtBcd};
+      copied[i] = {item.FieldNumber, type == dtBcd, false};
+    } else if (type == dtBlob && source.DataType == dtBlob && source.SubType == target.SubType) {
+      copied[i] = {item.FieldNumber, false, true};
     }
   }
   return copied;
@@ -192,7 +197,9 @@ void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& ro
       if (copied[i].field != 0) {
         bool is_null = true;
         cursor.GetTableField(copied[i].field, record.data(), is_null, bytes.data());
-        if (is_null || !copied[i].bcd || BcdKeptAsRead(bytes.data(), out.FieldDefs()[i].Decimals)) {
+        if (copied[i].blob) {
+          if (is_null) continue;  // the cleared row holds NULL
+        } else if (is_null || !copied[i].bcd || BcdKeptAsRead(bytes.data(), out.FieldDefs()[i].Decimals)) {
           out.PutField(position, row.record.data(), false, false, is_null ? nullptr : bytes.data());
           continue;
         }
