@@ -135,7 +135,7 @@ void TEngineQuery::KeepResult() noexcept {
   spare_result_ = TSqlResult::Keep(std::move(result_));
 }
 
-TDataCursor* TEngineQuery::Cursor() const { return result_ != nullptr ? &result_->Cursor() : nullptr; }
+TDataCursor* TEngineQuery::Cursor() const { return result_ != nullptr ? &PlacedCursor() : nullptr; }
 
 void TEngineQuery::SQLChanged() {
   Close();
@@ -257,6 +257,7 @@ void TEngineQuery::InternalOpen() {
     result_ = std::move(outcome.result);
     first_read_row_ = 0;
     first_row_at_ = 0;
+    past_end_ = false;
     record_.assign(result_->Cursor().RecordSize(), 0);
     LoadFieldDefs(result_->Fields());
     ApplyFilter();

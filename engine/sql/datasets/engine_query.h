@@ -200,6 +200,9 @@ class TEngineQuery : public TEngineDataSet {
   void DropFilter() noexcept;
   // Reads the record the result's cursor stands on into record_.
   bool ReadCursorRecord();
+  // The result's cursor on the current row (back from past the end, where a
+  // Next that found no more rows left it).
+  TDataCursor& PlacedCursor() const;
   void RecordToBuffer(std::uint8_t* record, TRecordBuffer& buffer);
   [[noreturn]] void RaiseReadOnly() const;
   template <class F>
@@ -235,6 +238,10 @@ class TEngineQuery : public TEngineDataSet {
   // run just left the cursor before the first row).
   static constexpr std::int32_t kBeforeFirstRow = -1;
   std::int32_t first_row_at_ = 0;
+  // A Next found no more rows: the cursor stands past the end, the current
+  // row's bookmark noted (PlacedCursor puts it back there).
+  mutable bool past_end_ = false;
+  std::vector<std::uint8_t> past_end_place_;
 };
 
 }  // namespace engine

@@ -14,7 +14,9 @@ namespace engine {
 
 void TEngineQuery::ApplyFilter() {
   first_row_at_ = 0;
-  if (result_ != nullptr) ApplyFilters(result_->Cursor(), {});
+  if (result_ == nullptr) return;
+  if (past_end_) Call([&] { PlacedCursor(); });
+  ApplyFilters(result_->Cursor(), {});
 }
 
 void TEngineQuery::DropFilter() noexcept {

@@ -38,8 +38,20 @@ void TEngineQuery::RecordToBuffer(std::uint8_t* record, TRecordBuffer& buffer) {
 
 // ---------------------------------------------------------------- position
 
+// A Next past the last row leaves the cursor after it, the row that stays
+// current noted: whatever reads or moves the cursor from there puts it back
+// on that row first (a walk to the end does not go back for nothing).
+TDataCursor& TEngineQuery::PlacedCursor() const {
+  TDataCursor& cursor = result_->Cursor();
+  if (past_end_) {
+    past_end_ = false;
+    cursor.SetToBookmark(past_end_place_.data());
+  }
+  return cursor;
+}
+
 bool TEngineQuery::ReadCursorRecord() {
-  return Call([&] { return result_->Cursor().GetCurrentRecord(record_.data()) == 0; });
+  return Call([&] { return PlacedCursor().GetCurrentRecord(record_.data()) == 0; });
 }
 
 // A First while the cursor still stands where the last First put it (no
@@ -48,6 +60,7 @@ bool TEngineQuery::ReadCursorRecord() {
 // its first row.
 bool TEngineQuery::InternalFirst() {
   TDataCursor& cursor = result_->Cursor();
+  past_end_ = false;  // placed anew
   if (first_row_at_ > 0 && cursor.PhysicalRecNo() == first_row_at_) return true;
   const bool before_first = first_row_at_ == kBeforeFirstRow;
   first_row_at_ = 0;
@@ -61,6 +74,7 @@ bool TEngineQuery::InternalFirst() {
 
 bool TEngineQuery::InternalLast() {
   first_row_at_ = 0;
+  past_end_ = false;  // placed anew
   return Call([&] {
     result_->Cursor().SetToEnd();
     return result_->Cursor().GetPriorRecord(record_.data()) == 0;
@@ -70,11 +84,13 @@ bool TEngineQuery::InternalLast() {
 bool TEngineQuery::InternalNext() {
   first_row_at_ = 0;
   return Call([&] {
+    if (past_end_) return false;  // still past the end
     TDataCursor& cursor = result_->Cursor();
-    const std::vector<std::uint8_t> place = cursor.GetBookmark();
+    past_end_place_.resize(cursor.GetBookmarkSize());
+    cursor.GetBookmark(past_end_place_.data());
     if (cursor.GetNextRecord(record_.data()) == 0) return true;
-    // Past the end: the cursor goes back to the row that stays current.
-    cursor.SetToBookmark(place.data());
+    // Past the end: the row noted stays current (PlacedCursor).
+    past_end_ = true;
     return false;
   });
 }
@@ -82,7 +98,7 @@ bool TEngineQuery::InternalNext() {
 bool TEngineQuery::InternalPrior() {
   first_row_at_ = 0;
   return Call([&] {
-    TDataCursor& cursor = result_->Cursor();
+    TDataCursor& cursor = PlacedCursor();
     const std::vector<std::uint8_t> place = cursor.GetBookmark();
     if (cursor.GetPriorRecord(record_.data()) == 0) return true;
     cursor.SetToBookmark(place.data());
@@ -93,6 +109,7 @@ bool TEngineQuery::InternalPrior() {
 // The first row read after the open is kept converted: opening reads it and
 // a First right after reads it again (the rows never change while open).
 void TEngineQuery::InternalReadRecord(TRecordBuffer& buffer) {
+  if (past_end_) Call([&] { PlacedCursor(); });
   const std::int32_t row = result_->Cursor().PhysicalRecNo();
   if (row > 0 && row == first_read_row_ && buffer.size() == first_read_values_.size()) {
     buffer = first_read_values_;
@@ -109,7 +126,7 @@ bool TEngineQuery::InternalReadRow(std::int64_t n, TRecordBuffer& buffer) {
   if (n < 0 || n >= InternalRecordCount()) return false;
   row_record_.assign(record_.size(), 0);
   const bool found = Call([&] {
-    TDataCursor& cursor = result_->Cursor();
+    TDataCursor& cursor = PlacedCursor();
     const std::vector<std::uint8_t> place = cursor.GetBookmark();
     const bool read = cursor.SetToRecordNumber(static_cast<std::int32_t>(n + 1)) &&
                       cursor.GetCurrentRecord(row_record_.data()) == 0;
@@ -125,7 +142,7 @@ std::int64_t TEngineQuery::InternalRecordCount() {
 }
 
 std::int64_t TEngineQuery::InternalGetRowIndex() {
-  const std::int32_t number = Call([&] { return result_->Cursor().GetRecordNumber(); });
+  const std::int32_t number = Call([&] { return PlacedCursor().GetRecordNumber(); });
   return number > 0 ? number - 1 : -1;
 }
 
@@ -133,7 +150,7 @@ bool TEngineQuery::InternalGotoRow(std::int64_t n) {
   if (n < 0 || n >= InternalRecordCount()) return false;
   first_row_at_ = 0;
   return Call([&] {
-    TDataCursor& cursor = result_->Cursor();
+    TDataCursor& cursor = PlacedCursor();
     const std::vector<std::uint8_t> place = cursor.GetBookmark();
     if (cursor.SetToRecordNumber(static_cast<std::int32_t>(n + 1)) &&
         cursor.GetCurrentRecord(record_.data()) == 0)
@@ -147,13 +164,13 @@ bool TEngineQuery::InternalGotoRow(std::int64_t n) {
 
 // The cursor's bookmark as it is: the result has one order only.
 TBookmark TEngineQuery::InternalGetBookmark() {
-  return Call([&] { return TBookmark(result_->Cursor().GetBookmark()); });
+  return Call([&] { return TBookmark(PlacedCursor().GetBookmark()); });
 }
 
 bool TEngineQuery::InternalGotoBookmark(const TBookmark& bookmark) {
   first_row_at_ = 0;
   return Call([&] {
-    TDataCursor& cursor = result_->Cursor();
+    TDataCursor& cursor = PlacedCursor();
     if (bookmark.size() != cursor.GetBookmarkSize()) return false;
     const std::vector<std::uint8_t> place = cursor.GetBookmark();
     if (cursor.SetToBookmark(bookmark.data()) && cursor.GetCurrentRecord(record_.data()) == 0) return true;
