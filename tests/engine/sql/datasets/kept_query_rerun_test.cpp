@@ -96,10 +96,7 @@ TEST_F(KeptQueryRerunTest, EachRunShowsWhatAFreshQueryShows) {
       }
       // The result's table is refilled, not made anew, while the columns
       // stay the same.
-      if (!table_name.empty()) {
-        EXPECT_EQ(kept->Cursor()->TableName(), table_name);
-      }
-      table_name = kept->Cursor()->TableName();
+      ExpectSameResultTable(*kept, table_name);
       kept->Close();
     }
   }

@@ -67,10 +67,7 @@ TEST_F(KeptResultRowsTest, EveryRunShowsWhatAFreshQueryShowsWhateverTheLastRunLe
     EXPECT_EQ(Shown(*kept), expected);
     EXPECT_EQ(kept->RecordCount(), static_cast<std::int64_t>(expected.size()));
     // One table all along: its rows are refilled, never a new table made.
-    if (!table_name.empty()) {
-      EXPECT_EQ(kept->Cursor()->TableName(), table_name);
-    }
-    table_name = kept->Cursor()->TableName();
+    ExpectSameResultTable(*kept, table_name);
     kept->Close();
   }
 }

@@ -30,6 +30,15 @@ class QueryRerunFixture : public EngineTableTest {
     return query;
   }
 
+  // Expects the open query's result in the table noted in `table_name` (when
+  // one is) and notes its table: a refilled result keeps its table.
+  static void ExpectSameResultTable(TEngineQuery& query, std::string& table_name) {
+    if (!table_name.empty()) {
+      EXPECT_EQ(query.Cursor()->TableName(), table_name);
+    }
+    table_name = query.Cursor()->TableName();
+  }
+
   // The rows of the open query as "CODIGO MARCA".
   static std::vector<std::string> Rows(TEngineQuery& query) {
     std::vector<std::string> rows;
