@@ -16,6 +16,7 @@
 #include "engine/core/session.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/core/storage/index_file.h"
+#include "engine/files/file_layer.h"
 
 namespace engine {
 
@@ -355,6 +356,8 @@ bool TDataTable::WriteLock(bool for_commit) {
 
 void TDataTable::WriteUnlock() {
   if (!write_locked_) return;
+  // The next writer is woken first, once every range below is let go.
+  const TRangeWakeBatch wakes;
   // Writes made under the lock outside a flush are settled before the lock
   // goes: no other process may meet them half done.
   std::exception_ptr settle_failure;

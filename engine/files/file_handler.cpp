@@ -245,6 +245,8 @@ bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::functio
                                                       static_cast<int>(std::min<std::int64_t>(wait.count(), INT32_MAX)),
                                                       since);
     } else {
+      // Held by another process: the wake-ups this thread owes go first.
+      if (lock_detail::t_wakes_pending) lock_detail::RunPendingWakes();
       std::this_thread::sleep_for(pause);
     }
   }

@@ -54,7 +54,51 @@ inline constexpr int kSeekFromEnd = 2;
 // The engine's critical section: re-entrant for its owning thread; always
 // held through a scoped guard.
 using TEngineLock = std::recursive_mutex;
-using TEngineLockHold = std::lock_guard<std::recursive_mutex>;
+
+namespace lock_detail {
+// How many TEngineLockHolds and TRangeWakeBatches the thread is inside, and
+// whether a range release under them let waiters go that are still to be
+// woken (file_range_waits.cpp).
+inline thread_local int t_defer_depth = 0;
+inline thread_local bool t_wakes_pending = false;
+void RunPendingWakes() noexcept;
+inline void LeaveDeferral() noexcept {
+  if (--t_defer_depth == 0 && t_wakes_pending) RunPendingWakes();
+}
+}  // namespace lock_detail
+
+// The scoped guard of a TEngineLock. The threads of this process that a
+// range release under it lets go are woken once the thread has left its
+// outermost guard, not while it holds the lock they need next.
+class TEngineLockHold {
+ public:
+  explicit TEngineLockHold(TEngineLock& lock) : lock_(lock) {
+    lock_.lock();
+    ++lock_detail::t_defer_depth;
+  }
+  ~TEngineLockHold() {
+    lock_.unlock();
+    lock_detail::LeaveDeferral();
+  }
+  TEngineLockHold(const TEngineLockHold&) = delete;
+  TEngineLockHold& operator=(const TEngineLockHold&) = delete;
+
+ private:
+  TEngineLock& lock_;
+};
+
+// While it lives, the threads that the calling thread's range releases let
+// go are woken only when it ends, the last released range's first: a table
+// giving back its write lock wakes the next writer (its table byte goes
+// last) before the readers of its index range, and none of them takes the
+// processor from it before it has let go of everything.
+class TRangeWakeBatch {
+ public:
+  TRangeWakeBatch() { ++lock_detail::t_defer_depth; }
+  ~TRangeWakeBatch() { lock_detail::LeaveDeferral(); }
+  TRangeWakeBatch(const TRangeWakeBatch&) = delete;
+  TRangeWakeBatch& operator=(const TRangeWakeBatch&) = delete;
+};
 
 // The most TFileHandler::ReadHead reads.
 inline constexpr std::int32_t kFileHeadBytes = 4096;

@@ -214,7 +214,8 @@ class TAbstractFile {
   std::map<std::int64_t, TLockRange>::iterator EraseRange(std::map<std::int64_t, TLockRange>::iterator it);
   // Forgets every held range (the waiters are woken).
   void ClearRanges();
-  // Wakes `waiter` (with the lock held) unless it is woken already.
+  // Wakes `waiter` (with the lock held) unless it is woken already; the
+  // wake-up call itself goes out when the thread leaves its engine locks.
   static void Wake(TRangeWaiter& waiter);
   // Dequeue with the lock held; the waiters that gave way to it and may go
   // on now are woken, unless it leaves `granted` its range.

@@ -23,11 +23,23 @@
 // A waiter sleeps on a word of its own (a futex), not on the object's lock:
 // woken, it goes straight to its next attempt, and the readers a writer's
 // release lets go do not queue up for the lock only to leave the queue.
+//
+// A release chooses under the object's lock whom it lets go and sets their
+// words there; the wake-up calls go out when the releasing thread leaves its
+// outermost TEngineLockHold (or TRangeWakeBatch), the last chosen first. A
+// waiter woken at once would run into the lock its waker still holds and
+// sleep again on it, and the waker, put off the processor by the threads it
+// woke, would keep every one of them out meanwhile. A thread never sleeps
+// owing wake-ups: it sends them before it waits for a range itself. A
+// waiter that sees its word set before the call reaches it goes on; a call
+// that reaches it later, in another wait, only makes it look at its word
+// again.
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/files/file_objects.h"
 
@@ -43,6 +55,12 @@ thread_local TLockRefusal t_lock_refusal;
 thread_local TLockAsk t_lock_ask;
 thread_local TRangeWaiter t_range_waiter;
 
+// The waiters the calling thread let go that are still to be woken; beyond
+// kPendingWakes they are woken at once.
+constexpr std::size_t kPendingWakes = 64;
+thread_local TRangeWaiter* t_pending_wakes[kPendingWakes];
+thread_local std::size_t t_pending_count = 0;
+
 bool RangesOverlap(std::int64_t start, std::int64_t end, std::int64_t other_start, std::int64_t other_end) {
   return start <= other_end && other_start <= end;
 }
@@ -51,9 +69,12 @@ long Futex(std::atomic<std::uint32_t>& word, int operation, std::uint32_t value,
   return ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), operation, value, timeout, nullptr, 0);
 }
 
+void WakeNow(TRangeWaiter& waiter) { Futex(waiter.signal, FUTEX_WAKE_PRIVATE, 1, nullptr); }
+
 // Sleeps until `signal` is set or `ms` milliseconds have gone by; whether it
 // was set.
 bool AwaitSignal(std::atomic<std::uint32_t>& signal, int ms) {
+  if (lock_detail::t_wakes_pending) lock_detail::RunPendingWakes();
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
   while (signal.load(std::memory_order_acquire) == 0) {
@@ -66,6 +87,11 @@ bool AwaitSignal(std::atomic<std::uint32_t>& signal, int ms) {
 }
 
 }  // namespace
+
+void lock_detail::RunPendingWakes() noexcept {
+  t_wakes_pending = false;
+  for (std::size_t i = std::exchange(t_pending_count, 0); i-- > 0;) WakeNow(*t_pending_wakes[i]);
+}
 
 TLockRefusal& LastLockRefusal() { return t_lock_refusal; }
 TLockAsk& CurrentLockAsk() { return t_lock_ask; }
@@ -167,7 +193,12 @@ void TAbstractFile::Wake(TRangeWaiter& waiter) {
   if (waiter.woken) return;
   waiter.woken = true;
   waiter.signal.store(1, std::memory_order_release);
-  Futex(waiter.signal, FUTEX_WAKE_PRIVATE, 1, nullptr);
+  if (lock_detail::t_defer_depth > 0 && t_pending_count < kPendingWakes) {
+    t_pending_wakes[t_pending_count++] = &waiter;
+    lock_detail::t_wakes_pending = true;
+  } else {
+    WakeNow(waiter);
+  }
 }
 
 void TAbstractFile::WakeWaiters(std::int64_t start, std::int64_t end) {

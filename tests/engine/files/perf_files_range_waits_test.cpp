@@ -269,6 +269,68 @@ TEST_F(RangeWaitTest, AWaiterSleepsUntilAReleaseAndOneLeavingTheQueueLetsThoseBe
   ASSERT_TRUE(sleeper.handle.SetRangeLock(false, 100, 1));
 }
 
+TEST_F(RangeWaitTest, WaitersLetGoInsideAWakeBatchAreWokenWhenItEnds) {
+  // Two ranges released one after the other while a batch lives (as a
+  // table gives back its write lock): their waiters stay asleep until the
+  // batch ends, then both go on. The same holds for releases under an
+  // engine lock's guard, nested in the batch.
+  TFileHandler holder;
+  Bind(holder);
+  ASSERT_TRUE(holder.SetRangeLock(true, 100, 10));
+  ASSERT_TRUE(holder.SetRangeLock(true, 200, 10));
+  Waiter writer, reader;
+  Queue(writer, 100, 10, 2, 20000);
+  Queue(reader, 205, 1, 2, 20000);
+  {
+    const TRangeWakeBatch batch;
+    ASSERT_TRUE(holder.SetRangeLock(false, 100, 10));
+    {
+      TEngineLock lock;
+      const TEngineLockHold nested(lock);
+      ASSERT_TRUE(holder.SetRangeLock(false, 200, 10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(writer.attempts, 1);
+    EXPECT_EQ(reader.attempts, 1);
+  }
+  EXPECT_TRUE(writer.LockedWithin(5000));
+  EXPECT_TRUE(reader.LockedWithin(5000));
+  EXPECT_EQ(writer.attempts, 2);
+  EXPECT_EQ(reader.attempts, 2);
+}
+
+TEST_F(RangeWaitTest, AThreadSendsTheWakeUpsItOwesBeforeItWaitsItself) {
+  // The waiter holds what the releasing thread asks for next, and lets it
+  // go only once it has its own range: had the releasing thread slept
+  // owing the waiter's wake-up, each would wait for the other until its
+  // time ran out.
+  TFileHandler releaser;
+  Hold(releaser, 100, 10);
+  TFileHandler waiter_handle;
+  Bind(waiter_handle);
+  ASSERT_TRUE(waiter_handle.SetRangeLock(true, 300, 1));
+  std::atomic<int> attempts{0};
+  auto waiter = std::async(std::launch::async, [&] {
+    const bool locked = waiter_handle.RetryRangeLock(2, 20000, [&] {
+      ++attempts;
+      return waiter_handle.SetRangeLock(true, 100, 10);
+    });
+    return locked && waiter_handle.SetRangeLock(false, 300, 1);
+  });
+  for (int i = 0; i < 1000 && attempts == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  const auto start = Clock::now();
+  bool locked = false;
+  {
+    const TRangeWakeBatch batch;
+    ASSERT_TRUE(releaser.SetRangeLock(false, 100, 10));
+    locked = releaser.RetryRangeLock(2, 10000, [&] { return releaser.SetRangeLock(true, 300, 1); });
+  }
+  EXPECT_TRUE(locked);
+  EXPECT_LT(MillisecondsSince(start), 5000);
+  EXPECT_TRUE(waiter.get());
+}
+
 TEST_F(RangeWaitTest, ThreadsLockingAtOnceLeaveTheOperatingSystemHoldingWhatTheProcessHolds) {
   // Readers take bytes of their own inside a writer's range while a writer
   // takes the whole range, four threads at once; the writer checks on each
