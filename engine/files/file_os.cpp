@@ -33,6 +33,16 @@ bool FailBool(int error) {
   return false;
 }
 
+// Positioned writes go to the system in pieces that end on multiples of
+// this size. The system's page cache takes a write's length as the size of
+// the cache blocks it creates for it (up to 2 MB), and every later small
+// write into such a block walks all of its 4 KB parts, twice: the long
+// writes that fill a table made each later one-record or one-page write
+// into it walk 512 parts, so updates and deletes grew slower the larger the
+// files had grown. Pieces of 16 KB keep the walk at 4 parts and cost one
+// more call per 16 KB of a long write only.
+constexpr std::int64_t kWritePieceBytes = 16 * 1024;
+
 bool HasWriteBits(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
 
 // The entry of `dir` whose name equals `name` ignoring case, or "".
@@ -332,7 +342,9 @@ std::int32_t WriteFileHandleAt(int handle, const void* buffer, std::int32_t coun
   const auto* in = static_cast<const char*>(buffer);
   std::int32_t done = 0;
   while (done < count) {
-    const ssize_t put = ::pwrite(handle, in + done, static_cast<std::size_t>(count - done), offset + done);
+    const std::int64_t at = offset + done;
+    const std::int64_t piece = std::min<std::int64_t>(count - done, kWritePieceBytes - at % kWritePieceBytes);
+    const ssize_t put = ::pwrite(handle, in + done, static_cast<std::size_t>(piece), at);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) return done > 0 ? done : Fail(errno);
     if (put == 0) break;
