@@ -33,6 +33,24 @@ bool FailBool(int error) {
   return false;
 }
 
+// Positioned writes go to the system in pieces that end on multiples of
+// this size. The system's page cache takes a write's length as the size of
+// the cache blocks it creates for it (up to 2 MB), and every later small
+// write into such a block walks all of its 4 KB parts, twice: the long
+// writes that fill a table made each later one-record or one-page write
+// into it walk 512 parts, so updates and deletes grew slower the larger the
+// files had grown. Pieces of 16 KB keep the walk at 4 parts and cost one
+// more call per 16 KB of a long write only.
+constexpr std::int64_t kWritePieceBytes = 16 * 1024;
+
+// The system reads no more than it is asked for at this descriptor: its
+// read-ahead would fill the page cache with blocks of up to 2 MB, which cost
+// every later small write into them the walk described above (a table read
+// from disk once and then updated paid it at each write). The reads that
+// follow one another ask for the bytes ahead themselves (HintFileReadAhead),
+// which the system brings in 4 KB at a time.
+void NoSystemReadAhead(int handle) { ::posix_fadvise(handle, 0, 0, POSIX_FADV_RANDOM); }
+
 bool HasWriteBits(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
 
 // The entry of `dir` whose name equals `name` ignoring case, or "".
@@ -229,7 +247,7 @@ int OpenFileHandle(std::string_view path, std::uint8_t mode) {
   const int how = (share <= 1 ? LOCK_EX : LOCK_SH) | LOCK_NB;
   if (::flock(fd.get(), how) != 0) return Fail(errno);
   ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  NoSystemReadAhead(fd.get());
   return fd.release();
 }
 
@@ -246,7 +264,7 @@ int CreateFileHandle(std::string_view path, bool must_be_new) {
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return Fail(errno);
   if (::ftruncate(fd.get(), 0) != 0) return Fail(errno);
   ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  NoSystemReadAhead(fd.get());
   return fd.release();
 }
 
@@ -327,12 +345,18 @@ std::int32_t ReadFileHandleAt(int handle, void* buffer, std::int32_t count, std:
   return done;
 }
 
+void HintFileReadAhead(int handle, std::int64_t offset, std::int64_t length) {
+  if (offset >= 0 && length > 0) ::posix_fadvise(handle, offset, length, POSIX_FADV_WILLNEED);
+}
+
 std::int32_t WriteFileHandleAt(int handle, const void* buffer, std::int32_t count, std::int64_t offset) {
   if (count < 0 || offset < 0) return Fail(EINVAL);
   const auto* in = static_cast<const char*>(buffer);
   std::int32_t done = 0;
   while (done < count) {
-    const ssize_t put = ::pwrite(handle, in + done, static_cast<std::size_t>(count - done), offset + done);
+    const std::int64_t at = offset + done;
+    const std::int64_t piece = std::min<std::int64_t>(count - done, kWritePieceBytes - at % kWritePieceBytes);
+    const ssize_t put = ::pwrite(handle, in + done, static_cast<std::size_t>(piece), at);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) return done > 0 ? done : Fail(errno);
     if (put == 0) break;

@@ -1,4 +1,5 @@
-// engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--engine-defaults] [--filter | --sql]
+// engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--engine-defaults] [--only OPS]
+//          [--filter | --sql]
 // engbench --help
 // engbench --remote ... (the server against the local engine: bench_remote.h)
 // engbench --remote --clients N ... (a load on the server: bench_load.h)
@@ -25,6 +26,8 @@
 //   valgrind --tool=callgrind --callgrind-out-file=cg.out build-rel/tools/engbench/engbench --n 20000
 //   callgrind_annotate --inclusive=yes cg.out | head -60
 // System calls per operation: strace -c -f build-rel/tools/engbench/engbench --n 100000
+// One operation alone (the inserts that fill BENCH always run first):
+//   engbench --n 1000000 --only delete_codigo
 //
 // Without --dir the run works in a fresh folder of its own, removed at its
 // end (bench_folder.h); with it the files stay in D.
@@ -45,6 +48,8 @@
 //   delete_codigo     up to 10,000 deletes by CODIGO
 //   cold_full_scan    every row after closing, dropping the files from the
 //                     system's cache and reopening (reopen included)
+// With --only OPS (names separated by commas) just those operations run,
+// besides insert_shared_tx, which fills the table the others work on.
 //
 // With --filter BENCH is filled through an exclusive cursor (reported as
 // insert_exclusive), then cursor filters run against WHERE clauses (ops are the rows of the table for the scans, else the counts):
@@ -60,11 +65,13 @@
 // for one more KM count right after reopening the table: the records the
 // engine read (into its data buffers) to answer it, which is none beyond
 // the one record the cursor stands on.
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "engine/core/errors.h"
@@ -90,11 +97,19 @@ struct TOptions {
   bool filter = false;
   bool sql = false;
   bool engine_defaults = false;
+  std::set<std::string> only;  // empty: every operation
+
+  bool Runs(const std::string& operation) const { return only.empty() || only.contains(operation); }
 };
+
+constexpr const char* kOperations[] = {"insert_exclusive", "insert_shared_tx", "lookup_matricula",
+                                       "range_scan_km",    "full_scan",        "update_km",
+                                       "update_coste",     "delete_codigo",    "cold_full_scan"};
 
 constexpr const char* kUsage =
     "usage: engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--filter | --sql]\n"
     "       engbench [those options] --engine-defaults\n"
+    "       engbench [those options] --only OPERATION[,OPERATION...]\n"
     "       engbench --remote [--n N] [--lookups L] [--block B] [--compress]\n"
     "       engbench --remote --clients N [--seconds S] [--n N] [--increments P]\n";
 
@@ -108,6 +123,7 @@ int Help() {
       "  --flush       both sides force their writes to disk (engine forced flush, SQLite synchronous=FULL)\n"
       "  --cache-mb M  cache budget of both sides in MB (default: SQLite's default page cache)\n"
       "  --engine-defaults  the engine keeps its default buffer limits (SQLite keeps the budget)\n"
+      "  --only OPS    only these table operations (comma-separated; insert_shared_tx always runs)\n"
       "  --filter      cursor filters against WHERE clauses instead of the table operations\n"
       "  --sql         SQL statements of the engine against SQLite's\n"
       "  --remote      the database server against the local engine (its own options above)\n"
@@ -136,6 +152,21 @@ std::uint64_t Number(const std::string& option, const char* text, std::uint64_t 
     UsageExit(option + " wants a whole number up to " + std::to_string(max));
   }
   return value;
+}
+
+std::set<std::string> OperationNames(const std::string& list) {
+  std::set<std::string> names;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = list.find(',', start);
+    const std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    if (std::find(std::begin(kOperations), std::end(kOperations), name) == std::end(kOperations)) {
+      UsageExit("--only: unknown operation \"" + name + "\"");
+    }
+    names.insert(name);
+    if (comma == std::string::npos) return names;
+    start = comma + 1;
+  }
 }
 
 TOptions ReadOptions(int argc, char** argv) {
@@ -168,6 +199,8 @@ TOptions ReadOptions(int argc, char** argv) {
       options.dir = value;
     } else if (arg == "--cache-mb") {
       options.cache_mb = Number(arg, value, 4000);
+    } else if (arg == "--only") {
+      options.only = OperationNames(value);
     } else {
       UsageExit("unknown option " + arg);
     }
@@ -261,9 +294,11 @@ int Run(const TOptions& options) {
     Report("insert_exclusive", rows, engine_load, sqlite_insert);
     return RunFilters(options, engine_side, sqlite_side, work);
   }
-  const double engine_exclusive = Seconds([&] { engine_side.InsertExclusive(work.rows); });
-  Check("insert_exclusive", engine_side.ScanTable("BENCHX"), all);
-  Report("insert_exclusive", rows, engine_exclusive, sqlite_insert);
+  if (options.Runs("insert_exclusive")) {
+    const double engine_exclusive = Seconds([&] { engine_side.InsertExclusive(work.rows); });
+    Check("insert_exclusive", engine_side.ScanTable("BENCHX"), all);
+    Report("insert_exclusive", rows, engine_exclusive, sqlite_insert);
+  }
   const double engine_shared = Seconds([&] { engine_side.InsertShared(work.rows); });
   Check("insert_shared_tx", engine_side.ScanTable("BENCH"), all);
   Check("insert_shared_tx", all, sqlite_side.FullScan());
@@ -273,6 +308,7 @@ int Run(const TOptions& options) {
   TTally engine_tally;
   TTally sqlite_tally;
   auto phase = [&](const char* name, double ops, auto engine_body, auto sqlite_body, std::int64_t expected_count) {
+    if (!options.Runs(name)) return;
     const double engine_seconds = Seconds([&] { engine_tally = engine_body(); });
     const double sqlite_seconds = Seconds([&] { sqlite_tally = sqlite_body(); });
     Check(name, engine_tally, sqlite_tally);
@@ -292,10 +328,12 @@ int Run(const TOptions& options) {
   phase("update_coste", static_cast<double>(work.coste_updates.size()),
         [&] { return engine_side.UpdateCoste(work.coste_updates); },
         [&] { return sqlite_side.UpdateCoste(work.coste_updates); }, n);
-  const std::int64_t left = n - static_cast<std::int64_t>(work.deletes.size());
+  const std::int64_t left =
+      options.Runs("delete_codigo") ? n - static_cast<std::int64_t>(work.deletes.size()) : n;
   phase("delete_codigo", static_cast<double>(work.deletes.size()), [&] { return engine_side.Delete(work.deletes); },
         [&] { return sqlite_side.Delete(work.deletes); }, left);
 
+  if (!options.Runs("cold_full_scan")) return 0;
   engine_side.CloseCold();
   sqlite_side.CloseCold();
   phase("cold_full_scan", static_cast<double>(left),

@@ -163,5 +163,37 @@ TEST(EngbenchSmoke, FilterAndSqlModesReadOnlyWhatTheIndexSelects) {
   EXPECT_EQ(names, (std::vector<std::string>{"sql_range_km", "sql_point_matricula", "sql_range_reads"}));
 }
 
+// --only runs the named operations, in the run's own order, after the insert
+// that fills the table they work on; the deletes still agree on both sides
+// when the updates before them were left out. A name it does not know is a
+// usage error.
+TEST(EngbenchSmoke, OnlyRunsTheNamedOperations) {
+  struct TOnlyCase {
+    std::string only;
+    std::vector<std::string> expected;
+  };
+  const TOnlyCase cases[] = {
+      {"delete_codigo,update_km", {"insert_shared_tx", "update_km", "delete_codigo"}},
+      {"cold_full_scan,insert_exclusive", {"insert_exclusive", "insert_shared_tx", "cold_full_scan"}},
+      {"lookup_matricula", {"insert_shared_tx", "lookup_matricula"}},
+  };
+  for (const TOnlyCase& c : cases) {
+    const TBenchRun run = FinishBench(StartBench("--n 1500 --seed 7 --only " + c.only));
+    ASSERT_EQ(run.status, 0) << c.only << "\n" << run.out;
+    std::vector<std::string> names;
+    for (const auto& row : BenchRows(run.out)) {
+      ASSERT_EQ(row.size(), 4u) << run.out;
+      EXPECT_GT(std::stod(row[1]), 0) << run.out;
+      names.push_back(row[0]);
+    }
+    EXPECT_EQ(names, c.expected) << c.only;
+  }
+  for (const char* wrong : {"delete", "update_km,", "update_km,nada"}) {
+    const TBenchRun run = FinishBench(StartBench(std::string("--n 1500 --only ") + wrong));
+    EXPECT_EQ(run.status, 2) << wrong << "\n" << run.out;
+    EXPECT_NE(run.out.find("--only: unknown operation"), std::string::npos) << run.out;
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing
