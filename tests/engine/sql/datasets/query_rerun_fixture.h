@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/cursor.h"
 #include "engine/files/file_layer.h"
 #include "engine/sql/datasets/engine_query.h"
 #include "tests/engine/sql/datasets/engine_table_fixture.h"
