@@ -1,4 +1,5 @@
 // The engine's start and stop and the process-wide current session.
+#include <cstdlib>
 #include <memory>
 
 #include "engine/base/errors.h"
@@ -15,10 +16,26 @@ bool engine_initialized = false;
 std::unique_ptr<TDataSession> engine_session;
 TDataSession* current_session = nullptr;
 
+// A program that ends with the engine still running (std::exit, or main
+// returning without FinalizeEngine) stops it here. Exit handlers and the
+// destructors of statics run in the reverse order of their making: this
+// one, registered at the first start, runs before the file registry and
+// its lock (made before any start) are torn down, which the session's
+// tables need to close.
+void FinalizeAtExit() noexcept {
+  try {
+    FinalizeEngine();
+  } catch (...) {
+    // The process ends either way.
+  }
+}
+
 }  // namespace
 
 void InitializeEngine() {
   if (engine_initialized) return;
+  static const bool stop_at_exit = std::atexit(FinalizeAtExit) == 0;
+  (void)stop_at_exit;
   engine_initialized = true;
   InitializeSupportLibrary();
   engine_session = std::make_unique<TDataSession>(false);
