@@ -154,4 +154,35 @@ TEST(EngbenchRemote, AFailedRunStopsTheServerItStarted) {
   EXPECT_NE(missing.output.find("ENGBENCH_ENGINESRV"), std::string::npos) << missing.output;
 }
 
+// --server-cpus starts the server on those processors (the program below
+// notes where it runs, then says it listens where nothing does: the run
+// fails on connecting); values that are no processor list, and a repeat
+// count out of range, end the run with the usage and exit code 2.
+TEST(EngbenchRemote, ServerCpusPlaceTheServerAndBadValuesAreRefused) {
+  storage_testing::TempDir dir("engbench_remote_cpus");
+  ASSERT_TRUE(dir.Ok());
+  const std::string script = dir.Path() + "/fake_server.sh";
+  const std::string cpus_file = dir.Path() + "/cpus";
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\ngrep Cpus_allowed_list /proc/self/status > " << ShellQuote(cpus_file)
+        << "\necho 'listening on 127.0.0.1:1'\nexec sleep 60\n";
+  }
+  ASSERT_EQ(::chmod(script.c_str(), 0700), 0);
+  const TProgramRun pinned =
+      RunBench("--remote --n 50 --lookups 5 --server-cpus 0", "ENGBENCH_ENGINESRV=" + ShellQuote(script));
+  EXPECT_EQ(pinned.status, 1) << pinned.output;
+  std::ifstream cpus_in(cpus_file);
+  std::string label, cpus;
+  ASSERT_TRUE(cpus_in >> label >> cpus) << pinned.output;
+  EXPECT_EQ(cpus, "0");
+
+  for (const char* bad : {"--server-cpus x", "--server-cpus 1,", "--server-cpus -1", "--server-cpus 99999",
+                          "--repeat 0", "--repeat"}) {
+    const TProgramRun run = RunBench(std::string("--remote --n 50 --lookups 5 ") + bad);
+    EXPECT_EQ(run.status, 2) << bad << "\n" << run.output;
+    EXPECT_NE(run.output.find("usage: engbench --remote"), std::string::npos) << bad << "\n" << run.output;
+  }
+}
+
 }  // namespace engine::testing::perf_remote_bench_test
