@@ -122,6 +122,19 @@ TEST(EngbenchRemote, LoadTimesEveryOperationByKind) {
   }
 }
 
+// Writes `folder`/fake_server.sh, a server program that runs `first_line`,
+// then says it listens where nothing does and sleeps; its path (empty when
+// it could not be written).
+std::string WriteFakeServer(const std::string& folder, const std::string& first_line) {
+  const std::string script = folder + "/fake_server.sh";
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\n" << first_line << "\necho 'listening on 127.0.0.1:1'\nexec sleep 60\n";
+    if (!out) return {};
+  }
+  return ::chmod(script.c_str(), 0700) == 0 ? script : std::string();
+}
+
 // A server program that says it listens where nothing does: the run fails
 // on connecting, after the start, and the program is stopped all the same.
 // A program that never says where it listens, and none at all, end the run
@@ -129,13 +142,9 @@ TEST(EngbenchRemote, LoadTimesEveryOperationByKind) {
 TEST(EngbenchRemote, AFailedRunStopsTheServerItStarted) {
   storage_testing::TempDir dir("engbench_remote");
   ASSERT_TRUE(dir.Ok());
-  const std::string script = dir.Path() + "/fake_server.sh";
   const std::string pid_file = dir.Path() + "/fake_server.pid";
-  {
-    std::ofstream out(script);
-    out << "#!/bin/sh\necho $$ > " << ShellQuote(pid_file) << "\necho 'listening on 127.0.0.1:1'\nexec sleep 60\n";
-  }
-  ASSERT_EQ(::chmod(script.c_str(), 0700), 0);
+  const std::string script = WriteFakeServer(dir.Path(), "echo $$ > " + ShellQuote(pid_file));
+  ASSERT_FALSE(script.empty());
   const TProgramRun failed = RunBench("--remote --n 50 --lookups 5", "ENGBENCH_ENGINESRV=" + ShellQuote(script));
   EXPECT_EQ(failed.status, 1) << failed.output;
   std::ifstream pid_in(pid_file);
@@ -161,14 +170,10 @@ TEST(EngbenchRemote, AFailedRunStopsTheServerItStarted) {
 TEST(EngbenchRemote, ServerCpusPlaceTheServerAndBadValuesAreRefused) {
   storage_testing::TempDir dir("engbench_remote_cpus");
   ASSERT_TRUE(dir.Ok());
-  const std::string script = dir.Path() + "/fake_server.sh";
   const std::string cpus_file = dir.Path() + "/cpus";
-  {
-    std::ofstream out(script);
-    out << "#!/bin/sh\ngrep Cpus_allowed_list /proc/self/status > " << ShellQuote(cpus_file)
-        << "\necho 'listening on 127.0.0.1:1'\nexec sleep 60\n";
-  }
-  ASSERT_EQ(::chmod(script.c_str(), 0700), 0);
+  const std::string script =
+      WriteFakeServer(dir.Path(), "grep Cpus_allowed_list /proc/self/status > " + ShellQuote(cpus_file));
+  ASSERT_FALSE(script.empty());
   const TProgramRun pinned =
       RunBench("--remote --n 50 --lookups 5 --server-cpus 0", "ENGBENCH_ENGINESRV=" + ShellQuote(script));
   EXPECT_EQ(pinned.status, 1) << pinned.output;
