@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/files/support.h"
 #include "tests/engine/core/remote/remote_fixture.h"
 #include "tests/engine/test_support.h"
 
@@ -50,23 +49,19 @@ void SetKm(TDataCursor& cursor, std::int32_t codigo, std::int32_t km) {
 // process's) that does not wait for a lock sets the KM of the record of
 // `codigo` in the table of `folder`; 0 when it did.
 int SetKmWithoutWaiting(const std::string& folder, std::int32_t codigo, std::int32_t km) {
-  FinalizeSupportLibrary();
-  InitializeSupportLibrary();
-  TDataSession session;
-  session.SetFileLockAttempts(1);
-  session.SetLockRetryCount(0);
-  TDataDirectory* database = session.OpenDirectory("FLOTA", folder);
-  TDataCursor cursor(*database);
-  cursor.SetTableName("VEHICULOS");
-  cursor.Open();
-  std::vector<std::uint8_t> key = NewRecord(cursor);
-  PutInt(cursor, key, kCodigo, codigo);
-  std::vector<std::uint8_t> record = NewRecord(cursor);
-  if (!cursor.FindKey(false, key.data(), 1, false, 0, record.data())) return 1;
-  if (cursor.GetCurrentRecord(record.data(), true) != 0) return 2;
-  PutInt(cursor, record, kKm, km);
-  cursor.ModifyRecord(record.data(), true, false);
-  return 0;
+  return testing::AsAnotherWorkstation([&](TDataSession& session) {
+    TDataCursor cursor(*session.OpenDirectory("FLOTA", folder));
+    cursor.SetTableName("VEHICULOS");
+    cursor.Open();
+    std::vector<std::uint8_t> key = NewRecord(cursor);
+    PutInt(cursor, key, kCodigo, codigo);
+    std::vector<std::uint8_t> record = NewRecord(cursor);
+    if (!cursor.FindKey(false, key.data(), 1, false, 0, record.data())) return 1;
+    if (cursor.GetCurrentRecord(record.data(), true) != 0) return 2;
+    PutInt(cursor, record, kKm, km);
+    cursor.ModifyRecord(record.data(), true, false);
+    return 0;
+  });
 }
 
 class RemoteBlockAheadTest : public RemoteFixture, public ::testing::WithParamInterface<bool> {
