@@ -122,6 +122,19 @@ TEST(EngbenchRemote, LoadTimesEveryOperationByKind) {
   }
 }
 
+// Writes `folder`/fake_server.sh, a server program that runs `first_line`,
+// then says it listens where nothing does and sleeps; its path (empty when
+// it could not be written).
+std::string WriteFakeServer(const std::string& folder, const std::string& first_line) {
+  const std::string script = folder + "/fake_server.sh";
+  {
+    std::ofstream out(script);
+    out << "#!/bin/sh\n" << first_line << "\necho 'listening on 127.0.0.1:1'\nexec sleep 60\n";
+    if (!out) return {};
+  }
+  return ::chmod(script.c_str(), 0700) == 0 ? script : std::string();
+}
+
 // A server program that says it listens where nothing does: the run fails
 // on connecting, after the start, and the program is stopped all the same.
 // A program that never says where it listens, and none at all, end the run
@@ -129,13 +142,9 @@ TEST(EngbenchRemote, LoadTimesEveryOperationByKind) {
 TEST(EngbenchRemote, AFailedRunStopsTheServerItStarted) {
   storage_testing::TempDir dir("engbench_remote");
   ASSERT_TRUE(dir.Ok());
-  const std::string script = dir.Path() + "/fake_server.sh";
   const std::string pid_file = dir.Path() + "/fake_server.pid";
-  {
-    std::ofstream out(script);
-    out << "#!/bin/sh\necho $$ > " << ShellQuote(pid_file) << "\necho 'listening on 127.0.0.1:1'\nexec sleep 60\n";
-  }
-  ASSERT_EQ(::chmod(script.c_str(), 0700), 0);
+  const std::string script = WriteFakeServer(dir.Path(), "echo $$ > " + ShellQuote(pid_file));
+  ASSERT_FALSE(script.empty());
   const TProgramRun failed = RunBench("--remote --n 50 --lookups 5", "ENGBENCH_ENGINESRV=" + ShellQuote(script));
   EXPECT_EQ(failed.status, 1) << failed.output;
   std::ifstream pid_in(pid_file);
@@ -152,6 +161,33 @@ TEST(EngbenchRemote, AFailedRunStopsTheServerItStarted) {
       RunBench("--remote --clients 2 --seconds 1 --n 50", "ENGBENCH_ENGINESRV=" + ShellQuote(dir.Path() + "/none"));
   EXPECT_EQ(missing.status, 1) << missing.output;
   EXPECT_NE(missing.output.find("ENGBENCH_ENGINESRV"), std::string::npos) << missing.output;
+}
+
+// --server-cpus starts the server on those processors (the program below
+// notes where it runs, then says it listens where nothing does: the run
+// fails on connecting); values that are no processor list, and a repeat
+// count out of range, end the run with the usage and exit code 2.
+TEST(EngbenchRemote, ServerCpusPlaceTheServerAndBadValuesAreRefused) {
+  storage_testing::TempDir dir("engbench_remote_cpus");
+  ASSERT_TRUE(dir.Ok());
+  const std::string cpus_file = dir.Path() + "/cpus";
+  const std::string script =
+      WriteFakeServer(dir.Path(), "grep Cpus_allowed_list /proc/self/status > " + ShellQuote(cpus_file));
+  ASSERT_FALSE(script.empty());
+  const TProgramRun pinned =
+      RunBench("--remote --n 50 --lookups 5 --server-cpus 0", "ENGBENCH_ENGINESRV=" + ShellQuote(script));
+  EXPECT_EQ(pinned.status, 1) << pinned.output;
+  std::ifstream cpus_in(cpus_file);
+  std::string label, cpus;
+  ASSERT_TRUE(cpus_in >> label >> cpus) << pinned.output;
+  EXPECT_EQ(cpus, "0");
+
+  for (const char* bad : {"--server-cpus x", "--server-cpus 1,", "--server-cpus -1", "--server-cpus 99999",
+                          "--repeat 0", "--repeat"}) {
+    const TProgramRun run = RunBench(std::string("--remote --n 50 --lookups 5 ") + bad);
+    EXPECT_EQ(run.status, 2) << bad << "\n" << run.output;
+    EXPECT_NE(run.output.find("usage: engbench --remote"), std::string::npos) << bad << "\n" << run.output;
+  }
 }
 
 }  // namespace engine::testing::perf_remote_bench_test

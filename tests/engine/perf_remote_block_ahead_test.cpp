@@ -1,15 +1,18 @@
 // Record blocks the server prepares while the client reads the previous one:
 // a scan in blocks reads what a local cursor reads, in both directions and
 // both encodings, and the prepared blocks are the ones sent; a change by
-// another user between two blocks is seen in the next block, and a request
-// of another kind between two blocks leaves the scan where the client
-// stands (the prepared block is dropped).
+// another user between two blocks is seen in the next block (also one by
+// another process that does not wait for a lock: between two blocks the
+// server holds no lock of the scan), and a request of another kind between
+// two blocks leaves the scan where the client stands (the prepared block is
+// dropped).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "tests/engine/core/remote/remote_fixture.h"
+#include "tests/engine/test_support.h"
 
 namespace engine::remote_testing::perf_remote_block_ahead_test {
 
@@ -40,6 +43,25 @@ void SetKm(TDataCursor& cursor, std::int32_t codigo, std::int32_t km) {
   ASSERT_EQ(cursor.GetCurrentRecord(record.data(), true), 0);
   PutInt(cursor, record, kKm, km);
   cursor.ModifyRecord(record.data(), true, false);
+}
+
+// Another workstation (its own support library, so its locks are another
+// process's) that does not wait for a lock sets the KM of the record of
+// `codigo` in the table of `folder`; 0 when it did.
+int SetKmWithoutWaiting(const std::string& folder, std::int32_t codigo, std::int32_t km) {
+  return testing::AsAnotherWorkstation([&](TDataSession& session) {
+    TDataCursor cursor(*session.OpenDirectory("FLOTA", folder));
+    cursor.SetTableName("VEHICULOS");
+    cursor.Open();
+    std::vector<std::uint8_t> key = NewRecord(cursor);
+    PutInt(cursor, key, kCodigo, codigo);
+    std::vector<std::uint8_t> record = NewRecord(cursor);
+    if (!cursor.FindKey(false, key.data(), 1, false, 0, record.data())) return 1;
+    if (cursor.GetCurrentRecord(record.data(), true) != 0) return 2;
+    PutInt(cursor, record, kKm, km);
+    cursor.ModifyRecord(record.data(), true, false);
+    return 0;
+  });
 }
 
 class RemoteBlockAheadTest : public RemoteFixture, public ::testing::WithParamInterface<bool> {
@@ -85,6 +107,21 @@ TEST_P(RemoteBlockAheadTest, AChangeBetweenTwoBlocksIsSeenInTheNextBlock) {
   ASSERT_EQ(rest.size(), static_cast<std::size_t>(kRecords - 35));
   EXPECT_EQ(rest[45 - 36], std::make_pair(45, 123456));
   StopServer();
+  EXPECT_GE(server_->ReadAheadBlocksDropped(), 1u);
+}
+
+TEST_P(RemoteBlockAheadTest, AnotherProcessWritesBetweenTwoBlocksWithoutWaiting) {
+  TDataCursor& remote = OpenRemote("VEHICULOS");
+  remote.SetRemoteBlockSize(kBlock);
+  // Blocks three and four came prepared, the fifth is prepared.
+  ASSERT_EQ(Read(remote, 35).size(), 35u);
+  const int child = testing::RunForked([&] { return SetKmWithoutWaiting(dir_.Path() + "/", 45, 654321); }, [] {});
+  EXPECT_EQ(child, 0);
+  const auto rest = Read(remote, kRecords);
+  ASSERT_EQ(rest.size(), static_cast<std::size_t>(kRecords - 35));
+  EXPECT_EQ(rest[45 - 36], std::make_pair(45, 654321));
+  StopServer();
+  EXPECT_GE(server_->ReadAheadBlocksUsed(), 2u);
   EXPECT_GE(server_->ReadAheadBlocksDropped(), 1u);
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/errors.h"
+#include "engine/core/session.h"
+#include "engine/files/support.h"
 #include "tests/support/run_program.h"
 #include <poll.h>
 #include <sys/wait.h>
@@ -80,6 +82,19 @@ class Signal {
  private:
   int fds_[2] = {-1, -1};
 };
+
+// In a forked child, another workstation: its own support library (own
+// handles, so its locks are another process's) and a session that does not
+// wait for a lock, handed to `body`; body's result.
+template <class F>
+int AsAnotherWorkstation(F&& body) {
+  FinalizeSupportLibrary();
+  InitializeSupportLibrary();
+  TDataSession session;
+  session.SetFileLockAttempts(1);
+  session.SetLockRetryCount(0);
+  return std::forward<F>(body)(session);
+}
 
 // Runs `child` in a forked process (its int result is the exit status, 0 for
 // success; an exception is status 100; the child dies after 20 s at most)

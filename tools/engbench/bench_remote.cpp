@@ -2,6 +2,7 @@
 // remote cursors of EngineSrv in a child process, over the loopback.
 #include "tools/engbench/bench_remote.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include "tools/engbench/bench_folder.h"
@@ -19,6 +20,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/cursor.h"
@@ -38,10 +40,37 @@ struct TRemoteOptions {
   std::int32_t n = 100000;
   std::int32_t lookups = 10000;
   std::int32_t block = 200;
+  std::int32_t repeat = 5;
+  std::vector<int> server_cpus;
   bool compress = false;
 };
 
-constexpr const char* kRemoteUsage = "usage: engbench --remote [--n N] [--lookups L] [--block B] [--compress]\n";
+constexpr const char* kRemoteUsage =
+    "usage: engbench --remote [--n N] [--lookups L] [--block B] [--repeat R] [--server-cpus C,...] [--compress]\n";
+
+// The processor numbers of `text` ("2" or "2,3"); else the run ends with
+// exit code 2.
+std::vector<int> CpuList(const std::string& option, std::string_view text) {
+  std::vector<int> cpus;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    int cpu = -1;
+    const auto [end, ec] = std::from_chars(text.data() + at, text.data() + comma, cpu);
+    if (ec != std::errc() || end != text.data() + comma || cpu < 0 || cpu >= CPU_SETSIZE) {
+      OptionUsageExit(option + " wants processor numbers separated by commas", kRemoteUsage);
+    }
+    cpus.push_back(cpu);
+    at = comma + 1;
+  }
+  return cpus;
+}
+
+// The middle one of `times` (the upper middle one of an even count).
+double Median(std::vector<double> times) {
+  const auto middle = times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2);
+  std::nth_element(times.begin(), middle, times.end());
+  return *middle;
+}
 
 TRemoteOptions ReadOptions(int argc, char** argv) {
   TRemoteOptions options;
@@ -60,6 +89,10 @@ TRemoteOptions ReadOptions(int argc, char** argv) {
       options.lookups = OptionNumber(arg, value, 10000000, kRemoteUsage);
     } else if (arg == "--block") {
       options.block = OptionNumber(arg, value, 100000, kRemoteUsage);
+    } else if (arg == "--repeat") {
+      options.repeat = OptionNumber(arg, value, 1000, kRemoteUsage);
+    } else if (arg == "--server-cpus") {
+      options.server_cpus = CpuList(arg, value);
     } else {
       OptionUsageExit("unknown option " + arg, kRemoteUsage);
     }
@@ -245,11 +278,11 @@ int RunRemoteBench(int argc, char** argv) {
     engine::TDataSession& local = engine::GetEngineSession();
     engine::TDataDirectory* local_database = local.OpenDirectory("bench", folder);
     FillRemoteTable(*local_database, options.n);
-    TBenchServer server(folder, run_folder.Path());
+    TBenchServer server(folder, run_folder.Path(), options.server_cpus);
     engine::TDataSession remote;
     engine::TDataDirectory* remote_database = OpenBenchDatabase(remote, server.Port(), options.compress);
-    std::printf("settings: n=%d lookups=%d block=%d compress=%d port=%u\n", options.n, options.lookups,
-                options.block, options.compress ? 1 : 0, server.Port());
+    std::printf("settings: n=%d lookups=%d block=%d repeat=%d compress=%d port=%u\n", options.n, options.lookups,
+                options.block, options.repeat, options.compress ? 1 : 0, server.Port());
     PrintColumns("local", "remote");
 
     auto local_cursor = OpenRemoteTable(*local_database, false);
@@ -267,14 +300,26 @@ int RunRemoteBench(int argc, char** argv) {
     // The floor of a remote lookup: its round trip without the server.
     Report("round_trip_floor", options.lookups, local_seconds, RoundTrips(options.lookups));
 
-    local_seconds = Seconds([&] { local_sum = Scan(*local_cursor); });
-    for (const std::int32_t block : {1, options.block}) {
-      remote_cursor->SetRemoteBlockSize(block);
-      remote_seconds = Seconds([&] { remote_sum = Scan(*remote_cursor); });
-      const std::string name = "full_scan_block" + std::to_string(block);
-      if (!Check(name, local_sum, remote_sum)) return 3;
-      Report(name.c_str(), options.n, local_seconds, remote_seconds);
+    // The full scans: one record per request once (a round trip per record
+    // spreads it over the whole run); the local scan and the scan in
+    // blocks `repeat` times in turns, so that a busy moment of the machine
+    // falls on both alike, each side reported by its median time.
+    remote_cursor->SetRemoteBlockSize(1);
+    TSum single_sum;
+    const double single_seconds = Seconds([&] { single_sum = Scan(*remote_cursor); });
+    const std::string block_name = "full_scan_block" + std::to_string(options.block);
+    std::vector<double> local_times;
+    std::vector<double> block_times;
+    for (std::int32_t round = 0; round < options.repeat; ++round) {
+      local_times.push_back(Seconds([&] { local_sum = Scan(*local_cursor); }));
+      remote_cursor->SetRemoteBlockSize(options.block);
+      block_times.push_back(Seconds([&] { remote_sum = Scan(*remote_cursor); }));
+      if (!Check(block_name, local_sum, remote_sum)) return 3;
     }
+    if (!Check("full_scan_block1", local_sum, single_sum)) return 3;
+    local_seconds = Median(local_times);
+    Report("full_scan_block1", options.n, local_seconds, single_seconds);
+    Report(block_name.c_str(), options.n, local_seconds, Median(block_times));
     remote_cursor.reset();
     local_cursor.reset();
     remote.CloseDirectory(remote_database);

@@ -1,4 +1,5 @@
-// engbench --remote [--n N] [--lookups L] [--block B] [--compress]: the same
+// engbench --remote [--n N] [--lookups L] [--block B] [--repeat R]
+// [--server-cpus C,...] [--compress]: the same
 // cursor work locally and through the engine's database server on the
 // loopback (EngineSrv in a child process on a port the system picks:
 // bench_remote_server.h), over one
@@ -16,6 +17,11 @@
 //                     1 + this one's
 //   full_scan_block1  every record by GetNextRecord, one record per request
 //   full_scan_blockB  every record by GetNextRecord, B records per request
+// The local full scan and full_scan_blockB run R times in turns (default 5)
+// and each side counts by its median time: a busy moment of a shared machine
+// falls on both alike and one slow run moves neither. --server-cpus runs
+// the server on those processors (e.g. taskset -c 2 engbench --remote
+// --server-cpus 3: client and server on cores of their own).
 // Both sides must read the same records (row count and a sum of their
 // values); a disagreement stops the run with exit code 3.
 #pragma once

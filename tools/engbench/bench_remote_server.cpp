@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -82,7 +83,8 @@ std::string FindEngineSrv() {
   return {};
 }
 
-TBenchServer::TBenchServer(const std::string& data_folder, const std::string& work_folder) {
+TBenchServer::TBenchServer(const std::string& data_folder, const std::string& work_folder,
+                           const std::vector<int>& cpus) {
   const std::string program = FindEngineSrv();
   if (program.empty()) {
     throw std::runtime_error("EngineSrv not found beside engbench; give its path in ENGBENCH_ENGINESRV");
@@ -110,6 +112,9 @@ TBenchServer::TBenchServer(const std::string& data_folder, const std::string& wo
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  cpu_set_t cpu_set;
+  CPU_ZERO(&cpu_set);
+  for (const int cpu : cpus) CPU_SET(cpu, &cpu_set);
   const pid_t parent = ::getpid();
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("cannot start EngineSrv");
@@ -117,6 +122,7 @@ TBenchServer::TBenchServer(const std::string& data_folder, const std::string& wo
     // Only async-signal-safe calls until exec. The server ends with us.
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (::getppid() != parent) ::_exit(127);
+    if (!cpus.empty() && ::sched_setaffinity(0, sizeof cpu_set, &cpu_set) != 0) ::_exit(127);
     if (::dup2(write_end.fd, STDOUT_FILENO) < 0 || ::dup2(log.fd, STDERR_FILENO) < 0) ::_exit(127);
     ::execv(program.c_str(), argv.data());
     ::_exit(127);

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace engbench {
 
@@ -29,9 +30,10 @@ inline constexpr const char* kBenchPassword = "bench-loopback";
 class TBenchServer {
  public:
   // Starts EngineSrv over `data_folder`, with its own files in
-  // `work_folder`/EngineSrv; raises std::runtime_error (the log attached)
-  // when it does not start listening within kStartSeconds.
-  TBenchServer(const std::string& data_folder, const std::string& work_folder);
+  // `work_folder`/EngineSrv, on the processors `cpus` (empty: those of this
+  // process); raises std::runtime_error (the log attached) when it does not
+  // start listening within kStartSeconds.
+  TBenchServer(const std::string& data_folder, const std::string& work_folder, const std::vector<int>& cpus = {});
   ~TBenchServer() { Stop(); }
   TBenchServer(const TBenchServer&) = delete;
   TBenchServer& operator=(const TBenchServer&) = delete;

@@ -110,7 +110,7 @@ constexpr const char* kUsage =
     "usage: engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--filter | --sql]\n"
     "       engbench [those options] --engine-defaults\n"
     "       engbench [those options] --only OPERATION[,OPERATION...]\n"
-    "       engbench --remote [--n N] [--lookups L] [--block B] [--compress]\n"
+    "       engbench --remote [--n N] [--lookups L] [--block B] [--repeat R] [--server-cpus C,...] [--compress]\n"
     "       engbench --remote --clients N [--seconds S] [--n N] [--increments P]\n";
 
 int Help() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "engine/base/errors.h"
 #include "engine/core/remote/frame_io.h"
@@ -74,6 +75,11 @@ void TRemoteClient::SendRequest() { SendFrame(request_); }
 void TRemoteClient::ReceiveReply() {
   const auto started = std::chrono::steady_clock::now();
   if (!socket_.IsOpen() || !session_.connected_) CommunicationLost();
+  if (spin_us_ > 0) {
+    const auto until = started + std::chrono::microseconds(std::exchange(spin_us_, 0));
+    while (socket_.WaitReadable(0) == TSocket::TWait::kTimeout && std::chrono::steady_clock::now() < until) {
+    }
+  }
   // A quiet wait only repeats the loop: the client waits as long as the
   // connection stays up.
   if (ReceiveFrame(socket_, reply_, WaitMs()) != TReceiveResult::kFrame) CommunicationLost();
@@ -112,6 +118,7 @@ void TRemoteClient::CheckReplyError() {
 }
 
 void TRemoteClient::Disconnect() {
+  spin_us_ = 0;
   socket_.Close();
   session_.connected_ = false;
 }

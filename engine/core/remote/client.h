@@ -71,6 +71,11 @@ class TRemoteClient {
   // Each failure disconnects and raises 11276 with the server name.
   void SendRequest();
   void ReceiveReply();
+  // The next ReceiveReply looks for its reply without sleeping for up to
+  // `microseconds` before it waits as usual: for a reply due at once (a
+  // record block the server prepared ahead) a thread put to sleep takes
+  // longer to wake than the reply takes to come.
+  void SpinForNextReply(int microseconds) { spin_us_ = microseconds; }
 
   // ---- Reading the reply ----
   std::uint16_t GetReplyCode() const { return reply_header_.code; }
@@ -126,6 +131,7 @@ class TRemoteClient {
   TFrameHeader reply_header_;
   TParamReader reply_reader_;
   bool handshake_ = false;
+  int spin_us_ = 0;
 };
 
 }  // namespace engine::remote

@@ -266,6 +266,8 @@ class TRemoteCursorBackend final : public TCursorBackend {
   std::vector<std::uint8_t> kept_reply_;
   std::size_t kept_position_ = 0;
   std::uint16_t last_request_code_ = 0xFFFF;
+  // Full record blocks in a row of one direction (RemoteStep).
+  std::uint32_t full_blocks_ = 0;
   // Per open buffer: how its field was named at open (the twin is addressed
   // the same way), how many bytes of the value have arrived, and whether
   // the changed value already went to the twin.

@@ -24,6 +24,7 @@
 // cursor (everything but the codes of KeepsRecordBlock) ends the block.
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "engine/core/remote/remote_cursor.h"
 
@@ -39,6 +40,22 @@ namespace {
 void CopyRecord(std::vector<std::uint8_t>& buffer, std::uint8_t* record, std::size_t size, bool clear) {
   if (clear) std::fill(buffer.begin(), buffer.end(), 0);
   if (record != nullptr) std::memcpy(record, buffer.data(), std::min(size, buffer.size()));
+}
+
+// The longest a scan looks for a block the server prepared ahead without
+// sleeping: a few times what the server takes to send one (see
+// SpinForNextReply); a later block is waited for as any reply.
+constexpr int kReadyBlockSpinUs = 250;
+
+// Whether the record block `body` looks as if it reached no end of the
+// view: it ends in a record of `record_size` bytes (an element whose result
+// is not 0 ends a block and carries an empty record). Only the wait for the
+// next block depends on it.
+bool IsFullBlock(std::span<const std::uint8_t> body, std::size_t record_size) {
+  constexpr std::size_t kRecordLength = 4;
+  if (body.size() < kRecordLength + record_size) return false;
+  const std::uint8_t* length = body.data() + body.size() - record_size - kRecordLength;
+  return remote::GetWireU32(length) == record_size;
 }
 
 }  // namespace
@@ -78,15 +95,22 @@ TEngineErrorCode TRemoteCursorBackend::RemoteSetToCursor(TDataCursor& other) {
 TEngineErrorCode TRemoteCursorBackend::RemoteStep(bool forward, std::uint8_t* record) {
   const std::uint16_t code = forward ? remote::REQUEST_GETNEXTRECORD : remote::REQUEST_GETPRIORRECORD;
   if (kept_position_ >= kept_reply_.size() || last_request_code_ != code) {
+    const bool same_scan = last_request_code_ == code;
     remote::TRemoteClient& client = RemoteStart(code);
     RemoteWritePosition(client);
     client.WriteU32(static_cast<std::uint32_t>(cursor_.remote_block_size_));
+    // From the third full block in a row the server has the block ready
+    // (server_read_ahead.h): its reply is looked for without sleeping.
+    if (same_scan && full_blocks_ >= 2 && cursor_.remote_block_size_ >= 2) {
+      client.SpinForNextReply(kReadyBlockSpinUs);
+    }
     RemoteExchange(client);
     const remote::TFrameHeader& header = client.ReplyHeader();
     const std::uint8_t* body = client.ReplyBuffer().data() + remote::kFrameHeaderSize;
     kept_reply_.assign(body, body + header.body_length);
     kept_position_ = 0;
     if (kept_reply_.empty()) SignalEngineError(ENGINE_UNCOMPRESS);
+    full_blocks_ = !IsFullBlock(kept_reply_, cursor_.record_size_) ? 0 : same_scan ? full_blocks_ + 1 : 1;
   }
   const std::span<const std::uint8_t> rest(kept_reply_.data() + kept_position_,
                                            kept_reply_.size() - kept_position_);

@@ -52,15 +52,12 @@ class PerfSqlStatementTest : public ::testing::Test {
 // are another process's) and a session that does not wait for a lock. 0 when
 // the update changed its one record.
 int UpdateWithoutWaiting(const std::string& folder, const std::string& kilometros) {
-  FinalizeSupportLibrary();
-  InitializeSupportLibrary();
-  TDataSession session;
-  session.SetFileLockAttempts(1);
-  session.SetLockRetryCount(0);
-  TDataDirectory* database = session.OpenDirectory("FLOTA", folder);
-  TSqlStatement statement;
-  statement.SetText("Update Matriculas Set Kilometros = " + kilometros + " Where Matricula = '1234ABC'");
-  return ExecuteStatement(statement, *database).rows_affected == 1 ? 0 : 1;
+  return testing::AsAnotherWorkstation([&](TDataSession& session) {
+    TDataDirectory* database = session.OpenDirectory("FLOTA", folder);
+    TSqlStatement statement;
+    statement.SetText("Update Matriculas Set Kilometros = " + kilometros + " Where Matricula = '1234ABC'");
+    return ExecuteStatement(statement, *database).rows_affected == 1 ? 0 : 1;
+  });
 }
 
 TEST_F(PerfSqlStatementTest, TheReadLockEndsWithTheStatementAndTheNextRunSeesAnotherProcessesWrite) {

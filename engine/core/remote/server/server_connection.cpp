@@ -284,6 +284,7 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     // While the client reads this reply, the next block of its scan.
     if (!body.empty()) read_ahead.AfterReply(*session, options_, header.code, body, out->Code());
   }
+  read_ahead.Release();
 
   if (session) {
     // A session that never logged in has nothing to resume: it goes with

@@ -25,6 +25,7 @@ TDataCursor* OpenCursorOf(TServerSession& session, std::uint32_t handle) {
 
 TFrameBuilder* TRecordBlockReadAhead::Take(TServerSession& session, std::uint16_t code,
                                            std::span<const std::uint8_t> body) {
+  hold_.reset();
   if (!IsStep(code)) streak_ = 0;
   if (!ready_) return nullptr;
   ready_ = false;
@@ -39,14 +40,18 @@ TFrameBuilder* TRecordBlockReadAhead::Take(TServerSession& session, std::uint16_
   // What another user wrote since the block was read is seen as by any
   // read: under the read lock, by the change counters.
   try {
-    const TTableReadLockHold hold(*table);
-    if (hold.Changed()) {
-      ++dropped_;
-      return nullptr;
-    }
+    hold_.emplace(*table);
   } catch (const EEngineError&) {
     ++dropped_;
     return nullptr;
+  }
+  if (hold_->Changed() || reply_.Header().body_length > kMaxHeldReply) {
+    const bool changed = hold_->Changed();
+    hold_.reset();
+    if (changed) {
+      ++dropped_;
+      return nullptr;
+    }
   }
   ++used_;
   return &reply_;
@@ -54,6 +59,11 @@ TFrameBuilder* TRecordBlockReadAhead::Take(TServerSession& session, std::uint16_
 
 void TRecordBlockReadAhead::AfterReply(TServerSession& session, const TServerOptions& options, std::uint16_t code,
                                        std::span<const std::uint8_t> body, std::uint16_t reply_code) {
+  // The lock Take kept goes with this call, whatever it does.
+  struct TReleaseAtEnd {
+    TRecordBlockReadAhead& read_ahead;
+    ~TReleaseAtEnd() { read_ahead.Release(); }
+  } release{*this};
   if (!IsStep(code) || reply_code != 0) {
     streak_ = 0;
     return;

@@ -20,12 +20,20 @@
 // So the client receives what it would have received had its request run
 // when the previous reply went out; the wire format, the replies and the
 // replay rule (server.h) are unchanged.
+//
+// The read lock a handed-out block was checked under is kept until the next
+// block is prepared, so that preparing it takes no lock of its own (one
+// lock, and one look at the change counters, per block instead of two);
+// only for a reply small enough to go out without waiting for the client
+// (kMaxHeldReply), so that no client can keep the lock by not reading.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "engine/core/open_table.h"
 #include "engine/core/remote/protocol.h"
 
 namespace engine::remote {
@@ -45,6 +53,12 @@ class TRecordBlockReadAhead {
   // a row, prepares the next.
   void AfterReply(TServerSession& session, const TServerOptions& options, std::uint16_t code,
                   std::span<const std::uint8_t> body, std::uint16_t reply_code);
+  // Gives back the read lock Take kept (AfterReply does so itself); the
+  // connection calls it before its session can end.
+  void Release() { hold_.reset(); }
+
+  // The largest body of a handed-out block whose read lock is kept.
+  static constexpr std::size_t kMaxHeldReply = 64 * 1024;
 
   // Blocks handed out, and blocks prepared but dropped (observations for
   // tests and profiles).
@@ -60,6 +74,7 @@ class TRecordBlockReadAhead {
   std::vector<std::uint8_t> expected_;  // the decoded body of the request foreseen
   TFrameBuilder request_;
   TFrameBuilder reply_;
+  std::optional<TTableReadLockHold> hold_;
   std::uint64_t used_ = 0;
   std::uint64_t dropped_ = 0;
 };
