@@ -6,6 +6,11 @@
 // link, record id, field slots). Its capacity is never below the 9 bytes of
 // that record header, so the header accessors stay inside the buffer even
 // when a damaged data file header gives a smaller record size.
+//
+// A record the pool makes (TRecord::Make) carries its bytes in its own
+// allocation, right after the object: one allocation per buffered record
+// instead of two. A record that grows past them, or one built otherwise (on
+// the stack, with new), keeps its bytes in a heap buffer of its own.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +29,9 @@ class TRecord {
  public:
   // Size comes from the data file's record size.
   explicit TRecord(TDataFile& data_file);
+  // A record sized to the data file's record size whose bytes share the
+  // object's allocation.
+  static std::unique_ptr<TRecord> Make(TDataFile& data_file);
   TRecord(const TRecord&) = delete;
   TRecord& operator=(const TRecord&) = delete;
 
@@ -66,7 +74,7 @@ class TRecord {
   void CopyFields(std::span<const std::uint8_t> bytes);
 
   // Size bytes of the record.
-  std::span<const std::uint8_t> GetBuffer() const { return {buffer_.data(), size_}; }
+  std::span<const std::uint8_t> GetBuffer() const { return {bytes_, size_}; }
   // The same bytes for writing: the record counts as Modified from here on.
   std::span<std::uint8_t> EditBuffer();
 
@@ -89,9 +97,26 @@ class TRecord {
   std::span<std::uint8_t> GetKeyBuffer() { return {key_buffer_.data(), key_size_}; }
   std::int32_t run_no = 0;
 
+  // Every heap record goes through these (the bytes of a record made by
+  // Make lie in the same allocation).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory) noexcept;
+
  private:
   friend class TDataFile;
   friend class TRecordStack;
+
+  // The bytes a record made by Make carries after the object.
+  struct TTrailingBytes {
+    std::size_t count;
+  };
+  static void* operator new(std::size_t size, TTrailingBytes trailing);
+  static void operator delete(void* memory, TTrailingBytes trailing) noexcept;
+  // For Make: `capacity` bytes lie right after the object.
+  TRecord(TDataFile& data_file, TTrailingBytes trailing);
+  // The whole buffer (its capacity: at least Size and the record header).
+  std::span<std::uint8_t> Bytes() { return {bytes_, capacity_}; }
+  std::span<const std::uint8_t> Bytes() const { return {bytes_, capacity_}; }
 
   // Every change of Modified or the use count goes through these two, so
   // that the data file's count of reusable buffered records stays exact.
@@ -104,7 +129,10 @@ class TRecord {
   bool modified_ = false;
   std::int16_t use_count_ = 0;
   std::int32_t record_no_ = 0;
-  TEngineBuffer buffer_;
+  // The buffer: after the object (Make) or in heap_.
+  std::uint8_t* bytes_ = nullptr;
+  std::uint32_t capacity_ = 0;
+  TEngineBuffer heap_;
   std::uint16_t size_ = 0;
   // Neighbours in the data file's recency list (Older towards the oldest).
   TRecord* older_ = nullptr;
