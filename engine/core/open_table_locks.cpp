@@ -22,10 +22,16 @@ namespace engine {
 // ---- Record bitmaps ------------------------------------------------------------------
 
 void TDataTable::PrepareBitmap(TRecordsBitmap& bitmap) const {
-  // Sized to the slots plus one (an insert locks the next slot). Never
-  // shrunk: a lock noted beyond a smaller count must stay visible.
+  // Sized to the slots plus one (an insert locks the next slot), rounded up
+  // to a step of records so that a run of appends does not resize the
+  // bitmap at each one. Never shrunk: a lock noted beyond a smaller count
+  // must stay visible.
+  constexpr std::int32_t kStep = 2048;
   const std::int32_t wanted = std::max<std::int32_t>(GetRecordSlotCount() + 1, 1);
-  if (wanted > bitmap.RecordCount()) bitmap.SetRecordCount(std::min(wanted, TRecordsBitmap::kMaxRecordCount));
+  if (wanted <= bitmap.RecordCount()) return;
+  const std::int32_t rounded = wanted > TRecordsBitmap::kMaxRecordCount - kStep ? TRecordsBitmap::kMaxRecordCount
+                                                                               : (wanted + kStep - 1) / kStep * kStep;
+  bitmap.SetRecordCount(rounded);
 }
 
 namespace {
