@@ -36,7 +36,9 @@ TRecord::TRecord(TDataFile& data_file, TTrailingBytes trailing)
 }
 
 std::unique_ptr<TRecord> TRecord::Make(TDataFile& data_file) {
-  const TTrailingBytes trailing{BufferCapacity(data_file.GetRecordSize())};
+  // Exactly the record (and at least its header): a table in a transaction
+  // holds every record it appends, and each byte here is memory touched.
+  const TTrailingBytes trailing{std::max<std::size_t>(data_file.GetRecordSize(), kFirstFieldOffset)};
   return std::unique_ptr<TRecord>(new (trailing) TRecord(data_file, trailing));
 }
 

@@ -62,7 +62,8 @@ class TRecord {
   void SetRecordNo(std::int32_t record_no);
 
   std::uint16_t Size() const { return size_; }
-  // Resizes the buffer (64-byte steps) keeping its bytes.
+  // Resizes the buffer keeping its bytes (a buffer that grows takes 64-byte
+  // steps).
   void SetSize(std::uint16_t size);
 
   // Copies DataFile, Modified, RecordNo and the bytes of the smaller size.
@@ -95,7 +96,7 @@ class TRecord {
   void SetKeySize(std::uint32_t key_size);
   std::uint32_t KeySize() const { return key_size_; }
   std::span<std::uint8_t> GetKeyBuffer() { return {key_buffer_.data(), key_size_}; }
-  std::int32_t run_no = 0;
+  // run_no (declared below with the other small members): the sort's run.
 
   // Every heap record goes through these (the bytes of a record made by
   // Make lie in the same allocation).
@@ -125,27 +126,34 @@ class TRecord {
   // reusable; `was` is Reusable() before the change.
   void NoteReusable(bool was);
 
+  // Members by size, so that a buffered record (one per record a
+  // transaction appends) takes no padding.
   TDataFile* data_file_;
-  bool modified_ = false;
-  std::int16_t use_count_ = 0;
-  std::int32_t record_no_ = 0;
   // The buffer: after the object (Make) or in heap_.
   std::uint8_t* bytes_ = nullptr;
-  std::uint32_t capacity_ = 0;
-  TEngineBuffer heap_;
-  std::uint16_t size_ = 0;
   // Neighbours in the data file's recency list (Older towards the oldest).
   TRecord* older_ = nullptr;
   TRecord* newer_ = nullptr;
+  TEngineBuffer heap_;
+  TEngineBuffer key_buffer_;
+  std::int32_t record_no_ = 0;
+  std::uint32_t capacity_ = 0;
+  // Place in the data file's list of changed buffered records, or -1.
+  std::int32_t dirty_index_ = -1;
+  std::uint32_t key_size_ = 0;
+
+ public:
+  std::int32_t run_no = 0;  // the record sort's run (Record sort state above)
+
+ private:
+  std::int16_t use_count_ = 0;
+  std::uint16_t size_ = 0;
+  bool modified_ = false;
   // Dropped from the buffers while still in use: goes to the pool at its
   // last release.
   bool detached_ = false;
   // In the data file's recency list (so counted among its buffered records).
   bool listed_ = false;
-  // Place in the data file's list of changed buffered records, or -1.
-  std::int32_t dirty_index_ = -1;
-  TEngineBuffer key_buffer_;
-  std::uint32_t key_size_ = 0;
 };
 
 // Spare records of one data file, at most 64 kept.
