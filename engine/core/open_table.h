@@ -327,6 +327,13 @@ class TDataTable final : public TTableContext {
   std::string FilePath(std::string_view extension) const;
   void PrepareBitmap(TRecordsBitmap& bitmap) const;
   void ForgetMemoryLock(std::int32_t record_no);
+  // The appended slots' locks of a transaction (open_table_locks.cpp).
+  bool InAppendLocks(std::int32_t record_no) const;
+  void NoteAppendLock(std::int32_t record_no);
+  void MarkLockedInMemory(std::int32_t record_no);
+  // True when `record_no` was one of them (its give-back is noted).
+  bool AppendLockGivenBack(std::int32_t record_no);
+  void SpillAppendLocks();
   // Takes the bytes of the records still locked in memory once the
   // transaction lock is gone (open_table_locks.cpp).
   void TakeBytesOfMemoryLocks();
@@ -400,6 +407,12 @@ class TDataTable final : public TTableContext {
   TRecordsBitmapPtr deferred_unlocks_;
   TRecordsBitmapPtr memory_locks_;  // locked records whose byte is not taken (IsLockHeldInMemory)
   std::int32_t memory_lock_count_ = 0;
+  // The transaction's appended slots locked in memory outside the bitmaps
+  // (open_table_locks.cpp): the given-back run [first, end) and the slot
+  // being appended (0: none).
+  std::int32_t append_run_first_ = 0;
+  std::int32_t append_run_end_ = 0;
+  std::int32_t append_pending_ = 0;
   bool statement_read_locked_ = false;
   bool read_locked_ = false;
   bool write_locked_ = false;

@@ -23,10 +23,16 @@ namespace engine {
 // ---- Record bitmaps ------------------------------------------------------------------
 
 void TDataTable::PrepareBitmap(TRecordsBitmap& bitmap) const {
-  // Sized to the slots plus one (an insert locks the next slot). Never
-  // shrunk: a lock noted beyond a smaller count must stay visible.
+  // Sized to the slots plus one (an insert locks the next slot), rounded up
+  // to a step of records so that a run of appends does not resize the
+  // bitmap at each one. Never shrunk: a lock noted beyond a smaller count
+  // must stay visible.
+  constexpr std::int32_t kStep = 2048;
   const std::int32_t wanted = std::max<std::int32_t>(GetRecordSlotCount() + 1, 1);
-  if (wanted > bitmap.RecordCount()) bitmap.SetRecordCount(std::min(wanted, TRecordsBitmap::kMaxRecordCount));
+  if (wanted <= bitmap.RecordCount()) return;
+  const std::int32_t rounded = wanted > TRecordsBitmap::kMaxRecordCount - kStep ? TRecordsBitmap::kMaxRecordCount
+                                                                               : (wanted + kStep - 1) / kStep * kStep;
+  bitmap.SetRecordCount(rounded);
 }
 
 namespace {
@@ -51,7 +57,69 @@ void TDataTable::NoteRecordLocked(std::int32_t record_no) {
 }
 
 bool TDataTable::IsLockHeldInMemory(std::int32_t record_no) const {
+  if (InAppendLocks(record_no)) return true;
   return memory_lock_count_ > 0 && InBitmap(*memory_locks_, record_no) && memory_locks_->IsSet(record_no);
+}
+
+// ---- The transaction's appended slots ---------------------------------------------------
+//
+// A transaction that appends row after row locks slot after slot in memory
+// (LockRecord) and gives each lock back once its write is done (deferred to
+// the transaction's end). Those locks are kept as the run of given-back slots
+// [append_run_first_, append_run_end_) and the slot being appended now
+// (append_pending_), not as bits: taking, giving back and releasing one costs
+// a few comparisons, and the end of the transaction lets the whole run go at
+// once. A slot is in the run exactly when the bitmaps would hold it locked,
+// in memory and deferred; the pending slot, when locked and in memory. Any
+// other use of those locks first puts them into the bitmaps (SpillAppendLocks),
+// where they are handled as before.
+
+bool TDataTable::InAppendLocks(std::int32_t record_no) const {
+  return record_no > 0 &&
+         ((record_no >= append_run_first_ && record_no < append_run_end_) || record_no == append_pending_);
+}
+
+void TDataTable::NoteAppendLock(std::int32_t record_no) {
+  const bool run_empty = append_run_first_ == append_run_end_;
+  if (append_pending_ == 0 && (run_empty || record_no == append_run_end_)) {
+    append_pending_ = record_no;
+    return;
+  }
+  MarkLockedInMemory(record_no);
+}
+
+void TDataTable::MarkLockedInMemory(std::int32_t record_no) {
+  NoteRecordLocked(record_no);
+  PrepareBitmap(*memory_locks_);
+  Grow(*memory_locks_, record_no);
+  if (!memory_locks_->IsSet(record_no)) {
+    memory_locks_->SetBit(record_no);
+    ++memory_lock_count_;
+  }
+}
+
+bool TDataTable::AppendLockGivenBack(std::int32_t record_no) {
+  if (record_no == append_pending_) {
+    // Its write is done: the run takes it (the pending slot is always the
+    // one right after the run).
+    if (append_run_first_ == append_run_end_) append_run_first_ = record_no;
+    append_run_end_ = record_no + 1;
+    append_pending_ = 0;
+    return true;
+  }
+  return InAppendLocks(record_no);  // in the run: given back already
+}
+
+void TDataTable::SpillAppendLocks() {
+  if (append_pending_ == 0 && append_run_first_ == append_run_end_) return;
+  for (std::int32_t record_no = append_run_first_; record_no < append_run_end_; ++record_no) {
+    MarkLockedInMemory(record_no);
+    PrepareBitmap(*deferred_unlocks_);
+    Grow(*deferred_unlocks_, record_no);
+    deferred_unlocks_->SetBit(record_no);
+  }
+  if (append_pending_ > 0) MarkLockedInMemory(append_pending_);
+  append_run_first_ = append_run_end_ = append_pending_ = 0;
 }
 
 void TDataTable::ForgetMemoryLock(std::int32_t record_no) {
@@ -81,7 +149,7 @@ void TDataTable::TakeBytesOfMemoryLocks() {
 }
 
 bool TDataTable::IsRecordLocked(std::int32_t record_no) const {
-  return InBitmap(*locked_records_, record_no) && locked_records_->IsSet(record_no);
+  return InAppendLocks(record_no) || (InBitmap(*locked_records_, record_no) && locked_records_->IsSet(record_no));
 }
 
 void TDataTable::SetCursorLock(std::int32_t record_no) {
@@ -122,13 +190,7 @@ bool TDataTable::LockRecord(std::int32_t record_no) {
     // transaction commits, so its lock lives in memory until then (its
     // byte is not taken; the unlock at the transaction's end only clears
     // the marks).
-    NoteRecordLocked(record_no);
-    PrepareBitmap(*memory_locks_);
-    Grow(*memory_locks_, record_no);
-    if (!memory_locks_->IsSet(record_no)) {
-      memory_locks_->SetBit(record_no);
-      ++memory_lock_count_;
-    }
+    NoteAppendLock(record_no);
     return false;
   }
   const TDataSession& session = Session();
@@ -157,12 +219,15 @@ bool TDataTable::LockRecord(std::int32_t record_no) {
 void TDataTable::UnlockRecord(std::int32_t record_no) {
   if (exclusive_ || read_only_files_) return;
   if (record_no > 0 && transaction_locked_) {
+    if (AppendLockGivenBack(record_no)) return;
     // The byte stays held until the transaction lock ends.
     PrepareBitmap(*deferred_unlocks_);
     Grow(*deferred_unlocks_, record_no);
     deferred_unlocks_->SetBit(record_no);
     return;
   }
+  // Only the transaction lock keeps appended slots out of the bitmaps.
+  if (InAppendLocks(record_no)) SpillAppendLocks();
   if (record_no > 0 && IsRecordLocked(record_no)) {
     const bool in_memory = IsLockHeldInMemory(record_no);
     ForgetMemoryLock(record_no);
@@ -181,6 +246,14 @@ void TDataTable::UnlockRecord(std::int32_t record_no) {
 }
 
 void TDataTable::UnlockRecords(bool deferred_only) {
+  if (!transaction_locked_) {
+    // The run of appended slots: locked in memory and given back, seen by
+    // nobody else until now; no byte to release.
+    append_run_first_ = append_run_end_ = 0;
+  }
+  // Whatever is left (a slot still locked; the run while the transaction
+  // lock stays) is handled in the bitmaps.
+  SpillAppendLocks();
   std::vector<std::int32_t> records;
   std::int32_t position = 0;
   std::int32_t passed = 0;

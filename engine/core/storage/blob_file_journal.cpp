@@ -17,7 +17,13 @@ void TBlobFile::CheckBlocksAvailable(std::int32_t count) const {
     table_.Fail(ENGINE_TABLEFULL);
 }
 
-void TBlobFile::BeginJournal() noexcept { journal_.Begin(JournalHeaderNow()); }
+void TBlobFile::BeginJournal() noexcept {
+  // Filled in place: the header image is copied once per write, not built
+  // and then copied.
+  TJournalHeader& saved = journal_.BeginInPlace();
+  saved.header = header_;
+  saved.stored_header_changed = stored_header_changed_;
+}
 
 void TBlobFile::CommitJournal() noexcept { journal_.End(); }
 

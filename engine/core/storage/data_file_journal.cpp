@@ -68,8 +68,8 @@ void TDataFile::RollbackJournal() {
       }
       return;
     }
-    if (record->buffer_.size() < image.bytes.size()) table_->Fail(ENGINE_FILECORRUPT);
-    std::memcpy(record->buffer_.data(), image.bytes.data(), image.bytes.size());
+    if (record->capacity_ < image.bytes.size()) table_->Fail(ENGINE_FILECORRUPT);
+    std::memcpy(record->bytes_, image.bytes.data(), image.bytes.size());
     record->size_ = static_cast<std::uint16_t>(image.bytes.size());
     record->SetModified(image.modified);
   });

@@ -14,17 +14,57 @@ namespace {
 
 constexpr std::int32_t kRecordBufferStep = 64;
 
+// The buffer a record of `size` bytes needs: the record header always fits,
+// whatever the size says, in 64-byte steps.
+std::size_t BufferCapacity(std::uint16_t size) {
+  const std::size_t needed = std::max<std::size_t>(size, kFirstFieldOffset);
+  return (needed + kRecordBufferStep - 1) / kRecordBufferStep * kRecordBufferStep;
+}
+
 }  // namespace
 
 // ---- TRecord ----------------------------------------------------------------
 
 TRecord::TRecord(TDataFile& data_file) : data_file_(&data_file) { SetSize(data_file.GetRecordSize()); }
 
+TRecord::TRecord(TDataFile& data_file, TTrailingBytes trailing)
+    : data_file_(&data_file),
+      bytes_(reinterpret_cast<std::uint8_t*>(this) + sizeof(TRecord)),
+      capacity_(static_cast<std::uint32_t>(trailing.count)),
+      size_(data_file.GetRecordSize()) {
+  std::memset(bytes_, 0, capacity_);
+}
+
+std::unique_ptr<TRecord> TRecord::Make(TDataFile& data_file) {
+  // Exactly the record (and at least its header): a table in a transaction
+  // holds every record it appends, and each byte here is memory touched.
+  const TTrailingBytes trailing{std::max<std::size_t>(data_file.GetRecordSize(), kFirstFieldOffset)};
+  return std::unique_ptr<TRecord>(new (trailing) TRecord(data_file, trailing));
+}
+
+void* TRecord::operator new(std::size_t size) { return ::operator new(size); }
+
+void* TRecord::operator new(std::size_t size, TTrailingBytes trailing) {
+  static_assert(sizeof(TRecord) % alignof(TRecord) == 0);
+  return ::operator new(size + trailing.count);
+}
+
+void TRecord::operator delete(void* memory) noexcept { ::operator delete(memory); }
+
+void TRecord::operator delete(void* memory, TTrailingBytes) noexcept { ::operator delete(memory); }
+
 void TRecord::SetSize(std::uint16_t size) {
-  if (size == size_ && !buffer_.empty()) return;
-  // The record header (9 bytes) always fits, whatever the size says.
-  const std::int64_t capacity = std::max<std::int64_t>(size, kFirstFieldOffset);
-  if (static_cast<std::int64_t>(buffer_.size()) < capacity) ResizeBuffer(capacity, kRecordBufferStep, buffer_);
+  if (size == size_ && bytes_ != nullptr) return;
+  const std::size_t capacity = BufferCapacity(size);
+  if (capacity > capacity_) {
+    // Grown into a heap buffer of its own, the bytes kept (the rest zero).
+    TEngineBuffer grown;
+    ResizeBuffer(static_cast<std::int64_t>(capacity), kRecordBufferStep, grown);
+    if (capacity_ > 0) std::memcpy(grown.data(), bytes_, capacity_);
+    heap_.swap(grown);
+    bytes_ = heap_.data();
+    capacity_ = static_cast<std::uint32_t>(heap_.size());
+  }
   size_ = size;
 }
 
@@ -34,76 +74,76 @@ void TRecord::SetKeySize(std::uint32_t key_size) {
 }
 
 void TRecord::Clear(bool new_record) {
-  std::fill(buffer_.begin(), buffer_.end(), std::uint8_t{0});
-  if (new_record) engine::SetRecordId(buffer_, data_file_->NextAutoInc());
-  SetRecordLink(buffer_, record_no_);
+  std::memset(bytes_, 0, capacity_);
+  if (new_record) engine::SetRecordId(Bytes(), data_file_->NextAutoInc());
+  SetRecordLink(Bytes(), record_no_);
   SetModified(false);
 }
 
 void TRecord::LoadFrom(std::uint8_t* slot) {
   if (data_file_->IsEncrypted()) UnscrambleBlock(slot, size_, kRecordScrambleKey);
-  std::memcpy(buffer_.data(), slot, size_);
+  std::memcpy(bytes_, slot, size_);
   // A recycled buffer keeps nothing of its former record past Size.
-  if (buffer_.size() > size_) std::fill(buffer_.begin() + size_, buffer_.end(), std::uint8_t{0});
-  if (GetRecordStatus(buffer_) == kRecordActive) SetRecordLink(buffer_, record_no_);
+  if (capacity_ > size_) std::memset(bytes_ + size_, 0, capacity_ - size_);
+  if (GetRecordStatus(Bytes()) == kRecordActive) SetRecordLink(Bytes(), record_no_);
   SetModified(false);
 }
 
 void TRecord::StoreTo(std::uint8_t* slot) {
-  std::memcpy(slot, buffer_.data(), size_);
+  std::memcpy(slot, bytes_, size_);
   if (data_file_->IsEncrypted()) ScrambleBlock(slot, size_, kRecordScrambleKey);
   SetModified(false);
 }
 
-bool TRecord::IsDeleted() const { return GetRecordStatus(buffer_) == kRecordDeleted; }
+bool TRecord::IsDeleted() const { return GetRecordStatus(Bytes()) == kRecordDeleted; }
 
 void TRecord::SetDeleted() {
-  SetRecordStatus(buffer_, kRecordDeleted);
+  SetRecordStatus(Bytes(), kRecordDeleted);
   SetModified(true);
 }
 
-std::int32_t TRecord::GetNextFree() const { return IsDeleted() ? GetRecordLink(buffer_) : 0; }
+std::int32_t TRecord::GetNextFree() const { return IsDeleted() ? GetRecordLink(Bytes()) : 0; }
 
 void TRecord::SetNextFree(std::int32_t slot) {
-  SetRecordLink(buffer_, slot);
+  SetRecordLink(Bytes(), slot);
   SetModified(true);
 }
 
-std::int32_t TRecord::GetRecordId() const { return engine::GetRecordId(buffer_); }
+std::int32_t TRecord::GetRecordId() const { return engine::GetRecordId(Bytes()); }
 
 void TRecord::SetRecordId(std::int32_t id) {
-  engine::SetRecordId(buffer_, id);
+  engine::SetRecordId(Bytes(), id);
   SetModified(true);
 }
 
 void TRecord::SetRecordNo(std::int32_t record_no) {
   record_no_ = record_no;
-  if (GetRecordStatus(buffer_) == kRecordActive) SetRecordLink(buffer_, record_no);
+  if (GetRecordStatus(Bytes()) == kRecordActive) SetRecordLink(Bytes(), record_no);
 }
 
 void TRecord::Assign(const TRecord& other) {
   data_file_ = other.data_file_;
   SetModified(other.modified_);
   record_no_ = other.record_no_;
-  std::memcpy(buffer_.data(), other.buffer_.data(), std::min(size_, other.size_));
+  std::memcpy(bytes_, other.bytes_, std::min(size_, other.size_));
 }
 
 bool TRecord::SameAs(std::span<const std::uint8_t> bytes) const {
-  return bytes.size() >= size_ && std::memcmp(buffer_.data(), bytes.data(), size_) == 0;
+  return bytes.size() >= size_ && std::memcmp(bytes_, bytes.data(), size_) == 0;
 }
 
 void TRecord::CopyFields(std::span<const std::uint8_t> bytes) {
   if (size_ > kFirstFieldOffset) {
     const std::size_t end = std::min<std::size_t>(size_, bytes.size());
     if (end > kFirstFieldOffset)
-      std::memcpy(buffer_.data() + kFirstFieldOffset, bytes.data() + kFirstFieldOffset, end - kFirstFieldOffset);
+      std::memcpy(bytes_ + kFirstFieldOffset, bytes.data() + kFirstFieldOffset, end - kFirstFieldOffset);
   }
   SetModified(true);
 }
 
 std::span<std::uint8_t> TRecord::EditBuffer() {
   SetModified(true);
-  return {buffer_.data(), size_};
+  return {bytes_, size_};
 }
 
 void TRecord::AddUse() {
@@ -143,7 +183,7 @@ void TRecord::NoteReusable(bool was) {
 
 std::unique_ptr<TRecord> TRecordStack::Pop() {
   std::unique_ptr<TRecord> record;
-  if (records_.empty()) return std::make_unique<TRecord>(*data_file_);
+  if (records_.empty()) return TRecord::Make(*data_file_);
   record = std::move(records_.back());
   records_.pop_back();
   record->SetSize(data_file_->GetRecordSize());

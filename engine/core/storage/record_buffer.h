@@ -6,6 +6,11 @@
 // link, record id, field slots). Its capacity is never below the 9 bytes of
 // that record header, so the header accessors stay inside the buffer even
 // when a damaged data file header gives a smaller record size.
+//
+// A record the pool makes (TRecord::Make) carries its bytes in its own
+// allocation, right after the object: one allocation per buffered record
+// instead of two. A record that grows past them, or one built otherwise (on
+// the stack, with new), keeps its bytes in a heap buffer of its own.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +29,9 @@ class TRecord {
  public:
   // Size comes from the data file's record size.
   explicit TRecord(TDataFile& data_file);
+  // A record sized to the data file's record size whose bytes share the
+  // object's allocation.
+  static std::unique_ptr<TRecord> Make(TDataFile& data_file);
   TRecord(const TRecord&) = delete;
   TRecord& operator=(const TRecord&) = delete;
 
@@ -54,7 +62,8 @@ class TRecord {
   void SetRecordNo(std::int32_t record_no);
 
   std::uint16_t Size() const { return size_; }
-  // Resizes the buffer (64-byte steps) keeping its bytes.
+  // Resizes the buffer keeping its bytes (a buffer that grows takes 64-byte
+  // steps).
   void SetSize(std::uint16_t size);
 
   // Copies DataFile, Modified, RecordNo and the bytes of the smaller size.
@@ -66,7 +75,7 @@ class TRecord {
   void CopyFields(std::span<const std::uint8_t> bytes);
 
   // Size bytes of the record.
-  std::span<const std::uint8_t> GetBuffer() const { return {buffer_.data(), size_}; }
+  std::span<const std::uint8_t> GetBuffer() const { return {bytes_, size_}; }
   // The same bytes for writing: the record counts as Modified from here on.
   std::span<std::uint8_t> EditBuffer();
 
@@ -87,11 +96,28 @@ class TRecord {
   void SetKeySize(std::uint32_t key_size);
   std::uint32_t KeySize() const { return key_size_; }
   std::span<std::uint8_t> GetKeyBuffer() { return {key_buffer_.data(), key_size_}; }
-  std::int32_t run_no = 0;
+  // run_no (declared below with the other small members): the sort's run.
+
+  // Every heap record goes through these (the bytes of a record made by
+  // Make lie in the same allocation).
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory) noexcept;
 
  private:
   friend class TDataFile;
   friend class TRecordStack;
+
+  // The bytes a record made by Make carries after the object.
+  struct TTrailingBytes {
+    std::size_t count;
+  };
+  static void* operator new(std::size_t size, TTrailingBytes trailing);
+  static void operator delete(void* memory, TTrailingBytes trailing) noexcept;
+  // For Make: `capacity` bytes lie right after the object.
+  TRecord(TDataFile& data_file, TTrailingBytes trailing);
+  // The whole buffer (its capacity: at least Size and the record header).
+  std::span<std::uint8_t> Bytes() { return {bytes_, capacity_}; }
+  std::span<const std::uint8_t> Bytes() const { return {bytes_, capacity_}; }
 
   // Every change of Modified or the use count goes through these two, so
   // that the data file's count of reusable buffered records stays exact.
@@ -100,24 +126,34 @@ class TRecord {
   // reusable; `was` is Reusable() before the change.
   void NoteReusable(bool was);
 
+  // Members by size, so that a buffered record (one per record a
+  // transaction appends) takes no padding.
   TDataFile* data_file_;
-  bool modified_ = false;
-  std::int16_t use_count_ = 0;
-  std::int32_t record_no_ = 0;
-  TEngineBuffer buffer_;
-  std::uint16_t size_ = 0;
+  // The buffer: after the object (Make) or in heap_.
+  std::uint8_t* bytes_ = nullptr;
   // Neighbours in the data file's recency list (Older towards the oldest).
   TRecord* older_ = nullptr;
   TRecord* newer_ = nullptr;
+  TEngineBuffer heap_;
+  TEngineBuffer key_buffer_;
+  std::int32_t record_no_ = 0;
+  std::uint32_t capacity_ = 0;
+  // Place in the data file's list of changed buffered records, or -1.
+  std::int32_t dirty_index_ = -1;
+  std::uint32_t key_size_ = 0;
+
+ public:
+  std::int32_t run_no = 0;  // the record sort's run (Record sort state above)
+
+ private:
+  std::int16_t use_count_ = 0;
+  std::uint16_t size_ = 0;
+  bool modified_ = false;
   // Dropped from the buffers while still in use: goes to the pool at its
   // last release.
   bool detached_ = false;
   // In the data file's recency list (so counted among its buffered records).
   bool listed_ = false;
-  // Place in the data file's list of changed buffered records, or -1.
-  std::int32_t dirty_index_ = -1;
-  TEngineBuffer key_buffer_;
-  std::uint32_t key_size_ = 0;
 };
 
 // Spare records of one data file, at most 64 kept.

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/engine/core/open_table_test_support.h"
 
@@ -124,6 +125,79 @@ TEST_F(AppendLockTest, ALockStillHeldAtTheEndGetsItsByte) {
     table_->UnlockRecord(slot);
     EXPECT_FALSE(table_->IsRecordLocked(slot));
     EXPECT_FALSE(ByteHeldForOthers(slot));
+  }
+}
+
+// A long run of appends, the way a bulk load in a transaction makes it, ends
+// as every lock of it would one by one: after a commit or a rollback no slot
+// is locked here and another workstation can lock each one; a lock still
+// held at the end gets its byte; a slot given back unwritten is taken again;
+// an unlock of every record while the transaction goes on keeps the slots
+// locked in memory.
+TEST_F(AppendLockTest, ALongRunOfAppendsEndsAsEachLockWould) {
+  struct TCase {
+    const char* name;
+    int appends;
+    int held;  // the append (1-based) whose lock stays held to the end; 0: none
+    bool first_given_back_unwritten;
+    bool unlock_all_midway;
+    bool rollback;
+  };
+  const TCase cases[] = {
+      {"commit", 150, 0, false, false, false},
+      {"rollback", 150, 0, false, false, true},
+      {"one lock held", 150, 40, false, false, false},
+      {"last lock held", 150, 150, false, false, false},
+      {"slot given back unwritten", 150, 0, true, false, false},
+      {"every record unlocked midway", 150, 0, false, true, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::int32_t before = table_->GetRecordSlotCount();
+    database_->StartTransaction();
+    if (c.first_given_back_unwritten) {
+      const std::int32_t slot = table_->DataFile().GetNextSlot();
+      table_->LockRecord(slot);
+      table_->UnlockRecord(slot);
+      EXPECT_TRUE(table_->IsLockHeldInMemory(slot));
+    }
+    std::vector<std::int32_t> slots;
+    for (int i = 1; i <= c.appends; ++i) {
+      slots.push_back(Append(i != c.held));
+      if (c.unlock_all_midway && i == c.appends / 2) table_->UnlockRecords(false);
+    }
+    EXPECT_EQ(slots.front(), before + 1);
+    EXPECT_EQ(slots.back(), before + c.appends);
+    for (const std::int32_t slot : {slots.front(), slots[slots.size() / 2], slots.back()}) {
+      EXPECT_TRUE(table_->IsRecordLocked(slot)) << slot;
+      EXPECT_TRUE(table_->IsLockHeldInMemory(slot)) << slot;
+      EXPECT_FALSE(ByteHeldForOthers(slot)) << slot;
+    }
+    if (c.rollback) {
+      database_->Rollback();
+    } else {
+      database_->Commit(true, false);
+    }
+    const std::int32_t held_slot = c.held > 0 ? slots[static_cast<std::size_t>(c.held - 1)] : 0;
+    for (const std::int32_t slot : slots) {
+      const bool held = slot == held_slot;
+      ASSERT_EQ(table_->IsRecordLocked(slot), held) << slot;
+      ASSERT_FALSE(table_->IsLockHeldInMemory(slot)) << slot;
+      ASSERT_EQ(ByteHeldForOthers(slot), held) << slot;
+    }
+    TDataTable* other = OpenOther();
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(other->GetRecordSlotCount(), c.rollback ? before : before + c.appends);
+    for (const std::int32_t slot : slots) {
+      if (slot == held_slot) {
+        EXPECT_THROW(other->LockRecord(slot), std::exception) << slot;
+        continue;
+      }
+      ASSERT_NO_THROW(other->LockRecord(slot)) << slot;
+      other->UnlockRecord(slot);
+    }
+    if (held_slot != 0) table_->UnlockRecord(held_slot);
+    EXPECT_FALSE(ByteHeldForOthers(held_slot > 0 ? held_slot : slots.front()));
   }
 }
 

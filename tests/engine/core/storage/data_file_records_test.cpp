@@ -2,6 +2,8 @@
 // objects themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <random>
 #include <vector>
@@ -454,6 +456,31 @@ TEST_F(DataFileRecordsTest, RecordOperations) {
   record.AddUse();
   record.ClearUse();
   EXPECT_EQ(record.UseCount(), 0);
+}
+
+// A record of the pool carries exactly its bytes in its own allocation; one
+// that grows (a larger record size) moves them to a buffer of its own, kept,
+// the new bytes zero, and back in the pool it serves the record size again.
+TEST_F(DataFileRecordsTest, PooledRecordGrowsKeepingItsBytes) {
+  auto file = OpenFile();
+  TRecordStack stack(*file);
+  for (const std::uint16_t grown : {static_cast<std::uint16_t>(size_ + 1), static_cast<std::uint16_t>(size_ + 300)}) {
+    SCOPED_TRACE(grown);
+    std::unique_ptr<TRecord> record = stack.Pop();
+    ASSERT_EQ(record->Size(), size_);
+    for (std::uint16_t i = 0; i < size_; ++i) record->EditBuffer()[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    record->SetSize(grown);
+    ASSERT_EQ(record->Size(), grown);
+    for (std::uint16_t i = 0; i < size_; ++i) ASSERT_EQ(record->GetBuffer()[i], static_cast<std::uint8_t>(i * 7 + 1)) << i;
+    for (std::uint16_t i = size_; i < grown; ++i) ASSERT_EQ(record->GetBuffer()[i], 0) << i;
+    record->EditBuffer()[grown - 1] = 0xEE;
+    stack.Push(record);
+    std::unique_ptr<TRecord> again = stack.Pop();
+    ASSERT_EQ(again->Size(), size_);
+    EXPECT_TRUE(std::all_of(again->GetBuffer().begin(), again->GetBuffer().end(), [](std::uint8_t b) { return b == 0; }));
+    again->SetSize(grown);  // the grown buffer holds nothing of before either
+    EXPECT_TRUE(std::all_of(again->GetBuffer().begin(), again->GetBuffer().end(), [](std::uint8_t b) { return b == 0; }));
+  }
 }
 
 TEST_F(DataFileRecordsTest, PoolKeepsAtMost64) {
