@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/storage/descriptors.h"
@@ -326,7 +327,9 @@ class TIndexFile : public TFileHandler, public TPageStore {
   // Puts the slot's Modified pages that nobody holds on write_list_ and
   // forgets the handed-out pages that are neither changed nor held.
   void CollectChangedPages(std::size_t slot);
-  void ReadPageBytes(std::size_t slot, std::uint32_t page_no);
+  // Into read_buffer_; false when the file held only part of the page (the
+  // rest reads as zeros).
+  bool ReadPageBytes(std::size_t slot, std::uint32_t page_no);
   void WritePageRun(TFileHandler& file, TPage* const* pages, std::size_t count);
   // Writes write_list_ sorted, in runs of consecutive numbers, and empties it.
   void WriteSortedPages(TFileHandler& file);
@@ -343,6 +346,7 @@ class TIndexFile : public TFileHandler, public TPageStore {
   TPageStack pool_;
   TSlotPages slots_[kIndexSlotCount];
   std::vector<TPage*> write_list_;
+  std::vector<std::pair<std::size_t, std::size_t>> write_spans_;  // WritePageRun's writes
   std::unique_ptr<TFileHandler> temp_file_;
   std::int32_t temp_next_page_ = 1;
   std::minstd_rand lock_random_;

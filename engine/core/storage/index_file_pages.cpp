@@ -213,7 +213,7 @@ void TIndexFile::TrimBuffers() {
 
 // ---- Reading ---------------------------------------------------------------------------
 
-void TIndexFile::ReadPageBytes(std::size_t slot, std::uint32_t page_no) {
+bool TIndexFile::ReadPageBytes(std::size_t slot, std::uint32_t page_no) {
   TFileHandler& file = PageFileOf(slot);
   const bool temporary = &file != this;
   ResizeBuffer(kIndexPageSize, kIndexPageSize, read_buffer_);
@@ -227,6 +227,7 @@ void TIndexFile::ReadPageBytes(std::size_t slot, std::uint32_t page_no) {
     std::memset(read_buffer_.data() + got, 0, kIndexPageSize - static_cast<std::size_t>(got));
   }
   if (table_.IsEncrypted()) UnscrambleBlock(read_buffer_.data(), kIndexPageSize, kRecordScrambleKey);
+  return got == static_cast<std::int32_t>(kIndexPageSize);
 }
 
 TPage* TIndexFile::GetPage(std::uint8_t slot, std::uint32_t page_no, TFileCursor* cursor) {
@@ -260,7 +261,7 @@ TPage* TIndexFile::FetchPage(std::uint8_t slot, std::uint32_t page_no, TFileCurs
   // The header may have been read again: a number past the slot's pages is
   // a damaged link.
   if (static_cast<std::int64_t>(page_no) >= GetNextPage(slot)) table_.Fail(ENGINE_INDEXCORRUPT);
-  ReadPageBytes(slot, page_no);
+  const bool whole = ReadPageBytes(slot, page_no);
   if (clear) {
     // A page taken from a free chain holds no entries; one that does means
     // the chain runs into a page in use.
@@ -277,6 +278,8 @@ TPage* TIndexFile::FetchPage(std::uint8_t slot, std::uint32_t page_no, TFileCurs
     throw;
   }
   if (page->PageNo() != page_no) table_.Fail(ENGINE_INDEXCORRUPT);
+  // Bytes the file does not hold yet: the page's first write is whole.
+  if (!whole) page->ForgetStoredBytes();
   if (journal_.Active()) JournalPage(slot, page_no, page);
   page->AddUse();
   slots_[slot].handed_out.Add(page);
@@ -310,14 +313,36 @@ TPagePin TIndexFile::GetDataRootPagePin(std::uint8_t slot, TFileCursor* cursor, 
 void TIndexFile::WritePageRun(TFileHandler& file, TPage* const* pages, std::size_t count) {
   const std::size_t bytes = count * kIndexPageSize;
   ResizeBuffer(static_cast<std::int64_t>(bytes), kIndexPageSize, write_buffer_);
+  // The bytes of the run that differ from the file, as offsets into the
+  // buffer: the changed bytes of each page, joined where they meet (whole
+  // pages in a row make one write).
+  write_spans_.clear();
   for (std::size_t i = 0; i < count; ++i) {
     std::uint8_t* raw = write_buffer_.data() + i * kIndexPageSize;
-    pages[i]->StoreTo(raw);
+    TChangedBytes changed;
+    pages[i]->StoreTo(raw, &changed);
     if (table_.IsEncrypted()) ScrambleBlock(raw, kIndexPageSize, kRecordScrambleKey);
+    if (changed.begin == changed.end) continue;
+    const std::size_t begin = i * kIndexPageSize + changed.begin;
+    const std::size_t end = i * kIndexPageSize + changed.end;
+    if (!write_spans_.empty() && write_spans_.back().second == begin) {
+      write_spans_.back().second = end;
+    } else {
+      write_spans_.emplace_back(begin, end);
+    }
   }
-  TFileObjectLock hold = file.LockFile();
-  file.Seek(kSeekFromBeginning, IndexPageOffset(pages[0]->PageNo()));
-  file.Write(write_buffer_.data(), static_cast<std::int32_t>(bytes));
+  try {
+    TFileObjectLock hold = file.LockFile();
+    const std::int64_t first = IndexPageOffset(pages[0]->PageNo());
+    for (const auto& [begin, end] : write_spans_) {
+      file.Seek(kSeekFromBeginning, first + static_cast<std::int64_t>(begin));
+      file.Write(write_buffer_.data() + begin, static_cast<std::int32_t>(end - begin));
+    }
+  } catch (...) {
+    // What the file holds of these pages is not known any more.
+    for (std::size_t i = 0; i < count; ++i) pages[i]->ForgetStoredBytes();
+    throw;
+  }
 }
 
 void TIndexFile::WriteSortedPages(TFileHandler& file) {
