@@ -40,9 +40,10 @@ void TPage::TakeImage(const std::uint8_t* raw, std::size_t end) {
   image_end_ = end;
   image_dirty_begin_ = 0;
   image_dirty_end_ = 0;
-  const std::uint8_t* tail = raw + kIndexPageHeaderSize + end;
-  const std::size_t tail_size = kIndexPageEntryArea - end;
-  if (std::any_of(tail, tail + tail_size, [](std::uint8_t b) { return b != 0; }))
+  // The image was zeroed after the entries: bytes the file holds there make
+  // that area changed (compared as a block: a page is read at every miss).
+  static const std::uint8_t kZeros[kIndexPageEntryArea] = {};
+  if (std::memcmp(raw + kIndexPageHeaderSize + end, kZeros, kIndexPageEntryArea - end) != 0)
     ImageDirty(kIndexPageHeaderSize + end, kIndexPageSize);
 }
 
