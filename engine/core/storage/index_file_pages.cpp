@@ -13,7 +13,9 @@
 //  - a page in use (UseCount above 0) or Modified is never recycled or
 //    evicted; DropPages alone gives such pages back;
 //  - the list grows past its capacity only when every page in it is in use
-//    or Modified, by an eighth of it (at least 4) at a time.
+//    or Modified, by an eighth of it (at least 4) at a time;
+//  - the page given up for another is the least recently used one, but
+//    inner pages are kept in preference to leaves (FindReusable).
 #include <algorithm>
 #include <cstring>
 
@@ -138,10 +140,21 @@ TPage* TIndexFile::FindBuffered(std::size_t slot, std::uint32_t page_no) {
 }
 
 TPage* TIndexFile::FindReusable(std::size_t slot) {
+  // The oldest page nobody uses and nothing waits to write, but inner pages
+  // are passed over for a leaf behind them: every walk of a tree goes
+  // through its upper levels, while a leaf of a large tree is seldom met
+  // again. At most half as many inner pages as the buffer holds are passed
+  // over, so that leaves keep room when the upper levels would fill it.
+  const std::size_t most_passed = slots_[slot].capacity / 2;
+  std::size_t passed = 0;
+  TPage* oldest_inner = nullptr;
   for (TPage* page = slots_[slot].oldest; page != nullptr; page = page->newer) {
-    if (!page->Modified() && page->UseCount() <= 0) return page;
+    if (page->Modified() || page->UseCount() > 0) continue;
+    if (!page->IsInner() || page->Free()) return page;
+    if (oldest_inner == nullptr) oldest_inner = page;
+    if (++passed > most_passed) break;
   }
-  return nullptr;
+  return oldest_inner;
 }
 
 std::unique_ptr<TPage> TIndexFile::TakeOut(std::size_t slot, TPage* page) {
