@@ -26,7 +26,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 #include "engine/core/storage/descriptors.h"
@@ -346,7 +345,6 @@ class TIndexFile : public TFileHandler, public TPageStore {
   TPageStack pool_;
   TSlotPages slots_[kIndexSlotCount];
   std::vector<TPage*> write_list_;
-  std::vector<std::pair<std::size_t, std::size_t>> write_spans_;  // WritePageRun's writes
   std::unique_ptr<TFileHandler> temp_file_;
   std::int32_t temp_next_page_ = 1;
   std::minstd_rand lock_random_;

@@ -327,30 +327,24 @@ void TIndexFile::WritePageRun(TFileHandler& file, TPage* const* pages, std::size
   const std::size_t bytes = count * kIndexPageSize;
   ResizeBuffer(static_cast<std::int64_t>(bytes), kIndexPageSize, write_buffer_);
   // The bytes of the run that differ from the file, as offsets into the
-  // buffer: the changed bytes of each page, joined where they meet (whole
-  // pages in a row make one write).
-  write_spans_.clear();
+  // buffer: from the first changed byte of its pages to the last one, in one
+  // write (a write costs more than the unchanged bytes between).
+  std::size_t first = bytes;
+  std::size_t last = 0;
   for (std::size_t i = 0; i < count; ++i) {
     std::uint8_t* raw = write_buffer_.data() + i * kIndexPageSize;
     TChangedBytes changed;
     pages[i]->StoreTo(raw, &changed);
     if (table_.IsEncrypted()) ScrambleBlock(raw, kIndexPageSize, kRecordScrambleKey);
     if (changed.begin == changed.end) continue;
-    const std::size_t begin = i * kIndexPageSize + changed.begin;
-    const std::size_t end = i * kIndexPageSize + changed.end;
-    if (!write_spans_.empty() && write_spans_.back().second == begin) {
-      write_spans_.back().second = end;
-    } else {
-      write_spans_.emplace_back(begin, end);
-    }
+    first = std::min(first, i * kIndexPageSize + changed.begin);
+    last = i * kIndexPageSize + changed.end;
   }
+  if (first >= last) return;
   try {
     TFileObjectLock hold = file.LockFile();
-    const std::int64_t first = IndexPageOffset(pages[0]->PageNo());
-    for (const auto& [begin, end] : write_spans_) {
-      file.Seek(kSeekFromBeginning, first + static_cast<std::int64_t>(begin));
-      file.Write(write_buffer_.data() + begin, static_cast<std::int32_t>(end - begin));
-    }
+    file.Seek(kSeekFromBeginning, IndexPageOffset(pages[0]->PageNo()) + static_cast<std::int64_t>(first));
+    file.Write(write_buffer_.data() + first, static_cast<std::int32_t>(last - first));
   } catch (...) {
     // What the file holds of these pages is not known any more.
     for (std::size_t i = 0; i < count; ++i) pages[i]->ForgetStoredBytes();
