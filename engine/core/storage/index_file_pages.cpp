@@ -13,7 +13,9 @@
 //  - a page in use (UseCount above 0) or Modified is never recycled or
 //    evicted; DropPages alone gives such pages back;
 //  - the list grows past its capacity only when every page in it is in use
-//    or Modified, by an eighth of it (at least 4) at a time.
+//    or Modified, by an eighth of it (at least 4) at a time;
+//  - the page given up for another is the least recently used one, but
+//    inner pages are kept in preference to leaves (FindReusable).
 #include <algorithm>
 #include <cstring>
 
@@ -138,10 +140,21 @@ TPage* TIndexFile::FindBuffered(std::size_t slot, std::uint32_t page_no) {
 }
 
 TPage* TIndexFile::FindReusable(std::size_t slot) {
+  // The oldest page nobody uses and nothing waits to write, but inner pages
+  // are passed over for a leaf behind them: every walk of a tree goes
+  // through its upper levels, while a leaf of a large tree is seldom met
+  // again. At most half as many inner pages as the buffer holds are passed
+  // over, so that leaves keep room when the upper levels would fill it.
+  const std::size_t most_passed = slots_[slot].capacity / 2;
+  std::size_t passed = 0;
+  TPage* oldest_inner = nullptr;
   for (TPage* page = slots_[slot].oldest; page != nullptr; page = page->newer) {
-    if (!page->Modified() && page->UseCount() <= 0) return page;
+    if (page->Modified() || page->UseCount() > 0) continue;
+    if (!page->IsInner() || page->Free()) return page;
+    if (oldest_inner == nullptr) oldest_inner = page;
+    if (++passed > most_passed) break;
   }
-  return nullptr;
+  return oldest_inner;
 }
 
 std::unique_ptr<TPage> TIndexFile::TakeOut(std::size_t slot, TPage* page) {
@@ -213,7 +226,7 @@ void TIndexFile::TrimBuffers() {
 
 // ---- Reading ---------------------------------------------------------------------------
 
-void TIndexFile::ReadPageBytes(std::size_t slot, std::uint32_t page_no) {
+bool TIndexFile::ReadPageBytes(std::size_t slot, std::uint32_t page_no) {
   TFileHandler& file = PageFileOf(slot);
   const bool temporary = &file != this;
   ResizeBuffer(kIndexPageSize, kIndexPageSize, read_buffer_);
@@ -227,6 +240,7 @@ void TIndexFile::ReadPageBytes(std::size_t slot, std::uint32_t page_no) {
     std::memset(read_buffer_.data() + got, 0, kIndexPageSize - static_cast<std::size_t>(got));
   }
   if (table_.IsEncrypted()) UnscrambleBlock(read_buffer_.data(), kIndexPageSize, kRecordScrambleKey);
+  return got == static_cast<std::int32_t>(kIndexPageSize);
 }
 
 TPage* TIndexFile::GetPage(std::uint8_t slot, std::uint32_t page_no, TFileCursor* cursor) {
@@ -260,7 +274,7 @@ TPage* TIndexFile::FetchPage(std::uint8_t slot, std::uint32_t page_no, TFileCurs
   // The header may have been read again: a number past the slot's pages is
   // a damaged link.
   if (static_cast<std::int64_t>(page_no) >= GetNextPage(slot)) table_.Fail(ENGINE_INDEXCORRUPT);
-  ReadPageBytes(slot, page_no);
+  const bool whole = ReadPageBytes(slot, page_no);
   if (clear) {
     // A page taken from a free chain holds no entries; one that does means
     // the chain runs into a page in use.
@@ -277,6 +291,8 @@ TPage* TIndexFile::FetchPage(std::uint8_t slot, std::uint32_t page_no, TFileCurs
     throw;
   }
   if (page->PageNo() != page_no) table_.Fail(ENGINE_INDEXCORRUPT);
+  // Bytes the file does not hold yet: the page's first write is whole.
+  if (!whole) page->ForgetStoredBytes();
   if (journal_.Active()) JournalPage(slot, page_no, page);
   page->AddUse();
   slots_[slot].handed_out.Add(page);
@@ -310,14 +326,30 @@ TPagePin TIndexFile::GetDataRootPagePin(std::uint8_t slot, TFileCursor* cursor, 
 void TIndexFile::WritePageRun(TFileHandler& file, TPage* const* pages, std::size_t count) {
   const std::size_t bytes = count * kIndexPageSize;
   ResizeBuffer(static_cast<std::int64_t>(bytes), kIndexPageSize, write_buffer_);
+  // The bytes of the run that differ from the file, as offsets into the
+  // buffer: from the first changed byte of its pages to the last one, in one
+  // write (a write costs more than the unchanged bytes between).
+  std::size_t first = bytes;
+  std::size_t last = 0;
   for (std::size_t i = 0; i < count; ++i) {
     std::uint8_t* raw = write_buffer_.data() + i * kIndexPageSize;
-    pages[i]->StoreTo(raw);
+    TChangedBytes changed;
+    pages[i]->StoreTo(raw, &changed);
     if (table_.IsEncrypted()) ScrambleBlock(raw, kIndexPageSize, kRecordScrambleKey);
+    if (changed.begin == changed.end) continue;
+    first = std::min(first, i * kIndexPageSize + changed.begin);
+    last = i * kIndexPageSize + changed.end;
   }
-  TFileObjectLock hold = file.LockFile();
-  file.Seek(kSeekFromBeginning, IndexPageOffset(pages[0]->PageNo()));
-  file.Write(write_buffer_.data(), static_cast<std::int32_t>(bytes));
+  if (first >= last) return;
+  try {
+    TFileObjectLock hold = file.LockFile();
+    file.Seek(kSeekFromBeginning, IndexPageOffset(pages[0]->PageNo()) + static_cast<std::int64_t>(first));
+    file.Write(write_buffer_.data() + first, static_cast<std::int32_t>(last - first));
+  } catch (...) {
+    // What the file holds of these pages is not known any more.
+    for (std::size_t i = 0; i < count; ++i) pages[i]->ForgetStoredBytes();
+    throw;
+  }
 }
 
 void TIndexFile::WriteSortedPages(TFileHandler& file) {

@@ -726,13 +726,22 @@ void TPage::SerializeTo(std::uint8_t* raw) const {
   std::memset(out, 0, kIndexPageEntryArea - static_cast<std::size_t>(out - area));
 }
 
-void TPage::StoreTo(std::uint8_t* raw) {
+void TPage::StoreTo(std::uint8_t* raw, TChangedBytes* changed) {
   Touch();
   if (!image_) image_ = std::make_unique<std::uint8_t[]>(kIndexPageSize);
+  if (changed != nullptr) *changed = {};
   if (image_valid_ && !free_ && page_type_ <= ptRootLeaf) {
     RefreshImage();
     WriteHeader(image_.get());
+    if (changed != nullptr) {
+      // A changed header and changed entries go as one run: a second write
+      // costs more than the bytes between them.
+      *changed = {image_dirty_begin_, image_dirty_end_};
+      if (std::memcmp(image_.get(), disk_header_, kIndexPageHeaderSize) != 0)
+        *changed = {0, std::max(changed->end, kIndexPageHeaderSize)};
+    }
   } else {
+    if (changed != nullptr) *changed = {0, kIndexPageSize};
     SerializeTo(image_.get());
     image_valid_ = !free_ && page_type_ <= ptRootLeaf;
     image_changed_from_ = 0;
@@ -747,6 +756,8 @@ void TPage::StoreTo(std::uint8_t* raw) {
 #endif
   std::memcpy(raw, image_.get(), kIndexPageSize);
   std::memcpy(disk_header_, raw, kIndexPageHeaderSize);
+  image_dirty_begin_ = 0;
+  image_dirty_end_ = 0;
   modified_ = false;
 }
 

@@ -135,6 +135,14 @@ class TByteTreeCursor : public TPathTreeCursor {
   bool descending_;
 };
 
+// The bytes of a page that a store changed against the page as last loaded
+// or stored (what the file holds): page offsets, the end exclusive; begin ==
+// end when nothing changed.
+struct TChangedBytes {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
 // ---------------------------------------------------------------------------
 // The page
 
@@ -232,8 +240,14 @@ class TPage {
   // Writes 4096 page bytes (8965 when the entries do not fit the page).
   // Modified cleared. The page keeps its bytes as last loaded or stored (its
   // image, index_page_image.cpp): changes since then are carried into the
-  // image, so a store rewrites only what they touched.
-  void StoreTo(std::uint8_t* raw);
+  // image, so a store rewrites only what they touched. `changed`, when
+  // given, receives the bytes that differ from the page as last loaded or
+  // stored (the whole page when that is not known), so that a writer may
+  // write those alone.
+  void StoreTo(std::uint8_t* raw, TChangedBytes* changed = nullptr);
+  // The file may no longer hold the bytes last loaded or stored (a write of
+  // them failed): the next store reports the whole page as changed.
+  void ForgetStoredBytes() { DropImage(); }
   // The 4096 bytes StoreTo writes, built from the entries alone (the image
   // neither used nor changed); 8965 when the entries do not fit the page.
   void SerializeTo(std::uint8_t* raw) const;
@@ -390,6 +404,8 @@ class TPage {
   void ImageDeleted(int entry);
   // Brings a valid image up to date with the entries (8965 as StoreTo).
   void RefreshImage();
+  // Bytes [begin, end) of the image differ from the stored page.
+  void ImageDirty(std::size_t begin, std::size_t end);
   // A new stamp (see Stamp): called first by every member that changes the page.
   void Touch() { stamp_ = NextStamp(); }
   static std::uint64_t NextStamp();
@@ -425,6 +441,10 @@ class TPage {
   bool image_valid_ = false;
   int image_changed_from_ = 0;  // compressed leaves: first entry to rewrite, 0 for none
   std::size_t image_end_ = 0;   // bytes of entries in the image
+  // Page offsets of the image bytes changed since the last load or store
+  // (begin == end: none); meaningful while the image is valid.
+  std::size_t image_dirty_begin_ = 0;
+  std::size_t image_dirty_end_ = 0;
   TPageUndo* undo_ = nullptr;   // the write journal's record of the page's changes
 };
 

@@ -17,6 +17,12 @@
 //    the next store builds it whole.
 // image_end_ is the length of the entries in the image; the area after it
 // is zero.
+//
+// While the image is valid, image_dirty_begin_/end_ span the image bytes
+// changed since the page was last loaded or stored (a page loaded with bytes
+// after its entries counts them as changed: the image holds zeros there), so
+// that a store can name the bytes the file must take; the header is compared
+// with the disk header at the store.
 #include <algorithm>
 #include <cstring>
 
@@ -32,6 +38,24 @@ void TPage::TakeImage(const std::uint8_t* raw, std::size_t end) {
   image_valid_ = true;
   image_changed_from_ = 0;
   image_end_ = end;
+  image_dirty_begin_ = 0;
+  image_dirty_end_ = 0;
+  // The image was zeroed after the entries: bytes the file holds there make
+  // that area changed (compared as a block: a page is read at every miss).
+  static const std::uint8_t kZeros[kIndexPageEntryArea] = {};
+  if (std::memcmp(raw + kIndexPageHeaderSize + end, kZeros, kIndexPageEntryArea - end) != 0)
+    ImageDirty(kIndexPageHeaderSize + end, kIndexPageSize);
+}
+
+void TPage::ImageDirty(std::size_t begin, std::size_t end) {
+  if (begin >= end) return;
+  if (image_dirty_begin_ == image_dirty_end_) {
+    image_dirty_begin_ = begin;
+    image_dirty_end_ = end;
+    return;
+  }
+  image_dirty_begin_ = std::min(image_dirty_begin_, begin);
+  image_dirty_end_ = std::max(image_dirty_end_, end);
 }
 
 bool TPage::FixedImage() const { return image_valid_ && !IsCompressedLeaf(); }
@@ -50,18 +74,24 @@ void TPage::ImageChangedFrom(int entry) {
 
 void TPage::ImageKey(int entry) {
   if (!FixedImage()) return ImageChangedFrom(entry);
-  std::memcpy(ImageEntry(entry), EntryAt(entry), key_size_);
+  std::uint8_t* at = ImageEntry(entry);
+  std::memcpy(at, EntryAt(entry), key_size_);
+  ImageDirty(static_cast<std::size_t>(at - image_.get()), static_cast<std::size_t>(at - image_.get()) + key_size_);
 }
 
 void TPage::ImagePointer(int entry) {
   if (!FixedImage()) return ImageChangedFrom(entry);
-  std::memcpy(ImageEntry(entry) + key_size_, EntryAt(entry) + key_size_ + index_page_layout::kPointerOffset, 4);
+  std::uint8_t* at = ImageEntry(entry) + key_size_;
+  std::memcpy(at, EntryAt(entry) + key_size_ + index_page_layout::kPointerOffset, 4);
+  ImageDirty(static_cast<std::size_t>(at - image_.get()), static_cast<std::size_t>(at - image_.get()) + 4);
 }
 
 void TPage::ImageCount(int entry) {
   // Only inner pages with counts get here.
   if (!FixedImage()) return ImageChangedFrom(entry);
-  std::memcpy(ImageEntry(entry) + key_size_ + 4, EntryAt(entry) + key_size_ + index_page_layout::kCountOffset, 4);
+  std::uint8_t* at = ImageEntry(entry) + key_size_ + 4;
+  std::memcpy(at, EntryAt(entry) + key_size_ + index_page_layout::kCountOffset, 4);
+  ImageDirty(static_cast<std::size_t>(at - image_.get()), static_cast<std::size_t>(at - image_.get()) + 4);
 }
 
 void TPage::ImageInserted(int entry) {
@@ -76,6 +106,7 @@ void TPage::ImageInserted(int entry) {
   std::memmove(at + size, at, static_cast<std::size_t>(end - at));
   WriteEntry(entry, at);
   image_end_ += size;
+  ImageDirty(static_cast<std::size_t>(at - image_.get()), kIndexPageHeaderSize + image_end_);
 }
 
 void TPage::ImageDeleted(int entry) {
@@ -85,6 +116,7 @@ void TPage::ImageDeleted(int entry) {
   std::uint8_t* end = image_.get() + kIndexPageHeaderSize + image_end_;
   std::memmove(at, at + size, static_cast<std::size_t>(end - at) - size);
   std::memset(end - size, 0, size);
+  ImageDirty(static_cast<std::size_t>(at - image_.get()), kIndexPageHeaderSize + image_end_);
   image_end_ -= size;
 }
 
@@ -98,6 +130,7 @@ void TPage::RefreshImage() {
   std::uint8_t* out = area + before;
   for (int i = from; i <= entry_count_; ++i) out = WriteEntry(i, out);
   if (total < image_end_) std::memset(area + total, 0, image_end_ - total);
+  ImageDirty(kIndexPageHeaderSize + before, kIndexPageHeaderSize + std::max(total, image_end_));
   image_end_ = total;
   image_changed_from_ = 0;
 }

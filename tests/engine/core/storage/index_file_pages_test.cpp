@@ -301,6 +301,41 @@ TEST_F(IndexFileTest, PagesOfSlotsThatMoveDownAreWrittenAndFollowTheirIndex) {
   EXPECT_EQ(file->FreeChain(2, &cursor_), (std::vector<std::uint32_t>{first}));
 }
 
+TEST_F(IndexFileTest, InnerPagesOutstayLeavesInAFullBuffer) {
+  // A root over more leaves than the buffer holds: reading every leaf once
+  // gives up leaves, not the root (a page read anew takes a new stamp).
+  for (const std::size_t pages : {2u, 4u}) {
+    SCOPED_TRACE(pages);
+    table_.settings.MaxIndexBufferSize = static_cast<std::uint32_t>(pages * 8192);
+    auto file = NewFile();
+    TByteTreeCursor tree;
+    for (std::uint32_t i = 1; i <= 1500; ++i) {
+      const std::uint8_t key[5] = {1, 0, 0, static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)};
+      ASSERT_EQ(TreeInsertKey(*file, tree, 0, key, i), TTreeWalk::kDone);
+    }
+    file->WritePages(false);
+    file->TrimBuffers();
+    std::vector<std::uint32_t> leaves;
+    std::uint64_t root_stamp = 0;
+    {
+      TPagePin root(*file, file->GetPage(0, file->GetRootPage(0), &cursor_));
+      ASSERT_TRUE(root->IsInner());
+      for (int e = 1; e <= root->EntryCount(); ++e) leaves.push_back(root->GetPointer(e));
+      root_stamp = root->Stamp();
+    }
+    ASSERT_GT(leaves.size(), pages);
+    for (int round = 0; round < 2; ++round) {
+      for (std::uint32_t leaf : leaves) {
+        TPagePin page(*file, file->GetPage(0, leaf, &cursor_));
+        EXPECT_TRUE(page->IsLeaf());
+        EXPECT_LE(file->BufferedPageCount(0), pages);
+      }
+    }
+    TPagePin root(*file, file->GetPage(0, file->GetRootPage(0), &cursor_));
+    EXPECT_EQ(root->Stamp(), root_stamp) << "the root was read again";
+  }
+}
+
 TEST_F(IndexFileTest, PoolKeepsAtMostFourPages) {
   table_.settings.MaxIndexBufferSize = 8 * 8192;
   auto file = NewFile();

@@ -1,0 +1,171 @@
+// Index pages report the bytes a store changed against the page as last
+// loaded or stored, so that the index file writes those alone: laid over the
+// bytes of the earlier store, the run reported must give exactly the bytes
+// of the new one, and a small change must stay small.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/storage/index_page.h"
+
+namespace engine::index_page_changed_bytes_test {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint16_t kKeySize = 8;
+constexpr int kEntries = 60;
+
+TEngineIndexDesc Desc(std::uint8_t compression) {
+  TEngineIndexDesc d{};
+  d.KeySize = kKeySize;
+  d.Unique = 1;
+  d.Compression = compression;
+  return d;
+}
+
+Bytes Key(int n) {
+  // Shared leading bytes give the compressed leaves something to compress.
+  Bytes key(kKeySize, 0);
+  key[0] = 'K';
+  key[6] = static_cast<std::uint8_t>(n >> 8);
+  key[7] = static_cast<std::uint8_t>(n);
+  return key;
+}
+
+// A page of `type` with entries 1..kEntries (keys 2, 4, ...), loaded from its
+// stored bytes as the index file reads it; `disk` receives those bytes.
+void LoadedPage(TPage& page, std::uint8_t type, std::uint8_t compression, Bytes& disk) {
+  TPage built;
+  built.SetIndex(0, Desc(compression));
+  built.SetPageNo(7);
+  built.SetPageType(type);
+  for (int i = 1; i <= kEntries; ++i) {
+    const int at = built.InsertAt(Key(2 * i).data(), built.EntryCount());
+    built.SetPointer(at, static_cast<std::uint32_t>(100 + i));
+    built.SetCount(at, 3);
+  }
+  disk.assign(kIndexPageSize, 0);
+  built.StoreTo(disk.data());
+  page.SetIndex(0, Desc(compression));
+  page.SetPageNo(7);
+  page.LoadFrom(disk.data());
+}
+
+// The earlier bytes with the reported run of `stored` laid over them.
+Bytes Patched(const Bytes& disk, const Bytes& stored, const TChangedBytes& changed) {
+  EXPECT_LE(changed.begin, changed.end);
+  EXPECT_LE(changed.end, kIndexPageSize);
+  Bytes out = disk;
+  if (changed.begin < changed.end && changed.end <= kIndexPageSize)
+    std::memcpy(out.data() + changed.begin, stored.data() + changed.begin, changed.end - changed.begin);
+  return out;
+}
+
+struct TCase {
+  const char* name;
+  std::uint8_t type;
+  std::uint8_t compression;
+  std::function<void(TPage&)> change;
+  std::size_t most_changed;  // bytes the store may report at most
+};
+
+TEST(IndexPageChangedBytes, ReportedRunsRebuildTheStoredPage) {
+  // A change of the header (EntryCount, UsedBytes, links) goes in one run
+  // with the changed entries; the zeros after the entries never go.
+  const std::size_t leaves = kIndexPageHeaderSize + (kEntries + 1) * (kKeySize + 4);
+  const std::size_t compressed = kIndexPageHeaderSize + (kEntries + 1) * (kKeySize + 6);
+  const std::vector<TCase> cases = {
+      {"inner count", ptInner, icNone, [](TPage& p) { p.SetCount(30, 9); }, 4},
+      {"inner pointer", ptInner, icNone, [](TPage& p) { p.SetPointer(30, 999); }, 4},
+      {"inner key", ptInner, icNone, [](TPage& p) { p.SetKey(Key(59).data(), 30); }, kKeySize},
+      {"inner delete then insert", ptInner, icNone,
+       [](TPage& p) {
+         p.DeleteAt(50);
+         p.InsertAt(Key(99).data(), 49);
+       },
+       11 * (kKeySize + 8)},
+      {"leaf delete", ptLeaf, icNone, [](TPage& p) { p.DeleteAt(40); }, leaves},
+      {"leaf insert", ptLeaf, icNone, [](TPage& p) { p.InsertAt(Key(81).data(), 40); }, leaves},
+      {"leaf links", ptLeaf, icNone, [](TPage& p) { p.SetNextPage(12); }, kIndexPageHeaderSize},
+      {"compressed leaf delete", ptLeaf, icFull, [](TPage& p) { p.DeleteAt(50); }, compressed},
+      {"compressed leaf insert", ptLeaf, icDupByte, [](TPage& p) { p.InsertAt(Key(101).data(), 50); },
+       compressed},
+      // Another type: the image is rebuilt and the whole page goes.
+      {"type change", ptLeaf, icNone, [](TPage& p) { p.SetPageType(ptRootLeaf); }, kIndexPageSize},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPage page;
+    Bytes disk;
+    LoadedPage(page, c.type, c.compression, disk);
+    c.change(page);
+    Bytes stored(kIndexPageSize, 0xEE);
+    TChangedBytes changed;
+    page.StoreTo(stored.data(), &changed);
+    Bytes whole(kIndexPageSize, 0);
+    page.SerializeTo(whole.data());
+    EXPECT_EQ(stored, whole);
+    EXPECT_EQ(Patched(disk, stored, changed), stored);
+    EXPECT_GT(changed.end - changed.begin, 0u);
+    EXPECT_LE(changed.end - changed.begin, c.most_changed);
+    // Stored again unchanged: nothing to write.
+    Bytes again(kIndexPageSize, 0);
+    page.StoreTo(again.data(), &changed);
+    EXPECT_EQ(changed.begin, changed.end);
+    EXPECT_EQ(again, stored);
+  }
+}
+
+TEST(IndexPageChangedBytes, BytesTheFileMayNotHoldAreReportedWhole) {
+  // A page never stored, a page whose last write failed, and a page read
+  // with bytes after its entries: what the file holds is not what the image
+  // holds, and the run must still rebuild the page.
+  struct TWhole {
+    const char* name;
+    std::function<void(TPage&, Bytes&)> prepare;
+  };
+  const std::vector<TWhole> cases = {
+      {"new page",
+       [](TPage& p, Bytes& disk) {
+         p.SetIndex(0, Desc(icNone));
+         p.SetPageNo(3);
+         p.SetPageType(ptLeaf);
+         p.InsertAt(Key(5).data(), 0);
+         disk.assign(kIndexPageSize, 0x5A);  // whatever the file held
+       }},
+      {"forgotten",
+       [](TPage& p, Bytes& disk) {
+         LoadedPage(p, ptInner, icNone, disk);
+         p.SetCount(3, 1);
+         p.ForgetStoredBytes();
+         disk.assign(kIndexPageSize, 0x5A);
+       }},
+      {"bytes after the entries",
+       [](TPage& p, Bytes& disk) {
+         Bytes clean;
+         LoadedPage(p, ptLeaf, icNone, clean);
+         disk = clean;
+         disk[kIndexPageSize - 1] = 0x77;  // left over behind the entries
+         disk[kIndexPageSize - 200] = 0x66;
+         p.LoadFrom(disk.data());
+         p.SetPointer(1, 5);
+       }},
+  };
+  for (const TWhole& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPage page;
+    Bytes disk;
+    c.prepare(page, disk);
+    Bytes stored(kIndexPageSize, 0);
+    TChangedBytes changed;
+    page.StoreTo(stored.data(), &changed);
+    EXPECT_EQ(Patched(disk, stored, changed), stored);
+  }
+}
+
+}  // namespace
+}  // namespace engine::index_page_changed_bytes_test
