@@ -189,23 +189,9 @@ std::int32_t TPhysicalFile::Read(std::int32_t /*id*/, void* buffer, std::int32_t
     SetLastOSError(EBADF);
     return -1;
   }
-  ReadAhead(os_handle_, position_, count);
   const std::int32_t got = ReadFileHandleAt(os_handle_, buffer, count, position_);
   if (got > 0) position_ += got;
   return got;
-}
-
-void TPhysicalFile::ReadAhead(int handle, std::int64_t offset, std::int32_t count) {
-  if (count <= 0 || offset < 0) return;
-  const std::int64_t end = offset + count;
-  if (read_end_.exchange(end, std::memory_order_relaxed) != offset) return;
-  // A window asked for by an earlier run elsewhere in the file is not this
-  // run's.
-  const std::int64_t asked = asked_end_.load(std::memory_order_relaxed);
-  const std::int64_t from = asked > end && asked <= end + kReadAheadBytes ? asked : end;
-  if (from - end >= kReadAheadBytes / 2) return;
-  asked_end_.store(end + kReadAheadBytes, std::memory_order_relaxed);
-  HintFileReadAhead(handle, from, end + kReadAheadBytes - from);
 }
 
 // A copy from the mapping, else one pread at the offset, outside the
@@ -219,19 +205,16 @@ void TPhysicalFile::ReadAhead(int handle, std::int64_t offset, std::int32_t coun
 // are asked for under the lock: the size is looked at again (the file may
 // have grown) and what lies past the end comes from a read call, whose
 // short count the caller judges. A read longer than a page (a scan's
-// block) takes the read call: on a file not in memory the read-ahead that
-// a run of such reads asks for (ReadAhead) then serves it, where the
-// mapping would fault page by page.
+// block) takes the read call: on a file not in memory the system's
+// read-ahead then serves it in one go, where the mapping would fault page
+// by page.
 std::int32_t TPhysicalFile::ReadAt(std::int32_t /*id*/, void* buffer, std::int32_t count, std::int64_t offset) {
   const int handle = os_handle_;
   if (handle < 0) {
     SetLastOSError(EBADF);
     return -1;
   }
-  if (count > kMappedReadBytes) {
-    ReadAhead(handle, offset, count);
-    return ReadFileHandleAt(handle, buffer, count, offset);
-  }
+  if (count > kMappedReadBytes) return ReadFileHandleAt(handle, buffer, count, offset);
   if (CopyMapped(offset, buffer, count)) return count;
   if (count > 0 && offset >= 0) {
     TEngineLockHold hold(lock_);

@@ -382,10 +382,6 @@ std::int64_t FileHandleSize(int handle);
 // (one system call each, no seek): the bytes done, or -1 when none were.
 std::int32_t ReadFileHandleAt(int handle, void* buffer, std::int32_t count, std::int64_t offset);
 std::int32_t WriteFileHandleAt(int handle, const void* buffer, std::int32_t count, std::int64_t offset);
-// Asks the system to bring [offset, offset + length) of the file into its
-// cache without waiting for it (the descriptors of the file layer get no
-// read-ahead of the system's own).
-void HintFileReadAhead(int handle, std::int64_t offset, std::int64_t length);
 // Writes at the descriptor's position.
 std::int32_t WriteFileHandle(int handle, const void* buffer, std::int32_t count);
 // Cuts or extends the file to `size` bytes.

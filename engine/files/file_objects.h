@@ -269,9 +269,6 @@ class TMemoryFile final : public TAbstractFile {
 inline constexpr std::int64_t kFileMapBytes = std::int64_t{1} << 32;
 // The longest read at an offset served from the mapping (one page).
 inline constexpr std::int32_t kMappedReadBytes = 4096;
-// The bytes a run of reads that follow one another has asked for ahead of
-// it (TPhysicalFile::ReadAhead).
-inline constexpr std::int64_t kReadAheadBytes = 2 * 1024 * 1024;
 
 // A disk file: one operating-system descriptor per process, shared by all
 // engine handles, and so is its file position. The position is kept here,
@@ -324,10 +321,6 @@ class TPhysicalFile final : public TAbstractFile {
   // Copies [offset, offset + count) from the mapping when the file held
   // those bytes at the last look at its size; false otherwise.
   bool CopyMapped(std::int64_t offset, void* buffer, std::int32_t count) const;
-  // Before a read call of [offset, offset + count): when it continues the
-  // previous one, the bytes up to kReadAheadBytes past its end are asked
-  // for (once more when half of them are read).
-  void ReadAhead(int handle, std::int64_t offset, std::int32_t count);
 
   // The file mapped shared and read-only over kFileMapBytes (the part past
   // its end is address space only), and how many of its bytes it held when
@@ -341,11 +334,6 @@ class TPhysicalFile final : public TAbstractFile {
   // reads (RecheckSize). Both are set under the lock and read without it.
   std::atomic<const std::uint8_t*> map_{nullptr};
   std::atomic<std::int64_t> mapped_bytes_{0};
-  // Where the last read call ended, and the end of the bytes asked for
-  // ahead of it. Several threads may read at once: the worst a race does
-  // is one hint too many or too few.
-  std::atomic<std::int64_t> read_end_{-1};
-  std::atomic<std::int64_t> asked_end_{0};
   bool unmappable_ = false;
   int os_handle_ = -1;
   std::int64_t position_ = 0;

@@ -43,14 +43,6 @@ bool FailBool(int error) {
 // more call per 16 KB of a long write only.
 constexpr std::int64_t kWritePieceBytes = 16 * 1024;
 
-// The system reads no more than it is asked for at this descriptor: its
-// read-ahead would fill the page cache with blocks of up to 2 MB, which cost
-// every later small write into them the walk described above (a table read
-// from disk once and then updated paid it at each write). The reads that
-// follow one another ask for the bytes ahead themselves (HintFileReadAhead),
-// which the system brings in 4 KB at a time.
-void NoSystemReadAhead(int handle) { ::posix_fadvise(handle, 0, 0, POSIX_FADV_RANDOM); }
-
 bool HasWriteBits(mode_t mode) { return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0; }
 
 // The entry of `dir` whose name equals `name` ignoring case, or "".
@@ -247,7 +239,7 @@ int OpenFileHandle(std::string_view path, std::uint8_t mode) {
   const int how = (share <= 1 ? LOCK_EX : LOCK_SH) | LOCK_NB;
   if (::flock(fd.get(), how) != 0) return Fail(errno);
   ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-  NoSystemReadAhead(fd.get());
+  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   return fd.release();
 }
 
@@ -264,7 +256,7 @@ int CreateFileHandle(std::string_view path, bool must_be_new) {
   if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return Fail(errno);
   if (::ftruncate(fd.get(), 0) != 0) return Fail(errno);
   ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-  NoSystemReadAhead(fd.get());
+  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
   return fd.release();
 }
 
@@ -343,10 +335,6 @@ std::int32_t ReadFileHandleAt(int handle, void* buffer, std::int32_t count, std:
     done += static_cast<std::int32_t>(got);
   }
   return done;
-}
-
-void HintFileReadAhead(int handle, std::int64_t offset, std::int64_t length) {
-  if (offset >= 0 && length > 0) ::posix_fadvise(handle, offset, length, POSIX_FADV_WILLNEED);
 }
 
 std::int32_t WriteFileHandleAt(int handle, const void* buffer, std::int32_t count, std::int64_t offset) {
