@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/cursor.h"
@@ -75,10 +76,10 @@ std::vector<std::string> FleetCreate(const std::string& dir) {
 }
 
 // Runs engsh with `args` ("{dir}" replaced) in a child process, armed
-// through the environment; its output is dropped. The child's exit status,
-// -1 when it was killed.
-int RunArmed(const std::vector<std::string>& args, const std::string& dir, const std::string& variable,
-             const std::string& value) {
+// through the environment (each pair a variable and its value); its output
+// is dropped. The child's exit status, -1 when it was killed.
+int RunArmed(const std::vector<std::string>& args, const std::string& dir,
+             const std::vector<std::pair<std::string, std::string>>& environment) {
   std::vector<std::string> words = {ENGSH_PATH};
   for (const std::string& arg : args) words.push_back(arg == "{dir}" ? dir : arg);
   return RunForked(
@@ -86,7 +87,7 @@ int RunArmed(const std::vector<std::string>& args, const std::string& dir, const
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        ::setenv(variable.c_str(), value.c_str(), 1);
+        for (const auto& [variable, value] : environment) ::setenv(variable.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         for (std::string& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
@@ -114,13 +115,17 @@ void CopyTable(const std::string& from, const std::string& to) {
   std::filesystem::copy(from, to);
 }
 
-std::int64_t ChangesOf(const TCrashCommand& command, const std::string& dir, const std::string& count_file) {
-  const int status = RunArmed(command.args, dir, "GARVENTO_FAULT_COUNT", count_file);
-  EXPECT_EQ(status, 0) << command.name;
+std::int64_t ReadCount(const std::string& count_file) {
   std::ifstream in(count_file);
   std::int64_t changes = 0;
   in >> changes;
   return changes;
+}
+
+std::int64_t ChangesOf(const TCrashCommand& command, const std::string& dir, const std::string& count_file) {
+  const int status = RunArmed(command.args, dir, {{"GARVENTO_FAULT_COUNT", count_file}});
+  EXPECT_EQ(status, 0) << command.name;
+  return ReadCount(count_file);
 }
 
 bool IsKillPoint(std::int64_t k, std::int64_t changes) {
@@ -164,7 +169,20 @@ TEST_P(RollbackJournalCrashTest, AKilledCommandLeavesTheTableAsBeforeOrAsAfter) 
     SCOPED_TRACE(std::string(command.name) + ", killed at change " + std::to_string(k) + " of " +
                  std::to_string(changes));
     CopyTable(start, work);
-    ASSERT_EQ(RunArmed(command.args, work, "GARVENTO_FAULT_AT", std::to_string(k)), -1) << "not killed";
+    // The data header's last-update stamp reads the clock, and a flush
+    // saves only the header bytes it changes: a run whose flushes cross a
+    // tick of the stamp the counting run did not cross (or the reverse)
+    // saves an image more or fewer. A point past this run's own last change
+    // lets it end whole.
+    const std::string count_file = Folder("changes");
+    std::filesystem::remove(count_file);
+    const int status = RunArmed(command.args, work,
+                                {{"GARVENTO_FAULT_AT", std::to_string(k)}, {"GARVENTO_FAULT_COUNT", count_file}});
+    if (status == 0) {
+      ASSERT_LT(ReadCount(count_file), k) << "not killed";
+    } else {
+      ASSERT_EQ(status, -1) << "neither killed nor whole";
+    }
     const std::string state = TableState(work);
     const bool is_before = state == before;
     const bool is_after = state == after;
@@ -239,7 +257,7 @@ TEST(RollbackJournalSurvivorTest, TheNextWriterRollsBackADeadWritersFlush) {
     cursor.Open();
     // The last two changes end the journal and remove it: killed before
     // them, every table byte of the update is written and its journal hot.
-    ASSERT_EQ(RunArmed(update.args, work, "GARVENTO_FAULT_AT", std::to_string(changes - 1)), -1);
+    ASSERT_EQ(RunArmed(update.args, work, {{"GARVENTO_FAULT_AT", std::to_string(changes - 1)}}), -1);
     EXPECT_GT(std::filesystem::file_size(work + "/FLOTA.JNL"), 0u);
 
     AppendFleetRow(cursor, "ZZZZZZZZZZ");
