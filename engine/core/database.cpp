@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/base/errors.h"
+#include "engine/core/cursor.h"
 #include "engine/core/open_table.h"
 #include "engine/core/remote_link.h"
 #include "engine/core/session.h"
@@ -33,6 +34,7 @@ constexpr std::int64_t kMaxTempNameAttempts = 10000000;
 TDataDirectory::TDataDirectory(TDataSession& session) : session_(session) {}
 
 TDataDirectory::~TDataDirectory() {
+  DropParkedCursors();
   if (!IsRemote()) {
     try {
       Rollback(false);
@@ -159,6 +161,7 @@ bool InUse(const TDataTable& table) { return table.OpenCount() > 0 || table.InTr
 std::int32_t TDataDirectory::OpenTable(std::string_view table_name, TDataTable*& table, bool exclusive,
                                        bool clone, bool in_memory, bool temporary, bool result, bool source,
                                        const TTableDefinition* index_to_build) {
+  if (exclusive || index_to_build != nullptr) DropParkedOn(table_name, in_memory);
   TDataTable* match = FindTable(table_name, in_memory);
   if (match != nullptr && InUse(*match)) {
     if (index_to_build != nullptr) return -ENGINE_OSEACCES;
@@ -203,14 +206,18 @@ std::int32_t TDataDirectory::ReleaseTable(TDataTable* table, bool discard, bool 
     std::unique_ptr<TDataTable> owned = std::move(tables_[index]);
     tables_.erase(tables_.begin() + static_cast<std::ptrdiff_t>(index));
     owned.reset();
-  } else if (CountsAsUse(result, source)) {
-    table->DecUseCount();
+  } else {
+    if (CountsAsUse(result, source)) table->DecUseCount();
+    // Parked cursors alone never keep the table open (TParkedCursor).
+    const std::size_t parked = ParkedOn(table);
+    if (parked > 0 && table->OpenCount() <= parked) DropParked(table);
   }
   return 0;
 }
 
 std::int32_t TDataDirectory::CreateTableEntry(std::string_view table_name, bool in_memory, bool temporary,
                                               const TTableDefinition& definition, TDataTable*& table) {
+  DropParkedOn(table_name, in_memory);
   TDataTable* match = FindTable(table_name, in_memory);
   if (match != nullptr && InUse(*match)) return -ENGINE_OSEACCES;
   TDataTable* target = match;
@@ -231,6 +238,7 @@ std::int32_t TDataDirectory::CreateTableEntry(std::string_view table_name, bool 
 
 std::int32_t TDataDirectory::RenameTableFiles(std::string_view table_name, std::string_view new_name,
                                               bool in_memory, bool to_backup) {
+  DropParkedOn(table_name, in_memory);
   TDataTable* match = FindTable(table_name, in_memory);
   if (match != nullptr && match->OpenCount() > 0) return -ENGINE_OSEACCES;
   if (match != nullptr) {
@@ -245,6 +253,7 @@ std::int32_t TDataDirectory::RenameTableFiles(std::string_view table_name, std::
 }
 
 std::int32_t TDataDirectory::DeleteTableFiles(std::string_view table_name, bool in_memory) {
+  DropParkedOn(table_name, in_memory);
   TDataTable* match = FindTable(table_name, in_memory);
   if (match != nullptr && match->OpenCount() > 0) return -ENGINE_OSEACCES;
   if (match != nullptr) {
@@ -259,6 +268,85 @@ std::int32_t TDataDirectory::DeleteTableFiles(std::string_view table_name, bool 
   scratch.SetInMemory(in_memory);
   scratch.DeleteFiles();
   return 0;
+}
+
+// ---- Parked statement cursors ------------------------------------------------------
+
+std::size_t TDataDirectory::ParkedOn(const TDataTable* table) const {
+  return static_cast<std::size_t>(std::count_if(parked_.begin(), parked_.end(), [table](const TParkedCursor* place) {
+    return place->cursor_->Table() == table;
+  }));
+}
+
+void TDataDirectory::Unpark(TParkedCursor& place) noexcept {
+  auto found = std::find(parked_.begin(), parked_.end(), &place);
+  if (found != parked_.end()) parked_.erase(found);
+  place.directory_ = nullptr;
+}
+
+void TDataDirectory::DropParked(const TDataTable* table) noexcept {
+  // Taken out of the list first: each close gives its table back through
+  // ReleaseTable, which looks at the parked cursors left.
+  std::vector<std::unique_ptr<TDataCursor>> closing;
+  for (std::size_t i = parked_.size(); i-- > 0;) {
+    TParkedCursor& place = *parked_[i];
+    if (table != nullptr && place.cursor_->Table() != table) continue;
+    parked_.erase(parked_.begin() + static_cast<std::ptrdiff_t>(i));
+    place.directory_ = nullptr;
+    closing.push_back(std::move(place.cursor_));
+  }
+  for (std::unique_ptr<TDataCursor>& cursor : closing) {
+    try {
+      cursor->Close();
+    } catch (...) {
+      // The cursor's destruction releases what is left.
+    }
+    cursor.reset();
+  }
+}
+
+void TDataDirectory::DropParkedOn(std::string_view table_name, bool in_memory) noexcept {
+  if (parked_.empty()) return;
+  if (const TDataTable* table = FindTable(table_name, in_memory)) DropParked(table);
+}
+
+void TDataDirectory::DropParkedCursors() noexcept { DropParked(nullptr); }
+
+TParkedCursor::~TParkedCursor() { Release(); }
+
+bool TParkedCursor::Park(std::unique_ptr<TDataCursor>& cursor) {
+  Release();
+  if (cursor == nullptr || !cursor->Active() || cursor->Table() == nullptr) return false;
+  TDataDirectory& directory = cursor->Directory();
+  const TDataTable* table = cursor->Table();
+  if (directory.IsRemote() || directory.IndexOf(table) == directory.tables_.size()) return false;
+  // Another opener besides this cursor and the ones parked already.
+  if (table->OpenCount() <= directory.ParkedOn(table) + 1) return false;
+  directory.parked_.push_back(this);
+  directory_ = &directory;
+  cursor_ = std::move(cursor);
+  return true;
+}
+
+std::unique_ptr<TDataCursor> TParkedCursor::Take(TDataDirectory& directory) {
+  if (directory_ == nullptr) return nullptr;
+  if (directory_ != &directory) {
+    Release();
+    return nullptr;
+  }
+  directory_->Unpark(*this);
+  return std::move(cursor_);
+}
+
+void TParkedCursor::Release() noexcept {
+  if (directory_ == nullptr) return;
+  directory_->Unpark(*this);
+  try {
+    cursor_->Close();
+  } catch (...) {
+    // The cursor's destruction releases what is left.
+  }
+  cursor_.reset();
 }
 
 }  // namespace engine

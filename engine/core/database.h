@@ -31,8 +31,47 @@ namespace engine {
 class TDataSession;
 class TDataTable;
 class TDataCursor;
+class TDataDirectory;
 class TQueryStatement;
 struct TTableDefinition;
+
+// The place where a prepared SQL statement keeps its source cursor between
+// runs ("parked"), so that the next run only places it again instead of
+// opening and closing a cursor. While parked, the cursor belongs to its
+// database, which closes it (the place is then empty) before anything that
+// the open cursor would stand in the way of: an exclusive open, a delete, a
+// rename or a re-create of its table in that database, the last reference
+// of the database going (TDataSession::CloseDirectory) and the database's
+// end. A cursor is parked only while another opener of this database holds
+// its table open, and is closed as soon as none does: a parked cursor never
+// keeps a table's files open (nor their process-wide and file locks) that
+// would be closed without it. It holds no lock of its own: the statement
+// takes its read lock on each run, which also takes up what other users
+// changed meanwhile. Going, the place closes a cursor it still holds. Use
+// it under the lock of the database's session, as the database itself.
+class TParkedCursor {
+ public:
+  TParkedCursor() = default;
+  ~TParkedCursor();
+  TParkedCursor(const TParkedCursor&) = delete;
+  TParkedCursor& operator=(const TParkedCursor&) = delete;
+
+  // Parks the open cursor of a local database; false (the cursor left with
+  // the caller) where no other opener of the database holds its table.
+  bool Park(std::unique_ptr<TDataCursor>& cursor);
+  // The cursor parked in `directory`, taken out (it stands where its last
+  // run left it); null when none is (a cursor parked in another database is
+  // closed).
+  std::unique_ptr<TDataCursor> Take(TDataDirectory& directory);
+  // Closes a parked cursor; never raises.
+  void Release() noexcept;
+  bool Holds() const { return cursor_ != nullptr; }
+
+ private:
+  friend class TDataDirectory;
+  TDataDirectory* directory_ = nullptr;  // while a cursor is parked
+  std::unique_ptr<TDataCursor> cursor_;
+};
 
 class TDataDirectory {
  public:
@@ -76,6 +115,11 @@ class TDataDirectory {
   void RemoveStatement(TQueryStatement* statement);
   const std::vector<TDataCursor*>& Cursors() const { return cursors_; }
   const std::vector<TQueryStatement*>& Statements() const { return statements_; }
+
+  // ---- Parked statement cursors (TParkedCursor) ----
+  // Closes every parked cursor of the database; never raises.
+  void DropParkedCursors() noexcept;
+  std::size_t ParkedCount() const { return parked_.size(); }
 
   // DatabaseName for remote and server-side sessions, else DirectoryPath: the
   // database text of engine errors.
@@ -142,6 +186,15 @@ class TDataDirectory {
   // kept in `failure`. Clears the transaction flag.
   void EndTableTransactions(const std::function<void(TDataTable&)>& end, std::exception_ptr& failure);
   friend class TDataSession;
+  friend class TParkedCursor;
+
+  // The parked cursors on `table`.
+  std::size_t ParkedOn(const TDataTable* table) const;
+  // Closes the parked cursors on the registered table of that name, if any.
+  void DropParkedOn(std::string_view table_name, bool in_memory) noexcept;
+  // Closes the parked cursors on `table` (null: all); never raises.
+  void DropParked(const TDataTable* table) noexcept;
+  void Unpark(TParkedCursor& place) noexcept;
 
   void SetIdentity(std::string_view database_name, std::string_view directory_path, std::string folder_key);
   std::size_t IndexOf(const TDataTable* table) const;
@@ -153,6 +206,7 @@ class TDataDirectory {
   std::vector<std::unique_ptr<TDataTable>> tables_;
   std::vector<TDataCursor*> cursors_;
   std::vector<TQueryStatement*> statements_;
+  std::vector<TParkedCursor*> parked_;
   std::uint16_t ref_count_ = 0;
   bool in_transaction_ = false;
 };

@@ -178,6 +178,8 @@ void TDataSession::CloseDirectory(TDataDirectory* directory, bool no_request) {
                             [directory](const auto& held) { return held.get() == directory; });
   if (found == directories_.end()) return;
   if (directory->RefCount() == 0) return;
+  // Statement cursors parked in the database go with its last reference.
+  if (directory->RefCount() == 1) directory->DropParkedCursors();
   if (directory->RefCount() == 1 && !directory->Cursors().empty()) {
     SignalEngineError(ENGINE_OSEACCES, {.database = directory->GetDisplayName(),
                                         .detail = "the database still has cursors"});

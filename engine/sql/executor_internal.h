@@ -58,6 +58,7 @@ class TOpenSource {
   TDataDirectory* directory_ = nullptr;
   bool own_directory_ = false;
   bool read_locked_ = false;
+  bool parkable_ = false;  // a statement source kept open between runs (TParkedCursor)
   std::unique_ptr<TDataCursor> cursor_;
 };
 

@@ -2,6 +2,7 @@
 // conversion of values into columns.
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "engine/base/errors.h"
 #include "engine/core/maintenance/create_table.h"
@@ -49,15 +50,21 @@ TOpenSource::TOpenSource(TSqlSourceTable& source, TDataDirectory& database, bool
   } else {
     directory_ = &database;
   }
+  // A statement source of a local database may take the cursor its last run
+  // parked (TParkedCursor): still open on the table, where the run left it.
+  parkable_ = select_source && !source.InMemory() && !directory_->IsRemote();
   try {
-    cursor_ = std::make_unique<TDataCursor>(*directory_);
-    cursor_->SetTableName(source.TableName());
-    if (source.InMemory()) cursor_->SetInMemory(true);
-    if (select_source && !directory_->IsRemote()) {
-      cursor_->SetSourceCursor(true);
-      cursor_->SetSourceIndex(source_index);
+    if (parkable_) cursor_ = source.Parked().Take(*directory_);
+    if (cursor_ == nullptr) {
+      cursor_ = std::make_unique<TDataCursor>(*directory_);
+      cursor_->SetTableName(source.TableName());
+      if (source.InMemory()) cursor_->SetInMemory(true);
+      if (select_source && !directory_->IsRemote()) {
+        cursor_->SetSourceCursor(true);
+        cursor_->SetSourceIndex(source_index);
+      }
+      cursor_->Open();
     }
-    cursor_->Open();
     if (read_locked) {
       cursor_->LockForRead();
       read_locked_ = true;
@@ -89,7 +96,14 @@ TOpenSource::~TOpenSource() {
   source_.SetCursor(nullptr);
   ReleaseReadLock();
   try {
-    cursor_->Close();
+    // Parked for the next run where the run ended well and left nothing on
+    // the cursor that a later run would have to take off again (a WHERE
+    // walked as its filter stays until the close).
+    if (parkable_ && std::uncaught_exceptions() == 0 && cursor_->Filters().empty()) {
+      cursor_->FreeAllBlobs(true);
+      source_.Parked().Park(cursor_);
+    }
+    if (cursor_ != nullptr) cursor_->Close();
   } catch (...) {
     // Destruction closes whatever is left.
   }

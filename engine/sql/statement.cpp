@@ -84,6 +84,10 @@ void TSqlStatement::SetText(std::string_view text) {
   }
 }
 
+void TSqlStatement::ReleaseParkedCursors() noexcept {
+  for (const std::unique_ptr<TSqlSourceTable>& source : source_tables_) source->Parked().Release();
+}
+
 std::unique_ptr<TDataQuery> TSqlStatement::CreateQuery() { return std::make_unique<TSqlQuery>(*this); }
 
 TDataQuery& TSqlStatement::AddQuery(std::unique_ptr<TDataQuery> query) {

@@ -36,6 +36,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/database.h"
 #include "engine/core/storage/descriptors.h"
 #include "engine/files/expr/parser.h"
 #include "engine/files/expr/sql_hooks.h"
@@ -106,6 +107,10 @@ class TSqlSourceTable : public TSourceTable {
   // The open cursor while the statement runs (set by the executor).
   TDataCursor* Cursor() const { return cursor_; }
   void SetCursor(TDataCursor* cursor) { cursor_ = cursor; }
+  // Where a SELECT keeps its cursor on this table between runs (the
+  // executor's TOpenSource); closed when the statement's text changes or the
+  // statement goes.
+  TParkedCursor& Parked() { return parked_; }
 
  private:
   std::string table_name_;
@@ -113,6 +118,7 @@ class TSqlSourceTable : public TSourceTable {
   std::string folder_;
   bool in_memory_ = false;
   TDataCursor* cursor_ = nullptr;
+  TParkedCursor parked_;
 };
 
 // One select-list item.
@@ -221,6 +227,10 @@ class TSqlStatement : public TQueryStatement {
   // columns and clauses can be resolved before the values are known.
   // Running binds every node again.
   void BindParametersForCheck();
+
+  // Closes the cursors its SELECTs keep open between runs
+  // (TSqlSourceTable::Parked); never raises.
+  void ReleaseParkedCursors() noexcept;
 
   // ---- Parsed parts ----
   // SELECT: the statement's query and the UNION parts, in text order;

@@ -35,6 +35,7 @@ std::string StripMemoryPrefix(std::string name) {
 // ---- Source tables ---------------------------------------------------------------------
 
 void TSqlSourceTable::SetTableName(std::string_view name) {
+  parked_.Release();  // a cursor on the table named before
   const std::size_t slash = name.find_last_of("\\/");
   std::string base(slash == std::string_view::npos ? name : name.substr(slash + 1));
   folder_.clear();

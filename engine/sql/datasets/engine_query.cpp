@@ -141,6 +141,8 @@ void TEngineQuery::SQLChanged() {
   Close();
   spare_result_.reset();
   DropKeptResult();
+  // The cursors the last text's SELECT kept open go with it.
+  statement_.ReleaseParkedCursors();
   parsed_ = false;
   std::vector<std::string> names;
   try {
