@@ -31,6 +31,23 @@ class QueryParkedSourceTest : public QueryRerunFixture {
     return count;
   }
 
+  // Expects `parked` cursors of session A parked behind its open `held`
+  // table, closes that and expects them gone with it.
+  static void CloseHeld(TEngineSession& session, TEngineTable& held, std::size_t parked) {
+    EXPECT_EQ(Parked(session), parked);
+    held.Close();
+    EXPECT_EQ(Parked(session), 0u);
+  }
+
+  // Session B takes VEHICULOS exclusively and empties it.
+  void EmptyExclusively() {
+    auto exclusive = Table(session_b_);
+    exclusive->SetExclusive(true);
+    ASSERT_NO_THROW(exclusive->Open());
+    exclusive->EmptyTable();
+    exclusive->Close();
+  }
+
   // The rows of the query run with CODIGO = code ("CODIGO MARCA").
   static std::vector<std::string> RunFor(TEngineQuery& query, int code) {
     query.ParamByName("P").SetAsInteger(code);
@@ -102,15 +119,8 @@ TEST_F(QueryParkedSourceTest, TheTableIsLetGoWithItsLastOtherOpener) {
     auto held = OpenWith(kFourVehicles);
     auto query = Query(session_a_, kSeekText);
     ASSERT_EQ(RunFor(*query, 2), std::vector<std::string>{"2 Iveco"});
-    ASSERT_EQ(Parked(session_a_), 1u);
-    held->Close();
-    EXPECT_EQ(Parked(session_a_), 0u);
-
-    auto exclusive = Table(session_b_);
-    exclusive->SetExclusive(true);
-    ASSERT_NO_THROW(exclusive->Open());
-    exclusive->EmptyTable();
-    exclusive->Close();
+    CloseHeld(session_a_, *held, 1);
+    EmptyExclusively();
     EXPECT_EQ(RunFor(*query, 2), std::vector<std::string>{});
 
     // Parked again behind a new opener of A, then B deletes the table once
@@ -118,8 +128,7 @@ TEST_F(QueryParkedSourceTest, TheTableIsLetGoWithItsLastOtherOpener) {
     held = Table(session_a_);
     held->Open();
     EXPECT_EQ(RunFor(*query, 2), std::vector<std::string>{});
-    EXPECT_EQ(Parked(session_a_), 1u);
-    held->Close();
+    CloseHeld(session_a_, *held, 1);
     auto gone = Table(session_b_);
     ASSERT_NO_THROW(gone->DeleteTable());
     query->ParamByName("P").SetAsInteger(2);
@@ -140,11 +149,7 @@ TEST_F(QueryParkedSourceTest, TheTableIsLetGoWithItsLastOtherOpener) {
     EXPECT_EQ(RunFor(*query, 2), std::vector<std::string>{"2 Seat"});
     // The next round starts from an empty table and no TALLERES.
     query.reset();
-    auto emptied = Table(session_b_);
-    emptied->SetExclusive(true);
-    emptied->Open();
-    emptied->EmptyTable();
-    emptied->Close();
+    EmptyExclusively();
     if (keeper) {
       keeper->Close();
       keeper->DeleteTable();
@@ -154,15 +159,13 @@ TEST_F(QueryParkedSourceTest, TheTableIsLetGoWithItsLastOtherOpener) {
 
 TEST_F(QueryParkedSourceTest, TheSameSessionMayTakeTheTableOnceItsOtherOpenerClosed) {
   // Two statements on the table are parked behind A's open table; when it
-  // closes, A itself restructures, renames and deletes the table.
+  // closes, A itself takes the table exclusively, renames and deletes it.
   auto held = OpenWith(kFourVehicles);
   auto first = Query(session_a_, kSeekText);
   auto second = Query(session_a_, "Select Codigo, Marca From VEHICULOS Where Codigo = :P And Marca = 'Volvo'");
   ASSERT_EQ(RunFor(*first, 1), std::vector<std::string>{"1 Renault"});
   ASSERT_EQ(RunFor(*second, 3), std::vector<std::string>{"3 Volvo"});
-  ASSERT_EQ(Parked(session_a_), 2u);
-  held->Close();
-  EXPECT_EQ(Parked(session_a_), 0u);
+  CloseHeld(session_a_, *held, 2);
 
   auto own = Table(session_a_);
   own->SetExclusive(true);
