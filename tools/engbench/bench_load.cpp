@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,29 @@ std::int64_t SumOfKm(engine::TDataCursor& cursor) {
   return sum;
 }
 
+// The processor time the process `pid` has used so far, user and system,
+// its ended threads' too (the connection threads end with their clients),
+// in milliseconds; -1 when it cannot be read. /proc/PID/stat: after the
+// name in parentheses come the fields from the third on; utime and stime
+// are the 14th and 15th, in clock ticks.
+double ProcessCpuMs(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text;
+  std::getline(in, text);
+  const std::size_t name_end = text.rfind(')');
+  if (name_end == std::string::npos) return -1;
+  std::istringstream fields(text.substr(name_end + 1));
+  std::string skipped;
+  for (int field = 3; field < 14; ++field) {
+    if (!(fields >> skipped)) return -1;
+  }
+  unsigned long long user_ticks = 0;
+  unsigned long long system_ticks = 0;
+  const long ticks_per_second = ::sysconf(_SC_CLK_TCK);
+  if (!(fields >> user_ticks >> system_ticks) || ticks_per_second <= 0) return -1;
+  return static_cast<double>(user_ticks + system_ticks) * 1000.0 / static_cast<double>(ticks_per_second);
+}
+
 pid_t StartClient(const std::string& program, const std::vector<std::string>& args) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
@@ -294,6 +318,7 @@ int RunLoadBench(int argc, char** argv) {
                 options.n, options.increments, server.Port());
     std::fflush(stdout);
 
+    const double server_cpu_before = ProcessCpuMs(server.Pid());
     std::vector<pid_t> clients;
     std::vector<std::string> results;
     for (std::int32_t i = 0; i < options.clients; ++i) {
@@ -314,6 +339,7 @@ int RunLoadBench(int argc, char** argv) {
       status = status == 0 ? 1 : status;
     }
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double server_cpu_after = ProcessCpuMs(server.Pid());
     // What the server acknowledged is in the files once it has stopped.
     if (!server.Stop()) {
       std::fprintf(stderr, "engbench: the server did not stop in order\n");
@@ -331,6 +357,10 @@ int RunLoadBench(int argc, char** argv) {
                 static_cast<double>(all.lookups) / seconds, static_cast<double>(all.increments) / seconds,
                 latencies.Quantile(0.5), latencies.Quantile(0.99), static_cast<double>(latencies.max_micros) / 1000.0,
                 static_cast<long long>(all.refused));
+    if (server_cpu_before >= 0 && server_cpu_after >= server_cpu_before && requests > 0) {
+      const double cpu_ms = server_cpu_after - server_cpu_before;
+      std::printf("server_cpu\t%.0f ms\t%.1f us/request\n", cpu_ms, cpu_ms * 1000.0 / requests);
+    }
     std::printf("kind\ttimed\tp50 ms\tp90 ms\tp99 ms\tmax ms\n");
     for (std::size_t kind = 0; kind < kKinds; ++kind) {
       const TLatencies& one = all.latencies[kind];

@@ -9,6 +9,10 @@
 // prints
 //   settings: clients=N seconds=S n=N increments=P% port=PORT
 //   load <TAB> requests/s <TAB> lookups/s <TAB> increments/s <TAB> p50 ms <TAB> p99 ms <TAB> max ms <TAB> refused
+//   server_cpu <TAB> ms <TAB> us/request (the server's processor time, user
+//     and system, while the clients ran, and per request: what its threads
+//     spend waking and waiting for each other shows as a cost per request
+//     that grows with the clients; left out when /proc cannot be read)
 //   kind <TAB> timed <TAB> p50 ms <TAB> p90 ms <TAB> p99 ms <TAB> max ms
 //   latency_KIND <TAB> ... (one line per kind, columns as named)
 //   sum_check <TAB> start <TAB> increments acknowledged <TAB> end <TAB> ok|LOST

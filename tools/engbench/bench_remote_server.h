@@ -39,6 +39,8 @@ class TBenchServer {
   TBenchServer& operator=(const TBenchServer&) = delete;
 
   std::uint16_t Port() const { return port_; }
+  // The server's process id (-1 once it was stopped).
+  pid_t Pid() const { return pid_; }
   // Ends the server and waits for it; true when it ended in order (exit
   // code 0). Later calls do nothing and return the same.
   bool Stop();
