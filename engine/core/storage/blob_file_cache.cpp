@@ -19,8 +19,10 @@
 namespace engine {
 namespace {
 
-// Bytes of one write call at most; longer runs are split.
-constexpr std::int64_t kMaxWriteRunBytes = 16 * 1024 * 1024;
+// Bytes of one write call at most; longer runs are split, so that the
+// buffer they go through stays small: one write per megabyte costs little,
+// fresh memory for a whole large flush (touched page by page) far more.
+constexpr std::int64_t kMaxWriteRunBytes = 1 << 20;
 
 }  // namespace
 

@@ -261,7 +261,11 @@ class TIndexFile : public TFileHandler, public TPageStore {
   // pages nor the header are written. Rollback puts the watched pages and
   // the header (root pages, free chains, NextPage, RecordCount, the
   // temporary page file's next page) back and drops the created pages;
-  // commit keeps the changes buffered for the next write.
+  // commit keeps the changes buffered for the next write. Begin saves only
+  // the header fields a record write changes most (RecordCount, NextPage,
+  // the changed flag, the temporary file's next page); every other change
+  // of the header saves the whole of it first (SaveWholeHeader), once per
+  // journal.
   void BeginJournal() noexcept;
   void CommitJournal() noexcept;
   void RollbackJournal();
@@ -271,9 +275,12 @@ class TIndexFile : public TFileHandler, public TPageStore {
  private:
   // The header state a write journal restores.
   struct TJournalHeader {
-    TIndexFileHeader header;
+    TIndexFileHeader header;  // only when `whole`
     bool changed;
     std::int32_t temp_next_page;
+    bool whole;
+    std::int32_t record_count;
+    std::int32_t next_page;
   };
   // A page before the write: the undo record watching it, or none for a
   // created page. The record stays with the entry (kept for reuse by
@@ -282,7 +289,15 @@ class TIndexFile : public TFileHandler, public TPageStore {
     bool created = false;
     std::unique_ptr<TPageUndo> undo;
   };
-  TJournalHeader JournalHeaderNow() const { return {header_, header_changed_, temp_next_page_}; }
+  TJournalHeader JournalHeaderNow() const {
+    return {header_, header_changed_, temp_next_page_, true, header_.RecordCount, header_.NextPage};
+  }
+  // Before a change of the header other than its RecordCount, NextPage or
+  // changed flag: an active journal saves the whole header (once).
+  void SaveWholeHeader() noexcept {
+    if (journal_.Active() && !journal_.Header().whole) SaveWholeHeaderNow();
+  }
+  void SaveWholeHeaderNow() noexcept;
   void JournalPage(std::uint8_t slot, std::uint32_t page_no, TPage* page);
   // Every watched page goes on unwatched; the journal ends.
   void EndJournal() noexcept;

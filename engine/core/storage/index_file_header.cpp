@@ -70,6 +70,7 @@ void TIndexFile::Open() {
 
 void TIndexFile::Close() {
   if (!IsOpen()) return;
+  SaveWholeHeader();
   for (int s = header_.IndexCount; s >= 0; --s) {
     if (s < static_cast<int>(kIndexSlotCount) && header_.Slots[s].Temporary != 0) {
       header_.Slots[s] = TEngineIndexDesc{};
@@ -88,6 +89,7 @@ void TIndexFile::CreateFile() {
 }
 
 void TIndexFile::InitNewHeader() {
+  SaveWholeHeader();
   header_ = TIndexFileHeader{};
   header_.Version = kIndexFileVersion;
   header_.NextPage = 1;
@@ -125,6 +127,7 @@ bool TIndexFile::ReloadHeaderIfChanged() {
   ReadHeaderBytes(fresh);
   if (fresh.ChangeCount == header_.ChangeCount) return false;
   // Temporary indexes are this process's own: they survive a reload.
+  SaveWholeHeader();
   TIndexFileHeader old = header_;
   header_ = fresh;
   if (header_.IndexCount <= kMaxSecondaryIndexes) {
@@ -170,6 +173,7 @@ bool TIndexFile::WriteHeader(bool force) {
 }
 
 void TIndexFile::BumpChangeCount() {
+  SaveWholeHeader();
   ++header_.ChangeCount;
   MarkChanged();
   table_.SetWritten();
@@ -200,11 +204,13 @@ void TIndexFile::Truncate() {
     Write(nullptr, 0);
   }
   if (table_.Settings().ForceBufferFlush) Flush();
+  SaveWholeHeader();
   EmptyTrees(header_);
   MarkChanged();
 }
 
 void TIndexFile::AdoptDefinitions(const TIndexFileHeader& header) {
+  SaveWholeHeader();
   const std::int32_t change_count = header_.ChangeCount;
   header_ = header;
   header_.ChangeCount = change_count;
@@ -218,6 +224,7 @@ void TIndexFile::CheckVersion() const {
 
 void TIndexFile::ReadRemoteHeader(std::span<const std::uint8_t> bytes) {
   if (bytes.size() != kIndexHeaderSize) table_.Fail(ENGINE_HEADERCORRUPT);
+  SaveWholeHeader();
   std::memcpy(&header_, bytes.data(), kIndexHeaderSize);
   header_changed_ = false;
 }
@@ -246,6 +253,16 @@ const TEngineIndexDesc& TIndexFile::Slot(std::size_t slot) const {
       MarkChanged();                            \
     }                                           \
   } while (false)
+// The same for a field a write journal saves only with the whole header.
+#define ENGINE_SET_SAVED_IF_DIFFERENT(field, value) \
+  do {                                              \
+    const auto new_value_ = (value);                \
+    if ((field) != new_value_) {                    \
+      SaveWholeHeader();                            \
+      (field) = new_value_;                         \
+      MarkChanged();                                \
+    }                                               \
+  } while (false)
 
 void TIndexFile::SetRecordCount(std::int32_t count) { ENGINE_SET_IF_DIFFERENT(header_.RecordCount, count); }
 
@@ -259,11 +276,11 @@ void TIndexFile::DecRecordCount() {
   MarkChanged();
 }
 
-void TIndexFile::SetIndexCount(std::uint8_t count) { ENGINE_SET_IF_DIFFERENT(header_.IndexCount, count); }
+void TIndexFile::SetIndexCount(std::uint8_t count) { ENGINE_SET_SAVED_IF_DIFFERENT(header_.IndexCount, count); }
 
 void TIndexFile::SetNoPrimaryIndex(bool no_primary_index) {
   const std::uint8_t flag = no_primary_index ? 1 : 0;
-  ENGINE_SET_IF_DIFFERENT(header_.NoPrimaryIndex, flag);
+  ENGINE_SET_SAVED_IF_DIFFERENT(header_.NoPrimaryIndex, flag);
   if (!no_primary_index) return;
   // Clear slot 0's definition; its free chain and data pages stay.
   TEngineIndexDesc& slot = header_.Slots[kPrimaryIndexSlot];
@@ -273,6 +290,7 @@ void TIndexFile::SetNoPrimaryIndex(bool no_primary_index) {
   cleared.DropFlag = slot.DropFlag;
   cleared.DataRootPage = slot.DataRootPage;
   if (std::memcmp(&cleared, &slot, sizeof slot) != 0) {
+    SaveWholeHeader();
     slot = cleared;
     MarkChanged();
   }
@@ -283,13 +301,13 @@ std::uint32_t TIndexFile::GetRootPage(std::uint8_t slot) const {
 }
 
 void TIndexFile::SetRootPage(std::uint8_t slot, std::uint32_t page_no) {
-  ENGINE_SET_IF_DIFFERENT(Slot(slot).RootPage, static_cast<std::int32_t>(page_no));
+  ENGINE_SET_SAVED_IF_DIFFERENT(Slot(slot).RootPage, static_cast<std::int32_t>(page_no));
 }
 
 std::int32_t TIndexFile::GetDataRootPage(std::size_t slot) const { return Slot(slot).DataRootPage; }
 
 void TIndexFile::SetDataRootPage(std::size_t slot, std::int32_t page_no) {
-  ENGINE_SET_IF_DIFFERENT(Slot(slot).DataRootPage, page_no);
+  ENGINE_SET_SAVED_IF_DIFFERENT(Slot(slot).DataRootPage, page_no);
 }
 
 std::int32_t TIndexFile::GetFreePage(std::size_t slot) const {
@@ -298,7 +316,7 @@ std::int32_t TIndexFile::GetFreePage(std::size_t slot) const {
 }
 
 void TIndexFile::SetFreePage(std::size_t slot, std::int32_t page_no) {
-  ENGINE_SET_IF_DIFFERENT(Slot(slot).FreePage, page_no);
+  ENGINE_SET_SAVED_IF_DIFFERENT(Slot(slot).FreePage, page_no);
 }
 
 bool TIndexFile::IsTemporarySlot(std::size_t slot) const { return Slot(slot).Temporary != 0; }
@@ -315,6 +333,7 @@ void TIndexFile::SetNextPage(std::size_t slot, std::int32_t page_no) {
   ENGINE_SET_IF_DIFFERENT(header_.NextPage, page_no);
 }
 
+#undef ENGINE_SET_SAVED_IF_DIFFERENT
 #undef ENGINE_SET_IF_DIFFERENT
 
 bool TIndexFile::ValidPageNo(std::size_t slot, std::int32_t page_no) const {

@@ -6,7 +6,10 @@
 // into a page records one step there instead of copying the page. Keys are
 // slot << 32 | page number. The header (every slot's root, free chain and
 // data root page, NextPage, RecordCount, the changed flag) and the temporary
-// page file's next page are saved at Begin.
+// page file's next page are saved as the header changes: RecordCount,
+// NextPage, the changed flag and the temporary file's next page at Begin
+// (a record write changes them nearly always), the whole header before any
+// other field changes (SaveWholeHeader; most writes change none).
 //
 // A watched page leaves the buffers (TakeOut, DropSlotPages) only unchanged,
 // and lets go of its record as it leaves; read again during the same write,
@@ -29,9 +32,17 @@ void TIndexFile::BeginJournal() noexcept {
     std::erase_if(journal_retired_, [](const std::unique_ptr<TPage>& page) { return page->UseCount() <= 0; });
   }
   TJournalHeader& saved = journal_.BeginInPlace();
-  saved.header = header_;
+  saved.whole = false;
   saved.changed = header_changed_;
   saved.temp_next_page = temp_next_page_;
+  saved.record_count = header_.RecordCount;
+  saved.next_page = header_.NextPage;
+}
+
+void TIndexFile::SaveWholeHeaderNow() noexcept {
+  TJournalHeader& saved = journal_.MutableHeader();
+  saved.header = header_;
+  saved.whole = true;
 }
 
 void TIndexFile::CommitJournal() noexcept { EndJournal(); }
@@ -96,7 +107,9 @@ void TIndexFile::RollbackJournal() {
     }
   });
   const TJournalHeader& saved = journal_.Header();
-  header_ = saved.header;
+  if (saved.whole) header_ = saved.header;
+  header_.RecordCount = saved.record_count;
+  header_.NextPage = saved.next_page;
   header_changed_ = saved.changed;
   temp_next_page_ = saved.temp_next_page;
 }

@@ -71,6 +71,7 @@ std::array<std::uint16_t, kMaxIndexFields> TIndexFile::GetIndexFields(std::size_
 }
 
 void TIndexFile::SetIndexDesc(std::size_t slot, const TEngineIndexDesc& desc) {
+  SaveWholeHeader();
   TEngineIndexDesc& target = Slot(slot);
   TEngineIndexDesc updated = target;
   PutShortStringCut(updated.Name, IndexName(desc));
@@ -92,6 +93,7 @@ void TIndexFile::SetIndexDesc(std::size_t slot, const TEngineIndexDesc& desc) {
 }
 
 void TIndexFile::SetIndexNameAndFields(std::size_t slot, const TEngineIndexDesc& desc) {
+  SaveWholeHeader();
   TEngineIndexDesc& target = Slot(slot);
   PutShortStringCut(target.Name, IndexName(desc));
   std::memcpy(target.FieldNumbers, desc.FieldNumbers, sizeof target.FieldNumbers);
@@ -115,6 +117,7 @@ void TIndexFile::SetPrimaryIndex(const TEngineIndexDesc& desc) {
     }
   }
   SetNoPrimaryIndex(false);
+  SaveWholeHeader();
   TEngineIndexDesc updated = slot;
   PutShortString(updated.Name, "");
   updated.KeySize = desc.KeySize;
@@ -152,6 +155,7 @@ void TIndexFile::AddIndex(const TEngineIndexDesc& desc) {
   }
   if (desc.Temporary != 0 && !temp_file_) CreateTempFile();
 
+  SaveWholeHeader();
   const std::size_t s = static_cast<std::size_t>(header_.IndexCount) + 1;
   TEngineIndexDesc& slot = header_.Slots[s];
   TEngineIndexDesc added{};
@@ -191,6 +195,7 @@ void TIndexFile::RemoveIndex(std::size_t slot, bool remove) {
     // The buffered pages of the slots that move are written and dropped:
     // a page carries its slot number.
     SettleSlots(slot, count);
+    SaveWholeHeader();
     TEngineIndexDesc removed = header_.Slots[slot];
     for (std::size_t s = slot; s < count; ++s) header_.Slots[s] = header_.Slots[s + 1];
     header_.Slots[count] = removed;

@@ -209,6 +209,7 @@ void CheckFieldCount(THeaderCheck& check, TEngineIndexDesc& desc, const std::str
 }  // namespace
 
 bool TIndexFile::VerifyHeader(TFileCursor& cursor, bool verify_only) {
+  if (!verify_only) SaveWholeHeader();  // a repair may change any field
   THeaderCheck check(cursor, verify_only);
   const auto page_checks = [&](std::size_t s, const std::string& name) {
     const TEngineIndexDesc& desc = header_.Slots[s];

@@ -61,15 +61,21 @@ void TRecord::SetSize(std::uint16_t size) {
     TEngineBuffer grown;
     ResizeBuffer(static_cast<std::int64_t>(capacity), kRecordBufferStep, grown);
     if (capacity_ > 0) std::memcpy(grown.data(), bytes_, capacity_);
-    heap_.swap(grown);
-    bytes_ = heap_.data();
-    capacity_ = static_cast<std::uint32_t>(heap_.size());
+    TEngineBuffer& heap = Own().heap;
+    heap.swap(grown);
+    bytes_ = heap.data();
+    capacity_ = static_cast<std::uint32_t>(heap.size());
   }
   size_ = size;
 }
 
+TRecord::TOwnBuffers& TRecord::Own() {
+  if (!own_) own_ = std::make_unique<TOwnBuffers>();
+  return *own_;
+}
+
 void TRecord::SetKeySize(std::uint32_t key_size) {
-  if (key_size > key_buffer_.size()) ResizeBuffer(key_size, kRecordBufferStep, key_buffer_);
+  if (key_size > (own_ ? own_->key.size() : 0)) ResizeBuffer(key_size, kRecordBufferStep, Own().key);
   key_size_ = key_size;
 }
 

@@ -95,7 +95,7 @@ class TRecord {
   // The key buffer only ever grows.
   void SetKeySize(std::uint32_t key_size);
   std::uint32_t KeySize() const { return key_size_; }
-  std::span<std::uint8_t> GetKeyBuffer() { return {key_buffer_.data(), key_size_}; }
+  std::span<std::uint8_t> GetKeyBuffer() { return {own_ ? own_->key.data() : nullptr, key_size_}; }
   // run_no (declared below with the other small members): the sort's run.
 
   // Every heap record goes through these (the bytes of a record made by
@@ -115,6 +115,8 @@ class TRecord {
   static void operator delete(void* memory, TTrailingBytes trailing) noexcept;
   // For Make: `capacity` bytes lie right after the object.
   TRecord(TDataFile& data_file, TTrailingBytes trailing);
+  struct TOwnBuffers;
+  TOwnBuffers& Own();
   // The whole buffer (its capacity: at least Size and the record header).
   std::span<std::uint8_t> Bytes() { return {bytes_, capacity_}; }
   std::span<const std::uint8_t> Bytes() const { return {bytes_, capacity_}; }
@@ -134,8 +136,15 @@ class TRecord {
   // Neighbours in the data file's recency list (Older towards the oldest).
   TRecord* older_ = nullptr;
   TRecord* newer_ = nullptr;
-  TEngineBuffer heap_;
-  TEngineBuffer key_buffer_;
+  // What few records need, apart, so that a buffered record (one per record
+  // a transaction appends, each byte memory touched) stays small: the bytes
+  // of a record grown past those after the object (or of one built
+  // otherwise) and the record sort's key. Made at the first need (Own).
+  struct TOwnBuffers {
+    TEngineBuffer heap;
+    TEngineBuffer key;
+  };
+  std::unique_ptr<TOwnBuffers> own_;
   std::int32_t record_no_ = 0;
   std::uint32_t capacity_ = 0;
   // Place in the data file's list of changed buffered records, or -1.

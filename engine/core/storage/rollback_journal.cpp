@@ -41,8 +41,13 @@
 // kMostStagedBytes goes in parts, each part's images before its writes);
 // with it each write's images go out as the write is staged, the journal
 // is flushed to disk once (and the folder once, for the new file's name),
-// and then the writes are made. A write outside a flush sends its images
-// (and the header, when it is the first) in one write before itself.
+// and then the writes are made. Without the forced flush, what a staged
+// write puts past the file's old length (and past every write of that file
+// still waiting) needs no image and does not wait: it is written at once,
+// the header (with the images waiting so far) reaching the journal file
+// before the first such write, so that a recovery cuts it away. A write
+// outside a flush sends its images (and the header, when it is the first)
+// in one write before itself.
 // Commit: (forced) flush the table files, overwrite the whole header with
 // zeros (flushed when forced): the header is void, the journal has ended.
 // The file keeps its bytes (a cut costs the system far more than the write,
@@ -64,6 +69,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -209,6 +215,7 @@ void TRollbackJournal::Start() {
   // The header goes out with the first write's images (WritePending).
   pending_.assign(header.begin(), header.end());
   pending_at_ = 0;
+  header_written_ = false;
   end_ = static_cast<std::int64_t>(header.size());
   header_size_ = header.size();
   saved_bytes_ = 0;
@@ -226,6 +233,7 @@ void TRollbackJournal::WritePending() {
   TFileObjectLock hold = journal_.LockFile();
   journal_.Seek(kSeekFromBeginning, pending_at_);
   journal_.Write(pending_.data(), static_cast<std::int32_t>(pending_.size()));
+  header_written_ = true;
 }
 
 std::size_t TRollbackJournal::Which(const TFileHandler& file) const {
@@ -283,13 +291,40 @@ bool TRollbackJournal::TakeWrite(TFileHandler& file, std::int64_t position, cons
   // Its images first (BeforeWrite left them to this call), before a part
   // of the flush goes out below.
   if (count > 0) SaveImages(which, position, count, from);
+  std::int32_t staged = count;
+  if (count > 0 && defer_images_) {
+    // What lies past the file's old length and past every waiting write of
+    // the file saves nothing: it goes out now, without a copy.
+    const std::int64_t end = position + count;
+    const std::int64_t direct = std::max({position, old_lengths_[which], staged_reach_[which]});
+    if (direct < end) {
+      WriteThrough(which, direct, from + (direct - position), static_cast<std::int32_t>(end - direct));
+      staged = static_cast<std::int32_t>(direct - position);
+      if (staged == 0) return true;
+    }
+  }
   const std::size_t offset = staged_bytes_.size();
-  if (count > 0) staged_bytes_.insert(staged_bytes_.end(), from, from + count);
-  staged_.push_back({which, position, offset, count});
+  if (staged > 0) staged_bytes_.insert(staged_bytes_.end(), from, from + staged);
+  staged_.push_back({which, position, offset, staged});
+  // A waiting cut reaches every later position of the file.
+  staged_reach_[which] = count == 0 ? std::numeric_limits<std::int64_t>::max()
+                                    : std::max(staged_reach_[which], position + staged);
   // Without forced flush nothing waits for a sync: a large flush goes out
   // in parts, each one's images before its writes.
   if (defer_images_ && staged_bytes_.size() >= kMostStagedBytes) WriteStagedWrites();
   return true;
+}
+
+void TRollbackJournal::WriteThrough(std::size_t which, std::int64_t position, const std::uint8_t* bytes,
+                                    std::int32_t count) {
+  // The header (the old length a recovery cuts the file back to) reaches
+  // the journal file first, with the images waiting so far.
+  if (!header_written_) WritePending();
+  TFileHandler& handle = *files_[which];
+  TUnguardedWrite unguarded{handle};
+  TFileObjectLock hold = handle.LockFile();
+  if (handle.Seek(kSeekFromBeginning, position) != position) table_.Fail(ENGINE_WRITEERR);
+  handle.Write(bytes, count);
 }
 
 void TRollbackJournal::BeginStaging() {
@@ -342,6 +377,7 @@ void TRollbackJournal::DropStaged() noexcept {
 void TRollbackJournal::ClearStagedWrites() noexcept {
   staged_.clear();
   staged_bytes_.clear();
+  staged_reach_.fill(0);
 }
 
 void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64_t to, const std::uint8_t* bytes) {

@@ -73,7 +73,9 @@ class TRollbackJournal final : public TFileWriteStager {
   // guards, and WriteStaged puts the journal on disk once for every image
   // of the flush before the first table write. Without it the images wait
   // too and go out in one journal write ahead of the table writes (in parts
-  // of kMostStagedBytes of table writes for a large flush). DropStaged
+  // of kMostStagedBytes of table writes for a large flush); only what a
+  // write appends (past the old length and every waiting write of its
+  // file) goes out at once, after the journal's header. DropStaged
   // forgets the waiting writes (a failed flush).
   void BeginStaging();
   void WriteStaged();
@@ -159,6 +161,9 @@ class TRollbackJournal final : public TFileWriteStager {
   void AppendImage(std::size_t file, std::int64_t position, const std::uint8_t* bytes, std::int32_t count);
   // Writes the journal bytes waiting in pending_ (at pending_at_).
   void WritePending();
+  // A staged write's part that saves nothing, made at once (the journal's
+  // header first).
+  void WriteThrough(std::size_t which, std::int64_t position, const std::uint8_t* bytes, std::int32_t count);
   // The waiting images, then the waiting writes; staging goes on.
   void WriteStagedWrites();
   void ClearStagedWrites() noexcept;
@@ -197,6 +202,7 @@ class TRollbackJournal final : public TFileWriteStager {
   // The header and images not yet in the journal file, from pending_at_ on.
   std::vector<std::uint8_t> pending_;
   std::int64_t pending_at_ = 0;
+  bool header_written_ = false;  // the running journal's header is in its file
   // The writes waiting while staging: `count` bytes at `offset` of
   // staged_bytes_ for `position` of file `file`; count 0 cuts the file.
   struct TStagedWrite {
@@ -211,6 +217,10 @@ class TRollbackJournal final : public TFileWriteStager {
   bool defer_images_ = false;  // staging without forced flush
   std::vector<TStagedWrite> staged_;
   std::vector<std::uint8_t> staged_bytes_;
+  // Per file, the end of the furthest waiting write (the largest value for
+  // a waiting cut): a write from there on, past the old length, is made at
+  // once (WriteThrough) without passing a waiting one.
+  std::array<std::int64_t, kJournalFileCount> staged_reach_{};
 };
 
 // What a recovery found.

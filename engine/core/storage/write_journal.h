@@ -79,6 +79,9 @@ class TWriteJournal {
   void RetakeHeader(const THeaderState& header) noexcept { header_ = header; }
 
   const THeaderState& Header() const { return header_; }
+  // The saved header state, for a file that saves parts of it later in the
+  // write (before it first changes them).
+  THeaderState& MutableHeader() { return header_; }
 
   // True when `key` was saved already (only its first take counts).
   bool Saved(std::uint64_t key) const { return Find(key) != kNone; }

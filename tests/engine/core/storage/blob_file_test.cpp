@@ -130,6 +130,33 @@ TEST_F(BlobFileTest, FiveMegabyteValueRoundTripsByteExact) {
   EXPECT_TRUE(Load(*blob, first, 77) == value);
 }
 
+// With a cache that holds a whole large value, one flush writes its blocks
+// as one sorted run, split into writes of a megabyte (2048 blocks of 512
+// bytes) at most: the runs at, just past and well past that size land byte
+// exact.
+TEST_F(BlobFileTest, ALongRunOfChangedBlocksLandsWholeAcrossItsWrites) {
+  const std::uint32_t buffer_size = table_.settings.MaxBlobBufferSize;
+  const std::uint32_t buffer_count = table_.settings.MaxBlobBufferCount;
+  table_.settings.MaxBlobBufferSize = 64u << 20;
+  table_.settings.MaxBlobBufferCount = 1u << 20;
+  for (const std::int32_t blocks : {2047, 2048, 2049, 4097, 5000}) {
+    SCOPED_TRACE(blocks);
+    const auto value = RandomBytes(static_cast<std::size_t>(blocks) * 494, static_cast<std::uint32_t>(blocks));
+    std::int32_t first = 0;
+    {
+      auto blob = Create();
+      first = Store(*blob, value, 5);
+      EXPECT_EQ(blob->CachedBlockCount(), blocks);  // nothing written before the flush
+      Flush(*blob);
+    }
+    EXPECT_EQ(dir_.FileSize("T.BLB"), 512u + 512u * static_cast<std::size_t>(blocks));
+    auto blob = OpenFile();
+    EXPECT_TRUE(Load(*blob, first, 5) == value);
+  }
+  table_.settings.MaxBlobBufferSize = buffer_size;
+  table_.settings.MaxBlobBufferCount = buffer_count;
+}
+
 TEST_F(BlobFileTest, RewritingReusesTheOldChainAndFreesWhatIsLeft) {
   auto blob = Create(64);
   std::int32_t first = Store(*blob, RandomBytes(3 * 46, 1), 1);

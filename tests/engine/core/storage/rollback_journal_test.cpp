@@ -8,6 +8,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <random>
@@ -290,33 +291,43 @@ TEST_F(RollbackJournalTest, AForcedFlushSyncsItsJournalOnceBeforeAnyTableByteCha
 }
 
 // Without forced flush a staged flush sends every image in one journal
-// write, ahead of the first table write: the table files stay as they were
-// until WriteStaged, and a writer that dies at any point leaves them as
-// before the flush (or a journal that makes them so).
+// write, ahead of the first table write inside the files' old lengths: those
+// bytes stay as they were until WriteStaged (only what the flush appends goes
+// out before, behind the journal's header), and a writer that dies at any
+// point leaves the files as before the flush (or a journal that makes them
+// so).
 TEST_F(RollbackJournalTest, AnUnforcedStagedFlushWritesItsImagesOnceBeforeAnyTableByte) {
   std::array<std::string, 3> unstaged;
   const std::int64_t unstaged_points = UnstagedFlush(false, unstaged);
   SetFaultPoint(0);
   Flush(true);
   EXPECT_EQ(journal_.SavedBytes(), 100 + 50 + 192 + 1024 + 100);
-  // Only the emptying of the kept journal file happened so far.
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
-  EXPECT_EQ(dir_.FileSize("T.JNL"), 0u);
+  // Inside the old lengths nothing changed so far; the appended data bytes
+  // and the part of the index write past the old length are out.
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(dir_.ReadFile(kNames[i]).substr(0, kSizes[i]), original_[i]) << kNames[i];
+  }
+  EXPECT_EQ(dir_.ReadFile(kNames[0]), original_[0] + std::string(500, 'C'));
+  EXPECT_EQ(dir_.ReadFile(kNames[1]), original_[1] + std::string(808, 'D'));
   journal_.WriteStaged();
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), unstaged[i]) << kNames[i];
   journal_.Commit(false);
   // Five journal writes (one per write that saved an image, the first with
-  // the header) became one.
-  EXPECT_EQ(FaultPointsPassed() + 4, unstaged_points);
+  // the header) became two: the header with the images before the first
+  // append, the rest before WriteStaged's writes. The index write crossing
+  // its file's old length became two writes.
+  EXPECT_EQ(FaultPointsPassed() + 2, unstaged_points);
 
   struct Case {
     const char* name;
+    bool append;        // the flush also writes across the index file's old length
     bool write_staged;  // the writer dies after WriteStaged, else before it
     TJournalRecovery expected;
   };
   const Case cases[] = {
-      {"dies before its table writes", false, TJournalRecovery::kNone},
-      {"dies after its table writes", true, TJournalRecovery::kRolledBack},
+      {"dies before its table writes", false, false, TJournalRecovery::kNone},
+      {"dies after its appended bytes, before its other table writes", true, false, TJournalRecovery::kRolledBack},
+      {"dies after its table writes", true, true, TJournalRecovery::kRolledBack},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -324,8 +335,9 @@ TEST_F(RollbackJournalTest, AnUnforcedStagedFlushWritesItsImagesOnceBeforeAnyTab
     journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
     journal_.BeginStaging();
     Write(0, 10, std::string(100, 'A'));
-    Write(1, 8000, std::string(1000, 'D'));
+    Write(1, 7000, std::string(1000, 'D'));
     Cut(2, 1024);
+    if (c.append) Write(1, 8000, std::string(1000, 'F'));
     if (c.write_staged) journal_.WriteStaged();
     Die();
     EXPECT_EQ(Recover(), c.expected);
@@ -343,6 +355,72 @@ TEST_F(RollbackJournalTest, AnUnforcedStagedFlushWritesItsImagesOnceBeforeAnyTab
   journal_.Rollback();
   EXPECT_FALSE(journal_.Running());
   for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
+}
+
+// What an unforced staged write puts past its file's old length goes out at
+// once, from the caller's buffer, unless a write still waiting reaches it (a
+// waiting cut reaches every later byte): the flush leaves exactly what its
+// writes in their order make, whatever the callers do with their buffers
+// after each call, and a writer that dies (or rolls back) before
+// WriteStaged leaves the file as it was.
+TEST_F(RollbackJournalTest, AnUnforcedStagedFlushAppendsAtOnceButNeverAheadOfAWaitingWrite) {
+  struct TOp {
+    std::int64_t position;
+    std::string bytes;  // empty: a cut there
+  };
+  struct Case {
+    const char* name;
+    std::vector<TOp> ops;           // on the data file (old length 4096)
+    std::string out_before_staged;  // what the file holds past 4096 before WriteStaged
+  };
+  const Case cases[] = {
+      {"an append goes at once, an overwrite waits", {{10, std::string(10, 'A')}, {4096, std::string(100, 'C')}},
+       std::string(100, 'C')},
+      {"a write across the old length: only its appended part", {{4000, std::string(200, 'P')}},
+       std::string(104, 'P')},
+      {"a waiting cut holds back a later append", {{1000, ""}, {4200, std::string(100, 'Z')}}, ""},
+      {"writes past the old length behind a cut keep their order",
+       {{4000, ""}, {3990, std::string(200, 'R')}, {4100, std::string(50, 'S')}},
+       ""},
+  };
+  for (const bool die : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (die ? ", writer dies" : ", rolled back"));
+      for (const bool commit : {true, false}) {
+        BeginStagedFlush(false);
+        std::string expected = original_[0];
+        for (const TOp& op : c.ops) {
+          std::string buffer = op.bytes;
+          const auto at = static_cast<std::size_t>(op.position);
+          if (buffer.empty()) {
+            Cut(0, op.position);
+            expected.resize(at);
+            continue;
+          }
+          Write(0, op.position, buffer);
+          // The caller's buffer is its own again.
+          std::fill(buffer.begin(), buffer.end(), '#');
+          if (expected.size() < at + op.bytes.size()) expected.resize(at + op.bytes.size());
+          expected.replace(at, op.bytes.size(), op.bytes);
+        }
+        EXPECT_EQ(dir_.ReadFile(kNames[0]), original_[0] + c.out_before_staged);
+        if (commit) {
+          journal_.WriteStaged();
+          journal_.Commit(false);
+          EXPECT_EQ(dir_.ReadFile(kNames[0]), expected);
+          continue;
+        }
+        if (die) {
+          // With nothing of the flush in the file, no journal is there to take.
+          Die();
+          EXPECT_EQ(Recover(), c.out_before_staged.empty() ? TJournalRecovery::kNone : TJournalRecovery::kRolledBack);
+        } else {
+          journal_.Rollback();
+        }
+        for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), original_[i]) << kNames[i];
+      }
+    }
+  }
 }
 
 // A flush larger than the staging limit goes out in parts, each part's
