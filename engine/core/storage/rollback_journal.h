@@ -112,7 +112,7 @@ class TRollbackJournal final : public TFileWriteStager {
   // one read of its header when it has bytes), so that a recovery would
   // find nothing. Until ForgetKeptFileCheck (the lock goes) no other writer
   // or recovery can start a journal in the file, and the lock's first flush
-  // takes it back without looking at it again.
+  // uses it (without its hold) without looking at it again.
   bool KeptFileIdle();
   void ForgetKeptFileCheck() { kept_checked_ = false; }
 
