@@ -114,8 +114,20 @@ bool TPhysicalFile::RetakeCheckedHold() {
   return true;
 }
 
+bool TPhysicalFile::UseKept() {
+  TEngineLockHold hold(lock_);
+  if (os_handle_ < 0 || !hold_released_) return false;
+  FileFaultPoint();
+  ForgetKeptState();
+  return true;
+}
+
 void TPhysicalFile::HoldRetaken() {
   hold_released_ = false;
+  ForgetKeptState();
+}
+
+void TPhysicalFile::ForgetKeptState() {
   position_ = 0;
   size_ = 0;
   // The file was emptied, or others wrote it while it was let go: no

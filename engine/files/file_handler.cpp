@@ -105,6 +105,8 @@ bool TFileHandler::RetakeFile(bool checked) {
   return is_open_ && (checked ? file_object_->RetakeCheckedHold() : file_object_->RetakeHold());
 }
 
+bool TFileHandler::UseKeptFile() { return is_open_ && file_object_->UseKept(); }
+
 std::int64_t TFileHandler::KeptFileSize() { return is_open_ ? file_object_->KeptSizeAsNamed() : -1; }
 
 void TFileHandler::Delete() {

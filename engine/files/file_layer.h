@@ -189,6 +189,12 @@ class TFileHandler {
   bool ReleaseFile();
   bool RetakeFile(bool checked = false);
   std::int64_t KeptFileSize();
+  // Uses the released file again without its hold (it stays released: no
+  // system call), as RetakeFile(true) leaves its bytes. Only for a caller
+  // whose own wider lock keeps every other user of the file out for as long
+  // as it uses it (a table's journal under the index file's write range);
+  // false when the file is not released.
+  bool UseKeptFile();
   // By name; refused with 11013 while any handle of the process has it open.
   virtual void Delete();
   // By name; 13060 when the new name is taken. On success the handle's name

@@ -111,6 +111,8 @@ class TAbstractFile {
   // TFileHandler::KeptFileSize and RetakeFile(true).
   virtual std::int64_t KeptSizeAsNamed() { return -1; }
   virtual bool RetakeCheckedHold() { return false; }
+  // TFileHandler::UseKeptFile.
+  virtual bool UseKept() { return false; }
   std::int32_t TakeReleased();
   virtual std::int32_t OpenHandle();
   // Drops the entry and every byte range it placed; unknown ids are ignored.
@@ -285,6 +287,7 @@ class TPhysicalFile final : public TAbstractFile {
   bool RetakeHold() override;
   std::int64_t KeptSizeAsNamed() override;
   bool RetakeCheckedHold() override;
+  bool UseKept() override;
   std::int32_t OpenHandle() override;
   void CloseHandle(std::int32_t id) override;
   std::int32_t Rename(const std::string& new_name) override;
@@ -314,6 +317,9 @@ class TPhysicalFile final : public TAbstractFile {
   // The hold of a released file is back (the file emptied, or as the
   // caller judged it).
   void HoldRetaken();
+  // Others may have written or cut the released file: no position, size or
+  // mapped byte of before is trusted.
+  void ForgetKeptState();
   // Maps the file (once per opening) and takes its size again; true when
   // the mapped bytes then reach `end`. Called with the lock held.
   bool MapTo(std::int64_t end);

@@ -52,9 +52,10 @@
 // zeros (flushed when forced): the header is void, the journal has ended.
 // The file keeps its bytes (a cut costs the system far more than the write,
 // and the next flush would grow the file again) and the writer lets go of
-// its exclusive hold, keeping the handle; the next flush takes the hold
-// back on that handle (no open or close per flush) and writes its own
-// header, with a new nonce, over the void one. Each field of the void
+// its exclusive hold, keeping the handle; the next flush that finds the
+// file as it left it writes through that handle (no open, close or hold
+// per flush: the index write range it runs under keeps every other writer
+// and recovery out) its own header, with a new nonce, over the void one. Each field of the void
 // header is zero, its checksum too: a part of the next header written over
 // it (the magic, which every header shares) never makes a whole header of
 // the old bytes. The images of earlier journals that lie behind the new
@@ -129,6 +130,7 @@ void TRollbackJournal::Detach() noexcept {
   // opener needs.
   DropStaged();
   journal_.Close();
+  file_held_ = false;
   running_ = false;
   attached_ = false;
   lengths_known_ = false;
@@ -182,18 +184,25 @@ void TRollbackJournal::Start() {
   // kept open since (when no one took the file meanwhile) or made anew;
   // only a new one needs its name made durable (with the forced flush).
   // A flush runs where no other writer can (write lock, transaction lock
-  // or exclusive open), so an ended file judged here is taken back as it
-  // is: the header below goes over the void one, no cut.
+  // or exclusive open), so an ended file judged here is used as it is: the
+  // header below goes over the void one, no cut. Nor is its exclusive hold
+  // taken back: the lock the flush runs under keeps out every other writer
+  // and every recovery (which takes the index file's write range before it
+  // looks at a journal), for as long as the journal runs.
   bool new_file = false;
   const bool checked = kept_checked_ || KeptFileIdle();
   kept_checked_ = false;
-  if (!journal_.IsOpen() || !journal_.RetakeFile(checked)) {
+  file_held_ = false;
+  const bool kept = journal_.IsOpen() && (checked ? journal_.UseKeptFile() : journal_.RetakeFile(false));
+  file_held_ = kept && !checked;
+  if (!kept) {
     journal_.Close();
     journal_.SetFileName(path_);
     new_file = table_.Settings().ForceBufferFlush && DiskFileSizeAsNamed(path_) < 0;
     for (int attempt = 1;; ++attempt) {
       try {
         journal_.CreateFile();
+        file_held_ = true;
         break;
       } catch (const EEngineError& e) {
         if (e.ErrorCode() != ENGINE_OSEACCES || attempt >= kCreateAttempts) throw;
@@ -532,8 +541,9 @@ void TRollbackJournal::Remove() noexcept {
   // The ended (or emptied) file stays for the next flush (see DeleteFile),
   // and so does the handle, without its hold: another writer (of this
   // process or another) may take the file meanwhile, and a recovery finds
-  // no journal in it.
-  if (!journal_.ReleaseFile()) journal_.Close();
+  // no journal in it. A file used without its hold has none to let go.
+  if (file_held_ && !journal_.ReleaseFile()) journal_.Close();
+  file_held_ = false;
 }
 
 bool TRollbackJournal::KeptFileHoldsNone(std::int64_t size) {

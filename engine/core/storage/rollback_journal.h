@@ -12,12 +12,16 @@
 // the table for writing rolls it back first (see RecoverRollbackJournal):
 // the table is again exactly as it was before the flush.
 //
-// A live writer keeps its journal file open exclusively for as long as the
-// journal runs (the file layer's exclusive open: flock), so a journal that
-// can be opened exclusively was left by a dead process. Between flushes the
-// writer keeps the ended file's handle but not its hold (ReleaseFile). Recovery runs under
-// the table's write lock (or an exclusive open of the table), so that no
-// other writer or reader meets the files half restored.
+// A journal runs only under the table's index write range (the write lock,
+// a transaction's commit) or its exclusive open, and a recovery takes that
+// range before it looks at a journal's bytes: a journal it then finds
+// running was left by a dead process. The file is created exclusively (the
+// file layer's exclusive open: flock); between flushes the writer keeps the
+// ended file's handle but not its hold (ReleaseFile), and a later flush that
+// finds its ended file as it left it (KeptFileIdle) writes it without the
+// hold: the range keeps everyone else out. Recovery runs under the table's
+// write lock (or an exclusive open of the table), so that no other writer
+// or reader meets the files half restored.
 //
 // With the session's forced flush, the journal reaches the disk (fsync)
 // before the first byte of a table file changes (once per flush: the
@@ -110,7 +114,7 @@ class TRollbackJournal final : public TFileWriteStager {
   // one read of its header when it has bytes), so that a recovery would
   // find nothing. Until ForgetKeptFileCheck (the lock goes) no other writer
   // or recovery can start a journal in the file, and the lock's first flush
-  // takes it back without looking at it again.
+  // uses it (without its hold) without looking at it again.
   bool KeptFileIdle();
   void ForgetKeptFileCheck() { kept_checked_ = false; }
 
@@ -183,6 +187,7 @@ class TRollbackJournal final : public TFileWriteStager {
   bool unsynced_ = false;
   bool held_ = false;
   bool kept_checked_ = false;  // KeptFileIdle said so under this lock
+  bool file_held_ = false;     // the running journal holds its file exclusively
   std::array<bool, kJournalFileCount> excluded_{};
   TFileHandler journal_;
   std::uint32_t nonce_ = 0;

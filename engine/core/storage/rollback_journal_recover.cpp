@@ -181,11 +181,37 @@ TJournalRecovery RecoverRollbackJournal(const std::string& journal_path, std::st
                                         bool write_locked, int lock_attempts) {
   using namespace journal_detail;
   if (DiskFileSizeAsNamed(journal_path) <= 0) return TJournalRecovery::kNone;
+
+  // The index file's write lock first: a live writer holds it for as long
+  // as its journal runs (it need not hold the journal file itself), so no
+  // byte of the journal is judged, emptied or taken before it is ours; and
+  // a writer that needs the journal file (to make it anew) already holds
+  // the lock, so the recovery never holds the file while it waits for the
+  // lock. The index file is opened also when the journal does not cover it
+  // (a new one was written beside it), and so is the data file, which every
+  // journal covers: a table opened exclusively elsewhere (whose writer
+  // takes no range) keeps the recovery out there.
+  std::array<TFileHandler, kJournalFileCount> handles;
+  TFileHandler& index = handles[kJournalIndexFile];
+  if (!paths[kJournalIndexFile].empty() && !TryOpen(index, paths[kJournalIndexFile], exclusive)) {
+    // A table opened exclusively to build its missing index file needs no
+    // lock: no one else can have it open.
+    if (!exclusive || FileExistsEx(paths[kJournalIndexFile], false)) return TJournalRecovery::kBusy;
+  }
+  if (!index.IsOpen() && !exclusive) return TJournalRecovery::kBusy;
+  if (!paths[0].empty() && !TryOpen(handles[0], paths[0], exclusive)) return TJournalRecovery::kBusy;
+  std::optional<TRecoveryLock> lock;
+  if (!write_locked && index.IsOpen()) {
+    lock.emplace(index, lock_attempts);
+    if (!lock->Held()) return TJournalRecovery::kBusy;
+  }
+
   TFileHandler journal;
   if (!TryOpen(journal, journal_path, true)) {
     return DiskFileSizeAsNamed(journal_path) > 0 ? TJournalRecovery::kBusy : TJournalRecovery::kNone;
   }
   if (journal.ReadOnly()) return TJournalRecovery::kBusy;
+
   TJournalHeader header;
   if (!ReadJournalHeader(journal, header)) {
     Discard(journal);
@@ -193,28 +219,20 @@ TJournalRecovery RecoverRollbackJournal(const std::string& journal_path, std::st
   }
   if (!SameTextIgnoringCase(header.table_name, table_name)) return TJournalRecovery::kForeign;
 
-  std::array<TFileHandler, kJournalFileCount> handles;
   TJournalFiles files{};
   for (std::size_t i = 0; i < kJournalFileCount; ++i) {
     const bool covered = header.old_lengths[i] >= 0;
-    // The index file is opened also when the journal does not cover it (a
-    // new one was written beside it): its write lock guards the recovery.
     if (paths[i].empty() || (!covered && i != kJournalIndexFile)) continue;
-    if (!TryOpen(handles[i], paths[i], exclusive)) {
-      // A table opened exclusively to build its missing index file needs
-      // no lock: no one else can have it open.
-      if (!covered && exclusive && !FileExistsEx(paths[i], false)) continue;
-      return TJournalRecovery::kBusy;
+    if (!handles[i].IsOpen()) {
+      if (i == kJournalIndexFile) {
+        if (!covered) continue;
+        return TJournalRecovery::kBusy;
+      }
+      if (!TryOpen(handles[i], paths[i], exclusive)) return TJournalRecovery::kBusy;
     }
     // Files that cannot be written cannot be put back: the journal waits.
     if (handles[i].ReadOnly()) return TJournalRecovery::kBusy;
     if (covered) files[i] = &handles[i];
-  }
-  std::optional<TRecoveryLock> lock;
-  if (!handles[kJournalIndexFile].IsOpen() && !exclusive) return TJournalRecovery::kBusy;
-  if (!write_locked && handles[kJournalIndexFile].IsOpen()) {
-    lock.emplace(handles[kJournalIndexFile], lock_attempts);
-    if (!lock->Held()) return TJournalRecovery::kBusy;
   }
   ApplyJournal(journal, header, files);
   Discard(journal);

@@ -10,12 +10,15 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "engine/core/storage/index_file.h"
 #include "engine/core/storage/rollback_journal_internal.h"
 #include "engine/files/fault_points.h"
 #include "engine/files/file_layer.h"
@@ -789,6 +792,75 @@ TEST_F(RollbackJournalTest, ALiveWritersJournalIsLeftAloneByAnotherProcess) {
   Die();
   EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
   EXPECT_EQ(dir_.ReadFile("T.DAT"), original_[0]);
+}
+
+
+// A flush after the first one writes the kept, ended journal file without
+// taking its exclusive hold back: the index file's write range, which every
+// table writer holds while its journal runs, is what keeps another
+// process's recovery out, and the recovery takes it before it reads a byte.
+TEST_F(RollbackJournalTest, ALaterFlushIsGuardedByTheIndexWriteRangeNotTheJournalsHold) {
+  Flush();
+  journal_.Commit(false);
+  std::array<std::string, 3> committed;
+  for (std::size_t i = 0; i < 3; ++i) committed[i] = dir_.ReadFile(kNames[i]);
+  ASSERT_TRUE(files_[1].SetRangeLock(true, kIndexWriteLockOffset, kIndexWriteLockLength));
+  Write(0, 40, std::string(30, 'N'));
+  ASSERT_TRUE(journal_.Running());
+  const std::string changed = dir_.ReadFile("T.DAT");
+  ASSERT_NE(changed, committed[0]);
+  const int status = testing::RunForked(
+      [&] {
+        FinalizeSupportLibrary();
+        InitializeSupportLibrary();
+        // The journal file itself is free to take...
+        const int fd = ::open(Path("T.JNL").c_str(), O_RDONLY | O_CLOEXEC);
+        const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0) ::close(fd);
+        if (!free) return 90;
+        // ...but not the range: the running journal is left alone.
+        return static_cast<int>(Recover());
+      },
+      [] {});
+  EXPECT_EQ(status, static_cast<int>(TJournalRecovery::kBusy));
+  EXPECT_TRUE(dir_.ReadFile("T.DAT") == changed);
+  // The writer dies (its handles and their range go): the flush is undone.
+  Die();
+  EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(dir_.ReadFile(kNames[i]) == committed[i]) << kNames[i];
+}
+
+// A recovery that meets a running journal waits for the index write range;
+// once the writer has committed and let go, it judges the journal as it is
+// then (ended) and leaves the committed flush alone, instead of putting
+// back the images of a header it read before the commit.
+TEST_F(RollbackJournalTest, ARecoveryWaitingForTheRangeLeavesTheWritersCommitAlone) {
+  Flush();
+  journal_.Commit(false);
+  ASSERT_TRUE(files_[1].SetRangeLock(true, kIndexWriteLockOffset, kIndexWriteLockLength));
+  Write(0, 40, std::string(30, 'N'));
+  Write(1, 100, std::string(50, 'M'));
+  ASSERT_TRUE(journal_.Running());
+  std::array<std::string, 3> committed;
+  const int status = testing::RunForked(
+      [&] {
+        FinalizeSupportLibrary();
+        InitializeSupportLibrary();
+        // Up to 6 s for the range (3 ms a try).
+        return static_cast<int>(RecoverRollbackJournal(
+            Path("T.JNL"), "T", {Path("T.DAT"), Path("T.IDX"), Path("T.BLB")}, false, false, 2000));
+      },
+      [&] {
+        // The child is waiting for the range by now (a slower one finds the
+        // journal ended all the same).
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        journal_.Commit(false);
+        for (std::size_t i = 0; i < 3; ++i) committed[i] = dir_.ReadFile(kNames[i]);
+        ASSERT_TRUE(files_[1].SetRangeLock(false, kIndexWriteLockOffset, kIndexWriteLockLength));
+      });
+  EXPECT_EQ(status, static_cast<int>(TJournalRecovery::kNone));
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(dir_.ReadFile(kNames[i]) == committed[i]) << kNames[i];
+  EXPECT_TRUE(committed[0] != original_[0]);
 }
 
 }  // namespace
