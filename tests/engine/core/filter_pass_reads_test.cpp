@@ -14,38 +14,24 @@
 namespace engine::filter_pass_reads_test {
 namespace {
 
-using cursor_testing::IntOf;
-using cursor_testing::kCodigo;
-using cursor_testing::kKm;
-using cursor_testing::NewRecord;
-using cursor_testing::PutInt;
-using cursor_testing::Vehicle;
+namespace ct = cursor_testing;
 
 constexpr std::int32_t kHigh = 500000;  // no vehicle starts at this KM or above
 
-class FilterPassReadsTest : public cursor_testing::CursorFixture {
- protected:
-  // The CODIGOs a cursor with `filter` (every record tested) walks in
-  // physical order, and the count it gives.
-  static std::pair<std::set<std::int32_t>, std::int64_t> Passing(TDataCursor& cursor, const std::string& filter) {
-    cursor.SetIndexNumber(kPhysicalOrderIndex);
-    TFilterSpec spec;
-    spec.text = filter.c_str();
-    spec.no_index = true;
-    TFilter* added = cursor.AddFilter(spec);
-    cursor.ActivateFilter(added);
-    std::set<std::int32_t> codigos;
-    std::vector<std::uint8_t> record = NewRecord(cursor);
-    cursor.SetToBegin();
-    while (cursor.GetNextRecord(record.data()) == 0) codigos.insert(IntOf(cursor, record.data(), kCodigo));
-    const std::int64_t count = cursor.GetRecordCount();
-    cursor.DropFilter(added);
-    return {codigos, count};
-  }
-};
+// The CODIGOs a filter (every record tested) lets through a walk in
+// physical order, and the count the cursor gives.
+std::pair<std::set<std::int32_t>, std::int64_t> Passing(TDataCursor& cursor, const std::string& filter) {
+  TFilterSpec spec;
+  spec.text = filter.c_str();
+  spec.no_index = true;
+  const cursor_testing::TFilteredWalk walk = cursor_testing::WalkFiltered(cursor, spec);
+  return {std::set<std::int32_t>(walk.codigos.begin(), walk.codigos.end()), walk.count};
+}
+
+using FilterPassReadsTest = cursor_testing::CursorFixture;
 
 TEST_F(FilterPassReadsTest, SeesOwnChangesInEveryReadOfThePass) {
-  std::vector<Vehicle> vehicles;
+  std::vector<ct::Vehicle> vehicles;
   for (std::int32_t codigo = 1; codigo <= 12000; ++codigo) vehicles.push_back({codigo, "SEAT", codigo % 1000});
   auto writer = OpenVehicles(vehicles);
   const std::int32_t slots = writer->GetPhysicalRecordCount();
@@ -57,7 +43,7 @@ TEST_F(FilterPassReadsTest, SeesOwnChangesInEveryReadOfThePass) {
   // edges and inside reads), and new ones past its end.
   std::set<std::int32_t> raised;
   writer->SetIndexNumber(kPhysicalOrderIndex);
-  std::vector<std::uint8_t> record = NewRecord(*writer);
+  std::vector<std::uint8_t> record = ct::NewRecord(*writer);
   const std::int32_t per_read = kPeekReadBytes / static_cast<std::int32_t>(writer->RecordSize());
   std::set<std::int32_t> slots_to_change = {1, slots};
   for (std::int32_t slot = per_read; slot < slots; slot += per_read) slots_to_change.insert({slot - 1, slot, slot + 1});
@@ -65,9 +51,9 @@ TEST_F(FilterPassReadsTest, SeesOwnChangesInEveryReadOfThePass) {
   for (const std::int32_t slot : slots_to_change) {
     ASSERT_TRUE(writer->SetToRecordNumber(slot));
     ASSERT_EQ(writer->GetCurrentRecord(record.data(), false), 0);
-    PutInt(*writer, record, kKm, kHigh + slot);
+    ct::PutInt(*writer, record, ct::kKm, kHigh + slot);
     writer->ModifyRecord(record.data());
-    raised.insert(IntOf(*writer, record.data(), kCodigo));
+    raised.insert(ct::IntOf(*writer, record.data(), ct::kCodigo));
   }
   for (std::int32_t codigo = 20001; codigo <= 20005; ++codigo) {
     AppendVehicle(*writer, {codigo, "OPEL", kHigh + codigo});
