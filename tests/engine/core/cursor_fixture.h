@@ -222,11 +222,11 @@ struct TFilteredWalk {
   std::int64_t count = 0;
   std::size_t activation_reads = 0;
 };
-inline TFilteredWalk WalkFiltered(TDataCursor& cursor, const TFilterSpec& spec) {
+inline TFilteredWalk WalkFiltered(TDataCursor& cursor, const TFilterSpec& wanted) {
   cursor.SetIndexNumber(kPhysicalOrderIndex);
   const TDataFile& data = cursor.Table()->DataFile();
   const std::size_t before = data.BufferedCount();
-  TFilter* filter = cursor.AddFilter(spec);
+  TFilter* filter = cursor.AddFilter(wanted);
   TFilteredWalk walk;
   cursor.ActivateFilter(filter);
   walk.activation_reads = data.BufferedCount() - std::min(before, data.BufferedCount());

@@ -25,11 +25,11 @@ class FilterKeyRangeLeavesTest : public cursor_testing::CursorFixture {
  protected:
   cursor_testing::TFilteredWalk Answer(const std::string& filter, bool no_index) {
     auto cursor = Open("VEHICULOS");
-    TFilterSpec spec;
-    spec.text = filter.c_str();
-    spec.no_index = no_index;
-    spec.estimate_costs = true;
-    return cursor_testing::WalkFiltered(*cursor, spec);
+    TFilterSpec wanted;
+    wanted.text = filter.c_str();
+    wanted.no_index = no_index;
+    wanted.estimate_costs = true;
+    return cursor_testing::WalkFiltered(*cursor, wanted);
   }
 };
 

@@ -21,10 +21,10 @@ constexpr std::int32_t kHigh = 500000;  // no vehicle starts at this KM or above
 // The CODIGOs a filter (every record tested) lets through a walk in
 // physical order, and the count the cursor gives.
 std::pair<std::set<std::int32_t>, std::int64_t> Passing(TDataCursor& cursor, const std::string& filter) {
-  TFilterSpec spec;
-  spec.text = filter.c_str();
-  spec.no_index = true;
-  const cursor_testing::TFilteredWalk walk = cursor_testing::WalkFiltered(cursor, spec);
+  TFilterSpec wanted;
+  wanted.text = filter.c_str();
+  wanted.no_index = true;
+  const cursor_testing::TFilteredWalk walk = cursor_testing::WalkFiltered(cursor, wanted);
   return {std::set<std::int32_t>(walk.codigos.begin(), walk.codigos.end()), walk.count};
 }
 
