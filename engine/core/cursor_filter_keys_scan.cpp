@@ -32,6 +32,18 @@ bool FitsIndexTree(const TPage& page, std::uint8_t slot) {
          (page.IsLeaf() || page.EntryCount() > 0);
 }
 
+// Sets the records of entries `from`..last of `leaf` in `bitmap`; false
+// (the set partly done) at a record number outside it.
+bool TakeLeafRecords(const TPage& leaf, int from, TRecordsBitmap& bitmap) {
+  const auto last_record = static_cast<std::uint32_t>(bitmap.RecordCount());
+  for (int at = from; at <= leaf.EntryCount(); ++at) {
+    const std::uint32_t record = leaf.GetPointer(at);
+    if (record < 1 || record > last_record) return false;
+    bitmap.SetBit(static_cast<std::int32_t>(record));
+  }
+  return true;
+}
+
 }  // namespace
 
 bool TLocalCursorBackend::WalkKeyRange(const std::uint8_t* start, const std::uint8_t* end,
@@ -64,7 +76,13 @@ bool TLocalCursorBackend::WalkKeyRange(const std::uint8_t* start, const std::uin
   for (std::int32_t pages = 1;; ++pages) {
     if (pages > page_limit) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
     const int entries = page->EntryCount();
-    if (position <= entries) {
+    // A leaf whose last key lies within the range is taken whole, its keys
+    // in order: one comparison instead of one per entry.
+    if (position <= entries && cursor_.CompareKeys(page->GetKey(entries), end, key_size) <= 0) {
+      if (bitmap != nullptr && !TakeLeafRecords(*page, position, *bitmap))
+        cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
+      count += entries - position + 1;
+    } else if (position <= entries) {
       if (bitmap != nullptr) {
         int at = position;
         const bool page_ended = page->CollectRange(cursor_, end, at, *bitmap);

@@ -103,7 +103,9 @@ void TLocalCursorBackend::MovePhysical(std::int32_t count) {
   const std::int32_t steps = forward ? count : -count;
   const bool moved_all =
       forward ? visible.FindNext(record, steps, logical) : visible.FindPrior(record, steps, logical);
-  if (record < 1 || record > visible.RecordCount() || !visible.IsSet(record)) {
+  // Every step taken stands on a visible record: only a move cut short may
+  // have met none.
+  if (!moved_all && (record < 1 || record > visible.RecordCount() || !visible.IsSet(record))) {
     // Nothing visible was met from a position outside the view.
     if (forward) {
       GoLast();
@@ -201,7 +203,7 @@ void TLocalCursorBackend::LoadCurrentRecord(bool forward, bool read_ahead, std::
   cursor_.record_buffer_.resize(cursor_.record_size_);
   TDataFile& data = cursor_.DataFile();
   for (;; record_no = 0) {
-    if (record_no == 0) record_no = cursor_.GetPhysicalRecordNumber();
+    if (record_no == 0) record_no = cursor_.active_ ? GetPhysicalRecordNumber() : 0;
     if (record_no == 0) {
       std::fill(cursor_.record_buffer_.begin(), cursor_.record_buffer_.end(), std::uint8_t{0});
       return;

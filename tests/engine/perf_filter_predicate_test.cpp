@@ -297,6 +297,11 @@ TEST_F(PerfFilterPredicateTest, AnswersNumberEdgesAsTheEvaluatorDoes) {
       bcd(0, 0, {}),                                    // zero
       CurrencyToBcd(2, 1234500),                        // 123.45
       CurrencyToBcd(2, -30000),                         // -3
+      // Read in one step when the first sixteen digits are zero:
+      CurrencyToBcd(0, 9223372036854770000),            // the largest with no places
+      bcd(32, 0, {0, 0, 0, 0, 0, 0, 0, 0, 0x09, 0x22, 0x33, 0x72, 0x03, 0x68, 0x54, 0x78}),  // one more: beyond
+      bcd(32, 0x80 | 4, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x23}),           // -0.0123
+      bcd(32, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x1A, 0x00}),                  // malformed
   };
   const std::int64_t grandes[] = {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
                                   0, -1, 12};
@@ -329,6 +334,7 @@ TEST_F(PerfFilterPredicateTest, AnswersNumberEdgesAsTheEvaluatorDoes) {
       "0 <> IMPORTE",      "IMPORTE >= 123.45",   "IMPORTE BETWEEN -3 AND 1",
       "IMPORTE NOT BETWEEN 0 AND 200",              "IMPORTE IN (0, 123.45, -3)",
       "IMPORTE NOT IN (1, 12)",                     "IMPORTE > 99999999999", "IMPORTE = 12",
+      "IMPORTE >= 922337203685477",                 "IMPORTE < -0.01",     "IMPORTE > -1",
       "GRANDE >= 0",       "GRANDE < 12.5",       "GRANDE = 12",        "GRANDE <> 12",
       "GRANDE BETWEEN -1 AND 0",                    "GRANDE IN (-1, 12)", "GRANDE > 922337203685477",
       "CORTO < 0",         "CORTO >= -32768",     "CORTO = 32767.00",   "CORTO NOT IN (0)",

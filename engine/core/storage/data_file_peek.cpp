@@ -34,8 +34,7 @@ bool TDataFile::PeekRecord(TFileCursor* cursor, std::int32_t slot, TRecordPeek& 
   if (slot < peek.first || slot >= peek.first + peek.count) {
     if (!table_->Settings().StrictChangeDetection && cursor != nullptr && cursor->BeginReadLocked())
       return false;
-    // A pass over the table reads as much at once as a reader's walk does.
-    const std::int32_t most = RecordsPerWalkRead();
+    const std::int32_t most = std::max(RecordsPerWalkRead(), kPeekReadBytes / std::max<std::int32_t>(size, 1));
     const std::int32_t count = std::clamp(std::min(most, header_.NextSlot - slot), 1, std::max(1, most));
     peek.block.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(size));
     const std::int32_t got = ReadAt(SlotPosition(slot), peek.block.data(), count * size, true);

@@ -3,8 +3,8 @@
 // the record. A buffered record that holds a change not written yet is
 // handed out as buffered, copied (as is a buffered one outside the kept
 // block); any other slot comes from a block read of the
-// file (as much as a reader's walk reads at once, RecordsPerWalkRead) that
-// TRecordPeek keeps for the slots after it, one read bracket per read as a
+// file (kPeekReadBytes at once, at least what a reader's walk reads,
+// RecordsPerWalkRead) that TRecordPeek keeps for the slots after it, one read bracket per read as a
 // buffered read has, each slot as a load into a buffer leaves it
 // (unscrambled, its link set). The bytes stay valid until the next call.
 #pragma once
@@ -13,6 +13,11 @@
 #include <vector>
 
 namespace engine {
+
+// The bytes one read of a pass takes in: a pass goes over the whole table,
+// and fewer, larger reads of the system's cache cost it less (the block is
+// the pass's own, no buffer holds it).
+inline constexpr std::int32_t kPeekReadBytes = 131072;
 
 struct TRecordPeek {
   std::vector<std::uint8_t> record;  // the last buffered record handed out

@@ -7,6 +7,7 @@
 #include "engine/files/expr/operators.h"
 #include "engine/files/expr/operators_internal.h"
 #include "engine/files/expr/type_rules.h"
+#include "engine/files/text/bcd.h"
 #include "engine/files/text/sql_text.h"
 
 namespace engine {
@@ -72,7 +73,7 @@ std::optional<__int128> NumberUnder(TNumberOrder order, const TOperand& value) {
 }
 
 // CurrencyOf a BCD value stored whole at `bytes`.
-std::optional<__int128> CurrencyAt(const std::uint8_t* bytes) {
+[[gnu::noinline]] std::optional<__int128> CurrencyAt(const std::uint8_t* bytes) {
   TBcd value;
   std::memcpy(&value, bytes, sizeof value);
   TCurrency currency = 0;
@@ -145,7 +146,8 @@ struct TColumnBytes {
 
   // The non-NULL value under `order` straight from the record, as
   // NumberUnder reads View(record); nullopt when it has none.
-  std::optional<__int128> Number(TNumberOrder order, const std::uint8_t* record) {
+  // (Inlined into the steps: the per-record path of a whole table's pass.)
+  [[gnu::always_inline]] std::optional<__int128> Number(TNumberOrder order, const std::uint8_t* record) {
     const std::uint8_t* bytes = record + layout.value_offset;
     switch (type) {
       case dtSmallInt: {
@@ -173,7 +175,10 @@ struct TColumnBytes {
         return Scaled(order, value);
       }
       case dtBcd:
-        if (layout.value_size >= sizeof(TBcd)) return CurrencyAt(bytes);
+        if (layout.value_size >= sizeof(TBcd)) {
+          if (TCurrency currency = 0; TryShortBcdToCurrency(bytes, currency)) return currency;
+          return CurrencyAt(bytes);
+        }
         return NumberUnder(order, View(record));
       default:
         return NumberUnder(order, View(record));
@@ -365,7 +370,8 @@ void TRecordPredicate::PrepareNumbers(TStep& step) {
   step.numbers = std::move(numbers);
 }
 
-std::optional<bool> TRecordPredicate::RunNumbers(TStep& step, const std::uint8_t* record) {
+[[gnu::always_inline]] inline std::optional<bool> TRecordPredicate::RunNumbers(TStep& step,
+                                                                               const std::uint8_t* record) {
   const TColumnLayout& layout = step.column.layout;
   // NULL against a non-NULL constant: only <> holds (CompareOperands), so
   // BETWEEN and IN fail.

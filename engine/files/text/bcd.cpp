@@ -164,24 +164,6 @@ bool IsValidBcd(const TBcd& bcd) {
 
 namespace {
 
-// Sixteen BCD digits (eight bytes, the first digit in the high nibble of the
-// first byte) as a number; false when a nibble is above 9.
-[[gnu::always_inline]] inline bool SixteenDigits(const std::uint8_t* bytes, std::uint64_t& value) {
-  std::uint64_t x = 0;
-  std::memcpy(&x, bytes, sizeof x);
-  value = 0;
-  if (x == 0) return true;  // leading zeros
-  if (((x >> 3) & ((x >> 2) | (x >> 1)) & 0x1111111111111111ull) != 0) return false;
-  x = __builtin_bswap64(x);
-  // Pairs of digits, then of pairs, and so on: each lane holds the value of
-  // its digits.
-  x = (x & 0x0F0F0F0F0F0F0F0Full) + ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) * 10;
-  x = (x & 0x00FF00FF00FF00FFull) + ((x >> 8) & 0x00FF00FF00FF00FFull) * 100;
-  x = (x & 0x0000FFFF0000FFFFull) + ((x >> 16) & 0x0000FFFF0000FFFFull) * 10000;
-  value = (x & 0xFFFFFFFFull) + (x >> 32) * 100000000ull;
-  return true;
-}
-
 // TryBcdToCurrency of a BCD with an even precision up to 32 and at most four
 // places (no rounding): sixteen digits at a time. False when it does not
 // apply (`status` then unset).
@@ -199,7 +181,7 @@ bool TryEvenBcdToCurrency(const TBcd& bcd, TCurrency& currency, TBcdStatus& stat
   }
   std::uint64_t high = 0;
   std::uint64_t low = 0;
-  if (!SixteenDigits(digits, high) || !SixteenDigits(digits + 8, low)) {
+  if (!BcdSixteenDigits(digits, high) || !BcdSixteenDigits(digits + 8, low)) {
     status = TBcdStatus::Invalid;
     return true;
   }
@@ -225,7 +207,9 @@ TBcdStatus TryBcdToCurrency(const TBcd& bcd, TCurrency& currency) {
     currency = 0;
     return TBcdStatus::Exact;
   }
-  // The common shape (what CurrencyToBcd writes) first.
+  // The common shape (what CurrencyToBcd writes) first, an everyday amount
+  // before the rest of it.
+  if (TryShortBcdToCurrency(reinterpret_cast<const std::uint8_t*>(&bcd), currency)) return TBcdStatus::Exact;
   if (TBcdStatus status = TBcdStatus::Exact; TryEvenBcdToCurrency(bcd, currency, status)) return status;
   if (!IsValidBcd(bcd)) return TBcdStatus::Invalid;
   // Read straight from the nibbles (records are read far more often than

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -57,6 +58,45 @@ bool IsValidBcd(const TBcd& bcd);
 // range (more than 15 integer digits).
 TCurrency BcdToCurrency(const TBcd& bcd);
 TBcdStatus TryBcdToCurrency(const TBcd& bcd, TCurrency& currency);
+
+// Sixteen BCD digits (eight bytes, the first digit in the high nibble of the
+// first byte) as a number; false when a nibble is above 9.
+[[gnu::always_inline]] inline bool BcdSixteenDigits(const std::uint8_t* bytes, std::uint64_t& value) {
+  std::uint64_t x = 0;
+  std::memcpy(&x, bytes, sizeof x);
+  value = 0;
+  if (x == 0) return true;  // leading zeros
+  if (((x >> 3) & ((x >> 2) | (x >> 1)) & 0x1111111111111111ull) != 0) return false;
+  x = __builtin_bswap64(x);
+  // Pairs of digits, then of pairs, and so on: each lane holds the value of
+  // its digits.
+  x = (x & 0x0F0F0F0F0F0F0F0Full) + ((x >> 4) & 0x0F0F0F0F0F0F0F0Full) * 10;
+  x = (x & 0x00FF00FF00FF00FFull) + ((x >> 8) & 0x00FF00FF00FF00FFull) * 100;
+  x = (x & 0x0000FFFF0000FFFFull) + ((x >> 16) & 0x0000FFFF0000FFFFull) * 10000;
+  value = (x & 0xFFFFFFFFull) + (x >> 32) * 100000000ull;
+  return true;
+}
+
+// TryBcdToCurrency of the 34 bytes of a BCD at `bytes` (any alignment), for
+// a reader of many stored values, when they have the shape CurrencyToBcd
+// writes for an everyday amount: precision 32, at most four places, the
+// first sixteen digits zero, the currency within range. True with the
+// currency (what TryBcdToCurrency gives, Exact); false for any other shape,
+// `currency` unset (TryBcdToCurrency answers it).
+[[gnu::always_inline]] inline bool TryShortBcdToCurrency(const std::uint8_t* bytes, TCurrency& currency) {
+  static constexpr std::int64_t kScale[] = {10000, 1000, 100, 10, 1};
+  // The places with the special bit: any value above 4 leaves the shape.
+  const unsigned places = bytes[1] & static_cast<std::uint8_t>(~kBcdSignBit);
+  if (bytes[0] != kBcdCurrencyPrecision || places > 4) return false;
+  std::uint64_t high = 0;
+  std::memcpy(&high, bytes + 2, sizeof high);
+  std::uint64_t low = 0;
+  if (high != 0 || !BcdSixteenDigits(bytes + 10, low)) return false;
+  std::int64_t magnitude = 0;
+  if (__builtin_mul_overflow(static_cast<std::int64_t>(low), kScale[places], &magnitude)) return false;
+  currency = (bytes[1] & kBcdSignBit) != 0 ? -magnitude : magnitude;
+  return true;
+}
 
 // Precision 32 with `decimals` places (0 to 32): fewer than 4 places round,
 // more add zeros. EConvertError when the decimals are out of range or the

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -210,6 +211,31 @@ inline std::int32_t AppendRaw(TDataCursor& cursor, std::vector<std::uint8_t> rec
   table.IndexFile().IncRecordCount();
   table.WriteBuffers(false, true, true, false);
   return slot;
+}
+
+// A filter's walk in physical order: the filter added, activated, walked
+// from the first record and dropped. The CODIGOs it let through (kCodigo of
+// VEHICULOS), the count the cursor gave and the records the table read into
+// its data buffers while the filter was activated.
+struct TFilteredWalk {
+  std::vector<std::int32_t> codigos;
+  std::int64_t count = 0;
+  std::size_t activation_reads = 0;
+};
+inline TFilteredWalk WalkFiltered(TDataCursor& cursor, const TFilterSpec& wanted) {
+  cursor.SetIndexNumber(kPhysicalOrderIndex);
+  const TDataFile& data = cursor.Table()->DataFile();
+  const std::size_t before = data.BufferedCount();
+  TFilter* filter = cursor.AddFilter(wanted);
+  TFilteredWalk walk;
+  cursor.ActivateFilter(filter);
+  walk.activation_reads = data.BufferedCount() - std::min(before, data.BufferedCount());
+  walk.count = cursor.GetRecordCount();
+  std::vector<std::uint8_t> record = NewRecord(cursor);
+  cursor.SetToBegin();
+  while (cursor.GetNextRecord(record.data()) == 0) walk.codigos.push_back(IntOf(cursor, record.data(), kCodigo));
+  cursor.DropFilter(filter);
+  return walk;
 }
 
 // Deletes the record of `slot`: its keys go, its record-id key turns to
