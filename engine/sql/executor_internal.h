@@ -90,10 +90,15 @@ struct TCheckedItem {
   TEngineFieldDesc field{};  // the column's definition in a result table
 };
 
+struct TSeekPlan;
+
 // The typed copies of a query's expressions (the parsed trees stay as they
 // are, so the statement can run again with other parameter values).
 struct TCheckedQuery {
   TExpTokenPtr where;  // nullptr: every record (a SELECT's reading prepares it in place)
+  // Instead of `where`: the WHERE is exactly the key of a unique index,
+  // answered by the plan its last run kept (executor_seek_plan.cpp).
+  std::shared_ptr<const TSeekPlan> seek;
   // The select items and the result columns they make (numbered,
   // NumberResultFields); never changed once checked, so the runs of a
   // statement share them when its cache kept them.
@@ -112,9 +117,15 @@ struct TCheckedQuery {
 // checked items of a select list without parameters are kept with the query
 // (TSqlQuery::CheckedItemsCache) together with the source's field
 // definitions and locale; a later run over a source with the same ones (byte
-// for byte) shares them instead of checking again. The WHERE is
-// always checked again: its parameters' values and types change between runs.
-TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor);
+// for byte) shares them instead of checking again. The WHERE is checked
+// again (its parameters' values and types change between runs), unless
+// `seek_plan` lets a SELECT's reading (ForEachAccepted) take the seek plan
+// the kept items hold (KeepSeekPlan) and the plan still holds for the
+// source and the bound parameters: the result then carries that plan.
+TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor, bool seek_plan = false);
+// Keeps `plan` (nullptr: none) beside the query's kept items, for the runs
+// over the same source; nothing where no items are kept.
+void KeepSeekPlan(TSqlQuery& query, std::shared_ptr<const TSeekPlan> plan);
 // A typed copy of `tree`: `query` resolves its columns (nullptr: no
 // columns); `clause` ends the messages.
 TExpTokenPtr CheckExpression(const TExpToken& tree, TSqlQuery* query, TDataCursor* cursor, std::string_view clause,
@@ -210,6 +221,27 @@ std::optional<TIndexSeek> PlanIndexSeek(TDataCursor& cursor, const TExpToken& pr
 // Switches the cursor to the seek's index and reads the record its key
 // names into `record`; true when there is one and the WHERE accepts it.
 bool SeekRecord(TDataCursor& cursor, const TIndexSeek& seek, const TExpToken& prepared, std::uint8_t* record);
+// Writes the constant into the record's field (position in the table's
+// list, its definition); false when the field can not hold it as it is (a
+// type that no key holds exactly, another type, a longer text).
+bool PutConstant(TDataCursor& cursor, std::uint16_t position, const TEngineFieldDesc& field,
+                 const TExpToken& constant, std::uint8_t* record);
+
+// A WHERE made only of `column = :parameter` for each field of the unique
+// index `seek` took, kept for later runs (executor_seek_plan.cpp).
+// `where` is the parse tree (its ? nodes are bound again each run),
+// `prepared` its filter form of this run; nullptr when the WHERE is
+// anything else.
+std::shared_ptr<const TSeekPlan> PlanSeek(const TExpToken* where, TDataCursor& cursor, const TExpToken& prepared,
+                                          const TIndexSeek& seek);
+// True when the plan answers this run: the cursor's table keeps the index
+// and the bound parameters are values of the planned types.
+bool SeekPlanHolds(const TSeekPlan& plan, TDataCursor& cursor);
+std::uint8_t SeekPlanIndex(const TSeekPlan& plan);
+// Switches the cursor to the plan's index and reads the record the
+// parameters' key names into `record`; true when there is one and the WHERE
+// accepts it.
+bool RunSeekPlan(const TSeekPlan& plan, TDataCursor& cursor, std::uint8_t* record);
 
 // The records the WHERE accepts (physical order), as physical record
 // numbers.

@@ -65,11 +65,10 @@ const TFixedField* FixedField(const std::vector<TFixedField>& fixed, std::uint16
   return nullptr;
 }
 
-// Writes the constant into the record's field; false when the field can not
-// hold it as it is.
-bool PutConstant(TDataCursor& cursor, const TFixedField& fixed, std::uint8_t* record) {
-  const TEngineFieldDesc& field = *fixed.field;
-  const TExpToken& constant = *fixed.constant;
+}  // namespace
+
+bool PutConstant(TDataCursor& cursor, std::uint16_t position, const TEngineFieldDesc& field,
+                 const TExpToken& constant, std::uint8_t* record) {
   if (!SeekableType(field.DataType) || constant.DataType != field.DataType) return false;
   std::array<std::uint8_t, 256> bytes{};
   if (field.DataType == dtString) {
@@ -81,11 +80,9 @@ bool PutConstant(TDataCursor& cursor, const TFixedField& fixed, std::uint8_t* re
     if (size != field.PhysicalSize || size > bytes.size()) return false;
     std::memcpy(bytes.data(), constant.ValueData(), size);
   }
-  cursor.PutTableField(fixed.position, record, false, bytes.data());
+  cursor.PutTableField(position, record, false, bytes.data());
   return true;
 }
-
-}  // namespace
 
 std::optional<TIndexSeek> PlanIndexSeek(TDataCursor& cursor, const TExpToken& prepared) {
   if (!cursor.KeepsRecordSets()) return std::nullopt;  // a remote cursor: its server answers the filter
@@ -123,7 +120,7 @@ std::optional<TIndexSeek> PlanIndexSeek(TDataCursor& cursor, const TExpToken& pr
     seek.key_record.assign(cursor.RecordSize(), 0);
     cursor.ClearRecordBuffer(seek.key_record.data());
     for (std::size_t i = 0; i < desc.FieldCount && all; ++i) {
-      all = PutConstant(cursor, *fields[i], seek.key_record.data());
+      all = PutConstant(cursor, fields[i]->position, *fields[i]->field, *fields[i]->constant, seek.key_record.data());
     }
     if (all) return seek;
   }

@@ -77,20 +77,28 @@ class TPartReadLock {
 // when the WHERE names a single record of it (PlanIndexSeek; the query notes
 // the index for its next run's source), else a walk in physical order
 // through the WHERE as the cursor's filter (left on the cursor: the part's
-// source closes after it).
+// source closes after it). A WHERE that is exactly the seek's key is kept as
+// a plan for the next runs (PlanSeek), which seek without checking it again.
 template <class F>
 void ForEachAccepted(TSelectPart& part, std::vector<std::uint8_t>& record, F&& take) {
   TDataCursor& cursor = part.source->Cursor();
   const TPartReadLock lock(*part.source);
+  if (part.checked.seek != nullptr) {
+    part.query->SetSeekIndex(SeekPlanIndex(*part.checked.seek));
+    if (RunSeekPlan(*part.checked.seek, cursor, record.data())) take();
+    return;
+  }
   TExpTokenPtr prepared;
   if (part.checked.where != nullptr) {
     prepared = PrepareWhere(cursor, std::move(part.checked.where));
     if (const std::optional<TIndexSeek> seek = PlanIndexSeek(cursor, *prepared)) {
       part.query->SetSeekIndex(seek->index);
+      KeepSeekPlan(*part.query, PlanSeek(part.query->Where(), cursor, *prepared, *seek));
       if (SeekRecord(cursor, *seek, *prepared, record.data())) take();
       return;
     }
   }
+  KeepSeekPlan(*part.query, nullptr);
   part.query->SetSeekIndex(kPhysicalOrderIndex);
   if (cursor.IndexNumber() != kPhysicalOrderIndex) cursor.SetIndexNumber(kPhysicalOrderIndex);
   const TWhereFilter filter(cursor, std::move(prepared), true);
@@ -241,7 +249,7 @@ TSqlOutcome RunSelect(TSqlStatement& statement, TDataDirectory& database, TDataS
     TSelectPart part;
     part.query = query;
     part.source = std::make_unique<TOpenSource>(query->Source(), database, one_part, true, query->SeekIndex());
-    part.checked = CheckQuery(*query, part.source->Cursor());
+    part.checked = CheckQuery(*query, part.source->Cursor(), true);
     if (!parts.empty() && part.checked.Items().size() != parts.front().checked.Items().size()) {
       RaiseSql("Number of columns of the UNION SELECT does not match the first SELECT");
     }

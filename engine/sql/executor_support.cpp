@@ -181,6 +181,7 @@ struct TCheckedItemsCache {
   std::uint16_t language_id = 0;
   std::uint16_t sort_id = 0;
   std::shared_ptr<const TCheckedQuery::TItems> items;
+  std::shared_ptr<const TSeekPlan> seek;  // KeepSeekPlan
 };
 
 bool HoldsParameter(const TExpToken* node, int depth) {
@@ -195,12 +196,23 @@ bool HoldsParameter(const TExpToken* node, int depth) {
 
 }  // namespace
 
-TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor) {
+void KeepSeekPlan(TSqlQuery& query, std::shared_ptr<const TSeekPlan> plan) {
+  auto* kept = static_cast<TCheckedItemsCache*>(query.CheckedItemsCache().get());
+  if (kept != nullptr) kept->seek = std::move(plan);
+}
+
+TCheckedQuery CheckQuery(TSqlQuery& query, TDataCursor& cursor, bool seek_plan) {
   TCheckedQuery checked;
-  if (query.Where() != nullptr) checked.where = CheckExpression(*query.Where(), &query, &cursor, "WHERE or JOIN clause", true);
   const auto* kept = static_cast<const TCheckedItemsCache*>(query.CheckedItemsCache().get());
-  if (kept != nullptr && kept->language_id == cursor.LanguageId() && kept->sort_id == cursor.SortId() &&
-      SameFieldDescs(kept->source_fields, cursor.FieldDefs())) {
+  const bool same_source = kept != nullptr && kept->language_id == cursor.LanguageId() &&
+                           kept->sort_id == cursor.SortId() && SameFieldDescs(kept->source_fields, cursor.FieldDefs());
+  if (seek_plan && same_source && kept->seek != nullptr && query.Where() != nullptr &&
+      SeekPlanHolds(*kept->seek, cursor)) {
+    checked.seek = kept->seek;
+  } else if (query.Where() != nullptr) {
+    checked.where = CheckExpression(*query.Where(), &query, &cursor, "WHERE or JOIN clause", true);
+  }
+  if (same_source) {
     checked.checked_items = kept->items;
     return checked;
   }
