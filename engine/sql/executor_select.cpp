@@ -161,7 +161,9 @@ struct TCopiedField {
 
 std::vector<TCopiedField> CopiedFields(TSelectPart& part, const TDataCursor& out) {
   const TDataCursor& cursor = part.source->Cursor();
-  // The source opened fresh on its table: its list is the table's, in order.
+  // The source opened fresh on its table: its list is the table's, in order
+  // (the data file's definitions, origins aside), so ReadPart reads the
+  // fields through it (GetField) without a copy of the table's definition.
   const std::vector<TEngineFieldDesc>& fields = cursor.FieldDefs();
   std::vector<TCopiedField> copied(part.checked.Items().size());
   for (std::size_t i = 0; i < copied.size(); ++i) {
@@ -204,7 +206,7 @@ void ReadPart(TSelectPart& part, TSqlResult& result, std::vector<TRowValues>& ro
       const auto position = static_cast<std::uint16_t>(i + 1);
       if (copied[i].field != 0) {
         bool is_null = true;
-        cursor.GetTableField(copied[i].field, record.data(), is_null, bytes.data());
+        cursor.GetField(copied[i].field, record.data(), is_null, bytes.data());
         if (copied[i].blob) {
           if (is_null) continue;  // the cleared row holds NULL
         } else if (is_null || !copied[i].bcd || BcdKeptAsRead(bytes.data(), out.FieldDefs()[i].Decimals)) {
