@@ -44,10 +44,19 @@ double table_detail::BcdToDouble(const TBcd& bcd) {
   }();
   const int places = BcdPlaces(bcd);
   bool exact = IsValidBcd(bcd) && places <= kExactPowers;
+  // Two digits a byte. The number only grows digit by digit, so testing the
+  // limit after each pair decides as testing it after each digit would (and
+  // below the limit, one more pair can not overflow).
   std::uint64_t digits = 0;
-  for (int i = 0; exact && i < bcd.Precision; ++i) {
+  const int precision = bcd.Precision;
+  int i = 0;
+  for (; exact && i + 1 < precision; i += 2) {
     const std::uint8_t pair = bcd.Fraction[i / 2];
-    digits = digits * 10 + static_cast<std::uint64_t>(i % 2 == 0 ? pair >> 4 : pair & 0x0F);
+    digits = digits * 100 + static_cast<std::uint64_t>((pair >> 4) * 10 + (pair & 0x0F));
+    exact = digits < kExactLimit / 10;
+  }
+  if (exact && i < precision) {
+    digits = digits * 10 + static_cast<std::uint64_t>(bcd.Fraction[i / 2] >> 4);
     exact = digits < kExactLimit / 10;
   }
   if (exact) {
