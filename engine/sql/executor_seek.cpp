@@ -80,7 +80,9 @@ bool PutConstant(TDataCursor& cursor, std::uint16_t position, const TEngineField
     if (size != field.PhysicalSize || size > bytes.size()) return false;
     std::memcpy(bytes.data(), constant.ValueData(), size);
   }
-  cursor.PutTableField(position, record, false, bytes.data());
+  // The cursor's own list is the table's (see PlanIndexSeek): PutField
+  // writes through it without a copy of the table's definition.
+  cursor.PutField(position, record, false, false, bytes.data());
   return true;
 }
 

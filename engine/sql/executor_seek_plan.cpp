@@ -157,7 +157,7 @@ std::uint8_t SeekPlanIndex(const TSeekPlan& plan) { return plan.index; }
 
 bool RunSeekPlan(const TSeekPlan& plan, TDataCursor& cursor, std::uint8_t* record) {
   std::vector<std::uint8_t>& key = plan.key_record;
-  key.assign(cursor.RecordSize(), 0);
+  if (key.size() != cursor.RecordSize()) key.resize(cursor.RecordSize());
   cursor.ClearRecordBuffer(key.data());
   for (const TSeekPlan::TKeyField& field : plan.fields) {
     if (!PutConstant(cursor, field.position, field.field, *field.parameter, key.data())) return false;
@@ -169,7 +169,7 @@ bool RunSeekPlan(const TSeekPlan& plan, TDataCursor& cursor, std::uint8_t* recor
   for (const TSeekPlan::TKeyField& field : plan.fields) {
     bool is_null = true;
     bytes.fill(0);
-    cursor.GetTableField(field.position, record, is_null, bytes.data());
+    cursor.GetField(field.position, record, is_null, bytes.data());
     if (is_null) return false;
     const TExpToken& value = *field.parameter;
     if (field.field.DataType == dtString) {
