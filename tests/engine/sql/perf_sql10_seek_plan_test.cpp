@@ -80,10 +80,18 @@ class PerfSql10SeekPlanTest : public sql_testing::TSqlDatabaseTest {
     }
   }
 
-  // A fresh statement over Plain with the WHERE and the parameters.
-  std::vector<std::string> FreshOutcome(const std::string& where, const std::vector<sql_testing::TSqlTestParam>& params) {
+  // The statement text with every @ naming `table`.
+  static std::string OnTable(std::string text, const std::string& table) {
+    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + table.size())) {
+      text.replace(at, 1, table);
+    }
+    return text;
+  }
+
+  // A fresh statement over Plain (the text's @) with the parameters.
+  std::vector<std::string> FreshOutcome(const std::string& text, const std::vector<sql_testing::TSqlTestParam>& params) {
     TSqlStatement statement;
-    statement.SetText("Select * from Plain Where " + where);
+    statement.SetText(OnTable(text, "Plain"));
     for (const sql_testing::TSqlTestParam& param : params) sql_testing::SetTestParam(statement, param);
     return Outcome(statement);
   }
@@ -108,14 +116,14 @@ struct TRun {
 };
 
 struct TPlanCase {
-  const char* where;
+  const char* text;  // @ names the table
   std::vector<TRun> runs;  // on one statement, in order
 };
 
 TEST_F(PerfSql10SeekPlanTest, EveryRunOfAKeptStatementGivesWhatAFreshStatementGives) {
   using P = sql_testing::TSqlTestParam;
   const std::vector<TPlanCase> cases = {
-      {"Matricula = :M",
+      {"Select * from @ Where Matricula = :M",
        {
            {{{"M", "string", "AB-002"}}, true},
            {{{"M", "string", "ab-001"}}, true},   // case counts
@@ -128,8 +136,8 @@ TEST_F(PerfSql10SeekPlanTest, EveryRunOfAKeptStatementGivesWhatAFreshStatementGi
            {{{"M", "integer", "5"}}, false},      // another type
            {{{"M", "string", "CD-100"}}, true},
        }},
-      {":M = Matricula", {{{{"M", "string", "AB-001"}}, true}, {{{"M", "string", "CD-100"}}, true}}},
-      {"Grupo = :G and Numero = :N",
+      {"Select * from @ Where :M = Matricula", {{{{"M", "string", "AB-001"}}, true}, {{{"M", "string", "CD-100"}}, true}}},
+      {"Select * from @ Where Grupo = :G and Numero = :N",
        {
            {{{"G", "integer", "2"}, {"N", "integer", "1"}}, true},
            {{{"G", "integer", "3"}, {"N", "integer", "2"}}, true},
@@ -138,25 +146,33 @@ TEST_F(PerfSql10SeekPlanTest, EveryRunOfAKeptStatementGivesWhatAFreshStatementGi
            {{{"G", "integer", "5000000000"}, {"N", "integer", "2"}}, false},  // a large integer
            {{{"G", "integer", "3"}, {"N", "integer", "1"}}, true},
        }},
-      {"Numero = :N and Grupo = :G",
+      {"Select * from @ Where Numero = :N and Grupo = :G",
        {{{{"G", "integer", "1"}, {"N", "integer", "1"}}, true}, {{{"G", "integer", "2"}, {"N", "integer", "2"}}, true}}},
       // More than the key: tested against the whole WHERE every run.
-      {"Matricula = :M and Nombre = :N",
+      {"Select * from @ Where Matricula = :M and Nombre = :N",
        {{{{"M", "string", "AB-002"}, {"N", "string", "Berta"}}, false},
         {{{"M", "string", "AB-002"}, {"N", "string", "Ana"}}, false}}},
-      {"Matricula = :M and Matricula = :X",
+      {"Select * from @ Where Matricula = :M and Matricula = :X",
        {{{{"M", "string", "AB-002"}, {"X", "string", "AB-002"}}, false},
         {{{"M", "string", "AB-002"}, {"X", "string", "AB-001"}}, false}}},
-      {"Grupo = :G", {{{{"G", "integer", "1"}}, false}, {{{"G", "integer", "3"}}, false}}},
+      {"Select * from @ Where Grupo = :G", {{{{"G", "integer", "1"}}, false}, {{{"G", "integer", "3"}}, false}}},
+      // A SUM and the parts of a UNION read what the plan seeks as well.
+      {"Select Sum(Numero) AS Total from @ Where Matricula = :M",
+       {{{{"M", "string", "AB-002"}}, true}, {{{"M", "string", "AB-009"}}, true}, {{{"M", "string", "CD-100"}}, true}}},
+      {"Select Codigo, Nombre from @ Where Matricula = :M Union All Select Codigo, Nombre from @ "
+       "Where Grupo = :G and Numero = :N Order By Nombre",
+       {{{{"M", "string", "AB-002"}, {"G", "integer", "2"}, {"N", "integer", "1"}}, true},
+        {{{"M", "string", "CD-100"}, {"G", "integer", "3"}, {"N", "integer", "2"}}, true},
+        {{{"M", "string", ""}, {"G", "integer", "1"}, {"N", "integer", "1"}}, false}}},
   };
   for (const TPlanCase& c : cases) {
     TSqlStatement statement;
-    statement.SetText(std::string("Select * from Keyed Where ") + c.where);
+    statement.SetText(OnTable(c.text, "Keyed"));
     for (std::size_t i = 0; i < c.runs.size(); ++i) {
       const TRun& run = c.runs[i];
-      SCOPED_TRACE(std::string(c.where) + ", run " + std::to_string(i + 1) + " with " + run.params.front().value);
+      SCOPED_TRACE(std::string(c.text) + ", run " + std::to_string(i + 1) + " with " + run.params.front().value);
       for (const P& param : run.params) sql_testing::SetTestParam(statement, param);
-      EXPECT_EQ(Outcome(statement), FreshOutcome(c.where, run.params));
+      EXPECT_EQ(Outcome(statement), FreshOutcome(c.text, run.params));
       EXPECT_EQ(TakesPlan(statement), run.planned);
     }
   }
@@ -201,7 +217,8 @@ TEST_F(PerfSql10SeekPlanTest, AKeptPlanFollowsTheRowsAndTheTableBetweenRuns) {
     SCOPED_TRACE(step.what);
     step.before();
     statement.ParamByName("M").SetAsString(step.matricula);
-    EXPECT_EQ(Outcome(statement), FreshOutcome("Matricula = :M", {{"M", "string", step.matricula}}));
+    EXPECT_EQ(Outcome(statement),
+              FreshOutcome("Select * from @ Where Matricula = :M", {{"M", "string", step.matricula}}));
     EXPECT_EQ(TakesPlan(statement), step.planned);
   }
 }
