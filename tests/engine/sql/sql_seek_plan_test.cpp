@@ -18,7 +18,7 @@
 #include "tests/engine/sql/acceptance/sqltest_format.h"
 #include "tests/engine/sql/sql_database_fixture.h"
 
-namespace engine::perf_sql10_seek_plan_test {
+namespace engine::sql_seek_plan_test {
 namespace {
 
 // CODIGO | MATRICULA | GRUPO | NUMERO | NOMBRE; MATRICULA differs only in
@@ -37,9 +37,9 @@ struct TLayout {
   bool case_insensitive = false;
 };
 
-class PerfSql10SeekPlanTest : public sql_testing::TSqlDatabaseTest {
+class SqlSeekPlanTest : public sql_testing::TSqlDatabaseTest {
  protected:
-  PerfSql10SeekPlanTest() : TSqlDatabaseTest("perf_sql10_seek_plan") {}
+  SqlSeekPlanTest() : TSqlDatabaseTest("sql_seek_plan") {}
   void SetUp() override {
     TSqlDatabaseTest::SetUp();
     if (HasFatalFailure()) return;
@@ -120,7 +120,7 @@ struct TPlanCase {
   std::vector<TRun> runs;  // on one statement, in order
 };
 
-TEST_F(PerfSql10SeekPlanTest, EveryRunOfAKeptStatementGivesWhatAFreshStatementGives) {
+TEST_F(SqlSeekPlanTest, EveryRunOfAKeptStatementGivesWhatAFreshStatementGives) {
   using P = sql_testing::TSqlTestParam;
   const std::vector<TPlanCase> cases = {
       {"Select * from @ Where Matricula = :M",
@@ -178,7 +178,7 @@ TEST_F(PerfSql10SeekPlanTest, EveryRunOfAKeptStatementGivesWhatAFreshStatementGi
   }
 }
 
-TEST_F(PerfSql10SeekPlanTest, AKeptPlanFollowsTheRowsAndTheTableBetweenRuns) {
+TEST_F(SqlSeekPlanTest, AKeptPlanFollowsTheRowsAndTheTableBetweenRuns) {
   // One statement; before each run both tables change alike (rows through
   // SQL, or both built again in another layout).
   TSqlStatement statement;
@@ -224,4 +224,4 @@ TEST_F(PerfSql10SeekPlanTest, AKeptPlanFollowsTheRowsAndTheTableBetweenRuns) {
 }
 
 }  // namespace
-}  // namespace engine::perf_sql10_seek_plan_test
+}  // namespace engine::sql_seek_plan_test
