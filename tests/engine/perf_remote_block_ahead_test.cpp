@@ -5,10 +5,13 @@
 // another process that does not wait for a lock: between two blocks the
 // server holds no lock of the scan), and a request of another kind between
 // two blocks leaves the scan where the client stands (the prepared block is
-// dropped).
+// dropped). A client that takes longer over a block than the server looks
+// for its next request without sleeping still gets the prepared blocks.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/core/remote/remote_fixture.h"
@@ -93,6 +96,23 @@ TEST_P(RemoteBlockAheadTest, ScansReadWhatALocalCursorReadsFromPreparedBlocks) {
   // Each direction: ten full blocks and the block of the end; from the
   // second block on, the next one was ready when asked for.
   EXPECT_GE(server_->ReadAheadBlocksUsed(), 2u * (kRecords / kBlock - 1));
+}
+
+TEST_P(RemoteBlockAheadTest, ASlowReaderStillGetsThePreparedBlocks) {
+  TDataCursor& remote = OpenRemote("VEHICULOS");
+  remote.SetRemoteBlockSize(kBlock);
+  auto local = OpenLocal("VEHICULOS");
+  // Each block read takes far longer than the server's wait without
+  // sleeping: every later request is taken by the sleeping wait.
+  for (int block = 0; block < kRecords / kBlock; ++block) {
+    SCOPED_TRACE(block);
+    ASSERT_EQ(Read(remote, kBlock), Read(*local, kBlock));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(Read(remote, 1).empty());
+  StopServer();
+  EXPECT_GE(server_->ReadAheadBlocksUsed(), static_cast<std::uint64_t>(kRecords / kBlock - 2));
+  EXPECT_EQ(server_->ReadAheadBlocksDropped(), 0u);
 }
 
 TEST_P(RemoteBlockAheadTest, AChangeBetweenTwoBlocksIsSeenInTheNextBlock) {

@@ -23,6 +23,18 @@ namespace {
 
 constexpr int kPollMs = 200;
 
+// The longest the connection's thread looks for the next request of a scan
+// without sleeping, once it has the next block ready: about what a client
+// takes to read a block. A thread put to sleep takes longer to wake on a
+// busy machine than that request takes to come.
+constexpr auto kNextBlockSpin = std::chrono::microseconds(200);
+
+void AwaitRequestAwake(const TSocket& socket) {
+  const auto until = std::chrono::steady_clock::now() + kNextBlockSpin;
+  while (socket.WaitReadable(0) == TSocket::TWait::kTimeout && std::chrono::steady_clock::now() < until) {
+  }
+}
+
 bool Send(const TSocket& socket, std::span<const std::uint8_t> bytes) {
   return socket.SendAll(bytes.data(), bytes.size());
 }
@@ -165,6 +177,7 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
       logged_in = session->logged_in;
     }
     state->logged_in = logged_in;
+    if (read_ahead.Ready()) AwaitRequestAwake(socket);
     const TReceiveResult received =
         ReceiveFrame(socket, frame, kPollMs, keep_waiting, logged_in ? kMaxFrameLength : kMaxLoginFrame);
     std::unique_lock lock(session->mutex);
