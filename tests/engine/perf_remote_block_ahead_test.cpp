@@ -7,6 +7,8 @@
 // two blocks leaves the scan where the client stands (the prepared block is
 // dropped). A client that takes longer over a block than the server looks
 // for its next request without sleeping still gets the prepared blocks.
+// Two scans of one client in turns each read their own blocks (a block is
+// kept where it was received, and the next reply goes elsewhere).
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -96,6 +98,22 @@ TEST_P(RemoteBlockAheadTest, ScansReadWhatALocalCursorReadsFromPreparedBlocks) {
   // Each direction: ten full blocks and the block of the end; from the
   // second block on, the next one was ready when asked for.
   EXPECT_GE(server_->ReadAheadBlocksUsed(), 2u * (kRecords / kBlock - 1));
+}
+
+TEST_P(RemoteBlockAheadTest, TwoScansInTurnsEachReadTheirOwnBlocks) {
+  TDataCursor& first = OpenRemote("VEHICULOS");
+  TDataCursor& second = OpenRemote("VEHICULOS");
+  first.SetRemoteBlockSize(kBlock);
+  second.SetRemoteBlockSize(kBlock + 3);
+  auto local_first = OpenLocal("VEHICULOS");
+  auto local_second = OpenLocal("VEHICULOS");
+  // Steps that do not divide the blocks: each scan asks for its next block
+  // while the other still reads a kept one. The second goes backwards.
+  for (int turn = 0; turn < 2 * kRecords / 7 + 2; ++turn) {
+    SCOPED_TRACE(turn);
+    ASSERT_EQ(Read(first, 7), Read(*local_first, 7));
+    ASSERT_EQ(Read(second, 5, false), Read(*local_second, 5, false));
+  }
 }
 
 TEST_P(RemoteBlockAheadTest, ASlowReaderStillGetsThePreparedBlocks) {
