@@ -5,10 +5,15 @@
 // another process that does not wait for a lock: between two blocks the
 // server holds no lock of the scan), and a request of another kind between
 // two blocks leaves the scan where the client stands (the prepared block is
-// dropped).
+// dropped). A client that takes longer over a block than the server looks
+// for its next request without sleeping still gets the prepared blocks.
+// Two scans of one client in turns each read their own blocks (a block is
+// kept where it was received, and the next reply goes elsewhere).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 #include "tests/engine/core/remote/remote_fixture.h"
@@ -93,6 +98,39 @@ TEST_P(RemoteBlockAheadTest, ScansReadWhatALocalCursorReadsFromPreparedBlocks) {
   // Each direction: ten full blocks and the block of the end; from the
   // second block on, the next one was ready when asked for.
   EXPECT_GE(server_->ReadAheadBlocksUsed(), 2u * (kRecords / kBlock - 1));
+}
+
+TEST_P(RemoteBlockAheadTest, TwoScansInTurnsEachReadTheirOwnBlocks) {
+  TDataCursor& first = OpenRemote("VEHICULOS");
+  TDataCursor& second = OpenRemote("VEHICULOS");
+  first.SetRemoteBlockSize(kBlock);
+  second.SetRemoteBlockSize(kBlock + 3);
+  auto local_first = OpenLocal("VEHICULOS");
+  auto local_second = OpenLocal("VEHICULOS");
+  // Steps that do not divide the blocks: each scan asks for its next block
+  // while the other still reads a kept one. The second goes backwards.
+  for (int turn = 0; turn < 2 * kRecords / 7 + 2; ++turn) {
+    SCOPED_TRACE(turn);
+    ASSERT_EQ(Read(first, 7), Read(*local_first, 7));
+    ASSERT_EQ(Read(second, 5, false), Read(*local_second, 5, false));
+  }
+}
+
+TEST_P(RemoteBlockAheadTest, ASlowReaderStillGetsThePreparedBlocks) {
+  TDataCursor& remote = OpenRemote("VEHICULOS");
+  remote.SetRemoteBlockSize(kBlock);
+  auto local = OpenLocal("VEHICULOS");
+  // Each block read takes far longer than the server's wait without
+  // sleeping: every later request is taken by the sleeping wait.
+  for (int block = 0; block < kRecords / kBlock; ++block) {
+    SCOPED_TRACE(block);
+    ASSERT_EQ(Read(remote, kBlock), Read(*local, kBlock));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(Read(remote, 1).empty());
+  StopServer();
+  EXPECT_GE(server_->ReadAheadBlocksUsed(), static_cast<std::uint64_t>(kRecords / kBlock - 2));
+  EXPECT_EQ(server_->ReadAheadBlocksDropped(), 0u);
 }
 
 TEST_P(RemoteBlockAheadTest, AChangeBetweenTwoBlocksIsSeenInTheNextBlock) {

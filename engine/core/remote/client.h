@@ -89,6 +89,14 @@ class TRemoteClient {
 
   const std::vector<std::uint8_t>& RequestBuffer() const { return request_.Buffer(); }
   const std::vector<std::uint8_t>& ReplyBuffer() const { return reply_; }
+  // Trades the last reply's frame (header and decoded body) for `other`,
+  // which becomes the buffer of the next reply: a caller that keeps a reply
+  // takes it without a copy. Reply() has nothing left to read until the
+  // next reply arrives.
+  void TradeReplyBuffer(std::vector<std::uint8_t>& other) {
+    reply_.swap(other);
+    reply_reader_.Reset({});
+  }
   const TFrameHeader& RequestHeader() const { return request_.Header(); }
   const TFrameHeader& ReplyHeader() const { return reply_header_; }
 

@@ -105,12 +105,15 @@ TEngineErrorCode TRemoteCursorBackend::RemoteStep(bool forward, std::uint8_t* re
       client.SpinForNextReply(kReadyBlockSpinUs);
     }
     RemoteExchange(client);
-    const remote::TFrameHeader& header = client.ReplyHeader();
-    const std::uint8_t* body = client.ReplyBuffer().data() + remote::kFrameHeaderSize;
-    kept_reply_.assign(body, body + header.body_length);
-    kept_position_ = 0;
-    if (kept_reply_.empty()) SignalEngineError(ENGINE_UNCOMPRESS);
-    full_blocks_ = !IsFullBlock(kept_reply_, cursor_.record_size_) ? 0 : same_scan ? full_blocks_ + 1 : 1;
+    const std::size_t body_length = client.ReplyHeader().body_length;
+    if (body_length == 0) SignalEngineError(ENGINE_UNCOMPRESS);
+    // The reply's frame is kept whole, its header skipped: the block is
+    // read where it was received.
+    client.TradeReplyBuffer(kept_reply_);
+    kept_reply_.resize(remote::kFrameHeaderSize + body_length);
+    kept_position_ = remote::kFrameHeaderSize;
+    const std::span<const std::uint8_t> body(kept_reply_.data() + kept_position_, body_length);
+    full_blocks_ = !IsFullBlock(body, cursor_.record_size_) ? 0 : same_scan ? full_blocks_ + 1 : 1;
   }
   const std::span<const std::uint8_t> rest(kept_reply_.data() + kept_position_,
                                            kept_reply_.size() - kept_position_);

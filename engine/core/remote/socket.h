@@ -74,7 +74,10 @@ class TSocket {
   long Receive(void* data, std::size_t length, int timeout_ms) const;
   static constexpr long kReceiveFailed = -1;
   static constexpr long kReceiveTimedOut = -2;
-  static constexpr std::size_t kReadAhead = 16384;
+  // A scan's record block (tens of kilobytes) comes in one call: its
+  // header is asked for first, and the rest is served from what that call
+  // brought.
+  static constexpr std::size_t kReadAhead = 65536;
 
  private:
   // Hands out up to `length` bytes read ahead; the count.

@@ -17,6 +17,11 @@
 // preparation fails (an error, a callback filter, which needs the client)
 // is not kept: the request meets the same condition when it runs.
 //
+// While a block is ready, the connection's thread looks for the client's
+// next request for a short while without sleeping before it waits as usual
+// (a sleeping thread takes longer to wake on a busy machine than a client
+// takes to read a block); it holds no lock meanwhile.
+//
 // So the client receives what it would have received had its request run
 // when the previous reply went out; the wire format, the replies and the
 // replay rule (server.h) are unchanged.
@@ -53,6 +58,9 @@ class TRecordBlockReadAhead {
   // a row, prepares the next.
   void AfterReply(TServerSession& session, const TServerOptions& options, std::uint16_t code,
                   std::span<const std::uint8_t> body, std::uint16_t reply_code);
+  // A block is prepared: the client's next request is due as soon as it
+  // has read the last one.
+  bool Ready() const { return ready_; }
   // Gives back the read lock Take kept (AfterReply does so itself); the
   // connection calls it before its session can end.
   void Release() { hold_.reset(); }
