@@ -557,6 +557,14 @@ bool TRollbackJournal::KeptFileIdle() {
   if (running_) return false;
   const std::int64_t size = journal_.KeptFileSize();
   kept_checked_ = size >= 0 && KeptFileHoldsNone(size);
+  // A dead writer's journal in the file, or the name taken elsewhere: the
+  // handle goes, so that the recovery (which opens the file exclusively)
+  // is not kept out by it, and the next flush makes its file by the name
+  // (taking the kept file back would empty a journal still to roll back).
+  if (!kept_checked_) {
+    journal_.Close();
+    file_held_ = false;
+  }
   return kept_checked_;
 }
 
