@@ -189,6 +189,13 @@ class TFileHandler {
   bool ReleaseFile();
   bool RetakeFile(bool checked = false);
   std::int64_t KeptFileSize();
+  // KeptFileSize, and the file's first bytes (`count` at most, no more than
+  // its size) copied into `buffer` from its mapping, made once per opening:
+  // the look at the name is the only system call. Only for a caller that
+  // keeps every other user from cutting the file while it looks (a table's
+  // journal under the index file's write range), as a mapped page wholly
+  // past the end of the file faults.
+  std::int64_t ReadKeptHead(void* buffer, std::int32_t count);
   // Uses the released file again without its hold (it stays released: no
   // system call), as RetakeFile(true) leaves its bytes. Only for a caller
   // whose own wider lock keeps every other user of the file out for as long
