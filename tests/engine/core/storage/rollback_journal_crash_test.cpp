@@ -312,8 +312,10 @@ TEST(RollbackJournalSurvivorTest, AWriterDyingAfterAnotherGrewTheTableKeepsTheOt
 // at change `kill_at` of its next append: before it takes the ended file
 // back, before and after its header goes over the void one, between its
 // table writes, before its own commit (`kill_at` 0: counts that append's
-// changes and returns them; -1: stops before it).
-int AppendTwice(const std::string& dir, const std::function<void()>& meanwhile, std::int64_t kill_at) {
+// changes and returns them; -1: stops before it). With `in_transaction`
+// the next append runs in a transaction of its own.
+int AppendTwice(const std::string& dir, const std::function<void()>& meanwhile, std::int64_t kill_at,
+                bool in_transaction = false) {
   FinalizeSupportLibrary();
   InitializeSupportLibrary();
   TDataSession session;
@@ -325,7 +327,9 @@ int AppendTwice(const std::string& dir, const std::function<void()>& meanwhile, 
   meanwhile();
   if (kill_at < 0) return 0;
   SetFaultPoint(kill_at);
+  if (in_transaction) database->StartTransaction();
   AppendFleetRow(cursor, "ZZZZZZZZZZ");
+  if (in_transaction) database->Commit();
   return static_cast<int>(FaultPointsPassed());
 }
 
@@ -403,15 +407,20 @@ bool LeaveDeadWritersJournal(const std::string& dir, const std::string& scratch)
 
 // What another process does to the kept journal file between the writer's
 // two appends; a false return (the file not left as the case says) makes
-// the writer stop with exit code 90.
+// the writer stop with exit code 90. `in_transaction`: the second append
+// runs in a transaction (whose lock looks at the journal file without the
+// index write range).
 struct TBetweenAppends {
   const char* name;
   bool (*meanwhile)(const std::string& dir);
+  bool in_transaction = false;
 };
 
+bool DeadWritersJournalLeft(const std::string& dir) { return LeaveDeadWritersJournal(dir, dir + ".scratch"); }
+
 const TBetweenAppends kBetweenAppends[] = {
-    {"a dead writer's journal in the kept file",
-     [](const std::string& dir) { return LeaveDeadWritersJournal(dir, dir + ".scratch"); }},
+    {"a dead writer's journal in the kept file", DeadWritersJournalLeft},
+    {"a dead writer's journal in the kept file, then a transaction", DeadWritersJournalLeft, true},
     // The opener empties the journal, and its close removes the emptied file.
     {"that journal rolled back by another opener",
      [](const std::string& dir) {
@@ -456,7 +465,8 @@ TEST(RollbackJournalSurvivorTest, TheKeptJournalFileIsTakenAsAnotherProcessLeftI
       return RunForked(
           [&] {
             int status = 0;
-            const int passed = AppendTwice(work, [&] { status = between.meanwhile(work) ? 0 : 90; }, kill_at);
+            const int passed =
+                AppendTwice(work, [&] { status = between.meanwhile(work) ? 0 : 90; }, kill_at, between.in_transaction);
             return status != 0 ? status : passed;
           },
           [] {});
