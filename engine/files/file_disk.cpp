@@ -118,7 +118,12 @@ std::int64_t TPhysicalFile::KeptSizeLocked() {
     if (!FileHandleIdentity(os_handle_, device_, inode_)) return -1;
     identity_known_ = true;
   }
-  return NamedFileSize(file_name_, device_, inode_);
+  // The name in the system's form, made again only when the name changed.
+  if (kept_name_ != file_name_) {
+    kept_system_name_ = SystemFileName(file_name_);
+    kept_name_ = file_name_;
+  }
+  return NamedFileSize(kept_system_name_, device_, inode_);
 }
 
 // The caller saw the name lead to this file, judged its bytes, and no one

@@ -358,6 +358,10 @@ class TPhysicalFile final : public TAbstractFile {
   std::uint64_t device_ = 0;
   std::uint64_t inode_ = 0;
   bool identity_known_ = false;
+  // The name a kept file is looked up by (KeptSizeAsNamed), and the
+  // system's form of it.
+  std::string kept_name_;
+  std::string kept_system_name_;
 };
 
 }  // namespace engine
