@@ -416,10 +416,11 @@ bool TDataTable::WriteLock(bool for_commit) {
   if (transaction_locked_) return false;
   // A writer that died in its flush left the files half written. The ended
   // journal this table's last flush left, still its own, says that no one
-  // did (one look at its name, one read of its header).
+  // did (one look at its name; its header read from its mapping, as the
+  // range keeps everyone else from cutting it).
   bool recovered = false;
   try {
-    recovered = !rollback_journal_.KeptFileIdle() && RecoverHotJournal(true);
+    recovered = !rollback_journal_.KeptFileIdle(index_write_locked_) && RecoverHotJournal(true);
   } catch (...) {
     WriteUnlock();
     throw;
@@ -478,7 +479,8 @@ void TDataTable::TransactionLock() {
   if (!shared_local) return;
   try {
     // As under the write lock: the table's own ended journal needs no look.
-    if (!rollback_journal_.KeptFileIdle()) RecoverHotJournal(false);
+    // The range is not held: the header is read with a call.
+    if (!rollback_journal_.KeptFileIdle(false)) RecoverHotJournal(false);
   } catch (...) {
     TransactionUnlock();
     throw;

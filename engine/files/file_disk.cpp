@@ -94,12 +94,36 @@ bool TPhysicalFile::RetakeHold() {
 
 std::int64_t TPhysicalFile::KeptSizeAsNamed() {
   TEngineLockHold hold(lock_);
+  return KeptSizeLocked();
+}
+
+// The caller keeps the file from being cut (see TFileHandler::ReadKeptHead):
+// the bytes below the size the name showed are all there to be read from
+// the mapping. A file that cannot be mapped is read with one call.
+std::int64_t TPhysicalFile::ReadKeptHead(void* buffer, std::int32_t count) {
+  TEngineLockHold hold(lock_);
+  const std::int64_t size = KeptSizeLocked();
+  if (size <= 0 || count <= 0) return size;
+  const auto wanted = static_cast<std::int32_t>(std::min<std::int64_t>(count, size));
+  if (MapFile()) {
+    std::memcpy(buffer, map_.load(std::memory_order_relaxed), static_cast<std::size_t>(wanted));
+    return size;
+  }
+  return ReadFileHandleAt(os_handle_, buffer, wanted, 0) == wanted ? size : -1;
+}
+
+std::int64_t TPhysicalFile::KeptSizeLocked() {
   if (os_handle_ < 0 || !hold_released_) return -1;
   if (!identity_known_) {
     if (!FileHandleIdentity(os_handle_, device_, inode_)) return -1;
     identity_known_ = true;
   }
-  return NamedFileSize(file_name_, device_, inode_);
+  // The name in the system's form, made again only when the name changed.
+  if (kept_name_ != file_name_) {
+    kept_system_name_ = SystemFileName(file_name_);
+    kept_name_ = file_name_;
+  }
+  return NamedFileSize(kept_system_name_, device_, inode_);
 }
 
 // The caller saw the name lead to this file, judged its bytes, and no one
@@ -300,28 +324,31 @@ bool TPhysicalFile::MapTo(std::int64_t end) {
     mapped_bytes_.store(0, std::memory_order_release);
     return false;
   }
-  if (map_.load(std::memory_order_relaxed) == nullptr) {
-    if (size < end) return false;
-    const auto bytes = static_cast<std::size_t>(kFileMapBytes);
-    void* map = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, os_handle_, 0);
-    if (map == MAP_FAILED) {
-      // Read with system calls from now on.
-      unmappable_ = true;
-      return false;
-    }
-    // The mapping serves reads of a page at most, at scattered places
-    // (headers, index pages, blob blocks): a fault reads in just its page.
-    // The system's default would read a large window around every fault,
-    // which on a file not in memory costs far more than the page (opening
-    // a table reads its deleted-record keys this way) and of which a scan's
-    // own longer reads get nothing: they take the read call and its
-    // read-ahead.
-    ::madvise(map, bytes, MADV_RANDOM);
-    map_.store(static_cast<const std::uint8_t*>(map), std::memory_order_relaxed);
-  }
+  if (map_.load(std::memory_order_relaxed) == nullptr && (size < end || !MapFile())) return false;
   const std::int64_t mapped = std::min(size, kFileMapBytes);
   mapped_bytes_.store(mapped, std::memory_order_release);
   return mapped >= end;
+}
+
+bool TPhysicalFile::MapFile() {
+  if (map_.load(std::memory_order_relaxed) != nullptr) return true;
+  if (unmappable_ || os_handle_ < 0) return false;
+  const auto bytes = static_cast<std::size_t>(kFileMapBytes);
+  void* map = ::mmap(nullptr, bytes, PROT_READ, MAP_SHARED, os_handle_, 0);
+  if (map == MAP_FAILED) {
+    // Read with system calls from now on.
+    unmappable_ = true;
+    return false;
+  }
+  // The mapping serves reads of a page at most, at scattered places
+  // (headers, index pages, blob blocks): a fault reads in just its page.
+  // The system's default would read a large window around every fault,
+  // which on a file not in memory costs far more than the page (opening a
+  // table reads its deleted-record keys this way) and of which a scan's own
+  // longer reads get nothing: they take the read call and its read-ahead.
+  ::madvise(map, bytes, MADV_RANDOM);
+  map_.store(static_cast<const std::uint8_t*>(map), std::memory_order_relaxed);
+  return true;
 }
 
 void TPhysicalFile::Unmap() {

@@ -109,6 +109,11 @@ bool TFileHandler::UseKeptFile() { return is_open_ && file_object_->UseKept(); }
 
 std::int64_t TFileHandler::KeptFileSize() { return is_open_ ? file_object_->KeptSizeAsNamed() : -1; }
 
+std::int64_t TFileHandler::ReadKeptHead(void* buffer, std::int32_t count) {
+  if (count < 0 || (buffer == nullptr && count > 0)) RaiseFileError(ENGINE_READERR);
+  return is_open_ ? file_object_->ReadKeptHead(buffer, count) : -1;
+}
+
 void TFileHandler::Delete() {
   const std::int32_t result = Registry().DeleteFile(file_name_, in_memory_);
   if (result < 0) RaiseFileError(result);

@@ -189,6 +189,13 @@ class TFileHandler {
   bool ReleaseFile();
   bool RetakeFile(bool checked = false);
   std::int64_t KeptFileSize();
+  // KeptFileSize, and the file's first bytes (`count` at most, no more than
+  // its size) copied into `buffer` from its mapping, made once per opening:
+  // the look at the name is the only system call. Only for a caller that
+  // keeps every other user from cutting the file while it looks (a table's
+  // journal under the index file's write range), as a mapped page wholly
+  // past the end of the file faults.
+  std::int64_t ReadKeptHead(void* buffer, std::int32_t count);
   // Uses the released file again without its hold (it stays released: no
   // system call), as RetakeFile(true) leaves its bytes. Only for a caller
   // whose own wider lock keeps every other user of the file out for as long
@@ -377,10 +384,12 @@ int RetakeFileHold(int handle, std::string_view path);
 bool TakeFileHold(int handle);
 // The device and inode of the descriptor's file; false when fstat fails.
 bool FileHandleIdentity(int handle, std::uint64_t& device, std::uint64_t& inode);
-// The size of the file `path` leads to, as it stands on disk (as
-// RetakeFileHold takes it), when that is the file of that device and
-// inode; -1 otherwise (or when stat fails).
-std::int64_t NamedFileSize(std::string_view path, std::uint64_t device, std::uint64_t inode);
+// The name as the system takes it (blanks trimmed, in UTF-8).
+std::string SystemFileName(std::string_view path);
+// The size of the file `system_name` (SystemFileName) leads to, as it
+// stands on disk (as RetakeFileHold takes it), when that is the file of
+// that device and inode; -1 otherwise (or when stat fails).
+std::int64_t NamedFileSize(const std::string& system_name, std::uint64_t device, std::uint64_t inode);
 bool CloseFileHandle(int handle);
 // The file's size in bytes, or -1.
 std::int64_t FileHandleSize(int handle);

@@ -110,6 +110,8 @@ class TAbstractFile {
   virtual bool RetakeHold() { return false; }
   // TFileHandler::KeptFileSize and RetakeFile(true).
   virtual std::int64_t KeptSizeAsNamed() { return -1; }
+  // TFileHandler::ReadKeptHead.
+  virtual std::int64_t ReadKeptHead(void* /*buffer*/, std::int32_t /*count*/) { return -1; }
   virtual bool RetakeCheckedHold() { return false; }
   // TFileHandler::UseKeptFile.
   virtual bool UseKept() { return false; }
@@ -286,6 +288,7 @@ class TPhysicalFile final : public TAbstractFile {
   bool ReleaseHold() override;
   bool RetakeHold() override;
   std::int64_t KeptSizeAsNamed() override;
+  std::int64_t ReadKeptHead(void* buffer, std::int32_t count) override;
   bool RetakeCheckedHold() override;
   bool UseKept() override;
   std::int32_t OpenHandle() override;
@@ -323,6 +326,11 @@ class TPhysicalFile final : public TAbstractFile {
   // Maps the file (once per opening) and takes its size again; true when
   // the mapped bytes then reach `end`. Called with the lock held.
   bool MapTo(std::int64_t end);
+  // Maps the file once per opening (no look at its size); false when it
+  // cannot be mapped. Called with the lock held.
+  bool MapFile();
+  // KeptSizeAsNamed with the lock held.
+  std::int64_t KeptSizeLocked();
   void Unmap();
   // Copies [offset, offset + count) from the mapping when the file held
   // those bytes at the last look at its size; false otherwise.
@@ -350,6 +358,10 @@ class TPhysicalFile final : public TAbstractFile {
   std::uint64_t device_ = 0;
   std::uint64_t inode_ = 0;
   bool identity_known_ = false;
+  // The name a kept file is looked up by (KeptSizeAsNamed), and the
+  // system's form of it.
+  std::string kept_name_;
+  std::string kept_system_name_;
 };
 
 }  // namespace engine

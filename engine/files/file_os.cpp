@@ -304,10 +304,11 @@ bool FileHandleIdentity(int handle, std::uint64_t& device, std::uint64_t& inode)
   return true;
 }
 
-std::int64_t NamedFileSize(std::string_view path, std::uint64_t device, std::uint64_t inode) {
-  const std::string sys = AnsiToUtf8(TrimBlanks(path));
+std::string SystemFileName(std::string_view path) { return AnsiToUtf8(TrimBlanks(path)); }
+
+std::int64_t NamedFileSize(const std::string& system_name, std::uint64_t device, std::uint64_t inode) {
   struct stat named;
-  if (::stat(sys.c_str(), &named) != 0) return Fail(errno);
+  if (::stat(system_name.c_str(), &named) != 0) return Fail(errno);
   if (named.st_dev != device || named.st_ino != inode) return -1;
   return named.st_size;
 }

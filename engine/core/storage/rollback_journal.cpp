@@ -190,7 +190,7 @@ void TRollbackJournal::Start() {
   // and every recovery (which takes the index file's write range before it
   // looks at a journal), for as long as the journal runs.
   bool new_file = false;
-  const bool checked = kept_checked_ || KeptFileIdle();
+  const bool checked = kept_checked_ || KeptFileIdle(false);
   kept_checked_ = false;
   file_held_ = false;
   const bool kept = journal_.IsOpen() && (checked ? journal_.UseKeptFile() : journal_.RetakeFile(false));
@@ -499,7 +499,7 @@ void TRollbackJournal::Commit(bool sync) {
   }
   {
     // One small write ends the journal: its header zeroed.
-    static constexpr std::array<std::uint8_t, kFixedHeaderSize + 2 + kMaxNameLength + 4> kVoidHeader{};
+    static constexpr std::array<std::uint8_t, kMostHeaderBytes> kVoidHeader{};
     TFileObjectLock hold = journal_.LockFile();
     journal_.Seek(kSeekFromBeginning, 0);
     journal_.Write(kVoidHeader.data(), static_cast<std::int32_t>(header_size_));
@@ -549,14 +549,32 @@ void TRollbackJournal::Remove() noexcept {
 bool TRollbackJournal::KeptFileHoldsNone(std::int64_t size) {
   if (size == 0) return true;
   TJournalHeader header;
-  return !ReadJournalHeader(journal_, header);
+  return !ReadJournalHeader(journal_, header, size);
 }
 
-bool TRollbackJournal::KeptFileIdle() {
+bool TRollbackJournal::KeptFileIdle(bool range_held) {
   kept_checked_ = false;
   if (running_) return false;
-  const std::int64_t size = journal_.KeptFileSize();
-  kept_checked_ = size >= 0 && KeptFileHoldsNone(size);
+  if (range_held) {
+    // No one cuts the file while the range is held: its header comes from
+    // the mapping, and the look at the name is the only system call.
+    std::array<std::uint8_t, kMostHeaderBytes> bytes{};
+    const std::int64_t size = journal_.ReadKeptHead(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    TJournalHeader header;
+    const auto got = static_cast<std::size_t>(std::min<std::int64_t>(size, kMostHeaderBytes));
+    kept_checked_ = size >= 0 && !ParseJournalHeader(bytes.data(), got, header);
+  } else {
+    const std::int64_t size = journal_.KeptFileSize();
+    kept_checked_ = size >= 0 && KeptFileHoldsNone(size);
+  }
+  // A dead writer's journal in the file, or the name taken elsewhere: the
+  // handle goes, so that the recovery (which opens the file exclusively)
+  // is not kept out by it, and the next flush makes its file by the name
+  // (taking the kept file back would empty a journal still to roll back).
+  if (!kept_checked_) {
+    journal_.Close();
+    file_held_ = false;
+  }
   return kept_checked_;
 }
 

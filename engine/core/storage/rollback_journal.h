@@ -114,8 +114,12 @@ class TRollbackJournal final : public TFileWriteStager {
   // one read of its header when it has bytes), so that a recovery would
   // find nothing. Until ForgetKeptFileCheck (the lock goes) no other writer
   // or recovery can start a journal in the file, and the lock's first flush
-  // uses it (without its hold) without looking at it again.
-  bool KeptFileIdle();
+  // uses it (without its hold) without looking at it again. With
+  // `range_held` (the caller holds the index file's write range, which
+  // every recovery and every writer that cuts the file takes first) the
+  // header is read from the file's mapping: the look at the name is the
+  // only system call.
+  bool KeptFileIdle(bool range_held);
   void ForgetKeptFileCheck() { kept_checked_ = false; }
 
   // True when the file under the journal's name holds no journal: it is

@@ -32,8 +32,15 @@ void PutI64(std::uint8_t* at, std::int64_t value);
 std::uint32_t GetU32(const std::uint8_t* at);
 std::int64_t GetI64(const std::uint8_t* at);
 
-// Reads and checks the header; false for an empty, torn or unknown one.
-bool ReadJournalHeader(TFileHandler& journal, TJournalHeader& header);
+// The most bytes a header takes.
+inline constexpr std::size_t kMostHeaderBytes = kFixedHeaderSize + 2 + kMaxNameLength + 4;
+
+// Checks the header in the first `got` bytes of a journal file; false for
+// an empty, torn or unknown one.
+bool ParseJournalHeader(const std::uint8_t* bytes, std::size_t got, TJournalHeader& header);
+// Reads and checks the header. `size`, when known (>= 0), is the file's:
+// no more is asked for than it holds (one read call).
+bool ReadJournalHeader(TFileHandler& journal, TJournalHeader& header, std::int64_t size = -1);
 
 // Writes every whole image of the journal back into its file and cuts each
 // file to its old length, reading the images up to the first torn one (a

@@ -67,21 +67,29 @@ TFileHandler& Covered(const TJournalFiles& files, std::size_t which, const TFile
 
 }  // namespace
 
-bool ReadJournalHeader(TFileHandler& journal, TJournalHeader& header) {
-  std::vector<std::uint8_t> bytes(kFixedHeaderSize + 2 + kMaxNameLength + 4);
-  const std::int32_t got = ReadAt(journal, 0, bytes.data(), static_cast<std::int32_t>(bytes.size()));
-  if (got < static_cast<std::int32_t>(kFixedHeaderSize + 2 + 4)) return false;
-  if (!std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) return false;
+bool ParseJournalHeader(const std::uint8_t* bytes, std::size_t got, TJournalHeader& header) {
+  if (got < kFixedHeaderSize + 2 + 4) return false;
+  if (!std::equal(kMagic.begin(), kMagic.end(), bytes)) return false;
   if (GetU32(&bytes[8]) != kVersion) return false;
   const std::size_t name_length = bytes[48] | (static_cast<std::size_t>(bytes[49]) << 8);
   const std::size_t size = kFixedHeaderSize + 2 + name_length + 4;
-  if (name_length > kMaxNameLength || static_cast<std::size_t>(got) < size) return false;
-  if (GetU32(&bytes[size - 4]) != Checksum(0, bytes.data(), size - 4)) return false;
+  if (name_length > kMaxNameLength || got < size) return false;
+  if (GetU32(&bytes[size - 4]) != Checksum(0, bytes, size - 4)) return false;
   header.nonce = GetU32(&bytes[12]);
   for (std::size_t i = 0; i < kJournalFileCount; ++i) header.old_lengths[i] = GetI64(&bytes[16 + 8 * i]);
   header.table_name.assign(reinterpret_cast<const char*>(&bytes[50]), name_length);
   header.size = static_cast<std::int64_t>(size);
   return true;
+}
+
+bool ReadJournalHeader(TFileHandler& journal, TJournalHeader& header, std::int64_t size) {
+  std::array<std::uint8_t, kMostHeaderBytes> bytes{};
+  // A file shorter than the largest header is read for what it holds: a
+  // read asking for more would take a second call to find the end.
+  const auto wanted = static_cast<std::int32_t>(
+      size >= 0 ? std::min<std::int64_t>(size, static_cast<std::int64_t>(bytes.size())) : bytes.size());
+  const std::int32_t got = wanted > 0 ? ReadAt(journal, 0, bytes.data(), wanted) : 0;
+  return ParseJournalHeader(bytes.data(), static_cast<std::size_t>(got), header);
 }
 
 void ApplyJournal(TFileHandler& journal, const TJournalHeader& header, const TJournalFiles& files) {

@@ -312,8 +312,10 @@ TEST(RollbackJournalSurvivorTest, AWriterDyingAfterAnotherGrewTheTableKeepsTheOt
 // at change `kill_at` of its next append: before it takes the ended file
 // back, before and after its header goes over the void one, between its
 // table writes, before its own commit (`kill_at` 0: counts that append's
-// changes and returns them; -1: stops before it).
-int AppendTwice(const std::string& dir, const std::function<void()>& meanwhile, std::int64_t kill_at) {
+// changes and returns them; -1: stops before it). With `in_transaction`
+// the next append runs in a transaction of its own.
+int AppendTwice(const std::string& dir, const std::function<void()>& meanwhile, std::int64_t kill_at,
+                bool in_transaction = false) {
   FinalizeSupportLibrary();
   InitializeSupportLibrary();
   TDataSession session;
@@ -325,7 +327,9 @@ int AppendTwice(const std::string& dir, const std::function<void()>& meanwhile, 
   meanwhile();
   if (kill_at < 0) return 0;
   SetFaultPoint(kill_at);
+  if (in_transaction) database->StartTransaction();
   AppendFleetRow(cursor, "ZZZZZZZZZZ");
+  if (in_transaction) database->Commit();
   return static_cast<int>(FaultPointsPassed());
 }
 
@@ -374,6 +378,123 @@ TEST(RollbackJournalSurvivorTest, AWriterDyingInTheFlushAfterACommitLeavesThatCo
     EXPECT_EQ(RunEngsh({"dump", work, kTable}).out, committed);
     const EngshRun verify = RunEngsh({"verify", work, kTable});
     EXPECT_EQ(verify.status, 0) << verify.out;
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+// The table's rows in primary order (engsh dump).
+std::string Rows(const std::string& dir) { return RunEngsh({"dump", dir, kTable}).out; }
+
+// True when the file named `path` starts with a journal's magic: a journal
+// running, or left by a dead writer (an ended one starts with zeros).
+bool HoldsRunningJournal(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic(6, '\0');
+  return in.read(magic.data(), 6) && magic == "GVJRNL";
+}
+
+// Another engsh process updates every row of the table in `dir` and is
+// killed once its flush has written the table bytes but before its journal
+// ends (its changes counted on a copy in `scratch`); false when it did not
+// leave its journal running.
+bool LeaveDeadWritersJournal(const std::string& dir, const std::string& scratch) {
+  const TCrashCommand update{"update", 0, {"sql", "{dir}", "UPDATE FLOTA SET KM = KM + 1"}};
+  CopyTable(dir, scratch);
+  const std::int64_t changes = ChangesOf(update, scratch, scratch + ".count");
+  return changes > 2 && RunArmed(update.args, dir, {{"GARVENTO_FAULT_AT", std::to_string(changes - 1)}}) == -1 &&
+         HoldsRunningJournal(dir + "/FLOTA.JNL");
+}
+
+// What another process does to the kept journal file between the writer's
+// two appends; a false return (the file not left as the case says) makes
+// the writer stop with exit code 90. `in_transaction`: the second append
+// runs in a transaction (whose lock looks at the journal file without the
+// index write range).
+struct TBetweenAppends {
+  const char* name;
+  bool (*meanwhile)(const std::string& dir);
+  bool in_transaction = false;
+};
+
+bool DeadWritersJournalLeft(const std::string& dir) { return LeaveDeadWritersJournal(dir, dir + ".scratch"); }
+
+const TBetweenAppends kBetweenAppends[] = {
+    {"a dead writer's journal in the kept file", DeadWritersJournalLeft},
+    {"a dead writer's journal in the kept file, then a transaction", DeadWritersJournalLeft, true},
+    // The opener empties the journal, and its close removes the emptied file.
+    {"that journal rolled back by another opener",
+     [](const std::string& dir) {
+       return LeaveDeadWritersJournal(dir, dir + ".scratch") && RunEngsh({"dump", dir, kTable}).status == 0 &&
+              !std::filesystem::exists(dir + "/FLOTA.JNL");
+     }},
+    {"another writer closing the table removed the name",
+     [](const std::string& dir) {
+       return RunEngsh({"sql", dir, "INSERT INTO FLOTA (MATRICULA, KM) VALUES ('BBBBBBBBBB', 8)"}).status == 0 &&
+              !std::filesystem::exists(dir + "/FLOTA.JNL");
+     }},
+    {"the name given to a new file",
+     [](const std::string& dir) {
+       std::filesystem::rename(dir + "/FLOTA.JNL", dir + "/OLD.JNL");
+       std::ofstream(dir + "/FLOTA.JNL").close();
+       return std::filesystem::exists(dir + "/OLD.JNL");
+     }},
+};
+
+// The write lock takes the writer's kept, ended journal file as idle after
+// one look at its name and one at its header (in the file's mapping).
+// Whatever another process did to that file between two appends of a
+// writer, the second append takes it as it then is: it rolls back a dead
+// writer's flush found there before it writes, and it journals into the
+// file the name leads to, so that, killed at any change of that append, it
+// leaves the table as the first append and the other process left it.
+TEST(RollbackJournalSurvivorTest, TheKeptJournalFileIsTakenAsAnotherProcessLeftIt) {
+  TempDir dir("journal_kept_taken");
+  ASSERT_TRUE(dir.Ok());
+  const std::string start = dir.Path("start");
+  ASSERT_TRUE(MakeFilledFleet(start));
+  const std::string work = dir.Path("work");
+  // The first append alone.
+  CopyTable(start, work);
+  ASSERT_EQ(RunForked([&] { return AppendTwice(work, [] {}, -1); }, [] {}), 0);
+  const std::string first_rows = Rows(work);
+  ASSERT_EQ(std::count(first_rows.begin(), first_rows.end(), '\n'), 302);  // a heading and 301 rows
+  for (const TBetweenAppends& between : kBetweenAppends) {
+    SCOPED_TRACE(between.name);
+    const auto run_writer = [&](std::int64_t kill_at) {
+      CopyTable(start, work);
+      return RunForked(
+          [&] {
+            int status = 0;
+            const int passed =
+                AppendTwice(work, [&] { status = between.meanwhile(work) ? 0 : 90; }, kill_at, between.in_transaction);
+            return status != 0 ? status : passed;
+          },
+          [] {});
+    };
+    ASSERT_EQ(run_writer(-1), 0);
+    const std::string before = TableState(work);
+    const std::string before_rows = Rows(work);
+    // A dead writer's update never shows (another writer's row follows).
+    ASSERT_EQ(before_rows.substr(0, first_rows.size()), first_rows);
+
+    const int changes = run_writer(0);
+    ASSERT_GT(changes, 2);
+    ASSERT_LT(changes, 200);
+    // Not killed: the second append is the only change.
+    const std::string after_rows = Rows(work);
+    EXPECT_EQ(after_rows.substr(0, before_rows.size()), before_rows);
+    EXPECT_EQ(std::count(after_rows.begin(), after_rows.end(), '\n'),
+              std::count(before_rows.begin(), before_rows.end(), '\n') + 1);
+    EXPECT_NE(after_rows.find("\tZZZZZZZZZZ\t7\t"), std::string::npos);
+    for (int k = 1; k <= changes; ++k) {
+      if (!IsKillPoint(k, changes)) continue;
+      SCOPED_TRACE("killed at change " + std::to_string(k) + " of " + std::to_string(changes));
+      ASSERT_EQ(run_writer(k), -1) << "not killed";
+      EXPECT_EQ(TableState(work), before);
+      const EngshRun verify = RunEngsh({"verify", work, kTable});
+      EXPECT_EQ(verify.status, 0) << verify.out;
+      if (::testing::Test::HasFailure()) break;
+    }
     if (::testing::Test::HasFailure()) break;
   }
 }

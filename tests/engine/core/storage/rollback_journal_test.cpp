@@ -550,29 +550,36 @@ TEST_F(RollbackJournalTest, OnlyTheKeptIdleJournalSkipsTheLookBeforeTheNextFlush
        },
        false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Reset();
-    Flush();
-    EXPECT_FALSE(journal_.KeptFileIdle()) << "a running journal";
-    const std::string whole = dir_.ReadFile("T.JNL");
-    journal_.Commit(false);
-    c.meanwhile(dir_, whole);
-    EXPECT_EQ(journal_.KeptFileIdle(), c.kept);
-    std::array<std::string, 3> found;
-    for (std::size_t i = 0; i < 3; ++i) found[i] = dir_.ReadFile(kNames[i]);
-    Write(0, 0, std::string(300, 'H'));
-    Cut(2, 10);
-    EXPECT_TRUE(journal_.Running());
-    // The images went to the file the name leads to: a recovery finds them.
-    EXPECT_GT(dir_.FileSize("T.JNL"), 300u);
-    Die();
-    EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
-    for (std::size_t i = 0; i < 3; ++i) {
-      const std::string now = dir_.ReadFile(kNames[i]);
-      EXPECT_TRUE(now == found[i]) << kNames[i] << ": " << now.size() << " bytes, " << found[i].size() << " before";
+  // Read with a call (the transaction lock), or from the file's mapping
+  // (the index write range held).
+  for (const bool range_held : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (range_held ? ", from the mapping" : ", read"));
+      Reset();
+      Flush();
+      EXPECT_FALSE(journal_.KeptFileIdle(range_held)) << "a running journal";
+      const std::string whole = dir_.ReadFile("T.JNL");
+      journal_.Commit(false);
+      // A look before (the mapping made then) must not hide what the file
+      // holds at the next.
+      EXPECT_TRUE(journal_.KeptFileIdle(range_held)) << "as the commit left it";
+      c.meanwhile(dir_, whole);
+      EXPECT_EQ(journal_.KeptFileIdle(range_held), c.kept);
+      std::array<std::string, 3> found;
+      for (std::size_t i = 0; i < 3; ++i) found[i] = dir_.ReadFile(kNames[i]);
+      Write(0, 0, std::string(300, 'H'));
+      Cut(2, 10);
+      EXPECT_TRUE(journal_.Running());
+      // The images went to the file the name leads to: a recovery finds them.
+      EXPECT_GT(dir_.FileSize("T.JNL"), 300u);
+      Die();
+      EXPECT_EQ(Recover(), TJournalRecovery::kRolledBack);
+      for (std::size_t i = 0; i < 3; ++i) {
+        const std::string now = dir_.ReadFile(kNames[i]);
+        EXPECT_TRUE(now == found[i]) << kNames[i] << ": " << now.size() << " bytes, " << found[i].size() << " before";
+      }
+      std::filesystem::remove(dir_.Path("OLD.JNL"));
     }
-    std::filesystem::remove(dir_.Path("OLD.JNL"));
   }
 }
 
