@@ -727,6 +727,10 @@ void TPage::SerializeTo(std::uint8_t* raw) const {
 }
 
 void TPage::StoreTo(std::uint8_t* raw, TChangedBytes* changed) {
+  std::memcpy(raw, Store(changed), kIndexPageSize);
+}
+
+const std::uint8_t* TPage::Store(TChangedBytes* changed) {
   Touch();
   if (!image_) image_ = std::make_unique<std::uint8_t[]>(kIndexPageSize);
   if (changed != nullptr) *changed = {};
@@ -754,11 +758,11 @@ void TPage::StoreTo(std::uint8_t* raw, TChangedBytes* changed) {
     assert(std::memcmp(whole, image_.get(), kIndexPageSize) == 0);
   }
 #endif
-  std::memcpy(raw, image_.get(), kIndexPageSize);
-  std::memcpy(disk_header_, raw, kIndexPageHeaderSize);
+  std::memcpy(disk_header_, image_.get(), kIndexPageHeaderSize);
   image_dirty_begin_ = 0;
   image_dirty_end_ = 0;
   modified_ = false;
+  return image_.get();
 }
 
 }  // namespace engine
