@@ -112,7 +112,7 @@ TEST(PerfFilterBcd, AMalformedNibbleIsFoundAtEveryPosition) {
         bcd.Precision = static_cast<std::uint8_t>(precision);
         bcd.Fraction[i / 2] = high ? 0xA0 : 0x0F;
         const int digit = i / 2 * 2 + (high ? 0 : 1);
-        SCOPED_TRACE(testing::Message() << "precision " << precision << " digit " << digit);
+        SCOPED_TRACE(::testing::Message() << "precision " << precision << " digit " << digit);
         EXPECT_EQ(IsValidBcd(bcd), digit >= precision);
       }
     }

@@ -230,7 +230,6 @@ bool TIndexFile::ReadPageBytes(std::size_t slot, std::uint32_t page_no) {
   TFileHandler& file = PageFileOf(slot);
   const bool temporary = &file != this;
   ResizeBuffer(kIndexPageSize, kIndexPageSize, read_buffer_);
-  std::memset(read_buffer_.data(), 0, kIndexPageSize);
   // A page appended but not yet written may lie past the end of the file.
   const bool accept_short =
       table_.IsWritten() && (temporary || InMemory() || table_.TransactionLockHeld());
@@ -325,17 +324,26 @@ TPagePin TIndexFile::GetDataRootPagePin(std::uint8_t slot, TFileCursor* cursor, 
 
 void TIndexFile::WritePageRun(TFileHandler& file, TPage* const* pages, std::size_t count) {
   const std::size_t bytes = count * kIndexPageSize;
-  ResizeBuffer(static_cast<std::int64_t>(bytes), kIndexPageSize, write_buffer_);
   // The bytes of the run that differ from the file, as offsets into the
-  // buffer: from the first changed byte of its pages to the last one, in one
-  // write (a write costs more than the unchanged bytes between).
+  // run: from the first changed byte of its pages to the last one, in one
+  // write (a write costs more than the unchanged bytes between). A single
+  // page of a plain table is written from its own bytes; a longer run, or a
+  // scrambled page, goes through the write buffer.
+  const bool direct = count == 1 && !table_.IsEncrypted();
+  if (!direct) ResizeBuffer(static_cast<std::int64_t>(bytes), kIndexPageSize, write_buffer_);
+  const std::uint8_t* run = nullptr;
   std::size_t first = bytes;
   std::size_t last = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    std::uint8_t* raw = write_buffer_.data() + i * kIndexPageSize;
     TChangedBytes changed;
-    pages[i]->StoreTo(raw, &changed);
-    if (table_.IsEncrypted()) ScrambleBlock(raw, kIndexPageSize, kRecordScrambleKey);
+    if (direct) {
+      run = pages[i]->Store(&changed);
+    } else {
+      std::uint8_t* raw = write_buffer_.data() + i * kIndexPageSize;
+      pages[i]->StoreTo(raw, &changed);
+      if (table_.IsEncrypted()) ScrambleBlock(raw, kIndexPageSize, kRecordScrambleKey);
+      run = write_buffer_.data();
+    }
     if (changed.begin == changed.end) continue;
     first = std::min(first, i * kIndexPageSize + changed.begin);
     last = i * kIndexPageSize + changed.end;
@@ -344,7 +352,7 @@ void TIndexFile::WritePageRun(TFileHandler& file, TPage* const* pages, std::size
   try {
     TFileObjectLock hold = file.LockFile();
     file.Seek(kSeekFromBeginning, IndexPageOffset(pages[0]->PageNo()) + static_cast<std::int64_t>(first));
-    file.Write(write_buffer_.data() + first, static_cast<std::int32_t>(last - first));
+    file.Write(run + first, static_cast<std::int32_t>(last - first));
   } catch (...) {
     // What the file holds of these pages is not known any more.
     for (std::size_t i = 0; i < count; ++i) pages[i]->ForgetStoredBytes();

@@ -43,6 +43,7 @@
 #include "engine/core/storage/index_page.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cassert>
 #include <cstring>
@@ -67,6 +68,30 @@ using index_page_layout::kTrailOffset;
 
 constexpr std::uint16_t kMaxCompressed = 254;
 constexpr int kEntryGrowth = 4096;
+
+// The entries of an uncompressed page spread from their disk form (`size`
+// bytes each: key, pointer and, on inner pages with counts, the count) to
+// the head of expanded entries `stride` bytes apart. A size known when
+// compiled lets each copy inline (a page read copies every entry).
+using TEntrySpread = void (*)(std::uint8_t* out, const std::uint8_t* in, int count, std::size_t stride);
+
+template <std::size_t kSize>
+void SpreadFixedEntries(std::uint8_t* out, const std::uint8_t* in, int count, std::size_t stride) {
+  for (int i = 0; i < count; ++i, out += stride, in += kSize) std::memcpy(out, in, kSize);
+}
+
+template <std::size_t... kSizes>
+constexpr std::array<TEntrySpread, sizeof...(kSizes)> FixedEntrySpreads(std::index_sequence<kSizes...>) {
+  return {&SpreadFixedEntries<kSizes>...};
+}
+
+// Disk entries of up to 63 bytes (keys of up to 55) have a copy of their own.
+constexpr auto kFixedEntrySpreads = FixedEntrySpreads(std::make_index_sequence<64>());
+
+void SpreadEntries(std::uint8_t* out, const std::uint8_t* in, int count, std::size_t stride, std::size_t size) {
+  if (size < kFixedEntrySpreads.size()) return kFixedEntrySpreads[size](out, in, count, stride);
+  for (int i = 0; i < count; ++i, out += stride, in += size) std::memcpy(out, in, size);
+}
 
 }  // namespace
 
@@ -545,12 +570,10 @@ void TPage::ExpandEntries(const std::uint8_t* area) {
   if (!IsCompressedLeaf()) {
     const std::size_t size = IsInner() ? ks + (HasCounts() ? 8u : 4u) : ks + 4u;
     if (static_cast<std::size_t>(n) * size > kIndexPageEntryArea) Fail(ENGINE_INDEXCORRUPT);
-    for (int i = 1; i <= n; ++i) {
-      std::uint8_t* e = EntryAt(i);
-      const std::uint8_t* src = area + static_cast<std::size_t>(i - 1) * size;
-      std::memcpy(e, src, ks + 4u);
-      if (size == ks + 8u) std::memcpy(e + ks + kCountOffset, src + ks + 4, 4);
-    }
+    // The disk form is the head of the expanded entry: the pointer right
+    // after the key, the count right after the pointer.
+    static_assert(kPointerOffset == 0 && kCountOffset == 4);
+    SpreadEntries(entries_.data(), area, n, Stride(), size);
     return;
   }
   const std::uint8_t* p = area;
@@ -727,6 +750,10 @@ void TPage::SerializeTo(std::uint8_t* raw) const {
 }
 
 void TPage::StoreTo(std::uint8_t* raw, TChangedBytes* changed) {
+  std::memcpy(raw, Store(changed), kIndexPageSize);
+}
+
+const std::uint8_t* TPage::Store(TChangedBytes* changed) {
   Touch();
   if (!image_) image_ = std::make_unique<std::uint8_t[]>(kIndexPageSize);
   if (changed != nullptr) *changed = {};
@@ -754,11 +781,11 @@ void TPage::StoreTo(std::uint8_t* raw, TChangedBytes* changed) {
     assert(std::memcmp(whole, image_.get(), kIndexPageSize) == 0);
   }
 #endif
-  std::memcpy(raw, image_.get(), kIndexPageSize);
-  std::memcpy(disk_header_, raw, kIndexPageHeaderSize);
+  std::memcpy(disk_header_, image_.get(), kIndexPageHeaderSize);
   image_dirty_begin_ = 0;
   image_dirty_end_ = 0;
   modified_ = false;
+  return image_.get();
 }
 
 }  // namespace engine

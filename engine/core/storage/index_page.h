@@ -245,6 +245,10 @@ class TPage {
   // stored (the whole page when that is not known), so that a writer may
   // write those alone.
   void StoreTo(std::uint8_t* raw, TChangedBytes* changed = nullptr);
+  // As StoreTo, without the copy: the page's own 4096 bytes as stored, valid
+  // until the page next changes or stores (a writer of one page writes from
+  // them).
+  const std::uint8_t* Store(TChangedBytes* changed = nullptr);
   // The file may no longer hold the bytes last loaded or stored (a write of
   // them failed): the next store reports the whole page as changed.
   void ForgetStoredBytes() { DropImage(); }

@@ -97,26 +97,35 @@ TEST(IndexPageChangedBytes, ReportedRunsRebuildTheStoredPage) {
       // Another type: the image is rebuilt and the whole page goes.
       {"type change", ptLeaf, icNone, [](TPage& p) { p.SetPageType(ptRootLeaf); }, kIndexPageSize},
   };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    TPage page;
-    Bytes disk;
-    LoadedPage(page, c.type, c.compression, disk);
-    c.change(page);
-    Bytes stored(kIndexPageSize, 0xEE);
-    TChangedBytes changed;
-    page.StoreTo(stored.data(), &changed);
-    Bytes whole(kIndexPageSize, 0);
-    page.SerializeTo(whole.data());
-    EXPECT_EQ(stored, whole);
-    EXPECT_EQ(Patched(disk, stored, changed), stored);
-    EXPECT_GT(changed.end - changed.begin, 0u);
-    EXPECT_LE(changed.end - changed.begin, c.most_changed);
-    // Stored again unchanged: nothing to write.
-    Bytes again(kIndexPageSize, 0);
-    page.StoreTo(again.data(), &changed);
-    EXPECT_EQ(changed.begin, changed.end);
-    EXPECT_EQ(again, stored);
+  // Stored through a copy (StoreTo) and in place (Store, what a writer of a
+  // single page uses): the same bytes and the same run.
+  for (const bool in_place : {false, true}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (in_place ? " in place" : " copied"));
+      TPage page;
+      Bytes disk;
+      LoadedPage(page, c.type, c.compression, disk);
+      c.change(page);
+      Bytes stored(kIndexPageSize, 0xEE);
+      TChangedBytes changed;
+      if (in_place) {
+        const std::uint8_t* own = page.Store(&changed);
+        std::memcpy(stored.data(), own, kIndexPageSize);
+      } else {
+        page.StoreTo(stored.data(), &changed);
+      }
+      Bytes whole(kIndexPageSize, 0);
+      page.SerializeTo(whole.data());
+      EXPECT_EQ(stored, whole);
+      EXPECT_EQ(Patched(disk, stored, changed), stored);
+      EXPECT_GT(changed.end - changed.begin, 0u);
+      EXPECT_LE(changed.end - changed.begin, c.most_changed);
+      // Stored again unchanged: nothing to write.
+      Bytes again(kIndexPageSize, 0);
+      page.StoreTo(again.data(), &changed);
+      EXPECT_EQ(changed.begin, changed.end);
+      EXPECT_EQ(again, stored);
+    }
   }
 }
 

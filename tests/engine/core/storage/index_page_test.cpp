@@ -127,6 +127,47 @@ TEST_F(IndexPageTest, InnerPageRoundTripsWithAndWithoutCounts) {
   RoundTrip(MakeDesc(3, true, icFull), ptInner, entries, without, kTextIndexSlot);
 }
 
+TEST_F(IndexPageTest, UncompressedPagesOfEveryEntrySizeLoadWhatTheyStored) {
+  // Entry sizes on both sides of 63 bytes (a page read copies shorter
+  // entries with a size fixed when compiled), up to the largest key: a
+  // loaded page holds each key, pointer and count, no lead or trail, and
+  // stores back byte for byte.
+  struct TSize {
+    std::uint16_t key_size;
+    std::uint8_t type;
+  };
+  const std::vector<TSize> sizes = {{1, ptLeaf},  {59, ptLeaf},  {60, ptLeaf},  {526, ptRootLeaf},
+                                    {1, ptInner}, {55, ptInner}, {56, ptInner}, {526, ptRoot}};
+  for (const TSize& size : sizes) {
+    SCOPED_TRACE("key size " + std::to_string(size.key_size) + " type " + std::to_string(size.type));
+    const TEngineIndexDesc desc = MakeDesc(size.key_size, true, icNone);
+    std::vector<Entry> entries;
+    for (int i = 0; i < 5; ++i) {
+      Bytes key(size.key_size, 0);
+      for (std::size_t b = 0; b < key.size(); ++b) key[b] = static_cast<std::uint8_t>(i * 37 + b * 11 + 1);
+      key[0] = static_cast<std::uint8_t>('A' + i);  // keys in order
+      entries.push_back({key, 0x01020304u * static_cast<std::uint32_t>(i + 1), 1000 + i});
+    }
+    TPage page;
+    page.SetIndex(1, desc, &table_);
+    Fill(page, size.type, entries);
+    const Bytes stored = Stored(page);
+    TPage loaded;
+    loaded.SetIndex(1, desc, &table_);
+    loaded.LoadFrom(stored.data());
+    ASSERT_EQ(loaded.EntryCount(), 5);
+    for (int i = 1; i <= 5; ++i) {
+      const Entry& e = entries[static_cast<std::size_t>(i - 1)];
+      EXPECT_EQ(Bytes(loaded.GetKey(i), loaded.GetKey(i) + size.key_size), e.key) << "entry " << i;
+      EXPECT_EQ(loaded.GetPointer(i), e.pointer) << "entry " << i;
+      EXPECT_EQ(loaded.GetCount(i), loaded.IsInner() ? e.count : 1) << "entry " << i;
+      EXPECT_EQ(loaded.GetLead(i), 0) << "entry " << i;
+      EXPECT_EQ(loaded.GetTrail(i), 0) << "entry " << i;
+    }
+    EXPECT_EQ(Stored(loaded), stored);
+  }
+}
+
 TEST_F(IndexPageTest, DupByteRoundTrips) {
   // L = leading bytes shared with the previous key: 0, 2, 3; sizes ks - L + 5.
   const std::vector<Entry> entries = {
