@@ -39,7 +39,7 @@ TEST(ShortBcdCurrency, TakesEveryEverydayAmountAsTheGeneralReadingDoes) {
     std::vector<TCurrency> values(std::begin(edges), std::end(edges));
     for (int i = 0; i < 2000; ++i) values.push_back(static_cast<TCurrency>(random() % 2000000000000) - 1000000000000);
     for (const TCurrency value : values) {
-      SCOPED_TRACE(testing::Message() << decimals << " places, " << value);
+      SCOPED_TRACE(::testing::Message() << decimals << " places, " << value);
       TBcd bcd;
       if (TryCurrencyToBcd(decimals, value, bcd) == TBcdStatus::Overflow) continue;
       TCurrency expected = 0;
