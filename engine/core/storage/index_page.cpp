@@ -475,7 +475,10 @@ int TPage::InsertAt(const std::uint8_t* key, int position) {
   std::memcpy(copy, key, key_size_);
   ReserveEntries(entry_count_ + 1);
   const std::size_t stride = Stride();
-  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(position * stride), stride, 0);
+  // Ascending keys (record ids, auto-increment values) land after the last
+  // entry: the entry is added at the end, zeroed, without an insert's move.
+  if (position == entry_count_) entries_.resize(entries_.size() + stride);
+  else entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(position * stride), stride, 0);
   ++entry_count_;
   const int at = position + 1;
   NoteInserted(at);
