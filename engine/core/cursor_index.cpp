@@ -59,18 +59,30 @@ void TDataCursor::LoadIndexInfo(std::uint8_t number) {
   if (number >= kIndexSlotCount) Fail(ENGINE_INVALIDINDEXNAME, {.index = std::to_string(number)});
   TDataTable& table = OpenTable();
   const TEngineIndexDesc desc = table.IndexFile().GetIndexDesc(number);
-  std::string name = GetShortString(desc.Name);
-  // The writes switch indexes for every record: the key fields are looked
-  // up into the storage of the index selected before (what may fail, the
-  // name and the room, comes first and changes nothing).
+  // The writes switch indexes for every record (four times for a table of
+  // three indexes): the key fields are copied into the storage of the index
+  // selected before, straight from the data file's definitions, and the
+  // name into the string that held the last one. What may fail, the room
+  // and the name, comes first and changes nothing.
   const std::size_t count = std::min<std::size_t>(desc.FieldCount, kMaxIndexFields);
   std::vector<TEngineFieldDesc>& key_fields = index_.key_fields;
-  if (key_fields.size() < count) key_fields.resize(count);
+  key_fields.reserve(count);
+  index_.name.assign(ShortStringView(desc.Name));
+  const std::vector<TEngineFieldDesc>& fields = table.DataFile().FieldDescs();
   std::size_t found = 0;
-  while (found < count && table.DataFile().FindFieldDescByNo(desc.FieldNumbers[found], key_fields[found])) ++found;
+  for (; found < count; ++found) {
+    // The first definition of the field number, as FindFieldDescByNo finds
+    // it (its SlotNo is its place).
+    const auto field = std::find_if(fields.begin(), fields.end(), [&](const TEngineFieldDesc& f) {
+      return f.FieldNo == desc.FieldNumbers[found];
+    });
+    if (field == fields.end()) break;
+    if (found < key_fields.size()) key_fields[found] = *field;
+    else key_fields.push_back(*field);  // inside the room reserved above
+    key_fields[found].SlotNo = static_cast<std::uint16_t>(field - fields.begin() + 1);
+  }
   key_fields.resize(found);
   index_.number = number;
-  index_.name = std::move(name);
   index_.desc = desc;
 }
 

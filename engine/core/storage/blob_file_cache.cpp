@@ -101,6 +101,10 @@ TBlock* TBlobFile::InsertIntoCache(std::unique_ptr<TBlock> block) {
 // ---- Slots and victims ----------------------------------------------------
 
 TBlock* TBlobFile::FindVictim() const {
+  // Changed blocks are all cached: when they are as many, every block is
+  // changed (a transaction that appends blobs), and the walk would visit
+  // them all for nothing each time the cache fills.
+  if (changed_blocks_.size() >= blocks_.size()) return nullptr;
   for (TBlock* block = least_recent_; block != nullptr; block = block->more_recent_) {
     if (!block->changed_ && block->ref_count_ == 0) return block;
   }

@@ -375,8 +375,11 @@ bool TDataFile::WriteRecords() {
     if (!in_block) write_list_.push_back(record);
   }
   if (write_list_.empty()) return false;
-  std::sort(write_list_.begin(), write_list_.end(),
-            [](const TRecord* a, const TRecord* b) { return a->RecordNo() < b->RecordNo(); });
+  // Appended records were changed in slot order: a flush after a bulk
+  // insert finds them sorted already.
+  const auto by_slot = [](const TRecord* a, const TRecord* b) { return a->RecordNo() < b->RecordNo(); };
+  if (!std::is_sorted(write_list_.begin(), write_list_.end(), by_slot))
+    std::sort(write_list_.begin(), write_list_.end(), by_slot);
   const std::size_t per_write = static_cast<std::size_t>(std::max<std::int64_t>(1, kMaxRunBytes / std::max<std::int64_t>(size, 1)));
   std::size_t i = 0;
   while (i < write_list_.size()) {

@@ -86,12 +86,17 @@ static_assert(std::endian::native == std::endian::little,
 
 // The text of a short-string area. A length byte larger than the area can
 // hold (damaged input) is read as the whole area, never beyond it.
+// The view lies in the area.
 template <std::size_t N>
-std::string GetShortString(const char (&area)[N]) {
+std::string_view ShortStringView(const char (&area)[N]) {
   static_assert(N >= 1 && N <= 256);
   std::size_t length = static_cast<unsigned char>(area[0]);
   if (length > N - 1) length = N - 1;
-  return std::string(area + 1, length);
+  return {area + 1, length};
+}
+template <std::size_t N>
+std::string GetShortString(const char (&area)[N]) {
+  return std::string(ShortStringView(area));
 }
 
 // Stores `text` when it fits (at most N - 1 characters) and returns true; the

@@ -320,6 +320,12 @@ TPagePin TIndexFile::GetDataRootPagePin(std::uint8_t slot, TFileCursor* cursor, 
   return TPagePin(*this, page);
 }
 
+namespace {
+
+constexpr std::size_t kMaxRunPages = (1u << 20) / kIndexPageSize;
+
+}  // namespace
+
 // ---- Writing and dropping ---------------------------------------------------------------
 
 void TIndexFile::WritePageRun(TFileHandler& file, TPage* const* pages, std::size_t count) {
@@ -366,7 +372,12 @@ void TIndexFile::WriteSortedPages(TFileHandler& file) {
   std::size_t first = 0;
   while (first < write_list_.size()) {
     std::size_t end = first + 1;
-    while (end < write_list_.size() && write_list_[end]->PageNo() == write_list_[end - 1]->PageNo() + 1) ++end;
+    // At most 1 MB a write, as the data file's runs: the run buffer (written
+    // whole, first touched here) stays that size when a commit writes the
+    // thousands of consecutive pages a bulk insert made.
+    while (end < write_list_.size() && end - first < kMaxRunPages &&
+           write_list_[end]->PageNo() == write_list_[end - 1]->PageNo() + 1)
+      ++end;
     WritePageRun(file, write_list_.data() + first, end - first);
     first = end;
   }

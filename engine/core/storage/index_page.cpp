@@ -237,10 +237,14 @@ void TPage::SetNextPage(std::uint32_t page) {
 
 void TPage::ReserveEntries(int n) {
   const std::size_t need = static_cast<std::size_t>(n) * Stride();
-  if (entries_.capacity() < need) {
-    const std::size_t steps = (need + kEntryGrowth - 1) / kEntryGrowth;
-    entries_.reserve(steps * kEntryGrowth);
-  }
+  if (entries_.capacity() >= need) return;
+  // A page of fixed-size entries takes at once the room of a full page and
+  // the entry that overflows it before its split (a page growing in steps
+  // copies its entries at every step, and a page of small keys outgrows
+  // the first one). Other pages (compressed leaves) grow in 4 KB steps.
+  const std::size_t full = (static_cast<std::size_t>(Capacity()) + 1) * Stride();
+  const std::size_t steps = (need + kEntryGrowth - 1) / kEntryGrowth;
+  entries_.reserve(need <= full ? full : steps * kEntryGrowth);
 }
 
 void TPage::SetEntryCount(int n) {
@@ -496,7 +500,10 @@ int TPage::InsertAt(const std::uint8_t* key, int position) {
   std::memcpy(copy, key, key_size_);
   ReserveEntries(entry_count_ + 1);
   const std::size_t stride = Stride();
-  entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(position * stride), stride, 0);
+  // Ascending keys (record ids, auto-increment values) land after the last
+  // entry: the entry is added at the end, zeroed, without an insert's move.
+  if (position == entry_count_) entries_.resize(entries_.size() + stride);
+  else entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(position * stride), stride, 0);
   ++entry_count_;
   const int at = position + 1;
   NoteInserted(at);

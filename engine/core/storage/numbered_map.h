@@ -1,15 +1,26 @@
 // Buffered objects by their number (a data file's records by slot, an index
-// slot's pages, a blob file's blocks): an open-addressing hash table (linear
-// probing, a power-of-two size, at most half full) of owning pointers. A
-// lookup reads one contiguous array instead of a chain of nodes, and adding
-// or removing an object allocates nothing once the table has grown to the
-// buffer's size.
+// slot's pages, a blob file's blocks): one contiguous array of owning
+// pointers with their numbers, in one of two layouts.
 //
-// Erasing shifts the entries that follow back into the hole (no tombstones),
-// so a lookup stops at the first empty entry. Iterators stay valid until the
-// next emplace or erase.
+// Dense (while every number lies in 0 .. size of the array, and the array
+// stays within kDenseSpread times the objects it holds): the entry of a
+// number is the entry at that index. The numbers a bulk insert buffers
+// (new record slots, appended pages) are consecutive: a dense table takes
+// a quarter of the memory of a half-full hash table and never rehashes, it
+// only doubles (the entries keep their places).
+//
+// Hashed (otherwise: far apart or negative numbers): open addressing
+// (linear probing, a power-of-two size, at most half full). A lookup reads
+// one contiguous array instead of a chain of nodes, and adding or removing
+// an object allocates nothing once the table has grown to the buffer's
+// size. Erasing shifts the entries that follow back into the hole (no
+// tombstones), so a lookup stops at the first empty entry. An empty table
+// turns dense again.
+//
+// Iterators stay valid until the next emplace or erase.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -60,11 +71,10 @@ class TNumberedMap {
   const_iterator begin() const { return {entries_.data(), entries_.data() + entries_.size()}; }
   const_iterator end() const { return {entries_.data() + entries_.size(), entries_.data() + entries_.size()}; }
 
-  // Room for `count` objects without growing.
+  // Room for `count` objects without growing (hashed: for any numbers).
   void reserve(std::size_t count) {
-    std::size_t capacity = kMinCapacity;
-    while (capacity < count * 2) capacity *= 2;
-    if (capacity > entries_.size()) Rehash(capacity);
+    const std::size_t capacity = HashedCapacity(count);
+    if (capacity > entries_.size()) Rehash(capacity, dense_);
   }
 
   iterator find(std::int64_t number) {
@@ -81,7 +91,26 @@ class TNumberedMap {
   // Adds the object of `number` unless the number is there already (then
   // the object stays with the caller: false).
   std::pair<iterator, bool> emplace(std::int64_t number, std::unique_ptr<T>&& object) {
-    if ((size_ + 1) * 2 > entries_.size()) Rehash(entries_.empty() ? kMinCapacity : entries_.size() * 2);
+    if (size_ == 0) dense_ = true;  // every entry is empty: either layout fits
+    if (dense_ && !FitsDense(number)) {
+      // The smallest power of two that covers the number; the table becomes
+      // hashed instead when that spreads the objects too thin.
+      std::size_t capacity = std::max(entries_.size(), kMinCapacity);
+      while (number >= 0 && static_cast<std::uint64_t>(number) >= capacity && capacity <= kMaxDenseCapacity)
+        capacity *= 2;
+      const bool stays = number >= 0 && static_cast<std::uint64_t>(number) < capacity &&
+                         capacity <= std::max(kMinCapacity, (size_ + 1) * kDenseSpread);
+      Rehash(stays ? capacity : HashedCapacity(size_ + 1), stays);
+    }
+    if (dense_) {
+      TEntry& entry = entries_[static_cast<std::size_t>(number)];
+      if (entry.first == number) return {Iterator(static_cast<std::size_t>(number)), false};
+      entry.first = number;
+      entry.second = std::move(object);
+      ++size_;
+      return {Iterator(static_cast<std::size_t>(number)), true};
+    }
+    if ((size_ + 1) * 2 > entries_.size()) Rehash(entries_.size() * 2, false);
     const std::size_t mask = entries_.size() - 1;
     std::size_t at = Home(number);
     while (entries_[at].first != kEmpty) {
@@ -97,6 +126,12 @@ class TNumberedMap {
   // Drops the entry (and the object it still owns).
   void erase(iterator it) {
     std::size_t hole = static_cast<std::size_t>(it.at_ - entries_.data());
+    if (dense_) {
+      entries_[hole].first = kEmpty;
+      entries_[hole].second.reset();
+      --size_;
+      return;
+    }
     const std::size_t mask = entries_.size() - 1;
     for (std::size_t next = (hole + 1) & mask; entries_[next].first != kEmpty; next = (next + 1) & mask) {
       // The entry stays unless the hole lies between its home and it.
@@ -127,6 +162,19 @@ class TNumberedMap {
   static constexpr std::int64_t kEmpty = std::numeric_limits<std::int64_t>::min();  // never a number
   static constexpr std::size_t kMinCapacity = 16;
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // A dense table holds at least one object in this many entries.
+  static constexpr std::size_t kDenseSpread = 4;
+  // Far beyond any buffer: the doubling towards a number stops here.
+  static constexpr std::size_t kMaxDenseCapacity = std::size_t{1} << 40;
+
+  bool FitsDense(std::int64_t number) const {
+    return number >= 0 && static_cast<std::uint64_t>(number) < entries_.size();
+  }
+  static std::size_t HashedCapacity(std::size_t count) {
+    std::size_t capacity = kMinCapacity;
+    while (capacity < count * 2) capacity *= 2;
+    return capacity;
+  }
 
   iterator Iterator(std::size_t at) { return {entries_.data() + at, entries_.data() + entries_.size()}; }
 
@@ -141,7 +189,11 @@ class TNumberedMap {
   }
 
   std::size_t Locate(std::int64_t number) const {
-    if (entries_.empty()) return kNone;
+    if (dense_) {
+      if (!FitsDense(number)) return kNone;
+      const auto at = static_cast<std::size_t>(number);
+      return entries_[at].first == number ? at : kNone;
+    }
     const std::size_t mask = entries_.size() - 1;
     for (std::size_t at = Home(number);; at = (at + 1) & mask) {
       if (entries_[at].first == number) return at;
@@ -149,16 +201,19 @@ class TNumberedMap {
     }
   }
 
-  void Rehash(std::size_t capacity) {
+  // Moves every entry into a new array of `capacity` entries (a power of
+  // two), laid out dense (every number fits) or hashed.
+  void Rehash(std::size_t capacity, bool dense) {
     std::vector<TEntry> old = std::move(entries_);
     entries_ = std::vector<TEntry>(capacity);
+    dense_ = dense;
     bits_ = 0;
     for (std::size_t c = capacity; c > 1; c /= 2) ++bits_;
     const std::size_t mask = capacity - 1;
     for (TEntry& entry : old) {
       if (entry.first == kEmpty) continue;
-      std::size_t at = Home(entry.first);
-      while (entries_[at].first != kEmpty) at = (at + 1) & mask;
+      std::size_t at = dense ? static_cast<std::size_t>(entry.first) : Home(entry.first);
+      while (!dense && entries_[at].first != kEmpty) at = (at + 1) & mask;
       entries_[at] = std::move(entry);
     }
   }
@@ -166,6 +221,7 @@ class TNumberedMap {
   std::vector<TEntry> entries_;  // empty, or a power of two in size
   std::size_t size_ = 0;
   unsigned bits_ = 0;  // log2(size of entries_)
+  bool dense_ = true;  // empty entries_ is dense (no number fits)
 };
 
 }  // namespace engine

@@ -1,0 +1,80 @@
+// A commit writes the index pages of a whole transaction at once: hundreds
+// of consecutive new pages, written in runs of at most 1 MB. Read back from
+// the files after the table closed, every key is where it belongs.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/cursor.h"
+#include "tests/engine/core/cursor_fixture.h"
+
+namespace engine::cursor_testing {
+namespace index_page_runs_test {
+
+constexpr std::uint16_t kNombre = 2;
+constexpr std::int32_t kRows = 8000;
+
+// CODIGO (primary) and a wide unique NOMBRE: about 19 keys a page, so the
+// rows fill several hundred index pages (more than 256, the pages of 1 MB).
+TCreateTableParams WideKeysTable() {
+  TCreateTableParams params;
+  params.fields = {MakeFieldDesc(1, "CODIGO", dtInteger), MakeFieldDesc(kNombre, "NOMBRE", dtString, 200)};
+  const std::uint16_t primary[] = {kCodigo};
+  const std::uint16_t nombre[] = {kNombre};
+  params.indexes[kPrimaryIndexSlot] = MakeIndexDesc("", primary, true);
+  params.indexes[1] = MakeIndexDesc("INOMBRE", nombre, true);
+  params.secondary_index_count = 1;
+  return params;
+}
+
+// The NOMBRE of row `codigo`: a permutation of the rows (keys land all over
+// the index), zero-padded so that text order is number order.
+std::string NombreOf(std::int32_t codigo) {
+  std::string digits = std::to_string((static_cast<std::int64_t>(codigo) * 7919) % kRows);
+  return "N" + std::string(8 - digits.size(), '0') + digits + std::string(150, 'x');
+}
+
+class IndexPageRunsTest : public CursorFixture {};
+
+TEST_F(IndexPageRunsTest, AWholeTransactionOfIndexPagesReadsBackAfterTheCommit) {
+  Create("ANCHA", WideKeysTable());
+  {
+    auto cursor = Open("ANCHA");
+    TDatabaseTransaction transaction(*database_);
+    for (std::int32_t codigo = 0; codigo < kRows; ++codigo) {
+      std::vector<std::uint8_t> record = NewRecord(*cursor);
+      PutInt(*cursor, record, kCodigo, codigo);
+      PutString(*cursor, record, kNombre, NombreOf(codigo));
+      cursor->AppendRecord(record.data());
+    }
+    transaction.Commit(false);
+  }
+  // Closed: the reads below come from the files.
+  auto cursor = Open("ANCHA");
+  ASSERT_EQ(cursor->GetTableRecordCount(), kRows);
+  std::vector<std::int32_t> expected;
+  for (std::int32_t codigo = 0; codigo < kRows; ++codigo) expected.push_back(codigo);
+  cursor->SetToBegin();
+  EXPECT_EQ(Scan(*cursor, true), expected);
+
+  // By NOMBRE: the permutation in text order, each record with its own key.
+  cursor->SetIndexName("INOMBRE");
+  cursor->SetToBegin();
+  std::vector<std::uint8_t> record = NewRecord(*cursor);
+  std::string previous;
+  std::int32_t count = 0;
+  while (cursor->GetNextRecord(record.data()) == 0) {
+    const std::string nombre = StringOf(*cursor, record.data(), kNombre);
+    ASSERT_EQ(nombre, NombreOf(IntOf(*cursor, record.data(), kCodigo))) << count;
+    ASSERT_LT(previous, nombre) << count;
+    previous = nombre;
+    ++count;
+  }
+  EXPECT_EQ(count, kRows);
+}
+
+}  // namespace index_page_runs_test
+}  // namespace engine::cursor_testing
