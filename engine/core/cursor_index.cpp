@@ -71,15 +71,13 @@ void TDataCursor::LoadIndexInfo(std::uint8_t number) {
   const std::vector<TEngineFieldDesc>& fields = table.DataFile().FieldDescs();
   std::size_t found = 0;
   for (; found < count; ++found) {
-    // The first definition of the field number, as FindFieldDescByNo finds
-    // it (its SlotNo is its place).
-    const auto field = std::find_if(fields.begin(), fields.end(), [&](const TEngineFieldDesc& f) {
-      return f.FieldNo == desc.FieldNumbers[found];
-    });
-    if (field == fields.end()) break;
-    if (found < key_fields.size()) key_fields[found] = *field;
-    else key_fields.push_back(*field);  // inside the room reserved above
-    key_fields[found].SlotNo = static_cast<std::uint16_t>(field - fields.begin() + 1);
+    // The first definition of the field number (its SlotNo is its place).
+    const std::uint16_t slot = table.DataFile().FindFieldSlotByNo(desc.FieldNumbers[found]);
+    if (slot == 0) break;
+    const TEngineFieldDesc& field = fields[slot - 1];
+    if (found < key_fields.size()) key_fields[found] = field;
+    else key_fields.push_back(field);  // inside the room reserved above
+    key_fields[found].SlotNo = slot;
   }
   key_fields.resize(found);
   index_.number = number;

@@ -252,6 +252,8 @@ class TDataFile : public TFileHandler {
   TEngineFieldDesc GetFieldDesc(std::uint16_t slot) const;
   // Copy with SlotNo filled; false (desc untouched) when there is none.
   bool FindFieldDescByNo(std::uint16_t field_no, TEngineFieldDesc& desc) const;
+  // The place (from 1) of the first definition of the field number; 0: none.
+  std::uint16_t FindFieldSlotByNo(std::uint16_t field_no) const;
   bool FindFieldDescByName(std::string_view name, TEngineFieldDesc& desc) const;
   std::uint16_t FindFieldSlotByName(std::string_view name) const;  // 0 when none
   // Copies FieldNo, Name, SubType, Description, Required, MinValue,

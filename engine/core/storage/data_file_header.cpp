@@ -377,14 +377,18 @@ TEngineFieldDesc TDataFile::GetFieldDesc(std::uint16_t slot) const {
   return descriptors_[slot - 1u];
 }
 
+std::uint16_t TDataFile::FindFieldSlotByNo(std::uint16_t field_no) const {
+  for (std::size_t i = 0; i < descriptors_.size(); ++i)
+    if (descriptors_[i].FieldNo == field_no) return static_cast<std::uint16_t>(i + 1);
+  return 0;
+}
+
 bool TDataFile::FindFieldDescByNo(std::uint16_t field_no, TEngineFieldDesc& desc) const {
-  for (std::size_t i = 0; i < descriptors_.size(); ++i) {
-    if (descriptors_[i].FieldNo != field_no) continue;
-    desc = descriptors_[i];
-    desc.SlotNo = static_cast<std::uint16_t>(i + 1);
-    return true;
-  }
-  return false;
+  const std::uint16_t slot = FindFieldSlotByNo(field_no);
+  if (slot == 0) return false;
+  desc = descriptors_[slot - 1];
+  desc.SlotNo = slot;
+  return true;
 }
 
 std::uint16_t TDataFile::FindFieldSlotByName(std::string_view name) const {
