@@ -300,6 +300,7 @@ void TPage::Assign(const TPage& other) {
   page_type_ = other.page_type_;
   free_ = other.free_;
   stamp_ = other.stamp_;
+  count_run_length_ = -1;
   DropImage();
 }
 
@@ -448,15 +449,57 @@ std::int32_t TPage::GetCount(int entry) const {
 }
 
 void TPage::SetCount(int entry, std::int32_t count) {
+  // The run goes on when nothing but its own count changes touched the page
+  // since (the stamp is still the one its last change drew).
+  const bool run_goes_on = modified_ && count_run_length_ >= 0 && stamp_ == count_run_stamp_;
   Touch();
   CheckEntry(entry);
   if (!IsInner() || !HasCounts()) return;
   std::uint8_t* p = EntryAt(entry) + key_size_ + kCountOffset;
-  if (static_cast<std::int32_t>(Get32(p)) == count) return;
+  const auto was = static_cast<std::int32_t>(Get32(p));
+  if (was == count) {
+    if (run_goes_on) count_run_stamp_ = stamp_;
+    return;
+  }
+  if (!modified_ && image_valid_) {
+    // The page holds what the file holds (an image not known to be on file
+    // makes no run): a run begins.
+    count_run_length_ = 0;
+    count_run_dirty_begin_ = image_dirty_begin_;
+    count_run_dirty_end_ = image_dirty_end_;
+  } else if (!run_goes_on) {
+    count_run_length_ = -1;
+  }
   NoteChanging(entry);
   modified_ = true;
   Put32(p, static_cast<std::uint32_t>(count));
   ImageCount(entry);
+  if (count_run_length_ < 0) return;
+  count_run_stamp_ = stamp_;
+  if (CountRunBack(entry, was)) {
+    // The image's bytes the run changed hold again what the file holds.
+    modified_ = false;
+    count_run_length_ = -1;
+    image_dirty_begin_ = count_run_dirty_begin_;
+    image_dirty_end_ = count_run_dirty_end_;
+  }
+}
+
+bool TPage::CountRunBack(int entry, std::int32_t stored) {
+  bool noted = false;
+  for (int i = 0; i < count_run_length_; ++i) noted = noted || count_run_[i].entry == entry;
+  if (!noted) {
+    if (count_run_length_ == kCountRunSize) {
+      count_run_length_ = -1;  // too many to follow: the page is written
+      return false;
+    }
+    count_run_[count_run_length_++] = {entry, stored};
+  }
+  for (int i = 0; i < count_run_length_; ++i) {
+    const std::uint8_t* p = EntryAt(count_run_[i].entry) + key_size_ + kCountOffset;
+    if (static_cast<std::int32_t>(Get32(p)) != count_run_[i].stored) return false;
+  }
+  return true;
 }
 
 std::uint8_t TPage::GetLead(int entry) const {

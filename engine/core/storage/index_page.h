@@ -273,7 +273,11 @@ class TPage {
   void SetPointer(int entry, std::uint32_t pointer);
   // 1 for a leaf entry, 0 on inner pages without counts.
   std::int32_t GetCount(int entry) const;
-  // Only on inner pages with counts; nothing elsewhere.
+  // Only on inner pages with counts; nothing elsewhere. Counts changed one
+  // after the other on an unchanged page (no other change between them)
+  // that all come back to what the file holds leave the page unchanged
+  // again: a key that leaves a subtree and comes back into it (an update
+  // within one subtree) does not make its upper pages written.
   void SetCount(int entry, std::int32_t count);
   std::uint8_t GetLead(int entry) const;
   std::uint8_t GetTrail(int entry) const;
@@ -420,6 +424,9 @@ class TPage {
   void NoteInserted(int entry);
   void NoteDeleting(int entry);
   void NoteAll();
+  // The count run of SetCount: `entry` changed from `stored`; true when
+  // every count of the run is back to what the file holds.
+  bool CountRunBack(int entry, std::int32_t stored);
 
   const TTableContext* context_ = nullptr;
   std::uint64_t stamp_ = NextStamp();
@@ -450,6 +457,19 @@ class TPage {
   std::size_t image_dirty_begin_ = 0;
   std::size_t image_dirty_end_ = 0;
   TPageUndo* undo_ = nullptr;   // the write journal's record of the page's changes
+  // The count run (SetCount): the counts changed since the page was last
+  // unchanged, with the values the file holds; valid while the page's stamp
+  // is the one the run's last change drew (any other change draws another).
+  struct TStoredCount {
+    int entry = 0;
+    std::int32_t stored = 0;
+  };
+  static constexpr int kCountRunSize = 4;
+  TStoredCount count_run_[kCountRunSize] = {};
+  int count_run_length_ = -1;  // -1: no run
+  std::uint64_t count_run_stamp_ = 0;
+  std::size_t count_run_dirty_begin_ = 0;  // the image's changed bytes when the run began
+  std::size_t count_run_dirty_end_ = 0;
 };
 
 // ---------------------------------------------------------------------------

@@ -176,5 +176,53 @@ TEST(IndexPageChangedBytes, BytesTheFileMayNotHoldAreReportedWhole) {
   }
 }
 
+TEST(IndexPageChangedBytes, CountsBackToTheStoredOnesLeaveThePageUnchanged) {
+  // Counts changed one after the other and back (a key leaving a subtree and
+  // coming back into it) leave nothing to write; anything else between them,
+  // or counts that stay changed, must still reach the file.
+  struct TCountCase {
+    const char* name;
+    std::function<void(TPage&)> change;
+    bool modified;
+    std::size_t most_changed;  // bytes a store may report when modified
+  };
+  const auto add = [](TPage& p, int entry, int delta) { p.SetCount(entry, p.GetCount(entry) + delta); };
+  const std::vector<TCountCase> cases = {
+      {"one count down and up", [&](TPage& p) { add(p, 30, -1); add(p, 30, 1); }, false, 0},
+      {"two counts crossing back",
+       [&](TPage& p) { add(p, 30, -1); add(p, 31, 1); add(p, 31, -1); add(p, 30, 1); }, false, 0},
+      {"a count moved to another entry", [&](TPage& p) { add(p, 30, -1); add(p, 31, 1); }, true,
+       2 * (kKeySize + 8)},
+      {"a pointer changed between",
+       [&](TPage& p) { add(p, 30, -1); p.SetPointer(5, 999); add(p, 30, 1); }, true, kIndexPageSize},
+      {"a key changed between",
+       [&](TPage& p) { add(p, 30, -1); p.SetKey(Key(9).data(), 5); add(p, 30, 1); }, true, kIndexPageSize},
+      {"changed again after coming back",
+       [&](TPage& p) { add(p, 30, -1); add(p, 30, 1); add(p, 12, 5); }, true, 4},
+      {"an image the file may not hold",
+       [&](TPage& p) { p.ForgetStoredBytes(); add(p, 30, -1); add(p, 30, 1); }, true, kIndexPageSize},
+  };
+  for (const TCountCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPage page;
+    Bytes disk;
+    LoadedPage(page, ptInner, icNone, disk);
+    c.change(page);
+    EXPECT_EQ(page.Modified(), c.modified);
+    Bytes whole(kIndexPageSize, 0);
+    page.SerializeTo(whole.data());
+    // Unchanged: the file's bytes are the page's.
+    if (!c.modified) {
+      EXPECT_EQ(whole, disk);
+    }
+    Bytes stored(kIndexPageSize, 0);
+    TChangedBytes changed;
+    page.StoreTo(stored.data(), &changed);
+    EXPECT_EQ(stored, whole);
+    EXPECT_EQ(Patched(disk, stored, changed), stored);
+    EXPECT_LE(changed.end - changed.begin, c.most_changed);
+  }
+}
+
 }  // namespace
 }  // namespace engine::index_page_changed_bytes_test

@@ -618,6 +618,84 @@ TEST_F(IndexTreeTest, SmallestKeyTravelsUpTheLeftmostPath) {
   EXPECT_EQ(near.before, 1);
 }
 
+// Keys moved (removed, another inserted) as a record update moves them: an
+// upper page whose counts come back to the stored ones is left unchanged,
+// and a page left unchanged must hold the bytes last stored, which alone
+// the file has (every changed page is stored after each move, as a flush).
+TEST_F(IndexTreeTest, MovedKeysLeaveUnchangedPagesAsStored) {
+  const std::uint16_t ks = 100;  // 39 entries a leaf, 37 an inner page
+  const TreeConfig config = Plain(ks);
+  MemoryPageStore store(table_, 1, DescOf(config));
+  TByteTreeCursor cursor;
+  Oracle oracle(KeyLess{ks, false});
+  std::mt19937 rng(11);
+  std::vector<std::int32_t> values;
+  for (std::int32_t i = 1; i <= 3000; ++i) values.push_back(2 * i);
+  std::shuffle(values.begin(), values.end(), rng);
+  for (const std::int32_t v : values) {
+    const Bytes key = IntKey(v, ks);
+    ASSERT_EQ(TreeInsertKey(store, cursor, 1, key.data(), static_cast<std::uint32_t>(v)), TTreeWalk::kDone);
+    oracle.emplace(key, v);
+  }
+  std::map<std::uint32_t, Bytes> file;
+  // Every page changed goes to the file; every other one must equal it.
+  const auto flush = [&](int& upper_written) {
+    for (std::uint32_t no = 1; no <= store.PageCount(); ++no) {
+      TPage* page = store.Peek(no);
+      if (page->Modified()) {
+        if (page->IsInner()) ++upper_written;
+        Bytes& stored = file[no];
+        stored.assign(kIndexPageSize, 0);
+        page->StoreTo(stored.data());
+        continue;
+      }
+      Bytes now(kIndexPageSize, 0);
+      page->SerializeTo(now.data());
+      MemoryPageStore::Require(now == file[no], "a page changed without being marked modified");
+    }
+  };
+  int ignored = 0;
+  flush(ignored);
+  TreeChecker built(store, oracle, cursor);
+  ASSERT_NO_THROW(built.Check());
+  ASSERT_GE(built.Height(), 3);
+  // Near moves (to the next value: the same leaf mostly) and far ones.
+  int near_moves = 0;
+  int near_upper_written = 0;
+  int far_upper_written = 0;
+  for (int move = 0; move < 3000; ++move) {
+    const bool near = move % 2 == 0;
+    auto from = oracle.begin();
+    std::advance(from, static_cast<long>(rng() % oracle.size()));
+    const std::int32_t old_value = DecodeInt32Key(from->first.data());
+    const std::int32_t new_value = near ? old_value + 1 : static_cast<std::int32_t>(rng() % 12000);
+    const Bytes new_key = IntKey(new_value, ks);
+    if (oracle.count(new_key) != 0) continue;
+    const Bytes old_key = from->first;
+    ASSERT_EQ(TreeRemoveKey(store, cursor, 1, old_key.data()), TTreeWalk::kDone);
+    ASSERT_EQ(TreeInsertKey(store, cursor, 1, new_key.data(), static_cast<std::uint32_t>(new_value)),
+              TTreeWalk::kDone);
+    oracle.erase(old_key);
+    oracle.emplace(new_key, new_value);
+    try {
+      flush(near ? near_upper_written : far_upper_written);
+    } catch (const std::exception& e) {
+      FAIL() << e.what() << " after move " << move << " of " << old_value << " to " << new_value;
+    }
+    if (near) ++near_moves;
+    if (move % 500 == 0) {
+      TreeChecker checker(store, oracle, cursor);
+      ASSERT_NO_THROW(checker.Check()) << "after move " << move;
+    }
+  }
+  TreeChecker after(store, oracle, cursor);
+  ASSERT_NO_THROW(after.Check());
+  // A near move changes an upper page only when the leaf's first key or the
+  // tree's shape changes; most leave every upper page as stored.
+  EXPECT_LT(near_upper_written, near_moves / 4);
+  EXPECT_GT(far_upper_written, near_upper_written);
+}
+
 // A compressed leaf splits when its bytes pass 4083, whatever its count; a
 // half-empty one stays; an emptied one is unlinked and freed.
 TEST_F(IndexTreeTest, CompressedLeavesSplitBySizeAndGoWhenEmpty) {
