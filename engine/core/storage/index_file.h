@@ -341,9 +341,9 @@ class TIndexFile : public TFileHandler, public TPageStore {
   // Puts the slot's Modified pages that nobody holds on write_list_ and
   // forgets the handed-out pages that are neither changed nor held.
   void CollectChangedPages(std::size_t slot);
-  // Into read_buffer_; false when the file held only part of the page (the
-  // rest reads as zeros).
-  bool ReadPageBytes(std::size_t slot, std::uint32_t page_no);
+  // Into `into` (4096 bytes); false when the file held only part of the
+  // page (the rest reads as zeros).
+  bool ReadPageBytes(std::size_t slot, std::uint32_t page_no, std::uint8_t* into);
   void WritePageRun(TFileHandler& file, TPage* const* pages, std::size_t count);
   // Writes write_list_ sorted, in runs of consecutive numbers, and empties it.
   void WriteSortedPages(TFileHandler& file);

@@ -226,19 +226,18 @@ void TIndexFile::TrimBuffers() {
 
 // ---- Reading ---------------------------------------------------------------------------
 
-bool TIndexFile::ReadPageBytes(std::size_t slot, std::uint32_t page_no) {
+bool TIndexFile::ReadPageBytes(std::size_t slot, std::uint32_t page_no, std::uint8_t* into) {
   TFileHandler& file = PageFileOf(slot);
   const bool temporary = &file != this;
-  ResizeBuffer(kIndexPageSize, kIndexPageSize, read_buffer_);
   // A page appended but not yet written may lie past the end of the file.
   const bool accept_short =
       table_.IsWritten() && (temporary || InMemory() || table_.TransactionLockHeld());
-  const std::int32_t got = file.ReadAt(IndexPageOffset(page_no), read_buffer_.data(), kIndexPageSize, accept_short);
+  const std::int32_t got = file.ReadAt(IndexPageOffset(page_no), into, kIndexPageSize, accept_short);
   if (got < 0) table_.Fail(ENGINE_READERR);
   if (got < static_cast<std::int32_t>(kIndexPageSize)) {
-    std::memset(read_buffer_.data() + got, 0, kIndexPageSize - static_cast<std::size_t>(got));
+    std::memset(into + got, 0, kIndexPageSize - static_cast<std::size_t>(got));
   }
-  if (table_.IsEncrypted()) UnscrambleBlock(read_buffer_.data(), kIndexPageSize, kRecordScrambleKey);
+  if (table_.IsEncrypted()) UnscrambleBlock(into, kIndexPageSize, kRecordScrambleKey);
   return got == static_cast<std::int32_t>(kIndexPageSize);
 }
 
@@ -273,17 +272,20 @@ TPage* TIndexFile::FetchPage(std::uint8_t slot, std::uint32_t page_no, TFileCurs
   // The header may have been read again: a number past the slot's pages is
   // a damaged link.
   if (static_cast<std::int64_t>(page_no) >= GetNextPage(slot)) table_.Fail(ENGINE_INDEXCORRUPT);
-  const bool whole = ReadPageBytes(slot, page_no);
-  if (clear) {
-    // A page taken from a free chain holds no entries; one that does means
-    // the chain runs into a page in use.
-    const std::uint16_t entries =
-        static_cast<std::uint16_t>(read_buffer_[1] | (static_cast<std::uint16_t>(read_buffer_[2]) << 8));
-    if (entries != 0) table_.Fail(ENGINE_INDEXCORRUPT);
-  }
+  // The bytes go straight into the page's own buffer for them, which its
+  // load then keeps as the page's image (no copy).
   TPage* page = ObtainPage(slot, page_no);
+  bool whole = false;
   try {
-    page->LoadFrom(read_buffer_.data(), clear);
+    std::uint8_t* raw = page->LoadBuffer();
+    whole = ReadPageBytes(slot, page_no, raw);
+    if (clear) {
+      // A page taken from a free chain holds no entries; one that does means
+      // the chain runs into a page in use.
+      const std::uint16_t entries = static_cast<std::uint16_t>(raw[1] | (static_cast<std::uint16_t>(raw[2]) << 8));
+      if (entries != 0) table_.Fail(ENGINE_INDEXCORRUPT);
+    }
+    page->LoadFrom(raw, clear);
   } catch (...) {
     std::unique_ptr<TPage> broken = TakeOut(slot, page);
     pool_.Push(broken);

@@ -237,6 +237,10 @@ class TPage {
   // lead or trail byte is checked; a page that does not hold together raises
   // 8965 and leaves this page cleared. Modified cleared.
   void LoadFrom(const std::uint8_t* raw, bool clear = false);
+  // 4096 bytes of the page's own that a reader may fill with the page's
+  // bytes and then load (LoadFrom(LoadBuffer())): the load keeps them as the
+  // page's image instead of copying them. Asking for them drops the image.
+  std::uint8_t* LoadBuffer();
   // Writes 4096 page bytes (8965 when the entries do not fit the page).
   // Modified cleared. The page keeps its bytes as last loaded or stored (its
   // image, index_page_image.cpp): changes since then are carried into the

@@ -31,20 +31,29 @@
 
 namespace engine {
 
+std::uint8_t* TPage::LoadBuffer() {
+  Touch();
+  DropImage();
+  if (!image_) image_ = std::make_unique<std::uint8_t[]>(kIndexPageSize);
+  return image_.get();
+}
+
 void TPage::TakeImage(const std::uint8_t* raw, std::size_t end) {
   if (!image_) image_ = std::make_unique<std::uint8_t[]>(kIndexPageSize);
-  std::memcpy(image_.get(), raw, kIndexPageHeaderSize + end);
-  std::memset(image_.get() + kIndexPageHeaderSize + end, 0, kIndexPageEntryArea - end);
+  std::uint8_t* const image = image_.get();
+  // The image is zero after the entries: bytes the file holds there make
+  // that area changed (compared as a block: a page is read at every miss).
+  static const std::uint8_t kZeros[kIndexPageEntryArea] = {};
+  const bool bytes_after = std::memcmp(raw + kIndexPageHeaderSize + end, kZeros, kIndexPageEntryArea - end) != 0;
+  // Bytes read into the image itself (LoadBuffer) stay where they are.
+  if (raw != image) std::memcpy(image, raw, kIndexPageHeaderSize + end);
+  if (raw != image || bytes_after) std::memset(image + kIndexPageHeaderSize + end, 0, kIndexPageEntryArea - end);
   image_valid_ = true;
   image_changed_from_ = 0;
   image_end_ = end;
   image_dirty_begin_ = 0;
   image_dirty_end_ = 0;
-  // The image was zeroed after the entries: bytes the file holds there make
-  // that area changed (compared as a block: a page is read at every miss).
-  static const std::uint8_t kZeros[kIndexPageEntryArea] = {};
-  if (std::memcmp(raw + kIndexPageHeaderSize + end, kZeros, kIndexPageEntryArea - end) != 0)
-    ImageDirty(kIndexPageHeaderSize + end, kIndexPageSize);
+  if (bytes_after) ImageDirty(kIndexPageHeaderSize + end, kIndexPageSize);
 }
 
 void TPage::ImageDirty(std::size_t begin, std::size_t end) {

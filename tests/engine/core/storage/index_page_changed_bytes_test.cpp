@@ -37,8 +37,9 @@ Bytes Key(int n) {
 }
 
 // A page of `type` with entries 1..kEntries (keys 2, 4, ...), loaded from its
-// stored bytes as the index file reads it; `disk` receives those bytes.
-void LoadedPage(TPage& page, std::uint8_t type, std::uint8_t compression, Bytes& disk) {
+// stored bytes; `disk` receives those bytes. `in_place`: read into the
+// page's own load buffer, as the index file reads it.
+void LoadedPage(TPage& page, std::uint8_t type, std::uint8_t compression, Bytes& disk, bool in_place = false) {
   TPage built;
   built.SetIndex(0, Desc(compression));
   built.SetPageNo(7);
@@ -52,7 +53,10 @@ void LoadedPage(TPage& page, std::uint8_t type, std::uint8_t compression, Bytes&
   built.StoreTo(disk.data());
   page.SetIndex(0, Desc(compression));
   page.SetPageNo(7);
-  page.LoadFrom(disk.data());
+  if (!in_place) return page.LoadFrom(disk.data());
+  std::uint8_t* raw = page.LoadBuffer();
+  std::memcpy(raw, disk.data(), kIndexPageSize);
+  page.LoadFrom(raw);
 }
 
 // The earlier bytes with the reported run of `stored` laid over them.
@@ -97,14 +101,18 @@ TEST(IndexPageChangedBytes, ReportedRunsRebuildTheStoredPage) {
       // Another type: the image is rebuilt and the whole page goes.
       {"type change", ptLeaf, icNone, [](TPage& p) { p.SetPageType(ptRootLeaf); }, kIndexPageSize},
   };
-  // Stored through a copy (StoreTo) and in place (Store, what a writer of a
-  // single page uses): the same bytes and the same run.
-  for (const bool in_place : {false, true}) {
+  // Loaded from a copy and read in place (LoadBuffer); stored through a copy
+  // (StoreTo) and in place (Store, what a writer of a single page uses): the
+  // same bytes and the same run.
+  for (const int way : {0, 1, 2, 3}) {
+    const bool in_place = (way & 1) != 0;
+    const bool read_in_place = (way & 2) != 0;
     for (const TCase& c : cases) {
-      SCOPED_TRACE(std::string(c.name) + (in_place ? " in place" : " copied"));
+      SCOPED_TRACE(std::string(c.name) + (in_place ? " in place" : " copied") +
+                   (read_in_place ? ", read in place" : ""));
       TPage page;
       Bytes disk;
-      LoadedPage(page, c.type, c.compression, disk);
+      LoadedPage(page, c.type, c.compression, disk, read_in_place);
       c.change(page);
       Bytes stored(kIndexPageSize, 0xEE);
       TChangedBytes changed;
@@ -163,6 +171,17 @@ TEST(IndexPageChangedBytes, BytesTheFileMayNotHoldAreReportedWhole) {
          p.LoadFrom(disk.data());
          p.SetPointer(1, 5);
        }},
+      {"bytes after the entries, read in place",
+       [](TPage& p, Bytes& disk) {
+         Bytes clean;
+         LoadedPage(p, ptInner, icNone, clean);
+         disk = clean;
+         disk[kIndexPageSize - 1] = 0x77;
+         std::uint8_t* raw = p.LoadBuffer();
+         std::memcpy(raw, disk.data(), kIndexPageSize);
+         p.LoadFrom(raw);
+         p.SetCount(2, 1);
+       }},
   };
   for (const TWhole& c : cases) {
     SCOPED_TRACE(c.name);
@@ -173,6 +192,9 @@ TEST(IndexPageChangedBytes, BytesTheFileMayNotHoldAreReportedWhole) {
     TChangedBytes changed;
     page.StoreTo(stored.data(), &changed);
     EXPECT_EQ(Patched(disk, stored, changed), stored);
+    Bytes whole(kIndexPageSize, 0);
+    page.SerializeTo(whole.data());
+    EXPECT_EQ(stored, whole);
   }
 }
 
