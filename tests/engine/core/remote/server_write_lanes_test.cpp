@@ -137,6 +137,7 @@ constexpr int kRounds = 40;
 // last two.
 constexpr std::int32_t kRecords = 2 * kSessions + 2;
 constexpr int kChildRounds = 40;
+constexpr int kReaders = 2;
 
 TCreateTableParams LanesTable() {
   TCreateTableParams params;
@@ -181,7 +182,8 @@ class ServerWriteLanesSessionsTest : public RemoteFixture {
   }
 };
 
-// Session 0 also tries, every other round, to give its record the CODIGO of
+// Two more sessions only look records up all along. Session 0 also tries,
+// every other round, to give its record the CODIGO of
 // another one: refused with a key violation, which only it hears; its edit
 // is cancelled and its next increment goes through. The other process holds
 // the table's write lock until every session's first write waits in the
@@ -263,6 +265,36 @@ TEST_F(ServerWriteLanesSessionsTest, ManySessionsAndAnotherProcessWriteOneTableE
       if (!counted) locked.count_down();
     }
   };
+  // Readers look the records up meanwhile (held back while a batch of
+  // writes runs): a record's KM never goes back.
+  std::atomic<bool> writers_done{false};
+  std::vector<std::string> reader_failures(kReaders);
+  std::vector<int> lookups(kReaders, 0);
+  auto read = [&](int r) {
+    try {
+      auto session = Client();
+      auto cursor = std::make_unique<TDataCursor>(*session->OpenDirectory(kRemoteDatabase, ""));
+      cursor->SetTableName("LANES");
+      cursor->Open();
+      std::vector<int> seen(kRecords + 1, 0);
+      std::vector<std::uint8_t> record = cursor_testing::NewRecord(*cursor);
+      while (!writers_done) {
+        const std::int32_t codigo = 1 + lookups[r] % kRecords;
+        cursor_testing::PutInt(*cursor, record, kCodigo, codigo);
+        if (!cursor->FindKey(false, record.data(), 1, false, 0, record.data())) throw std::runtime_error("lost record");
+        const int km = cursor_testing::IntOf(*cursor, record.data(), kKm);
+        if (km < seen[codigo]) throw std::runtime_error("KM went back on record " + std::to_string(codigo));
+        seen[codigo] = km;
+        ++lookups[r];
+      }
+      cursor.reset();
+      session->Logout();
+    } catch (const std::exception& e) {
+      reader_failures[r] = e.what();
+    }
+  };
+  std::vector<std::thread> readers;
+  for (int r = 0; r < kReaders; ++r) readers.emplace_back(read, r);
   std::vector<std::thread> threads;
   for (int s = 0; s < kSessions; ++s) threads.emplace_back(work, s);
   locked.wait();
@@ -274,8 +306,14 @@ TEST_F(ServerWriteLanesSessionsTest, ManySessionsAndAnotherProcessWriteOneTableE
                                     std::chrono::milliseconds(10000));
   child.Tell();
   for (auto& thread : threads) thread.join();
+  writers_done = true;
+  for (auto& reader : readers) reader.join();
   ASSERT_EQ(child.Wait(), 0);
   EXPECT_TRUE(all_queued);
+  for (int r = 0; r < kReaders; ++r) {
+    EXPECT_EQ(reader_failures[r], "") << "reader " << r;
+    EXPECT_GT(lookups[r], 0) << "reader " << r;
+  }
 
   for (int s = 0; s < kSessions; ++s) {
     EXPECT_EQ(failures[s], "") << "session " << s;
