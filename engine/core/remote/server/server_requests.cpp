@@ -15,6 +15,7 @@
 #include "engine/core/remote/server/server_cursor.h"
 #include "engine/core/remote/server/server_handlers.h"
 #include "engine/core/remote/server/server_session.h"
+#include "engine/core/remote/server/server_write_lanes.h"
 #include "engine/core/session_text.h"
 #include "engine/files/support.h"
 
@@ -269,8 +270,10 @@ void BuildErrorReply(TFrameBuilder& reply, std::uint16_t code, std::string_view 
   }
 }
 
-void ExecuteRequest(TServerSession& session, const TServerOptions& options, std::uint16_t code,
-                    TParamReader& request, TFrameBuilder& reply) {
+namespace {
+
+void RunRequest(TServerSession& session, const TServerOptions& options, std::uint16_t code, TParamReader& request,
+                TFrameBuilder& reply) {
   reply.Begin(0);
   try {
     Dispatch(session, options, code, request, reply);
@@ -284,6 +287,18 @@ void ExecuteRequest(TServerSession& session, const TServerOptions& options, std:
     }
   } catch (const std::exception& e) {
     BuildErrorReply(reply, ENGINE_REMOTEUNKNOWN, session.user, {}, {}, HideServerFolders(options, e.what()));
+  }
+}
+
+}  // namespace
+
+void ExecuteRequest(TServerSession& session, const TServerOptions& options, std::uint16_t code,
+                    TParamReader& request, TFrameBuilder& reply) {
+  if (const void* lane = WriteLaneOf(session, code, request)) {
+    RunInWriteLane(lane, [&] { RunRequest(session, options, code, request, reply); });
+  } else {
+    AwaitWriteBatch(session, code, request);
+    RunRequest(session, options, code, request, reply);
   }
 }
 

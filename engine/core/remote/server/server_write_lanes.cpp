@@ -1,0 +1,240 @@
+// The write lanes of the server (behaviour in server_write_lanes.h).
+//
+// Each table that had a write request in a lane keeps its TLane (few tables
+// are written; an entry is a queue and two words), so that the words
+// readers and queued requests wait on stay where they are. `busy` is true
+// while a thread runs the lane or has been told to; the lane is free again
+// when its thread finds the queue empty.
+//
+// A queued request waits on a word of its own (a futex): kQueued until a
+// lane's thread ran it (kDone) or handed it the lane (kRunLane). That
+// thread sets the word and wakes the waiter; it touches nothing of the
+// request after setting it (its owner may return at once), it only passes
+// the word's address to the wake-up call.
+//
+// `batch` is odd while a batch runs; readers held back wait on it for the
+// next even value.
+#include "engine/core/remote/server/server_write_lanes.h"
+
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/core/cursor.h"
+#include "engine/core/cursor_filter.h"
+#include "engine/core/database.h"
+#include "engine/core/open_table.h"
+#include "engine/core/remote/server/server_session.h"
+#include "engine/core/storage/data_file.h"
+#include "engine/files/file_layer.h"
+
+namespace engine::remote {
+
+namespace {
+
+enum TLaneState : std::uint32_t { kQueued = 0, kDone = 1, kRunLane = 2 };
+
+struct TLaneRequest {
+  const std::function<void()>* write = nullptr;
+  std::exception_ptr failure;
+  std::atomic<std::uint32_t> state{kQueued};
+};
+
+struct TLane {
+  std::deque<TLaneRequest*> queue;
+  bool busy = false;
+  std::atomic<std::uint32_t> batch{0};
+};
+
+std::mutex g_lanes_mutex;
+// Guarded by g_lanes_mutex (the elements' words are read without it: an
+// unordered_map never moves its elements).
+std::unordered_map<const void*, TLane> g_lanes;
+std::atomic<std::uint64_t> g_run_for_others{0};
+std::atomic<std::uint64_t> g_readers_held{0};
+
+long Futex(std::atomic<std::uint32_t>* word, int operation, std::uint32_t value, const timespec* timeout) {
+  return ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(word), operation, value, timeout, nullptr, 0);
+}
+
+// Sets the request's word and wakes its thread.
+void Settle(TLaneRequest& request, TLaneState state) {
+  std::atomic<std::uint32_t>* word = &request.state;
+  word->store(state, std::memory_order_release);
+  Futex(word, FUTEX_WAKE_PRIVATE, 1, nullptr);
+}
+
+TLaneState AwaitTurn(TLaneRequest& request) {
+  for (;;) {
+    const std::uint32_t state = request.state.load(std::memory_order_acquire);
+    if (state != kQueued) return static_cast<TLaneState>(state);
+    Futex(&request.state, FUTEX_WAIT_PRIVATE, kQueued, nullptr);
+  }
+}
+
+void Run(TLaneRequest& request) {
+  try {
+    (*request.write)();
+  } catch (...) {
+    request.failure = std::current_exception();
+  }
+}
+
+// Runs the caller's own request and then the queued ones, until the queue
+// is empty (the lane is free) or the budget is spent (the next one runs it;
+// at least one queued request is run here, however long the own one took).
+// Only the lane's thread moves `batch`, the last time before the lane is
+// free or handed on.
+void RunLane(TLane& lane, TLaneRequest& own) {
+  lane.batch.fetch_add(1, std::memory_order_acq_rel);
+  TLaneRequest* next = nullptr;
+  {
+    // The readers each write lets go are woken when the batch ends, not
+    // between two writes, where the next write would find them holding
+    // their bytes and wait for the last of them to wake it.
+    const TRangeWakeBatch reader_wakes;
+    Run(own);
+    const auto until = std::chrono::steady_clock::now() + kLaneBudget;
+    bool ran_others = false;  // the first queued request is always run here
+    for (;;) {
+      bool hand_over = false;
+      {
+        std::lock_guard lock(g_lanes_mutex);
+        if (lane.queue.empty()) {
+          lane.batch.fetch_add(1, std::memory_order_acq_rel);
+          lane.busy = false;
+          break;
+        }
+        next = lane.queue.front();
+        lane.queue.pop_front();
+        hand_over = ran_others && std::chrono::steady_clock::now() >= until;
+        if (hand_over) lane.batch.fetch_add(1, std::memory_order_acq_rel);
+      }
+      if (hand_over) break;
+      Run(*next);
+      ++g_run_for_others;
+      Settle(*next, kDone);
+      next = nullptr;
+      ran_others = true;
+    }
+    Futex(&lane.batch, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr);
+  }
+  if (next != nullptr) Settle(*next, kRunLane);
+}
+
+bool HasCallbackFilter(const TDataCursor& cursor) {
+  for (const auto& filter : cursor.Filters()) {
+    if (filter && filter->IsCallback()) return true;
+  }
+  return false;
+}
+
+// The session's open local cursor named by the request's first parameter,
+// or null.
+const TDataCursor* RequestCursor(const TServerSession& session, const TParamReader& request) {
+  TParamReader peek = request;
+  std::uint32_t handle = 0;
+  try {
+    handle = peek.ReadU32();
+  } catch (const EEngineError&) {
+    return nullptr;  // malformed: refused when it runs
+  }
+  const auto found = session.cursors.find(handle);
+  if (found == session.cursors.end() || !found->second) return nullptr;
+  const TDataCursor& cursor = *found->second;
+  if (!cursor.Active() || cursor.Table() == nullptr || cursor.IsRemote()) return nullptr;
+  return &cursor;
+}
+
+const void* LaneKey(const TDataCursor& cursor) { return cursor.Table()->DataFile().FileObject().get(); }
+
+bool InTransaction(const TServerSession& session) {
+  for (const auto& [handle, database] : session.databases) {
+    if (database != nullptr && database->InTransaction()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+const void* WriteLaneOf(const TServerSession& session, std::uint16_t code, const TParamReader& request) {
+  if (code != REQUEST_MODIFYRECORD || !session.logged_in || !session.engine) return nullptr;
+  if (session.engine->LockProtocol() != kLockPessimistic || InTransaction(session)) return nullptr;
+  const TDataCursor* cursor = RequestCursor(session, request);
+  if (cursor == nullptr || cursor->Exclusive() || cursor->ReadOnlyFiles()) return nullptr;
+  if (cursor->LockedRecord() == 0 || HasCallbackFilter(*cursor)) return nullptr;
+  const TDataTable& table = *cursor->Table();
+  if (table.IsTransactionLocked() || table.IsWriteLocked()) return nullptr;
+  return LaneKey(*cursor);
+}
+
+void RunInWriteLane(const void* key, const std::function<void()>& write) {
+  TLaneRequest own;
+  own.write = &write;
+  TLane* lane = nullptr;
+  bool queued = false;
+  {
+    std::lock_guard lock(g_lanes_mutex);
+    lane = &g_lanes[key];
+    queued = lane->busy;
+    if (queued) {
+      lane->queue.push_back(&own);
+    } else {
+      lane->busy = true;
+    }
+  }
+  if (queued && AwaitTurn(own) == kDone) {
+    if (own.failure) std::rethrow_exception(own.failure);
+    return;
+  }
+  RunLane(*lane, own);
+  if (own.failure) std::rethrow_exception(own.failure);
+}
+
+void AwaitWriteBatch(const TServerSession& session, std::uint16_t code, const TParamReader& request) {
+  if (code != REQUEST_FIND && code != REQUEST_GETCURRECORD) return;
+  const TDataCursor* cursor = RequestCursor(session, request);
+  if (cursor == nullptr || cursor->Exclusive()) return;
+  // A session holding a lock of the table (or a transaction, which may
+  // hold its table byte) is never held back: the batch may need that lock.
+  const TDataTable& table = *cursor->Table();
+  if (table.IsReadLocked() || table.IsStatementReadLocked() || table.IsWriteLocked() ||
+      table.IsTransactionLocked() || InTransaction(session)) {
+    return;
+  }
+  std::atomic<std::uint32_t>* batch = nullptr;
+  {
+    std::lock_guard lock(g_lanes_mutex);
+    const auto found = g_lanes.find(LaneKey(*cursor));
+    if (found == g_lanes.end()) return;
+    batch = &found->second.batch;
+  }
+  const std::uint32_t running = batch->load(std::memory_order_acquire);
+  if (running % 2 == 0) return;
+  ++g_readers_held;
+  const auto until = std::chrono::steady_clock::now() + kReaderHoldLimit;
+  while (batch->load(std::memory_order_acquire) == running) {
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    const timespec timeout{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
+    Futex(batch, FUTEX_WAIT_PRIVATE, running, &timeout);
+  }
+}
+
+std::size_t QueuedWrites(const void* key) {
+  std::lock_guard lock(g_lanes_mutex);
+  const auto found = g_lanes.find(key);
+  return found == g_lanes.end() ? 0 : found->second.queue.size();
+}
+
+std::uint64_t WritesRunForOthers() { return g_run_for_others.load(std::memory_order_relaxed); }
+std::uint64_t ReadersHeldBack() { return g_readers_held.load(std::memory_order_relaxed); }
+
+}  // namespace engine::remote
