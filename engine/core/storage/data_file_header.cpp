@@ -71,13 +71,21 @@ static_assert(sizeof(TEngineFieldDesc) == kFieldDescSize);
 constexpr std::size_t kMaxDescriptionChars = 50;
 constexpr std::size_t kMaxPasswordChars = 15;
 
-// Local date and time as a day count from 30 December 1899.
+// Local date and time as a day count from 30 December 1899. The offset
+// from UTC is looked up once per second of the clock (a header is written
+// at every flush, and the zone's rules cost far more than the clock).
 double LocalNowDateTime() {
+  thread_local std::time_t offset_at = -1;
+  thread_local long offset = 0;
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  if (now != offset_at) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    offset = local.tm_gmtoff;
+    offset_at = now;
+  }
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  const double seconds = std::chrono::duration<double>(since_epoch).count() + static_cast<double>(local.tm_gmtoff);
+  const double seconds = std::chrono::duration<double>(since_epoch).count() + static_cast<double>(offset);
   return 25569.0 + seconds / 86400.0;  // 25569: 1 January 1970
 }
 

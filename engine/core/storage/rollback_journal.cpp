@@ -211,22 +211,29 @@ void TRollbackJournal::Start() {
     }
   }
   nonce_ = NewNonce();
-  const std::string name = ExtractFileNameNoExt(files_[0]->FileName(), ".DAT").substr(0, kMaxNameLength);
-  std::vector<std::uint8_t> header(kFixedHeaderSize + 2 + name.size() + 4, 0);
-  std::copy(kMagic.begin(), kMagic.end(), header.begin());
+  // The table's name is worked out again only when the data file's name
+  // changed since the last flush.
+  if (name_of_ != files_[0]->FileName()) {
+    name_of_ = files_[0]->FileName();
+    name_ = ExtractFileNameNoExt(name_of_, ".DAT").substr(0, kMaxNameLength);
+  }
+  // The header goes out with the first write's images (WritePending),
+  // built where it waits.
+  const std::size_t header_size = kFixedHeaderSize + 2 + name_.size() + 4;
+  pending_.assign(header_size, 0);
+  std::uint8_t* header = pending_.data();
+  std::copy(kMagic.begin(), kMagic.end(), header);
   PutU32(&header[8], kVersion);
   PutU32(&header[12], nonce_);
   for (std::size_t i = 0; i < kJournalFileCount; ++i) PutI64(&header[16 + 8 * i], old_lengths_[i]);
-  header[48] = static_cast<std::uint8_t>(name.size());
+  header[48] = static_cast<std::uint8_t>(name_.size());
   header[49] = 0;
-  std::memcpy(&header[50], name.data(), name.size());
-  PutU32(&header[50 + name.size()], Checksum(0, header.data(), 50 + name.size()));
-  // The header goes out with the first write's images (WritePending).
-  pending_.assign(header.begin(), header.end());
+  std::memcpy(&header[50], name_.data(), name_.size());
+  PutU32(&header[50 + name_.size()], Checksum(0, header, 50 + name_.size()));
   pending_at_ = 0;
   header_written_ = false;
-  end_ = static_cast<std::int64_t>(header.size());
-  header_size_ = header.size();
+  end_ = static_cast<std::int64_t>(header_size);
+  header_size_ = header_size;
   saved_bytes_ = 0;
   running_ = true;
   unsynced_ = true;

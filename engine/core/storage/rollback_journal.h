@@ -184,6 +184,9 @@ class TRollbackJournal final : public TFileWriteStager {
 
   TTableContext& table_;
   std::string path_;
+  // The table's name in the header, and the data file's name it came from.
+  std::string name_;
+  std::string name_of_;
   TJournalFiles files_{};
   bool attached_ = false;
   bool running_ = false;
