@@ -118,6 +118,17 @@ std::string UpperTrimmed(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::pair<std::int64_t, std::int64_t>> DataHeaderSignalBytes() {
+  const auto span = [](std::size_t offset, std::size_t size) {
+    return std::pair<std::int64_t, std::int64_t>(static_cast<std::int64_t>(offset),
+                                                 static_cast<std::int64_t>(offset + size));
+  };
+  return {span(offsetof(TDataFileHeader, ChangeCount), sizeof(std::int32_t)),
+          span(offsetof(TDataFileHeader, LastUpdated), sizeof(double)),
+          span(offsetof(TDataFileHeader, HeaderChanged), sizeof(std::uint8_t)),
+          span(offsetof(TDataFileHeader, EngineVersion), sizeof(std::int64_t))};
+}
+
 // ---- Life cycle -------------------------------------------------------------------
 
 TDataFile::TDataFile(TTableContext& table, bool remote) : table_(&table), remote_(remote) {
