@@ -32,6 +32,7 @@ void TDataTable::SetJournalPath() {
 void TDataTable::AttachRollbackJournal() {
   if (in_memory_ || temporary_ || read_only_ || IsRemote() || journal_path_.empty()) return;
   rollback_journal_.Attach(journal_path_, {data_file_.get(), index_file_.get(), &BlobHandler()});
+  rollback_journal_.SetSignalBytes(kJournalDataFile, DataHeaderSignalBytes());
 }
 
 bool TDataTable::RecoverHotJournal(bool write_locked) {

@@ -173,7 +173,7 @@ std::int32_t TFileHandler::Write(const void* buffer, std::int32_t count) {
     if (position < 0) RaiseFileError(ENGINE_WRITEERR);
     write_guard_->BeforeWrite(*this, position, count);
     if (file_object_->Seek(handle_id_, kSeekFromBeginning, position) != position) RaiseFileError(ENGINE_WRITEERR);
-    auto* stager = dynamic_cast<TFileWriteStager*>(write_guard_);
+    TFileWriteStager* stager = write_guard_->Stager();
     if (stager != nullptr && stager->TakeWrite(*this, position, buffer, count)) {
       if (file_object_->Seek(handle_id_, kSeekFromBeginning, position + count) != position + count) {
         RaiseFileError(ENGINE_WRITEERR);

@@ -110,9 +110,13 @@ using TCopyProgressCallback = std::function<void(std::int32_t percent)>;
 // `count` bytes at `position`, or with `count` 0 the file cut at `position`.
 // It may read the file through the handle; the handle's position is put
 // back afterwards. A failure it raises stops the write.
+class TFileWriteStager;
 class TFileWriteGuard {
  public:
   virtual void BeforeWrite(TFileHandler& file, std::int64_t position, std::int32_t count) = 0;
+  // The guard as a stager (file_write_stager.h), when it is one: asked at
+  // every guarded write, without a cast.
+  virtual TFileWriteStager* Stager() { return nullptr; }
 
  protected:
   ~TFileWriteGuard() = default;

@@ -15,6 +15,7 @@ namespace engine {
 class TFileWriteStager : public TFileWriteGuard {
  public:
   virtual bool TakeWrite(TFileHandler& file, std::int64_t position, const void* bytes, std::int32_t count) = 0;
+  TFileWriteStager* Stager() final { return this; }
 
  protected:
   ~TFileWriteStager() = default;

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/types.h"
@@ -90,6 +91,10 @@ struct TDataFileHeader {
 #pragma pack(pop)
 
 static_assert(sizeof(TDataFileHeader) == kDataHeaderSize);
+
+// The header's bytes, [from, to), that a write changes only to tell other
+// processes of it: ChangeCount, LastUpdated, HeaderChanged, EngineVersion.
+std::vector<std::pair<std::int64_t, std::int64_t>> DataHeaderSignalBytes();
 static_assert(std::is_trivially_copyable_v<TDataFileHeader> && std::is_standard_layout_v<TDataFileHeader>);
 static_assert(offsetof(TDataFileHeader, BlobBlockSize) == 4);
 static_assert(offsetof(TDataFileHeader, Version) == 8);

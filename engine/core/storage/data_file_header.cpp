@@ -71,13 +71,21 @@ static_assert(sizeof(TEngineFieldDesc) == kFieldDescSize);
 constexpr std::size_t kMaxDescriptionChars = 50;
 constexpr std::size_t kMaxPasswordChars = 15;
 
-// Local date and time as a day count from 30 December 1899.
+// Local date and time as a day count from 30 December 1899. The offset
+// from UTC is looked up once per second of the clock (a header is written
+// at every flush, and the zone's rules cost far more than the clock).
 double LocalNowDateTime() {
+  thread_local std::time_t offset_at = -1;
+  thread_local long offset = 0;
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  if (now != offset_at) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    offset = local.tm_gmtoff;
+    offset_at = now;
+  }
   const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
-  const double seconds = std::chrono::duration<double>(since_epoch).count() + static_cast<double>(local.tm_gmtoff);
+  const double seconds = std::chrono::duration<double>(since_epoch).count() + static_cast<double>(offset);
   return 25569.0 + seconds / 86400.0;  // 25569: 1 January 1970
 }
 
@@ -109,6 +117,17 @@ std::string UpperTrimmed(std::string_view text) {
 }
 
 }  // namespace
+
+std::vector<std::pair<std::int64_t, std::int64_t>> DataHeaderSignalBytes() {
+  const auto span = [](std::size_t offset, std::size_t size) {
+    return std::pair<std::int64_t, std::int64_t>(static_cast<std::int64_t>(offset),
+                                                 static_cast<std::int64_t>(offset + size));
+  };
+  return {span(offsetof(TDataFileHeader, ChangeCount), sizeof(std::int32_t)),
+          span(offsetof(TDataFileHeader, LastUpdated), sizeof(double)),
+          span(offsetof(TDataFileHeader, HeaderChanged), sizeof(std::uint8_t)),
+          span(offsetof(TDataFileHeader, EngineVersion), sizeof(std::int64_t))};
+}
 
 // ---- Life cycle -------------------------------------------------------------------
 

@@ -87,6 +87,11 @@ using namespace journal_detail;
 
 namespace {
 
+// A write within one page of the system's file cache is made whole or not
+// at all by a process that dies (the system copies a page at a time, and
+// a killed process stops only between pages).
+constexpr std::int64_t kAtomicWriteBytes = 4096;
+
 // A recovery may hold a committed (empty) journal open for a moment.
 constexpr int kCreateAttempts = 200;
 constexpr int kCreateSleepMs = 3;
@@ -211,23 +216,33 @@ void TRollbackJournal::Start() {
     }
   }
   nonce_ = NewNonce();
-  const std::string name = ExtractFileNameNoExt(files_[0]->FileName(), ".DAT").substr(0, kMaxNameLength);
-  std::vector<std::uint8_t> header(kFixedHeaderSize + 2 + name.size() + 4, 0);
-  std::copy(kMagic.begin(), kMagic.end(), header.begin());
+  // The table's name is worked out again only when the data file's name
+  // changed since the last flush.
+  if (name_of_ != files_[0]->FileName()) {
+    name_of_ = files_[0]->FileName();
+    name_ = ExtractFileNameNoExt(name_of_, ".DAT").substr(0, kMaxNameLength);
+  }
+  // The header goes out with the first write's images (WritePending),
+  // built where it waits.
+  const std::size_t header_size = kFixedHeaderSize + 2 + name_.size() + 4;
+  pending_.assign(header_size, 0);
+  std::uint8_t* header = pending_.data();
+  std::copy(kMagic.begin(), kMagic.end(), header);
   PutU32(&header[8], kVersion);
   PutU32(&header[12], nonce_);
   for (std::size_t i = 0; i < kJournalFileCount; ++i) PutI64(&header[16 + 8 * i], old_lengths_[i]);
-  header[48] = static_cast<std::uint8_t>(name.size());
+  header[48] = static_cast<std::uint8_t>(name_.size());
   header[49] = 0;
-  std::memcpy(&header[50], name.data(), name.size());
-  PutU32(&header[50 + name.size()], Checksum(0, header.data(), 50 + name.size()));
-  // The header goes out with the first write's images (WritePending).
-  pending_.assign(header.begin(), header.end());
+  std::memcpy(&header[50], name_.data(), name_.size());
+  PutU32(&header[50 + name_.size()], Checksum(0, header, 50 + name_.size()));
   pending_at_ = 0;
   header_written_ = false;
-  end_ = static_cast<std::int64_t>(header.size());
-  header_size_ = header.size();
+  end_ = static_cast<std::int64_t>(header_size);
+  header_size_ = header_size;
   saved_bytes_ = 0;
+  changed_none_ = true;
+  changed_many_ = false;
+  last_unjournaled_ = false;
   running_ = true;
   unsynced_ = true;
   if (new_file && !FlushDiskFolder(path_)) table_.Fail(ENGINE_WRITEERR);
@@ -269,6 +284,8 @@ void TRollbackJournal::SaveImages(std::size_t which, std::int64_t position, std:
                                   const std::uint8_t* bytes) {
   const std::int64_t old_length = old_lengths_[which];
   const std::int64_t to = count == 0 ? old_length : std::min(position + count, old_length);
+  // A cut, or a write not compared with what it overwrites.
+  if (bytes == nullptr) changed_many_ = true;
   if (position < to) {
     try {
       SaveRange(which, position, to, bytes);
@@ -343,9 +360,97 @@ void TRollbackJournal::BeginStaging() {
 }
 
 void TRollbackJournal::WriteStaged() {
+  // Without forced flush nothing of the flush went out yet, unless a part
+  // of a large one or a write past the old length did.
+  const bool deferred = defer_images_;
   staging_ = false;
   defer_images_ = false;
+  if (deferred && WriteUnjournaled()) return;
   WriteStagedWrites();
+}
+
+void TRollbackJournal::SetSignalBytes(std::size_t which, TSpans spans) {
+  if (which >= kJournalFileCount) return;
+  std::sort(spans.begin(), spans.end());
+  signal_bytes_[which] = std::move(spans);
+  unjournaled_allowed_ = true;
+}
+
+void TRollbackJournal::NoteChangedRun(std::size_t which, std::int64_t from, std::int64_t to, const std::uint8_t* was,
+                                      const std::uint8_t* now) {
+  if (changed_many_) return;
+  // The parts of the run between the signal bytes that differ.
+  std::int64_t first = -1;
+  std::int64_t last = -1;
+  const auto look = [&](std::int64_t begin, std::int64_t end) {
+    if (begin >= end) return;
+    const auto offset = static_cast<std::size_t>(begin - from);
+    if (std::memcmp(was + offset, now + offset, static_cast<std::size_t>(end - begin)) == 0) return;
+    if (first < 0) first = begin;
+    last = end;
+  };
+  std::int64_t at = from;
+  for (const auto& [signal_from, signal_to] : signal_bytes_[which]) {
+    if (signal_to <= at) continue;
+    if (signal_from >= to) break;
+    look(at, signal_from);
+    at = std::max(at, signal_to);
+  }
+  look(at, to);
+  if (first < 0) return;
+  if (changed_none_) {
+    changed_none_ = false;
+    changed_file_ = which;
+    changed_from_ = first;
+    changed_to_ = last;
+  } else if (changed_file_ != which) {
+    changed_many_ = true;
+    return;
+  } else {
+    changed_from_ = std::min(changed_from_, first);
+    changed_to_ = std::max(changed_to_, last);
+  }
+  if (changed_from_ / kAtomicWriteBytes != (changed_to_ - 1) / kAtomicWriteBytes) changed_many_ = true;
+}
+
+bool TRollbackJournal::WriteUnjournaled() {
+  if (!unjournaled_allowed_ || !running_ || held_ || header_written_ || changed_many_ || staged_.empty()) {
+    return false;
+  }
+  // The write that holds the changed span, when there is one: it must hold
+  // all of it, be the only write that touches it, and no later write may
+  // touch its bytes (it goes last).
+  std::size_t holder = staged_.size();
+  for (std::size_t i = 0; i < staged_.size(); ++i) {
+    const TStagedWrite& write = staged_[i];
+    if (write.count <= 0) return false;
+    if (changed_none_ || write.file != changed_file_) continue;
+    const std::int64_t end = write.position + write.count;
+    if (end <= changed_from_ || write.position >= changed_to_) continue;
+    if (holder != staged_.size() || write.position > changed_from_ || end < changed_to_) return false;
+    holder = i;
+  }
+  if (!changed_none_ && holder == staged_.size()) return false;
+  if (holder != staged_.size()) {
+    const TStagedWrite& held = staged_[holder];
+    for (std::size_t i = holder + 1; i < staged_.size(); ++i) {
+      const TStagedWrite& write = staged_[i];
+      if (write.file == held.file && write.position < held.position + held.count &&
+          held.position < write.position + write.count) {
+        return false;
+      }
+    }
+  }
+  // A write that fails leaves the images waiting: the rollback sends them
+  // to the journal file and puts them back.
+  WriteStagedLast(holder);
+  // The journal file keeps what the last commit left in it; the images wait
+  // aside for a rollback (a failed sync at the commit), and the commit
+  // (which still syncs the files when asked to) has no header to void.
+  unjournaled_images_.swap(pending_);
+  pending_.clear();
+  last_unjournaled_ = true;
+  return true;
 }
 
 void TRollbackJournal::WriteStagedWrites() {
@@ -359,15 +464,16 @@ void TRollbackJournal::WriteStagedWrites() {
   SyncIfForced();
   // The images are saved: the writes go past the guard, straight to the
   // files.
+  WriteStagedLast(staged_.size());
+}
+
+void TRollbackJournal::WriteStagedLast(std::size_t last) {
   restoring_ = true;
   try {
-    for (const TStagedWrite& write : staged_) {
-      TFileHandler& handle = *files_[write.file];
-      TUnguardedWrite unguarded{handle};
-      TFileObjectLock hold = handle.LockFile();
-      if (handle.Seek(kSeekFromBeginning, write.position) != write.position) table_.Fail(ENGINE_WRITEERR);
-      handle.Write(write.count > 0 ? staged_bytes_.data() + write.offset : nullptr, write.count);
+    for (std::size_t i = 0; i < staged_.size(); ++i) {
+      if (i != last) WriteStagedWrite(staged_[i]);
     }
+    if (last < staged_.size()) WriteStagedWrite(staged_[last]);
   } catch (...) {
     restoring_ = false;
     ClearStagedWrites();
@@ -375,6 +481,14 @@ void TRollbackJournal::WriteStagedWrites() {
   }
   restoring_ = false;
   ClearStagedWrites();
+}
+
+void TRollbackJournal::WriteStagedWrite(const TStagedWrite& write) {
+  TFileHandler& handle = *files_[write.file];
+  TUnguardedWrite unguarded{handle};
+  TFileObjectLock hold = handle.LockFile();
+  if (handle.Seek(kSeekFromBeginning, write.position) != write.position) table_.Fail(ENGINE_WRITEERR);
+  handle.Write(write.count > 0 ? staged_bytes_.data() + write.offset : nullptr, write.count);
 }
 
 void TRollbackJournal::DropStaged() noexcept {
@@ -395,6 +509,11 @@ void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64
   const std::int64_t first = from;
   // Walk the gaps of [from, to) between the ranges saved already.
   auto it = saved.upper_bound(from);
+  // A write over bytes saved already: what it changes there is not looked
+  // at, so the flush keeps its journal.
+  if ((it != saved.end() && it->first < to) || (it != saved.begin() && std::prev(it)->second > from)) {
+    changed_many_ = true;
+  }
   if (it != saved.begin() && std::prev(it)->second > from) from = std::prev(it)->second;
   while (from < to) {
     const std::int64_t gap_end = it != saved.end() ? std::min(to, it->first) : to;
@@ -413,8 +532,10 @@ void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64
           const TChangedRun run = NextChangedRun(was, now, at, count, kImageHeaderSize);
           if (run.begin == run.end) break;
           const auto start = from + static_cast<std::int64_t>(run.begin);
+          const auto end = from + static_cast<std::int64_t>(run.end);
           AppendImage(file, start, was + run.begin, static_cast<std::int32_t>(run.end - run.begin));
-          MarkSaved(saved, start, from + static_cast<std::int64_t>(run.end));
+          MarkSaved(saved, start, end);
+          NoteChangedRun(file, start, end, was + run.begin, now + run.begin);
           at = run.next;
         }
       }
@@ -497,14 +618,16 @@ void TRollbackJournal::Commit(bool sync) {
       if (written_[i] && files_[i] != nullptr && files_[i]->IsOpen()) files_[i]->Flush();
     }
   }
-  {
-    // One small write ends the journal: its header zeroed.
-    static constexpr std::array<std::uint8_t, kMostHeaderBytes> kVoidHeader{};
-    TFileObjectLock hold = journal_.LockFile();
-    journal_.Seek(kSeekFromBeginning, 0);
-    journal_.Write(kVoidHeader.data(), static_cast<std::int32_t>(header_size_));
+  if (!last_unjournaled_) {
+    {
+      // One small write ends the journal: its header zeroed.
+      static constexpr std::array<std::uint8_t, kMostHeaderBytes> kVoidHeader{};
+      TFileObjectLock hold = journal_.LockFile();
+      journal_.Seek(kSeekFromBeginning, 0);
+      journal_.Write(kVoidHeader.data(), static_cast<std::int32_t>(header_size_));
+    }
+    if (sync) journal_.Flush();
   }
-  if (sync) journal_.Flush();
   KeepLengths();
   Remove();
 }
@@ -512,6 +635,11 @@ void TRollbackJournal::Commit(bool sync) {
 void TRollbackJournal::Rollback() {
   DropStaged();
   if (!running_) return;
+  // A flush made without the journal file: its images go there now.
+  if (last_unjournaled_) {
+    pending_.swap(unjournaled_images_);
+    last_unjournaled_ = false;
+  }
   restoring_ = true;
   try {
     // Images that waited for a staged flush's writes: none of those writes
@@ -536,6 +664,7 @@ void TRollbackJournal::Rollback() {
 
 void TRollbackJournal::Remove() noexcept {
   running_ = false;
+  unjournaled_images_.clear();
   for (auto& saved : saved_) saved.clear();
   saved_bytes_ = 0;
   // The ended (or emptied) file stays for the next flush (see DeleteFile),

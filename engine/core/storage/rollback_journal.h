@@ -38,6 +38,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/files/file_layer.h"
@@ -49,6 +50,7 @@ class TTableContext;
 
 // The table files a journal covers, in this order.
 inline constexpr std::size_t kJournalFileCount = 3;  // data, index, blob
+inline constexpr std::size_t kJournalDataFile = 0;
 inline constexpr std::size_t kJournalIndexFile = 1;
 using TJournalFiles = std::array<TFileHandler*, kJournalFileCount>;
 
@@ -142,6 +144,18 @@ class TRollbackJournal final : public TFileWriteStager {
   // Bytes of images saved by the running journal (for tests).
   std::int64_t SavedBytes() const { return saved_bytes_; }
 
+  // The bytes of file `which`, [from, to), that a flush changes only to
+  // tell other processes of it (a change counter, the time of the last
+  // write): a table with any of them old and the rest new reads as before.
+  // Once told (a table's journal), a flush without forced flush whose
+  // other changes all lie in one staged write within one page needs no
+  // journal file (see WriteUnjournaled); until then every flush has one.
+  using TSpans = std::vector<std::pair<std::int64_t, std::int64_t>>;
+  void SetSignalBytes(std::size_t which, TSpans spans);
+  // The running (or last) flush went out without the journal file (for
+  // tests).
+  bool LastFlushUnjournaled() const { return last_unjournaled_; }
+
  private:
   // The position of `file` in files_ (kJournalFileCount: not covered).
   std::size_t Which(const TFileHandler& file) const;
@@ -177,6 +191,16 @@ class TRollbackJournal final : public TFileWriteStager {
   void ClearStagedWrites() noexcept;
   void SyncIfForced();
   void Remove() noexcept;
+  // Notes a saved run [from, to) of file `which` whose new bytes are `now`
+  // (from `from` on) and old ones `was`: a change beyond the signal bytes
+  // widens the flush's changed span.
+  void NoteChangedRun(std::size_t which, std::int64_t from, std::int64_t to, const std::uint8_t* was,
+                      const std::uint8_t* now);
+  // A whole flush staged without forced flush, when a dying process cannot
+  // leave it half made: its writes that change only signal bytes, then the
+  // one write that holds every other change, within one page. Nothing
+  // reaches the journal file. False (nothing written) otherwise.
+  bool WriteUnjournaled();
   // The kept file (its handle open, the name leading to it, `size` bytes)
   // holds no journal that a recovery would take.
   bool KeptFileHoldsNone(std::int64_t size);
@@ -184,6 +208,24 @@ class TRollbackJournal final : public TFileWriteStager {
 
   TTableContext& table_;
   std::string path_;
+  std::array<TSpans, kJournalFileCount> signal_bytes_{};
+  bool unjournaled_allowed_ = false;  // SetSignalBytes was called
+  // What the running flush changes beyond the signal bytes: nothing yet
+  // (changed_none_), else [changed_from_, changed_to_) of file
+  // changed_file_; changed_many_ once that is no longer one page of one
+  // file, or an image was saved whole.
+  bool changed_none_ = true;
+  bool changed_many_ = false;
+  std::size_t changed_file_ = 0;
+  std::int64_t changed_from_ = 0;
+  std::int64_t changed_to_ = 0;
+  bool last_unjournaled_ = false;
+  // The header and images of a flush made without the journal file, until
+  // it commits.
+  std::vector<std::uint8_t> unjournaled_images_;
+  // The table's name in the header, and the data file's name it came from.
+  std::string name_;
+  std::string name_of_;
   TJournalFiles files_{};
   bool attached_ = false;
   bool running_ = false;
@@ -220,6 +262,11 @@ class TRollbackJournal final : public TFileWriteStager {
     std::size_t offset;
     std::int32_t count;
   };
+  // One waiting write, past the guard.
+  void WriteStagedWrite(const TStagedWrite& write);
+  // Every waiting write in its order, but the one at `last` (when there is
+  // one) after all the others; then none waits.
+  void WriteStagedLast(std::size_t last);
   // Table bytes a flush without forced flush keeps waiting at most.
   static constexpr std::size_t kMostStagedBytes = std::size_t{4} << 20;
   bool staging_ = false;

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "engine/core/storage/rollback_journal.h"
@@ -27,10 +29,32 @@ struct TJournalHeader {
 };
 
 std::uint32_t Checksum(std::uint32_t seed, const std::uint8_t* bytes, std::size_t count);
-void PutU32(std::uint8_t* at, std::uint32_t value);
-void PutI64(std::uint8_t* at, std::int64_t value);
-std::uint32_t GetU32(const std::uint8_t* at);
-std::int64_t GetI64(const std::uint8_t* at);
+// The journal is little-endian: on a little-endian machine a field is one
+// copy, elsewhere it is put together byte by byte.
+template <class T>
+inline void PutLittle(std::uint8_t* at, T value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &value, sizeof value);
+  } else {
+    for (std::size_t i = 0; i < sizeof value; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+}
+
+template <class T>
+inline T GetLittle(const std::uint8_t* at) {
+  T value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, at, sizeof value);
+  } else {
+    for (std::size_t i = sizeof value; i-- > 0;) value = static_cast<T>((value << 8) | at[i]);
+  }
+  return value;
+}
+
+inline void PutU32(std::uint8_t* at, std::uint32_t value) { PutLittle(at, value); }
+inline void PutI64(std::uint8_t* at, std::int64_t value) { PutLittle(at, static_cast<std::uint64_t>(value)); }
+inline std::uint32_t GetU32(const std::uint8_t* at) { return GetLittle<std::uint32_t>(at); }
+inline std::int64_t GetI64(const std::uint8_t* at) { return static_cast<std::int64_t>(GetLittle<std::uint64_t>(at)); }
 
 // The most bytes a header takes.
 inline constexpr std::size_t kMostHeaderBytes = kFixedHeaderSize + 2 + kMaxNameLength + 4;

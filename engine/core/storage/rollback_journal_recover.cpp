@@ -22,27 +22,6 @@ std::uint32_t Checksum(std::uint32_t seed, const std::uint8_t* bytes, std::size_
   return JournalCrc32(seed, bytes, count);
 }
 
-void PutU32(std::uint8_t* at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-void PutI64(std::uint8_t* at, std::int64_t value) {
-  const auto bits = static_cast<std::uint64_t>(value);
-  for (int i = 0; i < 8; ++i) at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-}
-
-std::uint32_t GetU32(const std::uint8_t* at) {
-  std::uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = (value << 8) | at[i];
-  return value;
-}
-
-std::int64_t GetI64(const std::uint8_t* at) {
-  std::uint64_t value = 0;
-  for (int i = 7; i >= 0; --i) value = (value << 8) | at[i];
-  return static_cast<std::int64_t>(value);
-}
-
 namespace {
 
 // Reads up to `count` bytes at `position`; how many came.

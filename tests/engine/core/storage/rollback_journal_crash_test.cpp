@@ -53,6 +53,10 @@ const std::vector<TCrashCommand> kCommands = {
     // One row outside a transaction: a flush of a record, the data header
     // and a leaf path in every index, its images sent ahead in one write.
     {"single-row delete", 300, {"sql", "{dir}", "DELETE FROM FLOTA WHERE CODIGO = 17"}},
+    // One field no index holds: the record and the data header's counter,
+    // with no journal file (the counter first, the record last).
+    {"single-row update of an unindexed field", 300,
+     {"sql", "{dir}", "UPDATE FLOTA SET COSTE = -7 WHERE CODIGO = 17"}},
     {"transaction of appends and deletes", 3000,
      {"gen", "{dir}", kTable, "--n", "300", "--seed", "5", "--delete-every", "7"}},
     {"repair of a sound table", 3000, {"repair", "{dir}", kTable}, false},
@@ -71,8 +75,8 @@ constexpr std::int64_t kEdgePoints = 4;
 
 std::vector<std::string> FleetCreate(const std::string& dir) {
   return {"create",  dir,          kTable,  "--field", "CODIGO:autoinc", "--field", "MATRICULA:string:10",
-          "--field", "KM:integer", "--field", "NOTAS:memo", "--primary", "CODIGO", "--index",
-          "IMAT:MATRICULA:unique", "--index", "IKM:KM"};
+          "--field", "KM:integer", "--field", "NOTAS:memo", "--field", "COSTE:integer", "--primary",
+          "CODIGO",  "--index",    "IMAT:MATRICULA:unique", "--index", "IKM:KM"};
 }
 
 // Runs engsh with `args` ("{dir}" replaced) in a child process, armed

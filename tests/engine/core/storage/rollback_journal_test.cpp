@@ -622,6 +622,121 @@ TEST_F(RollbackJournalTest, AStagedWriteSavesOnlyTheBytesItChanges) {
   }
 }
 
+// A table's journal is told the bytes its flushes change only to tell other
+// processes (here the data file's first four, a counter). A flush without
+// forced flush whose other changes lie in one write within one page then
+// goes out without the journal file, that write last: a writer dying after
+// it leaves the flush made, as any commit would. Every other flush keeps
+// its journal, and a writer dying after its writes is rolled back.
+TEST_F(RollbackJournalTest, AFlushOfOnePageBesidesItsCountersGoesOutWithoutTheJournal) {
+  using TRanges = std::vector<std::pair<std::size_t, std::size_t>>;
+  struct TWrite {
+    std::size_t file;
+    std::size_t from;
+    std::size_t to;
+    TRanges changed;  // positions in the file
+  };
+  struct Case {
+    const char* name;
+    std::vector<TWrite> writes;
+    bool forced;
+    bool cut;  // the blob file is cut too
+    bool unjournaled;
+  };
+  const TWrite counter{0, 0, 127, {{0, 4}}};
+  const TWrite record{0, 2000, 2100, {{2010, 2020}}};
+  const Case cases[] = {
+      {"a record and the counter", {record, counter}, false, false, true},
+      {"the counter alone", {counter}, false, false, true},
+      {"a record alone", {record}, false, false, true},
+      {"two records of one page in one write", {{0, 1000, 3000, {{1010, 1020}, {2990, 2995}}}, counter}, false,
+       false, true},
+      {"one write across two pages", {{1, 4000, 4200, {{4000, 4010}, {4100, 4110}}}}, false, false, false},
+      {"two writes of one page", {{0, 100, 200, {{110, 120}}}, {0, 300, 400, {{310, 320}}}}, false, false, false},
+      {"two files", {record, {1, 100, 200, {{110, 120}}}}, false, false, false},
+      {"a header byte beside the counter", {record, {0, 0, 127, {{0, 4}, {8, 9}}}}, false, false, false},
+      {"the record's bytes written twice", {record, record}, false, false, false},
+      {"a cut", {record, counter}, false, true, false},
+      {"forced flush", {record, counter}, true, false, false},
+  };
+  for (const Case& c : cases) {
+    // The writer dies after its writes, or rolls the flush back itself (a
+    // sync at the commit failed): only the dying one leaves an unjournaled
+    // flush made.
+    for (const bool die : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (die ? ", writer dies" : ", rolled back"));
+      BeginStagedFlush(c.forced);
+      journal_.SetSignalBytes(kJournalDataFile, {{0, 4}});
+      std::array<std::string, 3> after = original_;
+      for (const TWrite& write : c.writes) {
+        after[write.file] = Flipped(after[write.file], write.changed);
+        Write(write.file, static_cast<std::int64_t>(write.from),
+              after[write.file].substr(write.from, write.to - write.from));
+      }
+      if (c.cut) {
+        Cut(2, 1024);
+        after[2].resize(1024);
+      }
+      journal_.WriteStaged();
+      EXPECT_EQ(journal_.LastFlushUnjournaled(), c.unjournaled);
+      for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(dir_.ReadFile(kNames[i]), after[i]) << kNames[i];
+      const bool made = die && c.unjournaled;
+      if (die) {
+        Die();
+        EXPECT_EQ(Recover(), made ? TJournalRecovery::kNone : TJournalRecovery::kRolledBack);
+      } else {
+        journal_.Rollback();
+      }
+      for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(dir_.ReadFile(kNames[i]), made ? after[i] : original_[i]) << kNames[i];
+      }
+    }
+  }
+
+  // A commit asked to sync still puts the written file on disk, and has no
+  // journal header to void: the flush's changes are its two writes and the
+  // data file's flush.
+  BeginStagedFlush(false);
+  journal_.SetSignalBytes(kJournalDataFile, {{0, 4}});
+  const std::string data = Flipped(original_[0], {{0, 4}, {2010, 2020}});
+  Write(0, 2000, data.substr(2000, 100));
+  Write(0, 0, data.substr(0, 127));
+  SetFaultPoint(0);
+  journal_.WriteStaged();
+  journal_.Commit(true);
+  EXPECT_TRUE(journal_.LastFlushUnjournaled());
+  EXPECT_EQ(FaultPointsPassed(), 3);
+  EXPECT_EQ(dir_.ReadFile("T.DAT"), data);
+
+  // The counter goes first: a writer killed at each change of the flush
+  // leaves the record as before until the flush is made.
+  struct TKill {
+    std::int64_t at;  // the change the writer dies at (1: the first)
+    TRanges changed;  // what the data file then has changed
+  };
+  const TKill kills[] = {{1, {}}, {2, {{0, 4}}}, {3, {{0, 4}, {2010, 2020}}}};
+  for (const TKill& kill : kills) {
+    SCOPED_TRACE(kill.at);
+    Reset();
+    const int status = testing::RunForked(
+        [&] {
+          BeginStagedFlush(false);
+          journal_.SetSignalBytes(kJournalDataFile, {{0, 4}});
+          const std::string data = Flipped(original_[0], {{0, 4}, {2010, 2020}});
+          Write(0, 2000, data.substr(2000, 100));
+          Write(0, 0, data.substr(0, 127));
+          SetFaultPoint(kill.at);
+          journal_.WriteStaged();
+          return 0;
+        },
+        [] {});
+    EXPECT_EQ(status, kill.at < 3 ? -1 : 0);
+    EXPECT_EQ(dir_.ReadFile("T.DAT"), Flipped(original_[0], kill.changed));
+    EXPECT_EQ(Recover(), TJournalRecovery::kNone);
+    EXPECT_EQ(dir_.ReadFile("T.DAT"), Flipped(original_[0], kill.changed));
+  }
+}
+
 // A byte the first write of a flush leaves as it was is not saved then;
 // when a later write of the same flush (or of a later part of a large one)
 // changes it, it is saved with its content from before the flush.
