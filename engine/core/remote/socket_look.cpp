@@ -1,0 +1,87 @@
+// Short looks for a peer's bytes before a thread sleeps (socket_look.h).
+#include "engine/core/remote/socket_look.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace engine::remote {
+
+namespace {
+
+// Looks in a row that ran out, past which the back-off grows no more
+// (1 << kMaxMissShift waits skipped).
+constexpr int kMaxMissShift = 6;
+static_assert(1 << kMaxMissShift == TSocketLook::kMaxSkippedLooks);
+
+// Threads of this process looking right now.
+std::atomic<int> g_looking{0};
+
+int CountAllowedProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return CPU_COUNT(&set);
+}
+
+// Holds one of the process's looking places while a look runs.
+class TLookingPlace {
+ public:
+  explicit TLookingPlace(int allowed) {
+    int looking = g_looking.load(std::memory_order_relaxed);
+    while (looking < allowed) {
+      if (g_looking.compare_exchange_weak(looking, looking + 1, std::memory_order_relaxed)) {
+        held_ = true;
+        return;
+      }
+    }
+  }
+  ~TLookingPlace() {
+    if (held_) g_looking.fetch_sub(1, std::memory_order_relaxed);
+  }
+  TLookingPlace(const TLookingPlace&) = delete;
+  TLookingPlace& operator=(const TLookingPlace&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  bool held_ = false;
+};
+
+}  // namespace
+
+int TSocketLook::Allowed() {
+  // The processors are counted once: a process pinned to some is pinned
+  // when it starts.
+  static const int allowed = [] {
+    const int processors = CountAllowedProcessors();
+    return processors <= 1 ? 0 : std::max(1, processors / 4);
+  }();
+  return allowed;
+}
+
+bool TSocketLook::Await(const TSocket& socket, std::chrono::microseconds budget) {
+  if (skip_ > 0) {
+    --skip_;
+    return false;
+  }
+  const int allowed = Allowed();
+  if (allowed == 0) return false;
+  const TLookingPlace place(allowed);
+  // No place free: this wait sleeps, and the next one tries again.
+  if (!place.Held()) return false;
+  const auto until = std::chrono::steady_clock::now() + budget;
+  do {
+    if (socket.LookAhead()) {
+      misses_ = 0;
+      ++found_;
+      return true;
+    }
+  } while (std::chrono::steady_clock::now() < until);
+  skip_ = std::min(1 << misses_, kMaxSkippedLooks);
+  misses_ = std::min(misses_ + 1, kMaxMissShift);
+  ++missed_;
+  return false;
+}
+
+}  // namespace engine::remote

@@ -1,0 +1,63 @@
+// Looking for a peer's next bytes without sleeping, for a short while,
+// before a thread goes to sleep waiting for them.
+//
+// On the loopback, or a fast network, a request's reply (and a busy
+// client's next request) often comes within microseconds, while a thread
+// that sleeps in recv or poll takes tens of microseconds to be woken and
+// put back on a processor. So the client looks for its reply, and the
+// server's connection thread for the next request, with non-blocking reads
+// (TSocket::LookAhead) for up to a budget before they block as usual.
+//
+// The looks keep themselves cheap:
+//   - a look that ran out (a slow or idle peer) is not tried again for the
+//     next 1, 2, 4 ... kMaxSkippedLooks waits of that socket; one that
+//     found bytes ends that back-off, so an idle or slow peer costs one
+//     budget now and then, and a connection that waits for nothing (no
+//     reply sent, no request pending) never looks;
+//   - a process that may run on one processor only never looks: its peer
+//     may need that very processor to send what is looked for;
+//   - at most a quarter of the processors the process may run on (at least
+//     one) look at the same time in one process: a server with many
+//     connections sleeps in the rest, so looks never crowd out the
+//     threads that run requests.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "engine/core/remote/socket.h"
+
+namespace engine::remote {
+
+class TSocketLook {
+ public:
+  // Looks for bytes on `socket` (what it read ahead, or what arrived) for
+  // up to `budget`, without sleeping; true when the next Receive has bytes,
+  // or the end of the stream, to give at once. False at once when looks
+  // are paused or not allowed (see above).
+  bool Await(const TSocket& socket, std::chrono::microseconds budget);
+
+  // The budgets: the client's look for a reply, and the server's for the
+  // next request after a reply went out (a client that sends requests one
+  // after the other sends the next within microseconds).
+  static constexpr int kReplyUs = 50;
+  static constexpr int kNextRequestUs = 50;
+  // Waits skipped after a look that ran out, at most.
+  static constexpr int kMaxSkippedLooks = 64;
+  // Looks that ran out, and looks that found bytes (observations for
+  // tests and profiles).
+  std::uint64_t Missed() const { return missed_; }
+  std::uint64_t Found() const { return found_; }
+
+  // How many threads of this process may look at the same time (0: none:
+  // one processor only).
+  static int Allowed();
+
+ private:
+  int skip_ = 0;    // waits left to skip
+  int misses_ = 0;  // looks in a row that ran out
+  std::uint64_t missed_ = 0;
+  std::uint64_t found_ = 0;
+};
+
+}  // namespace engine::remote
