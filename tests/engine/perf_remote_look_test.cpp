@@ -1,6 +1,6 @@
 // Looking for a peer's bytes without sleeping (socket_look.h): a look reads
-// what arrived into the bytes read ahead and loses nothing, a look that ran
-// out backs off (1, 2, 4 ... waits skipped) until one finds bytes, looks
+// what arrived into the bytes read ahead and loses nothing, bytes already
+// read ahead are taken at once, a look that ran out backs off (1, 2, 4 ... waits skipped) until one finds bytes, looks
 // beyond the process's places sleep, and connections that wait for nothing
 // cost the server no processor time.
 #include <gtest/gtest.h>
@@ -69,12 +69,14 @@ TEST(RemoteSocketLook, LookAheadTakesWhatArrivedAndLosesNothing) {
   EXPECT_EQ(ReceiveFrame(link.reader, buffer, 1000), TReceiveResult::kClosed);
 }
 
-// What a run of waits does, in order: each either finds bytes put there
-// before it (`bytes`) or has none, and is expected to look and find, look
-// and run out, or skip without looking.
-enum class TOutcome { kFound, kRanOut, kSkipped };
+// What a run of waits does, in order: each has no bytes, bytes sent (held
+// by the system) or bytes already read ahead, and is expected to look and
+// find, look and run out, skip without looking, or take the bytes read
+// ahead at once (whatever the back-off says, and without counting).
+enum class TBytes { kNone, kSent, kReadAhead };
+enum class TOutcome { kFound, kRanOut, kSkipped, kAtHand };
 struct TWaitCase {
-  bool bytes;
+  TBytes bytes;
   TOutcome outcome;
 };
 
@@ -82,15 +84,16 @@ TEST(RemoteSocketLook, LooksThatRunOutBackOffUntilOneFindsBytes) {
   if (TSocketLook::Allowed() == 0) GTEST_SKIP() << "one processor: no looks at all";
   TLinkedSockets link;
   ASSERT_TRUE(link.reader.IsOpen());
+  using B = TBytes;
   using O = TOutcome;
   const TWaitCase waits[] = {
-      {true, O::kFound},                                                  // bytes: found at once
-      {false, O::kRanOut},  {true, O::kSkipped},                          // 1 skipped, bytes or not
-      {false, O::kRanOut},  {false, O::kSkipped}, {false, O::kSkipped},  // then 2
-      {false, O::kRanOut},  {false, O::kSkipped}, {false, O::kSkipped},
-      {false, O::kSkipped}, {true, O::kSkipped},                          // then 4
-      {true, O::kFound},                                                  // found: back-off ends
-      {false, O::kRanOut},  {true, O::kSkipped},  {true, O::kFound},      // 1 skipped again
+      {B::kSent, O::kFound},                                                    // found at once
+      {B::kNone, O::kRanOut},  {B::kReadAhead, O::kAtHand}, {B::kSent, O::kSkipped},  // 1 skipped
+      {B::kNone, O::kRanOut},  {B::kNone, O::kSkipped},     {B::kNone, O::kSkipped},  // then 2
+      {B::kNone, O::kRanOut},  {B::kNone, O::kSkipped},     {B::kNone, O::kSkipped},
+      {B::kNone, O::kSkipped}, {B::kSent, O::kSkipped},                               // then 4
+      {B::kSent, O::kFound},                                                    // back-off ends
+      {B::kNone, O::kRanOut},  {B::kSent, O::kSkipped},     {B::kSent, O::kFound},    // 1 again
   };
   TSocketLook look;
   std::uint64_t found = 0, missed = 0;
@@ -98,18 +101,18 @@ TEST(RemoteSocketLook, LooksThatRunOutBackOffUntilOneFindsBytes) {
   int at = 0;
   for (const TWaitCase& wait : waits) {
     SCOPED_TRACE(at++);
-    // Bytes for this wait only: a skipped wait leaves them for the next.
-    if (wait.bytes && !link.reader.LookAhead()) {
+    std::uint8_t drained[16];
+    while (link.reader.LookAhead()) ASSERT_GT(link.reader.Receive(drained, sizeof drained, 0), 0);
+    if (wait.bytes != B::kNone) {
       ASSERT_TRUE(link.writer.SendAll(&byte, 1));
     }
-    if (!wait.bytes) {
-      std::uint8_t drained[16];
-      while (link.reader.LookAhead()) ASSERT_GT(link.reader.Receive(drained, sizeof drained, 0), 0);
+    if (wait.bytes == B::kReadAhead) {
+      ASSERT_TRUE(link.reader.LookAhead());
     }
     const auto started = std::chrono::steady_clock::now();
     const bool got = look.Await(link.reader, microseconds(2000));
     const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_EQ(got, wait.outcome == O::kFound);
+    EXPECT_EQ(got, wait.outcome == O::kFound || wait.outcome == O::kAtHand);
     found += wait.outcome == O::kFound;
     missed += wait.outcome == O::kRanOut;
     EXPECT_EQ(look.Found(), found);

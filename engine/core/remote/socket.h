@@ -76,6 +76,8 @@ class TSocket {
   // when the next Receive gives something at once (bytes, or the end of
   // the stream or a failure, which the next read reports again).
   bool LookAhead() const;
+  // Bytes read ahead and not yet received are there (no system call).
+  bool HasReadAhead() const { return ahead_begin_ < ahead_end_; }
   static constexpr long kReceiveFailed = -1;
   static constexpr long kReceiveTimedOut = -2;
   // A scan's record block (tens of kilobytes) comes in one call: its

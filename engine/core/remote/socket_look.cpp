@@ -15,6 +15,18 @@ namespace {
 constexpr int kMaxMissShift = 6;
 static_assert(1 << kMaxMissShift == TSocketLook::kMaxSkippedLooks);
 
+constexpr auto kLongestQuiet = std::chrono::microseconds(10);
+
+// The usual wait moves by 1/kUsualWeight of each found look's difference.
+constexpr int kUsualWeight = 8;
+
+// A processor's hint that this thread only waits.
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
 // Threads of this process looking right now.
 std::atomic<int> g_looking{0};
 
@@ -61,6 +73,7 @@ int TSocketLook::Allowed() {
 }
 
 bool TSocketLook::Await(const TSocket& socket, std::chrono::microseconds budget) {
+  if (socket.HasReadAhead()) return true;
   if (skip_ > 0) {
     --skip_;
     return false;
@@ -70,14 +83,23 @@ bool TSocketLook::Await(const TSocket& socket, std::chrono::microseconds budget)
   const TLookingPlace place(allowed);
   // No place free: this wait sleeps, and the next one tries again.
   if (!place.Held()) return false;
-  const auto until = std::chrono::steady_clock::now() + budget;
+  using clock = std::chrono::steady_clock;
+  const auto started = clock::now();
+  const auto until = started + budget;
+  // Bytes seldom come before half the usual wait: until then the look
+  // makes no system call (each costs about a microsecond, and holds the
+  // socket the peer is sending to). At most kLongestQuiet, so that a quick
+  // reply after slow ones (another kind of request) waits little longer.
+  const auto quiet_until = started + std::min<clock::duration>({usual_ / 2, kLongestQuiet, budget});
+  while (clock::now() < quiet_until) Relax();
   do {
     if (socket.LookAhead()) {
       misses_ = 0;
       ++found_;
+      usual_ += (clock::now() - started - usual_) / kUsualWeight;
       return true;
     }
-  } while (std::chrono::steady_clock::now() < until);
+  } while (clock::now() < until);
   skip_ = std::min(1 << misses_, kMaxSkippedLooks);
   misses_ = std::min(misses_ + 1, kMaxMissShift);
   ++missed_;

@@ -9,6 +9,8 @@
 // (TSocket::LookAhead) for up to a budget before they block as usual.
 //
 // The looks keep themselves cheap:
+//   - a look makes no system call for the first half of the usual wait
+//     (of the last found looks; at most 10 us), when bytes seldom come;
 //   - a look that ran out (a slow or idle peer) is not tried again for the
 //     next 1, 2, 4 ... kMaxSkippedLooks waits of that socket; one that
 //     found bytes ends that back-off, so an idle or slow peer costs one
@@ -56,6 +58,8 @@ class TSocketLook {
  private:
   int skip_ = 0;    // waits left to skip
   int misses_ = 0;  // looks in a row that ran out
+  // How long found looks waited, lately (a moving average).
+  std::chrono::steady_clock::duration usual_{0};
   std::uint64_t missed_ = 0;
   std::uint64_t found_ = 0;
 };
