@@ -18,6 +18,7 @@
 #include "engine/core/remote/protocol.h"
 #include "engine/core/remote/socket.h"
 #include "engine/core/remote/socket_look.h"
+#include "tests/engine/core/remote/linked_sockets.h"
 #include "tests/engine/core/remote/remote_fixture.h"
 
 namespace engine::remote::perf_remote_look_test {
@@ -25,17 +26,7 @@ namespace engine::remote::perf_remote_look_test {
 using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
-struct TLinkedSockets {
-  TLinkedSockets() {
-    int fds[2] = {-1, -1};
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) == 0) {
-      reader = TSocket(fds[0]);
-      writer = TSocket(fds[1]);
-    }
-  }
-  TSocket reader;
-  TSocket writer;
-};
+using linked_sockets::TLinkedSockets;
 
 std::vector<std::uint8_t> SmallFrame(std::uint16_t code) {
   TFrameBuilder frame;
