@@ -1,8 +1,9 @@
 // Looking for a peer's bytes without sleeping (socket_look.h): a look reads
 // what arrived into the bytes read ahead and loses nothing, bytes already
-// read ahead are taken at once, a look that ran out backs off (1, 2, 4 ... waits skipped) until one finds bytes, looks
-// beyond the process's places sleep, and connections that wait for nothing
-// cost the server no processor time.
+// read ahead are taken at once, a look that ran out backs off (1, 2, 4 ...
+// waits skipped) until one finds bytes, looks beyond the process's places
+// sleep, the machine's running threads are read as the looks need them,
+// and connections that wait for nothing cost the server no processor time.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -86,7 +87,7 @@ TEST(RemoteSocketLook, LooksThatRunOutBackOffUntilOneFindsBytes) {
       {B::kSent, O::kFound},                                                    // back-off ends
       {B::kNone, O::kRanOut},  {B::kSent, O::kSkipped},     {B::kSent, O::kFound},    // 1 again
   };
-  TSocketLook look;
+  TSocketLook look(false);
   std::uint64_t found = 0, missed = 0;
   const std::uint8_t byte = 7;
   int at = 0;
@@ -120,7 +121,7 @@ TEST(RemoteSocketLook, BackOffIsBounded) {
   if (TSocketLook::Allowed() == 0) GTEST_SKIP() << "one processor: no looks at all";
   TLinkedSockets link;
   ASSERT_TRUE(link.reader.IsOpen());
-  TSocketLook look;
+  TSocketLook look(false);
   for (int wait = 0; wait < 400; ++wait) look.Await(link.reader, microseconds(1));
   const std::uint64_t missed = look.Missed();
   EXPECT_GE(missed, 6u);
@@ -144,7 +145,7 @@ TEST(RemoteSocketLook, LooksBeyondTheProcessPlacesSleep) {
   for (int i = 0; i < allowed; ++i) {
     busy.push_back(std::make_unique<TLinkedSockets>());
     lookers.emplace_back([&socket = busy.back()->reader] {
-      TSocketLook look;
+      TSocketLook look(false);
       look.Await(socket, std::chrono::seconds(5));
     });
   }
@@ -152,12 +153,31 @@ TEST(RemoteSocketLook, LooksBeyondTheProcessPlacesSleep) {
   TLinkedSockets link;
   const std::uint8_t byte = 3;
   ASSERT_TRUE(link.writer.SendAll(&byte, 1));
-  TSocketLook look;
+  TSocketLook look(false);
   EXPECT_FALSE(look.Await(link.reader, microseconds(1000)));
   EXPECT_EQ(look.Found() + look.Missed(), 0u);
   for (auto& sockets : busy) ASSERT_TRUE(sockets->writer.SendAll(&byte, 1));
   for (auto& thread : lookers) thread.join();
   EXPECT_TRUE(look.Await(link.reader, microseconds(1000)));
+}
+
+// How many threads the machine runs, read from /proc/loadavg's text; a
+// text without a "running/all" fourth field gives -1 (the looks then do
+// not mind the machine's load).
+TEST(RemoteSocketLook, RunningThreadsComeFromTheFourthField) {
+  const struct {
+    const char* text;
+    int running;
+  } cases[] = {
+      {"0.52 0.58 0.59 3/247 1234\n", 3},
+      {"16.31 12.88 12.44 13/247 1636", 13},
+      {"0.00 0.00 0.00 0/1 1", 0},
+      {"0.52 0.58 0.59 3 1234", -1},  // no slash
+      {"0.52 0.58 0.59", -1},         // no fourth field
+      {"0.52 0.58 0.59 x/247 1", -1},
+      {"", -1},
+  };
+  for (const auto& one : cases) EXPECT_EQ(RunningThreads(one.text), one.running) << one.text;
 }
 
 std::chrono::nanoseconds ProcessTime() {

@@ -1,10 +1,14 @@
 // Short looks for a peer's bytes before a thread sleeps (socket_look.h).
 #include "engine/core/remote/socket_look.h"
 
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <limits>
 #include <atomic>
+#include <charconv>
 
 namespace engine::remote {
 
@@ -37,6 +41,36 @@ int CountAllowedProcessors() {
   return CPU_COUNT(&set);
 }
 
+// How often the process reads how many threads the machine runs.
+constexpr auto kBusyCheckEvery = std::chrono::milliseconds(10);
+std::atomic<std::int64_t> g_busy_checked_ns{std::numeric_limits<std::int64_t>::min()};
+std::atomic<bool> g_processor_to_spare{true};
+
+// Whether fewer threads run on the machine than it has processors (read
+// from /proc/loadavg at most every kBusyCheckEvery; yes when it cannot
+// be read).
+bool ProcessorToSpare() {
+  const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+  std::int64_t checked = g_busy_checked_ns.load(std::memory_order_relaxed);
+  if (now - checked < std::chrono::nanoseconds(kBusyCheckEvery).count() ||
+      !g_busy_checked_ns.compare_exchange_strong(checked, now, std::memory_order_relaxed)) {
+    return g_processor_to_spare.load(std::memory_order_relaxed);
+  }
+  static const long processors = ::sysconf(_SC_NPROCESSORS_ONLN);
+  char text[128];
+  long length = -1;
+  if (const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC); fd >= 0) {
+    length = ::read(fd, text, sizeof text);
+    ::close(fd);
+  }
+  const int running = length > 0 ? RunningThreads({text, static_cast<std::size_t>(length)}) : -1;
+  const bool spare = running < 0 || processors <= 0 || running < processors;
+  g_processor_to_spare.store(spare, std::memory_order_relaxed);
+  return spare;
+}
+
 // Holds one of the process's looking places while a look runs.
 class TLookingPlace {
  public:
@@ -62,6 +96,21 @@ class TLookingPlace {
 
 }  // namespace
 
+int RunningThreads(std::string_view load_average) {
+  // "0.52 0.58 0.59 3/247 1234": the fourth field, before its slash.
+  std::size_t at = 0;
+  for (int field = 0; field < 3; ++field) {
+    at = load_average.find(' ', at);
+    if (at == std::string_view::npos) return -1;
+    ++at;
+  }
+  int running = -1;
+  const char* end = load_average.data() + load_average.size();
+  const auto [stop, error] = std::from_chars(load_average.data() + at, end, running);
+  if (error != std::errc() || stop == end || *stop != '/' || running < 0) return -1;
+  return running;
+}
+
 int TSocketLook::Allowed() {
   // The processors are counted once: a process pinned to some is pinned
   // when it starts.
@@ -79,7 +128,7 @@ bool TSocketLook::Await(const TSocket& socket, std::chrono::microseconds budget)
     return false;
   }
   const int allowed = Allowed();
-  if (allowed == 0) return false;
+  if (allowed == 0 || (mind_machine_load_ && !ProcessorToSpare())) return false;
   const TLookingPlace place(allowed);
   // No place free: this wait sleeps, and the next one tries again.
   if (!place.Held()) return false;

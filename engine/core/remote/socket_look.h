@@ -18,6 +18,11 @@
 //     reply sent, no request pending) never looks;
 //   - a process that may run on one processor only never looks: its peer
 //     may need that very processor to send what is looked for;
+//   - nobody looks while the machine runs as many threads as it has
+//     processors (/proc/loadavg, read at most every 10 ms): a thread that
+//     looks would take a processor from one with work to do, and a busy
+//     thread is put off the processor for longer than a sleeping one is
+//     woken;
 //   - at most a quarter of the processors the process may run on (at least
 //     one) look at the same time in one process: a server with many
 //     connections sleeps in the rest, so looks never crowd out the
@@ -26,13 +31,22 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/remote/socket.h"
 
 namespace engine::remote {
 
+// The threads running on the machine, from the text of /proc/loadavg (its
+// fourth field, "running/all"); -1 when the text has no such field.
+int RunningThreads(std::string_view load_average);
+
 class TSocketLook {
  public:
+  // `mind_machine_load` false: looks whatever the machine runs (for tests
+  // that must see looks happen on a busy machine).
+  explicit TSocketLook(bool mind_machine_load = true) : mind_machine_load_(mind_machine_load) {}
+
   // Looks for bytes on `socket` (what it read ahead, or what arrived) for
   // up to `budget`, without sleeping; true when the next Receive has bytes,
   // or the end of the stream, to give at once. False at once when looks
@@ -56,6 +70,7 @@ class TSocketLook {
   static int Allowed();
 
  private:
+  bool mind_machine_load_;
   int skip_ = 0;    // waits left to skip
   int misses_ = 0;  // looks in a row that ran out
   // How long found looks waited, lately (a moving average).
