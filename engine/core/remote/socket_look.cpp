@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <limits>
 #include <atomic>
 #include <charconv>
 
@@ -41,14 +40,20 @@ int CountAllowedProcessors() {
   return CPU_COUNT(&set);
 }
 
+// Processors left idle by the threads running (which count the looking
+// ones) that a look needs: one for it, one for its peer.
+constexpr int kProcessorsToSpare = 2;
+
 // How often the process reads how many threads the machine runs.
 constexpr auto kBusyCheckEvery = std::chrono::milliseconds(10);
-std::atomic<std::int64_t> g_busy_checked_ns{std::numeric_limits<std::int64_t>::min()};
+// 0: not yet (the steady clock counts from the machine's start, so the
+// first look always reads).
+std::atomic<std::int64_t> g_busy_checked_ns{0};
 std::atomic<bool> g_processor_to_spare{true};
 
-// Whether fewer threads run on the machine than it has processors (read
-// from /proc/loadavg at most every kBusyCheckEvery; yes when it cannot
-// be read).
+// Whether the machine has kProcessorsToSpare processors beyond the threads
+// it runs (read from /proc/loadavg at most every kBusyCheckEvery; yes
+// when it cannot be read).
 bool ProcessorToSpare() {
   const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                std::chrono::steady_clock::now().time_since_epoch())
@@ -66,7 +71,7 @@ bool ProcessorToSpare() {
     ::close(fd);
   }
   const int running = length > 0 ? RunningThreads({text, static_cast<std::size_t>(length)}) : -1;
-  const bool spare = running < 0 || processors <= 0 || running < processors;
+  const bool spare = running < 0 || processors <= 0 || running + kProcessorsToSpare <= processors;
   g_processor_to_spare.store(spare, std::memory_order_relaxed);
   return spare;
 }

@@ -18,8 +18,9 @@
 //     reply sent, no request pending) never looks;
 //   - a process that may run on one processor only never looks: its peer
 //     may need that very processor to send what is looked for;
-//   - nobody looks while the machine runs as many threads as it has
-//     processors (/proc/loadavg, read at most every 10 ms): a thread that
+//   - nobody looks unless the machine has two processors to spare beyond
+//     the threads it runs (/proc/loadavg, read at most every 10 ms; the
+//     looking threads count as running): a thread that
 //     looks would take a processor from one with work to do, and a busy
 //     thread is put off the processor for longer than a sleeping one is
 //     woken;
