@@ -15,20 +15,11 @@
 #include "engine/core/remote/frame_io.h"
 #include "engine/core/remote/protocol.h"
 #include "engine/core/remote/socket.h"
+#include "tests/engine/core/remote/linked_sockets.h"
 
 namespace engine::remote::perf_remote_read_ahead_test {
 
-struct TSocketPair {
-  TSocketPair() {
-    int fds[2] = {-1, -1};
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) == 0) {
-      reader = TSocket(fds[0]);
-      writer = TSocket(fds[1]);
-    }
-  }
-  TSocket reader;
-  TSocket writer;
-};
+using TSocketPair = linked_sockets::TLinkedSockets;
 
 // A frame with `code` and one parameter of `size` bytes (byte i is i * 7 + code).
 std::vector<std::uint8_t> MakeFrame(std::uint16_t code, std::size_t size) {

@@ -27,6 +27,7 @@
 #include "engine/core/database.h"
 #include "engine/core/maintenance/create_table.h"
 #include "engine/core/remote/socket.h"
+#include "engine/core/remote/socket_look.h"
 #include "engine/core/session.h"
 #include "engine/files/support.h"
 
@@ -138,8 +139,12 @@ TSum Scan(engine::TDataCursor& cursor) {
   return sum;
 }
 
-// Reads exactly `length` bytes; false when the connection ends first.
-bool ReceiveExactly(const engine::remote::TSocket& socket, std::uint8_t* into, std::size_t length) {
+// Reads exactly `length` bytes, looked for first as the client and the
+// server look for theirs (socket_look.h); false when the connection ends
+// first.
+bool ReceiveExactly(const engine::remote::TSocket& socket, engine::remote::TSocketLook& look,
+                    std::chrono::microseconds budget, std::uint8_t* into, std::size_t length) {
+  look.Await(socket, budget);
   for (std::size_t got = 0; got < length;) {
     const long read = socket.Receive(into + got, length - got, 1000);
     if (read == engine::remote::TSocket::kReceiveTimedOut) continue;
@@ -167,7 +172,10 @@ double RoundTrips(std::int32_t count) {
   if (peer == 0) {
     const engine::remote::TSocket socket = listener.Accept(5000);
     std::vector<std::uint8_t> request(kRoundTripRequest), reply(kRoundTripReply, 0x5a);
-    for (std::int32_t i = 0; i < count && ReceiveExactly(socket, request.data(), request.size()); ++i) {
+    engine::remote::TSocketLook look;
+    const auto budget = std::chrono::microseconds(engine::remote::TSocketLook::kNextRequestUs);
+    for (std::int32_t i = 0;
+         i < count && ReceiveExactly(socket, look, budget, request.data(), request.size()); ++i) {
       if (!socket.SendAll(reply.data(), reply.size())) break;
     }
     ::_exit(0);
@@ -176,10 +184,12 @@ double RoundTrips(std::int32_t count) {
   engine::remote::TSocket client;
   const bool connected = client.Connect("127.0.0.1", port, 5000);
   std::vector<std::uint8_t> request(kRoundTripRequest, 0xa5), reply(kRoundTripReply);
+  engine::remote::TSocketLook look;
+  const auto budget = std::chrono::microseconds(engine::remote::TSocketLook::kReplyUs);
   std::int32_t done = 0;
   const double seconds = Seconds([&] {
     while (connected && done < count && client.SendAll(request.data(), request.size()) &&
-           ReceiveExactly(client, reply.data(), reply.size())) {
+           ReceiveExactly(client, look, budget, reply.data(), reply.size())) {
       ++done;
     }
   });

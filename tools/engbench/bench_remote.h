@@ -12,7 +12,9 @@
 //                     loopback (a child process answering bytes, no
 //                     server; the sizes of a lookup's request and reply,
 //                     the sockets and options of the client and the
-//                     server). A remote lookup is a round trip and a lookup
+//                     server, and their looks for the next bytes before
+//                     they sleep: socket_look.h). A remote lookup is a
+//                     round trip and a lookup
 //                     on the server, so lookup_codigo's ratio stays above
 //                     1 + this one's
 //   full_scan_block1  every record by GetNextRecord, one record per request

@@ -75,11 +75,8 @@ void TRemoteClient::SendRequest() { SendFrame(request_); }
 void TRemoteClient::ReceiveReply() {
   const auto started = std::chrono::steady_clock::now();
   if (!socket_.IsOpen() || !session_.connected_) CommunicationLost();
-  if (spin_us_ > 0) {
-    const auto until = started + std::chrono::microseconds(std::exchange(spin_us_, 0));
-    while (socket_.WaitReadable(0) == TSocket::TWait::kTimeout && std::chrono::steady_clock::now() < until) {
-    }
-  }
+  const int look_us = std::exchange(spin_us_, 0);
+  reply_look_.Await(socket_, std::chrono::microseconds(look_us > 0 ? look_us : TSocketLook::kReplyUs));
   // A quiet wait only repeats the loop: the client waits as long as the
   // connection stays up.
   if (ReceiveFrame(socket_, reply_, WaitMs()) != TReceiveResult::kFrame) CommunicationLost();

@@ -23,6 +23,7 @@
 
 #include "engine/core/remote/protocol.h"
 #include "engine/core/remote/socket.h"
+#include "engine/core/remote/socket_look.h"
 
 namespace engine {
 class TDataSession;
@@ -71,10 +72,12 @@ class TRemoteClient {
   // Each failure disconnects and raises 11276 with the server name.
   void SendRequest();
   void ReceiveReply();
-  // The next ReceiveReply looks for its reply without sleeping for up to
-  // `microseconds` before it waits as usual: for a reply due at once (a
-  // record block the server prepared ahead) a thread put to sleep takes
-  // longer to wake than the reply takes to come.
+  // Each ReceiveReply looks for its reply without sleeping for up to
+  // TSocketLook::kReplyUs (socket_look.h says when it does not) before it waits as
+  // usual: a thread put to sleep takes longer to wake than a quick reply
+  // takes to come. SpinForNextReply gives the next ReceiveReply a budget of
+  // its own, for a reply that takes longer but is surely due soon (a record
+  // block the server prepared ahead).
   void SpinForNextReply(int microseconds) { spin_us_ = microseconds; }
 
   // ---- Reading the reply ----
@@ -140,6 +143,7 @@ class TRemoteClient {
   TParamReader reply_reader_;
   bool handshake_ = false;
   int spin_us_ = 0;
+  TSocketLook reply_look_;
 };
 
 }  // namespace engine::remote

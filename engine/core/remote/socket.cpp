@@ -220,6 +220,18 @@ bool TSocket::SetReceiveTimeout(int timeout_ms) const {
   return true;
 }
 
+bool TSocket::LookAhead() const {
+  if (ahead_begin_ < ahead_end_ || fd_ < 0) return true;
+  if (ahead_.size() < kReadAhead) ahead_.resize(kReadAhead);
+  const ssize_t got = ::recv(fd_, ahead_.data(), kReadAhead, MSG_DONTWAIT);
+  if (got > 0) {
+    ahead_begin_ = 0;
+    ahead_end_ = static_cast<std::size_t>(got);
+    return true;
+  }
+  return got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR);
+}
+
 long TSocket::Receive(void* data, std::size_t length, int timeout_ms) const {
   if (ahead_begin_ < ahead_end_) return static_cast<long>(TakeReadAhead(data, length));
   if (fd_ < 0) return kReceiveFailed;

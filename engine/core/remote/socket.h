@@ -72,6 +72,12 @@ class TSocket {
   // (a signal may end the wait early). Reads ahead as the top of this file
   // says; a request for kReadAhead bytes or more is read in place.
   long Receive(void* data, std::size_t length, int timeout_ms) const;
+  // Reads what has arrived into the bytes read ahead, without waiting: true
+  // when the next Receive gives something at once (bytes, or the end of
+  // the stream or a failure, which the next read reports again).
+  bool LookAhead() const;
+  // Bytes read ahead and not yet received are there (no system call).
+  bool HasReadAhead() const { return ahead_begin_ < ahead_end_; }
   static constexpr long kReceiveFailed = -1;
   static constexpr long kReceiveTimedOut = -2;
   // A scan's record block (tens of kilobytes) comes in one call: its

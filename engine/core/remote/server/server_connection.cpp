@@ -16,6 +16,7 @@
 #include "engine/core/remote/server/server.h"
 #include "engine/core/remote/server/server_read_ahead.h"
 #include "engine/core/remote/server/server_session.h"
+#include "engine/core/remote/socket_look.h"
 
 namespace engine::remote {
 
@@ -23,35 +24,11 @@ namespace {
 
 constexpr int kPollMs = 200;
 
-// The longest the connection's thread looks for the next request of a scan
-// without sleeping, once it has the next block ready: about what a client
-// takes to read a block. A thread put to sleep takes longer to wake on a
-// busy machine than that request takes to come. A look that ran out (a
-// client slower than that, or put off the processor) is not tried again
-// for the next kSpinPauseBlocks blocks, so that slow scans cost the server
-// little processor time.
-constexpr auto kNextBlockSpin = std::chrono::microseconds(200);
-constexpr int kSpinPauseBlocks = 8;
-
-class TNextRequestLook {
- public:
-  void Await(const TSocket& socket) {
-    if (paused_ > 0) {
-      --paused_;
-      return;
-    }
-    const auto until = std::chrono::steady_clock::now() + kNextBlockSpin;
-    while (socket.WaitReadable(0) == TSocket::TWait::kTimeout) {
-      if (std::chrono::steady_clock::now() >= until) {
-        paused_ = kSpinPauseBlocks;
-        return;
-      }
-    }
-  }
-
- private:
-  int paused_ = 0;
-};
+// How long the connection's thread looks for the next request without
+// sleeping (socket_look.h) after a reply went out; once the next block of a
+// scan is ready, longer: about what a client takes to read a block.
+constexpr auto kNextRequestLook = std::chrono::microseconds(TSocketLook::kNextRequestUs);
+constexpr auto kNextBlockLook = std::chrono::microseconds(200);
 
 bool Send(const TSocket& socket, std::span<const std::uint8_t> bytes) {
   return socket.SendAll(bytes.data(), bytes.size());
@@ -186,7 +163,7 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
 
   TFrameBuilder reply;
   TRecordBlockReadAhead read_ahead;
-  TNextRequestLook next_request;
+  TSocketLook next_request;
   std::vector<std::uint8_t> raw;
   std::optional<TSocketCallbackChannel> channel;
   std::uint32_t count = 0;
@@ -196,7 +173,9 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
       logged_in = session->logged_in;
     }
     state->logged_in = logged_in;
-    if (read_ahead.Ready()) next_request.Await(socket);
+    // Only after a reply: a connection that has not been answered yet waits
+    // for its first request asleep.
+    if (count > 0) next_request.Await(socket, read_ahead.Ready() ? kNextBlockLook : kNextRequestLook);
     const TReceiveResult received =
         ReceiveFrame(socket, frame, kPollMs, keep_waiting, logged_in ? kMaxFrameLength : kMaxLoginFrame);
     std::unique_lock lock(session->mutex);

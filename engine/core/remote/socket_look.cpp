@@ -1,0 +1,163 @@
+// Short looks for a peer's bytes before a thread sleeps (socket_look.h).
+#include "engine/core/remote/socket_look.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+
+namespace engine::remote {
+
+namespace {
+
+// Looks in a row that ran out, past which the back-off grows no more
+// (1 << kMaxMissShift waits skipped).
+constexpr int kMaxMissShift = 6;
+static_assert(1 << kMaxMissShift == TSocketLook::kMaxSkippedLooks);
+
+constexpr auto kLongestQuiet = std::chrono::microseconds(10);
+
+// The usual wait moves by 1/kUsualWeight of each found look's difference.
+constexpr int kUsualWeight = 8;
+
+// A processor's hint that this thread only waits.
+inline void Relax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+// Threads of this process looking right now.
+std::atomic<int> g_looking{0};
+
+int CountAllowedProcessors() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+  return CPU_COUNT(&set);
+}
+
+// Processors left idle by the threads running (which count the looking
+// ones) that a look needs: one for it, one for its peer.
+constexpr int kProcessorsToSpare = 2;
+
+// How often the process reads how many threads the machine runs.
+constexpr auto kBusyCheckEvery = std::chrono::milliseconds(10);
+// 0: not yet (the steady clock counts from the machine's start, so the
+// first look always reads).
+std::atomic<std::int64_t> g_busy_checked_ns{0};
+std::atomic<bool> g_processor_to_spare{true};
+
+// Whether the machine has kProcessorsToSpare processors beyond the threads
+// it runs (read from /proc/loadavg at most every kBusyCheckEvery; yes
+// when it cannot be read).
+bool ProcessorToSpare() {
+  const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count();
+  std::int64_t checked = g_busy_checked_ns.load(std::memory_order_relaxed);
+  if (now - checked < std::chrono::nanoseconds(kBusyCheckEvery).count() ||
+      !g_busy_checked_ns.compare_exchange_strong(checked, now, std::memory_order_relaxed)) {
+    return g_processor_to_spare.load(std::memory_order_relaxed);
+  }
+  static const long processors = ::sysconf(_SC_NPROCESSORS_ONLN);
+  char text[128];
+  long length = -1;
+  if (const int fd = ::open("/proc/loadavg", O_RDONLY | O_CLOEXEC); fd >= 0) {
+    length = ::read(fd, text, sizeof text);
+    ::close(fd);
+  }
+  const int running = length > 0 ? RunningThreads({text, static_cast<std::size_t>(length)}) : -1;
+  const bool spare = running < 0 || processors <= 0 || running + kProcessorsToSpare <= processors;
+  g_processor_to_spare.store(spare, std::memory_order_relaxed);
+  return spare;
+}
+
+// Holds one of the process's looking places while a look runs.
+class TLookingPlace {
+ public:
+  explicit TLookingPlace(int allowed) {
+    int looking = g_looking.load(std::memory_order_relaxed);
+    while (looking < allowed) {
+      if (g_looking.compare_exchange_weak(looking, looking + 1, std::memory_order_relaxed)) {
+        held_ = true;
+        return;
+      }
+    }
+  }
+  ~TLookingPlace() {
+    if (held_) g_looking.fetch_sub(1, std::memory_order_relaxed);
+  }
+  TLookingPlace(const TLookingPlace&) = delete;
+  TLookingPlace& operator=(const TLookingPlace&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  bool held_ = false;
+};
+
+}  // namespace
+
+int RunningThreads(std::string_view load_average) {
+  // "0.52 0.58 0.59 3/247 1234": the fourth field, before its slash.
+  std::size_t at = 0;
+  for (int field = 0; field < 3; ++field) {
+    at = load_average.find(' ', at);
+    if (at == std::string_view::npos) return -1;
+    ++at;
+  }
+  int running = -1;
+  const char* end = load_average.data() + load_average.size();
+  const auto [stop, error] = std::from_chars(load_average.data() + at, end, running);
+  if (error != std::errc() || stop == end || *stop != '/' || running < 0) return -1;
+  return running;
+}
+
+int TSocketLook::Allowed() {
+  // The processors are counted once: a process pinned to some is pinned
+  // when it starts.
+  static const int allowed = [] {
+    const int processors = CountAllowedProcessors();
+    return processors <= 1 ? 0 : std::max(1, processors / 4);
+  }();
+  return allowed;
+}
+
+bool TSocketLook::Await(const TSocket& socket, std::chrono::microseconds budget) {
+  if (socket.HasReadAhead()) return true;
+  if (skip_ > 0) {
+    --skip_;
+    return false;
+  }
+  const int allowed = Allowed();
+  if (allowed == 0 || (mind_machine_load_ && !ProcessorToSpare())) return false;
+  const TLookingPlace place(allowed);
+  // No place free: this wait sleeps, and the next one tries again.
+  if (!place.Held()) return false;
+  using clock = std::chrono::steady_clock;
+  const auto started = clock::now();
+  const auto until = started + budget;
+  // Bytes seldom come before half the usual wait: until then the look
+  // makes no system call (each costs about a microsecond, and holds the
+  // socket the peer is sending to). At most kLongestQuiet, so that a quick
+  // reply after slow ones (another kind of request) waits little longer.
+  const auto quiet_until = started + std::min<clock::duration>({usual_ / 2, kLongestQuiet, budget});
+  while (clock::now() < quiet_until) Relax();
+  do {
+    if (socket.LookAhead()) {
+      misses_ = 0;
+      ++found_;
+      usual_ += (clock::now() - started - usual_) / kUsualWeight;
+      return true;
+    }
+  } while (clock::now() < until);
+  skip_ = std::min(1 << misses_, kMaxSkippedLooks);
+  misses_ = std::min(misses_ + 1, kMaxMissShift);
+  ++missed_;
+  return false;
+}
+
+}  // namespace engine::remote

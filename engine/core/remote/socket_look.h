@@ -1,0 +1,83 @@
+// Looking for a peer's next bytes without sleeping, for a short while,
+// before a thread goes to sleep waiting for them.
+//
+// On the loopback, or a fast network, a request's reply (and a busy
+// client's next request) often comes within microseconds, while a thread
+// that sleeps in recv or poll takes tens of microseconds to be woken and
+// put back on a processor. So the client looks for its reply, and the
+// server's connection thread for the next request, with non-blocking reads
+// (TSocket::LookAhead) for up to a budget before they block as usual.
+//
+// The looks keep themselves cheap:
+//   - a look makes no system call for the first half of the usual wait
+//     (of the last found looks; at most 10 us), when bytes seldom come;
+//   - a look that ran out (a slow or idle peer) is not tried again for the
+//     next 1, 2, 4 ... kMaxSkippedLooks waits of that socket; one that
+//     found bytes ends that back-off, so an idle or slow peer costs one
+//     budget now and then, and a connection that waits for nothing (no
+//     reply sent, no request pending) never looks;
+//   - a process that may run on one processor only never looks: its peer
+//     may need that very processor to send what is looked for;
+//   - nobody looks unless the machine has two processors to spare beyond
+//     the threads it runs (/proc/loadavg, read at most every 10 ms; the
+//     looking threads count as running): a thread that
+//     looks would take a processor from one with work to do, and a busy
+//     thread is put off the processor for longer than a sleeping one is
+//     woken;
+//   - at most a quarter of the processors the process may run on (at least
+//     one) look at the same time in one process: a server with many
+//     connections sleeps in the rest, so looks never crowd out the
+//     threads that run requests.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/core/remote/socket.h"
+
+namespace engine::remote {
+
+// The threads running on the machine, from the text of /proc/loadavg (its
+// fourth field, "running/all"); -1 when the text has no such field.
+int RunningThreads(std::string_view load_average);
+
+class TSocketLook {
+ public:
+  // `mind_machine_load` false: looks whatever the machine runs (for tests
+  // that must see looks happen on a busy machine).
+  explicit TSocketLook(bool mind_machine_load = true) : mind_machine_load_(mind_machine_load) {}
+
+  // Looks for bytes on `socket` (what it read ahead, or what arrived) for
+  // up to `budget`, without sleeping; true when the next Receive has bytes,
+  // or the end of the stream, to give at once. False at once when looks
+  // are paused or not allowed (see above).
+  bool Await(const TSocket& socket, std::chrono::microseconds budget);
+
+  // The budgets: the client's look for a reply, and the server's for the
+  // next request after a reply went out (a client that sends requests one
+  // after the other sends the next within microseconds).
+  static constexpr int kReplyUs = 50;
+  static constexpr int kNextRequestUs = 50;
+  // Waits skipped after a look that ran out, at most.
+  static constexpr int kMaxSkippedLooks = 64;
+  // Looks that ran out, and looks that found bytes (observations for
+  // tests and profiles).
+  std::uint64_t Missed() const { return missed_; }
+  std::uint64_t Found() const { return found_; }
+
+  // How many threads of this process may look at the same time (0: none:
+  // one processor only).
+  static int Allowed();
+
+ private:
+  bool mind_machine_load_;
+  int skip_ = 0;    // waits left to skip
+  int misses_ = 0;  // looks in a row that ran out
+  // How long found looks waited, lately (a moving average).
+  std::chrono::steady_clock::duration usual_{0};
+  std::uint64_t missed_ = 0;
+  std::uint64_t found_ = 0;
+};
+
+}  // namespace engine::remote

@@ -1,0 +1,231 @@
+// Looking for a peer's bytes without sleeping (socket_look.h): a look reads
+// what arrived into the bytes read ahead and loses nothing, bytes already
+// read ahead are taken at once, a look that ran out backs off (1, 2, 4 ...
+// waits skipped) until one finds bytes, looks beyond the process's places
+// sleep, the machine's running threads are read as the looks need them,
+// and connections that wait for nothing cost the server no processor time.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <time.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/core/remote/frame_io.h"
+#include "engine/core/remote/protocol.h"
+#include "engine/core/remote/socket.h"
+#include "engine/core/remote/socket_look.h"
+#include "tests/engine/core/remote/linked_sockets.h"
+#include "tests/engine/core/remote/remote_fixture.h"
+
+namespace engine::remote::perf_remote_look_test {
+
+using std::chrono::microseconds;
+using std::chrono::milliseconds;
+
+using linked_sockets::TLinkedSockets;
+
+std::vector<std::uint8_t> SmallFrame(std::uint16_t code) {
+  TFrameBuilder frame;
+  frame.Begin(code);
+  frame.WriteU32(0x01020304u + code);
+  frame.End(false);
+  return {frame.Frame().begin(), frame.Frame().end()};
+}
+
+// Nothing there: no; a frame there: yes, taken whole into the bytes read
+// ahead (the system holds nothing more) and received from them unchanged;
+// the end of the stream: yes, and the next receive reports it.
+TEST(RemoteSocketLook, LookAheadTakesWhatArrivedAndLosesNothing) {
+  TLinkedSockets link;
+  ASSERT_TRUE(link.reader.IsOpen());
+  EXPECT_FALSE(link.reader.LookAhead());
+
+  const std::vector<std::uint8_t> frame = SmallFrame(31);
+  ASSERT_TRUE(link.writer.SendAll(frame.data(), frame.size()));
+  ASSERT_TRUE(link.reader.LookAhead());
+  std::uint8_t probe = 0;
+  EXPECT_EQ(::recv(link.reader.Fd(), &probe, 1, MSG_DONTWAIT | MSG_PEEK), -1);
+  EXPECT_TRUE(link.reader.LookAhead());  // again: the bytes are still there
+  std::vector<std::uint8_t> buffer;
+  ASSERT_EQ(ReceiveFrame(link.reader, buffer, 1000), TReceiveResult::kFrame);
+  EXPECT_EQ(std::vector<std::uint8_t>(buffer.begin(), buffer.begin() + static_cast<long>(frame.size())), frame);
+  EXPECT_FALSE(link.reader.LookAhead());
+
+  link.writer.Close();
+  EXPECT_TRUE(link.reader.LookAhead());
+  EXPECT_EQ(ReceiveFrame(link.reader, buffer, 1000), TReceiveResult::kClosed);
+}
+
+// What a run of waits does, in order: each has no bytes, bytes sent (held
+// by the system) or bytes already read ahead, and is expected to look and
+// find, look and run out, skip without looking, or take the bytes read
+// ahead at once (whatever the back-off says, and without counting).
+enum class TBytes { kNone, kSent, kReadAhead };
+enum class TOutcome { kFound, kRanOut, kSkipped, kAtHand };
+struct TWaitCase {
+  TBytes bytes;
+  TOutcome outcome;
+};
+
+TEST(RemoteSocketLook, LooksThatRunOutBackOffUntilOneFindsBytes) {
+  if (TSocketLook::Allowed() == 0) GTEST_SKIP() << "one processor: no looks at all";
+  TLinkedSockets link;
+  ASSERT_TRUE(link.reader.IsOpen());
+  using B = TBytes;
+  using O = TOutcome;
+  const TWaitCase waits[] = {
+      {B::kSent, O::kFound},                                                    // found at once
+      {B::kNone, O::kRanOut},  {B::kReadAhead, O::kAtHand}, {B::kSent, O::kSkipped},  // 1 skipped
+      {B::kNone, O::kRanOut},  {B::kNone, O::kSkipped},     {B::kNone, O::kSkipped},  // then 2
+      {B::kNone, O::kRanOut},  {B::kNone, O::kSkipped},     {B::kNone, O::kSkipped},
+      {B::kNone, O::kSkipped}, {B::kSent, O::kSkipped},                               // then 4
+      {B::kSent, O::kFound},                                                    // back-off ends
+      {B::kNone, O::kRanOut},  {B::kSent, O::kSkipped},     {B::kSent, O::kFound},    // 1 again
+  };
+  TSocketLook look(false);
+  std::uint64_t found = 0, missed = 0;
+  const std::uint8_t byte = 7;
+  int at = 0;
+  for (const TWaitCase& wait : waits) {
+    SCOPED_TRACE(at++);
+    std::uint8_t drained[16];
+    while (link.reader.LookAhead()) ASSERT_GT(link.reader.Receive(drained, sizeof drained, 0), 0);
+    if (wait.bytes != B::kNone) {
+      ASSERT_TRUE(link.writer.SendAll(&byte, 1));
+    }
+    if (wait.bytes == B::kReadAhead) {
+      ASSERT_TRUE(link.reader.LookAhead());
+    }
+    const auto started = std::chrono::steady_clock::now();
+    const bool got = look.Await(link.reader, microseconds(2000));
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_EQ(got, wait.outcome == O::kFound || wait.outcome == O::kAtHand);
+    found += wait.outcome == O::kFound;
+    missed += wait.outcome == O::kRanOut;
+    EXPECT_EQ(look.Found(), found);
+    EXPECT_EQ(look.Missed(), missed);
+    if (wait.outcome == O::kRanOut) {
+      EXPECT_GE(took, microseconds(2000));
+    }
+  }
+}
+
+// The back-off stops growing: after many looks that ran out, a wait is
+// tried again within kMaxSkippedLooks.
+TEST(RemoteSocketLook, BackOffIsBounded) {
+  if (TSocketLook::Allowed() == 0) GTEST_SKIP() << "one processor: no looks at all";
+  TLinkedSockets link;
+  ASSERT_TRUE(link.reader.IsOpen());
+  TSocketLook look(false);
+  for (int wait = 0; wait < 400; ++wait) look.Await(link.reader, microseconds(1));
+  const std::uint64_t missed = look.Missed();
+  EXPECT_GE(missed, 6u);
+  const std::uint8_t byte = 9;
+  ASSERT_TRUE(link.writer.SendAll(&byte, 1));
+  int waits = 0;
+  while (!look.Await(link.reader, microseconds(1000)) && waits <= TSocketLook::kMaxSkippedLooks) ++waits;
+  EXPECT_LE(waits, TSocketLook::kMaxSkippedLooks);
+  EXPECT_EQ(look.Found(), 1u);
+  EXPECT_EQ(look.Missed(), missed);
+}
+
+// While every looking place of the process is taken, another look sleeps at
+// once instead of looking, even with bytes there; once the places are free
+// it looks again.
+TEST(RemoteSocketLook, LooksBeyondTheProcessPlacesSleep) {
+  const int allowed = TSocketLook::Allowed();
+  if (allowed == 0) GTEST_SKIP() << "one processor: no looks at all";
+  std::vector<std::unique_ptr<TLinkedSockets>> busy;
+  std::vector<std::thread> lookers;
+  for (int i = 0; i < allowed; ++i) {
+    busy.push_back(std::make_unique<TLinkedSockets>());
+    lookers.emplace_back([&socket = busy.back()->reader] {
+      TSocketLook look(false);
+      look.Await(socket, std::chrono::seconds(5));
+    });
+  }
+  std::this_thread::sleep_for(milliseconds(200));
+  TLinkedSockets link;
+  const std::uint8_t byte = 3;
+  ASSERT_TRUE(link.writer.SendAll(&byte, 1));
+  TSocketLook look(false);
+  EXPECT_FALSE(look.Await(link.reader, microseconds(1000)));
+  EXPECT_EQ(look.Found() + look.Missed(), 0u);
+  for (auto& sockets : busy) ASSERT_TRUE(sockets->writer.SendAll(&byte, 1));
+  for (auto& thread : lookers) thread.join();
+  EXPECT_TRUE(look.Await(link.reader, microseconds(1000)));
+}
+
+// How many threads the machine runs, read from /proc/loadavg's text; a
+// text without a "running/all" fourth field gives -1 (the looks then do
+// not mind the machine's load).
+TEST(RemoteSocketLook, RunningThreadsComeFromTheFourthField) {
+  const struct {
+    const char* text;
+    int running;
+  } cases[] = {
+      {"0.52 0.58 0.59 3/247 1234\n", 3},
+      {"16.31 12.88 12.44 13/247 1636", 13},
+      {"0.00 0.00 0.00 0/1 1", 0},
+      {"0.52 0.58 0.59 3 1234", -1},  // no slash
+      {"0.52 0.58 0.59", -1},         // no fourth field
+      {"0.52 0.58 0.59 x/247 1", -1},
+      {"", -1},
+  };
+  for (const auto& one : cases) EXPECT_EQ(RunningThreads(one.text), one.running) << one.text;
+}
+
+std::chrono::nanoseconds ProcessTime() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+class RemoteIdleConnections : public remote_testing::RemoteFixture {};
+
+// Ten logged-in connections that sent requests and then fell silent: the
+// server (and the clients, in this process) spend next to no processor time
+// while nothing comes.
+TEST_F(RemoteIdleConnections, CostNoProcessorTime) {
+  MakeVehicles(50);
+  StartServer();
+  std::vector<std::unique_ptr<TDataSession>> sessions;
+  std::vector<std::unique_ptr<TDataCursor>> cursors;
+  for (int i = 0; i < 10; ++i) {
+    auto session = std::make_unique<TDataSession>();
+    session->SetRemote(true);
+    session->SetNoCompression(true);
+    session->RemotePort = server_->Port();
+    session->RemoteWaitTime = 5;
+    session->RemoteUser = remote_testing::kRemoteUser;
+    session->RemotePassword = remote_testing::kRemotePassword;
+    session->Connect();
+    session->Login();
+    TDataDirectory* database = session->OpenDirectory(remote_testing::kRemoteDatabase, "");
+    auto cursor = std::make_unique<TDataCursor>(*database);
+    cursor->SetTableName("VEHICULOS");
+    cursor->Open();
+    std::vector<std::uint8_t> record(cursor->RecordSize());
+    cursor->SetToBegin();
+    std::int32_t rows = 0;
+    while (cursor->GetNextRecord(record.data()) == 0) ++rows;
+    EXPECT_EQ(rows, 50);
+    cursors.push_back(std::move(cursor));
+    sessions.push_back(std::move(session));
+  }
+  // The last replies' looks run out within microseconds.
+  std::this_thread::sleep_for(milliseconds(50));
+  const auto before = ProcessTime();
+  std::this_thread::sleep_for(milliseconds(1000));
+  const auto spent = ProcessTime() - before;
+  EXPECT_LT(spent, milliseconds(50));
+  cursors.clear();
+  sessions.clear();
+}
+
+}  // namespace engine::remote::perf_remote_look_test
