@@ -132,6 +132,7 @@ void TDataFile::Open() {
   if (IsOpen()) return;
   records_per_block_ = 0;
   descriptors_.clear();
+  descriptors_stamp_ = NewDescriptorsStamp();
   TFileHandler::Open();
   try {
     ReadHeader();
@@ -144,6 +145,7 @@ void TDataFile::Open() {
   } catch (...) {
     TFileHandler::Close();
     descriptors_.clear();
+    descriptors_stamp_ = NewDescriptorsStamp();
     throw;
   }
 }
@@ -151,6 +153,7 @@ void TDataFile::Open() {
 void TDataFile::Close() {
   if (!IsOpen()) return;
   descriptors_.clear();
+  descriptors_stamp_ = NewDescriptorsStamp();
   DiscardRecords();
   TFileHandler::Close();
 }
@@ -203,6 +206,7 @@ void TDataFile::InitHeader(std::span<const TEngineFieldDesc> descriptors, std::u
   TFileHandler::CreateFile();
   header_ = header;
   descriptors_ = std::move(copies);
+  descriptors_stamp_ = NewDescriptorsStamp();
   descriptors_changed_ = true;
   records_per_block_ = std::max<std::int32_t>(1, static_cast<std::int32_t>(kReadBlockBytes / header_.RecordSize));
   ComputeBufferLimit();
@@ -288,6 +292,7 @@ void TDataFile::ReadDescriptors() {
   // The expression handle means nothing outside the process that wrote it.
   for (TEngineFieldDesc& desc : descriptors) desc.Expression = 0;
   descriptors_ = std::move(descriptors);
+  descriptors_stamp_ = NewDescriptorsStamp();
   descriptors_changed_ = false;
 }
 
@@ -418,6 +423,7 @@ void TDataFile::UpdateFieldDesc(std::uint16_t slot, const TEngineFieldDesc& desc
   std::memcpy(target.MinValue, desc.MinValue, sizeof target.MinValue);
   std::memcpy(target.MaxValue, desc.MaxValue, sizeof target.MaxValue);
   std::memcpy(target.DefaultValue, desc.DefaultValue, sizeof target.DefaultValue);
+  descriptors_stamp_ = NewDescriptorsStamp();
   descriptors_changed_ = true;
 }
 
@@ -434,6 +440,7 @@ void TDataFile::ReadRemoteHeader(const TReplyParamReader& read) {
   }
   header_ = header;
   descriptors_ = std::move(descriptors);
+  descriptors_stamp_ = NewDescriptorsStamp();
 }
 
 void TDataFile::ReadRemoteCounts(const TReplyParamReader& read) {
