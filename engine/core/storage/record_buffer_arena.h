@@ -3,17 +3,22 @@
 // that appends 100,000 records buffers 100,000 of them; the heap's search of
 // its free lists for each was a tenth of the insert.
 //
-// A slab is kSlabBytes long and aligned to that size, so a block finds its
-// slab by masking its address. It starts with its header (TSlab) and holds
-// blocks of one size, handed out first from the slab's list of freed blocks,
-// then from its untouched end. A slab whose blocks are all free again goes
-// back to the heap (but the arena's last slab).
+// Slabs are mapped from the system, aligned to kSlabAlign, so a block finds
+// its slab by masking its address. An arena's first slab is kSlabBytes
+// long and each further one twice the last, up to kSlabAlign: a table that
+// buffers a few records maps little, one that appends 100,000 maps few
+// slabs. A large slab's pages are populated as it is mapped (and a slab of
+// kSlabAlign asks for huge pages): in a bulk insert a fault for each new
+// 4 KB page of records cost as much as the records' copying. A slab starts with its
+// header (TSlab) and holds blocks of one size, handed out first from the
+// slab's list of freed blocks, then from its untouched end. A slab whose
+// blocks are all free again is unmapped, but one (the arena's spare).
 //
 // Every slab of an arena serves the same block size; a request of another
 // size (the record size changed) lets go of the slabs there are and starts
 // new ones. A slab let go of (that, or the arena's end) has no owner: its
-// blocks still return to it, and it goes back to the heap with its last
-// block. So a record may outlive the arena that made it.
+// blocks still return to it, and it is unmapped with its last block. So a
+// record may outlive the arena that made it.
 //
 // Not thread-safe: the data file that owns the arena serialises its use.
 #pragma once
@@ -25,7 +30,9 @@ namespace engine {
 
 class TRecordArena {
  public:
+  // The first slab's size, and the alignment (and largest size) of all.
   static constexpr std::size_t kSlabBytes = std::size_t{64} * 1024;
+  static constexpr std::size_t kSlabAlign = std::size_t{2} * 1024 * 1024;
   // Blocks are aligned to this (and sizes rounded up to it).
   static constexpr std::size_t kBlockAlign = 16;
 
@@ -41,7 +48,7 @@ class TRecordArena {
   // Gives back a block Allocate returned, of this arena or any other.
   static void Release(void* block) noexcept;
 
-  // The largest request a slab serves (a slab holds at least 8 blocks).
+  // The largest request a slab serves (a first slab holds at least 8 blocks).
   static std::size_t MaxBlockBytes();
   // Slabs this arena owns (for the tests).
   std::size_t SlabCount() const { return slab_count_; }
@@ -50,6 +57,8 @@ class TRecordArena {
   struct TSlab;
 
   static TSlab* SlabOf(void* block);
+  // Maps a slab of `bytes` (kSlabBytes .. kSlabAlign) aligned to kSlabAlign.
+  static void* MapSlab(std::size_t bytes);
   static void FreeSlab(TSlab* slab) noexcept;
   void LinkRoomy(TSlab* slab);
   void UnlinkRoomy(TSlab* slab);
@@ -61,6 +70,8 @@ class TRecordArena {
   TSlab* slabs_ = nullptr;       // all of them
   TSlab* roomy_ = nullptr;       // those with a free block or untouched room
   std::size_t slab_count_ = 0;
+  std::size_t next_slab_bytes_ = kSlabBytes;
+  TSlab* spare_ = nullptr;  // a slab of no blocks kept for the next ones
 };
 
 }  // namespace engine

@@ -24,9 +24,9 @@ TEST(RecordArenaTest, BlocksAreDistinctAlignedAndSlabsGoBack) {
     SCOPED_TRACE(size);
     TRecordArena arena;
     std::vector<std::uint8_t*> blocks;
-    // Enough for three slabs at least.
-    const std::size_t count = 3 * TRecordArena::kSlabBytes / std::max<std::size_t>(size, 16) + 1;
-    for (std::size_t i = 0; i < count; ++i) {
+    // Three slabs and a few blocks more.
+    for (std::size_t more = 10; arena.SlabCount() < 3 || more-- > 0;) {
+      const std::size_t i = blocks.size();
       auto* block = static_cast<std::uint8_t*>(arena.Allocate(size));
       ASSERT_NE(block, nullptr);
       ASSERT_EQ(reinterpret_cast<std::uintptr_t>(block) % TRecordArena::kBlockAlign, 0u);
@@ -56,6 +56,24 @@ TEST(RecordArenaTest, FreedBlocksAreHandedOutAgain) {
   EXPECT_EQ(arena.Allocate(100), first);
   TRecordArena::Release(second);
   TRecordArena::Release(first);
+  EXPECT_EQ(arena.SlabCount(), 1u);
+}
+
+// A slab emptied at the arena's edge stays for the next block instead of
+// being unmapped and mapped again; a second empty one goes.
+TEST(RecordArenaTest, OneEmptiedSlabIsKept) {
+  TRecordArena arena;
+  std::vector<void*> first_slab;
+  while (arena.SlabCount() < 2) first_slab.push_back(arena.Allocate(64));
+  void* edge = first_slab.back();  // the first block of the second slab
+  first_slab.pop_back();
+  for (int round = 0; round < 3; ++round) {
+    TRecordArena::Release(edge);
+    EXPECT_EQ(arena.SlabCount(), 2u);
+    edge = arena.Allocate(64);
+  }
+  TRecordArena::Release(edge);
+  for (void* block : first_slab) TRecordArena::Release(block);
   EXPECT_EQ(arena.SlabCount(), 1u);
 }
 
