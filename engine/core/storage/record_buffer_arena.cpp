@@ -59,9 +59,6 @@ void* TRecordArena::MapSlab(std::size_t bytes) {
     ::munmap(slab, bytes);
     throw std::bad_alloc();
   }
-#ifdef MADV_HUGEPAGE
-  if (bytes == kSlabAlign) ::madvise(slab, bytes, MADV_HUGEPAGE);
-#endif
 #ifdef MADV_POPULATE_WRITE
   // A large slab belongs to an arena that grew (a bulk insert): every page
   // of it will hold records, so one call maps them all instead of a fault

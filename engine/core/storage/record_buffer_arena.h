@@ -7,9 +7,10 @@
 // its slab by masking its address. An arena's first slab is kSlabBytes
 // long and each further one twice the last, up to kSlabAlign: a table that
 // buffers a few records maps little, one that appends 100,000 maps few
-// slabs. A large slab's pages are populated as it is mapped (and a slab of
-// kSlabAlign asks for huge pages): in a bulk insert a fault for each new
-// 4 KB page of records cost as much as the records' copying. A slab starts with its
+// slabs. A large slab's pages are populated as it is mapped: in a bulk
+// insert a fault for each new 4 KB page of records cost as much as the
+// records' copying. (Huge pages were slower: populating 2 MB as one took
+// about 4 ms against 0.6 ms in 4 KB pages.) A slab starts with its
 // header (TSlab) and holds blocks of one size, handed out first from the
 // slab's list of freed blocks, then from its untouched end. A slab whose
 // blocks are all free again is unmapped, but one (the arena's spare).
