@@ -7,6 +7,8 @@
 // bytes; the text index compares its 3-byte prefix as bytes, its 61-byte
 // word by the collation and its 4-byte record id as bytes.
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "engine/core/cursor.h"
 #include "engine/core/local_cursor.h"
@@ -55,31 +57,64 @@ void TDataCursor::SelectIndex(std::uint8_t number) {
   if (IsPhysicalOrder()) bitmap_mode_ = true;
 }
 
+namespace {
+
+// The part of an index's definition a loaded index depends on beyond its
+// fields: the name and the key fields (RootPage and what follows change
+// with the tree and are taken afresh at every load).
+bool SameKeyDefinition(const TEngineIndexDesc& a, const TEngineIndexDesc& b) {
+  return std::memcmp(&a, &b, offsetof(TEngineIndexDesc, RootPage)) == 0;
+}
+
+}  // namespace
+
 void TDataCursor::LoadIndexInfo(std::uint8_t number) {
   if (number >= kIndexSlotCount) Fail(ENGINE_INVALIDINDEXNAME, {.index = std::to_string(number)});
   TDataTable& table = OpenTable();
   const TEngineIndexDesc desc = table.IndexFile().GetIndexDesc(number);
+  const std::uint64_t stamp = table.DataFile().DescriptorsStamp();
   // The writes switch indexes for every record (four times for a table of
-  // three indexes): the key fields are copied into the storage of the index
-  // selected before, straight from the data file's definitions, and the
-  // name into the string that held the last one. What may fail, the room
-  // and the name, comes first and changes nothing.
-  const std::size_t count = std::min<std::size_t>(desc.FieldCount, kMaxIndexFields);
-  std::vector<TEngineFieldDesc>& key_fields = index_.key_fields;
-  key_fields.reserve(count);
-  index_.name.assign(ShortStringView(desc.Name));
-  const std::vector<TEngineFieldDesc>& fields = table.DataFile().FieldDescs();
-  std::size_t found = 0;
-  for (; found < count; ++found) {
-    // The first definition of the field number (its SlotNo is its place).
-    const std::uint16_t slot = table.DataFile().FindFieldSlotByNo(desc.FieldNumbers[found]);
-    if (slot == 0) break;
-    const TEngineFieldDesc& field = fields[slot - 1];
-    if (found < key_fields.size()) key_fields[found] = field;
-    else key_fields.push_back(field);  // inside the room reserved above
-    key_fields[found].SlotNo = slot;
+  // three indexes): the key fields of an index loaded before are taken back
+  // when neither the field definitions nor its own changed since; otherwise
+  // they are loaded into its entry, in the storage the entry holds. What may
+  // fail (the room, the first time) comes first and changes nothing.
+  if (loaded_indexes_.empty()) {
+    index_.name.reserve(sizeof desc.Name);  // every name fits from here on
+    loaded_indexes_.resize(kIndexSlotCount);
   }
-  key_fields.resize(found);
+  TLoadedIndex& entry = loaded_indexes_[number];
+  if (entry.stamp != stamp || !SameKeyDefinition(entry.desc, desc)) {
+    entry.stamp = 0;
+    const std::size_t count = std::min<std::size_t>(desc.FieldCount, kMaxIndexFields);
+    std::vector<TEngineFieldDesc>& key_fields = entry.key_fields;
+    key_fields.reserve(count);
+    const std::vector<TEngineFieldDesc>& fields = table.DataFile().FieldDescs();
+    std::size_t found = 0;
+    for (; found < count; ++found) {
+      // The first definition of the field number (its SlotNo is its place).
+      const std::uint16_t slot = table.DataFile().FindFieldSlotByNo(desc.FieldNumbers[found]);
+      if (slot == 0) break;
+      const TEngineFieldDesc& field = fields[slot - 1];
+      if (found < key_fields.size()) key_fields[found] = field;
+      else key_fields.push_back(field);  // inside the room reserved above
+      key_fields[found].SlotNo = slot;
+    }
+    key_fields.resize(found);
+    entry.desc = desc;
+    entry.stamp = stamp;
+  }
+  // The current index's key fields go back to its entry (which kept the
+  // definition they were loaded by), the taken ones leave theirs.
+  const std::uint8_t current = index_.number;
+  if (current < kIndexSlotCount && current != number) {
+    TLoadedIndex& parked = loaded_indexes_[current];
+    parked.key_fields.swap(index_.key_fields);
+    parked.stamp = index_stamp_;
+  }
+  index_.key_fields.swap(entry.key_fields);
+  index_stamp_ = entry.stamp;
+  entry.stamp = 0;
+  index_.name.assign(ShortStringView(desc.Name));
   index_.number = number;
   index_.desc = desc;
 }

@@ -100,6 +100,19 @@ struct TCursorState {
   TPositionState position_;
   TTreePath path_;
   TIndexState index_;
+  // The data file's DescriptorsStamp when index_ was loaded.
+  std::uint64_t index_stamp_ = 0;
+  // The key fields of indexes selected before, kept by slot as loaded
+  // (LoadIndexInfo): a write switches indexes for every record, and taking
+  // them back costs a swap instead of copying them again. An entry counts
+  // while its stamp is the data file's and its index's definition is the
+  // one it was loaded by; made at the first switch.
+  struct TLoadedIndex {
+    std::uint64_t stamp = 0;  // 0: empty
+    TEngineIndexDesc desc{};  // as loaded
+    std::vector<TEngineFieldDesc> key_fields;
+  };
+  std::vector<TLoadedIndex> loaded_indexes_;
   TRangeState range_;
   bool bitmap_mode_ = false;
   // Visible records, records inside the range, active records.

@@ -223,6 +223,8 @@ class TDataFile : public TFileHandler {
   std::uint16_t GetFieldCount() const { return header_.FieldCount; }
   // The field descriptors as read (GetFieldDesc gives one of them).
   const std::vector<TEngineFieldDesc>& FieldDescs() const { return descriptors_; }
+  // Changes with every change of the field descriptors (NewDescriptorsStamp).
+  std::uint64_t DescriptorsStamp() const { return descriptors_stamp_; }
   std::uint16_t GetBlobFieldCount() const { return header_.BlobFieldCount; }
   std::uint16_t GetRecordSize() const { return header_.RecordSize; }
   std::uint16_t GetBlobBlockSize() const;
@@ -393,6 +395,8 @@ class TDataFile : public TFileHandler {
   TDataFileHeader header_{};
   bool descriptors_changed_ = false;
   std::vector<TEngineFieldDesc> descriptors_;
+  // Every change of descriptors_ takes a new one.
+  std::uint64_t descriptors_stamp_ = NewDescriptorsStamp();
   TRecord* newest_ = nullptr;
   TRecord* oldest_ = nullptr;
   TNumberedMap<TRecord> buffered_;  // by RecordNo

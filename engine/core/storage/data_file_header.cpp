@@ -151,6 +151,7 @@ void TDataFile::Open() {
   if (IsOpen()) return;
   records_per_block_ = 0;
   descriptors_.clear();
+  descriptors_stamp_ = NewDescriptorsStamp();
   TFileHandler::Open();
   try {
     ReadHeader();
@@ -163,6 +164,7 @@ void TDataFile::Open() {
   } catch (...) {
     TFileHandler::Close();
     descriptors_.clear();
+    descriptors_stamp_ = NewDescriptorsStamp();
     throw;
   }
 }
@@ -170,6 +172,7 @@ void TDataFile::Open() {
 void TDataFile::Close() {
   if (!IsOpen()) return;
   descriptors_.clear();
+  descriptors_stamp_ = NewDescriptorsStamp();
   DiscardRecords();
   TFileHandler::Close();
 }
@@ -222,6 +225,7 @@ void TDataFile::InitHeader(std::span<const TEngineFieldDesc> descriptors, std::u
   TFileHandler::CreateFile();
   header_ = header;
   descriptors_ = std::move(copies);
+  descriptors_stamp_ = NewDescriptorsStamp();
   descriptors_changed_ = true;
   records_per_block_ = std::max<std::int32_t>(1, static_cast<std::int32_t>(kReadBlockBytes / header_.RecordSize));
   ComputeBufferLimit();
@@ -307,6 +311,7 @@ void TDataFile::ReadDescriptors() {
   // The expression handle means nothing outside the process that wrote it.
   for (TEngineFieldDesc& desc : descriptors) desc.Expression = 0;
   descriptors_ = std::move(descriptors);
+  descriptors_stamp_ = NewDescriptorsStamp();
   descriptors_changed_ = false;
 }
 
@@ -437,6 +442,7 @@ void TDataFile::UpdateFieldDesc(std::uint16_t slot, const TEngineFieldDesc& desc
   std::memcpy(target.MinValue, desc.MinValue, sizeof target.MinValue);
   std::memcpy(target.MaxValue, desc.MaxValue, sizeof target.MaxValue);
   std::memcpy(target.DefaultValue, desc.DefaultValue, sizeof target.DefaultValue);
+  descriptors_stamp_ = NewDescriptorsStamp();
   descriptors_changed_ = true;
 }
 
@@ -453,6 +459,7 @@ void TDataFile::ReadRemoteHeader(const TReplyParamReader& read) {
   }
   header_ = header;
   descriptors_ = std::move(descriptors);
+  descriptors_stamp_ = NewDescriptorsStamp();
 }
 
 void TDataFile::ReadRemoteCounts(const TReplyParamReader& read) {

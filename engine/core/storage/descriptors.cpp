@@ -2,6 +2,7 @@
 // buffers.
 #include "engine/core/storage/descriptors.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "engine/base/errors.h"
@@ -48,6 +49,11 @@ void WriteString(const TEngineFieldDesc& field, std::uint8_t* slot, std::span<co
 
 // ---------------------------------------------------------------------------
 // Descriptor texts
+
+std::uint64_t NewDescriptorsStamp() {
+  static std::atomic<std::uint64_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 void SetFieldName(TEngineFieldDesc& field, std::string_view name, std::string_view table) {
   PutOrRaise(field.Name, name, ENGINE_INVALIDFIELDNAME, table, name);

@@ -252,6 +252,10 @@ inline constexpr std::string_view kTextIndexName = "Sys Text";
 // label, 10006 for min/max/default), leaving the descriptor unchanged; the
 // origin texts are informative and are cut to 100 characters.
 void SetFieldName(TEngineFieldDesc& field, std::string_view name, std::string_view table = {});
+// A value no earlier call returned (in this process): what a holder of field
+// definitions takes each time they change, so that a copy can tell whether
+// it is still current.
+std::uint64_t NewDescriptorsStamp();
 void SetFieldDescription(TEngineFieldDesc& field, std::string_view text, std::string_view table = {});
 void SetFieldMinValue(TEngineFieldDesc& field, std::string_view text, std::string_view table = {});
 void SetFieldMaxValue(TEngineFieldDesc& field, std::string_view text, std::string_view table = {});

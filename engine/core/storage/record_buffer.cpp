@@ -31,27 +31,33 @@ TRecord::TRecord(TDataFile& data_file, TTrailingBytes trailing)
     : data_file_(&data_file),
       bytes_(reinterpret_cast<std::uint8_t*>(this) + sizeof(TRecord)),
       capacity_(static_cast<std::uint32_t>(trailing.count)),
-      size_(data_file.GetRecordSize()) {
+      size_(data_file.GetRecordSize()),
+      in_arena_(trailing.in_arena) {
   std::memset(bytes_, 0, capacity_);
 }
 
-std::unique_ptr<TRecord> TRecord::Make(TDataFile& data_file) {
+std::unique_ptr<TRecord> TRecord::Make(TDataFile& data_file, TRecordArena& arena) {
+  static_assert(sizeof(TRecord) % alignof(TRecord) == 0 && alignof(TRecord) <= TRecordArena::kBlockAlign);
   // Exactly the record (and at least its header): a table in a transaction
   // holds every record it appends, and each byte here is memory touched.
-  const TTrailingBytes trailing{std::max<std::size_t>(data_file.GetRecordSize(), kFirstFieldOffset)};
-  return std::unique_ptr<TRecord>(new (trailing) TRecord(data_file, trailing));
+  const std::size_t count = std::max<std::size_t>(data_file.GetRecordSize(), kFirstFieldOffset);
+  void* block = arena.Allocate(sizeof(TRecord) + count);
+  const TTrailingBytes trailing{count, block != nullptr};
+  if (block == nullptr) block = ::operator new(sizeof(TRecord) + count);
+  // The constructor throws nothing: the block is the record's from here.
+  return std::unique_ptr<TRecord>(::new (block) TRecord(data_file, trailing));
 }
 
 void* TRecord::operator new(std::size_t size) { return ::operator new(size); }
 
-void* TRecord::operator new(std::size_t size, TTrailingBytes trailing) {
-  static_assert(sizeof(TRecord) % alignof(TRecord) == 0);
-  return ::operator new(size + trailing.count);
-}
-
 void TRecord::operator delete(void* memory) noexcept { ::operator delete(memory); }
 
-void TRecord::operator delete(void* memory, TTrailingBytes) noexcept { ::operator delete(memory); }
+void TRecord::operator delete(TRecord* record, std::destroying_delete_t) noexcept {
+  const bool in_arena = record->in_arena_;
+  record->~TRecord();
+  if (in_arena) TRecordArena::Release(record);
+  else ::operator delete(static_cast<void*>(record));
+}
 
 void TRecord::SetSize(std::uint16_t size) {
   if (size == size_ && bytes_ != nullptr) return;
@@ -189,7 +195,7 @@ void TRecord::NoteReusable(bool was) {
 
 std::unique_ptr<TRecord> TRecordStack::Pop() {
   std::unique_ptr<TRecord> record;
-  if (records_.empty()) return TRecord::Make(*data_file_);
+  if (records_.empty()) return TRecord::Make(*data_file_, arena_);
   record = std::move(records_.back());
   records_.pop_back();
   record->SetSize(data_file_->GetRecordSize());

@@ -7,18 +7,21 @@
 // that record header, so the header accessors stay inside the buffer even
 // when a damaged data file header gives a smaller record size.
 //
-// A record the pool makes (TRecord::Make) carries its bytes in its own
-// allocation, right after the object: one allocation per buffered record
-// instead of two. A record that grows past them, or one built otherwise (on
-// the stack, with new), keeps its bytes in a heap buffer of its own.
+// A record the pool makes (TRecord::Make) carries its bytes right after the
+// object, in one block of the pool's arena (record_buffer_arena.h; from the
+// heap for a record too large for its slabs). A record that grows past
+// them, or one built otherwise (on the stack, with new), keeps its bytes in
+// a heap buffer of its own.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
+#include "engine/core/storage/record_buffer_arena.h"
 #include "engine/files/support.h"
 
 namespace engine {
@@ -30,8 +33,9 @@ class TRecord {
   // Size comes from the data file's record size.
   explicit TRecord(TDataFile& data_file);
   // A record sized to the data file's record size whose bytes share the
-  // object's allocation.
-  static std::unique_ptr<TRecord> Make(TDataFile& data_file);
+  // object's block of `arena`, zeroed (nothing of the block's last record
+  // shows).
+  static std::unique_ptr<TRecord> Make(TDataFile& data_file, TRecordArena& arena);
   TRecord(const TRecord&) = delete;
   TRecord& operator=(const TRecord&) = delete;
 
@@ -98,10 +102,11 @@ class TRecord {
   std::span<std::uint8_t> GetKeyBuffer() { return {own_ ? own_->key.data() : nullptr, key_size_}; }
   // run_no (declared below with the other small members): the sort's run.
 
-  // Every heap record goes through these (the bytes of a record made by
-  // Make lie in the same allocation).
+  // Every heap record goes through these; a record made by Make goes back
+  // to the block it came from (the destroying delete tells them apart).
   static void* operator new(std::size_t size);
   static void operator delete(void* memory) noexcept;
+  static void operator delete(TRecord* record, std::destroying_delete_t) noexcept;
 
  private:
   friend class TDataFile;
@@ -110,9 +115,8 @@ class TRecord {
   // The bytes a record made by Make carries after the object.
   struct TTrailingBytes {
     std::size_t count;
+    bool in_arena;  // the block is the arena's (else the heap's)
   };
-  static void* operator new(std::size_t size, TTrailingBytes trailing);
-  static void operator delete(void* memory, TTrailingBytes trailing) noexcept;
   // For Make: `capacity` bytes lie right after the object.
   TRecord(TDataFile& data_file, TTrailingBytes trailing);
   struct TOwnBuffers;
@@ -163,6 +167,8 @@ class TRecord {
   bool detached_ = false;
   // In the data file's recency list (so counted among its buffered records).
   bool listed_ = false;
+  // Lives in a block of a record arena (Make).
+  bool in_arena_ = false;
 };
 
 // Spare records of one data file, at most 64 kept.
@@ -171,6 +177,8 @@ class TRecordStack {
   static constexpr std::size_t kCapacity = 64;
 
   explicit TRecordStack(TDataFile& data_file) : data_file_(&data_file) {}
+  TRecordStack(const TRecordStack&) = delete;
+  TRecordStack& operator=(const TRecordStack&) = delete;
 
   // The last pooled record (cleared, not in use, sized to the data file's
   // record size) or a new one.
@@ -179,9 +187,12 @@ class TRecordStack {
   // record is ignored. The caller's pointer is empty afterwards.
   void Push(std::unique_ptr<TRecord>& record);
   std::size_t Count() const { return records_.size(); }
+  // Where the records the pool makes live (they may outlive it).
+  const TRecordArena& Arena() const { return arena_; }
 
  private:
   TDataFile* data_file_;
+  TRecordArena arena_;
   std::vector<std::unique_ptr<TRecord>> records_;
 };
 

@@ -109,5 +109,60 @@ TEST_F(CursorIndexesTest, AMissingIndexFileKeepsEveryCursorOut) {
   EXPECT_EQ(dir_.ReadFile("VEHICULOS.DAT"), data_before);
 }
 
+// An index selected before and taken back by a cursor (the writes switch
+// indexes for every record) follows what changed meanwhile: the field
+// definitions its numbers name, or the index defined at its slot.
+TEST_F(CursorIndexesTest, IndexTakenBackFollowsChangedDefinitions) {
+  enum class Change { kFieldNumbersSwapped, kIndexRedefined };
+  for (const Change change : {Change::kFieldNumbersSwapped, Change::kIndexRedefined}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    OpenVehicles(kFleet).reset();
+    auto cursor = Open("VEHICULOS", true);
+    std::vector<std::uint8_t> record(cursor->RecordSize(), 0);
+    cursor->InitRecord(record.data());
+    const std::int32_t codigo = 7, km = 900;
+    cursor->PutField(kCodigo, record.data(), false, false, &codigo);
+    const char seat[11] = "SEAT";
+    cursor->PutField(kMarca, record.data(), false, false, seat);
+    cursor->PutField(kKm, record.data(), false, false, &km);
+    const auto key_of = [&](std::uint8_t index) {
+      cursor->SelectIndex(index);
+      std::vector<std::uint8_t> key(cursor->GetIndexDef(index).KeySize, 0xFF);
+      cursor->BuildKey(record.data(), key.data());
+      return key;
+    };
+    const auto part = [](const std::vector<std::uint8_t>& key, std::size_t size) {
+      return std::vector<std::uint8_t>(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(size));
+    };
+    constexpr std::size_t kIntegerPart = 5;  // flag byte and value
+    const std::vector<std::uint8_t> primary = key_of(0);  // CODIGO
+    const std::vector<std::uint8_t> by_km = key_of(2);    // KM and the record id
+    const std::vector<std::uint8_t> marca_km = key_of(1);
+    const std::vector<std::uint8_t> km_desc = key_of(3);
+    ASSERT_NE(part(primary, kIntegerPart), part(by_km, kIntegerPart));
+    key_of(0);  // the others wait, loaded
+    if (change == Change::kFieldNumbersSwapped) {
+      // CODIGO and KM trade numbers: the primary index keys KM, IKM CODIGO.
+      TEngineFieldDesc first = cursor->Table()->DataFile().GetFieldDesc(1);
+      TEngineFieldDesc third = cursor->Table()->DataFile().GetFieldDesc(3);
+      std::swap(first.FieldNo, third.FieldNo);
+      cursor->SetTableFieldDef(1, first);
+      cursor->SetTableFieldDef(3, third);
+      EXPECT_EQ(part(key_of(2), kIntegerPart), part(primary, kIntegerPart));
+      EXPECT_EQ(part(key_of(0), kIntegerPart), part(by_km, kIntegerPart));
+    } else {
+      // Slot 3 keys MARCA now, under the same name.
+      cursor->DeleteIndex("IKMDESC");
+      const std::uint16_t marca[] = {kMarca};
+      cursor->AddIndex(MakeIndexDesc("IKMDESC", marca));
+      ASSERT_EQ(ShortStringView(cursor->GetIndexDef(3).Name), "IKMDESC");
+      const std::vector<std::uint8_t> now = key_of(3);
+      const std::size_t marca_part = now.size() - 4;  // before the record id
+      EXPECT_NE(now, km_desc);
+      EXPECT_EQ(part(now, marca_part), part(marca_km, marca_part));
+    }
+  }
+}
+
 }  // namespace cursor_indexes_test
 }  // namespace engine::cursor_testing
