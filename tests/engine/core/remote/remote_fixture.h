@@ -77,19 +77,27 @@ class RemoteFixture : public ::testing::Test {
   TDataSession& Remote(bool compress = false) {
     if (!server_) StartServer();
     if (!remote_) {
-      remote_ = std::make_unique<TDataSession>();
-      remote_->SetRemote(true);
-      remote_->SetNoCompression(!compress);
-      remote_->RemotePort = server_->Port();
-      remote_->RemoteWaitTime = 5;
-      remote_->RemoteUser = kRemoteUser;
-      remote_->RemotePassword = kRemotePassword;
-      remote_->Connect();
-      remote_->Login();
-      remote_->SendSessionParams();
+      remote_ = NewClient([compress](TDataSession& session) { session.SetNoCompression(!compress); });
       remote_database_ = remote_->OpenDirectory(kRemoteDatabase, "");
     }
     return *remote_;
+  }
+
+  // One more client session of the running server, logged in; `adjust`
+  // sets its options (compression, waits, lock settings) before it connects.
+  std::unique_ptr<TDataSession> NewClient(const std::function<void(TDataSession&)>& adjust = {}) {
+    auto session = std::make_unique<TDataSession>();
+    session->SetRemote(true);
+    session->SetNoCompression(true);
+    session->RemotePort = server_->Port();
+    session->RemoteWaitTime = 5;
+    session->RemoteUser = kRemoteUser;
+    session->RemotePassword = kRemotePassword;
+    if (adjust) adjust(*session);
+    session->Connect();
+    session->Login();
+    session->SendSessionParams();
+    return session;
   }
 
   TDataDirectory& RemoteDatabase() {

@@ -36,19 +36,10 @@ class RemoteRecordsTest : public RemoteFixture {
 
   // One more client of the running server, with its own lock settings.
   std::unique_ptr<TDataSession> OtherClient(std::uint8_t retry_count = 15, std::uint16_t wait_ms = 100) {
-    auto session = std::make_unique<TDataSession>();
-    session->SetRemote(true);
-    session->SetNoCompression(true);
-    session->RemotePort = server_->Port();
-    session->RemoteWaitTime = 5;
-    session->RemoteUser = kRemoteUser;
-    session->RemotePassword = kRemotePassword;
-    session->SetLockRetryCount(retry_count);
-    session->SetLockWaitTime(wait_ms);
-    session->Connect();
-    session->Login();
-    session->SendSessionParams();
-    return session;
+    return NewClient([&](TDataSession& session) {
+      session.SetLockRetryCount(retry_count);
+      session.SetLockWaitTime(wait_ms);
+    });
   }
 
   static std::unique_ptr<TDataCursor> OpenOn(TDataSession& session, const std::string& table) {

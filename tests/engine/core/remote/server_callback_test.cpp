@@ -14,6 +14,7 @@
 #include "engine/base/errors.h"
 #include "engine/core/remote/frame_io.h"
 #include "engine/core/remote/server/server_session.h"
+#include "tests/engine/core/remote/linked_sockets.h"
 #include "tests/engine/test_support.h"
 
 namespace engine::remote {
@@ -23,16 +24,11 @@ using engine::testing::ErrorCodeOf;
 
 constexpr int kPollMs = 50;
 
+// The server's end and the client's end of one socket pair.
 struct TSocketPair {
-  TSocketPair() {
-    int fds[2] = {-1, -1};
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, fds) == 0) {
-      server = TSocket(fds[0]);
-      client = TSocket(fds[1]);
-    }
-  }
-  TSocket server;
-  TSocket client;
+  linked_sockets::TLinkedSockets link;
+  TSocket& server = link.reader;
+  TSocket& client = link.writer;
 };
 
 // The client's end: one received frame, decoded as the client decodes it.

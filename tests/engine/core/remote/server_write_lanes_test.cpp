@@ -166,19 +166,11 @@ void AddKm(TDataCursor& cursor, std::vector<std::uint8_t>& record) {
 class ServerWriteLanesSessionsTest : public RemoteFixture {
  protected:
   std::unique_ptr<TDataSession> Client() {
-    auto session = std::make_unique<TDataSession>();
-    session->SetRemote(true);
-    session->SetNoCompression(true);
-    session->RemotePort = server_->Port();
-    session->RemoteWaitTime = 30;
-    session->RemoteUser = kRemoteUser;
-    session->RemotePassword = kRemotePassword;
-    session->SetLockRetryCount(50);
-    session->SetLockWaitTime(20);
-    session->Connect();
-    session->Login();
-    session->SendSessionParams();
-    return session;
+    return NewClient([](TDataSession& session) {
+      session.RemoteWaitTime = 30;
+      session.SetLockRetryCount(50);
+      session.SetLockWaitTime(20);
+    });
   }
 };
 
