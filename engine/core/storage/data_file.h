@@ -157,6 +157,10 @@ class TDataFile : public TFileHandler {
   std::array<std::uint8_t, kDataHeaderSize> CopyHeader() const;
 
   void ReadDescriptors();
+  // Puts `descriptors` in place of the field definitions and takes a new
+  // DescriptorsStamp (every change of them goes through here, or stamps as
+  // UpdateFieldDesc does).
+  void SetDescriptors(std::vector<TEngineFieldDesc> descriptors);
   bool WriteDescriptors();
   // Empties the table: the file ends after the descriptors.
   void Truncate();

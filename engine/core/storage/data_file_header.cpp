@@ -129,6 +129,11 @@ std::vector<std::pair<std::int64_t, std::int64_t>> DataHeaderSignalBytes() {
           span(offsetof(TDataFileHeader, EngineVersion), sizeof(std::int64_t))};
 }
 
+void TDataFile::SetDescriptors(std::vector<TEngineFieldDesc> descriptors) {
+  descriptors_ = std::move(descriptors);
+  descriptors_stamp_ = NewDescriptorsStamp();
+}
+
 // ---- Life cycle -------------------------------------------------------------------
 
 TDataFile::TDataFile(TTableContext& table, bool remote) : table_(&table), remote_(remote) {
@@ -150,8 +155,7 @@ TDataFile::~TDataFile() {
 void TDataFile::Open() {
   if (IsOpen()) return;
   records_per_block_ = 0;
-  descriptors_.clear();
-  descriptors_stamp_ = NewDescriptorsStamp();
+  SetDescriptors({});
   TFileHandler::Open();
   try {
     ReadHeader();
@@ -163,16 +167,14 @@ void TDataFile::Open() {
     ComputeBufferLimit();
   } catch (...) {
     TFileHandler::Close();
-    descriptors_.clear();
-    descriptors_stamp_ = NewDescriptorsStamp();
+    SetDescriptors({});
     throw;
   }
 }
 
 void TDataFile::Close() {
   if (!IsOpen()) return;
-  descriptors_.clear();
-  descriptors_stamp_ = NewDescriptorsStamp();
+  SetDescriptors({});
   DiscardRecords();
   TFileHandler::Close();
 }
@@ -224,8 +226,7 @@ void TDataFile::InitHeader(std::span<const TEngineFieldDesc> descriptors, std::u
   header.HeaderChanged = 1;
   TFileHandler::CreateFile();
   header_ = header;
-  descriptors_ = std::move(copies);
-  descriptors_stamp_ = NewDescriptorsStamp();
+  SetDescriptors(std::move(copies));
   descriptors_changed_ = true;
   records_per_block_ = std::max<std::int32_t>(1, static_cast<std::int32_t>(kReadBlockBytes / header_.RecordSize));
   ComputeBufferLimit();
@@ -310,8 +311,7 @@ void TDataFile::ReadDescriptors() {
   }
   // The expression handle means nothing outside the process that wrote it.
   for (TEngineFieldDesc& desc : descriptors) desc.Expression = 0;
-  descriptors_ = std::move(descriptors);
-  descriptors_stamp_ = NewDescriptorsStamp();
+  SetDescriptors(std::move(descriptors));
   descriptors_changed_ = false;
 }
 
@@ -458,8 +458,7 @@ void TDataFile::ReadRemoteHeader(const TReplyParamReader& read) {
     desc.Expression = 0;
   }
   header_ = header;
-  descriptors_ = std::move(descriptors);
-  descriptors_stamp_ = NewDescriptorsStamp();
+  SetDescriptors(std::move(descriptors));
 }
 
 void TDataFile::ReadRemoteCounts(const TReplyParamReader& read) {

@@ -193,8 +193,7 @@ void TDataFile::ValidateHeader() {
               [&failed](const std::string&, TFixKind, const std::function<void()>&) { failed = true; });
   if (failed) table_->Fail(ENGINE_HEADERCORRUPT);
   // Keep the recomputed physical sizes.
-  descriptors_ = std::move(fields);
-  descriptors_stamp_ = NewDescriptorsStamp();
+  SetDescriptors(std::move(fields));
 }
 
 void TDataFile::RequireSoundLayout(TFileCursor* cursor) {
@@ -246,8 +245,7 @@ bool TDataFile::VerifyHeader(TFileCursor* cursor, bool verify_only) {
   header.FreeSlot = 0;
   header.HeaderChanged = 1;
   header_ = header;
-  descriptors_ = std::move(fields);
-  descriptors_stamp_ = NewDescriptorsStamp();
+  SetDescriptors(std::move(fields));
   descriptors_changed_ = true;
   const std::uint32_t record_size = header_.RecordSize;
   records_per_block_ = std::max<std::int32_t>(1, static_cast<std::int32_t>(kReadBlockBytes / std::max(record_size, 1u)));
