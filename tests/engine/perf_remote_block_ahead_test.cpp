@@ -8,7 +8,9 @@
 // dropped). A client that takes longer over a block than the server looks
 // for its next request without sleeping still gets the prepared blocks.
 // Two scans of one client in turns each read their own blocks (a block is
-// kept where it was received, and the next reply goes elsewhere).
+// kept where it was received, and the next reply goes elsewhere). A prepared
+// block whose reply was lost is sent again whole when the client resends
+// its request.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -179,6 +181,32 @@ TEST_P(RemoteBlockAheadTest, AnotherRequestBetweenTwoBlocksLeavesTheScanWhereThe
   EXPECT_EQ(Read(remote, kRecords), expected);
   StopServer();
   EXPECT_GE(server_->ReadAheadBlocksDropped(), 1u);
+}
+
+TEST_P(RemoteBlockAheadTest, APreparedBlockWhoseReplyWasLostComesAgainWhole) {
+  // Count the requests up to the scan on this server...
+  OpenRemote("VEHICULOS");
+  const std::uint64_t before_scan = server_->ExecutedRequests();
+  remote_cursors_.clear();
+  remote_.reset();
+  server_.reset();
+  // ... then lose the reply of the scan's fourth block, one prepared while
+  // the client read the third: the connection drops once that block is the
+  // session's last reply, before it is sent.
+  StartServer([&](remote::TServerOptions& options) {
+    options.drop_at_request = static_cast<std::uint32_t>(before_scan + 4);
+    options.drop_executes = true;
+  });
+  Remote(GetParam());
+  TDataCursor& remote = OpenRemote("VEHICULOS");
+  remote.SetRemoteBlockSize(kBlock);
+  auto local = OpenLocal("VEHICULOS");
+  const auto expected = Read(*local, kRecords + 1);
+  ASSERT_EQ(expected.size(), static_cast<std::size_t>(kRecords));
+  EXPECT_EQ(Read(remote, kRecords + 1), expected);
+  StopServer();
+  EXPECT_GE(server_->ReplayedRequests(), 1u);
+  EXPECT_GE(server_->ReadAheadBlocksUsed(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(PlainAndCompressed, RemoteBlockAheadTest, ::testing::Bool());

@@ -34,6 +34,17 @@ bool Send(const TSocket& socket, std::span<const std::uint8_t> bytes) {
   return socket.SendAll(bytes.data(), bytes.size());
 }
 
+// Makes the complete frame of `out` the session's last reply (kept for the
+// replay rule) without copying it: the builder's buffer and `last_reply`
+// trade places (a record block is tens of kilobytes, copied while the
+// client waits). The builder keeps its header; its next Begin starts over
+// in the buffer it got, which steady traffic has already grown.
+void KeepAsLastReply(TFrameBuilder& out, std::vector<std::uint8_t>& last_reply) {
+  std::vector<std::uint8_t>& buffer = out.Buffer();
+  buffer.resize(out.Header().total_length);
+  buffer.swap(last_reply);
+}
+
 // Points the session at a connection's callback channel while one request
 // runs.
 class TCallbackScope {
@@ -277,11 +288,10 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     }
     ++executed_;
     session->last_request.swap(raw);
-    const auto bytes = out->Frame();
-    session->last_reply.assign(bytes.begin(), bytes.end());
+    KeepAsLastReply(*out, session->last_reply);
     session->reply_acknowledged = false;
     if (options_.drop_at_request != 0 && count == options_.drop_at_request && options_.drop_executes) break;
-    if (!Send(socket, bytes)) break;
+    if (!Send(socket, session->last_reply)) break;
     if (channel->Broken()) {
       why = "callback exchange failed";
       break;

@@ -31,26 +31,26 @@ std::int32_t BlockRecords(std::int32_t wanted, std::uint16_t record_size) {
 void StepRecords(TServerSession& session, bool forward, TParamReader& request, TFrameBuilder& reply) {
   TDataCursor& cursor = SeatCursor(session, request);
   const std::int32_t count = BlockRecords(ReadI32(request), cursor.RecordSize());
-  std::vector<std::uint8_t> record(cursor.RecordSize());
   // The steps of one block share the engine's read bracket: the table's
-  // changes are looked for once per block, as for READRECORDBLOCK. (One
-  // captured pointer keeps the step's function off the heap.)
+  // changes are looked for once per block, as for READRECORDBLOCK. Each
+  // record goes from the cursor's own record buffer straight into the
+  // reply (the steps copy it nowhere else). (One captured pointer keeps
+  // the step's function off the heap.)
   struct TElementWriter {
     TDataCursor& cursor;
     TFrameBuilder& reply;
-    std::vector<std::uint8_t>& record;
     void operator()(TEngineErrorCode result) const {
       reply.WriteU16(static_cast<std::uint16_t>(result));
       WriteCursorPosition(cursor, reply);
       if (result != 0) {
         reply.WriteParam(nullptr, 0);
       } else {
-        reply.WriteParam(record.data(), record.size());
+        reply.WriteParam(cursor.GetRecordBuffer(), cursor.RecordSize());
       }
     }
   };
-  const TElementWriter writer{cursor, reply, record};
-  cursor.StepRecords(forward, count, record.data(), [&writer](TEngineErrorCode result) { writer(result); });
+  const TElementWriter writer{cursor, reply};
+  cursor.StepRecords(forward, count, nullptr, [&writer](TEngineErrorCode result) { writer(result); });
 }
 
 void ReadBlock(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
