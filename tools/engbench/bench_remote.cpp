@@ -199,6 +199,23 @@ double RoundTrips(std::int32_t count) {
   return seconds;
 }
 
+// The result line of an operation timed in rounds of one local and one
+// remote run each (`local` and `remote` hold the seconds of the rounds in
+// order): each side's rate by its median time, and as the ratio the median
+// of the rounds' own ratios. The two runs of a round follow each other, so a
+// busy moment of a shared machine mostly falls on both of them; a ratio of
+// the two medians would set a quiet local run beside a busy remote one.
+void ReportRounds(const std::string& operation, double ops, const std::vector<double>& local,
+                  const std::vector<double>& remote) {
+  std::vector<double> ratios;
+  for (std::size_t i = 0; i < local.size() && i < remote.size(); ++i) {
+    ratios.push_back(remote[i] / std::max(local[i], 1e-9));
+  }
+  std::printf("%s\t%.0f\t%.0f\t%.3f\n", operation.c_str(), ops / std::max(Median(local), 1e-9),
+              ops / std::max(Median(remote), 1e-9), Median(ratios));
+  std::fflush(stdout);
+}
+
 // False (and says so) when the two sides read different records.
 bool Check(const std::string& operation, const TSum& local, const TSum& remote) {
   if (local == remote) return true;
@@ -313,23 +330,32 @@ int RunRemoteBench(int argc, char** argv) {
     // The full scans: one record per request once (a round trip per record
     // spreads it over the whole run); the local scan and the scan in
     // blocks `repeat` times in turns, so that a busy moment of the machine
-    // falls on both alike, each side reported by its median time.
+    // falls on both alike (ReportRounds).
     remote_cursor->SetRemoteBlockSize(1);
     TSum single_sum;
     const double single_seconds = Seconds([&] { single_sum = Scan(*remote_cursor); });
     const std::string block_name = "full_scan_block" + std::to_string(options.block);
     std::vector<double> local_times;
     std::vector<double> block_times;
+    remote_cursor->SetRemoteBlockSize(options.block);
     for (std::int32_t round = 0; round < options.repeat; ++round) {
-      local_times.push_back(Seconds([&] { local_sum = Scan(*local_cursor); }));
-      remote_cursor->SetRemoteBlockSize(options.block);
-      block_times.push_back(Seconds([&] { remote_sum = Scan(*remote_cursor); }));
+      // Which side goes first alternates: neither always meets the
+      // machine's state the other one left.
+      const auto local_scan = [&] { local_times.push_back(Seconds([&] { local_sum = Scan(*local_cursor); })); };
+      const auto remote_scan = [&] { block_times.push_back(Seconds([&] { remote_sum = Scan(*remote_cursor); })); };
+      if (round % 2 == 0) {
+        local_scan();
+        remote_scan();
+      } else {
+        remote_scan();
+        local_scan();
+      }
       if (!Check(block_name, local_sum, remote_sum)) return 3;
     }
     if (!Check("full_scan_block1", local_sum, single_sum)) return 3;
     local_seconds = Median(local_times);
     Report("full_scan_block1", options.n, local_seconds, single_seconds);
-    Report(block_name.c_str(), options.n, local_seconds, Median(block_times));
+    ReportRounds(block_name, options.n, local_times, block_times);
     remote_cursor.reset();
     local_cursor.reset();
     remote.CloseDirectory(remote_database);

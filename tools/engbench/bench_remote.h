@@ -19,9 +19,12 @@
 //                     1 + this one's
 //   full_scan_block1  every record by GetNextRecord, one record per request
 //   full_scan_blockB  every record by GetNextRecord, B records per request
-// The local full scan and full_scan_blockB run R times in turns (default 5)
-// and each side counts by its median time: a busy moment of a shared machine
-// falls on both alike and one slow run moves neither. --server-cpus runs
+// The local full scan and full_scan_blockB run R times in turns (default 5),
+// in rounds of one run of each side, the side that goes first alternating
+// from round to round. Each side's rate counts by its median time, and
+// full_scan_blockB's ratio is the median of the rounds' ratios (remote time /
+// local time of the same round): a busy moment of a shared machine falls on
+// both runs of a round alike, and one slow round moves nothing. --server-cpus runs
 // the server on those processors (e.g. taskset -c 2 engbench --remote
 // --server-cpus 3: client and server on cores of their own).
 // Both sides must read the same records (row count and a sum of their
