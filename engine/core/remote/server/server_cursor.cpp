@@ -141,35 +141,36 @@ TDataCursor& SeatCursor(TServerSession& session, TParamReader& request) {
   return cursor;
 }
 
-void WriteCursorPosition(TDataCursor& cursor, TFrameBuilder& reply) {
+TPositionWriter::TPositionWriter(TDataCursor& cursor)
+    : cursor_(cursor), table_(cursor.Table()), key_size_(0) {
+  if (table_ == nullptr) BadRequest("cursor not open");
   const TDataCursor& view = cursor;
-  const auto logical = static_cast<std::uint32_t>(view.GetRecordNumber());
-  const auto physical = static_cast<std::uint32_t>(view.GetPhysicalRecordNumber());
-  const auto count = static_cast<std::uint32_t>(view.GetRecordCount());
-  TDataTable* table = cursor.Table();
-  if (table == nullptr) BadRequest("cursor not open");
-  const TDataFile& data = table->DataFile();
+  key_size_ = view.GetBookmarkSize();
+  if (key_size_ > kPrefixKeyCapacity) BadRequest("key too wide");
+}
+
+std::uint8_t* TPositionWriter::Put(std::uint8_t* at) const {
+  const TDataCursor& view = cursor_;
+  const TDataFile& data = table_->DataFile();
   const double last_update = data.GetLastUpdated() + kLastUpdatedDelta;
-  const std::uint16_t size = view.GetBookmarkSize();
-  if (size > kPrefixKeyCapacity) BadRequest("key too wide");
-  // One block of parameters, its room taken at once: a record block writes
-  // one of these per record. Six 4-byte numbers, the 8-byte time, the key
-  // and the two flags.
-  constexpr std::size_t kFixedBytes = 6 * (4 + 4) + (4 + 8) + 4 + 2 * (4 + 1);
-  std::uint8_t* at = reply.Extend(kFixedBytes + size);
-  at = PutWireParamU32(at, logical);
-  at = PutWireParamU32(at, physical);
-  at = PutWireParamU32(at, count);
+  at = PutWireParamU32(at, static_cast<std::uint32_t>(view.GetRecordNumber()));
+  at = PutWireParamU32(at, static_cast<std::uint32_t>(view.GetPhysicalRecordNumber()));
+  at = PutWireParamU32(at, static_cast<std::uint32_t>(view.GetRecordCount()));
   at = PutWireParamU32(at, static_cast<std::uint32_t>(data.GetRecordSlotCount()));
   at = PutWireParamU32(at, static_cast<std::uint32_t>(data.GetLastAutoInc()));
   at = PutWireParam(at, &last_update, sizeof last_update);
-  at = PutWireParamU32(at, static_cast<std::uint32_t>(table->GetRecordCount()));
-  PutWireU32(at, size);
-  std::memset(at + 4, 0, size);
+  at = PutWireParamU32(at, static_cast<std::uint32_t>(table_->GetRecordCount()));
+  PutWireU32(at, key_size_);
+  std::memset(at + 4, 0, key_size_);
   view.GetBookmark(at + 4);
-  at += 4 + size;
+  at += 4 + key_size_;
   at = PutWireParamU8(at, view.Bof() ? 1 : 0);
-  PutWireParamU8(at, view.Eof() ? 1 : 0);
+  return PutWireParamU8(at, view.Eof() ? 1 : 0);
+}
+
+void WriteCursorPosition(TDataCursor& cursor, TFrameBuilder& reply) {
+  const TPositionWriter position(cursor);
+  position.Put(reply.Extend(position.Size()));
 }
 
 void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply) {

@@ -26,6 +26,25 @@ TDataCursor& CursorOf(TServerSession& session, std::uint32_t handle);
 TDataCursor& SeatCursor(TServerSession& session, TParamReader& request);
 // Writes the cursor's position block.
 void WriteCursorPosition(TDataCursor& cursor, TFrameBuilder& reply);
+
+// Writes position blocks of one cursor where it stands, its table and key
+// width taken once: a record block writes one per record, and neither
+// changes while the cursor stays open on its index. 11299 for a closed
+// cursor.
+class TPositionWriter {
+ public:
+  explicit TPositionWriter(TDataCursor& cursor);
+  // The bytes of one block: six 4-byte numbers, the 8-byte time, the key
+  // and the two flags, each a parameter.
+  std::size_t Size() const { return 6 * (4 + 4) + (4 + 8) + 4 + std::size_t{key_size_} + 2 * (4 + 1); }
+  // Puts the block at `at` (Size() bytes); the end of what it put.
+  std::uint8_t* Put(std::uint8_t* at) const;
+
+ private:
+  TDataCursor& cursor_;
+  TDataTable* table_;
+  std::uint16_t key_size_;
+};
 // Writes the open block of a cursor just opened (or cloned).
 void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply);
 

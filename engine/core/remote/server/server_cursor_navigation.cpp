@@ -1,6 +1,7 @@
 // The server's side of cursor navigation and record blocks. Wire forms in
 // engine/core/remote/remote_cursor_navigation.cpp.
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,23 +34,26 @@ void StepRecords(TServerSession& session, bool forward, TParamReader& request, T
   const std::int32_t count = BlockRecords(ReadI32(request), cursor.RecordSize());
   // The steps of one block share the engine's read bracket: the table's
   // changes are looked for once per block, as for READRECORDBLOCK. Each
-  // record goes from the cursor's own record buffer straight into the
-  // reply (the steps copy it nowhere else). (One captured pointer keeps
-  // the step's function off the heap.)
+  // element takes its room in the reply at once, and the record goes from
+  // the cursor's own record buffer straight into it (the steps copy it
+  // nowhere else). The position writer is made at the first step, which
+  // has found the cursor open. (One captured pointer keeps the step's
+  // function off the heap.)
   struct TElementWriter {
     TDataCursor& cursor;
     TFrameBuilder& reply;
-    void operator()(TEngineErrorCode result) const {
-      reply.WriteU16(static_cast<std::uint16_t>(result));
-      WriteCursorPosition(cursor, reply);
-      if (result != 0) {
-        reply.WriteParam(nullptr, 0);
-      } else {
-        reply.WriteParam(cursor.GetRecordBuffer(), cursor.RecordSize());
-      }
+    std::optional<TPositionWriter> position;
+    void operator()(TEngineErrorCode result) {
+      if (!position) position.emplace(cursor);
+      const std::size_t record_size = result == 0 ? cursor.RecordSize() : 0;
+      std::uint8_t* at = reply.Extend((4 + 2) + position->Size() + 4 + record_size);
+      const std::uint8_t code[2] = {static_cast<std::uint8_t>(result), static_cast<std::uint8_t>(result >> 8)};
+      at = PutWireParam(at, code, sizeof code);
+      at = position->Put(at);
+      PutWireParam(at, cursor.GetRecordBuffer(), record_size);
     }
   };
-  const TElementWriter writer{cursor, reply};
+  TElementWriter writer{cursor, reply, std::nullopt};
   cursor.StepRecords(forward, count, nullptr, [&writer](TEngineErrorCode result) { writer(result); });
 }
 
