@@ -7,6 +7,10 @@ namespace engine::remote {
 
 namespace {
 
+// Frames from this size on are taken over with the socket's read-ahead
+// (TSocket::TradeReadAhead); smaller ones cost less to copy.
+constexpr std::size_t kTradeFrom = 8192;
+
 // Reads exactly `length` bytes at `at`, waiting as ReceiveFrame says.
 TReceiveResult ReadFully(const TSocket& socket, std::uint8_t* at, std::size_t length, int wait_ms,
                          const std::function<bool()>& keep_waiting) {
@@ -41,8 +45,11 @@ TReceiveResult ReceiveFrame(const TSocket& socket, std::vector<std::uint8_t>& bu
   if (result != TReceiveResult::kFrame) return result;
   if (!FrameHeaderSound(ReadFrameHeader(buffer.data()), max_total)) return TReceiveResult::kMalformed;
   // The buffer grows with the bytes that came, never to the announced
-  // length alone: to about twice what the peer really sent.
+  // length alone: to about twice what the peer really sent. A large frame
+  // that came with its header (a scan's record block) is taken over with
+  // the bytes the socket read ahead instead of being copied out of them.
   std::size_t received = kFrameHeaderSize;
+  if (total >= kTradeFrom) received = std::max(received, socket.TradeReadAhead(buffer, kFrameHeaderSize, total));
   while (received < total) {
     if (buffer.size() <= received) GrowBuffer(buffer, std::min<std::size_t>(total, 2 * received + kSocketChunk));
     const std::size_t piece = std::min<std::size_t>(buffer.size(), total) - received;

@@ -22,7 +22,9 @@ enum class TReceiveResult {
 
 // Reads one frame of at most `max_total` bytes into `buffer` (grown in
 // kBufferStep steps as its bytes arrive, never to the announced length
-// before they came; never shrunk). Each wait for data lasts at most
+// before they came; never shrunk). A large frame whose bytes the socket had
+// read ahead may arrive in the socket's read-ahead buffer, which `buffer`
+// then becomes (TSocket::TradeReadAhead: it holds at least kReadAhead bytes). Each wait for data lasts at most
 // `wait_ms`; after a quiet wait, and after each piece of a frame that is
 // not yet whole, `keep_waiting` decides whether to go on (unset: always).
 TReceiveResult ReceiveFrame(const TSocket& socket, std::vector<std::uint8_t>& buffer, int wait_ms,

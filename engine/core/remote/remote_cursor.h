@@ -261,10 +261,12 @@ class TRemoteCursorBackend final : public TCursorBackend {
   std::int32_t remote_record_count_ = 0;
   // The index number of the open block, made current when the open ends.
   std::uint8_t remote_open_index_ = 0;
-  // The frame of the last record-block reply (header and decoded body) and
-  // where its next unread element begins (at its end: none left); the code
-  // of the last request recorded by RemoteExchange.
+  // The frame of the last record-block reply (header and decoded body) in
+  // kept_reply_[0, kept_end_) (the buffer keeps its size for the replies to
+  // come), where its next unread element begins (at its end: none left);
+  // the code of the last request recorded by RemoteExchange.
   std::vector<std::uint8_t> kept_reply_;
+  std::size_t kept_end_ = 0;
   std::size_t kept_position_ = 0;
   std::uint16_t last_request_code_ = 0xFFFF;
   // Full record blocks in a row of one direction (RemoteStep).

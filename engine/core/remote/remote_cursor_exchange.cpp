@@ -145,7 +145,7 @@ remote::TParamReader& TRemoteCursorBackend::RemoteExchange(remote::TRemoteClient
   // positions the server no longer vouches for.
   if (!KeepsRecordBlock(code)) {
     last_request_code_ = code;
-    kept_position_ = kept_reply_.size();
+    kept_position_ = kept_end_;
   }
   client.EndRequest();
   client.SendAndReceive();

@@ -100,6 +100,7 @@ void TRemoteCursorBackend::ReadOpenBlock(remote::TParamReader& reply) {
 
 void TRemoteCursorBackend::RemoteClose() noexcept {
   kept_reply_.clear();
+  kept_end_ = 0;
   kept_position_ = 0;
   try {
     remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CLOSECURSOR);

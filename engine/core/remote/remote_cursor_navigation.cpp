@@ -94,7 +94,7 @@ TEngineErrorCode TRemoteCursorBackend::RemoteSetToCursor(TDataCursor& other) {
 
 TEngineErrorCode TRemoteCursorBackend::RemoteStep(bool forward, std::uint8_t* record) {
   const std::uint16_t code = forward ? remote::REQUEST_GETNEXTRECORD : remote::REQUEST_GETPRIORRECORD;
-  if (kept_position_ >= kept_reply_.size() || last_request_code_ != code) {
+  if (kept_position_ >= kept_end_ || last_request_code_ != code) {
     const bool same_scan = last_request_code_ == code;
     remote::TRemoteClient& client = RemoteStart(code);
     RemoteWritePosition(client);
@@ -110,13 +110,13 @@ TEngineErrorCode TRemoteCursorBackend::RemoteStep(bool forward, std::uint8_t* re
     // The reply's frame is kept whole, its header skipped: the block is
     // read where it was received.
     client.TradeReplyBuffer(kept_reply_);
-    kept_reply_.resize(remote::kFrameHeaderSize + body_length);
+    kept_end_ = remote::kFrameHeaderSize + body_length;
+    if (kept_reply_.size() < kept_end_) SignalEngineError(ENGINE_UNCOMPRESS);
     kept_position_ = remote::kFrameHeaderSize;
     const std::span<const std::uint8_t> body(kept_reply_.data() + kept_position_, body_length);
     full_blocks_ = !IsFullBlock(body, cursor_.record_size_) ? 0 : same_scan ? full_blocks_ + 1 : 1;
   }
-  const std::span<const std::uint8_t> rest(kept_reply_.data() + kept_position_,
-                                           kept_reply_.size() - kept_position_);
+  const std::span<const std::uint8_t> rest(kept_reply_.data() + kept_position_, kept_end_ - kept_position_);
   TEngineErrorCode result = 0;
   try {
     std::size_t used = ReadPlainElement(rest);
@@ -138,7 +138,7 @@ TEngineErrorCode TRemoteCursorBackend::RemoteStep(bool forward, std::uint8_t* re
     kept_position_ += used;
   } catch (...) {
     // A block that does not read is dropped whole.
-    kept_position_ = kept_reply_.size();
+    kept_position_ = kept_end_;
     throw;
   }
   CopyRecord(cursor_.record_buffer_, record, cursor_.record_size_, result != 0);

@@ -220,6 +220,20 @@ bool TSocket::SetReceiveTimeout(int timeout_ms) const {
   return true;
 }
 
+std::size_t TSocket::TradeReadAhead(std::vector<std::uint8_t>& buffer, std::size_t taken,
+                                    std::size_t total) const {
+  // Handing out exactly `taken` bytes of this fill means it began where
+  // the frame begins; a fill that reaches past the frame also holds what
+  // follows it, which must stay read ahead.
+  if (ahead_begin_ != taken || ahead_end_ <= taken || ahead_end_ > total || ahead_.size() < kReadAhead) return 0;
+  if (buffer.size() < kReadAhead) buffer.resize(kReadAhead);
+  buffer.swap(ahead_);
+  const std::size_t got = ahead_end_;
+  ahead_begin_ = 0;
+  ahead_end_ = 0;
+  return got;
+}
+
 bool TSocket::LookAhead() const {
   if (ahead_begin_ < ahead_end_ || fd_ < 0) return true;
   if (ahead_.size() < kReadAhead) ahead_.resize(kReadAhead);

@@ -78,6 +78,13 @@ class TSocket {
   bool LookAhead() const;
   // Bytes read ahead and not yet received are there (no system call).
   bool HasReadAhead() const { return ahead_begin_ < ahead_end_; }
+  // For a frame of `total` bytes whose first `taken` bytes were just
+  // received: when the bytes read ahead began at the frame's start and hold
+  // nothing past its end, they become `buffer` instead of being copied out
+  // (the two trade places; a `buffer` of fewer than kReadAhead bytes grows
+  // to that first, so that reading ahead goes on in it). The frame's bytes
+  // now in `buffer` from its start (0: nothing traded, `buffer` untouched).
+  std::size_t TradeReadAhead(std::vector<std::uint8_t>& buffer, std::size_t taken, std::size_t total) const;
   static constexpr long kReceiveFailed = -1;
   static constexpr long kReceiveTimedOut = -2;
   // A scan's record block (tens of kilobytes) comes in one call: its
