@@ -1,5 +1,6 @@
 // Frames through a socket that reads ahead: frames that arrive together come
-// out one by one and whole, a frame split anywhere is put together, and the
+// out one by one and whole (also large ones into one reused buffer, which
+// may trade places with the bytes read ahead), a frame split anywhere is put together, and the
 // bytes read ahead stay with the connection (seen by every read, carried by
 // a move, dropped by a close).
 #include <gtest/gtest.h>
@@ -32,13 +33,22 @@ std::vector<std::uint8_t> MakeFrame(std::uint16_t code, std::size_t size) {
   return {frame.Frame().begin(), frame.Frame().end()};
 }
 
-// Receives one frame and checks it is `expected`, byte for byte.
-void ExpectFrame(const TSocket& socket, const std::vector<std::uint8_t>& expected) {
-  std::vector<std::uint8_t> buffer;
-  ASSERT_EQ(ReceiveFrame(socket, buffer, 2000), TReceiveResult::kFrame);
+// Receives one frame into `buffer` (waiting ten seconds at most: bytes
+// lost on the way fail the test rather than hang it) and checks it is
+// `expected`, byte for byte.
+void ExpectFrameIn(const TSocket& socket, std::vector<std::uint8_t>& buffer, const std::vector<std::uint8_t>& expected) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  ASSERT_EQ(ReceiveFrame(socket, buffer, 2000, [&] { return std::chrono::steady_clock::now() < deadline; }),
+            TReceiveResult::kFrame);
   const TFrameHeader header = ReadFrameHeader(buffer.data());
   ASSERT_EQ(header.total_length, expected.size());
   EXPECT_TRUE(std::equal(expected.begin(), expected.end(), buffer.begin()));
+}
+
+// Receives one frame and checks it is `expected`, byte for byte.
+void ExpectFrame(const TSocket& socket, const std::vector<std::uint8_t>& expected) {
+  std::vector<std::uint8_t> buffer;
+  ExpectFrameIn(socket, buffer, expected);
 }
 
 std::vector<std::uint8_t> Joined(const std::vector<std::vector<std::uint8_t>>& frames) {
@@ -76,6 +86,34 @@ TEST(RemoteReadAhead, FramesSentTogetherOrCutAnywhereComeOutWholeAndInOrder) {
   for (const auto& frame : together) ExpectFrame(pair.reader, frame);
   ExpectFrame(pair.reader, cut);
   writer.join();
+}
+
+// Large frames (a scan's record blocks) into one buffer, as a client
+// receives its replies, each group of frames sent before any is read: a
+// frame alone in what one read brought is taken over with the socket's
+// read-ahead, and a frame followed by more bytes is not (they stay read
+// ahead). Each comes out whole and in order, whichever way it went, also
+// after the buffers traded places.
+TEST(RemoteReadAhead, LargeFramesAloneOrFollowedComeOutWholeInOneBuffer) {
+  TSocketPair pair;
+  ASSERT_TRUE(pair.reader.IsOpen());
+  constexpr std::size_t kBlock = 24000;
+  const std::vector<std::vector<std::vector<std::uint8_t>>> groups = {
+      {MakeFrame(30, kBlock)},
+      {MakeFrame(31, kBlock), MakeFrame(32, kBlock)},
+      {MakeFrame(33, kBlock), MakeFrame(34, 12)},
+      {MakeFrame(35, 7), MakeFrame(36, kBlock)},
+      {MakeFrame(37, kBlock + 5)},
+      {MakeFrame(38, kBlock - 5)},
+  };
+  std::vector<std::uint8_t> buffer;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    SCOPED_TRACE(g);
+    const std::vector<std::uint8_t> bytes = Joined(groups[g]);
+    ASSERT_TRUE(pair.writer.SendAll(bytes.data(), bytes.size()));
+    for (const auto& frame : groups[g]) ExpectFrameIn(pair.reader, buffer, frame);
+    EXPECT_FALSE(pair.reader.HasReadAhead());
+  }
 }
 
 // What was read ahead with a frame belongs to the stream: the wait sees it,
