@@ -34,15 +34,20 @@ bool Send(const TSocket& socket, std::span<const std::uint8_t> bytes) {
   return socket.SendAll(bytes.data(), bytes.size());
 }
 
+std::span<const std::uint8_t> LastReply(const TServerSession& session) {
+  return {session.last_reply.data(), session.last_reply_length};
+}
+
 // Makes the complete frame of `out` the session's last reply (kept for the
-// replay rule) without copying it: the builder's buffer and `last_reply`
+// replay rule) without copying it: the builder's buffer and the session's
 // trade places (a record block is tens of kilobytes, copied while the
-// client waits). The builder keeps its header; its next Begin starts over
-// in the buffer it got, which steady traffic has already grown.
-void KeepAsLastReply(TFrameBuilder& out, std::vector<std::uint8_t>& last_reply) {
-  std::vector<std::uint8_t>& buffer = out.Buffer();
-  buffer.resize(out.Header().total_length);
-  buffer.swap(last_reply);
+// client waits), each keeping its size, so that no builder grows (and
+// clears) its buffer again. The builder keeps its header; its next Begin
+// starts over in the buffer it got.
+std::span<const std::uint8_t> KeepAsLastReply(TFrameBuilder& out, TServerSession& session) {
+  out.Buffer().swap(session.last_reply);
+  session.last_reply_length = out.Header().total_length;
+  return LastReply(session);
 }
 
 // Points the session at a connection's callback channel while one request
@@ -217,7 +222,7 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
         // The replayed reply may be lost again: it stays unacknowledged
         // until the client sends something new.
         ++replayed_;
-        if (!Send(socket, session->last_reply)) break;
+        if (!Send(socket, LastReply(*session))) break;
         continue;
       }
     }
@@ -288,10 +293,10 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     }
     ++executed_;
     session->last_request.swap(raw);
-    KeepAsLastReply(*out, session->last_reply);
+    const std::span<const std::uint8_t> bytes = KeepAsLastReply(*out, *session);
     session->reply_acknowledged = false;
     if (options_.drop_at_request != 0 && count == options_.drop_at_request && options_.drop_executes) break;
-    if (!Send(socket, session->last_reply)) break;
+    if (!Send(socket, bytes)) break;
     if (channel->Broken()) {
       why = "callback exchange failed";
       break;

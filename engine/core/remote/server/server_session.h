@@ -92,10 +92,13 @@ struct TServerSession {
   std::map<std::uint32_t, std::unique_ptr<TDataCursor>> cursors;
   std::uint32_t next_handle = 1;
 
-  // The last executed request as received, its reply as sent, and whether
-  // the client is known to have read that reply.
+  // The last executed request as received, its reply as sent (the first
+  // last_reply_length bytes of last_reply: the buffer keeps the size it had
+  // in the reply's builder, to go back to one), and whether the client is
+  // known to have read that reply.
   std::vector<std::uint8_t> last_request;
   std::vector<std::uint8_t> last_reply;
+  std::size_t last_reply_length = 0;
   bool reply_acknowledged = true;
   // True from a RECONNECT to the first request after it.
   bool replay_window = false;
