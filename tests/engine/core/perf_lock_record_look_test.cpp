@@ -5,9 +5,7 @@
 // and a copy nobody changed is locked; a lock on a table nobody changed
 // needs no read byte, so a write range held elsewhere does not stop it,
 // while one that finds a counter moved waits for that range like any reader.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -16,24 +14,24 @@
 
 #include "engine/core/storage/index_file.h"
 #include "tests/engine/core/cursor_fixture.h"
+#include "tests/engine/core/held_lock_range.h"
 #include "tests/engine/core/open_table_test_support.h"
 
 namespace engine::perf_lock_record_look_test {
 namespace {
 
 using cursor_testing::IntOf;
+using cursor_testing::kCodigo;
+using cursor_testing::kKm;
 using cursor_testing::NewRecord;
 using cursor_testing::PutInt;
+using held_lock_range::THeldLockRange;
 using table_testing::ChildProcess;
 
-constexpr std::uint16_t kCodigo = 1, kKm = 2;
 constexpr const char* kPassword = "Clave9";
 
 TCreateTableParams Vehicles(bool encrypted) {
-  TCreateTableParams params;
-  params.fields = {MakeFieldDesc(kCodigo, "CODIGO", dtInteger), MakeFieldDesc(kKm, "KM", dtInteger)};
-  const std::uint16_t primary[] = {kCodigo};
-  params.indexes[kPrimaryIndexSlot] = MakeIndexDesc("", primary, true);
+  TCreateTableParams params = cursor_testing::VehiclesTable();
   params.encrypted = encrypted;
   if (encrypted) params.password = kPassword;
   return params;
@@ -63,40 +61,6 @@ std::vector<std::uint8_t> Read(TDataCursor& cursor, std::int32_t codigo) {
   Check(cursor.GetCurrentRecord(record.data()));
   return record;
 }
-
-void EditKm(TDataCursor& cursor, std::int32_t codigo, std::int32_t km) {
-  std::vector<std::uint8_t> record = Read(cursor, codigo);
-  Check(cursor.GetCurrentRecord(record.data(), true));
-  PutInt(cursor, record, kKm, km);
-  cursor.ModifyRecord(record.data(), true, false);
-}
-
-// The index file's write range held through a descriptor of its own (its
-// lock is another owner's, as another process's writer would hold it).
-class TWriteRange {
- public:
-  explicit TWriteRange(const std::string& path) : fd_(::open(path.c_str(), O_RDWR)) {
-    struct flock range {};
-    range.l_type = F_WRLCK;
-    range.l_whence = SEEK_SET;
-    range.l_start = kIndexWriteLockOffset;
-    range.l_len = kIndexWriteLockLength;
-    held_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &range) == 0;
-  }
-  ~TWriteRange() { Release(); }
-  TWriteRange(const TWriteRange&) = delete;
-  TWriteRange& operator=(const TWriteRange&) = delete;
-  bool Held() const { return held_; }
-  void Release() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    held_ = false;
-  }
-
- private:
-  int fd_ = -1;
-  bool held_ = false;
-};
 
 class PerfLockRecordLookTest : public cursor_testing::CursorFixture {
  protected:
@@ -148,7 +112,7 @@ bool StartEditor(ChildProcess& child, const std::string& folder, std::vector<std
     int step = 1;
     for (const std::int32_t km : kms) {
       if (!self.Told()) return step;
-      EditKm(*cursor, 1, km);
+      cursor_testing::PostInt(*cursor, Read(*cursor, 1), kKm, km);
       self.Reply();
       ++step;
     }
@@ -192,7 +156,7 @@ TEST_F(PerfLockRecordLookTest, OnlyALockThatFindsACounterMovedWaitsForAWriteRang
   auto cursor = Open("VEHICULOS");
   const std::vector<std::uint8_t> before = Read(*cursor, 1);
   {
-    TWriteRange writer(Folder() + "VEHICULOS.IDX");
+    THeldLockRange writer(Folder() + "VEHICULOS.IDX", kIndexWriteLockOffset, kIndexWriteLockLength);
     ASSERT_TRUE(writer.Held());
     // Nothing changed: no read byte to wait for.
     EXPECT_EQ(LockCopy(*cursor, 1, before), 0);
@@ -200,7 +164,7 @@ TEST_F(PerfLockRecordLookTest, OnlyALockThatFindsACounterMovedWaitsForAWriteRang
   child.Tell();
   ASSERT_TRUE(child.Heard());
   {
-    TWriteRange writer(Folder() + "VEHICULOS.IDX");
+    THeldLockRange writer(Folder() + "VEHICULOS.IDX", kIndexWriteLockOffset, kIndexWriteLockLength);
     ASSERT_TRUE(writer.Held());
     // The counters moved: the headers are read again only under the read
     // byte, which the range keeps out.
