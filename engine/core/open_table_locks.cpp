@@ -208,7 +208,10 @@ bool TDataTable::LockRecord(std::int32_t record_no) {
   // write still under way elsewhere cannot be changing this record, whose
   // byte its writer holds until its lock ends. A counter found moved is
   // looked at again under the read lock, which waits for that writer.
-  const bool look_for_changes = !session.StrictChangeDetection();
+  // Under the write or transaction lock (a delete's record, an edit in a
+  // transaction) the look was made when that lock was taken, and no read
+  // lock is taken there.
+  const bool look_for_changes = !session.StrictChangeDetection() && !write_locked_ && !transaction_locked_;
   bool changed = false;
   const bool locked = data_file_->RetryRangeLock(1 + session.LockRetryCount(), session.LockWaitTime(), [&] {
     std::optional<TTableReadLockHold> hold;
