@@ -194,6 +194,9 @@ class TDataTable final : public TTableContext {
   // Re-reads the headers; true when another user changed the table (the
   // buffers of the changed files are dropped).
   bool CheckForChanges();
+  // True when no stored change counter moved since the table last looked
+  // (no system call, no lock; see LockRecord).
+  bool StoredCountersHeld();
   std::int32_t GetDataChangeCount() const;
   std::int32_t GetIndexChangeCount() const;
   std::int32_t GetBlobChangeCount() const;

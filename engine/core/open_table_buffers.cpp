@@ -21,6 +21,16 @@ namespace engine {
 
 namespace {
 
+// True when the change counter stored at the start of `file` reads `held`.
+bool StoredCounterIs(TFileHandler& file, bool scrambled, std::int32_t held) {
+  std::uint8_t bytes[sizeof(std::int32_t)] = {};
+  if (file.ReadHead(bytes, sizeof bytes) != static_cast<std::int32_t>(sizeof bytes)) return false;
+  if (scrambled) UnscrambleBlock(bytes, sizeof bytes, kRecordScrambleKey);
+  std::int32_t stored = 0;
+  std::memcpy(&stored, bytes, sizeof stored);
+  return stored == held;
+}
+
 // True unless the change counter stored at the start of `file` is `held`.
 // Only the counter is read (4 bytes, unscrambled alone: the scrambler works
 // byte by byte from the start of the block), from the file's mapped head (no
@@ -30,14 +40,7 @@ namespace {
 // before anything is read through its mapping, and so is every length the
 // rollback journal kept.
 bool StoredCounterMoved(TFileHandler& file, bool scrambled, std::int32_t held, TRollbackJournal& journal) {
-  std::uint8_t bytes[sizeof(std::int32_t)] = {};
-  const std::int32_t got = file.ReadHead(bytes, sizeof bytes);
-  std::int32_t stored = 0;
-  if (got == static_cast<std::int32_t>(sizeof bytes)) {
-    if (scrambled) UnscrambleBlock(bytes, sizeof bytes, kRecordScrambleKey);
-    std::memcpy(&stored, bytes, sizeof stored);
-    if (stored == held) return false;
-  }
+  if (StoredCounterIs(file, scrambled, held)) return false;
   file.RecheckSize();
   journal.ForgetFileLengths();
   return true;
@@ -64,6 +67,17 @@ bool TDataTable::CheckForChanges() {
     changed = true;
   }
   return CheckBlobForChanges() || changed;
+}
+
+// Every counter of the open files as this table last saw it: nothing to
+// re-read. Only the mapped heads are read, under no lock (a caller that
+// finds a counter moved looks again under its read lock).
+bool TDataTable::StoredCountersHeld() {
+  if (IsRemote() || !data_file_->IsOpen()) return false;
+  const bool scrambled = IsEncrypted();
+  if (index_file_->IsOpen() && !StoredCounterIs(*index_file_, scrambled, index_file_->GetChangeCount())) return false;
+  if (!StoredCounterIs(*data_file_, false, data_file_->GetChangeCount())) return false;
+  return !BlobFileInUse() || StoredCounterIs(*blob_file_, scrambled, blob_file_->GetChangeCount());
 }
 
 // A read lock that left its blob byte for later takes it before the header

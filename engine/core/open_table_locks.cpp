@@ -201,11 +201,21 @@ bool TDataTable::LockRecord(std::int32_t record_no) {
   // the index byte, and a blob block is read only under its own byte.
   // A record another session of this process holds is tried again as soon
   // as that session lets it go, within the same time allowed.
-  const bool look_for_changes = !session.StrictChangeDetection();
+  //
+  // When every stored change counter still reads what this table last saw,
+  // the read lock is left out: no write ended since (each one moves a
+  // counter before its lock goes), so there is nothing to re-read, and a
+  // write still under way elsewhere cannot be changing this record, whose
+  // byte its writer holds until its lock ends. A counter found moved is
+  // looked at again under the read lock, which waits for that writer.
+  // Under the write or transaction lock (a delete's record, an edit in a
+  // transaction) the look was made when that lock was taken, and no read
+  // lock is taken there.
+  const bool look_for_changes = !session.StrictChangeDetection() && !write_locked_ && !transaction_locked_;
   bool changed = false;
   const bool locked = data_file_->RetryRangeLock(1 + session.LockRetryCount(), session.LockWaitTime(), [&] {
     std::optional<TTableReadLockHold> hold;
-    if (look_for_changes) {
+    if (look_for_changes && !StoredCountersHeld()) {
       hold.emplace(*this, false);
       changed = changed || hold->Changed();
     }

@@ -108,6 +108,14 @@ inline void PutString(const TDataCursor& cursor, std::vector<std::uint8_t>& reco
   std::memcpy(record.data() + field.Offset + 1, text.data(), std::min<std::size_t>(text.size(), field.Size));
 }
 
+// An edit of the integer field `field_no` posted over `record`, the copy of
+// the cursor's record read earlier: its lock refuses a copy changed since.
+inline void PostInt(TDataCursor& cursor, std::vector<std::uint8_t> record, std::uint16_t field_no, std::int32_t value) {
+  if (const TEngineErrorCode code = cursor.GetCurrentRecord(record.data(), true); code != 0) SignalEngineError(code);
+  PutInt(cursor, record, field_no, value);
+  cursor.ModifyRecord(record.data(), true, false);
+}
+
 inline std::int32_t IntOf(const TDataCursor& cursor, const std::uint8_t* record, std::uint16_t field_no) {
   const TEngineFieldDesc& field = FieldOf(cursor, field_no);
   std::int32_t value = 0;

@@ -67,10 +67,7 @@ std::vector<std::uint8_t> FoundRecord(TDataCursor& cursor, std::int32_t codigo) 
 }
 
 void PostKm(TDataCursor& cursor, std::int32_t codigo, std::int32_t km) {
-  std::vector<std::uint8_t> record = FoundRecord(cursor, codigo);
-  Check(cursor.GetCurrentRecord(record.data(), true));
-  PutInt(cursor, record, kKm, km);
-  cursor.ModifyRecord(record.data(), true, false);
+  cursor_testing::PostInt(cursor, FoundRecord(cursor, codigo), kKm, km);
 }
 
 void DeleteVehicle(TDataCursor& cursor, std::int32_t codigo) {

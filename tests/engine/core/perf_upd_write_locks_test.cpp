@@ -5,9 +5,7 @@
 // of it reaches the files, then or later). Inside a transaction a write
 // takes no file range at all (nothing reaches the files before the commit):
 // readers wait only for the commit.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +16,7 @@
 #include "engine/core/storage/blob_file.h"
 #include "engine/core/storage/index_file.h"
 #include "tests/engine/core/cursor_fixture.h"
+#include "tests/engine/core/held_lock_range.h"
 
 namespace engine::perf_upd_write_locks_test {
 namespace {
@@ -28,6 +27,7 @@ using cursor_testing::MemoOf;
 using cursor_testing::NewRecord;
 using cursor_testing::PutInt;
 using cursor_testing::PutMemo;
+using held_lock_range::THeldLockRange;
 
 constexpr std::uint16_t kCodigo = 1, kKm = 2, kTexto = 3;
 
@@ -92,33 +92,6 @@ TNote ReadNote(TDataCursor& cursor, std::int32_t codigo) {
   return {IntOf(cursor, record.data(), kKm), MemoOf(cursor, record.data(), kTexto)};
 }
 
-// A reader's lock byte of a table file held through a descriptor of its
-// own (its locks are another owner's, as another process's would be).
-class TReaderByte {
- public:
-  TReaderByte(const std::string& path, std::int64_t offset) : fd_(::open(path.c_str(), O_RDWR)) {
-    struct flock byte {};
-    byte.l_type = F_WRLCK;
-    byte.l_whence = SEEK_SET;
-    byte.l_start = offset;
-    byte.l_len = 1;
-    held_ = fd_ >= 0 && ::fcntl(fd_, F_OFD_SETLK, &byte) == 0;
-  }
-  ~TReaderByte() { Release(); }
-  TReaderByte(const TReaderByte&) = delete;
-  TReaderByte& operator=(const TReaderByte&) = delete;
-  bool Held() const { return held_; }
-  void Release() {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-    held_ = false;
-  }
-
- private:
-  int fd_ = -1;
-  bool held_ = false;
-};
-
 class PerfUpdWriteLocksTest : public cursor_testing::CursorFixture {
  protected:
   // NOTAS with notes 1 and 2; table locks tried twice (a held one fails
@@ -138,7 +111,7 @@ class PerfUpdWriteLocksTest : public cursor_testing::CursorFixture {
 
 TEST_F(PerfUpdWriteLocksTest, OnlyAMemoChangeWaitsForTheBlobFileAndFailsWhole) {
   auto cursor = OpenNotes();
-  TReaderByte reader(File("NOTAS.BLB"), kBlobReadLockTop - 7);
+  THeldLockRange reader(File("NOTAS.BLB"), kBlobReadLockTop - 7, 1);
   ASSERT_TRUE(reader.Held());
   EXPECT_NO_THROW(EditKm(*cursor, 1, 111));
   try {
@@ -172,7 +145,7 @@ TEST_F(PerfUpdWriteLocksTest, OnlyAMemoChangeWaitsForTheBlobFileAndFailsWhole) {
 
 TEST_F(PerfUpdWriteLocksTest, ATransactionsWritesLetReadersInUntilItsCommit) {
   auto cursor = OpenNotes();
-  TReaderByte reader(File("NOTAS.IDX"), IndexReadLockOffset(7));
+  THeldLockRange reader(File("NOTAS.IDX"), IndexReadLockOffset(7), 1);
   ASSERT_TRUE(reader.Held());
   {
     TDatabaseTransaction transaction(*database_);
@@ -182,7 +155,7 @@ TEST_F(PerfUpdWriteLocksTest, ATransactionsWritesLetReadersInUntilItsCommit) {
     transaction.Commit(false);
   }
   // Outside a transaction a write still waits for the reader.
-  TReaderByte again(File("NOTAS.IDX"), IndexReadLockOffset(7));
+  THeldLockRange again(File("NOTAS.IDX"), IndexReadLockOffset(7), 1);
   ASSERT_TRUE(again.Held());
   EXPECT_THROW(EditKm(*cursor, 1, 112), EEngineError);
   again.Release();
