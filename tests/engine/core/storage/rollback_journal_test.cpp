@@ -1004,6 +1004,7 @@ TEST_F(RollbackJournalTest, NearWritesOfAFlushGoOutJoinedAndStayRecoverable) {
     const char* name;
     std::vector<TOp> ops;
     std::int64_t table_writes;
+    bool forced = false;  // the forced flush joins only writes that touch
   };
   const Case cases[] = {
       {"two changes a page apart: one write", {{1, 100, 8, 'a'}, {1, 4200, 8, 'b'}}, 1},
@@ -1015,15 +1016,17 @@ TEST_F(RollbackJournalTest, NearWritesOfAFlushGoOutJoinedAndStayRecoverable) {
       {"a write that changes nothing: none", {{1, 100, 64, '\0'}}, 0},
       {"an unchanged write between two changes: one write", {{1, 100, 8, 'a'}, {1, 1000, 64, '\0'}, {1, 2000, 8, 'b'}}, 1},
       {"a write putting back what an earlier one changed: made", {{1, 100, 8, 'a'}, {1, 100, 8, '\0'}}, 2},
+      {"forced: two changes a page apart: two writes", {{1, 100, 8, 'a'}, {1, 4200, 8, 'b'}}, 2, true},
+      {"forced: two changes that touch: one write", {{1, 100, 8, 'a'}, {1, 108, 8, 'b'}}, 1, true},
   };
   // An index file long enough for the gaps; a flush staged as a table's.
-  const auto begin = [&] {
+  const auto begin = [&](bool forced) {
     Reset();
     original_[1] = Pattern(static_cast<std::size_t>(4 * kGap), 31);
     dir_.WriteFile(kNames[1], original_[1]);
     files_[1].Close();
     files_[1].Open();
-    table_.settings.ForceBufferFlush = false;
+    table_.settings.ForceBufferFlush = forced;
     journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
     journal_.BeginStaging();
   };
@@ -1041,12 +1044,13 @@ TEST_F(RollbackJournalTest, NearWritesOfAFlushGoOutJoinedAndStayRecoverable) {
       }
       return now;
     };
-    begin();
+    begin(c.forced);
     const std::array<std::string, 3> model = stage();
     SetFaultPoint(0);
     journal_.WriteStaged();
     journal_.Commit(false);
-    // The journal's one write of its header and images, and its end.
+    // The journal's one write of its header and images (forced: its sync,
+    // the images written as staged), and its end.
     EXPECT_EQ(FaultPointsPassed(), c.table_writes + 2);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(dir_.ReadFile(kNames[i]) == model[i]) << kNames[i];
 
@@ -1054,7 +1058,7 @@ TEST_F(RollbackJournalTest, NearWritesOfAFlushGoOutJoinedAndStayRecoverable) {
       SCOPED_TRACE(kill_at);
       const int status = testing::RunForked(
           [&] {
-            begin();
+            begin(c.forced);
             stage();
             SetFaultPoint(kill_at);
             journal_.WriteStaged();
