@@ -346,6 +346,11 @@ void TRollbackJournal::WriteThrough(std::size_t which, std::int64_t position, co
   // The header (the old length a recovery cuts the file back to) reaches
   // the journal file first, with the images waiting so far.
   if (!header_written_) WritePending();
+  WriteUnguarded(which, position, bytes, count);
+}
+
+void TRollbackJournal::WriteUnguarded(std::size_t which, std::int64_t position, const std::uint8_t* bytes,
+                                      std::int32_t count) {
   TFileHandler& handle = *files_[which];
   TUnguardedWrite unguarded{handle};
   TFileObjectLock hold = handle.LockFile();
@@ -470,10 +475,18 @@ void TRollbackJournal::WriteStagedWrites() {
 void TRollbackJournal::WriteStagedLast(std::size_t last) {
   restoring_ = true;
   try {
-    for (std::size_t i = 0; i < staged_.size(); ++i) {
-      if (i != last) WriteStagedWrite(staged_[i]);
+    if (last < staged_.size()) {
+      // A flush without the journal file: its writes as they were staged,
+      // in the order that keeps it whole (see WriteUnjournaled).
+      for (std::size_t i = 0; i < staged_.size(); ++i) {
+        if (i != last) WriteStagedWrite(staged_[i]);
+      }
+      WriteStagedWrite(staged_[last]);
+    } else {
+      // Every image of these writes is saved: a write cut short leaves
+      // bytes a recovery puts back, and may be joined with its neighbours.
+      for (std::size_t i = 0; i < staged_.size();) i = WriteStagedJoined(i);
     }
-    if (last < staged_.size()) WriteStagedWrite(staged_[last]);
   } catch (...) {
     restoring_ = false;
     ClearStagedWrites();
@@ -484,11 +497,108 @@ void TRollbackJournal::WriteStagedLast(std::size_t last) {
 }
 
 void TRollbackJournal::WriteStagedWrite(const TStagedWrite& write) {
-  TFileHandler& handle = *files_[write.file];
-  TUnguardedWrite unguarded{handle};
-  TFileObjectLock hold = handle.LockFile();
-  if (handle.Seek(kSeekFromBeginning, write.position) != write.position) table_.Fail(ENGINE_WRITEERR);
-  handle.Write(write.count > 0 ? staged_bytes_.data() + write.offset : nullptr, write.count);
+  WriteUnguarded(write.file, write.position, write.count > 0 ? staged_bytes_.data() + write.offset : nullptr,
+                 write.count);
+}
+
+namespace {
+
+// The part of a write of `count` bytes at `position` that changes what the
+// file holds there now, as offsets into the bytes (begin == end: nothing);
+// the whole write when its mapping does not show those bytes. Only its two
+// ends are looked for, from either side (a page's write mostly begins and
+// ends with a changed byte).
+TChangedRun ChangedPart(const TAbstractFile* object, std::int64_t position, const std::uint8_t* bytes,
+                        std::int32_t count) {
+  const auto size = static_cast<std::size_t>(count);
+  const std::uint8_t* now = object != nullptr ? object->MappedBytes(position, count) : nullptr;
+  if (now == nullptr) return {0, size, size};
+  const auto word = [](const std::uint8_t* at) {
+    std::uint64_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+  };
+  std::size_t begin = 0;
+  while (begin + 8 <= size && word(now + begin) == word(bytes + begin)) begin += 8;
+  while (begin < size && now[begin] == bytes[begin]) ++begin;
+  std::size_t end = size;
+  while (end >= begin + 8 && word(now + end - 8) == word(bytes + end - 8)) end -= 8;
+  while (end > begin && now[end - 1] == bytes[end - 1]) --end;
+  return {begin, end, size};
+}
+
+}  // namespace
+
+std::size_t TRollbackJournal::WriteStagedJoined(std::size_t first) {
+  const TStagedWrite& head = staged_[first];
+  if (head.count <= 0) {
+    WriteStagedWrite(head);
+    return first + 1;
+  }
+  // The writes before this one are made, and no one else writes the file
+  // (the flush runs under the table's write lock or its exclusive open):
+  // its shared mapping shows what the file holds now. A write's bytes that
+  // agree with it are left out, and the following writes of the same file
+  // that begin at most kMostJoinedGap bytes after the last one's changed
+  // part go in the same write, the bytes between taken from the mapping.
+  // Every byte it writes is then a staged one or the one already there, as
+  // if the writes had been made one by one.
+  const TAbstractFile* object = files_[head.file]->FileObject().get();
+  // With the forced flush every page made dirty goes to the disk before
+  // the flush ends: only writes that touch are joined then.
+  const std::int64_t most_gap = table_.Settings().ForceBufferFlush ? 0 : kMostJoinedGap;
+  struct TPart {
+    std::int64_t position;
+    const std::uint8_t* bytes;
+    std::int32_t count;
+  };
+  TPart parts[8];
+  std::size_t part_count = 0;
+  std::size_t next = first;
+  std::int64_t reach = 0;
+  for (; next < staged_.size() && part_count < std::size(parts); ++next) {
+    const TStagedWrite& write = staged_[next];
+    if (write.file != head.file || write.count <= 0) break;
+    // The mapping shows what a later write meets only outside the bytes
+    // joined before it.
+    if (part_count > 0 && write.position < reach) break;
+    const std::uint8_t* bytes = staged_bytes_.data() + write.offset;
+    const TChangedRun changed = ChangedPart(object, write.position, bytes, write.count);
+    // Nothing to change: no write at all.
+    if (changed.begin == changed.end) continue;
+    const TPart part{write.position + static_cast<std::int64_t>(changed.begin), bytes + changed.begin,
+                     static_cast<std::int32_t>(changed.end - changed.begin)};
+    if (part_count > 0) {
+      const std::int64_t gap = part.position - reach;
+      const std::int64_t joined = part.position + part.count - parts[0].position;
+      if (gap > most_gap || joined > kMostJoinedBytes ||
+          (gap > 0 && (object == nullptr || object->MappedBytes(reach, static_cast<std::int32_t>(gap)) == nullptr))) {
+        break;
+      }
+    }
+    parts[part_count++] = part;
+    reach = part.position + part.count;
+  }
+  if (part_count == 0) return std::max(next, first + 1);
+  if (part_count == 1) {
+    WriteUnguarded(head.file, parts[0].position, parts[0].bytes, parts[0].count);
+    return next;
+  }
+  const std::int64_t from = parts[0].position;
+  // Grown only (never filled again for a shorter write).
+  if (joined_.size() < static_cast<std::size_t>(reach - from)) joined_.resize(static_cast<std::size_t>(reach - from));
+  std::int64_t at = from;
+  for (std::size_t i = 0; i < part_count; ++i) {
+    const TPart& part = parts[i];
+    if (part.position > at) {
+      std::memcpy(joined_.data() + (at - from), object->MappedBytes(at, static_cast<std::int32_t>(part.position - at)),
+                  static_cast<std::size_t>(part.position - at));
+    }
+    std::memcpy(joined_.data() + (part.position - from), part.bytes, static_cast<std::size_t>(part.count));
+    at = part.position + part.count;
+  }
+  WriteUnguarded(head.file, from, joined_.data(), static_cast<std::int32_t>(reach - from));
+  return next;
 }
 
 void TRollbackJournal::DropStaged() noexcept {

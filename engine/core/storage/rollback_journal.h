@@ -144,6 +144,14 @@ class TRollbackJournal final : public TFileWriteStager {
   // Bytes of images saved by the running journal (for tests).
   std::int64_t SavedBytes() const { return saved_bytes_; }
 
+  // Two waiting writes of one file at most this many bytes apart go out as
+  // one write, the bytes between taken from the file as it is (a system
+  // call costs more than copying them again), up to kMostJoinedBytes in
+  // all. With the forced flush only writes that touch are joined (the
+  // bytes between would go to the disk again).
+  static constexpr std::int64_t kMostJoinedGap = 16384;
+  static constexpr std::int64_t kMostJoinedBytes = 65536;
+
   // The bytes of file `which`, [from, to), that a flush changes only to
   // tell other processes of it (a change counter, the time of the last
   // write): a table with any of them old and the rest new reads as before.
@@ -264,6 +272,12 @@ class TRollbackJournal final : public TFileWriteStager {
   };
   // One waiting write, past the guard.
   void WriteStagedWrite(const TStagedWrite& write);
+  // `count` bytes at `position` of file `which`, past the guard.
+  void WriteUnguarded(std::size_t which, std::int64_t position, const std::uint8_t* bytes, std::int32_t count);
+  // The waiting writes from `first` on that go out as one (see
+  // WriteStagedLast), written; the index of the next one.
+  std::size_t WriteStagedJoined(std::size_t first);
+  std::vector<std::uint8_t> joined_;
   // Every waiting write in its order, but the one at `last` (when there is
   // one) after all the others; then none waits.
   void WriteStagedLast(std::size_t last);

@@ -985,5 +985,95 @@ TEST_F(RollbackJournalTest, ARecoveryWaitingForTheRangeLeavesTheWritersCommitAlo
   EXPECT_TRUE(committed[0] != original_[0]);
 }
 
+// The journaled writes of a flush go out after every image is saved: the
+// bytes a write leaves as the file holds them are not written (a write
+// that changes nothing is not made), and writes of one file close together
+// in their order become one write whose bytes between come from the file.
+// The files end exactly as the writes made one by one would leave them,
+// and a writer killed at any change of the flush leaves a journal that
+// puts them back.
+TEST_F(RollbackJournalTest, NearWritesOfAFlushGoOutJoinedAndStayRecoverable) {
+  constexpr std::int64_t kGap = TRollbackJournal::kMostJoinedGap;
+  struct TOp {
+    std::size_t file;
+    std::int64_t position;
+    std::size_t count;
+    char fill;  // '\0': the bytes the file held before the flush
+  };
+  struct Case {
+    const char* name;
+    std::vector<TOp> ops;
+    std::int64_t table_writes;
+    bool forced = false;  // the forced flush joins only writes that touch
+  };
+  const Case cases[] = {
+      {"two changes a page apart: one write", {{1, 100, 8, 'a'}, {1, 4200, 8, 'b'}}, 1},
+      {"changes the most bytes apart: one write", {{1, 100, 8, 'a'}, {1, 108 + kGap, 8, 'b'}}, 1},
+      {"three changes close together: one write", {{1, 10, 4, 'a'}, {1, 3000, 4, 'b'}, {1, 6000, 4, 'c'}}, 1},
+      {"changes a byte farther apart: two writes", {{1, 100, 8, 'a'}, {1, 109 + kGap, 8, 'b'}}, 2},
+      {"a write over the bytes of the one before: both, in order", {{1, 100, 8, 'a'}, {1, 104, 8, 'c'}}, 2},
+      {"another file's write between: apart", {{1, 100, 8, 'a'}, {0, 50, 8, 'd'}, {1, 200, 8, 'b'}}, 3},
+      {"a write that changes nothing: none", {{1, 100, 64, '\0'}}, 0},
+      {"an unchanged write between two changes: one write", {{1, 100, 8, 'a'}, {1, 1000, 64, '\0'}, {1, 2000, 8, 'b'}}, 1},
+      {"a write putting back what an earlier one changed: made", {{1, 100, 8, 'a'}, {1, 100, 8, '\0'}}, 2},
+      {"forced: two changes a page apart: two writes", {{1, 100, 8, 'a'}, {1, 4200, 8, 'b'}}, 2, true},
+      {"forced: two changes that touch: one write", {{1, 100, 8, 'a'}, {1, 108, 8, 'b'}}, 1, true},
+  };
+  // An index file long enough for the gaps; a flush staged as a table's.
+  const auto begin = [&](bool forced) {
+    Reset();
+    original_[1] = Pattern(static_cast<std::size_t>(4 * kGap), 31);
+    dir_.WriteFile(kNames[1], original_[1]);
+    files_[1].Close();
+    files_[1].Open();
+    table_.settings.ForceBufferFlush = forced;
+    journal_.Attach(Path("T.JNL"), {&files_[0], &files_[1], &files_[2]});
+    journal_.BeginStaging();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // What the writes made one by one leave.
+    const auto stage = [&] {
+      std::array<std::string, 3> now = original_;
+      for (const TOp& op : c.ops) {
+        const auto at = static_cast<std::size_t>(op.position);
+        const std::string bytes =
+            op.fill == '\0' ? original_[op.file].substr(at, op.count) : std::string(op.count, op.fill);
+        Write(op.file, op.position, bytes);
+        now[op.file].replace(at, op.count, bytes);
+      }
+      return now;
+    };
+    begin(c.forced);
+    const std::array<std::string, 3> model = stage();
+    SetFaultPoint(0);
+    journal_.WriteStaged();
+    journal_.Commit(false);
+    // The journal's one write of its header and images (forced: its sync,
+    // the images written as staged), and its end.
+    EXPECT_EQ(FaultPointsPassed(), c.table_writes + 2);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(dir_.ReadFile(kNames[i]) == model[i]) << kNames[i];
+
+    for (std::int64_t kill_at = 1; kill_at <= c.table_writes + 2; ++kill_at) {
+      SCOPED_TRACE(kill_at);
+      const int status = testing::RunForked(
+          [&] {
+            begin(c.forced);
+            stage();
+            SetFaultPoint(kill_at);
+            journal_.WriteStaged();
+            journal_.Commit(false);
+            return 0;
+          },
+          [] {});
+      EXPECT_EQ(status, -1);
+      // Killed before the journal's end: the recovery puts back every byte.
+      Die();
+      Recover();
+      for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(dir_.ReadFile(kNames[i]) == original_[i]) << kNames[i];
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine::storage_testing
