@@ -101,9 +101,17 @@ void SpreadEntries(std::uint8_t* out, const std::uint8_t* in, int count, std::si
 void TTreePath::Reset() {
   // Only the depths reached since the last reset can hold anything (a walk
   // of a few levels clears a few places, not all 65).
-  const auto end = static_cast<std::ptrdiff_t>(std::clamp(std::max(reach, depth), 1, kMaxTreeDepth) + 1);
-  std::fill(std::begin(entries), std::begin(entries) + end, 0);
-  std::fill(std::begin(pages), std::begin(pages) + end, 0u);
+  // The first few depths (most trees) are cleared by fixed-size stores, not
+  // by a call per array.
+  constexpr int kFixed = 4;
+  static_assert(kFixed <= kMaxTreeDepth + 1);
+  const int end = std::clamp(std::max(reach, depth), 1, kMaxTreeDepth) + 1;
+  std::memset(entries, 0, kFixed * sizeof entries[0]);
+  std::memset(pages, 0, kFixed * sizeof pages[0]);
+  if (end > kFixed) {
+    std::fill(std::begin(entries) + kFixed, std::begin(entries) + end, 0);
+    std::fill(std::begin(pages) + kFixed, std::begin(pages) + end, 0u);
+  }
   depth = 1;
   reach = 1;
 }
@@ -196,8 +204,6 @@ void TPage::SetIndex(std::uint8_t index_no, const TEngineIndexDesc& desc, const 
   used_bytes_ = 0;
   DropImage();
 }
-
-bool TPage::HasCounts() const { return index_no_ != kTextIndexSlot && !no_key_counts_; }
 
 std::uint16_t TPage::KeyPartSize() const {
   if (unique_) return key_size_;
@@ -391,23 +397,6 @@ void TPage::RecompressOne(int entry) {
 // ---------------------------------------------------------------------------
 // Entries
 
-void TPage::CheckEntry(int entry) const {
-  if (entry < 1 || entry > entry_count_) Fail(ENGINE_INDEXCORRUPT);
-}
-
-std::uint8_t* TPage::EntryAt(int entry) {
-  return entries_.data() + static_cast<std::size_t>(entry - 1) * Stride();
-}
-
-const std::uint8_t* TPage::EntryAt(int entry) const {
-  return entries_.data() + static_cast<std::size_t>(entry - 1) * Stride();
-}
-
-const std::uint8_t* TPage::GetKey(int entry) const {
-  CheckEntry(entry);
-  return EntryAt(entry);
-}
-
 void TPage::SetKey(const std::uint8_t* key, int entry) {
   Touch();
   CheckEntry(entry);
@@ -425,11 +414,6 @@ void TPage::SetKey(const std::uint8_t* key, int entry) {
   ImageKey(entry);
 }
 
-std::uint32_t TPage::GetPointer(int entry) const {
-  CheckEntry(entry);
-  return Get32(EntryAt(entry) + key_size_ + kPointerOffset);
-}
-
 void TPage::SetPointer(int entry, std::uint32_t pointer) {
   Touch();
   CheckEntry(entry);
@@ -439,13 +423,6 @@ void TPage::SetPointer(int entry, std::uint32_t pointer) {
   modified_ = true;
   Put32(p, pointer);
   ImagePointer(entry);
-}
-
-std::int32_t TPage::GetCount(int entry) const {
-  CheckEntry(entry);
-  if (IsLeaf()) return 1;
-  if (!IsInner() || !HasCounts()) return 0;
-  return static_cast<std::int32_t>(Get32(EntryAt(entry) + key_size_ + kCountOffset));
 }
 
 void TPage::SetCount(int entry, std::int32_t count) {

@@ -943,5 +943,33 @@ TEST(IndexTreePathTest, PushStopsAtSixtyFourLevels) {
   EXPECT_EQ(path.Page(), 0u);
 }
 
+// Reset clears every depth a walk reached, whether it still stands there or
+// went back up, around the depths it clears by fixed stores (the first four)
+// and up to the deepest path.
+TEST(IndexTreePathTest, ResetClearsEveryDepthReached) {
+  for (const int deepest : {1, 2, 3, 4, 5, 9, kMaxTreeDepth}) {
+    for (const int back : {0, 1, deepest - 1}) {
+      SCOPED_TRACE("deepest " + std::to_string(deepest) + ", back " + std::to_string(back));
+      TTreePath path;
+      path.Reset();
+      for (int d = 1; d <= deepest; ++d) {
+        if (d > 1) {
+          ASSERT_TRUE(path.Push());
+        }
+        path.SetEntry(100 + d);
+        path.SetPage(static_cast<std::uint32_t>(200 + d));
+      }
+      for (int i = 0; i < back; ++i) path.Pop();
+      path.Reset();
+      EXPECT_EQ(path.depth, 1);
+      EXPECT_EQ(path.reach, 1);
+      for (int d = 0; d <= kMaxTreeDepth; ++d) {
+        EXPECT_EQ(path.entries[d], 0) << "depth " << d;
+        EXPECT_EQ(path.pages[d], 0u) << "depth " << d;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine
