@@ -447,7 +447,7 @@ void TPage::SetCount(int entry, std::int32_t count) {
   } else if (!run_goes_on) {
     count_run_length_ = -1;
   }
-  NoteChanging(entry);
+  if (undo_ != nullptr) undo_->NoteCountChanging(entry);
   modified_ = true;
   Put32(p, static_cast<std::uint32_t>(count));
   ImageCount(entry);

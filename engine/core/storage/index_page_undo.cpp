@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/storage/index_page_internal.h"
+
 namespace engine {
 
 void TPageUndo::Watch(TPage& page) {
@@ -36,11 +38,6 @@ void TPageUndo::Watch(TPage& page) {
   whole_ = false;
 }
 
-void TPageUndo::Release() noexcept {
-  if (page_ != nullptr && page_->undo_ == this) page_->undo_ = nullptr;
-  page_ = nullptr;
-}
-
 std::size_t TPageUndo::KeepEntry(int entry) {
   const std::size_t offset = bytes_used_;
   if (bytes_.size() < offset + stride_) bytes_.resize(std::max(2 * bytes_.size(), offset + stride_));
@@ -53,8 +50,15 @@ void TPageUndo::NoteChanging(int entry) {
   if (whole_) return;
   // An entry the last step inserted goes at undo whatever it holds (the
   // pointer a new leaf entry takes at once, say).
-  if (!steps_.empty() && steps_.back().kind == TStepKind::kInserted && steps_.back().entry == entry) return;
+  if (JustInserted(entry)) return;
   steps_.push_back({TStepKind::kChanged, entry, KeepEntry(entry)});
+}
+
+void TPageUndo::NoteCountChanging(int entry) {
+  if (whole_ || JustInserted(entry)) return;
+  const std::uint32_t count =
+      index_page_layout::Get32(page_->EntryAt(entry) + page_->key_size_ + index_page_layout::kCountOffset);
+  steps_.push_back({TStepKind::kCount, entry, count});
 }
 
 void TPageUndo::NoteInserted(int entry) {
@@ -88,11 +92,17 @@ void TPageUndo::Restore() {
   const auto at = [&](int entry) { return static_cast<std::size_t>(entry - 1) * stride_; };
   for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
     const std::size_t offset = at(step->entry);
-    const std::uint8_t* saved = bytes_.data() + step->offset;
+    // The saved bytes of a changed or deleted entry.
+    const auto saved = [&] { return bytes_.data() + step->offset; };
     switch (step->kind) {
       case TStepKind::kChanged:
         if (step->entry < 1 || offset + stride_ > entries.size()) page->Fail(ENGINE_INDEXCORRUPT);
-        std::memcpy(entries.data() + offset, saved, stride_);
+        std::memcpy(entries.data() + offset, saved(), stride_);
+        break;
+      case TStepKind::kCount:
+        if (step->entry < 1 || offset + stride_ > entries.size()) page->Fail(ENGINE_INDEXCORRUPT);
+        index_page_layout::Put32(entries.data() + offset + fields_.key_size + index_page_layout::kCountOffset,
+                                 static_cast<std::uint32_t>(step->offset));
         break;
       case TStepKind::kInserted:
         if (step->entry < 1 || offset + stride_ > entries.size()) page->Fail(ENGINE_INDEXCORRUPT);
@@ -101,7 +111,7 @@ void TPageUndo::Restore() {
         break;
       case TStepKind::kDeleted:
         if (step->entry < 1 || offset > entries.size()) page->Fail(ENGINE_INDEXCORRUPT);
-        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(offset), saved, saved + stride_);
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(offset), saved(), saved() + stride_);
         break;
     }
   }
