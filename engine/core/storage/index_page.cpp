@@ -47,6 +47,7 @@
 #include <atomic>
 #include <cassert>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "engine/core/storage/index_page_internal.h"
@@ -515,9 +516,14 @@ std::int64_t TPage::CountBefore(int entry) const {
 int TPage::InsertAt(const std::uint8_t* key, int position) {
   Touch();
   if (position < 0 || position > entry_count_) Fail(ENGINE_INDEXCORRUPT);
-  // The key may lie in this page's own entries: copy it before they move.
+  // A key that lies in this page's own entries is copied before they move
+  // (others are taken as they are).
   std::uint8_t copy[kMaxKeyBufferSize];
-  std::memcpy(copy, key, key_size_);
+  const std::uint8_t* const own = entries_.data();
+  if (std::less_equal<>()(own, key) && std::less<>()(key, own + entries_.size())) {
+    std::memcpy(copy, key, key_size_);
+    key = copy;
+  }
   ReserveEntries(entry_count_ + 1);
   const std::size_t stride = Stride();
   // Ascending keys (record ids, auto-increment values) land after the last
@@ -527,7 +533,7 @@ int TPage::InsertAt(const std::uint8_t* key, int position) {
   ++entry_count_;
   const int at = position + 1;
   NoteInserted(at);
-  std::memcpy(EntryAt(at), copy, key_size_);
+  std::memcpy(EntryAt(at), key, key_size_);
   modified_ = true;
   if (IsCompressedLeaf()) {
     if (entry_count_ == 1) used_bytes_ = 0;  // a free page's count may linger

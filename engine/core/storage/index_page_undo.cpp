@@ -22,11 +22,6 @@ void TPageUndo::Watch(TPage& page) {
   fields_.used_bytes = page.used_bytes_;
   fields_.entry_count = page.entry_count_;
   fields_.key_size = page.key_size_;
-  fields_.index_no = page.index_no_;
-  fields_.descending = page.descending_;
-  fields_.unique = page.unique_;
-  fields_.no_key_counts = page.no_key_counts_;
-  fields_.compression = page.compression_;
   std::memcpy(fields_.disk_header, page.disk_header_, sizeof fields_.disk_header);
   fields_.prev_page = page.prev_page_;
   fields_.next_page = page.next_page_;
@@ -75,6 +70,13 @@ void TPageUndo::NoteAll() {
   if (whole_) return;
   entries_.assign(page_->entries_.begin(), page_->entries_.end());
   data_.assign(page_->data_.begin(), page_->data_.end());
+  // The index attributes change only here (SetIndex, Assign): a record
+  // that never got here finds them as they were at Watch.
+  fields_.index_no = page_->index_no_;
+  fields_.descending = page_->descending_;
+  fields_.unique = page_->unique_;
+  fields_.no_key_counts = page_->no_key_counts_;
+  fields_.compression = page_->compression_;
   whole_ = true;
 }
 
@@ -121,11 +123,13 @@ void TPageUndo::Restore() {
   page->used_bytes_ = fields_.used_bytes;
   page->entry_count_ = fields_.entry_count;
   page->key_size_ = fields_.key_size;
-  page->index_no_ = fields_.index_no;
-  page->descending_ = fields_.descending;
-  page->unique_ = fields_.unique;
-  page->no_key_counts_ = fields_.no_key_counts;
-  page->compression_ = fields_.compression;
+  if (whole_) {
+    page->index_no_ = fields_.index_no;
+    page->descending_ = fields_.descending;
+    page->unique_ = fields_.unique;
+    page->no_key_counts_ = fields_.no_key_counts;
+    page->compression_ = fields_.compression;
+  }
   std::memcpy(page->disk_header_, fields_.disk_header, sizeof fields_.disk_header);
   page->prev_page_ = fields_.prev_page;
   page->next_page_ = fields_.next_page;

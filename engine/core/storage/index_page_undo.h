@@ -3,8 +3,11 @@
 // journal first took it, gathered as the page changes instead of a copy of
 // every entry up front.
 //
-// At Watch the page's attributes and header fields (type, links, counts,
-// flags, number, stamp) are noted; they are small and are put back whole.
+// At Watch the page's header fields (type, links, counts, flags, number,
+// stamp, key size, table) are noted; they are small and are put back whole.
+// The index attributes (slot, order, uniqueness, key counts, compression)
+// change only with all entries at once: they are noted with the whole copy
+// below.
 // Entries are noted by the page itself (TPage calls the Note members before
 // it changes them), as steps in the order they happen:
 //   changed (entry, its bytes before), count changed (entry, its count
@@ -86,7 +89,7 @@ class TPageUndo {
     std::uint32_t used_bytes = 0;
     int entry_count = 0;
     std::uint16_t key_size = 0;
-    std::uint8_t index_no = 0;
+    std::uint8_t index_no = 0;  // this and the attributes below only once whole_
     bool descending = false;
     bool unique = false;
     bool no_key_counts = false;
