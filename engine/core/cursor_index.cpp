@@ -71,7 +71,9 @@ bool SameKeyDefinition(const TEngineIndexDesc& a, const TEngineIndexDesc& b) {
 void TDataCursor::LoadIndexInfo(std::uint8_t number) {
   if (number >= kIndexSlotCount) Fail(ENGINE_INVALIDINDEXNAME, {.index = std::to_string(number)});
   TDataTable& table = OpenTable();
-  const TEngineIndexDesc desc = table.IndexFile().GetIndexDesc(number);
+  // Read in place (the header outlives this call; nothing here changes it):
+  // a write loads an index for every key.
+  const TEngineIndexDesc& desc = table.IndexFile().Header().Slots[number];
   const std::uint64_t stamp = table.DataFile().DescriptorsStamp();
   // The writes switch indexes for every record (four times for a table of
   // three indexes): the key fields of an index loaded before are taken back

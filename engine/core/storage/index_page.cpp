@@ -47,6 +47,7 @@
 #include <atomic>
 #include <cassert>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 #include "engine/core/storage/index_page_internal.h"
@@ -101,9 +102,17 @@ void SpreadEntries(std::uint8_t* out, const std::uint8_t* in, int count, std::si
 void TTreePath::Reset() {
   // Only the depths reached since the last reset can hold anything (a walk
   // of a few levels clears a few places, not all 65).
-  const auto end = static_cast<std::ptrdiff_t>(std::clamp(std::max(reach, depth), 1, kMaxTreeDepth) + 1);
-  std::fill(std::begin(entries), std::begin(entries) + end, 0);
-  std::fill(std::begin(pages), std::begin(pages) + end, 0u);
+  // The first few depths (most trees) are cleared by fixed-size stores, not
+  // by a call per array.
+  constexpr int kFixed = 4;
+  static_assert(kFixed <= kMaxTreeDepth + 1);
+  const int end = std::clamp(std::max(reach, depth), 1, kMaxTreeDepth) + 1;
+  std::memset(entries, 0, kFixed * sizeof entries[0]);
+  std::memset(pages, 0, kFixed * sizeof pages[0]);
+  if (end > kFixed) {
+    std::fill(std::begin(entries) + kFixed, std::begin(entries) + end, 0);
+    std::fill(std::begin(pages) + kFixed, std::begin(pages) + end, 0u);
+  }
   depth = 1;
   reach = 1;
 }
@@ -196,8 +205,6 @@ void TPage::SetIndex(std::uint8_t index_no, const TEngineIndexDesc& desc, const 
   used_bytes_ = 0;
   DropImage();
 }
-
-bool TPage::HasCounts() const { return index_no_ != kTextIndexSlot && !no_key_counts_; }
 
 std::uint16_t TPage::KeyPartSize() const {
   if (unique_) return key_size_;
@@ -391,23 +398,6 @@ void TPage::RecompressOne(int entry) {
 // ---------------------------------------------------------------------------
 // Entries
 
-void TPage::CheckEntry(int entry) const {
-  if (entry < 1 || entry > entry_count_) Fail(ENGINE_INDEXCORRUPT);
-}
-
-std::uint8_t* TPage::EntryAt(int entry) {
-  return entries_.data() + static_cast<std::size_t>(entry - 1) * Stride();
-}
-
-const std::uint8_t* TPage::EntryAt(int entry) const {
-  return entries_.data() + static_cast<std::size_t>(entry - 1) * Stride();
-}
-
-const std::uint8_t* TPage::GetKey(int entry) const {
-  CheckEntry(entry);
-  return EntryAt(entry);
-}
-
 void TPage::SetKey(const std::uint8_t* key, int entry) {
   Touch();
   CheckEntry(entry);
@@ -425,11 +415,6 @@ void TPage::SetKey(const std::uint8_t* key, int entry) {
   ImageKey(entry);
 }
 
-std::uint32_t TPage::GetPointer(int entry) const {
-  CheckEntry(entry);
-  return Get32(EntryAt(entry) + key_size_ + kPointerOffset);
-}
-
 void TPage::SetPointer(int entry, std::uint32_t pointer) {
   Touch();
   CheckEntry(entry);
@@ -439,13 +424,6 @@ void TPage::SetPointer(int entry, std::uint32_t pointer) {
   modified_ = true;
   Put32(p, pointer);
   ImagePointer(entry);
-}
-
-std::int32_t TPage::GetCount(int entry) const {
-  CheckEntry(entry);
-  if (IsLeaf()) return 1;
-  if (!IsInner() || !HasCounts()) return 0;
-  return static_cast<std::int32_t>(Get32(EntryAt(entry) + key_size_ + kCountOffset));
 }
 
 void TPage::SetCount(int entry, std::int32_t count) {
@@ -470,7 +448,7 @@ void TPage::SetCount(int entry, std::int32_t count) {
   } else if (!run_goes_on) {
     count_run_length_ = -1;
   }
-  NoteChanging(entry);
+  if (undo_ != nullptr) undo_->NoteCountChanging(entry);
   modified_ = true;
   Put32(p, static_cast<std::uint32_t>(count));
   ImageCount(entry);
@@ -538,9 +516,14 @@ std::int64_t TPage::CountBefore(int entry) const {
 int TPage::InsertAt(const std::uint8_t* key, int position) {
   Touch();
   if (position < 0 || position > entry_count_) Fail(ENGINE_INDEXCORRUPT);
-  // The key may lie in this page's own entries: copy it before they move.
+  // A key that lies in this page's own entries is copied before they move
+  // (others are taken as they are).
   std::uint8_t copy[kMaxKeyBufferSize];
-  std::memcpy(copy, key, key_size_);
+  const std::uint8_t* const own = entries_.data();
+  if (std::less_equal<>()(own, key) && std::less<>()(key, own + entries_.size())) {
+    std::memcpy(copy, key, key_size_);
+    key = copy;
+  }
   ReserveEntries(entry_count_ + 1);
   const std::size_t stride = Stride();
   // Ascending keys (record ids, auto-increment values) land after the last
@@ -550,7 +533,7 @@ int TPage::InsertAt(const std::uint8_t* key, int position) {
   ++entry_count_;
   const int at = position + 1;
   NoteInserted(at);
-  std::memcpy(EntryAt(at), copy, key_size_);
+  std::memcpy(EntryAt(at), key, key_size_);
   modified_ = true;
   if (IsCompressedLeaf()) {
     if (entry_count_ == 1) used_bytes_ = 0;  // a free page's count may linger

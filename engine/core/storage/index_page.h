@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/storage/descriptors.h"
+#include "engine/core/storage/index_page_internal.h"
 #include "engine/core/storage/table_context.h"
 
 namespace engine {
@@ -475,6 +476,42 @@ class TPage {
   std::size_t count_run_dirty_begin_ = 0;  // the image's changed bytes when the run began
   std::size_t count_run_dirty_end_ = 0;
 };
+
+// The reads of entries, inline: a tree walk takes several of every page it
+// passes.
+
+inline bool TPage::HasCounts() const { return index_no_ != kTextIndexSlot && !no_key_counts_; }
+
+inline void TPage::CheckEntry(int entry) const {
+  if (entry < 1 || entry > entry_count_) [[unlikely]]
+    Fail(ENGINE_INDEXCORRUPT);
+}
+
+inline std::uint8_t* TPage::EntryAt(int entry) {
+  return entries_.data() + static_cast<std::size_t>(entry - 1) * Stride();
+}
+
+inline const std::uint8_t* TPage::EntryAt(int entry) const {
+  return entries_.data() + static_cast<std::size_t>(entry - 1) * Stride();
+}
+
+inline const std::uint8_t* TPage::GetKey(int entry) const {
+  CheckEntry(entry);
+  return EntryAt(entry);
+}
+
+inline std::uint32_t TPage::GetPointer(int entry) const {
+  CheckEntry(entry);
+  return index_page_layout::Get32(EntryAt(entry) + key_size_ + index_page_layout::kPointerOffset);
+}
+
+inline std::int32_t TPage::GetCount(int entry) const {
+  CheckEntry(entry);
+  if (IsLeaf()) return 1;
+  if (!IsInner() || !HasCounts()) return 0;
+  return static_cast<std::int32_t>(
+      index_page_layout::Get32(EntryAt(entry) + key_size_ + index_page_layout::kCountOffset));
+}
 
 // ---------------------------------------------------------------------------
 // The index file side of the tree operations

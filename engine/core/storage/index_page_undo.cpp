@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/storage/index_page_internal.h"
+
 namespace engine {
 
 void TPageUndo::Watch(TPage& page) {
@@ -20,11 +22,6 @@ void TPageUndo::Watch(TPage& page) {
   fields_.used_bytes = page.used_bytes_;
   fields_.entry_count = page.entry_count_;
   fields_.key_size = page.key_size_;
-  fields_.index_no = page.index_no_;
-  fields_.descending = page.descending_;
-  fields_.unique = page.unique_;
-  fields_.no_key_counts = page.no_key_counts_;
-  fields_.compression = page.compression_;
   std::memcpy(fields_.disk_header, page.disk_header_, sizeof fields_.disk_header);
   fields_.prev_page = page.prev_page_;
   fields_.next_page = page.next_page_;
@@ -34,11 +31,6 @@ void TPageUndo::Watch(TPage& page) {
   steps_.clear();
   bytes_used_ = 0;
   whole_ = false;
-}
-
-void TPageUndo::Release() noexcept {
-  if (page_ != nullptr && page_->undo_ == this) page_->undo_ = nullptr;
-  page_ = nullptr;
 }
 
 std::size_t TPageUndo::KeepEntry(int entry) {
@@ -53,8 +45,15 @@ void TPageUndo::NoteChanging(int entry) {
   if (whole_) return;
   // An entry the last step inserted goes at undo whatever it holds (the
   // pointer a new leaf entry takes at once, say).
-  if (!steps_.empty() && steps_.back().kind == TStepKind::kInserted && steps_.back().entry == entry) return;
+  if (JustInserted(entry)) return;
   steps_.push_back({TStepKind::kChanged, entry, KeepEntry(entry)});
+}
+
+void TPageUndo::NoteCountChanging(int entry) {
+  if (whole_ || JustInserted(entry)) return;
+  const std::uint32_t count =
+      index_page_layout::Get32(page_->EntryAt(entry) + page_->key_size_ + index_page_layout::kCountOffset);
+  steps_.push_back({TStepKind::kCount, entry, count});
 }
 
 void TPageUndo::NoteInserted(int entry) {
@@ -71,6 +70,13 @@ void TPageUndo::NoteAll() {
   if (whole_) return;
   entries_.assign(page_->entries_.begin(), page_->entries_.end());
   data_.assign(page_->data_.begin(), page_->data_.end());
+  // The index attributes change only here (SetIndex, Assign): a record
+  // that never got here finds them as they were at Watch.
+  fields_.index_no = page_->index_no_;
+  fields_.descending = page_->descending_;
+  fields_.unique = page_->unique_;
+  fields_.no_key_counts = page_->no_key_counts_;
+  fields_.compression = page_->compression_;
   whole_ = true;
 }
 
@@ -88,11 +94,17 @@ void TPageUndo::Restore() {
   const auto at = [&](int entry) { return static_cast<std::size_t>(entry - 1) * stride_; };
   for (auto step = steps_.rbegin(); step != steps_.rend(); ++step) {
     const std::size_t offset = at(step->entry);
-    const std::uint8_t* saved = bytes_.data() + step->offset;
+    // The saved bytes of a changed or deleted entry.
+    const auto saved = [&] { return bytes_.data() + step->offset; };
     switch (step->kind) {
       case TStepKind::kChanged:
         if (step->entry < 1 || offset + stride_ > entries.size()) page->Fail(ENGINE_INDEXCORRUPT);
-        std::memcpy(entries.data() + offset, saved, stride_);
+        std::memcpy(entries.data() + offset, saved(), stride_);
+        break;
+      case TStepKind::kCount:
+        if (step->entry < 1 || offset + stride_ > entries.size()) page->Fail(ENGINE_INDEXCORRUPT);
+        index_page_layout::Put32(entries.data() + offset + fields_.key_size + index_page_layout::kCountOffset,
+                                 static_cast<std::uint32_t>(step->offset));
         break;
       case TStepKind::kInserted:
         if (step->entry < 1 || offset + stride_ > entries.size()) page->Fail(ENGINE_INDEXCORRUPT);
@@ -101,7 +113,7 @@ void TPageUndo::Restore() {
         break;
       case TStepKind::kDeleted:
         if (step->entry < 1 || offset > entries.size()) page->Fail(ENGINE_INDEXCORRUPT);
-        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(offset), saved, saved + stride_);
+        entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(offset), saved(), saved() + stride_);
         break;
     }
   }
@@ -111,11 +123,13 @@ void TPageUndo::Restore() {
   page->used_bytes_ = fields_.used_bytes;
   page->entry_count_ = fields_.entry_count;
   page->key_size_ = fields_.key_size;
-  page->index_no_ = fields_.index_no;
-  page->descending_ = fields_.descending;
-  page->unique_ = fields_.unique;
-  page->no_key_counts_ = fields_.no_key_counts;
-  page->compression_ = fields_.compression;
+  if (whole_) {
+    page->index_no_ = fields_.index_no;
+    page->descending_ = fields_.descending;
+    page->unique_ = fields_.unique;
+    page->no_key_counts_ = fields_.no_key_counts;
+    page->compression_ = fields_.compression;
+  }
   std::memcpy(page->disk_header_, fields_.disk_header, sizeof fields_.disk_header);
   page->prev_page_ = fields_.prev_page;
   page->next_page_ = fields_.next_page;

@@ -3,12 +3,16 @@
 // journal first took it, gathered as the page changes instead of a copy of
 // every entry up front.
 //
-// At Watch the page's attributes and header fields (type, links, counts,
-// flags, number, stamp) are noted; they are small and are put back whole.
+// At Watch the page's header fields (type, links, counts, flags, number,
+// stamp, key size, table) are noted; they are small and are put back whole.
+// The index attributes (slot, order, uniqueness, key counts, compression)
+// change only with all entries at once: they are noted with the whole copy
+// below.
 // Entries are noted by the page itself (TPage calls the Note members before
 // it changes them), as steps in the order they happen:
-//   changed (entry, its bytes before), inserted (entry), deleted (entry, its
-//   bytes);
+//   changed (entry, its bytes before), count changed (entry, its count
+//   before: an inner page's subtree count alone), inserted (entry), deleted
+//   (entry, its bytes);
 // a change of many entries at once (splits and merges, a recompression, a
 // cleared or reloaded page, a data page written) instead notes every entry
 // and the data bytes once, after which the page notes nothing more.
@@ -42,7 +46,11 @@ class TPageUndo {
   // The watched page; nullptr after Release.
   TPage* Page() const { return page_; }
   // The page goes on unwatched; what was noted is dropped.
-  void Release() noexcept;
+  // Inline: a write lets go of every page it watched.
+  void Release() noexcept {
+    if (page_ != nullptr && page_->undo_ == this) page_->undo_ = nullptr;
+    page_ = nullptr;
+  }
   // Puts the page back as it was at Watch and lets it go. A step that does
   // not fit the page raises 8965 (the page stays released).
   void Restore();
@@ -50,6 +58,10 @@ class TPageUndo {
   // ---- Called by the watched page before it changes (index_page.cpp).
   // The bytes of `entry` (1..EntryCount) are about to change.
   void NoteChanging(int entry);
+  // Only the subtree count of `entry` is about to change (the step keeps the
+  // count, not the entry: every insert changes a count on each inner page
+  // above it).
+  void NoteCountChanging(int entry);
   // An entry was inserted at `entry`.
   void NoteInserted(int entry);
   // `entry` is about to be removed.
@@ -58,12 +70,16 @@ class TPageUndo {
   void NoteAll();
 
  private:
-  enum class TStepKind : std::uint8_t { kChanged, kInserted, kDeleted };
+  enum class TStepKind : std::uint8_t { kChanged, kCount, kInserted, kDeleted };
   struct TStep {
     TStepKind kind;
     int entry;
-    std::size_t offset;  // of the entry's bytes in bytes_ (changed, deleted)
+    std::size_t offset;  // of the entry's bytes in bytes_ (changed, deleted); the count before (count)
   };
+  // The last step inserted `entry`: it goes at undo whatever it holds.
+  bool JustInserted(int entry) const {
+    return !steps_.empty() && steps_.back().kind == TStepKind::kInserted && steps_.back().entry == entry;
+  }
   // The page's fields but its entries and data bytes.
   struct TFields {
     const TTableContext* context = nullptr;
@@ -73,7 +89,7 @@ class TPageUndo {
     std::uint32_t used_bytes = 0;
     int entry_count = 0;
     std::uint16_t key_size = 0;
-    std::uint8_t index_no = 0;
+    std::uint8_t index_no = 0;  // this and the attributes below only once whole_
     bool descending = false;
     bool unique = false;
     bool no_key_counts = false;

@@ -94,23 +94,21 @@ class TWriteJournal {
   // left in it: the caller sets every member before KeepSpare. Until then
   // it is not part of the journal, so a failure while filling it leaves no
   // half image behind.
+  // Inline, the growth out of line: a record write takes several.
   TImage& Spare() {
-    if (used_ == entries_.size()) entries_.emplace_back();
+    if (used_ == entries_.size()) [[unlikely]]
+      AddSpare();
     return entries_[used_].image;
   }
   // Keeps the image Spare returned as the prior state of `key`, which must
   // not be saved yet.
   void KeepSpare(std::uint64_t key) {
-    Spare();  // an entry exists at used_
+    if (used_ == entries_.size()) [[unlikely]]
+      AddSpare();  // Spare was not asked first: an entry exists at used_ from here
     entries_[used_].key = key;
     ++used_;
-    if (used_ > kLinearSearch) {
-      if (index_.empty()) {
-        for (std::size_t i = 0; i < used_; ++i) index_.emplace(entries_[i].key, i);
-      } else {
-        index_.emplace(key, used_ - 1);
-      }
-    }
+    if (used_ > kLinearSearch) [[unlikely]]
+      IndexKept(key);
   }
   // Saves the prior state of `key` unless it is saved already. The caller
   // builds the image completely first.
@@ -150,6 +148,16 @@ class TWriteJournal {
     TImage image{};
   };
 
+  [[gnu::noinline]] void AddSpare() { entries_.emplace_back(); }
+  // The hash index past kLinearSearch: made whole at the first object past
+  // it, then one key at a time.
+  [[gnu::noinline]] void IndexKept(std::uint64_t key) {
+    if (index_.empty()) {
+      for (std::size_t i = 0; i < used_; ++i) index_.emplace(entries_[i].key, i);
+    } else {
+      index_.emplace(key, used_ - 1);
+    }
+  }
   std::size_t Find(std::uint64_t key) const {
     if (used_ > kLinearSearch) {
       const auto it = index_.find(key);
@@ -162,7 +170,7 @@ class TWriteJournal {
   // Forgets every saved object; the first kSpareImages images stay for reuse.
   void Reset() noexcept {
     used_ = 0;
-    index_.clear();
+    if (!index_.empty()) index_.clear();  // clearing even an empty map writes its buckets
     if (entries_.size() > kSpareImages) entries_.resize(kSpareImages);
   }
 

@@ -943,5 +943,71 @@ TEST(IndexTreePathTest, PushStopsAtSixtyFourLevels) {
   EXPECT_EQ(path.Page(), 0u);
 }
 
+// A key taken from the page's own entries goes in as it was, wherever the
+// insert moves the entries (the one it came from included) and when they
+// grow into new storage.
+TEST(IndexPageInsertTest, KeyFromTheSamePageIsInsertedAsItWas) {
+  struct Case {
+    const char* name;
+    std::uint8_t compression;
+    int count;
+    int from;   // the entry whose key is inserted
+    int after;  // InsertAt's position
+  };
+  const Case cases[] = {
+      {"before its entry", icNone, 10, 6, 2},
+      {"right before its entry", icNone, 10, 5, 4},
+      {"after its entry", icNone, 10, 3, 8},
+      {"at the end", icNone, 10, 1, 10},
+      {"compressed, the entries growing into new storage", icDupByte, 256, 200, 0},
+  };
+  FakeTableContext context;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TPage page;
+    page.SetIndex(1, MakeDesc(6, true, c.compression), &context);
+    page.SetPageType(ptLeaf);
+    std::vector<Bytes> keys;
+    for (int i = 0; i < c.count; ++i) {
+      keys.push_back(Key({1, i / 256, i % 256, 7, 7, 7}));
+      page.InsertAt(keys.back().data(), page.EntryCount());
+    }
+    EXPECT_EQ(page.InsertAt(page.GetKey(c.from), c.after), c.after + 1);
+    keys.insert(keys.begin() + c.after, keys[static_cast<std::size_t>(c.from - 1)]);
+    ASSERT_EQ(page.EntryCount(), c.count + 1);
+    for (int i = 1; i <= page.EntryCount(); ++i) {
+      EXPECT_EQ(Bytes(page.GetKey(i), page.GetKey(i) + 6), keys[static_cast<std::size_t>(i - 1)]) << "entry " << i;
+    }
+  }
+}
+
+// Reset clears every depth a walk reached, whether it still stands there or
+// went back up, around the depths it clears by fixed stores (the first four)
+// and up to the deepest path.
+TEST(IndexTreePathTest, ResetClearsEveryDepthReached) {
+  for (const int deepest : {1, 2, 3, 4, 5, 9, kMaxTreeDepth}) {
+    for (const int back : {0, 1, deepest - 1}) {
+      SCOPED_TRACE("deepest " + std::to_string(deepest) + ", back " + std::to_string(back));
+      TTreePath path;
+      path.Reset();
+      for (int d = 1; d <= deepest; ++d) {
+        if (d > 1) {
+          ASSERT_TRUE(path.Push());
+        }
+        path.SetEntry(100 + d);
+        path.SetPage(static_cast<std::uint32_t>(200 + d));
+      }
+      for (int i = 0; i < back; ++i) path.Pop();
+      path.Reset();
+      EXPECT_EQ(path.depth, 1);
+      EXPECT_EQ(path.reach, 1);
+      for (int d = 0; d <= kMaxTreeDepth; ++d) {
+        EXPECT_EQ(path.entries[d], 0) << "depth " << d;
+        EXPECT_EQ(path.pages[d], 0u) << "depth " << d;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine

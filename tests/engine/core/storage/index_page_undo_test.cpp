@@ -149,6 +149,20 @@ TEST(IndexPageUndoTest, RestoreGivesBackEveryWatchedPageAsItWas) {
        [](TPage& p, TPage&, std::mt19937& r) { RandomSteps(p, r, 60); }},
       {"inner page with counts", Desc(8, false, icNone), ptInner, 50,
        [](TPage& p, TPage&, std::mt19937& r) { RandomSteps(p, r, 60); }},
+      {"counts changed again and again around other changes of their entries", Desc(8, false, icNone), ptInner, 30,
+       [](TPage& p, TPage&, std::mt19937& r) {
+         for (int round = 0; round < 3; ++round) {
+           for (int e = 1; e <= p.EntryCount(); e += 3) p.SetCount(e, p.GetCount(e) + 1 + round);
+           p.SetKey(RandomKey(r, p.KeySize()).data(), 2);
+           p.SetCount(2, -5);
+           p.SetPointer(2, 999);
+           const int at = p.InsertAt(RandomKey(r, p.KeySize()).data(), 4);
+           p.SetCount(at, 77);
+           p.SetCount(at + 1, p.GetCount(at + 1) - 1);
+           p.DeleteAt(1);
+           p.SetCount(1, 12345);
+         }
+       }},
       {"root leaf, appends at the end", Desc(4, true, icNone), ptRootLeaf, 10,
        [](TPage& p, TPage&, std::mt19937&) {
          for (int i = 0; i < 30; ++i) {
