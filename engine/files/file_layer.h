@@ -359,6 +359,12 @@ TFileList* FileRegistry();
 // Called by the support library's start and stop.
 void CreateFileRegistry();
 void DestroyFileRegistry();
+// In a process forked from one that runs other threads: the fork copied
+// only the calling thread, so a lock of the registry or of one of its file
+// objects may stay held by a thread that is not there. The registry is left
+// as it is (never freed, its descriptors kept open) and the next start of
+// the support library makes a new one.
+void LeaveFileRegistry();
 
 // ---- Operating-system wrappers ----------------------------------------------
 // Paths are engine texts (Windows-1252); they are converted to the system's

@@ -27,6 +27,8 @@ void CreateFileRegistry() {
 
 void DestroyFileRegistry() { g_registry.reset(); }
 
+void LeaveFileRegistry() { static_cast<void>(g_registry.release()); }
+
 TFileList::TFileList() = default;
 
 TFileList::~TFileList() {

@@ -6,6 +6,7 @@
 
 #include "engine/base/errors.h"
 #include "engine/core/session.h"
+#include "engine/files/file_layer.h"
 #include "engine/files/support.h"
 #include "tests/support/run_program.h"
 #include <poll.h>
@@ -85,9 +86,12 @@ class Signal {
 
 // In a forked child, another workstation: its own support library (own
 // handles, so its locks are another process's) and a session that does not
-// wait for a lock, handed to `body`; body's result.
+// wait for a lock, handed to `body`; body's result. The parent's file
+// registry is left, not freed: a server thread of the parent may have held
+// one of its locks at the fork, and no thread here would ever release it.
 template <class F>
 int AsAnotherWorkstation(F&& body) {
+  LeaveFileRegistry();
   FinalizeSupportLibrary();
   InitializeSupportLibrary();
   TDataSession session;
