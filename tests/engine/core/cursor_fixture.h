@@ -108,10 +108,15 @@ inline void PutString(const TDataCursor& cursor, std::vector<std::uint8_t>& reco
   std::memcpy(record.data() + field.Offset + 1, text.data(), std::min<std::size_t>(text.size(), field.Size));
 }
 
+// A call's engine error, if any, raised as the engine raises its own.
+inline void Check(TEngineErrorCode code) {
+  if (code != 0) SignalEngineError(code);
+}
+
 // An edit of the integer field `field_no` posted over `record`, the copy of
 // the cursor's record read earlier: its lock refuses a copy changed since.
 inline void PostInt(TDataCursor& cursor, std::vector<std::uint8_t> record, std::uint16_t field_no, std::int32_t value) {
-  if (const TEngineErrorCode code = cursor.GetCurrentRecord(record.data(), true); code != 0) SignalEngineError(code);
+  Check(cursor.GetCurrentRecord(record.data(), true));
   PutInt(cursor, record, field_no, value);
   cursor.ModifyRecord(record.data(), true, false);
 }

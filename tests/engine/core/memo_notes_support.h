@@ -24,9 +24,7 @@ inline TCreateTableParams NotesTable() {
   return params;
 }
 
-inline void Check(TEngineErrorCode code) {
-  if (code != 0) SignalEngineError(code);
-}
+using cursor_testing::Check;
 
 // Stands on the note and reads its record.
 inline std::vector<std::uint8_t> Find(TDataCursor& cursor, std::int32_t codigo) {

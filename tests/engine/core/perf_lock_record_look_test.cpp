@@ -20,6 +20,7 @@
 namespace engine::perf_lock_record_look_test {
 namespace {
 
+using cursor_testing::Check;
 using cursor_testing::IntOf;
 using cursor_testing::kCodigo;
 using cursor_testing::kKm;
@@ -35,10 +36,6 @@ TCreateTableParams Vehicles(bool encrypted) {
   params.encrypted = encrypted;
   if (encrypted) params.password = kPassword;
   return params;
-}
-
-void Check(TEngineErrorCode code) {
-  if (code != 0) SignalEngineError(code);
 }
 
 void GoTo(TDataCursor& cursor, std::int32_t codigo) {

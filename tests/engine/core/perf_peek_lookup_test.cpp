@@ -15,6 +15,7 @@
 namespace engine::perf_peek_lookup_test {
 namespace {
 
+using cursor_testing::Check;
 using cursor_testing::IntOf;
 using cursor_testing::kCodigo;
 using cursor_testing::kKm;
@@ -26,10 +27,6 @@ using cursor_testing::PutString;
 constexpr std::int32_t kVehicles = 1200;
 
 std::int32_t KmOf(std::int32_t codigo) { return codigo * 10; }
-
-void Check(TEngineErrorCode code) {
-  if (code != 0) SignalEngineError(code);
-}
 
 std::vector<std::uint8_t> KeyOf(const TDataCursor& cursor, std::int32_t codigo) {
   std::vector<std::uint8_t> key = NewRecord(cursor);

@@ -15,6 +15,7 @@
 namespace engine::perf_read_bracket_test {
 namespace {
 
+using cursor_testing::Check;
 using cursor_testing::IntOf;
 using cursor_testing::MemoOf;
 using cursor_testing::NewRecord;
@@ -34,10 +35,6 @@ TCreateTableParams NotesTable(bool encrypted) {
   params.encrypted = encrypted;
   if (encrypted) params.password = kPassword;
   return params;
-}
-
-void Check(TEngineErrorCode code) {
-  if (code != 0) SignalEngineError(code);
 }
 
 bool GoTo(TDataCursor& cursor, std::int32_t codigo) {

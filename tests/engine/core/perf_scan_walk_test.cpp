@@ -14,6 +14,7 @@
 namespace engine::perf_scan_walk_test {
 namespace {
 
+using cursor_testing::Check;
 using cursor_testing::IntOf;
 using cursor_testing::kCodigo;
 using cursor_testing::kKm;
@@ -21,10 +22,6 @@ using cursor_testing::NewRecord;
 using cursor_testing::PutInt;
 
 constexpr std::int32_t kVehicles = 60;
-
-void Check(TEngineErrorCode code) {
-  if (code != 0) SignalEngineError(code);
-}
 
 void PostKm(TDataCursor& cursor, std::int32_t codigo, std::int32_t km) {
   cursor.SetIndexNumber(kPrimaryIndexSlot);

@@ -21,6 +21,7 @@
 namespace engine::perf_upd_write_locks_test {
 namespace {
 
+using cursor_testing::Check;
 using cursor_testing::AppendWithMemo;
 using cursor_testing::IntOf;
 using cursor_testing::MemoOf;
@@ -38,10 +39,6 @@ TCreateTableParams Notes() {
   const std::uint16_t primary[] = {kCodigo};
   params.indexes[kPrimaryIndexSlot] = MakeIndexDesc("", primary, true);
   return params;
-}
-
-void Check(TEngineErrorCode code) {
-  if (code != 0) SignalEngineError(code);
 }
 
 // Stands on note `codigo`; its record read into `record`, and locked for
