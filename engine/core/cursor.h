@@ -103,6 +103,14 @@ class TIndexFile;
 class TLanguageStringList;
 class TLocalCursorBackend;
 
+// What a position block reports of where a cursor stands besides its key
+// (TDataCursor::GetPositionNumbers).
+struct TCursorPositionNumbers {
+  std::int32_t record_number = 0;
+  std::int32_t physical_record_number = 0;
+  std::int32_t record_count = 0;
+};
+
 // Most field definitions a cursor holds.
 inline constexpr std::uint16_t kMaxCursorFields = 1024;
 
@@ -435,6 +443,10 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   std::int32_t GetRecordNumber() const;
   std::int32_t GetPhysicalRecordNumber() const;
   std::int32_t GetRecordCount() const;
+  // GetRecordNumber, GetPhysicalRecordNumber and GetRecordCount at once,
+  // and GetBookmark into `bookmark` (GetBookmarkSize() bytes): what a
+  // position block reports, for a local cursor without a call per number.
+  TCursorPositionNumbers GetPositionNumbers(std::uint8_t* bookmark) const;
   std::int32_t GetTableRecordCount() const;
   std::int32_t GetPhysicalRecordCount() const;
   bool SetToBookmark(const std::uint8_t* bookmark, bool keep_crack = false, bool already_synchronised = false);

@@ -7,6 +7,7 @@
 // subtree counts of the inner pages reaches any number. In physical order it
 // is the ordinal among the visible records of the bitmap.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/cursor.h"
 #include "engine/core/local_cursor.h"
@@ -20,8 +21,10 @@ namespace engine {
 
 std::int32_t TDataCursor::GetRecordNumber() const { return active_ ? backend_->GetRecordNumber() : 0; }
 
-std::int32_t TLocalCursorBackend::GetRecordNumber() const {
-  if (cursor_.IsPhysicalOrder()) return cursor_.position_.logical;
+std::int32_t TLocalCursorBackend::GetRecordNumber() const { return RecordNumberIn(cursor_.IsPhysicalOrder()); }
+
+std::int32_t TLocalCursorBackend::RecordNumberIn(bool physical_order) const {
+  if (physical_order) return cursor_.position_.logical;
   if (cursor_.position_.logical <= 0) return 0;
   return cursor_.position_.logical - cursor_.range_.start + 1;
 }
@@ -31,8 +34,12 @@ std::int32_t TDataCursor::GetPhysicalRecordNumber() const {
 }
 
 std::int32_t TLocalCursorBackend::GetPhysicalRecordNumber() const {
+  return PhysicalRecordNumberIn(cursor_.IsPhysicalOrder());
+}
+
+std::int32_t TLocalCursorBackend::PhysicalRecordNumberIn(bool physical_order) const {
   if (cursor_.position_.bof && cursor_.position_.eof) return 0;
-  if (cursor_.IsPhysicalOrder()) return cursor_.position_.physical_rec_no;
+  if (physical_order) return cursor_.position_.physical_rec_no;
   const TPage* leaf = cursor_.position_.leaf.get();
   if (leaf == nullptr || !leaf->IsLeaf() || cursor_.position_.entry < 1 ||
       cursor_.position_.entry > leaf->EntryCount())
@@ -46,6 +53,40 @@ std::int32_t TLocalCursorBackend::GetRecordCount() const {
   if (cursor_.bitmap_mode_) return cursor_.range_.visible_count;
   if (cursor_.range_.start <= 0 || cursor_.range_.end <= 0) return 0;
   return std::max(0, cursor_.range_.end - cursor_.range_.start + 1);
+}
+
+TCursorPositionNumbers TDataCursor::GetPositionNumbers(std::uint8_t* bookmark) const {
+  if (active_ && !backend_->IsRemote()) return Local().PositionNumbers(bookmark);
+  TCursorPositionNumbers numbers{GetRecordNumber(), GetPhysicalRecordNumber(), GetRecordCount()};
+  GetBookmark(bookmark);
+  return numbers;
+}
+
+// The order is looked up once for all four (a position block per record
+// of a block asks for them all). In index order on an entry of a leaf of
+// the cursor's index (what GetCurrentKey and PhysicalRecordNumberIn both
+// ask of it) the record's number and the key come from that entry at once.
+TCursorPositionNumbers TLocalCursorBackend::PositionNumbers(std::uint8_t* bookmark) const {
+  const bool physical_order = cursor_.IsPhysicalOrder();
+  TCursorPositionNumbers numbers{RecordNumberIn(physical_order), 0, GetRecordCount()};
+  const auto& position = cursor_.position_;
+  const TPage* leaf = position.leaf.get();
+  const std::uint16_t key_size = cursor_.index_.desc.KeySize;
+  if (!physical_order && !(position.bof && position.eof) && leaf != nullptr && leaf->IsLeaf() &&
+      leaf->IndexNo() == cursor_.index_.number && position.entry >= 1 && position.entry <= leaf->EntryCount() &&
+      leaf->KeySize() == key_size) {
+    numbers.physical_record_number = static_cast<std::int32_t>(leaf->GetPointer(position.entry));
+    std::memcpy(bookmark, leaf->GetKey(position.entry), key_size);
+    return numbers;
+  }
+  numbers.physical_record_number = PhysicalRecordNumberIn(physical_order);
+  if (physical_order) {
+    // GetBookmark's in that order: the physical record number.
+    std::memcpy(bookmark, &numbers.physical_record_number, sizeof numbers.physical_record_number);
+  } else {
+    GetCurrentKey(bookmark);
+  }
+  return numbers;
 }
 
 std::int32_t TDataCursor::GetTableRecordCount() const { return OpenTable().GetRecordCount(); }

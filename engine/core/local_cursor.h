@@ -36,6 +36,7 @@
 namespace engine {
 
 class TLanguageStringList;
+struct TCursorPositionNumbers;
 
 class TLocalCursorBackend final : public TCursorBackend {
  public:
@@ -285,6 +286,11 @@ class TLocalCursorBackend final : public TCursorBackend {
   std::int32_t GetRecordNumber() const override;
   std::int32_t GetPhysicalRecordNumber() const override;
   std::int32_t GetRecordCount() const override;
+  // GetRecordNumber and GetPhysicalRecordNumber in the order
+  // `physical_order` (the cursor's IsPhysicalOrder()).
+  std::int32_t RecordNumberIn(bool physical_order) const;
+  std::int32_t PhysicalRecordNumberIn(bool physical_order) const;
+  TCursorPositionNumbers PositionNumbers(std::uint8_t* bookmark) const;
   TEngineErrorCode GetCurrentRecord(std::uint8_t* record, bool lock) override;
   TEngineErrorCode CloneCurrentRecord(std::uint8_t* record) override;
   void AppendRecord(std::uint8_t* record, bool reposition) override;

@@ -189,4 +189,44 @@ TEST_F(CursorStepRecordsTest, BlocksGoOnFromTheCursorsPlaceAndStopAtTheEnd) {
   EXPECT_TRUE(again[0] == StateOf(*single, result, record));
 }
 
+// GetPositionNumbers, which the server writes each record's position block
+// with, reports exactly what the single getters report, wherever the cursor
+// stands: on every record of every view in both directions, at both ends,
+// and in a view without records (both cracks at once).
+TEST_F(CursorStepRecordsTest, PositionNumbersAreTheSingleGettersAnswers) {
+  const TView views[] = {
+      {"physical", nullptr, false, nullptr},
+      {"primary", "", false, nullptr},
+      {"km range", "IKM", true, nullptr},
+      {"physical filtered", nullptr, false, "KM >= 400"},
+      {"descending km filtered", "IKMDESC", false, "KM >= 400"},
+      {"empty", "IKM", false, "KM > 5000"},
+  };
+  for (const TView& view : views) {
+    auto cursor = OpenView(view);
+    std::vector<std::uint8_t> record = cursor_testing::NewRecord(*cursor);
+    int checked = 0;
+    const auto check = [&](const std::string& where) {
+      std::vector<std::uint8_t> bookmark(cursor->GetBookmarkSize(), 0xA5);
+      const TCursorPositionNumbers numbers = cursor->GetPositionNumbers(bookmark.data());
+      EXPECT_EQ(numbers.record_number, cursor->GetRecordNumber()) << view.name << ", " << where;
+      EXPECT_EQ(numbers.physical_record_number, cursor->GetPhysicalRecordNumber()) << view.name << ", " << where;
+      EXPECT_EQ(numbers.record_count, cursor->GetRecordCount()) << view.name << ", " << where;
+      EXPECT_EQ(bookmark, cursor->GetBookmark()) << view.name << ", " << where;
+      ++checked;
+    };
+    cursor->SetToBegin();
+    check("at the beginning");
+    while (cursor->GetNextRecord(record.data()) == 0) check("forward at " + std::to_string(cursor->GetRecordNumber()));
+    check("at the end");
+    while (cursor->GetPriorRecord(record.data()) == 0) check("backward at " + std::to_string(cursor->GetRecordNumber()));
+    check("back at the beginning");
+    if (std::string(view.name) == "empty") {
+      EXPECT_TRUE(cursor->Bof() && cursor->Eof()) << view.name;
+    } else {
+      EXPECT_GT(checked, 40) << view.name;
+    }
+  }
+}
+
 }  // namespace engine::cursor_step_records_test

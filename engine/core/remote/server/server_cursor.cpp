@@ -153,16 +153,18 @@ std::uint8_t* TPositionWriter::Put(std::uint8_t* at) const {
   const TDataCursor& view = cursor_;
   const TDataFile& data = table_->DataFile();
   const double last_update = data.GetLastUpdated() + kLastUpdatedDelta;
-  at = PutWireParamU32(at, static_cast<std::uint32_t>(view.GetRecordNumber()));
-  at = PutWireParamU32(at, static_cast<std::uint32_t>(view.GetPhysicalRecordNumber()));
-  at = PutWireParamU32(at, static_cast<std::uint32_t>(view.GetRecordCount()));
+  // The key goes after the numbers; the cursor reports them with it.
+  std::uint8_t* const key = at + 6 * (4 + 4) + (4 + 8);
+  PutWireU32(key, key_size_);
+  std::memset(key + 4, 0, key_size_);
+  const TCursorPositionNumbers numbers = view.GetPositionNumbers(key + 4);
+  at = PutWireParamU32(at, static_cast<std::uint32_t>(numbers.record_number));
+  at = PutWireParamU32(at, static_cast<std::uint32_t>(numbers.physical_record_number));
+  at = PutWireParamU32(at, static_cast<std::uint32_t>(numbers.record_count));
   at = PutWireParamU32(at, static_cast<std::uint32_t>(data.GetRecordSlotCount()));
   at = PutWireParamU32(at, static_cast<std::uint32_t>(data.GetLastAutoInc()));
   at = PutWireParam(at, &last_update, sizeof last_update);
   at = PutWireParamU32(at, static_cast<std::uint32_t>(table_->GetRecordCount()));
-  PutWireU32(at, key_size_);
-  std::memset(at + 4, 0, key_size_);
-  view.GetBookmark(at + 4);
   at += 4 + key_size_;
   at = PutWireParamU8(at, view.Bof() ? 1 : 0);
   return PutWireParamU8(at, view.Eof() ? 1 : 0);
