@@ -280,6 +280,7 @@ void TPage::Clear() {
   next_page_ = 0;
   free_ = false;
   modified_ = false;
+  stored_bare_ = false;
   DropImage();
 }
 
@@ -783,8 +784,26 @@ void TPage::SerializeTo(std::uint8_t* raw) const {
 }
 
 void TPage::StoreTo(std::uint8_t* raw, TChangedBytes* changed) {
-  std::memcpy(raw, Store(changed), kIndexPageSize);
+  if (image_ || stored_bare_) {
+    std::memcpy(raw, Store(changed), kIndexPageSize);
+    return;
+  }
+  // A page that never had an image (made since the file was opened) is
+  // written from its entries straight into `raw` the first time; it takes
+  // an image of its own at its next store. The pages of a bulk insert,
+  // written once by its commit, do not hold 4 KB more each.
+  Touch();
+  stored_bare_ = true;
+  if (changed != nullptr) *changed = {0, kIndexPageSize};
+  SerializeTo(raw);
+  DropImage();
+  std::memcpy(disk_header_, raw, kIndexPageHeaderSize);
+  image_dirty_begin_ = 0;
+  image_dirty_end_ = 0;
+  modified_ = false;
 }
+
+void TPage::FitEntries() { entries_.shrink_to_fit(); }
 
 const std::uint8_t* TPage::Store(TChangedBytes* changed) {
   Touch();

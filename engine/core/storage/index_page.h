@@ -254,6 +254,9 @@ class TPage {
   // until the page next changes or stores (a writer of one page writes from
   // them).
   const std::uint8_t* Store(TChangedBytes* changed = nullptr);
+  // Gives back the room reserved past the entries (a page left half full by
+  // a split at the end of an ascending index never grows again).
+  void FitEntries();
   // The file may no longer hold the bytes last loaded or stored (a write of
   // them failed): the next store reports the whole page as changed.
   void ForgetStoredBytes() { DropImage(); }
@@ -455,6 +458,8 @@ class TPage {
   bool free_ = false;
   std::unique_ptr<std::uint8_t[]> image_;  // kIndexPageSize bytes once used
   bool image_valid_ = false;
+  // Stored once with no image (StoreTo): the next store takes one.
+  bool stored_bare_ = false;
   int image_changed_from_ = 0;  // compressed leaves: first entry to rewrite, 0 for none
   std::size_t image_end_ = 0;   // bytes of entries in the image
   // Page offsets of the image bytes changed since the last load or store

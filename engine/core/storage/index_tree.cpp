@@ -120,6 +120,12 @@ void SplitPage(TPageStore& store, TPage& page, TPage& fresh) {
   page.SetPageType(type);
   fresh.SetPageType(type);
   fresh.TakeEntries(page, n - moved + 1, moved, 1);
+  // The lower half gives back the room of the upper one: where keys arrive
+  // in order (auto-increment values, record ids) it never grows again, and
+  // elsewhere the memory of a full page is taken again only by the halves
+  // that fill up (fewer fresh pages of memory for a bulk insert, each a
+  // page fault).
+  page.FitEntries();
   if (page.NextPage() != 0) {
     TPagePin right = MustGetPage(store, page.IndexNo(), page.NextPage(), nullptr);
     right->SetPrevPage(fresh.PageNo());

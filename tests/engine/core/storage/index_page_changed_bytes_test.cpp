@@ -36,11 +36,8 @@ Bytes Key(int n) {
   return key;
 }
 
-// A page of `type` with entries 1..kEntries (keys 2, 4, ...), loaded from its
-// stored bytes; `disk` receives those bytes. `in_place`: read into the
-// page's own load buffer, as the index file reads it.
-void LoadedPage(TPage& page, std::uint8_t type, std::uint8_t compression, Bytes& disk, bool in_place = false) {
-  TPage built;
+// A page of `type` made in memory with entries 1..kEntries (keys 2, 4, ...).
+void BuildPage(TPage& built, std::uint8_t type, std::uint8_t compression) {
   built.SetIndex(0, Desc(compression));
   built.SetPageNo(7);
   built.SetPageType(type);
@@ -49,6 +46,14 @@ void LoadedPage(TPage& page, std::uint8_t type, std::uint8_t compression, Bytes&
     built.SetPointer(at, static_cast<std::uint32_t>(100 + i));
     built.SetCount(at, 3);
   }
+}
+
+// A page of `type` with entries 1..kEntries (keys 2, 4, ...), loaded from its
+// stored bytes; `disk` receives those bytes. `in_place`: read into the
+// page's own load buffer, as the index file reads it.
+void LoadedPage(TPage& page, std::uint8_t type, std::uint8_t compression, Bytes& disk, bool in_place = false) {
+  TPage built;
+  BuildPage(built, type, compression);
   disk.assign(kIndexPageSize, 0);
   built.StoreTo(disk.data());
   page.SetIndex(0, Desc(compression));
@@ -133,6 +138,63 @@ TEST(IndexPageChangedBytes, ReportedRunsRebuildTheStoredPage) {
       page.StoreTo(again.data(), &changed);
       EXPECT_EQ(changed.begin, changed.end);
       EXPECT_EQ(again, stored);
+    }
+  }
+}
+
+TEST(IndexPageChangedBytes, PagesMadeInMemoryGoWholeOnceThenByTheirChanges) {
+  // A page never loaded (the pages of a bulk insert) is written first from
+  // its entries, whole, without an image of its own; from its next store on
+  // only what changed goes. Every store must give the page's bytes, and each
+  // run laid over the bytes before it must rebuild them.
+  const std::size_t compressed = kIndexPageHeaderSize + (kEntries + 1) * (kKeySize + 6);
+  struct TMade {
+    const char* name;
+    std::uint8_t type;
+    std::uint8_t compression;
+    std::function<void(TPage&)> change;
+  };
+  const std::vector<TMade> cases = {
+      {"inner, a count", ptInner, icNone, [](TPage& p) { p.SetCount(30, 9); }},
+      {"inner, an insert", ptInner, icNone, [](TPage& p) { p.InsertAt(Key(99).data(), 49); }},
+      {"leaf, a delete", ptLeaf, icNone, [](TPage& p) { p.DeleteAt(40); }},
+      {"leaf, the links", ptLeaf, icNone, [](TPage& p) { p.SetNextPage(12); }},
+      {"root leaf, nothing", ptRootLeaf, icNone, [](TPage&) {}},
+      {"compressed leaf, an insert", ptLeaf, icFull, [](TPage& p) { p.InsertAt(Key(101).data(), 50); }},
+  };
+  // The later stores through a copy (StoreTo) and in place (Store).
+  for (const bool in_place : {false, true}) {
+    for (const TMade& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (in_place ? ", then in place" : ", then copied"));
+      TPage page;
+      BuildPage(page, c.type, c.compression);
+      const auto store = [&](bool copy, TChangedBytes& changed) {
+        Bytes out(kIndexPageSize, 0xEE);
+        if (copy) page.StoreTo(out.data(), &changed);
+        else std::memcpy(out.data(), page.Store(&changed), kIndexPageSize);
+        EXPECT_FALSE(page.Modified());
+        Bytes whole(kIndexPageSize, 0);
+        page.SerializeTo(whole.data());
+        EXPECT_EQ(out, whole);
+        return out;
+      };
+      TChangedBytes changed;
+      const Bytes first = store(true, changed);
+      EXPECT_EQ(changed.begin, 0u);
+      EXPECT_EQ(changed.end, kIndexPageSize);
+      c.change(page);
+      const Bytes second = store(!in_place, changed);
+      EXPECT_EQ(Patched(first, second, changed), second);
+      // The image taken by now names a small change as small.
+      page.SetPointer(5, 777);
+      const Bytes third = store(!in_place, changed);
+      EXPECT_EQ(Patched(second, third, changed), third);
+      EXPECT_GT(changed.end - changed.begin, 0u);
+      EXPECT_LE(changed.end - changed.begin, c.compression == icNone ? 4u : compressed);
+      // Unchanged: nothing to write.
+      const Bytes fourth = store(!in_place, changed);
+      EXPECT_EQ(changed.begin, changed.end);
+      EXPECT_EQ(fourth, third);
     }
   }
 }
