@@ -694,21 +694,28 @@ void TRollbackJournal::ReadImage(TFileHandler& handle, std::int64_t from, std::u
 
 void TRollbackJournal::AppendImage(std::size_t file, std::int64_t position, const std::uint8_t* bytes,
                                    std::int32_t count) {
+  // The record's first 16 bytes go in 4 bytes late, right before the
+  // image, so that one checksum pass covers both; then they move to their
+  // place, and the checksum takes the 4 bytes they leave.
+  static_assert(kImageHeaderSize == 16 + 4);
   std::array<std::uint8_t, kImageHeaderSize> record{};
-  record[0] = static_cast<std::uint8_t>(file);
-  PutI64(&record[4], position);
-  PutU32(&record[12], static_cast<std::uint32_t>(count));
-  std::uint32_t crc = Checksum(nonce_, record.data(), 16);
-  crc = Checksum(crc, bytes, static_cast<std::size_t>(count));
-  PutU32(&record[16], crc);
+  std::uint8_t* const head = record.data() + 4;
+  head[0] = static_cast<std::uint8_t>(file);
+  PutI64(&head[4], position);
+  PutU32(&head[12], static_cast<std::uint32_t>(count));
   // Written by WritePending, with the other images of the same write.
   if (pending_.empty()) pending_at_ = end_;
   // Room first (growing as the vector would), so that the record goes in
   // whole or not at all.
-  const std::size_t needed = pending_.size() + kImageHeaderSize + static_cast<std::size_t>(count);
+  const std::size_t at = pending_.size();
+  const std::size_t needed = at + kImageHeaderSize + static_cast<std::size_t>(count);
   if (pending_.capacity() < needed) pending_.reserve(std::max(needed, 2 * pending_.capacity()));
   pending_.insert(pending_.end(), record.begin(), record.end());
   pending_.insert(pending_.end(), bytes, bytes + count);
+  std::uint8_t* const placed = pending_.data() + at;
+  const std::uint32_t crc = Checksum(nonce_, placed + 4, 16 + static_cast<std::size_t>(count));
+  std::memmove(placed, placed + 4, 16);
+  PutU32(placed + 16, crc);
   end_ += static_cast<std::int64_t>(kImageHeaderSize) + count;
   saved_bytes_ += count;
   unsynced_ = true;
