@@ -4,7 +4,8 @@
 // ones, a block that agrees whole seen from one mask). The runs are walked
 // through the stretches of eight-byte words that hold a difference (a
 // shifted stretch of entries has many bytes that agree by chance, seldom a
-// whole word), their ends taken to the byte from the mask.
+// whole word), their ends taken to the byte from the mask. With AVX2 the
+// search for a run's first byte passes over agreeing bytes 128 at a time.
 #include "engine/core/storage/journal_runs.h"
 
 #include <algorithm>
@@ -65,9 +66,11 @@ inline std::uint64_t WordsOf(std::uint64_t differ) {
   return (any & kLowBits) * 0xFF;
 }
 
-// The walk of NextChangedRun over blocks compared by `mask(at, n)`.
-template <class TMask>
-inline TChangedRun WalkRuns(std::size_t from, std::size_t count, std::size_t join, TMask mask) {
+// The walk of NextChangedRun over blocks compared by `mask(at, n)`;
+// `skip(at)` passes over bytes that agree, from `at` on, in larger steps
+// (at most to the first step that holds a byte that differs).
+template <class TMask, class TSkip>
+inline TChangedRun WalkRuns(std::size_t from, std::size_t count, std::size_t join, TMask mask, TSkip skip) {
   join = std::max(join, kLeastJoin);
   TChangedRun run;
   std::size_t at = from;
@@ -75,6 +78,7 @@ inline TChangedRun WalkRuns(std::size_t from, std::size_t count, std::size_t joi
   std::uint64_t differ = 0;
   // The block of the first byte that differs.
   for (;; at += n) {
+    at = skip(at);
     if (at >= count) {
       run.begin = run.end = run.next = count;
       return run;
@@ -127,11 +131,32 @@ __attribute__((target("avx2"))) inline std::uint64_t DifferMask32(const std::uin
   return ~(std::uint64_t{low} | std::uint64_t{high} << 32);
 }
 
+__attribute__((target("avx2"))) inline __m256i Agree32(const std::uint8_t* was, const std::uint8_t* now,
+                                                       std::size_t at) {
+  return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(was + at)),
+                           _mm256_loadu_si256(reinterpret_cast<const __m256i*>(now + at)));
+}
+
+// Past the 128-byte steps from `at` whose bytes all agree (the unchanged
+// stretches of a page or a header between its changes), four 32-byte
+// compares a step.
+__attribute__((target("avx2"))) inline std::size_t SkipAgreeing32(const std::uint8_t* was, const std::uint8_t* now,
+                                                                  std::size_t at, std::size_t count) {
+  constexpr std::size_t kStep = 128;
+  for (; at + kStep <= count; at += kStep) {
+    const __m256i all = _mm256_and_si256(_mm256_and_si256(Agree32(was, now, at), Agree32(was, now, at + 32)),
+                                         _mm256_and_si256(Agree32(was, now, at + 64), Agree32(was, now, at + 96)));
+    if (_mm256_movemask_epi8(all) != -1) break;
+  }
+  return at;
+}
+
 __attribute__((target("avx2"), flatten)) TChangedRun WalkRunsAvx2(const std::uint8_t* was, const std::uint8_t* now,
                                                                   std::size_t from, std::size_t count,
                                                                   std::size_t join) {
-  return WalkRuns(from, count, join,
-                  [was, now](std::size_t at, std::size_t n) { return DifferMask32(was, now, at, n); });
+  return WalkRuns(
+      from, count, join, [was, now](std::size_t at, std::size_t n) { return DifferMask32(was, now, at, n); },
+      [was, now, count](std::size_t at) { return SkipAgreeing32(was, now, at, count); });
 }
 
 #define ENGINE_JOURNAL_RUNS_AVX2 1
@@ -145,8 +170,9 @@ TChangedRun NextChangedRun(const std::uint8_t* was, const std::uint8_t* now, std
   static const bool wide = __builtin_cpu_supports("avx2");
   if (wide) return WalkRunsAvx2(was, now, from, count, join);
 #endif
-  return WalkRuns(from, count, join,
-                  [was, now](std::size_t at, std::size_t n) { return DifferMask(was, now, at, n); });
+  return WalkRuns(
+      from, count, join, [was, now](std::size_t at, std::size_t n) { return DifferMask(was, now, at, n); },
+      [](std::size_t at) { return at; });
 }
 
 }  // namespace engine

@@ -181,7 +181,7 @@ void TRollbackJournal::Start() {
     old_lengths_[i] = OldLength(i);
     lengths_[i] = old_lengths_[i];
     written_[i] = false;
-    saved_[i].clear();
+    saved_[i].Clear();
   }
   // Known again only once this flush commits.
   lengths_known_ = false;
@@ -316,7 +316,12 @@ bool TRollbackJournal::TakeWrite(TFileHandler& file, std::int64_t position, cons
   const auto* from = static_cast<const std::uint8_t*>(bytes);
   // Its images first (BeforeWrite left them to this call), before a part
   // of the flush goes out below.
+  compared_whole_ = false;
   if (count > 0) SaveImages(which, position, count, from);
+  // Compared whole: what the file holds there stays as it is until the
+  // write is made (a waiting write that changes those bytes first saved
+  // them, and then this one was not compared whole).
+  const bool compared = compared_whole_ && position + count <= old_lengths_[which];
   std::int32_t staged = count;
   if (count > 0 && defer_images_) {
     // What lies past the file's old length and past every waiting write of
@@ -331,7 +336,12 @@ bool TRollbackJournal::TakeWrite(TFileHandler& file, std::int64_t position, cons
   }
   const std::size_t offset = staged_bytes_.size();
   if (staged > 0) staged_bytes_.insert(staged_bytes_.end(), from, from + staged);
-  staged_.push_back({which, position, offset, staged});
+  TStagedWrite& write = staged_.emplace_back(TStagedWrite{which, position, offset, staged});
+  if (compared && staged == count) {
+    write.changed_begin = static_cast<std::int32_t>(std::min(compared_first_, compared_end_) - position);
+    write.changed_end = static_cast<std::int32_t>(compared_end_ - position);
+    if (write.changed_end < write.changed_begin) write.changed_end = write.changed_begin;
+  }
   // A waiting cut reaches every later position of the file.
   staged_reach_[which] = count == 0 ? std::numeric_limits<std::int64_t>::max()
                                     : std::max(staged_reach_[which], position + staged);
@@ -563,7 +573,11 @@ std::size_t TRollbackJournal::WriteStagedJoined(std::size_t first) {
     // joined before it.
     if (part_count > 0 && write.position < reach) break;
     const std::uint8_t* bytes = staged_bytes_.data() + write.offset;
-    const TChangedRun changed = ChangedPart(object, write.position, bytes, write.count);
+    const TChangedRun changed =
+        write.changed_end >= 0
+            ? TChangedRun{static_cast<std::size_t>(write.changed_begin), static_cast<std::size_t>(write.changed_end),
+                          static_cast<std::size_t>(write.count)}
+            : ChangedPart(object, write.position, bytes, write.count);
     // Nothing to change: no write at all.
     if (changed.begin == changed.end) continue;
     const TPart part{write.position + static_cast<std::int64_t>(changed.begin), bytes + changed.begin,
@@ -618,21 +632,25 @@ void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64
   // The new bytes of position p are bytes[p - first].
   const std::int64_t first = from;
   // Walk the gaps of [from, to) between the ranges saved already.
-  auto it = saved.upper_bound(from);
+  std::size_t it = saved.UpperBound(from);
   // A write over bytes saved already: what it changes there is not looked
   // at, so the flush keeps its journal.
-  if ((it != saved.end() && it->first < to) || (it != saved.begin() && std::prev(it)->second > from)) {
+  compared_whole_ = bytes != nullptr;
+  compared_first_ = to;
+  compared_end_ = from;
+  if ((it < saved.Size() && saved[it].start < to) || (it > 0 && saved[it - 1].end > from)) {
     changed_many_ = true;
+    compared_whole_ = false;
   }
-  if (it != saved.begin() && std::prev(it)->second > from) from = std::prev(it)->second;
+  if (it > 0 && saved[it - 1].end > from) from = saved[it - 1].end;
   while (from < to) {
-    const std::int64_t gap_end = it != saved.end() ? std::min(to, it->first) : to;
+    const std::int64_t gap_end = it < saved.Size() ? std::min(to, saved[it].start) : to;
     while (from < gap_end) {
       const auto piece = static_cast<std::int32_t>(std::min<std::int64_t>(gap_end - from, kMaxImageBytes));
       const std::uint8_t* was = Image(*files_[file], from, piece);
       if (bytes == nullptr) {
         AppendImage(file, from, was, piece);
-        MarkSaved(saved, from, from + piece);
+        saved.Mark(from, from + piece);
       } else {
         // Only the runs the write changes: every other byte of the piece
         // keeps its content, which is still the one from before the flush.
@@ -644,31 +662,18 @@ void TRollbackJournal::SaveRange(std::size_t file, std::int64_t from, std::int64
           const auto start = from + static_cast<std::int64_t>(run.begin);
           const auto end = from + static_cast<std::int64_t>(run.end);
           AppendImage(file, start, was + run.begin, static_cast<std::int32_t>(run.end - run.begin));
-          MarkSaved(saved, start, end);
+          saved.Mark(start, end);
+          compared_first_ = std::min(compared_first_, start);
+          compared_end_ = end;
           NoteChangedRun(file, start, end, was + run.begin, now + run.begin);
           at = run.next;
         }
       }
       from += piece;
     }
-    it = saved.upper_bound(from);
-    if (it != saved.begin() && std::prev(it)->second > from) from = std::prev(it)->second;
+    it = saved.UpperBound(from);
+    if (it > 0 && saved[it - 1].end > from) from = saved[it - 1].end;
   }
-}
-
-void TRollbackJournal::MarkSaved(std::map<std::int64_t, std::int64_t>& saved, std::int64_t start, std::int64_t end) {
-  // Joined with the ranges it touches.
-  auto next = saved.lower_bound(start);
-  if (next != saved.begin() && std::prev(next)->second == start) {
-    --next;
-    start = next->first;
-    next = saved.erase(next);
-  }
-  if (next != saved.end() && next->first == end) {
-    end = next->second;
-    saved.erase(next);
-  }
-  saved[start] = end;
 }
 
 const std::uint8_t* TRollbackJournal::Image(TFileHandler& handle, std::int64_t from, std::int32_t count) {
@@ -694,21 +699,28 @@ void TRollbackJournal::ReadImage(TFileHandler& handle, std::int64_t from, std::u
 
 void TRollbackJournal::AppendImage(std::size_t file, std::int64_t position, const std::uint8_t* bytes,
                                    std::int32_t count) {
+  // The record's first 16 bytes go in 4 bytes late, right before the
+  // image, so that one checksum pass covers both; then they move to their
+  // place, and the checksum takes the 4 bytes they leave.
+  static_assert(kImageHeaderSize == 16 + 4);
   std::array<std::uint8_t, kImageHeaderSize> record{};
-  record[0] = static_cast<std::uint8_t>(file);
-  PutI64(&record[4], position);
-  PutU32(&record[12], static_cast<std::uint32_t>(count));
-  std::uint32_t crc = Checksum(nonce_, record.data(), 16);
-  crc = Checksum(crc, bytes, static_cast<std::size_t>(count));
-  PutU32(&record[16], crc);
+  std::uint8_t* const head = record.data() + 4;
+  head[0] = static_cast<std::uint8_t>(file);
+  PutI64(&head[4], position);
+  PutU32(&head[12], static_cast<std::uint32_t>(count));
   // Written by WritePending, with the other images of the same write.
   if (pending_.empty()) pending_at_ = end_;
   // Room first (growing as the vector would), so that the record goes in
   // whole or not at all.
-  const std::size_t needed = pending_.size() + kImageHeaderSize + static_cast<std::size_t>(count);
+  const std::size_t at = pending_.size();
+  const std::size_t needed = at + kImageHeaderSize + static_cast<std::size_t>(count);
   if (pending_.capacity() < needed) pending_.reserve(std::max(needed, 2 * pending_.capacity()));
   pending_.insert(pending_.end(), record.begin(), record.end());
   pending_.insert(pending_.end(), bytes, bytes + count);
+  std::uint8_t* const placed = pending_.data() + at;
+  const std::uint32_t crc = Checksum(nonce_, placed + 4, 16 + static_cast<std::size_t>(count));
+  std::memmove(placed, placed + 4, 16);
+  PutU32(placed + 16, crc);
   end_ += static_cast<std::int64_t>(kImageHeaderSize) + count;
   saved_bytes_ += count;
   unsynced_ = true;
@@ -775,7 +787,7 @@ void TRollbackJournal::Rollback() {
 void TRollbackJournal::Remove() noexcept {
   running_ = false;
   unjournaled_images_.clear();
-  for (auto& saved : saved_) saved.clear();
+  for (auto& saved : saved_) saved.Clear();
   saved_bytes_ = 0;
   // The ended (or emptied) file stays for the next flush (see DeleteFile),
   // and so does the handle, without its hold: another writer (of this

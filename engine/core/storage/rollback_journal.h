@@ -41,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/storage/journal_saved_ranges.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/file_write_stager.h"
 
@@ -183,7 +184,13 @@ class TRollbackJournal final : public TFileWriteStager {
   // Saves the bytes of [from, to) not saved yet; with `bytes` (the new
   // bytes from `from` on) only the runs among them that differ.
   void SaveRange(std::size_t file, std::int64_t from, std::int64_t to, const std::uint8_t* bytes);
-  static void MarkSaved(std::map<std::int64_t, std::int64_t>& saved, std::int64_t start, std::int64_t end);
+  // What the last SaveRange compared, when it looked at every byte of
+  // [from, to) (none lay in a range saved before): the first byte its new
+  // bytes change and the end of the last one (changed_first_ >=
+  // changed_end_: none).
+  bool compared_whole_ = false;
+  std::int64_t compared_first_ = 0;
+  std::int64_t compared_end_ = 0;
   // The file's `count` bytes at `from`: in its mapping, else read into
   // buffer_ (valid until the next call).
   const std::uint8_t* Image(TFileHandler& handle, std::int64_t from, std::int32_t count);
@@ -255,8 +262,8 @@ class TRollbackJournal final : public TFileWriteStager {
   std::array<std::int64_t, kJournalFileCount> lengths_{};
   std::array<std::weak_ptr<TAbstractFile>, kJournalFileCount> length_objects_{};
   bool lengths_known_ = false;
-  // Per file, the saved ranges: start -> end (exclusive), never touching.
-  std::array<std::map<std::int64_t, std::int64_t>, kJournalFileCount> saved_{};
+  // Per file, the saved ranges.
+  std::array<TSavedRanges, kJournalFileCount> saved_{};
   std::vector<std::uint8_t> buffer_;
   // The header and images not yet in the journal file, from pending_at_ on.
   std::vector<std::uint8_t> pending_;
@@ -264,11 +271,16 @@ class TRollbackJournal final : public TFileWriteStager {
   bool header_written_ = false;  // the running journal's header is in its file
   // The writes waiting while staging: `count` bytes at `offset` of
   // staged_bytes_ for `position` of file `file`; count 0 cuts the file.
+  // `changed_begin`, `changed_end`: the part of the bytes that differs
+  // from the file, as offsets, when TakeWrite compared them all (else
+  // changed_end is -1 and WriteStagedJoined compares them).
   struct TStagedWrite {
     std::size_t file;
     std::int64_t position;
     std::size_t offset;
     std::int32_t count;
+    std::int32_t changed_begin = 0;
+    std::int32_t changed_end = -1;
   };
   // One waiting write, past the guard.
   void WriteStagedWrite(const TStagedWrite& write);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -99,6 +100,63 @@ TEST(JournalRunsTest, WordStepsFindTheSameRunsAsAByteWalk) {
     SCOPED_TRACE("round " + std::to_string(round) + " size " + std::to_string(size) + " join " +
                  std::to_string(join));
     EXPECT_EQ(AllRuns(was, now, join), ByteWalk(was, now, join));
+  }
+}
+
+TEST(JournalRunsTest, DenseChangesWithChanceAgreementsFindTheSameRunsAsAByteWalk) {
+  // A page whose entries moved by one entry from a point on: nearly every
+  // byte differs, some agree by chance. Gaps of agreeing bytes just below
+  // and at `join` are cut into it, inside a 64-byte block and across the
+  // border of two, to show where the run must split and where not.
+  struct Case {
+    const char* name;
+    std::size_t entry;  // bytes of an entry; 0: every byte from `from` on differs
+    std::size_t from;   // the first byte the shift moves
+    std::size_t join;
+    std::vector<std::pair<std::size_t, std::size_t>> agreeing;  // [begin, length) made equal again
+  };
+  const Case cases[] = {
+      {"9-byte entries, no gap", 9, 100, 20, {}},
+      {"a gap of join - 1 inside a block", 9, 100, 20, {{1030, 19}}},
+      {"a gap of join inside a block", 9, 100, 20, {{1030, 20}}},
+      {"a gap of join across a block border", 13, 40, 20, {{1270, 20}}},
+      {"a gap of join - 1 across a block border", 13, 40, 20, {{1270, 19}}},
+      {"gaps at a block's two ends", 16, 0, 24, {{640, 24}, {744, 23}}},
+      {"join of 63 with a gap of 62 and one of 63", 9, 7, 63, {{500, 62}, {900, 63}}},
+      {"join of 64 and beyond", 9, 7, 70, {{500, 69}, {900, 70}}},
+      {"a shift from the middle of a block", 11, 1111, 15, {{1500, 14}, {2000, 15}}},
+      {"every byte differs but a gap of join", 0, 0, 20, {{1030, 20}}},
+      {"every byte differs but a gap of join - 1", 0, 0, 20, {{1030, 19}}},
+      {"every byte differs but a gap of join across a block border", 0, 0, 20, {{1270, 20}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 generator(static_cast<std::uint32_t>(c.entry * 1000 + c.from));
+    const std::size_t size = 4096;
+    std::vector<std::uint8_t> was(size);
+    for (std::size_t i = 0; c.entry > 0 && i < size; ++i) {
+      // Entries of a key, a small number and zeros, as an index page holds.
+      const std::size_t k = i % c.entry;
+      was[i] = k < 4 ? static_cast<std::uint8_t>(generator() % 3) : k < 6 ? static_cast<std::uint8_t>(i / c.entry) : 0;
+    }
+    std::vector<std::uint8_t> now = was;
+    for (std::size_t i = c.from; i + c.entry < size; ++i) {
+      now[i] = c.entry > 0 ? was[i + c.entry] : static_cast<std::uint8_t>(was[i] ^ 0xA5);
+    }
+    for (const auto& [begin, length] : c.agreeing) {
+      for (std::size_t i = begin; i < begin + length && i < size; ++i) now[i] = was[i];
+      // The gap is exactly this long: the bytes at its two ends differ.
+      now[begin - 1] = static_cast<std::uint8_t>(was[begin - 1] ^ 0xFF);
+      now[begin + length] = static_cast<std::uint8_t>(was[begin + length] ^ 0xFF);
+    }
+    const TRuns runs = AllRuns(was, now, c.join);
+    EXPECT_EQ(runs, ByteWalk(was, now, c.join));
+    // Each gap of `join` or more ends a run right before it.
+    for (const auto& [begin, length] : c.agreeing) {
+      const bool split = std::find_if(runs.begin(), runs.end(), [&](const auto& run) { return run.second == begin; }) !=
+                         runs.end();
+      EXPECT_EQ(split, length >= c.join) << "gap at " << begin;
+    }
   }
 }
 
