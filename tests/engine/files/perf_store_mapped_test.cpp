@@ -86,8 +86,9 @@ class StoreMappedTest : public FileLayerTest {
   }
 };
 
-// Each case starts from a file of `size` bytes of 'a', opened and read at
-// its start, lets `before` change it, writes `count` bytes of 'W' at
+// Each case starts from a file of `size` bytes of 'a', opened, read and
+// written at its start (the writable side knows the file), lets `before`
+// change it, writes `count` bytes of 'W' at
 // `offset` and finds them in place at once through another descriptor,
 // the bytes around them as they were, and a write call made or not.
 TEST_F(StoreMappedTest, BytesTheFileHoldsAreStoredAndTheRestTakesTheCall) {
@@ -125,16 +126,18 @@ TEST_F(StoreMappedTest, BytesTheFileHoldsAreStoredAndTheRestTakesTheCall) {
        2 * kPage, 4, true},
       {"a hole left by another writer", 2 * kPage,
        [](TFileHandler& f, const std::string& path) {
+         CutAside(path, kPage);
          CutAside(path, 6 * kPage);
          f.RecheckSize();
        },
-       4 * kPage, 4, true},
+       kPage + 4, 4, true},
       {"below another writer's hole", 2 * kPage,
        [](TFileHandler& f, const std::string& path) {
+         CutAside(path, kPage);
          CutAside(path, 6 * kPage);
          f.RecheckSize();
        },
-       kPage + 4, 4, false},
+       4, 4, false},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,6 +148,7 @@ TEST_F(StoreMappedTest, BytesTheFileHoldsAreStoredAndTheRestTakesTheCall) {
     file.Open();
     char first = 0;
     ASSERT_EQ(file.ReadAt(0, &first, 1), 1);
+    EXPECT_EQ(WriteTookCall(file, 0, "a"), c.size < kPage);
     c.before(file, path);
     std::string expected = ReadAside(path, 0, 8 * kPage);
     const std::string bytes(static_cast<std::size_t>(c.count), 'W');
@@ -181,6 +185,49 @@ TEST_F(StoreMappedTest, BytesWrittenAtTheEndAreStoredIntoNextTime) {
   EXPECT_EQ(ReadAside(path, 3 * kPage - 1, 4), "cCCc");
   EXPECT_EQ(ReadAside(path, 5 * kPage - 1, 4), std::string("\0DD", 3));
   file.Close();
+}
+
+// A created file let go and taken back (a table's kept journal) may have
+// been cut or emptied meanwhile: what the writable side knew of it from
+// before is not trusted. Each case fills the file, lets it go, lets
+// another process cut it to `cut_to` bytes, takes it back and writes past
+// what the file then holds: the write takes the call (a store there would
+// fault); the next write, below that, is a store unless the file was
+// emptied (a hole lies there then).
+TEST_F(StoreMappedTest, AFileLetGoIsLookedAtAgainOnceTakenBack) {
+  struct TCase {
+    const char* name;
+    std::int64_t cut_to;
+    bool (*take_back)(TFileHandler&);
+    std::int64_t size_taken;  // what the file holds once taken back
+  };
+  const TCase cases[] = {
+      {"used again as it is", kPage + 8, [](TFileHandler& f) { return f.UseKeptFile(); }, kPage + 8},
+      {"its hold taken back", kPage + 8, [](TFileHandler& f) { return f.RetakeFile(true); }, kPage + 8},
+      {"taken back and emptied", 3 * kPage, [](TFileHandler& f) { return f.RetakeFile(false); }, 0},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = Path("diario.JNL");
+    TFileHandler file;
+    file.SetFileName(path);
+    file.CreateFile();
+    EXPECT_TRUE(WriteTookCall(file, 0, std::string(3 * kPage, 'j')));
+    EXPECT_FALSE(WriteTookCall(file, 2 * kPage, "JJ"));
+    ASSERT_TRUE(file.ReleaseFile());
+    CutAside(path, c.cut_to);
+    ASSERT_TRUE(c.take_back(file));
+    ASSERT_EQ(SizeAside(path), c.size_taken);
+    EXPECT_TRUE(WriteTookCall(file, 2 * kPage, "KK"));
+    EXPECT_EQ(WriteTookCall(file, kPage, "LL"), c.size_taken == 0);
+    std::string expected(static_cast<std::size_t>(c.size_taken), 'j');
+    expected.resize(2 * kPage, '\0');
+    expected.replace(kPage, 2, "LL");
+    expected += "KK";
+    EXPECT_TRUE(ReadAside(path, 0, 4 * kPage) == expected);
+    file.Close();
+    std::filesystem::remove(path);
+  }
 }
 
 // A descriptor opened for reading only writes nothing, as before: the
