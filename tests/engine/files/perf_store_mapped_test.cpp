@@ -79,6 +79,14 @@ class StoreMappedTest : public FileLayerTest {
     file.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
     return WriteCalls() != calls;
   }
+  // A file of `size` bytes of 'a' named `name`, opened through `file`;
+  // its path.
+  std::string OpenFilled(TFileHandler& file, const std::string& name, std::int64_t size) const {
+    WriteDiskFile(name, std::string(static_cast<std::size_t>(size), 'a'));
+    file.SetFileName(Path(name));
+    file.Open();
+    return Path(name);
+  }
   static void CutAt(TFileHandler& file, std::int64_t size) {
     const TFileObjectLock hold = file.LockFile();
     ASSERT_EQ(file.Seek(kSeekFromBeginning, size), size);
@@ -141,11 +149,8 @@ TEST_F(StoreMappedTest, BytesTheFileHoldsAreStoredAndTheRestTakesTheCall) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string path = Path("w.IDX");
-    WriteDiskFile("w.IDX", std::string(static_cast<std::size_t>(c.size), 'a'));
     TFileHandler file;
-    file.SetFileName(path);
-    file.Open();
+    const std::string path = OpenFilled(file, "w.IDX", c.size);
     char first = 0;
     ASSERT_EQ(file.ReadAt(0, &first, 1), 1);
     EXPECT_EQ(WriteTookCall(file, 0, "a"), c.size < kPage);
@@ -170,11 +175,8 @@ TEST_F(StoreMappedTest, BytesTheFileHoldsAreStoredAndTheRestTakesTheCall) {
 // write over them is a store. A write that begins past the end leaves a
 // hole, and the bytes after it keep taking the call.
 TEST_F(StoreMappedTest, BytesWrittenAtTheEndAreStoredIntoNextTime) {
-  const std::string path = Path("crece.DAT");
-  WriteDiskFile("crece.DAT", std::string(2 * kPage, 'a'));
   TFileHandler file;
-  file.SetFileName(path);
-  file.Open();
+  const std::string path = OpenFilled(file, "crece.DAT", 2 * kPage);
   EXPECT_TRUE(WriteTookCall(file, 2 * kPage, std::string(100, 'b')));
   EXPECT_FALSE(WriteTookCall(file, 2 * kPage + 10, "BB"));
   EXPECT_TRUE(WriteTookCall(file, 2 * kPage + 100, std::string(kPage, 'c')));
@@ -312,8 +314,8 @@ std::int64_t DirtyPages(int fd, std::int64_t offset, std::int64_t length) {
 // The forced flush writes what the stores changed: no stored page is left
 // dirty in the system's cache once Flush is back.
 TEST_F(StoreMappedTest, FlushWritesTheStoredPagesOut) {
-  const std::string path = Path("volcado.IDX");
-  WriteDiskFile("volcado.IDX", std::string(8 * kPage, 'a'));
+  TFileHandler file;
+  const std::string path = OpenFilled(file, "volcado.IDX", 8 * kPage);
   const int aside = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_GE(aside, 0);
   ASSERT_EQ(::fsync(aside), 0);
@@ -321,9 +323,6 @@ TEST_F(StoreMappedTest, FlushWritesTheStoredPagesOut) {
     ::close(aside);
     GTEST_SKIP() << "no cachestat";
   }
-  TFileHandler file;
-  file.SetFileName(path);
-  file.Open();
   for (const std::int64_t page : {1, 4, 6}) EXPECT_FALSE(WriteTookCall(file, page * kPage + 9, "stored"));
   EXPECT_GE(DirtyPages(aside, 0, 8 * kPage), 1);
   file.Flush();
@@ -396,11 +395,8 @@ TEST_F(StoreMappedTest, AKilledWriterLeavesEveryWriteBeforeItsPointAndNoneAfter)
 // The pointers the read paths hand out lead into the read-only mapping: a
 // store through one kills the process instead of changing the file.
 TEST_F(StoreMappedTest, ABytePointerOfTheReadPathsCannotChangeTheFile) {
-  const std::string path = Path("solo.IDX");
-  WriteDiskFile("solo.IDX", std::string(2 * kPage, 'a'));
   TFileHandler file;
-  file.SetFileName(path);
-  file.Open();
+  const std::string path = OpenFilled(file, "solo.IDX", 2 * kPage);
   char first = 0;
   ASSERT_EQ(file.ReadAt(0, &first, 1), 1);
   // The writable mapping is made too.
