@@ -409,7 +409,9 @@ TEST_F(StoreMappedTest, ABytePointerOfTheReadPathsCannotChangeTheFile) {
         return 0;
       },
       [] {});
-  EXPECT_EQ(status, -1);
+  // Killed by the fault (or ended by the sanitizer's report of it): never
+  // past the store.
+  EXPECT_NE(status, 0);
   EXPECT_EQ(ReadAside(path, 4, 8), "awaaaaaa");
   file.Close();
 }
