@@ -3,7 +3,9 @@
 // head come from a shared read-only mapping of the file where the file held
 // the bytes at the last look at its size (no system call once a page is in
 // memory; another process's writes show as soon as they are done, as they
-// do to a read call), else from a read call.
+// do to a read call), else from a read call. Writes of bytes the file holds
+// already are stores through a writable mapping of their own
+// (file_disk_store.cpp), the others write calls.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -155,8 +157,10 @@ void TPhysicalFile::ForgetKeptState() {
   position_ = 0;
   size_ = 0;
   // The file was emptied, or others wrote it while it was let go: no
-  // mapped byte is read before the size is looked at again.
+  // mapped byte is read before the size is looked at again, nor stored
+  // before its holes are.
   mapped_bytes_.store(0, std::memory_order_release);
+  ForgetSolidBytes();
 }
 
 std::int32_t TPhysicalFile::OpenHandle() {
@@ -278,6 +282,7 @@ bool TPhysicalFile::CopyMapped(std::int64_t offset, void* buffer, std::int32_t c
 void TPhysicalFile::RecheckSize() {
   TEngineLockHold hold(lock_);
   if (map_.load(std::memory_order_relaxed) != nullptr) MapTo(0);
+  ForgetSolidBytes();
 }
 
 std::int32_t TPhysicalFile::Write(std::int32_t /*id*/, const void* buffer, std::int32_t count) {
@@ -294,10 +299,20 @@ std::int32_t TPhysicalFile::Write(std::int32_t /*id*/, const void* buffer, std::
     if (position_ < mapped_bytes_.load(std::memory_order_relaxed)) {
       mapped_bytes_.store(position_, std::memory_order_release);
     }
+    NoteCut(position_);
     return 0;
   }
+  // Bytes the file holds already are stored through the writable mapping
+  // (file_disk_store.cpp); the others go with the write call.
+  if (StoreMapped(position_, buffer, count)) {
+    position_ += count;
+    return count;
+  }
   const std::int32_t put = WriteFileHandleAt(os_handle_, buffer, count, position_);
-  if (put > 0) position_ += put;
+  if (put > 0) {
+    NoteWritten(position_, put);
+    position_ += put;
+  }
   return put;
 }
 
@@ -352,6 +367,7 @@ bool TPhysicalFile::MapFile() {
 }
 
 void TPhysicalFile::Unmap() {
+  UnmapWritable();
   mapped_bytes_.store(0, std::memory_order_release);
   const std::uint8_t* map = map_.exchange(nullptr, std::memory_order_relaxed);
   if (map != nullptr) ::munmap(const_cast<std::uint8_t*>(map), static_cast<std::size_t>(kFileMapBytes));

@@ -335,6 +335,23 @@ class TPhysicalFile final : public TAbstractFile {
   // Copies [offset, offset + count) from the mapping when the file held
   // those bytes at the last look at its size; false otherwise.
   bool CopyMapped(std::int64_t offset, void* buffer, std::int32_t count) const;
+  // Writes inside the file through a writable mapping of its own
+  // (file_disk_store.cpp). StoreMapped copies the bytes into the file when
+  // they lie wholly in its solid part; false when the write call is to take
+  // them.
+  bool StoreMapped(std::int64_t offset, const void* buffer, std::int32_t count);
+  // The write call put `count` bytes at `offset`: the solid part may grow.
+  void NoteWritten(std::int64_t offset, std::int32_t count);
+  // The file was cut at `size` by this process (the solid part ends there
+  // at most).
+  void NoteCut(std::int64_t size);
+  // Nothing known of the solid part: looked at again before the next store.
+  void ForgetSolidBytes() { solid_known_ = false; }
+  // Maps the file writable (once per opening), takes its size and finds
+  // its first hole: the solid part. Called with the lock held.
+  void LookAtSolidBytes();
+  bool MapWritable();
+  void UnmapWritable();
 
   // The file mapped shared and read-only over kFileMapBytes (the part past
   // its end is address space only), and how many of its bytes it held when
@@ -349,6 +366,18 @@ class TPhysicalFile final : public TAbstractFile {
   std::atomic<const std::uint8_t*> map_{nullptr};
   std::atomic<std::int64_t> mapped_bytes_{0};
   bool unmappable_ = false;
+  // The same file mapped shared and writable over kFileMapBytes, used by
+  // the write call alone (under the lock; no read goes through it), and the
+  // solid part of the file: the bytes from its start that it held, every
+  // one of them with its disk block, when this process last looked
+  // (LookAtSolidBytes) or that it wrote since. Only solid bytes are stored
+  // through the mapping (see file_disk_store.cpp). Null when not mapped;
+  // `write_unmappable_` once it cannot be (a descriptor opened for reading,
+  // a file system not trusted with stores, a failed mmap).
+  std::uint8_t* write_map_ = nullptr;
+  bool write_unmappable_ = false;
+  bool solid_known_ = false;
+  std::int64_t solid_bytes_ = 0;
   int os_handle_ = -1;
   std::int64_t position_ = 0;
   bool delete_on_close_ = false;
