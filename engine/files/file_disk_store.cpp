@@ -79,17 +79,17 @@ std::int64_t PageBytes() {
   return bytes;
 }
 
+}  // namespace
+
 // Whether the file system of the descriptor's file finds a store's blocks
 // before the store (see the top of the file).
-bool TakesStores(int handle) {
+bool FileSystemTakesStores(int handle) {
   struct statfs fs;
   if (::fstatfs(handle, &fs) != 0) return false;
   const bool known = fs.f_type == EXT4_SUPER_MAGIC || fs.f_type == TMPFS_MAGIC;
   const std::int64_t page = PageBytes();
   return known && page > 0 && fs.f_bsize >= page && fs.f_bsize % page == 0;
 }
-
-}  // namespace
 
 bool TPhysicalFile::StoreMapped(std::int64_t offset, const void* buffer, std::int32_t count) {
   if (count <= 0 || offset < 0 || offset > kFileMapBytes - count) return false;
@@ -119,7 +119,7 @@ bool TPhysicalFile::MapWritable() {
   if (write_map_ != nullptr) return true;
   if (write_unmappable_ || os_handle_ < 0) return false;
   write_unmappable_ = true;
-  if (read_only || !TakesStores(os_handle_)) return false;
+  if (read_only || !FileSystemTakesStores(os_handle_)) return false;
   const auto bytes = static_cast<std::size_t>(kFileMapBytes);
   void* map = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, os_handle_, 0);
   if (map == MAP_FAILED) return false;

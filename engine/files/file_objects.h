@@ -271,6 +271,12 @@ class TMemoryFile final : public TAbstractFile {
 
 // The address space a disk file's mapping takes (the largest table file fits).
 inline constexpr std::int64_t kFileMapBytes = std::int64_t{1} << 32;
+
+// Whether the file system of the descriptor's file takes writes inside a
+// file as stores through a writable mapping (file_disk_store.cpp); where it
+// does not, every write is a write call.
+bool FileSystemTakesStores(int handle);
+
 // The longest read at an offset served from the mapping (one page).
 inline constexpr std::int32_t kMappedReadBytes = 4096;
 

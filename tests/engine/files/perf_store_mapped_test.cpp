@@ -68,6 +68,11 @@ class StoreMappedTest : public FileLayerTest {
   void SetUp() override {
     FileLayerTest::SetUp();
     if (WriteCalls() < 0) GTEST_SKIP() << "no I/O accounting per thread";
+    const int folder = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    const bool stores = FileSystemTakesStores(folder);
+    ::close(folder);
+    if (!stores) GTEST_SKIP() << "the test folder's file system keeps the write call for every write";
   }
 
   // Writes `bytes` at `offset` through the open handle; whether it took a
