@@ -172,9 +172,7 @@ TEST_P(RemoteBlockAheadTest, AnotherRequestBetweenTwoBlocksLeavesTheScanWhereThe
   ASSERT_EQ(Read(remote, 25), Read(*local, 25));
   // A lookup moves both cursors elsewhere; the scan goes on from there.
   for (TDataCursor* cursor : {&remote, local.get()}) {
-    std::vector<std::uint8_t> key = NewRecord(*cursor);
-    PutInt(*cursor, key, kCodigo, 60);
-    ASSERT_TRUE(cursor->FindKey(false, key.data(), 1, false, 0, nullptr));
+    ASSERT_TRUE(FindInt(*cursor, kCodigo, 60));
   }
   const auto expected = Read(*local, kRecords);
   ASSERT_EQ(expected.size(), static_cast<std::size_t>(kRecords - 60));

@@ -128,6 +128,14 @@ inline std::int32_t IntOf(const TDataCursor& cursor, const std::uint8_t* record,
   return value;
 }
 
+// Moves to the record whose key on the current index starts with `value`
+// in the integer field `field_no`; false when no record has it.
+inline bool FindInt(TDataCursor& cursor, std::uint16_t field_no, std::int32_t value) {
+  std::vector<std::uint8_t> key = NewRecord(cursor);
+  PutInt(cursor, key, field_no, value);
+  return cursor.FindKey(false, key.data(), 1, false, 0, nullptr);
+}
+
 // The memo `field_no` of the current record (`record` read from it), read
 // whole through a blob opened for reading and freed again.
 inline std::string MemoOf(TDataCursor& cursor, std::uint8_t* record, std::uint16_t field_no) {

@@ -39,9 +39,7 @@ TCreateTableParams Vehicles(bool encrypted) {
 }
 
 void GoTo(TDataCursor& cursor, std::int32_t codigo) {
-  std::vector<std::uint8_t> key = NewRecord(cursor);
-  PutInt(cursor, key, kCodigo, codigo);
-  if (!cursor.FindKey(false, key.data(), 1, false, 0, nullptr)) SignalEngineError(ENGINE_RECNOTFOUND);
+  if (!cursor_testing::FindInt(cursor, kCodigo, codigo)) SignalEngineError(ENGINE_RECNOTFOUND);
 }
 
 void Add(TDataCursor& cursor, std::int32_t codigo, std::int32_t km) {

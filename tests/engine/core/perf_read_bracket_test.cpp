@@ -16,14 +16,15 @@ namespace engine::perf_read_bracket_test {
 namespace {
 
 using cursor_testing::Check;
+using cursor_testing::FindInt;
 using cursor_testing::IntOf;
 using cursor_testing::MemoOf;
 using cursor_testing::NewRecord;
 using cursor_testing::PutInt;
+using cursor_testing::PutMemo;
 using table_testing::ChildProcess;
 
 constexpr std::uint16_t kCodigo = 1, kKm = 2, kTexto = 3;
-constexpr std::uint8_t kBlobWrite = 2;
 constexpr const char* kPassword = "Clave7";
 
 TCreateTableParams NotesTable(bool encrypted) {
@@ -37,30 +38,18 @@ TCreateTableParams NotesTable(bool encrypted) {
   return params;
 }
 
-bool GoTo(TDataCursor& cursor, std::int32_t codigo) {
-  std::vector<std::uint8_t> key = NewRecord(cursor);
-  PutInt(cursor, key, kCodigo, codigo);
-  return cursor.FindKey(false, key.data(), 1, false, 0, nullptr);
-}
-
-void WriteText(TDataCursor& cursor, std::vector<std::uint8_t>& record, const std::string& text) {
-  std::int32_t size = 0;
-  Check(cursor.OpenBlob(kTexto, record.data(), kBlobWrite, false, true, size));
-  Check(cursor.PutBlob(kTexto, record.data(), 0, text.data(), static_cast<std::int32_t>(text.size())));
-}
-
 void AddNote(TDataCursor& cursor, std::int32_t codigo, std::int32_t km, const std::string& text) {
   std::vector<std::uint8_t> record = NewRecord(cursor);
   PutInt(cursor, record, kCodigo, codigo);
   PutInt(cursor, record, kKm, km);
-  WriteText(cursor, record, text);
+  PutMemo(cursor, record, kTexto, text);
   cursor.AppendRecord(record.data(), false);
   cursor.FreeAllBlobs(false);
 }
 
 // A posted edit of one note: its KM, or (with `text`) its memo only.
 void EditNote(TDataCursor& cursor, std::int32_t codigo, std::int32_t km, const std::string& text = {}) {
-  if (!GoTo(cursor, codigo)) SignalEngineError(ENGINE_RECNOTFOUND);
+  if (!FindInt(cursor, kCodigo, codigo)) SignalEngineError(ENGINE_RECNOTFOUND);
   std::vector<std::uint8_t> record = NewRecord(cursor);
   // The edit's lock compares the stored record with the copy read.
   Check(cursor.GetCurrentRecord(record.data()));
@@ -68,7 +57,7 @@ void EditNote(TDataCursor& cursor, std::int32_t codigo, std::int32_t km, const s
   if (text.empty()) {
     PutInt(cursor, record, kKm, km);
   } else {
-    WriteText(cursor, record, text);
+    PutMemo(cursor, record, kTexto, text);
   }
   cursor.ModifyRecord(record.data(), true, false);
   cursor.FreeAllBlobs(false);
@@ -80,7 +69,7 @@ struct TNote {
 };
 
 TNote ReadNote(TDataCursor& cursor, std::int32_t codigo) {
-  if (!GoTo(cursor, codigo)) SignalEngineError(ENGINE_RECNOTFOUND);
+  if (!FindInt(cursor, kCodigo, codigo)) SignalEngineError(ENGINE_RECNOTFOUND);
   std::vector<std::uint8_t> record = NewRecord(cursor);
   Check(cursor.GetCurrentRecord(record.data()));
   return {IntOf(cursor, record.data(), kKm), MemoOf(cursor, record.data(), kTexto)};

@@ -25,9 +25,7 @@ constexpr std::int32_t kVehicles = 60;
 
 void PostKm(TDataCursor& cursor, std::int32_t codigo, std::int32_t km) {
   cursor.SetIndexNumber(kPrimaryIndexSlot);
-  std::vector<std::uint8_t> key = NewRecord(cursor);
-  PutInt(cursor, key, kCodigo, codigo);
-  ASSERT_TRUE(cursor.FindKey(false, key.data(), 1, false, 0, nullptr));
+  ASSERT_TRUE(cursor_testing::FindInt(cursor, kCodigo, codigo));
   std::vector<std::uint8_t> record = NewRecord(cursor);
   // The edit's lock compares the stored record with the copy read.
   Check(cursor.GetCurrentRecord(record.data()));
