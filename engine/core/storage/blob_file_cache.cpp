@@ -296,16 +296,15 @@ bool TBlobFile::WriteChangedBlocks() {
     }
     const std::size_t run_blocks = last - first + 1;
     const std::int64_t bytes = static_cast<std::int64_t>(run_blocks) * block_size_;
-    ResizeBuffer(bytes, 4096, write_buffer_);
-    for (std::size_t i = 0; i < run_blocks; ++i) {
-      write_run_[first + i]->StoreImage(write_buffer_.data() + i * block_size_);
-    }
+    TEngineBuffer& run = table_.RunBuffer();
+    ResizeBuffer(bytes, 4096, run);
+    for (std::size_t i = 0; i < run_blocks; ++i) write_run_[first + i]->StoreImage(run.data() + i * block_size_);
     DropKeptBlocks(write_run_[first]->number_, static_cast<std::int32_t>(run_blocks));
     try {
       TFileObjectLock hold = LockFile();
       const std::int64_t at = BlockOffset(write_run_[first]->number_);
       if (Seek(kSeekFromBeginning, at) != at) table_.Fail(ENGINE_WRITEERR);
-      Write(write_buffer_.data(), static_cast<std::int32_t>(bytes));
+      Write(run.data(), static_cast<std::int32_t>(bytes));
     } catch (...) {
       // What did not reach the disk is still to be written.
       for (std::size_t i = first; i < write_run_.size(); ++i) write_run_[i]->SetChanged(true);

@@ -387,13 +387,14 @@ bool TDataFile::WriteRecords() {
     while (j < write_list_.size() && j - i < per_write && write_list_[j]->RecordNo() == write_list_[j - 1]->RecordNo() + 1)
       ++j;
     const std::int64_t bytes = static_cast<std::int64_t>(j - i) * size;
-    ResizeBuffer(bytes, kIoBufferStep, write_buffer_);
+    TEngineBuffer& run = table_->RunBuffer();
+    ResizeBuffer(bytes, kIoBufferStep, run);
     for (std::size_t k = i; k < j; ++k) {
       TRecord* record = write_list_[k];
       if (record->Size() != size) record->SetSize(static_cast<std::uint16_t>(size));
-      record->StoreTo(write_buffer_.data() + static_cast<std::ptrdiff_t>(k - i) * size);
+      record->StoreTo(run.data() + static_cast<std::ptrdiff_t>(k - i) * size);
     }
-    WriteAt(SlotPosition(write_list_[i]->RecordNo()), write_buffer_.data(), static_cast<std::int32_t>(bytes));
+    WriteAt(SlotPosition(write_list_[i]->RecordNo()), run.data(), static_cast<std::int32_t>(bytes));
     table_->SetWritten();
     i = j;
   }

@@ -338,7 +338,8 @@ void TIndexFile::WritePageRun(TFileHandler& file, TPage* const* pages, std::size
   // page of a plain table is written from its own bytes; a longer run, or a
   // scrambled page, goes through the write buffer.
   const bool direct = count == 1 && !table_.IsEncrypted();
-  if (!direct) ResizeBuffer(static_cast<std::int64_t>(bytes), kIndexPageSize, write_buffer_);
+  TEngineBuffer& buffer = table_.RunBuffer();
+  if (!direct) ResizeBuffer(static_cast<std::int64_t>(bytes), kIndexPageSize, buffer);
   const std::uint8_t* run = nullptr;
   std::size_t first = bytes;
   std::size_t last = 0;
@@ -347,10 +348,10 @@ void TIndexFile::WritePageRun(TFileHandler& file, TPage* const* pages, std::size
     if (direct) {
       run = pages[i]->Store(&changed);
     } else {
-      std::uint8_t* raw = write_buffer_.data() + i * kIndexPageSize;
+      std::uint8_t* raw = buffer.data() + i * kIndexPageSize;
       pages[i]->StoreTo(raw, &changed);
       if (table_.IsEncrypted()) ScrambleBlock(raw, kIndexPageSize, kRecordScrambleKey);
-      run = write_buffer_.data();
+      run = buffer.data();
     }
     if (changed.begin == changed.end) continue;
     first = std::min(first, i * kIndexPageSize + changed.begin);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/errors.h"
+#include "engine/files/support.h"
 #include "engine/core/storage/storage_settings.h"
 
 namespace engine {
@@ -62,6 +63,16 @@ class TTableContext {
   // The table's Written flag: a file of the table wrote something in the
   // current operation (short page reads are accepted only then).
   virtual bool IsWritten() const { return false; }
+
+  // The memory a file of the table assembles a run of records, blocks or
+  // pages in before writing it (up to 1 MB). The three files write one
+  // after the other and none keeps it past its write, so they share it: a
+  // commit after a bulk insert touches one megabyte of fresh memory for its
+  // runs instead of one for each file.
+  TEngineBuffer& RunBuffer() { return run_buffer_; }
+
+ private:
+  TEngineBuffer run_buffer_;
 };
 
 // What a file asks of the cursor it reads for.

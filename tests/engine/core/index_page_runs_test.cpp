@@ -1,8 +1,12 @@
 // A commit writes the index pages of a whole transaction at once: hundreds
 // of consecutive new pages, written in runs of at most 1 MB. Read back from
-// the files after the table closed, every key is where it belongs.
+// the files after the table closed, every key is where it belongs. The
+// table's three files assemble their runs (records, memo blocks, index
+// pages) in one buffer of the table, one file after the other: each run
+// reads back as its own file's, scrambled or not.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -74,6 +78,67 @@ TEST_F(IndexPageRunsTest, AWholeTransactionOfIndexPagesReadsBackAfterTheCommit) 
     ++count;
   }
   EXPECT_EQ(count, kRows);
+}
+
+constexpr std::uint16_t kNotas = 3;
+constexpr std::int32_t kMemoRows = 3000;
+
+// The memo of row `codigo`: none for every fifth row, else from one block to
+// several (block size 512), its bytes telling the row and the place.
+std::string NotasOf(std::int32_t codigo) {
+  const std::size_t size = static_cast<std::size_t>(codigo % 5) * 900;
+  std::string text(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('A' + (codigo * 31 + static_cast<std::int32_t>(i)) % 26);
+  return text;
+}
+
+TEST_F(IndexPageRunsTest, RecordsMemosAndPagesOfOneCommitReadBackThroughTheSharedRunBuffer) {
+  const struct {
+    const char* table;
+    bool encrypted;
+  } cases[] = {{"CLARA", false}, {"CIFRADA", true}};
+  session_->AddPassword("Runs1");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.table);
+    TCreateTableParams params = WideKeysTable();
+    params.fields.push_back(MakeFieldDesc(kNotas, "NOTAS", dtBlob, 0, stMemo));
+    params.blob_block_size = 512;
+    params.encrypted = c.encrypted;
+    params.password = c.encrypted ? "Runs1" : "";
+    Create(c.table, params);
+    {
+      auto cursor = Open(c.table);
+      TDatabaseTransaction transaction(*database_);
+      for (std::int32_t codigo = 0; codigo < kMemoRows; ++codigo) {
+        std::vector<std::uint8_t> record = NewRecord(*cursor);
+        PutInt(*cursor, record, kCodigo, codigo);
+        PutString(*cursor, record, kNombre, NombreOf(codigo));
+        const std::string notas = NotasOf(codigo);
+        if (!notas.empty()) PutMemo(*cursor, record, kNotas, notas);
+        cursor->AppendRecord(record.data());
+        cursor->FreeAllBlobs(false);
+      }
+      transaction.Commit(false);
+    }
+    // Closed: every row, its memo and its NOMBRE key come from the files.
+    auto cursor = Open(c.table);
+    ASSERT_EQ(cursor->GetTableRecordCount(), kMemoRows);
+    cursor->SetIndexName("INOMBRE");
+    cursor->SetToBegin();
+    std::vector<std::uint8_t> record = NewRecord(*cursor);
+    std::string previous;
+    std::int32_t count = 0;
+    while (cursor->GetNextRecord(record.data()) == 0) {
+      const std::int32_t codigo = IntOf(*cursor, record.data(), kCodigo);
+      const std::string nombre = StringOf(*cursor, record.data(), kNombre);
+      ASSERT_EQ(nombre, NombreOf(codigo)) << count;
+      ASSERT_LT(previous, nombre) << count;
+      ASSERT_EQ(MemoOf(*cursor, record.data(), kNotas), NotasOf(codigo)) << codigo;
+      previous = nombre;
+      ++count;
+    }
+    EXPECT_EQ(count, kMemoRows);
+  }
 }
 
 }  // namespace index_page_runs_test
