@@ -368,6 +368,10 @@ bool TDataFile::WriteRecords() {
   if (journal_.Active()) return false;  // a write journal keeps every change in memory
   const std::int64_t size = header_.RecordSize;
   write_list_.clear();
+  // Room for every changed record at once: a commit after a bulk insert
+  // lists 100,000 of them, and a list grown by doubling touches twice the
+  // fresh memory of the last size.
+  write_list_.reserve(dirty_.size());
   for (TRecord* record : dirty_) {
     if (record->UseCount() > 0) continue;
     const std::int64_t start = SlotPosition(record->RecordNo());
