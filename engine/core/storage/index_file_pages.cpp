@@ -336,7 +336,7 @@ void TIndexFile::WritePageRun(TFileHandler& file, TPage* const* pages, std::size
   // run: from the first changed byte of its pages to the last one, in one
   // write (a write costs more than the unchanged bytes between). A single
   // page of a plain table is written from its own bytes; a longer run, or a
-  // scrambled page, goes through the write buffer.
+  // scrambled page, goes through the table's run buffer.
   const bool direct = count == 1 && !table_.IsEncrypted();
   TEngineBuffer& buffer = table_.RunBuffer();
   if (!direct) ResizeBuffer(static_cast<std::int64_t>(bytes), kIndexPageSize, buffer);
