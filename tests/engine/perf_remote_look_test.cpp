@@ -115,6 +115,32 @@ TEST(RemoteSocketLook, LooksThatRunOutBackOffUntilOneFindsBytes) {
   }
 }
 
+// A look reads once at once and, finding nothing, goes on looking: bytes
+// that come while it looks are found (not left to a sleeping receive), and
+// a look that found bytes late is no miss.
+TEST(RemoteSocketLook, BytesThatComeWhileLookingAreFound) {
+  if (TSocketLook::Allowed() == 0) GTEST_SKIP() << "one processor: no looks at all";
+  TLinkedSockets link;
+  ASSERT_TRUE(link.reader.IsOpen());
+  TSocketLook look(false);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const std::uint8_t byte = static_cast<std::uint8_t>(40 + round);
+    std::thread sender([&] {
+      std::this_thread::sleep_for(milliseconds(20));
+      link.writer.SendAll(&byte, 1);
+    });
+    const bool found = look.Await(link.reader, std::chrono::seconds(20));
+    sender.join();
+    EXPECT_TRUE(found);
+    std::uint8_t got = 0;
+    ASSERT_EQ(link.reader.Receive(&got, 1, 1000), 1);
+    EXPECT_EQ(got, byte);
+  }
+  EXPECT_EQ(look.Found(), 3u);
+  EXPECT_EQ(look.Missed(), 0u);
+}
+
 // The back-off stops growing: after many looks that ran out, a wait is
 // tried again within kMaxSkippedLooks.
 TEST(RemoteSocketLook, BackOffIsBounded) {

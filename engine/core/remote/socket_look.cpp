@@ -140,6 +140,15 @@ bool TSocketLook::Await(const TSocket& socket, std::chrono::microseconds budget)
   using clock = std::chrono::steady_clock;
   const auto started = clock::now();
   const auto until = started + budget;
+  // The peer may have sent while this thread was busy (a client's next
+  // request while the server prepared a block): one look at once finds
+  // them without the quiet wait. Such a find says nothing of how long the
+  // peer takes, so the usual wait stays as it was.
+  if (socket.LookAhead()) {
+    misses_ = 0;
+    ++found_;
+    return true;
+  }
   // Bytes seldom come before half the usual wait: until then the look
   // makes no system call (each costs about a microsecond, and holds the
   // socket the peer is sending to). At most kLongestQuiet, so that a quick

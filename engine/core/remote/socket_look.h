@@ -9,8 +9,10 @@
 // (TSocket::LookAhead) for up to a budget before they block as usual.
 //
 // The looks keep themselves cheap:
-//   - a look makes no system call for the first half of the usual wait
-//     (of the last found looks; at most 10 us), when bytes seldom come;
+//   - a look first reads once at once (the peer may have sent while the
+//     thread was busy), then makes no system call for the first half of
+//     the usual wait (of the last found looks; at most 10 us), when bytes
+//     seldom come;
 //   - a look that ran out (a slow or idle peer) is not tried again for the
 //     next 1, 2, 4 ... kMaxSkippedLooks waits of that socket; one that
 //     found bytes ends that back-off, so an idle or slow peer costs one
