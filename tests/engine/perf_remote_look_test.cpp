@@ -115,29 +115,38 @@ TEST(RemoteSocketLook, LooksThatRunOutBackOffUntilOneFindsBytes) {
   }
 }
 
-// A look reads once at once and, finding nothing, goes on looking: bytes
-// that come while it looks are found (not left to a sleeping receive), and
-// a look that found bytes late is no miss.
+// A look by a thread busy since its send reads once at once: bytes already
+// there are found by that read; finding nothing it goes on looking, as a
+// look right after a send does, and bytes that come meanwhile are found
+// (not left to a sleeping receive). A look that found bytes late is no miss.
 TEST(RemoteSocketLook, BytesThatComeWhileLookingAreFound) {
   if (TSocketLook::Allowed() == 0) GTEST_SKIP() << "one processor: no looks at all";
   TLinkedSockets link;
   ASSERT_TRUE(link.reader.IsOpen());
   TSocketLook look(false);
-  for (int round = 0; round < 3; ++round) {
+  struct TRound {
+    bool busy_since_sent;
+    bool sent_before;
+  };
+  const TRound rounds[] = {{false, false}, {true, false}, {true, true}, {true, false}};
+  int round = 0;
+  for (const TRound& r : rounds) {
     SCOPED_TRACE(round);
-    const std::uint8_t byte = static_cast<std::uint8_t>(40 + round);
+    const std::uint8_t byte = static_cast<std::uint8_t>(40 + round++);
+    if (r.sent_before) ASSERT_TRUE(link.writer.SendAll(&byte, 1));
     std::thread sender([&] {
+      if (r.sent_before) return;
       std::this_thread::sleep_for(milliseconds(20));
       link.writer.SendAll(&byte, 1);
     });
-    const bool found = look.Await(link.reader, std::chrono::seconds(20));
+    const bool found = look.Await(link.reader, std::chrono::seconds(20), r.busy_since_sent);
     sender.join();
     EXPECT_TRUE(found);
     std::uint8_t got = 0;
     ASSERT_EQ(link.reader.Receive(&got, 1, 1000), 1);
     EXPECT_EQ(got, byte);
   }
-  EXPECT_EQ(look.Found(), 3u);
+  EXPECT_EQ(look.Found(), std::size(rounds));
   EXPECT_EQ(look.Missed(), 0u);
 }
 

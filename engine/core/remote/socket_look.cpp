@@ -126,7 +126,7 @@ int TSocketLook::Allowed() {
   return allowed;
 }
 
-bool TSocketLook::Await(const TSocket& socket, std::chrono::microseconds budget) {
+bool TSocketLook::Await(const TSocket& socket, std::chrono::microseconds budget, bool busy_since_sent) {
   if (socket.HasReadAhead()) return true;
   if (skip_ > 0) {
     --skip_;
@@ -144,7 +144,7 @@ bool TSocketLook::Await(const TSocket& socket, std::chrono::microseconds budget)
   // request while the server prepared a block): one look at once finds
   // them without the quiet wait. Such a find says nothing of how long the
   // peer takes, so the usual wait stays as it was.
-  if (socket.LookAhead()) {
+  if (busy_since_sent && socket.LookAhead()) {
     misses_ = 0;
     ++found_;
     return true;

@@ -9,8 +9,8 @@
 // (TSocket::LookAhead) for up to a budget before they block as usual.
 //
 // The looks keep themselves cheap:
-//   - a look first reads once at once (the peer may have sent while the
-//     thread was busy), then makes no system call for the first half of
+//   - a look first reads once at once when the thread was busy since its
+//     last send (the peer may have sent meanwhile), then makes no system call for the first half of
 //     the usual wait (of the last found looks; at most 10 us), when bytes
 //     seldom come;
 //   - a look that ran out (a slow or idle peer) is not tried again for the
@@ -53,8 +53,11 @@ class TSocketLook {
   // Looks for bytes on `socket` (what it read ahead, or what arrived) for
   // up to `budget`, without sleeping; true when the next Receive has bytes,
   // or the end of the stream, to give at once. False at once when looks
-  // are paused or not allowed (see above).
-  bool Await(const TSocket& socket, std::chrono::microseconds budget);
+  // are paused or not allowed (see above). `busy_since_sent`: this thread
+  // worked after its last send (a server that prepared the next block), so
+  // the peer may have sent already and one read at once may find it; right
+  // after a send that read would find nothing and cost a system call.
+  bool Await(const TSocket& socket, std::chrono::microseconds budget, bool busy_since_sent = false);
 
   // The budgets: the client's look for a reply, and the server's for the
   // next request after a reply went out (a client that sends requests one

@@ -191,7 +191,10 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     state->logged_in = logged_in;
     // Only after a reply: a connection that has not been answered yet waits
     // for its first request asleep.
-    if (count > 0) next_request.Await(socket, read_ahead.Ready() ? kNextBlockLook : kNextRequestLook);
+    if (count > 0) {
+      const bool prepared = read_ahead.Ready();
+      next_request.Await(socket, prepared ? kNextBlockLook : kNextRequestLook, prepared);
+    }
     const TReceiveResult received =
         ReceiveFrame(socket, frame, kPollMs, keep_waiting, logged_in ? kMaxFrameLength : kMaxLoginFrame);
     std::unique_lock lock(session->mutex);
