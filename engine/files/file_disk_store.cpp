@@ -91,12 +91,21 @@ bool FileSystemTakesStores(int handle) {
   return known && page > 0 && fs.f_bsize >= page && fs.f_bsize % page == 0;
 }
 
-bool TPhysicalFile::StoreMapped(std::int64_t offset, const void* buffer, std::int32_t count) {
+bool TPhysicalFile::StoresAt(std::int64_t offset, std::int64_t count) {
   if (count <= 0 || offset < 0 || offset > kFileMapBytes - count) return false;
   if (!solid_known_) LookAtSolidBytes();
-  if (write_map_ == nullptr || offset + count > solid_bytes_ || solid_bytes_ < PageBytes()) return false;
+  return write_map_ != nullptr && offset + count <= solid_bytes_ && solid_bytes_ >= PageBytes();
+}
+
+bool TPhysicalFile::StoreMapped(std::int64_t offset, const void* buffer, std::int32_t count) {
+  if (!StoresAt(offset, count)) return false;
   std::memcpy(write_map_ + offset, buffer, static_cast<std::size_t>(count));
   return true;
+}
+
+bool TPhysicalFile::WritesInPlace(std::int64_t offset, std::int64_t count) {
+  TEngineLockHold hold(lock_);
+  return os_handle_ >= 0 && StoresAt(offset, count);
 }
 
 void TPhysicalFile::NoteWritten(std::int64_t offset, std::int32_t count) {

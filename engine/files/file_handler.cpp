@@ -161,6 +161,10 @@ void TFileHandler::RecheckSize() {
   if (is_open_) file_object_->RecheckSize();
 }
 
+bool TFileHandler::WritesInPlace(std::int64_t offset, std::int64_t count) const {
+  return is_open_ && file_object_->WritesInPlace(offset, count);
+}
+
 std::int32_t TFileHandler::ReadHead(void* buffer, std::int32_t count) {
   if (!is_open_ || count < 0 || count > kFileHeadBytes || (buffer == nullptr && count > 0)) return -1;
   return file_object_->ReadHead(handle_id_, buffer, count);

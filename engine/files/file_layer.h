@@ -243,6 +243,11 @@ class TFileHandler {
   // through its mapping: called when another process may have cut the file
   // (its change counter moved).
   void RecheckSize();
+  // Whether a write of `count` bytes at `offset` would copy them into the
+  // file in place (a disk file's store through its writable mapping): such
+  // a write costs its bytes alone, so writes apart are best made apart
+  // rather than joined over the bytes between. False when not open.
+  bool WritesInPlace(std::int64_t offset, std::int64_t count) const;
   // Writes `count` bytes at the position; 0 bytes truncates or extends the
   // file there. 9218 when not open, on a negative count or a short write.
   virtual std::int32_t Write(const void* buffer, std::int32_t count);

@@ -135,6 +135,9 @@ class TAbstractFile {
   virtual const std::uint8_t* MappedBytes(std::int64_t /*offset*/, std::int32_t /*count*/) const { return nullptr; }
   // Forgets what the object knows of the file's size (TFileHandler::RecheckSize).
   virtual void RecheckSize() {}
+  // Whether a write of [offset, offset + count) would copy its bytes into
+  // the file in place, costing those bytes and no call (TFileHandler::WritesInPlace).
+  virtual bool WritesInPlace(std::int64_t /*offset*/, std::int64_t /*count*/) { return false; }
   virtual bool Flush();
   virtual std::int64_t Seek(std::int32_t id, int origin, std::int64_t offset);
   virtual bool LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length);
@@ -307,6 +310,7 @@ class TPhysicalFile final : public TAbstractFile {
   std::int32_t ReadAt(std::int32_t id, void* buffer, std::int32_t count, std::int64_t offset) override;
   const std::uint8_t* MappedBytes(std::int64_t offset, std::int32_t count) const override;
   void RecheckSize() override;
+  bool WritesInPlace(std::int64_t offset, std::int64_t count) override;
   bool Flush() override;
   std::int64_t Seek(std::int32_t id, int origin, std::int64_t offset) override;
   bool LockRange(std::int32_t owner, std::int64_t offset, std::int64_t length) override;
@@ -346,6 +350,8 @@ class TPhysicalFile final : public TAbstractFile {
   // they lie wholly in its solid part; false when the write call is to take
   // them.
   bool StoreMapped(std::int64_t offset, const void* buffer, std::int32_t count);
+  // Whether StoreMapped would take those bytes. Called with the lock held.
+  bool StoresAt(std::int64_t offset, std::int64_t count);
   // The write call put `count` bytes at `offset`: the solid part may grow.
   void NoteWritten(std::int64_t offset, std::int32_t count);
   // The file was cut at `size` by this process (the solid part ends there

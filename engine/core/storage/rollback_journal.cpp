@@ -552,7 +552,9 @@ std::size_t TRollbackJournal::WriteStagedJoined(std::size_t first) {
   // that begin at most kMostJoinedGap bytes after the last one's changed
   // part go in the same write, the bytes between taken from the mapping.
   // Every byte it writes is then a staged one or the one already there, as
-  // if the writes had been made one by one.
+  // if the writes had been made one by one. Writes the file takes in place
+  // (stores through its mapping) are joined only where they touch: the
+  // bytes between would be copied twice for nothing.
   const TAbstractFile* object = files_[head.file]->FileObject().get();
   // With the forced flush every page made dirty goes to the disk before
   // the flush ends: only writes that touch are joined then.
@@ -586,7 +588,8 @@ std::size_t TRollbackJournal::WriteStagedJoined(std::size_t first) {
       const std::int64_t gap = part.position - reach;
       const std::int64_t joined = part.position + part.count - parts[0].position;
       if (gap > most_gap || joined > kMostJoinedBytes ||
-          (gap > 0 && (object == nullptr || object->MappedBytes(reach, static_cast<std::int32_t>(gap)) == nullptr))) {
+          (gap > 0 && (object == nullptr || object->MappedBytes(reach, static_cast<std::int32_t>(gap)) == nullptr ||
+                       files_[head.file]->WritesInPlace(parts[0].position, joined)))) {
         break;
       }
     }

@@ -148,8 +148,9 @@ class TRollbackJournal final : public TFileWriteStager {
   // Two waiting writes of one file at most this many bytes apart go out as
   // one write, the bytes between taken from the file as it is (a system
   // call costs more than copying them again), up to kMostJoinedBytes in
-  // all. With the forced flush only writes that touch are joined (the
-  // bytes between would go to the disk again).
+  // all. With the forced flush, and where the file takes the writes in
+  // place (TFileHandler::WritesInPlace), only writes that touch are joined
+  // (the bytes between would go to the disk again, or be copied again).
   static constexpr std::int64_t kMostJoinedGap = 16384;
   static constexpr std::int64_t kMostJoinedBytes = 65536;
 

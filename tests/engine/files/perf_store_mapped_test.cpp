@@ -3,7 +3,8 @@
 // them at once; bytes past the end, in a hole, or of a file that cannot be
 // mapped writable take the call; a fsync of the descriptor writes the
 // stored pages out; every write passes its fault point before its bytes
-// change; the read paths never hand out a writable byte.
+// change; the read paths never hand out a writable byte; the handler tells
+// beforehand which way a write goes (WritesInPlace).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -162,6 +163,8 @@ TEST_F(StoreMappedTest, BytesTheFileHoldsAreStoredAndTheRestTakesTheCall) {
     c.before(file, path);
     std::string expected = ReadAside(path, 0, 8 * kPage);
     const std::string bytes(static_cast<std::size_t>(c.count), 'W');
+    // What the handler tells of the write beforehand is what the write does.
+    EXPECT_EQ(file.WritesInPlace(c.offset, c.count), !c.call);
     EXPECT_EQ(WriteTookCall(file, c.offset, bytes), c.call);
     const auto end = static_cast<std::size_t>(c.offset) + bytes.size();
     if (expected.size() < end) expected.resize(end, '\0');
@@ -173,6 +176,7 @@ TEST_F(StoreMappedTest, BytesTheFileHoldsAreStoredAndTheRestTakesTheCall) {
     EXPECT_EQ(file.ReadAt(c.offset, back.data(), c.count), c.count);
     EXPECT_EQ(back, bytes);
     file.Close();
+    EXPECT_FALSE(file.WritesInPlace(c.offset, c.count));
   }
 }
 

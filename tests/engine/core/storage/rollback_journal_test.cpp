@@ -989,9 +989,10 @@ TEST_F(RollbackJournalTest, ARecoveryWaitingForTheRangeLeavesTheWritersCommitAlo
 // bytes a write leaves as the file holds them are not written (a write
 // that changes nothing is not made), and writes of one file close together
 // in their order become one write whose bytes between come from the file.
-// The files end exactly as the writes made one by one would leave them,
-// and a writer killed at any change of the flush leaves a journal that
-// puts them back.
+// Where the file takes its writes in place (stores through its mapping)
+// only writes that touch are joined. The files end exactly as the writes
+// made one by one would leave them, and a writer killed at any change of
+// the flush leaves a journal that puts them back.
 TEST_F(RollbackJournalTest, NearWritesOfAFlushGoOutJoinedAndStayRecoverable) {
   constexpr std::int64_t kGap = TRollbackJournal::kMostJoinedGap;
   struct TOp {
@@ -1003,21 +1004,26 @@ TEST_F(RollbackJournalTest, NearWritesOfAFlushGoOutJoinedAndStayRecoverable) {
   struct Case {
     const char* name;
     std::vector<TOp> ops;
-    std::int64_t table_writes;
-    bool forced = false;  // the forced flush joins only writes that touch
+    std::int64_t table_writes;     // by write calls
+    std::int64_t in_place_writes;  // by stores in place
+    bool forced = false;           // the forced flush joins only writes that touch
   };
   const Case cases[] = {
-      {"two changes a page apart: one write", {{1, 100, 8, 'a'}, {1, 4200, 8, 'b'}}, 1},
-      {"changes the most bytes apart: one write", {{1, 100, 8, 'a'}, {1, 108 + kGap, 8, 'b'}}, 1},
-      {"three changes close together: one write", {{1, 10, 4, 'a'}, {1, 3000, 4, 'b'}, {1, 6000, 4, 'c'}}, 1},
-      {"changes a byte farther apart: two writes", {{1, 100, 8, 'a'}, {1, 109 + kGap, 8, 'b'}}, 2},
-      {"a write over the bytes of the one before: both, in order", {{1, 100, 8, 'a'}, {1, 104, 8, 'c'}}, 2},
-      {"another file's write between: apart", {{1, 100, 8, 'a'}, {0, 50, 8, 'd'}, {1, 200, 8, 'b'}}, 3},
-      {"a write that changes nothing: none", {{1, 100, 64, '\0'}}, 0},
-      {"an unchanged write between two changes: one write", {{1, 100, 8, 'a'}, {1, 1000, 64, '\0'}, {1, 2000, 8, 'b'}}, 1},
-      {"a write putting back what an earlier one changed: made", {{1, 100, 8, 'a'}, {1, 100, 8, '\0'}}, 2},
-      {"forced: two changes a page apart: two writes", {{1, 100, 8, 'a'}, {1, 4200, 8, 'b'}}, 2, true},
-      {"forced: two changes that touch: one write", {{1, 100, 8, 'a'}, {1, 108, 8, 'b'}}, 1, true},
+      {"two changes a page apart: one write (in place: two)", {{1, 100, 8, 'a'}, {1, 4200, 8, 'b'}}, 1, 2},
+      {"changes the most bytes apart: one write (in place: two)", {{1, 100, 8, 'a'}, {1, 108 + kGap, 8, 'b'}}, 1, 2},
+      {"three changes close together: one write (in place: three)", {{1, 10, 4, 'a'}, {1, 3000, 4, 'b'}, {1, 6000, 4, 'c'}}, 1, 3},
+      {"changes a byte farther apart: two writes", {{1, 100, 8, 'a'}, {1, 109 + kGap, 8, 'b'}}, 2, 2},
+      {"a write over the bytes of the one before: both, in order", {{1, 100, 8, 'a'}, {1, 104, 8, 'c'}}, 2, 2},
+      {"another file's write between: apart", {{1, 100, 8, 'a'}, {0, 50, 8, 'd'}, {1, 200, 8, 'b'}}, 3, 3},
+      {"a write that changes nothing: none", {{1, 100, 64, '\0'}}, 0, 0},
+      {"an unchanged write between two changes: one write (in place: two)",
+       {{1, 100, 8, 'a'}, {1, 1000, 64, '\0'}, {1, 2000, 8, 'b'}},
+       1,
+       2},
+      {"a write putting back what an earlier one changed: made", {{1, 100, 8, 'a'}, {1, 100, 8, '\0'}}, 2, 2},
+      {"two changes that touch: one write", {{1, 100, 8, 'a'}, {1, 108, 8, 'b'}}, 1, 1},
+      {"forced: two changes a page apart: two writes", {{1, 100, 8, 'a'}, {1, 4200, 8, 'b'}}, 2, 2, true},
+      {"forced: two changes that touch: one write", {{1, 100, 8, 'a'}, {1, 108, 8, 'b'}}, 1, 1, true},
   };
   // An index file long enough for the gaps; a flush staged as a table's.
   const auto begin = [&](bool forced) {
@@ -1045,16 +1051,20 @@ TEST_F(RollbackJournalTest, NearWritesOfAFlushGoOutJoinedAndStayRecoverable) {
       return now;
     };
     begin(c.forced);
+    // The test folder's file system decides (the engine's own rule).
+    const std::int64_t table_writes =
+        files_[1].WritesInPlace(0, static_cast<std::int64_t>(original_[1].size())) ? c.in_place_writes
+                                                                                   : c.table_writes;
     const std::array<std::string, 3> model = stage();
     SetFaultPoint(0);
     journal_.WriteStaged();
     journal_.Commit(false);
     // The journal's one write of its header and images (forced: its sync,
     // the images written as staged), and its end.
-    EXPECT_EQ(FaultPointsPassed(), c.table_writes + 2);
+    EXPECT_EQ(FaultPointsPassed(), table_writes + 2);
     for (std::size_t i = 0; i < 3; ++i) EXPECT_TRUE(dir_.ReadFile(kNames[i]) == model[i]) << kNames[i];
 
-    for (std::int64_t kill_at = 1; kill_at <= c.table_writes + 2; ++kill_at) {
+    for (std::int64_t kill_at = 1; kill_at <= table_writes + 2; ++kill_at) {
       SCOPED_TRACE(kill_at);
       const int status = testing::RunForked(
           [&] {
