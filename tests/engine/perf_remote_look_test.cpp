@@ -133,7 +133,9 @@ TEST(RemoteSocketLook, BytesThatComeWhileLookingAreFound) {
   for (const TRound& r : rounds) {
     SCOPED_TRACE(round);
     const std::uint8_t byte = static_cast<std::uint8_t>(40 + round++);
-    if (r.sent_before) ASSERT_TRUE(link.writer.SendAll(&byte, 1));
+    if (r.sent_before) {
+      ASSERT_TRUE(link.writer.SendAll(&byte, 1));
+    }
     std::thread sender([&] {
       if (r.sent_before) return;
       std::this_thread::sleep_for(milliseconds(20));
