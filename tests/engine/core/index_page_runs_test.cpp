@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,27 @@ std::string NombreOf(std::int32_t codigo) {
   return "N" + std::string(8 - digits.size(), '0') + digits + std::string(150, 'x');
 }
 
+// Walks `cursor` by NOMBRE from the start: `rows` records, each NOMBRE its
+// CODIGO's and greater than the one before; `more` checks the rest of each.
+void ExpectNombreOrder(TDataCursor& cursor, std::int32_t rows,
+                       const std::function<void(std::int32_t codigo, std::uint8_t* record)>& more = {}) {
+  cursor.SetIndexName("INOMBRE");
+  cursor.SetToBegin();
+  std::vector<std::uint8_t> record = NewRecord(cursor);
+  std::string previous;
+  std::int32_t count = 0;
+  while (cursor.GetNextRecord(record.data()) == 0) {
+    const std::int32_t codigo = IntOf(cursor, record.data(), kCodigo);
+    const std::string nombre = StringOf(cursor, record.data(), kNombre);
+    ASSERT_EQ(nombre, NombreOf(codigo)) << count;
+    ASSERT_LT(previous, nombre) << count;
+    if (more) more(codigo, record.data());
+    previous = nombre;
+    ++count;
+  }
+  EXPECT_EQ(count, rows);
+}
+
 class IndexPageRunsTest : public CursorFixture {};
 
 TEST_F(IndexPageRunsTest, AWholeTransactionOfIndexPagesReadsBackAfterTheCommit) {
@@ -65,19 +87,7 @@ TEST_F(IndexPageRunsTest, AWholeTransactionOfIndexPagesReadsBackAfterTheCommit) 
   EXPECT_EQ(Scan(*cursor, true), expected);
 
   // By NOMBRE: the permutation in text order, each record with its own key.
-  cursor->SetIndexName("INOMBRE");
-  cursor->SetToBegin();
-  std::vector<std::uint8_t> record = NewRecord(*cursor);
-  std::string previous;
-  std::int32_t count = 0;
-  while (cursor->GetNextRecord(record.data()) == 0) {
-    const std::string nombre = StringOf(*cursor, record.data(), kNombre);
-    ASSERT_EQ(nombre, NombreOf(IntOf(*cursor, record.data(), kCodigo))) << count;
-    ASSERT_LT(previous, nombre) << count;
-    previous = nombre;
-    ++count;
-  }
-  EXPECT_EQ(count, kRows);
+  ExpectNombreOrder(*cursor, kRows);
 }
 
 constexpr std::uint16_t kNotas = 3;
@@ -123,21 +133,9 @@ TEST_F(IndexPageRunsTest, RecordsMemosAndPagesOfOneCommitReadBackThroughTheShare
     // Closed: every row, its memo and its NOMBRE key come from the files.
     auto cursor = Open(c.table);
     ASSERT_EQ(cursor->GetTableRecordCount(), kMemoRows);
-    cursor->SetIndexName("INOMBRE");
-    cursor->SetToBegin();
-    std::vector<std::uint8_t> record = NewRecord(*cursor);
-    std::string previous;
-    std::int32_t count = 0;
-    while (cursor->GetNextRecord(record.data()) == 0) {
-      const std::int32_t codigo = IntOf(*cursor, record.data(), kCodigo);
-      const std::string nombre = StringOf(*cursor, record.data(), kNombre);
-      ASSERT_EQ(nombre, NombreOf(codigo)) << count;
-      ASSERT_LT(previous, nombre) << count;
-      ASSERT_EQ(MemoOf(*cursor, record.data(), kNotas), NotasOf(codigo)) << codigo;
-      previous = nombre;
-      ++count;
-    }
-    EXPECT_EQ(count, kMemoRows);
+    ExpectNombreOrder(*cursor, kMemoRows, [&](std::int32_t codigo, std::uint8_t* record) {
+      ASSERT_EQ(MemoOf(*cursor, record, kNotas), NotasOf(codigo)) << codigo;
+    });
   }
 }
 
