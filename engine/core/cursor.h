@@ -381,6 +381,20 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
 
   // The current index's key of a record buffer (KeySize bytes written).
   void BuildKey(const std::uint8_t* record, std::uint8_t* key) const;
+
+  // The key definition of one index, current or not: a write builds and
+  // inserts the keys of every index through these without making each one
+  // current in turn. Valid until the cursor selects or loads an index.
+  struct TIndexKeys {
+    std::uint8_t number = kPhysicalOrderIndex;
+    const TEngineIndexDesc* desc = nullptr;
+    const std::vector<TEngineFieldDesc>* key_fields = nullptr;
+  };
+  TIndexKeys IndexKeys(std::uint8_t number);
+  // As BuildKey, CompareKeys and ComparesBytes, for index `index`.
+  void BuildKey(const TIndexKeys& index, const std::uint8_t* record, std::uint8_t* key) const;
+  int CompareKeys(const TIndexKeys& index, const std::uint8_t* a, const std::uint8_t* b, std::uint16_t length) const;
+  bool ComparesBytes(const TIndexKeys& index, bool& descending) const;
   // The record-id index key: status byte, then the record id as a key.
   void BuildRecordIdKey(const std::uint8_t* record, std::uint8_t* key) const;
 
@@ -740,6 +754,11 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   // range with it, and builds the search keys it sends; the local backend
   // does the same on its own.
   void LoadIndexInfo(std::uint8_t number);
+  // The entry of loaded_indexes_ for index `number` (not the current one),
+  // its key fields loaded again when they are stale.
+  TLoadedIndex& LoadedIndex(std::uint8_t number);
+  // The current index as a TIndexKeys.
+  TIndexKeys CurrentIndexKeys() const { return {index_.number, &index_.desc, &index_.key_fields}; }
   void FreeIndexInfo();
   void ClearRange();
   // The search key of a find or range bound from a key or record.

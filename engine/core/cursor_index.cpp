@@ -68,18 +68,18 @@ bool SameKeyDefinition(const TEngineIndexDesc& a, const TEngineIndexDesc& b) {
 
 }  // namespace
 
-void TDataCursor::LoadIndexInfo(std::uint8_t number) {
+TDataCursor::TLoadedIndex& TDataCursor::LoadedIndex(std::uint8_t number) {
   if (number >= kIndexSlotCount) Fail(ENGINE_INVALIDINDEXNAME, {.index = std::to_string(number)});
   TDataTable& table = OpenTable();
   // Read in place (the header outlives this call; nothing here changes it):
   // a write loads an index for every key.
   const TEngineIndexDesc& desc = table.IndexFile().Header().Slots[number];
   const std::uint64_t stamp = table.DataFile().DescriptorsStamp();
-  // The writes switch indexes for every record (four times for a table of
-  // three indexes): the key fields of an index loaded before are taken back
-  // when neither the field definitions nor its own changed since; otherwise
-  // they are loaded into its entry, in the storage the entry holds. What may
-  // fail (the room, the first time) comes first and changes nothing.
+  // The writes use every index for every record: the key fields of an index
+  // loaded before are taken back when neither the field definitions nor its
+  // own changed since; otherwise they are loaded into its entry, in the
+  // storage the entry holds. What may fail (the room, the first time) comes
+  // first and changes nothing.
   if (loaded_indexes_.empty()) {
     index_.name.reserve(sizeof desc.Name);  // every name fits from here on
     loaded_indexes_.resize(kIndexSlotCount);
@@ -105,6 +105,12 @@ void TDataCursor::LoadIndexInfo(std::uint8_t number) {
     entry.desc = desc;
     entry.stamp = stamp;
   }
+  return entry;
+}
+
+void TDataCursor::LoadIndexInfo(std::uint8_t number) {
+  TLoadedIndex& entry = LoadedIndex(number);
+  const TEngineIndexDesc& desc = OpenTable().IndexFile().Header().Slots[number];
   // The current index's key fields go back to its entry (which kept the
   // definition they were loaded by), the taken ones leave theirs.
   const std::uint8_t current = index_.number;
@@ -119,6 +125,12 @@ void TDataCursor::LoadIndexInfo(std::uint8_t number) {
   index_.name.assign(ShortStringView(desc.Name));
   index_.number = number;
   index_.desc = desc;
+}
+
+TDataCursor::TIndexKeys TDataCursor::IndexKeys(std::uint8_t number) {
+  if (number == index_.number) return CurrentIndexKeys();
+  const TLoadedIndex& entry = LoadedIndex(number);
+  return {number, &entry.desc, &entry.key_fields};
 }
 
 void TDataCursor::FreeIndexInfo() {
@@ -148,20 +160,27 @@ std::uint8_t TDataCursor::GetIndexCount() const { return OpenTable().IndexFile()
 
 // ---- Comparing keys ----------------------------------------------------------------------
 
-bool TDataCursor::ComparesBytes(bool& descending) const {
-  // As CompareKeys decides.
-  descending = false;
-  if (index_.number == kRecordIdIndexSlot) return true;
-  if (index_.number == kTextIndexSlot) return false;
-  descending = index_.desc.Descending != 0;
-  return language_id_ == 0 || index_.key_fields.empty();
-}
+bool TDataCursor::ComparesBytes(bool& descending) const { return ComparesBytes(CurrentIndexKeys(), descending); }
 
 int TDataCursor::CompareKeys(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t length) const {
+  return CompareKeys(CurrentIndexKeys(), a, b, length);
+}
+
+bool TDataCursor::ComparesBytes(const TIndexKeys& index, bool& descending) const {
+  // As CompareKeys decides.
+  descending = false;
+  if (index.number == kRecordIdIndexSlot) return true;
+  if (index.number == kTextIndexSlot) return false;
+  descending = index.desc->Descending != 0;
+  return language_id_ == 0 || index.key_fields->empty();
+}
+
+int TDataCursor::CompareKeys(const TIndexKeys& index, const std::uint8_t* a, const std::uint8_t* b,
+                             std::uint16_t length) const {
   if (a == nullptr) return 1;
   if (b == nullptr) return -1;
-  if (index_.number == kRecordIdIndexSlot) return CompareBytes(a, b, length, false);
-  if (index_.number == kTextIndexSlot) {
+  if (index.number == kRecordIdIndexSlot) return CompareBytes(a, b, length, false);
+  if (index.number == kTextIndexSlot) {
     const std::uint16_t prefix = std::min(length, kTextPrefixBytes);
     if (const int r = CompareBytes(a, b, prefix, false); r != 0) return r;
     if (length <= kTextPrefixBytes) return 0;
@@ -175,12 +194,13 @@ int TDataCursor::CompareKeys(const std::uint8_t* a, const std::uint8_t* b, std::
     return CompareBytes(a + tail_at, b + tail_at, static_cast<std::uint16_t>(length - tail_at), false);
   }
 
-  const bool descending = index_.desc.Descending != 0;
-  if (language_id_ == 0 || index_.key_fields.empty()) return CompareBytes(a, b, length, descending);
+  const std::vector<TEngineFieldDesc>& key_fields = *index.key_fields;
+  const bool descending = index.desc->Descending != 0;
+  if (language_id_ == 0 || key_fields.empty()) return CompareBytes(a, b, length, descending);
 
   std::uint16_t at = 0;
-  for (std::size_t i = 0; i < index_.key_fields.size() && at < length; ++i) {
-    const TEngineFieldDesc& field = index_.key_fields[i];
+  for (std::size_t i = 0; i < key_fields.size() && at < length; ++i) {
+    const TEngineFieldDesc& field = key_fields[i];
     const std::uint16_t size = KeyFieldSize(field);
     const std::uint16_t remaining = static_cast<std::uint16_t>(length - at);
     int r = 0;
@@ -194,7 +214,7 @@ int TDataCursor::CompareKeys(const std::uint8_t* a, const std::uint8_t* b, std::
       r = CompareBytes(a + at, b + at, std::min<std::uint16_t>(static_cast<std::uint16_t>(size + 1), remaining),
                        false);
     }
-    if (r != 0) return (descending || index_.desc.FieldDescending[i] != 0) ? -r : r;
+    if (r != 0) return (descending || index.desc->FieldDescending[i] != 0) ? -r : r;
     at = static_cast<std::uint16_t>(at + size + 1);
   }
   if (at >= length) return 0;

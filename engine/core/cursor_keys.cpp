@@ -97,19 +97,25 @@ void TLocalCursorBackend::SetIndexNumber(std::uint8_t number) {
 // ---- Building keys -----------------------------------------------------------------------
 
 void TDataCursor::BuildKey(const std::uint8_t* record, std::uint8_t* key) const {
-  const std::uint16_t key_size = index_.desc.KeySize;
+  BuildKey(CurrentIndexKeys(), record, key);
+}
+
+void TDataCursor::BuildKey(const TIndexKeys& index, const std::uint8_t* record, std::uint8_t* key) const {
+  const TEngineIndexDesc& desc = *index.desc;
+  const std::vector<TEngineFieldDesc>& key_fields = *index.key_fields;
+  const std::uint16_t key_size = desc.KeySize;
   std::memset(key, 0, key_size);
   const std::span<const std::uint8_t> bytes(record, record_size_);
   const TKeyLocale locale{language_id_, sort_id_};
   std::uint32_t at = 0;
-  for (std::size_t i = 0; i < index_.key_fields.size(); ++i) {
-    const TEngineFieldDesc& field = index_.key_fields[i];
-    if (at + KeyFieldSize(field) + 1u > key_size) Fail(ENGINE_INVALIDKEY, {.index = index_.name});
-    at += BuildKeyPart(field, bytes, key + at, locale, IsFieldDescendingInIndex(index_.desc, i),
-                       index_.desc.CaseInsensitive != 0, table_name_);
+  for (std::size_t i = 0; i < key_fields.size(); ++i) {
+    const TEngineFieldDesc& field = key_fields[i];
+    if (at + KeyFieldSize(field) + 1u > key_size) Fail(ENGINE_INVALIDKEY, {.index = ShortStringView(desc.Name)});
+    at += BuildKeyPart(field, bytes, key + at, locale, IsFieldDescendingInIndex(desc, i), desc.CaseInsensitive != 0,
+                       table_name_);
   }
-  if (index_.desc.Unique == 0) {
-    if (at + 4u > key_size) Fail(ENGINE_INVALIDKEY, {.index = index_.name});
+  if (desc.Unique == 0) {
+    if (at + 4u > key_size) Fail(ENGINE_INVALIDKEY, {.index = ShortStringView(desc.Name)});
     EncodeInt32Key(GetRecordId(bytes), key + at);
   }
 }

@@ -19,8 +19,10 @@
 //      slot, blob block and file header back as it was before this write,
 //      then raises; earlier uncommitted writes of a transaction stay;
 //   3. the journal is committed and FinishWrite writes the buffers;
-//   4. the cursor selects its index again and, with the re-position flag,
-//      stands on the written record (or, after a delete, on the next one).
+//   4. the cursor selects its index again (an append keeps it throughout:
+//      it builds and inserts each index's key without selecting the index)
+//      and, with the re-position flag, stands on the written record (or,
+//      after a delete, on the next one).
 // The record lock a write takes for itself and the write lock are released
 // on every path.
 #include <algorithm>
@@ -105,6 +107,37 @@ bool HasTextIndexFields(const TIndexFile& index_file) {
   return index_file.Header().Slots[kTextIndexSlot].FieldCount != 0;
 }
 
+// The tree walks of an append, one index after the other, while the cursor
+// keeps its own index: keys compare by the index Use names, the path is this
+// walker's, and the page reads look for other users' changes through the
+// cursor.
+class TIndexKeysWalker final : public TPathTreeCursor {
+ public:
+  TIndexKeysWalker(TDataCursor& cursor, TIndexFile& file) : cursor_(cursor), file_(file) {}
+  void Use(const TDataCursor::TIndexKeys& index) { index_ = index; }
+  int CompareKeys(const std::uint8_t* a, const std::uint8_t* b, std::uint16_t length) const override {
+    return cursor_.CompareKeys(index_, a, b, length);
+  }
+  bool ComparesBytes(bool& descending) const override { return cursor_.ComparesBytes(index_, descending); }
+  TFileCursor* FileCursor() override { return cursor_.FileCursor(); }
+
+  // Inserts `key` with record `record_no` into the index in use; false when
+  // `refuse_equal` and the index holds the key already (nothing changed).
+  bool Insert(const std::uint8_t* key, std::int32_t record_no, bool refuse_equal) {
+    if (record_no <= 0) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = ShortStringView(index_.desc->Name)});
+    for (;;) {
+      const TTreeWalk walk = TreeInsertKey(file_, *this, index_.number, key,
+                                           static_cast<std::uint32_t>(record_no), refuse_equal);
+      if (walk != TTreeWalk::kRestart) return walk == TTreeWalk::kDone;
+    }
+  }
+
+ private:
+  TDataCursor& cursor_;
+  TIndexFile& file_;
+  TDataCursor::TIndexKeys index_;
+};
+
 }  // namespace
 
 void TDataCursor::SetWriteStepHook(TWriteStepHook hook) { g_write_step_hook = hook; }
@@ -183,15 +216,6 @@ void TDataCursor::DeleteRecord(const std::uint8_t* record, bool reposition) {
 }
 
 // ---- Append -------------------------------------------------------------------------------
-
-bool TLocalCursorBackend::InsertUniqueKey(const std::uint8_t* key, std::int32_t record_no) {
-  if (record_no <= 0) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = cursor_.index_.name});
-  for (;;) {
-    const TTreeWalk walk = TreeInsertKey(cursor_.IndexFile(), cursor_, cursor_.index_.number, key,
-                                         static_cast<std::uint32_t>(record_no), true);
-    if (walk != TTreeWalk::kRestart) return walk == TTreeWalk::kDone;
-  }
-}
 
 void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
   TDataTable& table = cursor_.OpenTable();
@@ -278,26 +302,29 @@ void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
     started = true;
 
     TTableWriteJournal journal(table);
+    TIndexKeysWalker walker(cursor_, cursor_.IndexFile());
     for (std::uint8_t i = first; i <= last; ++i) {
-      UseIndex(i);
-      cursor_.BuildKey(record, key);
-      if (!test || cursor_.index_.desc.Unique == 0) {
-        InsertKey(key, slot);
-      } else if (!InsertUniqueKey(key, slot)) {
+      const TDataCursor::TIndexKeys index = cursor_.IndexKeys(i);
+      cursor_.BuildKey(index, record, key);
+      walker.Use(index);
+      const bool refuse_equal = test && index.desc->Unique != 0;
+      if (!walker.Insert(key, slot, refuse_equal)) {
+        UseIndex(i);  // the error names it
         RaiseKeyViolation();
       }
     }
     WriteStep(1);
 
-    UseIndex(kRecordIdIndexSlot);
     TRecordPin pin = data.TakeInsertRecord(&cursor_);
     if (!pin || pin->RecordNo() != slot) cursor_.Fail(ENGINE_FILECORRUPT);
     cursor_.BuildRecordIdKey(record, key);
     if (new_slot) {
-      InsertKey(key, slot);
+      walker.Use(cursor_.IndexKeys(kRecordIdIndexSlot));
+      walker.Insert(key, slot, false);
     } else {
       // The deleted slot's key (status 1, its old record id) becomes the
       // new record's.
+      UseIndex(kRecordIdIndexSlot);
       cursor_.BuildRecordIdKey(pin->GetBuffer().data(), old_key);
       ReplaceKey(old_key, key, slot);
     }

@@ -102,11 +102,12 @@ struct TCursorState {
   TIndexState index_;
   // The data file's DescriptorsStamp when index_ was loaded.
   std::uint64_t index_stamp_ = 0;
-  // The key fields of indexes selected before, kept by slot as loaded
-  // (LoadIndexInfo): a write switches indexes for every record, and taking
-  // them back costs a swap instead of copying them again. An entry counts
-  // while its stamp is the data file's and its index's definition is the
-  // one it was loaded by; made at the first switch.
+  // The key fields of the indexes but the current one, kept by slot as
+  // loaded (LoadedIndex): an append uses them in place for every record, a
+  // modify or delete switches indexes and takes them back with a swap
+  // instead of copying them again. An entry counts while its stamp is the
+  // data file's and its index's definition is the one it was loaded by;
+  // made at the first use.
   struct TLoadedIndex {
     std::uint64_t stamp = 0;  // 0: empty
     TEngineIndexDesc desc{};  // as loaded

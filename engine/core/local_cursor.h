@@ -52,8 +52,6 @@ class TLocalCursorBackend final : public TCursorBackend {
   bool IsDuplicateKey(const std::uint8_t* key);
   [[noreturn]] void RaiseKeyViolation() const;
   void InsertKey(const std::uint8_t* key, std::int32_t record_no);
-  // InsertKey that refuses a key already there: false, nothing changed (cursor_records_write.cpp).
-  bool InsertUniqueKey(const std::uint8_t* key, std::int32_t record_no);
   // 8965 when the key is missing.
   void DeleteKey(const std::uint8_t* key);
   void ReplaceKey(const std::uint8_t* old_key, const std::uint8_t* new_key, std::int32_t record_no);

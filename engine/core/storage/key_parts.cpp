@@ -1,6 +1,7 @@
 // Key parts and whole keys from record buffers.
 #include "engine/core/storage/key_parts.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -122,8 +123,12 @@ std::uint16_t BuildKeyPart(const TEngineFieldDesc& field, std::span<const std::u
                            std::string_view table) {
   // Room for the largest value: a String of 255 characters and its zero.
   std::uint8_t value[256];
-  const bool has_value = ReadFieldValue(field, record, value, table);
-  if (!has_value) std::memset(value, 0, sizeof value);
+  // What EncodeKeyField reads of it (the value, the key part's bytes, a
+  // whole BCD or 8-byte number) is all that needs zeros past the value.
+  const std::size_t room = std::min(
+      sizeof value, std::max<std::size_t>({FieldValueSize(field), KeyFieldSize(field), sizeof(TBcd), 8}));
+  const bool has_value = ReadFieldValue(field, record, std::span<std::uint8_t>(value, room), table);
+  if (!has_value) std::memset(value, 0, room);
   if (field.DataType == dtBlob) {
     // Keys hold the whole 8-byte blob slot, not only the reference a reader gets.
     std::memcpy(value, record.data() + field.Offset + 1, 8);

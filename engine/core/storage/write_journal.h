@@ -39,8 +39,9 @@ struct TSavedRecord {
 // them): a write takes a spare image left by an earlier one and fills it in
 // place (Spare, then KeepSpare), so that copying a page or a record reuses
 // the storage of the last write instead of allocating for every object of
-// every write. A small journal is searched linearly; a large one keeps a
-// hash index of its keys.
+// every write. A small journal is searched linearly, after a test of a
+// 64-bit mask of the keys it holds (most objects a write takes are new to
+// it); a large one keeps a hash index of its keys.
 template <class THeaderState, class TImage>
 class TWriteJournal {
  public:
@@ -106,6 +107,7 @@ class TWriteJournal {
     if (used_ == entries_.size()) [[unlikely]]
       AddSpare();  // Spare was not asked first: an entry exists at used_ from here
     entries_[used_].key = key;
+    key_bits_ |= KeyBit(key);
     ++used_;
     if (used_ > kLinearSearch) [[unlikely]]
       IndexKept(key);
@@ -133,6 +135,8 @@ class TWriteJournal {
       ++kept;
     }
     used_ = kept;
+    key_bits_ = 0;
+    for (std::size_t i = 0; i < used_; ++i) key_bits_ |= KeyBit(entries_[i].key);
     index_.clear();
     if (used_ > kLinearSearch) {
       for (std::size_t i = 0; i < used_; ++i) index_.emplace(entries_[i].key, i);
@@ -149,6 +153,9 @@ class TWriteJournal {
   };
 
   [[gnu::noinline]] void AddSpare() { entries_.emplace_back(); }
+  // The bit of `key` in key_bits_: its low bits and those of its upper
+  // half (an index page's slot) folded together.
+  static std::uint64_t KeyBit(std::uint64_t key) { return std::uint64_t{1} << ((key ^ (key >> 32)) & 63); }
   // The hash index past kLinearSearch: made whole at the first object past
   // it, then one key at a time.
   [[gnu::noinline]] void IndexKept(std::uint64_t key) {
@@ -163,6 +170,7 @@ class TWriteJournal {
       const auto it = index_.find(key);
       return it == index_.end() ? kNone : it->second;
     }
+    if ((key_bits_ & KeyBit(key)) == 0) return kNone;
     for (std::size_t i = 0; i < used_; ++i)
       if (entries_[i].key == key) return i;
     return kNone;
@@ -170,6 +178,7 @@ class TWriteJournal {
   // Forgets every saved object; the first kSpareImages images stay for reuse.
   void Reset() noexcept {
     used_ = 0;
+    key_bits_ = 0;
     if (!index_.empty()) index_.clear();  // clearing even an empty map writes its buckets
     if (entries_.size() > kSpareImages) entries_.resize(kSpareImages);
   }
@@ -178,6 +187,8 @@ class TWriteJournal {
   THeaderState header_{};
   std::vector<TEntry> entries_;  // [0, used_) saved, the rest spare
   std::size_t used_ = 0;
+  // One bit per saved key (KeyBit): a key whose bit is clear is not saved.
+  std::uint64_t key_bits_ = 0;
   std::unordered_map<std::uint64_t, std::size_t> index_;  // only past kLinearSearch
 };
 

@@ -633,5 +633,33 @@ TEST(WriteJournalImagesTest, SavesFindsAndReusesImagesAcrossWrites) {
   }
 }
 
+// Keys that share their low bits, their page number or their slot with
+// saved ones (index pages key as slot << 32 | page) are told apart from
+// them, before and after some are forgotten.
+TEST(WriteJournalImagesTest, KeysAlikeToSavedOnesAreNotSaved) {
+  using TJournal = TWriteJournal<int, int>;
+  const auto page = [](std::uint64_t slot, std::uint64_t number) { return slot << 32 | number; };
+  const std::uint64_t saved[] = {page(1, 5), page(2, 5), 5 + 64, 0, page(31, 4)};
+  const std::uint64_t alike[] = {5,           page(1, 69), page(3, 5), 64,         page(1, 4),
+                                 page(4, 1),  page(31, 5), 4,          page(0, 69) + 64, page(2, 7)};
+  TJournal journal;
+  for (int write = 0; write < 2; ++write) {
+    SCOPED_TRACE(write);
+    journal.Begin(write);
+    for (const std::uint64_t key : saved) journal.Save(key, static_cast<int>(key));
+    for (const std::uint64_t key : saved) EXPECT_TRUE(journal.Saved(key)) << key;
+    for (const std::uint64_t key : alike) EXPECT_FALSE(journal.Saved(key)) << key;
+    journal.ForgetIf([&](std::uint64_t key) { return key == page(1, 5) || key == 0; });
+    EXPECT_FALSE(journal.Saved(page(1, 5)));
+    EXPECT_FALSE(journal.Saved(0));
+    EXPECT_TRUE(journal.Saved(page(2, 5)));
+    EXPECT_TRUE(journal.Saved(5 + 64));
+    EXPECT_EQ(*journal.SavedImage(page(31, 4)), static_cast<int>(page(31, 4)));
+    for (const std::uint64_t key : alike) EXPECT_FALSE(journal.Saved(key)) << key;
+    journal.End();
+    for (const std::uint64_t key : saved) EXPECT_FALSE(journal.Saved(key)) << key;
+  }
+}
+
 }  // namespace
 }  // namespace engine::table_testing
