@@ -1,0 +1,188 @@
+// The rings of a same-machine lane (layout and rules in local_lane.h).
+#include "engine/core/remote/local_lane.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace engine::remote {
+
+namespace {
+
+// Offsets in a ring's control.
+constexpr std::size_t kWriteAt = 0;
+constexpr std::size_t kReadAt = 64;
+constexpr std::size_t kReaderSleepsAt = 128;
+constexpr std::size_t kWriterWaitsAt = 192;
+constexpr std::size_t kControlStride = 256;
+
+constexpr int kSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
+
+std::atomic_ref<std::uint64_t> Counter(std::uint8_t* control, std::size_t at) {
+  return std::atomic_ref<std::uint64_t>(*reinterpret_cast<std::uint64_t*>(control + at));
+}
+std::atomic_ref<std::uint32_t> Flag(std::uint8_t* control, std::size_t at) {
+  return std::atomic_ref<std::uint32_t>(*reinterpret_cast<std::uint32_t*>(control + at));
+}
+
+void* MapFile(int fd) {
+  void* base = ::mmap(nullptr, TLocalLane::kFileSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  return base == MAP_FAILED ? nullptr : base;
+}
+
+}  // namespace
+
+void TOwnedFd::Reset(int fd) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+}
+
+std::unique_ptr<TLocalLane> TLocalLane::Create(TOwnedFd& file) {
+  TOwnedFd made(::memfd_create("enginesrv-lane", MFD_CLOEXEC | MFD_ALLOW_SEALING));
+  if (made.Get() < 0) return nullptr;
+  if (::ftruncate(made.Get(), static_cast<off_t>(kFileSize)) != 0) return nullptr;
+  if (::fcntl(made.Get(), F_ADD_SEALS, kSeals) != 0) return nullptr;
+  void* base = MapFile(made.Get());
+  if (base == nullptr) return nullptr;
+  file = std::move(made);
+  return std::unique_ptr<TLocalLane>(new TLocalLane(base, TSide::kServer));
+}
+
+std::unique_ptr<TLocalLane> TLocalLane::Map(TOwnedFd file) {
+  struct stat status {};
+  if (file.Get() < 0 || ::fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      status.st_size != static_cast<off_t>(kFileSize)) {
+    return nullptr;
+  }
+  const int seals = ::fcntl(file.Get(), F_GET_SEALS);
+  if (seals < 0 || (seals & kSeals) != kSeals) return nullptr;
+  void* base = MapFile(file.Get());
+  if (base == nullptr) return nullptr;
+  return std::unique_ptr<TLocalLane>(new TLocalLane(base, TSide::kClient));
+}
+
+TLocalLane::TLocalLane(void* base, TSide side) : base_(base) {
+  auto* bytes = static_cast<std::uint8_t*>(base);
+  const TRing to_server{bytes, bytes + kControlBytes};
+  const TRing to_client{bytes + kControlStride, bytes + kControlBytes + kRingBytes};
+  in_ = side == TSide::kServer ? to_server : to_client;
+  out_ = side == TSide::kServer ? to_client : to_server;
+}
+
+TLocalLane::~TLocalLane() { ::munmap(base_, kFileSize); }
+
+std::uint64_t TLocalLane::Available() const {
+  const std::uint64_t written = Counter(in_.control, kWriteAt).load(std::memory_order_acquire);
+  return std::min<std::uint64_t>(written - read_, kRingBytes + 1);
+}
+
+std::uint64_t TLocalLane::Room() const {
+  const std::uint64_t read = Counter(out_.control, kReadAt).load(std::memory_order_acquire);
+  const std::uint64_t used = write_ - read;
+  return used > kRingBytes ? kRingBytes + 1 : kRingBytes - used;
+}
+
+bool TLocalLane::Readable() const { return broken_ || Available() > 0; }
+
+void TLocalLane::WakePeer(const TRing& ring, std::size_t flag_at) {
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (Flag(ring.control, flag_at).load(std::memory_order_relaxed) == 0 || fd_ < 0) return;
+  // A full socket holds wake bytes enough: a failure here changes nothing.
+  const std::uint8_t wake = 1;
+  [[maybe_unused]] const ssize_t sent = ::send(fd_, &wake, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+}
+
+long TLocalLane::Read(void* data, std::size_t length) {
+  if (broken_) return -1;
+  const std::uint64_t available = Available();
+  if (available > kRingBytes) {
+    broken_ = true;
+    return -1;
+  }
+  const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(available, length));
+  if (count == 0) return 0;
+  const std::size_t at = static_cast<std::size_t>(read_ % kRingBytes);
+  const std::size_t first = std::min(count, kRingBytes - at);
+  auto* into = static_cast<std::uint8_t*>(data);
+  std::memcpy(into, in_.bytes + at, first);
+  std::memcpy(into + first, in_.bytes, count - first);
+  read_ += count;
+  Counter(in_.control, kReadAt).store(read_, std::memory_order_release);
+  WakePeer(in_, kWriterWaitsAt);
+  return static_cast<long>(count);
+}
+
+long TLocalLane::Write(const void* data, std::size_t length) {
+  if (broken_) return -1;
+  const std::uint64_t room = Room();
+  if (room > kRingBytes) {
+    broken_ = true;
+    return -1;
+  }
+  const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(room, length));
+  if (count == 0) return 0;
+  const std::size_t at = static_cast<std::size_t>(write_ % kRingBytes);
+  const std::size_t first = std::min(count, kRingBytes - at);
+  const auto* from = static_cast<const std::uint8_t*>(data);
+  std::memcpy(out_.bytes + at, from, first);
+  std::memcpy(out_.bytes, from + first, count - first);
+  write_ += count;
+  Counter(out_.control, kWriteAt).store(write_, std::memory_order_release);
+  WakePeer(out_, kReaderSleepsAt);
+  return static_cast<long>(count);
+}
+
+template <typename TReady>
+TLocalLane::TWait TLocalLane::Sleep(const TRing& ring, std::size_t flag_at, int timeout_ms, TReady ready) {
+  using clock = std::chrono::steady_clock;
+  const auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+  const auto flag = Flag(ring.control, flag_at);
+  // The first round polls even with no time left: it tells the end of
+  // the stream from a quiet peer.
+  for (bool first = true;; first = false) {
+    if (ready()) return TWait::kReady;
+    if (fd_ < 0) return TWait::kClosed;
+    int left = -1;
+    if (timeout_ms >= 0) {
+      const auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
+      if (rest <= 0 && !first) return TWait::kTimeout;
+      left = static_cast<int>(std::max<long long>(rest, 0));
+    }
+    flag.store(1, std::memory_order_seq_cst);
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (ready()) {
+      flag.store(0, std::memory_order_relaxed);
+      return TWait::kReady;
+    }
+    pollfd p{fd_, POLLIN, 0};
+    const int polled = ::poll(&p, 1, left);
+    flag.store(0, std::memory_order_relaxed);
+    if (polled < 0 && errno != EINTR) return TWait::kClosed;
+    if (polled <= 0) continue;
+    // Wake bytes, or the end of the stream.
+    std::uint8_t wakes[256];
+    const ssize_t got = ::recv(fd_, wakes, sizeof wakes, MSG_DONTWAIT);
+    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+      return ready() ? TWait::kReady : TWait::kClosed;
+    }
+  }
+}
+
+TLocalLane::TWait TLocalLane::WaitReadable(int timeout_ms) {
+  return Sleep(in_, kReaderSleepsAt, timeout_ms, [this] { return Readable(); });
+}
+
+TLocalLane::TWait TLocalLane::WaitWritable(int timeout_ms) {
+  return Sleep(out_, kWriterWaitsAt, timeout_ms, [this] { return broken_ || Room() > 0; });
+}
+
+}  // namespace engine::remote
