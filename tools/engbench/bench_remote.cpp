@@ -168,12 +168,13 @@ bool ReceiveExactly(const engine::remote::TSocket& socket, engine::remote::TSock
 // sockets the client and the server use (their options, their read-ahead),
 // the sizes those of a lookup's FIND request and reply on this table. A
 // peer in a process of its own, as the server is: on some machines a
-// switch between processes costs much more than one between threads. With
+// switch between processes costs much more than one between threads; on
+// the server's processors (`cpus`, none: where the client may run). With
 // `channel`, through the same-machine channel (local_channel.h) instead of
 // TCP. The seconds they took.
 constexpr std::size_t kRoundTripRequest = 69, kRoundTripReply = 129;
 
-double RoundTrips(std::int32_t count, bool channel) {
+double RoundTrips(std::int32_t count, bool channel, const std::vector<int>& cpus) {
   engine::remote::TSocket listener;
   if (!listener.Listen("127.0.0.1", 0)) throw std::runtime_error("round trip: cannot listen on the loopback");
   engine::remote::TLocalChannelListener channel_listener;
@@ -184,6 +185,10 @@ double RoundTrips(std::int32_t count, bool channel) {
   const pid_t peer = ::fork();
   if (peer < 0) throw std::runtime_error("round trip: cannot start the peer");
   if (peer == 0) {
+    cpu_set_t cpu_set;
+    CPU_ZERO(&cpu_set);
+    for (const int cpu : cpus) CPU_SET(cpu, &cpu_set);
+    if (!cpus.empty() && ::sched_setaffinity(0, sizeof cpu_set, &cpu_set) != 0) ::_exit(1);
     pollfd waiting{channel_listener.Fd(), POLLIN, 0};
     const engine::remote::TSocket socket =
         !channel ? listener.Accept(5000)
@@ -347,8 +352,8 @@ int RunRemoteBench(int argc, char** argv) {
     // the way the client took (the same-machine channel when the server
     // offers it), and over TCP.
     const bool channel = OffersChannel(server.Port());
-    Report("round_trip_floor", options.lookups, local_seconds, RoundTrips(options.lookups, channel));
-    if (channel) Report("round_trip_floor_tcp", options.lookups, local_seconds, RoundTrips(options.lookups, false));
+    Report("round_trip_floor", options.lookups, local_seconds, RoundTrips(options.lookups, channel, options.server_cpus));
+    if (channel) Report("round_trip_floor_tcp", options.lookups, local_seconds, RoundTrips(options.lookups, false, options.server_cpus));
 
     // The full scans: one record per request once (a round trip per record
     // spreads it over the whole run); the local scan and the scan in

@@ -10,7 +10,7 @@
 //   lookup_codigo     L point lookups by the primary index (FindKey)
 //   round_trip_floor  the local lookups against L bare round trips over the
 //                     loopback (a child process answering bytes, no
-//                     server; the sizes of a lookup's request and reply,
+//                     server, on the server's processors; the sizes of a lookup's request and reply,
 //                     the sockets and options of the client and the
 //                     server, and their looks for the next bytes before
 //                     they sleep: socket_look.h), on the way the client

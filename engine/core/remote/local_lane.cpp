@@ -2,7 +2,7 @@
 #include "engine/core/remote/local_lane.h"
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -24,6 +24,9 @@ constexpr std::size_t kReadAt = 64;
 constexpr std::size_t kReaderSleepsAt = 128;
 constexpr std::size_t kWriterWaitsAt = 192;
 constexpr std::size_t kControlStride = 256;
+// Where each side tells the processor it last wrote from.
+constexpr std::size_t kServerProcessorAt = 2 * kControlStride;
+constexpr std::size_t kClientProcessorAt = 2 * kControlStride + 64;
 
 constexpr int kSeals = F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_SEAL;
 
@@ -72,6 +75,8 @@ std::unique_ptr<TLocalLane> TLocalLane::Map(TOwnedFd file) {
 
 TLocalLane::TLocalLane(void* base, TSide side) : base_(base) {
   auto* bytes = static_cast<std::uint8_t*>(base);
+  own_processor_ = bytes + (side == TSide::kServer ? kServerProcessorAt : kClientProcessorAt);
+  peer_processor_ = bytes + (side == TSide::kServer ? kClientProcessorAt : kServerProcessorAt);
   const TRing to_server{bytes, bytes + kControlBytes};
   const TRing to_client{bytes + kControlStride, bytes + kControlBytes + kRingBytes};
   in_ = side == TSide::kServer ? to_server : to_client;
@@ -92,6 +97,20 @@ std::uint64_t TLocalLane::Room() const {
 }
 
 bool TLocalLane::Readable() const { return broken_ || Available() > 0; }
+
+bool TLocalLane::PeerOnOtherProcessor() const {
+  const std::uint32_t peer = Flag(peer_processor_, 0).load(std::memory_order_relaxed);
+  const int mine = ::sched_getcpu();
+  return peer != 0 && mine >= 0 && peer != static_cast<std::uint32_t>(mine) + 1;
+}
+
+void TLocalLane::TellProcessor() {
+  const int mine = ::sched_getcpu();
+  const std::uint32_t told = mine < 0 ? 0 : static_cast<std::uint32_t>(mine) + 1;
+  if (told == told_processor_) return;
+  Flag(own_processor_, 0).store(told, std::memory_order_relaxed);
+  told_processor_ = told;
+}
 
 void TLocalLane::WakePeer(const TRing& ring, std::size_t flag_at) {
   std::atomic_thread_fence(std::memory_order_seq_cst);
@@ -136,9 +155,20 @@ long TLocalLane::Write(const void* data, std::size_t length) {
   std::memcpy(out_.bytes + at, from, first);
   std::memcpy(out_.bytes, from + first, count - first);
   write_ += count;
+  TellProcessor();
   Counter(out_.control, kWriteAt).store(write_, std::memory_order_release);
   WakePeer(out_, kReaderSleepsAt);
   return static_cast<long>(count);
+}
+
+bool TLocalLane::SetSleepLimit(int timeout_ms) {
+  if (timeout_ms == sleep_limit_ms_) return true;
+  timeval wait{};
+  wait.tv_sec = timeout_ms / 1000;
+  wait.tv_usec = static_cast<suseconds_t>(timeout_ms % 1000) * 1000;
+  if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) return false;
+  sleep_limit_ms_ = timeout_ms;
+  return true;
 }
 
 template <typename TReady>
@@ -146,34 +176,28 @@ TLocalLane::TWait TLocalLane::Sleep(const TRing& ring, std::size_t flag_at, int 
   using clock = std::chrono::steady_clock;
   const auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
   const auto flag = Flag(ring.control, flag_at);
-  // The first round polls even with no time left: it tells the end of
-  // the stream from a quiet peer.
-  for (bool first = true;; first = false) {
+  // A sleep is one blocking read of wake bytes bounded by the socket's
+  // receive timeout (0: without end); no time at all is a read that does
+  // not wait, which still tells the end of the stream from a quiet peer.
+  const int flags = timeout_ms == 0 ? MSG_DONTWAIT : 0;
+  if (fd_ < 0 || (timeout_ms != 0 && !SetSleepLimit(std::max(timeout_ms, 0)))) return TWait::kClosed;
+  for (;;) {
     if (ready()) return TWait::kReady;
-    if (fd_ < 0) return TWait::kClosed;
-    int left = -1;
-    if (timeout_ms >= 0) {
-      const auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
-      if (rest <= 0 && !first) return TWait::kTimeout;
-      left = static_cast<int>(std::max<long long>(rest, 0));
-    }
     flag.store(1, std::memory_order_seq_cst);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     if (ready()) {
       flag.store(0, std::memory_order_relaxed);
       return TWait::kReady;
     }
-    pollfd p{fd_, POLLIN, 0};
-    const int polled = ::poll(&p, 1, left);
-    flag.store(0, std::memory_order_relaxed);
-    if (polled < 0 && errno != EINTR) return TWait::kClosed;
-    if (polled <= 0) continue;
-    // Wake bytes, or the end of the stream.
     std::uint8_t wakes[256];
-    const ssize_t got = ::recv(fd_, wakes, sizeof wakes, MSG_DONTWAIT);
+    const ssize_t got = ::recv(fd_, wakes, sizeof wakes, flags);
+    flag.store(0, std::memory_order_relaxed);
     if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
       return ready() ? TWait::kReady : TWait::kClosed;
     }
+    if (ready()) return TWait::kReady;
+    // Only old wake bytes, or the time is up.
+    if (got < 0 || timeout_ms == 0 || (timeout_ms > 0 && clock::now() >= deadline)) return TWait::kTimeout;
   }
 }
 

@@ -8,18 +8,22 @@
 //   [256, 512)                     control of ring 1 (server -> client)
 //   [4096, 4096 + kRingBytes)      the bytes of ring 0
 //   [4096 + kRingBytes, 4096 + 2 * kRingBytes)  the bytes of ring 1
+//   [512, 516)                     the server's processor (u32, below)
+//   [576, 580)                     the client's processor (u32)
 // A ring's control, each field on a cache line of its own (native byte
 // order: both ends run on this machine):
 //   +0    u64  write counter: bytes ever written to the ring
 //   +64   u64  read counter: bytes ever read from it
 //   +128  u32  the reader sleeps (nonzero) on the socket
 //   +192  u32  the writer waits (nonzero) on the socket for room
+// A side's processor is the one it last wrote bytes from, plus one (0: not
+// yet); only a hint for looks (PeerOnOtherProcessor).
 // Byte number n of the stream is at (n mod kRingBytes) of the ring's bytes.
 // A writer copies, then publishes its counter (release); a reader reads the
 // writer's counter (acquire), copies, then publishes its own.
 //
 // Sleeping and waking: a side about to sleep sets its flag, then (after a
-// full fence) looks at the ring again, and only then polls the socket; a
+// full fence) looks at the ring again, and only then reads the socket; a
 // side that moved a counter (after a full fence) reads the peer's flag and,
 // when set, sends one wake byte on the socket. A woken side reads the wake
 // bytes off the socket and looks again. One thread at a time uses a side,
@@ -63,6 +67,7 @@ class TOwnedFd {
 
  private:
   int fd_ = -1;
+  int sleep_limit_ms_ = 0;  // the socket's receive timeout as last set (0: none)
 };
 
 class TLocalLane {
@@ -97,6 +102,10 @@ class TLocalLane {
   // Bytes to read are there, or the lane is broken (no system call).
   bool Readable() const;
   bool Broken() const { return broken_; }
+  // The peer last wrote from another processor than the one this thread
+  // runs on (a hint: a look here does not hold the processor the peer
+  // needs).
+  bool PeerOnOtherProcessor() const;
 
   // Waits at most `timeout_ms` (negative: without end) for bytes to read
   // (or a broken lane: kReady), or room to write; kClosed at the end of
@@ -114,6 +123,10 @@ class TLocalLane {
   std::uint64_t Available() const;
   std::uint64_t Room() const;
   void WakePeer(const TRing& ring, std::size_t flag_at);
+  // Writes this side's processor where the peer reads it, when it changed.
+  void TellProcessor();
+  // Sets the socket's receive timeout (when it is not already `timeout_ms`).
+  bool SetSleepLimit(int timeout_ms);
   // Sleeps on the socket until woken, with `flag_at` of `ring` set while it
   // sleeps and `ready` looked at again before; see the top of this file.
   template <typename TReady>
@@ -125,7 +138,11 @@ class TLocalLane {
   std::uint64_t read_ = 0;   // this side's read counter of in_
   std::uint64_t write_ = 0;  // this side's write counter of out_
   bool broken_ = false;
+  std::uint8_t* own_processor_;
+  std::uint8_t* peer_processor_;
+  std::uint32_t told_processor_ = 0;
   int fd_ = -1;
+  int sleep_limit_ms_ = 0;  // the socket's receive timeout as last set (0: none)
 };
 
 }  // namespace engine::remote

@@ -45,6 +45,9 @@ class TSocket {
   // Sends and receives through `lane` from now on (an open socket only).
   void AttachLane(std::unique_ptr<TLocalLane> lane);
   bool HasLane() const { return lane_ != nullptr; }
+  // The socket's lane tells that its peer runs on another processor than
+  // this thread (local_lane.h).
+  bool PeerOnOtherProcessor() const { return lane_ && lane_->PeerOnOtherProcessor(); }
   int Fd() const { return fd_; }
   int Release() {
     const int fd = fd_;

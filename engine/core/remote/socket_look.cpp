@@ -132,7 +132,8 @@ bool TSocketLook::Await(const TSocket& socket, std::chrono::microseconds budget,
     --skip_;
     return false;
   }
-  const int allowed = Allowed();
+  // A process on one processor looks on a lane whose peer runs elsewhere.
+  const int allowed = Allowed() > 0 ? Allowed() : socket.PeerOnOtherProcessor() ? 1 : 0;
   if (allowed == 0 || (mind_machine_load_ && !ProcessorToSpare())) return false;
   const TLookingPlace place(allowed);
   // No place free: this wait sleeps, and the next one tries again.
