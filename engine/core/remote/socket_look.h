@@ -12,7 +12,8 @@
 //   - a look first reads once at once when the thread was busy since its
 //     last send (the peer may have sent meanwhile), then makes no system
 //     call for the first half of the usual wait (of the last found looks;
-//     at most 10 us), when bytes seldom come;
+//     at most 10 us), when bytes seldom come (a look at a lane's ring makes
+//     none at all, so it looks at once);
 //   - a look that ran out (a slow or idle peer) is not tried again for the
 //     next 1, 2, 4 ... kMaxSkippedLooks waits of that socket; one that
 //     found bytes ends that back-off, so an idle or slow peer costs one
