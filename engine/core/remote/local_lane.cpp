@@ -2,6 +2,7 @@
 #include "engine/core/remote/local_lane.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
@@ -161,43 +162,42 @@ long TLocalLane::Write(const void* data, std::size_t length) {
   return static_cast<long>(count);
 }
 
-bool TLocalLane::SetSleepLimit(int timeout_ms) {
-  if (timeout_ms == sleep_limit_ms_) return true;
-  timeval wait{};
-  wait.tv_sec = timeout_ms / 1000;
-  wait.tv_usec = static_cast<suseconds_t>(timeout_ms % 1000) * 1000;
-  if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait) != 0) return false;
-  sleep_limit_ms_ = timeout_ms;
-  return true;
-}
-
 template <typename TReady>
 TLocalLane::TWait TLocalLane::Sleep(const TRing& ring, std::size_t flag_at, int timeout_ms, TReady ready) {
   using clock = std::chrono::steady_clock;
   const auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
   const auto flag = Flag(ring.control, flag_at);
-  // A sleep is one blocking read of wake bytes bounded by the socket's
-  // receive timeout (0: without end); no time at all is a read that does
-  // not wait, which still tells the end of the stream from a quiet peer.
-  const int flags = timeout_ms == 0 ? MSG_DONTWAIT : 0;
-  if (fd_ < 0 || (timeout_ms != 0 && !SetSleepLimit(std::max(timeout_ms, 0)))) return TWait::kClosed;
-  for (;;) {
+  // A sleep polls for input, then reads the wake bytes without waiting. A
+  // blocking read would sleep in one call, but a read of the peer's wake
+  // bytes frees the room they took, which wakes a reader blocked on the
+  // peer's socket for nothing; poll is woken by input only. The first
+  // round polls even with no time left: it tells the end of the stream
+  // from a quiet peer.
+  for (bool first = true;; first = false) {
     if (ready()) return TWait::kReady;
+    if (fd_ < 0) return TWait::kClosed;
+    int left = -1;
+    if (timeout_ms >= 0) {
+      const auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
+      if (rest <= 0 && !first) return TWait::kTimeout;
+      left = static_cast<int>(std::max<long long>(rest, 0));
+    }
     flag.store(1, std::memory_order_seq_cst);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     if (ready()) {
       flag.store(0, std::memory_order_relaxed);
       return TWait::kReady;
     }
-    std::uint8_t wakes[256];
-    const ssize_t got = ::recv(fd_, wakes, sizeof wakes, flags);
+    pollfd p{fd_, POLLIN, 0};
+    const int polled = ::poll(&p, 1, left);
     flag.store(0, std::memory_order_relaxed);
+    if (polled < 0 && errno != EINTR) return TWait::kClosed;
+    if (polled <= 0) continue;
+    std::uint8_t wakes[256];
+    const ssize_t got = ::recv(fd_, wakes, sizeof wakes, MSG_DONTWAIT);
     if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
       return ready() ? TWait::kReady : TWait::kClosed;
     }
-    if (ready()) return TWait::kReady;
-    // Only old wake bytes, or the time is up.
-    if (got < 0 || timeout_ms == 0 || (timeout_ms > 0 && clock::now() >= deadline)) return TWait::kTimeout;
   }
 }
 

@@ -23,7 +23,7 @@
 // writer's counter (acquire), copies, then publishes its own.
 //
 // Sleeping and waking: a side about to sleep sets its flag, then (after a
-// full fence) looks at the ring again, and only then reads the socket; a
+// full fence) looks at the ring again, and only then polls the socket; a
 // side that moved a counter (after a full fence) reads the peer's flag and,
 // when set, sends one wake byte on the socket. A woken side reads the wake
 // bytes off the socket and looks again. One thread at a time uses a side,
@@ -67,7 +67,6 @@ class TOwnedFd {
 
  private:
   int fd_ = -1;
-  int sleep_limit_ms_ = 0;  // the socket's receive timeout as last set (0: none)
 };
 
 class TLocalLane {
@@ -125,8 +124,6 @@ class TLocalLane {
   void WakePeer(const TRing& ring, std::size_t flag_at);
   // Writes this side's processor where the peer reads it, when it changed.
   void TellProcessor();
-  // Sets the socket's receive timeout (when it is not already `timeout_ms`).
-  bool SetSleepLimit(int timeout_ms);
   // Sleeps on the socket until woken, with `flag_at` of `ring` set while it
   // sleeps and `ready` looked at again before; see the top of this file.
   template <typename TReady>
@@ -142,7 +139,6 @@ class TLocalLane {
   std::uint8_t* peer_processor_;
   std::uint32_t told_processor_ = 0;
   int fd_ = -1;
-  int sleep_limit_ms_ = 0;  // the socket's receive timeout as last set (0: none)
 };
 
 }  // namespace engine::remote
