@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
+#include <sys/epoll.h>
 #include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -115,7 +116,10 @@ void TLocalLane::TellProcessor() {
 
 void TLocalLane::WakePeer(const TRing& ring, std::size_t flag_at) {
   std::atomic_thread_fence(std::memory_order_seq_cst);
-  if (Flag(ring.control, flag_at).load(std::memory_order_relaxed) == 0 || fd_ < 0) return;
+  // One wake for each sleep: the flag holds the sleep's number.
+  const std::uint32_t sleep = Flag(ring.control, flag_at).load(std::memory_order_relaxed);
+  if (sleep == 0 || sleep == woken_sleep_ || fd_ < 0) return;
+  woken_sleep_ = sleep;
   // A full socket holds wake bytes enough: a failure here changes nothing.
   const std::uint8_t wake = 1;
   [[maybe_unused]] const ssize_t sent = ::send(fd_, &wake, 1, MSG_NOSIGNAL | MSG_DONTWAIT);
@@ -162,42 +166,73 @@ long TLocalLane::Write(const void* data, std::size_t length) {
   return static_cast<long>(count);
 }
 
+void TLocalLane::SetSocket(int fd) {
+  fd_ = fd;
+  hung_up_ = false;
+  waits_undrained_ = 0;
+  epoll_.Reset(fd < 0 ? -1 : ::epoll_create1(EPOLL_CLOEXEC));
+  epoll_event interest{};
+  interest.events = EPOLLIN | EPOLLRDHUP | EPOLLET;
+  if (epoll_.Get() >= 0 && ::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &interest) != 0) epoll_.Reset();
+}
+
+bool TLocalLane::DrainWakes() {
+  waits_undrained_ = 0;
+  std::uint8_t wakes[256];
+  for (;;) {
+    const ssize_t got = ::recv(fd_, wakes, sizeof wakes, MSG_DONTWAIT);
+    if (got > 0) continue;
+    if (got < 0 && errno == EINTR) continue;
+    return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+  }
+}
+
+int TLocalLane::AwaitWake(int timeout_ms) {
+  if (epoll_.Get() < 0) {
+    // No epoll set: poll, and read the wake bytes at once.
+    pollfd p{fd_, POLLIN, 0};
+    const int polled = ::poll(&p, 1, timeout_ms);
+    if (polled > 0 && !DrainWakes()) hung_up_ = true;
+    return polled < 0 && errno != EINTR ? -1 : 0;
+  }
+  epoll_event event{};
+  const int got = ::epoll_wait(epoll_.Get(), &event, 1, timeout_ms);
+  if (got < 0) return errno == EINTR ? 0 : -1;
+  if (got == 0) return 0;
+  if ((event.events & (EPOLLHUP | EPOLLRDHUP | EPOLLERR)) != 0) {
+    hung_up_ = true;
+  } else if (++waits_undrained_ >= kWakesBeforeDrain && !DrainWakes()) {
+    hung_up_ = true;
+  }
+  return 0;
+}
+
 template <typename TReady>
 TLocalLane::TWait TLocalLane::Sleep(const TRing& ring, std::size_t flag_at, int timeout_ms, TReady ready) {
   using clock = std::chrono::steady_clock;
   const auto deadline = clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
   const auto flag = Flag(ring.control, flag_at);
-  // A sleep polls for input, then reads the wake bytes without waiting. A
-  // blocking read would sleep in one call, but a read of the peer's wake
-  // bytes frees the room they took, which wakes a reader blocked on the
-  // peer's socket for nothing; poll is woken by input only. The first
-  // round polls even with no time left: it tells the end of the stream
-  // from a quiet peer.
+  // The first round waits even with no time left: it tells the end of the
+  // stream from a quiet peer.
   for (bool first = true;; first = false) {
     if (ready()) return TWait::kReady;
-    if (fd_ < 0) return TWait::kClosed;
+    if (fd_ < 0 || hung_up_) return TWait::kClosed;
     int left = -1;
     if (timeout_ms >= 0) {
       const auto rest = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
       if (rest <= 0 && !first) return TWait::kTimeout;
       left = static_cast<int>(std::max<long long>(rest, 0));
     }
-    flag.store(1, std::memory_order_seq_cst);
+    if (++sleeps_ == 0) ++sleeps_;
+    flag.store(sleeps_, std::memory_order_seq_cst);
     std::atomic_thread_fence(std::memory_order_seq_cst);
     if (ready()) {
       flag.store(0, std::memory_order_relaxed);
       return TWait::kReady;
     }
-    pollfd p{fd_, POLLIN, 0};
-    const int polled = ::poll(&p, 1, left);
+    const int waited = AwaitWake(left);
     flag.store(0, std::memory_order_relaxed);
-    if (polled < 0 && errno != EINTR) return TWait::kClosed;
-    if (polled <= 0) continue;
-    std::uint8_t wakes[256];
-    const ssize_t got = ::recv(fd_, wakes, sizeof wakes, MSG_DONTWAIT);
-    if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
-      return ready() ? TWait::kReady : TWait::kClosed;
-    }
+    if (waited < 0) return TWait::kClosed;
   }
 }
 

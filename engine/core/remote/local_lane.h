@@ -14,8 +14,8 @@
 // order: both ends run on this machine):
 //   +0    u64  write counter: bytes ever written to the ring
 //   +64   u64  read counter: bytes ever read from it
-//   +128  u32  the reader sleeps (nonzero) on the socket
-//   +192  u32  the writer waits (nonzero) on the socket for room
+//   +128  u32  the reader sleeps on the socket: the number of its sleep (0: awake)
+//   +192  u32  the writer waits on the socket for room: the same
 // A side's processor is the one it last wrote bytes from, plus one (0: not
 // yet); only a hint for looks (PeerOnOtherProcessor).
 // Byte number n of the stream is at (n mod kRingBytes) of the ring's bytes.
@@ -23,10 +23,12 @@
 // writer's counter (acquire), copies, then publishes its own.
 //
 // Sleeping and waking: a side about to sleep sets its flag, then (after a
-// full fence) looks at the ring again, and only then polls the socket; a
+// full fence) looks at the ring again, and only then waits on the socket; a
 // side that moved a counter (after a full fence) reads the peer's flag and,
-// when set, sends one wake byte on the socket. A woken side reads the wake
-// bytes off the socket and looks again. One thread at a time uses a side,
+// when set to a sleep it has not woken yet, sends one wake byte on the socket. A woken side looks again
+// (and reads the wake bytes off the socket now and then). The sleeper waits
+// for input only (epoll, or poll): a read of wake bytes frees the room they
+// took in the peer's socket, which would wake a read blocked there. One thread at a time uses a side,
 // waiting for one thing at a time, so every wake byte it reads is for its
 // present wait or an old one (which only costs one more look). The end of
 // the socket's stream (the peer closed, died, or the socket was shut down)
@@ -90,7 +92,7 @@ class TLocalLane {
 
   // The socket this lane sleeps on and wakes through (not owned; set when
   // the lane is attached to its socket).
-  void SetSocket(int fd) { fd_ = fd; }
+  void SetSocket(int fd);
 
   // Takes up to `length` bytes that are there now: the count, 0 when the
   // ring is empty, -1 when the lane is broken.
@@ -122,6 +124,11 @@ class TLocalLane {
   std::uint64_t Available() const;
   std::uint64_t Room() const;
   void WakePeer(const TRing& ring, std::size_t flag_at);
+  // Waits at most `timeout_ms` for a wake (or the socket's end, which
+  // sets hung_up_); -1 on a failure of the wait itself.
+  int AwaitWake(int timeout_ms);
+  // Reads the wake bytes that are there; false at the end of the stream.
+  bool DrainWakes();
   // Writes this side's processor where the peer reads it, when it changed.
   void TellProcessor();
   // Sleeps on the socket until woken, with `flag_at` of `ring` set while it
@@ -139,6 +146,15 @@ class TLocalLane {
   std::uint8_t* peer_processor_;
   std::uint32_t told_processor_ = 0;
   int fd_ = -1;
+  // The socket in an edge-triggered epoll set: each wake byte that comes
+  // wakes a sleeper once, read or not, so they are read only every
+  // kWakesBeforeDrain wakes (a socket holds hundreds). Unset: poll.
+  TOwnedFd epoll_;
+  static constexpr int kWakesBeforeDrain = 16;
+  int waits_undrained_ = 0;
+  bool hung_up_ = false;  // the socket's stream ended
+  std::uint32_t sleeps_ = 0;       // this side's sleeps, numbered (never 0)
+  std::uint32_t woken_sleep_ = 0;  // the last of the peer's sleeps woken
 };
 
 }  // namespace engine::remote
