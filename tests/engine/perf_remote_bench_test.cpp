@@ -58,8 +58,10 @@ TEST(EngbenchRemote, RemoteModeReadsTheSameRecordsThroughEngineSrv) {
     EXPECT_GT(std::stod(row[1]), 0) << row[0];
     EXPECT_GT(std::stod(row[2]), 0) << row[0];
   }
-  EXPECT_EQ(names, (std::vector<std::string>{"lookup_codigo", "round_trip_floor", "full_scan_block1",
-                                             "full_scan_block64"}));
+  // The server on the loopback offers the same-machine channel: the floor
+  // is measured on it, and over TCP beside it.
+  EXPECT_EQ(names, (std::vector<std::string>{"lookup_codigo", "round_trip_floor", "round_trip_floor_tcp",
+                                             "full_scan_block1", "full_scan_block64"}));
   ExpectServerGone(PortOf(run.output));
 }
 

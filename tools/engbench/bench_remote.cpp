@@ -2,6 +2,7 @@
 // remote cursors of EngineSrv in a child process, over the loopback.
 #include "tools/engbench/bench_remote.h"
 
+#include <poll.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
 #include "engine/core/maintenance/create_table.h"
+#include "engine/core/remote/local_channel.h"
 #include "engine/core/remote/socket.h"
 #include "engine/core/remote/socket_look.h"
 #include "engine/core/session.h"
@@ -139,6 +141,13 @@ TSum Scan(engine::TDataCursor& cursor) {
   return sum;
 }
 
+// Whether the server on `port` offers the same-machine channel, as a
+// client would take it.
+bool OffersChannel(std::uint16_t port) {
+  engine::remote::TSocket probe;
+  return engine::remote::ConnectLocalChannel(probe, "127.0.0.1", std::to_string(port), 5000);
+}
+
 // Reads exactly `length` bytes, looked for first as the client and the
 // server look for theirs (socket_look.h); false when the connection ends
 // first.
@@ -159,18 +168,31 @@ bool ReceiveExactly(const engine::remote::TSocket& socket, engine::remote::TSock
 // sockets the client and the server use (their options, their read-ahead),
 // the sizes those of a lookup's FIND request and reply on this table. A
 // peer in a process of its own, as the server is: on some machines a
-// switch between processes costs much more than one between threads. The
-// seconds they took.
+// switch between processes costs much more than one between threads; on
+// the server's processors (`cpus`, none: where the client may run). With
+// `channel`, through the same-machine channel (local_channel.h) instead of
+// TCP. The seconds they took.
 constexpr std::size_t kRoundTripRequest = 69, kRoundTripReply = 129;
 
-double RoundTrips(std::int32_t count) {
+double RoundTrips(std::int32_t count, bool channel, const std::vector<int>& cpus) {
   engine::remote::TSocket listener;
   if (!listener.Listen("127.0.0.1", 0)) throw std::runtime_error("round trip: cannot listen on the loopback");
+  engine::remote::TLocalChannelListener channel_listener;
+  if (channel && !channel_listener.Listen(listener.LocalPort())) {
+    throw std::runtime_error("round trip: cannot offer the same-machine channel");
+  }
   const std::string port = std::to_string(listener.LocalPort());
   const pid_t peer = ::fork();
   if (peer < 0) throw std::runtime_error("round trip: cannot start the peer");
   if (peer == 0) {
-    const engine::remote::TSocket socket = listener.Accept(5000);
+    cpu_set_t cpu_set;
+    CPU_ZERO(&cpu_set);
+    for (const int cpu : cpus) CPU_SET(cpu, &cpu_set);
+    if (!cpus.empty() && ::sched_setaffinity(0, sizeof cpu_set, &cpu_set) != 0) ::_exit(1);
+    pollfd waiting{channel_listener.Fd(), POLLIN, 0};
+    const engine::remote::TSocket socket =
+        !channel ? listener.Accept(5000)
+                 : (::poll(&waiting, 1, 5000) == 1 ? channel_listener.Accept() : engine::remote::TSocket());
     std::vector<std::uint8_t> request(kRoundTripRequest), reply(kRoundTripReply, 0x5a);
     engine::remote::TSocketLook look;
     const auto budget = std::chrono::microseconds(engine::remote::TSocketLook::kNextRequestUs);
@@ -181,8 +203,10 @@ double RoundTrips(std::int32_t count) {
     ::_exit(0);
   }
   listener.Close();
+  channel_listener.Close();
   engine::remote::TSocket client;
-  const bool connected = client.Connect("127.0.0.1", port, 5000);
+  const bool connected = channel ? engine::remote::ConnectLocalChannel(client, "127.0.0.1", port, 5000)
+                                 : client.Connect("127.0.0.1", port, 5000);
   std::vector<std::uint8_t> request(kRoundTripRequest, 0xa5), reply(kRoundTripReply);
   engine::remote::TSocketLook look;
   const auto budget = std::chrono::microseconds(engine::remote::TSocketLook::kReplyUs);
@@ -324,8 +348,12 @@ int RunRemoteBench(int argc, char** argv) {
     double remote_seconds = Seconds([&] { remote_sum = Lookups(*remote_cursor, codigos); });
     if (!Check("lookup_codigo", local_sum, remote_sum)) return 3;
     Report("lookup_codigo", options.lookups, local_seconds, remote_seconds);
-    // The floor of a remote lookup: its round trip without the server.
-    Report("round_trip_floor", options.lookups, local_seconds, RoundTrips(options.lookups));
+    // The floor of a remote lookup: its round trip without the server, on
+    // the way the client took (the same-machine channel when the server
+    // offers it), and over TCP.
+    const bool channel = OffersChannel(server.Port());
+    Report("round_trip_floor", options.lookups, local_seconds, RoundTrips(options.lookups, channel, options.server_cpus));
+    if (channel) Report("round_trip_floor_tcp", options.lookups, local_seconds, RoundTrips(options.lookups, false, options.server_cpus));
 
     // The full scans: one record per request once (a round trip per record
     // spreads it over the whole run); the local scan and the scan in

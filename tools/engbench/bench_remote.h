@@ -10,13 +10,17 @@
 //   lookup_codigo     L point lookups by the primary index (FindKey)
 //   round_trip_floor  the local lookups against L bare round trips over the
 //                     loopback (a child process answering bytes, no
-//                     server; the sizes of a lookup's request and reply,
+//                     server, on the server's processors; the sizes of a lookup's request and reply,
 //                     the sockets and options of the client and the
 //                     server, and their looks for the next bytes before
-//                     they sleep: socket_look.h). A remote lookup is a
+//                     they sleep: socket_look.h), on the way the client
+//                     took: the same-machine channel (local_channel.h)
+//                     when the server offers it. A remote lookup is a
 //                     round trip and a lookup
 //                     on the server, so lookup_codigo's ratio stays above
 //                     1 + this one's
+//   round_trip_floor_tcp  the same over TCP (only when the client took the
+//                     channel)
 //   full_scan_block1  every record by GetNextRecord, one record per request
 //   full_scan_blockB  every record by GetNextRecord, B records per request
 // The local full scan and full_scan_blockB run R times in turns (default 5),

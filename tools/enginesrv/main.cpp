@@ -2,6 +2,7 @@
 //
 //   EngineSrv [--folder DIR] [--port P] [--data FOLDER] [--user NAME --password-file FILE]
 //             [--session-timeout SECONDS] [--drop-after N | --drop-before-reply N]
+//             [--local-channel 0|1]
 //   EngineSrv --init DIR --user NAME --password-file FILE
 //
 // The server folder (default: the program's own folder) holds EngineSrv.ini,
@@ -18,6 +19,8 @@
 //                                 quarter of Max Connections, always below it)
 //   Login Timeout=10              (seconds a connection has for its handshake
 //                                 and login)
+//   Local Channel=1               (0: clients on this machine connect over TCP
+//                                 too; 1: they get the same-machine channel)
 //   [Databases]
 //   NAME=FOLDER                   (further databases; relative folders are in the server folder)
 // --port and --data override the port and DbGarvento's folder; --user with
@@ -26,6 +29,7 @@
 // output tells which. --drop-after N drops every connection when its request
 // N+1 arrives (not run); --drop-before-reply N runs request N and drops the
 // connection before its reply: test switches to prove reconnecting.
+// --local-channel overrides Local Channel.
 // --init makes an empty server folder with one administrator; the password
 // always comes from a file, never from the command line or the program.
 #include <signal.h>
@@ -58,7 +62,7 @@ int Usage() {
   std::fprintf(
       stderr,
       "usage: EngineSrv [--folder DIR] [--port P] [--data FOLDER] [--user NAME --password-file FILE]\n"
-      "                 [--session-timeout S] [--drop-after N | --drop-before-reply N]\n"
+      "                 [--session-timeout S] [--drop-after N | --drop-before-reply N] [--local-channel 0|1]\n"
       "       EngineSrv --init DIR --user NAME --password-file FILE\n");
   return 2;
 }
@@ -66,7 +70,7 @@ int Usage() {
 int Help() {
   std::printf(
       "usage: EngineSrv [--folder DIR] [--port P] [--data FOLDER] [--user NAME --password-file FILE]\n"
-      "                 [--session-timeout S] [--drop-after N | --drop-before-reply N]\n"
+      "                 [--session-timeout S] [--drop-after N | --drop-before-reply N] [--local-channel 0|1]\n"
       "       EngineSrv --init DIR --user NAME --password-file FILE\n"
       "The database server: serves the folder DIR/Datos as the database DbGarvento (and the databases\n"
       "of EngineSrv.ini) to remote sessions, until SIGINT or SIGTERM.\n"
@@ -80,6 +84,8 @@ int Help() {
       "  --session-timeout S      seconds a dropped session waits for its client (default 300)\n"
       "  --drop-after N           test switch: drops every connection when its request N+1 arrives\n"
       "  --drop-before-reply N    test switch: runs request N, then drops the connection before its reply\n"
+      "  --local-channel 0|1      clients on this machine: 1 the same-machine channel (default: EngineSrv.ini,\n"
+      "                           else 1), 0 TCP as others\n"
       "  --init DIR               makes DIR an empty server folder with one administrator and ends\n"
       "  --help                   this text\n"
       "prints: \"listening on ADDRESS:PORT\" on standard output once it serves; the session log on standard\n"
@@ -172,7 +178,12 @@ int Serve(int argc, char** argv) {
   if (options.max_connections > 1)
     options.max_unauthenticated = std::min(options.max_unauthenticated, options.max_connections - 1);
   options.login_timeout_seconds = static_cast<int>(ini.ReadNumber(kSection, "Login Timeout", 10, 1, 3600));
+  options.local_channel = ini.ReadNumber(kSection, "Local Channel", 1, 0, 1) != 0;
   long number = 0;
+  if (args.count("--local-channel")) {
+    if (!ParseNumber(arg("--local-channel"), 0, 1, number)) return Usage();
+    options.local_channel = number != 0;
+  }
   if (args.count("--port")) {
     if (!ParseNumber(arg("--port"), 0, 65535, number)) return Usage();
     options.port = static_cast<std::uint16_t>(number);

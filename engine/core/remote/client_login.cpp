@@ -19,6 +19,7 @@
 #include "engine/base/errors.h"
 #include "engine/base/flag_scope.h"
 #include "engine/core/remote/client.h"
+#include "engine/core/remote/local_channel.h"
 #include "engine/core/session.h"
 #include "engine/files/support.h"
 
@@ -45,7 +46,10 @@ void TRemoteClient::OpenSocket(bool again) {
   const std::string host = !session_.RemoteHost.empty() ? session_.RemoteHost : session_.RemoteAddress;
   const std::string port =
       !session_.RemoteService.empty() ? session_.RemoteService : std::to_string(session_.RemotePort);
-  if (host.empty() || !socket_.Connect(host, port, WaitMs())) {
+  // A server on this machine is reached through its same-machine channel
+  // when it offers one (local_channel.h), over TCP otherwise.
+  if (host.empty() ||
+      !(ConnectLocalChannel(socket_, host, port, WaitMs()) || socket_.Connect(host, port, WaitMs()))) {
     Disconnect();
     // The refusal names where it tried: host and port (or service).
     SignalEngineError(ENGINE_REMOTECONNECT, {.server = host.empty() ? host : host + ":" + port});

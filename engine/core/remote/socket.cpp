@@ -81,6 +81,7 @@ TSocket& TSocket::operator=(TSocket&& other) noexcept {
     ahead_begin_ = std::exchange(other.ahead_begin_, 0);
     ahead_end_ = std::exchange(other.ahead_end_, 0);
     receive_timeout_ms_ = std::exchange(other.receive_timeout_ms_, 0);
+    lane_ = std::move(other.lane_);
     fd_ = other.Release();
   }
   return *this;
@@ -89,8 +90,15 @@ TSocket& TSocket::operator=(TSocket&& other) noexcept {
 void TSocket::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  lane_.reset();
   ahead_begin_ = ahead_end_ = 0;
   receive_timeout_ms_ = 0;
+}
+
+void TSocket::AttachLane(std::unique_ptr<TLocalLane> lane) {
+  if (fd_ < 0 || !lane) return;
+  lane->SetSocket(fd_);
+  lane_ = std::move(lane);
 }
 
 void TSocket::Shutdown() const {
@@ -171,6 +179,7 @@ TSocket TSocket::Accept(int timeout_ms, std::string* peer) const {
 
 TSocket::TWait TSocket::WaitReadable(int timeout_ms) const {
   if (ahead_begin_ < ahead_end_) return TWait::kReady;
+  if (lane_) return lane_->WaitReadable(timeout_ms) == TLocalLane::TWait::kTimeout ? TWait::kTimeout : TWait::kReady;
   const int result = PollFor(fd_, POLLIN, timeout_ms);
   if (result > 0) return TWait::kReady;
   if (result == 0) return TWait::kTimeout;
@@ -181,6 +190,15 @@ TSocket::TWait TSocket::WaitReadable(int timeout_ms) const {
 bool TSocket::SendAll(const void* data, std::size_t length) const {
   const auto* bytes = static_cast<const std::uint8_t*>(data);
   std::size_t sent = 0;
+  if (lane_) {
+    while (sent < length) {
+      const long wrote = lane_->Write(bytes + sent, length - sent);
+      if (wrote < 0) return false;
+      sent += static_cast<std::size_t>(wrote);
+      if (sent < length && wrote == 0 && lane_->WaitWritable(-1) == TLocalLane::TWait::kClosed) return false;
+    }
+    return true;
+  }
   while (fd_ >= 0 && sent < length) {
     const ssize_t wrote = ::send(fd_, bytes + sent, std::min(length - sent, kSocketChunk), MSG_NOSIGNAL);
     if (wrote < 0 && errno == EINTR) continue;
@@ -195,6 +213,10 @@ bool TSocket::SendAll(const void* data, std::size_t length) const {
 
 long TSocket::ReadSome(void* data, std::size_t length) const {
   if (ahead_begin_ < ahead_end_) return static_cast<long>(TakeReadAhead(data, length));
+  if (lane_) {
+    const long got = ReceiveFromLane(data, length, 0);
+    return got == kReceiveTimedOut ? kReceiveFailed : got;
+  }
   for (;;) {
     const ssize_t got = ::recv(fd_, data, std::min(length, kSocketChunk), 0);
     if (got < 0 && errno == EINTR) continue;
@@ -236,6 +258,7 @@ std::size_t TSocket::TradeReadAhead(std::vector<std::uint8_t>& buffer, std::size
 
 bool TSocket::LookAhead() const {
   if (ahead_begin_ < ahead_end_ || fd_ < 0) return true;
+  if (lane_) return lane_->Readable();
   if (ahead_.size() < kReadAhead) ahead_.resize(kReadAhead);
   const ssize_t got = ::recv(fd_, ahead_.data(), kReadAhead, MSG_DONTWAIT);
   if (got > 0) {
@@ -249,6 +272,7 @@ bool TSocket::LookAhead() const {
 long TSocket::Receive(void* data, std::size_t length, int timeout_ms) const {
   if (ahead_begin_ < ahead_end_) return static_cast<long>(TakeReadAhead(data, length));
   if (fd_ < 0) return kReceiveFailed;
+  if (lane_) return ReceiveFromLane(data, length, timeout_ms);
   // A blocking recv bounded by the socket's receive timeout: one system
   // call where a poll and a recv would be two.
   if (timeout_ms > 0 && !SetReceiveTimeout(timeout_ms)) return kReceiveFailed;
@@ -266,6 +290,23 @@ long TSocket::Receive(void* data, std::size_t length, int timeout_ms) const {
   ahead_begin_ = 0;
   ahead_end_ = static_cast<std::size_t>(got);
   return static_cast<long>(TakeReadAhead(data, length));
+}
+
+long TSocket::ReceiveFromLane(void* data, std::size_t length, int timeout_ms) const {
+  for (bool waited = false;; waited = true) {
+    const long got = lane_->Read(data, length);
+    // A broken lane reads as the end of the stream.
+    if (got != 0) return std::max(got, 0L);
+    if (waited) return kReceiveTimedOut;
+    switch (lane_->WaitReadable(std::max(timeout_ms, 0))) {
+      case TLocalLane::TWait::kReady:
+        break;
+      case TLocalLane::TWait::kTimeout:
+        return kReceiveTimedOut;
+      case TLocalLane::TWait::kClosed:
+        return 0;
+    }
+  }
 }
 
 }  // namespace engine::remote

@@ -10,6 +10,12 @@
 // socket (Receive, ReadSome, WaitReadable) sees them, and they go with it
 // when it is moved, closed or connected anew.
 //
+// A socket to a peer on this machine may carry a lane (local_lane.h): then
+// its bytes go through the lane's shared rings, and the socket itself only
+// wakes sleepers and tells the end of the stream; everything above sees the
+// same stream either way (a look at a lane is a look at its ring, with no
+// system call).
+//
 // Failures are reported by return values (the callers turn them into engine
 // errors with their own context) and the errno is left in the engine's
 // socket-error slot.
@@ -17,8 +23,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/remote/local_lane.h"
 
 namespace engine::remote {
 
@@ -33,6 +42,12 @@ class TSocket {
   TSocket& operator=(const TSocket&) = delete;
 
   bool IsOpen() const { return fd_ >= 0; }
+  // Sends and receives through `lane` from now on (an open socket only).
+  void AttachLane(std::unique_ptr<TLocalLane> lane);
+  bool HasLane() const { return lane_ != nullptr; }
+  // The socket's lane tells that its peer runs on another processor than
+  // this thread (local_lane.h).
+  bool PeerOnOtherProcessor() const { return lane_ && lane_->PeerOnOtherProcessor(); }
   int Fd() const { return fd_; }
   int Release() {
     const int fd = fd_;
@@ -76,8 +91,9 @@ class TSocket {
   // when the next Receive gives something at once (bytes, or the end of
   // the stream or a failure, which the next read reports again).
   bool LookAhead() const;
-  // Bytes read ahead and not yet received are there (no system call).
-  bool HasReadAhead() const { return ahead_begin_ < ahead_end_; }
+  // Bytes read ahead and not yet received are there, or in the lane's ring
+  // (no system call).
+  bool HasReadAhead() const { return ahead_begin_ < ahead_end_ || (lane_ && lane_->Readable()); }
   // For a frame of `total` bytes whose first `taken` bytes were just
   // received: when the bytes read ahead began at the frame's start and hold
   // nothing past its end, they become `buffer` instead of being copied out
@@ -95,11 +111,14 @@ class TSocket {
  private:
   // Hands out up to `length` bytes read ahead; the count.
   std::size_t TakeReadAhead(void* data, std::size_t length) const;
+  // Receive through the lane.
+  long ReceiveFromLane(void* data, std::size_t length, int timeout_ms) const;
   // Sets the receive timeout of the descriptor (when it is not already
   // `timeout_ms`); false on a failure.
   bool SetReceiveTimeout(int timeout_ms) const;
 
   int fd_ = -1;
+  std::unique_ptr<TLocalLane> lane_;
   // The bytes read ahead: ahead_[ahead_begin_, ahead_end_) is unread.
   mutable std::vector<std::uint8_t> ahead_;
   mutable std::size_t ahead_begin_ = 0;

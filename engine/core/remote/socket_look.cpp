@@ -132,7 +132,8 @@ bool TSocketLook::Await(const TSocket& socket, std::chrono::microseconds budget,
     --skip_;
     return false;
   }
-  const int allowed = Allowed();
+  // A process on one processor looks on a lane whose peer runs elsewhere.
+  const int allowed = Allowed() > 0 ? Allowed() : socket.PeerOnOtherProcessor() ? 1 : 0;
   if (allowed == 0 || (mind_machine_load_ && !ProcessorToSpare())) return false;
   const TLookingPlace place(allowed);
   // No place free: this wait sleeps, and the next one tries again.
@@ -153,8 +154,11 @@ bool TSocketLook::Await(const TSocket& socket, std::chrono::microseconds budget,
   // makes no system call (each costs about a microsecond, and holds the
   // socket the peer is sending to). At most kLongestQuiet, so that a quick
   // reply after slow ones (another kind of request) waits little longer.
-  const auto quiet_until = started + std::min<clock::duration>({usual_ / 2, kLongestQuiet, budget});
-  while (clock::now() < quiet_until) Relax();
+  // A look at a lane's ring costs no system call: no quiet wait there.
+  if (!socket.HasLane()) {
+    const auto quiet_until = started + std::min<clock::duration>({usual_ / 2, kLongestQuiet, budget});
+    while (clock::now() < quiet_until) Relax();
+  }
   do {
     if (socket.LookAhead()) {
       misses_ = 0;

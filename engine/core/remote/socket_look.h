@@ -12,14 +12,17 @@
 //   - a look first reads once at once when the thread was busy since its
 //     last send (the peer may have sent meanwhile), then makes no system
 //     call for the first half of the usual wait (of the last found looks;
-//     at most 10 us), when bytes seldom come;
+//     at most 10 us), when bytes seldom come (a look at a lane's ring makes
+//     none at all, so it looks at once);
 //   - a look that ran out (a slow or idle peer) is not tried again for the
 //     next 1, 2, 4 ... kMaxSkippedLooks waits of that socket; one that
 //     found bytes ends that back-off, so an idle or slow peer costs one
 //     budget now and then, and a connection that waits for nothing (no
 //     reply sent, no request pending) never looks;
-//   - a process that may run on one processor only never looks: its peer
-//     may need that very processor to send what is looked for;
+//   - a process that may run on one processor only never looks (its peer
+//     may need that very processor to send what is looked for), but on a
+//     same-machine lane whose peer was last seen on another processor
+//     (local_lane.h), and then one thread of it at a time;
 //   - nobody looks unless the machine has two processors to spare beyond
 //     the threads it runs (/proc/loadavg, read at most every 10 ms; the
 //     looking threads count as running): a thread that

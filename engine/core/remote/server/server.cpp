@@ -2,6 +2,7 @@
 // and the handshakes (behaviour in server.h).
 #include "engine/core/remote/server/server.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -23,6 +24,11 @@ namespace {
 // stop flag and the session timeouts again.
 constexpr int kPollMs = 200;
 constexpr int kListenBacklog = 1024;
+
+// The peer address of a same-machine channel's connection.
+constexpr const char* kChannelPeer = "127.0.0.1";
+
+bool OffersChannel(const std::string& address) { return address == "0.0.0.0" || address.rfind("127.", 0) == 0; }
 
 std::uint32_t RandomSessionId() {
   // Session ids are unguessable: a reconnect resumes a logged-in session.
@@ -64,6 +70,13 @@ bool TEngineServer::Start() {
   }
   listen_error_.clear();
   port_ = listener_.LocalPort();
+  if (options_.local_channel && OffersChannel(options_.address)) {
+    if (channel_listener_.Listen(port_)) {
+      Log("same-machine channel offered on port " + std::to_string(port_));
+    } else {
+      Log(std::string("same-machine channel not offered: ") + std::strerror(errno));
+    }
+  }
   stopping_ = false;
   acceptor_ = std::thread([this] { AcceptLoop(); });
   Log("listening on " + options_.address + ":" + std::to_string(port_));
@@ -95,12 +108,13 @@ void TEngineServer::Stop() {
     session->Close();
   }
   listener_.Close();
+  channel_listener_.Close();
 }
 
 void TEngineServer::AcceptLoop() {
   while (!stopping_) {
     std::string peer;
-    TSocket socket = listener_.Accept(kPollMs, &peer);
+    TSocket socket = AcceptOne(peer);
     ReapSessions();
     std::lock_guard lock(mutex_);
     // Threads of closed connections are joined here.
@@ -130,6 +144,15 @@ void TEngineServer::AcceptLoop() {
                             }),
                             state});
   }
+}
+
+TSocket TEngineServer::AcceptOne(std::string& peer) {
+  if (!channel_listener_.IsOpen()) return listener_.Accept(kPollMs, &peer);
+  pollfd listeners[2] = {{listener_.Fd(), POLLIN, 0}, {channel_listener_.Fd(), POLLIN, 0}};
+  if (::poll(listeners, 2, kPollMs) <= 0) return TSocket();
+  if (listeners[0].revents != 0) return listener_.Accept(0, &peer);
+  peer = kChannelPeer;
+  return channel_listener_.Accept();
 }
 
 // ---- Refused connections and wrong logins -----------------------------------------

@@ -77,6 +77,12 @@
 // Connections beyond `max_connections` get the error reply 11282 and are
 // closed at once, without a thread of their own.
 //
+// Clients on this machine: a server listening on a loopback or wildcard
+// address also offers the same-machine channel (local_channel.h) unless
+// `local_channel` is off; when its name is taken it serves over TCP only
+// (and logs so). A channel connection is served as any other, with
+// "127.0.0.1" as its peer address.
+//
 // Nothing a client sends is trusted: frames are checked and capped as in
 // frame_io.h (a malformed frame gets an error reply and the connection is
 // closed), every parameter is bounds-checked, bodies inflate within a cap,
@@ -96,6 +102,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/remote/local_channel.h"
 #include "engine/core/remote/socket.h"
 
 namespace engine::remote {
@@ -120,6 +127,8 @@ using TServerLog = std::function<void(const std::string& line)>;
 struct TServerOptions {
   std::string address = "127.0.0.1";
   std::uint16_t port = 12005;  // 0: the system picks a free port (see Port())
+  // Offer the same-machine channel (see above).
+  bool local_channel = true;
   // Database names (compared ignoring case) and their folders.
   std::vector<std::pair<std::string, std::string>> databases;
   TLoginCheck login_check;
@@ -182,6 +191,9 @@ class TEngineServer {
 
  private:
   void AcceptLoop();
+  // Waits up to kPollMs for a connection on either listener; an unopened
+  // socket when none came.
+  TSocket AcceptOne(std::string& peer);
   struct TConnectionState {
     std::atomic<bool> done{false};
     std::atomic<bool> logged_in{false};
@@ -227,6 +239,7 @@ class TEngineServer {
 
   TServerOptions options_;
   TSocket listener_;
+  TLocalChannelListener channel_listener_;
   std::uint16_t port_ = 0;
   std::string listen_error_;
   std::atomic<bool> stopping_{false};

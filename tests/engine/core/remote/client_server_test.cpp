@@ -48,6 +48,7 @@ class RemoteServerTest : public ::testing::Test {
     options.drop_executes = drop_executes;
     options.session_timeout_seconds = timeout_seconds;
     options.login_delay_ms = 0;  // wrong logins are answered at once here
+    options.local_channel = local_channel_;
     server_ = std::make_unique<TEngineServer>(options);
     ASSERT_TRUE(server_->Start());
   }
@@ -71,8 +72,50 @@ class RemoteServerTest : public ::testing::Test {
     return session;
   }
 
+  // Every connection is dropped when its third request arrives,
+  // unexecuted: each request still runs once, in one session.
+  void ExpectDroppedConnectionsResumed() {
+    StartServer(3, false);
+    auto session = LoggedIn();
+    const std::uint32_t id = session->SessionId();
+    TDataDirectory* database = session->OpenDirectory("DbGarvento", "");
+    const std::uint64_t before = server_->ExecutedRequests();
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(database->TableExists("FLOTA", false));
+    EXPECT_EQ(server_->ExecutedRequests() - before, 6u);  // each ran once
+    EXPECT_EQ(server_->ReplayedRequests(), 0u);
+    EXPECT_EQ(session->SessionId(), id);
+    EXPECT_EQ(server_->SessionCount(), 1u);
+  }
+
+  // Request 2 of each connection runs, then its connection drops: the
+  // resent request gets the stored reply.
+  void ExpectLostReplyReplayed() {
+    StartServer(2, true);
+    auto session = Client();
+    session->Connect();
+    session->Login();                                                     // request 1
+    TDataDirectory* database = session->OpenDirectory("DbGarvento", "");  // request 2: lost reply
+    EXPECT_EQ(server_->OpenDatabaseCount(session->SessionId()), 1u);
+    EXPECT_EQ(server_->ReplayedRequests(), 1u);
+    EXPECT_EQ(server_->SessionCount(), 1u);
+    // The replayed reply carried the handle of the one open.
+    EXPECT_FALSE(database->TableExists("FLOTA", false));
+
+    // From here every other request loses its reply and is resent, and each
+    // request is byte-identical to the one before: each still runs once.
+    const std::uint64_t executed = server_->ExecutedRequests();
+    const std::uint64_t replayed = server_->ReplayedRequests();
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(database->TableExists("FLOTA", false));
+    EXPECT_EQ(server_->ExecutedRequests() - executed, 4u);
+    EXPECT_EQ(server_->ReplayedRequests() - replayed, 4u);
+    EXPECT_EQ(server_->OpenDatabaseCount(session->SessionId()), 1u);
+  }
+
   TempDir dir_{"remote_srv"};
   std::unique_ptr<TEngineServer> server_;
+  // Offer the same-machine channel (which the clients here, on the
+  // loopback, then take).
+  bool local_channel_ = true;
 };
 
 class RemoteCompressionTest : public RemoteServerTest, public ::testing::WithParamInterface<bool> {};
@@ -199,42 +242,20 @@ TEST_F(RemoteServerTest, ServerRefusalsArriveAsEngineErrors) {
   EXPECT_TRUE(session->Connected());
 }
 
-TEST_F(RemoteServerTest, DroppedConnectionsAreResumedWithoutErrors) {
-  // Every connection is dropped when its third request arrives, unexecuted.
-  StartServer(3, false);
-  auto session = LoggedIn();
-  const std::uint32_t id = session->SessionId();
-  TDataDirectory* database = session->OpenDirectory("DbGarvento", "");
-  const std::uint64_t before = server_->ExecutedRequests();
-  for (int i = 0; i < 6; ++i) EXPECT_FALSE(database->TableExists("FLOTA", false));
-  EXPECT_EQ(server_->ExecutedRequests() - before, 6u);  // each ran once
-  EXPECT_EQ(server_->ReplayedRequests(), 0u);
-  EXPECT_EQ(session->SessionId(), id);
-  EXPECT_EQ(server_->SessionCount(), 1u);
-}
+TEST_F(RemoteServerTest, DroppedConnectionsAreResumedWithoutErrors) { ExpectDroppedConnectionsResumed(); }
 
-TEST_F(RemoteServerTest, ARequestWhoseReplyWasLostIsReplayedNotRunAgain) {
-  // Request 2 of each connection runs, then its connection drops.
-  StartServer(2, true);
-  auto session = Client();
-  session->Connect();
-  session->Login();                                                     // request 1
-  TDataDirectory* database = session->OpenDirectory("DbGarvento", "");  // request 2: lost reply
-  EXPECT_EQ(server_->OpenDatabaseCount(session->SessionId()), 1u);
-  EXPECT_EQ(server_->ReplayedRequests(), 1u);
-  EXPECT_EQ(server_->SessionCount(), 1u);
-  // The replayed reply carried the handle of the one open.
-  EXPECT_FALSE(database->TableExists("FLOTA", false));
+TEST_F(RemoteServerTest, ARequestWhoseReplyWasLostIsReplayedNotRunAgain) { ExpectLostReplyReplayed(); }
 
-  // From here every other request loses its reply and is resent, and each
-  // request is byte-identical to the one before: each still runs once.
-  const std::uint64_t executed = server_->ExecutedRequests();
-  const std::uint64_t replayed = server_->ReplayedRequests();
-  for (int i = 0; i < 4; ++i) EXPECT_FALSE(database->TableExists("FLOTA", false));
-  EXPECT_EQ(server_->ExecutedRequests() - executed, 4u);
-  EXPECT_EQ(server_->ReplayedRequests() - replayed, 4u);
-  EXPECT_EQ(server_->OpenDatabaseCount(session->SessionId()), 1u);
-}
+// The same over TCP: the server offers no same-machine channel, so the
+// reconnects go the way every other client's do.
+class RemoteServerTcpTest : public RemoteServerTest {
+ protected:
+  RemoteServerTcpTest() { local_channel_ = false; }
+};
+
+TEST_F(RemoteServerTcpTest, DroppedConnectionsAreResumedWithoutErrors) { ExpectDroppedConnectionsResumed(); }
+
+TEST_F(RemoteServerTcpTest, ARequestWhoseReplyWasLostIsReplayedNotRunAgain) { ExpectLostReplyReplayed(); }
 
 TEST_F(RemoteServerTest, AServerThatIsGoneReportsTheFailedReconnect) {
   StartServer();

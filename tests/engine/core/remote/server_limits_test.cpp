@@ -60,6 +60,9 @@ class ServerLimitsTest : public ::testing::Test {
     };
     options.max_connections = max_connections;
     options.login_delay_ms = login_delay_ms;
+    // Over TCP, as clients of other machines: the limits are the server's,
+    // whichever way a client came, and this keeps the TCP way covered.
+    options.local_channel = false;
     options.log = [this](const std::string& line) {
       std::lock_guard lock(log_mutex_);
       log_.push_back(line);
