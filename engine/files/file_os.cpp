@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/base/errors.h"
+#include "engine/base/owned_fd.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/file_names.h"
 #include "engine/files/text/codepage.h"
@@ -68,26 +69,6 @@ bool PathExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Holds a descriptor and closes it at scope end.
-class FdHold {
- public:
-  explicit FdHold(int fd) : fd_(fd) {}
-  ~FdHold() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FdHold(const FdHold&) = delete;
-  FdHold& operator=(const FdHold&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
-
 // Makes sure no other process holds the file open through the engine: takes
 // an exclusive flock on a fresh descriptor. Returns the descriptor (the lock
 // lasts while it is held) or -1 with the error set.
@@ -103,10 +84,10 @@ int ExclusiveProbe(const std::string& sys_path) {
 }
 
 bool CopyAcrossDevices(const std::string& from, const std::string& to) {
-  FdHold src(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (src.get() < 0) return FailBool(errno);
+  TOwnedFd src(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (src.Get() < 0) return FailBool(errno);
   struct stat st;
-  if (::fstat(src.get(), &st) != 0) return FailBool(errno);
+  if (::fstat(src.Get(), &st) != 0) return FailBool(errno);
   // Copy beside the target under a name of our own, then move it into place
   // without replacing anything that appeared meanwhile.
   std::string scratch;
@@ -117,23 +98,23 @@ bool CopyAcrossDevices(const std::string& from, const std::string& to) {
     if (fd < 0 && errno != EEXIST) return FailBool(errno);
   }
   if (fd < 0) return FailBool(EEXIST);
-  FdHold dst(fd);
+  TOwnedFd dst(fd);
   bool ok = true;
   char block[65536];
   for (;;) {
-    const ssize_t got = ::read(src.get(), block, sizeof block);
+    const ssize_t got = ::read(src.Get(), block, sizeof block);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       ok = FailBool(errno);
       break;
     }
     if (got == 0) break;
-    if (WriteFileHandle(dst.get(), block, static_cast<std::int32_t>(got)) != got) {
+    if (WriteFileHandle(dst.Get(), block, static_cast<std::int32_t>(got)) != got) {
       ok = false;
       break;
     }
   }
-  if (ok && ::fsync(dst.get()) != 0) ok = FailBool(errno);
+  if (ok && ::fsync(dst.Get()) != 0) ok = FailBool(errno);
   if (ok && ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
     ok = FailBool(errno);
   if (!ok) {
@@ -229,35 +210,35 @@ int OpenFileHandle(std::string_view path, std::uint8_t mode) {
                      : access == 1 ? O_WRONLY
                                    : O_RDWR) |
                     O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-  FdHold fd(::open(sys.c_str(), flags));
-  if (fd.get() < 0) return Fail(errno);
+  TOwnedFd fd(::open(sys.c_str(), flags));
+  if (fd.Get() < 0) return Fail(errno);
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0) return Fail(errno);
+  if (::fstat(fd.Get(), &st) != 0) return Fail(errno);
   if (S_ISDIR(st.st_mode)) return Fail(EISDIR);
   if (!S_ISREG(st.st_mode)) return Fail(EACCES);
   if (access != 0 && !HasWriteBits(st.st_mode)) return Fail(EACCES);
   const int how = (share <= 1 ? LOCK_EX : LOCK_SH) | LOCK_NB;
-  if (::flock(fd.get(), how) != 0) return Fail(errno);
-  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-  return fd.release();
+  if (::flock(fd.Get(), how) != 0) return Fail(errno);
+  ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+  ::posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  return fd.Release();
 }
 
 int CreateFileHandle(std::string_view path, bool must_be_new) {
   const std::string sys = ResolveDiskPath(path);
   const int flags = O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (must_be_new ? O_EXCL : 0);
-  FdHold fd(::open(sys.c_str(), flags, 0666));
-  if (fd.get() < 0) return Fail(errno);
+  TOwnedFd fd(::open(sys.c_str(), flags, 0666));
+  if (fd.Get() < 0) return Fail(errno);
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0) return Fail(errno);
+  if (::fstat(fd.Get(), &st) != 0) return Fail(errno);
   if (!S_ISREG(st.st_mode)) return Fail(EACCES);
   if (!HasWriteBits(st.st_mode)) return Fail(EACCES);
   // Truncate only once nobody else holds the file.
-  if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) return Fail(errno);
-  if (::ftruncate(fd.get(), 0) != 0) return Fail(errno);
-  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
-  ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-  return fd.release();
+  if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) return Fail(errno);
+  if (::ftruncate(fd.Get(), 0) != 0) return Fail(errno);
+  ::fcntl(fd.Get(), F_SETFL, ::fcntl(fd.Get(), F_GETFL) & ~O_NONBLOCK);
+  ::posix_fadvise(fd.Get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+  return fd.Release();
 }
 
 bool ReleaseFileHold(int handle) {
@@ -383,9 +364,9 @@ bool FlushDiskFolder(std::string_view path) {
   const std::string sys = ResolveDiskPath(path);
   const std::size_t slash = sys.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : sys.substr(0, slash + 1);
-  FdHold fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() < 0) return FailBool(errno);
-  if (::fsync(fd.get()) != 0) return FailBool(errno);
+  TOwnedFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Get() < 0) return FailBool(errno);
+  if (::fsync(fd.Get()) != 0) return FailBool(errno);
   return true;
 }
 
@@ -416,8 +397,8 @@ bool DeleteDiskFile(std::string_view path) {
   if (S_ISDIR(st.st_mode)) return FailBool(EISDIR);
   // A read-only file is not deleted, as its attribute promises.
   if (!HasWriteBits(st.st_mode)) return FailBool(EACCES);
-  FdHold probe(ExclusiveProbe(sys));
-  if (probe.get() < 0) return false;
+  TOwnedFd probe(ExclusiveProbe(sys));
+  if (probe.Get() < 0) return false;
   if (::unlink(sys.c_str()) != 0) return FailBool(errno);
   return true;
 }
@@ -437,8 +418,8 @@ bool MoveDiskFile(std::string_view old_path, std::string_view new_path) {
     target = AnsiToUtf8(TrimBlanks(new_path));
     if (target == from) return true;
   }
-  FdHold probe(ExclusiveProbe(from));
-  if (probe.get() < 0) return false;
+  TOwnedFd probe(ExclusiveProbe(from));
+  if (probe.Get() < 0) return false;
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
   if (errno == EXDEV) return CopyAcrossDevices(from, target);
   if (errno == EEXIST && target != to) {

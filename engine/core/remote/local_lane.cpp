@@ -46,11 +46,6 @@ void* MapFile(int fd) {
 
 }  // namespace
 
-void TOwnedFd::Reset(int fd) {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = fd;
-}
-
 std::unique_ptr<TLocalLane> TLocalLane::Create(TOwnedFd& file) {
   TOwnedFd made(::memfd_create("enginesrv-lane", MFD_CLOEXEC | MFD_ALLOW_SEALING));
   if (made.Get() < 0) return nullptr;

@@ -44,32 +44,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/base/owned_fd.h"
+
 namespace engine::remote {
-
-// An owned file descriptor (closed with its holder).
-class TOwnedFd {
- public:
-  TOwnedFd() = default;
-  explicit TOwnedFd(int fd) : fd_(fd) {}
-  ~TOwnedFd() { Reset(); }
-  TOwnedFd(TOwnedFd&& other) noexcept : fd_(other.Release()) {}
-  TOwnedFd& operator=(TOwnedFd&& other) noexcept {
-    if (this != &other) Reset(other.Release());
-    return *this;
-  }
-  TOwnedFd(const TOwnedFd&) = delete;
-  TOwnedFd& operator=(const TOwnedFd&) = delete;
-  int Get() const { return fd_; }
-  int Release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-  void Reset(int fd = -1);
-
- private:
-  int fd_ = -1;
-};
 
 class TLocalLane {
  public:
