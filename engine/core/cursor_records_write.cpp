@@ -19,9 +19,10 @@
 //      slot, blob block and file header back as it was before this write,
 //      then raises; earlier uncommitted writes of a transaction stay;
 //   3. the journal is committed and FinishWrite writes the buffers;
-//   4. the cursor selects its index again (an append keeps it throughout:
-//      it builds and inserts each index's key without selecting the index)
-//      and, with the re-position flag, stands on the written record (or,
+//   4. the cursor selects its index again (the keys of every index are
+//      built, tested, inserted and removed without selecting the index: only
+//      an error naming an index, or the text index, selects one) and, with
+//      the re-position flag, stands on the written record (or,
 //      after a delete, on the next one).
 // The record lock a write takes for itself and the write lock are released
 // on every path.
@@ -107,10 +108,11 @@ bool HasTextIndexFields(const TIndexFile& index_file) {
   return index_file.Header().Slots[kTextIndexSlot].FieldCount != 0;
 }
 
-// The tree walks of an append, one index after the other, while the cursor
+// The tree walks of a write, one index after the other, while the cursor
 // keeps its own index: keys compare by the index Use names, the path is this
 // walker's, and the page reads look for other users' changes through the
-// cursor.
+// cursor. Appends insert each index's key through it, deletes remove them,
+// modifies test and replace the keys that change.
 class TIndexKeysWalker final : public TPathTreeCursor {
  public:
   TIndexKeysWalker(TDataCursor& cursor, TIndexFile& file) : cursor_(cursor), file_(file) {}
@@ -124,15 +126,43 @@ class TIndexKeysWalker final : public TPathTreeCursor {
   // Inserts `key` with record `record_no` into the index in use; false when
   // `refuse_equal` and the index holds the key already (nothing changed).
   bool Insert(const std::uint8_t* key, std::int32_t record_no, bool refuse_equal) {
-    if (record_no <= 0) cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = ShortStringView(index_.desc->Name)});
+    if (record_no <= 0) FailCorrupt();
     for (;;) {
       const TTreeWalk walk = TreeInsertKey(file_, *this, index_.number, key,
                                            static_cast<std::uint32_t>(record_no), refuse_equal);
       if (walk != TTreeWalk::kRestart) return walk == TTreeWalk::kDone;
     }
   }
+  // Removes `key` from the index in use; a key that is not there means a
+  // damaged index.
+  void Remove(const std::uint8_t* key) {
+    for (;;) {
+      const TTreeWalk walk = TreeRemoveKey(file_, *this, index_.number, key);
+      if (walk == TTreeWalk::kRestart) continue;
+      if (walk != TTreeWalk::kDone) FailCorrupt();
+      return;
+    }
+  }
+  void Replace(const std::uint8_t* old_key, const std::uint8_t* new_key, std::int32_t record_no) {
+    Remove(old_key);
+    Insert(new_key, record_no, false);
+  }
+  // The index in use keeps its keys unique and holds `key` already.
+  bool HoldsUniqueKey(const std::uint8_t* key) {
+    const bool unique = index_.desc->Unique != 0 || index_.number == kRecordIdIndexSlot ||
+                        index_.number == kTextIndexSlot;
+    if (!unique) return false;
+    for (;;) {
+      const TTreeSeek seek = TreeSeek(file_, *this, index_.number, key, false);
+      if (seek.walk != TTreeWalk::kRestart) return seek.found;
+    }
+  }
 
  private:
+  [[noreturn]] void FailCorrupt() const {
+    cursor_.Fail(ENGINE_INDEXCORRUPT, {.index = ShortStringView(index_.desc->Name)});
+  }
+
   TDataCursor& cursor_;
   TIndexFile& file_;
   TDataCursor::TIndexKeys index_;
@@ -265,19 +295,27 @@ void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
   std::uint8_t* key = write_key_.data();
   std::uint8_t* old_key = write_old_key_.data();
   const bool test = !SkipsDuplicateTest();
+  TIndexKeysWalker walker(cursor_, cursor_.IndexFile());
   // True, with its index selected, when a key of the record is in its
   // index already (the first such index); a test that fails answers false.
   auto duplicate_found = [&]() noexcept {
     try {
       for (std::uint8_t i = first; i <= last; ++i) {
-        UseIndex(i);
-        cursor_.BuildKey(record, key);
-        if (IsDuplicateKey(key)) return true;
+        const TDataCursor::TIndexKeys index = cursor_.IndexKeys(i);
+        cursor_.BuildKey(index, record, key);
+        walker.Use(index);
+        if (walker.HoldsUniqueKey(key)) {
+          UseIndex(i);
+          return true;
+        }
       }
       if (cursor_.suppress_auto_inc_) {
-        UseIndex(kRecordIdIndexSlot);
         cursor_.BuildRecordIdKey(record, key);
-        if (IsDuplicateKey(key)) return true;
+        walker.Use(cursor_.IndexKeys(kRecordIdIndexSlot));
+        if (walker.HoldsUniqueKey(key)) {
+          UseIndex(kRecordIdIndexSlot);
+          return true;
+        }
       }
     } catch (...) {
       // The write's own error stands.
@@ -293,16 +331,18 @@ void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
   bool blobs_written = false;
   try {
     if (test && cursor_.suppress_auto_inc_) {
-      UseIndex(kRecordIdIndexSlot);
       cursor_.BuildRecordIdKey(record, key);
-      if (IsDuplicateKey(key)) RaiseKeyViolation();
+      walker.Use(cursor_.IndexKeys(kRecordIdIndexSlot));
+      if (walker.HoldsUniqueKey(key)) {
+        UseIndex(kRecordIdIndexSlot);  // the error names it
+        RaiseKeyViolation();
+      }
     }
     CheckWriteLimits(new_slot, !cursor_.suppress_auto_inc_);
     SaveBlobWriteStates();
     started = true;
 
     TTableWriteJournal journal(table);
-    TIndexKeysWalker walker(cursor_, cursor_.IndexFile());
     for (std::uint8_t i = first; i <= last; ++i) {
       const TDataCursor::TIndexKeys index = cursor_.IndexKeys(i);
       cursor_.BuildKey(index, record, key);
@@ -318,17 +358,19 @@ void TLocalCursorBackend::AppendRecord(std::uint8_t* record, bool reposition) {
     TRecordPin pin = data.TakeInsertRecord(&cursor_);
     if (!pin || pin->RecordNo() != slot) cursor_.Fail(ENGINE_FILECORRUPT);
     cursor_.BuildRecordIdKey(record, key);
+    walker.Use(cursor_.IndexKeys(kRecordIdIndexSlot));
     if (new_slot) {
-      walker.Use(cursor_.IndexKeys(kRecordIdIndexSlot));
       walker.Insert(key, slot, false);
     } else {
       // The deleted slot's key (status 1, its old record id) becomes the
-      // new record's.
-      UseIndex(kRecordIdIndexSlot);
+      // new record's; the slot's old bytes go.
       cursor_.BuildRecordIdKey(pin->GetBuffer().data(), old_key);
-      ReplaceKey(old_key, key, slot);
+      walker.Replace(old_key, key, slot);
+      pin->Clear(false);
     }
-    pin->Clear(!cursor_.suppress_auto_inc_);
+    // A new slot's buffer comes cleared. The auto-increment value taken is
+    // the record's id (set below).
+    if (!cursor_.suppress_auto_inc_) data.NextAutoInc();
     if (cursor_.suppress_auto_inc_ && id > data.GetLastAutoInc()) data.SetLastAutoInc(id);
     pin->CopyFields(std::span<const std::uint8_t>(record, cursor_.record_size_));
     pin->SetRecordId(id);
@@ -439,19 +481,27 @@ void TLocalCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool r
   std::uint32_t changed_keys = 0;  // bit i: index i
   bool id_changed = false;
   const bool test = !SkipsDuplicateTest();
+  TIndexKeysWalker walker(cursor_, cursor_.IndexFile());
   for (std::uint8_t i = first; i <= last; ++i) {
-    UseIndex(i);
-    cursor_.BuildKey(record, key);
-    cursor_.BuildKey(current, old_key);
-    if (cursor_.CompareKeys(key, old_key, cursor_.KeySize()) == 0) continue;
+    const TDataCursor::TIndexKeys index = cursor_.IndexKeys(i);
+    cursor_.BuildKey(index, record, key);
+    cursor_.BuildKey(index, current, old_key);
+    if (cursor_.CompareKeys(index, key, old_key, index.desc->KeySize) == 0) continue;
     changed_keys |= 1u << i;
-    if (test && IsDuplicateKey(key)) RaiseKeyViolation();
+    walker.Use(index);
+    if (test && walker.HoldsUniqueKey(key)) {
+      UseIndex(i);  // the error names it
+      RaiseKeyViolation();
+    }
   }
   if (cursor_.suppress_auto_inc_ && id != RecordIdOf(current)) {
     id_changed = true;
-    UseIndex(kRecordIdIndexSlot);
     cursor_.BuildRecordIdKey(record, key);
-    if (test && IsDuplicateKey(key)) RaiseKeyViolation();
+    walker.Use(cursor_.IndexKeys(kRecordIdIndexSlot));
+    if (test && walker.HoldsUniqueKey(key)) {
+      UseIndex(kRecordIdIndexSlot);
+      RaiseKeyViolation();
+    }
   }
   CheckWriteLimits(false, false);
   SaveBlobWriteStates();
@@ -463,17 +513,18 @@ void TLocalCursorBackend::ModifyRecord(std::uint8_t* record, bool unlock, bool r
     TTableWriteJournal journal(table);
     for (std::uint8_t i = first; i <= last; ++i) {
       if ((changed_keys & (1u << i)) == 0) continue;
-      UseIndex(i);
-      cursor_.BuildKey(current, old_key);
-      cursor_.BuildKey(record, key);
-      ReplaceKey(old_key, key, slot);
+      const TDataCursor::TIndexKeys index = cursor_.IndexKeys(i);
+      cursor_.BuildKey(index, current, old_key);
+      cursor_.BuildKey(index, record, key);
+      walker.Use(index);
+      walker.Replace(old_key, key, slot);
       indexes_changed = true;
     }
     if (id_changed) {
-      UseIndex(kRecordIdIndexSlot);
       cursor_.BuildRecordIdKey(current, old_key);
       cursor_.BuildRecordIdKey(record, key);
-      ReplaceKey(old_key, key, slot);
+      walker.Use(cursor_.IndexKeys(kRecordIdIndexSlot));
+      walker.Replace(old_key, key, slot);
       indexes_changed = true;
     }
     if (cursor_.suppress_auto_inc_ && id > data.GetLastAutoInc()) data.SetLastAutoInc(id);
@@ -574,20 +625,22 @@ void TLocalCursorBackend::DeleteRecord(const std::uint8_t* record, bool repositi
   bool blobs_written = false;
   {
     TTableWriteJournal journal(table);
+    TIndexKeysWalker walker(cursor_, cursor_.IndexFile());
     for (std::uint8_t i = first; i <= last; ++i) {
-      UseIndex(i);
-      cursor_.BuildKey(current, key);
-      DeleteKey(key);
+      const TDataCursor::TIndexKeys index = cursor_.IndexKeys(i);
+      cursor_.BuildKey(index, current, key);
+      walker.Use(index);
+      walker.Remove(key);
     }
     WriteStep(21);
 
     // The slot stays findable as free: its record-id key takes status 1.
-    UseIndex(kRecordIdIndexSlot);
     cursor_.BuildRecordIdKey(current, old_key);
     SetStatus(current, kRecordDeleted);
     cursor_.BuildRecordIdKey(current, key);
     SetStatus(current, kRecordActive);
-    ReplaceKey(old_key, key, slot);
+    walker.Use(cursor_.IndexKeys(kRecordIdIndexSlot));
+    walker.Replace(old_key, key, slot);
     cursor_.DecRecordCount();
     const bool text_index = HasTextIndexFields(table.IndexFile());
     if (table.HasBlobFields()) {
