@@ -211,6 +211,47 @@ TEST_F(CursorRecordsTest, ModifyMovesOnlyTheChangedKeysAndRefusesDuplicates) {
   EXPECT_FALSE(cursor->Table()->IsRecordLocked(slot));
 }
 
+// A modify whose keys change in several indexes, refused by IMARCAKM after
+// the primary key already moved in index order: whichever index the cursor
+// stands on (physical order too), the files stay byte for byte, every index
+// keeps its order, and the cursor keeps its index, its record and its lock.
+TEST_F(CursorRecordsTest, AModifyALaterUniqueIndexRefusesChangesNoIndex) {
+  for (const std::uint8_t number : {kPhysicalOrderIndex, std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2},
+                                    std::uint8_t{3}}) {
+    SCOPED_TRACE("cursor on index " + std::to_string(number));
+    auto cursor = ThreeVehicles();
+    GoToVehicle(*cursor, 3);
+    cursor->SetIndexNumber(number);
+    std::vector<std::uint8_t> edit = Current(*cursor);
+    ASSERT_EQ(IntOf(*cursor, edit.data(), kCodigo), 3);
+    ASSERT_EQ(cursor->GetCurrentRecord(edit.data(), true), 0);
+    const std::int32_t slot = cursor->PhysicalRecNo();
+    cursor->Table()->WriteBuffers();
+    const std::string before = Files("VEHICULOS");
+    // CODIGO 3 -> 9 moves in the primary index; (FORD, 300) is vehicle 2's.
+    PutInt(*cursor, edit, kCodigo, 9);
+    PutString(*cursor, edit, kMarca, "FORD");
+    PutInt(*cursor, edit, kKm, 300);
+    try {
+      cursor->ModifyRecord(edit.data());
+      ADD_FAILURE() << "duplicate written";
+    } catch (const EEngineError& e) {
+      EXPECT_EQ(e.ErrorCode(), ENGINE_KEYVIOL);
+      EXPECT_EQ(e.ErrorIndex(), "IMARCAKM");
+    }
+    EXPECT_EQ(cursor->IndexNumber(), number);
+    EXPECT_EQ(cursor->LockedRecord(), slot);
+    EXPECT_EQ(IntOf(*cursor, Current(*cursor).data(), kCodigo), 3);
+    cursor->Table()->WriteBuffers();
+    EXPECT_EQ(Files("VEHICULOS"), before);
+    cursor->CancelRecord();
+    EXPECT_EQ(Order(*cursor, ""), (std::vector<std::int32_t>{1, 2, 3}));
+    EXPECT_EQ(Order(*cursor, "IMARCAKM"), (std::vector<std::int32_t>{3, 2, 1}));
+    EXPECT_EQ(Order(*cursor, "IKM"), (std::vector<std::int32_t>{1, 3, 2}));
+    EXPECT_EQ(Order(*cursor, "IKMDESC"), (std::vector<std::int32_t>{2, 3, 1}));
+  }
+}
+
 TEST_F(CursorRecordsTest, DeleteThenAppendReusesTheSlotOnlyWithAPrimaryIndex) {
   auto cursor = ThreeVehicles();
   GoToVehicle(*cursor, 2);

@@ -1,6 +1,8 @@
 // Deletes and key updates through the cursor against a plain model: seeded
 // random deletes and KM changes on VEHICULOS (four indexes, trees of two
-// levels that lose most of their leaves on the way), each its own write.
+// levels that lose most of their leaves on the way), each its own write,
+// made with the cursor standing on each index in turn and in physical order
+// (a write keeps every index but its cursor's without selecting it).
 // A fresh session must then read every index in the model's order, reach
 // each logical record number through the subtree counts stored on disk, and
 // verify the table without a finding.
@@ -39,7 +41,8 @@ std::string MarcaOf(std::int32_t codigo) {
   return text;
 }
 
-class DeleteUpdateModelTest : public CursorFixture {
+// The parameter: the index the cursor stands on for the writes.
+class DeleteUpdateModelTest : public CursorFixture, public ::testing::WithParamInterface<std::uint8_t> {
  protected:
   // Stands the cursor (primary index) on `codigo`'s record, read into `record`.
   void FindCodigo(TDataCursor& cursor, std::int32_t codigo, std::vector<std::uint8_t>& record) {
@@ -64,7 +67,8 @@ class DeleteUpdateModelTest : public CursorFixture {
   }
 };
 
-TEST_F(DeleteUpdateModelTest, RandomDeletesAndKeyChangesReadBackByAFreshSession) {
+TEST_P(DeleteUpdateModelTest, RandomDeletesAndKeyChangesReadBackByAFreshSession) {
+  const std::uint8_t writes_on = GetParam();
   constexpr std::int32_t kRows = 2400;
   std::mt19937 random(20261214);
   std::map<std::int32_t, TRow> model;
@@ -91,8 +95,11 @@ TEST_F(DeleteUpdateModelTest, RandomDeletesAndKeyChangesReadBackByAFreshSession)
       auto it = model.begin();
       std::advance(it, static_cast<long>(random() % model.size()));
       const std::int32_t codigo = it->first;
+      cursor->SetIndexName("");
       FindCodigo(*cursor, codigo, record);
+      cursor->SetIndexNumber(writes_on);
       ASSERT_EQ(cursor->GetCurrentRecord(record.data(), true), 0);
+      ASSERT_EQ(IntOf(*cursor, record.data(), cursor_testing::kCodigo), codigo);
       if (step % 3 == 2) {
         const std::int32_t km = fresh_km();
         cursor->PutField(kKm, record.data(), false, false, &km);
@@ -143,6 +150,14 @@ TEST_F(DeleteUpdateModelTest, RandomDeletesAndKeyChangesReadBackByAFreshSession)
   verifier->SetExclusive(true);
   EXPECT_TRUE(verifier->VerifyOrRepairTable(true, false, false, false, false));
 }
+
+INSTANTIATE_TEST_SUITE_P(CursorOn, DeleteUpdateModelTest,
+                         ::testing::Values(std::uint8_t{0}, std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3},
+                                           kPhysicalOrderIndex),
+                         [](const ::testing::TestParamInfo<std::uint8_t>& info) {
+                           return info.param == kPhysicalOrderIndex ? std::string("PhysicalOrder")
+                                                                    : "Index" + std::to_string(info.param);
+                         });
 
 }  // namespace
 }  // namespace engine::delete_update_model_test
