@@ -146,14 +146,20 @@ TRecord* TDataFile::NewBufferedRecord(std::int32_t slot, bool loading) {
     // Every buffered record is changed or in use (a transaction): grow.
     if (static_cast<std::int64_t>(buffered_.size()) >= buffer_limit_) buffer_limit_ += kBufferLimitStep;
   }
+  bool cleared = false;
   if (record) {
     record->SetSize(GetRecordSize());
     record->ClearUse();
   } else {
     record = pool_->Pop();
+    cleared = true;
   }
   record->record_no_ = slot;
-  if (!loading) record->Clear(false);
+  // A pooled record comes cleared: a new slot's only needs its link.
+  if (!loading) {
+    if (cleared) record->SetRecordNo(slot);
+    else record->Clear(false);
+  }
   TRecord* raw = record.get();
   buffered_.emplace(slot, std::move(record));
   MarkBuffered(slot, true);
