@@ -32,6 +32,7 @@
 #include "engine/core/database.h"
 #include "engine/core/open_table.h"
 #include "engine/core/remote/server/server_session.h"
+#include "engine/core/remote/yield_look.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/files/file_layer.h"
 
@@ -219,7 +220,12 @@ void AwaitWriteBatch(const TServerSession& session, std::uint16_t code, const TP
   const std::uint32_t running = batch->load(std::memory_order_acquire);
   if (running % 2 == 0) return;
   ++g_readers_held;
-  const auto until = std::chrono::steady_clock::now() + kReaderHoldLimit;
+  // A batch is mostly over within a few writes: looked for first, without
+  // sleeping (yield_look.h).
+  const auto now = std::chrono::steady_clock::now();
+  const auto ended = [&] { return batch->load(std::memory_order_acquire) != running; };
+  if (YieldUntil(now + kReaderLook, ended)) return;
+  const auto until = now + kReaderHoldLimit;
   while (batch->load(std::memory_order_acquire) == running) {
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;

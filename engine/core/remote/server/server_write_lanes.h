@@ -19,7 +19,8 @@
 // taking their read bytes between two of its writes; and the readers the
 // batch's writes let go out of the file's queue are woken when it ends.
 // Readers and batches take turns: a batch's writes follow each other
-// without waiting for readers, and a reader waits for one batch at most.
+// without waiting for readers, and a reader waits for one batch at most
+// (looking for its end for kReaderLook first, then asleep).
 //
 // Only requests that run alike on any thread and never wait for anything
 // but the table's write lock take a lane (WriteLaneOf): a record modified
@@ -44,6 +45,10 @@ inline constexpr auto kLaneBudget = std::chrono::microseconds(1000);
 // The longest a reader is held back by a batch (a safety margin: a batch
 // ends within kLaneBudget and one write).
 inline constexpr auto kReaderHoldLimit = std::chrono::milliseconds(20);
+// How long a reader held back looks for the batch's end, handing its
+// processor to others between looks, before it sleeps: the wake-up at the
+// end of a batch cost more than the batch on a busy machine.
+inline constexpr auto kReaderLook = std::chrono::microseconds(200);
 
 // The lane of the request `code` (its parameters in `request`, which is not
 // read), or null when it runs on its own thread. The session's mutex is
