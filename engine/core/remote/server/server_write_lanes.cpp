@@ -6,8 +6,9 @@
 // while a thread runs the lane or has been told to; the lane is free again
 // when its thread finds the queue empty.
 //
-// A queued request waits on a word of its own (a futex): kQueued until a
-// lane's thread ran it (kDone) or handed it the lane (kRunLane). That
+// A queued request waits on a word of its own (a futex, looked at for
+// kLaneLook first): kQueued until a lane's thread ran it (kDone) or handed
+// it the lane (kRunLane). That
 // thread sets the word and wakes the waiter; it touches nothing of the
 // request after setting it (its owner may return at once), it only passes
 // the word's address to the wake-up call.
@@ -73,6 +74,8 @@ void Settle(TLaneRequest& request, TLaneState state) {
 }
 
 TLaneState AwaitTurn(TLaneRequest& request) {
+  const auto settled = [&request] { return request.state.load(std::memory_order_acquire) != kQueued; };
+  YieldUntil(std::chrono::steady_clock::now() + kLaneLook, settled);
   for (;;) {
     const std::uint32_t state = request.state.load(std::memory_order_acquire);
     if (state != kQueued) return static_cast<TLaneState>(state);
@@ -224,7 +227,7 @@ void AwaitWriteBatch(const TServerSession& session, std::uint16_t code, const TP
   // sleeping (yield_look.h).
   const auto now = std::chrono::steady_clock::now();
   const auto ended = [&] { return batch->load(std::memory_order_acquire) != running; };
-  if (YieldUntil(now + kReaderLook, ended)) return;
+  if (YieldUntil(now + kLaneLook, ended)) return;
   const auto until = now + kReaderHoldLimit;
   while (batch->load(std::memory_order_acquire) == running) {
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now());
