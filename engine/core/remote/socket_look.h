@@ -31,13 +31,12 @@
 //     sleeps in the rest, so spinning never crowds out the threads that run
 //     requests;
 //   - on a machine with no processor to spare, a look yields the processor
-//     between two looks instead (yield_look.h), for up to kYieldingUs
-//     whatever its budget: the peer, or any thread with work, runs first,
-//     and the waiter finds the bytes without a sleep and a wake-up, each of
-//     which costs more than the request itself when every processor is
-//     taken (load bench, 10 clients on 6 processors: 42-49k requests/s
-//     against 29-33k with sleeping waits). Any number of threads may yield
-//     at once: a yielding one takes no processor from a thread with work.
+//     between two looks instead (yield_look.h), for kYieldingUs at least
+//     (its budget when longer): the peer, or any thread with work, runs
+//     first, and the waiter finds the bytes without a sleep and a wake-up,
+//     each of which costs more than the request itself when every
+//     processor is taken. Any number of threads may yield at once: a
+//     yielding one takes no processor from a thread with work.
 #pragma once
 
 #include <chrono>
@@ -89,7 +88,7 @@ class TSocketLook {
   static int Allowed();
 
  private:
-  // Looks until `until`, spinning or yielding between two looks.
+  // Looks for up to `budget`, spinning or yielding between two looks.
   bool Look(const TSocket& socket, std::chrono::microseconds budget, bool busy_since_sent, bool yielding);
 
   TMode mode_;
