@@ -1,9 +1,11 @@
 // Looking for a peer's bytes without sleeping (socket_look.h): a look reads
 // what arrived into the bytes read ahead and loses nothing, bytes already
 // read ahead are taken at once, a look that ran out backs off (1, 2, 4 ...
-// waits skipped) until one finds bytes, looks beyond the process's places
-// sleep, the machine's running threads are read as the looks need them,
-// and connections that wait for nothing cost the server no processor time.
+// waits skipped) until one finds bytes, whether it spins or yields,
+// spinning looks beyond the process's places sleep while yielding ones
+// look (for at least their own budget), the machine's running threads are
+// read as the looks need them, and connections that wait for nothing cost
+// the server no processor time.
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -28,6 +30,10 @@ using std::chrono::microseconds;
 using std::chrono::milliseconds;
 
 using linked_sockets::TLinkedSockets;
+using TMode = TSocketLook::TMode;
+
+// The two ways a look waits, for the tests that hold for both.
+constexpr TMode kWaysToLook[] = {TMode::kSpin, TMode::kYield};
 
 std::vector<std::uint8_t> SmallFrame(std::uint16_t code) {
   TFrameBuilder frame;
@@ -74,8 +80,6 @@ struct TWaitCase {
 
 TEST(RemoteSocketLook, LooksThatRunOutBackOffUntilOneFindsBytes) {
   if (TSocketLook::Allowed() == 0) GTEST_SKIP() << "one processor: no looks at all";
-  TLinkedSockets link;
-  ASSERT_TRUE(link.reader.IsOpen());
   using B = TBytes;
   using O = TOutcome;
   const TWaitCase waits[] = {
@@ -87,30 +91,35 @@ TEST(RemoteSocketLook, LooksThatRunOutBackOffUntilOneFindsBytes) {
       {B::kSent, O::kFound},                                                    // back-off ends
       {B::kNone, O::kRanOut},  {B::kSent, O::kSkipped},     {B::kSent, O::kFound},    // 1 again
   };
-  TSocketLook look(false);
-  std::uint64_t found = 0, missed = 0;
-  const std::uint8_t byte = 7;
-  int at = 0;
-  for (const TWaitCase& wait : waits) {
-    SCOPED_TRACE(at++);
-    std::uint8_t drained[16];
-    while (link.reader.LookAhead()) ASSERT_GT(link.reader.Receive(drained, sizeof drained, 0), 0);
-    if (wait.bytes != B::kNone) {
-      ASSERT_TRUE(link.writer.SendAll(&byte, 1));
-    }
-    if (wait.bytes == B::kReadAhead) {
-      ASSERT_TRUE(link.reader.LookAhead());
-    }
-    const auto started = std::chrono::steady_clock::now();
-    const bool got = look.Await(link.reader, microseconds(2000));
-    const auto took = std::chrono::steady_clock::now() - started;
-    EXPECT_EQ(got, wait.outcome == O::kFound || wait.outcome == O::kAtHand);
-    found += wait.outcome == O::kFound;
-    missed += wait.outcome == O::kRanOut;
-    EXPECT_EQ(look.Found(), found);
-    EXPECT_EQ(look.Missed(), missed);
-    if (wait.outcome == O::kRanOut) {
-      EXPECT_GE(took, microseconds(2000));
+  for (const TMode mode : kWaysToLook) {
+    SCOPED_TRACE(mode == TMode::kSpin ? "spinning" : "yielding");
+    TLinkedSockets link;
+    ASSERT_TRUE(link.reader.IsOpen());
+    TSocketLook look(mode);
+    std::uint64_t found = 0, missed = 0;
+    const std::uint8_t byte = 7;
+    int at = 0;
+    for (const TWaitCase& wait : waits) {
+      SCOPED_TRACE(at++);
+      std::uint8_t drained[16];
+      while (link.reader.LookAhead()) ASSERT_GT(link.reader.Receive(drained, sizeof drained, 0), 0);
+      if (wait.bytes != B::kNone) {
+        ASSERT_TRUE(link.writer.SendAll(&byte, 1));
+      }
+      if (wait.bytes == B::kReadAhead) {
+        ASSERT_TRUE(link.reader.LookAhead());
+      }
+      const auto started = std::chrono::steady_clock::now();
+      const bool got = look.Await(link.reader, microseconds(2000));
+      const auto took = std::chrono::steady_clock::now() - started;
+      EXPECT_EQ(got, wait.outcome == O::kFound || wait.outcome == O::kAtHand);
+      found += wait.outcome == O::kFound;
+      missed += wait.outcome == O::kRanOut;
+      EXPECT_EQ(look.Found(), found);
+      EXPECT_EQ(look.Missed(), missed);
+      if (wait.outcome == O::kRanOut) {
+        EXPECT_GE(took, microseconds(2000));
+      }
     }
   }
 }
@@ -121,35 +130,38 @@ TEST(RemoteSocketLook, LooksThatRunOutBackOffUntilOneFindsBytes) {
 // (not left to a sleeping receive). A look that found bytes late is no miss.
 TEST(RemoteSocketLook, BytesThatComeWhileLookingAreFound) {
   if (TSocketLook::Allowed() == 0) GTEST_SKIP() << "one processor: no looks at all";
-  TLinkedSockets link;
-  ASSERT_TRUE(link.reader.IsOpen());
-  TSocketLook look(false);
-  struct TRound {
-    bool busy_since_sent;
-    bool sent_before;
-  };
-  const TRound rounds[] = {{false, false}, {true, false}, {true, true}, {true, false}};
-  int round = 0;
-  for (const TRound& r : rounds) {
-    SCOPED_TRACE(round);
-    const std::uint8_t byte = static_cast<std::uint8_t>(40 + round++);
-    if (r.sent_before) {
-      ASSERT_TRUE(link.writer.SendAll(&byte, 1));
+  for (const TMode mode : kWaysToLook) {
+    SCOPED_TRACE(mode == TMode::kSpin ? "spinning" : "yielding");
+    TLinkedSockets link;
+    ASSERT_TRUE(link.reader.IsOpen());
+    TSocketLook look(mode);
+    struct TRound {
+      bool busy_since_sent;
+      bool sent_before;
+    };
+    const TRound rounds[] = {{false, false}, {true, false}, {true, true}, {true, false}};
+    int round = 0;
+    for (const TRound& r : rounds) {
+      SCOPED_TRACE(round);
+      const std::uint8_t byte = static_cast<std::uint8_t>(40 + round++);
+      if (r.sent_before) {
+        ASSERT_TRUE(link.writer.SendAll(&byte, 1));
+      }
+      std::thread sender([&] {
+        if (r.sent_before) return;
+        std::this_thread::sleep_for(milliseconds(20));
+        link.writer.SendAll(&byte, 1);
+      });
+      const bool found = look.Await(link.reader, std::chrono::seconds(20), r.busy_since_sent);
+      sender.join();
+      EXPECT_TRUE(found);
+      std::uint8_t got = 0;
+      ASSERT_EQ(link.reader.Receive(&got, 1, 1000), 1);
+      EXPECT_EQ(got, byte);
     }
-    std::thread sender([&] {
-      if (r.sent_before) return;
-      std::this_thread::sleep_for(milliseconds(20));
-      link.writer.SendAll(&byte, 1);
-    });
-    const bool found = look.Await(link.reader, std::chrono::seconds(20), r.busy_since_sent);
-    sender.join();
-    EXPECT_TRUE(found);
-    std::uint8_t got = 0;
-    ASSERT_EQ(link.reader.Receive(&got, 1, 1000), 1);
-    EXPECT_EQ(got, byte);
+    EXPECT_EQ(look.Found(), std::size(rounds));
+    EXPECT_EQ(look.Missed(), 0u);
   }
-  EXPECT_EQ(look.Found(), std::size(rounds));
-  EXPECT_EQ(look.Missed(), 0u);
 }
 
 // The back-off stops growing: after many looks that ran out, a wait is
@@ -158,7 +170,7 @@ TEST(RemoteSocketLook, BackOffIsBounded) {
   if (TSocketLook::Allowed() == 0) GTEST_SKIP() << "one processor: no looks at all";
   TLinkedSockets link;
   ASSERT_TRUE(link.reader.IsOpen());
-  TSocketLook look(false);
+  TSocketLook look(TSocketLook::TMode::kSpin);
   for (int wait = 0; wait < 400; ++wait) look.Await(link.reader, microseconds(1));
   const std::uint64_t missed = look.Missed();
   EXPECT_GE(missed, 6u);
@@ -171,9 +183,10 @@ TEST(RemoteSocketLook, BackOffIsBounded) {
   EXPECT_EQ(look.Missed(), missed);
 }
 
-// While every looking place of the process is taken, another look sleeps at
-// once instead of looking, even with bytes there; once the places are free
-// it looks again.
+// While every looking place of the process is taken, another spinning look
+// sleeps at once instead of looking, even with bytes there, while a
+// yielding one (which takes no place) looks and finds them; once the places
+// are free the spinning one looks again.
 TEST(RemoteSocketLook, LooksBeyondTheProcessPlacesSleep) {
   const int allowed = TSocketLook::Allowed();
   if (allowed == 0) GTEST_SKIP() << "one processor: no looks at all";
@@ -182,7 +195,7 @@ TEST(RemoteSocketLook, LooksBeyondTheProcessPlacesSleep) {
   for (int i = 0; i < allowed; ++i) {
     busy.push_back(std::make_unique<TLinkedSockets>());
     lookers.emplace_back([&socket = busy.back()->reader] {
-      TSocketLook look(false);
+      TSocketLook look(TSocketLook::TMode::kSpin);
       look.Await(socket, std::chrono::seconds(5));
     });
   }
@@ -190,12 +203,34 @@ TEST(RemoteSocketLook, LooksBeyondTheProcessPlacesSleep) {
   TLinkedSockets link;
   const std::uint8_t byte = 3;
   ASSERT_TRUE(link.writer.SendAll(&byte, 1));
-  TSocketLook look(false);
+  TSocketLook look(TMode::kSpin);
   EXPECT_FALSE(look.Await(link.reader, microseconds(1000)));
   EXPECT_EQ(look.Found() + look.Missed(), 0u);
+  TLinkedSockets other;
+  ASSERT_TRUE(other.writer.SendAll(&byte, 1));
+  TSocketLook yielding(TMode::kYield);
+  EXPECT_TRUE(yielding.Await(other.reader, microseconds(1000)));
+  EXPECT_EQ(yielding.Found(), 1u);
   for (auto& sockets : busy) ASSERT_TRUE(sockets->writer.SendAll(&byte, 1));
   for (auto& thread : lookers) thread.join();
   EXPECT_TRUE(look.Await(link.reader, microseconds(1000)));
+}
+
+// A yielding look looks for kYieldingUs at least, however short the budget
+// it was given (a peer put off its processor by others answers late), and
+// backs off after it ran out as a spinning one does.
+TEST(RemoteSocketLook, AYieldingLookLooksForItsOwnLeastBudget) {
+  if (TSocketLook::Allowed() == 0) GTEST_SKIP() << "one processor: no looks at all";
+  TLinkedSockets link;
+  ASSERT_TRUE(link.reader.IsOpen());
+  TSocketLook look(TMode::kYield);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_FALSE(look.Await(link.reader, microseconds(1)));
+  EXPECT_GE(std::chrono::steady_clock::now() - started, microseconds(TSocketLook::kYieldingUs));
+  EXPECT_EQ(look.Missed(), 1u);
+  // The back-off of that miss: one wait skipped.
+  EXPECT_FALSE(look.Await(link.reader, microseconds(1)));
+  EXPECT_EQ(look.Missed(), 1u);
 }
 
 // How many threads the machine runs, read from /proc/loadavg's text; a

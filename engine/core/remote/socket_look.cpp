@@ -9,6 +9,8 @@
 #include <atomic>
 #include <charconv>
 
+#include "engine/core/remote/yield_look.h"
+
 namespace engine::remote {
 
 namespace {
@@ -134,10 +136,19 @@ bool TSocketLook::Await(const TSocket& socket, std::chrono::microseconds budget,
   }
   // A process on one processor looks on a lane whose peer runs elsewhere.
   const int allowed = Allowed() > 0 ? Allowed() : socket.PeerOnOtherProcessor() ? 1 : 0;
-  if (allowed == 0 || (mind_machine_load_ && !ProcessorToSpare())) return false;
+  if (allowed == 0) return false;
+  const bool yielding = mode_ == TMode::kYield || (mode_ == TMode::kByMachineLoad && !ProcessorToSpare());
+  if (yielding) {
+    return Look(socket, std::max(budget, std::chrono::microseconds(kYieldingUs)), busy_since_sent, true);
+  }
   const TLookingPlace place(allowed);
   // No place free: this wait sleeps, and the next one tries again.
   if (!place.Held()) return false;
+  return Look(socket, budget, busy_since_sent, false);
+}
+
+bool TSocketLook::Look(const TSocket& socket, std::chrono::microseconds budget, bool busy_since_sent,
+                       bool yielding) {
   using clock = std::chrono::steady_clock;
   const auto started = clock::now();
   const auto until = started + budget;
@@ -150,23 +161,31 @@ bool TSocketLook::Await(const TSocket& socket, std::chrono::microseconds budget,
     ++found_;
     return true;
   }
-  // Bytes seldom come before half the usual wait: until then the look
-  // makes no system call (each costs about a microsecond, and holds the
-  // socket the peer is sending to). At most kLongestQuiet, so that a quick
-  // reply after slow ones (another kind of request) waits little longer.
-  // A look at a lane's ring costs no system call: no quiet wait there.
-  if (!socket.HasLane()) {
+  // Bytes seldom come before half the usual wait: until then a spinning
+  // look makes no system call (each costs about a microsecond, and holds
+  // the socket the peer is sending to). At most kLongestQuiet, so that a
+  // quick reply after slow ones (another kind of request) waits little
+  // longer. A look at a lane's ring costs no system call: no quiet wait
+  // there; a yielding look makes one anyway.
+  if (!socket.HasLane() && !yielding) {
     const auto quiet_until = started + std::min<clock::duration>({usual_ / 2, kLongestQuiet, budget});
     while (clock::now() < quiet_until) Relax();
   }
-  do {
-    if (socket.LookAhead()) {
-      misses_ = 0;
-      ++found_;
-      usual_ += (clock::now() - started - usual_) / kUsualWeight;
-      return true;
-    }
-  } while (clock::now() < until);
+  const auto found = [&socket] { return socket.LookAhead(); };
+  bool got = false;
+  if (yielding) {
+    got = YieldUntil(until, found);
+  } else {
+    do {
+      got = found();
+    } while (!got && clock::now() < until);
+  }
+  if (got) {
+    misses_ = 0;
+    ++found_;
+    usual_ += (clock::now() - started - usual_) / kUsualWeight;
+    return true;
+  }
   skip_ = std::min(1 << misses_, kMaxSkippedLooks);
   misses_ = std::min(misses_ + 1, kMaxMissShift);
   ++missed_;

@@ -23,16 +23,20 @@
 //     may need that very processor to send what is looked for), but on a
 //     same-machine lane whose peer was last seen on another processor
 //     (local_lane.h), and then one thread of it at a time;
-//   - nobody looks unless the machine has two processors to spare beyond
-//     the threads it runs (/proc/loadavg, read at most every 10 ms; the
-//     looking threads count as running): a thread that
-//     looks would take a processor from one with work to do, and a busy
-//     thread is put off the processor for longer than a sleeping one is
-//     woken;
-//   - at most a quarter of the processors the process may run on (at least
-//     one) look at the same time in one process: a server with many
-//     connections sleeps in the rest, so looks never crowd out the
-//     threads that run requests.
+//   - a look spins (with pause) only while the machine has two processors
+//     to spare beyond the threads it runs (/proc/loadavg, read at most
+//     every 10 ms; the looking threads count as running), and then at most
+//     a quarter of the processors the process may run on (at least one)
+//     spin at the same time in one process: a server with many connections
+//     sleeps in the rest, so spinning never crowds out the threads that run
+//     requests;
+//   - on a machine with no processor to spare, a look yields the processor
+//     between two looks instead (yield_look.h), for kYieldingUs at least
+//     (its budget when longer): the peer, or any thread with work, runs
+//     first, and the waiter finds the bytes without a sleep and a wake-up,
+//     each of which costs more than the request itself when every
+//     processor is taken. Any number of threads may yield at once: a
+//     yielding one takes no processor from a thread with work.
 #pragma once
 
 #include <chrono>
@@ -49,9 +53,11 @@ int RunningThreads(std::string_view load_average);
 
 class TSocketLook {
  public:
-  // `mind_machine_load` false: looks whatever the machine runs (for tests
-  // that must see looks happen on a busy machine).
-  explicit TSocketLook(bool mind_machine_load = true) : mind_machine_load_(mind_machine_load) {}
+  // How a look waits: by the machine's load (spins, or yields when no
+  // processor is to spare; see above), or always one way (for tests that
+  // must see either happen whatever the machine runs).
+  enum class TMode { kByMachineLoad, kSpin, kYield };
+  explicit TSocketLook(TMode mode = TMode::kByMachineLoad) : mode_(mode) {}
 
   // Looks for bytes on `socket` (what it read ahead, or what arrived) for
   // up to `budget`, without sleeping; true when the next Receive has bytes,
@@ -67,6 +73,9 @@ class TSocketLook {
   // after the other sends the next within microseconds).
   static constexpr int kReplyUs = 50;
   static constexpr int kNextRequestUs = 50;
+  // The least a yielding look looks: a peer that is put off its processor
+  // by other runnable threads answers within hundreds of microseconds.
+  static constexpr int kYieldingUs = 1000;
   // Waits skipped after a look that ran out, at most.
   static constexpr int kMaxSkippedLooks = 64;
   // Looks that ran out, and looks that found bytes (observations for
@@ -74,12 +83,15 @@ class TSocketLook {
   std::uint64_t Missed() const { return missed_; }
   std::uint64_t Found() const { return found_; }
 
-  // How many threads of this process may look at the same time (0: none:
-  // one processor only).
+  // How many threads of this process may spin at the same time (0: none
+  // may look at all: one processor only).
   static int Allowed();
 
  private:
-  bool mind_machine_load_;
+  // Looks for up to `budget`, spinning or yielding between two looks.
+  bool Look(const TSocket& socket, std::chrono::microseconds budget, bool busy_since_sent, bool yielding);
+
+  TMode mode_;
   int skip_ = 0;    // waits left to skip
   int misses_ = 0;  // looks in a row that ran out
   // How long found looks waited, lately (a moving average).

@@ -6,8 +6,9 @@
 // while a thread runs the lane or has been told to; the lane is free again
 // when its thread finds the queue empty.
 //
-// A queued request waits on a word of its own (a futex): kQueued until a
-// lane's thread ran it (kDone) or handed it the lane (kRunLane). That
+// A queued request waits on a word of its own (a futex, looked at for
+// kLaneLook first): kQueued until a lane's thread ran it (kDone) or handed
+// it the lane (kRunLane). That
 // thread sets the word and wakes the waiter; it touches nothing of the
 // request after setting it (its owner may return at once), it only passes
 // the word's address to the wake-up call.
@@ -32,6 +33,7 @@
 #include "engine/core/database.h"
 #include "engine/core/open_table.h"
 #include "engine/core/remote/server/server_session.h"
+#include "engine/core/remote/yield_look.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/files/file_layer.h"
 
@@ -72,6 +74,8 @@ void Settle(TLaneRequest& request, TLaneState state) {
 }
 
 TLaneState AwaitTurn(TLaneRequest& request) {
+  const auto settled = [&request] { return request.state.load(std::memory_order_acquire) != kQueued; };
+  YieldUntil(std::chrono::steady_clock::now() + kLaneLook, settled);
   for (;;) {
     const std::uint32_t state = request.state.load(std::memory_order_acquire);
     if (state != kQueued) return static_cast<TLaneState>(state);
@@ -219,7 +223,12 @@ void AwaitWriteBatch(const TServerSession& session, std::uint16_t code, const TP
   const std::uint32_t running = batch->load(std::memory_order_acquire);
   if (running % 2 == 0) return;
   ++g_readers_held;
-  const auto until = std::chrono::steady_clock::now() + kReaderHoldLimit;
+  // A batch is mostly over within a few writes: looked for first, without
+  // sleeping (yield_look.h).
+  const auto now = std::chrono::steady_clock::now();
+  const auto ended = [&] { return batch->load(std::memory_order_acquire) != running; };
+  if (YieldUntil(now + kLaneLook, ended)) return;
+  const auto until = now + kReaderHoldLimit;
   while (batch->load(std::memory_order_acquire) == running) {
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;

@@ -8,7 +8,8 @@
 // request that finds its table's lane busy is queued there, and the thread
 // running the lane, once its own request is done, runs the queued requests
 // itself, each on its own session (its cursor, its reply, its error), in the
-// order they came. Their threads are woken only to send their replies.
+// order they came. Their threads are woken only to send their replies
+// (unless they saw it done while they looked for kLaneLook).
 //
 // The thread that runs a lane keeps running queued requests for
 // kLaneBudget at most, so that its own client waits for the others no
@@ -19,7 +20,8 @@
 // taking their read bytes between two of its writes; and the readers the
 // batch's writes let go out of the file's queue are woken when it ends.
 // Readers and batches take turns: a batch's writes follow each other
-// without waiting for readers, and a reader waits for one batch at most.
+// without waiting for readers, and a reader waits for one batch at most
+// (looking for its end for kLaneLook first, then asleep).
 //
 // Only requests that run alike on any thread and never wait for anything
 // but the table's write lock take a lane (WriteLaneOf): a record modified
@@ -44,6 +46,11 @@ inline constexpr auto kLaneBudget = std::chrono::microseconds(1000);
 // The longest a reader is held back by a batch (a safety margin: a batch
 // ends within kLaneBudget and one write).
 inline constexpr auto kReaderHoldLimit = std::chrono::milliseconds(20);
+// How long a reader held back looks for the batch's end, and a queued
+// request for its turn, handing the processor to others between looks
+// (yield_look.h), before it sleeps: on a busy machine the wake-up cost more
+// than the batch.
+inline constexpr auto kLaneLook = std::chrono::microseconds(200);
 
 // The lane of the request `code` (its parameters in `request`, which is not
 // read), or null when it runs on its own thread. The session's mutex is
