@@ -149,9 +149,7 @@ bool TLocalCursorBackend::KeyAndRecordExist(const std::uint8_t* key, std::int32_
 }
 
 bool TLocalCursorBackend::IsDuplicateKey(const std::uint8_t* key) {
-  const bool unique = cursor_.index_.desc.Unique != 0 || cursor_.index_.number == kRecordIdIndexSlot ||
-                      cursor_.index_.number == kTextIndexSlot;
-  return unique && KeyExists(key);
+  return KeepsKeysUnique(cursor_.index_.desc.Unique, cursor_.index_.number) && KeyExists(key);
 }
 
 void TLocalCursorBackend::RaiseKeyViolation() const {

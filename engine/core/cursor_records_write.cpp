@@ -149,9 +149,7 @@ class TIndexKeysWalker final : public TPathTreeCursor {
   }
   // The index in use keeps its keys unique and holds `key` already.
   bool HoldsUniqueKey(const std::uint8_t* key) {
-    const bool unique = index_.desc->Unique != 0 || index_.number == kRecordIdIndexSlot ||
-                        index_.number == kTextIndexSlot;
-    if (!unique) return false;
+    if (!TLocalCursorBackend::KeepsKeysUnique(index_.desc->Unique, index_.number)) return false;
     for (;;) {
       const TTreeSeek seek = TreeSeek(file_, *this, index_.number, key, false);
       if (seek.walk != TTreeWalk::kRestart) return seek.found;

@@ -48,6 +48,11 @@ class TLocalCursorBackend final : public TCursorBackend {
   // ---- Key maintenance on the cursor's current index (cursor_keys.cpp) ----
   bool KeyExists(const std::uint8_t* key);
   bool KeyAndRecordExist(const std::uint8_t* key, std::int32_t record_no);
+  // An index that refuses a second equal key: one declared unique, and the
+  // record-id and text slots (31, 32).
+  static bool KeepsKeysUnique(std::uint8_t unique_flag, std::size_t number) {
+    return unique_flag != 0 || number == kRecordIdIndexSlot || number == kTextIndexSlot;
+  }
   // Unique index (or 31, 32) and the key exists.
   bool IsDuplicateKey(const std::uint8_t* key);
   [[noreturn]] void RaiseKeyViolation() const;
