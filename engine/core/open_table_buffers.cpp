@@ -21,6 +21,8 @@ namespace engine {
 
 namespace {
 
+static_assert(kHeadWrittenBytes >= static_cast<std::int32_t>(sizeof(std::int32_t)));
+
 // True when the change counter stored at the start of `file` reads `held`.
 bool StoredCounterIs(TFileHandler& file, bool scrambled, std::int32_t held) {
   std::uint8_t bytes[sizeof(std::int32_t)] = {};
@@ -31,17 +33,30 @@ bool StoredCounterIs(TFileHandler& file, bool scrambled, std::int32_t held) {
   return stored == held;
 }
 
+// Makes `file` look at its size again, unless its stored counter is the
+// one this process last wrote: another session of the process (a server's)
+// moved it, and the file object saw every byte of that write (a counter
+// that moves meanwhile is another write's: one of this process, seen as
+// well, or one of elsewhere, which a session of this process looked at
+// before writing over it).
+void RecheckSizeUnlessWrittenHere(TFileHandler& file) {
+  std::uint8_t bytes[sizeof(std::int32_t)] = {};
+  const bool read = file.ReadHead(bytes, sizeof bytes) == static_cast<std::int32_t>(sizeof bytes);
+  if (!read || !file.HeadWrittenHere(bytes, sizeof bytes)) file.RecheckSize();
+}
+
 // True unless the change counter stored at the start of `file` is `held`.
 // Only the counter is read (4 bytes, unscrambled alone: the scrambler works
 // byte by byte from the start of the block), from the file's mapped head (no
 // system call); a file too short to hold one counts as moved, so the full
 // header read reports it. A file whose counter moved may also have been cut
 // (a recovery puts back the lengths of before): its size is looked at again
-// before anything is read through its mapping, and so is every length the
-// rollback journal kept.
+// before anything is read through its mapping, unless this process wrote
+// that counter, and every length the rollback journal kept is (the table's
+// own; another session may have made the file longer).
 bool StoredCounterMoved(TFileHandler& file, bool scrambled, std::int32_t held, TRollbackJournal& journal) {
   if (StoredCounterIs(file, scrambled, held)) return false;
-  file.RecheckSize();
+  RecheckSizeUnlessWrittenHere(file);
   journal.ForgetFileLengths();
   return true;
 }
@@ -57,7 +72,7 @@ bool TDataTable::CheckForChanges() {
   if (index_file_->IsOpen() && StoredCounterMoved(*index_file_, scrambled, index_file_->GetChangeCount(), rollback_journal_) &&
       index_file_->ReloadHeaderIfChanged()) {
     index_file_->DropPages(false);
-    data_file_->RecheckSize();
+    RecheckSizeUnlessWrittenHere(*data_file_);
     data_file_->ReadHeader();
     data_file_->DiscardRecords();
     changed = true;

@@ -33,6 +33,7 @@ void TPhysicalFile::CloseOS() {
   os_handle_ = -1;
   hold_released_ = false;
   identity_known_ = false;
+  own_head_known_ = false;
   if (delete_on_close_) {
     struct stat st;
     if (::stat(delete_path_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_)
@@ -161,6 +162,7 @@ void TPhysicalFile::ForgetKeptState() {
   // before its holes are.
   mapped_bytes_.store(0, std::memory_order_release);
   ForgetSolidBytes();
+  own_head_known_ = false;
 }
 
 std::int32_t TPhysicalFile::OpenHandle() {
@@ -300,20 +302,35 @@ std::int32_t TPhysicalFile::Write(std::int32_t /*id*/, const void* buffer, std::
       mapped_bytes_.store(position_, std::memory_order_release);
     }
     NoteCut(position_);
+    if (position_ < kHeadWrittenBytes) own_head_known_ = false;
     return 0;
   }
   // Bytes the file holds already are stored through the writable mapping
   // (file_disk_store.cpp); the others go with the write call.
   if (StoreMapped(position_, buffer, count)) {
+    NoteHeadWritten(position_, buffer, count);
     position_ += count;
     return count;
   }
   const std::int32_t put = WriteFileHandleAt(os_handle_, buffer, count, position_);
   if (put > 0) {
     NoteWritten(position_, put);
+    NoteHeadWritten(position_, buffer, put);
     position_ += put;
   }
   return put;
+}
+
+void TPhysicalFile::NoteHeadWritten(std::int64_t offset, const void* bytes, std::int64_t count) {
+  if (offset >= kHeadWrittenBytes) return;
+  own_head_known_ = offset == 0 && count >= kHeadWrittenBytes;
+  if (own_head_known_) std::memcpy(own_head_.data(), bytes, own_head_.size());
+}
+
+bool TPhysicalFile::HeadWrittenHere(const void* head, std::int32_t count) {
+  TEngineLockHold hold(lock_);
+  return own_head_known_ && count > 0 && count <= kHeadWrittenBytes &&
+         std::memcmp(own_head_.data(), head, static_cast<std::size_t>(count)) == 0;
 }
 
 // Mapped head bytes are copied outside the object's lock, as ReadAt copies

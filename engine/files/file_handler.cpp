@@ -157,6 +157,10 @@ std::int32_t TFileHandler::ReadAt(std::int64_t offset, void* buffer, std::int32_
   return got;
 }
 
+bool TFileHandler::HeadWrittenHere(const void* head, std::int32_t count) {
+  return is_open_ && file_object_->HeadWrittenHere(head, count);
+}
+
 void TFileHandler::RecheckSize() {
   if (is_open_) file_object_->RecheckSize();
 }

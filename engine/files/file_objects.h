@@ -2,6 +2,7 @@
 // process. Private to the file layer.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -135,6 +136,10 @@ class TAbstractFile {
   virtual const std::uint8_t* MappedBytes(std::int64_t /*offset*/, std::int32_t /*count*/) const { return nullptr; }
   // Forgets what the object knows of the file's size (TFileHandler::RecheckSize).
   virtual void RecheckSize() {}
+  // Whether `head` is what this process last wrote at the start of the
+  // file (TFileHandler::HeadWrittenHere); never for a file whose size is
+  // not looked at again anyway.
+  virtual bool HeadWrittenHere(const void* /*head*/, std::int32_t /*count*/) { return false; }
   // Whether a write of [offset, offset + count) would copy its bytes into
   // the file in place, costing those bytes and no call (TFileHandler::WritesInPlace).
   virtual bool WritesInPlace(std::int64_t /*offset*/, std::int64_t /*count*/) { return false; }
@@ -310,6 +315,7 @@ class TPhysicalFile final : public TAbstractFile {
   std::int32_t ReadAt(std::int32_t id, void* buffer, std::int32_t count, std::int64_t offset) override;
   const std::uint8_t* MappedBytes(std::int64_t offset, std::int32_t count) const override;
   void RecheckSize() override;
+  bool HeadWrittenHere(const void* head, std::int32_t count) override;
   bool WritesInPlace(std::int64_t offset, std::int64_t count) override;
   bool Flush() override;
   std::int64_t Seek(std::int32_t id, int origin, std::int64_t offset) override;
@@ -357,6 +363,10 @@ class TPhysicalFile final : public TAbstractFile {
   // The file was cut at `size` by this process (the solid part ends there
   // at most).
   void NoteCut(std::int64_t size);
+  // A write of `count` bytes from `bytes` at `offset` went through: the
+  // head it wrote is this process's (HeadWrittenHere), or, where it wrote
+  // part of the head only, no head is.
+  void NoteHeadWritten(std::int64_t offset, const void* bytes, std::int64_t count);
   // Nothing known of the solid part: looked at again before the next store.
   void ForgetSolidBytes() { solid_known_ = false; }
   // Maps the file writable (once per opening), takes its size and finds
@@ -390,6 +400,12 @@ class TPhysicalFile final : public TAbstractFile {
   bool write_unmappable_ = false;
   bool solid_known_ = false;
   std::int64_t solid_bytes_ = 0;
+  // The first bytes of the file as this process last wrote them (its
+  // change counter, for a table's file), when `own_head_known_`: forgotten
+  // when the file is let go, closed, cut inside them or written there in
+  // part.
+  std::array<std::uint8_t, kHeadWrittenBytes> own_head_{};
+  bool own_head_known_ = false;
   int os_handle_ = -1;
   std::int64_t position_ = 0;
   bool delete_on_close_ = false;

@@ -135,6 +135,65 @@ TEST_F(DiskFileTest, MappedBytesAreTheFilesBytesUpToItsMappedEnd) {
   EXPECT_EQ(mapped(4000, 96), bytes.substr(4000, 96));
 }
 
+// An open table skips the look at a file's size when the change counter at
+// its head is the one this process wrote there last: the file object knows
+// the head as written through it, and forgets it once the head may be
+// anyone's (written in part, cut into, the file closed), while a head
+// written elsewhere reads differently.
+TEST_F(DiskFileTest, TheHeadWrittenHereIsKnownUntilItMayBeAnyonesElse) {
+  TFileHandler h;
+  Bind(h, "cabeza.DAT");
+  h.CreateFile();
+  const auto write_at = [&h](std::int64_t offset, const std::string& bytes) {
+    const TFileObjectLock hold = h.LockFile();
+    h.Seek(kSeekFromBeginning, offset);
+    h.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+  };
+  const auto written_here = [&h] {
+    char head[kHeadWrittenBytes];
+    if (h.ReadHead(head, kHeadWrittenBytes) != kHeadWrittenBytes) return false;
+    return h.HeadWrittenHere(head, kHeadWrittenBytes);
+  };
+  const auto write_aside = [this](std::int64_t offset, const std::string& bytes) {
+    const int fd = ::open(Path("cabeza.DAT").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), offset), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+  };
+  EXPECT_FALSE(written_here());  // nothing written yet
+
+  write_at(0, std::string(8192, 'a'));
+  EXPECT_TRUE(written_here());
+  EXPECT_FALSE(h.HeadWrittenHere("aaab", 4));
+  EXPECT_FALSE(h.HeadWrittenHere("a", 0));
+  write_at(100, "past the head");
+  EXPECT_TRUE(written_here());
+
+  // Another process's writer moves the counter; a recovery puts back the
+  // head of before, which is this process's again.
+  write_aside(0, "BBBB");
+  EXPECT_FALSE(written_here());
+  write_aside(0, "aaaa");
+  EXPECT_TRUE(written_here());
+
+  write_at(2, "cc");  // part of the head
+  EXPECT_FALSE(written_here());
+  write_at(0, "dddd");
+  EXPECT_TRUE(written_here());
+  {
+    const TFileObjectLock hold = h.LockFile();
+    h.Seek(kSeekFromBeginning, 3);
+    h.Write(nullptr, 0);  // cut inside the head
+  }
+  write_aside(0, "ddd");
+  EXPECT_FALSE(h.HeadWrittenHere("ddd", 3));
+  write_at(0, std::string(16, 'e'));
+  EXPECT_TRUE(written_here());
+  h.Close();
+  h.Open();
+  EXPECT_FALSE(written_here());
+}
+
 TEST_F(DiskFileTest, ReadOnlyAttributeComesFromTheModeBits) {
   WriteDiskFile("solo.DAT", "fijo");
   ::chmod(Path("solo.DAT").c_str(), 0444);
