@@ -8,13 +8,18 @@
 //
 // A queued request waits on a word of its own (a futex, looked at for
 // kLaneLook first): kQueued until a lane's thread ran it (kDone) or handed
-// it the lane (kRunLane). That
-// thread sets the word and wakes the waiter; it touches nothing of the
-// request after setting it (its owner may return at once), it only passes
-// the word's address to the wake-up call.
+// it the lane (kRunLane); a waiter that goes to sleep first turns kQueued
+// into kAsleep. That thread sets the word and wakes the waiter when it found
+// it asleep (most are still looking: no wake-up call for them); it touches
+// nothing of the request after setting it (its owner may return at once),
+// it only passes the word's address to the wake-up call.
 //
 // `batch` is odd while a batch runs; readers held back wait on it for the
-// next even value.
+// next even value, counted in `sleepers` while they sleep: a batch that ends
+// with none asleep makes no wake-up call. (A reader counts itself before it
+// looks at `batch` a last time, the lane moves `batch` before it looks at
+// `sleepers`, both in one total order: either the reader sees the batch
+// ended, or the lane sees the reader.)
 #include "engine/core/remote/server/server_write_lanes.h"
 
 #include <linux/futex.h>
@@ -41,7 +46,7 @@ namespace engine::remote {
 
 namespace {
 
-enum TLaneState : std::uint32_t { kQueued = 0, kDone = 1, kRunLane = 2 };
+enum TLaneState : std::uint32_t { kQueued = 0, kDone = 1, kRunLane = 2, kAsleep = 3 };
 
 struct TLaneRequest {
   const std::function<void()>* write = nullptr;
@@ -53,6 +58,7 @@ struct TLane {
   std::deque<TLaneRequest*> queue;
   bool busy = false;
   std::atomic<std::uint32_t> batch{0};
+  std::atomic<std::uint32_t> sleepers{0};
 };
 
 std::mutex g_lanes_mutex;
@@ -66,21 +72,29 @@ long Futex(std::atomic<std::uint32_t>* word, int operation, std::uint32_t value,
   return ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(word), operation, value, timeout, nullptr, 0);
 }
 
-// Sets the request's word and wakes its thread.
+// Sets the request's word and wakes its thread if it sleeps.
 void Settle(TLaneRequest& request, TLaneState state) {
   std::atomic<std::uint32_t>* word = &request.state;
-  word->store(state, std::memory_order_release);
-  Futex(word, FUTEX_WAKE_PRIVATE, 1, nullptr);
+  if (word->exchange(state, std::memory_order_acq_rel) == kAsleep) Futex(word, FUTEX_WAKE_PRIVATE, 1, nullptr);
 }
 
 TLaneState AwaitTurn(TLaneRequest& request) {
   const auto settled = [&request] { return request.state.load(std::memory_order_acquire) != kQueued; };
   YieldUntil(std::chrono::steady_clock::now() + kLaneLook, settled);
-  for (;;) {
-    const std::uint32_t state = request.state.load(std::memory_order_acquire);
-    if (state != kQueued) return static_cast<TLaneState>(state);
-    Futex(&request.state, FUTEX_WAIT_PRIVATE, kQueued, nullptr);
+  std::uint32_t state = kQueued;
+  if (!request.state.compare_exchange_strong(state, kAsleep, std::memory_order_acq_rel)) {
+    return static_cast<TLaneState>(state);
   }
+  for (;;) {
+    state = request.state.load(std::memory_order_acquire);
+    if (state != kAsleep) return static_cast<TLaneState>(state);
+    Futex(&request.state, FUTEX_WAIT_PRIVATE, kAsleep, nullptr);
+  }
+}
+
+// Wakes the readers asleep until the batch's end, if any.
+void WakeReaders(TLane& lane) {
+  if (lane.sleepers.load(std::memory_order_seq_cst) != 0) Futex(&lane.batch, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr);
 }
 
 void Run(TLaneRequest& request) {
@@ -97,7 +111,7 @@ void Run(TLaneRequest& request) {
 // Only the lane's thread moves `batch`, the last time before the lane is
 // free or handed on.
 void RunLane(TLane& lane, TLaneRequest& own) {
-  lane.batch.fetch_add(1, std::memory_order_acq_rel);
+  lane.batch.fetch_add(1, std::memory_order_seq_cst);
   TLaneRequest* next = nullptr;
   {
     // The readers each write lets go are woken when the batch ends, not
@@ -112,14 +126,14 @@ void RunLane(TLane& lane, TLaneRequest& own) {
       {
         std::lock_guard lock(g_lanes_mutex);
         if (lane.queue.empty()) {
-          lane.batch.fetch_add(1, std::memory_order_acq_rel);
+          lane.batch.fetch_add(1, std::memory_order_seq_cst);
           lane.busy = false;
           break;
         }
         next = lane.queue.front();
         lane.queue.pop_front();
         hand_over = ran_others && std::chrono::steady_clock::now() >= until;
-        if (hand_over) lane.batch.fetch_add(1, std::memory_order_acq_rel);
+        if (hand_over) lane.batch.fetch_add(1, std::memory_order_seq_cst);
       }
       if (hand_over) break;
       Run(*next);
@@ -128,7 +142,7 @@ void RunLane(TLane& lane, TLaneRequest& own) {
       next = nullptr;
       ran_others = true;
     }
-    Futex(&lane.batch, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr);
+    WakeReaders(lane);
   }
   if (next != nullptr) Settle(*next, kRunLane);
 }
@@ -213,13 +227,14 @@ void AwaitWriteBatch(const TServerSession& session, std::uint16_t code, const TP
       table.IsTransactionLocked() || InTransaction(session)) {
     return;
   }
-  std::atomic<std::uint32_t>* batch = nullptr;
+  TLane* lane = nullptr;
   {
     std::lock_guard lock(g_lanes_mutex);
     const auto found = g_lanes.find(LaneKey(*cursor));
     if (found == g_lanes.end()) return;
-    batch = &found->second.batch;
+    lane = &found->second;
   }
+  std::atomic<std::uint32_t>* batch = &lane->batch;
   const std::uint32_t running = batch->load(std::memory_order_acquire);
   if (running % 2 == 0) return;
   ++g_readers_held;
@@ -229,12 +244,14 @@ void AwaitWriteBatch(const TServerSession& session, std::uint16_t code, const TP
   const auto ended = [&] { return batch->load(std::memory_order_acquire) != running; };
   if (YieldUntil(now + kLaneLook, ended)) return;
   const auto until = now + kReaderHoldLimit;
-  while (batch->load(std::memory_order_acquire) == running) {
+  lane->sleepers.fetch_add(1, std::memory_order_seq_cst);
+  while (batch->load(std::memory_order_seq_cst) == running) {
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return;
+    if (left.count() <= 0) break;
     const timespec timeout{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
     Futex(batch, FUTEX_WAIT_PRIVATE, running, &timeout);
   }
+  lane->sleepers.fetch_sub(1, std::memory_order_seq_cst);
 }
 
 std::size_t QueuedWrites(const void* key) {
