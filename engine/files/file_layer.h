@@ -41,6 +41,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/files/engine_lock.h"
+
 namespace engine {
 
 class TAbstractFile;
@@ -51,9 +53,6 @@ inline constexpr int kSeekFromBeginning = 0;
 inline constexpr int kSeekFromCurrent = 1;
 inline constexpr int kSeekFromEnd = 2;
 
-// The engine's critical section: re-entrant for its owning thread; always
-// held through a scoped guard.
-using TEngineLock = std::recursive_mutex;
 
 namespace lock_detail {
 // How many TEngineLockHolds and TRangeWakeBatches the thread is inside, and
@@ -139,7 +138,7 @@ class TFileObjectLock {
 
  private:
   std::shared_ptr<TAbstractFile> file_;  // released after hold_
-  std::unique_lock<std::recursive_mutex> hold_;
+  std::unique_lock<TEngineLock> hold_;
 };
 
 // A handle on one named file. Set the flags and the name while closed.

@@ -19,7 +19,7 @@ constexpr std::size_t kMaxHandles = std::numeric_limits<std::uint16_t>::max();
 // ---- TFileObjectLock ----------------------------------------------------------
 
 TFileObjectLock::TFileObjectLock(std::shared_ptr<TAbstractFile> file) : file_(std::move(file)) {
-  if (file_) hold_ = std::unique_lock<std::recursive_mutex>(file_->Lock());
+  if (file_) hold_ = std::unique_lock<TEngineLock>(file_->Lock());
 }
 
 // ---- TAbstractFile --------------------------------------------------------------

@@ -29,7 +29,7 @@ class TRegistryHold {
       registry_.lock();
       std::shared_ptr<TAbstractFile> file = find();
       if (!file) return file;
-      object_ = std::unique_lock<std::recursive_mutex>(file->Lock(), std::try_to_lock);
+      object_ = std::unique_lock<TEngineLock>(file->Lock(), std::try_to_lock);
       if (object_.owns_lock()) {
         held_ = file;
         return file;
@@ -42,9 +42,9 @@ class TRegistryHold {
  private:
   // Destroyed in reverse order: the object's lock goes first, then the
   // object, then the registry's lock.
-  std::unique_lock<std::recursive_mutex> registry_;
+  std::unique_lock<TEngineLock> registry_;
   std::shared_ptr<TAbstractFile> held_;
-  std::unique_lock<std::recursive_mutex> object_;
+  std::unique_lock<TEngineLock> object_;
 };
 
 }  // namespace engine

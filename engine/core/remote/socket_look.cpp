@@ -10,6 +10,7 @@
 #include <charconv>
 
 #include "engine/core/remote/yield_look.h"
+#include "engine/files/engine_lock.h"
 
 namespace engine::remote {
 
@@ -24,13 +25,6 @@ constexpr auto kLongestQuiet = std::chrono::microseconds(10);
 
 // The usual wait moves by 1/kUsualWeight of each found look's difference.
 constexpr int kUsualWeight = 8;
-
-// A processor's hint that this thread only waits.
-inline void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#endif
-}
 
 // Threads of this process looking right now.
 std::atomic<int> g_looking{0};
@@ -169,7 +163,7 @@ bool TSocketLook::Look(const TSocket& socket, std::chrono::microseconds budget, 
   // there; a yielding look makes one anyway.
   if (!socket.HasLane() && !yielding) {
     const auto quiet_until = started + std::min<clock::duration>({usual_ / 2, kLongestQuiet, budget});
-    while (clock::now() < quiet_until) Relax();
+    while (clock::now() < quiet_until) CpuRelax();
   }
   const auto found = [&socket] { return socket.LookAhead(); };
   bool got = false;

@@ -220,7 +220,7 @@ TEST_F(MemoryFileTest, TheRegistryHoldKeepsTheLockedObjectAliveUntilItLetsGo) {
     // A second thread cannot have the object's lock while the hold has it.
     bool other_got_it = true;
     std::thread([&] {
-      std::unique_lock<std::recursive_mutex> lock(watched.lock()->Lock(), std::try_to_lock);
+      std::unique_lock<TEngineLock> lock(watched.lock()->Lock(), std::try_to_lock);
       other_got_it = lock.owns_lock();
     }).join();
     EXPECT_FALSE(other_got_it);

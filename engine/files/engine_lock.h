@@ -1,0 +1,93 @@
+// The engine's critical section (TEngineLock): the lock of each shared file
+// object and of the file registry.
+//
+// It is held for a few hundred nanoseconds at a time (a look at a file's
+// held ranges, a copy from its mapping), by every session of a server at
+// every record lock and read bracket. A thread that finds it taken looks at
+// it again for a moment (kSpins pauses, a few microseconds) before it
+// sleeps: the holder lets go within that time unless it lost its processor,
+// and a sleep and a wake-up cost more than the whole wait (tens of
+// microseconds on a virtual machine, and a call to wake for the holder).
+// On one processor it never spins (the holder cannot run meanwhile).
+//
+// The word is 0 (free), 1 (held) or 2 (held, and a thread may sleep on it:
+// the holder wakes one when it lets go). It is re-entrant: the thread that
+// holds it takes it again and gives it back as often; only the outermost
+// unlock frees it. It meets the standard Lockable requirements (lock,
+// try_lock, unlock), so the standard guards take it.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace engine {
+
+// A processor's hint that the calling thread only waits (in a spin).
+inline void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+class TEngineLock {
+ public:
+  TEngineLock() = default;
+  TEngineLock(const TEngineLock&) = delete;
+  TEngineLock& operator=(const TEngineLock&) = delete;
+
+  void lock() {
+    const std::uintptr_t me = ThisThread();
+    if (owner_.load(std::memory_order_relaxed) == me) {
+      ++depth_;
+      return;
+    }
+    if (!TryTake()) TakeWaiting();
+    Own(me);
+  }
+
+  bool try_lock() {
+    const std::uintptr_t me = ThisThread();
+    if (owner_.load(std::memory_order_relaxed) == me) {
+      ++depth_;
+      return true;
+    }
+    if (!TryTake()) return false;
+    Own(me);
+    return true;
+  }
+
+  void unlock() {
+    if (--depth_ > 0) return;
+    owner_.store(0, std::memory_order_relaxed);
+    if (word_.exchange(0, std::memory_order_release) == 2) WakeOne();
+  }
+
+  // Pauses a thread that finds the lock taken looks again before it sleeps.
+  static constexpr int kSpins = 64;
+
+ private:
+  // A token of the calling thread, never 0.
+  static std::uintptr_t ThisThread() {
+    static thread_local const char token = 0;
+    return reinterpret_cast<std::uintptr_t>(&token);
+  }
+  bool TryTake() {
+    std::uint32_t expected = 0;
+    return word_.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed);
+  }
+  void Own(std::uintptr_t me) {
+    owner_.store(me, std::memory_order_relaxed);
+    depth_ = 1;
+  }
+  // Looks again for a moment, then sleeps until woken, as long as it takes.
+  void TakeWaiting();
+  void WakeOne();
+
+  std::atomic<std::uint32_t> word_{0};
+  // The holder's token (0: none), written by the holder alone: a thread
+  // finds its own token there only while it holds the lock.
+  std::atomic<std::uintptr_t> owner_{0};
+  int depth_ = 0;  // the holder's alone
+};
+
+}  // namespace engine
