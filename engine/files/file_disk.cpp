@@ -34,6 +34,7 @@ void TPhysicalFile::CloseOS() {
   hold_released_ = false;
   identity_known_ = false;
   own_head_known_ = false;
+  writer_size_ = -1;
   if (delete_on_close_) {
     struct stat st;
     if (::stat(delete_path_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_)
@@ -163,10 +164,14 @@ void TPhysicalFile::ForgetKeptState() {
   mapped_bytes_.store(0, std::memory_order_release);
   ForgetSolidBytes();
   own_head_known_ = false;
+  writer_size_ = -1;
 }
 
 std::int32_t TPhysicalFile::OpenHandle() {
   TEngineLockHold hold(lock_);
+  // The new handle's table may have read a head written elsewhere, which
+  // it will not take for a change: no size kept from before is trusted.
+  writer_size_ = -1;
   if (HandleCount() == 0) {
     read_only_attribute = false;
     const std::int32_t attrs = GetDiskFileAttributes(file_name_);
@@ -281,8 +286,21 @@ bool TPhysicalFile::CopyMapped(std::int64_t offset, void* buffer, std::int32_t c
   return true;
 }
 
+std::int64_t TPhysicalFile::WriterSize(bool head_written_here) {
+  TEngineLockHold hold(lock_);
+  if (head_written_here && writer_size_ >= 0) return writer_size_;
+  const std::int64_t size = os_handle_ < 0 ? -1 : FileHandleSize(os_handle_);
+  if (size < 0) {
+    writer_size_ = -1;
+    return 0;
+  }
+  writer_size_ = size;
+  return size;
+}
+
 void TPhysicalFile::RecheckSize() {
   TEngineLockHold hold(lock_);
+  writer_size_ = -1;
   if (map_.load(std::memory_order_relaxed) != nullptr) MapTo(0);
   ForgetSolidBytes();
 }
@@ -303,25 +321,27 @@ std::int32_t TPhysicalFile::Write(std::int32_t /*id*/, const void* buffer, std::
     }
     NoteCut(position_);
     if (position_ < kHeadWrittenBytes) own_head_known_ = false;
+    if (writer_size_ >= 0) writer_size_ = position_;
     return 0;
   }
   // Bytes the file holds already are stored through the writable mapping
   // (file_disk_store.cpp); the others go with the write call.
   if (StoreMapped(position_, buffer, count)) {
-    NoteHeadWritten(position_, buffer, count);
+    NoteOwnWrite(position_, buffer, count);
     position_ += count;
     return count;
   }
   const std::int32_t put = WriteFileHandleAt(os_handle_, buffer, count, position_);
   if (put > 0) {
     NoteWritten(position_, put);
-    NoteHeadWritten(position_, buffer, put);
+    NoteOwnWrite(position_, buffer, put);
     position_ += put;
   }
   return put;
 }
 
-void TPhysicalFile::NoteHeadWritten(std::int64_t offset, const void* bytes, std::int64_t count) {
+void TPhysicalFile::NoteOwnWrite(std::int64_t offset, const void* bytes, std::int64_t count) {
+  if (writer_size_ >= 0) writer_size_ = std::max(writer_size_, offset + count);
   if (offset >= kHeadWrittenBytes) return;
   own_head_known_ = offset == 0 && count >= kHeadWrittenBytes;
   if (own_head_known_) std::memcpy(own_head_.data(), bytes, own_head_.size());

@@ -157,6 +157,11 @@ std::int32_t TFileHandler::ReadAt(std::int64_t offset, void* buffer, std::int32_
   return got;
 }
 
+std::int64_t TFileHandler::WriterSize(bool head_written_here) {
+  if (!is_open_) return 0;
+  return file_object_->WriterSize(head_written_here);
+}
+
 bool TFileHandler::HeadWrittenHere(const void* head, std::int32_t count) {
   return is_open_ && file_object_->HeadWrittenHere(head, count);
 }

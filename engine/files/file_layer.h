@@ -252,6 +252,15 @@ class TFileHandler {
   // recovery puts back the head of before the flush it undoes), and what
   // the file object knows of the file's size still holds (no RecheckSize).
   bool HeadWrittenHere(const void* head, std::int32_t count);
+  // The file's size for a writer that holds the table's write lock: with
+  // `head_written_here` (the file has the head this process wrote there
+  // last: no one else wrote it since, or a recovery put it back as this
+  // process left it), the size this process's own writes left, when the
+  // file object knows it; else the size looked at, which the object keeps
+  // from then on through this process's writes and cuts (forgotten at
+  // RecheckSize, at every open of a handle, when the file is let go or
+  // closed).
+  std::int64_t WriterSize(bool head_written_here);
   // Whether a write of `count` bytes at `offset` would copy them into the
   // file in place (a disk file's store through its writable mapping): such
   // a write costs its bytes alone, so writes apart are best made apart

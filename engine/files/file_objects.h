@@ -140,6 +140,8 @@ class TAbstractFile {
   // file (TFileHandler::HeadWrittenHere); never for a file whose size is
   // not looked at again anyway.
   virtual bool HeadWrittenHere(const void* /*head*/, std::int32_t /*count*/) { return false; }
+  // TFileHandler::WriterSize; a file that keeps no such size gives GetSize.
+  virtual std::int64_t WriterSize(bool /*head_written_here*/) { return GetSize(); }
   // Whether a write of [offset, offset + count) would copy its bytes into
   // the file in place, costing those bytes and no call (TFileHandler::WritesInPlace).
   virtual bool WritesInPlace(std::int64_t /*offset*/, std::int64_t /*count*/) { return false; }
@@ -316,6 +318,7 @@ class TPhysicalFile final : public TAbstractFile {
   const std::uint8_t* MappedBytes(std::int64_t offset, std::int32_t count) const override;
   void RecheckSize() override;
   bool HeadWrittenHere(const void* head, std::int32_t count) override;
+  std::int64_t WriterSize(bool head_written_here) override;
   bool WritesInPlace(std::int64_t offset, std::int64_t count) override;
   bool Flush() override;
   std::int64_t Seek(std::int32_t id, int origin, std::int64_t offset) override;
@@ -364,9 +367,10 @@ class TPhysicalFile final : public TAbstractFile {
   // at most).
   void NoteCut(std::int64_t size);
   // A write of `count` bytes from `bytes` at `offset` went through: the
-  // head it wrote is this process's (HeadWrittenHere), or, where it wrote
-  // part of the head only, no head is.
-  void NoteHeadWritten(std::int64_t offset, const void* bytes, std::int64_t count);
+  // size a writer looked at grows with it, and the head it wrote is this
+  // process's (HeadWrittenHere), or, where it wrote part of the head only,
+  // no head is.
+  void NoteOwnWrite(std::int64_t offset, const void* bytes, std::int64_t count);
   // Nothing known of the solid part: looked at again before the next store.
   void ForgetSolidBytes() { solid_known_ = false; }
   // Maps the file writable (once per opening), takes its size and finds
@@ -406,6 +410,9 @@ class TPhysicalFile final : public TAbstractFile {
   // part.
   std::array<std::uint8_t, kHeadWrittenBytes> own_head_{};
   bool own_head_known_ = false;
+  // The file's size as a writer last looked at it (WriterSize) and this
+  // process's writes and cuts moved it since; -1 when not known.
+  std::int64_t writer_size_ = -1;
   int os_handle_ = -1;
   std::int64_t position_ = 0;
   bool delete_on_close_ = false;

@@ -158,7 +158,13 @@ std::int64_t TRollbackJournal::OldLength(std::size_t which) {
   if (lengths_known_ && lengths_[which] >= 0 && length_objects_[which].lock() == file->FileObject()) {
     return lengths_[which];
   }
-  return file->GetSize();
+  // Another session of this process wrote the file last (a server's): the
+  // length its writes left, without a look at the file. Every write that
+  // makes a file longer writes its header, whose change counter moves.
+  std::uint8_t head[kHeadWrittenBytes] = {};
+  const bool written_here =
+      file->ReadHead(head, kHeadWrittenBytes) == kHeadWrittenBytes && file->HeadWrittenHere(head, kHeadWrittenBytes);
+  return file->WriterSize(written_here);
 }
 
 void TRollbackJournal::TrackLength(std::size_t which, std::int64_t position, std::int32_t count) {

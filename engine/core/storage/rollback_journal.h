@@ -171,7 +171,9 @@ class TRollbackJournal final : public TFileWriteStager {
   std::size_t Which(const TFileHandler& file) const;
   void Start();
   // The length file `which` had when the journal began: the one the last
-  // commit left while it still holds, else the file's size on disk.
+  // commit left while it still holds, else the file's size as its writer
+  // knows it (TFileHandler::WriterSize: without a look when the change
+  // counter at its head is the one this process wrote there last).
   std::int64_t OldLength(std::size_t which);
   // The running flush's write of `count` bytes at `position` (0: the file
   // cut there) into file `which`.

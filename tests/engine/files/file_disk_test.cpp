@@ -194,6 +194,52 @@ TEST_F(DiskFileTest, TheHeadWrittenHereIsKnownUntilItMayBeAnyonesElse) {
   EXPECT_FALSE(written_here());
 }
 
+// A writer's size: looked at once, then moved by this process's own writes
+// and cuts without a look while the heads are this process's; looked at
+// again when they may not be, after RecheckSize, and after another handle
+// opened the file (its table may have read a head written elsewhere).
+TEST_F(DiskFileTest, AWritersSizeFollowsItsOwnWritesUntilItMayBeAnyonesElse) {
+  WriteDiskFile("tamano.DAT", "");
+  TFileHandler h;
+  Bind(h, "tamano.DAT");
+  h.Open();
+  const auto write_at = [&h](std::int64_t offset, std::int32_t count) {
+    const std::string bytes(static_cast<std::size_t>(count), 'w');
+    const TFileObjectLock hold = h.LockFile();
+    h.Seek(kSeekFromBeginning, offset);
+    h.Write(bytes.data(), count);
+  };
+  // Another process makes the file longer.
+  const auto grow_aside = [this](std::int64_t size) {
+    const int fd = ::open(Path("tamano.DAT").c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+  };
+  write_at(0, 1000);
+  EXPECT_EQ(h.WriterSize(true), 1000);  // not known yet: looked at
+  write_at(900, 600);
+  write_at(10, 10);
+  EXPECT_EQ(h.WriterSize(true), 1500);
+  grow_aside(4000);
+  EXPECT_EQ(h.WriterSize(true), 1500);   // this process's writes alone
+  EXPECT_EQ(h.WriterSize(false), 4000);  // heads not its own: looked at
+  {
+    const TFileObjectLock hold = h.LockFile();
+    h.Seek(kSeekFromBeginning, 3000);
+    h.Write(nullptr, 0);
+  }
+  EXPECT_EQ(h.WriterSize(true), 3000);
+  grow_aside(5000);
+  h.RecheckSize();
+  EXPECT_EQ(h.WriterSize(true), 5000);
+  grow_aside(6000);
+  TFileHandler second;
+  Bind(second, "tamano.DAT");
+  second.Open();
+  EXPECT_EQ(h.WriterSize(true), 6000);
+}
+
 TEST_F(DiskFileTest, ReadOnlyAttributeComesFromTheModeBits) {
   WriteDiskFile("solo.DAT", "fijo");
   ::chmod(Path("solo.DAT").c_str(), 0444);
