@@ -26,6 +26,13 @@
 //   valgrind --tool=callgrind --callgrind-out-file=cg.out build-rel/tools/engbench/engbench --n 20000
 //   callgrind_annotate --inclusive=yes cg.out | head -60
 // System calls per operation: strace -c -f build-rel/tools/engbench/engbench --n 100000
+// The server under load: while `engbench --remote --clients 10 --seconds 20`
+// runs (in another shell),
+//   perf record -g --call-graph dwarf -p $(pgrep -n EngineSrv) -o srv.data -- sleep 3
+//   perf stat -e syscalls:sys_enter_futex,syscalls:sys_enter_fcntl,context-switches
+//     -p $(pgrep -n EngineSrv) -- sleep 3        (one line)
+// (where each kind of system call comes from: perf record -e with that
+// tracepoint and --call-graph dwarf, then perf script).
 // One operation alone (the inserts that fill BENCH always run first):
 //   engbench --n 1000000 --only delete_codigo
 //
