@@ -16,6 +16,7 @@
 #include "tests/engine/core/cursor_fixture.h"
 #include "tests/engine/core/held_lock_range.h"
 #include "tests/engine/core/open_table_test_support.h"
+#include "tests/support/eventually.h"
 
 namespace engine::perf_lock_record_look_test {
 namespace {
@@ -75,6 +76,18 @@ class PerfLockRecordLookTest : public cursor_testing::CursorFixture {
     Add(*cursor, 2, 200);
   }
   std::string Folder() const { return dir_.Path() + "/"; }
+  // The index file's write range, held as another process holds it. The
+  // editor child may still be opening the table (its open reads the
+  // headers under a read byte), so the range is tried until it is free.
+  std::unique_ptr<THeldLockRange> HoldWriteRange() const {
+    std::unique_ptr<THeldLockRange> writer;
+    garvento::testing::Eventually([&] {
+      writer = std::make_unique<THeldLockRange>(Folder() + "VEHICULOS.IDX", kIndexWriteLockOffset,
+                                                kIndexWriteLockLength);
+      return writer->Held();
+    });
+    return writer;
+  }
 
   // Locks vehicle `codigo` for an edit of the copy `record` read earlier:
   // 0 when the copy is still the stored record, else the lock's error. The
@@ -151,16 +164,16 @@ TEST_F(PerfLockRecordLookTest, OnlyALockThatFindsACounterMovedWaitsForAWriteRang
   auto cursor = Open("VEHICULOS");
   const std::vector<std::uint8_t> before = Read(*cursor, 1);
   {
-    THeldLockRange writer(Folder() + "VEHICULOS.IDX", kIndexWriteLockOffset, kIndexWriteLockLength);
-    ASSERT_TRUE(writer.Held());
+    const auto writer = HoldWriteRange();
+    ASSERT_TRUE(writer->Held());
     // Nothing changed: no read byte to wait for.
     EXPECT_EQ(LockCopy(*cursor, 1, before), 0);
   }
   child.Tell();
   ASSERT_TRUE(child.Heard());
   {
-    THeldLockRange writer(Folder() + "VEHICULOS.IDX", kIndexWriteLockOffset, kIndexWriteLockLength);
-    ASSERT_TRUE(writer.Held());
+    const auto writer = HoldWriteRange();
+    ASSERT_TRUE(writer->Held());
     // The counters moved: the headers are read again only under the read
     // byte, which the range keeps out.
     EXPECT_EQ(LockCopy(*cursor, 1, before), ENGINE_LOCKTIMEOUT);
