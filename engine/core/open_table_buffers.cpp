@@ -21,8 +21,6 @@ namespace engine {
 
 namespace {
 
-static_assert(kHeadWrittenBytes >= static_cast<std::int32_t>(sizeof(std::int32_t)));
-
 // True when the change counter stored at the start of `file` reads `held`.
 bool StoredCounterIs(TFileHandler& file, bool scrambled, std::int32_t held) {
   std::uint8_t bytes[sizeof(std::int32_t)] = {};
@@ -40,9 +38,7 @@ bool StoredCounterIs(TFileHandler& file, bool scrambled, std::int32_t held) {
 // well, or one of elsewhere, which a session of this process looked at
 // before writing over it).
 void RecheckSizeUnlessWrittenHere(TFileHandler& file) {
-  std::uint8_t bytes[sizeof(std::int32_t)] = {};
-  const bool read = file.ReadHead(bytes, sizeof bytes) == static_cast<std::int32_t>(sizeof bytes);
-  if (!read || !file.HeadWrittenHere(bytes, sizeof bytes)) file.RecheckSize();
+  if (!file.HeadWrittenHere()) file.RecheckSize();
 }
 
 // True unless the change counter stored at the start of `file` is `held`.

@@ -347,10 +347,13 @@ void TPhysicalFile::NoteOwnWrite(std::int64_t offset, const void* bytes, std::in
   if (own_head_known_) std::memcpy(own_head_.data(), bytes, own_head_.size());
 }
 
-bool TPhysicalFile::HeadWrittenHere(const void* head, std::int32_t count) {
+bool TPhysicalFile::HeadWrittenHere() {
   TEngineLockHold hold(lock_);
-  return own_head_known_ && count > 0 && count <= kHeadWrittenBytes &&
-         std::memcmp(own_head_.data(), head, static_cast<std::size_t>(count)) == 0;
+  if (!own_head_known_ || os_handle_ < 0) return false;
+  std::array<std::uint8_t, kHeadWrittenBytes> head{};
+  const bool read = CopyMapped(0, head.data(), kHeadWrittenBytes) ||
+                    ReadFileHandleAt(os_handle_, head.data(), kHeadWrittenBytes, 0) == kHeadWrittenBytes;
+  return read && head == own_head_;
 }
 
 // Mapped head bytes are copied outside the object's lock, as ReadAt copies

@@ -162,8 +162,8 @@ std::int64_t TFileHandler::WriterSize(bool head_written_here) {
   return file_object_->WriterSize(head_written_here);
 }
 
-bool TFileHandler::HeadWrittenHere(const void* head, std::int32_t count) {
-  return is_open_ && file_object_->HeadWrittenHere(head, count);
+bool TFileHandler::HeadWrittenHere() {
+  return is_open_ && file_object_->HeadWrittenHere();
 }
 
 void TFileHandler::RecheckSize() {

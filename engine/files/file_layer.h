@@ -101,9 +101,6 @@ class TRangeWakeBatch {
 
 // The most TFileHandler::ReadHead reads.
 inline constexpr std::int32_t kFileHeadBytes = 4096;
-// The most TFileHandler::HeadWrittenHere compares (a table file's change
-// counter).
-inline constexpr std::int32_t kHeadWrittenBytes = 4;
 
 // Receives the percentage done of a copy.
 using TCopyProgressCallback = std::function<void(std::int32_t percent)>;
@@ -245,13 +242,13 @@ class TFileHandler {
   // through its mapping: called when another process may have cut the file
   // (its change counter moved).
   void RecheckSize();
-  // Whether the file's first `count` bytes (kHeadWrittenBytes at most), as
-  // read in `head`, are what this process last wrote there: then nobody
+  // Whether the file's first bytes (a table file's change counter) are
+  // what this process last wrote there: then nobody
   // else changed the file since, or a recovery put it back as that write
   // left it (a writer elsewhere moves the change counter at the head; a
   // recovery puts back the head of before the flush it undoes), and what
   // the file object knows of the file's size still holds (no RecheckSize).
-  bool HeadWrittenHere(const void* head, std::int32_t count);
+  bool HeadWrittenHere();
   // The file's size for a writer that holds the table's write lock: with
   // `head_written_here` (the file has the head this process wrote there
   // last: no one else wrote it since, or a recovery put it back as this

@@ -136,10 +136,10 @@ class TAbstractFile {
   virtual const std::uint8_t* MappedBytes(std::int64_t /*offset*/, std::int32_t /*count*/) const { return nullptr; }
   // Forgets what the object knows of the file's size (TFileHandler::RecheckSize).
   virtual void RecheckSize() {}
-  // Whether `head` is what this process last wrote at the start of the
-  // file (TFileHandler::HeadWrittenHere); never for a file whose size is
-  // not looked at again anyway.
-  virtual bool HeadWrittenHere(const void* /*head*/, std::int32_t /*count*/) { return false; }
+  // Whether the file starts with what this process last wrote there
+  // (TFileHandler::HeadWrittenHere); never for a file whose size is not
+  // looked at again anyway.
+  virtual bool HeadWrittenHere() { return false; }
   // TFileHandler::WriterSize; a file that keeps no such size gives GetSize.
   virtual std::int64_t WriterSize(bool /*head_written_here*/) { return GetSize(); }
   // Whether a write of [offset, offset + count) would copy its bytes into
@@ -287,6 +287,10 @@ inline constexpr std::int64_t kFileMapBytes = std::int64_t{1} << 32;
 // does not, every write is a write call.
 bool FileSystemTakesStores(int handle);
 
+// The bytes at the start of a file that TFileHandler::HeadWrittenHere
+// compares (a table file's change counter).
+inline constexpr std::int32_t kHeadWrittenBytes = 4;
+
 // The longest read at an offset served from the mapping (one page).
 inline constexpr std::int32_t kMappedReadBytes = 4096;
 
@@ -317,7 +321,7 @@ class TPhysicalFile final : public TAbstractFile {
   std::int32_t ReadAt(std::int32_t id, void* buffer, std::int32_t count, std::int64_t offset) override;
   const std::uint8_t* MappedBytes(std::int64_t offset, std::int32_t count) const override;
   void RecheckSize() override;
-  bool HeadWrittenHere(const void* head, std::int32_t count) override;
+  bool HeadWrittenHere() override;
   std::int64_t WriterSize(bool head_written_here) override;
   bool WritesInPlace(std::int64_t offset, std::int64_t count) override;
   bool Flush() override;

@@ -161,10 +161,7 @@ std::int64_t TRollbackJournal::OldLength(std::size_t which) {
   // Another session of this process wrote the file last (a server's): the
   // length its writes left, without a look at the file. Every write that
   // makes a file longer writes its header, whose change counter moves.
-  std::uint8_t head[kHeadWrittenBytes] = {};
-  const bool written_here =
-      file->ReadHead(head, kHeadWrittenBytes) == kHeadWrittenBytes && file->HeadWrittenHere(head, kHeadWrittenBytes);
-  return file->WriterSize(written_here);
+  return file->WriterSize(file->HeadWrittenHere());
 }
 
 void TRollbackJournal::TrackLength(std::size_t which, std::int64_t position, std::int32_t count) {

@@ -149,11 +149,7 @@ TEST_F(DiskFileTest, TheHeadWrittenHereIsKnownUntilItMayBeAnyonesElse) {
     h.Seek(kSeekFromBeginning, offset);
     h.Write(bytes.data(), static_cast<std::int32_t>(bytes.size()));
   };
-  const auto written_here = [&h] {
-    char head[kHeadWrittenBytes];
-    if (h.ReadHead(head, kHeadWrittenBytes) != kHeadWrittenBytes) return false;
-    return h.HeadWrittenHere(head, kHeadWrittenBytes);
-  };
+  const auto written_here = [&h] { return h.HeadWrittenHere(); };
   const auto write_aside = [this](std::int64_t offset, const std::string& bytes) {
     const int fd = ::open(Path("cabeza.DAT").c_str(), O_WRONLY | O_CLOEXEC);
     ASSERT_GE(fd, 0);
@@ -164,8 +160,6 @@ TEST_F(DiskFileTest, TheHeadWrittenHereIsKnownUntilItMayBeAnyonesElse) {
 
   write_at(0, std::string(8192, 'a'));
   EXPECT_TRUE(written_here());
-  EXPECT_FALSE(h.HeadWrittenHere("aaab", 4));
-  EXPECT_FALSE(h.HeadWrittenHere("a", 0));
   write_at(100, "past the head");
   EXPECT_TRUE(written_here());
 
@@ -186,7 +180,7 @@ TEST_F(DiskFileTest, TheHeadWrittenHereIsKnownUntilItMayBeAnyonesElse) {
     h.Write(nullptr, 0);  // cut inside the head
   }
   write_aside(0, "ddd");
-  EXPECT_FALSE(h.HeadWrittenHere("ddd", 3));
+  EXPECT_FALSE(written_here());  // too short to hold a head
   write_at(0, std::string(16, 'e'));
   EXPECT_TRUE(written_here());
   h.Close();
