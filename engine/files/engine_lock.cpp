@@ -11,8 +11,8 @@ namespace engine {
 
 namespace {
 
-long Futex(std::atomic<std::uint32_t>* word, int operation, std::uint32_t value) {
-  return ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(word), operation, value, nullptr, nullptr, 0);
+long Futex(std::atomic<std::uint32_t>& word, int operation, std::uint32_t value, const timespec* timeout) {
+  return ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), operation, value, timeout, nullptr, 0);
 }
 
 bool MaySpin() {
@@ -21,6 +21,18 @@ bool MaySpin() {
 }
 
 }  // namespace
+
+void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t value) {
+  Futex(word, FUTEX_WAIT_PRIVATE, value, nullptr);
+}
+
+void FutexWaitFor(std::atomic<std::uint32_t>& word, std::uint32_t value, std::chrono::nanoseconds limit) {
+  if (limit.count() <= 0) return;
+  const timespec timeout{static_cast<time_t>(limit.count() / 1000000000), static_cast<long>(limit.count() % 1000000000)};
+  Futex(word, FUTEX_WAIT_PRIVATE, value, &timeout);
+}
+
+void FutexWake(std::atomic<std::uint32_t>& word, int count) { Futex(word, FUTEX_WAKE_PRIVATE, count, nullptr); }
 
 void TEngineLock::TakeWaiting() {
   if (MaySpin()) {
@@ -31,9 +43,9 @@ void TEngineLock::TakeWaiting() {
   }
   // Marked as slept on before each sleep; whoever takes it that way wakes
   // the next sleeper when it lets go.
-  while (word_.exchange(2, std::memory_order_acquire) != 0) Futex(&word_, FUTEX_WAIT_PRIVATE, 2);
+  while (word_.exchange(2, std::memory_order_acquire) != 0) FutexWait(word_, 2);
 }
 
-void TEngineLock::WakeOne() { Futex(&word_, FUTEX_WAKE_PRIVATE, 1); }
+void TEngineLock::WakeOne() { FutexWake(word_, 1); }
 
 }  // namespace engine

@@ -18,9 +18,18 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 namespace engine {
+
+// Waits of threads of this process on a word (private futexes): sleeps
+// while `word` reads `value`, until woken (or, FutexWaitFor, until `limit`
+// has passed; it may also come back early, so the caller looks again);
+// FutexWake wakes up to `count` threads asleep on `word`.
+void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t value);
+void FutexWaitFor(std::atomic<std::uint32_t>& word, std::uint32_t value, std::chrono::nanoseconds limit);
+void FutexWake(std::atomic<std::uint32_t>& word, int count);
 
 // A processor's hint that the calling thread only waits (in a spin).
 inline void CpuRelax() {

@@ -34,9 +34,6 @@
 // waiter that sees its word set before the call reaches it goes on; a call
 // that reaches it later, in another wait, only makes it look at its word
 // again.
-#include <linux/futex.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <utility>
@@ -65,11 +62,7 @@ bool RangesOverlap(std::int64_t start, std::int64_t end, std::int64_t other_star
   return start <= other_end && other_start <= end;
 }
 
-long Futex(std::atomic<std::uint32_t>& word, int operation, std::uint32_t value, const timespec* timeout) {
-  return ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), operation, value, timeout, nullptr, 0);
-}
-
-void WakeNow(TRangeWaiter& waiter) { Futex(waiter.signal, FUTEX_WAKE_PRIVATE, 1, nullptr); }
+void WakeNow(TRangeWaiter& waiter) { FutexWake(waiter.signal, 1); }
 
 // Sleeps until `signal` is set or `ms` milliseconds have gone by; whether it
 // was set.
@@ -78,10 +71,9 @@ bool AwaitSignal(std::atomic<std::uint32_t>& signal, int ms) {
   using Clock = std::chrono::steady_clock;
   const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
   while (signal.load(std::memory_order_acquire) == 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now()).count();
-    if (left <= 0) return false;
-    const timespec timeout{static_cast<time_t>(left / 1000000000), static_cast<long>(left % 1000000000)};
-    Futex(signal, FUTEX_WAIT_PRIVATE, 0, &timeout);
+    const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    FutexWaitFor(signal, 0, left);
   }
   return true;
 }

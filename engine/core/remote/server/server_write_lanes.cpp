@@ -22,9 +22,6 @@
 // ended, or the lane sees the reader.)
 #include "engine/core/remote/server/server_write_lanes.h"
 
-#include <linux/futex.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <climits>
@@ -68,14 +65,10 @@ std::unordered_map<const void*, TLane> g_lanes;
 std::atomic<std::uint64_t> g_run_for_others{0};
 std::atomic<std::uint64_t> g_readers_held{0};
 
-long Futex(std::atomic<std::uint32_t>* word, int operation, std::uint32_t value, const timespec* timeout) {
-  return ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(word), operation, value, timeout, nullptr, 0);
-}
-
 // Sets the request's word and wakes its thread if it sleeps.
 void Settle(TLaneRequest& request, TLaneState state) {
   std::atomic<std::uint32_t>* word = &request.state;
-  if (word->exchange(state, std::memory_order_acq_rel) == kAsleep) Futex(word, FUTEX_WAKE_PRIVATE, 1, nullptr);
+  if (word->exchange(state, std::memory_order_acq_rel) == kAsleep) FutexWake(*word, 1);
 }
 
 TLaneState AwaitTurn(TLaneRequest& request) {
@@ -88,13 +81,13 @@ TLaneState AwaitTurn(TLaneRequest& request) {
   for (;;) {
     state = request.state.load(std::memory_order_acquire);
     if (state != kAsleep) return static_cast<TLaneState>(state);
-    Futex(&request.state, FUTEX_WAIT_PRIVATE, kAsleep, nullptr);
+    FutexWait(request.state, kAsleep);
   }
 }
 
 // Wakes the readers asleep until the batch's end, if any.
 void WakeReaders(TLane& lane) {
-  if (lane.sleepers.load(std::memory_order_seq_cst) != 0) Futex(&lane.batch, FUTEX_WAKE_PRIVATE, INT_MAX, nullptr);
+  if (lane.sleepers.load(std::memory_order_seq_cst) != 0) FutexWake(lane.batch, INT_MAX);
 }
 
 void Run(TLaneRequest& request) {
@@ -248,8 +241,7 @@ void AwaitWriteBatch(const TServerSession& session, std::uint16_t code, const TP
   while (batch->load(std::memory_order_seq_cst) == running) {
     const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
-    const timespec timeout{static_cast<time_t>(left.count() / 1000000000), static_cast<long>(left.count() % 1000000000)};
-    Futex(batch, FUTEX_WAIT_PRIVATE, running, &timeout);
+    FutexWaitFor(*batch, running, left);
   }
   lane->sleepers.fetch_sub(1, std::memory_order_seq_cst);
 }
