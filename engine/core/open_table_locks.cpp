@@ -458,13 +458,19 @@ void TDataTable::WriteUnlock() {
     blob_write_locked_ = false;
     released = BlobWriteUnlock();
   }
+  // Inside a TRangeParking (a write lane with more writes queued) the index
+  // range and the table byte stay held for the next write of the table.
   if (index_write_locked_) {
     index_write_locked_ = false;
-    index_file_->UnlockWrite();
+    if (!index_file_->ParkWrite()) index_file_->UnlockWrite();
   }
   const std::int32_t record = std::exchange(byte_after_write_, 0);
   if (!transaction_locked_) {
-    if (!(record > 0 ? data_file_->UnlockRecordAndTableBytes(record) : data_file_->UnlockTableByte())) released = false;
+    if (data_file_->ParkTableByte()) {
+      if (record > 0 && !data_file_->UnlockRecordByte(record)) released = false;
+    } else if (!(record > 0 ? data_file_->UnlockRecordAndTableBytes(record) : data_file_->UnlockTableByte())) {
+      released = false;
+    }
   } else if (record > 0 && !data_file_->UnlockRecordByte(record)) {
     released = false;
   }

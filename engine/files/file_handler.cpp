@@ -215,8 +215,10 @@ std::int64_t TFileHandler::GetSize() {
 
 bool TFileHandler::SetRangeLock(bool lock, std::int64_t offset, std::int64_t length) {
   if (!is_open_) return false;
-  return lock ? file_object_->LockRange(handle_id_, offset, length)
-              : file_object_->UnlockRange(offset, length);
+  if (!lock) return file_object_->UnlockRange(offset, length);
+  TRangeParking* parking = TRangeParking::Current();
+  if (parking != nullptr && parking->Holds() && parking->Take(file_object_, handle_id_, offset, length)) return true;
+  return file_object_->LockRange(handle_id_, offset, length);
 }
 
 bool TFileHandler::UnlockRangeRun(std::int64_t offset, std::int64_t length) {
@@ -253,6 +255,10 @@ bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::functio
     LastLockRefusal() = {};
     if (attempt()) return true;
     ++done;
+    // What the thread parked goes before it waits: the range refused may
+    // be one of them, or held by someone who waits for one.
+    TRangeParking* parking = TRangeParking::Current();
+    if (parking != nullptr && parking->Release()) continue;
     if (done >= attempts && Clock::now() >= deadline) return false;
     const TLockRefusal refused = LastLockRefusal();
     if (refused.file == file_object_.get() && refused.in_process) {

@@ -99,6 +99,51 @@ class TRangeWakeBatch {
   TRangeWakeBatch& operator=(const TRangeWakeBatch&) = delete;
 };
 
+// While it lives, the ranges the calling thread gives back through
+// TFileHandler::ParkRange stay held by the process, as long as `keep` says
+// so when they are given back: the thread's next lock of the same range of
+// the same file takes it again without a system call and without waiting
+// for the readers it kept out meanwhile. A write lane uses it to pass its
+// table's write lock from one queued write to the next. A parked range
+// belongs to no handle (closing one leaves it); the rest of the process
+// waits for it as for any held range. Before the thread waits for any range
+// (TFileHandler::RetryRangeLock) it lets go of what it parked, so a parked
+// range never keeps anyone waiting on the thread; the rest goes when the
+// parking ends (Release, or its end), in the order it was parked.
+class TRangeParking {
+ public:
+  explicit TRangeParking(std::function<bool()> keep);
+  ~TRangeParking();
+  TRangeParking(const TRangeParking&) = delete;
+  TRangeParking& operator=(const TRangeParking&) = delete;
+
+  // Whether a range is parked.
+  bool Holds() const { return !parked_.empty(); }
+  // Lets go of every parked range; whether there was one.
+  bool Release() noexcept;
+  // Ranges taken back by the thread that parked them, in the process so
+  // far (an observation for tests and profiles).
+  static std::uint64_t TakenBack();
+
+ private:
+  friend class TFileHandler;
+  // The calling thread's innermost parking, or null.
+  static TRangeParking* Current();
+  // Takes back, for `owner`, the range of `file` the thread parked; false
+  // when it parked no such range.
+  bool Take(const std::shared_ptr<TAbstractFile>& file, std::int32_t owner, std::int64_t offset,
+            std::int64_t length);
+
+  struct TParked {
+    std::shared_ptr<TAbstractFile> file;
+    std::int64_t offset = 0;
+    std::int64_t length = 0;
+  };
+  std::function<bool()> keep_;
+  std::vector<TParked> parked_;
+  TRangeParking* outer_ = nullptr;
+};
+
 // The most TFileHandler::ReadHead reads.
 inline constexpr std::int32_t kFileHeadBytes = 4096;
 
@@ -279,6 +324,10 @@ class TFileHandler {
   // beyond the 64-bit offsets, a conflict, or no such held range. A
   // handle's ranges are released when it closes.
   bool SetRangeLock(bool lock, std::int64_t offset, std::int64_t length);
+  // Inside a TRangeParking that keeps it, parks the held range at `offset`
+  // with `length` (true); otherwise false, and the range stays held (the
+  // caller gives it back with SetRangeLock).
+  bool ParkRange(std::int64_t offset, std::int64_t length);
   // Removes at once the ranges this handle holds that together cover
   // exactly [offset, offset + length), one next to the other (a run of
   // record bytes): one operating-system call for the whole run. False, and

@@ -19,6 +19,7 @@ namespace engine {
 // the handle id that placed it, so its ranges go when the handle closes.
 // `settling` while the operating system is asked to place or release it
 // (outside the object's lock): the bytes count as held meanwhile.
+inline constexpr std::int32_t kParkedOwner = -1;  // handle ids start at 1
 struct TLockRange {
   std::int64_t start = 0;
   std::int64_t end = 0;
@@ -157,6 +158,13 @@ class TAbstractFile {
                                std::int64_t high_length);
   // Lets go of every handle and operating-system resource (registry teardown).
   virtual void Release();
+  // The held range at `offset` with `length` stays held for the process
+  // alone (owner kParkedOwner: no handle's close lets go of it); false when
+  // it is not held or is being placed or released (TRangeParking).
+  bool ParkRange(std::int64_t offset, std::int64_t length);
+  // Hands the parked range at `offset` with `length` to `owner`; false when
+  // it is no longer parked (its file let go of every range meanwhile).
+  bool TakeParkedRange(std::int32_t owner, std::int64_t offset, std::int64_t length);
 
   // Waits up to `ms` milliseconds, in the queue of the file's waiters (as
   // the calling thread's ThreadRangeWaiter), until a held range overlapping

@@ -290,6 +290,9 @@ class TDataFile : public TFileHandler {
   // Up to `attempts` tries, 3 milliseconds apart.
   bool LockTableByte(int attempts = kTableByteAttempts);
   bool UnlockTableByte();
+  // The table byte parked (TRangeParking); false when it was not (it is
+  // still held then).
+  bool ParkTableByte();
   // Both the record byte of `slot` and the table byte, with one call when
   // no other byte between them is held in this process.
   bool UnlockRecordAndTableBytes(std::int32_t slot);

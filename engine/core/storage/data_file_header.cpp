@@ -507,6 +507,8 @@ bool TDataFile::LockTableByte(int attempts) {
 
 bool TDataFile::UnlockTableByte() { return SetRangeLock(false, kTableByteOffset, 1); }
 
+bool TDataFile::ParkTableByte() { return ParkRange(kTableByteOffset, 1); }
+
 bool TDataFile::UnlockRecordAndTableBytes(std::int32_t slot) {
   if (slot < 1 || slot > kMaxRecordSlots) return false;
   return UnlockRangePair(kRecordLockTop - slot, 1, kTableByteOffset, 1);

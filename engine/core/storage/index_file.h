@@ -250,6 +250,9 @@ class TIndexFile : public TFileHandler, public TPageStore {
   // ---- Locks (the protocol is the open table's) ----
   bool LockWrite(int attempts = kFileLockAttempts);
   void UnlockWrite();
+  // The write range parked (TRangeParking); false when it was not (it is
+  // still held then).
+  bool ParkWrite();
   // The lock number held, 0 when every attempt failed.
   std::uint16_t LockRead(int attempts = kFileLockAttempts);
   void UnlockRead(std::uint16_t lock_no);

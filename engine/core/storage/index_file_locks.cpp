@@ -22,6 +22,8 @@ bool TIndexFile::LockWrite(int attempts) {
 
 void TIndexFile::UnlockWrite() { SetRangeLock(false, kIndexWriteLockOffset, kIndexWriteLockLength); }
 
+bool TIndexFile::ParkWrite() { return ParkRange(kIndexWriteLockOffset, kIndexWriteLockLength); }
+
 std::uint16_t TIndexFile::LockRead(int attempts) {
   // A reader draws its byte at random so that readers rarely collide; a
   // collision only makes it draw again.

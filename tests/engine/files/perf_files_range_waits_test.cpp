@@ -331,6 +331,91 @@ TEST_F(RangeWaitTest, AThreadSendsTheWakeUpsItOwesBeforeItWaitsItself) {
   EXPECT_TRUE(waiter.get());
 }
 
+TEST_F(RangeWaitTest, AParkedRangeStaysHeldUntilItsThreadTakesItBackOrTheParkingEnds) {
+  // A write lock handed from one table to the next by a lane's thread: the
+  // first handle parks it and closes, another handle of the same thread
+  // takes it back without a call, parks it again, and the parking ends.
+  // Meanwhile the process and the operating system hold it throughout: a
+  // waiter of another thread goes on only at the end.
+  const std::string path = Path("colas.DAT");
+  TFileHandler first;
+  Hold(first, 100, 10);
+  TFileHandler next;
+  Bind(next);
+  Waiter waiter;
+  Queue(waiter, 100, 10, 2, 20000);
+  const std::uint64_t taken_before = TRangeParking::TakenBack();
+  bool keep = true;
+  {
+    TRangeParking parking([&keep] { return keep; });
+    ASSERT_TRUE(first.ParkRange(100, 10));
+    EXPECT_TRUE(parking.Holds());
+    first.Close();  // a closing handle leaves a parked range alone
+    EXPECT_TRUE(HeldForOthers(path, 100, 10));
+    EXPECT_FALSE(next.SetRangeLock(true, 100, 9));  // only the range itself is taken back
+    ASSERT_TRUE(next.SetRangeLock(true, 100, 10));
+    EXPECT_FALSE(parking.Holds());
+    EXPECT_EQ(TRangeParking::TakenBack() - taken_before, 1u);
+    // Not kept: nothing is parked and the range is still held.
+    keep = false;
+    EXPECT_FALSE(next.ParkRange(100, 10));
+    EXPECT_FALSE(next.SetRangeLock(true, 100, 10));
+    keep = true;
+    ASSERT_TRUE(next.ParkRange(100, 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_TRUE(waiter.Waiting());
+    EXPECT_EQ(waiter.attempts, 1);
+    EXPECT_TRUE(HeldForOthers(path, 100, 10));
+  }
+  EXPECT_TRUE(waiter.LockedWithin(5000));
+  EXPECT_EQ(waiter.attempts, 2);
+  ASSERT_TRUE(waiter.handle.SetRangeLock(false, 100, 10));
+  EXPECT_FALSE(HeldForOthers(path, 100, 10));
+  // Outside a parking a range is not parked.
+  ASSERT_TRUE(next.SetRangeLock(true, 100, 10));
+  EXPECT_FALSE(next.ParkRange(100, 10));
+  EXPECT_TRUE(next.SetRangeLock(false, 100, 10));
+}
+
+TEST_F(RangeWaitTest, AThreadLetsGoOfWhatItParkedBeforeItWaits) {
+  // The lane's thread parked a table's write range and now asks for a
+  // reader's byte inside it, and for a range another thread holds while
+  // that one waits for the parked range: it waits for neither itself nor
+  // the other thread, because the parked ranges go first.
+  TFileHandler table;
+  Hold(table, 100, 10);
+  TFileHandler other;
+  Hold(other, 300, 1);
+  std::atomic<int> other_attempts{0};
+  std::future<bool> other_locked;
+  {
+    TRangeParking parking([] { return true; });
+    ASSERT_TRUE(table.ParkRange(100, 10));
+    const auto start = Clock::now();
+    EXPECT_TRUE(table.RetryRangeLock(2, 10000, [&] { return table.SetRangeLock(true, 105, 1); }));
+    EXPECT_LT(MillisecondsSince(start), 5000);
+    EXPECT_FALSE(parking.Holds());
+    ASSERT_TRUE(table.SetRangeLock(false, 105, 1));
+
+    ASSERT_TRUE(table.SetRangeLock(true, 100, 10));
+    ASSERT_TRUE(table.ParkRange(100, 10));
+    other_locked = std::async(std::launch::async, [&] {
+      const bool locked = other.RetryRangeLock(2, 20000, [&] {
+        ++other_attempts;
+        return other.SetRangeLock(true, 100, 10);
+      });
+      return locked && other.SetRangeLock(false, 300, 1) && other.SetRangeLock(false, 100, 10);
+    });
+    for (int i = 0; i < 1000 && other_attempts == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const auto asked = Clock::now();
+    EXPECT_TRUE(table.RetryRangeLock(2, 10000, [&] { return table.SetRangeLock(true, 300, 1); }));
+    EXPECT_LT(MillisecondsSince(asked), 5000);
+    ASSERT_TRUE(table.SetRangeLock(false, 300, 1));
+  }
+  EXPECT_TRUE(other_locked.get());
+}
+
 TEST_F(RangeWaitTest, ThreadsLockingAtOnceLeaveTheOperatingSystemHoldingWhatTheProcessHolds) {
   // Readers take bytes of their own inside a writer's range while a writer
   // takes the whole range, four threads at once; the writer checks on each

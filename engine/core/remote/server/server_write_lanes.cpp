@@ -53,6 +53,8 @@ struct TLaneRequest {
 
 struct TLane {
   std::deque<TLaneRequest*> queue;
+  // The queue's length, for the lane's thread to look at without the mutex.
+  std::atomic<std::uint32_t> queued{0};
   bool busy = false;
   std::atomic<std::uint32_t> batch{0};
   std::atomic<std::uint32_t> sleepers{0};
@@ -111,24 +113,46 @@ void RunLane(TLane& lane, TLaneRequest& own) {
     // between two writes, where the next write would find them holding
     // their bytes and wait for the last of them to wake it.
     const TRangeWakeBatch reader_wakes;
+    // A write that finds another queued behind it leaves the table's write
+    // lock (its index range and table byte) parked for it: the next write
+    // takes it without a system call and without waiting for readers, and
+    // it is given back once the queue is empty or the lane is handed on.
+    TRangeParking parking([&lane] { return lane.queued.load(std::memory_order_relaxed) != 0; });
     Run(own);
     const auto until = std::chrono::steady_clock::now() + kLaneBudget;
     bool ran_others = false;  // the first queued request is always run here
     for (;;) {
       bool hand_over = false;
+      bool give_back = false;
       {
         std::lock_guard lock(g_lanes_mutex);
         if (lane.queue.empty()) {
-          lane.batch.fetch_add(1, std::memory_order_seq_cst);
-          lane.busy = false;
-          break;
+          // What is parked goes before the lane is free, and a write that
+          // came meanwhile is run in this batch.
+          give_back = parking.Holds();
+          if (!give_back) {
+            lane.batch.fetch_add(1, std::memory_order_seq_cst);
+            lane.busy = false;
+            break;
+          }
+        } else {
+          next = lane.queue.front();
+          lane.queue.pop_front();
+          lane.queued.fetch_sub(1, std::memory_order_relaxed);
+          hand_over = ran_others && std::chrono::steady_clock::now() >= until;
         }
-        next = lane.queue.front();
-        lane.queue.pop_front();
-        hand_over = ran_others && std::chrono::steady_clock::now() >= until;
-        if (hand_over) lane.batch.fetch_add(1, std::memory_order_seq_cst);
       }
-      if (hand_over) break;
+      if (give_back) {
+        parking.Release();
+        continue;
+      }
+      if (hand_over) {
+        // The lane stays busy: no other thread moves `batch` before the
+        // next one is told to run it.
+        parking.Release();
+        lane.batch.fetch_add(1, std::memory_order_seq_cst);
+        break;
+      }
       Run(*next);
       ++g_run_for_others;
       Settle(*next, kDone);
@@ -197,6 +221,7 @@ void RunInWriteLane(const void* key, const std::function<void()>& write) {
     queued = lane->busy;
     if (queued) {
       lane->queue.push_back(&own);
+      lane->queued.fetch_add(1, std::memory_order_relaxed);
     } else {
       lane->busy = true;
     }

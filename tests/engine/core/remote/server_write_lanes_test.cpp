@@ -219,6 +219,7 @@ TEST_F(ServerWriteLanesSessionsTest, ManySessionsAndAnotherProcessWriteOneTableE
   const void* lane = local->Table()->DataFile().FileObject().get();
 
   const std::uint64_t run_for_others = remote::WritesRunForOthers();
+  const std::uint64_t taken_back = TRangeParking::TakenBack();
   std::latch locked(kSessions);
   std::latch write(1);
   std::vector<std::vector<int>> acknowledged(kSessions, std::vector<int>(2, 0));
@@ -315,6 +316,9 @@ TEST_F(ServerWriteLanesSessionsTest, ManySessionsAndAnotherProcessWriteOneTableE
   // The writes queued behind the first ran on the thread of the lane (at
   // least the first of them: the others may have been handed the lane).
   EXPECT_GE(remote::WritesRunForOthers() - run_for_others, 1u);
+  // The first write, with the others queued behind it, left the table's
+  // write lock parked for the next.
+  EXPECT_GE(TRangeParking::TakenBack() - taken_back, 1u);
   // Each record holds exactly the increments acknowledged for it.
   local.reset();
   auto check = OpenLocal("LANES");
