@@ -19,7 +19,6 @@ namespace engine {
 // the handle id that placed it, so its ranges go when the handle closes.
 // `settling` while the operating system is asked to place or release it
 // (outside the object's lock): the bytes count as held meanwhile.
-inline constexpr std::int32_t kParkedOwner = -1;  // handle ids start at 1
 struct TLockRange {
   std::int64_t start = 0;
   std::int64_t end = 0;
@@ -27,6 +26,10 @@ struct TLockRange {
   std::int32_t owner = 0;
   bool settling = false;
 };
+
+// The owner of a range parked by a thread (TRangeParking): no handle's
+// (handle ids start at 1).
+inline constexpr std::int32_t kParkedOwner = -1;
 
 // A thread of this process waiting for a byte range of a file object
 // (bytes `start` to `end`); `since` is when it began asking (the queue's
