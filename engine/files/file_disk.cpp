@@ -471,7 +471,10 @@ bool TPhysicalFile::UnlockRange(std::int64_t offset, std::int64_t length) {
   {
     TEngineLockHold hold(lock_);
     const auto it = FindRange(offset, length);
-    if (it == locks_.end() || os_handle_ < 0 || !MarkSettling(it, length, true)) return false;
+    // A range other handles share goes with its last share (UnlockShared).
+    if (it == locks_.end() || os_handle_ < 0 || !it->second.sharers.empty() || !MarkSettling(it, length, true)) {
+      return false;
+    }
     handle = os_handle_;
   }
   const bool released = UnlockFileRange(handle, offset, length);
@@ -512,9 +515,11 @@ bool TPhysicalFile::UnlockRangePair(std::int64_t low, std::int64_t low_length, s
     const auto first = FindRange(low, low_length);
     const auto second = FindRange(high, high_length);
     if (os_handle_ >= 0 && first != locks_.end() && second != locks_.end() && low < high &&
-        std::next(first) == second && !first->second.settling && !second->second.settling) {
+        std::next(first) == second && !first->second.settling && !second->second.settling &&
+        first->second.sharers.empty() && second->second.sharers.empty()) {
       const std::int64_t end = second->second.end;
       if (!UnlockFileRange(os_handle_, low, end - low + 1)) return false;
+      EndSharing(low, end);
       locks_.erase(first);
       locks_.erase(second);
       WakeWaiters(low, end);

@@ -324,6 +324,19 @@ class TFileHandler {
   // beyond the 64-bit offsets, a conflict, or no such held range. A
   // handle's ranges are released when it closes.
   bool SetRangeLock(bool lock, std::int64_t offset, std::int64_t length);
+  // Places a reader's lock that the process's readers share: the range of
+  // `length` bytes the process holds for them already, when there is one
+  // and the calling thread need not give way to an earlier waiter for it
+  // (no operating-system call: the process holds it for everyone), else the
+  // range at `offset`, which the readers that come while it is held then
+  // share. The offset of the range held for this handle, -1 when refused
+  // (as SetRangeLock refuses). Given back with UnlockShared; the range goes
+  // with its last share (a closing handle gives back its shares).
+  std::int64_t LockShared(std::int64_t offset, std::int64_t length);
+  // Gives back this handle's share of the range at `offset` with `length`
+  // (placed with LockShared). False when closed or the handle holds no share
+  // of it.
+  bool UnlockShared(std::int64_t offset, std::int64_t length);
   // Inside a TRangeParking that keeps it, parks the held range at `offset`
   // with `length` (true); otherwise false, and the range stays held (the
   // caller gives it back with SetRangeLock).

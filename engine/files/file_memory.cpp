@@ -69,9 +69,17 @@ void TAbstractFile::CloseHandle(std::int32_t id) {
   const int index = FindHandle(id);
   if (index < 0) return;
   handles_.erase(handles_.begin() + index);
-  // A closed handle holds no locks: release what it left behind.
+  // A closed handle holds no locks: release what it left behind. Its
+  // shares of a range shared with other handles go, and the range stays
+  // theirs.
   for (auto it = locks_.begin(); it != locks_.end();) {
-    if (it->second.owner == id) {
+    std::vector<std::int32_t>& sharers = it->second.sharers;
+    sharers.erase(std::remove(sharers.begin(), sharers.end(), id), sharers.end());
+    if (it->second.owner == id && !sharers.empty()) {
+      it->second.owner = sharers.back();
+      sharers.pop_back();
+      ++it;
+    } else if (it->second.owner == id) {
       DropRange(it->second);
       it = EraseRange(it);
     } else {
@@ -156,7 +164,8 @@ bool TAbstractFile::LockRange(std::int32_t owner, std::int64_t offset, std::int6
 bool TAbstractFile::UnlockRange(std::int64_t offset, std::int64_t length) {
   TEngineLockHold hold(lock_);
   const auto it = FindRange(offset, length);
-  if (it == locks_.end()) return false;
+  // A range other handles share goes with its last share (UnlockShared).
+  if (it == locks_.end() || !it->second.sharers.empty()) return false;
   EraseRange(it);
   return true;
 }

@@ -19,12 +19,16 @@ namespace engine {
 // the handle id that placed it, so its ranges go when the handle closes.
 // `settling` while the operating system is asked to place or release it
 // (outside the object's lock): the bytes count as held meanwhile.
+// `sharers` are the handles that joined a reader's range shared by the
+// process (TFileHandler::LockShared), one entry per share taken, besides
+// `owner`'s.
 struct TLockRange {
   std::int64_t start = 0;
   std::int64_t end = 0;
   std::int64_t length = 0;
   std::int32_t owner = 0;
   bool settling = false;
+  std::vector<std::int32_t> sharers{};
 };
 
 // The owner of a range parked by a thread (TRangeParking): no handle's
@@ -168,6 +172,9 @@ class TAbstractFile {
   // Hands the parked range at `offset` with `length` to `owner`; false when
   // it is no longer parked (its file let go of every range meanwhile).
   bool TakeParkedRange(std::int32_t owner, std::int64_t offset, std::int64_t length);
+  // TFileHandler::LockShared and UnlockShared for the handle `owner`.
+  std::int64_t LockShared(std::int32_t owner, std::int64_t offset, std::int64_t length);
+  bool UnlockShared(std::int32_t owner, std::int64_t offset, std::int64_t length);
 
   // Waits up to `ms` milliseconds, in the queue of the file's waiters (as
   // the calling thread's ThreadRangeWaiter), until a held range overlapping
@@ -239,6 +246,15 @@ class TAbstractFile {
   std::map<std::int64_t, TLockRange>::iterator EraseRange(std::map<std::int64_t, TLockRange>::iterator it);
   // Forgets every held range (the waiters are woken).
   void ClearRanges();
+  // The range the process's readers share is no longer joined when it lies
+  // in bytes `start` to `end` (it is being released or forgotten).
+  void EndSharing(std::int64_t start, std::int64_t end) {
+    if (shared_at_ >= start && shared_at_ <= end) shared_at_ = -1;
+  }
+  // Takes a share of the range the process's readers share, for `owner`,
+  // when there is one of `length` bytes, settled, and the asking thread
+  // need not give way to an earlier waiter for it; its offset, or -1.
+  std::int64_t JoinShared(std::int32_t owner, std::int64_t length);
   // Wakes `waiter` (with the lock held) unless it is woken already; the
   // wake-up call itself goes out when the thread leaves its engine locks.
   static void Wake(TRangeWaiter& waiter);
@@ -264,6 +280,10 @@ class TAbstractFile {
   // so ends ascend with starts and one neighbour answers a conflict test: a
   // transaction holding a lock per record stays logarithmic per lock.
   std::map<std::int64_t, TLockRange> locks_;
+  // The start of the held range the process's readers join (LockShared),
+  // -1 when none: the first reader's range, placed with the operating
+  // system, until its last share goes.
+  std::int64_t shared_at_ = -1;
   // The threads waiting for a range (WaitForRange), in the order they came.
   std::vector<TRangeWaiter*> waiters_;
   std::vector<THandleEntry> handles_;

@@ -148,6 +148,7 @@ std::map<std::int64_t, TLockRange>::iterator TAbstractFile::EraseRange(
     std::map<std::int64_t, TLockRange>::iterator it) {
   const std::int64_t start = it->second.start;
   const std::int64_t end = it->second.end;
+  EndSharing(start, end);
   const auto next = locks_.erase(it);
   WakeWaiters(start, end);
   return next;
@@ -172,11 +173,13 @@ void TAbstractFile::EraseRun(std::map<std::int64_t, TLockRange>::iterator first,
   const std::int64_t end = start + length - 1;
   auto last = first;
   while (last != locks_.end() && last->second.start <= end) ++last;
+  EndSharing(start, end);
   locks_.erase(first, last);
   WakeWaiters(start, end);
 }
 
 void TAbstractFile::ClearRanges() {
+  shared_at_ = -1;
   locks_.clear();
   for (TRangeWaiter* waiter : waiters_) Wake(*waiter);
 }

@@ -207,13 +207,16 @@ std::int64_t TBlobFile::BlockOffset(std::int32_t block_no) const {
 
 bool TBlobFile::ReadLock(std::uint16_t& lock_no, std::int32_t attempts) {
   return RetryRangeLock(std::max(attempts, 1), kBlobLockSleepMs, [&] {
-    lock_no = DrawLockNo();
-    return SetRangeLock(true, kBlobReadLockTop - lock_no, 1);
+    // The readers of this process share the byte the first of them holds.
+    const std::int64_t held = LockShared(kBlobReadLockTop - DrawLockNo(), 1);
+    if (held < 0) return false;
+    lock_no = static_cast<std::uint16_t>(kBlobReadLockTop - held);
+    return true;
   });
 }
 
 bool TBlobFile::ReadUnlock(std::uint16_t lock_no) {
-  return lock_no != 0 && SetRangeLock(false, kBlobReadLockTop - lock_no, 1);
+  return lock_no != 0 && UnlockShared(kBlobReadLockTop - lock_no, 1);
 }
 
 bool TBlobFile::WriteLock(std::int32_t attempts) {

@@ -25,21 +25,25 @@ void TIndexFile::UnlockWrite() { SetRangeLock(false, kIndexWriteLockOffset, kInd
 bool TIndexFile::ParkWrite() { return ParkRange(kIndexWriteLockOffset, kIndexWriteLockLength); }
 
 std::uint16_t TIndexFile::LockRead(int attempts) {
-  // A reader draws its byte at random so that readers rarely collide; a
-  // collision only makes it draw again.
+  // A reader draws its byte at random so that readers of other processes
+  // rarely collide; a collision only makes it draw again. The readers of
+  // this process share the byte the first of them holds (LockShared).
   std::uniform_int_distribution<int> draw(0, kMaxIndexReadLockNo);
   std::uint16_t lock_no = 0;
   const bool locked = RetryRangeLock(attempts, kFileLockSleepMs, [&] {
     lock_no = static_cast<std::uint16_t>(draw(lock_random_));
     if (lock_no == 0) lock_no = 1;
-    return SetRangeLock(true, IndexReadLockOffset(lock_no), 1);
+    const std::int64_t held = LockShared(IndexReadLockOffset(lock_no), 1);
+    if (held < 0) return false;
+    lock_no = static_cast<std::uint16_t>(kIndexReadLockTop - held);
+    return true;
   });
   return locked ? lock_no : 0;
 }
 
 void TIndexFile::UnlockRead(std::uint16_t lock_no) {
   if (lock_no == 0) return;
-  SetRangeLock(false, IndexReadLockOffset(lock_no), 1);
+  UnlockShared(IndexReadLockOffset(lock_no), 1);
 }
 
 }  // namespace engine

@@ -416,55 +416,124 @@ TEST_F(RangeWaitTest, AThreadLetsGoOfWhatItParkedBeforeItWaits) {
   EXPECT_TRUE(other_locked.get());
 }
 
+TEST_F(RangeWaitTest, ReadersOfTheProcessShareTheFirstReadersRangeUntilItsLastShareGoes) {
+  const std::string path = Path("colas.DAT");
+  TFileHandler a;
+  TFileHandler b;
+  TFileHandler writer;
+  Bind(a);
+  Bind(b);
+  Bind(writer);
+  EXPECT_EQ(a.LockShared(500, 1), 500);
+  EXPECT_EQ(b.LockShared(510, 1), 500);  // joined, with no byte of its own
+  EXPECT_TRUE(HeldForOthers(path, 500, 1));
+  EXPECT_FALSE(HeldForOthers(path, 510, 1));
+  EXPECT_FALSE(writer.SetRangeLock(true, 480, 64));
+  EXPECT_FALSE(b.SetRangeLock(false, 500, 1));  // a shared range goes with its last share only
+  EXPECT_TRUE(a.UnlockShared(500, 1));
+  EXPECT_FALSE(a.UnlockShared(500, 1));  // a holds no share now
+  EXPECT_TRUE(HeldForOthers(path, 500, 1));
+  EXPECT_FALSE(writer.SetRangeLock(true, 480, 64));
+  // The owner's close hands the range to the share left, a sharer's close
+  // takes its share away.
+  EXPECT_EQ(a.LockShared(520, 1), 500);
+  b.Close();
+  EXPECT_TRUE(HeldForOthers(path, 500, 1));
+  EXPECT_FALSE(writer.SetRangeLock(true, 480, 64));
+  Bind(b);
+  EXPECT_EQ(b.LockShared(530, 1), 500);
+  b.Close();
+  EXPECT_TRUE(a.UnlockShared(500, 1));
+  EXPECT_FALSE(HeldForOthers(path, 500, 1));
+  ASSERT_TRUE(writer.SetRangeLock(true, 480, 64));
+  EXPECT_EQ(a.LockShared(540, 1), -1);
+  ASSERT_TRUE(writer.SetRangeLock(false, 480, 64));
+  // With the shared range gone the next reader places its own.
+  EXPECT_EQ(a.LockShared(540, 1), 540);
+  EXPECT_TRUE(HeldForOthers(path, 540, 1));
+  EXPECT_TRUE(a.UnlockShared(540, 1));
+  EXPECT_FALSE(HeldForOthers(path, 540, 1));
+}
+
+TEST_F(RangeWaitTest, AReaderDoesNotJoinTheSharedRangeAheadOfAWriterThatWaitsForIt) {
+  TFileHandler reader;
+  Bind(reader);
+  ASSERT_EQ(reader.LockShared(500, 1), 500);
+  Waiter writer;
+  Queue(writer, 480, 64, 2, 20000);
+  // The writer has waited longer than a newcomer goes ahead of it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  TFileHandler late;
+  Bind(late);
+  std::int64_t joined = -2;
+  EXPECT_FALSE(late.RetryRangeLock(1, 0, [&] { return (joined = late.LockShared(510, 1)) >= 0; }));
+  EXPECT_EQ(joined, -1);
+  EXPECT_TRUE(writer.Waiting());
+  ASSERT_TRUE(reader.UnlockShared(500, 1));
+  EXPECT_TRUE(writer.LockedWithin(5000));
+  ASSERT_TRUE(writer.handle.SetRangeLock(false, 480, 64));
+}
+
 TEST_F(RangeWaitTest, ThreadsLockingAtOnceLeaveTheOperatingSystemHoldingWhatTheProcessHolds) {
-  // Readers take bytes of their own inside a writer's range while a writer
-  // takes the whole range, four threads at once; the writer checks on each
-  // turn that no reader is in and that another descriptor is refused the
-  // range, and a reader that its byte is refused there too.
+  // Readers take bytes inside a writer's range (of their own, or sharing
+  // the process's) while a writer takes the whole range, four threads at
+  // once; the writer checks on each turn that no reader is in and that
+  // another descriptor is refused the range, and a reader that its byte is
+  // refused there too.
   constexpr std::int64_t kStart = 1000;
   constexpr std::int64_t kLength = 64;
   constexpr int kTurns = 150;
   const std::string path = Path("colas.DAT");
-  std::atomic<int> readers_in{0};
-  std::atomic<bool> writer_in{false};
-  std::atomic<int> faults{0};
-  std::vector<std::thread> threads;
-  for (int t = 0; t < 4; ++t) {
-    threads.emplace_back([&, t] {
-      TFileHandler handle;
-      Bind(handle);
-      std::mt19937 random(static_cast<std::uint32_t>(t + 1));
-      for (int turn = 0; turn < kTurns; ++turn) {
-        const bool write = t == 0 || (turn % 10 == t);
-        const std::int64_t offset = write ? kStart : kStart + 1 + static_cast<std::int64_t>(random() % (kLength - 1));
-        const std::int64_t length = write ? kLength : 1;
-        if (!handle.RetryRangeLock(200, 20, [&] { return handle.SetRangeLock(true, offset, length); })) {
-          ++faults;
-          continue;
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "shared readers' bytes" : "readers' bytes of their own");
+    std::atomic<int> readers_in{0};
+    std::atomic<bool> writer_in{false};
+    std::atomic<int> faults{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+      threads.emplace_back([&, t] {
+        TFileHandler handle;
+        Bind(handle);
+        std::mt19937 random(static_cast<std::uint32_t>(t + 1));
+        for (int turn = 0; turn < kTurns; ++turn) {
+          const bool write = t == 0 || (turn % 10 == t);
+          std::int64_t offset = write ? kStart : kStart + 1 + static_cast<std::int64_t>(random() % (kLength - 1));
+          const std::int64_t length = write ? kLength : 1;
+          const bool share = shared && !write;
+          const auto attempt = [&] {
+            if (!share) return handle.SetRangeLock(true, offset, length);
+            const std::int64_t held = handle.LockShared(offset, length);
+            if (held >= 0) offset = held;
+            return held >= 0;
+          };
+          if (!handle.RetryRangeLock(200, 20, attempt)) {
+            ++faults;
+            continue;
+          }
+          if (write) {
+            if (writer_in.exchange(true) || readers_in != 0) ++faults;
+          } else {
+            ++readers_in;
+            if (writer_in) ++faults;
+          }
+          if (turn % 25 == 0 && !HeldForOthers(path, offset, length)) ++faults;
+          if (write) {
+            writer_in = false;
+          } else {
+            --readers_in;
+          }
+          if (!(share ? handle.UnlockShared(offset, length) : handle.SetRangeLock(false, offset, length))) ++faults;
         }
-        if (write) {
-          if (writer_in.exchange(true) || readers_in != 0) ++faults;
-        } else {
-          ++readers_in;
-          if (writer_in) ++faults;
-        }
-        if (turn % 25 == 0 && !HeldForOthers(path, offset, length)) ++faults;
-        if (write) {
-          writer_in = false;
-        } else {
-          --readers_in;
-        }
-        if (!handle.SetRangeLock(false, offset, length)) ++faults;
-      }
-    });
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(faults, 0);
+    // Everything was released, for the operating system too.
+    EXPECT_FALSE(HeldForOthers(path, kStart, kLength));
+    TFileHandler last;
+    Bind(last);
+    EXPECT_TRUE(last.SetRangeLock(true, kStart, kLength));
   }
-  for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(faults, 0);
-  // Everything was released, for the operating system too.
-  EXPECT_FALSE(HeldForOthers(path, kStart, kLength));
-  TFileHandler last;
-  Bind(last);
-  EXPECT_TRUE(last.SetRangeLock(true, kStart, kLength));
 }
 
 }  // namespace perf_files_range_waits_test

@@ -410,11 +410,13 @@ TEST_F(BlobFileTest, ReadLocksCoexistAndExcludeTheWriteLock) {
   std::uint16_t second = 0;
   ASSERT_TRUE(a->ReadLock(first));
   EXPECT_GE(first, 1);
-  ASSERT_TRUE(b->ReadLock(second, 50));  // another byte is drawn when they meet
-  EXPECT_NE(first, second);
+  ASSERT_TRUE(b->ReadLock(second, 50));  // the readers of one process share a byte
+  EXPECT_EQ(first, second);
   EXPECT_FALSE(b->SetRangeLock(true, kBlobReadLockTop - first, 1));
   EXPECT_FALSE(a->WriteLock(1));
   EXPECT_TRUE(a->ReadUnlock(first));
+  EXPECT_FALSE(a->ReadUnlock(first));  // a's share is gone, b's holds the byte
+  EXPECT_FALSE(a->WriteLock(1));
   EXPECT_TRUE(b->ReadUnlock(second));
   EXPECT_FALSE(b->ReadUnlock(second));  // nothing held any more
   ASSERT_TRUE(a->WriteLock(1));

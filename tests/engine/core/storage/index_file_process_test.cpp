@@ -92,18 +92,18 @@ TEST_F(IndexProcessTest, HeaderWrittenByOneProcessIsSeenByTheOther) {
   EXPECT_EQ(status, 0);
 }
 
-TEST_F(IndexProcessTest, ReadLocksOfOneProcessExcludeEachOtherOnlyOnTheSameByte) {
+TEST_F(IndexProcessTest, ReadersOfOneProcessShareOneByteUntilTheLastLetsGo) {
   NewFile()->Close();
   auto file = OpenFile();
   const std::uint16_t first = file->LockRead(10);
   ASSERT_NE(first, 0);
-  // The same byte again is refused, another one is granted.
+  // The byte is held: no one takes it on its own; the next reader shares it.
   EXPECT_FALSE(file->SetRangeLock(true, IndexReadLockOffset(first), 1));
   const std::uint16_t second = file->LockRead(10);
-  EXPECT_NE(second, 0);
-  EXPECT_NE(second, first);
+  EXPECT_EQ(second, first);
   EXPECT_FALSE(file->LockWrite(1));
   file->UnlockRead(first);
+  EXPECT_FALSE(file->LockWrite(1));  // the second reader still holds it
   file->UnlockRead(second);
   EXPECT_TRUE(file->LockWrite(1));
   file->UnlockWrite();
