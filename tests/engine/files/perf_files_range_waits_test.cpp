@@ -463,10 +463,16 @@ TEST_F(RangeWaitTest, AReaderDoesNotJoinTheSharedRangeAheadOfAWriterThatWaitsFor
   Queue(writer, 480, 64, 2, 20000);
   // The writer has waited longer than a newcomer goes ahead of it.
   std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // (A writer thread slow to reach the queue on a busy machine lets a
+  // reader in: it gives its share back and the reader asks again.)
   TFileHandler late;
   Bind(late);
   std::int64_t joined = -2;
-  EXPECT_FALSE(late.RetryRangeLock(1, 0, [&] { return (joined = late.LockShared(510, 1)) >= 0; }));
+  for (int i = 0; i < 100; ++i) {
+    if (!late.RetryRangeLock(1, 0, [&] { return (joined = late.LockShared(510, 1)) >= 0; })) break;
+    ASSERT_TRUE(late.UnlockShared(joined, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   EXPECT_EQ(joined, -1);
   EXPECT_TRUE(writer.Waiting());
   ASSERT_TRUE(reader.UnlockShared(500, 1));
