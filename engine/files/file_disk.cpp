@@ -472,7 +472,7 @@ bool TPhysicalFile::UnlockRange(std::int64_t offset, std::int64_t length) {
     TEngineLockHold hold(lock_);
     const auto it = FindRange(offset, length);
     // A range other handles share goes with its last share (UnlockShared).
-    if (it == locks_.end() || os_handle_ < 0 || !it->second.sharers.empty() || !MarkSettling(it, length, true)) {
+    if (it == locks_.end() || os_handle_ < 0 || SharedWithOthers(it->first) || !MarkSettling(it, length, true)) {
       return false;
     }
     handle = os_handle_;
@@ -516,7 +516,7 @@ bool TPhysicalFile::UnlockRangePair(std::int64_t low, std::int64_t low_length, s
     const auto second = FindRange(high, high_length);
     if (os_handle_ >= 0 && first != locks_.end() && second != locks_.end() && low < high &&
         std::next(first) == second && !first->second.settling && !second->second.settling &&
-        first->second.sharers.empty() && second->second.sharers.empty()) {
+        !SharedWithOthers(low) && !SharedWithOthers(high)) {
       const std::int64_t end = second->second.end;
       if (!UnlockFileRange(os_handle_, low, end - low + 1)) return false;
       EndSharing(low, end);

@@ -72,12 +72,11 @@ void TAbstractFile::CloseHandle(std::int32_t id) {
   // A closed handle holds no locks: release what it left behind. Its
   // shares of a range shared with other handles go, and the range stays
   // theirs.
+  sharers_.erase(std::remove(sharers_.begin(), sharers_.end(), id), sharers_.end());
   for (auto it = locks_.begin(); it != locks_.end();) {
-    std::vector<std::int32_t>& sharers = it->second.sharers;
-    sharers.erase(std::remove(sharers.begin(), sharers.end(), id), sharers.end());
-    if (it->second.owner == id && !sharers.empty()) {
-      it->second.owner = sharers.back();
-      sharers.pop_back();
+    if (it->second.owner == id && SharedWithOthers(it->first)) {
+      it->second.owner = sharers_.back();
+      sharers_.pop_back();
       ++it;
     } else if (it->second.owner == id) {
       DropRange(it->second);
@@ -165,7 +164,7 @@ bool TAbstractFile::UnlockRange(std::int64_t offset, std::int64_t length) {
   TEngineLockHold hold(lock_);
   const auto it = FindRange(offset, length);
   // A range other handles share goes with its last share (UnlockShared).
-  if (it == locks_.end() || !it->second.sharers.empty()) return false;
+  if (it == locks_.end() || SharedWithOthers(it->first)) return false;
   EraseRange(it);
   return true;
 }

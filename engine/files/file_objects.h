@@ -19,16 +19,12 @@ namespace engine {
 // the handle id that placed it, so its ranges go when the handle closes.
 // `settling` while the operating system is asked to place or release it
 // (outside the object's lock): the bytes count as held meanwhile.
-// `sharers` are the handles that joined a reader's range shared by the
-// process (TFileHandler::LockShared), one entry per share taken, besides
-// `owner`'s.
 struct TLockRange {
   std::int64_t start = 0;
   std::int64_t end = 0;
   std::int64_t length = 0;
   std::int32_t owner = 0;
   bool settling = false;
-  std::vector<std::int32_t> sharers{};
 };
 
 // The owner of a range parked by a thread (TRangeParking): no handle's
@@ -247,10 +243,16 @@ class TAbstractFile {
   // Forgets every held range (the waiters are woken).
   void ClearRanges();
   // The range the process's readers share is no longer joined when it lies
-  // in bytes `start` to `end` (it is being released or forgotten).
+  // in bytes `start` to `end` (it is being released or forgotten, with its
+  // shares).
   void EndSharing(std::int64_t start, std::int64_t end) {
-    if (shared_at_ >= start && shared_at_ <= end) shared_at_ = -1;
+    if (shared_at_ < start || shared_at_ > end) return;
+    shared_at_ = -1;
+    sharers_.clear();
   }
+  // Whether the held range at `start` is shared with handles besides its
+  // owner: it goes with its last share only (UnlockShared).
+  bool SharedWithOthers(std::int64_t start) const { return start == shared_at_ && !sharers_.empty(); }
   // Takes a share of the range the process's readers share, for `owner`,
   // when there is one of `length` bytes, settled, and the asking thread
   // need not give way to an earlier waiter for it; its offset, or -1.
@@ -282,8 +284,11 @@ class TAbstractFile {
   std::map<std::int64_t, TLockRange> locks_;
   // The start of the held range the process's readers join (LockShared),
   // -1 when none: the first reader's range, placed with the operating
-  // system, until its last share goes.
+  // system, until its last share goes. Only that range has shares besides
+  // its owner's: `sharers_`, the handles that joined it, one entry per
+  // share.
   std::int64_t shared_at_ = -1;
+  std::vector<std::int32_t> sharers_;
   // The threads waiting for a range (WaitForRange), in the order they came.
   std::vector<TRangeWaiter*> waiters_;
   std::vector<THandleEntry> handles_;

@@ -54,7 +54,7 @@ bool TRangeParking::Take(const std::shared_ptr<TAbstractFile>& file, std::int32_
 bool TAbstractFile::ParkRange(std::int64_t offset, std::int64_t length) {
   TEngineLockHold hold(lock_);
   const auto it = FindRange(offset, length);
-  if (it == locks_.end() || it->second.settling || !it->second.sharers.empty() || offset == shared_at_) return false;
+  if (it == locks_.end() || it->second.settling || offset == shared_at_) return false;
   it->second.owner = kParkedOwner;
   return true;
 }

@@ -29,7 +29,7 @@ std::int64_t TAbstractFile::JoinShared(std::int32_t owner, std::int64_t length) 
   if (it == locks_.end() || it->second.settling || it->second.owner == kParkedOwner) return -1;
   const TLockAsk& ask = CurrentLockAsk();
   if (ask.active && ask.give_way && EarlierWaiterOverlaps(it->second.start, it->second.end, ask.since)) return -1;
-  it->second.sharers.push_back(owner);
+  sharers_.push_back(owner);
   TRangeWaiter& waiter = ThreadRangeWaiter();
   if (waiter.queue == this) DequeueHeld(waiter, true);
   return shared_at_;
@@ -53,16 +53,16 @@ bool TAbstractFile::UnlockShared(std::int32_t owner, std::int64_t offset, std::i
     const auto it = FindRange(offset, length);
     if (it == locks_.end() || it->second.settling) return false;
     TLockRange& range = it->second;
-    if (!range.sharers.empty()) {
+    if (SharedWithOthers(range.start)) {
       // Another share stays: the range stays, with one owner fewer.
       if (range.owner == owner) {
-        range.owner = range.sharers.back();
-        range.sharers.pop_back();
+        range.owner = sharers_.back();
+        sharers_.pop_back();
         return true;
       }
-      const auto share = std::find(range.sharers.begin(), range.sharers.end(), owner);
-      if (share == range.sharers.end()) return false;
-      range.sharers.erase(share);
+      const auto share = std::find(sharers_.begin(), sharers_.end(), owner);
+      if (share == sharers_.end()) return false;
+      sharers_.erase(share);
       return true;
     }
     if (range.owner != owner) return false;

@@ -180,6 +180,7 @@ void TAbstractFile::EraseRun(std::map<std::int64_t, TLockRange>::iterator first,
 
 void TAbstractFile::ClearRanges() {
   shared_at_ = -1;
+  sharers_.clear();
   locks_.clear();
   for (TRangeWaiter* waiter : waiters_) Wake(*waiter);
 }
