@@ -2,10 +2,23 @@
 // the columns and the result line "OPERATION <TAB> ops/s <TAB> ops/s <TAB>
 // ratio", and the check that both
 // sides read the same rows (a disagreement ends the run with exit code 3).
+//
+// With --faults the table operations' lines go on with the page faults per
+// operation of each side, "<TAB> faults/op <TAB> faults/op" (the process's
+// minor and major faults while the side ran, from getrusage). On a virtual
+// machine a fault costs microseconds: a fresh page of memory, a page of a
+// mapped file first read, or first stored into after the system wrote it
+// to the disk (the store then waits for the page to be made writable
+// again) can be most of an operation's time, and no profile of the
+// program's own functions shows it (the fault's cost lands on the
+// instruction that faulted, often a copy).
 #pragma once
+
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -20,6 +33,34 @@ double Seconds(F&& body) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The process's page faults so far, minor and major.
+inline std::int64_t ProcessFaults() {
+  rusage usage{};
+  if (::getrusage(RUSAGE_SELF, &usage) != 0) return 0;
+  return static_cast<std::int64_t>(usage.ru_minflt) + static_cast<std::int64_t>(usage.ru_majflt);
+}
+
+// One side's run of an operation: its time and the page faults it took.
+struct TTimed {
+  double seconds = 0;
+  std::int64_t faults = 0;
+};
+
+template <class F>
+TTimed Timed(F&& body) {
+  const std::int64_t faults = ProcessFaults();
+  TTimed timed;
+  timed.seconds = Seconds(body);
+  timed.faults = ProcessFaults() - faults;
+  return timed;
+}
+
+// Whether the table operations' lines show the faults (--faults).
+inline bool& ShowFaults() {
+  static bool show = false;
+  return show;
+}
+
 // The line naming the columns of the result lines that follow it.
 inline void PrintColumns(const char* left, const char* right) {
   std::printf("operation\t%s ops/s\t%s ops/s\tratio %s/%s\n", left, right, left, right);
@@ -30,6 +71,20 @@ inline void Report(const char* operation, double ops, double engine_seconds, dou
   const double engine_rate = ops / std::max(engine_seconds, 1e-9);
   const double sqlite_rate = ops / std::max(sqlite_seconds, 1e-9);
   std::printf("%s\t%.0f\t%.0f\t%.3f\n", operation, engine_rate, sqlite_rate, engine_rate / sqlite_rate);
+  std::fflush(stdout);
+}
+
+// The same line, with each side's faults per operation after the ratio when
+// ShowFaults.
+inline void Report(const char* operation, double ops, const TTimed& engine, const TTimed& sqlite) {
+  const double engine_rate = ops / std::max(engine.seconds, 1e-9);
+  const double sqlite_rate = ops / std::max(sqlite.seconds, 1e-9);
+  std::printf("%s\t%.0f\t%.0f\t%.3f", operation, engine_rate, sqlite_rate, engine_rate / sqlite_rate);
+  if (ShowFaults()) {
+    const double per = std::max(ops, 1.0);
+    std::printf("\t%.3f\t%.3f", static_cast<double>(engine.faults) / per, static_cast<double>(sqlite.faults) / per);
+  }
+  std::printf("\n");
   std::fflush(stdout);
 }
 

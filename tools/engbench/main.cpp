@@ -1,5 +1,5 @@
 // engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--engine-defaults] [--only OPS]
-//          [--filter | --sql]
+//          [--faults] [--filter | --sql]
 // engbench --help
 // engbench --remote ... (the server against the local engine: bench_remote.h)
 // engbench --remote --clients N ... (a load on the server: bench_load.h)
@@ -26,6 +26,12 @@
 //   valgrind --tool=callgrind --callgrind-out-file=cg.out build-rel/tools/engbench/engbench --n 20000
 //   callgrind_annotate --inclusive=yes cg.out | head -60
 // System calls per operation: strace -c -f build-rel/tools/engbench/engbench --n 100000
+// Page faults per operation: --faults; where they come from (error_code 0x4
+// a read of a page not mapped yet, 0x6 a first store, 0x7 a store into a
+// page the system wrote to the disk since, the dearest on a virtual machine):
+//   perf record -e exceptions:page_fault_user --call-graph dwarf,2048 -o pf.data --
+//     build-rel/tools/engbench/engbench --n 1000000 --only delete_codigo      (one line)
+//   perf script -i pf.data -F time,ip,sym,trace
 // The server under load: while `engbench --remote --clients 10 --seconds 20`
 // runs (in another shell),
 //   perf record -g --call-graph dwarf -p $(pgrep -n EngineSrv) -o srv.data -- sleep 3
@@ -43,6 +49,10 @@
 //   operation <TAB> engine ops/s <TAB> SQLite ops/s <TAB> ratio engine/SQLite
 // then one line per operation:
 //   OPERATION <TAB> engine ops/s <TAB> SQLite ops/s <TAB> ratio (engine / SQLite)
+// With --faults (the table operations) both go on with
+//   <TAB> engine faults/op <TAB> SQLite faults/op
+// the process's page faults while each side ran, per operation
+// (bench_report.h says why they matter on a virtual machine).
 // Operations (ops are rows for the inserts and the full scans, else the
 // single lookups, scans, updates and deletes):
 //   insert_exclusive  engine exclusive cursor vs SQLite in one transaction
@@ -114,7 +124,7 @@ constexpr const char* kOperations[] = {"insert_exclusive", "insert_shared_tx", "
                                        "update_coste",     "delete_codigo",    "cold_full_scan"};
 
 constexpr const char* kUsage =
-    "usage: engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--filter | --sql]\n"
+    "usage: engbench [--n N] [--seed S] [--dir D] [--flush] [--cache-mb M] [--faults] [--filter | --sql]\n"
     "       engbench [those options] --engine-defaults\n"
     "       engbench [those options] --only OPERATION[,OPERATION...]\n"
     "       engbench --remote [--n N] [--lookups L] [--block B] [--repeat R] [--server-cpus C,...] [--compress]\n"
@@ -131,6 +141,7 @@ int Help() {
       "  --cache-mb M  cache budget of both sides in MB (default: SQLite's default page cache)\n"
       "  --engine-defaults  the engine keeps its default buffer limits (SQLite keeps the budget)\n"
       "  --only OPS    only these table operations (comma-separated; insert_shared_tx always runs)\n"
+      "  --faults      the table operations' lines go on with each side's page faults per operation\n"
       "  --filter      cursor filters against WHERE clauses instead of the table operations\n"
       "  --sql         SQL statements of the engine against SQLite's\n"
       "  --remote      the database server against the local engine (its own options above)\n"
@@ -196,6 +207,10 @@ TOptions ReadOptions(int argc, char** argv) {
       options.engine_defaults = true;
       continue;
     }
+    if (arg == "--faults") {
+      ShowFaults() = true;
+      continue;
+    }
     if (i + 1 >= argc) UsageExit("missing value after " + arg);
     const char* value = argv[++i];
     if (arg == "--n") {
@@ -213,6 +228,7 @@ TOptions ReadOptions(int argc, char** argv) {
     }
   }
   if (options.n < 2) UsageExit("--n must be at least 2");
+  if (ShowFaults() && (options.filter || options.sql)) UsageExit("--faults goes with the table operations only");
   return options;
 }
 
@@ -285,28 +301,33 @@ int Run(const TOptions& options) {
   std::printf("settings: n=%d seed=%llu dir=%s | %s | %s\n", options.n,
               static_cast<unsigned long long>(options.seed), dir.c_str(), engine_side.Settings().c_str(),
               sqlite_side.Settings().c_str());
-  PrintColumns("engine", "SQLite");
+  if (ShowFaults()) {
+    std::printf("operation\tengine ops/s\tSQLite ops/s\tratio engine/SQLite\tengine faults/op\tSQLite faults/op\n");
+    std::fflush(stdout);
+  } else {
+    PrintColumns("engine", "SQLite");
+  }
 
   TTally all;
   for (const TBenchRow& row : work.rows) all.Add(row);
   const double rows = static_cast<double>(options.n);
 
   // Inserts: SQLite's one transaction is the yardstick of both engine forms.
-  const double sqlite_insert = Seconds([&] { sqlite_side.Insert(work.rows); });
+  const TTimed sqlite_insert = Timed([&] { sqlite_side.Insert(work.rows); });
   if (options.filter) {
     // The filters read BENCH, filled through an exclusive cursor.
     const double engine_load = Seconds([&] { engine_side.LoadExclusive(work.rows); });
     Check("load", engine_side.ScanTable("BENCH"), all);
     CheckCounts("load", engine_side.Count(), sqlite_side.Count(), options.n);
-    Report("insert_exclusive", rows, engine_load, sqlite_insert);
+    Report("insert_exclusive", rows, engine_load, sqlite_insert.seconds);
     return RunFilters(options, engine_side, sqlite_side, work);
   }
   if (options.Runs("insert_exclusive")) {
-    const double engine_exclusive = Seconds([&] { engine_side.InsertExclusive(work.rows); });
+    const TTimed engine_exclusive = Timed([&] { engine_side.InsertExclusive(work.rows); });
     Check("insert_exclusive", engine_side.ScanTable("BENCHX"), all);
     Report("insert_exclusive", rows, engine_exclusive, sqlite_insert);
   }
-  const double engine_shared = Seconds([&] { engine_side.InsertShared(work.rows); });
+  const TTimed engine_shared = Timed([&] { engine_side.InsertShared(work.rows); });
   Check("insert_shared_tx", engine_side.ScanTable("BENCH"), all);
   Check("insert_shared_tx", all, sqlite_side.FullScan());
   CheckCounts("insert_shared_tx", engine_side.Count(), sqlite_side.Count(), options.n);
@@ -316,11 +337,11 @@ int Run(const TOptions& options) {
   TTally sqlite_tally;
   auto phase = [&](const char* name, double ops, auto engine_body, auto sqlite_body, std::int64_t expected_count) {
     if (!options.Runs(name)) return;
-    const double engine_seconds = Seconds([&] { engine_tally = engine_body(); });
-    const double sqlite_seconds = Seconds([&] { sqlite_tally = sqlite_body(); });
+    const TTimed engine_run = Timed([&] { engine_tally = engine_body(); });
+    const TTimed sqlite_run = Timed([&] { sqlite_tally = sqlite_body(); });
     Check(name, engine_tally, sqlite_tally);
     CheckCounts(name, engine_side.Count(), sqlite_side.Count(), expected_count);
-    Report(name, ops, engine_seconds, sqlite_seconds);
+    Report(name, ops, engine_run, sqlite_run);
   };
   const std::int64_t n = options.n;
   phase("lookup_matricula", static_cast<double>(work.lookups.size()),

@@ -195,5 +195,35 @@ TEST(EngbenchSmoke, OnlyRunsTheNamedOperations) {
   }
 }
 
+// --faults: the table operations' lines go on with each side's page faults
+// per operation, under two more column names. A fresh table's pages are
+// first touched by its insert, which faults. The filter and SQL modes do
+// not take it.
+TEST(EngbenchSmoke, FaultsAddEachSidesPageFaultsPerOperation) {
+  const TBenchRun run = FinishBench(StartBench("--n 1500 --seed 7 --faults --only delete_codigo,cold_full_scan"));
+  ASSERT_EQ(run.status, 0) << run.out;
+  const std::string columns =
+      "\noperation\tengine ops/s\tSQLite ops/s\tratio engine/SQLite\tengine faults/op\tSQLite faults/op\n";
+  EXPECT_NE(run.out.find(columns), std::string::npos) << run.out;
+  std::vector<std::string> names;
+  for (const auto& row : BenchRows(run.out)) {
+    ASSERT_EQ(row.size(), 6u) << run.out;
+    const double engine_faults = std::stod(row[4]);
+    const double sqlite_faults = std::stod(row[5]);
+    EXPECT_GE(engine_faults, 0) << run.out;
+    EXPECT_GE(sqlite_faults, 0) << run.out;
+    if (row[0] == "insert_shared_tx") {
+      EXPECT_GT(engine_faults, 0) << run.out;
+    }
+    names.push_back(row[0]);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"insert_shared_tx", "delete_codigo", "cold_full_scan"}));
+  for (const char* mode : {"--filter", "--sql"}) {
+    const TBenchRun refused = FinishBench(StartBench(std::string("--n 1500 --faults ") + mode));
+    EXPECT_EQ(refused.status, 2) << mode << "\n" << refused.out;
+    EXPECT_NE(refused.out.find("--faults goes with the table operations only"), std::string::npos) << refused.out;
+  }
+}
+
 }  // namespace
 }  // namespace engine::testing
