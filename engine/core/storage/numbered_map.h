@@ -28,6 +28,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/storage/large_pages.h"
+
 namespace engine {
 
 template <class T>
@@ -204,8 +206,8 @@ class TNumberedMap {
   // Moves every entry into a new array of `capacity` entries (a power of
   // two), laid out dense (every number fits) or hashed.
   void Rehash(std::size_t capacity, bool dense) {
-    std::vector<TEntry> old = std::move(entries_);
-    entries_ = std::vector<TEntry>(capacity);
+    TEntries old = std::move(entries_);
+    entries_ = TEntries(capacity);
     dense_ = dense;
     bits_ = 0;
     for (std::size_t c = capacity; c > 1; c /= 2) ++bits_;
@@ -218,7 +220,10 @@ class TNumberedMap {
     }
   }
 
-  std::vector<TEntry> entries_;  // empty, or a power of two in size
+  // A bulk insert's table grows to megabytes: those are mapped on large
+  // pages (large_pages.h).
+  using TEntries = std::vector<TEntry, TLargeArrayAllocator<TEntry>>;
+  TEntries entries_;  // empty, or a power of two in size
   std::size_t size_ = 0;
   unsigned bits_ = 0;  // log2(size of entries_)
   bool dense_ = true;  // empty entries_ is dense (no number fits)

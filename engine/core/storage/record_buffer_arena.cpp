@@ -2,6 +2,8 @@
 // (record_buffer_arena.h).
 #include "engine/core/storage/record_buffer_arena.h"
 
+#include "engine/core/storage/large_pages.h"
+
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -44,21 +46,9 @@ TRecordArena::TSlab* TRecordArena::SlabOf(void* block) {
 }
 
 void* TRecordArena::MapSlab(std::size_t bytes) {
-  // Room for the alignment first, without pages; what lies outside the
-  // aligned slab goes back at once.
-  const std::size_t reserved = bytes + kSlabAlign;
-  void* area = ::mmap(nullptr, reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (area == MAP_FAILED) throw std::bad_alloc();
-  const auto start = reinterpret_cast<std::uintptr_t>(area);
-  const std::uintptr_t aligned = (start + kSlabAlign - 1) & ~std::uintptr_t{kSlabAlign - 1};
-  if (aligned > start) ::munmap(area, aligned - start);
-  const std::uintptr_t end = start + reserved;
-  if (end > aligned + bytes) ::munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
-  void* slab = reinterpret_cast<void*>(aligned);
-  if (::mmap(slab, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
-    ::munmap(slab, bytes);
-    throw std::bad_alloc();
-  }
+  void* slab = MapAligned(bytes, kSlabAlign);
+  // A full slab is a large page where the system gives one (large_pages.h).
+  if (bytes == kSlabAlign) AdviseLargePages(slab, bytes);
 #ifdef MADV_POPULATE_WRITE
   // A large slab belongs to an arena that grew (a bulk insert): every page
   // of it will hold records, so one call maps them all instead of a fault
@@ -72,7 +62,7 @@ void* TRecordArena::MapSlab(std::size_t bytes) {
 void TRecordArena::FreeSlab(TSlab* slab) noexcept {
   const std::size_t bytes = slab->slab_bytes;
   slab->~TSlab();
-  ::munmap(static_cast<void*>(slab), bytes);
+  UnmapAligned(static_cast<void*>(slab), bytes);
 }
 
 void TRecordArena::LinkRoomy(TSlab* slab) {

@@ -9,8 +9,9 @@
 // buffers a few records maps little, one that appends 100,000 maps few
 // slabs. A large slab's pages are populated as it is mapped: in a bulk
 // insert a fault for each new 4 KB page of records cost as much as the
-// records' copying. (Huge pages were slower: populating 2 MB as one took
-// about 4 ms against 0.6 ms in 4 KB pages.) A slab starts with its
+// records' copying. A full-size slab (2 MB) is also asked for a large page
+// (large_pages.h): where the system gives one, the slab is one fault in
+// place of 512. A slab starts with its
 // header (TSlab) and holds blocks of one size, handed out first from the
 // slab's list of freed blocks, then from its untouched end. A slab whose
 // blocks are all free again is unmapped, but one (the arena's spare).
