@@ -2,13 +2,13 @@
 // (record_buffer_arena.h).
 #include "engine/core/storage/record_buffer_arena.h"
 
-#include "engine/core/storage/large_pages.h"
-
 #include <sys/mman.h>
 
 #include <cstdint>
 #include <algorithm>
 #include <new>
+
+#include "engine/core/storage/large_pages.h"
 
 namespace engine {
 
