@@ -61,25 +61,32 @@ inline bool& ShowFaults() {
   return show;
 }
 
-// The line naming the columns of the result lines that follow it.
+// The line naming the columns of the result lines that follow it (with the
+// faults' columns when ShowFaults).
 inline void PrintColumns(const char* left, const char* right) {
-  std::printf("operation\t%s ops/s\t%s ops/s\tratio %s/%s\n", left, right, left, right);
+  std::printf("operation\t%s ops/s\t%s ops/s\tratio %s/%s", left, right, left, right);
+  if (ShowFaults()) std::printf("\t%s faults/op\t%s faults/op", left, right);
+  std::printf("\n");
   std::fflush(stdout);
 }
 
-inline void Report(const char* operation, double ops, double engine_seconds, double sqlite_seconds) {
+// The start of a result line: the operation, both rates and their ratio.
+inline void PrintRates(const char* operation, double ops, double engine_seconds, double sqlite_seconds) {
   const double engine_rate = ops / std::max(engine_seconds, 1e-9);
   const double sqlite_rate = ops / std::max(sqlite_seconds, 1e-9);
-  std::printf("%s\t%.0f\t%.0f\t%.3f\n", operation, engine_rate, sqlite_rate, engine_rate / sqlite_rate);
+  std::printf("%s\t%.0f\t%.0f\t%.3f", operation, engine_rate, sqlite_rate, engine_rate / sqlite_rate);
+}
+
+inline void Report(const char* operation, double ops, double engine_seconds, double sqlite_seconds) {
+  PrintRates(operation, ops, engine_seconds, sqlite_seconds);
+  std::printf("\n");
   std::fflush(stdout);
 }
 
 // The same line, with each side's faults per operation after the ratio when
 // ShowFaults.
 inline void Report(const char* operation, double ops, const TTimed& engine, const TTimed& sqlite) {
-  const double engine_rate = ops / std::max(engine.seconds, 1e-9);
-  const double sqlite_rate = ops / std::max(sqlite.seconds, 1e-9);
-  std::printf("%s\t%.0f\t%.0f\t%.3f", operation, engine_rate, sqlite_rate, engine_rate / sqlite_rate);
+  PrintRates(operation, ops, engine.seconds, sqlite.seconds);
   if (ShowFaults()) {
     const double per = std::max(ops, 1.0);
     std::printf("\t%.3f\t%.3f", static_cast<double>(engine.faults) / per, static_cast<double>(sqlite.faults) / per);

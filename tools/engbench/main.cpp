@@ -301,12 +301,7 @@ int Run(const TOptions& options) {
   std::printf("settings: n=%d seed=%llu dir=%s | %s | %s\n", options.n,
               static_cast<unsigned long long>(options.seed), dir.c_str(), engine_side.Settings().c_str(),
               sqlite_side.Settings().c_str());
-  if (ShowFaults()) {
-    std::printf("operation\tengine ops/s\tSQLite ops/s\tratio engine/SQLite\tengine faults/op\tSQLite faults/op\n");
-    std::fflush(stdout);
-  } else {
-    PrintColumns("engine", "SQLite");
-  }
+  PrintColumns("engine", "SQLite");
 
   TTally all;
   for (const TBenchRow& row : work.rows) all.Add(row);
