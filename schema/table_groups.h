@@ -3,6 +3,7 @@
 // them; AllTables (schema.cpp) calls them in the order below.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
 
 #include "schema/schema.h"
@@ -43,6 +44,14 @@ void ApplyDefaultIndexes(std::vector<TTableDef>& tables);
 std::vector<TFieldDef> RefuellingLayout(bool formats);
 // The four money look-ups of an external-work line.
 std::vector<TVirtualFieldDef> ExternalWorkLookups();
+// The look-ups of a line's tax rate (TIPO_IMPUESTO) and discount rate
+// (TIPO_DESCUENTO), and both, the discount first.
+TVirtualFieldDef TaxRateLookup();
+TVirtualFieldDef DiscountRateLookup();
+std::vector<TVirtualFieldDef> DiscountAndTaxLookups();
+// `fields` followed by a calculated Float field of each name.
+std::vector<TVirtualFieldDef> WithCalculated(std::vector<TVirtualFieldDef> fields,
+                                             std::initializer_list<const char*> names);
 // The route sheet's fields and indexes (its history and report copies
 // start from them).
 std::vector<TFieldDef> RouteSheetFields();

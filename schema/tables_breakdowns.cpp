@@ -4,14 +4,22 @@
 #include "schema/table_groups.h"
 
 namespace schema::groups {
-namespace {
 
-std::vector<TVirtualFieldDef> TaxAndDiscount() {
-  return {Lookup("TipoImpuesto", TFieldType::Float, 0, "TIPO_IMPUESTO", "Impuestos", "CODIGO", "IMPUESTOS"),
-          Lookup("TipoDescuento", TFieldType::Float, 0, "TIPO_DESCUENTO", "Descuentos", "CODIGO", "DESCUENTO")};
+TVirtualFieldDef TaxRateLookup() {
+  return Lookup("TipoImpuesto", TFieldType::Float, 0, "TIPO_IMPUESTO", "Impuestos", "CODIGO", "IMPUESTOS");
 }
 
-}  // namespace
+TVirtualFieldDef DiscountRateLookup() {
+  return Lookup("TipoDescuento", TFieldType::Float, 0, "TIPO_DESCUENTO", "Descuentos", "CODIGO", "DESCUENTO");
+}
+
+std::vector<TVirtualFieldDef> DiscountAndTaxLookups() { return {DiscountRateLookup(), TaxRateLookup()}; }
+
+std::vector<TVirtualFieldDef> WithCalculated(std::vector<TVirtualFieldDef> fields,
+                                             std::initializer_list<const char*> names) {
+  for (const char* name : names) fields.push_back(Calc(name, TFieldType::Float));
+  return fields;
+}
 
 // The external-work line's money look-ups, labour and materials apart.
 std::vector<TVirtualFieldDef> ExternalWorkLookups() {
@@ -71,7 +79,7 @@ void AddBreakdownTables(std::vector<TTableDef>& tables) {
                  S("ACCION", 10), B("MODIFICADO").Default("False"), I("COD_ARTICULO_OLD"), F("CANTIDAD_OLD"),
                  F("TOTAL").Format("#,##0.00"), S("COD_BARRAS", 60)},
       .virtual_fields = [] {
-        std::vector<TVirtualFieldDef> v = TaxAndDiscount();
+        std::vector<TVirtualFieldDef> v = {TaxRateLookup(), DiscountRateLookup()};
         for (const char* name : {"iImporte", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte"}) {
           v.push_back(Calc(name, TFieldType::Float));
         }
@@ -90,7 +98,7 @@ void AddBreakdownTables(std::vector<TTableDef>& tables) {
                  F("HORAS_TRABAJO").Format("#,##0.00"), S("ACCION", 10), B("MODIFICADO").Default("False"),
                  I("OPERARIO"), S("S_OPERARIO", 40)},
       .virtual_fields = [] {
-        std::vector<TVirtualFieldDef> v = TaxAndDiscount();
+        std::vector<TVirtualFieldDef> v = {TaxRateLookup(), DiscountRateLookup()};
         for (const char* name : {"I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte", "HorasTrab"}) {
           v.push_back(Calc(name, TFieldType::Float));
         }

@@ -15,11 +15,6 @@ TTableDef Catalogue(std::string name, TFieldDef name_field) {
   };
 }
 
-std::vector<TVirtualFieldDef> TaxAndDiscount() {
-  return {Lookup("TipoDescuento", TFieldType::Float, 0, "TIPO_DESCUENTO", "Descuentos", "CODIGO", "DESCUENTO"),
-          Lookup("TipoImpuesto", TFieldType::Float, 0, "TIPO_IMPUESTO", "Impuestos", "CODIGO", "IMPUESTOS")};
-}
-
 }  // namespace
 
 // An equipment refuelling: the header, then line 1, 2 and 3 in turn.
@@ -144,7 +139,7 @@ void AddEquipmentTables(std::vector<TTableDef>& tables) {
     for (TFieldDef& field : f) {
       if (field.type == TFieldType::Float) field = field.Format("#,##0.00");
     }
-    std::vector<TVirtualFieldDef> v = TaxAndDiscount();
+    std::vector<TVirtualFieldDef> v = DiscountAndTaxLookups();
     if (breakdown) v.push_back(Calc("I_Importe", TFieldType::Float));
     for (const char* name : {"IDescuento", "BaseImponible", "TotImpuestos", "TotImporte"}) {
       v.push_back(Calc(name, TFieldType::Float));
@@ -164,7 +159,7 @@ void AddEquipmentTables(std::vector<TTableDef>& tables) {
                  F("DESCUENTO"), F("BASE_IMPONIBLE"), F("IMPUESTOS"), F("TOTAL"), B("DESCONT_ALMA"), I("PROVEEDOR"),
                  S("S_PROVEEDOR", 40), M("NOTAS"), S("ACCION", 10), B("MODIFICADO").Default("False"),
                  I("COD_ARTICULO_OLD"), F("CANTIDAD_OLD"), I("TIPO_DESCUENTO"), I("TIPO_IMPUESTO"), Prueba()},
-      .virtual_fields = TaxAndDiscount(),
+      .virtual_fields = DiscountAndTaxLookups(),
   });
 
   // Parts lines of a machine's breakdown: the maintenance parts line with
@@ -180,7 +175,7 @@ void AddEquipmentTables(std::vector<TTableDef>& tables) {
                  I("PROVEEDOR"), S("S_PROVEEDOR", 40), M("NOTAS"), S("ACCION", 10), B("MODIFICADO").Default("False"),
                  I("COD_ARTICULO_OLD"), F("CANTIDAD_OLD"), I("TIPO_DESCUENTO"), I("TIPO_IMPUESTO"),
                  S("S_GRUPO_REPU", 30), S("COD_BARRAS", 60), Prueba()},
-      .virtual_fields = TaxAndDiscount(),
+      .virtual_fields = DiscountAndTaxLookups(),
       .indexes = {Ix("Orden_Fecha", "FECHA"), Ix("Orden_Proveedor", "S_PROVEEDOR;FECHA")},
   });
   // External work has no FECHA. Its four rate look-ups are named as its

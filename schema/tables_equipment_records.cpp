@@ -4,14 +4,6 @@
 #include "schema/table_groups.h"
 
 namespace schema::groups {
-namespace {
-
-TVirtualFieldDef TaxRate() {
-  return Lookup("TipoImpuesto", TFieldType::Float, 0, "TIPO_IMPUESTO", "Impuestos", "CODIGO", "IMPUESTOS");
-}
-
-}  // namespace
-
 void AddEquipmentRecordTables(std::vector<TTableDef>& tables) {
   tables.push_back({
       .name = "GrupoAverias",
@@ -50,7 +42,7 @@ void AddEquipmentRecordTables(std::vector<TTableDef>& tables) {
         .data_module = "TFormDatos1",
         .data_source = "DsDatosControlesEqui",
         .fields = f,
-        .virtual_fields = {TaxRate()},
+        .virtual_fields = {TaxRateLookup()},
         .indexes = {Ix("Orden_Empre", "S_EMPRE_EQUI;MATRI_EQUI;S_CONTROL;RENOVACION"),
                     Ix("Orden_Matri", "MATRI_EQUI;S_CONTROL;RENOVACION"), Ix("Orden_Control", "S_CONTROL;RENOVACION"),
                     Ix("Orden_Fecha", "RENOVACION"), Ix("Orden_Caducidad", "CADUCIDAD")},
@@ -134,7 +126,7 @@ void AddEquipmentRecordTables(std::vector<TTableDef>& tables) {
         .name = "AveriasEqui",
         .data_module = "TFormDatos1",
         .fields = f,
-        .virtual_fields = {Calc("TotTrabExt", TFieldType::Float), TaxRate()},
+        .virtual_fields = {Calc("TotTrabExt", TFieldType::Float), TaxRateLookup()},
     });
   }
 }

@@ -4,20 +4,6 @@
 #include "schema/table_groups.h"
 
 namespace schema::groups {
-namespace {
-
-std::vector<TVirtualFieldDef> TaxAndDiscount() {
-  return {Lookup("TipoDescuento", TFieldType::Float, 0, "TIPO_DESCUENTO", "Descuentos", "CODIGO", "DESCUENTO"),
-          Lookup("TipoImpuesto", TFieldType::Float, 0, "TIPO_IMPUESTO", "Impuestos", "CODIGO", "IMPUESTOS")};
-}
-
-std::vector<TVirtualFieldDef> WithCalculated(std::vector<TVirtualFieldDef> fields,
-                                             std::initializer_list<const char*> names) {
-  for (const char* name : names) fields.push_back(Calc(name, TFieldType::Float));
-  return fields;
-}
-
-}  // namespace
 
 void AddIncidentTables(std::vector<TTableDef>& tables) {
   // The accident: identity and vehicle, own vehicle, opposing vehicle, in
@@ -61,7 +47,7 @@ void AddIncidentTables(std::vector<TTableDef>& tables) {
                  I("TIPO_IMPUESTO"), F("IMPUESTOS"), F("TOTAL"), I("OPERARIO"), S("S_OPERARIO", 40), Prueba(),
                  S("ACCION", 10), B("MODIFICADO").Default("False"), M("NOTAS")},
       .virtual_fields =
-          WithCalculated(TaxAndDiscount(), {"I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte"}),
+          WithCalculated(DiscountAndTaxLookups(), {"I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte"}),
   });
 
   {
@@ -106,7 +92,7 @@ void AddIncidentTables(std::vector<TTableDef>& tables) {
         .data_module = "TFormDatos1",
         .data_source = "DsRepuAccidentes",
         .fields = f,
-        .virtual_fields = WithCalculated(TaxAndDiscount(),
+        .virtual_fields = WithCalculated(DiscountAndTaxLookups(),
                                          {"I_Importe", "I_Descuento", "BaseImponible", "I_Impuestos", "I_Total"}),
     });
   }

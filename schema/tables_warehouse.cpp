@@ -7,17 +7,6 @@
 namespace schema::groups {
 namespace {
 
-// The two money look-ups every priced line carries.
-std::vector<TVirtualFieldDef> TaxAndDiscount() {
-  return {Lookup("TipoDescuento", TFieldType::Float, 0, "TIPO_DESCUENTO", "Descuentos", "CODIGO", "DESCUENTO"),
-          Lookup("TipoImpuesto", TFieldType::Float, 0, "TIPO_IMPUESTO", "Impuestos", "CODIGO", "IMPUESTOS")};
-}
-
-std::vector<TVirtualFieldDef> Plus(std::vector<TVirtualFieldDef> fields, std::initializer_list<const char*> calculated) {
-  for (const char* name : calculated) fields.push_back(Calc(name, TFieldType::Float));
-  return fields;
-}
-
 // Every Float field of `fields` shown with `format`.
 std::vector<TFieldDef> Formatted(std::vector<TFieldDef> fields, const char* format) {
   for (TFieldDef& field : fields) {
@@ -152,7 +141,7 @@ void AddWarehouseTables(std::vector<TTableDef>& tables) {
         S("ANVERSO", 250), S("IMAGEN1", 250), S("IMAGEN2", 250), S("IMAGEN3", 250), S("IMAGEN4", 250),
         S("DOC_ESCANEADO", 250), S("ESTANTERIA", 10), S("FILA", 10), S("COLUMNA", 10), S("CAJA", 10)};
     std::vector<TVirtualFieldDef> v = {Calc("fStockMinimo", TFieldType::Boolean)};
-    for (const TVirtualFieldDef& field : Plus(TaxAndDiscount(), {"TotImpuestos", "BaseImponible", "IDescuento",
+    for (const TVirtualFieldDef& field : WithCalculated(DiscountAndTaxLookups(), {"TotImpuestos", "BaseImponible", "IDescuento",
                                                                   "ITotal", "TotImporte"})) {
       v.push_back(field);
     }
@@ -189,7 +178,7 @@ void AddWarehouseTables(std::vector<TTableDef>& tables) {
       .data_module = "TFormDatos",
       .data_source = "DsSalidaRep",
       .fields = IssueFields(false),
-      .virtual_fields = Plus(TaxAndDiscount(), {"IDescuento", "I_Importe", "BaseImponible", "TotImporte",
+      .virtual_fields = WithCalculated(DiscountAndTaxLookups(), {"IDescuento", "I_Importe", "BaseImponible", "TotImporte",
                                                 "TotImpuestos"}),
       .indexes = IssueIndexes(),
   });
@@ -198,7 +187,7 @@ void AddWarehouseTables(std::vector<TTableDef>& tables) {
       .data_module = "TFormDatos1",
       .data_source = "DsHistoSaleRep",
       .fields = IssueFields(true),
-      .virtual_fields = TaxAndDiscount(),
+      .virtual_fields = DiscountAndTaxLookups(),
       .indexes = IssueIndexes(),
   });
 
@@ -208,7 +197,7 @@ void AddWarehouseTables(std::vector<TTableDef>& tables) {
       .data_module = "TFormDatos",
       .data_source = "DsEntraRep",
       .fields = EntryFields(false),
-      .virtual_fields = Plus(TaxAndDiscount(), {"TotImporte", "BaseImponible", "IDescuento", "TotImpuestos",
+      .virtual_fields = WithCalculated(DiscountAndTaxLookups(), {"TotImporte", "BaseImponible", "IDescuento", "TotImpuestos",
                                                 "I_Importe"}),
   });
   tables.push_back({
@@ -216,7 +205,7 @@ void AddWarehouseTables(std::vector<TTableDef>& tables) {
       .data_module = "TFormDatos1",
       .data_source = "DsHistoEntraRep",
       .fields = EntryFields(true),
-      .virtual_fields = Plus(TaxAndDiscount(), {"I_Importe", "IDescuento", "BaseImponible", "TotImpuestos",
+      .virtual_fields = WithCalculated(DiscountAndTaxLookups(), {"I_Importe", "IDescuento", "BaseImponible", "TotImpuestos",
                                                 "TotImporte"}),
   });
 
@@ -253,7 +242,7 @@ void AddWarehouseTables(std::vector<TTableDef>& tables) {
         .component = "TblRegularizacionRep",
         .data_source = "DsRegularizacionRep",
         .fields = f,
-        .virtual_fields = Plus(TaxAndDiscount(), {"I_Importe", "I_Descuento", "BaseImponible", "I_Impuestos",
+        .virtual_fields = WithCalculated(DiscountAndTaxLookups(), {"I_Importe", "I_Descuento", "BaseImponible", "I_Impuestos",
                                                   "I_Total"}),
         .indexes = {Ix("Orden_Fecha", "FECHA_REV"), Ix("Orden_Grupo", "S_GRUPO"), Ix("Orden_Articulo", "ARTICULO"),
                     Ix("Orden_Referencia", "REFERENCIA"), Ix("Orden_Marca", "S_MARCA_ARTI"),
