@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/purchasing/linea_material.h"
+#include "app/purchasing/ventanas_compras.h"
 #include "app/warehouse/forms/controles_almacen.h"
 #include "common/form_base.h"
 
@@ -27,12 +28,6 @@ class QToolButton;
 class QWidget;
 
 namespace purchasing {
-
-// What the window did (the opener refreshes its list and its Accept).
-struct TCambiosLinea {
-  bool anadida = false, modificada = false, eliminada = false;
-  int linea = 0;  // the CODIGO of the line saved last
-};
 
 // The window's class name of a member ("TFormEdMaterialMantto", ...).
 QString ClaseVentanaMaterial(const TMiembroMaterial& miembro);

@@ -17,7 +17,8 @@
 #include "app/shell/campos.h"
 #include "app/shell/cargar_configuracion.h"
 #include "app/shell/forms/form_principal.h"
-#include "app/shell/main/ventanas_programa.h"
+#include "app/programa/modulos_programa.h"
+#include "app/programa/ventanas_programa.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/tabla_abierta.h"
 #include "app/shell/testing/fakes.h"
@@ -48,6 +49,7 @@ class VentanasProgramaTest : public testing::ShellTest {
     programa_->Estado.Derechos = {true, true, true};
     CargarConfiguracion(programa_->Bases, programa_->Estado);
     AbrirTablasVehi(programa_->Bases);
+    programa::RegistrarModulos(app::shell::Registro());
     ventana_ = std::make_unique<forms::TFormPrincipal>(*programa_);
     ventanas_ = std::make_unique<programa::TVentanasPrograma>(*programa_, ventana_.get(),
                                                              [this] { ventana_->RefrescarAvisos(); });

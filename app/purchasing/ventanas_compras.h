@@ -1,0 +1,32 @@
+// The purchasing windows other modules open through the module registry
+// (app/shell/registro_modulos.h), each name with its opener's signature;
+// purchasing's registration (forms/registro_compras.h) registers them.
+#pragma once
+
+#include "app/calc/calc_context.h"
+#include "app/purchasing/conduce.h"
+#include "app/purchasing/linea_material.h"
+
+class QWidget;
+
+namespace purchasing {
+
+// What the material-line editor did (the opener refreshes its list and
+// its Accept).
+struct TCambiosLinea {
+  bool anadida = false, modificada = false, eliminada = false;
+  int linea = 0;  // the CODIGO of the line saved last
+};
+
+// The material-line editor for one use (a document's material list).
+inline constexpr const char* kFormEdMaterialRep = "TFormEdMaterialRep";
+using TFormEdMaterialRepFirma = TCambiosLinea(const calc::CalcContext& ctx, calc::TEdicionDocumento& documento,
+                                              const TMiembroMaterial& miembro, TModoEdicion modo, int linea,
+                                              TDocumentoLinea padre, QWidget* owner);
+
+// The delivery-note dialog of a record (`maestro`: its CODIGO, the
+// vehicle's for a tool allotment), modal, printing to the preview.
+inline constexpr const char* kFormGenerarConduce = "TFormGenerarConduce";
+using TFormGenerarConduceFirma = int(const calc::CalcContext& ctx, TTipoConduce tipo, int maestro, QWidget* owner);
+
+}  // namespace purchasing
