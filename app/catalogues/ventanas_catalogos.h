@@ -9,6 +9,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/catalogues/catalogos.h"
+#include "app/shell/registro_modulos.h"
 
 class QWidget;
 
@@ -34,13 +35,22 @@ using TAbrirCatalogoFirma = int(const calc::CalcContext& ctx, app::shell::TBases
 inline constexpr const char* kFormEdCatalogo = "TFormEdCatalogo";
 using TFormEdCatalogoFirma = int(TEditorCatalogo& editor, QWidget* owner,
                                  const std::function<void(QWidget&)>& preparar);
+inline int AbrirEdCatalogo(TEditorCatalogo& editor, QWidget* owner, const std::function<void(QWidget&)>& preparar = {}) {
+  return app::shell::Registro().AbrirVentana<TFormEdCatalogoFirma>(kFormEdCatalogo)(editor, owner, preparar);
+}
 
 // The list window over a catalogue list, modal, its layout in `ini`.
 inline constexpr const char* kFormCatalogo = "TFormCatalogo";
 using TFormCatalogoFirma = int(TListaCatalogo& lista, const QString& ini, QWidget* owner);
+inline int AbrirListaCatalogo(TListaCatalogo& lista, const QString& ini, QWidget* owner) {
+  return app::shell::Registro().AbrirVentana<TFormCatalogoFirma>(kFormCatalogo)(lista, ini, owner);
+}
 
 // The personnel filter over `filtro`, modal.
 inline constexpr const char* kFormFiltroConductores = "TFormFiltroConductores";
 using TFormFiltroConductoresFirma = int(TFiltroConductores& filtro, QWidget* owner);
+inline int AbrirFiltroConductores(TFiltroConductores& filtro, QWidget* owner) {
+  return app::shell::Registro().AbrirVentana<TFormFiltroConductoresFirma>(kFormFiltroConductores)(filtro, owner);
+}
 
 }  // namespace catalogos

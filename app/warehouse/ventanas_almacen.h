@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/calc/calc_context.h"
+#include "app/shell/registro_modulos.h"
 #include "app/warehouse/filtro_stock.h"
 
 class QWidget;
@@ -18,6 +19,9 @@ namespace warehouse {
 // The article picker: the CODIGO chosen, 0 when cancelled.
 inline constexpr const char* kFormArtiRep = "TFormArtiRep";
 using TFormArtiRepFirma = int(const calc::CalcContext& ctx, const TFiltroStock& filtro, QWidget* owner);
+inline int ElegirArticuloRep(const calc::CalcContext& ctx, const TFiltroStock& filtro, QWidget* owner) {
+  return app::shell::Registro().AbrirVentana<TFormArtiRepFirma>(kFormArtiRep)(ctx, filtro, owner);
+}
 
 // The warehouse page's screens: sub-pages of "TFormAlmacenRepu" named after
 // their tab sheets ("TsPedidosRep", "TsDevolucionesRep", "TsOtrasDevoRep",

@@ -14,7 +14,7 @@
 
 #include "app/purchasing/linea_material.h"
 #include "app/purchasing/ventanas_compras.h"
-#include "app/warehouse/forms/controles_almacen.h"
+#include "app/lists/forms/controles_edicion.h"
 #include "common/form_base.h"
 
 class QButtonGroup;
@@ -85,7 +85,7 @@ class TFormEdMaterialRep : public common::tFormBase {
   QButtonGroup* descontar_grupo_ = nullptr;
   QLineEdit *cod_barras_ = nullptr, *fecha_ = nullptr, *nombre_almacen_ = nullptr, *nombre_escrito_ = nullptr,
             *referencia_ = nullptr, *tipo_ = nullptr, *medida_ = nullptr, *cantidad_ = nullptr, *precio_ = nullptr;
-  warehouse::TCifrasImportes cifras_;
+  app::lists::TCifrasImportes cifras_;
   QToolButton* btn_articulo_ = nullptr;
   QComboBox *familia_ = nullptr, *proveedor_ = nullptr, *descuento_ = nullptr, *impuestos_ = nullptr;
   QLabel* lbl_cantidad_ = nullptr;
