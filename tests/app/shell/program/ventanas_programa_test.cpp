@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -22,7 +24,9 @@
 #include "app/shell/modulos_principal.h"
 #include "app/shell/tabla_abierta.h"
 #include "app/shell/testing/fakes.h"
+#include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/forms/form_almacen_repu.h"
+#include "app/warehouse/ventanas_almacen.h"
 #include "common/form_base.h"
 #include "engine/sql/datasets/engine_table.h"
 #include "platform/tab_pages.h"
@@ -290,6 +294,67 @@ TEST_F(VentanasProgramaTest, TheWarehousePageIsCreatedOnceInItsTab) {
   EXPECT_EQ(hoja->findChildren<warehouse::TFormAlmacenRepu*>(), paginas);
   EXPECT_EQ(programa_->Estado.ModuloActual, modulo::kAlmacen);
   EXPECT_TRUE(Registro().empty()) << Registro();
+}
+
+// The warehouse page's toolbar buttons are actions a script presses by
+// name; the screens the warehouse does not build come from the module that
+// registered them under the page's tab sheet, the others stay empty.
+TEST_F(VentanasProgramaTest, TheWarehouseButtonsAreNamedActionsAndOtherModulesAddItsScreens) {
+  TRegistroModulos& registro = app::shell::Registro();
+  if (registro.Modulo("prueba-pedidos"))
+    registro.Subpagina<warehouse::TPantallaAlmacenFirma>(
+        warehouse::kPaginaAlmacen, "TsPedidosRep", [](const calc::CalcContext&, QWidget* hoja) {
+          auto* pedidos = new common::tFormBase(nullptr);
+          pedidos->setObjectName("TFormPedidosPrueba");
+          pedidos->IncrustarEn(hoja);
+          return pedidos;
+        });
+  ventana_->MostrarModulo(modulo::kAlmacen);
+  QWidget* hoja = ventana_->PcPrincipal->Page("TsAlmacen");
+  auto* pagina = hoja->findChild<warehouse::TFormAlmacenRepu*>();
+  ASSERT_NE(pagina, nullptr);
+  const QStringList acciones = {"AccionAlmacenRepuestos", "AccionPedidosRepuestos", "AccionEntradaRepu",
+                                "AccionSalidaRepu",       "AccionRegularizacion",   "AccionDevolucionesRep",
+                                "AccionOtrasDevoRep",     "AccionFacturas"};
+  for (const QString& accion : acciones) EXPECT_TRUE(pagina->Acciones().Contains(accion)) << accion.toStdString();
+  const auto pantalla = [pagina](int i) { return pagina->Paginas()->widget(i)->findChild<common::tFormBase*>(); };
+
+  EXPECT_TRUE(pagina->Acciones().Execute("AccionEntradaRepu"));
+  EXPECT_EQ(pagina->Paginas()->currentIndex(), 2);
+  EXPECT_TRUE(pagina->Boton(warehouse::TPaginaAlmacen::Entradas)->isChecked());
+  ASSERT_NE(pantalla(2), nullptr);
+  EXPECT_EQ(pantalla(2)->metaObject()->className(), QString("warehouse::TFormEntradaRep"));
+
+  EXPECT_TRUE(pagina->Acciones().Execute("AccionPedidosRepuestos"));
+  EXPECT_EQ(pagina->Paginas()->currentIndex(), 1);
+  ASSERT_NE(pantalla(1), nullptr);
+  EXPECT_EQ(pantalla(1)->objectName(), "TFormPedidosPrueba");
+
+  EXPECT_TRUE(pagina->Acciones().Execute("AccionFacturas"));
+  EXPECT_EQ(pagina->Paginas()->currentIndex(), 7);
+  EXPECT_EQ(pantalla(7), nullptr);
+
+  // A click on a button is its action.
+  pagina->Boton(warehouse::TPaginaAlmacen::Stock)->click();
+  EXPECT_EQ(pagina->Paginas()->currentIndex(), 0);
+}
+
+// While the program's windows exist, the warehouse editors' catalogue
+// buttons open the catalogues' lists over the main window; afterwards they
+// do nothing.
+TEST_F(VentanasProgramaTest, TheWarehouseCatalogueButtonsOpenTheCataloguesWhileTheWindowsExist) {
+  const calc::CalcContext ctx(programa_->Bases.Nombres(), programa_->Estado);
+  vistos_.clear();
+  warehouse::AbrirCatalogoAlmacen(ctx, catalogos::TCatalogo::Proveedores, nullptr);
+  ASSERT_EQ(vistos_.size(), 1u);
+  EXPECT_EQ(vistos_[0].clase, "catalogos::forms::TFormCatalogo");
+  EXPECT_EQ(vistos_[0].titulo, catalogos::Catalogo(catalogos::TCatalogo::Proveedores).titulo_lista);
+
+  ventana_->Ventanas = nullptr;
+  ventanas_.reset();
+  vistos_.clear();
+  warehouse::AbrirCatalogoAlmacen(ctx, catalogos::TCatalogo::Proveedores, nullptr);
+  EXPECT_TRUE(vistos_.empty());
 }
 
 }  // namespace
