@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <memory>
+#include <optional>
 
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "app/gridconfig/forms/form_configuracion_grid.h"
@@ -10,6 +11,7 @@
 #include "app/lists/servicios_listas.h"
 #include "app/shell/programa.h"
 #include "app/shell/registro_modulos.h"
+#include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 #include "app/vehicles/forms/form_ed_vehiculo.h"
 #include "app/vehicles/forms/form_eliminar_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi.h"
@@ -150,12 +152,7 @@ class TPaginaModuloVehiculos : public app::shell::IPaginaModulo {
   std::unique_ptr<app::lists::TRegistroPagina> registro_;
 };
 
-TPaginaModuloVehiculos* PaginaDe(const TEntornoModulos& e) {
-  return e.Pagina ? dynamic_cast<TPaginaModuloVehiculos*>(e.Pagina(kPaginaVehiculos)) : nullptr;
-}
-
-}  // namespace
-
+// The vehicle catalogue list behind a catalogue action; none for the others.
 std::optional<TListaVehi> ListaVehiDeAccion(app::shell::TCatalogo catalogo) {
   using C = app::shell::TCatalogo;
   using L = TListaVehi;
@@ -170,6 +167,12 @@ std::optional<TListaVehi> ListaVehiDeAccion(app::shell::TCatalogo catalogo) {
   }
 }
 
+TPaginaModuloVehiculos* PaginaVehiculosDe(const TEntornoModulos& e) {
+  return e.Pagina ? dynamic_cast<TPaginaModuloVehiculos*>(e.Pagina(kPaginaVehiculos)) : nullptr;
+}
+
+}  // namespace
+
 void RegistrarVehiculos(app::shell::TRegistroModulos& registro) {
   if (!registro.Modulo("vehicles")) return;
   registro.Pagina(kPaginaVehiculos, [](const TEntornoModulos& e) { return std::make_unique<TPaginaModuloVehiculos>(e); });
@@ -177,7 +180,7 @@ void RegistrarVehiculos(app::shell::TRegistroModulos& registro) {
       {"AccionAnadirMatri", 1}, {"AccionEditarMatri", 2}, {"AccionEliminarMatri", 3}};
   for (const auto& [nombre, modo] : ediciones)
     registro.Accion(nombre, [modo](const TEntornoModulos& e) {
-      TPaginaModuloVehiculos* pagina = PaginaDe(e);
+      TPaginaModuloVehiculos* pagina = PaginaVehiculosDe(e);
       if (pagina == nullptr) return false;
       if (modo == 3) {
         pagina->Eliminar(e.Principal);
@@ -187,7 +190,7 @@ void RegistrarVehiculos(app::shell::TRegistroModulos& registro) {
       return true;
     });
   registro.Accion("AccionFiltroMatri", [](const TEntornoModulos& e) {
-    TPaginaModuloVehiculos* pagina = PaginaDe(e);
+    TPaginaModuloVehiculos* pagina = PaginaVehiculosDe(e);
     if (pagina == nullptr) return false;
     pagina->Filtrar(e.Principal);
     return true;

@@ -5,19 +5,11 @@
 // service companies).
 #pragma once
 
-#include <optional>
-
-#include "app/shell/ventanas_modulos.h"
-#include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
-
 namespace app::shell {
 class TRegistroModulos;
 }
 
 namespace vehicles::forms {
-
-// The vehicle catalogue list behind a catalogue action; none for the others.
-std::optional<TListaVehi> ListaVehiDeAccion(app::shell::TCatalogo catalogo);
 
 void RegistrarVehiculos(app::shell::TRegistroModulos& registro);
 
