@@ -46,6 +46,13 @@ inline int AbrirListaCatalogo(TListaCatalogo& lista, const QString& ini, QWidget
   return app::shell::Registro().AbrirVentana<TFormCatalogoFirma>(kFormCatalogo)(lista, ini, owner);
 }
 
+// The personnel list, modal; true when a person's editor was accepted.
+// `refrescar_avisos` (may be empty) runs after every edit and accepted
+// deletion.
+inline constexpr const char* kFormConductores = "TFormConductores";
+using TFormConductoresFirma = bool(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, QWidget* owner,
+                                   std::function<void()> refrescar_avisos);
+
 // The personnel filter over `filtro`, modal.
 inline constexpr const char* kFormFiltroConductores = "TFormFiltroConductores";
 using TFormFiltroConductoresFirma = int(TFiltroConductores& filtro, QWidget* owner);

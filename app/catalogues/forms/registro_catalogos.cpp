@@ -70,6 +70,7 @@ void RegistrarCatalogos(app::shell::TRegistroModulos& registro) {
     TFormCatalogo ventana(lista, ini, owner);
     return ventana.ShowModal();
   });
+  registro.Ventana<TFormConductoresFirma>(kFormConductores, AbrirPersonal);
   registro.Ventana<TFormFiltroConductoresFirma>(kFormFiltroConductores,
                                                 [](TFiltroConductores& filtro, QWidget* owner) {
                                                   TFormFiltroConductores ventana(filtro, owner);

@@ -16,6 +16,7 @@
 #include "app/vehicles/forms/form_eliminar_vehi.h"
 #include "app/vehicles/forms/form_filtro_vehi.h"
 #include "app/vehicles/forms/form_vehiculos.h"
+#include "app/vehicles/ventanas_vehiculos.h"
 #include "common/buscar_texto.h"
 
 namespace vehicles::forms {
@@ -195,6 +196,10 @@ void RegistrarVehiculos(app::shell::TRegistroModulos& registro) {
     pagina->Filtrar(e.Principal);
     return true;
   });
+  registro.Ventana<TFormEmpreServFirma>(
+      kFormEmpreServ, [](const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, QWidget* owner) {
+        AbrirCatalogoVehi(ctx, bases, TListaVehi::EmpreServ, owner);
+      });
   for (const app::shell::TCatalogo catalogo :
        {app::shell::TCatalogo::Marcas, app::shell::TCatalogo::Modelos, app::shell::TCatalogo::LocaVehi,
         app::shell::TCatalogo::TipoVehi, app::shell::TCatalogo::Propietarios, app::shell::TCatalogo::EmpreServ})

@@ -24,6 +24,8 @@
 #include "app/shell/modulos_principal.h"
 #include "app/shell/tabla_abierta.h"
 #include "app/shell/testing/fakes.h"
+#include "app/catalogues/ventanas_catalogos.h"
+#include "app/vehicles/ventanas_vehiculos.h"
 #include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/forms/form_almacen_repu.h"
 #include "app/warehouse/ventanas_almacen.h"
@@ -355,6 +357,22 @@ TEST_F(VentanasProgramaTest, TheWarehouseCatalogueButtonsOpenTheCataloguesWhileT
   vistos_.clear();
   warehouse::AbrirCatalogoAlmacen(ctx, catalogos::TCatalogo::Proveedores, nullptr);
   EXPECT_TRUE(vistos_.empty());
+}
+
+// The personnel and service-company lists other modules open by name.
+TEST_F(VentanasProgramaTest, ThePersonnelAndServiceCompanyListsOpenByName) {
+  const calc::CalcContext ctx(programa_->Bases.Nombres(), programa_->Estado);
+  programa_->Estado.ModuloActual = modulo::kMantenimiento;
+  vistos_.clear();
+  const TRegistroModulos& registro = app::shell::Registro();
+  EXPECT_FALSE(registro.AbrirVentana<catalogos::TFormConductoresFirma>(catalogos::kFormConductores)(
+      ctx, programa_->Bases, ventana_.get(), {}));
+  registro.AbrirVentana<vehicles::TFormEmpreServFirma>(vehicles::kFormEmpreServ)(ctx, programa_->Bases, ventana_.get());
+  ASSERT_EQ(vistos_.size(), 2u);
+  EXPECT_EQ(vistos_[0].clase, "catalogos::forms::TFormConductores");
+  EXPECT_EQ(vistos_[1].clase, "vehicles::forms::TFormEmpreServ");
+  EXPECT_EQ(vistos_[1].modulo, 0);
+  EXPECT_EQ(programa_->Estado.ModuloActual, modulo::kMantenimiento);
 }
 
 }  // namespace
