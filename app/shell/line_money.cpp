@@ -3,6 +3,7 @@
 #include <limits>
 #include <utility>
 
+#include "common/controles_fecha.h"
 #include "engine/sql/datasets/dataset.h"
 #include "engine/sql/datasets/fields.h"
 
@@ -80,5 +81,7 @@ void EscribirBloque(engine::TDataSet& fila, const TLineMoney& b) {
     if (engine::TField* c = fila.FindField(campo)) EscribirMoneda(*c, valor);
   }
 }
+
+QString TextoImporte(TCurrency valor) { return common::FormatearImporte(Real(engine::RoundCurrency(2, valor))); }
 
 }  // namespace app::shell

@@ -10,6 +10,7 @@
 // rate (a lookup that found no catalogue row) is 0.
 #pragma once
 
+#include <QString>
 #include <optional>
 #include <type_traits>
 
@@ -35,6 +36,8 @@ TCurrency LeerMonedaCero(const engine::TField& campo);
 void EscribirMoneda(engine::TField& campo, TCurrency valor);
 // The value as a double (for display and for Float fields).
 double Real(TCurrency valor);
+// An amount with two decimals, "," for decimals and "." between thousands.
+QString TextoImporte(TCurrency valor);
 // From a whole number of units (literals in tests and callers).
 constexpr TCurrency Unidades(long long n) { return n * engine::kCurrencyScale; }
 

@@ -17,6 +17,7 @@ using app::shell::Moneda;
 using app::shell::Porcentaje;
 using app::shell::Producto;
 using app::shell::Real;
+using app::shell::TextoImporte;
 using app::shell::TLineMoney;
 using app::shell::Unidades;
 using engine::TCurrency;

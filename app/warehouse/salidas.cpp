@@ -12,8 +12,6 @@ TCurrency TotalSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& filtr
   return SumarTotal(q);
 }
 
-QString TextoImporte(TCurrency valor) { return common::FormatearImporte(Real(engine::RoundCurrency(2, valor))); }
-
 QString TextoTotalSalidas(TCurrency total) { return "Total: " + TextoImporte(total); }
 
 TInformeSalidas ElegirInformeSalidas(TOrdenSalidas orden) {

@@ -23,8 +23,6 @@ struct TFiltroSalidas {
 TCurrency TotalSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& filtro);
 // "Total: " and the sum with two decimals ("Total: 1.234,50").
 QString TextoTotalSalidas(TCurrency total);
-// An amount with two decimals, "," for decimals and "." between thousands.
-QString TextoImporte(TCurrency valor);
 
 // " Ordenado por... ": none (the vehicle report), or one of the five.
 enum class TOrdenSalidas { Ninguno = -1, Vehiculos = 0, Equipos = 1, Familias = 2, Articulos = 3, Proveedores = 4 };

@@ -24,10 +24,6 @@ TRefrescarTabla RefrescarEn(app::shell::TBasesDatos& bases) {
 
 }  // namespace
 
-int CodigoActual(const engine::TEngineTable& tabla) {
-  return tabla.Active() && !tabla.IsEmpty() ? tabla.FieldByName("CODIGO").AsInteger() : 0;
-}
-
 int AbrirCatalogo(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TCatalogo catalogo,
                   QWidget* owner, int actual) {
   const TDefinicionCatalogo& def = Catalogo(catalogo);

@@ -11,6 +11,7 @@
 #include "app/calc/calc_context.h"
 #include "app/catalogues/avisos_personal.h"
 #include "app/catalogues/catalogos.h"
+#include "app/lists/entorno_programa.h"
 
 class QWidget;
 
@@ -33,9 +34,7 @@ namespace catalogos::forms {
 int AbrirCatalogo(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TCatalogo catalogo,
                   QWidget* owner = nullptr, int actual = 0);
 
-// The CODIGO of the row a table component stands on; 0 when it is closed
-// or empty.
-int CodigoActual(const engine::TEngineTable& tabla);
+using app::lists::CodigoActual;
 
 // The main window's personnel action: the personnel list; true when the
 // last person editor was accepted (DialogoAceptado), so that the caller

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/catalogues/forms/ventana_lista.h"
-#include "app/catalogues/forms/vista_previa_preparada.h"
+#include "common/vista_previa_preparada.h"
 #include "app/catalogues/informe_avisos_personal.h"
 #include "platform/grid/db_grid.h"
 
@@ -123,7 +123,7 @@ void TFormCaducaAvisos::FormShow() { Contar(); }
 void TFormCaducaAvisos::Imprimir() {
   if (!lista_.PrepararInforme()) return;
   const TDefinicionAviso& d = lista_.Definicion();
-  MostrarVistaPreviaPreparada(InformeAvisos(lista_.Contexto(), d.documento, lista_.Tabla()), d.titulo_informe);
+  common::MostrarVistaPreviaPreparada(InformeAvisos(lista_.Contexto(), d.documento, lista_.Tabla()), d.titulo_informe);
 }
 
 void TFormCaducaAvisos::Renovar() {

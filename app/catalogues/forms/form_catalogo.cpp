@@ -12,7 +12,7 @@
 
 #include "app/catalogues/forms/form_ed_catalogo.h"
 #include "app/catalogues/forms/ventana_lista.h"
-#include "app/catalogues/forms/vista_previa_preparada.h"
+#include "common/vista_previa_preparada.h"
 #include "app/catalogues/informe_empresas.h"
 #include "app/catalogues/informe_proveedores.h"
 #include "common/buscar_texto.h"
@@ -203,11 +203,11 @@ void TFormCatalogo::Imprimir() {
   if (!imprimir_->isEnabled()) return;
   switch (lista_.Definicion().catalogo) {
     case TCatalogo::Empresas:
-      MostrarVistaPreviaPreparada(InformeEmpresas(lista_.Contexto(), lista_.Tabla().IndexName()),
+      common::MostrarVistaPreviaPreparada(InformeEmpresas(lista_.Contexto(), lista_.Tabla().IndexName()),
                                   QStringLiteral("Listado de Empresas"));
       break;
     case TCatalogo::Proveedores:
-      MostrarVistaPreviaPreparada(InformeProveedores(lista_.Contexto(), lista_.Tabla()), QStringLiteral("Proveedores"));
+      common::MostrarVistaPreviaPreparada(InformeProveedores(lista_.Contexto(), lista_.Tabla()), QStringLiteral("Proveedores"));
       break;
     default:
       break;  // the other catalogues print nothing

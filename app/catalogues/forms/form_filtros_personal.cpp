@@ -13,7 +13,7 @@
 
 #include "app/catalogues/editor_catalogo.h"
 #include "app/catalogues/forms/opciones.h"
-#include "app/catalogues/forms/vista_previa_preparada.h"
+#include "common/vista_previa_preparada.h"
 #include "app/shell/estado_programa.h"
 #include "common/controles_fecha.h"
 
@@ -291,7 +291,7 @@ void TFormFiltroListaCondu::Aceptar() {
     ventana.ShowModal();
     return;
   }
-  MostrarVistaPreviaPreparada(filtro_.InformeDatos(), QStringLiteral("Listado de Conductores"));
+  common::MostrarVistaPreviaPreparada(filtro_.InformeDatos(), QStringLiteral("Listado de Conductores"));
 }
 
 // ---- TFormFiltroListaHorTraPer -----------------------------------------------
@@ -410,7 +410,7 @@ void TFormFiltroListaHorTraPer::Refrescar() { aceptar_->setEnabled(filtro_.Acept
 
 void TFormFiltroListaHorTraPer::Aceptar() {
   if (!filtro_.AceptarHabilitado()) return;
-  MostrarVistaPreviaPreparada(filtro_.Aceptar(), QStringLiteral("Horas de trabajo Operarios"));
+  common::MostrarVistaPreviaPreparada(filtro_.Aceptar(), QStringLiteral("Horas de trabajo Operarios"));
 }
 
 void AbrirInformesPersonal(const calc::CalcContext& ctx, QWidget* owner) {

@@ -1,57 +1,15 @@
-// The skeleton every list window of this module shares: a toolbar of
-// buttons with the record counter at its right, and the grid below it on
-// the window's data source.
+// The list windows' skeleton (app/lists/forms/ventana_lista.h) as the
+// catalogue windows name it.
 #pragma once
 
-#include <QString>
-#include <functional>
-#include <utility>
-#include <vector>
-
-#include "platform/grid/grid_columns.h"
-
-class QKeyEvent;
-class QLabel;
-class QPushButton;
-class QWidget;
-
-namespace engine {
-class TDataSource;
-}
-namespace platform::grid {
-class TDBGrid;
-}
-
-namespace common {
-class TFormBuscarTexto;
-}
+#include "app/lists/forms/ventana_lista.h"
 
 namespace catalogos::forms {
 
-struct TVentanaLista {
-  std::vector<QPushButton*> botones;  // in the order given
-  QLabel* contador = nullptr;
-  platform::grid::TDBGrid* grid = nullptr;
-};
-
-// `botones`: caption and object name of each button.
-TVentanaLista CrearVentanaLista(QWidget& ventana, const std::vector<std::pair<QString, QString>>& botones,
-                                const QString& contador, const QString& grid, engine::TDataSource& fuente,
-                                std::vector<platform::grid::TGridColumn> columnas);
-
-// The list keys: Insert adds, Delete deletes, Enter edits; true when the
-// key was one of them (and its action ran).
-bool TeclaDeLista(const QKeyEvent& tecla, const std::function<void()>& anadir, const std::function<void()>& eliminar,
-                  const std::function<void()>& editar);
-
-// The grid's pop-up menu: the buttons' actions in the order given, a null
-// button being a separator; an item does nothing while its button is
-// disabled.
-void MenuEmergente(QWidget& grid, const std::vector<QPushButton*>& botones);
-
-// The text search of a list window: the program-wide dialog when the
-// program made one, else one the window keeps, so that a repeated search
-// takes the last text again instead of asking for it.
-common::TFormBuscarTexto& BusquedaTexto(QWidget& ventana);
+using app::lists::BusquedaTexto;
+using app::lists::CrearVentanaLista;
+using app::lists::MenuEmergente;
+using app::lists::TeclaDeLista;
+using app::lists::TVentanaLista;
 
 }  // namespace catalogos::forms

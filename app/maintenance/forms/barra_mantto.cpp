@@ -5,7 +5,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/catalogues/forms/vista_previa_preparada.h"
+#include "common/vista_previa_preparada.h"
 
 namespace mantto {
 
@@ -39,7 +39,7 @@ QButtonGroup* GrupoRadios(QBoxLayout* fila, const char* nombre, const char* prim
 TMostrarInforme MostrarInformeMantto(TMostrarInforme mostrar) {
   if (mostrar) return mostrar;
   return [](const platform::report::PreparedReport& informe, const QString& titulo) {
-    catalogos::forms::MostrarVistaPreviaPreparada(informe, titulo);
+    common::MostrarVistaPreviaPreparada(informe, titulo);
   };
 }
 

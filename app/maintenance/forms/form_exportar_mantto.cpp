@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/maintenance/forms/barra_mantto.h"
-#include "app/vehicles/forms/form_dotacion_rejilla.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
 namespace mantto {
@@ -109,12 +109,12 @@ TFormFiltroExcelManttoVehi::TFormFiltroExcelManttoVehi(const calc::CalcContext& 
   connect(quitar_del_, &QToolButton::clicked, del_, &QLineEdit::clear);
   connect(quitar_al_, &QToolButton::clicked, al_, &QLineEdit::clear);
 
-  aceptar_ = vehicles::BotonesAceptarCancelar(*this, *raiz, [this] { Aceptar(); });
+  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *raiz, [this] { Aceptar(); });
 }
 
 void TFormFiltroExcelManttoVehi::FormShow() {
   criterios_ = {};
-  vehicles::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
+  app::lists::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
   if (!historico_) con_histo_[1]->setChecked(true);
   Actualizar();
 }

@@ -14,10 +14,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/catalogues/forms/vista_previa_preparada.h"
+#include "common/vista_previa_preparada.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_promedios_mantto.h"
-#include "app/vehicles/forms/form_dotacion_rejilla.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/util_sistema.h"
@@ -93,7 +93,7 @@ TFormFiltroListaMantto::TFormFiltroListaMantto(const calc::CalcContext& ctx, std
   setFixedSize(511, 436);
   setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
   Previsualizar = [](const TInformeMantto& i) {
-    catalogos::forms::MostrarVistaPreviaPreparada(i.Paginas, QStringLiteral("Tareas de Mantenimiento"));
+    common::MostrarVistaPreviaPreparada(i.Paginas, QStringLiteral("Tareas de Mantenimiento"));
   };
   auto* raiz = new QVBoxLayout(this);
   auto* rejilla = new QGridLayout;
@@ -120,7 +120,7 @@ TFormFiltroListaMantto::TFormFiltroListaMantto(const calc::CalcContext& ctx, std
     c = new QComboBox(this);
     c->setObjectName(nombre);
     c->setMaxVisibleItems(30);
-    vehicles::LlenarComboCatalogo(*c, ctx_, tabla, campo);
+    app::lists::LlenarComboCatalogo(*c, ctx_, tabla, campo);
     c->installEventFilter(this);
     quitar = BotonQuitarFiltro(this, boton);
     datos->addWidget(l, fila, 0);
@@ -220,7 +220,7 @@ void TFormFiltroListaMantto::Pintar() {
   Marcar(secciones_, filtro_.OpcionSecciones());
   Marcar(tipo_, static_cast<int>(filtro_.TipoTarea()));
   for (auto [combo, valor] : {std::pair{tarea_, c.Tarea}, std::pair{otra_, c.OtraTarea}, std::pair{taller_, c.Taller}}) {
-    vehicles::ElegirEnCombo(*combo, valor);
+    app::lists::ElegirEnCombo(*combo, valor);
   }
   tarea_->setEnabled(filtro_.TareaHabilitada());
   lblTarea_->setEnabled(filtro_.TareaHabilitada());

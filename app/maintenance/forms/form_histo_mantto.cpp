@@ -28,7 +28,7 @@
 #include "common/colores_foco.h"
 #include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto_informe.h"
-#include "app/vehicles/forms/form_dotacion_rejilla.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -88,7 +88,7 @@ QAction* AccionPrincipal(QWidget* owner, const QString& nombre) {
 QTableWidget* Rejilla(QWidget* padre, const char* nombre, const QStringList& titulos) {
   auto* g = new QTableWidget(padre);
   g->setObjectName(QLatin1String(nombre));
-  vehicles::PrepararRejillaLineas(*g, titulos);
+  app::lists::PrepararRejillaLineas(*g, titulos);
   return g;
 }
 
@@ -133,8 +133,8 @@ QWidget* NavegadorRejilla(QWidget* padre, QTableWidget& g, const char* nombre) {
 }
 
 void Llenar(QTableWidget& g, const std::vector<QStringList>& filas) {
-  vehicles::VaciarRejillaLineas(g);
-  for (const QStringList& f : filas) vehicles::AnadirFilaLinea(g, 0, f);
+  app::lists::VaciarRejillaLineas(g);
+  for (const QStringList& f : filas) app::lists::AnadirFilaLinea(g, 0, f);
 }
 
 }  // namespace
@@ -381,11 +381,11 @@ void TFormHistoMantto::hideEvent(QHideEvent* evento) {
 void TFormHistoMantto::PintarVehiculos() {
   {
     const QSignalBlocker bloqueo(vehiculos_);
-    vehicles::VaciarRejillaLineas(*vehiculos_);
+    app::lists::VaciarRejillaLineas(*vehiculos_);
     int actual = -1;
     for (const TVehiculoHistoMantto& v : pagina_->Vehiculos()) {
       if (v.CodMatri == pagina_->Vehiculo()) actual = vehiculos_->rowCount();
-      vehicles::AnadirFilaLinea(*vehiculos_, v.CodMatri, {v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa});
+      app::lists::AnadirFilaLinea(*vehiculos_, v.CodMatri, {v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa});
     }
     if (actual >= 0) vehiculos_->setCurrentCell(actual, 0);
   }
@@ -396,11 +396,11 @@ void TFormHistoMantto::PintarVehiculos() {
 void TFormHistoMantto::PintarRegistros() {
   {
     const QSignalBlocker bloqueo(registros_);
-    vehicles::VaciarRejillaLineas(*registros_);
+    app::lists::VaciarRejillaLineas(*registros_);
     int actual = -1;
     for (const TRegistroHistoMantto& r : pagina_->Registros()) {
       if (r.Codigo == pagina_->Actual()) actual = registros_->rowCount();
-      vehicles::AnadirFilaLinea(*registros_, r.Codigo,
+      app::lists::AnadirFilaLinea(*registros_, r.Codigo,
                                 {common::TextoFecha(r.Fecha), common::FormatearNumero(r.Kilometros, 0),
                                  common::FormatearImporte(r.Horas), common::FormatearImporte(r.Total), r.Factura,
                                  r.STaller});
@@ -539,7 +539,7 @@ TFormFiltroHistoManttoVehi::TFormFiltroHistoManttoVehi(const calc::CalcContext& 
   auto* raiz = new QVBoxLayout(this);
   controles_ = std::make_unique<TControlesCriteriosHisto>(*this, *raiz, ctx, reglas_);
   controles_->Mostrar();
-  vehicles::BotonesAceptarCancelar(*this, *raiz, [this] { accept(); });
+  app::lists::BotonesAceptarCancelar(*this, *raiz, [this] { accept(); });
 }
 
 TFiltroMantto TFormFiltroHistoManttoVehi::Filtro() const {

@@ -12,12 +12,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/catalogues/forms/form_filtros_personal.h"
+#include "app/catalogues/ventanas_catalogos.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
 #include "app/maintenance/forms/navegador_lineas.h"
-#include "app/purchasing/forms/form_ed_material_rep.h"
+#include "app/purchasing/ventanas_compras.h"
 
 namespace mantto {
 
@@ -181,8 +181,7 @@ void TFormLineasMantto::Abrir(int modo) {
 
 void TFormLineasMantto::Filtro() {
   lista_->FiltrarOperarios([this](catalogos::TFiltroConductores& f) {
-    catalogos::forms::TFormFiltroConductores ventana(f, this);
-    ventana.ShowModal();
+    catalogos::AbrirFiltroConductores(f, this);
   });
   Pintar();
 }
@@ -230,7 +229,7 @@ TFormLineasMantto* CrearListaMateriales(const calc::CalcContext& ctx, TEditorMan
                    : modo == 2 ? purchasing::TModoEdicion::Editar
                                : purchasing::TModoEdicion::Eliminar;
     const purchasing::TCambiosLinea cambios =
-        purchasing::MostrarEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuMantto"), m, linea,
+        purchasing::AbrirEditorMaterial(ctx, editor.Edicion(), purchasing::MiembroMaterial("RepuMantto"), m, linea,
                                           PadreRepuMantto(ctx, editor), lista);
     const bool cambio = cambios.anadida || cambios.modificada || cambios.eliminada;
     if (cambio) editor.LineaCambiada();

@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/vehicles/forms/form_dotacion_rejilla.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
 namespace mantto {
@@ -118,8 +118,8 @@ void TFormEdHorasRepMantto::FormShow() {
   operario_->clear();
   operario_->addItem(QString(), 0);
   for (const auto& [codigo, nombre] : OperariosOfrecidos(ctx_)) operario_->addItem(nombre, codigo);
-  vehicles::LlenarComboCatalogo(*descuento_, ctx_, "Descuentos", "DESCUENTO");
-  vehicles::LlenarComboCatalogo(*impuestos_, ctx_, "Impuestos", "IMPUESTOS");
+  app::lists::LlenarComboCatalogo(*descuento_, ctx_, "Descuentos", "DESCUENTO");
+  app::lists::LlenarComboCatalogo(*impuestos_, ctx_, "Impuestos", "IMPUESTOS");
   linea_->Mostrar();
   setWindowTitle(linea_->Titulo());
   findChild<QWidget*>("PanelDatos")->setEnabled(modo_ != 3);
@@ -136,13 +136,13 @@ void TFormEdHorasRepMantto::Pintar() {
   pintando_ = true;
   TLineaManoObra& l = *linea_;
   if (operario_->findData(l.Operario) < 0 && l.Operario > 0) operario_->addItem(l.SOperario, l.Operario);
-  vehicles::ElegirEnCombo(*operario_, l.Operario);
+  app::lists::ElegirEnCombo(*operario_, l.Operario);
   if (!fecha_->hasFocus()) common::PonerFechaEnEdit(fecha_, l.Fecha);
   if (!horas_->hasFocus()) horas_->setText(Cifra(l.Horas));
   if (!precio_->hasFocus()) precio_->setText(Cifra(l.Precio));
   if (!importe_->hasFocus()) importe_->setText(Cifra(l.Importe));
-  vehicles::ElegirEnCombo(*descuento_, l.TipoDescuento);
-  vehicles::ElegirEnCombo(*impuestos_, l.TipoImpuesto);
+  app::lists::ElegirEnCombo(*descuento_, l.TipoDescuento);
+  app::lists::ElegirEnCombo(*impuestos_, l.TipoImpuesto);
   const app::shell::TLineMoney m = l.Importes();
   dto_->setText(CifraMoneda(m.Descuento));
   base_->setText(CifraMoneda(m.BaseImponible));
@@ -258,9 +258,9 @@ TFormEdTrabExtMantto::TFormEdTrabExtMantto(const calc::CalcContext& ctx, TEditor
 TFormEdTrabExtMantto::~TFormEdTrabExtMantto() = default;
 
 void TFormEdTrabExtMantto::FormShow() {
-  vehicles::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
-  for (QComboBox* c : {dto_mob_, dto_mat_}) vehicles::LlenarComboCatalogo(*c, ctx_, "Descuentos", "DESCUENTO");
-  for (QComboBox* c : {imp_mob_, imp_mat_}) vehicles::LlenarComboCatalogo(*c, ctx_, "Impuestos", "IMPUESTOS");
+  app::lists::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
+  for (QComboBox* c : {dto_mob_, dto_mat_}) app::lists::LlenarComboCatalogo(*c, ctx_, "Descuentos", "DESCUENTO");
+  for (QComboBox* c : {imp_mob_, imp_mat_}) app::lists::LlenarComboCatalogo(*c, ctx_, "Impuestos", "IMPUESTOS");
   linea_->Mostrar();
   setWindowTitle(linea_->Titulo());
   findChild<QWidget*>("PanelDatos")->setEnabled(modo_ != 3);
@@ -271,7 +271,7 @@ void TFormEdTrabExtMantto::FormShow() {
 void TFormEdTrabExtMantto::Pintar() {
   pintando_ = true;
   TLineaTrabajoExterno& l = *linea_;
-  vehicles::ElegirEnCombo(*taller_, l.Taller);
+  app::lists::ElegirEnCombo(*taller_, l.Taller);
   if (!fecha_ini_->hasFocus()) common::PonerFechaEnEdit(fecha_ini_, l.FechaIni);
   if (!fecha_fin_->hasFocus()) common::PonerFechaEnEdit(fecha_fin_, l.FechaFin);
   if (trabajo_->toPlainText() != l.Trabajo) trabajo_->setPlainText(l.Trabajo);
@@ -279,10 +279,10 @@ void TFormEdTrabExtMantto::Pintar() {
   if (!precio_->hasFocus()) precio_->setText(Cifra(l.PrecioHora));
   if (!importe_mob_->hasFocus()) importe_mob_->setText(Cifra(l.ImporteMob));
   if (!importe_mat_->hasFocus()) importe_mat_->setText(Cifra(l.ImporteMat));
-  vehicles::ElegirEnCombo(*dto_mob_, l.TipoDesctoMob);
-  vehicles::ElegirEnCombo(*imp_mob_, l.TipoImpuMob);
-  vehicles::ElegirEnCombo(*dto_mat_, l.TipoDesctoMat);
-  vehicles::ElegirEnCombo(*imp_mat_, l.TipoImpuMat);
+  app::lists::ElegirEnCombo(*dto_mob_, l.TipoDesctoMob);
+  app::lists::ElegirEnCombo(*imp_mob_, l.TipoImpuMob);
+  app::lists::ElegirEnCombo(*dto_mat_, l.TipoDesctoMat);
+  app::lists::ElegirEnCombo(*imp_mat_, l.TipoImpuMat);
   const TImportesTrabajoExterno m = l.Importes();
   total_mob_->setText(CifraMoneda(m.Mob.Total));
   total_mat_->setText(CifraMoneda(m.Mat.Total));

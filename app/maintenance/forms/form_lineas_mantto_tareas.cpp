@@ -12,7 +12,7 @@
 
 #include "app/maintenance/comun_mantto.h"
 #include "app/maintenance/forms/navegador_lineas.h"
-#include "app/vehicles/forms/form_dotacion_rejilla.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "common/mensajes.h"
 
 namespace mantto {
@@ -32,7 +32,7 @@ TFormEdTareasMantto::TFormEdTareasMantto(int modo, const QString& nombre, QWidge
   tarea_->setMaxLength(40);
   fila->addWidget(tarea_, 1);
   raiz->addLayout(fila);
-  aceptar_ = vehicles::BotonesAceptarCancelar(*this, *raiz, [this] { accept(); });
+  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *raiz, [this] { accept(); });
   connect(tarea_, &QLineEdit::textEdited, this, [this](const QString& texto) {
     const int cursor = tarea_->cursorPosition();
     tarea_->setText(NombreTarea(texto));
@@ -72,14 +72,14 @@ TFormTareasMantto::TFormTareasMantto(const calc::CalcContext& ctx, const TCatalo
   num_reg_->setObjectName("PnlNumReg");
   barra->addWidget(num_reg_);
   raiz->addLayout(barra);
-  vehicles::AnadirBotonesAccion(*barra, *this,
+  app::lists::AnadirBotonesAccion(*barra, *this,
                                 {{"Añadir", [this] { Anadir(); }},
                                  {"Editar", [this] { Editar(); }},
                                  {"Eliminar Tarea Seleccionada", [this] { EliminarSeleccionada(); }},
                                  {"Eliminar Tareas Marcadas", [this] { EliminarMarcadas(); }},
                                  {"Cerrar", [this] { accept(); }}});
   if (catalogo.borrarTodas != nullptr) {
-    vehicles::AnadirBotonesAccion(*barra, *this, {{"Eliminar Todas las Tareas", [this] { EliminarTodas(); }}});
+    app::lists::AnadirBotonesAccion(*barra, *this, {{"Eliminar Todas las Tareas", [this] { EliminarTodas(); }}});
   }
   grid_ = new QTableWidget(0, 1, this);
   grid_->setObjectName(otras ? "DBGrid" : "GridTareasMantto");

@@ -16,8 +16,7 @@
 #include "app/maintenance/forms/form_prox_mantto_filtro.h"
 #include "app/maintenance/forms/form_ver_prox_mantto.h"
 #include "app/calc/prox_mantto_vehiculo.h"
-#include "app/purchasing/forms/form_generar_conduce.h"
-#include "common/vista_previa.h"
+#include "app/purchasing/ventanas_compras.h"
 #include "common/controles_fecha.h"
 
 namespace mantto {
@@ -191,10 +190,7 @@ void TFormMantenimiento::PasaDatosExcel() {
 
 void TFormMantenimiento::GenerarConduce() {
   if (Fila() <= 0) return;
-  purchasing::TFormGenerarConduce dialogo(
-      ctx_, purchasing::TTipoConduce::ManttoV, Fila(),
-      [](platform::report::Report& r) { common::MostrarVistaPrevia(r); }, this);
-  dialogo.ShowModal();
+  purchasing::AbrirGenerarConduce(ctx_, purchasing::TTipoConduce::ManttoV, Fila(), this);
 }
 
 }  // namespace mantto

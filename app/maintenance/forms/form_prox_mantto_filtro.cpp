@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/maintenance/forms/ventana_progreso.h"
-#include "app/vehicles/forms/form_dotacion_rejilla.h"
+#include "app/lists/forms/controles_ventana.h"
 
 
 namespace mantto {
@@ -40,7 +40,7 @@ TFormFiltroListaProxMantto::TFormFiltroListaProxMantto(const calc::CalcContext& 
     aceptar_->setEnabled(criterios_.AceptarHabilitado());
   });
   connect(equi, &QButtonGroup::idClicked, this, [this](int id) { criterios_.ConSinEqui = id; });
-  aceptar_ = vehicles::BotonesAceptarCancelar(*this, *raiz, [this] { Aceptar(); });
+  aceptar_ = app::lists::BotonesAceptarCancelar(*this, *raiz, [this] { Aceptar(); });
 }
 
 void TFormFiltroListaProxMantto::FormShow() {

@@ -17,8 +17,9 @@
 
 #include "app/calc/stock_repuestos.h"
 #include "app/warehouse/filtro_stock.h"
-#include "app/warehouse/forms/controles_almacen.h"
-#include "app/warehouse/forms/form_arti_rep.h"
+#include "app/lists/forms/controles_edicion.h"
+#include "app/warehouse/moneda.h"
+#include "app/warehouse/ventanas_almacen.h"
 #include "app/warehouse/salidas.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -130,12 +131,12 @@ TFormEdMaterialRep::TFormEdMaterialRep(const calc::CalcContext& ctx, calc::TEdic
   common::PrepararEditNumero(cantidad_, true, true);
   precio_ = new QLineEdit(datos_);
   precio_->setObjectName("EditPrecio");
-  warehouse::PrepararEditMoneda(*precio_);
+  app::lists::PrepararEditMoneda(*precio_);
   f->addRow("Cantidad", cantidad_);
   f->addRow("Precio", precio_);
   descuento_ = new QComboBox(datos_);
   impuestos_ = new QComboBox(datos_);
-  cifras_ = warehouse::AnadirCifrasImportes(datos_, *f, descuento_, impuestos_);
+  cifras_ = app::lists::AnadirCifrasImportes(datos_, *f, descuento_, impuestos_);
   notas_ = new QPlainTextEdit(datos_);
   notas_->setObjectName("DbmNotas");
   f->addRow("Notas", notas_);
@@ -168,7 +169,7 @@ TFormEdMaterialRep::TFormEdMaterialRep(const calc::CalcContext& ctx, calc::TEdic
   for (auto [edit, m] : {std::pair{cantidad_, &TDatosLinea::cantidad}, std::pair{precio_, &TDatosLinea::precio}}) {
     connect(edit, &QLineEdit::textChanged, this, [this, edit, m] {
       if (mostrando_) return;
-      editor_->Datos().*m = warehouse::MonedaDeEdit(*edit);
+      editor_->Datos().*m = app::lists::MonedaDeEdit(*edit);
       Actualizar();
     });
   }
@@ -185,22 +186,22 @@ TFormEdMaterialRep::TFormEdMaterialRep(const calc::CalcContext& ctx, calc::TEdic
   connect(descontar_grupo_, &QButtonGroup::idClicked, this, [this](int id) { DescontarAlmacen(id == 0); });
   connect(familia_, &QComboBox::activated, this, [this] {
     TDatosLinea& d = editor_->Datos();
-    d.familia = warehouse::CodigoCombo(*familia_);
-    d.s_familia = warehouse::TextoCombo(*familia_).left(30);
+    d.familia = app::lists::CodigoCombo(*familia_);
+    d.s_familia = app::lists::TextoCombo(*familia_).left(30);
     d.proveedor = 0;
     d.s_proveedor.clear();
     Mostrar();
   });
   connect(proveedor_, &QComboBox::activated, this, [this] {
     TDatosLinea& d = editor_->Datos();
-    d.proveedor = warehouse::CodigoCombo(*proveedor_);
-    d.s_proveedor = warehouse::TextoCombo(*proveedor_).left(40);
+    d.proveedor = app::lists::CodigoCombo(*proveedor_);
+    d.s_proveedor = app::lists::TextoCombo(*proveedor_).left(40);
     Actualizar();
   });
   for (auto [combo, m] : {std::pair{descuento_, &TDatosLinea::tipo_descuento},
                           std::pair{impuestos_, &TDatosLinea::tipo_impuesto}}) {
     connect(combo, &QComboBox::activated, this, [this, combo, m] {
-      editor_->Datos().*m = warehouse::CodigoCombo(*combo);
+      editor_->Datos().*m = app::lists::CodigoCombo(*combo);
       Actualizar();
     });
   }
@@ -219,10 +220,10 @@ void TFormEdMaterialRep::FormShow() {
                   : modo_ == TModoEdicion::Editar ? "Editar "
                                                   : "Eliminar ") +
                  que);
-  if (ctx_.Config().Familia_Repu) warehouse::LlenarComboCodigos(*familia_, ctx_, "GruposRepu", "GRUPO");
-  warehouse::LlenarComboCodigos(*proveedor_, ctx_, "Proveedores", "PROVEEDOR");
-  warehouse::LlenarComboCodigos(*descuento_, ctx_, "Descuentos", "DESCUENTO", true);
-  warehouse::LlenarComboCodigos(*impuestos_, ctx_, "Impuestos", "IMPUESTOS", true);
+  if (ctx_.Config().Familia_Repu) app::lists::LlenarComboCodigos(*familia_, ctx_, "GruposRepu", "GRUPO");
+  app::lists::LlenarComboCodigos(*proveedor_, ctx_, "Proveedores", "PROVEEDOR");
+  app::lists::LlenarComboCodigos(*descuento_, ctx_, "Descuentos", "DESCUENTO", true);
+  app::lists::LlenarComboCodigos(*impuestos_, ctx_, "Impuestos", "IMPUESTOS", true);
   // A line stays warehouse or typed once saved.
   descontar_->setEnabled(modo_ == TModoEdicion::Anadir && ctx_.Config().Almacen_Repu);
   datos_->setEnabled(modo_ != TModoEdicion::Eliminar);
@@ -258,13 +259,13 @@ void TFormEdMaterialRep::Mostrar() {
     if (edit->text() != texto) edit->setText(texto);
   }
   if (common::FechaDeEdit(fecha_) != d.fecha) common::PonerFechaEnEdit(fecha_, d.fecha);
-  warehouse::PonerMonedaEnEdit(*cantidad_, d.cantidad);
-  warehouse::PonerMonedaEnEdit(*precio_, d.precio);
+  app::lists::PonerMonedaEnEdit(*cantidad_, d.cantidad);
+  app::lists::PonerMonedaEnEdit(*precio_, d.precio);
   if (notas_->toPlainText() != d.notas) notas_->setPlainText(d.notas);
-  warehouse::ElegirCodigo(*familia_, d.familia);
-  warehouse::ElegirCodigo(*proveedor_, d.proveedor);
-  warehouse::ElegirCodigo(*descuento_, d.tipo_descuento);
-  warehouse::ElegirCodigo(*impuestos_, d.tipo_impuesto);
+  app::lists::ElegirCodigo(*familia_, d.familia);
+  app::lists::ElegirCodigo(*proveedor_, d.proveedor);
+  app::lists::ElegirCodigo(*descuento_, d.tipo_descuento);
+  app::lists::ElegirCodigo(*impuestos_, d.tipo_impuesto);
   mostrando_ = false;
   Disposicion();
   Actualizar();
@@ -293,7 +294,7 @@ void TFormEdMaterialRep::ElegirArticulo() {
   TDatosLinea& d = editor_->Datos();
   if (!d.almacen || modo_ == TModoEdicion::Eliminar) return;
   const int familia = ctx_.Config().Familia_Repu ? d.familia : 0;
-  const int codigo = warehouse::ElegirArticuloAlmacen(ctx_, warehouse::FiltroArticulos(familia), this);
+  const int codigo = warehouse::ElegirArticuloRep(ctx_, warehouse::FiltroArticulos(familia), this);
   if (codigo <= 0 || !editor_->ElegirArticulo(codigo)) return;
   MostrarDisponible(codigo);
   Mostrar();
@@ -308,8 +309,8 @@ void TFormEdMaterialRep::MostrarDisponible(int articulo) {
 
 void TFormEdMaterialRep::ImpuestoPorDefecto() {
   if (!ctx_.Config().F_Impuestos || ctx_.Config().Impuestos <= 0) return;
-  warehouse::ElegirCodigo(*impuestos_, ctx_.Config().Impuestos);
-  if (warehouse::CodigoCombo(*impuestos_) != ctx_.Config().Impuestos) return;
+  app::lists::ElegirCodigo(*impuestos_, ctx_.Config().Impuestos);
+  if (app::lists::CodigoCombo(*impuestos_) != ctx_.Config().Impuestos) return;
   editor_->Datos().tipo_impuesto = ctx_.Config().Impuestos;
   Actualizar();
 }
@@ -340,7 +341,7 @@ bool TFormEdMaterialRep::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void TFormEdMaterialRep::Aceptar() {
-  if (!warehouse::AceptarDesdeVentana([this] { return editor_->Aceptar(); })) return;
+  if (!app::lists::AceptarDesdeVentana([this] { return editor_->Aceptar(); })) return;
   cambios_.linea = editor_->Linea();
   switch (modo_) {
     case TModoEdicion::Anadir:
@@ -358,7 +359,7 @@ void TFormEdMaterialRep::Aceptar() {
 
 void TFormEdMaterialRep::Continuar() {
   if (modo_ != TModoEdicion::Anadir) return;
-  if (!warehouse::AceptarDesdeVentana([this] { return editor_->Aceptar(); })) return;
+  if (!app::lists::AceptarDesdeVentana([this] { return editor_->Aceptar(); })) return;
   cambios_.anadida = true;
   cambios_.linea = editor_->Linea();
   // A new line of the same family.

@@ -13,7 +13,8 @@
 #include <memory>
 
 #include "app/purchasing/linea_material.h"
-#include "app/warehouse/forms/controles_almacen.h"
+#include "app/purchasing/ventanas_compras.h"
+#include "app/lists/forms/controles_edicion.h"
 #include "common/form_base.h"
 
 class QButtonGroup;
@@ -27,12 +28,6 @@ class QToolButton;
 class QWidget;
 
 namespace purchasing {
-
-// What the window did (the opener refreshes its list and its Accept).
-struct TCambiosLinea {
-  bool anadida = false, modificada = false, eliminada = false;
-  int linea = 0;  // the CODIGO of the line saved last
-};
 
 // The window's class name of a member ("TFormEdMaterialMantto", ...).
 QString ClaseVentanaMaterial(const TMiembroMaterial& miembro);
@@ -90,7 +85,7 @@ class TFormEdMaterialRep : public common::tFormBase {
   QButtonGroup* descontar_grupo_ = nullptr;
   QLineEdit *cod_barras_ = nullptr, *fecha_ = nullptr, *nombre_almacen_ = nullptr, *nombre_escrito_ = nullptr,
             *referencia_ = nullptr, *tipo_ = nullptr, *medida_ = nullptr, *cantidad_ = nullptr, *precio_ = nullptr;
-  warehouse::TCifrasImportes cifras_;
+  app::lists::TCifrasImportes cifras_;
   QToolButton* btn_articulo_ = nullptr;
   QComboBox *familia_ = nullptr, *proveedor_ = nullptr, *descuento_ = nullptr, *impuestos_ = nullptr;
   QLabel* lbl_cantidad_ = nullptr;

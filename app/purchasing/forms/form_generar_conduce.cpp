@@ -10,8 +10,8 @@
 #include <tuple>
 
 #include "app/purchasing/forms/informe_conduce.h"
-#include "app/warehouse/forms/controles_almacen.h"
-#include "app/warehouse/forms/imprimir_informes.h"
+#include "app/lists/forms/controles_edicion.h"
+#include "app/warehouse/cabecera_informe.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 
@@ -70,7 +70,7 @@ TFormGenerarConduce::TFormGenerarConduce(const calc::CalcContext& ctx, TTipoCond
     QComboBox* c = *combo;
     QToolButton* b = *boton;
     connect(c, &QComboBox::activated, this, [this, c, b] {
-      b->setEnabled(warehouse::CodigoCombo(*c) > 0);
+      b->setEnabled(app::lists::CodigoCombo(*c) > 0);
       Actualizar();
     });
     connect(b, &QToolButton::clicked, this, [this, c, b] {
@@ -112,9 +112,9 @@ TFormGenerarConduce::TFormGenerarConduce(const calc::CalcContext& ctx, TTipoCond
 }
 
 void TFormGenerarConduce::FormShow() {
-  warehouse::LlenarComboCodigos(*entregado_, ctx_, "Conductores", "CONDUCTOR");
-  warehouse::LlenarComboCodigos(*recibido_, ctx_, "Conductores", "CONDUCTOR");
-  warehouse::LlenarComboCodigos(*empresa_, ctx_, "Empresas", "EMPRESA");
+  app::lists::LlenarComboCodigos(*entregado_, ctx_, "Conductores", "CONDUCTOR");
+  app::lists::LlenarComboCodigos(*recibido_, ctx_, "Conductores", "CONDUCTOR");
+  app::lists::LlenarComboCodigos(*empresa_, ctx_, "Empresas", "EMPRESA");
   for (QComboBox* c : {entregado_, empresa_, recibido_}) c->setCurrentIndex(0);
   common::PonerFechaEnEdit(del_, {});
   common::PonerFechaEnEdit(al_, {});
@@ -125,8 +125,8 @@ void TFormGenerarConduce::FormShow() {
 }
 
 void TFormGenerarConduce::Actualizar() {
-  imprimir_->setEnabled(!warehouse::TextoCombo(*entregado_).isEmpty() && !warehouse::TextoCombo(*empresa_).isEmpty() &&
-                        !warehouse::TextoCombo(*recibido_).isEmpty());
+  imprimir_->setEnabled(!app::lists::TextoCombo(*entregado_).isEmpty() && !app::lists::TextoCombo(*empresa_).isEmpty() &&
+                        !app::lists::TextoCombo(*recibido_).isEmpty());
 }
 
 void TFormGenerarConduce::Imprimir() {
@@ -139,8 +139,8 @@ void TFormGenerarConduce::Imprimir() {
     common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Error);
     return;
   }
-  TDatosConduce datos{warehouse::TextoCombo(*empresa_), warehouse::TextoCombo(*entregado_),
-                      warehouse::TextoCombo(*recibido_), CabeceraConduce(ctx_, tipo_, maestro_)};
+  TDatosConduce datos{app::lists::TextoCombo(*empresa_), app::lists::TextoCombo(*entregado_),
+                      app::lists::TextoCombo(*recibido_), CabeceraConduce(ctx_, tipo_, maestro_)};
   const calc::CalcContext ctx = ctx_;
   TInformeConduce informe(LineasConduce(ctx_, tipo_, maestro_, common::FechaDeEdit(del_), common::FechaDeEdit(al_)),
                           std::move(datos), [ctx] { return warehouse::CabeceraInforme(ctx); });

@@ -6,8 +6,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/catalogues/forms/form_ed_catalogo.h"
-#include "app/catalogues/forms/ventana_lista.h"
+#include "app/catalogues/editor_catalogo.h"
+#include "app/catalogues/ventanas_catalogos.h"
+#include "app/lists/forms/ventana_lista.h"
 #include "app/vehicles/forms/form_catalogo_vehi_lista.h"
 #include "platform/grid/db_grid.h"
 
@@ -28,20 +29,21 @@ QString EtiquetaCatalogoVehi(TCatalogoVehi catalogo) {
 }
 
 int MostrarEditorCatalogoVehi(catalogos::TEditorCatalogo& editor, TCatalogoVehi catalogo, QWidget* owner) {
-  catalogos::forms::TFormEdCatalogo ventana(editor, owner);
-  QLineEdit* edit = ventana.Edit(editor.Definicion().campo_nombre);
-  // The box holds no more than the field does (the editor refuses more).
-  if (const int largo = LargoCampo(editor.Tabla(), editor.Definicion().campo_nombre); edit != nullptr && largo > 0) {
-    edit->setMaxLength(largo);
-  }
-  if (auto* datos = ventana.findChild<QWidget*>(QStringLiteral("PnlDatos"))) {
-    if (auto* formulario = qobject_cast<QFormLayout*>(datos->layout())) {
-      if (auto* etiqueta = qobject_cast<QLabel*>(formulario->labelForField(edit))) {
-        etiqueta->setText(EtiquetaCatalogoVehi(catalogo));
+  return catalogos::AbrirEdCatalogo(editor, owner, [&editor, catalogo](QWidget& ventana) {
+    // The name's edit is named after its field.
+    const std::string& campo = editor.Definicion().campo_nombre;
+    auto* datos = ventana.findChild<QWidget*>(QStringLiteral("PnlDatos"));
+    QLineEdit* edit = datos == nullptr ? nullptr : datos->findChild<QLineEdit*>(QString::fromStdString(campo));
+    // The box holds no more than the field does (the editor refuses more).
+    if (const int largo = LargoCampo(editor.Tabla(), campo); edit != nullptr && largo > 0) edit->setMaxLength(largo);
+    if (datos != nullptr && edit != nullptr) {
+      if (auto* formulario = qobject_cast<QFormLayout*>(datos->layout())) {
+        if (auto* etiqueta = qobject_cast<QLabel*>(formulario->labelForField(edit))) {
+          etiqueta->setText(EtiquetaCatalogoVehi(catalogo));
+        }
       }
     }
-  }
-  return ventana.ShowModal();
+  });
 }
 
 TFormCatalogoVehi::TFormCatalogoVehi(TListaCatalogoVehi& lista, QWidget* owner)
@@ -54,7 +56,7 @@ TFormCatalogoVehi::TFormCatalogoVehi(TListaCatalogoVehi& lista, QWidget* owner)
   const int i = static_cast<int>(c);
   setObjectName(nombres[i]);
   setWindowTitle(lista_.Definicion().titulo_lista);
-  const auto v = catalogos::forms::CrearVentanaLista(
+  const auto v = app::lists::CrearVentanaLista(
       *this,
       {{QStringLiteral("Añadir"), QStringLiteral("AccionAnade")},
        {QStringLiteral("Editar"), QStringLiteral("AccionEdita")},

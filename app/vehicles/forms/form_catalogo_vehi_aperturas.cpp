@@ -1,8 +1,9 @@
 #include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
 
 #include "app/calc/calc_datos.h"
-#include "app/catalogues/forms/aperturas.h"
-#include "app/catalogues/forms/form_catalogo.h"
+#include "app/catalogues/lista_catalogo.h"
+#include "app/catalogues/ventanas_catalogos.h"
+#include "app/lists/entorno_programa.h"
 #include "app/shell/modulos_datos.h"
 #include "app/shell/tabla_abierta.h"
 #include "app/vehicles/empresas_servicio.h"
@@ -41,7 +42,7 @@ void AbrirLista(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, TC
   ventana.ShowModal();
 }
 
-using catalogos::forms::CodigoActual;
+using app::lists::CodigoActual;
 
 void AbrirPropietarios(const calc::CalcContext& ctx, engine::TEngineTable& tabla, QWidget* owner) {
   TListaPropietarios lista(ctx, tabla);
@@ -130,8 +131,7 @@ int AbrirCatalogoVehiculoAuxiliar(const calc::CalcContext& ctx, TCatalogoVehicul
       const int al_abrir = CodigoActual(tabla.t());
       {
         catalogos::TListaCatalogo lista(ctx, catalogos::Catalogo(catalogos::TCatalogo::Empresas), tabla.t());
-        catalogos::forms::TFormCatalogo ventana(lista, ctx.estado->RutaConfigIni(), owner);
-        ventana.ShowModal();
+        catalogos::AbrirListaCatalogo(lista, ctx.estado->RutaConfigIni(), owner);
       }
       return elegido(al_abrir, CodigoActual(tabla.t()));
     }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/catalogues/forms/ventana_lista.h"
+#include "app/lists/forms/ventana_lista.h"
 #include "app/catalogues/lista_catalogo.h"
 #include "app/lists/forms/disposicion_rejilla.h"
 #include "common/form_base.h"
@@ -33,7 +33,7 @@ class TDBGrid;
 namespace vehicles::forms {
 
 // The list keys (Insert, Delete, Enter) are the catalogue lists' own.
-using catalogos::forms::TeclaDeLista;
+using app::lists::TeclaDeLista;
 
 struct TBotonLista {
   QString texto;

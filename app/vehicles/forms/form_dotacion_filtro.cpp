@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
-#include "app/warehouse/forms/form_arti_rep.h"
+#include "app/warehouse/ventanas_almacen.h"
 #include "common/controles_fecha.h"
 
 namespace vehicles {
@@ -132,7 +132,7 @@ void TFormFiltroDotacion::Refrescar() {
 
 void TFormFiltroDotacion::ElegirArticulo() {
   if (!almacen_si_->isChecked()) return;
-  const int codigo = warehouse::ElegirArticuloAlmacen(ctx_, FiltroArticuloDotacion(c_), this);
+  const int codigo = warehouse::ElegirArticuloRep(ctx_, FiltroArticuloDotacion(c_), this);
   if (!ElegirArticuloDotacion(ctx_, c_, codigo)) return;
   articulo_->setText(c_.articulo);
   Refrescar();

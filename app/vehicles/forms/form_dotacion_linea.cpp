@@ -15,7 +15,7 @@
 #include "app/catalogues/editor_catalogo.h"
 #include "app/vehicles/dotacion.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
-#include "app/warehouse/forms/form_arti_rep.h"
+#include "app/warehouse/ventanas_almacen.h"
 #include "app/warehouse/moneda.h"
 #include "common/controles_fecha.h"
 
@@ -130,7 +130,7 @@ void TFormEdDotacion::ActivarArticulo() {
 
 void TFormEdDotacion::ElegirArticulo() {
   if (!ed_.Datos().almacen || modo_ == warehouse::TModoEdicion::Eliminar) return;
-  const int codigo = warehouse::ElegirArticuloAlmacen(ctx_, {}, this);
+  const int codigo = warehouse::ElegirArticuloRep(ctx_, {}, this);
   if (codigo <= 0 || !ed_.ElegirArticulo(codigo)) return;
   Mostrar();
   cantidad_->setFocus();

@@ -1,71 +1,25 @@
-// The controls the warehouse editors share: code lists (a catalogue's rows
-// by name, or a rate catalogue's rows by percentage, code in the item's
-// data and an empty first item for "none") and currency edits (numbers
-// typed with "," for decimals, no sign).
+// The shared editor controls (app/lists/forms/controles_edicion.h) as the
+// warehouse windows name them.
 #pragma once
 
-#include <QString>
-#include <functional>
-#include <optional>
-
-#include "app/calc/calc_context.h"
+#include "app/lists/forms/controles_edicion.h"
 #include "app/warehouse/moneda.h"
-
-class QComboBox;
-class QFormLayout;
-class QLayout;
-class QLineEdit;
-class QWidget;
 
 namespace warehouse {
 
-// Fills the list from `tabla` (texts of `campo`, sorted when asked; a rate
-// catalogue's percentages "%.2n" when `tasa`). `condicion` (" Where ...")
-// limits the rows.
-void LlenarComboCodigos(QComboBox& combo, const calc::CalcContext& ctx, const char* tabla, const char* campo,
-                        bool tasa = false, const QString& condicion = {}, bool ordenar = true);
-// The text field of a catalogue row by its code; empty when none.
-QString TextoDeCodigo(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo);
-
-// The chosen row's code (0: none) and text.
-int CodigoCombo(const QComboBox& combo);
-QString TextoCombo(const QComboBox& combo);
-// Shows the row with that code (none when not listed).
-void ElegirCodigo(QComboBox& combo, int codigo);
-
-// A text edit of an editor window: every change the user makes goes to
-// `fijar` (in upper case when asked, the edit showing it so), except while
-// `mostrando` says the window itself is writing its values.
-QLineEdit* EditTexto(QWidget* padre, const char* nombre, bool mayusculas, std::function<bool()> mostrando,
-                     std::function<void(const QString&)> fijar);
-
-// A currency edit: decimals, no sign.
-void PrepararEditMoneda(QLineEdit& edit);
-// The edit's value, nullopt when empty (or not a number).
-std::optional<TCurrency> MonedaDeEdit(const QLineEdit& edit);
-// The value as typed ("12,5"; empty for none), without firing the edit's
-// signals when it shows that value already.
-void PonerMonedaEnEdit(QLineEdit& edit, const std::optional<TCurrency>& valor);
-QString TextoMonedaEdicion(const std::optional<TCurrency>& valor);
-
-// The read-only figures of a line's money block, with the discount and tax
-// lists between them: "Importe", "% Dcto", "Descuento", "Base
-// Imponible", "% Aplicado", "Impuestos", "Total". A list given with a row
-// layout (the list and its catalogue button) takes that row.
-struct TCifrasImportes {
-  QLineEdit *importe = nullptr, *descuento = nullptr, *base = nullptr, *impuestos = nullptr, *total = nullptr;
-  void Mostrar(const TLineMoney& bloque) const;
-};
-TCifrasImportes AnadirCifrasImportes(QWidget* padre, QFormLayout& filas, QComboBox* tipo_descuento,
-                                     QComboBox* tipo_impuesto, QLayout* fila_descuento = nullptr,
-                                     QLayout* fila_impuesto = nullptr);
-
-// True when the user holds the right; otherwise the message that says not.
-bool ConDerecho(const calc::CalcContext& ctx, bool derecho);
-
-// An editor's Aceptar from its window: true when done; a refused save
-// (calc::EErrorAceptar) goes to the error handler with its text and gives
-// false, the window staying open with its values.
-bool AceptarDesdeVentana(const std::function<bool()>& aceptar);
+using app::lists::AceptarDesdeVentana;
+using app::lists::AnadirCifrasImportes;
+using app::lists::CodigoCombo;
+using app::lists::ConDerecho;
+using app::lists::EditTexto;
+using app::lists::ElegirCodigo;
+using app::lists::LlenarComboCodigos;
+using app::lists::MonedaDeEdit;
+using app::lists::PonerMonedaEnEdit;
+using app::lists::PrepararEditMoneda;
+using app::lists::TCifrasImportes;
+using app::lists::TextoCombo;
+using app::lists::TextoDeCodigo;
+using app::lists::TextoMonedaEdicion;
 
 }  // namespace warehouse

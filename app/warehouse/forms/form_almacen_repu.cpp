@@ -32,15 +32,24 @@ class TPantallaForm : public TPantallaAlmacen {
 struct TBotonPagina {
   const char* nombre;
   const char* caption;
+  const char* accion;
+  const char* caption_accion;
+  const char* hoja;
 };
 constexpr TBotonPagina kBotones[kPaginasAlmacen] = {
-    {"BtnStockRepu", "Stock"},           {"BtnPedidosRepu", "Pedidos"},
-    {"BtnEntradaRepu", "Entradas Stock "}, {"BtnSalidaRepu", "Salidas Stock"},
-    {"BtnRegularizacion", "Regularización"}, {"BtnDevoRep", "Devoluciones"},
-    {"BtnOtrasDevoRep", "Otras Devoluciones"}, {"BtnFacturas", "Facturas"},
+    {"BtnStockRepu", "Stock", "AccionAlmacenRepuestos", "Stock de Repuestos", "TsStockRepuestos"},
+    {"BtnPedidosRepu", "Pedidos", "AccionPedidosRepuestos", "Pedidos de Repuestos", "TsPedidosRep"},
+    {"BtnEntradaRepu", "Entradas Stock ", "AccionEntradaRepu", "Entradas Stock Repuestos", "TsEntraRepu"},
+    {"BtnSalidaRepu", "Salidas Stock", "AccionSalidaRepu", "Salidas Stock Repuestos", "TsSalidaRepu"},
+    {"BtnRegularizacion", "Regularización", "AccionRegularizacion", "Regularización", "TsRegularizacion"},
+    {"BtnDevoRep", "Devoluciones", "AccionDevolucionesRep", "Devoluciones", "TsDevolucionesRep"},
+    {"BtnOtrasDevoRep", "Otras Devoluciones", "AccionOtrasDevoRep", "Otras Devoluciones", "TsOtrasDevoRep"},
+    {"BtnFacturas", "Facturas", "AccionFacturas", "Facturas", "TsFacturas"},
 };
 
 }  // namespace
+
+const char* HojaPaginaAlmacen(TPaginaAlmacen pagina) { return kBotones[static_cast<int>(pagina)].hoja; }
 
 TFormAlmacenRepu::TFormAlmacenRepu(const calc::CalcContext& ctx, QWidget* owner, TCrearPantalla crear)
     : common::tFormBase(owner),
@@ -99,7 +108,9 @@ TFormAlmacenRepu::TFormAlmacenRepu(const calc::CalcContext& ctx, QWidget* owner,
     auto* hoja_layout = new QVBoxLayout(hoja);
     hoja_layout->setContentsMargins(0, 0, 0, 0);
     paginas_->addWidget(hoja);
-    connect(boton, &QToolButton::clicked, this, [this, i] { pagina_.Accion(static_cast<TPaginaAlmacen>(i)); });
+    Acciones().Add({kBotones[i].accion, QString::fromUtf8(kBotones[i].caption_accion)});
+    Acciones().OnExecute(kBotones[i].accion, [this, i] { pagina_.Accion(static_cast<TPaginaAlmacen>(i)); });
+    connect(boton, &QToolButton::clicked, this, [this, i] { Acciones().Execute(kBotones[i].accion); });
   }
   layout->addWidget(barra);
   layout->addWidget(paginas_, 1);

@@ -1,9 +1,14 @@
 // TFormAlmacenRepu, "Almacén de Repuestos": the warehouse page of the main
 // window. A toolbar of eight grouped buttons over eight pages without tab
 // headers; each button creates its screen once in its page and re-shows it
-// later (TPaginaAlmacenRepu holds those rules). The stock screen is built
-// here, and so are the entries, issues and regularisation lists; the
-// other screens join through the creator as they are built.
+// later (TPaginaAlmacenRepu holds those rules). Each button runs its
+// action ("AccionAlmacenRepuestos", "AccionPedidosRepuestos",
+// "AccionEntradaRepu", "AccionSalidaRepu", "AccionRegularizacion",
+// "AccionDevolucionesRep", "AccionOtrasDevoRep", "AccionFacturas"), so a
+// script presses it by name. The stock screen is built here, and so are
+// the entries, issues and regularisation lists; the other screens join
+// through the creator as they are built (the program's: the sub-pages
+// other modules register under the page's tab sheet names).
 #pragma once
 
 #include <QPointer>
@@ -18,6 +23,9 @@ class QStackedWidget;
 class QToolButton;
 
 namespace warehouse {
+
+// The tab sheet of a page ("TsStockRepuestos", "TsPedidosRep"...).
+const char* HojaPaginaAlmacen(TPaginaAlmacen pagina);
 
 class TFormAlmacenRepu : public common::tFormBase {
   Q_OBJECT

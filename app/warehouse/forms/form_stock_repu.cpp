@@ -17,8 +17,9 @@
 #include <tuple>
 
 #include "app/calc/calc_datos.h"
-#include "app/catalogues/forms/form_ed_catalogo.h"
+#include "app/catalogues/editor_catalogo.h"
 #include "app/catalogues/lista_catalogo.h"
+#include "app/catalogues/ventanas_catalogos.h"
 #include "app/warehouse/ficheros_articulo.h"
 #include "app/warehouse/forms/buscar_rejilla.h"
 #include "app/warehouse/forms/columnas_almacen.h"
@@ -469,10 +470,7 @@ void TFormStockRepu::AbrirFamilia(bool editar) {
   calc::TTabla tabla(ctx_, calc::TBase::Principal, "GruposRepu");
   if (vista_.Familia() > 0) tabla->Locate("CODIGO", vista_.Familia());
   catalogos::TListaCatalogo lista(ctx_, catalogos::Catalogo(catalogos::TCatalogo::GruposRepu), tabla.t());
-  const auto abrir = [this](catalogos::TEditorCatalogo& editor) {
-    catalogos::forms::TFormEdCatalogo ventana(editor, this);
-    ventana.ShowModal();
-  };
+  const auto abrir = [this](catalogos::TEditorCatalogo& editor) { catalogos::AbrirEdCatalogo(editor, this); };
   if (editar) {
     lista.Editar(abrir);
   } else {

@@ -14,7 +14,7 @@ list(FILTER APP_MAINTENANCE_FORMS_TEST_SOURCES EXCLUDE REGEX "/(informes|histori
 if(TARGET app_maintenance_forms AND APP_MAINTENANCE_FORMS_TEST_SOURCES)
   add_executable(app_maintenance_forms_tests ${APP_MAINTENANCE_FORMS_TEST_SOURCES}
     ${CMAKE_SOURCE_DIR}/tests/app/calc/calc_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/ui_test_main.cpp)
-  target_link_libraries(app_maintenance_forms_tests PRIVATE app_maintenance_forms Qt6::Test GTest::gtest GTest::gmock)
+  target_link_libraries(app_maintenance_forms_tests PRIVATE app_catalogues_forms app_purchasing_forms app_warehouse_forms app_maintenance_forms Qt6::Test GTest::gtest GTest::gmock)
   gtest_discover_tests(app_maintenance_forms_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
     ENVIRONMENT QT_QPA_PLATFORM=offscreen)
 endif()

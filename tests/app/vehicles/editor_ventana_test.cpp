@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "app/catalogues/forms/registro_catalogos.h"
+#include "app/shell/registro_modulos.h"
 #include "app/catalogues/forms/form_catalogo.h"
 #include "app/vehicles/forms/form_catalogo_vehi.h"
 #include "app/vehicles/forms/form_combus_vehi.h"
@@ -38,7 +40,15 @@ namespace {
 using common::TModalesSimulados;
 using common::TRespuestasSimuladas;
 
-class VentanaEditorVehiculoTest : public EditorVehiculoTest {};
+// The companies' list is the catalogues' window, reached through the
+// registry.
+class VentanaEditorVehiculoTest : public EditorVehiculoTest {
+ protected:
+  void SetUp() override {
+    EditorVehiculoTest::SetUp();
+    catalogos::forms::RegistrarCatalogos(app::shell::Registro());
+  }
+};
 
 void Teclear(QLineEdit* edit, const QString& texto) {
   edit->setText(texto);

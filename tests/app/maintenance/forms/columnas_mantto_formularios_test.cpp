@@ -15,12 +15,14 @@
 #include <memory>
 
 #include "app/catalogues/forms/form_filtros_personal.h"
+#include "app/catalogues/forms/registro_catalogos.h"
 #include "app/catalogues/lista_personal.h"
 #include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
 #include "app/maintenance/forms/form_lineas_mantto.h"
 #include "app/maintenance/forms/form_pendiente.h"
+#include "app/shell/registro_modulos.h"
 #include "tests/app/maintenance/mantto_fixture.h"
 
 namespace mantto::testing {
@@ -30,6 +32,7 @@ class ColumnasManttoTest : public ManttoTest {
  protected:
   void SetUp() override {
     ManttoTest::SetUp();
+    catalogos::forms::RegistrarCatalogos(app::shell::Registro());
     estado().ModuloActual = 15;
     v_ = Vehiculo("1234-ABC", 0, 100000, 0);
   }

@@ -29,6 +29,9 @@
 #include "app/maintenance/forms/form_pendiente.h"
 #include "app/maintenance/forms/form_prox_mantto_filtro.h"
 #include "app/purchasing/forms/form_ed_material_rep.h"
+#include "app/purchasing/forms/registro_compras.h"
+#include "app/shell/registro_modulos.h"
+#include "app/warehouse/forms/registro_almacen.h"
 #include "tests/app/maintenance/mantto_fixture.h"
 
 namespace mantto::testing {
@@ -51,6 +54,10 @@ class VentanasLineasTest : public ManttoTest {
  protected:
   void SetUp() override {
     ManttoTest::SetUp();
+    // The material-line editor (and its article picker) come through the
+    // registry.
+    purchasing::RegistrarCompras(app::shell::Registro());
+    warehouse::RegistrarAlmacen(app::shell::Registro());
     v_ = Vehiculo("1234-ABC", 0, 100000, 0, {{"S_MARCA", "PEGASO"}, {"S_MODELO", "TRONER"}, {"S_EMPRESA", "NORTE"}});
     aceite_ = TareaCatalogo("ACEITE");
     Plan(v_, aceite_, {15000, 0, 0, 0});

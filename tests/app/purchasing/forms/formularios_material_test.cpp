@@ -17,7 +17,9 @@
 #include "app/purchasing/forms/form_ed_material_rep.h"
 #include "app/purchasing/forms/form_generar_conduce.h"
 #include "app/purchasing/forms/informe_conduce.h"
+#include "app/shell/registro_modulos.h"
 #include "app/warehouse/forms/form_arti_rep.h"
+#include "app/warehouse/forms/registro_almacen.h"
 #include "common/mensajes.h"
 #include "tests/app/warehouse/almacen_fixture.h"
 #include "tests/platform/report_test_support.h"
@@ -31,6 +33,8 @@ class FormulariosMaterialTest : public warehouse::testing::AlmacenTest {
  protected:
   void SetUp() override {
     AlmacenTest::SetUp();
+    // The article picker comes through the registry.
+    warehouse::RegistrarAlmacen(app::shell::Registro());
     estado().Config.Almacen_Repu = true;
   }
   TDocumentoLinea Padre(const TMiembroMaterial& m, int documento) {

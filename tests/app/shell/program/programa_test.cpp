@@ -286,7 +286,8 @@ TEST_F(ProgramaTest, TheWiredProgramRunsTheRealServicesAndTheScriptedWindowSteps
 
 // The modules' windows behind the main window: an auxiliary-table list and
 // a driver-document notice list pictured as they open, the warehouse page
-// created in its tab.
+// created in its tab, and a button of its toolbar pressed by its action's
+// name.
 TEST_F(ProgramaTest, TheWiredProgramOpensTheCatalogueNoticeAndWarehouseWindows) {
   const std::string talleres = carpeta_.Ruta("talleres.png");
   const std::string aviso = carpeta_.Ruta("aviso.png");
@@ -296,14 +297,16 @@ TEST_F(ProgramaTest, TheWiredProgramOpensTheCatalogueNoticeAndWarehouseWindows) 
                                       "\naccion ejecutar AccionBdAuxTalleres\naccion capturar-ventana " + aviso +
                                       "\naccion ejecutar AccionCaducaPerConducir\naccion pestana TsAlmacen\n"
                                       "accion anotar-pagina\naccion anotar-pantalla\naccion capturar " + almacen +
-                                      "\naccion cerrar\n",
+                                      "\naccion ejecutar AccionEntradaRepu\naccion anotar-pagina\naccion cerrar\n",
                                   "guion.txt", true);
   ASSERT_EQ(Ejecutar({"--script", guion}), 0) << Errores() << Registro();
   const std::string registro = Registro();
   for (const char* nota : {"ventana TFormCatalogo | Talleres", "ejecutar AccionBdAuxTalleres hecho",
                            "ventana TFormCaducaAvisos | Permisos de conducir caducados",
                            "ejecutar AccionCaducaPerConducir hecho",
-                           "pagina TsAlmacen Almacén de Repuestos | Stock de Repuestos", "modulo 69"})
+                           "pagina TsAlmacen Almacén de Repuestos | Stock de Repuestos", "modulo 69",
+                           "ejecutar AccionEntradaRepu hecho",
+                           "pagina TsAlmacen Almacén de Repuestos | Stock de Repuestos | Entradas al Stock de Repuestos"})
     EXPECT_NE(registro.find(nota), std::string::npos) << nota << "\n" << registro;
   EXPECT_NE(registro.find("capturar-ventana " + talleres + " TFormCatalogo"), std::string::npos) << registro;
   EXPECT_NE(registro.find("capturar-ventana " + aviso + " TFormCaducaAvisos"), std::string::npos) << registro;

@@ -10,7 +10,7 @@
 #include "app/shell/arranque.h"
 #include "app/shell/campos.h"
 #include "app/shell/cargar_configuracion.h"
-#include "app/shell/main/servicios_programa.h"
+#include "app/programa/servicios_programa.h"
 #include "app/shell/tabla_abierta.h"
 #include "engine/sql/datasets/engine_query.h"
 #include "platform/grid/db_grid.h"

@@ -7,6 +7,8 @@
 
 #include <QCoreApplication>
 #include <QLabel>
+#include <QStackedWidget>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTableWidget>
 
@@ -17,11 +19,16 @@
 #include "app/shell/campos.h"
 #include "app/shell/cargar_configuracion.h"
 #include "app/shell/forms/form_principal.h"
-#include "app/shell/main/ventanas_programa.h"
+#include "app/programa/modulos_programa.h"
+#include "app/programa/ventanas_programa.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/tabla_abierta.h"
 #include "app/shell/testing/fakes.h"
+#include "app/catalogues/ventanas_catalogos.h"
+#include "app/vehicles/ventanas_vehiculos.h"
+#include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/forms/form_almacen_repu.h"
+#include "app/warehouse/ventanas_almacen.h"
 #include "common/form_base.h"
 #include "engine/sql/datasets/engine_table.h"
 #include "platform/tab_pages.h"
@@ -48,6 +55,7 @@ class VentanasProgramaTest : public testing::ShellTest {
     programa_->Estado.Derechos = {true, true, true};
     CargarConfiguracion(programa_->Bases, programa_->Estado);
     AbrirTablasVehi(programa_->Bases);
+    programa::RegistrarModulos(app::shell::Registro());
     ventana_ = std::make_unique<forms::TFormPrincipal>(*programa_);
     ventanas_ = std::make_unique<programa::TVentanasPrograma>(*programa_, ventana_.get(),
                                                              [this] { ventana_->RefrescarAvisos(); });
@@ -288,6 +296,83 @@ TEST_F(VentanasProgramaTest, TheWarehousePageIsCreatedOnceInItsTab) {
   EXPECT_EQ(hoja->findChildren<warehouse::TFormAlmacenRepu*>(), paginas);
   EXPECT_EQ(programa_->Estado.ModuloActual, modulo::kAlmacen);
   EXPECT_TRUE(Registro().empty()) << Registro();
+}
+
+// The warehouse page's toolbar buttons are actions a script presses by
+// name; the screens the warehouse does not build come from the module that
+// registered them under the page's tab sheet, the others stay empty.
+TEST_F(VentanasProgramaTest, TheWarehouseButtonsAreNamedActionsAndOtherModulesAddItsScreens) {
+  TRegistroModulos& registro = app::shell::Registro();
+  if (registro.Modulo("prueba-pedidos"))
+    registro.Subpagina<warehouse::TPantallaAlmacenFirma>(
+        warehouse::kPaginaAlmacen, "TsPedidosRep", [](const calc::CalcContext&, QWidget* hoja) {
+          auto* pedidos = new common::tFormBase(nullptr);
+          pedidos->setObjectName("TFormPedidosPrueba");
+          pedidos->IncrustarEn(hoja);
+          return pedidos;
+        });
+  ventana_->MostrarModulo(modulo::kAlmacen);
+  QWidget* hoja = ventana_->PcPrincipal->Page("TsAlmacen");
+  auto* pagina = hoja->findChild<warehouse::TFormAlmacenRepu*>();
+  ASSERT_NE(pagina, nullptr);
+  const QStringList acciones = {"AccionAlmacenRepuestos", "AccionPedidosRepuestos", "AccionEntradaRepu",
+                                "AccionSalidaRepu",       "AccionRegularizacion",   "AccionDevolucionesRep",
+                                "AccionOtrasDevoRep",     "AccionFacturas"};
+  for (const QString& accion : acciones) EXPECT_TRUE(pagina->Acciones().Contains(accion)) << accion.toStdString();
+  const auto pantalla = [pagina](int i) { return pagina->Paginas()->widget(i)->findChild<common::tFormBase*>(); };
+
+  EXPECT_TRUE(pagina->Acciones().Execute("AccionEntradaRepu"));
+  EXPECT_EQ(pagina->Paginas()->currentIndex(), 2);
+  EXPECT_TRUE(pagina->Boton(warehouse::TPaginaAlmacen::Entradas)->isChecked());
+  ASSERT_NE(pantalla(2), nullptr);
+  EXPECT_EQ(pantalla(2)->metaObject()->className(), QString("warehouse::TFormEntradaRep"));
+
+  EXPECT_TRUE(pagina->Acciones().Execute("AccionPedidosRepuestos"));
+  EXPECT_EQ(pagina->Paginas()->currentIndex(), 1);
+  ASSERT_NE(pantalla(1), nullptr);
+  EXPECT_EQ(pantalla(1)->objectName(), "TFormPedidosPrueba");
+
+  EXPECT_TRUE(pagina->Acciones().Execute("AccionFacturas"));
+  EXPECT_EQ(pagina->Paginas()->currentIndex(), 7);
+  EXPECT_EQ(pantalla(7), nullptr);
+
+  // A click on a button is its action.
+  pagina->Boton(warehouse::TPaginaAlmacen::Stock)->click();
+  EXPECT_EQ(pagina->Paginas()->currentIndex(), 0);
+}
+
+// While the program's windows exist, the warehouse editors' catalogue
+// buttons open the catalogues' lists over the main window; afterwards they
+// do nothing.
+TEST_F(VentanasProgramaTest, TheWarehouseCatalogueButtonsOpenTheCataloguesWhileTheWindowsExist) {
+  const calc::CalcContext ctx(programa_->Bases.Nombres(), programa_->Estado);
+  vistos_.clear();
+  warehouse::AbrirCatalogoAlmacen(ctx, catalogos::TCatalogo::Proveedores, nullptr);
+  ASSERT_EQ(vistos_.size(), 1u);
+  EXPECT_EQ(vistos_[0].clase, "catalogos::forms::TFormCatalogo");
+  EXPECT_EQ(vistos_[0].titulo, catalogos::Catalogo(catalogos::TCatalogo::Proveedores).titulo_lista);
+
+  ventana_->Ventanas = nullptr;
+  ventanas_.reset();
+  vistos_.clear();
+  warehouse::AbrirCatalogoAlmacen(ctx, catalogos::TCatalogo::Proveedores, nullptr);
+  EXPECT_TRUE(vistos_.empty());
+}
+
+// The personnel and service-company lists other modules open by name.
+TEST_F(VentanasProgramaTest, ThePersonnelAndServiceCompanyListsOpenByName) {
+  const calc::CalcContext ctx(programa_->Bases.Nombres(), programa_->Estado);
+  programa_->Estado.ModuloActual = modulo::kMantenimiento;
+  vistos_.clear();
+  const TRegistroModulos& registro = app::shell::Registro();
+  EXPECT_FALSE(registro.AbrirVentana<catalogos::TFormConductoresFirma>(catalogos::kFormConductores)(
+      ctx, programa_->Bases, ventana_.get(), {}));
+  registro.AbrirVentana<vehicles::TFormEmpreServFirma>(vehicles::kFormEmpreServ)(ctx, programa_->Bases, ventana_.get());
+  ASSERT_EQ(vistos_.size(), 2u);
+  EXPECT_EQ(vistos_[0].clase, "catalogos::forms::TFormConductores");
+  EXPECT_EQ(vistos_[1].clase, "vehicles::forms::TFormEmpreServ");
+  EXPECT_EQ(vistos_[1].modulo, 0);
+  EXPECT_EQ(programa_->Estado.ModuloActual, modulo::kMantenimiento);
 }
 
 }  // namespace

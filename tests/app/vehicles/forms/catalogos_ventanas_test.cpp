@@ -22,6 +22,8 @@
 #include "app/vehicles/empresas_servicio_informe.h"
 #include "app/vehicles/forms/form_catalogo_vehi.h"
 #include "app/vehicles/forms/form_catalogo_vehi_aperturas.h"
+#include "app/catalogues/forms/registro_catalogos.h"
+#include "app/shell/registro_modulos.h"
 #include "app/vehicles/forms/form_empresas_servicio.h"
 #include "app/vehicles/forms/form_modelos.h"
 #include "app/vehicles/forms/form_propietarios.h"
@@ -36,7 +38,15 @@ namespace {
 
 using common::TModalesSimulados;
 
-class VentanasVehiTest : public TCatalogoTest {};
+// The catalogue editor is the catalogues' window, reached through the
+// registry.
+class VentanasVehiTest : public TCatalogoTest {
+ protected:
+  void SetUp() override {
+    TCatalogoTest::SetUp();
+    catalogos::forms::RegistrarCatalogos(app::shell::Registro());
+  }
+};
 
 void Teclear(QLineEdit* edit, const QString& texto) {
   ASSERT_NE(edit, nullptr);

@@ -32,7 +32,9 @@
 #include "app/vehicles/forms/form_histo_dotacion_lista.h"
 #include "app/vehicles/forms/form_repu_matri.h"
 #include "app/vehicles/forms/form_repu_matri_mover.h"
+#include "app/shell/registro_modulos.h"
 #include "app/warehouse/forms/form_arti_rep.h"
+#include "app/warehouse/forms/registro_almacen.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "tests/app/vehicles/lineas_fixture.h"
@@ -60,7 +62,14 @@ void ElegirArticulo(warehouse::TFormArtiRep& picker, int codigo) {
   ADD_FAILURE() << "article " << codigo << " not listed";
 }
 
-class LineasFormsTest : public LineasTest {};
+// The warehouse's article picker is reached through the registry.
+class LineasFormsTest : public LineasTest {
+ protected:
+  void SetUp() override {
+    LineasTest::SetUp();
+    warehouse::RegistrarAlmacen(app::shell::Registro());
+  }
+};
 
 TEST_F(LineasFormsTest, FuelsTabAddsAndEditsThroughItsEditor) {
   Insertar("Combustibles", {{"COMBUSTIBLE", "GASOLEO"}});
@@ -406,6 +415,10 @@ namespace {
 
 class ColumnasFormsTest : public LineasTest {
  protected:
+  void SetUp() override {
+    LineasTest::SetUp();
+    warehouse::RegistrarAlmacen(app::shell::Registro());
+  }
   // A list window of the editor's tabs or of the history, shown, with the
   // layout of one of its grids.
   struct TVentana {

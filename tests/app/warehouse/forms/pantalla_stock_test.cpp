@@ -11,6 +11,8 @@
 #include <QTableWidget>
 
 #include "app/catalogues/forms/form_ed_catalogo.h"
+#include "app/catalogues/forms/registro_catalogos.h"
+#include "app/shell/registro_modulos.h"
 #include "app/warehouse/forms/form_buscar_stock_todos.h"
 #include "app/warehouse/forms/form_stock_repu.h"
 #include "common/mensajes.h"
@@ -19,7 +21,15 @@
 namespace warehouse::testing::pantalla_stock_test {
 namespace {
 
-using PantallaStockTest = AlmacenTest;
+// The family editor is the catalogues' window, reached through the
+// registry.
+class PantallaStockTest : public AlmacenTest {
+ protected:
+  void SetUp() override {
+    AlmacenTest::SetUp();
+    catalogos::forms::RegistrarCatalogos(app::shell::Registro());
+  }
+};
 
 // The families' editor answered with a name typed and Aceptar.
 common::TModalesSimulados::Responder NombreFamilia(const QString& nombre) {

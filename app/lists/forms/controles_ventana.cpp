@@ -1,6 +1,6 @@
-#include "app/vehicles/forms/form_dotacion_rejilla.h"
+#include "app/lists/forms/controles_ventana.h"
 
-namespace vehicles {
+namespace app::lists {
 
 void PrepararRejillaLineas(QTableWidget& grid, const QStringList& titulos) {
   grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -30,14 +30,14 @@ int CodigoLineaActual(const QTableWidget& grid) {
   return celda == nullptr ? 0 : celda->data(Qt::UserRole).toInt();
 }
 
-}  // namespace vehicles
+}  // namespace app::lists
 
 #include <QComboBox>
 #include <string>
 
 #include "app/calc/calc_datos.h"
 
-namespace vehicles {
+namespace app::lists {
 
 void LlenarComboCatalogo(QComboBox& combo, const calc::CalcContext& ctx, const char* tabla, const char* campo) {
   combo.clear();
@@ -56,21 +56,21 @@ void ElegirEnCombo(QComboBox& combo, int codigo) {
   combo.setCurrentIndex(i < 0 ? 0 : i);
 }
 
-}  // namespace vehicles
+}  // namespace app::lists
 
 #include <stdexcept>
 
 #include "app/calc/edicion_documento.h"
 #include "common/excepciones.h"
 
-namespace vehicles {
+namespace app::lists {
 
 void ProcesarErrorAceptar(const calc::EErrorAceptar& error) {
   common::tExcepcion::Procesar(std::make_exception_ptr(std::runtime_error(error.Causa())),
                                QString::fromUtf8(error.what()));
 }
 
-}  // namespace vehicles
+}  // namespace app::lists
 
 #include <QBoxLayout>
 #include <QLineEdit>
@@ -80,7 +80,7 @@ void ProcesarErrorAceptar(const calc::EErrorAceptar& error) {
 
 #include "common/form_base.h"
 
-namespace vehicles {
+namespace app::lists {
 
 QPushButton* BotonesAceptarCancelar(common::tFormBase& form, QBoxLayout& layout, const std::function<void()>& aceptar) {
   auto* botones = new QHBoxLayout;
@@ -98,9 +98,9 @@ QPushButton* BotonesAceptarCancelar(common::tFormBase& form, QBoxLayout& layout,
   return ok;
 }
 
-}  // namespace vehicles
+}  // namespace app::lists
 
-namespace vehicles {
+namespace app::lists {
 
 void AnadirBotonesAccion(QBoxLayout& barra, QWidget& padre, std::initializer_list<TBotonAccion> botones) {
   for (const TBotonAccion& b : botones) {
@@ -111,12 +111,12 @@ void AnadirBotonesAccion(QBoxLayout& barra, QWidget& padre, std::initializer_lis
   }
 }
 
-}  // namespace vehicles
+}  // namespace app::lists
 
 #include <QGroupBox>
 #include <QRadioButton>
 
-namespace vehicles {
+namespace app::lists {
 
 QGroupBox* GrupoSiNo(const QString& titulo, QRadioButton*& si, QRadioButton*& no, QWidget* padre) {
   auto* grupo = new QGroupBox(titulo, padre);
@@ -128,9 +128,9 @@ QGroupBox* GrupoSiNo(const QString& titulo, QRadioButton*& si, QRadioButton*& no
   return grupo;
 }
 
-}  // namespace vehicles
+}  // namespace app::lists
 
-namespace vehicles {
+namespace app::lists {
 
 QPushButton* BotonEliminar(QWidget* padre, const QString& criterio) {
   auto* boton = new QPushButton(QStringLiteral("Eliminar Filtro"), padre);
@@ -159,4 +159,4 @@ QWidget* ConBoton(QWidget* padre, QWidget* control, QPushButton* boton) {
   return fila;
 }
 
-}  // namespace vehicles
+}  // namespace app::lists

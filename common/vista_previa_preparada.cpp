@@ -1,4 +1,4 @@
-#include "app/catalogues/forms/vista_previa_preparada.h"
+#include "common/vista_previa_preparada.h"
 
 #include <QImage>
 #include <QVariant>
@@ -6,12 +6,12 @@
 #include "common/vista_previa.h"
 #include "platform/report/report.h"
 
-namespace catalogos::forms {
+namespace common {
 
 namespace {
 
 // Picture resolution of a page (about 200 dots per inch).
-constexpr double kPuntosPorMm = 8;
+constexpr double kPuntosPorMmPaginaPreparada = 8;
 
 }  // namespace
 
@@ -30,10 +30,10 @@ void MostrarVistaPreviaPreparada(const platform::report::PreparedReport& informe
   hoja.height = papel.height();
   hoja.AddImage({0, 0, papel.width(), papel.height()}, QImage()).Named(QStringLiteral("Pagina"));
   hoja.before_print = [&informe](platform::report::Band& b, const platform::report::RowView& fila) {
-    b.Find(QStringLiteral("Pagina"))->image = informe.PageImage(fila.Value(QStringLiteral("PAGINA")).toInt(), kPuntosPorMm);
+    b.Find(QStringLiteral("Pagina"))->image = informe.PageImage(fila.Value(QStringLiteral("PAGINA")).toInt(), kPuntosPorMmPaginaPreparada);
     return true;
   };
-  common::MostrarVistaPrevia(r);
+  MostrarVistaPrevia(r);
 }
 
-}  // namespace catalogos::forms
+}  // namespace common

@@ -1,4 +1,4 @@
-#include "app/catalogues/forms/ventana_lista.h"
+#include "app/lists/forms/ventana_lista.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -10,7 +10,7 @@
 #include "common/buscar_texto.h"
 #include "platform/grid/db_grid.h"
 
-namespace catalogos::forms {
+namespace app::lists {
 
 TVentanaLista CrearVentanaLista(QWidget& ventana, const std::vector<std::pair<QString, QString>>& botones,
                                 const QString& contador, const QString& grid, engine::TDataSource& fuente,
@@ -77,4 +77,4 @@ common::TFormBuscarTexto& BusquedaTexto(QWidget& ventana) {
   return propia != nullptr ? *propia : *new common::TFormBuscarTexto(&ventana);
 }
 
-}  // namespace catalogos::forms
+}  // namespace app::lists

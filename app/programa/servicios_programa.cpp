@@ -1,4 +1,4 @@
-#include "app/shell/main/servicios_programa.h"
+#include "app/programa/servicios_programa.h"
 
 #include "app/calc/avisos.h"
 #include "app/calc/importes_linea.h"
@@ -10,14 +10,20 @@
 #include "app/lists/forms/disposicion_rejilla.h"
 #include "app/lists/servicios_listas.h"
 #include "app/shell/programa.h"
+#include "app/shell/registro_modulos.h"
 #include "common/buscar_texto.h"
 
 namespace app::shell::programa {
 
 TServiciosListasPrograma::TServiciosListasPrograma(TPrograma& programa)
-    : programa_(programa), listas_(std::make_unique<lists::TServiciosListas>(programa.Estado, programa.Bases)) {}
+    : programa_(programa), listas_(std::make_unique<lists::TServiciosListas>(programa.Estado, programa.Bases)) {
+  Registro().Objeto<lists::TServiciosListas>(listas_.get());
+}
 
-TServiciosListasPrograma::~TServiciosListasPrograma() = default;
+TServiciosListasPrograma::~TServiciosListasPrograma() {
+  if (Registro().Objeto<lists::TServiciosListas>() == listas_.get())
+    Registro().Objeto<lists::TServiciosListas>(nullptr);
+}
 
 void TServiciosListasPrograma::InstalarManejadores(TBasesDatos& bases, TEstadoPrograma& estado) {
   listas_->InstalarManejadores(bases, estado);
@@ -31,14 +37,6 @@ void TServiciosListasPrograma::ConfiguracionCambiada(const TConfig& antes, const
       calc::CalcContext(programa_.Bases.Nombres(), programa_.Estado), antes, ahora, avisos);
   RefrescarTablasEscritas(programa_.Bases, escritas);
   listas_->ConfiguracionCambiada(antes, ahora);
-}
-
-void RefrescarTablasEscritas(TBasesDatos& bases, const calc::TTablasEscritas& escritas) {
-  for (const std::string& tabla : escritas) {
-    engine::TEngineTable* componente = bases.FormDatos.TablaDeNombre(tabla);
-    if (componente == nullptr) componente = bases.FormDatos1.TablaDeNombre(tabla);
-    if (componente != nullptr && componente->State() == engine::TDataSetState::dsBrowse) componente->Refresh();
-  }
 }
 
 TServiciosInstalados InstalarServicios(TPrograma& programa) {

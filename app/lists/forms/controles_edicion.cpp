@@ -1,4 +1,4 @@
-#include "app/warehouse/forms/controles_almacen.h"
+#include "app/lists/forms/controles_edicion.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -8,13 +8,12 @@
 #include <vector>
 
 #include "app/calc/calc_datos.h"
-#include "app/warehouse/salidas.h"
 #include "app/calc/edicion_documento.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 
-namespace warehouse {
+namespace app::lists {
 
 void LlenarComboCodigos(QComboBox& combo, const calc::CalcContext& ctx, const char* tabla, const char* campo,
                         bool tasa, const QString& condicion, bool ordenar) {
@@ -29,7 +28,7 @@ void LlenarComboCodigos(QComboBox& combo, const calc::CalcContext& ctx, const ch
   std::vector<std::pair<QString, int>> filas;
   for (r.First(); !r.Eof(); r.Next()) {
     const engine::TField& f = r.FieldByName(campo);
-    filas.emplace_back(tasa ? TextoImporte(LeerMonedaCero(f)) : calc::Texto(f), calc::Entero(r.FieldByName("CODIGO")));
+    filas.emplace_back(tasa ? app::shell::TextoImporte(app::shell::LeerMonedaCero(f)) : calc::Texto(f), calc::Entero(r.FieldByName("CODIGO")));
   }
   if (ordenar && !tasa) std::stable_sort(filas.begin(), filas.end());
   for (const auto& [texto, codigo] : filas) combo.addItem(texto, codigo);
@@ -74,18 +73,18 @@ QLineEdit* EditTexto(QWidget* padre, const char* nombre, bool mayusculas, std::f
 
 void PrepararEditMoneda(QLineEdit& edit) { common::PrepararEditNumero(&edit, true, false); }
 
-std::optional<TCurrency> MonedaDeEdit(const QLineEdit& edit) {
+std::optional<engine::TCurrency> MonedaDeEdit(const QLineEdit& edit) {
   const std::optional<double> v = common::NumeroDeEdit(&edit);
   if (!v) return std::nullopt;
-  return Moneda(*v);
+  return app::shell::Moneda(*v);
 }
 
-QString TextoMonedaEdicion(const std::optional<TCurrency>& valor) {
+QString TextoMonedaEdicion(const std::optional<engine::TCurrency>& valor) {
   if (!valor) return {};
-  const TCurrency v = *valor;
-  const TCurrency abs = v < 0 ? -v : v;
+  const engine::TCurrency v = *valor;
+  const engine::TCurrency abs = v < 0 ? -v : v;
   QString texto = QString::number(abs / engine::kCurrencyScale);
-  TCurrency resto = abs % engine::kCurrencyScale;
+  engine::TCurrency resto = abs % engine::kCurrencyScale;
   if (resto != 0) {
     QString dec = QString::number(resto).rightJustified(4, '0');
     while (dec.endsWith('0')) dec.chop(1);
@@ -94,14 +93,14 @@ QString TextoMonedaEdicion(const std::optional<TCurrency>& valor) {
   return v < 0 ? '-' + texto : texto;
 }
 
-void PonerMonedaEnEdit(QLineEdit& edit, const std::optional<TCurrency>& valor) {
+void PonerMonedaEnEdit(QLineEdit& edit, const std::optional<engine::TCurrency>& valor) {
   if (MonedaDeEdit(edit) == valor) return;
   edit.setText(TextoMonedaEdicion(valor));
 }
 
 namespace {
 
-QLineEdit* Cifra(QWidget* padre, const char* nombre) {
+QLineEdit* CifraImporte(QWidget* padre, const char* nombre) {
   auto* e = new QLineEdit(padre);
   e->setObjectName(nombre);
   e->setReadOnly(true);
@@ -112,12 +111,12 @@ QLineEdit* Cifra(QWidget* padre, const char* nombre) {
 
 }  // namespace
 
-void TCifrasImportes::Mostrar(const TLineMoney& b) const {
-  importe->setText(TextoImporte(b.Importe));
-  descuento->setText(TextoImporte(b.Descuento));
-  base->setText(TextoImporte(b.BaseImponible));
-  impuestos->setText(TextoImporte(b.Impuestos));
-  total->setText(TextoImporte(b.Total));
+void TCifrasImportes::Mostrar(const app::shell::TLineMoney& b) const {
+  importe->setText(app::shell::TextoImporte(b.Importe));
+  descuento->setText(app::shell::TextoImporte(b.Descuento));
+  base->setText(app::shell::TextoImporte(b.BaseImponible));
+  impuestos->setText(app::shell::TextoImporte(b.Impuestos));
+  total->setText(app::shell::TextoImporte(b.Total));
 }
 
 TCifrasImportes AnadirCifrasImportes(QWidget* padre, QFormLayout& f, QComboBox* tipo_descuento,
@@ -125,8 +124,8 @@ TCifrasImportes AnadirCifrasImportes(QWidget* padre, QFormLayout& f, QComboBox* 
                                      QLayout* fila_impuesto) {
   tipo_descuento->setObjectName("CbDescuento");
   tipo_impuesto->setObjectName("CbImpuestos");
-  TCifrasImportes c{Cifra(padre, "EditImporte"), Cifra(padre, "EditDescuento"), Cifra(padre, "EditBaseImponible"),
-                    Cifra(padre, "EditImpuestos"), Cifra(padre, "EditTotal")};
+  TCifrasImportes c{CifraImporte(padre, "EditImporte"), CifraImporte(padre, "EditDescuento"), CifraImporte(padre, "EditBaseImponible"),
+                    CifraImporte(padre, "EditImpuestos"), CifraImporte(padre, "EditTotal")};
   f.addRow("Importe", c.importe);
   if (fila_descuento != nullptr) {
     f.addRow("% Dcto", fila_descuento);
@@ -162,4 +161,4 @@ bool AceptarDesdeVentana(const std::function<bool()>& aceptar) {
   }
 }
 
-}  // namespace warehouse
+}  // namespace app::lists

@@ -4,11 +4,13 @@
 // refreshes, scroll handlers) with the recalculation a changed parameter
 // needs, the grid-layout close step over the workstation's ConfigGrid, the
 // personnel table's calculated fields and the text search's skipped fields.
+// The list services are handed to the modules through the registry.
 #pragma once
 
 #include <memory>
 
 #include "app/calc/calc_datos.h"
+#include "app/lists/entorno_programa.h"
 #include "app/shell/servicios.h"
 #include "app/shell/ventanas_modulos.h"
 
@@ -55,9 +57,7 @@ struct TServiciosInstalados {
 // document expiry). Run once the data modules exist, before the start-up.
 TServiciosInstalados InstalarServicios(TPrograma& programa);
 
-// After a calculation: the open components over the tables it rewrote show
-// the new rows (one a user is editing keeps his edit).
-void RefrescarTablasEscritas(TBasesDatos& bases, const calc::TTablasEscritas& escritas);
+using app::lists::RefrescarTablasEscritas;
 
 // The fields the text search skips.
 void InstalarBusqueda(common::TFormBuscarTexto& buscar);

@@ -35,10 +35,12 @@
 #include "app/shell/forms/form_conexion_servidor.h"
 #include "app/shell/forms/form_principal.h"
 #include "app/shell/guion.h"
-#include "app/shell/main/ejecucion_guion.h"
-#include "app/shell/main/servicios_programa.h"
-#include "app/shell/main/ventanas_programa.h"
+#include "app/programa/ejecucion_guion.h"
+#include "app/programa/modulos_programa.h"
+#include "app/programa/servicios_programa.h"
+#include "app/programa/ventanas_programa.h"
 #include "app/shell/programa.h"
+#include "app/shell/registro_modulos.h"
 #include "common/barra_progreso.h"
 #include "common/buscar_texto.h"
 #include "common/excepciones.h"
@@ -110,6 +112,10 @@ int main(int argc, char** argv) {
     respuestas = std::make_unique<common::TRespuestasSimuladas>();
     respuestas->EnCola(guion->Respuestas);
   }
+
+  // The modules register their pages, windows, catalogues, notices and
+  // actions, in the order the program lists them.
+  programa::RegistrarModulos(Registro());
 
   TPrograma programa;
   programa.Estado.CarpetaPrograma = carpeta;

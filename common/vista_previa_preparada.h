@@ -1,4 +1,4 @@
-// The preview window for a report this module has already laid out into
+// The preview window for a report a module has already laid out into
 // pages (the reports that start a new page for every company join their
 // runs): each prepared page is shown, printed and saved as one picture of
 // the page.
@@ -6,10 +6,10 @@
 
 #include "platform/report/prepared_report.h"
 
-namespace catalogos::forms {
+namespace common {
 
 // Shows `informe` in the program's preview window ("Vista previa") under
 // `titulo`; nothing happens for a report without pages.
 void MostrarVistaPreviaPreparada(const platform::report::PreparedReport& informe, const QString& titulo);
 
-}  // namespace catalogos::forms
+}  // namespace common

@@ -1,4 +1,4 @@
-#include "app/shell/main/ejecucion_guion.h"
+#include "app/programa/ejecucion_guion.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,0 +1,20 @@
+#include "app/programa/modulos_programa.h"
+
+#include "app/catalogues/forms/registro_catalogos.h"
+#include "app/maintenance/forms/registro_mantto.h"
+#include "app/purchasing/forms/registro_compras.h"
+#include "app/shell/registro_modulos.h"
+#include "app/vehicles/forms/registro_vehiculos.h"
+#include "app/warehouse/forms/registro_almacen.h"
+
+namespace app::shell::programa {
+
+void RegistrarModulos(TRegistroModulos& registro) {
+  catalogos::forms::RegistrarCatalogos(registro);
+  vehicles::forms::RegistrarVehiculos(registro);
+  mantto::RegistrarMantto(registro);
+  warehouse::RegistrarAlmacen(registro);
+  purchasing::RegistrarCompras(registro);
+}
+
+}  // namespace app::shell::programa

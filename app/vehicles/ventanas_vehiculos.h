@@ -1,0 +1,21 @@
+// The vehicle windows other modules open through the module registry
+// (app/shell/registro_modulos.h), each name with its opener's signature;
+// the vehicles' registration (forms/registro_vehiculos.h) registers them.
+#pragma once
+
+#include "app/calc/calc_context.h"
+
+class QWidget;
+
+namespace app::shell {
+class TBasesDatos;
+}
+
+namespace vehicles {
+
+// The service companies' list, modal, run as module 0 (its table opened
+// for it when closed).
+inline constexpr const char* kFormEmpreServ = "TFormEmpreServ";
+using TFormEmpreServFirma = void(const calc::CalcContext& ctx, app::shell::TBasesDatos& bases, QWidget* owner);
+
+}  // namespace vehicles

@@ -1,0 +1,33 @@
+// The warehouse windows other modules open through the module registry
+// (app/shell/registro_modulos.h), each name with its opener's signature,
+// and the warehouse page's screens other modules add to it; the
+// warehouse's registration (forms/registro_almacen.h) registers its own.
+#pragma once
+
+#include "app/calc/calc_context.h"
+#include "app/shell/registro_modulos.h"
+#include "app/warehouse/filtro_stock.h"
+
+class QWidget;
+
+namespace common {
+class tFormBase;
+}
+
+namespace warehouse {
+
+// The article picker: the CODIGO chosen, 0 when cancelled.
+inline constexpr const char* kFormArtiRep = "TFormArtiRep";
+using TFormArtiRepFirma = int(const calc::CalcContext& ctx, const TFiltroStock& filtro, QWidget* owner);
+inline int ElegirArticuloRep(const calc::CalcContext& ctx, const TFiltroStock& filtro, QWidget* owner) {
+  return app::shell::Registro().AbrirVentana<TFormArtiRepFirma>(kFormArtiRep)(ctx, filtro, owner);
+}
+
+// The warehouse page's screens: sub-pages of "TFormAlmacenRepu" named after
+// their tab sheets ("TsPedidosRep", "TsDevolucionesRep", "TsOtrasDevoRep",
+// "TsFacturas"...); the maker creates the screen embedded in `hoja`, or
+// null.
+inline constexpr const char* kPaginaAlmacen = "TFormAlmacenRepu";
+using TPantallaAlmacenFirma = common::tFormBase*(const calc::CalcContext& ctx, QWidget* hoja);
+
+}  // namespace warehouse

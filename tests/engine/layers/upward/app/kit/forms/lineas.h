@@ -1,0 +1,1 @@
+#include "app/kit/documento.h"  // keeps

@@ -1,0 +1,1 @@
+#include "app/calc/calc_context.h"  // breaks: the shell includes calc

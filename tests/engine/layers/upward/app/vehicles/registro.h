@@ -1,0 +1,1 @@
+#include "app/programa/modulos_programa.h"  // breaks: only the program includes the program

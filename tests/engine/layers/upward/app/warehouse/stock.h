@@ -1,0 +1,1 @@
+#include "app/warehouse/forms/form_stock.h"  // breaks: controllers include no windows

@@ -1,0 +1,1 @@
+#include "engine/core/session.h"  // breaks: base includes core

@@ -1,0 +1,1 @@
+#include "engine/base/upward.h"  // keeps: core includes base
