@@ -265,15 +265,20 @@ TBlobLayout CheckBlobLayout(TDataTable& table, TDataFile& data) {
   const std::int64_t blocks = blob.GetBlockCount();
   if (area % block_size == 0 && area / block_size == blocks) return layout;
   const bool encrypted = table.DataFile().IsEncrypted();
-  // The blob file's own damage (a cut block, a wrong count) is the blob
-  // pass's to mend.
-  if (LooksLikeBlocks(blob, size, block_size, encrypted)) return layout;
+  // The size the blob file's length and block count give, when its blocks
+  // look like blocks.
+  std::int64_t fitting = 0;
+  if (blocks > 0 && area % blocks == 0 && area / blocks != block_size &&
+      LooksLikeBlocks(blob, size, area / blocks, encrypted))
+    fitting = area / blocks;
+  // The header's size read as blocks too: the blob file's own damage (a cut
+  // block, a wrong count) is then the blob pass's to mend, unless the
+  // fitting size finds at least twice the blocks (a size grown by damage
+  // sees a few blocks only, the first of them sound).
+  const bool header_looks = LooksLikeBlocks(blob, size, block_size, encrypted);
+  if (header_looks && (fitting == 0 || blocks < 2 * std::max<std::int64_t>(1, area / block_size))) return layout;
   layout.sound = false;
-  if (blocks > 0 && area % blocks == 0) {
-    const std::int64_t fitting = area / blocks;
-    if (fitting != block_size && LooksLikeBlocks(blob, size, fitting, encrypted))
-      layout.mended = static_cast<std::uint16_t>(fitting);
-  }
+  layout.mended = static_cast<std::uint16_t>(fitting);
   return layout;
 }
 

@@ -65,7 +65,7 @@ TEST_F(RepairBlobHeaderTest, AFlippedBlobBlockSizeIsMendedFromTheBlobFileAndNoMe
   // The size's low byte and second byte (the others are not read), and the
   // blob field count, each flipped in a few ways.
   for (std::size_t at : {4u, 5u, 25u, 26u}) {
-    for (std::uint8_t flip : {0x01, 0x5A, 0x80}) {
+    for (std::uint8_t flip : {0x01, 0x20, 0x5A, 0x80}) {
       SCOPED_TRACE("byte " + std::to_string(at) + " xor " + std::to_string(flip));
       for (int k = 0; k < 3; ++k) WriteTableFile(Folder(), kTable, k == 0 ? ".DAT" : k == 1 ? ".IDX" : ".BLB", sound[k]);
       std::vector<std::uint8_t> bytes = sound[0];
