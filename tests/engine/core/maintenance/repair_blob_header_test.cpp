@@ -18,14 +18,9 @@ class RepairBlobHeaderTest : public VerifyTableTest {
  protected:
   // FLOTA with `count` vehicles, every third with notes of 1 to 3 blocks.
   void CreateFleetWithNotes(int count) {
-    CreateFleet();
-    auto cursor = OpenCursor(kTable, true);
-    for (int k = 1; k <= count; ++k) {
-      char plate[16];
-      std::snprintf(plate, sizeof plate, "%04dABC", k);
-      AddVehicle(*cursor, plate, k, k % 3 == 0 ? std::string(20 + k % 150, static_cast<char>('a' + k % 26)) : "");
-    }
-    cursor->Close();
+    CreateFleetOf(count, [](int k) {
+      return k % 3 == 0 ? std::string(20 + k % 150, static_cast<char>('a' + k % 26)) : std::string();
+    });
   }
 
   // The notes of every record that has some, by plate; what does not read

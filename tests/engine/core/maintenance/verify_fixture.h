@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -88,6 +89,19 @@ class VerifyTableTest : public cursor_testing::CursorTest {
     if (!notes.empty()) {
       ASSERT_EQ(cursor.FreeBlob(kNotas, record.data(), false, false), 0);
     }
+  }
+
+  // FLOTA with `count` vehicles, plates "0001ABC"... and kilometres all
+  // different; vehicle k gets the notes `notes(k)` ("" none).
+  void CreateFleetOf(int count, const std::function<std::string(int)>& notes) {
+    CreateFleet();
+    auto cursor = OpenCursor(kTable, true);
+    for (int k = 1; k <= count; ++k) {
+      char plate[16];
+      std::snprintf(plate, sizeof plate, "%04dABC", k);
+      AddVehicle(*cursor, plate, 1000 + 7 * k, notes(k));
+    }
+    cursor->Close();
   }
 
   // FLOTA with four vehicles; the notes of 2 and 4 take three blocks each.
