@@ -116,16 +116,9 @@ TEST_F(RepairBlobHeaderTest, HeaderDamageTheOtherFilesCannotMendStopsTheRepairBe
     const TRunLog verify = Run(true);
     EXPECT_FALSE(verify.sound);
     EXPECT_THAT(verify.Problems(), ::testing::Contains(::testing::StartsWith(c.line)));
-    std::vector<std::string> lines;
-    auto cursor = NewCursor(kTable);
-    cursor->SetExclusive(true);
-    cursor->SetRepairLogHandler([&lines](TDataCursor&, std::string_view line) {
-      lines.emplace_back(line);
-      return true;
-    });
-    EXPECT_EQ(cursor_testing::ErrorCodeOf([&] { cursor->VerifyOrRepairTable(false, false, false, false, false); }),
-              ENGINE_HEADERCORRUPT);
-    cursor.reset();
+    TEngineErrorCode error = 0;
+    const std::vector<std::string> lines = RepairLines(false, error);
+    EXPECT_EQ(error, ENGINE_HEADERCORRUPT);
     EXPECT_THAT(lines, ::testing::Contains(::testing::AllOf(::testing::StartsWith(c.line),
                                                              ::testing::EndsWith("error cannot be fixed"))));
     EXPECT_THAT(lines, ::testing::Contains(::testing::HasSubstr("repair stopped before changing the table")));

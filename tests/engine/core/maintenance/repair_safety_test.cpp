@@ -76,19 +76,6 @@ class RepairSafetyTest : public VerifyTableTest {
     return "";
   }
 
-  // Runs a repair that may raise; its log lines in either case.
-  std::vector<std::string> RepairLines(bool force_rebuild, TEngineErrorCode& error) {
-    std::vector<std::string> lines;
-    auto cursor = NewCursor(kTable);
-    cursor->SetExclusive(true);
-    cursor->SetRepairLogHandler([&lines](TDataCursor&, std::string_view line) {
-      lines.emplace_back(line);
-      return true;
-    });
-    error = ErrorCodeOf([&] { cursor->VerifyOrRepairTable(false, false, false, false, force_rebuild); });
-    return lines;
-  }
-
   bool RepairFromDefinition(TCreateTableParams params) {
     auto cursor = NewCursor(kTable);
     cursor->SetExclusive(true);

@@ -143,6 +143,19 @@ class VerifyTableTest : public cursor_testing::CursorTest {
     return log;
   }
 
+  // Runs a repair that may raise; its log lines in either case.
+  std::vector<std::string> RepairLines(bool force_rebuild, TEngineErrorCode& error) {
+    std::vector<std::string> lines;
+    auto cursor = NewCursor(kTable);
+    cursor->SetExclusive(true);
+    cursor->SetRepairLogHandler([&lines](TDataCursor&, std::string_view line) {
+      lines.emplace_back(line);
+      return true;
+    });
+    error = ErrorCodeOf([&] { cursor->VerifyOrRepairTable(false, false, false, false, force_rebuild); });
+    return lines;
+  }
+
   std::int32_t ActiveRecordCount() {
     auto cursor = OpenCursor(kTable);
     return cursor->GetRecordCount();
