@@ -5,9 +5,11 @@
 // when it is whole and reads back sound: an older archive of that name is
 // never truncated and a failed run leaves nothing. Restore decodes every
 // file into a staging folder inside the target folder first and moves them
-// into place only when the whole archive decoded cleanly, so a damaged or
-// hostile archive changes nothing. Archive contents are untrusted: stored
-// names may only reach files inside the target folder.
+// into place only when the whole archive decoded cleanly and matched its
+// checksums, so a damaged or hostile archive changes nothing. Archive
+// contents are untrusted: stored names may only reach files inside the
+// target folder (or, without one, inside the folders the archive was made
+// from). A restore refuses a folder a database server serves.
 //
 // Errors of a run are kept as one code (the last set, see TCodigoError) with
 // what it concerns (a file's name, escaped, or the damage found), and
