@@ -182,6 +182,9 @@ class TDataTable final : public TTableContext {
   bool HasBlobFields() const;
   // The table has blob fields and its blob file is open.
   bool BlobFileInUse() const;
+  // A repair's (or, in memory only, a verify's) mend of the blob part of the
+  // data header: the blob file is opened (again) with it.
+  void MendBlobLayout(std::uint16_t blob_fields, std::uint16_t block_size);
   // The data file's next record number minus one.
   std::int32_t GetRecordSlotCount() const;
   std::int32_t GetRecordCount() const;

@@ -3,6 +3,7 @@
 // translation unit (both name the default blob block size).
 #include "engine/core/open_table.h"
 #include "engine/core/storage/blob_file.h"
+#include "engine/core/storage/data_file.h"
 
 namespace engine {
 
@@ -23,6 +24,15 @@ void TDataTable::CreateBlobFileOnDisk() {
   blob_file_->SetBlockSize(BlobBlockSizeOfData());
   blob_file_->CreateFile();
   blob_file_->WriteHeader(true);
+}
+
+void TDataTable::MendBlobLayout(std::uint16_t blob_fields, std::uint16_t block_size) {
+  if (blob_file_->IsOpen()) blob_file_->Close();
+  blob_file_open_ = false;
+  data_file_->SetBlobLayout(blob_fields, block_size);
+  if (blob_fields == 0) return;
+  OpenBlobFile();
+  blob_file_open_ = true;
 }
 
 void TDataTable::CloseBlobFile() {

@@ -23,9 +23,29 @@
 //   Segment "ECS" (older archives, only read): "ECS" NUL, a count C of the
 //     bytes that follow, blocks of a length m and m bytes of LZRW1/KH data
 //     (lzrw1kh.h) until C is used up.
-//   File list entry (SaveFileID): a text with one line per collected file:
-//     the stored name, TAB, the packed date in decimal, "=", the size in
-//     decimal, CR LF.
+//   File list entries, named "FILE:LIST" (a reader never restores them):
+//     the first entry and the last one. Each one's data is a text of lines
+//     ended by CR LF:
+//     - the first (the announcing list): "CRC32" (the archive ends with a
+//       check list), one line "CARPETA" TAB folder per folder the masks
+//       searched (stored form, as names), and with SaveFileID one line per
+//       collected file: the stored name, TAB, the packed date in decimal,
+//       "=", the size in decimal;
+//     - the last (the check list): "CRC32", TAB, the header's total, TAB,
+//       its file count, TAB, the CRC-32 of its title in eight lower-case
+//       hex digits; then one line per entry before it, the announcing list
+//       included: the stored name, TAB, the packed date, TAB, the size, TAB,
+//       the CRC-32 of the entry's data (eight hex digits), all decimal but
+//       the CRC.
+//   A reader checks every entry against the check list before it puts
+//   anything in place, and refuses an archive that announces the check
+//   list and lacks it.
+// Archives written before the file lists existed have no check list, and
+// with SaveFileID only the first list without its "CRC32" and "CARPETA"
+// lines; they are read as before, unchecked.
+// A name is stored only when a restore can give it back: a name outside the
+// code page, with a control character or a backslash, longer than 4,096
+// bytes, or equal to another ignoring case, fails the backup, naming it.
 // A volume takes no further block once it holds MaxSize - 16,484 bytes.
 #include <fcntl.h>
 #include <fnmatch.h>
@@ -51,7 +71,10 @@
 #include "schema/backup/atributo_archivo.h"
 #include "schema/backup/backup_file.h"
 #include "schema/backup/formato_archivo.h"
+#include "engine/files/folder_lock.h"
+#include "engine/files/text/codepage.h"
 #include "schema/backup/lector_archivo.h"
+#include "schema/backup/rutas_restauracion.h"
 
 namespace schema::backup {
 
@@ -59,9 +82,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A run's failure with its error code.
+// A run's failure with its error code, and what it concerns.
 struct EFallo {
   int codigo;
+  std::string detalle = {};
 };
 
 struct TRecogido {
@@ -101,12 +125,18 @@ class TRecolector {
     while (!mascara.empty() && (mascara.back() == ' ' || mascara.back() == '\t')) mascara.pop_back();
     while (!mascara.empty() && (mascara.front() == ' ' || mascara.front() == '\t')) mascara.erase(0, 1);
     if (mascara.empty()) return;
-    const fs::path ruta = fs::absolute(mascara);
+    const fs::path ruta = fs::absolute(mascara).lexically_normal();
     const std::string nombre = ruta.filename().string();
+    std::string carpeta = ruta.parent_path().string();
+    const auto guardada = NombreGuardado(carpeta);
+    if (!guardada) throw EFallo{kErrorLeerFichero, "nombre fuera de la página de códigos: " + EscaparNombre(carpeta)};
+    if (std::find(carpetas.begin(), carpetas.end(), *guardada) == carpetas.end()) carpetas.push_back(*guardada);
     Recorrer(ruta.parent_path(), nombre.empty() || nombre == "*.*" ? std::string("*") : nombre, recursiva);
   }
 
   std::vector<TRecogido> ficheros;
+  // The folders the masks searched (stored form).
+  std::vector<std::string> carpetas;
 
  private:
   void Recorrer(const fs::path& carpeta, const std::string& patron, bool recursiva) {
@@ -122,17 +152,26 @@ class TRecolector {
         if (recursiva && !entrada.is_symlink(tipo)) Recorrer(entrada.path(), patron, true);
         continue;
       }
-      if (!entrada.is_regular_file(tipo)) continue;
+      // The claim of a served folder is not data (folder_lock.h).
+      if (!entrada.is_regular_file(tipo) || engine::SameTextNoCase(nombre, engine::kFolderLockFile)) continue;
       const std::string real = entrada.path().lexically_normal().string();
       if (real == archivo_ || vistos_.count(real) != 0) continue;
       const auto guardado = NombreGuardado(real);
-      // A name outside the code page, or two files whose names differ only
-      // in letter case: the archive could not tell them apart.
-      if (!guardado) throw EFallo{kErrorLeerFichero};
-      if (const auto otro = guardados_.find(*guardado); otro != guardados_.end()) throw EFallo{kErrorLeerFichero};
+      // A name outside the code page, one a restore would refuse or change,
+      // or two files whose names differ only in letter case (the archive
+      // could not tell them apart).
+      if (!guardado) throw EFallo{kErrorLeerFichero, "nombre fuera de la página de códigos: " + EscaparNombre(real)};
+      const std::string texto = engine::AnsiToUtf8(*guardado);
+      if (guardado->size() > static_cast<std::size_t>(kMaxNombre) || RutaDestino(texto, {}, false) != texto) {
+        throw EFallo{kErrorLeerFichero, "nombre que no se puede restaurar: " + EscaparNombre(real)};
+      }
+      if (const auto otro = guardados_.find(*guardado); otro != guardados_.end()) {
+        throw EFallo{kErrorLeerFichero, "nombres que solo difieren en mayúsculas: " + EscaparNombre(otro->second) +
+                                            " y " + EscaparNombre(real)};
+      }
       if (incremental_ && !MarcadoParaCopia(real)) continue;
       vistos_.insert(real);
-      guardados_.insert(*guardado);
+      guardados_.emplace(*guardado, real);
       ficheros.push_back({real, *guardado, 0, 0});
     }
   }
@@ -140,7 +179,7 @@ class TRecolector {
   std::string archivo_;
   bool incremental_;
   std::set<std::string> vistos_;
-  std::set<std::string> guardados_;
+  std::map<std::string, std::string> guardados_;  // stored name -> path
 };
 
 // One archive volume being written, by file descriptor (flushed and its
@@ -212,6 +251,9 @@ class TEscritura {
 
  private:
   void Escribir(std::vector<TRecogido>& ficheros, const std::string& lista);
+  // One entry: its name and date, its segments, and its check line.
+  void Entrada(const std::string& guardado, std::uint32_t fecha, std::istream& entrada, const std::string& nombre,
+               std::int64_t tamano);
   void Segmentos(std::istream* entrada, const std::string& nombre, std::int64_t tamano);
   bool Bloque(std::istream& entrada, std::int64_t& resto, const std::string& nombre);
   void NuevoVolumen();
@@ -225,6 +267,8 @@ class TEscritura {
   std::unique_ptr<TSalida> salida_;
   std::int64_t total_ = 0;
   std::int64_t hechos_ = 0;
+  unsigned long crc_ = 0;  // of the current entry's data
+  std::string comprobacion_;  // the check lines of the entries written
   bool seguir_ = true;
   bool colocado_ = false;
 };
@@ -234,6 +278,7 @@ bool TEscritura::Bloque(std::istream& entrada, std::int64_t& resto, const std::s
   entrada.read(reinterpret_cast<char*>(fuente.data()), static_cast<std::streamsize>(fuente.size()));
   if (static_cast<std::size_t>(entrada.gcount()) != fuente.size()) throw EFallo{kErrorLeerFichero};
   resto -= static_cast<std::int64_t>(fuente.size());
+  crc_ = crc32(crc_, fuente.data(), static_cast<uInt>(fuente.size()));
   std::vector<std::uint8_t> comprimido(kBloque);
   z_stream z{};
   if (deflateInit(&z, NivelZlib(c_.CompressionLevel)) != Z_OK) throw EFallo{kErrorCompresion};
@@ -290,16 +335,27 @@ void TEscritura::Segmentos(std::istream* entrada, const std::string& nombre, std
   }
 }
 
+void TEscritura::Entrada(const std::string& guardado, std::uint32_t fecha, std::istream& entrada,
+                         const std::string& nombre, std::int64_t tamano) {
+  salida_->Texto(guardado);
+  salida_->Entero(static_cast<std::int32_t>(fecha));
+  crc_ = crc32(0L, Z_NULL, 0);
+  Segmentos(&entrada, nombre, tamano);
+  comprobacion_ += LineaComprobacion(guardado, fecha, tamano, static_cast<std::uint32_t>(crc_));
+}
+
 void TEscritura::Escribir(std::vector<TRecogido>& ficheros, const std::string& lista) {
+  const auto total = static_cast<std::int32_t>(std::min<std::int64_t>(total_, INT32_MAX));
+  const auto cuenta = static_cast<std::int32_t>(ficheros.size());
   salida_->Texto(c_.BackupTitle);
-  salida_->Entero(static_cast<std::int32_t>(std::min<std::int64_t>(total_, INT32_MAX)));
-  salida_->Entero(static_cast<std::int32_t>(ficheros.size()));
+  salida_->Entero(total);
+  salida_->Entero(cuenta);
   std::vector<std::int64_t> tamanos;
-  if (c_.SaveFileID) {
-    salida_->Texto(std::string(kListaFicheros));
-    salida_->Entero(static_cast<std::int32_t>(FechaDos(std::time(nullptr))));
+  const std::uint32_t ahora = FechaDos(std::time(nullptr));
+  {
     std::istringstream texto(lista);
-    Segmentos(&texto, std::string(kListaFicheros), static_cast<std::int64_t>(lista.size()));
+    Entrada(std::string(kListaFicheros), ahora, texto, std::string(kListaFicheros),
+            static_cast<std::int64_t>(lista.size()));
     tamanos.push_back(static_cast<std::int64_t>(lista.size()));
   }
   for (const TRecogido& fichero : ficheros) {
@@ -309,13 +365,17 @@ void TEscritura::Escribir(std::vector<TRecogido>& ficheros, const std::string& l
     // A file gone or changed in size since it was counted cannot be stored
     // whole.
     if (!entrada || ::stat(fichero.real.c_str(), &info) != 0 || info.st_size != fichero.tamano) {
-      throw EFallo{kErrorLeerFichero};
+      throw EFallo{kErrorLeerFichero, "fichero cambiado durante la copia: " + EscaparNombre(fichero.real)};
     }
-    salida_->Texto(fichero.guardado);
-    salida_->Entero(static_cast<std::int32_t>(FechaDos(info.st_mtim.tv_sec)));
-    Segmentos(&entrada, fichero.real, fichero.tamano);
+    Entrada(fichero.guardado, FechaDos(info.st_mtim.tv_sec), entrada, fichero.real, fichero.tamano);
     tamanos.push_back(fichero.tamano);
   }
+  if (!seguir_) return;
+  const std::string comprobacion = CabeceraComprobacion(c_.BackupTitle, total, cuenta) + comprobacion_;
+  std::istringstream texto(comprobacion);
+  Entrada(std::string(kListaFicheros), ahora, texto, std::string(kListaFicheros),
+          static_cast<std::int64_t>(comprobacion.size()));
+  tamanos.push_back(static_cast<std::int64_t>(comprobacion.size()));
   if (!seguir_) return;
   salida_->Entero(0);
   salida_->Cerrar();
@@ -360,11 +420,12 @@ bool TEscritura::Ejecutar(const std::vector<std::string>& mascaras) {
     TRecolector recolector(flujo ? std::string() : archivo_, c_.BackupMode() == TBackupMode::bmIncremental);
     for (const std::string& mascara : mascaras) recolector.Mascara(mascara);
     std::vector<TRecogido>& ficheros = recolector.ficheros;
-    std::string lista;
+    std::string lista = std::string(kMarcaComprobacion) + "\r\n";
+    for (const std::string& carpeta : recolector.carpetas) lista += std::string(kMarcaCarpeta) + "\t" + carpeta + "\r\n";
     for (TRecogido& fichero : ficheros) {
       struct stat info {};
-      if (::stat(fichero.real.c_str(), &info) != 0) throw EFallo{kErrorLeerFichero};
-      if (info.st_size > INT32_MAX) throw EFallo{kErrorLeerFichero};
+      if (::stat(fichero.real.c_str(), &info) != 0) throw EFallo{kErrorLeerFichero, EscaparNombre(fichero.real)};
+      if (info.st_size > INT32_MAX) throw EFallo{kErrorLeerFichero, "fichero de 2 GB o más: " + EscaparNombre(fichero.real)};
       fichero.tamano = info.st_size;
       fichero.fecha = FechaDos(info.st_mtim.tv_sec);
       total_ += fichero.tamano;
@@ -401,10 +462,10 @@ bool TEscritura::Ejecutar(const std::vector<std::string>& mascaras) {
       for (const TRecogido& fichero : ficheros) QuitarMarcaCopia(fichero.real);
     }
   } catch (const EFallo& fallo) {
-    c_.PonerError(fallo.codigo);
+    c_.PonerError(fallo.codigo, fallo.detalle);
     seguir_ = false;
-  } catch (const std::exception&) {
-    c_.PonerError(kErrorEscribirArchivo);
+  } catch (const std::exception& e) {
+    c_.PonerError(kErrorEscribirArchivo, e.what());
     seguir_ = false;
   }
   Limpiar();
@@ -417,7 +478,7 @@ bool TEscritura::Ejecutar(const std::vector<std::string>& mascaras) {
 }  // namespace
 
 bool TBackupFile::Backup(const std::vector<std::string>& mascaras, const std::string& archivo) {
-  error_ = 0;
+  PonerError(0);
   return TEscritura(*this, archivo).Ejecutar(mascaras);
 }
 

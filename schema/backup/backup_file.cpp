@@ -24,7 +24,7 @@ void TBackupFile::Informar(const std::string& fichero, std::int64_t hechos, std:
 namespace schema::backup {
 
 void TBackupFile::InformarError() {
-  if (error_ != 0 && OnError) OnError(error_, TextoError(error_));
+  if (error_ != 0 && OnError) OnError(error_, detalle_.empty() ? TextoError(error_) : TextoError(error_) + ": " + detalle_);
 }
 
 }  // namespace schema::backup

@@ -5,12 +5,16 @@
 // when it is whole and reads back sound: an older archive of that name is
 // never truncated and a failed run leaves nothing. Restore decodes every
 // file into a staging folder inside the target folder first and moves them
-// into place only when the whole archive decoded cleanly, so a damaged or
-// hostile archive changes nothing. Archive contents are untrusted: stored
-// names may only reach files inside the target folder.
+// into place only when the whole archive decoded cleanly and matched its
+// checksums, so a damaged or hostile archive changes nothing. Archive
+// contents are untrusted: stored names may only reach files inside the
+// target folder (or, without one, inside the folders the archive was made
+// from). A restore refuses a folder a database server serves.
 //
-// Errors of a run are kept as one code (the last set, see TCodigoError) and
-// reported once at its end through OnError; the result is then false.
+// Errors of a run are kept as one code (the last set, see TCodigoError) with
+// what it concerns (a file's name, escaped, or the damage found), and
+// reported once at its end through OnError (the code's text, ": " and that
+// detail); the result is then false.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +22,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace schema::backup {
@@ -73,9 +78,14 @@ class TBackupFile {
   bool Restore(const std::string& archivo, const std::string& carpeta_destino);
 
   int ErrorCode() const { return error_; }
+  // What the kept error concerns; empty when nothing more is known.
+  const std::string& ErrorDetail() const { return detalle_; }
 
   // For the run's parts.
-  void PonerError(int codigo) { error_ = codigo; }
+  void PonerError(int codigo, std::string detalle = {}) {
+    error_ = codigo;
+    detalle_ = std::move(detalle);
+  }
   void Informar(const std::string& fichero, std::int64_t hechos, std::int64_t total, bool& seguir);
 
   // OnError with the kept code, when there is one.
@@ -85,6 +95,7 @@ class TBackupFile {
 
   TBackupMode backup_mode_ = TBackupMode::bmAll;
   int error_ = 0;
+  std::string detalle_;
 };
 
 }  // namespace schema::backup

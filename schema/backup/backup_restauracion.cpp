@@ -8,7 +8,11 @@
 // ignoring letter case (keeping that file's name), and replaced files are
 // kept aside until all are in, so a failure half way puts every one back.
 // Any failure or a cancel leaves the target folder as it was and removes the
-// staging folders.
+// staging folders. Every folder the run writes is claimed first
+// (engine/files/folder_lock.h): a folder a database server serves is
+// refused, and no server starts on it while the run lasts. An entry named
+// as the claim's file is not restored. An archive with checksums is checked
+// whole (lector_archivo.h) before anything is put in place.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,10 +21,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <vector>
 
+#include "engine/files/folder_lock.h"
 #include "engine/files/text/codepage.h"
+#include "engine/files/text/collation.h"
 #include "schema/backup/backup_file.h"
 #include "schema/backup/formato_archivo.h"
 #include "schema/backup/lector_archivo.h"
@@ -35,6 +42,7 @@ namespace {
 
 struct EFallo {
   int codigo;
+  std::string detalle = {};
 };
 
 struct TPreparado {
@@ -64,7 +72,9 @@ class TRestauracion {
   void Entradas(TLectorArchivo& lector, std::int64_t total);
   bool Decidir(const std::string& destino, std::uint32_t fecha) const;
   std::string Preparacion(const std::string& carpeta);
-  void ComprobarLista(const std::string& lista) const;
+  void Reclamar(const std::string& carpeta);
+  void LeerLista(const std::string& lista);
+  void ComprobarLista() const;
   void Colocar();
   void Limpiar();
 
@@ -73,6 +83,9 @@ class TRestauracion {
   std::string carpeta_;
   std::vector<TPreparado> preparados_;
   std::map<std::string, std::string> preparacion_;  // target folder -> staging folder
+  std::map<std::string, std::unique_ptr<engine::TFolderLock>> reclamadas_;  // by real path
+  std::vector<std::string> carpetas_origen_;  // the folders the archive was made from
+  std::map<std::string, std::int64_t> tamanos_;  // the file list's sizes
   std::int64_t hechos_ = 0;
   bool seguir_ = true;
 };
@@ -99,8 +112,27 @@ bool TRestauracion::Decidir(const std::string& destino, std::uint32_t fecha) con
   return false;
 }
 
+void TRestauracion::Reclamar(const std::string& carpeta) {
+  std::error_code ec;
+  const std::string real = fs::weakly_canonical(carpeta, ec).string();
+  if (ec || reclamadas_.count(real) != 0) return;
+  auto reclamo = std::make_unique<engine::TFolderLock>();
+  std::string error;
+  switch (reclamo->Acquire(real, error)) {
+    case engine::TFolderLock::TResult::kTaken:
+      break;
+    case engine::TFolderLock::TResult::kHeld:
+      throw EFallo{kErrorSobreescribir, "la carpeta " + EscaparNombre(carpeta) +
+                                            " está en uso por un servidor de datos (o por otra restauración)"};
+    case engine::TFolderLock::TResult::kFailed:
+      throw EFallo{kErrorSobreescribir, EscaparNombre(error)};
+  }
+  reclamadas_[real] = std::move(reclamo);
+}
+
 std::string TRestauracion::Preparacion(const std::string& carpeta) {
   if (const auto it = preparacion_.find(carpeta); it != preparacion_.end()) return it->second;
+  Reclamar(carpeta);
   std::string plantilla = carpeta + "/.restaurando-XXXXXX";
   if (::mkdtemp(plantilla.data()) == nullptr) throw EFallo{kErrorSobreescribir};
   preparacion_[carpeta] = plantilla;
@@ -108,30 +140,42 @@ std::string TRestauracion::Preparacion(const std::string& carpeta) {
 }
 
 void TRestauracion::Entradas(TLectorArchivo& lector, std::int64_t total) {
-  std::string lista;
-  bool con_lista = false;
+  bool primera = true;
   std::string guardado;
   std::uint32_t fecha = 0;
   while (seguir_ && lector.SiguienteEntrada(guardado, fecha)) {
     if (guardado == kListaFicheros) {
-      con_lista = true;
+      // The first entry may be the file list; a later one is the check
+      // list, which the reader reads itself.
+      std::string lista;
       lector.LeerDatos([&](std::span<const std::uint8_t> datos) {
-        if (lista.size() + datos.size() > (64u << 20)) throw EFallo{kErrorLeerArchivo};
         lista.append(reinterpret_cast<const char*>(datos.data()), datos.size());
       });
+      if (primera) LeerLista(lista);
+      primera = false;
       continue;
     }
+    primera = false;
     const std::string nombre = engine::AnsiToUtf8(guardado);
     const auto relativa = RutaDestino(nombre, carpeta_, c_.RestoreFullPath);
-    if (!relativa) throw EFallo{kErrorLeerFichero};
-    std::string destino = carpeta_.empty() ? *relativa : carpeta_ + "/" + *relativa;
+    if (!relativa) throw EFallo{kErrorLeerFichero, "nombre no válido: " + EscaparGuardado(guardado)};
+    if (carpeta_.empty() && !carpetas_origen_.empty() && !DentroDeAlguna(guardado, carpetas_origen_)) {
+      throw EFallo{kErrorSobreescribir, "fuera de las carpetas de la copia: " + EscaparGuardado(guardado)};
+    }
+    if (engine::SameTextNoCase(fs::path(*relativa).filename().string(), engine::kFolderLockFile)) {
+      lector.LeerDatos(nullptr);
+      continue;
+    }
+    std::string destino = ConCarpetasExistentes(carpeta_.empty() ? *relativa : carpeta_ + "/" + *relativa, carpeta_);
     bool restaurar = Decidir(destino, fecha);
     if (c_.OnRestoreFile) {
       const std::string antes = destino;
       c_.OnRestoreFile(destino, static_cast<std::int32_t>(fecha), restaurar);
       if (restaurar && destino != antes) {
         destino = fs::absolute(destino).lexically_normal().string();
-        if (!carpeta_.empty() && !DentroDeCarpeta(destino, carpeta_)) throw EFallo{kErrorLeerFichero};
+        if (!carpeta_.empty() && !DentroDeCarpeta(destino, carpeta_)) {
+          throw EFallo{kErrorLeerFichero, "fuera de la carpeta de destino: " + EscaparNombre(destino)};
+        }
       }
     }
     if (!restaurar) {
@@ -141,13 +185,14 @@ void TRestauracion::Entradas(TLectorArchivo& lector, std::int64_t total) {
     // Inside the target folder, or (stored paths) through no symbolic link:
     // before any folder is created on the way, and again once it exists.
     const auto permitida = [&] { return carpeta_.empty() ? RutaSinEnlaces(destino) : DentroDeCarpeta(destino, carpeta_); };
-    if (!permitida()) throw EFallo{kErrorSobreescribir};
+    const std::string rechazada = "destino a través de un enlace o fuera de la carpeta: " + EscaparNombre(destino);
+    if (!permitida()) throw EFallo{kErrorSobreescribir, rechazada};
     const fs::path ruta(destino);
     const std::string carpeta = ruta.parent_path().string();
     std::error_code ec;
     fs::create_directories(carpeta, ec);
-    if (ec || !fs::is_directory(carpeta, ec)) throw EFallo{kErrorSobreescribir};
-    if (!permitida()) throw EFallo{kErrorSobreescribir};
+    if (ec || !fs::is_directory(carpeta, ec)) throw EFallo{kErrorSobreescribir, "no se puede crear " + EscaparNombre(carpeta)};
+    if (!permitida()) throw EFallo{kErrorSobreescribir, rechazada};
 
     TPreparado preparado{guardado, carpeta, ruta.filename().string(), {}, 0};
     preparado.provisional = Preparacion(carpeta) + "/f" + std::to_string(preparados_.size());
@@ -177,24 +222,38 @@ void TRestauracion::Entradas(TLectorArchivo& lector, std::int64_t total) {
     preparados_.push_back(std::move(preparado));
   }
   if (lector.Cancelado()) seguir_ = false;
-  if (seguir_ && con_lista) ComprobarLista(lista);
+  if (seguir_) ComprobarLista();
 }
 
-// Each restored file has the size its line of the file list gives.
-void TRestauracion::ComprobarLista(const std::string& lista) const {
-  std::map<std::string, std::int64_t> tamanos;
+// The file list: the folders the archive was made from and, with
+// SaveFileID, each file's size (see backup_escritura.cpp).
+void TRestauracion::LeerLista(const std::string& lista) {
+  const std::string carpeta = std::string(kMarcaCarpeta) + "\t";
   std::istringstream lineas(lista);
   std::string linea;
   while (std::getline(lineas, linea)) {
     if (!linea.empty() && linea.back() == '\r') linea.pop_back();
+    if (linea == kMarcaComprobacion) continue;
+    if (linea.rfind(carpeta, 0) == 0) {
+      carpetas_origen_.push_back(linea.substr(carpeta.size()));
+      continue;
+    }
     const std::size_t tab = linea.rfind('\t');
     const std::size_t igual = linea.rfind('=');
-    if (tab == std::string::npos || igual == std::string::npos || igual < tab) throw EFallo{kErrorLeerArchivo};
-    tamanos[linea.substr(0, tab)] = std::atoll(linea.c_str() + igual + 1);
+    if (tab == std::string::npos || igual == std::string::npos || igual < tab) {
+      throw EFallo{kErrorLeerArchivo, "lista de ficheros dañada"};
+    }
+    tamanos_[linea.substr(0, tab)] = std::atoll(linea.c_str() + igual + 1);
   }
+}
+
+// Each restored file has the size its line of the file list gives.
+void TRestauracion::ComprobarLista() const {
   for (const TPreparado& p : preparados_) {
-    const auto it = tamanos.find(p.guardado);
-    if (it != tamanos.end() && it->second != p.tamano) throw EFallo{kErrorLeerArchivo};
+    const auto it = tamanos_.find(p.guardado);
+    if (it != tamanos_.end() && it->second != p.tamano) {
+      throw EFallo{kErrorLeerArchivo, EscaparGuardado(p.guardado) + " no tiene el tamaño de la lista"};
+    }
   }
 }
 
@@ -277,17 +336,18 @@ bool TRestauracion::Ejecutar() {
       seguir_ = false;
       return false;
     };
+    if (!carpeta_.empty() && fs::is_directory(carpeta_, ec)) Reclamar(carpeta_);
     const TCabeceraArchivo cabecera = lector->LeerCabecera();
     Entradas(*lector, cabecera.total);
     if (seguir_) Colocar();
   } catch (const EFallo& fallo) {
-    c_.PonerError(fallo.codigo);
+    c_.PonerError(fallo.codigo, fallo.detalle);
     seguir_ = false;
   } catch (const TErrorArchivo& error) {
-    c_.PonerError(error.Codigo());
+    c_.PonerError(error.Codigo(), error.what() == TextoError(error.Codigo()) ? std::string() : error.what());
     seguir_ = false;
-  } catch (const std::exception&) {
-    c_.PonerError(kErrorLeerArchivo);
+  } catch (const std::exception& e) {
+    c_.PonerError(kErrorLeerArchivo, e.what());
     seguir_ = false;
   }
   Limpiar();
@@ -300,7 +360,7 @@ bool TRestauracion::Ejecutar() {
 }  // namespace
 
 bool TBackupFile::Restore(const std::string& archivo, const std::string& carpeta_destino) {
-  error_ = 0;
+  PonerError(0);
   return TRestauracion(*this, archivo, carpeta_destino).Ejecutar();
 }
 

@@ -1,5 +1,7 @@
 #include "schema/backup/formato_archivo.h"
 
+#include <zlib.h>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -61,6 +63,70 @@ std::optional<std::string> NombreGuardado(std::string_view ruta_utf8) {
   if (ansi.find('\0') != std::string::npos) return std::nullopt;
   for (char& c : ansi) c = engine::LowerCaseChar(c);
   return ansi;
+}
+
+std::string EscaparNombre(std::string_view utf8) {
+  std::string salida;
+  char hex[8];
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    if (c == '\\') {
+      salida += "\\\\";
+      ++i;
+    } else if (c == '\n' || c == '\r' || c == '\t') {
+      salida += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+      ++i;
+    } else if (c < 0x20 || c == 0x7F) {
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      salida += hex;
+      ++i;
+    } else if (c < 0x80) {
+      salida += static_cast<char>(c);
+      ++i;
+    } else {
+      // A whole UTF-8 sequence (shortest form, no surrogates) passes, a
+      // C1 control is escaped, any other byte is escaped alone.
+      const std::size_t largo = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+      bool valida = largo > 0 && c <= 0xF4 && i + largo <= utf8.size();
+      char32_t punto = largo == 4 ? c & 0x07 : largo == 3 ? c & 0x0F : c & 0x1F;
+      for (std::size_t k = 1; valida && k < largo; ++k) {
+        const auto s = static_cast<unsigned char>(utf8[i + k]);
+        valida = (s & 0xC0) == 0x80;
+        punto = (punto << 6) | (s & 0x3F);
+      }
+      if (valida) valida = !(largo == 3 && punto < 0x800) && !(largo == 4 && (punto < 0x10000 || punto > 0x10FFFF)) &&
+                           !(punto >= 0xD800 && punto <= 0xDFFF);
+      if (!valida) {
+        std::snprintf(hex, sizeof hex, "\\x%02x", c);
+        salida += hex;
+        ++i;
+      } else if (punto >= 0x80 && punto <= 0x9F) {
+        std::snprintf(hex, sizeof hex, "\\u%04x", static_cast<unsigned>(punto));
+        salida += hex;
+        i += largo;
+      } else {
+        salida.append(utf8.substr(i, largo));
+        i += largo;
+      }
+    }
+  }
+  return salida;
+}
+
+std::string EscaparGuardado(std::string_view ansi) { return EscaparNombre(engine::AnsiToUtf8(ansi)); }
+
+std::string LineaComprobacion(std::string_view nombre, std::uint32_t fecha, std::int64_t tamano, std::uint32_t crc) {
+  char resto[64];
+  std::snprintf(resto, sizeof resto, "\t%u\t%lld\t%08x\r\n", fecha, static_cast<long long>(tamano), crc);
+  return std::string(nombre) + resto;
+}
+
+std::string CabeceraComprobacion(std::string_view titulo, std::int32_t total, std::int32_t ficheros) {
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(crc32(0L, Z_NULL, 0), reinterpret_cast<const Bytef*>(titulo.data()), static_cast<uInt>(titulo.size())));
+  char texto[80];
+  std::snprintf(texto, sizeof texto, "\t%d\t%d\t%08x\r\n", total, ficheros, crc);
+  return std::string(kMarcaComprobacion) + texto;
 }
 
 std::string NombreVolumen(const std::string& archivo, int volumen) {

@@ -13,6 +13,9 @@ namespace schema::backup {
 
 namespace {
 
+// The longest file list a reader keeps.
+constexpr std::size_t kMaxLista = 64u << 20;
+
 [[noreturn]] void Corrupto(const std::string& detalle) {
   throw TErrorArchivo(kErrorLeerArchivo, "archivo dañado: " + detalle);
 }
@@ -70,6 +73,7 @@ TCabeceraArchivo TLectorArchivo::LeerCabecera() {
   cabecera.titulo = LeerTexto(LeerEntero());
   cabecera.total = LeerEntero();
   cabecera.ficheros = LeerEntero();
+  cabecera_ = cabecera;
   return cabecera;
 }
 
@@ -78,8 +82,18 @@ bool TLectorArchivo::SiguienteEntrada(std::string& nombre, std::uint32_t& fecha)
     hay_nombre_pendiente_ = false;
     nombre = std::move(nombre_pendiente_);
     fecha = static_cast<std::uint32_t>(LeerEntero());
-    return true;
+  } else if (!SiguienteNombre(nombre, fecha)) {
+    if (anunciado_ && !comprobado_) Corrupto("falta la lista de comprobación");
+    return false;
   }
+  if (comprobado_) Corrupto("entrada tras la lista de comprobación");
+  nombre_ = nombre;
+  fecha_ = fecha;
+  ++entradas_;
+  return true;
+}
+
+bool TLectorArchivo::SiguienteNombre(std::string& nombre, std::uint32_t& fecha) {
   std::int32_t longitud = 0;
   if (hay_pendiente_) {
     longitud = pendiente_;
@@ -99,10 +113,54 @@ bool TLectorArchivo::SiguienteEntrada(std::string& nombre, std::uint32_t& fecha)
 
 std::set<std::string> TLectorArchivo::LeerDatos(const TSumidero& sumidero) {
   std::set<std::string> clases;
+  const bool es_lista = nombre_ == kListaFicheros;
+  std::string lista;
+  auto crc = crc32(0L, Z_NULL, 0);
+  std::int64_t tamano = 0;
+  const TSumidero contado = [&](std::span<const std::uint8_t> datos) {
+    crc = crc32(crc, datos.data(), static_cast<uInt>(datos.size()));
+    tamano += static_cast<std::int64_t>(datos.size());
+    if (es_lista) {
+      if (lista.size() + datos.size() > kMaxLista) Corrupto("lista de ficheros demasiado larga");
+      lista.append(reinterpret_cast<const char*>(datos.data()), datos.size());
+    }
+    if (sumidero) sumidero(datos);
+  };
   do {
-    LeerSegmento(sumidero, clases);
+    LeerSegmento(contado, clases);
   } while (!cancelado_ && CambioDeVolumen());
+  if (!cancelado_) CerrarEntrada(static_cast<std::uint32_t>(crc), tamano, lista);
   return clases;
+}
+
+void TLectorArchivo::CerrarEntrada(std::uint32_t crc, std::int64_t tamano, const std::string& lista) {
+  const std::string anuncio = std::string(kMarcaComprobacion) + "\r\n";
+  const std::string comprobacion = std::string(kMarcaComprobacion) + "\t";
+  if (nombre_ == kListaFicheros && lista.rfind(comprobacion, 0) == 0) {
+    Comprobar(lista);
+    comprobado_ = true;
+    return;
+  }
+  if (entradas_ == 1 && nombre_ == kListaFicheros && lista.rfind(anuncio, 0) == 0) anunciado_ = true;
+  esperado_ += LineaComprobacion(nombre_, fecha_, tamano, crc);
+}
+
+void TLectorArchivo::Comprobar(const std::string& lista) const {
+  const std::string esperado = CabeceraComprobacion(cabecera_.titulo, cabecera_.total, cabecera_.ficheros) + esperado_;
+  if (lista == esperado) return;
+  // The first line that differs names what is damaged.
+  std::size_t inicio = 0;
+  while (inicio < esperado.size()) {
+    const std::size_t fin = esperado.find('\n', inicio);
+    const std::size_t largo = fin - inicio + 1;
+    if (esperado.compare(inicio, largo, lista, inicio, largo) != 0) break;
+    inicio = fin + 1;
+  }
+  if (inicio == 0) Corrupto("la cabecera no coincide con su suma de comprobación");
+  if (inicio >= esperado.size()) Corrupto("la lista de comprobación no coincide con las entradas");
+  std::string nombre = esperado.substr(inicio, esperado.find('\n', inicio) - inicio);
+  for (int campo = 0; campo < 3; ++campo) nombre.erase(nombre.rfind('\t'));
+  Corrupto(EscaparGuardado(nombre) + " no coincide con su suma de comprobación");
 }
 
 void TLectorArchivo::LeerSegmento(const TSumidero& sumidero, std::set<std::string>& clases) {

@@ -4,6 +4,13 @@
 //
 // The reader walks the entries in order; the data of an entry is read (or
 // skipped) segment by segment, across volume changes, into a sink.
+//
+// Archives with checksums (see backup_escritura.cpp) are checked as they are
+// read: the CRC-32, size, name and date of every entry's data (skipped ones
+// too) and the header are compared with the check list at the archive's
+// end, and an archive whose first entry announces the check list must end
+// with it. A mismatch is an error when the check list has been read, so a
+// caller must not use what it read before the archive's end was reached.
 #pragma once
 
 #include <cstdint>
@@ -56,11 +63,15 @@ class TLectorArchivo {
   std::set<std::string> LeerDatos(const TSumidero& sumidero);
 
   int Volumen() const { return volumen_; }
+  // The archive carried a check list and everything read so far matched it.
+  bool Comprobado() const { return comprobado_; }
   bool Cancelado() const { return cancelado_; }
   // Stops the read after the current block.
   void Cancelar() { cancelado_ = true; }
 
  private:
+  // The next entry's name and date as stored; false at the closing 0.
+  bool SiguienteNombre(std::string& nombre, std::uint32_t& fecha);
   std::int32_t LeerEntero();
   void LeerBytes(std::uint8_t* destino, std::size_t cantidad);
   std::string LeerTexto(std::int32_t longitud);
@@ -70,6 +81,9 @@ class TLectorArchivo {
   // After a segment: a volume change opens the next volume (true); else the
   // length read is kept for the next entry (false).
   bool CambioDeVolumen();
+  // After an entry's data: its check line, or (the check list) the check.
+  void CerrarEntrada(std::uint32_t crc, std::int64_t tamano, const std::string& lista);
+  void Comprobar(const std::string& lista) const;
 
   std::string archivo_;
   std::unique_ptr<std::ifstream> propio_;
@@ -80,6 +94,14 @@ class TLectorArchivo {
   bool hay_nombre_pendiente_ = false;
   std::string nombre_pendiente_;
   bool cancelado_ = false;
+
+  TCabeceraArchivo cabecera_;
+  std::string nombre_;  // the current entry
+  std::uint32_t fecha_ = 0;
+  int entradas_ = 0;
+  std::string esperado_;  // the check lines of the entries read
+  bool anunciado_ = false;
+  bool comprobado_ = false;
 };
 
 }  // namespace schema::backup

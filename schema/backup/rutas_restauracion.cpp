@@ -1,7 +1,10 @@
 #include "schema/backup/rutas_restauracion.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
+
+#include "schema/backup/formato_archivo.h"
 
 namespace schema::backup {
 
@@ -69,6 +72,51 @@ bool DentroDeCarpeta(const std::string& ruta, const std::string& carpeta) {
   const fs::path relativa = destino.lexically_relative(base);
   if (relativa.empty() || *relativa.begin() == "..") return false;
   return SinEnlacesBajo(base, relativa);
+}
+
+bool DentroDeAlguna(std::string_view guardado, const std::vector<std::string>& carpetas) {
+  const fs::path nombre = fs::path(std::string(guardado)).lexically_normal();
+  return std::any_of(carpetas.begin(), carpetas.end(), [&](const std::string& carpeta) {
+    const fs::path relativa = nombre.lexically_relative(fs::path(carpeta).lexically_normal());
+    return !relativa.empty() && *relativa.begin() != ".." && *relativa.begin() != ".";
+  });
+}
+
+namespace {
+
+// The folder of `carpeta` whose name equals `nombre` ignoring case (the
+// first in name order), or nothing.
+std::optional<std::string> CarpetaIgual(const fs::path& carpeta, const std::string& nombre) {
+  const auto buscado = NombreGuardado(nombre);
+  if (!buscado) return std::nullopt;
+  std::optional<std::string> hallada;
+  std::error_code ec;
+  for (fs::directory_iterator it(carpeta, ec), fin; !ec && it != fin; it.increment(ec)) {
+    const std::string otro = it->path().filename().string();
+    std::error_code tipo;
+    if (!it->is_directory(tipo) || NombreGuardado(otro) != buscado) continue;
+    if (!hallada || otro < *hallada) hallada = otro;
+  }
+  return hallada;
+}
+
+}  // namespace
+
+std::string ConCarpetasExistentes(const std::string& ruta, const std::string& base) {
+  const fs::path destino(ruta);
+  fs::path actual = base.empty() ? destino.root_path() : fs::path(base);
+  const fs::path relativa = destino.parent_path().lexically_relative(actual);
+  if (relativa.empty() || *relativa.begin() == "..") return ruta;
+  for (const fs::path& parte : relativa) {
+    if (parte == ".") continue;
+    fs::path exacta = actual / parte;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(exacta, ec))) {
+      if (const auto igual = CarpetaIgual(actual, parte.string())) exacta = actual / *igual;
+    }
+    actual = exacta;
+  }
+  return (actual / destino.filename()).string();
 }
 
 bool RutaSinEnlaces(const std::string& ruta) {

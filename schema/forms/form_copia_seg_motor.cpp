@@ -119,8 +119,12 @@ TFormCopiaSegMotor::TFormCopiaSegMotor(TEstadoCopias& estado, const QString& car
     seguir = common::MostrarPregunta("Realizar Copia de Seguridad", "Introducir un disquete en la disquetera", true,
                                      common::BotonesPregunta::AceptarCancelar, common::TipoMensaje::Informacion);
   };
-  backup_.OnError = [](int codigo, const std::string&) {
-    common::MostrarMensaje("Realizar Copia de Seguridad", TextoErrorCopia(codigo), common::TipoMensaje::Error);
+  // The window's text for the code, and on a second line what the error
+  // concerns (the file, escaped, or the damage found) when it is known.
+  backup_.OnError = [this](int codigo, const std::string&) {
+    QString texto = TextoErrorCopia(codigo);
+    if (!backup_.ErrorDetail().empty()) texto += "\n" + QString::fromStdString(backup_.ErrorDetail());
+    common::MostrarMensaje("Realizar Copia de Seguridad", texto, common::TipoMensaje::Error);
   };
 
   connect(carpeta_destino_, &QLineEdit::textChanged, this, [this](const QString& texto) {

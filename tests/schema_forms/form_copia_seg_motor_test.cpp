@@ -41,6 +41,12 @@ TEST(FormCopiaSegMotorTest, ErrorCodesMapToTheirTexts) {
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Realizar Copia de Seguridad");
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "Error, no se puede crear el archivo copia de seguridad");
+  // What the error concerns follows on a second line.
+  ventana.BackupFile().PonerError(1, "nombre que no se puede restaurar: /datos/a\\nb.dat");
+  ventana.BackupFile().OnError(1, "");
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[1].texto,
+            "Error, no se puede leer fichero\nnombre que no se puede restaurar: /datos/a\\nb.dat");
 }
 
 TEST(FormCopiaSegMotorTest, FolderChooserStartsAtTheProgramFolderAndFillsTheDestination) {

@@ -32,6 +32,9 @@
 // --local-channel overrides Local Channel.
 // --init makes an empty server folder with one administrator; the password
 // always comes from a file, never from the command line or the program.
+// While it serves, the server holds the claim of each database folder
+// (engine/files/folder_lock.h): a restore refuses a folder it serves, and it
+// does not start on a folder another server or a restore holds.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -41,13 +44,18 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/remote/server/server.h"
 #include "engine/core/session.h"
+#include "engine/files/folder_lock.h"
 #include "tools/common/tool_errors.h"
 #include "tools/enginesrv/ini_file.h"
 #include "engine/core/remote/server/user_list.h"
@@ -232,6 +240,23 @@ int Serve(int argc, char** argv) {
     return users->RightsOn(user, database);
   };
   options.log = [](const std::string& line) { std::fprintf(stderr, "EngineSrv: %s\n", line.c_str()); };
+
+  std::vector<std::unique_ptr<engine::TFolderLock>> claims;
+  std::set<std::string> claimed;
+  for (const auto& [name, path] : options.databases) {
+    std::error_code ec;
+    const std::string real = std::filesystem::weakly_canonical(path, ec).string();
+    if (ec || !std::filesystem::is_directory(real, ec) || !claimed.insert(real).second) continue;
+    auto claim = std::make_unique<engine::TFolderLock>();
+    std::string error;
+    const auto result = claim->Acquire(real, error);
+    if (result == engine::TFolderLock::TResult::kHeld) {
+      std::fprintf(stderr, "EngineSrv: the folder %s is in use by another server or a restore\n", path.c_str());
+      return 1;
+    }
+    if (result == engine::TFolderLock::TResult::kFailed) std::fprintf(stderr, "EngineSrv: %s\n", error.c_str());
+    claims.push_back(std::move(claim));
+  }
 
   // SIGINT and SIGTERM end the server in order; they are waited for here.
   sigset_t signals;

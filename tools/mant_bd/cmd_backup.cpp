@@ -205,11 +205,11 @@ int ComandoList(const Args& args) {
   try {
     bk::TLectorArchivo lector(args[0]);
     lector.siguiente_volumen = [](int disco, const std::string& ruta) {
-      std::printf("volume %d %s\n", disco, ruta.c_str());
+      std::printf("volume %d %s\n", disco, bk::EscaparNombre(ruta).c_str());
       return true;
     };
     const bk::TCabeceraArchivo cabecera = lector.LeerCabecera();
-    std::printf("title %s\ntotal %d\nfiles %d\n", engine::AnsiToUtf8(cabecera.titulo).c_str(), cabecera.total,
+    std::printf("title %s\ntotal %d\nfiles %d\n", bk::EscaparGuardado(cabecera.titulo).c_str(), cabecera.total,
                 cabecera.ficheros);
     std::string nombre;
     std::uint32_t fecha = 0;
@@ -219,10 +219,11 @@ int ComandoList(const Args& args) {
           lector.LeerDatos([&](std::span<const std::uint8_t> datos) { tamano += static_cast<long long>(datos.size()); });
       std::string texto_clases;
       for (const std::string& c : clases) texto_clases += (texto_clases.empty() ? "" : ",") + c;
-      std::printf("%s\t%s\t%lld\t%s\n", engine::AnsiToUtf8(nombre).c_str(), FechaTexto(fecha).c_str(), tamano,
+      std::printf("%s\t%s\t%lld\t%s\n", bk::EscaparGuardado(nombre).c_str(), FechaTexto(fecha).c_str(), tamano,
                   texto_clases.c_str());
     }
     std::printf("volumes %d\n", lector.Volumen());
+    std::printf(lector.Comprobado() ? "checksums match\n" : "no checksums (an older archive)\n");
   } catch (const bk::TErrorArchivo& e) {
     std::fprintf(stderr, "mant_bd: error %d: %s\n", e.Codigo(), e.what());
     return kFallo;

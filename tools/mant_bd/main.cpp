@@ -16,8 +16,10 @@
 //          [--save-file-id] [--progress]
 //   restore ARCHIVE [DIR] [--mode all|no-overwrite|newer|existing|existing-newer]
 //          [--full-path] [--progress]
-//   list ARCHIVE                the entries (name, date, size, segment kinds)
-//                               and the volumes
+//   list ARCHIVE                the entries (name, date, size, segment kinds;
+//                               names escaped: control characters as \n,
+//                               \t, \xNN..., a backslash doubled), the
+//                               volumes, and whether the checksums match
 // --table-password-file FILE: the table password is the first line of FILE;
 // without it the installation's default. A missing next volume fails; there
 // is no prompt. --abort-after-stamps N ends the process right after the N-th

@@ -11,8 +11,10 @@
 //
 // A verification writes nothing: the table keeps its files unchanged
 // while it is open for the run. A repair of a disk table first makes sure
-// the data file header still describes where the fields lie (else it stops
-// with 8961 before changing anything), then keeps a copy of the three files
+// the data file header still describes where the fields lie, in what
+// language and with what blob block size (else it stops with 8961 before
+// changing anything; a blob block size the blob file fits is mended, see
+// verify_table.cpp), then keeps a copy of the three files
 // beside the table (repair_copy.h): a run that found the table sound drops
 // the copy, any other run (one that raised too) logs where it is. Indexes
 // are mended from the records, never the records from the indexes; a
@@ -35,6 +37,7 @@
 namespace engine {
 
 class TDataFile;
+class TDataTable;
 
 namespace verify_detail {
 
@@ -59,6 +62,21 @@ class TStepProgress {
   TProgressSteps steps_;
 };
 
+// The blob part of the data header against the descriptors and the blob
+// file (verify_table.cpp). A header that counts no Blob field where the
+// descriptors have some has it set at once (in memory) and the blob file
+// opened (`counted`); a block size the blob file does not fit is not
+// `sound`, and `mended` is the size it fits (0: none).
+struct TBlobLayout {
+  bool counted = false;
+  bool sound = true;
+  std::uint16_t mended = 0;
+};
+TBlobLayout CheckBlobLayout(TDataTable& table, TDataFile& data);
+// Whether the engine can load the table's language; the log line when not.
+bool LanguageLoads(const TDataFile& data);
+std::string LanguageLine(const TDataFile& data);
+
 class TTableVerifier {
  public:
   TTableVerifier(TDataCursor& cursor, bool verify_only, bool upgrade_mode, bool force_rebuild);
@@ -70,6 +88,8 @@ class TTableVerifier {
   // verify_table.cpp
   void RunPasses();
   void KeepCopy();
+  // A repair's stop, before any change, at a header it must not act on.
+  [[noreturn]] void StopRepair(const std::string& line, const std::string& detail);
   void CheckHeaders();
   void CheckTextIndexSettings();
   void CheckAutoInc();
@@ -111,6 +131,8 @@ class TTableVerifier {
   std::vector<TEngineFieldDesc> blob_fields_;
   TKeyBuffer key_{};
   std::unique_ptr<TKeptTableCopy> kept_;
+  // Taken by a repair before its copy (KeepCopy), acted on in CheckHeaders.
+  TBlobLayout blob_layout_;
 };
 
 }  // namespace verify_detail

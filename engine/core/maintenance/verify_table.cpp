@@ -2,7 +2,9 @@
 // passes, the auto-increment check and the shared helpers of a run
 // (verify_internal.h describes the passes).
 #include <algorithm>
+#include <cstring>
 #include <ctime>
+#include <string>
 #include <exception>
 #include <utility>
 
@@ -15,6 +17,8 @@
 #include "engine/core/storage/blob_file.h"
 #include "engine/core/storage/data_file.h"
 #include "engine/core/storage/index_file.h"
+#include "engine/files/scrambler.h"
+#include "engine/files/text/collation.h"
 #include "engine/files/text/words.h"
 
 namespace engine {
@@ -106,18 +110,47 @@ void TTableVerifier::KeepCopy() {
   // names already.
   if (verify_only_ || upgrade_mode_ || table.InMemory() || table.IsRemote()) return;
   // Where fields lie is read from the header alone: a header that no longer
-  // says it soundly stops the run before anything changes.
+  // says it soundly stops the run before anything changes; so do a language
+  // the engine cannot load and a blob block size the blob file cannot tell.
+  if (!LanguageLoads(Data())) StopRepair(LanguageLine(Data()), "the table's language cannot be loaded");
+  blob_layout_ = CheckBlobLayout(table, Data());
+  if (!blob_layout_.sound && blob_layout_.mended == 0)
+    StopRepair("Invalid BLOB block size in table header", "the BLOB block size in the table header does not fit the BLOB file");
   Data().RequireSoundLayout(&cursor_);
   // Nothing has been written since the open: the files on disk are the
   // table as it was.
   kept_ = std::make_unique<TKeptTableCopy>(cursor_.Directory().DirectoryPath(), cursor_.TableName());
 }
 
+void TTableVerifier::StopRepair(const std::string& line, const std::string& detail) {
+  cursor_.DoRepairLog(line + ", error cannot be fixed");
+  cursor_.DoRepairLog("Table header is damaged, repair stopped before changing the table");
+  cursor_.Table()->Fail(ENGINE_HEADERCORRUPT, {.detail = detail});
+}
+
 void TTableVerifier::CheckHeaders() {
   const char* step = verify_only_ ? "Verifying headers" : "Repairing headers";
   cursor_.DoRepairProgress(step, 0);
-  const TDataTable::TVerifyResult files = cursor_.Table()->VerifyFiles(cursor_, !verify_only_);
-  result_ = files.data_ok && files.index_ok && files.blob_ok;
+  TDataTable& table = *cursor_.Table();
+  bool layout_ok = true;
+  if (verify_only_ && !upgrade_mode_ && !table.InMemory() && !table.IsRemote()) {
+    if (!LanguageLoads(Data())) {
+      layout_ok = false;
+      cursor_.DoRepairLog(LanguageLine(Data()));
+    }
+    blob_layout_ = CheckBlobLayout(table, Data());
+  }
+  if (blob_layout_.counted) {
+    layout_ok = false;
+    cursor_.DoRepairLog(ProblemLine(verify_only_, "Invalid BLOB field count in table header"));
+  }
+  if (!blob_layout_.sound) {
+    layout_ok = false;
+    cursor_.DoRepairLog(ProblemLine(verify_only_, "Invalid BLOB block size in table header"));
+    if (!verify_only_) table.MendBlobLayout(Data().GetBlobFieldCount(), blob_layout_.mended);
+  }
+  const TDataTable::TVerifyResult files = table.VerifyFiles(cursor_, !verify_only_);
+  result_ = layout_ok && files.data_ok && files.index_ok && files.blob_ok;
   indexes_valid_ = files.index_ok;
   CheckTextIndexSettings();
   cursor_.DoRepairProgress(step, 100);
@@ -153,6 +186,109 @@ void TTableVerifier::CheckAutoInc() {
   result_ = false;
   cursor_.DoRepairLog(ProblemLine(verify_only_, "Invalid next available record ID (auto-increment)"));
   if (!verify_only_) data.SetLastAutoInc(largest_id_);
+}
+
+// ---- The header parts that say how to read the other files ---------------------------------
+//
+// Only the data header says how long a blob block is; the blob file does
+// not. A damaged size would have every chain read at a wrong stride, and a
+// repair would clear every blob reference as broken, emptying memos the
+// blob file holds soundly. So, before the header pass: when the header's
+// size fits neither the blob file's length and block count nor the block
+// headers read with it, the size that fits the blob file's length and
+// block count and whose block headers look like blocks is taken from there
+// (verify reports it, repair mends the header). With no such size a repair
+// stops before it changes anything.
+//
+// A language the engine cannot load leaves the table unreadable; nothing
+// in the other files tells which one the indexes were built with, so a
+// verify reports it and a repair stops before it changes anything.
+
+namespace {
+
+std::int32_t I32At(const std::uint8_t* p) {
+  std::uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+  return static_cast<std::int32_t>(v);
+}
+
+// Whether the block headers of the file, read with `block_size`, look like
+// block headers: links inside the file, a used length inside the block, no
+// negative total. Nine in ten of up to 256 blocks spread over the file must
+// (a few damaged chains are the blob pass's work).
+bool LooksLikeBlocks(TBlobFile& blob, std::int64_t size, std::int64_t block_size, bool encrypted) {
+  if (block_size <= kBlobBlockHeaderSize || block_size > 65535) return false;
+  const std::int64_t count = (size - kBlobHeaderSize) / block_size;
+  if (count <= 0) return size == kBlobHeaderSize;
+  const std::int64_t samples = std::min<std::int64_t>(count, 256);
+  std::int64_t good = 0;
+  for (std::int64_t k = 0; k < samples; ++k) {
+    const std::int64_t block_no = 1 + k * count / samples;
+    std::uint8_t head[kBlobBlockHeaderSize];
+    if (blob.ReadAt(kBlobHeaderSize + (block_no - 1) * block_size, head, kBlobBlockHeaderSize, true) !=
+        kBlobBlockHeaderSize)
+      continue;
+    if (encrypted) UnscrambleBlock(head, kBlobBlockHeaderSize, kRecordScrambleKey);
+    const std::int32_t prev = I32At(head);
+    const std::int32_t next = I32At(head + 4);
+    const std::int32_t used = head[8] | (head[9] << 8);
+    const std::int32_t total = I32At(head + 14);
+    if (prev >= 0 && prev <= count && next >= 0 && next <= count && used <= block_size - kBlobBlockHeaderSize &&
+        total >= 0)
+      ++good;
+  }
+  return good * 10 >= samples * 9;
+}
+
+}  // namespace
+
+TBlobLayout CheckBlobLayout(TDataTable& table, TDataFile& data) {
+  TBlobLayout layout;
+  std::uint16_t blob_fields = 0;
+  for (std::uint16_t slot = 1; slot <= data.GetFieldCount(); ++slot) {
+    if (data.GetFieldDesc(slot).DataType == dtBlob) ++blob_fields;
+  }
+  if (blob_fields > 0 && data.GetBlobFieldCount() == 0) {
+    table.MendBlobLayout(blob_fields, data.GetBlobBlockSize());
+    layout.counted = true;
+  }
+  if (!table.BlobFileInUse()) return layout;
+  TBlobFile& blob = table.BlobFile();
+  const std::int64_t block_size = blob.BlockSize();
+  std::int64_t size = 0;
+  {
+    TFileObjectLock hold = blob.LockFile();
+    size = blob.GetSize();
+  }
+  if (size <= kBlobHeaderSize) return layout;
+  const std::int64_t area = size - kBlobHeaderSize;
+  const std::int64_t blocks = blob.GetBlockCount();
+  if (area % block_size == 0 && area / block_size == blocks) return layout;
+  const bool encrypted = table.DataFile().IsEncrypted();
+  // The size the blob file's length and block count give, when its blocks
+  // look like blocks.
+  std::int64_t fitting = 0;
+  if (blocks > 0 && area % blocks == 0 && area / blocks != block_size &&
+      LooksLikeBlocks(blob, size, area / blocks, encrypted))
+    fitting = area / blocks;
+  // The header's size read as blocks too: the blob file's own damage (a cut
+  // block, a wrong count) is then the blob pass's to mend, unless the
+  // fitting size finds at least twice the blocks (a size grown by damage
+  // sees a few blocks only, the first of them sound).
+  const bool header_looks = LooksLikeBlocks(blob, size, block_size, encrypted);
+  if (header_looks && (fitting == 0 || blocks < 2 * std::max<std::int64_t>(1, area / block_size))) return layout;
+  layout.sound = false;
+  layout.mended = static_cast<std::uint16_t>(fitting);
+  return layout;
+}
+
+bool LanguageLoads(const TDataFile& data) {
+  return data.GetLanguageId() == 0 || IsLocaleInstalled(MakeLocaleId(data.GetLanguageId(), data.GetSortId()));
+}
+
+std::string LanguageLine(const TDataFile& data) {
+  return "The language driver of the table is not available or installed (language " +
+         std::to_string(data.GetLanguageId()) + ", sort " + std::to_string(data.GetSortId()) + ") in table header";
 }
 
 }  // namespace verify_detail

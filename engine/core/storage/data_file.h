@@ -243,6 +243,9 @@ class TDataFile : public TFileHandler {
   std::int32_t GetNextSlot() const { return header_.NextSlot; }
   std::int32_t GetLastAutoInc() const { return header_.LastAutoInc; }
   void SetLastAutoInc(std::int32_t value);
+  // The blob part of the header as a repair or a verify took it from the
+  // descriptors and the blob file itself.
+  void SetBlobLayout(std::uint16_t blob_fields, std::uint16_t block_size);
   // The next record id. 9492 once 2147483647 has been given: ids never
   // start again at 1, where records may still carry them.
   std::int32_t NextAutoInc();

@@ -360,6 +360,13 @@ void TDataFile::SetLastAutoInc(std::int32_t value) {
   MarkHeaderChanged();
 }
 
+void TDataFile::SetBlobLayout(std::uint16_t blob_fields, std::uint16_t block_size) {
+  if (header_.BlobFieldCount == blob_fields && header_.BlobBlockSize == block_size) return;
+  header_.BlobFieldCount = blob_fields;
+  header_.BlobBlockSize = block_size;
+  MarkHeaderChanged();
+}
+
 std::int32_t TDataFile::NextAutoInc() {
   if (header_.LastAutoInc >= kMaxAutoIncValue) table_->Fail(ENGINE_FLDLIMIT);
   ++header_.LastAutoInc;

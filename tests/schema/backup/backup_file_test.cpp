@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 
+#include "engine/files/folder_lock.h"
 #include "schema/backup/formato_archivo.h"
 #include "schema/backup/lzrw1kh.h"
 #include "tests/schema/estructura/estructura_fixture.h"
@@ -379,6 +380,210 @@ TEST_F(BackupFileTest, StreamsCarryOneVolumeWhateverTheLimit) {
   restaura.RestoreStream = &entrada;
   ASSERT_TRUE(restaura.Restore(kArchivoFlujo, destino)) << restaura.ErrorCode();
   EXPECT_EQ(Contenido(destino), Contenido(origen));
+}
+
+}  // namespace
+}  // namespace schema::backup
+
+namespace schema::backup {
+namespace {
+
+// The position after the n-th (from 0) occurrence of `texto` in `bytes`.
+std::size_t Tras(const std::string& bytes, const std::string& texto, int n) {
+  std::size_t p = 0;
+  for (int i = 0; i <= n; ++i) p = bytes.find(texto, i == 0 ? 0 : p + 1);
+  EXPECT_NE(p, std::string::npos) << texto;
+  return p + texto.size();
+}
+
+TEST_F(BackupFileTest, EveryFlippedBitOfAStoredBlockFailsTheRestoreAndChangesNothing) {
+  const std::string origen = Carpeta("o");
+  // Data deflate cannot shrink: a full block is stored as it is.
+  Escribir(origen + "/uno.dat", Aleatorio(kBloque + 40, 5));
+  Escribir(origen + "/dos.dat", Aleatorio(kBloque, 6));
+  TBackupFile copia;
+  std::ostringstream salida;
+  copia.BackupStream = &salida;
+  ASSERT_TRUE(copia.Backup({origen + "/*.*"}, kArchivoFlujo)) << copia.ErrorCode();
+  const std::string bytes = salida.str();
+  const std::string destino = DestinoConFichero();
+  const auto antes = Contenido(destino);
+
+  // Restores `archivo` from a stream: the outcome, and the target restored
+  // back to `antes` after a success.
+  auto restaurar = [&](const std::string& archivo) {
+    std::istringstream entrada(archivo);
+    TBackupFile restaura;
+    restaura.RestoreStream = &entrada;
+    const bool ok = restaura.Restore(kArchivoFlujo, destino);
+    const auto despues = Contenido(destino);
+    if (ok) {
+      fs::remove_all(destino);
+      DestinoConFichero();
+    }
+    return std::make_pair(ok, despues);
+  };
+  const auto [sano, restaurado] = restaurar(bytes);
+  ASSERT_TRUE(sano);
+  ASSERT_EQ(restaurado.at("uno.dat"), Contenido(origen).at("uno.dat"));
+
+  // A bit of every 37th byte of both stored blocks (the length before each is
+  // -n), the bit changing from byte to byte, and every bit of a stretch.
+  int bloques = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> datos;  // the blocks' data
+  for (const std::string nombre : {"dos.dat", "uno.dat"}) {
+    const std::size_t inicio = Tras(bytes, nombre, 0) + 4;  // after the date
+    ASSERT_EQ(bytes.substr(inicio, 4), std::string("EC2\0", 4));
+    const std::int32_t n = EnteroEn(bytes, inicio + 4);
+    ASSERT_LT(n, 0) << nombre;
+    ++bloques;
+    datos.emplace_back(inicio + 8, inicio + 8 + static_cast<std::size_t>(-n));
+    if (nombre == std::string("uno.dat")) {
+      const std::size_t segundo = datos.back().second;  // the compressed rest
+      datos.emplace_back(segundo + 4, segundo + 4 + static_cast<std::size_t>(EnteroEn(bytes, segundo)));
+    }
+    for (std::size_t i = inicio + 8; i < inicio + 8 + static_cast<std::size_t>(-n); i += 37) {
+      for (int bit = 0; bit < 8; ++bit) {
+        if (i > inicio + 8 + 64 && bit != static_cast<int>(i % 8)) continue;
+        std::string cambiado = bytes;
+        cambiado[i] = static_cast<char>(cambiado[i] ^ (1 << bit));
+        const auto [ok, despues] = restaurar(cambiado);
+        ASSERT_FALSE(ok) << nombre << " byte " << i << " bit " << bit;
+        ASSERT_EQ(despues, antes) << nombre << " byte " << i << " bit " << bit;
+      }
+    }
+  }
+  EXPECT_EQ(bloques, 2);
+  EXPECT_TRUE(SinPreparacion(destino));
+
+  // A bit of every other byte (but the compressed blocks' data): refused
+  // with nothing changed, or what comes back is what the sound archive
+  // gives (a list's date is not data).
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (std::any_of(datos.begin(), datos.end(), [&](auto r) { return i >= r.first && i < r.second; })) continue;
+    std::string cambiado = bytes;
+    cambiado[i] = static_cast<char>(cambiado[i] ^ (1 << (i % 8)));
+    const auto [ok, despues] = restaurar(cambiado);
+    ASSERT_EQ(despues, ok ? restaurado : antes) << "byte " << i;
+  }
+}
+
+TEST_F(BackupFileTest, AnArchiveThatAnnouncesItsCheckListMustEndWithIt) {
+  const std::string origen = Carpeta("o");
+  Escribir(origen + "/a.dat", "datos");
+  std::ostringstream salida;
+  TBackupFile copia;
+  copia.BackupStream = &salida;
+  ASSERT_TRUE(copia.Backup({origen + "/*.*"}, kArchivoFlujo));
+  const std::string bytes = salida.str();
+  // Cut before the check list's name length, closed with a 0.
+  const std::size_t lista = Tras(bytes, std::string(kListaFicheros), 1) - kListaFicheros.size() - 4;
+  std::string sin_lista = bytes.substr(0, lista) + std::string(4, '\0');
+  std::istringstream entrada(sin_lista);
+  const std::string destino = DestinoConFichero();
+  const auto antes = Contenido(destino);
+  TBackupFile restaura;
+  restaura.RestoreStream = &entrada;
+  std::string texto;
+  restaura.OnError = [&](int, const std::string& t) { texto = t; };
+  EXPECT_FALSE(restaura.Restore(kArchivoFlujo, destino));
+  EXPECT_NE(texto.find("falta la lista de comprobación"), std::string::npos) << texto;
+  EXPECT_EQ(Contenido(destino), antes);
+}
+
+TEST_F(BackupFileTest, NamesARestoreCouldNotGiveBackFailTheBackupNamedAndEscaped) {
+  struct Caso {
+    std::vector<std::string> ficheros;
+    std::string nombrado;  // in the error, escaped
+  };
+  const std::vector<Caso> casos = {
+      {{"a\nb.dat"}, "a\\nb.dat"},
+      {{"tab\tx.dat"}, "tab\\tx.dat"},
+      {{"barra\\x.dat"}, "barra\\\\x.dat"},
+      {{"\xe5\x90\x8d.dat"}, "\xe5\x90\x8d.dat"},  // outside the code page
+      {{"Clave.dat", "CLAVE.DAT"}, "Clave.dat"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(caso.nombrado);
+    const std::string origen = dir_.Path("n");
+    fs::remove_all(origen);
+    fs::create_directories(origen);
+    for (const std::string& nombre : caso.ficheros) Escribir(origen + "/" + nombre, "x");
+    TBackupFile copia;
+    std::string texto;
+    copia.OnError = [&](int, const std::string& t) { texto = t; };
+    EXPECT_FALSE(copia.Backup({origen + "/*.*"}, dir_.Path("n.bck")));
+    EXPECT_EQ(copia.ErrorCode(), kErrorLeerFichero);
+    EXPECT_NE(texto.find(caso.nombrado), std::string::npos) << texto;
+    for (const std::string& nombre : caso.ficheros) {
+      EXPECT_NE(copia.ErrorDetail().find(EscaparNombre(nombre)), std::string::npos) << copia.ErrorDetail();
+    }
+    EXPECT_FALSE(fs::exists(dir_.Path("n.bck")));
+  }
+  EXPECT_EQ(EscaparNombre("a\x01\x7f\xc2\x81\xff\xc3\xb1"), "a\\x01\\x7f\\u0081\\xff\xc3\xb1");
+  EXPECT_EQ(EscaparGuardado("c:\\datos\\a\r.dat"), "c:\\\\datos\\\\a\\r.dat");
+}
+
+TEST_F(BackupFileTest, WithoutATargetFilesGoBackIntoTheFoldersTheyCameFromOnly) {
+  const std::string datos = Carpeta("Datos");
+  Escribir(datos + "/Clave.DAT", "original");
+  TBackupFile copia;
+  ASSERT_TRUE(copia.Backup({datos + "/*.*"}, dir_.Path("copia.bck")));
+  Escribir(datos + "/Clave.DAT", "cambiada");
+  TBackupFile restaura;
+  ASSERT_TRUE(restaura.Restore(dir_.Path("copia.bck"), "")) << restaura.ErrorDetail();
+  // Back in place under the existing names: no lower-case twin.
+  EXPECT_EQ(Contenido(datos), (std::map<std::string, std::string>{{"Clave.DAT", "original"}}));
+  EXPECT_FALSE(fs::exists(dir_.Path("datos")));
+
+  // A name outside the folders the archive was made from is refused.
+  std::string base = dir_.Path("");
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  const std::string minus = *NombreGuardado(base);
+  const std::string lista = std::string(kMarcaCarpeta) + "\t" + minus + "/datos\r\n";
+  for (const std::string& nombre : {minus + "/otra/a.dat", minus + "/datosmas/a.dat", minus + "/a.dat"}) {
+    SCOPED_TRACE(nombre);
+    TArchivoAMano archivo;
+    archivo.Cabecera().Entrada(std::string(kListaFicheros)).Guardado(lista).Entrada(nombre).Guardado("malo").Entero(0);
+    Escribir(dir_.Path("fuera.bck"), archivo.Contenido());
+    TBackupFile hostil;
+    EXPECT_FALSE(hostil.Restore(dir_.Path("fuera.bck"), ""));
+    EXPECT_NE(hostil.ErrorDetail().find("fuera de las carpetas de la copia"), std::string::npos) << hostil.ErrorDetail();
+    EXPECT_FALSE(fs::exists(dir_.Path("otra")));
+    EXPECT_FALSE(fs::exists(dir_.Path("datosmas")));
+    EXPECT_FALSE(fs::exists(dir_.Path("a.dat")));
+  }
+}
+
+TEST_F(BackupFileTest, AFolderAServerServesIsRefusedAndNoServerStartsDuringARestore) {
+  const std::string origen = Carpeta("o");
+  Escribir(origen + "/clave.dat", "nueva");
+  TBackupFile copia;
+  ASSERT_TRUE(copia.Backup({origen + "/*.*"}, dir_.Path("c.bck")));
+  const std::string destino = DestinoConFichero();
+  {
+    engine::TFolderLock servidor;
+    std::string error;
+    ASSERT_EQ(servidor.Acquire(destino, error), engine::TFolderLock::TResult::kTaken) << error;
+    const auto antes = Contenido(destino);
+    TBackupFile restaura;
+    EXPECT_FALSE(restaura.Restore(dir_.Path("c.bck"), destino));
+    EXPECT_EQ(restaura.ErrorCode(), kErrorSobreescribir);
+    EXPECT_NE(restaura.ErrorDetail().find("en uso por un servidor"), std::string::npos) << restaura.ErrorDetail();
+    EXPECT_EQ(Contenido(destino), antes);
+  }
+  // Once the server is gone; meanwhile the folder is claimed.
+  TBackupFile restaura;
+  bool reclamada = false;
+  restaura.OnProgress = [&](const std::string& fichero, int, bool&) {
+    if (fichero.empty()) return;
+    engine::TFolderLock otro;
+    std::string error;
+    reclamada = otro.Acquire(destino, error) == engine::TFolderLock::TResult::kHeld;
+  };
+  ASSERT_TRUE(restaura.Restore(dir_.Path("c.bck"), destino)) << restaura.ErrorDetail();
+  EXPECT_TRUE(reclamada);
+  EXPECT_EQ(Contenido(destino), (std::map<std::string, std::string>{{"Clave.DAT", "nueva"}}));
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // mant_bd backup and restore of a workstation's and a server's folders with
 // sample data: restored into empty folders byte for byte, with their dates,
-// the tables sound; also over volumes.
+// the tables sound; also over volumes. A restore refuses the folder a
+// running server serves; list prints names escaped.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
+#include "engine/files/folder_lock.h"
+#include "tests/engine/core/remote/server_process.h"
 #include "tests/schema/estructura/estructura_fixture.h"
 
 namespace schema::testing {
@@ -60,6 +63,61 @@ TEST_F(MantBdBackupTest, SampleFoldersComeBackWhole) {
       if (e.path().stem() == "copia") fs::remove(e.path());
     }
   }
+}
+
+TEST_F(MantBdBackupTest, ARestoreRefusesTheFolderARunningServerServes) {
+  const std::string datos = CrearServidor();
+  const std::string archivo = dir_.Path("copia.bck");
+  ASSERT_EQ(MantBd("backup " + archivo + " '" + datos + "/*.*'").status, 0);
+  Escribir(dir_.Path("clave_admin"), "secreta\n");
+  const std::vector<std::string> argumentos = {"--folder", dir_.Path("S"), "--port", "0", "--user", "Admin",
+                                               "--password-file", dir_.Path("clave_admin")};
+  {
+    engine::testing::TServerProcess servidor(ToolPath("tools/enginesrv/EngineSrv"), argumentos);
+    ASSERT_GT(servidor.Port(), 0);
+    const auto antes = Contenido(datos);
+    const TRun restaurada = MantBd("restore " + archivo + " " + datos);
+    EXPECT_EQ(restaurada.status, 1) << restaurada.output;
+    EXPECT_NE(restaurada.output.find("en uso por un servidor de datos"), std::string::npos) << restaurada.output;
+    EXPECT_EQ(Contenido(datos), antes);
+    // Nor does a second server start on it.
+    std::string linea = "timeout 20 " + ToolPath("tools/enginesrv/EngineSrv");
+    for (const std::string& a : argumentos) linea += " " + a;
+    const TRun segundo = RunTool(linea);
+    EXPECT_EQ(segundo.status, 1) << segundo.output;
+    EXPECT_NE(segundo.output.find("in use"), std::string::npos) << segundo.output;
+  }
+  // Once the server is gone (killed ones too), the restore goes in and
+  // leaves no claim behind.
+  const TRun restaurada = MantBd("restore " + archivo + " " + datos);
+  EXPECT_EQ(restaurada.status, 0) << restaurada.output;
+  EXPECT_FALSE(std::filesystem::exists(datos + "/" + engine::kFolderLockFile));
+}
+
+TEST_F(MantBdBackupTest, ListPrintsNamesEscaped) {
+  // An archive (without checksums, as older ones) whose one name holds a
+  // line break, a tab and a backslash.
+  std::string bytes;
+  auto entero = [&](std::int32_t v) {
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((static_cast<std::uint32_t>(v) >> (8 * i)) & 0xFF);
+  };
+  const std::string nombre = "c:\\datos\\a\nb\tc.dat";
+  entero(0);
+  entero(1);
+  entero(1);
+  entero(static_cast<std::int32_t>(nombre.size()));
+  bytes += nombre;
+  entero(0x5A210000);
+  bytes += std::string("EC2\0", 4);
+  entero(-1);
+  bytes += "x";
+  entero(0);
+  entero(0);
+  Escribir(dir_.Path("raro.bck"), bytes);
+  const TRun lista = MantBd("list " + dir_.Path("raro.bck"));
+  ASSERT_EQ(lista.status, 0) << lista.output;
+  EXPECT_NE(lista.output.find("c:\\\\datos\\\\a\\nb\\tc.dat\t"), std::string::npos) << lista.output;
+  EXPECT_NE(lista.output.find("no checksums"), std::string::npos) << lista.output;
 }
 
 }  // namespace

@@ -36,14 +36,8 @@ class RepairSafetyTest : public VerifyTableTest {
   // FLOTA with `count` vehicles (plates and kilometres all different),
   // every tenth with notes.
   void CreateFleetOf(int count) {
-    CreateFleet();
-    auto cursor = OpenCursor(kTable, true);
-    for (int k = 1; k <= count; ++k) {
-      char plate[16];
-      std::snprintf(plate, sizeof plate, "%04dABC", k);
-      AddVehicle(*cursor, plate, 1000 + 7 * k, k % 10 == 0 ? std::string(90, static_cast<char>('a' + k % 26)) : "");
-    }
-    cursor->Close();
+    VerifyTableTest::CreateFleetOf(
+        count, [](int k) { return k % 10 == 0 ? std::string(90, static_cast<char>('a' + k % 26)) : std::string(); });
   }
 
   // The rows a plain cursor reads in physical order; none when the table
@@ -80,19 +74,6 @@ class RepairSafetyTest : public VerifyTableTest {
       if (line.rfind(kKeptLine, 0) == 0) return line.substr(std::string(kKeptLine).size());
     }
     return "";
-  }
-
-  // Runs a repair that may raise; its log lines in either case.
-  std::vector<std::string> RepairLines(bool force_rebuild, TEngineErrorCode& error) {
-    std::vector<std::string> lines;
-    auto cursor = NewCursor(kTable);
-    cursor->SetExclusive(true);
-    cursor->SetRepairLogHandler([&lines](TDataCursor&, std::string_view line) {
-      lines.emplace_back(line);
-      return true;
-    });
-    error = ErrorCodeOf([&] { cursor->VerifyOrRepairTable(false, false, false, false, force_rebuild); });
-    return lines;
   }
 
   bool RepairFromDefinition(TCreateTableParams params) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -90,6 +91,19 @@ class VerifyTableTest : public cursor_testing::CursorTest {
     }
   }
 
+  // FLOTA with `count` vehicles, plates "0001ABC"... and kilometres all
+  // different; vehicle k gets the notes `notes(k)` ("" none).
+  void CreateFleetOf(int count, const std::function<std::string(int)>& notes) {
+    CreateFleet();
+    auto cursor = OpenCursor(kTable, true);
+    for (int k = 1; k <= count; ++k) {
+      char plate[16];
+      std::snprintf(plate, sizeof plate, "%04dABC", k);
+      AddVehicle(*cursor, plate, 1000 + 7 * k, notes(k));
+    }
+    cursor->Close();
+  }
+
   // FLOTA with four vehicles; the notes of 2 and 4 take three blocks each.
   void CreateFleetWithRecords() {
     CreateFleet();
@@ -127,6 +141,19 @@ class VerifyTableTest : public cursor_testing::CursorTest {
     EXPECT_FALSE(cursor->Active());
     EXPECT_FALSE(cursor->ForRepair());
     return log;
+  }
+
+  // Runs a repair that may raise; its log lines in either case.
+  std::vector<std::string> RepairLines(bool force_rebuild, TEngineErrorCode& error) {
+    std::vector<std::string> lines;
+    auto cursor = NewCursor(kTable);
+    cursor->SetExclusive(true);
+    cursor->SetRepairLogHandler([&lines](TDataCursor&, std::string_view line) {
+      lines.emplace_back(line);
+      return true;
+    });
+    error = ErrorCodeOf([&] { cursor->VerifyOrRepairTable(false, false, false, false, force_rebuild); });
+    return lines;
   }
 
   std::int32_t ActiveRecordCount() {
