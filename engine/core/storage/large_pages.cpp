@@ -7,12 +7,6 @@
 
 namespace engine {
 
-namespace {
-
-constexpr std::size_t RoundUp(std::size_t bytes, std::size_t step) { return (bytes + step - 1) / step * step; }
-
-}  // namespace
-
 void* MapAligned(std::size_t bytes, std::size_t align) {
   // Room for the alignment first, without pages; what lies outside the
   // aligned part goes back at once.

@@ -19,6 +19,9 @@
 
 namespace engine {
 
+// `bytes` rounded up to a whole number of `step`s.
+constexpr std::size_t RoundUp(std::size_t bytes, std::size_t step) { return (bytes + step - 1) / step * step; }
+
 inline constexpr std::size_t kLargePageBytes = std::size_t{2} * 1024 * 1024;
 
 // `bytes` of zeroed memory at an address aligned to `align` (a power of two,

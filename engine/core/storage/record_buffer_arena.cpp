@@ -28,8 +28,6 @@ struct TRecordArena::TSlab {
 
 namespace {
 
-constexpr std::size_t RoundUp(std::size_t bytes, std::size_t step) { return (bytes + step - 1) / step * step; }
-
 // Slabs from this size on are populated as they are mapped.
 constexpr std::size_t kPopulatedSlabBytes = std::size_t{256} * 1024;
 
