@@ -97,6 +97,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -208,9 +209,21 @@ class TEngineServer {
                                             std::chrono::steady_clock::time_point deadline);
   std::shared_ptr<TServerSession> NewSession(const std::string& identity, const std::string& peer,
                                              bool no_compression, int fd, std::uint64_t& generation);
-  std::shared_ptr<TServerSession> ResumeSession(std::uint32_t id, const std::string& identity,
-                                                const std::string& peer, bool no_compression, int fd,
+  // What a RECONNECT asks for (the secret's bytes lie in the request).
+  struct TResumeRequest {
+    std::uint32_t id = 0;
+    std::string identity;
+    bool no_compression = true;
+    std::span<const std::uint8_t> secret;
+    std::string user;
+  };
+  std::shared_ptr<TServerSession> ResumeSession(const TResumeRequest& resume, const std::string& peer, int fd,
                                                 std::uint64_t& generation);
+  // After a login's reply: what a reconnect must show from now on.
+  void NoteLogin(TServerSession& session);
+  // A connection lost while its session was attached to it (not ended,
+  // not taken over): the session's work in progress is dropped at once.
+  void DropLostWork(TServerSession& session, std::uint64_t generation);
   void Detach(TServerSession& session, std::uint64_t generation);
   void EndSession(std::uint32_t id);
   void ReapSessions();
