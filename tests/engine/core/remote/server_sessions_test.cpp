@@ -168,7 +168,6 @@ TEST_P(KilledClientTest, ItsTransactionIsRolledBackAndItsLocksFreedAtOnce) {
   EXPECT_EQ(ErrorCodeOf([&] { AppendRemote(*cursor, 200); }), ENGINE_LOCKED);
   EXPECT_GE(Since(start).count(), 350);
   EXPECT_LT(Since(start).count(), 5000);
-
   kill.Now();
   const auto killed = Clock::now();
   EXPECT_TRUE(Eventually([&] { return ErrorCodeOf([&] { AppendRemote(*cursor, 200); }) == 0; },
