@@ -170,8 +170,11 @@ TEST_P(KilledClientTest, ItsTransactionIsRolledBackAndItsLocksFreedAtOnce) {
   EXPECT_LT(Since(start).count(), 5000);
   kill.Now();
   const auto killed = Clock::now();
-  EXPECT_TRUE(Eventually([&] { return ErrorCodeOf([&] { AppendRemote(*cursor, 200); }) == 0; },
-                         std::chrono::milliseconds(8000)));
+  // Each try that meets the lock still takes its 400 ms: bounded by the
+  // clock, not by a count of tries.
+  TEngineErrorCode code = ENGINE_LOCKED;
+  while (code == ENGINE_LOCKED && Since(killed).count() < 8000) code = ErrorCodeOf([&] { AppendRemote(*cursor, 200); });
+  ASSERT_EQ(code, 0);
   EXPECT_LT(Since(killed).count(), 8000);
   // Its record lock went with it, and nothing of its transaction stays.
   EXPECT_EQ(LockFirst(*cursor), 0);
