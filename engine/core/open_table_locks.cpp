@@ -4,7 +4,13 @@
 // Every lock between processes is a byte-range lock of the file layer (see
 // open_table.h for the places). Table-level locks are tried the session's
 // FileLockAttempts times, 3 ms apart (the files do the waiting); a record
-// lock is tried 1 + LockRetryCount times, LockWaitTime ms apart.
+// lock is tried 1 + LockRetryCount times, LockWaitTime ms apart. The table
+// byte, which another user's transaction holds for as long as it lasts, is
+// waited for only as long as the record lock's retries would take
+// (LockRetryCount waits of LockWaitTime ms, tried every 3 ms, and never
+// more than FileLockAttempts tries): a writer or a transaction that does not
+// get it by then fails with 10241 (the table is locked by another user),
+// which the programs answer with their retry question.
 #include <algorithm>
 #include <exception>
 #include <optional>
@@ -36,6 +42,13 @@ void TDataTable::PrepareBitmap(TRecordsBitmap& bitmap) const {
 }
 
 namespace {
+
+// Tries of the table byte (see above).
+int TableByteAttempts(const TDataSession& session) {
+  const long wait_ms = static_cast<long>(session.LockRetryCount()) * session.LockWaitTime();
+  const long attempts = 1 + (wait_ms + kTableByteSleepMs - 1) / kTableByteSleepMs;
+  return static_cast<int>(std::min<long>(attempts, session.FileLockAttempts()));
+}
 
 bool InBitmap(const TRecordsBitmap& bitmap, std::int32_t record_no) {
   return record_no >= 1 && record_no <= bitmap.RecordCount();
@@ -416,7 +429,7 @@ bool TDataTable::WriteLock(bool for_commit) {
   const int attempts = Session().FileLockAttempts();
   const bool take_byte = !transaction_locked_;
   const bool take_range = !transaction_locked_ || for_commit;
-  if (take_byte && !data_file_->LockTableByte(attempts)) Fail(ENGINE_LOCKTIMEOUT);
+  if (take_byte && !data_file_->LockTableByte(TableByteAttempts(Session()))) Fail(ENGINE_LOCKED);
   if (take_range && !index_file_->LockWrite(attempts)) {
     if (take_byte) data_file_->UnlockTableByte();
     Fail(ENGINE_LOCKTIMEOUT);
@@ -490,7 +503,7 @@ void TDataTable::LockBlobFileForFlush(bool force_header) {
 void TDataTable::TransactionLock() {
   if (transaction_locked_ || read_only_files_) return;
   const bool shared_local = !IsRemote() && !exclusive_;
-  if (shared_local && !data_file_->LockTableByte(Session().FileLockAttempts())) Fail(ENGINE_LOCKTIMEOUT);
+  if (shared_local && !data_file_->LockTableByte(TableByteAttempts(Session()))) Fail(ENGINE_LOCKED);
   transaction_locked_ = true;
   if (!shared_local) return;
   try {

@@ -234,6 +234,10 @@ class TDataSession {
   std::uint16_t file_lock_attempts_ = kDefaultFileLockAttempts;
   bool remote_ = false;
   std::uint32_t session_id_ = 0;
+  // What a login's reply gave to resume the session, and that login's user
+  // (empty before a login, and from a server that gives none).
+  std::string session_secret_;
+  std::string session_user_;
   std::int64_t server_version_ = 0;
   bool no_compression_ = true;
   bool connected_ = false;

@@ -259,13 +259,17 @@ bool TFileHandler::RetryRangeLock(int attempts, int pause_ms, const std::functio
     // be one of them, or held by someone who waits for one.
     TRangeParking* parking = TRangeParking::Current();
     if (parking != nullptr && parking->Release()) continue;
-    if (done >= attempts && Clock::now() >= deadline) return false;
     const TLockRefusal refused = LastLockRefusal();
-    if (refused.file == file_object_.get() && refused.in_process) {
+    const bool in_process = refused.file == file_object_.get() && refused.in_process;
+    // Held in this process, the time allowed is the only bound: its first
+    // wait may have lasted all of it, and the attempts left are not made
+    // once more each a pause apart (that doubled every wait).
+    if (Clock::now() >= deadline && (done >= attempts || in_process)) return false;
+    if (in_process) {
       // Held in this process: woken when it is released, or when the time
       // allowed is over (at least a pause). Giving way to an earlier waiter
       // lasts a pause at most.
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
       const auto wait = refused.gave_way ? pause : std::max(pause, left);
       scope.ask.give_way = file_object_->WaitForRange(refused.start, refused.end - refused.start + 1,
                                                       static_cast<int>(std::min<std::int64_t>(wait.count(), INT32_MAX)),

@@ -8,8 +8,13 @@
 //   reply holds it (else the server is taken to be 30300).
 // Reconnect request RECONNECT (0), plain body:
 //   client version (i64), SessionId (u32), NoCompression (1 byte), the same
-//   identity text, thread id (u32). Reply: no parameter.
-// LOGIN (1): user name, password (texts); LOGOUT (2): no parameter, no reply.
+//   identity text, thread id (u32), then the session secret (16 bytes) and
+//   the user name (text) of the session's login. Reply: no parameter. A
+//   server resumes only a session whose login gave that secret to that
+//   user; older servers read the first five parameters only.
+// LOGIN (1): user name, password (texts). Reply: the session secret (16
+//   bytes, random; older servers send none). Each login gives a new one.
+// LOGOUT (2): no parameter, no reply.
 // SESSIONPARAMS (3): ForceBufferFlush (1), StrictChangeDetection (1),
 //   LockRetryCount (1), LockWaitTime (2), LockProtocol (1, only to servers of
 //   version 30400 or later), ProgressSteps (2).
@@ -78,6 +83,8 @@ void TRemoteClient::HandshakeExchange(TFrameBuilder& request) {
 void TRemoteClient::Connect() {
   if (session_.connected_) return;
   session_.session_id_ = 0;
+  session_.session_secret_.clear();
+  session_.session_user_.clear();
   OpenSocket(false);
   SendConnectParams();
 }
@@ -110,6 +117,8 @@ void TRemoteClient::SendReconnect() {
   request.WriteBool(session_.NoCompression());
   request.WriteText(ClientIdentity());
   request.WriteU32(GetCurrentThreadIdValue());
+  request.WriteParam(session_.session_secret_.data(), session_.session_secret_.size());
+  request.WriteText(session_.session_user_);
   HandshakeExchange(request);
 }
 
@@ -142,6 +151,10 @@ void TRemoteClient::Login() {
     const std::uint16_t code = GetReplyCode();
     if (code == 0) {
       session_.logged_in_ = true;
+      std::uint8_t secret[kSessionSecretSize] = {};
+      const std::size_t length = reply_reader_.BytesLeft() > 0 ? reply_reader_.ReadParam(secret, sizeof secret) : 0;
+      session_.session_secret_.assign(reinterpret_cast<const char*>(secret), length);
+      session_.session_user_ = session_.RemoteUser.substr(0, kMaxShortText);
       return;
     }
     if (code != ENGINE_REMOTEINVLOGIN) {

@@ -65,6 +65,9 @@ inline constexpr std::size_t kMaxInflatedBody = 256u << 20;
 inline constexpr std::size_t kMaxShortText = 255;
 // An error reply carries this many context texts.
 inline constexpr int kErrorReplyTexts = 6;
+// The bytes of the secret a login's reply gives the client, which a
+// reconnect must show to resume its session (client_login.cpp).
+inline constexpr std::size_t kSessionSecretSize = 16;
 
 // ---- Request codes ----------------------------------------------------------------
 

@@ -221,5 +221,27 @@ TEST_F(RegularizacionTest, AHeldRowIsNeitherReversedNorDeleted) {
   bloqueo->Cancel();
 }
 
+TEST_F(RegularizacionTest, AnotherWorkstationsUnitOfWorkAsksTheRetryQuestion) {
+  const int a = Articulo("FILTRO", 10.0, 2.0);
+  Revisar(a, "7");
+  const int r = Fila(a);
+  // The other workstation's unit of work holds the tables it has open for
+  // as long as it lasts (no row of them locked).
+  calc::TTabla filas(ctx2(), calc::TBase::Principal, "RegularizarStockRep");
+  calc::TUnidadTrabajo otra(ctx2());
+  // The undo gives up after the engine's lock retries and asks, once per
+  // answer: Sí tries again (and meets the same unit), No gives up.
+  QStringList preguntas;
+  common::TRespuestasSimuladas respuestas([&](const common::TDialogoMostrado& d) {
+    preguntas << d.texto;
+    return preguntas.size() == 1 ? 0 : 1;
+  });
+  EXPECT_FALSE(DeshacerRegularizacion(ctx(), r));
+  ASSERT_EQ(preguntas.size(), 2);
+  EXPECT_TRUE(preguntas[0].contains("bloqueada por otro usuario")) << preguntas[0].toStdString();
+  EXPECT_EQ(Stock(a).cantidad, M("7"));
+  EXPECT_EQ(Contar("RegularizarStockRep"), 1);
+}
+
 }  // namespace
 }  // namespace warehouse::testing

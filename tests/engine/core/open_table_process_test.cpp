@@ -82,7 +82,7 @@ TEST_F(OpenTableProcessTest, ReadLocksCoexistAndTheWriteLockExcludes) {
     // The parent holds the write lock: no read lock, no write lock here.
     if (ErrorCodeOf([&] { table->ReadLock(); }) != ENGINE_LOCKTIMEOUT) return 5;
     if (table->IsReadLocked()) return 6;
-    if (ErrorCodeOf([&] { table->WriteLock(); }) != ENGINE_LOCKTIMEOUT) return 7;
+    if (ErrorCodeOf([&] { table->WriteLock(); }) != ENGINE_LOCKED) return 7;
     if (table->IsWriteLocked()) return 8;
     self.Reply();
     if (!self.Told()) return 9;
@@ -133,10 +133,12 @@ TEST_F(OpenTableProcessTest, TransactionByteKeepsWritersOutButNotReaders) {
     TTableReadLockHold read(*table);
     EXPECT_TRUE(table->IsReadLocked());
   }
-  EXPECT_EQ(ErrorCodeOf([&] { table->WriteLock(); }), ENGINE_LOCKTIMEOUT);
+  // The other user's transaction holds the table byte: the table is locked
+  // by another user (the code the programs ask to retry).
+  EXPECT_EQ(ErrorCodeOf([&] { table->WriteLock(); }), ENGINE_LOCKED);
   EXPECT_FALSE(table->IsWriteLocked());
   // A transaction here cannot start either, and leaves none behind.
-  EXPECT_EQ(ErrorCodeOf([&] { database_->StartTransaction(); }), ENGINE_LOCKTIMEOUT);
+  EXPECT_EQ(ErrorCodeOf([&] { database_->StartTransaction(); }), ENGINE_LOCKED);
   EXPECT_FALSE(database_->InTransaction());
   EXPECT_FALSE(table->InTransaction());
   EXPECT_FALSE(table->IsTransactionLocked());

@@ -111,17 +111,24 @@ TEST_F(RangeWaitTest, OnlyAReleaseOverlappingTheRangeWakesAWaiterAndItsTimeIsKep
       std::this_thread::yield();
     }
   });
-  Waiter waiter;
-  Bind(waiter.handle);
-  const auto start = Clock::now();
-  waiter.Start(1005, 1, 3, 60);
-  const bool locked = waiter.locked.get();
-  const long long waited = MillisecondsSince(start);
+  // The time allowed is that of the attempts a pause apart, spent once:
+  // one call at the start, one when it is over (never woken by the other
+  // range), and no round of the remaining calls after it.
+  for (const int tries : {3, 101}) {
+    SCOPED_TRACE(tries);
+    const int pause_ms = tries == 3 ? 60 : 3;
+    Waiter waiter;
+    Bind(waiter.handle);
+    const auto start = Clock::now();
+    waiter.Start(1005, 1, tries, pause_ms);
+    const bool locked = waiter.locked.get();
+    const long long waited = MillisecondsSince(start);
+    EXPECT_FALSE(locked);
+    EXPECT_EQ(waiter.attempts, 2);
+    EXPECT_GE(waited, (tries - 1) * pause_ms);
+  }
   stop = true;
   churn.join();
-  EXPECT_FALSE(locked);
-  EXPECT_EQ(waiter.attempts, 3);  // each after a whole pause: never woken by the other range
-  EXPECT_GE(waited, 2 * 60);
 
   // Released during a long pause: tried again at once, and granted.
   Waiter patient;

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <span>
 
 #include "engine/core/database.h"
 #include "engine/base/errors.h"
@@ -46,6 +47,7 @@ void TServerSession::Close() {
   cursors.clear();
   databases.clear();
   grants.clear();
+  lost_work.clear();
   if (engine) engine->FreeAllDirectories();
   engine.reset();
   logged_in = false;
@@ -317,16 +319,33 @@ std::shared_ptr<TServerSession> TEngineServer::NewSession(const std::string& ide
   return session;
 }
 
-std::shared_ptr<TServerSession> TEngineServer::ResumeSession(std::uint32_t id, const std::string& identity,
-                                                             const std::string& peer, bool no_compression,
+namespace {
+
+// Compares every byte whatever the first difference: the time taken tells
+// nothing of how much of a guess was right.
+bool SameSecret(std::span<const std::uint8_t> shown, const std::array<std::uint8_t, kSessionSecretSize>& kept) {
+  if (shown.size() != kept.size()) return false;
+  std::uint8_t difference = 0;
+  for (std::size_t i = 0; i < kept.size(); ++i) difference |= static_cast<std::uint8_t>(shown[i] ^ kept[i]);
+  return difference == 0;
+}
+
+}  // namespace
+
+std::shared_ptr<TServerSession> TEngineServer::ResumeSession(const TResumeRequest& resume, const std::string& peer,
                                                              int fd, std::uint64_t& generation) {
   std::shared_ptr<TServerSession> session;
   {
     std::lock_guard lock(mutex_);
-    auto found = sessions_.find(id);
+    auto found = sessions_.find(resume.id);
     if (found == sessions_.end()) return nullptr;
     session = found->second;
-    if (session->identity != identity || session->peer != peer) return nullptr;
+    // Nothing of the session changes unless every check passes: a refused
+    // resume leaves its owner's connection alone.
+    if (session->identity != resume.identity || session->peer != peer || !session->resume_secret ||
+        session->resume_user != resume.user || !SameSecret(resume.secret, *session->resume_secret)) {
+      return nullptr;
+    }
     // The connection that held the session loses it; wake its thread.
     generation = ++session->generation;
     if (session->fd >= 0) ::shutdown(session->fd, SHUT_RDWR);
@@ -335,7 +354,7 @@ std::shared_ptr<TServerSession> TEngineServer::ResumeSession(std::uint32_t id, c
   }
   // Waits for a request still running on the old connection.
   std::lock_guard lock(session->mutex);
-  session->no_compression = no_compression;
+  session->no_compression = resume.no_compression;
   session->replay_window = true;
   return session;
 }

@@ -2,12 +2,31 @@
 //
 // One thread accepts connections; each connection gets a thread of its own.
 // A connection starts with CONNECTPARAMS (a new server session) or RECONNECT
-// (an existing one, resumed by id); each server session owns a local engine
+// (an existing one, resumed); each server session owns a local engine
 // session with its own databases, so two clients conflict through the
-// process's lock tables exactly as two machines would. A session whose
-// connection dropped waits `session_timeout_seconds` for its client to come
-// back; then its databases are freed (locks released, transactions rolled
-// back).
+// process's lock tables exactly as two machines would.
+//
+// A lost connection. When the connection of a logged-in session is gone
+// (the client closed it or died, which the operating system reports as a
+// close; or TCP keep-alive found the peer dead, within about 10 s: socket.cpp)
+// and no reconnect took the session over, its work in progress goes at
+// once: every record lock its cursors hold is given back and every
+// transaction rolled back, so other workstations wait for none of it. The
+// session itself (its databases, cursors and positions) waits
+// `session_timeout_seconds` for its client to come back; then its databases
+// are freed. A resumed session that lost work is told at its first request
+// on each such database: 11277 ENGINE_REMOTEWORKLOST (a COMMITTXN too, so a
+// lost transaction is never reported committed); a ROLLBACKTXN instead
+// succeeds with nothing left to do. Either way the database is clear again.
+//
+// Resuming. A login's reply gives the client a random secret (16 bytes from
+// the system's random source, new at each login; client_login.cpp). A
+// RECONNECT resumes a session only when the session is logged in and the
+// request comes from the client that made it (identity and peer address)
+// with that secret and the login's user name; otherwise it is refused with
+// 11281 and nothing of the session or its live connection changes. The log
+// shows session ids (they name a session to the administrator; alone they
+// resume nothing) but never a secret.
 //
 // Resending after a reconnect. The frame carries no sequence number, so the
 // server keeps, per session, the last request it executed (its bytes as
@@ -97,6 +116,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <utility>
@@ -208,9 +228,21 @@ class TEngineServer {
                                             std::chrono::steady_clock::time_point deadline);
   std::shared_ptr<TServerSession> NewSession(const std::string& identity, const std::string& peer,
                                              bool no_compression, int fd, std::uint64_t& generation);
-  std::shared_ptr<TServerSession> ResumeSession(std::uint32_t id, const std::string& identity,
-                                                const std::string& peer, bool no_compression, int fd,
+  // What a RECONNECT asks for (the secret's bytes lie in the request).
+  struct TResumeRequest {
+    std::uint32_t id = 0;
+    std::string identity;
+    bool no_compression = true;
+    std::span<const std::uint8_t> secret;
+    std::string user;
+  };
+  std::shared_ptr<TServerSession> ResumeSession(const TResumeRequest& resume, const std::string& peer, int fd,
                                                 std::uint64_t& generation);
+  // After a login's reply: what a reconnect must show from now on.
+  void NoteLogin(TServerSession& session);
+  // A connection lost while its session was attached to it (not ended,
+  // not taken over): the session's work in progress is dropped at once.
+  void DropLostWork(TServerSession& session, std::uint64_t generation);
   void Detach(TServerSession& session, std::uint64_t generation);
   void EndSession(std::uint32_t id);
   void ReapSessions();

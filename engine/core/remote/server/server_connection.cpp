@@ -3,8 +3,11 @@
 //
 // Handshake replies (always plain):
 //   CONNECTPARAMS -> session id (u32), server version (i64, 32700)
-//   RECONNECT     -> no parameter; an unknown, expired or foreign session id
-//                    is refused with 11281
+//   RECONNECT     -> no parameter; refused with 11281 unless the session is
+//                    known, logged in, and asked for by the same client
+//                    (identity and address) with the secret its last login
+//                    gave (16 bytes) and that login's user name, the two
+//                    parameters after the thread id (client_login.cpp)
 #include <algorithm>
 #include <chrono>
 #include <functional>
@@ -101,6 +104,28 @@ void TSocketCallbackChannel::Send(TFrameBuilder& frame, TParamReader* answer) {
   answer->Reset({answer_.data() + kFrameHeaderSize, header.body_length});
 }
 
+void TEngineServer::NoteLogin(TServerSession& session) {
+  std::lock_guard lock(mutex_);
+  session.resume_user = session.logged_in ? session.user : std::string();
+  if (session.logged_in) {
+    session.resume_secret = session.secret;
+  } else {
+    session.resume_secret.reset();
+  }
+}
+
+void TEngineServer::DropLostWork(TServerSession& session, std::uint64_t generation) {
+  {
+    std::lock_guard lock(mutex_);
+    // Taken over by a reconnect: the new connection carries on with it.
+    if (session.generation != generation) return;
+  }
+  if (session.DropWorkInProgress()) {
+    Log("session " + std::to_string(session.id) +
+        ": connection lost, its transactions rolled back and its record locks released");
+  }
+}
+
 std::shared_ptr<TServerSession> TEngineServer::Handshake(TSocket& socket, const std::string& peer,
                                                          std::vector<std::uint8_t>& frame,
                                                          std::uint64_t& generation,
@@ -131,15 +156,20 @@ std::shared_ptr<TServerSession> TEngineServer::Handshake(TSocket& socket, const 
       Log("session " + std::to_string(session->id) + " connected from " + peer);
     } else if (header.code == REQUEST_RECONNECT) {
       request.ReadI64();
-      const std::uint32_t id = request.ReadU32();
-      const bool no_compression = request.ReadBool();
-      const std::string identity = request.ReadText();
+      TResumeRequest resume;
+      resume.id = request.ReadU32();
+      resume.no_compression = request.ReadBool();
+      resume.identity = request.ReadText();
       request.ReadU32();
-      session = ResumeSession(id, identity, peer, no_compression, socket.Fd(), generation);
+      // A client that shows no secret resumes nothing.
+      if (request.BytesLeft() > 0) resume.secret = request.ReadSpan(kSessionSecretSize);
+      if (request.BytesLeft() > 0) resume.user = request.ReadText();
+      session = ResumeSession(resume, peer, socket.Fd(), generation);
       if (session) {
         reply.Begin(0);
       } else {
         BuildErrorReply(reply, ENGINE_REMOTENOLOGIN, {}, {}, {}, "unknown session");
+        Log("session resume refused from " + peer);
       }
     } else {
       BuildErrorReply(reply, ENGINE_REMOTEINVREQUEST, {}, {}, {}, "a connection starts with a handshake");
@@ -281,7 +311,9 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
       if (reply.Code() == ENGINE_REMOTEINVLOGIN) {
         Log("session " + std::to_string(session->id) + ": wrong login as " + login_user + " from " + peer);
         Pause(LoginFailed(peer, login_user), login_deadline);
-      } else if (reply.Code() == 0) {
+      }
+      NoteLogin(*session);
+      if (reply.Code() == 0) {
         LoginSucceeded(login_user);
         state->logged_in = true;
         Log("session " + std::to_string(session->id) + ": user " + session->user + " logged in from " + peer);
@@ -324,6 +356,7 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
         session->Close();
         ended = true;
       }
+      if (!ended) DropLostWork(*session, generation);
     }
     if (ended) EndSession(session->id);
     Detach(*session, generation);

@@ -100,6 +100,7 @@ TDataDirectory& DatabaseOf(TServerSession& session, std::uint32_t handle) {
   auto found = session.databases.find(handle);
   if (found == session.databases.end()) BadRequest("unknown database handle");
   CheckRequestRights(session, *found->second);
+  if (session.request_rights != 0) CheckWorkNotLost(session, *found->second);
   return *found->second;
 }
 
@@ -107,6 +108,7 @@ TDataCursor& CursorOf(TServerSession& session, std::uint32_t handle) {
   auto found = session.cursors.find(handle);
   if (found == session.cursors.end() || !found->second) BadRequest("unknown cursor handle");
   CheckRequestRights(session, found->second->Directory());
+  if (session.request_rights != 0) CheckWorkNotLost(session, found->second->Directory());
   return *found->second;
 }
 

@@ -54,6 +54,7 @@ bool ServeRecordRequest(TServerSession& session, const TServerOptions& /*options
       TDataCursor& cursor = SeatCursor(session, request);
       std::vector<std::uint8_t> record = ReadRecord(cursor, request, true);
       const bool lock = request.ReadBool();
+      if (lock) CheckLockRights(session, cursor.Directory());
       const TEngineErrorCode result = cursor.GetCurrentRecord(record.empty() ? nullptr : record.data(), lock);
       reply.WriteU16(static_cast<std::uint16_t>(result));
       WriteCursorPosition(cursor, reply);

@@ -38,13 +38,15 @@ std::optional<std::pair<std::string, std::string>> ServedDatabase(const TServerO
   return std::nullopt;
 }
 
-void Login(TServerSession& session, const TServerOptions& options, TParamReader& request) {
+void Login(TServerSession& session, const TServerOptions& options, TParamReader& request, TFrameBuilder& reply) {
   const std::string user = request.ReadText();
   const std::string password = request.ReadText();
   if (!user.empty() && options.login_check && options.login_check(user, password)) {
+    session.secret = NewSessionSecret();
     session.logged_in = true;
     session.user = user;
     session.failed_logins = 0;
+    reply.WriteParam(session.secret.data(), session.secret.size());
     // Databases opened before a login as someone else now go by this
     // user's rights.
     for (auto& [database, grant] : session.grants) {
@@ -110,7 +112,10 @@ void CloseDatabase(TServerSession& session, TParamReader& request) {
   session.databases.erase(handle);
   const bool still_open = std::any_of(session.databases.begin(), session.databases.end(),
                                       [&](const auto& open) { return open.second == &database; });
-  if (!still_open) session.grants.erase(&database);
+  if (!still_open) {
+    session.grants.erase(&database);
+    session.lost_work.erase(&database);
+  }
 }
 
 // The rights the running request needs, for as long as it runs.
@@ -148,7 +153,7 @@ void GetUser(const TServerSession& session, const TServerOptions& options, TPara
 
 void Dispatch(TServerSession& session, const TServerOptions& options, std::uint16_t code,
               TParamReader& request, TFrameBuilder& reply) {
-  if (code == REQUEST_LOGIN) return Login(session, options, request);
+  if (code == REQUEST_LOGIN) return Login(session, options, request, reply);
   if (!session.logged_in) SignalEngineError(ENGINE_REMOTENOTAUTH, {.detail = "not logged in"});
   const TRequestRights rights(session, code);
   TDataSession& engine = *session.engine;
@@ -190,8 +195,14 @@ void Dispatch(TServerSession& session, const TServerOptions& options, std::uint1
       const bool flush = request.ReadBool();
       return database.Commit(final_commit, flush);
     }
-    case REQUEST_ROLLBACKTXN:
-      return DatabaseOf(session, request.ReadU32()).Rollback();
+    case REQUEST_ROLLBACKTXN: {
+      const std::uint32_t handle = request.ReadU32();
+      // A transaction rolled back with its connection: the client's own
+      // rollback finds nothing left to do, and is told nothing more.
+      const auto open = session.databases.find(handle);
+      if (open != session.databases.end() && session.lost_work.erase(open->second) != 0) return;
+      return DatabaseOf(session, handle).Rollback();
+    }
     default:
       for (auto serve : {ServeCursorRequest, ServeRecordRequest, ServeBlobRequest, ServeFilterRequest,
                          ServeTableRequest}) {

@@ -31,7 +31,6 @@ std::uint8_t RequiredRights(std::uint16_t code) {
     case REQUEST_OPENDATADIR:
     case REQUEST_GETTABLENAMES:
     case REQUEST_TABLEEXISTS:
-    case REQUEST_STARTTXN:
     case REQUEST_COMMITTXN:
     case REQUEST_ROLLBACKTXN:
     case REQUEST_CREATECURSOR:
@@ -68,6 +67,8 @@ std::uint8_t RequiredRights(std::uint16_t code) {
     case REQUEST_APPENDRECORD:
       return kRightCreate;
     case REQUEST_MODIFYRECORD:
+    // A transaction holds its tables' write byte until it ends.
+    case REQUEST_STARTTXN:
       return kRightModify;
     case REQUEST_PUTBLOB:
     case REQUEST_TRUNCATEBLOB:
@@ -115,6 +116,10 @@ void CheckRights(const TServerSession& session, const TDataDirectory& database, 
 void CheckRequestRights(const TServerSession& session, const TDataDirectory& database) {
   if (session.request_rights == 0) return;
   CheckRights(session, database, session.request_rights);
+}
+
+void CheckLockRights(const TServerSession& session, const TDataDirectory& database) {
+  CheckRights(session, database, kRightModify);
 }
 
 void CheckExclusiveOpenRights(const TServerSession& session, const TDataDirectory& database) {

@@ -5,9 +5,13 @@
 // user_list.h; administrators have 127, every bit):
 //   bit 0 (1)   read: open the database and its tables, table names, move
 //               through records, read records and blobs, keys, ranges,
-//               filters, transactions; an SQL SELECT needs nothing more
+//               filters, committing and rolling back a transaction; an SQL
+//               SELECT needs nothing more
 //   bit 1 (2)   create: append records (SQL INSERT)
-//   bit 2 (4)   modify: modify records (SQL UPDATE)
+//   bit 2 (4)   modify: modify records (SQL UPDATE), take a record lock
+//               (GETCURRECORD with its lock flag) and start a transaction
+//               (STARTTXN): both keep every writer out while they last, so
+//               a user who may only read never blocks one
 //   bit 3 (8)   delete: delete records and empty tables (SQL DELETE)
 //   bit 4 (16)  tables: create, delete and rename tables
 //   bit 5 (32)  structure: restructure and upgrade tables, add and delete
@@ -63,6 +67,10 @@ struct TDatabaseGrant {
 // lacks on `database` (a database the session did not open through the
 // server has none).
 void CheckRequestRights(const TServerSession& session, const TDataDirectory& database);
+
+// Raises 11288 when the session's user may not take a record lock in
+// `database` (the modify right).
+void CheckLockRights(const TServerSession& session, const TDataDirectory& database);
 
 // Raises 11288 when the session's user may not open a table of `database`
 // exclusively.

@@ -3,12 +3,15 @@
 // a resent request needs.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,6 +82,13 @@ struct TServerSession {
   bool logged_in = false;
   std::string user;
   int failed_logins = 0;
+  // The secret the last successful login gave the client (a reconnect
+  // shows it); a new one at each login.
+  std::array<std::uint8_t, kSessionSecretSize> secret{};
+  // The tables' work the session lost with its connection (server.h):
+  // each database whose transaction was rolled back or whose record locks
+  // were released, until the client is told.
+  std::set<const TDataDirectory*> lost_work;
   // While a request runs: the channel for server callbacks (else null).
   TCallbackChannel* callback = nullptr;
   // Set when the session must end after the current reply.
@@ -110,10 +120,26 @@ struct TServerSession {
   int fd = -1;
   bool attached = false;
   std::chrono::steady_clock::time_point detached_at;
+  // What a reconnect must show (guarded by the server's mutex, set after
+  // each login): the user and secret of the session's login; no secret
+  // while it is not logged in.
+  std::string resume_user;
+  std::optional<std::array<std::uint8_t, kSessionSecretSize>> resume_secret;
 
   // Frees every database (releasing locks, rolling back transactions).
   void Close();
+  // After its connection was lost: gives back every record lock its
+  // cursors hold and rolls back every transaction, noting each database
+  // that lost work in `lost_work`; true when any did.
+  bool DropWorkInProgress();
 };
+
+// A new session secret from the system's random source.
+std::array<std::uint8_t, kSessionSecretSize> NewSessionSecret();
+
+// Raises 11277 when the session lost work on `database` with a connection
+// (see server.h); the client is told once, and the database is clear again.
+void CheckWorkNotLost(TServerSession& session, const TDataDirectory& database);
 
 // Runs one decoded request of a logged-in (or logging-in) session and builds
 // its reply (result code and parameters) in `reply`. Engine errors become

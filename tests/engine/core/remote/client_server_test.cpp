@@ -19,6 +19,7 @@
 #include "engine/core/remote/server/server.h"
 #include "engine/core/session.h"
 #include "engine/files/support.h"
+#include "tests/engine/core/remote/raw_session.h"
 #include "tests/engine/core/storage/storage_fixture.h"
 #include "tests/engine/test_support.h"
 #include "tests/support/eventually.h"
@@ -323,31 +324,30 @@ TEST_F(RemoteServerTest, ReconnectNeedsAKnownSessionFromTheSameClient) {
   EXPECT_NE(session->OpenDirectory("DbGarvento", ""), nullptr);
 }
 
-TEST_F(RemoteServerTest, AReconnectTakesTheSessionOverFromAStaleConnection) {
+TEST_F(RemoteServerTest, AReconnectWithItsSecretTakesTheSessionOverFromAStaleConnection) {
   StartServer();
-  auto session = LoggedIn();
-  TDataDirectory* database = session->OpenDirectory("DbGarvento", "");
+  remote_testing::TRawSession owner;
+  ASSERT_TRUE(owner.Connect(server_->Port()));
+  ASSERT_EQ(owner.Login(kUser, kPassword), 0);
+  ASSERT_EQ(owner.secret.size(), kSessionSecretSize);
+  ASSERT_EQ(owner.Request(REQUEST_OPENDATADIR, [](TFrameBuilder& f) { f.WriteText("DbGarvento"); }), 0);
+  const std::uint32_t handle = owner.ReplyParams().ReadU32();
+  const auto table_exists = [&](TFrameBuilder& f) {
+    f.WriteU32(handle);
+    f.WriteText("FLOTA");
+    f.WriteBool(false);
+  };
   // The same client comes back on a new connection while the server still
   // holds the old one (as after a half-open connection).
-  TFrameBuilder reconnect;
-  reconnect.Begin(REQUEST_RECONNECT);
-  reconnect.WriteI64(kClientVersion);
-  reconnect.WriteU32(session->SessionId());
-  reconnect.WriteBool(true);
-  reconnect.WriteText(GetComputerNameText().substr(0, 15) + std::to_string(GetCurrentProcessIdValue()));
-  reconnect.WriteU32(GetCurrentThreadIdValue());
-  reconnect.End(false);
-  TSocket raw;
-  ASSERT_TRUE(raw.Connect("127.0.0.1", std::to_string(server_->Port()), 2000));
-  ASSERT_TRUE(raw.SendAll(reconnect.Frame().data(), reconnect.Frame().size()));
-  std::vector<std::uint8_t> reply;
-  ASSERT_EQ(ReceiveFrame(raw, reply, 2000), TReceiveResult::kFrame);
-  EXPECT_EQ(ReadFrameHeader(reply.data()).code, 0);
-  raw.Close();
-  // The client's old connection was closed by the server; its next request
-  // resumes the session once more, with its database still open.
-  EXPECT_FALSE(database->TableExists("FLOTA", false));
-  EXPECT_EQ(server_->OpenDatabaseCount(session->SessionId()), 1u);
+  remote_testing::TRawSession again;
+  ASSERT_EQ(remote_testing::RawReconnect(server_->Port(), {owner.id, remote_testing::kRawIdentity, owner.secret, kUser},
+                                         again),
+            0);
+  // The old connection was closed by the server; the new one carries on
+  // with the database still open.
+  EXPECT_EQ(owner.Request(REQUEST_TABLEEXISTS, table_exists), -1);
+  EXPECT_EQ(again.Request(REQUEST_TABLEEXISTS, table_exists), 0);
+  EXPECT_EQ(server_->OpenDatabaseCount(owner.id), 1u);
   EXPECT_EQ(server_->SessionCount(), 1u);
 }
 

@@ -125,7 +125,7 @@ TEST_F(ServerProgramTest, UsersAndConnectionCapComeFromTheServerFolder) {
   EXPECT_FALSE(flag);
 }
 
-TEST_F(ServerProgramTest, AKilledClientsRecordLockIsFreedAfterTheSessionTimeout) {
+TEST_F(ServerProgramTest, AKilledClientsRecordLockIsFreedAtOnce) {
   const std::string data = dir_.Path("datos");
   ASSERT_EQ(::mkdir(data.c_str(), 0755), 0);
   {
@@ -142,7 +142,7 @@ TEST_F(ServerProgramTest, AKilledClientsRecordLockIsFreedAfterTheSessionTimeout)
     cursor_testing::PutString(cursor, record, cursor_testing::kMarca, "SEAT");
     cursor.AppendRecord(record.data());
   }
-  TServerProcess server(ENGINESRV_PATH, {"--folder", folder_, "--data", data, "--session-timeout", "2"});
+  TServerProcess server(ENGINESRV_PATH, {"--folder", folder_, "--data", data, "--session-timeout", "20"});
   ASSERT_GT(server.Port(), 0);
   const auto open_vehicles = [](TDataSession& session) {
     session.SetLockRetryCount(1);
@@ -189,16 +189,15 @@ TEST_F(ServerProgramTest, AKilledClientsRecordLockIsFreedAfterTheSessionTimeout)
   ::waitpid(child, &status, 0);
   ASSERT_TRUE(child_locked);
   const auto killed = std::chrono::steady_clock::now();
-  // The server keeps the dead client's session (and lock) for its timeout,
-  // then releases it.
-  EXPECT_EQ(lock_first(*cursor), ENGINE_RECLOCKFAILED);
-  TEngineErrorCode code = ENGINE_RECLOCKFAILED;
+  // The server sees the connection close and gives the dead client's lock
+  // back at once, long before its session would time out (20 s).
+  TEngineErrorCode code = lock_first(*cursor);
   while (code == ENGINE_RECLOCKFAILED && std::chrono::steady_clock::now() - killed < std::chrono::seconds(10)) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     code = lock_first(*cursor);
   }
   EXPECT_EQ(code, 0);
-  EXPECT_GE(std::chrono::steady_clock::now() - killed, std::chrono::milliseconds(1500));
+  EXPECT_LT(std::chrono::steady_clock::now() - killed, std::chrono::seconds(5));
 }
 
 }  // namespace server_program_test
