@@ -64,6 +64,14 @@ struct TRemoteTraffic {
   // end are counted in the last slot.
   static constexpr std::size_t kCodes = 140;
   std::uint64_t ByCode[kCodes] = {};
+  TRemoteTraffic& operator+=(const TRemoteTraffic& other) {
+    Requests += other.Requests;
+    Replies += other.Replies;
+    BytesSent += other.BytesSent;
+    BytesReceived += other.BytesReceived;
+    for (std::size_t i = 0; i < kCodes; ++i) ByCode[i] += other.ByCode[i];
+    return *this;
+  }
 };
 
 class TDataSession {
