@@ -169,6 +169,23 @@ TLineas Dibujar(TContextoAmpliacion& c, int piezas) {
   return l;
 }
 
+// A maintenance record's or a breakdown's row: its vehicle, workshop and
+// the totals of its lines (the grand total under `total`), then `mas`.
+TFieldRow Registro(const TVehiculoAmpliado& v, const TFilaNombrada& taller, const TLineas& l, const char* total,
+                   const TFieldRow& mas) {
+  TFieldRow fila = {{"MATRICULA", v.matricula.codigo},
+                    {"S_MATRICULA", v.matricula.texto},
+                    {"COD_UNIDAD", v.unidad},
+                    {"TALLER", taller.codigo},
+                    {"S_TALLER", taller.texto},
+                    {"TOTAL_MOB", l.mano_obra},
+                    {"TOTAL_MAT", l.materiales},
+                    {"TOTAL_REP_EXT", 0.0},
+                    {total, l.mano_obra + l.materiales}};
+  fila.insert(fila.end(), mas.begin(), mas.end());
+  return fila;
+}
+
 // Writes the labour line and the parts lines, each parts line issued from
 // the warehouse when `salidas`.
 void Escribir(TContextoAmpliacion& c, const TLineas& l, const TVehiculoAmpliado& v, const char* horas,
@@ -227,25 +244,18 @@ void Mantenimiento(TContextoAmpliacion& c) {
       const TDay fecha = c.Dia(-30 * (10 - r) + c.Entre(0, 20));
       const std::int32_t km = v.km - 5000 * (10 - r);
       const TLineas l = Dibujar(c, c.Entre(2, 5));
-      const std::int32_t codigo = c.Anadir("Mantenimiento", {{"MATRICULA", v.matricula.codigo},
-                                                             {"S_MATRICULA", v.matricula.texto},
-                                                             {"COD_UNIDAD", v.unidad},
-                                                             {"FECHA", fecha},
-                                                             {"KILOMETROS", km},
-                                                             {"TALLER", taller.codigo},
-                                                             {"S_TALLER", taller.texto},
-                                                             {"TIPO_VEHI", c.Tipo.codigo},
-                                                             {"S_TIPOVEHI", c.Tipo.texto},
-                                                             {"MARCA", c.Marca.codigo},
-                                                             {"S_MARCA", c.Marca.texto},
-                                                             {"MODELO", c.Modelo.codigo},
-                                                             {"S_MODELO", c.Modelo.texto},
-                                                             {"S_EMPRESA", v.empresa->texto},
-                                                             {"HORAS_TRABAJO", l.horas},
-                                                             {"TOTAL_MOB", l.mano_obra},
-                                                             {"TOTAL_MAT", l.materiales},
-                                                             {"TOTAL_REP_EXT", 0.0},
-                                                             {"TOTAL_MANTTO", l.mano_obra + l.materiales}});
+      const std::int32_t codigo =
+          c.Anadir("Mantenimiento", Registro(v, taller, l, "TOTAL_MANTTO",
+                                             {{"FECHA", fecha},
+                                              {"KILOMETROS", km},
+                                              {"TIPO_VEHI", c.Tipo.codigo},
+                                              {"S_TIPOVEHI", c.Tipo.texto},
+                                              {"MARCA", c.Marca.codigo},
+                                              {"S_MARCA", c.Marca.texto},
+                                              {"MODELO", c.Modelo.codigo},
+                                              {"S_MODELO", c.Modelo.texto},
+                                              {"S_EMPRESA", v.empresa->texto},
+                                              {"HORAS_TRABAJO", l.horas}}));
       Escribir(c, l, v, "HorasRepMantto", "RepuMantto", "COD_MANTTO", codigo, fecha, true);
       c.Anadir("TareasManttoRealizadas", {{"MATRICULA", v.matricula.codigo},
                                           {"S_MATRICULA", v.matricula.texto},
@@ -279,24 +289,16 @@ void Averias(TContextoAmpliacion& c) {
     const int hace = c.Entre(10, 300);
     const TDay fecha = c.Dia(-hace);
     const TLineas l = Dibujar(c, 1);
-    const std::int32_t codigo = c.Anadir("Averias", {{"MATRICULA", v.matricula.codigo},
-                                                     {"S_MATRICULA", v.matricula.texto},
-                                                     {"COD_UNIDAD", v.unidad},
-                                                     {"FECHAINICIO", fecha},
-                                                     {"FECHAFIN", TDay{fecha.value + 2}},
-                                                     {"DIAS_TALLER", std::int32_t{2}},
-                                                     {"KILOMETROS", v.km - 100 * hace},
-                                                     {"TALLER", taller.codigo},
-                                                     {"S_TALLER", taller.texto},
-                                                     {"CONDUCTOR", v.conductor->codigo},
-                                                     {"S_CONDUCTOR", v.conductor->texto},
-                                                     {"EMPRESA", v.empresa->codigo},
-                                                     {"S_EMPRESA", v.empresa->texto},
-                                                     {"TOTAL_HORAS_REP", l.horas},
-                                                     {"TOTAL_MOB", l.mano_obra},
-                                                     {"TOTAL_MAT", l.materiales},
-                                                     {"TOTAL_REP_EXT", 0.0},
-                                                     {"TOTAL_REP", l.mano_obra + l.materiales}});
+    const std::int32_t codigo = c.Anadir("Averias", Registro(v, taller, l, "TOTAL_REP",
+                                                             {{"FECHAINICIO", fecha},
+                                                              {"FECHAFIN", TDay{fecha.value + 2}},
+                                                              {"DIAS_TALLER", std::int32_t{2}},
+                                                              {"KILOMETROS", v.km - 100 * hace},
+                                                              {"CONDUCTOR", v.conductor->codigo},
+                                                              {"S_CONDUCTOR", v.conductor->texto},
+                                                              {"EMPRESA", v.empresa->codigo},
+                                                              {"S_EMPRESA", v.empresa->texto},
+                                                              {"TOTAL_HORAS_REP", l.horas}}));
     Escribir(c, l, v, "HorasRepAver", "RepuAverias", "COD_AVERIA", codigo, fecha, false);
     ++c.Cuentas.breakdowns;
   }
