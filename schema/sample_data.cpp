@@ -30,20 +30,8 @@ TNamed AddNamed(TSampleTables& tables, const std::string& table, const std::stri
   return {tables.Append(table, more), text};
 }
 
-// The money of one line by the programs' rules.
-struct TLineMoney {
-  double amount, discount, base, tax, total;
-};
-
-TLineMoney LineMoney(double quantity, double price, double discount_rate, double tax_rate) {
-  TLineMoney m{};
-  m.amount = quantity * price;
-  m.discount = m.amount * discount_rate / 100;
-  m.base = m.amount - m.discount;
-  m.tax = m.base * tax_rate / 100;
-  m.total = m.base + m.tax;
-  return m;
-}
+using sample::LineMoney;
+using sample::TLineMoney;
 
 struct TVehicle {
   TNamed plate;  // MATRICULA

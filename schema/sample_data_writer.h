@@ -22,6 +22,21 @@ using TDay = schema::TDay;
 using TValue = schema::TFieldValue;
 using TRow = schema::TFieldRow;
 
+// The money of one line by the programs' rules.
+struct TLineMoney {
+  double amount, discount, base, tax, total;
+};
+
+inline TLineMoney LineMoney(double quantity, double price, double discount_rate, double tax_rate) {
+  TLineMoney m{};
+  m.amount = quantity * price;
+  m.discount = m.amount * discount_rate / 100;
+  m.base = m.amount - m.discount;
+  m.tax = m.base * tax_rate / 100;
+  m.total = m.base + m.tax;
+  return m;
+}
+
 // Holds the folder open with the table password for the whole run and
 // closes it (and drops a password it added) however the run ends.
 class TSampleTables {

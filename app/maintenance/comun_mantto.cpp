@@ -6,9 +6,10 @@
 namespace mantto {
 
 int ContarFilas(const calc::CalcContext& ctx, const std::string& tabla) {
-  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select Codigo Into Memory DbFilas from " + tabla});
-  q.Abrir();
-  return static_cast<int>(q.q().RecordCount());
+  // The table's own count: the storage keeps it, no row is read (a query
+  // would read every row, over the network one request each).
+  calc::TTabla t(ctx, calc::TBase::Principal, tabla);
+  return static_cast<int>(t->RecordCount());
 }
 
 bool ConDerecho(const calc::CalcContext& ctx, bool derecho) {

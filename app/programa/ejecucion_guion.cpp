@@ -199,6 +199,8 @@ bool TEjecucionGuion::Ejecutar(const TAccionGuion& accion) {
     if (QWidget* hoja = principal_.PcPrincipal->Page(activa))
       for (const common::tFormBase* ventana : hoja->findChildren<common::tFormBase*>()) ventanas << ventana->windowTitle();
     Anotar("pagina " + activa + " " + (ventanas.isEmpty() ? QString("ninguna") : ventanas.join(" | ")));
+  } else if (a == "anotar-peticiones") {
+    Anotar(peticiones_.Anotar(programa_.Bases.SesionBd.RemoteTraffic(), argumento));
   } else if (a == "esperar-fichero") {
     // Tells the waiting side it got here; bounded: at most 30 seconds.
     QFile(argumento + ".esperando").open(QIODevice::WriteOnly);

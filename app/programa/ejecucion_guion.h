@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/shell/anotar_peticiones.h"
 #include "app/shell/guion.h"
 #include "app/shell/testing/fakes.h"
 #include "common/form_base.h"
@@ -57,6 +58,7 @@ class TEjecucionGuion {
   QString captura_ventana_;
   QString pestana_ventana_;
   common::TModalesSimulados modales_;
+  TAnotacionPeticiones peticiones_;
 };
 
 // Shows the tab of `ventana` captioned `titulo` (and the tabs holding it);

@@ -210,7 +210,8 @@ int main(int argc, char** argv) {
       if (guion) {
         programa::TEjecucionGuion ejecucion(programa, principal, grabacion.get());
         for (const TAccionGuion& accion : guion->Acciones) {
-          if (perdida || principal.Cerrada()) break;
+          // After the close only the request notes run (the close sequence's own).
+          if (perdida || (principal.Cerrada() && accion.Nombre != "anotar-peticiones")) break;
           QCoreApplication::processEvents();  // lay out and paint as a user would see it
           if (!ejecucion.Ejecutar(accion)) resultado = 1;
           QCoreApplication::processEvents();

@@ -18,7 +18,7 @@ bool AccionConocida(const QString& nombre, bool& con_argumento) {
       {"capturar", true},          {"capturar-ventana", true},     {"refrescar", false},
       {"editar-tabla", true},      {"anotar-vehiculos", false},    {"anotar-avisos", false},
       {"anotar-pantalla", false},  {"anotar-pagina", false},      {"esperar-fichero", true},
-      {"vehiculo", true},          {"pestana-ventana", true},
+      {"vehiculo", true},          {"pestana-ventana", true},      {"anotar-peticiones", false},
   };
   for (const auto& [accion, argumento] : acciones)
     if (nombre == accion) {

@@ -45,6 +45,11 @@
 //   anotar-pagina            notes the module tab on screen and the titles of
 //                            the windows it holds ("ninguna": its placeholder)
 //   esperar-fichero FILE     at most 30 s; FILE.esperando is made when it starts
+//   anotar-peticiones [LABEL]
+//                            notes the main session's requests since the
+//                            previous such note (the first: since the
+//                            connection), anotar_peticiones.h; it also runs
+//                            after cerrar, for the close sequence's
 //
 // Modal windows the actions open are closed with Cancel (after their
 // picture, when one was asked for): a scripted run never waits for a user.

@@ -14,6 +14,7 @@
 // one thread at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -48,6 +49,30 @@ inline constexpr std::uint8_t kLockOptimistic = 1;
 inline constexpr std::string_view kMemoryDatabaseName = "Memory";
 // Table-level file locks are tried this often, 3 milliseconds apart.
 inline constexpr std::uint16_t kDefaultFileLockAttempts = 32767;
+
+// What a remote session has exchanged with its server since it was made:
+// every frame sent (a request, a callback's answer, a handshake) and every
+// frame received (a reply or a server callback), with their sizes on the
+// wire; reconnects do not reset it. The remote client counts; programs and
+// tools read it to tell the round trips an action costs.
+struct TRemoteTraffic {
+  std::uint64_t Requests = 0;
+  std::uint64_t Replies = 0;
+  std::uint64_t BytesSent = 0;
+  std::uint64_t BytesReceived = 0;
+  // Requests by request code (engine/core/remote/protocol.h); codes past the
+  // end are counted in the last slot.
+  static constexpr std::size_t kCodes = 140;
+  std::uint64_t ByCode[kCodes] = {};
+  TRemoteTraffic& operator+=(const TRemoteTraffic& other) {
+    Requests += other.Requests;
+    Replies += other.Replies;
+    BytesSent += other.BytesSent;
+    BytesReceived += other.BytesReceived;
+    for (std::size_t i = 0; i < kCodes; ++i) ByCode[i] += other.ByCode[i];
+    return *this;
+  }
+};
 
 class TDataSession {
  public:
@@ -133,6 +158,9 @@ class TDataSession {
   void SetRemoteTraceHandler(TRemoteTraceCallback handler) { on_remote_trace_ = std::move(handler); }
   const TRemoteLoginCallback& RemoteLoginHandler() const { return on_remote_login_; }
   const TRemoteTraceCallback& RemoteTraceHandler() const { return on_remote_trace_; }
+  // The frames and bytes exchanged with the server so far (zero for a local
+  // session).
+  const TRemoteTraffic& RemoteTraffic() const { return traffic_; }
 
   // ---- Table passwords ----------------------------------------------------
 
@@ -244,6 +272,7 @@ class TDataSession {
   bool logged_in_ = false;
   TRemoteLoginCallback on_remote_login_;
   TRemoteTraceCallback on_remote_trace_;
+  TRemoteTraffic traffic_;
   // [remote: the remote client's state below this line]
   friend class remote::TRemoteClient;
   std::unique_ptr<TRemoteLink> remote_link_;

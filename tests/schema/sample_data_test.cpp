@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <string>
@@ -22,6 +23,7 @@
 #include "schema/filas_iniciales.h"
 #include "schema/sample_data.h"
 #include "schema/sample_data_writer.h"
+#include "schema/sample_scale.h"
 #include "tests/schema/schema_test_support.h"
 
 namespace schema {
@@ -492,6 +494,82 @@ TEST_F(SampleDataTest, RowsThatDoNotFitAreRefusedWithoutWriting) {
   ASSERT_EQ(db_->Rows("Marcas").size(), 1u);
   EXPECT_EQ(db_->Rows("Marcas")[0].text.at("MARCA"), std::string(20, 'Y'));
   EXPECT_EQ(db_->Rows("Marcas")[0].Num("fPrueba"), 1);
+}
+
+// The large fleet beside the sample: the counts it reports are the rows it
+// wrote, every maintenance record has 3 to 6 lines whose totals it carries,
+// every parts line is issued from the warehouse, every row is flagged as
+// sample data, and one seed always gives the same rows.
+TEST_F(SampleDataTest, TheLargeFleetWritesWhatItCountsAndRepeatsForOneSeed) {
+  db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
+  const std::size_t sample_vehicles = db_->Rows("Matriculas").size();
+  const std::size_t sample_records = db_->Rows("Mantenimiento").size();
+  std::vector<int> progress;
+  TSampleScaleOptions options;
+  options.vehicles = 5;
+  options.seed = 7;
+  options.today = kToday;
+  options.progress = [&](int done, int total) {
+    EXPECT_EQ(total, 5);
+    progress.push_back(done);
+  };
+  const TSampleScaleCounts counts = EscribirFlotaAmpliada(*session_, dir_.Path(), options);
+  EXPECT_EQ(progress, std::vector<int>{5});
+  EXPECT_EQ(counts.vehicles, 5);
+  EXPECT_EQ(counts.maintenance, 50);
+  EXPECT_EQ(counts.breakdowns, 5);
+  EXPECT_EQ(counts.refuellings, 10);
+  EXPECT_EQ(counts.articles, 20);
+  EXPECT_EQ(counts.entries, 40);
+  EXPECT_EQ(db_->Rows("Matriculas").size(), sample_vehicles + 5);
+  EXPECT_EQ(db_->Rows("EntraRep").size(), 40u);
+
+  std::map<double, std::pair<int, double>> lines;  // COD_MANTTO: lines, sum of totals
+  int parts = 0;
+  for (const char* table : {"HorasRepMantto", "RepuMantto"}) {
+    for (const TReadRow& line : db_->Rows(table)) {
+      EXPECT_EQ(line.Num("fPrueba"), 1);
+      auto& [n, sum] = lines[line.Num("COD_MANTTO")];
+      ++n;
+      sum += line.Num("TOTAL");
+      if (std::string(table) == "RepuMantto") ++parts;
+    }
+  }
+  const std::vector<TReadRow> records = db_->Rows("Mantenimiento");
+  ASSERT_EQ(records.size(), sample_records + 50);
+  double total = 0;
+  int line_count = 0;
+  for (std::size_t i = sample_records; i < records.size(); ++i) {
+    const TReadRow& record = records[i];
+    EXPECT_EQ(record.Num("fPrueba"), 1);
+    const auto& [n, sum] = lines[record.Num("CODIGO")];
+    EXPECT_GE(n, 3);
+    EXPECT_LE(n, 6);
+    EXPECT_NEAR(record.Num("TOTAL_MANTTO"), sum, 1e-6);
+    EXPECT_NEAR(record.Num("TOTAL_MOB") + record.Num("TOTAL_MAT"), sum, 1e-6);
+    total += record.Num("TOTAL_MANTTO");
+    line_count += n;
+  }
+  EXPECT_EQ(line_count, counts.maintenance_lines);
+  EXPECT_NEAR(total, counts.maintenance_total, 1e-6);
+  EXPECT_GT(total, 0);
+  // The sample's own parts lines are issued too: the issues count the
+  // large fleet's.
+  EXPECT_EQ(static_cast<int>(db_->Rows("SalidaRep").size()), counts.issues);
+  EXPECT_GE(parts, counts.issues);
+
+  // The same seed on a second database: the same records.
+  auto records_of = [&](std::uint64_t seed, const std::string& folder) {
+    std::filesystem::create_directories(folder);
+    SampleDatabase other(*session_, folder, true);
+    TSampleScaleOptions again;
+    again.vehicles = 5;
+    again.seed = seed;
+    again.today = kToday;
+    EscribirFlotaAmpliada(*session_, folder, again);
+    return other.Rows("Mantenimiento");
+  };
+  EXPECT_EQ(records_of(7, dir_.Path("misma")), records);
 }
 
 }  // namespace sample_data_test

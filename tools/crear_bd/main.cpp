@@ -2,6 +2,7 @@
 //
 //   crear_bd [--server DIR] [--local DIR] [--overwrite]
 //            [--table-password-file FILE] [--no-sample] [--today YYYY-MM-DD]
+//            [--sample-scale N]
 //            [--user NAME:PASSWORDFILE:admin|user|app|readonly]...
 //   crear_bd --describe
 //
@@ -28,6 +29,11 @@
 // --today YYYY-MM-DD
 //                the day the new database takes as today (default: the
 //                system's date): the year list ends with its year;
+// --sample-scale N
+//                (with --server, without --no-sample) after the sample
+//                data, a large fleet of N more vehicles with rows in
+//                proportion (schema/sample_scale.h: seeded, the same rows
+//                for the same N), its progress on stderr;
 // --describe     prints every table's definition, one JSON line each, and
 //                creates nothing.
 // The main database gets its first-run rows (parameters, installation
@@ -37,6 +43,7 @@
 //
 // Exit codes: 0 done, 1 the engine refused (message on stderr), 2 usage.
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -54,6 +61,7 @@
 #include "schema/describe.h"
 #include "schema/filas_iniciales.h"
 #include "schema/sample_data.h"
+#include "schema/sample_scale.h"
 #include "schema/usuarios.h"
 #include "tools/common/tool_errors.h"
 
@@ -75,13 +83,14 @@ struct TArgs {
   bool overwrite = false;
   bool describe = false;
   bool no_sample = false;
+  int sample_scale = 0;
 };
 
 int Usage(const std::string& message) {
   if (!message.empty()) std::fprintf(stderr, "crear_bd: %s\n", message.c_str());
   std::fprintf(stderr,
                "usage: crear_bd [--server DIR] [--local DIR] [--overwrite] [--table-password-file FILE]\n"
-               "                [--no-sample] [--today YYYY-MM-DD]\n"
+               "                [--no-sample] [--today YYYY-MM-DD] [--sample-scale N]\n"
                "                [--user NAME:PASSWORDFILE:admin|user|app|readonly]...\n"
                "       crear_bd --describe\n");
   return 2;
@@ -90,7 +99,7 @@ int Usage(const std::string& message) {
 int Help() {
   std::printf(
       "usage: crear_bd [--server DIR] [--local DIR] [--overwrite] [--table-password-file FILE]\n"
-      "                [--no-sample] [--today YYYY-MM-DD]\n"
+      "                [--no-sample] [--today YYYY-MM-DD] [--sample-scale N]\n"
       "                [--user NAME:PASSWORDFILE:admin|user|app|readonly]...\n"
       "       crear_bd --describe\n"
       "Creates a fresh database from the schema: a server folder and a workstation's local database.\n"
@@ -107,6 +116,8 @@ int Help() {
       "                   password on the first line of PASSWORDFILE; ROLE admin, user, app or readonly\n"
       "  --no-sample      no sample data\n"
       "  --today DATE     the day the new database takes as today (default: the system's date)\n"
+      "  --sample-scale N after the sample data, N more vehicles with rows in proportion (about 10\n"
+      "                   maintenance records of 3 to 6 lines each, articles, people), seeded\n"
       "  --describe       prints every table's definition, one JSON line each, and creates nothing\n"
       "  --help           this text\n"
       "prints: \"main: N tables created in DIR/Datos\" and \"local: N tables created in DIR\"\n"
@@ -190,6 +201,19 @@ bool WriteServerFolder(const std::string& folder, const std::vector<TUserArg>& u
   return true;
 }
 
+// The large fleet after the sample data, its progress on stderr.
+void WriteLargeFleet(const std::string& folder, int vehicles, const schema::TSampleOptions& sample) {
+  schema::TSampleScaleOptions scale;
+  scale.vehicles = vehicles;
+  scale.table_password = sample.table_password;
+  scale.today = sample.today;
+  scale.progress = [](int done, int total) { std::fprintf(stderr, "sample scale: %d of %d vehicles\n", done, total); };
+  const schema::TSampleScaleCounts counts = schema::EscribirFlotaAmpliada(engine::GetEngineSession(), folder, scale);
+  std::printf("sample scale: %d vehicles, %d maintenance records (%d lines), %d issues, %d articles, %d people\n",
+              counts.vehicles, counts.maintenance, counts.maintenance_lines, counts.issues, counts.articles,
+              counts.people);
+}
+
 // False with a message for anything it cannot read.
 bool Parse(int argc, char** argv, TArgs& args, std::string& error) {
   for (int i = 1; i < argc; ++i) {
@@ -220,6 +244,16 @@ bool Parse(int argc, char** argv, TArgs& args, std::string& error) {
       args.describe = true;
     } else if (option == "--no-sample") {
       args.no_sample = true;
+    } else if (option == "--sample-scale") {
+      std::optional<std::string> text;
+      if (!value(text)) return false;
+      char* end = nullptr;
+      const long n = std::strtol(text->c_str(), &end, 10);
+      if (text->empty() || *end != '\0' || n < 1 || n > 1000000) {
+        error = "--sample-scale wants a number of vehicles from 1 to 1000000, not " + *text;
+        return false;
+      }
+      args.sample_scale = static_cast<int>(n);
     } else if (option == "--user") {
       std::optional<std::string> text;
       if (!value(text) || !ParseUser(*text, args.users, error)) return false;
@@ -230,6 +264,10 @@ bool Parse(int argc, char** argv, TArgs& args, std::string& error) {
   }
   if (!args.describe && !args.server && !args.local) {
     error = "nothing to do: give --server, --local or --describe";
+    return false;
+  }
+  if (args.sample_scale > 0 && (!args.server || args.no_sample)) {
+    error = "--sample-scale needs --server and the sample data";
     return false;
   }
   if (!args.users.empty() && !args.server) {
@@ -328,6 +366,7 @@ int Create(const TArgs& args) {
           sample.table_password = options.table_password;
           sample.today = today;
           schema::EscribirDatosPrueba(engine::GetEngineSession(), folder, sample);
+          if (args.sample_scale > 0) WriteLargeFleet(folder, args.sample_scale, sample);
         }
       }
       std::printf("%s: %zu tables created in %s\n", database == schema::TDatabaseKind::Main ? "main" : "local",

@@ -64,6 +64,10 @@ void TRemoteClient::SendFrame(const TFrameBuilder& frame) {
   if (!socket_.IsOpen() || !session_.connected_ || !socket_.SendAll(bytes.data(), bytes.size())) {
     CommunicationLost();
   }
+  TRemoteTraffic& traffic = session_.traffic_;
+  ++traffic.Requests;
+  ++traffic.ByCode[std::min<std::size_t>(frame.Code(), TRemoteTraffic::kCodes - 1)];
+  traffic.BytesSent += bytes.size();
   if (session_.RemoteTrace) {
     Trace("Send request - Code: " + GetRequestName(frame.Code()) + " Size: " + std::to_string(bytes.size()) +
           " Total Time: " + std::to_string(ElapsedMs(started)) + " msecs");
@@ -80,6 +84,9 @@ void TRemoteClient::ReceiveReply() {
   // A quiet wait only repeats the loop: the client waits as long as the
   // connection stays up.
   if (ReceiveFrame(socket_, reply_, WaitMs()) != TReceiveResult::kFrame) CommunicationLost();
+  // Counted as it came on the wire, before the body is inflated.
+  ++session_.traffic_.Replies;
+  session_.traffic_.BytesReceived += ReadFrameHeader(reply_.data()).total_length;
   try {
     reply_header_ = DecodeFrame(reply_, Compressing());
   } catch (const EEngineError&) {

@@ -248,8 +248,16 @@ void TEngineSession::Close() {
       engine_->Disconnect();
     }
   }
+  // The engine's default session lives on and keeps counting.
+  if (!is_default_) closed_traffic_ += engine_->RemoteTraffic();
   engine_ = nullptr;
   owned_.reset();
+}
+
+TRemoteTraffic TEngineSession::RemoteTraffic() const {
+  TRemoteTraffic traffic = closed_traffic_;
+  if (engine_ != nullptr) traffic += engine_->RemoteTraffic();
+  return traffic;
 }
 
 TDataSession& TEngineSession::EngineSession() {

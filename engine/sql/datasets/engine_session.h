@@ -116,6 +116,9 @@ class TEngineSession {
   void SetActive(bool value) { value ? Open() : Close(); }
   // The engine session; opens the session first when it is closed.
   TDataSession& EngineSession();
+  // What this session's engine sessions exchanged with the server: the
+  // ones closed and the one open (TDataSession::RemoteTraffic).
+  TRemoteTraffic RemoteTraffic() const;
 
   // ---- Table passwords (kept across Close and Open)
   void AddPassword(std::string_view password);
@@ -179,6 +182,7 @@ class TEngineSession {
   // own session for the default one.
   std::unique_ptr<TDataSession> owned_;
   TDataSession* engine_ = nullptr;
+  TRemoteTraffic closed_traffic_;
   std::vector<TEngineDatabase*> databases_;
   std::vector<TDataSet*> datasets_;
   std::vector<TEngineQuery*> result_keepers_;

@@ -205,6 +205,8 @@ class TEngineTable : public TEngineDataSet {
   bool InternalDelete() override;
   bool InternalRefresh() override;
   void InternalFilterChanged() override;
+  bool InternalLocate(const std::vector<TField*>& fields, const std::vector<TValue>& values,
+                      TLocateOptions options) override;
   void FilterRecordToBuffer(std::uint8_t* record, TRecordBuffer& buffer) override;
 
  private:

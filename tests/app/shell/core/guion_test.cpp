@@ -1,7 +1,9 @@
 // The script of a run without a user.
 #include <gtest/gtest.h>
 
+#include "app/shell/anotar_peticiones.h"
 #include "app/shell/guion.h"
+#include "engine/core/remote/protocol.h"
 
 namespace app::shell {
 namespace {
@@ -71,6 +73,33 @@ TEST(GuionTest, BadLinesAreRefusedWithTheirNumber) {
       EXPECT_NE(std::string(e.what()).find(linea), std::string::npos) << e.what();
     }
   }
+}
+
+// anotar-peticiones takes an optional label; each note counts what was sent
+// since the previous one, its kinds from the most frequent down.
+TEST(GuionTest, RequestNotesCountWhatWasSentSinceThePreviousNote) {
+  const TGuion g = LeerTextoGuion("accion anotar-peticiones\naccion anotar-peticiones abrir-mantenimiento\n");
+  ASSERT_EQ(g.Acciones.size(), 2u);
+  EXPECT_TRUE(g.Acciones[0].Argumento.isEmpty());
+  EXPECT_EQ(g.Acciones[1].Argumento, "abrir-mantenimiento");
+
+  TAnotacionPeticiones notas;
+  engine::TRemoteTraffic trafico;
+  trafico.Requests = 5;
+  trafico.BytesSent = 300;
+  trafico.BytesReceived = 9000;
+  trafico.ByCode[engine::remote::REQUEST_LOGIN] = 1;
+  trafico.ByCode[engine::remote::REQUEST_OPENCURSOR] = 4;
+  EXPECT_TRUE(notas.Anotar(trafico, "arranque")
+                  .startsWith("peticiones arranque rt=5 enviados=300 recibidos=9000 ms="));
+  trafico.Requests += 3;
+  trafico.BytesSent += 100;
+  trafico.BytesReceived += 50;
+  trafico.ByCode[engine::remote::REQUEST_FIND] += 2;
+  trafico.ByCode[engine::remote::REQUEST_OPENCURSOR] += 1;
+  const QString segunda = notas.Anotar(trafico, "");
+  EXPECT_TRUE(segunda.startsWith("peticiones - rt=3 enviados=100 recibidos=50 ms=")) << segunda.toStdString();
+  EXPECT_TRUE(segunda.endsWith("| REQUEST_FIND=2 REQUEST_OPENCURSOR=1")) << segunda.toStdString();
 }
 
 }  // namespace

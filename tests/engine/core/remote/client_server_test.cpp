@@ -258,6 +258,42 @@ TEST_F(RemoteServerTcpTest, DroppedConnectionsAreResumedWithoutErrors) { ExpectD
 
 TEST_F(RemoteServerTcpTest, ARequestWhoseReplyWasLostIsReplayedNotRunAgain) { ExpectLostReplyReplayed(); }
 
+// The session counts each frame and its bytes as they cross the wire: one
+// request and its reply per table-name read, with their sizes; a local
+// session counts nothing.
+TEST_F(RemoteServerTcpTest, TheSessionCountsRequestsRepliesAndBytes) {
+  StartServer();
+  std::ofstream(dir_.Path("FLOTA.DAT")).put('x');
+  auto session = LoggedIn();
+  const TRemoteTraffic& traffic = session->RemoteTraffic();
+  // Connect, login and the session's settings: three exchanges.
+  EXPECT_EQ(traffic.Requests, 3u);
+  EXPECT_EQ(traffic.Replies, 3u);
+  EXPECT_EQ(traffic.ByCode[REQUEST_LOGIN], 1u);
+  EXPECT_EQ(traffic.ByCode[REQUEST_SESSIONPARAMS], 1u);
+  TDataDirectory* database = session->OpenDirectory("DbGarvento", "");
+  ASSERT_NE(database, nullptr);
+
+  const TRemoteTraffic before = traffic;
+  std::vector<std::string> names;
+  database->GetTableNames(names);
+  database->GetTableNames(names);
+  const TRemoteClient& client = session->RemoteClient();
+  EXPECT_EQ(traffic.Requests - before.Requests, 2u);
+  EXPECT_EQ(traffic.Replies - before.Replies, 2u);
+  EXPECT_EQ(traffic.ByCode[REQUEST_GETTABLENAMES] - before.ByCode[REQUEST_GETTABLENAMES], 2u);
+  EXPECT_EQ(traffic.BytesSent - before.BytesSent, 2u * client.RequestHeader().total_length);
+  EXPECT_EQ(traffic.BytesReceived - before.BytesReceived, 2u * client.ReplyHeader().total_length);
+  EXPECT_GT(client.ReplyHeader().total_length, client.RequestHeader().total_length);
+
+  EXPECT_EQ(names, std::vector<std::string>{"FLOTA"});
+  session->CloseDirectory(database);
+
+  TDataSession local;
+  EXPECT_EQ(local.RemoteTraffic().Requests, 0u);
+  EXPECT_EQ(local.RemoteTraffic().BytesReceived, 0u);
+}
+
 TEST_F(RemoteServerTest, AServerThatIsGoneReportsTheFailedReconnect) {
   StartServer();
   auto session = LoggedIn();

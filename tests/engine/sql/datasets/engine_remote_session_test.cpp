@@ -148,5 +148,49 @@ TEST_F(EngineRemoteSessionTest, EncryptedTableOpensWithTheSessionsPassword) {
   EXPECT_EQ(Rows(query), Expected(4, 4));
 }
 
+// Locate over the network finds the row through the cursor (the keys as a
+// search filter): the last of 2,000 rows costs a few round trips, not one
+// per row before it; the row found is the one the walk finds (the first in
+// the current order, under the dataset's own filter), and the search's
+// filter is gone once Locate returns.
+TEST_F(EngineRemoteSessionTest, LocateFindsTheRowWithoutReadingTheRowsBeforeIt) {
+  {
+    auto local = OpenLocal("VEHICULOS");
+    for (std::int32_t codigo = 7; codigo <= 2000; ++codigo) AppendVehicle(*local, codigo);
+  }
+  database_.Open();
+  TEngineTable table;
+  table.SetSessionName("SesionRemota");
+  table.SetDatabaseName(kRemoteDatabase);
+  table.SetTableName("VEHICULOS");
+  table.Open();
+  auto codigo = [&] { return table.FieldByName("CODIGO").AsInteger(); };
+  const TRemoteTraffic& traffic = session_.EngineSession().RemoteTraffic();
+
+  const std::uint64_t before = traffic.Requests;
+  ASSERT_TRUE(table.Locate("CODIGO", TValue(1999)));
+  EXPECT_EQ(codigo(), 1999);
+  EXPECT_LT(traffic.Requests - before, 20u);
+
+  ASSERT_TRUE(table.Locate("MARCA", TValue("M3")));  // several rows match
+  EXPECT_EQ(codigo(), 3);
+  ASSERT_TRUE(table.Locate("MARCA;CODIGO", {TValue("M3"), TValue(1998)}));
+  EXPECT_EQ(codigo(), 1998);
+  EXPECT_FALSE(table.Locate("CODIGO", TValue(5000)));
+  EXPECT_EQ(codigo(), 1998);
+  EXPECT_FALSE(table.Locate("MARCA", TValue("M'3")));  // a quote is a character of the key
+  EXPECT_TRUE(table.Locate("MARCA", TValue("m3"), loCaseInsensitive));
+  EXPECT_EQ(codigo(), 3);
+
+  table.SetFilter("CODIGO > 10");
+  table.SetFiltered(true);
+  ASSERT_TRUE(table.Locate("MARCA", TValue("M3")));
+  EXPECT_EQ(codigo(), 17);
+  table.Next();
+  EXPECT_EQ(codigo(), 18);
+  EXPECT_FALSE(table.Locate("CODIGO", TValue(4)));  // hidden by the filter
+  EXPECT_EQ(codigo(), 18);
+}
+
 }  // namespace
 }  // namespace engine::remote_testing
