@@ -19,6 +19,7 @@
 #include "engine/core/remote/client.h"
 #include "engine/core/remote/server/user_list.h"
 #include "engine/core/session.h"
+#include "engine/sql/datasets/engine_session.h"
 #include "tests/engine/core/remote/server_process.h"
 #include "tests/engine/core/storage/storage_fixture.h"
 #include "tests/engine/test_support.h"
@@ -313,6 +314,46 @@ TEST_F(ServerAdminTest, ConfigurationIsStoredApartAndItsAddressListsGuardTheData
   config.blocked.clear();
   admin->ModifyRemoteConfig(config);
   Session(server_->Port(), "consulta", kReaderPassword);
+}
+
+// The dataset session's side: the rights set as its byte, texts cut to 255
+// characters, and a local session that sends nothing.
+TEST_F(ServerAdminTest, TheDatasetSessionEncodesRightsAndCutsTexts) {
+  using TRights = TEngineSession::TDatabaseRights;
+  EXPECT_EQ(TEngineSession::EncodeDatabaseRights(TRights().set()), 127);
+  EXPECT_EQ(TEngineSession::EncodeDatabaseRights(TRights().set(0).set(1).set(3)), 11);
+  EXPECT_EQ(TEngineSession::EncodeDatabaseRights(TRights()), 0);
+
+  TEngineSession admin;
+  admin.SetSessionName("AdministracionPrueba");
+  admin.SetSessionType(TEngineSessionType::stRemote);
+  admin.SetRemotePort(server_->AdminPort());
+  admin.SetRemoteUser("Admin");
+  admin.SetRemotePassword(kAdminPassword);
+  admin.Open();
+  admin.AddRemoteUser("largo", "clave-larga", std::string(300, 'd'), false);
+  admin.ModifyRemoteDatabaseUser("DbGarvento", "largo", TRights().set(0).set(1).set(3));
+  std::string text1, description;
+  bool administrator = true;
+  admin.EngineSession().GetRemoteUser("largo", text1, description, administrator);
+  EXPECT_EQ(description, std::string(255, 'd'));
+  EXPECT_FALSE(administrator);
+  EXPECT_NE(ReadAll(UsersFile()).find(":0:11:ddd"), std::string::npos);
+  TRemoteSessionInfo info;
+  info.user = "x";
+  EXPECT_FALSE(admin.GetRemoteSessionInfo(7, info));
+  EXPECT_TRUE(info.user.empty() && info.address.empty() && info.last_address.empty());
+  admin.Close();
+
+  TEngineSession local;
+  local.SetSessionName("LocalPrueba");
+  local.Open();
+  std::vector<std::string> names{"queda"};
+  local.GetRemoteUserNames(names);
+  EXPECT_TRUE(names.empty());
+  EXPECT_EQ(local.GetRemoteUpTime(), 0);
+  EXPECT_FALSE(local.RemoveRemoteSession(1));
+  EXPECT_TRUE(local.GetRemoteConfig().authorised.empty());
 }
 
 }  // namespace server_admin_test
