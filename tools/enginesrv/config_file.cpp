@@ -1,13 +1,12 @@
 // EngineSrv's configuration file (format in config_file.h).
 #include "tools/enginesrv/config_file.h"
 
-#include <fcntl.h>
 #include <strings.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/remote/server/user_list.h"
 #include "tools/enginesrv/ini_file.h"
 
 namespace enginesrv {
@@ -63,17 +62,7 @@ bool WriteServerConfig(const std::string& path, const engine::remote::TServerCon
   if (config.authorised.empty()) text += "Authorised=\n";
   for (const auto& address : config.authorised) text += "Authorised=" + address + "\n";
   for (const auto& address : config.blocked) text += "Blocked=" + address + "\n";
-  const std::string temporary = path + ".new";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  if (!written || !synced || ::rename(temporary.c_str(), path.c_str()) != 0) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
-  return true;
+  return engine::remote::ReplaceFileWhole(path, text, 0644);
 }
 
 }  // namespace enginesrv

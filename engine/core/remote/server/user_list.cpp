@@ -103,15 +103,10 @@ bool TUserList::Load(const std::string& path) {
   return true;
 }
 
-bool TUserList::Save(const std::string& path) const {
+bool ReplaceFileWhole(const std::string& path, const std::string& text, unsigned mode) {
   const std::string temporary = path + ".new";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return false;
-  std::string text = "# EngineSrv users: name:salted hash:administrator:rights:description\n";
-  for (const auto& [name, user] : users_) {
-    text += name + ":" + user.hash + ":" + (user.admin ? "1" : "0") + ":" + std::to_string(user.rights) + ":" +
-            user.description + "\n";
-  }
   const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   const bool synced = ::fsync(fd) == 0;
   ::close(fd);
@@ -120,6 +115,15 @@ bool TUserList::Save(const std::string& path) const {
     return false;
   }
   return true;
+}
+
+bool TUserList::Save(const std::string& path) const {
+  std::string text = "# EngineSrv users: name:salted hash:administrator:rights:description\n";
+  for (const auto& [name, user] : users_) {
+    text += name + ":" + user.hash + ":" + (user.admin ? "1" : "0") + ":" + std::to_string(user.rights) + ":" +
+            user.description + "\n";
+  }
+  return ReplaceFileWhole(path, text, 0600);
 }
 
 bool TUserList::SetUser(const std::string& name, const std::string& password, bool admin, std::uint8_t rights,

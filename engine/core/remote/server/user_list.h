@@ -95,6 +95,11 @@ std::optional<std::string> ReadPasswordFile(const std::string& path);
 // False with a message in `error` on failure.
 bool PrepareServerFolder(const std::string& folder, std::string& error);
 
+// Replaces the file `path` by `text`: written to "PATH.new" (with `mode`),
+// flushed to disk and renamed over it; false (and the file as it was) on
+// failure.
+bool ReplaceFileWhole(const std::string& path, const std::string& text, unsigned mode);
+
 // `name` within `folder` ("folder/name"), or `name` itself when absolute.
 std::string ServerPath(const std::string& folder, const std::string& name);
 
