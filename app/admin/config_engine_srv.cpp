@@ -10,7 +10,7 @@ namespace app::admin {
 
 namespace {
 
-const QString kSeccion = QStringLiteral("Server Parameters");
+const QString kSeccionServidor = QStringLiteral("Server Parameters");
 
 int Puerto(const QString& texto) {
   bool ok = false;
@@ -30,11 +30,11 @@ TConfigEngineSrv LeerConfigEngineSrv(const QString& ruta) {
   try {
     platform::TIniFile ini(ruta);
     TConfigEngineSrv config;
-    config.ServerAddress = ini.ReadString(kSeccion, QStringLiteral("Server Address"), QString()).left(15);
-    config.AdminAddress = ini.ReadString(kSeccion, QStringLiteral("Administration Address"), QString()).left(15);
-    config.ServerPort = Puerto(ini.ReadString(kSeccion, QStringLiteral("Server Port"), QStringLiteral("12005")));
+    config.ServerAddress = ini.ReadString(kSeccionServidor, QStringLiteral("Server Address"), QString()).left(15);
+    config.AdminAddress = ini.ReadString(kSeccionServidor, QStringLiteral("Administration Address"), QString()).left(15);
+    config.ServerPort = Puerto(ini.ReadString(kSeccionServidor, QStringLiteral("Server Port"), QStringLiteral("12005")));
     config.AdminPort =
-        Puerto(ini.ReadString(kSeccion, QStringLiteral("Administration Port"), QStringLiteral("12006")));
+        Puerto(ini.ReadString(kSeccionServidor, QStringLiteral("Administration Port"), QStringLiteral("12006")));
     if (!common::FicheroExiste(ruta)) GuardarConfigEngineSrv(ruta, config);
     return config;
   } catch (...) {
@@ -45,10 +45,10 @@ TConfigEngineSrv LeerConfigEngineSrv(const QString& ruta) {
 
 void GuardarConfigEngineSrv(const QString& ruta, const TConfigEngineSrv& config) {
   platform::TIniFile ini(ruta);
-  ini.WriteString(kSeccion, QStringLiteral("Server Address"), common::NormalizarIp(config.ServerAddress));
-  ini.WriteString(kSeccion, QStringLiteral("Administration Address"), common::NormalizarIp(config.AdminAddress));
-  ini.WriteString(kSeccion, QStringLiteral("Server Port"), QString::number(config.ServerPort));
-  ini.WriteString(kSeccion, QStringLiteral("Administration Port"), QString::number(config.AdminPort));
+  ini.WriteString(kSeccionServidor, QStringLiteral("Server Address"), common::NormalizarIp(config.ServerAddress));
+  ini.WriteString(kSeccionServidor, QStringLiteral("Administration Address"), common::NormalizarIp(config.AdminAddress));
+  ini.WriteString(kSeccionServidor, QStringLiteral("Server Port"), QString::number(config.ServerPort));
+  ini.WriteString(kSeccionServidor, QStringLiteral("Administration Port"), QString::number(config.AdminPort));
 }
 
 QString DireccionAdministracion(const TConfigEngineSrv& config) {
