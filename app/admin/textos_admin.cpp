@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "common/util_sistema.h"
+#include "platform/binding/ansi_text.h"
 
 namespace app::admin {
 
@@ -15,6 +16,10 @@ QString NombreCortoAdmin() { return QStringLiteral("Admin Garvento"); }
 QString TituloVentana(bool conectado, const QString& usuario, const QString& direccion, int puerto) {
   if (!conectado) return TituloVersionAdmin() + QStringLiteral(" (desconectado)");
   return TituloVersionAdmin() + QStringLiteral(" (%1 conectado a %2 al puerto %3)").arg(usuario, direccion).arg(puerto);
+}
+
+std::string TextoMotor(const QString& texto) {
+  return platform::binding::QStringToAnsi(texto).value_or(std::string());
 }
 
 }  // namespace app::admin

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 namespace app::admin {
 
@@ -13,5 +14,11 @@ QString NombreCortoAdmin();      // "Admin Garvento": the single instance's name
 // The main window's caption: "... 2.00 (Admin conectado a 127.0.0.1 al
 // puerto 12006)" while connected, "... 2.00 (desconectado)" otherwise.
 QString TituloVentana(bool conectado, const QString& usuario, const QString& direccion, int puerto);
+
+// The served database whose rights the server keeps per user.
+inline constexpr const char* kBaseDatosServidor = "DbGarvento";
+// A text for the engine (Windows-1252; empty when it has a character
+// Windows-1252 lacks).
+std::string TextoMotor(const QString& texto);
 
 }  // namespace app::admin

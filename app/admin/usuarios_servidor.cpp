@@ -4,17 +4,10 @@
 
 #include "common/mensajes.h"
 #include "engine/sql/datasets/engine_session.h"
+#include "app/admin/textos_admin.h"
 #include "platform/binding/ansi_text.h"
 
 namespace app::admin {
-
-namespace {
-
-constexpr const char* kBaseDatosServidor = "DbGarvento";
-
-std::string Ansi(const QString& texto) { return platform::binding::QStringToAnsi(texto).value_or(std::string()); }
-
-}  // namespace
 
 QString TResultadoSincronizacion::Mensaje() const {
   QStringList partes;
@@ -43,7 +36,7 @@ TResultadoSincronizacion SincronizarUsuariosServidor(engine::TEngineSession& ses
     if (ficha.usuario == conectado) derechos.admin = true;
     std::string texto1, descripcion;
     bool administrador = false;
-    const std::string nombre = Ansi(ficha.usuario);
+    const std::string nombre = TextoMotor(ficha.usuario);
     {
       engine::TEngineSessionLock bloqueo(sesion);
       sesion.EngineSession().GetRemoteUser(nombre, texto1, descripcion, administrador);

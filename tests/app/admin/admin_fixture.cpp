@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/core/remote/server/user_list.h"
+#include "schema/crear_base_datos.h"
 
 namespace app::admin::testing {
 
@@ -17,6 +18,11 @@ void AdminTest::SetUp() {
   ASSERT_TRUE(usuarios.SetUser("UsrAplicacion", kClaveAplicacion, false, 15));
   ASSERT_TRUE(usuarios.SetUser("consulta", kClaveConsulta, false, 1));
   ASSERT_TRUE(usuarios.Save(FicheroUsuarios()));
+  if (conBaseDatos_) {
+    engine::TEngineSession local;
+    local.SetSessionName("CrearBasePrueba");
+    schema::CrearBaseDatos(local, carpeta_ + "/Datos", schema::TDatabaseKind::Main);
+  }
   servidor_ = std::make_unique<engine::testing::TServerProcess>(ENGINESRV_PATH,
                                                                 std::vector<std::string>{"--folder", carpeta_});
   ASSERT_GT(servidor_->Port(), 0);

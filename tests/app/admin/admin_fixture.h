@@ -22,6 +22,9 @@ inline constexpr const char* kClaveConsulta = "clave-de-consulta";
 class AdminTest : public ::testing::Test {
  protected:
   void SetUp() override;
+  // With the main database's tables in the served folder (made before the
+  // server starts).
+  bool conBaseDatos_ = false;
   std::string Carpeta() const { return carpeta_; }
   std::string FicheroUsuarios() const { return carpeta_ + "/EngineSrv.users"; }
   // A named, open remote session of `usuario` on `puerto`.
