@@ -1,10 +1,12 @@
-// The options file, EngineSrv.ini as the program reads it, and the program's texts.
+// The options file, EngineSrv.ini as the program reads it, the program's texts
+// and its start.
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "app/admin/arranque_admin.h"
 #include "app/admin/config_engine_srv.h"
 #include "app/admin/opciones_admin.h"
 #include "app/admin/textos_admin.h"
@@ -102,6 +104,65 @@ TEST(TextosAdmin, CaptionsAndDates) {
             "Administrador de Garvento 2.00 (Admin conectado a 127.0.0.1 al puerto 12006)");
   EXPECT_EQ(TituloVentana(false, "", "", 0), "Administrador de Garvento 2.00 (desconectado)");
   EXPECT_EQ(NombreCortoAdmin(), "Admin Garvento");
+}
+
+}  // namespace
+}  // namespace app::admin
+
+namespace app::admin {
+namespace {
+
+class TLanzadorGrabado final : public TLanzador {
+ public:
+  void Lanzar(const QString& programa, const QString& carpeta) override { lanzados << programa + " @ " + carpeta; }
+  QStringList lanzados;
+};
+
+TEST(ArranqueAdmin, TheServerStartsAfterTheUpgradeAndARunningOneIsLeftAlone) {
+  TLanzadorGrabado lanzador;
+  QStringList orden;
+  TArranqueServidor arranque;
+  arranque.lanzador = &lanzador;
+  arranque.servidorEnMarcha = [] { return false; };
+  arranque.actualizarEstructura = [&](const QString& datos) {
+    orden << "actualizar " + datos;
+    EXPECT_TRUE(lanzador.lanzados.isEmpty()) << "the server started before the upgrade";
+  };
+  ArrancarServidor("/opt/garvento", arranque);
+  EXPECT_EQ(orden, QStringList{"actualizar /opt/garvento/DbServer/Datos"});
+  EXPECT_EQ(lanzador.lanzados, QStringList{"/opt/garvento/DbServer/EngineSrv @ /opt/garvento/DbServer"});
+
+  TArranqueServidor otro;
+  otro.lanzador = &lanzador;
+  otro.servidorEnMarcha = [] { return true; };
+  otro.actualizarEstructura = [&](const QString&) { ADD_FAILURE() << "a served folder was upgraded"; };
+  ArrancarServidor("/opt/garvento", otro);
+  EXPECT_EQ(lanzador.lanzados.size(), 1);
+  ASSERT_EQ(otro.registro.size(), 1);
+  EXPECT_TRUE(otro.registro[0].contains("ya está en marcha"));
+}
+
+TEST(ArranqueAdmin, NewVersionQuestionAndActions) {
+  common::TRespuestasSimuladas respuestas;
+  TOpcionesAdmin opciones;
+  respuestas.EnCola({1});
+  EXPECT_FALSE(PreguntarNuevaVersion(opciones));
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, PreguntaNuevaVersion());
+  opciones.VersionGuardada = "2.00";
+  EXPECT_FALSE(PreguntarNuevaVersion(opciones));
+  EXPECT_EQ(respuestas.Mostrados().size(), 1u) << "the current version asks nothing";
+
+  const TEstadoAcciones fuera = EstadoAcciones(false, false, false);
+  EXPECT_TRUE(fuera.conectar && fuera.configServidor && !fuera.desconectar && !fuera.opciones);
+  EXPECT_FALSE(fuera.paginaUsuarios);
+  const TEstadoAcciones parado = EstadoAcciones(true, false, false);
+  EXPECT_EQ(parado.ledServidor, 2);
+  EXPECT_FALSE(parado.paginaUsuarios);
+  const TEstadoAcciones sirviendo = EstadoAcciones(true, true, true);
+  EXPECT_EQ(sirviendo.pistaServidor, "El servidor está activo");
+  EXPECT_TRUE(sirviendo.paginaUsuarios && sirviendo.usuarios);
+  EXPECT_FALSE(PuertoResponde("127.0.0.1", 1, 200));
 }
 
 }  // namespace
