@@ -1,0 +1,121 @@
+// The administration program's windows, offscreen: the main window connects
+// through the shared dialog (answered by TModalesSimulados), shows its pages
+// and refuses a user without administration rights; the user editor binds
+// its controls.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "app/admin/forms/form_editar_usuario.h"
+#include "app/admin/forms/form_principal_admin.h"
+#include "app/shell/forms/form_conexion_servidor.h"
+#include "common/mensajes.h"
+#include "tests/app/admin/admin_fixture.h"
+
+namespace app::admin::testing {
+namespace {
+
+class VentanasAdminTest : public AdminTest {
+ protected:
+  void SetUp() override {
+    AdminTest::SetUp();
+    TConfigEngineSrv config;
+    config.ServerAddress = "127.0.0.1";
+    config.AdminAddress = "127.0.0.1";
+    config.ServerPort = servidor_->Port();
+    config.AdminPort = servidor_->AdminPort();
+    GuardarConfigEngineSrv(RutaConfigEngineSrv(dir_.path()), config);
+  }
+  // Answers the connection dialog with `usuario` and `clave`.
+  common::TModalesSimulados::Responder Dialogo(const QString& usuario, const QString& clave, int puerto = 0) {
+    return [=, this](common::tFormBase& f) -> int {
+      auto* dialogo = dynamic_cast<shell::forms::TFormConexionServidor*>(&f);
+      if (dialogo == nullptr) return QDialog::Rejected;
+      shell::TValoresDialogoConexion v = dialogo->Valores();
+      propuesta_ = v;
+      v.Puerto = QString::number(puerto != 0 ? puerto : servidor_->AdminPort());
+      v.Password = clave;
+      v.Usuario = usuario;
+      return dialogo->AlAceptar(v) ? QDialog::Accepted : QDialog::Rejected;
+    };
+  }
+  shell::TValoresDialogoConexion propuesta_;
+};
+
+TEST_F(VentanasAdminTest, TheMainWindowConnectsOnlyAnAdministratorToItsPort) {
+  forms::TFormPrincipalAdmin ventana(dir_.path());
+  EXPECT_EQ(ventana.windowTitle(), "Administrador de Garvento 2.00 (desconectado)");
+  EXPECT_FALSE(ventana.Acciones().Find("AccBackup")->isEnabled());
+  common::TRespuestasSimuladas respuestas;
+  {
+    common::TModalesSimulados modales(Dialogo("consulta", kClaveConsulta));
+    ventana.Conectar();
+  }
+  EXPECT_EQ(propuesta_.Usuario, "Admin") << "the options' default user";
+  EXPECT_EQ(propuesta_.Ip, "127.000.000.001");
+  EXPECT_EQ(propuesta_.Password, "");
+  ASSERT_FALSE(respuestas.Mostrados().empty());
+  EXPECT_EQ(respuestas.Mostrados().back().texto, MensajeSinDerechosAdministracion());
+  EXPECT_FALSE(ventana.SesionAdmin.Active());
+  {
+    common::TModalesSimulados modales(Dialogo("Admin", kClaveAdmin, servidor_->Port()));
+    ventana.Conectar();
+  }
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "Debe introducir el puerto de administración del servidor");
+  EXPECT_EQ(ventana.windowTitle(), "Administrador de Garvento 2.00 (desconectado)");
+  {
+    common::TModalesSimulados modales(Dialogo("Admin", kClaveAdmin));
+    ventana.Conectar();
+  }
+  ASSERT_TRUE(ventana.SesionAdmin.Active());
+  EXPECT_EQ(ventana.windowTitle(), QString("Administrador de Garvento 2.00 (Admin conectado a 127.0.0.1 al puerto %1)")
+                                       .arg(servidor_->AdminPort()));
+  EXPECT_EQ(ventana.UpTimeEdit->text().endsWith(" segundos"), true);
+  EXPECT_EQ(ventana.PanelNumConexiones->text(), "0 / 0");
+  EXPECT_EQ(ventana.AuthorizedAddressesMemo->toPlainText(), "*\n");
+  EXPECT_TRUE(ventana.MainPageControl->isTabVisible(2));
+  EXPECT_EQ(ventana.MainPageControl->tabText(0), "Estado del servidor");
+
+  // Stopping serving hides the users page.
+  ventana.Acciones().Find("AccDesactivar")->trigger();
+  EXPECT_EQ(ventana.UpTimeEdit->text(), "Desactivado");
+  EXPECT_FALSE(ventana.MainPageControl->isTabVisible(2));
+  ventana.Acciones().Find("AccActivar")->trigger();
+  EXPECT_TRUE(ventana.MainPageControl->isTabVisible(2));
+  ventana.Desconectar();
+  EXPECT_FALSE(ventana.SesionAdmin.Active());
+}
+
+TEST(VentanasAdmin, TheUserEditorBindsItsControlsAndChecksTheAdministratorBox) {
+  TDatosUsuario datos;
+  datos.usuario = "mecanico";
+  datos.nombre = "Juan Pérez";
+  datos.derechos = {.crear = true};
+  forms::TFormEditarUsuario editor(forms::TFormEditarUsuario::TModo::Crear, datos);
+  EXPECT_EQ(editor.windowTitle(), "Crear usuario");
+  EXPECT_FALSE(editor.BtnAceptar->isEnabled()) << "a new user needs a password";
+  editor.edPassword->setText("clave");
+  EXPECT_TRUE(editor.BtnAceptar->isEnabled());
+  editor.chbAdmin->setChecked(true);
+  EXPECT_FALSE(editor.chbEliminar->isEnabled());
+  const TDatosUsuario leidos = editor.Datos();
+  EXPECT_TRUE(leidos.derechos.admin && leidos.derechos.crear && leidos.derechos.modificar && leidos.derechos.eliminar);
+  int llamadas = 0;
+  editor.AlAceptar = [&](const TDatosUsuario& d) {
+    ++llamadas;
+    EXPECT_EQ(d.nombre, "Juan Pérez");
+    return false;
+  };
+  editor.BtnAceptarClick();
+  EXPECT_EQ(llamadas, 1);
+  EXPECT_NE(editor.result(), QDialog::Accepted) << "a refused change keeps the editor open";
+}
+
+}  // namespace
+}  // namespace app::admin::testing
