@@ -19,6 +19,7 @@
 
 #include "app/admin/arranque_admin.h"
 #include "app/admin/editor_usuario.h"
+#include "app/admin/forms/form_dialogos_admin.h"
 #include "app/admin/forms/form_editar_usuario.h"
 #include "app/admin/textos_admin.h"
 #include "app/shell/claves.h"
@@ -86,7 +87,16 @@ TFormPrincipalAdmin::TFormPrincipalAdmin(const QString& carpeta, QWidget* owner)
   servidor->addSeparator();
   servidor->addAction(Acciones().Find("AccCerrar"));
   auto* herramientas = menu->addMenu("Herramientas");
-  for (const char* nombre : {"AccConfigServidor", "AccOpciones", "-", "AccBackup", "AccRestore", "-", "AccRepararBd",
+  // The menu shows the two settings actions under longer captions.
+  auto* configurar = herramientas->addAction("Configurar el &servidor");
+  connect(configurar, &QAction::triggered, Acciones().Find("AccConfigServidor"), &QAction::trigger);
+  connect(Acciones().Find("AccConfigServidor"), &QAction::changed, configurar,
+          [configurar, this] { configurar->setEnabled(Acciones().Find("AccConfigServidor")->isEnabled()); });
+  auto* opciones = herramientas->addAction("&Opciones del programa");
+  connect(opciones, &QAction::triggered, Acciones().Find("AccOpciones"), &QAction::trigger);
+  connect(Acciones().Find("AccOpciones"), &QAction::changed, opciones,
+          [opciones, this] { opciones->setEnabled(Acciones().Find("AccOpciones")->isEnabled()); });
+  for (const char* nombre : {"-", "AccBackup", "AccRestore", "-", "AccRepararBd",
                              "AccOptimizarBd", "AccReindexarBd", "-", "AccValidarDatosPrueba",
                              "AccBorrarDatosPrueba"}) {
     if (QString(nombre) == "-") {
@@ -95,8 +105,6 @@ TFormPrincipalAdmin::TFormPrincipalAdmin(const QString& carpeta, QWidget* owner)
       herramientas->addAction(Acciones().Find(nombre));
     }
   }
-  Acciones().Find("AccConfigServidor")->setText("Configurar el &servidor");
-  Acciones().Find("AccOpciones")->setText("&Opciones del programa");
   auto* ayuda = menu->addMenu("&Ayuda");
   ayuda->addAction(Acciones().Find("AccAcercaDe"));
   raiz->setMenuBar(menu);
@@ -160,10 +168,19 @@ void TFormPrincipalAdmin::CrearAcciones() {
   using F = TFormPrincipalAdmin;
   agregar("AccConectar", "&Conectar", "Conectar con el servidor", &F::Conectar);
   agregar("AccDesconectar", "&Desconectar", "Desconectar del servidor", &F::Desconectar, false);
-  Acciones().Add({.name = "AccConfigServidor", .caption = "&Servidor",
-                  .hint = "Configurar los parámetros del servidor de datos", .enabled = false});
-  Acciones().Add({.name = "AccOpciones", .caption = "&Opciones", .hint = "Configurar las opciones del programa",
-                  .enabled = false});
+  connect(Acciones().Add({.name = "AccConfigServidor", .caption = "&Servidor",
+                          .hint = "Configurar los parámetros del servidor de datos", .enabled = false}),
+          &QAction::triggered, this, [this] {
+            Protegido([&] {
+              if (!ConfigurarServidor(ConfigEngineSrv, this)) return;
+              GuardarConfigEngineSrv(RutaConfigEngineSrv(carpeta_), ConfigEngineSrv);
+              Conexion.DirIp = ConfigEngineSrv.AdminAddress.left(15);
+              Conexion.Puerto = ConfigEngineSrv.AdminPort;
+            });
+          });
+  connect(Acciones().Add({.name = "AccOpciones", .caption = "&Opciones", .hint = "Configurar las opciones del programa",
+                          .enabled = false}),
+          &QAction::triggered, this, [this] { Protegido([&] { ConfigurarOpciones(Opciones, this); }); });
   connect(Acciones().Add({.name = "AccCerrar", .caption = "&Salir", .hint = "Cerrar el programa"}), &QAction::triggered,
           this, &QDialog::reject);
   // The maintenance operations, backup and restore come with their own

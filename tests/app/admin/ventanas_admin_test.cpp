@@ -12,7 +12,9 @@
 #include <QPushButton>
 #include <QTabWidget>
 
+#include "app/admin/forms/form_dialogos_admin.h"
 #include "app/admin/forms/form_editar_usuario.h"
+#include <QTemporaryDir>
 #include "app/admin/forms/form_principal_admin.h"
 #include "app/shell/forms/form_conexion_servidor.h"
 #include "common/mensajes.h"
@@ -115,6 +117,41 @@ TEST(VentanasAdmin, TheUserEditorBindsItsControlsAndChecksTheAdministratorBox) {
   editor.BtnAceptarClick();
   EXPECT_EQ(llamadas, 1);
   EXPECT_NE(editor.result(), QDialog::Accepted) << "a refused change keeps the editor open";
+}
+
+TEST(VentanasAdmin, SettingsDialogsStoreWhatWasAccepted) {
+  QTemporaryDir dir;
+  TFicheroOpciones opciones(dir.filePath("Admingarventomu.opc"));
+  opciones.Leer();
+  {
+    common::TModalesSimulados modales([](common::tFormBase& f) -> int {
+      auto& dialogo = dynamic_cast<forms::TFormConfigOpciones&>(f);
+      EXPECT_EQ(dialogo.windowTitle(), "Configuración de opciones");
+      dialogo.edUsuarioDefecto->setText("UsuarioMuyLargo99");
+      return QDialog::Accepted;
+    });
+    EXPECT_TRUE(forms::ConfigurarOpciones(opciones));
+  }
+  TFicheroOpciones leidas(opciones.Ruta());
+  leidas.Leer();
+  EXPECT_EQ(leidas.Opciones().UsuarioDefecto, "UsuarioMuyLargo") << "the edit holds 15 characters at most";
+
+  TConfigEngineSrv config;
+  config.ServerPort = 12005;
+  config.AdminPort = 12006;
+  common::TModalesSimulados modales([](common::tFormBase& f) -> int {
+    auto& dialogo = dynamic_cast<forms::TFormConfigServidor&>(f);
+    dialogo.edIPAdmin->setText("192.168.1.10");
+    dialogo.edPuertoAdmin->setText("");
+    EXPECT_FALSE(dialogo.BtnAceptar->isEnabled());
+    dialogo.edPuertoAdmin->setText("12100");
+    EXPECT_TRUE(dialogo.BtnAceptar->isEnabled());
+    return QDialog::Accepted;
+  });
+  EXPECT_TRUE(forms::ConfigurarServidor(config));
+  EXPECT_EQ(config.AdminAddress, "192.168.001.010");
+  EXPECT_EQ(config.AdminPort, 12100);
+  EXPECT_EQ(config.ServerPort, 12005);
 }
 
 }  // namespace
