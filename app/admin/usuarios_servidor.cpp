@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "engine/sql/datasets/engine_session.h"
 #include "app/admin/textos_admin.h"
@@ -51,7 +52,13 @@ TResultadoSincronizacion SincronizarUsuariosServidor(engine::TEngineSession& ses
     if (conFicha.count(nombre) == 0) resultado.sinFicha << nombre;
   }
   const QString mensaje = resultado.Mensaje();
-  if (!mensaje.isEmpty()) common::MostrarMensaje(QString(), mensaje, common::TipoMensaje::Informacion);
+  if (!mensaje.isEmpty()) {
+    common::TErrorClasificado anotacion;
+    anotacion.textoUsuario = QStringLiteral("Sincronización de usuarios con el servidor");
+    anotacion.mensaje = mensaje;
+    common::tExcepcion::AnotarEnRegistro(anotacion);
+    common::MostrarMensaje(QString(), mensaje, common::TipoMensaje::Informacion);
+  }
   return resultado;
 }
 

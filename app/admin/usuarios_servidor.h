@@ -2,7 +2,8 @@
 // list. Nothing is deleted and no password is touched: each row whose user
 // has a server account gets the row's administrator flag and rights byte
 // (the connected user always stays administrator); rows without an account
-// and accounts without a row are reported once, in one message:
+// and accounts without a row are reported once, in one message, also
+// written to the error log:
 //   "Usuarios sin cuenta en el servidor: A, B"
 //   "Usuarios del servidor sin ficha: C"
 #pragma once

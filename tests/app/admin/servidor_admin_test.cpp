@@ -8,6 +8,7 @@
 #include "app/admin/config_servidor.h"
 #include "app/admin/estado_servidor.h"
 #include "app/admin/usuarios_servidor.h"
+#include "common/excepciones.h"
 #include "common/mensajes.h"
 #include "engine/base/errors.h"
 #include "tests/app/admin/admin_fixture.h"
@@ -148,6 +149,8 @@ TEST_F(AdminTest, ReconcilingUsersDeletesNobodyAndKeepsTheConnectedAdministrator
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto,
             "Usuarios sin cuenta en el servidor: mecanico\nUsuarios del servidor sin ficha: UsrAplicacion");
+  const std::string registro = LeerFichero(common::tExcepcion::RutaRegistro().toStdString());
+  EXPECT_NE(registro.find("Usuarios sin cuenta en el servidor: mecanico"), std::string::npos);
   const std::string despues = LeerFichero(FicheroUsuarios());
   EXPECT_NE(despues.find("\nAdmin:$y$"), std::string::npos);
   EXPECT_NE(despues.find(":1:127:"), std::string::npos);
