@@ -156,3 +156,45 @@ TEST(VentanasAdmin, SettingsDialogsStoreWhatWasAccepted) {
 
 }  // namespace
 }  // namespace app::admin::testing
+
+#ifdef ADMINGARVENTOMU_PATH
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <QThread>
+
+namespace app::admin::testing {
+namespace {
+
+// The program itself: a second start raises the first and ends with 0.
+TEST(ProgramaAdmin, ASecondStartEndsWithZero) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray entorno = dir.filePath("xdg").toUtf8();
+  QDir().mkpath(entorno);
+  ::setenv("XDG_RUNTIME_DIR", entorno.constData(), 1);
+  const std::string carpeta = dir.path().toStdString();
+  const pid_t primero = ::fork();
+  if (primero == 0) {
+    ::execl(ADMINGARVENTOMU_PATH, ADMINGARVENTOMU_PATH, "--folder", carpeta.c_str(), "--sin-servidor", nullptr);
+    ::_exit(127);
+  }
+  // The first one listens once its options file exists and its window shows.
+  const QString opciones = dir.filePath("Admingarventomu.opc");
+  for (int i = 0; i < 200 && !QFileInfo::exists(opciones); ++i) QThread::msleep(25);
+  QThread::msleep(300);
+  const std::string segundo = std::string("timeout 20 ") + ADMINGARVENTOMU_PATH + " --folder '" + carpeta +
+                              "' --sin-servidor >/dev/null 2>&1";
+  const int estado = std::system(segundo.c_str());
+  ::kill(primero, SIGTERM);
+  int fin = 0;
+  ::waitpid(primero, &fin, 0);
+  ASSERT_TRUE(WIFEXITED(estado));
+  EXPECT_EQ(WEXITSTATUS(estado), 0);
+}
+
+}  // namespace
+}  // namespace app::admin::testing
+#endif
