@@ -29,6 +29,7 @@
 #include "common/util_sistema.h"
 #include "engine/sql/datasets/engine_table.h"
 #include "platform/binding/ansi_text.h"
+#include "platform/ini_file.h"
 
 namespace app::admin::forms {
 
@@ -126,6 +127,14 @@ TFormPrincipalAdmin::TFormPrincipalAdmin(const QString& carpeta, QWidget* owner)
   StatusPanel = new QLabel;
   raiz->addWidget(StatusPanel);
   connect(MainPageControl, &QTabWidget::currentChanged, this, [this](int pagina) {
+    if (pagina != kPaginaServidor && config_->Editando() && !cambiando_) {
+      // A pending configuration edit keeps its page unless cancelled.
+      cambiando_ = true;
+      const bool puede = PuedeCambiarPagina();
+      if (puede) MainPageControl->setCurrentIndex(pagina);
+      cambiando_ = false;
+      if (!puede) return;
+    }
     if (pagina == paginaUsuarios_) {
       AbrirPaginaUsuarios();
     } else {
@@ -143,12 +152,33 @@ TFormPrincipalAdmin::TFormPrincipalAdmin(const QString& carpeta, QWidget* owner)
     if (isActiveWindow()) RefrescarEstado();
   });
   resize(980, 640);
+  {
+    platform::TIniFile ini(RutaIni());
+    setGeometry(ini.ReadInteger("Main Window", "Left", x()), ini.ReadInteger("Main Window", "Top", y()),
+                ini.ReadInteger("Main Window", "Width", width()), ini.ReadInteger("Main Window", "Height", height()));
+  }
+  adminInfo_ = LeerAdminInfo(RutaIni());
+  Conexion.Servidor = adminInfo_.RemoteHost.left(50);
+  Conexion.TipoConexion = adminInfo_.RemoteType;
   MostrarConfig(false);
   ActualizarEstadoPantalla();
   ActualizarTitulo();
 }
 
 TFormPrincipalAdmin::~TFormPrincipalAdmin() {
+  try {
+    // The window's place and the connection's settings for the next run.
+    platform::TIniFile ini(RutaIni(), platform::TIniFile::WriteMode::Deferred);
+    ini.WriteInteger("Main Window", "Top", y());
+    ini.WriteInteger("Main Window", "Left", x());
+    ini.WriteInteger("Main Window", "Height", height());
+    ini.WriteInteger("Main Window", "Width", width());
+    ini.UpdateFile();
+    adminInfo_.RemoteHost = Conexion.Servidor;
+    adminInfo_.RemoteType = static_cast<std::uint8_t>(Conexion.TipoConexion);
+    GuardarAdminInfo(RutaIni(), adminInfo_);
+  } catch (...) {
+  }
   try {
     baseRemota_.reset();
     SesionBd.Close();
@@ -167,7 +197,19 @@ void TFormPrincipalAdmin::CrearAcciones() {
   };
   using F = TFormPrincipalAdmin;
   agregar("AccConectar", "&Conectar", "Conectar con el servidor", &F::Conectar);
-  agregar("AccDesconectar", "&Desconectar", "Desconectar del servidor", &F::Desconectar, false);
+  connect(Acciones().Add({.name = "AccDesconectar", .caption = "&Desconectar", .hint = "Desconectar del servidor",
+                          .enabled = false}),
+          &QAction::triggered, this, [this] {
+            Protegido([&] {
+              // Leaving the server stopped asks first.
+              if (Conectado() && !estado_->Sirviendo() &&
+                  !common::MostrarPregunta("Atención", PreguntaDesconectarDesactivado(), true,
+                                           common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+                return;
+              }
+              Desconectar();
+            });
+          });
   connect(Acciones().Add({.name = "AccConfigServidor", .caption = "&Servidor",
                           .hint = "Configurar los parámetros del servidor de datos", .enabled = false}),
           &QAction::triggered, this, [this] {
@@ -423,7 +465,28 @@ void TFormPrincipalAdmin::Conectar() {
   ActualizarTitulo();
 }
 
+QString TFormPrincipalAdmin::PreguntaDesconectarDesactivado() {
+  return QStringLiteral(
+      "El servidor está desactivado, por lo que los usuarios no podrán acceder a los datos hasta que vuelva a ser "
+      "activado.\n\n¿Aún así, desea desconectar con el servidor desactivado?");
+}
+
+bool TFormPrincipalAdmin::PuedeCambiarPagina() {
+  if (!config_->Editando()) return true;
+  MainPageControl->setCurrentIndex(kPaginaServidor);
+  if (!common::MostrarPregunta(QString(),
+                               "No ha terminado de editar la configuración del servidor.\n\n¿Desea cancelar los "
+                               "cambios realizados en el servidor?",
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return false;
+  }
+  config_->Cancelar();
+  MostrarConfig(false);
+  return true;
+}
+
 void TFormPrincipalAdmin::Desconectar() {
+  if (!PuedeCambiarPagina()) return;
   TimerEstado->stop();
   CerrarPaginaUsuarios();
   SesionAdmin.Close();
@@ -599,6 +662,10 @@ void TFormPrincipalAdmin::EditarUsuario(int modo) {
 }
 
 void TFormPrincipalAdmin::MostrarPagina(int indice) { MainPageControl->setCurrentIndex(indice); }
+
+QString TFormPrincipalAdmin::RutaIni() const {
+  return common::UnirRuta(carpeta_, common::NombrePrograma(false) + QStringLiteral(".ini"));
+}
 
 void TFormPrincipalAdmin::PrimerPintado() {
   if (primerPintado_) return;

@@ -42,6 +42,9 @@ class TFormPrincipalAdmin : public common::tFormBase {
   void MostrarPagina(int indice);
   // The first paint's question (once).
   void PrimerPintado();
+  // False while a configuration edit is pending and the user keeps it.
+  bool PuedeCambiarPagina();
+  static QString PreguntaDesconectarDesactivado();
 
   engine::TEngineSession SesionAdmin;
   engine::TEngineSession SesionBd;
@@ -87,7 +90,13 @@ class TFormPrincipalAdmin : public common::tFormBase {
   void ActualizarTitulo();
   bool Conectado() const { return SesionAdmin.Active(); }
 
+  // <program folder>/<executable name>.ini (AdminGarventoMU.ini): "Main
+  // Window" and "Admin Info".
+  QString RutaIni() const;
+
   QString carpeta_;
+  TAdminInfo adminInfo_;
+  bool cambiando_ = false;
   std::unique_ptr<TEstadoServidor> estado_;
   std::unique_ptr<TConfigServidor> config_;
   std::unique_ptr<engine::TEngineDatabase> baseRemota_;

@@ -84,13 +84,30 @@ TEST_F(VentanasAdminTest, TheMainWindowConnectsOnlyAnAdministratorToItsPort) {
   EXPECT_TRUE(ventana.MainPageControl->isTabVisible(2));
   EXPECT_EQ(ventana.MainPageControl->tabText(0), "Estado del servidor");
 
-  // Stopping serving hides the users page.
+  // A pending configuration edit keeps its page unless cancelled.
+  ventana.MostrarPagina(1);
+  ventana.Acciones().Find("AccEditarConfig")->trigger();
+  respuestas.EnCola({1});
+  ventana.MostrarPagina(0);
+  EXPECT_EQ(ventana.MainPageControl->currentIndex(), 1);
+  EXPECT_TRUE(respuestas.Mostrados().back().texto.startsWith("No ha terminado de editar la configuración"));
+  respuestas.EnCola({0});
+  ventana.MostrarPagina(0);
+  EXPECT_EQ(ventana.MainPageControl->currentIndex(), 0);
+
+  // Stopping serving hides the users page; leaving it stopped asks.
   ventana.Acciones().Find("AccDesactivar")->trigger();
   EXPECT_EQ(ventana.UpTimeEdit->text(), "Desactivado");
   EXPECT_FALSE(ventana.MainPageControl->isTabVisible(2));
+  respuestas.EnCola({1});
+  ventana.Acciones().Find("AccDesconectar")->trigger();
+  EXPECT_EQ(respuestas.Mostrados().back().texto, forms::TFormPrincipalAdmin::PreguntaDesconectarDesactivado());
+  EXPECT_TRUE(ventana.SesionAdmin.Active());
   ventana.Acciones().Find("AccActivar")->trigger();
   EXPECT_TRUE(ventana.MainPageControl->isTabVisible(2));
-  ventana.Desconectar();
+  const auto mostrados = respuestas.Mostrados().size();
+  ventana.Acciones().Find("AccDesconectar")->trigger();
+  EXPECT_EQ(respuestas.Mostrados().size(), mostrados) << "serving: no question";
   EXPECT_FALSE(ventana.SesionAdmin.Active());
 }
 
