@@ -34,6 +34,13 @@ struct TDatosUsuario {
   QString ip;
 };
 
+// A ready-made rights profile of BdRedPrivilegios.
+struct TPerfilUsuario {
+  int id = 0;
+  QString nombre;  // sPerfil
+  schema::TDerechosUsuario derechos;
+};
+
 // "Administrador (todos los derechos)", "Todos los derechos", or "Leer"
 // followed by "-Crear", "-Modificar", "-Eliminar" for each right set.
 QString TextoDerechos(const schema::TDerechosUsuario& derechos);

@@ -1,6 +1,7 @@
 #include "app/admin/forms/form_editar_usuario.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -45,6 +46,11 @@ TFormEditarUsuario::TFormEditarUsuario(TModo modo, const TDatosUsuario& datos, Q
   chbModificar->setChecked(datos.derechos.modificar);
   chbEliminar->setChecked(datos.derechos.eliminar);
   for (QCheckBox* caja : {chbAdmin, chbCrear, chbModificar, chbEliminar}) derechos->addWidget(caja);
+  luPrivilegios = new QComboBox;
+  auto* perfil = new QFormLayout;
+  perfil->addRow("Per&fil predefinido", luPrivilegios);
+  derechos->addLayout(perfil);
+  perfilInicial_ = datos.perfil;
   raiz->addWidget(grupoDerechos);
   auto* grupoConexion = new QGroupBox(" Conexión ");
   auto* conexion = new QFormLayout(grupoConexion);
@@ -72,6 +78,7 @@ TFormEditarUsuario::TFormEditarUsuario(TModo modo, const TDatosUsuario& datos, Q
   connect(BtnAceptar, &QPushButton::clicked, this, &TFormEditarUsuario::BtnAceptarClick);
   connect(BtnCancelar, &QPushButton::clicked, this, &QDialog::reject);
   connect(chbAdmin, &QCheckBox::toggled, this, &TFormEditarUsuario::AjustarDerechos);
+  connect(luPrivilegios, &QComboBox::activated, this, &TFormEditarUsuario::luPrivilegiosClick);
   connect(chbMostrarPassword, &QCheckBox::toggled, this,
           [this](bool ver) { edPassword->setEchoMode(ver ? QLineEdit::Normal : QLineEdit::Password); });
   connect(chbConexionFija, &QCheckBox::toggled, edIp, &QLineEdit::setEnabled);
@@ -89,9 +96,31 @@ TDatosUsuario TFormEditarUsuario::Datos() const {
   datos.nombre = edNombre->text();
   datos.notas = mNotas->toPlainText();
   datos.derechos = {chbAdmin->isChecked(), chbCrear->isChecked(), chbModificar->isChecked(), chbEliminar->isChecked()};
+  const int indice = luPrivilegios->currentIndex();
+  if (indice > 0 && indice <= static_cast<int>(perfiles_.size())) datos.perfil = perfiles_[indice - 1].id;
   datos.ipFija = chbConexionFija->isChecked();
   datos.ip = edIp->text();
   return datos;
+}
+
+void TFormEditarUsuario::PonerPerfiles(const std::vector<TPerfilUsuario>& perfiles) {
+  perfiles_ = perfiles;
+  luPrivilegios->clear();
+  luPrivilegios->addItem(QString());
+  for (const TPerfilUsuario& perfil : perfiles_) {
+    luPrivilegios->addItem(perfil.nombre);
+    if (perfilInicial_ && *perfilInicial_ == perfil.id) luPrivilegios->setCurrentIndex(luPrivilegios->count() - 1);
+  }
+}
+
+void TFormEditarUsuario::luPrivilegiosClick(int indice) {
+  if (indice <= 0 || indice > static_cast<int>(perfiles_.size())) return;
+  const schema::TDerechosUsuario& d = perfiles_[indice - 1].derechos;
+  chbAdmin->setChecked(d.admin);
+  chbCrear->setChecked(d.crear);
+  chbModificar->setChecked(d.modificar);
+  chbEliminar->setChecked(d.eliminar);
+  AjustarDerechos();
 }
 
 void TFormEditarUsuario::AjustarDerechos() {

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "app/admin/editor_usuario.h"
 #include "common/form_base.h"
 
 class QCheckBox;
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -22,6 +25,8 @@ class TFormEditarUsuario : public common::tFormBase {
   TFormEditarUsuario(TModo modo, const TDatosUsuario& datos, QWidget* owner = nullptr);
 
   TDatosUsuario Datos() const;
+  // The profiles of "Per&fil predefinido"; the user's own is chosen.
+  void PonerPerfiles(const std::vector<TPerfilUsuario>& perfiles);
   // Asked by Accept with the controls' values; true closes with OK.
   std::function<bool(const TDatosUsuario&)> AlAceptar;
 
@@ -34,6 +39,7 @@ class TFormEditarUsuario : public common::tFormBase {
   QCheckBox* chbCrear;
   QCheckBox* chbModificar;
   QCheckBox* chbEliminar;
+  QComboBox* luPrivilegios;
   QCheckBox* chbConexionFija;
   QLineEdit* edIp;
   QPushButton* BtnAceptar;
@@ -43,9 +49,13 @@ class TFormEditarUsuario : public common::tFormBase {
   void BtnAceptarClick();
   void AjustarDerechos();
   void ActualizarBotonAceptar();
+  // A chosen profile's rights go to the four boxes.
+  void luPrivilegiosClick(int indice);
 
  private:
   TModo modo_;
+  std::vector<TPerfilUsuario> perfiles_;
+  std::optional<int> perfilInicial_;
 };
 
 }  // namespace app::admin::forms

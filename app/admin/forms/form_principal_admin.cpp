@@ -592,6 +592,7 @@ void TFormPrincipalAdmin::CerrarPaginaUsuarios() {
 void TFormPrincipalAdmin::LeerUsuarios() {
   // The profiles' names by their key (the grid's "Perfil").
   std::map<std::int64_t, QString> perfiles;
+  perfiles_.clear();
   {
     engine::TEngineTable privilegios;
     privilegios.SetSessionName("SesionBd");
@@ -599,7 +600,14 @@ void TFormPrincipalAdmin::LeerUsuarios() {
     privilegios.SetTableName("BdRedPrivilegios");
     privilegios.Open();
     for (privilegios.First(); !privilegios.Eof(); privilegios.Next()) {
-      perfiles[privilegios.FieldByName("IdRegistro").AsInteger()] = Texto(privilegios.FieldByName("sPerfil").AsString());
+      TPerfilUsuario perfil;
+      perfil.id = privilegios.FieldByName("IdRegistro").AsInteger();
+      perfil.nombre = Texto(privilegios.FieldByName("sPerfil").AsString());
+      perfil.derechos = {privilegios.FieldByName("fAdmin").AsBoolean(), privilegios.FieldByName("fCrear").AsBoolean(),
+                         privilegios.FieldByName("fModificar").AsBoolean(),
+                         privilegios.FieldByName("fEliminar").AsBoolean()};
+      perfiles[perfil.id] = perfil.nombre;
+      perfiles_.push_back(perfil);
     }
   }
   engine::TEngineTable tabla;
@@ -621,6 +629,10 @@ void TFormPrincipalAdmin::LeerUsuarios() {
                                  : perfiles[tabla.FieldByName("pPrivilegios").AsInteger()],
                              TextoDerechos(d)};
     for (int c = 0; c < celdas.size(); ++c) DBGrid->setItem(fila, c, new QTableWidgetItem(celdas[c]));
+    // The profile's key stays with its cell, for the editor.
+    if (!tabla.FieldByName("pPrivilegios").IsNull()) {
+      DBGrid->item(fila, 2)->setData(Qt::UserRole, tabla.FieldByName("pPrivilegios").AsInteger());
+    }
     auto* primera = DBGrid->item(fila, 0);
     QFont letra = primera->font();
     letra.setBold(true);
@@ -648,6 +660,8 @@ void TFormPrincipalAdmin::EditarUsuario(int modo) {
   if (modo != 2) {
     datos.usuario = actual;
     datos.nombre = DBGrid->item(fila, 1)->text();
+    const QVariant perfil = DBGrid->item(fila, 2)->data(Qt::UserRole);
+    if (perfil.isValid()) datos.perfil = perfil.toInt();
     const QString derechos = DBGrid->item(fila, 3)->text();
     datos.derechos.admin = derechos.startsWith("Administrador");
     datos.derechos.crear = datos.derechos.admin || derechos == "Todos los derechos" || derechos.contains("Crear");
@@ -655,6 +669,7 @@ void TFormPrincipalAdmin::EditarUsuario(int modo) {
     datos.derechos.eliminar = datos.derechos.admin || derechos == "Todos los derechos" || derechos.contains("Eliminar");
   }
   TFormEditarUsuario dialogo(static_cast<TFormEditarUsuario::TModo>(modo), datos, this);
+  dialogo.PonerPerfiles(perfiles_);
   dialogo.AlAceptar = [&](const TDatosUsuario& d) {
     return modo == 2 ? editor.Crear(d) : modo == 1 ? editor.Modificar(d) : editor.Eliminar(d.usuario);
   };

@@ -10,6 +10,7 @@
 #include "app/admin/config_engine_srv.h"
 #include "app/admin/config_servidor.h"
 #include "app/admin/conexion_admin.h"
+#include "app/admin/editor_usuario.h"
 #include "app/admin/estado_servidor.h"
 #include "app/admin/opciones_admin.h"
 #include "app/shell/conexion.h"
@@ -96,6 +97,7 @@ class TFormPrincipalAdmin : public common::tFormBase {
 
   QString carpeta_;
   TAdminInfo adminInfo_;
+  std::vector<TPerfilUsuario> perfiles_;
   bool cambiando_ = false;
   std::unique_ptr<TEstadoServidor> estado_;
   std::unique_ptr<TConfigServidor> config_;

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -121,8 +122,14 @@ TEST(VentanasAdmin, TheUserEditorBindsItsControlsAndChecksTheAdministratorBox) {
   EXPECT_FALSE(editor.BtnAceptar->isEnabled()) << "a new user needs a password";
   editor.edPassword->setText("clave");
   EXPECT_TRUE(editor.BtnAceptar->isEnabled());
-  editor.chbAdmin->setChecked(true);
+  editor.PonerPerfiles({{1, "Administrador", {.admin = true}}, {3, "Consulta", {}}});
+  editor.luPrivilegios->setCurrentIndex(1);
+  emit editor.luPrivilegios->activated(1);  // as a choice in the list
+  EXPECT_TRUE(editor.chbAdmin->isChecked());
   EXPECT_FALSE(editor.chbEliminar->isEnabled());
+  EXPECT_TRUE(editor.chbEliminar->isChecked());
+  EXPECT_EQ(schema::DerechosServidor(editor.Datos().derechos), 127);
+  EXPECT_EQ(editor.Datos().perfil, 1);
   const TDatosUsuario leidos = editor.Datos();
   EXPECT_TRUE(leidos.derechos.admin && leidos.derechos.crear && leidos.derechos.modificar && leidos.derechos.eliminar);
   int llamadas = 0;
