@@ -51,6 +51,21 @@ class TTablaUsuarios {
   bool Buscar(const QString& usuario) {
     return tabla_.Locate("sUsuario", engine::TValue(TextoMotor(usuario)), engine::loCaseInsensitive);
   }
+  TDatosUsuario Datos() {
+    auto texto = [this](const char* campo) {
+      return platform::binding::AnsiToQString(tabla_.FieldByName(campo).AsString());
+    };
+    TDatosUsuario u;
+    u.usuario = texto("sUsuario");
+    u.nombre = texto("sNombreCompleto");
+    u.notas = texto("mNotas");
+    u.derechos = {tabla_.FieldByName("fAdmin").AsBoolean(), tabla_.FieldByName("fCrear").AsBoolean(),
+                  tabla_.FieldByName("fModificar").AsBoolean(), tabla_.FieldByName("fEliminar").AsBoolean()};
+    if (!tabla_.FieldByName("pPrivilegios").IsNull()) u.perfil = tabla_.FieldByName("pPrivilegios").AsInteger();
+    u.ipFija = tabla_.FieldByName("fIpConexion").AsBoolean();
+    u.ip = texto("sIpConexion");
+    return u;
+  }
   void Escribir(const TDatosUsuario& u, bool nuevo) {
     if (nuevo) tabla_.FieldByName("sUsuario").SetAsString(TextoMotor(u.usuario.trimmed().left(15)));
     tabla_.FieldByName("sPassword").SetAsString("");
@@ -129,6 +144,12 @@ bool TEditorUsuarios::ValidarIp(const TDatosUsuario& u) const {
                                         "debe introducir una dirección IP correcta para dicha máquina"),
                          common::TipoMensaje::Atencion);
   return false;
+}
+
+std::optional<TDatosUsuario> TEditorUsuarios::Leer(const QString& usuario) {
+  TTablaUsuarios tabla(datos_);
+  if (!tabla.Buscar(usuario)) return std::nullopt;
+  return tabla.Datos();
 }
 
 bool TEditorUsuarios::Crear(const TDatosUsuario& u) {

@@ -57,6 +57,10 @@ class TEditorUsuarios {
   TEditorUsuarios(engine::TEngineSession& sesionAdmin, engine::TEngineDatabase& datos, QString conectado)
       : sesion_(sesionAdmin), datos_(datos), conectado_(std::move(conectado)) {}
 
+  // The row of `usuario` as the editor shows it (no password); nothing when
+  // there is none.
+  std::optional<TDatosUsuario> Leer(const QString& usuario);
+
   // Each returns true when the change was made (and the editor may close);
   // false after a message (nothing changed).
   bool Crear(const TDatosUsuario& usuario);

@@ -658,15 +658,10 @@ void TFormPrincipalAdmin::EditarUsuario(int modo) {
   TEditorUsuarios editor(SesionAdmin, *baseRemota_, Conexion.Usuario);
   TDatosUsuario datos;
   if (modo != 2) {
-    datos.usuario = actual;
-    datos.nombre = DBGrid->item(fila, 1)->text();
-    const QVariant perfil = DBGrid->item(fila, 2)->data(Qt::UserRole);
-    if (perfil.isValid()) datos.perfil = perfil.toInt();
-    const QString derechos = DBGrid->item(fila, 3)->text();
-    datos.derechos.admin = derechos.startsWith("Administrador");
-    datos.derechos.crear = datos.derechos.admin || derechos == "Todos los derechos" || derechos.contains("Crear");
-    datos.derechos.modificar = datos.derechos.admin || derechos == "Todos los derechos" || derechos.contains("Modificar");
-    datos.derechos.eliminar = datos.derechos.admin || derechos == "Todos los derechos" || derechos.contains("Eliminar");
+    // The whole row: what the editor does not show is written back as it was.
+    const std::optional<TDatosUsuario> fila = editor.Leer(actual);
+    if (!fila) return;
+    datos = *fila;
   }
   TFormEditarUsuario dialogo(static_cast<TFormEditarUsuario::TModo>(modo), datos, this);
   dialogo.PonerPerfiles(perfiles_);

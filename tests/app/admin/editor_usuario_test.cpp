@@ -67,6 +67,11 @@ TEST_F(EditorUsuarioTest, CreatingStoresThePasswordOnTheServerOnlyAndTheRightsBy
   EXPECT_EQ(TextoDerechos({.crear = true, .modificar = true, .eliminar = true}), "Todos los derechos");
   ASSERT_TRUE(editor.Crear(Usuario("mecanico", "clave-mecanico", derechos)));
   EXPECT_TRUE(respuestas.Mostrados().empty());
+  const std::optional<TDatosUsuario> leido = editor.Leer("mecanico");
+  ASSERT_TRUE(leido);
+  EXPECT_EQ(leido->nombre, "Juan Pérez");
+  EXPECT_TRUE(leido->password.isEmpty());
+  EXPECT_FALSE(editor.Leer("nadie"));
   const auto fila = Fila("mecanico");
   ASSERT_TRUE(fila);
   EXPECT_EQ(fila->first, "") << "sPassword holds nothing";
