@@ -7,6 +7,8 @@
 #include <chrono>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <functional>
 #include <iterator>
@@ -17,6 +19,7 @@
 #include "engine/base/errors.h"
 #include "engine/core/database.h"
 #include "engine/core/remote/client.h"
+#include "engine/core/remote/server/server.h"
 #include "engine/core/remote/server/user_list.h"
 #include "engine/core/session.h"
 #include "engine/sql/datasets/engine_session.h"
@@ -354,6 +357,84 @@ TEST_F(ServerAdminTest, TheDatasetSessionEncodesRightsAndCutsTexts) {
   EXPECT_EQ(local.GetRemoteUpTime(), 0);
   EXPECT_FALSE(local.RemoveRemoteSession(1));
   EXPECT_TRUE(local.GetRemoteConfig().authorised.empty());
+}
+
+// In the server's own process: every change is logged once, without the
+// password, and a store that fails refuses the change.
+class TUsuariosRegistrados final : public TUserAdministration {
+ public:
+  std::vector<std::string> Names() override { return {"Admin"}; }
+  std::uint16_t Add(const std::string&, const std::string& password, const std::string&, bool) override {
+    claves.push_back(password);
+    return fallar ? ENGINE_REMOTEUNKNOWN : 0;
+  }
+  std::uint16_t Modify(const std::string&, const std::string& password, const std::string&, bool) override {
+    claves.push_back(password);
+    return 0;
+  }
+  std::uint16_t Remove(const std::string&) override { return 0; }
+  std::uint16_t SetRights(const std::string&, const std::string&, std::uint8_t) override { return 0; }
+  std::vector<std::string> claves;
+  bool fallar = false;
+};
+
+TEST(ServerAdminLogTest, ChangesAreLoggedOnceAndPasswordsNever) {
+  TempDir dir("server_admin_log");
+  ASSERT_TRUE(dir.Ok());
+  auto usuarios = std::make_shared<TUsuariosRegistrados>();
+  std::mutex mutex;
+  std::vector<std::string> lineas;
+  TServerOptions options;
+  options.port = 0;
+  options.admin_port = 0;
+  options.administration = true;
+  options.local_channel = false;
+  options.databases = {{"DbGarvento", dir.Path()}};
+  options.login_check = [](const std::string& user, const std::string& password) {
+    return user == "Admin" && password == kAdminPassword;
+  };
+  options.user_lookup = [](const std::string& name) -> std::optional<TServerUser> {
+    if (name != "Admin") return std::nullopt;
+    return TServerUser{"", true};
+  };
+  options.user_administration = usuarios;
+  bool guardar = true;
+  options.save_config = [&](const TServerConfig&) { return guardar; };
+  options.log = [&](const std::string& linea) {
+    std::lock_guard lock(mutex);
+    lineas.push_back(linea);
+  };
+  TEngineServer server(options);
+  ASSERT_TRUE(server.Start());
+  ASSERT_NE(server.AdminPort(), 0);
+  auto admin = std::make_unique<TDataSession>();
+  admin->SetRemote(true);
+  admin->RemotePort = server.AdminPort();
+  admin->RemoteWaitTime = 5;
+  admin->RemoteUser = "Admin";
+  admin->RemotePassword = kAdminPassword;
+  admin->Connect();
+  admin->Login();
+  admin->AddRemoteUser("mecanico", "clave-secreta-1", "", false);
+  admin->ModifyRemoteUser("mecanico", "clave-secreta-2", "", false);
+  usuarios->fallar = true;
+  EXPECT_EQ(ErrorCodeOf([&] { admin->AddRemoteUser("otro", "clave-secreta-3", "", false); }), ENGINE_REMOTEUNKNOWN);
+  TRemoteConfig config = admin->GetRemoteConfig();
+  config.inactivity_limit = 10;
+  guardar = false;
+  EXPECT_EQ(ErrorCodeOf([&] { admin->ModifyRemoteConfig(config); }), ENGINE_REMOTEUNKNOWN);
+  EXPECT_EQ(admin->GetRemoteConfig().inactivity_limit, 0) << "an unstored configuration was applied";
+  admin->Logout();
+  server.Stop();
+  EXPECT_EQ(usuarios->claves, (std::vector<std::string>{"clave-secreta-1", "clave-secreta-2", "clave-secreta-3"}));
+  int cambios = 0;
+  for (const std::string& linea : lineas) {
+    EXPECT_EQ(linea.find("clave-secreta"), std::string::npos) << linea;
+    EXPECT_EQ(linea.find(kAdminPassword), std::string::npos) << linea;
+    if (linea.find("administration: user mecanico") != std::string::npos) ++cambios;
+    EXPECT_EQ(linea.find("user otro"), std::string::npos) << "a refused change was logged as made: " << linea;
+  }
+  EXPECT_EQ(cambios, 2);
 }
 
 }  // namespace server_admin_test
