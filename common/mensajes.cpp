@@ -112,6 +112,19 @@ int TRespuestasSimuladas::Responder_(const TDialogoMostrado& d) {
   return responder_ ? responder_(d) : d.botonDefecto;
 }
 
+bool ConfirmarCancelacion() {
+  return MostrarPregunta(QStringLiteral("Cancelar modificaciones"),
+                         QStringLiteral("¿Desea CANCELAR las modificaciones efectuadas en este registro?"), true,
+                         BotonesPregunta::SiNo, TipoMensaje::Confirmacion);
+}
+
+bool ConfirmarBorrado(const QString& texto) {
+  QString pregunta = QStringLiteral("¿Desea ELIMINAR este registro?");
+  if (!texto.isEmpty()) pregunta += QStringLiteral("\n\n\"") + texto + u'"';
+  return MostrarPregunta(QStringLiteral("Eliminar registro"), pregunta, true, BotonesPregunta::SiNo,
+                         TipoMensaje::Confirmacion);
+}
+
 QString MensajeSinDerechos(const QString& usuario) {
   return QStringLiteral("Operación no permitida a ") + usuario +
          QStringLiteral("\nNo tiene suficientes derechos, Pongase en contacto con su Administrador");

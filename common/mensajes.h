@@ -65,6 +65,14 @@ class TRespuestasSimuladas {
   TRespuestasSimuladas* anterior_;
 };
 
+// ---- Standard questions --------------------------------------------------
+// "¿Desea CANCELAR las modificaciones efectuadas en este registro?"
+// (caption "Cancelar modificaciones", default No); true on Sí.
+bool ConfirmarCancelacion();
+// "¿Desea ELIMINAR este registro?", with the text after an empty line in
+// double quotes when given (caption "Eliminar registro", default No); true on Sí.
+bool ConfirmarBorrado(const QString& texto = QString());
+
 // ---- Fixed texts --------------------------------------------------------
 QString MensajeSinDerechos(const QString& usuario);
 QString MensajeBorrarMatricula();

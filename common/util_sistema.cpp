@@ -122,6 +122,41 @@ QChar LetraNif(long long numero) {
   return QLatin1Char(kLetras[std::llabs(numero) % 23]);
 }
 
+QString FechaLarga(const QDate& fecha, bool mesPrimero) {
+  if (!fecha.isValid()) return QString();
+  const QString mes = NombreMesFecha(fecha, true);
+  const QString dia = QString::number(fecha.day());
+  const QString anio = QString::number(fecha.year());
+  return mesPrimero ? mes + u' ' + dia + QStringLiteral(" de ") + anio
+                    : dia + QStringLiteral(" de ") + mes + QStringLiteral(" de ") + anio;
+}
+
+bool EsIpValida(const QString& ip) {
+  const QStringList partes = ip.split(u'.');
+  if (partes.size() != 4) return false;
+  for (int i = 0; i < 4; ++i) {
+    QString parte = partes[i];
+    // The last number may have blanks before it only.
+    if (i < 3) {
+      parte = parte.trimmed();
+    } else {
+      while (!parte.isEmpty() && parte.front().isSpace()) parte.remove(0, 1);
+    }
+    if (parte.isEmpty() || parte.size() > 3) return false;
+    for (const QChar c : parte) {
+      if (c < u'0' || c > u'9') return false;
+    }
+    if (parte.toInt() > 255) return false;
+  }
+  return true;
+}
+
+void CambiarBit(std::uint8_t& valor, int bit, bool activo) {
+  if (bit < 0 || bit > 7) return;
+  const auto mascara = static_cast<std::uint8_t>(1u << bit);
+  valor = activo ? static_cast<std::uint8_t>(valor | mascara) : static_cast<std::uint8_t>(valor & ~mascara);
+}
+
 QString FormatearIp(const QString& ip) {
   const std::vector<int> o = Octetos(ip);
   if (o.empty()) return ip;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 
 namespace common {
 
@@ -36,6 +37,8 @@ bool FechaEnBlanco(const QString& texto);
 QString NombreMesFecha(const QDate& fecha, bool mayuscula);  // "enero" / "Enero"
 // "5-Ene-2024" ("Ene-5-2024" with mesPrimero); "" for a null date.
 QString FechaTextoCorto(const QDate& fecha, bool mesPrimero = false);
+// "17 de Junio de 2004" ("Junio 17 de 2004" with mesPrimero); "" for a null date.
+QString FechaLarga(const QDate& fecha, bool mesPrimero = false);
 
 // ---- Texts --------------------------------------------------------------
 QString MayusculasAcentos(const QString& texto);
@@ -49,9 +52,19 @@ QChar LetraNif(long long numero);
 QString FormatearIp(const QString& ip);
 // "192.168.001.005" -> "192.168.1.5"; "" stays ""; bad input unchanged.
 QString NormalizarIp(const QString& ip);
+// True for four numbers 0..255 separated by dots ("192.168.001.005" too);
+// blanks may stand before each number and after the first three, not after
+// the last.
+bool EsIpValida(const QString& ip);
+// Sets (activo) or clears the bit `bit` (0..7; others change nothing) of `valor`.
+void CambiarBit(std::uint8_t& valor, int bit, bool activo);
 
 // ---- Files and paths ----------------------------------------------------
 QString DirectorioPrograma();  // without a trailing separator
+// The executable's file name, with or without its extension.
+QString NombrePrograma(bool conExtension);
+// True when the path names an existing file or folder.
+bool FicheroExiste(const QString& ruta);
 // Joins a folder and a name with one "/" (a "\" is taken as "/"), trims,
 // removes doubled separators and makes the path absolute.
 QString UnirRuta(const QString& carpeta, const QString& nombre);

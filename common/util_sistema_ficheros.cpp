@@ -25,6 +25,13 @@ QString DirectorioPrograma() {
   return d;
 }
 
+QString NombrePrograma(bool conExtension) {
+  const QFileInfo programa(QCoreApplication::applicationFilePath());
+  return conExtension ? programa.fileName() : programa.completeBaseName();
+}
+
+bool FicheroExiste(const QString& ruta) { return !ruta.isEmpty() && QFileInfo::exists(ruta); }
+
 QString UnirRuta(const QString& carpeta, const QString& nombre) {
   QString c = Barras(carpeta.trimmed());
   const QString n = Barras(nombre.trimmed());

@@ -79,34 +79,48 @@ void GuardarConexionRed(const QString& ini, const TDatosConexion& datos) {
   fichero.UpdateFile();
 }
 
-bool AceptarConexion(TBasesDatos& bases, const TValoresDialogoConexion& v, TDatosConexion& datos,
-                     TCredenciales& credenciales) {
+bool AbrirSesionDialogo(engine::TEngineSession& sesion, const TValoresDialogoConexion& v) {
   bool ok = false;
   const int puerto = v.Puerto.trimmed().toInt(&ok);
-  const std::string password = Ansi(v.Password);
   try {
-    // A reconnection starts from closed data modules.
-    bases.CerrarTablasDatos();
-    bases.SesionBd.Close();
-    AjustarSesion(bases.SesionBd, v.Host, v.Ip, ok ? puerto : 0, v.TipoConexion, v.Usuario, password);
-    bases.SesionBd.Open();
+    sesion.Close();
+    AjustarSesion(sesion, v.Host, v.Ip, ok ? puerto : 0, v.TipoConexion, v.Usuario, Ansi(v.Password));
+    sesion.Open();
   } catch (...) {
     try {
-      bases.SesionBd.Close();
+      sesion.Close();
     } catch (...) {
     }
     common::tExcepcion::Procesar(ErrorMostrado(std::current_exception()), QString());
     return false;
   }
-  if (!bases.SesionBd.Active()) return false;
+  return sesion.Active();
+}
+
+void GuardarValoresDialogo(const TValoresDialogoConexion& v, TDatosConexion& datos) {
+  bool ok = false;
+  const int puerto = v.Puerto.trimmed().toInt(&ok);
   datos.Servidor = v.Host.trimmed().left(50);
   datos.DirIp = common::FormatearIp(v.Ip.trimmed()).left(15);
   datos.Puerto = ok ? puerto : 0;
   datos.Usuario = v.Usuario.left(15);
   datos.Password = v.Password;  // never cut: a cut password would not log in
   datos.TipoConexion = v.TipoConexion;
+}
+
+bool AceptarConexion(TBasesDatos& bases, const TValoresDialogoConexion& v, TDatosConexion& datos,
+                     TCredenciales& credenciales) {
+  // A reconnection starts from closed data modules.
+  try {
+    bases.CerrarTablasDatos();
+  } catch (...) {
+    common::tExcepcion::Procesar(ErrorMostrado(std::current_exception()), QString());
+    return false;
+  }
+  if (!AbrirSesionDialogo(bases.SesionBd, v)) return false;
+  GuardarValoresDialogo(v, datos);
   credenciales.Usuario = datos.Usuario;
-  credenciales.Password = password;
+  credenciales.Password = Ansi(v.Password);
   return true;
 }
 

@@ -55,6 +55,16 @@ struct TCredenciales {
   std::string Password;
 };
 
+// The accept handler's steps both programs share. AbrirSesionDialogo sets
+// the session from the dialog's values (the address without leading zeros,
+// a port that is not a number as 0) and opens it; a failure is shown through
+// tExcepcion (a lost connection 11276 as 11280, a refused login as 11287),
+// the session stays closed and the result is false. GuardarValoresDialogo
+// stores the values into the connection record (trimmed and cut to their
+// sizes, the address in "000.000.000.000" form).
+bool AbrirSesionDialogo(engine::TEngineSession& sesion, const TValoresDialogoConexion& valores);
+void GuardarValoresDialogo(const TValoresDialogoConexion& valores, TDatosConexion& datos);
+
 // The fleet program's accept handler: closes the data modules' sessions,
 // sets the session from the dialog's values and opens it. Connected: the
 // values go into `datos` (trimmed and cut to their sizes, the address in

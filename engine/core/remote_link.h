@@ -27,6 +27,7 @@ namespace engine {
 class TCursorBackend;
 class TDataDirectory;
 class TDataSession;
+class TRemoteAdministration;
 struct TCreateTableParams;
 
 class TRemoteLink {
@@ -72,6 +73,9 @@ class TRemoteLink {
   virtual TDataCursor::TRestructureResult RestructureTable(
       TDataCursor& cursor, const TDataCursor::TRestructureDefinition& definition) = 0;
   virtual void OptimizeTable(TDataCursor& cursor, std::string_view index_name, bool no_backup) = 0;
+
+  // ---- Administration of the server (remote_admin.h); null: none
+  virtual TRemoteAdministration* Administration() { return nullptr; }
 };
 
 // Makes the link of a remote session; installed by the remote client.

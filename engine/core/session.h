@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/core/callbacks.h"
+#include "engine/core/remote_admin.h"
 #include "engine/core/storage/storage_settings.h"
 
 namespace engine {
@@ -236,6 +237,32 @@ class TDataSession {
   // refusal is raised. A local session sends nothing and answers empty texts
   // and false.
   void GetRemoteUser(std::string_view user_name, std::string& text1, std::string& text2, bool& flag);
+  // The administration requests (remote_admin.h; session_admin.cpp), for a
+  // session connected to the server's administration port. A local session
+  // sends nothing: lists come back cleared, numbers 0, texts empty, false.
+  void GetRemoteUserNames(std::vector<std::string>& names);
+  void AddRemoteUser(std::string_view name, std::string_view password, std::string_view description,
+                     bool administrator);
+  void ModifyRemoteUser(std::string_view name, std::string_view password, std::string_view description,
+                        bool administrator);
+  void DeleteRemoteUser(std::string_view name);
+  void AddRemoteDatabaseUser(std::string_view database, std::string_view name, std::uint8_t rights);
+  void ModifyRemoteDatabaseUser(std::string_view database, std::string_view name, std::uint8_t rights);
+  void DeleteRemoteDatabaseUser(std::string_view database, std::string_view name);
+  void ModifyRemoteConfig(const TRemoteConfig& config);
+  TRemoteConfig GetRemoteConfig();
+  void StartRemoteServer();
+  void StopRemoteServer();
+  std::int32_t GetRemoteUpTime();
+  double GetRemoteMemoryUsage();
+  std::int32_t GetRemoteMainPort();
+  std::int32_t GetRemoteAdminPort();
+  std::int32_t GetRemoteSessionCount();
+  std::int32_t GetRemoteConnectedSessionCount();
+  bool GetRemoteSessionInfo(std::int32_t number, TRemoteSessionInfo& info);
+  bool RemoveRemoteSession(std::int32_t id);
+  std::string GetRemoteMainAddress();
+  std::string GetRemoteAdminAddress();
   // [remote: end]
 
  private:

@@ -82,3 +82,22 @@ TEST(Mensajes, HayRegistrosWarnsOnlyWhenEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Mensajes, StandardQuestionsAskWithNoAsDefault) {
+  TRespuestasSimuladas r;
+  r.EnCola({0, 1, 0});
+  EXPECT_TRUE(ConfirmarCancelacion());
+  EXPECT_FALSE(ConfirmarBorrado());
+  EXPECT_TRUE(ConfirmarBorrado(QStringLiteral("mecanico")));
+  ASSERT_EQ(r.Mostrados().size(), 3u);
+  EXPECT_EQ(r.Mostrados()[0].titulo, "Cancelar modificaciones");
+  EXPECT_EQ(r.Mostrados()[0].texto, QStringLiteral("¿Desea CANCELAR las modificaciones efectuadas en este registro?"));
+  EXPECT_EQ(r.Mostrados()[0].botonDefecto, 1);
+  EXPECT_EQ(r.Mostrados()[1].titulo, "Eliminar registro");
+  EXPECT_EQ(r.Mostrados()[1].texto, QStringLiteral("¿Desea ELIMINAR este registro?"));
+  EXPECT_EQ(r.Mostrados()[2].texto, QStringLiteral("¿Desea ELIMINAR este registro?\n\n\"mecanico\""));
+}
+
+}  // namespace

@@ -173,3 +173,37 @@ TEST(UtilSistemaDesktop, HeadlessRunLaunchesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UtilSistema, EsIpValidaTakesFourNumbersUpTo255) {
+  struct TCaso {
+    const char* ip;
+    bool valida;
+  };
+  const TCaso casos[] = {{"192.168.1.5", true},   {"192.168.001.005", true}, {" 10. 0 . 0. 1", true},
+                         {"0.0.0.0", true},       {"256.1.1.1", false},      {"1.2.3", false},
+                         {"1.2.3.4.5", false},    {"a.b.c.d", false},        {"1.2.3.4 ", false},
+                         {"1.-2.3.4", false},     {"1..3.4", false},         {"", false},
+                         {"300.1.1.1", false},    {"1.2.3.+4", false}};
+  for (const TCaso& caso : casos) EXPECT_EQ(EsIpValida(caso.ip), caso.valida) << caso.ip;
+}
+
+TEST(UtilSistema, FechaLargaCambiarBitYFicheros) {
+  EXPECT_EQ(FechaLarga(QDate(2004, 6, 17)), "17 de Junio de 2004");
+  EXPECT_EQ(FechaLarga(QDate(2004, 6, 17), true), "Junio 17 de 2004");
+  EXPECT_EQ(FechaLarga(QDate()), "");
+  std::uint8_t valor = 0;
+  for (int bit : {0, 1, 3}) CambiarBit(valor, bit, true);
+  EXPECT_EQ(valor, 11);
+  CambiarBit(valor, 1, false);
+  CambiarBit(valor, 9, true);
+  EXPECT_EQ(valor, 9);
+  EXPECT_TRUE(FicheroExiste(QDir::tempPath()));
+  EXPECT_FALSE(FicheroExiste(QDir::tempPath() + "/no_existe_garvento_12345"));
+  EXPECT_FALSE(FicheroExiste(""));
+  EXPECT_FALSE(NombrePrograma(false).isEmpty());
+  EXPECT_TRUE(NombrePrograma(true).startsWith(NombrePrograma(false)));
+}
+
+}  // namespace

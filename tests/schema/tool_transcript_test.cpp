@@ -22,8 +22,8 @@
 //                    block, run whole by bash -e in a folder of its own
 // A command with no ">" line must print nothing on standard output, one
 // with no "!" line nothing on standard error. In commands and in expected
-// texts $PORT is the port of the server of "@server" and $FREE a port no
-// one listens on.
+// texts $PORT is the port of the server of "@server", $ADMIN its
+// administration port and $FREE a port no one listens on.
 //
 // The README block is run as written but for two things: the lines that set
 // up and build (scripts/setup, cmake ...) are left out, this test running on
@@ -157,8 +157,10 @@ std::vector<TStep> ReadTranscript(const std::filesystem::path& path) {
 
 void ExpectOutput(const std::string& what, const std::string& actual, TExpectedOutput expected,
                   const std::vector<std::pair<std::string, std::string>>& variables) {
-  for (std::string& line : expected.lines) {
-    for (const auto& [name, value] : variables) line = ReplaceAll(line, name, value);
+  for (auto* texts : {&expected.lines, &expected.anywhere}) {
+    for (std::string& line : *texts) {
+      for (const auto& [name, value] : variables) line = ReplaceAll(line, name, value);
+    }
   }
   std::vector<std::string> lines = Lines(actual);
   for (const std::string& wanted : expected.anywhere) {
@@ -224,7 +226,7 @@ class ToolTranscript : public ::testing::TestWithParam<std::string> {
 
   testing::TSplitRun Run(const std::string& command, const std::string& folder) {
     const std::string environment = "export PATH='" + dir_.Path("bin") + "':\"$PATH\" PORT=" + std::to_string(port_) +
-                                    " FREE=" + std::to_string(free_port_) + "; cd '" + folder + "' && ";
+                                    " ADMIN=" + std::to_string(admin_port_) + " FREE=" + std::to_string(free_port_) + "; cd '" + folder + "' && ";
     return testing::RunToolApart(environment + command, dir_.Path());
   }
 
@@ -241,6 +243,7 @@ class ToolTranscript : public ::testing::TestWithParam<std::string> {
   std::string work_;
   int free_port_ = 0;
   int port_ = 0;
+  int admin_port_ = 0;
   std::unique_ptr<engine::testing::TServerProcess> server_;
 };
 
@@ -255,11 +258,13 @@ TEST_P(ToolTranscript, EveryCommandPrintsWhatItsTranscriptSays) {
       server_ = std::make_unique<engine::testing::TServerProcess>(ToolPath("tools/enginesrv/EngineSrv"),
                                                                   std::vector<std::string>{"--folder", work_ + "/" + step.text});
       port_ = server_->Port();
+      admin_port_ = server_->AdminPort();
       ASSERT_GT(port_, 0) << "EngineSrv did not start";
       continue;
     }
     const testing::TSplitRun run = step.kind == TStep::TKind::Readme ? RunReadme() : Run(step.text, work_);
     const std::vector<std::pair<std::string, std::string>> variables = {{"$PORT", std::to_string(port_)},
+                                                                        {"$ADMIN", std::to_string(admin_port_)},
                                                                         {"$FREE", std::to_string(free_port_)}};
     EXPECT_EQ(run.status, step.status) << run.out << run.err;
     ExpectOutput("standard output", run.out, step.out, variables);

@@ -1,6 +1,6 @@
 // EngineSrv: the database server program.
 //
-//   EngineSrv [--folder DIR] [--port P] [--data FOLDER] [--user NAME --password-file FILE]
+//   EngineSrv [--folder DIR] [--port P] [--admin-port P] [--data FOLDER] [--user NAME --password-file FILE]
 //             [--session-timeout SECONDS] [--drop-after N | --drop-before-reply N]
 //             [--local-channel 0|1]
 //   EngineSrv --init DIR --user NAME --password-file FILE
@@ -11,9 +11,10 @@
 //   [Server Parameters]
 //   Server Address=127.0.0.1      (the default: only this machine)
 //   Server Port=12005
-//   Administration Address=127.0.0.1
-//   Administration Port=12006     (read and kept; served with the administration requests)
-//   Session Timeout=300           (seconds a dropped session waits for its client)
+//   Administration Address=127.0.0.1  (empty: 127.0.0.1)
+//   Administration Port=12006     (the administration requests: server_admin.cpp)
+//   Session Timeout=300           (seconds a dropped session waits for its client, until
+//                                 the administration sets the configuration, EngineSrv.config)
 //   Max Connections=256           (connections served at once; more are refused)
 //   Max Connections Before Login=64  (of those, not yet logged in; default a
 //                                 quarter of Max Connections, always below it)
@@ -23,10 +24,13 @@
 //                                 too; 1: they get the same-machine channel)
 //   [Databases]
 //   NAME=FOLDER                   (further databases; relative folders are in the server folder)
-// --port and --data override the port and DbGarvento's folder; --user with
+// --port, --admin-port and --data override the ports and DbGarvento's folder; --user with
 // --password-file adds a user for this run only (hashed in memory). Port 0
 // lets the system pick one; the line "listening on ADDRESS:PORT" on standard
-// output tells which. --drop-after N drops every connection when its request
+// output tells which, and the next one "administration on ADDRESS:PORT" (or
+// "administration not offered: WHY" when that port cannot be had: the data
+// are served all the same). The administration changes EngineSrv.users and
+// EngineSrv.config (config_file.h) in the server folder. --drop-after N drops every connection when its request
 // N+1 arrives (not run); --drop-before-reply N runs request N and drops the
 // connection before its reply: test switches to prove reconnecting.
 // --local-channel overrides Local Channel.
@@ -57,7 +61,9 @@
 #include "engine/core/session.h"
 #include "engine/files/folder_lock.h"
 #include "tools/common/tool_errors.h"
+#include "tools/enginesrv/config_file.h"
 #include "tools/enginesrv/ini_file.h"
+#include "tools/enginesrv/served_users.h"
 #include "engine/core/remote/server/user_list.h"
 
 namespace {
@@ -69,7 +75,7 @@ constexpr const char* kSection = "Server Parameters";
 int Usage() {
   std::fprintf(
       stderr,
-      "usage: EngineSrv [--folder DIR] [--port P] [--data FOLDER] [--user NAME --password-file FILE]\n"
+      "usage: EngineSrv [--folder DIR] [--port P] [--admin-port P] [--data FOLDER] [--user NAME --password-file FILE]\n"
       "                 [--session-timeout S] [--drop-after N | --drop-before-reply N] [--local-channel 0|1]\n"
       "       EngineSrv --init DIR --user NAME --password-file FILE\n");
   return 2;
@@ -77,7 +83,7 @@ int Usage() {
 
 int Help() {
   std::printf(
-      "usage: EngineSrv [--folder DIR] [--port P] [--data FOLDER] [--user NAME --password-file FILE]\n"
+      "usage: EngineSrv [--folder DIR] [--port P] [--admin-port P] [--data FOLDER] [--user NAME --password-file FILE]\n"
       "                 [--session-timeout S] [--drop-after N | --drop-before-reply N] [--local-channel 0|1]\n"
       "       EngineSrv --init DIR --user NAME --password-file FILE\n"
       "The database server: serves the folder DIR/Datos as the database DbGarvento (and the databases\n"
@@ -85,6 +91,7 @@ int Help() {
       "  --folder DIR             the server folder: EngineSrv.ini, the user list EngineSrv.users, Datos\n"
       "                           (default: the program's own folder)\n"
       "  --port P                 the port (default: EngineSrv.ini, else 12005; 0: any free port)\n"
+      "  --admin-port P           the administration port (default: EngineSrv.ini, else 12006; 0: any free port)\n"
       "  --data FOLDER            DbGarvento's folder instead of DIR/Datos\n"
       "  --user NAME --password-file FILE\n"
       "                           with --init: the administrator to make; else a user for this run only\n"
@@ -96,7 +103,8 @@ int Help() {
       "                           else 1), 0 TCP as others\n"
       "  --init DIR               makes DIR an empty server folder with one administrator and ends\n"
       "  --help                   this text\n"
-      "prints: \"listening on ADDRESS:PORT\" on standard output once it serves; the session log on standard\n"
+      "prints: \"listening on ADDRESS:PORT\" on standard output once it serves, then \"administration on\n"
+      "        ADDRESS:PORT\" (or \"administration not offered: WHY\"); the session log on standard\n"
       "        error. --init prints \"server folder DIR ready with user NAME\".\n"
       "exit codes: 0 stopped in order, 1 it could not start, 2 usage\n");
   return 0;
@@ -196,6 +204,14 @@ int Serve(int argc, char** argv) {
     if (!ParseNumber(arg("--port"), 0, 65535, number)) return Usage();
     options.port = static_cast<std::uint16_t>(number);
   }
+  options.administration = true;
+  options.admin_address = ini.Read(kSection, "Administration Address", "127.0.0.1");
+  if (options.admin_address.empty()) options.admin_address = "127.0.0.1";
+  options.admin_port = static_cast<std::uint16_t>(ini.ReadNumber(kSection, "Administration Port", 12006, 1, 65535));
+  if (args.count("--admin-port")) {
+    if (!ParseNumber(arg("--admin-port"), 0, 65535, number)) return Usage();
+    options.admin_port = static_cast<std::uint16_t>(number);
+  }
   if (args.count("--session-timeout")) {
     if (!ParseNumber(arg("--session-timeout"), 1, 86400, number)) return Usage();
     options.session_timeout_seconds = static_cast<int>(number);
@@ -211,15 +227,15 @@ int Serve(int argc, char** argv) {
   for (const auto& [name, path] : ini.Section("Databases"))
     options.databases.emplace_back(name, Join(folder, path));
 
-  auto users = std::make_shared<engine::remote::TUserList>();
   const std::string users_file = Join(folder, kUsersName);
-  if (::access(users_file.c_str(), F_OK) == 0 && !users->Load(users_file)) {
+  auto users = std::make_shared<enginesrv::TServedUsers>(users_file);
+  if (!users->Load()) {
     std::fprintf(stderr, "EngineSrv: the user list %s is damaged\n", users_file.c_str());
     return 1;
   }
   if (args.count("--user")) {
     const auto password = engine::remote::ReadPasswordFile(arg("--password-file"));
-    if (!password || !users->SetUser(arg("--user"), *password)) {
+    if (!password || !users->AddRunOnlyUser(arg("--user"), *password)) {
       std::fprintf(stderr, "EngineSrv: --user needs --password-file with a password\n");
       return 1;
     }
@@ -231,10 +247,17 @@ int Serve(int argc, char** argv) {
   options.login_check = [users](const std::string& user, const std::string& password) {
     return users->Check(user, password);
   };
-  options.user_lookup = [users](const std::string& name) -> std::optional<engine::remote::TServerUser> {
-    const auto found = users->Find(name);
-    if (!found) return std::nullopt;
-    return engine::remote::TServerUser{found->description, found->admin};
+  options.user_lookup = [users](const std::string& name) { return users->Lookup(name); };
+  options.user_administration = users;
+  const std::string config_file = Join(folder, enginesrv::kConfigName);
+  engine::remote::TServerConfig defaults;
+  defaults.dead_session_expiry = static_cast<std::uint16_t>(std::min(options.session_timeout_seconds, 65535));
+  options.config = enginesrv::ReadServerConfig(config_file, defaults);
+  // --session-timeout wins over a stored dead-session wait for this run.
+  if (options.config && args.count("--session-timeout")) options.config->dead_session_expiry = defaults.dead_session_expiry;
+  if (!options.config) options.config = defaults;
+  options.save_config = [config_file](const engine::remote::TServerConfig& config) {
+    return enginesrv::WriteServerConfig(config_file, config);
   };
   options.rights_lookup = [users](const std::string& user, const std::string& database) {
     return users->RightsOn(user, database);
@@ -273,7 +296,13 @@ int Serve(int argc, char** argv) {
                  server.ListenError().c_str());
     return 1;
   }
-  std::printf("listening on %s:%u\n", options.address.c_str(), server.Port());
+  // Both lines in one write: a reader of the first finds the second.
+  std::string lines = "listening on " + options.address + ":" + std::to_string(server.Port()) + "\n";
+  lines += server.AdminPort() != 0
+               ? "administration on " + options.admin_address + ":" + std::to_string(server.AdminPort()) + "\n"
+               : "administration not offered: " + options.admin_address + ":" + std::to_string(options.admin_port) +
+                     " cannot be had\n";
+  std::fputs(lines.c_str(), stdout);
   std::fflush(stdout);
   int received = 0;
   sigwait(&signals, &received);

@@ -107,6 +107,20 @@ void CheckFolder(const std::string& dir) {
   if (!std::filesystem::is_directory(dir, error)) throw std::runtime_error("the folder " + dir + " does not exist");
 }
 
+std::unique_ptr<engine::TDataSession> ConnectRemote(const TRemoteTarget& remote) {
+  auto session = std::make_unique<engine::TDataSession>();
+  session->SetRemote(true);
+  session->SetNoCompression(!remote.compress);
+  session->RemoteHost = remote.host;
+  session->RemotePort = remote.port;
+  session->RemoteUser = remote.user;
+  session->RemotePassword = remote.password;
+  session->Connect();
+  session->Login();
+  session->SendSessionParams();
+  return session;
+}
+
 TTableShell::TTableShell(const std::string& dir, const std::string& table) {
   const TRemoteTarget* remote = RemoteTarget();
   if (remote == nullptr) CheckFolder(dir);
@@ -116,17 +130,8 @@ TTableShell::TTableShell(const std::string& dir, const std::string& table) {
     directory_ = session_->OpenDirectory("engsh", ToEngine(dir));
   } else {
     try {
-      remote_session_ = std::make_unique<engine::TDataSession>();
+      remote_session_ = ConnectRemote(*remote);
       session_ = remote_session_.get();
-      session_->SetRemote(true);
-      session_->SetNoCompression(!remote->compress);
-      session_->RemoteHost = remote->host;
-      session_->RemotePort = remote->port;
-      session_->RemoteUser = remote->user;
-      session_->RemotePassword = remote->password;
-      session_->Connect();
-      session_->Login();
-      session_->SendSessionParams();
       if (!remote->table_password.empty()) session_->AddPassword(remote->table_password);
       directory_ = session_->OpenDirectory(ToEngine(dir), "");
     } catch (...) {

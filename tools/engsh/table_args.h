@@ -14,6 +14,10 @@
 
 namespace engsh {
 
+// A remote session of the shell's own, connected to the server of `remote`
+// and logged in (the engine must be started).
+std::unique_ptr<engine::TDataSession> ConnectRemote(const TRemoteTarget& remote);
+
 // The engine started, the folder DIR opened as a database and a closed
 // cursor naming TABLE (both UTF-8). Everything is closed and stopped again
 // when it goes, the cursor first. Under --remote DIR is the server's

@@ -101,12 +101,7 @@ bool ConectarServidor(TDatosConexion& datos, bool con_password, TFormConexionSer
   TDatosConexion resultado = datos;
   dialogo.AlAceptar = [&](const TValoresDialogoConexion& v) {
     if (!al_aceptar(v)) return false;
-    resultado.Servidor = v.Host.trimmed().left(50);
-    resultado.DirIp = common::FormatearIp(v.Ip.trimmed()).left(15);
-    resultado.Puerto = v.Puerto.trimmed().toInt();
-    resultado.Usuario = v.Usuario.left(15);
-    resultado.Password = v.Password;  // never cut: a cut password would not log in
-    resultado.TipoConexion = v.TipoConexion;
+    GuardarValoresDialogo(v, resultado);
     return true;
   };
   if (dialogo.ShowModal() != QDialog::Accepted) return false;

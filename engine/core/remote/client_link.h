@@ -4,13 +4,14 @@
 #pragma once
 
 #include "engine/core/remote/client.h"
+#include "engine/core/remote/client_admin.h"
 #include "engine/core/remote_link.h"
 
 namespace engine::remote {
 
 class TClientLink final : public TRemoteLink {
  public:
-  explicit TClientLink(TDataSession& session) : client_(session) {}
+  explicit TClientLink(TDataSession& session) : client_(session), administration_(client_, session) {}
 
   TRemoteClient& Client() { return client_; }
 
@@ -50,8 +51,12 @@ class TClientLink final : public TRemoteLink {
       TDataCursor& cursor, const TDataCursor::TRestructureDefinition& definition) override;
   void OptimizeTable(TDataCursor& cursor, std::string_view index_name, bool no_backup) override;
 
+  // The administration requests (client_admin.cpp).
+  TRemoteAdministration* Administration() override { return &administration_; }
+
  private:
   TRemoteClient client_;
+  TClientAdministration administration_;
 };
 
 // Installs the maker of TClientLink (done when the program starts; again

@@ -22,6 +22,7 @@
 // (OnRemoteTrace).
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -128,6 +129,41 @@ class TEngineSession {
   // ---- The session lock around calls on the engine session (re-entrant)
   void Lock() { mutex_.lock(); }
   void Unlock() { mutex_.unlock(); }
+
+  // ---- Administration of the server (engine_session_admin.cpp)
+  // For a session connected to the server's administration port: each runs
+  // its request (session.h) under the session lock; texts passed in are cut
+  // to 255 characters. A local session sends nothing and answers empty
+  // results. Engine errors reach the caller as EEngineError.
+  // A set of rights 0 (read), 1 (create), 2 (modify), 3 (delete) and 4 to
+  // 6 (tables, structure, maintenance): bit i stands for right i.
+  using TDatabaseRights = std::bitset<7>;
+  static std::uint8_t EncodeDatabaseRights(const TDatabaseRights& rights);
+  void GetRemoteUserNames(std::vector<std::string>& names);
+  void AddRemoteUser(std::string_view name, std::string_view password, std::string_view description,
+                     bool administrator);
+  void ModifyRemoteUser(std::string_view name, std::string_view password, std::string_view description,
+                        bool administrator);
+  void DeleteRemoteUser(std::string_view name);
+  void AddRemoteDatabaseUser(std::string_view database, std::string_view name, const TDatabaseRights& rights);
+  void ModifyRemoteDatabaseUser(std::string_view database, std::string_view name, const TDatabaseRights& rights);
+  void DeleteRemoteDatabaseUser(std::string_view database, std::string_view name);
+  // Both lists are cleared, then filled.
+  TRemoteConfig GetRemoteConfig();
+  void ModifyRemoteConfig(const TRemoteConfig& config);
+  void StartRemoteServer();
+  void StopRemoteServer();
+  std::int32_t GetRemoteUpTime();
+  double GetRemoteMemoryUsage();
+  std::string GetRemoteMainAddress();
+  std::int32_t GetRemoteMainPort();
+  std::string GetRemoteAdminAddress();
+  std::int32_t GetRemoteAdminPort();
+  std::int32_t GetRemoteSessionCount();
+  std::int32_t GetRemoteConnectedSessionCount();
+  // False (and empty texts) for a number the server does not know.
+  bool GetRemoteSessionInfo(std::int32_t number, TRemoteSessionInfo& info);
+  bool RemoveRemoteSession(std::int32_t id);
 
   // ---- Events
   TPasswordEvent OnPassword;

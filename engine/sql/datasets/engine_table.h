@@ -178,6 +178,10 @@ class TEngineTable : public TEngineDataSet {
   TProgressEvent OnOptimizeProgress, OnRestructureProgress;
   TDataLostEvent OnDataLost;
 
+  // The records of the table's file, ignoring ranges and filters; 0 without
+  // an engine cursor. The dataset must be open.
+  std::int32_t GetTableRecordCount();
+
   // ---- For the layer and tests (Session and DatabaseText in TEngineDataSet)
   // The cursor while open, else null.
   TDataCursor* Cursor() const { return cursor_.get(); }

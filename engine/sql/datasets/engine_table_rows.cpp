@@ -103,6 +103,12 @@ bool TEngineTable::InternalReadRow(std::int64_t n, TRecordBuffer& buffer) {
   });
 }
 
+std::int32_t TEngineTable::GetTableRecordCount() {
+  CheckActive();
+  if (!cursor_) return 0;
+  return Call([&] { return cursor_->GetTableRecordCount(); });
+}
+
 std::int64_t TEngineTable::InternalRecordCount() {
   return Call([&] {
     // Another user's writes count: the read bracket takes them up.

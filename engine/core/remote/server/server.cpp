@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <random>
 #include <span>
 
@@ -43,6 +44,22 @@ std::uint32_t RandomSessionId() {
 
 }  // namespace
 
+std::int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+// Now as days since 30 December 1899, local time.
+double NowAsDateTime() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  ::localtime_r(&seconds, &local);
+  const double epoch_seconds =
+      std::chrono::duration<double>(now.time_since_epoch()).count() + static_cast<double>(local.tm_gmtoff);
+  return 25569.0 + epoch_seconds / 86400.0;
+}
+
 void TServerSession::Close() {
   cursors.clear();
   databases.clear();
@@ -53,7 +70,13 @@ void TServerSession::Close() {
   logged_in = false;
 }
 
-TEngineServer::TEngineServer(TServerOptions options) : options_(std::move(options)) {}
+TEngineServer::TEngineServer(TServerOptions options) : options_(std::move(options)) {
+  if (options_.config) {
+    config_ = *options_.config;
+  } else {
+    config_.dead_session_expiry = static_cast<std::uint16_t>(std::clamp(options_.session_timeout_seconds, 0, 65535));
+  }
+}
 
 TEngineServer::~TEngineServer() { Stop(); }
 
@@ -79,7 +102,20 @@ bool TEngineServer::Start() {
       Log(std::string("same-machine channel not offered: ") + std::strerror(errno));
     }
   }
+  // The administration port: a server that cannot have it still serves
+  // its data (AdminPort() is then 0).
+  if (options_.administration) {
+    if (admin_listener_.Listen(options_.admin_address, options_.admin_port, kListenBacklog)) {
+      admin_port_ = admin_listener_.LocalPort();
+      Log("administration on " + options_.admin_address + ":" + std::to_string(admin_port_));
+    } else {
+      Log("administration not offered on " + options_.admin_address + ":" + std::to_string(options_.admin_port) +
+          ": " + std::strerror(errno));
+    }
+  }
   stopping_ = false;
+  serving_ = true;
+  serving_since_ = SteadyMs();
   acceptor_ = std::thread([this] { AcceptLoop(); });
   Log("listening on " + options_.address + ":" + std::to_string(port_));
   return true;
@@ -111,12 +147,14 @@ void TEngineServer::Stop() {
   }
   listener_.Close();
   channel_listener_.Close();
+  admin_listener_.Close();
 }
 
 void TEngineServer::AcceptLoop() {
   while (!stopping_) {
     std::string peer;
-    TSocket socket = AcceptOne(peer);
+    bool administration = false;
+    TSocket socket = AcceptOne(peer, administration);
     ReapSessions();
     std::lock_guard lock(mutex_);
     // Threads of closed connections are joined here.
@@ -141,18 +179,27 @@ void TEngineServer::AcceptLoop() {
     }
     auto state = std::make_shared<TConnectionState>();
     state->fd = socket.Fd();
-    connections_.push_back({std::thread([this, s = std::move(socket), peer, state]() mutable {
-                              ServeConnection(std::move(s), peer, state);
+    connections_.push_back({std::thread([this, s = std::move(socket), peer, administration, state]() mutable {
+                              ServeConnection(std::move(s), peer, administration, state);
                             }),
                             state});
   }
 }
 
-TSocket TEngineServer::AcceptOne(std::string& peer) {
-  if (!channel_listener_.IsOpen()) return listener_.Accept(kPollMs, &peer);
-  pollfd listeners[2] = {{listener_.Fd(), POLLIN, 0}, {channel_listener_.Fd(), POLLIN, 0}};
-  if (::poll(listeners, 2, kPollMs) <= 0) return TSocket();
+TSocket TEngineServer::AcceptOne(std::string& peer, bool& administration) {
+  administration = false;
+  pollfd listeners[3] = {{listener_.Fd(), POLLIN, 0}, {channel_listener_.Fd(), POLLIN, 0},
+                         {admin_listener_.Fd(), POLLIN, 0}};
+  // Unopened listeners (fd -1) are not polled.
+  if (!channel_listener_.IsOpen()) listeners[1].fd = -1;
+  if (!admin_listener_.IsOpen()) listeners[2].fd = -1;
+  if (::poll(listeners, 3, kPollMs) <= 0) return TSocket();
   if (listeners[0].revents != 0) return listener_.Accept(0, &peer);
+  if (listeners[2].revents != 0) {
+    administration = true;
+    return admin_listener_.Accept(0, &peer);
+  }
+  if (listeners[1].revents == 0) return TSocket();
   peer = kChannelPeer;
   return channel_listener_.Accept();
 }
@@ -301,11 +348,17 @@ std::size_t TEngineServer::OpenDatabaseCount(std::uint32_t session_id) const {
 }
 
 std::shared_ptr<TServerSession> TEngineServer::NewSession(const std::string& identity,
-                                                          const std::string& peer, bool no_compression,
-                                                          int fd, std::uint64_t& generation) {
+                                                          const std::string& peer, bool administration,
+                                                          bool no_compression, int fd,
+                                                          std::uint64_t& generation) {
   auto session = std::make_shared<TServerSession>();
   session->identity = identity;
   session->peer = peer;
+  session->server = this;
+  session->administration = administration;
+  session->login_time = NowAsDateTime();
+  session->last_request_time = session->login_time.load();
+  session->last_active_ms = SteadyMs();
   session->no_compression = no_compression;
   session->engine = std::make_unique<TDataSession>(false);
   std::lock_guard lock(mutex_);
@@ -373,26 +426,56 @@ void TEngineServer::EndSession(std::uint32_t id) {
 }
 
 void TEngineServer::ReapSessions() {
+  const TServerConfig config = Config();
   const auto now = std::chrono::steady_clock::now();
-  const auto timeout = std::chrono::seconds(options_.session_timeout_seconds);
-  std::vector<std::shared_ptr<TServerSession>> expired;
+  if (now - last_reap_ < std::chrono::seconds(config.cleanup_interval)) return;
+  last_reap_ = now;
+  const auto timeout = std::chrono::seconds(config.dead_session_expiry);
+  const std::int64_t now_ms = SteadyMs();
+  std::vector<std::shared_ptr<TServerSession>> expired, idle, surplus;
   {
     std::lock_guard lock(mutex_);
+    std::vector<std::shared_ptr<TServerSession>> dropped;
     for (auto it = sessions_.begin(); it != sessions_.end();) {
-      if (!it->second->attached && now - it->second->detached_at >= timeout) {
+      TServerSession& session = *it->second;
+      if (!session.attached && now - session.detached_at >= timeout) {
         expired.push_back(it->second);
         it = sessions_.erase(it);
-      } else {
-        ++it;
+        continue;
       }
+      if (!session.attached) {
+        dropped.push_back(it->second);
+      } else if (config.inactivity_limit != 0 && !session.administration &&
+                 now_ms - session.last_active_ms >= std::int64_t{config.inactivity_limit} * 1000) {
+        idle.push_back(it->second);
+      }
+      ++it;
     }
+    // Beyond the most dropped sessions kept, the oldest go first.
+    if (dropped.size() > config.max_dead_sessions) {
+      std::sort(dropped.begin(), dropped.end(),
+                [](const auto& a, const auto& b) { return a->detached_at < b->detached_at; });
+      surplus.assign(dropped.begin(), dropped.end() - config.max_dead_sessions);
+      for (const auto& session : surplus) sessions_.erase(session->id);
+    }
+    for (const auto& session : idle) sessions_.erase(session->id);
   }
-  for (auto& session : expired) {
-    std::lock_guard lock(session->mutex);
-    session->Close();
-    Log("session " + std::to_string(session->id) + " timed out" +
-        (session->user.empty() ? std::string() : ": user " + session->user + " logged out"));
+  for (auto& session : expired) EndTakenSession(session, "timed out");
+  for (auto& session : surplus) EndTakenSession(session, "ended: too many dropped sessions");
+  for (auto& session : idle) EndTakenSession(session, "ended: inactive");
+}
+
+void TEngineServer::EndTakenSession(const std::shared_ptr<TServerSession>& session, const std::string& why) {
+  {
+    std::lock_guard lock(mutex_);
+    // Its connection (if any) wakes and ends; the session is no longer ours.
+    ++session->generation;
+    if (session->fd >= 0) ::shutdown(session->fd, SHUT_RDWR);
   }
+  std::lock_guard lock(session->mutex);
+  session->Close();
+  Log("session " + std::to_string(session->id) + " " + why +
+      (session->user.empty() ? std::string() : ": user " + session->user + " logged out"));
 }
 
 }  // namespace engine::remote

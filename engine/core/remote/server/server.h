@@ -15,7 +15,7 @@
 // session itself (its databases, cursors and positions) waits
 // `session_timeout_seconds` for its client to come back; then its databases
 // are freed. A resumed session that lost work is told at its first request
-// on each such database: 11277 ENGINE_REMOTEWORKLOST (a COMMITTXN too, so a
+// on each such database: 11278 ENGINE_REMOTEWORKLOST (a COMMITTXN too, so a
 // lost transaction is never reported committed); a ROLLBACKTXN instead
 // succeeds with nothing left to do. Either way the database is clear again.
 //
@@ -144,6 +144,52 @@ using TUserLookup = std::function<std::optional<TServerUser>(const std::string& 
 using TRightsLookup = std::function<std::uint8_t(const std::string& user, const std::string& database)>;
 using TServerLog = std::function<void(const std::string& line)>;
 
+// The settings the administration requests read and change (GETCONFIG,
+// MODIFYCONFIG). Times in seconds.
+struct TServerConfig {
+  // Two values the administration program keeps for itself: stored and
+  // reported back, nothing more.
+  std::uint8_t flag = 0;
+  std::uint16_t value = 0;
+  // A connected session idle this long is ended (0: never).
+  std::uint16_t inactivity_limit = 0;
+  // How often dropped and idle sessions are looked at (0: at every turn of
+  // the acceptor, a fifth of a second).
+  std::uint16_t cleanup_interval = 0;
+  // How long a dropped session waits for its client.
+  std::uint16_t dead_session_expiry = 300;
+  // Dropped sessions kept at most; beyond that the oldest ends.
+  std::uint16_t max_dead_sessions = 64;
+  // Kept and reported only.
+  std::string temp_folder;
+  // Client addresses of the data port: a peer must match an authorised
+  // entry ("*" matches any) and no blocked one. Each list holds at most
+  // kMaxConfigAddresses entries of at most 255 characters.
+  std::vector<std::string> authorised{"*"};
+  std::vector<std::string> blocked;
+};
+inline constexpr std::size_t kMaxConfigAddresses = 256;
+
+// The server's user list as the administration requests change it. Each
+// change is stored before it returns; it returns 0, or the engine error code
+// that refuses it (nothing then changed): 11290 a name or password that is
+// not acceptable, 11291 an unknown user, 11292 a name taken, 11294 a
+// database without user rights, 11277 a change that would leave no
+// administrator, 11279 a list that could not be stored. An empty password
+// in Modify keeps the user's password.
+class TUserAdministration {
+ public:
+  virtual ~TUserAdministration() = default;
+  virtual std::vector<std::string> Names() = 0;
+  virtual std::uint16_t Add(const std::string& name, const std::string& password, const std::string& description,
+                            bool administrator) = 0;
+  virtual std::uint16_t Modify(const std::string& name, const std::string& password,
+                               const std::string& description, bool administrator) = 0;
+  virtual std::uint16_t Remove(const std::string& name) = 0;
+  // The user's rights byte on `database` (0 takes every right away).
+  virtual std::uint16_t SetRights(const std::string& name, const std::string& database, std::uint8_t rights) = 0;
+};
+
 struct TServerOptions {
   std::string address = "127.0.0.1";
   std::uint16_t port = 12005;  // 0: the system picks a free port (see Port())
@@ -157,7 +203,19 @@ struct TServerOptions {
   // Unset: every logged-in user has every right on every database.
   TRightsLookup rights_lookup;
   TServerLog log;
+  // The dead-session wait until the configuration says otherwise.
   int session_timeout_seconds = 300;
+  // The administration port (server_admin.cpp): served when `administration`
+  // is set. Its requests need an administrator of `user_lookup`.
+  bool administration = false;
+  std::string admin_address = "127.0.0.1";
+  std::uint16_t admin_port = 12006;  // 0: the system picks a free port (see AdminPort())
+  std::shared_ptr<TUserAdministration> user_administration;
+  // The configuration at start (unset: the defaults, with
+  // session_timeout_seconds as the dead-session wait), and where a changed
+  // one is stored (false: not stored, the change is refused).
+  std::optional<TServerConfig> config;
+  std::function<bool(const TServerConfig&)> save_config;
   // Connections served at the same time; more are refused with 11282.
   std::size_t max_connections = 256;
   // The wait before a wrong login's reply, per recent failure of the
@@ -204,6 +262,42 @@ class TEngineServer {
   std::uint64_t ReadAheadBlocksUsed() const { return read_ahead_used_; }
   std::uint64_t ReadAheadBlocksDropped() const { return read_ahead_dropped_; }
 
+  // ---- Administration (the administration port's requests: server_admin.cpp) ----
+  // The administration listener's port; 0 when it does not listen.
+  std::uint16_t AdminPort() const { return admin_port_; }
+  bool Serving() const { return serving_; }
+  // Ends every data session (transactions rolled back, locks freed, tables
+  // closed); until StartServing data logins are refused with 11281. The
+  // administration port keeps serving.
+  void StopServing();
+  void StartServing();
+  // Seconds since serving (re)started; -1 while stopped.
+  std::int32_t UpTime() const;
+  // A data session as the administration sees it. Times are days since
+  // 30 December 1899 (local time).
+  struct TSessionInfo {
+    std::uint32_t id = 0;
+    double login_time = 0;
+    double last_request_time = 0;
+    std::string user;
+    std::string address;  // "" while its client is away
+    std::string last_address;
+    bool logged_in = false;
+  };
+  // Data sessions held (connected or awaiting their client), or only the
+  // connected ones.
+  std::size_t DataSessionCount(bool connected_only) const;
+  // The data session `number` (1..n, by id); nothing beyond n.
+  std::optional<TSessionInfo> DataSession(std::size_t number) const;
+  // Ends a data session as StopServing does; false when there is none.
+  bool RemoveDataSession(std::uint32_t id);
+  TServerConfig Config() const;
+  // Stores (options' save_config) and applies `config`; false when it could
+  // not be stored (nothing changes).
+  bool SetConfig(const TServerConfig& config);
+  const TServerOptions& Options() const { return options_; }
+  void Log(const std::string& line) const;
+
   // The longest wait before a wrong login's reply.
   static constexpr int kMaxLoginDelayMs = 4000;
   // The largest frame taken before a login (a login needs two short texts).
@@ -213,7 +307,13 @@ class TEngineServer {
   void AcceptLoop();
   // Waits up to kPollMs for a connection on either listener; an unopened
   // socket when none came.
-  TSocket AcceptOne(std::string& peer);
+  TSocket AcceptOne(std::string& peer, bool& administration);
+  // Whether a connection from `peer` is taken (the configuration's
+  // address lists; the administration port always takes 127.0.0.1).
+  bool PeerAllowed(const std::string& peer, bool administration) const;
+  // Ends `session` (taken out of sessions_ already): its connection is cut
+  // and its databases freed.
+  void EndTakenSession(const std::shared_ptr<TServerSession>& session, const std::string& why);
   struct TConnectionState {
     std::atomic<bool> done{false};
     std::atomic<bool> logged_in{false};
@@ -221,13 +321,15 @@ class TEngineServer {
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     int fd = -1;  // guarded by mutex_; -1 once the connection closes
   };
-  void ServeConnection(TSocket socket, std::string peer, std::shared_ptr<TConnectionState> state);
+  void ServeConnection(TSocket socket, std::string peer, bool administration,
+                       std::shared_ptr<TConnectionState> state);
   // Runs the first frame of a connection; the session it attached, or null.
-  std::shared_ptr<TServerSession> Handshake(TSocket& socket, const std::string& peer,
+  std::shared_ptr<TServerSession> Handshake(TSocket& socket, const std::string& peer, bool administration,
                                             std::vector<std::uint8_t>& frame, std::uint64_t& generation,
                                             std::chrono::steady_clock::time_point deadline);
   std::shared_ptr<TServerSession> NewSession(const std::string& identity, const std::string& peer,
-                                             bool no_compression, int fd, std::uint64_t& generation);
+                                             bool administration, bool no_compression, int fd,
+                                             std::uint64_t& generation);
   // What a RECONNECT asks for (the secret's bytes lie in the request).
   struct TResumeRequest {
     std::uint32_t id = 0;
@@ -246,7 +348,6 @@ class TEngineServer {
   void Detach(TServerSession& session, std::uint64_t generation);
   void EndSession(std::uint32_t id);
   void ReapSessions();
-  void Log(const std::string& line) const;
   // A connection over the cap: answered 11282 and kept only until the
   // client has read that (or a short time passed), so that closing does not
   // reset the connection under the unread reply.
@@ -272,7 +373,16 @@ class TEngineServer {
   TServerOptions options_;
   TSocket listener_;
   TLocalChannelListener channel_listener_;
+  TSocket admin_listener_;
   std::uint16_t port_ = 0;
+  std::uint16_t admin_port_ = 0;
+  // Serving data, since when; the configuration (guarded by config_mutex_)
+  // and the last look at dropped sessions (acceptor thread only).
+  std::atomic<bool> serving_{true};
+  std::atomic<std::int64_t> serving_since_{0};
+  mutable std::mutex config_mutex_;
+  TServerConfig config_;
+  std::chrono::steady_clock::time_point last_reap_;
   std::string listen_error_;
   std::atomic<bool> stopping_{false};
   std::thread acceptor_;

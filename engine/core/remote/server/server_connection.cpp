@@ -127,6 +127,7 @@ void TEngineServer::DropLostWork(TServerSession& session, std::uint64_t generati
 }
 
 std::shared_ptr<TServerSession> TEngineServer::Handshake(TSocket& socket, const std::string& peer,
+                                                         bool administration,
                                                          std::vector<std::uint8_t>& frame,
                                                          std::uint64_t& generation,
                                                          std::chrono::steady_clock::time_point deadline) {
@@ -144,12 +145,15 @@ std::shared_ptr<TServerSession> TEngineServer::Handshake(TSocket& socket, const 
   TParamReader request({frame.data() + kFrameHeaderSize, header.body_length});
   std::shared_ptr<TServerSession> session;
   try {
-    if (header.code == REQUEST_CONNECTPARAMS) {
+    if (!PeerAllowed(peer, administration)) {
+      BuildErrorReply(reply, ENGINE_REMOTEADDRESSBLOCK, {}, {}, {}, "address not authorised");
+      Log("connection from " + peer + " refused: address not authorised");
+    } else if (header.code == REQUEST_CONNECTPARAMS) {
       request.ReadI64();  // the client's version: every client speaks the newest forms we answer
       const bool no_compression = request.ReadBool();
       const std::string identity = request.ReadText();
       request.ReadU32();
-      session = NewSession(identity, peer, no_compression, socket.Fd(), generation);
+      session = NewSession(identity, peer, administration, no_compression, socket.Fd(), generation);
       reply.Begin(0);
       reply.WriteU32(session->id);
       reply.WriteI64(kServerVersion);
@@ -185,14 +189,14 @@ std::shared_ptr<TServerSession> TEngineServer::Handshake(TSocket& socket, const 
   return session;
 }
 
-void TEngineServer::ServeConnection(TSocket socket, std::string peer,
+void TEngineServer::ServeConnection(TSocket socket, std::string peer, bool administration,
                                     std::shared_ptr<TConnectionState> state) {
   // Handshake and login must be done by then.
   const auto login_deadline =
       std::chrono::steady_clock::now() + std::chrono::seconds(options_.login_timeout_seconds);
   std::vector<std::uint8_t> frame;
   std::uint64_t generation = 0;
-  std::shared_ptr<TServerSession> session = Handshake(socket, peer, frame, generation, login_deadline);
+  std::shared_ptr<TServerSession> session = Handshake(socket, peer, administration, frame, generation, login_deadline);
   bool ended = false;
   std::string why;
   if (!session) why = std::chrono::steady_clock::now() >= login_deadline ? "no login in time" : "no handshake";
@@ -261,6 +265,8 @@ void TEngineServer::ServeConnection(TSocket socket, std::string peer,
     }
     // The client sent something new: it has read the previous reply.
     session->reply_acknowledged = true;
+    session->last_request_time = NowAsDateTime();
+    session->last_active_ms = SteadyMs();
     if (options_.drop_at_request != 0 && count == options_.drop_at_request && !options_.drop_executes) break;
 
     if (header.code == REQUEST_LOGOUT) {

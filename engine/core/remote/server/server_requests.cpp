@@ -12,6 +12,7 @@
 
 #include "engine/core/database.h"
 #include "engine/base/errors.h"
+#include "engine/core/remote/server/server_admin.h"
 #include "engine/core/remote/server/server_cursor.h"
 #include "engine/core/remote/server/server_handlers.h"
 #include "engine/core/remote/server/server_session.h"
@@ -41,6 +42,10 @@ std::optional<std::pair<std::string, std::string>> ServedDatabase(const TServerO
 void Login(TServerSession& session, const TServerOptions& options, TParamReader& request, TFrameBuilder& reply) {
   const std::string user = request.ReadText();
   const std::string password = request.ReadText();
+  // While serving is stopped only the administration port takes logins.
+  if (!session.administration && session.server != nullptr && !session.server->Serving()) {
+    SignalEngineError(ENGINE_REMOTENOLOGIN, {.user = Cut(user), .detail = "the server is not serving"});
+  }
   if (!user.empty() && options.login_check && options.login_check(user, password)) {
     session.secret = NewSessionSecret();
     session.logged_in = true;
@@ -155,6 +160,15 @@ void Dispatch(TServerSession& session, const TServerOptions& options, std::uint1
               TParamReader& request, TFrameBuilder& reply) {
   if (code == REQUEST_LOGIN) return Login(session, options, request, reply);
   if (!session.logged_in) SignalEngineError(ENGINE_REMOTENOTAUTH, {.detail = "not logged in"});
+  // Each port serves its own requests (server_admin.cpp).
+  if (session.administration) {
+    if (IsAdministrationRequest(code)) return ServeAdministrationRequest(session, options, code, request, reply);
+    if (code != REQUEST_GETUSER && code != REQUEST_SESSIONPARAMS) {
+      BadRequest("not served on the administration port: " + GetRequestName(code));
+    }
+  } else if (IsAdministrationRequest(code)) {
+    BadRequest("served on the administration port only: " + GetRequestName(code));
+  }
   const TRequestRights rights(session, code);
   TDataSession& engine = *session.engine;
   switch (code) {

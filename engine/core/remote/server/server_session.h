@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -74,6 +75,16 @@ struct TServerSession {
   // address: a reconnect must come from the same client.
   std::string identity;
   std::string peer;
+  // The server, and whether the session came on its administration port
+  // (which serves only the administration requests, server_admin.cpp).
+  TEngineServer* server = nullptr;
+  bool administration = false;
+  // When it connected (or logged in) and last sent a request, as days since
+  // 30 December 1899 (local time); the steady time of that request for the
+  // inactivity limit (milliseconds).
+  std::atomic<double> login_time{0};
+  std::atomic<double> last_request_time{0};
+  std::atomic<std::int64_t> last_active_ms{0};
 
   // Held while a request runs and while the session's state changes.
   std::mutex mutex;
@@ -137,9 +148,14 @@ struct TServerSession {
 // A new session secret from the system's random source.
 std::array<std::uint8_t, kSessionSecretSize> NewSessionSecret();
 
-// Raises 11277 when the session lost work on `database` with a connection
+// Raises 11278 when the session lost work on `database` with a connection
 // (see server.h); the client is told once, and the database is clear again.
 void CheckWorkNotLost(TServerSession& session, const TDataDirectory& database);
+
+// Now as days since 30 December 1899 (local time), and the steady clock in
+// milliseconds.
+double NowAsDateTime();
+std::int64_t SteadyMs();
 
 // Runs one decoded request of a logged-in (or logging-in) session and builds
 // its reply (result code and parameters) in `reply`. Engine errors become

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -33,6 +34,13 @@ std::string Hash(const std::string& password, const char* setting) {
   const char* hashed = ::crypt_r(password.c_str(), setting, area.data.get());
   if (hashed == nullptr || hashed[0] == '*') return {};
   return hashed;
+}
+
+// A fresh salted hash of `password`; empty when hashing fails.
+std::string NewHash(const std::string& password) {
+  char setting[CRYPT_GENSALT_OUTPUT_SIZE];
+  if (::crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting) == nullptr) return {};
+  return Hash(password, setting);
 }
 
 // Compares without stopping at the first difference.
@@ -95,15 +103,10 @@ bool TUserList::Load(const std::string& path) {
   return true;
 }
 
-bool TUserList::Save(const std::string& path) const {
+bool ReplaceFileWhole(const std::string& path, const std::string& text, unsigned mode) {
   const std::string temporary = path + ".new";
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   if (fd < 0) return false;
-  std::string text = "# EngineSrv users: name:salted hash:administrator:rights:description\n";
-  for (const auto& [name, user] : users_) {
-    text += name + ":" + user.hash + ":" + (user.admin ? "1" : "0") + ":" + std::to_string(user.rights) + ":" +
-            user.description + "\n";
-  }
   const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   const bool synced = ::fsync(fd) == 0;
   ::close(fd);
@@ -114,16 +117,59 @@ bool TUserList::Save(const std::string& path) const {
   return true;
 }
 
+bool TUserList::Save(const std::string& path) const {
+  std::string text = "# EngineSrv users: name:salted hash:administrator:rights:description\n";
+  for (const auto& [name, user] : users_) {
+    text += name + ":" + user.hash + ":" + (user.admin ? "1" : "0") + ":" + std::to_string(user.rights) + ":" +
+            user.description + "\n";
+  }
+  return ReplaceFileWhole(path, text, 0600);
+}
+
 bool TUserList::SetUser(const std::string& name, const std::string& password, bool admin, std::uint8_t rights,
                         const std::string& description) {
   if (!AcceptableName(name) || password.empty() || description.find_first_of("\r\n") != std::string::npos)
     return false;
-  char setting[CRYPT_GENSALT_OUTPUT_SIZE];
-  if (::crypt_gensalt_rn("$y$", 0, nullptr, 0, setting, sizeof setting) == nullptr) return false;
-  const std::string hash = Hash(password, setting);
+  const std::string hash = NewHash(password);
   if (hash.empty()) return false;
   users_[name] = TUserEntry{hash, admin, admin ? kRightsAll : rights, description};
   return true;
+}
+
+bool TUserList::ModifyUser(const std::string& name, const std::string& password, bool admin,
+                           const std::string& description) {
+  const auto found = users_.find(name);
+  if (found == users_.end() || description.find_first_of("\r\n") != std::string::npos) return false;
+  TUserEntry changed = found->second;
+  if (!password.empty()) {
+    changed.hash = NewHash(password);
+    if (changed.hash.empty()) return false;
+  }
+  changed.admin = admin;
+  if (admin) changed.rights = kRightsAll;
+  changed.description = description;
+  found->second = changed;
+  return true;
+}
+
+bool TUserList::SetRights(const std::string& name, std::uint8_t rights) {
+  const auto found = users_.find(name);
+  if (found == users_.end()) return false;
+  found->second.rights = found->second.admin ? kRightsAll : rights;
+  return true;
+}
+
+bool TUserList::Remove(const std::string& name) { return users_.erase(name) != 0; }
+
+std::vector<std::string> TUserList::Names() const {
+  std::vector<std::string> names;
+  for (const auto& [name, user] : users_) names.push_back(name);
+  return names;
+}
+
+std::size_t TUserList::AdministratorCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(users_.begin(), users_.end(), [](const auto& entry) { return entry.second.admin; }));
 }
 
 bool TUserList::Check(const std::string& name, const std::string& password) const {

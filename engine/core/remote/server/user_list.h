@@ -28,6 +28,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/remote/rights.h"
 
@@ -58,6 +59,17 @@ class TUserList {
   // right.
   bool SetUser(const std::string& name, const std::string& password, bool admin = true,
                std::uint8_t rights = kRightsAll, const std::string& description = {});
+  // Changes an existing user; an empty password keeps its hash. False when
+  // there is no such user, the description is not acceptable or hashing
+  // fails.
+  bool ModifyUser(const std::string& name, const std::string& password, bool admin, const std::string& description);
+  // Sets an existing user's RIGHTS byte (an administrator keeps every
+  // right); false when there is no such user.
+  bool SetRights(const std::string& name, std::uint8_t rights);
+  // False when there is no such user.
+  bool Remove(const std::string& name);
+  std::vector<std::string> Names() const;
+  std::size_t AdministratorCount() const;
   // True when the user exists and the password matches its hash.
   bool Check(const std::string& name, const std::string& password) const;
   // The user's entry, null when there is none.
@@ -82,6 +94,11 @@ std::optional<std::string> ReadPasswordFile(const std::string& path);
 // none.
 // False with a message in `error` on failure.
 bool PrepareServerFolder(const std::string& folder, std::string& error);
+
+// Replaces the file `path` by `text`: written to "PATH.new" (with `mode`),
+// flushed to disk and renamed over it; false (and the file as it was) on
+// failure.
+bool ReplaceFileWhole(const std::string& path, const std::string& text, unsigned mode);
 
 // `name` within `folder` ("folder/name"), or `name` itself when absolute.
 std::string ServerPath(const std::string& folder, const std::string& name);

@@ -1,6 +1,7 @@
 // EngineSrv in a child process for tests: started with the given arguments
-// and "--port 0", its standard error silenced; the port is read from the
-// line "listening on ADDRESS:PORT" it prints. Ended with SIGTERM when the
+// and "--port 0 --admin-port 0", its standard error silenced; the ports are
+// read from the lines "listening on ADDRESS:PORT" and "administration on
+// ADDRESS:PORT" it prints. Ended with SIGTERM when the
 // holder goes. Port() is 0 when the program did not start.
 #pragma once
 
@@ -21,7 +22,7 @@ class TServerProcess {
     int out[2];
     if (::pipe(out) != 0) return;
     args.insert(args.begin(), program);
-    args.insert(args.end(), {"--port", "0"});
+    args.insert(args.end(), {"--port", "0", "--admin-port", "0"});
     pid_ = ::fork();
     if (pid_ == 0) {
       ::dup2(out[1], STDOUT_FILENO);
@@ -41,10 +42,12 @@ class TServerProcess {
     char line[256] = {};
     while (output_ != nullptr && std::fgets(line, sizeof line, output_) != nullptr) {
       const std::string text(line);
-      if (text.find("listening on ") != std::string::npos) {
-        port_ = std::stoi(text.substr(text.rfind(':') + 1));
+      if (text.find("administration on ") != std::string::npos) {
+        admin_port_ = std::stoi(text.substr(text.rfind(':') + 1));
         break;
       }
+      if (text.find("administration not offered") != std::string::npos) break;
+      if (text.find("listening on ") != std::string::npos) port_ = std::stoi(text.substr(text.rfind(':') + 1));
     }
   }
   ~TServerProcess() {
@@ -54,6 +57,8 @@ class TServerProcess {
   TServerProcess(const TServerProcess&) = delete;
   TServerProcess& operator=(const TServerProcess&) = delete;
   int Port() const { return port_; }
+  // The administration port; 0 when it is not served.
+  int AdminPort() const { return admin_port_; }
   // True while the program runs (it has not ended, by itself or a signal).
   bool Running() {
     if (pid_ <= 0) return false;
@@ -75,6 +80,7 @@ class TServerProcess {
  private:
   pid_t pid_ = -1;
   int port_ = 0;
+  int admin_port_ = 0;
   int status_ = -1;
   FILE* output_ = nullptr;
 };

@@ -1,0 +1,114 @@
+#include "app/admin/estado_servidor.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "common/mensajes.h"
+#include "engine/sql/datasets/engine_session.h"
+#include "platform/binding/ansi_text.h"
+
+namespace app::admin {
+
+namespace {
+
+QString Texto(const std::string& ansi) { return platform::binding::AnsiToQString(ansi); }
+
+QString TextoDireccion(const std::string& direccion) {
+  return direccion.empty() ? QStringLiteral("Todas las direcciones") : Texto(direccion);
+}
+
+}  // namespace
+
+QString TextoFechaServidor(double dias) {
+  const qint64 ms = static_cast<qint64>(dias * 86400000.0 + (dias >= 0 ? 0.5 : -0.5));
+  const QDateTime fecha = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(ms);
+  return QLocale().toString(fecha, QLocale::ShortFormat);
+}
+
+QString TEstadoServidor::PreguntaDesactivar() {
+  return QStringLiteral(
+      "Actualmente hay usuarios conectados al servidor. Si lo desactiva las conexiones de dichos usuarios se "
+      "perderán.\n\n¿Aún así, desea desactivar el servidor?");
+}
+
+void TEstadoServidor::Refrescar() {
+  const QString recordada = pagina_.seleccionada >= 0 && pagina_.seleccionada < static_cast<int>(pagina_.sesiones.size())
+                                ? pagina_.sesiones[pagina_.seleccionada].subelementos.value(0)
+                                : QString();
+  TPaginaEstado pagina;
+  pagina.memoria = QString::number(sesion_.GetRemoteMemoryUsage(), 'f', 2) + QStringLiteral(" MB");
+  pagina.direccionNormal = TextoDireccion(sesion_.GetRemoteMainAddress());
+  pagina.puertoNormal = QString::number(sesion_.GetRemoteMainPort());
+  pagina.direccionAdmin = TextoDireccion(sesion_.GetRemoteAdminAddress());
+  pagina.puertoAdmin = QString::number(sesion_.GetRemoteAdminPort());
+  const std::int32_t n = sesion_.GetRemoteSessionCount();
+  for (std::int32_t i = 1; i <= n; ++i) {
+    engine::TRemoteSessionInfo info;
+    if (!sesion_.GetRemoteSessionInfo(i, info)) continue;
+    TElementoSesion elemento;
+    elemento.id = info.id;
+    elemento.usuario = Texto(info.user);
+    if (!info.address.empty()) {
+      elemento.imagen = info.connected ? 2 : 1;
+      elemento.subelementos << Texto(info.address);
+    } else {
+      elemento.imagen = 0;
+      elemento.subelementos << QStringLiteral("Desconectado (") + Texto(info.last_address) + u')';
+    }
+    elemento.subelementos << TextoFechaServidor(info.first_time) << TextoFechaServidor(info.second_time);
+    pagina.sesiones.push_back(std::move(elemento));
+  }
+  if (!recordada.isEmpty()) {
+    for (std::size_t i = 0; i < pagina.sesiones.size(); ++i) {
+      if (pagina.sesiones[i].subelementos.value(0).compare(recordada, Qt::CaseInsensitive) == 0) {
+        pagina.seleccionada = static_cast<int>(i);
+        break;
+      }
+    }
+  }
+  const std::int32_t activo = sesion_.GetRemoteUpTime();
+  if (activo == -1) {
+    pagina.tiempoActivo = QStringLiteral("Desactivado");
+    pagina.sesionesConectadas = 0;
+    pagina.activar = true;
+  } else {
+    pagina.tiempoActivo = QString::number(activo) + QStringLiteral(" segundos");
+    pagina.sesionesConectadas = sesion_.GetRemoteConnectedSessionCount();
+    pagina.desactivar = true;
+  }
+  pagina.numConexiones = QString::number(n) + QStringLiteral(" / ") + QString::number(pagina.sesionesConectadas);
+  pagina_ = std::move(pagina);
+}
+
+void TEstadoServidor::Activar() {
+  Refrescar();
+  if (!pagina_.activar) return;
+  sesion_.StartRemoteServer();
+  Refrescar();
+}
+
+bool TEstadoServidor::PreguntarDesactivar() {
+  return common::MostrarPregunta(QString(), PreguntaDesactivar(), true, common::BotonesPregunta::SiNo,
+                                 common::TipoMensaje::Confirmacion);
+}
+
+void TEstadoServidor::Detener() {
+  sesion_.StopRemoteServer();
+  Refrescar();
+}
+
+bool TEstadoServidor::EliminarConexion() {
+  if (!PuedeEliminarConexion()) return false;
+  const std::int32_t id = pagina_.sesiones[pagina_.seleccionada].id;
+  if (!common::MostrarPregunta(QString(),
+                               QStringLiteral("Si elimina la sesión seleccionada se producirán errores en la "
+                                              "aplicación conectada a ella.\n\n¿Aún así, desea eliminar la sesión?"),
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return false;
+  }
+  sesion_.RemoveRemoteSession(id);
+  Refrescar();
+  return true;
+}
+
+}  // namespace app::admin

@@ -1,0 +1,77 @@
+// The administration connection's accept handler and its port check.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/admin/conexion_admin.h"
+#include "app/admin/textos_admin.h"
+#include "common/mensajes.h"
+#include "tests/app/admin/admin_fixture.h"
+
+namespace app::admin::testing {
+namespace {
+
+shell::TValoresDialogoConexion Valores(int puerto, const QString& usuario, const QString& clave) {
+  shell::TValoresDialogoConexion valores;
+  valores.Ip = "127.000.000.001";
+  valores.Puerto = QString::number(puerto);
+  valores.Usuario = usuario;
+  valores.Password = clave;
+  return valores;
+}
+
+TEST_F(AdminTest, OnlyAnAdministratorOnTheAdministrationPortConnects) {
+  engine::TEngineSession sesion;
+  sesion.SetSessionName("SesionAdmin");
+  TConfigEngineSrv config;
+  config.AdminPort = servidor_->AdminPort();
+  common::TRespuestasSimuladas respuestas;
+  shell::TDatosConexion datos;
+
+  EXPECT_FALSE(AceptarConexionAdmin(sesion, Valores(servidor_->AdminPort(), "consulta", kClaveConsulta), datos));
+  EXPECT_FALSE(sesion.Active());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, MensajeSinDerechosAdministracion());
+  EXPECT_TRUE(datos.Usuario.isEmpty()) << "a refused connection stores nothing";
+
+  // The data port answers GETUSER too: the port check refuses it.
+  ASSERT_TRUE(AceptarConexionAdmin(sesion, Valores(servidor_->Port(), "Admin", kClaveAdmin), datos));
+  EXPECT_FALSE(ComprobarPuertoAdministracion(sesion, datos, config));
+  EXPECT_FALSE(sesion.Active());
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[1].texto, "Debe introducir el puerto de administración del servidor");
+  EXPECT_EQ(TituloVentana(sesion.Active(), datos.Usuario, "", 0), "Administrador de Garvento 2.00 (desconectado)");
+
+  ASSERT_TRUE(AceptarConexionAdmin(sesion, Valores(servidor_->AdminPort(), "Admin", kClaveAdmin), datos));
+  EXPECT_TRUE(ComprobarPuertoAdministracion(sesion, datos, config));
+  EXPECT_EQ(datos.DirIp, "127.000.000.001");
+  EXPECT_EQ(datos.Usuario, "Admin");
+  EXPECT_GE(sesion.GetRemoteUpTime(), 0);
+
+  // A wrong password: the engine's refusal, shown once.
+  engine::TEngineSession otra;
+  otra.SetSessionName("SesionAdmin2");
+  EXPECT_FALSE(AceptarConexionAdmin(otra, Valores(servidor_->AdminPort(), "Admin", "mala"), datos));
+  EXPECT_FALSE(otra.Active());
+  ASSERT_EQ(respuestas.Mostrados().size(), 3u);
+  EXPECT_TRUE(respuestas.Mostrados()[2].texto.contains("11287")) << respuestas.Mostrados()[2].texto.toStdString();
+}
+
+TEST(AdminInfo, DefaultsAndRoundTrip) {
+  QTemporaryDir dir;
+  const QString ini = dir.filePath("AdminGarventoMU.ini");
+  TAdminInfo info = LeerAdminInfo(ini);
+  EXPECT_EQ(info.RemoteAddress, "127.0.0.1");
+  EXPECT_EQ(info.RemotePort, 12006);
+  info.RemoteHost = "servidor";
+  info.RemoteType = 1;
+  info.RemoteTracing = true;
+  GuardarAdminInfo(ini, info);
+  const TAdminInfo leida = LeerAdminInfo(ini);
+  EXPECT_EQ(leida.RemoteHost, "servidor");
+  EXPECT_EQ(leida.RemoteType, 1);
+  EXPECT_TRUE(leida.RemoteTracing);
+}
+
+}  // namespace
+}  // namespace app::admin::testing

@@ -1,0 +1,224 @@
+// The administration program's windows, offscreen: the main window connects
+// through the shared dialog (answered by TModalesSimulados), shows its pages
+// and refuses a user without administration rights; the user editor binds
+// its controls.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "app/admin/forms/form_dialogos_admin.h"
+#include "app/admin/forms/form_editar_usuario.h"
+#include <QTemporaryDir>
+#include "app/admin/forms/form_principal_admin.h"
+#include "app/shell/forms/form_conexion_servidor.h"
+#include "common/mensajes.h"
+#include "tests/app/admin/admin_fixture.h"
+
+namespace app::admin::testing {
+namespace {
+
+class VentanasAdminTest : public AdminTest {
+ protected:
+  void SetUp() override {
+    AdminTest::SetUp();
+    TConfigEngineSrv config;
+    config.ServerAddress = "127.0.0.1";
+    config.AdminAddress = "127.0.0.1";
+    config.ServerPort = servidor_->Port();
+    config.AdminPort = servidor_->AdminPort();
+    GuardarConfigEngineSrv(RutaConfigEngineSrv(dir_.path()), config);
+  }
+  // Answers the connection dialog with `usuario` and `clave`.
+  common::TModalesSimulados::Responder Dialogo(const QString& usuario, const QString& clave, int puerto = 0) {
+    return [=, this](common::tFormBase& f) -> int {
+      auto* dialogo = dynamic_cast<shell::forms::TFormConexionServidor*>(&f);
+      if (dialogo == nullptr) return QDialog::Rejected;
+      shell::TValoresDialogoConexion v = dialogo->Valores();
+      propuesta_ = v;
+      v.Puerto = QString::number(puerto != 0 ? puerto : servidor_->AdminPort());
+      v.Password = clave;
+      v.Usuario = usuario;
+      return dialogo->AlAceptar(v) ? QDialog::Accepted : QDialog::Rejected;
+    };
+  }
+  shell::TValoresDialogoConexion propuesta_;
+};
+
+TEST_F(VentanasAdminTest, TheMainWindowConnectsOnlyAnAdministratorToItsPort) {
+  forms::TFormPrincipalAdmin ventana(dir_.path());
+  EXPECT_EQ(ventana.windowTitle(), "Administrador de Garvento 2.00 (desconectado)");
+  EXPECT_FALSE(ventana.Acciones().Find("AccBackup")->isEnabled());
+  common::TRespuestasSimuladas respuestas;
+  {
+    common::TModalesSimulados modales(Dialogo("consulta", kClaveConsulta));
+    ventana.Conectar();
+  }
+  EXPECT_EQ(propuesta_.Usuario, "Admin") << "the options' default user";
+  EXPECT_EQ(propuesta_.Ip, "127.000.000.001");
+  EXPECT_EQ(propuesta_.Password, "");
+  ASSERT_FALSE(respuestas.Mostrados().empty());
+  EXPECT_EQ(respuestas.Mostrados().back().texto, MensajeSinDerechosAdministracion());
+  EXPECT_FALSE(ventana.SesionAdmin.Active());
+  {
+    common::TModalesSimulados modales(Dialogo("Admin", kClaveAdmin, servidor_->Port()));
+    ventana.Conectar();
+  }
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "Debe introducir el puerto de administración del servidor");
+  EXPECT_EQ(ventana.windowTitle(), "Administrador de Garvento 2.00 (desconectado)");
+  {
+    common::TModalesSimulados modales(Dialogo("Admin", kClaveAdmin));
+    ventana.Conectar();
+  }
+  ASSERT_TRUE(ventana.SesionAdmin.Active());
+  EXPECT_EQ(ventana.windowTitle(), QString("Administrador de Garvento 2.00 (Admin conectado a 127.0.0.1 al puerto %1)")
+                                       .arg(servidor_->AdminPort()));
+  EXPECT_EQ(ventana.UpTimeEdit->text().endsWith(" segundos"), true);
+  EXPECT_EQ(ventana.PanelNumConexiones->text(), "0 / 0");
+  EXPECT_EQ(ventana.AuthorizedAddressesMemo->toPlainText(), "*\n");
+  EXPECT_TRUE(ventana.MainPageControl->isTabVisible(2));
+  EXPECT_EQ(ventana.MainPageControl->tabText(0), "Estado del servidor");
+
+  // A pending configuration edit keeps its page unless cancelled.
+  ventana.MostrarPagina(1);
+  ventana.Acciones().Find("AccEditarConfig")->trigger();
+  respuestas.EnCola({1});
+  ventana.MostrarPagina(0);
+  EXPECT_EQ(ventana.MainPageControl->currentIndex(), 1);
+  EXPECT_TRUE(respuestas.Mostrados().back().texto.startsWith("No ha terminado de editar la configuración"));
+  respuestas.EnCola({0});
+  ventana.MostrarPagina(0);
+  EXPECT_EQ(ventana.MainPageControl->currentIndex(), 0);
+
+  // Stopping serving hides the users page; leaving it stopped asks.
+  ventana.Acciones().Find("AccDesactivar")->trigger();
+  EXPECT_EQ(ventana.UpTimeEdit->text(), "Desactivado");
+  EXPECT_FALSE(ventana.MainPageControl->isTabVisible(2));
+  respuestas.EnCola({1});
+  ventana.Acciones().Find("AccDesconectar")->trigger();
+  EXPECT_EQ(respuestas.Mostrados().back().texto, forms::TFormPrincipalAdmin::PreguntaDesconectarDesactivado());
+  EXPECT_TRUE(ventana.SesionAdmin.Active());
+  ventana.Acciones().Find("AccActivar")->trigger();
+  EXPECT_TRUE(ventana.MainPageControl->isTabVisible(2));
+  const auto mostrados = respuestas.Mostrados().size();
+  ventana.Acciones().Find("AccDesconectar")->trigger();
+  EXPECT_EQ(respuestas.Mostrados().size(), mostrados) << "serving: no question";
+  EXPECT_FALSE(ventana.SesionAdmin.Active());
+}
+
+TEST(VentanasAdmin, TheUserEditorBindsItsControlsAndChecksTheAdministratorBox) {
+  TDatosUsuario datos;
+  datos.usuario = "mecanico";
+  datos.nombre = "Juan Pérez";
+  datos.derechos = {.crear = true};
+  forms::TFormEditarUsuario editor(forms::TFormEditarUsuario::TModo::Crear, datos);
+  EXPECT_EQ(editor.windowTitle(), "Crear usuario");
+  EXPECT_FALSE(editor.BtnAceptar->isEnabled()) << "a new user needs a password";
+  editor.edPassword->setText("clave");
+  EXPECT_TRUE(editor.BtnAceptar->isEnabled());
+  editor.PonerPerfiles({{1, "Administrador", {.admin = true}}, {3, "Consulta", {}}});
+  editor.luPrivilegios->setCurrentIndex(1);
+  emit editor.luPrivilegios->activated(1);  // as a choice in the list
+  EXPECT_TRUE(editor.chbAdmin->isChecked());
+  EXPECT_FALSE(editor.chbEliminar->isEnabled());
+  EXPECT_TRUE(editor.chbEliminar->isChecked());
+  EXPECT_EQ(schema::DerechosServidor(editor.Datos().derechos), 127);
+  EXPECT_EQ(editor.Datos().perfil, 1);
+  const TDatosUsuario leidos = editor.Datos();
+  EXPECT_TRUE(leidos.derechos.admin && leidos.derechos.crear && leidos.derechos.modificar && leidos.derechos.eliminar);
+  int llamadas = 0;
+  editor.AlAceptar = [&](const TDatosUsuario& d) {
+    ++llamadas;
+    EXPECT_EQ(d.nombre, "Juan Pérez");
+    return false;
+  };
+  editor.BtnAceptarClick();
+  EXPECT_EQ(llamadas, 1);
+  EXPECT_NE(editor.result(), QDialog::Accepted) << "a refused change keeps the editor open";
+}
+
+TEST(VentanasAdmin, SettingsDialogsStoreWhatWasAccepted) {
+  QTemporaryDir dir;
+  TFicheroOpciones opciones(dir.filePath("Admingarventomu.opc"));
+  opciones.Leer();
+  {
+    common::TModalesSimulados modales([](common::tFormBase& f) -> int {
+      auto& dialogo = dynamic_cast<forms::TFormConfigOpciones&>(f);
+      EXPECT_EQ(dialogo.windowTitle(), "Configuración de opciones");
+      dialogo.edUsuarioDefecto->setText("UsuarioMuyLargo99");
+      return QDialog::Accepted;
+    });
+    EXPECT_TRUE(forms::ConfigurarOpciones(opciones));
+  }
+  TFicheroOpciones leidas(opciones.Ruta());
+  leidas.Leer();
+  EXPECT_EQ(leidas.Opciones().UsuarioDefecto, "UsuarioMuyLargo") << "the edit holds 15 characters at most";
+
+  TConfigEngineSrv config;
+  config.ServerPort = 12005;
+  config.AdminPort = 12006;
+  common::TModalesSimulados modales([](common::tFormBase& f) -> int {
+    auto& dialogo = dynamic_cast<forms::TFormConfigServidor&>(f);
+    dialogo.edIPAdmin->setText("192.168.1.10");
+    dialogo.edPuertoAdmin->setText("");
+    EXPECT_FALSE(dialogo.BtnAceptar->isEnabled());
+    dialogo.edPuertoAdmin->setText("12100");
+    EXPECT_TRUE(dialogo.BtnAceptar->isEnabled());
+    return QDialog::Accepted;
+  });
+  EXPECT_TRUE(forms::ConfigurarServidor(config));
+  EXPECT_EQ(config.AdminAddress, "192.168.001.010");
+  EXPECT_EQ(config.AdminPort, 12100);
+  EXPECT_EQ(config.ServerPort, 12005);
+}
+
+}  // namespace
+}  // namespace app::admin::testing
+
+#ifdef ADMINGARVENTOMU_PATH
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QFileInfo>
+#include <QThread>
+
+namespace app::admin::testing {
+namespace {
+
+// The program itself: a second start raises the first and ends with 0.
+TEST(ProgramaAdmin, ASecondStartEndsWithZero) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QByteArray entorno = dir.filePath("xdg").toUtf8();
+  QDir().mkpath(entorno);
+  ::setenv("XDG_RUNTIME_DIR", entorno.constData(), 1);
+  const std::string carpeta = dir.path().toStdString();
+  const pid_t primero = ::fork();
+  if (primero == 0) {
+    ::execl(ADMINGARVENTOMU_PATH, ADMINGARVENTOMU_PATH, "--folder", carpeta.c_str(), "--sin-servidor", nullptr);
+    ::_exit(127);
+  }
+  // The first one listens once its options file exists and its window shows.
+  const QString opciones = dir.filePath("Admingarventomu.opc");
+  for (int i = 0; i < 200 && !QFileInfo::exists(opciones); ++i) QThread::msleep(25);
+  QThread::msleep(300);
+  const std::string segundo = std::string("timeout 20 ") + ADMINGARVENTOMU_PATH + " --folder '" + carpeta +
+                              "' --sin-servidor >/dev/null 2>&1";
+  const int estado = std::system(segundo.c_str());
+  ::kill(primero, SIGTERM);
+  int fin = 0;
+  ::waitpid(primero, &fin, 0);
+  ASSERT_TRUE(WIFEXITED(estado));
+  EXPECT_EQ(WEXITSTATUS(estado), 0);
+}
+
+}  // namespace
+}  // namespace app::admin::testing
+#endif
