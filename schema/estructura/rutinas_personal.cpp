@@ -1,0 +1,82 @@
+// The structural history of the staff (drivers, mechanics, operators).
+#include <vector>
+
+#include "engine/sql/datasets/engine_table.h"
+#include "schema/estructura/rellenos.h"
+#include "schema/estructura/rutinas_grupos.h"
+
+// The step lists name only the members a step sets.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace schema::estructura {
+
+namespace {
+
+TRutinaTabla Conductores() {
+  TPaso estado{.version = 17, .operaciones = {Texto("ESTADO_PERSONA", 1)}};
+  estado.despues.push_back(PorRegistro("Conductores.ESTADO_PERSONA", [](engine::TEngineTable& t) {
+    CodigoDeBanderas(t, "ESTADO_PERSONA", {{"ACTIVO", "0"}, {"BAJA_MEDICA", "1"}, {"BAJA_EMPRESA", "2"}}, "");
+  }));
+  TPaso trabajo{.version = 19, .operaciones = {Texto("TIPO_TRABAJO", 1)}};
+  trabajo.despues.push_back(PorRegistro("Conductores.TIPO_TRABAJO", [](engine::TEngineTable& t) {
+    CodigoDeBanderas(t, "TIPO_TRABAJO",
+                     {{"CH_CONDUCTOR", "0"}, {"CH_MECANICO", "1"}, {"CH_OPERARIO", "2"}, {"CH_OTROS", "3"}}, "");
+  }));
+  return {
+      .tabla = "Conductores",
+      .pasos = {
+          {.version = 2,
+           .operaciones = {Entero("DNI"), Texto("NIF", 12), Texto("PASAPORTE", 15), Texto("PER_CONDUCIR", 40),
+                           Texto("DOMICILIO", 40), Texto("POBLACION", 20), Texto("PROVINCIA", 20),
+                           Texto("COD_POSTAL", 10), Texto("TELEFONO", 24), Texto("MOVIL", 24), Texto("FOTO", 45),
+                           Memo("OBSERVACIONES"), Texto("CAMINO", 60)}},
+          {.version = 3, .operaciones = {Tamano("CAMINO", 250)}},
+          {.version = 4, .operaciones = {Logico("fPRUEBA")}},
+          {.version = 5, .operaciones = {BorrarIndices(), Indice("Orden_Conductor", "CONDUCTOR")}},
+          {.version = 6, .operaciones = {Entero("EMPRESA"), Texto("S_EMPRESA", 30), Texto("CARGO", 20)}},
+          {.version = 7, .operaciones = {Entero("I_CARGO")}},
+          {.version = 8, .operaciones = {Tamano("CARGO", 40)}},
+          {.version = 9, .operaciones = {Indice("Orden_Empre", "S_EMPRESA;CONDUCTOR")}},
+          {.version = 10, .operaciones = {Fecha("CADUCA_PER_CON"), Entero("VALIDEZ"), Texto("PER_RESIDENCIA", 15)}},
+          {.version = 11, .operaciones = {Fecha("FECHA_ALTA")}},
+          {.version = 12, .operaciones = {Fecha("FECHA_EXP"), Fecha("FECHA_RENOV")}},
+          {.version = 13, .operaciones = {Entero("VALIDEZ_M"), Fecha("CADUCA_TAR_CON"), Entero("VALIDEZ_T")}},
+          {.version = 14, .operaciones = {Fecha("FECHA_RENOV_TAR")}},
+          {.version = 15, .operaciones = {Logico("ACTIVO", "True"), Logico("BAJA_MEDICA"), Logico("BAJA_EMPRESA")}},
+          {.version = 16,
+           .operaciones = {Logico("CH_CONDUCTOR", "True"), Logico("CH_MECANICO"), Logico("CH_OPERARIO"),
+                           Logico("CH_OTROS")}},
+          estado,
+          {.version = 18, .operaciones = {Borrar("ACTIVO"), Borrar("BAJA_MEDICA"), Borrar("BAJA_EMPRESA")}},
+          trabajo,
+          {.version = 20,
+           .operaciones = {Borrar("CH_CONDUCTOR"), Borrar("CH_MECANICO"), Borrar("CH_OPERARIO"), Borrar("CH_OTROS")}},
+          {.version = 21, .operaciones = {Real("PRECIO_HORA")}},
+          {.version = 22, .operaciones = {Texto("SITUACION", 20)}},
+          {.version = 23,
+           .operaciones = {Indice("Orden_Situacion", "SITUACION;CONDUCTOR"),
+                           Indice("Orden_CaducaPer", "CADUCA_PER_CON;CONDUCTOR")}},
+          {.version = 24,
+           .operaciones = {Entero("PUNTOS_PER_CON"), Fecha("FECHA_PUNTOS"), Entero("REVISAR_PUNTOS"),
+                           Fecha("CADUCA_PUNTOS")}},
+          {.version = 25, .operaciones = {Fecha("FECHA_CAP"), Entero("VALIDEZ_CAP"), Fecha("CADUCA_CAP")}},
+          {.version = 26, .operaciones = {Borrar("VALIDEZ_M")}},
+          {.version = 27,
+           .operaciones = {Renombrar("CADUCA_TAR_CON", "CADUCA_DES_TAR"), Renombrar("VALIDEZ_T", "VALIDEZ_DES_TAR"),
+                           Renombrar("FECHA_RENOV_TAR", "RENOV_DES_TAR"), Fecha("RENOV_TAR"), Entero("VALIDEZ_TAR"),
+                           Fecha("CADUCA_TAR")}},
+          {.version = 28, .operaciones = {Fecha("FECHA_BAJA")}},
+          {.version = 29, .operaciones = {Logico("TIPO_CONTRATO", "True"), Entero("DURACION_CONTRATO")}},
+          {.version = 30, .operaciones = {Fecha("FECHA_ADR"), Entero("VALIDEZ_ADR"), Fecha("CADUCA_ADR")}},
+          {.version = 31, .operaciones = {Renombrar("CARGO", "S_CARGO"), Renombrar("I_CARGO", "CARGO")}},
+          {.version = 32, .operaciones = {Fecha("FECHA_EXP_CAP"), Fecha("FECHA_EXP_ADR")}},
+      }};
+}
+
+}  // namespace
+
+void AnadirRutinasPersonal(std::vector<TRutinaTabla>& r) {
+  r.push_back(Conductores());
+}
+
+}  // namespace schema::estructura

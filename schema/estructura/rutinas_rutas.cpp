@@ -1,0 +1,129 @@
+// The structural history of the route sheets.
+#include <vector>
+
+#include "engine/sql/datasets/engine_table.h"
+#include "engine/sql/datasets/fields.h"
+#include "schema/estructura/rutinas_grupos.h"
+
+// The step lists name only the members a step sets.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace schema::estructura {
+
+namespace {
+
+// The first seven route-sheet indexes of step 8.
+std::vector<TOperacion> IndicesHojas7() {
+  return {Indice("Orden_Fecha", "FECHA_SALE;MATRICULA_S"),
+          Indice("Orden_Conductor", "CONDUCTOR_S;FECHA_SALE;MATRICULA_S"),
+          Indice("Orden_Matri", "MATRICULA_S;FECHA_SALE"),
+          Indice("Orden_CodUnidad", "COD_UNIDAD;FECHA_SALE"),
+          Indice("Orden_TipoVehi", "S_TIPO_VEHI;FECHA_SALE"),
+          Indice("Orden_Marca", "S_MARCA;FECHA_SALE"),
+          Indice("Orden_Modelo", "S_MODELO;FECHA_SALE")};
+}
+
+TRutinaTabla HojasRuta() {
+  TPaso itinerario{.version = 10, .operaciones = {Memo("ITINERARIO")}};
+  itinerario.despues.push_back(PorRegistro("HojasRuta.ITINERARIO", [](engine::TEngineTable& t) {
+    t.FieldByName("ITINERARIO").SetAsString(t.FieldByName("RUTA").AsString());
+  }));
+  TPaso expediente{.version = 24, .operaciones = {Texto("S_EXPEDIENTE", 10)}};
+  expediente.despues.push_back(PorRegistro(
+      "HojasRuta.S_EXPEDIENTE",
+      [](engine::TEngineTable& t) {
+        t.FieldByName("S_EXPEDIENTE").SetAsString("'" + std::to_string(t.FieldByName("EXPEDIENTE").AsInteger()) + "'");
+      },
+      [](engine::TEngineTable& t) { return t.FieldByName("EXPEDIENTE").AsInteger() > 0; }));
+  // The old layout's fields, only where it still has ANIO (ANIO goes last).
+  std::vector<TOperacion> antiguos;
+  for (const char* campo : {"MES", "DISPONIBLE", "AVERIADO", "TALLER", "ACCIDENTE", "BAJA", "REPOSTADO", "CONSUMIDO",
+                            "COMBUSTIBLE", "CANTIDAD_ACEITE", "RUTA", "KM_APROX", "ITINERARIO", "HORAS_INI", "HORAS_FIN",
+                            "MIN_INI", "MIN_FIN", "PRECIO_KM", "IMPORTE_TARIFA_RUTA", "S_RUTA", "COD_ITINERARIO",
+                            "S_ITINERARIO"}) {
+    antiguos.push_back(SiTiene(Borrar(campo), "ANIO"));
+  }
+  antiguos.push_back(SiTiene(Borrar("ANIO")));
+  return {
+      .tabla = "HojasRuta",
+      .pasos = {
+          {.version = 2, .operaciones = {Entero("EMPRESA")}},
+          {.version = 3, .operaciones = {Texto("COD_UNIDAD", 10)}},
+          {.version = 4,
+           .operaciones = {Autoinc("CODIGO")},
+           .fases = {{Indice("Orden_CodUnidad", "COD_UNIDAD;MATRICULA;FECHA_SALE")}}},
+          {.version = 5, .operaciones = {Entero("KM_INI_REMOL"), Entero("KM_FIN_REMOL"), Entero("REMOLQUE")}},
+          {.version = 6, .operaciones = {Logico("fPRUEBA")}},
+          {.version = 7, .operaciones = {Real("HORAS_INI"), Real("HORAS_FIN")}},
+          {.version = 8,
+           .operaciones = {Entero("TIPO_VEHI"), Texto("S_TIPO_VEHI", 30), Texto("S_MARCA", 20), Texto("S_MODELO", 20)},
+           .fases = {Unir({{BorrarIndices()}, IndicesHojas7(), {Indice("Orden_Codigo", "CODIGO")}})}},
+          {.version = 9, .operaciones = {Memo("OPERARIOS")}},
+          itinerario,
+          {.version = 11, .operaciones = {Borrar("RUTA")}},
+          {.version = 12, .operaciones = {Entero("RUTA")}},
+          {.version = 13, .operaciones = {Entero("KM_APROX")}},
+          {.version = 14, .operaciones = {Borrar("SERVICIO")}},
+          {.version = 15, .operaciones = {Entero("SERVICIO")}},
+          {.version = 16, .operaciones = {Real("MIN_INI"), Real("MIN_FIN")}},
+          {.version = 17, .operaciones = {Entero("EXPEDIENTE"), Real("PRECIO_KM")}},
+          {.version = 18, .operaciones = {Indice("Orden_Expediente", "EXPEDIENTE")}},
+          {.version = 19, .operaciones = {Texto("S_EMPRESA", 30)}},
+          {.version = 20, .operaciones = {Indice("Orden_ExpedienteE", "S_EMPRESA;EXPEDIENTE")}},
+          {.version = 21, .operaciones = {Texto("ANVERSO", 250), Texto("REVERSO", 250)}},
+          {.version = 22,
+           .operaciones = {BorrarIndices(), Indice("Orden_Empre", "S_EMPRESA;MATRICULA_S;FECHA_SALE")}},
+          {.version = 23, .operaciones = {BorrarIndices()}},
+          expediente,
+          {.version = 25,
+           .operaciones = Unir({IndicesHojas7(),
+                                {Indice("Orden_Codigo", "CODIGO"), Indice("Orden_ExpedienteE", "S_EMPRESA;S_EXPEDIENTE"),
+                                 Indice("Orden_Empre", "S_EMPRESA;MATRICULA_S;FECHA_SALE")}})},
+          {.version = 26,
+           .operaciones = {Logico("DISPONIBLE", "True"), Logico("AVERIADO"), Logico("TALLER"), Logico("ACCIDENTE"),
+                           Logico("BAJA")}},
+          {.version = 27,
+           .operaciones = {Texto("S_REMOLQUE", 20), Texto("S_SERVICIO", 40), Entero("RECORRIDO"),
+                           Entero("RECORRIDO_REMOL"), Real("HORAS_TRAB")}},
+          {.version = 28,
+           .operaciones = Unir({{BorrarIndices()},
+                                IndicesHojas7(),
+                                {Indice("Orden_Expediente", "S_EXPEDIENTE;FECHA_SALE"),
+                                 Indice("Orden_Empre", "S_EMPRESA;MATRICULA_S;FECHA_SALE")}})},
+          {.version = 29, .operaciones = {Texto("ESTADO_VEHI", 2)}},
+          {.version = 30, .operaciones = {Indice("Orden_Servicio", "S_SERVICIO;FECHA_SALE")}},
+          {.version = 31, .operaciones = {SiTiene(Borrar("EXPEDIENTE"))}},
+          {.version = 32, .operaciones = {Real("IMPORTE_TARIFA_RUTA")}},
+          {.version = 33, .operaciones = {BorrarIndices()}},
+          {.version = 34, .operaciones = {BorrarIndices()}},
+          {.version = 35, .operaciones = {BorrarIndices()}},
+          {.version = 36,
+           .operaciones = {SiTiene(Renombrar("MATRICULA_S", "S_MATRICULA")), Renombrar("CONDUCTOR_S", "S_CONDUCTOR"),
+                           Renombrar("IMPORTE", "INGRESOS"), SiFalta(Real("GASTOS")), Texto("S_RUTA", 30),
+                           Entero("COD_ITINERARIO"), Memo("S_ITINERARIO")}},
+          {.version = 37,
+           .operaciones = {BorrarIndices(),
+                           Indice("Orden_Fecha", "FECHA_SALE;S_MATRICULA"),
+                           Indice("Orden_Conductor", "S_CONDUCTOR;FECHA_SALE;S_MATRICULA"),
+                           Indice("Orden_Matri", "S_MATRICULA;FECHA_SALE"),
+                           Indice("Orden_CodUnidad", "COD_UNIDAD;FECHA_SALE"),
+                           Indice("Orden_TipoVehi", "S_TIPO_VEHI;FECHA_SALE"),
+                           Indice("Orden_Marca", "S_MARCA;FECHA_SALE"),
+                           Indice("Orden_Modelo", "S_MODELO;FECHA_SALE"),
+                           Indice("Orden_ExpedienteE", "S_EMPRESA;S_EXPEDIENTE;FECHA_SALE"),
+                           Indice("Orden_Expediente", "S_EXPEDIENTE;FECHA_SALE"),
+                           Indice("Orden_Empre", "S_EMPRESA;S_MATRICULA;FECHA_SALE"),
+                           Indice("Orden_Servicio", "S_SERVICIO;FECHA_SALE")}},
+          {.version = 38, .operaciones = antiguos},
+          {.version = 39, .operaciones = {Texto("ITINERARIO", 100)}},
+          {.version = 40, .operaciones = {Real("TOTAL")}},
+      }};
+}
+
+}  // namespace
+
+void AnadirRutinasRutas(std::vector<TRutinaTabla>& r) {
+  r.push_back(HojasRuta());
+}
+
+}  // namespace schema::estructura
