@@ -155,8 +155,10 @@ void RecorrerRutina(const TRutinaTabla& rutina, int objetivo, const TAccionesRut
             paso.si_version_config->second) {
       continue;
     }
-    const bool ultimo = i + 1 == rutina.pasos.size();
-    const int sello = ultimo ? objetivo : paso.sella != 0 ? paso.sella : paso.version;
+    int sello = paso.sella != 0 ? paso.sella : paso.version;
+    // A walk to an earlier version (the tests' layouts) stops there.
+    if (sello > objetivo) break;
+    if (i + 1 == rutina.pasos.size()) sello = objetivo;
     for (const TRelleno& r : paso.antes) a.rellenar(r);
     a.aplicar(paso.operaciones);
     a.sellar(sello);
@@ -165,11 +167,13 @@ void RecorrerRutina(const TRutinaTabla& rutina, int objetivo, const TAccionesRut
       a.sellar(sello);
     }
     for (const TRelleno& r : paso.despues) a.rellenar(r);
-    if (ultimo) return;
   }
-  // The last step did not run: the target is stamped all the same.
-  a.aplicar({});
-  a.sellar(objetivo);
+  // The last step did not run, or does not reach the target: the target is
+  // stamped all the same.
+  if (a.version() < objetivo) {
+    a.aplicar({});
+    a.sellar(objetivo);
+  }
 }
 
 TDisposicion DisposicionTrasRutina(const TRutinaTabla& rutina, TDisposicion origen, int desde, int objetivo,

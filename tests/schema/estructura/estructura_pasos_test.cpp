@@ -1,0 +1,205 @@
+// The step lists run by the upgrade on tables made at old versions from
+// the layout model: the value fills, the guards on the table as it stands,
+// the repeated keys that fail a table, the next maintenance's rows, and a
+// failing fill.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/files/text/codepage.h"
+#include "schema/estructura/actualizar_estructura.h"
+#include "schema/estructura/interprete.h"
+#include "tests/schema/estructura/estructura_fixture.h"
+#include "tests/schema/estructura/filas.h"
+
+namespace schema::testing {
+namespace {
+
+class EstructuraPasosTest : public EstructuraTest {
+ protected:
+  static bool Tiene(const std::string& carpeta, const std::string& tabla, const std::string& campo) {
+    for (const TCampoLeido& c : Campos(carpeta, tabla)) {
+      if (SameName(c.nombre, campo)) return true;
+    }
+    return false;
+  }
+  static int Cuenta(const std::string& carpeta, const std::string& tabla, const std::string& campo) {
+    int n = 0;
+    for (const TCampoLeido& c : Campos(carpeta, tabla)) n += SameName(c.nombre, campo) ? 1 : 0;
+    return n;
+  }
+  void Contiene(const TRun& run, const std::string& linea) {
+    EXPECT_NE(run.output.find(linea), std::string::npos) << linea << "\n" << run.output;
+  }
+};
+
+TEST_F(EstructuraPasosTest, HoursSplitIntoMinutesWhereTheyAreAboveZero) {
+  const std::string datos = CrearServidor();
+  TablaEnVersion(datos, "Mantenimiento", 14);
+  EscribirFilas(datos, "Mantenimiento", {{{"MATRICULA", 7}, {"HORAS", 2.5}}, {{"MATRICULA", 8}, {"HORAS", 0.0}}});
+  TablaEnVersion(datos, "Matriculas", 20);
+  EscribirFilas(datos, "Matriculas", {{{"MATRICULA", std::string("1234-BCD")}, {"TOTAL_HORAS", 12.75}}});
+  TablaEnVersion(datos, "Averias", 16);
+  EscribirFilas(datos, "Averias", {{{"MATRICULA", 7}, {"HORAS", 12.75}}});
+
+  const TRun run = MantBd("upgrade " + datos);
+  ASSERT_EQ(run.status, 0) << run.output;
+  Contiene(run, "Mantenimiento 14 31 ok");
+  Contiene(run, "Matriculas 20 51 ok");
+  Contiene(run, "Averias 16 39 ok");
+
+  const auto mantto = LeerFilas(datos, "Mantenimiento");
+  ASSERT_EQ(mantto.size(), 2u);
+  EXPECT_NEAR(mantto[0].numero.at("MINUTOS"), 0.5 / 60, 1e-12);
+  EXPECT_NEAR(mantto[0].numero.at("HORAS"), 2.0 / 24, 1e-12);
+  EXPECT_EQ(mantto[1].numero.at("HORAS"), 0);
+  EXPECT_TRUE(mantto[1].nulo.at("MINUTOS"));
+  const auto matri = LeerFilas(datos, "Matriculas");
+  ASSERT_EQ(matri.size(), 1u);
+  EXPECT_NEAR(matri[0].numero.at("MINUTOS"), 0.0125, 1e-12);
+  EXPECT_EQ(matri[0].numero.at("TOTAL_HORAS"), 12);
+  const auto averias = LeerFilas(datos, "Averias");
+  ASSERT_EQ(averias.size(), 1u);
+  EXPECT_NEAR(averias[0].numero.at("MINUTOS"), 0.0125, 1e-12);
+  EXPECT_NEAR(averias[0].numero.at("HORAS"), 0.5, 1e-12);
+  for (const char* tabla : {"Mantenimiento", "Matriculas", "Averias"}) EXPECT_TRUE(Verificada(datos, tabla)) << tabla;
+}
+
+TEST_F(EstructuraPasosTest, StaffStateAndJobComeFromTheirFlags) {
+  const std::string datos = CrearServidor();
+  TablaEnVersion(datos, "Conductores", 16);
+  auto persona = [](const char* nombre, bool activo, bool baja_empresa, bool mecanico) {
+    TFila f = {{"CONDUCTOR", std::string(nombre)}, {"ACTIVO", activo},          {"BAJA_MEDICA", false},
+               {"BAJA_EMPRESA", baja_empresa},     {"CH_CONDUCTOR", false},     {"CH_MECANICO", mecanico},
+               {"CH_OPERARIO", false},             {"CH_OTROS", false}};
+    return f;
+  };
+  TFila p1 = persona("P1", true, false, true);
+  p1.push_back({"CARGO", std::string("MECANICO")});
+  p1.push_back({"I_CARGO", 3});
+  p1.push_back({"CADUCA_TAR_CON", TFecha{2024, 5, 1}});
+  EscribirFilas(datos, "Conductores", {p1, persona("P2", false, true, false), persona("P3", false, false, false)});
+
+  const TRun run = MantBd("upgrade " + datos);
+  ASSERT_EQ(run.status, 0) << run.output;
+  Contiene(run, "Conductores 16 32 ok");
+  const auto filas = LeerFilas(datos, "Conductores");
+  ASSERT_EQ(filas.size(), 3u);
+  const std::vector<std::string> estado = {"0", "2", ""}, trabajo = {"1", "", ""};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(filas[i].texto.at("ESTADO_PERSONA"), estado[i]) << i;
+    EXPECT_EQ(filas[i].texto.at("TIPO_TRABAJO"), trabajo[i]) << i;
+    EXPECT_EQ(filas[i].numero.at("TIPO_CONTRATO"), 1) << i;
+  }
+  EXPECT_EQ(filas[0].texto.at("S_CARGO"), "MECANICO");
+  EXPECT_EQ(filas[0].numero.at("CARGO"), 3);
+  EXPECT_EQ(filas[0].numero.at("CADUCA_DES_TAR"), engine::EncodeDateTime(2024, 5, 1));
+  for (const TCampoLeido& c : Campos(datos, "Conductores")) {
+    EXPECT_NE(c.nombre, "ACTIVO");
+    EXPECT_NE(c.nombre.rfind("CH_", 0), 0u) << c.nombre;
+  }
+}
+
+// Ruedas from 38 already has TOTAL and HojasRuta from 35 still has its old
+// names; no scan has run in the program: the guards read the tables.
+TEST_F(EstructuraPasosTest, GuardsReadTheTablesAsTheyStand) {
+  const std::string datos = CrearServidor();
+  TablaEnVersion(datos, "Ruedas", 38);
+  TablaEnVersion(datos, "HojasRuta", 35);
+  EscribirFilas(datos, "HojasRuta",
+                {{{"MATRICULA_S", std::string("1234-BCD")},
+                  {"CONDUCTOR_S", std::string("LUIS PEREZ")},
+                  {"IMPORTE", 350.0},
+                  {"ANIO", 2003}}});
+  const TRun run = MantBd("upgrade " + datos);
+  ASSERT_EQ(run.status, 0) << run.output;
+  Contiene(run, "Ruedas 38 44 ok");
+  Contiene(run, "HojasRuta 35 40 ok");
+  EXPECT_EQ(Cuenta(datos, "Ruedas", "TOTAL"), 1);
+  const auto filas = LeerFilas(datos, "HojasRuta");
+  ASSERT_EQ(filas.size(), 1u);
+  EXPECT_EQ(filas[0].texto.at("S_MATRICULA"), "1234-BCD");
+  EXPECT_EQ(filas[0].texto.at("S_CONDUCTOR"), "LUIS PEREZ");
+  EXPECT_EQ(filas[0].numero.at("INGRESOS"), 350);
+  EXPECT_TRUE(filas[0].nulo.at("GASTOS"));
+  EXPECT_TRUE(filas[0].nulo.at("ITINERARIO"));
+  const auto campos = Campos(datos, "HojasRuta");
+  EXPECT_NE(std::find(campos.begin(), campos.end(), TCampoLeido{"ITINERARIO", engine::TFieldType::ftString, 100}),
+            campos.end());
+  for (const char* campo : {"ANIO", "RUTA", "S_RUTA", "MATRICULA_S"}) EXPECT_FALSE(Tiene(datos, "HojasRuta", campo));
+}
+
+TEST_F(EstructuraPasosTest, ARepeatedYearFailsTheTableAndTheFolderIsPutBack) {
+  const std::string datos = CrearServidor();
+  TablaEnVersion(datos, "Anios", 2);
+  EscribirFilas(datos, "Anios", {{{"ANIO", 2023}}, {{"ANIO", 2023}}});
+  const auto antes = Contenido(datos);
+  const TRun run = MantBd("upgrade " + datos);
+  EXPECT_EQ(run.status, 1) << run.output;
+  Contiene(run, "Anios 2 0 failed");
+  EXPECT_EQ(Contenido(datos), antes);
+
+  estructura::TContextoEstructura ctx;
+  ctx.carpeta = datos;
+  ctx.perfil = &estructura::PerfilPrincipal();
+  std::vector<std::string> mensajes;
+  ctx.mostrar_mensaje_error = [&](const std::string&, const std::string& texto) { mensajes.push_back(texto); };
+  const estructura::TResultadoEstructura r = estructura::ActualizarEstructuraBd(ctx);
+  EXPECT_EQ(r.tablas_fallidas, std::vector<std::string>{"Anios"});
+  EXPECT_EQ(mensajes, std::vector<std::string>{estructura::kMensajeErrorEstructura});
+  EXPECT_EQ(Contenido(datos), antes);
+}
+
+TEST_F(EstructuraPasosTest, TheOldNextMaintenanceBecomesRowsOfTheFoldersProxMantto1) {
+  const std::string datos = CrearServidor();
+  TablaEnVersion(datos, "ProxMantto", 0);
+  EscribirFilas(datos, "ProxMantto",
+                {{{"MATRICULA", 7},
+                  {"C_ACEITE", 15000},
+                  {"UNIDAD_ACEITE", TFecha{2003, 5, 10}},
+                  {"F_ACEITE", 0},
+                  {"UNIDAD_F_ACEITE", TFecha{2003, 6, 1}},
+                  {"OTROS_FILTROS", 30000},
+                  {"BUJIAS", 40000}}});
+  const TRun run = MantBd("upgrade " + datos);
+  ASSERT_EQ(run.status, 0) << run.output;
+  Contiene(run, "ProxMantto 0 7 ok");
+  const auto filas = LeerFilas(datos, "ProxMantto1");
+  ASSERT_EQ(filas.size(), 3u);
+  struct Esperada {
+    const char* tarea;
+    engine::TDateTime fecha;
+    int km;
+  } esperadas[] = {{"Cambio de Aceite", engine::EncodeDateTime(2003, 5, 10), 15000},
+                   {"Otros Filtros", engine::EncodeDateTime(2003, 6, 1), 30000},
+                   {"Bujías", 0, 40000}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(filas[i].numero.at("MATRICULA"), 7);
+    EXPECT_EQ(filas[i].texto.at("TAREA"), engine::Utf8ToAnsi(esperadas[i].tarea));
+    EXPECT_EQ(filas[i].numero.at("FECHAPROXMANTTO"), esperadas[i].fecha) << i;
+    EXPECT_EQ(filas[i].numero.at("KMPROXMANTTO"), esperadas[i].km);
+  }
+  for (const char* campo : {"C_ACEITE", "UNIDAD_ACEITE", "BUJIAS", "UNIDAD_OTRAS_CORR"}) {
+    EXPECT_FALSE(Tiene(datos, "ProxMantto", campo)) << campo;
+  }
+}
+
+TEST_F(EstructuraPasosTest, AFailingFillFailsItsTableAndTheFolderIsPutBack) {
+  const std::string datos = CrearServidor();
+  TablaEnVersion(datos, "Mantenimiento", 14);
+  EscribirFilas(datos, "Mantenimiento", {{{"MATRICULA", 7}, {"HORAS", 2.5}}});
+  const auto antes = Contenido(datos);
+  estructura::FallarRellenoEnPruebas("Mantenimiento.MINUTOS");
+  estructura::TContextoEstructura ctx;
+  ctx.carpeta = datos;
+  ctx.perfil = &estructura::PerfilPrincipal();
+  ctx.mostrar_error = false;
+  const estructura::TResultadoEstructura r = estructura::ActualizarEstructuraBd(ctx);
+  estructura::FallarRellenoEnPruebas({});
+  EXPECT_EQ(r.tablas_fallidas, std::vector<std::string>{"Mantenimiento"});
+  EXPECT_TRUE(r.restaurada);
+  EXPECT_EQ(Contenido(datos), antes);
+}
+
+}  // namespace
+}  // namespace schema::testing
