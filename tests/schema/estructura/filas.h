@@ -88,3 +88,38 @@ inline std::vector<TFilaLeida> LeerFilas(const std::string& carpeta, const std::
 }
 
 }  // namespace schema::testing
+
+namespace schema::testing {
+
+// The layout of a table file as the engine reads it.
+inline TDisposicion DisposicionLeida(const std::string& carpeta, const std::string& tabla) {
+  engine::TEngineTable t;
+  t.SetTableName(RutaTabla(carpeta, tabla));
+  t.RestructureFieldDefs().Update();
+  t.RestructureIndexDefs().Update();
+  TDisposicion d;
+  for (const auto& c : t.RestructureFieldDefs().Items()) d.campos.push_back({c.Name, c.DataType, c.Size, c.DefaultValue, c.FieldNo});
+  for (const auto& i : t.RestructureIndexDefs().Items()) d.indices.push_back({i.Name, i.Fields, i.Options});
+  return d;
+}
+
+// Two rows for any layout: every integer field 1 (2), float 1.5 (2.5),
+// string "1" ("2"); the rest left empty. Keys stay distinct.
+inline std::vector<TFila> DosFilas(const TDisposicion& d) {
+  std::vector<TFila> filas(2);
+  for (int i = 0; i < 2; ++i) {
+    for (const TCampoDisposicion& c : d.campos) {
+      switch (c.tipo) {
+        case engine::TFieldType::ftSmallint:
+        case engine::TFieldType::ftInteger: filas[static_cast<std::size_t>(i)].push_back({c.nombre, 2023 + i}); break;
+        case engine::TFieldType::ftFloat:
+        case engine::TFieldType::ftCurrency: filas[static_cast<std::size_t>(i)].push_back({c.nombre, 1.5 + i}); break;
+        case engine::TFieldType::ftString: filas[static_cast<std::size_t>(i)].push_back({c.nombre, std::to_string(1 + i)}); break;
+        default: break;
+      }
+    }
+  }
+  return filas;
+}
+
+}  // namespace schema::testing
