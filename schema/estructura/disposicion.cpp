@@ -111,7 +111,10 @@ void AplicarOperacion(TDisposicion& d, const TOperacion& op, const TConsultaCamp
       const unsigned opciones = op.nombre.empty()
                                     ? kIndicePrimario | kIndiceUnico | kIndiceDescendente | kIndiceSinMayusculas
                                     : kIndiceSinMayusculas;
-      TIndiceDisposicion indice{op.nombre, op.campos, opciones};
+      // A field list may end with a ';', which names no field.
+      std::string campos = op.campos;
+      while (!campos.empty() && campos.back() == ';') campos.pop_back();
+      TIndiceDisposicion indice{op.nombre, campos, opciones};
       // The primary index goes first.
       if (op.nombre.empty()) {
         d.indices.insert(d.indices.begin(), std::move(indice));
@@ -155,10 +158,7 @@ void RecorrerRutina(const TRutinaTabla& rutina, int objetivo, const TAccionesRut
             paso.si_version_config->second) {
       continue;
     }
-    int sello = paso.sella != 0 ? paso.sella : paso.version;
-    // A walk to an earlier version (the tests' layouts) stops there.
-    if (sello > objetivo) break;
-    if (i + 1 == rutina.pasos.size()) sello = objetivo;
+    const int sello = i + 1 == rutina.pasos.size() ? objetivo : paso.sella != 0 ? paso.sella : paso.version;
     for (const TRelleno& r : paso.antes) a.rellenar(r);
     a.aplicar(paso.operaciones);
     a.sellar(sello);

@@ -80,9 +80,8 @@ struct TAccionesRutina {
 };
 
 // The routine pattern over those actions: from the stored version up to
-// `objetivo` (nothing when not below it). The last step stamps `objetivo`;
-// a step that would stamp above `objetivo` ends the walk there (the tests
-// build a table's layout at an earlier version this way).
+// `objetivo` (nothing when not below it). The last step stamps `objetivo`,
+// whatever its own number.
 void RecorrerRutina(const TRutinaTabla& rutina, int objetivo, const TAccionesRutina& acciones);
 
 // The layout a routine reaches from `origen` stored at version `desde`, up

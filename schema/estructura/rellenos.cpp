@@ -89,6 +89,11 @@ bool PonerTextoCortado(engine::TField& campo, const std::string& texto) {
   return cortado;
 }
 
+void ReglaEstadoVehiculo(engine::TEngineTable& tabla) {
+  CodigoDeBanderas(tabla, "ESTADO_VEHI",
+                   {{"DISPONIBLE", "0"}, {"AVERIADO", "2"}, {"TALLER", "4"}, {"ACCIDENTE", "1"}, {"BAJA", "3"}}, "0");
+}
+
 void CopiarSiNoNulo(engine::TEngineTable& tabla, const std::string& origen, const std::string& destino) {
   const engine::TField& o = tabla.FieldByName(origen);
   if (!o.IsNull()) tabla.FieldByName(destino).SetAsFloat(o.AsFloat());

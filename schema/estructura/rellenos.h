@@ -62,6 +62,10 @@ void CodigoDeBanderas(engine::TEngineTable& tabla, const std::string& destino,
 // it was cut.
 bool PonerTextoCortado(engine::TField& campo, const std::string& texto);
 
+// The vehicle state rule: ESTADO_VEHI := "0" DISPONIBLE, "2" AVERIADO, "4"
+// TALLER, "1" ACCIDENTE, "3" BAJA (the first true one), else "0".
+void ReglaEstadoVehiculo(engine::TEngineTable& tabla);
+
 // `destino` := `origen` when `origen` is not null.
 void CopiarSiNoNulo(engine::TEngineTable& tabla, const std::string& origen, const std::string& destino);
 

@@ -144,11 +144,50 @@ TRutinaTabla CombusUsaEqui() {
           }};
 }
 
+TRutinaTabla SaleCombus() {
+  return {
+      .tabla = "SaleCombus",
+      .pasos = {
+          {.version = 2, .operaciones = {Autoinc("CODIGO")}},
+          {.version = 3, .operaciones = {Logico("fPrueba")}},
+          {.version = 4, .operaciones = {Texto("COD_UNIDAD", 10), Texto("TIPO_VEHI", 30)}},
+          {.version = 5,
+           .operaciones = {Indice("Orden_CodVehi", "COD_UNIDAD;FECHA"), Indice("Orden_TipoVehi", "TIPO_VEHI;FECHA")}},
+          {.version = 6, .operaciones = {Entero("KM_ANTERIOR"), Entero("KM_ACTUAL")}},
+          {.version = 7, .operaciones = {Texto("S_MATRICULA", 15)}},
+          {.version = 8, .operaciones = {Indice("Orden_Matri", "S_MATRICULA;FECHA")}},
+          {.version = 9,
+           .operaciones = {Entero("EQUIPO"), Entero("COD_EQUI"), Texto("S_COMBUSTIBLE", 20), Texto("S_MARCA", 20),
+                           Texto("S_MODELO", 20), Real("HORAS_ANT"), Real("MIN_ANT"), Real("HORAS_ACT"),
+                           Real("MIN_ACT")}},
+          {.version = 10, .operaciones = {Tamano("S_MATRICULA", 20)}},
+          {.version = 11, .operaciones = {Entero("I_TIPO_VEHI")}},
+          {.version = 12, .operaciones = {Entero("COD_RUTA")}},
+          {.version = 13, .operaciones = {BorrarIndices()}},
+          {.version = 14,
+           .operaciones = {Renombrar("COMBUSTIBLE", "COD_DEPOSITO"), Renombrar("S_COMBUSTIBLE", "DEPOSITO"),
+                           Renombrar("TIPO_VEHI", "S_TIPO_VEHI"), Renombrar("EQUIPO", "COD_EQUIPO"),
+                           Renombrar("I_TIPO_VEHI", "TIPO_VEHI"), Renombrar("COD_RUTA", "COD_COMBUS_RUTA")}},
+          {.version = 15,
+           .operaciones = {Entero("COMBUSTIBLE"), Texto("S_COMBUSTIBLE", 20), Real("IMPORTE"), Texto("S_EQUIPO", 40),
+                           Entero("TIPO_EQUI"), Entero("COD_COMBUS_VEHI"), Entero("COD_COMBUS_EQUI")}},
+          {.version = 16,
+           .operaciones = {BorrarIndices(), Indice("Orden_Fecha", "FECHA;DEPOSITO;S_MATRICULA;"),
+                           Indice("Orden_Deposito", "DEPOSITO;S_MATRICULA;FECHA"),
+                           Indice("Orden_CodVehi", "COD_UNIDAD;DEPOSITO;S_MATRICULA;FECHA"),
+                           Indice("Orden_TipoVehi", "S_TIPO_VEHI;DEPOSITO;S_MATRICULA;FECHA"),
+                           Indice("Orden_Matri", "S_MATRICULA;DEPOSITO;FECHA")}},
+          {.version = 17, .operaciones = {Borrar("ANIO"), Borrar("COD_EQUI"), Borrar("MIN_ANT"), Borrar("MIN_ACT")}},
+          {.version = 18, .operaciones = {Real("TIPO_DESCUENTO"), Real("DESCUENTO"), Real("TOTAL")}},
+      }};
+}
+
 }  // namespace
 
 void AnadirRutinasCombustible(std::vector<TRutinaTabla>& r) {
   r.push_back(Combustible());
   r.push_back(CombusUsaEqui());
+  r.push_back(SaleCombus());
 }
 
 }  // namespace schema::estructura

@@ -17,6 +17,14 @@ void AnadirRutinasCombustible(std::vector<TRutinaTabla>& rutinas);
 void AnadirRutinasPersonal(std::vector<TRutinaTabla>& rutinas);
 void AnadirRutinasRutas(std::vector<TRutinaTabla>& rutinas);
 
+void AnadirRutinasCatalogos(std::vector<TRutinaTabla>& rutinas);
+void AnadirRutinasConfiguracion(std::vector<TRutinaTabla>& rutinas);
+void AnadirRutinasControles(std::vector<TRutinaTabla>& rutinas);
+void AnadirRutinasAlmacen(std::vector<TRutinaTabla>& rutinas);
+
+// TIPO_MANTTO's texts emptied (logged) before it becomes an integer.
+TRelleno VaciarTipoMantto(const std::string& tabla);
+
 inline TOperacion Entero(std::string nombre) { return Anadir(std::move(nombre), engine::TFieldType::ftInteger); }
 inline TOperacion Real(std::string nombre) { return Anadir(std::move(nombre), engine::TFieldType::ftFloat); }
 inline TOperacion Memo(std::string nombre) { return Anadir(std::move(nombre), engine::TFieldType::ftMemo); }

@@ -312,12 +312,79 @@ TRutinaTabla Averias() {
       }};
 }
 
+TRutinaTabla QMantto() {
+  std::vector<TOperacion> borrar14;
+  for (const char* campo : {"TAREAS", "PROPIETARIO", "DIRECCION", "TELEFONO", "MOVIL", "CONDUCTOR", "CONDUCTORES",
+                            "TEL_CONDUCTOR", "MOV_CONDUCTOR", "DISPONIBLE", "AVERIADO", "TALLER", "ACCIDENTE", "BAJA"}) {
+    borrar14.push_back(Borrar(campo));
+  }
+  return {
+      .tabla = "QMantto",
+      .pasos = {
+          {.version = 2,
+           .operaciones = {Texto("MARCA", 20), Texto("MODELO", 20), Texto("PROPIETARIO", 50), Texto("DIRECCION", 50),
+                           Texto("TELEFONO", 12), Texto("MOVIL", 12)}},
+          {.version = 3, .operaciones = {Texto("EMPRESA", 30), Texto("COD_UNIDAD", 10)}},
+          {.version = 4, .operaciones = {Autoinc("CODIGO")}},
+          {.version = 5, .operaciones = {Texto("TIPO_VEHI", 30)}},
+          {.version = 6, .operaciones = {Texto("CONDUCTOR", 40), Texto("TEL_CONDUCTOR", 12), Texto("MOV_CONDUCTOR", 12)}},
+          {.version = 7,
+           .operaciones = {Entero("COD_MATRI"), Logico("fPrueba")},
+           .fases = {{BorrarIndices(), Indice("Orden_Empre", "EMPRESA;COD_UNIDAD;MATRICULA"),
+                      Indice("Orden_Matri", "COD_UNIDAD;MATRICULA")}}},
+          {.version = 8, .operaciones = {Memo("CONDUCTORES")}},
+          {.version = 9,
+           .operaciones = {Entero("I_EMPRESA"), Logico("DISPONIBLE", "True"), Logico("AVERIADO"), Logico("TALLER"),
+                           Logico("ACCIDENTE"), Logico("BAJA")}},
+          {.version = 10, .operaciones = {Texto("ESTADO_VEHI", 2)}},
+          {.version = 11, .operaciones = {BorrarIndices()}},
+          {.version = 12,
+           .operaciones = {Renombrar("MATRICULA", "S_MATRICULA"), Renombrar("MARCA", "S_MARCA"),
+                           Renombrar("MODELO", "S_MODELO"), Renombrar("EMPRESA", "S_EMPRESA"),
+                           Renombrar("TIPO_VEHI", "S_TIPO_VEHI"), Renombrar("I_EMPRESA", "EMPRESA"), Entero("MARCA"),
+                           Entero("MODELO"), Entero("TIPO_VEHI")}},
+          {.version = 13,
+           .operaciones = {Indice("Orden_Matri", "S_MATRICULA"), Indice("Orden_Codigo", "COD_UNIDAD"),
+                           Indice("Orden_Marca", "S_MARCA"), Indice("Orden_Modelo", "S_MODELO"),
+                           Indice("Orden_TipoVehi", "S_TIPO_VEHI"), Indice("Orden_Empre", "S_EMPRESA")}},
+          {.version = 14, .operaciones = borrar14},
+          {.version = 15, .operaciones = {Texto("NUM_PEDIDO", 15)}},
+      }};
+}
+
+TRutinaTabla HorasTrab() {
+  TPaso minutos{.version = 3, .operaciones = {Real("MINUTOS")}};
+  minutos.despues.push_back(MinutosEnDias("HorasTrab", "HORAS_TRAB"));
+  return {
+      .tabla = "HorasTrab",
+      .pasos = {
+          {.version = 2, .operaciones = {Logico("fPrueba")}},
+          minutos,
+          {.version = 4,
+           .operaciones = {Real("HORAS_ANT"), Real("MINUTOS_ANT"), Real("HORAS_ACT"), Real("MINUTOS_ACT")}},
+          {.version = 5, .operaciones = {BorrarIndices()}},
+          {.version = 6,
+           .operaciones = {Renombrar("HORAS_TRAB", "HORAS_TRABAJO"), Renombrar("S_MATRI", "S_MATRICULA"),
+                           Borrar("MINUTOS"), Borrar("MINUTOS_ANT"), Borrar("MINUTOS_ACT")}},
+          {.version = 7,
+           .operaciones = {BorrarIndices(), Indice("Orden_Fecha", "FECHA"), Indice("Orden_HorasAnt", "HORAS_ANT"),
+                           Indice("Orden_HorasActu", "HORAS_ACT")}},
+          {.version = 8, .operaciones = {Memo("NOTAS")}},
+          {.version = 9,
+           .operaciones = {Texto("MOTIVO", 20), Entero("COD_MANTTO"), Entero("COD_AVER"), Entero("COD_RUEDAS"),
+                           Entero("COD_COMBUS"), Entero("COD_ACCI")}},
+          {.version = 10, .operaciones = {Indice("Orden_Motivo", "MOTIVO;FECHA")}},
+      }};
+}
+
 }  // namespace
 
 void AnadirRutinasMantenimiento(std::vector<TRutinaTabla>& r) {
   r.push_back(Mantenimiento());
   r.push_back(ProxMantto());
   r.push_back(Averias());
+  r.push_back(QMantto());
+  r.push_back(HorasTrab());
 }
 
 }  // namespace schema::estructura

@@ -226,7 +226,8 @@ namespace {
 std::vector<TRutinaTabla> Construir() {
   std::vector<TRutinaTabla> r;
   for (auto* anadir : {&AnadirRutinasManoDeObra, &AnadirRutinasVehiculos, &AnadirRutinasMantenimiento, &AnadirRutinasRuedas,
-                        &AnadirRutinasCombustible, &AnadirRutinasPersonal, &AnadirRutinasRutas}) anadir(r);
+                        &AnadirRutinasCombustible, &AnadirRutinasPersonal, &AnadirRutinasRutas, &AnadirRutinasCatalogos,
+                        &AnadirRutinasConfiguracion, &AnadirRutinasControles, &AnadirRutinasAlmacen}) anadir(r);
   return r;
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/sql/datasets/engine_table.h"
 #include "engine/sql/datasets/fields.h"
+#include "schema/estructura/rellenos.h"
 #include "schema/estructura/rutinas_grupos.h"
 
 // The step lists name only the members a step sets.
@@ -120,10 +121,95 @@ TRutinaTabla HojasRuta() {
       }};
 }
 
+// The route history's indexes by the old names: the first seven of step 3.
+std::vector<TOperacion> IndicesHistoRutas7(const std::string& matricula, const std::string& conductor) {
+  return {Indice("Orden_Fecha", "FECHA_SALE;" + matricula),
+          Indice("Orden_Conductor", conductor + ";FECHA_SALE;" + matricula),
+          Indice("Orden_Matri", matricula + ";FECHA_SALE"),
+          Indice("Orden_CodUnidad", "COD_UNIDAD;FECHA_SALE"),
+          Indice("Orden_TipoVehi", "S_TIPO_VEHI;FECHA_SALE"),
+          Indice("Orden_Marca", "S_MARCA;FECHA_SALE"),
+          Indice("Orden_Modelo", "S_MODELO;FECHA_SALE")};
+}
+
+TRutinaTabla HistoRutas() {
+  TPaso itinerario{.version = 4, .operaciones = {Memo("ITINERARIO")}};
+  itinerario.despues.push_back(PorRegistro("HistoRutas.ITINERARIO", [](engine::TEngineTable& t) {
+    t.FieldByName("ITINERARIO").SetAsString(t.FieldByName("RUTA").AsString());
+  }));
+  TPaso textos{.version = 8,
+               .operaciones = {Real("MIN_INI"), Real("MIN_FIN"), Real("PRECIO_KM"), Texto("S_EMPRESA", 30),
+                               Texto("ANVERSO", 250), Texto("REVERSO", 250), Texto("S_EXPEDIENTE", 10),
+                               Logico("DISPONIBLE", "True"), Logico("AVERIADO"), Logico("TALLER"), Logico("ACCIDENTE"),
+                               Logico("BAJA"), Memo("OPERARIOS"), Texto("CONDUCTOR_S", 40), Texto("MATRICULA_S", 20),
+                               Texto("S_SERVICIO", 40), Texto("S_REMOLQUE", 20), Entero("RECORRIDO_REMOL")}};
+  // The texts of the fields that become integer codes at step 11.
+  textos.despues.push_back(PorRegistro("HistoRutas.textos", [](engine::TEngineTable& t) {
+    for (const auto& [destino, origen] : std::vector<std::pair<const char*, const char*>>{
+             {"MATRICULA_S", "MATRICULA"}, {"S_MARCA", "MARCA"}, {"S_MODELO", "MODELO"}, {"S_SERVICIO", "SERVICIO"},
+             {"S_EMPRESA", "EMPRESA"}, {"CONDUCTOR_S", "CONDUCTOR"}, {"S_REMOLQUE", "REMOLQUE"}}) {
+      PonerTextoCortado(t.FieldByName(destino), t.FieldByName(origen).AsString());
+    }
+  }));
+  std::vector<TOperacion> borrar10, anadir11;
+  for (const char* campo : {"MATRICULA", "MARCA", "MODELO", "SERVICIO", "CONDUCTOR", "EMPRESA", "REMOLQUE"}) {
+    borrar10.push_back(Borrar(campo));
+    anadir11.push_back(Entero(campo));
+  }
+  std::vector<TOperacion> borrar18;
+  for (const char* campo : {"ANIO", "MES", "HORAS_INI", "HORAS_FIN", "ITINERARIO", "RUTA", "KM_APROX", "MIN_INI",
+                            "MIN_FIN", "PRECIO_KM", "DISPONIBLE", "AVERIADO", "TALLER", "ACCIDENTE", "BAJA"}) {
+    borrar18.push_back(Borrar(campo));
+  }
+  return {
+      .tabla = "HistoRutas",
+      .pasos = {
+          {.version = 2, .operaciones = {Real("HORAS_INI"), Real("HORAS_FIN"), Real("HORASTRAB")}},
+          {.version = 3,
+           .operaciones = {Entero("TIPO_VEHI"), Texto("S_TIPO_VEHI", 30), Texto("S_MARCA", 20), Texto("S_MODELO", 20)},
+           .fases = {Unir({{BorrarIndices()}, IndicesHistoRutas7("MATRICULA", "CONDUCTOR")})}},
+          itinerario,
+          {.version = 5, .operaciones = {Borrar("RUTA")}},
+          {.version = 6, .operaciones = {Entero("RUTA")}},
+          {.version = 7, .operaciones = {Entero("KM_APROX")}},
+          textos,
+          {.version = 9, .operaciones = {BorrarIndices()}},
+          {.version = 10, .operaciones = borrar10},
+          {.version = 11, .operaciones = anadir11},
+          {.version = 12,
+           .operaciones = Unir({{BorrarIndices()},
+                                IndicesHistoRutas7("MATRICULA_S", "CONDUCTOR_S"),
+                                {Indice("Orden_Codigo", "CODIGO"), Indice("Orden_ExpedienteE", "S_EMPRESA;S_EXPEDIENTE"),
+                                 Indice("Orden_Empre", "S_EMPRESA;MATRICULA_S;FECHA_SALE")}})},
+          {.version = 13, .operaciones = {Entero("COD_RUTA")}},
+          {.version = 14,
+           .operaciones = Unir({{BorrarIndices()},
+                                IndicesHistoRutas7("MATRICULA_S", "CONDUCTOR_S"),
+                                {Indice("Orden_Expediente", "S_EXPEDIENTE;FECHA_SALE"),
+                                 Indice("Orden_Empre", "S_EMPRESA;MATRICULA_S;FECHA_SALE")}})},
+          {.version = 15, .operaciones = {Texto("ESTADO_VEHI", 2)}},
+          {.version = 16, .operaciones = {BorrarIndices()}},
+          {.version = 17,
+           .operaciones = {Renombrar("IMPORTE", "INGRESOS"), Renombrar("HORASTRAB", "HORAS_TRAB"),
+                           Renombrar("CONDUCTOR_S", "S_CONDUCTOR"), Renombrar("MATRICULA_S", "S_MATRICULA")}},
+          {.version = 18, .operaciones = borrar18},
+          {.version = 19, .operaciones = {Real("GASTOS")}},
+          {.version = 20,
+           .operaciones = Unir({{BorrarIndices()},
+                                IndicesHistoRutas7("S_MATRICULA", "S_CONDUCTOR"),
+                                {Indice("Orden_ExpedienteE", "S_EMPRESA;S_EXPEDIENTE;FECHA_SALE"),
+                                 Indice("Orden_Expediente", "S_EXPEDIENTE;FECHA_SALE"),
+                                 Indice("Orden_Empre", "S_EMPRESA;S_MATRICULA;FECHA_SALE"),
+                                 Indice("Orden_Servicio", "S_SERVICIO;FECHA_SALE")}})},
+          {.version = 21, .operaciones = {Real("TOTAL")}},
+      }};
+}
+
 }  // namespace
 
 void AnadirRutinasRutas(std::vector<TRutinaTabla>& r) {
   r.push_back(HojasRuta());
+  r.push_back(HistoRutas());
 }
 
 }  // namespace schema::estructura

@@ -21,10 +21,7 @@ TRutinaTabla Accidentes() {
   Serie(borrar_imagenes, "IMAGEN", 5, 8, [](std::string n) { return Borrar(std::move(n)); });
   const std::vector<TOperacion> anverso = {SiFalta(Texto("ANVERSO", 250)), SiFalta(Texto("REVERSO", 250))};
   TPaso estado{.version = 18, .operaciones = {Texto("ESTADO_VEHI", 1)}};
-  estado.despues.push_back(PorRegistro("Accidentes.ESTADO_VEHI", [](engine::TEngineTable& t) {
-    CodigoDeBanderas(t, "ESTADO_VEHI",
-                     {{"DISPONIBLE", "0"}, {"AVERIADO", "2"}, {"TALLER", "4"}, {"ACCIDENTE", "1"}, {"BAJA", "3"}}, "0");
-  }));
+  estado.despues.push_back(PorRegistro("Accidentes.ESTADO_VEHI", ReglaEstadoVehiculo));
   TPaso taller{.version = 16, .operaciones = {Entero("I_TALLER")}};
   taller.despues.push_back(PorRegistro("Accidentes.I_TALLER", [](engine::TEngineTable& t) {
     t.FieldByName("I_TALLER").SetAsInteger(t.FieldByName("TALLER").AsInteger());
@@ -164,19 +161,7 @@ TRutinaTabla Matriculas() {
   // TIPO_MANTTO held "MM" or "TV": emptied, on purpose, before it becomes
   // an integer.
   TPaso tipo_entero{.version = 41, .operaciones = {CambiarTipo("TIPO_MANTTO", engine::TFieldType::ftInteger)}};
-  tipo_entero.antes.push_back(
-      SobreTabla("Matriculas.TIPO_MANTTO vacío", [](engine::TEngineTable& t, const TEntornoRutina& entorno) {
-        int vaciados = 0;
-        RellenarRegistros(
-            t, [](engine::TEngineTable& fila) { return !fila.FieldByName("TIPO_MANTTO").IsNull(); },
-            [&vaciados](engine::TEngineTable& fila) {
-              fila.FieldByName("TIPO_MANTTO").Clear();
-              ++vaciados;
-            });
-        if (vaciados > 0 && entorno.registro) {
-          entorno.registro("Valores vaciados en Matriculas: TIPO_MANTTO de " + std::to_string(vaciados) + " filas");
-        }
-      }));
+  tipo_entero.antes.push_back(VaciarTipoMantto("Matriculas"));
   std::vector<TOperacion> fotos;
   for (int i = 1; i <= 15; ++i) {
     fotos.push_back(Texto("RUTA_FOTO_ESTADO_" + std::to_string(i), 250));

@@ -63,6 +63,10 @@ inline const std::vector<TDiferenciaAceptada>& DiferenciasAceptadas() {
       {"QMttoPdteEqui", "index Orden_Estado(ESTADO) only upgraded", "the index of step 7 over that field"},
       {"Ruedas", "field MARCA_NEU only upgraded", "the tyre brand's code step 34 keeps; fresh tables keep the text"},
       {"Ruedas", "index Orden_Loca(S_LOCALIZACION_1) only upgraded", "the index of step 38; none fresh"},
+      {"RepuAverias", "index Orden_Fecha(FECHA) only upgraded", "the indexes of step 17; fresh tables have none"},
+      {"RepuAverias", "index Orden_Articulo(REPUESTOS) only upgraded", "the indexes of step 17; none fresh"},
+      {"RepuMatri", "index Orden_Matri(S_MATRICULA;ARTICULO) only upgraded", kClaves},
+      {"RepuMatri", "index Orden_Matri(S_MATRICULA) only fresh", kClaves},
   };
   // The fines: the plate widened by step 3 and the twelve indexes of step
   // 5, where fresh tables have three.

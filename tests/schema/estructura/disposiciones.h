@@ -232,6 +232,36 @@ inline const std::vector<TTipoOriginal>& TiposOriginales() {
       {"QMttoPdteEqui.EQUIPO", FT::ftString, 40, "the equipment's name"},
       {"QMttoPdteEqui.ESTADO", FT::ftString, 20, "a state's text"},
       {"HorasRepMantto.TALLER", FT::ftInteger, 0, "a workshop's code"},
+      {"MarcaNeu.MARCA", FT::ftString, 20, "a brand, before step 3 widens it"},
+      {"Materiales.COD_MAT", FT::ftInteger, 0, "a material's code"},
+      {"Modelos.CODMODELO", FT::ftInteger, 0, "a model's code"},
+      {"PedidoRep.ANIO", FT::ftInteger, 0, "a year"},
+      {"PedidoRep.MES", FT::ftString, 10, "a month's name"},
+      {"RepuAverias.IMPORTE_TOTAL", FT::ftFloat, 0, "an amount"},
+      {"RepuAverias.TOT_IMPUESTOS", FT::ftFloat, 0, "an amount"},
+      {"RepuAverias.TOT_MATERIAL", FT::ftFloat, 0, "an amount"},
+      {"RepuAverias.COD_MATE", FT::ftInteger, 0, "read as an integer"},
+      {"RepuMantto.TOT_IMPUESTOS", FT::ftFloat, 0, "an amount"},
+      {"RepuMantto.IMPORTE_TOTAL", FT::ftFloat, 0, "an amount"},
+      {"SaleCombus.ANIO", FT::ftInteger, 0, "a year"},
+      {"Config.CAMINO", FT::ftString, 60, "a folder, before step 22 widens it"},
+      {"QMantto.TAREAS", FT::ftMemo, 0, "the tasks' text"},
+      {"CaducaEqui.Matricula", FT::ftString, 20, "a plate"},
+      {"CaducaEqui.Km_Caduca", FT::ftInteger, 0, "kilometres"},
+      {"CaducaEpi.OPERARIO", FT::ftString, 40, "a person's name"},
+      {"CaducaEpi.COD_OPERARIO", FT::ftInteger, 0, "a person's code"},
+      // The route history's texts, copied into their S_ fields by step 8
+      // before they become integer codes.
+      {"HistoRutas.MATRICULA", FT::ftString, 20, "a plate"},
+      {"HistoRutas.MARCA", FT::ftString, 20, "a brand"},
+      {"HistoRutas.MODELO", FT::ftString, 20, "a model"},
+      {"HistoRutas.CONDUCTOR", FT::ftString, 40, "a person's name"},
+      {"HistoRutas.EMPRESA", FT::ftString, 30, "a company's name"},
+      {"HistoRutas.REMOLQUE", FT::ftString, 20, "a trailer's plate"},
+      {"HistoRutas.SERVICIO", FT::ftString, 40, "a service's name"},
+      {"HistoRutas.RUTA", FT::ftString, 60, "the route's text, copied into ITINERARIO"},
+      {"HistoRutas.ANIO", FT::ftInteger, 0, "a year"},
+      {"HistoRutas.MES", FT::ftString, 10, "a month's name"},
   };
   return tipos;
 }
@@ -270,6 +300,8 @@ inline TDisposicion DisposicionMasAntigua(const TRutinaTabla& r, const TTableDef
   std::set<std::string> vistos, nuevos, cambiados;
   std::vector<std::string> antiguos;
   std::set<std::string> indices_anadidos, indices_borrados_antes;
+  bool indice_tocado = false;  // an index added or all deleted
+  int posiciones_antes = 0;    // indexes deleted by position before that
   auto mayus = [](std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -300,7 +332,12 @@ inline TDisposicion DisposicionMasAntigua(const TRutinaTabla& r, const TTableDef
         if (!vistos.count(mayus(op->nombre))) cambiados.insert(mayus(op->nombre));
         mencion(op->nombre, false);
         break;
+      case TTipoOperacion::BorrarIndices: indice_tocado = true; break;
+      case TTipoOperacion::BorrarIndiceEn:
+        if (!indice_tocado) posiciones_antes = std::max(posiciones_antes, op->posicion + 1);
+        break;
       case TTipoOperacion::AnadirIndice: {
+        indice_tocado = true;
         indices_anadidos.insert(mayus(op->nombre));
         std::size_t desde = 0;
         while (desde <= op->campos.size()) {
@@ -350,6 +387,11 @@ inline TDisposicion DisposicionMasAntigua(const TRutinaTabla& r, const TTableDef
   for (const TIndiceDisposicion& i : fresca.indices) {
     if (!indices_anadidos.count(mayus(i.nombre))) d.indices.push_back(i);
   }
+  // An index a step deletes by position before any is built: the old key,
+  // guessed as a primary index on the first old field.
+  if (posiciones_antes > 0 && !d.campos.empty() && d.indices.empty()) {
+    d.indices.push_back({"", d.campos.front().nombre, estructura::kIndicePrimario | estructura::kIndiceUnico});
+  }
   for (const std::string& n : indices_borrados_antes) {
     if (d.IndicePorNombre(n) < 0) d.indices.push_back({n, t.fields.empty() ? "" : t.fields.front().name, 8});
   }
@@ -361,7 +403,10 @@ inline TDisposicion DisposicionMasAntigua(const TRutinaTabla& r, const TTableDef
 inline TDisposicion DisposicionEn(const TRutinaTabla& r, const TTableDef& t, int v) {
   TDisposicion d = DisposicionMasAntigua(r, t);
   if (v <= VersionMasAntigua(r)) return d;
-  return estructura::DisposicionTrasRutina(r, d, VersionMasAntigua(r), v);
+  // The routine as it was when `v` was its target: the steps up to v.
+  TRutinaTabla hasta = r;
+  std::erase_if(hasta.pasos, [v](const estructura::TPaso& p) { return (p.sella != 0 ? p.sella : p.version) > v; });
+  return estructura::DisposicionTrasRutina(hasta, d, VersionMasAntigua(r), v);
 }
 
 // ---- Differences ------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/files/text/codepage.h"
 #include "schema/estructura/actualizar_estructura.h"
 #include "schema/estructura/interprete.h"
+#include "schema/texto_legal_epi.h"
 #include "tests/schema/estructura/estructura_fixture.h"
 #include "tests/schema/estructura/filas.h"
 
@@ -182,6 +183,25 @@ TEST_F(EstructuraPasosTest, TheOldNextMaintenanceBecomesRowsOfTheFoldersProxMant
   for (const char* campo : {"C_ACEITE", "UNIDAD_ACEITE", "BUJIAS", "UNIDAD_OTRAS_CORR"}) {
     EXPECT_FALSE(Tiene(datos, "ProxMantto", campo)) << campo;
   }
+}
+
+TEST_F(EstructuraPasosTest, SettingsKeepTheirLadderLevelAndGetTheDeliveryActText) {
+  const std::string datos = CrearServidor();
+  TablaEnVersion(datos, "Config", 37);
+  EscribirFilas(datos, "Config", {{{"EJECUCIONES", 240}, {"TIPO_MANTTO", std::string("TV")}}});
+  const TRun run = MantBd("upgrade " + datos);
+  ASSERT_EQ(run.status, 0) << run.output;
+  Contiene(run, "Config 37 52 ok");
+  Contiene(run, "Valores vaciados en Config: TIPO_MANTTO de 1 filas");
+  const auto filas = LeerFilas(datos, "Config");
+  ASSERT_EQ(filas.size(), 1u);
+  EXPECT_EQ(filas[0].numero.at("ACTU_TABLAS"), 240);
+  EXPECT_TRUE(filas[0].nulo.at("EJECUCIONES"));
+  EXPECT_TRUE(filas[0].nulo.at("TIPO_MANTTO"));
+  EXPECT_EQ(filas[0].texto.at("ACTA_EPI"), engine::Utf8ToAnsi(TextoLegalEpi()));
+  const auto campos = Campos(datos, "Config");
+  EXPECT_NE(std::find(campos.begin(), campos.end(), TCampoLeido{"TIPO_MANTTO", engine::TFieldType::ftInteger, 0}),
+            campos.end());
 }
 
 TEST_F(EstructuraPasosTest, AFailingFillFailsItsTableAndTheFolderIsPutBack) {

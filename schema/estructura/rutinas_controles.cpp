@@ -1,0 +1,146 @@
+// The structural history of the periodic controls: their notes and their
+// expiries for vehicles, equipment and protective equipment.
+#include <vector>
+
+#include "engine/sql/datasets/engine_table.h"
+#include "engine/sql/datasets/fields.h"
+#include "schema/estructura/rellenos.h"
+#include "schema/estructura/rutinas_grupos.h"
+
+// The step lists name only the members a step sets.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace schema::estructura {
+
+namespace {
+
+TRutinaTabla NotasControles() {
+  return {.tabla = "NotasControles",
+          .pasos = {
+              {.version = 2, .operaciones = {Logico("fPrueba")}},
+              {.version = 4,
+               .operaciones = {Anadir("MODIFICADO", engine::TFieldType::ftDateTime), Texto("COD_UNIDAD", 10),
+                               Texto("S_MATRICULA", 12), Texto("S_CONTROL", 40)}},
+              {.version = 5,
+               .operaciones = {Indice("Orden_Matri", "S_MATRICULA;S_CONTROL;FECHA_CADUCA"),
+                               Indice("Orden_CodUnidad", "COD_UNIDAD;S_CONTROL;FECHA_CADUCA"),
+                               Indice("Orden_Control", "S_CONTROL;FECHA_CADUCA"),
+                               Indice("Orden_Caduca", "FECHA_CADUCA;S_CONTROL")}},
+          }};
+}
+
+TRutinaTabla CaducaControles() {
+  TPaso estado{.version = 14};
+  estado.despues.push_back(PorRegistro("CaducaControles.ESTADO_VEHI", ReglaEstadoVehiculo));
+  return {
+      .tabla = "CaducaControles",
+      .pasos = {
+          {.version = 2, .operaciones = {Entero("MATRICULA_I"), Entero("TIPO_CONTROL_I"), Texto("HAY_NOTAS", 2)}},
+          {.version = 3, .operaciones = {SiFalta(Texto("COD_UNIDAD", 10))}},
+          {.version = 4, .operaciones = {Real("IMPUESTOS")}},
+          {.version = 5, .operaciones = {Logico("fPrueba")}},
+          {.version = 7,
+           .operaciones = {BorrarIndices(), Indice("Orden_Fecha", "CADUCA;MATRICULA"),
+                           Indice("Orden_Matri", "MATRICULA;TIPO_CONTROL;CADUCA"),
+                           Indice("Orden_CodUnidad", "COD_UNIDAD;TIPO_CONTROL;CADUCA")}},
+          {.version = 8, .operaciones = {Borrar("IMPUESTOS")}},
+          {.version = 9, .operaciones = {Fecha("NUEVA_FECHA"), Memo("NOTAS")}},
+          {.version = 10,
+           .operaciones = {Indice("Orden_Control", "TIPO_CONTROL;CADUCA"), Indice("Orden_Caduca", "CADUCA")}},
+          {.version = 11, .operaciones = {Entero("EMPRESA"), Texto("S_EMPRESA", 30)}},
+          {.version = 12,
+           .operaciones = {Logico("DISPONIBLE", "True"), Logico("AVERIADO"), Logico("TALLER"), Logico("ACCIDENTE"),
+                           Logico("BAJA")}},
+          {.version = 13, .operaciones = {Texto("ESTADO_VEHI", 2)}},
+          estado,
+          {.version = 15,
+           .operaciones = {Borrar("DISPONIBLE"), Borrar("AVERIADO"), Borrar("TALLER"), Borrar("ACCIDENTE"),
+                           Borrar("BAJA")}},
+          {.version = 16, .operaciones = {BorrarIndices()}},
+          {.version = 17,
+           .operaciones = {Renombrar("MATRICULA", "S_MATRICULA"), Renombrar("MATRICULA_I", "MATRICULA"),
+                           Renombrar("TIPO_CONTROL", "S_TIPO_CONTROL"), Renombrar("TIPO_CONTROL_I", "TIPO_CONTROL"),
+                           Renombrar("CADUCA", "CADUCIDAD"), Renombrar("DIASFALTAN", "DIAS_FALTAN"),
+                           Logico("CADUCADO")}},
+          {.version = 18,
+           .operaciones = {BorrarIndices(),
+                           Indice("Empre_CodUnidad", "S_EMPRESA;COD_UNIDAD;S_TIPO_CONTROL;CADUCIDAD"),
+                           Indice("Empre_Control", "S_EMPRESA;S_MATRICULA;S_TIPO_CONTROL;CADUCIDAD"),
+                           Indice("Empre_Caduca", "S_EMPRESA;S_MATRICULA;CADUCIDAD"),
+                           Indice("Matri_CodUnidad", "COD_UNIDAD;S_TIPO_CONTROL;CADUCIDAD"),
+                           Indice("Matri_Control", "S_MATRICULA;S_TIPO_CONTROL;CADUCIDAD"),
+                           Indice("Matri_Caduca", "S_MATRICULA;CADUCIDAD"),
+                           Indice("Orden_CodUnidad", "COD_UNIDAD;S_TIPO_CONTROL;CADUCIDAD"),
+                           Indice("Orden_Control", "S_TIPO_CONTROL;CADUCIDAD"),
+                           Indice("Orden_Caduca", "CADUCIDAD")}},
+          {.version = 20,
+           .operaciones = {BorrarIndices(), Indice("Orden_Matri", "S_MATRICULA;S_TIPO_CONTROL;CADUCIDAD"),
+                           Indice("Orden_Control", "S_TIPO_CONTROL;S_MATRICULA;CADUCIDAD"),
+                           Indice("Orden_CodUnidad", "COD_UNIDAD;S_TIPO_CONTROL;CADUCIDAD"),
+                           Indice("Orden_Caduca", "CADUCIDAD;S_TIPO_CONTROL;S_MATRICULA")}},
+          {.version = 21,
+           .operaciones = {Renombrar("MARCA", "S_MARCA_VEHI"), Renombrar("MODELO", "S_MODELO_VEHI"),
+                           Entero("EMPRE_MATRI"), Texto("S_EMPRE_MATRI", 40), Entero("MARCA_VEHI"),
+                           Entero("MODELO_VEHI"), Entero("TIPO_VEHI"), Texto("S_TIPO_VEHI", 30)}},
+          {.version = 22, .operaciones = {Texto("S_EMPRE_SERV", 30)}},
+          {.version = 23, .operaciones = {Renombrar("EMPRESA", "EMPRE_SERV"), Borrar("S_EMPRESA")}},
+      }};
+}
+
+TRutinaTabla CaducaEqui() {
+  return {.tabla = "CaducaEqui",
+          .pasos = {
+              {.version = 2, .operaciones = {Real("HORAS_CADUCA")}},
+              {.version = 3, .operaciones = {Autoinc("CODIGO")}},
+              {.version = 4, .operaciones = {Logico("fPrueba")}},
+              {.version = 5,
+               .operaciones = {Entero("EQUIPO"), Texto("MATRI_EQUI", 20), Texto("S_EQUIPO", 40),
+                               Texto("MARCA_EQUI", 20), Texto("MODELO_EQUI", 20), Texto("COD_EQUI", 10),
+                               Texto("MATRI_VEHI", 20), Texto("MARCA_VEHI", 20), Texto("MODELO_VEHI", 20),
+                               Texto("COD_VEHI", 10)}},
+              {.version = 6, .operaciones = {Borrar("Matricula"), Borrar("Km_Caduca")}},
+          }};
+}
+
+TRutinaTabla CaducaEpi() {
+  TPaso personal{.version = 9, .operaciones = {Entero("COD_PERSONAL"), Texto("PERSONAL", 40)}};
+  personal.despues.push_back(PorRegistro("CaducaEpi.PERSONAL", [](engine::TEngineTable& t) {
+    t.FieldByName("COD_PERSONAL").SetAsInteger(t.FieldByName("COD_CONDUCTOR").AsInteger());
+    t.FieldByName("PERSONAL").SetAsString(t.FieldByName("CONDUCTOR").AsString());
+  }));
+  return {
+      .tabla = "CaducaEpi",
+      .pasos = {
+          {.version = 2, .operaciones = {Texto("TIPO_OPERARIO", 1)}},
+          {.version = 3, .operaciones = {Texto("CONDUCTOR", 40), Entero("COD_CONDUCTOR")}},
+          {.version = 4, .operaciones = {Logico("fPrueba")}},
+          {.version = 5, .operaciones = {Entero("COD_EPI")}},
+          {.version = 6,
+           .operaciones = {BorrarIndices(), Indice("Orden_Equipo", "EQUIPO"), Indice("Orden_Conductor", "CONDUCTOR"),
+                           Indice("Orden_Operario", "OPERARIO"), Indice("Orden_Caduca", "CADUCA")}},
+          {.version = 7, .operaciones = {BorrarIndices()}},
+          {.version = 8, .operaciones = {Borrar("OPERARIO"), Borrar("COD_OPERARIO"), Borrar("TIPO_OPERARIO")}},
+          personal,
+          {.version = 10, .operaciones = {Borrar("CONDUCTOR"), Borrar("COD_CONDUCTOR")}},
+          {.version = 11,
+           .operaciones = {BorrarIndices(), Indice("Orden_Equipo", "EQUIPO"), Indice("Orden_Conductor", "PERSONAL"),
+                           Indice("Orden_Caduca", "CADUCA")}},
+          {.version = 12, .operaciones = {Texto("ESTADO_PERSONA", 1), Texto("TIPO_TRABAJO", 1)}},
+          {.version = 13, .operaciones = {Entero("EMPRESA"), Texto("S_EMPRESA", 30)}},
+          {.version = 14, .operaciones = {Indice("Orden_Dias", "DIASFALTAN")}},
+          {.version = 15, .operaciones = {Renombrar("COD_EPI", "EPI_CADUCADO")}},
+          {.version = 16, .operaciones = {Renombrar("TIPO_TRABAJO", "S_CARGO"), Entero("CARGO")}},
+          {.version = 17, .operaciones = {Tamano("S_CARGO", 40)}},
+      }};
+}
+
+}  // namespace
+
+void AnadirRutinasControles(std::vector<TRutinaTabla>& r) {
+  r.push_back(NotasControles());
+  r.push_back(CaducaControles());
+  r.push_back(CaducaEqui());
+  r.push_back(CaducaEpi());
+}
+
+}  // namespace schema::estructura
