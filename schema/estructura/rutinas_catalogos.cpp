@@ -56,6 +56,25 @@ void AnadirRutinasCatalogos(std::vector<TRutinaTabla>& r) {
   // The last step is 2 and the target 3: a table at 2 is rebuilt as it is.
   r.push_back(Catalogo("Rutas", {}));
   r.push_back(Catalogo("Revisiones", {}));
+  r.push_back({.tabla = "LocaEqui",
+               .pasos = {{.version = 2, .operaciones = {BorrarIndices(), Indice("Orden_Loca", "LOCALIZACION")}}}});
+  r.push_back({.tabla = "LocaVehi",
+               .pasos = {{.version = 2, .operaciones = {BorrarIndices(), Indice("Orden_Loca", "LOCALIZACION")}}}});
+  r.push_back({.tabla = "LocaNeu",
+               .pasos = {{.version = 2, .operaciones = {BorrarPrimerIndice()}},
+                         {.version = 3, .operaciones = {Entero("NUM_ORDEN")}},
+                         {.version = 4, .operaciones = {BorrarIndices(), Indice("Orden_Numero", "NUM_ORDEN")}}}});
+  // Taxes: the unique primary index on the rate that step 3 once built and
+  // step 4 dropped again is never built (two rows of one rate would be
+  // lost); step 4 drops the first index only when a table an older program
+  // took to 3 has that primary index.
+  r.push_back({.tabla = "Impuestos",
+               .pasos = {{.version = 2, .operaciones = {BorrarIndices(), Indice("Orden_Impuesto", "IMPUESTOS")}},
+                         {.version = 3, .operaciones = {BorrarIndices()}},
+                         {.version = 4, .operaciones = {BorrarPrimario(), Indice("Orden_Impuesto", "IMPUESTOS")}}}});
+  r.push_back({.tabla = "ConductorVehi",
+               .pasos = {{.version = 2, .operaciones = {Texto("ACCION", 10)}},
+                         {.version = 3, .operaciones = {Logico("MODIFICADO")}}}});
 }
 
 }  // namespace schema::estructura

@@ -134,6 +134,20 @@ TRutinaTabla CaducaEpi() {
       }};
 }
 
+TRutinaTabla NotasEqui(const std::string& tabla) {
+  return {.tabla = tabla,
+          .pasos = {
+              {.version = 2,
+               .operaciones = {Renombrar("EQUIPO", "COD_EQUIPO"), Renombrar("CONTROL", "COD_CONTROL"),
+                               Renombrar("COD_EQUI", "COD_UNIDAD"), Renombrar("S_MATRICULA", "MATRI_EQUI")}},
+              {.version = 3,
+               .operaciones = {Indice("Orden_Matri", "MATRI_EQUI;NUEVA_FECHA"), Indice("Orden_CodUni", "COD_UNIDAD"),
+                               Indice("Orden_Control", "S_CONTROL;NUEVA_FECHA"), Indice("Orden_Caduca", "FECHA_CADUCA"),
+                               Indice("Orden_Modificado", "MODIFICADO"),
+                               Indice("Orden_Equipo", "S_EQUIPO;MATRI_EQUI;NUEVA_FECHA")}},
+          }};
+}
+
 }  // namespace
 
 void AnadirRutinasControles(std::vector<TRutinaTabla>& r) {
@@ -141,6 +155,26 @@ void AnadirRutinasControles(std::vector<TRutinaTabla>& r) {
   r.push_back(CaducaControles());
   r.push_back(CaducaEqui());
   r.push_back(CaducaEpi());
+  r.push_back({.tabla = "ControlesEqui",
+               .pasos = {{.version = 2, .operaciones = {BorrarIndices(), Indice("Orden_Control", "CONTROL")}},
+                         {.version = 3, .operaciones = {Logico("fPrueba")}}}});
+  r.push_back({.tabla = "CaducaControlesEqui",
+               .pasos = {
+                   {.version = 2, .operaciones = {Borrar("S_MATRI_VEHI"), Borrar("I_MATRI_VEHI"), Borrar("COD_VEHI")}},
+                   {.version = 3, .operaciones = {Renombrar("EQUIPO", "COD_EQUIPO")}},
+                   {.version = 4, .operaciones = {BorrarIndices()}},
+                   {.version = 5,
+                    .operaciones = {Renombrar("TIPO_CONTROL", "S_CONTROL"), Renombrar("I_TIPO_CONTROL", "COD_CONTROL")}},
+                   {.version = 6,
+                    .operaciones = {BorrarIndices(), Indice("Orden_Fecha", "CADUCA;MATRI_EQUI"),
+                                    Indice("Orden_Matri", "MATRI_EQUI;S_CONTROL;CADUCA")}},
+                   {.version = 7, .operaciones = {Indice("Orden_Control", "S_CONTROL;CADUCA")}},
+                   {.version = 8, .operaciones = {Entero("MATRI_VEHI"), Texto("S_MATRI_VEHI", 20)}},
+                   {.version = 9, .operaciones = {Texto("S_EMPRESA", 30), Texto("S_EMPRE_SERV", 30)}},
+                   {.version = 10, .operaciones = {Renombrar("S_EMPRESA", "S_EMPRE_EQUI")}},
+               }});
+  r.push_back(NotasEqui("NotasControlesEqui"));
+  r.push_back(NotasEqui("HistoNotasConEqui"));
 }
 
 }  // namespace schema::estructura

@@ -377,6 +377,26 @@ TRutinaTabla HorasTrab() {
       }};
 }
 
+std::vector<TOperacion> IndicesIntervalos(const std::string& tarea) {
+  return {Indice("Orden_Tarea", tarea), Indice("Orden_Km", "INTERVALOKM"), Indice("Orden_Meses", "INTERVALOMESES"),
+          Indice("Orden_Dias", "INTERVALODIAS"), Indice("Orden_Horas", "INTERVALOHORAS")};
+}
+
+TRutinaTabla IntervalosMantto() {
+  return {.tabla = "IntervalosMantto",
+          .pasos = {
+              {.version = 2,
+               .operaciones = {Indice("Orden_KM", "INTERVALOKM"), Indice("Orden_Meses", "INTERVALOMESES"),
+                               Indice("Orden_Dias", "INTERVALODIAS"), Indice("Orden_Horas", "INTERVALOHORAS")}},
+              {.version = 3, .operaciones = {SiFalta(Texto("S_MATRICULA", 20))}},
+              {.version = 4, .operaciones = Unir({{BorrarIndices()}, IndicesIntervalos("TAREA_S")})},
+              {.version = 5, .operaciones = {Entero("APLICADO")}},
+              {.version = 6, .operaciones = {BorrarIndices()}},
+              {.version = 7, .operaciones = {Renombrar("TAREA_S", "S_TAREA")}},
+              {.version = 8, .operaciones = IndicesIntervalos("S_TAREA")},
+          }};
+}
+
 }  // namespace
 
 void AnadirRutinasMantenimiento(std::vector<TRutinaTabla>& r) {
@@ -385,6 +405,23 @@ void AnadirRutinasMantenimiento(std::vector<TRutinaTabla>& r) {
   r.push_back(Averias());
   r.push_back(QMantto());
   r.push_back(HorasTrab());
+  r.push_back({.tabla = "TareasMttoEquiRealizadas",
+               .pasos = {{.version = 2, .operaciones = {Borrar("EQUIPO"), Renombrar("COD_EQUI", "COD_EQUIPO")}},
+                         {.version = 3, .operaciones = {Borrar("S_EQUIPO")}},
+                         {.version = 4, .operaciones = {Texto("ACCION", 10)}},
+                         {.version = 5, .operaciones = {Logico("fPrueba")}}}});
+  // A table at 2, 3 or 4 is only stamped 5.
+  r.push_back({.tabla = "GastoTarea", .pasos = {{.version = 2, .operaciones = {Logico("fPrueba")}}}});
+  r.push_back({.tabla = "HistoTarMttoEquiReali",
+               .pasos = {{.version = 2, .operaciones = {Borrar("EQUIPO"), Renombrar("COD_EQUI", "COD_EQUIPO")}},
+                         {.version = 3, .operaciones = {Logico("fPrueba")}}}});
+  r.push_back({.tabla = "TareasMantto",
+               .pasos = {{.version = 2, .operaciones = {Indice("Orden_Tarea", "TAREA")}},
+                         {.version = 3, .operaciones = {Logico("fPrueba")}}}});
+  r.push_back({.tabla = "TareasManttoRealizadas",
+               .pasos = {{.version = 3, .operaciones = {Texto("ACCION", 10)}},
+                         {.version = 4, .operaciones = {Logico("fPrueba")}}}});
+  r.push_back(IntervalosMantto());
 }
 
 }  // namespace schema::estructura

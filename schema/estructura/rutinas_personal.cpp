@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/sql/datasets/engine_table.h"
+#include "engine/sql/datasets/fields.h"
 #include "schema/estructura/rellenos.h"
 #include "schema/estructura/rutinas_grupos.h"
 
@@ -73,10 +74,30 @@ TRutinaTabla Conductores() {
       }};
 }
 
+TRutinaTabla User() {
+  return {.tabla = "User", .pasos = {{.version = 2, .operaciones = {Tamano("USUARIO", 140)}}}};
+}
+
+// The owner's NIF: its number and check letter.
+void CifDeDni(engine::TEngineTable& t) {
+  const int dni = t.FieldByName("DNI").AsInteger();
+  t.FieldByName("CIF_NIF").SetAsString(std::to_string(dni) + LetraNif(dni));
+}
+
+TRutinaTabla Propietarios() {
+  TPaso cif{.version = 2, .operaciones = {Texto("CIF_NIF", 20)}};
+  cif.despues.push_back(PorRegistro("Propietarios.CIF_NIF", CifDeDni, [](engine::TEngineTable& t) {
+    return t.FieldByName("DNI").AsInteger() > 0;
+  }));
+  return {.tabla = "Propietarios", .pasos = {cif, {.version = 3, .operaciones = {Borrar("DNI")}}}};
+}
+
 }  // namespace
 
 void AnadirRutinasPersonal(std::vector<TRutinaTabla>& r) {
   r.push_back(Conductores());
+  r.push_back(User());
+  r.push_back(Propietarios());
 }
 
 }  // namespace schema::estructura

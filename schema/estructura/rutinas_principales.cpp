@@ -219,6 +219,36 @@ void AnadirRutinasManoDeObra(std::vector<TRutinaTabla>& r) {
                    {.version = 4, .operaciones = {Borrar("OPERARIOS"), Borrar("TALLER_PROPIO")}},
                    {.version = 5, .operaciones = {Borrar("TALLER")}},
                }});
+  r.push_back({.tabla = "HistoHorRepAver",
+               .pasos = {
+                   {.version = 2, .operaciones = {Borrar("TALLER")}},
+                   {.version = 3, .operaciones = {Renombrar("EDIT_AVERIA", "OK_AVERIA")}},
+                   {.version = 4, .operaciones = {AnadirTexto("S_GRUPO_AVER", 30), Entero("OPERARIO"),
+                                                  AnadirTexto("S_OPERARIO", 40)}},
+                   {.version = 5,
+                    .operaciones = {Borrar("OK_AVERIA"), Borrar("I_Horas_Trab"), Borrar("I_Hora_Ini"), Borrar("I_Hora_Fin"),
+                                    Borrar("GRUPO_AVER"), Borrar("S_GRUPO_AVER")}},
+               }});
+  r.push_back({.tabla = "HistoRepuAver",
+               .pasos = {
+                   {.version = 2, .operaciones = {Renombrar("EDIT_AVERIA", "OK_AVERIA")}},
+                   {.version = 3, .operaciones = {AnadirTexto("S_GRUPO_AVER", 30), Real("TOTAL")}},
+                   {.version = 4, .operaciones = {Borrar("TOT_MATERIAL"), Borrar("TOT_IMPUESTOS")}},
+                   {.version = 5, .operaciones = {BorrarIndices(), Indice("Orden_Fecha", "FECHA")}},
+                   {.version = 6, .operaciones = {AnadirTexto("COD_BARRAS", 60)}},
+               }});
+  r.push_back({.tabla = "HistoRepExterna",
+               .pasos = {
+                   {.version = 2, .operaciones = {Borrar("I_TIEMPO_REP"), Borrar("EDIT_AVERIA")}},
+                   {.version = 3,
+                    .operaciones = {Renombrar("IMPORTE", "IMPORTE_MOB"), Renombrar("IMPUESTOS", "IMPUESTOS_MOB"),
+                                    Renombrar("TIPO_IMPUESTO", "TIPO_IMPU_MOB"), Real("TOTAL_MOB")}},
+               }});
+  for (const char* tabla : {"HorRepManttoEqui", "HistoHorRepMttoEqui"}) {
+    r.push_back({.tabla = tabla,
+                 .pasos = {{.version = 2, .operaciones = {Borrar("S_EQUIPO")}},
+                           {.version = 3, .operaciones = {AnadirTexto("S_EQUIPO", 12)}}}});
+  }
 }
 
 namespace {

@@ -205,11 +205,87 @@ TRutinaTabla HistoRutas() {
       }};
 }
 
+TRutinaTabla ItinerariosRuta() {
+  TPaso expediente{.version = 2, .operaciones = {Texto("S_EXPEDIENTE", 10)}};
+  expediente.despues.push_back(PorRegistro("ItinerariosRuta.S_EXPEDIENTE", [](engine::TEngineTable& t) {
+    t.FieldByName("S_EXPEDIENTE").SetAsString(std::to_string(t.FieldByName("EXPEDIENTE").AsInteger()));
+  }));
+  return {.tabla = "ItinerariosRuta",
+          .pasos = {
+              expediente,
+              {.version = 3, .operaciones = {Borrar("EXPEDIENTE")}},
+              {.version = 4, .operaciones = {Borrar("EDIT_ITINERARIO")}},
+              {.version = 5, .operaciones = {Texto("ACCION", 10), Logico("MODIFICADO")}},
+              {.version = 6,
+               .operaciones = {Tamano("ITINERARIO", 60), Texto("RUTA", 60), Real("TOTAL"), Entero("COD_ITINERARIO")}},
+              {.version = 7, .operaciones = {Fecha("FECHA")}},
+          }};
+}
+
+TRutinaTabla GastosRuta(const std::string& tabla) {
+  return {.tabla = tabla,
+          .pasos = {
+              {.version = 2, .operaciones = {Borrar("EDIT_GASTO")}},
+              {.version = 3, .operaciones = {Texto("ACCION", 10), Logico("MODIFICADO")}},
+              {.version = 4,
+               .operaciones = {Entero("FORMA_PAGO"), Texto("S_FORMA_PAGO", 20), Real("IMPORTE"), Real("IMPUESTOS")}},
+          }};
+}
+
+TRutinaTabla CombusRuta() {
+  std::vector<TOperacion> p6, p10;
+  for (const char* campo : {"FECHA", "KM_ANTERIOR", "KM_ACTUAL", "CANTIDAD", "PRECIO", "IMPORTE", "COMBUSTIBLE",
+                            "S_COMBUSTIBLE", "REPOSTADO_POR", "S_REPOS_POR", "COMBUS_PROPIO", "S_COMBUS_PROPIO",
+                            "DEPOSITO", "S_DEPOSITO", "FORMA_PAGO", "S_FORMA_PAGO", "ORDEN_COMBUS"}) {
+    p6.push_back(Renombrar(campo, std::string(campo) + "1"));
+  }
+  Serie(p10, "RECORRIDO_", 1, 3, [](std::string n) { return Entero(std::move(n)); });
+  Serie(p10, "CONSUMO_MEDIO_", 1, 3, [](std::string n) { return Real(std::move(n)); });
+  Serie(p10, "COD_DESCUENTO_", 1, 3, [](std::string n) { return Entero(std::move(n)); });
+  Serie(p10, "TIPO_DESCUENTO_", 1, 3, [](std::string n) { return Real(std::move(n)); });
+  Serie(p10, "DESCUENTO_", 1, 3, [](std::string n) { return Real(std::move(n)); });
+  Serie(p10, "TOTAL_", 1, 3, [](std::string n) { return Real(std::move(n)); });
+  return {
+      .tabla = "CombusRuta",
+      .pasos = {
+          {.version = 2, .operaciones = {Borrar("EDIT_COMBUS_RUTA")}},
+          {.version = 3, .operaciones = {Texto("ACCION", 10), Logico("MODIFICADO")}},
+          {.version = 4,
+           .operaciones = {BorrarDefecto("COMBUS_PROPIO2"), BorrarDefecto("COMBUS_PROPIO3"), Borrar("CH_COMBUS1"),
+                           Borrar("CH_COMBUS2"), Borrar("CH_COMBUS3")}},
+          {.version = 5, .operaciones = {BorrarIndices()}},
+          {.version = 6, .operaciones = p6},
+          {.version = 7,
+           .operaciones = {Indice("Orden_Fecha1", "S_MATRICULA;FECHA1"), Indice("Orden_Fecha2", "S_MATRICULA;FECHA2"),
+                           Indice("Orden_Fecha3", "S_MATRICULA;FECHA3"), Indice("Orden_Matri", "MATRICULA"),
+                           Indice("Forma_Pago1", "S_FORMA_PAGO1;S_COMBUSTIBLE1;FECHA1"),
+                           Indice("Forma_Pago2", "S_FORMA_PAGO2;S_COMBUSTIBLE2;FECHA2"),
+                           Indice("Forma_Pago3", "S_FORMA_PAGO3;S_COMBUSTIBLE3;FECHA3"),
+                           Indice("Orden_Deposito1", "S_DEPOSITO1;FECHA1"), Indice("Orden_Deposito2", "S_DEPOSITO2;FECHA2"),
+                           Indice("Orden_Deposito3", "S_DEPOSITO3;FECHA3")}},
+          {.version = 8,
+           .operaciones = {Entero("SURTIDOR1"), Entero("SURTIDOR2"), Entero("SURTIDOR3"), Texto("S_SURTIDOR1", 20),
+                           Texto("S_SURTIDOR2", 20), Texto("S_SURTIDOR3", 20)}},
+          {.version = 9,
+           .operaciones = {Indice("Orden_Surtidor1", "S_SURTIDOR1;FECHA1"), Indice("Orden_Surtidor2", "S_SURTIDOR2;FECHA2"),
+                           Indice("Orden_Surtidor3", "S_SURTIDOR3;FECHA3")}},
+          {.version = 10, .operaciones = p10},
+      }};
+}
+
 }  // namespace
 
 void AnadirRutinasRutas(std::vector<TRutinaTabla>& r) {
   r.push_back(HojasRuta());
   r.push_back(HistoRutas());
+  r.push_back(ItinerariosRuta());
+  r.push_back({.tabla = "HistoItinerariosRuta",
+               .pasos = {{.version = 2, .operaciones = {Tamano("ITINERARIO", 60), Borrar("EDIT_ITINERARIO")}},
+                         {.version = 3,
+                          .operaciones = {Texto("ACCION", 10), Logico("MODIFICADO"), Texto("RUTA", 60), Real("TOTAL")}}}});
+  r.push_back(GastosRuta("GastosRuta"));
+  r.push_back(GastosRuta("HistoGastosRuta"));
+  r.push_back(CombusRuta());
 }
 
 }  // namespace schema::estructura

@@ -65,6 +65,7 @@ inline const std::vector<TDiferenciaAceptada>& DiferenciasAceptadas() {
       {"Ruedas", "index Orden_Loca(S_LOCALIZACION_1) only upgraded", "the index of step 38; none fresh"},
       {"RepuAverias", "index Orden_Fecha(FECHA) only upgraded", "the indexes of step 17; fresh tables have none"},
       {"RepuAverias", "index Orden_Articulo(REPUESTOS) only upgraded", "the indexes of step 17; none fresh"},
+      {"ControlesEqui", "index Orden_Control(CONTROL) only upgraded", "the index of step 2; none fresh"},
       {"RepuMatri", "index Orden_Matri(S_MATRICULA;ARTICULO) only upgraded", kClaves},
       {"RepuMatri", "index Orden_Matri(S_MATRICULA) only fresh", kClaves},
   };

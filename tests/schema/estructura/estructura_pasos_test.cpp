@@ -130,6 +130,26 @@ TEST_F(EstructuraPasosTest, GuardsReadTheTablesAsTheyStand) {
   for (const char* campo : {"ANIO", "RUTA", "S_RUTA", "MATRICULA_S"}) EXPECT_FALSE(Tiene(datos, "HojasRuta", campo));
 }
 
+// Two taxes of one rate: the unique index that would have dropped one of
+// them is never built.
+TEST_F(EstructuraPasosTest, TaxesOfOneRateAllSurvive) {
+  const std::string datos = CrearServidor();
+  TablaEnVersion(datos, "Impuestos", 1);
+  EscribirFilas(datos, "Impuestos", {{{"IMPUESTOS", 21.0}}, {{"IMPUESTOS", 21.0}}, {{"IMPUESTOS", 10.0}}});
+  TablaEnVersion(datos, "Propietarios", 1);
+  EscribirFilas(datos, "Propietarios", {{{"DNI", 12345678}}, {{"DNI", 0}}});
+  const TRun run = MantBd("upgrade " + datos);
+  ASSERT_EQ(run.status, 0) << run.output;
+  Contiene(run, "Impuestos 1 4 ok");
+  EXPECT_EQ(LeerFilas(datos, "Impuestos").size(), 3u);
+  EXPECT_EQ(Indices(datos, "Impuestos"), std::vector<std::string>{"Orden_Impuesto(IMPUESTOS)"});
+  const auto propietarios = LeerFilas(datos, "Propietarios");
+  ASSERT_EQ(propietarios.size(), 2u);
+  EXPECT_EQ(propietarios[0].texto.at("CIF_NIF"), "12345678Z");
+  EXPECT_TRUE(propietarios[1].nulo.at("CIF_NIF"));
+  EXPECT_FALSE(Tiene(datos, "Propietarios", "DNI"));
+}
+
 TEST_F(EstructuraPasosTest, ARepeatedYearFailsTheTableAndTheFolderIsPutBack) {
   const std::string datos = CrearServidor();
   TablaEnVersion(datos, "Anios", 2);
