@@ -75,6 +75,14 @@ void AnadirRutinasCatalogos(std::vector<TRutinaTabla>& r) {
   r.push_back({.tabla = "ConductorVehi",
                .pasos = {{.version = 2, .operaciones = {Texto("ACCION", 10)}},
                          {.version = 3, .operaciones = {Logico("MODIFICADO")}}}});
+  // Discounts: as the taxes, the transient unique primary index on the
+  // rate is never built.
+  r.push_back({.tabla = "Descuentos",
+               .pasos = {{.version = 2, .operaciones = {BorrarIndices()}},
+                         {.version = 3, .operaciones = {BorrarPrimario(), Indice("Orden_Descto", "DESCUENTO")}}}});
+  r.push_back({.tabla = "MarcasEqui",
+               .pasos = {{.version = 2, .operaciones = {BorrarIndices(), Indice("Orden_Marca", "MARCA")}}}});
+  r.push_back({.tabla = "ModelosEqui", .pasos = {{.version = 2, .operaciones = {Indice("Orden_Modelo", "MODELO")}}}});
 }
 
 }  // namespace schema::estructura

@@ -182,12 +182,60 @@ TRutinaTabla SaleCombus() {
       }};
 }
 
+std::vector<TOperacion> Surtidores() {
+  std::vector<TOperacion> ops;
+  Serie(ops, "SURTIDOR", 1, 3, [](std::string n) { return Entero(std::move(n)); });
+  Serie(ops, "S_SURTIDOR", 1, 3, [](std::string n) { return Texto(std::move(n), 20); });
+  return ops;
+}
+
+std::vector<TOperacion> IndicesSurtidores() {
+  return De({{"Orden_Surtidor1", "S_SURTIDOR1;FECHA1"},
+             {"Orden_Surtidor2", "S_SURTIDOR2;FECHA2"},
+             {"Orden_Surtidor3", "S_SURTIDOR3;FECHA3"}});
+}
+
+std::vector<TOperacion> Descuentos3() {
+  std::vector<TOperacion> ops;
+  Serie(ops, "COD_DESCUENTO_", 1, 3, [](std::string n) { return Entero(std::move(n)); });
+  Serie(ops, "TIPO_DESCUENTO_", 1, 3, [](std::string n) { return Real(std::move(n)); });
+  Serie(ops, "DESCUENTO_", 1, 3, [](std::string n) { return Real(std::move(n)); });
+  Serie(ops, "TOTAL_", 1, 3, [](std::string n) { return Real(std::move(n)); });
+  return ops;
+}
+
+TRutinaTabla HistoCombustible() {
+  std::vector<TOperacion> p4;
+  Serie(p4, "RECORRIDO_", 1, 3, [](std::string n) { return Entero(std::move(n)); });
+  Serie(p4, "CONSUMO_MEDIO_KM_", 1, 3, [](std::string n) { return Real(std::move(n)); });
+  Serie(p4, "HORAS_TRABAJO_", 1, 3, [](std::string n) { return Real(std::move(n)); });
+  Serie(p4, "CONSUMO_MEDIO_H_", 1, 3, [](std::string n) { return Real(std::move(n)); });
+  p4 = Unir({p4, Descuentos3()});
+  return {.tabla = "HistoCombustible",
+          .pasos = {
+              {.version = 2, .operaciones = Surtidores()},
+              {.version = 3, .operaciones = IndicesSurtidores()},
+              {.version = 4, .operaciones = p4},
+              {.version = 5,
+               .operaciones = {SiTiene(Borrar("MATRICULA2")), SiTiene(Borrar("MATRICULA3")),
+                               SiTiene(Borrar("S_MATRICULA2")), SiTiene(Borrar("S_MATRICULA3"))}},
+              {.version = 6, .operaciones = {Memo("NOTAS_1"), Memo("NOTAS_2"), Memo("NOTAS_3")}},
+          }};
+}
+
 }  // namespace
 
 void AnadirRutinasCombustible(std::vector<TRutinaTabla>& r) {
   r.push_back(Combustible());
   r.push_back(CombusUsaEqui());
   r.push_back(SaleCombus());
+  r.push_back(HistoCombustible());
+  r.push_back({.tabla = "HistoCombusEqui",
+               .pasos = {{.version = 2, .operaciones = Surtidores()},
+                         {.version = 3, .operaciones = IndicesSurtidores()},
+                         {.version = 4, .operaciones = Descuentos3()}}});
+  r.push_back({.tabla = "HistoSaleCombus",
+               .pasos = {{.version = 2, .operaciones = {Real("TIPO_DESCUENTO"), Real("DESCUENTO"), Real("TOTAL")}}}});
 }
 
 }  // namespace schema::estructura

@@ -175,6 +175,9 @@ void AnadirRutinasControles(std::vector<TRutinaTabla>& r) {
                }});
   r.push_back(NotasEqui("NotasControlesEqui"));
   r.push_back(NotasEqui("HistoNotasConEqui"));
+  r.push_back({.tabla = "Controles",
+               .pasos = {{.version = 2, .operaciones = {BorrarIndices(), Indice("Orden_Control", "CONTROL")}},
+                         {.version = 3, .operaciones = {Logico("fPrueba")}}}});
 }
 
 }  // namespace schema::estructura

@@ -397,6 +397,36 @@ TRutinaTabla IntervalosMantto() {
           }};
 }
 
+TRutinaTabla Intervalos() {
+  // The old per-task columns, deleted only from a table that still has
+  // them (BUJIAS goes last).
+  std::vector<TOperacion> antiguas;
+  for (const char* campo :
+       {"C_ACEITE", "F_ACEITE", "F_AIRE", "F_COMBUSTIBLE", "L_REFRIGERANTE", "L_FRENOS", "P_DELANTERAS", "P_TRASERAS",
+        "ATF_CAJA", "ATF_CONVERTIDOR", "ATF_DIFERENCIAL", "ENGRASE", "CORREA_DISTRIB", "OTRAS_CORREAS", "OTROS_FILTROS",
+        "UNIDAD_ACEITE", "UNIDAD_F_ACEITE", "UNIDAD_F_AIRE", "UNIDAD_F_COMBUS", "UNIDAD_OTROS_FILTROS", "UNIDAD_L_REFRI",
+        "UNIDAD_L_FRENOS", "UNIDAD_P_DELANTERAS", "UNIDAD_P_TRASERAS", "UNIDAD_AC_CAJA", "UNIDAD_AC_CONVER",
+        "UNIDAD_AC_DIFEREN", "UNIDAD_BUJIAS", "UNIDAD_ENGRASE", "UNIDAD_CORR_DIS", "UNIDAD_OTRAS_CORR"}) {
+    antiguas.push_back(SiTiene(Borrar(campo), "BUJIAS"));
+  }
+  antiguas.push_back(SiTiene(Borrar("BUJIAS")));
+  return {.tabla = "Intervalos",
+          .paso_cero = {Texto("TAREA_S", 40), Entero("TAREA"), Entero("INTERVALOKM"), Entero("INTERVALOMESES"),
+                        Entero("INTERVALODIAS"), Entero("INTERVALOHORAS"), Autoinc("CODIGO")},
+          .tiene_paso_cero = true,
+          .pasos = {
+              {.version = 2, .operaciones = {Logico("fPRUEBA")}},
+              {.version = 3,
+               .operaciones = {Entero("TIPO_VEHI"), Texto("S_MARCA", 20), Texto("S_MODELO", 20), Texto("S_TIPOVEHI", 30)}},
+              {.version = 4,
+               .operaciones = {BorrarIndices(), Indice("Orden_Modelo", "MARCA;MODELO"), Indice("Orden_Tarea", "TAREA_S")}},
+              {.version = 5, .operaciones = {Entero("MATRICULA"), Texto("S_MATRICULA", 20)}},
+              {.version = 6,
+               .operaciones = {SiFalta(Entero("MATRICULA")), SiFalta(Texto("S_MATRICULA", 20))},
+               .fases = {antiguas}},
+          }};
+}
+
 }  // namespace
 
 void AnadirRutinasMantenimiento(std::vector<TRutinaTabla>& r) {
@@ -422,6 +452,10 @@ void AnadirRutinasMantenimiento(std::vector<TRutinaTabla>& r) {
                .pasos = {{.version = 3, .operaciones = {Texto("ACCION", 10)}},
                          {.version = 4, .operaciones = {Logico("fPrueba")}}}});
   r.push_back(IntervalosMantto());
+  r.push_back({.tabla = "QManttoPdte",
+               .pasos = {{.version = 2, .operaciones = {Tamano("ESTADO", 30)}},
+                         {.version = 3, .operaciones = {Logico("fPrueba")}}}});
+  r.push_back(Intervalos());
 }
 
 }  // namespace schema::estructura

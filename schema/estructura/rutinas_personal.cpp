@@ -98,6 +98,22 @@ void AnadirRutinasPersonal(std::vector<TRutinaTabla>& r) {
   r.push_back(Conductores());
   r.push_back(User());
   r.push_back(Propietarios());
+  r.push_back({.tabla = "DotacionEpi",
+               .pasos = {{.version = 2, .operaciones = {Renombrar("VIDA", "S_VIDA")}},
+                         {.version = 3,
+                          .operaciones = {Entero("VIDA"), Logico("ALMACEN"), Texto("TIEMPO", 1), Entero("GRUPO_REPU"),
+                                          Texto("S_GRUPO_REPU", 30)}},
+                         {.version = 4,
+                          .operaciones = {Texto("ACCION", 10), Logico("MODIFICADO"), Entero("EQUIPO_OLD"),
+                                          Real("CANTIDAD_OLD")}}}});
+  r.push_back({.tabla = "HistoConductores",
+               .pasos = {{.version = 2, .operaciones = {Fecha("FECHA_BAJA")}},
+                         {.version = 3, .operaciones = {Renombrar("CARGO", "S_CARGO"), Renombrar("I_CARGO", "CARGO")}}}});
+  // Each keeps the former CARGO text as S_CARGO and I_CARGO as CARGO.
+  for (const char* tabla : {"CaducaContratoPer", "CaducaDesTar", "CaducaTarCon"}) {
+    r.push_back({.tabla = tabla,
+                 .pasos = {{.version = 2, .operaciones = {Renombrar("CARGO", "S_CARGO"), Renombrar("I_CARGO", "CARGO")}}}});
+  }
 }
 
 }  // namespace schema::estructura

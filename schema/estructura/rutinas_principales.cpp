@@ -249,6 +249,11 @@ void AnadirRutinasManoDeObra(std::vector<TRutinaTabla>& r) {
                  .pasos = {{.version = 2, .operaciones = {Borrar("S_EQUIPO")}},
                            {.version = 3, .operaciones = {AnadirTexto("S_EQUIPO", 12)}}}});
   }
+  r.push_back({.tabla = "HorasRepAccidentes", .pasos = {{.version = 2, .operaciones = {Borrar("OK_ACCIDENTE")}}}});
+  r.push_back({.tabla = "RepuAccidentes",
+               .pasos = {{.version = 2, .operaciones = {Borrar("OK_ACCIDENTE")}},
+                         {.version = 3, .operaciones = {AnadirTexto("COD_BARRAS", 60)}}}});
+  r.push_back({.tabla = "RepExternaAcci", .pasos = {{.version = 2, .operaciones = {Borrar("OK_ACCIDENTE")}}}});
 }
 
 namespace {
@@ -257,7 +262,8 @@ std::vector<TRutinaTabla> Construir() {
   std::vector<TRutinaTabla> r;
   for (auto* anadir : {&AnadirRutinasManoDeObra, &AnadirRutinasVehiculos, &AnadirRutinasMantenimiento, &AnadirRutinasRuedas,
                         &AnadirRutinasCombustible, &AnadirRutinasPersonal, &AnadirRutinasRutas, &AnadirRutinasCatalogos,
-                        &AnadirRutinasConfiguracion, &AnadirRutinasControles, &AnadirRutinasAlmacen}) anadir(r);
+                        &AnadirRutinasConfiguracion, &AnadirRutinasControles, &AnadirRutinasAlmacen,
+                        &AnadirRutinasHistoricos}) anadir(r);
   return r;
 }
 

@@ -273,6 +273,18 @@ TRutinaTabla CombusRuta() {
       }};
 }
 
+TRutinaTabla HistoCombusRuta() {
+  TRutinaTabla combus = CombusRuta();
+  // The history's steps are the route fuel's from step 5 on, three lower.
+  TRutinaTabla r{.tabla = "HistoCombusRuta"};
+  for (std::size_t i = 3; i < combus.pasos.size(); ++i) {
+    TPaso paso = combus.pasos[i];
+    paso.version -= 3;
+    r.pasos.push_back(std::move(paso));
+  }
+  return r;
+}
+
 }  // namespace
 
 void AnadirRutinasRutas(std::vector<TRutinaTabla>& r) {
@@ -286,6 +298,7 @@ void AnadirRutinasRutas(std::vector<TRutinaTabla>& r) {
   r.push_back(GastosRuta("GastosRuta"));
   r.push_back(GastosRuta("HistoGastosRuta"));
   r.push_back(CombusRuta());
+  r.push_back(HistoCombusRuta());
 }
 
 }  // namespace schema::estructura

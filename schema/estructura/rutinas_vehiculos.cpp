@@ -239,6 +239,83 @@ TRutinaTabla Matriculas() {
       }};
 }
 
+TRutinaTabla DatosRev() {
+  TPaso taller{.version = 15, .operaciones = {Entero("I_TALLER")}};
+  taller.despues.push_back(PorRegistro("DatosRev.I_TALLER", [](engine::TEngineTable& t) {
+    t.FieldByName("I_TALLER").SetAsInteger(t.FieldByName("TALLER").AsInteger());
+  }));
+  return {
+      .tabla = "DatosRev",
+      .pasos = {
+          {.version = 2, .operaciones = {Entero("MARCA"), Entero("MODELO"), Autoinc("CODIGO")}},
+          {.version = 3, .operaciones = {Real("IMPUESTOS")}},
+          {.version = 4, .operaciones = {Logico("fPRUEBA")}},
+          {.version = 5,
+           .operaciones = {Real("HORAS_REV"), Real("HORAS_PROX_REV"), Real("IMPORTE_MAT"), Real("IMPUESTOS_MAT"),
+                           Real("IMPORTE_MOB"), Real("TIPO_IMPUESTO"), Real("IMPUESTOS_MOB")}},
+          {.version = 6, .operaciones = {Tamano("TIPO_REV", 60), Entero("I_TIPO_REV")}},
+          {.version = 7,
+           .operaciones = {Texto("S_MATRICULA", 20), Texto("S_TALLER", 40), Texto("S_MARCA", 20), Texto("S_MODELO", 20)}},
+          {.version = 8, .operaciones = {Entero("COD_REV")}},
+          {.version = 9, .operaciones = {Texto("ANVERSO", 250), Texto("REVERSO", 250)}},
+          {.version = 10,
+           .operaciones = {Real("HORAS_MOB"), Real("PRECIO_MOB"), Entero("TIPO_DESCTO_MOB"), Real("BASE_IMPO_MAT"),
+                           Real("BASE_IMPO_MOB"), Real("DESCUENTO_MAT"), Real("DESCUENTO_MOB")}},
+          {.version = 11, .operaciones = {Real("TOTAL_MOB"), Real("TOTAL_MAT")}},
+          {.version = 12, .operaciones = {Borrar("COD_REV")}},
+          {.version = 13, .operaciones = {Borrar("IMPORTE"), Borrar("IMPUESTOS")}},
+          {.version = 14, .operaciones = {Texto("COD_UNIDAD", 10), Texto("S_TIPOVEHI", 30)}},
+          taller,
+          {.version = 16, .operaciones = {Borrar("TALLER")}},
+          {.version = 17,
+           .operaciones = {Entero("EMPRESA"), Texto("S_EMPRESA", 30), Logico("DISPONIBLE", "True"), Logico("AVERIADO"),
+                           Logico("TALLER"), Logico("ACCIDENTE"), Logico("BAJA")}},
+          {.version = 18, .operaciones = {Texto("ESTADO_VEHI", 2)}},
+      }};
+}
+
+TRutinaTabla HistoRev() {
+  return {
+      .tabla = "HistoRev",
+      .pasos = {
+          {.version = 2, .operaciones = {Indice("Orden_Matri", "MATRICULA;FECHA_REV")}},
+          {.version = 3, .operaciones = {Real("IMPUESTOS")}},
+          {.version = 4, .operaciones = {Logico("fPRUEBA")}},
+          {.version = 5, .operaciones = {Entero("COD_REV")}},
+          {.version = 6,
+           .operaciones = {Real("HORAS_REV"), Real("HORAS_PROX_REV"), Real("IMPORTE_MAT"), Real("IMPUESTOS_MAT"),
+                           Real("IMPORTE_MOB"), Real("IMPUESTOS_MOB"), Real("TIPO_IMPUESTO")}},
+          {.version = 7,
+           .operaciones = {Texto("S_MATRICULA", 20), Texto("S_TALLER", 40), Texto("S_MARCA", 20), Texto("S_MODELO", 20)}},
+          {.version = 8,
+           .operaciones = {BorrarIndices(), Indice("Orden_Matri", "S_MATRICULA"), Indice("Orden_Fecha", "FECHA_REV"),
+                           Indice("Orden_TipoRev", "TIPO_REV"), Indice("Orden_Taller", "S_TALLER")}},
+          {.version = 9,
+           .operaciones = {Entero("I_TIPO_REV"), Texto("ANVERSO", 250), Texto("REVERSO", 250), Real("HORAS_MOB"),
+                           Real("PRECIO_MOB"), Entero("TIPO_DESCTO_MOB"), Real("BASE_IMPO_MAT"), Real("BASE_IMPO_MOB"),
+                           Real("DESCUENTO_MAT"), Real("DESCUENTO_MOB"), Real("TOTAL_MOB"), Real("TOTAL_MAT")}},
+          {.version = 10, .operaciones = {Borrar("IMPORTE"), Borrar("IMPUESTOS")}},
+          {.version = 11, .operaciones = {Texto("COD_UNIDAD", 10), Texto("S_TIPOVEHI", 30)}},
+      }};
+}
+
+TRutinaTabla OtrosGastos() {
+  return {.tabla = "OtrosGastos",
+          .pasos = {
+              {.version = 2, .operaciones = {Real("IMPUESTOS")}},
+              {.version = 3, .operaciones = {Logico("fPRUEBA")}},
+              {.version = 4, .operaciones = {Real("IMPORTE_MAT"), Real("IMPUESTO_MAT")}},
+              {.version = 5, .operaciones = {Real("IMPORTE_MOB"), Real("IMPUESTOS_MOB"), Entero("TIPO_IMPUESTO")}},
+              {.version = 6, .operaciones = {Indice("Orden_Conductor", "CONDUCTOR_S")}},
+              {.version = 7, .operaciones = {Entero("KILOMETROS"), Real("HORAS"), Real("MINUTOS")}},
+              {.version = 8, .operaciones = {Texto("ANVERSO", 250), Texto("REVERSO", 250)}},
+              {.version = 9,
+               .operaciones = {Real("DESCUENTO_MAT"), Real("BASE_IMPO_MAT"), Real("TOTAL_MAT"), Real("HORAS_MOB"),
+                               Real("PRECIO_MOB"), Real("DESCUENTO_MOB"), Real("BASE_IMPO_MOB"), Real("TOTAL_MOB")}},
+              {.version = 10, .operaciones = {Entero("TIPO_DESCTO_MOB")}},
+          }};
+}
+
 }  // namespace
 
 void AnadirRutinasVehiculos(std::vector<TRutinaTabla>& r) {
@@ -246,6 +323,13 @@ void AnadirRutinasVehiculos(std::vector<TRutinaTabla>& r) {
   r.push_back(Anios());
   r.push_back(DatosTec());
   r.push_back(Matriculas());
+  r.push_back(DatosRev());
+  r.push_back(HistoRev());
+  r.push_back({.tabla = "Extras",
+               .pasos = {{.version = 2, .operaciones = {Real("IMPUESTOS")}},
+                         {.version = 3, .operaciones = {Logico("fPRUEBA")}},
+                         {.version = 4, .operaciones = {Texto("ANVERSO", 250), Texto("REVERSO", 250)}}}});
+  r.push_back(OtrosGastos());
 }
 
 }  // namespace schema::estructura

@@ -4,6 +4,7 @@
 // and the upgraded one lacks is never here.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,7 +69,30 @@ inline const std::vector<TDiferenciaAceptada>& DiferenciasAceptadas() {
       {"ControlesEqui", "index Orden_Control(CONTROL) only upgraded", "the index of step 2; none fresh"},
       {"RepuMatri", "index Orden_Matri(S_MATRICULA;ARTICULO) only upgraded", kClaves},
       {"RepuMatri", "index Orden_Matri(S_MATRICULA) only fresh", kClaves},
+      {"Facturas", "index (primary)(CODIGO) only fresh",
+       "step 3 drops every index, the primary one included, and no step builds it again"},
+      {"MarcasEqui", "index Orden_Marca(MARCA) only upgraded", "the index of step 2; none fresh"},
+      {"ModelosEqui", "index Orden_Modelo(MODELO) only upgraded", "the index of step 2; none fresh"},
+      {"RepuRuedas", "field COD_BARRAS size 60 vs 20", "step 2 adds 60; fresh tables have 20"},
+      {"HistoRepuRuedas", "field COD_BARRAS size 60 vs 20", "step 2 adds 60; fresh tables have 20"},
+      {"HistoMatriculas", "index Orden_CodUnidad(COD_UNIDAD;MATRICULA) only upgraded", kClaves},
+      {"HistoMatriculas", "index Orden_CodUnidad(COD_UNIDAD) only fresh", kClaves},
   };
+  for (const char* tabla : {"HistoCombustible", "HistoCombusEqui"}) {
+    for (const char* indice : {"Orden_Surtidor1(S_SURTIDOR1;FECHA1)", "Orden_Surtidor2(S_SURTIDOR2;FECHA2)",
+                               "Orden_Surtidor3(S_SURTIDOR3;FECHA3)"}) {
+      a.push_back({tabla, Guardar("index " + std::string(indice) + " only upgraded"),
+                   "the pump indexes of step 3; none fresh"});
+    }
+  }
+  for (const char* indice :
+       {"Orden_Marca(S_MARCA;MATRICULA)", "Orden_Modelo(S_MODELO;MATRICULA)", "Orden_Empre(S_EMPRESA;COD_UNIDAD)",
+        "Orden_FechaAlta(FECHA_ALTA;MATRICULA)", "Orden_Conductor(S_CONDUCTOR)", "Empre_Marca(S_EMPRESA;S_MARCA)",
+        "Empre_Modelo(S_EMPRESA;S_MODELO)", "Empre_CodUni(S_EMPRESA;COD_UNIDAD)", "Empre_Tipo(S_EMPRESA;S_TIPOVEHI)",
+        "Orden_LocaVehi(S_LOCALIZACION)"}) {
+    a.push_back({"HistoMatriculas", Guardar("index " + std::string(indice) + " only upgraded"),
+                 "one of the fourteen indexes of step 5; fresh tables have four"});
+  }
   // The fines: the plate widened by step 3 and the twelve indexes of step
   // 5, where fresh tables have three.
   for (const char* multas : {"Multas", "HistoMultas"}) {
@@ -93,12 +117,13 @@ inline const std::vector<TDiferenciaAceptada>& DiferenciasAceptadas() {
   return aceptadas;
 }
 
-// The accepted differences of one table.
+// The accepted differences of one table, sorted.
 inline std::vector<std::string> DiferenciasAceptadasDe(const std::string& tabla) {
   std::vector<std::string> r;
   for (const TDiferenciaAceptada& a : DiferenciasAceptadas()) {
     if (tabla == a.tabla) r.push_back(a.diferencia);
   }
+  std::sort(r.begin(), r.end());
   return r;
 }
 

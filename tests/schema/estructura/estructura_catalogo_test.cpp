@@ -71,9 +71,10 @@ class EstructuraCatalogoTest : public EstructuraTest {
       EXPECT_EQ(Version(datos, t), e->target_version) << t;
       EXPECT_EQ(LeerFilas(datos, t).size(), 2u) << t;
       EXPECT_TRUE(Verificada(datos, t)) << t;
-      EXPECT_EQ(Diferencias(DisposicionLeida(datos, t), DisposicionFresca(*FindTable(TDatabaseKind::Main, t))),
-                DiferenciasAceptadasDe(t))
-          << t;
+      std::vector<std::string> difs =
+          Diferencias(DisposicionLeida(datos, t), DisposicionFresca(*FindTable(TDatabaseKind::Main, t)));
+      std::sort(difs.begin(), difs.end());
+      EXPECT_EQ(difs, DiferenciasAceptadasDe(t)) << t;
     }
     const TRun segunda = MantBd("status " + datos);
     EXPECT_NE(segunda.output.find("outdated 0"), std::string::npos) << segunda.output;

@@ -16,14 +16,15 @@ namespace {
 bool SinNombreDelEsquema(const std::string& diferencia, const TDisposicion& subida) {
   if (diferencia.rfind("field ", 0) == 0) return diferencia.find(" only fresh") != std::string::npos;
   if (diferencia.rfind("index ", 0) != 0 || diferencia.find(" only fresh") == std::string::npos) return false;
+  // The primary index has no name the programs could ask for.
   const std::string nombre = diferencia.substr(6, diferencia.find('(') - 6);
-  return subida.IndicePorNombre(nombre == "(primary)" ? "" : nombre) < 0;
+  return !nombre.empty() && subida.IndicePorNombre(nombre) < 0;
 }
 
 TEST(EstructuraEsquemaTest, EveryRoutineReachesTheFreshLayoutButForTheAcceptedDifferences) {
   std::vector<std::string> sin_tipo;
   std::map<std::string, std::vector<std::string>> halladas, esperadas;
-  for (const TDiferenciaAceptada& a : DiferenciasAceptadas()) esperadas[a.tabla].push_back(a.diferencia);
+  for (const TDiferenciaAceptada& a : DiferenciasAceptadas()) esperadas[a.tabla] = DiferenciasAceptadasDe(a.tabla);
   const estructura::TConsultaCampo en_esquema = [](const std::string& tabla, const std::string& campo) {
     const TTableDef* t = FindTable(TDatabaseKind::Main, tabla);
     return t != nullptr && t->FindField(campo) != nullptr;
@@ -50,6 +51,7 @@ TEST(EstructuraEsquemaTest, EveryRoutineReachesTheFreshLayoutButForTheAcceptedDi
   std::string lista;
   for (const std::string& c : sin_tipo) lista += " " + c;
   EXPECT_TRUE(sin_tipo.empty()) << "fields of old layouts without a guessed type:" << lista;
+  for (auto& [tabla, difs] : halladas) std::sort(difs.begin(), difs.end());
   EXPECT_EQ(halladas, esperadas);
 }
 
