@@ -59,19 +59,19 @@ bool HorasPositivas(engine::TEngineTable& tabla, const std::string& campo) {
 }
 
 namespace {
-void Partir(engine::TEngineTable& tabla, const std::string& campo, bool en_dias) {
+void Partir(engine::TEngineTable& tabla, const std::string& campo, bool en_dias, const std::string& minutos) {
   const THorasPartidas p = PartirHoras(tabla.FieldByName(campo).AsFloat(), en_dias);
-  tabla.FieldByName("MINUTOS").SetAsFloat(p.minutos);
+  tabla.FieldByName(minutos).SetAsFloat(p.minutos);
   tabla.FieldByName(campo).SetAsFloat(p.horas);
 }
 }  // namespace
 
-void PartirHorasEnDias(engine::TEngineTable& tabla, const std::string& campo) {
-  Partir(tabla, campo, true);
+void PartirHorasEnDias(engine::TEngineTable& tabla, const std::string& campo, const std::string& minutos) {
+  Partir(tabla, campo, true, minutos);
 }
 
 void PartirHorasSinDias(engine::TEngineTable& tabla, const std::string& campo) {
-  Partir(tabla, campo, false);
+  Partir(tabla, campo, false, "MINUTOS");
 }
 
 void CodigoDeBanderas(engine::TEngineTable& tabla, const std::string& destino,

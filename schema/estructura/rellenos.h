@@ -47,10 +47,10 @@ std::string ComillasSql(std::string_view texto);
 
 // ---- On the work table's current record ---------------------------------------
 
-// HORAS (or `campo`) split into itself and MINUTOS; only rows whose hours
-// are above 0 (HorasPositivas).
+// The hours of `campo` split into itself and `minutos`; only rows whose
+// hours are above 0 (HorasPositivas).
 bool HorasPositivas(engine::TEngineTable& tabla, const std::string& campo);
-void PartirHorasEnDias(engine::TEngineTable& tabla, const std::string& campo);
+void PartirHorasEnDias(engine::TEngineTable& tabla, const std::string& campo, const std::string& minutos = "MINUTOS");
 void PartirHorasSinDias(engine::TEngineTable& tabla, const std::string& campo);
 
 // `destino` := the code of the first True Boolean of `banderas` (fields),

@@ -145,6 +145,225 @@ TRutinaTabla RepuMatri() {
           }};
 }
 
+TRutinaTabla Pedidos() {
+  return {.tabla = "Pedidos",
+          .pasos = {
+              {.version = 2, .operaciones = {Entero("MARCA"), Entero("MODELO")}},
+              {.version = 3, .operaciones = {Logico("fPRUEBA")}},
+              {.version = 4, .operaciones = {Entero("EMPRESA"), Texto("S_EMPRESA", 30)}},
+              {.version = 5, .operaciones = {BorrarIndices()}},
+              {.version = 6, .operaciones = {Renombrar("NUMERO", "CODIGO")}},
+              {.version = 7,
+               .operaciones = {Indice("Orden_Numero", "CODIGO"), Indice("Orden_Matricula", "MATRICULA_S"),
+                               Indice("Orden_Empresa", "S_EMPRESA")}},
+              {.version = 8, .operaciones = {BorrarIndices()}},
+              {.version = 9, .operaciones = {Renombrar("MATRICULA_S", "S_MATRICULA"), Tamano("S_MATRICULA", 20)}},
+              {.version = 10,
+               .operaciones = {Indice("Orden_Numero", "CODIGO"), Indice("Orden_Matricula", "S_MATRICULA"),
+                               Indice("Orden_Empresa", "S_EMPRESA")}},
+          }};
+}
+
+std::vector<TOperacion> IndicesStock(const std::string& proveedor) {
+  return {Indice("Orden_Codigo", "CODIGO"),
+          Indice("Orden_Articulo", "ARTICULO"),
+          Indice("Orden_Proveedor", proveedor),
+          Indice("Orden_Grupo", proveedor == "PROVEEDOR" ? "GRUPO" : "S_GRUPO"),
+          Indice("Orden_Referencia", "REFERENCIA"),
+          Indice("Proveedor_Referencia", proveedor + ";REFERENCIA"),
+          Indice("Proveedor_Articulo", proveedor + ";ARTICULO"),
+          Indice("Grupo_Articulo", "S_GRUPO;ARTICULO"),
+          Indice("Grupo_Referencia", "S_GRUPO;REFERENCIA")};
+}
+
+TRutinaTabla StockRep() {
+  return {
+      .tabla = "StockRep",
+      .pasos = {
+          {.version = 2, .operaciones = {Real("IMPUESTOS")}},
+          {.version = 3, .operaciones = {Logico("fPRUEBA")}},
+          {.version = 4,
+           .operaciones = {Entero("GRUPO"), Texto("S_GRUPO", 30)},
+           .fases = {{Indice("Orden_Grupo", "S_GRUPO;ARTICULO")}}},
+          {.version = 5, .operaciones = Unir({{BorrarIndices()}, IndicesStock("PROVEEDOR")})},
+          {.version = 6, .operaciones = {Real("STOCK_MINIMO")}},
+          {.version = 7, .operaciones = Unir({{BorrarIndices()}, IndicesStock("PROVEEDOR_S")})},
+          {.version = 8, .operaciones = {Borrar("IMPUESTOS")}},
+          {.version = 9, .operaciones = {Entero("IMPUESTOS")}},
+          {.version = 10, .operaciones = {Texto("MEDIDA", 20), Texto("TIPO", 30)}},
+          {.version = 11, .operaciones = {Tamano("REFERENCIA", 30)}},
+          {.version = 12, .operaciones = {Indice("Orden_Tipo", "TIPO"), Indice("Orden_Medida", "MEDIDA")}},
+          {.version = 13, .operaciones = {Entero("I_MEDIDA")}},
+          {.version = 14, .operaciones = {Entero("TIPO_DESCUENTO"), Real("DESCUENTO")}},
+          {.version = 15, .operaciones = {Logico("F_STOCK_MINIMO")}},
+          {.version = 16, .operaciones = {BorrarIndices()}},
+          {.version = 17,
+           .operaciones = {Renombrar("PROVEEDOR_S", "S_PROVEEDOR"), Renombrar("IMPUESTOS", "TIPO_IMPUESTO")}},
+          {.version = 18,
+           .operaciones = {Real("IMPORTE"), Real("BASE_IMPONIBLE"), Real("IMPUESTOS"), Real("TOTAL"),
+                           Entero("MARCA_ARTI"), Entero("MODELO_ARTI"), Texto("S_MARCA_ARTI", 20),
+                           Texto("S_MODELO_ARTI", 20)}},
+          {.version = 19,
+           .operaciones = {BorrarIndices(), Indice("Orden_Articulo", "ARTICULO"),
+                           Indice("Orden_Proveedor", "S_PROVEEDOR"), Indice("Orden_Grupo", "S_GRUPO"),
+                           Indice("Orden_Referencia", "REFERENCIA"), Indice("Orden_Marca", "S_MARCA_ARTI"),
+                           Indice("Orden_Modelo", "S_MODELO_ARTI")}},
+          {.version = 20,
+           .operaciones = {Renombrar("I_MEDIDA", "I_MEDIDA_NEU"), Texto("MEDIDA_NEU", 20), Logico("F_MEDIDA_NEU"),
+                           Texto("ASIGNADO", 1), Entero("MATRI_VEHI"), Texto("S_MATRI_VEHI", 20), Entero("MARCA_VEHI"),
+                           Texto("S_MARCA_VEHI", 20), Entero("MODELO_VEHI"), Texto("S_MODELO_VEHI", 20),
+                           Entero("TIPO_VEHI"), Texto("S_TIPO_VEHI", 20)}},
+          {.version = 21,
+           .operaciones = {Indice("Orden_Tipo", "TIPO"), Indice("Orden_Medida", "MEDIDA"),
+                           Indice("Orden_MedidaNeu", "MEDIDA_NEU")}},
+          {.version = 22, .operaciones = {Logico("REVISADO"), Fecha("FECHA_REV")}},
+          {.version = 23, .operaciones = {Texto("COD_BARRAS", 60)}},
+          {.version = 24, .operaciones = {Texto("FACTURA", 12), Texto("ANVERSO", 250)}},
+          {.version = 25,
+           .operaciones = {Texto("IMAGEN1", 250), Texto("IMAGEN2", 250), Texto("IMAGEN3", 250), Texto("IMAGEN4", 250),
+                           Texto("DOC_ESCANEADO", 250)}},
+          {.version = 26,
+           .operaciones = {Texto("ESTANTERIA", 10), Texto("FILA", 10), Texto("COLUMNA", 10), Texto("CAJA", 10)}},
+      }};
+}
+
+// The ten issue indexes of SalidaRep 24 (HistoSaleRep 9).
+std::vector<TOperacion> IndicesSalida() {
+  return {Indice("Orden_Fecha", "FECHA;ARTICULO"),
+          Indice("Orden_Matri", "S_MATRICULA;FECHA;ARTICULO"),
+          Indice("Orden_Grupo", "S_GRUPO_REPU"),
+          Indice("Orden_Articulo", "ARTICULO;FECHA"),
+          Indice("Orden_Referencia", "REFERENCIA;FECHA"),
+          Indice("Orden_Marca", "MARCA_ARTI"),
+          Indice("Orden_Modelo", "MODELO_ARTI"),
+          Indice("Orden_Tipo", "TIPO"),
+          Indice("Orden_Medida", "MEDIDA"),
+          Indice("Orden_Proveedor", "S_PROVEEDOR;ARTICULO;FECHA")};
+}
+
+// Steps of both issue tables from the vehicle/equipment split on.
+std::vector<TOperacion> MatriVehiEqui() {
+  return {Renombrar("S_MATRICULA", "S_MATRI_VEHI"), Renombrar("MATRICULA", "MATRI_VEHI"), Entero("MATRI_EQUI"),
+          Texto("S_MATRI_EQUI", 20)};
+}
+
+std::vector<TOperacion> IndicesVehiEqui() {
+  return {Indice("Orden_Matri_Vehi", "S_MATRI_VEHI;FECHA;ARTICULO"),
+          Indice("Orden_Matri_Equi", "S_MATRI_EQUI;FECHA;ARTICULO")};
+}
+
+TRutinaTabla SalidaRep() {
+  return {
+      .tabla = "SalidaRep",
+      .pasos = {
+          {.version = 2,
+           .operaciones = {Entero("COD_MANTTO"), Memo("MANTENIMIENTO"), Real("IMPUESTOS"), Real("IMPORTE")}},
+          {.version = 3, .operaciones = {Entero("COD_MATRI")}},
+          {.version = 4, .operaciones = {Logico("fPRUEBA")}},
+          {.version = 5, .operaciones = {Entero("COD_ARTICULO")}},
+          {.version = 6, .operaciones = {Entero("GRUPO_REPU")}},
+          {.version = 7, .operaciones = {Entero("EQUIPO"), Texto("COD_EQUIPO", 10)}},
+          {.version = 8, .operaciones = {Entero("COD_MANTTO_EQUI")}},
+          {.version = 9, .operaciones = {Entero("COD_AVER_EQUI")}},
+          {.version = 10, .operaciones = {Entero("COD_REV")}},
+          {.version = 11, .operaciones = {Entero("COD_OTROS_SERV")}},
+          {.version = 12, .operaciones = {Texto("MEDIDA", 20), Texto("TIPO", 30)}},
+          {.version = 13, .operaciones = {Tamano("REFERENCIA", 30)}},
+          {.version = 14, .operaciones = {Entero("IMPUESTO_APLI")}},
+          {.version = 15, .operaciones = {Entero("COD_NEU")}},
+          {.version = 16, .operaciones = {Texto("S_GRUPO_REPU", 30)}},
+          {.version = 17,
+           .operaciones = {Indice("Orden_Grupo", "S_GRUPO_REPU"), Indice("Orden_Articulo", "ARTICULO;FECHA_SALE"),
+                           Indice("Orden_Referencia", "REFERENCIA;FECHA_SALE"), Indice("Orden_Tipo", "TIPO"),
+                           Indice("Orden_Medida", "MEDIDA")}},
+          {.version = 18, .operaciones = {Entero("PROVEEDOR"), Texto("S_PROVEEDOR", 40)}},
+          {.version = 19, .operaciones = {Indice("Orden_Proveedor", "S_PROVEEDOR;ARTICULO;FECHA_SALE")}},
+          {.version = 20, .operaciones = {Entero("TIPO_DESCUENTO"), Real("DESCUENTO")}},
+          {.version = 21, .operaciones = {Memo("REVISION")}},
+          {.version = 22, .operaciones = {BorrarIndices()}},
+          {.version = 23,
+           .operaciones = {Tamano("MATRICULA", 20), Renombrar("MATRICULA", "S_MATRICULA"),
+                           Renombrar("MARCA", "MARCA_MATRI"), Renombrar("MODELO", "MODELO_MATRI"),
+                           Renombrar("AVERIA", "REPARACION"), Renombrar("COD_MATRI", "MATRICULA"),
+                           Renombrar("IMPUESTO_APLI", "TIPO_IMPUESTO"), Renombrar("FECHA_SALE", "FECHA"),
+                           Entero("COD_DOTACION"), Entero("COD_ACCIDENTE"), Texto("COD_UNIDAD", 10),
+                           Texto("MARCA_ARTI", 20), Texto("MODELO_ARTI", 20), Real("BASE_IMPONIBLE"), Real("TOTAL"),
+                           Entero("COD_EPI"), Entero("PERSONAL"), Texto("S_PERSONAL", 40), Logico("F_VEHICULO"),
+                           Logico("F_EQUIPO"), Logico("F_OTROS")}},
+          {.version = 24, .operaciones = IndicesSalida()},
+          {.version = 25,
+           .operaciones = {Borrar("ANIO"), Borrar("MES"), Borrar("COD_REV"), Borrar("COD_OTROS_SERV")}},
+          {.version = 26, .operaciones = {Texto("COD_BARRAS", 60)}},
+          // Position 1 of the index list of step 24: Orden_Matri, the one
+          // index on S_MATRICULA, which the next step renames.
+          {.version = 27, .operaciones = {BorrarIndiceEn(1)}},
+          {.version = 28, .operaciones = MatriVehiEqui()},
+          {.version = 29, .operaciones = IndicesVehiEqui()},
+      }};
+}
+
+TRutinaTabla HistoSaleRep() {
+  return {
+      .tabla = "HistoSaleRep",
+      .pasos = {
+          {.version = 2,
+           .operaciones = {Entero("COD_MANTTO"), Memo("MANTENIMIENTO"), Real("IMPUESTOS"), Real("IMPORTE")}},
+          {.version = 3, .operaciones = {Entero("COD_MATRI")}},
+          {.version = 4, .operaciones = {Logico("fPRUEBA")}},
+          {.version = 5, .operaciones = {BorrarIndices()}},
+          {.version = 6,
+           .operaciones = {Renombrar("MATRICULA", "S_MATRICULA"), Renombrar("COD_MATRI", "MATRICULA"), Borrar("ANIO"),
+                           Borrar("MES")}},
+          {.version = 7,
+           .operaciones = {Tamano("S_MATRICULA", 20), Renombrar("MARCA", "MARCA_MATRI"),
+                           Renombrar("MODELO", "MODELO_MATRI"), Renombrar("FECHA_SALE", "FECHA"),
+                           Renombrar("AVERIA", "REPARACION")}},
+          {.version = 8,
+           .operaciones = {Entero("COD_ARTICULO"), Entero("GRUPO_REPU"), Entero("EQUIPO"), Texto("COD_EQUIPO", 10),
+                           Entero("COD_MANTTO_EQUI"), Entero("COD_AVER_EQUI"), Texto("MEDIDA", 20), Texto("TIPO", 30),
+                           Entero("TIPO_IMPUESTO"), Entero("COD_NEU"), Texto("S_GRUPO_REPU", 30), Entero("PROVEEDOR"),
+                           Texto("S_PROVEEDOR", 40), Entero("TIPO_DESCUENTO"), Real("DESCUENTO"), Memo("REVISION"),
+                           Entero("COD_DOTACION"), Entero("COD_ACCIDENTE"), Texto("COD_UNIDAD", 10),
+                           Texto("MARCA_ARTI", 20), Texto("MODELO_ARTI", 20), Real("BASE_IMPONIBLE"), Real("TOTAL")}},
+          {.version = 9, .operaciones = IndicesSalida()},
+          {.version = 10, .operaciones = {Logico("F_VEHICULO"), Logico("F_EQUIPO"), Logico("F_OTROS")}},
+          {.version = 11, .operaciones = {Texto("COD_BARRAS", 60)}},
+          {.version = 12, .operaciones = {BorrarIndiceEn(1)}},
+          {.version = 13, .operaciones = MatriVehiEqui()},
+          {.version = 14, .operaciones = IndicesVehiEqui()},
+      }};
+}
+
+TRutinaTabla Repuestos() {
+  return {
+      .tabla = "Repuestos",
+      .pasos = {
+          {.version = 2,
+           .operaciones = {BorrarIndices()},
+           .fases = {{CambiarTipo("PROVEEDOR", engine::TFieldType::ftString, 40)}}},
+          {.version = 3,
+           .operaciones = {SiFalta(Entero("COD_PROVEEDOR")), Entero("COD_ARTICULO")},
+           .fases = {{BorrarIndices(), Indice("Orden_Articulo", "PEDIDO;ARTICULO")}}},
+          {.version = 4, .operaciones = {Logico("fPRUEBA")}},
+          {.version = 5, .operaciones = {Texto("MEDIDA", 20), Texto("TIPO", 30)}},
+          {.version = 6, .operaciones = {Entero("FAMILIA"), Texto("S_FAMILIA", 30)}},
+          {.version = 7, .operaciones = {Entero("IMPUESTOS")}},
+          {.version = 8, .operaciones = {Entero("COD_PEDIDO")}},
+          {.version = 9, .operaciones = {Borrar("IMPUESTOS")}},
+          {.version = 10, .operaciones = {Real("IMPUESTOS"), Entero("TIPO_IMPUESTO"), Entero("ANIO")}},
+          {.version = 11,
+           .operaciones = {Real("IMPORTE"), Entero("TIPO_DESCUENTO"), Real("DESCUENTO"), Real("BASE_IMPONIBLE"),
+                           Real("TOTAL")}},
+          {.version = 12, .operaciones = {Indice("Orden_Familia", "S_FAMILIA"), Indice("Orden_Proveedor", "PROVEEDOR")}},
+          {.version = 13, .operaciones = {Texto("COD_BARRAS", 60)}},
+          // Only a table without COD_PROVEEDOR (the article first: after the
+          // supplier's rename the guard no longer holds).
+          {.version = 14,
+           .operaciones = {SiFalta(Renombrar("I_ARTICULO", "COD_ARTICULO"), "COD_PROVEEDOR"),
+                           SiFalta(Renombrar("I_PROVEEDOR", "COD_PROVEEDOR"), "COD_PROVEEDOR")}},
+      }};
+}
+
 }  // namespace
 
 void AnadirRutinasAlmacen(std::vector<TRutinaTabla>& r) {
@@ -154,6 +373,11 @@ void AnadirRutinasAlmacen(std::vector<TRutinaTabla>& r) {
   r.push_back(RepuAverias());
   r.push_back(RepuMantto());
   r.push_back(RepuMatri());
+  r.push_back(Pedidos());
+  r.push_back(StockRep());
+  r.push_back(SalidaRep());
+  r.push_back(HistoSaleRep());
+  r.push_back(Repuestos());
 }
 
 }  // namespace schema::estructura

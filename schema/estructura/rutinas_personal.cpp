@@ -92,6 +92,61 @@ TRutinaTabla Propietarios() {
   return {.tabla = "Propietarios", .pasos = {cif, {.version = 3, .operaciones = {Borrar("DNI")}}}};
 }
 
+// The person an issue went to: the operator, then the driver (a row with
+// both keeps the driver).
+void PersonaDeEntrega(engine::TEngineTable& t) {
+  for (const auto& [codigo, nombre] :
+       std::vector<std::pair<const char*, const char*>>{{"OPERARIO", "S_OPERARIO"}, {"CONDUCTOR", "S_CONDUCTOR"}}) {
+    if (t.FieldByName(codigo).AsInteger() > 0) {
+      t.FieldByName("PERSONAL").SetAsInteger(t.FieldByName(codigo).AsInteger());
+      t.FieldByName("S_PERSONAL").SetAsString(t.FieldByName(nombre).AsString());
+    }
+  }
+}
+
+TRutinaTabla DatosEpi() {
+  TPaso personal{.version = 9,
+                 .operaciones = {Entero("PERSONAL"), Texto("S_PERSONAL", 40), Logico("F_MECANICO"), Logico("F_OTROS")}};
+  personal.despues.push_back(PorRegistro("DatosEpi.PERSONAL", PersonaDeEntrega, [](engine::TEngineTable& t) {
+    return t.FieldByName("OPERARIO").AsInteger() > 0 || t.FieldByName("CONDUCTOR").AsInteger() > 0;
+  }));
+  TPaso trabajo{.version = 12, .operaciones = {Texto("ESTADO_PERSONA", 1), Texto("TIPO_TRABAJO", 1)}};
+  trabajo.despues.push_back(PorRegistro("DatosEpi.TIPO_TRABAJO", [](engine::TEngineTable& t) {
+    CodigoDeBanderas(t, "TIPO_TRABAJO",
+                     {{"F_CONDUCTOR", "0"}, {"F_MECANICO", "1"}, {"F_OPERARIO", "2"}, {"F_OTROS", "3"}}, "");
+  }));
+  return {
+      .tabla = "DatosEpi",
+      .pasos = {
+          {.version = 2, .operaciones = {Entero("CONDUCTOR")}},
+          {.version = 3, .operaciones = {Logico("fPRUEBA")}},
+          {.version = 4, .operaciones = {Texto("S_EQUIPO", 40)}},
+          {.version = 5, .operaciones = {Indice("Orden_Equipo", "S_EQUIPO;FECHAENTREGA")}},
+          {.version = 6, .operaciones = {Texto("S_OPERARIO", 40), Texto("S_CONDUCTOR", 40)}},
+          {.version = 7, .operaciones = {Logico("F_CONDUCTOR"), Logico("F_OPERARIO")}},
+          {.version = 8},
+          personal,
+          {.version = 10,
+           .operaciones = {Borrar("OPERARIO"), Borrar("S_OPERARIO"), Borrar("CONDUCTOR"), Borrar("S_CONDUCTOR")}},
+          {.version = 11,
+           .operaciones = {Entero("EMPRESA"), Texto("S_EMPRESA", 40), Texto("NIF", 12), Texto("PASAPORTE", 15),
+                           Texto("PER_RESIDENCIA", 15), Entero("CARGO"), Texto("S_CARGO", 40)}},
+          trabajo,
+          {.version = 13,
+           .operaciones = {Borrar("F_CONDUCTOR"), Borrar("F_MECANICO"), Borrar("F_OPERARIO"), Borrar("F_OTROS")}},
+          {.version = 14, .operaciones = {Logico("DESCONT_ALMA")}},
+          {.version = 15, .operaciones = {Renombrar("EQUIPO", "COD_EQUIPO"), Renombrar("OBSERVACIONES", "NOTAS")}},
+          {.version = 16,
+           .operaciones = {Real("PRECIO"), Real("IMPORTE"), Real("IMPUESTOS"), Texto("REFERENCIA", 20),
+                           Entero("GRUPO_REPU"), Texto("MEDIDA", 20), Texto("TIPO", 30), Entero("TIPO_IMPUESTO"),
+                           Entero("PROVEEDOR"), Texto("S_PROVEEDOR", 40), Entero("TIPO_DESCUENTO"), Real("DESCUENTO"),
+                           Real("BASE_IMPONIBLE"), Texto("S_GRUPO_REPU", 30), Texto("ACCION", 10),
+                           Entero("COD_ARTICULO_OLD"), Real("CANTIDAD_OLD"), Real("TOTAL")}},
+          {.version = 17, .operaciones = {Entero("VIDA"), Texto("S_VIDA", 20), Texto("TIEMPO", 1)}},
+          {.version = 18, .operaciones = {Texto("COD_BARRAS", 60)}},
+      }};
+}
+
 }  // namespace
 
 void AnadirRutinasPersonal(std::vector<TRutinaTabla>& r) {
@@ -114,6 +169,7 @@ void AnadirRutinasPersonal(std::vector<TRutinaTabla>& r) {
     r.push_back({.tabla = tabla,
                  .pasos = {{.version = 2, .operaciones = {Renombrar("CARGO", "S_CARGO"), Renombrar("I_CARGO", "CARGO")}}}});
   }
+  r.push_back(DatosEpi());
 }
 
 }  // namespace schema::estructura

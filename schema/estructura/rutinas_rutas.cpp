@@ -285,6 +285,39 @@ TRutinaTabla HistoCombusRuta() {
   return r;
 }
 
+// `destino` := `origen` read as text, on every row.
+TRelleno CopiarTexto(const std::string& tabla, const std::string& origen, const std::string& destino) {
+  return PorRegistro(tabla + "." + destino, [origen, destino](engine::TEngineTable& t) {
+    t.FieldByName(destino).SetAsString(t.FieldByName(origen).AsString());
+  });
+}
+
+TRutinaTabla TarifaRuta() {
+  // The route text goes RUTA -> RUTA1 -> RUTA (a memo) -> ITINERARIO; RUTA
+  // ends a new empty string.
+  TPaso ruta1{.version = 4, .operaciones = {SiFalta(Memo("RUTA1"))}};
+  ruta1.despues.push_back(CopiarTexto("TarifaRuta", "RUTA", "RUTA1"));
+  TPaso ruta{.version = 6, .operaciones = {Memo("RUTA")}};
+  ruta.despues.push_back(CopiarTexto("TarifaRuta", "RUTA1", "RUTA"));
+  TPaso itinerario{.version = 8, .operaciones = {Memo("ITINERARIO")}};
+  itinerario.despues.push_back(CopiarTexto("TarifaRuta", "RUTA", "ITINERARIO"));
+  return {.tabla = "TarifaRuta",
+          .pasos = {
+              {.version = 2, .operaciones = {BorrarPrimerIndice()}},
+              {.version = 3, .operaciones = {Logico("fPRUEBA")}},
+              ruta1,
+              {.version = 5, .operaciones = {Borrar("RUTA")}},
+              ruta,
+              {.version = 7, .operaciones = {Borrar("RUTA1")}},
+              itinerario,
+              {.version = 9, .operaciones = {Borrar("RUTA")}},
+              {.version = 10, .operaciones = {Texto("RUTA", 30)}},
+              {.version = 11, .operaciones = {Entero("KM_APROX")}},
+              {.version = 12},
+              {.version = 13, .operaciones = {Indice("Orden_Ruta", "RUTA")}},
+          }};
+}
+
 }  // namespace
 
 void AnadirRutinasRutas(std::vector<TRutinaTabla>& r) {
@@ -299,6 +332,7 @@ void AnadirRutinasRutas(std::vector<TRutinaTabla>& r) {
   r.push_back(GastosRuta("HistoGastosRuta"));
   r.push_back(CombusRuta());
   r.push_back(HistoCombusRuta());
+  r.push_back(TarifaRuta());
 }
 
 }  // namespace schema::estructura

@@ -72,6 +72,8 @@ inline const std::vector<TDiferenciaAceptada>& DiferenciasAceptadas() {
       {"Facturas", "index (primary)(CODIGO) only fresh",
        "step 3 drops every index, the primary one included, and no step builds it again"},
       {"MarcasEqui", "index Orden_Marca(MARCA) only upgraded", "the index of step 2; none fresh"},
+      {"DatosEpi", "index Orden_Equipo(S_EQUIPO;FECHAENTREGA) only upgraded", "the index of step 5; none fresh"},
+      {"StockRep", "index Orden_Grupo(S_GRUPO) only upgraded", "an index of step 19; fresh tables lack it"},
       {"ModelosEqui", "index Orden_Modelo(MODELO) only upgraded", "the index of step 2; none fresh"},
       {"RepuRuedas", "field COD_BARRAS size 60 vs 20", "step 2 adds 60; fresh tables have 20"},
       {"HistoRepuRuedas", "field COD_BARRAS size 60 vs 20", "step 2 adds 60; fresh tables have 20"},

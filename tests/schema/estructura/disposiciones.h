@@ -326,6 +326,24 @@ inline const std::vector<TTipoOriginal>& TiposOriginales() {
       {"Intervalos.UNIDAD_ENGRASE", FT::ftString, 10, "an interval's unit"},
       {"Intervalos.UNIDAD_CORR_DIS", FT::ftString, 10, "an interval's unit"},
       {"Intervalos.UNIDAD_OTRAS_CORR", FT::ftString, 10, "an interval's unit"},
+      {"DatosEpi.OPERARIO", FT::ftInteger, 0, "a person's code"},
+      {"HistoRuedas.MARCA", FT::ftString, 20, "a brand, before step 10 widens it"},
+      {"HistoRuedas.ANIO", FT::ftInteger, 0, "a year"},
+      {"HistoRuedas.MES", FT::ftString, 10, "a month's name"},
+      {"HistoRuedas.ESTADO", FT::ftString, 1, "a state's code"},
+      {"HistoRuedas.MOTIVO", FT::ftMemo, 0, "a reason's text, as Ruedas.MOTIVO"},
+      {"HistoRuedas.PROPIETARIO", FT::ftString, 40, "a person's name"},
+      {"HistoRuedas.DIRECCION", FT::ftString, 40, "an address"},
+      {"HistoRuedas.TELEFONO", FT::ftString, 24, "a telephone"},
+      {"HistoRuedas.MOVIL", FT::ftString, 24, "a telephone"},
+      {"HistoSaleRep.ANIO", FT::ftInteger, 0, "a year"},
+      {"HistoSaleRep.MES", FT::ftString, 10, "a month's name"},
+      {"Repuestos.PROVEEDOR", FT::ftInteger, 0, "a supplier's code, before step 2 makes it text"},
+      {"SalidaRep.REFERENCIA", FT::ftString, 20, "a reference, before step 13 sets 30"},
+      {"SalidaRep.MATRICULA", FT::ftString, 12, "a plate, before step 23 sets 20"},
+      {"SalidaRep.ANIO", FT::ftInteger, 0, "a year"},
+      {"SalidaRep.MES", FT::ftString, 10, "a month's name"},
+      {"TarifaRuta.RUTA", FT::ftString, 60, "the route's text, copied through RUTA1"},
       // The route history's texts, copied into their S_ fields by step 8
       // before they become integer codes.
       {"HistoRutas.MATRICULA", FT::ftString, 20, "a plate"},
@@ -384,7 +402,14 @@ inline TDisposicion DisposicionMasAntigua(const TRutinaTabla& r, const TTableDef
   };
   std::map<std::string, std::string> renombrado;  // old name -> its first new name
   std::set<std::string> readidos;  // old, then added again by a later step
+  const TOperacion* op_actual = nullptr;
   auto mencion = [&](const std::string& n, bool anade) {
+    // An operation done only where another field is missing (a table an
+    // older program took elsewhere) says nothing of the oldest layout.
+    if (op_actual != nullptr && op_actual->si && !op_actual->si->tiene && op_actual->si->tabla.empty() &&
+        !SameName(op_actual->si->campo, op_actual->nombre)) {
+      return;
+    }
     if (anade && vistos.count(mayus(n)) && !nuevos.count(mayus(n))) readidos.insert(mayus(n));
     if (n.empty() || !vistos.insert(mayus(n)).second) return;
     if (anade) {
@@ -394,6 +419,7 @@ inline TDisposicion DisposicionMasAntigua(const TRutinaTabla& r, const TTableDef
     }
   };
   for (const TOperacion* op : OperacionesDe(r)) {
+    op_actual = op;
     switch (op->tipo) {
       case TTipoOperacion::AnadirCampo: mencion(op->nombre, true); break;
       case TTipoOperacion::RenombrarCampo:
