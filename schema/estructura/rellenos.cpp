@@ -26,16 +26,21 @@ char LetraNif(long long numero) {
   return kLetras[static_cast<std::size_t>(resto)];
 }
 
-std::optional<int> DigitosIniciales(std::string_view texto) {
+bool TieneDigitos(std::string_view texto) {
+  for (char c : texto) {
+    if (c >= '0' && c <= '9') return true;
+  }
+  return false;
+}
+
+std::optional<int> DigitosDeTexto(std::string_view texto) {
+  if (!TieneDigitos(texto)) return std::nullopt;
   long long valor = 0;
-  std::size_t i = 0;
-  while (i < texto.size() && texto[i] == ' ') ++i;
-  const std::size_t inicio = i;
-  for (; i < texto.size() && texto[i] >= '0' && texto[i] <= '9'; ++i) {
-    valor = valor * 10 + (texto[i] - '0');
+  for (char c : texto) {
+    if (c < '0' || c > '9') continue;
+    valor = valor * 10 + (c - '0');
     if (valor > std::numeric_limits<int>::max()) return std::nullopt;
   }
-  if (i == inicio) return std::nullopt;
   return static_cast<int>(valor);
 }
 

@@ -33,9 +33,11 @@ std::string CodigoDelPrimero(const std::vector<std::pair<bool, std::string_view>
 // The letter of a Spanish NIF for its number (remainder of 23).
 char LetraNif(long long numero);
 
-// The leading decimal digits of a text as a number ("12 pares" -> 12);
-// nothing when it has none or they exceed the integer range.
-std::optional<int> DigitosIniciales(std::string_view texto);
+// The decimal digits of a text, in their order, every other character
+// skipped, as a number ("12 pares" -> 12, "1 año y 6" -> 16); nothing when
+// it has none or they exceed the integer range.
+std::optional<int> DigitosDeTexto(std::string_view texto);
+bool TieneDigitos(std::string_view texto);
 
 // Two memo texts joined by a carriage return, either side possibly empty:
 // ("a","b") -> "a\rb", ("","b") -> "\rb", ("a","") -> "a"; nothing when

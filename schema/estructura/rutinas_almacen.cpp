@@ -364,6 +364,27 @@ TRutinaTabla Repuestos() {
       }};
 }
 
+TRutinaTabla RecepRep() {
+  return {.tabla = "RecepRep",
+          .pasos = {
+              {.version = 2, .operaciones = {Entero("RECIBIDO_POR")}},
+              {.version = 3, .operaciones = {Logico("fPRUEBA")}},
+              {.version = 4, .operaciones = {Entero("COD_ARTICULO")}},
+              {.version = 5,
+               .operaciones = {Texto("MEDIDA", 20), Texto("TIPO", 30), Entero("FAMILIA"), Texto("S_FAMILIA", 30),
+                               Entero("IMPUESTOS")}},
+              {.version = 6, .operaciones = {Borrar("IMPUESTOS")}},
+              {.version = 7, .operaciones = {Real("IMPUESTOS"), Entero("TIPO_IMPUESTO"), Entero("COD_PEDIDO")}},
+              {.version = 8,
+               .operaciones = {Real("IMPORTE"), Entero("TIPO_DESCUENTO"), Real("DESCUENTO"), Real("BASE_IMPONIBLE"),
+                               Real("TOTAL")}},
+              {.version = 9, .operaciones = {Borrar("ANIO"), Borrar("MES")}},
+              {.version = 10, .operaciones = {Logico("SUMAR_STOCK")}},
+              {.version = 11, .operaciones = {Texto("ALBARAN", 12)}},
+              {.version = 12, .operaciones = {Texto("S_RECIBIDO_POR", 40)}},
+          }};
+}
+
 }  // namespace
 
 void AnadirRutinasAlmacen(std::vector<TRutinaTabla>& r) {
@@ -378,6 +399,7 @@ void AnadirRutinasAlmacen(std::vector<TRutinaTabla>& r) {
   r.push_back(SalidaRep());
   r.push_back(HistoSaleRep());
   r.push_back(Repuestos());
+  r.push_back(RecepRep());
 }
 
 }  // namespace schema::estructura

@@ -83,6 +83,13 @@ void AnadirRutinasCatalogos(std::vector<TRutinaTabla>& r) {
   r.push_back({.tabla = "MarcasEqui",
                .pasos = {{.version = 2, .operaciones = {BorrarIndices(), Indice("Orden_Marca", "MARCA")}}}});
   r.push_back({.tabla = "ModelosEqui", .pasos = {{.version = 2, .operaciones = {Indice("Orden_Modelo", "MODELO")}}}});
+  r.push_back({.tabla = "Empresas",
+               .pasos = {{.version = 2, .operaciones = {Logico("fPrueba")}},
+                         {.version = 3, .operaciones = {Blob("LOGOTIPO")}},
+                         {.version = 4, .operaciones = {Texto("CIF_NIF", 20)}},
+                         {.version = 5,
+                          .operaciones = {Indice("Orden_Empre", "EMPRESA"), Indice("Orden_Poblacion", "POBLACION"),
+                                          Indice("Orden_Provincia", "PROVINCIA")}}}});
 }
 
 }  // namespace schema::estructura

@@ -236,6 +236,48 @@ void AnadirRutinasCombustible(std::vector<TRutinaTabla>& r) {
                          {.version = 4, .operaciones = Descuentos3()}}});
   r.push_back({.tabla = "HistoSaleCombus",
                .pasos = {{.version = 2, .operaciones = {Real("TIPO_DESCUENTO"), Real("DESCUENTO"), Real("TOTAL")}}}});
+  r.push_back({.tabla = "Combustibles", .pasos = {{.version = 2, .operaciones = {Logico("fPRUEBA")}}}});
+  // The integer CODIGO of steps 2 goes and comes back as the record's
+  // autoincrement key; its old values are not kept.
+  r.push_back({.tabla = "DepoCombus",
+               .pasos = {
+                   {.version = 2, .operaciones = {Entero("CODIGO")}},
+                   {.version = 3, .operaciones = {Logico("fPRUEBA")}},
+                   {.version = 4,
+                    .operaciones = {Borrar("Codigo"), Borrar("fPrueba")},
+                    .fases = {{Autoinc("CODIGO"), Logico("fPRUEBA")}}},
+                   {.version = 5, .operaciones = {Real("PRECIO_ORI")}},
+                   {.version = 6, .operaciones = {Real("IMPORTE_MONEDA"), Logico("DEPO_COMBUS_C_I")}},
+                   {.version = 7, .operaciones = {Texto("S_COMBUSTIBLE", 20)}},
+                   {.version = 8, .operaciones = {Real("IMPORTE")}},
+                   {.version = 9, .operaciones = {Renombrar("S_COMBUSTIBLE", "DEPOSITO")}},
+                   {.version = 10, .operaciones = {Indice("Orden_Deposito", "DEPOSITO")}},
+                   {.version = 11, .operaciones = {Borrar("DEPO_COMBUS_C_I")}},
+                   {.version = 12, .operaciones = {Real("CONTADOR_DEPO")}},
+               }});
+  r.push_back({.tabla = "EntraCombus",
+               .pasos = {
+                   {.version = 2, .operaciones = {Entero("CODIGO")}},
+                   {.version = 3, .operaciones = {Logico("fPRUEBA")}},
+                   {.version = 4, .operaciones = {Borrar("CODIGO")}},
+                   {.version = 5, .operaciones = {Autoinc("CODIGO")}},
+                   {.version = 6,
+                    .operaciones = {Entero("PROVEEDOR"), Texto("S_PROVEEDOR", 40), Entero("TIPO_IMPUESTO"),
+                                    Real("IMP_DESCARGA")}},
+                   {.version = 7, .operaciones = {Real("IMP_TOTAL"), Texto("S_COMBUSTIBLE", 20)}},
+                   {.version = 8,
+                    .operaciones = {BorrarIndices(), Indice("Orden_Fecha", "FECHA"),
+                                    Indice("Orden_Combus", "S_COMBUSTIBLE;FECHA"),
+                                    Indice("Orden_Proveedor", "S_PROVEEDOR;FECHA")}},
+                   {.version = 9, .operaciones = {Real("IMPORTE_MONEDA"), Logico("DEPO_COMBUS_C_I")}},
+                   {.version = 10, .operaciones = {Entero("COD_DEPOSITO"), Texto("DEPOSITO", 20)}},
+                   {.version = 11, .operaciones = {Renombrar("IMP_TOTAL", "TOTAL"), Real("IMPORTE"), Real("IMPUESTOS")}},
+                   {.version = 12,
+                    .operaciones = {BorrarIndices(), Indice("Orden_Fecha", "FECHA"), Indice("Orden_Depo", "DEPOSITO;FECHA"),
+                                    Indice("Orden_Proveedor", "S_PROVEEDOR;DEPOSITO;FECHA")}},
+                   {.version = 13, .operaciones = {Renombrar("PRECIO", "PRECIO_INICIAL"), Real("PRECIO_FINAL")}},
+                   {.version = 14, .operaciones = {Renombrar("DEPO_COMBUS_C_I", "F_CANTIDAD"), Logico("F_MONEDA")}},
+               }});
 }
 
 }  // namespace schema::estructura

@@ -148,6 +148,125 @@ TRutinaTabla NotasEqui(const std::string& tabla) {
           }};
 }
 
+// The five state flags (DISPONIBLE with its own default).
+std::vector<TOperacion> EstadoLogicos(const char* disponible) {
+  return {Logico("DISPONIBLE", disponible), Logico("AVERIADO"), Logico("TALLER"), Logico("ACCIDENTE"), Logico("BAJA")};
+}
+
+std::vector<TOperacion> BorrarEstadoLogicos() {
+  return {Borrar("DISPONIBLE"), Borrar("AVERIADO"), Borrar("TALLER"), Borrar("ACCIDENTE"), Borrar("BAJA")};
+}
+
+TRutinaTabla DatosControles() {
+  // The service company's name moves out of EMPRESA, which is emptied and
+  // becomes the vehicle company's name.
+  TPaso empre_serv{.version = 6, .operaciones = {Entero("EMPRE_SERV"), Texto("S_EMPRE_SERV", 40)}};
+  empre_serv.despues.push_back(PorRegistro("DatosControles.S_EMPRE_SERV", [](engine::TEngineTable& t) {
+    PonerTextoCortado(t.FieldByName("S_EMPRE_SERV"), t.FieldByName("EMPRESA").AsString());
+    t.FieldByName("EMPRESA").Clear();
+  }));
+  TPaso estado{.version = 18, .operaciones = {SiFalta(Texto("ESTADO_VEHI", 2)), SiFalta(Entero("EMPRESA"))}};
+  estado.despues.push_back(PorRegistro("DatosControles.ESTADO_VEHI", ReglaEstadoVehiculo));
+  return {
+      .tabla = "DatosControles",
+      .pasos = {
+          {.version = 2, .operaciones = {Fecha("NUEVA_FECHA"), Memo("NOTAS"), Texto("HAY_NOTAS", 2)}},
+          {.version = 3, .operaciones = {SiFalta(Texto("COD_UNIDAD", 10))}},
+          {.version = 4, .operaciones = {Real("IMPUESTOS")}},
+          {.version = 5, .operaciones = {Logico("fPRUEBA")}},
+          empre_serv,
+          {.version = 7, .operaciones = {Tamano("EMPRESA", 30), Renombrar("EMPRESA", "S_EMPRESA")}},
+          {.version = 8, .operaciones = {Texto("S_MATRICULA", 20)}},
+          {.version = 9,
+           .operaciones = {Texto("ANVERSO", 60), Texto("CAMINO_ANVERSO", 250), Texto("REVERSO", 60),
+                           Texto("CAMINO_REVERSO", 250)}},
+          {.version = 10, .operaciones = {Entero("TIPO_IMPUESTO")}},
+          {.version = 11,
+           .operaciones = {Tamano("ANVERSO", 250), Tamano("REVERSO", 250), Borrar("CAMINO_ANVERSO"),
+                           Borrar("CAMINO_REVERSO")}},
+          {.version = 12, .operaciones = Unir({{SiFalta(Texto("S_EMPRESA", 30))}, EstadoLogicos("True")})},
+          {.version = 13, .operaciones = {Entero("VALIDEZ_ANIOS"), Entero("VALIDEZ_MESES")}},
+          {.version = 14, .operaciones = {Texto("S_TIPO_CONTROL", 40)}},
+          {.version = 15, .operaciones = {Real("I_TIPO_IMPUESTO")}},
+          {.version = 16, .operaciones = {SiFalta(Texto("ESTADO_VEHI", 2))}},
+          {.version = 17, .operaciones = {SiFalta(Entero("EMPRESA"))}},
+          estado,
+          {.version = 19, .operaciones = BorrarEstadoLogicos()},
+          {.version = 20,
+           .operaciones = {Real("CONTROL_EMISIONES"), Real("BASE_IMPONIBLE"), Real("TASA_TRAFICO"),
+                           Texto("POLIZA_SEG", 20), Real("CONSORCIO"), Real("TOTAL")}},
+          {.version = 21, .operaciones = {BorrarIndices()}},
+          {.version = 22, .operaciones = {Borrar("VALIDEZ_ANIOS"), Borrar("VALIDEZ_MESES"), Borrar("ANIO")}},
+          {.version = 23, .operaciones = {Texto("DIAS_FALTAN", 20)}},
+          {.version = 24,
+           .operaciones = {BorrarIndices(), Indice("Orden_EmpreServ", "S_EMPRE_SERV;S_TIPO_CONTROL;RENOVACION"),
+                           Indice("Orden_Control", "S_TIPO_CONTROL;RENOVACION"), Indice("Orden_Caduca", "CADUCIDAD"),
+                           Indice("Orden_Renov", "RENOVACION")}},
+          {.version = 25,
+           .operaciones = {Entero("MARCA_VEHI"), Texto("S_MARCA_VEHI", 20), Entero("MODELO_VEHI"),
+                           Texto("S_MODELO_VEHI", 20), Entero("TIPO_VEHI"), Texto("S_TIPO_VEHI", 30)}},
+          {.version = 26, .operaciones = {Real("DESCUENTO")}},
+          {.version = 27,
+           .operaciones = {Renombrar("EMPRESA", "EMPRE_MATRI"), Renombrar("S_EMPRESA", "S_EMPRE_MATRI")}},
+      }};
+}
+
+TRutinaTabla HistoControles() {
+  TPaso empresa{.version = 7,
+                .operaciones = Unir({{Tamano("S_MATRICULA", 20), Texto("ANVERSO", 60), Texto("REVERSO", 60),
+                                      Entero("TIPO_IMPUESTO"), Texto("S_EMPRESA", 40)},
+                                     EstadoLogicos("False"),
+                                     {Entero("VALIDEZ_ANIOS"), Entero("VALIDEZ_MESES")}})};
+  empresa.despues.push_back(PorRegistro("HistoControles.S_EMPRESA", [](engine::TEngineTable& t) {
+    PonerTextoCortado(t.FieldByName("S_EMPRESA"), t.FieldByName("EMPRESA").AsString());
+  }));
+  TPaso estado{.version = 13};
+  estado.despues.push_back(PorRegistro("HistoControles.ESTADO_VEHI", ReglaEstadoVehiculo));
+  return {
+      .tabla = "HistoControles",
+      .pasos = {
+          {.version = 2, .operaciones = {Real("IMPUESTOS")}},
+          {.version = 3, .operaciones = {Logico("fPRUEBA")}},
+          {.version = 4, .operaciones = {Texto("S_MATRICULA", 12)}},
+          {.version = 5,
+           .operaciones = {Texto("COD_UNIDAD", 10)},
+           .fases = {{BorrarIndices(), Indice("Orden_Fecha", "RENOVACION;TIPO_CONTROL;S_MATRICULA"),
+                      Indice("Orden_Control", "TIPO_CONTROL;RENOVACION;S_MATRICULA"),
+                      Indice("Orden_Matri", "S_MATRICULA;TIPO_CONTROL;RENOVACION"),
+                      Indice("Orden_CodUnidad", "COD_UNIDAD;TIPO_CONTROL;RENOVACION")}}},
+          {.version = 6, .operaciones = {Fecha("NUEVA_FECHA"), Memo("NOTAS"), Texto("HAY_NOTAS", 2)}},
+          empresa,
+          {.version = 8, .operaciones = {Borrar("EMPRESA")}},
+          {.version = 9, .operaciones = {Entero("EMPRESA"), Texto("S_TIPO_CONTROL", 40)}},
+          {.version = 10, .operaciones = {Entero("EMPRE_SERV"), Texto("S_EMPRE_SERV", 30)}},
+          {.version = 11, .operaciones = {Real("I_TIPO_IMPUESTO")}},
+          {.version = 12, .operaciones = {Texto("ESTADO_VEHI", 2)}},
+          estado,
+          {.version = 14,
+           .operaciones = Unir({BorrarEstadoLogicos(), {Borrar("VALIDEZ_ANIOS"), Borrar("VALIDEZ_MESES")}})},
+          {.version = 15,
+           .operaciones = {Real("CONTROL_EMISIONES"), Real("BASE_IMPONIBLE"), Real("TASA_TRAFICO"),
+                           Texto("POLIZA_SEG", 20), Real("CONSORCIO"), Real("TOTAL"), Texto("DIAS_FALTAN", 20)}},
+          {.version = 16,
+           .operaciones = {BorrarIndices(), Indice("Orden_Empre", "S_EMPRESA;S_MATRICULA;S_TIPO_CONTROL;RENOVACION"),
+                           Indice("Orden_Matri", "S_MATRICULA;S_TIPO_CONTROL;RENOVACION"),
+                           Indice("Orden_Control", "S_TIPO_CONTROL;RENOVACION"), Indice("Orden_Fecha", "RENOVACION"),
+                           Indice("Orden_Caducidad", "CADUCIDAD")}},
+          {.version = 17, .operaciones = {Indice("Orden_EmpreServ", "S_EMPRE_SERV;S_TIPO_CONTROL;RENOVACION")}},
+          {.version = 18,
+           .operaciones = {BorrarIndices(), Indice("Orden_EmpreServ", "S_EMPRE_SERV;S_TIPO_CONTROL;RENOVACION"),
+                           Indice("Orden_Control", "S_TIPO_CONTROL;RENOVACION"), Indice("Orden_Caduca", "CADUCIDAD"),
+                           Indice("Orden_Renov", "RENOVACION")}},
+          {.version = 19, .operaciones = {Tamano("ANVERSO", 250), Tamano("REVERSO", 250)}},
+          {.version = 20,
+           .operaciones = {Entero("MARCA_VEHI"), Texto("S_MARCA_VEHI", 20), Entero("MODELO_VEHI"),
+                           Texto("S_MODELO_VEHI", 20), Entero("TIPO_VEHI"), Texto("S_TIPO_VEHI", 30)}},
+          {.version = 21, .operaciones = {Real("DESCUENTO")}},
+          {.version = 22,
+           .operaciones = {Renombrar("EMPRESA", "EMPRE_MATRI"), Renombrar("S_EMPRESA", "S_EMPRE_MATRI")}},
+      }};
+}
+
 }  // namespace
 
 void AnadirRutinasControles(std::vector<TRutinaTabla>& r) {
@@ -178,6 +297,8 @@ void AnadirRutinasControles(std::vector<TRutinaTabla>& r) {
   r.push_back({.tabla = "Controles",
                .pasos = {{.version = 2, .operaciones = {BorrarIndices(), Indice("Orden_Control", "CONTROL")}},
                          {.version = 3, .operaciones = {Logico("fPrueba")}}}});
+  r.push_back(DatosControles());
+  r.push_back(HistoControles());
 }
 
 }  // namespace schema::estructura

@@ -22,6 +22,7 @@ void AnadirRutinasConfiguracion(std::vector<TRutinaTabla>& rutinas);
 void AnadirRutinasControles(std::vector<TRutinaTabla>& rutinas);
 void AnadirRutinasAlmacen(std::vector<TRutinaTabla>& rutinas);
 void AnadirRutinasHistoricos(std::vector<TRutinaTabla>& rutinas);
+void AnadirRutinasEquipos(std::vector<TRutinaTabla>& rutinas);
 
 // TIPO_MANTTO's texts emptied (logged) before it becomes an integer.
 TRelleno VaciarTipoMantto(const std::string& tabla);

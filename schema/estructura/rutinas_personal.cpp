@@ -3,6 +3,7 @@
 
 #include "engine/sql/datasets/engine_table.h"
 #include "engine/sql/datasets/fields.h"
+#include "schema/estructura/interprete.h"
 #include "schema/estructura/rellenos.h"
 #include "schema/estructura/rutinas_grupos.h"
 
@@ -147,6 +148,99 @@ TRutinaTabla DatosEpi() {
       }};
 }
 
+TRutinaTabla HistoDatosEpi() {
+  TPaso personal{.version = 8,
+                 .operaciones = {Entero("PERSONAL"), Texto("S_PERSONAL", 40), Logico("F_MECANICO"), Logico("F_OTROS"),
+                                 Entero("EMPRESA"), Texto("S_EMPRESA", 40), Texto("NIF", 12), Texto("PASAPORTE", 15),
+                                 Texto("PER_RESIDENCIA", 15), Entero("CARGO"), Texto("S_CARGO", 40)}};
+  personal.despues.push_back(PorRegistro("HistoDatosEpi.PERSONAL", [](engine::TEngineTable& t) {
+    t.FieldByName("PERSONAL").SetAsInteger(t.FieldByName("CONDUCTOR").AsInteger());
+    t.FieldByName("S_PERSONAL").SetAsString(t.FieldByName("CONDUCTOR_S").AsString());
+  }));
+  TPaso trabajo{.version = 11, .operaciones = {Texto("ESTADO_PERSONA", 1), Texto("TIPO_TRABAJO", 1)}};
+  trabajo.despues.push_back(PorRegistro("HistoDatosEpi.TIPO_TRABAJO", [](engine::TEngineTable& t) {
+    CodigoDeBanderas(t, "TIPO_TRABAJO",
+                     {{"F_CONDUCTOR", "0"}, {"F_MECANICO", "1"}, {"F_OPERARIO", "2"}, {"F_OTROS", "3"}}, "");
+  }));
+  return {
+      .tabla = "HistoDatosEpi",
+      .pasos = {
+          {.version = 2, .operaciones = {Entero("CONDUCTOR"), Texto("CONDUCTOR_S", 40)}},
+          {.version = 3, .operaciones = {Logico("fPRUEBA")}},
+          {.version = 4, .operaciones = {Indice("Orden_Conductor", "CONDUCTOR_S;EQUIPO_S;FECHAENTREGA")}},
+          {.version = 5, .operaciones = {Logico("F_CONDUCTOR"), Logico("F_OPERARIO")}},
+          {.version = 6, .operaciones = {BorrarIndices()}},
+          {.version = 7, .operaciones = {Borrar("OPERARIO"), Borrar("OPERARIO_S")}},
+          personal,
+          {.version = 9, .operaciones = {Borrar("CONDUCTOR"), Borrar("CONDUCTOR_S")}},
+          {.version = 10,
+           .operaciones = {BorrarIndices(), Indice("Orden_Entrega", "FECHAENTREGA"), Indice("Orden_Caduca", "FECHACADUCA"),
+                           Indice("Orden_Conductor", "S_PERSONAL;EQUIPO_S;FECHAENTREGA")}},
+          trabajo,
+          {.version = 12,
+           .operaciones = {Borrar("F_CONDUCTOR"), Borrar("F_MECANICO"), Borrar("F_OPERARIO"), Borrar("F_OTROS")}},
+          {.version = 13, .operaciones = {BorrarIndice("Orden_Conductor")}},
+          {.version = 14, .operaciones = {Logico("DESCONT_ALMA")}},
+          {.version = 15,
+           .operaciones = {Renombrar("EQUIPO", "COD_EQUIPO"), Renombrar("OBSERVACIONES", "NOTAS"),
+                           Renombrar("EQUIPO_S", "S_EQUIPO")}},
+          {.version = 16,
+           .operaciones = {Real("PRECIO"), Real("IMPORTE"), Real("IMPUESTOS"), Texto("REFERENCIA", 20),
+                           Entero("GRUPO_REPU"), Texto("MEDIDA", 20), Texto("TIPO", 30), Entero("TIPO_IMPUESTO"),
+                           Entero("PROVEEDOR"), Texto("S_PROVEEDOR", 40), Entero("TIPO_DESCUENTO"), Real("DESCUENTO"),
+                           Real("BASE_IMPONIBLE"), Texto("S_GRUPO_REPU", 30), Texto("ACCION", 10),
+                           Entero("COD_ARTICULO_OLD"), Real("CANTIDAD_OLD"), Real("TOTAL")}},
+          {.version = 17,
+           .operaciones = {Indice("Orden_Personal", "S_PERSONAL;FECHAENTREGA"),
+                           Indice("Orden_Equipo", "S_EQUIPO;FECHAENTREGA"),
+                           Indice("Orden_Cargo", "S_CARGO;S_PERSONAL;FECHAENTREGA"),
+                           Indice("Orden_Empre", "S_EMPRESA;S_PERSONAL;FECHAENTREGA")}},
+          {.version = 18, .operaciones = {Entero("VIDA"), Texto("S_VIDA", 20), Texto("TIEMPO", 1)}},
+          {.version = 19, .operaciones = {Texto("COD_BARRAS", 60)}},
+      }};
+}
+
+// The quantity written in VIDA's text: its digits. Digits beyond the
+// integer range leave that row's CANTIDAD empty (logged) instead of
+// failing the table for good.
+void CantidadDeVida(engine::TEngineTable& t, const TEntornoRutina& entorno) {
+  int sin_cantidad = 0;
+  RellenarRegistros(
+      t, [](engine::TEngineTable& fila) { return TieneDigitos(fila.FieldByName("VIDA").AsString()); },
+      [&sin_cantidad](engine::TEngineTable& fila) {
+        const std::optional<int> cantidad = DigitosDeTexto(fila.FieldByName("VIDA").AsString());
+        if (cantidad) {
+          fila.FieldByName("CANTIDAD").SetAsInteger(*cantidad);
+        } else {
+          ++sin_cantidad;
+        }
+      });
+  if (sin_cantidad > 0 && entorno.registro) {
+    entorno.registro("Valores no convertidos en EquiposEpi: VIDA fuera de rango en " + std::to_string(sin_cantidad) +
+                     " filas, CANTIDAD vacía");
+  }
+}
+
+TRutinaTabla EquiposEpi() {
+  TPaso cantidad{.version = 3, .operaciones = {Entero("CANTIDAD"), Texto("TIEMPO", 1)}};
+  cantidad.despues.push_back(SobreTabla("EquiposEpi.CANTIDAD", CantidadDeVida));
+  return {.tabla = "EquiposEpi",
+          .pasos = {
+              {.version = 2, .operaciones = {Logico("fPrueba")}},
+              cantidad,
+              {.version = 4,
+               .operaciones = {Texto("TIPO", 30), Texto("MEDIDA", 20), Texto("REFERENCIA", 20), Entero("PROVEEDOR"),
+                               Texto("S_PROVEEDOR", 40), Real("PRECIO"), Real("IMPORTE"), Entero("TIPO_DESCUENTO"),
+                               Real("DESCUENTO"), Real("BASE_IMPONIBLE"), Entero("TIPO_IMPUESTO"), Real("IMPUESTOS"),
+                               Real("TOTAL")}},
+              {.version = 5,
+               .operaciones = {CambiarTipo("VIDA", engine::TFieldType::ftInteger), Texto("S_VIDA", 10)}},
+              {.version = 6,
+               .operaciones = {Indice("Orden_Equipo", "EQUIPO"), Indice("Orden_Referencia", "REFERENCIA"),
+                               Indice("Orden_Proveedor", "S_PROVEEDOR")}},
+          }};
+}
+
 }  // namespace
 
 void AnadirRutinasPersonal(std::vector<TRutinaTabla>& r) {
@@ -170,6 +264,8 @@ void AnadirRutinasPersonal(std::vector<TRutinaTabla>& r) {
                  .pasos = {{.version = 2, .operaciones = {Renombrar("CARGO", "S_CARGO"), Renombrar("I_CARGO", "CARGO")}}}});
   }
   r.push_back(DatosEpi());
+  r.push_back(HistoDatosEpi());
+  r.push_back(EquiposEpi());
 }
 
 }  // namespace schema::estructura

@@ -263,7 +263,7 @@ std::vector<TRutinaTabla> Construir() {
   for (auto* anadir : {&AnadirRutinasManoDeObra, &AnadirRutinasVehiculos, &AnadirRutinasMantenimiento, &AnadirRutinasRuedas,
                         &AnadirRutinasCombustible, &AnadirRutinasPersonal, &AnadirRutinasRutas, &AnadirRutinasCatalogos,
                         &AnadirRutinasConfiguracion, &AnadirRutinasControles, &AnadirRutinasAlmacen,
-                        &AnadirRutinasHistoricos}) anadir(r);
+                        &AnadirRutinasHistoricos, &AnadirRutinasEquipos}) anadir(r);
   return r;
 }
 

@@ -316,6 +316,27 @@ TRutinaTabla OtrosGastos() {
           }};
 }
 
+TRutinaTabla Remolques() {
+  TPaso estado{.version = 7};
+  estado.despues.push_back(PorRegistro("Remolques.ESTADO_VEHI", ReglaEstadoVehiculo));
+  return {.tabla = "Remolques",
+          .pasos = {
+              {.version = 2, .operaciones = {Entero("COD_MATRI")}},
+              {.version = 3, .operaciones = {Logico("fPRUEBA")}},
+              {.version = 4, .operaciones = {Entero("EMPRESA"), Texto("S_EMPRESA", 30), Texto("COD_UNIDAD", 10)}},
+              {.version = 5,
+               .operaciones = {Logico("DISPONIBLE", "True"), Logico("AVERIADO"), Logico("TALLER"), Logico("ACCIDENTE"),
+                               Logico("BAJA")}},
+              {.version = 6, .operaciones = {Texto("ESTADO_VEHI", 2)}},
+              estado,
+              {.version = 8, .operaciones = {Tamano("MATRICULA", 20)}},
+              {.version = 9, .operaciones = {BorrarIndices(), Indice("Orden_Matri", "MATRICULA")}},
+              {.version = 10,
+               .operaciones = {Borrar("DISPONIBLE"), Borrar("AVERIADO"), Borrar("TALLER"), Borrar("ACCIDENTE"),
+                               Borrar("BAJA"), Borrar("NUM_RUEDAS")}},
+          }};
+}
+
 }  // namespace
 
 void AnadirRutinasVehiculos(std::vector<TRutinaTabla>& r) {
@@ -330,6 +351,7 @@ void AnadirRutinasVehiculos(std::vector<TRutinaTabla>& r) {
                          {.version = 3, .operaciones = {Logico("fPRUEBA")}},
                          {.version = 4, .operaciones = {Texto("ANVERSO", 250), Texto("REVERSO", 250)}}}});
   r.push_back(OtrosGastos());
+  r.push_back(Remolques());
 }
 
 }  // namespace schema::estructura

@@ -50,14 +50,15 @@ TEST(EstructuraReglasTest, NifLetterOfEveryRemainder) {
   EXPECT_EQ(LetraNif(0), 'T');
 }
 
-TEST(EstructuraReglasTest, LeadingDigitsWithinTheIntegerRangeOnly) {
-  EXPECT_EQ(DigitosIniciales("12 pares"), 12);
-  EXPECT_EQ(DigitosIniciales(" 7"), 7);
-  EXPECT_EQ(DigitosIniciales("2147483647"), 2147483647);
-  EXPECT_EQ(DigitosIniciales("2147483648"), std::nullopt);
-  EXPECT_EQ(DigitosIniciales("99999999999999999999"), std::nullopt);
-  EXPECT_EQ(DigitosIniciales("pares"), std::nullopt);
-  EXPECT_EQ(DigitosIniciales(""), std::nullopt);
+TEST(EstructuraReglasTest, TheDigitsOfATextWithinTheIntegerRangeOnly) {
+  EXPECT_EQ(DigitosDeTexto("12 pares"), 12);
+  EXPECT_EQ(DigitosDeTexto("1 a\xc3\xb1o y 6 meses"), 16);
+  EXPECT_EQ(DigitosDeTexto("2147483647"), 2147483647);
+  EXPECT_EQ(DigitosDeTexto("2147483648"), std::nullopt);
+  EXPECT_EQ(DigitosDeTexto("9 9999999999 99999999"), std::nullopt);
+  EXPECT_EQ(DigitosDeTexto("pares"), std::nullopt);
+  EXPECT_EQ(DigitosDeTexto(""), std::nullopt);
+  EXPECT_FALSE(TieneDigitos("sin fecha"));
 }
 
 TEST(EstructuraReglasTest, BreakdownAndRepairJoinedByACarriageReturn) {
