@@ -160,11 +160,12 @@ void RecorrerRutina(const TRutinaTabla& rutina, int objetivo, const TAccionesRut
     }
     const int sello = i + 1 == rutina.pasos.size() ? objetivo : paso.sella != 0 ? paso.sella : paso.version;
     for (const TRelleno& r : paso.antes) a.rellenar(r);
-    a.aplicar(paso.operaciones);
-    a.sellar(sello);
-    for (const std::vector<TOperacion>& fase : paso.fases) {
-      a.aplicar(fase);
+    for (std::size_t f = 0; f <= paso.fases.size(); ++f) {
+      a.aplicar(f == 0 ? paso.operaciones : paso.fases[f - 1]);
       a.sellar(sello);
+      for (const auto& [fase, relleno] : paso.entre_fases) {
+        if (fase == f) a.rellenar(relleno);
+      }
     }
     for (const TRelleno& r : paso.despues) a.rellenar(r);
   }

@@ -119,6 +119,9 @@ struct TPaso {
   std::vector<TRelleno> antes;
   // Fills after the step's (last) stamp.
   std::vector<TRelleno> despues;
+  // Fills after the stamp of one phase (0: the operations, 1: the first
+  // of `fases`...), before the next phase.
+  std::vector<std::pair<std::size_t, TRelleno>> entre_fases;
   // Stamps this version instead of `version` (some steps run below one
   // number and stamp a higher one).
   int sella = 0;

@@ -100,6 +100,8 @@ void AnadirRutinasHistoricos(std::vector<TRutinaTabla>& r) {
                                     Real("TOTAL_PAR"), Real("DIFERENCIA")}},
                    {.version = 5, .operaciones = {Entero("TALLER"), Texto("S_TALLER", 40)}},
                }});
+  r.push_back(UnPaso("GruposRepu", {Logico("fPrueba")}));
+  r.push_back(UnPaso("HistoDocVin", {Logico("fPrueba")}));
 }
 
 }  // namespace schema::estructura

@@ -427,6 +427,86 @@ TRutinaTabla Intervalos() {
           }};
 }
 
+TRutinaTabla HistoAverias() {
+  // TIEMPO_REP rebuilt as a time at the end of the record, through
+  // TIEMPO_REP1, in four stamps of 6.
+  TPaso tiempo{.version = 6,
+               .operaciones = {Real("TIEMPO_REP1")},
+               .fases = {{Borrar("TIEMPO_REP")}, {Hora("TIEMPO_REP")}, {Borrar("TIEMPO_REP1")}}};
+  tiempo.entre_fases.push_back({0, PorRegistro("HistoAverias.TIEMPO_REP1", [](engine::TEngineTable& t) {
+                                  t.FieldByName("TIEMPO_REP1").SetAsFloat(t.FieldByName("TIEMPO_REP").AsFloat());
+                                })});
+  tiempo.entre_fases.push_back({2, PorRegistro("HistoAverias.TIEMPO_REP", [](engine::TEngineTable& t) {
+                                  t.FieldByName("TIEMPO_REP").SetAsDateTime(t.FieldByName("TIEMPO_REP1").AsFloat());
+                                })});
+  TPaso horas{.version = 7, .operaciones = {Borrar("HORAS_REPARACION"), Borrar("TOTAL_MOBRA")}};
+  horas.antes.push_back(PorRegistro("HistoAverias.HORAS_REP", [](engine::TEngineTable& t) {
+    CopiarSiNoNulo(t, "HORAS_REPARACION", "HORAS_REP");
+    CopiarSiNoNulo(t, "TOTAL_MOBRA", "IMPORTE_MOB");
+  }));
+  TPaso minutos{.version = 12, .operaciones = {Real("MINUTOS")}};
+  minutos.despues.push_back(PorRegistro(
+      "HistoAverias.MINUTOS", [](engine::TEngineTable& t) { PartirHorasSinDias(t, "HORAS"); },
+      [](engine::TEngineTable& t) { return HorasPositivas(t, "HORAS"); }));
+  std::vector<TOperacion> p21;
+  for (const char* campo :
+       {"SEMPRESA", "MES", "ANIO", "IMPORTE", "GARANTIA_MAT", "HORA_ENTRA", "HORA_SALE", "FECHA_PEDIDO", "INICIO_TR_E",
+        "FIN_TR_E", "IMPUESTOS", "TRAB_EXTERNO", "IMPORTE_MAT", "IMPORTE_MOB", "IMPUESTO_MAT", "IMPUESTOS_MOB",
+        "HORAS_REP", "S_HORAS_REP", "TIEMPO_REP", "HORAS_TALLER", "TIPO_IMPUESTO", "HORAS_TA_EX", "IMPUESTO_TA_EX",
+        "TOT_MAT_REP_EXT", "DCTO_MAT", "DCTO_MOB", "DCTO_REP_EXT", "B_IMPO_MAT", "B_IMPO_MOB", "B_IMPO_REP_EXT",
+        "IMP_MOB_REP_EXT", "IMP_MAT_REP_EXT", "B_IMPO_MOB_REP_EXT", "B_IMPO_MAT_REP_EXT", "DCTO_MAT_REP_EXT",
+        "IMPU_MOB_REP_EXT", "IMPU_MAT_REP_EXT", "TOT_MOB_REP_EXT", "HORAS_REP_EXT"}) {
+    p21.push_back(Borrar(campo));
+  }
+  auto indices = [](const std::string& grupo) {
+    return std::vector<TOperacion>{Indice("Orden_FechaIni", "FECHAINICIO"), Indice("Orden_FechaFin", "FECHAFIN"),
+                                   Indice("Orden_Taller", "S_TALLER"),       Indice("Orden_Grupo", grupo + ";FECHAINICIO"),
+                                   Indice("Orden_Km", "KILOMETROS"),         Indice("Orden_Horas", "HORAS"),
+                                   Indice("Orden_Factura", "FACTURA"),       Indice("Orden_Pedido", "NUM_PEDIDO")};
+  };
+  return {
+      .tabla = "HistoAverias",
+      .pasos = {
+          {.version = 2, .operaciones = {Real("HORAS_REPARACION")}},
+          {.version = 3, .operaciones = {Texto("GRUPO_AVERIAS", 20)}},
+          {.version = 4, .operaciones = {Entero("I_GRUPO_AVERIAS")}},
+          {.version = 5,
+           .operaciones = {Real("IMPORTE_MAT"), Entero("TIPO_IMPUESTO"), Real("IMPORTE_MOB"), Real("IMPUESTO_MAT"),
+                           Real("IMPUESTOS_MOB"), Real("HORAS_REP"), Texto("S_HORAS_REP", 10)}},
+          tiempo,
+          horas,
+          {.version = 8, .operaciones = {Memo("HORAS_TALLER")}},
+          {.version = 9, .operaciones = {Texto("TIPO_VEHI", 30)}},
+          {.version = 10, .operaciones = {Borrar("TIPO_IMPUESTO")}, .fases = {{Real("TIPO_IMPUESTO")}}},
+          {.version = 11, .operaciones = {Real("HORAS_TA_EX"), Real("IMPUESTO_TA_EX")}},
+          minutos,
+          {.version = 13,
+           .operaciones = {Entero("CONDUCTOR"), Texto("S_CONDUCTOR", 40), Entero("SERVICIO"), Texto("S_SERVICIO", 60)}},
+          {.version = 14,
+           .operaciones = {Real("TOT_MAT_REP_EXT"), Texto("ANVERSO", 250), Texto("REVERSO", 250), Real("DCTO_MAT"),
+                           Real("DCTO_MOB"), Real("DCTO_REP_EXT"), Real("B_IMPO_MAT"), Real("B_IMPO_MOB"),
+                           Real("B_IMPO_REP_EXT"), Real("TOTAL_MOB"), Real("TOTAL_MAT"), Real("IMP_MOB_REP_EXT"),
+                           Real("IMP_MAT_REP_EXT"), Real("B_IMPO_MOB_REP_EXT"), Real("B_IMPO_MAT_REP_EXT"),
+                           Real("DCTO_MAT_REP_EXT"), Real("IMPU_MOB_REP_EXT"), Real("IMPU_MAT_REP_EXT"),
+                           Real("TOT_MOB_REP_EXT")}},
+          {.version = 15, .operaciones = {Entero("COD_AVERIA")}},
+          {.version = 16, .operaciones = {Real("HORAS_REP_EXT")}},
+          {.version = 17, .operaciones = {Entero("MI_EMPRESA"), Texto("S_MI_EMPRESA", 40)}},
+          {.version = 18, .operaciones = {BorrarIndices()}},
+          {.version = 19,
+           .operaciones = {Entero("DIAS_TALLER"), Real("TOTAL_HORAS_REP"), Renombrar("S_MI_EMPRESA", "S_EMPRESA"),
+                           Renombrar("MI_EMPRESA", "EMPRESA"), Renombrar("COSTE", "TOTAL_REP_EXT"),
+                           Renombrar("STALLER", "S_TALLER"), Texto("NUM_PEDIDO", 15)}},
+          {.version = 20, .operaciones = indices("GRUPO_AVERIAS")},
+          {.version = 21, .operaciones = p21},
+          {.version = 22, .operaciones = {BorrarIndices()}},
+          {.version = 23,
+           .operaciones = {Renombrar("MATRICULA_S", "S_MATRICULA"), Borrar("sMiEmpresa"),
+                           Renombrar("GRUPO_AVERIAS", "S_GRUPO_AVERIAS"), Renombrar("I_GRUPO_AVERIAS", "GRUPO_AVERIAS")}},
+          {.version = 24, .operaciones = indices("S_GRUPO_AVERIAS")},
+      }};
+}
+
 }  // namespace
 
 void AnadirRutinasMantenimiento(std::vector<TRutinaTabla>& r) {
@@ -456,6 +536,7 @@ void AnadirRutinasMantenimiento(std::vector<TRutinaTabla>& r) {
                .pasos = {{.version = 2, .operaciones = {Tamano("ESTADO", 30)}},
                          {.version = 3, .operaciones = {Logico("fPrueba")}}}});
   r.push_back(Intervalos());
+  r.push_back(HistoAverias());
 }
 
 }  // namespace schema::estructura

@@ -5,7 +5,9 @@
 // programs would fail on it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
 
 #include "tests/schema/estructura/diferencias_aceptadas.h"
 #include "tests/schema/estructura/disposiciones.h"
@@ -52,7 +54,21 @@ TEST(EstructuraEsquemaTest, EveryRoutineReachesTheFreshLayoutButForTheAcceptedDi
   for (const std::string& c : sin_tipo) lista += " " + c;
   EXPECT_TRUE(sin_tipo.empty()) << "fields of old layouts without a guessed type:" << lista;
   for (auto& [tabla, difs] : halladas) std::sort(difs.begin(), difs.end());
-  EXPECT_EQ(halladas, esperadas);
+  // Table by table, what is found and not accepted, and what is accepted
+  // and no longer found.
+  std::set<std::string> tablas;
+  for (const auto& [t, d] : halladas) tablas.insert(t);
+  for (const auto& [t, d] : esperadas) tablas.insert(t);
+  for (const std::string& t : tablas) {
+    const std::vector<std::string> h = halladas.count(t) ? halladas.at(t) : std::vector<std::string>{};
+    const std::vector<std::string> e = esperadas.count(t) ? esperadas.at(t) : std::vector<std::string>{};
+    for (const std::string& d : h) {
+      if (std::find(e.begin(), e.end(), d) == e.end()) ADD_FAILURE() << t << ": not accepted: " << d;
+    }
+    for (const std::string& d : e) {
+      if (std::find(h.begin(), h.end(), d) == h.end()) ADD_FAILURE() << t << ": accepted but not found: " << d;
+    }
+  }
 }
 
 }  // namespace
