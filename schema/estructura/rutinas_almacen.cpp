@@ -385,6 +385,36 @@ TRutinaTabla RecepRep() {
           }};
 }
 
+TRutinaTabla EntraRep() {
+  return {.tabla = "EntraRep",
+          .pasos = {
+              {.version = 2, .operaciones = {Texto("MEDIDA", 20), Texto("TIPO", 30)}},
+              {.version = 3, .operaciones = {Tamano("REFERENCIA", 30)}},
+              {.version = 4, .operaciones = {Entero("PROVEEDOR"), Texto("S_PROVEEDOR", 40)}},
+              {.version = 5, .operaciones = {Indice("Orden_Tipo", "TIPO"), Indice("Orden_Medida", "MEDIDA")}},
+              {.version = 6, .operaciones = {Entero("TIPO_DESCUENTO"), Real("DESCUENTO")}},
+              {.version = 7, .operaciones = {BorrarIndices()}},
+              {.version = 8, .operaciones = {Borrar("ANIO"), Borrar("MES")}},
+              {.version = 9,
+               .operaciones = {Renombrar("FECHA_ENTRA", "FECHA"), Renombrar("IMPUESTOS", "TIPO_IMPUESTO"),
+                               Renombrar("GRUPO_REPU", "FAMILIA"), Renombrar("S_GRUPO_REPU", "S_FAMILIA")}},
+              {.version = 10,
+               .operaciones = {Entero("MARCA_ARTI"), Entero("MODELO_ARTI"), Texto("S_MARCA_ARTI", 20),
+                               Texto("S_MODELO_ARTI", 20), Real("IMPORTE"), Real("BASE_IMPONIBLE"), Real("IMPUESTOS"),
+                               Real("TOTAL")}},
+              {.version = 11,
+               .operaciones = {Indice("Orden_Fecha", "FECHA;ARTICULO"), Indice("Orden_Articulo", "ARTICULO"),
+                               Indice("Orden_Ref", "REFERENCIA"), Indice("Orden_Familia", "S_FAMILIA;ARTICULO"),
+                               Indice("Orden_Marca", "S_MARCA_ARTI"), Indice("Orden_Modelo", "S_MODELO_ARTI"),
+                               Indice("Orden_Tipo", "TIPO"), Indice("Orden_Medida", "MEDIDA"),
+                               Indice("Orden_Proveedor", "S_PROVEEDOR")}},
+              {.version = 12, .operaciones = {Texto("COD_BARRAS", 60)}},
+              {.version = 13, .operaciones = {Entero("NUM_PEDIDO"), Entero("COD_RECEREP")}},
+              {.version = 14, .operaciones = {Texto("ALBARAN", 12)}},
+              {.version = 15, .operaciones = {Indice("Orden_Albaran", "ALBARAN;ARTICULO")}},
+          }};
+}
+
 }  // namespace
 
 void AnadirRutinasAlmacen(std::vector<TRutinaTabla>& r) {
@@ -400,6 +430,36 @@ void AnadirRutinasAlmacen(std::vector<TRutinaTabla>& r) {
   r.push_back(HistoSaleRep());
   r.push_back(Repuestos());
   r.push_back(RecepRep());
+  r.push_back(EntraRep());
+  r.push_back({.tabla = "RepuOtrosServ",
+               .pasos = {{.version = 2, .operaciones = {Texto("MEDIDA", 20), Texto("TIPO", 30)}},
+                         {.version = 3, .operaciones = {Entero("TIPO_IMPUESTO")}},
+                         {.version = 4,
+                          .operaciones = {Entero("PROVEEDOR"), Texto("S_PROVEEDOR", 40), Entero("TIPO_DESCUENTO"),
+                                          Real("DESCUENTO"), Real("BASE_IMPONIBLE"), Real("IMPORTE"), Real("TOTAL")}}}});
+  r.push_back({.tabla = "StockMinRep",
+               .pasos = {
+                   {.version = 2, .operaciones = {Texto("MEDIDA", 20), Texto("TIPO", 30)}},
+                   {.version = 3, .operaciones = {BorrarIndices()}},
+                   {.version = 4,
+                    .operaciones = {Renombrar("PROVEEDOR_S", "S_PROVEEDOR"), Texto("MARCA", 20), Texto("MODELO", 20)}},
+                   {.version = 5,
+                    .operaciones = {Indice("Orden_Familia", "S_GRUPO;ARTICULO"), Indice("Orden_Articulo", "ARTICULO"),
+                                    Indice("Orden_Ref", "REFERENCIA"), Indice("Orden_Marca", "MARCA"),
+                                    Indice("Orden_Modelo", "MODELO"), Indice("Orden_Tipo", "TIPO"),
+                                    Indice("Orden_Medida", "MEDIDA"), Indice("Orden_Proveedor", "S_PROVEEDOR")}},
+                   {.version = 6, .operaciones = {Borrar("PRECIO"), Borrar("IMPUESTOS")}},
+               }});
+  r.push_back({.tabla = "RepuRev",
+               .pasos = {
+                   {.version = 2, .operaciones = {Texto("MEDIDA", 20), Texto("TIPO", 30)}},
+                   {.version = 3, .operaciones = {Entero("TIPO_IMPUESTO")}},
+                   {.version = 4, .operaciones = {Entero("PROVEEDOR"), Texto("S_PROVEEDOR", 40)}},
+                   {.version = 5,
+                    .operaciones = {Real("IMPORTE"), Entero("TIPO_DESCUENTO"), Real("DESCUENTO"), Real("BASE_IMPONIBLE")}},
+                   {.version = 6, .operaciones = {Texto("S_GRUPO_REPU", 30)}},
+                   {.version = 7, .operaciones = {Borrar("IMPUESTOS")}},
+               }});
 }
 
 }  // namespace schema::estructura

@@ -90,6 +90,7 @@ void AnadirRutinasCatalogos(std::vector<TRutinaTabla>& r) {
                          {.version = 5,
                           .operaciones = {Indice("Orden_Empre", "EMPRESA"), Indice("Orden_Poblacion", "POBLACION"),
                                           Indice("Orden_Provincia", "PROVINCIA")}}}});
+  r.push_back({.tabla = "Cargos", .pasos = {{.version = 2, .operaciones = {Tamano("CARGO", 40)}}}});
 }
 
 }  // namespace schema::estructura

@@ -278,6 +278,22 @@ void AnadirRutinasCombustible(std::vector<TRutinaTabla>& r) {
                    {.version = 13, .operaciones = {Renombrar("PRECIO", "PRECIO_INICIAL"), Real("PRECIO_FINAL")}},
                    {.version = 14, .operaciones = {Renombrar("DEPO_COMBUS_C_I", "F_CANTIDAD"), Logico("F_MONEDA")}},
                }});
+  // The trailer flag, except in a database whose settings say "V5.0"
+  // (read from Config as it stands).
+  r.push_back({.tabla = "CombusVehi",
+               .pasos = {
+                   {.version = 2,
+                    .operaciones = {Logico("COMBUS_REMOLQUE")},
+                    .si_version_config = std::make_pair(std::string("V5.0"), false)},
+                   {.version = 3, .operaciones = {Texto("ACCION", 10)}},
+                   {.version = 4, .operaciones = {Logico("MODIFICADO")}},
+                   {.version = 5},
+                   {.version = 6, .operaciones = {Logico("fPrueba")}},
+                   {.version = 7,
+                    .operaciones = {BorrarIndices(), Indice("Orden_Matri", "S_MATRICULA"),
+                                    Indice("Orden_Combus", "COMBUSTIBLE")}},
+                   {.version = 8, .operaciones = {Entero("DEPO_PREF"), Texto("S_DEPO_PREF", 20)}},
+               }});
 }
 
 }  // namespace schema::estructura

@@ -494,6 +494,212 @@ TRutinaTabla AveriasEqui() {
       }};
 }
 
+TRutinaTabla TrabajosEqui() {
+  TPaso horas{.version = 8, .operaciones = {Borrar("HORAS"), Borrar("MINUTOS")}};
+  horas.antes.push_back(PorRegistro("TrabajosEqui.HORAS_ANTERIOR", [](engine::TEngineTable& t) {
+    t.FieldByName("HORAS_ANTERIOR").SetAsFloat(t.FieldByName("HORAS").AsFloat());
+    t.FieldByName("MINUTOS_ANTERIOR").SetAsFloat(t.FieldByName("MINUTOS").AsFloat());
+  }));
+  TPaso fecha{.version = 12, .operaciones = {Borrar("FECHA_FIN")}};
+  fecha.antes.push_back(PorRegistro(
+      "TrabajosEqui.FECHA_INI",
+      [](engine::TEngineTable& t) { t.FieldByName("FECHA_INI").SetAsDateTime(t.FieldByName("FECHA_FIN").AsDateTime()); },
+      [](engine::TEngineTable& t) { return t.FieldByName("FECHA_INI").IsNull() && !t.FieldByName("FECHA_FIN").IsNull(); }));
+  std::vector<TOperacion> p9, p10;
+  for (const char* campo : {"REPOSTADO", "PRECIO", "IMPORTE", "COMBUSTIBLE", "FECHA_REPOS", "COMBUS_PROPIO", "DEPOSITO",
+                            "FORMA_PAGO", "REPOSTADO_POR", "CANTIDAD"}) {
+    p9.push_back(Borrar(campo));
+  }
+  for (const char* campo :
+       {"EQUIPO", "HORA_INI", "HORA_FIN", "MATRI_VEHI", "S_MATRI_VEHI", "MINUTOS_ACTUAL", "MINUTOS_ANTERIOR"}) {
+    p10.push_back(Borrar(campo));
+  }
+  return {.tabla = "TrabajosEqui",
+          .pasos = {
+              {.version = 2, .operaciones = {Entero("MATRI_VEHI"), Texto("S_MATRI_VEHI", 20)}},
+              {.version = 3, .operaciones = {Texto("S_MARCA_EQUI", 20), Texto("S_MODELO_EQUI", 20)}},
+              {.version = 4, .operaciones = {Entero("COD_EQUIPO")}},
+              {.version = 5, .operaciones = {Real("HORAS"), Real("MINUTOS")}},
+              {.version = 6, .operaciones = {Real("HORAS_ACTUAL"), Real("MINUTOS_ACTUAL")}},
+              {.version = 7, .operaciones = {Real("MINUTOS_ANTERIOR"), Real("HORAS_TRABAJADAS")}},
+              horas,
+              {.version = 9, .operaciones = p9},
+              {.version = 10, .operaciones = p10},
+              {.version = 11, .operaciones = {Renombrar("HORAS_TRABAJADAS", "HORAS_TRABAJO")}},
+              fecha,
+          }};
+}
+
+TRutinaTabla Herramientas() {
+  TPaso cantidad{.version = 4, .operaciones = {Entero("CANTIDAD")}};
+  cantidad.despues.push_back(PorRegistro("Herramientas.CANTIDAD", [](engine::TEngineTable& t) {
+    t.FieldByName("CANTIDAD").SetAsInteger(t.FieldByName("PIEZAS").AsInteger());
+  }));
+  return {.tabla = "Herramientas",
+          .pasos = {
+              {.version = 2, .operaciones = {Entero("PIEZAS")}},
+              {.version = 3, .operaciones = {BorrarIndices(), Indice("Orden_Herra", "HERRAMIENTA")}},
+              cantidad,
+              {.version = 5, .operaciones = {Borrar("PIEZAS")}},
+              {.version = 6,
+               .operaciones = {Renombrar("PRECIO", "IMPORTE"), Entero("TIPO_DESCUENTO"), Real("DESCUENTO"),
+                               Real("BASE_IMPONIBLE"), Entero("TIPO_IMPUESTO"), Real("IMPUESTOS"), Real("TOTAL")}},
+              {.version = 7,
+               .operaciones = {Texto("FACTURA", 12), Real("PRECIO"), Texto("REFERENCIA", 20), Texto("MARCA", 20),
+                               Texto("MODELO", 20), Texto("TIPO", 30), Texto("MEDIDA", 20), Entero("PROVEEDOR"),
+                               Texto("S_PROVEEDOR", 40), Texto("ANVERSO", 250), Texto("REVERSO", 250), Memo("NOTAS")}},
+              {.version = 8,
+               .operaciones = {Indice("Orden_Ref", "REFERENCIA"), Indice("Orden_Factura", "FACTURA"),
+                               Indice("Orden_Marca", "MARCA"), Indice("Orden_Modelo", "MODELO"),
+                               Indice("Orden_Tipo", "TIPO"), Indice("Orden_Medida", "MEDIDA"),
+                               Indice("Orden_Proveedor", "S_PROVEEDOR")}},
+          }};
+}
+
+TRutinaTabla Dotacion() {
+  return {.tabla = "Dotacion",
+          .pasos = {
+              {.version = 2, .operaciones = {Entero("PIEZAS")}},
+              {.version = 3,
+               .operaciones = {BorrarIndices(), Indice("Orden_Herra", "S_HERRAMIENTA"), Indice("Orden_Fecha", "FECHA_ALTA")}},
+              {.version = 4, .operaciones = {Entero("CANTIDAD_BAJA")}},
+              {.version = 5, .operaciones = {Borrar("PIEZAS")}},
+              {.version = 6, .operaciones = {Real("IMPORTE")}},
+              {.version = 7, .operaciones = {Texto("TIPO", 30), Texto("MEDIDA", 20), Entero("TIPO_IMPUESTO")}},
+              {.version = 8,
+               .operaciones = {Entero("COD_ARTICULO"), Texto("REFERENCIA", 20), Entero("GRUPO_REPU"),
+                               Texto("S_GRUPOREPU", 30), Logico("DESCONT_ALMA"), Logico("EDIT_MATRI")}},
+              {.version = 9,
+               .operaciones = {Entero("PROVEEDOR"), Texto("S_PROVEEDOR", 40), Entero("TIPO_DESCUENTO"), Real("DESCUENTO"),
+                               Real("BASE_IMPONIBLE")}},
+              {.version = 10, .operaciones = {Real("IMPUESTOS"), Real("TOT_MATERIAL")}},
+              {.version = 11,
+               .operaciones = {Renombrar("COD_ARTICULO", "COD_ARTICULO_OLD"), Renombrar("TOT_MATERIAL", "TOTAL"),
+                               Texto("ACCION", 10), Real("CANTIDAD_OLD"), Logico("MODIFICADO")}},
+              {.version = 12, .operaciones = {Borrar("EDIT_MATRI")}},
+              {.version = 13, .operaciones = {Texto("COD_BARRAS", 60)}},
+          }};
+}
+
+TRutinaTabla HistoDotacion() {
+  return {.tabla = "HistoDotacion",
+          .pasos = {
+              {.version = 2, .operaciones = {Entero("COD_DOTACION")}},
+              {.version = 3,
+               .operaciones = {BorrarIndices(), Indice("Orden_Fecha", "FECHA_BAJA"), Indice("Orden_Tipo", "S_TIPOVEHI"),
+                               Indice("Orden_Matri", "S_MATRICULA"), Indice("Orden_Codigo", "COD_UNIDAD"),
+                               Indice("Orden_Herra", "S_HERRAMIENTA")}},
+              {.version = 4, .operaciones = {Real("IMPORTE")}},
+              {.version = 5,
+               .operaciones = {Texto("TIPO", 30), Texto("MEDIDA", 20), Entero("TIPO_IMPUESTO"), Texto("REFERENCIA", 20),
+                               Entero("GRUPO_REPU"), Texto("S_GRUPOREPU", 30), Logico("DESCONT_ALMA"),
+                               Entero("PROVEEDOR"), Texto("S_PROVEEDOR", 40), Entero("TIPO_DESCUENTO"), Real("DESCUENTO"),
+                               Real("BASE_IMPONIBLE"), Real("IMPUESTOS"), Real("TOT_MATERIAL")}},
+              {.version = 6, .operaciones = {Renombrar("COD_DOTACION", "CANTIDAD_BAJA")}},
+              {.version = 7,
+               .operaciones = {BorrarIndices(), Indice("Orden_Herra", "S_HERRAMIENTA;FECHA_BAJA"),
+                               Indice("Orden_FechaA", "FECHA_ALTA;S_HERRAMIENTA"),
+                               Indice("Orden_FechaB", "FECHA_BAJA;S_HERRAMIENTA")}},
+              {.version = 8, .operaciones = {Renombrar("TOT_MATERIAL", "TOTAL")}},
+              {.version = 9, .operaciones = {Texto("COD_BARRAS", 60)}},
+          }};
+}
+
+TRutinaTabla RepuAveriasEqui() {
+  return {.tabla = "RepuAveriasEqui",
+          .pasos = {
+              {.version = 2,
+               .operaciones = {Logico("DESCONT_ALMA"), Real("TOT_MATERIAL"), Real("TOT_IMPUESTOS"), Logico("EDIT_AVERIA")}},
+              {.version = 3, .operaciones = {Texto("MEDIDA", 20), Texto("TIPO", 30)}},
+              {.version = 4, .operaciones = {Entero("TIPO_IMPUESTO")}},
+              {.version = 5,
+               .operaciones = {Entero("PROVEEDOR"), Texto("S_PROVEEDOR", 40), Entero("TIPO_DESCUENTO"),
+                               Real("DESCUENTO"), Real("BASE_IMPONIBLE"), Real("IMPORTE")}},
+              {.version = 6, .operaciones = {Borrar("TOT_IMPUESTOS")}},
+              {.version = 7,
+               .operaciones = {Renombrar("EQUIPO", "COD_EQUIPO"), Renombrar("TOT_MATERIAL", "TOTAL"),
+                               Renombrar("EDIT_AVERIA", "MODIFICADO")}},
+              {.version = 8,
+               .operaciones = {Texto("ACCION", 10), Texto("S_GRUPO_REPU", 30), Entero("COD_ARTICULO_OLD"),
+                               Real("CANTIDAD_OLD")}},
+              {.version = 9,
+               .operaciones = {BorrarIndices(), Indice("Orden_Fecha", "FECHA"),
+                               Indice("Orden_Proveedor", "S_PROVEEDOR;FECHA")}},
+              {.version = 10, .operaciones = {Texto("COD_BARRAS", 60)}},
+          }};
+}
+
+TRutinaTabla HistoAverEqui() {
+  TPaso averia{.version = 8,
+               .operaciones = {Borrar("MATRICULA"), Borrar("MATRICULA_S"), Borrar("CONDUCTOR"), Borrar("S_CONDUCTOR"),
+                               Borrar("MI_EMPRESA"), Borrar("MES"), Borrar("ANIO"), Borrar("HORA_ENTRA"),
+                               Borrar("HORA_SALE"), Borrar("AVERIA")}};
+  averia.antes.push_back(UnirAveria("HistoAverEqui"));
+  return {
+      .tabla = "HistoAverEqui",
+      .pasos = {
+          {.version = 2,
+           .operaciones = {Real("HORAS_TRAB_EXT"), Real("MINUTOS_TRAB_EXT"), Real("MINUTOS"), Entero("GRUPO_AVERIAS"),
+                           Texto("S_GRUPO_AVERIAS", 20), Real("IMPORTE_MAT"), Real("IMPUESTOS_MAT"),
+                           Entero("TIPO_IMPUESTO"), Real("IMPORTE_MOB"), Real("IMPUESTOS_MOB"), Texto("S_HORAS_REP", 15),
+                           Real("IMPORTE_TRAB_EXT"), Real("IMPUESTOS_TRAB_EXT"), Texto("S_TALLER", 40),
+                           Entero("COD_AVERIA"), Texto("S_EQUIPO", 40), Texto("S_EMPRESA", 30)}},
+          {.version = 3,
+           .operaciones = {Indice("Orden_Empre_Equi", "S_EMPRESA;S_EQUIPO"), Indice("Orden_Equipo", "S_EQUIPO"),
+                           Indice("Orden_Taller", "S_TALLER")}},
+          {.version = 4,
+           .operaciones = {Entero("CONDUCTOR"), Texto("S_CONDUCTOR", 40), Entero("SERVICIO"), Texto("S_SERVICIO", 60),
+                           Real("TOT_MAT_REP_EXT"), Texto("ANVERSO", 250), Texto("REVERSO", 250), Real("DCTO_MAT"),
+                           Real("DCTO_MOB"), Real("DCTO_REP_EXT"), Real("B_IMPO_MAT"), Real("B_IMPO_MOB"),
+                           Real("B_IMPO_REP_EXT"), Entero("TIPO_DESCTO"), Real("TOTAL_MOB"), Real("TOTAL_MAT"),
+                           Real("IMP_MOB_REP_EXT"), Real("IMP_MAT_REP_EXT"), Real("B_IMPO_MOB_REP_EXT"),
+                           Real("B_IMPO_MAT_REP_EXT"), Real("DCTO_MAT_REP_EXT"), Real("IMPU_MOB_REP_EXT"),
+                           Real("IMPU_MAT_REP_EXT"), Real("TOT_MOB_REP_EXT")}},
+          {.version = 5, .operaciones = {BorrarIndices()}},
+          {.version = 6,
+           .operaciones = {Renombrar("EQUIPO", "COD_EQUIPO"), Renombrar("COD_EQUI", "S_COD_EQUI"), Tamano("ESTADO", 10),
+                           Texto("S_MATRI_EQUI", 20), Entero("MARCA_EQUI"), Texto("S_MARCA_EQUI", 20),
+                           Entero("MODELO_EQUI"), Texto("S_MODELO_EQUI", 20)}},
+          {.version = 7,
+           .operaciones = {BorrarIndices(), Indice("Orden_Fecha", "FECHAINICIO"), Indice("Orden_Salida", "FECHAFIN"),
+                           Indice("Orden_Grupo", "S_GRUPO_AVERIAS;FECHAINICIO"),
+                           Indice("Orden_Taller", "S_TALLER;FECHAINICIO"), Indice("Orden_Factura", "FACTURA")}},
+          averia,
+          {.version = 9, .operaciones = {Entero("I_ESTADO_AVER")}},
+          {.version = 10, .operaciones = {Memo("AVERIA")}},
+          {.version = 11, .operaciones = {Renombrar("I_ESTADO_AVER", "ESTADO_AVER")}},
+      }};
+}
+
+TRutinaTabla IntervalosEqui() {
+  TPaso copia{.version = 3, .operaciones = {Real("INTERVALOHORAS1")}};
+  copia.despues.push_back(PorRegistro("IntervalosEqui.INTERVALOHORAS1", [](engine::TEngineTable& t) {
+    t.FieldByName("INTERVALOHORAS1").SetAsFloat(t.FieldByName("INTERVALOHORAS").AsInteger());
+  }));
+  TPaso vuelta{.version = 5, .operaciones = {Real("INTERVALOHORAS")}};
+  vuelta.despues.push_back(PorRegistro("IntervalosEqui.INTERVALOHORAS", [](engine::TEngineTable& t) {
+    t.FieldByName("INTERVALOHORAS").SetAsFloat(t.FieldByName("INTERVALOHORAS1").AsInteger());
+  }));
+  return {.tabla = "IntervalosEqui",
+          .pasos = {
+              {.version = 2, .operaciones = {Indice("Orden_Tarea", "TAREA_S")}},
+              copia,
+              {.version = 4, .operaciones = {Borrar("INTERVALOHORAS"), Borrar("INTERVALOKM")}},
+              vuelta,
+              {.version = 6, .operaciones = {Borrar("INTERVALOHORAS1")}},
+              {.version = 7, .operaciones = {Entero("COD_EQUI")}},
+              {.version = 8, .operaciones = {BorrarIndices()}},
+              {.version = 9, .operaciones = {Renombrar("TAREA_S", "S_TAREA")}},
+              {.version = 10,
+               .operaciones = {Texto("S_MARCA", 20), Texto("S_MODELO", 20), Entero("TIPO_EQUI"), Texto("S_TIPO_EQUI", 40),
+                               Texto("ACCION", 10)}},
+              {.version = 11,
+               .operaciones = {BorrarIndices(), Indice("Orden_Tarea", "S_TAREA"), Indice("Orden_Meses", "INTERVALOMESES"),
+                               Indice("Orden_Dias", "INTERVALODIAS"), Indice("Orden_Horas", "INTERVALOHORAS")}},
+              {.version = 12, .operaciones = {Entero("APLICADO")}},
+          }};
+}
+
 }  // namespace
 
 void AnadirRutinasEquipos(std::vector<TRutinaTabla>& r) {
@@ -506,6 +712,13 @@ void AnadirRutinasEquipos(std::vector<TRutinaTabla>& r) {
   r.push_back(CombusEqui());
   r.push_back(HistoControlesEqui());
   r.push_back(AveriasEqui());
+  r.push_back(TrabajosEqui());
+  r.push_back(Herramientas());
+  r.push_back(Dotacion());
+  r.push_back(HistoDotacion());
+  r.push_back(RepuAveriasEqui());
+  r.push_back(HistoAverEqui());
+  r.push_back(IntervalosEqui());
 }
 
 }  // namespace schema::estructura

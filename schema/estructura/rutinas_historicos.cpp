@@ -102,6 +102,7 @@ void AnadirRutinasHistoricos(std::vector<TRutinaTabla>& r) {
                }});
   r.push_back(UnPaso("GruposRepu", {Logico("fPrueba")}));
   r.push_back(UnPaso("HistoDocVin", {Logico("fPrueba")}));
+  for (const char* tabla : {"DocVinc", "HistoRecursos", "Recursos"}) r.push_back(UnPaso(tabla, {Logico("fPrueba")}));
 }
 
 }  // namespace schema::estructura

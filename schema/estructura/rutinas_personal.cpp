@@ -266,6 +266,11 @@ void AnadirRutinasPersonal(std::vector<TRutinaTabla>& r) {
   r.push_back(DatosEpi());
   r.push_back(HistoDatosEpi());
   r.push_back(EquiposEpi());
+  r.push_back({.tabla = "CaducaPerCon",
+               .pasos = {{.version = 2, .operaciones = {Fecha("FECHA_RENOV")}},
+                         {.version = 3,
+                          .operaciones = {Logico("ACTIVO", "True"), Logico("BAJA_MEDICA"), Logico("BAJA_EMPRESA")}},
+                         {.version = 4, .operaciones = {Renombrar("CARGO", "S_CARGO"), Renombrar("I_CARGO", "CARGO")}}}});
 }
 
 }  // namespace schema::estructura

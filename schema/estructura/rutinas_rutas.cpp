@@ -318,6 +318,45 @@ TRutinaTabla TarifaRuta() {
           }};
 }
 
+TRutinaTabla UltimaRuta() {
+  TPaso itinerario{.version = 2, .operaciones = {Memo("ITINERARIO")}};
+  itinerario.despues.push_back(CopiarTexto("UltimaRuta", "RUTA", "ITINERARIO"));
+  std::vector<TOperacion> p15;
+  for (const char* campo : {"MARCA", "MODELO", "FECHA_SALE", "HORA_SALE", "FECHA_LLEGA", "HORA_LLEGA", "REPOSTADO",
+                            "CONSUMIDO", "COMBUSTIBLE", "ANIO", "MES", "CANTIDAD_ACEITE", "OBSERVACIONES", "IMPORTE",
+                            "EMPRESA", "COD_UNIDAD", "HORAS_INI", "HORAS_FIN", "ITINERARIO", "KM_APROX", "TIPO_VEHI",
+                            "S_TIPO_VEHI", "S_MARCA", "S_MODELO", "OPERARIOS", "COD_RUTA", "SERVICIO", "MIN_INI",
+                            "MIN_FIN"}) {
+    p15.push_back(Borrar(campo));
+  }
+  return {
+      .tabla = "UltimaRuta",
+      .pasos = {
+          itinerario,
+          {.version = 3, .operaciones = {Borrar("RUTA")}},
+          {.version = 4, .operaciones = {Entero("RUTA")}},
+          {.version = 5, .operaciones = {Entero("KM_APROX")}},
+          {.version = 6,
+           .operaciones = {Entero("TIPO_VEHI"), Texto("S_TIPO_VEHI", 30), Texto("S_MARCA", 20), Texto("S_MODELO", 20),
+                           Memo("OPERARIOS")}},
+          {.version = 7, .operaciones = {Borrar("SERVICIO")}},
+          {.version = 8, .operaciones = {Entero("SERVICIO")}},
+          {.version = 9, .operaciones = {Borrar("RUTA")}},
+          {.version = 10, .operaciones = {Entero("RUTA")}},
+          {.version = 11, .operaciones = {Borrar("SERVICIO")}},
+          {.version = 12, .operaciones = {Entero("SERVICIO")}},
+          {.version = 13, .operaciones = {Real("MIN_INI"), Real("MIN_FIN")}},
+          {.version = 14, .operaciones = {Renombrar("RUTA", "COD_RUTA")}},
+          {.version = 15, .operaciones = p15},
+          {.version = 16, .operaciones = {SiTiene(Renombrar("CONDUCTOR_S", "S_CONDUCTOR"))}},
+          // Only a table that still has MATRICULA_S (renamed last).
+          {.version = 17,
+           .operaciones = {SiTiene(Tamano("MATRICULA_S", 20)), SiTiene(Entero("SERVICIO"), "MATRICULA_S"),
+                           SiTiene(Texto("S_SERVICIO", 60), "MATRICULA_S"), SiTiene(Texto("S_REMOLQUE", 20), "MATRICULA_S"),
+                           SiTiene(Renombrar("MATRICULA_S", "S_MATRICULA"))}},
+      }};
+}
+
 }  // namespace
 
 void AnadirRutinasRutas(std::vector<TRutinaTabla>& r) {
@@ -333,6 +372,7 @@ void AnadirRutinasRutas(std::vector<TRutinaTabla>& r) {
   r.push_back(CombusRuta());
   r.push_back(HistoCombusRuta());
   r.push_back(TarifaRuta());
+  r.push_back(UltimaRuta());
 }
 
 }  // namespace schema::estructura

@@ -352,6 +352,36 @@ void AnadirRutinasVehiculos(std::vector<TRutinaTabla>& r) {
                          {.version = 4, .operaciones = {Texto("ANVERSO", 250), Texto("REVERSO", 250)}}}});
   r.push_back(OtrosGastos());
   r.push_back(Remolques());
+  r.push_back({.tabla = "Kilometros",
+               .pasos = {
+                   {.version = 2, .operaciones = {Entero("KM_ANTERIOR")}},
+                   {.version = 3, .operaciones = {Memo("NOTAS")}},
+                   {.version = 4, .operaciones = {BorrarIndices()}},
+                   {.version = 5,
+                    .operaciones = {Renombrar("KILOMETROS", "KM_ACTUAL"), Renombrar("S_MATRI", "S_MATRICULA")}},
+                   {.version = 6,
+                    .operaciones = {BorrarIndices(), Indice("Orden_Fecha", "FECHA"), Indice("Orden_KmAnt", "KM_ANTERIOR"),
+                                    Indice("Orden_KmActu", "KM_ACTUAL")}},
+                   {.version = 7, .operaciones = {Entero("RECORRIDO")}},
+                   {.version = 8,
+                    .operaciones = {Texto("MOTIVO", 20), Entero("COD_MANTTO"), Entero("COD_AVER"), Entero("COD_RUEDAS"),
+                                    Entero("COD_COMBUS"), Entero("COD_ACCI")}},
+                   {.version = 9, .operaciones = {Indice("Orden_Motivo", "MOTIVO;FECHA")}},
+                   {.version = 10,
+                    .operaciones = {BorrarIndices(), Indice("Orden_Fecha", "FECHA"), Indice("Orden_KmAnt", "KM_ANTERIOR"),
+                                    Indice("Orden_KmActu", "KM_ACTUAL"), Indice("Orden_Motivo", "MOTIVO;FECHA")}},
+               }});
+  r.push_back({.tabla = "KmRemolques",
+               .pasos = {
+                   {.version = 2, .operaciones = {Entero("MATRI_VEHI"), Texto("S_MATRI_VEHI", 12)}},
+                   {.version = 3, .operaciones = {Entero("COD_KM")}},
+                   {.version = 4, .operaciones = {Entero("COD_REMOL")}},
+                   {.version = 5, .operaciones = {Entero("COD_KM_REMOL")}},
+                   {.version = 6, .operaciones = {BorrarIndices()}},
+                   {.version = 7, .operaciones = {Renombrar("MATRICULA_S", "S_MATRICULA"), Texto("S_EMPRESA", 30)}},
+                   {.version = 8, .operaciones = {BorrarIndices(), Indice("Orden_Fecha", "FECHA")}},
+                   {.version = 9, .operaciones = {Texto("MOTIVO", 20)}},
+               }});
 }
 
 }  // namespace schema::estructura
