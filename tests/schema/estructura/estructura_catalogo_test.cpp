@@ -1,11 +1,12 @@
-// Every catalogued table with its routine, made at its oldest version (and,
-// in a second folder, at the middle one of the versions its steps stamp)
-// with two rows, upgraded in one run: every table reaches its target with
-// its rows, verifies, and differs from a fresh one only as accepted; a
-// second run finds nothing to do.
+// Every catalogued table, made at its oldest version (and, in a second
+// folder, at the middle one of the versions its steps stamp) with two rows,
+// upgraded in one run per shard of the catalogue: every table reaches its
+// target with its rows, verifies, and differs from a fresh one only as
+// accepted; a second run finds nothing to do.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <tuple>
 
 #include "schema/estructura/rutinas.h"
 #include "tests/schema/estructura/diferencias_aceptadas.h"
@@ -15,8 +16,11 @@
 namespace schema::testing {
 namespace {
 
-class EstructuraCatalogoTest : public EstructuraTest {
+// (from the middle version?, shard): the catalogue is split into shards by
+// catalogue index so that no one test runs long; together they cover it.
+class EstructuraCatalogoTest : public EstructuraTest, public ::testing::WithParamInterface<std::tuple<bool, int>> {
  protected:
+  static constexpr int kFragmentos = 4;
   // The versions the routine's steps stamp, in order (the oldest first).
   static std::vector<int> Sellos(const TRutinaTabla& r, int objetivo) {
     std::vector<int> v = {VersionMasAntigua(r)};
@@ -29,10 +33,11 @@ class EstructuraCatalogoTest : public EstructuraTest {
     return v;
   }
 
-  void Subir(bool en_medio) {
+  void Subir(bool en_medio, int fragmento) {
     const std::string datos = CrearServidor();
     std::vector<const TCatalogueEntry*> tablas;
     for (const TCatalogueEntry& e : FleetCatalogue()) {
+      if (e.index % kFragmentos != fragmento) continue;
       const TRutinaTabla* r = estructura::RutinaPrincipal(e.TableName());
       if (r == nullptr) continue;
       const std::vector<int> sellos = Sellos(*r, e.target_version);
@@ -81,9 +86,22 @@ class EstructuraCatalogoTest : public EstructuraTest {
   }
 };
 
-TEST_F(EstructuraCatalogoTest, EveryTableFromItsOldestVersion) { Subir(false); }
+TEST_P(EstructuraCatalogoTest, EveryTableOfTheShardReachesItsTarget) {
+  Subir(std::get<0>(GetParam()), std::get<1>(GetParam()));
+}
 
-TEST_F(EstructuraCatalogoTest, EveryTableFromItsMiddleVersion) { Subir(true); }
+// One suite per shard of the oldest versions, so that the test runner can
+// run them side by side.
+INSTANTIATE_TEST_SUITE_P(DesdeLaMasAntigua0, EstructuraCatalogoTest,
+                         ::testing::Combine(::testing::Values(false), ::testing::Values(0)));
+INSTANTIATE_TEST_SUITE_P(DesdeLaMasAntigua1, EstructuraCatalogoTest,
+                         ::testing::Combine(::testing::Values(false), ::testing::Values(1)));
+INSTANTIATE_TEST_SUITE_P(DesdeLaMasAntigua2, EstructuraCatalogoTest,
+                         ::testing::Combine(::testing::Values(false), ::testing::Values(2)));
+INSTANTIATE_TEST_SUITE_P(DesdeLaMasAntigua3, EstructuraCatalogoTest,
+                         ::testing::Combine(::testing::Values(false), ::testing::Values(3)));
+INSTANTIATE_TEST_SUITE_P(DesdeLaIntermedia, EstructuraCatalogoTest,
+                         ::testing::Combine(::testing::Values(true), ::testing::Range(0, 4)));
 
 }  // namespace
 }  // namespace schema::testing

@@ -224,6 +224,54 @@ TEST_F(EstructuraPasosTest, SettingsKeepTheirLadderLevelAndGetTheDeliveryActText
             campos.end());
 }
 
+TEST_F(EstructuraPasosTest, TheBreakdownTextJoinsTheRepairText) {
+  const std::string datos = CrearServidor();
+  TablaEnVersion(datos, "AveriasEqui", 17);
+  auto fila = [](const char* averia, const char* reparacion) {
+    TFila f;
+    if (*averia) f.push_back({"AVERIA", std::string(averia)});
+    if (*reparacion) f.push_back({"REPARACION", std::string(reparacion)});
+    f.push_back({"COD_EQUIPO", 1});
+    return f;
+  };
+  EscribirFilas(datos, "AveriasEqui",
+                {fila("Pinchazo", "Cambio rueda"), fila("", "Ajuste"), fila("Ruido", ""), fila("", "")});
+  const TRun run = MantBd("upgrade " + datos);
+  ASSERT_EQ(run.status, 0) << run.output;
+  Contiene(run, "AveriasEqui 17 22 ok");
+  const auto filas = LeerFilas(datos, "AveriasEqui");
+  ASSERT_EQ(filas.size(), 4u);
+  EXPECT_EQ(filas[0].texto.at("REPARACION"), "Pinchazo\rCambio rueda");
+  EXPECT_EQ(filas[1].texto.at("REPARACION"), "\rAjuste");
+  EXPECT_EQ(filas[2].texto.at("REPARACION"), "Ruido");
+  EXPECT_TRUE(filas[3].nulo.at("REPARACION"));
+  for (const auto& f : filas) EXPECT_TRUE(f.nulo.at("AVERIA"));
+  const auto campos = Campos(datos, "AveriasEqui");
+  EXPECT_NE(std::find(campos.begin(), campos.end(), TCampoLeido{"AVERIA", engine::TFieldType::ftMemo, 0}), campos.end());
+}
+
+// Digits beyond the integer range leave that row's quantity empty, logged;
+// the table still reaches its target.
+TEST_F(EstructuraPasosTest, AProtectiveEquipmentLifeOutOfRangeLeavesItsQuantityEmpty) {
+  const std::string datos = CrearServidor();
+  TablaEnVersion(datos, "EquiposEpi", 2);
+  EscribirFilas(datos, "EquiposEpi",
+                {{{"VIDA", std::string("12 pares")}},
+                 {{"VIDA", std::string("1 anio y 6 meses")}},
+                 {{"VIDA", std::string("99999999999")}},
+                 {{"VIDA", std::string("sin fecha")}}});
+  const TRun run = MantBd("upgrade " + datos);
+  ASSERT_EQ(run.status, 0) << run.output;
+  Contiene(run, "EquiposEpi 2 6 ok");
+  Contiene(run, "Valores no convertidos en EquiposEpi: VIDA fuera de rango en 1 filas, CANTIDAD vac");
+  const auto filas = LeerFilas(datos, "EquiposEpi");
+  ASSERT_EQ(filas.size(), 4u);
+  EXPECT_EQ(filas[0].numero.at("CANTIDAD"), 12);
+  EXPECT_EQ(filas[1].numero.at("CANTIDAD"), 16);
+  EXPECT_TRUE(filas[2].nulo.at("CANTIDAD"));
+  EXPECT_TRUE(filas[3].nulo.at("CANTIDAD"));
+}
+
 TEST_F(EstructuraPasosTest, AFailingFillFailsItsTableAndTheFolderIsPutBack) {
   const std::string datos = CrearServidor();
   TablaEnVersion(datos, "Mantenimiento", 14);
