@@ -17,6 +17,28 @@ std::vector<TOperacion> De(std::initializer_list<std::pair<const char*, const ch
   return ops;
 }
 
+std::vector<TOperacion> Surtidores() {
+  std::vector<TOperacion> ops;
+  Serie(ops, "SURTIDOR", 1, 3, [](std::string n) { return Entero(std::move(n)); });
+  Serie(ops, "S_SURTIDOR", 1, 3, [](std::string n) { return Texto(std::move(n), 20); });
+  return ops;
+}
+
+std::vector<TOperacion> IndicesSurtidores() {
+  return De({{"Orden_Surtidor1", "S_SURTIDOR1;FECHA1"},
+             {"Orden_Surtidor2", "S_SURTIDOR2;FECHA2"},
+             {"Orden_Surtidor3", "S_SURTIDOR3;FECHA3"}});
+}
+
+std::vector<TOperacion> Descuentos3() {
+  std::vector<TOperacion> ops;
+  Serie(ops, "COD_DESCUENTO_", 1, 3, [](std::string n) { return Entero(std::move(n)); });
+  Serie(ops, "TIPO_DESCUENTO_", 1, 3, [](std::string n) { return Real(std::move(n)); });
+  Serie(ops, "DESCUENTO_", 1, 3, [](std::string n) { return Real(std::move(n)); });
+  Serie(ops, "TOTAL_", 1, 3, [](std::string n) { return Real(std::move(n)); });
+  return ops;
+}
+
 TRutinaTabla Combustible() {
   std::vector<TOperacion> p14, p25, p31;
   Serie(p14, "CH_COMBUS", 1, 3, [](std::string n) { return Logico(std::move(n)); });
@@ -39,18 +61,14 @@ TRutinaTabla Combustible() {
   Serie(p31, "TIPO_DESCUENTO_", 1, 3, [](std::string n) { return Real(std::move(n)); });
   Serie(p31, "DESCUENTO_", 1, 3, [](std::string n) { return Real(std::move(n)); });
   Serie(p31, "TOTAL_", 1, 3, [](std::string n) { return Real(std::move(n)); });
-  std::vector<TOperacion> p21 = {BorrarIndices()};
-  for (TOperacion op : De({{"Orden_Fecha", "S_MATRICULA;FECHA"},
+  const std::vector<TOperacion> p21 = Unir({{BorrarIndices()}, De({{"Orden_Fecha", "S_MATRICULA;FECHA"},
                            {"Orden_Fecha2", "S_MATRICULA;FECHA2"},
                            {"Orden_Fecha3", "S_MATRICULA;FECHA3"},
                            {"Orden_Codigo", "MATRICULA"},
                            {"Forma_Pago", "S_FORMAPAGO;FECHA"},
                            {"Forma_Pago2", "S_FORMAPAGO;FECHA2"},
-                           {"Forma_Pago3", "S_FORMAPAGO;FECHA3"}})) {
-    p21.push_back(std::move(op));
-  }
-  std::vector<TOperacion> p33 = {BorrarIndices()};
-  for (TOperacion op : De({{"Orden_Fecha1", "FECHA1;S_MATRICULA"},
+                           {"Forma_Pago3", "S_FORMAPAGO;FECHA3"}})});
+  const std::vector<TOperacion> p33 = Unir({{BorrarIndices()}, De({{"Orden_Fecha1", "FECHA1;S_MATRICULA"},
                            {"Orden_Fecha2", "FECHA2;S_MATRICULA"},
                            {"Orden_Fecha3", "FECHA3;S_MATRICULA"},
                            {"Orden_Matri", "MATRICULA"},
@@ -62,9 +80,7 @@ TRutinaTabla Combustible() {
                            {"Orden_Deposito3", "S_DEPOSITO3;FECHA3"},
                            {"Orden_Surtidor1", "S_SURTIDOR1;FECHA1"},
                            {"Orden_Surtidor2", "S_SURTIDOR2;FECHA2"},
-                           {"Orden_Surtidor3", "S_SURTIDOR3;FECHA3"}})) {
-    p33.push_back(std::move(op));
-  }
+                           {"Orden_Surtidor3", "S_SURTIDOR3;FECHA3"}})});
   return {
       .tabla = "Combustible",
       .pasos = {
@@ -124,10 +140,7 @@ TRutinaTabla Combustible() {
           {.version = 29,
            .operaciones = {Entero("SURTIDOR1"), Entero("SURTIDOR2"), Entero("SURTIDOR3"), Texto("S_SURTIDOR1", 20),
                            Texto("S_SURTIDOR2", 20), Texto("S_SURTIDOR3", 20)}},
-          {.version = 30,
-           .operaciones = De({{"Orden_Surtidor1", "S_SURTIDOR1;FECHA1"},
-                              {"Orden_Surtidor2", "S_SURTIDOR2;FECHA2"},
-                              {"Orden_Surtidor3", "S_SURTIDOR3;FECHA3"}})},
+          {.version = 30, .operaciones = IndicesSurtidores()},
           {.version = 31, .operaciones = p31},
           {.version = 32, .operaciones = {Memo("NOTAS_1"), Memo("NOTAS_2"), Memo("NOTAS_3")}},
           {.version = 33, .operaciones = p33},
@@ -180,28 +193,6 @@ TRutinaTabla SaleCombus() {
           {.version = 17, .operaciones = {Borrar("ANIO"), Borrar("COD_EQUI"), Borrar("MIN_ANT"), Borrar("MIN_ACT")}},
           {.version = 18, .operaciones = {Real("TIPO_DESCUENTO"), Real("DESCUENTO"), Real("TOTAL")}},
       }};
-}
-
-std::vector<TOperacion> Surtidores() {
-  std::vector<TOperacion> ops;
-  Serie(ops, "SURTIDOR", 1, 3, [](std::string n) { return Entero(std::move(n)); });
-  Serie(ops, "S_SURTIDOR", 1, 3, [](std::string n) { return Texto(std::move(n), 20); });
-  return ops;
-}
-
-std::vector<TOperacion> IndicesSurtidores() {
-  return De({{"Orden_Surtidor1", "S_SURTIDOR1;FECHA1"},
-             {"Orden_Surtidor2", "S_SURTIDOR2;FECHA2"},
-             {"Orden_Surtidor3", "S_SURTIDOR3;FECHA3"}});
-}
-
-std::vector<TOperacion> Descuentos3() {
-  std::vector<TOperacion> ops;
-  Serie(ops, "COD_DESCUENTO_", 1, 3, [](std::string n) { return Entero(std::move(n)); });
-  Serie(ops, "TIPO_DESCUENTO_", 1, 3, [](std::string n) { return Real(std::move(n)); });
-  Serie(ops, "DESCUENTO_", 1, 3, [](std::string n) { return Real(std::move(n)); });
-  Serie(ops, "TOTAL_", 1, 3, [](std::string n) { return Real(std::move(n)); });
-  return ops;
 }
 
 TRutinaTabla HistoCombustible() {

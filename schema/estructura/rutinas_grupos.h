@@ -46,6 +46,16 @@ inline std::vector<TOperacion> Unir(std::initializer_list<std::vector<TOperacion
   return todas;
 }
 
+// The vehicle's fifteen state pictures: path 250 and name 60, in pairs.
+inline std::vector<TOperacion> FotosEstado() {
+  std::vector<TOperacion> fotos;
+  for (int i = 1; i <= 15; ++i) {
+    fotos.push_back(AnadirTexto("RUTA_FOTO_ESTADO_" + std::to_string(i), 250));
+    fotos.push_back(AnadirTexto("NOM_FOTO_ESTADO_" + std::to_string(i), 60));
+  }
+  return fotos;
+}
+
 // "NAME1".."NAMEn" (prefix + i + suffix) for i in [desde, hasta], each made
 // by `hacer`.
 template <typename F>

@@ -20,11 +20,6 @@ TRutinaTabla UnPaso(const std::string& tabla, std::vector<TOperacion> ops) {
 }
 
 TRutinaTabla HistoMatriculas() {
-  std::vector<TOperacion> fotos;
-  for (int i = 1; i <= 15; ++i) {
-    fotos.push_back(Texto("RUTA_FOTO_ESTADO_" + std::to_string(i), 250));
-    fotos.push_back(Texto("NOM_FOTO_ESTADO_" + std::to_string(i), 60));
-  }
   return {
       .tabla = "HistoMatriculas",
       .pasos = {
@@ -46,7 +41,7 @@ TRutinaTabla HistoMatriculas() {
                            Indice("Empre_Marca", "S_EMPRESA;S_MARCA"), Indice("Empre_Modelo", "S_EMPRESA;S_MODELO"),
                            Indice("Empre_CodUni", "S_EMPRESA;COD_UNIDAD"), Indice("Empre_Tipo", "S_EMPRESA;S_TIPOVEHI"),
                            Indice("Orden_LocaVehi", "S_LOCALIZACION")}},
-          {.version = 6, .operaciones = fotos},
+          {.version = 6, .operaciones = FotosEstado()},
           {.version = 7, .operaciones = {Texto("CARPETA_DOC", 250)}},
       }};
 }

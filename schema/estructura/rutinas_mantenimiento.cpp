@@ -1,5 +1,6 @@
 // The structural history of the vehicles' maintenance, their next
 // maintenance and their breakdowns.
+#include <string_view>
 #include <vector>
 
 #include "engine/files/text/codepage.h"
@@ -168,17 +169,22 @@ void InsertarProxMantto1(engine::TEngineTable& prox_mantto, const TEntornoRutina
 
 namespace {
 
+// The 32 per-task columns of the old next-maintenance and interval
+// layouts, in the order their steps delete them (BUJIAS first).
+const std::vector<const char*>& ColumnasTareasAntiguas() {
+  static const std::vector<const char*> columnas = {
+      "BUJIAS", "C_ACEITE", "F_ACEITE", "F_AIRE", "F_COMBUSTIBLE", "L_REFRIGERANTE", "L_FRENOS", "P_DELANTERAS",
+      "P_TRASERAS", "ATF_CAJA", "ATF_CONVERTIDOR", "ATF_DIFERENCIAL", "ENGRASE", "CORREA_DISTRIB", "OTRAS_CORREAS",
+      "OTROS_FILTROS", "UNIDAD_ACEITE", "UNIDAD_F_ACEITE", "UNIDAD_F_AIRE", "UNIDAD_F_COMBUS", "UNIDAD_OTROS_FILTROS",
+      "UNIDAD_L_REFRI", "UNIDAD_L_FRENOS", "UNIDAD_P_DELANTERAS", "UNIDAD_P_TRASERAS", "UNIDAD_AC_CAJA",
+      "UNIDAD_AC_CONVER", "UNIDAD_AC_DIFEREN", "UNIDAD_BUJIAS", "UNIDAD_ENGRASE", "UNIDAD_CORR_DIS",
+      "UNIDAD_OTRAS_CORR"};
+  return columnas;
+}
+
 TRutinaTabla ProxMantto() {
   std::vector<TOperacion> antiguas;
-  for (const char* campo :
-       {"BUJIAS", "C_ACEITE", "F_ACEITE", "F_AIRE", "F_COMBUSTIBLE", "L_REFRIGERANTE", "L_FRENOS", "P_DELANTERAS",
-        "P_TRASERAS", "ATF_CAJA", "ATF_CONVERTIDOR", "ATF_DIFERENCIAL", "ENGRASE", "CORREA_DISTRIB", "OTRAS_CORREAS",
-        "OTROS_FILTROS", "UNIDAD_ACEITE", "UNIDAD_F_ACEITE", "UNIDAD_F_AIRE", "UNIDAD_F_COMBUS", "UNIDAD_OTROS_FILTROS",
-        "UNIDAD_L_REFRI", "UNIDAD_L_FRENOS", "UNIDAD_P_DELANTERAS", "UNIDAD_P_TRASERAS", "UNIDAD_AC_CAJA",
-        "UNIDAD_AC_CONVER", "UNIDAD_AC_DIFEREN", "UNIDAD_BUJIAS", "UNIDAD_ENGRASE", "UNIDAD_CORR_DIS",
-        "UNIDAD_OTRAS_CORR"}) {
-    antiguas.push_back(Borrar(campo));
-  }
+  for (const char* campo : ColumnasTareasAntiguas()) antiguas.push_back(Borrar(campo));
   return {
       .tabla = "ProxMantto",
       .paso_cero = {Texto("TAREA", 40), Fecha("FECHAPROXMANTTO"), Entero("KMPROXMANTTO"), Real("HORASPROXMANTTO"),
@@ -401,13 +407,8 @@ TRutinaTabla Intervalos() {
   // The old per-task columns, deleted only from a table that still has
   // them (BUJIAS goes last).
   std::vector<TOperacion> antiguas;
-  for (const char* campo :
-       {"C_ACEITE", "F_ACEITE", "F_AIRE", "F_COMBUSTIBLE", "L_REFRIGERANTE", "L_FRENOS", "P_DELANTERAS", "P_TRASERAS",
-        "ATF_CAJA", "ATF_CONVERTIDOR", "ATF_DIFERENCIAL", "ENGRASE", "CORREA_DISTRIB", "OTRAS_CORREAS", "OTROS_FILTROS",
-        "UNIDAD_ACEITE", "UNIDAD_F_ACEITE", "UNIDAD_F_AIRE", "UNIDAD_F_COMBUS", "UNIDAD_OTROS_FILTROS", "UNIDAD_L_REFRI",
-        "UNIDAD_L_FRENOS", "UNIDAD_P_DELANTERAS", "UNIDAD_P_TRASERAS", "UNIDAD_AC_CAJA", "UNIDAD_AC_CONVER",
-        "UNIDAD_AC_DIFEREN", "UNIDAD_BUJIAS", "UNIDAD_ENGRASE", "UNIDAD_CORR_DIS", "UNIDAD_OTRAS_CORR"}) {
-    antiguas.push_back(SiTiene(Borrar(campo), "BUJIAS"));
+  for (const char* campo : ColumnasTareasAntiguas()) {
+    if (std::string_view(campo) != "BUJIAS") antiguas.push_back(SiTiene(Borrar(campo), "BUJIAS"));
   }
   antiguas.push_back(SiTiene(Borrar("BUJIAS")));
   return {.tabla = "Intervalos",

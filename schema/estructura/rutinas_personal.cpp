@@ -93,6 +93,23 @@ TRutinaTabla Propietarios() {
   return {.tabla = "Propietarios", .pasos = {cif, {.version = 3, .operaciones = {Borrar("DNI")}}}};
 }
 
+// The job of the person an issue went to, from the first true flag.
+TRelleno TipoTrabajoEpi(const std::string& tabla) {
+  return PorRegistro(tabla + ".TIPO_TRABAJO", [](engine::TEngineTable& t) {
+    CodigoDeBanderas(t, "TIPO_TRABAJO",
+                     {{"F_CONDUCTOR", "0"}, {"F_MECANICO", "1"}, {"F_OPERARIO", "2"}, {"F_OTROS", "3"}}, "");
+  });
+}
+
+// The article fields protective equipment issues took from the warehouse.
+std::vector<TOperacion> ArticuloEpi() {
+  return {Real("PRECIO"), Real("IMPORTE"), Real("IMPUESTOS"), Texto("REFERENCIA", 20),
+          Entero("GRUPO_REPU"), Texto("MEDIDA", 20), Texto("TIPO", 30), Entero("TIPO_IMPUESTO"),
+          Entero("PROVEEDOR"), Texto("S_PROVEEDOR", 40), Entero("TIPO_DESCUENTO"), Real("DESCUENTO"),
+          Real("BASE_IMPONIBLE"), Texto("S_GRUPO_REPU", 30), Texto("ACCION", 10),
+          Entero("COD_ARTICULO_OLD"), Real("CANTIDAD_OLD"), Real("TOTAL")};
+}
+
 // The person an issue went to: the operator, then the driver (a row with
 // both keeps the driver).
 void PersonaDeEntrega(engine::TEngineTable& t) {
@@ -112,10 +129,7 @@ TRutinaTabla DatosEpi() {
     return t.FieldByName("OPERARIO").AsInteger() > 0 || t.FieldByName("CONDUCTOR").AsInteger() > 0;
   }));
   TPaso trabajo{.version = 12, .operaciones = {Texto("ESTADO_PERSONA", 1), Texto("TIPO_TRABAJO", 1)}};
-  trabajo.despues.push_back(PorRegistro("DatosEpi.TIPO_TRABAJO", [](engine::TEngineTable& t) {
-    CodigoDeBanderas(t, "TIPO_TRABAJO",
-                     {{"F_CONDUCTOR", "0"}, {"F_MECANICO", "1"}, {"F_OPERARIO", "2"}, {"F_OTROS", "3"}}, "");
-  }));
+  trabajo.despues.push_back(TipoTrabajoEpi("DatosEpi"));
   return {
       .tabla = "DatosEpi",
       .pasos = {
@@ -138,11 +152,7 @@ TRutinaTabla DatosEpi() {
           {.version = 14, .operaciones = {Logico("DESCONT_ALMA")}},
           {.version = 15, .operaciones = {Renombrar("EQUIPO", "COD_EQUIPO"), Renombrar("OBSERVACIONES", "NOTAS")}},
           {.version = 16,
-           .operaciones = {Real("PRECIO"), Real("IMPORTE"), Real("IMPUESTOS"), Texto("REFERENCIA", 20),
-                           Entero("GRUPO_REPU"), Texto("MEDIDA", 20), Texto("TIPO", 30), Entero("TIPO_IMPUESTO"),
-                           Entero("PROVEEDOR"), Texto("S_PROVEEDOR", 40), Entero("TIPO_DESCUENTO"), Real("DESCUENTO"),
-                           Real("BASE_IMPONIBLE"), Texto("S_GRUPO_REPU", 30), Texto("ACCION", 10),
-                           Entero("COD_ARTICULO_OLD"), Real("CANTIDAD_OLD"), Real("TOTAL")}},
+           .operaciones = ArticuloEpi()},
           {.version = 17, .operaciones = {Entero("VIDA"), Texto("S_VIDA", 20), Texto("TIEMPO", 1)}},
           {.version = 18, .operaciones = {Texto("COD_BARRAS", 60)}},
       }};
@@ -158,10 +168,7 @@ TRutinaTabla HistoDatosEpi() {
     t.FieldByName("S_PERSONAL").SetAsString(t.FieldByName("CONDUCTOR_S").AsString());
   }));
   TPaso trabajo{.version = 11, .operaciones = {Texto("ESTADO_PERSONA", 1), Texto("TIPO_TRABAJO", 1)}};
-  trabajo.despues.push_back(PorRegistro("HistoDatosEpi.TIPO_TRABAJO", [](engine::TEngineTable& t) {
-    CodigoDeBanderas(t, "TIPO_TRABAJO",
-                     {{"F_CONDUCTOR", "0"}, {"F_MECANICO", "1"}, {"F_OPERARIO", "2"}, {"F_OTROS", "3"}}, "");
-  }));
+  trabajo.despues.push_back(TipoTrabajoEpi("HistoDatosEpi"));
   return {
       .tabla = "HistoDatosEpi",
       .pasos = {
@@ -185,11 +192,7 @@ TRutinaTabla HistoDatosEpi() {
            .operaciones = {Renombrar("EQUIPO", "COD_EQUIPO"), Renombrar("OBSERVACIONES", "NOTAS"),
                            Renombrar("EQUIPO_S", "S_EQUIPO")}},
           {.version = 16,
-           .operaciones = {Real("PRECIO"), Real("IMPORTE"), Real("IMPUESTOS"), Texto("REFERENCIA", 20),
-                           Entero("GRUPO_REPU"), Texto("MEDIDA", 20), Texto("TIPO", 30), Entero("TIPO_IMPUESTO"),
-                           Entero("PROVEEDOR"), Texto("S_PROVEEDOR", 40), Entero("TIPO_DESCUENTO"), Real("DESCUENTO"),
-                           Real("BASE_IMPONIBLE"), Texto("S_GRUPO_REPU", 30), Texto("ACCION", 10),
-                           Entero("COD_ARTICULO_OLD"), Real("CANTIDAD_OLD"), Real("TOTAL")}},
+           .operaciones = ArticuloEpi()},
           {.version = 17,
            .operaciones = {Indice("Orden_Personal", "S_PERSONAL;FECHAENTREGA"),
                            Indice("Orden_Equipo", "S_EQUIPO;FECHAENTREGA"),

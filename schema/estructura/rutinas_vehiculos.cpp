@@ -162,11 +162,6 @@ TRutinaTabla Matriculas() {
   // an integer.
   TPaso tipo_entero{.version = 41, .operaciones = {CambiarTipo("TIPO_MANTTO", engine::TFieldType::ftInteger)}};
   tipo_entero.antes.push_back(VaciarTipoMantto("Matriculas"));
-  std::vector<TOperacion> fotos;
-  for (int i = 1; i <= 15; ++i) {
-    fotos.push_back(Texto("RUTA_FOTO_ESTADO_" + std::to_string(i), 250));
-    fotos.push_back(Texto("NOM_FOTO_ESTADO_" + std::to_string(i), 60));
-  }
   return {
       .tabla = "Matriculas",
       .paso_cero = {Logico("COMBUS_PROPIO")},
@@ -234,7 +229,7 @@ TRutinaTabla Matriculas() {
            .operaciones = {Renombrar("MARCA_S", "S_MARCA"), Renombrar("MODELO_S", "S_MODELO"),
                            Renombrar("EMPRESA_S", "S_EMPRESA"), Renombrar("TIPOVEHI_S", "S_TIPOVEHI")}},
           {.version = 49, .operaciones = IndicesMatriculas("S_EMPRESA", "S_TIPOVEHI", "S_MARCA", "S_MODELO")},
-          {.version = 50, .operaciones = fotos},
+          {.version = 50, .operaciones = FotosEstado()},
           {.version = 51, .operaciones = {Texto("CARPETA_DOC", 250)}},
       }};
 }

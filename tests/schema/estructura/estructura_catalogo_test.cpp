@@ -100,8 +100,10 @@ INSTANTIATE_TEST_SUITE_P(DesdeLaMasAntigua2, EstructuraCatalogoTest,
                          ::testing::Combine(::testing::Values(false), ::testing::Values(2)));
 INSTANTIATE_TEST_SUITE_P(DesdeLaMasAntigua3, EstructuraCatalogoTest,
                          ::testing::Combine(::testing::Values(false), ::testing::Values(3)));
-INSTANTIATE_TEST_SUITE_P(DesdeLaIntermedia, EstructuraCatalogoTest,
-                         ::testing::Combine(::testing::Values(true), ::testing::Range(0, 4)));
+INSTANTIATE_TEST_SUITE_P(DesdeLaIntermedia01, EstructuraCatalogoTest,
+                         ::testing::Combine(::testing::Values(true), ::testing::Range(0, 2)));
+INSTANTIATE_TEST_SUITE_P(DesdeLaIntermedia23, EstructuraCatalogoTest,
+                         ::testing::Combine(::testing::Values(true), ::testing::Range(2, 4)));
 
 }  // namespace
 }  // namespace schema::testing
