@@ -1,6 +1,6 @@
-// The per-table routines built so far, by table name (letter case ignored).
-// A catalogued table without one here cannot be upgraded: a run that finds
-// it outdated fails rather than stamp it without its steps.
+// The per-table routines, by table name (letter case ignored): one for every
+// catalogued table. A table without one here cannot be upgraded: a run that
+// finds it outdated fails rather than stamp it without its steps.
 #pragma once
 
 #include <string>
@@ -11,8 +11,8 @@
 
 namespace schema::estructura {
 
-// The shared database: the labour, external-work, service-company, fines
-// and pending equipment maintenance tables.
+// The shared database: every table of its catalogue (the step lists are
+// in rutinas_*.cpp, one file per group of tables).
 const TRutinaTabla* RutinaPrincipal(std::string_view tabla);
 // The workstation's local database: Clave and ConfigGrid.
 const TRutinaTabla* RutinaLocal(std::string_view tabla);

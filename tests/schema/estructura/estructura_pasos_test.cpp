@@ -101,8 +101,9 @@ TEST_F(EstructuraPasosTest, StaffStateAndJobComeFromTheirFlags) {
   }
 }
 
-// Ruedas from 38 already has TOTAL and HojasRuta from 35 still has its old
-// names; no scan has run in the program: the guards read the tables.
+// Ruedas from 38 already has TOTAL, ManttoEquipos from 20 its labour hours,
+// and HojasRuta from 35 still has its old names; no scan has run in the
+// program: the guards read the tables.
 TEST_F(EstructuraPasosTest, GuardsReadTheTablesAsTheyStand) {
   const std::string datos = CrearServidor();
   TablaEnVersion(datos, "Ruedas", 38);
@@ -112,9 +113,18 @@ TEST_F(EstructuraPasosTest, GuardsReadTheTablesAsTheyStand) {
                   {"CONDUCTOR_S", std::string("LUIS PEREZ")},
                   {"IMPORTE", 350.0},
                   {"ANIO", 2003}}});
+  // Equipment maintenance at 20 that kept its labour hours.
+  const TTableDef& mantto = *FindTable(TDatabaseKind::Main, "ManttoEquipos");
+  TDisposicion con_horas = DisposicionEn(*estructura::RutinaPrincipal("ManttoEquipos"), mantto, 20);
+  con_horas.campos.push_back({"HORAS_TRABAJO", engine::TFieldType::ftFloat, 0, "", 0});
+  CrearTablaEn(datos, mantto, con_horas, 20);
+  EscribirFilas(datos, "ManttoEquipos", {{{"HORAS_TRABAJO", 7.5}}});
   const TRun run = MantBd("upgrade " + datos);
   ASSERT_EQ(run.status, 0) << run.output;
   Contiene(run, "Ruedas 38 44 ok");
+  Contiene(run, "ManttoEquipos 20 27 ok");
+  EXPECT_EQ(Cuenta(datos, "ManttoEquipos", "HORAS_TRABAJO"), 1);
+  EXPECT_EQ(LeerFilas(datos, "ManttoEquipos").at(0).numero.at("HORAS_TRABAJO"), 7.5);
   Contiene(run, "HojasRuta 35 40 ok");
   EXPECT_EQ(Cuenta(datos, "Ruedas", "TOTAL"), 1);
   const auto filas = LeerFilas(datos, "HojasRuta");
