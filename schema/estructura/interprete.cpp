@@ -12,6 +12,10 @@
 
 namespace schema::estructura {
 
+static_assert(kIndicePrimario == engine::kIndexPrimary && kIndiceUnico == engine::kIndexUnique &&
+                  kIndiceDescendente == engine::kIndexDescending && kIndiceSinMayusculas == engine::kIndexCaseInsensitive,
+              "the layout model numbers index options as the engine does");
+
 namespace {
 
 const char* NombreCausa(engine::TDataLossCause causa) {
