@@ -369,6 +369,11 @@ void AddDerivedTables(std::vector<TTableDef>& tables) {
     TTableDef histo = Twin(tables, "Ruedas", "HistoRuedas", "TFormDatos1", "", {"DESCONT_ALMA", "MEDIDA_NEU", "TIPO"},
                            {I("COD_RUEDA")});
     histo.virtual_fields.clear();
+    // The indexes its last index step builds: a history is sorted by the
+    // change's date, kilometres and hours.
+    histo.indexes = {Ix("Orden_Fecha", "FECHA"),        Ix("Orden_Fecha_Susti", "FECHA_SUSTI"),
+                     Ix("Orden_KmSusti", "KM_SUSTI"),   Ix("Orden_HorasSusti", "HORAS_SUSTI"),
+                     Ix("Orden_Taller", "S_TALLER;FECHA"), Ix("Orden_Factura", "FACTURA")};
     for (TFieldDef& field : histo.fields) {
       if (field.name == "S_EMPRESA") field.size = 30;
       if (field.name == "S_MATRICULA") field.size = 12;

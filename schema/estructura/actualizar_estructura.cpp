@@ -147,7 +147,6 @@ void TEjecucion::Cambiar() {
   TEntornoRutina entorno;
   entorno.carpeta = ctx_.carpeta;
   entorno.sesion = ctx_.sesion;
-  entorno.hallazgos = &ctx_.hallazgos;
   entorno.registro = [this](const std::string& linea) { Registrar(linea); };
   entorno.tras_sello = [this] {
     ++sellos_;

@@ -10,8 +10,11 @@
 // set: the scan selects no index, so the selected index name is never
 // "Orden_Marca".
 //
-// Findings live in the run's context and are cleared when a run starts;
-// steps may set or clear single findings between scans.
+// Findings live in the run's context and are cleared when a run starts.
+// No step reads them: a finding is only as fresh as the last scan, which an
+// earlier routine of the run may have made before this table changed, so
+// the steps' guards read the tables as they stand (pasos.h). The scan stays
+// for what a folder holds, as a whole.
 #pragma once
 
 #include <map>

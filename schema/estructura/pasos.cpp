@@ -18,8 +18,8 @@ TOperacion AnadirTexto(std::string nombre, int tamano) {
   return Anadir(std::move(nombre), TFieldType::ftString, tamano);
 }
 
-TOperacion AnadirLogico(std::string nombre) {
-  return Anadir(std::move(nombre), TFieldType::ftBoolean, 0, "False");
+TOperacion AnadirLogico(std::string nombre, std::string defecto) {
+  return Anadir(std::move(nombre), TFieldType::ftBoolean, 0, std::move(defecto));
 }
 
 namespace {
@@ -47,6 +47,13 @@ TOperacion Tamano(std::string nombre, int tamano) {
   return op;
 }
 
+TOperacion CambiarTipo(std::string nombre, TFieldType tipo, int tamano) {
+  TOperacion op = Sobre(TTipoOperacion::CambiarTipo, std::move(nombre));
+  op.tipo_campo = tipo;
+  op.tamano = tamano;
+  return op;
+}
+
 TOperacion BorrarDefecto(std::string nombre) {
   return Sobre(TTipoOperacion::BorrarDefecto, std::move(nombre));
 }
@@ -55,8 +62,20 @@ TOperacion BorrarIndices() {
   return Sobre(TTipoOperacion::BorrarIndices, {});
 }
 
+TOperacion BorrarIndiceEn(int posicion) {
+  TOperacion op = Sobre(TTipoOperacion::BorrarIndiceEn, {});
+  op.posicion = posicion;
+  return op;
+}
+
 TOperacion BorrarPrimerIndice() {
-  return Sobre(TTipoOperacion::BorrarPrimerIndice, {});
+  return BorrarIndiceEn(0);
+}
+
+TOperacion BorrarPrimario() {
+  TOperacion op = BorrarIndiceEn(0);
+  op.solo_primario = true;
+  return op;
 }
 
 TOperacion Indice(std::string nombre, std::string campos) {
@@ -69,9 +88,40 @@ TOperacion BorrarIndice(std::string nombre) {
   return Sobre(TTipoOperacion::BorrarIndice, std::move(nombre));
 }
 
-TOperacion Si(TOperacion operacion, std::string hallazgo, bool valor) {
-  operacion.si = std::make_pair(std::move(hallazgo), valor);
-  return operacion;
+namespace {
+TOperacion Guardada(TOperacion op, std::string tabla, std::string campo, bool tiene) {
+  if (campo.empty()) campo = op.nombre;
+  op.si = TGuarda{std::move(tabla), std::move(campo), tiene};
+  return op;
+}
+}  // namespace
+
+TOperacion SiFalta(TOperacion operacion, std::string campo) {
+  return Guardada(std::move(operacion), {}, std::move(campo), false);
+}
+
+TOperacion SiTiene(TOperacion operacion, std::string campo) {
+  return Guardada(std::move(operacion), {}, std::move(campo), true);
+}
+
+TOperacion SiTabla(TOperacion operacion, std::string tabla, std::string campo, bool tiene) {
+  return Guardada(std::move(operacion), std::move(tabla), std::move(campo), tiene);
+}
+
+TRelleno PorRegistro(std::string nombre, std::function<void(engine::TEngineTable&)> fila,
+                     std::function<bool(engine::TEngineTable&)> condicion) {
+  TRelleno r;
+  r.nombre = std::move(nombre);
+  r.por_registro = std::move(fila);
+  r.condicion = std::move(condicion);
+  return r;
+}
+
+TRelleno SobreTabla(std::string nombre, std::function<void(engine::TEngineTable&, const TEntornoRutina&)> tabla) {
+  TRelleno r;
+  r.nombre = std::move(nombre);
+  r.sobre_tabla = std::move(tabla);
+  return r;
 }
 
 }  // namespace schema::estructura

@@ -1,11 +1,13 @@
 // The structural history of the labour and external-work lines, the service
-// companies, the fines and the pending equipment maintenance.
+// companies, the fines and the pending equipment maintenance, and the
+// lookup of every group's routines.
 #include <vector>
 
 #include "engine/files/text/collation.h"
 #include "engine/sql/datasets/engine_table.h"
 #include "engine/sql/datasets/fields.h"
 #include "schema/estructura/rutinas.h"
+#include "schema/estructura/rutinas_grupos.h"
 
 // The step lists name only the members a step sets.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -25,11 +27,9 @@ namespace {
 
 using engine::TFieldType;
 
-TOperacion Entero(std::string nombre) { return Anadir(std::move(nombre), TFieldType::ftInteger); }
-TOperacion Real(std::string nombre) { return Anadir(std::move(nombre), TFieldType::ftFloat); }
 
-TPaso ConCopia(TPaso paso, std::function<void(engine::TEngineTable&)> copia) {
-  paso.despues = TTrasSello{.copia_por_registro = std::move(copia)};
+TPaso ConCopia(TPaso paso, std::string nombre, std::function<void(engine::TEngineTable&)> copia) {
+  paso.despues.push_back(PorRegistro(std::move(nombre), std::move(copia)));
   return paso;
 }
 
@@ -50,13 +50,13 @@ std::vector<TOperacion> IndicesMultas() {
           Indice("Matri_Titular", "S_MATRICULA;TITULAR;FECHA;S_CONDUCTOR")};
 }
 
-std::vector<TRutinaTabla> Construir() {
-  std::vector<TRutinaTabla> r;
+}  // namespace
+
+void AnadirRutinasManoDeObra(std::vector<TRutinaTabla>& r) {
   r.push_back({.tabla = "HorasRepAver",
-               .explorar_antes = true,
                .pasos = {
                    {.version = 2,
-                    .operaciones = {Si(AnadirLogico("fPrueba"), "HorasRepAver.fPrueba", false), Real("PRECIO_HORA"),
+                    .operaciones = {SiFalta(AnadirLogico("fPrueba")), Real("PRECIO_HORA"),
                                     Entero("TIPO_IMPUESTO"), Real("IMPORTE"), Real("IMPUESTOS"), Real("TOTAL")}},
                    {.version = 3, .operaciones = {Entero("TIPO_DESCUENTO"), Real("DESCUENTO"), Real("BASE_IMPONIBLE")}},
                    {.version = 4, .operaciones = {Entero("TALLER"), Entero("GRUPO_AVER")}},
@@ -65,10 +65,10 @@ std::vector<TRutinaTabla> Construir() {
                     .operaciones = {AnadirTexto("ACCION", 10), AnadirLogico("MODIFICADO"), AnadirTexto("S_GRUPO_AVER", 30),
                                     Entero("OPERARIO"), AnadirTexto("S_OPERARIO", 40), AnadirLogico("TALLER_PROPIO")}},
                    {.version = 7,
-                    .operaciones = {Si(Renombrar("EDIT_AVERIA", "OK_AVERIA"), "HorasRepAver.EDIT_AVERIA", true)}},
+                    .operaciones = {SiTiene(Renombrar("EDIT_AVERIA", "OK_AVERIA"))}},
                    {.version = 8, .operaciones = {Borrar("TALLER"), Borrar("TALLER_PROPIO")}},
                    {.version = 9,
-                    .operaciones = {Si(Borrar("OK_AVERIA"), "HorasRepAver.EDIT_AVERIA", true), Borrar("I_Horas_Trab"),
+                    .operaciones = {SiTiene(Borrar("OK_AVERIA")), Borrar("I_Horas_Trab"),
                                     Borrar("I_Hora_Ini"), Borrar("I_Hora_Fin"), Borrar("GRUPO_AVER"),
                                     Borrar("S_GRUPO_AVER")}},
                }});
@@ -80,9 +80,9 @@ std::vector<TRutinaTabla> Construir() {
                    {.version = 4,
                     .operaciones = {Entero("TIPO_DESCTO_MOB"), Real("DESCUENTO_MOB"), Real("BASE_IMPONIBLE_MOB"),
                                     Entero("TIPO_DESCTO_MAT"), Real("DESCUENTO_MAT"), Real("BASE_IMPONIBLE_MAT")}},
-                   ConCopia({.version = 5, .operaciones = {Real("HORAS_TALLER1")}}, CopiarHorasTallerAFraccion),
+                   ConCopia({.version = 5, .operaciones = {Real("HORAS_TALLER1")}}, "HORAS_TALLER1", CopiarHorasTallerAFraccion),
                    {.version = 6, .operaciones = {Borrar("HORAS_TALLER")}},
-                   ConCopia({.version = 7, .operaciones = {Real("HORAS_TALLER")}}, CopiarHorasTallerAFloat),
+                   ConCopia({.version = 7, .operaciones = {Real("HORAS_TALLER")}}, "HORAS_TALLER", CopiarHorasTallerAFloat),
                    {.version = 8, .operaciones = {Borrar("HORAS_TALLER1")}},
                    {.version = 9, .operaciones = {AnadirTexto("ACCION", 10), AnadirLogico("MODIFICADO")}},
                    {.version = 10,
@@ -135,9 +135,9 @@ std::vector<TRutinaTabla> Construir() {
             {.version = 3,
              .operaciones = {Entero("TIPO_DESCTO_MOB"), Real("DESCUENTO_MOB"), Real("BASE_IMPONIBLE_MOB"),
                              Entero("TIPO_DESCTO_MAT"), Real("DESCUENTO_MAT"), Real("BASE_IMPONIBLE_MAT")}},
-            ConCopia({.version = 4, .operaciones = {Real("HORAS_TALLER1")}}, CopiarHorasTallerAFraccion),
+            ConCopia({.version = 4, .operaciones = {Real("HORAS_TALLER1")}}, "HORAS_TALLER1", CopiarHorasTallerAFraccion),
             {.version = 5, .operaciones = {Borrar("HORAS_TALLER")}},
-            ConCopia({.version = 6, .operaciones = {Real("HORAS_TALLER")}}, CopiarHorasTallerAFloat),
+            ConCopia({.version = 6, .operaciones = {Real("HORAS_TALLER")}}, "HORAS_TALLER", CopiarHorasTallerAFloat),
             {.version = 7, .operaciones = std::move(borra7)},
             {.version = 8, .operaciones = std::move(ocho)},
             {.version = 9, .operaciones = std::move(nueve)},
@@ -219,6 +219,51 @@ std::vector<TRutinaTabla> Construir() {
                    {.version = 4, .operaciones = {Borrar("OPERARIOS"), Borrar("TALLER_PROPIO")}},
                    {.version = 5, .operaciones = {Borrar("TALLER")}},
                }});
+  r.push_back({.tabla = "HistoHorRepAver",
+               .pasos = {
+                   {.version = 2, .operaciones = {Borrar("TALLER")}},
+                   {.version = 3, .operaciones = {Renombrar("EDIT_AVERIA", "OK_AVERIA")}},
+                   {.version = 4, .operaciones = {AnadirTexto("S_GRUPO_AVER", 30), Entero("OPERARIO"),
+                                                  AnadirTexto("S_OPERARIO", 40)}},
+                   {.version = 5,
+                    .operaciones = {Borrar("OK_AVERIA"), Borrar("I_Horas_Trab"), Borrar("I_Hora_Ini"), Borrar("I_Hora_Fin"),
+                                    Borrar("GRUPO_AVER"), Borrar("S_GRUPO_AVER")}},
+               }});
+  r.push_back({.tabla = "HistoRepuAver",
+               .pasos = {
+                   {.version = 2, .operaciones = {Renombrar("EDIT_AVERIA", "OK_AVERIA")}},
+                   {.version = 3, .operaciones = {AnadirTexto("S_GRUPO_AVER", 30), Real("TOTAL")}},
+                   {.version = 4, .operaciones = {Borrar("TOT_MATERIAL"), Borrar("TOT_IMPUESTOS")}},
+                   {.version = 5, .operaciones = {BorrarIndices(), Indice("Orden_Fecha", "FECHA")}},
+                   {.version = 6, .operaciones = {AnadirTexto("COD_BARRAS", 60)}},
+               }});
+  r.push_back({.tabla = "HistoRepExterna",
+               .pasos = {
+                   {.version = 2, .operaciones = {Borrar("I_TIEMPO_REP"), Borrar("EDIT_AVERIA")}},
+                   {.version = 3,
+                    .operaciones = {Renombrar("IMPORTE", "IMPORTE_MOB"), Renombrar("IMPUESTOS", "IMPUESTOS_MOB"),
+                                    Renombrar("TIPO_IMPUESTO", "TIPO_IMPU_MOB"), Real("TOTAL_MOB")}},
+               }});
+  for (const char* tabla : {"HorRepManttoEqui", "HistoHorRepMttoEqui"}) {
+    r.push_back({.tabla = tabla,
+                 .pasos = {{.version = 2, .operaciones = {Borrar("S_EQUIPO")}},
+                           {.version = 3, .operaciones = {AnadirTexto("S_EQUIPO", 12)}}}});
+  }
+  r.push_back({.tabla = "HorasRepAccidentes", .pasos = {{.version = 2, .operaciones = {Borrar("OK_ACCIDENTE")}}}});
+  r.push_back({.tabla = "RepuAccidentes",
+               .pasos = {{.version = 2, .operaciones = {Borrar("OK_ACCIDENTE")}},
+                         {.version = 3, .operaciones = {AnadirTexto("COD_BARRAS", 60)}}}});
+  r.push_back({.tabla = "RepExternaAcci", .pasos = {{.version = 2, .operaciones = {Borrar("OK_ACCIDENTE")}}}});
+}
+
+namespace {
+
+std::vector<TRutinaTabla> Construir() {
+  std::vector<TRutinaTabla> r;
+  for (auto* anadir : {&AnadirRutinasManoDeObra, &AnadirRutinasVehiculos, &AnadirRutinasMantenimiento, &AnadirRutinasRuedas,
+                        &AnadirRutinasCombustible, &AnadirRutinasPersonal, &AnadirRutinasRutas, &AnadirRutinasCatalogos,
+                        &AnadirRutinasConfiguracion, &AnadirRutinasControles, &AnadirRutinasAlmacen,
+                        &AnadirRutinasHistoricos, &AnadirRutinasEquipos}) anadir(r);
   return r;
 }
 

@@ -51,7 +51,9 @@ TEST_F(EstructuraPasadasTest, HistoEpiBecomesHistoDatosEpiOnlyOverAnEmptyOne) {
   }
 }
 
-TEST_F(EstructuraPasadasTest, AnOutdatedTableWithoutStepsFailsTheRun) {
+// Accidentes stamped 33 already has the fields step 34 adds: the step
+// fails, the table is named, and the folder is put back.
+TEST_F(EstructuraPasadasTest, AnOutdatedTableWhoseStepFailsFailsTheRun) {
   const std::string datos = CrearServidor();
   Reestructurar(datos, "Accidentes", "--user-version 33");
   Reestructurar(datos, "HorasRepMantto", "--drop HORAS_TRABAJO --drop ACCION --drop MODIFICADO --drop OPERARIO "
@@ -59,7 +61,8 @@ TEST_F(EstructuraPasadasTest, AnOutdatedTableWithoutStepsFailsTheRun) {
   const auto antes = Contenido(datos);
   const TRun run = MantBd("upgrade " + datos);
   EXPECT_EQ(run.status, 1) << run.output;
-  EXPECT_NE(run.output.find("Accidentes 33 33 failed"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Accidentes 33 0 failed"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Duplicate field name 'ENTRA_TALLER'"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("failed Accidentes"), std::string::npos) << run.output;
   EXPECT_EQ(Contenido(datos), antes);
   EXPECT_EQ(Version(datos, "Accidentes"), 33);
