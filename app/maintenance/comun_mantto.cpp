@@ -1,7 +1,6 @@
 #include "app/maintenance/comun_mantto.h"
 
 #include "app/calc/calc_datos.h"
-#include "common/mensajes.h"
 
 namespace mantto {
 
@@ -9,14 +8,6 @@ int ContarFilas(const calc::CalcContext& ctx, const std::string& tabla) {
   calc::TConsulta q(ctx, calc::TBase::Principal, {"Select Codigo Into Memory DbFilas from " + tabla});
   q.Abrir();
   return static_cast<int>(q.q().RecordCount());
-}
-
-bool ConDerecho(const calc::CalcContext& ctx, bool derecho) {
-  if (!derecho) {
-    common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx.estado->sUsuario),
-                           common::TipoMensaje::Atencion);
-  }
-  return derecho;
 }
 
 app::lists::TCriteriosVehiculos CriteriosInforme(const calc::CalcContext& ctx, bool soloUno, int vehiculo) {

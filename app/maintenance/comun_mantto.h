@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/documento_lineas.h"
 #include "app/lists/preparar_listas.h"
 
 namespace mantto {
@@ -15,8 +16,7 @@ namespace mantto {
 // The rows of a main-database table.
 int ContarFilas(const calc::CalcContext& ctx, const std::string& tabla);
 
-// False, after the rights message ("Atención"), when the user lacks the right.
-bool ConDerecho(const calc::CalcContext& ctx, bool derecho);
+using kit::ConDerecho;
 
 // The vehicles a report walks: the selected one (soloUno) or every vehicle
 // of the vehicle list's filter.

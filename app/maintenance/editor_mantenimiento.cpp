@@ -586,4 +586,8 @@ bool TEditorMantenimiento::Escape() {
   return true;
 }
 
+kit::TPropietario TEditorMantenimiento::Propietario() const {
+  return {"MATRICULA", vehiculo_.Codigo, "S_MATRICULA", vehiculo_.Matricula};
+}
+
 }  // namespace mantto

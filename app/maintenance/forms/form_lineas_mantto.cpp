@@ -53,7 +53,7 @@ void CrearTotales(QHBoxLayout* fila, const TDescripcionLineas& d) {
     }
     fila->addWidget(caja);
   };
-  const bool externo = d.tipo == TTipoLineasMantto::TrabajoExterno;
+  const bool externo = d.totales == kit::TTotalesLineas::TrabajoExterno;
   grupo(externo ? QStringLiteral(" Mano de obra  ") : QStringLiteral(" Total Mano de Obra "), 0, 6, kManoObra);
   if (externo) grupo(QStringLiteral(" Materiales  "), 6, 11, kMateriales);
 }
@@ -81,10 +81,11 @@ TFormLineasMantto::TFormLineasMantto(const calc::CalcContext& ctx, int vehiculo,
 
 void TFormLineasMantto::Construir(bool editor) {
   const TDescripcionLineas& d = lista_->Descripcion();
-  setObjectName(NombreVentana(d.tipo));
+  const TTipoLineasMantto tipo = lista_->Tipo();
+  setObjectName(NombreVentana(tipo));
   auto* raiz = new QVBoxLayout(this);
   raiz->setContentsMargins(0, 0, 0, 0);
-  if (editor && d.tipo == TTipoLineasMantto::ManoObra) {
+  if (editor && tipo == TTipoLineasMantto::ManoObra) {
     CrearBarra<TFormLineasMantto>(this, raiz, "PnlNumReg",
                                   {{"AccionAnadir", "Añadir", &TFormLineasMantto::Anadir},
                                    {"AccionEditar", "Editar", &TFormLineasMantto::Editar},
@@ -118,7 +119,7 @@ void TFormLineasMantto::Construir(bool editor) {
   // a parts column without the modify right says so.
   const QString nombre = QString::fromLatin1(d.rejilla);
   columnas_ = new app::lists::TColumnasLinea(ctx_, *grid_, nombre, QStringLiteral("fConfig") + nombre,
-                                             d.tipo == TTipoLineasMantto::Materiales);
+                                             tipo == TTipoLineasMantto::Materiales);
   columnas_->Accion()->setText(QStringLiteral("Ocultar/Visualizar Columnas"));
   notas_ = new QPlainTextEdit(partido);
   notas_->setObjectName("PnlNotas");
