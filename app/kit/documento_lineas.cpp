@@ -99,6 +99,13 @@ bool ConDerecho(const calc::CalcContext& ctx, bool derecho) {
   return derecho;
 }
 
+bool ComprobarFechaSalida(const QDate& entrada, const QDate& salida) {
+  if (!entrada.isValid() || !salida.isValid() || salida >= entrada) return true;
+  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("Fecha de Salida menor que Fecha de Entrada"),
+                         common::TipoMensaje::Atencion);
+  return false;
+}
+
 QString ErrorAlIntentar(int modo) {
   switch (std::clamp(modo, 1, 3)) {
     case 1: return QStringLiteral("Error al intentar AÑADIR registro.");

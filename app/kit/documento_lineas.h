@@ -84,7 +84,13 @@ int ImpuestoPorDefecto(const calc::CalcContext& ctx);
 // False, after the rights message ("Atención"), when the user lacks the right.
 bool ConDerecho(const calc::CalcContext& ctx, bool derecho);
 
-// The dialog's title and failure texts of a line mode.
+// Leaving an exit date ("Fecha Salida") of a line with an entry date: an
+// exit before the entry says "Fecha de Salida menor que Fecha de Entrada"
+// ("Atención") and answers false; nothing is saved or blocked, the line may
+// still be accepted. A missing date is no fault.
+bool ComprobarFechaSalida(const QDate& entrada, const QDate& salida);
+
+// The failure text of a line dialog's opening in a mode.
 QString ErrorAlIntentar(int modo);
 
 }  // namespace kit

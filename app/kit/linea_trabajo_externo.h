@@ -41,6 +41,9 @@ class TLineaTrabajoExterno {
 
   TImportesTrabajoExterno Importes() const;
   void ElegirTaller(int taller);
+  // Leaving the exit date: false (after the message) when it is before the
+  // entry date; the window puts the focus back on it.
+  bool SalirFechaFin() const { return ComprobarFechaSalida(FechaIni, FechaFin); }
   bool AceptarHabilitado() const;
   bool Aceptar();
   int Linea() const { return linea_; }

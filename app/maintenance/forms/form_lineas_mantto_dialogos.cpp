@@ -240,6 +240,11 @@ TFormEdTrabExtMantto::TFormEdTrabExtMantto(const calc::CalcContext& ctx, TEditor
     connect(e, &QLineEdit::textEdited, this, cambio);
   }
   connect(trabajo_, &QPlainTextEdit::textChanged, this, cambio);
+  connect(fecha_fin_, &QLineEdit::editingFinished, this, [this] {
+    if (modo_ == 3) return;
+    Leer();
+    if (!linea_->SalirFechaFin()) fecha_fin_->setFocus();
+  });
   for (QComboBox* c : {dto_mob_, imp_mob_, dto_mat_, imp_mat_}) {
     connect(c, qOverload<int>(&QComboBox::activated), this, cambio);
   }

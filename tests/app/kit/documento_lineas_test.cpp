@@ -1,0 +1,255 @@
+// Documents with lines over a document kind the test declares: a machine's
+// breakdown (owner COD_EQUIPO, key COD_AVERIA, its own line tables), with a
+// labour line, a warehouse parts line and an external-work line staged the
+// way the line dialogs stage them; Cancel, and an Accept whose code
+// another workstation took meanwhile.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "app/calc/edicion_documento.h"
+#include "app/kit/linea_mano_obra.h"
+#include "app/kit/linea_trabajo_externo.h"
+#include "common/mensajes.h"
+#include "tests/app/calc/calc_fixture.h"
+
+namespace kit::documento_lineas_test {
+namespace {
+
+using calc::testing::CalcTest;
+
+// A breakdown of a machine, open in its editor: its code reserved at
+// opening, its row posted at Accept with whatever code the engine gives.
+class TAveriaMaquina : public IDocumentoLineas {
+ public:
+  TAveriaMaquina(const calc::CalcContext& ctx, int equipo, QString nombre, QDate fecha)
+      : ctx_(ctx),
+        equipo_(equipo),
+        nombre_(std::move(nombre)),
+        fecha_(fecha),
+        codigo_(calc::ReservarCodigo(ctx, "AveriasEqui")),
+        edicion_(ctx, calc::TipoDocumento("AveriasEqui"), codigo_, true) {}
+
+  calc::TEdicionDocumento& Edicion() override { return edicion_; }
+  const calc::TEdicionDocumento& Edicion() const override { return edicion_; }
+  int Modo() const override { return 1; }
+  TPropietario Propietario() const override { return {"COD_EQUIPO", equipo_, "S_EQUIPO", nombre_}; }
+  int Documento() const override { return codigo_; }
+  QDate FechaDocumento() const override { return fecha_; }
+  std::pair<int, QString> TallerDocumento() const override { return {taller_, "TALLER SUR"}; }
+  void LineaCambiada() override { ++cambios_; }
+
+  void Aceptar() {
+    const int reservado = codigo_;
+    edicion_.AntesDelStock = [this, reservado] {
+      calc::TTabla t(ctx_, calc::TBase::Principal, "AveriasEqui");
+      t->Append();
+      t.Campo("COD_EQUIPO").SetAsInteger(equipo_);
+      t.Campo("FECHAINICIO").SetAsFloat(calc::DiaMotor(fecha_));
+      t->Post();
+      const int dado = calc::Entero(t.Campo("CODIGO"));
+      calc::ReclaveDocumentoNuevo(ctx_, edicion_, reservado, dado, {"COD_EQUIPO", equipo_});
+      codigo_ = dado;
+    };
+    try {
+      edicion_.Aceptar();
+    } catch (const calc::EErrorAceptar& e) {
+      ADD_FAILURE() << e.what() << ": " << e.Causa();
+    }
+  }
+
+  int taller_ = 0;
+  int cambios_ = 0;
+
+ private:
+  calc::CalcContext ctx_;
+  int equipo_;
+  QString nombre_;
+  QDate fecha_;
+  int codigo_;
+  calc::TEdicionDocumento edicion_;
+};
+
+TDescripcionLineas ManoObraMaquina() {
+  TDescripcionLineas d{"HorRepAverEqui", "GridHorasAverEqui", nullptr, "NOTAS", "Fecha", true,
+                       "Error al editar Horas Trabajadas.", "Error al eliminar Horas Trabajadas.",
+                       "La base de datos de Horas Trabajadas está vacía.", {}, {}};
+  d.campo_documento = "COD_AVERIA";
+  d.campo_propietario = "COD_EQUIPO";
+  return d;
+}
+
+TDescripcionLineas TrabajoExternoMaquina() {
+  TDescripcionLineas d{"RepExternaEqui", "GridRepExtEqui", nullptr, "TRABAJO", "Fecha_Ini", false,
+                       "Error al editar Trabajos Externos.", "Error al eliminar Trabajos Externos.",
+                       "La base de datos de Trabajos Externos está vacía.", {}, {}};
+  d.campo_documento = "COD_AVERIA";
+  d.campo_propietario = "COD_EQUIPO";
+  d.tipo_descuento = "TIPO_DESCTO_MOB";
+  d.tipo_impuesto = "TIPO_IMPUESTO_MOB";
+  return d;
+}
+
+class DocumentoLineasTest : public CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    estado().Derechos = {true, true, true};
+    equipo_ = Insertar("Equipos1", {{"MATRI_EQUI", "EQ-0001"}, {"COD_EQUIPO", "E1"}});
+    articulo_ = Insertar("StockRep", {{"ARTICULO", "FILTRO X"}, {"CANTIDAD", 10.0}, {"PRECIO", 2.0}});
+    iva_ = Insertar("Impuestos", {{"IMPUESTOS", 21.0}});
+    dto_ = Insertar("Descuentos", {{"DESCUENTO", 10.0}});
+    taller_ = Insertar("Talleres", {{"TALLER", "TALLER SUR"}});
+  }
+
+  // The three lines, each as its dialog stages it.
+  void AnadirLineas(TAveriaMaquina& doc) {
+    TLineaManoObra mob(ctx(), doc, mano_obra_, 1);
+    mob.Mostrar();
+    mob.Horas = 2;
+    mob.Precio = 30;
+    mob.TipoDescuento = dto_;
+    mob.TipoImpuesto = iva_;
+    ASSERT_TRUE(mob.AceptarHabilitado());
+    ASSERT_TRUE(mob.Aceptar());
+    mano_obra_linea_ = mob.Linea();
+
+    // The material-line editor stamps the same parent keys.
+    calc::TTabla t(ctx(), calc::TBase::Principal, "RepuAveriasEqui");
+    t->Append();
+    for (const auto& [campo, valor] : ClavesPadre(doc)) t.Campo(campo).SetValue(valor);
+    t.Campo("COD_ARTICULO").SetAsInteger(articulo_);
+    t.Campo("CANTIDAD").SetAsFloat(3);
+    t.Campo("DESCONT_ALMA").SetAsBoolean(true);
+    t.Campo("REPUESTOS").SetAsString("FILTRO X");
+    t.Campo("ACCION").SetAsString("A");
+    t->Post();
+    pieza_ = calc::Entero(t.Campo("CODIGO"));
+    doc.Edicion().AnotarLinea(*doc.Edicion().Tipo().Piezas(), pieza_, calc::TAccionLinea::Anadir);
+
+    doc.taller_ = taller_;
+    TLineaTrabajoExterno ext(ctx(), doc, externo_, 1);
+    ext.Mostrar();
+    EXPECT_EQ(ext.Taller, taller_);
+    ext.ImporteMob = 100;
+    ext.ImporteMat = 50;
+    ext.TipoImpuMob = iva_;
+    ASSERT_TRUE(ext.AceptarHabilitado());
+    ASSERT_TRUE(ext.Aceptar());
+    externo_linea_ = ext.Linea();
+  }
+
+  int Lineas(const char* tabla, int documento) {
+    return Contar(tabla, "Where Cod_Averia = " + std::to_string(documento) + " and Cod_Equipo = " +
+                             std::to_string(equipo_));
+  }
+
+  int equipo_ = 0, articulo_ = 0, iva_ = 0, dto_ = 0, taller_ = 0;
+  int mano_obra_linea_ = 0, pieza_ = 0, externo_linea_ = 0;
+  const TDescripcionLineas mano_obra_ = ManoObraMaquina();
+  const TDescripcionLineas externo_ = TrabajoExternoMaquina();
+};
+
+TEST_F(DocumentoLineasTest, LinesCarryTheOwnersKeysAndTextAndCancelRestores) {
+  TAveriaMaquina doc(ctx(), equipo_, "GRUA TORRE LARGA 25M", QDate(2026, 3, 2));
+  AnadirLineas(doc);
+  EXPECT_EQ(doc.cambios_, 2);
+  // Keys from the owner and the kind; the owner's text cut to each table's width.
+  EXPECT_EQ(Num("HorRepAverEqui", mano_obra_linea_, "COD_AVERIA"), doc.Documento());
+  EXPECT_EQ(Num("HorRepAverEqui", mano_obra_linea_, "COD_EQUIPO"), equipo_);
+  EXPECT_EQ(Valor("HorRepAverEqui", mano_obra_linea_, "S_EQUIPO").String(), "GRUA TORRE L");
+  EXPECT_EQ(Valor("RepExternaEqui", externo_linea_, "S_EQUIPO").String(), "GRUA TORRE LARGA 25M");
+  EXPECT_EQ(Valor("HorRepAverEqui", mano_obra_linea_, "ACCION").String(), "A");
+  // Money: 2 x 30 = 60, 10 % off, 21 % on 54; the external line's labour
+  // tax in the table's own field.
+  EXPECT_NEAR(Num("HorRepAverEqui", mano_obra_linea_, "TOTAL"), 65.34, 1e-9);
+  EXPECT_EQ(Num("HorRepAverEqui", mano_obra_linea_, "TIPO_DESCUENTO"), dto_);
+  EXPECT_EQ(Num("RepExternaEqui", externo_linea_, "TIPO_IMPUESTO_MOB"), iva_);
+  EXPECT_NEAR(Num("RepExternaEqui", externo_linea_, "TOTAL"), 171, 1e-9);
+  EXPECT_EQ(Valor("HorRepAverEqui", mano_obra_linea_, "FECHA").Float(), calc::DiaMotor(QDate(2026, 3, 2)));
+
+  doc.Edicion().Cancelar();
+  for (const char* tabla : {"HorRepAverEqui", "RepuAveriasEqui", "RepExternaEqui"}) {
+    EXPECT_EQ(Lineas(tabla, doc.Documento()), 0) << tabla;
+  }
+  EXPECT_EQ(Num("StockRep", articulo_, "CANTIDAD"), 10);
+}
+
+TEST_F(DocumentoLineasTest, AcceptUnderAnotherCodeRekeysEveryStagedRow) {
+  TAveriaMaquina doc(ctx(), equipo_, "GRUA", QDate(2026, 3, 2));
+  const int reservado = doc.Documento();
+  AnadirLineas(doc);
+  // Another workstation adds a breakdown of another machine meanwhile: it
+  // gets the reserved code.
+  const int otro_equipo = Insertar("Equipos1", {{"MATRI_EQUI", "EQ-0002"}});
+  TAveriaMaquina otra(ctx2(), otro_equipo, "OTRA", QDate(2026, 3, 3));
+  EXPECT_EQ(otra.Documento(), reservado);
+  otra.Aceptar();
+  EXPECT_EQ(otra.Documento(), reservado);
+
+  doc.Aceptar();
+  const int dado = doc.Documento();
+  ASSERT_NE(dado, reservado);
+  for (const char* tabla : {"HorRepAverEqui", "RepuAveriasEqui", "RepExternaEqui"}) {
+    EXPECT_EQ(Lineas(tabla, dado), 1) << tabla;
+    EXPECT_EQ(Lineas(tabla, reservado), 0) << tabla;
+  }
+  // The stock moved once, the issue row under the code given.
+  EXPECT_EQ(Num("StockRep", articulo_, "CANTIDAD"), 7);
+  EXPECT_EQ(Contar("SalidaRep", "Where Cod_Aver_Equi = " + std::to_string(dado)), 1);
+  EXPECT_EQ(Contar("SalidaRep", "Where Cod_Aver_Equi = " + std::to_string(reservado)), 0);
+  EXPECT_TRUE(Valor("HorRepAverEqui", mano_obra_linea_, "ACCION").IsNull() ||
+              Valor("HorRepAverEqui", mano_obra_linea_, "ACCION").String().empty());
+}
+
+// The labour rule is the description's: every line kind's money from one table.
+app::shell::TLineMoney SoloHorasPorPrecio(double horas, double precio, double, double dto, double imp) {
+  return app::shell::LineMoney(app::shell::Producto(app::shell::Moneda(horas), app::shell::Moneda(precio)),
+                               app::shell::Moneda(dto), app::shell::Moneda(imp));
+}
+
+TEST(ImportesLinea, EveryLineKindByItsLabourRule) {
+  struct Caso {
+    const char* linea;
+    TReglaManoObra regla;
+    bool externo;
+    double horas, precio, importe, material, dto, imp;
+    double total;
+  } casos[] = {
+      {"labour: hours x price", ImportesManoObra, false, 2, 30, 999, 0, 10, 21, 65.34},
+      {"labour: the typed amount", ImportesManoObra, false, 0, 30, 50, 0, 0, 21, 60.5},
+      {"labour: a rule without typed amounts", SoloHorasPorPrecio, false, 0, 30, 50, 0, 0, 21, 0},
+      {"external work: labour and materials", ImportesManoObra, true, 2, 30, 0, 100, 0, 21, 72.6 + 121},
+      {"external work: typed labour amount", ImportesManoObra, true, 0, 0, 40, 10, 50, 0, 20 + 10},
+      {"external work by another rule", SoloHorasPorPrecio, true, 0, 0, 40, 10, 0, 0, 10},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.linea);
+    const app::shell::TCurrency total =
+        c.externo ? ImportesTrabajoExterno(c.horas, c.precio, c.importe, c.material, c.dto, c.imp, 0, c.imp, c.regla).Total
+                  : c.regla(c.horas, c.precio, c.importe, c.dto, c.imp).Total;
+    EXPECT_NEAR(app::shell::Real(total), c.total, 1e-9);
+  }
+}
+
+TEST(FechaSalida, AnExitBeforeTheEntrySaysSoAndNothingElse) {
+  struct Caso {
+    QDate entrada, salida;
+    bool bien;
+  } casos[] = {{QDate(2026, 3, 2), QDate(2026, 3, 1), false},
+               {QDate(2026, 3, 2), QDate(2026, 3, 2), true},
+               {QDate(2026, 3, 2), QDate(), true},
+               {QDate(), QDate(2026, 3, 1), true}};
+  for (const Caso& c : casos) {
+    common::TRespuestasSimuladas respuestas;
+    EXPECT_EQ(ComprobarFechaSalida(c.entrada, c.salida), c.bien);
+    ASSERT_EQ(respuestas.Mostrados().size(), c.bien ? 0u : 1u);
+    if (!c.bien) {
+      EXPECT_EQ(respuestas.Mostrados()[0].texto, "Fecha de Salida menor que Fecha de Entrada");
+      EXPECT_EQ(respuestas.Mostrados()[0].tipo, common::TipoMensaje::Atencion);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace kit::documento_lineas_test
