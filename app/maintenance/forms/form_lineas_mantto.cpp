@@ -16,7 +16,7 @@
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
-#include "app/maintenance/forms/navegador_lineas.h"
+#include "app/kit/forms/navegador_lineas.h"
 #include "app/purchasing/forms/form_ed_material_rep.h"
 
 namespace mantto {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/kit/forms/navegador_lineas.h"
 #include "app/lists/estado_pagina.h"
 #include "app/maintenance/lineas_mantto.h"
 #include "common/form_base.h"
@@ -23,7 +24,7 @@ class TColumnasLinea;
 
 namespace mantto {
 
-class TNavegadorLineas;
+using kit::TNavegadorLineas;
 
 class TFormLineasMantto : public common::tFormBase {
   Q_OBJECT
