@@ -26,18 +26,4 @@ app::lists::TCriteriosVehiculos CriteriosInforme(const calc::CalcContext& ctx, b
   return c;
 }
 
-const TOrdenColumna* OrdenDeColumna(std::span<const TOrdenColumna> ordenes, const QString& columna) {
-  for (const TOrdenColumna& o : ordenes) {
-    if (columna.compare(QLatin1String(o.columna), Qt::CaseInsensitive) == 0) return &o;
-  }
-  return nullptr;
-}
-
-std::string OrdenarPor(std::span<const TOrdenColumna> ordenes, const QString& indice) {
-  for (const TOrdenColumna& o : ordenes) {
-    if (indice == QLatin1String(o.indice)) return std::string(o.campo) + ", Codigo";
-  }
-  return "Codigo";
-}
-
 }  // namespace mantto
