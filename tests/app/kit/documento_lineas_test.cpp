@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/calc/edicion_documento.h"
+#include "app/calc/historico.h"
 #include "app/kit/linea_mano_obra.h"
 #include "app/kit/linea_trabajo_externo.h"
 #include "common/mensajes.h"
@@ -200,6 +201,74 @@ TEST_F(DocumentoLineasTest, AcceptUnderAnotherCodeRekeysEveryStagedRow) {
   EXPECT_EQ(Contar("SalidaRep", "Where Cod_Aver_Equi = " + std::to_string(reservado)), 0);
   EXPECT_TRUE(Valor("HorRepAverEqui", mano_obra_linea_, "ACCION").IsNull() ||
               Valor("HorRepAverEqui", mano_obra_linea_, "ACCION").String().empty());
+}
+
+// The breakdown's history set, as the test kind declares it: its lines of
+// the machine only, the machine's plate copied, its fuels kept with it, a
+// state on return, readings through the hook.
+calc::TConjuntoHistorico HistoricoAverias() {
+  calc::TConjuntoHistorico c{.nombre = "AveriasMaquina",
+                             .tabla = "AveriasEqui",
+                             .histo = "HistoAverEqui",
+                             .clave_histo = "COD_AVERIA",
+                             .hijos = {{"HorRepAverEqui", "HistoHorAverEqui", "COD_AVERIA", "COD_EQUIPO"},
+                                       {"RepuAveriasEqui", "HistoRepuAverEqui", "COD_AVERIA", "COD_EQUIPO"},
+                                       {"RepExternaEqui", "HistoRepExtEqui", "COD_AVERIA", "COD_EQUIPO"}},
+                             .maestro = calc::TMaestroHistorico::Equipo,
+                             .campo_maestro = "COD_EQUIPO",
+                             .referencias = {}};
+  c.campos_maestro = {{"S_MATRI_EQUI", "MATRI_EQUI"}};
+  c.valores_devolver = {{"ESTADO", engine::TValue(std::string("ABIERTA"))}};
+  c.copias_maestro = {{"CombusUsaEqui", "HistoCombusUsaEqui", "COD_EQUI"}};
+  c.campo_lecturas = "COD_AVER";
+  c.paso_hijo = [](const calc::THijoHistorico& hijo, const engine::TDataSet&, engine::TDataSet& copia) {
+    if (hijo.tabla == "HorRepAverEqui") copia.FieldByName("NOTAS").SetAsString("EN HISTORICO");
+  };
+  c.ajustar_padre = [](engine::TDataSet& fila, bool devolver) {
+    if (!devolver) fila.FieldByName("AVERIA").SetAsString("CERRADA");
+  };
+  return c;
+}
+
+TEST_F(DocumentoLineasTest, ToHistoryAndBackThroughADeclaredSet) {
+  TAveriaMaquina doc(ctx(), equipo_, "GRUA", QDate(2026, 3, 2));
+  AnadirLineas(doc);
+  doc.Aceptar();
+  const int averia = doc.Documento();
+  // A line of another machine under the same code stays where it is.
+  const int ajena = Insertar("HorRepAverEqui", {{"COD_AVERIA", averia}, {"COD_EQUIPO", equipo_ + 100}});
+  Insertar("CombusUsaEqui", {{"COD_EQUI", equipo_}, {"COMBUSTIBLE", "GASOIL"}});
+  std::vector<std::string> lecturas;
+  calc::InstalarGanchoLecturas([&](const calc::CalcContext&, const calc::TConjuntoHistorico& c, int codigo, int nuevo,
+                                   bool aHistorico) {
+    lecturas.push_back(c.nombre + (aHistorico ? " -> " : " <- ") + std::to_string(codigo) + "/" + std::to_string(nuevo));
+  });
+  const calc::TConjuntoHistorico conjunto = HistoricoAverias();
+  calc::THistoryMover mover(ctx(), conjunto);
+
+  ASSERT_EQ(mover.MoverAHistorico("Where Codigo = " + std::to_string(averia)), 1);
+  EXPECT_EQ(Contar("AveriasEqui"), 0);
+  for (const char* tabla : {"HorRepAverEqui", "RepuAveriasEqui", "RepExternaEqui"}) EXPECT_EQ(Lineas(tabla, averia), 0);
+  EXPECT_EQ(Contar("HorRepAverEqui"), 1);  // the other machine's line
+  EXPECT_EQ(Textos("HistoHorAverEqui", "NOTAS"), (std::vector<std::string>{"EN HISTORICO"}));
+  EXPECT_EQ(Textos("HistoAverEqui", "S_MATRI_EQUI"), (std::vector<std::string>{"EQ-0001"}));
+  EXPECT_EQ(Textos("HistoAverEqui", "AVERIA"), (std::vector<std::string>{"CERRADA"}));
+  EXPECT_EQ(Contar("HistoEquipos", "Where Cod_Equi = " + std::to_string(equipo_)), 1);
+  EXPECT_EQ(Textos("HistoCombusUsaEqui", "COMBUSTIBLE"), (std::vector<std::string>{"GASOIL"}));
+
+  ASSERT_EQ(mover.DevolverDeHistorico("Where Cod_Averia = " + std::to_string(averia)), 1);
+  ASSERT_EQ(Contar("AveriasEqui"), 1);
+  const std::vector<std::string> estados = Textos("AveriasEqui", "ESTADO");
+  EXPECT_EQ(estados, (std::vector<std::string>{"ABIERTA"}));
+  EXPECT_EQ(Contar("HistoAverEqui"), 0);
+  EXPECT_EQ(Contar("HistoHorAverEqui") + Contar("HistoRepuAverEqui") + Contar("HistoRepExtEqui"), 0);
+  for (const char* tabla : {"HorRepAverEqui", "RepuAveriasEqui", "RepExternaEqui"}) {
+    EXPECT_EQ(Contar(tabla, "Where Cod_Equipo = " + std::to_string(equipo_)), 1) << tabla;
+  }
+  EXPECT_EQ(Num("HorRepAverEqui", ajena, "COD_AVERIA"), averia);
+  ASSERT_EQ(lecturas.size(), 2u);
+  EXPECT_EQ(lecturas[0], "AveriasMaquina -> " + std::to_string(averia) + "/" + std::to_string(averia));
+  calc::InstalarGanchoLecturas({});
 }
 
 // The labour rule is the description's: every line kind's money from one table.
