@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/criterios_historico.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/orden_columnas.h"
 #include "app/lists/preparar_listas.h"
@@ -20,9 +21,8 @@ int ContarFilas(const calc::CalcContext& ctx, const std::string& tabla);
 
 using kit::ConDerecho;
 
-// The vehicles a report walks: the selected one (soloUno) or every vehicle
-// of the vehicle list's filter.
-app::lists::TCriteriosVehiculos CriteriosInforme(const calc::CalcContext& ctx, bool soloUno, int vehiculo);
+// The vehicles a report walks (the kit's).
+using kit::CriteriosInforme;
 
 // The sort orders of the list grids: the kit's.
 using kit::OrdenarPor;
