@@ -52,13 +52,6 @@ bool Imprimir(const calc::CalcContext& ctx, const char* tabla, const std::functi
 
 }  // namespace
 
-platform::report::StandardPageData CabeceraInforme(const calc::CalcContext& ctx) {
-  platform::report::StandardPageData d;
-  d.holder = ctx.Config().Titular;
-  d.user = ctx.Config().Usuario;
-  return d;
-}
-
 bool ImprimirInformeStock(const calc::CalcContext& ctx, const TCriteriosStock& criterios, TTodosStock todos,
                           const TMostrarInforme& mostrar) {
   const TInformeStock eleccion = ElegirInformeStock(criterios, todos, ctx.Config().Familia_Repu);

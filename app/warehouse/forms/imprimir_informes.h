@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/cabecera_informe.h"
 #include "app/warehouse/informe_entradas.h"
 #include "app/warehouse/informe_stock.h"
 #include "app/warehouse/salidas.h"
@@ -19,8 +20,8 @@ namespace warehouse {
 
 using TMostrarInforme = std::function<void(platform::report::Report&)>;
 
-// The page header of the warehouse reports: the holder and the user.
-platform::report::StandardPageData CabeceraInforme(const calc::CalcContext& ctx);
+// The warehouse reports' page header: the holder and the user (the kit's).
+using kit::CabeceraInforme;
 
 // True when a report was shown.
 bool ImprimirInformeStock(const calc::CalcContext& ctx, const TCriteriosStock& criterios, TTodosStock todos,
