@@ -19,18 +19,13 @@ int CodigoLineaActual(const QTableWidget& grid);
 
 }  // namespace vehicles
 
-class QComboBox;
-namespace calc {
-struct CalcContext;
-}
+#include "app/kit/forms/combos_catalogo.h"
 
 namespace vehicles {
 
-// A catalogue as a combo: a blank first item (code 0), then each row's
-// `campo` ordered by it, with its CODIGO as the item's data.
-void LlenarComboCatalogo(QComboBox& combo, const calc::CalcContext& ctx, const char* tabla, const char* campo);
-// Selects the item of that code (the blank one when none).
-void ElegirEnCombo(QComboBox& combo, int codigo);
+// A catalogue as a combo (the kit's).
+using kit::ElegirEnCombo;
+using kit::LlenarComboCatalogo;
 
 }  // namespace vehicles
 
