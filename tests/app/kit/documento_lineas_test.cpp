@@ -204,6 +204,29 @@ TEST_F(DocumentoLineasTest, ToHistoryAndBackThroughADeclaredSet) {
   calc::InstalarGanchoLecturas({});
 }
 
+TEST_F(DocumentoLineasTest, ASetWithoutAFormerCodeFieldLinksItsChildrenToTheHistoryRow) {
+  TAveriaMaquina doc(ctx(), equipo_, "GRUA", QDate(2026, 3, 2));
+  AnadirLineas(doc);
+  doc.Aceptar();
+  const int averia = doc.Documento();
+  calc::TConjuntoHistorico conjunto = HistoricoAverias();
+  conjunto.clave_histo.clear();
+  conjunto.campo_lecturas.clear();
+  calc::THistoryMover mover(ctx(), conjunto);
+  ASSERT_EQ(mover.MoverAHistorico("Where Codigo = " + std::to_string(averia)), 1);
+  ASSERT_EQ(Contar("HistoAverEqui"), 1);
+  calc::TConsulta q(ctx(), calc::TBase::Principal, {"Select Codigo Into Memory DbHisto from HistoAverEqui"});
+  const std::string codigo_histo = std::to_string(calc::Entero(q.Abrir().FieldByName("CODIGO")));
+  for (const char* tabla : {"HistoHorAverEqui", "HistoRepuAverEqui", "HistoRepExtEqui"}) {
+    EXPECT_EQ(Contar(tabla, "Where Cod_Averia = " + codigo_histo), 1) << tabla;
+  }
+  ASSERT_EQ(mover.DevolverDeHistorico(""), 1);
+  for (const char* tabla : {"HorRepAverEqui", "RepuAveriasEqui", "RepExternaEqui"}) {
+    EXPECT_EQ(Contar(tabla, "Where Cod_Equipo = " + std::to_string(equipo_)), 1) << tabla;
+  }
+  EXPECT_EQ(Contar("HistoHorAverEqui") + Contar("HistoRepuAverEqui") + Contar("HistoRepExtEqui"), 0);
+}
+
 // The labour rule is the description's: every line kind's money from one table.
 app::shell::TLineMoney SoloHorasPorPrecio(double horas, double precio, double, double dto, double imp) {
   return app::shell::LineMoney(app::shell::Producto(app::shell::Moneda(horas), app::shell::Moneda(precio)),
