@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/documento_lineas.h"
 #include "app/warehouse/moneda.h"
 
 class QComboBox;
@@ -60,8 +61,9 @@ TCifrasImportes AnadirCifrasImportes(QWidget* padre, QFormLayout& filas, QComboB
                                      QComboBox* tipo_impuesto, QLayout* fila_descuento = nullptr,
                                      QLayout* fila_impuesto = nullptr);
 
-// True when the user holds the right; otherwise the message that says not.
-bool ConDerecho(const calc::CalcContext& ctx, bool derecho);
+// True when the user holds the right; otherwise the message that says not
+// (the kit's).
+using kit::ConDerecho;
 
 // An editor's Aceptar from its window: true when done; a refused save
 // (calc::EErrorAceptar) goes to the error handler with its text and gives
