@@ -65,6 +65,8 @@ struct TDescripcionLineas {
   // Adding needs an amount above 0 (and, for external work, a workshop).
   bool exige_importe = true;
   TReglaManoObra mano_obra = ImportesManoObra;
+  // Warehouse part lines: moving a column of their grid asks the modify right.
+  bool piezas = false;
 };
 
 struct TFilaLinea {

@@ -45,7 +45,7 @@ TDescripcionLineas ManoObra() {
 }
 
 TDescripcionLineas Materiales() {
-  return {"RepuMantto",
+  TDescripcionLineas d{"RepuMantto",
           "GridRepuManttoVehi",
           "RepuManttoVehi",
           "NOTAS",
@@ -70,6 +70,8 @@ TDescripcionLineas Materiales() {
            {"Total", TClase::Calculado, "TotImporte"},
            {"Proveedor", TClase::Texto, "S_PROVEEDOR"}},
           {}};
+  d.piezas = true;
+  return d;
 }
 
 TDescripcionLineas TrabajoExterno() {

@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
 
+#include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/form_lineas_dialogos.h"
+#include "app/kit/forms/navegador_lineas.h"
 #include "common/mensajes.h"
 #include "tests/app/calc/calc_fixture.h"
 #include "tests/app/kit/documento_prueba.h"
@@ -77,6 +82,46 @@ TEST_F(LineasVentanasTest, LabourOffersTheOperatorsItsModuleGives) {
   EXPECT_EQ(w.EditImporteTotal()->text(), "60,00");
   w.BtnAceptar()->click();
   EXPECT_EQ(Num("HorRepAverEqui", w.Linea().Linea(), "COD_AVERIA"), doc.Documento());
+  doc.Edicion().Cancelar();
+}
+
+TEST_F(LineasVentanasTest, TheListWindowAddsThroughItsDialogAndShowsTheLines) {
+  testing::TAveriaMaquina doc(ctx(), equipo_, "GRUA", QDate(2026, 3, 2));
+  const TDescripcionLineas desc = testing::ManoObraMaquina();
+  const QString ini = QString::fromStdString(carpeta_ + "/Config.ini");
+  int propios = 0;
+  TFormLineas lista(
+      ctx(), "TFormHorasAverMaquina",
+      [&](app::lists::TPageState& estado) { return std::make_unique<TListaLineas>(ctx(), doc, desc, estado, ini); },
+      true,
+      [&](int modo, int linea) {
+        TLineaManoObra l(ctx(), doc, desc, modo, linea);
+        l.Mostrar();
+        l.Importe = 45;
+        return l.Aceptar();
+      },
+      {}, {{"BtnPropio", "Propio", [&] { ++propios; }}});
+  lista.show();
+  EXPECT_EQ(lista.Grid()->rowCount(), 0);
+  ASSERT_NE(lista.Navegador(), nullptr);
+  lista.Anadir();
+  lista.Anadir();
+  EXPECT_EQ(lista.Grid()->rowCount(), 2);
+  EXPECT_EQ(lista.Etiqueta("PnlNumReg")->text(), "2");
+  lista.findChild<QToolButton*>("BtnPropio")->click();
+  EXPECT_EQ(propios, 1);
+
+  // The same lines in a read-only detail grid: no toolbar.
+  TFormLineas detalle(
+      ctx(), "TFormHorasAverMaquina",
+      [&](app::lists::TPageState& estado) {
+        return std::make_unique<TListaLineas>(ctx(), equipo_, doc.Documento(), desc, estado, ini);
+      },
+      false, {}, {});
+  detalle.show();
+  EXPECT_EQ(detalle.Grid()->rowCount(), 2);
+  EXPECT_EQ(detalle.Navegador(), nullptr);
+  EXPECT_EQ(detalle.findChild<QToolButton*>("AccionAnadir"), nullptr);
   doc.Edicion().Cancelar();
 }
 
