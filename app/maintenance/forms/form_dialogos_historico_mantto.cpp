@@ -13,11 +13,11 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "app/kit/forms/combos_catalogo.h"
 #include "app/maintenance/forms/form_filtro_informe_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto.h"
 #include "common/colores_foco.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
-#include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
@@ -116,7 +116,7 @@ TControlesCriteriosHisto::TControlesCriteriosHisto(QWidget& padre, QVBoxLayout& 
   CbTaller = new QComboBox(datos);
   CbTaller->setObjectName(QStringLiteral("CbTaller"));
   CbTaller->setMaxVisibleItems(30);
-  vehicles::LlenarComboCatalogo(*CbTaller, ctx, "Talleres", "TALLER");
+  kit::LlenarComboCatalogo(*CbTaller, ctx, "Talleres", "TALLER");
   BtnEliminaFiltroT = BotonQuitarFiltro(datos, "BtnEliminaFiltroT");
   MeDel = EditFecha(*datos, "MeDel");
   MeAl = EditFecha(*datos, "MeAl");
@@ -173,7 +173,7 @@ TControlesCriteriosHisto::TControlesCriteriosHisto(QWidget& padre, QVBoxLayout& 
 void TControlesCriteriosHisto::Mostrar() {
   mostrando_ = true;
   const TCriteriosHisto& c = reglas_.Criterios();
-  vehicles::ElegirEnCombo(*CbTaller, c.Taller);
+  kit::ElegirEnCombo(*CbTaller, c.Taller);
   common::PonerFechaEnEdit(MeDel, c.Desde);
   common::PonerFechaEnEdit(MeAl, c.Hasta);
   BtnEliminaFiltroT->setEnabled(reglas_.QuitarTallerHabilitado());
@@ -278,7 +278,7 @@ TFormFiltroEliminaHistoManttoVehi::TFormFiltroEliminaHistoManttoVehi(const calc:
       registros_(registros) {
   CbEmpresa = new QComboBox(this);
   CbEmpresa->setObjectName(QStringLiteral("CbEmpresa"));
-  vehicles::LlenarComboCatalogo(*CbEmpresa, ctx, "Empresas", "EMPRESA");
+  kit::LlenarComboCatalogo(*CbEmpresa, ctx, "Empresas", "EMPRESA");
   BtnEliminaFiltroE = BotonQuitarFiltro(this, "BtnEliminaFiltroE");
   auto* empresa = new QFormLayout;
   empresa->addRow(QStringLiteral("Empresa"), Fila({CbEmpresa, BtnEliminaFiltroE}));
@@ -290,7 +290,7 @@ TFormFiltroEliminaHistoManttoVehi::TFormFiltroEliminaHistoManttoVehi(const calc:
   });
   const std::function<void()> quitar_empresa = [this] {
     Reglas().QuitarEmpresa();
-    vehicles::ElegirEnCombo(*CbEmpresa, 0);
+    kit::ElegirEnCombo(*CbEmpresa, 0);
     BtnEliminaFiltroE->setEnabled(false);
   };
   connect(BtnEliminaFiltroE, &QPushButton::clicked, this, quitar_empresa);
@@ -302,7 +302,7 @@ TFormFiltroEliminaHistoManttoVehi::TFormFiltroEliminaHistoManttoVehi(const calc:
 
 void TFormFiltroEliminaHistoManttoVehi::FormShow() {
   TFormCriteriosHistoMantto::FormShow();
-  vehicles::ElegirEnCombo(*CbEmpresa, 0);
+  kit::ElegirEnCombo(*CbEmpresa, 0);
   BtnEliminaFiltroE->setEnabled(false);
 }
 

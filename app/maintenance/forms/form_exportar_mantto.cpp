@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/combos_catalogo.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "common/controles_fecha.h"
@@ -114,7 +115,7 @@ TFormFiltroExcelManttoVehi::TFormFiltroExcelManttoVehi(const calc::CalcContext& 
 
 void TFormFiltroExcelManttoVehi::FormShow() {
   criterios_ = {};
-  vehicles::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
+  kit::LlenarComboCatalogo(*taller_, ctx_, "Talleres", "TALLER");
   if (!historico_) con_histo_[1]->setChecked(true);
   Actualizar();
 }

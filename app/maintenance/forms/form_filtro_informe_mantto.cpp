@@ -15,9 +15,9 @@
 #include <QVBoxLayout>
 
 #include "app/catalogues/forms/vista_previa_preparada.h"
+#include "app/kit/forms/combos_catalogo.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_promedios_mantto.h"
-#include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/util_sistema.h"
@@ -120,7 +120,7 @@ TFormFiltroListaMantto::TFormFiltroListaMantto(const calc::CalcContext& ctx, std
     c = new QComboBox(this);
     c->setObjectName(nombre);
     c->setMaxVisibleItems(30);
-    vehicles::LlenarComboCatalogo(*c, ctx_, tabla, campo);
+    kit::LlenarComboCatalogo(*c, ctx_, tabla, campo);
     c->installEventFilter(this);
     quitar = BotonQuitarFiltro(this, boton);
     datos->addWidget(l, fila, 0);
@@ -220,7 +220,7 @@ void TFormFiltroListaMantto::Pintar() {
   Marcar(secciones_, filtro_.OpcionSecciones());
   Marcar(tipo_, static_cast<int>(filtro_.TipoTarea()));
   for (auto [combo, valor] : {std::pair{tarea_, c.Tarea}, std::pair{otra_, c.OtraTarea}, std::pair{taller_, c.Taller}}) {
-    vehicles::ElegirEnCombo(*combo, valor);
+    kit::ElegirEnCombo(*combo, valor);
   }
   tarea_->setEnabled(filtro_.TareaHabilitada());
   lblTarea_->setEnabled(filtro_.TareaHabilitada());

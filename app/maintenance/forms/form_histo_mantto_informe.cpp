@@ -11,10 +11,10 @@
 #include <QVBoxLayout>
 
 #include "app/catalogues/forms/vista_previa_preparada.h"
+#include "app/kit/forms/combos_catalogo.h"
 #include "app/maintenance/forms/form_dialogos_historico_mantto.h"
 #include "app/maintenance/forms/form_filtro_informe_mantto.h"
 #include "common/colores_foco.h"
-#include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 
@@ -49,7 +49,7 @@ TFormFiltroListaHistoMantto::TFormFiltroListaHistoMantto(const calc::CalcContext
     c = new QComboBox(panel);
     c->setObjectName(QLatin1String(nombre));
     c->setMaxVisibleItems(30);
-    vehicles::LlenarComboCatalogo(*c, ctx, tabla, tabla == QLatin1String("Talleres") ? "TALLER" : "TAREA");
+    kit::LlenarComboCatalogo(*c, ctx, tabla, tabla == QLatin1String("Talleres") ? "TALLER" : "TAREA");
     c->installEventFilter(this);
     quitar = BotonQuitarFiltro(panel, boton);
     datos->addWidget(new QLabel(etiqueta, panel), fila, 0);
@@ -168,9 +168,9 @@ void TFormFiltroListaHistoMantto::Mostrar() {
   if (r.OpcionOrden() >= 0) RgOrden->button(r.OpcionOrden())->setChecked(true);
   if (r.TipoTarea() != TTipoTareaInforme::Ninguna) RgTareas->button(static_cast<int>(r.TipoTarea()))->setChecked(true);
   RgSecciones->button(r.OpcionSecciones())->setChecked(true);
-  vehicles::ElegirEnCombo(*CbTareas, c.Tarea);
-  vehicles::ElegirEnCombo(*CbOtrasTareas, c.OtraTarea);
-  vehicles::ElegirEnCombo(*CbTaller, c.Taller);
+  kit::ElegirEnCombo(*CbTareas, c.Tarea);
+  kit::ElegirEnCombo(*CbOtrasTareas, c.OtraTarea);
+  kit::ElegirEnCombo(*CbTaller, c.Taller);
   CbTareas->setEnabled(r.TareaHabilitada());
   CbOtrasTareas->setEnabled(r.OtraTareaHabilitada());
   BtnQuitarTarea->setEnabled(r.TareaHabilitada() && r.QuitarTareaHabilitado());
