@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 
 #include "app/kit/exportar_excel.h"
+#include "common/excepciones.h"
 #include "common/mensajes.h"
 
 namespace kit::exportar_excel_test {
@@ -58,6 +59,8 @@ TEST(ExportarExcel, TypedCellsReadBackAsWritten) {
 
 TEST(ExportarExcel, NothingGatheredNoFileChosenAndAFailure) {
   QTemporaryDir dir;
+  // The error handler's log in the test's folder.
+  common::tExcepcion::EstablecerRutaRegistro(dir.filePath("errores.txt"));
   int pasos = 0;
   {
     common::TRespuestasSimuladas respuestas;
@@ -80,6 +83,7 @@ TEST(ExportarExcel, NothingGatheredNoFileChosenAndAFailure) {
     EXPECT_EQ(respuestas.Mostrados()[0].texto, "No se ha podido crear el Archivo Excel.");
     EXPECT_FALSE(QFile::exists(ruta));
   }
+  common::tExcepcion::EstablecerRutaRegistro({});
 }
 
 }  // namespace
