@@ -59,6 +59,7 @@ int DiasEntre(const QDate& primera, const QDate& segunda) {
   return static_cast<int>(a.daysTo(b));
 }
 int DiasEntre(const QDateTime& primera, const QDateTime& segunda) { return DiasEntre(primera.date(), segunda.date()); }
+int DiasRestantes(const QDate& fecha, const QDate& referencia) { return DiasEntre(referencia, fecha); }
 
 int AnioDeFecha(const QDate& fecha) { return (fecha.isValid() ? fecha : kDiaCero).year(); }
 

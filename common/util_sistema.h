@@ -23,6 +23,10 @@ QString FechaSql(const QDateTime& fecha);
 // times of day dropped; negative when the second is earlier.
 int DiasEntre(const QDate& primera, const QDate& segunda);
 int DiasEntre(const QDateTime& primera, const QDateTime& segunda);
+// The days left until a date from a reference day (fecha - referencia): 0 on
+// the day, negative once it has passed. The notices and the next due read
+// this; DiasEntre(a, b) is the other way round (b - a).
+int DiasRestantes(const QDate& fecha, const QDate& referencia);
 int AnioDeFecha(const QDate& fecha);
 // Whole years from the first date to the second; 0 when the second is not later.
 int AniosEntre(const QDate& primera, const QDate& segunda);

@@ -83,6 +83,14 @@ const std::vector<TTipoDocumento>& TiposDocumento() {
   return tipos;
 }
 
+TClavesLinea ClavesLinea(const TTipoDocumento& tipo, const std::string& campo_propietario, int propietario,
+                         int documento) {
+  TClavesLinea claves = {{campo_propietario, engine::TValue(std::int32_t{propietario})}};
+  // A kind keyed by its owner (the tool allotment) has one key only.
+  if (tipo.clave != campo_propietario) claves.emplace_back(tipo.clave, engine::TValue(std::int32_t{documento}));
+  return claves;
+}
+
 const TTipoDocumento& TipoDocumento(std::string_view nombre) {
   for (const TTipoDocumento& tipo : TiposDocumento()) {
     if (tipo.nombre == nombre) return tipo;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/sql/datasets/db_values.h"
+
 namespace calc {
 
 struct TTablaLineas {
@@ -47,6 +49,14 @@ struct TTipoDocumento {
     return !lineas.empty() && lineas.front().piezas ? &lineas.front() : nullptr;
   }
 };
+
+// The fields a new line of a document gets from its parent: the owner's key
+// (the vehicle's MATRICULA, the machine's COD_EQUIPO ...) and the document's
+// code under the kind's key field. Every line editor stamps these (the
+// labour and external-work lines, the material-line editor).
+using TClavesLinea = std::vector<std::pair<std::string, engine::TValue>>;
+TClavesLinea ClavesLinea(const TTipoDocumento& tipo, const std::string& campo_propietario, int propietario,
+                         int documento);
 
 // Every kind; the one of that name (std::out_of_range when none).
 const std::vector<TTipoDocumento>& TiposDocumento();

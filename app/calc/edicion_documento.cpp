@@ -296,4 +296,41 @@ TTablasEscritas TEdicionDocumento::Cancelar() {
   return escritas;
 }
 
+int ReservarCodigo(const CalcContext& ctx, const std::string& tabla) {
+  TTabla t(ctx, TBase::Principal, tabla);
+  return static_cast<int>(t->GetLastAutoIncValue()) + 1;
+}
+
+TTablasEscritas ReclaveDocumentoNuevo(const CalcContext& ctx, TEdicionDocumento& edicion, int reservado, int dado,
+                                      const TFilasPropietario& propietario) {
+  TTablasEscritas escritas;
+  if (dado == reservado) return escritas;
+  const TTipoDocumento& tipo = edicion.Tipo();
+  for (const TTablaLineas& lineas : tipo.lineas) {
+    TConsulta q(ctx, TBase::Principal,
+                {"Update " + lineas.detalle + " Set " + tipo.clave + " = :nuevo",
+                 "Where " + tipo.clave + " = :viejo and " + propietario.Columna(lineas.detalle) + " = :v"});
+    q.Param("nuevo").SetAsInteger(dado);
+    q.Param("viejo").SetAsInteger(reservado);
+    q.Param("v").SetAsInteger(propietario.codigo);
+    if (q.Ejecutar() > 0) escritas.insert(lineas.detalle);
+  }
+  // Issue rows the other document's Accept built from our lines under the
+  // shared code are rebuilt from its own lines.
+  if (const TTablaLineas* piezas = tipo.Piezas(); piezas && tipo.clave_salida_linea == tipo.clave) {
+    TConsulta q(ctx, TBase::Principal,
+                {"Select * Into Memory DbPiezas from " + piezas->detalle,
+                 "Where " + tipo.clave + " = :c and " + propietario.Columna(piezas->detalle) + " = :v",
+                 "and Descont_Alma = True"});
+    q.Param("c").SetAsInteger(dado);
+    q.Param("v").SetAsInteger(propietario.codigo);
+    std::set<int> articulos;
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) articulos.insert(Entero(q.Campo(tipo.campo_articulo)));
+    for (int articulo : articulos) RehacerSalidas(ctx, tipo, articulo, reservado);
+    if (!articulos.empty()) escritas.insert("SalidaRep");
+  }
+  edicion.FijarDocumento(dado);
+  return escritas;
+}
+
 }  // namespace calc

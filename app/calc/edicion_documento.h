@@ -168,4 +168,32 @@ class TEdicionDocumento {
   std::vector<TAsiento> asientos_;
 };
 
+// The code of a new document with staged lines. Its editor reserves the
+// document table's next code when it opens (ReservarCodigo: the table's
+// last auto-increment value + 1) and every staged row is written under it.
+// At Accept the document row is posted inside Accept's transaction and the
+// engine hands out the code; when that is not the reserved one (another
+// workstation added a document meanwhile), ReclaveDocumentoNuevo moves the
+// staged rows of this document (those of its owner under the reserved code)
+// to the given code in the same transaction, rebuilds the issue rows the
+// other document's Accept built from them under the shared code, and points
+// the editing session at the new code.
+int ReservarCodigo(const CalcContext& ctx, const std::string& tabla);
+
+// The rows of the document's owner: its column in the kind's line tables,
+// and where a table names it otherwise, that table's column.
+struct TFilasPropietario {
+  std::string columna;
+  int codigo = 0;
+  std::map<std::string, std::string> columnas_propias = {};
+  const std::string& Columna(const std::string& tabla) const {
+    const auto it = columnas_propias.find(tabla);
+    return it == columnas_propias.end() ? columna : it->second;
+  }
+};
+
+// The code the document keeps (dado); the tables written.
+TTablasEscritas ReclaveDocumentoNuevo(const CalcContext& ctx, TEdicionDocumento& edicion, int reservado, int dado,
+                                      const TFilasPropietario& propietario);
+
 }  // namespace calc

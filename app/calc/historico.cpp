@@ -88,7 +88,77 @@ void Copiar(const CalcContext& ctx, const std::string& maestro, const std::strin
   copia->Post();
 }
 
+
+TGanchoLecturas& Lecturas() {
+  static TGanchoLecturas gancho;
+  return gancho;
+}
+
+// The rows of a child of a record: linked by the code, and of the record's
+// master where the child says so.
+std::string CondicionHijo(const THijoHistorico& hijo) {
+  std::string condicion = "Where " + hijo.enlace + " = :c";
+  if (!hijo.campo_maestro.empty()) condicion += " and " + hijo.campo_maestro + " = :m";
+  return condicion;
+}
+
+void CopiarFilasMaestro(const CalcContext& ctx, const TCopiaMaestro& copia, int maestro) {
+  TConsulta borrar(ctx, TBase::Principal, {"Delete from " + copia.histo, "Where " + copia.campo + " = :m"});
+  borrar.Param("m").SetAsInteger(maestro);
+  borrar.Ejecutar();
+  TConsulta filas(ctx, TBase::Principal,
+                  {"Select * Into Memory DbFilasMaestro from " + copia.tabla, "Where " + copia.campo + " = :m"});
+  filas.Param("m").SetAsInteger(maestro);
+  engine::TEngineQuery& f = filas.Abrir();
+  if (f.IsEmpty()) return;
+  TTabla histo(ctx, TBase::Principal, copia.histo);
+  for (f.First(); !f.Eof(); f.Next()) {
+    histo->Append();
+    CopiarCamposIguales(f, histo.t(), {"CODIGO"});
+    histo->Post();
+  }
+}
+
+// History parent fields from the master's row.
+void CamposMaestro(const CalcContext& ctx, const TConjuntoHistorico& conjunto, int maestro, engine::TDataSet& copia) {
+  if (conjunto.campos_maestro.empty() || conjunto.maestro == TMaestroHistorico::Ninguno) return;
+  const char* tabla = conjunto.maestro == TMaestroHistorico::Vehiculo ? "Matriculas"
+                      : conjunto.maestro == TMaestroHistorico::Equipo ? "Equipos1"
+                                                                      : "Conductores";
+  TConsulta q(ctx, TBase::Principal, {std::string("Select * Into Memory DbMaestroFila from ") + tabla, "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(maestro);
+  q.Abrir();
+  if (q.q().IsEmpty()) return;
+  for (const auto& [destino, origen] : conjunto.campos_maestro) {
+    engine::TField& d = copia.FieldByName(destino);
+    const engine::TField& o = q.Campo(origen);
+    if (o.IsNull()) {
+      d.Clear();
+    } else if (o.Value().GetKind() == engine::TValue::Kind::String && d.Size() > 0) {
+      d.SetAsString(o.AsString().substr(0, static_cast<std::size_t>(d.Size())));
+    } else {
+      d.SetValue(o.Value());
+    }
+  }
+}
+
 }  // namespace
+
+void InstalarGanchoLecturas(TGanchoLecturas gancho) { Lecturas() = std::move(gancho); }
+
+void CopiarRegistroPersona(const CalcContext& ctx, int persona) {
+  Copiar(ctx, "Conductores", "HistoConductores", "COD_CONDUCTOR", persona);
+}
+
+void CopiarMaestro(const CalcContext& ctx, const TConjuntoHistorico& conjunto, int maestro) {
+  switch (conjunto.maestro) {
+    case TMaestroHistorico::Ninguno: return;
+    case TMaestroHistorico::Vehiculo: CopiarRegistroMatri(ctx, maestro); break;
+    case TMaestroHistorico::Equipo: CopiarRegistroEqui(ctx, maestro); break;
+    case TMaestroHistorico::Persona: CopiarRegistroPersona(ctx, maestro); break;
+  }
+  for (const TCopiaMaestro& copia : conjunto.copias_maestro) CopiarFilasMaestro(ctx, copia, maestro);
+}
 
 void CopiarRegistroMatri(const CalcContext& ctx, int vehiculo) {
   Copiar(ctx, "Matriculas", "HistoMatriculas", "COD_MATRI", vehiculo);
@@ -105,34 +175,48 @@ int THistoryMover::MoverAHistorico(const std::string& condicion) {
     padre.Param("c").SetAsInteger(codigo);
     padre.Abrir();
     if (padre.q().IsEmpty()) continue;
+    const int maestro = conjunto_.campo_maestro.empty() ? 0 : Entero(padre.Campo(conjunto_.campo_maestro));
+    // The children's link in the history: the record's code, or the
+    // history row's own where the set keeps no former code.
+    int enlace_histo = codigo;
     {
       TTabla histo(ctx_, TBase::Principal, conjunto_.histo);
       histo->Append();
       CopiarCamposIguales(padre.q(), histo.t());
-      histo.Campo(conjunto_.clave_histo).SetAsInteger(codigo);
+      if (!conjunto_.clave_histo.empty()) histo.Campo(conjunto_.clave_histo).SetAsInteger(codigo);
+      CamposMaestro(ctx_, conjunto_, maestro, histo.t());
+      if (conjunto_.ajustar_padre) conjunto_.ajustar_padre(histo.t(), false);
       histo->Post();
+      if (conjunto_.clave_histo.empty()) enlace_histo = Entero(histo.Campo("CODIGO"));
     }
-    if (conjunto_.maestro == TMaestroHistorico::Vehiculo) {
-      CopiarRegistroMatri(ctx_, Entero(padre.Campo(conjunto_.campo_maestro)));
-    } else if (conjunto_.maestro == TMaestroHistorico::Equipo) {
-      CopiarRegistroEqui(ctx_, Entero(padre.Campo(conjunto_.campo_maestro)));
-    }
+    CopiarMaestro(ctx_, conjunto_, maestro);
     std::vector<std::pair<const THijoHistorico*, int>> copiados;
     for (const THijoHistorico& hijo : conjunto_.hijos) {
-      TConsulta filas(ctx_, TBase::Principal, {"Select * Into Memory DbHijos from " + hijo.tabla, "Where " + hijo.enlace + " = :c"});
+      TConsulta filas(ctx_, TBase::Principal, {"Select * Into Memory DbHijos from " + hijo.tabla, CondicionHijo(hijo)});
       filas.Param("c").SetAsInteger(codigo);
+      if (!hijo.campo_maestro.empty()) filas.Param("m").SetAsInteger(maestro);
       engine::TEngineQuery& f = filas.Abrir();
       if (f.IsEmpty()) continue;
       TTabla histo(ctx_, TBase::Principal, hijo.histo);
       for (f.First(); !f.Eof(); f.Next()) {
         histo->Append();
         CopiarCamposIguales(f, histo.t());
+        histo.Campo(hijo.enlace).SetAsInteger(enlace_histo);
+        if (conjunto_.paso_hijo) conjunto_.paso_hijo(hijo, f, histo.t());
         histo->Post();
         copiados.push_back({&hijo, Entero(f.FieldByName("CODIGO"))});
       }
     }
+    if (!conjunto_.campo_lecturas.empty() && Lecturas()) Lecturas()(ctx_, conjunto_, codigo, enlace_histo, true);
     if (TrasCopiar) TrasCopiar(codigo);
-    for (const auto& [hijo, fila] : copiados) BorrarFila(ctx_, hijo->tabla, fila);
+    for (const auto& [hijo, fila] : copiados) {
+      for (const TReferenciaHistorico& r : hijo->vivas) {
+        TConsulta q(ctx_, TBase::Principal, {"Delete from " + r.tabla, "Where " + r.campo + " = :c"});
+        q.Param("c").SetAsInteger(fila);
+        q.Ejecutar();
+      }
+      BorrarFila(ctx_, hijo->tabla, fila);
+    }
     BorrarFila(ctx_, conjunto_.tabla, codigo);
     uow.Confirmar();
     ++movidos;
@@ -148,19 +232,24 @@ int THistoryMover::DevolverDeHistorico(const std::string& condicion) {
     padre.Param("c").SetAsInteger(codigo_histo);
     padre.Abrir();
     if (padre.q().IsEmpty()) continue;
-    const int original = Entero(padre.Campo(conjunto_.clave_histo));
+    const int original = conjunto_.clave_histo.empty() ? codigo_histo : Entero(padre.Campo(conjunto_.clave_histo));
+    const int maestro = conjunto_.campo_maestro.empty() ? 0 : Entero(padre.Campo(conjunto_.campo_maestro));
     int nuevo = 0;
     {
       TTabla actual(ctx_, TBase::Principal, conjunto_.tabla);
       actual->Append();
       CopiarCamposIguales(padre.q(), actual.t());
+      for (const auto& [campo, valor] : conjunto_.valores_devolver) actual.Campo(campo).SetValue(valor);
+      if (conjunto_.ajustar_padre) conjunto_.ajustar_padre(actual.t(), true);
       actual->Post();
+      // The record keeps the code the post gave.
       nuevo = actual.Campo("CODIGO").AsInteger();
     }
     std::vector<std::pair<const THijoHistorico*, int>> copiados;
     for (const THijoHistorico& hijo : conjunto_.hijos) {
-      TConsulta filas(ctx_, TBase::Principal, {"Select * Into Memory DbHijos from " + hijo.histo, "Where " + hijo.enlace + " = :c"});
+      TConsulta filas(ctx_, TBase::Principal, {"Select * Into Memory DbHijos from " + hijo.histo, CondicionHijo(hijo)});
       filas.Param("c").SetAsInteger(original);
+      if (!hijo.campo_maestro.empty()) filas.Param("m").SetAsInteger(maestro);
       engine::TEngineQuery& f = filas.Abrir();
       if (f.IsEmpty()) continue;
       TTabla actual(ctx_, TBase::Principal, hijo.tabla);
@@ -178,6 +267,7 @@ int THistoryMover::DevolverDeHistorico(const std::string& condicion) {
       q.Param("original").SetAsInteger(original);
       q.Ejecutar();
     }
+    if (!conjunto_.campo_lecturas.empty() && Lecturas()) Lecturas()(ctx_, conjunto_, original, nuevo, false);
     if (TrasCopiar) TrasCopiar(codigo_histo);
     for (const auto& [hijo, fila] : copiados) BorrarFila(ctx_, hijo->histo, fila);
     BorrarFila(ctx_, conjunto_.histo, codigo_histo);
@@ -196,7 +286,7 @@ int THistoryMover::BorrarDeHistorico(const std::string& condicion) {
     padre.Abrir();
     if (padre.q().IsEmpty()) continue;
     // Lines without a record (code 0) belong to none: they stay.
-    const int original = Entero(padre.Campo(conjunto_.clave_histo));
+    const int original = conjunto_.clave_histo.empty() ? codigo_histo : Entero(padre.Campo(conjunto_.clave_histo));
     for (const THijoHistorico& hijo : original > 0 ? conjunto_.hijos : std::vector<THijoHistorico>{}) {
       TConsulta q(ctx_, TBase::Principal, {"Delete from " + hijo.histo, "Where " + hijo.enlace + " = :c"});
       q.Param("c").SetAsInteger(original);

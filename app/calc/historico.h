@@ -12,40 +12,88 @@
 // A set may name live tables that refer to a record by its code (the next
 // due and the on-time rows of a maintenance): a returned record takes them
 // along to its new code in the same transaction.
+//
+// What a set may further declare, each step inside the record's
+// transaction: children limited to the rows of the record's own vehicle,
+// machine or person (besides the link); history parent fields read from
+// the master's row; fixed values a returned record takes; no former-code
+// field (the children then follow the history row's own code); a step per
+// copied child row and a step adjusting the parent row before it is
+// posted; live rows deleted with a moved line; the master's rows of other
+// tables (its fuels) copied into their history; and readings tagged with
+// the record, moved through one hook (none until one is installed).
 #pragma once
 
 #include <QString>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
+#include "engine/sql/datasets/db_values.h"
 
 namespace calc {
-
-struct THijoHistorico {
-  std::string tabla, histo;
-  std::string enlace;  // the child's field holding the parent's code
-};
-
-enum class TMaestroHistorico { Ninguno, Vehiculo, Equipo };
 
 // A live table and its field holding a record's code.
 struct TReferenciaHistorico {
   std::string tabla, campo;
 };
 
+struct THijoHistorico {
+  std::string tabla, histo;
+  std::string enlace;  // the child's field holding the parent's code
+  // The child's field of the record's master: only rows of the record's
+  // own vehicle, machine or person move (empty: every linked row).
+  std::string campo_maestro = {};
+  // Live rows referring to a moved line by its code, deleted with it.
+  std::vector<TReferenciaHistorico> vivas = {};
+};
+
+enum class TMaestroHistorico { Ninguno, Vehiculo, Equipo, Persona };
+
+// The master's rows of another table (its fuels) copied into their history
+// when a record of it moves: the history rows of the master are replaced.
+struct TCopiaMaestro {
+  std::string tabla, histo;
+  std::string campo;  // the master's code in both
+};
+
+struct TConjuntoHistorico;
+// Moves the readings tagged with a record (the reading, its trailer rows,
+// COD_KM) between the live and the history tables: codigo the record's code
+// before, nuevo after the move (aHistorico: towards the history).
+using TGanchoLecturas = std::function<void(const CalcContext& ctx, const TConjuntoHistorico& conjunto, int codigo,
+                                           int nuevo, bool aHistorico)>;
+// Installs the readings' hook (an empty function: none, the default).
+void InstalarGanchoLecturas(TGanchoLecturas gancho);
+
 struct TConjuntoHistorico {
   std::string nombre;
   std::string tabla, histo;
-  std::string clave_histo;  // the history parent's field keeping the record's code
+  // The history parent's field keeping the record's code; empty: the set
+  // keeps none, its children are linked to the history row's own code.
+  std::string clave_histo;
   std::vector<THijoHistorico> hijos;
   TMaestroHistorico maestro = TMaestroHistorico::Ninguno;
-  std::string campo_maestro;  // the parent's vehicle or machine code
+  std::string campo_maestro;  // the parent's vehicle, machine or person code
   // Live rows that follow a returned record from its old code to the new.
   std::vector<TReferenciaHistorico> referencias;
+  // History parent field <- field of the master's row (Matriculas,
+  // Equipos1, Conductores), on the move.
+  std::vector<std::pair<std::string, std::string>> campos_maestro = {};
+  // Field values a returned record takes.
+  std::vector<std::pair<std::string, engine::TValue>> valores_devolver = {};
+  std::vector<TCopiaMaestro> copias_maestro = {};
+  // The record's field tagging its readings (COD_AVER ...); empty: none.
+  std::string campo_lecturas = {};
+  // Fills a copied child row's own fields (origen: the row copied).
+  std::function<void(const THijoHistorico& hijo, const engine::TDataSet& origen, engine::TDataSet& copia)> paso_hijo =
+      {};
+  // Adjusts the parent row copied (to the history, or back) before it is posted.
+  std::function<void(engine::TDataSet& copia, bool devolver)> ajustar_padre = {};
 };
 
 const std::vector<TConjuntoHistorico>& ConjuntosHistorico();
@@ -77,6 +125,11 @@ class THistoryMover {
 // or refreshed from Matriculas (Equipos1), keyed by Cod_Matri (Cod_Equi).
 void CopiarRegistroMatri(const CalcContext& ctx, int vehiculo);
 void CopiarRegistroEqui(const CalcContext& ctx, int equipo);
+// The person's copy in HistoConductores (keyed by Cod_Conductor).
+void CopiarRegistroPersona(const CalcContext& ctx, int persona);
+// The master's copy of a set (vehicle, machine or person), also when no
+// record of it moves.
+void CopiarMaestro(const CalcContext& ctx, const TConjuntoHistorico& conjunto, int maestro);
 
 enum class TResultadoBorrado { SinDerechos, HistoricoVacio, Cancelado, Borrado };
 

@@ -1,6 +1,7 @@
 // What the maintenance controllers share: counting a table's rows, the
-// rights check of an action, and the sort orders of the list grids (a
-// column title gives an index name and the column the list is ordered by).
+// rights check of an action, and the sort orders of the list grids (the
+// kit's: a column title gives an index name and the column the list is
+// ordered by).
 #pragma once
 
 #include <QString>
@@ -8,6 +9,9 @@
 #include <string>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/criterios_historico.h"
+#include "app/kit/documento_lineas.h"
+#include "app/kit/orden_columnas.h"
 #include "app/lists/preparar_listas.h"
 
 namespace mantto {
@@ -15,21 +19,14 @@ namespace mantto {
 // The rows of a main-database table.
 int ContarFilas(const calc::CalcContext& ctx, const std::string& tabla);
 
-// False, after the rights message ("Atención"), when the user lacks the right.
-bool ConDerecho(const calc::CalcContext& ctx, bool derecho);
+using kit::ConDerecho;
 
-// The vehicles a report walks: the selected one (soloUno) or every vehicle
-// of the vehicle list's filter.
-app::lists::TCriteriosVehiculos CriteriosInforme(const calc::CalcContext& ctx, bool soloUno, int vehiculo);
+// The vehicles a report walks (the kit's).
+using kit::CriteriosInforme;
 
-struct TOrdenColumna {
-  const char* columna;  // the grid column's field
-  const char* indice;   // the index name the column selects
-  const char* campo;    // the column the list is ordered by
-};
-// The order of a column; null when the column does not sort.
-const TOrdenColumna* OrdenDeColumna(std::span<const TOrdenColumna> ordenes, const QString& columna);
-// "Order By" text of an index name ("Codigo" when none matches).
-std::string OrdenarPor(std::span<const TOrdenColumna> ordenes, const QString& indice);
+// The sort orders of the list grids: the kit's.
+using kit::OrdenarPor;
+using kit::OrdenDeColumna;
+using kit::TOrdenColumna;
 
 }  // namespace mantto

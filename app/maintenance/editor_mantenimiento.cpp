@@ -27,12 +27,10 @@ namespace {
 const std::string kTareas = "TareasManttoRealizadas";
 const std::string kOtras = "OtrasTarManttoReali";
 
-// The child tables of a record, with the column holding its vehicle.
-const std::vector<std::pair<std::string, std::string>>& TablasHijas() {
-  static const std::vector<std::pair<std::string, std::string>> tablas = {
-      {"HorasRepMantto", "Matricula"}, {"RepuMantto", "Matricula"},      {"RepExternaMantto", "Matricula"},
-      {kTareas, "Matricula"},          {kOtras, "Matricula"},            {"PromedioMantto", "Cod_Matri"}};
-  return tablas;
+// The rows of a record's vehicle in its child tables (the averages name
+// the vehicle Cod_Matri).
+calc::TFilasPropietario FilasVehiculo(int vehiculo) {
+  return {"Matricula", vehiculo, {{"PromedioMantto", "Cod_Matri"}}};
 }
 
 QString Cortar(const QString& texto, int largo) { return texto.left(largo); }
@@ -145,8 +143,10 @@ calc::TTablasEscritas BorrarRegistroMantto(const calc::CalcContext& ctx, int reg
   }
   tras("stock");
 
-  for (const auto& [tabla, columna] : TablasHijas()) {
-    ejecutar("Delete from " + tabla, "Where Cod_Mantto = :p and " + columna + " = :v", registro);
+  const calc::TFilasPropietario filas = FilasVehiculo(vehiculo);
+  for (const calc::TTablaLineas& lineas : TipoEdicionMantto().lineas) {
+    ejecutar("Delete from " + lineas.detalle, "Where Cod_Mantto = :p and " + filas.Columna(lineas.detalle) + " = :v",
+             registro);
   }
   ejecutar("Delete from Mantenimiento", "Where Codigo = :p", registro);
   tras("registro");
@@ -236,10 +236,7 @@ void TEditorMantenimiento::Mostrar() {
     }
     const QString cabecera = vehiculo_.Matricula + " / " + vehiculo_.CodUnidad;
     if (modo_ == 1) {
-      {
-        TTabla t(ctx_, TBase::Principal, "Mantenimiento");
-        registro_ = reservado_ = t->GetLastAutoIncValue() + 1;
-      }
+      registro_ = reservado_ = calc::ReservarCodigo(ctx_, "Mantenimiento");
       edicion_ = std::make_unique<calc::TEdicionDocumento>(ctx_, TipoEdicionMantto(), registro_, true);
       Datos.Fecha = ctx_.Hoy();
       if (vehiculo_.ControlMantto != 1) Datos.Kilometros = vehiculo_.Kilometros;
@@ -470,29 +467,9 @@ void TEditorMantenimiento::GuardarRegistro() {
   t->Post();
   if (modo_ == 1) {
     const int dado = Entero(t.Campo("CODIGO"));
-    if (dado != registro_) {
-      // Another workstation took the reserved code: the staged rows follow.
-      for (const auto& [tabla, columna] : TablasHijas()) {
-        TConsulta q(ctx_, TBase::Principal,
-                    {"Update " + tabla + " Set Cod_Mantto = :nuevo", "Where Cod_Mantto = :viejo and " + columna + " = :v"});
-        q.Param("nuevo").SetAsInteger(dado);
-        q.Param("viejo").SetAsInteger(registro_);
-        q.Param("v").SetAsInteger(vehiculo_.Codigo);
-        q.Ejecutar();
-      }
-      // Issue rows the other record's Accept built from our lines under the
-      // shared code are rebuilt from its own lines.
-      TConsulta piezas(ctx_, TBase::Principal,
-                       {"Select * Into Memory DbPiezas from RepuMantto", "Where Cod_Mantto = :c and Matricula = :v",
-                        "and Descont_Alma = True"});
-      piezas.Param("c").SetAsInteger(dado);
-      piezas.Param("v").SetAsInteger(vehiculo_.Codigo);
-      std::set<int> articulos;
-      for (piezas.Abrir(); !piezas.q().Eof(); piezas.q().Next()) articulos.insert(Entero(piezas.Campo("COD_ARTICULO")));
-      for (int articulo : articulos) calc::RehacerSalidas(ctx_, calc::TipoDocumento("Mantto"), articulo, registro_);
-      registro_ = dado;
-      edicion_->FijarDocumento(dado);
-    }
+    // Another workstation may have taken the reserved code: the staged rows follow.
+    calc::ReclaveDocumentoNuevo(ctx_, *edicion_, registro_, dado, FilasVehiculo(vehiculo_.Codigo));
+    registro_ = dado;
   }
   // The record's total from its lines.
   double total = 0;
@@ -584,6 +561,10 @@ bool TEditorMantenimiento::Escape() {
   }
   if (edicion_) Deshacer();
   return true;
+}
+
+kit::TPropietario TEditorMantenimiento::Propietario() const {
+  return {"MATRICULA", vehiculo_.Codigo, "S_MATRICULA", vehiculo_.Matricula};
 }
 
 }  // namespace mantto

@@ -34,6 +34,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/edicion_documento.h"
+#include "app/kit/documento_lineas.h"
 
 namespace mantto {
 
@@ -71,7 +72,7 @@ struct TTareaRegistro {
 calc::TTablasEscritas BorrarRegistroMantto(const calc::CalcContext& ctx, int registro,
                                            const std::function<void(const std::string&)>& paso = {});
 
-class TEditorMantenimiento {
+class TEditorMantenimiento : public kit::IDocumentoLineas {
  public:
   struct TDatos {
     QString NumPedido;
@@ -90,7 +91,7 @@ class TEditorMantenimiento {
   // 1): the vehicle's pending tasks (QManttoPdte) start as tasks done.
   TEditorMantenimiento(const calc::CalcContext& ctx, int modo, int vehiculo, int registro = 0,
                        bool desdePendiente = false);
-  ~TEditorMantenimiento();
+  ~TEditorMantenimiento() override;
   TEditorMantenimiento(const TEditorMantenimiento&) = delete;
   TEditorMantenimiento& operator=(const TEditorMantenimiento&) = delete;
 
@@ -98,7 +99,7 @@ class TEditorMantenimiento {
   // al intentar ... registro." and the editor stays in the state reached.
   void Mostrar();
 
-  int Modo() const { return modo_; }
+  int Modo() const override { return modo_; }
   int Registro() const { return registro_; }
   const TVehiculoMantto& Vehiculo() const { return vehiculo_; }
   QString Titulo() const { return titulo_; }
@@ -134,8 +135,16 @@ class TEditorMantenimiento {
 
   // The staged-edit session the line forms journal into, and the shared
   // indicators they set (a line dialog was accepted; a line changed).
-  calc::TEdicionDocumento& Edicion() { return *edicion_; }
-  void LineaCambiada() { lineas_cambiadas_ = true; }
+  calc::TEdicionDocumento& Edicion() override { return *edicion_; }
+  const calc::TEdicionDocumento& Edicion() const override { return *edicion_; }
+  void LineaCambiada() override { lineas_cambiadas_ = true; }
+
+  // The record as its lines see it: the vehicle (MATRICULA, S_MATRICULA),
+  // the record's code, its date and workshop as typed.
+  kit::TPropietario Propietario() const override;
+  int Documento() const override { return registro_; }
+  QDate FechaDocumento() const override { return Datos.Fecha; }
+  std::pair<int, QString> TallerDocumento() const override { return {Datos.Taller, Datos.STaller}; }
 
   bool AceptarHabilitado() const;
 

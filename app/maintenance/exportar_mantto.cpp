@@ -4,8 +4,6 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
-#include "common/excepciones.h"
-#include "common/mensajes.h"
 #include "common/util_sistema.h"
 
 namespace mantto {
@@ -96,65 +94,35 @@ std::vector<TFilaExcelMantto> ReunirManttoExcel(const calc::CalcContext& ctx, co
   return filas;
 }
 
-std::vector<ss::TExportColumn> ColumnasExcelMantto() {
-  using ss::TAlign;
-  using ss::TColumnKind;
-  return {{"PEDIDO", TColumnKind::Text, TAlign::Left},
-          {"MATRICULA", TColumnKind::Text, TAlign::Left},
-          {"FECHA", TColumnKind::Date, TAlign::Left},
-          {"KILOMETROS", TColumnKind::Float, TAlign::Right, "#,##0.00"},
-          {"HORAS", TColumnKind::Float, TAlign::Right, "#,##0.00"},
-          {"TOTAL", TColumnKind::Float, TAlign::Right, "#,##0.00"},
-          {"FACTURA", TColumnKind::Text, TAlign::Left},
-          {"TALLER", TColumnKind::Text, TAlign::Left}};
+std::vector<kit::TColumnaExcel> ColumnasExcelMantto() {
+  using TClase = kit::TColumnaExcel::TClase;
+  return {{"PEDIDO", TClase::Texto, 10}, {"MATRICULA", TClase::Texto}, {"FECHA", TClase::Fecha},
+          {"KILOMETROS", TClase::Numero},  {"HORAS", TClase::Numero},     {"TOTAL", TClase::Numero},
+          {"FACTURA", TClase::Texto},      {"TALLER", TClase::Texto}};
 }
 
-std::vector<std::vector<ss::TCell>> CeldasExcelMantto(const std::vector<TFilaExcelMantto>& filas) {
-  std::vector<std::vector<ss::TCell>> celdas;
-  celdas.reserve(filas.size());
+std::vector<kit::TFilaExcel> FilasExcelMantto(const std::vector<TFilaExcelMantto>& filas) {
+  std::vector<kit::TFilaExcel> r;
+  r.reserve(filas.size());
   for (const TFilaExcelMantto& f : filas) {
-    celdas.push_back({ss::TCell::Text(f.NumPedido), ss::TCell::Text(f.Matricula),
-                      f.Fecha.isValid() ? ss::TCell::Date(f.Fecha) : ss::TCell(), ss::TCell::Number(f.Kilometros),
-                      ss::TCell::Number(f.Horas), ss::TCell::Number(f.Total), ss::TCell::Text(f.Factura),
-                      ss::TCell::Text(f.Taller)});
+    r.push_back({f.NumPedido, f.Matricula, f.Fecha, f.Kilometros, f.Horas, f.Total, f.Factura, f.Taller});
   }
-  return celdas;
+  return r;
 }
 
 TResultadoExcel ExportarManttoExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c, int vehiculo,
                                     bool historico, const app::shell::TFiltroVehiculos& filtro,
                                     const std::function<QString()>& elegir, ss::IDocumentOpener* abrir,
                                     QString* ruta, IProgresoMantto* progreso) {
-  try {
-    std::vector<TFilaExcelMantto> filas;
-    {
-      TFaseProgreso fase(progreso, TTituloProgreso::Actualizando);
-      filas = ReunirManttoExcel(ctx, c, vehiculo, historico, filtro, [&fase] { fase.Avanzar(); });
-    }
-    if (filas.empty()) {
-      common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para generar el archivo Excel"),
-                             common::TipoMensaje::Atencion);
-      return TResultadoExcel::SinDatos;
-    }
-    const QString elegido = elegir ? elegir() : QString();
-    if (elegido.isEmpty()) return TResultadoExcel::SinArchivo;
-    const QString archivo = ss::XlsxFileName(elegido);
-    ss::TVectorRowSource fuente(ColumnasExcelMantto(), CeldasExcelMantto(filas));
-    {
-      TFaseProgreso fase(progreso, TTituloProgreso::PasaExcel);
-      ss::TExportOptions opciones;
-      opciones.onRowWritten = [&fase] { fase.Avanzar(); };
-      ss::ExportRows(archivo, fuente, opciones);
-    }
-    if (ruta) *ruta = archivo;
-    if (abrir) abrir->Open(archivo);
-    return TResultadoExcel::Escrito;
-  } catch (...) {
-    common::MostrarMensaje(QString(), QStringLiteral("No se ha podido crear el Archivo Excel."),
-                           common::TipoMensaje::Informacion);
-    common::tExcepcion::Procesar(std::current_exception(), QString());
-    return TResultadoExcel::Fallo;
-  }
+  kit::TExportacionExcel e;
+  e.columnas = ColumnasExcelMantto();
+  e.reunir = [&](const std::function<void()>& paso) {
+    return FilasExcelMantto(ReunirManttoExcel(ctx, c, vehiculo, historico, filtro, paso));
+  };
+  e.elegir = elegir;
+  e.abrir = abrir;
+  e.progreso = progreso;
+  return kit::ExportarExcel(e, ruta);
 }
 
 }  // namespace mantto

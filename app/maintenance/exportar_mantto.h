@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/exportar_excel.h"
 #include "app/maintenance/progreso_mantto.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
@@ -53,20 +54,14 @@ std::vector<TFilaExcelMantto> ReunirManttoExcel(const calc::CalcContext& ctx, co
                                                 const std::function<void()>& paso = {});
 
 // The worksheet's columns and rows.
-std::vector<platform::spreadsheet::TExportColumn> ColumnasExcelMantto();
-std::vector<std::vector<platform::spreadsheet::TCell>> CeldasExcelMantto(const std::vector<TFilaExcelMantto>& filas);
+std::vector<kit::TColumnaExcel> ColumnasExcelMantto();
+std::vector<kit::TFilaExcel> FilasExcelMantto(const std::vector<TFilaExcelMantto>& filas);
 
-enum class TResultadoExcel { SinDatos, SinArchivo, Escrito, Fallo };
+using kit::TResultadoExcel;
 
-// The dialog's Accept: gathers; with nothing, "No hay datos para generar el
-// archivo Excel" (caption "Atención") and no file; else asks for the file
-// (elegir: empty when the user chose none), writes the .xlsx and hands it
-// to the opener (may be null). A failure shows "No se ha podido crear el
-// Archivo Excel." and goes to the error handler; no file is left.
-// `ruta`: the path written, when one was. `progreso` (may be null) shows
-// the gathering (one step per record) and, once a file is chosen, the
-// writing under "Pasando datos a Excel" (one step per row written); it is
-// closed before a message shows and after a failure.
+// The dialog's Accept: the kit's export flow (kit::ExportarExcel) over the
+// records gathered. `ruta`: the path written, when one was. `progreso` (may
+// be null) shows the gathering and the writing.
 TResultadoExcel ExportarManttoExcel(const calc::CalcContext& ctx, const TCriteriosExcelMantto& c, int vehiculo,
                                     bool historico, const app::shell::TFiltroVehiculos& filtro,
                                     const std::function<QString()>& elegir,

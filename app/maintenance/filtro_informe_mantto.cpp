@@ -127,21 +127,6 @@ const std::array<TOrdenInformeMantto, 5>& OrdenesInformeMantto() {
   return ordenes;
 }
 
-QString CondicionMatriculas(const app::lists::TCriteriosVehiculos& c, const QString& campoCodigo) {
-  F t(F::TUnion::Where);
-  if (c.SoloUno) t.Clave(campoCodigo + " = ", c.Vehiculo);
-  const QString estado = app::lists::CondicionEstadoVehi(c.Estado);
-  if (!estado.isEmpty()) t.Condicion(estado);
-  t.Clave(Q("Empresa = "), c.Empresa)
-      .Clave(Q("Tipo_Vehi = "), c.Tipo)
-      .Clave(Q("Marca = "), c.Marca)
-      .Clave(Q("Modelo = "), c.Modelo)
-      .Clave(Q("Localizacion = "), c.Localizacion)
-      .Desde(Q("Fecha_Matricula"), c.FechaMatricula)
-      .Desde(Q("Fecha_Alta"), c.FechaAlta);
-  return t.Resultado();
-}
-
 QString CondicionMantenimientos(int vehiculo, int taller, const QDate& desde, const QDate& hasta,
                                 bool tallerAlFinal) {
   F t(F::TUnion::Where);
@@ -244,18 +229,6 @@ int PrepararListaTareas(const calc::CalcContext& ctx, const TCriteriosListaMantt
     }
   }
   return tablas.Filas();
-}
-
-bool TextoFechaCriterio(const QString& texto, QDate& fecha) {
-  const bool completo = texto.size() == 10 && !texto.contains(QLatin1Char(' ')) && !texto.contains(QLatin1Char('_'));
-  if (!completo) {
-    fecha = QDate();
-    return false;
-  }
-  const std::optional<QDate> leida = common::LeerTextoFecha(texto);
-  if (!leida) throw std::invalid_argument(("'" + texto + "' no es una fecha válida").toStdString());
-  fecha = *leida;
-  return true;
 }
 
 // ---- The dialog

@@ -36,6 +36,7 @@
 #include <functional>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/criterios_historico.h"
 #include "app/lists/preparar_listas.h"
 #include "app/maintenance/progreso_mantto.h"
 
@@ -65,10 +66,8 @@ struct TOrdenInformeMantto {
 const std::array<TOrdenInformeMantto, 5>& OrdenesInformeMantto();
 
 // ---- Condition texts
-// Vehicles (Matriculas): `campoCodigo` = the single vehicle (SoloUno and
-// Vehiculo > 0), the state, company, type, make, model, location, then
-// registration and entry dates from.
-QString CondicionMatriculas(const app::lists::TCriteriosVehiculos& c, const QString& campoCodigo = "Codigo");
+// Vehicles (Matriculas): the kit's.
+using kit::CondicionMatriculas;
 // Records of a vehicle: Matricula, Taller, Fecha >=, Fecha <=; with
 // tallerAlFinal Matricula, Fecha >=, Fecha <=, Taller.
 QString CondicionMantenimientos(int vehiculo, int taller, const QDate& desde, const QDate& hasta,
@@ -89,11 +88,8 @@ int PrepararListaTareas(const calc::CalcContext& ctx, const TCriteriosListaMantt
 // Empties ListaMantto, ListaTarMttoReali and ListaOTMttoReali.
 void VaciarTablasInforme(const calc::CalcContext& ctx);
 
-// The date rule of the dialogs' masked date edits: a text of ten
-// characters without blanks ('_' or ' ') gives the date (a text that is no
-// date throws std::invalid_argument and `fecha` keeps its value); any
-// blank makes it null. True when the text was complete.
-bool TextoFechaCriterio(const QString& texto, QDate& fecha);
+// The date rule of the dialogs' masked date edits: the kit's.
+using kit::TextoFechaCriterio;
 
 // The dialog's controls and rules.
 class TFiltroListaMantto {

@@ -22,16 +22,13 @@
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
+#include "app/kit/criterios_historico.h"
 
 namespace mantto {
 
-// The criteria of the history dialogs: workshop (0 none), dates (null none)
-// and the vehicle choice (-1 none made yet, 0 the selected vehicle, 1 all).
-struct TCriteriosHisto {
-  int Taller = 0;
-  QDate Desde, Hasta;
-  int Seleccion = -1;
-};
+// The criteria of the history dialogs (the kit's): workshop, dates and the
+// vehicle choice (-1 none made yet, 0 the selected vehicle, 1 all).
+using kit::TCriteriosHisto;
 
 // The codes (CODIGO, or the named field) a statement's condition selects.
 std::vector<int> CodigosDe(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion,

@@ -41,26 +41,6 @@ bool Ejecutar(F&& operacion, const QString& texto) {
 
 }  // namespace
 
-QDate FechaCriterio(const QString& texto) {
-  QDate fecha;
-  try {
-    TextoFechaCriterio(texto, fecha);
-  } catch (const std::invalid_argument&) {
-    common::MostrarMensaje(QString(), common::MensajeFechaIncorrecta(texto), common::TipoMensaje::Error);
-    return {};
-  }
-  return fecha;
-}
-
-void TCriteriosDialogoHisto::Mostrar() { c_ = {}; }
-void TCriteriosDialogoHisto::ElegirTaller(int taller) { c_.Taller = taller; }
-void TCriteriosDialogoHisto::QuitarTaller() { c_.Taller = 0; }
-void TCriteriosDialogoHisto::CambiarDesde(const QString& texto) { c_.Desde = FechaCriterio(texto); }
-void TCriteriosDialogoHisto::CambiarHasta(const QString& texto) { c_.Hasta = FechaCriterio(texto); }
-void TCriteriosDialogoHisto::QuitarDesde() { c_.Desde = {}; }
-void TCriteriosDialogoHisto::QuitarHasta() { c_.Hasta = {}; }
-void TCriteriosDialogoHisto::ElegirSeleccion(int item) { c_.Seleccion = item; }
-
 bool TPasaHistoManttoVehi::Aceptar(int vehiculoActual) {
   if (!CrearOModificar(ctx_, common::TipoMensaje::Atencion)) return false;
   if (!Preguntar(common::MensajePasaHistoMantto())) return false;

@@ -1,13 +1,7 @@
 // The dialogs of the maintenance history ("Criterios de filtrado"), without
 // their windows: moving records to history (from the maintenance page),
-// bringing them back and deleting them (from the history page).
-//
-// Each dialog holds its criteria while it is open and starts with none: no
-// workshop, no dates, no choice, every remove button disabled. A workshop
-// chosen or a complete date typed enables its remove button; removing it
-// clears the criterion and disables the button. A date counts only when
-// its text has no blank among its ten characters; a complete text that is
-// no date is refused with the date message and sets nothing.
+// bringing them back and deleting them (from the history page), over the
+// kit's history criteria.
 #pragma once
 
 #include <QDate>
@@ -18,41 +12,8 @@
 
 namespace mantto {
 
-class TCriteriosDialogoHisto {
- public:
-  explicit TCriteriosDialogoHisto(const calc::CalcContext& ctx) : ctx_(ctx) {}
-  virtual ~TCriteriosDialogoHisto() = default;
-
-  // Showing: every criterion cleared.
-  virtual void Mostrar();
-  // The page's filter dialog shows the page's own criteria.
-  void Establecer(const TCriteriosHisto& c) { c_ = c; }
-  const TCriteriosHisto& Criterios() const { return c_; }
-
-  void ElegirTaller(int taller);
-  void QuitarTaller();
-  // The date edits' text changed ("dd/mm/yyyy" with blanks as " " or "_").
-  void CambiarDesde(const QString& texto);
-  void CambiarHasta(const QString& texto);
-  void QuitarDesde();
-  void QuitarHasta();
-  // The radio group's item (the vehicle or record choice).
-  void ElegirSeleccion(int item);
-
-  bool QuitarTallerHabilitado() const { return c_.Taller > 0; }
-  bool QuitarDesdeHabilitado() const { return c_.Desde.isValid(); }
-  bool QuitarHastaHabilitado() const { return c_.Hasta.isValid(); }
-  // Accept is enabled once an item is chosen.
-  bool AceptarHabilitado() const { return c_.Seleccion >= 0; }
-
- protected:
-  calc::CalcContext ctx_;
-  TCriteriosHisto c_;
-};
-
-// A date edit's text as the criterion: a date, or null while the text has a
-// blank; a complete text that is no date shows the date message.
-QDate FechaCriterio(const QString& texto);
+using kit::FechaCriterio;
+using kit::TCriteriosDialogoHisto;
 
 // TFormPasaDatosHistoManttoVehi: "Vehículo seleccionado" / "Todos los
 // Vehículos" of the main vehicle filter.

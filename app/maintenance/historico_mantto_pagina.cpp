@@ -55,10 +55,6 @@ QString Tasa(const calc::CalcContext& ctx, const engine::TDataSet& linea, const 
 
 }  // namespace
 
-app::shell::TFiltroVehiculos LeerFiltroHistoVehiculos(const QString& rutaIni) {
-  return app::shell::LeerFiltroVehiculos(rutaIni, QStringLiteral("HistoMatriculas"));
-}
-
 TPaginaHistoMantto::TPaginaHistoMantto(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
     : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
   estado_.DeclararAcciones({"AccionEliminarHisto", "AccionImprimirHistoMantto", "AccionFiltroHistoMantto",

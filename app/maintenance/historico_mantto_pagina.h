@@ -21,6 +21,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
+#include "app/kit/criterios_historico.h"
 #include "app/lists/estado_pagina.h"
 #include "app/maintenance/pagina_mantenimiento.h"
 
@@ -28,10 +29,8 @@ namespace mantto {
 
 inline constexpr std::uint8_t kPaginaHistoMantto = 81;
 
-// The vehicle-history filter shared by the history screens (section
-// "HistoMatriculas": CodEmpresa, EstadoVehi, TipoVehi, Marca, Modelo,
-// Localizacion, FechaMatricula, FechaAlta); missing keys are "not set".
-app::shell::TFiltroVehiculos LeerFiltroHistoVehiculos(const QString& rutaIni);
+// The vehicle-history filter shared by the history screens (the kit's).
+using kit::LeerFiltroHistoVehiculos;
 
 struct TVehiculoHistoMantto {
   int CodMatri = 0;

@@ -49,7 +49,7 @@ const TMiembroMaterial& MiembroMaterial(std::string_view tabla);
 // What the parent document gives a new line: the fields of its keys (the
 // document's code, its vehicle or equipment and their texts) and its date.
 struct TDocumentoLinea {
-  std::vector<std::pair<std::string, engine::TValue>> claves;
+  calc::TClavesLinea claves;
   QDate fecha;
 };
 

@@ -10,6 +10,7 @@
 #include "app/calc/renombrar.h"
 #include "app/vehicles/combus_vehi.h"
 #include "app/warehouse/reintento.h"
+#include "common/fichero_elegido.h"
 #include "common/mensajes.h"
 
 namespace vehicles {
@@ -333,13 +334,16 @@ void TEditorVehiculo::EliminarFoto(int slot) {
 }
 
 QString TEditorVehiculo::ElegirDocumento(const QString& fichero) {
-  QString rechazo = ComprobarRutaDocumento(fichero);
+  // A path typed into the field need not exist yet (the documents may be
+  // copied there later).
+  QString rechazo = common::ComprobarRutaElegida(fichero, {.ancho = kAnchoRutaDocumento, .existe = false});
   if (rechazo.isEmpty()) datos_.anverso = fichero;
   return rechazo;
 }
 
 QString TEditorVehiculo::ElegirCarpetaDocumentos(const QString& carpeta) {
-  QString rechazo = ComprobarRutaDocumento(carpeta);
+  QString rechazo =
+      common::ComprobarRutaElegida(carpeta, {.ancho = kAnchoRutaDocumento, .existe = false, .carpeta = true});
   if (rechazo.isEmpty()) datos_.carpeta_doc = carpeta;
   return rechazo;
 }

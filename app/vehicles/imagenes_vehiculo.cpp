@@ -7,6 +7,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/lists/imagenes_registro.h"
+#include "common/fichero_elegido.h"
 
 namespace vehicles {
 
@@ -46,14 +47,7 @@ QString ComprobarFoto(const TFotoVehiculo& foto) {
         .arg(kAnchoCarpetaFoto)
         .arg(kAnchoNombreFoto);
   }
-  return {};
-}
-
-QString ComprobarRutaDocumento(const QString& ruta) {
-  if (ruta.size() > kAnchoRutaDocumento) {
-    return QStringLiteral("La ruta es demasiado larga: admite %1 caracteres.").arg(kAnchoRutaDocumento);
-  }
-  return {};
+  return common::ComprobarImagenElegida(foto.carpeta + foto.nombre, {.existe = false});
 }
 
 QString FicheroMostrado(const TFotoVehiculo& foto, const QString& ruta_imagenes) {

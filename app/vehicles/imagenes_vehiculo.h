@@ -33,10 +33,10 @@ void EscribirFotos(const TFotosVehiculo& fotos, engine::TDataSet& vehiculo);
 
 // Splits a chosen file into folder (with its separator) and name.
 TFotoVehiculo FotoDeFichero(const QString& fichero);
-// The refusal of a picture that does not fit its fields; empty when it fits.
+// The refusal of a picture that does not fit its fields, or that the chosen
+// files' check refuses (common::ComprobarImagenElegida); empty when it fits.
+// A picture's file need not exist (the slot then shows the default one).
 QString ComprobarFoto(const TFotoVehiculo& foto);
-// The refusal of a document path or folder over its field; empty when it fits.
-QString ComprobarRutaDocumento(const QString& ruta);
 
 // The file a slot shows: its own when it exists, else "Garvento.jpg", else
 // "Imagen.jpg" of the pictures folder; empty for none.

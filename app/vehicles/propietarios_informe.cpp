@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/catalogues/informe_catalogo.h"
+#include "app/kit/cabecera_informe.h"
 #include "app/shell/estado_programa.h"
 #include "common/vista_previa.h"
 
@@ -18,21 +19,8 @@ void AnadirDatos(platform::report::Band& banda, std::initializer_list<TDatoInfor
   }
 }
 
-platform::report::StandardPageData CabeceraInformeVehiculos(const calc::CalcContext& ctx) {
-  const app::shell::TConfig& config = ctx.Config();
-  platform::report::StandardPageData d;
-  d.holder = config.Titular;
-  d.user = config.Usuario;
-  d.program_version = app::shell::TEstadoPrograma::TituloInforme();
-  d.logo = catalogos::LogoInstalacion(ctx);
-  d.show_logo = !d.logo.isNull();
-  d.logo_width_px = config.W_Foto_Infor > 0 ? config.W_Foto_Infor : d.logo.width();
-  d.logo_height_px = config.H_Foto_Infor > 0 ? config.H_Foto_Infor : d.logo.height();
-  return d;
-}
-
 void CabeceraPieInformeVehiculos(platform::report::Report& informe, const calc::CalcContext& ctx) {
-  common::AnadirCabeceraPieInforme(informe, [datos = CabeceraInformeVehiculos(ctx)] { return datos; });
+  common::AnadirCabeceraPieInforme(informe, [datos = kit::CabeceraInforme(ctx, catalogos::LogoInstalacion(ctx), true)] { return datos; });
 }
 
 namespace {

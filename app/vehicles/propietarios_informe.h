@@ -27,8 +27,6 @@ struct TDatoInforme {
 void AnadirDatos(platform::report::Band& banda, std::initializer_list<TDatoInforme> datos, double ancho_etiqueta,
                  double ancho_valor, bool negrita_valor);
 
-// The page header's data of the vehicles' reports, read once per report.
-platform::report::StandardPageData CabeceraInformeVehiculos(const calc::CalcContext& ctx);
 // Adds that header and the footer to `informe`.
 void CabeceraPieInformeVehiculos(platform::report::Report& informe, const calc::CalcContext& ctx);
 

@@ -1,12 +1,11 @@
 // The page header of the warehouse's reports (and of the delivery note):
-// the installation's holder and the user.
+// the installation's holder and the user, no logo (the kit's).
 #pragma once
 
-#include "app/calc/calc_context.h"
-#include "platform/report/standard_page.h"
+#include "app/kit/cabecera_informe.h"
 
 namespace warehouse {
 
-platform::report::StandardPageData CabeceraInforme(const calc::CalcContext& ctx);
+using kit::CabeceraInforme;
 
 }  // namespace warehouse

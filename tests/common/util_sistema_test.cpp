@@ -50,6 +50,22 @@ TEST(UtilSistema, DayAndYearCounts) {
   EXPECT_EQ(AnioDeFecha(QDate(1999, 7, 1)), 1999);
 }
 
+// The two readings of a pair of dates: the days from a to b (DiasEntre, b - a)
+// and the days left until a date (DiasRestantes, date - reference).
+TEST(UtilSistema, DaysBetweenAndDaysLeftReadOppositeWays) {
+  struct Caso {
+    QDate a, b;
+    int entre, restantes;
+  } casos[] = {{QDate(2026, 3, 20), QDate(2026, 3, 16), -4, 4},   // a date still ahead of today
+               {QDate(2026, 3, 16), QDate(2026, 3, 16), 0, 0},    // due today
+               {QDate(2026, 3, 10), QDate(2026, 3, 16), 6, -6},   // passed six days ago
+               {QDate(2024, 3, 1), QDate(2024, 2, 28), -2, 2}};   // across a leap day
+  for (const Caso& c : casos) {
+    EXPECT_EQ(DiasEntre(c.a, c.b), c.entre);
+    EXPECT_EQ(DiasRestantes(c.a, c.b), c.restantes);
+  }
+}
+
 TEST(UtilSistema, TextoPlazoWords) {
   const QDate ref(2024, 6, 10);
   struct Case { int offset; bool cap; const char* want; } cases[] = {

@@ -144,14 +144,6 @@ TCifrasImportes AnadirCifrasImportes(QWidget* padre, QFormLayout& f, QComboBox* 
   return c;
 }
 
-bool ConDerecho(const calc::CalcContext& ctx, bool derecho) {
-  if (!derecho) {
-    common::MostrarMensaje("Atención", common::MensajeSinDerechos(ctx.estado->sUsuario),
-                           common::TipoMensaje::Atencion);
-  }
-  return derecho;
-}
-
 bool AceptarDesdeVentana(const std::function<bool()>& aceptar) {
   try {
     return aceptar();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "app/kit/forms/combos_catalogo.h"
 #include "app/maintenance/forms/form_filtro_informe_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto.h"
 #include "common/colores_foco.h"

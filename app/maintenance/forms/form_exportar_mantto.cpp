@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/kit/forms/combos_catalogo.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "app/maintenance/exportar_mantto.h"
-#include "app/maintenance/forms/ventana_progreso.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include "common/form_base.h"
 
 class QComboBox;
@@ -58,7 +58,7 @@ class TFormFiltroExcelManttoVehi : public common::tFormBase {
   std::function<QString()> elegir_;
   platform::spreadsheet::TDesktopDocumentOpener escritorio_;
   platform::spreadsheet::IDocumentOpener* abrir_;
-  TVentanaProgreso ventana_progreso_;
+  kit::TVentanaProgreso ventana_progreso_;
   IProgresoMantto* progreso_;
   TCriteriosExcelMantto criterios_;
   TResultadoExcel resultado_ = TResultadoExcel::SinArchivo;

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "app/maintenance/filtro_informe_mantto.h"
-#include "app/maintenance/forms/ventana_progreso.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include "app/maintenance/informes_mantto.h"
 #include "common/form_base.h"
 
@@ -64,7 +64,7 @@ class TFormFiltroListaMantto : public common::tFormBase {
   calc::CalcContext ctx_;
   std::function<int()> vehiculo_;
   TFiltroListaMantto filtro_;
-  TVentanaProgreso progreso_;
+  kit::TVentanaProgreso progreso_;
   QButtonGroup *vehiculos_ = nullptr, *equipos_ = nullptr, *orden_ = nullptr, *tipo_ = nullptr,
                *secciones_ = nullptr;
   QComboBox *tarea_ = nullptr, *otra_ = nullptr, *taller_ = nullptr;

@@ -7,7 +7,7 @@
 // colouring.
 #pragma once
 
-#include "app/maintenance/forms/ventana_progreso.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include "app/maintenance/historico_mantto_informe.h"
 #include "common/form_base.h"
 
@@ -57,7 +57,7 @@ class TFormFiltroListaHistoMantto : public common::tFormBase {
   int vehiculo_;
   long long vehiculos_;
   std::vector<TPieInformeMantto> pies_;
-  TVentanaProgreso progreso_;
+  kit::TVentanaProgreso progreso_;
   bool mostrando_ = false;
 };
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "app/lists/estado_pagina.h"
-#include "app/maintenance/forms/ventana_progreso.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include "app/maintenance/intervalos_mantto.h"
 #include "app/maintenance/pagina_intervalos.h"
 #include "common/form_base.h"
@@ -44,7 +44,7 @@ class TFormEdIntervalosMantto : public common::tFormBase {
 
   calc::CalcContext ctx_;
   TIntervaloMantto dialogo_;
-  TVentanaProgreso progreso_;
+  kit::TVentanaProgreso progreso_;
   QComboBox* tarea_ = nullptr;
   QButtonGroup* alcance_ = nullptr;
   QLineEdit* km_ = nullptr;

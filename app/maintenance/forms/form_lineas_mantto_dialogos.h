@@ -1,92 +1,29 @@
 // The line dialogs of the maintenance record editor's lists: labour
 // (TFormEdHorasRepMantto, "Editar Horas Reparación Mantenimiento") and
-// external work (TFormEdTrabExtMantto, "Editar Reparación Externa"). Each
-// shows its line controller's working values and calls its Accept; the
-// parts lines use the shared material-line editor instead.
+// external work (TFormEdTrabExtMantto, "Editar Reparación Externa"), the
+// kit's dialogs over the record's line tables; the parts lines use the
+// shared material-line editor instead.
 #pragma once
 
-#include <memory>
-
-#include "app/maintenance/mano_obra_mantto.h"
-#include "app/maintenance/trabajo_externo_mantto.h"
-#include "common/form_base.h"
-
-class QComboBox;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+#include "app/kit/forms/form_lineas_dialogos.h"
+#include "app/maintenance/editor_mantenimiento.h"
 
 namespace mantto {
 
-class TFormEdHorasRepMantto : public common::tFormBase {
+class TFormEdHorasRepMantto : public kit::TFormEdHorasRep {
   Q_OBJECT
 
  public:
   TFormEdHorasRepMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor, int modo, int linea,
                         QWidget* owner = nullptr);
-  ~TFormEdHorasRepMantto() override;
-
-  TLineaManoObra& Linea() { return *linea_; }
-  // A line was saved (also by Continuar before a Cancel).
-  bool Cambio() const { return cambio_; }
-  QComboBox* CbOperario() const { return operario_; }
-  QLineEdit* EditHoras() const { return horas_; }
-  QLineEdit* EditPrecio() const { return precio_; }
-  QLineEdit* EditImporteTotal() const { return total_; }
-  QPushButton* BtnAceptar() const { return aceptar_; }
-  QPushButton* BtnContinuar() const { return continuar_; }
-
- protected:
-  void FormShow() override;
-
- private:
-  void Pintar();
-  void Leer();
-  void Guardar(bool continuar);
-
-  calc::CalcContext ctx_;
-  int modo_;
-  std::unique_ptr<TLineaManoObra> linea_;
-  bool cambio_ = false;
-  bool pintando_ = false;
-  QComboBox *operario_ = nullptr, *descuento_ = nullptr, *impuestos_ = nullptr;
-  QLineEdit *fecha_ = nullptr, *horas_ = nullptr, *precio_ = nullptr, *importe_ = nullptr, *dto_ = nullptr,
-            *base_ = nullptr, *imp_ = nullptr, *total_ = nullptr;
-  QPlainTextEdit* notas_ = nullptr;
-  QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr, *continuar_ = nullptr;
 };
 
-class TFormEdTrabExtMantto : public common::tFormBase {
+class TFormEdTrabExtMantto : public kit::TFormEdTrabExt {
   Q_OBJECT
 
  public:
   TFormEdTrabExtMantto(const calc::CalcContext& ctx, TEditorMantenimiento& editor, int modo, int linea,
                        QWidget* owner = nullptr);
-  ~TFormEdTrabExtMantto() override;
-
-  TLineaTrabajoExterno& Linea() { return *linea_; }
-  QComboBox* CbTaller() const { return taller_; }
-  QLineEdit* EditImporteMat() const { return importe_mat_; }
-  QLineEdit* EditTotal() const { return total_; }
-  QPushButton* BtnAceptar() const { return aceptar_; }
-
- protected:
-  void FormShow() override;
-
- private:
-  void Pintar();
-  void Leer();
-
-  calc::CalcContext ctx_;
-  int modo_;
-  std::unique_ptr<TLineaTrabajoExterno> linea_;
-  bool pintando_ = false;
-  QComboBox *taller_ = nullptr, *dto_mob_ = nullptr, *imp_mob_ = nullptr, *dto_mat_ = nullptr, *imp_mat_ = nullptr;
-  QLineEdit *fecha_ini_ = nullptr, *fecha_fin_ = nullptr, *horas_ = nullptr, *precio_ = nullptr,
-            *importe_mob_ = nullptr, *importe_mat_ = nullptr, *total_mob_ = nullptr, *total_mat_ = nullptr,
-            *total_ = nullptr;
-  QPlainTextEdit* trabajo_ = nullptr;
-  QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
 };
 
 }  // namespace mantto

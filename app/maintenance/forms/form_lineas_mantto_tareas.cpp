@@ -11,7 +11,7 @@
 #include <set>
 
 #include "app/maintenance/comun_mantto.h"
-#include "app/maintenance/forms/navegador_lineas.h"
+#include "app/kit/forms/navegador_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/mensajes.h"
 
@@ -89,7 +89,7 @@ TFormTareasMantto::TFormTareasMantto(const calc::CalcContext& ctx, const TCatalo
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
-  barra->insertWidget(1, new TNavegadorLineas(*grid_, this));  // after the count
+  barra->insertWidget(1, new kit::TNavegadorLineas(*grid_, this));  // after the count
   raiz->addWidget(grid_, 1);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   connect(this, &QDialog::finished, this, [this] { elegida_ = Actual(); });

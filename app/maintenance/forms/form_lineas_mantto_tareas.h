@@ -6,7 +6,7 @@
 // refers to it). Opened as a picker, only adding is offered.
 #pragma once
 
-#include "app/maintenance/forms/ventana_progreso.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include "app/maintenance/tareas_mantto.h"
 #include "common/form_base.h"
 
@@ -67,7 +67,7 @@ class TFormTareasMantto : public common::tFormBase {
   const TCatalogoTareas& catalogo_;
   bool solo_anadir_;
   TListaTareasMantto lista_;
-  TVentanaProgreso progreso_;
+  kit::TVentanaProgreso progreso_;
   std::vector<std::pair<int, QString>> filas_;
   int elegida_ = 0;
   QTableWidget* grid_ = nullptr;

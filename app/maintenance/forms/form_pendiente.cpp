@@ -12,7 +12,7 @@
 
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
-#include "app/maintenance/forms/navegador_lineas.h"
+#include "app/kit/forms/navegador_lineas.h"
 #include "app/maintenance/pendiente_informes.h"
 #include "app/maintenance/pagina_mantenimiento.h"
 
@@ -84,7 +84,7 @@ TFormManttoPendiente::TFormManttoPendiente(const calc::CalcContext& ctx, QString
   vehiculos_ = Rejilla("GridManttoPendiente", {"Código", "Matrícula", "Tipo Vehículo", "Marca", "Modelo", "Empresa"},
                        izquierda);
   columna->addWidget(vehiculos_);
-  barra->insertWidget(1, new TNavegadorLineas(*vehiculos_, izquierda));  // after the count
+  barra->insertWidget(1, new kit::TNavegadorLineas(*vehiculos_, izquierda));  // after the count
 
   auto* derecha = new QWidget(partido);
   derecha->setMinimumWidth(500);
@@ -100,7 +100,7 @@ TFormManttoPendiente::TFormManttoPendiente(const calc::CalcContext& ctx, QString
   barra2->addStretch();
   tareas_ = Rejilla("GridTareasPdtes", {"Tarea", "Estado"}, derecha);
   columna2->addWidget(tareas_);
-  barra2->insertWidget(1, new TNavegadorLineas(*tareas_, derecha));
+  barra2->insertWidget(1, new kit::TNavegadorLineas(*tareas_, derecha));
 
   columnas_vehiculos_ = new app::lists::TColumnasLinea(ctx_, *vehiculos_, QStringLiteral("GridManttoPendiente"),
                                                        QStringLiteral("fConfigGridManttoPendiente"), false);

@@ -3,7 +3,7 @@
 // "&Cancelar" closes it.
 #pragma once
 
-#include "app/maintenance/forms/ventana_progreso.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include "app/maintenance/promedios_mantto.h"
 #include "common/form_base.h"
 
@@ -40,7 +40,7 @@ class TFormPromedioMantto : public common::tFormBase {
   void QuitarFecha(QLineEdit* edit);
 
   TPromedioMantto promedio_;
-  TVentanaProgreso progreso_;
+  kit::TVentanaProgreso progreso_;
   QComboBox* matricula_ = nullptr;
   QLineEdit *desde_ = nullptr, *hasta_ = nullptr;
   QPushButton *quitarMatricula_ = nullptr, *quitarDesde_ = nullptr, *quitarHasta_ = nullptr, *calcular_ = nullptr;

@@ -6,7 +6,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/maintenance/forms/ventana_progreso.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include "app/lists/forms/controles_ventana.h"
 
 
@@ -14,7 +14,7 @@ namespace mantto {
 
 void ImprimirProxManttoVentana(const calc::CalcContext& ctx, bool soloUno, int vehiculo, bool conEquipos,
                                const QString& orden, const TMostrarInforme& mostrar) {
-  TVentanaProgreso progreso;
+  kit::TVentanaProgreso progreso;
   if (const auto informe = ImprimirProxMantto(ctx, soloUno, vehiculo, conEquipos, orden, &progreso)) {
     mostrar(*informe, QStringLiteral("Próximo Mantenimiento"));
   }

@@ -1,6 +1,8 @@
 #include "app/vehicles/forms/form_histo_dotacion_lista.h"
 
 #include "app/calc/calc_datos.h"
+#include "app/catalogues/informe_catalogo.h"
+#include "app/kit/cabecera_informe.h"
 #include "app/vehicles/propietarios_informe.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -110,7 +112,7 @@ bool ImprimirHistoDotacion(const calc::CalcContext& ctx, const TVehiculoHistoric
   lista->SetIndexName(indice_informe);
   lista->First();
   platform::binding::TDataSetRows filas(lista.t());
-  TInformeListaHistoDotacion informe(filas, true, [datos = CabeceraInformeVehiculos(ctx)] { return datos; });
+  TInformeListaHistoDotacion informe(filas, true, [datos = kit::CabeceraInforme(ctx, catalogos::LogoInstalacion(ctx), true)] { return datos; });
   mostrar(informe.Informe());
   return true;
 }

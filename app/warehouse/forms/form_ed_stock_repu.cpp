@@ -25,6 +25,7 @@
 #include "app/warehouse/salidas.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
+#include "common/fichero_elegido.h"
 #include "common/mensajes.h"
 
 namespace warehouse {
@@ -385,6 +386,12 @@ void TFormEdStockRepu::MostrarImagenes() {
 
 void TFormEdStockRepu::ElegirImagen(int slot, const QString& fichero) {
   if (fichero.isEmpty() || slot < 0 || slot > 1 || modo_ == TModoEdicion::Eliminar) return;
+  // A missing file shows the default picture, as a stored one does.
+  if (const QString rechazo = common::ComprobarImagenElegida(fichero, {.ancho = 250, .existe = false});
+      !rechazo.isEmpty()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), rechazo, common::TipoMensaje::Atencion);
+    return;
+  }
   (slot == 0 ? editor_->Datos().imagen1 : editor_->Datos().imagen2) =
       ImagenMostrada(fichero, ctx_.estado->RutaImagenes());
   MostrarImagenes();
@@ -393,6 +400,10 @@ void TFormEdStockRepu::ElegirImagen(int slot, const QString& fichero) {
 
 void TFormEdStockRepu::ElegirDocumento(const QString& fichero) {
   if (fichero.isEmpty() || modo_ == TModoEdicion::Eliminar) return;
+  if (const QString rechazo = common::ComprobarRutaElegida(fichero, {.ancho = 250}); !rechazo.isEmpty()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), rechazo, common::TipoMensaje::Atencion);
+    return;
+  }
   editor_->Datos().doc_escaneado = fichero;
   Mostrar();
 }

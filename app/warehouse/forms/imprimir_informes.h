@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "app/calc/calc_context.h"
-#include "app/warehouse/cabecera_informe.h"
+#include "app/kit/cabecera_informe.h"
 #include "app/warehouse/informe_entradas.h"
 #include "app/warehouse/informe_stock.h"
 #include "app/warehouse/salidas.h"
@@ -19,6 +19,9 @@
 namespace warehouse {
 
 using TMostrarInforme = std::function<void(platform::report::Report&)>;
+
+// The warehouse reports' page header: the holder and the user (the kit's).
+using kit::CabeceraInforme;
 
 // True when a report was shown.
 bool ImprimirInformeStock(const calc::CalcContext& ctx, const TCriteriosStock& criterios, TTodosStock todos,

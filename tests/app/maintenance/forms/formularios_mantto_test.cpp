@@ -18,7 +18,7 @@
 #include "app/maintenance/forms/form_intervalos_mantto.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_ver_prox_mantto.h"
-#include "app/maintenance/forms/ventana_progreso.h"
+#include "app/kit/forms/ventana_progreso.h"
 #include "app/maintenance/prox_mantto_vista.h"
 #include "tests/app/maintenance/mantto_fixture.h"
 
@@ -46,7 +46,7 @@ TEST(VentanaProgresoTest, ShowsTheSharedWindowUnderTheRunsCaption) {
       {TTituloProgreso::Informe, "Generando Informe"},
       {TTituloProgreso::PasaExcel, "Pasando datos a Excel"},
   };
-  TVentanaProgreso ventana;
+  kit::TVentanaProgreso ventana;
   for (const auto& [titulo, texto] : casos) {
     SCOPED_TRACE(texto);
     ventana.Abrir(titulo);

@@ -24,7 +24,7 @@
 #include "app/maintenance/forms/form_lineas_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto_dialogos.h"
 #include "app/maintenance/forms/form_lineas_mantto_tareas.h"
-#include "app/maintenance/forms/navegador_lineas.h"
+#include "app/kit/forms/navegador_lineas.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_pendiente.h"
 #include "app/maintenance/forms/form_prox_mantto_filtro.h"

@@ -8,12 +8,12 @@
 #include <array>
 #include <QWidget>
 
-#include "app/maintenance/lineas_mantto.h"
+#include "app/kit/lineas.h"
 
 class QTableWidget;
 class QToolButton;
 
-namespace mantto {
+namespace kit {
 
 class TNavegadorLineas : public QWidget {
   Q_OBJECT
@@ -32,4 +32,4 @@ class TNavegadorLineas : public QWidget {
   std::array<QToolButton*, 4> botones_{};
 };
 
-}  // namespace mantto
+}  // namespace kit

@@ -1,4 +1,4 @@
-#include "app/maintenance/forms/navegador_lineas.h"
+#include "app/kit/forms/navegador_lineas.h"
 
 #include <algorithm>
 #include <QItemSelectionModel>
@@ -8,7 +8,7 @@
 #include "common/form_base.h"
 #include "platform/binding/db_navigator.h"
 
-namespace mantto {
+namespace kit {
 
 namespace {
 
@@ -53,4 +53,4 @@ void TNavegadorLineas::Actualizar() {
   }
 }
 
-}  // namespace mantto
+}  // namespace kit

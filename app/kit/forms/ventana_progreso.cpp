@@ -1,15 +1,14 @@
-#include "app/maintenance/forms/ventana_progreso.h"
+#include "app/kit/forms/ventana_progreso.h"
 
 #include "common/util_sistema.h"
 
-namespace mantto {
+namespace kit {
 
 TVentanaProgreso::~TVentanaProgreso() { Cerrar(); }
 
 void TVentanaProgreso::Abrir(TTituloProgreso titulo) {
   Cerrar();
-  if (titulo == TTituloProgreso::Informe) modo_.emplace(common::ModoProgreso::Informe);
-  if (titulo == TTituloProgreso::PasaExcel) modo_.emplace(common::ModoProgreso::PasaExcel);
+  if (const auto modo = ModoDeTitulo(titulo)) modo_.emplace(*modo);
   common::CambiarCursor(common::crHourGlass);
   barra_.emplace();
 }
@@ -27,4 +26,4 @@ void TVentanaProgreso::Cerrar() {
   common::RestaurarCursor();
 }
 
-}  // namespace mantto
+}  // namespace kit

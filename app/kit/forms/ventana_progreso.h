@@ -1,15 +1,15 @@
-// The maintenance runs' progress on screen: the shared progress window of
-// both programs with the caption of the run's kind, and the hourglass.
+// A run's progress on screen: the shared progress window of both programs
+// with the caption of the run's kind, and the hourglass.
 #pragma once
 
 #include <optional>
 
-#include "app/maintenance/progreso_mantto.h"
+#include "app/kit/progreso.h"
 #include "common/barra_progreso.h"
 
-namespace mantto {
+namespace kit {
 
-class TVentanaProgreso final : public IProgresoMantto {
+class TVentanaProgreso final : public IProgreso {
  public:
   TVentanaProgreso() = default;
   ~TVentanaProgreso() override;
@@ -25,4 +25,4 @@ class TVentanaProgreso final : public IProgresoMantto {
   std::optional<common::TBarraProgresoAbierta> barra_;
 };
 
-}  // namespace mantto
+}  // namespace kit

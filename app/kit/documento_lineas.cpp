@@ -1,0 +1,117 @@
+#include "app/kit/documento_lineas.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+
+namespace kit {
+
+calc::TClavesLinea ClavesPadre(const IDocumentoLineas& documento) {
+  const TPropietario p = documento.Propietario();
+  return calc::ClavesLinea(documento.Edicion().Tipo(), p.campo, p.codigo, documento.Documento());
+}
+
+QDate FechaLineaNueva(const calc::CalcContext& ctx, const IDocumentoLineas& documento) {
+  const QDate fecha = documento.FechaDocumento();
+  return fecha.isValid() ? fecha : ctx.Hoy();
+}
+
+const calc::TTablaLineas& TablaLineas(const calc::TTipoDocumento& tipo, std::string_view tabla) {
+  for (const calc::TTablaLineas& t : tipo.lineas) {
+    if (t.detalle == tabla) return t;
+  }
+  throw std::out_of_range("The document kind " + tipo.nombre + " has no line table " + std::string(tabla));
+}
+
+bool AceptarLinea(const calc::CalcContext& ctx, IDocumentoLineas& documento, std::string_view tabla, int modo,
+                  int& linea, const std::function<void(calc::TTabla&)>& rellenar) {
+  if (modo == 3 &&
+      !common::MostrarPregunta(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR el registro actual?"),
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return false;
+  }
+  try {
+    const calc::TTablaLineas& lineas = TablaLineas(documento.Edicion().Tipo(), tabla);
+    calc::TTabla t(ctx, calc::TBase::Principal, lineas.detalle);
+    if (modo == 3) {
+      documento.Edicion().AnotarLinea(lineas, linea, calc::TAccionLinea::Eliminar);
+      if (t->Locate("CODIGO", linea)) t->Delete();
+    } else {
+      if (modo == 1) {
+        t->Append();
+      } else {
+        if (!t->Locate("CODIGO", linea)) throw std::runtime_error("Line not found");
+        t->Edit();
+      }
+      t.Campo("ACCION").SetAsString(modo == 1 ? "A" : "M");
+      if (lineas.modificado) t.Campo("MODIFICADO").SetAsBoolean(modo != 1);
+      for (const auto& [campo, valor] : ClavesPadre(documento)) t.Campo(campo).SetValue(valor);
+      const TPropietario p = documento.Propietario();
+      if (!p.campo_texto.empty()) {
+        engine::TField& texto = t.Campo(p.campo_texto);
+        texto.SetAsString(calc::Ansi(texto.Size() > 0 ? p.texto.left(texto.Size()) : p.texto));
+      }
+      t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+      rellenar(t);
+      t->Post();
+      linea = calc::Entero(t.Campo("CODIGO"));
+      if (modo == 1) documento.Edicion().AnotarLinea(lineas, linea, calc::TAccionLinea::Anadir);
+    }
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), modo == 1   ? QStringLiteral("Error al AÑADIR registro.")
+                                                           : modo == 2 ? QStringLiteral("Error al EDITAR registro.")
+                                                                       : QStringLiteral("Error al ELIMINAR registro."));
+    return false;
+  }
+  documento.LineaCambiada();
+  return true;
+}
+
+double TasaCatalogo(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
+  if (codigo <= 0) return 0;
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {std::string("Select * Into Memory DbTasa from ") + tabla, "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  q.Abrir();
+  return q.q().IsEmpty() ? 0 : calc::Numero(q.Campo(campo));
+}
+
+double TasaDescuento(const calc::CalcContext& ctx, int codigo) {
+  return TasaCatalogo(ctx, "Descuentos", "DESCUENTO", codigo);
+}
+
+double TasaImpuesto(const calc::CalcContext& ctx, int codigo) {
+  return TasaCatalogo(ctx, "Impuestos", "IMPUESTOS", codigo);
+}
+
+int ImpuestoPorDefecto(const calc::CalcContext& ctx) {
+  const app::shell::TConfig& config = ctx.Config();
+  return config.F_Impuestos && TasaCatalogo(ctx, "Impuestos", "CODIGO", config.Impuestos) > 0 ? config.Impuestos : 0;
+}
+
+bool ConDerecho(const calc::CalcContext& ctx, bool derecho) {
+  if (!derecho) {
+    common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx.estado->sUsuario),
+                           common::TipoMensaje::Atencion);
+  }
+  return derecho;
+}
+
+bool ComprobarFechaSalida(const QDate& entrada, const QDate& salida) {
+  if (!entrada.isValid() || !salida.isValid() || salida >= entrada) return true;
+  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("Fecha de Salida menor que Fecha de Entrada"),
+                         common::TipoMensaje::Atencion);
+  return false;
+}
+
+QString ErrorAlIntentar(int modo) {
+  switch (std::clamp(modo, 1, 3)) {
+    case 1: return QStringLiteral("Error al intentar AÑADIR registro.");
+    case 2: return QStringLiteral("Error al intentar EDITAR registro.");
+    default: return QStringLiteral("Error al intentar ELIMINAR registro.");
+  }
+}
+
+}  // namespace kit

@@ -1,0 +1,55 @@
+// The toolbar of a module's list windows: the record-count panel and one
+// tool button per action, named after the action; the window repainted from
+// its page state; a two-item radio group.
+#pragma once
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <functional>
+#include <initializer_list>
+#include <utility>
+
+#include "app/lists/estado_pagina.h"
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace kit {
+
+template <class W>
+struct TBotonBarra {
+  const char* nombre;
+  const char* texto;
+  void (W::*accion)();
+};
+
+// Adds the toolbar on top of `raiz`; returns the count panel.
+template <class W>
+QLabel* CrearBarra(W* ventana, QBoxLayout* raiz, const char* panel, std::initializer_list<TBotonBarra<W>> botones) {
+  auto* barra = new QHBoxLayout;
+  raiz->addLayout(barra);
+  auto* cuenta = new QLabel;
+  cuenta->setObjectName(panel);
+  barra->addWidget(cuenta);
+  for (const TBotonBarra<W>& b : botones) {
+    auto* boton = new QToolButton;
+    boton->setObjectName(b.nombre);
+    boton->setText(QString::fromUtf8(b.texto));
+    QObject::connect(boton, &QToolButton::clicked, ventana, b.accion);
+    barra->addWidget(boton);
+  }
+  barra->addStretch();
+  return cuenta;
+}
+
+// The window repaints from its page state: each named label shows its text,
+// each tool button named after an action its enabled state.
+void EnlazarEstado(QWidget& ventana, app::lists::TPageState& estado);
+
+// A radio group of two items in a group box named `nombre`, added to
+// `fila`; the buttons' ids are 0 and 1.
+QButtonGroup* GrupoRadios(QBoxLayout* fila, const char* nombre, const char* primero, const char* segundo,
+                          QRadioButton* (&botones)[2]);
+
+}  // namespace kit

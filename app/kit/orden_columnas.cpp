@@ -1,0 +1,50 @@
+#include "app/kit/orden_columnas.h"
+
+#include "app/calc/calc_datos.h"
+#include "platform/ini_file.h"
+
+namespace kit {
+
+namespace {
+
+const TOrdenColumna* DeIndice(std::span<const TOrdenColumna> ordenes, const QString& indice) {
+  for (const TOrdenColumna& o : ordenes) {
+    if (indice == QLatin1String(o.indice)) return &o;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const TOrdenColumna* OrdenDeColumna(std::span<const TOrdenColumna> ordenes, const QString& columna) {
+  for (const TOrdenColumna& o : ordenes) {
+    if (columna.compare(QLatin1String(o.columna), Qt::CaseInsensitive) == 0) return &o;
+  }
+  return nullptr;
+}
+
+std::string OrdenarPor(std::span<const TOrdenColumna> ordenes, const QString& indice) {
+  const TOrdenColumna* o = DeIndice(ordenes, indice);
+  return o ? std::string(o->Campo()) + ", Codigo" : "Codigo";
+}
+
+void TOrdenColumnas::Leer(const QString& ini) {
+  indice_ = platform::TIniFile(ini).ReadString(seccion_, clave_, {});
+  if (Campo() == nullptr) indice_.clear();
+}
+
+void TOrdenColumnas::Elegir(const QString& columna, const QString& ini) {
+  if (const TOrdenColumna* o = OrdenDeColumna(ordenes_, columna)) indice_ = QLatin1String(o->indice);
+  platform::TIniFile(ini).WriteString(seccion_, clave_, indice_);
+}
+
+const char* TOrdenColumnas::Campo() const {
+  const TOrdenColumna* o = DeIndice(ordenes_, indice_);
+  return o ? o->Campo() : nullptr;
+}
+
+void TOrdenColumnas::Ordenar(calc::TConsulta& consulta) const {
+  if (const char* campo = Campo()) consulta.Linea(std::string("Order By ") + campo);
+}
+
+}  // namespace kit

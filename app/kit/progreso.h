@@ -1,0 +1,46 @@
+// What the long runs of a module (staging a report, counting, moving to
+// history, gathering and writing an export) show while they work: the
+// hourglass and the shared progress window, its bar at 0 when it opens and
+// one step per item (the bar starts again at 0 after 100), under the
+// caption of the run's kind. The runs call this interface; the windows hand
+// in the real window (kit::TVentanaProgreso), tests a recorder.
+#pragma once
+
+#include <optional>
+
+#include "common/barra_progreso.h"
+
+namespace kit {
+
+// The window's caption while it is open: "Actualizando Bases de Datos"
+// (the window's own caption), then those of the program-wide modes:
+// "Generando Informe", "Pasando datos a Excel", "Pasando Datos al
+// Histórico", "Borrando Datos", "Restaurando Datos".
+enum class TTituloProgreso { Actualizando, Informe, PasaExcel, PasaHistorico, Borrando, Restaurando };
+// The program-wide mode that gives a caption (none: the window's own).
+std::optional<common::ModoProgreso> ModoDeTitulo(TTituloProgreso titulo);
+
+class IProgreso {
+ public:
+  virtual ~IProgreso() = default;
+  virtual void Abrir(TTituloProgreso titulo) = 0;
+  virtual void Avanzar() = 0;
+  virtual void Cerrar() = 0;
+};
+
+// One phase of a run: opens the window (when there is one) for its
+// lifetime and closes it on every exit path.
+class TFaseProgreso {
+ public:
+  TFaseProgreso(IProgreso* progreso, TTituloProgreso titulo);
+  ~TFaseProgreso();
+  TFaseProgreso(const TFaseProgreso&) = delete;
+  TFaseProgreso& operator=(const TFaseProgreso&) = delete;
+
+  void Avanzar();
+
+ private:
+  IProgreso* progreso_;
+};
+
+}  // namespace kit
