@@ -61,9 +61,6 @@ TCifrasImportes AnadirCifrasImportes(QWidget* padre, QFormLayout& filas, QComboB
                                      QComboBox* tipo_impuesto, QLayout* fila_descuento = nullptr,
                                      QLayout* fila_impuesto = nullptr);
 
-// True when the user holds the right; otherwise the message that says not.
-bool ConDerecho(const calc::CalcContext& ctx, bool derecho);
-
 // An editor's Aceptar from its window: true when done; a refused save
 // (calc::EErrorAceptar) goes to the error handler with its text and gives
 // false, the window staying open with its values.

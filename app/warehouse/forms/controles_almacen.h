@@ -1,7 +1,8 @@
-// The shared editor controls (app/lists/forms/controles_edicion.h) as the
-// warehouse windows name them.
+// The shared editor controls (app/lists/forms/controles_edicion.h) and the
+// kit's rights check as the warehouse windows name them.
 #pragma once
 
+#include "app/kit/documento_lineas.h"
 #include "app/lists/forms/controles_edicion.h"
 #include "app/warehouse/moneda.h"
 
@@ -10,7 +11,7 @@ namespace warehouse {
 using app::lists::AceptarDesdeVentana;
 using app::lists::AnadirCifrasImportes;
 using app::lists::CodigoCombo;
-using app::lists::ConDerecho;
+using kit::ConDerecho;  // the kit's rights check
 using app::lists::EditTexto;
 using app::lists::ElegirCodigo;
 using app::lists::LlenarComboCodigos;
