@@ -91,9 +91,10 @@ TEST_F(EditorUsuarioTest, CreatingStoresThePasswordOnTheServerOnlyAndTheRightsBy
   anios.Append();
   anios.FieldByName("Anio").SetAsInteger(2026);
   anios.Post();
-  anios.Edit();
-  anios.FieldByName("Anio").SetAsInteger(2027);
+  // Without the modify right the record lock an edit takes is refused.
   try {
+    anios.Edit();
+    anios.FieldByName("Anio").SetAsInteger(2027);
     anios.Post();
     ADD_FAILURE() << "a modify without the right was posted";
   } catch (const engine::EEngineError& e) {

@@ -132,8 +132,10 @@ foreach(source ${app_sources})
   if(from STREQUAL "")
     continue()
   endif()
+  # A folder's own program (app/<folder>/main/, as the administration
+  # program's) builds windows as a window unit does.
   set(from_forms FALSE)
-  if(source MATCHES "^app/[^/]+/forms/")
+  if(source MATCHES "^app/[^/]+/(forms|main)/")
     set(from_forms TRUE)
   endif()
   file(STRINGS ${SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"app/")

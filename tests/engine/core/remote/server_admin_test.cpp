@@ -229,13 +229,14 @@ TEST_F(ServerAdminTest, UserChangesAreStoredAtOnceAndKeepAnAdministrator) {
 
 TEST_F(ServerAdminTest, StoppingEndsDataSessionsAndRefusesLoginsUntilStarted) {
   auto admin = Admin();
-  auto reader = Session(server_->Port(), "consulta", kReaderPassword);
-  TDataDirectory* database = reader->OpenDirectory("DbGarvento", "");
+  // A transaction needs the modify right: the application's user holds one.
+  auto writer = Session(server_->Port(), "UsrAplicacion", kAppPassword);
+  TDataDirectory* database = writer->OpenDirectory("DbGarvento", "");
   ASSERT_NE(database, nullptr);
   database->StartTransaction();
-  // The application's client goes away without logging out: its session
-  // waits for it.
-  auto gone = Session(server_->Port(), "UsrAplicacion", kAppPassword);
+  // The reader's client goes away without logging out: its session waits
+  // for it.
+  auto gone = Session(server_->Port(), "consulta", kReaderPassword);
   gone->Disconnect();
 
   ASSERT_EQ(admin->GetRemoteSessionCount(), 2);
@@ -249,12 +250,12 @@ TEST_F(ServerAdminTest, StoppingEndsDataSessionsAndRefusesLoginsUntilStarted) {
   TRemoteSessionInfo info;
   EXPECT_FALSE(admin->GetRemoteSessionInfo(3, info));
   EXPECT_TRUE(info.user.empty());
-  EXPECT_EQ(sessions["consulta"].address, "127.0.0.1");
-  EXPECT_TRUE(sessions["consulta"].connected);
-  EXPECT_EQ(sessions["UsrAplicacion"].address, "");
-  EXPECT_EQ(sessions["UsrAplicacion"].last_address, "127.0.0.1");
-  EXPECT_GT(sessions["consulta"].first_time, 40000.0);
-  EXPECT_GE(sessions["consulta"].second_time, sessions["consulta"].first_time);
+  EXPECT_EQ(sessions["UsrAplicacion"].address, "127.0.0.1");
+  EXPECT_TRUE(sessions["UsrAplicacion"].connected);
+  EXPECT_EQ(sessions["consulta"].address, "");
+  EXPECT_EQ(sessions["consulta"].last_address, "127.0.0.1");
+  EXPECT_GT(sessions["UsrAplicacion"].first_time, 40000.0);
+  EXPECT_GE(sessions["UsrAplicacion"].second_time, sessions["UsrAplicacion"].first_time);
 
   admin->StopRemoteServer();
   EXPECT_EQ(admin->GetRemoteUpTime(), -1);
