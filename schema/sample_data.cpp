@@ -634,7 +634,29 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
   }
 
   // ---- Warehouse: three entries from the suppliers' delivery notes and
-  // two issues of parts to trucks.
+  // two issues of parts to trucks. Both carry the article, its family under
+  // the table's own field names, and the line's money.
+  auto warehouse_line = [&](const TArticle& a, double quantity, int days_ago, const char* family,
+                            const char* family_text) {
+    const TLineMoney m = LineMoney(quantity, a.price, rates.discount, rates.tax);
+    return TRow{{"COD_ARTICULO", a.name.code},
+                {"ARTICULO", a.name.text},
+                {"REFERENCIA", a.reference},
+                {"FECHA", day(-days_ago)},
+                {family, a.group->code},
+                {family_text, a.group->text},
+                {"PROVEEDOR", a.supplier->code},
+                {"S_PROVEEDOR", a.supplier->text},
+                {"CANTIDAD", quantity},
+                {"PRECIO", a.price},
+                {"IMPORTE", m.amount},
+                {"TIPO_DESCUENTO", rates.discount_code},
+                {"DESCUENTO", m.discount},
+                {"BASE_IMPONIBLE", m.base},
+                {"TIPO_IMPUESTO", rates.tax_code},
+                {"IMPUESTOS", m.tax},
+                {"TOTAL", m.total}};
+  };
   struct TEntrySeed {
     std::size_t article;
     double quantity;
@@ -643,26 +665,9 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
   };
   for (const TEntrySeed& e : {TEntrySeed{0, 12, 40, "ALB-2041"}, TEntrySeed{2, 100, 20, "ALB-2077"},
                               TEntrySeed{4, 2, 10, "ALB-2102"}}) {
-    const TArticle& a = articles[e.article];
-    const TLineMoney m = LineMoney(e.quantity, a.price, rates.discount, rates.tax);
-    t.Append("EntraRep", {{"COD_ARTICULO", a.name.code},
-                          {"ARTICULO", a.name.text},
-                          {"REFERENCIA", a.reference},
-                          {"FECHA", day(-e.days_ago)},
-                          {"FAMILIA", a.group->code},
-                          {"S_FAMILIA", a.group->text},
-                          {"PROVEEDOR", a.supplier->code},
-                          {"S_PROVEEDOR", a.supplier->text},
-                          {"CANTIDAD", e.quantity},
-                          {"PRECIO", a.price},
-                          {"IMPORTE", m.amount},
-                          {"TIPO_DESCUENTO", rates.discount_code},
-                          {"DESCUENTO", m.discount},
-                          {"BASE_IMPONIBLE", m.base},
-                          {"TIPO_IMPUESTO", rates.tax_code},
-                          {"IMPUESTOS", m.tax},
-                          {"TOTAL", m.total},
-                          {"ALBARAN", std::string(e.note)}});
+    TRow row = warehouse_line(articles[e.article], e.quantity, e.days_ago, "FAMILIA", "S_FAMILIA");
+    row.push_back({"ALBARAN", std::string(e.note)});
+    t.Append("EntraRep", row);
   }
   struct TIssueSeed {
     std::size_t article;
@@ -672,33 +677,18 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
     int days_ago;
   };
   for (const TIssueSeed& i : {TIssueSeed{0, 1, 0, 3, 15}, TIssueSeed{2, 8, 1, 4, 7}}) {
-    const TArticle& a = articles[i.article];
     const TVehicle& v = vehicles[i.vehicle];
     const TPerson& mechanic = people[i.mechanic];
-    const TLineMoney m = LineMoney(i.quantity, a.price, rates.discount, rates.tax);
-    t.Append("SalidaRep", {{"COD_ARTICULO", a.name.code},
-                           {"ARTICULO", a.name.text},
-                           {"REFERENCIA", a.reference},
-                           {"FECHA", day(-i.days_ago)},
-                           {"GRUPO_REPU", a.group->code},
-                           {"S_GRUPO_REPU", a.group->text},
-                           {"PROVEEDOR", a.supplier->code},
-                           {"S_PROVEEDOR", a.supplier->text},
-                           {"CANTIDAD", i.quantity},
-                           {"PRECIO", a.price},
-                           {"IMPORTE", m.amount},
-                           {"TIPO_DESCUENTO", rates.discount_code},
-                           {"DESCUENTO", m.discount},
-                           {"BASE_IMPONIBLE", m.base},
-                           {"TIPO_IMPUESTO", rates.tax_code},
-                           {"IMPUESTOS", m.tax},
-                           {"TOTAL", m.total},
-                           {"F_VEHICULO", true},
-                           {"MATRI_VEHI", v.plate.code},
-                           {"S_MATRI_VEHI", v.plate.text},
-                           {"COD_UNIDAD", v.unit},
-                           {"PERSONAL", mechanic.name.code},
-                           {"S_PERSONAL", mechanic.name.text}});
+    TRow row = warehouse_line(articles[i.article], i.quantity, i.days_ago, "GRUPO_REPU", "S_GRUPO_REPU");
+    for (const auto& field : TRow{{"F_VEHICULO", true},
+                                  {"MATRI_VEHI", v.plate.code},
+                                  {"S_MATRI_VEHI", v.plate.text},
+                                  {"COD_UNIDAD", v.unit},
+                                  {"PERSONAL", mechanic.name.code},
+                                  {"S_PERSONAL", mechanic.name.text}}) {
+      row.push_back(field);
+    }
+    t.Append("SalidaRep", row);
   }
 
   // ---- Machines.
