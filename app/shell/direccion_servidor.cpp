@@ -24,7 +24,7 @@ bool EsDireccionValida(const QString& ip) {
 }
 
 bool EsNombreValido(const QString& host) {
-  static const QRegularExpression nombre(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9.-]*[A-Za-z0-9])?$"));
+  static const QRegularExpression nombre(QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9_.-]*[A-Za-z0-9])?$"));
   return nombre.match(host).hasMatch();
 }
 
@@ -34,7 +34,7 @@ TErrorDireccion RevisarDireccionServidor(const TValoresDialogoConexion& v) {
   const QString host = v.Host.trimmed();
   if (!host.isEmpty() && !EsNombreValido(host))
     return {TCampoConexion::Host,
-            QStringLiteral("El nombre del servidor \"%1\" no es válido: use solo letras, números, puntos y guiones.")
+            QStringLiteral("El nombre del servidor \"%1\" no es válido: use solo letras, números, puntos, guiones y guiones bajos.")
                 .arg(host)};
   if (host.isEmpty() && !EsDireccionValida(v.Ip))
     return {TCampoConexion::Ip, QStringLiteral("La dirección IP \"%1\" no es válida: escriba cuatro números del 0 al 255 "

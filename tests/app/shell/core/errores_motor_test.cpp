@@ -58,6 +58,8 @@ TEST(RevisarDireccionServidor, RefusesWhatNoConnectionCouldUseAndNamesTheField) 
       {"", "127.000.000.001", "12005", TCampoConexion::Ninguno},
       {"", "192.168.1.5", "1", TCampoConexion::Ninguno},
       {"servidor-flota.local", "", "65535", TCampoConexion::Ninguno},
+      {"SRV_FLOTA", "", "12005", TCampoConexion::Ninguno},
+      {"-flota", "127.0.0.1", "12005", TCampoConexion::Host},
       {"", "", "12005", TCampoConexion::Ip},
       {"", "000.000.000.000", "12005", TCampoConexion::Ip},
       {"", "127.0.0.256", "12005", TCampoConexion::Ip},
