@@ -88,7 +88,7 @@ void TIniFile::Load() {
   if (!file.exists()) return;
   if (!file.open(QIODevice::ReadOnly))
     throw EIniError("No se puede leer el fichero de configuración " + fileName_.toStdString() + ": " +
-                   file.errorString().toStdString());
+                   (!QFileInfo(fileName_).isFile() ? "no es un fichero." : "el fichero no admite lectura."));
   const QString text = DecodeSettingsText(file.readAll());
   const QStringList lines = text.split(u'\n');
   std::size_t cur = 0;
