@@ -158,6 +158,7 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
   // ---- People: three drivers and two mechanics; the second driver's
   // licence expires inside the licence notice margin.
   const int expiring_licence = std::min(licence_margin, 20);
+  constexpr std::int32_t kLicenceYears = 10;
   std::vector<TPerson> people;
   struct TPersonSeed {
     const char* name;
@@ -180,6 +181,8 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
                 {"S_CARGO", job.text},
                 {"PER_CONDUCIR", std::string("B, C, C+E")},
                 {"CADUCA_PER_CON", day(p.licence_days)},
+                {"VALIDEZ", kLicenceYears},  // with it the daily update keeps the licence notice
+                {"FECHA_RENOV", day(p.licence_days - 365 * kLicenceYears)},
                 {"FECHA_ALTA", day(-kSampleOldestDays)},
                 {"ESTADO_PERSONA", std::string("0")},  // in work: the personnel list's first show lists them
                 {"SITUACION", std::string("En Activo")},
@@ -197,7 +200,8 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
                               {"CARGO", driver_job.code},
                               {"S_CARGO", driver_job.text},
                               {"PER_CONDUCIR", std::string("B, C, C+E")},
-                              {"CADUCA_PER_CON", day(expiring_licence)}});
+                              {"CADUCA_PER_CON", day(expiring_licence)},
+                              {"VALIDEZ", kLicenceYears}});
   }
 
   // ---- Tanks: the second is at its minimum.

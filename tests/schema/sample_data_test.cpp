@@ -445,7 +445,13 @@ TEST_F(SampleDataTest, NoticeRowsMatchTheRowsThatRaiseThem) {
   std::set<double> expiring, noticed;
   for (const TReadRow& person : db_->Rows("Conductores")) {
     const double left = person.Num("CADUCA_PER_CON") - kToday;
-    if (left >= 0 && left <= config.Num("DIAS_PER_CON")) expiring.insert(person.Num("CODIGO"));
+    if (left >= 0 && left <= config.Num("DIAS_PER_CON")) {
+      expiring.insert(person.Num("CODIGO"));
+      // The daily update keeps a licence notice only for a licence with a
+      // validity (or a renewal date) and a person in work or on sick leave.
+      EXPECT_GE(person.Num("VALIDEZ"), 1);
+      EXPECT_TRUE(person.text.count("ESTADO_PERSONA") && person.text.at("ESTADO_PERSONA") <= "1");
+    }
   }
   for (const TReadRow& notice : db_->Rows("CaducaPerCon")) noticed.insert(notice.Num("COD_CONDUCTOR"));
   EXPECT_EQ(expiring.size(), 1u);
