@@ -133,7 +133,7 @@ void tExcepcion::AnotarEnRegistro(const TErrorClasificado& e) {
   QString linea = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")) +
                   QStringLiteral(" | ") + UnaLinea(e.textoUsuario) + QStringLiteral(" | ") + NombreClase(e.clase);
   if (e.codigo != 0) linea += u' ' + QString::number(e.codigo);
-  linea += QStringLiteral(" | ") + UnaLinea(e.mensaje) + u'\n';
+  linea += QStringLiteral(" | ") + UnaLinea(e.registro.isEmpty() ? e.mensaje : e.registro) + u'\n';
   QFile f(RutaRegistro());
   if (f.open(QIODevice::WriteOnly | QIODevice::Append)) f.write(linea.toUtf8());
 }

@@ -23,6 +23,7 @@ struct TErrorClasificado {
   int codigo = 0;       // engine or system error code, 0 when none
   QString mensaje;      // the exception's own message
   QString textoUsuario; // what the program was doing, e.g. "Error al AÑADIR registro."
+  QString registro;     // the error log's text when it differs from mensaje (e.g. the engine's own words)
 };
 
 class tExcepcion {

@@ -88,7 +88,7 @@ void TIniFile::Load() {
   if (!file.exists()) return;
   if (!file.open(QIODevice::ReadOnly))
     throw EIniError("No se puede leer el fichero de configuración " + fileName_.toStdString() + ": " +
-                   file.errorString().toStdString());
+                   (!QFileInfo(fileName_).isFile() ? "no es un fichero." : "el fichero no admite lectura."));
   const QString text = DecodeSettingsText(file.readAll());
   const QStringList lines = text.split(u'\n');
   std::size_t cur = 0;
@@ -276,7 +276,27 @@ void TIniFile::Changed() {
   if (mode_ == WriteMode::Immediate) UpdateFile();
 }
 
+namespace {
+QString& SkippedFolder() {
+  static QString folder;
+  return folder;
+}
+
+// The reason a save failed, in the user's words.
+std::string SaveFailure(const QString& fileName) {
+  const QFileInfo file(fileName);
+  if (file.exists() && (!file.isFile() || !file.isWritable())) return "el fichero no admite escritura";
+  if (!QFileInfo(file.absolutePath()).isWritable()) return "la carpeta no admite escritura";
+  return "error de escritura en el disco";
+}
+}  // namespace
+
+void TIniFile::SkipSavesUnder(const QString& folder) {
+  SkippedFolder() = folder.isEmpty() ? QString() : QDir(folder).absolutePath() + u'/';
+}
+
 void TIniFile::UpdateFile() {
+  if (!SkippedFolder().isEmpty() && QFileInfo(fileName_).absoluteFilePath().startsWith(SkippedFolder())) return;
   QString text;
   for (std::size_t i = 0; i < sections_.size(); ++i) {
     const Section& s = sections_[i];
@@ -289,7 +309,7 @@ void TIniFile::UpdateFile() {
   QSaveFile out(fileName_);
   if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
     throw EIniError("No se puede guardar el fichero de configuración " + fileName_.toStdString() + ": " +
-                   out.errorString().toStdString());
+                   SaveFailure(fileName_) + ".");
 }
 
 }  // namespace platform

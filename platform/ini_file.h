@@ -73,8 +73,13 @@ class TIniFile {
   void DeleteKey(const QString& section, const QString& key);
 
   // Saves the file now (creating its folder when missing). Raises EIniError on
-  // failure; the file on disk is then left as it was.
+  // failure; the file on disk is then left as it was. A file under the
+  // folder of SkipSavesUnder is not saved.
   void UpdateFile();
+
+  // From now on files under `folder` are not saved: the program found the
+  // folder read-only at start and said so once. An empty folder ends it.
+  static void SkipSavesUnder(const QString& folder);
 
  private:
   struct Line {

@@ -146,6 +146,7 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
   // ---- People: three drivers and two mechanics; the second driver's
   // licence expires inside the licence notice margin.
   const int expiring_licence = std::min(licence_margin, 20);
+  constexpr std::int32_t kLicenceYears = 10;
   std::vector<TPerson> people;
   struct TPersonSeed {
     const char* name;
@@ -168,7 +169,11 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
                 {"S_CARGO", job.text},
                 {"PER_CONDUCIR", std::string("B, C, C+E")},
                 {"CADUCA_PER_CON", day(p.licence_days)},
+                {"VALIDEZ", kLicenceYears},  // with it the daily update keeps the licence notice
+                {"FECHA_RENOV", day(p.licence_days - 365 * kLicenceYears)},
                 {"FECHA_ALTA", day(-kSampleOldestDays)},
+                {"ESTADO_PERSONA", std::string("0")},  // in work: the personnel list's first show lists them
+                {"SITUACION", std::string("En Activo")},
                 {"TELEFONO", std::string("947100200")},
                 {"MOVIL", std::string("600100200")}};
     if (p.hourly > 0) row.push_back({"PRECIO_HORA", p.hourly});
@@ -183,7 +188,8 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
                               {"CARGO", driver_job.code},
                               {"S_CARGO", driver_job.text},
                               {"PER_CONDUCIR", std::string("B, C, C+E")},
-                              {"CADUCA_PER_CON", day(expiring_licence)}});
+                              {"CADUCA_PER_CON", day(expiring_licence)},
+                              {"VALIDEZ", kLicenceYears}});
   }
 
   // ---- Tanks: the second is at its minimum.
@@ -308,6 +314,8 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
         TArticleSeed{"PASTILLAS DE FRENO DELANTERAS", "PF-330", 0, &brakes, 96.00, 6, 2},
         TArticleSeed{"DISCO DE FRENO", "DF-410", 0, &brakes, 135.00, 1, 2}}) {
     const TNamed& supplier = suppliers[a.supplier];
+    // The stock's value, as the article editor works it out.
+    const TLineMoney value = LineMoney(a.stock, a.price, rates.discount, rates.tax);
     const TNamed name = AddNamed(t, "StockRep", "ARTICULO", a.name,
                                  {{"REFERENCIA", std::string(a.reference)},
                                   {"PROVEEDOR", supplier.code},
@@ -319,7 +327,12 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
                                   {"STOCK_MINIMO", a.minimum},
                                   {"F_STOCK_MINIMO", true},
                                   {"TIPO_IMPUESTO", rates.tax_code},
-                                  {"TIPO_DESCUENTO", rates.discount_code}});
+                                  {"TIPO_DESCUENTO", rates.discount_code},
+                                  {"IMPORTE", value.amount},
+                                  {"DESCUENTO", value.discount},
+                                  {"BASE_IMPONIBLE", value.base},
+                                  {"IMPUESTOS", value.tax},
+                                  {"TOTAL", value.total}});
     articles.push_back({name, a.reference, &supplier, a.group, a.price});
     if (a.stock < a.minimum) {
       t.Append("StockMinRep", {{"ARTICULO", name.text},
@@ -332,16 +345,35 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
     }
   }
 
-  // ---- Maintenance: intervals per vehicle type for the four tasks.
+  // ---- Maintenance: intervals per vehicle type (the four tasks for
+  // trucks, two for vans), and each vehicle's own copy of its type's, as a
+  // new vehicle inherits them.
   const std::array<std::int32_t, 4> interval_km = {30000, 60000, 90000, 15000};
   const std::array<std::int32_t, 4> interval_months = {12, 12, 24, 6};
-  for (std::size_t i = 0; i < tasks.size(); ++i) {
-    t.Append("IntervalosMantto", {{"TIPO_VEHI", truck.code},
-                                  {"S_TIPOVEHI", truck.text},
-                                  {"TAREA", tasks[i].code},
-                                  {"S_TAREA", tasks[i].text},
-                                  {"INTERVALOKM", interval_km[i]},
-                                  {"INTERVALOMESES", interval_months[i]}});
+  struct TIntervalSeed {
+    const TNamed* type;
+    std::size_t task;
+  };
+  std::vector<TIntervalSeed> intervals;
+  for (std::size_t i = 0; i < tasks.size(); ++i) intervals.push_back({&truck, i});
+  for (std::size_t i : {std::size_t{0}, std::size_t{3}}) intervals.push_back({&van, i});
+  auto interval_row = [&](const TIntervalSeed& seed) {
+    return TRow{{"TIPO_VEHI", seed.type->code},
+                {"S_TIPOVEHI", seed.type->text},
+                {"TAREA", tasks[seed.task].code},
+                {"S_TAREA", tasks[seed.task].text},
+                {"INTERVALOKM", interval_km[seed.task]},
+                {"INTERVALOMESES", interval_months[seed.task]}};
+  };
+  for (const TIntervalSeed& seed : intervals) t.Append("IntervalosMantto", interval_row(seed));
+  for (const TVehicle& v : vehicles) {
+    for (const TIntervalSeed& seed : intervals) {
+      if (seed.type != v.type) continue;
+      TRow row = interval_row(seed);
+      row.push_back({"MATRICULA", v.plate.code});
+      row.push_back({"S_MATRICULA", v.plate.text});
+      t.Append("IntervalosMantto", row);
+    }
   }
 
   // The labour line and parts lines of a record; their money is worked
@@ -591,6 +623,64 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
       t.Append("DatosControles", row);
       if (expiring) t.Append("CaducaControles", common);
     }
+  }
+
+  // ---- Warehouse: three entries from the suppliers' delivery notes and
+  // two issues of parts to trucks. Both carry the article, its family under
+  // the table's own field names, and the line's money.
+  auto warehouse_line = [&](const TArticle& a, double quantity, int days_ago, const char* family,
+                            const char* family_text) {
+    const TLineMoney m = LineMoney(quantity, a.price, rates.discount, rates.tax);
+    return TRow{{"COD_ARTICULO", a.name.code},
+                {"ARTICULO", a.name.text},
+                {"REFERENCIA", a.reference},
+                {"FECHA", day(-days_ago)},
+                {family, a.group->code},
+                {family_text, a.group->text},
+                {"PROVEEDOR", a.supplier->code},
+                {"S_PROVEEDOR", a.supplier->text},
+                {"CANTIDAD", quantity},
+                {"PRECIO", a.price},
+                {"IMPORTE", m.amount},
+                {"TIPO_DESCUENTO", rates.discount_code},
+                {"DESCUENTO", m.discount},
+                {"BASE_IMPONIBLE", m.base},
+                {"TIPO_IMPUESTO", rates.tax_code},
+                {"IMPUESTOS", m.tax},
+                {"TOTAL", m.total}};
+  };
+  struct TEntrySeed {
+    std::size_t article;
+    double quantity;
+    int days_ago;
+    const char* note;
+  };
+  for (const TEntrySeed& e : {TEntrySeed{0, 12, 40, "ALB-2041"}, TEntrySeed{2, 100, 20, "ALB-2077"},
+                              TEntrySeed{4, 2, 10, "ALB-2102"}}) {
+    TRow row = warehouse_line(articles[e.article], e.quantity, e.days_ago, "FAMILIA", "S_FAMILIA");
+    row.push_back({"ALBARAN", std::string(e.note)});
+    t.Append("EntraRep", row);
+  }
+  struct TIssueSeed {
+    std::size_t article;
+    double quantity;
+    std::size_t vehicle;
+    std::size_t mechanic;
+    int days_ago;
+  };
+  for (const TIssueSeed& i : {TIssueSeed{0, 1, 0, 3, 15}, TIssueSeed{2, 8, 1, 4, 7}}) {
+    const TVehicle& v = vehicles[i.vehicle];
+    const TPerson& mechanic = people[i.mechanic];
+    TRow row = warehouse_line(articles[i.article], i.quantity, i.days_ago, "GRUPO_REPU", "S_GRUPO_REPU");
+    for (const auto& field : TRow{{"F_VEHICULO", true},
+                                  {"MATRI_VEHI", v.plate.code},
+                                  {"S_MATRI_VEHI", v.plate.text},
+                                  {"COD_UNIDAD", v.unit},
+                                  {"PERSONAL", mechanic.name.code},
+                                  {"S_PERSONAL", mechanic.name.text}}) {
+      row.push_back(field);
+    }
+    t.Append("SalidaRep", row);
   }
 
   // ---- Machines.

@@ -185,19 +185,27 @@ int main(int argc, char** argv) {
     conectado = forms::ConectarServidor(programa.Conexion, false, aceptar);
   }
   bienvenida.close();
-  if (!conectado) {
+  // The script's record (with the dialogs shown) is written however the run ends.
+  const auto terminar = [&](int codigo) {
+    if (grabacion) {
+      for (const common::TDialogoMostrado& d : respuestas->Mostrados())
+        grabacion->Registro->push_back(("dialogo " + d.titulo + " | " + d.texto).toStdString());
+      grabacion->Escribir(fichero_registro);
+    }
     common::FormBuscarTexto = nullptr;
-    return guion ? 1 : 0;
-  }
+    return codigo;
+  };
+  if (!conectado) return terminar(guion ? 1 : 0);
 
   TResultadoArranque arranque;
-  if (!common::EjecutarProtegido([&] {
-        arranque = ArrancarTrasConexion(programa, ini);
-        return true;
-      }) ||
-      !arranque.Continuar) {
-    common::FormBuscarTexto = nullptr;
-    return arranque.Continuar ? 1 : (programa.Bases.SesionBd.Active() ? 0 : 1);
+  const bool arrancado = common::EjecutarProtegido([&] {
+    arranque = ArrancarTrasConexion(programa, ini);
+    return true;
+  });
+  if (!arrancado || !arranque.Continuar) {
+    // A start-up error (shown once, e.g. a wrong table password) ends with 1;
+    // an access key the user did not give, on a live session, with 0.
+    return terminar(!arrancado || !programa.Bases.SesionBd.Active() ? 1 : 0);
   }
 
   principal.Preparar();
@@ -237,11 +245,5 @@ int main(int argc, char** argv) {
   // Ending without the close sequence (a script that did not close, a lost
   // connection): only what needs no server.
   if (!principal.Cerrada()) principal.Cerrar(false);
-  if (grabacion) {
-    for (const common::TDialogoMostrado& d : respuestas->Mostrados())
-      grabacion->Registro->push_back(("dialogo " + d.titulo + " | " + d.texto).toStdString());
-    grabacion->Escribir(fichero_registro);
-  }
-  common::FormBuscarTexto = nullptr;
-  return resultado;
+  return terminar(resultado);
 }

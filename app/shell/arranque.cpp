@@ -5,6 +5,7 @@
 #include "app/shell/abrir_tablas.h"
 #include "app/shell/campos.h"
 #include "app/shell/cargar_configuracion.h"
+#include "app/shell/config_solo_lectura.h"
 #include "app/shell/errores_motor.h"
 #include "app/shell/filtros_guardados.h"
 #include "app/shell/programa.h"
@@ -56,6 +57,7 @@ TResultadoArranque ArrancarTrasConexion(TPrograma& programa, const QString& ini_
   TResultadoArranque resultado;
   TEstadoPrograma& estado = programa.Estado;
   PrepararBasesDatos(programa);
+  ComprobarConfiguracionGuardable(estado.RutaDatosLocales(), estado.RutaConfigIni());
   GuardarConexionRed(ini_conexion, programa.Conexion);
   VaciarTablasLocales(programa.Bases);
   estado.Fecha_Parametros = LeerFechaParametros(programa.Bases);

@@ -2,8 +2,11 @@
 
 #include <QFileInfo>
 
+#include "app/shell/direccion_servidor.h"
+#include "app/shell/errores_motor.h"
 #include "app/shell/modulos_datos.h"
 #include "common/excepciones.h"
+#include "common/mensajes.h"
 #include "common/util_sistema.h"
 #include "engine/core/errors.h"
 #include "engine/core/remote/client.h"
@@ -91,7 +94,16 @@ bool AbrirSesionDialogo(engine::TEngineSession& sesion, const TValoresDialogoCon
       sesion.Close();
     } catch (...) {
     }
-    common::tExcepcion::Procesar(ErrorMostrado(std::current_exception()), QString());
+    const std::exception_ptr error = ErrorMostrado(std::current_exception());
+    if (common::tExcepcion::Clasificar(error).codigo == 11280) {
+      // Never connected: the user corrects the address or starts the server
+      // and tries again (not the lost connection's message, which ends).
+      const QString texto = TextoServidorInalcanzable(DestinoServidor(v.Host, v.Ip, ok ? puerto : 0));
+      AnotarError(error, texto);
+      common::MostrarMensaje(QString(), texto, common::TipoMensaje::Error);
+      return false;
+    }
+    common::tExcepcion::Procesar(error, QString());
     return false;
   }
   return sesion.Active();

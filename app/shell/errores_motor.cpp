@@ -8,6 +8,35 @@
 
 namespace app::shell {
 
+QString CausaErrorMotor(int codigo) {
+  switch (codigo) {
+    case engine::ENGINE_REMOTEINVLOGIN:
+    case engine::ENGINE_REMOTENOLOGIN:
+    case engine::ENGINE_REMOTEINVUSER:
+      return QStringLiteral("El servidor de datos no acepta el usuario o la contraseña.");
+    case engine::ENGINE_REMOTENOTAUTH:
+    case engine::ENGINE_REMOTENOTADMIN:
+      return QStringLiteral("El usuario no tiene permiso para esta operación en el servidor de datos.");
+    case engine::ENGINE_NOTSUFFTABLERIGHTS:
+    case engine::ENGINE_INVALIDPASSWORD:
+      return QStringLiteral("La clave de las tablas no es correcta.");
+    case engine::ENGINE_LOCKED:
+    case engine::ENGINE_RECLOCKFAILED:
+    case engine::ENGINE_LOCKTIMEOUT:
+    case engine::ENGINE_NEEDEXCLACCESS:
+    case engine::ENGINE_OSEACCES:
+      return QStringLiteral("Los datos están en uso o bloqueados por otro puesto de trabajo; inténtelo más tarde.");
+    case engine::ENGINE_WRITEERR:
+    case engine::ENGINE_FILENOACCESS:
+      return QStringLiteral("No se puede escribir en el fichero de datos: compruebe los permisos y el espacio libre.");
+    case engine::ENGINE_REMOTECONNECT:
+    case engine::ENGINE_REMOTECOMMLOST:
+      return QStringLiteral("No se puede contactar con el servidor de datos.");
+    default:
+      return QString();
+  }
+}
+
 void InstalarClasificadorMotor() {
   common::tExcepcion::InstalarClasificador([](std::exception_ptr error, common::TErrorClasificado& salida) {
     try {
@@ -15,7 +44,9 @@ void InstalarClasificadorMotor() {
     } catch (const engine::EEngineError& e) {
       salida.clase = common::ClaseError::Motor;
       salida.codigo = static_cast<int>(e.ErrorCode());
-      salida.mensaje = platform::binding::AnsiToQString(e.what());
+      salida.registro = platform::binding::AnsiToQString(e.what());
+      const QString causa = CausaErrorMotor(salida.codigo);
+      salida.mensaje = causa.isEmpty() ? salida.registro : causa;
       return true;
     } catch (const engine::EAbort&) {
       // An operation the user already answered for: nothing to show.

@@ -13,7 +13,15 @@ namespace app::shell {
 // watch below lets it pass silently.
 inline constexpr int kCodigoAbandono = -1;
 
-// Installs the classifier of EEngineError and the dataset layer's errors.
+// The sentence the user reads for an engine error of a common cause (login
+// refused, no right, a wrong table password, a table or record held by
+// another workstation, a file that cannot be written, a server that does
+// not answer); empty for the other codes, whose engine text is shown.
+QString CausaErrorMotor(int codigo);
+
+// Installs the classifier of EEngineError and the dataset layer's errors:
+// the user is shown CausaErrorMotor's sentence with the code, the error log
+// keeps the engine's words.
 void InstalarClasificadorMotor();
 
 // Writes an error to the error log without showing it.

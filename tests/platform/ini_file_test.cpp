@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <limits>
 
@@ -122,6 +123,27 @@ TEST_F(IniFileTest, SaveFailureIsReportedAndKeepsTheOldFile) {
   ini.WriteString("S", "K", "v");
   EXPECT_THROW(ini.UpdateFile(), EIniError);
   EXPECT_EQ(ReadRaw(), "no soy una carpeta");
+}
+
+TEST_F(IniFileTest, FailuresGiveTheirReasonInSpanishAndSkippedFoldersAreNotWritten) {
+  // A folder where the file should be: neither read nor saved.
+  QTemporaryDir temporal;
+  ASSERT_TRUE(temporal.isValid());
+  const QString carpeta = temporal.path();
+  ASSERT_TRUE(QDir().mkpath(carpeta + "/Config.ini"));
+  try {
+    TIniFile ini(carpeta + "/Config.ini");
+    ADD_FAILURE() << "read a folder";
+  } catch (const EIniError& e) {
+    EXPECT_NE(std::string(e.what()).find("no es un fichero."), std::string::npos) << e.what();
+  }
+  // Under a skipped folder a save does nothing; elsewhere it saves.
+  TIniFile::SkipSavesUnder(carpeta);
+  TIniFile(carpeta + "/Otro.ini").WriteString("S", "K", "v");
+  EXPECT_FALSE(QFileInfo::exists(carpeta + "/Otro.ini"));
+  TIniFile::SkipSavesUnder(QString());
+  TIniFile(carpeta + "/Otro.ini").WriteString("S", "K", "v");
+  EXPECT_EQ(TIniFile(carpeta + "/Otro.ini").ReadString("S", "K", ""), "v");
 }
 
 }  // namespace

@@ -215,6 +215,15 @@ const TReference kReferences[] = {
     {"StockMinRep", "COD_ARTI", "S_PROVEEDOR", "StockRep", "S_PROVEEDOR"},
     {"IntervalosMantto", "TIPO_VEHI", "S_TIPOVEHI", "TipoVehi", "TIPO_VEHI"},
     {"IntervalosMantto", "TAREA", "S_TAREA", "TareasMantto", "TAREA"},
+    {"IntervalosMantto", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"EntraRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"EntraRep", "FAMILIA", "S_FAMILIA", "GruposRepu", "GRUPO"},
+    {"EntraRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"SalidaRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"SalidaRep", "GRUPO_REPU", "S_GRUPO_REPU", "GruposRepu", "GRUPO"},
+    {"SalidaRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"SalidaRep", "MATRI_VEHI", "S_MATRI_VEHI", "Matriculas", "MATRICULA"},
+    {"SalidaRep", "PERSONAL", "S_PERSONAL", "Conductores", "CONDUCTOR"},
     {"Mantenimiento", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"Mantenimiento", "TALLER", "S_TALLER", "Talleres", "TALLER"},
     {"Mantenimiento", "TIPO_VEHI", "S_TIPOVEHI", "TipoVehi", "TIPO_VEHI"},
@@ -326,8 +335,9 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
   const std::pair<const char*, std::size_t> expected[] = {
       {"Empresas", 2},         {"Talleres", 2},      {"Proveedores", 2}, {"Conductores", 5},
       {"Matriculas", 6},       {"Remolques", 1},     {"DepoCombus", 2},  {"TareasMantto", 4},
-      {"IntervalosMantto", 4}, {"Mantenimiento", 3}, {"Averias", 2},     {"Combustible", 6},
-      {"StockRep", 5},         {"Equipos1", 2},      {"LocaVehi", 1},
+      {"IntervalosMantto", 22}, {"Mantenimiento", 3}, {"Averias", 2},    {"Combustible", 6},
+      {"StockRep", 5},         {"Equipos1", 2},      {"LocaVehi", 1},    {"EntraRep", 3},
+      {"SalidaRep", 2},
   };
   for (const auto& [table, count] : expected) EXPECT_EQ(db_->Rows(table).size(), count) << table;
 
@@ -349,8 +359,29 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
                               [&](const TReadRow& r) { return r.Num("MATRICULA") == vehicle.Num("CODIGO"); }))
           << lines << " " << vehicle.text.at("MATRICULA");
     }
+    // Its own maintenance intervals: a copy of each of its type's.
+    const auto intervals = db_->Rows("IntervalosMantto");
+    const auto of_type = std::count_if(intervals.begin(), intervals.end(), [&](const TReadRow& r) {
+      return !r.Has("MATRICULA") && r.Num("TIPO_VEHI") == vehicle.Num("TIPO_VEHI");
+    });
+    const auto own = std::count_if(intervals.begin(), intervals.end(), [&](const TReadRow& r) {
+      return r.Num("MATRICULA") == vehicle.Num("CODIGO") && r.Num("TIPO_VEHI") == vehicle.Num("TIPO_VEHI");
+    });
+    EXPECT_GT(of_type, 0) << vehicle.text.at("MATRICULA");
+    EXPECT_EQ(own, of_type) << vehicle.text.at("MATRICULA");
   }
   EXPECT_EQ(trailers, 1u);
+  // People are in work (the personnel list shows states 0 to 2 only), and
+  // the stock carries its value.
+  for (const TReadRow& person : db_->Rows("Conductores")) {
+    ASSERT_TRUE(person.text.count("ESTADO_PERSONA")) << person.text.at("CONDUCTOR");
+    EXPECT_EQ(person.text.at("ESTADO_PERSONA"), "0");
+  }
+  for (const TReadRow& article : db_->Rows("StockRep")) {
+    EXPECT_GT(article.Num("IMPORTE"), 0) << article.text.at("ARTICULO");
+    EXPECT_NEAR(article.Num("BASE_IMPONIBLE"), article.Num("IMPORTE") - article.Num("DESCUENTO"), 1e-9);
+    EXPECT_NEAR(article.Num("TOTAL"), article.Num("BASE_IMPONIBLE") + article.Num("IMPUESTOS"), 1e-9);
+  }
 }
 
 // Record totals are the sums of their lines, and each line's money follows
@@ -416,7 +447,13 @@ TEST_F(SampleDataTest, NoticeRowsMatchTheRowsThatRaiseThem) {
   std::set<double> expiring, noticed;
   for (const TReadRow& person : db_->Rows("Conductores")) {
     const double left = person.Num("CADUCA_PER_CON") - kToday;
-    if (left >= 0 && left <= config.Num("DIAS_PER_CON")) expiring.insert(person.Num("CODIGO"));
+    if (left >= 0 && left <= config.Num("DIAS_PER_CON")) {
+      expiring.insert(person.Num("CODIGO"));
+      // The daily update keeps a licence notice only for a licence with a
+      // validity (or a renewal date) and a person in work or on sick leave.
+      EXPECT_GE(person.Num("VALIDEZ"), 1);
+      EXPECT_TRUE(person.text.count("ESTADO_PERSONA") && person.text.at("ESTADO_PERSONA") <= "1");
+    }
   }
   for (const TReadRow& notice : db_->Rows("CaducaPerCon")) noticed.insert(notice.Num("COD_CONDUCTOR"));
   EXPECT_EQ(expiring.size(), 1u);

@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "app/shell/direccion_servidor.h"
+#include "common/mensajes.h"
 #include "common/util_sistema.h"
 
 namespace app::shell::forms {
@@ -77,6 +79,16 @@ void TFormConexionServidor::PonerValores(const TValoresDialogoConexion& v) {
 }
 
 void TFormConexionServidor::BtnAceptarClick() {
+  // An address or port no connection could use is refused here.
+  if (const TErrorDireccion error = RevisarDireccionServidor(Valores()); error.Campo != TCampoConexion::Ninguno) {
+    common::MostrarMensaje(QString(), error.Texto, common::TipoMensaje::Error);
+    QLineEdit* campo = error.Campo == TCampoConexion::Puerto ? edPuerto
+                       : error.Campo == TCampoConexion::Host ? edHost
+                                                             : edIP;
+    campo->setFocus();
+    campo->selectAll();
+    return;
+  }
   common::CambiarCursor(common::crSQLWait);
   setEnabled(false);
   bool ok = false;

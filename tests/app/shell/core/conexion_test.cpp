@@ -1,11 +1,7 @@
 // Connecting to EngineSrv: the accept handler, the values kept, a refused
-// login, the start-up after it, and the daily update of a read-only user
-// under the application account.
-#include <arpa/inet.h>
+// login, a server that does not answer, the start-up after it, and the
+// daily update of a read-only user under the application account.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <QFile>
 
@@ -117,23 +113,26 @@ namespace {
 
 class ConexionSinServidorTest : public testing::ShellTest {};
 
-TEST_F(ConexionSinServidorTest, AnUnreachableServerIsReportedAs11280) {
+TEST_F(ConexionSinServidorTest, AStoppedServerIsNamedByHostAndPortAndIsNotTakenForALostConnection) {
   InstalarClasificadorMotor();
-  // A port nobody listens on: bound, then freed.
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in direccion{};
-  direccion.sin_family = AF_INET;
-  direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion), 0);
-  socklen_t largo = sizeof direccion;
-  ::getsockname(s, reinterpret_cast<sockaddr*>(&direccion), &largo);
-  ::close(s);
+  bool perdida = false;
+  TVigilanciaConexion vigilancia([&] { perdida = true; });
+  const int puerto = testing::PuertoLibre();
+  ASSERT_GT(puerto, 0);
   programa_->Credenciales = {};
-  EXPECT_FALSE(AceptarConexion(programa_->Bases, testing::ValoresPara(ntohs(direccion.sin_port), "Admin", "x"),
-                               programa_->Conexion, programa_->Credenciales));
+  EXPECT_FALSE(AceptarConexion(programa_->Bases, testing::ValoresPara(puerto, "Admin", "x"), programa_->Conexion,
+                               programa_->Credenciales));
   ASSERT_EQ(respuestas_->Mostrados().size(), 1u);
-  EXPECT_TRUE(respuestas_->Mostrados()[0].texto.contains("11280")) << respuestas_->Mostrados()[0].texto.toStdString();
+  const QString texto = respuestas_->Mostrados()[0].texto;
+  EXPECT_TRUE(texto.contains(QStringLiteral("No se ha podido conectar con el servidor de datos en 127.0.0.1:%1").arg(puerto)))
+      << texto.toStdString();
+  EXPECT_FALSE(texto.contains("perdido")) << texto.toStdString();
+  EXPECT_FALSE(perdida);
+  EXPECT_FALSE(vigilancia.Perdida());
   EXPECT_FALSE(programa_->Bases.SesionBd.Active());
+  EXPECT_TRUE(programa_->Credenciales.Usuario.isEmpty());
+  // The log keeps the engine's code.
+  EXPECT_NE(Registro().find("11280"), std::string::npos) << Registro();
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "tests/app/shell/core/servidor_fixture.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -41,6 +45,21 @@ void TServidorPrueba::Parar(bool matar) {
     }
   }
   servidor_.reset();
+}
+
+int PuertoLibre() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in direccion{};
+  direccion.sin_family = AF_INET;
+  direccion.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(s, reinterpret_cast<sockaddr*>(&direccion), sizeof direccion) != 0) {
+    ::close(s);
+    return 0;
+  }
+  socklen_t largo = sizeof direccion;
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&direccion), &largo);
+  ::close(s);
+  return ntohs(direccion.sin_port);
 }
 
 TValoresDialogoConexion ValoresPara(int puerto, const std::string& usuario, const std::string& clave) {

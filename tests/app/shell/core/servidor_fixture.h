@@ -30,6 +30,9 @@ class TServidorPrueba {
   std::unique_ptr<engine::testing::TServerProcess> servidor_;
 };
 
+// A loopback port no one listens on (bound, then freed).
+int PuertoLibre();
+
 // The dialog's values for `usuario` on the local server.
 TValoresDialogoConexion ValoresPara(int puerto, const std::string& usuario, const std::string& clave);
 

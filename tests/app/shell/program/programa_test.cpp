@@ -168,6 +168,19 @@ TEST_F(ProgramaTest, AWrongPasswordIsRefusedWith11287) {
   EXPECT_EQ(Errores().find("equivocada"), std::string::npos);
 }
 
+TEST_F(ProgramaTest, AWrongTablePasswordSaysSoOnceAndEndsWith1) {
+  std::ofstream(carpeta_.Ruta("tablas.pw")) << "no-es-la-clave\n";
+  EXPECT_EQ(Ejecutar({"--script", Guion("Admin", "clave-tablas " + carpeta_.Ruta("tablas.pw") + "\n")}), 1);
+  const std::string registro = Registro();
+  std::size_t dialogos = 0;
+  for (std::size_t en = registro.find("dialogo "); en != std::string::npos; en = registro.find("dialogo ", en + 1))
+    ++dialogos;
+  EXPECT_EQ(dialogos, 1u) << registro;
+  EXPECT_NE(registro.find("La clave de las tablas no es correcta."), std::string::npos) << registro;
+  EXPECT_EQ(registro.find("Insufficient rights"), std::string::npos) << registro;
+  EXPECT_EQ(Errores().find("no-es-la-clave"), std::string::npos);
+}
+
 TEST_F(ProgramaTest, ALostServerIsReportedOnceLoggedAndTheProgramEnds) {
   const std::string suelta = carpeta_.Ruta("suelta");
   TProceso programa(GARVENTOMU_PATH,
