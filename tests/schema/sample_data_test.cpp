@@ -541,6 +541,8 @@ TEST_F(SampleDataTest, TheLargeFleetWritesWhatItCountsAndRepeatsForOneSeed) {
   db_ = std::make_unique<SampleDatabase>(*session_, dir_.Path(), true);
   const std::size_t sample_vehicles = db_->Rows("Matriculas").size();
   const std::size_t sample_records = db_->Rows("Mantenimiento").size();
+  const std::size_t sample_entries = db_->Rows("EntraRep").size();
+  const std::size_t sample_issues = db_->Rows("SalidaRep").size();
   std::vector<int> progress;
   TSampleScaleOptions options;
   options.vehicles = 5;
@@ -559,7 +561,7 @@ TEST_F(SampleDataTest, TheLargeFleetWritesWhatItCountsAndRepeatsForOneSeed) {
   EXPECT_EQ(counts.articles, 20);
   EXPECT_EQ(counts.entries, 40);
   EXPECT_EQ(db_->Rows("Matriculas").size(), sample_vehicles + 5);
-  EXPECT_EQ(db_->Rows("EntraRep").size(), 40u);
+  EXPECT_EQ(db_->Rows("EntraRep").size(), sample_entries + 40);
 
   std::map<double, std::pair<int, double>> lines;  // COD_MANTTO: lines, sum of totals
   int parts = 0;
@@ -590,9 +592,8 @@ TEST_F(SampleDataTest, TheLargeFleetWritesWhatItCountsAndRepeatsForOneSeed) {
   EXPECT_EQ(line_count, counts.maintenance_lines);
   EXPECT_NEAR(total, counts.maintenance_total, 1e-6);
   EXPECT_GT(total, 0);
-  // The sample's own parts lines are issued too: the issues count the
-  // large fleet's.
-  EXPECT_EQ(static_cast<int>(db_->Rows("SalidaRep").size()), counts.issues);
+  // The issues count the large fleet's, beside the sample's own.
+  EXPECT_EQ(db_->Rows("SalidaRep").size(), sample_issues + counts.issues);
   EXPECT_GE(parts, counts.issues);
 
   // The same seed on a second database: the same records.
