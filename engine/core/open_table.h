@@ -55,6 +55,7 @@ class TDataFile;
 class TIndexFile;
 struct TIndexFileHeader;
 class TBlobFile;
+class TTransactionJournal;
 
 // Frees a blob file (the blob file's header is kept out of the table's
 // other code: see open_table_blob.cpp).
@@ -256,6 +257,20 @@ class TDataTable final : public TTableContext {
   void Commit(bool end_transaction, bool force_flush);
   void EndTransaction(bool end_transaction);
   void Rollback();
+  // A commit over several tables (open_table_rollback.cpp): the database
+  // joins each table that may write (JoinsTransactionJournal) to one
+  // transaction journal before the tables' Commit, whose flushes then keep
+  // their journals running; PrepareTransactionCommit makes each table's
+  // writes durable (forced flush), and after the transaction journal's
+  // commit point FinishTransactionCommit ends each table's journal (never
+  // raising: the next opener ends a journal left). After a failure
+  // UndoTransactionCommit rolls the table's flush back and drops its
+  // buffers; false when its journal had to stay on disk.
+  bool JoinsTransactionJournal() const;
+  void JoinTransactionJournal(TTransactionJournal* transaction);
+  void PrepareTransactionCommit(bool force_flush);
+  void FinishTransactionCommit(bool force_flush) noexcept;
+  bool UndoTransactionCommit() noexcept;
 
   // ---- Write journal (open_table_journal.cpp) ----
   // One record write (append, modify, delete) changes up to ~40 index
@@ -358,7 +373,9 @@ class TDataTable final : public TTableContext {
   // An exclusive table's buffers that outgrew their limits, written under a held journal (open_table_journal.cpp).
   void WriteOutgrownBuffers();
   // After a failed flush: the files back as they were, the buffers dropped.
-  void UndoFailedFlush() noexcept;
+  // False when the journal could not be applied (it stays on disk for the
+  // next opener; the table is then suspect).
+  bool UndoFailedFlush() noexcept;
   // A journal still running when the write lock goes or the table closes
   // means writes outside WriteBuffers: the buffers are written and the
   // journal committed.
