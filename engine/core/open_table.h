@@ -22,7 +22,10 @@
 // table-level locks through the scoped holders at the end of this file.
 //
 // While a transaction runs, the files keep every change in their buffers;
-// commit writes them under the write lock, rollback drops them.
+// commit writes them under the write lock, rollback drops them. A commit
+// that may write several tables makes them one change on disk through a
+// transaction journal (storage/transaction_journal.h); a commit that fails
+// leaves nothing of the transaction in any table.
 //
 // Every flush of the buffers reaches the three files atomically through the
 // table's rollback journal (storage/rollback_journal.h): the writes of a

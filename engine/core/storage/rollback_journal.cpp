@@ -849,19 +849,15 @@ void TRollbackJournal::Abandon() noexcept {
       pending_.clear();
     }
   }
-  unjournaled_images_.clear();
   last_unjournaled_ = false;
-  for (auto& saved : saved_) saved.Clear();
-  saved_bytes_ = 0;
-  running_ = false;
   held_ = false;
   abandoned_ = true;
   kept_checked_ = false;
   lengths_known_ = false;
-  // The handle goes, so that a recovery (which opens the file exclusively)
-  // finds the journal.
+  Remove();
+  // The handle goes too, so that a recovery (which opens the file
+  // exclusively) finds the journal.
   journal_.Close();
-  file_held_ = false;
 }
 
 void TRollbackJournal::Remove() noexcept {

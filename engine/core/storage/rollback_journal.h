@@ -28,8 +28,13 @@
 // flush's writes wait until every image is saved) and the table files
 // reach it before the journal ends; without it only the order of the
 // writes is kept, which is enough for a process that dies, not for a power
-// cut. The byte layout of the journal file is described at the top of
-// rollback_journal.cpp, which writes it.
+// cut.
+//
+// The flushes of a commit over several tables keep their journals running
+// until the transaction's commit point (transaction_journal.h); each
+// journal names the transaction journal, and a recovery rolls it back only
+// while that file stands. The byte layout of the journal file is described
+// at the top of rollback_journal.cpp, which writes it.
 #pragma once
 
 #include <array>
