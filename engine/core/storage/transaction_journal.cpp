@@ -23,6 +23,9 @@
 // harmless: nothing names it, or each table that names it is rolled back).
 #include "engine/core/storage/transaction_journal.h"
 
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <random>
@@ -44,8 +47,12 @@ constexpr std::int64_t kMostTransactionBytes = 1 << 20;
 
 std::string NewTransactionName() {
   static thread_local std::mt19937_64 generator{std::random_device{}()};
+  // The process and the clock mixed in: a forked process that inherited
+  // the generator's state still makes names of its own.
+  const auto mixed = generator() ^ (static_cast<std::uint64_t>(::getpid()) << 40) ^
+                     static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   char name[32];
-  std::snprintf(name, sizeof name, "TX%016llX.TXJ", static_cast<unsigned long long>(generator()));
+  std::snprintf(name, sizeof name, "TX%016llX.TXJ", static_cast<unsigned long long>(mixed));
   return name;
 }
 

@@ -100,13 +100,11 @@ struct TOrders {
   std::string why;
 };
 
-inline TOrders ReadOrders(const std::string& dir) {
+inline TOrders ReadOrders(TDataDirectory& database) {
   TOrders found;
-  TDataSession session;
-  TDataDirectory* database = session.OpenDirectory("ALMACEN", dir + "/");
-  auto header = OpenCursor(*database, "CABECERA");
-  auto lines = OpenCursor(*database, "LINEAS");
-  auto stock = OpenCursor(*database, "STOCK");
+  auto header = OpenCursor(database, "CABECERA");
+  auto lines = OpenCursor(database, "LINEAS");
+  auto stock = OpenCursor(database, "STOCK");
   std::map<std::int32_t, std::int32_t> totals;
   std::vector<std::uint8_t> row(header->RecordSize(), 0);
   header->SetToBegin();
@@ -144,6 +142,12 @@ inline TOrders ReadOrders(const std::string& dir) {
     found.why += "stock " + std::to_string(left) + " for lines of " + std::to_string(all) + "; ";
   }
   return found;
+}
+
+// The same through a local session on the folder `dir`.
+inline TOrders ReadOrders(const std::string& dir) {
+  TDataSession session;
+  return ReadOrders(*session.OpenDirectory("ALMACEN", dir + "/"));
 }
 
 inline void CopyFolder(const std::string& from, const std::string& to) {

@@ -107,10 +107,11 @@ class TransactionCrashTest : public ::testing::Test {
   }
   void TearDown() override { FinalizeSupportLibrary(); }
 
-  // Judges the work folder after a kill.
-  void Judge(TTally& tally, std::int64_t k, bool verify) {
+  // Judges the work folder after a kill, as `read` finds it (by default a
+  // local session's opener).
+  void Judge(TTally& tally, std::int64_t k, bool verify, const std::function<TOrders()>& read = {}) {
     SCOPED_TRACE("killed at change " + std::to_string(k));
-    const TOrders found = ReadOrders(work_);
+    const TOrders found = read ? read() : ReadOrders(work_);
     if (!found.whole) {
       ++tally.torn;
       ADD_FAILURE() << found.why;
@@ -286,10 +287,7 @@ class TArmedServer {
   int from_child_ = -1;
 };
 
-// Saves order 2 through a client of `server`, which is armed at `kill_at`
-// right before the commit; false when the commit failed (the server died).
-bool SaveOrderRemotely(TArmedServer& server, std::int64_t kill_at) {
-  TDataSession session;
+void LogIn(TDataSession& session, const TArmedServer& server) {
   session.SetRemote(true);
   session.RemotePort = server.Port();
   session.RemoteWaitTime = 1;
@@ -297,6 +295,13 @@ bool SaveOrderRemotely(TArmedServer& server, std::int64_t kill_at) {
   session.RemotePassword = kPassword;
   session.Connect();
   session.Login();
+}
+
+// Saves order 2 through a client of `server`, which is armed at `kill_at`
+// right before the commit; false when the commit failed (the server died).
+bool SaveOrderRemotely(TArmedServer& server, std::int64_t kill_at) {
+  TDataSession session;
+  LogIn(session, server);
   TDataDirectory* database = session.OpenDirectory("ALMACEN", "");
   try {
     SaveOrder(*database, 2, [&] { server.Arm(kill_at); });
@@ -335,7 +340,18 @@ TEST_F(TransactionCrashTest, AServerKilledAtAnyChangeOfTheCommitLeavesEveryTable
         ASSERT_TRUE(server.Killed()) << "not killed at " << k;
       }
     }
-    Judge(tally, k, k % 5 == 0 || k == changes);
+    // Every other time the next server is the opener that finds the
+    // journals the dead one left.
+    if (k % 2 == 0) {
+      Judge(tally, k, k % 5 == 0 || k == changes, [&] {
+        TArmedServer next(work_);
+        TDataSession session;
+        LogIn(session, next);
+        return ReadOrders(*session.OpenDirectory("ALMACEN", ""));
+      });
+    } else {
+      Judge(tally, k, k % 5 == 0 || k == changes);
+    }
     if (HasFailure()) break;
   }
   std::printf("server commit over three tables: %lld changes; %d as before, %d as after, %d torn, %d orphans\n",
