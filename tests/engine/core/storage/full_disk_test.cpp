@@ -34,6 +34,13 @@ using storage_testing::TempDir;
 constexpr const char* kTable = "FLOTA";
 const std::vector<std::string> kIndexes = {"", "IMAT", "IKM"};
 constexpr std::uintmax_t kVolumeBytes = 8u << 20;
+// Steps of room from none to a little more than a save takes; fewer under
+// the sanitizers, whose runs are slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSteps = 8;
+#else
+constexpr int kSteps = 24;
+#endif
 
 std::vector<std::string> FleetCreate(const std::string& dir) {
   return {"create",  dir,          kTable,  "--field", "CODIGO:autoinc", "--field", "MATRICULA:string:10",
@@ -150,7 +157,6 @@ TEST_P(FullDiskTest, EverySaveThatRunsOutOfRoomLeavesTheTableAsBefore) {
   // Room from none to a little more than the save takes (its journal too),
   // in steps.
   const std::uintmax_t most = grown + (384u << 10);
-  constexpr int kSteps = 24;
   int failed = 0;
   int saved = 0;
   for (int step = 0; step <= kSteps; ++step) {
@@ -206,7 +212,6 @@ TEST(FullDiskTransactionTest, ACommitOverThreeTablesThatRunsOutOfRoomLeavesEvery
     SaveOrder(*session.OpenDirectory("ALMACEN", work + "/"), 2);
   }
   const std::uintmax_t most = (FolderBytes(work) - FolderBytes(start)) + (256u << 10);
-  constexpr int kSteps = 24;
   int failed = 0;
   int saved = 0;
   for (int step = 0; step <= kSteps; ++step) {
