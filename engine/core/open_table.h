@@ -304,6 +304,9 @@ class TDataTable final : public TTableContext {
   bool Suspect() const { return suspect_; }
   // For the tests: the next rollback fails, and so does its fallback.
   void FailNextRollbackForTesting() { fail_next_rollback_ = true; }
+  // For the tests: the rollback journal of the next failed flush cannot
+  // be applied (it stays on disk, the table suspect).
+  void FailNextFlushRollbackForTesting() { fail_next_flush_rollback_ = true; }
 
   // ---- Rollback journal (open_table_rollback.cpp) ----
   // The journal file beside the table ("" before the first open).
@@ -456,6 +459,7 @@ class TDataTable final : public TTableContext {
   bool write_journal_active_ = false;
   bool suspect_ = false;
   bool fail_next_rollback_ = false;
+  bool fail_next_flush_rollback_ = false;
   // Lent to the field lookups of the index file.
   mutable TEngineFieldDesc field_lookup_{};
   std::string journal_path_;

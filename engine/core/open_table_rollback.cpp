@@ -5,6 +5,7 @@
 // A table in memory or temporary has no journal: nothing of it outlives
 // the process. Neither has a table opened for reading only.
 #include <cstdio>
+#include <utility>
 
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
@@ -59,6 +60,7 @@ bool TDataTable::UndoFailedFlush() noexcept {
   if (!rollback_journal_.Running()) return !rollback_journal_.Abandoned();
   bool undone = true;
   try {
+    if (std::exchange(fail_next_flush_rollback_, false)) Fail(ENGINE_WRITEERR);
     rollback_journal_.Rollback();
   } catch (...) {
     // The journal stays on disk as it is, never ended: the next opener (or

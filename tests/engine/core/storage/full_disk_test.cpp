@@ -20,6 +20,7 @@
 
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
+#include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/files/support.h"
 #include "tests/engine/core/storage/order_tables.h"
@@ -242,6 +243,64 @@ TEST(FullDiskTransactionTest, ACommitOverThreeTablesThatRunsOutOfRoomLeavesEvery
               saved);
   EXPECT_GT(failed, 0);
   EXPECT_GT(saved, 0);
+}
+
+// A flush that runs out of room and whose rollback then fails as well
+// leaves its journal on disk, whole: neither the table's close nor the
+// end of the transaction commits or removes it, and the next opener rolls
+// it back. Room is given in steps until a flush fails with its journal
+// written.
+TEST(FullDiskJournalTest, AJournalThatCouldNotBeAppliedStaysForTheNextOpener) {
+  TempDir dir("full_disk_left");
+  ASSERT_TRUE(dir.Ok());
+  TSmallVolume volume(dir.Path("volume"));
+  if (!volume.Mounted()) GTEST_SKIP() << volume.Why();
+  const std::string start = dir.Path("start");
+  const std::string work = volume.Path() + "/work";
+  std::filesystem::create_directory(start);
+  ASSERT_EQ(RunEngsh(FleetCreate(start)).status, 0);
+  ASSERT_EQ(RunEngsh({"gen", start, kTable, "--n", "1500", "--seed", "1"}).status, 0);
+  const std::string before = TableState(start);
+  InitializeSupportLibrary();
+  struct TFinalize {
+    ~TFinalize() { FinalizeSupportLibrary(); }
+  } finalize;
+  bool left = false;
+  for (std::uintmax_t room = 16u << 10; room <= (1u << 20) && !left; room += 16u << 10) {
+    std::filesystem::remove_all(work);
+    std::filesystem::copy(start, work);
+    volume.FillBut(room);
+    bool failed = false;
+    {
+      TDataSession session;
+      TDataDirectory* database = session.OpenDirectory("FLOTA", work + "/");
+      TDataCursor cursor(*database);
+      cursor.SetTableName(kTable);
+      cursor.Open();
+      database->FindTable(kTable, false)->FailNextFlushRollbackForTesting();
+      std::vector<std::uint8_t> record(cursor.RecordSize(), 0);
+      try {
+        TDatabaseTransaction transaction(*database);
+        for (std::int32_t i = 0; i < 3000; ++i) {
+          cursor.InitRecord(record.data());
+          const std::string matricula = "Z" + std::to_string(100000 + i);
+          cursor.PutField(cursor.GetFieldNumber("MATRICULA"), record.data(), false, false, matricula.c_str());
+          cursor.PutField(cursor.GetFieldNumber("KM"), record.data(), false, false, &i);
+          cursor.AppendRecord(record.data(), false);
+        }
+        transaction.Commit();
+      } catch (const EEngineError&) {
+        failed = true;
+      }
+    }
+    volume.Empty();
+    const std::string journal = work + "/FLOTA.JNL";
+    left = failed && std::filesystem::exists(journal) && std::filesystem::file_size(journal) > 0;
+  }
+  ASSERT_TRUE(left) << "no step left a journal its flush had written";
+  EXPECT_EQ(TableState(work), before);
+  const EngshRun verify = RunEngsh({"verify", work, kTable}, true);
+  EXPECT_EQ(verify.status, 0) << verify.out;
 }
 
 }  // namespace full_disk_test
