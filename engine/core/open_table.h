@@ -22,7 +22,10 @@
 // table-level locks through the scoped holders at the end of this file.
 //
 // While a transaction runs, the files keep every change in their buffers;
-// commit writes them under the write lock, rollback drops them.
+// commit writes them under the write lock, rollback drops them. A commit
+// that may write several tables makes them one change on disk through a
+// transaction journal (storage/transaction_journal.h); a commit that fails
+// leaves nothing of the transaction in any table.
 //
 // Every flush of the buffers reaches the three files atomically through the
 // table's rollback journal (storage/rollback_journal.h): the writes of a
@@ -55,6 +58,7 @@ class TDataFile;
 class TIndexFile;
 struct TIndexFileHeader;
 class TBlobFile;
+class TTransactionJournal;
 
 // Frees a blob file (the blob file's header is kept out of the table's
 // other code: see open_table_blob.cpp).
@@ -259,6 +263,20 @@ class TDataTable final : public TTableContext {
   void Commit(bool end_transaction, bool force_flush);
   void EndTransaction(bool end_transaction);
   void Rollback();
+  // A commit over several tables (open_table_rollback.cpp): the database
+  // joins each table that may write (JoinsTransactionJournal) to one
+  // transaction journal before the tables' Commit, whose flushes then keep
+  // their journals running; PrepareTransactionCommit makes each table's
+  // writes durable (forced flush), and after the transaction journal's
+  // commit point FinishTransactionCommit ends each table's journal (never
+  // raising: the next opener ends a journal left). After a failure
+  // UndoTransactionCommit rolls the table's flush back and drops its
+  // buffers; false when its journal had to stay on disk.
+  bool JoinsTransactionJournal() const;
+  void JoinTransactionJournal(TTransactionJournal* transaction);
+  void PrepareTransactionCommit(bool force_flush);
+  void FinishTransactionCommit(bool force_flush) noexcept;
+  bool UndoTransactionCommit() noexcept;
 
   // ---- Write journal (open_table_journal.cpp) ----
   // One record write (append, modify, delete) changes up to ~40 index
@@ -289,6 +307,9 @@ class TDataTable final : public TTableContext {
   bool Suspect() const { return suspect_; }
   // For the tests: the next rollback fails, and so does its fallback.
   void FailNextRollbackForTesting() { fail_next_rollback_ = true; }
+  // For the tests: the rollback journal of the next failed flush cannot
+  // be applied (it stays on disk, the table suspect).
+  void FailNextFlushRollbackForTesting() { fail_next_flush_rollback_ = true; }
 
   // ---- Rollback journal (open_table_rollback.cpp) ----
   // The journal file beside the table ("" before the first open).
@@ -361,7 +382,9 @@ class TDataTable final : public TTableContext {
   // An exclusive table's buffers that outgrew their limits, written under a held journal (open_table_journal.cpp).
   void WriteOutgrownBuffers();
   // After a failed flush: the files back as they were, the buffers dropped.
-  void UndoFailedFlush() noexcept;
+  // False when the journal could not be applied (it stays on disk for the
+  // next opener; the table is then suspect).
+  bool UndoFailedFlush() noexcept;
   // A journal still running when the write lock goes or the table closes
   // means writes outside WriteBuffers: the buffers are written and the
   // journal committed.
@@ -439,6 +462,7 @@ class TDataTable final : public TTableContext {
   bool write_journal_active_ = false;
   bool suspect_ = false;
   bool fail_next_rollback_ = false;
+  bool fail_next_flush_rollback_ = false;
   // Lent to the field lookups of the index file.
   mutable TEngineFieldDesc field_lookup_{};
   std::string journal_path_;

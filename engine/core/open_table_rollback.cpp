@@ -4,6 +4,9 @@
 //
 // A table in memory or temporary has no journal: nothing of it outlives
 // the process. Neither has a table opened for reading only.
+#include <cstdio>
+#include <utility>
+
 #include "engine/core/open_table.h"
 #include "engine/core/session.h"
 #include "engine/core/storage/data_file.h"
@@ -42,7 +45,9 @@ bool TDataTable::RecoverHotJournal(bool write_locked) {
       journal_path_, ExtractFileNameNoExt(data_file_->FileName(), ".DAT"),
       {data_file_->FileName(), index_file_->FileName(), blob.FileName()}, exclusive_, write_locked,
       Session().FileLockAttempts());
-  if (result != TJournalRecovery::kRolledBack) return false;
+  if (result == TJournalRecovery::kBusy || result == TJournalRecovery::kForeign) return false;
+  rollback_journal_.ForgetAbandoned();
+  if (result == TJournalRecovery::kNone) return false;
   if (data_file_->IsOpen()) DiscardBuffers(true, true);
   return true;
 }
@@ -51,17 +56,65 @@ void TDataTable::CommitFlush(bool sync) {
   if (rollback_journal_.Running()) rollback_journal_.Commit(sync);
 }
 
-void TDataTable::UndoFailedFlush() noexcept {
-  if (!rollback_journal_.Running()) return;
+bool TDataTable::UndoFailedFlush() noexcept {
+  if (!rollback_journal_.Running()) return !rollback_journal_.Abandoned();
+  bool undone = true;
   try {
+    if (std::exchange(fail_next_flush_rollback_, false)) Fail(ENGINE_WRITEERR);
     rollback_journal_.Rollback();
   } catch (...) {
-    // The journal stays on disk: the next opener rolls it back.
+    // The journal stays on disk as it is, never ended: the next opener (or
+    // writer) rolls it back. Until this table is opened again it writes
+    // nothing more.
+    rollback_journal_.Abandon();
+    undone = false;
+    if (!suspect_) {
+      suspect_ = true;
+      std::fprintf(stderr,
+                   "engine: table %s: a failed write could not be undone; its journal waits for the next opener\n",
+                   table_name_.c_str());
+    }
   }
   try {
     DiscardBuffers(true, true);
   } catch (...) {
   }
+  return undone;
+}
+
+// ---- A commit over several tables (see storage/transaction_journal.h) ----
+
+bool TDataTable::JoinsTransactionJournal() const {
+  return in_transaction_ && !read_only_ && !IsRemote() && rollback_journal_.Attached();
+}
+
+void TDataTable::JoinTransactionJournal(TTransactionJournal* transaction) {
+  rollback_journal_.JoinTransaction(transaction);
+  if (transaction != nullptr) {
+    rollback_journal_.Hold();
+  } else {
+    rollback_journal_.Release();
+  }
+}
+
+void TDataTable::PrepareTransactionCommit(bool force_flush) {
+  rollback_journal_.Prepare(force_flush || Settings().ForceBufferFlush);
+}
+
+void TDataTable::FinishTransactionCommit(bool force_flush) noexcept {
+  JoinTransactionJournal(nullptr);
+  try {
+    CommitFlush(force_flush || Settings().ForceBufferFlush);
+  } catch (...) {
+    // The transaction committed: a journal that could not end is ended by
+    // the next opener, which finds its transaction journal gone.
+    rollback_journal_.Abandon();
+  }
+}
+
+bool TDataTable::UndoTransactionCommit() noexcept {
+  JoinTransactionJournal(nullptr);
+  return UndoFailedFlush();
 }
 
 void TDataTable::SettleRollbackJournal() {

@@ -21,6 +21,9 @@ int Run(const Args& args) {
   TTableShell shell(args[0], args[1]);
   shell.Cursor().SetExclusive(true);
   engine::CreateTable(shell.Cursor(), params);
+  // A table left open by the create writes what it holds now: a failure
+  // there is the command's.
+  shell.Cursor().Close();
   std::printf("created %s\n", args[1].c_str());
   return 0;
 }

@@ -36,6 +36,7 @@ int Add(const Args& args) {
     key += (key.empty() ? "" : ",") + FieldName(field) + "=" + shell.ValueText(field, record.data());
   }
   const std::int32_t id = engine::GetRecordId(record);
+  shell.Close();
   if (key.empty()) {
     std::printf("added record %d\n", id);
   } else {

@@ -83,6 +83,7 @@ int BlobCommand(const Args& args, bool put) {
     throw;
   }
   cursor.ModifyRecord(record.data(), true, false);
+  shell.Close();
   std::printf("stored %zu bytes\n", data.size());
   return 0;
 }

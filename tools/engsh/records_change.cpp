@@ -94,6 +94,7 @@ int Change(const Args& args, bool remove) {
     std::fprintf(stderr, "engsh %s: no record with that key\n", remove ? "del" : "set");
     return 1;
   }
+  shell.Close();
   std::printf("%s %zu\n", remove ? "deleted" : "changed", changed);
   return 0;
 }
@@ -131,6 +132,7 @@ int Edit(const Args& args) {
     throw;
   }
   cursor.ModifyRecord(record.data(), true, false);
+  shell.Close();
   std::printf("changed 1\n");
   return 0;
 }

@@ -261,6 +261,7 @@ int Gen(const Args& args) {
     cursor.AppendRecord(record.data(), false);
   }
   if (transaction) transaction->Commit();
+  shell.Close();
   if (delete_every > 0) std::printf("deleted %zu records\n", deleted);
   std::printf("generated %llu records\n", static_cast<unsigned long long>(count));
   return 0;

@@ -45,7 +45,13 @@ class TRecordShell {
  public:
   // Opens TABLE of the folder DIR (UTF-8); exclusive when asked.
   TRecordShell(const std::string& dir, const std::string& table, bool exclusive = false);
+  // Closes the table quietly when Close did not run (a command that
+  // failed already): call Close before reporting success, so that a
+  // failure to write the table at its close is the command's error.
   ~TRecordShell();
+  // Closes the table (an exclusive one writes its buffers now); raises
+  // what the close met.
+  void Close() { Cursor().Close(); }
   TRecordShell(const TRecordShell&) = delete;
   TRecordShell& operator=(const TRecordShell&) = delete;
 

@@ -11,11 +11,20 @@
 //    24   8  length of the .IDX, -1 while the table writes a new index
 //            file beside it (the .IDX itself is then not covered)
 //    32   8  length of the .BLB, -1 when the table has no blob file
-//    40   8  reserved (0)
+//    40   2  t: length of the name of the transaction journal the flush
+//            belongs to (transaction_journal.h); 0: the flush is the
+//            table's own
+//    42   6  reserved (0)
 //    48   2  n: length of the table's name (its .DAT's name without folder
 //            and extension, the table's identity)
 //    50   n  the name (Windows-1252)
-//  50+n   4  CRC-32 of bytes 0 .. 49+n
+//  50+n   t  the transaction journal's file name (its full path when it
+//            lies in another folder)
+//  50+n+t 4  CRC-32 of bytes 0 .. 49+n+t
+//
+// A journal that names a transaction journal is rolled back only while
+// that file is still there; once it is gone (the transaction committed)
+// the journal is ended instead.
 //
 //   then one record per saved region, in the order they were saved:
 //     0   1  file: 0 .DAT, 1 .IDX, 2 .BLB
@@ -78,6 +87,7 @@
 #include "engine/core/storage/journal_runs.h"
 #include "engine/core/storage/rollback_journal_internal.h"
 #include "engine/core/storage/table_context.h"
+#include "engine/core/storage/transaction_journal.h"
 #include "engine/files/file_objects.h"
 #include "engine/files/support.h"
 
@@ -127,6 +137,8 @@ void TRollbackJournal::Attach(std::string journal_path, const TJournalFiles& fil
 }
 
 void TRollbackJournal::Detach() noexcept {
+  abandoned_ = false;
+  transaction_ = nullptr;
   if (!attached_) return;
   for (TFileHandler* file : files_) {
     if (file != nullptr && file->WriteGuard() == this) file->SetWriteGuard(nullptr);
@@ -180,6 +192,16 @@ void TRollbackJournal::KeepLengths() {
 }
 
 void TRollbackJournal::Start() {
+  // A journal left on disk by a failed rollback is rolled back before
+  // anything else is journaled in its file.
+  if (abandoned_) table_.Fail(ENGINE_FILECORRUPT);
+  // A flush of a transaction over several tables names its transaction
+  // journal, made (once per commit) before this header can reach the file.
+  transaction_name_.clear();
+  if (transaction_ != nullptr) {
+    transaction_name_ = transaction_->Reference(path_, table_.Settings().ForceBufferFlush);
+    if (transaction_name_.size() > kMaxTransactionNameLength) table_.Fail(ENGINE_INTERNALLIMIT);
+  }
   for (std::size_t i = 0; i < kJournalFileCount; ++i) {
     old_lengths_[i] = OldLength(i);
     lengths_[i] = old_lengths_[i];
@@ -227,17 +249,22 @@ void TRollbackJournal::Start() {
   }
   // The header goes out with the first write's images (WritePending),
   // built where it waits.
-  const std::size_t header_size = kFixedHeaderSize + 2 + name_.size() + 4;
+  const std::string& transaction = transaction_name_;
+  const std::size_t named = name_.size() + transaction.size();
+  const std::size_t header_size = kFixedHeaderSize + 2 + named + 4;
   pending_.assign(header_size, 0);
   std::uint8_t* header = pending_.data();
   std::copy(kMagic.begin(), kMagic.end(), header);
   PutU32(&header[8], kVersion);
   PutU32(&header[12], nonce_);
   for (std::size_t i = 0; i < kJournalFileCount; ++i) PutI64(&header[16 + 8 * i], old_lengths_[i]);
+  header[40] = static_cast<std::uint8_t>(transaction.size() & 0xFF);
+  header[41] = static_cast<std::uint8_t>(transaction.size() >> 8);
   header[48] = static_cast<std::uint8_t>(name_.size());
   header[49] = 0;
   std::memcpy(&header[50], name_.data(), name_.size());
-  PutU32(&header[50 + name_.size()], Checksum(0, header, 50 + name_.size()));
+  if (!transaction.empty()) std::memcpy(&header[50 + name_.size()], transaction.data(), transaction.size());
+  PutU32(&header[50 + named], Checksum(0, header, 50 + named));
   pending_at_ = 0;
   header_written_ = false;
   end_ = static_cast<std::int64_t>(header_size);
@@ -760,22 +787,38 @@ void TRollbackJournal::Commit(bool sync) {
   Remove();
 }
 
+void TRollbackJournal::Prepare(bool sync) {
+  WriteStaged();
+  if (!running_ || !sync) return;
+  for (std::size_t i = 0; i < kJournalFileCount; ++i) {
+    if (written_[i] && files_[i] != nullptr && files_[i]->IsOpen()) files_[i]->Flush();
+    written_[i] = false;
+  }
+}
+
 void TRollbackJournal::Rollback() {
   DropStaged();
   if (!running_) return;
-  // A flush made without the journal file: its images go there now.
-  if (last_unjournaled_) {
-    pending_.swap(unjournaled_images_);
-    last_unjournaled_ = false;
-  }
+  // Images still waiting guard writes that were never made: the files
+  // hold those bytes as they were. Nothing is written to the journal file
+  // here (the disk may be full): a flush made without it puts its images
+  // back from memory, any other from the file, which holds the image of
+  // every write made (and the header, written before the first of them).
+  pending_.clear();
   restoring_ = true;
   try {
-    // Images that waited for a staged flush's writes: none of those writes
-    // was made, and what the file then holds puts back the same bytes.
-    WritePending();
-    TJournalHeader header;
-    if (!ReadJournalHeader(journal_, header)) table_.Fail(ENGINE_READERR);
-    ApplyJournal(journal_, header, files_);
+    if (last_unjournaled_) {
+      last_unjournaled_ = false;
+      TJournalHeader header;
+      if (!ParseJournalHeader(unjournaled_images_.data(), unjournaled_images_.size(), header)) {
+        table_.Fail(ENGINE_READERR);
+      }
+      ApplyJournalBytes(unjournaled_images_, header, files_);
+    } else if (header_written_) {
+      TJournalHeader header;
+      if (!ReadJournalHeader(journal_, header)) table_.Fail(ENGINE_READERR);
+      ApplyJournal(journal_, header, files_);
+    }
   } catch (...) {
     restoring_ = false;
     throw;
@@ -788,6 +831,33 @@ void TRollbackJournal::Rollback() {
   }
   journal_.Flush();
   Remove();
+}
+
+void TRollbackJournal::Abandon() noexcept {
+  DropStaged();
+  pending_.clear();
+  if (!running_) return;
+  // A flush made without the journal file left its images in memory only:
+  // the file gets them now if it can (else the flush's single page write
+  // stays, which a dying process could have left as well).
+  if (last_unjournaled_) {
+    try {
+      pending_.swap(unjournaled_images_);
+      pending_at_ = 0;
+      WritePending();
+    } catch (...) {
+      pending_.clear();
+    }
+  }
+  last_unjournaled_ = false;
+  held_ = false;
+  abandoned_ = true;
+  kept_checked_ = false;
+  lengths_known_ = false;
+  Remove();
+  // The handle goes too, so that a recovery (which opens the file
+  // exclusively) finds the journal.
+  journal_.Close();
 }
 
 void TRollbackJournal::Remove() noexcept {

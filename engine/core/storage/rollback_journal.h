@@ -28,8 +28,13 @@
 // flush's writes wait until every image is saved) and the table files
 // reach it before the journal ends; without it only the order of the
 // writes is kept, which is enough for a process that dies, not for a power
-// cut. The byte layout of the journal file is described at the top of
-// rollback_journal.cpp, which writes it.
+// cut.
+//
+// The flushes of a commit over several tables keep their journals running
+// until the transaction's commit point (transaction_journal.h); each
+// journal names the transaction journal, and a recovery rolls it back only
+// while that file stands. The byte layout of the journal file is described
+// at the top of rollback_journal.cpp, which writes it.
 #pragma once
 
 #include <array>
@@ -48,6 +53,7 @@
 namespace engine {
 
 class TTableContext;
+class TTransactionJournal;
 
 // The table files a journal covers, in this order.
 inline constexpr std::size_t kJournalFileCount = 3;  // data, index, blob
@@ -108,8 +114,28 @@ class TRollbackJournal final : public TFileWriteStager {
   // with `sync`). Nothing when no journal runs or it is held.
   void Commit(bool sync);
   // Puts back every saved image and the files' lengths through the guarded
-  // handles, then removes the journal. The caller drops its buffers.
+  // handles, then removes the journal. The caller drops its buffers. It
+  // writes only over bytes the files held before the flush, and cuts: a
+  // full disk does not keep it from its end. Images still waiting in
+  // memory guard writes that were never made and are dropped (those of a
+  // flush made without the journal file go back from memory).
   void Rollback();
+  // A rollback failed: the journal stays on disk as it is, for the next
+  // opener (or this table's next write lock, or its next flush) to roll
+  // back; this journal lets go of it and no longer runs. Never raises.
+  void Abandon() noexcept;
+  // Abandon left the journal on disk and no recovery has taken it since.
+  bool Abandoned() const { return abandoned_; }
+  void ForgetAbandoned() { abandoned_ = false; }
+
+  // The flushes from here on belong to a transaction over several tables
+  // (null: to no transaction). Each journal started names the transaction
+  // journal, which its first start makes. Set it with the journal held:
+  // the transaction's commit point comes before the journal ends.
+  void JoinTransaction(TTransactionJournal* transaction) { transaction_ = transaction; }
+  // The writes of a held journal are made; with `sync` the table files
+  // written reach the disk (before the transaction's commit point).
+  void Prepare(bool sync);
 
   // Under the table's write lock (or its transaction lock), between
   // flushes: true when the journal file the last commit left is still this
@@ -226,6 +252,10 @@ class TRollbackJournal final : public TFileWriteStager {
 
   TTableContext& table_;
   std::string path_;
+  TTransactionJournal* transaction_ = nullptr;
+  // The running journal's reference to its transaction journal ("": none).
+  std::string transaction_name_;
+  bool abandoned_ = false;
   std::array<TSpans, kJournalFileCount> signal_bytes_{};
   bool unjournaled_allowed_ = false;  // SetSignalBytes was called
   // What the running flush changes beyond the signal bytes: nothing yet
@@ -314,6 +344,7 @@ enum class TJournalRecovery {
   kBusy,         // a live writer holds the journal or the table: left alone
   kRolledBack,   // the files are back as they were before the dead flush
   kForeign,      // the journal names another table: left alone
+  kKept,         // the flush belonged to a transaction that committed: its journal ended
 };
 
 // Rolls back the journal a dead writer left beside a table. `table_name`

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/core/storage/rollback_journal.h"
 
@@ -16,6 +17,8 @@ inline constexpr std::array<std::uint8_t, 8> kMagic = {'G', 'V', 'J', 'R', 'N', 
 inline constexpr std::uint32_t kVersion = 1;
 inline constexpr std::size_t kFixedHeaderSize = 48;  // up to the name's length
 inline constexpr std::size_t kMaxNameLength = 255;
+// The most bytes of the name of the transaction journal a header names.
+inline constexpr std::size_t kMaxTransactionNameLength = 1024;
 inline constexpr std::size_t kImageHeaderSize = 20;
 // Images of larger regions are split into pieces of at most this size.
 inline constexpr std::int32_t kMaxImageBytes = 65536;
@@ -25,6 +28,8 @@ struct TJournalHeader {
   std::uint32_t nonce = 0;
   std::array<std::int64_t, kJournalFileCount> old_lengths{};
   std::string table_name;
+  // The transaction journal named (its name as recorded), "" for none.
+  std::string transaction;
   std::int64_t size = 0;  // bytes, checksum included: where the images start
 };
 
@@ -57,7 +62,7 @@ inline std::uint32_t GetU32(const std::uint8_t* at) { return GetLittle<std::uint
 inline std::int64_t GetI64(const std::uint8_t* at) { return static_cast<std::int64_t>(GetLittle<std::uint64_t>(at)); }
 
 // The most bytes a header takes.
-inline constexpr std::size_t kMostHeaderBytes = kFixedHeaderSize + 2 + kMaxNameLength + 4;
+inline constexpr std::size_t kMostHeaderBytes = kFixedHeaderSize + 2 + kMaxNameLength + kMaxTransactionNameLength + 4;
 
 // Checks the header in the first `got` bytes of a journal file; false for
 // an empty, torn or unknown one.
@@ -72,5 +77,8 @@ bool ReadJournalHeader(TFileHandler& journal, TJournalHeader& header, std::int64
 // (null or closed) of an image or a length stops with 12035. Flushes the
 // files changed.
 void ApplyJournal(TFileHandler& journal, const TJournalHeader& header, const TJournalFiles& files);
+// The same from a journal's bytes held in memory.
+void ApplyJournalBytes(const std::vector<std::uint8_t>& journal, const TJournalHeader& header,
+                       const TJournalFiles& files);
 
 }  // namespace engine::journal_detail

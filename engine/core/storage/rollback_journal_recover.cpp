@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/core/storage/index_file.h"
 #include "engine/core/storage/journal_crc.h"
 #include "engine/core/storage/rollback_journal_internal.h"
+#include "engine/core/storage/transaction_journal.h"
 #include "engine/files/file_names.h"
 #include "engine/files/support.h"
 
@@ -37,13 +39,6 @@ void WriteAt(TFileHandler& file, std::int64_t position, const std::uint8_t* byte
   file.Write(bytes, count);
 }
 
-TFileHandler& Covered(const TJournalFiles& files, std::size_t which, const TFileHandler& journal) {
-  if (which >= kJournalFileCount || files[which] == nullptr || !files[which]->IsOpen()) {
-    SignalEngineError(ENGINE_READERR, {.table = journal.FileName(), .detail = "a table file of the journal is missing"});
-  }
-  return *files[which];
-}
-
 }  // namespace
 
 bool ParseJournalHeader(const std::uint8_t* bytes, std::size_t got, TJournalHeader& header) {
@@ -51,12 +46,14 @@ bool ParseJournalHeader(const std::uint8_t* bytes, std::size_t got, TJournalHead
   if (!std::equal(kMagic.begin(), kMagic.end(), bytes)) return false;
   if (GetU32(&bytes[8]) != kVersion) return false;
   const std::size_t name_length = bytes[48] | (static_cast<std::size_t>(bytes[49]) << 8);
-  const std::size_t size = kFixedHeaderSize + 2 + name_length + 4;
-  if (name_length > kMaxNameLength || got < size) return false;
+  const std::size_t transaction_length = bytes[40] | (static_cast<std::size_t>(bytes[41]) << 8);
+  const std::size_t size = kFixedHeaderSize + 2 + name_length + transaction_length + 4;
+  if (name_length > kMaxNameLength || transaction_length > kMaxTransactionNameLength || got < size) return false;
   if (GetU32(&bytes[size - 4]) != Checksum(0, bytes, size - 4)) return false;
   header.nonce = GetU32(&bytes[12]);
   for (std::size_t i = 0; i < kJournalFileCount; ++i) header.old_lengths[i] = GetI64(&bytes[16 + 8 * i]);
   header.table_name.assign(reinterpret_cast<const char*>(&bytes[50]), name_length);
+  header.transaction.assign(reinterpret_cast<const char*>(&bytes[50 + name_length]), transaction_length);
   header.size = static_cast<std::int64_t>(size);
   return true;
 }
@@ -71,13 +68,51 @@ bool ReadJournalHeader(TFileHandler& journal, TJournalHeader& header, std::int64
   return ParseJournalHeader(bytes.data(), static_cast<std::size_t>(got), header);
 }
 
+namespace {
+
+using TJournalReader = std::function<std::int32_t(std::int64_t position, std::uint8_t* bytes, std::int32_t count)>;
+
+void ApplyImages(const TJournalReader& read, const std::string& journal_name, const TJournalHeader& header,
+                 const TJournalFiles& files);
+
+}  // namespace
+
 void ApplyJournal(TFileHandler& journal, const TJournalHeader& header, const TJournalFiles& files) {
+  ApplyImages([&journal](std::int64_t position, std::uint8_t* bytes,
+                         std::int32_t count) { return ReadAt(journal, position, bytes, count); },
+              journal.FileName(), header, files);
+}
+
+void ApplyJournalBytes(const std::vector<std::uint8_t>& journal, const TJournalHeader& header,
+                       const TJournalFiles& files) {
+  ApplyImages(
+      [&journal](std::int64_t position, std::uint8_t* bytes, std::int32_t count) {
+        const auto size = static_cast<std::int64_t>(journal.size());
+        if (position < 0 || position >= size) return 0;
+        const auto got = static_cast<std::int32_t>(std::min<std::int64_t>(count, size - position));
+        std::memcpy(bytes, journal.data() + position, static_cast<std::size_t>(got));
+        return got;
+      },
+      "(memory)", header, files);
+}
+
+namespace {
+
+TFileHandler& CoveredFile(const TJournalFiles& files, std::size_t which, const std::string& journal_name) {
+  if (which >= kJournalFileCount || files[which] == nullptr || !files[which]->IsOpen()) {
+    SignalEngineError(ENGINE_READERR, {.table = journal_name, .detail = "a table file of the journal is missing"});
+  }
+  return *files[which];
+}
+
+void ApplyImages(const TJournalReader& read, const std::string& journal_name, const TJournalHeader& header,
+                 const TJournalFiles& files) {
   std::array<bool, kJournalFileCount> changed{};
   std::vector<std::uint8_t> image(kImageHeaderSize + kMaxImageBytes);
   std::int64_t at = header.size;
   for (;;) {
     std::uint8_t* record = image.data();
-    if (ReadAt(journal, at, record, kImageHeaderSize) != static_cast<std::int32_t>(kImageHeaderSize)) break;
+    if (read(at, record, kImageHeaderSize) != static_cast<std::int32_t>(kImageHeaderSize)) break;
     const std::size_t which = record[0];
     const std::int64_t position = GetI64(record + 4);
     const std::uint32_t count = GetU32(record + 12);
@@ -86,17 +121,17 @@ void ApplyJournal(TFileHandler& journal, const TJournalHeader& header, const TJo
       break;
     }
     const auto length = static_cast<std::int32_t>(count);
-    if (ReadAt(journal, at + kImageHeaderSize, record + kImageHeaderSize, length) != length) break;
+    if (read(at + kImageHeaderSize, record + kImageHeaderSize, length) != length) break;
     std::uint32_t crc = Checksum(header.nonce, record, 16);
     crc = Checksum(crc, record + kImageHeaderSize, count);
     if (crc != GetU32(record + 16)) break;
-    WriteAt(Covered(files, which, journal), position, record + kImageHeaderSize, length);
+    WriteAt(CoveredFile(files, which, journal_name), position, record + kImageHeaderSize, length);
     changed[which] = true;
     at += static_cast<std::int64_t>(kImageHeaderSize) + length;
   }
   for (std::size_t i = 0; i < kJournalFileCount; ++i) {
     if (header.old_lengths[i] < 0) continue;
-    TFileHandler& file = Covered(files, i, journal);
+    TFileHandler& file = CoveredFile(files, i, journal_name);
     if (file.GetSize() != header.old_lengths[i]) {
       TFileObjectLock hold = file.LockFile();
       file.Seek(kSeekFromBeginning, header.old_lengths[i]);
@@ -108,6 +143,8 @@ void ApplyJournal(TFileHandler& journal, const TJournalHeader& header, const TJo
     if (changed[i]) files[i]->Flush();
   }
 }
+
+}  // namespace
 
 }  // namespace journal_detail
 
@@ -205,6 +242,17 @@ TJournalRecovery RecoverRollbackJournal(const std::string& journal_path, std::st
     return TJournalRecovery::kNone;
   }
   if (!SameTextIgnoringCase(header.table_name, table_name)) return TJournalRecovery::kForeign;
+  // A flush of a transaction over several tables: rolled back while its
+  // transaction journal stands, else (committed) only ended.
+  std::string transaction;
+  if (!header.transaction.empty()) {
+    transaction = TransactionJournalPath(journal_path, header.transaction);
+    if (!TransactionJournalStands(transaction)) {
+      Discard(journal);
+      journal.Flush();
+      return TJournalRecovery::kKept;
+    }
+  }
 
   TJournalFiles files{};
   for (std::size_t i = 0; i < kJournalFileCount; ++i) {
@@ -224,6 +272,10 @@ TJournalRecovery RecoverRollbackJournal(const std::string& journal_path, std::st
   ApplyJournal(journal, header, files);
   Discard(journal);
   journal.Flush();
+  if (!transaction.empty()) {
+    journal.Close();
+    TidyTransactionJournal(transaction);
+  }
   return TJournalRecovery::kRolledBack;
 }
 

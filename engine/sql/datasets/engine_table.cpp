@@ -3,6 +3,7 @@
 #include "engine/sql/datasets/engine_table.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "engine/core/cursor.h"
 #include "engine/core/database.h"
@@ -268,7 +269,18 @@ void TEngineTable::InternalOpen() {
 
 void TEngineTable::InternalClose() {
   DropFilters();
-  cursor_.reset();  // closes, giving back a record lock still held
+  // The close gives back a record lock still held and, for the table's
+  // last opener, writes an exclusive table's buffers: a failure there is
+  // the caller's to see, once the dataset is closed all the same.
+  std::exception_ptr failure;
+  if (cursor_ != nullptr) {
+    try {
+      Call([&] { cursor_->Close(); });
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  }
+  cursor_.reset();
   record_.clear();
   TEngineSession* session = session_;
   TEngineDatabase* database = database_;
@@ -276,6 +288,7 @@ void TEngineTable::InternalClose() {
   DetachDatabase();
   // Last: without KeepConnection this may close the database.
   if (database != nullptr) database->RemoveDataSet(*this);
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TEngineTable::WithCursor(const std::function<void(TDataCursor&)>& action, bool open_cursor,

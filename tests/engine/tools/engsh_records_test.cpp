@@ -237,6 +237,19 @@ TEST_F(EngshRecordsTest, DuplicateKeyPrints9729AndChangesNothing) {
   EXPECT_EQ(dir_.ReadFile("FLOTA.IDX").size(), index_before.size());
 }
 
+// gen loads through an exclusive cursor, whose rows reach the table when
+// it closes: a close that cannot write them (the table's journal cannot
+// be made: a folder has its name) is gen's failure, and nothing is stored.
+TEST_F(EngshRecordsTest, GenReportsAWriteThatFailsAtTheClose) {
+  const std::string before = Dump();
+  std::filesystem::create_directory(dir_.Path("FLOTA.JNL"));
+  const EngshRun gen = Run({"gen", "--n", "200", "--seed", "9"});
+  EXPECT_NE(gen.status, 0) << gen.out;
+  EXPECT_EQ(gen.out.find("generated"), std::string::npos) << gen.out;
+  std::filesystem::remove(dir_.Path("FLOTA.JNL"));
+  EXPECT_EQ(Dump(), before);
+}
+
 TEST_F(EngshRecordsTest, ValuesThatDoNotFitAreRefusedAndNothingIsAdded) {
   const std::string before = Dump();
   for (const char* value : {"KM=abc", "KM=3000000000", "MATRICULA=TOOLONG12345", "COSTE=1.234", "FECHA=2020-02-30",
