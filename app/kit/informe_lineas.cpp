@@ -45,7 +45,7 @@ QString Fecha(const RowView& v, const char* campo) {
 }
 
 // A line table's rows of the record being printed: none while its section
-// is off or for a row without a vehicle code (equipment records).
+// is off or for a staged row without an owner.
 class TLineasRegistro final : public RowSource {
  public:
   TLineasRegistro(engine::TEngineTable& tabla, bool activa, const TOpcionesInformeLineas& o)
@@ -134,7 +134,7 @@ TColumna Suma(const char* titulo, double ancho, const char* campo, TParte parte,
   return {titulo, ancho, Importe(campo), true, campo, parte, suma};
 }
 
-// The running totals of one report run. Hours reach the vehicle's labour
+// The running totals of one report run. Hours reach the group's labour
 // total only; the company and report footers carry none.
 struct TAcumulados {
   TTotalesInforme Seccion, Grupo, Empresa, Informe;
