@@ -20,23 +20,14 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/informe_lineas.h"
 #include "app/maintenance/filtro_informe_mantto.h"
 #include "platform/report/prepared_report.h"
 
 namespace mantto {
 
-// Hours (labour only), amount, discount, taxable base, taxes, total.
-struct TTotalesCoste {
-  double Horas = 0, Importe = 0, Descuento = 0, Base = 0, Impuestos = 0, Total = 0;
-  TTotalesCoste& operator+=(const TTotalesCoste& o);
-};
-
-struct TTotalesInformeMantto {
-  TTotalesCoste ManoObra, Materiales, ExtManoObra, ExtMateriales;
-  // The four totals together ("Total Vehículo:", "Total Empresa:", "Total:").
-  double Total() const { return ManoObra.Total + Materiales.Total + ExtManoObra.Total + ExtMateriales.Total; }
-  TTotalesInformeMantto& operator+=(const TTotalesInformeMantto& o);
-};
+using TTotalesCoste = kit::TTotalesCoste;
+using TTotalesInformeMantto = kit::TTotalesInforme;
 
 // What a report prints and where its lines come from.
 struct TOpcionesInformeMantto {

@@ -1,7 +1,6 @@
 // The dialogs of the maintenance history ("Criterios de filtrado"), bound to
-// their rules in historico_mantto_dialogos.h: the criteria controls they
-// share (workshop, from and to dates with their date and remove buttons),
-// moving records to history (TFormPasaDatosHistoManttoVehi), bringing them
+// their rules in historico_mantto_dialogos.h on the kit's criteria dialog
+// frame (form_criterios_historico.h): moving records to history (TFormPasaDatosHistoManttoVehi), bringing them
 // back (TFormRetornaHistoManttoVehi) and deleting them
 // (TFormFiltroEliminaHistoManttoVehi); and the two actions the maintenance
 // page gets for the history.
@@ -11,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/kit/forms/form_criterios_historico.h"
 #include "app/maintenance/historico_mantto_dialogos.h"
 #include "common/form_base.h"
 
@@ -24,52 +24,9 @@ namespace mantto {
 
 class TFormMantenimiento;
 
-// CbTaller, MeDel / BtnDel, MeAl / BtnAl and their remove buttons
-// (BtnEliminaFiltroT, BtnEliminaFiltroDel, BtnEliminaFiltroAl), on `padre`,
-// in a panel PnlDatos whose edit controls get the focus colouring.
-class TControlesCriteriosHisto {
- public:
-  TControlesCriteriosHisto(QWidget& padre, QVBoxLayout& capa, const calc::CalcContext& ctx,
-                           TCriteriosDialogoHisto& reglas);
-  // Shows the rules' criteria and the remove buttons' state.
-  void Mostrar();
-
-  QComboBox* CbTaller = nullptr;
-  QLineEdit* MeDel = nullptr;
-  QLineEdit* MeAl = nullptr;
-  QPushButton* BtnEliminaFiltroT = nullptr;
-  QPushButton* BtnEliminaFiltroDel = nullptr;
-  QPushButton* BtnEliminaFiltroAl = nullptr;
-
- private:
-  TCriteriosDialogoHisto& reglas_;
-  bool mostrando_ = false;
-};
-
-// A titled radio group with no item chosen, on `capa`.
-QButtonGroup* GrupoOpciones(QWidget& padre, QVBoxLayout& capa, const QString& nombre, const QStringList& items,
-                            int columnas);
-
-// The frame the three dialogs share: the criteria controls, the choice
-// (no item chosen at first) and Accept, enabled once an item is chosen.
-class TFormCriteriosHistoMantto : public common::tFormBase {
-  Q_OBJECT
- public:
-  ~TFormCriteriosHistoMantto() override;
-  TControlesCriteriosHisto& Controles() { return *controles_; }
-  QButtonGroup* Opciones = nullptr;
-  QPushButton* BtnAceptar = nullptr;
-
- protected:
-  TFormCriteriosHistoMantto(const calc::CalcContext& ctx, const QString& nombre,
-                            std::unique_ptr<TCriteriosDialogoHisto> reglas, const QString& grupo,
-                            const QStringList& opciones, int columnas, QWidget* owner);
-  void FormShow() override;
-
-  std::unique_ptr<TCriteriosDialogoHisto> reglas_;
-  std::unique_ptr<TControlesCriteriosHisto> controles_;
-  QVBoxLayout* raiz_ = nullptr;
-};
+using kit::GrupoOpciones;
+using kit::TControlesCriteriosHisto;
+using TFormCriteriosHistoMantto = kit::TFormCriteriosHisto;
 
 // RgVehiSele: "Vehículo seleccionado" / "Todos los Vehículos".
 class TFormPasaDatosHistoManttoVehi : public TFormCriteriosHistoMantto {

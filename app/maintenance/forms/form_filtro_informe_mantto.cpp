@@ -58,14 +58,6 @@ void Protegido(const std::function<void()>& paso) {
 
 }  // namespace
 
-QPushButton* BotonQuitarFiltro(QWidget* padre, const char* nombre) {
-  auto* b = new QPushButton(QStringLiteral("X"), padre);
-  b->setObjectName(nombre);
-  b->setToolTip(QStringLiteral("Eliminar Filtro"));
-  b->setFixedWidth(24);
-  return b;
-}
-
 QLineEdit* FilaFecha(QWidget* padre, QGridLayout* rejilla, int fila, const QString& etiqueta, const char* nombre,
                      const char* boton, QPushButton*& quitar) {
   auto* e = new QLineEdit(padre);

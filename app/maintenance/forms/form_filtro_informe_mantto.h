@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/maintenance/filtro_informe_mantto.h"
+#include "app/kit/forms/form_criterios_historico.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/maintenance/informes_mantto.h"
 #include "common/form_base.h"
@@ -75,10 +76,10 @@ class TFormFiltroListaMantto : public common::tFormBase {
   bool pintando_ = false;
 };
 
-// The criteria dialogs' controls: a clear button ("Eliminar Filtro"), and
-// a row of `rejilla` with a caption, a masked date edit with its calendar
-// button, and the date's clear button.
-QPushButton* BotonQuitarFiltro(QWidget* padre, const char* nombre);
+// The criteria dialogs' controls: the kit's clear button ("Eliminar
+// Filtro"), and a row of `rejilla` with a caption, a masked date edit with
+// its calendar button, and the date's clear button.
+using kit::BotonQuitarFiltro;
 QLineEdit* FilaFecha(QWidget* padre, QGridLayout* rejilla, int fila, const QString& etiqueta, const char* nombre,
                      const char* boton, QPushButton*& quitar);
 

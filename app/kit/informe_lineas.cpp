@@ -1,0 +1,486 @@
+#include "app/kit/informe_lineas.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <span>
+
+#include "app/calc/calc_datos.h"
+#include "app/calc/tipos_importe.h"
+#include "app/lists/texto_filtro.h"
+#include "app/shell/estado_programa.h"
+#include "common/controles_fecha.h"
+#include "platform/binding/dataset_rows.h"
+
+namespace kit {
+
+using platform::report::Band;
+using platform::report::RowSource;
+using platform::report::RowView;
+
+TTotalesCoste& TTotalesCoste::operator+=(const TTotalesCoste& o) {
+  Horas += o.Horas;
+  Importe += o.Importe;
+  Descuento += o.Descuento;
+  Base += o.Base;
+  Impuestos += o.Impuestos;
+  Total += o.Total;
+  return *this;
+}
+
+TTotalesInforme& TTotalesInforme::operator+=(const TTotalesInforme& o) {
+  ManoObra += o.ManoObra;
+  Materiales += o.Materiales;
+  ExtManoObra += o.ExtManoObra;
+  ExtMateriales += o.ExtMateriales;
+  return *this;
+}
+
+namespace {
+
+QString N2(double v) { return common::FormatearImporte(v); }
+double Num(const RowView& v, const char* campo) { return v.Value(QString::fromLatin1(campo)).toDouble(); }
+QString Fecha(const RowView& v, const char* campo) {
+  return common::TextoFecha(v.Value(QString::fromLatin1(campo)).toDate());
+}
+
+// A line table's rows of the record being printed: none while its section
+// is off or for a staged row without an owner.
+class TLineasRegistro final : public RowSource {
+ public:
+  TLineasRegistro(engine::TEngineTable& tabla, bool activa, const TOpcionesInformeLineas& o)
+      : tabla_(tabla), filas_(tabla), activa_(activa), o_(o) {}
+
+  void Registro(const RowView& registro) {
+    const QVariant propietario = registro.Value(o_.CampoPropietario);
+    vacia_ = !activa_ || !propietario.isValid() || propietario.toInt() <= 0;
+    if (vacia_) return;
+    app::lists::AplicarFiltro(tabla_, QStringLiteral("%1 = %2 and %3 = %4")
+                                          .arg(o_.CampoPropietarioLinea)
+                                          .arg(propietario.toInt())
+                                          .arg(o_.CampoClave)
+                                          .arg(registro.Value(o_.CampoClave).toInt()),
+                              app::lists::kNinguno);
+  }
+
+  QStringList FieldNames() const override { return filas_.FieldNames(); }
+  void First() override {
+    if (!vacia_) filas_.First();
+  }
+  void Next() override { filas_.Next(); }
+  bool Eof() const override { return vacia_ || filas_.Eof(); }
+  QVariant Value(const QString& field) const override { return filas_.Value(field); }
+  QString Text(const QString& field) const override { return filas_.Text(field); }
+
+ private:
+  engine::TEngineTable& tabla_;
+  platform::binding::TDataSetRows filas_;
+  bool activa_;
+  const TOpcionesInformeLineas& o_;
+  bool vacia_ = true;
+};
+
+// Consecutive rows [inicio, inicio + cuantas) of a source.
+class TTramo final : public RowSource {
+ public:
+  TTramo(RowSource& origen, int inicio, int cuantas) : origen_(origen), inicio_(inicio), cuantas_(cuantas) {}
+  QStringList FieldNames() const override { return origen_.FieldNames(); }
+  void First() override {
+    origen_.First();
+    for (int i = 0; i < inicio_ && !origen_.Eof(); ++i) origen_.Next();
+    leidas_ = 0;
+  }
+  void Next() override {
+    origen_.Next();
+    ++leidas_;
+  }
+  bool Eof() const override { return leidas_ >= cuantas_ || origen_.Eof(); }
+  QVariant Value(const QString& field) const override { return origen_.Value(field); }
+  QString Text(const QString& field) const override { return origen_.Text(field); }
+
+ private:
+  RowSource& origen_;
+  int inicio_, cuantas_;
+  int leidas_ = 0;
+};
+
+std::function<QString(const RowView&)> Importe(const char* campo) {
+  return [campo](const RowView& v) { return N2(Num(v, campo)); };
+}
+std::function<QString(const RowView&)> Texto(const char* campo) {
+  return [campo](const RowView& v) { return v.Text(QString::fromLatin1(campo)); };
+}
+std::function<QString(const RowView&)> FechaDe(const char* campo) {
+  return [campo](const RowView& v) { return Fecha(v, campo); };
+}
+
+// Which total a line's figures add to, and which figure a column is.
+using TParte = TTotalesCoste TTotalesInforme::*;
+using TSuma = double TTotalesCoste::*;
+
+// A column of a line section: title, width (mm) and the text of a line; a
+// summed column adds its field to `suma` of `parte` and shows that section
+// total under it in the section's footer.
+struct TColumna {
+  const char* titulo;  // UTF-8
+  double ancho;
+  std::function<QString(const RowView&)> texto;
+  bool numero = true;
+  const char* campo = nullptr;
+  TParte parte = nullptr;
+  TSuma suma = nullptr;
+};
+TColumna Suma(const char* titulo, double ancho, const char* campo, TParte parte, TSuma suma) {
+  return {titulo, ancho, Importe(campo), true, campo, parte, suma};
+}
+
+// The running totals of one report run. Hours reach the group's labour
+// total only; the company and report footers carry none.
+struct TAcumulados {
+  TTotalesInforme Seccion, Grupo, Empresa, Informe;
+  void Sumar(TParte parte, const TTotalesCoste& linea) {
+    Seccion.*parte += linea;
+    TTotalesCoste sinHoras = linea;
+    sinHoras.Horas = 0;
+    Grupo.*parte += parte == &TTotalesInforme::ManoObra ? linea : sinHoras;
+    Empresa.*parte += sinHoras;
+    Informe.*parte += sinHoras;
+  }
+};
+
+// A line section: heading and column titles, one line per row (its notes
+// under it) adding its summed columns to the running totals, which start
+// again with the section.
+void Seccion(platform::report::SubDetail& s, const QString& titulo, std::span<const TColumna> columnas,
+             double tamano, const char* notas, TAcumulados& a) {
+  s.header.AddLabel({0, 0, 120, 5}, titulo).Bold();
+  double x = 0;
+  for (const TColumna& c : columnas) {
+    const Qt::Alignment al = (c.numero ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    s.header.AddLabel({x, 5, c.ancho, 5}, QString::fromUtf8(c.titulo)).Bold().PointSize(tamano - 1).Align(al);
+    s.detail.AddExpression({x, 0, c.ancho, 5}, c.texto).PointSize(tamano).Align(al);
+    x += c.ancho;
+  }
+  s.header.height = 10;
+  s.detail.height = 5;
+  std::vector<TColumna> sumadas;
+  std::vector<TParte> partes;
+  for (const TColumna& c : columnas) {
+    if (c.parte == nullptr) continue;
+    sumadas.push_back(c);
+    if (std::find(partes.begin(), partes.end(), c.parte) == partes.end()) partes.push_back(c.parte);
+  }
+  s.header.before_print = [&a, partes](Band&, const RowView&) {
+    for (TParte parte : partes) a.Seccion.*parte = {};
+    return true;
+  };
+  s.detail.before_print = [&a, sumadas, partes](Band&, const RowView& v) {
+    TTotalesInforme linea;
+    for (const TColumna& c : sumadas) linea.*c.parte.*c.suma += Num(v, c.campo);
+    for (TParte parte : partes) a.Sumar(parte, linea.*parte);
+    return true;
+  };
+  Band& lineaNotas = s.detail.Child();
+  lineaNotas.AddLabel({20, 0, 15, 5}, QStringLiteral("Notas:")).Bold();
+  lineaNotas.AddDataText({35, 0, 240, 5}, QString::fromLatin1(notas)).Stretch();
+  lineaNotas.before_print = [notas](Band&, const RowView& fila) {
+    return !fila.Text(QString::fromLatin1(notas)).trimmed().isEmpty();
+  };
+}
+
+// A footer line of a section: its caption, then the section total of each
+// column summed into `parte`, under that column.
+void AnadirSumas(Band& b, const QString& titulo, std::span<const TColumna> columnas, TParte parte,
+                 const TAcumulados& a, double tamano) {
+  b.AddLabel({0, 0, 40, 5}, titulo).Bold().PointSize(tamano);
+  double x = 0;
+  for (const TColumna& c : columnas) {
+    if (c.parte == parte) {
+      b.AddExpression({x, 0, c.ancho, 5}, [&a, parte, m = c.suma](const RowView&) { return N2(a.Seccion.*parte.*m); })
+          .Bold()
+          .PointSize(tamano)
+          .Align(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    x += c.ancho;
+  }
+  b.height = 6;
+}
+
+// A footer of totals: its title and the overall line, then four columns
+// (labour, materials, external labour, external materials) of caption and
+// figure.
+void PieTotales(Band& b, const TTextosPie& textos, const TTotalesInforme& t, bool horas) {
+  constexpr double kFila = 3.8, kColumna = 69, kArriba = 6;
+  b.AddLabel({0, 0, 80, 5}, textos.Titulo).Bold();
+  b.AddLabel({kColumna * 3, 0, 42, 5}, textos.Total).Bold();
+  b.AddExpression({kColumna * 3 + 42, 0, 25, 5}, [&t](const RowView&) { return N2(t.Total()); })
+      .Bold()
+      .Align(Qt::AlignRight | Qt::AlignVCenter);
+  struct TFila {
+    QString etiqueta;
+    const double* valor;
+  };
+  const TFila columnas[4][6] = {
+      {{"Horas trabajo:", &t.ManoObra.Horas},
+       {"Importe M. Obra", &t.ManoObra.Importe},
+       {"Descuento M. Obra", &t.ManoObra.Descuento},
+       {"Base Impon.  M. Obra", &t.ManoObra.Base},
+       {"Impuestos M. Obra", &t.ManoObra.Impuestos},
+       {"Total Mano de Obra", &t.ManoObra.Total}},
+      {{"Importe Materiales", &t.Materiales.Importe},
+       {"Descuento Materiales", &t.Materiales.Descuento},
+       {"Base Impo. Materiales", &t.Materiales.Base},
+       {"Impuestos Materiales", &t.Materiales.Impuestos},
+       {"Total Materiales", &t.Materiales.Total},
+       {QString(), nullptr}},
+      {{"Trab.Ext. Importe MO", &t.ExtManoObra.Importe},
+       {"Trab.Ext. Descto MO", &t.ExtManoObra.Descuento},
+       {"Trab.Ext. Base Impo.MO", &t.ExtManoObra.Base},
+       {"Trab. Ext. Impuestos MO", &t.ExtManoObra.Impuestos},
+       {textos.ExtTotalManoObra, &t.ExtManoObra.Total},
+       {QString(), nullptr}},
+      {{"Trab.Ext. Importe Mat", &t.ExtMateriales.Importe},
+       {"Trab.Ext. Descto Mat", &t.ExtMateriales.Descuento},
+       {"Trab.Ext. Base Impo.Mat", &t.ExtMateriales.Base},
+       {"Trab.Ext. Impuestos Mat", &t.ExtMateriales.Impuestos},
+       {"Trab.Ext. Total Mat", &t.ExtMateriales.Total},
+       {QString(), nullptr}},
+  };
+  for (int c = 0; c < 4; ++c) {
+    int fila = 0;
+    for (const TFila& f : columnas[c]) {
+      if (f.valor == nullptr || (f.valor == &t.ManoObra.Horas && !horas)) continue;
+      const double x = c * kColumna, y = kArriba + fila++ * kFila;
+      b.AddLabel({x, y, 42, kFila}, f.etiqueta).PointSize(7);
+      b.AddExpression({x + 42, y, 25, kFila}, [v = f.valor](const RowView&) { return N2(*v); })
+          .PointSize(7)
+          .Align(Qt::AlignRight | Qt::AlignVCenter);
+    }
+  }
+  b.height = kArriba + 6 * kFila + 1;
+}
+
+class TConstructor {
+ public:
+  TConstructor(const calc::CalcContext& ctx, const TOpcionesInformeLineas& o)
+      : ctx_(ctx),
+        o_(o),
+        manoObra_(Abrir(ctx, calc::TBase::Principal, o.TablaManoObra)),
+        materiales_(Abrir(ctx, calc::TBase::Principal, o.TablaMateriales)),
+        externos_(Abrir(ctx, calc::TBase::Principal, o.TablaTrabajoExterno)) {
+    for (const TSeccionTareas& s : o_.Tareas) tareas_.push_back(Abrir(ctx, calc::TBase::Local, s.Tabla));
+  }
+
+  TInformeLineas Imprimir(engine::TEngineTable& lista) {
+    // The company runs in the printing order: with the heading each starts
+    // its own page.
+    std::vector<std::pair<int, int>> tramos;
+    int fila = 0;
+    QString anterior;
+    for (lista.First(); !lista.Eof(); lista.Next(), ++fila) {
+      const QString empresa = calc::Texto(lista.FieldByName(calc::Ansi(o_.CampoEmpresa)));
+      if (tramos.empty() || (o_.CabeceraEmpresa && empresa != anterior)) tramos.push_back({fila, 0});
+      ++tramos.back().second;
+      anterior = empresa;
+    }
+    if (tramos.empty()) tramos.push_back({0, 0});
+    platform::binding::TDataSetRows todas(lista);
+    TInformeLineas informe;
+    for (std::size_t i = 0; i < tramos.size(); ++i) {
+      TTramo filas(todas, tramos[i].first, tramos[i].second);
+      platform::report::PreparedReport parte = Parte(filas, i + 1 == tramos.size());
+      if (informe.Paginas.pages.empty()) {
+        informe.Paginas = std::move(parte);
+        continue;
+      }
+      for (platform::report::PreparedPage& pagina : parte.pages) {
+        for (platform::report::DrawItem& item : pagina.items) {
+          if (item.type == platform::report::DrawItem::Type::PageNumber) item.page_number = informe.Paginas.PageCount() + 1;
+        }
+        informe.Paginas.pages.push_back(std::move(pagina));
+      }
+    }
+    informe.Pies = std::move(pies_);
+    return informe;
+  }
+
+ private:
+  double Tipo(bool impuesto, const RowView& v, const char* campo) {
+    const int codigo = v.Value(QString::fromLatin1(campo)).toInt();
+    auto& cache = impuesto ? impuestos_ : descuentos_;
+    auto it = cache.find(codigo);
+    if (it == cache.end()) {
+      it = cache.emplace(codigo, app::shell::Real(impuesto ? calc::PorcentajeImpuesto(ctx_, codigo)
+                                                           : calc::PorcentajeDescuento(ctx_, codigo))).first;
+    }
+    return it->second;
+  }
+  std::function<QString(const RowView&)> Porcentaje(bool impuesto, const char* campo) {
+    return [this, impuesto, campo](const RowView& v) { return N2(Tipo(impuesto, v, campo)); };
+  }
+
+  void Pie(TPieInforme::TNivel nivel, QString clave, const TTotalesInforme& t) {
+    pies_.push_back({nivel, std::move(clave), t});
+  }
+
+  platform::report::PreparedReport Parte(RowSource& filas, bool ultima) {
+    using platform::report::SubDetail;
+    platform::report::Report r;
+    r.title = o_.Titulo;
+    r.page.orientation = QPageLayout::Landscape;
+    r.SetSource(&filas);
+    r.SetPrintTime(ctx_.estado->Reloj.Ahora());
+    if (o_.Cabecera) o_.Cabecera(r);
+
+    // Company: heading (when it prints) and footer; its totals restart.
+    platform::report::Group& empresa = r.AddGroupByField(o_.CampoEmpresa);
+    empresa.header.AddExpression({0, 0, 200, 7}, [this](const RowView& v) { return v.Text(o_.CampoEmpresa); })
+        .Bold()
+        .PointSize(12);
+    empresa.header.height = 8;
+    empresa.header.before_print = [this](Band&, const RowView&) {
+      a_.Empresa = {};
+      return o_.CabeceraEmpresa;
+    };
+    PieTotales(empresa.footer, o_.PieEmpresaTextos, a_.Empresa, false);
+    empresa.footer.enabled = true;
+    empresa.footer.before_print = [this](Band&, const RowView& v) {
+      if (!o_.PieEmpresa) return false;
+      Pie(TPieInforme::TNivel::Empresa, v.Text(o_.CampoEmpresa), a_.Empresa);
+      return true;
+    };
+
+    // The group: its heading again at the top of each page its documents
+    // go on to.
+    platform::report::Group& grupo = r.AddGroupByField(o_.CampoGrupo);
+    if (o_.CabeceraGrupo) o_.CabeceraGrupo(grupo.header);
+    grupo.header.before_print = [this](Band&, const RowView&) {
+      a_.Grupo = {};
+      return true;
+    };
+    grupo.repeat_header = true;
+    PieTotales(grupo.footer, o_.PieGrupo, a_.Grupo, true);
+    grupo.footer.enabled = true;
+    grupo.footer.before_print = [this](Band&, const RowView& v) {
+      Pie(TPieInforme::TNivel::Grupo, v.Text(o_.CampoGrupo), a_.Grupo);
+      return true;
+    };
+
+    // The document's band.
+    if (o_.Documento) o_.Documento(r.Detail());
+
+    // The sections, each over the document's rows of its table.
+    std::vector<std::unique_ptr<TLineasRegistro>> fuentes;
+    auto sub = [&r, &fuentes, this](const QString& nombre, calc::TTabla& tabla, bool activa) -> SubDetail& {
+      fuentes.push_back(std::make_unique<TLineasRegistro>(tabla.t(), activa, o_));
+      TLineasRegistro& lineas = *fuentes.back();
+      return r.AddSubDetail(nombre, &lineas, [&lineas](const RowView& registro) { lineas.Registro(registro); });
+    };
+    for (std::size_t i = 0; i < tareas_.size(); ++i) {
+      const TSeccionTareas& t = o_.Tareas[i];
+      SubDetail& s = sub(t.Nombre, *tareas_[i], true);
+      s.header.AddLabel({10, 0, 120, 5}, t.Titulo).Bold();
+      s.header.height = 5;
+      s.detail.AddDataText({15, 0, 150, 5}, t.Campo);
+      s.detail.height = 5;
+    }
+
+    using T = TTotalesInforme;
+    using C = TTotalesCoste;
+    const TColumna colMo[] = {{"FECHA", 20, FechaDe("FECHA"), false},
+                              {"OPERARIO", 50, Texto("S_OPERARIO"), false},
+                              Suma("HORAS", 18, "HORAS_TRABAJO", &T::ManoObra, &C::Horas),
+                              {"PRECIO", 20, Importe("PRECIO_HORA")},
+                              Suma("IMPORTE", 22, "IMPORTE", &T::ManoObra, &C::Importe),
+                              {"% DESCTO", 17, Porcentaje(false, "TIPO_DESCUENTO")},
+                              Suma("DESCUENTO", 22, "DESCUENTO", &T::ManoObra, &C::Descuento),
+                              Suma("BASE IMPONIBLE", 27, "BASE_IMPONIBLE", &T::ManoObra, &C::Base),
+                              {"% APLICADO", 20, Porcentaje(true, "TIPO_IMPUESTO")},
+                              Suma("IMPUESTOS", 22, "IMPUESTOS", &T::ManoObra, &C::Impuestos),
+                              Suma("TOTAL", 24, "TOTAL", &T::ManoObra, &C::Total)};
+    if (manoObra_) {
+      SubDetail& mo = sub(QStringLiteral("ManoObra"), *manoObra_, o_.ManoObra);
+      Seccion(mo, QStringLiteral(" MANO DE OBRA"), colMo, 8, "NOTAS", a_);
+      AnadirSumas(mo.footer, QStringLiteral("Totales Mano de Obra"), colMo, &T::ManoObra, a_, 8);
+    }
+
+    const TColumna colMat[] = {{"FECHA", 20, FechaDe("FECHA"), false},
+                               {"MATERIAL", 48, Texto("REPUESTOS"), false},
+                               {"REFERENCIA", 27, Texto("REFERENCIA"), false},
+                               {"CANTIDAD", 18, Importe("CANTIDAD")},
+                               {"PRECIO", 19, Importe("PRECIO")},
+                               Suma("IMPORTE", 21, "IMPORTE", &T::Materiales, &C::Importe),
+                               {"% DCTO.", 15, Porcentaje(false, "TIPO_DESCUENTO")},
+                               Suma("DESCTO.", 20, "DESCUENTO", &T::Materiales, &C::Descuento),
+                               Suma("BASE IMPONIBLE", 26, "BASE_IMPONIBLE", &T::Materiales, &C::Base),
+                               {"% APLIC.", 15, Porcentaje(true, "TIPO_IMPUESTO")},
+                               Suma("IMPUESTOS", 21, "IMPUESTOS", &T::Materiales, &C::Impuestos),
+                               Suma("TOTAL", 23, "TOTAL", &T::Materiales, &C::Total)};
+    if (materiales_) {
+      SubDetail& mat = sub(QStringLiteral("Materiales"), *materiales_, o_.Materiales);
+      Seccion(mat, QStringLiteral(" MATERIALES EMPLEADOS"), colMat, 8, "NOTAS", a_);
+      AnadirSumas(mat.footer, QStringLiteral("Total Materiales"), colMat, &T::Materiales, a_, 8);
+    }
+
+    // External work: the record's labour and material parts apart; their
+    // footer is the record's sums of both.
+    const TColumna colExt[] = {{"TALLER", 25, Texto("S_TALLER"), false},
+                               {"SALIDA", 15, FechaDe("FECHA_INI"), false},
+                               {"ENTRADA", 15, FechaDe("FECHA_FIN"), false},
+                               Suma("HORAS", 12, "HORAS_TALLER", &T::ExtManoObra, &C::Horas),
+                               {"PRECIO H.", 13, Importe("PRECIO_HORA")},
+                               Suma("M. OBRA", 15, "IMPORTE_MOB", &T::ExtManoObra, &C::Importe),
+                               {"% DESCTO.", 12, Porcentaje(false, "TIPO_DESCTO_MOB")},
+                               Suma("DESCTO.", 13, "DESCUENTO_MOB", &T::ExtManoObra, &C::Descuento),
+                               Suma("BASE IMPO", 15, "BASE_IMPONIBLE_MOB", &T::ExtManoObra, &C::Base),
+                               {"%APLICADO", 13, Porcentaje(true, "TIPO_IMPU_MOB")},
+                               Suma("IMPUESTOS", 14, "IMPUESTOS_MOB", &T::ExtManoObra, &C::Impuestos),
+                               Suma("TOTAL M.O.", 15, "TOTAL_MOB", &T::ExtManoObra, &C::Total),
+                               Suma("MATERIALES", 16, "IMPORTE_MAT", &T::ExtMateriales, &C::Importe),
+                               {"% DESCTO.", 12, Porcentaje(false, "TIPO_DESCTO_MAT")},
+                               Suma("DESCTO.", 13, "DESCUENTO_MAT", &T::ExtMateriales, &C::Descuento),
+                               Suma("BASE IMPO", 15, "BASE_IMPONIBLE_MAT", &T::ExtMateriales, &C::Base),
+                               {"%APLICADO", 13, Porcentaje(true, "TIPO_IMPU_MAT")},
+                               Suma("IMPUESTOS", 14, "IMPUESTOS_MAT", &T::ExtMateriales, &C::Impuestos),
+                               Suma("TOTAL MAT.", 15, "TOTAL_MAT", &T::ExtMateriales, &C::Total)};
+    if (externos_) {
+      SubDetail& ext = sub(QStringLiteral("TrabajosExternos"), *externos_, true);
+      Seccion(ext, QStringLiteral("TRABAJOS EXTERNOS"), colExt, 6, "TRABAJO", a_);
+      AnadirSumas(ext.footer, QStringLiteral("Totales M.O."), colExt, &T::ExtManoObra, a_, 6);
+      AnadirSumas(ext.footer.Child(), QStringLiteral("Totales MAT."), colExt, &T::ExtMateriales, a_, 6);
+    }
+
+    // The report's totals, after the last company.
+    PieTotales(r.Summary(), o_.PieInforme, a_.Informe, false);
+    r.Summary().before_print = [this, ultima](Band&, const RowView&) {
+      if (!ultima || (a_.Informe.ManoObra.Total <= 0 && a_.Informe.Materiales.Total <= 0)) return false;
+      Pie(TPieInforme::TNivel::Informe, QString(), a_.Informe);
+      return true;
+    };
+    return r.Prepare();
+  }
+
+  calc::CalcContext ctx_;
+  TOpcionesInformeLineas o_;
+  static std::unique_ptr<calc::TTabla> Abrir(const calc::CalcContext& ctx, calc::TBase base, const std::string& tabla) {
+    return tabla.empty() ? nullptr : std::make_unique<calc::TTabla>(ctx, base, tabla);
+  }
+
+  std::unique_ptr<calc::TTabla> manoObra_, materiales_, externos_;
+  std::vector<std::unique_ptr<calc::TTabla>> tareas_;
+  TAcumulados a_;
+  std::map<int, double> descuentos_, impuestos_;
+  std::vector<TPieInforme> pies_;
+};
+
+}  // namespace
+
+TInformeLineas InformeLineas(const calc::CalcContext& ctx, const TOpcionesInformeLineas& opciones,
+                             const QString& indice) {
+  calc::TTabla lista(ctx, calc::TBase::Local, opciones.Lista);
+  if (!indice.isEmpty()) lista->SetIndexName(calc::Ansi(indice));
+  TConstructor constructor(ctx, opciones);
+  return constructor.Imprimir(lista.t());
+}
+
+}  // namespace kit

@@ -1,0 +1,99 @@
+// The body of a document report over staged rows: grouped by company (each
+// company starts a new page while its heading prints) and by a group field
+// (the vehicle, the machine...), one band per document (the module draws
+// it), then the document's task sections and its line sections: labour and
+// materials (each only while the options print it) with their section
+// totals, and external work (its lines add their labour and material parts
+// per document). Then the group footer, the company footer and, when the
+// report's labour or materials total is above 0, the report footer. A
+// section that is not printed adds nothing to any total; hours reach the
+// group's labour total only. A staged row without an owner (its owner field
+// 0 or empty) prints its band only. Amounts and rates "%.2n".
+//
+// The module gives the staged table, the fields it breaks and links on, the
+// line tables, the footers' texts and the drawing of the page header, the
+// group heading and the document's band.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "platform/report/prepared_report.h"
+#include "platform/report/report.h"
+
+namespace kit {
+
+// Hours (labour only), amount, discount, taxable base, taxes, total.
+struct TTotalesCoste {
+  double Horas = 0, Importe = 0, Descuento = 0, Base = 0, Impuestos = 0, Total = 0;
+  TTotalesCoste& operator+=(const TTotalesCoste& o);
+};
+
+struct TTotalesInforme {
+  TTotalesCoste ManoObra, Materiales, ExtManoObra, ExtMateriales;
+  // The four totals together (the footers' overall line).
+  double Total() const { return ManoObra.Total + Materiales.Total + ExtManoObra.Total + ExtMateriales.Total; }
+  TTotalesInforme& operator+=(const TTotalesInforme& o);
+};
+
+// The texts of one level's footer: its title, the caption of its overall
+// line and the caption of its external labour total.
+struct TTextosPie {
+  QString Titulo;
+  QString Total;
+  QString ExtTotalManoObra = QStringLiteral("Trab.Ext. Total MO");
+};
+
+// A section listing the names of what the document did (its tasks), read
+// from a local staged table linked like the lines.
+struct TSeccionTareas {
+  QString Nombre;       // the section's name in the report
+  std::string Tabla;    // local table
+  QString Titulo;       // heading
+  QString Campo;        // the text printed per row
+};
+
+struct TOpcionesInformeLineas {
+  QString Titulo;                  // page header and footer
+  std::string Lista;               // the staged documents (local table)
+  QString CampoClave;              // the document's code, in the staged rows and the lines
+  QString CampoPropietario;        // the owner's code in the staged rows
+  QString CampoPropietarioLinea;   // the owner's code in the lines
+  QString CampoEmpresa;            // the company the report breaks on
+  QString CampoGrupo;              // the field the group breaks on
+  bool CabeceraEmpresa = true;     // company heading (and a new page per company)
+  bool PieEmpresa = true;          // the company footer
+  bool ManoObra = true, Materiales = true;
+  // Line tables of the main database; an empty name: no such section.
+  std::string TablaManoObra, TablaMateriales, TablaTrabajoExterno;
+  std::vector<TSeccionTareas> Tareas;
+  TTextosPie PieGrupo, PieEmpresaTextos, PieInforme;
+  // Drawing the module owns: the page header, the group heading (its
+  // height set) and the document's band (its height set, child bands too).
+  std::function<void(platform::report::Report&)> Cabecera;
+  std::function<void(platform::report::Band&)> CabeceraGrupo;
+  std::function<void(platform::report::Band&)> Documento;
+};
+
+// A footer the report printed.
+struct TPieInforme {
+  enum class TNivel { Grupo, Empresa, Informe };
+  TNivel Nivel;
+  QString Clave;  // the group's value, the company, "" for the report
+  TTotalesInforme Totales;
+};
+
+struct TInformeLineas {
+  platform::report::PreparedReport Paginas;
+  std::vector<TPieInforme> Pies;  // in printing order
+};
+
+// Prints the staged table in the order of the index `indice` (empty: as
+// staged).
+TInformeLineas InformeLineas(const calc::CalcContext& ctx, const TOpcionesInformeLineas& opciones,
+                             const QString& indice);
+
+}  // namespace kit

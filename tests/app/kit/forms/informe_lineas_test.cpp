@@ -1,0 +1,152 @@
+// The line sections of a document report over a kind the test declares:
+// machine breakdowns staged in their own list (owner EQUIPO there and
+// COD_EQUIPO in the lines, key COD_AVERIA), grouped by machine under the
+// list's own company field. Only the staged document's own lines print and
+// add up; each footer carries its level's texts and totals. The layout
+// measures text, so this runs with the window tests.
+#include <gtest/gtest.h>
+
+#include "app/kit/informe_lineas.h"
+#include "tests/app/calc/calc_fixture.h"
+
+namespace kit::informe_lineas_test {
+namespace {
+
+using TNivel = TPieInforme::TNivel;
+using calc::TBase;
+
+class InformeLineasTest : public calc::testing::CalcTest {
+ protected:
+  void SetUp() override {
+    CalcTest::SetUp();
+    grua_ = Insertar("Equipos1", {{"MATRI_EQUI", "EQ-1"}});
+    pala_ = Insertar("Equipos1", {{"MATRI_EQUI", "EQ-2"}});
+    Staged("NORTE", "GRUA", grua_, 7);
+    Staged("SUR", "PALA", pala_, 8);
+    Staged("SUR", "SIN EQUIPO", 0, 8);  // no owner: its band only
+    // Breakdown 7 of the crane: labour 60 - 6 = 54 + 11,34 = 65,34 (2 h);
+    // materials 20 + 4,20 = 24,20.
+    Linea("HorRepAverEqui", grua_, 7, {{"HORAS_TRABAJO", 2.0}, {"IMPORTE", 60.0}, {"DESCUENTO", 6.0},
+                                       {"BASE_IMPONIBLE", 54.0}, {"IMPUESTOS", 11.34}, {"TOTAL", 65.34}});
+    Linea("RepuAveriasEqui", grua_, 7, {{"REPUESTOS", "FILTRO"}, {"IMPORTE", 20.0}, {"BASE_IMPONIBLE", 20.0},
+                                        {"IMPUESTOS", 4.2}, {"TOTAL", 24.2}});
+    // Breakdown 8 of the shovel: materials 50.
+    Linea("RepuAveriasEqui", pala_, 8,
+          {{"REPUESTOS", "CORREA"}, {"IMPORTE", 50.0}, {"BASE_IMPONIBLE", 50.0}, {"TOTAL", 50.0}});
+    // Not staged: another breakdown of the crane, and the shovel's code
+    // under the crane. Neither prints nor adds.
+    Linea("HorRepAverEqui", grua_, 9, {{"HORAS_TRABAJO", 5.0}, {"IMPORTE", 500.0}, {"TOTAL", 500.0}});
+    Linea("RepuAveriasEqui", grua_, 8, {{"REPUESTOS", "AJENO"}, {"IMPORTE", 70.0}, {"TOTAL", 70.0}});
+  }
+
+  void Staged(const char* empresa, const char* equipo, int codigo, int averia) {
+    Insertar("ListaAveriasEqui",
+             {{"S_EMPRESA", empresa}, {"S_EQUIPO", equipo}, {"EQUIPO", codigo}, {"COD_AVERIA", averia}},
+             TBase::Local);
+  }
+  void Linea(const std::string& tabla, int equipo, int averia, calc::testing::TFila valores) {
+    valores.push_back({"COD_EQUIPO", equipo});
+    valores.push_back({"COD_AVERIA", averia});
+    Insertar(tabla, valores);
+  }
+
+  TOpcionesInformeLineas Opciones() const {
+    TOpcionesInformeLineas o;
+    o.Titulo = "Averías de equipos";
+    o.Lista = "ListaAveriasEqui";
+    o.CampoClave = "COD_AVERIA";
+    o.CampoPropietario = "EQUIPO";
+    o.CampoPropietarioLinea = "COD_EQUIPO";
+    o.CampoEmpresa = "S_EMPRESA";
+    o.CampoGrupo = "S_EQUIPO";
+    o.TablaManoObra = "HorRepAverEqui";
+    o.TablaMateriales = "RepuAveriasEqui";
+    o.PieGrupo = {"Totales equipo", "Total Equipo:"};
+    o.PieEmpresaTextos = {"Totales Empresa", "Total Empresa:"};
+    o.PieInforme = {"Totales", "Total:"};
+    o.Cabecera = [](platform::report::Report& r) { r.PageHeader().AddLabel({0, 0, 100, 6}, "CABECERA DEL MODULO"); };
+    o.CabeceraGrupo = [](platform::report::Band& b) {
+      b.AddDataText({0, 0, 100, 6}, "S_EQUIPO");
+      b.height = 6;
+    };
+    o.Documento = [](platform::report::Band& d) {
+      d.AddExpression({0, 0, 100, 5}, [](const platform::report::RowView& v) {
+        return "AVERIA " + v.Text("COD_AVERIA");
+      });
+      d.height = 5;
+    };
+    return o;
+  }
+
+  static QStringList Textos(const TInformeLineas& i) {
+    QStringList t;
+    for (const auto& pagina : i.Paginas.pages) {
+      for (const auto& item : pagina.items) t << i.Paginas.ItemText(item);
+    }
+    return t;
+  }
+  static const TPieInforme* PieDe(const TInformeLineas& i, TNivel nivel, const QString& clave) {
+    for (const TPieInforme& p : i.Pies) {
+      if (p.Nivel == nivel && p.Clave == clave) return &p;
+    }
+    return nullptr;
+  }
+
+  int grua_ = 0, pala_ = 0;
+};
+
+TEST_F(InformeLineasTest, OnlyTheStagedDocumentsOwnLinesPrintAndAddUpPerLevel) {
+  const TInformeLineas i = InformeLineas(ctx(), Opciones(), {});
+  const QStringList textos = Textos(i);
+  EXPECT_TRUE(textos.contains("CABECERA DEL MODULO"));
+  EXPECT_TRUE(textos.contains("AVERIA 7"));
+  EXPECT_TRUE(textos.contains("FILTRO"));
+  EXPECT_TRUE(textos.contains("CORREA"));
+  EXPECT_FALSE(textos.contains("AJENO"));
+  EXPECT_FALSE(textos.contains("500,00"));
+  EXPECT_TRUE(textos.contains("Totales equipo"));
+  EXPECT_TRUE(textos.contains("Total Equipo:"));
+  // The staged row without a machine prints its band and no section.
+  EXPECT_EQ(textos.count(" MANO DE OBRA"), 1);
+
+  const TPieInforme* grua = PieDe(i, TNivel::Grupo, "GRUA");
+  ASSERT_TRUE(grua);
+  EXPECT_DOUBLE_EQ(grua->Totales.ManoObra.Horas, 2);
+  EXPECT_DOUBLE_EQ(grua->Totales.ManoObra.Base, 54);
+  EXPECT_DOUBLE_EQ(grua->Totales.Materiales.Total, 24.2);
+  EXPECT_NEAR(grua->Totales.Total(), 89.54, 1e-9);
+  const TPieInforme* sinEquipo = PieDe(i, TNivel::Grupo, "SIN EQUIPO");
+  ASSERT_TRUE(sinEquipo);
+  EXPECT_DOUBLE_EQ(sinEquipo->Totales.Total(), 0);
+
+  // Companies break on the list's own field; hours stop at the group.
+  const TPieInforme* norte = PieDe(i, TNivel::Empresa, "NORTE");
+  const TPieInforme* sur = PieDe(i, TNivel::Empresa, "SUR");
+  const TPieInforme* total = PieDe(i, TNivel::Informe, "");
+  ASSERT_TRUE(norte && sur && total);
+  EXPECT_NEAR(norte->Totales.Total(), 89.54, 1e-9);
+  EXPECT_DOUBLE_EQ(norte->Totales.ManoObra.Horas, 0);
+  EXPECT_DOUBLE_EQ(sur->Totales.Total(), 50);
+  EXPECT_NEAR(total->Totales.Total(), 139.54, 1e-9);
+  EXPECT_GE(i.Paginas.PageCount(), 2);
+}
+
+TEST_F(InformeLineasTest, ASectionLeftOutAddsToNoTotalAndAnAbsentTableHasNoSection) {
+  TOpcionesInformeLineas o = Opciones();
+  o.ManoObra = false;
+  o.TablaMateriales.clear();
+  o.PieEmpresa = false;
+  const TInformeLineas i = InformeLineas(ctx(), o, {});
+  const QStringList textos = Textos(i);
+  EXPECT_FALSE(textos.contains(" MATERIALES EMPLEADOS"));
+  EXPECT_FALSE(textos.contains(" MANO DE OBRA"));
+  EXPECT_EQ(PieDe(i, TNivel::Empresa, "NORTE"), nullptr);
+  // Nothing left to add: no report footer either.
+  EXPECT_EQ(PieDe(i, TNivel::Informe, ""), nullptr);
+  const TPieInforme* grua = PieDe(i, TNivel::Grupo, "GRUA");
+  ASSERT_TRUE(grua);
+  EXPECT_DOUBLE_EQ(grua->Totales.Total(), 0);
+}
+
+}  // namespace
+}  // namespace kit::informe_lineas_test
