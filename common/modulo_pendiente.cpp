@@ -15,6 +15,7 @@ QLabel* PonerModuloPendiente(QWidget* hoja, const QString& titulo) {
   QLayout* capa = hoja->layout();
   if (capa == nullptr) capa = new QVBoxLayout(hoja);
   capa->addWidget(texto);
+  texto->show();  // a sheet already on screen does not show children added later
   return texto;
 }
 
