@@ -25,8 +25,11 @@ QString TextoColumna(const calc::CalcContext& ctx, const TColumnaLinea& c, const
       const QDate d = calc::Fecha(f.FieldByName(c.campo));
       return d.isValid() ? d.toString("dd/MM/yyyy") : QString();
     }
-    case TClase::Texto:
-      return calc::Texto(f.FieldByName(c.campo));
+    case TClase::Texto: {
+      const QString texto = calc::Texto(f.FieldByName(c.campo));
+      if (!texto.isEmpty() || c.respaldo == nullptr) return texto;
+      return calc::Texto(f.FieldByName(c.respaldo));
+    }
     case TClase::Importe: {
       const engine::TField& campo = f.FieldByName(c.campo);
       return campo.IsNull() ? QString() : common::FormatearImporte(calc::Numero(campo));

@@ -26,6 +26,7 @@ struct TColumnaLinea {
   TClase clase;
   const char* campo;            // the stored field (Tasa: the code field)
   const char* tabla = nullptr;  // Tasa: the catalogue ("Descuentos", "Impuestos")
+  const char* respaldo = nullptr;  // Texto: the field shown when `campo` is empty
 };
 
 // Which totals the list writes under its grid.

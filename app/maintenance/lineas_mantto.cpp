@@ -56,7 +56,8 @@ TDescripcionLineas Materiales() {
           QStringLiteral("La base de datos de Materiales está vacía."),
           {{"Fecha", TClase::Fecha, "FECHA"},
            {"Referencia", TClase::Texto, "REFERENCIA"},
-           {"Material", TClase::Texto, "ARTI_REPU"},
+           // A line stored without the list text shows the part as typed.
+           {"Material", TClase::Texto, "ARTI_REPU", nullptr, "REPUESTOS"},
            {"Tipo", TClase::Texto, "TIPO"},
            {"Medida", TClase::Texto, "MEDIDA"},
            {"Cantidad", TClase::Importe, "CANTIDAD"},

@@ -138,6 +138,7 @@ void TPaginaMantenimiento::Refrescar() {
     f.STaller = calc::Texto(q.Campo("S_TALLER"));
     f.Anverso = calc::Texto(q.Campo("ANVERSO"));
     f.Reverso = calc::Texto(q.Campo("REVERSO"));
+    f.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
     total += f.Total;
     filas_.push_back(f);
   }
@@ -167,10 +168,15 @@ void TPaginaMantenimiento::MostrarDatos(int registro) {
   actual_ = registro;
   MostrarTotalesLineasMantto(ctx_, estado_, false, registro, vehiculo_, filtro_);
   double total = 0;
+  QString notas;
   for (const TFilaMantto& f : filas_) {
-    if (f.Codigo == registro) total = f.Total;
+    if (f.Codigo == registro) {
+      total = f.Total;
+      notas = f.Observaciones;
+    }
   }
   estado_.PonerTexto("LblImporteTotal", registro > 0 ? common::FormatearImporte(total) : QString());
+  estado_.PonerTexto("MemoNotas", notas);
   ActivarAcciones();
 }
 

@@ -38,7 +38,7 @@ struct TFilaMantto {
   int Kilometros = 0;
   double Horas = 0;
   double Total = 0;
-  QString Factura, STaller, Anverso, Reverso;
+  QString Factura, STaller, Anverso, Reverso, Observaciones;
 };
 
 // The sort order of a grid column: the index of Mantenimiento and its

@@ -25,6 +25,13 @@ namespace {
 
 const char* const kColumnas[] = {"NUM_PEDIDO", "FECHA", "KILOMETROS", "HORAS", "TOTAL_MANTTO", "FACTURA", "S_TALLER"};
 
+// The captions of the amounts tab, in the order of the page's label names.
+const std::array<QString, 6> kTitulosManoObra = {"Horas", "Importe", "Descuento", "B. Imponible", "Impuestos", "Total"};
+const std::array<QString, 5> kTitulosMateriales = {"Importe", "Descuento", "B. Imponible", "Impuestos", "Total"};
+const std::array<QString, 11> kTitulosTrabajoExterno = {
+    "Horas", "Importe", "Dscto", "B. Imponible", "Impuestos", "Total",
+    "Importe Mat.", "Dscto Mat.", "B. Imponible Mat.", "Impuestos Mat.", "Total Mat."};
+
 }  // namespace
 
 TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
@@ -61,6 +68,7 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
     if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
       pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
       MostrarLineas();
+      if (estado_.AlCambiar) estado_.AlCambiar();
     }
   });
 
@@ -78,21 +86,29 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
   auto* importes = new QWidget;
   auto* rejilla = new QGridLayout(importes);
   int fila = 0;
-  auto grupo = [&](const QString& titulo, const auto& etiquetas) {
+  auto grupo = [&](const QString& titulo, const auto& etiquetas, const auto& titulos) {
     rejilla->addWidget(new QLabel(titulo), fila++, 0);
-    for (const QString& nombre : etiquetas) {
+    for (std::size_t i = 0; i < etiquetas.size(); ++i) {
       auto* l = new QLabel;
-      l->setObjectName(nombre);
-      rejilla->addWidget(new QLabel(nombre.mid(3)), fila, 0);
+      l->setObjectName(etiquetas[i]);
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      rejilla->addWidget(new QLabel(titulos[i]), fila, 0);
       rejilla->addWidget(l, fila++, 1);
     }
   };
-  grupo(" Mano de Obra ", kEtiquetasManoObra);
-  grupo(" Materiales ", kEtiquetasMateriales);
-  grupo(" Trabajos Externos  ", kEtiquetasTrabajoExterno);
-  grupo(" Importe Total ", std::array<QString, 1>{"LblImporteTotal"});
+  grupo(" Mano de Obra ", kEtiquetasManoObra, kTitulosManoObra);
+  grupo(" Materiales ", kEtiquetasMateriales, kTitulosMateriales);
+  grupo(" Trabajos Externos  ", kEtiquetasTrabajoExterno, kTitulosTrabajoExterno);
+  grupo(" Importe Total ", std::array<QString, 1>{"LblImporteTotal"}, std::array<QString, 1>{"Total"});
+  rejilla->setColumnStretch(2, 1);
   detalle_->addTab(importes, "Importes");
-  detalle_->addTab(new QWidget, "Notas");
+  auto* notas = new QLabel;
+  notas->setObjectName("MemoNotas");
+  notas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  notas->setWordWrap(true);
+  notas->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  notas->setMargin(6);
+  detalle_->addTab(notas, "Notas");
   connect(detalle_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPagina(p); });
   raiz->addWidget(detalle_);
 

@@ -5,9 +5,11 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <map>
 
 #include "app/shell/campos_config.h"
 #include "app/shell/cargar_configuracion.h"
@@ -26,6 +28,70 @@ QString GrupoDe(std::string_view campo) {
     return "Almacén y Combustible";
   if (c.contains("FOTO") || c.contains("LOGO") || c == "TITULAR" || c == "USUARIO") return "Informes";
   return "General";
+}
+
+// The caption of a parameter; its column name for one not listed here.
+QString TituloDe(std::string_view campo) {
+  static const std::map<std::string_view, const char*> kTitulos = {
+      {"ALMACEN_REPU", "Almacén de repuestos en uso"},
+      {"FAMILIA_REPU", "Familias de repuestos"},
+      {"ORDEN_STOCK", "Orden del stock"},
+      {"F_CANTIDAD", "Depósito de combustible en litros"},
+      {"DEP_COMBUS", "Mínimo del depósito (litros)"},
+      {"MONEDA_STOCK_COMBUS", "Mínimo del depósito (importe)"},
+      {"VALES_COMBUS", "Vales de combustible"},
+      {"COMBUS_COND", "Combustible por conductor"},
+      {"KMANTELACION", "Kilómetros de antelación"},
+      {"DIASANTELACION", "Días de antelación"},
+      {"HORAS_ANTELACION", "Horas de antelación"},
+      {"HORAS_EQUIPOS", "Horas de antelación de equipos"},
+      {"DIAS_MANTTO_EQUI", "Días de antelación del mantenimiento de equipos"},
+      {"TIPO_MANTTO", "Tipo de mantenimiento"},
+      {"DIAS_ITV", "Días de antelación de la I.T.V."},
+      {"DIAS_SEG", "Días de antelación de los controles"},
+      {"DIAS_EQUIPOS", "Días de antelación de los controles de equipos"},
+      {"DIAS_EPI", "Días de antelación de los E.P.I."},
+      {"DIAS_PER_CON", "Días de antelación del permiso de conducir"},
+      {"DIAS_TAR_CON", "Días de antelación de la tarjeta de conductor"},
+      {"DIAS_DES_TAR", "Días para la descarga de la tarjeta"},
+      {"DIAS_PUNTOS_CON", "Días de antelación de los puntos del permiso"},
+      {"DIAS_CAP", "Días de antelación del C.A.P."},
+      {"DIAS_ADR", "Días de antelación del A.D.R."},
+      {"DIAS_CONTRATO_PER", "Días de antelación del fin de contrato"},
+      {"DIASBACKUP", "Días entre copias de seguridad"},
+      {"EMPRE_ACTIVA", "Empresas de vehículos en uso"},
+      {"EMPRE_EQUI_ACTIVA", "Empresas de equipos en uso"},
+      {"EMPRE_CONDU_ACTIVA", "Empresas de personal en uso"},
+      {"W_FOTO_CONDUC", "Ancho de la foto del personal"},
+      {"H_FOTO_CONDUC", "Alto de la foto del personal"},
+      {"W_FOTO_VEHI", "Ancho de la foto del vehículo"},
+      {"H_FOTO_VEHI", "Alto de la foto del vehículo"},
+      {"W_FOTO_ACCI", "Ancho de la foto del accidente"},
+      {"H_FOTO_ACCI", "Alto de la foto del accidente"},
+      {"LOGO_ACTIVADO", "Imprimir el logotipo"},
+      {"W_FOTO_INFOR", "Ancho del logotipo en informes"},
+      {"H_FOTO_INFOR", "Alto del logotipo en informes"},
+      {"TITULAR", "Titular"},
+      {"USUARIO", "Usuario"},
+      {"F_IMPUESTOS", "Impuesto por defecto en E.P.I."},
+      {"IMPUESTOS", "Impuesto por defecto"},
+      {"TIPO_IMPUESTOS", "Tipo de impuesto"},
+      {"ITINERARIO_RUTA", "Itinerario de la ruta"},
+      {"INTER_TIPO_VEHI", "Intervalos por tipo de vehículo"},
+      {"BAJA_TOTAL", "Baja total"},
+      {"BAJA_CONDUCTOR", "Baja de conductores"},
+      {"BAJA_EQUI", "Baja de equipos"},
+      {"CLAVE_ACTIVA", "Clave activa"},
+      {"CARPETA_DOC", "Carpeta de documentos"}};
+  const auto it = kTitulos.find(campo);
+  return it != kTitulos.end() ? QString::fromUtf8(it->second)
+                              : QString::fromUtf8(campo.data(), static_cast<int>(campo.size()));
+}
+
+// Spin boxes show numbers the Spanish way ("1.000", "0,00").
+void FormatoEspanol(QAbstractSpinBox* caja) {
+  caja->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+  caja->setGroupSeparatorShown(true);
 }
 
 // Columns the dialog does not offer: the ladder's level and the window
@@ -66,12 +132,14 @@ TFormConfiguracion::TFormConfiguracion(const TConfig& config, QWidget* owner) : 
           } else if constexpr (std::is_same_v<T, int>) {
             auto* c = new QSpinBox;
             c->setRange(-1000000, 1000000);
+            FormatoEspanol(c);
             c->setValue(*p);
             editor->control = c;
           } else if constexpr (std::is_same_v<T, double>) {
             auto* c = new QDoubleSpinBox;
             c->setRange(-1e9, 1e9);
             c->setDecimals(2);
+            FormatoEspanol(c);
             c->setValue(*p);
             editor->control = c;
           } else {
@@ -80,7 +148,7 @@ TFormConfiguracion::TFormConfiguracion(const TConfig& config, QWidget* owner) : 
         },
         ref);
     editor->control->setObjectName(QString::fromStdString(editor->campo));
-    grupos[GrupoDe(campo)]->addRow(QString::fromStdString(editor->campo) + ":", editor->control);
+    grupos[GrupoDe(campo)]->addRow(TituloDe(campo) + ":", editor->control);
     editores_.push_back(editor);
   });
   auto* botones = new QDialogButtonBox(this);

@@ -19,6 +19,7 @@
 #include "app/shell/modulos_principal.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "common/modulo_pendiente.h"
 #include "platform/grid/db_grid.h"
 #include "platform/tab_pages.h"
 
@@ -234,11 +235,7 @@ void TFormPrincipal::CrearPanelMatriculas(QWidget* padre) {
 
 QWidget* TFormPrincipal::Marcador(const QString& titulo) {
   auto* hoja = new QWidget;
-  auto* capa = new QVBoxLayout(hoja);
-  auto* texto = new QLabel(titulo + "\n\nMódulo pendiente de instalar.", hoja);
-  texto->setObjectName("LblPendiente");
-  texto->setAlignment(Qt::AlignCenter);
-  capa->addWidget(texto);
+  common::PonerModuloPendiente(hoja, titulo);
   return hoja;
 }
 
@@ -340,8 +337,11 @@ void TFormPrincipal::CrearAcciones() {
   for (const TAccionAvisoInfo& info : AccionesAvisos()) {
     a.Add({info.nombre, info.titulo, {}, {}, -1, false});
     const TAccionAviso aviso = info.aviso;
-    a.OnExecute(info.nombre, [this, aviso] {
-      if (Ventanas != nullptr) Ventanas->MostrarAviso(aviso);
+    const QString titulo = QString::fromUtf8(info.titulo);
+    a.OnExecute(info.nombre, [this, aviso, titulo] {
+      // A notice whose module is not installed says so rather than nothing.
+      if (Ventanas == nullptr || !Ventanas->MostrarAviso(aviso))
+        common::MostrarMensaje(titulo, common::TextoModuloPendiente(), common::TipoMensaje::Informacion);
       RefrescarAvisos();
     });
   }
@@ -401,12 +401,10 @@ void TFormPrincipal::DesmarcarBotonesPrincipal() {
   static const char* const orden[] = {"BtnVehiculos", "BtnMantto",     "BtnAverias",  "BtnRuedas",
                                       "BtnCombustible", "BtnRutas",    "BtnAccidentes", "BtnControles",
                                       "BtnEquipos",   "BtnRepuestos", "BtnAlmacenRepu", "BtnCerrar"};
+  // A click has already checked the button clicked: every button is let
+  // go, not only the first one found checked, or the page left stays pressed.
   for (const char* nombre : orden) {
-    QToolButton* b = Boton(nombre);
-    if (b != nullptr && b->isChecked()) {
-      b->setChecked(false);
-      return;
-    }
+    if (QToolButton* b = Boton(nombre)) b->setChecked(false);
   }
 }
 
@@ -500,6 +498,8 @@ void TFormPrincipal::AccionBorrarDatosDePruebaExecute() {
   BorrarDatosPrueba(programa_);
   if (programa_.Estado.DialogoAceptado) MostrarModulo(modulo::kVehiculos);
   MuestraNumRegistros();
+  // The notices must not go on listing what was just deleted.
+  RefrescarAvisos();
 }
 
 std::vector<TGridAbierto> TFormPrincipal::GridsAbiertos() const {

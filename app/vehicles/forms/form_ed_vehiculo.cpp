@@ -457,6 +457,9 @@ QWidget* TFormEdVehiculo::CrearImagenes() {
     imagen->setScaledContents(true);
     imagen->setAlignment(Qt::AlignCenter);
     imagen->setToolTip(QStringLiteral("Doble CLICK para añadir Imagen"));
+    // An empty slot shows its frame and how to fill it, not a blank pane.
+    imagen->setFrameShape(QFrame::StyledPanel);
+    imagen->setWordWrap(true);
     imagen->installEventFilter(this);
     imagenes_[i] = imagen;
     g->addWidget(imagen, (i - 1) / 5, (i - 1) % 5);
@@ -532,7 +535,12 @@ void TFormEdVehiculo::CentrarImagen() {
 void TFormEdVehiculo::MostrarImagen(int slot) {
   const QString fichero =
       FicheroMostrado(editor_.Datos().fotos[slot], editor_.Contexto().estado->RutaImagenes());
-  imagenes_[slot]->setPixmap(fichero.isEmpty() ? QPixmap() : QPixmap(fichero));
+  const QPixmap imagen = fichero.isEmpty() ? QPixmap() : QPixmap(fichero);
+  if (imagen.isNull() && slot > 0) {
+    imagenes_[slot]->setText(QStringLiteral("Doble CLICK para añadir Imagen"));
+  } else {
+    imagenes_[slot]->setPixmap(imagen);
+  }
 }
 
 void TFormEdVehiculo::FormShow() {

@@ -1,6 +1,7 @@
 #include "app/warehouse/forms/form_almacen_repu.h"
 
 #include <QButtonGroup>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -11,6 +12,7 @@
 #include "app/warehouse/forms/form_salida_rep.h"
 #include "app/warehouse/forms/form_stock_repu.h"
 #include "app/warehouse/forms/vista_previa_almacen.h"
+#include "common/modulo_pendiente.h"
 #include "common/vista_previa.h"
 
 namespace warehouse {
@@ -78,7 +80,12 @@ TFormAlmacenRepu::TFormAlmacenRepu(const calc::CalcContext& ctx, QWidget* owner,
             } else if (crear_) {
               form = crear_(p, hoja);
             }
-            if (form == nullptr) return nullptr;
+            if (form == nullptr) {
+              // A sub-page no module registered says so instead of staying grey.
+              if (hoja->findChild<QLabel*>(QStringLiteral("LblPendiente")) == nullptr)
+                common::PonerModuloPendiente(hoja, QString::fromUtf8(kBotones[static_cast<int>(p)].caption_accion));
+              return nullptr;
+            }
             return std::make_unique<TPantallaForm>(form);
           },
           [this](TPaginaAlmacen p) {

@@ -274,5 +274,20 @@ TEST(NavegadorLineas, EachButtonMovesOnlyWhereItCanGo) {
   }
 }
 
+TEST_F(LineasManttoTest, APartsLineStoredWithoutItsListTextShowsThePartAsTyped) {
+  const int registro = Registro(v_, QDate(2026, 2, 1), 1000, 0, {});
+  Insertar("RepuMantto", {{"MATRICULA", v_}, {"COD_MANTTO", registro}, {"REPUESTOS", "CORREA"}, {"CANTIDAD", 1.0}});
+  Insertar("RepuMantto",
+           {{"MATRICULA", v_}, {"COD_MANTTO", registro}, {"REPUESTOS", "X"}, {"ARTI_REPU", "FILTRO A"}});
+  app::lists::TPageState pagina;
+  TListaLineasMantto lista(ctx(), v_, registro, TTipoLineasMantto::Materiales, pagina, ini_);
+  lista.Refrescar();
+  ASSERT_EQ(lista.Filas().size(), 2u);
+  QStringList materiales;
+  for (const auto& f : lista.Filas()) materiales << f.Textos[2];
+  materiales.sort();
+  EXPECT_EQ(materiales, QStringList({"CORREA", "FILTRO A"}));
+}
+
 }  // namespace
 }  // namespace mantto::testing

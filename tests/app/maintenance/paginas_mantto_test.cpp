@@ -115,8 +115,11 @@ TEST_F(PaginasTest, AmountsOfTheCurrentRecordAndActionsByRightsAndRecords) {
   ed.Mostrar();
   ed.ElegirTaller(taller_);
   ManoObra(ed, 3, 20, 10, 21);
+  ed.Datos.Observaciones = "Revisar frenos en la próxima visita";
   ASSERT_TRUE(ed.Aceptar());
+  EXPECT_EQ(estado_pagina.Texto("MemoNotas"), "");
   p.Refrescar();
+  EXPECT_EQ(estado_pagina.Texto("MemoNotas"), "Revisar frenos en la próxima visita");
   EXPECT_EQ(estado_pagina.Texto("LblHorasMob"), "3,00");
   EXPECT_EQ(estado_pagina.Texto("LblTotalMob"), "65,34");
   EXPECT_EQ(estado_pagina.Texto("LblTotalMat"), "");

@@ -160,6 +160,9 @@ TEST_F(VentanaEditorVehiculoTest, PicturesAndDocumentsThroughTheirChoosers) {
   TModalesSimulados modales([&](common::tFormBase& ventana) {
     auto* ed = dynamic_cast<TFormEdVehiculo*>(&ventana);
     if (ed == nullptr) return int(QDialog::Rejected);
+    // An empty slot says how to fill it; one without a file stays empty.
+    EXPECT_EQ(ed->Imagen(4)->text(), "Doble CLICK para añadir Imagen");
+    EXPECT_TRUE(ed->Imagen(0)->text().isEmpty());
     // A cancelled chooser changes nothing.
     ed->ElegirImagen(4);
     EXPECT_FALSE(ed->BtnAceptar()->isEnabled());

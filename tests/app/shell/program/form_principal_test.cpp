@@ -20,6 +20,7 @@
 #include "app/shell/modulos_principal.h"
 #include "app/shell/tabla_abierta.h"
 #include "app/shell/testing/fakes.h"
+#include "common/mensajes.h"
 #include "engine/sql/datasets/display_format.h"
 #include "platform/grid/db_grid.h"
 #include "platform/tab_pages.h"
@@ -67,6 +68,11 @@ TEST_F(FormPrincipalTest, ModulePagesButtonsAndTheVehiclePanel) {
   EXPECT_FALSE(v.Boton("BtnVehiculos")->isChecked());
   EXPECT_TRUE(v.PnlMatri->isVisibleTo(&v));
   EXPECT_EQ(v.PnlNumReg->text(), "6 registros");
+  // A button clicked is checked before its page shows: only it stays pressed.
+  v.Boton("BtnVehiculos")->click();
+  EXPECT_TRUE(v.Boton("BtnVehiculos")->isChecked());
+  EXPECT_FALSE(v.Boton("BtnAverias")->isChecked());
+  v.MostrarModulo(modulo::kAverias);
 
   // Equipment: its tables open on the first visit, the inner page gives the code.
   EXPECT_FALSE(programa_->Bases.Tabla("TblManttoEquipos").Active());
@@ -86,6 +92,14 @@ TEST_F(FormPrincipalTest, NoticesButtonAndActionsFollowTheCheck) {
   EXPECT_EQ(v.BtnTareasPdtes->text(), "    A V I S O S");
   EXPECT_TRUE(v.Acciones().IsEnabled("AccionCaducaCap"));
   EXPECT_FALSE(v.Acciones().IsEnabled("AccionManttoPdte"));
+  {
+    // A notice no installed module opens says so.
+    common::TRespuestasSimuladas respuestas;
+    v.Acciones().Execute("AccionCaducaCap");
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Certificado CAP");
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, "Módulo pendiente de instalar.");
+  }
   avisos_->Fijados() = TAvisos{};
   v.RefrescarAvisos();
   QCoreApplication::processEvents();

@@ -205,6 +205,20 @@ TEST_F(PantallasAlmacenTest, WarehousePageBuildsTheEntriesAndIssuesScreensOnce) 
   EXPECT_EQ(estado().PantallaActual, 78);
   EXPECT_EQ(p->findChildren<TFormEntradaRep*>().size(), 1);
   EXPECT_EQ(p->findChildren<TFormSalidaRep*>().size(), 1);
+  // A sub-page no module registered says so, once however often it is chosen.
+  for (const TPaginaAlmacen sin : {TPaginaAlmacen::Devoluciones, TPaginaAlmacen::Facturas, TPaginaAlmacen::Devoluciones}) {
+    p->Boton(sin)->click();
+    const QList<QLabel*> avisos = p->findChildren<QLabel*>("LblPendiente");
+    ASSERT_FALSE(avisos.isEmpty());
+    int visibles = 0;
+    for (QLabel* l : avisos) {
+      if (!l->isVisibleTo(p)) continue;
+      ++visibles;
+      EXPECT_TRUE(l->text().endsWith("Módulo pendiente de instalar.")) << l->text().toStdString();
+    }
+    EXPECT_EQ(visibles, 1);
+  }
+  EXPECT_EQ(p->findChildren<QLabel*>("LblPendiente").size(), 2);
 }
 
 TEST_F(PantallasAlmacenTest, StockScreenFiltersSearchesAndEdits) {
