@@ -159,7 +159,6 @@ class TEditorAverias : public kit::IDocumentoLineas {
   void Paso(const std::string& nombre) const {
     if (TrasPaso) TrasPaso(nombre);
   }
-  void Deshacer();
 
   calc::CalcContext ctx_;
   int modo_;

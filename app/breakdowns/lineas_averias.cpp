@@ -9,15 +9,15 @@ using TClase = kit::TColumnaLinea::TClase;
 
 TDescripcionLineas ManoObraAveria() {
   TDescripcionLineas d{"HorasRepAver",
-                       "GridHorasRepAver",
-                       "HorasRepAver",
+                       "GridHorasRepAverVehi",
+                       nullptr,
                        "NOTAS",
                        "Fecha",
                        true,
                        QStringLiteral("Error al editar Horas Trabajadas."),
                        QStringLiteral("Error al eliminar Horas Trabajadas."),
                        QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
-                       {{"Fecha", TClase::Fecha, "FECHA"},
+                       {{"", TClase::Fecha, "FECHA"},
                         {"Operario", TClase::Texto, "S_OPERARIO"},
                         {"Horas Trabajo", TClase::Importe, "HORAS_TRABAJO"},
                         {"Precio Hora", TClase::Importe, "PRECIO_HORA"},
@@ -36,8 +36,8 @@ TDescripcionLineas ManoObraAveria() {
 
 TDescripcionLineas MaterialesAveria() {
   TDescripcionLineas d{"RepuAverias",
-                       "GridRepuAverias",
-                       "RepuAverias",
+                       "GridRepuAverVehi",
+                       "RepuAveriasVehi",
                        "NOTAS",
                        "Fecha",
                        true,
@@ -65,11 +65,12 @@ TDescripcionLineas MaterialesAveria() {
   return d;
 }
 
-// The grid shows the labour block's amount, rate, taxes and total as the
-// line stores them.
+// The grid shows the labour block's amount, rate, taxes and total from the
+// fields that hold them (IMPORTE_MOB, TIPO_IMPU_MOB, IMPUESTOS_MOB,
+// TOTAL_MOB) and the line's total under "Total Reparacion".
 TDescripcionLineas TrabajoExternoAveria() {
   TDescripcionLineas d{"RepExterna",
-                       "GridRepExterna",
+                       "GridRepExtAverVehi",
                        nullptr,
                        "TRABAJO",
                        "Fecha_Ini",
@@ -79,24 +80,24 @@ TDescripcionLineas TrabajoExternoAveria() {
                        QStringLiteral("La base de datos de Trabajos Externos está vacía."),
                        {{"Entrada", TClase::Fecha, "FECHA_INI"},
                         {"Salida", TClase::Fecha, "FECHA_FIN"},
-                        {"Taller", TClase::Texto, "S_TALLER"},
+                        {"", TClase::Texto, "S_TALLER"},
                         {"Horas", TClase::Importe, "HORAS_TALLER"},
-                        {"Precio", TClase::Importe, "PRECIO_HORA"},
-                        {"Importe", TClase::Importe, "IMPORTE_MOB"},
-                        {"% Descto. M.O.", TClase::Tasa, "TIPO_DESCTO_MOB", "Descuentos"},
-                        {"Descuento M.O.", TClase::Importe, "DESCUENTO_MOB"},
+                        {"", TClase::Importe, "PRECIO_HORA"},
+                        {"Importe M.O.", TClase::Importe, "IMPORTE_MOB"},
+                        {"% Dcto. M.O.", TClase::Tasa, "TIPO_DESCTO_MOB", "Descuentos"},
+                        {"Descto. M.O.", TClase::Importe, "DESCUENTO_MOB"},
                         {"Base Impo. M.O.", TClase::Importe, "BASE_IMPONIBLE_MOB"},
-                        {"% Impuesto M.O.", TClase::Tasa, "TIPO_IMPU_MOB", "Impuestos"},
+                        {"% Aplicado M.O.", TClase::Tasa, "TIPO_IMPU_MOB", "Impuestos"},
                         {"Impuestos M.O.", TClase::Importe, "IMPUESTOS_MOB"},
                         {"Total M.O.", TClase::Importe, "TOTAL_MOB"},
                         {"Importe Mat.", TClase::Importe, "IMPORTE_MAT"},
-                        {"% Descto Mat.", TClase::Tasa, "TIPO_DESCTO_MAT", "Descuentos"},
+                        {"% Dcto. Mat.", TClase::Tasa, "TIPO_DESCTO_MAT", "Descuentos"},
                         {"Descto. Mat.", TClase::Importe, "DESCUENTO_MAT"},
                         {"Base Impo. Mat.", TClase::Importe, "BASE_IMPONIBLE_MAT"},
-                        {"% Impuesto Mat.", TClase::Tasa, "TIPO_IMPU_MAT", "Impuestos"},
+                        {"% Aplicado Mat.", TClase::Tasa, "TIPO_IMPU_MAT", "Impuestos"},
                         {"Impuestos Mat.", TClase::Importe, "IMPUESTOS_MAT"},
                         {"Total Mat.", TClase::Importe, "TOTAL_MAT"},
-                        {"Total Reparación", TClase::Importe, "TOTAL"}},
+                        {"Total Reparacion", TClase::Importe, "TOTAL"}},
                        {"LblTotalHoras", "LblImporte", "LblDescuento", "LblBaseImpo", "LblImpuestos", "LblTotal",
                         "LblImporteMat", "LblDesctoMat", "LblBaseImpoMat", "LblImpuestosMat", "LblTotalMat"}};
   d.totales = kit::TTotalesLineas::TrabajoExterno;
