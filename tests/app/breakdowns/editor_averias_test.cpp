@@ -6,6 +6,8 @@
 
 #include <stdexcept>
 
+#include "app/lists/estado_pagina.h"
+
 #include "tests/app/breakdowns/averias_fixture.h"
 
 namespace averias::testing {
@@ -283,6 +285,32 @@ TEST_F(EditorAveriasTest, DeleteGivesPartsBackAndRemovesEveryRowOfTheBreakdown) 
   EXPECT_EQ(Contar("GrupoAveriaRealizada"), 1);
   EXPECT_EQ(Contar("GrupoAveriaRealizada", Donde("Codigo", equipo)), 1);
   EXPECT_EQ(EstadoVehiculo(v_), "0");
+}
+
+// The external-work grid shows the labour block from the fields that hold
+// it and the line's total last; the list's totals cover the open breakdown.
+TEST_F(EditorAveriasTest, ExternalWorkGridShowsTheLabourBlockFields) {
+  common::TRespuestasSimuladas respuestas;
+  TEditorAverias ed(ctx(), 1, v_);
+  ed.Mostrar();
+  ed.Datos.FechaInicio = QDate(2026, 3, 1);
+  ed.ElegirTaller(taller_);
+  TrabajoExterno(ed, 10, 30, 200);
+  app::lists::TPageState pagina;
+  kit::TListaLineas lista(ctx(), ed, DescripcionLineasAveria(TTipoLineasAveria::TrabajoExterno), pagina,
+                          QString::fromStdString(carpeta_ + "/Config.ini"));
+  lista.Refrescar();
+  ASSERT_EQ(lista.Filas().size(), 1u);
+  const QStringList& f = lista.Filas()[0].Textos;
+  ASSERT_EQ(f.size(), 20);
+  EXPECT_EQ(f[2], "TALLER NORTE");
+  EXPECT_EQ(f[5], "300,00");   // Importe M.O.
+  EXPECT_EQ(f[9], "21,00");    // % Aplicado M.O.
+  EXPECT_EQ(f[10], "59,85");   // Impuestos M.O.
+  EXPECT_EQ(f[11], "344,85");  // Total M.O.
+  EXPECT_EQ(f[18], "220,00");  // Total Mat.
+  EXPECT_EQ(f[19], "564,85");  // Total Reparacion
+  EXPECT_EQ(pagina.Texto("PnlNumReg"), "1");
 }
 
 }  // namespace
