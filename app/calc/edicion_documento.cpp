@@ -306,11 +306,18 @@ TTablasEscritas ReclaveDocumentoNuevo(const CalcContext& ctx, TEdicionDocumento&
   TTablasEscritas escritas;
   if (dado == reservado) return escritas;
   const TTipoDocumento& tipo = edicion.Tipo();
-  for (const TTablaLineas& lineas : tipo.lineas) {
+  // Only the rows this session added: the other document's rows, and those
+  // another workstation is staging for the same owner under the shared
+  // code, stay where they are.
+  for (const TEdicionDocumento::TLineaAnotada& anotada : edicion.LineasAnotadas()) {
+    if (!EsAlta(anotada.accion)) continue;
+    const TTablaLineas& lineas = *anotada.tabla;
     TConsulta q(ctx, TBase::Principal,
                 {"Update " + lineas.detalle + " Set " + tipo.clave + " = :nuevo",
-                 "Where " + tipo.clave + " = :viejo and " + propietario.Columna(lineas.detalle) + " = :v"});
+                 "Where Codigo = :linea and " + tipo.clave + " = :viejo and " + propietario.Columna(lineas.detalle) +
+                     " = :v"});
     q.Param("nuevo").SetAsInteger(dado);
+    q.Param("linea").SetAsInteger(anotada.linea);
     q.Param("viejo").SetAsInteger(reservado);
     q.Param("v").SetAsInteger(propietario.codigo);
     if (q.Ejecutar() > 0) escritas.insert(lineas.detalle);

@@ -174,8 +174,9 @@ class TEdicionDocumento {
 // At Accept the document row is posted inside Accept's transaction and the
 // engine hands out the code; when that is not the reserved one (another
 // workstation added a document meanwhile), ReclaveDocumentoNuevo moves the
-// staged rows of this document (those of its owner under the reserved code)
-// to the given code in the same transaction, rebuilds the issue rows the
+// rows this session added (its owner's, under the reserved code; another
+// workstation's rows staged for the same owner stay) to the given code in
+// the same transaction, rebuilds the issue rows the
 // other document's Accept built from them under the shared code, and points
 // the editing session at the new code.
 int ReservarCodigo(const CalcContext& ctx, const std::string& tabla);

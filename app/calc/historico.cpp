@@ -305,7 +305,7 @@ int THistoryMover::BorrarDeHistorico(const std::string& condicion) {
 const std::vector<std::string>& TablasHistoricoVehiculo() {
   static const std::vector<std::string> tablas = {
       "HistoAccidentes",   "HistoAverias",       "HistoCombusRuta",      "HistoCombustible",      "HistoCombusUsaVehi",
-      "HistoControles",    "HistoDotacion",      "HistoGastosRuta",      "HistoHorRepAcci",       "HistoHorRepAver",
+      "HistoControles",    "HistoDotacion",      "HistoGastosRuta",      "HistoGrupAverReali",    "HistoHorRepAcci",       "HistoHorRepAver",
       "HistoHorRepMantto", "HistoHorRepRuedas",  "HistoItinerariosRuta", "HistoMantto",           "HistoMultas",
       "HistoNotasControles", "HistoOtrasTarManReali", "HistoRepExtAcci",       "HistoRepExterna",       "HistoRepExtMantto",
       "HistoRepuAcci",     "HistoRepuAver",      "HistoRepuMantto",      "HistoRepuRuedas",       "HistoRuedas",

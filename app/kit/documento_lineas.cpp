@@ -106,6 +106,38 @@ bool ComprobarFechaSalida(const QDate& entrada, const QDate& salida) {
   return false;
 }
 
+namespace {
+
+void DeshacerEdicion(calc::TEdicionDocumento& edicion, calc::TTablasEscritas& escritas) {
+  try {
+    escritas = edicion.Cancelar();
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QString());
+  }
+}
+
+}  // namespace
+
+bool CancelarEdicion(calc::TEdicionDocumento* edicion, bool cambios, calc::TTablasEscritas& escritas) {
+  if (edicion == nullptr || !(cambios || edicion->HayCambios())) return true;
+  if (!common::MostrarPregunta(QStringLiteral("Atención"), QStringLiteral("¿Desea cancelar las modificaciones realizadas?"),
+                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return false;
+  }
+  DeshacerEdicion(*edicion, escritas);
+  return true;
+}
+
+bool EscaparEdicion(calc::TEdicionDocumento* edicion, calc::TTablasEscritas& escritas) {
+  if (!common::MostrarPregunta(QStringLiteral("Cerrar diálogo"),
+                               QStringLiteral("¿Desea cerrar el diálogo sin guardar los cambios?"), true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return false;
+  }
+  if (edicion != nullptr) DeshacerEdicion(*edicion, escritas);
+  return true;
+}
+
 QString ErrorAlIntentar(int modo) {
   switch (std::clamp(modo, 1, 3)) {
     case 1: return QStringLiteral("Error al intentar AÑADIR registro.");

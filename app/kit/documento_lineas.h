@@ -90,6 +90,15 @@ bool ConDerecho(const calc::CalcContext& ctx, bool derecho);
 // still be accepted. A missing date is no fault.
 bool ComprobarFechaSalida(const QDate& entrada, const QDate& salida);
 
+// A document editor's Cancel: when something changed (the editor's own
+// fields or staged rows) it asks "¿Desea cancelar las modificaciones
+// realizadas?"; No keeps the editor open (false), Sí undoes the staged rows.
+// `escritas` gets the tables the undo wrote. A failure of the undo is shown.
+bool CancelarEdicion(calc::TEdicionDocumento* edicion, bool cambios, calc::TTablasEscritas& escritas);
+// A document editor's Escape: "¿Desea cerrar el diálogo sin guardar los
+// cambios?" under "Cerrar diálogo"; Sí undoes as Cancel does.
+bool EscaparEdicion(calc::TEdicionDocumento* edicion, calc::TTablasEscritas& escritas);
+
 // The failure text of a line dialog's opening in a mode.
 QString ErrorAlIntentar(int modo);
 

@@ -533,35 +533,9 @@ bool TEditorMantenimiento::Aceptar() {
   return true;
 }
 
-void TEditorMantenimiento::Deshacer() {
-  try {
-    escritas_ = edicion_->Cancelar();
-  } catch (...) {
-    common::tExcepcion::Procesar(std::current_exception(), QString());
-  }
-}
+bool TEditorMantenimiento::Cancelar() { return kit::CancelarEdicion(edicion_.get(), edicion_ && HayCambios(), escritas_); }
 
-bool TEditorMantenimiento::Cancelar() {
-  if (edicion_ && (HayCambios() || edicion_->HayCambios())) {
-    if (!common::MostrarPregunta(QStringLiteral("Atención"),
-                                 QStringLiteral("¿Desea cancelar las modificaciones realizadas?"), true,
-                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-      return false;
-    }
-    Deshacer();
-  }
-  return true;
-}
-
-bool TEditorMantenimiento::Escape() {
-  if (!common::MostrarPregunta(QStringLiteral("Cerrar diálogo"),
-                               QStringLiteral("¿Desea cerrar el diálogo sin guardar los cambios?"), true,
-                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-    return false;
-  }
-  if (edicion_) Deshacer();
-  return true;
-}
+bool TEditorMantenimiento::Escape() { return kit::EscaparEdicion(edicion_.get(), escritas_); }
 
 kit::TPropietario TEditorMantenimiento::Propietario() const {
   return {"MATRICULA", vehiculo_.Codigo, "S_MATRICULA", vehiculo_.Matricula};

@@ -175,8 +175,6 @@ class TEditorMantenimiento : public kit::IDocumentoLineas {
   void Paso(const std::string& nombre) const {
     if (TrasPaso) TrasPaso(nombre);
   }
-  // Undoes the staged rows (the question answered Sí).
-  void Deshacer();
 
   calc::CalcContext ctx_;
   int modo_;

@@ -1,5 +1,6 @@
 #include "app/programa/modulos_programa.h"
 
+#include "app/breakdowns/forms/registro_averias.h"
 #include "app/catalogues/forms/registro_catalogos.h"
 #include "app/maintenance/forms/registro_mantto.h"
 #include "app/purchasing/forms/registro_compras.h"
@@ -15,6 +16,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   mantto::RegistrarMantto(registro);
   warehouse::RegistrarAlmacen(registro);
   purchasing::RegistrarCompras(registro);
+  averias::RegistrarAverias(registro);
 }
 
 }  // namespace app::shell::programa

@@ -56,6 +56,8 @@ const std::vector<TMiembroMaterial>& MiembrosMaterial() {
        "La Cantidad debe mayor de 0", true},
       {"Ruedas", "RepuRuedas", "FECHA", "ARTICULO", "S_GRUPO_REPU", "OBSERVACIONES", "La Cantidad debe mayor de 0",
        false},
+      {"Averias", "RepuAverias", "FECHA", "REPUESTOS", "S_GRUPO_REPU", "NOTAS", "La Cantidad debe ser mayor de 0",
+       true},
   };
   return miembros;
 }

@@ -1,8 +1,8 @@
 // The material-line editors: one part or consumable line of a document
-// (vehicle maintenance, equipment maintenance, equipment breakdown,
+// (vehicle maintenance, vehicle breakdown, equipment maintenance, equipment breakdown,
 // accident, tyre job, tool allotment), drawn from the warehouse or typed.
 //
-// One controller serves the six line tables through the member table
+// One controller serves the seven line tables through the member table
 // below. It never moves stock: it writes the line with its action letter,
 // journals it in the document's editing session (the line as it was on
 // opening a modification, the new line after an addition, typed lines
@@ -42,7 +42,7 @@ struct TMiembroMaterial {
   bool modificado_diario;     // MODIFICADO on the journal of a modification
 };
 
-// The six members; the one of a line table (std::out_of_range when none).
+// The seven members; the one of a line table (std::out_of_range when none).
 const std::vector<TMiembroMaterial>& MiembrosMaterial();
 const TMiembroMaterial& MiembroMaterial(std::string_view tabla);
 

@@ -78,7 +78,7 @@ void CantidadPorPrecioSiAlguno(TFila& f) {  // RepuMantto, RepuAverias
   f.Bloque(l, "I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
 }
 
-void HorasRepMantto(TFila& f) {
+void HorasRepMantto(TFila& f) {  // HorasRepMantto, HorasRepAver
   const TCurrency horas = f.Mon("HORAS_TRABAJO");
   const TCurrency precio = f.Mon("PRECIO_HORA");
   TCurrency importe = 0;
@@ -91,12 +91,6 @@ void HorasRepMantto(TFila& f) {
   }
   f.Bloque(LineMoney(importe, f.Mon("TipoDescuento"), f.Mon("TipoImpuesto")), "I_Importe", "IDescuento",
            "BaseImponible", "TotImpuestos", "TotImporte");
-}
-
-void HorasRepAver(TFila& f) {
-  f.Bloque(
-      LineMoney(f.Mon("HORAS_TRABAJO"), f.Mon("PRECIO_HORA"), f.Mon("TipoDescuento"), f.Mon("TipoImpuesto")),
-      "I_Importe", "IDescuento", "BaseImponible", "TotImpuestos", "TotImporte");
 }
 
 void HorRepManttoEqui(TFila& f) {
@@ -152,7 +146,7 @@ void InstalarCalculosModulos(TBasesDatos& bases, const TEstadoPrograma& estado) 
   const std::pair<const char*, TCalculo> calculos[] = {
       {"TblEntraRep", CantidadPorPrecioSiAmbos}, {"TblRepuMantto", CantidadPorPrecioSiAlguno},
       {"TblRepuAverias", CantidadPorPrecioSiAlguno}, {"TblHorasRepMantto", HorasRepMantto},
-      {"TblHorasRepAver", HorasRepAver},          {"TblHorRepManttoEqui", HorRepManttoEqui},
+      {"TblHorasRepAver", HorasRepMantto},          {"TblHorRepManttoEqui", HorRepManttoEqui},
       {"TblRepExterna", RepExterna},              {"TblGastosRuta", GastosRuta},
       {"TblRegularizacionRep", Regularizacion},   {"TblStockRepu", StockRep},
       {"TblEntraCombus", EntraCombus},

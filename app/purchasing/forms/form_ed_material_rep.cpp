@@ -45,6 +45,7 @@ constexpr TVentanaMiembro kVentanas[] = {
     {"RepuAccidentes", "TFormEdRepuAcci", "EditRepuesto", "BtnEditRepuesto", "EditArticulo", false},
     {"RepuAveriasEqui", "TFormEdRepuAverEqui", "EditRepuesto", "BtnEditRepuesto", "EditArticulo", false},
     {"RepuRuedas", "TFormEdRepuRuedas", "EditRepuesto", "BtnEditRepuesto", "EditArticulo", false},
+    {"RepuAverias", "TFormEdRepuAverias", "EditRepuesto", "BtnEditRepuesto", "EditArticulo", false},
 };
 
 const TVentanaMiembro& Ventana(const TMiembroMaterial& m) {

@@ -105,6 +105,8 @@ TEST_F(HistoricoTest, VehicleHistoryDeleteIsAllOrNothing) {
   EXPECT_EQ(BorrarMatriculaHisto(ctx(), v_, si, avisar), TResultadoBorrado::HistoricoVacio);
   CopiarRegistroMatri(ctx(), v_);
   Insertar("HistoAverias", {{"MATRICULA", v_}});
+  Insertar("HistoGrupAverReali", {{"MATRICULA", v_}, {"COD_AVERIA", 1}});
+  Insertar("HistoGrupAverReali", {{"COD_EQUIPO", 3}, {"COD_AVERIA", 1}});  // an equipment's
   const int rueda = Insertar("HistoRuedas", {{"MATRICULA", v_}});
   Insertar("HistoSaleRep", {{"MATRI_VEHI", v_}});
   estado().Derechos.fEliminar = false;
@@ -125,6 +127,8 @@ TEST_F(HistoricoTest, VehicleHistoryDeleteIsAllOrNothing) {
   EXPECT_EQ(Contar("HistoMatriculas"), 1);
   EXPECT_EQ(BorrarMatriculaHisto(ctx(), v_, si, avisar), TResultadoBorrado::Borrado);
   for (const char* t : {"HistoAverias", "HistoRuedas", "HistoSaleRep", "HistoMatriculas"}) EXPECT_EQ(Contar(t), 0) << t;
+  EXPECT_EQ(Contar("HistoGrupAverReali"), 1);
+  EXPECT_EQ(Contar("HistoGrupAverReali", "Where Cod_Equipo = 3"), 1);
 }
 
 TEST_F(HistoricoTest, EquipmentHistoryAndMaintenanceLines) {

@@ -37,6 +37,21 @@ TEST_F(RenombrarTest, ExactMatchesOnlyInOneTransaction) {
   EXPECT_EQ(posiciones.back(), static_cast<int>(ParesRenombrar("Taller").size()));
 }
 
+// A breakdown group's name lives in the breakdowns' text fields and in the
+// groups done; the history keeps the name it had.
+TEST_F(RenombrarTest, BreakdownGroupReachesBreakdownsAndGroupsDoneNotHistory) {
+  Insertar("Averias", {{"S_GRUPO_AVERIAS", "MOTOR"}});
+  Insertar("AveriasEqui", {{"S_GRUPO_AVERIAS", "MOTOR"}});
+  Insertar("GrupoAveriaRealizada", {{"S_GRUPO_AVERIA", "MOTOR"}});
+  Insertar("HistoGrupAverReali", {{"S_GRUPO_AVERIA", "MOTOR"}});
+  const TTablasEscritas escritas = RenombrarValorEnTablas(ctx(), "MOTOR DIESEL", "MOTOR", "GrupoAverias", {});
+  EXPECT_EQ(escritas, (TTablasEscritas{"Averias", "AveriasEqui", "GrupoAveriaRealizada"}));
+  EXPECT_EQ(Textos("Averias", "S_GRUPO_AVERIAS"), std::vector<std::string>{"MOTOR DIESEL"});
+  EXPECT_EQ(Textos("AveriasEqui", "S_GRUPO_AVERIAS"), std::vector<std::string>{"MOTOR DIESEL"});
+  EXPECT_EQ(Textos("GrupoAveriaRealizada", "S_GRUPO_AVERIA"), std::vector<std::string>{"MOTOR DIESEL"});
+  EXPECT_EQ(Textos("HistoGrupAverReali", "S_GRUPO_AVERIA"), std::vector<std::string>{"MOTOR"});
+}
+
 TEST_F(RenombrarTest, CompanyReachesTheControlNoticesVehicleCompany) {
   Insertar("CaducaControles", {{"S_EMPRE_MATRI", "TRANSPORTES"}});
   Insertar("Matriculas", {{"MATRICULA", "1234-ABC"}, {"S_EMPRESA", "TRANSPORTES"}});

@@ -63,6 +63,29 @@ TEST_F(CalculosModulosTest, PartLineBlockOnlyWithQuantityOrPrice) {
   EXPECT_NEAR(lineas.FieldByName("TotImporte").AsFloat(), 60 * (1 + tipo_impuesto_ / 100), 1e-9);
 }
 
+// A breakdown's labour amount typed without hours or price is the line's
+// money (the maintenance labour rule); hours x price when both are given.
+TEST_F(CalculosModulosTest, BreakdownLabourBlockFromTheTypedAmountWithoutHoursOrPrice) {
+  {
+    engine::TEngineTable& lineas = programa_->Bases.Tabla("TblHorasRepAver");
+    lineas.Open();
+    lineas.Append();
+    lineas.FieldByName("HORAS_TRABAJO").SetAsFloat(0);
+    lineas.FieldByName("PRECIO_HORA").SetAsFloat(0);
+    lineas.FieldByName("IMPORTE").SetAsFloat(50);
+    lineas.FieldByName("TIPO_IMPUESTO").SetAsInteger(codigo_impuesto_);
+    lineas.Post();
+    EXPECT_DOUBLE_EQ(lineas.FieldByName("I_Importe").AsFloat(), 50);
+    EXPECT_NEAR(lineas.FieldByName("TotImporte").AsFloat(), 50 * (1 + tipo_impuesto_ / 100), 1e-9);
+    lineas.Append();
+    lineas.FieldByName("HORAS_TRABAJO").SetAsFloat(2);
+    lineas.FieldByName("PRECIO_HORA").SetAsFloat(15);
+    lineas.FieldByName("IMPORTE").SetAsFloat(50);
+    lineas.Post();
+    EXPECT_DOUBLE_EQ(lineas.FieldByName("I_Importe").AsFloat(), 30);
+  }
+}
+
 TEST_F(CalculosModulosTest, ControlTotalsOnlyOnTheControlsPages) {
   engine::TEngineTable& controles = programa_->Bases.Tabla("TblDatosControles");
   controles.Open();

@@ -1,0 +1,176 @@
+// The breakdown editor ("Añadir Avería", "Editar Avería", "Eliminar
+// Avería"): adds (mode 1), edits (2) or deletes (3) one breakdown of one
+// vehicle, with the breakdown groups done and the labour, parts and
+// external-work lines the line dialogs stage while it is open.
+//
+// The record's fields are the editor's working values (the window binds its
+// edits to Datos) and reach Averias only at Accept. Groups and lines are
+// written to the shared tables at once, flagged and journalled in this
+// workstation's journals through one staged-edit session of kind "Averias",
+// which Accept commits and Cancel undoes, touching only this breakdown's
+// rows of this vehicle (equipment breakdowns share GrupoAveriaRealizada
+// and their codes).
+//
+// A new breakdown's code is reserved when the editor opens and stamped on
+// every staged row; when the engine hands out another code at Accept the
+// staged rows are re-keyed in the same transaction.
+//
+// Accept (add, edit) and delete are each one transaction of the main
+// database: the record with its totals over all its lines and its state,
+// the vehicle's state, the stock and issues, the counters, the next due and
+// notices, the commit of the staged rows. A failure rolls all of it back,
+// keeps the journals and leaves the editor open.
+//
+// State: no exit date: ESTADO "T", ESTADO_AVER 0, no days in the workshop;
+// an exit date: "R", 1, DIAS_TALLER the days from entry to exit (1 on the
+// same day). The vehicle goes to the workshop ("2") with an open breakdown
+// and back in service ("0") only when it was in the workshop and has no
+// other open breakdown; a withdrawn vehicle ("4") keeps its state.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
+#include "app/calc/documentos_lineas.h"
+#include "app/calc/edicion_documento.h"
+#include "app/kit/documento_lineas.h"
+
+namespace averias {
+
+// The vehicle a breakdown belongs to, as Matriculas holds it.
+struct TVehiculoAveria {
+  int Codigo = 0;
+  QString Matricula, CodUnidad, SEmpresa, Estado;
+  int Empresa = 0;
+  int ControlMantto = 0;  // 0 kilometres, 1 hours, 2 both
+  int Kilometros = 0;
+  double TotalHoras = 0;
+};
+// Reads the vehicle (std::runtime_error when there is none).
+TVehiculoAveria LeerVehiculoAveria(const calc::CalcContext& ctx, int vehiculo);
+
+// The staged-edit kind of a breakdown (parts, labour, external work,
+// groups), all keyed by COD_AVERIA.
+const calc::TTipoDocumento& TipoEdicionAverias();
+
+// A breakdown group done.
+struct TGrupoAveria {
+  int Codigo = 0;  // the row's CODIGO
+  int Grupo = 0;
+  QString SGrupo;
+};
+
+// Puts the vehicle's state after its breakdowns changed: "2" while it has
+// an open breakdown, "0" when it was "2" and has none left; "4" (withdrawn)
+// and any other state untouched otherwise.
+void AjustarEstadoVehiculo(const calc::CalcContext& ctx, int vehiculo);
+
+// Deletes a stored breakdown in one transaction: the stock of its warehouse
+// lines given back, its issue rows, its lines and group rows (this
+// vehicle's only), the record, then the vehicle's state. `paso` (tests)
+// runs after each named step ("stock", "lineas", "registro", "estado").
+calc::TTablasEscritas BorrarAveria(const calc::CalcContext& ctx, int averia,
+                                   const std::function<void(const std::string&)>& paso = {});
+
+class TEditorAverias : public kit::IDocumentoLineas {
+ public:
+  struct TDatos {
+    QString NumPedido;
+    QDate FechaInicio, FechaFin, GarantiaRep;
+    int Kilometros = 0;
+    double Horas = 0;
+    int Taller = 0;
+    QString STaller;  // cut to 40
+    int Conductor = 0;
+    QString SConductor;  // cut to 40
+    int Servicio = 0;
+    QString SServicio;  // cut to 60
+    QString Factura, Albaran, Anverso, Reverso;
+    QString Averia, Reparacion, Observaciones;
+    bool operator==(const TDatos&) const = default;
+  };
+
+  // averia: the breakdown's CODIGO in modes 2 and 3.
+  TEditorAverias(const calc::CalcContext& ctx, int modo, int vehiculo, int averia = 0);
+  ~TEditorAverias() override;
+  TEditorAverias(const TEditorAverias&) = delete;
+  TEditorAverias& operator=(const TEditorAverias&) = delete;
+
+  // The window's show step. An error is recorded (not shown) with "Error
+  // al intentar ... registro." and the editor stays in the state reached.
+  void Mostrar();
+
+  int Modo() const override { return modo_; }
+  int Averia() const { return averia_; }
+  const TVehiculoAveria& Vehiculo() const { return vehiculo_; }
+  QString Titulo() const { return titulo_; }
+  bool DatosHabilitados() const { return modo_ != 3; }
+
+  TDatos Datos;
+
+  // ---- Inputs
+  // A workshop, driver or service picked from its list; 0 clears it.
+  void ElegirTaller(int taller);
+  void ElegirConductor(int conductor);
+  void ElegirServicio(int servicio);
+  // Leaving the exit date: false (after "Fecha de Salida menor que Fecha de
+  // Entrada") when it is before the entry date.
+  bool SalirFechaFin() const;
+
+  // The breakdown's groups; adding a group it has says "El Grupo de Avería
+  // ya existe" and adds nothing; removing asks first.
+  std::vector<TGrupoAveria> Grupos() const;
+  bool AnadirGrupo(int grupo);
+  bool EliminarGrupo(int fila);
+
+  // ---- The document its lines see
+  calc::TEdicionDocumento& Edicion() override { return *edicion_; }
+  const calc::TEdicionDocumento& Edicion() const override { return *edicion_; }
+  void LineaCambiada() override { lineas_cambiadas_ = true; }
+  kit::TPropietario Propietario() const override;
+  int Documento() const override { return averia_; }
+  QDate FechaDocumento() const override { return Datos.FechaInicio; }
+  std::pair<int, QString> TallerDocumento() const override { return {Datos.Taller, Datos.STaller}; }
+
+  bool AceptarHabilitado() const;
+  // Each returns true when the window closes (accepted for Aceptar).
+  bool Aceptar();
+  // Asks when something changed; "No" keeps the editor open.
+  bool Cancelar();
+  // Escape: "¿Desea cerrar el diálogo sin guardar los cambios?".
+  bool Escape();
+  bool Aceptado() const { return aceptado_; }
+  const calc::TTablasEscritas& Escritas() const { return escritas_; }
+
+  // Tests: runs after each named step of Accept and delete, inside the
+  // transaction ("registro", "stock", "contadores", "avisos"; delete: see
+  // BorrarAveria).
+  std::function<void(const std::string&)> TrasPaso;
+
+ private:
+  bool HayCambios() const;
+  void GuardarAveria();
+  void Paso(const std::string& nombre) const {
+    if (TrasPaso) TrasPaso(nombre);
+  }
+
+  calc::CalcContext ctx_;
+  int modo_;
+  int averia_ = 0;
+  TVehiculoAveria vehiculo_;
+  QString titulo_;
+  TDatos foto_;
+  std::size_t grupos_foto_ = 0;
+  bool lineas_cambiadas_ = false;
+  bool aceptado_ = false;
+  calc::TTablasEscritas escritas_;
+  std::unique_ptr<calc::TEdicionDocumento> edicion_;
+};
+
+}  // namespace averias

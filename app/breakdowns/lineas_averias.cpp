@@ -1,0 +1,122 @@
+#include "app/breakdowns/lineas_averias.h"
+
+namespace averias {
+
+namespace {
+
+using kit::TDescripcionLineas;
+using TClase = kit::TColumnaLinea::TClase;
+
+TDescripcionLineas ManoObraAveria() {
+  TDescripcionLineas d{"HorasRepAver",
+                       "GridHorasRepAverVehi",
+                       nullptr,
+                       "NOTAS",
+                       "Fecha",
+                       true,
+                       QStringLiteral("Error al editar Horas Trabajadas."),
+                       QStringLiteral("Error al eliminar Horas Trabajadas."),
+                       QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
+                       {{"", TClase::Fecha, "FECHA"},
+                        {"Operario", TClase::Texto, "S_OPERARIO"},
+                        {"Horas Trabajo", TClase::Importe, "HORAS_TRABAJO"},
+                        {"Precio Hora", TClase::Importe, "PRECIO_HORA"},
+                        {"Importe", TClase::Importe, "IMPORTE"},
+                        {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+                        {"Descuento", TClase::Importe, "DESCUENTO"},
+                        {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
+                        {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+                        {"Impuestos", TClase::Importe, "IMPUESTOS"},
+                        {"Total", TClase::Importe, "TOTAL"}},
+                       {"LblTotalHoras", "LblImporte", "LblDcto", "LblBaseImpo", "LblImpuestos", "LblTotal"}};
+  d.totales = kit::TTotalesLineas::ManoObra;
+  d.campo_documento = "COD_AVERIA";
+  return d;
+}
+
+TDescripcionLineas MaterialesAveria() {
+  TDescripcionLineas d{"RepuAverias",
+                       "GridRepuAverVehi",
+                       "RepuAveriasVehi",
+                       "NOTAS",
+                       "Fecha",
+                       true,
+                       QStringLiteral("Error al editar Materiales."),
+                       QStringLiteral("Error al eliminar Materiales."),
+                       QStringLiteral("La base de datos de Materiales está vacía."),
+                       {{"Fecha", TClase::Fecha, "FECHA"},
+                        {"Referencia", TClase::Texto, "REFERENCIA"},
+                        {"Material", TClase::Texto, "REPUESTOS"},
+                        {"Tipo", TClase::Texto, "TIPO"},
+                        {"Medida", TClase::Texto, "MEDIDA"},
+                        {"Cantidad", TClase::Importe, "CANTIDAD"},
+                        {"Precio", TClase::Importe, "PRECIO"},
+                        {"Importe", TClase::Importe, "IMPORTE"},
+                        {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+                        {"Descuento", TClase::Importe, "DESCUENTO"},
+                        {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
+                        {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+                        {"Impuestos", TClase::Importe, "IMPUESTOS"},
+                        {"Total", TClase::Importe, "TOTAL"},
+                        {"Proveedor", TClase::Texto, "S_PROVEEDOR"}},
+                       {}};
+  d.piezas = true;
+  d.campo_documento = "COD_AVERIA";
+  return d;
+}
+
+// The grid shows the labour block's amount, rate, taxes and total from the
+// fields that hold them (IMPORTE_MOB, TIPO_IMPU_MOB, IMPUESTOS_MOB,
+// TOTAL_MOB) and the line's total under "Total Reparacion".
+TDescripcionLineas TrabajoExternoAveria() {
+  TDescripcionLineas d{"RepExterna",
+                       "GridRepExtAverVehi",
+                       nullptr,
+                       "TRABAJO",
+                       "Fecha_Ini",
+                       false,
+                       QStringLiteral("Error al editar Trabajos Externos."),
+                       QStringLiteral("Error al eliminar Trabajos Externos."),
+                       QStringLiteral("La base de datos de Trabajos Externos está vacía."),
+                       {{"Entrada", TClase::Fecha, "FECHA_INI"},
+                        {"Salida", TClase::Fecha, "FECHA_FIN"},
+                        {"", TClase::Texto, "S_TALLER"},
+                        {"Horas", TClase::Importe, "HORAS_TALLER"},
+                        {"", TClase::Importe, "PRECIO_HORA"},
+                        {"Importe M.O.", TClase::Importe, "IMPORTE_MOB"},
+                        {"% Dcto. M.O.", TClase::Tasa, "TIPO_DESCTO_MOB", "Descuentos"},
+                        {"Descto. M.O.", TClase::Importe, "DESCUENTO_MOB"},
+                        {"Base Impo. M.O.", TClase::Importe, "BASE_IMPONIBLE_MOB"},
+                        {"% Aplicado M.O.", TClase::Tasa, "TIPO_IMPU_MOB", "Impuestos"},
+                        {"Impuestos M.O.", TClase::Importe, "IMPUESTOS_MOB"},
+                        {"Total M.O.", TClase::Importe, "TOTAL_MOB"},
+                        {"Importe Mat.", TClase::Importe, "IMPORTE_MAT"},
+                        {"% Dcto. Mat.", TClase::Tasa, "TIPO_DESCTO_MAT", "Descuentos"},
+                        {"Descto. Mat.", TClase::Importe, "DESCUENTO_MAT"},
+                        {"Base Impo. Mat.", TClase::Importe, "BASE_IMPONIBLE_MAT"},
+                        {"% Aplicado Mat.", TClase::Tasa, "TIPO_IMPU_MAT", "Impuestos"},
+                        {"Impuestos Mat.", TClase::Importe, "IMPUESTOS_MAT"},
+                        {"Total Mat.", TClase::Importe, "TOTAL_MAT"},
+                        {"Total Reparacion", TClase::Importe, "TOTAL"}},
+                       {"LblTotalHoras", "LblImporte", "LblDescuento", "LblBaseImpo", "LblImpuestos", "LblTotal",
+                        "LblImporteMat", "LblDesctoMat", "LblBaseImpoMat", "LblImpuestosMat", "LblTotalMat"}};
+  d.totales = kit::TTotalesLineas::TrabajoExterno;
+  d.campo_documento = "COD_AVERIA";
+  d.tipo_descuento = "TIPO_DESCTO_MOB";
+  d.tipo_impuesto = "TIPO_IMPU_MOB";
+  return d;
+}
+
+}  // namespace
+
+const kit::TDescripcionLineas& DescripcionLineasAveria(TTipoLineasAveria tipo) {
+  static const kit::TDescripcionLineas descripciones[] = {ManoObraAveria(), MaterialesAveria(),
+                                                          TrabajoExternoAveria()};
+  return descripciones[static_cast<int>(tipo)];
+}
+
+purchasing::TDocumentoLinea PadreRepuAverias(const calc::CalcContext& ctx, const TEditorAverias& editor) {
+  return {kit::ClavesPadre(editor), kit::FechaLineaNueva(ctx, editor)};
+}
+
+}  // namespace averias
