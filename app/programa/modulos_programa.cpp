@@ -2,6 +2,7 @@
 
 #include "app/catalogues/forms/registro_catalogos.h"
 #include "app/maintenance/forms/registro_mantto.h"
+#include "app/migration/forms/registro_migracion.h"
 #include "app/purchasing/forms/registro_compras.h"
 #include "app/shell/registro_modulos.h"
 #include "app/vehicles/forms/registro_vehiculos.h"
@@ -15,6 +16,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   mantto::RegistrarMantto(registro);
   warehouse::RegistrarAlmacen(registro);
   purchasing::RegistrarCompras(registro);
+  migracion::RegistrarMigracion(registro);
 }
 
 }  // namespace app::shell::programa
