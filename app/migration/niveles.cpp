@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "app/migration/escalera_datos.h"
+#include "app/migration/niveles_accidentes.h"
+#include "app/migration/niveles_equipos.h"
+#include "app/migration/niveles_personal.h"
 #include "app/migration/niveles_ruedas.h"
 
 namespace migracion {
@@ -21,7 +24,9 @@ struct TArreglo {
   void (*arreglo)(TNivelEnCurso&);
 };
 // The fixes this version carries.
-constexpr std::array kArreglos{TArreglo{252, &PosicionesRuedas}};
+constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
+                               TArreglo{151, &LineasAccidentes},
+                               TArreglo{252, &PosicionesRuedas}};
 
 std::vector<TNivel> CrearNiveles() {
   std::vector<TNivel> niveles;
