@@ -21,6 +21,14 @@ void Asignar(const engine::TDataSet& origen, engine::TDataSet& destino, const TA
   }
 }
 
+bool ExisteTabla(const calc::CalcContext& ctx, std::string_view tabla) {
+  engine::TEngineTable t;
+  t.SetSessionName(ctx.sesion);
+  t.SetDatabaseName(ctx.base);
+  t.SetTableName(tabla);
+  return t.Exists();
+}
+
 void MarcarPrueba(engine::TDataSet& destino) {
   if (engine::TField* prueba = destino.FindField("fPrueba")) prueba->SetAsBoolean(calc::ValorDatosPrueba());
 }

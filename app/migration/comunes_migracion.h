@@ -28,6 +28,9 @@ double SumarAnios(double dia, int anios);
 using TAsignaciones = std::vector<std::pair<std::string_view, std::string_view>>;
 void Asignar(const engine::TDataSet& origen, engine::TDataSet& destino, const TAsignaciones& asignaciones);
 
+// Whether the context's main database has a table of that name.
+bool ExisteTabla(const calc::CalcContext& ctx, std::string_view tabla);
+
 // The sample-data flag of a row the ladder appends.
 void MarcarPrueba(engine::TDataSet& destino);
 

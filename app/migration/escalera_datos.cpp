@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "app/calc/calc_datos.h"
+#include "app/migration/comunes_migracion.h"
 #include "common/barra_progreso.h"
 #include "common/excepciones.h"
 #include "engine/sql/datasets/engine_table.h"
@@ -31,7 +32,7 @@ void TEscaleraDatos::EjecutarNivel(const TNivel& nivel) {
                                  QString("Error al actualizar los datos (nivel %1)").arg(nivel.numero));
     throw common::EYaMostrado("Actualización de datos interrumpida en el nivel " + std::to_string(nivel.numero));
   }
-  if (nivel.clase == TClaseNivel::Datos) common::AvanzarProgreso();
+  if (nivel.clase == TClaseNivel::Datos || nivel.clase == TClaseNivel::Pendiente) common::AvanzarProgreso();
 }
 
 TResultadoEscalera TEscaleraDatos::Ejecutar(int hasta) {
@@ -41,7 +42,7 @@ TResultadoEscalera TEscaleraDatos::Ejecutar(int hasta) {
     if (nivel.numero > hasta) break;
     // Read afresh: the stored level is what the last stamp left.
     if (!NivelAplicable(nivel.numero, NivelAlmacenado())) continue;
-    if (nivel.clase == TClaseNivel::Pendiente) {
+    if (nivel.clase == TClaseNivel::Pendiente && (nivel.fuente == nullptr || ExisteTabla(ctx_, nivel.fuente))) {
       resultado.pendiente = nivel.numero;
       break;
     }

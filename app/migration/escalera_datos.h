@@ -12,7 +12,8 @@
 // components, so nothing is detached and the page code is untouched.
 //
 // A level whose fix this version does not carry yet stops the run before
-// it, unstamped: a database is never marked past a fix it did not get.
+// it, unstamped: a database is never marked past a fix it did not get. A
+// level whose source table the database lacks only stamps.
 #pragma once
 
 #include <functional>
@@ -51,13 +52,17 @@ enum class TClaseNivel {
   Datos,      // a data fix: the bar moves after it
   Llamada,    // one shared routine: the bar does not move
   SoloSello,  // changes nothing, only stamps
-  Pendiente,  // its fix is not in this version: the run stops before it
+  Pendiente,  // its fix is not in this version: the run stops before it,
+              // unless the database lacks its source table
 };
 
 struct TNivel {
   int numero;
   TClaseNivel clase;
   void (*arreglo)(TNivelEnCurso&);
+  // The table the level moves rows out of: a database without it has
+  // nothing for the level, which then only stamps.
+  const char* fuente = nullptr;
 };
 
 // Every level, in ascending order.

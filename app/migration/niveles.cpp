@@ -28,6 +28,13 @@ constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArregl
                                TArreglo{151, &LineasAccidentes},
                                TArreglo{252, &PosicionesRuedas}};
 
+// The tables levels move rows out of (older versions had them).
+struct TFuente {
+  int numero;
+  const char* tabla;
+};
+constexpr std::array kFuentes{TFuente{65, "Operarios"}, TFuente{103, "SaleCombusEqui"}};
+
 std::vector<TNivel> CrearNiveles() {
   std::vector<TNivel> niveles;
   for (int n = 3; n <= kNivelMaximo; ++n) {
@@ -44,6 +51,9 @@ std::vector<TNivel> CrearNiveles() {
       niveles.push_back({n, es(kLlamada) ? TClaseNivel::Llamada : TClaseNivel::Datos, arreglo->arreglo});
     }
   }
+  for (TNivel& nivel : niveles)
+    for (const TFuente& fuente : kFuentes)
+      if (fuente.numero == nivel.numero) nivel.fuente = fuente.tabla;
   return niveles;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/calc/pasos_actualizacion.h"
+#include "app/migration/comunes_migracion.h"
 #include "app/migration/escalera_datos.h"
 #include "app/migration/forms/registro_migracion.h"
 #include "app/shell/registro_modulos.h"
@@ -204,6 +205,35 @@ TEST_F(EscaleraTest, TheRegistrationGivesTheProgramItsLadderStep) {
   pasos.ActualizarTablas(config.t());
   EXPECT_EQ(Num("Ruedas", rueda, "COD_LOCA_2"), 2);
   EXPECT_EQ(config.Campo("ACTU_TABLAS").AsInteger(), 252);
+}
+
+}  // namespace
+}  // namespace migracion
+
+namespace migracion {
+namespace {
+
+class FuentesAusentesTest : public calc::testing::CalcTest {};
+
+TEST_F(FuentesAusentesTest, ALevelWhoseSourceTableIsGoneOnlyStamps) {
+  const int persona = Insertar("Conductores", {{"CONDUCTOR", engine::TValue(std::string("ANA"))}});
+  const int salidas = Contar("SaleCombus");
+  ASSERT_TRUE(ExisteTabla(ctx(), "SaleCombus"));
+  ASSERT_FALSE(ExisteTabla(ctx(), "Operarios"));
+  Parametro("ACTU_TABLAS", engine::TValue(std::int64_t{64}));
+  // 65 has no workers' table to move, 66 only stamps.
+  EXPECT_EQ(TEscaleraDatos(ctx()).Ejecutar(66).final, 66);
+  EXPECT_EQ(Contar("Conductores"), 1);
+  EXPECT_EQ(Textos("Conductores", "CONDUCTOR", " Where CODIGO = " + std::to_string(persona)),
+            std::vector<std::string>{"ANA"});
+  Parametro("ACTU_TABLAS", engine::TValue(std::int64_t{102}));
+  EXPECT_EQ(TEscaleraDatos(ctx()).Ejecutar(103).final, 103);
+  EXPECT_EQ(Contar("SaleCombus"), salidas);
+  // A level not carried whose source is not in question stops the run.
+  Parametro("ACTU_TABLAS", engine::TValue(std::int64_t{66}));
+  const TResultadoEscalera r = TEscaleraDatos(ctx()).Ejecutar(70);
+  EXPECT_EQ(r.pendiente, 67);
+  EXPECT_EQ(r.final, 66);
 }
 
 }  // namespace
