@@ -7,6 +7,7 @@
 #include "app/migration/niveles_equipos.h"
 #include "app/migration/niveles_personal.h"
 #include "app/migration/niveles_ruedas.h"
+#include "app/migration/niveles_rutas.h"
 
 namespace migracion {
 namespace {
@@ -26,7 +27,8 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
-                               TArreglo{252, &PosicionesRuedas}};
+                               TArreglo{252, &PosicionesRuedas}, TArreglo{255, &RecorridoRutas},
+                               TArreglo{259, &AplicadoIntervalos}, TArreglo{270, &ResultadoRutas}};
 
 // The tables levels move rows out of (older versions had them).
 struct TFuente {

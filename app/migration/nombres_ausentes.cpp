@@ -48,6 +48,12 @@ std::span<const TNombreUsado> NombresUsados() {
       // 252
       TNombreUsado{"Ruedas", "RUEDA_24"}, TNombreUsado{"Ruedas", "COD_LOCA_24"}, TNombreUsado{"Ruedas", "ESTADO_24"},
       TNombreUsado{"Ruedas", "ESTADO_1"},
+      // 255, 259, 270
+      TNombreUsado{"HojasRuta", "KM_FIN"}, TNombreUsado{"HojasRuta", "KM_INICIO"}, TNombreUsado{"HojasRuta", "RECORRIDO"},
+      TNombreUsado{"HojasRuta", "KM_FIN_REMOL"}, TNombreUsado{"HojasRuta", "KM_INI_REMOL"},
+      TNombreUsado{"HojasRuta", "RECORRIDO_REMOL"}, TNombreUsado{"IntervalosMantto", "APLICADO"},
+      TNombreUsado{"HojasRuta", "INGRESOS"}, TNombreUsado{"HojasRuta", "GASTOS"}, TNombreUsado{"HojasRuta", "TOTAL"},
+      TNombreUsado{"HistoRutas", "INGRESOS"}, TNombreUsado{"HistoRutas", "GASTOS"}, TNombreUsado{"HistoRutas", "TOTAL"},
       // the ladder
       TNombreUsado{"Config", "ACTU_TABLAS"},
   };
