@@ -16,27 +16,14 @@
 #include "common/barra_progreso.h"
 #include "common/excepciones.h"
 #include "engine/sql/datasets/engine_error.h"
-#include "tests/app/calc/calc_fixture.h"
+#include "tests/app/migration/migracion_fixture.h"
 
 namespace migracion {
 namespace {
 
-using calc::testing::TFila;
 
-class EscaleraTest : public calc::testing::CalcTest {
+class EscaleraTest : public testing::MigracionTest {
  protected:
-  void SetUp() override {
-    CalcTest::SetUp();
-    common::tExcepcion::InstalarPreFiltro([this](const common::TErrorClasificado& e) {
-      mostrados_.push_back(e.textoUsuario.toStdString());
-      return true;
-    });
-  }
-  void TearDown() override {
-    common::tExcepcion::InstalarPreFiltro({});
-    CalcTest::TearDown();
-  }
-  void Nivel(int n) { Parametro("ACTU_TABLAS", engine::TValue(std::int64_t{n})); }
   int Almacenado() { return TEscaleraDatos(ctx()).NivelAlmacenado(); }
 
   // A tyre on positions 1 and 2, position 1 in use.
@@ -44,8 +31,6 @@ class EscaleraTest : public calc::testing::CalcTest {
     return Insertar("Ruedas", {{"RUEDA_1", engine::TValue(true)}, {"RUEDA_2", engine::TValue(true)},
                                {"ESTADO_1", engine::TValue(std::string("U"))}});
   }
-
-  std::vector<std::string> mostrados_;
 };
 
 TEST_F(EscaleraTest, TheLevelsAreThreeToTheTopWithoutTwoHundredFiftySix) {
@@ -213,24 +198,24 @@ TEST_F(EscaleraTest, TheRegistrationGivesTheProgramItsLadderStep) {
 namespace migracion {
 namespace {
 
-class FuentesAusentesTest : public calc::testing::CalcTest {};
+class FuentesAusentesTest : public testing::MigracionTest {};
 
 TEST_F(FuentesAusentesTest, ALevelWhoseSourceTableIsGoneOnlyStamps) {
   const int persona = Insertar("Conductores", {{"CONDUCTOR", engine::TValue(std::string("ANA"))}});
   const int salidas = Contar("SaleCombus");
   ASSERT_TRUE(ExisteTabla(ctx(), "SaleCombus"));
   ASSERT_FALSE(ExisteTabla(ctx(), "Operarios"));
-  Parametro("ACTU_TABLAS", engine::TValue(std::int64_t{64}));
+  Nivel(64);
   // 65 has no workers' table to move, 66 only stamps.
   EXPECT_EQ(TEscaleraDatos(ctx()).Ejecutar(66).final, 66);
   EXPECT_EQ(Contar("Conductores"), 1);
   EXPECT_EQ(Textos("Conductores", "CONDUCTOR", " Where CODIGO = " + std::to_string(persona)),
             std::vector<std::string>{"ANA"});
-  Parametro("ACTU_TABLAS", engine::TValue(std::int64_t{102}));
+  Nivel(102);
   EXPECT_EQ(TEscaleraDatos(ctx()).Ejecutar(103).final, 103);
   EXPECT_EQ(Contar("SaleCombus"), salidas);
   // A level not carried whose source is not in question stops the run.
-  Parametro("ACTU_TABLAS", engine::TValue(std::int64_t{66}));
+  Nivel(66);
   const TResultadoEscalera r = TEscaleraDatos(ctx()).Ejecutar(70);
   EXPECT_EQ(r.pendiente, 67);
   EXPECT_EQ(r.final, 66);

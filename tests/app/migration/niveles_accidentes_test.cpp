@@ -8,27 +8,15 @@
 
 #include "app/migration/escalera_datos.h"
 #include "common/excepciones.h"
-#include "tests/app/calc/calc_fixture.h"
+#include "tests/app/migration/migracion_fixture.h"
 
 namespace migracion {
 namespace {
 
-using calc::testing::TFila;
 using engine::TValue;
 
-class NivelesAccidentesTest : public calc::testing::CalcTest {
+class NivelesAccidentesTest : public testing::MigracionTest {
  protected:
-  void SetUp() override {
-    CalcTest::SetUp();
-    common::tExcepcion::InstalarPreFiltro([this](const common::TErrorClasificado& e) {
-      mostrados_.push_back(e.textoUsuario.toStdString());
-      return true;
-    });
-  }
-  void TearDown() override {
-    common::tExcepcion::InstalarPreFiltro({});
-    CalcTest::TearDown();
-  }
   // The database at level 150: accident A1 with two material lines and
   // labour, A2 with one line and no labour, A3 without materials.
   void Nivel150() {
@@ -41,12 +29,11 @@ class NivelesAccidentesTest : public calc::testing::CalcTest {
                                   {"TOTAL_MOB", TValue(72.60)}});
     a2_ = Insertar("Accidentes", {{"MATERIALES", TValue(std::string("ACEITE\n"))}, {"IMPORTE_MAT", TValue(10.0)}});
     a3_ = Insertar("Accidentes", {{"IMPORTE_MOB", TValue(50.0)}});
-    Parametro("ACTU_TABLAS", TValue(std::int64_t{150}));
+    Nivel(150);
   }
   std::string De(int accidente) { return " Where COD_ACCIDENTE = " + std::to_string(accidente); }
 
   int a1_ = 0, a2_ = 0, a3_ = 0;
-  std::vector<std::string> mostrados_;
 };
 
 TEST_F(NivelesAccidentesTest, AFailureAfterTheFirstAccidentLeavesNoLineAndTheRerunAddsThemOnce) {

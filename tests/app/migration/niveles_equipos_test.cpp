@@ -8,23 +8,23 @@
 
 #include "app/migration/escalera_datos.h"
 #include "common/excepciones.h"
-#include "tests/app/calc/calc_fixture.h"
+#include "tests/app/migration/migracion_fixture.h"
 
 namespace migracion {
 namespace {
 
 using engine::TValue;
 
-class NivelesEquiposTest : public calc::testing::CalcTest {
+class NivelesEquiposTest : public testing::MigracionTest {
  protected:
   void SetUp() override {
-    CalcTest::SetUp();
+    MigracionTest::SetUp();
     registro_ = QDir(QString::fromStdString(carpeta_)).filePath("errores.txt");
     common::tExcepcion::EstablecerRutaRegistro(registro_);
   }
   void TearDown() override {
     common::tExcepcion::EstablecerRutaRegistro({});
-    CalcTest::TearDown();
+    MigracionTest::TearDown();
   }
   QString Registro() {
     QFile f(registro_);
@@ -42,7 +42,7 @@ TEST_F(NivelesEquiposTest, AMachineTakesItsVehiclesStateAndAStateThatIsNoNumberI
   const int en_baja = Insertar("Equipos1", {{"MATRI_VEHI", TValue(std::int64_t{de_baja})},
                                             {"I_ESTADO_VEHI", TValue(std::int64_t{3})}});
   const int suelto = Insertar("Equipos1", {{"I_ESTADO_VEHI", TValue(std::int64_t{4})}});
-  Parametro("ACTU_TABLAS", TValue(std::int64_t{129}));
+  Nivel(129);
 
   const TResultadoEscalera r = TEscaleraDatos(ctx()).Ejecutar(130);
   EXPECT_EQ(r.final, 130);

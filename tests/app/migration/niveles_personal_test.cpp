@@ -3,20 +3,22 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/migration/escalera_datos.h"
 #include "common/excepciones.h"
-#include "tests/app/calc/calc_fixture.h"
+#include "tests/app/migration/migracion_fixture.h"
 
 namespace migracion {
 namespace {
 
 using calc::testing::TFila;
 
-class NivelesPersonalTest : public calc::testing::CalcTest {
+
+class NivelesPersonalTest : public testing::MigracionTest {
  protected:
   // The database at level 122 with the people given.
-  void Nivel122() { Parametro("ACTU_TABLAS", engine::TValue(std::int64_t{122})); }
+  void Nivel122() { Nivel(122); }
   int Persona(const TFila& fila) {
     TFila f = fila;
     f.push_back({"CONDUCTOR", engine::TValue(std::string("P") + std::to_string(++personas_))});
@@ -53,13 +55,12 @@ TEST_F(NivelesPersonalTest, AFailureAfterAPersonKeepsEveryExpiryAndEveryNotice) 
   Persona({{"FECHA_EXP", Dia(2016, 7, 1)}});
   Insertar("CaducaPerCon", {{"COD_CONDUCTOR", engine::TValue(std::int64_t{persona})}});
   Nivel122();
-  common::tExcepcion::InstalarPreFiltro([](const common::TErrorClasificado&) { return true; });
   TEscaleraDatos escalera(ctx());
   escalera.PuntoPrueba([](int nivel) {
     if (nivel == 123) throw std::runtime_error("corte");
   });
   EXPECT_THROW(escalera.Ejecutar(123), common::EYaMostrado);
-  common::tExcepcion::InstalarPreFiltro({});
+  EXPECT_EQ(mostrados_, std::vector<std::string>{"Error al actualizar los datos (nivel 123)"});
   EXPECT_EQ(escalera.NivelAlmacenado(), 122);
   EXPECT_TRUE(EsNulo("Conductores", persona, "CADUCA_PER_CON"));
   EXPECT_EQ(Contar("CaducaPerCon"), 1);

@@ -5,17 +5,14 @@
 #include <string>
 
 #include "app/migration/escalera_datos.h"
-#include "tests/app/calc/calc_fixture.h"
+#include "tests/app/migration/migracion_fixture.h"
 
 namespace migracion {
 namespace {
 
 using engine::TValue;
 
-class NivelesRutasTest : public calc::testing::CalcTest {
- protected:
-  void Nivel(int n) { Parametro("ACTU_TABLAS", TValue(std::int64_t{n})); }
-};
+class NivelesRutasTest : public testing::MigracionTest {};
 
 TEST_F(NivelesRutasTest, DistancesAreEndLessStartAndEmptyWithoutAnEnd) {
   const int completa = Insertar("HojasRuta", {{"KM_INICIO", TValue(std::int64_t{1000})},
