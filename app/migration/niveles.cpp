@@ -28,7 +28,9 @@ struct TArreglo {
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
                                TArreglo{252, &PosicionesRuedas}, TArreglo{255, &RecorridoRutas},
-                               TArreglo{259, &AplicadoIntervalos}, TArreglo{270, &ResultadoRutas}};
+                               TArreglo{259, &AplicadoIntervalos}, TArreglo{268, &NombreReceptores},
+                               TArreglo{270, &ResultadoRutas}, TArreglo{271, &CargoDatosEpi},
+                               TArreglo{272, &CargoCaducaEpi}};
 
 // The tables levels move rows out of (older versions had them).
 struct TFuente {

@@ -2,6 +2,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/migration/comunes_migracion.h"
+#include "app/migration/copia_por_codigo.h"
 
 namespace migracion {
 
@@ -25,6 +26,21 @@ void CaducidadPermisoConducir(TNivelEnCurso& nivel) {
   }
   BorrarTodo(nivel, "CaducaPerCon");
   BorrarTodo(nivel, "CaducaTarCon");
+}
+
+void NombreReceptores(TNivelEnCurso& nivel) {
+  const TCopiaPorCodigo personal(nivel.ctx(), "Conductores", {"CONDUCTOR"});
+  CopiarPorCodigo(nivel, "RecepRep", "RECIBIDO_POR", personal, {{"S_RECIBIDO_POR", "CONDUCTOR"}});
+}
+
+void CargoDatosEpi(TNivelEnCurso& nivel) {
+  const TCopiaPorCodigo personal(nivel.ctx(), "Conductores", {"CARGO", "S_CARGO"});
+  CopiarPorCodigo(nivel, "DatosEpi", "PERSONAL", personal, {{"CARGO", "CARGO"}, {"S_CARGO", "S_CARGO"}});
+}
+
+void CargoCaducaEpi(TNivelEnCurso& nivel) {
+  const TCopiaPorCodigo personal(nivel.ctx(), "Conductores", {"CARGO", "S_CARGO"});
+  CopiarPorCodigo(nivel, "CaducaEpi", "COD_PERSONAL", personal, {{"CARGO", "CARGO"}, {"S_CARGO", "S_CARGO"}});
 }
 
 }  // namespace migracion

@@ -10,4 +10,11 @@ namespace migracion {
 // either date. The licence and tachograph-card notices are emptied.
 void CaducidadPermisoConducir(TNivelEnCurso& nivel);
 
+// The receiver's name of parts receptions (S_RECIBIDO_POR).
+void NombreReceptores(TNivelEnCurso& nivel);
+// The person's job (CARGO, S_CARGO) on protective-equipment rows and their
+// expiry notices.
+void CargoDatosEpi(TNivelEnCurso& nivel);
+void CargoCaducaEpi(TNivelEnCurso& nivel);
+
 }  // namespace migracion

@@ -54,6 +54,12 @@ std::span<const TNombreUsado> NombresUsados() {
       TNombreUsado{"HojasRuta", "RECORRIDO_REMOL"}, TNombreUsado{"IntervalosMantto", "APLICADO"},
       TNombreUsado{"HojasRuta", "INGRESOS"}, TNombreUsado{"HojasRuta", "GASTOS"}, TNombreUsado{"HojasRuta", "TOTAL"},
       TNombreUsado{"HistoRutas", "INGRESOS"}, TNombreUsado{"HistoRutas", "GASTOS"}, TNombreUsado{"HistoRutas", "TOTAL"},
+      // 268, 271, 272
+      TNombreUsado{"RecepRep", "RECIBIDO_POR"}, TNombreUsado{"RecepRep", "S_RECIBIDO_POR"},
+      TNombreUsado{"Conductores", "CONDUCTOR"}, TNombreUsado{"Conductores", "CARGO"},
+      TNombreUsado{"Conductores", "S_CARGO"}, TNombreUsado{"DatosEpi", "PERSONAL"}, TNombreUsado{"DatosEpi", "CARGO"},
+      TNombreUsado{"DatosEpi", "S_CARGO"}, TNombreUsado{"CaducaEpi", "COD_PERSONAL"},
+      TNombreUsado{"CaducaEpi", "CARGO"}, TNombreUsado{"CaducaEpi", "S_CARGO"},
       // the ladder
       TNombreUsado{"Config", "ACTU_TABLAS"},
   };

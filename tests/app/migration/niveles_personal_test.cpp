@@ -14,7 +14,6 @@ namespace {
 
 using calc::testing::TFila;
 
-
 class NivelesPersonalTest : public testing::MigracionTest {
  protected:
   // The database at level 122 with the people given.
@@ -64,6 +63,39 @@ TEST_F(NivelesPersonalTest, AFailureAfterAPersonKeepsEveryExpiryAndEveryNotice) 
   EXPECT_EQ(escalera.NivelAlmacenado(), 122);
   EXPECT_TRUE(EsNulo("Conductores", persona, "CADUCA_PER_CON"));
   EXPECT_EQ(Contar("CaducaPerCon"), 1);
+}
+
+}  // namespace
+}  // namespace migracion
+
+namespace migracion {
+namespace {
+
+using engine::TValue;
+
+class NombresPersonalTest : public testing::MigracionTest {};
+
+TEST_F(NombresPersonalTest, ReceiversAndJobsAreTakenFromThePersonByCode) {
+  const int ana = Insertar("Conductores", {{"CONDUCTOR", TValue(std::string("ANA"))},
+                                           {"CARGO", TValue(std::int64_t{4})},
+                                           {"S_CARGO", TValue(std::string("MECANICO"))}});
+  const int recibida = Insertar("RecepRep", {{"RECIBIDO_POR", TValue(std::int64_t{ana})}});
+  const int de_nadie = Insertar("RecepRep", {{"RECIBIDO_POR", TValue(std::int64_t{ana + 100})},
+                                             {"S_RECIBIDO_POR", TValue(std::string("OTRO"))}});
+  const int dotacion = Insertar("DatosEpi", {{"PERSONAL", TValue(std::int64_t{ana})}});
+  const int aviso = Insertar("CaducaEpi", {{"COD_PERSONAL", TValue(std::int64_t{ana})}});
+  const int aviso_sin = Insertar("CaducaEpi", {{"S_CARGO", TValue(std::string("PEON"))}});
+  Nivel(267);
+  EXPECT_EQ(TEscaleraDatos(ctx()).Ejecutar(272).final, 272);
+  const auto texto = [&](const char* tabla, int codigo, const char* campo) {
+    return Textos(tabla, campo, " Where CODIGO = " + std::to_string(codigo));
+  };
+  EXPECT_EQ(texto("RecepRep", recibida, "S_RECIBIDO_POR"), std::vector<std::string>{"ANA"});
+  EXPECT_EQ(texto("RecepRep", de_nadie, "S_RECIBIDO_POR"), std::vector<std::string>{"OTRO"});
+  EXPECT_EQ(Num("DatosEpi", dotacion, "CARGO"), 4);
+  EXPECT_EQ(texto("DatosEpi", dotacion, "S_CARGO"), std::vector<std::string>{"MECANICO"});
+  EXPECT_EQ(texto("CaducaEpi", aviso, "S_CARGO"), std::vector<std::string>{"MECANICO"});
+  EXPECT_EQ(texto("CaducaEpi", aviso_sin, "S_CARGO"), std::vector<std::string>{"PEON"});
 }
 
 }  // namespace
