@@ -5,6 +5,7 @@
 #include "app/migration/escalera_datos.h"
 #include "app/migration/niveles_accidentes.h"
 #include "app/migration/niveles_equipos.h"
+#include "app/migration/niveles_mantto.h"
 #include "app/migration/niveles_personal.h"
 #include "app/migration/niveles_ruedas.h"
 #include "app/migration/niveles_rutas.h"
@@ -28,9 +29,10 @@ struct TArreglo {
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
                                TArreglo{252, &PosicionesRuedas}, TArreglo{255, &RecorridoRutas},
-                               TArreglo{259, &AplicadoIntervalos}, TArreglo{268, &NombreReceptores},
+                               TArreglo{259, &AplicadoIntervalos}, TArreglo{264, &ManttoSinVehiculo},
+                               TArreglo{268, &NombreReceptores},
                                TArreglo{270, &ResultadoRutas}, TArreglo{271, &CargoDatosEpi},
-                               TArreglo{272, &CargoCaducaEpi}};
+                               TArreglo{272, &CargoCaducaEpi}, TArreglo{276, &ArticuloHistoRepuMantto}};
 
 // The tables levels move rows out of (older versions had them).
 struct TFuente {

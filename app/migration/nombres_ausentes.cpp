@@ -60,6 +60,9 @@ std::span<const TNombreUsado> NombresUsados() {
       TNombreUsado{"Conductores", "S_CARGO"}, TNombreUsado{"DatosEpi", "PERSONAL"}, TNombreUsado{"DatosEpi", "CARGO"},
       TNombreUsado{"DatosEpi", "S_CARGO"}, TNombreUsado{"CaducaEpi", "COD_PERSONAL"},
       TNombreUsado{"CaducaEpi", "CARGO"}, TNombreUsado{"CaducaEpi", "S_CARGO"},
+      // 264, 276
+      TNombreUsado{"Mantenimiento", "MATRICULA"}, TNombreUsado{"HistoRepuMantto", "S_ARTICULO"},
+      TNombreUsado{"HistoRepuMantto", "REPUESTOS"}, TNombreUsado{"HistoRepuMantto", "ARTI_REPU"},
       // the ladder
       TNombreUsado{"Config", "ACTU_TABLAS"},
   };
