@@ -4,6 +4,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/migration/comunes_migracion.h"
+#include "app/shell/errores_motor.h"
 #include "common/barra_progreso.h"
 #include "common/excepciones.h"
 #include "engine/sql/datasets/engine_table.h"
@@ -44,6 +45,8 @@ TResultadoEscalera TEscaleraDatos::Ejecutar(int hasta) {
     if (!NivelAplicable(nivel.numero, NivelAlmacenado())) continue;
     if (nivel.clase == TClaseNivel::Pendiente && (nivel.fuente == nullptr || ExisteTabla(ctx_, nivel.fuente))) {
       resultado.pendiente = nivel.numero;
+      app::shell::AnotarAviso(QString("Actualización de datos detenida antes del nivel %1: esta versión no lo incluye")
+                                  .arg(nivel.numero));
       break;
     }
     EjecutarNivel(nivel);
