@@ -4,8 +4,6 @@
 // that gives the program its ladder step.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -142,16 +140,11 @@ TEST_F(EscaleraTest, ARunStopsUnstampedBeforeALevelWhoseFixIsNotCarried) {
       break;
     }
   if (pendiente == nullptr) GTEST_SKIP() << "every level is carried";
-  const QString registro = QDir(QString::fromStdString(carpeta_)).filePath("errores.txt");
-  common::tExcepcion::EstablecerRutaRegistro(registro);
   Nivel(pendiente->numero - 1);
   const TResultadoEscalera r = TEscaleraDatos(ctx()).Ejecutar();
-  common::tExcepcion::EstablecerRutaRegistro({});
   EXPECT_EQ(r.pendiente, pendiente->numero);
   EXPECT_EQ(Almacenado(), pendiente->numero - 1);
-  QFile f(registro);
-  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QString("antes del nivel %1").arg(pendiente->numero)));
+  EXPECT_TRUE(Registro().contains(QString("antes del nivel %1").arg(pendiente->numero))) << Registro().toStdString();
 }
 
 TEST_F(EscaleraTest, TheDailyUpdatesLockOnItsRecordOutlivesEveryLevelsCommitAndRollback) {

@@ -2,8 +2,6 @@
 // whose state is not a whole number logged and passed over.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <string>
 
 #include "app/migration/escalera_datos.h"
@@ -15,23 +13,7 @@ namespace {
 
 using engine::TValue;
 
-class NivelesEquiposTest : public testing::MigracionTest {
- protected:
-  void SetUp() override {
-    MigracionTest::SetUp();
-    registro_ = QDir(QString::fromStdString(carpeta_)).filePath("errores.txt");
-    common::tExcepcion::EstablecerRutaRegistro(registro_);
-  }
-  void TearDown() override {
-    common::tExcepcion::EstablecerRutaRegistro({});
-    MigracionTest::TearDown();
-  }
-  QString Registro() {
-    QFile f(registro_);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-  }
-  QString registro_;
-};
+class NivelesEquiposTest : public testing::MigracionTest {};
 
 TEST_F(NivelesEquiposTest, AMachineTakesItsVehiclesStateAndAStateThatIsNoNumberIsLoggedAndPassedOver) {
   const int en_uso = Insertar("Matriculas", {{"MATRICULA", TValue(std::string("1111-AAA"))},
