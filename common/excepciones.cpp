@@ -92,6 +92,13 @@ QString tExcepcion::TextoError(const TErrorClasificado& e) {
 }
 
 void tExcepcion::Registrar(std::exception_ptr error, const QString& textoUsuario) {
+  try {
+    if (error) std::rethrow_exception(error);
+  } catch (const EYaMostrado&) {
+    Limpiar();
+    return;
+  } catch (...) {
+  }
   TErrorClasificado r = Clasificar(error);
   r.textoUsuario = textoUsuario;
   G().actual = std::move(r);

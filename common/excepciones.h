@@ -13,6 +13,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 
 namespace common {
 
@@ -26,9 +27,17 @@ struct TErrorClasificado {
   QString registro;     // the error log's text when it differs from mensaje (e.g. the engine's own words)
 };
 
+// An error already shown to the user: it ends the operation it escapes
+// from, and the handler neither shows nor logs it again.
+class EYaMostrado : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class tExcepcion {
  public:
-  // Classifies and keeps an exception without showing or logging it.
+  // Classifies and keeps an exception without showing or logging it (an
+  // EYaMostrado is not kept: it was shown already).
   static void Registrar(std::exception_ptr error, const QString& textoUsuario);
   // Shows the kept error (user text first, then a text by class and code) and
   // logs it. Nothing happens when none is kept.

@@ -3,7 +3,8 @@
 // expiry notices, the fuel-tank check and the driver documents, each for
 // everything and without filter. The migration ladder and the derived
 // vehicle values belong to other modules: the ladder step calls the hook
-// the executable gives (nothing when none).
+// the executable gives (nothing when none), which the ladder's module
+// registers as a TCrearEscalera object.
 #pragma once
 
 #include <functional>
@@ -45,5 +46,9 @@ class TPasosActualizacionCalc : public app::shell::IPasosActualizacion {
   TEscalera escalera_;
   app::shell::TAvisos avisos_;
 };
+
+// Makes the ladder step over a context: the object the ladder's module
+// registers, the program's services give it to TPasosActualizacionCalc.
+using TCrearEscalera = std::function<TPasosActualizacionCalc::TEscalera(const CalcContext&)>;
 
 }  // namespace calc

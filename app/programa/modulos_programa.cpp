@@ -3,6 +3,7 @@
 #include "app/breakdowns/forms/registro_averias.h"
 #include "app/catalogues/forms/registro_catalogos.h"
 #include "app/maintenance/forms/registro_mantto.h"
+#include "app/migration/forms/registro_migracion.h"
 #include "app/purchasing/forms/registro_compras.h"
 #include "app/shell/registro_modulos.h"
 #include "app/vehicles/forms/registro_vehiculos.h"
@@ -17,6 +18,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   warehouse::RegistrarAlmacen(registro);
   purchasing::RegistrarCompras(registro);
   averias::RegistrarAverias(registro);
+  migracion::RegistrarMigracion(registro);
 }
 
 }  // namespace app::shell::programa

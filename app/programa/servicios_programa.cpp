@@ -41,9 +41,11 @@ void TServiciosListasPrograma::ConfiguracionCambiada(const TConfig& antes, const
 
 TServiciosInstalados InstalarServicios(TPrograma& programa) {
   const calc::CalcContext contexto(programa.Bases.Nombres(), programa.Estado);
-  // The data migration ladder is a module of its own, not built yet: its
-  // step does nothing until it is wired in here.
-  programa.Servicios.Pasos = std::make_shared<calc::TPasosActualizacionCalc>(contexto);
+  // The data migration ladder comes from its module's registration (no
+  // step when none registered it).
+  const calc::TCrearEscalera* escalera = Registro().Objeto<calc::TCrearEscalera>();
+  programa.Servicios.Pasos = std::make_shared<calc::TPasosActualizacionCalc>(
+      contexto, escalera != nullptr ? (*escalera)(contexto) : calc::TPasosActualizacionCalc::TEscalera{});
   programa.Servicios.Avisos = std::make_shared<calc::TAvisosCalculados>(contexto);
   programa.Servicios.Listas = std::make_shared<TServiciosListasPrograma>(programa);
   if (engine::TEngineTable* personal = programa.Bases.BuscarTabla("TblConductores"))

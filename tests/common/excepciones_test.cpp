@@ -117,6 +117,14 @@ TEST_F(ExcepcionesTest, PreFilterTakesOverAnError) {
   EXPECT_EQ(answers.Mostrados().size(), 1u);
 }
 
+TEST_F(ExcepcionesTest, AnErrorShownAlreadyIsNeitherShownNorLoggedAgain) {
+  TRespuestasSimuladas answers;
+  tExcepcion::Procesar(Ptr(EYaMostrado("ya visto")), "otra vez");
+  EXPECT_TRUE(answers.Mostrados().empty());
+  EXPECT_TRUE(LogLines().isEmpty());
+  EXPECT_FALSE(tExcepcion::HayError());
+}
+
 TEST_F(ExcepcionesTest, UnwritableLogDoesNotStopTheMessage) {
   tExcepcion::EstablecerRutaRegistro(dir_.filePath("no/existe/log.txt"));
   TRespuestasSimuladas answers;

@@ -1,0 +1,81 @@
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "app/migration/escalera_datos.h"
+#include "app/migration/niveles_accidentes.h"
+#include "app/migration/niveles_equipos.h"
+#include "app/migration/niveles_mantto.h"
+#include "app/migration/niveles_personal.h"
+#include "app/migration/niveles_ruedas.h"
+#include "app/migration/niveles_rutas.h"
+
+namespace migracion {
+namespace {
+
+// Levels that change no data and only stamp their number.
+constexpr std::array kSoloSello{7,   11,  12,  14,  15,  21,  31,  32,  33,  39,  43,  45,  48,  50,
+                                54,  58,  59,  66,  71,  72,  74,  77,  78,  81,  84,  87,  88,  96,
+                                97,  98,  106, 115, 116, 117, 129, 132, 135, 142, 144, 145, 146, 162,
+                                166, 179, 181, 202, 206, 220, 221, 223, 225, 226, 229, 236, 263, 269};
+// Levels whose fix is one call of a shared routine (the bar does not move).
+constexpr std::array kLlamada{25, 26, 27, 89, 126, 216};
+
+struct TArreglo {
+  int numero;
+  void (*arreglo)(TNivelEnCurso&);
+};
+// The fixes this version carries.
+constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
+                               TArreglo{151, &LineasAccidentes},
+                               TArreglo{252, &PosicionesRuedas}, TArreglo{255, &RecorridoRutas},
+                               TArreglo{259, &AplicadoIntervalos}, TArreglo{264, &ManttoSinVehiculo},
+                               TArreglo{268, &NombreReceptores},
+                               TArreglo{270, &ResultadoRutas}, TArreglo{271, &CargoDatosEpi},
+                               TArreglo{272, &CargoCaducaEpi}, TArreglo{276, &ArticuloHistoRepuMantto}};
+
+// The tables levels move rows out of (older versions had them).
+struct TFuente {
+  int numero;
+  const char* tabla;
+};
+constexpr std::array kFuentes{TFuente{65, "Operarios"}, TFuente{103, "SaleCombusEqui"}};
+
+std::vector<TNivel> CrearNiveles() {
+  std::vector<TNivel> niveles;
+  for (int n = 3; n <= kNivelMaximo; ++n) {
+    if (n == 256) continue;
+    const auto es = [n](const auto& lista) { return std::find(lista.begin(), lista.end(), n) != lista.end(); };
+    if (es(kSoloSello)) {
+      niveles.push_back({n, TClaseNivel::SoloSello, nullptr});
+      continue;
+    }
+    const auto arreglo = std::find_if(kArreglos.begin(), kArreglos.end(), [n](const TArreglo& a) { return a.numero == n; });
+    if (arreglo == kArreglos.end()) {
+      niveles.push_back({n, TClaseNivel::Pendiente, nullptr});
+    } else {
+      niveles.push_back({n, es(kLlamada) ? TClaseNivel::Llamada : TClaseNivel::Datos, arreglo->arreglo});
+    }
+  }
+  for (TNivel& nivel : niveles)
+    for (const TFuente& fuente : kFuentes)
+      if (fuente.numero == nivel.numero) nivel.fuente = fuente.tabla;
+  return niveles;
+}
+
+}  // namespace
+
+std::span<const TNivel> Niveles() {
+  static const std::vector<TNivel> niveles = CrearNiveles();
+  return niveles;
+}
+
+const TNivel* BuscarNivel(int numero) {
+  for (const TNivel& nivel : Niveles())
+    if (nivel.numero == numero) return &nivel;
+  return nullptr;
+}
+
+bool NivelAplicable(int numero, int almacenado) { return numero == 252 ? almacenado == 252 : almacenado < numero; }
+
+}  // namespace migracion

@@ -1,0 +1,20 @@
+// The levels that fix the personnel records.
+#pragma once
+
+#include "app/migration/escalera_datos.h"
+
+namespace migracion {
+
+// Driving-licence expiry: CADUCA_PER_CON from the renewal date (or, without
+// one, the issue date) plus VALIDEZ years of 365.25 days; empty without
+// either date. The licence and tachograph-card notices are emptied.
+void CaducidadPermisoConducir(TNivelEnCurso& nivel);
+
+// The receiver's name of parts receptions (S_RECIBIDO_POR).
+void NombreReceptores(TNivelEnCurso& nivel);
+// The person's job (CARGO, S_CARGO) on protective-equipment rows and their
+// expiry notices.
+void CargoDatosEpi(TNivelEnCurso& nivel);
+void CargoCaducaEpi(TNivelEnCurso& nivel);
+
+}  // namespace migracion
