@@ -42,6 +42,9 @@ constexpr int kFilasRevisadas = 50;  // rows checked for empty cells
 
 QString SinAmpersand(QString texto) { return texto.remove('&'); }
 
+// One line per window: line breaks shown as \n.
+QString EnUnaLinea(QString texto) { return texto.replace('\n', QStringLiteral("\\n")); }
+
 // The names of the schema's fields written in capitals (KMANTELACION).
 const QSet<QString>& CamposEnMayusculas() {
   static const QSet<QString> campos = [] {
@@ -65,7 +68,8 @@ bool PareceNombreCampo(const QString& texto) {
   QString t = texto.trimmed();
   if (mayusculas.match(t).hasMatch() || unidas.match(t).hasMatch()) return true;
   if (t.endsWith(':')) t.chop(1);
-  return CamposEnMayusculas().contains(t);
+  // Short ones are the acronyms a caption uses too (NIF, IVA).
+  return t.size() > 4 && CamposEnMayusculas().contains(t);
 }
 
 // A decimal number written with a point ("0.00", "18.4"): never the Spanish
@@ -242,6 +246,15 @@ class TCenso {
   }
 
  private:
+  // The widgets the active page shows: a sub-page shown in it changes them.
+  QSet<QWidget*> VistoEnPagina() const {
+    QSet<QWidget*> vistos;
+    if (QWidget* hoja = principal_.PcPrincipal->Page(principal_.PcPrincipal->ActivePageName()))
+      for (QWidget* w : hoja->findChildren<QWidget*>())
+        if (w->isVisible()) vistos << w;
+    return vistos;
+  }
+
   static void Asentar() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   }
@@ -263,6 +276,7 @@ class TCenso {
       for (QWidget* w : QApplication::topLevelWidgets())
         if (w->isVisible()) antes << w;
       const QString pagina = principal_.PcPrincipal->ActivePageName();
+      const QSet<QWidget*> en_pagina = VistoEnPagina();
       common::EjecutarProtegido([&] {
         acciones.Execute(nombre);
         return true;
@@ -276,9 +290,14 @@ class TCenso {
         w->close();
       }
       const bool cambio = principal_.PcPrincipal->ActivePageName() != pagina;
+      if (abiertas_ == 0 && !cambio && VistoEnPagina() != en_pagina) {
+        // A sub-page shown in the page.
+        ++abiertas_;
+        if (QWidget* hoja = principal_.PcPrincipal->Page(pagina)) Censar(principal_, *hoja, id, dialogos_);
+      }
       if (abiertas_ == 0 && dialogos_.isEmpty() && !cambio) Fallo(id, "accion-muda", "no abre ventana ni dice nada");
       if (abiertas_ == 0 && !dialogos_.isEmpty())
-        censo_ << "ventana " << id << " | dialogo \"" << dialogos_.join("\" | dialogo \"") << "\"\n";
+        censo_ << "ventana " << id << " | dialogo \"" << EnUnaLinea(dialogos_.join("\" | dialogo \"")) << "\"\n";
       if (volver) volver();
     }
     accion_.clear();
@@ -321,12 +340,12 @@ class TCenso {
     QStringList hechos;
     hechos << "ventana " + id << "png " + (guardada ? png : QStringLiteral("(no escrita)")) << revision.Hechos;
     for (const QString& d : dialogos) hechos << "dialogo \"" + d + "\"";
-    censo_ << hechos.join(" | ") << "\n";
-    for (const QString& f : revision.Fallos) fallos_ << f << "\n";
+    censo_ << EnUnaLinea(hechos.join(" | ")) << "\n";
+    for (const QString& f : revision.Fallos) fallos_ << EnUnaLinea(f) << "\n";
   }
 
   void Fallo(const QString& id, const char* prueba, const QString& detalle) {
-    fallos_ << id << '\t' << prueba << '\t' << detalle << '\n';
+    fallos_ << id << '\t' << prueba << '\t' << EnUnaLinea(detalle) << '\n';
   }
 
   forms::TFormPrincipal& principal_;
