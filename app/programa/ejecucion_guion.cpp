@@ -52,15 +52,6 @@ bool ElegirPestana(QWidget& ventana, const QString& titulo) {
   return false;
 }
 
-bool GuardarImagen(QWidget& ventana, const QString& fichero) {
-  if (!ventana.isVisible()) {
-    ventana.ensurePolished();
-    if (QLayout* capa = ventana.layout()) capa->activate();
-    ventana.resize(ventana.size().expandedTo(ventana.sizeHint()));
-  }
-  return ventana.grab().save(fichero, "PNG");
-}
-
 TEjecucionGuion::TEjecucionGuion(TPrograma& programa, forms::TFormPrincipal& principal, TGrabacion* grabacion)
     : programa_(programa),
       principal_(principal),

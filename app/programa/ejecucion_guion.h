@@ -5,6 +5,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/programa/censo.h"
 #include "app/shell/anotar_peticiones.h"
 #include "app/shell/guion.h"
 #include "app/shell/testing/fakes.h"
@@ -64,9 +65,5 @@ class TEjecucionGuion {
 // Shows the tab of `ventana` captioned `titulo` (and the tabs holding it);
 // false when it has none.
 bool ElegirPestana(QWidget& ventana, const QString& titulo);
-
-// Saves a picture of `ventana` as PNG; a window not shown (a modal one
-// answered by the script) is laid out and drawn as it would show.
-bool GuardarImagen(QWidget& ventana, const QString& fichero);
 
 }  // namespace app::shell::programa

@@ -1,6 +1,6 @@
 // GarventoMU: the fleet program.
 //
-//   GarventoMU [--folder DIR] [--script FILE] [--screenshot FILE.png]
+//   GarventoMU [--folder DIR] [--script FILE] [--screenshot FILE.png] [--census DIR]
 //
 // --folder DIR   the program folder (default: the executable's): GarventoMU.ini,
 //                the password files ClaveTablas.txt and ClaveAplicacion.txt,
@@ -13,6 +13,11 @@
 //                saves a picture of the main window after the start (and the
 //                script's actions) and ends; run it under xvfb-run on a
 //                machine without a display.
+// --census DIR   after the start (and the script's actions) opens every
+//                page and every window the actions open, pictures and
+//                checks each (app/programa/censo.h) into DIR, and ends; its
+//                findings are in DIR/fallos.txt, the exit code says only
+//                whether the files were written.
 //
 // A second start raises the running one and ends with 0. Exit codes: 0 done
 // (also after a lost connection), 1 the start failed (connection refused,
@@ -35,6 +40,7 @@
 #include "app/shell/forms/form_conexion_servidor.h"
 #include "app/shell/forms/form_principal.h"
 #include "app/shell/guion.h"
+#include "app/programa/censo.h"
 #include "app/programa/ejecucion_guion.h"
 #include "app/programa/modulos_programa.h"
 #include "app/programa/servicios_programa.h"
@@ -68,7 +74,9 @@ int main(int argc, char** argv) {
   const QCommandLineOption opcion_captura("screenshot", "Save a PNG of the main window and end.", "file");
   parser.addOption(opcion_carpeta);
   parser.addOption(opcion_guion);
+  const QCommandLineOption opcion_censo("census", "Picture and check every window into the folder and end.", "dir");
   parser.addOption(opcion_captura);
+  parser.addOption(opcion_censo);
   parser.process(app);
 
   common::InstalarManejadorTerminacion();
@@ -213,7 +221,7 @@ int main(int argc, char** argv) {
   unica.SetMainWindow(&principal);
 
   int resultado = 0;
-  if (guion || parser.isSet(opcion_captura)) {
+  if (guion || parser.isSet(opcion_captura) || parser.isSet(opcion_censo)) {
     QTimer::singleShot(0, &principal, [&] {
       if (guion) {
         programa::TEjecucionGuion ejecucion(programa, principal, grabacion.get());
@@ -225,6 +233,12 @@ int main(int argc, char** argv) {
           QCoreApplication::processEvents();
         }
         if (!ejecucion.Terminar()) resultado = 1;
+      }
+      if (parser.isSet(opcion_censo) && !perdida && !principal.Cerrada()) {
+        if (!programa::EjecutarCenso(principal, parser.value(opcion_censo))) {
+          std::fprintf(stderr, "GarventoMU: cannot write the census in %s\n", qPrintable(parser.value(opcion_censo)));
+          resultado = 1;
+        }
       }
       if (parser.isSet(opcion_captura) && !perdida && !principal.Cerrada()) {
         QTimer::singleShot(800, &principal, [&] {

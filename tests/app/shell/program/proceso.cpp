@@ -1,5 +1,9 @@
 #include "tests/app/shell/program/proceso.h"
 
+#include <filesystem>
+
+#include "tests/app/shell/core/servidor_fixture.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -69,6 +73,16 @@ bool EsperarTexto(const std::string& fichero, const std::string& texto, double s
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return false;
+}
+
+std::string PrepararCarpetaPrograma(const TCarpetaTemporal& carpeta) {
+  namespace fs = std::filesystem;
+  const std::string runtime = carpeta.Ruta("runtime");
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  fs::create_directories(carpeta.Ruta("prog"));
+  std::ofstream(carpeta.Ruta("prog/ClaveAplicacion.txt")) << TServidorPrueba::Clave("UsrAplicacion") << "\n";
+  return runtime;
 }
 
 }  // namespace app::shell::testing

@@ -31,6 +31,13 @@ class TProceso {
   bool terminado_ = false;
 };
 
+class TCarpetaTemporal;
+
+// Prepares a program run in `carpeta`: the runtime folder "runtime" (its
+// path returned) and the program folder "prog" holding the application
+// account's password file.
+std::string PrepararCarpetaPrograma(const TCarpetaTemporal& carpeta);
+
 // Waits at most `segundos` until `fichero` holds `texto`.
 bool EsperarTexto(const std::string& fichero, const std::string& texto, double segundos);
 std::string LeerFichero(const std::string& fichero);

@@ -32,11 +32,7 @@ class ProgramaTest : public testing::ServidorTest {
  protected:
   void SetUp() override {
     ServidorTest::SetUp();
-    runtime_ = carpeta_.Ruta("runtime");
-    fs::create_directories(runtime_);
-    fs::permissions(runtime_, fs::perms::owner_all);
-    fs::create_directories(carpeta_.Ruta("prog"));
-    std::ofstream(carpeta_.Ruta("prog/ClaveAplicacion.txt")) << TServidorPrueba::Clave("UsrAplicacion") << "\n";
+    runtime_ = testing::PrepararCarpetaPrograma(carpeta_);
   }
   // A script for `usuario` with `extra` lines; the program's record goes to
   // registro.txt. `reales`: the real services run (salida), else the

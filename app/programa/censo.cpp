@@ -1,0 +1,390 @@
+#include "app/programa/censo.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTextStream>
+#include <functional>
+#include <memory>
+
+#include "app/shell/forms/form_principal.h"
+#include "app/shell/modulos_principal.h"
+#include "common/excepciones.h"
+#include "common/form_base.h"
+#include "common/mensajes.h"
+#include "engine/sql/datasets/dataset.h"
+#include "engine/sql/datasets/fields.h"
+#include "platform/grid/db_grid.h"
+#include "schema/schema.h"
+#include "platform/tab_pages.h"
+
+namespace app::shell::programa {
+
+namespace {
+
+constexpr int kAnchoPantalla = 1366;
+constexpr int kAltoPantalla = 768;
+constexpr int kFilasMostradas = 3;  // first rows written per grid
+constexpr int kFilasRevisadas = 50;  // rows checked for empty cells
+
+QString SinAmpersand(QString texto) { return texto.remove('&'); }
+
+// One line per window: line breaks shown as \n.
+QString EnUnaLinea(QString texto) { return texto.replace('\n', QStringLiteral("\\n")); }
+
+// The names of the schema's fields written in capitals (KMANTELACION).
+const QSet<QString>& CamposEnMayusculas() {
+  static const QSet<QString> campos = [] {
+    QSet<QString> nombres;
+    for (const schema::TTableDef& tabla : schema::AllTables())
+      for (const schema::TFieldDef& campo : tabla.fields) {
+        const QString nombre = QString::fromStdString(campo.name);
+        if (nombre == nombre.toUpper()) nombres << nombre;
+      }
+    return nombres;
+  }();
+  return campos;
+}
+
+// A field's name where a caption belongs: FIELD_NAME (capitals with an
+// underscore), a schema field's name in its capitals, or an identifier in
+// joined words (HorasMob, BaseImpoMob).
+bool PareceNombreCampo(const QString& texto) {
+  static const QRegularExpression mayusculas(QStringLiteral("^[A-Z][A-Z0-9]*_[A-Z0-9_]+:?$"));
+  static const QRegularExpression unidas(QStringLiteral("^[A-Z][a-z]+(?:[A-Z][a-z0-9]*)+:?$"));
+  QString t = texto.trimmed();
+  if (mayusculas.match(t).hasMatch() || unidas.match(t).hasMatch()) return true;
+  if (t.endsWith(':')) t.chop(1);
+  // Short ones are the acronyms a caption uses too (NIF, IVA).
+  return t.size() > 4 && CamposEnMayusculas().contains(t);
+}
+
+// A decimal number written with a point ("0.00", "18.4"): never the Spanish
+// form, where the point groups thousands in threes.
+bool NumeroConPuntoDecimal(const QString& texto) {
+  static const QRegularExpression punto(QStringLiteral("^-?\\d+\\.(?:\\d{1,2}|\\d{4,})(?: ?€| ?%)?$"));
+  return punto.match(texto.trimmed()).hasMatch();
+}
+
+// The Spanish display form of a number field: thousands grouped by points
+// from 1.000 up, decimals after a comma, a currency sign or percent allowed.
+bool FormaEspanola(const QString& texto) {
+  static const QRegularExpression forma(
+      QStringLiteral("^-?(?:\\d{1,3}(?:\\.\\d{3})*|\\d{1,3})(?:,\\d+)?(?: ?€| ?%)?$"));
+  const QString t = texto.trimmed();
+  return t.isEmpty() || forma.match(t).hasMatch();
+}
+
+bool CampoNumerico(const engine::TField* campo) {
+  if (campo == nullptr) return false;
+  switch (campo->DataType()) {
+    case engine::TFieldType::ftFloat:
+    case engine::TFieldType::ftCurrency:
+    case engine::TFieldType::ftBCD:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The facts and checks of one window (RevisarVentana).
+class TRevisor {
+ public:
+  explicit TRevisor(const QString& id) : id_(id) {}
+  TRevisionVentana Resultado(QWidget& ventana, QWidget& zona) {
+    Revisar(ventana, zona);
+    return r_;
+  }
+
+ private:
+  void Revisar(QWidget& ventana, QWidget& zona) {
+    QStringList& hechos = r_.Hechos;
+    hechos << "objeto " + ventana.objectName() << "titulo " + ventana.windowTitle()
+           << QStringLiteral("%1x%2").arg(ventana.width()).arg(ventana.height())
+           << QStringLiteral("min %1x%2").arg(ventana.minimumWidth()).arg(ventana.minimumHeight());
+    if (ventana.width() > kAnchoPantalla || ventana.height() > kAltoPantalla)
+      Fallo("tamano", QStringLiteral("%1x%2").arg(ventana.width()).arg(ventana.height()));
+    if (ventana.minimumWidth() > kAnchoPantalla || ventana.minimumHeight() > kAltoPantalla)
+      Fallo("minimo", QStringLiteral("%1x%2").arg(ventana.minimumWidth()).arg(ventana.minimumHeight()));
+    if (PareceNombreCampo(ventana.windowTitle())) Fallo("nombre-campo", "titulo " + ventana.windowTitle());
+
+    for (QLabel* l : zona.findChildren<QLabel*>()) {
+      if (!l->isVisible() || l->text().isEmpty() || l->textFormat() == Qt::RichText) continue;
+      const QString texto = SinAmpersand(l->text());
+      const bool recortada = !l->wordWrap() && !texto.contains('\n') &&
+                             l->fontMetrics().horizontalAdvance(texto) > l->contentsRect().width() + 1;
+      hechos << "etiqueta \"" + texto + "\"" + (recortada ? "!" : "");
+      Texto("etiqueta", texto, recortada);
+    }
+    for (QAbstractButton* b : zona.findChildren<QAbstractButton*>()) {
+      if (!b->isVisible() || b->text().isEmpty() || qobject_cast<QTabBar*>(b->parentWidget()) != nullptr) continue;
+      const QString texto = SinAmpersand(b->text());
+      const bool recortado = b->sizeHint().width() > b->width() + 1 &&
+                             b->fontMetrics().horizontalAdvance(texto) + 8 > b->width();
+      hechos << "boton \"" + texto + "\"" + (recortado ? "!" : "");
+      Texto("boton", texto, recortado);
+    }
+    for (QLineEdit* e : zona.findChildren<QLineEdit*>()) {
+      if (!e->isVisible() || !NumeroConPuntoDecimal(e->text())) continue;
+      Fallo("numero", "campo " + e->objectName() + " \"" + e->text() + "\"");
+    }
+    for (QTableView* t : zona.findChildren<QTableView*>()) {
+      if (!t->isVisible() || t->model() == nullptr) continue;
+      Tabla(*t);
+    }
+  }
+
+  void Texto(const char* tipo, const QString& texto, bool recortado) {
+    if (recortado) Fallo("recortado", QStringLiteral("%1 \"%2\"").arg(tipo, texto));
+    if (PareceNombreCampo(texto)) Fallo("nombre-campo", QStringLiteral("%1 \"%2\"").arg(tipo, texto));
+    if (NumeroConPuntoDecimal(texto)) Fallo("numero", QStringLiteral("%1 \"%2\"").arg(tipo, texto));
+  }
+
+  void Tabla(QTableView& t) {
+    QStringList& hechos = r_.Hechos;
+    QAbstractItemModel& m = *t.model();
+    auto* grid = qobject_cast<platform::grid::TDBGrid*>(&t);
+    const platform::grid::TDataSetTableModel* modelo = grid != nullptr ? grid->DataModel() : nullptr;
+    const QString nombre = t.objectName().isEmpty() ? QString(t.metaObject()->className()) : t.objectName();
+    QHeaderView& cabecera = *t.horizontalHeader();
+    std::vector<int> columnas;
+    for (int c = 0; c < m.columnCount(); ++c) {
+      if (t.isColumnHidden(c) || cabecera.sectionSize(c) == 0) continue;
+      columnas.push_back(c);
+      const QString titulo = m.headerData(c, Qt::Horizontal).toString();
+      if (titulo.isEmpty()) continue;
+      const bool recortado =
+          cabecera.isVisible() && cabecera.fontMetrics().horizontalAdvance(titulo) + 4 > cabecera.sectionSize(c);
+      hechos << "columna \"" + titulo + "\"" + (recortado ? "!" : "");
+      Texto("columna", titulo, recortado);
+      const engine::TField* campo = modelo != nullptr ? modelo->ColumnField(c) : nullptr;
+      if (campo != nullptr && titulo.compare(QString::fromStdString(campo->FieldName()), Qt::CaseSensitive) == 0 &&
+          titulo.toUpper() == titulo && !PareceNombreCampo(titulo))
+        Fallo("nombre-campo", "columna \"" + titulo + "\"");
+    }
+    const int filas = m.rowCount();
+    std::int64_t registros = -1;
+    engine::TDataSet* datos = modelo != nullptr ? modelo->DataSet() : nullptr;
+    if (datos != nullptr && datos->Active()) registros = datos->RecordCount();
+    QStringList primeras;
+    for (int r = 0; r < filas && r < kFilasRevisadas; ++r) {
+      QStringList celdas;
+      bool vacia = true;
+      for (int c : columnas) {
+        const QString celda = m.data(m.index(r, c)).toString();
+        if (!celda.trimmed().isEmpty()) vacia = false;
+        celdas << celda;
+        const engine::TField* campo = modelo != nullptr ? modelo->ColumnField(c) : nullptr;
+        if (CampoNumerico(campo) && !FormaEspanola(celda))
+          Fallo("numero", QStringLiteral("%1 fila %2 \"%3\"").arg(nombre).arg(r + 1).arg(celda));
+      }
+      if (vacia && !columnas.empty()) Fallo("fila-vacia", QStringLiteral("%1 fila %2").arg(nombre).arg(r + 1));
+      if (r < kFilasMostradas) primeras << celdas.join(';');
+    }
+    if (registros > filas) Fallo("filas", QStringLiteral("%1 muestra %2 de %3").arg(nombre).arg(filas).arg(registros));
+    hechos << QStringLiteral("grid %1 %2/%3 \"%4\"").arg(nombre).arg(filas).arg(registros).arg(primeras.join("\" \""));
+  }
+
+  void Fallo(const char* prueba, const QString& detalle) { r_.Fallos << id_ + '\t' + prueba + '\t' + detalle; }
+
+  QString id_;
+  TRevisionVentana r_;
+};
+
+class TCenso {
+ public:
+  TCenso(forms::TFormPrincipal& principal, const QString& carpeta)
+      : principal_(principal),
+        carpeta_(carpeta),
+        respuestas_([this](const common::TDialogoMostrado& d) {
+          // The last button: No, Cancelar, or the only Aceptar.
+          dialogos_ << d.titulo + ": " + d.texto;
+          return static_cast<int>(d.botones.size()) - 1;
+        }),
+        modales_([this](common::tFormBase& ventana) { return Modal(ventana); }) {}
+
+  bool Ejecutar() {
+    if (!QDir().mkpath(carpeta_)) return false;
+    QFile censo(QDir(carpeta_).filePath("censo.txt"));
+    QFile fallos(QDir(carpeta_).filePath("fallos.txt"));
+    if (!censo.open(QIODevice::WriteOnly | QIODevice::Text) || !fallos.open(QIODevice::WriteOnly | QIODevice::Text))
+      return false;
+    censo_.setDevice(&censo);
+    fallos_.setDevice(&fallos);
+    Acciones(principal_.Acciones(), "accion:", nullptr);
+    for (const TPaginaModulo& p : PaginasModulos()) {
+      if (!principal_.PcPrincipal->IsPageVisible(p.Pagina)) continue;
+      const QString id = QStringLiteral("pagina:") + p.Pagina;
+      principal_.MostrarModulo(p.Codigo);
+      Asentar();
+      QWidget* hoja = principal_.PcPrincipal->Page(p.Pagina);
+      if (hoja == nullptr) continue;
+      Censar(principal_, *hoja, id, {});
+      // The page's own buttons, each from the page as first shown.
+      for (common::tFormBase* ventana : hoja->findChildren<common::tFormBase*>())
+        Acciones(ventana->Acciones(), id + ":", [&] {
+          principal_.MostrarModulo(p.Codigo);
+          Asentar();
+        });
+    }
+    censo_.flush();
+    fallos_.flush();
+    return censo.error() == QFile::NoError && fallos.error() == QFile::NoError;
+  }
+
+ private:
+  // The widgets the active page shows: a sub-page shown in it changes them.
+  QSet<QWidget*> VistoEnPagina() const {
+    QSet<QWidget*> vistos;
+    if (QWidget* hoja = principal_.PcPrincipal->Page(principal_.PcPrincipal->ActivePageName()))
+      for (QWidget* w : hoja->findChildren<QWidget*>())
+        if (w->isVisible()) vistos << w;
+    return vistos;
+  }
+
+  static void Asentar() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+
+  // Runs each enabled action of `acciones` not left out; what it opens is
+  // censused under `prefijo` + its name. `volver` puts the page back.
+  void Acciones(platform::TActionRegistry& acciones, const QString& prefijo, const std::function<void()>& volver) {
+    QSet<QString> paginas;
+    for (const TPaginaModulo& p : PaginasModulos()) paginas << p.Accion;
+    const QStringList nombres = acciones.Names();
+    for (const QString& nombre : nombres) {
+      if (AccionFueraDelCenso(nombre) || paginas.contains(nombre)) continue;
+      if (!acciones.IsEnabled(nombre) || !acciones.IsVisible(nombre)) continue;
+      const QString id = prefijo + nombre;
+      accion_ = id;
+      abiertas_ = 0;
+      dialogos_.clear();
+      QSet<QWidget*> antes;
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible()) antes << w;
+      const QString pagina = principal_.PcPrincipal->ActivePageName();
+      const QSet<QWidget*> en_pagina = VistoEnPagina();
+      common::EjecutarProtegido([&] {
+        acciones.Execute(nombre);
+        return true;
+      });
+      Asentar();
+      // Windows left open (not modal) are censused and closed.
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible() || antes.contains(w) || qobject_cast<QMenu*>(w) != nullptr) continue;
+        ++abiertas_;
+        Censar(*w, *w, id, dialogos_);
+        w->close();
+      }
+      const bool cambio = principal_.PcPrincipal->ActivePageName() != pagina;
+      if (abiertas_ == 0 && !cambio && VistoEnPagina() != en_pagina) {
+        // A sub-page shown in the page.
+        ++abiertas_;
+        if (QWidget* hoja = principal_.PcPrincipal->Page(pagina)) Censar(principal_, *hoja, id, dialogos_);
+      }
+      if (abiertas_ == 0 && dialogos_.isEmpty() && !cambio) Fallo(id, "accion-muda", "no abre ventana ni dice nada");
+      if (abiertas_ == 0 && !dialogos_.isEmpty())
+        censo_ << "ventana " << id << " | dialogo \"" << EnUnaLinea(dialogos_.join("\" | dialogo \"")) << "\"\n";
+      if (volver) volver();
+    }
+    accion_.clear();
+  }
+
+  int Modal(common::tFormBase& ventana) {
+    ++abiertas_;
+    const QString id = accion_.isEmpty() ? QStringLiteral("modal:") + ventana.objectName() : accion_;
+    // Shown as a user sees it (offscreen), censused, then answered Cancel.
+    ventana.show();
+    Asentar();
+    Censar(ventana, ventana, id, {});
+    ventana.hide();
+    return QDialog::Rejected;
+  }
+
+  // Describes `ventana` (the part `zona` of it), its picture and checks,
+  // then each further tab sheet of the tabs inside `zona`.
+  void Censar(QWidget& ventana, QWidget& zona, const QString& id, const QStringList& dialogos) {
+    Describir(ventana, zona, id, dialogos);
+    for (QTabWidget* pestanas : zona.findChildren<QTabWidget*>()) {
+      if (!pestanas->isVisible()) continue;
+      const int actual = pestanas->currentIndex();
+      for (int i = 0; i < pestanas->count(); ++i) {
+        if (i == actual || !pestanas->isTabVisible(i) || !pestanas->isTabEnabled(i)) continue;
+        pestanas->setCurrentIndex(i);
+        Asentar();
+        Describir(ventana, zona, id + "/" + SinAmpersand(pestanas->tabText(i)), {});
+      }
+      pestanas->setCurrentIndex(actual);
+    }
+  }
+
+  void Describir(QWidget& ventana, QWidget& zona, const QString& id, const QStringList& dialogos) {
+    QString png = id;
+    png.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")), QStringLiteral("_"));
+    png = QStringLiteral("%1_%2.png").arg(++numero_, 3, 10, QChar('0')).arg(png.left(80));
+    const bool guardada = GuardarImagen(ventana, QDir(carpeta_).filePath(png));
+    TRevisionVentana revision = RevisarVentana(ventana, zona, id);
+    QStringList hechos;
+    hechos << "ventana " + id << "png " + (guardada ? png : QStringLiteral("(no escrita)")) << revision.Hechos;
+    for (const QString& d : dialogos) hechos << "dialogo \"" + d + "\"";
+    censo_ << EnUnaLinea(hechos.join(" | ")) << "\n";
+    for (const QString& f : revision.Fallos) fallos_ << EnUnaLinea(f) << "\n";
+  }
+
+  void Fallo(const QString& id, const char* prueba, const QString& detalle) {
+    fallos_ << id << '\t' << prueba << '\t' << EnUnaLinea(detalle) << '\n';
+  }
+
+  forms::TFormPrincipal& principal_;
+  QString carpeta_;
+  QTextStream censo_;
+  QTextStream fallos_;
+  QString accion_;
+  int abiertas_ = 0;
+  int numero_ = 0;
+  QStringList dialogos_;
+  common::TRespuestasSimuladas respuestas_;
+  common::TModalesSimulados modales_;
+};
+
+}  // namespace
+
+TRevisionVentana RevisarVentana(QWidget& ventana, QWidget& zona, const QString& id) {
+  return TRevisor(id).Resultado(ventana, zona);
+}
+
+bool GuardarImagen(QWidget& ventana, const QString& fichero) {
+  if (!ventana.isVisible()) {
+    ventana.ensurePolished();
+    if (QLayout* capa = ventana.layout()) capa->activate();
+    ventana.resize(ventana.size().expandedTo(ventana.sizeHint()));
+  }
+  return ventana.grab().save(fichero, "PNG");
+}
+
+bool AccionFueraDelCenso(const QString& nombre) {
+  static const QRegularExpression fuera(QStringLiteral(
+      "Salir|Cerrar|Borrar|Eliminar|Baja|Reparar|Optimizar|Reordenar|Recu|CopiaSeg|CopSeg|Compactar|Imprimir|"
+      "Exportar|Excel|Guardar|Grabar|Aceptar|Cancelar|Importar|Generar|Traspas|Actualizar"));
+  return fuera.match(nombre).hasMatch();
+}
+
+bool EjecutarCenso(forms::TFormPrincipal& principal, const QString& carpeta) {
+  TCenso censo(principal, carpeta);
+  return censo.Ejecutar();
+}
+
+}  // namespace app::shell::programa

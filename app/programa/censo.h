@@ -1,0 +1,65 @@
+// The census of the program's windows (GarventoMU --census DIR): every page
+// of the main window, every window its actions and the pages' actions open
+// (editors included, in the mode the action opens them), each pictured and
+// described, each checked against what a user must see.
+//
+// Files written in DIR:
+//   censo.txt   one line per window (and per tab sheet of a window):
+//                 ventana ID | png FILE | objeto NAME | titulo CAPTION | WxH | min WxH
+//                 | etiqueta "TEXT"[!] ... | boton "TEXT"[!] ... | columna "TITLE"[!] ...
+//                 | grid NAME SHOWN/RECORDS "c1;c2..." ... | dialogo "CAPTION: TEXT" ...
+//               where ! marks a text the control clips, RECORDS is -1 for a
+//               grid without a dataset, and an action that only showed
+//               messages has a line "ventana ID | dialogo ..." alone; ID is
+//               pagina:SHEET, accion:ACTION or pagina:SHEET:ACTION, with
+//               /TAB for each further tab sheet shown.
+//   fallos.txt  one line per failed check: ID<TAB>CHECK<TAB>DETAIL, CHECK one of
+//                 tamano       the window is larger than 1366x768
+//                 minimo       its minimum size is above 1366x768
+//                 nombre-campo a caption, label or column title is a field name
+//                 recortado    a label, button or column title is clipped
+//                 numero       a number not in the Spanish display form
+//                 filas        a grid shows fewer rows than its dataset holds
+//                 fila-vacia   a grid row shows only empty cells
+//                 accion-muda  an enabled action opened nothing and said nothing
+//   *.png       the pictures, one per line of censo.txt.
+//
+// Actions that change or remove data, leave the program or write files are
+// not run (their names say so: see AccionFueraDelCenso).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace app::shell::forms {
+class TFormPrincipal;
+}
+
+namespace app::shell::programa {
+
+// What the census notes of one window: its facts (the parts of its line in
+// censo.txt after the picture's) and its failed checks (ID<TAB>CHECK<TAB>DETAIL).
+struct TRevisionVentana {
+  QStringList Hechos;
+  QStringList Fallos;
+};
+
+// Describes and checks the part `zona` of `ventana` (itself for a whole
+// window) as shown now, under the census name `id`.
+TRevisionVentana RevisarVentana(QWidget& ventana, QWidget& zona, const QString& id);
+
+// Saves a picture of `ventana` as PNG; a window not shown (a modal one
+// answered by a script) is laid out and drawn as it would show.
+bool GuardarImagen(QWidget& ventana, const QString& fichero);
+
+// True for an action the census does not run.
+bool AccionFueraDelCenso(const QString& nombre);
+
+// Runs the census into `carpeta` (made when missing); false when a file
+// could not be written. The windows' failures do not make it false: they
+// are in fallos.txt.
+bool EjecutarCenso(forms::TFormPrincipal& principal, const QString& carpeta);
+
+}  // namespace app::shell::programa
