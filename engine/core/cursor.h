@@ -123,7 +123,7 @@ inline constexpr std::uint16_t kMaxCursorFields = 1024;
 // one of them.
 struct TTableStamp {
   std::int32_t record_count = 0;
-  std::int32_t slots = 0;
+  std::int32_t slot_count = 0;
   double last_update = 0;
   bool operator==(const TTableStamp&) const = default;
 };

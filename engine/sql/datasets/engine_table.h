@@ -280,7 +280,7 @@ class TEngineTable : public TEngineDataSet {
     std::uint8_t index = 0;
     std::int32_t view_count = 0;
     std::int32_t table_count = 0;
-    std::int32_t slots = 0;
+    std::int32_t slot_count = 0;
     double last_update = 0;
     std::int64_t first = 0;
     std::int64_t count = 0;

@@ -125,7 +125,7 @@ void TEngineTable::StampRowBlock(TRowBlock& block) const {
   block.view_count = cursor.GetRecordCount();
   const TTableStamp table = cursor.KnownTableStamp();
   block.table_count = table.record_count;
-  block.slots = table.slots;
+  block.slot_count = table.slot_count;
   block.last_update = table.last_update;
 }
 
@@ -135,7 +135,7 @@ bool TEngineTable::RowBlockHolds(std::int64_t n) const {
   StampRowBlock(now);
   return now.cursor == row_block_.cursor && now.index == row_block_.index &&
          now.view_count == row_block_.view_count && now.table_count == row_block_.table_count &&
-         now.slots == row_block_.slots && now.last_update == row_block_.last_update;
+         now.slot_count == row_block_.slot_count && now.last_update == row_block_.last_update;
 }
 
 bool TEngineTable::ReadRowBlock(std::int64_t n) {
