@@ -114,6 +114,31 @@ struct TCursorPositionNumbers {
 // Most field definitions a cursor holds.
 inline constexpr std::uint16_t kMaxCursorFields = 1024;
 
+// A cursor's place kept across a short excursion (a grid's row read):
+// its bookmark and index, the position as the cursor knew it, its record
+// buffer, and for a remote cursor the key the server last reported there.
+// What a cursor last knew of its table's contents: the record count, the
+// slot count and the last-update time (a remote cursor: as the last reply
+// of any cursor of the session on the table reported them). Any write moves
+// one of them.
+struct TTableStamp {
+  std::int32_t record_count = 0;
+  std::int32_t slot_count = 0;
+  double last_update = 0;
+  bool operator==(const TTableStamp&) const = default;
+};
+
+struct TKeptCursorPlace {
+  std::uint8_t index = 0;
+  std::vector<std::uint8_t> bookmark;
+  std::int32_t logical = 0;
+  std::int32_t physical = 0;
+  bool bof = false;
+  bool eof = false;
+  std::vector<std::uint8_t> record;
+  std::vector<std::uint8_t> remote_key;
+};
+
 class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSource, private TCursorState {
  public:
   // A closed cursor of `directory`. With `no_create` a remote cursor gets no
@@ -418,6 +443,14 @@ class TDataCursor : public TFileCursor, public TTreeCursor, public TExprRecordSo
   void GetBookmark(std::uint8_t* bookmark) const;
   std::vector<std::uint8_t> GetBookmark() const;
   int CompareBookmarks(const std::uint8_t* a, const std::uint8_t* b) const;
+  // The place to come back to after a short excursion, and the return: the
+  // position and record buffer as they were. A remote cursor returns
+  // without a request (each request carries the place it starts from); a
+  // local one, or one whose index changed meanwhile, goes to the bookmark
+  // and reads its record again.
+  TKeptCursorPlace KeepPlace() const;
+  TTableStamp KnownTableStamp() const;
+  void ReturnToPlace(const TKeptCursorPlace& place);
 
   // Adds and builds a secondary index (exclusive cursor unless Temporary).
   // Over records with duplicate values a unique index is not kept: 9729

@@ -30,6 +30,8 @@ class TDataCursor;
 class TDataDirectory;
 class TFilter;
 
+struct TKeptCursorPlace;
+
 class TCursorBackend {
  public:
   virtual ~TCursorBackend() = default;
@@ -90,6 +92,14 @@ class TCursorBackend {
   // The bookmark of index order: the key the cursor stands on.
   virtual void BookmarkKey(std::uint8_t* bookmark) const = 0;
   virtual bool SetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) = 0;
+  // What the backend adds to a kept place, and the return there without
+  // the table: false when the backend cannot (the cursor then goes back
+  // through the bookmark).
+  virtual void KeepPlace(TKeptCursorPlace& place) const { (void)place; }
+  virtual bool ReturnToPlace(const TKeptCursorPlace& place) {
+    (void)place;
+    return false;
+  }
 
   // ---- Navigation ----
   virtual void SetToBegin() = 0;

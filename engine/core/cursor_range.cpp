@@ -128,6 +128,39 @@ std::vector<std::uint8_t> TDataCursor::GetBookmark() const {
   return bookmark;
 }
 
+TKeptCursorPlace TDataCursor::KeepPlace() const {
+  TKeptCursorPlace place;
+  place.index = IndexNumber();
+  place.bookmark = GetBookmark();
+  place.logical = position_.logical;
+  place.physical = position_.physical_rec_no;
+  place.bof = position_.bof;
+  place.eof = position_.eof;
+  place.record = record_buffer_;
+  backend_->KeepPlace(place);
+  return place;
+}
+
+TTableStamp TDataCursor::KnownTableStamp() const {
+  const TDataTable& table = OpenTable();
+  return {table.GetRecordCount(), table.GetRecordSlotCount(), table.DataFile().GetLastUpdated()};
+}
+
+void TDataCursor::ReturnToPlace(const TKeptCursorPlace& place) {
+  if (!active_) Fail(ENGINE_OSEBADF);
+  if (place.index == IndexNumber() && place.record.size() == record_buffer_.size() &&
+      backend_->ReturnToPlace(place)) {
+    position_.logical = place.logical;
+    position_.physical_rec_no = place.physical;
+    position_.bof = place.bof;
+    position_.eof = place.eof;
+    record_buffer_ = place.record;
+    return;
+  }
+  SetToBookmark(place.bookmark.data());
+  GetCurrentRecord(nullptr);
+}
+
 int TDataCursor::CompareBookmarks(const std::uint8_t* a, const std::uint8_t* b) const {
   if (IsPhysicalOrder()) {
     std::int32_t first = 0;

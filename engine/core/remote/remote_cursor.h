@@ -61,6 +61,8 @@ class TRemoteCursorBackend final : public TCursorBackend {
   void ResetRange() override;
   void BookmarkKey(std::uint8_t* bookmark) const override;
   bool SetToBookmark(const std::uint8_t* bookmark, bool keep_crack, bool already_synchronised) override;
+  void KeepPlace(TKeptCursorPlace& place) const override;
+  bool ReturnToPlace(const TKeptCursorPlace& place) override;
   void SetToBegin() override;
   void SetToEnd() override;
   TEngineErrorCode GetNextRecord(std::uint8_t* record) override;

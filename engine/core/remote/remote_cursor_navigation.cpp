@@ -161,6 +161,17 @@ std::size_t TRemoteCursorBackend::ReadPlainElement(std::span<const std::uint8_t>
   return record_at + 4 + length;
 }
 
+// The server is told the place with the next request's prefix; a record
+// block kept from before the excursion is not served again (the requests
+// between ended it). The view count stays the latest one reported.
+void TRemoteCursorBackend::KeepPlace(TKeptCursorPlace& place) const { place.remote_key = remote_key_; }
+
+bool TRemoteCursorBackend::ReturnToPlace(const TKeptCursorPlace& place) {
+  remote_key_ = place.remote_key;
+  kept_position_ = kept_end_;
+  return true;
+}
+
 TEngineErrorCode TRemoteCursorBackend::RemoteReadRecordBlock(std::int32_t& count, std::uint8_t* records) {
   // The server caps the bytes of one reply: a block it could not fill in
   // one go is asked for again from where the last reply left the cursor.

@@ -127,10 +127,11 @@ bool TEngineQuery::InternalReadRow(std::int64_t n, TRecordBuffer& buffer) {
   row_record_.assign(record_.size(), 0);
   const bool found = Call([&] {
     TDataCursor& cursor = PlacedCursor();
-    const std::vector<std::uint8_t> place = cursor.GetBookmark();
+    // A remote result's cursor goes back without a request.
+    const TKeptCursorPlace place = cursor.KeepPlace();
     const bool read = cursor.SetToRecordNumber(static_cast<std::int32_t>(n + 1)) &&
                       cursor.GetCurrentRecord(row_record_.data()) == 0;
-    cursor.SetToBookmark(place.data());
+    cursor.ReturnToPlace(place);
     return read;
   });
   if (found) RecordToBuffer(row_record_.data(), buffer);

@@ -266,10 +266,40 @@ class TEngineTable : public TEngineDataSet {
   std::unique_ptr<TDataCursor> cursor_;
   std::vector<std::uint8_t> record_;      // the current record as read
   std::vector<std::uint8_t> row_record_;  // scratch of the row reader
+
+  // Rows read ahead for the row reader of a remote table (a grid's visible
+  // rows come in one block request instead of a few requests each): the
+  // records of rows [first, first + count) as the block read them. Any
+  // other engine call of this table drops them (see Call), and so does a
+  // change the table's counts show (a write through any cursor of this
+  // session, or another workstation's once a reply reports it), another
+  // index, or another view count.
+  struct TRowBlock {
+    bool valid = false;
+    const TDataCursor* cursor = nullptr;
+    std::uint8_t index = 0;
+    std::int32_t view_count = 0;
+    std::int32_t table_count = 0;
+    std::int32_t slot_count = 0;
+    double last_update = 0;
+    std::int64_t first = 0;
+    std::int64_t count = 0;
+    std::vector<std::uint8_t> records;
+  };
+  // The stamp of the table as the cursor knows it now, and whether the
+  // block holds row `n` under it.
+  void StampRowBlock(TRowBlock& block) const;
+  bool RowBlockHolds(std::int64_t n) const;
+  // Reads the block around row `n`; false when the row cannot be read.
+  bool ReadRowBlock(std::int64_t n);
+  mutable TRowBlock row_block_;
+  // Set while the row reader runs: its own calls keep the block.
+  mutable bool keep_row_block_ = false;
 };
 
 template <class F>
 decltype(auto) TEngineTable::Call(F&& action) const {
+  if (!keep_row_block_) row_block_.valid = false;
   return EngineCall(DatabaseText(), table_name_, std::forward<F>(action));
 }
 

@@ -1,7 +1,9 @@
 // TEngineTable: the rows of the dataset on the cursor's view: moves, the
 // row reader, counts, bookmarks, edits and writes.
+#include <algorithm>
 #include <cstring>
 
+#include "engine/base/flag_scope.h"
 #include "engine/core/cursor.h"
 #include "engine/sql/datasets/engine_table.h"
 
@@ -9,16 +11,15 @@ namespace engine {
 namespace {
 
 // Puts a cursor back on the record it stood on when this was made (the row
-// reader and bookmark tests move it for a while). The cursor's own record
-// buffer is loaded again: an edit's change test compares with it.
+// reader and bookmark tests move it for a while), with its record buffer as
+// it was: an edit's change test compares with it.
 class TCursorPlace {
  public:
-  explicit TCursorPlace(TDataCursor& cursor) : cursor_(cursor), bookmark_(cursor.GetBookmark()) {}
+  explicit TCursorPlace(TDataCursor& cursor) : cursor_(cursor), place_(cursor.KeepPlace()) {}
   ~TCursorPlace() {
     if (dismissed_) return;
     try {
-      cursor_.SetToBookmark(bookmark_.data());
-      cursor_.GetCurrentRecord(nullptr);
+      cursor_.ReturnToPlace(place_);
     } catch (...) {
       // The next move or read of the dataset positions the cursor anew.
     }
@@ -29,9 +30,14 @@ class TCursorPlace {
 
  private:
   TDataCursor& cursor_;
-  std::vector<std::uint8_t> bookmark_;
+  TKeptCursorPlace place_;
   bool dismissed_ = false;
 };
+
+// The most rows and bytes one block read of the row reader asks for: about
+// a screenful of a grid.
+constexpr std::int64_t kRowBlockRows = 40;
+constexpr std::size_t kRowBlockBytes = 256 * 1024;
 
 std::int32_t RecordIdOf(const std::vector<std::uint8_t>& record) {
   std::int32_t id = 0;
@@ -92,7 +98,16 @@ bool TEngineTable::InternalPrior() {
 void TEngineTable::InternalReadRecord(TRecordBuffer& buffer) { RecordToBuffer(record_.data(), buffer); }
 
 bool TEngineTable::InternalReadRow(std::int64_t n, TRecordBuffer& buffer) {
+  TFlagScope keep(keep_row_block_);
   if (n < 0 || n >= InternalRecordCount()) return false;
+  if (Call([&] { return cursor_->IsRemote(); })) {
+    if (!RowBlockHolds(n) && !ReadRowBlock(n)) return false;
+    const std::size_t size = record_.size();
+    row_record_.assign(row_block_.records.begin() + static_cast<std::ptrdiff_t>((n - row_block_.first) * size),
+                       row_block_.records.begin() + static_cast<std::ptrdiff_t>((n - row_block_.first + 1) * size));
+    RecordToBuffer(row_record_.data(), buffer);
+    return true;
+  }
   row_record_.assign(record_.size(), 0);
   return Call([&] {
     TCursorPlace place(*cursor_);
@@ -101,6 +116,55 @@ bool TEngineTable::InternalReadRow(std::int64_t n, TRecordBuffer& buffer) {
     RecordToBuffer(row_record_.data(), buffer);
     return true;
   });
+}
+
+void TEngineTable::StampRowBlock(TRowBlock& block) const {
+  const TDataCursor& cursor = *cursor_;
+  block.cursor = &cursor;
+  block.index = cursor.IndexNumber();
+  block.view_count = cursor.GetRecordCount();
+  const TTableStamp table = cursor.KnownTableStamp();
+  block.table_count = table.record_count;
+  block.slot_count = table.slot_count;
+  block.last_update = table.last_update;
+}
+
+bool TEngineTable::RowBlockHolds(std::int64_t n) const {
+  if (!row_block_.valid || n < row_block_.first || n >= row_block_.first + row_block_.count) return false;
+  TRowBlock now;
+  StampRowBlock(now);
+  return now.cursor == row_block_.cursor && now.index == row_block_.index &&
+         now.view_count == row_block_.view_count && now.table_count == row_block_.table_count &&
+         now.slot_count == row_block_.slot_count && now.last_update == row_block_.last_update;
+}
+
+bool TEngineTable::ReadRowBlock(std::int64_t n) {
+  row_block_.valid = false;
+  const std::size_t size = record_.size();
+  const std::int64_t rows =
+      std::max<std::int64_t>(1, std::min<std::int64_t>(kRowBlockRows, static_cast<std::int64_t>(kRowBlockBytes / size)));
+  // Reading on down from the block's end starts the next block there; a
+  // jump elsewhere leaves a few rows above it too, for a step back up.
+  const std::int64_t first =
+      row_block_.count > 0 && n == row_block_.first + row_block_.count ? n : std::max<std::int64_t>(0, n - rows / 4);
+  row_block_.records.assign(static_cast<std::size_t>(rows) * size, 0);
+  auto count = static_cast<std::int32_t>(rows);
+  const bool placed = Call([&] {
+    TCursorPlace place(*cursor_);
+    if (first == 0) {
+      cursor_->SetToBegin();
+    } else if (!cursor_->SetToRecordNumber(static_cast<std::int32_t>(first))) {
+      return false;
+    }
+    cursor_->ReadRecordBlock(count, row_block_.records.data());
+    return true;
+  });
+  if (!placed || n >= first + count) return false;
+  row_block_.first = first;
+  row_block_.count = count;
+  StampRowBlock(row_block_);
+  row_block_.valid = true;
+  return true;
 }
 
 std::int32_t TEngineTable::GetTableRecordCount() {

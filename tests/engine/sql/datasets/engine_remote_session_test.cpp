@@ -192,5 +192,74 @@ TEST_F(EngineRemoteSessionTest, LocateFindsTheRowWithoutReadingTheRowsBeforeIt) 
   EXPECT_EQ(codigo(), 18);
 }
 
+// A grid's rows over the network: a screenful comes in one block (a couple
+// of requests, not a few per row) and the dataset stays on its row without
+// asking the server. The rows read ahead are dropped by any other call of
+// the dataset (here its own post) and, for another workstation's write, by
+// the first reply that reports it (here the refresh).
+TEST_F(EngineRemoteSessionTest, GridRowsComeInBlocksAndTheCurrentRowStays) {
+  {
+    auto local = OpenLocal("VEHICULOS");
+    for (std::int32_t codigo = 7; codigo <= 300; ++codigo) AppendVehicle(*local, codigo);
+  }
+  database_.Open();
+  TEngineTable table;
+  table.SetSessionName("SesionRemota");
+  table.SetDatabaseName(kRemoteDatabase);
+  table.SetTableName("VEHICULOS");
+  table.Open();
+  table.Next();
+  table.Next();
+  ASSERT_EQ(table.FieldByName("CODIGO").AsInteger(), 3);
+  const std::size_t codigo = static_cast<std::size_t>(table.FieldByName("CODIGO").Index());
+  const std::size_t marca = static_cast<std::size_t>(table.FieldByName("MARCA").Index());
+  TRecordBuffer row;
+  auto read = [&](std::int64_t n) {
+    EXPECT_TRUE(table.ReadRow(n, row)) << n;
+    return std::to_string(row[codigo].Integer()) + " " + row[marca].String();
+  };
+  const TRemoteTraffic& traffic = session_.EngineSession().RemoteTraffic();
+
+  std::uint64_t before = traffic.Requests;
+  for (std::int64_t n = 0; n < 35; ++n) EXPECT_EQ(read(n), Expected(1, 300)[static_cast<std::size_t>(n)]);
+  EXPECT_LE(traffic.Requests - before, 3u);
+  before = traffic.Requests;
+  for (std::int64_t n = 35; n < 120; ++n) EXPECT_EQ(read(n), Expected(1, 300)[static_cast<std::size_t>(n)]);
+  EXPECT_LE(traffic.Requests - before, 8u);
+  before = traffic.Requests;
+  EXPECT_EQ(read(299), "300 M6");
+  EXPECT_EQ(read(250), "251 M6");
+  EXPECT_EQ(read(249), "250 M5");
+  EXPECT_LE(traffic.Requests - before, 4u);
+  EXPECT_FALSE(table.ReadRow(300, row));
+  EXPECT_EQ(table.FieldByName("CODIGO").AsInteger(), 3);
+  EXPECT_EQ(table.RecNo(), 3);
+  table.Next();
+  EXPECT_EQ(table.FieldByName("CODIGO").AsInteger(), 4);
+  table.Prior();
+  table.Prior();
+  EXPECT_EQ(table.FieldByName("CODIGO").AsInteger(), 2);
+  // The row stood on is edited from the record as it is stored.
+  table.Edit();
+  table.FieldByName("MARCA").SetAsString("Propia");
+  table.Post();
+  EXPECT_EQ(read(1), "2 Propia");
+
+  // Another workstation writes: the refresh's reply reports it.
+  EXPECT_EQ(read(11), "12 M5");
+  {
+    TDataCursor& station = OpenRemote("VEHICULOS");
+    ASSERT_TRUE(station.SetToRecordNumber(12));
+    std::vector<std::uint8_t> record = cursor_testing::NewRecord(station);
+    cursor_testing::Check(station.GetCurrentRecord(record.data()));
+    cursor_testing::Check(station.GetCurrentRecord(record.data(), true));
+    cursor_testing::PutString(station, record, cursor_testing::kMarca, "Vecina");
+    station.ModifyRecord(record.data());
+  }
+  table.Refresh();
+  EXPECT_EQ(read(11), "12 Vecina");
+  EXPECT_EQ(table.FieldByName("CODIGO").AsInteger(), 2);
+}
+
 }  // namespace
 }  // namespace engine::remote_testing
