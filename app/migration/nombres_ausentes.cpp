@@ -63,6 +63,34 @@ std::span<const TNombreUsado> NombresUsados() {
       // 264, 276
       TNombreUsado{"Mantenimiento", "MATRICULA"}, TNombreUsado{"HistoRepuMantto", "S_ARTICULO"},
       TNombreUsado{"HistoRepuMantto", "REPUESTOS"}, TNombreUsado{"HistoRepuMantto", "ARTI_REPU"},
+      // 237, 239, 240
+      TNombreUsado{"EntraRep", "ARTICULO"}, TNombreUsado{"EntraRep", "REFERENCIA"},
+      TNombreUsado{"EntraRep", "COD_ARTICULO"}, TNombreUsado{"StockRep", "ARTICULO"},
+      TNombreUsado{"StockRep", "REFERENCIA"}, TNombreUsado{"StockRep", "CODIGO"},
+      TNombreUsado{"Matriculas", "KILOMETROS"}, TNombreUsado{"Matriculas", "TOTAL_HORAS"},
+      TNombreUsado{"Matriculas", "CONTROL_MANTTO"}, TNombreUsado{"HistoMatriculas", "KILOMETROS"},
+      TNombreUsado{"HistoMatriculas", "TOTAL_HORAS"}, TNombreUsado{"HistoMatriculas", "CONTROL_MANTTO"},
+      // 242, 243
+      TNombreUsado{"Matriculas", "EMPRESA"}, TNombreUsado{"Matriculas", "S_EMPRESA"}, TNombreUsado{"Matriculas", "MARCA"},
+      TNombreUsado{"Matriculas", "S_MARCA"}, TNombreUsado{"Matriculas", "MODELO"}, TNombreUsado{"Matriculas", "S_MODELO"},
+      TNombreUsado{"Matriculas", "TIPO_VEHI"}, TNombreUsado{"Matriculas", "S_TIPOVEHI"},
+      TNombreUsado{"CaducaControles", "MATRICULA"}, TNombreUsado{"CaducaControles", "EMPRE_MATRI"},
+      TNombreUsado{"CaducaControles", "S_EMPRE_MATRI"}, TNombreUsado{"CaducaControles", "MARCA_VEHI"},
+      TNombreUsado{"CaducaControles", "S_MARCA_VEHI"}, TNombreUsado{"CaducaControles", "MODELO_VEHI"},
+      TNombreUsado{"CaducaControles", "S_MODELO_VEHI"}, TNombreUsado{"CaducaControles", "TIPO_VEHI"},
+      TNombreUsado{"CaducaControles", "S_TIPO_VEHI"}, TNombreUsado{"DatosControles", "MATRICULA"},
+      TNombreUsado{"DatosControles", "MARCA_VEHI"}, TNombreUsado{"DatosControles", "S_MARCA_VEHI"},
+      TNombreUsado{"DatosControles", "MODELO_VEHI"}, TNombreUsado{"DatosControles", "S_MODELO_VEHI"},
+      TNombreUsado{"DatosControles", "TIPO_VEHI"}, TNombreUsado{"DatosControles", "S_TIPO_VEHI"},
+      // 244, 246
+      TNombreUsado{"Conductores", "ESTADO_PERSONA"}, TNombreUsado{"DatosEpi", "ESTADO_PERSONA"},
+      TNombreUsado{"CaducaEpi", "ESTADO_PERSONA"}, TNombreUsado{"HorasRepMantto", "OPERARIO"},
+      TNombreUsado{"HorasRepMantto", "S_OPERARIO"}, TNombreUsado{"HorRepManttoEqui", "OPERARIO"},
+      TNombreUsado{"HorRepManttoEqui", "S_OPERARIO"}, TNombreUsado{"HorasRepAver", "OPERARIO"},
+      TNombreUsado{"HorasRepAver", "S_OPERARIO"}, TNombreUsado{"HorRepAverEqui", "OPERARIO"},
+      TNombreUsado{"HorRepAverEqui", "S_OPERARIO"}, TNombreUsado{"HorasRepAccidentes", "OPERARIO"},
+      TNombreUsado{"HorasRepAccidentes", "S_OPERARIO"}, TNombreUsado{"HorasRepRuedas", "OPERARIO"},
+      TNombreUsado{"HorasRepRuedas", "S_OPERARIO"},
       // the ladder
       TNombreUsado{"Config", "ACTU_TABLAS"},
   };
