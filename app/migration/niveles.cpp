@@ -10,6 +10,7 @@
 #include "app/migration/niveles_personal.h"
 #include "app/migration/niveles_ruedas.h"
 #include "app/migration/niveles_rutas.h"
+#include "app/migration/niveles_totales.h"
 #include "app/migration/niveles_vehiculos.h"
 
 namespace migracion {
@@ -30,10 +31,11 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
-                               TArreglo{237, &ArticuloEntradas}, TArreglo{239, &ModoControlMantto},
+                               TArreglo{234, &DineroHistoricos}, TArreglo{237, &ArticuloEntradas},
+                               TArreglo{238, &TotalesAveriasEquipos}, TArreglo{239, &ModoControlMantto},
                                TArreglo{240, &EstadosTallerBaja}, TArreglo{242, &VehiculoCaducaControles},
                                TArreglo{243, &VehiculoDatosControles}, TArreglo{244, &PersonaEpi},
-                               TArreglo{246, &NombreOperarios},
+                               TArreglo{245, &HistoAveriasSinTotal}, TArreglo{246, &NombreOperarios},
                                TArreglo{252, &PosicionesRuedas}, TArreglo{255, &RecorridoRutas},
                                TArreglo{259, &AplicadoIntervalos}, TArreglo{264, &ManttoSinVehiculo},
                                TArreglo{268, &NombreReceptores},
