@@ -10,4 +10,16 @@ namespace migracion {
 // its code.
 void ArticuloEntradas(TNivelEnCurso& nivel);
 
+// Article names of maintenance parts lines: ARTI_REPU (and, for a line with
+// an article code, S_ARTICULO) from the line's REPUESTOS.
+void NombreArticuloRepuMantto(TNivelEnCurso& nivel);
+// The same, and a line with an article code but no REPUESTOS takes the
+// stock article's name; without that article it stays as it is.
+void NombreArticuloStockRepuMantto(TNivelEnCurso& nivel);
+
+// Fuel lines without a discount rate (0) and with an amount take the amount
+// as their total, in the refuellings, issues, route and equipment fuel and
+// their histories.
+void TotalCombustibleSinDescuento(TNivelEnCurso& nivel);
+
 }  // namespace migracion

@@ -59,4 +59,40 @@ void VehiculoDatosControles(TNivelEnCurso& nivel) {
   CopiarPorCodigo(nivel, "DatosControles", "MATRICULA", vehiculos, kMarcaModeloTipo);
 }
 
+void VehiculoIntervalos(TNivelEnCurso& nivel) {
+  const TCopiaPorCodigo vehiculos(nivel.ctx(), "Matriculas",
+                                  {"TIPO_VEHI", "S_TIPOVEHI", "MARCA", "MODELO", "S_MARCA", "S_MODELO", "MATRICULA"});
+  CopiarPorCodigo(nivel, "IntervalosMantto", "MATRICULA", vehiculos,
+                  {{"TIPO_VEHI", "TIPO_VEHI"}, {"S_TIPOVEHI", "S_TIPOVEHI"}, {"MARCA", "MARCA"}, {"MODELO", "MODELO"},
+                   {"S_MARCA", "S_MARCA"}, {"S_MODELO", "S_MODELO"}, {"S_MATRICULA", "MATRICULA"}});
+}
+
+namespace {
+
+void EquipoEnSalidas(const TNivelEnCurso& nivel, std::string_view salidas, std::string_view equipos) {
+  const TCopiaPorCodigo copia(nivel.ctx(), equipos, {"COD_EQUIPO", "CODIGO", "MATRI_EQUI"});
+  CopiarPorCodigo(nivel, salidas, "EQUIPO", copia,
+                  {{"COD_EQUIPO", "COD_EQUIPO"}, {"MATRI_EQUI", "CODIGO"}, {"S_MATRI_EQUI", "MATRI_EQUI"}});
+}
+
+}  // namespace
+
+void EquipoSalidas(TNivelEnCurso& nivel) { EquipoEnSalidas(nivel, "SalidaRep", "Equipos1"); }
+
+void EquipoHistoSalidas(TNivelEnCurso& nivel) { EquipoEnSalidas(nivel, "HistoSaleRep", "HistoEquipos"); }
+
+void GruposAveriasRealizados(TNivelEnCurso& nivel) {
+  calc::TTabla grupos(nivel.ctx(), calc::TBase::Principal, "GrupoAveriaRealizada");
+  calc::TConsulta consulta(nivel.ctx(), calc::TBase::Principal, {"Select * From Averias", "Where Grupo_Averias >= 1"});
+  for (engine::TEngineQuery& averias = consulta.Abrir(); !averias.Eof(); averias.Next()) {
+    grupos->Append();
+    Asignar(averias, grupos.t(),
+            {{"GRUPO_AVERIA", "GRUPO_AVERIAS"}, {"S_GRUPO_AVERIA", "S_GRUPO_AVERIAS"}, {"MATRICULA", "MATRICULA"},
+             {"S_MATRICULA", "S_MATRICULA"}, {"FECHA", "FECHAINICIO"}, {"COD_AVERIA", "CODIGO"}});
+    MarcarPrueba(grupos.t());
+    grupos->Post();
+    nivel.Punto();
+  }
+}
+
 }  // namespace migracion

@@ -20,4 +20,18 @@ void EstadosTallerBaja(TNivelEnCurso& nivel);
 void VehiculoCaducaControles(TNivelEnCurso& nivel);
 void VehiculoDatosControles(TNivelEnCurso& nivel);
 
+// The vehicle's type, make, model and plate copied into its maintenance
+// intervals.
+void VehiculoIntervalos(TNivelEnCurso& nivel);
+
+// The equipment's code, number and plate copied into the parts issues
+// (SalidaRep, from Equipos1) and their history (HistoSaleRep, from
+// HistoEquipos), by the issue's EQUIPO.
+void EquipoSalidas(TNivelEnCurso& nivel);
+void EquipoHistoSalidas(TNivelEnCurso& nivel);
+
+// Each breakdown with a group (GRUPO_AVERIAS >= 1) adds its row to the
+// groups performed; the breakdowns stay as they are.
+void GruposAveriasRealizados(TNivelEnCurso& nivel);
+
 }  // namespace migracion

@@ -11,6 +11,7 @@
 namespace migracion {
 namespace {
 
+using calc::testing::TFila;
 using engine::TValue;
 
 TValue Ent(std::int64_t n) { return TValue(n); }

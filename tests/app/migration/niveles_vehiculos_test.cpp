@@ -14,6 +14,7 @@
 namespace migracion {
 namespace {
 
+using calc::testing::TFila;
 using engine::TValue;
 
 TValue T(const std::string& texto) { return TValue(texto); }
