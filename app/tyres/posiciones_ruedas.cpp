@@ -122,6 +122,14 @@ void Liberar(const calc::CalcContext& ctx, int rueda, const std::set<int>& susti
   TTabla t(ctx, TBase::Principal, "Ruedas");
   t->SetFiltered(false);
   if (!t->Locate("CODIGO", rueda)) return;
+  bool alguna = false;
+  for (int k = 1; k <= kPosiciones; ++k) {
+    alguna = alguna || (!sustituidas.count(k) && t.Campo(CampoPosicion("RUEDA_", k)).AsBoolean());
+  }
+  if (!alguna) {
+    t->Delete();
+    return;
+  }
   t->Edit();
   for (int k : sustituidas) {
     t.Campo(CampoPosicion("RUEDA_", k)).SetAsBoolean(false);
@@ -131,10 +139,7 @@ void Liberar(const calc::CalcContext& ctx, int rueda, const std::set<int>& susti
   }
   const int cantidad = Entero(t.Campo("CANTIDAD")) - static_cast<int>(sustituidas.size());
   t.Campo("CANTIDAD").SetAsInteger(cantidad > 0 ? cantidad : 0);
-  bool alguna = false;
-  for (int k = 1; k <= kPosiciones; ++k) alguna = alguna || t.Campo(CampoPosicion("RUEDA_", k)).AsBoolean();
   t->Post();
-  if (!alguna) t->Delete();
 }
 
 }  // namespace
