@@ -14,6 +14,7 @@
 #include "app/tyres/borrar_ruedas.h"
 #include "app/tyres/editor_ruedas.h"
 #include "app/tyres/lineas_ruedas.h"
+#include "app/maintenance/historico_mantto.h"
 #include "app/warehouse/moneda.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
