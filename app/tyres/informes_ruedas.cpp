@@ -1,0 +1,171 @@
+#include "app/tyres/informes_ruedas.h"
+
+#include <QStringList>
+
+#include "app/calc/calc_datos.h"
+#include "app/catalogues/informe_catalogo.h"
+#include "app/kit/criterios_historico.h"
+#include "app/maintenance/filtro_informe_mantto.h"
+#include "app/tyres/posiciones_ruedas.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "platform/report/report.h"
+
+namespace ruedas {
+
+using calc::Entero;
+using calc::Numero;
+using calc::TBase;
+using calc::TConsulta;
+using platform::report::Band;
+using platform::report::RowView;
+
+namespace {
+
+QString Posiciones(const engine::TDataSet& rueda) {
+  QStringList nombres;
+  for (int k = 1; k <= kPosiciones; ++k) {
+    const QString n = calc::Texto(rueda.FieldByName(CampoPosicion("S_LOCALIZACION_", k))).trimmed();
+    if (!n.isEmpty()) nombres << n;
+  }
+  return nombres.join(QStringLiteral(", "));
+}
+
+double Num(const RowView& v, const char* campo) { return v.Value(QString::fromLatin1(campo)).toDouble(); }
+
+void CabeceraVehiculo(Band& b) {
+  const catalogos::TDatoInforme datos[] = {{0, 1, "Código:", "COD_UNIDAD", 25},
+                                           {50, 1, "Matrícula:", "S_MATRICULA", 30},
+                                           {105, 1, "Marca:", "MARCA", 40},
+                                           {165, 1, "Modelo:", "MODELO", 40},
+                                           {225, 1, "Tipo:", "TIPO_VEHI", 45}};
+  catalogos::AnadirDatos(b, datos, 20, 20);
+  b.AddLine({0, 7.5, 277, 7.5});
+  b.height = 9;
+}
+
+void BandaRueda(Band& d) {
+  struct TColumna {
+    double x;
+    const char* titulo;
+    std::function<QString(const RowView&)> valor;
+  };
+  auto entero = [](const char* campo) {
+    return [campo](const RowView& v) {
+      return v.Value(QString::fromLatin1(campo)).isValid() ? common::FormatearNumero(Num(v, campo), 0) : QString();
+    };
+  };
+  auto importe = [](const char* campo) {
+    return [campo](const RowView& v) {
+      return v.Value(QString::fromLatin1(campo)).isValid() ? common::FormatearImporte(Num(v, campo)) : QString();
+    };
+  };
+  const TColumna columnas[] = {
+      {0, "FECHA",
+       [](const RowView& v) {
+         const QDate fecha = v.Value(QStringLiteral("FECHA")).toDate();
+         return fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+       }},
+      {25, "CANTIDAD", entero("CANTIDAD")},
+      {50, "KILOMETROS", entero("KILOMETROS")},
+      {75, "KM. USO", entero("KM_RUEDA")},
+      {100, "HORAS", importe("HORAS")},
+      {125, "HORAS USO", importe("HORAS_RUEDA")},
+      {150, "FACTURA", [](const RowView& v) { return v.Text("FACTURA"); }},
+      {185, "TALLER", [](const RowView& v) { return v.Text("TALLER"); }},
+  };
+  for (const TColumna& c : columnas) {
+    d.AddLabel({c.x, 0, 30, 5}, QString::fromUtf8(c.titulo)).Bold();
+    d.AddExpression({c.x, 5, c.x >= 185 ? 90.0 : 30.0, 5}, c.valor);
+  }
+  d.height = 11;
+  catalogos::AnadirNotas(d, QStringLiteral("Localización:"), "LOCALIZACION", 0, 28);
+  catalogos::AnadirNotas(d, QStringLiteral("Notas:"), "OBSERVACIONES", 0, 28);
+}
+
+}  // namespace
+
+int LlenarListaNeu(const calc::CalcContext& ctx, const TCriteriosInformeRuedas& c, int vehiculo) {
+  calc::TTabla lista(ctx, TBase::Local, "ListaNeu");
+  lista->EmptyTable();
+  const QString vehiculos = kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.SoloUno, vehiculo));
+  TConsulta q1(ctx, TBase::Principal, {"Select * Into Memory BdTabla", "from Matriculas " + vehiculos.toStdString()});
+  int filas = 0;
+  for (q1.Abrir(); !q1.q().Eof(); q1.q().Next()) {
+    const engine::TDataSet& v = q1.q();
+    const int codigo = Entero(v.FieldByName("CODIGO"));
+    const int km = Entero(v.FieldByName("KILOMETROS"));
+    const double horas = Numero(v.FieldByName("TOTAL_HORAS"));
+    TConsulta q2(ctx, TBase::Principal,
+                 {"Select * Into Memory DbTabla",
+                  "from Ruedas " + mantto::CondicionMantenimientos(codigo, c.Taller, c.Desde, c.Hasta).toStdString()});
+    for (q2.Abrir(); !q2.q().Eof(); q2.q().Next()) {
+      const engine::TDataSet& r = q2.q();
+      lista->Append();
+      auto texto = [&](const char* campo, const QString& valor) { lista.Campo(campo).SetAsString(calc::Ansi(valor)); };
+      texto("EMPRESA", calc::Texto(v.FieldByName("S_EMPRESA")));
+      texto("COD_UNIDAD", calc::Texto(v.FieldByName("COD_UNIDAD")));
+      texto("MARCA", calc::Texto(v.FieldByName("S_MARCA")));
+      texto("MODELO", calc::Texto(v.FieldByName("S_MODELO")));
+      texto("S_MATRICULA", calc::Texto(v.FieldByName("MATRICULA")));
+      texto("TIPO_VEHI", calc::Texto(v.FieldByName("S_TIPOVEHI")));
+      lista.Campo("MATRICULA").SetAsInteger(codigo);
+      lista.Campo("KM_ACTUAL").SetAsInteger(km);
+      if (!r.FieldByName("FECHA").IsNull()) lista.Campo("FECHA").Assign(r.FieldByName("FECHA"));
+      lista.Campo("CANTIDAD").SetAsInteger(Entero(r.FieldByName("CANTIDAD")));
+      texto("OBSERVACIONES", calc::Texto(r.FieldByName("OBSERVACIONES")));
+      lista.Campo("KILOMETROS").SetAsInteger(Entero(r.FieldByName("KILOMETROS")));
+      lista.Campo("HORAS").SetAsFloat(Numero(r.FieldByName("HORAS")));
+      if (km > 0) lista.Campo("KM_RUEDA").SetAsInteger(km - Entero(r.FieldByName("KILOMETROS")));
+      if (horas > 0) lista.Campo("HORAS_RUEDA").SetAsFloat(horas - Numero(r.FieldByName("HORAS")));
+      lista.Campo("COD_NEU").SetAsInteger(Entero(r.FieldByName("CODIGO")));
+      const QString posiciones = Posiciones(r);
+      if (!posiciones.isEmpty()) texto("LOCALIZACION", posiciones);
+      texto("TALLER", calc::Texto(r.FieldByName("S_TALLER")));
+      texto("FACTURA", calc::Texto(r.FieldByName("FACTURA")));
+      lista->Post();
+      ++filas;
+    }
+  }
+  return filas;
+}
+
+kit::TInformeLineas InformeRuedas(const calc::CalcContext& ctx) {
+  const QString titulo = QStringLiteral("Listado de Neumáticos");
+  kit::TOpcionesInformeLineas o;
+  o.Titulo = titulo;
+  o.Lista = "ListaNeu";
+  o.CampoClave = QStringLiteral("COD_NEU");
+  o.CampoPropietario = QStringLiteral("MATRICULA");
+  o.CampoPropietarioLinea = QStringLiteral("Matricula");
+  o.CampoEmpresa = QStringLiteral("EMPRESA");
+  o.CampoGrupo = QStringLiteral("S_MATRICULA");
+  const app::shell::TConfig& config = ctx.Config();
+  o.CabeceraEmpresa = config.Empre_Activa;
+  o.PieEmpresa = config.Empre_Activa;
+  o.TablaManoObra = "HorasRepRuedas";
+  o.TablaMateriales = "RepuRuedas";
+  o.PieGrupo = {QStringLiteral("Totales vehículo"), QStringLiteral("Total Vehículo:")};
+  o.PieEmpresaTextos = {QStringLiteral("Totales Empresa"), QStringLiteral("Total Empresa:")};
+  o.PieInforme = {QStringLiteral("Totales"), QStringLiteral("Total:")};
+  const QImage logo = catalogos::LogoInstalacion(ctx);
+  o.Cabecera = [&config, &logo, titulo](platform::report::Report& r) {
+    catalogos::CabeceraCatalogo(r, config, titulo, logo);
+    r.PageHeader().AddLabel({177, 0, 100, 6}, config.Usuario).Align(Qt::AlignRight | Qt::AlignVCenter);
+  };
+  o.CabeceraGrupo = CabeceraVehiculo;
+  o.Documento = BandaRueda;
+  return kit::InformeLineas(ctx, o, QStringLiteral("Orden_Fecha"));
+}
+
+std::optional<kit::TInformeLineas> GenerarInformeRuedas(const calc::CalcContext& ctx,
+                                                        const TCriteriosInformeRuedas& c, int vehiculo) {
+  if (LlenarListaNeu(ctx, c, vehiculo) < 1) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para generar el informe"),
+                           common::TipoMensaje::Error);
+    return std::nullopt;
+  }
+  return InformeRuedas(ctx);
+}
+
+}  // namespace ruedas
