@@ -168,4 +168,130 @@ std::optional<kit::TInformeLineas> GenerarInformeRuedas(const calc::CalcContext&
   return InformeRuedas(ctx);
 }
 
+namespace {
+
+// A history job's band: its positions (one a line), the figures and the notes.
+void BandaHistoRueda(Band& d) {
+  const char* titulos[] = {"FECHA", "KILOMETROS", "KM. USO", "HORAS", "HORAS USO", "TALLER"};
+  const char* campos[] = {"FECHA", "KILOMETROS", "KM_RUEDA", "HORAS", "HORAS_RUEDA", "S_TALLER"};
+  d.AddLabel({0, 0, 60, 5}, QStringLiteral("LOCALIZACION")).Bold();
+  d.AddExpression({0, 5, 60, 5}, [](const RowView& v) {
+    QStringList nombres;
+    for (int k = 1; k <= kPosiciones; ++k) {
+      const QString n = v.Text(QString::fromStdString(CampoPosicion("S_LOCALIZACION_", k))).trimmed();
+      if (!n.isEmpty()) nombres << n;
+    }
+    return nombres.join(QStringLiteral(", "));
+  });
+  for (int i = 0; i < 6; ++i) {
+    const double x = 65 + 30.0 * i;
+    const char* campo = campos[i];
+    d.AddLabel({x, 0, 30, 5}, QString::fromUtf8(titulos[i])).Bold();
+    d.AddExpression({x, 5, i == 5 ? 60.0 : 30.0, 5}, [campo](const RowView& v) {
+      const QString nombre = QString::fromLatin1(campo);
+      const QVariant valor = v.Value(nombre);
+      if (!valor.isValid()) return QString();
+      if (nombre == "FECHA") return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+      if (nombre == "S_TALLER") return v.Text(nombre);
+      if (nombre == "KILOMETROS" || nombre == "KM_RUEDA") return common::FormatearNumero(valor.toDouble(), 0);
+      return common::FormatearImporte(valor.toDouble());
+    });
+  }
+  d.height = 11;
+  catalogos::AnadirNotas(d, QStringLiteral("Notas"), "OBSERVACIONES", 0, 28);
+}
+
+void CabeceraVehiculoHisto(Band& b) {
+  const catalogos::TDatoInforme datos[] = {{0, 1, "Código:", "COD_UNIDAD", 25},
+                                           {50, 1, "Matrícula:", "S_MATRICULA", 30},
+                                           {105, 1, "Marca:", "S_MARCA_VEHI", 40},
+                                           {165, 1, "Modelo:", "S_MODELO_VEHI", 40},
+                                           {225, 1, "Tipo:", "S_TIPO_VEHI", 45}};
+  catalogos::AnadirDatos(b, datos, 20, 20);
+  b.AddLine({0, 7.5, 277, 7.5});
+  b.height = 9;
+}
+
+}  // namespace
+
+int LlenarListaHistoNeu(const calc::CalcContext& ctx, const TCriteriosInformeHistoRuedas& c, int codMatri) {
+  calc::TTabla lista(ctx, TBase::Local, "ListaHistoNeu");
+  lista->EmptyTable();
+  std::string vehiculos;
+  auto anadir = [&vehiculos](const std::string& condicion) {
+    vehiculos += vehiculos.empty() ? " Where " : " and ";
+    vehiculos += condicion;
+  };
+  if (c.SoloUno && codMatri > 0) anadir("Cod_Matri = " + std::to_string(codMatri));
+  if (c.Empresa > 0) anadir("Empresa = " + std::to_string(c.Empresa));
+  TConsulta q1(ctx, TBase::Principal, {"Select * Into Memory BdTabla from HistoMatriculas" + vehiculos});
+  int filas = 0;
+  for (q1.Abrir(); !q1.q().Eof(); q1.q().Next()) {
+    const engine::TDataSet& v = q1.q();
+    const int codigo = Entero(v.FieldByName("COD_MATRI"));
+    TConsulta q2(ctx, TBase::Principal,
+                 {"Select * Into Memory DbTabla",
+                  "from HistoRuedas " +
+                      mantto::CondicionMantenimientos(codigo, c.Taller, c.Desde, c.Hasta).toStdString()});
+    for (q2.Abrir(); !q2.q().Eof(); q2.q().Next()) {
+      lista->Append();
+      calc::CopiarCamposIguales(q2.q(), lista.t(), {"CODIGO"});
+      auto texto = [&](const char* campo, const char* origen) {
+        lista.Campo(campo).SetAsString(calc::Ansi(calc::Texto(v.FieldByName(origen))));
+      };
+      texto("S_EMPRESA", "S_EMPRESA");
+      texto("COD_UNIDAD", "COD_UNIDAD");
+      texto("S_MARCA_VEHI", "S_MARCA");
+      texto("S_MODELO_VEHI", "S_MODELO");
+      texto("S_MATRICULA", "MATRICULA");
+      texto("S_TIPO_VEHI", "S_TIPOVEHI");
+      // The vehicle's own code, as its history lines carry it.
+      lista.Campo("MATRICULA").SetAsInteger(codigo);
+      lista->Post();
+      ++filas;
+    }
+  }
+  return filas;
+}
+
+kit::TInformeLineas InformeHistoRuedas(const calc::CalcContext& ctx, bool empresas) {
+  const QString titulo = QStringLiteral("Histórico de Neumáticos");
+  kit::TOpcionesInformeLineas o;
+  o.Titulo = titulo;
+  o.Lista = "ListaHistoNeu";
+  o.CampoClave = QStringLiteral("COD_RUEDA");
+  o.CampoClaveLinea = QStringLiteral("Cod_Neu");
+  o.CampoPropietario = QStringLiteral("MATRICULA");
+  o.CampoPropietarioLinea = QStringLiteral("Matricula");
+  o.CampoEmpresa = QStringLiteral("S_EMPRESA");
+  o.CampoGrupo = QStringLiteral("S_MATRICULA");
+  o.CabeceraEmpresa = empresas;
+  o.PieEmpresa = empresas;
+  o.TablaManoObra = "HistoHorRepRuedas";
+  o.TablaMateriales = "HistoRepuRuedas";
+  o.PieGrupo = {QStringLiteral("Totales Vehículo  (Mano de obra + Materiales)"), QStringLiteral("Total Vehículo:")};
+  o.PieEmpresaTextos = {QStringLiteral("Totales Empresa  (Mano de obra + Materiales)"),
+                        QStringLiteral("Total Empresa:")};
+  o.PieInforme = {QStringLiteral("Totales  (Mano de obra + Materiales)"), QStringLiteral("Total:")};
+  const app::shell::TConfig& config = ctx.Config();
+  const QImage logo = catalogos::LogoInstalacion(ctx);
+  o.Cabecera = [&config, &logo, titulo](platform::report::Report& r) {
+    catalogos::CabeceraCatalogo(r, config, titulo, logo);
+    r.PageHeader().AddLabel({177, 0, 100, 6}, config.Usuario).Align(Qt::AlignRight | Qt::AlignVCenter);
+  };
+  o.CabeceraGrupo = CabeceraVehiculoHisto;
+  o.Documento = BandaHistoRueda;
+  return kit::InformeLineas(ctx, o, QStringLiteral("Orden_Fecha"));
+}
+
+std::optional<kit::TInformeLineas> GenerarInformeHistoRuedas(const calc::CalcContext& ctx,
+                                                             const TCriteriosInformeHistoRuedas& c, int codMatri) {
+  if (LlenarListaHistoNeu(ctx, c, codMatri) < 1) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para generar el informe"),
+                           common::TipoMensaje::Error);
+    return std::nullopt;
+  }
+  return InformeHistoRuedas(ctx, c.Empresa > 0);
+}
+
 }  // namespace ruedas

@@ -33,4 +33,17 @@ kit::TInformeLineas InformeRuedas(const calc::CalcContext& ctx);
 std::optional<kit::TInformeLineas> GenerarInformeRuedas(const calc::CalcContext& ctx,
                                                         const TCriteriosInformeRuedas& c, int vehiculo);
 
+// "Histórico de Neumáticos": the history jobs of the archived vehicle
+// (SoloUno and a vehicle) or of every archived vehicle, of a company when
+// one is given, within workshop and dates, staged in ListaHistoNeu with the
+// archived vehicle's texts (its vehicle code, as the history lines carry
+// it) and printed with their history lines.
+struct TCriteriosInformeHistoRuedas : TCriteriosInformeRuedas {
+  int Empresa = 0;
+};
+int LlenarListaHistoNeu(const calc::CalcContext& ctx, const TCriteriosInformeHistoRuedas& c, int codMatri);
+kit::TInformeLineas InformeHistoRuedas(const calc::CalcContext& ctx, bool empresas);
+std::optional<kit::TInformeLineas> GenerarInformeHistoRuedas(const calc::CalcContext& ctx,
+                                                             const TCriteriosInformeHistoRuedas& c, int codMatri);
+
 }  // namespace ruedas
