@@ -1,6 +1,5 @@
 // Tyres' registration with the program (app/shell/registro_modulos.h).
-// The module is known to the registry; its page, editor windows and
-// catalogues join it here as they are built.
+// The tyres page (code 18) joins the main window here.
 #pragma once
 
 namespace app::shell {
