@@ -40,8 +40,9 @@ class TPaginaModuloRuedas : public app::shell::IPaginaModulo {
 
 }  // namespace
 
-void RegistrarRuedas(app::shell::TRegistroModulos& registro) {
-  if (!registro.Modulo("tyres")) return;
+void RegistrarRuedas(app::shell::TRegistroModulos& registro) { registro.Modulo("tyres"); }
+
+void RegistrarPaginaRuedas(app::shell::TRegistroModulos& registro) {
   registro.Pagina(app::shell::modulo::kRuedas,
                   [](const TEntornoModulos& e) { return std::make_unique<TPaginaModuloRuedas>(e); });
 }
