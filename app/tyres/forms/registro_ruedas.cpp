@@ -40,9 +40,8 @@ class TPaginaModuloRuedas : public app::shell::IPaginaModulo {
 
 }  // namespace
 
-void RegistrarRuedas(app::shell::TRegistroModulos& registro) { registro.Modulo("tyres"); }
-
-void RegistrarPaginaRuedas(app::shell::TRegistroModulos& registro) {
+void RegistrarRuedas(app::shell::TRegistroModulos& registro) {
+  if (!registro.Modulo("tyres")) return;
   registro.Pagina(app::shell::modulo::kRuedas,
                   [](const TEntornoModulos& e) { return std::make_unique<TPaginaModuloRuedas>(e); });
 }
