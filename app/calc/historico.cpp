@@ -43,6 +43,27 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
        .maestro = TMaestroHistorico::Equipo,
        .campo_maestro = "COD_EQUIPO",
        .referencias = {}},
+      // A tyre job: its lines are the vehicle's rows under its code; a
+      // returned job takes its parts-issue rows along to its new code. The
+      // history row keeps what the tyres ran since they were replaced.
+      {.nombre = "Ruedas",
+       .tabla = "Ruedas",
+       .histo = "HistoRuedas",
+       .clave_histo = "COD_RUEDA",
+       .hijos = {{"HorasRepRuedas", "HistoHorRepRuedas", "COD_NEU", "MATRICULA"},
+                 {"RepuRuedas", "HistoRepuRuedas", "COD_NEU", "MATRICULA"}},
+       .maestro = TMaestroHistorico::Vehiculo,
+       .campo_maestro = "MATRICULA",
+       .referencias = {{"SalidaRep", "COD_NEU"}},
+       .campo_lecturas = "COD_RUEDAS",
+       .ajustar_padre =
+           [](engine::TDataSet& copia, bool devolver) {
+             if (devolver) return;
+             copia.FieldByName("KM_RUEDA")
+                 .SetAsInteger(Entero(copia.FieldByName("KILOMETROS")) - Entero(copia.FieldByName("KM_SUSTI")));
+             copia.FieldByName("HORAS_RUEDA")
+                 .SetAsFloat(Numero(copia.FieldByName("HORAS")) - Numero(copia.FieldByName("HORAS_SUSTI")));
+           }},
   };
   return conjuntos;
 }
