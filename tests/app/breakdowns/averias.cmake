@@ -3,6 +3,6 @@
 file(GLOB APP_BREAKDOWNS_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
 add_executable(app_breakdowns_tests ${APP_BREAKDOWNS_TEST_SOURCES}
   ${CMAKE_SOURCE_DIR}/tests/app/calc/calc_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
-target_link_libraries(app_breakdowns_tests PRIVATE app_breakdowns GTest::gtest GTest::gmock)
+target_link_libraries(app_breakdowns_tests PRIVATE app_breakdowns app_catalogues GTest::gtest GTest::gmock)
 gtest_discover_tests(app_breakdowns_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS sanitized)
 add_dependencies(sanitized_tests app_breakdowns_tests)
