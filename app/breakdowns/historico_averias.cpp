@@ -1,5 +1,6 @@
 #include "app/breakdowns/historico_averias.h"
 
+#include "app/breakdowns/condicion_grupo_averias.h"
 #include "app/calc/historico.h"
 #include "app/lists/texto_filtro.h"
 
@@ -24,26 +25,12 @@ std::vector<int> Codigos(const calc::CalcContext& ctx, const std::string& tabla,
   return codigos;
 }
 
-// The breakdowns of a group: those with a group row of it (the vehicle's
-// rows only), or with it as their own group field. `clave` names the
-// breakdown's field the group rows link to.
-QString CondicionGrupo(const calc::CalcContext& ctx, const std::string& grupos, int vehiculo, int grupo,
-                       const QString& clave) {
-  std::string condicion = "Where Grupo_Averia = " + std::to_string(grupo);
-  if (vehiculo > 0) condicion += " and Matricula = " + std::to_string(vehiculo);
-  QString texto = QStringLiteral("(Grupo_Averias = ") + QString::number(grupo);
-  for (int averia : Codigos(ctx, grupos, condicion, "Cod_Averia")) {
-    texto += QStringLiteral(" or ") + clave + QStringLiteral(" = ") + QString::number(averia);
-  }
-  return texto + QLatin1Char(')');
-}
-
 TTextoFiltro Condicion(const calc::CalcContext& ctx, const std::string& grupos, int vehiculo, const TCriteriosHisto& c,
                        const QString& clave) {
   TTextoFiltro t(TTextoFiltro::TUnion::Where);
   t.Clave(QStringLiteral("Matricula = "), vehiculo);
   t.Clave(QStringLiteral("Taller = "), c.Taller);
-  if (c.Otro(kGrupo) > 0) t.Condicion(CondicionGrupo(ctx, grupos, vehiculo, c.Otro(kGrupo), clave));
+  if (c.Otro(kGrupo) > 0) t.Condicion(CondicionGrupoAverias(ctx, grupos, vehiculo, c.Otro(kGrupo), clave));
   t.Desde(QStringLiteral("FechaInicio"), c.Desde);
   t.Hasta(QStringLiteral("FechaInicio"), c.Hasta);
   return t;
