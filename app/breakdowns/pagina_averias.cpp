@@ -36,8 +36,6 @@ constexpr kit::TOrdenColumna kOrdenes[] = {{"FECHAINICIO", "Orden_FechaIni", "Fe
                                            {"HORAS", "Orden_Horas", "Horas"},
                                            {"NUM_PEDIDO", "Orden_Pedido", "Num_Pedido"}};
 
-QString TextoFecha(const QDate& fecha) { return fecha.isValid() ? fecha.toString("dd/MM/yyyy") : QString(); }
-
 }  // namespace
 
 const std::array<QString, 6> kEtiquetasManoObraAver = {"LblHorasMob", "LblImporteMob", "LblDesctoMob",
@@ -246,8 +244,8 @@ void TPaginaAverias::AplicarFiltro(const TFiltroAverias& filtro) {
   Escribir("EstadoAveria", QString::number(filtro_.Estado));
   Escribir("Taller", QString::number(filtro_.Taller));
   Escribir("Grupo", QString::number(filtro_.Grupo));
-  Escribir("FechaDel", TextoFecha(filtro_.Desde));
-  Escribir("FechaAl", TextoFecha(filtro_.Hasta));
+  Escribir("FechaDel", common::TextoFecha(filtro_.Desde));
+  Escribir("FechaAl", common::TextoFecha(filtro_.Hasta));
   Refrescar();
 }
 
