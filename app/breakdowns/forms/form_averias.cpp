@@ -119,7 +119,10 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
   rejilla->setColumnStretch(2, 1);
   notas_->addTab(importes, "Importes");
   notas_->addTab(Memo("MemoNotas"), "Notas");
-  connect(notas_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPagina(p); });
+  connect(notas_, &QTabWidget::currentChanged, this, [this](int p) {
+    pagina_->CambiarPagina(p);
+    notas_->setFixedHeight(pagina_->AlturaPanel());
+  });
   raiz->addWidget(notas_);
 
   auto* pie = new QHBoxLayout;
@@ -168,6 +171,7 @@ void TFormAverias::Pintar() {
     const QSignalBlocker bloqueo(notas_);
     notas_->setCurrentIndex(pagina_->Pagina());
   }
+  notas_->setFixedHeight(pagina_->AlturaPanel());
   MostrarLineas();
   grid_->setToolTip(estado_.HintRejilla("GridAverias"));
   if (estado_.AlCambiar) estado_.AlCambiar();
