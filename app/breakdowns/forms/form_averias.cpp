@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -30,6 +31,16 @@ const std::array<QString, 5> kTitulosMateriales = {"Importe", "Dscto", "B. Impon
 const std::array<QString, 11> kTitulosTrabajoExterno = {
     "Horas", "Importe", "Dscto", "B. Imponible", "Impuestos", "Total",
     "Importe Mat.", "Dscto Mat.", "B. Imponible Mat.", "Impuestos Mat.", "Total Mat."};
+
+// A notes page in a scroll area: a wide line grid or the tall amounts do
+// not widen the page.
+QWidget* Desplazable(QWidget* contenido) {
+  auto* area = new QScrollArea;
+  area->setWidget(contenido);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  return area;
+}
 
 QLabel* Memo(const char* nombre) {
   auto* l = new QLabel;
@@ -95,7 +106,7 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
   const char* nombres[] = {"Mano de Obra", "Materiales", "Trabajos Externos"};
   for (std::size_t i = 0; i < 3; ++i) {
     auto* hoja = new QWidget;
-    notas_->addTab(hoja, nombres[i]);
+    notas_->addTab(Desplazable(hoja), nombres[i]);
     lineas_[i] = CrearDetalleAveria(ctx_, 0, 0, tipos[i], ini_, hoja);
     lineas_[i]->IncrustarEn(hoja);
   }
@@ -117,13 +128,12 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
   grupo(" Trabajos Externos  ", kEtiquetasTrabajoExternoAver, kTitulosTrabajoExterno);
   grupo(" Importe Reparación ", std::array<QString, 1>{"LblImporteRep"}, std::array<QString, 1>{"Total"});
   rejilla->setColumnStretch(2, 1);
-  notas_->addTab(importes, "Importes");
+  notas_->addTab(Desplazable(importes), "Importes");
   notas_->addTab(Memo("MemoNotas"), "Notas");
   connect(notas_, &QTabWidget::currentChanged, this, [this](int p) {
     pagina_->CambiarPagina(p);
-    notas_->setFixedHeight(pagina_->AlturaPanel());
-  });
-  raiz->addWidget(notas_);
+    });
+  raiz->addWidget(notas_, 1);
 
   auto* pie = new QHBoxLayout;
   auto* info = new QLabel;
@@ -171,7 +181,6 @@ void TFormAverias::Pintar() {
     const QSignalBlocker bloqueo(notas_);
     notas_->setCurrentIndex(pagina_->Pagina());
   }
-  notas_->setFixedHeight(pagina_->AlturaPanel());
   MostrarLineas();
   grid_->setToolTip(estado_.HintRejilla("GridAverias"));
   if (estado_.AlCambiar) estado_.AlCambiar();
