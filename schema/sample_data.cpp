@@ -524,8 +524,12 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
       {2, 60, 2, 0, 3, 2.5, {{&articles[1], 1}}},
       {4, 5, -1, 1, 4, 4.0, {{&articles[3], 1}, {&articles[4], 1}}},
   };
+  const std::array<TNamed, 2> breakdown_groups = {AddNamed(t, "GrupoAverias", "GRUPO", "MOTOR"),
+                                                   AddNamed(t, "GrupoAverias", "GRUPO", "FRENOS")};
+  const TNamed tow = AddNamed(t, "Servicios", "SERVICIO", "GRÚA");
   for (const TBreakdownSeed& b : breakdowns) {
     const TVehicle& v = vehicles[b.vehicle];
+    const TNamed& group = breakdown_groups[b.workshop];
     const TPerson& mechanic = people[b.mechanic];
     const TPerson& driver = people[b.vehicle % 3];
     const engine::TEngineDate date = today - b.days_ago;
@@ -545,12 +549,22 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
                 {"TOTAL_MOB", totals.labour},
                 {"TOTAL_MAT", totals.parts},
                 {"TOTAL_REP_EXT", 0.0},
-                {"TOTAL_REP", totals.labour + totals.parts}};
+                {"TOTAL_REP", totals.labour + totals.parts},
+                {"SERVICIO", tow.code},
+                {"S_SERVICIO", tow.text},
+                {"ESTADO", b.days_in_workshop >= 0 ? "R" : "T"},
+                {"ESTADO_AVER", std::int32_t{b.days_in_workshop >= 0 ? 1 : 0}}};
     if (b.days_in_workshop >= 0) {
       row.push_back({"FECHAFIN", TDay{date + b.days_in_workshop}});
       row.push_back({"DIAS_TALLER", std::int32_t{b.days_in_workshop}});
     }
     const std::int32_t code = t.Append("Averias", row);
+    t.Append("GrupoAveriaRealizada", {{"MATRICULA", v.plate.code},
+                                      {"S_MATRICULA", v.plate.text},
+                                      {"GRUPO_AVERIA", group.code},
+                                      {"S_GRUPO_AVERIA", group.text},
+                                      {"FECHA", TDay{date}},
+                                      {"COD_AVERIA", code}});
     lines("HorasRepAver", "RepuAverias", "COD_AVERIA", code, v, date, mechanic, b.hours, b.parts);
   }
 

@@ -15,10 +15,16 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
        .hijos = {{"RepuAverias", "HistoRepuAver", "COD_AVERIA"},
                  {"HorasRepAver", "HistoHorRepAver", "COD_AVERIA"},
                  {"RepExterna", "HistoRepExterna", "COD_AVERIA"},
-                 {"GrupoAveriaRealizada", "HistoGrupAverReali", "COD_AVERIA"}},
+                 {"GrupoAveriaRealizada", "HistoGrupAverReali", "COD_AVERIA", "MATRICULA"}},
        .maestro = TMaestroHistorico::Vehiculo,
        .campo_maestro = "MATRICULA",
-       .referencias = {}},
+       .referencias = {},
+       // The vehicle as it is at the move; a returned breakdown is closed.
+       .campos_maestro = {{"EMPRESA", "EMPRESA"}, {"S_EMPRESA", "S_EMPRESA"}, {"MARCA", "S_MARCA"},
+                          {"MODELO", "S_MODELO"}},
+       .valores_devolver = {{"ESTADO_AVER", engine::TValue(1)}},
+       .campo_lecturas = "COD_AVER",
+       .lecturas_vuelven = false},
       {.nombre = "Mantenimiento",
        .tabla = "Mantenimiento",
        .histo = "HistoMantto",
@@ -288,7 +294,9 @@ int THistoryMover::DevolverDeHistorico(const std::string& condicion) {
       q.Param("original").SetAsInteger(original);
       q.Ejecutar();
     }
-    if (!conjunto_.campo_lecturas.empty() && Lecturas()) Lecturas()(ctx_, conjunto_, original, nuevo, false);
+    if (!conjunto_.campo_lecturas.empty() && conjunto_.lecturas_vuelven && Lecturas()) {
+      Lecturas()(ctx_, conjunto_, original, nuevo, false);
+    }
     if (TrasCopiar) TrasCopiar(codigo_histo);
     for (const auto& [hijo, fila] : copiados) BorrarFila(ctx_, hijo->histo, fila);
     BorrarFila(ctx_, conjunto_.histo, codigo_histo);
@@ -308,9 +316,11 @@ int THistoryMover::BorrarDeHistorico(const std::string& condicion) {
     if (padre.q().IsEmpty()) continue;
     // Lines without a record (code 0) belong to none: they stay.
     const int original = conjunto_.clave_histo.empty() ? codigo_histo : Entero(padre.Campo(conjunto_.clave_histo));
+    const int maestro = conjunto_.campo_maestro.empty() ? 0 : Entero(padre.Campo(conjunto_.campo_maestro));
     for (const THijoHistorico& hijo : original > 0 ? conjunto_.hijos : std::vector<THijoHistorico>{}) {
-      TConsulta q(ctx_, TBase::Principal, {"Delete from " + hijo.histo, "Where " + hijo.enlace + " = :c"});
+      TConsulta q(ctx_, TBase::Principal, {"Delete from " + hijo.histo, CondicionHijo(hijo)});
       q.Param("c").SetAsInteger(original);
+      if (!hijo.campo_maestro.empty()) q.Param("m").SetAsInteger(maestro);
       q.Ejecutar();
     }
     BorrarFila(ctx_, conjunto_.histo, codigo_histo);
