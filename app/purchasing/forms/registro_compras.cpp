@@ -1,9 +1,12 @@
 #include "app/purchasing/forms/registro_compras.h"
 
 #include "app/purchasing/forms/form_ed_material_rep.h"
+#include "app/purchasing/forms/form_facturas.h"
 #include "app/purchasing/forms/form_generar_conduce.h"
+#include "app/purchasing/forms/form_pedidos_rep.h"
 #include "app/purchasing/ventanas_compras.h"
 #include "app/shell/registro_modulos.h"
+#include "app/warehouse/ventanas_almacen.h"
 #include "common/vista_previa.h"
 
 namespace purchasing {
@@ -16,6 +19,20 @@ void RegistrarCompras(app::shell::TRegistroModulos& registro) {
         TFormGenerarConduce dialogo(
             ctx, tipo, maestro, [](platform::report::Report& r) { common::MostrarVistaPrevia(r); }, owner);
         return dialogo.ShowModal();
+      });
+  // The orders and invoices pages of the warehouse window.
+  registro.Subpagina<warehouse::TPantallaAlmacenFirma>(
+      warehouse::kPaginaAlmacen, "TsPedidosRep", [](const calc::CalcContext& ctx, QWidget* hoja) -> common::tFormBase* {
+        ctx.estado->ModuloActual = 26;
+        auto pantalla = std::make_unique<TFormPedidosRep>(ctx);
+        pantalla->IncrustarEn(hoja);
+        return pantalla.release();
+      });
+  registro.Subpagina<warehouse::TPantallaAlmacenFirma>(
+      warehouse::kPaginaAlmacen, "TsFacturas", [](const calc::CalcContext& ctx, QWidget* hoja) -> common::tFormBase* {
+        auto pantalla = std::make_unique<TFormFacturas>(ctx);
+        pantalla->IncrustarEn(hoja);
+        return pantalla.release();
       });
 }
 
