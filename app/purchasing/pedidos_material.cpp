@@ -81,6 +81,126 @@ void BorrarMaterial(const calc::CalcContext& ctx, int linea) {
   uow.Confirmar();
 }
 
+TEdicionPedidoMaterial::TEdicionPedidoMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int pedido)
+    : ctx_(ctx), modo_(modo), codigo_(pedido) {
+  if (modo_ == TModoEdicion::Anadir) {
+    datos_.fecha = ctx_.Hoy();
+    return;
+  }
+  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbPed from Pedidos", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo_);
+  q.Abrir();
+  if (q.q().IsEmpty()) throw std::runtime_error("Pedidos " + std::to_string(codigo_) + " not found");
+  datos_.vehiculo = Entero(q.Campo("MATRICULA"));
+  datos_.fecha = calc::Fecha(q.Campo("FECHA"));
+}
+
+bool TEdicionPedidoMaterial::PuedeAceptar() const {
+  return modo_ == TModoEdicion::Eliminar || (datos_.vehiculo > 0 && datos_.fecha.isValid());
+}
+
+bool TEdicionPedidoMaterial::Aceptar() {
+  bool hecho = false;
+  if (!warehouse::AceptarEditor(
+          modo_, [&] { hecho = warehouse::ConReintento([&] { BorrarPedidoMaterial(ctx_, codigo_); }); },
+          [&] {
+            int codigo = codigo_;
+            hecho = warehouse::ConReintento([&] {
+              calc::TUnidadTrabajo uow(ctx_);
+              calc::TConsulta v(ctx_, calc::TBase::Principal,
+                                {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
+              v.Param("c").SetAsInteger(datos_.vehiculo);
+              v.Abrir();
+              if (v.q().IsEmpty()) throw std::runtime_error("Matriculas " + std::to_string(datos_.vehiculo) + " not found");
+              calc::TTabla ped(ctx_, calc::TBase::Principal, "Pedidos");
+              ped->SetFiltered(false);
+              if (modo_ == TModoEdicion::Anadir) {
+                ped->Append();
+              } else {
+                if (!ped->Locate("CODIGO", codigo_)) throw std::runtime_error("Pedidos no longer exists");
+                ped->Edit();
+              }
+              ped.Campo("FECHA").SetAsFloat(calc::DiaMotor(datos_.fecha));
+              ped.Campo("MATRICULA").SetAsInteger(datos_.vehiculo);
+              ped.Campo("S_MATRICULA").Assign(v.Campo("MATRICULA"));
+              ped.Campo("MARCA").SetAsInteger(Entero(v.Campo("MARCA")));
+              ped.Campo("MODELO").SetAsInteger(Entero(v.Campo("MODELO")));
+              ped.Campo("EMPRESA").SetAsInteger(Entero(v.Campo("EMPRESA")));
+              ped.Campo("S_EMPRESA").Assign(v.Campo("S_EMPRESA"));
+              ped.Campo("ESTADO").SetAsString("P");
+              ped.Campo("fPRUEBA").SetAsBoolean(calc::ValorDatosPrueba());
+              ped->Post();
+              codigo = Entero(ped.Campo("CODIGO"));
+              uow.Confirmar();
+            });
+            if (hecho) codigo_ = codigo;
+          })) {
+    return false;
+  }
+  return hecho;
+}
+
+TEdicionMaterial::TEdicionMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int pedido, int linea)
+    : ctx_(ctx), modo_(modo), pedido_(pedido), codigo_(linea) {
+  if (modo_ == TModoEdicion::Anadir) return;
+  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbMat from Materiales", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo_);
+  q.Abrir();
+  if (q.q().IsEmpty()) throw std::runtime_error("Materiales " + std::to_string(codigo_) + " not found");
+  datos_.referencia = calc::Texto(q.Campo("REFERENCIA"));
+  datos_.material = calc::Texto(q.Campo("MATERIAL"));
+  datos_.notas = calc::Texto(q.Campo("NOTAS"));
+  datos_.cantidad = warehouse::LeerMoneda(q.Campo("CANTIDAD"));
+}
+
+bool TEdicionMaterial::PuedeAceptar() const {
+  return modo_ == TModoEdicion::Eliminar || (!datos_.material.isEmpty() && datos_.cantidad.has_value());
+}
+
+bool TEdicionMaterial::Aceptar() {
+  bool hecho = false, refusada = false;
+  if (!warehouse::AceptarEditor(
+          modo_, [&] { hecho = warehouse::ConReintento([&] { BorrarMaterial(ctx_, codigo_); }); },
+          [&] {
+            int codigo = codigo_;
+            hecho = warehouse::ConReintento([&] {
+              refusada = false;
+              calc::TUnidadTrabajo uow(ctx_);
+              calc::TTabla mat(ctx_, calc::TBase::Principal, "Materiales");
+              mat->SetFiltered(false);
+              if (modo_ == TModoEdicion::Anadir) {
+                mat->Append();
+                mat.Campo("NUM_PEDIDO").SetAsInteger(pedido_);
+              } else {
+                if (!mat->Locate("CODIGO", codigo_)) throw std::runtime_error("Materiales no longer exists");
+                mat->Edit();
+              }
+              const TCurrency q = datos_.cantidad.value_or(0);
+              if (q < 0 || q < LeerMonedaCero(mat.Campo("CANTIDAD_R"))) {
+                refusada = true;
+                mat->Cancel();
+                return;
+              }
+              mat.Campo("REFERENCIA").SetAsString(calc::Ansi(datos_.referencia.toUpper().left(20)));
+              mat.Campo("MATERIAL").SetAsString(calc::Ansi(datos_.material.toUpper().left(40)));
+              mat.Campo("NOTAS").SetAsString(calc::Ansi(datos_.notas));
+              warehouse::EscribirMoneda(mat.Campo("CANTIDAD"), q);
+              mat.Campo("fPRUEBA").SetAsBoolean(calc::ValorDatosPrueba());
+              mat->Post();
+              codigo = Entero(mat.Campo("CODIGO"));
+              uow.Confirmar();
+            });
+            if (refusada) {
+              hecho = false;
+              common::MostrarMensaje("Atención", "Cantidad erronea", common::TipoMensaje::Error);
+            }
+            if (hecho) codigo_ = codigo;
+          })) {
+    return false;
+  }
+  return hecho;
+}
+
 TEdicionRecepcionMaterial::TEdicionRecepcionMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int linea,
                                                      int recepcion)
     : ctx_(ctx), modo_(modo), linea_(linea), codigo_(recepcion) {

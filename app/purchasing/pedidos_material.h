@@ -38,6 +38,56 @@ void BorrarPedidoMaterial(const calc::CalcContext& ctx, int pedido);
 // Deletes a line with its receptions, in one unit of work.
 void BorrarMaterial(const calc::CalcContext& ctx, int linea);
 
+// An order: its vehicle (with the vehicle's brand, model and company
+// copied) and date; a saved order is pending.
+struct TDatosPedidoMaterial {
+  int vehiculo = 0;
+  QDate fecha;
+  bool operator==(const TDatosPedidoMaterial&) const = default;
+};
+
+class TEdicionPedidoMaterial {
+ public:
+  TEdicionPedidoMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int pedido = 0);
+  TDatosPedidoMaterial& Datos() { return datos_; }
+  int Codigo() const { return codigo_; }
+  // A vehicle and a date (delete: always).
+  bool PuedeAceptar() const;
+  // Saves, or (after the question) deletes the order with its lines and
+  // receptions.
+  bool Aceptar();
+
+ private:
+  calc::CalcContext ctx_;
+  TModoEdicion modo_;
+  int codigo_ = 0;
+  TDatosPedidoMaterial datos_;
+};
+
+// A line of an order: reference, material, ordered quantity, notes.
+struct TDatosMaterial {
+  QString referencia, material, notas;
+  std::optional<TCurrency> cantidad;
+  bool operator==(const TDatosMaterial&) const = default;
+};
+
+class TEdicionMaterial {
+ public:
+  TEdicionMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int pedido, int linea = 0);
+  TDatosMaterial& Datos() { return datos_; }
+  int Codigo() const { return codigo_; }
+  bool PuedeAceptar() const;
+  // Saves (a quantity below what arrived is refused: "Cantidad erronea"),
+  // or (after the question) deletes the line with its receptions.
+  bool Aceptar();
+
+ private:
+  calc::CalcContext ctx_;
+  TModoEdicion modo_;
+  int pedido_ = 0, codigo_ = 0;
+  TDatosMaterial datos_;
+};
+
 struct TDatosRecepcionMaterial {
   QDate fecha;
   std::optional<TCurrency> cantidad;

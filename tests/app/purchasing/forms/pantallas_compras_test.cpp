@@ -17,6 +17,7 @@
 #include "app/purchasing/forms/form_filtro_pedidos_rep.h"
 #include "app/purchasing/forms/form_histo_pedidos_rep.h"
 #include "app/purchasing/forms/form_pedidos_rep.h"
+#include "app/purchasing/forms/form_repuestos.h"
 #include "app/purchasing/forms/registro_compras.h"
 #include "app/shell/registro_modulos.h"
 #include "app/warehouse/forms/abrir_almacen.h"
@@ -232,6 +233,66 @@ TEST_F(PantallasComprasTest, TheWarehouseWindowOpensTheOrdersAndInvoicesPages) {
   EXPECT_NE(almacen->findChild<TFormPedidosRep*>(), nullptr);
   almacen->Acciones().Execute("AccionFacturas");
   EXPECT_NE(almacen->findChild<TFormFacturas*>(), nullptr);
+}
+
+}  // namespace
+}  // namespace purchasing::testing
+
+namespace purchasing::testing {
+namespace {
+
+TEST_F(PantallasComprasTest, MaterialOrdersThroughTheRepuestosPage) {
+  const int vehiculo = Insertar("Matriculas", {{"MATRICULA", "1234-BCD"}, {"S_EMPRESA", "TRANSPORTES"}});
+  TFormRepuestos w(ctx());
+  w.Refrescar();
+  {
+    common::TModalesSimulados modales([vehiculo](common::tFormBase& v) {
+      EXPECT_EQ(v.objectName(), "TFormEdRepuestos");
+      auto* lista = v.findChild<QComboBox*>("CbMatricula");
+      app::lists::ElegirCodigo(*lista, vehiculo);
+      emit lista->activated(lista->currentIndex());
+      static_cast<TFormEdSimple&>(v).BtnAceptar()->click();
+      return v.result();
+    });
+    w.Acciones().Find("AccionAnadePed")->trigger();
+  }
+  ASSERT_EQ(w.GridPedidos()->rowCount(), 1);
+  EXPECT_EQ(w.GridPedidos()->item(0, 3)->text(), "1234-BCD");
+  EXPECT_EQ(w.GridPedidos()->item(0, 4)->text(), "TRANSPORTES");
+  {
+    common::TModalesSimulados modales([](common::tFormBase& v) {
+      EXPECT_EQ(v.objectName(), "TFormEdMateriales");
+      v.findChild<QLineEdit*>("EditMaterial")->setText("L1");
+      v.findChild<QLineEdit*>("EditCantidad")->setText("5");
+      static_cast<TFormEdSimple&>(v).BtnAceptar()->click();
+      return v.result();
+    });
+    w.Acciones().Find("AccionAnadeMat")->trigger();
+  }
+  ASSERT_EQ(w.GridRepuestos()->rowCount(), 1);
+  {
+    // The receptions list, and in it the reception editor.
+    common::TModalesSimulados modales([](common::tFormBase& v) {
+      if (v.objectName() == "TFormRecibeMat") {
+        EXPECT_EQ(static_cast<TFormRecibeMat&>(v).Estado()->text(), "PENDIENTE");
+        v.Acciones().Find("AccionAnadeReceMat")->trigger();
+        EXPECT_EQ(static_cast<TFormRecibeMat&>(v).Grid()->rowCount(), 1);
+        return int(QDialog::Accepted);
+      }
+      EXPECT_EQ(v.objectName(), "TFormEdRecibeMat");
+      v.findChild<QLineEdit*>("EditFeRecibido")->setText("01/03/2025");
+      v.findChild<QLineEdit*>("EditCantidadR")->setText("5");
+      static_cast<TFormEdSimple&>(v).BtnAceptar()->click();
+      return v.result();
+    });
+    w.Acciones().Find("AccionRecepcionaMat")->trigger();
+  }
+  EXPECT_EQ(w.GridPedidos()->item(0, 0)->text(), "C");
+  EXPECT_EQ(w.GridRepuestos()->item(0, 3)->text(), "01/03/2025");
+  common::TRespuestasSimuladas respuestas;
+  w.Acciones().Find("AccionAnadeMat")->trigger();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "El pedido está Cerrado");
 }
 
 }  // namespace
