@@ -10,11 +10,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/kit/cabecera_informe.h"
 #include "app/kit/documento_lineas.h"
+#include "app/purchasing/forms/informe_lista_ped.h"
+#include "app/purchasing/lista_pedidos_material.h"
 #include "app/lists/forms/controles_edicion.h"
 #include "app/purchasing/forms/rejilla_compras.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
+#include "common/vista_previa.h"
 #include "platform/ini_file.h"
 
 namespace purchasing {
@@ -208,7 +212,10 @@ void TFormRecibeMat::Eliminar() {
   Llenar();
 }
 
-TFormRepuestos::TFormRepuestos(const calc::CalcContext& ctx, QWidget* owner) : common::tFormBase(owner), ctx_(ctx) {
+TFormRepuestos::TFormRepuestos(const calc::CalcContext& ctx, QWidget* owner,
+                               std::function<void(platform::report::Report&)> mostrar)
+    : common::tFormBase(owner), ctx_(ctx), mostrar_(std::move(mostrar)) {
+  if (!mostrar_) mostrar_ = [](platform::report::Report& r) { common::MostrarVistaPrevia(r); };
   setObjectName("TFormRepuestos");
   setWindowTitle("Repuestos");
   auto* raiz = new QHBoxLayout(this);
@@ -221,6 +228,10 @@ TFormRepuestos::TFormRepuestos(const calc::CalcContext& ctx, QWidget* owner) : c
           this, &TFormRepuestos::EditarPedido);
   connect(BotonAccion(*this, barra_ped, "AccionEliminaPed", "Eliminar Pedido")->defaultAction(), &QAction::triggered,
           this, &TFormRepuestos::EliminarPedido);
+  connect(BotonAccion(*this, barra_ped, "AccionListaPedSele", "Pedido seleccionado")->defaultAction(),
+          &QAction::triggered, this, [this] { Listar(true); });
+  connect(BotonAccion(*this, barra_ped, "AccionListaTodPed", "Todos los pedidos")->defaultAction(),
+          &QAction::triggered, this, [this] { Listar(false); });
   num_ped_ = new QLabel(this);
   num_ped_->setObjectName("PnlNumPed");
   barra_ped->addWidget(num_ped_);
@@ -411,6 +422,22 @@ void TFormRepuestos::Recepcionar() {
   }
   ActualizarEstadoPedidoMaterial(ctx_, pedido);
   Llenar();
+}
+
+}  // namespace purchasing
+
+namespace purchasing {
+
+void TFormRepuestos::Listar(bool solo) {
+  const QString estado = QStringList{"C", "P", "T"}.at(std::max(0, estado_->currentIndex()));
+  const QString indice = platform::TIniFile(ctx_.estado->RutaConfigIni()).ReadString("Repuestos", "IndicePed", {});
+  if (PrepararListaPed(ctx_, estado, solo, PedidoActual(), indice) < 1) {
+    common::MostrarMensaje("Atención", "No existen datos para confeccionar el informeparte",
+                           common::TipoMensaje::Atencion);
+    return;
+  }
+  TInformeListaPed informe(LeerListaPed(ctx_), [ctx = ctx_] { return kit::CabeceraInforme(ctx); });
+  mostrar_(informe.Informe());
 }
 
 }  // namespace purchasing

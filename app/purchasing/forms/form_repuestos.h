@@ -9,6 +9,7 @@
 #include "app/calc/calc_context.h"
 #include "app/purchasing/pedidos_material.h"
 #include "common/form_base.h"
+#include "platform/report/report.h"
 
 class QComboBox;
 class QLabel;
@@ -63,7 +64,8 @@ class TFormRepuestos : public common::tFormBase {
   Q_OBJECT
 
  public:
-  explicit TFormRepuestos(const calc::CalcContext& ctx, QWidget* owner = nullptr);
+  explicit TFormRepuestos(const calc::CalcContext& ctx, QWidget* owner = nullptr,
+                          std::function<void(platform::report::Report&)> mostrar = {});
 
   QTableWidget* GridPedidos() const { return pedidos_; }
   QTableWidget* GridRepuestos() const { return lineas_; }
@@ -78,6 +80,8 @@ class TFormRepuestos : public common::tFormBase {
   void EditarMaterial();
   void EliminarMaterial();
   void Recepcionar();
+  // "Pedido seleccionado" / "Todos los pedidos" (of the state shown).
+  void Listar(bool solo);
 
  protected:
   void FormShow() override;
@@ -88,6 +92,7 @@ class TFormRepuestos : public common::tFormBase {
   void EditorMaterial(TModoEdicion modo);
 
   calc::CalcContext ctx_;
+  std::function<void(platform::report::Report&)> mostrar_;
   QTableWidget *pedidos_ = nullptr, *lineas_ = nullptr;
   QComboBox* estado_ = nullptr;
   QLabel *num_ped_ = nullptr, *num_reg_ = nullptr;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,7 +25,9 @@
 #include "app/warehouse/forms/form_almacen_repu.h"
 #include "app/warehouse/forms/registro_almacen.h"
 #include "common/mensajes.h"
+#include "platform/ini_file.h"
 #include "tests/app/purchasing/pedidos_fixture.h"
+#include "tests/platform/report_test_support.h"
 
 namespace purchasing::testing {
 namespace {
@@ -293,6 +296,44 @@ TEST_F(PantallasComprasTest, MaterialOrdersThroughTheRepuestosPage) {
   w.Acciones().Find("AccionAnadeMat")->trigger();
   ASSERT_EQ(respuestas.Mostrados().size(), 1u);
   EXPECT_EQ(respuestas.Mostrados()[0].texto, "El pedido está Cerrado");
+}
+
+}  // namespace
+}  // namespace purchasing::testing
+
+namespace purchasing::testing {
+namespace {
+
+TEST_F(PantallasComprasTest, TheMaterialOrdersReportFollowsTheGridsSavedOrder) {
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the reports back";
+  const int zeta = Insertar("Pedidos", {{"S_MATRICULA", "9999-ZZZ"}, {"S_EMPRESA", "ZETA"}, {"ESTADO", "P"}});
+  const int alfa = Insertar("Pedidos", {{"S_MATRICULA", "1111-AAA"}, {"S_EMPRESA", "ALFA"}, {"ESTADO", "C"}});
+  Insertar("Materiales", {{"NUM_PEDIDO", zeta}, {"MATERIAL", "CORREA"}, {"CANTIDAD", 2.0}});
+  const int l = Insertar("Materiales", {{"NUM_PEDIDO", alfa}, {"MATERIAL", "BUJIA"}, {"CANTIDAD", 4.0},
+                                        {"CANTIDAD_R", 4.0}});
+  Insertar("Recepcion", {{"NUM_PEDIDO", alfa}, {"COD_MAT", l}, {"CANTIDAD", 4.0}, {"FECHA", Dia(2025, 3, 1)}});
+  platform::TIniFile(estado().RutaConfigIni()).WriteString("Repuestos", "IndicePed", "Orden_Empresa");
+  QString texto;
+  TFormRepuestos w(ctx(), nullptr, [&](platform::report::Report& r) {
+    const QString pdf = QDir(carpeta_.c_str()).filePath("listaped.pdf");
+    QString error;
+    ASSERT_TRUE(r.Prepare().ExportPdf(pdf, &error)) << error.toStdString();
+    texto = report_test::PdfPages(pdf).join('\n');
+  });
+  w.Refrescar();
+  w.Acciones().Find("AccionListaTodPed")->trigger();
+  EXPECT_EQ(Textos("ListaPed", "MATRICULA", "", calc::TBase::Local),
+            (std::vector<std::string>{"1111-AAA", "9999-ZZZ"}));
+  EXPECT_TRUE(texto.contains("MATERIAL RECEPCIONADO")) << texto.toStdString();
+  EXPECT_LT(texto.indexOf("1111-AAA"), texto.indexOf("9999-ZZZ"));
+  EXPECT_TRUE(texto.contains("01/03/2025"));
+  // Only the closed ones: none pending is printed.
+  w.CbEstado()->setCurrentIndex(0);
+  common::TRespuestasSimuladas respuestas;
+  Cambiar("Pedidos", alfa, {{"ESTADO", "P"}});
+  w.Acciones().Find("AccionListaTodPed")->trigger();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No existen datos para confeccionar el informeparte");
 }
 
 }  // namespace
