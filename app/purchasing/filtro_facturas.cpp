@@ -1,5 +1,7 @@
 #include "app/purchasing/filtro_facturas.h"
 
+#include "app/calc/calc_datos.h"
+#include "app/calc/tipos_importe.h"
 #include "app/lists/filtros_combustible.h"
 #include "platform/ini_file.h"
 
@@ -45,6 +47,37 @@ void GuardarFiltroFacturas(const QString& config_ini, const TFiltroFacturas& f) 
   ini.WriteDate(kSeccionFacturas, "FechaAl", f.hasta);
   ini.WriteString(kSeccionFacturas, "Imputada", f.imputada);
   ini.WriteString(kSeccionFacturas, "TipoImpu", f.tipo);
+}
+
+std::vector<TFacturaListada> LeerFacturas(const calc::CalcContext& ctx, const TFiltroFacturas& f) {
+  const QString condicion = TextoFiltroFacturas(f);
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select * Into Memory BdFacturas from Facturas",
+                     condicion.isEmpty() ? std::string() : "Where " + calc::Ansi(condicion), "Order By Fecha"});
+  engine::TEngineQuery& r = q.Abrir();
+  std::vector<TFacturaListada> facturas;
+  const auto m = [&r](const char* campo) { return warehouse::LeerMonedaCero(r.FieldByName(campo)); };
+  for (r.First(); !r.Eof(); r.Next()) {
+    TFacturaListada x;
+    x.numero = calc::Texto(r.FieldByName("NUM_FACTURA"));
+    x.fecha = calc::Fecha(r.FieldByName("FECHA"));
+    if (calc::Entero(r.FieldByName("PROVEEDOR")) > 0) x.emisor = calc::Texto(r.FieldByName("S_PROVEEDOR"));
+    if (calc::Entero(r.FieldByName("TALLER")) > 0) x.emisor = calc::Texto(r.FieldByName("S_TALLER"));
+    x.imputada = calc::Texto(r.FieldByName("S_IMPUTADA"));
+    x.tipo = calc::Texto(r.FieldByName("S_TIPO_IMPU"));
+    x.notas = calc::Texto(r.FieldByName("NOTAS"));
+    x.total = {m("IMPORTE"), m("DESCUENTO"), m("BASE_IMPONIBLE"), m("IMPUESTOS"), m("TOTAL")};
+    x.tasa_descuento = calc::PorcentajeDescuento(ctx, calc::Entero(r.FieldByName("TIPO_DESCUENTO")));
+    x.tasa_impuesto = calc::PorcentajeImpuesto(ctx, calc::Entero(r.FieldByName("TIPO_IMPUESTO")));
+    if (m("IMPORTE_PAR") != 0) {
+      x.parcial = TLineMoney{m("IMPORTE_PAR"), m("DESCUENTO_PAR"), m("BASE_IMPO_PAR"), m("IMPUESTOS_PAR"),
+                             m("TOTAL_PAR")};
+      x.tasa_descto_par = calc::PorcentajeDescuento(ctx, calc::Entero(r.FieldByName("TIPO_DESCTO_PAR")));
+      x.tasa_impu_par = calc::PorcentajeImpuesto(ctx, calc::Entero(r.FieldByName("TIPO_IMPU_PAR")));
+    }
+    facturas.push_back(std::move(x));
+  }
+  return facturas;
 }
 
 }  // namespace purchasing

@@ -5,8 +5,16 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/warehouse/moneda.h"
 
 namespace purchasing {
+
+using engine::TCurrency;
+using warehouse::TLineMoney;
 
 struct TFiltroFacturas {
   int proveedor = 0, taller = 0;
@@ -20,5 +28,18 @@ bool HayFiltroFacturas(const TFiltroFacturas& f);
 QString TextoFiltroFacturas(const TFiltroFacturas& f);
 TFiltroFacturas LeerFiltroFacturas(const QString& config_ini);
 void GuardarFiltroFacturas(const QString& config_ini, const TFiltroFacturas& f);
+
+// An invoice as the report prints it: the issuer (the workshop when both
+// are set), the stored amounts and rates of both sides.
+struct TFacturaListada {
+  QString numero, emisor, imputada, tipo, notas;
+  QDate fecha;
+  TLineMoney total;
+  TCurrency tasa_descuento = 0, tasa_impuesto = 0;
+  std::optional<TLineMoney> parcial;
+  TCurrency tasa_descto_par = 0, tasa_impu_par = 0;
+};
+// The invoices the criteria select, by date.
+std::vector<TFacturaListada> LeerFacturas(const calc::CalcContext& ctx, const TFiltroFacturas& f);
 
 }  // namespace purchasing

@@ -14,11 +14,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/kit/cabecera_informe.h"
 #include "app/kit/documento_lineas.h"
+#include "app/purchasing/forms/informe_facturas.h"
 #include "app/lists/forms/controles_edicion.h"
 #include "app/purchasing/forms/rejilla_compras.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
+#include "common/vista_previa.h"
 
 namespace purchasing {
 namespace {
@@ -242,7 +245,10 @@ void TFormEdFacturas::Cancelar() {
   if (editor_.Cancelar()) reject();
 }
 
-TFormFacturas::TFormFacturas(const calc::CalcContext& ctx, QWidget* owner) : common::tFormBase(owner), ctx_(ctx) {
+TFormFacturas::TFormFacturas(const calc::CalcContext& ctx, QWidget* owner,
+                             std::function<void(platform::report::Report&)> mostrar)
+    : common::tFormBase(owner), ctx_(ctx), mostrar_(std::move(mostrar)) {
+  if (!mostrar_) mostrar_ = [](platform::report::Report& r) { common::MostrarVistaPrevia(r); };
   setObjectName("TFormFacturas");
   setWindowTitle("Facturas");
   auto* raiz = new QVBoxLayout(this);
@@ -254,6 +260,7 @@ TFormFacturas::TFormFacturas(const calc::CalcContext& ctx, QWidget* owner) : com
        {std::tuple{"AccionAnadir", "Añadir", &TFormFacturas::Anadir},
         std::tuple{"AccionEditar", "Editar", &TFormFacturas::Editar},
         std::tuple{"AccionEliminar", "Eliminar", &TFormFacturas::Eliminar},
+        std::tuple{"AccionImprimir", "Imprimir", &TFormFacturas::Imprimir},
         std::tuple{"AccionFiltro", "Filtro", &TFormFacturas::Filtrar},
         std::tuple{"AccionEliminarFiltro", "Eliminar Filtro", &TFormFacturas::EliminarFiltro}}) {
     QAction* accion = Acciones().Add({nombre, titulo});
@@ -383,6 +390,11 @@ void TFormFacturas::Filtrar() {
   filtro_ = f;
   GuardarFiltroFacturas(ctx_.estado->RutaConfigIni(), filtro_);
   Llenar();
+}
+
+void TFormFacturas::Imprimir() {
+  TInformeFacturas informe(LeerFacturas(ctx_, filtro_), [ctx = ctx_] { return kit::CabeceraInforme(ctx); });
+  mostrar_(informe.Informe());
 }
 
 void TFormFacturas::EliminarFiltro() {

@@ -8,6 +8,7 @@
 #include "app/purchasing/edicion_factura.h"
 #include "app/purchasing/filtro_facturas.h"
 #include "common/form_base.h"
+#include "platform/report/report.h"
 
 class QComboBox;
 class QLabel;
@@ -56,7 +57,8 @@ class TFormFacturas : public common::tFormBase {
   Q_OBJECT
 
  public:
-  explicit TFormFacturas(const calc::CalcContext& ctx, QWidget* owner = nullptr);
+  explicit TFormFacturas(const calc::CalcContext& ctx, QWidget* owner = nullptr,
+                         std::function<void(platform::report::Report&)> mostrar = {});
 
   QTableWidget* GridFacturas() const { return grid_; }
   const TFiltroFacturas& Filtro() const { return filtro_; }
@@ -67,12 +69,14 @@ class TFormFacturas : public common::tFormBase {
   void Eliminar();
   void Filtrar();
   void EliminarFiltro();
+  void Imprimir();
 
  protected:
   void FormShow() override;
 
  private:
   calc::CalcContext ctx_;
+  std::function<void(platform::report::Report&)> mostrar_;
   TFiltroFacturas filtro_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;

@@ -19,6 +19,7 @@ QTableWidget* NuevaRejilla(QWidget* padre, const char* nombre, const std::vector
   for (const TColumnaCompras& c : columnas) titulos << QString::fromUtf8(c.titulo);
   grid->setHorizontalHeaderLabels(titulos);
   grid->verticalHeader()->setVisible(false);
+  grid->resizeColumnsToContents();
   return grid;
 }
 
@@ -53,6 +54,8 @@ int LlenarRejillaCompras(QTableWidget& grid, calc::TConsulta& consulta, const st
     }
   }
   if (fila > 0) grid.selectRow(fila_actual >= 0 ? fila_actual : fila - 1);
+  // Every title and value shown whole.
+  grid.resizeColumnsToContents();
   return fila;
 }
 

@@ -4,7 +4,9 @@
 
 #include <QDir>
 
+#include "app/purchasing/edicion_factura.h"
 #include "app/purchasing/edicion_linea_pedido.h"
+#include "app/purchasing/forms/informe_facturas.h"
 #include "app/purchasing/forms/informe_pedidos.h"
 #include "app/purchasing/historico_pedidos.h"
 #include "app/purchasing/lista_pedidos.h"
@@ -100,6 +102,39 @@ TEST_F(InformePedidosTest, TheHistoryPrintsThroughTheSameStaging) {
   EXPECT_TRUE(texto.contains("Recepcionado")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("55,66"));
   EXPECT_TRUE(texto.contains("ALB-2"));
+}
+
+}  // namespace
+}  // namespace purchasing::testing
+
+namespace purchasing::testing {
+namespace {
+
+TEST_F(InformePedidosTest, TheInvoiceListSumsTheTotalSidesAndShowsThePartialOne) {
+  for (const auto& [numero, importe, parcial] :
+       {std::tuple{"F-1", 1000.0, 400.0}, std::tuple{"F-2", 100.0, 0.0}}) {
+    TEdicionFactura ed(ctx(), TModoEdicion::Anadir);
+    ed.Datos().num_factura = numero;
+    ed.Datos().fecha = hoy_;
+    ed.Datos().importe = warehouse::Moneda(importe);
+    ed.Datos().tipo_descuento = descuento10_;
+    ed.Datos().tipo_impuesto = impuesto21_;
+    ed.Datos().imputada = parcial > 0;
+    ed.Datos().importe_par = warehouse::Moneda(parcial);
+    ed.Datos().tipo_impu_par = impuesto21_;
+    ed.ElegirTaller(Insertar("Talleres", {{"TALLER", std::string("TALLER ") + numero}}), QString("TALLER ") + numero);
+    ASSERT_TRUE(ed.Aceptar());
+  }
+  TInformeFacturas informe(LeerFacturas(ctx(), {}), [] { return platform::report::StandardPageData{}; });
+  const QString pdf = QDir(carpeta_.c_str()).filePath("facturas.pdf");
+  QString error;
+  ASSERT_TRUE(informe.Informe().Prepare().ExportPdf(pdf, &error)) << error.toStdString();
+  const QString texto = report_test::PdfPages(pdf).join('\n');
+  EXPECT_TRUE(texto.contains("Listado de Facturas")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("TALLER F-1"));
+  EXPECT_TRUE(texto.contains("484,00"));    // the partial total
+  EXPECT_TRUE(texto.contains("1.197,90"));  // 1.089,00 + 108,90
+  EXPECT_TRUE(texto.contains("Totales Facturas:"));
 }
 
 }  // namespace
