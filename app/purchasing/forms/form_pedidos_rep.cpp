@@ -169,6 +169,9 @@ void TFormPedidosRep::Llenar() {
   const int n = LlenarRejillaCompras(*pedidos_, q, ColumnasPedidos(), PedidoActual());
   num_reg_->setText(QString::number(n));
   Acciones().SetEnabled("AccionEliminaFiltro", HayFiltroPedidos(filtro_));
+  Acciones().SetEnabled({"AccionEditarPedido", "AccionEliminarPedido", "AccionAnadeMatPedido", "AccionListaUno",
+                         "AccionListaPedProv"},
+                        n > 0);
   LlenarLineas();
 }
 
@@ -181,6 +184,7 @@ void TFormPedidosRep::LlenarLineas() {
   q.Param("c").SetAsInteger(p ? p->codigo : -1);
   const int n = LlenarRejillaCompras(*lineas_, q, ColumnasLineas(), LineaActual());
   num_reg_repu_->setText(QString::number(n));
+  Acciones().SetEnabled({"AccionEditaMatPedido", "AccionEliminaMatPedido", "AccionRecepcionRepuestos"}, n > 0);
   TCurrency total = 0;
   for (int i = 0; i < lineas_->rowCount(); ++i) {
     // The stored TOTAL of each line (the grid's last column).
@@ -205,7 +209,8 @@ void TFormPedidosRep::LlenarRecepciones() {
                      "Order By Fecha"});
   q.Param("n").SetAsInteger(p ? p->num_pedido : -1);
   q.Param("a").SetAsInteger(articulo);
-  LlenarRejillaCompras(*recepciones_, q, ColumnasRecepciones(), RecepcionActual());
+  const int n = LlenarRejillaCompras(*recepciones_, q, ColumnasRecepciones(), RecepcionActual());
+  Acciones().SetEnabled({"AccionEditaReceRepu", "AccionEliminaReceRepu"}, n > 0);
 }
 
 QString TFormPedidosRep::EstadoActual() const {
@@ -342,7 +347,6 @@ void TFormPedidosRep::Listar(int codigo, const QString& estado) {
   TSeleccionPedidos s;
   s.codigo = codigo;
   s.estado = estado;
-  if (codigo == 0 && !estado.isEmpty()) s.codigo = 0;
   if (PrepararListaPedidos(ctx_, TablasPedidos(), s) == 0) {
     common::MostrarMensaje("Atención", "No hay Datos para listar", common::TipoMensaje::Atencion);
     return;
