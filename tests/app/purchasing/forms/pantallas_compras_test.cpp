@@ -338,3 +338,42 @@ TEST_F(PantallasComprasTest, TheMaterialOrdersReportFollowsTheGridsSavedOrder) {
 
 }  // namespace
 }  // namespace purchasing::testing
+
+namespace purchasing::testing {
+namespace {
+
+TEST_F(PantallasComprasTest, TheOrdersScreenRefusesWhatItMustAndSaysWhy) {
+  const int a = Articulo("FILTRO", 0.0, 5.0);
+  const int pedido = Pedido();
+  const int linea = Linea(pedido, a, "2", "5");
+  ASSERT_GT(Recepcion(linea, "1", false), 0);
+  Cambiar("Repuestos", linea, {{"CANTIDAD_REC", 2.0}});
+  TFormPedidosRep w(ctx(), nullptr, [](platform::report::Report&) { FAIL() << "nothing to print"; });
+  w.Refrescar();
+  ASSERT_EQ(w.LineaActual(), linea);
+  struct TCaso {
+    const char* accion;
+    const char* texto;
+  };
+  const TCaso casos[] = {
+      {"AccionRecepcionRepuestos", "La recepción del material está completa"},
+      {"AccionListaCerrados", "No hay Datos para listar"},
+  };
+  for (const TCaso& c : casos) {
+    common::TRespuestasSimuladas respuestas;
+    w.Acciones().Find(c.accion)->trigger();
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u) << c.accion;
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, c.texto);
+  }
+  // Without the create right nothing opens.
+  estado().Derechos = {false, true, true};
+  common::TRespuestasSimuladas respuestas;
+  common::TModalesSimulados modales;
+  w.Acciones().Find("AccionAnadirPedido")->trigger();
+  EXPECT_TRUE(modales.Mostrados().isEmpty());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Atención");
+}
+
+}  // namespace
+}  // namespace purchasing::testing
