@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -262,6 +263,15 @@ TFormRepuestos::TFormRepuestos(const calc::CalcContext& ctx, QWidget* owner,
   lineas_ = NuevaRejilla(this, "GridRepuestos", ColumnasMateriales());
   derecha->addWidget(lineas_, 1);
   raiz->addLayout(derecha, 2);
+  // A click on the number, vehicle or company title orders the orders (and
+  // their report) by it; the choice is kept for the next time.
+  connect(pedidos_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    const char* indice = columna == 1 ? "Orden_Numero" : columna == 3 ? "Orden_Matricula" : columna == 4 ? "Orden_Empresa"
+                                                                                                      : nullptr;
+    if (indice == nullptr) return;
+    platform::TIniFile(ctx_.estado->RutaConfigIni()).WriteString("Repuestos", "IndicePed", indice);
+    Llenar();
+  });
   connect(pedidos_, &QTableWidget::itemSelectionChanged, this, &TFormRepuestos::LlenarLineas);
   connect(pedidos_, &QTableWidget::cellDoubleClicked, this, &TFormRepuestos::EditarPedido);
   connect(lineas_, &QTableWidget::cellDoubleClicked, this, &TFormRepuestos::EditarMaterial);
@@ -283,9 +293,13 @@ void TFormRepuestos::FormShow() {
 
 void TFormRepuestos::Llenar() {
   const int i = estado_->currentIndex();
+  const QString indice = platform::TIniFile(ctx_.estado->RutaConfigIni()).ReadString("Repuestos", "IndicePed", {});
   calc::TConsulta q(ctx_, calc::TBase::Principal,
                     {"Select * Into Memory DbPedidos from Pedidos",
-                     i == 0 ? "Where Estado = 'C'" : i == 1 ? "Where Estado = 'P'" : "", "Order By Codigo"});
+                     i == 0 ? "Where Estado = 'C'" : i == 1 ? "Where Estado = 'P'" : "",
+                     indice == "Orden_Matricula" ? "Order By S_Matricula, Codigo"
+                     : indice == "Orden_Empresa" ? "Order By S_Empresa, Codigo"
+                                                 : "Order By Codigo"});
   num_ped_->setText(QString::number(LlenarRejillaCompras(*pedidos_, q, ColumnasPedidosMaterial(), PedidoActual())));
   Acciones().SetEnabled("AccionAnadeMat", pedidos_->rowCount() > 0);
   LlenarLineas();

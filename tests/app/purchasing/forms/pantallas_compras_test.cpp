@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -312,7 +313,6 @@ TEST_F(PantallasComprasTest, TheMaterialOrdersReportFollowsTheGridsSavedOrder) {
   const int l = Insertar("Materiales", {{"NUM_PEDIDO", alfa}, {"MATERIAL", "BUJIA"}, {"CANTIDAD", 4.0},
                                         {"CANTIDAD_R", 4.0}});
   Insertar("Recepcion", {{"NUM_PEDIDO", alfa}, {"COD_MAT", l}, {"CANTIDAD", 4.0}, {"FECHA", Dia(2025, 3, 1)}});
-  platform::TIniFile(estado().RutaConfigIni()).WriteString("Repuestos", "IndicePed", "Orden_Empresa");
   QString texto;
   TFormRepuestos w(ctx(), nullptr, [&](platform::report::Report& r) {
     const QString pdf = QDir(carpeta_.c_str()).filePath("listaped.pdf");
@@ -321,6 +321,9 @@ TEST_F(PantallasComprasTest, TheMaterialOrdersReportFollowsTheGridsSavedOrder) {
     texto = report_test::PdfPages(pdf).join('\n');
   });
   w.Refrescar();
+  // The grid ordered by company (a click on its title), then the report.
+  emit w.GridPedidos()->horizontalHeader()->sectionClicked(4);
+  EXPECT_EQ(w.GridPedidos()->item(0, 3)->text(), "1111-AAA");
   w.Acciones().Find("AccionListaTodPed")->trigger();
   EXPECT_EQ(Textos("ListaPed", "MATRICULA", "", calc::TBase::Local),
             (std::vector<std::string>{"1111-AAA", "9999-ZZZ"}));
