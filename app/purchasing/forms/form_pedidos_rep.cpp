@@ -184,6 +184,12 @@ void TFormPedidosRep::LlenarLineas() {
   q.Param("c").SetAsInteger(p ? p->codigo : -1);
   const int n = LlenarRejillaCompras(*lineas_, q, ColumnasLineas(), LineaActual());
   num_reg_repu_->setText(QString::number(n));
+  // A line not fully received shows its family and article in red.
+  int fila = 0;
+  for (q.q().First(); !q.q().Eof() && fila < n; q.q().Next(), ++fila) {
+    if (RestoLinea(q.q()) <= 0) continue;
+    for (int c = 0; c < 2; ++c) lineas_->item(fila, c)->setForeground(Qt::red);
+  }
   Acciones().SetEnabled({"AccionEditaMatPedido", "AccionEliminaMatPedido", "AccionRecepcionRepuestos"}, n > 0);
   TCurrency total = 0;
   for (int i = 0; i < lineas_->rowCount(); ++i) {

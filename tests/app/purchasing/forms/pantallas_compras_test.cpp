@@ -88,6 +88,7 @@ TEST_F(PantallasComprasTest, AnOrderItsLineAndAReceptionThroughTheWindows) {
   }
   ASSERT_EQ(w.GridMatPed()->rowCount(), 1);
   EXPECT_EQ(w.GridMatPed()->item(0, 1)->text(), "FILTRO");
+  EXPECT_EQ(w.GridMatPed()->item(0, 1)->foreground().color(), QColor(Qt::red));  // nothing received yet
   // 12 @ 8,00 with the supplier's 10 % and the article's 21 %.
   EXPECT_EQ(w.TotalPedido()->text(), "104,54");
   {
@@ -105,6 +106,7 @@ TEST_F(PantallasComprasTest, AnOrderItsLineAndAReceptionThroughTheWindows) {
   }
   ASSERT_EQ(w.GridRecepciones()->rowCount(), 1);
   EXPECT_EQ(w.GridRecepciones()->item(0, 0)->text(), "ALB-9");
+  EXPECT_EQ(w.GridMatPed()->item(0, 1)->foreground().color(), QColor(Qt::red));  // 2 still to come
   EXPECT_EQ(Stock(a), (warehouse::TExistencias{M("20"), M("6.5")}));
 
   // A closed order refuses its header's edit.
@@ -354,6 +356,7 @@ TEST_F(PantallasComprasTest, TheOrdersScreenRefusesWhatItMustAndSaysWhy) {
   TFormPedidosRep w(ctx(), nullptr, [](platform::report::Report&) { FAIL() << "nothing to print"; });
   w.Refrescar();
   ASSERT_EQ(w.LineaActual(), linea);
+  EXPECT_NE(w.GridMatPed()->item(0, 1)->foreground().color(), QColor(Qt::red));  // fully received
   struct TCaso {
     const char* accion;
     const char* texto;
