@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/shell/line_money.h"
 #include "common/mensajes.h"
 
 namespace calc {
@@ -69,6 +70,24 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
                  .SetAsInteger(Entero(copia.FieldByName("KILOMETROS")) - Entero(copia.FieldByName("KM_SUSTI")));
              copia.FieldByName("HORAS_RUEDA")
                  .SetAsFloat(Numero(copia.FieldByName("HORAS")) - Numero(copia.FieldByName("HORAS_SUSTI")));
+           }},
+      // Parts purchase orders: the history keeps the order's code in
+      // COD_PEDIDO, to which its lines and receptions stay linked; a line
+      // keeps what was still to receive in RESTO.
+      {.nombre = "PedidoRep",
+       .tabla = "PedidoRep",
+       .histo = "HistoPedidosRep",
+       .clave_histo = "COD_PEDIDO",
+       .hijos = {{"Repuestos", "HistoRepuestos", "COD_PEDIDO"}, {"RecepRep", "HistoRecepRep", "COD_PEDIDO"}},
+       .maestro = TMaestroHistorico::Ninguno,
+       .campo_maestro = "",
+       .referencias = {},
+       .paso_hijo =
+           [](const THijoHistorico& hijo, const engine::TDataSet& origen, engine::TDataSet& copia) {
+             if (hijo.tabla != "Repuestos") return;
+             app::shell::EscribirMoneda(copia.FieldByName("RESTO"),
+                                        app::shell::LeerMonedaCero(origen.FieldByName("CANTIDAD")) -
+                                            app::shell::LeerMonedaCero(origen.FieldByName("CANTIDAD_REC")));
            }},
   };
   return conjuntos;

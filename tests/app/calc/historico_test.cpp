@@ -19,7 +19,10 @@ TEST(Historico, DeclaredTablesAndFieldsExist) {
     ASSERT_NE(Tabla(c.tabla), nullptr);
     ASSERT_NE(Tabla(c.histo), nullptr);
     EXPECT_NE(Tabla(c.histo)->FindField(c.clave_histo), nullptr);
-    EXPECT_NE(Tabla(c.tabla)->FindField(c.campo_maestro), nullptr);
+    // A set without a master (purchase orders) names no master field.
+    if (c.maestro != TMaestroHistorico::Ninguno) {
+      EXPECT_NE(Tabla(c.tabla)->FindField(c.campo_maestro), nullptr);
+    }
     for (const THijoHistorico& h : c.hijos) {
       ASSERT_NE(Tabla(h.tabla), nullptr) << h.tabla;
       ASSERT_NE(Tabla(h.histo), nullptr) << h.histo;
