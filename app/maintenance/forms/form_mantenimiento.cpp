@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
@@ -83,24 +84,38 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
     lineas_[static_cast<std::size_t>(i)] = new TFormLineasMantto(ctx_, 0, 0, tipos[i], ini_, hoja);
     lineas_[static_cast<std::size_t>(i)]->IncrustarEn(hoja);
   }
+  // The three blocks side by side, the total under the first: the tab stays
+  // as low as the longest block.
   auto* importes = new QWidget;
   auto* rejilla = new QGridLayout(importes);
-  int fila = 0;
+  int columna = 0;
+  int ultima_fila = 0;
   auto grupo = [&](const QString& titulo, const auto& etiquetas, const auto& titulos) {
-    rejilla->addWidget(new QLabel(titulo), fila++, 0);
+    int fila = 0;
+    rejilla->addWidget(new QLabel(titulo), fila++, columna);
     for (std::size_t i = 0; i < etiquetas.size(); ++i) {
       auto* l = new QLabel;
       l->setObjectName(etiquetas[i]);
       l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      rejilla->addWidget(new QLabel(titulos[i]), fila, 0);
-      rejilla->addWidget(l, fila++, 1);
+      rejilla->addWidget(new QLabel(titulos[i]), fila, columna);
+      rejilla->addWidget(l, fila++, columna + 1);
     }
+    ultima_fila = std::max(ultima_fila, fila);
+    columna += 2;
   };
   grupo(" Mano de Obra ", kEtiquetasManoObra, kTitulosManoObra);
   grupo(" Materiales ", kEtiquetasMateriales, kTitulosMateriales);
   grupo(" Trabajos Externos  ", kEtiquetasTrabajoExterno, kTitulosTrabajoExterno);
-  grupo(" Importe Total ", std::array<QString, 1>{"LblImporteTotal"}, std::array<QString, 1>{"Total"});
-  rejilla->setColumnStretch(2, 1);
+  {
+    auto* total = new QLabel;
+    total->setObjectName("LblImporteTotal");
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rejilla->addWidget(new QLabel(" Importe Total "), ultima_fila, 0);
+    rejilla->addWidget(total, ultima_fila, 1);
+  }
+  for (int c = 1; c < columna; c += 2) rejilla->setColumnMinimumWidth(c, 90);
+  rejilla->setColumnStretch(columna, 1);
+  rejilla->setRowStretch(ultima_fila + 1, 1);
   detalle_->addTab(importes, "Importes");
   auto* notas = new QLabel;
   notas->setObjectName("MemoNotas");
