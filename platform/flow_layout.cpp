@@ -15,7 +15,7 @@ int TFlowLayout::minimumHeightForWidth(int ancho) const { return heightForWidth(
 QSize TFlowLayout::minimumSize() const {
   QSize minimo(0, 0);
   for (int i = 0; i < count(); ++i) {
-    const QLayoutItem* item = itemAt(i);
+    QLayoutItem* item = itemAt(i);
     if (item->isEmpty() || item->spacerItem() != nullptr) continue;
     minimo = minimo.expandedTo(item->minimumSize().expandedTo(item->sizeHint().boundedTo(item->maximumSize())));
   }

@@ -3,8 +3,7 @@
 // and the fields keep their own size.
 #pragma once
 
-class QScrollArea;
-class QWidget;
+#include <QScrollArea>
 
 namespace platform {
 

@@ -265,6 +265,11 @@ class TCenso {
     QSet<QString> paginas;
     for (const TPaginaModulo& p : PaginasModulos()) paginas << p.Accion;
     const QStringList nombres = acciones.Names();
+    // Actions that showed nothing new, and one that showed a sub-page: the
+    // first may show again the sub-page already shown (a page's first
+    // button), which is seen after the second has shown its own.
+    QStringList mudas;
+    QString cambia_subpagina;
     for (const QString& nombre : nombres) {
       if (AccionFueraDelCenso(nombre) || paginas.contains(nombre)) continue;
       if (!acciones.IsEnabled(nombre) || !acciones.IsVisible(nombre)) continue;
@@ -294,13 +299,42 @@ class TCenso {
         // A sub-page shown in the page.
         ++abiertas_;
         if (QWidget* hoja = principal_.PcPrincipal->Page(pagina)) Censar(principal_, *hoja, id, dialogos_);
+        if (cambia_subpagina.isEmpty()) cambia_subpagina = nombre;
       }
-      if (abiertas_ == 0 && dialogos_.isEmpty() && !cambio) Fallo(id, "accion-muda", "no abre ventana ni dice nada");
+      if (abiertas_ == 0 && dialogos_.isEmpty() && !cambio) mudas << nombre;
       if (abiertas_ == 0 && !dialogos_.isEmpty())
         censo_ << "ventana " << id << " | dialogo \"" << EnUnaLinea(dialogos_.join("\" | dialogo \"")) << "\"\n";
       if (volver) volver();
     }
+    for (const QString& nombre : mudas) {
+      if (!MuestraTrasOtra(acciones, nombre, cambia_subpagina, prefijo + nombre))
+        Fallo(prefijo + nombre, "accion-muda", "no abre ventana ni dice nada");
+      if (volver) volver();
+    }
     accion_.clear();
+  }
+
+  // True when `nombre`, run after `otra` has shown its sub-page, shows its
+  // own again (censused under `id`).
+  bool MuestraTrasOtra(platform::TActionRegistry& acciones, const QString& nombre, const QString& otra,
+                       const QString& id) {
+    if (otra.isEmpty() || otra == nombre) return false;
+    const QString pagina = principal_.PcPrincipal->ActivePageName();
+    common::EjecutarProtegido([&] {
+      acciones.Execute(otra);
+      return true;
+    });
+    Asentar();
+    const QSet<QWidget*> en_otra = VistoEnPagina();
+    dialogos_.clear();
+    common::EjecutarProtegido([&] {
+      acciones.Execute(nombre);
+      return true;
+    });
+    Asentar();
+    if (principal_.PcPrincipal->ActivePageName() != pagina || VistoEnPagina() == en_otra) return false;
+    if (QWidget* hoja = principal_.PcPrincipal->Page(pagina)) Censar(principal_, *hoja, id, dialogos_);
+    return true;
   }
 
   int Modal(common::tFormBase& ventana) {

@@ -22,6 +22,8 @@
 //                 filas        a grid shows fewer rows than its dataset holds
 //                 fila-vacia   a grid row shows only empty cells
 //                 accion-muda  an enabled action opened nothing and said nothing
+//                              (a page's action that shows the sub-page shown
+//                              already is run again after another one)
 //   *.png       the pictures, one per line of censo.txt.
 //
 // Actions that change or remove data, leave the program or write files are

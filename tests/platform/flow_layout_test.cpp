@@ -59,8 +59,12 @@ TEST(FlowLayout, ANarrowWindowWrapsTheButtonsAndShowsEachWhole) {
     // The rows do not overlap the body below them.
     const QLabel* cuerpo = v.ventana.findChild<QLabel*>();
     for (const QPushButton* b : v.botones) EXPECT_LE(b->geometry().bottom(), cuerpo->y()) << ancho;
-    if (ancho > ancho_fila) EXPECT_EQ(filas.size(), 1u);
-    if (ancho == 400) EXPECT_GE(filas.size(), 4u);
+    if (ancho > ancho_fila) {
+      EXPECT_EQ(filas.size(), 1u);
+    }
+    if (ancho == 400) {
+      EXPECT_GE(filas.size(), 4u);
+    }
   }
 }
 
@@ -84,7 +88,7 @@ TEST(ScrollPane, ATallPaneLetsItsWindowFitAndKeepsItsFields) {
   campos->setObjectName(QStringLiteral("Tecnicos"));
   auto* capa = new QVBoxLayout(campos);
   for (int i = 0; i < 40; ++i) capa->addWidget(new QLabel(QStringLiteral("Campo %1:").arg(i)));
-  const int alto = campos->sizeHint().height();
+  const int alto = campos->minimumSizeHint().height();
   QWidget ventana;
   auto* raiz = new QVBoxLayout(&ventana);
   QScrollArea* area = ScrollPane(campos);
