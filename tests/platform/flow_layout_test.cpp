@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -99,7 +100,10 @@ TEST(ScrollPane, ATallPaneLetsItsWindowFitAndKeepsItsFields) {
   ventana.resize(400, 300);
   ventana.show();
   QApplication::processEvents();
-  EXPECT_GE(campos->height(), alto);
+  // The fields keep their height; the area scrolls through them.
+  EXPECT_GT(campos->height(), area->viewport()->height());
+  EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+  for (const QLabel* l : campos->findChildren<QLabel*>()) EXPECT_GE(l->height(), l->minimumSizeHint().height());
   EXPECT_EQ(ventana.findChild<QLabel*>(), campos->findChild<QLabel*>());
 }
 
