@@ -26,6 +26,8 @@
 //                              already is run again after another one)
 //   *.png       the pictures, one per line of censo.txt.
 //
+// A page's buttons named after an action that no registered action runs
+// (the toolbars' AccionAnadir, AccionEditar...) are clicked as a user would.
 // Actions that change or remove data, leave the program or write files are
 // not run (their names say so: see AccionFueraDelCenso).
 #pragma once

@@ -16,6 +16,7 @@
 #include "app/maintenance/forms/form_lineas_mantto.h"
 #include "app/maintenance/forms/form_prox_mantto_filtro.h"
 #include "app/maintenance/forms/form_ver_prox_mantto.h"
+#include "app/maintenance/forms/titulos_importes_mantto.h"
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "app/purchasing/ventanas_compras.h"
 #include "common/controles_fecha.h"
@@ -25,13 +26,6 @@ namespace mantto {
 namespace {
 
 const char* const kColumnas[] = {"NUM_PEDIDO", "FECHA", "KILOMETROS", "HORAS", "TOTAL_MANTTO", "FACTURA", "S_TALLER"};
-
-// The captions of the amounts tab, in the order of the page's label names.
-const std::array<QString, 6> kTitulosManoObra = {"Horas", "Importe", "Descuento", "B. Imponible", "Impuestos", "Total"};
-const std::array<QString, 5> kTitulosMateriales = {"Importe", "Descuento", "B. Imponible", "Impuestos", "Total"};
-const std::array<QString, 11> kTitulosTrabajoExterno = {
-    "Horas", "Importe", "Dscto", "B. Imponible", "Impuestos", "Total",
-    "Importe Mat.", "Dscto Mat.", "B. Imponible Mat.", "Impuestos Mat.", "Total Mat."};
 
 }  // namespace
 
