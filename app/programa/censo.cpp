@@ -23,6 +23,7 @@
 
 #include "app/shell/forms/form_principal.h"
 #include "app/shell/modulos_principal.h"
+#include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
@@ -139,8 +140,10 @@ class TRevisor {
       Texto("boton", texto, recortado);
     }
     for (QLineEdit* e : zona.findChildren<QLineEdit*>()) {
-      if (!e->isVisible() || !NumeroConPuntoDecimal(e->text())) continue;
-      Fallo("numero", "campo " + e->objectName() + " \"" + e->text() + "\"");
+      if (!e->isVisible()) continue;
+      // A number edit shows the Spanish form too (215.500, not 215500).
+      if (NumeroConPuntoDecimal(e->text()) || (common::EsEditNumero(e) && !FormaEspanola(e->text())))
+        Fallo("numero", "campo " + e->objectName() + " \"" + e->text() + "\"");
     }
     for (QTableView* t : zona.findChildren<QTableView*>()) {
       if (!t->isVisible() || t->model() == nullptr) continue;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/programa/censo.h"
+#include "common/controles_fecha.h"
 #include "tests/app/shell/core/servidor_fixture.h"
 #include "tests/app/shell/program/proceso.h"
 
@@ -80,6 +81,14 @@ TEST(CensoRevision, EachCheckFindsItsFaultAndPassesTheSoundControls) {
   capa->addWidget(boton);
   capa->addWidget(new QPushButton("Aceptar"));
   for (const char* numero : {"0.00", "1.234,50", "215.500"}) capa->addWidget(new QLineEdit(numero));
+  // Number edits: the thousands grouped; a plain text edit may hold digits.
+  for (const char* numero : {"215500", "245.000", "18,40"}) {
+    auto* edit = new QLineEdit(numero);
+    edit->setObjectName(QStringLiteral("EditNumero") + numero);
+    common::PrepararEditNumero(edit, true, false);
+    capa->addWidget(edit);
+  }
+  capa->addWidget(new QLineEdit("947100200"));
   QStandardItemModel modelo(2, 2);
   modelo.setHorizontalHeaderLabels({"S_EMPRESA", "Matrícula"});
   modelo.setItem(0, 1, new QStandardItem("1234-BCD"));
@@ -99,6 +108,7 @@ TEST(CensoRevision, EachCheckFindsItsFaultAndPassesTheSoundControls) {
       "prueba\trecortado\tetiqueta \"Importe total de los materiales\"",
       "prueba\trecortado\tboton \"Seleccionar Mantenimiento\"",
       "prueba\tnumero\tcampo  \"0.00\"",
+      "prueba\tnumero\tcampo EditNumero215500 \"215500\"",
       "prueba\tnombre-campo\tcolumna \"S_EMPRESA\"",
       "prueba\tfila-vacia\tQTableView fila 2",
   };
