@@ -3,6 +3,8 @@
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -44,19 +46,28 @@ int TFlowLayout::Colocar(const QRect& rect, bool aplicar) const {
   int x = zona.x();
   int y = zona.y();
   int alto_fila = 0;
+  // The items of the row being filled, centred in its height when it ends.
+  std::vector<std::pair<QLayoutItem*, QRect>> fila;
+  const auto cerrar_fila = [&] {
+    if (aplicar)
+      for (auto& [item, sitio] : fila) item->setGeometry(sitio.translated(0, (alto_fila - sitio.height()) / 2));
+    fila.clear();
+  };
   for (int i = 0; i < count(); ++i) {
     QLayoutItem* item = itemAt(i);
     if (item->isEmpty() || item->spacerItem() != nullptr) continue;
     const QSize medida = item->sizeHint().boundedTo(QSize(std::max(zona.width(), 1), QLAYOUTSIZE_MAX));
     if (x > zona.x() && x + medida.width() > zona.x() + zona.width()) {
+      cerrar_fila();
       x = zona.x();
       y += alto_fila + espacio;
       alto_fila = 0;
     }
-    if (aplicar) item->setGeometry(QRect(QPoint(x, y), medida));
+    fila.emplace_back(item, QRect(QPoint(x, y), medida));
     x += medida.width() + espacio;
     alto_fila = std::max(alto_fila, medida.height());
   }
+  cerrar_fila();
   return y + alto_fila - rect.y() + m.bottom();
 }
 

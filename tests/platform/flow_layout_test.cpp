@@ -84,6 +84,17 @@ TEST(FlowLayout, ItIsABoxToItsUsers) {
   EXPECT_EQ(nuevo->y(), v.botones.back()->y());
 }
 
+TEST(FlowLayout, ALowItemIsCentredInItsRow) {
+  TVentanaBarra v;
+  auto* cuenta = new QLabel(QStringLiteral("5"));
+  v.barra->insertWidget(0, cuenta);
+  v.ventana.resize(500, 300);
+  v.ventana.show();
+  QApplication::processEvents();
+  ASSERT_LT(cuenta->height(), v.botones[0]->height());
+  EXPECT_NEAR(cuenta->geometry().center().y(), v.botones[0]->geometry().center().y(), 1);
+}
+
 TEST(ScrollPane, ATallPaneLetsItsWindowFitAndKeepsItsFields) {
   auto* campos = new QWidget;
   campos->setObjectName(QStringLiteral("Tecnicos"));
