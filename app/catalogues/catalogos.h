@@ -51,6 +51,7 @@ struct TDefinicionCatalogo {
   std::string campo_nombre;  // "TALLER"
   QString titulo_lista;      // "Talleres"
   QString objeto;            // "Taller": "Añadir Taller", "Editar Taller" ...
+  QString titulo_columna;    // "Taller": the list's column of names
   // The fields the editor edits and remembers in edit mode, name first.
   std::vector<std::string> campos;
   // Texts typed in capitals.
