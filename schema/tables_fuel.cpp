@@ -191,6 +191,12 @@ void AddFuelTables(std::vector<TTableDef>& tables) {
                  F("CANTIDAD").Format("###,##0.00"), F("PRECIO_INICIAL").Format("###,##0.000000"), I("TIPO_IMPUESTO"),
                  F("IMP_DESCARGA"), F("IMPORTE"), F("IMPUESTOS"), F("TOTAL"), F("PRECIO_FINAL"), F("IMPORTE_MONEDA"),
                  B("F_CANTIDAD"), B("F_MONEDA"), Prueba()},
+      // The tax rate of TIPO_IMPUESTO and the delivery's amounts, as its grid
+      // and the editor show them before they are stored.
+      .virtual_fields = {Lookup("TipoImpuesto", TFieldType::Float, 0, "TIPO_IMPUESTO", "Impuestos", "CODIGO",
+                                "IMPUESTOS"),
+                         Calc("I_Importe", TFieldType::Float), Calc("I_Impuestos", TFieldType::Float),
+                         Calc("ImporteTotal", TFieldType::Float), Calc("PrecioFinal", TFieldType::Float)},
       .indexes = {Ix("Orden_Fecha", "FECHA"), Ix("Orden_Depo", "DEPOSITO;FECHA"),
                   Ix("Orden_Proveedor", "S_PROVEEDOR;DEPOSITO;FECHA")},
   });
