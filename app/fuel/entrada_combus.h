@@ -46,6 +46,7 @@ class TEdicionEntradaCombus {
   // now; one that does not exist raises).
   TEdicionEntradaCombus(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0);
 
+  const calc::CalcContext& Contexto() const { return ctx_; }
   TModoEdicion Modo() const { return modo_; }
   bool PorCantidad() const { return por_cantidad_; }
   TDatosEntradaCombus& Datos() { return datos_; }

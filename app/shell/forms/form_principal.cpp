@@ -85,6 +85,24 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
       {"AccionBdAuxEmpreServ", "Empresas de Servicios", TCatalogo::EmpreServ},
       {"AccionBdAuxTareasMantto", "Tareas de mantenimiento", TCatalogo::TareasMantto},
       {"AccionOtrasTareasManttoVehi", "Otras Tareas de Mantenimiento", TCatalogo::OtrasTareasMantto},
+      {"AccionFormaPago", "Formas de Pago", TCatalogo::FormasPagoCombus},
+      {"AccionDepoCombus", "Depósitos Combustible Propio", TCatalogo::DepositosCombus},
+      {"AccionOtrosDepCombus", "Surtidores de Combustible Externos", TCatalogo::SurtidoresCombus},
+  };
+  return acciones;
+}
+
+// The main-window actions a module carries out by name.
+struct TAccionModulo {
+  const char* nombre;
+  const char* titulo;
+};
+
+const std::vector<TAccionModulo>& AccionesModulos() {
+  static const std::vector<TAccionModulo> acciones = {
+      {"AccionEntraCombus", "Entrada de Combustible"},
+      {"AccionSaleCombus", "Salidas de Combustible"},
+      {"AccionStockCombus", "Stock de Combustible"},
   };
   return acciones;
 }
@@ -160,6 +178,8 @@ TFormPrincipal::TFormPrincipal(TPrograma& programa, QWidget* owner) : tFormBase(
   QMenu* tablas = menus->addMenu("&Tablas Auxiliares");
   for (const TAccionCatalogo& c : AccionesCatalogos()) tablas->addAction(Acciones().Get(c.nombre));
   menus->addMenu("&Personal")->addAction(Acciones().Get("AccionPersonal"));
+  QMenu* combustible = menus->addMenu("&Combustible");
+  for (const TAccionModulo& m : AccionesModulos()) combustible->addAction(Acciones().Get(m.nombre));
   QMenu* utilidades = menus->addMenu("&Utilidades");
   for (const char* nombre : {"AccionCopiaSeg", "AccionCopSegDatosLocales", "AccionRecuperarCopiaSeg",
                              "AccionRecuCopSegDatosLocales", "", "AccionReordenarTablas", "AccionOptimizarTablas",
@@ -332,6 +352,15 @@ void TFormPrincipal::CrearAcciones() {
       if (Ventanas == nullptr || !Ventanas->AbrirCatalogo(catalogo))
         common::MostrarMensaje("", "Esta tabla auxiliar todavía no está disponible.", common::TipoMensaje::Informacion);
       programa_.Estado.ModuloActual = modulo_antes;
+    });
+  }
+  for (const TAccionModulo& m : AccionesModulos()) {
+    a.Add({m.nombre, m.titulo});
+    const char* nombre = m.nombre;
+    const QString titulo = QString::fromUtf8(m.titulo);
+    a.OnExecute(nombre, [this, nombre, titulo] {
+      if (Ventanas == nullptr || !Ventanas->EjecutarAccion(nombre))
+        common::MostrarMensaje(titulo, common::TextoModuloPendiente(), common::TipoMensaje::Informacion);
     });
   }
   for (const TAccionAvisoInfo& info : AccionesAvisos()) {
