@@ -35,8 +35,8 @@ struct TDatosEntradaCombus {
   int proveedor = 0;
   QString s_proveedor;
   std::optional<double> cantidad, precio_inicial, imp_descarga;  // quantity mode
-  int tipo_impuesto = 0;                                          // Impuestos.CODIGO
-  std::optional<double> importe_moneda;                           // money mode
+  int tipo_impuesto = 0;                                         // Impuestos.CODIGO
+  std::optional<double> importe_moneda;                          // money mode
   bool operator==(const TDatosEntradaCombus&) const = default;
 };
 

@@ -2,7 +2,8 @@
 
 namespace fuel {
 
-TImportesEntrada ImportesEntrada(double cantidad, double precio_inicial, double tasa_impuesto, double descarga) {
+TImportesEntrada ImportesEntrada(double cantidad, double precio_inicial, double tasa_impuesto,
+                                 double descarga) {
   TImportesEntrada r;
   r.importe = cantidad * precio_inicial;
   r.impuestos = r.importe * tasa_impuesto / 100.0;

@@ -14,7 +14,8 @@ struct TImportesEntrada {
   double importe = 0, impuestos = 0, total = 0;
   std::optional<double> precio_final;
 };
-TImportesEntrada ImportesEntrada(double cantidad, double precio_inicial, double tasa_impuesto, double descarga);
+TImportesEntrada ImportesEntrada(double cantidad, double precio_inicial, double tasa_impuesto,
+                                 double descarga);
 
 // The tank's price after `q` litres at `p` come in, the tank holding `Q`
 // litres at `P`: the weighted average; when there is nothing to average

@@ -76,7 +76,8 @@ QString FiltroSalidas(const TCriteriosSalidaCombus& c) {
                                         c.hasta);
 }
 
-TTotalesCombus TotalesEntradas(const calc::CalcContext& ctx, const TCriteriosEntradaCombus& c, bool por_cantidad) {
+TTotalesCombus TotalesEntradas(const calc::CalcContext& ctx, const TCriteriosEntradaCombus& c,
+                               bool por_cantidad) {
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {"Select SUM(Cantidad) as TotCantidad, SUM(Total) as TotImporte, "
                      "SUM(Importe_Moneda) as TotImporteMoneda",
@@ -92,15 +93,16 @@ TTotalesCombus TotalesEntradas(const calc::CalcContext& ctx, const TCriteriosEnt
       t.importe = "Total Importe: " + common::FormatearImporte(calc::Numero(q.Campo("TotImporte"))) + "  ";
     }
   } else if (!q.Campo("TotImporteMoneda").IsNull()) {
-    t.importe = "Total Importe: " + common::FormatearImporte(calc::Numero(q.Campo("TotImporteMoneda"))) + "  ";
+    t.importe =
+        "Total Importe: " + common::FormatearImporte(calc::Numero(q.Campo("TotImporteMoneda"))) + "  ";
   }
   return t;
 }
 
 TTotalesCombus TotalesSalidas(const calc::CalcContext& ctx, const TCriteriosSalidaCombus& c) {
   calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select SUM(Cantidad) as TotCantidad, SUM(Precio * Cantidad) as Total", "Into Memory BdTabla",
-                     "from SaleCombus"});
+                    {"Select SUM(Cantidad) as TotCantidad, SUM(Precio * Cantidad) as Total",
+                     "Into Memory BdTabla", "from SaleCombus"});
   q.Linea(WhereDe(FiltroSalidas(c)));
   q.Abrir();
   TTotalesCombus t;
@@ -131,7 +133,8 @@ namespace {
 
 void MensajeSalidasVacia() {
   common::MostrarMensaje("Error al eliminar Salidas de Combustible.",
-                         "La base de datos de Salidas de Combustible está vacía.", common::TipoMensaje::Error);
+                         "La base de datos de Salidas de Combustible está vacía.",
+                         common::TipoMensaje::Error);
 }
 
 }  // namespace
@@ -145,8 +148,9 @@ int EliminarTodasSalidas(const calc::CalcContext& ctx, TCriteriosSalidaCombus& c
     MensajeSalidasVacia();
     return 0;
   }
-  if (!common::MostrarPregunta("Eliminar Registros", "Se van a eliminar TODOS los registros.\n¿Desea continuar?",
-                               true, common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+  if (!common::MostrarPregunta("Eliminar Registros",
+                               "Se van a eliminar TODOS los registros.\n¿Desea continuar?", true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
     return 0;
   }
   calc::TUnidadTrabajo uow(ctx);

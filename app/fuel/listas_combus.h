@@ -46,7 +46,8 @@ struct TTotalesCombus {
 };
 // Deliveries: litres and TOTAL in quantity mode, IMPORTE_MONEDA in money
 // mode (the amount label ends in two blanks).
-TTotalesCombus TotalesEntradas(const calc::CalcContext& ctx, const TCriteriosEntradaCombus& c, bool por_cantidad);
+TTotalesCombus TotalesEntradas(const calc::CalcContext& ctx, const TCriteriosEntradaCombus& c,
+                               bool por_cantidad);
 // Issues: litres and price x litres.
 TTotalesCombus TotalesSalidas(const calc::CalcContext& ctx, const TCriteriosSalidaCombus& c);
 

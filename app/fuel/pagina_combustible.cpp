@@ -11,8 +11,8 @@ namespace fuel {
 
 QString FaltanCombustibles(const calc::CalcContext& ctx, const TDatosVehiculo& vehiculo) {
   if (!calc::CombustiblesVehiculo(ctx, vehiculo.codigo).empty()) return {};
-  return "Debe definir el/los combustible/s que usa el Vehículo " + vehiculo.s_marca + " " + vehiculo.s_modelo +
-         " " + vehiculo.matricula + " para que la aplicación funcione correctamente.";
+  return "Debe definir el/los combustible/s que usa el Vehículo " + vehiculo.s_marca + " " +
+         vehiculo.s_modelo + " " + vehiculo.matricula + " para que la aplicación funcione correctamente.";
 }
 
 bool PuedeAnadirRepostaje(const calc::CalcContext& ctx, int vehiculo) {
@@ -45,13 +45,13 @@ bool PuedeEditarRepostaje(const calc::CalcContext& ctx, int registro, bool elimi
   return true;
 }
 
-calc::TTablasEscritas DespuesDeRepostaje(const calc::CalcContext& ctx, int registro, int vehiculo, int linea) {
+calc::TTablasEscritas DespuesDeRepostaje(const calc::CalcContext& ctx, int registro, int vehiculo,
+                                         int linea) {
   const auto v = LeerDatosVehiculo(ctx, vehiculo);
   if (!v) return {};
   const std::string n = std::to_string(linea);
-  calc::TTablasEscritas escritas = calc::ActualizarContadorVehiculo(ctx, "Combustible", registro, vehiculo,
-                                                                    v->control_mantto, "Km_Actual" + n,
-                                                                    "H_Actual" + n, 20);
+  calc::TTablasEscritas escritas = calc::ActualizarContadorVehiculo(
+      ctx, "Combustible", registro, vehiculo, v->control_mantto, "Km_Actual" + n, "H_Actual" + n, 20);
   const calc::TTablasEscritas prox = calc::CalcularProxManttoVehiculo(ctx, vehiculo, true, {});
   escritas.insert(prox.begin(), prox.end());
   return escritas;

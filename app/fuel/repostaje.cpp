@@ -27,8 +27,8 @@ void AvisoRepostaje(const char* texto) {
 
 }  // namespace
 
-TEdicionCombustible::TEdicionCombustible(const calc::CalcContext& ctx, TModoEdicion modo, int vehiculo, int pagina,
-                                         int codigo)
+TEdicionCombustible::TEdicionCombustible(const calc::CalcContext& ctx, TModoEdicion modo, int vehiculo,
+                                         int pagina, int codigo)
     : ctx_(ctx), modo_(modo), vehiculo_codigo_(vehiculo), codigo_(codigo) {
   vales_ = ctx_.Config().Vales_Combus;
   por_cantidad_ = ctx_.Config().F_Cantidad;
@@ -66,10 +66,10 @@ void TEdicionCombustible::AbrirNueva() {
   d.fecha = ctx_.Hoy();
   // The km and hours after of the line's latest refuelling by date.
   const std::string n = std::to_string(linea_);
-  calc::TConsulta ultimo(ctx_, calc::TBase::Principal,
-                         {"Select Km_Actual" + n + ", H_Actual" + n + ", Fecha" + n,
-                          "Into Memory BdCombus From Combustible",
-                          "Where Matricula = :Matri and Orden_Combus" + n + " = :Orden", "ORDER BY Fecha" + n});
+  calc::TConsulta ultimo(
+      ctx_, calc::TBase::Principal,
+      {"Select Km_Actual" + n + ", H_Actual" + n + ", Fecha" + n, "Into Memory BdCombus From Combustible",
+       "Where Matricula = :Matri and Orden_Combus" + n + " = :Orden", "ORDER BY Fecha" + n});
   ultimo.Param("Matri").SetAsInteger(vehiculo_codigo_);
   ultimo.Param("Orden").SetAsInteger(orden_);
   ultimo.Abrir();
@@ -84,8 +84,9 @@ void TEdicionCombustible::AbrirNueva() {
   if (vehiculo_.total_horas > 0) d.h_anterior = horas > 0 ? horas : vehiculo_.total_horas;
 
   // The line's own-tank fuel of the vehicle, with its preferred tank.
-  calc::TConsulta pref(ctx_, calc::TBase::Principal,
-                       {"Select Depo_Pref" + n + " Into Memory BdPref from Matriculas", "Where Codigo = :Matri"});
+  calc::TConsulta pref(
+      ctx_, calc::TBase::Principal,
+      {"Select Depo_Pref" + n + " Into Memory BdPref from Matriculas", "Where Codigo = :Matri"});
   pref.Param("Matri").SetAsInteger(vehiculo_codigo_);
   pref.Abrir();
   const int preferido = pref.q().IsEmpty() ? 0 : Entero(pref.Campo("Depo_Pref" + n));
@@ -186,8 +187,9 @@ void TEdicionCombustible::ElegirPropio(bool propio) {
   if (propio) {
     d.surtidor = 0;
     d.s_surtidor.clear();
-    calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select Codigo, Deposito, Combustible, Precio",
-                                                     "Into Memory BdDepos From DepoCombus"});
+    calc::TConsulta q(
+        ctx_, calc::TBase::Principal,
+        {"Select Codigo, Deposito, Combustible, Precio", "Into Memory BdDepos From DepoCombus"});
     if (deposito_propuesta_ >= 1) {
       q.Linea("Where Codigo = :c");
       q.Param("c").SetAsInteger(deposito_propuesta_);
@@ -205,7 +207,8 @@ void TEdicionCombustible::ElegirPropio(bool propio) {
   } else {
     d.deposito = 0;
     d.s_deposito.clear();
-    calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select Codigo, Deposito Into Memory BdTabla from OtrosDepCombus"});
+    calc::TConsulta q(ctx_, calc::TBase::Principal,
+                      {"Select Codigo, Deposito Into Memory BdTabla from OtrosDepCombus"});
     q.Abrir();
     if (q.q().RecordCount() == 1) {
       d.surtidor = Entero(q.Campo("Codigo"));
@@ -218,8 +221,9 @@ void TEdicionCombustible::ElegirPropio(bool propio) {
 
 bool TEdicionCombustible::ElegirDeposito(int codigo) {
   if (!Propio()) return false;
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select Codigo, Deposito, Combustible Into Memory BdDepos From DepoCombus", "Where Codigo = :c"});
+  calc::TConsulta q(
+      ctx_, calc::TBase::Principal,
+      {"Select Codigo, Deposito, Combustible Into Memory BdDepos From DepoCombus", "Where Codigo = :c"});
   q.Param("c").SetAsInteger(codigo);
   q.Abrir();
   if (q.q().IsEmpty()) return false;
@@ -233,10 +237,11 @@ bool TEdicionCombustible::ElegirDeposito(int codigo) {
 namespace {
 
 // A catalogue row's code and name; nullopt when there is none.
-std::optional<QString> NombreDeCodigo(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {std::string("Select Codigo, ") + campo + " Into Memory BdTabla from " + tabla,
-                     "Where Codigo = :c"});
+std::optional<QString> NombreDeCodigo(const calc::CalcContext& ctx, const char* tabla, const char* campo,
+                                      int codigo) {
+  calc::TConsulta q(
+      ctx, calc::TBase::Principal,
+      {std::string("Select Codigo, ") + campo + " Into Memory BdTabla from " + tabla, "Where Codigo = :c"});
   q.Param("c").SetAsInteger(codigo);
   q.Abrir();
   if (q.q().IsEmpty()) return std::nullopt;
@@ -395,8 +400,9 @@ bool TEdicionCombustible::ValeRepetido() const {
   const QString& vale = datos_.s_forma_pago;
   if (modo_ == TModoEdicion::Editar && vale == vale0_) return false;
   const std::string campo = CampoLinea("S_Forma_Pago", linea_);
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select Codigo, " + campo + " Into Memory BdTabla from Combustible", "Where " + campo + " = :Vale"});
+  calc::TConsulta q(
+      ctx_, calc::TBase::Principal,
+      {"Select Codigo, " + campo + " Into Memory BdTabla from Combustible", "Where " + campo + " = :Vale"});
   q.Param("Vale").SetAsString(calc::Ansi(vale));
   q.Abrir();
   return !q.q().IsEmpty();
@@ -462,7 +468,8 @@ bool TEdicionCombustible::Guardar() {
     PonerNum(f, C("CANTIDAD").c_str(), d.cantidad);
     PonerNum(f, C("PRECIO").c_str(), d.precio);
     PonerNum(f, C("IMPORTE").c_str(), d.importe);
-    PonerEntero(f, C("COD_DESCUENTO_").c_str(), d.cod_descuento > 0 ? std::optional<int>(d.cod_descuento) : std::nullopt);
+    PonerEntero(f, C("COD_DESCUENTO_").c_str(),
+                d.cod_descuento > 0 ? std::optional<int>(d.cod_descuento) : std::nullopt);
     PonerNum(f, C("TIPO_DESCUENTO_").c_str(), d.tipo_descuento);
     PonerNum(f, C("DESCUENTO_").c_str(), d.descuento);
     PonerNum(f, C("TOTAL_").c_str(), d.total);
@@ -525,7 +532,8 @@ bool TEdicionCombustible::Guardar() {
       GrabarSalidaCombus(ctx_, s);
       if (EntrePasos) EntrePasos();
       if (modo_ == TModoEdicion::Editar && deposito0_ > 0) {
-        calc::ActualizarDepositoCombus(ctx_, d.deposito, calc::TAccionDeposito::Modificar, deposito0_, valor, valor0);
+        calc::ActualizarDepositoCombus(ctx_, d.deposito, calc::TAccionDeposito::Modificar, deposito0_, valor,
+                                       valor0);
       } else {
         calc::ActualizarDepositoCombus(ctx_, d.deposito, calc::TAccionDeposito::Anadir, 0, valor, 0);
       }
@@ -579,7 +587,8 @@ bool TEdicionCombustible::Eliminar() {
     if (!campo("COMBUS_PROPIO").IsNull() && campo("COMBUS_PROPIO").AsBoolean()) {
       BorrarSalidaCombus(ctx_, TDuenoSalida::Vehiculo, codigo_);
       const double valor = por_cantidad_ ? Numero(campo("CANTIDAD")) : Numero(campo("IMPORTE"));
-      calc::ActualizarDepositoCombus(ctx_, Entero(campo("DEPOSITO")), calc::TAccionDeposito::Eliminar, 0, valor, 0);
+      calc::ActualizarDepositoCombus(ctx_, Entero(campo("DEPOSITO")), calc::TAccionDeposito::Eliminar, 0,
+                                     valor, 0);
     }
     const int ruta = Entero(combus.Campo("COD_COMBUS_RUTA"));
     combus->Delete();

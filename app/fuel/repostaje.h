@@ -62,7 +62,8 @@ class TEdicionCombustible {
   // vehiculo: Matriculas.CODIGO; pagina: the fuel page's active tab (0..2);
   // codigo: the record to edit or delete. A vehicle without such a fuel
   // line, or a record that does not exist, raises.
-  TEdicionCombustible(const calc::CalcContext& ctx, TModoEdicion modo, int vehiculo, int pagina, int codigo = 0);
+  TEdicionCombustible(const calc::CalcContext& ctx, TModoEdicion modo, int vehiculo, int pagina,
+                      int codigo = 0);
 
   TModoEdicion Modo() const { return modo_; }
   // The fuel line 1..3 the editor fills, and its fuel.

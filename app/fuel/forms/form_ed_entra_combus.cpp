@@ -37,7 +37,8 @@ TFormEdEntraCombus::TFormEdEntraCombus(TEdicionEntradaCombus& edicion, QWidget* 
   datos->setObjectName("PnlDatos");
   datos->setEnabled(edicion.Modo() != TModoEdicion::Eliminar);
   auto* form = new QFormLayout(datos);
-  const auto combo = [&](const char* nombre, const char* etiqueta, const char* tabla, const char* campo, int codigo) {
+  const auto combo = [&](const char* nombre, const char* etiqueta, const char* tabla, const char* campo,
+                         int codigo) {
     auto* c = new QComboBox(datos);
     c->setObjectName(nombre);
     app::lists::LlenarComboCatalogo(*c, ctx, tabla, campo);

@@ -55,9 +55,10 @@ void TFormStockCombus::Llenar() {
   const std::vector<TFilaStock> filas = FilasStock(ctx_);
   for (const TFilaStock& f : filas) {
     if (por_cantidad) {
-      app::lists::AnadirFilaLinea(*grid_, f.codigo,
-                                  {f.deposito, common::FormatearNumero(f.cantidad, 3),
-                                   common::FormatearNumero(f.precio, 6), common::FormatearNumero(f.importe, 3)});
+      app::lists::AnadirFilaLinea(
+          *grid_, f.codigo,
+          {f.deposito, common::FormatearNumero(f.cantidad, 3), common::FormatearNumero(f.precio, 6),
+           common::FormatearNumero(f.importe, 3)});
     } else {
       app::lists::AnadirFilaLinea(*grid_, f.codigo, {f.deposito, common::FormatearNumero(f.importe, 3)});
     }

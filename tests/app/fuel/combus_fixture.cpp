@@ -9,14 +9,17 @@ void CombusTest::SetUp() {
   gasoleo_ = Insertar("Combustibles", {{"COMBUSTIBLE", "GASOLEO"}});
 }
 
-int CombusTest::Deposito(const std::string& nombre, double cantidad, double precio, std::optional<double> contador) {
-  calc::testing::TFila fila = {{"DEPOSITO", nombre},  {"COMBUSTIBLE", gasoleo_},        {"CANTIDAD", cantidad},
-                               {"PRECIO", precio},     {"IMPORTE", cantidad * precio}, {"IMPORTE_MONEDA", 0.0}};
+int CombusTest::Deposito(const std::string& nombre, double cantidad, double precio,
+                         std::optional<double> contador) {
+  calc::testing::TFila fila = {{"DEPOSITO", nombre}, {"COMBUSTIBLE", gasoleo_},      {"CANTIDAD", cantidad},
+                               {"PRECIO", precio},   {"IMPORTE", cantidad * precio}, {"IMPORTE_MONEDA", 0.0}};
   if (contador) fila.push_back({"CONTADOR_DEPO", *contador});
   return Insertar("DepoCombus", fila);
 }
 
-int CombusTest::Surtidor(const std::string& nombre) { return Insertar("OtrosDepCombus", {{"DEPOSITO", nombre}}); }
+int CombusTest::Surtidor(const std::string& nombre) {
+  return Insertar("OtrosDepCombus", {{"DEPOSITO", nombre}});
+}
 
 int CombusTest::FormaPago(const std::string& nombre) {
   return Insertar("FormaPagoCombus", {{"FORMA_PAGO", nombre}});
@@ -24,9 +27,16 @@ int CombusTest::FormaPago(const std::string& nombre) {
 
 int CombusTest::Vehiculo(const std::string& matricula, int km, const std::vector<TLineaVehiculo>& lineas,
                          const calc::testing::TFila& extra) {
-  calc::testing::TFila fila = {{"MATRICULA", matricula}, {"KILOMETROS", km},     {"CONTROL_MANTTO", 0},
-                               {"S_MARCA", "VOLVO"},     {"S_MODELO", "FH"},      {"COD_UNIDAD", "U1"},
-                               {"TIPO_VEHI", 3},         {"S_TIPOVEHI", "CAMION"}, {"MARCA", 4}, {"MODELO", 5}};
+  calc::testing::TFila fila = {{"MATRICULA", matricula},
+                               {"KILOMETROS", km},
+                               {"CONTROL_MANTTO", 0},
+                               {"S_MARCA", "VOLVO"},
+                               {"S_MODELO", "FH"},
+                               {"COD_UNIDAD", "U1"},
+                               {"TIPO_VEHI", 3},
+                               {"S_TIPOVEHI", "CAMION"},
+                               {"MARCA", 4},
+                               {"MODELO", 5}};
   for (const TLineaVehiculo& l : lineas) {
     if (l.depo_pref > 0) fila.push_back({"DEPO_PREF" + std::to_string(l.orden), l.depo_pref});
   }

@@ -46,17 +46,18 @@ TEST(PrecioMedioCombus, TablaDeCasos) {
     double Q, P, q, p, previo, esperado;
   };
   const Caso casos[] = {
-      {true, 0, 0, 1000, 1.2, 0, 1.2},          // into an empty tank
-      {true, 1000, 1.2, 1000, 1.4, 0, 1.3},     // the weighted average
-      {true, 0, 0, 1000, 0, 0, 0},              // price 0 into an empty tank: no quotient
-      {true, 0, 0, 0, 0, 1.4, 1.4},             // nothing to average: the step's previous price
-      {false, 2000, 1.3, 1000, 1.4, 0, 1.2},    // out: what remains
-      {false, 1000, 1.2, 1000, 1.2, 0, 0},      // the only delivery out: 0, no division by zero
+      {true, 0, 0, 1000, 1.2, 0, 1.2},        // into an empty tank
+      {true, 1000, 1.2, 1000, 1.4, 0, 1.3},   // the weighted average
+      {true, 0, 0, 1000, 0, 0, 0},            // price 0 into an empty tank: no quotient
+      {true, 0, 0, 0, 0, 1.4, 1.4},           // nothing to average: the step's previous price
+      {false, 2000, 1.3, 1000, 1.4, 0, 1.2},  // out: what remains
+      {false, 1000, 1.2, 1000, 1.2, 0, 0},    // the only delivery out: 0, no division by zero
       {false, 500, 1.0, 800, 1.5, 0, (500 - 1200) / (500.0 - 800)},  // more out than in stock
-      {false, 1000, 1.0, 500, 3.0, 0, 0},       // value and quantity of opposite signs
+      {false, 1000, 1.0, 500, 3.0, 0, 0},                            // value and quantity of opposite signs
   };
   for (const Caso& c : casos) {
-    const double r = c.entrada ? PrecioMedioEntrada(c.Q, c.P, c.q, c.p, c.previo) : PrecioMedioSalida(c.Q, c.P, c.q, c.p);
+    const double r =
+        c.entrada ? PrecioMedioEntrada(c.Q, c.P, c.q, c.p, c.previo) : PrecioMedioSalida(c.Q, c.P, c.q, c.p);
     EXPECT_THAT(r, DoubleNear(c.esperado, 1e-9)) << c.entrada << " " << c.Q << " " << c.q;
   }
 }
@@ -137,7 +138,7 @@ TEST_F(EntradaCombusTest, EditarPrecioYDeposito) {
   common::TRespuestasSimuladas respuestas;
   const int primera = Entrada(1000, 1.0);  // 1,2 final
   Entrada(1000, 1.0, 200);                 // 1,4 final
-  {  // The first one's final price to 1,6: out at 1,2, in at 1,6.
+  {                                        // The first one's final price to 1,6: out at 1,2, in at 1,6.
     TEdicionEntradaCombus ed(ctx(), TModoEdicion::Editar, primera);
     EXPECT_FALSE(ed.HayCambios());
     ed.Datos().imp_descarga = 400;

@@ -180,7 +180,8 @@ TEST_F(RepostajeTest, EdicionesMuevenLaSalidaYElStock) {
   EXPECT_EQ(SalidaDe(fuera), 0);
   EXPECT_THAT(Stock(a_), DoubleNear(70, 1e-9));
   EXPECT_THAT(Contador(a_), DoubleNear(1530, 1e-9));
-  EXPECT_THAT(Textos("Combustible", "S_DEPOSITO1", " Where Codigo = " + std::to_string(fuera)), ElementsAre(""));
+  EXPECT_THAT(Textos("Combustible", "S_DEPOSITO1", " Where Codigo = " + std::to_string(fuera)),
+              ElementsAre(""));
 
   {  // Deleting the first record gives its 30 l back.
     respuestas.EnCola({0});
@@ -229,7 +230,9 @@ TEST_F(RepostajeTest, ModoMonedaComparaElImporteConElSaldo) {
   TEdicionCombustible ed(ctx(), TModoEdicion::Anadir, v_, 0);
   ed.Datos().cantidad = 40;  // 50,00 at 1,25: within the balance, whatever the litres
   ed.SalirCantidad();
-  ASSERT_TRUE(ed.Aceptar()) << (respuestas.Mostrados().empty() ? "" : respuestas.Mostrados()[0].texto.toStdString());
+  ASSERT_TRUE(ed.Aceptar()) << (respuestas.Mostrados().empty()
+                                    ? ""
+                                    : respuestas.Mostrados()[0].texto.toStdString());
   EXPECT_THAT(Num("DepoCombus", a_, "IMPORTE_MONEDA"), DoubleNear(50, 1e-9));
   EXPECT_THAT(Stock(a_), DoubleNear(0, 1e-9));
 

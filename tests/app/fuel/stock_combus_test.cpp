@@ -36,8 +36,8 @@ TEST_F(StockCombusTest, DepositoBajoTablaDeCasos) {
   };
   estado().Config.Dep_Combus = 500;
   estado().Config.Moneda_Stock_Combus = 200;
-  const Caso casos[] = {{true, 500, 0, true},    {true, 500.001, 0, false}, {true, -1, 0, true},
-                        {false, 0, 200, true},   {false, 0, 200.01, false}, {false, 1000, 10, true}};
+  const Caso casos[] = {{true, 500, 0, true},  {true, 500.001, 0, false}, {true, -1, 0, true},
+                        {false, 0, 200, true}, {false, 0, 200.01, false}, {false, 1000, 10, true}};
   for (const Caso& c : casos) {
     estado().Config.F_Cantidad = c.por_cantidad;
     EXPECT_EQ(DepositoBajo(ctx(), c.cantidad, c.moneda), c.bajo) << c.cantidad << " " << c.moneda;
