@@ -74,10 +74,10 @@ void AddFuelTables(std::vector<TTableDef>& tables) {
       .data_module = "TFormDatos",
       .component = "TblDepCombus",
       .data_source = "DsDepCombus",
-      .fields = {Codigo(), S("DEPOSITO", 20), I("COMBUSTIBLE"), F("CANTIDAD").Format("###,##0.000"),
+      .fields = {Codigo(), S("DEPOSITO", 20).Label("Depósito"), I("COMBUSTIBLE"), F("CANTIDAD").Format("###,##0.000"),
                  F("PRECIO").Format("###,##0.000000"), F("PRECIO_ORI").Format("###,##0.000000"),
                  F("IMPORTE").Format("###,##0.000"), F("IMPORTE_MONEDA").Format("###,##0.000"),
-                 F("CONTADOR_DEPO").Format("###,##0.00"), Prueba()},
+                 F("CONTADOR_DEPO").Format("###,##0.00").Label("Contador Depósito"), Prueba()},
       .virtual_fields = {Calc("I_Importe", TFieldType::Float)},
       .indexes = {Ix("Orden_Deposito", "DEPOSITO")},
   });
@@ -85,7 +85,7 @@ void AddFuelTables(std::vector<TTableDef>& tables) {
       .name = "OtrosDepCombus",
       .data_module = "TFormDatos",
       .data_source = "DsOtrosDepCombus",
-      .fields = {Codigo(), S("DEPOSITO", 20), Prueba()},
+      .fields = {Codigo(), S("DEPOSITO", 20).Label("Depósito"), Prueba()},
   });
 
   // The refuellings; Orden_Fecha1..3 are the plate and the line's date, as

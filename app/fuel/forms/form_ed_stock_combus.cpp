@@ -58,13 +58,14 @@ TFormEdStockCombus::TFormEdStockCombus(TEdicionStockCombus& edicion, QWidget* ow
 }
 
 void TFormEdStockCombus::Leer() {
+  if (aceptar_ == nullptr) return;  // still filling the edits
   if (cantidad_ != nullptr) {
     edicion_.cantidad = ValorTexto(cantidad_);
     edicion_.precio = ValorTexto(precio_);
   } else if (importe_ != nullptr) {
     edicion_.importe_moneda = ValorTexto(importe_);
   }
-  if (aceptar_ != nullptr) aceptar_->setEnabled(edicion_.PuedeAceptar());
+  aceptar_->setEnabled(edicion_.PuedeAceptar());
 }
 
 void TFormEdStockCombus::Aceptar() {

@@ -48,7 +48,8 @@ TEST_F(VentanasCombusTest, PantallaDeStockYSuEditor) {
   w.Grid()->setCurrentCell(0, 0);
   common::TModalesSimulados modales([&](common::tFormBase& f) {
     auto& ed = dynamic_cast<TFormEdStockCombus&>(f);
-    EXPECT_FALSE(ed.BtnAceptar()->isEnabled());
+    EXPECT_FALSE(ed.BtnAceptar()->isEnabled())
+        << ed.EditCantidad()->text().toStdString() << " " << ed.EditPrecio()->text().toStdString();
     ed.EditCantidad()->setText("1000");
     ed.EditPrecio()->setText("1,2");
     EXPECT_TRUE(ed.BtnAceptar()->isEnabled());
