@@ -39,7 +39,7 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
   std::vector<platform::grid::TGridColumn> columnas = {{QString::fromStdString(lista_.Definicion().campo_nombre)}};
   QString nombre_grid = QStringLiteral("Grid");
   if (catalogo == TCatalogo::DepositosCombus) {
-    columnas = {{QStringLiteral("DEPOSITO")}, {QStringLiteral("CONTADOR_DEPO")}};
+    columnas = {{QStringLiteral("DEPOSITO")}, {QStringLiteral("CONTADOR_DEPO"), {}, 150}};
   }
   if (catalogo == TCatalogo::Empresas) {
     nombre_grid = QStringLiteral("GridEmpresas");
