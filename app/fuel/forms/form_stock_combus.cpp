@@ -8,11 +8,14 @@
 #include "app/fuel/entrada_combus.h"
 #include "app/fuel/forms/form_ed_entra_combus.h"
 #include "app/fuel/forms/form_ed_stock_combus.h"
+#include "app/fuel/forms/informe_stock_combus.h"
 #include "app/fuel/stock_combus.h"
+#include "app/kit/cabecera_informe.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "common/vista_previa.h"
 
 namespace fuel {
 
@@ -29,6 +32,7 @@ TFormStockCombus::TFormStockCombus(const calc::CalcContext& ctx, const QString& 
   app::lists::AnadirBotonesAccion(*barra, *this,
                                   {{"Editar", [this] { Editar(); }},
                                    {"Entrada", [this] { Entrada(); }},
+                                   {"Imprimir", [this] { Imprimir(); }},
                                    {"Cerrar", [this] { reject(); }}});
   barra->addStretch(1);
   raiz->addLayout(barra);
@@ -103,6 +107,20 @@ void TFormStockCombus::Entrada() {
     return true;
   });
   Llenar();
+}
+
+void TFormStockCombus::Imprimir() {
+  if (grid_->rowCount() == 0) {
+    common::MostrarMensaje("Atención", "No hay datos para imprimir", common::TipoMensaje::Atencion);
+    return;
+  }
+  const calc::CalcContext ctx = ctx_;
+  TInformeStockCombus informe(ctx_, [ctx] { return kit::CabeceraInforme(ctx, {}, true); });
+  if (MostrarInforme) {
+    MostrarInforme(informe.Informe());
+  } else {
+    common::MostrarVistaPrevia(informe.Informe());
+  }
 }
 
 }  // namespace fuel

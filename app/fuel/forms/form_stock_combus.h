@@ -3,8 +3,11 @@
 // corrects the current tank's stock, "Entrada" records a delivery.
 #pragma once
 
+#include <functional>
+
 #include "app/calc/calc_context.h"
 #include "common/form_base.h"
+#include "platform/report/report.h"
 
 class QLabel;
 class QTableWidget;
@@ -20,6 +23,10 @@ class TFormStockCombus : public common::tFormBase {
   QLabel* LblTotal() const { return total_; }
   void Editar();
   void Entrada();
+  // "No hay datos para imprimir" without tanks; else the report of the
+  // stock mode, previewed (`mostrar` replaces the preview in tests).
+  void Imprimir();
+  std::function<void(platform::report::Report&)> MostrarInforme;
 
  protected:
   void FormShow() override;
