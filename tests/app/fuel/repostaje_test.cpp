@@ -194,6 +194,21 @@ TEST_F(RepostajeTest, EdicionesMuevenLaSalidaYElStock) {
   EXPECT_THAT(Contador(a_), DoubleNear(1500, 1e-9));
 }
 
+TEST_F(RepostajeTest, EdicionSinCantidadNoSeAcepta) {
+  common::TRespuestasSimuladas respuestas;
+  const int c = Anadir(40);
+  TEdicionCombustible ed(ctx(), TModoEdicion::Editar, v_, 0, c);
+  EXPECT_EQ(ed.Titulo(), "Editar Combustible  VOLVO FH, 1111-AAA");
+  ed.Datos().cantidad.reset();
+  EXPECT_TRUE(ed.HayCambios());
+  EXPECT_FALSE(ed.PuedeAceptar());
+  // Typing the opening value back: nothing changed, Accept disabled again.
+  ed.Datos().cantidad = 40;
+  EXPECT_FALSE(ed.PuedeAceptar());
+  ed.Datos().notas = "nota";
+  EXPECT_TRUE(ed.PuedeAceptar());
+}
+
 TEST_F(RepostajeTest, EliminarRespondiendoNoNoCambiaNada) {
   common::TRespuestasSimuladas respuestas;
   const int c = Anadir(40);
