@@ -213,6 +213,55 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
   servicios.error_eliminar = "Error al eliminar Servicio.";
   servicios.texto_vacia = "La base de datos de Servicios está vacía.";
   d.push_back(servicios);
+  // The fuel catalogues: payment methods of refuellings, outside pumps and
+  // own tanks (their pump counter edited here, their stock elsewhere).
+  TDefinicionCatalogo formas_pago{.catalogo = TCatalogo::FormasPagoCombus,
+                                  .tabla = "FormaPagoCombus",
+                                  .campo_nombre = "FORMA_PAGO",
+                                  .titulo_lista = "Formas de Pago",
+                                  .objeto = "Forma de Pago",
+                                  .campos = {"FORMA_PAGO"},
+                                  .mayusculas = {"FORMA_PAGO"}};
+  formas_pago.tipo_renombrar = "FormaPago";
+  formas_pago.tablas_refrescadas = {"Combustible", "CombusEqui", "GastosRuta"};
+  formas_pago.prueba_al_editar = false;
+  formas_pago.escape = TEscape::SiemprePregunta;
+  formas_pago.error_editar = "Error al editar Formas de Pago.";
+  formas_pago.error_eliminar = "Error al eliminar Formas de Pago";
+  formas_pago.texto_vacia = "La base de datos de Formas de Pago.";
+  d.push_back(formas_pago);
+
+  TDefinicionCatalogo surtidores{.catalogo = TCatalogo::SurtidoresCombus,
+                                 .tabla = "OtrosDepCombus",
+                                 .campo_nombre = "DEPOSITO",
+                                 .titulo_lista = "Surtidores de Combustible Externos",
+                                 .objeto = "Depósito de Combustible",
+                                 .campos = {"DEPOSITO"},
+                                 .mayusculas = {"DEPOSITO"}};
+  surtidores.derecho_crear = false;
+  surtidores.derecho_eliminar = false;
+  surtidores.auxiliar_imprimir = true;
+  surtidores.tipo_renombrar = "OtrosDepositos";
+  surtidores.tablas_refrescadas = {"Combustible", "CombusRuta", "CombusEqui"};
+  surtidores.error_editar = "Error al editar Surtidores de Combustible.";
+  surtidores.error_eliminar = "Error al eliminar Surtidores de Combustible.";
+  surtidores.texto_vacia = "La base de datos de Surtidores de Combustible está vacía.";
+  d.push_back(surtidores);
+
+  TDefinicionCatalogo depositos = surtidores;
+  depositos.catalogo = TCatalogo::DepositosCombus;
+  depositos.tabla = "DepoCombus";
+  depositos.titulo_lista = "Depósitos de Combustible";
+  depositos.campos = {"DEPOSITO", "CONTADOR_DEPO"};
+  depositos.derecho_crear = true;
+  depositos.derecho_eliminar = true;
+  depositos.auxiliar_imprimir = false;
+  depositos.tipo_renombrar = "Deposito";
+  depositos.tablas_refrescadas = {};
+  depositos.error_editar = "Error al editar Depósitos de Combustible.";
+  depositos.error_eliminar = "Error al eliminar Depósitos de Combustible.";
+  depositos.texto_vacia = "La base de datos de Depósitos de Combustible está vacía.";
+  d.push_back(depositos);
   return d;
 }
 

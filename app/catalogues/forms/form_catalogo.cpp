@@ -39,6 +39,9 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
   std::vector<platform::grid::TGridColumn> columnas = {
       {QString::fromStdString(lista_.Definicion().campo_nombre), lista_.Definicion().titulo_columna}};
   QString nombre_grid = QStringLiteral("Grid");
+  if (catalogo == TCatalogo::DepositosCombus) {
+    columnas = {{QStringLiteral("DEPOSITO")}, {QStringLiteral("CONTADOR_DEPO"), {}, 150}};
+  }
   if (catalogo == TCatalogo::Empresas) {
     nombre_grid = QStringLiteral("GridEmpresas");
     columnas = {{QStringLiteral("EMPRESA"), QStringLiteral("Empresa")},
