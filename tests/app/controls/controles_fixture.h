@@ -36,7 +36,7 @@ class ControlesTest : public calc::testing::CalcTest {
   }
 
   int Vehiculo(const std::string& matricula, int empresa, const std::string& s_empresa, int km = 0) {
-    return Insertar("Matriculas", {{"MATRICULA", matricula}, {"KILOMETROS", km}, {"COD_UNIDAD", "U-" + matricula},
+    return Insertar("Matriculas", {{"MATRICULA", matricula}, {"KILOMETROS", km}, {"COD_UNIDAD", "U-" + matricula.substr(0, 8)},
                                    {"ESTADO_VEHI", "0"}, {"EMPRESA", empresa}, {"S_EMPRESA", s_empresa},
                                    {"S_MARCA", "IVECO"}, {"S_MODELO", "DAILY"}});
   }
