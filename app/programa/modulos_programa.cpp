@@ -2,6 +2,7 @@
 
 #include "app/breakdowns/forms/registro_averias.h"
 #include "app/catalogues/forms/registro_catalogos.h"
+#include "app/controls/forms/registro_controles.h"
 #include "app/maintenance/forms/registro_mantto.h"
 #include "app/migration/forms/registro_migracion.h"
 #include "app/purchasing/forms/registro_compras.h"
@@ -18,6 +19,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   warehouse::RegistrarAlmacen(registro);
   purchasing::RegistrarCompras(registro);
   averias::RegistrarAverias(registro);
+  controles::RegistrarControles(registro);
   migracion::RegistrarMigracion(registro);
 }
 

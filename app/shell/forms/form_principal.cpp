@@ -85,6 +85,7 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
       {"AccionBdAuxEmpreServ", "Empresas de Servicios", TCatalogo::EmpreServ},
       {"AccionBdAuxTareasMantto", "Tareas de mantenimiento", TCatalogo::TareasMantto},
       {"AccionOtrasTareasManttoVehi", "Otras Tareas de Mantenimiento", TCatalogo::OtrasTareasMantto},
+      {"AccionControlesVehi", "Tipos de Controles (Vehículos)", TCatalogo::TiposControl},
   };
   return acciones;
 }
