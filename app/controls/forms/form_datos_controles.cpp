@@ -241,6 +241,7 @@ void TFormDatosControles::Pintar() {
                               common::TextoFecha(f.Caducidad), f.DiasFaltan};
     for (int c = 0; c < 6; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
   }
+  grid_->resizeColumnsToContents();
   num_reg_->setText(pagina_.NumReg());
   info_->setText(pagina_.Info());
   total_->setText(pagina_.Total());

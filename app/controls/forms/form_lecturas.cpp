@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -213,11 +212,11 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, std::function
   setObjectName("FormHorasTrabajo");
   setWindowTitle("Kilómetros / Horas de Trabajo");
   auto* raiz = new QVBoxLayout(this);
-  auto* paginas = new QTabWidget;
-  paginas->setObjectName("PcKmHoras");
-  raiz->addWidget(paginas, 1);
+  // Kilometres above, hours below: both on screen at once.
   auto* hoja_km = new QWidget;
+  hoja_km->setObjectName("TsKilometros");
   auto* capa_km = new QVBoxLayout(hoja_km);
+  raiz->addWidget(hoja_km, 3);
   num_km_ = kit::CrearBarra<TFormHorasTrabajo>(this, capa_km, "PnlNumRegKm",
                                                {{"AccionAnadirKm", "Añadir", &TFormHorasTrabajo::AnadirKm},
                                                 {"AccionEditarKm", "Editar", &TFormHorasTrabajo::EditarKm},
@@ -229,9 +228,10 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, std::function
   total_km_ = new QLabel;
   total_km_->setObjectName("LblTotalKm");
   capa_km->addWidget(total_km_);
-  paginas->addTab(hoja_km, "Kilómetros");
   auto* hoja_horas = new QWidget;
+  hoja_horas->setObjectName("TsHorasTrabajo");
   auto* capa_horas = new QVBoxLayout(hoja_horas);
+  raiz->addWidget(hoja_horas, 2);
   num_horas_ = kit::CrearBarra<TFormHorasTrabajo>(this, capa_horas, "PnlNumRegHoras",
                                                   {{"AccionAnadirHoras", "Añadir", &TFormHorasTrabajo::AnadirHoras},
                                                    {"AccionEditarHoras", "Editar", &TFormHorasTrabajo::EditarHoras},
@@ -241,7 +241,6 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, std::function
   total_horas_ = new QLabel;
   total_horas_->setObjectName("LblTotHorasTrab");
   capa_horas->addWidget(total_horas_);
-  paginas->addTab(hoja_horas, "Horas de Trabajo");
   connect(km_, &QTableWidget::currentCellChanged, this, [this] { PintarRemolques(); });
   connect(km_, &QTableWidget::cellDoubleClicked, this, [this] { EditarKm(); });
   connect(horas_, &QTableWidget::cellDoubleClicked, this, [this] { EditarHoras(); });
@@ -269,6 +268,8 @@ void TFormHorasTrabajo::Pintar() {
   num_horas_->setText(QString::number(horas.size()));
   total_km_->setText("Total Recorrido: " + common::FormatearNumero(pagina_.TotalRecorrido(), 0));
   total_horas_->setText(Horas(pagina_.TotalHoras()));
+  km_->resizeColumnsToContents();
+  horas_->resizeColumnsToContents();
   PintarRemolques();
 }
 
@@ -280,6 +281,7 @@ void TFormHorasTrabajo::PintarRemolques() {
     const TFilaRemolque& f = filas[static_cast<std::size_t>(i)];
     Fila(remolques_, i, {common::TextoFecha(f.Fecha), f.Remolque, Entero(f.Inicio), Entero(f.Fin), Entero(f.Recorrido)});
   }
+  remolques_->resizeColumnsToContents();
 }
 
 int TFormHorasTrabajo::Actual(QTableWidget* grid, bool horas) const {

@@ -103,6 +103,7 @@ void TFormNotasControles::FormShow() {
     for (int c = 0; c < 6; ++c) grid_->setItem(fila, c, new QTableWidgetItem(textos[c]));
     notas_.push_back(calc::Entero(r.FieldByName("CODIGO")));
   }
+  grid_->resizeColumnsToContents();
   num_reg_->setText(QString::number(notas_.size()));
 }
 

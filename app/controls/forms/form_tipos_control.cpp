@@ -83,6 +83,7 @@ void TFormControles::FormShow() {
     grid_->setItem(fila, 0, new QTableWidgetItem(calc::Texto(q.Campo("CONTROL"))));
     tipos_.push_back(calc::Entero(q.Campo("CODIGO")));
   }
+  grid_->resizeColumnsToContents();
   num_reg_->setText(QString::number(tipos_.size()));
   for (const char* a : {"AccionEditaControl", "AccionEliminaControl"}) {
     if (auto* b = findChild<QToolButton*>(a)) b->setEnabled(!solo_anadir_);
