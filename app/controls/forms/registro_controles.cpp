@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/calc/historico.h"
+#include "app/controls/forms/form_caduca_controles.h"
 #include "app/controls/forms/form_datos_controles.h"
 #include "app/controls/forms/form_lecturas.h"
 #include "app/controls/forms/form_tipos_control.h"
@@ -62,6 +63,14 @@ void RegistrarControles(app::shell::TRegistroModulos& registro) {
   registro.Catalogo(app::shell::TCatalogo::TiposControl, [](const TEntornoModulos& e) {
     TFormControles lista(app::lists::ContextoPrograma(e.Programa), false, e.Principal);
     lista.ShowModal();
+    return true;
+  });
+  // The notice brings the controls page forward, then lists the notices.
+  registro.Aviso(app::shell::TAccionAviso::ControlPendiente, [](const TEntornoModulos& e) {
+    if (e.MostrarModulo) e.MostrarModulo(modulo::kControles);
+    TFormCaducaControles avisos(app::lists::ContextoPrograma(e.Programa), e.Principal);
+    avisos.ShowModal();
+    if (e.RefrescarAvisos) e.RefrescarAvisos();
     return true;
   });
   // Readings tagged with a breakdown, tyre or accident move with it.

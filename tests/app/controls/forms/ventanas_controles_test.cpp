@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include "app/controls/forms/form_caduca_controles.h"
 #include "app/controls/forms/form_datos_controles.h"
 #include "app/controls/forms/form_lecturas.h"
 #include "app/controls/forms/form_notas_controles.h"
@@ -128,6 +129,36 @@ TEST_F(VentanasControlesTest, ReadingsPageAddsKilometresAndHours) {
   ASSERT_EQ(pagina.GridHoras()->rowCount(), 1);
   EXPECT_EQ(Num("Matriculas", a_, "KILOMETROS"), 1400);
   EXPECT_EQ(Num("Matriculas", a_, "TOTAL_HORAS"), 60);
+}
+
+}  // namespace
+}  // namespace controles::testing
+
+namespace controles::testing {
+namespace {
+
+TEST_F(VentanasControlesTest, ExpiredControlsRenewOnTheNoticesVehicleAndType) {
+  common::TRespuestasSimuladas respuestas;
+  hoy_ = QDate(2025, 6, 10);
+  ASSERT_TRUE(Anadir(b_, itv_, QDate(2024, 6, 10), QDate(2025, 6, 10)));
+  ASSERT_TRUE(Anadir(a_, seguro_, QDate(2024, 6, 20), QDate(2025, 6, 20)));
+  TFormCaducaControles avisos(ctx());
+  avisos.Refrescar();
+  ASSERT_EQ(avisos.Grid()->rowCount(), 2);
+  EXPECT_EQ(avisos.Grid()->item(0, 2)->text(), "5678-DEF");
+  EXPECT_EQ(avisos.Grid()->item(0, 5)->text(), "Hoy");
+  EXPECT_EQ(avisos.Grid()->item(0, 0)->foreground().color(), QColor(Qt::red));
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* ed = dynamic_cast<TFormEdDatosControles*>(&f);
+    EXPECT_EQ(ed->Editor().Vehiculo(), a_);
+    EXPECT_EQ(ed->Editor().Datos.tipo, seguro_);
+    ed->Editor().Datos.caducidad = QDate(2026, 6, 20);
+    return ed->Editor().Aceptar() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  });
+  avisos.Grid()->setCurrentCell(1, 0);
+  avisos.Renovar();
+  EXPECT_EQ(avisos.Grid()->rowCount(), 1);
+  EXPECT_EQ(Contar("HistoControles"), 1);
 }
 
 }  // namespace
