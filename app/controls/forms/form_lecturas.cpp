@@ -267,7 +267,9 @@ void TFormHorasTrabajo::Pintar() {
   num_km_->setText(QString::number(km.size()));
   num_horas_->setText(QString::number(horas.size()));
   total_km_->setText("Total Recorrido: " + common::FormatearNumero(pagina_.TotalRecorrido(), 0));
-  total_horas_->setText(Horas(pagina_.TotalHoras()));
+  total_horas_->setText("Total Horas Trabajo: " + Horas(pagina_.TotalHoras()));
+  // The newest reading is the current one, with its trailer rows below.
+  if (!km.empty() && km_->currentRow() < 0) km_->setCurrentCell(static_cast<int>(km.size()) - 1, 0);
   km_->resizeColumnsToContents();
   horas_->resizeColumnsToContents();
   PintarRemolques();
