@@ -240,6 +240,7 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
     v.model = seed.model;
     v.km = seed.km;
   }
+  std::int32_t trailer_code = 0;  // the trailer's Remolques row
   for (std::size_t i = 0; i < vehicles.size(); ++i) {
     TVehicle& v = vehicles[i];
     const bool trailer = i + 1 == vehicles.size();
@@ -275,7 +276,7 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
     }
     v.plate = AddNamed(t, "Matriculas", "MATRICULA", v.plate.text, row);
     if (trailer) {
-      t.Append("Remolques", {{"MATRICULA", v.plate.text},
+      trailer_code = t.Append("Remolques", {{"MATRICULA", v.plate.text},
                              {"COD_MATRI", v.plate.code},
                              {"KILOMETROS", v.km},
                              {"EMPRESA", v.company->code},
@@ -638,6 +639,39 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
       t.Append("DatosControles", row);
       if (expiring) t.Append("CaducaControles", common);
     }
+  }
+
+  // ---- Readings: two kilometre readings of the first truck, the second
+  // made towing the trailer (its distance row chained to the reading).
+  {
+    const TVehicle& truck = vehicles.front();
+    const TVehicle& semi = vehicles.back();
+    const TRow reading = {{"MATRICULA", truck.plate.code}, {"S_MATRICULA", truck.plate.text}};
+    TRow first = reading;
+    for (const auto& field :
+         TRow{{"FECHA", day(-20)}, {"KM_ANTERIOR", 244200}, {"KM_ACTUAL", 244600}, {"RECORRIDO", 400}}) {
+      first.push_back(field);
+    }
+    t.Append("Kilometros", first);
+    TRow second = reading;
+    for (const auto& field :
+         TRow{{"FECHA", day(-10)}, {"KM_ANTERIOR", 244600}, {"KM_ACTUAL", 245000}, {"RECORRIDO", 400}}) {
+      second.push_back(field);
+    }
+    const std::int32_t towed = t.Append("Kilometros", second);
+    t.Append("KmRemolques", {{"MATRICULA", semi.plate.code},
+                             {"S_MATRICULA", semi.plate.text},
+                             {"COD_UNIDAD", semi.unit},
+                             {"EMPRESA", truck.company->code},
+                             {"S_EMPRESA", truck.company->text},
+                             {"FECHA", day(-10)},
+                             {"KM_INICIO", 149600},
+                             {"KM_FIN", 150000},
+                             {"RECORRIDO", 400},
+                             {"MATRI_VEHI", truck.plate.code},
+                             {"S_MATRI_VEHI", truck.plate.text},
+                             {"COD_KM", towed},
+                             {"COD_REMOL", trailer_code}});
   }
 
   // ---- Warehouse: three entries from the suppliers' delivery notes and

@@ -333,22 +333,22 @@ void AddReportTables(std::vector<TTableDef>& tables) {
                               Ix("Empre_Control", "S_EMPRE_MATRI;S_MATRICULA;S_TIPO_CONTROL;RENOVACION")}));
   }
 
-  // Readings reports (kilometres and hours), as their lists give them; no
-  // index is named for them.
+  // Readings reports (kilometres and hours), as their lists give them, read
+  // by company, vehicle and date.
   reports.push_back(Report(
       "ListaKilometros",
       {Codigo(), I("MATRICULA"), S("S_MATRICULA", 12), S("EMPRESA", 30), S("COD_UNIDAD", 10), S("MARCA", 20),
        S("MODELO", 20), S("TIPO_VEHI", 30), D("FECHA"), I("KM_ANTERIOR").Format("#,###,###"),
        I("KM_ACTUAL").Format("#,###,###"), I("RECORRIDO_VEHI"), M("NOTAS"), I("COD_KM"), I("MATRI_REMOL"),
        S("S_MATRI_REMOL", 20), S("MOTIVO", 20), Prueba()},
-      {}));
+      {Ix("Orden_Empre", "EMPRESA;S_MATRICULA;FECHA")}));
   reports.push_back(Report(
       "ListaHorasTrab",
       {Codigo(), I("MATRICULA"), S("S_MATRICULA", 12), S("EMPRESA", 30), S("COD_UNIDAD", 10), S("MARCA", 20),
        S("MODELO", 20), S("TIPO_VEHI", 30), F("HORAS_VEHI").Format("###,##0.00"), D("FECHA"),
        F("HORAS_ANT").Format("###,##0.00"), F("HORAS_ACT").Format("###,##0.00"),
        F("HORAS_TRABAJO").Format("###,##0.00"), M("NOTAS"), Prueba()},
-      {}));
+      {Ix("Orden_Empre", "EMPRESA;S_MATRICULA;FECHA")}));
 
   // Tyre list, in the data module's order; Orden_Fecha keeps each vehicle's
   // rows together (company, plate), then the date.

@@ -16,6 +16,20 @@ void Poner(engine::TDataSet& destino, const char* campo, const engine::TDataSet&
 
 }  // namespace
 
+void LlenarAvisoControl(engine::TDataSet& aviso, const engine::TDataSet& control, const engine::TDataSet& vehiculo) {
+  for (const char* campo : {"TIPO_CONTROL", "S_TIPO_CONTROL", "HAY_NOTAS", "DIAS_FALTAN", "MATRICULA", "S_MATRICULA",
+                            "EMPRE_SERV", "S_EMPRE_SERV", "CADUCADO", "MARCA_VEHI", "S_MARCA_VEHI", "MODELO_VEHI",
+                            "S_MODELO_VEHI", "TIPO_VEHI", "S_TIPO_VEHI", "CADUCIDAD"}) {
+    Poner(aviso, campo, control, campo);
+  }
+  Poner(aviso, "EMPRE_MATRI", vehiculo, "EMPRESA");
+  Poner(aviso, "S_EMPRE_MATRI", vehiculo, "S_EMPRESA");
+  Poner(aviso, "COD_UNIDAD", vehiculo, "COD_UNIDAD");
+  Poner(aviso, "ESTADO_VEHI", vehiculo, "ESTADO_VEHI");
+  aviso.FieldByName("fPrueba").SetAsBoolean(ValorDatosPrueba());
+  aviso.Post();
+}
+
 QString TextoDiasFaltan(const QDate& hoy, const QDate& caducidad) {
   return common::TextoPlazo(true, hoy, caducidad.isValid() ? caducidad : kDiaCero);
 }
@@ -49,17 +63,7 @@ TTablasEscritas CaducidadControlesVehiculos(const CalcContext& ctx, const app::s
     } else {
       avisos->Append();
     }
-    for (const char* campo : {"TIPO_CONTROL", "S_TIPO_CONTROL", "HAY_NOTAS", "DIAS_FALTAN", "MATRICULA", "S_MATRICULA",
-                              "EMPRE_SERV", "S_EMPRE_SERV", "CADUCADO", "MARCA_VEHI", "S_MARCA_VEHI", "MODELO_VEHI",
-                              "S_MODELO_VEHI", "TIPO_VEHI", "S_TIPO_VEHI", "CADUCIDAD"}) {
-      Poner(avisos.t(), campo, controles.t(), campo);
-    }
-    Poner(avisos.t(), "EMPRE_MATRI", v, "EMPRESA");
-    Poner(avisos.t(), "S_EMPRE_MATRI", v, "S_EMPRESA");
-    Poner(avisos.t(), "COD_UNIDAD", v, "COD_UNIDAD");
-    Poner(avisos.t(), "ESTADO_VEHI", v, "ESTADO_VEHI");
-    avisos.Campo("fPrueba").SetAsBoolean(ValorDatosPrueba());
-    avisos->Post();
+    LlenarAvisoControl(avisos.t(), controles.t(), v);
   }
   uow.Confirmar();
   return {"CaducaControles", "DatosControles"};

@@ -21,6 +21,12 @@ namespace calc {
 // The days-left text of an expiry date, first letter a capital.
 QString TextoDiasFaltan(const QDate& hoy, const QDate& caducidad);
 
+// Fills a notice row of CaducaControles (in edit or insert state) from a
+// control of DatosControles and its vehicle's row of Matriculas (company,
+// unit code, state), and posts it: the one writer of these rows, for the
+// full rebuild and for the upkeep of a single control.
+void LlenarAvisoControl(engine::TDataSet& aviso, const engine::TDataSet& control, const engine::TDataSet& vehiculo);
+
 // Rebuilds CaducaControles for the vehicles the filter lets through (the
 // table is emptied first: only their controls stay listed); every control
 // gets its days-left text, and a control whose date has come is marked

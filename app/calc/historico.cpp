@@ -292,7 +292,10 @@ int THistoryMover::DevolverDeHistorico(const std::string& condicion) {
       nuevo = actual.Campo("CODIGO").AsInteger();
     }
     std::vector<std::pair<const THijoHistorico*, int>> copiados;
-    for (const THijoHistorico& hijo : conjunto_.hijos) {
+    // A history row without its former code (0) has no children of its own.
+    static const std::vector<THijoHistorico> kSinHijos;
+    const std::vector<THijoHistorico>& hijos = original > 0 ? conjunto_.hijos : kSinHijos;
+    for (const THijoHistorico& hijo : hijos) {
       TConsulta filas(ctx_, TBase::Principal, {"Select * Into Memory DbHijos from " + hijo.histo, CondicionHijo(hijo)});
       filas.Param("c").SetAsInteger(original);
       if (!hijo.campo_maestro.empty()) filas.Param("m").SetAsInteger(maestro);
@@ -359,7 +362,8 @@ const std::vector<std::string>& TablasHistoricoVehiculo() {
       "HistoHorRepMantto", "HistoHorRepRuedas",  "HistoItinerariosRuta", "HistoMantto",           "HistoMultas",
       "HistoNotasControles", "HistoOtrasTarManReali", "HistoRepExtAcci",       "HistoRepExterna",       "HistoRepExtMantto",
       "HistoRepuAcci",     "HistoRepuAver",      "HistoRepuMantto",      "HistoRepuRuedas",       "HistoRuedas",
-      "HistoRutas",        "HistoSaleCombus",    "HistoSaleRep",         "HistoTareasManttoReali"};
+      "HistoRutas",        "HistoSaleCombus",    "HistoSaleRep",         "HistoTareasManttoReali",
+      "HistoKilometros",   "HistoKmRemolques",   "HistoHorasTrab"};
   return tablas;
 }
 
@@ -388,8 +392,9 @@ TResultadoBorrado BorrarMatriculaHisto(const CalcContext& ctx, int vehiculo,
   if (preguntar && !preguntar(common::MensajeBorrarMatricula())) return TResultadoBorrado::Cancelado;
   TUnidadTrabajo uow(ctx);
   for (const std::string& tabla : TablasHistoricoVehiculo()) {
+    const bool por_vehiculo = tabla == "HistoSaleRep" || tabla == "HistoKmRemolques";
     TConsulta q(ctx, TBase::Principal,
-                {"Delete from " + tabla, tabla == "HistoSaleRep" ? "Where Matri_Vehi = :ICodMatri" : "Where Matricula = :ICodMatri"});
+                {"Delete from " + tabla, por_vehiculo ? "Where Matri_Vehi = :ICodMatri" : "Where Matricula = :ICodMatri"});
     q.Param("ICodMatri").SetAsInteger(vehiculo);
     q.Ejecutar();
   }

@@ -2,6 +2,7 @@
 
 #include "app/breakdowns/forms/registro_averias.h"
 #include "app/catalogues/forms/registro_catalogos.h"
+#include "app/controls/forms/registro_controles.h"
 #include "app/fuel/forms/registro_combustible.h"
 #include "app/maintenance/forms/registro_mantto.h"
 #include "app/migration/forms/registro_migracion.h"
@@ -22,6 +23,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   averias::RegistrarAverias(registro);
   ruedas::RegistrarRuedas(registro);
   fuel::RegistrarCombustible(registro);
+  controles::RegistrarControles(registro);
   migracion::RegistrarMigracion(registro);
 }
 

@@ -90,6 +90,7 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
       {"AccionFormaPago", "Formas de Pago", TCatalogo::FormasPagoCombus},
       {"AccionDepoCombus", "Depósitos Combustible Propio", TCatalogo::DepositosCombus},
       {"AccionOtrosDepCombus", "Surtidores de Combustible Externos", TCatalogo::SurtidoresCombus},
+      {"AccionControlesVehi", "Tipos de Controles (Vehículos)", TCatalogo::TiposControl},
   };
   return acciones;
 }

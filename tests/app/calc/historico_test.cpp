@@ -32,7 +32,8 @@ TEST(Historico, DeclaredTablesAndFieldsExist) {
   }
   for (const std::string& t : TablasHistoricoVehiculo()) {
     ASSERT_NE(Tabla(t), nullptr) << t;
-    EXPECT_NE(Tabla(t)->FindField(t == "HistoSaleRep" ? "MATRI_VEHI" : "MATRICULA"), nullptr) << t;
+    EXPECT_NE(Tabla(t)->FindField(t == "HistoSaleRep" || t == "HistoKmRemolques" ? "MATRI_VEHI" : "MATRICULA"), nullptr)
+        << t;
   }
   for (const std::string& t : TablasHistoricoEquipo()) {
     ASSERT_NE(Tabla(t), nullptr) << t;

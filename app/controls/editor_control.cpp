@@ -1,0 +1,371 @@
+#include "app/controls/editor_control.h"
+
+#include <cmath>
+
+#include "app/calc/caducidad_controles.h"
+#include "app/calc/calc_datos.h"
+#include "app/calc/historico.h"
+#include "app/controls/avisos_controles.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+
+namespace controles {
+
+using calc::Ansi;
+using calc::TBase;
+using calc::TConsulta;
+using calc::TTabla;
+
+namespace {
+
+void Poner(engine::TDataSet& destino, const char* campo, const engine::TDataSet& origen, const char* de) {
+  engine::TField* d = destino.FindField(campo);
+  engine::TField* o = origen.FindField(de);
+  if (d != nullptr && o != nullptr) d->Assign(*o);
+}
+
+void PonerFecha(engine::TField& campo, const QDate& fecha) {
+  if (fecha.isValid()) {
+    campo.SetAsFloat(calc::DiaMotor(fecha));
+  } else {
+    campo.Clear();
+  }
+}
+
+QString Nombre(const calc::CalcContext& ctx, const char* tabla, const char* campo, int codigo) {
+  TConsulta q(ctx, TBase::Principal, {std::string("Select * Into Memory DbNombre from ") + tabla, "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  return q.Abrir().IsEmpty() ? QString() : calc::Texto(q.Campo(campo));
+}
+
+double Tasa(const calc::CalcContext& ctx, int tipo_impuesto) {
+  if (tipo_impuesto <= 0) return 0;
+  TConsulta q(ctx, TBase::Principal, {"Select Impuestos Into Memory DbImpuestos from Impuestos", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(tipo_impuesto);
+  return q.Abrir().IsEmpty() ? 0.0 : calc::Numero(q.Campo("IMPUESTOS"));
+}
+
+double Redondeo(double v) { return std::round(v * 100.0) / 100.0; }
+
+const char* TextoError(TModoControl modo) {
+  switch (modo) {
+    case TModoControl::Editar: return "Error al EDITAR registro.";
+    case TModoControl::Eliminar: return "Error al ELIMINAR registro.";
+    default: return "Error al AÑADIR registro.";
+  }
+}
+
+}  // namespace
+
+TImportesControl CalcularImportes(const TDatosControl& d, double porcentaje) {
+  TImportesControl r;
+  r.porcentaje = porcentaje;
+  r.base = Redondeo(d.importe + d.emisiones - d.descuento);
+  r.impuestos = Redondeo(r.base * porcentaje / 100.0);
+  r.total = Redondeo(r.base + r.impuestos + d.tasa_trafico + d.consorcio);
+  return r;
+}
+
+TEditorControl::TEditorControl(const calc::CalcContext& ctx, TModoControl modo, int vehiculo, int tipo)
+    : ctx_(ctx), modo_(modo), vehiculo_(vehiculo), tipo_abierto_(tipo) {}
+
+QString TEditorControl::Titulo() const {
+  TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
+  v.Param("c").SetAsInteger(vehiculo_);
+  QString vehiculo;
+  if (!v.Abrir().IsEmpty()) {
+    vehiculo = calc::Texto(v.Campo("S_MARCA")) + " " + calc::Texto(v.Campo("S_MODELO")) + ", " +
+               calc::Texto(v.Campo("MATRICULA"));
+    const QString unidad = calc::Texto(v.Campo("COD_UNIDAD"));
+    if (!unidad.isEmpty()) vehiculo += " / " + unidad;
+  }
+  switch (modo_) {
+    case TModoControl::Anadir: return "Añadir Control: " + vehiculo;
+    case TModoControl::Editar: return "Editar Control: " + vehiculo;
+    case TModoControl::Eliminar: return "Eliminar Control: " + vehiculo;
+    case TModoControl::Renovar: return "Renovar Control: " + vehiculo;
+  }
+  return vehiculo;
+}
+
+bool TEditorControl::Mostrar() {
+  renovado_ = false;
+  if (modo_ == TModoControl::Anadir) {
+    Datos = {};
+    if (ctx_.Config().F_Impuestos && !Nombre(ctx_, "Impuestos", "IMPUESTOS", ctx_.Config().Impuestos).isNull()) {
+      Datos.tipo_impuesto = ctx_.Config().Impuestos;
+    }
+    abierto_ = Datos;
+    return true;
+  }
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select * Into Memory DbControl from DatosControles", "Where Matricula = :CodMatri",
+               "and Tipo_Control = :CodControl"});
+  q.Param("CodMatri").SetAsInteger(vehiculo_);
+  q.Param("CodControl").SetAsInteger(tipo_abierto_);
+  if (q.Abrir().IsEmpty()) return false;
+  TDatosControl& d = Datos;
+  d.tipo = calc::Entero(q.Campo("TIPO_CONTROL"));
+  d.s_tipo = calc::Texto(q.Campo("S_TIPO_CONTROL"));
+  d.empresa = calc::Entero(q.Campo("EMPRE_SERV"));
+  d.s_empresa = calc::Texto(q.Campo("S_EMPRE_SERV"));
+  d.poliza = calc::Texto(q.Campo("POLIZA_SEG"));
+  d.renovacion = calc::Fecha(q.Campo("RENOVACION"));
+  d.caducidad = calc::Fecha(q.Campo("CADUCIDAD"));
+  d.importe = calc::Numero(q.Campo("IMPORTE"));
+  d.emisiones = calc::Numero(q.Campo("CONTROL_EMISIONES"));
+  d.descuento = calc::Numero(q.Campo("DESCUENTO"));
+  d.tasa_trafico = calc::Numero(q.Campo("TASA_TRAFICO"));
+  d.consorcio = calc::Numero(q.Campo("CONSORCIO"));
+  d.tipo_impuesto = calc::Entero(q.Campo("TIPO_IMPUESTO"));
+  d.anverso = calc::Texto(q.Campo("ANVERSO"));
+  d.reverso = calc::Texto(q.Campo("REVERSO"));
+  d.observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
+  if (d.tipo_impuesto == 0 && modo_ != TModoControl::Eliminar) d.tipo_impuesto = ctx_.Config().Impuestos;
+  abierto_ = d;
+  if (modo_ == TModoControl::Renovar) {
+    // The new period starts where the old one ends (today when it had no
+    // end); the money and the documents are the new period's own.
+    d.renovacion = d.caducidad.isValid() ? d.caducidad : ctx_.Hoy();
+    d.caducidad = QDate();
+    d.importe = d.emisiones = d.descuento = d.tasa_trafico = d.consorcio = 0;
+    d.anverso.clear();
+    d.reverso.clear();
+    d.observaciones.clear();
+  }
+  return true;
+}
+
+void TEditorControl::ElegirTipo(int codigo) {
+  Datos.tipo = codigo;
+  Datos.s_tipo = Nombre(ctx_, "Controles", "CONTROL", codigo).left(40);
+}
+
+void TEditorControl::ElegirEmpresa(int codigo) {
+  Datos.empresa = codigo;
+  Datos.s_empresa = Nombre(ctx_, "EmpreServ", "EMPRESA", codigo).left(30);
+}
+
+void TEditorControl::ElegirImpuesto(int codigo) { Datos.tipo_impuesto = codigo; }
+
+TImportesControl TEditorControl::Importes() const { return CalcularImportes(Datos, Tasa(ctx_, Datos.tipo_impuesto)); }
+
+bool TEditorControl::PuedeAceptar() const {
+  switch (modo_) {
+    case TModoControl::Anadir:
+    case TModoControl::Renovar:
+      return !Datos.s_tipo.isEmpty() && !Datos.s_empresa.isEmpty() && Datos.renovacion.isValid() &&
+             Datos.caducidad.isValid();
+    case TModoControl::Editar: return !(Datos == abierto_) && Datos.tipo > 0;
+    case TModoControl::Eliminar: return true;
+  }
+  return false;
+}
+
+bool TEditorControl::Existe(int tipo) const {
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select Codigo Into Memory DbControl from DatosControles", "Where Matricula = :CodMatri",
+               "and Tipo_Control = :CodControl"});
+  q.Param("CodMatri").SetAsInteger(vehiculo_);
+  q.Param("CodControl").SetAsInteger(tipo);
+  return !q.Abrir().IsEmpty();
+}
+
+void TEditorControl::Guardar() {
+  TTabla t(ctx_, TBase::Principal, "DatosControles");
+  if (modo_ == TModoControl::Anadir) {
+    t->Append();
+  } else {
+    if (!t->Locate("MATRICULA;TIPO_CONTROL", {vehiculo_, tipo_abierto_})) {
+      throw std::runtime_error("El control ya no existe");
+    }
+    t->Edit();
+  }
+  TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
+  v.Param("c").SetAsInteger(vehiculo_);
+  if (v.Abrir().IsEmpty()) throw std::runtime_error("El vehículo ya no existe");
+  engine::TDataSet& f = t.t();
+  const engine::TDataSet& m = v.q();
+  Poner(f, "MATRICULA", m, "CODIGO");
+  Poner(f, "S_MATRICULA", m, "MATRICULA");
+  Poner(f, "COD_UNIDAD", m, "COD_UNIDAD");
+  Poner(f, "EMPRE_MATRI", m, "EMPRESA");
+  Poner(f, "S_EMPRE_MATRI", m, "S_EMPRESA");
+  Poner(f, "ESTADO_VEHI", m, "ESTADO_VEHI");
+  Poner(f, "MARCA_VEHI", m, "MARCA");
+  Poner(f, "S_MARCA_VEHI", m, "S_MARCA");
+  Poner(f, "MODELO_VEHI", m, "MODELO");
+  Poner(f, "S_MODELO_VEHI", m, "S_MODELO");
+  Poner(f, "TIPO_VEHI", m, "TIPO_VEHI");
+  Poner(f, "S_TIPO_VEHI", m, "S_TIPOVEHI");
+  const TDatosControl& d = Datos;
+  t.Campo("TIPO_CONTROL").SetAsInteger(d.tipo);
+  t.Campo("S_TIPO_CONTROL").SetAsString(Ansi(d.s_tipo));
+  t.Campo("EMPRE_SERV").SetAsInteger(d.empresa);
+  t.Campo("S_EMPRE_SERV").SetAsString(Ansi(d.s_empresa));
+  t.Campo("POLIZA_SEG").SetAsString(Ansi(d.poliza.toUpper()));
+  PonerFecha(t.Campo("RENOVACION"), d.renovacion);
+  PonerFecha(t.Campo("CADUCIDAD"), d.caducidad);
+  // Without an expiry date the control counts as expired.
+  t.Campo("CADUCADO").SetAsBoolean(!d.caducidad.isValid() || ctx_.Hoy() >= d.caducidad);
+  t.Campo("IMPORTE").SetAsFloat(d.importe);
+  t.Campo("CONTROL_EMISIONES").SetAsFloat(d.emisiones);
+  t.Campo("DESCUENTO").SetAsFloat(d.descuento);
+  t.Campo("TASA_TRAFICO").SetAsFloat(d.tasa_trafico);
+  t.Campo("CONSORCIO").SetAsFloat(d.consorcio);
+  if (d.tipo_impuesto > 0) {
+    t.Campo("TIPO_IMPUESTO").SetAsInteger(d.tipo_impuesto);
+  } else {
+    t.Campo("TIPO_IMPUESTO").Clear();
+  }
+  const TImportesControl imp = Importes();
+  t.Campo("BASE_IMPONIBLE").SetAsFloat(imp.base);
+  if (d.tipo_impuesto > 0) {
+    t.Campo("IMPUESTOS").SetAsFloat(imp.impuestos);
+  } else {
+    t.Campo("IMPUESTOS").Clear();
+  }
+  t.Campo("I_TIPO_IMPUESTO").SetAsFloat(imp.porcentaje);
+  t.Campo("TOTAL").SetAsFloat(imp.total);
+  t.Campo("DIAS_FALTAN").SetAsString(Ansi(calc::TextoDiasFaltan(ctx_.Hoy(), d.caducidad)));
+  t.Campo("ANVERSO").SetAsString(Ansi(d.anverso));
+  t.Campo("REVERSO").SetAsString(Ansi(d.reverso));
+  t.Campo("OBSERVACIONES").SetAsString(Ansi(d.observaciones));
+  if (modo_ == TModoControl::Renovar) t.Campo("HAY_NOTAS").SetAsString("");
+  t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+  t->Post();
+}
+
+// The period the renewal closes, as stored, with its notes and the vehicle.
+void TEditorControl::CopiarAHistorico() {
+  calc::CopiarRegistroMatri(ctx_, vehiculo_);
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select * Into Memory DbControl from DatosControles", "Where Matricula = :CodMatri",
+               "and Tipo_Control = :CodControl"});
+  q.Param("CodMatri").SetAsInteger(vehiculo_);
+  q.Param("CodControl").SetAsInteger(tipo_abierto_);
+  if (q.Abrir().IsEmpty()) throw std::runtime_error("El control ya no existe");
+  {
+    TTabla h(ctx_, TBase::Principal, "HistoControles");
+    h->Append();
+    calc::CopiarCamposIguales(q.q(), h.t(), {"CODIGO", "ANIO"});
+    if (calc::Numero(h.Campo("TOTAL")) == 0) {
+      const double base = calc::Numero(h.Campo("IMPORTE")) + calc::Numero(h.Campo("CONTROL_EMISIONES")) -
+                          calc::Numero(h.Campo("DESCUENTO"));
+      h.Campo("BASE_IMPONIBLE").SetAsFloat(base);
+      h.Campo("TOTAL").SetAsFloat(base + calc::Numero(h.Campo("IMPUESTOS")) + calc::Numero(h.Campo("TASA_TRAFICO")) +
+                                  calc::Numero(h.Campo("CONSORCIO")));
+    }
+    h->Post();
+  }
+  TConsulta notas(ctx_, TBase::Principal,
+                  {"Select * Into Memory DbNotasControl from NotasControles", "Where Matricula = :CodMatri",
+                   "and Control = :CodControl"});
+  notas.Param("CodMatri").SetAsInteger(vehiculo_);
+  notas.Param("CodControl").SetAsInteger(tipo_abierto_);
+  engine::TEngineQuery& n = notas.Abrir();
+  if (!n.IsEmpty()) {
+    TTabla h(ctx_, TBase::Principal, "HistoNotasControles");
+    for (n.First(); !n.Eof(); n.Next()) {
+      h->Append();
+      calc::CopiarCamposIguales(n, h.t(), {"CODIGO"});
+      h->Post();
+    }
+  }
+  for (const char* sql : {"Delete from CaducaControles Where Matricula = :ICodMatri and Tipo_Control = :ITipoControl",
+                          "Delete from NotasControles Where Matricula = :ICodMatri and Control = :ITipoControl"}) {
+    TConsulta b(ctx_, TBase::Principal, {sql});
+    b.Param("ICodMatri").SetAsInteger(vehiculo_);
+    b.Param("ITipoControl").SetAsInteger(tipo_abierto_);
+    b.Ejecutar();
+  }
+}
+
+bool TEditorControl::Aceptar() {
+  using common::MostrarMensaje;
+  using common::TipoMensaje;
+  if (modo_ == TModoControl::Eliminar) {
+    if (!common::MostrarPregunta("Eliminar Registro", "¿Desea ELIMINAR el registro actual?", true,
+                                 common::BotonesPregunta::SiNo, TipoMensaje::Confirmacion)) {
+      return false;
+    }
+  } else if (!PuedeAceptar()) {
+    return false;
+  }
+  const bool otro_tipo = modo_ == TModoControl::Anadir || (modo_ == TModoControl::Editar && Datos.tipo != tipo_abierto_);
+  if (otro_tipo && Existe(Datos.tipo)) {
+    MostrarMensaje("Atención", "El Control seleccionado existe para este Vehículo", TipoMensaje::Atencion);
+    return false;
+  }
+  renovado_ = false;
+  try {
+    calc::TUnidadTrabajo uow(ctx_);
+    switch (modo_) {
+      case TModoControl::Anadir:
+        Guardar();
+        Paso("guardado");
+        ActualizarCaducaControl(ctx_, vehiculo_, Datos.tipo);
+        break;
+      case TModoControl::Editar: {
+        if (Datos.tipo != tipo_abierto_) {
+          // The notice row and the notes follow the control to its new type.
+          for (const char* sql : {"Update CaducaControles Set Tipo_Control = :Nuevo, S_Tipo_Control = :SNuevo "
+                                  "Where Matricula = :ICodMatri and Tipo_Control = :Anterior",
+                                  "Update NotasControles Set Control = :Nuevo, S_Control = :SNuevo "
+                                  "Where Matricula = :ICodMatri and Control = :Anterior"}) {
+            TConsulta q(ctx_, TBase::Principal, {sql});
+            q.Param("Nuevo").SetAsInteger(Datos.tipo);
+            q.Param("SNuevo").SetAsString(Ansi(Datos.s_tipo));
+            q.Param("ICodMatri").SetAsInteger(vehiculo_);
+            q.Param("Anterior").SetAsInteger(tipo_abierto_);
+            q.Ejecutar();
+          }
+        }
+        Guardar();
+        Paso("guardado");
+        const bool caducado = !Datos.caducidad.isValid() || ctx_.Hoy() >= Datos.caducidad;
+        if (caducado) {
+          RefrescarAvisoExistente(ctx_, vehiculo_, Datos.tipo, Datos.tipo);
+        } else {
+          QuitarAvisoControl(ctx_, vehiculo_, Datos.tipo);
+        }
+        ActualizarCaducaControl(ctx_, vehiculo_, Datos.tipo);
+        break;
+      }
+      case TModoControl::Eliminar: {
+        for (const char* sql :
+             {"Delete from CaducaControles Where Matricula = :ICodMatri and Tipo_Control = :ITipoControl",
+              "Delete from NotasControles Where Matricula = :ICodMatri and Control = :ITipoControl",
+              "Delete from DatosControles Where Matricula = :ICodMatri and Tipo_Control = :ITipoControl"}) {
+          TConsulta q(ctx_, TBase::Principal, {sql});
+          q.Param("ICodMatri").SetAsInteger(vehiculo_);
+          q.Param("ITipoControl").SetAsInteger(tipo_abierto_);
+          q.Ejecutar();
+          Paso("borrado");
+        }
+        break;
+      }
+      case TModoControl::Renovar: {
+        const bool caducado = ctx_.Hoy() >= Datos.caducidad;
+        if (!caducado) {
+          CopiarAHistorico();
+          Paso("historico");
+        }
+        Guardar();
+        Paso("guardado");
+        if (caducado) RefrescarAvisoExistente(ctx_, vehiculo_, Datos.tipo, Datos.tipo);
+        ActualizarCaducaControl(ctx_, vehiculo_, Datos.tipo);
+        break;
+      }
+    }
+    uow.Confirmar();
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), TextoError(modo_));
+    return false;
+  }
+  renovado_ = modo_ == TModoControl::Renovar;
+  tipo_abierto_ = Datos.tipo;
+  return true;
+}
+
+}  // namespace controles

@@ -1,0 +1,98 @@
+// TFormDatosControles, "Datos Controles": the controls page of the main
+// window (page code 61) bound to its page controller; and
+// TFormEdDatosControles, the control editor bound to its controller.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "app/controls/editor_control.h"
+#include "app/controls/pagina_controles.h"
+#include "common/form_base.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+
+namespace controles {
+
+class TFormEdDatosControles : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormEdDatosControles(const calc::CalcContext& ctx, TModoControl modo, int vehiculo, int tipo = 0,
+                        QWidget* owner = nullptr);
+
+  TEditorControl& Editor() { return editor_; }
+  QPushButton* BtnAceptar() const { return aceptar_; }
+  // Reads the inputs into the editor's working values.
+  void Leer();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Pintar();
+  void Combo(QComboBox* combo, const char* sql, const char* campo, int actual);
+
+  calc::CalcContext ctx_;
+  TEditorControl editor_;
+  QComboBox* tipo_ = nullptr;
+  QComboBox* empresa_ = nullptr;
+  QComboBox* impuesto_ = nullptr;
+  QLineEdit* poliza_ = nullptr;
+  QLineEdit* renovacion_ = nullptr;
+  QLineEdit* caducidad_ = nullptr;
+  QLineEdit* importe_ = nullptr;
+  QLineEdit* emisiones_ = nullptr;
+  QLineEdit* descuento_ = nullptr;
+  QLineEdit* tasa_ = nullptr;
+  QLineEdit* consorcio_ = nullptr;
+  QLineEdit* anverso_ = nullptr;
+  QLineEdit* reverso_ = nullptr;
+  QLabel* base_ = nullptr;
+  QLabel* total_ = nullptr;
+  QPlainTextEdit* observaciones_ = nullptr;
+  QPushButton* aceptar_ = nullptr;
+  bool pintando_ = false;
+};
+
+class TFormDatosControles : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormDatosControles(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
+                      QWidget* owner = nullptr);
+
+  TPaginaControles& Pagina() { return pagina_; }
+  QTableWidget* Grid() const { return grid_; }
+  void Anadir();
+  void Editar();
+  void Eliminar();
+  void Renovar();
+  void Notas();
+  void Tipos();
+  void QuitarFiltro();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Pintar();
+  int FilaActual() const;
+  void AbrirEditor(TModoControl modo);
+
+  calc::CalcContext ctx_;
+  std::function<int()> vehiculo_;
+  TPaginaControles pagina_;
+  QTableWidget* grid_ = nullptr;
+  QLabel* num_reg_ = nullptr;
+  QLabel* info_ = nullptr;
+  QLabel* total_ = nullptr;
+};
+
+}  // namespace controles

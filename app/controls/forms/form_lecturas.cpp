@@ -1,0 +1,332 @@
+#include "app/controls/forms/form_lecturas.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/calc/calc_datos.h"
+#include "app/kit/forms/barra.h"
+#include "common/controles_fecha.h"
+
+namespace controles {
+
+namespace {
+
+QString Entero(int v) { return v > 0 ? common::FormatearNumero(v, 0) : QString(); }
+QString Horas(double v) { return common::FormatearNumero(v, 2); }
+int LeerEntero(const QLineEdit* e) { return static_cast<int>(common::LeerTextoNumero(e->text(), true, false).value_or(0)); }
+double LeerReal(const QLineEdit* e) { return common::LeerTextoNumero(e->text(), true, false).value_or(0); }
+
+QTableWidget* Rejilla(const char* nombre, const QStringList& titulos) {
+  auto* g = new QTableWidget(0, static_cast<int>(titulos.size()));
+  g->setObjectName(nombre);
+  g->setHorizontalHeaderLabels(titulos);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  return g;
+}
+
+void Fila(QTableWidget* g, int fila, const QStringList& textos) {
+  for (int c = 0; c < textos.size(); ++c) g->setItem(fila, c, new QTableWidgetItem(textos[c]));
+}
+
+QPushButton* Botones(QWidget* dialogo, QVBoxLayout* raiz) {
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  auto* aceptar = new QPushButton("&Aceptar");
+  aceptar->setObjectName("BtnAceptar");
+  aceptar->setToolTip("Aceptar los datos y cerrar el diálogo");
+  auto* cancelar = new QPushButton("&Cancelar");
+  cancelar->setObjectName("BtnCancelar");
+  cancelar->setToolTip("Rechazar los datos y cerrar el diálogo");
+  botones->addWidget(aceptar);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  QObject::connect(cancelar, &QPushButton::clicked, dialogo, [dialogo] { static_cast<QDialog*>(dialogo)->reject(); });
+  return aceptar;
+}
+
+}  // namespace
+
+TFormEdKilometros::TFormEdKilometros(const calc::CalcContext& ctx, TModoLectura modo, int vehiculo, int lectura,
+                                     QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), editor_(ctx, modo, vehiculo, lectura) {
+  setObjectName("FormEdKilometros");
+  auto* raiz = new QVBoxLayout(this);
+  auto* datos = new QFormLayout;
+  raiz->addLayout(datos);
+  fecha_ = new QLineEdit;
+  fecha_->setObjectName("EditFecha");
+  common::PrepararEditFecha(fecha_, true);
+  datos->addRow("Fecha:", fecha_);
+  const auto numero = [&](const char* nombre, const char* etiqueta) {
+    auto* e = new QLineEdit;
+    e->setObjectName(nombre);
+    common::PrepararEditNumero(e, false, false);
+    datos->addRow(etiqueta, e);
+    return e;
+  };
+  anterior_ = numero("EditKmAnteriorVehi", "Km. Anterior");
+  actual_ = numero("EditKmActualVehi", "Km. Actual");
+  recorrido_ = new QLabel;
+  datos->addRow("Recorrido:", recorrido_);
+  notas_ = new QPlainTextEdit;
+  notas_->setObjectName("DbmNotasVehi");
+  datos->addRow("Notas", notas_);
+  remolque_ = new QComboBox;
+  remolque_->setObjectName("CbMatricula");
+  datos->addRow("Remolque - Matrícula", remolque_);
+  inicio_ = numero("EditKmAnteriorRemol", "Km. Anterior");
+  fin_ = numero("EditKmActualRemol", "Km. Actual");
+  aceptar_ = Botones(this, raiz);
+  connect(fecha_, &QLineEdit::editingFinished, this, [this] {
+    editor_.CambiarFecha(common::FechaDeEdit(fecha_));
+    Pintar();
+  });
+  connect(actual_, &QLineEdit::editingFinished, this, [this] {
+    Leer();
+    editor_.SalirKmActual();
+    Pintar();
+  });
+  for (QLineEdit* e : {anterior_, actual_, inicio_, fin_}) {
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      Leer();
+      aceptar_->setEnabled(editor_.PuedeAceptar());
+    });
+  }
+  connect(remolque_, qOverload<int>(&QComboBox::activated), this, [this] {
+    Leer();
+    editor_.ElegirRemolque(remolque_->currentData().toInt());
+    Pintar();
+  });
+  connect(aceptar_, &QPushButton::clicked, this, [this] {
+    Leer();
+    if (editor_.Aceptar()) accept();
+  });
+}
+
+void TFormEdKilometros::FormShow() {
+  editor_.Mostrar();
+  setWindowTitle(editor_.Titulo());
+  remolque_->clear();
+  remolque_->addItem(QString(), 0);
+  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbRemolques from Remolques Order By Matricula"});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    remolque_->addItem(calc::Texto(q.Campo("MATRICULA")), calc::Entero(q.Campo("CODIGO")));
+  }
+  const bool datos = editor_.Titulo() != "Eliminar Kilómetros";
+  for (QWidget* w : std::initializer_list<QWidget*>{fecha_, anterior_, actual_, notas_, remolque_, inicio_, fin_}) {
+    w->setEnabled(datos);
+  }
+  Pintar();
+}
+
+void TFormEdKilometros::Leer() {
+  if (pintando_) return;
+  TDatosKm& d = editor_.Datos;
+  d.fecha = common::FechaDeEdit(fecha_);
+  d.km_anterior = LeerEntero(anterior_);
+  d.km_actual = LeerEntero(actual_);
+  d.notas = notas_->toPlainText();
+  d.km_inicio = LeerEntero(inicio_);
+  d.km_fin = LeerEntero(fin_);
+}
+
+void TFormEdKilometros::Pintar() {
+  pintando_ = true;
+  const TDatosKm& d = editor_.Datos;
+  common::PonerFechaEnEdit(fecha_, d.fecha);
+  anterior_->setText(Entero(d.km_anterior));
+  actual_->setText(Entero(d.km_actual));
+  recorrido_->setText(Entero(editor_.Recorrido()));
+  if (notas_->toPlainText() != d.notas) notas_->setPlainText(d.notas);
+  remolque_->setCurrentIndex(std::max(0, remolque_->findData(d.remolque)));
+  inicio_->setText(Entero(d.km_inicio));
+  fin_->setText(Entero(d.km_fin));
+  aceptar_->setEnabled(editor_.PuedeAceptar());
+  pintando_ = false;
+}
+
+TFormEdHorasTrabajo::TFormEdHorasTrabajo(const calc::CalcContext& ctx, TModoLectura modo, int vehiculo, int lectura,
+                                         QWidget* owner)
+    : tFormBase(owner), editor_(ctx, modo, vehiculo, lectura) {
+  setObjectName("FormEdHorasTrabajo");
+  auto* raiz = new QVBoxLayout(this);
+  auto* datos = new QFormLayout;
+  raiz->addLayout(datos);
+  fecha_ = new QLineEdit;
+  fecha_->setObjectName("EditFecha");
+  common::PrepararEditFecha(fecha_, true);
+  datos->addRow("Fecha", fecha_);
+  anterior_ = new QLineEdit;
+  anterior_->setObjectName("EditHorasAnt");
+  common::PrepararEditNumero(anterior_, false, false);
+  datos->addRow("Horas anterior", anterior_);
+  actual_ = new QLineEdit;
+  actual_->setObjectName("EditHorasAct");
+  common::PrepararEditNumero(actual_, false, false);
+  datos->addRow("Horas actual", actual_);
+  trabajo_ = new QLabel;
+  datos->addRow("Horas trabajo:", trabajo_);
+  notas_ = new QPlainTextEdit;
+  notas_->setObjectName("DbmNotas");
+  datos->addRow("Notas", notas_);
+  aceptar_ = Botones(this, raiz);
+  for (QLineEdit* e : {fecha_, anterior_, actual_}) connect(e, &QLineEdit::textEdited, this, [this] { Leer(); });
+  connect(aceptar_, &QPushButton::clicked, this, [this] {
+    Leer();
+    // The dialog closes after Aceptar whatever happened.
+    editor_.Aceptar() ? accept() : reject();
+  });
+}
+
+void TFormEdHorasTrabajo::FormShow() {
+  editor_.Mostrar();
+  setWindowTitle(editor_.Titulo());
+  common::PonerFechaEnEdit(fecha_, editor_.Datos.fecha);
+  anterior_->setText(QString::number(editor_.Datos.horas_ant));
+  actual_->setText(editor_.Datos.horas_act > 0 ? QString::number(editor_.Datos.horas_act) : QString());
+  notas_->setPlainText(editor_.Datos.notas);
+  const bool datos = editor_.Titulo() != "Eliminar Horas de Trabajo";
+  for (QWidget* w : std::initializer_list<QWidget*>{fecha_, anterior_, actual_, notas_}) w->setEnabled(datos);
+  Leer();
+}
+
+void TFormEdHorasTrabajo::Leer() {
+  editor_.Datos.fecha = common::FechaDeEdit(fecha_);
+  editor_.Datos.horas_ant = LeerReal(anterior_);
+  editor_.Datos.horas_act = LeerReal(actual_);
+  editor_.Datos.notas = notas_->toPlainText();
+  trabajo_->setText(Horas(editor_.HorasTrabajo()));
+  aceptar_->setEnabled(editor_.PuedeAceptar() && !actual_->text().isEmpty());
+}
+
+TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, std::function<int()> vehiculo, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), vehiculo_(std::move(vehiculo)), pagina_(ctx) {
+  setObjectName("FormHorasTrabajo");
+  setWindowTitle("Kilómetros / Horas de Trabajo");
+  auto* raiz = new QVBoxLayout(this);
+  // Kilometres above, hours below: both on screen at once.
+  auto* hoja_km = new QWidget;
+  hoja_km->setObjectName("TsKilometros");
+  auto* capa_km = new QVBoxLayout(hoja_km);
+  raiz->addWidget(hoja_km, 3);
+  num_km_ = kit::CrearBarra<TFormHorasTrabajo>(this, capa_km, "PnlNumRegKm",
+                                               {{"AccionAnadirKm", "Añadir", &TFormHorasTrabajo::AnadirKm},
+                                                {"AccionEditarKm", "Editar", &TFormHorasTrabajo::EditarKm},
+                                                {"AccionEliminarKm", "Eliminar", &TFormHorasTrabajo::EliminarKm}});
+  km_ = Rejilla("GridKilometros", {"Fecha", "Km. Anterior", "Km. Actual", "Recorrido", "Motivo"});
+  capa_km->addWidget(km_, 2);
+  remolques_ = Rejilla("GridRemolques", {"Fecha", "Remolque", "Km. Anterior", "Km. Actual", "Recorrido"});
+  capa_km->addWidget(remolques_, 1);
+  total_km_ = new QLabel;
+  total_km_->setObjectName("LblTotalKm");
+  capa_km->addWidget(total_km_);
+  auto* hoja_horas = new QWidget;
+  hoja_horas->setObjectName("TsHorasTrabajo");
+  auto* capa_horas = new QVBoxLayout(hoja_horas);
+  raiz->addWidget(hoja_horas, 2);
+  num_horas_ = kit::CrearBarra<TFormHorasTrabajo>(this, capa_horas, "PnlNumRegHoras",
+                                                  {{"AccionAnadirHoras", "Añadir", &TFormHorasTrabajo::AnadirHoras},
+                                                   {"AccionEditarHoras", "Editar", &TFormHorasTrabajo::EditarHoras},
+                                                   {"AccionEliminarHoras", "Eliminar", &TFormHorasTrabajo::EliminarHoras}});
+  horas_ = Rejilla("GridHorasTrabajo", {"Fecha", "Horas Anterior", "Horas Actual", "Horas Trabajo"});
+  capa_horas->addWidget(horas_, 1);
+  total_horas_ = new QLabel;
+  total_horas_->setObjectName("LblTotHorasTrab");
+  capa_horas->addWidget(total_horas_);
+  connect(km_, &QTableWidget::currentCellChanged, this, [this] { PintarRemolques(); });
+  connect(km_, &QTableWidget::cellDoubleClicked, this, [this] { EditarKm(); });
+  connect(horas_, &QTableWidget::cellDoubleClicked, this, [this] { EditarHoras(); });
+}
+
+void TFormHorasTrabajo::FormShow() {
+  pagina_.Mostrar(vehiculo_ ? vehiculo_() : 0);
+  Pintar();
+}
+
+void TFormHorasTrabajo::Pintar() {
+  const auto& km = pagina_.Km();
+  km_->setRowCount(static_cast<int>(km.size()));
+  for (int i = 0; i < static_cast<int>(km.size()); ++i) {
+    const TFilaKm& f = km[static_cast<std::size_t>(i)];
+    Fila(km_, i, {common::TextoFecha(f.Fecha), Entero(f.Anterior), Entero(f.Actual), Entero(f.Recorrido), f.Motivo});
+  }
+  const auto& horas = pagina_.Horas();
+  horas_->setRowCount(static_cast<int>(horas.size()));
+  for (int i = 0; i < static_cast<int>(horas.size()); ++i) {
+    const TFilaHoras& f = horas[static_cast<std::size_t>(i)];
+    Fila(horas_, i, {common::TextoFecha(f.Fecha), Horas(f.Anterior), Horas(f.Actual), Horas(f.Trabajo)});
+  }
+  num_km_->setText(QString::number(km.size()));
+  num_horas_->setText(QString::number(horas.size()));
+  total_km_->setText("Total Recorrido: " + common::FormatearNumero(pagina_.TotalRecorrido(), 0));
+  total_horas_->setText("Total Horas Trabajo: " + Horas(pagina_.TotalHoras()));
+  // The newest reading is the current one, with its trailer rows below.
+  if (!km.empty() && km_->currentRow() < 0) km_->setCurrentCell(static_cast<int>(km.size()) - 1, 0);
+  km_->resizeColumnsToContents();
+  horas_->resizeColumnsToContents();
+  PintarRemolques();
+}
+
+void TFormHorasTrabajo::PintarRemolques() {
+  const int lectura = Actual(km_, false);
+  const std::vector<TFilaRemolque> filas = lectura > 0 ? pagina_.Remolques(lectura) : std::vector<TFilaRemolque>{};
+  remolques_->setRowCount(static_cast<int>(filas.size()));
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const TFilaRemolque& f = filas[static_cast<std::size_t>(i)];
+    Fila(remolques_, i, {common::TextoFecha(f.Fecha), f.Remolque, Entero(f.Inicio), Entero(f.Fin), Entero(f.Recorrido)});
+  }
+  remolques_->resizeColumnsToContents();
+}
+
+int TFormHorasTrabajo::Actual(QTableWidget* grid, bool horas) const {
+  const int fila = std::max(0, grid->currentRow());
+  if (horas) return fila < static_cast<int>(pagina_.Horas().size()) ? pagina_.Horas()[static_cast<std::size_t>(fila)].Codigo : 0;
+  return fila < static_cast<int>(pagina_.Km().size()) ? pagina_.Km()[static_cast<std::size_t>(fila)].Codigo : 0;
+}
+
+void TFormHorasTrabajo::AnadirKm() {
+  if (!pagina_.PuedeAnadir()) return;
+  TFormEdKilometros d(ctx_, TModoLectura::Anadir, pagina_.Vehiculo(), 0, this);
+  d.ShowModal();
+  FormShow();
+}
+void TFormHorasTrabajo::EditarKm() {
+  if (!pagina_.PuedeEditar(false)) return;
+  TFormEdKilometros d(ctx_, TModoLectura::Editar, pagina_.Vehiculo(), Actual(km_, false), this);
+  d.ShowModal();
+  FormShow();
+}
+void TFormHorasTrabajo::EliminarKm() {
+  if (!pagina_.PuedeEliminar(false)) return;
+  TFormEdKilometros d(ctx_, TModoLectura::Eliminar, pagina_.Vehiculo(), Actual(km_, false), this);
+  d.ShowModal();
+  FormShow();
+}
+void TFormHorasTrabajo::AnadirHoras() {
+  if (!pagina_.PuedeAnadir()) return;
+  TFormEdHorasTrabajo d(ctx_, TModoLectura::Anadir, pagina_.Vehiculo(), 0, this);
+  d.ShowModal();
+  FormShow();
+}
+void TFormHorasTrabajo::EditarHoras() {
+  if (!pagina_.PuedeEditar(true)) return;
+  TFormEdHorasTrabajo d(ctx_, TModoLectura::Editar, pagina_.Vehiculo(), Actual(horas_, true), this);
+  d.ShowModal();
+  FormShow();
+}
+void TFormHorasTrabajo::EliminarHoras() {
+  if (!pagina_.PuedeEliminar(true)) return;
+  TFormEdHorasTrabajo d(ctx_, TModoLectura::Eliminar, pagina_.Vehiculo(), Actual(horas_, true), this);
+  d.ShowModal();
+  FormShow();
+}
+
+}  // namespace controles

@@ -1,0 +1,112 @@
+// TFormHorasTrabajo, the readings page of the main window (page code 48):
+// kilometre readings with the trailer rows of the current one, and hour
+// readings; TFormEdKilometros and TFormEdHorasTrabajo, the reading dialogs
+// bound to their controllers.
+#pragma once
+
+#include <functional>
+
+#include "app/controls/editor_horas.h"
+#include "app/controls/editor_kilometros.h"
+#include "app/controls/pagina_lecturas.h"
+#include "common/form_base.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace controles {
+
+class TFormEdKilometros : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormEdKilometros(const calc::CalcContext& ctx, TModoLectura modo, int vehiculo, int lectura = 0,
+                    QWidget* owner = nullptr);
+  TEditorKilometros& Editor() { return editor_; }
+  QPushButton* BtnAceptar() const { return aceptar_; }
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Leer();
+  void Pintar();
+
+  calc::CalcContext ctx_;
+  TEditorKilometros editor_;
+  QLineEdit* fecha_ = nullptr;
+  QLineEdit* anterior_ = nullptr;
+  QLineEdit* actual_ = nullptr;
+  QLabel* recorrido_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+  QComboBox* remolque_ = nullptr;
+  QLineEdit* inicio_ = nullptr;
+  QLineEdit* fin_ = nullptr;
+  QPushButton* aceptar_ = nullptr;
+  bool pintando_ = false;
+};
+
+class TFormEdHorasTrabajo : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormEdHorasTrabajo(const calc::CalcContext& ctx, TModoLectura modo, int vehiculo, int lectura = 0,
+                      QWidget* owner = nullptr);
+  TEditorHoras& Editor() { return editor_; }
+  QPushButton* BtnAceptar() const { return aceptar_; }
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Leer();
+
+  TEditorHoras editor_;
+  QLineEdit* fecha_ = nullptr;
+  QLineEdit* anterior_ = nullptr;
+  QLineEdit* actual_ = nullptr;
+  QLabel* trabajo_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+  QPushButton* aceptar_ = nullptr;
+};
+
+class TFormHorasTrabajo : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormHorasTrabajo(const calc::CalcContext& ctx, std::function<int()> vehiculo, QWidget* owner = nullptr);
+  TPaginaLecturas& Pagina() { return pagina_; }
+  QTableWidget* GridKm() const { return km_; }
+  QTableWidget* GridHoras() const { return horas_; }
+  void AnadirKm();
+  void EditarKm();
+  void EliminarKm();
+  void AnadirHoras();
+  void EditarHoras();
+  void EliminarHoras();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Pintar();
+  void PintarRemolques();
+  int Actual(QTableWidget* grid, bool horas) const;
+
+  calc::CalcContext ctx_;
+  std::function<int()> vehiculo_;
+  TPaginaLecturas pagina_;
+  QTableWidget* km_ = nullptr;
+  QTableWidget* remolques_ = nullptr;
+  QTableWidget* horas_ = nullptr;
+  QLabel* num_km_ = nullptr;
+  QLabel* num_horas_ = nullptr;
+  QLabel* total_km_ = nullptr;
+  QLabel* total_horas_ = nullptr;
+};
+
+}  // namespace controles

@@ -1,0 +1,134 @@
+#include "app/controls/forms/form_notas_controles.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/calc/calc_datos.h"
+#include "app/kit/forms/barra.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+
+namespace controles {
+
+TFormEdNotasControles::TFormEdNotasControles(const calc::CalcContext& ctx, TModoNota modo, int vehiculo, int tipo,
+                                             int nota, QWidget* owner)
+    : tFormBase(owner), editor_(ctx, modo, vehiculo, tipo, nota) {
+  setObjectName("FormEdNotasControles");
+  setWindowTitle("Editar Notas para Controles");
+  auto* raiz = new QVBoxLayout(this);
+  auto* datos = new QFormLayout;
+  raiz->addLayout(datos);
+  fecha_ = new QLineEdit;
+  fecha_->setObjectName("EditFecha");
+  common::PrepararEditFecha(fecha_, true);
+  datos->addRow("Nueva  Fecha\nde Caducidad", fecha_);
+  notas_ = new QPlainTextEdit;
+  notas_->setObjectName("DbmNotas");
+  datos->addRow("Notas", notas_);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  aceptar_ = new QPushButton("&Aceptar");
+  aceptar_->setObjectName("BtnAceptar");
+  auto* cancelar = new QPushButton("&Cancelar");
+  cancelar->setObjectName("BtnCancelar");
+  botones->addWidget(aceptar_);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(fecha_, &QLineEdit::textChanged, this, [this] { Leer(); });
+  connect(notas_, &QPlainTextEdit::textChanged, this, [this] { Leer(); });
+  connect(aceptar_, &QPushButton::clicked, this, [this] {
+    Leer();
+    if (editor_.Aceptar()) accept();
+  });
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormEdNotasControles::FormShow() {
+  editor_.Mostrar();
+  setWindowTitle(editor_.Titulo());
+  common::PonerFechaEnEdit(fecha_, editor_.NuevaFecha);
+  notas_->setPlainText(editor_.Notas);
+  Leer();
+}
+
+void TFormEdNotasControles::Leer() {
+  editor_.NuevaFecha = common::FechaDeEdit(fecha_);
+  editor_.Notas = notas_->toPlainText();
+  aceptar_->setEnabled(editor_.PuedeAceptar());
+}
+
+TFormNotasControles::TFormNotasControles(const calc::CalcContext& ctx, int vehiculo, int tipo, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), vehiculo_(vehiculo), tipo_(tipo) {
+  setObjectName("FormNotasControles");
+  setWindowTitle("Notas de Controles");
+  resize(790, 490);
+  auto* raiz = new QVBoxLayout(this);
+  num_reg_ = kit::CrearBarra<TFormNotasControles>(this, raiz, "PnlNumReg",
+                                                  {{"AccionAnadir", "Añadir", &TFormNotasControles::Anadir},
+                                                   {"AccionEditar", "Editar", &TFormNotasControles::Editar},
+                                                   {"AccionEliminar", "Eliminar", &TFormNotasControles::Eliminar}});
+  grid_ = new QTableWidget(0, 6, this);
+  grid_->setObjectName("GridNotasControles");
+  grid_->setHorizontalHeaderLabels({"Código", "Matrícula", "Control", "Caduca", "Nueva Fecha", "Modificado"});
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
+  raiz->addWidget(grid_, 1);
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+}
+
+void TFormNotasControles::FormShow() {
+  notas_.clear();
+  calc::TConsulta q(ctx_, calc::TBase::Principal,
+                    {"Select * Into Memory DbNotas from NotasControles", "Where Matricula = :m and Control = :t",
+                     "Order By Fecha_Caduca, Codigo"});
+  q.Param("m").SetAsInteger(vehiculo_);
+  q.Param("t").SetAsInteger(tipo_);
+  engine::TEngineQuery& r = q.Abrir();
+  grid_->setRowCount(0);
+  for (r.First(); !r.Eof(); r.Next()) {
+    const int fila = grid_->rowCount();
+    grid_->insertRow(fila);
+    const QString textos[] = {calc::Texto(r.FieldByName("COD_UNIDAD")), calc::Texto(r.FieldByName("S_MATRICULA")),
+                              calc::Texto(r.FieldByName("S_CONTROL")),
+                              common::TextoFecha(calc::Fecha(r.FieldByName("FECHA_CADUCA"))),
+                              common::TextoFecha(calc::Fecha(r.FieldByName("NUEVA_FECHA"))),
+                              calc::Texto(r.FieldByName("MODIFICADO"))};
+    for (int c = 0; c < 6; ++c) grid_->setItem(fila, c, new QTableWidgetItem(textos[c]));
+    notas_.push_back(calc::Entero(r.FieldByName("CODIGO")));
+  }
+  grid_->resizeColumnsToContents();
+  num_reg_->setText(QString::number(notas_.size()));
+}
+
+void TFormNotasControles::Abrir(TModoNota modo) {
+  const app::shell::TEstadoPrograma& e = *ctx_.estado;
+  const bool derecho = modo == TModoNota::Anadir ? e.fCrear() : modo == TModoNota::Editar ? e.fModificar() : e.fEliminar();
+  if (!derecho) {
+    common::MostrarMensaje("Atención", common::MensajeSinDerechos(e.sUsuario), common::TipoMensaje::Atencion);
+    return;
+  }
+  int nota = 0;
+  if (modo != TModoNota::Anadir) {
+    if (notas_.empty()) {
+      common::MostrarMensaje("Atención", "No hay notas para este control", common::TipoMensaje::Error);
+      return;
+    }
+    nota = notas_[static_cast<std::size_t>(std::max(0, grid_->currentRow()))];
+  }
+  TFormEdNotasControles dialogo(ctx_, modo, vehiculo_, tipo_, nota, this);
+  dialogo.ShowModal();
+  FormShow();
+}
+
+void TFormNotasControles::Anadir() { Abrir(TModoNota::Anadir); }
+void TFormNotasControles::Editar() { Abrir(TModoNota::Editar); }
+void TFormNotasControles::Eliminar() { Abrir(TModoNota::Eliminar); }
+
+}  // namespace controles

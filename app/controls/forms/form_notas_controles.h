@@ -1,0 +1,62 @@
+// TFormNotasControles, "Notas de Controles": the notes of one control;
+// TFormEdNotasControles, the note dialog bound to its controller.
+#pragma once
+
+#include "app/controls/notas_controles.h"
+#include "common/form_base.h"
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace controles {
+
+class TFormEdNotasControles : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormEdNotasControles(const calc::CalcContext& ctx, TModoNota modo, int vehiculo, int tipo, int nota = 0,
+                        QWidget* owner = nullptr);
+  TEditorNota& Editor() { return editor_; }
+  QLineEdit* EditFecha() const { return fecha_; }
+  QPlainTextEdit* DbmNotas() const { return notas_; }
+  QPushButton* BtnAceptar() const { return aceptar_; }
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Leer();
+
+  TEditorNota editor_;
+  QLineEdit* fecha_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+  QPushButton* aceptar_ = nullptr;
+};
+
+class TFormNotasControles : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormNotasControles(const calc::CalcContext& ctx, int vehiculo, int tipo, QWidget* owner = nullptr);
+  QTableWidget* Grid() const { return grid_; }
+  void Anadir();
+  void Editar();
+  void Eliminar();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Abrir(TModoNota modo);
+
+  calc::CalcContext ctx_;
+  int vehiculo_, tipo_;
+  std::vector<int> notas_;
+  QTableWidget* grid_ = nullptr;
+  QLabel* num_reg_ = nullptr;
+};
+
+}  // namespace controles

@@ -1,0 +1,120 @@
+#include "app/controls/forms/form_tipos_control.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/calc/calc_datos.h"
+#include "app/kit/forms/barra.h"
+#include "common/mensajes.h"
+
+namespace controles {
+
+TFormEdControles::TFormEdControles(const calc::CalcContext& ctx, TModoTipo modo, int tipo, QWidget* owner)
+    : tFormBase(owner), editor_(ctx, modo, tipo) {
+  setObjectName("FormEdControles");
+  setWindowTitle("Editar tipo de control");
+  auto* raiz = new QVBoxLayout(this);
+  auto* datos = new QFormLayout;
+  raiz->addLayout(datos);
+  nombre_ = new QLineEdit;
+  nombre_->setObjectName("EditControl");
+  nombre_->setMaxLength(40);
+  datos->addRow("Tipo de Control", nombre_);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  aceptar_ = new QPushButton("&Aceptar");
+  aceptar_->setObjectName("BtnAceptar");
+  aceptar_->setDefault(true);
+  auto* cancelar = new QPushButton("&Cancelar");
+  cancelar->setObjectName("BtnCancelar");
+  botones->addWidget(aceptar_);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(nombre_, &QLineEdit::textEdited, this, [this](const QString& t) {
+    editor_.Nombre = t.toUpper();
+    aceptar_->setEnabled(editor_.PuedeAceptar());
+  });
+  connect(aceptar_, &QPushButton::clicked, this, [this] {
+    if (editor_.Aceptar()) accept();
+  });
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormEdControles::FormShow() {
+  editor_.Mostrar();
+  setWindowTitle(editor_.Titulo());
+  nombre_->setText(editor_.Nombre);
+  nombre_->setEnabled(editor_.Titulo() != "Eliminar Control");
+  aceptar_->setEnabled(editor_.PuedeAceptar());
+}
+
+TFormControles::TFormControles(const calc::CalcContext& ctx, bool soloAnadir, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), solo_anadir_(soloAnadir) {
+  setObjectName("FormControles");
+  setWindowTitle("Controles de Vehículos");
+  auto* raiz = new QVBoxLayout(this);
+  num_reg_ = kit::CrearBarra<TFormControles>(this, raiz, "PnlNumReg",
+                                             {{"AccionAnadeControl", "Añadir", &TFormControles::Anadir},
+                                              {"AccionEditaControl", "Editar", &TFormControles::Editar},
+                                              {"AccionEliminaControl", "Eliminar", &TFormControles::Eliminar}});
+  grid_ = new QTableWidget(0, 1, this);
+  grid_->setObjectName("DBGrid");
+  grid_->setHorizontalHeaderLabels({"Controles"});
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
+  raiz->addWidget(grid_, 1);
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+}
+
+void TFormControles::FormShow() {
+  tipos_.clear();
+  grid_->setRowCount(0);
+  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory DbControles from Controles Order By Codigo"});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    const int fila = grid_->rowCount();
+    grid_->insertRow(fila);
+    grid_->setItem(fila, 0, new QTableWidgetItem(calc::Texto(q.Campo("CONTROL"))));
+    tipos_.push_back(calc::Entero(q.Campo("CODIGO")));
+  }
+  grid_->resizeColumnsToContents();
+  num_reg_->setText(QString::number(tipos_.size()));
+  for (const char* a : {"AccionEditaControl", "AccionEliminaControl"}) {
+    if (auto* b = findChild<QToolButton*>(a)) b->setEnabled(!solo_anadir_);
+  }
+}
+
+void TFormControles::Abrir(TModoTipo modo) {
+  const app::shell::TEstadoPrograma& e = *ctx_.estado;
+  const bool derecho = modo == TModoTipo::Anadir ? e.fCrear() : modo == TModoTipo::Editar ? e.fModificar() : e.fEliminar();
+  if (!derecho) {
+    common::MostrarMensaje("Atención", common::MensajeSinDerechos(e.sUsuario), common::TipoMensaje::Atencion);
+    return;
+  }
+  if (modo != TModoTipo::Anadir && solo_anadir_) return;
+  int tipo = 0;
+  if (modo != TModoTipo::Anadir) {
+    if (tipos_.empty()) {
+      common::MostrarMensaje(modo == TModoTipo::Editar ? "Error al editar Tipo de Control."
+                                                       : "Error al eliminar Tipo de Control.",
+                             "La base de datos de Tipos de Controles está vacía.", common::TipoMensaje::Error);
+      return;
+    }
+    tipo = tipos_[static_cast<std::size_t>(std::max(0, grid_->currentRow()))];
+  }
+  TFormEdControles dialogo(ctx_, modo, tipo, this);
+  dialogo.ShowModal();
+  FormShow();
+}
+
+void TFormControles::Anadir() { Abrir(TModoTipo::Anadir); }
+void TFormControles::Editar() { Abrir(TModoTipo::Editar); }
+void TFormControles::Eliminar() { Abrir(TModoTipo::Eliminar); }
+
+}  // namespace controles

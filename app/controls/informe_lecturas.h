@@ -1,0 +1,39 @@
+// The readings reports: "Actualización de Kilómetros" (the kilometre
+// readings with the trailer rows made with them) and "Horas de Trabajo",
+// of the selected vehicle ("Selccionado") or of every vehicle of the
+// vehicle filter ("Todos") with kilometres (hours), within a date range,
+// staged in ListaKilometros / ListaHorasTrab and printed by company and
+// vehicle with their distance (hours) totals.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <map>
+
+#include "app/calc/calc_context.h"
+#include "platform/report/prepared_report.h"
+
+namespace controles {
+
+struct TCriteriosListaLecturas {
+  int VehiSele = -1;  // 0 "Selccionado", 1 "Todos "
+  int Listado = -1;   // 0 "Kilómetros", 1 "Horas"
+  QDate Desde, Hasta;
+};
+
+// Stages the kind's table; the rows staged. Without a kind: "Debe
+// seleccionar Kilómetros u Horas"; nothing staged: "No hay datos para
+// imprimir".
+int LlenarListaLecturas(const calc::CalcContext& ctx, const TCriteriosListaLecturas& c, int vehiculo,
+                        const app::shell::TFiltroVehiculos& filtro);
+
+// Totals of the staged kilometre rows by vehicle plate: the vehicle's
+// distance and its trailers'.
+struct TRecorridos {
+  double Vehiculo = 0, Remolque = 0;
+};
+std::map<QString, TRecorridos> RecorridosListaKm(const calc::CalcContext& ctx);
+
+platform::report::PreparedReport InformeLecturas(const calc::CalcContext& ctx, bool horas);
+
+}  // namespace controles

@@ -1,0 +1,47 @@
+// A control's notes: each note records a new expiry date with free text.
+// Saving a note moves the control's expiry date (in DatosControles and in
+// its notice row) to the note's date and sets the notes flag; a control
+// whose new date lies beyond the notice margin loses its own notice row.
+// Each Accept is one unit of work (note, control, notice).
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <string_view>
+
+#include "app/calc/calc_context.h"
+
+namespace controles {
+
+enum class TModoNota { Anadir = 1, Editar = 2, Eliminar = 3 };
+
+class TEditorNota {
+ public:
+  // The control is the vehicle's control of type `tipo`; `nota` the
+  // NotasControles.CODIGO of the note to edit or delete.
+  TEditorNota(const calc::CalcContext& ctx, TModoNota modo, int vehiculo, int tipo, int nota = 0);
+
+  bool Mostrar();
+  QString Titulo() const;
+  QDate NuevaFecha;
+  QString Notas;
+  bool PuedeAceptar() const;
+  // Saves (delete: asks first); false when refused, cancelled or failed.
+  bool Aceptar();
+  // The note saved (its code as the engine gave it).
+  int Nota() const { return nota_; }
+
+  // For tests: runs inside the Accept's unit of work after the note is posted.
+  std::function<void(std::string_view paso)> TrasPaso;
+
+ private:
+  void GuardarNota();
+  void ActualizarControl();
+
+  calc::CalcContext ctx_;
+  TModoNota modo_;
+  int vehiculo_, tipo_, nota_;
+};
+
+}  // namespace controles

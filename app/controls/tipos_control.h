@@ -1,0 +1,40 @@
+// The catalogue of control types (Controles): add, rename (the copies of
+// the name in every table that keeps one follow) and delete (the type's
+// controls of every vehicle go with their notices, notes and history rows,
+// live and history, in one transaction).
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <string_view>
+
+#include "app/calc/calc_context.h"
+
+namespace controles {
+
+enum class TModoTipo { Anadir = 1, Editar = 2, Eliminar = 3 };
+
+class TEditorTipoControl {
+ public:
+  // `tipo`: the Controles.CODIGO to rename or delete.
+  TEditorTipoControl(const calc::CalcContext& ctx, TModoTipo modo, int tipo = 0);
+
+  bool Mostrar();
+  QString Titulo() const;
+  QString Nombre;  // stored in capitals
+  bool PuedeAceptar() const;
+  // Saves (delete: asks first); false when refused, cancelled or failed.
+  bool Aceptar();
+  int Tipo() const { return tipo_; }
+
+  // For tests: runs inside the delete's transaction after each table.
+  std::function<void(std::string_view tabla)> TrasPaso;
+
+ private:
+  calc::CalcContext ctx_;
+  TModoTipo modo_;
+  int tipo_;
+  QString abierto_;
+};
+
+}  // namespace controles

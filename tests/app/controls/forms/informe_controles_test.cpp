@@ -1,0 +1,69 @@
+// The controls reports (a GUI application for the fonts): staged rows by criteria, totals per vehicle, per
+// company and for the report, the title by kind, one PDF read back, and
+// nothing to print.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "app/controls/informe_controles.h"
+#include "tests/app/controls/controles_fixture.h"
+#include "tests/platform/report_test_support.h"
+
+namespace controles::testing {
+namespace {
+
+class InformeControlesTest : public ControlesTest {};
+
+TEST_F(InformeControlesTest, CompanyTotalsSumTheirOwnControlsAndThePdfSaysControles) {
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  common::TRespuestasSimuladas respuestas;
+  hoy_ = QDate(2025, 6, 10);
+  estado().Config.Empre_Activa = true;
+  ASSERT_TRUE(Anadir(a_, itv_, QDate(2024, 6, 30), QDate(2025, 6, 30), 100));
+  ASSERT_TRUE(Anadir(a_, seguro_, QDate(2025, 1, 1), QDate(2026, 1, 1), 50));
+  ASSERT_TRUE(Anadir(b_, itv_, QDate(2024, 3, 1), QDate(2025, 3, 1), 30));
+  TCriteriosListaControles c;
+  c.VehiSele = 1;
+  ASSERT_EQ(LlenarListaControles(ctx(), c, a_, {}), 3);
+  const TTotalesControles t = TotalesListaControles(ctx());
+  EXPECT_DOUBLE_EQ(t.Empresas.at("TRANSPORTES SUR").Total, 150);
+  EXPECT_DOUBLE_EQ(t.Empresas.at("AUTOCARES NORTE").Total, 30);
+  EXPECT_DOUBLE_EQ(t.Informe.Total, 180);
+  // Expired only: B's ITV.
+  c.Listado = 1;
+  ASSERT_EQ(LlenarListaControles(ctx(), c, a_, {}), 1);
+  c.Listado = 2;
+  c.VehiSele = 0;
+  ASSERT_EQ(LlenarListaControles(ctx(), c, a_, {}), 2);
+  c.VehiSele = 1;
+  ASSERT_EQ(LlenarListaControles(ctx(), c, a_, {}), 3);
+  const QString pdf = QDir(carpeta_.c_str()).filePath("controles.pdf");
+  QString error;
+  ASSERT_TRUE(InformeControles(ctx(), false).ExportPdf(pdf, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(pdf);
+  EXPECT_TRUE(texto.contains("CONTROLES")) << texto.toStdString();
+  EXPECT_FALSE(texto.contains("Histórico"));
+  EXPECT_EQ(texto.count("Totales Empresa"), 2);
+  EXPECT_TRUE(texto.contains("150,00"));
+  EXPECT_TRUE(texto.contains("180,00"));
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+}
+
+TEST_F(InformeControlesTest, HistoryReportTitleAndNothingToPrint) {
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  common::TRespuestasSimuladas respuestas;
+  EXPECT_EQ(LlenarListaHistoControles(ctx(), a_, 0, QDate(), QDate()), 0);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para imprimir");
+  Insertar("HistoControles", {{"MATRICULA", a_}, {"S_MATRICULA", "1234-ABC"}, {"S_TIPO_CONTROL", "ITV"},
+                              {"TOTAL", 12.5}});
+  ASSERT_EQ(LlenarListaHistoControles(ctx(), a_, 0, QDate(), QDate()), 1);
+  const QString pdf = QDir(carpeta_.c_str()).filePath("histo.pdf");
+  QString error;
+  ASSERT_TRUE(InformeControles(ctx(), true).ExportPdf(pdf, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(pdf);
+  EXPECT_TRUE(texto.contains("CONTROLES (Histórico)")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("12,50"));
+}
+
+}  // namespace
+}  // namespace controles::testing

@@ -1,0 +1,165 @@
+// The controls and readings windows, offscreen: the controls page lists
+// and totals the vehicle's controls and adds one through its editor
+// window; the notes and types lists open their dialogs; the readings page
+// adds a kilometre and an hour reading through their dialogs.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/controls/forms/form_caduca_controles.h"
+#include "app/controls/forms/form_datos_controles.h"
+#include "app/controls/forms/form_lecturas.h"
+#include "app/controls/forms/form_notas_controles.h"
+#include "app/controls/forms/form_tipos_control.h"
+#include "tests/app/controls/controles_fixture.h"
+
+namespace controles::testing {
+namespace {
+
+class VentanasControlesTest : public ControlesTest {
+ protected:
+  QString Ini() const { return QString::fromStdString(carpeta_ + "/Config.ini"); }
+};
+
+TEST_F(VentanasControlesTest, ControlsPageAddsThroughItsEditorWindow) {
+  common::TRespuestasSimuladas respuestas;
+  hoy_ = QDate(2025, 6, 10);
+  ASSERT_TRUE(Anadir(a_, seguro_, QDate(2025, 1, 1), QDate(2026, 1, 1), 1000));
+  TFormDatosControles pagina(ctx(), Ini(), [this] { return a_; });
+  pagina.Refrescar();
+  ASSERT_EQ(pagina.Grid()->rowCount(), 1);
+  EXPECT_EQ(pagina.findChild<QLabel*>("LblTotal")->text(), "Importe Total: 1.000,00 ");
+  EXPECT_FALSE(pagina.findChild<QToolButton*>("AccionRenovar")->isEnabled());
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* editor = dynamic_cast<TFormEdDatosControles*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    EXPECT_FALSE(editor->BtnAceptar()->isEnabled());
+    auto* tipo = editor->findChild<QComboBox*>("CbControl");
+    tipo->setCurrentIndex(tipo->findData(itv_));
+    auto* empresa = editor->findChild<QComboBox*>("CbEmpresa");
+    empresa->setCurrentIndex(empresa->findData(taller_));
+    editor->findChild<QLineEdit*>("EditRenovacion")->setText("01/03/2025");
+    editor->findChild<QLineEdit*>("EditCaducidad")->setText("20/06/2025");
+    auto* importe = editor->findChild<QLineEdit*>("EditImporte");
+    importe->setText("899,70");
+    emit importe->textEdited("899,70");
+    EXPECT_TRUE(editor->BtnAceptar()->isEnabled());
+    editor->BtnAceptar()->click();
+    return int(editor->result());
+  });
+  pagina.Anadir();
+  ASSERT_EQ(modales.Mostrados(), QStringList{"FormEdDatosControles"});
+  for (const auto& d : respuestas.Mostrados()) ADD_FAILURE() << d.titulo.toStdString() << ": " << d.texto.toStdString();
+  ASSERT_EQ(pagina.Grid()->rowCount(), 2);
+  EXPECT_EQ(pagina.findChild<QLabel*>("LblTotal")->text(), "Importe Total: 1.899,70 ");
+  EXPECT_EQ(Avisos(a_, itv_), std::vector<std::string>{"Faltan 10 días"});
+}
+
+TEST_F(VentanasControlesTest, NotesAndTypesListsOpenTheirDialogs) {
+  common::TRespuestasSimuladas respuestas;
+  hoy_ = QDate(2025, 6, 10);
+  ASSERT_TRUE(Anadir(a_, itv_, QDate(2024, 6, 20), QDate(2025, 6, 20)));
+  TFormNotasControles notas(ctx(), a_, itv_);
+  notas.Refrescar();
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto* ed = dynamic_cast<TFormEdNotasControles*>(&f);
+      ed->EditFecha()->setText("01/09/2025");
+      EXPECT_FALSE(ed->BtnAceptar()->isEnabled());
+      ed->DbmNotas()->setPlainText("LLAMAR");
+      EXPECT_TRUE(ed->BtnAceptar()->isEnabled());
+      ed->BtnAceptar()->click();
+      return int(ed->result());
+    });
+    notas.Anadir();
+  }
+  EXPECT_EQ(notas.Grid()->rowCount(), 1);
+  EXPECT_EQ(Textos("DatosControles", "HAY_NOTAS"), std::vector<std::string>{"SI"});
+
+  TFormControles tipos(ctx(), true);
+  tipos.Refrescar();
+  EXPECT_EQ(tipos.Grid()->rowCount(), 2);
+  EXPECT_FALSE(tipos.findChild<QToolButton*>("AccionEditaControl")->isEnabled());
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* ed = dynamic_cast<TFormEdControles*>(&f);
+    ed->EditControl()->setText("tacografo");
+    emit ed->EditControl()->textEdited("tacografo");
+    ed->BtnAceptar()->click();
+    return int(ed->result());
+  });
+  tipos.Anadir();
+  EXPECT_EQ(tipos.Grid()->rowCount(), 3);
+  EXPECT_EQ(Contar("Controles", "Where Control = 'TACOGRAFO'"), 1);
+}
+
+TEST_F(VentanasControlesTest, ReadingsPageAddsKilometresAndHours) {
+  common::TRespuestasSimuladas respuestas;
+  hoy_ = QDate(2025, 6, 10);
+  Cambiar("Matriculas", a_, {{"KILOMETROS", 1000}, {"TOTAL_HORAS", 50.0}});
+  TFormHorasTrabajo pagina(ctx(), [this] { return a_; });
+  pagina.Refrescar();
+  EXPECT_EQ(pagina.GridKm()->rowCount(), 0);
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    if (auto* km = dynamic_cast<TFormEdKilometros*>(&f)) {
+      EXPECT_EQ(km->findChild<QLineEdit*>("EditKmAnteriorVehi")->text(), "1.000");
+      auto* actual = km->findChild<QLineEdit*>("EditKmActualVehi");
+      actual->setText("1400");
+      emit actual->textEdited("1400");
+      emit actual->editingFinished();
+      km->BtnAceptar()->click();
+      return int(km->result());
+    }
+    auto* horas = dynamic_cast<TFormEdHorasTrabajo*>(&f);
+    auto* actual = horas->findChild<QLineEdit*>("EditHorasAct");
+    actual->setText("60");
+    emit actual->textEdited("60");
+    horas->BtnAceptar()->click();
+    return int(horas->result());
+  });
+  pagina.AnadirKm();
+  pagina.AnadirHoras();
+  ASSERT_EQ(pagina.GridKm()->rowCount(), 1);
+  EXPECT_EQ(pagina.GridKm()->item(0, 3)->text(), "400");
+  ASSERT_EQ(pagina.GridHoras()->rowCount(), 1);
+  EXPECT_EQ(Num("Matriculas", a_, "KILOMETROS"), 1400);
+  EXPECT_EQ(Num("Matriculas", a_, "TOTAL_HORAS"), 60);
+}
+
+}  // namespace
+}  // namespace controles::testing
+
+namespace controles::testing {
+namespace {
+
+TEST_F(VentanasControlesTest, ExpiredControlsRenewOnTheNoticesVehicleAndType) {
+  common::TRespuestasSimuladas respuestas;
+  hoy_ = QDate(2025, 6, 10);
+  ASSERT_TRUE(Anadir(b_, itv_, QDate(2024, 6, 10), QDate(2025, 6, 10)));
+  ASSERT_TRUE(Anadir(a_, seguro_, QDate(2024, 6, 20), QDate(2025, 6, 20)));
+  TFormCaducaControles avisos(ctx());
+  avisos.Refrescar();
+  ASSERT_EQ(avisos.Grid()->rowCount(), 2);
+  EXPECT_EQ(avisos.Grid()->item(0, 2)->text(), "5678-DEF");
+  EXPECT_EQ(avisos.Grid()->item(0, 5)->text(), "Hoy");
+  EXPECT_EQ(avisos.Grid()->item(0, 0)->foreground().color(), QColor(Qt::red));
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* ed = dynamic_cast<TFormEdDatosControles*>(&f);
+    EXPECT_EQ(ed->Editor().Vehiculo(), a_);
+    EXPECT_EQ(ed->Editor().Datos.tipo, seguro_);
+    ed->Editor().Datos.caducidad = QDate(2026, 6, 20);
+    return ed->Editor().Aceptar() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+  });
+  avisos.Grid()->setCurrentCell(1, 0);
+  avisos.Renovar();
+  EXPECT_EQ(avisos.Grid()->rowCount(), 1);
+  EXPECT_EQ(Contar("HistoControles"), 1);
+}
+
+}  // namespace
+}  // namespace controles::testing
