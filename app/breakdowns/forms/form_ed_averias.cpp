@@ -180,8 +180,8 @@ void TFormEdAverias::Pintar() {
   num_pedido_->setText(d.NumPedido);
   fecha_inicio_->setText(common::TextoFecha(d.FechaInicio));
   fecha_fin_->setText(common::TextoFecha(d.FechaFin));
-  km_->setText(QString::number(d.Kilometros));
-  horas_->setText(QString::number(d.Horas));
+  km_->setText(common::FormatearNumero(d.Kilometros, 0));
+  horas_->setText(common::FormatearNumero(d.Horas, d.Horas == static_cast<long long>(d.Horas) ? 0 : 2));
   taller_->setCurrentIndex(std::max(0, taller_->findData(d.Taller)));
   conductor_->setCurrentIndex(std::max(0, conductor_->findData(d.Conductor)));
   servicio_->setCurrentIndex(std::max(0, servicio_->findData(d.Servicio)));
@@ -206,8 +206,8 @@ void TFormEdAverias::LeerControles() {
   d.NumPedido = num_pedido_->text().left(15);
   d.FechaInicio = QDate::fromString(fecha_inicio_->text(), "dd/MM/yyyy");
   d.FechaFin = QDate::fromString(fecha_fin_->text(), "dd/MM/yyyy");
-  d.Kilometros = km_->text().toInt();
-  d.Horas = common::LeerTextoNumero(horas_->text(), true, false).value_or(0);
+  d.Kilometros = static_cast<int>(common::NumeroDeEdit(km_).value_or(0));
+  d.Horas = common::NumeroDeEdit(horas_).value_or(0);
   d.Factura = factura_->text().toUpper().left(12);
   d.Albaran = albaran_->text().toUpper().left(12);
   d.Averia = averia_->toPlainText();

@@ -232,8 +232,8 @@ void TFormEdRuedas::Pintar() {
   pintando_ = true;
   const TEditorRuedas::TDatos& d = editor_->Datos;
   fecha_->setText(d.Fecha.isValid() ? d.Fecha.toString("dd/MM/yyyy") : QString());
-  km_->setText(QString::number(d.Kilometros));
-  horas_->setText(QString::number(d.Horas));
+  km_->setText(common::FormatearNumero(d.Kilometros, 0));
+  horas_->setText(common::FormatearNumero(d.Horas, 0));
   factura_->setText(d.Factura);
   taller_->setCurrentIndex(std::max(0, taller_->findData(d.Taller)));
   anverso_->setText(d.Anverso);
@@ -247,8 +247,8 @@ void TFormEdRuedas::Pintar() {
 void TFormEdRuedas::LeerControles() {
   TEditorRuedas::TDatos& d = editor_->Datos;
   d.Fecha = QDate::fromString(fecha_->text(), "dd/MM/yyyy");
-  d.Kilometros = km_->text().toInt();
-  d.Horas = horas_->text().toDouble();
+  d.Kilometros = static_cast<int>(common::NumeroDeEdit(km_).value_or(0));
+  d.Horas = common::NumeroDeEdit(horas_).value_or(0);
   d.Factura = factura_->text().toUpper().left(12);
   d.Observaciones = notas_->toPlainText();
 }
