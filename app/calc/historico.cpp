@@ -43,6 +43,17 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
        .maestro = TMaestroHistorico::Equipo,
        .campo_maestro = "COD_EQUIPO",
        .referencias = {}},
+      // The warehouse movements: no children; the history rows get their
+      // own codes and only the other returns keep the former one.
+      {.nombre = "SalidaRep", .tabla = "SalidaRep", .histo = "HistoSaleRep", .clave_histo = "", .hijos = {},
+       .maestro = TMaestroHistorico::Ninguno, .campo_maestro = "", .referencias = {}},
+      {.nombre = "EntraRep", .tabla = "EntraRep", .histo = "HistoEntraRep", .clave_histo = "", .hijos = {},
+       .maestro = TMaestroHistorico::Ninguno, .campo_maestro = "", .referencias = {}},
+      {.nombre = "DevolucionesRep", .tabla = "DevolucionesRep", .histo = "HistoDevoRep", .clave_histo = "",
+       .hijos = {}, .maestro = TMaestroHistorico::Ninguno, .campo_maestro = "", .referencias = {}},
+      {.nombre = "OtrasDevoRep", .tabla = "OtrasDevoRep", .histo = "HistoOtrasDevoRep",
+       .clave_histo = "COD_OTRA_DEV_REP", .hijos = {}, .maestro = TMaestroHistorico::Ninguno, .campo_maestro = "",
+       .referencias = {}},
   };
   return conjuntos;
 }
