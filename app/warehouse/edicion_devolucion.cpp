@@ -257,6 +257,7 @@ bool TEdicionDevolucion::Aceptar() {
   hecho_ = false;
   if (modo_ == TModoEdicion::Anadir && !PuedeAceptar()) return false;
   if (!AceptarEditor(modo_, [this] { Eliminar(); }, [this] { Guardar(); })) return false;
+  if (hecho_) ultimo_ = codigo_;
   return hecho_;
 }
 

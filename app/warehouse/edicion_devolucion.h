@@ -71,6 +71,9 @@ class TEdicionDevolucion {
   TDatosDevolucion& Datos() { return datos_; }
   const TDatosDevolucion& Datos() const { return datos_; }
   int Codigo() const { return codigo_; }
+  // The return the last successful Aceptar recorded or deleted (kept when
+  // Continuar starts the next one; 0 before any).
+  int UltimoGuardado() const { return ultimo_; }
 
   // Fills the new return from the entry with that CODIGO and reads the
   // article's stock; false (nothing changes) when there is no such entry.
@@ -119,6 +122,7 @@ class TEdicionDevolucion {
   TDatosDevolucion datos_;
   TCurrency existencias_ = 0;
   bool hecho_ = false;
+  int ultimo_ = 0;
 };
 
 }  // namespace warehouse

@@ -5,6 +5,7 @@
 
 #include "app/warehouse/filtros_listas.h"
 #include "app/warehouse/forms/form_criterios_almacen.h"
+#include "app/warehouse/forms/form_ed_devoluciones_rep.h"
 #include "app/warehouse/forms/form_ed_entrada_rep.h"
 #include "common/mensajes.h"
 
@@ -46,6 +47,25 @@ TFormEntradaRep::TFormEntradaRep(const calc::CalcContext& ctx, QWidget* owner, T
   connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
           &TFormEntradaRep::EliminarFiltro);
   connect(Grid(), &QTableWidget::cellDoubleClicked, this, &TFormEntradaRep::Editar);
+  connect(NuevoBoton("BtnDevoluciones", "Devoluciones"), &QPushButton::clicked, this,
+          &TFormEntradaRep::Devoluciones);
+}
+
+void TFormEntradaRep::Devoluciones() {
+  if (!ConDerecho(ctx_.estado->Derechos.fCrear)) return;
+  int articulo = 0;
+  if (CodigoActual() > 0) {
+    calc::TConsulta q(ctx_, calc::TBase::Principal,
+                      {"Select Cod_Articulo Into Memory DbEntrada from EntraRep", "Where Codigo = :c"});
+    q.Param("c").SetAsInteger(CodigoActual());
+    if (!q.Abrir().IsEmpty()) articulo = calc::Entero(q.Campo("COD_ARTICULO"));
+  }
+  if (articulo <= 0 || !LeerExistencias(ctx_, articulo)) {
+    common::MostrarMensaje("Atención", "El artículo no existe en Almacén", common::TipoMensaje::Atencion);
+    return;
+  }
+  MostrarEditorDevolucion(ctx_, TModoEdicion::Anadir, 0, CodigoActual(), this);
+  Llenar();
 }
 
 void TFormEntradaRep::LeerFiltro() { filtro_ = LeerFiltroEntradas(ctx_.estado->RutaConfigIni()); }

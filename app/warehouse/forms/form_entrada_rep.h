@@ -26,6 +26,8 @@ class TFormEntradaRep : public TFormListaAlmacen {
   void Filtrar();
   void EliminarFiltro();
   void Imprimir();
+  // A return to the supplier of the current entry's article.
+  void Devoluciones();
 
  protected:
   void LeerFiltro() override;

@@ -140,13 +140,16 @@ void TFormListaAlmacen::MostrarDetalle() {
   if (q.q().IsEmpty()) return;
   const TTasas tasas = LeerTasas(ctx_);
   const auto m = [&](const char* campo) { return TextoImporte(LeerMonedaCero(q.Campo(campo))); };
+  const auto tasa = [&](const char* campo, bool impuesto) {
+    if (def_.tasas_en_porcentaje) return m(campo);
+    const int codigo = calc::Entero(q.Campo(campo));
+    return TextoImporte(impuesto ? tasas.Impuesto(codigo) : tasas.Descuento(codigo));
+  };
   detalle_->setText(
       QString("Cantidad: %1  Precio: %2  Importe: %3  % Descto.: %4  Descto.: %5  Base Imponible: %6  "
               "% Impuestos: %7  Impuestos: %8  Total: %9")
-          .arg(m("CANTIDAD"), m("PRECIO"), m("IMPORTE"),
-               TextoImporte(tasas.Descuento(calc::Entero(q.Campo("TIPO_DESCUENTO")))), m("DESCUENTO"),
-               m("BASE_IMPONIBLE"), TextoImporte(tasas.Impuesto(calc::Entero(q.Campo("TIPO_IMPUESTO")))),
-               m("IMPUESTOS"), m("TOTAL")));
+          .arg(m("CANTIDAD"), m("PRECIO"), m("IMPORTE"), tasa("TIPO_DESCUENTO", false), m("DESCUENTO"),
+               m("BASE_IMPONIBLE"), tasa("TIPO_IMPUESTO", true), m("IMPUESTOS"), m("TOTAL")));
   notas_->setPlainText(calc::Texto(q.Campo(def_.campo_notas)));
 }
 

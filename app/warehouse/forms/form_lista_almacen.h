@@ -43,6 +43,9 @@ struct TDefinicionLista {
   const char* seccion;       // Config.ini
   const char* clave_indice;  // the order's key
   std::vector<TColumnaLista> columnas;
+  // The rows keep their discount and tax rates as percentages (returns),
+  // not as catalogue codes.
+  bool tasas_en_porcentaje = false;
 };
 
 class TFormListaAlmacen : public common::tFormBase {

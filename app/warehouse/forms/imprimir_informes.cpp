@@ -3,6 +3,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/warehouse/forms/informe_agrupado.h"
 #include "app/warehouse/forms/informe_stock_rep.h"
+#include "app/warehouse/informe_devoluciones.h"
 #include "common/mensajes.h"
 #include "platform/binding/dataset_rows.h"
 
@@ -81,6 +82,20 @@ bool ImprimirInformeSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& 
       ctx, "ListaSalidaRep", [&](app::lists::TProgreso& p) { return LlenarListaSalidas(ctx, seleccion, p); },
       eleccion.indice, [&](platform::report::RowSource& filas) {
         TInformeSalidasRep informe(eleccion, filas, [&ctx] { return CabeceraInforme(ctx); });
+        mostrar(informe.Informe());
+      });
+}
+
+bool ImprimirInformeDevoluciones(const calc::CalcContext& ctx, const char* tabla, const std::string& condicion,
+                                 const TMostrarInforme& mostrar) {
+  const bool historia = std::string(tabla) == "HistoDevoRep";
+  return Imprimir(
+      ctx, "ListaHistoDevoRep",
+      [&](app::lists::TProgreso& p) { return LlenarListaDevoluciones(ctx, tabla, condicion, p); }, "Orden_Albaran",
+      [&](platform::report::RowSource& filas) {
+        TInformeAgrupado informe(QString::fromUtf8(historia ? kTituloHistoDevoluciones : kTituloDevoluciones),
+                                 DisposicionDevoluciones(historia ? "FECHA DEV." : "FECHA"), filas,
+                                 [&ctx] { return CabeceraInforme(ctx); });
         mostrar(informe.Informe());
       });
 }
