@@ -20,6 +20,21 @@ TCriteriosDevoluciones LeerFiltroDevoluciones(const QString& config_ini, const c
 void GuardarFiltroDevoluciones(const QString& config_ini, const char* seccion, const TCriteriosDevoluciones& f);
 bool HayFiltroDevoluciones(const TCriteriosDevoluciones& f);
 
+// The other returns screen's saved filter ("OtrasDevoRep": Albaran,
+// sEstado, Articulo, Referencia, Proveedor, iEstado, the four dates) and
+// the state choice behind it: 0 "Pendiente", 1 "Abonado", 2 "Todos", -1 no
+// item, -2 none at all (after "Eliminar Filtro"). A missing iEstado reads 0.
+inline constexpr const char* kSeccionOtrasDevo = "OtrasDevoRep";
+struct TFiltroOtrasDevo {
+  TCriteriosOtrasDevo criterios;
+  int estado_elegido = 0;
+};
+TFiltroOtrasDevo LeerFiltroOtrasDevo(const QString& config_ini);
+void GuardarFiltroOtrasDevo(const QString& config_ini, const TFiltroOtrasDevo& f);
+bool HayFiltroOtrasDevo(const TFiltroOtrasDevo& f);
+// The state text of a choice ("Pendiente", "Abonado", else empty).
+QString EstadoElegido(int elegido);
+
 // The sum of TOTAL of the rows of `tabla` the condition selects.
 TCurrency TotalDevoluciones(const calc::CalcContext& ctx, const char* tabla, const std::string& condicion);
 

@@ -18,7 +18,9 @@
 #include "app/warehouse/forms/form_devoluciones_rep.h"
 #include "app/warehouse/forms/form_ed_devoluciones_rep.h"
 #include "app/warehouse/forms/form_entrada_rep.h"
+#include "app/warehouse/forms/form_ed_otras_devo_rep.h"
 #include "app/warehouse/forms/form_histo_devo_rep.h"
+#include "app/warehouse/forms/form_otras_devo_rep.h"
 #include "app/warehouse/forms/imprimir_informes.h"
 #include "common/mensajes.h"
 #include "tests/app/warehouse/almacen_fixture.h"
@@ -177,6 +179,74 @@ TEST_F(DevolucionesVentanasTest, TheReturnsReportGroupsByDeliveryNote) {
   EXPECT_TRUE(texto.contains("Total Devoluciones:"));
   // The screen lists and counts as before.
   EXPECT_EQ(w.NumRegistros()->text(), "4");
+}
+
+TEST_F(DevolucionesVentanasTest, OtherReturnsAreTypedMovedAndBroughtBack) {
+  Insertar("Proveedores", {{"PROVEEDOR", "SUR"}});
+  TFormOtrasDevoRep w(ctx());
+  w.Refrescar();
+  EXPECT_EQ(estado().PantallaActual, 95);
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+      auto& ed = static_cast<TFormEdOtrasDevoRep&>(ventana);
+      EXPECT_EQ(ed.windowTitle(), "Añadir Devolución de Repuestos");
+      EXPECT_FALSE(ed.BtnAceptar()->isEnabled());
+      ed.Editor().ElegirDescuento(descuento10_);
+      ed.Editor().ElegirImpuesto(impuesto21_);
+      ed.findChild<QLineEdit*>("EditRepuesto")->setText("CORREA");
+      emit ed.findChild<QLineEdit*>("EditRepuesto")->textEdited("CORREA");
+      ed.Cifra("EditPrecio")->setText("10");
+      ed.Cifra("EditCantidad")->setText("3");
+      emit ed.Cifra("EditCantidad")->editingFinished();
+      EXPECT_EQ(ed.Cifra("EditTotal")->text(), "32,67");
+      ed.Cifra("EditPrecio")->setText("12");
+      emit ed.Cifra("EditPrecio")->editingFinished();
+      EXPECT_EQ(ed.Cifra("EditTotal")->text(), "39,204");
+      Radio(ed, "RgEstado", 1);
+      EXPECT_TRUE(ed.BtnAceptar()->isEnabled());
+      ed.BtnAceptar()->click();
+      return ed.result();
+    });
+    w.Anadir();
+  }
+  // The saved filter (none yet: the pending ones) leaves the credited one out.
+  EXPECT_EQ(w.NumRegistros()->text(), "0");
+  w.EliminarFiltro();
+  EXPECT_EQ(w.NumRegistros()->text(), "1");
+  EXPECT_EQ(w.Info()->text(), "Total: 39,20");
+  EXPECT_FALSE(w.Boton("BtnEliminarFiltro")->isEnabled());
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+      auto& d = static_cast<TFormCriteriosAlmacen&>(ventana);
+      Radio(d, "RgRegistros", 0);
+      common::TRespuestasSimuladas si([](const common::TDialogoMostrado&) { return 0; });
+      d.BtnAceptar()->click();
+      return 0;
+    });
+    w.PasarHistorico();
+  }
+  EXPECT_EQ(w.NumRegistros()->text(), "0");
+  EXPECT_EQ(Contar("HistoOtrasDevoRep", " Where Articulo = 'CORREA' and Total = 39.204"), 1);
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+      if (ventana.objectName() == "TFormHistoOtrasDevoRep") {
+        auto& h = static_cast<TFormHistoOtrasDevoRep&>(ventana);
+        EXPECT_EQ(estado().PantallaActual, 96);
+        EXPECT_EQ(h.NumRegistros()->text(), "1");
+        h.Retornar();
+        EXPECT_EQ(h.NumRegistros()->text(), "0");
+        return 0;
+      }
+      auto& d = static_cast<TFormCriteriosAlmacen&>(ventana);
+      Radio(d, "RgRegistros", 1);
+      common::TRespuestasSimuladas si([](const common::TDialogoMostrado&) { return 0; });
+      d.BtnAceptar()->click();
+      return 0;
+    });
+    w.Historico();
+  }
+  EXPECT_EQ(w.NumRegistros()->text(), "1");
+  EXPECT_EQ(Contar("OtrasDevoRep", " Where Estado = 'Abonado'"), 1);
 }
 
 }  // namespace
