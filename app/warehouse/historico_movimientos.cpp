@@ -2,7 +2,9 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
+#include "app/lists/filtros_combustible.h"
 #include "app/lists/texto_filtro.h"
+#include "app/warehouse/filtros_listas.h"
 #include "app/warehouse/modo_edicion.h"
 #include "common/mensajes.h"
 
@@ -99,6 +101,62 @@ TPasoHistorico BorrarHistoListados(const calc::CalcContext& ctx, const char* con
   int filas = 0;
   for (int codigo : codigos) filas += mover.BorrarDeHistorico("Where Codigo = " + std::to_string(codigo));
   return {TResultadoHistorico::Hecho, filas};
+}
+
+namespace {
+
+TClavesFiltro ClavesHistoSalidas(TFiltroSalidas& f) {
+  return {"HistoSaleRep",
+          {{"CodMatriVehi", &f.vehiculo},
+           {"CodMatriEqui", &f.equipo},
+           {"CodFamilia", &f.familia},
+           {"CodArticulo", &f.articulo},
+           {"CodProveedor", &f.proveedor}},
+          {},
+          {{"FechaDel", &f.del}, {"FechaAl", &f.al}}};
+}
+
+TClavesFiltro ClavesHistoEntradas(TCriteriosEntradas& c) {
+  return {"HistoEntraRep",
+          {{"CodFamilia", &c.familia}, {"CodArticulo", &c.articulo}, {"CodProveedor", &c.proveedor}},
+          {},
+          {{"FechaDel", &c.del}, {"FechaAl", &c.al}}};
+}
+
+}  // namespace
+
+TFiltroSalidas LeerFiltroHistoSalidas(const QString& config_ini) {
+  TFiltroSalidas f;
+  LeerClavesFiltro(config_ini, ClavesHistoSalidas(f));
+  return f;
+}
+
+void GuardarFiltroHistoSalidas(const QString& config_ini, const TFiltroSalidas& f) {
+  TFiltroSalidas copia = f;
+  GuardarClavesFiltro(config_ini, ClavesHistoSalidas(copia));
+}
+
+TCriteriosEntradas LeerFiltroHistoEntradas(const QString& config_ini) {
+  TCriteriosEntradas c;
+  LeerClavesFiltro(config_ini, ClavesHistoEntradas(c));
+  return c;
+}
+
+void GuardarFiltroHistoEntradas(const QString& config_ini, const TCriteriosEntradas& c) {
+  TCriteriosEntradas copia = c;
+  GuardarClavesFiltro(config_ini, ClavesHistoEntradas(copia));
+}
+
+std::string CondicionHistoSalidas(const TFiltroSalidas& f) {
+  const QString filtro =
+      app::lists::FiltroSalidasRep(f.vehiculo, f.equipo, f.familia, f.articulo, f.proveedor, f.del, f.al);
+  return filtro.isEmpty() ? std::string() : " Where " + filtro.toStdString();
+}
+
+std::string CondicionHistoEntradas(const TCriteriosEntradas& c) {
+  TCriteriosEntradas sin_albaran = c;
+  sin_albaran.albaran.clear();
+  return CondicionPasoHistoEntradas(sin_albaran);
 }
 
 }  // namespace warehouse

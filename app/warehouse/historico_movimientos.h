@@ -45,4 +45,17 @@ TPasoHistorico BorrarHistoActual(const calc::CalcContext& ctx, const char* conju
 TPasoHistorico BorrarHistoListados(const calc::CalcContext& ctx, const char* conjunto,
                                    const std::vector<int>& codigos, const TVacioHistorico& vacio);
 
+// The histories' saved filters in Config.ini: "HistoSaleRep" (CodMatriVehi,
+// CodMatriEqui, CodFamilia, CodArticulo, CodProveedor, FechaDel, FechaAl)
+// and "HistoEntraRep" (CodFamilia, CodArticulo, CodProveedor, FechaDel,
+// FechaAl).
+TFiltroSalidas LeerFiltroHistoSalidas(const QString& config_ini);
+void GuardarFiltroHistoSalidas(const QString& config_ini, const TFiltroSalidas& f);
+TCriteriosEntradas LeerFiltroHistoEntradas(const QString& config_ini);
+void GuardarFiltroHistoEntradas(const QString& config_ini, const TCriteriosEntradas& c);
+// " Where ..." of the history lists (the issues' equipment by MATRI_EQUI,
+// as on the issues screen; the family whatever the families parameter).
+std::string CondicionHistoSalidas(const TFiltroSalidas& f);
+std::string CondicionHistoEntradas(const TCriteriosEntradas& c);
+
 }  // namespace warehouse

@@ -88,6 +88,17 @@ TFormDevolucionesRep::TFormDevolucionesRep(const calc::CalcContext& ctx, QWidget
           &TFormDevolucionesRep::PasarHistorico);
   connect(NuevoBoton("BtnHistorico", "Histórico"), &QPushButton::clicked, this, &TFormDevolucionesRep::Historico);
   Boton("BtnHistorico")->setToolTip("Ver Histórico");
+  // The actions a script presses by name.
+  Acciones().Add({"AccionEliminar", "Eliminar"});
+  Acciones().OnExecute("AccionEliminar", [this] { Eliminar(); });
+  Acciones().Add({"AccionImprimir", "Imprimir"});
+  Acciones().OnExecute("AccionImprimir", [this] { Imprimir(); });
+  Acciones().Add({"AccionFiltro", "Filtrar"});
+  Acciones().OnExecute("AccionFiltro", [this] { Filtrar(); });
+  Acciones().Add({"AccionPasarDatosHisto", "Pasar Datos al Histórico"});
+  Acciones().OnExecute("AccionPasarDatosHisto", [this] { PasarHistorico(); });
+  Acciones().Add({"AccionHistorico", "Histórico"});
+  Acciones().OnExecute("AccionHistorico", [this] { Historico(); });
 }
 
 void TFormDevolucionesRep::LeerFiltro() {

@@ -6,6 +6,7 @@
 #include "app/warehouse/filtros_listas.h"
 #include "app/warehouse/forms/form_criterios_almacen.h"
 #include "app/warehouse/forms/form_ed_devoluciones_rep.h"
+#include "app/warehouse/forms/form_histo_movimientos.h"
 #include "app/warehouse/forms/form_ed_entrada_rep.h"
 #include "common/mensajes.h"
 
@@ -47,8 +48,28 @@ TFormEntradaRep::TFormEntradaRep(const calc::CalcContext& ctx, QWidget* owner, T
   connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
           &TFormEntradaRep::EliminarFiltro);
   connect(Grid(), &QTableWidget::cellDoubleClicked, this, &TFormEntradaRep::Editar);
+  connect(NuevoBoton("BtnPasarHistorico", "Pasar datos al Histórico"), &QPushButton::clicked, this,
+          &TFormEntradaRep::PasarHistorico);
+  connect(NuevoBoton("BtnHistorico", "Histórico"), &QPushButton::clicked, this, &TFormEntradaRep::Historico);
   connect(NuevoBoton("BtnDevoluciones", "Devoluciones"), &QPushButton::clicked, this,
           &TFormEntradaRep::Devoluciones);
+  // The actions a script presses by name.
+  Acciones().Add({"AccionPasarDatosHisto", "Pasar datos al Histórico"});
+  Acciones().OnExecute("AccionPasarDatosHisto", [this] { PasarHistorico(); });
+  Acciones().Add({"AccionHistorico", "Histórico"});
+  Acciones().OnExecute("AccionHistorico", [this] { Historico(); });
+  Acciones().Add({"AccionDevoluciones", "Devoluciones"});
+  Acciones().OnExecute("AccionDevoluciones", [this] { Devoluciones(); });
+}
+
+void TFormEntradaRep::PasarHistorico() {
+  DialogoPasarEntradas(ctx_, this);
+  Llenar();
+}
+
+void TFormEntradaRep::Historico() {
+  MostrarHistoEntradas(ctx_, this);
+  Llenar();
 }
 
 void TFormEntradaRep::Devoluciones() {
@@ -101,12 +122,10 @@ void TFormEntradaRep::Eliminar() {
   Llenar();
 }
 
-namespace {
-
-// The criteria of an entry selection.
-std::vector<TCriterioAlmacen> CriteriosEntradas(TCriteriosEntradas& c) {
+// The criteria of an entry selection (the histories have no delivery note).
+std::vector<TCriterioAlmacen> CriteriosEntradas(TCriteriosEntradas& c, bool con_albaran) {
   using T = TCriterioAlmacen::TTipo;
-  return {
+  std::vector<TCriterioAlmacen> v = {
       {T::Lista, "Familia", "CbFamilia", "BtnEliminaFiltroFamilia", "GruposRepu", "GRUPO", true, &c.familia},
       {T::Articulo, "Artículo", "EditRepuesto", "BtnEliminaFiltroArticulo", nullptr, nullptr, false, &c.articulo},
       {T::Lista, "Proveedor", "CbProveedor", "BtnEliminaFiltroProveedor", "Proveedores", "PROVEEDOR", false,
@@ -116,9 +135,9 @@ std::vector<TCriterioAlmacen> CriteriosEntradas(TCriteriosEntradas& c) {
       {T::Texto, "Albarán", "EditAlbaran", "BtnEliminaFiltroAlbaran", nullptr, nullptr, false, nullptr, nullptr,
        &c.albaran, 12},
   };
+  if (!con_albaran) v.pop_back();
+  return v;
 }
-
-}  // namespace
 
 void TFormEntradaRep::Filtrar() {
   auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(

@@ -110,6 +110,15 @@ TFormOtrasDevoRep::TFormOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owne
           &TFormOtrasDevoRep::PasarHistorico);
   connect(NuevoBoton("BtnHistorico", "Ver Histórico"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Historico);
   connect(Grid(), &QTableWidget::cellDoubleClicked, this, &TFormOtrasDevoRep::Editar);
+  // The actions a script presses by name.
+  Acciones().Add({"AccionAnadir", "Añadir"});
+  Acciones().OnExecute("AccionAnadir", [this] { Anadir(); });
+  Acciones().Add({"AccionFiltro", "Filtrar"});
+  Acciones().OnExecute("AccionFiltro", [this] { Filtrar(); });
+  Acciones().Add({"AccionPasarDatosHisto", "Pasar Datos al Histórico"});
+  Acciones().OnExecute("AccionPasarDatosHisto", [this] { PasarHistorico(); });
+  Acciones().Add({"AccionHistorico", "Ver Histórico"});
+  Acciones().OnExecute("AccionHistorico", [this] { Historico(); });
 }
 
 void TFormOtrasDevoRep::LeerFiltro() { filtro_ = LeerFiltroOtrasDevo(ctx_.estado->RutaConfigIni()); }

@@ -18,8 +18,12 @@ TEST(Historico, DeclaredTablesAndFieldsExist) {
     SCOPED_TRACE(c.nombre);
     ASSERT_NE(Tabla(c.tabla), nullptr);
     ASSERT_NE(Tabla(c.histo), nullptr);
-    if (!c.clave_histo.empty()) EXPECT_NE(Tabla(c.histo)->FindField(c.clave_histo), nullptr);
-    if (!c.campo_maestro.empty()) EXPECT_NE(Tabla(c.tabla)->FindField(c.campo_maestro), nullptr);
+    if (!c.clave_histo.empty()) {
+      EXPECT_NE(Tabla(c.histo)->FindField(c.clave_histo), nullptr);
+    }
+    if (!c.campo_maestro.empty()) {
+      EXPECT_NE(Tabla(c.tabla)->FindField(c.campo_maestro), nullptr);
+    }
     for (const THijoHistorico& h : c.hijos) {
       ASSERT_NE(Tabla(h.tabla), nullptr) << h.tabla;
       ASSERT_NE(Tabla(h.histo), nullptr) << h.histo;
