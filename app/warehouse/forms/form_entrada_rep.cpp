@@ -53,6 +53,8 @@ TFormEntradaRep::TFormEntradaRep(const calc::CalcContext& ctx, QWidget* owner, T
   connect(NuevoBoton("BtnHistorico", "Histórico"), &QPushButton::clicked, this, &TFormEntradaRep::Historico);
   connect(NuevoBoton("BtnDevoluciones", "Devoluciones"), &QPushButton::clicked, this,
           &TFormEntradaRep::Devoluciones);
+  connect(NuevoBoton("BtnPasarExcel", "Pasar Datos a Excel"), &QPushButton::clicked, this,
+          [this] { DialogoExcelEntradas(ctx_, this, false); });
   // The actions a script presses by name.
   Acciones().Add({"AccionPasarDatosHisto", "Pasar datos al Histórico"});
   Acciones().OnExecute("AccionPasarDatosHisto", [this] { PasarHistorico(); });

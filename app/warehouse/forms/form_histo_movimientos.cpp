@@ -1,9 +1,12 @@
 #include "app/warehouse/forms/form_histo_movimientos.h"
 
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include "app/lists/codigos_pantalla.h"
+#include "app/warehouse/exportar_movimientos.h"
 #include "app/warehouse/filtro_devoluciones.h"
 #include "app/warehouse/filtros_listas.h"
 #include "app/warehouse/forms/buscar_rejilla.h"
@@ -86,6 +89,8 @@ TFormHistoMovimientos::TFormHistoMovimientos(const calc::CalcContext& ctx, TDefi
   connect(NuevoBoton("BtnFiltrar", "Filtrar"), &QPushButton::clicked, this, [this] { Filtrar(); });
   connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
           [this] { EliminarFiltro(); });
+  connect(NuevoBoton("BtnPasarExcel", "Pasar Datos a Excel"), &QPushButton::clicked, this,
+          [this] { PasarExcel(); });
 }
 
 std::vector<int> TFormHistoMovimientos::Listados() const {
@@ -126,6 +131,9 @@ void TFormHistoSalidaRep::Filtrar() {
                [this](const TFiltroSalidas& f) { GuardarFiltroHistoSalidas(ctx_.estado->RutaConfigIni(), f); });
   Llenar();
 }
+
+void TFormHistoSalidaRep::PasarExcel() { DialogoExcelSalidas(ctx_, this, true); }
+void TFormHistoEntradaRep::PasarExcel() { DialogoExcelEntradas(ctx_, this, true); }
 
 void TFormHistoSalidaRep::EliminarFiltro() {
   filtro_ = {};
@@ -185,6 +193,66 @@ void MostrarHistoSalidas(const calc::CalcContext& ctx, QWidget* owner) {
 void MostrarHistoEntradas(const calc::CalcContext& ctx, QWidget* owner) {
   app::lists::TCodigoTemporal pantalla(ctx.estado->PantallaActual, 84);
   common::CrearFormulario<TFormHistoEntradaRep>(ctx, owner)->ShowModal();
+}
+
+namespace {
+
+// The export dialog: Aceptar exports once an order is chosen, then closes.
+template <class TSeleccion, class TExportar>
+void DialogoExcel(const calc::CalcContext& ctx, QWidget* owner, const char* nombre,
+                  std::vector<TCriterioAlmacen> criterios, const QStringList& ordenes, int& orden,
+                  const TExportar& exportar) {
+  criterios.push_back({TCriterioAlmacen::TTipo::Opcion, "  Ordenar por  ", "RgOrdenar", nullptr, nullptr, nullptr,
+                       false, &orden, nullptr, nullptr, 0, ordenes});
+  TFormCriteriosAlmacen* abierto = nullptr;
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx, "Criterio de Filtrado", std::move(criterios),
+      [&] {
+        if (orden < 0) return;
+        exportar();
+        if (abierto != nullptr) abierto->accept();
+      },
+      owner, true);
+  abierto = dialogo.get();
+  dialogo->setObjectName(nombre);
+  dialogo->ShowModal();
+}
+
+std::function<QString()> ElegirExcel(QWidget* owner, const std::function<QString()>& elegir) {
+  if (elegir) return elegir;
+  return [owner] {
+    return QFileDialog::getSaveFileName(owner, QStringLiteral("Exportando Informe a Excel"),
+                                        QCoreApplication::applicationDirPath(),
+                                        QStringLiteral("Archivos Excel (*.xlsx)"));
+  };
+}
+
+}  // namespace
+
+void DialogoExcelSalidas(const calc::CalcContext& ctx, QWidget* owner, bool historia,
+                         const std::function<QString()>& elegir, platform::spreadsheet::IDocumentOpener* abrir) {
+  TFiltroSalidas seleccion;
+  int orden = -1;
+  const std::function<QString()> archivo = ElegirExcel(owner, elegir);
+  platform::spreadsheet::TDesktopDocumentOpener escritorio;
+  DialogoExcel<TFiltroSalidas>(ctx, owner, historia ? "TFormFiltroExcelHistoSaleRep" : "TFormFiltroExcelSaleRep",
+                               CriteriosSalidas(seleccion), OrdenesExcelSalidas(), orden, [&] {
+                                 ExportarSalidasExcel(ctx, seleccion, {historia, orden, &archivo, abrir != nullptr ? abrir : &escritorio});
+                               });
+}
+
+void DialogoExcelEntradas(const calc::CalcContext& ctx, QWidget* owner, bool historia,
+                         const std::function<QString()>& elegir, platform::spreadsheet::IDocumentOpener* abrir) {
+  TCriteriosEntradas seleccion;
+  int orden = -1;
+  const std::function<QString()> archivo = ElegirExcel(owner, elegir);
+  platform::spreadsheet::TDesktopDocumentOpener escritorio;
+  DialogoExcel<TCriteriosEntradas>(ctx, owner,
+                                   historia ? "TFormFiltroExcelHistoEntraRep" : "TFormFiltroExcelEntraRep",
+                                   CriteriosEntradas(seleccion, !historia), OrdenesExcelEntradas(historia), orden,
+                                   [&] {
+                                     ExportarEntradasExcel(ctx, seleccion, {historia, orden, &archivo, abrir != nullptr ? abrir : &escritorio});
+                                   });
 }
 
 }  // namespace warehouse

@@ -7,8 +7,11 @@
 // back from these histories.
 #pragma once
 
+#include <functional>
+
 #include "app/warehouse/forms/form_lista_almacen.h"
 #include "app/warehouse/historico_movimientos.h"
+#include "platform/spreadsheet/spreadsheet.h"
 
 namespace warehouse {
 
@@ -29,6 +32,7 @@ class TFormHistoMovimientos : public TFormListaAlmacen {
   void EliminarTodos();
   virtual void Filtrar() = 0;
   virtual void EliminarFiltro() = 0;
+  virtual void PasarExcel() = 0;
 
  private:
   const char* conjunto_;
@@ -42,6 +46,7 @@ class TFormHistoSalidaRep : public TFormHistoMovimientos {
   explicit TFormHistoSalidaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr);
   void Filtrar() override;
   void EliminarFiltro() override;
+  void PasarExcel() override;
 
  protected:
   void LeerFiltro() override;
@@ -60,6 +65,7 @@ class TFormHistoEntradaRep : public TFormHistoMovimientos {
   explicit TFormHistoEntradaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr);
   void Filtrar() override;
   void EliminarFiltro() override;
+  void PasarExcel() override;
 
  protected:
   void LeerFiltro() override;
@@ -76,6 +82,16 @@ class TFormHistoEntradaRep : public TFormHistoMovimientos {
 void DialogoPasarSalidas(const calc::CalcContext& ctx, QWidget* owner);
 void DialogoPasarEntradas(const calc::CalcContext& ctx, QWidget* owner);
 void MostrarHistoSalidas(const calc::CalcContext& ctx, QWidget* owner);
+// "Pasar Datos a Excel" (TFormFiltroExcelSaleRep, TFormFiltroExcelHistoSaleRep,
+// TFormFiltroExcelEntraRep, TFormFiltroExcelHistoEntraRep): the dialog's
+// own selection and order; `elegir` (empty: the save dialog) names the file.
+// `abrir` (null: the desktop) opens the file written.
+void DialogoExcelSalidas(const calc::CalcContext& ctx, QWidget* owner, bool historia,
+                         const std::function<QString()>& elegir = {},
+                         platform::spreadsheet::IDocumentOpener* abrir = nullptr);
+void DialogoExcelEntradas(const calc::CalcContext& ctx, QWidget* owner, bool historia,
+                          const std::function<QString()>& elegir = {},
+                          platform::spreadsheet::IDocumentOpener* abrir = nullptr);
 void MostrarHistoEntradas(const calc::CalcContext& ctx, QWidget* owner);
 
 }  // namespace warehouse

@@ -44,6 +44,8 @@ TFormSalidaRep::TFormSalidaRep(const calc::CalcContext& ctx, QWidget* owner, TMo
   connect(NuevoBoton("BtnPasarHistorico", "Pasar Datos al Histórico"), &QPushButton::clicked, this,
           &TFormSalidaRep::PasarHistorico);
   connect(NuevoBoton("BtnHistorico", "Histórico"), &QPushButton::clicked, this, &TFormSalidaRep::Historico);
+  connect(NuevoBoton("BtnPasarExcel", "Pasar Datos a Excel"), &QPushButton::clicked, this,
+          [this] { DialogoExcelSalidas(ctx_, this, false); });
   // The actions a script presses by name.
   Acciones().Add({"AccionPasarDatosHisto", "Pasar Datos al Histórico"});
   Acciones().OnExecute("AccionPasarDatosHisto", [this] { PasarHistorico(); });

@@ -3,7 +3,9 @@
 // histories apply their saved filter and delete what they list.
 #include <gtest/gtest.h>
 
+#include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -94,6 +96,41 @@ TEST_F(HistoricosVentanasTest, TheEntriesHistoryDeletesWhatItLists) {
     w.Historico();
   }
   EXPECT_EQ(Contar("HistoEntraRep"), 0);
+}
+
+}  // namespace
+}  // namespace warehouse::testing
+
+namespace warehouse::testing {
+namespace {
+
+struct TAbridorGrabado final : platform::spreadsheet::IDocumentOpener {
+  bool Open(const QString& ruta) override {
+    abiertos << ruta;
+    return true;
+  }
+  QStringList abiertos;
+};
+
+TEST_F(HistoricosVentanasTest, TheExportDialogWritesOnceAnOrderIsChosen) {
+  Entrada("A-1", {{"CANTIDAD", 2.5}, {"S_MARCA_ARTI", "MANN"}});
+  Entrada("A-2", {{"CANTIDAD", 3.0}, {"S_MARCA_ARTI", "BOSCH"}});
+  const QString elegido = QString::fromStdString(carpeta_ + "/entradas.xlsx");
+  TAbridorGrabado abridor;
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& d = static_cast<TFormCriteriosAlmacen&>(ventana);
+    EXPECT_EQ(d.objectName(), "TFormFiltroExcelEntraRep");
+    d.BtnAceptar()->click();  // no order yet: nothing written
+    EXPECT_TRUE(abridor.abiertos.isEmpty());
+    d.findChild<QGroupBox*>("RgOrdenar")->findChildren<QRadioButton*>().at(5)->click();  // Marca
+    d.BtnAceptar()->click();
+    return d.result();
+  });
+  DialogoExcelEntradas(ctx(), nullptr, false, [&] { return elegido; }, &abridor);
+  ASSERT_EQ(abridor.abiertos, QStringList{elegido});
+  const platform::spreadsheet::TWorkbook libro = platform::spreadsheet::ReadWorkbook(elegido);
+  EXPECT_EQ(libro.ActiveSheet().Cell(2, 1).TextValue(), "A-2");
+  EXPECT_EQ(libro.ActiveSheet().Cell(3, 10).NumberValue(), 2.5);
 }
 
 }  // namespace
