@@ -713,7 +713,7 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
     t.Append("OtrasDevoRep", TRow{{"FECHA_DEV", day(-8)},
                                   {"ALBARAN", std::string("ALB-9001")},
                                   {"ESTADO", std::string("Pendiente")},
-                                  {"ARTICULO", std::string("PALÉ DE MADERA")},
+                                  {"ARTICULO", std::string("PALET DE MADERA")},
                                   {"REFERENCIA", std::string("PAL-1200")},
                                   {"PROVEEDOR", articles[0].supplier->text},
                                   {"CANTIDAD", 4.0},

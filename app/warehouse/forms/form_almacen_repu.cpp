@@ -82,7 +82,7 @@ TFormAlmacenRepu::TFormAlmacenRepu(const calc::CalcContext& ctx, QWidget* owner,
             } else if (p == TPaginaAlmacen::Devoluciones) {
               form = incrustar(std::make_unique<TFormDevolucionesRep>(ctx_, nullptr, vista));
             } else if (p == TPaginaAlmacen::OtrasDevoluciones) {
-              form = incrustar(std::make_unique<TFormOtrasDevoRep>(ctx_, nullptr));
+              form = incrustar(std::make_unique<TFormOtrasDevoRep>(ctx_, nullptr, vista));
             } else if (crear_) {
               form = crear_(p, hoja);
             }

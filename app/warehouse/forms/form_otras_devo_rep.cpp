@@ -98,11 +98,12 @@ bool DialogoAlcance(const calc::CalcContext& ctx, QWidget* owner, const char* no
 
 }  // namespace
 
-TFormOtrasDevoRep::TFormOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owner)
-    : TFormListaAlmacen(ctx, DefinicionOtrasDevo(false), owner) {
+TFormOtrasDevoRep::TFormOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
+    : TFormListaAlmacen(ctx, DefinicionOtrasDevo(false), owner), mostrar_(std::move(mostrar)) {
   connect(NuevoBoton("BtnAnadir", "Añadir"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Anadir);
   connect(NuevoBoton("BtnEditar", "Editar"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Editar);
   connect(NuevoBoton("BtnEliminar", "Eliminar"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Eliminar);
+  connect(NuevoBoton("BtnImprimir", "Imprimir"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Imprimir);
   connect(NuevoBoton("BtnFiltrar", "Filtrar"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Filtrar);
   connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
           &TFormOtrasDevoRep::EliminarFiltro);
@@ -158,6 +159,40 @@ void TFormOtrasDevoRep::Eliminar() {
   Llenar();
 }
 
+namespace {
+
+// The print dialog (TFormListaOtrasDevoRep, the history's
+// TFormListaHistoOtrasDevoRep without the state): it starts empty and stays
+// open for another report; the list is not filtered by it.
+void DialogoImprimirOtrasDevo(const calc::CalcContext& ctx, QWidget* owner, bool historia,
+                              const TMostrarInforme& mostrar) {
+  TCriteriosOtrasDevo seleccion;
+  int estado = -1;
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx, "Criterios de Filtrado", CriteriosOtrasDevo(seleccion, historia ? nullptr : &estado),
+      [&] {
+        TCriteriosOtrasDevo c = seleccion;
+        c.estado = EstadoElegido(estado);
+        ImprimirInformeOtrasDevo(ctx, historia ? "HistoOtrasDevoRep" : "OtrasDevoRep", CondicionOtrasDevo(c),
+                                 mostrar);
+      },
+      owner, true);
+  dialogo->setObjectName(historia ? "TFormListaHistoOtrasDevoRep" : "TFormListaOtrasDevoRep");
+  dialogo->ShowModal();
+}
+
+}  // namespace
+
+void TFormOtrasDevoRep::Imprimir() {
+  DialogoImprimirOtrasDevo(ctx_, this, false, mostrar_);
+  Llenar();
+}
+
+void TFormHistoOtrasDevoRep::Imprimir() {
+  DialogoImprimirOtrasDevo(ctx_, this, true, mostrar_);
+  Llenar();
+}
+
 void TFormOtrasDevoRep::Filtrar() {
   TFiltroOtrasDevo copia = filtro_;
   auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
@@ -191,16 +226,17 @@ void TFormOtrasDevoRep::Historico() {
   if (!ConDerecho(ctx_.estado->Derechos.fModificar)) return;
   {
     app::lists::TCodigoTemporal pantalla(ctx_.estado->PantallaActual, 96);
-    auto historia = common::CrearFormulario<TFormHistoOtrasDevoRep>(ctx_, this);
+    auto historia = common::CrearFormulario<TFormHistoOtrasDevoRep>(ctx_, this, mostrar_);
     historia->ShowModal();
   }
   Llenar();
 }
 
-TFormHistoOtrasDevoRep::TFormHistoOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owner)
-    : TFormListaAlmacen(ctx, DefinicionOtrasDevo(true), owner) {
+TFormHistoOtrasDevoRep::TFormHistoOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
+    : TFormListaAlmacen(ctx, DefinicionOtrasDevo(true), owner), mostrar_(std::move(mostrar)) {
   setMinimumSize(800, 600);
   connect(NuevoBoton("BtnEliminar", "Eliminar"), &QPushButton::clicked, this, &TFormHistoOtrasDevoRep::Eliminar);
+  connect(NuevoBoton("BtnImprimir", "Imprimir"), &QPushButton::clicked, this, &TFormHistoOtrasDevoRep::Imprimir);
   connect(NuevoBoton("BtnFiltrar", "Filtrar"), &QPushButton::clicked, this, &TFormHistoOtrasDevoRep::Filtrar);
   connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
           &TFormHistoOtrasDevoRep::EliminarFiltro);

@@ -10,6 +10,7 @@
 
 #include "app/warehouse/filtro_devoluciones.h"
 #include "app/warehouse/forms/form_lista_almacen.h"
+#include "app/warehouse/forms/imprimir_informes.h"
 
 namespace warehouse {
 
@@ -22,12 +23,13 @@ class TFormOtrasDevoRep : public TFormListaAlmacen {
   Q_OBJECT
 
  public:
-  explicit TFormOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owner = nullptr);
+  explicit TFormOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owner = nullptr, TMostrarInforme mostrar = {});
 
   const TFiltroOtrasDevo& Filtro() const { return filtro_; }
   void Anadir();
   void Editar();
   void Eliminar();
+  void Imprimir();
   void Filtrar();
   void EliminarFiltro();
   void PasarHistorico();
@@ -41,6 +43,7 @@ class TFormOtrasDevoRep : public TFormListaAlmacen {
 
  private:
   TFiltroOtrasDevo filtro_;
+  TMostrarInforme mostrar_;
 };
 
 // TFormHistoOtrasDevoRep, "Histórico de Otras Devoluciones de Repuestos"
@@ -49,9 +52,11 @@ class TFormHistoOtrasDevoRep : public TFormListaAlmacen {
   Q_OBJECT
 
  public:
-  explicit TFormHistoOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owner = nullptr);
+  explicit TFormHistoOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owner = nullptr,
+                                  TMostrarInforme mostrar = {});
 
   void Eliminar();
+  void Imprimir();
   void Filtrar();
   void EliminarFiltro();
   void Retornar();
@@ -64,6 +69,7 @@ class TFormHistoOtrasDevoRep : public TFormListaAlmacen {
 
  private:
   TCriteriosOtrasDevo filtro_;
+  TMostrarInforme mostrar_;
 };
 
 }  // namespace warehouse

@@ -100,4 +100,19 @@ bool ImprimirInformeDevoluciones(const calc::CalcContext& ctx, const char* tabla
       });
 }
 
+bool ImprimirInformeOtrasDevo(const calc::CalcContext& ctx, const char* tabla, const std::string& condicion,
+                              const TMostrarInforme& mostrar) {
+  // Read only: the report runs over the selection itself, in delivery-note order.
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select * Into Memory DbOtrasDevo", std::string("from ") + tabla + condicion, "Order By Albaran"});
+  engine::TEngineQuery& r = q.Abrir();
+  if (SinDatos(r.IsEmpty() ? 0 : 1)) return false;
+  r.First();
+  platform::binding::TDataSetRows filas(r);
+  TInformeAgrupado informe("Otras Devoluciones de Repuestos", DisposicionDevoluciones("FECHA", "PROVEEDOR"), filas,
+                           [&ctx] { return CabeceraInforme(ctx); });
+  mostrar(informe.Informe());
+  return true;
+}
+
 }  // namespace warehouse

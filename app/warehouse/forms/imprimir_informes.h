@@ -37,4 +37,9 @@ bool ImprimirInformeSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& 
 bool ImprimirInformeDevoluciones(const calc::CalcContext& ctx, const char* tabla, const std::string& condicion,
                                  const TMostrarInforme& mostrar);
 
+// The other returns report over OtrasDevoRep or HistoOtrasDevoRep (tabla),
+// the rows `condicion` selects by delivery note.
+bool ImprimirInformeOtrasDevo(const calc::CalcContext& ctx, const char* tabla, const std::string& condicion,
+                              const TMostrarInforme& mostrar);
+
 }  // namespace warehouse

@@ -76,9 +76,9 @@ TDisposicionInforme DisposicionEntradas(const QString& formulario) {
   return {{g_familia}, {albaran, fecha, articulo, proveedor}, kNotas};
 }
 
-TDisposicionInforme DisposicionDevoluciones(const char* fecha) {
+TDisposicionInforme DisposicionDevoluciones(const char* fecha, const char* proveedor) {
   return {{{"ALBARAN", "Albarán:", "Totales Albarán:"}},
-          {{fecha, "FECHA_DEV"}, {"REFERENCIA", "REFERENCIA"}, {"ARTICULO", "ARTICULO"}, {"PROVEEDOR", "S_PROVEEDOR"}},
+          {{fecha, "FECHA_DEV"}, {"REFERENCIA", "REFERENCIA"}, {"ARTICULO", "ARTICULO"}, {"PROVEEDOR", proveedor}},
           "NOTAS",
           "Total Devoluciones:",
           {{"Estado:", "ESTADO"}, {"Doc. Abono:", "DOC_ABONO"}, {"Fecha Abono:", "FECHA_ABONO"}}};

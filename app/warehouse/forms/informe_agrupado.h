@@ -72,6 +72,8 @@ class TInformeEntradasRep : public TInformeAgrupado {
 // The returns reports (the returns and their history): grouped by delivery
 // note, the state and the credit note on a second line. `fecha` is the
 // date column's title ("FECHA", the history's "FECHA DEV.").
-TDisposicionInforme DisposicionDevoluciones(const char* fecha);
+// `proveedor` the supplier's field (the other returns keep a name in
+// PROVEEDOR).
+TDisposicionInforme DisposicionDevoluciones(const char* fecha, const char* proveedor = "S_PROVEEDOR");
 
 }  // namespace warehouse

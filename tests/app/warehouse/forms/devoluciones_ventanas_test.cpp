@@ -181,6 +181,34 @@ TEST_F(DevolucionesVentanasTest, TheReturnsReportGroupsByDeliveryNote) {
   EXPECT_EQ(w.NumRegistros()->text(), "4");
 }
 
+TEST_F(DevolucionesVentanasTest, TheOtherReturnsReportGroupsByDeliveryNote) {
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed for the report tests";
+  OtraDevolucion("X-1", "Abonado", {{"PROVEEDOR", "SUR"}, {"IMPORTE", 30.0}, {"TOTAL", 32.67}, {"NOTAS", "ROTO"}});
+  OtraDevolucion("X-1", "Pendiente", {{"PROVEEDOR", "SUR"}, {"IMPORTE", 10.0}, {"TOTAL", 12.1}});
+  OtraDevolucion("X-2", "Pendiente", {{"PROVEEDOR", "NORTE"}, {"IMPORTE", 5.0}, {"TOTAL", 5.0}});
+  const QString pdf = QDir(carpeta_.c_str()).filePath("otras.pdf");
+  TFormOtrasDevoRep w(ctx(), nullptr, [&](platform::report::Report& r) {
+    QString error;
+    ASSERT_TRUE(r.Prepare().ExportPdf(pdf, &error)) << error.toStdString();
+  });
+  w.Refrescar();
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+      auto& d = static_cast<TFormCriteriosAlmacen&>(ventana);
+      EXPECT_EQ(d.objectName(), "TFormListaOtrasDevoRep");
+      d.BtnAceptar()->click();
+      return 0;
+    });
+    w.Imprimir();
+  }
+  const QString texto = report_test::PdfText(pdf);
+  EXPECT_TRUE(texto.contains("Otras Devoluciones de Repuestos")) << texto.toStdString();
+  EXPECT_EQ(texto.count("Totales Albarán:"), 2);
+  EXPECT_EQ(texto.count("Notas: ROTO"), 1);
+  for (const char* cifra : {"44,77", "49,77", "45,00"}) EXPECT_TRUE(texto.contains(cifra)) << cifra;
+  EXPECT_TRUE(texto.contains("NORTE"));
+}
+
 TEST_F(DevolucionesVentanasTest, OtherReturnsAreTypedMovedAndBroughtBack) {
   Insertar("Proveedores", {{"PROVEEDOR", "SUR"}});
   TFormOtrasDevoRep w(ctx());
