@@ -70,7 +70,7 @@ void TFormEntradaRep::PasarHistorico() {
 }
 
 void TFormEntradaRep::Historico() {
-  MostrarHistoEntradas(ctx_, this);
+  MostrarHistoEntradas(ctx_, this, mostrar_);
   Llenar();
 }
 

@@ -11,6 +11,7 @@
 #include "app/warehouse/filtros_listas.h"
 #include "app/warehouse/forms/buscar_rejilla.h"
 #include "app/warehouse/forms/form_criterios_almacen.h"
+#include "app/warehouse/forms/informe_historico.h"
 
 namespace warehouse {
 namespace {
@@ -56,7 +57,7 @@ TDefinicionLista DefinicionHistoEntradas() {
            {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}}};
 }
 
-void Condicion(calc::TConsulta& q, const std::string& condicion) {
+void LineaCondicion(calc::TConsulta& q, const std::string& condicion) {
   if (!condicion.empty()) q.Linea(condicion);
 }
 
@@ -79,13 +80,18 @@ void FiltrarCopia(const calc::CalcContext& ctx, QWidget* owner, const char* titu
 }  // namespace
 
 TFormHistoMovimientos::TFormHistoMovimientos(const calc::CalcContext& ctx, TDefinicionLista definicion,
-                                             const char* conjunto, TVacioHistorico vacio, QWidget* owner)
-    : TFormListaAlmacen(ctx, std::move(definicion), owner), conjunto_(conjunto), vacio_(std::move(vacio)) {
+                                             const char* conjunto, TVacioHistorico vacio, QWidget* owner,
+                                             TMostrarInforme mostrar)
+    : TFormListaAlmacen(ctx, std::move(definicion), owner),
+      conjunto_(conjunto),
+      vacio_(std::move(vacio)),
+      mostrar_(std::move(mostrar)) {
   setMinimumSize(800, 576);
   connect(NuevoBoton("BtnEliminarRegSele", "Eliminar Registro Seleccionado"), &QPushButton::clicked, this,
           &TFormHistoMovimientos::EliminarSeleccionado);
   connect(NuevoBoton("BtnEliminarRegTodos", "Eliminar Todos los Registros"), &QPushButton::clicked, this,
           &TFormHistoMovimientos::EliminarTodos);
+  connect(NuevoBoton("BtnImprimir", "Imprimir"), &QPushButton::clicked, this, &TFormHistoMovimientos::Imprimir);
   connect(NuevoBoton("BtnFiltrar", "Filtrar"), &QPushButton::clicked, this, [this] { Filtrar(); });
   connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
           [this] { EliminarFiltro(); });
@@ -102,6 +108,8 @@ std::vector<int> TFormHistoMovimientos::Listados() const {
   return codigos;
 }
 
+void TFormHistoMovimientos::Imprimir() { ImprimirHistorico(ctx_, def_.tabla, Condicion(), Indice(), mostrar_); }
+
 void TFormHistoMovimientos::EliminarSeleccionado() {
   BorrarHistoActual(ctx_, conjunto_, CodigoActual(), vacio_);
   Llenar();
@@ -112,14 +120,16 @@ void TFormHistoMovimientos::EliminarTodos() {
   Llenar();
 }
 
-TFormHistoSalidaRep::TFormHistoSalidaRep(const calc::CalcContext& ctx, QWidget* owner)
+TFormHistoSalidaRep::TFormHistoSalidaRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
     : TFormHistoMovimientos(ctx, DefinicionHistoSalidas(), "SalidaRep",
                             {"Error al eliminar Histórico Salida de Repuestos.",
                              "La base de datos de Histórico Salida de Repuestos está vacía."},
-                            owner) {}
+                            owner, std::move(mostrar)) {}
+
+std::string TFormHistoSalidaRep::Condicion() const { return CondicionHistoSalidas(filtro_); }
 
 void TFormHistoSalidaRep::LeerFiltro() { filtro_ = LeerFiltroHistoSalidas(ctx_.estado->RutaConfigIni()); }
-void TFormHistoSalidaRep::AplicarFiltro(calc::TConsulta& q) { Condicion(q, CondicionHistoSalidas(filtro_)); }
+void TFormHistoSalidaRep::AplicarFiltro(calc::TConsulta& q) { LineaCondicion(q, CondicionHistoSalidas(filtro_)); }
 bool TFormHistoSalidaRep::HayFiltro() const { return HayFiltroSalidas(filtro_); }
 std::optional<TCurrency> TFormHistoSalidaRep::Total() {
   return TotalDevoluciones(ctx_, "HistoSaleRep", CondicionHistoSalidas(filtro_));
@@ -141,14 +151,16 @@ void TFormHistoSalidaRep::EliminarFiltro() {
   Llenar();
 }
 
-TFormHistoEntradaRep::TFormHistoEntradaRep(const calc::CalcContext& ctx, QWidget* owner)
+TFormHistoEntradaRep::TFormHistoEntradaRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
     : TFormHistoMovimientos(ctx, DefinicionHistoEntradas(), "EntraRep",
                             {"Error al eliminar Histórico Entrada de Repuestos.",
                              "La base de datos de Histórico Entrada de Repuestos está vacía."},
-                            owner) {}
+                            owner, std::move(mostrar)) {}
+
+std::string TFormHistoEntradaRep::Condicion() const { return CondicionHistoEntradas(filtro_); }
 
 void TFormHistoEntradaRep::LeerFiltro() { filtro_ = LeerFiltroHistoEntradas(ctx_.estado->RutaConfigIni()); }
-void TFormHistoEntradaRep::AplicarFiltro(calc::TConsulta& q) { Condicion(q, CondicionHistoEntradas(filtro_)); }
+void TFormHistoEntradaRep::AplicarFiltro(calc::TConsulta& q) { LineaCondicion(q, CondicionHistoEntradas(filtro_)); }
 bool TFormHistoEntradaRep::HayFiltro() const { return HayFiltroEntradas(filtro_); }
 std::optional<TCurrency> TFormHistoEntradaRep::Total() {
   return TotalDevoluciones(ctx_, "HistoEntraRep", CondicionHistoEntradas(filtro_));
@@ -185,14 +197,14 @@ void DialogoPasarEntradas(const calc::CalcContext& ctx, QWidget* owner) {
   dialogo->ShowModal();
 }
 
-void MostrarHistoSalidas(const calc::CalcContext& ctx, QWidget* owner) {
+void MostrarHistoSalidas(const calc::CalcContext& ctx, QWidget* owner, const TMostrarInforme& mostrar) {
   app::lists::TCodigoTemporal pantalla(ctx.estado->PantallaActual, 85);
-  common::CrearFormulario<TFormHistoSalidaRep>(ctx, owner)->ShowModal();
+  common::CrearFormulario<TFormHistoSalidaRep>(ctx, owner, mostrar)->ShowModal();
 }
 
-void MostrarHistoEntradas(const calc::CalcContext& ctx, QWidget* owner) {
+void MostrarHistoEntradas(const calc::CalcContext& ctx, QWidget* owner, const TMostrarInforme& mostrar) {
   app::lists::TCodigoTemporal pantalla(ctx.estado->PantallaActual, 84);
-  common::CrearFormulario<TFormHistoEntradaRep>(ctx, owner)->ShowModal();
+  common::CrearFormulario<TFormHistoEntradaRep>(ctx, owner, mostrar)->ShowModal();
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "app/warehouse/forms/form_lista_almacen.h"
+#include "app/warehouse/forms/imprimir_informes.h"
 #include "app/warehouse/historico_movimientos.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
@@ -24,7 +25,7 @@ class TFormHistoMovimientos : public TFormListaAlmacen {
 
  public:
   TFormHistoMovimientos(const calc::CalcContext& ctx, TDefinicionLista definicion, const char* conjunto,
-                        TVacioHistorico vacio, QWidget* owner);
+                        TVacioHistorico vacio, QWidget* owner, TMostrarInforme mostrar);
 
   // The CODIGO of every row listed.
   std::vector<int> Listados() const;
@@ -33,22 +34,30 @@ class TFormHistoMovimientos : public TFormListaAlmacen {
   virtual void Filtrar() = 0;
   virtual void EliminarFiltro() = 0;
   virtual void PasarExcel() = 0;
+  // The history report over the rows as listed.
+  void Imprimir();
+
+ protected:
+  // " Where ..." of the screen's filter.
+  virtual std::string Condicion() const = 0;
 
  private:
   const char* conjunto_;
   TVacioHistorico vacio_;
+  TMostrarInforme mostrar_;
 };
 
 class TFormHistoSalidaRep : public TFormHistoMovimientos {
   Q_OBJECT
 
  public:
-  explicit TFormHistoSalidaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr);
+  explicit TFormHistoSalidaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr, TMostrarInforme mostrar = {});
   void Filtrar() override;
   void EliminarFiltro() override;
   void PasarExcel() override;
 
  protected:
+  std::string Condicion() const override;
   void LeerFiltro() override;
   void AplicarFiltro(calc::TConsulta& consulta) override;
   bool HayFiltro() const override;
@@ -62,12 +71,14 @@ class TFormHistoEntradaRep : public TFormHistoMovimientos {
   Q_OBJECT
 
  public:
-  explicit TFormHistoEntradaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr);
+  explicit TFormHistoEntradaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr,
+                                TMostrarInforme mostrar = {});
   void Filtrar() override;
   void EliminarFiltro() override;
   void PasarExcel() override;
 
  protected:
+  std::string Condicion() const override;
   void LeerFiltro() override;
   void AplicarFiltro(calc::TConsulta& consulta) override;
   bool HayFiltro() const override;
@@ -81,7 +92,7 @@ class TFormHistoEntradaRep : public TFormHistoMovimientos {
 // stay open for another selection) and the histories, modal.
 void DialogoPasarSalidas(const calc::CalcContext& ctx, QWidget* owner);
 void DialogoPasarEntradas(const calc::CalcContext& ctx, QWidget* owner);
-void MostrarHistoSalidas(const calc::CalcContext& ctx, QWidget* owner);
+void MostrarHistoSalidas(const calc::CalcContext& ctx, QWidget* owner, const TMostrarInforme& mostrar = {});
 // "Pasar Datos a Excel" (TFormFiltroExcelSaleRep, TFormFiltroExcelHistoSaleRep,
 // TFormFiltroExcelEntraRep, TFormFiltroExcelHistoEntraRep): the dialog's
 // own selection and order; `elegir` (empty: the save dialog) names the file.
@@ -92,6 +103,6 @@ void DialogoExcelSalidas(const calc::CalcContext& ctx, QWidget* owner, bool hist
 void DialogoExcelEntradas(const calc::CalcContext& ctx, QWidget* owner, bool historia,
                           const std::function<QString()>& elegir = {},
                           platform::spreadsheet::IDocumentOpener* abrir = nullptr);
-void MostrarHistoEntradas(const calc::CalcContext& ctx, QWidget* owner);
+void MostrarHistoEntradas(const calc::CalcContext& ctx, QWidget* owner, const TMostrarInforme& mostrar = {});
 
 }  // namespace warehouse

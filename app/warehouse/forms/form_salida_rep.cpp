@@ -59,7 +59,7 @@ void TFormSalidaRep::PasarHistorico() {
 }
 
 void TFormSalidaRep::Historico() {
-  MostrarHistoSalidas(ctx_, this);
+  MostrarHistoSalidas(ctx_, this, mostrar_);
   Llenar();
 }
 

@@ -3,6 +3,7 @@
 // histories apply their saved filter and delete what they list.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
@@ -15,6 +16,8 @@
 #include "app/warehouse/forms/form_histo_movimientos.h"
 #include "app/warehouse/forms/form_salida_rep.h"
 #include "common/controles_fecha.h"
+#include "platform/ini_file.h"
+#include "tests/platform/report_test_support.h"
 #include "common/mensajes.h"
 #include "tests/app/warehouse/almacen_fixture.h"
 
@@ -131,6 +134,34 @@ TEST_F(HistoricosVentanasTest, TheExportDialogWritesOnceAnOrderIsChosen) {
   const platform::spreadsheet::TWorkbook libro = platform::spreadsheet::ReadWorkbook(elegido);
   EXPECT_EQ(libro.ActiveSheet().Cell(2, 1).TextValue(), "A-2");
   EXPECT_EQ(libro.ActiveSheet().Cell(3, 10).NumberValue(), 2.5);
+}
+
+}  // namespace
+}  // namespace warehouse::testing
+
+namespace warehouse::testing {
+namespace {
+
+TEST_F(HistoricosVentanasTest, TheIssuesHistoryReportGroupsByTheListedOrder) {
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed for the report tests";
+  for (const auto& [equipo, total] : {std::pair{"E-1", 10.0}, {"E-1", 2.5}, {"E-2", 7.0}}) {
+    Insertar("HistoSaleRep", {{"S_MATRI_EQUI", equipo}, {"ARTICULO", "FILTRO"}, {"FECHA", Dia(2025, 1, 1)},
+                              {"IMPORTE", total}, {"TOTAL", total}, {"OBSERVACIONES", "CAMBIO"}});
+  }
+  platform::TIniFile(estado().RutaConfigIni()).WriteString("HistoSaleRep", "IndiceHisto", "Orden_Matri_Equi");
+  const QString pdf = QDir(carpeta_.c_str()).filePath("histo_salidas.pdf");
+  TFormHistoSalidaRep h(ctx(), nullptr, [&](platform::report::Report& r) {
+    QString error;
+    ASSERT_TRUE(r.Prepare().ExportPdf(pdf, &error)) << error.toStdString();
+  });
+  h.Refrescar();
+  ASSERT_EQ(h.Indice(), "Orden_Matri_Equi");
+  h.Imprimir();
+  const QString texto = report_test::PdfText(pdf);
+  EXPECT_TRUE(texto.contains("Histórico Salida de Repuestos del Almacén")) << texto.toStdString();
+  EXPECT_EQ(texto.count("Totales Equipo:"), 2);
+  EXPECT_EQ(texto.count("Notas: CAMBIO"), 3);
+  for (const char* cifra : {"12,50", "7,00", "19,50"}) EXPECT_TRUE(texto.contains(cifra)) << cifra;
 }
 
 }  // namespace
