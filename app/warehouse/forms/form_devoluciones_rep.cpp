@@ -86,6 +86,13 @@ TFormDevolucionesRep::TFormDevolucionesRep(const calc::CalcContext& ctx, QWidget
           &TFormDevolucionesRep::EliminarFiltro);
   connect(NuevoBoton("BtnPasarHistorico", "Pasar Datos al Histórico"), &QPushButton::clicked, this,
           &TFormDevolucionesRep::PasarHistorico);
+  // "Repetir Busqueda" waits for a first search.
+  connect(NuevoBoton("BtnBuscar", "Buscar Devolución"), &QPushButton::clicked, this, [this] {
+    Buscar(false);
+    Boton("BtnRepiteBucar")->setEnabled(true);
+  });
+  connect(NuevoBoton("BtnRepiteBucar", "Repetir Busqueda"), &QPushButton::clicked, this, [this] { Buscar(true); });
+  Boton("BtnRepiteBucar")->setEnabled(false);
   connect(NuevoBoton("BtnHistorico", "Histórico"), &QPushButton::clicked, this, &TFormDevolucionesRep::Historico);
   Boton("BtnHistorico")->setToolTip("Ver Histórico");
   // The actions a script presses by name.

@@ -8,11 +8,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/warehouse/forms/buscar_rejilla.h"
 #include "app/warehouse/forms/columnas_almacen.h"
 #include "app/warehouse/forms/controles_almacen.h"
 #include "app/warehouse/forms/rejilla_consulta.h"
 #include "app/warehouse/informe_stock.h"
 #include "app/warehouse/salidas.h"
+#include "common/buscar_texto.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
 
@@ -86,15 +88,29 @@ void TFormListaAlmacen::FormShow() {
   grid_->setFocus();
 }
 
-void TFormListaAlmacen::Llenar() {
-  const int actual = CodigoActual();
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {std::string("Select * Into Memory DbLista from ") + def_.tabla});
+TFormListaAlmacen::~TFormListaAlmacen() = default;
+
+void TFormListaAlmacen::ConsultaLista(calc::TConsulta& q) {
   AplicarFiltro(q);
   const char* orden = nullptr;
   for (const TColumnaLista& c : def_.columnas) {
     if (c.indice != nullptr && indice_ == c.indice) orden = c.campo;
   }
   if (orden != nullptr) q.Linea(std::string("Order By ") + orden);
+}
+
+void TFormListaAlmacen::Buscar(bool repetir) {
+  if (!common::HayRegistros(grid_->rowCount())) return;
+  calc::TConsulta q(ctx_, calc::TBase::Principal, {std::string("Select * Into Memory DbBuscar from ") + def_.tabla});
+  ConsultaLista(q);
+  BuscarEnRejilla(*grid_, q.Abrir(), repetir, buscar_, this);
+  MostrarDetalle();
+}
+
+void TFormListaAlmacen::Llenar() {
+  const int actual = CodigoActual();
+  calc::TConsulta q(ctx_, calc::TBase::Principal, {std::string("Select * Into Memory DbLista from ") + def_.tabla});
+  ConsultaLista(q);
   std::vector<TColumnaRejilla> columnas;
   for (const TColumnaLista& c : def_.columnas) columnas.push_back({c.campo, c.titulo, c.importe});
   engine::TEngineQuery& r = q.Abrir();

@@ -109,6 +109,13 @@ TFormOtrasDevoRep::TFormOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owne
           &TFormOtrasDevoRep::EliminarFiltro);
   connect(NuevoBoton("BtnPasarHistorico", "Pasar Datos al Histórico"), &QPushButton::clicked, this,
           &TFormOtrasDevoRep::PasarHistorico);
+  // "Repetir Busqueda" waits for a first search.
+  connect(NuevoBoton("BtnBuscar", "Buscar Devolución"), &QPushButton::clicked, this, [this] {
+    Buscar(false);
+    Boton("BtnRepiteBucar")->setEnabled(true);
+  });
+  connect(NuevoBoton("BtnRepiteBucar", "Repetir Busqueda"), &QPushButton::clicked, this, [this] { Buscar(true); });
+  Boton("BtnRepiteBucar")->setEnabled(false);
   connect(NuevoBoton("BtnHistorico", "Ver Histórico"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Historico);
   connect(Grid(), &QTableWidget::cellDoubleClicked, this, &TFormOtrasDevoRep::Editar);
   // The actions a script presses by name.

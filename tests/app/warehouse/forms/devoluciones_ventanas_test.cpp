@@ -181,6 +181,16 @@ TEST_F(DevolucionesVentanasTest, TheReturnsReportGroupsByDeliveryNote) {
   EXPECT_EQ(w.NumRegistros()->text(), "4");
 }
 
+TEST_F(DevolucionesVentanasTest, SearchingAnEmptyListSaysSoAndRepeatWaitsForASearch) {
+  TFormDevolucionesRep w(ctx());
+  w.Refrescar();
+  EXPECT_FALSE(w.Boton("BtnRepiteBucar")->isEnabled());
+  common::TRespuestasSimuladas respuestas;
+  w.Boton("BtnBuscar")->click();
+  EXPECT_EQ(respuestas.Mostrados().at(0).texto, "No hay registros disponibles en esta base de datos");
+  EXPECT_TRUE(w.Boton("BtnRepiteBucar")->isEnabled());
+}
+
 TEST_F(DevolucionesVentanasTest, TheOtherReturnsReportGroupsByDeliveryNote) {
   ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed for the report tests";
   OtraDevolucion("X-1", "Abonado", {{"PROVEEDOR", "SUR"}, {"IMPORTE", 30.0}, {"TOTAL", 32.67}, {"NOTAS", "ROTO"}});
