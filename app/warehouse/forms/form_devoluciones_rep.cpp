@@ -77,6 +77,13 @@ std::vector<TCriterioAlmacen> CriteriosDevoluciones(TCriteriosDevoluciones& c, b
   return v;
 }
 
+std::vector<TCriterioAlmacen> CriteriosConAlcance(TCriteriosDevoluciones& c, int* alcance) {
+  std::vector<TCriterioAlmacen> v = CriteriosDevoluciones(c, false);
+  v.push_back({TCriterioAlmacen::TTipo::Opcion, "", "RgInforme", nullptr, nullptr, nullptr, false, alcance, nullptr,
+               nullptr, 0, {"Registro Seleccionado", "Todos los Registros"}});
+  return v;
+}
+
 TFormDevolucionesRep::TFormDevolucionesRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
     : TFormListaAlmacen(ctx, DefinicionDevoluciones(), owner), mostrar_(std::move(mostrar)) {
   connect(NuevoBoton("BtnEliminar", "Eliminar"), &QPushButton::clicked, this, &TFormDevolucionesRep::Eliminar);
@@ -170,11 +177,8 @@ void TFormDevolucionesRep::EliminarFiltro() {
 void TFormDevolucionesRep::PasarHistorico() {
   TCriteriosDevoluciones seleccion;
   int alcance = -1;
-  std::vector<TCriterioAlmacen> criterios = CriteriosDevoluciones(seleccion, false);
-  criterios.push_back({TCriterioAlmacen::TTipo::Opcion, "", "RgInforme", nullptr, nullptr, nullptr, false, &alcance,
-                       nullptr, nullptr, 0, {"Registro Seleccionado", "Todos los Registros"}});
   auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Criterios de Filtrado", std::move(criterios),
+      ctx_, "Criterios de Filtrado", CriteriosConAlcance(seleccion, &alcance),
       [&] {
         if (alcance < 0) return;
         PasarDevolucionesHistorico(ctx_, seleccion, CodigoActual(), alcance == 0);

@@ -19,6 +19,9 @@ std::vector<TColumnaLista> ColumnasDevoluciones();
 // The criteria dialog rows of a returns selection (the state when asked).
 struct TCriterioAlmacen;
 std::vector<TCriterioAlmacen> CriteriosDevoluciones(TCriteriosDevoluciones& c, bool con_estado);
+// The same without the state and with the scope `RgInforme` ("Registro
+// Seleccionado" 0, "Todos los Registros" 1, none -1).
+std::vector<TCriterioAlmacen> CriteriosConAlcance(TCriteriosDevoluciones& c, int* alcance);
 
 class TFormDevolucionesRep : public TFormListaAlmacen {
   Q_OBJECT

@@ -82,11 +82,8 @@ void TFormHistoDevoRep::Retornar() {
 void TFormHistoDevoRep::Imprimir() {
   TCriteriosDevoluciones seleccion;
   int alcance = -1;
-  std::vector<TCriterioAlmacen> criterios = CriteriosDevoluciones(seleccion, false);
-  criterios.push_back({TCriterioAlmacen::TTipo::Opcion, "", "RgInforme", nullptr, nullptr, nullptr, false, &alcance,
-                       nullptr, nullptr, 0, {"Registro Seleccionado", "Todos los Registros"}});
   auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
-      ctx_, "Criterios de Filtrado", std::move(criterios),
+      ctx_, "Criterios de Filtrado", CriteriosConAlcance(seleccion, &alcance),
       [&] {
         if (alcance < 0) return;
         TCriteriosDevoluciones c = seleccion;
