@@ -60,6 +60,10 @@ QString NormalizarIp(const QString& ip);
 // blanks may stand before each number and after the first three, not after
 // the last.
 bool EsIpValida(const QString& ip);
+// The computer's host name and its first IPv4 address that is up and not
+// loopback, in "192.168.001.005" form. False (address empty) when the machine
+// has none; the error text then says why.
+bool ObtenerIpLocal(QString& host, QString& direccion, QString& error);
 // Sets (activo) or clears the bit `bit` (0..7; others change nothing) of `valor`.
 void CambiarBit(std::uint8_t& valor, int bit, bool activo);
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -524,8 +525,12 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
       {2, 60, 2, 0, 3, 2.5, {{&articles[1], 1}}},
       {4, 5, -1, 1, 4, 4.0, {{&articles[3], 1}, {&articles[4], 1}}},
   };
+  const std::array<TNamed, 2> breakdown_groups = {AddNamed(t, "GrupoAverias", "GRUPO", "MOTOR"),
+                                                   AddNamed(t, "GrupoAverias", "GRUPO", "FRENOS")};
+  const TNamed tow = AddNamed(t, "Servicios", "SERVICIO", "GRÚA");
   for (const TBreakdownSeed& b : breakdowns) {
     const TVehicle& v = vehicles[b.vehicle];
+    const TNamed& group = breakdown_groups[b.workshop];
     const TPerson& mechanic = people[b.mechanic];
     const TPerson& driver = people[b.vehicle % 3];
     const engine::TEngineDate date = today - b.days_ago;
@@ -545,12 +550,22 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
                 {"TOTAL_MOB", totals.labour},
                 {"TOTAL_MAT", totals.parts},
                 {"TOTAL_REP_EXT", 0.0},
-                {"TOTAL_REP", totals.labour + totals.parts}};
+                {"TOTAL_REP", totals.labour + totals.parts},
+                {"SERVICIO", tow.code},
+                {"S_SERVICIO", tow.text},
+                {"ESTADO", b.days_in_workshop >= 0 ? "R" : "T"},
+                {"ESTADO_AVER", std::int32_t{b.days_in_workshop >= 0 ? 1 : 0}}};
     if (b.days_in_workshop >= 0) {
       row.push_back({"FECHAFIN", TDay{date + b.days_in_workshop}});
       row.push_back({"DIAS_TALLER", std::int32_t{b.days_in_workshop}});
     }
     const std::int32_t code = t.Append("Averias", row);
+    t.Append("GrupoAveriaRealizada", {{"MATRICULA", v.plate.code},
+                                      {"S_MATRICULA", v.plate.text},
+                                      {"GRUPO_AVERIA", group.code},
+                                      {"S_GRUPO_AVERIA", group.text},
+                                      {"FECHA", TDay{date}},
+                                      {"COD_AVERIA", code}});
     lines("HorasRepAver", "RepuAverias", "COD_AVERIA", code, v, date, mechanic, b.hours, b.parts);
   }
 
@@ -724,6 +739,100 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
                                   {"TIPO_IMPUESTO", rates.tax_code},
                                   {"IMPUESTOS", m.tax},
                                   {"TOTAL", m.total}});
+  }
+
+  // ---- Purchasing: one pending order of the first supplier with two lines,
+  // the first partly received into stock (its entry row linked to the
+  // reception); one invoice; one material order.
+  {
+    const TNamed& supplier = suppliers[0];
+    const TPerson& buyer = people[3];
+    const std::int32_t order = t.Append("PedidoRep", {{"NUM_PEDIDO", 1},
+                                                      {"FECHA_PEDIDO", day(-6)},
+                                                      {"ESTADO", std::string("P")},
+                                                      {"REFERENCIA", std::string("REP-01")},
+                                                      {"DENOMINACION", std::string("REPOSICIÓN DE FILTROS")},
+                                                      {"OPERARIO", buyer.name.code},
+                                                      {"S_OPERARIO", buyer.name.text},
+                                                      {"PROVEEDOR", supplier.code},
+                                                      {"S_PROVEEDOR", supplier.text}});
+    // The order's number is its own key (the first order of the database).
+    if (order != 1) throw std::logic_error("sample PedidoRep: the first order is not 1");
+    struct TOrderLine {
+      std::size_t article;
+      double quantity, received;
+    };
+    for (const TOrderLine& l : {TOrderLine{0, 6, 2}, TOrderLine{1, 3, 0}}) {
+      const TArticle& a = articles[l.article];
+      const TLineMoney m = LineMoney(l.quantity, a.price, rates.discount, rates.tax);
+      t.Append("Repuestos", {{"PEDIDO", order},
+                             {"COD_PEDIDO", order},
+                             {"FECHA", day(-6)},
+                             {"COD_ARTICULO", a.name.code},
+                             {"ARTICULO", a.name.text},
+                             {"REFERENCIA", a.reference},
+                             {"FAMILIA", a.group->code},
+                             {"S_FAMILIA", a.group->text},
+                             {"COD_PROVEEDOR", supplier.code},
+                             {"PROVEEDOR", supplier.text},
+                             {"CANTIDAD", l.quantity},
+                             {"CANTIDAD_REC", l.received},
+                             {"PRECIO", a.price},
+                             {"IMPORTE", m.amount},
+                             {"TIPO_DESCUENTO", rates.discount_code},
+                             {"DESCUENTO", m.discount},
+                             {"BASE_IMPONIBLE", m.base},
+                             {"TIPO_IMPUESTO", rates.tax_code},
+                             {"IMPUESTOS", m.tax},
+                             {"TOTAL", m.total}});
+      if (l.received <= 0) continue;
+      const TLineMoney r = LineMoney(l.received, a.price, rates.discount, rates.tax);
+      TRow money = {{"PRECIO", a.price},          {"IMPORTE", r.amount},      {"TIPO_DESCUENTO", rates.discount_code},
+                    {"DESCUENTO", r.discount},    {"BASE_IMPONIBLE", r.base}, {"TIPO_IMPUESTO", rates.tax_code},
+                    {"IMPUESTOS", r.tax},         {"TOTAL", r.total},         {"ALBARAN", std::string("ALB-3001")},
+                    {"FECHA", day(-2)}};
+      TRow reception = {{"NUM_PEDIDO", order},        {"COD_PEDIDO", order},          {"FECHA_PEDIDO", day(-6)},
+                        {"COD_ARTICULO", a.name.code}, {"ARTICULO", a.name.text},      {"REFERENCIA", a.reference},
+                        {"FAMILIA", a.group->code},   {"S_FAMILIA", a.group->text},  {"PEDIDO_POR", buyer.name.text},
+                        {"PROVEEDOR", supplier.text}, {"RECIBIDO_POR", buyer.name.code},
+                        {"S_RECIBIDO_POR", buyer.name.text}, {"CANTIDAD_REC", l.received}, {"SUMAR_STOCK", true}};
+      reception.insert(reception.end(), money.begin(), money.end());
+      const std::int32_t code = t.Append("RecepRep", reception);
+      TRow entry = warehouse_line(a, l.received, 2, "FAMILIA", "S_FAMILIA");
+      entry.push_back({"ALBARAN", std::string("ALB-3001")});
+      entry.push_back({"NUM_PEDIDO", order});
+      entry.push_back({"COD_RECEREP", code});
+      t.Append("EntraRep", entry);
+    }
+    const TLineMoney invoice = LineMoney(1, 1000, rates.discount, rates.tax);
+    t.Append("Facturas", {{"FECHA", day(-3)},
+                          {"NUM_FACTURA", std::string("F-2024-118")},
+                          {"PROVEEDOR", supplier.code},
+                          {"S_PROVEEDOR", supplier.text},
+                          {"IMPORTE", invoice.amount},
+                          {"TIPO_DESCUENTO", rates.discount_code},
+                          {"DESCUENTO", invoice.discount},
+                          {"BASE_IMPONIBLE", invoice.base},
+                          {"TIPO_IMPUESTO", rates.tax_code},
+                          {"IMPUESTOS", invoice.tax},
+                          {"TOTAL", invoice.total},
+                          {"IMPUTADA", false},
+                          {"S_IMPUTADA", std::string("NO")}});
+    const TVehicle& v = vehicles[0];
+    const std::int32_t material = t.Append("Pedidos", {{"FECHA", day(-4)},
+                                                       {"MATRICULA", v.plate.code},
+                                                       {"S_MATRICULA", v.plate.text},
+                                                       {"EMPRESA", v.company->code},
+                                                       {"S_EMPRESA", v.company->text},
+                                                       {"ESTADO", std::string("P")}});
+    for (const auto& [reference, name, quantity] :
+         {std::tuple{"ESC-01", "ESCOBILLAS LIMPIAPARABRISAS", 2.0}, std::tuple{"LAM-21", "LÁMPARA H7", 4.0}}) {
+      t.Append("Materiales", {{"NUM_PEDIDO", material},
+                              {"REFERENCIA", std::string(reference)},
+                              {"MATERIAL", std::string(name)},
+                              {"CANTIDAD", quantity},
+                              {"CANTIDAD_R", 0.0}});
+    }
   }
 
   // ---- Machines.

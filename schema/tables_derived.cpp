@@ -139,6 +139,7 @@ void AddDerivedTables(std::vector<TTableDef>& tables) {
     TTableDef histo = Twin(tables, "Averias", "HistoAverias", "TFormDatos", "", {"ESTADO_AVER"},
                            {I("COD_AVERIA"), S("MARCA", 20), S("MODELO", 20), S("TIPO_VEHI", 30)});
     histo.data_source = "DsHistoAverias";
+    histo.indexes.push_back(Ix("Orden_Factura", "FACTURA"));
     derived.push_back(histo);
   }
   {

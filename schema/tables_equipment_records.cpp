@@ -9,13 +9,13 @@ void AddEquipmentRecordTables(std::vector<TTableDef>& tables) {
       .name = "GrupoAverias",
       .data_module = "TFormDatos",
       .data_source = "DsGrupoAverias",
-      .fields = {Codigo(), S("GRUPO", 20), Prueba()},
+      .fields = {Codigo(), S("GRUPO", 20).Label("Grupo"), Prueba()},
   });
   tables.push_back({
       .name = "Servicios",
       .data_module = "TFormDatos",
       .data_source = "DsServicios",
-      .fields = {Codigo(), S("SERVICIO", 60), Prueba()},
+      .fields = {Codigo(), S("SERVICIO", 60).Label("Servicio"), Prueba()},
       .indexes = {Ix("Orden_Servicio", "SERVICIO")},
   });
 

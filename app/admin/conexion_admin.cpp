@@ -44,6 +44,19 @@ void GuardarAdminInfo(const QString& ini, const TAdminInfo& info) {
   fichero.UpdateFile();
 }
 
+void AplicarAdminInfo(engine::TEngineSession& sesion, bool todo, const TAdminInfo& info) {
+  if (todo) {
+    // A text the code page cannot hold names no host: it is left empty.
+    const auto ansi = [](const QString& texto) { return platform::binding::QStringToAnsi(texto).value_or(std::string()); };
+    sesion.SetRemoteType(info.RemoteType != 0 ? engine::TEngineRemoteType::rtInternet : engine::TEngineRemoteType::rtLAN);
+    sesion.SetRemoteHost(ansi(info.RemoteHost));
+    sesion.SetRemoteAddress(ansi(info.RemoteAddress));
+    sesion.SetRemotePort(info.RemotePort);
+    sesion.SetRemoteService(ansi(info.RemoteService));
+  }
+  sesion.SetRemoteTrace(info.RemoteTracing);
+}
+
 QString MensajeSinDerechosAdministracion() {
   return QStringLiteral(
       "El usuario que ha elegido no tiene derechos de administración \no los parámetros de conexión no son los "

@@ -28,6 +28,10 @@ struct TAdminInfo {
 };
 TAdminInfo LeerAdminInfo(const QString& ini);
 void GuardarAdminInfo(const QString& ini, const TAdminInfo& info);
+// Gives a closed session the settings: with `todo` the remote type (a
+// non-zero type is Internet), host, address, port and service; always the
+// trace switch.
+void AplicarAdminInfo(engine::TEngineSession& sesion, bool todo, const TAdminInfo& info);
 
 // The texts of a refused connection.
 QString MensajeSinDerechosAdministracion();

@@ -53,7 +53,13 @@ void GuardarConfigEngineSrv(const QString& ruta, const TConfigEngineSrv& config)
 
 QString DireccionAdministracion(const TConfigEngineSrv& config) {
   const QString direccion = common::NormalizarIp(config.AdminAddress);
-  return common::FormatearIp(direccion.isEmpty() ? QStringLiteral("127.0.0.1") : direccion);
+  if (direccion == QLatin1String("0.0.0.0")) {
+    // Every interface: propose this computer's own network address.
+    QString host, local, error;
+    if (common::ObtenerIpLocal(host, local, error)) return local;
+  }
+  return common::FormatearIp(direccion.isEmpty() || direccion == QLatin1String("0.0.0.0") ? QStringLiteral("127.0.0.1")
+                                                                                        : direccion);
 }
 
 }  // namespace app::admin

@@ -29,7 +29,8 @@ void GuardarConfigEngineSrv(const QString& ruta, const TConfigEngineSrv& config)
 
 // The address a connection to the administration port goes to: an empty
 // address is 127.0.0.1 (the server's own rule), proposed as
-// "127.000.000.001".
+// "127.000.000.001"; "0.0.0.0" (every interface) proposes this computer's
+// network address (common::ObtenerIpLocal), 127.0.0.1 when it has none.
 QString DireccionAdministracion(const TConfigEngineSrv& config);
 
 }  // namespace app::admin

@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "common/mensajes.h"
+#include "engine/sql/datasets/display_format.h"
 #include "engine/sql/datasets/engine_session.h"
 #include "platform/binding/ansi_text.h"
 
@@ -36,7 +37,8 @@ void TEstadoServidor::Refrescar() {
                                 ? pagina_.sesiones[pagina_.seleccionada].subelementos.value(0)
                                 : QString();
   TPaginaEstado pagina;
-  pagina.memoria = QString::number(sesion_.GetRemoteMemoryUsage(), 'f', 2) + QStringLiteral(" MB");
+  // Two decimals with the regional separator ("6,95 MB").
+  pagina.memoria = QString::fromStdString(engine::FormatFloat("0.00", sesion_.GetRemoteMemoryUsage())) + QStringLiteral(" MB");
   pagina.direccionNormal = TextoDireccion(sesion_.GetRemoteMainAddress());
   pagina.puertoNormal = QString::number(sesion_.GetRemoteMainPort());
   pagina.direccionAdmin = TextoDireccion(sesion_.GetRemoteAdminAddress());

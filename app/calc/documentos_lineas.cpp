@@ -37,7 +37,7 @@ const std::vector<TTipoDocumento>& TiposDocumento() {
        .campos_salida = {{"FECHA", "FECHA"}, {"ARTICULO", "ARTICULO"}, {"S_GRUPO_REPU", "S_GRUPO_REPU"}}},
       {.nombre = "Ruedas",
        .clave = "COD_NEU",
-       .lineas = {{"RepuRuedas", "AuxRepuRuedas", true, true}},
+       .lineas = {{"RepuRuedas", "AuxRepuRuedas", true, true}, {"HorasRepRuedas", "AuxHorasRepRuedas"}},
        .campo_articulo = "COD_ARTICULO",
        .clave_salida = "COD_NEU",
        .clave_salida_linea = "COD_NEU",

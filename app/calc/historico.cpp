@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/shell/line_money.h"
 #include "common/mensajes.h"
 
 namespace calc {
@@ -15,10 +16,16 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
        .hijos = {{"RepuAverias", "HistoRepuAver", "COD_AVERIA"},
                  {"HorasRepAver", "HistoHorRepAver", "COD_AVERIA"},
                  {"RepExterna", "HistoRepExterna", "COD_AVERIA"},
-                 {"GrupoAveriaRealizada", "HistoGrupAverReali", "COD_AVERIA"}},
+                 {"GrupoAveriaRealizada", "HistoGrupAverReali", "COD_AVERIA", "MATRICULA"}},
        .maestro = TMaestroHistorico::Vehiculo,
        .campo_maestro = "MATRICULA",
-       .referencias = {}},
+       .referencias = {},
+       // The vehicle as it is at the move; a returned breakdown is closed.
+       .campos_maestro = {{"EMPRESA", "EMPRESA"}, {"S_EMPRESA", "S_EMPRESA"}, {"MARCA", "S_MARCA"},
+                          {"MODELO", "S_MODELO"}},
+       .valores_devolver = {{"ESTADO_AVER", engine::TValue(1)}},
+       .campo_lecturas = "COD_AVER",
+       .lecturas_vuelven = false},
       {.nombre = "Mantenimiento",
        .tabla = "Mantenimiento",
        .histo = "HistoMantto",
@@ -43,6 +50,45 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
        .maestro = TMaestroHistorico::Equipo,
        .campo_maestro = "COD_EQUIPO",
        .referencias = {}},
+      // A tyre job: its lines are the vehicle's rows under its code; a
+      // returned job takes its parts-issue rows along to its new code. The
+      // history row keeps what the tyres ran since they were replaced.
+      {.nombre = "Ruedas",
+       .tabla = "Ruedas",
+       .histo = "HistoRuedas",
+       .clave_histo = "COD_RUEDA",
+       .hijos = {{"HorasRepRuedas", "HistoHorRepRuedas", "COD_NEU", "MATRICULA"},
+                 {"RepuRuedas", "HistoRepuRuedas", "COD_NEU", "MATRICULA"}},
+       .maestro = TMaestroHistorico::Vehiculo,
+       .campo_maestro = "MATRICULA",
+       .referencias = {{"SalidaRep", "COD_NEU"}},
+       .campo_lecturas = "COD_RUEDAS",
+       .ajustar_padre =
+           [](engine::TDataSet& copia, bool devolver) {
+             if (devolver) return;
+             copia.FieldByName("KM_RUEDA")
+                 .SetAsInteger(Entero(copia.FieldByName("KILOMETROS")) - Entero(copia.FieldByName("KM_SUSTI")));
+             copia.FieldByName("HORAS_RUEDA")
+                 .SetAsFloat(Numero(copia.FieldByName("HORAS")) - Numero(copia.FieldByName("HORAS_SUSTI")));
+           }},
+      // Parts purchase orders: the history keeps the order's code in
+      // COD_PEDIDO, to which its lines and receptions stay linked; a line
+      // keeps what was still to receive in RESTO.
+      {.nombre = "PedidoRep",
+       .tabla = "PedidoRep",
+       .histo = "HistoPedidosRep",
+       .clave_histo = "COD_PEDIDO",
+       .hijos = {{"Repuestos", "HistoRepuestos", "COD_PEDIDO"}, {"RecepRep", "HistoRecepRep", "COD_PEDIDO"}},
+       .maestro = TMaestroHistorico::Ninguno,
+       .campo_maestro = "",
+       .referencias = {},
+       .paso_hijo =
+           [](const THijoHistorico& hijo, const engine::TDataSet& origen, engine::TDataSet& copia) {
+             if (hijo.tabla != "Repuestos") return;
+             app::shell::EscribirMoneda(copia.FieldByName("RESTO"),
+                                        app::shell::LeerMonedaCero(origen.FieldByName("CANTIDAD")) -
+                                            app::shell::LeerMonedaCero(origen.FieldByName("CANTIDAD_REC")));
+           }},
       // The warehouse movements: no children; the history rows get their
       // own codes and only the other returns keep the former one.
       {.nombre = "SalidaRep", .tabla = "SalidaRep", .histo = "HistoSaleRep", .clave_histo = "", .hijos = {},
@@ -278,7 +324,9 @@ int THistoryMover::DevolverDeHistorico(const std::string& condicion) {
       q.Param("original").SetAsInteger(original);
       q.Ejecutar();
     }
-    if (!conjunto_.campo_lecturas.empty() && Lecturas()) Lecturas()(ctx_, conjunto_, original, nuevo, false);
+    if (!conjunto_.campo_lecturas.empty() && conjunto_.lecturas_vuelven && Lecturas()) {
+      Lecturas()(ctx_, conjunto_, original, nuevo, false);
+    }
     if (TrasCopiar) TrasCopiar(codigo_histo);
     for (const auto& [hijo, fila] : copiados) BorrarFila(ctx_, hijo->histo, fila);
     BorrarFila(ctx_, conjunto_.histo, codigo_histo);
@@ -298,9 +346,11 @@ int THistoryMover::BorrarDeHistorico(const std::string& condicion) {
     if (padre.q().IsEmpty()) continue;
     // Lines without a record (code 0) belong to none: they stay.
     const int original = conjunto_.clave_histo.empty() ? codigo_histo : Entero(padre.Campo(conjunto_.clave_histo));
+    const int maestro = conjunto_.campo_maestro.empty() ? 0 : Entero(padre.Campo(conjunto_.campo_maestro));
     for (const THijoHistorico& hijo : original > 0 ? conjunto_.hijos : std::vector<THijoHistorico>{}) {
-      TConsulta q(ctx_, TBase::Principal, {"Delete from " + hijo.histo, "Where " + hijo.enlace + " = :c"});
+      TConsulta q(ctx_, TBase::Principal, {"Delete from " + hijo.histo, CondicionHijo(hijo)});
       q.Param("c").SetAsInteger(original);
+      if (!hijo.campo_maestro.empty()) q.Param("m").SetAsInteger(maestro);
       q.Ejecutar();
     }
     BorrarFila(ctx_, conjunto_.histo, codigo_histo);

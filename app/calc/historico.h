@@ -89,6 +89,9 @@ struct TConjuntoHistorico {
   std::vector<TCopiaMaestro> copias_maestro = {};
   // The record's field tagging its readings (COD_AVER ...); empty: none.
   std::string campo_lecturas = {};
+  // Whether a returned record takes its readings back (false: they stay in
+  // the history).
+  bool lecturas_vuelven = true;
   // Fills a copied child row's own fields (origen: the row copied).
   std::function<void(const THijoHistorico& hijo, const engine::TDataSet& origen, engine::TDataSet& copia)> paso_hijo =
       {};

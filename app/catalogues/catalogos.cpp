@@ -174,6 +174,35 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
   medidas.error_eliminar = "Error al eliminar Medida de neumático.";
   medidas.texto_vacia = "La base de datos de Medida de neumáticos está vacía.";
   d.push_back(medidas);
+
+  // The breakdown groups and services, shared by vehicle and equipment
+  // breakdowns; no check that a name is unique or in use.
+  TDefinicionCatalogo grupos_averias{.catalogo = TCatalogo::GrupoAverias,
+                                     .tabla = "GrupoAverias",
+                                     .campo_nombre = "GRUPO",
+                                     .titulo_lista = "Grupos de Averías",
+                                     .objeto = "Grupo de Averías",
+                                     .campos = {"GRUPO"},
+                                     .mayusculas = {"GRUPO"}};
+  grupos_averias.tipo_renombrar = "GrupoAverias";
+  grupos_averias.error_editar = "Error al editar Grupo de Averías.";
+  grupos_averias.error_eliminar = "Error al eliminar Grupo de Averías.";
+  grupos_averias.texto_vacia = "La base de datos de Grupo de Averías está vacía.";
+  d.push_back(grupos_averias);
+
+  TDefinicionCatalogo servicios{.catalogo = TCatalogo::Servicios,
+                                .tabla = "Servicios",
+                                .campo_nombre = "SERVICIO",
+                                .titulo_lista = "Servicios",
+                                .objeto = "Servicio",
+                                .campos = {"SERVICIO"},
+                                .mayusculas = {"SERVICIO"}};
+  servicios.tipo_renombrar = "ServicioAveria";
+  servicios.tabla_refrescada = "Averias";
+  servicios.error_editar = "Error al editar Servicio.";
+  servicios.error_eliminar = "Error al eliminar Servicio.";
+  servicios.texto_vacia = "La base de datos de Servicios está vacía.";
+  d.push_back(servicios);
   return d;
 }
 

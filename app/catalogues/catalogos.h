@@ -24,6 +24,8 @@ enum class TCatalogo {
   Empresas,
   EquiposEpi,
   MedidasNeu,
+  GrupoAverias,
+  Servicios,
 };
 
 // What the Escape key does in an editor.

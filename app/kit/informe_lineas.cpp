@@ -58,7 +58,7 @@ class TLineasRegistro final : public RowSource {
     app::lists::AplicarFiltro(tabla_, QStringLiteral("%1 = %2 and %3 = %4")
                                           .arg(o_.CampoPropietarioLinea)
                                           .arg(propietario.toInt())
-                                          .arg(o_.CampoClave)
+                                          .arg(o_.CampoClaveLinea.isEmpty() ? o_.CampoClave : o_.CampoClaveLinea)
                                           .arg(registro.Value(o_.CampoClave).toInt()),
                               app::lists::kNinguno);
   }

@@ -60,6 +60,7 @@ struct TOpcionesInformeLineas {
   QString Titulo;                  // page header and footer
   std::string Lista;               // the staged documents (local table)
   QString CampoClave;              // the document's code, in the staged rows and the lines
+  QString CampoClaveLinea;         // the lines' field of that code when it is named otherwise
   QString CampoPropietario;        // the owner's code in the staged rows
   QString CampoPropietarioLinea;   // the owner's code in the lines
   QString CampoEmpresa;            // the company the report breaks on

@@ -4,11 +4,14 @@
 
 #include "app/migration/escalera_datos.h"
 #include "app/migration/niveles_accidentes.h"
+#include "app/migration/niveles_almacen.h"
 #include "app/migration/niveles_equipos.h"
 #include "app/migration/niveles_mantto.h"
 #include "app/migration/niveles_personal.h"
 #include "app/migration/niveles_ruedas.h"
 #include "app/migration/niveles_rutas.h"
+#include "app/migration/niveles_totales.h"
+#include "app/migration/niveles_vehiculos.h"
 
 namespace migracion {
 namespace {
@@ -28,6 +31,15 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
+                               TArreglo{234, &DineroHistoricos}, TArreglo{237, &ArticuloEntradas},
+                               TArreglo{238, &TotalesAveriasEquipos}, TArreglo{239, &ModoControlMantto},
+                               TArreglo{240, &EstadosTallerBaja}, TArreglo{242, &VehiculoCaducaControles},
+                               TArreglo{243, &VehiculoDatosControles}, TArreglo{244, &PersonaEpi},
+                               TArreglo{245, &HistoAveriasSinTotal}, TArreglo{246, &NombreOperarios},
+                               TArreglo{247, &VehiculoIntervalos}, TArreglo{248, &EquipoSalidas},
+                               TArreglo{249, &EquipoHistoSalidas}, TArreglo{251, &VehiculoIntervalos},
+                               TArreglo{257, &TotalCombustibleSinDescuento}, TArreglo{258, &NombreArticuloRepuMantto},
+                               TArreglo{260, &GruposAveriasRealizados}, TArreglo{262, &NombreArticuloStockRepuMantto},
                                TArreglo{252, &PosicionesRuedas}, TArreglo{255, &RecorridoRutas},
                                TArreglo{259, &AplicadoIntervalos}, TArreglo{264, &ManttoSinVehiculo},
                                TArreglo{268, &NombreReceptores},

@@ -43,4 +43,19 @@ void CargoCaducaEpi(TNivelEnCurso& nivel) {
   CopiarPorCodigo(nivel, "CaducaEpi", "COD_PERSONAL", personal, {{"CARGO", "CARGO"}, {"S_CARGO", "S_CARGO"}});
 }
 
+void PersonaEpi(TNivelEnCurso& nivel) {
+  const TCopiaPorCodigo personal(nivel.ctx(), "Conductores", {"ESTADO_PERSONA", "CARGO", "S_CARGO"});
+  const TAsignaciones asignaciones{{"ESTADO_PERSONA", "ESTADO_PERSONA"}, {"S_CARGO", "S_CARGO"}, {"CARGO", "CARGO"}};
+  CopiarPorCodigo(nivel, "DatosEpi", "PERSONAL", personal, asignaciones);
+  CopiarPorCodigo(nivel, "CaducaEpi", "COD_PERSONAL", personal, asignaciones);
+}
+
+void NombreOperarios(TNivelEnCurso& nivel) {
+  const TCopiaPorCodigo personal(nivel.ctx(), "Conductores", {"CONDUCTOR"});
+  for (const char* tabla : {"HorasRepMantto", "HorRepManttoEqui", "HorasRepAver", "HorRepAverEqui",
+                            "HorasRepAccidentes", "HorasRepRuedas"}) {
+    CopiarPorCodigo(nivel, tabla, "OPERARIO", personal, {{"S_OPERARIO", "CONDUCTOR"}});
+  }
+}
+
 }  // namespace migracion

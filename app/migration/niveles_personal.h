@@ -16,5 +16,11 @@ void NombreReceptores(TNivelEnCurso& nivel);
 // expiry notices.
 void CargoDatosEpi(TNivelEnCurso& nivel);
 void CargoCaducaEpi(TNivelEnCurso& nivel);
+// The person's state and job on protective-equipment rows, then on their
+// expiry notices.
+void PersonaEpi(TNivelEnCurso& nivel);
+// The operator's name (S_OPERARIO) on the labour lines of maintenance,
+// breakdowns, accidents and tyres, of vehicles and of equipment.
+void NombreOperarios(TNivelEnCurso& nivel);
 
 }  // namespace migracion

@@ -6,6 +6,7 @@
 #include "app/migration/forms/registro_migracion.h"
 #include "app/purchasing/forms/registro_compras.h"
 #include "app/shell/registro_modulos.h"
+#include "app/tyres/forms/registro_ruedas.h"
 #include "app/vehicles/forms/registro_vehiculos.h"
 #include "app/warehouse/forms/registro_almacen.h"
 
@@ -18,6 +19,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   warehouse::RegistrarAlmacen(registro);
   purchasing::RegistrarCompras(registro);
   averias::RegistrarAverias(registro);
+  ruedas::RegistrarRuedas(registro);
   migracion::RegistrarMigracion(registro);
 }
 

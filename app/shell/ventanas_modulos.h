@@ -28,7 +28,8 @@ enum class TAccionAviso : std::uint8_t {
 // The catalogue (auxiliary-table) actions.
 enum class TCatalogo : std::uint8_t {
   Cargos, Descuentos, Impuestos, GruposRepu, Proveedores, Talleres, Empresas, EquiposEpi, Combustibles,
-  TipoVehi, Marcas, Modelos, LocaVehi, Propietarios, EmpreServ, TareasMantto, OtrasTareasMantto
+  TipoVehi, Marcas, Modelos, LocaVehi, Propietarios, EmpreServ, TareasMantto, OtrasTareasMantto,
+  GrupoAverias, Servicios
 };
 
 // The main window's filter actions; the page on screen is refreshed after

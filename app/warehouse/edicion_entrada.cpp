@@ -69,6 +69,7 @@ void TEdicionEntrada::LeerEntrada() {
   d.tipo_descuento = Entero(q.Campo("TIPO_DESCUENTO"));
   d.tipo_impuesto = Entero(q.Campo("TIPO_IMPUESTO"));
   d.notas = Texto(q.Campo("NOTAS"));
+  recepcion_ = Entero(q.Campo("COD_RECEREP"));
   familia_ = d.familia_articulo;
   s_familia_ = d.s_familia_articulo;
   original_ = datos_;
@@ -338,6 +339,10 @@ void TEdicionEntrada::Eliminar() {
 
 bool TEdicionEntrada::Aceptar() {
   saved_ = false;
+  if (modo_ != TModoEdicion::Anadir && recepcion_ > 0) {
+    common::MostrarMensaje("Atención", "La entrada pertenece a la recepción de un pedido", common::TipoMensaje::Atencion);
+    return false;
+  }
   if (!AceptarEditor(modo_, [this] { Eliminar(); }, [this] { Guardar(); })) return false;
   if (saved_) ultimo_ = codigo_;
   if (saved_ && modo_ == TModoEdicion::Editar) {

@@ -11,6 +11,11 @@
 // the values stay for another Aceptar.
 //
 // An entry saved with no family chosen keeps the picked article's family.
+//
+// An entry written by the reception of a parts order (COD_RECEREP above 0)
+// belongs to that reception: it is neither edited nor deleted here ("La
+// entrada pertenece a la recepción de un pedido"), so the reception's own
+// edit or delete takes back exactly what it entered.
 #pragma once
 
 #include <QDate>
@@ -115,6 +120,7 @@ class TEdicionEntrada {
   int familia_ = 0, familia_original_ = 0;
   QString s_familia_, s_familia_original_;
   int i_medida_neu_ = 0;
+  int recepcion_ = 0;  // COD_RECEREP of the entry edited or deleted
   bool saved_ = false;
   int ultimo_ = 0;
 };

@@ -23,6 +23,11 @@ inline int ElegirArticuloRep(const calc::CalcContext& ctx, const TFiltroStock& f
   return app::shell::Registro().AbrirVentana<TFormArtiRepFirma>(kFormArtiRep)(ctx, filtro, owner);
 }
 
+// The article editor in add mode (other modules' "Base de datos de
+// Artículos" buttons): the CODIGO saved, 0 when none.
+inline constexpr const char* kFormEdStockRepu = "TFormEdStockRepu";
+using TFormEdStockRepuFirma = int(const calc::CalcContext& ctx, QWidget* owner);
+
 // The warehouse page's screens: sub-pages of "TFormAlmacenRepu" named after
 // their tab sheets ("TsPedidosRep", "TsDevolucionesRep", "TsOtrasDevoRep",
 // "TsFacturas"...); the maker creates the screen embedded in `hoja`, or

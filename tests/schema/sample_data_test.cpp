@@ -257,6 +257,10 @@ const TReference kReferences[] = {
     {"Averias", "TALLER", "S_TALLER", "Talleres", "TALLER"},
     {"Averias", "CONDUCTOR", "S_CONDUCTOR", "Conductores", "CONDUCTOR"},
     {"Averias", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"Averias", "SERVICIO", "S_SERVICIO", "Servicios", "SERVICIO"},
+    {"GrupoAveriaRealizada", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"GrupoAveriaRealizada", "GRUPO_AVERIA", "S_GRUPO_AVERIA", "GrupoAverias", "GRUPO"},
+    {"GrupoAveriaRealizada", "COD_AVERIA", "", "Averias", ""},
     {"HorasRepAver", "COD_AVERIA", "", "Averias", ""},
     {"HorasRepAver", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"HorasRepAver", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
@@ -287,6 +291,17 @@ const TReference kReferences[] = {
     {"Equipos1", "MARCA_EQUI", "S_MARCA_EQUI", "MarcasEqui", "MARCA"},
     {"Equipos1", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
     {"Equipos1", "LOCALIZACION", "S_LOCALIZACION", "LocaEqui", "LOCALIZACION"},
+    {"PedidoRep", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
+    {"PedidoRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"Repuestos", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"Repuestos", "FAMILIA", "S_FAMILIA", "GruposRepu", "GRUPO"},
+    {"Repuestos", "COD_PROVEEDOR", "PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"RecepRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"RecepRep", "FAMILIA", "S_FAMILIA", "GruposRepu", "GRUPO"},
+    {"RecepRep", "RECIBIDO_POR", "S_RECIBIDO_POR", "Conductores", "CONDUCTOR"},
+    {"Facturas", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"Pedidos", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"Pedidos", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
 };
 
 TEST_F(SampleDataTest, CodesResolveAndEveryCopyMatchesItsRow) {
@@ -317,6 +332,12 @@ TEST_F(SampleDataTest, CodesResolveAndEveryCopyMatchesItsRow) {
     EXPECT_EQ(row.text.at("ESTADO_VEHI"), "0");
   }
   checked_copies["Matriculas"].insert("S_REMOLQUE");
+  // An invoice's imputed text is IMPUTADA's "SI" / "NO".
+  for (const TReadRow& row : db_->Rows("Facturas")) {
+    ASSERT_TRUE(row.text.count("S_IMPUTADA"));
+    EXPECT_EQ(row.text.at("S_IMPUTADA"), row.Num("IMPUTADA") != 0 ? "SI" : "NO");
+  }
+  checked_copies["Facturas"].insert("S_IMPUTADA");
   // No S_ copy is left unchecked: every S_ field the sample fills is in the
   // table above.
   for (const TTableDef* table : TablesOf(TDatabaseKind::Main)) {
@@ -339,8 +360,10 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
       {"Empresas", 2},         {"Talleres", 2},      {"Proveedores", 2}, {"Conductores", 5},
       {"Matriculas", 6},       {"Remolques", 1},     {"DepoCombus", 2},  {"TareasMantto", 4},
       {"IntervalosMantto", 22}, {"Mantenimiento", 3}, {"Averias", 2},    {"Combustible", 6},
-      {"StockRep", 5},         {"Equipos1", 2},      {"LocaVehi", 1},    {"EntraRep", 3},
-      {"SalidaRep", 2},        {"DevolucionesRep", 2}, {"OtrasDevoRep", 1},
+      {"StockRep", 5},         {"Equipos1", 2},      {"LocaVehi", 1},    {"EntraRep", 4},
+      {"SalidaRep", 2},        {"PedidoRep", 1},     {"Repuestos", 2},   {"RecepRep", 1},
+      {"Facturas", 1},         {"Pedidos", 1},       {"Materiales", 2},  {"DevolucionesRep", 2},
+      {"OtrasDevoRep", 1},
   };
   for (const auto& [table, count] : expected) EXPECT_EQ(db_->Rows(table).size(), count) << table;
 

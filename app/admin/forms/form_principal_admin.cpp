@@ -21,6 +21,7 @@
 #include "app/admin/editor_usuario.h"
 #include "app/admin/forms/form_dialogos_admin.h"
 #include "app/admin/forms/form_editar_usuario.h"
+#include "app/admin/forms/imagenes_admin.h"
 #include "app/admin/textos_admin.h"
 #include "app/shell/claves.h"
 #include "app/shell/forms/form_conexion_servidor.h"
@@ -124,8 +125,21 @@ TFormPrincipalAdmin::TFormPrincipalAdmin(const QString& carpeta, QWidget* owner)
   MainPageControl->addTab(CrearPaginaServidor(), "Configuración del servidor");
   paginaUsuarios_ = MainPageControl->addTab(CrearPaginaUsuarios(), "Gestión de usuarios");
   raiz->addWidget(MainPageControl, 1);
+  auto* lineaEstado = new QHBoxLayout;
   StatusPanel = new QLabel;
-  raiz->addWidget(StatusPanel);
+  lineaEstado->addWidget(StatusPanel, 1);
+  auto* PanelLedsServidor = new QWidget;
+  PanelLedsServidor->setObjectName("PanelLedsServidor");
+  auto* leds = new QHBoxLayout(PanelLedsServidor);
+  leds->setContentsMargins(0, 0, 0, 0);
+  ImgLedConexion = new QLabel;
+  ImgLedConexion->setObjectName("ImgLedConexion");
+  ImgLedEstadoServidor = new QLabel;
+  ImgLedEstadoServidor->setObjectName("ImgLedEstadoServidor");
+  leds->addWidget(ImgLedConexion);
+  leds->addWidget(ImgLedEstadoServidor);
+  lineaEstado->addWidget(PanelLedsServidor);
+  raiz->addLayout(lineaEstado);
   connect(MainPageControl, &QTabWidget::currentChanged, this, [this](int pagina) {
     if (pagina != kPaginaServidor && config_->Editando() && !cambiando_) {
       // A pending configuration edit keeps its page unless cancelled.
@@ -158,6 +172,7 @@ TFormPrincipalAdmin::TFormPrincipalAdmin(const QString& carpeta, QWidget* owner)
                 ini.ReadInteger("Main Window", "Width", width()), ini.ReadInteger("Main Window", "Height", height()));
   }
   adminInfo_ = LeerAdminInfo(RutaIni());
+  AplicarAdminInfo(SesionAdmin, true, adminInfo_);
   Conexion.Servidor = adminInfo_.RemoteHost.left(50);
   Conexion.TipoConexion = adminInfo_.RemoteType;
   MostrarConfig(false);
@@ -443,6 +458,10 @@ void TFormPrincipalAdmin::ActualizarEstadoPantalla() {
   MainPageControl->setTabVisible(paginaUsuarios_, e.paginaUsuarios);
   MainPageControl->setTabEnabled(kPaginaServidor, Conectado());
   StatusPanel->setText(" " + e.pistaConexion + ". " + e.pistaServidor + ".");
+  ImgLedConexion->setPixmap(Led(e.ledConexion));
+  ImgLedConexion->setToolTip(e.pistaConexion);
+  ImgLedEstadoServidor->setPixmap(Led(e.ledServidor));
+  ImgLedEstadoServidor->setToolTip(e.pistaServidor);
 }
 
 void TFormPrincipalAdmin::Conectar() {
@@ -516,6 +535,7 @@ void TFormPrincipalAdmin::MostrarEstado() {
     auto* item = new QTreeWidgetItem(QStringList{sesion.usuario} + sesion.subelementos);
     item->setData(0, Qt::UserRole, sesion.id);
     item->setData(0, Qt::UserRole + 1, sesion.imagen);
+    item->setIcon(0, IconoSesion(sesion.imagen));
     SessionsListView->addTopLevelItem(item);
   }
   Acciones().SetEnabled("AccActivar", p.activar);

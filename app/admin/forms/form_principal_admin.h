@@ -73,6 +73,9 @@ class TFormPrincipalAdmin : public common::tFormBase {
   QTableWidget* DBGrid;
   QLabel* PanelNumUsuarios;
   QLabel* StatusPanel;
+  // The status line's two lights: connection and serving.
+  QLabel* ImgLedConexion;
+  QLabel* ImgLedEstadoServidor;
   QTimer* TimerEstado;
 
  private:

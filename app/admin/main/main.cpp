@@ -27,6 +27,7 @@
 #include "app/shell/forms/form_conexion_servidor.h"
 #include "app/shell/guion.h"
 #include "common/form_base.h"
+#include "common/formatos.h"
 #include "common/util_sistema.h"
 #include "platform/single_instance.h"
 
@@ -96,6 +97,7 @@ void EjecutarGuion(TFormPrincipalAdmin& ventana, const app::shell::TGuion& guion
 
 int main(int argc, char** argv) {
   QApplication aplicacion(argc, argv);
+  common::AplicarFormatosEspanoles();
   aplicacion.setApplicationName(app::admin::NombreCortoAdmin());
   std::optional<QString> carpeta, guion, captura;
   bool sinServidor = false;

@@ -85,6 +85,8 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
       {"AccionBdAuxEmpreServ", "Empresas de Servicios", TCatalogo::EmpreServ},
       {"AccionBdAuxTareasMantto", "Tareas de mantenimiento", TCatalogo::TareasMantto},
       {"AccionOtrasTareasManttoVehi", "Otras Tareas de Mantenimiento", TCatalogo::OtrasTareasMantto},
+      {"AccionBdAuxGruposAverias", "Grupos de Averías", TCatalogo::GrupoAverias},
+      {"AccionBdAuxServicios", "Servicios", TCatalogo::Servicios},
   };
   return acciones;
 }

@@ -12,6 +12,7 @@
 #include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/warehouse/forms/columnas_almacen.h"
 #include "app/warehouse/forms/form_arti_rep.h"
+#include "app/warehouse/forms/form_ed_stock_repu.h"
 #include "app/warehouse/ventanas_almacen.h"
 #include "common/excepciones.h"
 
@@ -46,6 +47,9 @@ void RegistrarAlmacen(app::shell::TRegistroModulos& registro) {
                                       [](const calc::CalcContext& ctx, const TFiltroStock& filtro, QWidget* owner) {
                                         return ElegirArticuloAlmacen(ctx, filtro, owner);
                                       });
+  registro.Ventana<TFormEdStockRepuFirma>(kFormEdStockRepu, [](const calc::CalcContext& ctx, QWidget* owner) {
+    return MostrarEditorArticulo(ctx, TModoEdicion::Anadir, 0, owner);
+  });
   // The editors' catalogue buttons open the catalogue lists, parented to the
   // main window, while the program's windows exist.
   registro.Inicio([](const TEntornoModulos& e) -> std::function<void()> {

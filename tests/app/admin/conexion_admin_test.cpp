@@ -6,6 +6,8 @@
 #include "app/admin/conexion_admin.h"
 #include "app/admin/textos_admin.h"
 #include "common/mensajes.h"
+#include "common/util_sistema.h"
+#include "engine/sql/datasets/engine_session.h"
 #include "tests/app/admin/admin_fixture.h"
 
 namespace app::admin::testing {
@@ -71,6 +73,43 @@ TEST(AdminInfo, DefaultsAndRoundTrip) {
   EXPECT_EQ(leida.RemoteHost, "servidor");
   EXPECT_EQ(leida.RemoteType, 1);
   EXPECT_TRUE(leida.RemoteTracing);
+
+  // Applied to a closed session: everything, or only the trace switch.
+  engine::TEngineSession sesion;
+  AplicarAdminInfo(sesion, true, leida);
+  EXPECT_EQ(sesion.RemoteType(), engine::TEngineRemoteType::rtInternet);
+  EXPECT_EQ(sesion.RemoteHost(), "servidor");
+  EXPECT_EQ(sesion.RemoteAddress(), "127.0.0.1");
+  EXPECT_EQ(sesion.RemotePort(), 12006);
+  EXPECT_TRUE(sesion.RemoteTrace());
+  TAdminInfo otra;
+  otra.RemoteHost = "otro";
+  otra.RemotePort = 1;
+  AplicarAdminInfo(sesion, false, otra);
+  EXPECT_FALSE(sesion.RemoteTrace());
+  EXPECT_EQ(sesion.RemoteHost(), "servidor");
+  EXPECT_EQ(sesion.RemotePort(), 12006);
+}
+
+TEST(AdminInfo, AnAdministrationPortOnEveryInterfaceProposesThisComputersAddress) {
+  QString host, local, error;
+  const bool hay = common::ObtenerIpLocal(host, local, error);
+  EXPECT_FALSE(host.isEmpty());
+  if (hay) {
+    EXPECT_TRUE(common::EsIpValida(local)) << local.toStdString();
+    EXPECT_EQ(local.size(), 15) << "three digits per part";
+    EXPECT_FALSE(local.startsWith("127.")) << "loopback is not the network address";
+  } else {
+    EXPECT_TRUE(local.isEmpty());
+    EXPECT_FALSE(error.isEmpty());
+  }
+  TConfigEngineSrv config;
+  config.AdminAddress = "0.0.0.0";
+  EXPECT_EQ(DireccionAdministracion(config), hay ? local : QString("127.000.000.001"));
+  config.AdminAddress = "";
+  EXPECT_EQ(DireccionAdministracion(config), "127.000.000.001");
+  config.AdminAddress = "192.168.1.5";
+  EXPECT_EQ(DireccionAdministracion(config), "192.168.001.005");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // against EngineSrv.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <chrono>
 #include <thread>
 
@@ -9,8 +10,10 @@
 #include "app/admin/estado_servidor.h"
 #include "app/admin/usuarios_servidor.h"
 #include "common/excepciones.h"
+#include "common/formatos.h"
 #include "common/mensajes.h"
 #include "engine/base/errors.h"
+#include "engine/files/text/collation.h"
 #include "tests/app/admin/admin_fixture.h"
 
 namespace app::admin::testing {
@@ -52,6 +55,17 @@ TEST_F(AdminTest, StatusPageShowsSessionsAndStopsServingAfterAsking) {
   EXPECT_EQ(pagina.direccionNormal, "127.0.0.1");
   EXPECT_EQ(pagina.puertoAdmin, QString::number(servidor_->AdminPort()));
   EXPECT_TRUE(pagina.memoria.endsWith(" MB"));
+  {
+    // Under the programs' Spanish formats the memory reads "6,95 MB".
+    engine::TLocaleFormatSettings antes;
+    engine::SaveFormatSettings(antes);
+    common::AplicarFormatosEspanoles();
+    TEstadoServidor espanol(*admin);
+    espanol.Refrescar();
+    engine::ApplyFormatSettings(antes);
+    EXPECT_TRUE(QRegularExpression("^[0-9]+,[0-9]{2} MB$").match(espanol.Pagina().memoria).hasMatch())
+        << espanol.Pagina().memoria.toStdString();
+  }
   EXPECT_TRUE(pagina.tiempoActivo.endsWith(" segundos"));
   ASSERT_EQ(pagina.sesiones.size(), 2u);
   for (const TElementoSesion& sesion : pagina.sesiones) {

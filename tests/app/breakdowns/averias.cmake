@@ -3,6 +3,17 @@
 file(GLOB APP_BREAKDOWNS_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
 add_executable(app_breakdowns_tests ${APP_BREAKDOWNS_TEST_SOURCES}
   ${CMAKE_SOURCE_DIR}/tests/app/calc/calc_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
-target_link_libraries(app_breakdowns_tests PRIVATE app_breakdowns GTest::gtest GTest::gmock)
+target_link_libraries(app_breakdowns_tests PRIVATE app_breakdowns app_catalogues GTest::gtest GTest::gmock)
 gtest_discover_tests(app_breakdowns_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 LABELS sanitized)
 add_dependencies(sanitized_tests app_breakdowns_tests)
+
+# The breakdown windows, run offscreen.
+file(GLOB APP_BREAKDOWNS_FORMS_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/forms/*.cpp)
+if(TARGET app_breakdowns_forms AND APP_BREAKDOWNS_FORMS_TEST_SOURCES)
+  add_executable(app_breakdowns_forms_tests ${APP_BREAKDOWNS_FORMS_TEST_SOURCES}
+    ${CMAKE_SOURCE_DIR}/tests/app/calc/calc_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/ui_test_main.cpp)
+  target_link_libraries(app_breakdowns_forms_tests PRIVATE app_catalogues_forms app_purchasing_forms
+    app_warehouse_forms app_breakdowns_forms Qt6::Test GTest::gtest GTest::gmock)
+  gtest_discover_tests(app_breakdowns_forms_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300
+    ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+endif()

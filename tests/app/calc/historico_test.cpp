@@ -21,7 +21,8 @@ TEST(Historico, DeclaredTablesAndFieldsExist) {
     if (!c.clave_histo.empty()) {
       EXPECT_NE(Tabla(c.histo)->FindField(c.clave_histo), nullptr);
     }
-    if (!c.campo_maestro.empty()) {
+    // A set without a master (purchase orders, warehouse movements) names no master field.
+    if (c.maestro != TMaestroHistorico::Ninguno) {
       EXPECT_NE(Tabla(c.tabla)->FindField(c.campo_maestro), nullptr);
     }
     for (const THijoHistorico& h : c.hijos) {

@@ -82,7 +82,8 @@ TEST_F(EscaleraTest, BelowTwoHundredFiftyTwoOrAtTheTopTheTyresAreLeftAlone) {
   for (int nivel : {250, 251, 278, 300}) {
     Nivel(nivel);
     TEscaleraDatos(ctx()).Ejecutar(252);
-    EXPECT_EQ(Almacenado(), nivel) << nivel;
+    // From 250 level 251 runs; 252 itself runs only at exactly 252.
+    EXPECT_EQ(Almacenado(), nivel == 250 ? 251 : nivel) << nivel;
     EXPECT_TRUE(EsNulo("Ruedas", rueda, "COD_LOCA_2")) << nivel;
     EXPECT_TRUE(EsNulo("Ruedas", rueda, "ESTADO_2")) << nivel;
     EXPECT_EQ(Textos("Ruedas", "ESTADO_1"), std::vector<std::string>{"U"}) << nivel;

@@ -91,7 +91,6 @@ inline const std::vector<TDiferenciaAceptada>& DiferenciasAceptadas() {
       {"AveriasEqui", "index Orden_Salida(FECHAFIN) only upgraded", "an index the steps build; fresh tables lack it"},
       {"AveriasEqui", "index Orden_Servicio(S_SERVICIO;FECHAINICIO) only upgraded", "an index the steps build; fresh tables lack it"},
       {"AveriasEqui", "index Orden_Taller(S_TALLER;FECHAINICIO) only upgraded", "an index the steps build; fresh tables lack it"},
-      {"HistoAverias", "index Orden_Factura(FACTURA) only upgraded", "an index the steps build; fresh tables lack it"},
       {"HistoControlesEqui", "index Orden_Caduca(CADUCIDAD) only fresh", kClaves},
       {"HistoControlesEqui", "index Orden_Caduca(CADUCIDAD;S_CONTROL) only upgraded", kClaves},
       {"HistoControlesEqui", "index Orden_Codigo(COD_UNIDAD) only fresh", kClaves},

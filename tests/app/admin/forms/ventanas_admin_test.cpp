@@ -12,17 +12,22 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include "app/admin/forms/form_dialogos_admin.h"
 #include "app/admin/forms/form_editar_usuario.h"
 #include <QTemporaryDir>
 #include "app/admin/forms/form_principal_admin.h"
+#include "app/admin/forms/imagenes_admin.h"
 #include "app/shell/forms/form_conexion_servidor.h"
 #include "common/mensajes.h"
 #include "tests/app/admin/admin_fixture.h"
 
 namespace app::admin::testing {
 namespace {
+
+// The colour at the middle of a drawn image.
+QColor Centro(const QPixmap& imagen) { return imagen.toImage().pixelColor(imagen.width() / 2, imagen.height() / 2); }
 
 class VentanasAdminTest : public AdminTest {
  protected:
@@ -79,6 +84,20 @@ TEST_F(VentanasAdminTest, TheMainWindowConnectsOnlyAnAdministratorToItsPort) {
   ASSERT_TRUE(ventana.SesionAdmin.Active());
   EXPECT_EQ(ventana.windowTitle(), QString("Administrador de Garvento 2.00 (Admin conectado a 127.0.0.1 al puerto %1)")
                                        .arg(servidor_->AdminPort()));
+  // The status line's lights: connected, serving.
+  EXPECT_EQ(Centro(ventana.ImgLedConexion->pixmap()), forms::ColorLed(1));
+  EXPECT_EQ(Centro(ventana.ImgLedEstadoServidor->pixmap()), forms::ColorLed(1));
+  EXPECT_EQ(ventana.ImgLedEstadoServidor->toolTip(), "El servidor está activo");
+  {
+    // A workstation's session shows with the logged-in image.
+    auto consulta = Sesion(servidor_->Port(), "consulta", kClaveConsulta);
+    ventana.Acciones().Find("AccRefrescarEstado")->trigger();
+    ASSERT_EQ(ventana.SessionsListView->topLevelItemCount(), 1);
+    const QTreeWidgetItem* item = ventana.SessionsListView->topLevelItem(0);
+    EXPECT_EQ(item->text(0), "consulta");
+    EXPECT_EQ(Centro(item->icon(0).pixmap(16, 16)), forms::ColorSesion(2));
+  }
+  ventana.Acciones().Find("AccRefrescarEstado")->trigger();
   EXPECT_EQ(ventana.UpTimeEdit->text().endsWith(" segundos"), true);
   EXPECT_EQ(ventana.PanelNumConexiones->text(), "0 / 0");
   EXPECT_EQ(ventana.AuthorizedAddressesMemo->toPlainText(), "*\n");
@@ -99,6 +118,8 @@ TEST_F(VentanasAdminTest, TheMainWindowConnectsOnlyAnAdministratorToItsPort) {
   // Stopping serving hides the users page; leaving it stopped asks.
   ventana.Acciones().Find("AccDesactivar")->trigger();
   EXPECT_EQ(ventana.UpTimeEdit->text(), "Desactivado");
+  EXPECT_EQ(Centro(ventana.ImgLedEstadoServidor->pixmap()), forms::ColorLed(2));
+  EXPECT_EQ(ventana.ImgLedEstadoServidor->toolTip(), "El servidor está inactivo");
   EXPECT_FALSE(ventana.MainPageControl->isTabVisible(2));
   respuestas.EnCola({1});
   ventana.Acciones().Find("AccDesconectar")->trigger();
@@ -110,6 +131,8 @@ TEST_F(VentanasAdminTest, TheMainWindowConnectsOnlyAnAdministratorToItsPort) {
   ventana.Acciones().Find("AccDesconectar")->trigger();
   EXPECT_EQ(respuestas.Mostrados().size(), mostrados) << "serving: no question";
   EXPECT_FALSE(ventana.SesionAdmin.Active());
+  EXPECT_EQ(Centro(ventana.ImgLedConexion->pixmap()), forms::ColorLed(0));
+  EXPECT_EQ(ventana.ImgLedConexion->toolTip(), "No estamos conectados al servidor");
 }
 
 TEST(VentanasAdmin, TheUserEditorBindsItsControlsAndChecksTheAdministratorBox) {

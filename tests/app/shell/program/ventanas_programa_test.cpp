@@ -279,7 +279,7 @@ TEST_F(VentanasProgramaTest, AnAcceptedPersonRecomputesTheProtectiveEquipmentNot
 // the same window shown again later; the other modules keep their
 // placeholders; its window takes the place of the placeholder text.
 TEST_F(VentanasProgramaTest, TheWarehousePageIsCreatedOnceInItsTab) {
-  EXPECT_EQ(ventanas_->Pagina(modulo::kAverias), nullptr);
+  EXPECT_EQ(ventanas_->Pagina(modulo::kRuedas), nullptr);
   ventana_->MostrarModulo(modulo::kAlmacen);
   EXPECT_EQ(ventana_->PcPrincipal->ActivePageName(), "TsAlmacen");
   EXPECT_EQ(programa_->Estado.ModuloActual, modulo::kAlmacen);
@@ -302,15 +302,6 @@ TEST_F(VentanasProgramaTest, TheWarehousePageIsCreatedOnceInItsTab) {
 // name; the screens the warehouse does not build come from the module that
 // registered them under the page's tab sheet, the others stay empty.
 TEST_F(VentanasProgramaTest, TheWarehouseButtonsAreNamedActionsAndOtherModulesAddItsScreens) {
-  TRegistroModulos& registro = app::shell::Registro();
-  if (registro.Modulo("prueba-pedidos"))
-    registro.Subpagina<warehouse::TPantallaAlmacenFirma>(
-        warehouse::kPaginaAlmacen, "TsPedidosRep", [](const calc::CalcContext&, QWidget* hoja) {
-          auto* pedidos = new common::tFormBase(nullptr);
-          pedidos->setObjectName("TFormPedidosPrueba");
-          pedidos->IncrustarEn(hoja);
-          return pedidos;
-        });
   ventana_->MostrarModulo(modulo::kAlmacen);
   QWidget* hoja = ventana_->PcPrincipal->Page("TsAlmacen");
   auto* pagina = hoja->findChild<warehouse::TFormAlmacenRepu*>();
@@ -330,11 +321,17 @@ TEST_F(VentanasProgramaTest, TheWarehouseButtonsAreNamedActionsAndOtherModulesAd
   EXPECT_TRUE(pagina->Acciones().Execute("AccionPedidosRepuestos"));
   EXPECT_EQ(pagina->Paginas()->currentIndex(), 1);
   ASSERT_NE(pantalla(1), nullptr);
-  EXPECT_EQ(pantalla(1)->objectName(), "TFormPedidosPrueba");
+  // The orders and invoices screens are purchasing's.
+  EXPECT_EQ(pantalla(1)->objectName(), "TFormPedidosRep");
 
   EXPECT_TRUE(pagina->Acciones().Execute("AccionFacturas"));
   EXPECT_EQ(pagina->Paginas()->currentIndex(), 7);
-  EXPECT_EQ(pantalla(7), nullptr);
+  ASSERT_NE(pantalla(7), nullptr);
+  EXPECT_EQ(pantalla(7)->objectName(), "TFormFacturas");
+
+  EXPECT_TRUE(pagina->Acciones().Execute("AccionOtrasDevoRep"));
+  EXPECT_EQ(pagina->Paginas()->currentIndex(), 6);
+  EXPECT_EQ(pantalla(6), nullptr);
 
   // A click on a button is its action.
   pagina->Boton(warehouse::TPaginaAlmacen::Stock)->click();

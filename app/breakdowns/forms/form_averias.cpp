@@ -1,0 +1,245 @@
+#include "app/breakdowns/forms/form_averias.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/breakdowns/forms/form_dialogos_historico_averias.h"
+#include "app/breakdowns/forms/form_ed_averias.h"
+#include "app/breakdowns/forms/form_lineas_averias.h"
+#include "app/kit/forms/barra.h"
+#include "app/kit/forms/form_lineas.h"
+#include "common/controles_fecha.h"
+
+namespace averias {
+
+namespace {
+
+const char* const kColumnas[] = {"ESTADO",    "NUM_PEDIDO", "FECHAINICIO", "S_TALLER",  "FECHAFIN",
+                                 "KILOMETROS", "HORAS",     "DIAS_TALLER", "FACTURA",   "TOTAL_MOB",
+                                 "TOTAL_MAT", "TOTAL_REP_EXT", "TOTAL_REP"};
+constexpr int kNumColumnas = 13;
+
+const std::array<QString, 6> kTitulosManoObra = {"Horas", "Importe", "Dscto", "B. Imponible", "Impuestos", "Total"};
+const std::array<QString, 5> kTitulosMateriales = {"Importe", "Dscto", "B. Imponible", "Impuestos", "Total"};
+const std::array<QString, 11> kTitulosTrabajoExterno = {
+    "Horas", "Importe", "Dscto", "B. Imponible", "Impuestos", "Total",
+    "Importe Mat.", "Dscto Mat.", "B. Imponible Mat.", "Impuestos Mat.", "Total Mat."};
+
+// A notes page in a scroll area: a wide line grid or the tall amounts do
+// not widen the page.
+QWidget* Desplazable(QWidget* contenido) {
+  auto* area = new QScrollArea;
+  area->setWidget(contenido);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  return area;
+}
+
+QLabel* Memo(const char* nombre) {
+  auto* l = new QLabel;
+  l->setObjectName(nombre);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  l->setWordWrap(true);
+  l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  l->setMargin(6);
+  return l;
+}
+
+}  // namespace
+
+TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
+                           QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)) {
+  setObjectName("FormAverias");
+  setWindowTitle("Averias");
+  pagina_ = std::make_unique<TPaginaAverias>(ctx_, estado_, std::move(rutaIni));
+  auto* raiz = new QVBoxLayout(this);
+  kit::CrearBarra<TFormAverias>(
+      this, raiz, "PnlNumReg",
+      {{"AccionAnadir", "Añadir", &TFormAverias::Anadir},
+       {"AccionEditar", "Editar", &TFormAverias::Editar},
+       {"AccionEliminar", "Eliminar", &TFormAverias::Eliminar},
+       {"AccionEliminarFiltroAverVehi", "Eliminar Filtro", &TFormAverias::EliminarFiltro},
+       {"AccionPasaDatosHistoAver", "Pasar datos al histórico de averías", &TFormAverias::PasaDatosHisto},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormAverias::PasaDatosExcel}});
+
+  auto* arriba = new QHBoxLayout;
+  grid_ = new QTableWidget(0, kNumColumnas, this);
+  grid_->setObjectName("GridAverias");
+  grid_->setHorizontalHeaderLabels({"E", "Nº Pedido", "Fecha Entrada", "Taller", "Fecha Salida", "Kilómetros", "Horas",
+                                    "Días Taller", "Factura", "Mano de Obra", "Materiales", "Rep. Externa", "Total"});
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  arriba->addWidget(grid_, 1);
+  grupos_ = new QListWidget(this);
+  grupos_->setObjectName("GridGrupoAver");
+  grupos_->setMaximumWidth(180);
+  arriba->addWidget(grupos_);
+  raiz->addLayout(arriba, 1);
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    pagina_->ClicTitulo(kColumnas[columna]);
+    Pintar();
+  });
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
+      pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
+      MostrarLineas();
+      if (estado_.AlCambiar) estado_.AlCambiar();
+    }
+  });
+
+  notas_ = new QTabWidget(this);
+  notas_->setObjectName("PcNotas");
+  notas_->addTab(Memo("MemoAveria"), "Avería");
+  notas_->addTab(Memo("MemoReparacion"), "Reparación");
+  const TTipoLineasAveria tipos[] = {TTipoLineasAveria::ManoObra, TTipoLineasAveria::Materiales,
+                                     TTipoLineasAveria::TrabajoExterno};
+  const char* nombres[] = {"Mano de Obra", "Materiales", "Trabajos Externos"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto* hoja = new QWidget;
+    notas_->addTab(Desplazable(hoja), nombres[i]);
+    lineas_[i] = CrearDetalleAveria(ctx_, 0, 0, tipos[i], ini_, hoja);
+    lineas_[i]->IncrustarEn(hoja);
+  }
+  auto* importes = new QWidget;
+  auto* rejilla = new QGridLayout(importes);
+  int fila = 0;
+  auto grupo = [&](const QString& titulo, const auto& etiquetas, const auto& titulos) {
+    rejilla->addWidget(new QLabel(titulo), fila++, 0);
+    for (std::size_t i = 0; i < etiquetas.size(); ++i) {
+      auto* l = new QLabel;
+      l->setObjectName(etiquetas[i]);
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      rejilla->addWidget(new QLabel(titulos[i]), fila, 0);
+      rejilla->addWidget(l, fila++, 1);
+    }
+  };
+  grupo(" Mano de Obra ", kEtiquetasManoObraAver, kTitulosManoObra);
+  grupo(" Materiales ", kEtiquetasMaterialesAver, kTitulosMateriales);
+  grupo(" Trabajos Externos  ", kEtiquetasTrabajoExternoAver, kTitulosTrabajoExterno);
+  grupo(" Importe Reparación ", std::array<QString, 1>{"LblImporteRep"}, std::array<QString, 1>{"Total"});
+  rejilla->setColumnStretch(2, 1);
+  notas_->addTab(Desplazable(importes), "Importes");
+  notas_->addTab(Memo("MemoNotas"), "Notas");
+  connect(notas_, &QTabWidget::currentChanged, this, [this](int p) {
+    pagina_->CambiarPagina(p);
+    });
+  raiz->addWidget(notas_, 1);
+
+  auto* pie = new QHBoxLayout;
+  auto* info = new QLabel;
+  info->setObjectName("PnlInfo");
+  auto* total = new QLabel;
+  total->setObjectName("LblImporteTotal");
+  pie->addWidget(info, 1);
+  pie->addWidget(total);
+  raiz->addLayout(pie);
+  kit::EnlazarEstado(*this, estado_);
+}
+
+TFormAverias::~TFormAverias() { estado_.AlCambiar = nullptr; }
+
+void TFormAverias::FormShow() {
+  pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
+  Pintar();
+}
+
+void TFormAverias::Pintar() {
+  const std::vector<TFilaAveria>& filas = pagina_->Filas();
+  {
+    const QSignalBlocker bloqueo(grid_);
+    grid_->setRowCount(static_cast<int>(filas.size()));
+    for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+      const TFilaAveria& f = filas[static_cast<std::size_t>(i)];
+      const QString textos[kNumColumnas] = {f.Estado,
+                                            f.NumPedido,
+                                            common::TextoFecha(f.FechaInicio),
+                                            f.STaller,
+                                            common::TextoFecha(f.FechaFin),
+                                            common::FormatearNumero(f.Kilometros, 0),
+                                            common::FormatearImporte(f.Horas),
+                                            QString::number(f.DiasTaller),
+                                            f.Factura,
+                                            common::FormatearImporte(f.TotalMob),
+                                            common::FormatearImporte(f.TotalMat),
+                                            common::FormatearImporte(f.TotalRepExt),
+                                            common::FormatearImporte(f.TotalRep)};
+      for (int c = 0; c < kNumColumnas; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
+    }
+    if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
+  }
+  {
+    const QSignalBlocker bloqueo(notas_);
+    notas_->setCurrentIndex(pagina_->Pagina());
+  }
+  MostrarLineas();
+  grid_->setToolTip(estado_.HintRejilla("GridAverias"));
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormAverias::MostrarLineas() {
+  grupos_->clear();
+  grupos_->addItems(pagina_->Grupos());
+  for (kit::TFormLineas* l : lineas_) {
+    if (l != nullptr) l->Cambiar(pagina_->Vehiculo(), pagina_->Actual());
+  }
+}
+
+int TFormAverias::Fila() const {
+  const int fila = grid_->currentRow();
+  const auto& filas = pagina_->Filas();
+  if (fila >= 0 && fila < static_cast<int>(filas.size())) return filas[static_cast<std::size_t>(fila)].Codigo;
+  return filas.empty() ? 0 : filas.back().Codigo;
+}
+
+void TFormAverias::AbrirEditor(int modo) {
+  {
+    TFormEdAverias editor(ctx_, modo, pagina_->Vehiculo(), modo == 1 ? 0 : Fila(), this);
+    editor.ShowModal();
+  }
+  pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormAverias::Anadir() {
+  if (pagina_->Vehiculo() > 0 && pagina_->PuedeAnadir()) AbrirEditor(1);
+}
+
+void TFormAverias::Editar() {
+  if (pagina_->PuedeEditar()) AbrirEditor(2);
+}
+
+void TFormAverias::Eliminar() {
+  if (pagina_->PuedeEliminar()) AbrirEditor(3);
+}
+
+void TFormAverias::EliminarFiltro() {
+  pagina_->QuitarFiltro();
+  Pintar();
+}
+
+void TFormAverias::PasaDatosHisto() {
+  {
+    TFormPasaHistoAverVehi dialogo(ctx_, pagina_->Vehiculo(), this);
+    dialogo.ShowModal();
+  }
+  ctx_.estado->DialogoAceptado = false;
+  pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormAverias::PasaDatosExcel() {
+  TFormFiltroExcelAverVehi dialogo(ctx_, pagina_->Vehiculo(), this);
+  dialogo.ShowModal();
+}
+
+}  // namespace averias

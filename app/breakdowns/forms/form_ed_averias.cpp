@@ -1,0 +1,241 @@
+#include "app/breakdowns/forms/form_ed_averias.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "app/breakdowns/forms/form_lineas_averias.h"
+#include "app/calc/calc_datos.h"
+#include "common/controles_fecha.h"
+
+namespace averias {
+
+namespace {
+
+// A catalogue's rows in a combo: an empty first item, then by name.
+void Llenar(const calc::CalcContext& ctx, QComboBox* combo, const std::string& tabla, const std::string& campo) {
+  combo->clear();
+  combo->addItem(QString(), 0);
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select * Into Memory DbCombo from " + tabla + " Order By " + campo});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) combo->addItem(calc::Texto(q.Campo(campo)), calc::Entero(q.Campo("CODIGO")));
+}
+
+}  // namespace
+
+TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehiculo, int averia, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), editor_(std::make_unique<TEditorAverias>(ctx, modo, vehiculo, averia)) {
+  setObjectName("FormEdAverias");
+  setWindowTitle("Editar Avería");
+  resize(842, 560);
+  auto* raiz = new QVBoxLayout(this);
+  auto* paginas = new QTabWidget(this);
+  paginas->setObjectName("PcAverias");
+  raiz->addWidget(paginas);
+
+  auto* datos = new QWidget;
+  datos->setObjectName("PanelDatos");
+  auto* filas = new QHBoxLayout(datos);
+  auto* campos = new QFormLayout;
+  filas->addLayout(campos);
+  auto edit = [&](const char* nombre, const char* etiqueta) {
+    auto* e = new QLineEdit;
+    e->setObjectName(nombre);
+    campos->addRow(QString::fromUtf8(etiqueta), e);
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      LeerControles();
+      ActualizarBotonAceptar();
+    });
+    return e;
+  };
+  auto combo = [&](const char* nombre, const char* etiqueta, auto elegir) {
+    auto* c = new QComboBox;
+    c->setObjectName(nombre);
+    campos->addRow(QString::fromUtf8(etiqueta), c);
+    connect(c, qOverload<int>(&QComboBox::activated), this, [this, c, elegir](int i) {
+      LeerControles();
+      (editor_.get()->*elegir)(c->itemData(i).toInt());
+      Pintar();
+    });
+    return c;
+  };
+  num_pedido_ = edit("EditNumPedido", "Nº Pedido");
+  fecha_inicio_ = edit("EditFeAveria", "Fecha Entrada");
+  fecha_fin_ = edit("EditFeRep", "Fecha Salida");
+  connect(fecha_fin_, &QLineEdit::editingFinished, this, [this] {
+    LeerControles();
+    editor_->SalirFechaFin();
+  });
+  km_ = edit("EditKilometros", "Kilómetros");
+  common::PrepararEditNumero(km_, false, false);
+  horas_ = edit("EditHoras", "Horas");
+  common::PrepararEditNumero(horas_, true, false);
+  taller_ = combo("CbTaller", "Taller", &TEditorAverias::ElegirTaller);
+  taller_->setToolTip("Campo obligatorio");
+  factura_ = edit("EditFactura", "Factura");
+  albaran_ = edit("EditAlbaran", "Albarán");
+  conductor_ = combo("CbConductor", "Conductor", &TEditorAverias::ElegirConductor);
+  servicio_ = combo("CbServicio", "Servicio", &TEditorAverias::ElegirServicio);
+
+  auto* lado = new QVBoxLayout;
+  filas->addLayout(lado);
+  lado->addWidget(new QLabel(QStringLiteral("Grupo Avería")));
+  grupo_ = new QComboBox;
+  grupo_->setObjectName("CbGrupoAveria");
+  lado->addWidget(grupo_);
+  grupos_ = new QListWidget;
+  grupos_->setObjectName("GridGrupoAver");
+  grupos_->setToolTip(QStringLiteral("Eliminar Grupo de Avería: doble click"));
+  lado->addWidget(grupos_);
+  connect(grupo_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
+    const int grupo = grupo_->itemData(i).toInt();
+    if (grupo > 0) editor_->AnadirGrupo(grupo);
+    Pintar();
+  });
+  connect(grupos_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    editor_->EliminarGrupo(item->data(Qt::UserRole).toInt());
+    Pintar();
+  });
+  paginas->addTab(datos, QStringLiteral("Datos Avería"));
+
+  auto memo = [&](const char* nombre, const char* titulo) {
+    auto* m = new QPlainTextEdit;
+    m->setObjectName(nombre);
+    connect(m, &QPlainTextEdit::textChanged, this, [this] {
+      if (pintando_) return;
+      LeerControles();
+      ActualizarBotonAceptar();
+    });
+    paginas->addTab(m, QString::fromUtf8(titulo));
+    return m;
+  };
+  averia_ = memo("DbmAveria", "Avería");
+  reparacion_ = memo("DbmReparacion", "Reparación");
+  for (const char* nombre : {"Mano de Obra", "Materiales", "Trabajos Externos"}) {
+    auto* hoja = new QWidget;
+    hoja->setObjectName(QString::fromUtf8(nombre));
+    hojas_.push_back(hoja);
+    paginas->addTab(hoja, QString::fromUtf8(nombre));
+  }
+  notas_ = memo("DbmObservaciones", "Notas");
+
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  aceptar_ = new QPushButton("&Aceptar");
+  aceptar_->setObjectName("BtnAceptar");
+  aceptar_->setToolTip("Aceptar los datos y cerrar el diálogo");
+  aceptar_->setDefault(true);
+  cancelar_ = new QPushButton("&Cancelar");
+  cancelar_->setObjectName("BtnCancelar");
+  cancelar_->setToolTip("Rechazar los datos y cerrar el diálogo");
+  botones->addWidget(aceptar_);
+  botones->addWidget(cancelar_);
+  raiz->addLayout(botones);
+  connect(aceptar_, &QPushButton::clicked, this, [this] {
+    LeerControles();
+    if (editor_->Aceptar()) accept();
+  });
+  connect(cancelar_, &QPushButton::clicked, this, [this] {
+    if (!editor_->Cancelar()) return;
+    resuelto_ = true;
+    reject();
+  });
+}
+
+TFormEdAverias::~TFormEdAverias() = default;
+
+void TFormEdAverias::FormShow() {
+  ctx_.estado->DialogoAceptado = false;
+  editor_->Mostrar();
+  setWindowTitle(editor_->Titulo());
+  Llenar(ctx_, taller_, "Talleres", "TALLER");
+  Llenar(ctx_, conductor_, "Conductores", "CONDUCTOR");
+  Llenar(ctx_, servicio_, "Servicios", "SERVICIO");
+  Llenar(ctx_, grupo_, "GrupoAverias", "GRUPO");
+  findChild<QWidget*>("PanelDatos")->setEnabled(editor_->DatosHabilitados());
+  if (!lineas_[0] && (editor_->Averia() > 0 || editor_->Modo() == 1)) {
+    const QString ini = ctx_.estado->RutaConfigIni();
+    const auto tras = [this] { ActualizarBotonAceptar(); };
+    const TTipoLineasAveria tipos[] = {TTipoLineasAveria::ManoObra, TTipoLineasAveria::Materiales,
+                                       TTipoLineasAveria::TrabajoExterno};
+    for (std::size_t i = 0; i < lineas_.size(); ++i) {
+      lineas_[i] = CrearListaAveria(ctx_, *editor_, tipos[i], ini, tras, hojas_[i]);
+      lineas_[i]->IncrustarEn(hojas_[i]);
+    }
+  }
+  Pintar();
+}
+
+void TFormEdAverias::Pintar() {
+  pintando_ = true;
+  const TEditorAverias::TDatos& d = editor_->Datos;
+  num_pedido_->setText(d.NumPedido);
+  fecha_inicio_->setText(common::TextoFecha(d.FechaInicio));
+  fecha_fin_->setText(common::TextoFecha(d.FechaFin));
+  km_->setText(QString::number(d.Kilometros));
+  horas_->setText(QString::number(d.Horas));
+  taller_->setCurrentIndex(std::max(0, taller_->findData(d.Taller)));
+  conductor_->setCurrentIndex(std::max(0, conductor_->findData(d.Conductor)));
+  servicio_->setCurrentIndex(std::max(0, servicio_->findData(d.Servicio)));
+  factura_->setText(d.Factura);
+  albaran_->setText(d.Albaran);
+  if (averia_->toPlainText() != d.Averia) averia_->setPlainText(d.Averia);
+  if (reparacion_->toPlainText() != d.Reparacion) reparacion_->setPlainText(d.Reparacion);
+  if (notas_->toPlainText() != d.Observaciones) notas_->setPlainText(d.Observaciones);
+  grupos_->clear();
+  const std::vector<TGrupoAveria> grupos = editor_->Grupos();
+  for (std::size_t i = 0; i < grupos.size(); ++i) {
+    auto* item = new QListWidgetItem(grupos[i].SGrupo, grupos_);
+    item->setData(Qt::UserRole, static_cast<int>(i));
+  }
+  grupo_->setCurrentIndex(0);
+  pintando_ = false;
+  ActualizarBotonAceptar();
+}
+
+void TFormEdAverias::LeerControles() {
+  TEditorAverias::TDatos& d = editor_->Datos;
+  d.NumPedido = num_pedido_->text().left(15);
+  d.FechaInicio = QDate::fromString(fecha_inicio_->text(), "dd/MM/yyyy");
+  d.FechaFin = QDate::fromString(fecha_fin_->text(), "dd/MM/yyyy");
+  d.Kilometros = km_->text().toInt();
+  d.Horas = common::LeerTextoNumero(horas_->text(), true, false).value_or(0);
+  d.Factura = factura_->text().toUpper().left(12);
+  d.Albaran = albaran_->text().toUpper().left(12);
+  d.Averia = averia_->toPlainText();
+  d.Reparacion = reparacion_->toPlainText();
+  d.Observaciones = notas_->toPlainText();
+}
+
+void TFormEdAverias::ActualizarBotonAceptar() { aceptar_->setEnabled(editor_->AceptarHabilitado()); }
+
+void TFormEdAverias::done(int resultado) {
+  // Closed another way (the window's close button): the staged lines are
+  // undone as Cancel does, after its question; No keeps the editor open.
+  if (resultado != QDialog::Accepted && !resuelto_ && !editor_->Aceptado()) {
+    if (!editor_->Cancelar()) return;
+  }
+  resuelto_ = true;
+  tFormBase::done(resultado);
+}
+
+void TFormEdAverias::keyPressEvent(QKeyEvent* evento) {
+  if (evento->key() == Qt::Key_Escape) {
+    if (editor_->Escape()) {
+      resuelto_ = true;
+      reject();
+    }
+    return;
+  }
+  tFormBase::keyPressEvent(evento);
+}
+
+}  // namespace averias

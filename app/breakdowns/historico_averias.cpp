@@ -1,0 +1,119 @@
+#include "app/breakdowns/historico_averias.h"
+
+#include "app/breakdowns/condicion_grupo_averias.h"
+#include "app/calc/historico.h"
+#include "app/lists/texto_filtro.h"
+
+namespace averias {
+
+using app::lists::TTextoFiltro;
+
+namespace {
+
+const calc::TConjuntoHistorico& Conjunto() { return calc::ConjuntoHistorico("Averias"); }
+
+void Paso(const std::function<void()>& avanzar) {
+  if (avanzar) avanzar();
+}
+
+std::vector<int> Codigos(const calc::CalcContext& ctx, const std::string& tabla, const std::string& condicion,
+                         const std::string& campo) {
+  std::vector<int> codigos;
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select " + campo + " Into Memory DbCodigosHistoAver from " + tabla + " " + condicion});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) codigos.push_back(calc::Entero(q.Campo(campo)));
+  return codigos;
+}
+
+TTextoFiltro Condicion(const calc::CalcContext& ctx, const std::string& grupos, int vehiculo, const TCriteriosHisto& c,
+                       const QString& clave) {
+  TTextoFiltro t(TTextoFiltro::TUnion::Where);
+  t.Clave(QStringLiteral("Matricula = "), vehiculo);
+  t.Clave(QStringLiteral("Taller = "), c.Taller);
+  if (c.Otro(kGrupo) > 0) t.Condicion(CondicionGrupoAverias(ctx, grupos, vehiculo, c.Otro(kGrupo), clave));
+  t.Desde(QStringLiteral("FechaInicio"), c.Desde);
+  t.Hasta(QStringLiteral("FechaInicio"), c.Hasta);
+  return t;
+}
+
+calc::THistoryMover Mover(const calc::CalcContext& ctx, const TPasosHistoAverias& pasos) {
+  calc::THistoryMover mover(ctx, Conjunto());
+  mover.TrasCopiar = [&pasos](int averia) {
+    if (pasos.TrasCopiar) pasos.TrasCopiar(averia);
+    Paso(pasos.Avanzar);
+  };
+  return mover;
+}
+
+void AnadirTablas(calc::TTablasEscritas& escritas) {
+  const calc::TConjuntoHistorico& c = Conjunto();
+  escritas.insert(c.histo);
+  escritas.insert(c.tabla);
+  for (const calc::THijoHistorico& h : c.hijos) {
+    escritas.insert(h.histo);
+    escritas.insert(h.tabla);
+  }
+}
+
+}  // namespace
+
+std::string CondicionAveriasCerradas(const calc::CalcContext& ctx, int vehiculo, const TCriteriosHisto& c) {
+  // A vehicle code of 0 would take every vehicle's breakdowns.
+  if (vehiculo <= 0) return " Where Codigo = 0";
+  TTextoFiltro t = Condicion(ctx, "GrupoAveriaRealizada", vehiculo, c, QStringLiteral("Codigo"));
+  t.Condicion(QStringLiteral("Estado_Aver = 1"));
+  return " " + t.Resultado().toStdString();
+}
+
+std::string CondicionHistoAverias(const calc::CalcContext& ctx, int vehiculo, const TCriteriosHisto& c) {
+  const QString texto = Condicion(ctx, "HistoGrupAverReali", vehiculo, c, QStringLiteral("Cod_Averia")).Resultado();
+  return texto.isEmpty() ? std::string() : " " + texto.toStdString();
+}
+
+TResultadoHistoAverias PasarAveriasHistorico(const calc::CalcContext& ctx, int vehiculo, const TCriteriosHisto& c,
+                                             const TPasosHistoAverias& pasos) {
+  TResultadoHistoAverias r;
+  if (c.Seleccion == 0 && vehiculo <= 0) return r;
+  calc::THistoryMover mover = Mover(ctx, pasos);
+  const std::string vehiculos =
+      kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.Seleccion == 0, vehiculo)).toStdString();
+  for (int v : Codigos(ctx, "Matriculas", vehiculos, "Codigo")) {
+    calc::CopiarRegistroMatri(ctx, v);
+    r.Escritas.insert("HistoMatriculas");
+    r.Averias += mover.MoverAHistorico(CondicionAveriasCerradas(ctx, v, c));
+    ++r.Vehiculos;
+    Paso(pasos.Avanzar);
+  }
+  if (r.Averias > 0) AnadirTablas(r.Escritas);
+  return r;
+}
+
+TResultadoHistoAverias RetornarAveriasHistorico(const calc::CalcContext& ctx, int vehiculo, const TCriteriosHisto& c,
+                                                const TPasosHistoAverias& pasos) {
+  TResultadoHistoAverias r;
+  if (c.Seleccion == 0 && vehiculo <= 0) return r;
+  calc::THistoryMover mover = Mover(ctx, pasos);
+  const std::string vehiculos =
+      TTextoFiltro(TTextoFiltro::TUnion::Where)
+          .Clave(QStringLiteral("Cod_Matri = "), c.Seleccion == 0 ? vehiculo : 0)
+          .Resultado()
+          .toStdString();
+  for (int v : Codigos(ctx, "HistoMatriculas", vehiculos, "Cod_Matri")) {
+    // A history vehicle without its code would select every vehicle's rows.
+    if (v > 0) r.Averias += mover.DevolverDeHistorico(CondicionHistoAverias(ctx, v, c));
+    ++r.Vehiculos;
+    Paso(pasos.Avanzar);
+  }
+  if (r.Averias > 0) AnadirTablas(r.Escritas);
+  return r;
+}
+
+int BorrarHistoAverias(const calc::CalcContext& ctx, const std::string& condicion,
+                       const std::function<void()>& avanzar) {
+  calc::THistoryMover mover(ctx, Conjunto());
+  const int borrados = mover.BorrarDeHistorico(condicion);
+  Paso(avanzar);
+  return borrados;
+}
+
+}  // namespace averias

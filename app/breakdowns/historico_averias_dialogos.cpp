@@ -1,0 +1,134 @@
+#include "app/breakdowns/historico_averias_dialogos.h"
+
+#include "common/barra_progreso.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+
+namespace averias {
+
+namespace {
+
+const QString kAtencion = QStringLiteral("Atención");
+
+bool Preguntar(const QString& texto) {
+  return common::MostrarPregunta(kAtencion, texto, true, common::BotonesPregunta::SiNo,
+                                 common::TipoMensaje::Confirmacion);
+}
+
+bool CrearOModificar(const calc::CalcContext& ctx) {
+  if (ctx.estado->fCrear() || ctx.estado->fModificar()) return true;
+  common::MostrarMensaje(kAtencion, common::MensajeSinDerechos(ctx.estado->sUsuario), common::TipoMensaje::Atencion);
+  return false;
+}
+
+// Runs a history operation; an engine error is shown and logged.
+template <class F>
+bool Ejecutar(F&& operacion, const QString& texto) {
+  try {
+    operacion();
+    return true;
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), texto);
+    return false;
+  }
+}
+
+bool Vacia() {
+  common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico de Averías."),
+                         QStringLiteral("La base de datos de Histórico de Averías está vacía."),
+                         common::TipoMensaje::Error);
+  return false;
+}
+
+const QString kErrorBorrar = QStringLiteral("Error al ELIMINAR registro.");
+
+}  // namespace
+
+bool TPasaHistoAverVehi::Aceptar(int vehiculoActual) {
+  if (!CrearOModificar(ctx_)) return false;
+  const common::TModoProgreso modo(common::ModoProgreso::PasaHistorico);
+  resultado_ = {};
+  bool hecho = false;
+  if (Preguntar(common::MensajePasaHistoAverias())) {
+    hecho = Ejecutar([&] { resultado_ = PasarAveriasHistorico(ctx_, vehiculoActual, c_, Pasos); },
+                     QStringLiteral("Error al pasar los datos al Histórico."));
+  }
+  ctx_.estado->DialogoAceptado = true;
+  return hecho;
+}
+
+bool TRetornaHistoAverVehi::Aceptar(int vehiculoHistorico, long long registrosPagina) {
+  if (!CrearOModificar(ctx_)) return false;
+  if (c_.Seleccion == 0 && registrosPagina <= 0) {
+    common::MostrarMensaje(kAtencion, QStringLiteral("No hay datos en el Histórico para Restaurar"),
+                           common::TipoMensaje::Atencion);
+    return false;
+  }
+  if (!Preguntar(common::MensajeRetornaHisto())) return false;
+  const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
+  resultado_ = {};
+  const bool hecho = Ejecutar([&] { resultado_ = RetornarAveriasHistorico(ctx_, vehiculoHistorico, c_, Pasos); },
+                              QStringLiteral("Error al restaurar los datos del Histórico."));
+  ctx_.estado->DialogoAceptado = true;
+  return hecho;
+}
+
+bool TEliminaHistoAverias::PuedeBorrar() const {
+  if (ctx_.estado->fEliminar()) return true;
+  common::MostrarMensaje(kAtencion, common::MensajeSinDerechos(ctx_.estado->sUsuario), common::TipoMensaje::Atencion);
+  return false;
+}
+
+bool TEliminaHistoAverias::EliminarUno(int registroActual, long long registrosPagina) {
+  borrados_ = 0;
+  if (!PuedeBorrar()) return false;
+  if (registrosPagina <= 0 || registroActual <= 0) return Vacia();
+  if (!Preguntar(QStringLiteral("Desea eliminar el registro seleccionado?"))) return false;
+  return Ejecutar(
+      [&] { borrados_ = BorrarHistoAverias(ctx_, " Where Codigo = " + std::to_string(registroActual), Avanzar); },
+      kErrorBorrar);
+}
+
+bool TEliminaHistoAverias::EliminarVehiculo(int vehiculoHistorico, long long registrosPagina,
+                                            const std::function<bool(TCriteriosHisto&)>& filtrar) {
+  borrados_ = 0;
+  if (!PuedeBorrar()) return false;
+  if (registrosPagina <= 0 || vehiculoHistorico <= 0) return Vacia();
+  if (!Preguntar(QStringLiteral("Desea eliminar todos los registros asociados a la Matrícula seleccionada?"))) {
+    return false;
+  }
+  TCriteriosHisto c;
+  if (!filtrar || !filtrar(c)) return false;
+  const common::TModoProgreso modo(common::ModoProgreso::Borrando);
+  return Ejecutar(
+      [&] { borrados_ = BorrarHistoAverias(ctx_, CondicionHistoAverias(ctx_, vehiculoHistorico, c), Avanzar); },
+      kErrorBorrar);
+}
+
+bool TEliminaHistoAverias::EliminarTodos(int empresa, const std::function<bool(TCriteriosHisto&)>& filtrar) {
+  borrados_ = 0;
+  if (!PuedeBorrar()) return false;
+  calc::TConsulta hay(ctx_, calc::TBase::Principal, {"Select Codigo Into Memory DbHisto From HistoAverias"});
+  if (hay.Abrir().IsEmpty()) return Vacia();
+  if (!Preguntar(QStringLiteral("Desea eliminar todos los registros?"))) return false;
+  TCriteriosHisto c;
+  if (!filtrar || !filtrar(c)) return false;
+  const common::TModoProgreso modo(common::ModoProgreso::Borrando);
+  std::string vehiculos = "Select Cod_Matri Into Memory DbHistoMatri From HistoMatriculas";
+  if (empresa > 0) vehiculos += " Where Empresa = " + std::to_string(empresa);
+  return Ejecutar(
+      [&] {
+        std::vector<int> codigos;
+        {
+          calc::TConsulta q(ctx_, calc::TBase::Principal, {vehiculos});
+          for (q.Abrir(); !q.q().Eof(); q.q().Next()) codigos.push_back(calc::Entero(q.Campo("Cod_Matri")));
+        }
+        for (int v : codigos) {
+          // A row without a vehicle code would select every vehicle's breakdowns.
+          if (v > 0) borrados_ += BorrarHistoAverias(ctx_, CondicionHistoAverias(ctx_, v, c), Avanzar);
+        }
+      },
+      kErrorBorrar);
+}
+
+}  // namespace averias

@@ -1,0 +1,280 @@
+#include "app/breakdowns/pagina_averias.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "app/breakdowns/condicion_grupo_averias.h"
+#include "app/calc/calc_datos.h"
+#include "app/kit/documento_lineas.h"
+#include "app/kit/orden_columnas.h"
+#include "app/lists/acciones_registro.h"
+#include "app/lists/descripcion_filtro.h"
+#include "app/lists/linea_vehiculo.h"
+#include "app/lists/texto_filtro.h"
+#include "app/lists/totales_lineas.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+
+namespace averias {
+
+using calc::Entero;
+using calc::Numero;
+using calc::TBase;
+using calc::TConsulta;
+
+namespace {
+
+const QString kSeccion = QStringLiteral("AveriasVehi");
+const QString kVacia = QStringLiteral("La base de datos de Averias está vacía.");
+constexpr int kPaginaImportes = 5;
+
+constexpr kit::TOrdenColumna kOrdenes[] = {{"FECHAINICIO", "Orden_FechaIni", "FechaInicio"},
+                                           {"FECHAFIN", "Orden_FechaFin", "FechaFin"},
+                                           {"S_TALLER", "Orden_Taller", "S_Taller"},
+                                           {"KILOMETROS", "Orden_Km", "Kilometros"},
+                                           {"HORAS", "Orden_Horas", "Horas"},
+                                           {"NUM_PEDIDO", "Orden_Pedido", "Num_Pedido"}};
+
+}  // namespace
+
+const std::array<QString, 6> kEtiquetasManoObraAver = {"LblHorasMob", "LblImporteMob", "LblDesctoMob",
+                                                       "LblBImpoMob", "LblImpuMob",    "LblTotalMob"};
+const std::array<QString, 5> kEtiquetasMaterialesAver = {"LblImporteMat", "LblDesctoMat", "LblBImpoMat", "LblImpuMat",
+                                                         "LblTotMat"};
+const std::array<QString, 11> kEtiquetasTrabajoExternoAver = {
+    "LblHorasTExt", "LblImporteTExt", "LblDesctoTExt",    "LblBImpoTExt",  "LblImpuTExt",  "LblTotTExt",
+    "LblImpoMatExt", "LblDesctoMatExt", "LblBImpoMatTExt", "LblImpuMatExt", "LblTotMatExt"};
+
+QString TFiltroAverias::TextoEstado() const {
+  switch (Estado) {
+    case 0: return QStringLiteral(" Vehículos en Taller - ");
+    case 1: return QStringLiteral(" Vehículos Reparados - ");
+    case 2: return QStringLiteral(" Vehículos en Taller y Reparados - ");
+    default: return {};
+  }
+}
+
+TPaginaAverias::TPaginaAverias(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
+    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
+  estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionEliminarFiltroAverVehi",
+                            "AccionDocEscaneadoA", "AccionDocEscaneadoR", "AccionBuscarAver",
+                            "AccionBuscarSiguienteAver"});
+}
+
+void TPaginaAverias::Escribir(const QString& clave, const QString& valor) const {
+  platform::TIniFile ini(ini_);
+  ini.WriteString(kSeccion, clave, valor);
+}
+
+void TPaginaAverias::Mostrar(int vehiculo) {
+  vehiculo_ = vehiculo;
+  ctx_.estado->PantallaActual = kPaginaAverias;
+  {
+    const platform::TIniFile ini(ini_);
+    // A new workstation starts with the breakdowns in the workshop.
+    filtro_.Estado = ini.ReadInteger(kSeccion, "EstadoAveria", 0);
+    filtro_.Taller = ini.ReadInteger(kSeccion, "Taller", 0);
+    filtro_.Grupo = ini.ReadInteger(kSeccion, "Grupo", 0);
+    const QString del = ini.ReadString(kSeccion, "FechaDel", QString()).trimmed();
+    const QString al = ini.ReadString(kSeccion, "FechaAl", QString()).trimmed();
+    filtro_.Desde = del.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaDel", QDate());
+    filtro_.Hasta = al.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaAl", QDate());
+    altura_panel_ = ini.ReadInteger(kSeccion, "PnlBdaux", 0);
+    orden_ = ini.ReadString(kSeccion, "OrdenIndice", QString()).left(60);
+    pagina_ = ini.ReadInteger(kSeccion, "Pagina", 0);
+  }
+  Refrescar();
+  estado_.PonerPaginaActiva("PcNotas", pagina_);
+  estado_.HabilitarAccion("AccionBuscarSiguienteAver", false);
+}
+
+void TPaginaAverias::Refrescar() {
+  filas_.clear();
+  app::lists::TTextoFiltro t(app::lists::TTextoFiltro::TUnion::Where);
+  t.Clave(QStringLiteral("Matricula = "), vehiculo_, true);
+  if (filtro_.Estado == 0 || filtro_.Estado == 1) {
+    t.Condicion(QStringLiteral("Estado_Aver = ") + QString::number(filtro_.Estado));
+  } else if (filtro_.Estado == 2) {
+    t.Condicion(QStringLiteral("(Estado_Aver = 0 or Estado_Aver = 1)"));
+  }
+  t.Desde(QStringLiteral("FechaInicio"), filtro_.Desde);
+  t.Hasta(QStringLiteral("FechaInicio"), filtro_.Hasta);
+  t.Clave(QStringLiteral("Taller = "), filtro_.Taller);
+  if (filtro_.Grupo > 0) {
+    t.Condicion(CondicionGrupoAverias(ctx_, "GrupoAveriaRealizada", vehiculo_, filtro_.Grupo, QStringLiteral("Codigo")));
+  }
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select * Into Memory DbAverias from Averias", t.Resultado().toStdString(),
+               "Order By " + (orden_.isEmpty() ? std::string("Codigo") : kit::OrdenarPor(kOrdenes, orden_))});
+  double total = 0;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    TFilaAveria f;
+    f.Codigo = Entero(q.Campo("CODIGO"));
+    f.Estado = calc::Texto(q.Campo("ESTADO"));
+    f.NumPedido = calc::Texto(q.Campo("NUM_PEDIDO"));
+    f.FechaInicio = calc::Fecha(q.Campo("FECHAINICIO"));
+    f.STaller = calc::Texto(q.Campo("S_TALLER"));
+    f.FechaFin = calc::Fecha(q.Campo("FECHAFIN"));
+    f.Kilometros = Entero(q.Campo("KILOMETROS"));
+    f.Horas = Numero(q.Campo("HORAS"));
+    f.DiasTaller = Entero(q.Campo("DIAS_TALLER"));
+    f.Factura = calc::Texto(q.Campo("FACTURA"));
+    f.TotalMob = Numero(q.Campo("TOTAL_MOB"));
+    f.TotalMat = Numero(q.Campo("TOTAL_MAT"));
+    f.TotalRepExt = Numero(q.Campo("TOTAL_REP_EXT"));
+    f.TotalRep = Numero(q.Campo("TOTAL_REP"));
+    f.Averia = calc::Texto(q.Campo("AVERIA"));
+    f.Reparacion = calc::Texto(q.Campo("REPARACION"));
+    f.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
+    f.Anverso = calc::Texto(q.Campo("ANVERSO"));
+    f.Reverso = calc::Texto(q.Campo("REVERSO"));
+    total += f.TotalRep;
+    filas_.push_back(f);
+  }
+  estado_.PonerTexto("PnlNumReg", QString::number(filas_.size()));
+  estado_.PonerTexto("LblImporteTotal", filas_.empty() ? QString()
+                                                       : QStringLiteral("Total Averías: ") +
+                                                             common::FormatearImporte(total) + QStringLiteral(" "));
+  QString linea = QStringLiteral(" Averías - ");
+  {
+    TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
+    v.Param("c").SetAsInteger(vehiculo_);
+    v.Abrir();
+    if (!v.q().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
+  }
+  estado_.PonerTexto("PnlInfo", linea);
+  app::lists::TCriteriosDescripcion c;
+  c.Estado = filtro_.TextoEstado();
+  c.Taller = filtro_.Taller;
+  c.Grupo = filtro_.Grupo;
+  c.Desde = filtro_.Desde;
+  c.Hasta = filtro_.Hasta;
+  estado_.PonerHintRejilla("GridAverias",
+                           app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
+                                                         app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), false,
+                                                         filtro_.Activo()));
+  MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
+}
+
+const TFilaAveria* TPaginaAverias::FilaActual() const {
+  const auto it = std::find_if(filas_.begin(), filas_.end(), [this](const TFilaAveria& f) { return f.Codigo == actual_; });
+  return it == filas_.end() ? nullptr : &*it;
+}
+
+void TPaginaAverias::MostrarDatos(int averia) {
+  actual_ = averia;
+  grupos_.clear();
+  if (averia > 0) {
+    TConsulta g(ctx_, TBase::Principal,
+                {"Select Codigo, S_Grupo_Averia Into Memory DbGrupos from GrupoAveriaRealizada",
+                 "Where Cod_Averia = :a and Matricula = :v", "Order By Codigo"});
+    g.Param("a").SetAsInteger(averia);
+    g.Param("v").SetAsInteger(vehiculo_);
+    for (g.Abrir(); !g.q().Eof(); g.q().Next()) grupos_ << calc::Texto(g.Campo("S_GRUPO_AVERIA"));
+  }
+  const app::lists::TTotalesLineas totales({ctx_.sesion, ctx_.base});
+  auto claves = [&](const char* tabla, const char* fecha) {
+    app::lists::TClavesLineas k;
+    k.Tabla = tabla;
+    k.Clave1 = averia;
+    k.Columna1 = "Cod_Averia";
+    k.Clave2 = vehiculo_;
+    k.Columna2 = "Matricula";
+    k.Desde = filtro_.Desde;
+    k.Hasta = filtro_.Hasta;
+    k.ColumnaDesde = k.ColumnaHasta = fecha;
+    return k;
+  };
+  totales.TotalesManoObra(&estado_, kEtiquetasManoObraAver, claves("HorasRepAver", "Fecha"));
+  totales.TotalesImportes(&estado_, kEtiquetasMaterialesAver, claves("RepuAverias", "Fecha"));
+  totales.TotalesTrabajoExterno(&estado_, kEtiquetasTrabajoExternoAver, claves("RepExterna", "Fecha_Ini"));
+  const TFilaAveria* f = FilaActual();
+  estado_.PonerTexto("LblImporteRep", f ? common::FormatearImporte(f->TotalRep) : QString());
+  estado_.PonerTexto("MemoAveria", f ? f->Averia : QString());
+  estado_.PonerTexto("MemoReparacion", f ? f->Reparacion : QString());
+  estado_.PonerTexto("MemoNotas", f ? f->Observaciones : QString());
+  ActivarAcciones();
+}
+
+void TPaginaAverias::ActivarAcciones() {
+  app::lists::TConteosRegistro c;
+  {
+    // The table's own count: no row is read.
+    calc::TTabla t(ctx_, TBase::Principal, "Matriculas");
+    c.Maestros = t->RecordCount();
+  }
+  c.Registros = static_cast<long long>(filas_.size());
+  c.Filtrado = filtro_.Activo();
+  if (const TFilaAveria* f = FilaActual()) {
+    c.DocAnverso = f->Anverso;
+    c.DocReverso = f->Reverso;
+  }
+  app::lists::ActivarAccionesRegistro(&estado_, c, ctx_.Config().Almacen_Repu, {});
+  estado_.HabilitarAccion("AccionEliminarFiltroAverVehi", filtro_.Activo());
+}
+
+int TPaginaAverias::AlturaPanel() const {
+  return pagina_ == kPaginaImportes ? 200 : std::max(altura_panel_, 275);
+}
+
+void TPaginaAverias::ClicTitulo(const QString& columna) {
+  const kit::TOrdenColumna* o = kit::OrdenDeColumna(kOrdenes, columna);
+  if (o == nullptr) return;
+  orden_ = QLatin1String(o->indice);
+  Escribir("OrdenIndice", orden_);
+  Refrescar();
+}
+
+void TPaginaAverias::CambiarPagina(int pagina) {
+  pagina_ = pagina;
+  estado_.PonerPaginaActiva("PcNotas", pagina);
+  Escribir("Pagina", QString::number(pagina));
+}
+
+void TPaginaAverias::MoverPanel(int altura) {
+  if (pagina_ == kPaginaImportes) return;
+  altura_panel_ = altura;
+  Escribir("PnlBdaux", QString::number(altura));
+}
+
+void TPaginaAverias::AplicarFiltro(const TFiltroAverias& filtro) {
+  filtro_ = filtro;
+  Escribir("Estado", filtro_.TextoEstado().left(40));
+  Escribir("EstadoAveria", QString::number(filtro_.Estado));
+  Escribir("Taller", QString::number(filtro_.Taller));
+  Escribir("Grupo", QString::number(filtro_.Grupo));
+  Escribir("FechaDel", common::TextoFecha(filtro_.Desde));
+  Escribir("FechaAl", common::TextoFecha(filtro_.Hasta));
+  Refrescar();
+}
+
+void TPaginaAverias::QuitarFiltro() { AplicarFiltro({}); }
+
+bool TPaginaAverias::ConRegistros(const QString& titulo) const {
+  if (!filas_.empty()) return true;
+  common::MostrarMensaje(titulo, kVacia, common::TipoMensaje::Error);
+  return false;
+}
+
+bool TPaginaAverias::PuedeAnadir() const { return kit::ConDerecho(ctx_, ctx_.estado->fCrear()); }
+
+bool TPaginaAverias::PuedeEditar() const {
+  return kit::ConDerecho(ctx_, ctx_.estado->fModificar()) && ConRegistros(QStringLiteral("Error al editar Averia."));
+}
+
+bool TPaginaAverias::PuedeEliminar() const {
+  return kit::ConDerecho(ctx_, ctx_.estado->fEliminar()) && ConRegistros(QStringLiteral("Error al eliminar Averia."));
+}
+
+QString TPaginaAverias::DocumentoEscaneado(bool anverso) const {
+  if (const TFilaAveria* f = FilaActual()) {
+    const QString ruta = anverso ? f->Anverso : f->Reverso;
+    if (!ruta.isEmpty() && QFileInfo::exists(ruta)) return ruta;
+  }
+  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
+                         common::TipoMensaje::Atencion);
+  return {};
+}
+
+}  // namespace averias

@@ -1,0 +1,110 @@
+// The breakdowns page ("Averias", page code 16): the breakdowns of the
+// vehicle selected in the main window, filtered by state, workshop, group
+// and entry dates, sorted by a grid column, with the current breakdown's
+// groups, notes, line amounts, the list's count and total and the page's
+// actions.
+//
+// The page writes what it shows into its TPageState (texts by component
+// name, actions, grid hints) and keeps its settings in the section
+// "AveriasVehi" of the workstation's Config.ini. A workstation without the
+// section starts with the in-the-workshop filter (state 0). A group
+// criterion matches the breakdown's group rows of this vehicle, or its own
+// group field (older data). The window asks the page before opening the
+// editor (rights, empty list) and refreshes it after.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/lists/estado_pagina.h"
+
+namespace averias {
+
+inline constexpr std::uint8_t kPaginaAverias = 16;
+
+struct TFiltroAverias {
+  int Estado = -1;  // -1 none, 0 in the workshop, 1 repaired, 2 both
+  int Taller = 0, Grupo = 0;
+  QDate Desde, Hasta;
+  bool Activo() const { return Estado >= 0 || Taller > 0 || Grupo > 0 || Desde.isValid() || Hasta.isValid(); }
+  // " Vehículos en Taller - " ...; empty without a state.
+  QString TextoEstado() const;
+};
+
+struct TFilaAveria {
+  int Codigo = 0;
+  QString Estado, NumPedido, STaller, Factura;
+  QDate FechaInicio, FechaFin;
+  int Kilometros = 0, DiasTaller = 0;
+  double Horas = 0, TotalMob = 0, TotalMat = 0, TotalRepExt = 0, TotalRep = 0;
+  QString Averia, Reparacion, Observaciones, Anverso, Reverso;
+};
+
+// Names of the amount labels of the "Importes" page.
+extern const std::array<QString, 6> kEtiquetasManoObraAver;
+extern const std::array<QString, 5> kEtiquetasMaterialesAver;
+extern const std::array<QString, 11> kEtiquetasTrabajoExternoAver;
+
+class TPaginaAverias {
+ public:
+  // rutaIni: the workstation's Config.ini.
+  TPaginaAverias(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni);
+
+  // Shows the page for the vehicle: settings, order, list, hints, actions.
+  void Mostrar(int vehiculo);
+  // The list again (after a change), positioned on its newest breakdown.
+  void Refrescar();
+  // The current breakdown changed: its groups, notes, amounts, actions.
+  void MostrarDatos(int averia);
+
+  int Vehiculo() const { return vehiculo_; }
+  const std::vector<TFilaAveria>& Filas() const { return filas_; }
+  int Actual() const { return actual_; }
+  // The current breakdown's groups (this vehicle's rows).
+  const QStringList& Grupos() const { return grupos_; }
+  const TFiltroAverias& Filtro() const { return filtro_; }
+  const QString& Orden() const { return orden_; }
+  int Pagina() const { return pagina_; }
+  // Lower panel: 200 while the amounts page shows, else the saved height
+  // (at least 275).
+  int AlturaPanel() const;
+
+  // ---- Inputs
+  void ClicTitulo(const QString& columna);
+  void CambiarPagina(int pagina);
+  void MoverPanel(int altura);  // not saved while the amounts page shows
+  // The filter dialog was accepted / the filter is removed.
+  void AplicarFiltro(const TFiltroAverias& filtro);
+  void QuitarFiltro();
+
+  // ---- Before opening the editor (rights, "vacía" messages): may it open?
+  bool PuedeAnadir() const;
+  bool PuedeEditar() const;
+  bool PuedeEliminar() const;
+  // The current breakdown's scanned document (front or back), when the file
+  // exists; else "No encuentro el fichero".
+  QString DocumentoEscaneado(bool anverso) const;
+
+ private:
+  bool ConRegistros(const QString& titulo) const;
+  void Escribir(const QString& clave, const QString& valor) const;
+  void ActivarAcciones();
+  const TFilaAveria* FilaActual() const;
+
+  calc::CalcContext ctx_;
+  app::lists::TPageState& estado_;
+  QString ini_;
+  int vehiculo_ = 0;
+  std::vector<TFilaAveria> filas_;
+  int actual_ = 0;
+  QStringList grupos_;
+  TFiltroAverias filtro_;
+  QString orden_;
+  int pagina_ = 0;
+  int altura_panel_ = 0;
+};
+
+}  // namespace averias

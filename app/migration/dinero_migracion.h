@@ -1,0 +1,57 @@
+// The money the late levels recompute: the line money rule over a row's
+// money block, with the rates of its codes, and the sums of one column over
+// a document's lines.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/shell/line_money.h"
+
+namespace engine {
+class TDataSet;
+}
+
+namespace migracion {
+
+// The fields of one money block of a row.
+struct TCamposDinero {
+  std::string_view importe, tipo_descuento, descuento, base, tipo_impuesto, impuestos, total;
+};
+// The block of a parts or labour line.
+inline constexpr TCamposDinero kDineroLinea{"IMPORTE",       "TIPO_DESCUENTO", "DESCUENTO", "BASE_IMPONIBLE",
+                                            "TIPO_IMPUESTO", "IMPUESTOS",      "TOTAL"};
+
+// The discount and tax rates by code, each read once from its catalogue (a
+// code without a row is 0 %).
+class TTasas {
+ public:
+  explicit TTasas(const calc::CalcContext& ctx) : ctx_(ctx) {}
+  app::shell::TCurrency Descuento(int codigo);
+  app::shell::TCurrency Impuesto(int codigo);
+
+ private:
+  const calc::CalcContext& ctx_;
+  std::map<int, app::shell::TCurrency> descuentos_, impuestos_;
+};
+
+// The ladder's line money rule on the row being edited:
+//   a positive amount with a discount code (>= 1) takes amount x rate / 100
+//   as its discount, else the stored discount stays;
+//   base = amount - discount when the discount is positive, else the amount;
+//   a positive base with a tax code (>= 1) takes base x rate / 100 as its
+//   tax, else the stored tax stays;
+//   total = base + tax.
+void ReglaDineroLinea(TTasas& tasas, engine::TDataSet& fila, const TCamposDinero& campos = kDineroLinea);
+
+// SUM(expresion) over the rows of `tabla` whose key columns equal the
+// values; 0 when no row matches. Tables, expressions and columns are the
+// levels' own names, the values go as parameters.
+double SumaPorClaves(const calc::CalcContext& ctx, std::string_view tabla, std::string_view expresion,
+                     const std::vector<std::pair<std::string_view, std::int32_t>>& claves);
+
+}  // namespace migracion

@@ -1,0 +1,25 @@
+// The levels that fix warehouse rows.
+#pragma once
+
+#include "app/migration/escalera_datos.h"
+
+namespace migracion {
+
+// Each stock entry takes the code of the article whose name and reference
+// are exactly its own (case counts); an entry without such an article keeps
+// its code.
+void ArticuloEntradas(TNivelEnCurso& nivel);
+
+// Article names of maintenance parts lines: ARTI_REPU (and, for a line with
+// an article code, S_ARTICULO) from the line's REPUESTOS.
+void NombreArticuloRepuMantto(TNivelEnCurso& nivel);
+// The same, and a line with an article code but no REPUESTOS takes the
+// stock article's name; without that article it stays as it is.
+void NombreArticuloStockRepuMantto(TNivelEnCurso& nivel);
+
+// Fuel lines without a discount rate (0) and with an amount take the amount
+// as their total, in the refuellings, issues, route and equipment fuel and
+// their histories.
+void TotalCombustibleSinDescuento(TNivelEnCurso& nivel);
+
+}  // namespace migracion

@@ -1,0 +1,61 @@
+// The invoice editor's rules: one invoice (Facturas) from a supplier or a
+// workshop, never both, with its amounts (importes_factura.h) stored as the
+// screen shows them.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+#include "app/calc/calc_context.h"
+#include "app/purchasing/importes_factura.h"
+#include "app/warehouse/modo_edicion.h"
+
+namespace purchasing {
+
+using warehouse::TModoEdicion;
+
+struct TDatosFactura {
+  QString num_factura;
+  QDate fecha;
+  int proveedor = 0;
+  QString s_proveedor;
+  int taller = 0;
+  QString s_taller;
+  QString doc_escaneado;
+  bool imputada = false;  // "SI"
+  bool parcial = true;    // "Parcial" (else "Total")
+  std::optional<TCurrency> importe, importe_par;
+  int tipo_descuento = 0, tipo_impuesto = 0, tipo_descto_par = 0, tipo_impu_par = 0;
+  QString notas;
+  bool operator==(const TDatosFactura&) const = default;
+};
+
+class TEdicionFactura {
+ public:
+  TEdicionFactura(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0);
+
+  TDatosFactura& Datos() { return datos_; }
+  const TDatosFactura& Datos() const { return datos_; }
+  int Codigo() const { return codigo_; }
+
+  // A supplier clears the workshop and the other way round.
+  void ElegirProveedor(int codigo, const QString& nombre);
+  void ElegirTaller(int codigo, const QString& nombre);
+
+  TImportesFactura Importes() const;
+  bool PuedeAceptar() const;
+  bool HayCambios() const;
+  bool Aceptar();
+  bool Cancelar() const;
+
+ private:
+  void Guardar();
+  calc::CalcContext ctx_;
+  TModoEdicion modo_;
+  int codigo_ = 0;
+  TDatosFactura datos_, original_;
+  bool hecho_ = false;
+};
+
+}  // namespace purchasing

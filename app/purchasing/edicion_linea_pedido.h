@@ -1,0 +1,100 @@
+// The order-line editor's rules: one line (Repuestos) of a parts purchase
+// order, as the orders screen adds, edits and deletes it.
+//
+// A new line is dated with the order's date and takes the order supplier's
+// default discount and, when new lines get the default tax, that tax (never
+// another line's rates). An article already on the order is refused, by the
+// picker and by its barcode alike ("El Artículo ya exixte"); a line with
+// receptions keeps its article. Saving stamps the order's supplier, number
+// and code and the amounts of the chosen rates; adding or editing never
+// moves stock. Deleting takes back every reception of the line (in stock
+// or not: units, entry rows, minimum stock) and the line, in one unit of
+// work.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "app/calc/calc_context.h"
+#include "app/warehouse/modo_edicion.h"
+#include "app/warehouse/moneda.h"
+
+namespace engine {
+class TDataSet;
+}
+
+namespace purchasing {
+
+using engine::TCurrency;
+using warehouse::TLineMoney;
+using warehouse::TModoEdicion;
+
+struct TDatosLineaPedido {
+  QString cod_barras;
+  QDate fecha;
+  int familia = 0;
+  QString s_familia;
+  int articulo = 0;  // COD_ARTICULO
+  QString nombre_articulo, referencia, tipo, medida;
+  std::optional<TCurrency> cantidad, precio;
+  int tipo_descuento = 0, tipo_impuesto = 0;
+  QString notas;
+  bool operator==(const TDatosLineaPedido&) const = default;
+};
+
+class TEdicionLineaPedido {
+ public:
+  // Add a line to the order with that CODIGO, or edit or delete its line
+  // with that CODIGO. Raises when either is gone.
+  TEdicionLineaPedido(const calc::CalcContext& ctx, TModoEdicion modo, int pedido, int linea = 0);
+
+  TModoEdicion Modo() const { return modo_; }
+  TDatosLineaPedido& Datos() { return datos_; }
+  const TDatosLineaPedido& Datos() const { return datos_; }
+  int Pedido() const { return pedido_; }
+  int Codigo() const { return codigo_; }
+
+  // The article chosen in the picker / found by its barcode. False (the
+  // line keeps what it had) when there is no such article, when the order
+  // has it on another line ("El Artículo ya exixte"), or when the line has
+  // receptions and the article would change.
+  bool ElegirArticulo(int codigo);
+  bool BuscarCodBarras(const QString& cod_barras);
+  void ElegirFamilia(int codigo, const QString& nombre);
+  // The rate boxes (0: emptied).
+  void ElegirDescuento(int codigo) { datos_.tipo_descuento = codigo; }
+  void ElegirImpuesto(int codigo) { datos_.tipo_impuesto = codigo; }
+
+  TLineMoney Importes() const;
+  bool TieneRecepciones() const;
+
+  // Add: an article; edit: anything differs; delete: always.
+  bool PuedeAceptar() const;
+  bool HayCambios() const;
+  bool Aceptar();
+  // Add only: saves and starts the next new line.
+  bool Continuar();
+  bool Cancelar() const;
+
+  // For tests: inside the delete's unit of work, after the receptions.
+  std::function<void()> EntrePasos;
+
+ private:
+  void Nueva();
+  void Leer();
+  bool TomarArticulo(const engine::TDataSet& fila);
+  bool ArticuloEnOtraLinea(int articulo) const;
+  void Guardar();
+  void Eliminar();
+
+  calc::CalcContext ctx_;
+  TModoEdicion modo_;
+  int pedido_ = 0;
+  int codigo_ = 0;
+  TDatosLineaPedido datos_, original_;
+  bool hecho_ = false;
+};
+
+}  // namespace purchasing

@@ -1,0 +1,406 @@
+#include "app/purchasing/forms/form_facturas.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/kit/cabecera_informe.h"
+#include "app/kit/documento_lineas.h"
+#include "app/purchasing/forms/informe_facturas.h"
+#include "app/lists/forms/controles_edicion.h"
+#include "app/purchasing/forms/rejilla_compras.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/vista_previa.h"
+
+namespace purchasing {
+namespace {
+
+using app::lists::CodigoCombo;
+using app::lists::ElegirCodigo;
+using app::lists::LlenarComboCodigos;
+using app::lists::MonedaDeEdit;
+using app::lists::PonerMonedaEnEdit;
+using app::lists::TextoCombo;
+using T = TColumnaCompras::TTipo;
+
+const std::vector<TColumnaCompras>& ColumnasFacturas() {
+  static const std::vector<TColumnaCompras> c = {
+      {"NUM_FACTURA", "Nº Factura"},   {"FECHA", "Fecha", T::Fecha},     {"S_PROVEEDOR", "Proveedor"},
+      {"S_TALLER", "Taller"},          {"IMPORTE", "Importe", T::Importe}, {"DESCUENTO", "Descuento", T::Importe},
+      {"BASE_IMPONIBLE", "Base Imponible", T::Importe}, {"IMPUESTOS", "Impuestos", T::Importe},
+      {"TOTAL", "Total", T::Importe},  {"S_IMPUTADA", "Imputada"},       {"S_TIPO_IMPU", "Tipo"},
+      {"IMPORTE_PAR", "Importe Parcial", T::Importe}, {"TOTAL_PAR", "Total Parcial", T::Importe},
+      {"DIFERENCIA", "Diferencia", T::Importe}};
+  return c;
+}
+
+// Two radio buttons in a group box; the first one's index is 0.
+std::pair<QRadioButton*, QRadioButton*> Opciones(QWidget* padre, QFormLayout& f, const char* nombre, const char* titulo,
+                                                 const char* a, const char* b, QButtonGroup*& grupo) {
+  auto* caja = new QGroupBox(titulo, padre);
+  caja->setObjectName(nombre);
+  auto* l = new QHBoxLayout(caja);
+  auto* primera = new QRadioButton(a, caja);
+  auto* segunda = new QRadioButton(b, caja);
+  grupo = new QButtonGroup(caja);
+  grupo->addButton(primera, 0);
+  grupo->addButton(segunda, 1);
+  l->addWidget(primera);
+  l->addWidget(segunda);
+  f.addRow(caja);
+  return {primera, segunda};
+}
+
+}  // namespace
+
+TFormEdFacturas::TFormEdFacturas(const calc::CalcContext& ctx, TModoEdicion modo, int codigo, QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx), modo_(modo), editor_(ctx, modo, codigo) {
+  setObjectName("TFormEdFacturas");
+  auto* raiz = new QVBoxLayout(this);
+  datos_ = new QWidget(this);
+  datos_->setObjectName("PnlDatos");
+  auto* f = new QFormLayout(datos_);
+  numero_ = app::lists::EditTexto(datos_, "EditNumFactura", false, [this] { return mostrando_; },
+                                  [this](const QString& t) {
+                                    editor_.Datos().num_factura = t;
+                                    Actualizar();
+                                  });
+  f->addRow("Num. Factura", numero_);
+  fecha_ = new QLineEdit(datos_);
+  fecha_->setObjectName("EditFecha");
+  common::PrepararEditFecha(fecha_, true);
+  f->addRow("Fecha", fecha_);
+  proveedor_ = new QComboBox(datos_);
+  proveedor_->setObjectName("CbProveedor");
+  f->addRow("Proveedor", proveedor_);
+  taller_ = new QComboBox(datos_);
+  taller_->setObjectName("CbTaller");
+  f->addRow("Taller", taller_);
+  documento_ = app::lists::EditTexto(datos_, "EditDocEscaneado", false, [this] { return mostrando_; },
+                                     [this](const QString& t) {
+                                       editor_.Datos().doc_escaneado = t;
+                                       Actualizar();
+                                     });
+  f->addRow("Doc. Escaneado", documento_);
+  QButtonGroup *imputada = nullptr, *tipo = nullptr;
+  std::tie(si_, no_) = Opciones(datos_, *f, "RgImputada", " Imputada ", "SI", "NO", imputada);
+  std::tie(total_tipo_, parcial_tipo_) = Opciones(datos_, *f, "RgTipo", " Tipo", "Total", "Parcial", tipo);
+  importe_ = new QLineEdit(datos_);
+  importe_->setObjectName("EditImporte");
+  f->addRow("Importe", importe_);
+  descuento_ = new QComboBox(datos_);
+  descuento_->setObjectName("CbDescuento");
+  f->addRow("% Dcto", descuento_);
+  impuestos_ = new QComboBox(datos_);
+  impuestos_->setObjectName("CbImpuestos");
+  f->addRow("% Impuestos", impuestos_);
+  total_ = new QLabel(datos_);
+  total_->setObjectName("EditTotal");
+  f->addRow("Total", total_);
+  parcial_ = new QGroupBox(" Importe Parcial", datos_);
+  parcial_->setObjectName("GrupoImpoParcial");
+  auto* fp = new QFormLayout(parcial_);
+  importe_par_ = new QLineEdit(parcial_);
+  importe_par_->setObjectName("EditImportePar");
+  fp->addRow("Importe", importe_par_);
+  descuento_par_ = new QComboBox(parcial_);
+  descuento_par_->setObjectName("CbDescuentoPar");
+  fp->addRow("% Dcto", descuento_par_);
+  impuestos_par_ = new QComboBox(parcial_);
+  impuestos_par_->setObjectName("CbImpuestosPar");
+  fp->addRow("% Impuestos", impuestos_par_);
+  total_par_ = new QLabel(parcial_);
+  total_par_->setObjectName("EditTotalPar");
+  fp->addRow("Total", total_par_);
+  f->addRow(parcial_);
+  diferencia_ = new QLabel(datos_);
+  diferencia_->setObjectName("LblDiferencia");
+  f->addRow("DIFEFENCIA:", diferencia_);
+  notas_ = new QPlainTextEdit(datos_);
+  notas_->setObjectName("DbmNotas");
+  f->addRow("Notas", notas_);
+  raiz->addWidget(datos_);
+  auto* botones = new QHBoxLayout;
+  aceptar_ = new QPushButton("&Aceptar", this);
+  aceptar_->setObjectName("BtnAceptar");
+  cancelar_ = new QPushButton("&Cancelar", this);
+  cancelar_->setObjectName("BtnCancelar");
+  botones->addStretch(1);
+  botones->addWidget(aceptar_);
+  botones->addWidget(cancelar_);
+  raiz->addLayout(botones);
+
+  for (auto [edit, miembro] : {std::pair{importe_, &TDatosFactura::importe},
+                               std::pair{importe_par_, &TDatosFactura::importe_par}}) {
+    // Credit invoices: amounts may be negative.
+    connect(edit, &QLineEdit::textChanged, this, [this, edit, miembro] {
+      if (mostrando_) return;
+      const std::optional<double> v = common::LeerTextoNumero(edit->text(), true, true);
+      editor_.Datos().*miembro = v ? std::optional<TCurrency>(app::shell::Moneda(*v)) : std::nullopt;
+      Actualizar();
+    });
+  }
+  connect(fecha_, &QLineEdit::textChanged, this, [this] {
+    if (mostrando_) return;
+    editor_.Datos().fecha = common::FechaDeEdit(fecha_);
+    Actualizar();
+  });
+  connect(notas_, &QPlainTextEdit::textChanged, this, [this] {
+    if (mostrando_) return;
+    editor_.Datos().notas = notas_->toPlainText();
+    Actualizar();
+  });
+  connect(proveedor_, &QComboBox::activated, this, [this] {
+    editor_.ElegirProveedor(CodigoCombo(*proveedor_), TextoCombo(*proveedor_));
+    Mostrar();
+  });
+  connect(taller_, &QComboBox::activated, this, [this] {
+    editor_.ElegirTaller(CodigoCombo(*taller_), TextoCombo(*taller_));
+    Mostrar();
+  });
+  for (auto [combo, miembro] : {std::pair{descuento_, &TDatosFactura::tipo_descuento},
+                                std::pair{impuestos_, &TDatosFactura::tipo_impuesto},
+                                std::pair{descuento_par_, &TDatosFactura::tipo_descto_par},
+                                std::pair{impuestos_par_, &TDatosFactura::tipo_impu_par}}) {
+    connect(combo, &QComboBox::activated, this, [this, combo, miembro] {
+      editor_.Datos().*miembro = CodigoCombo(*combo);
+      Actualizar();
+    });
+  }
+  connect(imputada, &QButtonGroup::idClicked, this, [this](int id) {
+    editor_.Datos().imputada = id == 0;
+    Actualizar();
+  });
+  connect(tipo, &QButtonGroup::idClicked, this, [this](int id) {
+    editor_.Datos().parcial = id == 1;
+    Actualizar();
+  });
+  connect(aceptar_, &QPushButton::clicked, this, &TFormEdFacturas::Aceptar);
+  connect(cancelar_, &QPushButton::clicked, this, &TFormEdFacturas::Cancelar);
+}
+
+void TFormEdFacturas::FormShow() {
+  LlenarComboCodigos(*proveedor_, ctx_, "Proveedores", "PROVEEDOR");
+  LlenarComboCodigos(*taller_, ctx_, "Talleres", "TALLER");
+  for (QComboBox* c : {descuento_, descuento_par_}) LlenarComboCodigos(*c, ctx_, "Descuentos", "DESCUENTO", true);
+  for (QComboBox* c : {impuestos_, impuestos_par_}) LlenarComboCodigos(*c, ctx_, "Impuestos", "IMPUESTOS", true);
+  setWindowTitle(modo_ == TModoEdicion::Anadir   ? "Añadir Facturas"
+                 : modo_ == TModoEdicion::Editar ? "Editar Facturas"
+                                                 : "Eliminar Facturas");
+  datos_->setEnabled(modo_ != TModoEdicion::Eliminar);
+  Mostrar();
+  (modo_ == TModoEdicion::Eliminar ? static_cast<QWidget*>(cancelar_) : numero_)->setFocus();
+}
+
+void TFormEdFacturas::Mostrar() {
+  mostrando_ = true;
+  const TDatosFactura& d = editor_.Datos();
+  numero_->setText(d.num_factura);
+  documento_->setText(d.doc_escaneado);
+  if (common::FechaDeEdit(fecha_) != d.fecha) common::PonerFechaEnEdit(fecha_, d.fecha);
+  PonerMonedaEnEdit(*importe_, d.importe);
+  PonerMonedaEnEdit(*importe_par_, d.importe_par);
+  if (notas_->toPlainText() != d.notas) notas_->setPlainText(d.notas);
+  ElegirCodigo(*proveedor_, d.proveedor);
+  ElegirCodigo(*taller_, d.taller);
+  ElegirCodigo(*descuento_, d.tipo_descuento);
+  ElegirCodigo(*impuestos_, d.tipo_impuesto);
+  ElegirCodigo(*descuento_par_, d.tipo_descto_par);
+  ElegirCodigo(*impuestos_par_, d.tipo_impu_par);
+  (d.imputada ? si_ : no_)->setChecked(true);
+  (d.parcial ? parcial_tipo_ : total_tipo_)->setChecked(true);
+  mostrando_ = false;
+  Actualizar();
+}
+
+void TFormEdFacturas::Actualizar() {
+  const TDatosFactura& d = editor_.Datos();
+  const TImportesFactura imp = editor_.Importes();
+  total_->setText(app::shell::TextoImporte(imp.total.Total));
+  total_par_->setText(imp.parcial ? app::shell::TextoImporte(imp.parcial->Total) : QString());
+  diferencia_->setText(imp.diferencia ? app::shell::TextoImporte(*imp.diferencia) : QString());
+  total_tipo_->parentWidget()->setEnabled(d.imputada);
+  parcial_->setEnabled(d.imputada && d.parcial);
+  aceptar_->setEnabled(editor_.PuedeAceptar());
+}
+
+void TFormEdFacturas::Aceptar() {
+  if (!app::lists::AceptarDesdeVentana([this] { return editor_.Aceptar(); })) return;
+  ctx_.estado->DialogoAceptado = true;
+  accept();
+}
+
+void TFormEdFacturas::Cancelar() {
+  if (editor_.Cancelar()) reject();
+}
+
+TFormFacturas::TFormFacturas(const calc::CalcContext& ctx, QWidget* owner,
+                             std::function<void(platform::report::Report&)> mostrar)
+    : common::tFormBase(owner), ctx_(ctx), mostrar_(std::move(mostrar)) {
+  if (!mostrar_) mostrar_ = [](platform::report::Report& r) { common::MostrarVistaPrevia(r); };
+  setObjectName("TFormFacturas");
+  setWindowTitle("Facturas");
+  auto* raiz = new QVBoxLayout(this);
+  auto* barra = new QHBoxLayout;
+  num_reg_ = new QLabel(this);
+  num_reg_->setObjectName("PnlNumReg");
+  barra->addWidget(num_reg_);
+  for (auto [nombre, titulo, metodo] :
+       {std::tuple{"AccionAnadir", "Añadir", &TFormFacturas::Anadir},
+        std::tuple{"AccionEditar", "Editar", &TFormFacturas::Editar},
+        std::tuple{"AccionEliminar", "Eliminar", &TFormFacturas::Eliminar},
+        std::tuple{"AccionImprimir", "Imprimir", &TFormFacturas::Imprimir},
+        std::tuple{"AccionFiltro", "Filtro", &TFormFacturas::Filtrar},
+        std::tuple{"AccionEliminarFiltro", "Eliminar Filtro", &TFormFacturas::EliminarFiltro}}) {
+    QAction* accion = Acciones().Add({nombre, titulo});
+    connect(accion, &QAction::triggered, this, metodo);
+    auto* boton = new QToolButton(this);
+    boton->setDefaultAction(accion);
+    barra->addWidget(boton);
+  }
+  barra->addStretch(1);
+  raiz->addLayout(barra);
+  grid_ = NuevaRejilla(this, "GridFacturas", ColumnasFacturas());
+  raiz->addWidget(grid_, 1);
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, &TFormFacturas::Editar);
+}
+
+int TFormFacturas::FacturaActual() const { return CodigoFila(*grid_); }
+
+void TFormFacturas::FormShow() {
+  ctx_.estado->PantallaActual = 101;
+  filtro_ = LeerFiltroFacturas(ctx_.estado->RutaConfigIni());
+  Llenar();
+}
+
+void TFormFacturas::Llenar() {
+  const QString condicion = TextoFiltroFacturas(filtro_);
+  calc::TConsulta q(ctx_, calc::TBase::Principal,
+                    {"Select * Into Memory BdFacturas from Facturas",
+                     condicion.isEmpty() ? std::string() : "Where " + calc::Ansi(condicion), "Order By Fecha"});
+  num_reg_->setText(QString::number(LlenarRejillaCompras(*grid_, q, ColumnasFacturas(), FacturaActual())));
+  Acciones().SetEnabled("AccionEliminarFiltro", HayFiltroFacturas(filtro_));
+}
+
+namespace {
+
+bool EditarFactura(const calc::CalcContext& ctx, TModoEdicion modo, int codigo, QWidget* owner) {
+  std::unique_ptr<TFormEdFacturas> editor;
+  try {
+    editor = common::CrearFormulario<TFormEdFacturas>(ctx, modo, codigo, owner);
+  } catch (...) {
+    common::tExcepcion::Registrar(std::current_exception(), warehouse::TextoErrorAbrir(modo));
+    return false;
+  }
+  return editor->ShowModal() == QDialog::Accepted;
+}
+
+}  // namespace
+
+void TFormFacturas::Anadir() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fCrear)) return;
+  EditarFactura(ctx_, TModoEdicion::Anadir, 0, this);
+  Llenar();
+}
+
+void TFormFacturas::Editar() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fModificar)) return;
+  if (FacturaActual() == 0) {
+    common::MostrarMensaje("Error al editar Factura.", "La base de datos de Facturas está vacía.",
+                           common::TipoMensaje::Error);
+    return;
+  }
+  EditarFactura(ctx_, TModoEdicion::Editar, FacturaActual(), this);
+  Llenar();
+}
+
+void TFormFacturas::Eliminar() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fEliminar)) return;
+  if (FacturaActual() == 0) {
+    common::MostrarMensaje("Error al eliminar Factura.", "La base de datos de Facturas está vacía.",
+                           common::TipoMensaje::Error);
+    return;
+  }
+  EditarFactura(ctx_, TModoEdicion::Eliminar, FacturaActual(), this);
+  Llenar();
+}
+
+void TFormFacturas::Filtrar() {
+  // The criteria dialog: a copy, handed back on Aceptar only.
+  TFiltroFacturas f = filtro_;
+  auto dialogo = std::make_unique<common::tFormBase>(this);
+  dialogo->setObjectName("TFormFiltroFacturas");
+  dialogo->setWindowTitle("Criterios de filtrado");
+  auto* l = new QFormLayout(dialogo.get());
+  auto* proveedor = new QComboBox(dialogo.get());
+  proveedor->setObjectName("CbProveedor");
+  LlenarComboCodigos(*proveedor, ctx_, "Proveedores", "PROVEEDOR");
+  ElegirCodigo(*proveedor, f.proveedor);
+  auto* taller = new QComboBox(dialogo.get());
+  taller->setObjectName("CbTaller");
+  LlenarComboCodigos(*taller, ctx_, "Talleres", "TALLER");
+  ElegirCodigo(*taller, f.taller);
+  auto* desde = new QLineEdit(dialogo.get());
+  desde->setObjectName("MeDel");
+  common::PrepararEditFecha(desde, true);
+  common::PonerFechaEnEdit(desde, f.desde);
+  auto* hasta = new QLineEdit(dialogo.get());
+  hasta->setObjectName("MeAl");
+  common::PrepararEditFecha(hasta, true);
+  common::PonerFechaEnEdit(hasta, f.hasta);
+  auto* imputada = new QComboBox(dialogo.get());
+  imputada->setObjectName("RgImputada");
+  imputada->addItems({"", "SI", "NO"});
+  imputada->setCurrentText(f.imputada);
+  auto* tipo = new QComboBox(dialogo.get());
+  tipo->setObjectName("RgTipoImpu");
+  tipo->addItems({"", "Total", "Parcial"});
+  tipo->setCurrentText(f.tipo);
+  l->addRow("Proveedor", proveedor);
+  l->addRow("Taller", taller);
+  l->addRow("Desde", desde);
+  l->addRow("Hasta", hasta);
+  l->addRow(" Imputada ", imputada);
+  l->addRow(" Tipo ", tipo);
+  auto* aceptar = new QPushButton("&Aceptar", dialogo.get());
+  aceptar->setObjectName("BtnAceptar");
+  auto* cancelar = new QPushButton("&Cancelar", dialogo.get());
+  cancelar->setObjectName("BtnCancelar");
+  l->addRow(aceptar, cancelar);
+  connect(aceptar, &QPushButton::clicked, dialogo.get(), &QDialog::accept);
+  connect(cancelar, &QPushButton::clicked, dialogo.get(), &QDialog::reject);
+  if (dialogo->ShowModal() != QDialog::Accepted) return;
+  f.proveedor = CodigoCombo(*proveedor);
+  f.taller = f.proveedor > 0 ? 0 : CodigoCombo(*taller);
+  f.desde = common::FechaDeEdit(desde);
+  f.hasta = common::FechaDeEdit(hasta);
+  f.imputada = imputada->currentText();
+  f.tipo = f.imputada == "SI" ? tipo->currentText() : QString();
+  filtro_ = f;
+  GuardarFiltroFacturas(ctx_.estado->RutaConfigIni(), filtro_);
+  Llenar();
+}
+
+void TFormFacturas::Imprimir() {
+  TInformeFacturas informe(LeerFacturas(ctx_, filtro_), [ctx = ctx_] { return kit::CabeceraInforme(ctx); });
+  mostrar_(informe.Informe());
+}
+
+void TFormFacturas::EliminarFiltro() {
+  filtro_ = {};
+  GuardarFiltroFacturas(ctx_.estado->RutaConfigIni(), filtro_);
+  Llenar();
+}
+
+}  // namespace purchasing

@@ -1,0 +1,85 @@
+// TFormFacturas, "Facturas": the invoices page of the warehouse window
+// (page 101): the invoices the screen's criteria select (Config.ini,
+// section "Facturas"), the count, and the invoice editor TFormEdFacturas
+// (each action under its right) and the criteria dialog.
+#pragma once
+
+#include "app/calc/calc_context.h"
+#include "app/purchasing/edicion_factura.h"
+#include "app/purchasing/filtro_facturas.h"
+#include "common/form_base.h"
+#include "platform/report/report.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QWidget;
+
+namespace purchasing {
+
+class TFormEdFacturas : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormEdFacturas(const calc::CalcContext& ctx, TModoEdicion modo, int codigo = 0, QWidget* owner = nullptr);
+  TEdicionFactura& Editor() { return editor_; }
+  QPushButton* BtnAceptar() const { return aceptar_; }
+  void Aceptar();
+  void Cancelar();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Mostrar();
+  void Actualizar();
+
+  calc::CalcContext ctx_;
+  TModoEdicion modo_;
+  TEdicionFactura editor_;
+  bool mostrando_ = false;
+  QWidget *datos_ = nullptr, *parcial_ = nullptr;
+  QLineEdit *numero_ = nullptr, *fecha_ = nullptr, *documento_ = nullptr, *importe_ = nullptr,
+            *importe_par_ = nullptr;
+  QComboBox *proveedor_ = nullptr, *taller_ = nullptr, *descuento_ = nullptr, *impuestos_ = nullptr,
+            *descuento_par_ = nullptr, *impuestos_par_ = nullptr;
+  QLabel *total_ = nullptr, *total_par_ = nullptr, *diferencia_ = nullptr;
+  QRadioButton *si_ = nullptr, *no_ = nullptr, *total_tipo_ = nullptr, *parcial_tipo_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+  QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr;
+};
+
+class TFormFacturas : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  explicit TFormFacturas(const calc::CalcContext& ctx, QWidget* owner = nullptr,
+                         std::function<void(platform::report::Report&)> mostrar = {});
+
+  QTableWidget* GridFacturas() const { return grid_; }
+  const TFiltroFacturas& Filtro() const { return filtro_; }
+  int FacturaActual() const;
+  void Llenar();
+  void Anadir();
+  void Editar();
+  void Eliminar();
+  void Filtrar();
+  void EliminarFiltro();
+  void Imprimir();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  calc::CalcContext ctx_;
+  std::function<void(platform::report::Report&)> mostrar_;
+  TFiltroFacturas filtro_;
+  QTableWidget* grid_ = nullptr;
+  QLabel* num_reg_ = nullptr;
+};
+
+}  // namespace purchasing

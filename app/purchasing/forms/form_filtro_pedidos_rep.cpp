@@ -1,0 +1,94 @@
+#include "app/purchasing/forms/form_filtro_pedidos_rep.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/lists/forms/controles_edicion.h"
+#include "common/controles_fecha.h"
+
+namespace purchasing {
+
+TFormFiltroPedidosRep::TFormFiltroPedidosRep(const calc::CalcContext& ctx, const TFiltroPedidosRep& filtro,
+                                             bool con_estado, QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx), filtro_(filtro), con_estado_(con_estado) {
+  setObjectName(con_estado ? "TFormFiltroPedidosRep" : "TFormPasaHistoPedidosRep");
+  setWindowTitle("Criterios de filtrado");
+  auto* raiz = new QVBoxLayout(this);
+  auto* datos = new QWidget(this);
+  datos->setObjectName("PnlDatos");
+  auto* f = new QFormLayout(datos);
+  const auto edit = [datos](const char* nombre) {
+    auto* e = new QLineEdit(datos);
+    e->setObjectName(nombre);
+    return e;
+  };
+  del_ = edit("EditDelPed");
+  al_ = edit("EditAlPed");
+  f->addRow("Del Pedido:", del_);
+  f->addRow("Al Pedido:", al_);
+  if (con_estado_) {
+    estado_ = new QComboBox(datos);
+    estado_->setObjectName("CbEstadoRep");
+    estado_->addItems({"", "Cerrados", "Pendientes", "Todos"});
+    f->addRow("Estado Pedido", estado_);
+    proveedor_ = new QComboBox(datos);
+    proveedor_->setObjectName("CbProveedor");
+    f->addRow("Proveedor", proveedor_);
+  }
+  desde_ = edit("MeDel");
+  hasta_ = edit("MeAl");
+  common::PrepararEditFecha(desde_, true);
+  common::PrepararEditFecha(hasta_, true);
+  f->addRow("Desde", desde_);
+  f->addRow("Hasta", hasta_);
+  raiz->addWidget(datos);
+  auto* botones = new QHBoxLayout;
+  auto* aceptar = new QPushButton("&Aceptar", this);
+  aceptar->setObjectName("BtnAceptar");
+  auto* cancelar = new QPushButton("&Cancelar", this);
+  cancelar->setObjectName("BtnCancelar");
+  botones->addStretch(1);
+  botones->addWidget(aceptar);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormFiltroPedidosRep::FormShow() {
+  del_->setText(filtro_.del_pedido > 0 ? QString::number(filtro_.del_pedido) : QString());
+  al_->setText(filtro_.al_pedido > 0 ? QString::number(filtro_.al_pedido) : QString());
+  common::PonerFechaEnEdit(desde_, filtro_.desde);
+  common::PonerFechaEnEdit(hasta_, filtro_.hasta);
+  if (con_estado_) {
+    estado_->setCurrentIndex(filtro_.estado + 1);
+    app::lists::LlenarComboCodigos(*proveedor_, ctx_, "Proveedores", "PROVEEDOR");
+    app::lists::ElegirCodigo(*proveedor_, filtro_.proveedor);
+  }
+}
+
+TFiltroPedidosRep TFormFiltroPedidosRep::Filtro() const {
+  TFiltroPedidosRep f = filtro_;
+  f.del_pedido = std::max(0, del_->text().trimmed().toInt());
+  f.al_pedido = std::max(0, al_->text().trimmed().toInt());
+  f.desde = common::FechaDeEdit(desde_);
+  f.hasta = common::FechaDeEdit(hasta_);
+  if (con_estado_) {
+    f.estado = estado_->currentIndex() - 1;
+    f.proveedor = app::lists::CodigoCombo(*proveedor_);
+  }
+  return f;
+}
+
+bool EditarFiltroPedidos(const calc::CalcContext& ctx, TFiltroPedidosRep& filtro, QWidget* owner) {
+  auto dialogo = common::CrearFormulario<TFormFiltroPedidosRep>(ctx, filtro, true, owner);
+  if (dialogo->ShowModal() != QDialog::Accepted) return false;
+  filtro = dialogo->Filtro();
+  return true;
+}
+
+}  // namespace purchasing

@@ -1,0 +1,46 @@
+// The order history: the move of closed orders (TFormPasaHistoPedidosRep,
+// numbers and dates, after the question of MensajePasaHistoPedidos) and
+// TFormHistoPedidosRep, the history screen: the history orders, the lines
+// of the current one and their receptions, deleting orders and printing
+// them through the order report.
+#pragma once
+
+#include "app/calc/calc_context.h"
+#include "app/purchasing/forms/form_pedidos_rep.h"
+#include "common/form_base.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace purchasing {
+
+class TFormHistoPedidosRep : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormHistoPedidosRep(const calc::CalcContext& ctx, TMostrarInformePedidos mostrar, QWidget* owner = nullptr);
+
+  QTableWidget* GridPedidos() const { return pedidos_; }
+  QTableWidget* GridMatPed() const { return lineas_; }
+  QLabel* TotalPedido() const { return total_; }
+  void Llenar();
+  void EliminarPedido();
+  void Imprimir();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void LlenarLineas();
+
+  calc::CalcContext ctx_;
+  TMostrarInformePedidos mostrar_;
+  QTableWidget *pedidos_ = nullptr, *lineas_ = nullptr, *recepciones_ = nullptr;
+  QLabel *num_reg_ = nullptr, *total_ = nullptr;
+};
+
+// The move dialog for one use; the orders moved.
+int MostrarPasaHistoPedidos(const calc::CalcContext& ctx, QWidget* owner);
+void MostrarHistoPedidos(const calc::CalcContext& ctx, TMostrarInformePedidos mostrar, QWidget* owner);
+
+}  // namespace purchasing

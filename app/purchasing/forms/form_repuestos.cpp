@@ -1,0 +1,457 @@
+#include "app/purchasing/forms/form_repuestos.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/kit/cabecera_informe.h"
+#include "app/kit/documento_lineas.h"
+#include "app/purchasing/forms/informe_lista_ped.h"
+#include "app/purchasing/lista_pedidos_material.h"
+#include "app/lists/forms/controles_edicion.h"
+#include "app/purchasing/forms/rejilla_compras.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/vista_previa.h"
+#include "platform/ini_file.h"
+
+namespace purchasing {
+namespace {
+
+using T = TColumnaCompras::TTipo;
+
+const std::vector<TColumnaCompras>& ColumnasPedidosMaterial() {
+  static const std::vector<TColumnaCompras> c = {
+      {"ESTADO", "Estado"}, {"CODIGO", "Número"}, {"FECHA", "Fecha", T::Fecha}, {"S_MATRICULA", "Matrícula"},
+      {"S_EMPRESA", "Empresa"}};
+  return c;
+}
+
+const std::vector<TColumnaCompras>& ColumnasMateriales() {
+  static const std::vector<TColumnaCompras> c = {
+      {"REFERENCIA", "Referencia"}, {"MATERIAL", "Material"}, {"CANTIDAD", "Cantidad P.", T::Importe},
+      {"RECIBIDO", "Recibido", T::Fecha}, {"CANTIDAD_R", "Cantidad R.", T::Importe}};
+  return c;
+}
+
+const std::vector<TColumnaCompras>& ColumnasRecepcion() {
+  static const std::vector<TColumnaCompras> c = {
+      {"FECHA", "Fecha", T::Fecha}, {"REFERENCIA", "Referencia"}, {"MATERIAL", "Material"},
+      {"CANTIDAD", "Cantidad", T::Importe}};
+  return c;
+}
+
+QToolButton* BotonAccion(common::tFormBase& w, QHBoxLayout* barra, const char* nombre, const char* titulo) {
+  QAction* accion = w.Acciones().Add({nombre, titulo});
+  auto* boton = new QToolButton(&w);
+  boton->setDefaultAction(accion);
+  barra->addWidget(boton);
+  return boton;
+}
+
+}  // namespace
+
+TFormEdSimple::TFormEdSimple(const char* nombre, const QString& titulo, bool eliminar, QWidget* owner)
+    : common::tFormBase(owner) {
+  setObjectName(nombre);
+  setWindowTitle(titulo);
+  auto* raiz = new QVBoxLayout(this);
+  datos_ = new QWidget(this);
+  datos_->setObjectName("PnlDatos");
+  new QFormLayout(datos_);
+  datos_->setEnabled(!eliminar);
+  raiz->addWidget(datos_);
+  auto* botones = new QHBoxLayout;
+  aceptar_ = new QPushButton("&Aceptar", this);
+  aceptar_->setObjectName("BtnAceptar");
+  aceptar_->setDefault(true);
+  cancelar_ = new QPushButton("&Cancelar", this);
+  cancelar_->setObjectName("BtnCancelar");
+  botones->addStretch(1);
+  botones->addWidget(aceptar_);
+  botones->addWidget(cancelar_);
+  raiz->addLayout(botones);
+  connect(aceptar_, &QPushButton::clicked, this, [this] {
+    if (aceptar && app::lists::AceptarDesdeVentana(aceptar)) accept();
+  });
+  connect(cancelar_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLineEdit* TFormEdSimple::Edit(const char* nombre, const QString& etiqueta) {
+  auto* e = new QLineEdit(datos_);
+  e->setObjectName(nombre);
+  static_cast<QFormLayout*>(datos_->layout())->addRow(etiqueta, e);
+  return e;
+}
+
+QComboBox* TFormEdSimple::Lista(const char* nombre, const QString& etiqueta) {
+  auto* c = new QComboBox(datos_);
+  c->setObjectName(nombre);
+  static_cast<QFormLayout*>(datos_->layout())->addRow(etiqueta, c);
+  return c;
+}
+
+void TFormEdSimple::Actualizar() { aceptar_->setEnabled(puede && puede()); }
+
+bool EditarRecepcionMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int linea, int recepcion,
+                             QWidget* owner) {
+  std::unique_ptr<TEdicionRecepcionMaterial> ed;
+  try {
+    ed = std::make_unique<TEdicionRecepcionMaterial>(ctx, modo, linea, recepcion);
+  } catch (...) {
+    common::tExcepcion::Registrar(std::current_exception(), warehouse::TextoErrorAbrir(modo));
+    return false;
+  }
+  TFormEdSimple w("TFormEdRecibeMat",
+                  modo == TModoEdicion::Anadir   ? "Añadir Recepcion"
+                  : modo == TModoEdicion::Editar ? "Editar Recepción"
+                                                 : "Eliminar Recepción",
+                  modo == TModoEdicion::Eliminar, owner);
+  QLineEdit* fecha = w.Edit("EditFeRecibido", "Fecha Recibido");
+  common::PrepararEditFecha(fecha, true);
+  common::PonerFechaEnEdit(fecha, ed->Datos().fecha);
+  QLineEdit* cantidad = w.Edit("EditCantidadR", "Cantidad");
+  app::lists::PrepararEditMoneda(*cantidad);
+  app::lists::PonerMonedaEnEdit(*cantidad, ed->Datos().cantidad);
+  const auto leer = [&] {
+    ed->Datos().fecha = common::FechaDeEdit(fecha);
+    ed->Datos().cantidad = app::lists::MonedaDeEdit(*cantidad);
+    w.Actualizar();
+  };
+  QObject::connect(fecha, &QLineEdit::textChanged, &w, leer);
+  QObject::connect(cantidad, &QLineEdit::textChanged, &w, leer);
+  w.puede = [&] { return ed->PuedeAceptar(); };
+  w.aceptar = [&] { return ed->Aceptar(); };
+  w.Actualizar();
+  return w.ShowModal() == QDialog::Accepted;
+}
+
+TFormRecibeMat::TFormRecibeMat(const calc::CalcContext& ctx, int pedido, int linea, QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx), pedido_(pedido), linea_(linea) {
+  setObjectName("TFormRecibeMat");
+  setWindowTitle("Recepcionar Material");
+  auto* raiz = new QVBoxLayout(this);
+  estado_ = new QLabel(this);
+  estado_->setObjectName("LblEstado");
+  raiz->addWidget(estado_);
+  auto* barra = new QHBoxLayout;
+  raiz->addLayout(barra);
+  connect(BotonAccion(*this, barra, "AccionAnadeReceMat", "Añadir")->defaultAction(), &QAction::triggered, this,
+          &TFormRecibeMat::Anadir);
+  connect(BotonAccion(*this, barra, "AccionEditaReceMat", "Editar")->defaultAction(), &QAction::triggered, this,
+          &TFormRecibeMat::Editar);
+  connect(BotonAccion(*this, barra, "AccionEliminaReceMat", "Eliminar")->defaultAction(), &QAction::triggered, this,
+          &TFormRecibeMat::Eliminar);
+  connect(BotonAccion(*this, barra, "AccionCerrar", "Cerrar")->defaultAction(), &QAction::triggered, this,
+          &QDialog::accept);
+  num_reg_ = new QLabel(this);
+  num_reg_->setObjectName("PnlNumReg");
+  barra->addWidget(num_reg_);
+  barra->addStretch(1);
+  grid_ = NuevaRejilla(this, "DBGrid", ColumnasRecepcion());
+  raiz->addWidget(grid_, 1);
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, &TFormRecibeMat::Editar);
+}
+
+void TFormRecibeMat::FormShow() {
+  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select Estado Into Memory DbPed from Pedidos", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(pedido_);
+  q.Abrir();
+  const QString estado = q.q().IsEmpty() ? QString() : calc::Texto(q.Campo("Estado"));
+  if (estado == "C") estado_->setText("CERRADO");
+  if (estado == "P") estado_->setText("PENDIENTE");
+  Llenar();
+}
+
+void TFormRecibeMat::Llenar() {
+  calc::TConsulta q(ctx_, calc::TBase::Principal,
+                    {"Select * Into Memory DbRecep from Recepcion", "Where Num_Pedido = :p", "Order By Fecha"});
+  q.Param("p").SetAsInteger(pedido_);
+  num_reg_->setText(QString::number(LlenarRejillaCompras(*grid_, q, ColumnasRecepcion(), CodigoFila(*grid_))));
+}
+
+void TFormRecibeMat::Anadir() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fCrear)) return;
+  calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select Estado Into Memory DbPed from Pedidos", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(pedido_);
+  q.Abrir();
+  if (!q.q().IsEmpty() && calc::Texto(q.Campo("Estado")) == "C") {
+    common::MostrarMensaje("Atención", "El pedido está completo", common::TipoMensaje::Atencion);
+    return;
+  }
+  EditarRecepcionMaterial(ctx_, TModoEdicion::Anadir, linea_, 0, this);
+  Llenar();
+}
+
+void TFormRecibeMat::Editar() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fModificar)) return;
+  if (CodigoFila(*grid_) == 0) {
+    common::MostrarMensaje("Error al editar Recepción de Material.",
+                           "La base de datos de Recepción de Material está vacía.", common::TipoMensaje::Error);
+    return;
+  }
+  // The reception's own line, whatever line the screen stands on.
+  EditarRecepcionMaterial(ctx_, TModoEdicion::Editar, linea_, CodigoFila(*grid_), this);
+  Llenar();
+}
+
+void TFormRecibeMat::Eliminar() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fEliminar)) return;
+  if (CodigoFila(*grid_) == 0) {
+    common::MostrarMensaje("Error al eliminar Recepción de Material.",
+                           "La base de datos de Recepción de Material está vacía.", common::TipoMensaje::Error);
+    return;
+  }
+  EditarRecepcionMaterial(ctx_, TModoEdicion::Eliminar, linea_, CodigoFila(*grid_), this);
+  Llenar();
+}
+
+TFormRepuestos::TFormRepuestos(const calc::CalcContext& ctx, QWidget* owner,
+                               std::function<void(platform::report::Report&)> mostrar)
+    : common::tFormBase(owner), ctx_(ctx), mostrar_(std::move(mostrar)) {
+  if (!mostrar_) mostrar_ = [](platform::report::Report& r) { common::MostrarVistaPrevia(r); };
+  setObjectName("TFormRepuestos");
+  setWindowTitle("Repuestos");
+  auto* raiz = new QHBoxLayout(this);
+  auto* izquierda = new QVBoxLayout;
+  auto* barra_ped = new QHBoxLayout;
+  izquierda->addLayout(barra_ped);
+  connect(BotonAccion(*this, barra_ped, "AccionAnadePed", "Añadir Pedido")->defaultAction(), &QAction::triggered,
+          this, &TFormRepuestos::AnadirPedido);
+  connect(BotonAccion(*this, barra_ped, "AccionEditaPed", "Editar Pedido")->defaultAction(), &QAction::triggered,
+          this, &TFormRepuestos::EditarPedido);
+  connect(BotonAccion(*this, barra_ped, "AccionEliminaPed", "Eliminar Pedido")->defaultAction(), &QAction::triggered,
+          this, &TFormRepuestos::EliminarPedido);
+  connect(BotonAccion(*this, barra_ped, "AccionListaPedSele", "Pedido seleccionado")->defaultAction(),
+          &QAction::triggered, this, [this] { Listar(true); });
+  connect(BotonAccion(*this, barra_ped, "AccionListaTodPed", "Todos los pedidos")->defaultAction(),
+          &QAction::triggered, this, [this] { Listar(false); });
+  num_ped_ = new QLabel(this);
+  num_ped_->setObjectName("PnlNumPed");
+  barra_ped->addWidget(num_ped_);
+  barra_ped->addStretch(1);
+  pedidos_ = NuevaRejilla(this, "GridPedidos", ColumnasPedidosMaterial());
+  izquierda->addWidget(pedidos_, 1);
+  raiz->addLayout(izquierda, 1);
+  auto* derecha = new QVBoxLayout;
+  auto* barra_mat = new QHBoxLayout;
+  derecha->addLayout(barra_mat);
+  connect(BotonAccion(*this, barra_mat, "AccionAnadeMat", "Añadir Material")->defaultAction(), &QAction::triggered,
+          this, &TFormRepuestos::AnadirMaterial);
+  connect(BotonAccion(*this, barra_mat, "AccionEditaMat", "Editar Material")->defaultAction(), &QAction::triggered,
+          this, &TFormRepuestos::EditarMaterial);
+  connect(BotonAccion(*this, barra_mat, "AccionEliminaMat", "Eliminar Material")->defaultAction(),
+          &QAction::triggered, this, &TFormRepuestos::EliminarMaterial);
+  connect(BotonAccion(*this, barra_mat, "AccionRecepcionaMat", "Recepcionar Material")->defaultAction(),
+          &QAction::triggered, this, &TFormRepuestos::Recepcionar);
+  num_reg_ = new QLabel(this);
+  num_reg_->setObjectName("PnlNumReg");
+  barra_mat->addWidget(num_reg_);
+  barra_mat->addWidget(new QLabel("  Ver pedidos  ", this));
+  estado_ = new QComboBox(this);
+  estado_->setObjectName("CbEstado");
+  estado_->addItems({"CERRADOS", "PENDIENTES", "TODOS"});
+  barra_mat->addWidget(estado_);
+  barra_mat->addStretch(1);
+  lineas_ = NuevaRejilla(this, "GridRepuestos", ColumnasMateriales());
+  derecha->addWidget(lineas_, 1);
+  raiz->addLayout(derecha, 2);
+  // A click on the number, vehicle or company title orders the orders (and
+  // their report) by it; the choice is kept for the next time.
+  connect(pedidos_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    const char* indice = columna == 1 ? "Orden_Numero" : columna == 3 ? "Orden_Matricula" : columna == 4 ? "Orden_Empresa"
+                                                                                                      : nullptr;
+    if (indice == nullptr) return;
+    platform::TIniFile(ctx_.estado->RutaConfigIni()).WriteString("Repuestos", "IndicePed", indice);
+    Llenar();
+  });
+  connect(pedidos_, &QTableWidget::itemSelectionChanged, this, &TFormRepuestos::LlenarLineas);
+  connect(pedidos_, &QTableWidget::cellDoubleClicked, this, &TFormRepuestos::EditarPedido);
+  connect(lineas_, &QTableWidget::cellDoubleClicked, this, &TFormRepuestos::EditarMaterial);
+  connect(estado_, &QComboBox::activated, this, [this] {
+    platform::TIniFile(ctx_.estado->RutaConfigIni())
+        .WriteString("Repuestos", "Estado", QStringList{"C", "P", "T"}.at(estado_->currentIndex()));
+    Llenar();
+  });
+}
+
+int TFormRepuestos::PedidoActual() const { return CodigoFila(*pedidos_); }
+int TFormRepuestos::LineaActual() const { return CodigoFila(*lineas_); }
+
+void TFormRepuestos::FormShow() {
+  const QString estado = platform::TIniFile(ctx_.estado->RutaConfigIni()).ReadString("Repuestos", "Estado", "T");
+  estado_->setCurrentIndex(estado == "C" ? 0 : estado == "P" ? 1 : 2);
+  Llenar();
+}
+
+void TFormRepuestos::Llenar() {
+  const int i = estado_->currentIndex();
+  const QString indice = platform::TIniFile(ctx_.estado->RutaConfigIni()).ReadString("Repuestos", "IndicePed", {});
+  calc::TConsulta q(ctx_, calc::TBase::Principal,
+                    {"Select * Into Memory DbPedidos from Pedidos",
+                     i == 0 ? "Where Estado = 'C'" : i == 1 ? "Where Estado = 'P'" : "",
+                     indice == "Orden_Matricula" ? "Order By S_Matricula, Codigo"
+                     : indice == "Orden_Empresa" ? "Order By S_Empresa, Codigo"
+                                                 : "Order By Codigo"});
+  num_ped_->setText(QString::number(LlenarRejillaCompras(*pedidos_, q, ColumnasPedidosMaterial(), PedidoActual())));
+  Acciones().SetEnabled("AccionAnadeMat", pedidos_->rowCount() > 0);
+  LlenarLineas();
+}
+
+void TFormRepuestos::LlenarLineas() {
+  calc::TConsulta q(ctx_, calc::TBase::Principal,
+                    {"Select * Into Memory DbMat from Materiales", "Where Num_Pedido = :p", "Order By Codigo"});
+  q.Param("p").SetAsInteger(PedidoActual() > 0 ? PedidoActual() : -1);
+  num_reg_->setText(QString::number(LlenarRejillaCompras(*lineas_, q, ColumnasMateriales(), LineaActual())));
+}
+
+void TFormRepuestos::EditorPedido(TModoEdicion modo) {
+  std::unique_ptr<TEdicionPedidoMaterial> ed;
+  try {
+    ed = std::make_unique<TEdicionPedidoMaterial>(ctx_, modo, modo == TModoEdicion::Anadir ? 0 : PedidoActual());
+  } catch (...) {
+    common::tExcepcion::Registrar(std::current_exception(), warehouse::TextoErrorAbrir(modo));
+    return;
+  }
+  TFormEdSimple w("TFormEdRepuestos",
+                  modo == TModoEdicion::Anadir   ? "Añadir Pedido"
+                  : modo == TModoEdicion::Editar ? "Editar Pedido"
+                                                 : "Eliminar Pedido",
+                  modo == TModoEdicion::Eliminar, this);
+  QComboBox* vehiculo = w.Lista("CbMatricula", "Matrícula");
+  app::lists::LlenarComboCodigos(*vehiculo, ctx_, "Matriculas", "MATRICULA");
+  app::lists::ElegirCodigo(*vehiculo, ed->Datos().vehiculo);
+  QLineEdit* fecha = w.Edit("EditFecha", "Fecha");
+  common::PrepararEditFecha(fecha, true);
+  common::PonerFechaEnEdit(fecha, ed->Datos().fecha);
+  const auto leer = [&] {
+    ed->Datos().vehiculo = app::lists::CodigoCombo(*vehiculo);
+    ed->Datos().fecha = common::FechaDeEdit(fecha);
+    w.Actualizar();
+  };
+  connect(vehiculo, &QComboBox::activated, &w, leer);
+  connect(fecha, &QLineEdit::textChanged, &w, leer);
+  w.puede = [&] { return ed->PuedeAceptar(); };
+  w.aceptar = [&] { return ed->Aceptar(); };
+  w.Actualizar();
+  w.ShowModal();
+  Llenar();
+}
+
+void TFormRepuestos::EditorMaterial(TModoEdicion modo) {
+  std::unique_ptr<TEdicionMaterial> ed;
+  try {
+    ed = std::make_unique<TEdicionMaterial>(ctx_, modo, PedidoActual(), modo == TModoEdicion::Anadir ? 0 : LineaActual());
+  } catch (...) {
+    common::tExcepcion::Registrar(std::current_exception(), warehouse::TextoErrorAbrir(modo));
+    return;
+  }
+  TFormEdSimple w("TFormEdMateriales",
+                  modo == TModoEdicion::Anadir   ? "Añadir Material"
+                  : modo == TModoEdicion::Editar ? "Editar Material"
+                                                 : "Eliminar Material",
+                  modo == TModoEdicion::Eliminar, this);
+  QLineEdit* referencia = w.Edit("EditReferencia", "Referencia");
+  referencia->setText(ed->Datos().referencia);
+  QLineEdit* material = w.Edit("EditMaterial", "Material");
+  material->setText(ed->Datos().material);
+  QLineEdit* cantidad = w.Edit("EditCantidad", "Cantidad");
+  app::lists::PrepararEditMoneda(*cantidad);
+  app::lists::PonerMonedaEnEdit(*cantidad, ed->Datos().cantidad);
+  QLineEdit* notas = w.Edit("EditNotas", "Notas");
+  notas->setText(ed->Datos().notas);
+  const auto leer = [&] {
+    ed->Datos().referencia = referencia->text();
+    ed->Datos().material = material->text();
+    ed->Datos().cantidad = app::lists::MonedaDeEdit(*cantidad);
+    ed->Datos().notas = notas->text();
+    w.Actualizar();
+  };
+  for (QLineEdit* e : {referencia, material, cantidad, notas}) connect(e, &QLineEdit::textChanged, &w, leer);
+  w.puede = [&] { return ed->PuedeAceptar(); };
+  w.aceptar = [&] { return ed->Aceptar(); };
+  w.Actualizar();
+  w.ShowModal();
+  LlenarLineas();
+}
+
+void TFormRepuestos::AnadirPedido() {
+  if (kit::ConDerecho(ctx_, ctx_.estado->Derechos.fCrear)) EditorPedido(TModoEdicion::Anadir);
+}
+
+void TFormRepuestos::EditarPedido() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fModificar) || PedidoActual() == 0) return;
+  EditorPedido(TModoEdicion::Editar);
+}
+
+void TFormRepuestos::EliminarPedido() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fEliminar) || PedidoActual() == 0) return;
+  EditorPedido(TModoEdicion::Eliminar);
+}
+
+void TFormRepuestos::AnadirMaterial() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fCrear) || PedidoActual() == 0) return;
+  if (!PedidoMaterialAbierto(ctx_, PedidoActual())) return;
+  EditorMaterial(TModoEdicion::Anadir);
+}
+
+void TFormRepuestos::EditarMaterial() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fModificar)) return;
+  if (LineaActual() == 0) {
+    common::MostrarMensaje("Error al editar Material.", "La base de datos de Materiales está vacía.",
+                           common::TipoMensaje::Error);
+    return;
+  }
+  if (!PedidoMaterialAbierto(ctx_, PedidoActual())) return;
+  EditorMaterial(TModoEdicion::Editar);
+}
+
+void TFormRepuestos::EliminarMaterial() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fEliminar)) return;
+  if (LineaActual() == 0) {
+    common::MostrarMensaje("Error al eliminar Material.", "La base de datos de Materiales está vacía.",
+                           common::TipoMensaje::Error);
+    return;
+  }
+  EditorMaterial(TModoEdicion::Eliminar);
+}
+
+void TFormRepuestos::Recepcionar() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->Derechos.fCrear)) return;
+  if (LineaActual() == 0) {
+    common::MostrarMensaje("Atencion", "No hay Materiales para recepcionar", common::TipoMensaje::Atencion);
+    return;
+  }
+  const int pedido = PedidoActual();
+  {
+    TFormRecibeMat w(ctx_, pedido, LineaActual(), this);
+    w.ShowModal();
+  }
+  ActualizarEstadoPedidoMaterial(ctx_, pedido);
+  Llenar();
+}
+
+}  // namespace purchasing
+
+namespace purchasing {
+
+void TFormRepuestos::Listar(bool solo) {
+  const QString estado = QStringList{"C", "P", "T"}.at(std::max(0, estado_->currentIndex()));
+  const QString indice = platform::TIniFile(ctx_.estado->RutaConfigIni()).ReadString("Repuestos", "IndicePed", {});
+  if (PrepararListaPed(ctx_, estado, solo, PedidoActual(), indice) < 1) {
+    common::MostrarMensaje("Atención", "No existen datos para confeccionar el informeparte",
+                           common::TipoMensaje::Atencion);
+    return;
+  }
+  TInformeListaPed informe(LeerListaPed(ctx_), [ctx = ctx_] { return kit::CabeceraInforme(ctx); });
+  mostrar_(informe.Informe());
+}
+
+}  // namespace purchasing

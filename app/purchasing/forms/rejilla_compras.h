@@ -1,0 +1,30 @@
+// The read-only grids of the purchasing screens, filled from a query: one
+// row per result row, each row's CODIGO kept in its first cell, amounts
+// with two decimals, days as "dd/mm/yyyy".
+#pragma once
+
+#include <QTableWidget>
+#include <vector>
+
+#include "app/calc/calc_datos.h"
+
+namespace purchasing {
+
+struct TColumnaCompras {
+  const char* campo;
+  const char* titulo;
+  enum class TTipo { Texto, Importe, Fecha } tipo = TTipo::Texto;
+};
+
+// A grid named `nombre` with those titles: whole-row selection, no editing.
+QTableWidget* NuevaRejilla(QWidget* padre, const char* nombre, const std::vector<TColumnaCompras>& columnas);
+// Fills the grid with the query's rows and keeps the row of `actual`
+// (CODIGO; the last row when it is gone); the rows written.
+int LlenarRejillaCompras(QTableWidget& grid, calc::TConsulta& consulta, const std::vector<TColumnaCompras>& columnas,
+                         int actual);
+// The current row's CODIGO (0: none).
+int CodigoFila(const QTableWidget& grid);
+// The CODIGOs of every row, in the grid's order.
+std::vector<int> CodigosRejilla(const QTableWidget& grid);
+
+}  // namespace purchasing

@@ -1,0 +1,126 @@
+// The material orders (Pedidos, lines Materiales, receptions Recepcion):
+// the simple ordering of parts for a vehicle where the warehouse is not in
+// use, with no prices and no stock.
+//
+// A reception belongs to the line named by its own COD_MAT: editing or
+// deleting it works on that line whatever line the screen stands on. Each
+// change of a reception, and each deletion of a line or an order, is one
+// unit of work. The order is closed ("C") when every ordered quantity has
+// arrived; the screen recomputes it when the reception dialog closes.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <optional>
+
+#include "app/calc/calc_context.h"
+#include "app/warehouse/modo_edicion.h"
+#include "app/warehouse/moneda.h"
+
+namespace purchasing {
+
+using engine::TCurrency;
+using warehouse::TModoEdicion;
+
+// True when the sums of ordered and received quantities of the order's
+// lines are equal.
+bool PedidoRecibido(const calc::CalcContext& ctx, int pedido);
+// Stores "C" or "P" as PedidoRecibido says (the reception dialog closing);
+// the state stored.
+QString ActualizarEstadoPedidoMaterial(const calc::CalcContext& ctx, int pedido);
+// "Añadir Material" / "Editar Material" on a closed order: "El pedido está
+// Cerrado" and false.
+bool PedidoMaterialAbierto(const calc::CalcContext& ctx, int pedido);
+
+// Deletes an order with its lines and receptions, in one unit of work.
+void BorrarPedidoMaterial(const calc::CalcContext& ctx, int pedido);
+// Deletes a line with its receptions, in one unit of work.
+void BorrarMaterial(const calc::CalcContext& ctx, int linea);
+
+// An order: its vehicle (with the vehicle's brand, model and company
+// copied) and date; a saved order is pending.
+struct TDatosPedidoMaterial {
+  int vehiculo = 0;
+  QDate fecha;
+  bool operator==(const TDatosPedidoMaterial&) const = default;
+};
+
+class TEdicionPedidoMaterial {
+ public:
+  TEdicionPedidoMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int pedido = 0);
+  TDatosPedidoMaterial& Datos() { return datos_; }
+  int Codigo() const { return codigo_; }
+  // A vehicle and a date (delete: always).
+  bool PuedeAceptar() const;
+  // Saves, or (after the question) deletes the order with its lines and
+  // receptions.
+  bool Aceptar();
+
+ private:
+  calc::CalcContext ctx_;
+  TModoEdicion modo_;
+  int codigo_ = 0;
+  TDatosPedidoMaterial datos_;
+};
+
+// A line of an order: reference, material, ordered quantity, notes.
+struct TDatosMaterial {
+  QString referencia, material, notas;
+  std::optional<TCurrency> cantidad;
+  bool operator==(const TDatosMaterial&) const = default;
+};
+
+class TEdicionMaterial {
+ public:
+  TEdicionMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int pedido, int linea = 0);
+  TDatosMaterial& Datos() { return datos_; }
+  int Codigo() const { return codigo_; }
+  bool PuedeAceptar() const;
+  // Saves (a quantity below what arrived is refused: "Cantidad erronea"),
+  // or (after the question) deletes the line with its receptions.
+  bool Aceptar();
+
+ private:
+  calc::CalcContext ctx_;
+  TModoEdicion modo_;
+  int pedido_ = 0, codigo_ = 0;
+  TDatosMaterial datos_;
+};
+
+struct TDatosRecepcionMaterial {
+  QDate fecha;
+  std::optional<TCurrency> cantidad;
+  bool operator==(const TDatosRecepcionMaterial&) const = default;
+};
+
+class TEdicionRecepcionMaterial {
+ public:
+  // Add a reception to the line with that CODIGO, or edit or delete the
+  // reception with that CODIGO (on its own line).
+  TEdicionRecepcionMaterial(const calc::CalcContext& ctx, TModoEdicion modo, int linea, int recepcion = 0);
+
+  TDatosRecepcionMaterial& Datos() { return datos_; }
+  int Linea() const { return linea_; }
+  int Codigo() const { return codigo_; }
+
+  // A date and a quantity (delete: always).
+  bool PuedeAceptar() const;
+  // False when refused ("Cantidad erronea", nothing stored), declined or
+  // given up on a lock.
+  bool Aceptar();
+
+  // For tests: inside the unit of work after the reception row.
+  std::function<void()> EntrePasos;
+
+ private:
+  void Guardar();
+  void Eliminar();
+  calc::CalcContext ctx_;
+  TModoEdicion modo_;
+  int linea_ = 0, codigo_ = 0;
+  TDatosRecepcionMaterial datos_;
+  bool hecho_ = false;
+};
+
+}  // namespace purchasing

@@ -1,0 +1,85 @@
+#include "app/tyres/borrar_ruedas.h"
+
+#include "app/calc/salidas_repuestos.h"
+#include "app/calc/stock_repuestos.h"
+#include "app/kit/documento_lineas.h"
+#include "app/shell/line_money.h"
+#include "app/tyres/editor_ruedas.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+
+namespace ruedas {
+
+using calc::Entero;
+using calc::TBase;
+using calc::TConsulta;
+
+calc::TTablasEscritas BorrarRueda(const calc::CalcContext& ctx, int rueda,
+                                  const std::function<void(const std::string&)>& paso) {
+  auto tras = [&](const std::string& nombre) {
+    if (paso) paso(nombre);
+  };
+  calc::TUnidadTrabajo uow(ctx);
+  TConsulta rec(ctx, TBase::Principal, {"Select * Into Memory DbRueda from Ruedas", "Where Codigo = :c"});
+  rec.Param("c").SetAsInteger(rueda);
+  rec.Abrir();
+  if (rec.q().IsEmpty()) return {};
+  const int vehiculo = Entero(rec.Campo("MATRICULA"));
+  {
+    TConsulta q(ctx, TBase::Principal,
+                {"Select * Into Memory BdTabla From RepuRuedas", "Where Cod_Neu = :n and Matricula = :v"});
+    q.Param("n").SetAsInteger(rueda);
+    q.Param("v").SetAsInteger(vehiculo);
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+      // Typed lines took nothing from the warehouse: nothing goes back.
+      if (!q.Campo("DESCONT_ALMA").AsBoolean()) continue;
+      const int articulo = Entero(q.Campo("COD_ARTICULO"));
+      calc::DevolverStock(ctx, articulo, app::shell::LeerMonedaCero(q.Campo("CANTIDAD")));
+      calc::ComprobarStockMinimo(ctx, articulo, true);
+    }
+  }
+  calc::BorrarSalidasDocumento(ctx, TipoEdicionRuedas(), rueda);
+  tras("stock");
+  for (const calc::TTablaLineas& lineas : TipoEdicionRuedas().lineas) {
+    TConsulta q(ctx, TBase::Principal, {"Delete from " + lineas.detalle, "Where Cod_Neu = :n and Matricula = :v"});
+    q.Param("n").SetAsInteger(rueda);
+    q.Param("v").SetAsInteger(vehiculo);
+    q.Ejecutar();
+  }
+  tras("lineas");
+  {
+    TConsulta q(ctx, TBase::Principal, {"Delete from Ruedas", "Where Codigo = :c"});
+    q.Param("c").SetAsInteger(rueda);
+    q.Ejecutar();
+  }
+  tras("registro");
+  uow.Confirmar();
+  return {"Ruedas", "HorasRepRuedas", "RepuRuedas", "StockRep", "StockMinRep", "SalidaRep"};
+}
+
+int EliminarTodasRuedas(const calc::CalcContext& ctx, const std::vector<int>& ruedas, calc::TTablasEscritas* escritas) {
+  if (!kit::ConDerecho(ctx, ctx.estado->fEliminar())) return 0;
+  if (ruedas.empty()) {
+    common::MostrarMensaje(QStringLiteral("Error al eliminar Neumático."),
+                           QStringLiteral("La base de datos de Neumáticos está vacía."), common::TipoMensaje::Error);
+    return 0;
+  }
+  if (!common::MostrarPregunta(QStringLiteral("Atención"),
+                               QStringLiteral("Ha elegido ELIMINAR TODOS LOS REGISTROS\r¿ Desea continuar ?"), true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return 0;
+  }
+  calc::TTablasEscritas todas;
+  try {
+    calc::TUnidadTrabajo uow(ctx);
+    for (int rueda : ruedas) todas.merge(BorrarRueda(ctx, rueda));
+    uow.Confirmar();
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+    return 0;
+  }
+  if (escritas) escritas->merge(todas);
+  return static_cast<int>(ruedas.size());
+}
+
+}  // namespace ruedas

@@ -1,0 +1,168 @@
+#include "app/tyres/forms/form_ruedas.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/kit/forms/barra.h"
+#include "app/kit/forms/form_lineas.h"
+#include "app/tyres/forms/form_ed_ruedas.h"
+#include "app/tyres/lineas_ruedas.h"
+#include "common/controles_fecha.h"
+
+namespace ruedas {
+
+TFormRuedas::TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
+                         QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)) {
+  setObjectName("FormRuedas");
+  setWindowTitle(QString::fromUtf8("Neumáticos"));
+  pagina_ = std::make_unique<TPaginaRuedas>(ctx_, estado_, std::move(rutaIni));
+  auto* raiz = new QVBoxLayout(this);
+  kit::CrearBarra<TFormRuedas>(this, raiz, "PnlNumRegNeu",
+                               {{"AccionAnadirNeu", "Añadir", &TFormRuedas::Anadir},
+                                {"AccionEditar", "Editar", &TFormRuedas::Editar},
+                                {"AccionEliminarUna", "Eliminar", &TFormRuedas::Eliminar},
+                                {"AccionEliminarTodas", "Eliminar Todas", &TFormRuedas::EliminarTodas}});
+  grid_ = new QTableWidget(0, 7, this);
+  grid_->setObjectName("GridNeu");
+  grid_->setHorizontalHeaderLabels(
+      {"Fecha", "Cantidad", QString::fromUtf8("Kilómetros"), "Horas", "Total", "Factura", "Taller"});
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  raiz->addWidget(grid_, 1);
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
+      pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
+      MostrarDetalle();
+      if (estado_.AlCambiar) estado_.AlCambiar();
+    }
+  });
+
+  auto* detalle = new QTabWidget(this);
+  detalle->setObjectName("PcNotas");
+  auto* localizacion = new QWidget;
+  auto* rejilla = new QGridLayout(localizacion);
+  for (int k = 1; k <= kPosiciones; ++k) {
+    auto* c = new QCheckBox;
+    c->setObjectName(QStringLiteral("CheckBox%1").arg(k));
+    // The positions are shown, never changed here: jobs change in the editor.
+    c->setAttribute(Qt::WA_TransparentForMouseEvents);
+    c->setFocusPolicy(Qt::NoFocus);
+    rejilla->addWidget(c, (k - 1) % 6, (k - 1) / 6);
+    posiciones_[static_cast<std::size_t>(k - 1)] = c;
+  }
+  detalle->addTab(localizacion, QString::fromUtf8("Localización"));
+  const TTipoLineasRueda tipos[] = {TTipoLineasRueda::ManoObra, TTipoLineasRueda::Materiales};
+  const char* nombres[] = {"Mano de Obra", "Materiales"};
+  for (std::size_t i = 0; i < 2; ++i) {
+    auto* hoja = new QWidget;
+    detalle->addTab(hoja, QString::fromUtf8(nombres[i]));
+    const kit::TDescripcionLineas& desc = DescripcionLineasRueda(tipos[i]);
+    lineas_[i] = new kit::TFormLineas(
+        ctx_, i == 0 ? "TFormHorasRepRuedas" : "TFormRepuRuedas",
+        [this, &desc](app::lists::TPageState& estado) {
+          return std::make_unique<kit::TListaLineas>(ctx_, 0, 0, desc, estado, ini_);
+        },
+        false, {}, {}, {}, hoja);
+    lineas_[i]->IncrustarEn(hoja);
+  }
+  auto* notas = new QLabel;
+  notas->setObjectName("DbmNotas");
+  notas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  notas->setWordWrap(true);
+  notas->setMargin(6);
+  detalle->addTab(notas, "Notas");
+  raiz->addWidget(detalle);
+
+  auto* pie = new QHBoxLayout;
+  auto* info = new QLabel;
+  info->setObjectName("PnlInfo");
+  auto* total = new QLabel;
+  total->setObjectName("LblTotal");
+  pie->addWidget(info, 1);
+  pie->addWidget(total);
+  raiz->addLayout(pie);
+  kit::EnlazarEstado(*this, estado_);
+}
+
+TFormRuedas::~TFormRuedas() { estado_.AlCambiar = nullptr; }
+
+void TFormRuedas::FormShow() {
+  const auto rotulos = RotulosPosiciones(ctx_);
+  for (int k = 1; k <= kPosiciones; ++k) Posicion(k)->setText(rotulos[static_cast<std::size_t>(k - 1)]);
+  pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
+  Pintar();
+}
+
+void TFormRuedas::Pintar() {
+  const std::vector<TFilaRueda>& filas = pagina_->Filas();
+  const QSignalBlocker bloqueo(grid_);
+  grid_->setRowCount(static_cast<int>(filas.size()));
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const TFilaRueda& f = filas[static_cast<std::size_t>(i)];
+    const QString textos[] = {f.Fecha.isValid() ? f.Fecha.toString("dd/MM/yyyy") : QString(),
+                              QString::number(f.Cantidad),
+                              common::FormatearNumero(f.Kilometros, 0),
+                              common::FormatearImporte(f.Horas),
+                              common::FormatearImporte(f.Total),
+                              f.Factura,
+                              f.STaller};
+    for (int c = 0; c < 7; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
+  }
+  if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
+  MostrarDetalle();
+  grid_->setToolTip(estado_.HintRejilla("GridNeu"));
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormRuedas::MostrarDetalle() {
+  const TFilaRueda* actual = nullptr;
+  for (const TFilaRueda& f : pagina_->Filas()) {
+    if (f.Codigo == pagina_->Actual()) actual = &f;
+  }
+  for (int k = 1; k <= kPosiciones; ++k) {
+    Posicion(k)->setChecked(actual != nullptr && actual->Montadas[static_cast<std::size_t>(k - 1)]);
+  }
+  for (kit::TFormLineas* l : lineas_) l->Cambiar(pagina_->Vehiculo(), pagina_->Actual());
+}
+
+int TFormRuedas::Fila() const {
+  const int fila = grid_->currentRow();
+  const auto& filas = pagina_->Filas();
+  if (fila >= 0 && fila < static_cast<int>(filas.size())) return filas[static_cast<std::size_t>(fila)].Codigo;
+  return filas.empty() ? 0 : filas.back().Codigo;
+}
+
+void TFormRuedas::AbrirEditor(int modo) {
+  TFormEdRuedas editor(ctx_, modo, pagina_->Vehiculo(), modo == 1 ? 0 : Fila(), this);
+  if (editor.Abierto()) editor.ShowModal();
+  if (editor.Editor().Aceptado()) pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormRuedas::Anadir() {
+  if (pagina_->PuedeAnadir()) AbrirEditor(1);
+}
+
+void TFormRuedas::Editar() {
+  pagina_->MostrarDatos(Fila());
+  if (pagina_->PuedeEditar()) AbrirEditor(2);
+}
+
+void TFormRuedas::Eliminar() {
+  if (pagina_->PuedeEliminar()) AbrirEditor(3);
+}
+
+void TFormRuedas::EliminarTodas() {
+  pagina_->EliminarTodas();
+  Pintar();
+}
+
+}  // namespace ruedas

@@ -1,0 +1,49 @@
+#include "app/tyres/forms/registro_ruedas.h"
+
+#include <QPointer>
+#include <memory>
+
+#include "app/lists/entorno_programa.h"
+#include "app/shell/modulos_principal.h"
+#include "app/shell/programa.h"
+#include "app/shell/registro_modulos.h"
+#include "app/tyres/forms/form_ruedas.h"
+
+namespace ruedas {
+namespace {
+
+using app::shell::TEntornoModulos;
+
+// The tyres page: created once in its tab sheet for the vehicle current in
+// the main window's vehicle list, shown again later.
+class TPaginaModuloRuedas : public app::shell::IPaginaModulo {
+ public:
+  explicit TPaginaModuloRuedas(const TEntornoModulos& entorno)
+      : programa_(entorno.Programa), ctx_(app::lists::ContextoPrograma(entorno.Programa)) {}
+  void Mostrar(QWidget* hoja) override {
+    auto vehiculo = [this] { return VehiculoActual(); };
+    common::MostrarPagina(pagina_, hoja, "Neumáticos", "No se ha podido crear la ventana de Neumáticos", ctx_,
+                          programa_.Estado.RutaConfigIni(), vehiculo);
+  }
+  std::vector<app::shell::TGridAbierto> Grids() const override { return {}; }
+
+ private:
+  int VehiculoActual() const {
+    engine::TEngineTable* vehiculos = programa_.Bases.BuscarTabla("TblMatriculas");
+    if (vehiculos == nullptr || !vehiculos->Active() || vehiculos->IsEmpty()) return 0;
+    return vehiculos->FieldByName("CODIGO").AsInteger();
+  }
+  app::shell::TPrograma& programa_;
+  calc::CalcContext ctx_;
+  QPointer<TFormRuedas> pagina_;
+};
+
+}  // namespace
+
+void RegistrarRuedas(app::shell::TRegistroModulos& registro) {
+  if (!registro.Modulo("tyres")) return;
+  registro.Pagina(app::shell::modulo::kRuedas,
+                  [](const TEntornoModulos& e) { return std::make_unique<TPaginaModuloRuedas>(e); });
+}
+
+}  // namespace ruedas

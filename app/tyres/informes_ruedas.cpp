@@ -1,0 +1,297 @@
+#include "app/tyres/informes_ruedas.h"
+
+#include <QStringList>
+
+#include "app/calc/calc_datos.h"
+#include "app/catalogues/informe_catalogo.h"
+#include "app/kit/criterios_historico.h"
+#include "app/maintenance/filtro_informe_mantto.h"
+#include "app/tyres/posiciones_ruedas.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "platform/report/report.h"
+
+namespace ruedas {
+
+using calc::Entero;
+using calc::Numero;
+using calc::TBase;
+using calc::TConsulta;
+using platform::report::Band;
+using platform::report::RowView;
+
+namespace {
+
+QString Posiciones(const engine::TDataSet& rueda) {
+  QStringList nombres;
+  for (int k = 1; k <= kPosiciones; ++k) {
+    const QString n = calc::Texto(rueda.FieldByName(CampoPosicion("S_LOCALIZACION_", k))).trimmed();
+    if (!n.isEmpty()) nombres << n;
+  }
+  return nombres.join(QStringLiteral(", "));
+}
+
+double Num(const RowView& v, const char* campo) { return v.Value(QString::fromLatin1(campo)).toDouble(); }
+
+void CabeceraVehiculo(Band& b) {
+  const catalogos::TDatoInforme datos[] = {{0, 1, "Código:", "COD_UNIDAD", 25},
+                                           {50, 1, "Matrícula:", "S_MATRICULA", 30},
+                                           {105, 1, "Marca:", "MARCA", 40},
+                                           {165, 1, "Modelo:", "MODELO", 40},
+                                           {225, 1, "Tipo:", "TIPO_VEHI", 45}};
+  catalogos::AnadirDatos(b, datos, 20, 20);
+  b.AddLine({0, 7.5, 277, 7.5});
+  b.height = 9;
+}
+
+void BandaRueda(Band& d) {
+  struct TColumna {
+    double x;
+    const char* titulo;
+    std::function<QString(const RowView&)> valor;
+  };
+  auto entero = [](const char* campo) {
+    return [campo](const RowView& v) {
+      return v.Value(QString::fromLatin1(campo)).isValid() ? common::FormatearNumero(Num(v, campo), 0) : QString();
+    };
+  };
+  auto importe = [](const char* campo) {
+    return [campo](const RowView& v) {
+      return v.Value(QString::fromLatin1(campo)).isValid() ? common::FormatearImporte(Num(v, campo)) : QString();
+    };
+  };
+  const TColumna columnas[] = {
+      {0, "FECHA",
+       [](const RowView& v) {
+         const QDate fecha = v.Value(QStringLiteral("FECHA")).toDate();
+         return fecha.isValid() ? fecha.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+       }},
+      {25, "CANTIDAD", entero("CANTIDAD")},
+      {50, "KILOMETROS", entero("KILOMETROS")},
+      {75, "KM. USO", entero("KM_RUEDA")},
+      {100, "HORAS", importe("HORAS")},
+      {125, "HORAS USO", importe("HORAS_RUEDA")},
+      {150, "FACTURA", [](const RowView& v) { return v.Text("FACTURA"); }},
+      {185, "TALLER", [](const RowView& v) { return v.Text("TALLER"); }},
+  };
+  for (const TColumna& c : columnas) {
+    d.AddLabel({c.x, 0, 30, 5}, QString::fromUtf8(c.titulo)).Bold();
+    d.AddExpression({c.x, 5, c.x >= 185 ? 90.0 : 30.0, 5}, c.valor);
+  }
+  d.height = 11;
+  catalogos::AnadirNotas(d, QStringLiteral("Localización:"), "LOCALIZACION", 0, 28);
+  catalogos::AnadirNotas(d, QStringLiteral("Notas:"), "OBSERVACIONES", 0, 28);
+}
+
+}  // namespace
+
+int LlenarListaNeu(const calc::CalcContext& ctx, const TCriteriosInformeRuedas& c, int vehiculo) {
+  calc::TTabla lista(ctx, TBase::Local, "ListaNeu");
+  lista->EmptyTable();
+  const QString vehiculos = kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.SoloUno, vehiculo));
+  TConsulta q1(ctx, TBase::Principal, {"Select * Into Memory BdTabla", "from Matriculas " + vehiculos.toStdString()});
+  int filas = 0;
+  for (q1.Abrir(); !q1.q().Eof(); q1.q().Next()) {
+    const engine::TDataSet& v = q1.q();
+    const int codigo = Entero(v.FieldByName("CODIGO"));
+    const int km = Entero(v.FieldByName("KILOMETROS"));
+    const double horas = Numero(v.FieldByName("TOTAL_HORAS"));
+    TConsulta q2(ctx, TBase::Principal,
+                 {"Select * Into Memory DbTabla",
+                  "from Ruedas " + mantto::CondicionMantenimientos(codigo, c.Taller, c.Desde, c.Hasta).toStdString()});
+    for (q2.Abrir(); !q2.q().Eof(); q2.q().Next()) {
+      const engine::TDataSet& r = q2.q();
+      lista->Append();
+      auto texto = [&](const char* campo, const QString& valor) { lista.Campo(campo).SetAsString(calc::Ansi(valor)); };
+      texto("EMPRESA", calc::Texto(v.FieldByName("S_EMPRESA")));
+      texto("COD_UNIDAD", calc::Texto(v.FieldByName("COD_UNIDAD")));
+      texto("MARCA", calc::Texto(v.FieldByName("S_MARCA")));
+      texto("MODELO", calc::Texto(v.FieldByName("S_MODELO")));
+      texto("S_MATRICULA", calc::Texto(v.FieldByName("MATRICULA")));
+      texto("TIPO_VEHI", calc::Texto(v.FieldByName("S_TIPOVEHI")));
+      lista.Campo("MATRICULA").SetAsInteger(codigo);
+      lista.Campo("KM_ACTUAL").SetAsInteger(km);
+      if (!r.FieldByName("FECHA").IsNull()) lista.Campo("FECHA").Assign(r.FieldByName("FECHA"));
+      lista.Campo("CANTIDAD").SetAsInteger(Entero(r.FieldByName("CANTIDAD")));
+      texto("OBSERVACIONES", calc::Texto(r.FieldByName("OBSERVACIONES")));
+      lista.Campo("KILOMETROS").SetAsInteger(Entero(r.FieldByName("KILOMETROS")));
+      lista.Campo("HORAS").SetAsFloat(Numero(r.FieldByName("HORAS")));
+      if (km > 0) lista.Campo("KM_RUEDA").SetAsInteger(km - Entero(r.FieldByName("KILOMETROS")));
+      if (horas > 0) lista.Campo("HORAS_RUEDA").SetAsFloat(horas - Numero(r.FieldByName("HORAS")));
+      lista.Campo("COD_NEU").SetAsInteger(Entero(r.FieldByName("CODIGO")));
+      const QString posiciones = Posiciones(r);
+      if (!posiciones.isEmpty()) texto("LOCALIZACION", posiciones);
+      texto("TALLER", calc::Texto(r.FieldByName("S_TALLER")));
+      texto("FACTURA", calc::Texto(r.FieldByName("FACTURA")));
+      lista->Post();
+      ++filas;
+    }
+  }
+  return filas;
+}
+
+kit::TInformeLineas InformeRuedas(const calc::CalcContext& ctx) {
+  const QString titulo = QStringLiteral("Listado de Neumáticos");
+  kit::TOpcionesInformeLineas o;
+  o.Titulo = titulo;
+  o.Lista = "ListaNeu";
+  o.CampoClave = QStringLiteral("COD_NEU");
+  o.CampoPropietario = QStringLiteral("MATRICULA");
+  o.CampoPropietarioLinea = QStringLiteral("Matricula");
+  o.CampoEmpresa = QStringLiteral("EMPRESA");
+  o.CampoGrupo = QStringLiteral("S_MATRICULA");
+  const app::shell::TConfig& config = ctx.Config();
+  o.CabeceraEmpresa = config.Empre_Activa;
+  o.PieEmpresa = config.Empre_Activa;
+  o.TablaManoObra = "HorasRepRuedas";
+  o.TablaMateriales = "RepuRuedas";
+  o.PieGrupo = {QStringLiteral("Totales vehículo"), QStringLiteral("Total Vehículo:")};
+  o.PieEmpresaTextos = {QStringLiteral("Totales Empresa"), QStringLiteral("Total Empresa:")};
+  o.PieInforme = {QStringLiteral("Totales"), QStringLiteral("Total:")};
+  const QImage logo = catalogos::LogoInstalacion(ctx);
+  o.Cabecera = [&config, &logo, titulo](platform::report::Report& r) {
+    catalogos::CabeceraCatalogo(r, config, titulo, logo);
+    r.PageHeader().AddLabel({177, 0, 100, 6}, config.Usuario).Align(Qt::AlignRight | Qt::AlignVCenter);
+  };
+  o.CabeceraGrupo = CabeceraVehiculo;
+  o.Documento = BandaRueda;
+  return kit::InformeLineas(ctx, o, QStringLiteral("Orden_Fecha"));
+}
+
+std::optional<kit::TInformeLineas> GenerarInformeRuedas(const calc::CalcContext& ctx,
+                                                        const TCriteriosInformeRuedas& c, int vehiculo) {
+  if (LlenarListaNeu(ctx, c, vehiculo) < 1) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para generar el informe"),
+                           common::TipoMensaje::Error);
+    return std::nullopt;
+  }
+  return InformeRuedas(ctx);
+}
+
+namespace {
+
+// A history job's band: its positions (one a line), the figures and the notes.
+void BandaHistoRueda(Band& d) {
+  const char* titulos[] = {"FECHA", "KILOMETROS", "KM. USO", "HORAS", "HORAS USO", "TALLER"};
+  const char* campos[] = {"FECHA", "KILOMETROS", "KM_RUEDA", "HORAS", "HORAS_RUEDA", "S_TALLER"};
+  d.AddLabel({0, 0, 60, 5}, QStringLiteral("LOCALIZACION")).Bold();
+  d.AddExpression({0, 5, 60, 5}, [](const RowView& v) {
+    QStringList nombres;
+    for (int k = 1; k <= kPosiciones; ++k) {
+      const QString n = v.Text(QString::fromStdString(CampoPosicion("S_LOCALIZACION_", k))).trimmed();
+      if (!n.isEmpty()) nombres << n;
+    }
+    return nombres.join(QStringLiteral(", "));
+  });
+  for (int i = 0; i < 6; ++i) {
+    const double x = 65 + 30.0 * i;
+    const char* campo = campos[i];
+    d.AddLabel({x, 0, 30, 5}, QString::fromUtf8(titulos[i])).Bold();
+    d.AddExpression({x, 5, i == 5 ? 60.0 : 30.0, 5}, [campo](const RowView& v) {
+      const QString nombre = QString::fromLatin1(campo);
+      const QVariant valor = v.Value(nombre);
+      if (!valor.isValid()) return QString();
+      if (nombre == "FECHA") return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+      if (nombre == "S_TALLER") return v.Text(nombre);
+      if (nombre == "KILOMETROS" || nombre == "KM_RUEDA") return common::FormatearNumero(valor.toDouble(), 0);
+      return common::FormatearImporte(valor.toDouble());
+    });
+  }
+  d.height = 11;
+  catalogos::AnadirNotas(d, QStringLiteral("Notas"), "OBSERVACIONES", 0, 28);
+}
+
+void CabeceraVehiculoHisto(Band& b) {
+  const catalogos::TDatoInforme datos[] = {{0, 1, "Código:", "COD_UNIDAD", 25},
+                                           {50, 1, "Matrícula:", "S_MATRICULA", 30},
+                                           {105, 1, "Marca:", "S_MARCA_VEHI", 40},
+                                           {165, 1, "Modelo:", "S_MODELO_VEHI", 40},
+                                           {225, 1, "Tipo:", "S_TIPO_VEHI", 45}};
+  catalogos::AnadirDatos(b, datos, 20, 20);
+  b.AddLine({0, 7.5, 277, 7.5});
+  b.height = 9;
+}
+
+}  // namespace
+
+int LlenarListaHistoNeu(const calc::CalcContext& ctx, const TCriteriosInformeHistoRuedas& c, int codMatri) {
+  calc::TTabla lista(ctx, TBase::Local, "ListaHistoNeu");
+  lista->EmptyTable();
+  std::string vehiculos;
+  auto anadir = [&vehiculos](const std::string& condicion) {
+    vehiculos += vehiculos.empty() ? " Where " : " and ";
+    vehiculos += condicion;
+  };
+  if (c.SoloUno && codMatri > 0) anadir("Cod_Matri = " + std::to_string(codMatri));
+  if (c.Empresa > 0) anadir("Empresa = " + std::to_string(c.Empresa));
+  TConsulta q1(ctx, TBase::Principal, {"Select * Into Memory BdTabla from HistoMatriculas" + vehiculos});
+  int filas = 0;
+  for (q1.Abrir(); !q1.q().Eof(); q1.q().Next()) {
+    const engine::TDataSet& v = q1.q();
+    const int codigo = Entero(v.FieldByName("COD_MATRI"));
+    TConsulta q2(ctx, TBase::Principal,
+                 {"Select * Into Memory DbTabla",
+                  "from HistoRuedas " +
+                      mantto::CondicionMantenimientos(codigo, c.Taller, c.Desde, c.Hasta).toStdString()});
+    for (q2.Abrir(); !q2.q().Eof(); q2.q().Next()) {
+      lista->Append();
+      calc::CopiarCamposIguales(q2.q(), lista.t(), {"CODIGO"});
+      auto texto = [&](const char* campo, const char* origen) {
+        lista.Campo(campo).SetAsString(calc::Ansi(calc::Texto(v.FieldByName(origen))));
+      };
+      texto("S_EMPRESA", "S_EMPRESA");
+      texto("COD_UNIDAD", "COD_UNIDAD");
+      texto("S_MARCA_VEHI", "S_MARCA");
+      texto("S_MODELO_VEHI", "S_MODELO");
+      texto("S_MATRICULA", "MATRICULA");
+      texto("S_TIPO_VEHI", "S_TIPOVEHI");
+      // The vehicle's own code, as its history lines carry it.
+      lista.Campo("MATRICULA").SetAsInteger(codigo);
+      lista->Post();
+      ++filas;
+    }
+  }
+  return filas;
+}
+
+kit::TInformeLineas InformeHistoRuedas(const calc::CalcContext& ctx, bool empresas) {
+  const QString titulo = QStringLiteral("Histórico de Neumáticos");
+  kit::TOpcionesInformeLineas o;
+  o.Titulo = titulo;
+  o.Lista = "ListaHistoNeu";
+  o.CampoClave = QStringLiteral("COD_RUEDA");
+  o.CampoClaveLinea = QStringLiteral("Cod_Neu");
+  o.CampoPropietario = QStringLiteral("MATRICULA");
+  o.CampoPropietarioLinea = QStringLiteral("Matricula");
+  o.CampoEmpresa = QStringLiteral("S_EMPRESA");
+  o.CampoGrupo = QStringLiteral("S_MATRICULA");
+  o.CabeceraEmpresa = empresas;
+  o.PieEmpresa = empresas;
+  o.TablaManoObra = "HistoHorRepRuedas";
+  o.TablaMateriales = "HistoRepuRuedas";
+  o.PieGrupo = {QStringLiteral("Totales Vehículo  (Mano de obra + Materiales)"), QStringLiteral("Total Vehículo:")};
+  o.PieEmpresaTextos = {QStringLiteral("Totales Empresa  (Mano de obra + Materiales)"),
+                        QStringLiteral("Total Empresa:")};
+  o.PieInforme = {QStringLiteral("Totales  (Mano de obra + Materiales)"), QStringLiteral("Total:")};
+  const app::shell::TConfig& config = ctx.Config();
+  const QImage logo = catalogos::LogoInstalacion(ctx);
+  o.Cabecera = [&config, &logo, titulo](platform::report::Report& r) {
+    catalogos::CabeceraCatalogo(r, config, titulo, logo);
+    r.PageHeader().AddLabel({177, 0, 100, 6}, config.Usuario).Align(Qt::AlignRight | Qt::AlignVCenter);
+  };
+  o.CabeceraGrupo = CabeceraVehiculoHisto;
+  o.Documento = BandaHistoRueda;
+  return kit::InformeLineas(ctx, o, QStringLiteral("Orden_Fecha"));
+}
+
+std::optional<kit::TInformeLineas> GenerarInformeHistoRuedas(const calc::CalcContext& ctx,
+                                                             const TCriteriosInformeHistoRuedas& c, int codMatri) {
+  if (LlenarListaHistoNeu(ctx, c, codMatri) < 1) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para generar el informe"),
+                           common::TipoMensaje::Error);
+    return std::nullopt;
+  }
+  return InformeHistoRuedas(ctx, c.Empresa > 0);
+}
+
+}  // namespace ruedas

@@ -1,0 +1,79 @@
+#include "app/tyres/lineas_ruedas.h"
+
+namespace ruedas {
+
+namespace {
+
+using kit::TDescripcionLineas;
+using TClase = kit::TColumnaLinea::TClase;
+
+TDescripcionLineas ManoObraRueda() {
+  TDescripcionLineas d{"HorasRepRuedas",
+                       "GridHorasRepRuedas",
+                       nullptr,
+                       "NOTAS",
+                       "Fecha",
+                       true,
+                       QStringLiteral("Error al editar Horas de trabajo."),
+                       QStringLiteral("Error al eliminar Horas de trabajo."),
+                       QStringLiteral("La base de datos de Horas de trabajo está vacía."),
+                       {{"Fecha", TClase::Fecha, "FECHA"},
+                        {"Operario", TClase::Texto, "S_OPERARIO"},
+                        {"Horas Trabajo", TClase::Importe, "HORAS_TRABAJO"},
+                        {"Precio Hora", TClase::Importe, "PRECIO_HORA"},
+                        {"Importe", TClase::Importe, "IMPORTE"},
+                        {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+                        {"Descuento", TClase::Importe, "DESCUENTO"},
+                        {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
+                        {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+                        {"Impuestos", TClase::Importe, "IMPUESTOS"},
+                        {"Total", TClase::Importe, "TOTAL"}},
+                       {"LblTotalHoras", "LblImporte", "LblDcto", "LblBaseImpo", "LblImpuestos", "LblTotal"}};
+  d.totales = kit::TTotalesLineas::ManoObra;
+  d.campo_documento = "COD_NEU";
+  return d;
+}
+
+TDescripcionLineas MaterialesRueda() {
+  TDescripcionLineas d{"RepuRuedas",
+                       "GridRepuRuedas",
+                       nullptr,
+                       "OBSERVACIONES",
+                       "Fecha",
+                       true,
+                       QStringLiteral("Error al editar Repuestos de Avería."),
+                       QStringLiteral("Error al eliminar Repuestos de Avería."),
+                       QStringLiteral("La base de datos de Repuestos de Averías está vacía."),
+                       {{"Fecha", TClase::Fecha, "FECHA"},
+                        {"Referencia", TClase::Texto, "REFERENCIA"},
+                        {"Material", TClase::Texto, "ARTICULO"},
+                        {"Tipo", TClase::Texto, "TIPO"},
+                        {"Medida", TClase::Texto, "S_MEDIDA_NEU"},
+                        {"Cantidad", TClase::Importe, "CANTIDAD"},
+                        {"Precio", TClase::Importe, "PRECIO"},
+                        {"Importe", TClase::Importe, "IMPORTE"},
+                        {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+                        {"Descuento", TClase::Importe, "DESCUENTO"},
+                        {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
+                        {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+                        {"Impuestos", TClase::Importe, "IMPUESTOS"},
+                        {"Total", TClase::Importe, "TOTAL"},
+                        {"Proveedor", TClase::Texto, "S_PROVEEDOR"}},
+                       {}};
+  d.piezas = true;
+  d.campo_documento = "COD_NEU";
+  return d;
+}
+
+}  // namespace
+
+const kit::TDescripcionLineas& DescripcionLineasRueda(TTipoLineasRueda tipo) {
+  static const kit::TDescripcionLineas descripciones[] = {ManoObraRueda(), MaterialesRueda()};
+  return descripciones[static_cast<int>(tipo)];
+}
+
+purchasing::TDocumentoLinea PadreRepuRuedas(const calc::CalcContext& ctx, const TEditorRuedas& editor) {
+  return {kit::ClavesPadre(editor), kit::FechaLineaNueva(ctx, editor)};
+}
+
+}  // namespace ruedas

@@ -1,0 +1,164 @@
+#include "app/tyres/pagina_ruedas.h"
+
+#include "app/kit/documento_lineas.h"
+#include "app/lists/acciones_registro.h"
+#include "app/lists/descripcion_filtro.h"
+#include "app/lists/linea_vehiculo.h"
+#include "app/tyres/borrar_ruedas.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+
+namespace ruedas {
+
+using calc::Entero;
+using calc::Numero;
+using calc::TBase;
+using calc::TConsulta;
+
+namespace {
+
+const QString kSeccion = QStringLiteral("RuedasVehi");
+const QString kVacia = QStringLiteral("La base de datos de Neumáticos está vacía.");
+
+QString TextoFecha(const QDate& fecha) { return fecha.isValid() ? fecha.toString("dd/MM/yyyy") : QString(); }
+
+}  // namespace
+
+TPaginaRuedas::TPaginaRuedas(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
+    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
+  estado_.DeclararAcciones({"AccionAnadirNeu", "AccionEditar", "AccionEliminarUna", "AccionEliminarTodas",
+                            "AccionEliminarFiltroRuedas"});
+}
+
+void TPaginaRuedas::Escribir(const QString& clave, const QString& valor) const {
+  platform::TIniFile ini(ini_);
+  ini.WriteString(kSeccion, clave, valor);
+}
+
+void TPaginaRuedas::Mostrar(int vehiculo) {
+  vehiculo_ = vehiculo;
+  ctx_.estado->PantallaActual = kPaginaRuedas;
+  {
+    const platform::TIniFile ini(ini_);
+    filtro_.Taller = ini.ReadInteger(kSeccion, "Taller", 0);
+    const QString del = ini.ReadString(kSeccion, "FechaDel", QString()).trimmed();
+    const QString al = ini.ReadString(kSeccion, "FechaAl", QString()).trimmed();
+    filtro_.Desde = del.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaDel", QDate());
+    filtro_.Hasta = al.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaAl", QDate());
+  }
+  Refrescar();
+}
+
+void TPaginaRuedas::Refrescar() {
+  filas_.clear();
+  std::string condicion = "Where Matricula = :v";
+  if (filtro_.Taller > 0) condicion += " and Taller = :t";
+  if (filtro_.Desde.isValid()) condicion += " and Fecha >= :d";
+  if (filtro_.Hasta.isValid()) condicion += " and Fecha <= :h";
+  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbRuedas from Ruedas", condicion, "Order By Fecha, Codigo"});
+  q.Param("v").SetAsInteger(vehiculo_);
+  if (filtro_.Taller > 0) q.Param("t").SetAsInteger(filtro_.Taller);
+  if (filtro_.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(filtro_.Desde));
+  if (filtro_.Hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(filtro_.Hasta));
+  double total = 0;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    TFilaRueda f;
+    f.Codigo = Entero(q.Campo("CODIGO"));
+    f.Fecha = calc::Fecha(q.Campo("FECHA"));
+    f.Cantidad = Entero(q.Campo("CANTIDAD"));
+    f.Kilometros = Entero(q.Campo("KILOMETROS"));
+    f.Horas = Numero(q.Campo("HORAS"));
+    f.Total = Numero(q.Campo("TOTAL"));
+    f.Factura = calc::Texto(q.Campo("FACTURA"));
+    f.STaller = calc::Texto(q.Campo("S_TALLER"));
+    f.Anverso = calc::Texto(q.Campo("ANVERSO"));
+    f.Reverso = calc::Texto(q.Campo("REVERSO"));
+    f.Observaciones = calc::Texto(q.Campo("OBSERVACIONES"));
+    for (int k = 1; k <= kPosiciones; ++k) {
+      f.Montadas[static_cast<std::size_t>(k - 1)] = q.Campo(CampoPosicion("RUEDA_", k)).AsBoolean();
+    }
+    total += f.Total;
+    filas_.push_back(f);
+  }
+  estado_.PonerTexto("PnlNumRegNeu", QString::number(filas_.size()));
+  estado_.PonerTexto("LblTotal", QStringLiteral("Total Ruedas: ") + common::FormatearImporte(total));
+  QString linea = QStringLiteral(" Neumáticos - ");
+  {
+    TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
+    v.Param("c").SetAsInteger(vehiculo_);
+    v.Abrir();
+    if (!v.q().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
+  }
+  estado_.PonerTexto("PnlInfo", linea);
+  app::lists::TCriteriosDescripcion c;
+  c.Taller = filtro_.Taller;
+  c.Desde = filtro_.Desde;
+  c.Hasta = filtro_.Hasta;
+  estado_.PonerHintRejilla("GridNeu", app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
+                                                                    app::lists::NombresEnBase({ctx_.sesion, ctx_.base}),
+                                                                    false, filtro_.Activo()));
+  estado_.HabilitarAccion("AccionEliminarFiltroRuedas", filtro_.Activo());
+  MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
+}
+
+void TPaginaRuedas::MostrarDatos(int rueda) {
+  actual_ = rueda;
+  QString notas;
+  for (const TFilaRueda& f : filas_) {
+    if (f.Codigo == rueda) notas = f.Observaciones;
+  }
+  estado_.PonerTexto("DbmNotas", notas);
+  const bool hay = !filas_.empty();
+  estado_.HabilitarAccion("AccionAnadirNeu", vehiculo_ > 0);
+  estado_.HabilitarAccion("AccionEditar", hay);
+  estado_.HabilitarAccion("AccionEliminarUna", hay);
+  estado_.HabilitarAccion("AccionEliminarTodas", hay);
+}
+
+void TPaginaRuedas::AplicarFiltro(const TFiltroRuedas& filtro) {
+  filtro_ = filtro;
+  Escribir("Taller", QString::number(filtro_.Taller));
+  Escribir("FechaDel", TextoFecha(filtro_.Desde));
+  Escribir("FechaAl", TextoFecha(filtro_.Hasta));
+  Refrescar();
+}
+
+void TPaginaRuedas::QuitarFiltro() { AplicarFiltro({}); }
+
+bool TPaginaRuedas::ConRegistros(const QString& titulo) const {
+  if (!filas_.empty()) return true;
+  common::MostrarMensaje(titulo, kVacia, common::TipoMensaje::Error);
+  return false;
+}
+
+bool TPaginaRuedas::PuedeAnadir() const { return vehiculo_ > 0 && kit::ConDerecho(ctx_, ctx_.estado->fCrear()); }
+
+bool TPaginaRuedas::PuedeEditar() const {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fModificar()) ||
+      !ConRegistros(QStringLiteral("Error al editar Neumático."))) {
+    return false;
+  }
+  if (TieneSustituidas(ctx_, actual_)) {
+    common::MostrarMensaje(QStringLiteral("Atención"),
+                           QStringLiteral("No se pueden modificar registros con Neumáticos SUSTITUIDOS"),
+                           common::TipoMensaje::Atencion);
+    return false;
+  }
+  return true;
+}
+
+bool TPaginaRuedas::PuedeEliminar() const {
+  return kit::ConDerecho(ctx_, ctx_.estado->fEliminar()) &&
+         ConRegistros(QStringLiteral("Error al eliminar Neumático."));
+}
+
+bool TPaginaRuedas::EliminarTodas() {
+  std::vector<int> codigos;
+  for (const TFilaRueda& f : filas_) codigos.push_back(f.Codigo);
+  const bool hecho = EliminarTodasRuedas(ctx_, codigos) > 0;
+  Refrescar();
+  return hecho;
+}
+
+}  // namespace ruedas

@@ -1,0 +1,78 @@
+// The tyres page ("Neumáticos", page code 18): the tyre jobs of the vehicle
+// selected in the main window, filtered by workshop and dates, with the
+// current job's positions, lines and notes, its count, the list total and
+// the page's actions.
+//
+// The page writes what it shows into its TPageState and keeps its settings
+// in the section "RuedasVehi" of the workstation's Config.ini. The window
+// asks it before opening the job editor (rights, empty list, replaced
+// tyres) and tells it the editor's outcome.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/lists/estado_pagina.h"
+#include "app/tyres/posiciones_ruedas.h"
+
+namespace ruedas {
+
+inline constexpr std::uint8_t kPaginaRuedas = 18;
+
+struct TFiltroRuedas {
+  int Taller = 0;
+  QDate Desde, Hasta;
+  bool Activo() const { return Taller > 0 || Desde.isValid() || Hasta.isValid(); }
+};
+
+// One listed job.
+struct TFilaRueda {
+  int Codigo = 0;
+  QDate Fecha;
+  int Cantidad = 0, Kilometros = 0;
+  double Horas = 0, Total = 0;
+  QString Factura, STaller, Anverso, Reverso, Observaciones;
+  std::array<bool, kPosiciones> Montadas{};  // RUEDA_k
+};
+
+class TPaginaRuedas {
+ public:
+  TPaginaRuedas(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni);
+
+  void Mostrar(int vehiculo);
+  void Refrescar();
+  void MostrarDatos(int rueda);
+
+  int Vehiculo() const { return vehiculo_; }
+  const std::vector<TFilaRueda>& Filas() const { return filas_; }
+  int Actual() const { return actual_; }
+  const TFiltroRuedas& Filtro() const { return filtro_; }
+
+  void AplicarFiltro(const TFiltroRuedas& filtro);
+  void QuitarFiltro();
+
+  bool PuedeAnadir() const;
+  // Editing a job with a replaced tyre says "No se pueden modificar
+  // registros con Neumáticos SUSTITUIDOS".
+  bool PuedeEditar() const;
+  bool PuedeEliminar() const;
+  // "Eliminar Todas": every listed job with its cascade (rights, question).
+  bool EliminarTodas();
+
+ private:
+  bool ConRegistros(const QString& titulo) const;
+  void Escribir(const QString& clave, const QString& valor) const;
+
+  calc::CalcContext ctx_;
+  app::lists::TPageState& estado_;
+  QString ini_;
+  int vehiculo_ = 0;
+  std::vector<TFilaRueda> filas_;
+  int actual_ = 0;
+  TFiltroRuedas filtro_;
+};
+
+}  // namespace ruedas

@@ -1,0 +1,87 @@
+// The breakdown windows offscreen: the page lists the vehicle's open
+// breakdowns and adds one through the editor window (a group and its
+// workshop), and the move dialog takes a closed breakdown to history.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/breakdowns/forms/form_averias.h"
+#include "app/breakdowns/forms/form_dialogos_historico_averias.h"
+#include "app/breakdowns/forms/form_ed_averias.h"
+#include "common/form_base.h"
+
+#include "tests/app/breakdowns/averias_fixture.h"
+
+namespace averias::testing {
+namespace {
+
+class FormulariosAveriasTest : public AveriasTest {
+ protected:
+  QString Ini() const { return QString::fromStdString(carpeta_) + "/Config.ini"; }
+};
+
+TEST_F(FormulariosAveriasTest, PageListsTheOpenBreakdownsAndAddsThroughTheEditor) {
+  common::TRespuestasSimuladas respuestas;
+  Ejemplo();
+  TFormAverias pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  EXPECT_EQ(estado().PantallaActual, kPaginaAverias);
+  ASSERT_EQ(pagina.Grid()->rowCount(), 1);
+  EXPECT_EQ(pagina.Grid()->item(0, 0)->text(), "T");
+  EXPECT_EQ(pagina.findChild<QLabel*>("PnlNumReg")->text(), "1");
+  EXPECT_TRUE(pagina.findChild<QLabel*>("PnlInfo")->text().startsWith(" Averías - "));
+  EXPECT_EQ(pagina.GridGrupoAver()->count(), 1);
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& editor = static_cast<TFormEdAverias&>(ventana);
+    EXPECT_TRUE(editor.windowTitle().startsWith("Añadir Avería")) << editor.windowTitle().toStdString();
+    editor.CbTaller()->setCurrentIndex(editor.CbTaller()->findData(taller_));
+    emit editor.CbTaller()->activated(editor.CbTaller()->currentIndex());
+    const int frenos = editor.CbGrupoAveria()->findData(frenos_);
+    editor.CbGrupoAveria()->setCurrentIndex(frenos);
+    emit editor.CbGrupoAveria()->activated(frenos);
+    EXPECT_EQ(editor.GridGrupoAver()->count(), 1);
+    EXPECT_NE(editor.Lineas(0), nullptr);
+    EXPECT_TRUE(editor.BtnAceptar()->isEnabled());
+    editor.BtnAceptar()->click();
+    return editor.result();
+  });
+  pagina.Anadir();
+  EXPECT_EQ(modales.Mostrados(), QStringList{"FormEdAverias"});
+  EXPECT_EQ(pagina.Grid()->rowCount(), 2);
+  EXPECT_EQ(Contar("Averias"), 2);
+  EXPECT_EQ(Contar("GrupoAveriaRealizada", "Where Grupo_Averia = " + std::to_string(frenos_)), 1);
+  EXPECT_EQ(Journals(), 0);
+}
+
+TEST_F(FormulariosAveriasTest, MoveDialogTakesTheClosedBreakdownToHistory) {
+  const int b = Ejemplo();
+  {
+    common::TRespuestasSimuladas respuestas;
+    ASSERT_TRUE(Cerrar(b, QDate(2026, 3, 4)));
+  }
+  TFormAverias pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });  // Sí
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& d = static_cast<TFormPasaHistoAverVehi&>(ventana);
+    EXPECT_FALSE(d.BtnAceptar->isEnabled());
+    d.Opciones->button(0)->click();
+    EXPECT_TRUE(d.BtnAceptar->isEnabled());
+    d.BtnAceptar->click();
+    return QDialog::Rejected;  // closed with Cancelar afterwards
+  });
+  pagina.PasaDatosHisto();
+  EXPECT_EQ(modales.Mostrados(), QStringList{"FormPasaHistoAverVehi"});
+  EXPECT_EQ(Contar("Averias"), 0);
+  EXPECT_EQ(Contar("HistoAverias", "Where Cod_Averia = " + std::to_string(b)), 1);
+  EXPECT_EQ(pagina.Grid()->rowCount(), 0);
+}
+
+}  // namespace
+}  // namespace averias::testing

@@ -1,0 +1,385 @@
+// The purchasing windows offscreen: the orders page with its editors
+// driven through their windows, the order history, the invoices page, and
+// both pages reached from the warehouse window.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+#include "app/purchasing/forms/form_ed_linea_pedido.h"
+#include "app/purchasing/forms/form_ed_pedidos_rep.h"
+#include "app/purchasing/forms/form_ed_rece_repu.h"
+#include "app/purchasing/forms/form_facturas.h"
+#include "app/purchasing/forms/form_filtro_pedidos_rep.h"
+#include "app/purchasing/forms/form_histo_pedidos_rep.h"
+#include "app/purchasing/forms/form_pedidos_rep.h"
+#include "app/purchasing/forms/form_repuestos.h"
+#include "app/purchasing/forms/registro_compras.h"
+#include "app/shell/registro_modulos.h"
+#include "app/warehouse/forms/abrir_almacen.h"
+#include "app/warehouse/forms/form_almacen_repu.h"
+#include "app/warehouse/forms/registro_almacen.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+#include "tests/app/purchasing/pedidos_fixture.h"
+#include "tests/platform/report_test_support.h"
+
+namespace purchasing::testing {
+namespace {
+
+class PantallasComprasTest : public PedidosTest {
+ protected:
+  void SetUp() override {
+    PedidosTest::SetUp();
+    warehouse::RegistrarAlmacen(app::shell::Registro());
+    RegistrarCompras(app::shell::Registro());
+    estado().Derechos = {true, true, true};
+    estado().Config.Almacen_Repu = true;
+    // Every order, whatever its state.
+    TFiltroPedidosRep todos;
+    todos.estado = 2;
+    GuardarFiltroPedidos(estado().RutaConfigIni(), todos);
+  }
+  QAction* Accion(common::tFormBase& w, const char* nombre) { return w.Acciones().Find(nombre); }
+};
+
+TEST_F(PantallasComprasTest, AnOrderItsLineAndAReceptionThroughTheWindows) {
+  const int a = Articulo("FILTRO", 10.0, 5.0, {{"COD_BARRAS", "8400"}});
+  TFormPedidosRep w(ctx());
+  w.Refrescar();
+  {
+    common::TModalesSimulados modales([](common::tFormBase& v) {
+      EXPECT_EQ(v.objectName(), "TFormEdPedidosRep");
+      EXPECT_EQ(v.windowTitle(), "Añadir Pedido de Repuestos");
+      auto& ed = static_cast<TFormEdPedidosRep&>(v);
+      EXPECT_TRUE(ed.BtnAceptar()->isEnabled());
+      v.findChild<QLineEdit*>("EditReferencia")->setText("urgente");
+      ed.BtnAceptar()->click();
+      return v.result();
+    });
+    Accion(w, "AccionAnadirPedido")->trigger();
+  }
+  ASSERT_EQ(w.GridPedidos()->rowCount(), 1);
+  EXPECT_EQ(w.GridPedidos()->item(0, 4)->text(), "");
+  EXPECT_EQ(w.GridPedidos()->item(0, 3)->text(), "URGENTE");
+  const int pedido = w.PedidoActual();
+  EXPECT_EQ(w.GridPedidos()->item(0, 1)->text(), QString::number(pedido));
+  {
+    common::TModalesSimulados modales([](common::tFormBase& v) {
+      EXPECT_EQ(v.objectName(), "TFormEdMaterialRep");
+      EXPECT_EQ(v.windowTitle(), "Añadir Repuesto");
+      auto& ed = static_cast<TFormEdLineaPedido&>(v);
+      EXPECT_FALSE(ed.BtnAceptar()->isEnabled());
+      v.findChild<QLineEdit*>("EditCodBarras")->setText("8400");
+      ed.BuscarCodBarras();
+      v.findChild<QLineEdit*>("EditCantidad")->setText("12");
+      v.findChild<QLineEdit*>("EditPrecio")->setText("8");
+      EXPECT_TRUE(ed.BtnAceptar()->isEnabled());
+      ed.BtnAceptar()->click();
+      return v.result();
+    });
+    Accion(w, "AccionAnadeMatPedido")->trigger();
+  }
+  ASSERT_EQ(w.GridMatPed()->rowCount(), 1);
+  EXPECT_EQ(w.GridMatPed()->item(0, 1)->text(), "FILTRO");
+  EXPECT_EQ(w.GridMatPed()->item(0, 1)->foreground().color(), QColor(Qt::red));  // nothing received yet
+  // 12 @ 8,00 with the supplier's 10 % and the article's 21 %.
+  EXPECT_EQ(w.TotalPedido()->text(), "104,54");
+  {
+    common::TModalesSimulados modales([](common::tFormBase& v) {
+      EXPECT_EQ(v.objectName(), "TFormEdReceRepu");
+      EXPECT_EQ(v.windowTitle(), "Añadir Recepción de Respuestos");
+      auto& ed = static_cast<TFormEdReceRepu&>(v);
+      v.findChild<QLineEdit*>("EditFecha")->setText("16/03/2026");
+      v.findChild<QLineEdit*>("EditAlbaran")->setText("alb-9");
+      v.findChild<QLineEdit*>("EditCantidad")->setText("10");
+      ed.BtnAceptar()->click();
+      return v.result();
+    });
+    Accion(w, "AccionRecepcionRepuestos")->trigger();
+  }
+  ASSERT_EQ(w.GridRecepciones()->rowCount(), 1);
+  EXPECT_EQ(w.GridRecepciones()->item(0, 0)->text(), "ALB-9");
+  EXPECT_EQ(w.GridMatPed()->item(0, 1)->foreground().color(), QColor(Qt::red));  // 2 still to come
+  EXPECT_EQ(Stock(a), (warehouse::TExistencias{M("20"), M("6.5")}));
+
+  // A closed order refuses its header's edit.
+  Cambiar("PedidoRep", pedido, {{"ESTADO", "C"}});
+  w.Llenar();
+  common::TRespuestasSimuladas respuestas;
+  Accion(w, "AccionEditarPedido")->trigger();
+  Accion(w, "AccionAnadeMatPedido")->trigger();
+  ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No se puede modificar un pedido cerrado");
+  EXPECT_EQ(respuestas.Mostrados()[1].texto, "El pedido está CERRADO");
+}
+
+TEST_F(PantallasComprasTest, CancellingTheCriteriaLeavesThemAsTheyWere) {
+  TFormPedidosRep w(ctx());
+  w.Refrescar();
+  const TFiltroPedidosRep antes = w.Filtro();
+  {
+    common::TModalesSimulados modales([](common::tFormBase& v) {
+      EXPECT_EQ(v.objectName(), "TFormFiltroPedidosRep");
+      v.findChild<QLineEdit*>("EditDelPed")->setText("7");
+      v.findChild<QComboBox*>("CbEstadoRep")->setCurrentIndex(2);
+      v.findChild<QPushButton*>("BtnCancelar")->click();
+      return v.result();
+    });
+    Accion(w, "AccionFiltro")->trigger();
+  }
+  EXPECT_EQ(w.Filtro(), antes);
+  {
+    common::TModalesSimulados modales([](common::tFormBase& v) {
+      v.findChild<QLineEdit*>("EditDelPed")->setText("7");
+      v.findChild<QComboBox*>("CbEstadoRep")->setCurrentIndex(2);
+      v.findChild<QPushButton*>("BtnAceptar")->click();
+      return v.result();
+    });
+    Accion(w, "AccionFiltro")->trigger();
+  }
+  EXPECT_EQ(w.Filtro().del_pedido, 7);
+  EXPECT_EQ(w.Filtro().estado, 1);
+  EXPECT_EQ(LeerFiltroPedidos(estado().RutaConfigIni()), w.Filtro());
+  Accion(w, "AccionEliminaFiltro")->trigger();
+  EXPECT_FALSE(HayFiltroPedidos(w.Filtro()));
+}
+
+TEST_F(PantallasComprasTest, TheHistoryWindowsMoveShowAndDeleteClosedOrders) {
+  const int a = Articulo("FILTRO", 0.0, 5.0);
+  const int pedido = Pedido();
+  const int linea = Linea(pedido, a, "2", "5");
+  ASSERT_GT(Recepcion(linea, "2", true), 0);
+  TFormPedidosRep w(ctx());
+  w.Refrescar();
+  {
+    common::TRespuestasSimuladas si([](const common::TDialogoMostrado&) { return 0; });
+    common::TModalesSimulados modales([](common::tFormBase& v) {
+      EXPECT_EQ(v.objectName(), "TFormPasaHistoPedidosRep");
+      v.findChild<QPushButton*>("BtnAceptar")->click();
+      return v.result();
+    });
+    Accion(w, "AccionPasarPedidosHisto")->trigger();
+  }
+  EXPECT_EQ(w.GridPedidos()->rowCount(), 0);
+  EXPECT_EQ(Contar("HistoPedidosRep"), 1);
+  int filas = -1;
+  QString total;
+  {
+    common::TRespuestasSimuladas si([](const common::TDialogoMostrado&) { return 0; });
+    common::TModalesSimulados modales([&](common::tFormBase& v) {
+      auto& h = static_cast<TFormHistoPedidosRep&>(v);
+      filas = h.GridPedidos()->rowCount();
+      total = h.TotalPedido()->text();
+      h.Acciones().Find("AccionEliminarPedido")->trigger();
+      return QDialog::Rejected;
+    });
+    Accion(w, "AccionVerHistorico")->trigger();
+  }
+  EXPECT_EQ(filas, 1);
+  EXPECT_EQ(total, "10,89");
+  EXPECT_EQ(Contar("HistoPedidosRep"), 0);
+  EXPECT_EQ(Contar("HistoRepuestos"), 0);
+}
+
+TEST_F(PantallasComprasTest, AnInvoiceThroughItsEditorAndTheCriteria) {
+  TFormFacturas w(ctx());
+  w.Refrescar();
+  {
+    common::TModalesSimulados modales([this](common::tFormBase& v) {
+      EXPECT_EQ(v.objectName(), "TFormEdFacturas");
+      auto& ed = static_cast<TFormEdFacturas&>(v);
+      EXPECT_FALSE(ed.BtnAceptar()->isEnabled());
+      v.findChild<QLineEdit*>("EditFecha")->setText("16/03/2026");
+      v.findChild<QLineEdit*>("EditImporte")->setText("1000");
+      ed.Editor().Datos().tipo_descuento = descuento10_;
+      ed.Editor().Datos().tipo_impuesto = impuesto21_;
+      ed.Editor().ElegirProveedor(proveedor_, "RECAMBIOS S");
+      for (QRadioButton* b : v.findChildren<QRadioButton*>()) {
+        if (b->text() == "SI") b->click();
+      }
+      ed.BtnAceptar()->click();
+      return v.result();
+    });
+    Accion(w, "AccionAnadir")->trigger();
+  }
+  ASSERT_EQ(w.GridFacturas()->rowCount(), 1);
+  EXPECT_EQ(w.GridFacturas()->item(0, 8)->text(), "1.089,00");
+  EXPECT_EQ(w.GridFacturas()->item(0, 9)->text(), "SI");
+  {
+    common::TModalesSimulados modales([this](common::tFormBase& v) {
+      EXPECT_EQ(v.objectName(), "TFormFiltroFacturas");
+      app::lists::ElegirCodigo(*v.findChild<QComboBox*>("CbProveedor"), proveedor_ + 100);
+      v.findChild<QComboBox*>("RgImputada")->setCurrentText("SI");
+      v.findChild<QPushButton*>("BtnAceptar")->click();
+      return v.result();
+    });
+    Accion(w, "AccionFiltro")->trigger();
+  }
+  EXPECT_EQ(TextoFiltroFacturas(w.Filtro()), "S_Imputada = 'SI'");
+  EXPECT_EQ(w.GridFacturas()->rowCount(), 1);
+  TFiltroFacturas siete;
+  siete.proveedor = 7;
+  siete.imputada = "SI";
+  EXPECT_EQ(TextoFiltroFacturas(siete), "Proveedor = 7 and S_Imputada = 'SI'");
+}
+
+TEST_F(PantallasComprasTest, TheWarehouseWindowOpensTheOrdersAndInvoicesPages) {
+  QPointer<warehouse::TFormAlmacenRepu> pagina;
+  QWidget hoja;
+  warehouse::TFormAlmacenRepu* almacen = warehouse::MostrarPaginaAlmacen(pagina, &hoja, ctx());
+  ASSERT_NE(almacen, nullptr);
+  almacen->Acciones().Execute("AccionPedidosRepuestos");
+  EXPECT_NE(almacen->findChild<TFormPedidosRep*>(), nullptr);
+  almacen->Acciones().Execute("AccionFacturas");
+  EXPECT_NE(almacen->findChild<TFormFacturas*>(), nullptr);
+}
+
+}  // namespace
+}  // namespace purchasing::testing
+
+namespace purchasing::testing {
+namespace {
+
+TEST_F(PantallasComprasTest, MaterialOrdersThroughTheRepuestosPage) {
+  const int vehiculo = Insertar("Matriculas", {{"MATRICULA", "1234-BCD"}, {"S_EMPRESA", "TRANSPORTES"}});
+  TFormRepuestos w(ctx());
+  w.Refrescar();
+  {
+    common::TModalesSimulados modales([vehiculo](common::tFormBase& v) {
+      EXPECT_EQ(v.objectName(), "TFormEdRepuestos");
+      auto* lista = v.findChild<QComboBox*>("CbMatricula");
+      app::lists::ElegirCodigo(*lista, vehiculo);
+      emit lista->activated(lista->currentIndex());
+      static_cast<TFormEdSimple&>(v).BtnAceptar()->click();
+      return v.result();
+    });
+    w.Acciones().Find("AccionAnadePed")->trigger();
+  }
+  ASSERT_EQ(w.GridPedidos()->rowCount(), 1);
+  EXPECT_EQ(w.GridPedidos()->item(0, 3)->text(), "1234-BCD");
+  EXPECT_EQ(w.GridPedidos()->item(0, 4)->text(), "TRANSPORTES");
+  {
+    common::TModalesSimulados modales([](common::tFormBase& v) {
+      EXPECT_EQ(v.objectName(), "TFormEdMateriales");
+      v.findChild<QLineEdit*>("EditMaterial")->setText("L1");
+      v.findChild<QLineEdit*>("EditCantidad")->setText("5");
+      static_cast<TFormEdSimple&>(v).BtnAceptar()->click();
+      return v.result();
+    });
+    w.Acciones().Find("AccionAnadeMat")->trigger();
+  }
+  ASSERT_EQ(w.GridRepuestos()->rowCount(), 1);
+  {
+    // The receptions list, and in it the reception editor.
+    common::TModalesSimulados modales([](common::tFormBase& v) {
+      if (v.objectName() == "TFormRecibeMat") {
+        EXPECT_EQ(static_cast<TFormRecibeMat&>(v).Estado()->text(), "PENDIENTE");
+        v.Acciones().Find("AccionAnadeReceMat")->trigger();
+        EXPECT_EQ(static_cast<TFormRecibeMat&>(v).Grid()->rowCount(), 1);
+        return int(QDialog::Accepted);
+      }
+      EXPECT_EQ(v.objectName(), "TFormEdRecibeMat");
+      v.findChild<QLineEdit*>("EditFeRecibido")->setText("01/03/2025");
+      v.findChild<QLineEdit*>("EditCantidadR")->setText("5");
+      static_cast<TFormEdSimple&>(v).BtnAceptar()->click();
+      return v.result();
+    });
+    w.Acciones().Find("AccionRecepcionaMat")->trigger();
+  }
+  EXPECT_EQ(w.GridPedidos()->item(0, 0)->text(), "C");
+  EXPECT_EQ(w.GridRepuestos()->item(0, 3)->text(), "01/03/2025");
+  common::TRespuestasSimuladas respuestas;
+  w.Acciones().Find("AccionAnadeMat")->trigger();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "El pedido está Cerrado");
+}
+
+}  // namespace
+}  // namespace purchasing::testing
+
+namespace purchasing::testing {
+namespace {
+
+TEST_F(PantallasComprasTest, TheMaterialOrdersReportFollowsTheGridsSavedOrder) {
+  ASSERT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the reports back";
+  const int zeta = Insertar("Pedidos", {{"S_MATRICULA", "9999-ZZZ"}, {"S_EMPRESA", "ZETA"}, {"ESTADO", "P"}});
+  const int alfa = Insertar("Pedidos", {{"S_MATRICULA", "1111-AAA"}, {"S_EMPRESA", "ALFA"}, {"ESTADO", "C"}});
+  Insertar("Materiales", {{"NUM_PEDIDO", zeta}, {"MATERIAL", "CORREA"}, {"CANTIDAD", 2.0}});
+  const int l = Insertar("Materiales", {{"NUM_PEDIDO", alfa}, {"MATERIAL", "BUJIA"}, {"CANTIDAD", 4.0},
+                                        {"CANTIDAD_R", 4.0}});
+  Insertar("Recepcion", {{"NUM_PEDIDO", alfa}, {"COD_MAT", l}, {"CANTIDAD", 4.0}, {"FECHA", Dia(2025, 3, 1)}});
+  QString texto;
+  TFormRepuestos w(ctx(), nullptr, [&](platform::report::Report& r) {
+    const QString pdf = QDir(carpeta_.c_str()).filePath("listaped.pdf");
+    QString error;
+    ASSERT_TRUE(r.Prepare().ExportPdf(pdf, &error)) << error.toStdString();
+    texto = report_test::PdfPages(pdf).join('\n');
+  });
+  w.Refrescar();
+  // The grid ordered by company (a click on its title), then the report.
+  emit w.GridPedidos()->horizontalHeader()->sectionClicked(4);
+  EXPECT_EQ(w.GridPedidos()->item(0, 3)->text(), "1111-AAA");
+  w.Acciones().Find("AccionListaTodPed")->trigger();
+  EXPECT_EQ(Textos("ListaPed", "MATRICULA", "", calc::TBase::Local),
+            (std::vector<std::string>{"1111-AAA", "9999-ZZZ"}));
+  EXPECT_TRUE(texto.contains("MATERIAL RECEPCIONADO")) << texto.toStdString();
+  EXPECT_LT(texto.indexOf("1111-AAA"), texto.indexOf("9999-ZZZ"));
+  EXPECT_TRUE(texto.contains("01/03/2025"));
+  // Only the closed ones: none pending is printed.
+  w.CbEstado()->setCurrentIndex(0);
+  common::TRespuestasSimuladas respuestas;
+  Cambiar("Pedidos", alfa, {{"ESTADO", "P"}});
+  w.Acciones().Find("AccionListaTodPed")->trigger();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No existen datos para confeccionar el informeparte");
+}
+
+}  // namespace
+}  // namespace purchasing::testing
+
+namespace purchasing::testing {
+namespace {
+
+TEST_F(PantallasComprasTest, TheOrdersScreenRefusesWhatItMustAndSaysWhy) {
+  const int a = Articulo("FILTRO", 0.0, 5.0);
+  const int pedido = Pedido();
+  const int linea = Linea(pedido, a, "2", "5");
+  ASSERT_GT(Recepcion(linea, "1", false), 0);
+  Cambiar("Repuestos", linea, {{"CANTIDAD_REC", 2.0}});
+  TFormPedidosRep w(ctx(), nullptr, [](platform::report::Report&) { FAIL() << "nothing to print"; });
+  w.Refrescar();
+  ASSERT_EQ(w.LineaActual(), linea);
+  EXPECT_NE(w.GridMatPed()->item(0, 1)->foreground().color(), QColor(Qt::red));  // fully received
+  struct TCaso {
+    const char* accion;
+    const char* texto;
+  };
+  const TCaso casos[] = {
+      {"AccionRecepcionRepuestos", "La recepción del material está completa"},
+      {"AccionListaCerrados", "No hay Datos para listar"},
+  };
+  for (const TCaso& c : casos) {
+    common::TRespuestasSimuladas respuestas;
+    w.Acciones().Find(c.accion)->trigger();
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u) << c.accion;
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, c.texto);
+  }
+  // Without the create right nothing opens.
+  estado().Derechos = {false, true, true};
+  common::TRespuestasSimuladas respuestas;
+  common::TModalesSimulados modales;
+  w.Acciones().Find("AccionAnadirPedido")->trigger();
+  EXPECT_TRUE(modales.Mostrados().isEmpty());
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].titulo, "Atención");
+}
+
+}  // namespace
+}  // namespace purchasing::testing

@@ -1,0 +1,74 @@
+// The order history: closed orders of the criteria move with their lines
+// and receptions, each order in its own unit of work.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "app/purchasing/historico_pedidos.h"
+#include "tests/app/purchasing/pedidos_fixture.h"
+
+namespace purchasing::testing {
+namespace {
+
+class HistoricoPedidosTest : public PedidosTest {
+ protected:
+  // An order with that number (and CODIGO), date and state, one line of 5
+  // with 3 received and its reception.
+  int Orden(int numero, const QDate& fecha, const char* estado) {
+    const int codigo = Insertar("PedidoRep", {{"NUM_PEDIDO", numero},
+                                              {"FECHA_PEDIDO", calc::DiaMotor(fecha)},
+                                              {"ESTADO", estado}});
+    Insertar("Repuestos", {{"PEDIDO", numero}, {"COD_PEDIDO", codigo}, {"COD_ARTICULO", 1}, {"CANTIDAD", 5.0},
+                           {"CANTIDAD_REC", 3.0}});
+    Insertar("RecepRep", {{"NUM_PEDIDO", numero}, {"COD_PEDIDO", codigo}, {"COD_ARTICULO", 1}, {"CANTIDAD_REC", 3.0}});
+    return codigo;
+  }
+  void Ordenes() {
+    Orden(9, QDate(2022, 6, 1), "C");
+    diez_ = Orden(10, QDate(2023, 2, 1), "C");
+    doce_ = Orden(12, QDate(2023, 11, 30), "C");
+    Orden(15, QDate(2023, 5, 5), "P");
+    Orden(18, QDate(2024, 1, 5), "C");
+  }
+  std::string De(int codigo) { return "Where Cod_Pedido = " + std::to_string(codigo); }
+  int diez_ = 0, doce_ = 0;
+  TCriteriosPedidos criterios_{10, 20, QDate(2023, 1, 1), QDate(2023, 12, 31)};
+};
+
+TEST_F(HistoricoPedidosTest, ClosedOrdersOfTheCriteriaMoveWithTheirLinesAndReceptions) {
+  Ordenes();
+  EXPECT_EQ(PasarPedidosAHistorico(ctx(), criterios_), 2);
+  EXPECT_EQ(Textos("HistoPedidosRep", "NUM_PEDIDO").size(), 2u);
+  EXPECT_EQ(Contar("HistoPedidosRep", De(diez_) + " and Num_Pedido = 10"), 1);
+  EXPECT_EQ(Contar("HistoPedidosRep", De(doce_) + " and Num_Pedido = 12"), 1);
+  EXPECT_EQ(Contar("HistoRepuestos", De(diez_) + " and Resto = 2"), 1);
+  EXPECT_EQ(Contar("HistoRecepRep", De(diez_)), 1);
+  EXPECT_EQ(Contar("HistoRecepRep", De(doce_)), 1);
+  EXPECT_EQ(Contar("PedidoRep", "Where Num_Pedido in (9, 15, 18)"), 3);
+  EXPECT_EQ(Contar("PedidoRep"), 3);
+  EXPECT_EQ(Contar("Repuestos"), 3);
+  EXPECT_EQ(Contar("RecepRep"), 3);
+
+  EXPECT_EQ(BorrarPedidosHistorico(ctx(), {12, 12, {}, {}}), 1);
+  EXPECT_EQ(Contar("HistoPedidosRep"), 1);
+  EXPECT_EQ(Contar("HistoRepuestos"), 1);
+  EXPECT_EQ(Contar("HistoRecepRep"), 1);
+}
+
+TEST_F(HistoricoPedidosTest, AFailureAtOneOrderLeavesItWhollyLive) {
+  Ordenes();
+  EXPECT_THROW(PasarPedidosAHistorico(ctx(), criterios_,
+                                      [this](int codigo) {
+                                        if (codigo == doce_) throw std::runtime_error("fallo");
+                                      }),
+               std::runtime_error);
+  EXPECT_EQ(Contar("HistoPedidosRep"), 1);
+  EXPECT_EQ(Contar("HistoPedidosRep", De(diez_)), 1);
+  EXPECT_EQ(Contar("PedidoRep", "Where Num_Pedido = 12"), 1);
+  EXPECT_EQ(Contar("Repuestos", De(doce_)), 1);
+  EXPECT_EQ(Contar("RecepRep", De(doce_)), 1);
+  EXPECT_EQ(Contar("HistoRepuestos", De(doce_)), 0);
+}
+
+}  // namespace
+}  // namespace purchasing::testing
