@@ -272,6 +272,8 @@ std::optional<double> NumeroDeEdit(const QLineEdit* edit) {
   return LeerTextoNumero(edit->text(), filtro ? filtro->Decimales() : true, filtro ? filtro->Signo() : true);
 }
 
+bool EsEditNumero(const QLineEdit* edit) { return FiltroNumero(edit) != nullptr; }
+
 // ---- Date-picker button -----------------------------------------------------
 
 QString TituloSeleccionarFecha() { return QStringLiteral("Seleccionar una fecha"); }

@@ -59,6 +59,8 @@ void PrepararEditNumero(QLineEdit* edit, bool decimales, bool signo);
 bool ValidarEditNumero(QLineEdit* edit);
 // The edit's value; nullopt when it is empty or no number.
 std::optional<double> NumeroDeEdit(const QLineEdit* edit);
+// True for an edit prepared by PrepararEditNumero.
+bool EsEditNumero(const QLineEdit* edit);
 
 // ---- Date-picker button -----------------------------------------------------
 QString TituloSeleccionarFecha();  // "Seleccionar una fecha"

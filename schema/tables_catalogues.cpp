@@ -59,7 +59,8 @@ void AddCatalogueTables(std::vector<TTableDef>& tables) {
   }
   // Payment methods of refuellings.
   {
-    TTableDef payment = NameCatalogue("FormaPagoCombus", "DsFormaPago", S("FORMA_PAGO", 20), "Orden_FormaPago");
+    TTableDef payment = NameCatalogue("FormaPagoCombus", "DsFormaPago", S("FORMA_PAGO", 20).Label("Forma de Pago"),
+                                        "Orden_FormaPago");
     payment.component = "TblFormaPago";
     tables.push_back(payment);
   }

@@ -74,10 +74,10 @@ void AddFuelTables(std::vector<TTableDef>& tables) {
       .data_module = "TFormDatos",
       .component = "TblDepCombus",
       .data_source = "DsDepCombus",
-      .fields = {Codigo(), S("DEPOSITO", 20), I("COMBUSTIBLE"), F("CANTIDAD").Format("###,##0.000"),
+      .fields = {Codigo(), S("DEPOSITO", 20).Label("Depósito"), I("COMBUSTIBLE"), F("CANTIDAD").Format("###,##0.000"),
                  F("PRECIO").Format("###,##0.000000"), F("PRECIO_ORI").Format("###,##0.000000"),
                  F("IMPORTE").Format("###,##0.000"), F("IMPORTE_MONEDA").Format("###,##0.000"),
-                 F("CONTADOR_DEPO").Format("###,##0.00"), Prueba()},
+                 F("CONTADOR_DEPO").Format("###,##0.00").Label("Contador Depósito"), Prueba()},
       .virtual_fields = {Calc("I_Importe", TFieldType::Float)},
       .indexes = {Ix("Orden_Deposito", "DEPOSITO")},
   });
@@ -85,7 +85,7 @@ void AddFuelTables(std::vector<TTableDef>& tables) {
       .name = "OtrosDepCombus",
       .data_module = "TFormDatos",
       .data_source = "DsOtrosDepCombus",
-      .fields = {Codigo(), S("DEPOSITO", 20), Prueba()},
+      .fields = {Codigo(), S("DEPOSITO", 20).Label("Depósito"), Prueba()},
   });
 
   // The refuellings; Orden_Fecha1..3 are the plate and the line's date, as
@@ -191,6 +191,12 @@ void AddFuelTables(std::vector<TTableDef>& tables) {
                  F("CANTIDAD").Format("###,##0.00"), F("PRECIO_INICIAL").Format("###,##0.000000"), I("TIPO_IMPUESTO"),
                  F("IMP_DESCARGA"), F("IMPORTE"), F("IMPUESTOS"), F("TOTAL"), F("PRECIO_FINAL"), F("IMPORTE_MONEDA"),
                  B("F_CANTIDAD"), B("F_MONEDA"), Prueba()},
+      // The tax rate of TIPO_IMPUESTO and the delivery's amounts, as its grid
+      // and the editor show them before they are stored.
+      .virtual_fields = {Lookup("TipoImpuesto", TFieldType::Float, 0, "TIPO_IMPUESTO", "Impuestos", "CODIGO",
+                                "IMPUESTOS"),
+                         Calc("I_Importe", TFieldType::Float), Calc("I_Impuestos", TFieldType::Float),
+                         Calc("ImporteTotal", TFieldType::Float), Calc("PrecioFinal", TFieldType::Float)},
       .indexes = {Ix("Orden_Fecha", "FECHA"), Ix("Orden_Depo", "DEPOSITO;FECHA"),
                   Ix("Orden_Proveedor", "S_PROVEEDOR;DEPOSITO;FECHA")},
   });

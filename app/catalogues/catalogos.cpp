@@ -17,6 +17,7 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
                              .campo_nombre = "CARGO",
                              .titulo_lista = "Cargos",
                              .objeto = "Cargo",
+                             .titulo_columna = "Cargo",
                              .campos = {"CARGO"},
                              .mayusculas = {"CARGO"}};
   cargos.derechos = false;
@@ -34,6 +35,7 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
                                  .campo_nombre = "DESCUENTO",
                                  .titulo_lista = "Descuentos",
                                  .objeto = "Tipo de Descuento",
+                                 .titulo_columna = "Tipo",
                                  .campos = {"DESCUENTO"}};
   descuentos.auxiliar = false;
   descuentos.tasa = true;
@@ -48,6 +50,7 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
   impuestos.campo_nombre = "IMPUESTOS";
   impuestos.titulo_lista = "Impuestos";
   impuestos.objeto = "Tipo de Impuesto";
+  impuestos.titulo_columna = "Tipo";
   impuestos.campos = {"IMPUESTOS"};
   impuestos.error_editar = "Error al editar Tipo aplicable.";
   impuestos.error_eliminar = "Error al eliminar Tipo aplicable.";
@@ -59,6 +62,7 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
                              .campo_nombre = "GRUPO",
                              .titulo_lista = "Grupos de Repuestos",
                              .objeto = "Familia",
+                             .titulo_columna = "Grupo",
                              .campos = {"GRUPO"},
                              .mayusculas = {"GRUPO"}};
   grupos.tipo_renombrar = "GrupoRepu";
@@ -83,6 +87,7 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
       .campo_nombre = "PROVEEDOR",
       .titulo_lista = "Proveedores",
       .objeto = "Proveedor",
+      .titulo_columna = "Proveedor",
       .campos = {"PROVEEDOR", "NIF", "DIRECCION", "POBLACION", "COPOSTAL", "PROVINCIA", "TELEFONO", "FAX",
                  "NUM_CUENTA", "TIPO_RECAMBIO", "EMAL", "WEB", "OBSERVACIONES"},
       .mayusculas = {"PROVEEDOR", "NIF", "TIPO_RECAMBIO"}};
@@ -98,6 +103,7 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
                                .campo_nombre = "TALLER",
                                .titulo_lista = "Talleres",
                                .objeto = "Taller",
+                               .titulo_columna = "Taller",
                                .campos = {"TALLER"},
                                .mayusculas = {"TALLER"}};
   talleres.tipo_renombrar = "Taller";
@@ -111,6 +117,7 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
                                    .campo_nombre = "COMBUSTIBLE",
                                    .titulo_lista = "Tipos de Combustible",
                                    .objeto = "Tipo de Combustible",
+                                   .titulo_columna = "Combustible",
                                    .campos = {"COMBUSTIBLE"},
                                    .mayusculas = {"COMBUSTIBLE"}};
   combustibles.tipo_renombrar = "CombusUsaVehi";
@@ -126,6 +133,7 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
       .campo_nombre = "EMPRESA",
       .titulo_lista = "Empresas",
       .objeto = "Empresa",
+      .titulo_columna = "Empresa",
       .campos = {"EMPRESA", "CIF_NIF", "PER_CONTACTO", "DIRECCION", "POBLACION", "PROVINCIA", "COD_POSTAL",
                  "TELEFONO1", "TELEFONO2", "FAX", "MOVIL", "E_MAIL", "OBSERVACIONES"},
       .mayusculas = {"EMPRESA", "CIF_NIF", "PER_CONTACTO", "DIRECCION", "POBLACION", "PROVINCIA", "COD_POSTAL",
@@ -150,6 +158,7 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
                           .campo_nombre = "EQUIPO",
                           .titulo_lista = "Equipos EPI",
                           .objeto = "Equipo Epi",
+                          .titulo_columna = "Equipo",
                           .campos = {"EQUIPO", "REFERENCIA", "TIPO", "MEDIDA", "S_PROVEEDOR", "VIDA", "TIEMPO",
                                      "PRECIO", "TipoDescuento", "TipoImpuesto"},
                           .mayusculas = {"EQUIPO", "REFERENCIA", "TIPO", "MEDIDA"}};
@@ -166,6 +175,7 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
                               .campo_nombre = "MEDIDA",
                               .titulo_lista = "Medida de Neumáticos",
                               .objeto = "Medida de neumático",
+                              .titulo_columna = "Medida",
                               .campos = {"MEDIDA"},
                               .mayusculas = {"MEDIDA"}};
   medidas.tipo_renombrar = "Medida";
@@ -203,6 +213,55 @@ std::vector<TDefinicionCatalogo> ConstruirCatalogos() {
   servicios.error_eliminar = "Error al eliminar Servicio.";
   servicios.texto_vacia = "La base de datos de Servicios está vacía.";
   d.push_back(servicios);
+  // The fuel catalogues: payment methods of refuellings, outside pumps and
+  // own tanks (their pump counter edited here, their stock elsewhere).
+  TDefinicionCatalogo formas_pago{.catalogo = TCatalogo::FormasPagoCombus,
+                                  .tabla = "FormaPagoCombus",
+                                  .campo_nombre = "FORMA_PAGO",
+                                  .titulo_lista = "Formas de Pago",
+                                  .objeto = "Forma de Pago",
+                                  .campos = {"FORMA_PAGO"},
+                                  .mayusculas = {"FORMA_PAGO"}};
+  formas_pago.tipo_renombrar = "FormaPago";
+  formas_pago.tablas_refrescadas = {"Combustible", "CombusEqui", "GastosRuta"};
+  formas_pago.prueba_al_editar = false;
+  formas_pago.escape = TEscape::SiemprePregunta;
+  formas_pago.error_editar = "Error al editar Formas de Pago.";
+  formas_pago.error_eliminar = "Error al eliminar Formas de Pago";
+  formas_pago.texto_vacia = "La base de datos de Formas de Pago.";
+  d.push_back(formas_pago);
+
+  TDefinicionCatalogo surtidores{.catalogo = TCatalogo::SurtidoresCombus,
+                                 .tabla = "OtrosDepCombus",
+                                 .campo_nombre = "DEPOSITO",
+                                 .titulo_lista = "Surtidores de Combustible Externos",
+                                 .objeto = "Depósito de Combustible",
+                                 .campos = {"DEPOSITO"},
+                                 .mayusculas = {"DEPOSITO"}};
+  surtidores.derecho_crear = false;
+  surtidores.derecho_eliminar = false;
+  surtidores.auxiliar_imprimir = true;
+  surtidores.tipo_renombrar = "OtrosDepositos";
+  surtidores.tablas_refrescadas = {"Combustible", "CombusRuta", "CombusEqui"};
+  surtidores.error_editar = "Error al editar Surtidores de Combustible.";
+  surtidores.error_eliminar = "Error al eliminar Surtidores de Combustible.";
+  surtidores.texto_vacia = "La base de datos de Surtidores de Combustible está vacía.";
+  d.push_back(surtidores);
+
+  TDefinicionCatalogo depositos = surtidores;
+  depositos.catalogo = TCatalogo::DepositosCombus;
+  depositos.tabla = "DepoCombus";
+  depositos.titulo_lista = "Depósitos de Combustible";
+  depositos.campos = {"DEPOSITO", "CONTADOR_DEPO"};
+  depositos.derecho_crear = true;
+  depositos.derecho_eliminar = true;
+  depositos.auxiliar_imprimir = false;
+  depositos.tipo_renombrar = "Deposito";
+  depositos.tablas_refrescadas = {};
+  depositos.error_editar = "Error al editar Depósitos de Combustible.";
+  depositos.error_eliminar = "Error al eliminar Depósitos de Combustible.";
+  depositos.texto_vacia = "La base de datos de Depósitos de Combustible está vacía.";
+  d.push_back(depositos);
   return d;
 }
 

@@ -26,6 +26,9 @@ enum class TCatalogo {
   MedidasNeu,
   GrupoAverias,
   Servicios,
+  FormasPagoCombus,
+  SurtidoresCombus,
+  DepositosCombus,
 };
 
 // What the Escape key does in an editor.
@@ -51,17 +54,25 @@ struct TDefinicionCatalogo {
   std::string campo_nombre;  // "TALLER"
   QString titulo_lista;      // "Talleres"
   QString objeto;            // "Taller": "Añadir Taller", "Editar Taller" ...
+  QString titulo_columna;    // "Taller": the list's column of names
   // The fields the editor edits and remembers in edit mode, name first.
   std::vector<std::string> campos;
   // Texts typed in capitals.
   std::vector<std::string> mayusculas;
   bool derechos = true;           // create, modify and delete rights asked
+  // With `derechos`, which of the three each action asks (outside pumps:
+  // modify only).
+  bool derecho_crear = true, derecho_modificar = true, derecho_eliminar = true;
   bool auxiliar = true;           // edit and delete disabled as an auxiliary table
   bool auxiliar_imprimir = false;  // ... and print too
   std::string tipo_renombrar;     // kind of the rename after an edit; empty: none
   // A table of the data modules refreshed after an accepted edit (when it
   // is open and browsing), so that its looked-up names follow; empty: none.
   std::string tabla_refrescada;
+  // More tables refreshed the same way (the fuel records after a pump or
+  // payment method is renamed).
+  std::vector<std::string> tablas_refrescadas;
+  bool prueba_al_editar = true;   // the sample flag is set on an edit too (else on an add only)
   bool tasa = false;              // a rate catalogue (discounts, taxes)
   bool pregunta_cancelar = true;  // Cancel asks when there are changes
   TEscape escape = TEscape::PreguntaSiCambia;

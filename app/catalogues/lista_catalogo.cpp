@@ -63,7 +63,7 @@ QString TListaCatalogo::NumRegistros() const {
 }
 
 void TListaCatalogo::Anadir(const Abridor& abrir) {
-  if (def_.derechos && !ComprobarDerecho(estado_, estado_.fCrear())) return;
+  if (def_.derechos && def_.derecho_crear && !ComprobarDerecho(estado_, estado_.fCrear())) return;
   estado_.ModoEdicion = 1;
   std::unique_ptr<TEditorCatalogo> editor = CrearEditor();
   editor->Mostrar();
@@ -76,7 +76,7 @@ bool TListaCatalogo::EditadoAceptado() const {
 }
 
 void TListaCatalogo::Editar(const Abridor& abrir) {
-  if (def_.derechos && !ComprobarDerecho(estado_, estado_.fModificar())) return;
+  if (def_.derechos && def_.derecho_modificar && !ComprobarDerecho(estado_, estado_.fModificar())) return;
   if (def_.auxiliar && estado_.ModoTablaAuxiliar) return;
   if (tabla_.IsEmpty()) {
     common::MostrarMensaje(def_.error_editar, def_.texto_vacia, common::TipoMensaje::Error);
@@ -108,10 +108,13 @@ void TListaCatalogo::TrasEditar(bool aceptado, const QString& anterior) {
     if (nuevo != anterior && Renombrar) Renombrar(nuevo, anterior, def_.tipo_renombrar);
   }
   if (!def_.tabla_refrescada.empty() && RefrescarTabla) RefrescarTabla(def_.tabla_refrescada);
+  if (RefrescarTabla) {
+    for (const std::string& tabla : def_.tablas_refrescadas) RefrescarTabla(tabla);
+  }
 }
 
 void TListaCatalogo::Eliminar(const Abridor& abrir) {
-  if (def_.derechos && !ComprobarDerecho(estado_, estado_.fEliminar())) return;
+  if (def_.derechos && def_.derecho_eliminar && !ComprobarDerecho(estado_, estado_.fEliminar())) return;
   if (def_.auxiliar && estado_.ModoTablaAuxiliar) return;
   if (tabla_.IsEmpty()) {
     common::MostrarMensaje(def_.error_eliminar, def_.texto_vacia, common::TipoMensaje::Error);

@@ -18,10 +18,12 @@
 #include <QTableView>
 #include <QTextStream>
 #include <functional>
+#include <vector>
 #include <memory>
 
 #include "app/shell/forms/form_principal.h"
 #include "app/shell/modulos_principal.h"
+#include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/form_base.h"
 #include "common/mensajes.h"
@@ -138,8 +140,10 @@ class TRevisor {
       Texto("boton", texto, recortado);
     }
     for (QLineEdit* e : zona.findChildren<QLineEdit*>()) {
-      if (!e->isVisible() || !NumeroConPuntoDecimal(e->text())) continue;
-      Fallo("numero", "campo " + e->objectName() + " \"" + e->text() + "\"");
+      if (!e->isVisible()) continue;
+      // A number edit shows the Spanish form too (215.500, not 215500).
+      if (NumeroConPuntoDecimal(e->text()) || (common::EsEditNumero(e) && !FormaEspanola(e->text())))
+        Fallo("numero", "campo " + e->objectName() + " \"" + e->text() + "\"");
     }
     for (QTableView* t : zona.findChildren<QTableView*>()) {
       if (!t->isVisible() || t->model() == nullptr) continue;
@@ -234,11 +238,13 @@ class TCenso {
       if (hoja == nullptr) continue;
       Censar(principal_, *hoja, id, {});
       // The page's own buttons, each from the page as first shown.
+      const auto volver = [&] {
+        principal_.MostrarModulo(p.Codigo);
+        Asentar();
+      };
       for (common::tFormBase* ventana : hoja->findChildren<common::tFormBase*>())
-        Acciones(ventana->Acciones(), id + ":", [&] {
-          principal_.MostrarModulo(p.Codigo);
-          Asentar();
-        });
+        Acciones(ventana->Acciones(), id + ":", volver);
+      BotonesDePagina(*hoja, id + ":", volver);
     }
     censo_.flush();
     fallos_.flush();
@@ -259,16 +265,56 @@ class TCenso {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   }
 
+  // An action the census runs: its name and how it is run.
+  struct TAccionCenso {
+    QString nombre;
+    std::function<void()> ejecutar;
+  };
+
   // Runs each enabled action of `acciones` not left out; what it opens is
   // censused under `prefijo` + its name. `volver` puts the page back.
   void Acciones(platform::TActionRegistry& acciones, const QString& prefijo, const std::function<void()>& volver) {
     QSet<QString> paginas;
     for (const TPaginaModulo& p : PaginasModulos()) paginas << p.Accion;
-    const QStringList nombres = acciones.Names();
-    for (const QString& nombre : nombres) {
+    std::vector<TAccionCenso> lista;
+    for (const QString& nombre : acciones.Names()) {
       if (AccionFueraDelCenso(nombre) || paginas.contains(nombre)) continue;
       if (!acciones.IsEnabled(nombre) || !acciones.IsVisible(nombre)) continue;
-      const QString id = prefijo + nombre;
+      lista.push_back({nombre, [&acciones, nombre] { acciones.Execute(nombre); }});
+    }
+    Recorrer(lista, prefijo, volver);
+  }
+
+  // The buttons of a page's windows named after an action (the toolbars'
+  // AccionAnadir, AccionEditar...) that no action of theirs runs: each
+  // clicked as a user would, from the page as first shown.
+  void BotonesDePagina(QWidget& hoja, const QString& prefijo, const std::function<void()>& volver) {
+    QSet<QString> registradas;
+    for (common::tFormBase* ventana : hoja.findChildren<common::tFormBase*>())
+      for (const QString& nombre : ventana->Acciones().Names()) registradas << nombre;
+    std::vector<TAccionCenso> lista;
+    QSet<QString> vistos;
+    for (QAbstractButton* b : hoja.findChildren<QAbstractButton*>()) {
+      const QString nombre = b->objectName();
+      if (!nombre.startsWith(QStringLiteral("Accion")) || registradas.contains(nombre) || vistos.contains(nombre))
+        continue;
+      if (AccionFueraDelCenso(nombre) || !b->isVisible() || !b->isEnabled()) continue;
+      vistos << nombre;
+      lista.push_back({nombre, [boton = QPointer<QAbstractButton>(b)] {
+                         if (boton && boton->isVisible() && boton->isEnabled()) boton->click();
+                       }});
+    }
+    Recorrer(lista, prefijo, volver);
+  }
+
+  void Recorrer(const std::vector<TAccionCenso>& lista, const QString& prefijo, const std::function<void()>& volver) {
+    // Actions that showed nothing new, and one that showed a sub-page: the
+    // first may show again the sub-page already shown (a page's first
+    // button), which is seen after the second has shown its own.
+    std::vector<const TAccionCenso*> mudas;
+    const TAccionCenso* cambia_subpagina = nullptr;
+    for (const TAccionCenso& accion : lista) {
+      const QString id = prefijo + accion.nombre;
       accion_ = id;
       abiertas_ = 0;
       dialogos_.clear();
@@ -278,7 +324,7 @@ class TCenso {
       const QString pagina = principal_.PcPrincipal->ActivePageName();
       const QSet<QWidget*> en_pagina = VistoEnPagina();
       common::EjecutarProtegido([&] {
-        acciones.Execute(nombre);
+        accion.ejecutar();
         return true;
       });
       Asentar();
@@ -294,13 +340,42 @@ class TCenso {
         // A sub-page shown in the page.
         ++abiertas_;
         if (QWidget* hoja = principal_.PcPrincipal->Page(pagina)) Censar(principal_, *hoja, id, dialogos_);
+        if (cambia_subpagina == nullptr) cambia_subpagina = &accion;
       }
-      if (abiertas_ == 0 && dialogos_.isEmpty() && !cambio) Fallo(id, "accion-muda", "no abre ventana ni dice nada");
+      if (abiertas_ == 0 && dialogos_.isEmpty() && !cambio) mudas.push_back(&accion);
       if (abiertas_ == 0 && !dialogos_.isEmpty())
         censo_ << "ventana " << id << " | dialogo \"" << EnUnaLinea(dialogos_.join("\" | dialogo \"")) << "\"\n";
       if (volver) volver();
     }
+    for (const TAccionCenso* accion : mudas) {
+      const QString id = prefijo + accion->nombre;
+      accion_ = id;
+      if (!MuestraTrasOtra(*accion, cambia_subpagina, id)) Fallo(id, "accion-muda", "no abre ventana ni dice nada");
+      if (volver) volver();
+    }
     accion_.clear();
+  }
+
+  // True when `accion`, run after `otra` has shown its sub-page, shows its
+  // own again (censused under `id`).
+  bool MuestraTrasOtra(const TAccionCenso& accion, const TAccionCenso* otra, const QString& id) {
+    if (otra == nullptr || otra == &accion) return false;
+    const QString pagina = principal_.PcPrincipal->ActivePageName();
+    common::EjecutarProtegido([&] {
+      otra->ejecutar();
+      return true;
+    });
+    Asentar();
+    const QSet<QWidget*> en_otra = VistoEnPagina();
+    dialogos_.clear();
+    common::EjecutarProtegido([&] {
+      accion.ejecutar();
+      return true;
+    });
+    Asentar();
+    if (principal_.PcPrincipal->ActivePageName() != pagina || VistoEnPagina() == en_otra) return false;
+    if (QWidget* hoja = principal_.PcPrincipal->Page(pagina)) Censar(principal_, *hoja, id, dialogos_);
+    return true;
   }
 
   int Modal(common::tFormBase& ventana) {

@@ -22,8 +22,12 @@
 //                 filas        a grid shows fewer rows than its dataset holds
 //                 fila-vacia   a grid row shows only empty cells
 //                 accion-muda  an enabled action opened nothing and said nothing
+//                              (a page's action that shows the sub-page shown
+//                              already is run again after another one)
 //   *.png       the pictures, one per line of censo.txt.
 //
+// A page's buttons named after an action that no registered action runs
+// (the toolbars' AccionAnadir, AccionEditar...) are clicked as a user would.
 // Actions that change or remove data, leave the program or write files are
 // not run (their names say so: see AccionFueraDelCenso).
 #pragma once

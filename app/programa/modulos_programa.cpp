@@ -2,6 +2,7 @@
 
 #include "app/breakdowns/forms/registro_averias.h"
 #include "app/catalogues/forms/registro_catalogos.h"
+#include "app/fuel/forms/registro_combustible.h"
 #include "app/maintenance/forms/registro_mantto.h"
 #include "app/migration/forms/registro_migracion.h"
 #include "app/purchasing/forms/registro_compras.h"
@@ -20,6 +21,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   purchasing::RegistrarCompras(registro);
   averias::RegistrarAverias(registro);
   ruedas::RegistrarRuedas(registro);
+  fuel::RegistrarCombustible(registro);
   migracion::RegistrarMigracion(registro);
 }
 

@@ -38,12 +38,12 @@ class TVentanasPrograma : public IVentanasModulos {
   bool AbrirPersonal() override;
   bool EditarVehiculo(int modo) override;
   bool Filtrar(TAccionFiltro filtro) override;
+  bool EjecutarAccion(const char* nombre) override;
 
  private:
   // Runs a registered opener, its errors reported as every error is (the
   // main window goes on); false when nothing is registered or it declined.
   bool Ejecutar(const TRegistroModulos::TAbrir* abrir);
-  bool EjecutarAccion(const char* nombre);
 
   const TRegistroModulos& registro_;
   TEntornoModulos entorno_;

@@ -140,6 +140,8 @@ void EntraCombus(TFila& f) {
   if (f.Num("CANTIDAD") > 0) f.Poner("PrecioFinal", total / f.Num("CANTIDAD"));
 }
 
+void DepoCombus(TFila& f) { f.Poner("I_Importe", f.Num("CANTIDAD") * f.Num("PRECIO")); }
+
 }  // namespace
 
 void InstalarCalculosModulos(TBasesDatos& bases, const TEstadoPrograma& estado) {
@@ -149,7 +151,7 @@ void InstalarCalculosModulos(TBasesDatos& bases, const TEstadoPrograma& estado) 
       {"TblHorasRepAver", HorasRepMantto},          {"TblHorRepManttoEqui", HorRepManttoEqui},
       {"TblRepExterna", RepExterna},              {"TblGastosRuta", GastosRuta},
       {"TblRegularizacionRep", Regularizacion},   {"TblStockRepu", StockRep},
-      {"TblEntraCombus", EntraCombus},
+      {"TblEntraCombus", EntraCombus},           {"TblDepCombus", DepoCombus},
   };
   for (const auto& [componente, calculo] : calculos) {
     engine::TEngineTable* tabla = bases.BuscarTabla(componente);

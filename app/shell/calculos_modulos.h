@@ -8,6 +8,7 @@
 //   TblHorRepManttoEqui                             the stored amount
 //   TblRepExterna                                   labour and materials blocks
 //   TblGastosRuta, TblRegularizacionRep, TblStockRepu, TblEntraCombus
+//   TblDepCombus                                    litres x average price
 //   TblDatosControles                               only on the controls pages (61, 30)
 #pragma once
 

@@ -29,7 +29,8 @@ enum class TAccionAviso : std::uint8_t {
 enum class TCatalogo : std::uint8_t {
   Cargos, Descuentos, Impuestos, GruposRepu, Proveedores, Talleres, Empresas, EquiposEpi, Combustibles,
   TipoVehi, Marcas, Modelos, LocaVehi, Propietarios, EmpreServ, TareasMantto, OtrasTareasMantto,
-  GrupoAverias, Servicios
+  GrupoAverias, Servicios,
+  FormasPagoCombus, DepositosCombus, SurtidoresCombus
 };
 
 // The main window's filter actions; the page on screen is refreshed after
@@ -75,6 +76,8 @@ class IVentanasModulos {
   // The filter dialogs of the vehicle and history lists (and the removal of
   // a history filter); true when it exists.
   virtual bool Filtrar(TAccionFiltro) { return false; }
+  // A module's main-window action by name; true when a module has it.
+  virtual bool EjecutarAccion(const char*) { return false; }
 };
 
 // The close step of the grid-layout protocol (list services).

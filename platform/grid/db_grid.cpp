@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/binding/binding_errors.h"
+#include "platform/grid/header_titles.h"
 
 namespace platform::grid {
 
@@ -143,7 +144,13 @@ void TDBGrid::ApplyColumns() {
   for (std::size_t i = 0; i < columns.size(); ++i) {
     const int column = static_cast<int>(i);
     setColumnHidden(column, !columns[i].visible);
-    setColumnWidth(column, model_->ColumnWidth(column, charWidth));
+    int width = model_->ColumnWidth(column, charWidth);
+    // A width of its own is kept; one taken from the field's length grows to
+    // show the whole title.
+    if (columns[i].width < 0) {
+      width = std::max(width, TitleWidth(*this, model_->headerData(column, Qt::Horizontal).toString()));
+    }
+    setColumnWidth(column, width);
   }
   applied_ = ColumnNames(columns);
 }

@@ -36,8 +36,12 @@ TFormCatalogo::TFormCatalogo(TListaCatalogo& lista, QString ini, QWidget* owner)
     botones.push_back({QStringLiteral("Buscar"), QStringLiteral("BtnBuscar")});
     botones.push_back({QStringLiteral("Buscar Siguiente"), QStringLiteral("BtnBuscaSiguiente")});
   }
-  std::vector<platform::grid::TGridColumn> columnas = {{QString::fromStdString(lista_.Definicion().campo_nombre)}};
+  std::vector<platform::grid::TGridColumn> columnas = {
+      {QString::fromStdString(lista_.Definicion().campo_nombre), lista_.Definicion().titulo_columna}};
   QString nombre_grid = QStringLiteral("Grid");
+  if (catalogo == TCatalogo::DepositosCombus) {
+    columnas = {{QStringLiteral("DEPOSITO")}, {QStringLiteral("CONTADOR_DEPO"), {}, 150}};
+  }
   if (catalogo == TCatalogo::Empresas) {
     nombre_grid = QStringLiteral("GridEmpresas");
     columnas = {{QStringLiteral("EMPRESA"), QStringLiteral("Empresa")},

@@ -25,6 +25,8 @@ void RegistrarCatalogos(app::shell::TRegistroModulos& registro) {
       {A::Proveedores, TCatalogo::Proveedores}, {A::Talleres, TCatalogo::Talleres},
       {A::Empresas, TCatalogo::Empresas},       {A::EquiposEpi, TCatalogo::EquiposEpi},
       {A::Combustibles, TCatalogo::TiposCombustible},
+      {A::FormasPagoCombus, TCatalogo::FormasPagoCombus}, {A::DepositosCombus, TCatalogo::DepositosCombus},
+      {A::SurtidoresCombus, TCatalogo::SurtidoresCombus},
   };
   for (const auto& [accion, lista] : listas)
     registro.Catalogo(accion, [lista](const TEntornoModulos& e) {

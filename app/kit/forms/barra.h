@@ -1,6 +1,7 @@
 // The toolbar of a module's list windows: the record-count panel and one
-// tool button per action, named after the action; the window repainted from
-// its page state; a two-item radio group.
+// tool button per action, named after the action, wrapped onto further rows
+// when the window is narrow; the window repainted from its page state; a
+// two-item radio group.
 #pragma once
 
 #include <QBoxLayout>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "app/lists/estado_pagina.h"
+#include "platform/flow_layout.h"
 
 class QButtonGroup;
 class QRadioButton;
@@ -27,7 +29,7 @@ struct TBotonBarra {
 // Adds the toolbar on top of `raiz`; returns the count panel.
 template <class W>
 QLabel* CrearBarra(W* ventana, QBoxLayout* raiz, const char* panel, std::initializer_list<TBotonBarra<W>> botones) {
-  auto* barra = new QHBoxLayout;
+  auto* barra = new platform::TFlowLayout;
   raiz->addLayout(barra);
   auto* cuenta = new QLabel;
   cuenta->setObjectName(panel);

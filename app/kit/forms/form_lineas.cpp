@@ -15,6 +15,7 @@
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/navegador_lineas.h"
 #include "app/lists/forms/columnas_lineas.h"
+#include "platform/grid/header_titles.h"
 
 namespace kit {
 
@@ -86,6 +87,7 @@ void TFormLineas::Construir(const char* ventana, bool editor, const std::vector<
   QStringList titulos;
   for (const TColumnaLinea& c : d.columnas) titulos << QString::fromUtf8(c.titulo);
   grid_->setHorizontalHeaderLabels(titulos);
+  platform::grid::WidenToTitles(*grid_);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -81,15 +81,15 @@ std::optional<engine::TCurrency> MonedaDeEdit(const QLineEdit& edit) {
 
 QString TextoMonedaEdicion(const std::optional<engine::TCurrency>& valor) {
   if (!valor) return {};
+  // The Spanish form of an amount: thousands grouped, two decimals or the
+  // four the value needs ("18,40", "1.234,5678").
   const engine::TCurrency v = *valor;
   const engine::TCurrency abs = v < 0 ? -v : v;
-  QString texto = QString::number(abs / engine::kCurrencyScale);
-  engine::TCurrency resto = abs % engine::kCurrencyScale;
-  if (resto != 0) {
-    QString dec = QString::number(resto).rightJustified(4, '0');
-    while (dec.endsWith('0')) dec.chop(1);
-    texto += ',' + dec;
-  }
+  QString entero = QString::number(abs / engine::kCurrencyScale);
+  for (qsizetype i = entero.size() - 3; i > 0; i -= 3) entero.insert(i, '.');
+  QString dec = QString::number(abs % engine::kCurrencyScale).rightJustified(4, '0');
+  while (dec.size() > 2 && dec.endsWith('0')) dec.chop(1);
+  const QString texto = entero + ',' + dec;
   return v < 0 ? '-' + texto : texto;
 }
 

@@ -44,8 +44,9 @@ QLineEdit* EditTexto(QWidget* padre, const char* nombre, bool mayusculas, std::f
 void PrepararEditMoneda(QLineEdit& edit);
 // The edit's value, nullopt when empty (or not a number).
 std::optional<engine::TCurrency> MonedaDeEdit(const QLineEdit& edit);
-// The value as typed ("12,5"; empty for none), without firing the edit's
-// signals when it shows that value already.
+// The value in its Spanish form ("12,50", "1.234,5678"; empty for none),
+// without firing the edit's signals when it shows that value already (a
+// value being typed is left as typed).
 void PonerMonedaEnEdit(QLineEdit& edit, const std::optional<engine::TCurrency>& valor);
 QString TextoMonedaEdicion(const std::optional<engine::TCurrency>& valor);
 

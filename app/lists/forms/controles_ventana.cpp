@@ -1,5 +1,7 @@
 #include "app/lists/forms/controles_ventana.h"
 
+#include "platform/grid/header_titles.h"
+
 namespace app::lists {
 
 void PrepararRejillaLineas(QTableWidget& grid, const QStringList& titulos) {
@@ -8,6 +10,7 @@ void PrepararRejillaLineas(QTableWidget& grid, const QStringList& titulos) {
   grid.setSelectionMode(QAbstractItemView::SingleSelection);
   grid.setColumnCount(static_cast<int>(titulos.size()));
   grid.setHorizontalHeaderLabels(titulos);
+  platform::grid::WidenToTitles(grid);
 }
 
 void VaciarRejillaLineas(QTableWidget& grid) { grid.setRowCount(0); }

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/buscar_texto.h"
+#include "platform/flow_layout.h"
 #include "platform/grid/db_grid.h"
 
 namespace app::lists {
@@ -17,7 +18,7 @@ TVentanaLista CrearVentanaLista(QWidget& ventana, const std::vector<std::pair<QS
                                 std::vector<platform::grid::TGridColumn> columnas) {
   TVentanaLista v;
   auto* raiz = new QVBoxLayout(&ventana);
-  auto* barra = new QHBoxLayout();
+  auto* barra = new platform::TFlowLayout;
   for (const auto& [texto, nombre] : botones) {
     auto* b = new QPushButton(texto, &ventana);
     b->setObjectName(nombre);

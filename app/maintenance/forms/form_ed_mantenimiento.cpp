@@ -218,8 +218,8 @@ void TFormEdMantenimiento::Pintar() {
   const TEditorMantenimiento::TDatos& d = editor_->Datos;
   num_pedido_->setText(d.NumPedido);
   fecha_->setText(d.Fecha.isValid() ? d.Fecha.toString("dd/MM/yyyy") : QString());
-  km_->setText(QString::number(d.Kilometros));
-  horas_->setText(QString::number(d.Horas));
+  km_->setText(common::FormatearNumero(d.Kilometros, 0));
+  horas_->setText(common::FormatearNumero(d.Horas, 0));
   taller_->setCurrentIndex(std::max(0, taller_->findData(d.Taller)));
   factura_->setText(d.Factura);
   anverso_->setText(d.Anverso);
@@ -243,8 +243,8 @@ void TFormEdMantenimiento::LeerControles() {
   TEditorMantenimiento::TDatos& d = editor_->Datos;
   d.NumPedido = num_pedido_->text().left(15);
   d.Fecha = QDate::fromString(fecha_->text(), "dd/MM/yyyy");
-  d.Kilometros = km_->text().toInt();
-  d.Horas = horas_->text().toDouble();
+  d.Kilometros = static_cast<int>(common::NumeroDeEdit(km_).value_or(0));
+  d.Horas = common::NumeroDeEdit(horas_).value_or(0);
   d.Factura = factura_->text().left(12);
   d.Anverso = anverso_->text().left(250);
   d.Observaciones = notas_->toPlainText();

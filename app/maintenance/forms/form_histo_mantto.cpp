@@ -28,6 +28,7 @@
 #include "common/colores_foco.h"
 #include "app/maintenance/forms/form_exportar_mantto.h"
 #include "app/maintenance/forms/form_histo_mantto_informe.h"
+#include "app/maintenance/forms/titulos_importes_mantto.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
@@ -155,6 +156,7 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
 
   auto* partido = new QSplitter(Qt::Horizontal, this);
   partido_ = partido;
+  partido->setChildrenCollapsible(false);  // a panel is narrowed, never folded away
   // The vehicles with history, their count and their actions.
   auto* panel_matri = new QWidget(partido);
   panel_matri->setObjectName(QStringLiteral("PnlMatri"));
@@ -217,19 +219,20 @@ TFormHistoMantto::TFormHistoMantto(const calc::CalcContext& ctx, QString rutaIni
   auto* importes = new QWidget;
   auto* rejilla = new QGridLayout(importes);
   int fila = 0;
-  auto grupo = [&](const QString& titulo, const auto& etiquetas) {
+  auto grupo = [&](const QString& titulo, const auto& etiquetas, const auto& titulos) {
     rejilla->addWidget(new QLabel(titulo), fila++, 0);
-    for (const QString& nombre : etiquetas) {
+    for (std::size_t i = 0; i < etiquetas.size(); ++i) {
       auto* l = new QLabel;
-      l->setObjectName(nombre);
-      rejilla->addWidget(new QLabel(nombre.mid(3)), fila, 0);
+      l->setObjectName(etiquetas[i]);
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      rejilla->addWidget(new QLabel(titulos[i]), fila, 0);
       rejilla->addWidget(l, fila++, 1);
     }
   };
-  grupo(QStringLiteral(" Importe Total "), std::array<QString, 1>{"LblTotal"});
-  grupo(QStringLiteral(" Mano de Obra "), kEtiquetasManoObra);
-  grupo(QStringLiteral(" Materiales "), kEtiquetasMateriales);
-  grupo(QStringLiteral(" Trabajos Externos  "), kEtiquetasTrabajoExterno);
+  grupo(QStringLiteral(" Importe Total "), std::array<QString, 1>{"LblTotal"}, std::array<QString, 1>{"Total"});
+  grupo(QStringLiteral(" Mano de Obra "), kEtiquetasManoObra, kTitulosManoObra);
+  grupo(QStringLiteral(" Materiales "), kEtiquetasMateriales, kTitulosMateriales);
+  grupo(QStringLiteral(" Trabajos Externos  "), kEtiquetasTrabajoExterno, kTitulosTrabajoExterno);
   // Scrolled, so that the detail panel keeps the height saved for it.
   auto* desplazable = new QScrollArea;
   desplazable->setWidgetResizable(true);
@@ -359,8 +362,14 @@ void TFormHistoMantto::AplicarTamanos() {
   if (layout()) layout()->activate();
   const QList<int> actuales = partido_->sizes();
   const int total = std::accumulate(actuales.begin(), actuales.end(), 0);
-  const int vehiculos = pagina_->AnchoVehiculos() > 0 ? pagina_->AnchoVehiculos() : actuales.value(0);
-  const int tareas = pagina_->AnchoTareas() > 0 ? pagina_->AnchoTareas() : actuales.value(2);
+  // No width saved: the panel's own (before the first show the splitter's
+  // are 0, which would fold the panel away).
+  const auto ancho = [&](int guardado, int i) {
+    if (guardado > 0) return guardado;
+    return actuales.value(i) > 0 ? actuales.value(i) : partido_->widget(i)->sizeHint().width();
+  };
+  const int vehiculos = ancho(pagina_->AnchoVehiculos(), 0);
+  const int tareas = ancho(pagina_->AnchoTareas(), 2);
   partido_->setSizes({vehiculos, std::max(1, total - vehiculos - tareas), tareas});
   AplicarAlturaDetalle();
 }

@@ -23,7 +23,7 @@ namespace {
 
 const char* const kColumnas[] = {"S_TAREA", "INTERVALOKM", "INTERVALOMESES", "INTERVALODIAS", "INTERVALOHORAS"};
 
-QString Periodo(int valor) { return valor > 0 ? QString::number(valor) : QString(); }
+QString Periodo(int valor) { return valor > 0 ? common::FormatearNumero(valor, 0) : QString(); }
 
 }  // namespace
 
@@ -123,7 +123,8 @@ void TFormEdIntervalosMantto::FormShow() {
 }
 
 void TFormEdIntervalosMantto::Leer() {
-  dialogo_.Periodos = {km_->text().toInt(), horas_->text().toInt(), meses_->text().toInt(), dias_->text().toInt()};
+  const auto entero = [](const QLineEdit* e) { return static_cast<int>(common::NumeroDeEdit(e).value_or(0)); };
+  dialogo_.Periodos = {entero(km_), entero(horas_), entero(meses_), entero(dias_)};
   dialogo_.Notas = notas_->toPlainText();
 }
 

@@ -14,6 +14,7 @@
 #include "app/kit/forms/navegador_lineas.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/mensajes.h"
+#include "platform/flow_layout.h"
 
 namespace mantto {
 
@@ -67,7 +68,7 @@ TFormTareasMantto::TFormTareasMantto(const calc::CalcContext& ctx, const TCatalo
   setWindowTitle(otras ? "Otras Tareas de Mantenimiento" : "Tareas de mantenimiento");
   setFixedSize(397, 504);
   auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
+  auto* barra = new platform::TFlowLayout;
   num_reg_ = new QLabel;
   num_reg_->setObjectName("PnlNumReg");
   barra->addWidget(num_reg_);

@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
@@ -15,6 +16,7 @@
 #include "app/maintenance/forms/form_lineas_mantto.h"
 #include "app/maintenance/forms/form_prox_mantto_filtro.h"
 #include "app/maintenance/forms/form_ver_prox_mantto.h"
+#include "app/maintenance/forms/titulos_importes_mantto.h"
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "app/purchasing/ventanas_compras.h"
 #include "common/controles_fecha.h"
@@ -24,13 +26,6 @@ namespace mantto {
 namespace {
 
 const char* const kColumnas[] = {"NUM_PEDIDO", "FECHA", "KILOMETROS", "HORAS", "TOTAL_MANTTO", "FACTURA", "S_TALLER"};
-
-// The captions of the amounts tab, in the order of the page's label names.
-const std::array<QString, 6> kTitulosManoObra = {"Horas", "Importe", "Descuento", "B. Imponible", "Impuestos", "Total"};
-const std::array<QString, 5> kTitulosMateriales = {"Importe", "Descuento", "B. Imponible", "Impuestos", "Total"};
-const std::array<QString, 11> kTitulosTrabajoExterno = {
-    "Horas", "Importe", "Dscto", "B. Imponible", "Impuestos", "Total",
-    "Importe Mat.", "Dscto Mat.", "B. Imponible Mat.", "Impuestos Mat.", "Total Mat."};
 
 }  // namespace
 
@@ -83,24 +78,38 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
     lineas_[static_cast<std::size_t>(i)] = new TFormLineasMantto(ctx_, 0, 0, tipos[i], ini_, hoja);
     lineas_[static_cast<std::size_t>(i)]->IncrustarEn(hoja);
   }
+  // The three blocks side by side, the total under the first: the tab stays
+  // as low as the longest block.
   auto* importes = new QWidget;
   auto* rejilla = new QGridLayout(importes);
-  int fila = 0;
+  int columna = 0;
+  int ultima_fila = 0;
   auto grupo = [&](const QString& titulo, const auto& etiquetas, const auto& titulos) {
-    rejilla->addWidget(new QLabel(titulo), fila++, 0);
+    int fila = 0;
+    rejilla->addWidget(new QLabel(titulo), fila++, columna);
     for (std::size_t i = 0; i < etiquetas.size(); ++i) {
       auto* l = new QLabel;
       l->setObjectName(etiquetas[i]);
       l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      rejilla->addWidget(new QLabel(titulos[i]), fila, 0);
-      rejilla->addWidget(l, fila++, 1);
+      rejilla->addWidget(new QLabel(titulos[i]), fila, columna);
+      rejilla->addWidget(l, fila++, columna + 1);
     }
+    ultima_fila = std::max(ultima_fila, fila);
+    columna += 2;
   };
   grupo(" Mano de Obra ", kEtiquetasManoObra, kTitulosManoObra);
   grupo(" Materiales ", kEtiquetasMateriales, kTitulosMateriales);
   grupo(" Trabajos Externos  ", kEtiquetasTrabajoExterno, kTitulosTrabajoExterno);
-  grupo(" Importe Total ", std::array<QString, 1>{"LblImporteTotal"}, std::array<QString, 1>{"Total"});
-  rejilla->setColumnStretch(2, 1);
+  {
+    auto* total = new QLabel;
+    total->setObjectName("LblImporteTotal");
+    total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rejilla->addWidget(new QLabel(" Importe Total "), ultima_fila, 0);
+    rejilla->addWidget(total, ultima_fila, 1);
+  }
+  for (int c = 1; c < columna; c += 2) rejilla->setColumnMinimumWidth(c, 90);
+  rejilla->setColumnStretch(columna, 1);
+  rejilla->setRowStretch(ultima_fila + 1, 1);
   detalle_->addTab(importes, "Importes");
   auto* notas = new QLabel;
   notas->setObjectName("MemoNotas");

@@ -15,6 +15,7 @@
 #include "app/kit/forms/navegador_lineas.h"
 #include "app/maintenance/pendiente_informes.h"
 #include "app/maintenance/pagina_mantenimiento.h"
+#include "platform/flow_layout.h"
 
 namespace mantto {
 
@@ -61,7 +62,7 @@ TFormManttoPendiente::TFormManttoPendiente(const calc::CalcContext& ctx, QString
   izquierda->setMaximumWidth(500);
   connect(partido, &QSplitter::splitterMoved, this, [this] { pendiente_.GuardarAnchoPanel(izquierda_->width()); });
   auto* columna = new QVBoxLayout(izquierda);
-  auto* barra = new QHBoxLayout;
+  auto* barra = new platform::TFlowLayout;
   columna->addLayout(barra);
   num_vehiculos_ = new QLabel(izquierda);
   num_vehiculos_->setObjectName("PnlRegistros");

@@ -11,6 +11,7 @@
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/maintenance/forms/form_prox_mantto_filtro.h"
 #include "common/controles_fecha.h"
+#include "platform/grid/header_titles.h"
 
 namespace mantto {
 
@@ -42,6 +43,7 @@ TFormVerProxMantto::TFormVerProxMantto(const calc::CalcContext& ctx, int vehicul
   grid_->setToolTip("Para seleccionar uno o varios registros pulsar Control + Click ratón");
   grid_->setHorizontalHeaderLabels({"Tareas Próximo Mantenimiento", "Kilómetros", "Faltan Km.", "Horas",
                                     "Faltan Horas", "Fecha", "Faltan Dias"});
+  platform::grid::WidenToTitles(*grid_);
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::ExtendedSelection);

@@ -87,6 +87,24 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
       {"AccionOtrasTareasManttoVehi", "Otras Tareas de Mantenimiento", TCatalogo::OtrasTareasMantto},
       {"AccionBdAuxGruposAverias", "Grupos de Averías", TCatalogo::GrupoAverias},
       {"AccionBdAuxServicios", "Servicios", TCatalogo::Servicios},
+      {"AccionFormaPago", "Formas de Pago", TCatalogo::FormasPagoCombus},
+      {"AccionDepoCombus", "Depósitos Combustible Propio", TCatalogo::DepositosCombus},
+      {"AccionOtrosDepCombus", "Surtidores de Combustible Externos", TCatalogo::SurtidoresCombus},
+  };
+  return acciones;
+}
+
+// The main-window actions a module carries out by name.
+struct TAccionModulo {
+  const char* nombre;
+  const char* titulo;
+};
+
+const std::vector<TAccionModulo>& AccionesModulos() {
+  static const std::vector<TAccionModulo> acciones = {
+      {"AccionEntraCombus", "Entrada de Combustible"},
+      {"AccionSaleCombus", "Salidas de Combustible"},
+      {"AccionStockCombus", "Stock de Combustible"},
   };
   return acciones;
 }
@@ -162,6 +180,8 @@ TFormPrincipal::TFormPrincipal(TPrograma& programa, QWidget* owner) : tFormBase(
   QMenu* tablas = menus->addMenu("&Tablas Auxiliares");
   for (const TAccionCatalogo& c : AccionesCatalogos()) tablas->addAction(Acciones().Get(c.nombre));
   menus->addMenu("&Personal")->addAction(Acciones().Get("AccionPersonal"));
+  QMenu* combustible = menus->addMenu("&Combustible");
+  for (const TAccionModulo& m : AccionesModulos()) combustible->addAction(Acciones().Get(m.nombre));
   QMenu* utilidades = menus->addMenu("&Utilidades");
   for (const char* nombre : {"AccionCopiaSeg", "AccionCopSegDatosLocales", "AccionRecuperarCopiaSeg",
                              "AccionRecuCopSegDatosLocales", "", "AccionReordenarTablas", "AccionOptimizarTablas",
@@ -334,6 +354,15 @@ void TFormPrincipal::CrearAcciones() {
       if (Ventanas == nullptr || !Ventanas->AbrirCatalogo(catalogo))
         common::MostrarMensaje("", "Esta tabla auxiliar todavía no está disponible.", common::TipoMensaje::Informacion);
       programa_.Estado.ModuloActual = modulo_antes;
+    });
+  }
+  for (const TAccionModulo& m : AccionesModulos()) {
+    a.Add({m.nombre, m.titulo});
+    const char* nombre = m.nombre;
+    const QString titulo = QString::fromUtf8(m.titulo);
+    a.OnExecute(nombre, [this, nombre, titulo] {
+      if (Ventanas == nullptr || !Ventanas->EjecutarAccion(nombre))
+        common::MostrarMensaje(titulo, common::TextoModuloPendiente(), common::TipoMensaje::Informacion);
     });
   }
   for (const TAccionAvisoInfo& info : AccionesAvisos()) {

@@ -12,6 +12,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/gridconfig/forms/form_configuracion_grid.h"
 #include "app/gridconfig/seleccion_pagina.h"
+#include "platform/flow_layout.h"
 #include "platform/grid/db_grid.h"
 
 namespace vehicles::forms {
@@ -26,7 +27,7 @@ TFormListaFicha::TFormListaFicha(const calc::CalcContext& ctx, catalogos::TLista
       estado_(*ctx.estado),
       local_{ctx.sesion_local, ctx.base_local} {
   auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout();
+  auto* barra = new platform::TFlowLayout;
   for (const TBotonLista& b : botones) {
     auto* boton = new QPushButton(b.texto, this);
     boton->setObjectName(b.nombre);

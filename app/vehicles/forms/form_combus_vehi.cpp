@@ -13,6 +13,7 @@
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_ed_combus_vehi.h"
 #include "common/mensajes.h"
+#include "platform/flow_layout.h"
 
 namespace vehicles {
 
@@ -31,7 +32,7 @@ void TFormCombusVehi::Construir() {
   setObjectName("TFormCombusVehi");
   setWindowTitle("Combustibles Vehículo");
   auto* layout = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
+  auto* barra = new platform::TFlowLayout;
   if (vehiculo_ != nullptr) {
     auto* anadir = new QPushButton("Añadir", this);
     anadir->setObjectName("BtnAnadir");

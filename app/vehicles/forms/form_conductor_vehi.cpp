@@ -11,6 +11,7 @@
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_ed_conductor_vehi.h"
 #include "common/mensajes.h"
+#include "platform/flow_layout.h"
 
 namespace vehicles {
 
@@ -20,7 +21,7 @@ TFormConductorVehi::TFormConductorVehi(const calc::CalcContext& ctx, calc::TEdic
   setObjectName("TFormConductorVehi");
   setWindowTitle("Conductores Vehículo");
   auto* layout = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
+  auto* barra = new platform::TFlowLayout;
   AnadirBotonesAccion(*barra, *this,
                       {{"Añadir", [this] { Anadir(); }}, {"Editar", [this] { Editar(); }},
                        {"Eliminar", [this] { Eliminar(); }}});

@@ -17,6 +17,7 @@
 #include "app/vehicles/forms/form_histo_dotacion.h"
 #include "common/controles_fecha.h"
 #include "common/vista_previa.h"
+#include "platform/flow_layout.h"
 
 namespace vehicles {
 
@@ -33,7 +34,7 @@ TFormDotacion::TFormDotacion(const calc::CalcContext& ctx, calc::TEdicionDocumen
   setObjectName("TFormDotacion");
   setWindowTitle("Dotación de Herramientas");
   auto* layout = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
+  auto* barra = new platform::TFlowLayout;
   AnadirBotonesAccion(*barra, *this,
                       {{"Añadir", [this] { Anadir(); }},
                        {"Editar", [this] { Editar(); }},

@@ -33,6 +33,7 @@
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
 #include "platform/browse_directory.h"
+#include "platform/scroll_pane.h"
 
 namespace vehicles {
 
@@ -73,8 +74,8 @@ TFormEdVehiculo::TFormEdVehiculo(TEditorVehiculo& editor, QWidget* owner) : tFor
   auto* raiz = new QVBoxLayout(this);
   pestanas_ = new QTabWidget(this);
   pestanas_->setObjectName(QStringLiteral("PcVehiculo"));
-  pestanas_->addTab(CrearVehiculo(), QStringLiteral("Vehículo"));
-  pestanas_->addTab(CrearTecnicos(), QStringLiteral("Datos Técnicos"));
+  pestanas_->addTab(platform::ScrollPane(CrearVehiculo()), QStringLiteral("Vehículo"));
+  pestanas_->addTab(platform::ScrollPane(CrearTecnicos()), QStringLiteral("Datos Técnicos"));
   for (const QString& titulo : kPestanasLineas) {
     auto* pagina = new QWidget(pestanas_);
     pagina->setObjectName(QStringLiteral("Pestana") + titulo);
@@ -82,7 +83,7 @@ TFormEdVehiculo::TFormEdVehiculo(TEditorVehiculo& editor, QWidget* owner) : tFor
     paginas_lineas_[titulo] = pagina;
   }
   pestanas_->addTab(paginas_lineas_[kPestanasLineas[0]], kPestanasLineas[0]);
-  pestanas_->addTab(CrearPropietario(), QStringLiteral("Propietario"));
+  pestanas_->addTab(platform::ScrollPane(CrearPropietario()), QStringLiteral("Propietario"));
   pestanas_->addTab(paginas_lineas_[kPestanasLineas[1]], kPestanasLineas[1]);
   const int dotacion = pestanas_->addTab(paginas_lineas_[kPestanasLineas[2]], kPestanasLineas[2]);
   pestanas_->setTabToolTip(dotacion, QStringLiteral("Dotación de Herramientas"));
@@ -100,7 +101,7 @@ TFormEdVehiculo::TFormEdVehiculo(TEditorVehiculo& editor, QWidget* owner) : tFor
     });
     pestanas_->addTab(pagina, QStringLiteral("Notas"));
   }
-  pestanas_->addTab(CrearImagenes(), QStringLiteral("Imágenes"));
+  pestanas_->addTab(platform::ScrollPane(CrearImagenes()), QStringLiteral("Imágenes"));
   connect(pestanas_, &QTabWidget::currentChanged, this, &TFormEdVehiculo::PestanaElegida);
   raiz->addWidget(pestanas_);
 

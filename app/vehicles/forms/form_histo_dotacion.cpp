@@ -26,6 +26,7 @@
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/vista_previa.h"
+#include "platform/flow_layout.h"
 #include "platform/ini_file.h"
 
 namespace vehicles {
@@ -61,7 +62,7 @@ TFormHistoDotacion::TFormHistoDotacion(const calc::CalcContext& ctx, QWidget* ow
   setWindowTitle("Histórico de Dotación");
   setMinimumSize(800, 600);
   auto* layout = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
+  auto* barra = new platform::TFlowLayout;
   auto* filtrar = new QPushButton("Filtrar", this);
   filtrar->setObjectName("Filtrar");
   quitar_filtro_ = new QPushButton("Eliminar Filtro", this);

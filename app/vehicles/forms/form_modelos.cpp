@@ -9,6 +9,7 @@
 
 #include "app/vehicles/forms/form_catalogo_vehi.h"
 #include "app/vehicles/forms/form_catalogo_vehi_lista.h"
+#include "platform/flow_layout.h"
 #include "platform/grid/db_grid.h"
 
 namespace vehicles::forms {
@@ -26,7 +27,7 @@ struct TLado {
 TLado CrearLado(QWidget& ventana, QHBoxLayout& raiz, const QString& sufijo, const QString& grid,
                 const QString& contador, engine::TDataSource& fuente, const QString& campo, const QString& titulo) {
   auto* columna = new QVBoxLayout();
-  auto* barra = new QHBoxLayout();
+  auto* barra = new platform::TFlowLayout;
   TLado l{};
   l.anadir = new QPushButton(QStringLiteral("Añadir"), &ventana);
   l.anadir->setObjectName(QStringLiteral("AccionAnade") + sufijo);

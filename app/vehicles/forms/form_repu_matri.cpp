@@ -14,6 +14,7 @@
 #include "app/vehicles/forms/form_dotacion_rejilla.h"
 #include "app/vehicles/forms/form_repu_matri_mover.h"
 #include "common/mensajes.h"
+#include "platform/flow_layout.h"
 #include "platform/ini_file.h"
 
 namespace vehicles {
@@ -28,7 +29,7 @@ TFormRepuMatri::TFormRepuMatri(const calc::CalcContext& ctx, const TVehiculoAbie
   setObjectName("TFormRepuMatri");
   setWindowTitle("Repuestos que usa cada vehículo");
   auto* layout = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
+  auto* barra = new platform::TFlowLayout;
   eliminar_ = new QToolButton(this);
   eliminar_->setObjectName("BtnEliminar");
   eliminar_->setText("Eliminar");

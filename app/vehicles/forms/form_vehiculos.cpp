@@ -19,7 +19,9 @@
 #include "platform/binding/db_memo.h"
 #include "platform/binding/db_navigator.h"
 #include "platform/binding/db_text.h"
+#include "platform/flow_layout.h"
 #include "platform/grid/db_grid.h"
+#include "platform/grid/header_titles.h"
 #include "platform/tab_pages.h"
 
 namespace vehicles::forms {
@@ -104,6 +106,7 @@ TFormMatriculas::TFormMatriculas(const calc::CalcContext& ctx, const TFuentesPag
   QFont negrita = GridVehi->horizontalHeader()->font();
   negrita.setBold(true);
   GridVehi->horizontalHeader()->setFont(negrita);
+  platform::grid::WidenToTitles(*GridVehi);  // in the bold titles' width
   Splitter->addWidget(GridVehi);
   // The grid's pop-up menu (PmVehiculos): the page's actions.
   for (const char* nombre : {"AccionAnadirMatri", "AccionEditarMatri", "AccionEliminarMatri", "AccionBuscarMatri",
@@ -180,7 +183,7 @@ QPushButton* TFormMatriculas::Boton(const QString& nombre, const QString& texto,
 void TFormMatriculas::CrearBarra() {
   auto* barra = new QWidget(this);
   barra->setObjectName(QStringLiteral("ToolBar"));
-  auto* capa = new QHBoxLayout(barra);
+  auto* capa = new platform::TFlowLayout(barra);
   capa->setContentsMargins(0, 0, 0, 0);
   auto* navegador = new platform::binding::TDBNavigator(barra);
   navegador->setObjectName(QStringLiteral("DBNavigator"));

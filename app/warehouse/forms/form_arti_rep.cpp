@@ -19,6 +19,7 @@
 #include "app/warehouse/pagina_almacen.h"
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
+#include "platform/flow_layout.h"
 #include "platform/ini_file.h"
 
 namespace warehouse {
@@ -45,7 +46,7 @@ TFormArtiRep::TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro, QW
   setObjectName("TFormArtiRep");
   setWindowTitle("Repuestos");
   auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
+  auto* barra = new platform::TFlowLayout;
   num_reg_ = new QLabel(this);
   num_reg_->setObjectName("PnlNumReg");
   auto* anadir = new QPushButton("Añadir Registro", this);

@@ -42,6 +42,7 @@ TFormListaAlmacen::TFormListaAlmacen(const calc::CalcContext& ctx, TDefinicionLi
   auto* abajo = new QHBoxLayout;
   detalle_ = new QLabel(this);
   detalle_->setObjectName("PnlDetalle");
+  detalle_->setWordWrap(true);  // the line's nine amounts on a narrow window
   notas_ = new QPlainTextEdit(this);
   notas_->setObjectName("DbmNotas");
   notas_->setReadOnly(true);

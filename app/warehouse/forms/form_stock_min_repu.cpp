@@ -20,6 +20,7 @@
 #include "app/warehouse/stock_minimo.h"
 #include "common/mensajes.h"
 #include "platform/binding/dataset_rows.h"
+#include "platform/flow_layout.h"
 #include "platform/ini_file.h"
 
 namespace warehouse {
@@ -56,7 +57,7 @@ TFormStockMinRepu::TFormStockMinRepu(const calc::CalcContext& ctx, QWidget* owne
   setWindowTitle("Stock Mínimo de Repuestos");
   resize(900, 500);
   auto* layout = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
+  auto* barra = new platform::TFlowLayout;
   num_reg_ = new QLabel(this);
   num_reg_->setObjectName("PnlNumReg");
   barra->addWidget(num_reg_);

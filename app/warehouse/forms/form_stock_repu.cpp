@@ -32,6 +32,7 @@
 #include "app/warehouse/salidas.h"
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
+#include "platform/flow_layout.h"
 #include "platform/ini_file.h"
 
 namespace warehouse {
@@ -139,7 +140,7 @@ TFormStockRepu::TFormStockRepu(const calc::CalcContext& ctx, QWidget* owner, std
   auto* derecha = new QWidget(splitter_);
   auto* capa = new QVBoxLayout(derecha);
   capa->setContentsMargins(0, 0, 0, 0);
-  auto* barra = new QHBoxLayout;
+  auto* barra = new platform::TFlowLayout;
   num_reg_ = new QLabel(derecha);
   num_reg_->setObjectName("PnlNumRegStock");
   barra->addWidget(num_reg_);

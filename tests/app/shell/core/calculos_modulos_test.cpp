@@ -46,6 +46,36 @@ TEST_F(CalculosModulosTest, StockArticleMoneyBlockAndMinimumFlag) {
   }
 }
 
+TEST_F(CalculosModulosTest, FuelDeliveryAmountsAndTankValue) {
+  engine::TEngineTable& entradas = programa_->Bases.Tabla("TblEntraCombus");
+  entradas.Open();
+  entradas.Append();
+  entradas.FieldByName("CANTIDAD").SetAsFloat(1000);
+  entradas.FieldByName("PRECIO_INICIAL").SetAsFloat(1);
+  entradas.FieldByName("TIPO_IMPUESTO").SetAsInteger(codigo_impuesto_);
+  entradas.FieldByName("IMP_DESCARGA").SetAsFloat(200);
+  entradas.Post();
+  EXPECT_DOUBLE_EQ(entradas.FieldByName("TipoImpuesto").AsFloat(), tipo_impuesto_);
+  EXPECT_DOUBLE_EQ(entradas.FieldByName("I_Importe").AsFloat(), 1000);
+  EXPECT_NEAR(entradas.FieldByName("I_Impuestos").AsFloat(), 10 * tipo_impuesto_, 1e-9);
+  EXPECT_NEAR(entradas.FieldByName("ImporteTotal").AsFloat(), 1200 + 10 * tipo_impuesto_, 1e-9);
+  EXPECT_NEAR(entradas.FieldByName("PrecioFinal").AsFloat(), 1.2 + tipo_impuesto_ / 100, 1e-9);
+  // No litres: no final price.
+  entradas.Append();
+  entradas.FieldByName("IMP_DESCARGA").SetAsFloat(50);
+  entradas.Post();
+  EXPECT_DOUBLE_EQ(entradas.FieldByName("ImporteTotal").AsFloat(), 50);
+  EXPECT_TRUE(entradas.FieldByName("PrecioFinal").IsNull());
+
+  engine::TEngineTable& depositos = programa_->Bases.Tabla("TblDepCombus");
+  depositos.Open();
+  depositos.Append();
+  depositos.FieldByName("CANTIDAD").SetAsFloat(100);
+  depositos.FieldByName("PRECIO").SetAsFloat(1.25);
+  depositos.Post();
+  EXPECT_DOUBLE_EQ(depositos.FieldByName("I_Importe").AsFloat(), 125);
+}
+
 TEST_F(CalculosModulosTest, PartLineBlockOnlyWithQuantityOrPrice) {
   engine::TEngineTable& lineas = programa_->Bases.Tabla("TblRepuMantto");
   lineas.Open();

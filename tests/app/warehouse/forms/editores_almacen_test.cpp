@@ -141,7 +141,7 @@ TEST_F(EditoresAlmacenTest, ArticleEditorEditsUnderItsLockAndDeletesAfterTheQues
     common::TModalesSimulados modales([&](common::tFormBase& ventana) {
       auto& w = static_cast<TFormEdStockRepu&>(ventana);
       EXPECT_EQ(w.windowTitle(), "Editar Artículo");
-      EXPECT_EQ(Edit(w, "EditCantidad")->text(), "10");
+      EXPECT_EQ(Edit(w, "EditCantidad")->text(), "10,00");
       EXPECT_FALSE(w.BtnAceptar()->isEnabled());
       EXPECT_FALSE(w.BtnContinuar()->isVisible());
       w.findChild<QPlainTextEdit*>("DbmObservaciones")->setPlainText("caja azul");
@@ -191,7 +191,7 @@ TEST_F(EditoresAlmacenTest, EntryEditorAddsWithThePickerAndTheBarcode) {
     w.findChild<QToolButton*>("BtnEditRepuesto")->click();
   }
   EXPECT_EQ(Edit(w, "EditRepuesto")->text(), "FILTRO");
-  EXPECT_EQ(Edit(w, "EditPrecio")->text(), "4");
+  EXPECT_EQ(Edit(w, "EditPrecio")->text(), "4,00");
   EXPECT_TRUE(w.Existencias()->isVisibleTo(&w));
   EXPECT_EQ(w.Existencias()->text(), "10,00");
   Edit(w, "EditCantidad")->setText("10");

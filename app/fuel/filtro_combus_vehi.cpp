@@ -1,0 +1,58 @@
+#include "app/fuel/filtro_combus_vehi.h"
+
+#include <QDate>
+
+#include "app/warehouse/filtros_listas.h"
+
+namespace fuel {
+namespace {
+
+warehouse::TClavesFiltro ClavesCombusVehi(TFiltroCombusVehi& f) {
+  return {"CombusVehi",
+          {{"Combustible", &f.Combustible},
+           {"Deposito", &f.Deposito},
+           {"Surtidor", &f.Surtidor},
+           {"FormaPago", &f.FormaPago},
+           {"ReposPor", &f.RepostadoPor}},
+          {},
+          {{"FechaDel", &f.Desde}, {"FechaAl", &f.Hasta}}};
+}
+
+QDate FechaCompleta(const QString& texto) {
+  if (texto.size() != 10 || texto.contains(' ') || texto.contains('_')) return {};
+  return QDate::fromString(texto, "dd/MM/yyyy");
+}
+
+}  // namespace
+
+TFiltroCombusVehi LeerFiltroCombusVehi(const QString& config_ini) {
+  TFiltroCombusVehi f;
+  warehouse::LeerClavesFiltro(config_ini, ClavesCombusVehi(f));
+  return f;
+}
+
+void GuardarFiltroCombusVehi(const QString& config_ini, const TFiltroCombusVehi& filtro) {
+  TFiltroCombusVehi copia = filtro;
+  warehouse::GuardarClavesFiltro(config_ini, ClavesCombusVehi(copia));
+}
+
+bool HayFiltroCombus(const TFiltroCombusVehi& f) {
+  return f.Combustible > 0 || f.Deposito > 0 || f.Surtidor > 0 || f.FormaPago > 0 || f.RepostadoPor > 0 ||
+         f.Desde.isValid() || f.Hasta.isValid();
+}
+
+void EliminarFiltroCombusVehi(const QString& config_ini, TFiltroCombusVehi& filtro) {
+  filtro = {};
+  GuardarFiltroCombusVehi(config_ini, filtro);
+}
+
+void TDialogoFiltroCombus::FechaDesde(const QString& texto) { copia_.Desde = FechaCompleta(texto); }
+
+void TDialogoFiltroCombus::FechaHasta(const QString& texto) { copia_.Hasta = FechaCompleta(texto); }
+
+void TDialogoFiltroCombus::Aceptar(const QString& config_ini, TFiltroCombusVehi& pagina) const {
+  pagina = copia_;
+  GuardarFiltroCombusVehi(config_ini, pagina);
+}
+
+}  // namespace fuel
