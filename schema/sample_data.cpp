@@ -731,6 +731,49 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
     }
     t.Append("SalidaRep", row);
   }
+  // Returns to the supplier of the first entries' articles (one credited)
+  // and one other return; their rates are percentages.
+  struct TReturnSeed {
+    std::size_t article;
+    double quantity;
+    int days_ago;
+    const char* note;
+    const char* state;
+    const char* credit_note;
+  };
+  for (const TReturnSeed& r : {TReturnSeed{0, 2, 30, "ALB-2041", "Abonado", "AB-311"},
+                               TReturnSeed{2, 5, 12, "ALB-2077", "Pendiente", ""}}) {
+    TRow row = warehouse_line(articles[r.article], r.quantity, r.days_ago, "GRUPO", "S_GRUPO");
+    for (TRow::value_type& field : row) {
+      if (field.first == "FECHA") field.first = "FECHA_DEV";
+      if (field.first == "TIPO_DESCUENTO") field.second = rates.discount;
+      if (field.first == "TIPO_IMPUESTO") field.second = rates.tax;
+    }
+    row.push_back({"ALBARAN", std::string(r.note)});
+    row.push_back({"ESTADO", std::string(r.state)});
+    if (*r.credit_note != '\0') {
+      row.push_back({"DOC_ABONO", std::string(r.credit_note)});
+      row.push_back({"FECHA_ABONO", day(-(r.days_ago - 5))});
+    }
+    t.Append("DevolucionesRep", row);
+  }
+  {
+    const TLineMoney m = LineMoney(4.0, 12.5, 0.0, rates.tax);
+    t.Append("OtrasDevoRep", TRow{{"FECHA_DEV", day(-8)},
+                                  {"ALBARAN", std::string("ALB-9001")},
+                                  {"ESTADO", std::string("Pendiente")},
+                                  {"ARTICULO", std::string("PALET DE MADERA")},
+                                  {"REFERENCIA", std::string("PAL-1200")},
+                                  {"PROVEEDOR", articles[0].supplier->text},
+                                  {"CANTIDAD", 4.0},
+                                  {"PRECIO", 12.5},
+                                  {"IMPORTE", m.amount},
+                                  {"BASE_IMPONIBLE", m.base},
+                                  {"DESCUENTO", m.discount},
+                                  {"TIPO_IMPUESTO", rates.tax_code},
+                                  {"IMPUESTOS", m.tax},
+                                  {"TOTAL", m.total}});
+  }
 
   // ---- Purchasing: one pending order of the first supplier with two lines,
   // the first partly received into stock (its entry row linked to the

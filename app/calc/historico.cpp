@@ -89,6 +89,17 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
                                         app::shell::LeerMonedaCero(origen.FieldByName("CANTIDAD")) -
                                             app::shell::LeerMonedaCero(origen.FieldByName("CANTIDAD_REC")));
            }},
+      // The warehouse movements: no children; the history rows get their
+      // own codes and only the other returns keep the former one.
+      {.nombre = "SalidaRep", .tabla = "SalidaRep", .histo = "HistoSaleRep", .clave_histo = "", .hijos = {},
+       .maestro = TMaestroHistorico::Ninguno, .campo_maestro = "", .referencias = {}},
+      {.nombre = "EntraRep", .tabla = "EntraRep", .histo = "HistoEntraRep", .clave_histo = "", .hijos = {},
+       .maestro = TMaestroHistorico::Ninguno, .campo_maestro = "", .referencias = {}},
+      {.nombre = "DevolucionesRep", .tabla = "DevolucionesRep", .histo = "HistoDevoRep", .clave_histo = "",
+       .hijos = {}, .maestro = TMaestroHistorico::Ninguno, .campo_maestro = "", .referencias = {}},
+      {.nombre = "OtrasDevoRep", .tabla = "OtrasDevoRep", .histo = "HistoOtrasDevoRep",
+       .clave_histo = "COD_OTRA_DEV_REP", .hijos = {}, .maestro = TMaestroHistorico::Ninguno, .campo_maestro = "",
+       .referencias = {}},
   };
   return conjuntos;
 }

@@ -2,6 +2,7 @@
 // engine's code page) and an amount that may be empty.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <optional>
 
@@ -18,6 +19,15 @@ inline void Poner(engine::TDataSet& fila, const char* campo, const QString& valo
 inline void PonerMoneda(engine::TDataSet& fila, const char* campo, const std::optional<TCurrency>& valor) {
   if (valor) {
     EscribirMoneda(fila.FieldByName(campo), *valor);
+  } else {
+    fila.FieldByName(campo).Clear();
+  }
+}
+
+// A date, or an empty field for none.
+inline void PonerFecha(engine::TDataSet& fila, const char* campo, const QDate& fecha) {
+  if (fecha.isValid()) {
+    fila.FieldByName(campo).SetAsFloat(calc::DiaMotor(fecha));
   } else {
     fila.FieldByName(campo).Clear();
   }

@@ -219,6 +219,9 @@ const TReference kReferences[] = {
     {"EntraRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
     {"EntraRep", "FAMILIA", "S_FAMILIA", "GruposRepu", "GRUPO"},
     {"EntraRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"DevolucionesRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"DevolucionesRep", "GRUPO", "S_GRUPO", "GruposRepu", "GRUPO"},
+    {"DevolucionesRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
     {"SalidaRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
     {"SalidaRep", "GRUPO_REPU", "S_GRUPO_REPU", "GruposRepu", "GRUPO"},
     {"SalidaRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
@@ -365,7 +368,8 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
       {"IntervalosMantto", 22}, {"Mantenimiento", 3}, {"Averias", 2},    {"Combustible", 6},
       {"StockRep", 5},         {"Equipos1", 2},      {"LocaVehi", 1},    {"EntraRep", 4},
       {"SalidaRep", 2},        {"PedidoRep", 1},     {"Repuestos", 2},   {"RecepRep", 1},
-      {"Facturas", 1},         {"Pedidos", 1},       {"Materiales", 2},
+      {"Facturas", 1},         {"Pedidos", 1},       {"Materiales", 2},  {"DevolucionesRep", 2},
+      {"OtrasDevoRep", 1},
   };
   for (const auto& [table, count] : expected) EXPECT_EQ(db_->Rows(table).size(), count) << table;
 

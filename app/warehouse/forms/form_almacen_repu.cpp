@@ -7,7 +7,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/warehouse/forms/form_devoluciones_rep.h"
 #include "app/warehouse/forms/form_entrada_rep.h"
+#include "app/warehouse/forms/form_otras_devo_rep.h"
 #include "app/warehouse/forms/form_regularizacion_rep.h"
 #include "app/warehouse/forms/form_salida_rep.h"
 #include "app/warehouse/forms/form_stock_repu.h"
@@ -77,6 +79,10 @@ TFormAlmacenRepu::TFormAlmacenRepu(const calc::CalcContext& ctx, QWidget* owner,
               form = incrustar(std::make_unique<TFormSalidaRep>(ctx_, nullptr, vista));
             } else if (p == TPaginaAlmacen::Regularizacion) {
               form = incrustar(std::make_unique<TFormRegularizacionRep>(ctx_, nullptr, vista));
+            } else if (p == TPaginaAlmacen::Devoluciones) {
+              form = incrustar(std::make_unique<TFormDevolucionesRep>(ctx_, nullptr, vista));
+            } else if (p == TPaginaAlmacen::OtrasDevoluciones) {
+              form = incrustar(std::make_unique<TFormOtrasDevoRep>(ctx_, nullptr, vista));
             } else if (crear_) {
               form = crear_(p, hoja);
             }

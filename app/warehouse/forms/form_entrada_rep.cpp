@@ -5,6 +5,8 @@
 
 #include "app/warehouse/filtros_listas.h"
 #include "app/warehouse/forms/form_criterios_almacen.h"
+#include "app/warehouse/forms/form_ed_devoluciones_rep.h"
+#include "app/warehouse/forms/form_histo_movimientos.h"
 #include "app/warehouse/forms/form_ed_entrada_rep.h"
 #include "common/mensajes.h"
 
@@ -46,6 +48,47 @@ TFormEntradaRep::TFormEntradaRep(const calc::CalcContext& ctx, QWidget* owner, T
   connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
           &TFormEntradaRep::EliminarFiltro);
   connect(Grid(), &QTableWidget::cellDoubleClicked, this, &TFormEntradaRep::Editar);
+  connect(NuevoBoton("BtnPasarHistorico", "Pasar datos al Histórico"), &QPushButton::clicked, this,
+          &TFormEntradaRep::PasarHistorico);
+  connect(NuevoBoton("BtnHistorico", "Histórico"), &QPushButton::clicked, this, &TFormEntradaRep::Historico);
+  connect(NuevoBoton("BtnDevoluciones", "Devoluciones"), &QPushButton::clicked, this,
+          &TFormEntradaRep::Devoluciones);
+  connect(NuevoBoton("BtnPasarExcel", "Pasar Datos a Excel"), &QPushButton::clicked, this,
+          [this] { DialogoExcelEntradas(ctx_, this, false); });
+  // The actions a script presses by name.
+  Acciones().Add({"AccionPasarDatosHisto", "Pasar datos al Histórico"});
+  Acciones().OnExecute("AccionPasarDatosHisto", [this] { PasarHistorico(); });
+  Acciones().Add({"AccionHistorico", "Histórico"});
+  Acciones().OnExecute("AccionHistorico", [this] { Historico(); });
+  Acciones().Add({"AccionDevoluciones", "Devoluciones"});
+  Acciones().OnExecute("AccionDevoluciones", [this] { Devoluciones(); });
+}
+
+void TFormEntradaRep::PasarHistorico() {
+  DialogoPasarEntradas(ctx_, this);
+  Llenar();
+}
+
+void TFormEntradaRep::Historico() {
+  MostrarHistoEntradas(ctx_, this, mostrar_);
+  Llenar();
+}
+
+void TFormEntradaRep::Devoluciones() {
+  if (!ConDerecho(ctx_.estado->Derechos.fCrear)) return;
+  int articulo = 0;
+  if (CodigoActual() > 0) {
+    calc::TConsulta q(ctx_, calc::TBase::Principal,
+                      {"Select Cod_Articulo Into Memory DbEntrada from EntraRep", "Where Codigo = :c"});
+    q.Param("c").SetAsInteger(CodigoActual());
+    if (!q.Abrir().IsEmpty()) articulo = calc::Entero(q.Campo("COD_ARTICULO"));
+  }
+  if (articulo <= 0 || !LeerExistencias(ctx_, articulo)) {
+    common::MostrarMensaje("Atención", "El artículo no existe en Almacén", common::TipoMensaje::Atencion);
+    return;
+  }
+  MostrarEditorDevolucion(ctx_, TModoEdicion::Anadir, 0, CodigoActual(), this);
+  Llenar();
 }
 
 void TFormEntradaRep::LeerFiltro() { filtro_ = LeerFiltroEntradas(ctx_.estado->RutaConfigIni()); }
@@ -81,12 +124,10 @@ void TFormEntradaRep::Eliminar() {
   Llenar();
 }
 
-namespace {
-
-// The criteria of an entry selection.
-std::vector<TCriterioAlmacen> CriteriosEntradas(TCriteriosEntradas& c) {
+// The criteria of an entry selection (the histories have no delivery note).
+std::vector<TCriterioAlmacen> CriteriosEntradas(TCriteriosEntradas& c, bool con_albaran) {
   using T = TCriterioAlmacen::TTipo;
-  return {
+  std::vector<TCriterioAlmacen> v = {
       {T::Lista, "Familia", "CbFamilia", "BtnEliminaFiltroFamilia", "GruposRepu", "GRUPO", true, &c.familia},
       {T::Articulo, "Artículo", "EditRepuesto", "BtnEliminaFiltroArticulo", nullptr, nullptr, false, &c.articulo},
       {T::Lista, "Proveedor", "CbProveedor", "BtnEliminaFiltroProveedor", "Proveedores", "PROVEEDOR", false,
@@ -96,9 +137,9 @@ std::vector<TCriterioAlmacen> CriteriosEntradas(TCriteriosEntradas& c) {
       {T::Texto, "Albarán", "EditAlbaran", "BtnEliminaFiltroAlbaran", nullptr, nullptr, false, nullptr, nullptr,
        &c.albaran, 12},
   };
+  if (!con_albaran) v.pop_back();
+  return v;
 }
-
-}  // namespace
 
 void TFormEntradaRep::Filtrar() {
   auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(

@@ -26,6 +26,11 @@ class TFormEntradaRep : public TFormListaAlmacen {
   void Filtrar();
   void EliminarFiltro();
   void Imprimir();
+  // The move to history and the history.
+  void PasarHistorico();
+  void Historico();
+  // A return to the supplier of the current entry's article.
+  void Devoluciones();
 
  protected:
   void LeerFiltro() override;

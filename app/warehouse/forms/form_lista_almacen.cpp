@@ -8,11 +8,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/warehouse/forms/buscar_rejilla.h"
 #include "app/warehouse/forms/columnas_almacen.h"
 #include "app/warehouse/forms/controles_almacen.h"
 #include "app/warehouse/forms/rejilla_consulta.h"
 #include "app/warehouse/informe_stock.h"
 #include "app/warehouse/salidas.h"
+#include "common/buscar_texto.h"
 #include "common/mensajes.h"
 #include "platform/ini_file.h"
 
@@ -87,15 +89,29 @@ void TFormListaAlmacen::FormShow() {
   grid_->setFocus();
 }
 
-void TFormListaAlmacen::Llenar() {
-  const int actual = CodigoActual();
-  calc::TConsulta q(ctx_, calc::TBase::Principal, {std::string("Select * Into Memory DbLista from ") + def_.tabla});
+TFormListaAlmacen::~TFormListaAlmacen() = default;
+
+void TFormListaAlmacen::ConsultaLista(calc::TConsulta& q) {
   AplicarFiltro(q);
   const char* orden = nullptr;
   for (const TColumnaLista& c : def_.columnas) {
     if (c.indice != nullptr && indice_ == c.indice) orden = c.campo;
   }
   if (orden != nullptr) q.Linea(std::string("Order By ") + orden);
+}
+
+void TFormListaAlmacen::Buscar(bool repetir) {
+  if (!common::HayRegistros(grid_->rowCount())) return;
+  calc::TConsulta q(ctx_, calc::TBase::Principal, {std::string("Select * Into Memory DbBuscar from ") + def_.tabla});
+  ConsultaLista(q);
+  BuscarEnRejilla(*grid_, q.Abrir(), repetir, buscar_, this);
+  MostrarDetalle();
+}
+
+void TFormListaAlmacen::Llenar() {
+  const int actual = CodigoActual();
+  calc::TConsulta q(ctx_, calc::TBase::Principal, {std::string("Select * Into Memory DbLista from ") + def_.tabla});
+  ConsultaLista(q);
   std::vector<TColumnaRejilla> columnas;
   for (const TColumnaLista& c : def_.columnas) columnas.push_back({c.campo, c.titulo, c.importe});
   engine::TEngineQuery& r = q.Abrir();
@@ -141,13 +157,16 @@ void TFormListaAlmacen::MostrarDetalle() {
   if (q.q().IsEmpty()) return;
   const TTasas tasas = LeerTasas(ctx_);
   const auto m = [&](const char* campo) { return TextoImporte(LeerMonedaCero(q.Campo(campo))); };
+  const auto tasa = [&](const char* campo, bool impuesto) {
+    if (def_.tasas_en_porcentaje) return m(campo);
+    const int codigo = calc::Entero(q.Campo(campo));
+    return TextoImporte(impuesto ? tasas.Impuesto(codigo) : tasas.Descuento(codigo));
+  };
   detalle_->setText(
       QString("Cantidad: %1  Precio: %2  Importe: %3  % Descto.: %4  Descto.: %5  Base Imponible: %6  "
               "% Impuestos: %7  Impuestos: %8  Total: %9")
-          .arg(m("CANTIDAD"), m("PRECIO"), m("IMPORTE"),
-               TextoImporte(tasas.Descuento(calc::Entero(q.Campo("TIPO_DESCUENTO")))), m("DESCUENTO"),
-               m("BASE_IMPONIBLE"), TextoImporte(tasas.Impuesto(calc::Entero(q.Campo("TIPO_IMPUESTO")))),
-               m("IMPUESTOS"), m("TOTAL")));
+          .arg(m("CANTIDAD"), m("PRECIO"), m("IMPORTE"), tasa("TIPO_DESCUENTO", false), m("DESCUENTO"),
+               m("BASE_IMPONIBLE"), tasa("TIPO_IMPUESTO", true), m("IMPUESTOS"), m("TOTAL")));
   notas_->setPlainText(calc::Texto(q.Campo(def_.campo_notas)));
 }
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 class QHBoxLayout;
+
+namespace common {
+class TFormBuscarTexto;
+}
 
 namespace warehouse {
 
@@ -43,6 +48,9 @@ struct TDefinicionLista {
   const char* seccion;       // Config.ini
   const char* clave_indice;  // the order's key
   std::vector<TColumnaLista> columnas;
+  // The rows keep their discount and tax rates as percentages (returns),
+  // not as catalogue codes.
+  bool tasas_en_porcentaje = false;
 };
 
 class TFormListaAlmacen : public common::tFormBase {
@@ -50,6 +58,7 @@ class TFormListaAlmacen : public common::tFormBase {
 
  public:
   TFormListaAlmacen(const calc::CalcContext& ctx, TDefinicionLista definicion, QWidget* owner = nullptr);
+  ~TFormListaAlmacen() override;
 
   QTableWidget* Grid() const { return grid_; }
   QLabel* NumRegistros() const { return num_reg_; }
@@ -63,6 +72,9 @@ class TFormListaAlmacen : public common::tFormBase {
   void OrdenarPor(int columna);
   // Re-reads the rows, the count and the total (keeping the current row).
   void Llenar();
+  // The program's text search over the rows listed (repetir: "Repetir
+  // Busqueda", after the current row); a list without rows says so.
+  void Buscar(bool repetir);
 
  protected:
   void FormShow() override;
@@ -88,6 +100,9 @@ class TFormListaAlmacen : public common::tFormBase {
   QLabel *num_reg_ = nullptr, *info_ = nullptr, *detalle_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
   QString indice_;
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
+  // The list's query: the screen's filter and order.
+  void ConsultaLista(calc::TConsulta& q);
 };
 
 }  // namespace warehouse

@@ -4,6 +4,7 @@
 
 #include "app/warehouse/filtros_listas.h"
 #include "app/warehouse/forms/form_criterios_almacen.h"
+#include "app/warehouse/forms/form_histo_movimientos.h"
 
 namespace warehouse {
 namespace {
@@ -40,6 +41,26 @@ TFormSalidaRep::TFormSalidaRep(const calc::CalcContext& ctx, QWidget* owner, TMo
           &TFormSalidaRep::Filtrar);
   connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
           &TFormSalidaRep::EliminarFiltro);
+  connect(NuevoBoton("BtnPasarHistorico", "Pasar Datos al Histórico"), &QPushButton::clicked, this,
+          &TFormSalidaRep::PasarHistorico);
+  connect(NuevoBoton("BtnHistorico", "Histórico"), &QPushButton::clicked, this, &TFormSalidaRep::Historico);
+  connect(NuevoBoton("BtnPasarExcel", "Pasar Datos a Excel"), &QPushButton::clicked, this,
+          [this] { DialogoExcelSalidas(ctx_, this, false); });
+  // The actions a script presses by name.
+  Acciones().Add({"AccionPasarDatosHisto", "Pasar Datos al Histórico"});
+  Acciones().OnExecute("AccionPasarDatosHisto", [this] { PasarHistorico(); });
+  Acciones().Add({"AccionHistorico", "Histórico"});
+  Acciones().OnExecute("AccionHistorico", [this] { Historico(); });
+}
+
+void TFormSalidaRep::PasarHistorico() {
+  DialogoPasarSalidas(ctx_, this);
+  Llenar();
+}
+
+void TFormSalidaRep::Historico() {
+  MostrarHistoSalidas(ctx_, this, mostrar_);
+  Llenar();
 }
 
 void TFormSalidaRep::LeerFiltro() { filtro_ = LeerFiltroSalidas(ctx_.estado->RutaConfigIni()); }
@@ -47,10 +68,8 @@ void TFormSalidaRep::AplicarFiltro(calc::TConsulta& q) { FiltrarSalidas(q, ctx_,
 bool TFormSalidaRep::HayFiltro() const { return HayFiltroSalidas(filtro_); }
 std::optional<TCurrency> TFormSalidaRep::Total() { return TotalSalidas(ctx_, filtro_); }
 
-namespace {
-
 // The criteria of an issue selection.
-std::vector<TCriterioAlmacen> CriteriosSalidas(TFiltroSalidas& f, bool excluyentes = false) {
+std::vector<TCriterioAlmacen> CriteriosSalidas(TFiltroSalidas& f, bool excluyentes) {
   using T = TCriterioAlmacen::TTipo;
   std::vector<TCriterioAlmacen> c = {
       {T::Lista, "Vehículos", "CbMatriculaVehi", "BtnEliminaFiltroMatriVehi", "Matriculas", "MATRICULA", false,
@@ -71,8 +90,6 @@ std::vector<TCriterioAlmacen> CriteriosSalidas(TFiltroSalidas& f, bool excluyent
   }
   return c;
 }
-
-}  // namespace
 
 void TFormSalidaRep::Filtrar() {
   auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(

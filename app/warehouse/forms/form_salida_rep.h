@@ -22,6 +22,9 @@ class TFormSalidaRep : public TFormListaAlmacen {
   const TFiltroSalidas& Filtro() const { return filtro_; }
   void Filtrar();
   void EliminarFiltro();
+  // The move to history and the history.
+  void PasarHistorico();
+  void Historico();
   // The report dialog.
   void Imprimir();
   // One issue report of a selection, ordered as `orden` (none: by vehicle).

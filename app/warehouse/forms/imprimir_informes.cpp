@@ -3,6 +3,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/warehouse/forms/informe_agrupado.h"
 #include "app/warehouse/forms/informe_stock_rep.h"
+#include "app/warehouse/informe_devoluciones.h"
 #include "common/mensajes.h"
 #include "platform/binding/dataset_rows.h"
 
@@ -83,6 +84,35 @@ bool ImprimirInformeSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& 
         TInformeSalidasRep informe(eleccion, filas, [&ctx] { return CabeceraInforme(ctx); });
         mostrar(informe.Informe());
       });
+}
+
+bool ImprimirInformeDevoluciones(const calc::CalcContext& ctx, const char* tabla, const std::string& condicion,
+                                 const TMostrarInforme& mostrar) {
+  const bool historia = std::string(tabla) == "HistoDevoRep";
+  return Imprimir(
+      ctx, "ListaHistoDevoRep",
+      [&](app::lists::TProgreso& p) { return LlenarListaDevoluciones(ctx, tabla, condicion, p); }, "Orden_Albaran",
+      [&](platform::report::RowSource& filas) {
+        TInformeAgrupado informe(QString::fromUtf8(historia ? kTituloHistoDevoluciones : kTituloDevoluciones),
+                                 DisposicionDevoluciones(historia ? "FECHA DEV." : "FECHA"), filas,
+                                 [&ctx] { return CabeceraInforme(ctx); });
+        mostrar(informe.Informe());
+      });
+}
+
+bool ImprimirInformeOtrasDevo(const calc::CalcContext& ctx, const char* tabla, const std::string& condicion,
+                              const TMostrarInforme& mostrar) {
+  // Read only: the report runs over the selection itself, in delivery-note order.
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select * Into Memory DbOtrasDevo", std::string("from ") + tabla + condicion, "Order By Albaran"});
+  engine::TEngineQuery& r = q.Abrir();
+  if (SinDatos(r.IsEmpty() ? 0 : 1)) return false;
+  r.First();
+  platform::binding::TDataSetRows filas(r);
+  TInformeAgrupado informe("Otras Devoluciones de Repuestos", DisposicionDevoluciones("FECHA", "PROVEEDOR"), filas,
+                           [&ctx] { return CabeceraInforme(ctx); });
+  mostrar(informe.Informe());
+  return true;
 }
 
 }  // namespace warehouse

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/calc/calc_context.h"
 #include "app/kit/cabecera_informe.h"
@@ -30,5 +31,15 @@ bool ImprimirInformeEntradas(const calc::CalcContext& ctx, const TCriteriosEntra
                              const TMostrarInforme& mostrar);
 bool ImprimirInformeSalidas(const calc::CalcContext& ctx, const TFiltroSalidas& seleccion, TOrdenSalidas orden,
                             const TMostrarInforme& mostrar);
+
+// The returns report (tabla "DevolucionesRep") or the history's
+// ("HistoDevoRep") over the rows `condicion` selects.
+bool ImprimirInformeDevoluciones(const calc::CalcContext& ctx, const char* tabla, const std::string& condicion,
+                                 const TMostrarInforme& mostrar);
+
+// The other returns report over OtrasDevoRep or HistoOtrasDevoRep (tabla),
+// the rows `condicion` selects by delivery note.
+bool ImprimirInformeOtrasDevo(const calc::CalcContext& ctx, const char* tabla, const std::string& condicion,
+                              const TMostrarInforme& mostrar);
 
 }  // namespace warehouse

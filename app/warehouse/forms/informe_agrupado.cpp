@@ -76,6 +76,14 @@ TDisposicionInforme DisposicionEntradas(const QString& formulario) {
   return {{g_familia}, {albaran, fecha, articulo, proveedor}, kNotas};
 }
 
+TDisposicionInforme DisposicionDevoluciones(const char* fecha, const char* proveedor) {
+  return {{{"ALBARAN", "Albarán:", "Totales Albarán:"}},
+          {{fecha, "FECHA_DEV"}, {"REFERENCIA", "REFERENCIA"}, {"ARTICULO", "ARTICULO"}, {"PROVEEDOR", proveedor}},
+          "NOTAS",
+          "Total Devoluciones:",
+          {{"Estado:", "ESTADO"}, {"Doc. Abono:", "DOC_ABONO"}, {"Fecha Abono:", "FECHA_ABONO"}}};
+}
+
 TInformeAgrupado::TInformeAgrupado(const QString& titulo, const TDisposicionInforme& d,
                                    platform::report::RowSource& filas,
                                    std::function<platform::report::StandardPageData()> cabecera) {
@@ -138,6 +146,14 @@ TInformeAgrupado::TInformeAgrupado(const QString& titulo, const TDisposicionInfo
            }).Align(Qt::AlignRight | Qt::AlignVCenter);
     x += kAncho;
   }
+  // The second line: each caption with its field beside it.
+  double x2 = 0;
+  if (!d.segunda_linea.empty()) detalle.height = 12;
+  for (const TColumna& c : d.segunda_linea) {
+    detalle.AddLabel(QRectF(x2, 6, kAncho, 6), QString::fromUtf8(c.titulo)).Bold();
+    detalle.AddDataText(QRectF(x2 + kAncho, 6, 2 * kAncho, 6), c.campo);
+    x2 += 3 * kAncho;
+  }
   detalle.before_print = [this](Band&, const RowView& f) {
     const TSumasImportes linea = SumasDeFila(f);
     for (TSumasImportes* s = grupos_.data(); s != grupos_.data() + grupos_.size(); ++s) s->Anadir(linea);
@@ -149,7 +165,7 @@ TInformeAgrupado::TInformeAgrupado(const QString& titulo, const TDisposicionInfo
   notas.AddExpression(QRectF(0, 0, 250, 6), [campo_notas](const RowView& f) { return "Notas: " + f.Text(campo_notas); })
       .Stretch();
   notas.before_print = [campo_notas](Band&, const RowView& f) { return !f.Text(campo_notas).isEmpty(); };
-  report_.Summary().AddLabel(QRectF(0, 0, x_importes, 6), "Total").Bold();
+  report_.Summary().AddLabel(QRectF(0, 0, x_importes, 6), QString::fromUtf8(d.resumen)).Bold();
   Sumas(report_.Summary(), x_importes, total_);
 }
 

@@ -29,6 +29,10 @@ struct TDisposicionInforme {
   std::vector<TGrupo> grupos;  // outer first
   std::vector<TColumna> descriptivas;
   const char* campo_notas;
+  // The summary's caption.
+  const char* resumen = "Total";
+  // A second line under each detail line: captions and their fields.
+  std::vector<TColumna> segunda_linea = {};
 };
 
 class TInformeAgrupado {
@@ -64,5 +68,12 @@ class TInformeEntradasRep : public TInformeAgrupado {
       : TInformeAgrupado(TituloInformeEntradas(informe), DisposicionEntradas(informe.formulario), filas,
                          std::move(cabecera)) {}
 };
+
+// The returns reports (the returns and their history): grouped by delivery
+// note, the state and the credit note on a second line. `fecha` is the
+// date column's title ("FECHA", the history's "FECHA DEV.").
+// `proveedor` the supplier's field (the other returns keep a name in
+// PROVEEDOR).
+TDisposicionInforme DisposicionDevoluciones(const char* fecha, const char* proveedor = "S_PROVEEDOR");
 
 }  // namespace warehouse

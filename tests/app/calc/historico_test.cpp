@@ -18,8 +18,10 @@ TEST(Historico, DeclaredTablesAndFieldsExist) {
     SCOPED_TRACE(c.nombre);
     ASSERT_NE(Tabla(c.tabla), nullptr);
     ASSERT_NE(Tabla(c.histo), nullptr);
-    EXPECT_NE(Tabla(c.histo)->FindField(c.clave_histo), nullptr);
-    // A set without a master (purchase orders) names no master field.
+    if (!c.clave_histo.empty()) {
+      EXPECT_NE(Tabla(c.histo)->FindField(c.clave_histo), nullptr);
+    }
+    // A set without a master (purchase orders, warehouse movements) names no master field.
     if (c.maestro != TMaestroHistorico::Ninguno) {
       EXPECT_NE(Tabla(c.tabla)->FindField(c.campo_maestro), nullptr);
     }

@@ -23,6 +23,40 @@ int AlmacenTest::Articulo(const std::string& nombre, std::optional<double> canti
   return codigo;
 }
 
+namespace {
+
+calc::testing::TFila Con(calc::testing::TFila fila, const calc::testing::TFila& campos) {
+  for (const auto& campo : campos) fila.push_back(campo);
+  return fila;
+}
+
+}  // namespace
+
+int AlmacenTest::Salida(const calc::testing::TFila& campos) {
+  return Insertar("SalidaRep", Con({{"FECHA", Dia(2025, 1, 1)}, {"ARTICULO", "FILTRO"}}, campos));
+}
+
+int AlmacenTest::Entrada(const std::string& albaran, const calc::testing::TFila& campos) {
+  return Insertar("EntraRep", Con({{"FECHA", Dia(2025, 1, 1)}, {"ARTICULO", "FILTRO"}, {"ALBARAN", albaran}}, campos));
+}
+
+int AlmacenTest::Devolucion(const std::string& albaran, const std::string& estado, const calc::testing::TFila& campos) {
+  return Insertar("DevolucionesRep", Con({{"FECHA_DEV", Dia(2025, 2, 1)},
+                                          {"ARTICULO", "FILTRO"},
+                                          {"ALBARAN", albaran},
+                                          {"ESTADO", estado}},
+                                         campos));
+}
+
+int AlmacenTest::OtraDevolucion(const std::string& albaran, const std::string& estado,
+                                const calc::testing::TFila& campos) {
+  return Insertar("OtrasDevoRep", Con({{"FECHA_DEV", Dia(2025, 2, 1)},
+                                       {"ARTICULO", "CORREA"},
+                                       {"ALBARAN", albaran},
+                                       {"ESTADO", estado}},
+                                      campos));
+}
+
 TExistencias AlmacenTest::Stock(int articulo) { return LeerExistencias(ctx(), articulo).value(); }
 
 TLineMoney AlmacenTest::BloqueGuardado(const std::string& tabla, int codigo) {

@@ -22,6 +22,13 @@ class AlmacenTest : public calc::testing::CalcTest {
   int Articulo(const std::string& nombre, std::optional<double> cantidad, std::optional<double> precio,
                const calc::testing::TFila& extra = {});
   TExistencias Stock(int articulo);
+  // Movement rows written straight into their tables (no stock effect): an
+  // issue, an entry with its delivery note, a return and an other return,
+  // each with the given fields on top of a few defaults.
+  int Salida(const calc::testing::TFila& campos);
+  int Entrada(const std::string& albaran, const calc::testing::TFila& campos);
+  int Devolucion(const std::string& albaran, const std::string& estado, const calc::testing::TFila& campos = {});
+  int OtraDevolucion(const std::string& albaran, const std::string& estado, const calc::testing::TFila& campos = {});
   TLineMoney BloqueGuardado(const std::string& tabla, int codigo);
 
   int impuesto21_ = 0;

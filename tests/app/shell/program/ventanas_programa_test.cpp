@@ -331,7 +331,8 @@ TEST_F(VentanasProgramaTest, TheWarehouseButtonsAreNamedActionsAndOtherModulesAd
 
   EXPECT_TRUE(pagina->Acciones().Execute("AccionOtrasDevoRep"));
   EXPECT_EQ(pagina->Paginas()->currentIndex(), 6);
-  EXPECT_EQ(pantalla(6), nullptr);
+  ASSERT_NE(pantalla(6), nullptr);
+  EXPECT_EQ(pantalla(6)->objectName(), "TFormOtrasDevoRep");
 
   // A click on a button is its action.
   pagina->Boton(warehouse::TPaginaAlmacen::Stock)->click();

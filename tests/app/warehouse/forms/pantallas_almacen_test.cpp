@@ -18,6 +18,7 @@
 #include "app/warehouse/filtros_listas.h"
 #include "app/warehouse/forms/abrir_almacen.h"
 #include "app/warehouse/forms/form_criterios_almacen.h"
+#include "app/warehouse/forms/form_devoluciones_rep.h"
 #include "app/warehouse/forms/form_ed_entrada_rep.h"
 #include "app/warehouse/forms/form_ed_stock_repu.h"
 #include "app/warehouse/forms/form_entrada_rep.h"
@@ -206,7 +207,10 @@ TEST_F(PantallasAlmacenTest, WarehousePageBuildsTheEntriesAndIssuesScreensOnce) 
   EXPECT_EQ(p->findChildren<TFormEntradaRep*>().size(), 1);
   EXPECT_EQ(p->findChildren<TFormSalidaRep*>().size(), 1);
   // A sub-page no module registered says so, once however often it is chosen.
-  for (const TPaginaAlmacen sin : {TPaginaAlmacen::Devoluciones, TPaginaAlmacen::Facturas, TPaginaAlmacen::Devoluciones}) {
+  p->Boton(TPaginaAlmacen::Devoluciones)->click();
+  EXPECT_EQ(estado().PantallaActual, 93);
+  EXPECT_EQ(p->findChildren<TFormDevolucionesRep*>().size(), 1);
+  for (const TPaginaAlmacen sin : {TPaginaAlmacen::Pedidos, TPaginaAlmacen::Facturas, TPaginaAlmacen::Pedidos}) {
     p->Boton(sin)->click();
     const QList<QLabel*> avisos = p->findChildren<QLabel*>("LblPendiente");
     ASSERT_FALSE(avisos.isEmpty());

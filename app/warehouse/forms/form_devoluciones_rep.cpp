@@ -1,0 +1,199 @@
+#include "app/warehouse/forms/form_devoluciones_rep.h"
+
+#include <QPushButton>
+
+#include "app/warehouse/filtro_devoluciones.h"
+#include "app/warehouse/forms/form_criterios_almacen.h"
+#include "app/warehouse/forms/form_ed_devoluciones_rep.h"
+#include "app/warehouse/forms/form_histo_devo_rep.h"
+#include "common/mensajes.h"
+
+namespace warehouse {
+
+std::vector<TColumnaLista> ColumnasDevoluciones() {
+  return {{"FECHA_DEV", "Fecha Dev.", false, "Orden_Fecha"},
+          {"ALBARAN", "Albarán", false, "Orden_Albaran"},
+          {"ESTADO", "Estado", false, nullptr},
+          {"FECHA_ABONO", "Fecha Abono", false, nullptr},
+          {"DOC_ABONO", "Doc. Abono", false, nullptr},
+          {"S_GRUPO", "Familia", false, "Orden_Grupo"},
+          {"REFERENCIA", "Referencia", false, "Orden_Referencia"},
+          {"ARTICULO", "Artículo", false, "Orden_Articulo"},
+          {"TIPO", "Tipo", false, "Orden_Tipo"},
+          {"MEDIDA", "Medida", false, "Orden_Medida"},
+          {"MEDIDA_NEU", "Medida Neum.", false, "Orden_MedidaNeu"},
+          {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"},
+          {"CANTIDAD", "Cantidad", true, nullptr},
+          {"PRECIO", "Precio", true, nullptr},
+          {"IMPORTE", "Importe", true, nullptr},
+          {"TIPO_DESCUENTO", "% Descto.", true, nullptr},
+          {"DESCUENTO", "Descuento", true, nullptr},
+          {"BASE_IMPONIBLE", "Base Imponible", true, nullptr},
+          {"TIPO_IMPUESTO", "% Impuesto", true, nullptr},
+          {"IMPUESTOS", "Impuestos", true, nullptr},
+          {"TOTAL", "Total", true, nullptr}};
+}
+
+namespace {
+
+TDefinicionLista DefinicionDevoluciones() {
+  TDefinicionLista d{"TFormDevolucionesRep",
+                     "Devoluciones de Repuestos",
+                     "GridDevolucionesRep",
+                     "DevolucionesRep",
+                     "NOTAS",
+                     93,
+                     kSeccionDevoluciones,
+                     "IndiceDevoRep",
+                     ColumnasDevoluciones()};
+  d.tasas_en_porcentaje = true;
+  return d;
+}
+
+}  // namespace
+
+std::vector<TCriterioAlmacen> CriteriosDevoluciones(TCriteriosDevoluciones& c, bool con_estado) {
+  using T = TCriterioAlmacen::TTipo;
+  std::vector<TCriterioAlmacen> v = {
+      {T::Lista, "Familia", "CbFamilia", "BtnEliminaFiltroFamilia", "GruposRepu", "GRUPO", true, &c.familia},
+      {T::Articulo, "Artículo", "EditArticulo", "BtnEliminaFiltroArti", nullptr, nullptr, false, &c.articulo},
+      {T::Lista, "Proveedor", "CbProveedor", "BtnEliminaFiltroProveedor", "Proveedores", "PROVEEDOR", false,
+       &c.proveedor},
+      {T::Texto, "Albarán", "EditAlbaran", "BtnEliminaAlbaran", nullptr, nullptr, false, nullptr, nullptr,
+       &c.albaran, 12},
+      {T::Fecha, "Fecha Dev. Del", "MeDevoDel", "BtnEliminaFiltroDevoDel", nullptr, nullptr, false, nullptr,
+       &c.dev_desde},
+      {T::Fecha, "Fecha Dev. Al", "MeDevoAl", "BtnEliminaFiltroDevoAl", nullptr, nullptr, false, nullptr,
+       &c.dev_hasta},
+      {T::Fecha, "Fecha Abo. Del", "MeAboDel", "BtnEliminaFiltroAboDel", nullptr, nullptr, false, nullptr,
+       &c.abono_desde},
+      {T::Fecha, "Fecha Abo. Al", "MeAboAl", "BtnEliminaFiltroAboAl", nullptr, nullptr, false, nullptr,
+       &c.abono_hasta},
+  };
+  if (con_estado) {
+    v.push_back({T::Opcion, " Estado ", "RgEstado", "BtnEliminaFiltroEstado", nullptr, nullptr, false, &c.estado,
+                 nullptr, nullptr, 0, {kEstadoPendiente, kEstadoAbonado}});
+  }
+  return v;
+}
+
+std::vector<TCriterioAlmacen> CriteriosConAlcance(TCriteriosDevoluciones& c, int* alcance) {
+  std::vector<TCriterioAlmacen> v = CriteriosDevoluciones(c, false);
+  v.push_back({TCriterioAlmacen::TTipo::Opcion, "", "RgInforme", nullptr, nullptr, nullptr, false, alcance, nullptr,
+               nullptr, 0, {"Registro Seleccionado", "Todos los Registros"}});
+  return v;
+}
+
+TFormDevolucionesRep::TFormDevolucionesRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
+    : TFormListaAlmacen(ctx, DefinicionDevoluciones(), owner), mostrar_(std::move(mostrar)) {
+  connect(NuevoBoton("BtnEliminar", "Eliminar"), &QPushButton::clicked, this, &TFormDevolucionesRep::Eliminar);
+  connect(NuevoBoton("BtnImprimir", "Imprimir"), &QPushButton::clicked, this, &TFormDevolucionesRep::Imprimir);
+  connect(NuevoBoton("BtnFiltrar", "Filtrar"), &QPushButton::clicked, this, &TFormDevolucionesRep::Filtrar);
+  connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
+          &TFormDevolucionesRep::EliminarFiltro);
+  connect(NuevoBoton("BtnPasarHistorico", "Pasar Datos al Histórico"), &QPushButton::clicked, this,
+          &TFormDevolucionesRep::PasarHistorico);
+  // "Repetir Busqueda" waits for a first search.
+  connect(NuevoBoton("BtnBuscar", "Buscar Devolución"), &QPushButton::clicked, this, [this] {
+    Buscar(false);
+    Boton("BtnRepiteBucar")->setEnabled(true);
+  });
+  connect(NuevoBoton("BtnRepiteBucar", "Repetir Busqueda"), &QPushButton::clicked, this, [this] { Buscar(true); });
+  Boton("BtnRepiteBucar")->setEnabled(false);
+  connect(NuevoBoton("BtnHistorico", "Histórico"), &QPushButton::clicked, this, &TFormDevolucionesRep::Historico);
+  Boton("BtnHistorico")->setToolTip("Ver Histórico");
+  // The actions a script presses by name.
+  Acciones().Add({"AccionEliminar", "Eliminar"});
+  Acciones().OnExecute("AccionEliminar", [this] { Eliminar(); });
+  Acciones().Add({"AccionImprimir", "Imprimir"});
+  Acciones().OnExecute("AccionImprimir", [this] { Imprimir(); });
+  Acciones().Add({"AccionFiltro", "Filtrar"});
+  Acciones().OnExecute("AccionFiltro", [this] { Filtrar(); });
+  Acciones().Add({"AccionPasarDatosHisto", "Pasar Datos al Histórico"});
+  Acciones().OnExecute("AccionPasarDatosHisto", [this] { PasarHistorico(); });
+  Acciones().Add({"AccionHistorico", "Histórico"});
+  Acciones().OnExecute("AccionHistorico", [this] { Historico(); });
+}
+
+void TFormDevolucionesRep::LeerFiltro() {
+  filtro_ = LeerFiltroDevoluciones(ctx_.estado->RutaConfigIni(), kSeccionDevoluciones);
+}
+void TFormDevolucionesRep::AplicarFiltro(calc::TConsulta& q) {
+  const std::string condicion = CondicionDevoluciones(filtro_);
+  if (!condicion.empty()) q.Linea(condicion);
+}
+bool TFormDevolucionesRep::HayFiltro() const { return HayFiltroDevoluciones(filtro_); }
+std::optional<TCurrency> TFormDevolucionesRep::Total() {
+  return TotalDevoluciones(ctx_, "DevolucionesRep", CondicionDevoluciones(filtro_));
+}
+
+void TFormDevolucionesRep::Eliminar() {
+  if (!ConDerecho(ctx_.estado->Derechos.fEliminar)) return;
+  if (CodigoActual() == 0) {
+    common::MostrarMensaje("Error al eliminar Devolución de Repuestos.",
+                           "La base de datos de Devoluciones de Repuestos está vacía.", common::TipoMensaje::Error);
+    return;
+  }
+  MostrarEditorDevolucion(ctx_, TModoEdicion::Eliminar, CodigoActual(), 0, this);
+  Llenar();
+}
+
+void TFormDevolucionesRep::Imprimir() {
+  TCriteriosDevoluciones seleccion;
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx_, "Criterios de Filtrado", CriteriosDevoluciones(seleccion, true),
+      [&] {
+        // No criterion: the returns as the screen lists them.
+        const TCriteriosDevoluciones& c = HayFiltroDevoluciones(seleccion) ? seleccion : filtro_;
+        ImprimirInformeDevoluciones(ctx_, "DevolucionesRep", CondicionDevoluciones(c), mostrar_);
+      },
+      this, true);
+  dialogo->setObjectName("TFormImpriDevolucionesRep");
+  dialogo->ShowModal();
+  Llenar();
+}
+
+void TFormDevolucionesRep::Filtrar() {
+  // Cancelar leaves the screen's criteria as they were.
+  TCriteriosDevoluciones copia = filtro_;
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx_, "Filtro Devoluciones de Repuestos", CriteriosDevoluciones(copia, true),
+      [&] {
+        filtro_ = copia;
+        GuardarFiltroDevoluciones(ctx_.estado->RutaConfigIni(), kSeccionDevoluciones, filtro_);
+      },
+      this);
+  dialogo->setObjectName("TFormFiltroDevolucionesRep");
+  dialogo->ShowModal();
+  Llenar();
+}
+
+void TFormDevolucionesRep::EliminarFiltro() {
+  filtro_ = {};
+  GuardarFiltroDevoluciones(ctx_.estado->RutaConfigIni(), kSeccionDevoluciones, filtro_);
+  Llenar();
+}
+
+void TFormDevolucionesRep::PasarHistorico() {
+  TCriteriosDevoluciones seleccion;
+  int alcance = -1;
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx_, "Criterios de Filtrado", CriteriosConAlcance(seleccion, &alcance),
+      [&] {
+        if (alcance < 0) return;
+        PasarDevolucionesHistorico(ctx_, seleccion, CodigoActual(), alcance == 0);
+        Llenar();
+      },
+      this, true);
+  dialogo->setObjectName("TFormHistoDevolucionesRep");
+  dialogo->ShowModal();
+  Llenar();
+}
+
+void TFormDevolucionesRep::Historico() {
+  if (!ConDerecho(ctx_.estado->Derechos.fModificar)) return;
+  MostrarHistoDevoluciones(ctx_, this, mostrar_);
+  Llenar();
+}
+
+}  // namespace warehouse

@@ -1,0 +1,270 @@
+#include "app/warehouse/forms/form_histo_movimientos.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/lists/codigos_pantalla.h"
+#include "app/warehouse/exportar_movimientos.h"
+#include "app/warehouse/filtro_devoluciones.h"
+#include "app/warehouse/filtros_listas.h"
+#include "app/warehouse/forms/buscar_rejilla.h"
+#include "app/warehouse/forms/form_criterios_almacen.h"
+#include "app/warehouse/forms/informe_historico.h"
+
+namespace warehouse {
+namespace {
+
+TDefinicionLista DefinicionHistoSalidas() {
+  return {"TFormHistoSalidaRep",
+          "Histórico Salida de Repuestos",
+          "GridHistoSaleRep",
+          "HistoSaleRep",
+          "OBSERVACIONES",
+          85,
+          "HistoSaleRep",
+          "IndiceHisto",
+          {{"FECHA", "Fecha", false, "Orden_Fecha"},
+           {"S_MATRI_VEHI", "Matrícula Vehi.", false, "Orden_Matri_Vehi"},
+           {"S_MATRI_EQUI", "Matrícula Equi.", false, "Orden_Matri_Equi"},
+           {"S_GRUPO_REPU", "Familia", false, "Orden_Grupo"},
+           {"REFERENCIA", "Referencia", false, "Orden_Referencia"},
+           {"ARTICULO", "Artículo", false, "Orden_Articulo"},
+           {"CANTIDAD", "Cantidad", true, nullptr},
+           {"TIPO", "Tipo", false, "Orden_Tipo"},
+           {"MEDIDA", "Medida", false, "Orden_Medida"},
+           {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}}};
+}
+
+TDefinicionLista DefinicionHistoEntradas() {
+  return {"TFormHistoEntradaRep",
+          "Histórico Entrada de Repuestos",
+          "GridHistoEntradaRep",
+          "HistoEntraRep",
+          "NOTAS",
+          84,
+          "HistoEntraRep",
+          "IndiceHisto",
+          {{"FECHA", "Fecha", false, "Orden_Fecha"},
+           {"REFERENCIA", "Referencia", false, "Orden_Ref"},
+           {"ARTICULO", "Artículo", false, "Orden_Articulo"},
+           {"CANTIDAD", "Cantidad", true, nullptr},
+           {"S_MARCA_ARTI", "Marca", false, "Orden_Marca"},
+           {"S_MODELO_ARTI", "Modelo", false, "Orden_Modelo"},
+           {"TIPO", "Tipo", false, "Orden_Tipo"},
+           {"MEDIDA", "Medida", false, "Orden_Medida"},
+           {"S_PROVEEDOR", "Proveedor", false, "Orden_Proveedor"}}};
+}
+
+void LineaCondicion(calc::TConsulta& q, const std::string& condicion) {
+  if (!condicion.empty()) q.Linea(condicion);
+}
+
+// A criteria dialog over a copy: Aceptar keeps it, Cancelar leaves the
+// screen's criteria as they were.
+template <class TFiltro, class TCriterios, class TGuardar>
+void FiltrarCopia(const calc::CalcContext& ctx, QWidget* owner, const char* titulo, const char* nombre,
+                  TFiltro& filtro, const TCriterios& criterios, const TGuardar& guardar) {
+  TFiltro copia = filtro;
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(ctx, titulo, criterios(copia),
+                                                                [&] {
+                                                                  filtro = copia;
+                                                                  guardar(filtro);
+                                                                },
+                                                                owner);
+  dialogo->setObjectName(nombre);
+  dialogo->ShowModal();
+}
+
+}  // namespace
+
+TFormHistoMovimientos::TFormHistoMovimientos(const calc::CalcContext& ctx, TDefinicionLista definicion,
+                                             const char* conjunto, TVacioHistorico vacio, QWidget* owner,
+                                             TMostrarInforme mostrar)
+    : TFormListaAlmacen(ctx, std::move(definicion), owner),
+      conjunto_(conjunto),
+      vacio_(std::move(vacio)),
+      mostrar_(std::move(mostrar)) {
+  setMinimumSize(800, 576);
+  connect(NuevoBoton("BtnEliminarRegSele", "Eliminar Registro Seleccionado"), &QPushButton::clicked, this,
+          &TFormHistoMovimientos::EliminarSeleccionado);
+  connect(NuevoBoton("BtnEliminarRegTodos", "Eliminar Todos los Registros"), &QPushButton::clicked, this,
+          &TFormHistoMovimientos::EliminarTodos);
+  connect(NuevoBoton("BtnImprimir", "Imprimir"), &QPushButton::clicked, this, &TFormHistoMovimientos::Imprimir);
+  connect(NuevoBoton("BtnFiltrar", "Filtrar"), &QPushButton::clicked, this, [this] { Filtrar(); });
+  connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
+          [this] { EliminarFiltro(); });
+  connect(NuevoBoton("BtnPasarExcel", "Pasar Datos a Excel"), &QPushButton::clicked, this,
+          [this] { PasarExcel(); });
+}
+
+std::vector<int> TFormHistoMovimientos::Listados() const {
+  std::vector<int> codigos;
+  for (int fila = 0; fila < Grid()->rowCount(); ++fila) {
+    const int codigo = CodigoFilaRejilla(*Grid(), fila);
+    if (codigo > 0) codigos.push_back(codigo);
+  }
+  return codigos;
+}
+
+void TFormHistoMovimientos::Imprimir() { ImprimirHistorico(ctx_, def_.tabla, Condicion(), Indice(), mostrar_); }
+
+void TFormHistoMovimientos::EliminarSeleccionado() {
+  BorrarHistoActual(ctx_, conjunto_, CodigoActual(), vacio_);
+  Llenar();
+}
+
+void TFormHistoMovimientos::EliminarTodos() {
+  BorrarHistoListados(ctx_, conjunto_, Listados(), vacio_);
+  Llenar();
+}
+
+TFormHistoSalidaRep::TFormHistoSalidaRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
+    : TFormHistoMovimientos(ctx, DefinicionHistoSalidas(), "SalidaRep",
+                            {"Error al eliminar Histórico Salida de Repuestos.",
+                             "La base de datos de Histórico Salida de Repuestos está vacía."},
+                            owner, std::move(mostrar)) {}
+
+std::string TFormHistoSalidaRep::Condicion() const { return CondicionHistoSalidas(filtro_); }
+
+void TFormHistoSalidaRep::LeerFiltro() { filtro_ = LeerFiltroHistoSalidas(ctx_.estado->RutaConfigIni()); }
+void TFormHistoSalidaRep::AplicarFiltro(calc::TConsulta& q) { LineaCondicion(q, CondicionHistoSalidas(filtro_)); }
+bool TFormHistoSalidaRep::HayFiltro() const { return HayFiltroSalidas(filtro_); }
+std::optional<TCurrency> TFormHistoSalidaRep::Total() {
+  return TotalDevoluciones(ctx_, "HistoSaleRep", CondicionHistoSalidas(filtro_));
+}
+
+void TFormHistoSalidaRep::Filtrar() {
+  FiltrarCopia(ctx_, this, "Filtro Histórico Salida de Repuestos", "TFormFiltroHistoSalidaRep", filtro_,
+               [](TFiltroSalidas& f) { return CriteriosSalidas(f); },
+               [this](const TFiltroSalidas& f) { GuardarFiltroHistoSalidas(ctx_.estado->RutaConfigIni(), f); });
+  Llenar();
+}
+
+void TFormHistoSalidaRep::PasarExcel() { DialogoExcelSalidas(ctx_, this, true); }
+void TFormHistoEntradaRep::PasarExcel() { DialogoExcelEntradas(ctx_, this, true); }
+
+void TFormHistoSalidaRep::EliminarFiltro() {
+  filtro_ = {};
+  GuardarFiltroHistoSalidas(ctx_.estado->RutaConfigIni(), filtro_);
+  Llenar();
+}
+
+TFormHistoEntradaRep::TFormHistoEntradaRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
+    : TFormHistoMovimientos(ctx, DefinicionHistoEntradas(), "EntraRep",
+                            {"Error al eliminar Histórico Entrada de Repuestos.",
+                             "La base de datos de Histórico Entrada de Repuestos está vacía."},
+                            owner, std::move(mostrar)) {}
+
+std::string TFormHistoEntradaRep::Condicion() const { return CondicionHistoEntradas(filtro_); }
+
+void TFormHistoEntradaRep::LeerFiltro() { filtro_ = LeerFiltroHistoEntradas(ctx_.estado->RutaConfigIni()); }
+void TFormHistoEntradaRep::AplicarFiltro(calc::TConsulta& q) { LineaCondicion(q, CondicionHistoEntradas(filtro_)); }
+bool TFormHistoEntradaRep::HayFiltro() const { return HayFiltroEntradas(filtro_); }
+std::optional<TCurrency> TFormHistoEntradaRep::Total() {
+  return TotalDevoluciones(ctx_, "HistoEntraRep", CondicionHistoEntradas(filtro_));
+}
+
+void TFormHistoEntradaRep::Filtrar() {
+  FiltrarCopia(ctx_, this, "Criterio de Filtrado", "TFormFiltroHistoEntraRep", filtro_,
+               [](TCriteriosEntradas& c) { return CriteriosEntradas(c, false); },
+               [this](const TCriteriosEntradas& c) { GuardarFiltroHistoEntradas(ctx_.estado->RutaConfigIni(), c); });
+  Llenar();
+}
+
+void TFormHistoEntradaRep::EliminarFiltro() {
+  filtro_ = {};
+  GuardarFiltroHistoEntradas(ctx_.estado->RutaConfigIni(), filtro_);
+  Llenar();
+}
+
+void DialogoPasarSalidas(const calc::CalcContext& ctx, QWidget* owner) {
+  TFiltroSalidas seleccion;
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx, "Filtro Histórico Salida de Repuestos", CriteriosSalidas(seleccion),
+      [&] { PasarSalidasHistorico(ctx, seleccion); }, owner, true);
+  dialogo->setObjectName("TFormFiltroHistoSalidaRep");
+  dialogo->ShowModal();
+}
+
+void DialogoPasarEntradas(const calc::CalcContext& ctx, QWidget* owner) {
+  TCriteriosEntradas seleccion;
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx, "Criterio de Filtrado", CriteriosEntradas(seleccion, false),
+      [&] { PasarEntradasHistorico(ctx, seleccion); }, owner, true);
+  dialogo->setObjectName("TFormFiltroHistoEntraRep");
+  dialogo->ShowModal();
+}
+
+void MostrarHistoSalidas(const calc::CalcContext& ctx, QWidget* owner, const TMostrarInforme& mostrar) {
+  app::lists::TCodigoTemporal pantalla(ctx.estado->PantallaActual, 85);
+  common::CrearFormulario<TFormHistoSalidaRep>(ctx, owner, mostrar)->ShowModal();
+}
+
+void MostrarHistoEntradas(const calc::CalcContext& ctx, QWidget* owner, const TMostrarInforme& mostrar) {
+  app::lists::TCodigoTemporal pantalla(ctx.estado->PantallaActual, 84);
+  common::CrearFormulario<TFormHistoEntradaRep>(ctx, owner, mostrar)->ShowModal();
+}
+
+namespace {
+
+// The export dialog: Aceptar exports once an order is chosen, then closes.
+template <class TSeleccion, class TExportar>
+void DialogoExcel(const calc::CalcContext& ctx, QWidget* owner, const char* nombre,
+                  std::vector<TCriterioAlmacen> criterios, const QStringList& ordenes, int& orden,
+                  const TExportar& exportar) {
+  criterios.push_back({TCriterioAlmacen::TTipo::Opcion, "  Ordenar por  ", "RgOrdenar", nullptr, nullptr, nullptr,
+                       false, &orden, nullptr, nullptr, 0, ordenes});
+  TFormCriteriosAlmacen* abierto = nullptr;
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx, "Criterio de Filtrado", std::move(criterios),
+      [&] {
+        if (orden < 0) return;
+        exportar();
+        if (abierto != nullptr) abierto->accept();
+      },
+      owner, true);
+  abierto = dialogo.get();
+  dialogo->setObjectName(nombre);
+  dialogo->ShowModal();
+}
+
+std::function<QString()> ElegirExcel(QWidget* owner, const std::function<QString()>& elegir) {
+  if (elegir) return elegir;
+  return [owner] {
+    return QFileDialog::getSaveFileName(owner, QStringLiteral("Exportando Informe a Excel"),
+                                        QCoreApplication::applicationDirPath(),
+                                        QStringLiteral("Archivos Excel (*.xlsx)"));
+  };
+}
+
+}  // namespace
+
+void DialogoExcelSalidas(const calc::CalcContext& ctx, QWidget* owner, bool historia,
+                         const std::function<QString()>& elegir, platform::spreadsheet::IDocumentOpener* abrir) {
+  TFiltroSalidas seleccion;
+  int orden = -1;
+  const std::function<QString()> archivo = ElegirExcel(owner, elegir);
+  platform::spreadsheet::TDesktopDocumentOpener escritorio;
+  DialogoExcel<TFiltroSalidas>(ctx, owner, historia ? "TFormFiltroExcelHistoSaleRep" : "TFormFiltroExcelSaleRep",
+                               CriteriosSalidas(seleccion), OrdenesExcelSalidas(), orden, [&] {
+                                 ExportarSalidasExcel(ctx, seleccion, {historia, orden, &archivo, abrir != nullptr ? abrir : &escritorio});
+                               });
+}
+
+void DialogoExcelEntradas(const calc::CalcContext& ctx, QWidget* owner, bool historia,
+                         const std::function<QString()>& elegir, platform::spreadsheet::IDocumentOpener* abrir) {
+  TCriteriosEntradas seleccion;
+  int orden = -1;
+  const std::function<QString()> archivo = ElegirExcel(owner, elegir);
+  platform::spreadsheet::TDesktopDocumentOpener escritorio;
+  DialogoExcel<TCriteriosEntradas>(ctx, owner,
+                                   historia ? "TFormFiltroExcelHistoEntraRep" : "TFormFiltroExcelEntraRep",
+                                   CriteriosEntradas(seleccion, !historia), OrdenesExcelEntradas(historia), orden,
+                                   [&] {
+                                     ExportarEntradasExcel(ctx, seleccion, {historia, orden, &archivo, abrir != nullptr ? abrir : &escritorio});
+                                   });
+}
+
+}  // namespace warehouse

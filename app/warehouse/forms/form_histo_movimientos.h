@@ -1,0 +1,108 @@
+// The issues history (TFormHistoSalidaRep, "Histórico Salida de Repuestos",
+// page 85 while open) and the entries history (TFormHistoEntradaRep,
+// "Histórico Entrada de Repuestos", page 84 while open), modal over their
+// screens. Each applies its saved filter on show; "Eliminar Registro
+// Seleccionado" deletes the current row and "Eliminar Todos los Registros"
+// exactly the rows listed (both under the delete right). Nothing comes
+// back from these histories.
+#pragma once
+
+#include <functional>
+
+#include "app/warehouse/forms/form_lista_almacen.h"
+#include "app/warehouse/forms/imprimir_informes.h"
+#include "app/warehouse/historico_movimientos.h"
+#include "platform/spreadsheet/spreadsheet.h"
+
+namespace warehouse {
+
+struct TCriterioAlmacen;
+std::vector<TCriterioAlmacen> CriteriosSalidas(TFiltroSalidas& f, bool excluyentes = false);
+std::vector<TCriterioAlmacen> CriteriosEntradas(TCriteriosEntradas& c, bool con_albaran = true);
+
+class TFormHistoMovimientos : public TFormListaAlmacen {
+  Q_OBJECT
+
+ public:
+  TFormHistoMovimientos(const calc::CalcContext& ctx, TDefinicionLista definicion, const char* conjunto,
+                        TVacioHistorico vacio, QWidget* owner, TMostrarInforme mostrar);
+
+  // The CODIGO of every row listed.
+  std::vector<int> Listados() const;
+  void EliminarSeleccionado();
+  void EliminarTodos();
+  virtual void Filtrar() = 0;
+  virtual void EliminarFiltro() = 0;
+  virtual void PasarExcel() = 0;
+  // The history report over the rows as listed.
+  void Imprimir();
+
+ protected:
+  // " Where ..." of the screen's filter.
+  virtual std::string Condicion() const = 0;
+
+ private:
+  const char* conjunto_;
+  TVacioHistorico vacio_;
+  TMostrarInforme mostrar_;
+};
+
+class TFormHistoSalidaRep : public TFormHistoMovimientos {
+  Q_OBJECT
+
+ public:
+  explicit TFormHistoSalidaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr, TMostrarInforme mostrar = {});
+  void Filtrar() override;
+  void EliminarFiltro() override;
+  void PasarExcel() override;
+
+ protected:
+  std::string Condicion() const override;
+  void LeerFiltro() override;
+  void AplicarFiltro(calc::TConsulta& consulta) override;
+  bool HayFiltro() const override;
+  std::optional<TCurrency> Total() override;
+
+ private:
+  TFiltroSalidas filtro_;
+};
+
+class TFormHistoEntradaRep : public TFormHistoMovimientos {
+  Q_OBJECT
+
+ public:
+  explicit TFormHistoEntradaRep(const calc::CalcContext& ctx, QWidget* owner = nullptr,
+                                TMostrarInforme mostrar = {});
+  void Filtrar() override;
+  void EliminarFiltro() override;
+  void PasarExcel() override;
+
+ protected:
+  std::string Condicion() const override;
+  void LeerFiltro() override;
+  void AplicarFiltro(calc::TConsulta& consulta) override;
+  bool HayFiltro() const override;
+  std::optional<TCurrency> Total() override;
+
+ private:
+  TCriteriosEntradas filtro_;
+};
+
+// The move dialogs of the issues and entries screens (they start empty and
+// stay open for another selection) and the histories, modal.
+void DialogoPasarSalidas(const calc::CalcContext& ctx, QWidget* owner);
+void DialogoPasarEntradas(const calc::CalcContext& ctx, QWidget* owner);
+void MostrarHistoSalidas(const calc::CalcContext& ctx, QWidget* owner, const TMostrarInforme& mostrar = {});
+// "Pasar Datos a Excel" (TFormFiltroExcelSaleRep, TFormFiltroExcelHistoSaleRep,
+// TFormFiltroExcelEntraRep, TFormFiltroExcelHistoEntraRep): the dialog's
+// own selection and order; `elegir` (empty: the save dialog) names the file.
+// `abrir` (null: the desktop) opens the file written.
+void DialogoExcelSalidas(const calc::CalcContext& ctx, QWidget* owner, bool historia,
+                         const std::function<QString()>& elegir = {},
+                         platform::spreadsheet::IDocumentOpener* abrir = nullptr);
+void DialogoExcelEntradas(const calc::CalcContext& ctx, QWidget* owner, bool historia,
+                          const std::function<QString()>& elegir = {},
+                          platform::spreadsheet::IDocumentOpener* abrir = nullptr);
+void MostrarHistoEntradas(const calc::CalcContext& ctx, QWidget* owner, const TMostrarInforme& mostrar = {});
+
+}  // namespace warehouse

@@ -1,0 +1,290 @@
+#include "app/warehouse/forms/form_otras_devo_rep.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+#include "app/lists/codigos_pantalla.h"
+#include "app/warehouse/edicion_devolucion.h"
+#include "app/warehouse/forms/form_criterios_almacen.h"
+#include "app/warehouse/forms/form_ed_otras_devo_rep.h"
+#include "common/mensajes.h"
+
+namespace warehouse {
+
+std::vector<TColumnaLista> ColumnasOtrasDevo() {
+  return {{"FECHA_DEV", "Fecha Dev.", false, "Orden_Fecha"},
+          {"ALBARAN", "Albarán", false, "Orden_Albaran"},
+          {"ESTADO", "Estado", false, "Orden_Estado"},
+          {"FECHA_ABONO", "Fecha Abono", false, nullptr},
+          {"DOC_ABONO", "Doc. Abono", false, nullptr},
+          {"ARTICULO", "Artículo", false, "Orden_Articulo"},
+          {"REFERENCIA", "Referencia", false, "Orden_Referencia"},
+          {"CANTIDAD", "Cantidad", true, nullptr},
+          {"PRECIO", "Precio", true, nullptr},
+          {"IMPORTE", "Importe", true, nullptr},
+          {"DESCUENTO", "Descuento", true, nullptr},
+          {"BASE_IMPONIBLE", "Base Imponible", true, nullptr},
+          {"IMPUESTOS", "Impuestos", true, nullptr},
+          {"TOTAL", "Total", true, nullptr},
+          {"PROVEEDOR", "Proveedor", false, nullptr}};
+}
+
+std::vector<TCriterioAlmacen> CriteriosOtrasDevo(TCriteriosOtrasDevo& c, int* estado) {
+  using T = TCriterioAlmacen::TTipo;
+  const auto texto = [](const char* etiqueta, const char* control, const char* boton, QString* valor, int largo) {
+    return TCriterioAlmacen{T::Texto, etiqueta, control, boton, nullptr, nullptr, false, nullptr, nullptr, valor, largo};
+  };
+  std::vector<TCriterioAlmacen> v = {
+      texto("Albarán", "EditAlbaran", "BtnEliminaFiltroAlbaran", &c.albaran, 12),
+      texto("Artículo", "EditArticulo", "BtnEliminaFiltroArti", &c.articulo, 40),
+      texto("Referencia", "EditReferencia", "BtnEliminaFiltroRef", &c.referencia, 30),
+      texto("Proveedor", "CbProveedor", "BtnEliminaFiltroProveedor", &c.proveedor, 40),
+      {T::Fecha, "Fecha Dev. Del", "MeDevoDel", "BtnEliminaFiltroDevoDel", nullptr, nullptr, false, nullptr,
+       &c.dev_desde},
+      {T::Fecha, "Fecha Dev. Al", "MeDevoAl", "BtnEliminaFiltroDevoAl", nullptr, nullptr, false, nullptr,
+       &c.dev_hasta},
+      {T::Fecha, "Fecha Abo. Del", "MeAboDel", "BtnEliminaFiltroAboDel", nullptr, nullptr, false, nullptr,
+       &c.abono_desde},
+      {T::Fecha, "Fecha Abo. Al", "MeAboAl", "BtnEliminaFiltroAboAl", nullptr, nullptr, false, nullptr,
+       &c.abono_hasta},
+  };
+  if (estado != nullptr) {
+    v.push_back({T::Opcion, " Estado ", "RgEstado", "BtnEliminaFiltroEstado", nullptr, nullptr, false, estado,
+                 nullptr, nullptr, 0, {kEstadoPendiente, kEstadoAbonado, "Todos"}});
+  }
+  return v;
+}
+
+namespace {
+
+TDefinicionLista DefinicionOtrasDevo(bool historia) {
+  return {historia ? "TFormHistoOtrasDevoRep" : "TFormOtrasDevoRep",
+          historia ? "Histórico de Otras Devoluciones de Repuestos" : "Otras Devoluciones de Repuestos",
+          historia ? "GridHistoOtrasDevoRep" : "GridOtrasDevoRep",
+          historia ? "HistoOtrasDevoRep" : "OtrasDevoRep",
+          "NOTAS",
+          static_cast<std::uint8_t>(historia ? 96 : 95),
+          historia ? "HistoOtrasDevoRep" : kSeccionOtrasDevo,
+          "IndiceDevoRep",
+          ColumnasOtrasDevo()};
+}
+
+void Condicion(calc::TConsulta& q, const TCriteriosOtrasDevo& c) {
+  const std::string condicion = CondicionOtrasDevo(c);
+  if (!condicion.empty()) q.Linea(condicion);
+}
+
+// The criteria dialog of a move or a return: the criteria and the scope.
+bool DialogoAlcance(const calc::CalcContext& ctx, QWidget* owner, const char* nombre,
+                    const std::function<void(const TCriteriosOtrasDevo&, bool solo_actual)>& hacer) {
+  TCriteriosOtrasDevo seleccion;
+  int alcance = -1;
+  bool hecho = false;
+  std::vector<TCriterioAlmacen> criterios = CriteriosOtrasDevo(seleccion, nullptr);
+  criterios.push_back({TCriterioAlmacen::TTipo::Opcion, "", "RgRegistros", nullptr, nullptr, nullptr, false, &alcance,
+                       nullptr, nullptr, 0, {"Registro Seleccionado", "Todos los Registros"}});
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx, "Criterios de Filtrado", std::move(criterios),
+      [&] {
+        if (alcance < 0) return;
+        hacer(seleccion, alcance == 0);
+        hecho = true;
+      },
+      owner);
+  dialogo->setObjectName(nombre);
+  dialogo->ShowModal();
+  return hecho;
+}
+
+}  // namespace
+
+TFormOtrasDevoRep::TFormOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
+    : TFormListaAlmacen(ctx, DefinicionOtrasDevo(false), owner), mostrar_(std::move(mostrar)) {
+  connect(NuevoBoton("BtnAnadir", "Añadir"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Anadir);
+  connect(NuevoBoton("BtnEditar", "Editar"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Editar);
+  connect(NuevoBoton("BtnEliminar", "Eliminar"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Eliminar);
+  connect(NuevoBoton("BtnImprimir", "Imprimir"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Imprimir);
+  connect(NuevoBoton("BtnFiltrar", "Filtrar"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Filtrar);
+  connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
+          &TFormOtrasDevoRep::EliminarFiltro);
+  connect(NuevoBoton("BtnPasarHistorico", "Pasar Datos al Histórico"), &QPushButton::clicked, this,
+          &TFormOtrasDevoRep::PasarHistorico);
+  // "Repetir Busqueda" waits for a first search.
+  connect(NuevoBoton("BtnBuscar", "Buscar Devolución"), &QPushButton::clicked, this, [this] {
+    Buscar(false);
+    Boton("BtnRepiteBucar")->setEnabled(true);
+  });
+  connect(NuevoBoton("BtnRepiteBucar", "Repetir Busqueda"), &QPushButton::clicked, this, [this] { Buscar(true); });
+  Boton("BtnRepiteBucar")->setEnabled(false);
+  connect(NuevoBoton("BtnHistorico", "Ver Histórico"), &QPushButton::clicked, this, &TFormOtrasDevoRep::Historico);
+  connect(Grid(), &QTableWidget::cellDoubleClicked, this, &TFormOtrasDevoRep::Editar);
+  // The actions a script presses by name.
+  Acciones().Add({"AccionAnadir", "Añadir"});
+  Acciones().OnExecute("AccionAnadir", [this] { Anadir(); });
+  Acciones().Add({"AccionFiltro", "Filtrar"});
+  Acciones().OnExecute("AccionFiltro", [this] { Filtrar(); });
+  Acciones().Add({"AccionPasarDatosHisto", "Pasar Datos al Histórico"});
+  Acciones().OnExecute("AccionPasarDatosHisto", [this] { PasarHistorico(); });
+  Acciones().Add({"AccionHistorico", "Ver Histórico"});
+  Acciones().OnExecute("AccionHistorico", [this] { Historico(); });
+}
+
+void TFormOtrasDevoRep::LeerFiltro() { filtro_ = LeerFiltroOtrasDevo(ctx_.estado->RutaConfigIni()); }
+void TFormOtrasDevoRep::AplicarFiltro(calc::TConsulta& q) { Condicion(q, filtro_.criterios); }
+bool TFormOtrasDevoRep::HayFiltro() const { return HayFiltroOtrasDevo(filtro_); }
+std::optional<TCurrency> TFormOtrasDevoRep::Total() {
+  return TotalDevoluciones(ctx_, "OtrasDevoRep", CondicionOtrasDevo(filtro_.criterios));
+}
+
+void TFormOtrasDevoRep::Anadir() {
+  if (!ConDerecho(ctx_.estado->Derechos.fCrear)) return;
+  MostrarEditorOtraDevolucion(ctx_, TModoEdicion::Anadir, 0, this);
+  Llenar();
+}
+
+void TFormOtrasDevoRep::Editar() {
+  if (!ConDerecho(ctx_.estado->Derechos.fModificar)) return;
+  if (CodigoActual() == 0) {
+    common::MostrarMensaje("Error al editar Devoluciones.",
+                           "La base de datos de Otras Devoluciones de Repuestos está vacía.",
+                           common::TipoMensaje::Error);
+    return;
+  }
+  MostrarEditorOtraDevolucion(ctx_, TModoEdicion::Editar, CodigoActual(), this);
+  Llenar();
+}
+
+void TFormOtrasDevoRep::Eliminar() {
+  if (!ConDerecho(ctx_.estado->Derechos.fEliminar)) return;
+  if (CodigoActual() == 0) {
+    common::MostrarMensaje("Error al eliminar Otras Devoluciones de Repuestos.",
+                           "La base de datos de Otras Devoluciones de Repuestos está vacía.",
+                           common::TipoMensaje::Error);
+    return;
+  }
+  MostrarEditorOtraDevolucion(ctx_, TModoEdicion::Eliminar, CodigoActual(), this);
+  Llenar();
+}
+
+namespace {
+
+// The print dialog (TFormListaOtrasDevoRep, the history's
+// TFormListaHistoOtrasDevoRep without the state): it starts empty and stays
+// open for another report; the list is not filtered by it.
+void DialogoImprimirOtrasDevo(const calc::CalcContext& ctx, QWidget* owner, bool historia,
+                              const TMostrarInforme& mostrar) {
+  TCriteriosOtrasDevo seleccion;
+  int estado = -1;
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx, "Criterios de Filtrado", CriteriosOtrasDevo(seleccion, historia ? nullptr : &estado),
+      [&] {
+        TCriteriosOtrasDevo c = seleccion;
+        c.estado = EstadoElegido(estado);
+        ImprimirInformeOtrasDevo(ctx, historia ? "HistoOtrasDevoRep" : "OtrasDevoRep", CondicionOtrasDevo(c),
+                                 mostrar);
+      },
+      owner, true);
+  dialogo->setObjectName(historia ? "TFormListaHistoOtrasDevoRep" : "TFormListaOtrasDevoRep");
+  dialogo->ShowModal();
+}
+
+}  // namespace
+
+void TFormOtrasDevoRep::Imprimir() {
+  DialogoImprimirOtrasDevo(ctx_, this, false, mostrar_);
+  Llenar();
+}
+
+void TFormHistoOtrasDevoRep::Imprimir() {
+  DialogoImprimirOtrasDevo(ctx_, this, true, mostrar_);
+  Llenar();
+}
+
+void TFormOtrasDevoRep::Filtrar() {
+  TFiltroOtrasDevo copia = filtro_;
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx_, "Filtro Otras Devoluciones de Repuestos", CriteriosOtrasDevo(copia.criterios, &copia.estado_elegido),
+      [&] {
+        copia.criterios.estado = EstadoElegido(copia.estado_elegido);
+        filtro_ = copia;
+        GuardarFiltroOtrasDevo(ctx_.estado->RutaConfigIni(), filtro_);
+      },
+      this);
+  dialogo->setObjectName("TFormFiltroOtrasDevoRep");
+  dialogo->ShowModal();
+  Llenar();
+}
+
+void TFormOtrasDevoRep::EliminarFiltro() {
+  filtro_ = {};
+  filtro_.estado_elegido = -2;
+  GuardarFiltroOtrasDevo(ctx_.estado->RutaConfigIni(), filtro_);
+  Llenar();
+}
+
+void TFormOtrasDevoRep::PasarHistorico() {
+  DialogoAlcance(ctx_, this, "TFormFiltroHistoOtrasDevRep", [this](const TCriteriosOtrasDevo& c, bool solo) {
+    PasarOtrasDevoHistorico(ctx_, c, CodigoActual(), solo);
+  });
+  Llenar();
+}
+
+void TFormOtrasDevoRep::Historico() {
+  if (!ConDerecho(ctx_.estado->Derechos.fModificar)) return;
+  {
+    app::lists::TCodigoTemporal pantalla(ctx_.estado->PantallaActual, 96);
+    auto historia = common::CrearFormulario<TFormHistoOtrasDevoRep>(ctx_, this, mostrar_);
+    historia->ShowModal();
+  }
+  Llenar();
+}
+
+TFormHistoOtrasDevoRep::TFormHistoOtrasDevoRep(const calc::CalcContext& ctx, QWidget* owner, TMostrarInforme mostrar)
+    : TFormListaAlmacen(ctx, DefinicionOtrasDevo(true), owner), mostrar_(std::move(mostrar)) {
+  setMinimumSize(800, 600);
+  connect(NuevoBoton("BtnEliminar", "Eliminar"), &QPushButton::clicked, this, &TFormHistoOtrasDevoRep::Eliminar);
+  connect(NuevoBoton("BtnImprimir", "Imprimir"), &QPushButton::clicked, this, &TFormHistoOtrasDevoRep::Imprimir);
+  connect(NuevoBoton("BtnFiltrar", "Filtrar"), &QPushButton::clicked, this, &TFormHistoOtrasDevoRep::Filtrar);
+  connect(NuevoBoton("BtnEliminarFiltro", "Eliminar Filtro"), &QPushButton::clicked, this,
+          &TFormHistoOtrasDevoRep::EliminarFiltro);
+  connect(NuevoBoton("BtnVolverABdOrigen", "Retornar a Bd. de Origen"), &QPushButton::clicked, this,
+          &TFormHistoOtrasDevoRep::Retornar);
+  Boton("BtnVolverABdOrigen")->setToolTip("Retornar datos a Bd. de Origen");
+}
+
+void TFormHistoOtrasDevoRep::AplicarFiltro(calc::TConsulta& q) { Condicion(q, filtro_); }
+bool TFormHistoOtrasDevoRep::HayFiltro() const { return !(filtro_ == TCriteriosOtrasDevo{}); }
+std::optional<TCurrency> TFormHistoOtrasDevoRep::Total() {
+  return TotalDevoluciones(ctx_, "HistoOtrasDevoRep", CondicionOtrasDevo(filtro_));
+}
+
+void TFormHistoOtrasDevoRep::Eliminar() {
+  if (BorrarHistoOtrasDevo(ctx_, CodigoActual()).resultado == TResultadoHistorico::Hecho) {
+    accept();
+    return;
+  }
+  Llenar();
+}
+
+void TFormHistoOtrasDevoRep::Filtrar() {
+  TCriteriosOtrasDevo copia;
+  auto dialogo = common::CrearFormulario<TFormCriteriosAlmacen>(
+      ctx_, "Criterios de Filtrado", CriteriosOtrasDevo(copia, nullptr), [&] { filtro_ = copia; }, this);
+  dialogo->setObjectName("TFormFiltroHistoOtrasDevRep");
+  dialogo->ShowModal();
+  Llenar();
+}
+
+void TFormHistoOtrasDevoRep::EliminarFiltro() {
+  filtro_ = {};
+  Llenar();
+}
+
+void TFormHistoOtrasDevoRep::Retornar() {
+  DialogoAlcance(ctx_, this, "TFormFiltroHistoOtrasDevRep", [this](const TCriteriosOtrasDevo& c, bool solo) {
+    RetornarOtrasDevoHistorico(ctx_, c, CodigoActual(), solo);
+  });
+  Llenar();
+}
+
+}  // namespace warehouse
