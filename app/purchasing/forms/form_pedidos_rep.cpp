@@ -21,6 +21,7 @@
 #include "app/purchasing/lista_pedidos.h"
 #include "app/purchasing/pedido_rep.h"
 #include "common/vista_previa.h"
+#include "platform/flow_layout.h"
 
 namespace purchasing {
 namespace {
@@ -63,7 +64,8 @@ TFormPedidosRep::TFormPedidosRep(const calc::CalcContext& ctx, QWidget* owner, T
   setWindowTitle("Pedidos de Repuestos");
   if (!mostrar_) mostrar_ = [](platform::report::Report& r) { common::MostrarVistaPrevia(r); };
   auto* raiz = new QVBoxLayout(this);
-  auto* barra = new QHBoxLayout;
+  // The buttons wrap onto further rows when the window is narrow.
+  auto* barra = new platform::TFlowLayout;
   raiz->addLayout(barra);
   struct TAccion {
     const char* nombre;
