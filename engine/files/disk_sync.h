@@ -21,7 +21,9 @@
 // before the flush (TPhysicalFile::Flush), so an armed run counts and dies
 // at the same points either way. The full-disk tests run on a tmpfs, whose
 // fsync does nothing anyway. The only thing skipped is the system's answer
-// to the sync itself (EIO from a failing disk), which no test provokes.
+// to the sync itself (EIO from a failing disk), which no test provokes; a
+// test of the sync itself (the pages it leaves clean) keeps the syncs of its
+// process with a TDiskSyncKept.
 #pragma once
 
 namespace engine {
@@ -33,5 +35,15 @@ int SyncToDisk(int fd);
 int SyncFileSystemToDisk(int fd);
 // Whether the test switch is on (read once, at the first call).
 bool DiskSyncSkipped();
+
+// While one lives, this process syncs under the test switch too: for the
+// tests that check the sync itself (no page of a flushed file left dirty).
+class TDiskSyncKept {
+ public:
+  TDiskSyncKept();
+  ~TDiskSyncKept();
+  TDiskSyncKept(const TDiskSyncKept&) = delete;
+  TDiskSyncKept& operator=(const TDiskSyncKept&) = delete;
+};
 
 }  // namespace engine
