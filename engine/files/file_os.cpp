@@ -14,6 +14,7 @@
 
 #include "engine/base/errors.h"
 #include "engine/base/owned_fd.h"
+#include "engine/files/disk_sync.h"
 #include "engine/files/file_layer.h"
 #include "engine/files/file_names.h"
 #include "engine/files/text/codepage.h"
@@ -114,7 +115,7 @@ bool CopyAcrossDevices(const std::string& from, const std::string& to) {
       break;
     }
   }
-  if (ok && ::fsync(dst.Get()) != 0) ok = FailBool(errno);
+  if (ok && SyncToDisk(dst.Get()) != 0) ok = FailBool(errno);
   if (ok && ::renameat2(AT_FDCWD, scratch.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
     ok = FailBool(errno);
   if (!ok) {
@@ -356,7 +357,7 @@ bool SetEndOfFileHandle(int handle, std::int64_t size) {
 }
 
 bool FlushFileHandle(int handle) {
-  if (::fsync(handle) != 0) return FailBool(errno);
+  if (SyncToDisk(handle) != 0) return FailBool(errno);
   return true;
 }
 
@@ -366,7 +367,7 @@ bool FlushDiskFolder(std::string_view path) {
   const std::string folder = slash == std::string::npos ? std::string(".") : sys.substr(0, slash + 1);
   TOwnedFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd.Get() < 0) return FailBool(errno);
-  if (::fsync(fd.Get()) != 0) return FailBool(errno);
+  if (SyncToDisk(fd.Get()) != 0) return FailBool(errno);
   return true;
 }
 

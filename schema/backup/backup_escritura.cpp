@@ -71,6 +71,7 @@
 #include "schema/backup/atributo_archivo.h"
 #include "schema/backup/backup_file.h"
 #include "schema/backup/formato_archivo.h"
+#include "engine/files/disk_sync.h"
 #include "engine/files/folder_lock.h"
 #include "engine/files/text/codepage.h"
 #include "schema/backup/lector_archivo.h"
@@ -449,7 +450,7 @@ bool TEscritura::Ejecutar(const std::vector<std::string>& mascaras) {
     if (seguir_ && !flujo) {
       // Every volume on disk before any takes its final name.
       const int carpeta = ::open(fs::path(temporal_).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      const bool sincronizado = carpeta >= 0 && ::syncfs(carpeta) == 0;
+      const bool sincronizado = carpeta >= 0 && engine::SyncFileSystemToDisk(carpeta) == 0;
       if (carpeta >= 0) ::close(carpeta);
       if (!sincronizado) throw EFallo{kErrorEscribirArchivo};
       for (std::size_t i = volumenes_.size(); i-- > 0;) {

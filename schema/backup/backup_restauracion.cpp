@@ -25,6 +25,7 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/files/disk_sync.h"
 #include "engine/files/folder_lock.h"
 #include "engine/files/text/codepage.h"
 #include "engine/files/text/collation.h"
@@ -261,7 +262,7 @@ void TRestauracion::Colocar() {
   // Every staged file on disk before any takes its place.
   for (const auto& [carpeta, preparacion] : preparacion_) {
     const int fd = ::open(preparacion.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    const bool sincronizado = fd >= 0 && ::syncfs(fd) == 0;
+    const bool sincronizado = fd >= 0 && engine::SyncFileSystemToDisk(fd) == 0;
     if (fd >= 0) ::close(fd);
     if (!sincronizado) throw EFallo{kErrorSobreescribir};
   }
@@ -296,7 +297,7 @@ void TRestauracion::Colocar() {
   for (const auto& [carpeta, preparacion] : preparacion_) {
     const int fd = ::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY);
     if (fd >= 0) {
-      ::fsync(fd);
+      engine::SyncToDisk(fd);
       ::close(fd);
     }
   }

@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/files/disk_sync.h"
+
 namespace schema::estructura {
 
 namespace fs = std::filesystem;
@@ -43,14 +45,14 @@ class TDescriptor {
 
 void SincronizarCarpeta(const std::string& carpeta) {
   TDescriptor dir(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY));
-  if (dir.get() < 0 || ::fsync(dir.get()) != 0) Fallo("no se puede asegurar la carpeta", carpeta);
+  if (dir.get() < 0 || engine::SyncToDisk(dir.get()) != 0) Fallo("no se puede asegurar la carpeta", carpeta);
 }
 
 // Flushes everything written to the file system of `carpeta`: one flush for
 // a whole folder of copies instead of one per file.
 void SincronizarSistemaFicheros(const std::string& carpeta) {
   TDescriptor dir(::open(carpeta.c_str(), O_RDONLY | O_DIRECTORY));
-  if (dir.get() < 0 || ::syncfs(dir.get()) != 0) Fallo("no se puede asegurar la carpeta", carpeta);
+  if (dir.get() < 0 || engine::SyncFileSystemToDisk(dir.get()) != 0) Fallo("no se puede asegurar la carpeta", carpeta);
 }
 
 // Copies `origen` to `destino` (replaced) with the source's modification
@@ -123,7 +125,7 @@ void CrearCopiaSeguridad(const std::string& carpeta, const std::string& copia) {
   SincronizarCarpeta(copia);
   const std::string marca = copia + "/" + kMarcaCopiaCompleta;
   TDescriptor fd(::open(marca.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-  if (fd.get() < 0 || ::fsync(fd.get()) != 0 || !fd.Cerrar()) Fallo("no se puede marcar la copia", marca);
+  if (fd.get() < 0 || engine::SyncToDisk(fd.get()) != 0 || !fd.Cerrar()) Fallo("no se puede marcar la copia", marca);
   SincronizarCarpeta(copia);
   SincronizarCarpeta(fs::path(copia).parent_path().string());
 }

@@ -5,6 +5,9 @@
 # and Qt's start; under the sanitizers a second or two for the large
 # instrumented binaries and the leak check at exit).
 #
+# A suite named in GARVENTO_SUITE_COSTS ("<program>/<Suite>=<seconds>", set
+# in tests/CMakeLists.txt) gets that COST, so that ctest starts it first.
+#
 # Called as gtest_discover_tests(...) by the test folders. In the sanitized
 # build only the programs labelled "sanitized" are built and run; the others
 # are passed on to CMake's own discovery there.
@@ -29,11 +32,12 @@ function(gtest_discover_tests target)
   endforeach()
   list(APPEND props TIMEOUT 1800)
   list(JOIN props "|" props)
+  list(JOIN GARVENTO_SUITE_COSTS "|" costs)
   set(ctest_file "${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake")
   add_custom_command(
     TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D "PROGRAM=$<TARGET_FILE:${target}>" -D "NAME=${target}"
-            -D "OUT=${ctest_file}" -D "PROPS=${props}"
+            -D "OUT=${ctest_file}" -D "PROPS=${props}" -D "COSTS=${costs}"
             -P ${GARVENTO_SUITES_SCRIPT}
     VERBATIM)
   # ctest reads the list through a guard: a program left unbuilt (the run

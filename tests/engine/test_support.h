@@ -51,14 +51,13 @@ inline EngshRun RunEngshLine(const std::string& words, bool with_stderr = false)
   return {run.status, std::move(run.output)};
 }
 
-// Runs the engine shell with one argument per element.
+// Runs the engine shell with one argument per element (started directly,
+// without a shell).
 inline EngshRun RunEngsh(const std::vector<std::string>& args, bool with_stderr = false) {
-  std::string words;
-  for (const auto& arg : args) {
-    if (!words.empty()) words += ' ';
-    words += ShellQuote(arg);
-  }
-  return RunEngshLine(words, with_stderr);
+  std::vector<std::string> argv = {ENGSH_PATH};
+  argv.insert(argv.end(), args.begin(), args.end());
+  garvento::testing::TProgramRun run = garvento::testing::RunProgram(argv, with_stderr);
+  return {run.status, std::move(run.output)};
 }
 
 // A one-way pipe carrying single bytes between two processes, with a bounded

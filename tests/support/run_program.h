@@ -1,10 +1,13 @@
 // Running a program from a test: by a shell line (popen) or by its argument
-// vector (fork and exec), with its exit status and what it wrote.
+// vector (spawned), with its exit status and what it wrote.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -30,36 +33,45 @@ inline TProgramRun RunShellLine(const std::string& shell_line) {
   return run;
 }
 
-// Runs `argv` (argv[0] a path) with standard output and error into one
-// pipe: the whole output and the exit status (127 when it could not start).
-inline TProgramRun RunProgram(const std::vector<std::string>& argv) {
+// Runs `argv` (argv[0] a path) with its standard output (and its error
+// output too unless `with_stderr` is false, which sends that to /dev/null)
+// into one pipe: the whole output and the exit status (127 when it could not
+// start). Started by posix_spawn, with no shell in between: no allocation
+// in a forked copy of a test process whose other threads may hold the
+// allocator's lock, and no copy of the test process's pages.
+inline TProgramRun RunProgram(const std::vector<std::string>& argv, bool with_stderr = true) {
   TProgramRun run;
   int out[2];
-  if (argv.empty() || ::pipe(out) != 0) return run;
-  const pid_t pid = ::fork();
-  if (pid < 0) {
+  if (argv.empty() || ::pipe2(out, O_CLOEXEC) != 0) return run;
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  ::posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+  if (with_stderr) {
+    ::posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+  } else {
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  }
+  pid_t pid = -1;
+  const int spawned = ::posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  if (spawned != 0) {
     ::close(out[0]);
-    ::close(out[1]);
+    run.status = 127;
     return run;
   }
-  if (pid == 0) {
-    ::dup2(out[1], STDOUT_FILENO);
-    ::dup2(out[1], STDERR_FILENO);
-    ::close(out[0]);
-    ::close(out[1]);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
-    ::execv(args[0], args.data());
-    ::_exit(127);
-  }
-  ::close(out[1]);
   char buffer[4096];
   ssize_t got = 0;
-  while ((got = ::read(out[0], buffer, sizeof buffer)) > 0) run.output.append(buffer, static_cast<std::size_t>(got));
+  while ((got = ::read(out[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
+    if (got > 0) run.output.append(buffer, static_cast<std::size_t>(got));
+  }
   ::close(out[0]);
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
 }

@@ -40,6 +40,7 @@
 #include "engine/base/errors.h"
 #include "engine/core/maintenance/restructure_internal.h"
 #include "engine/core/maintenance/table_swap.h"
+#include "engine/files/disk_sync.h"
 #include "engine/files/support.h"
 
 namespace engine {
@@ -112,14 +113,14 @@ void WriteWhole(int fd, std::span<const std::uint8_t> bytes, std::int64_t offset
 }
 
 void SyncDescriptor(int fd, std::string_view folder, std::string_view table, const std::string& path) {
-  if (::fsync(fd) != 0) RaiseFileError(errno, folder, table, "flush", path);
+  if (SyncToDisk(fd) != 0) RaiseFileError(errno, folder, table, "flush", path);
 }
 
 // Flushes a file's content to disk before its rename is made durable.
 void SyncFile(const std::string& path, std::string_view folder, std::string_view table) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) RaiseFileError(errno, folder, table, "open", path);
-  const int result = ::fsync(fd);
+  const int result = SyncToDisk(fd);
   const int error = errno;
   ::close(fd);
   if (result != 0) RaiseFileError(error, folder, table, "flush", path);
@@ -281,7 +282,7 @@ void SyncFolder(std::string_view folder, std::string_view table) {
   const std::string path = folder.empty() ? std::string(".") : std::string(folder);
   const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) RaiseFileError(errno, folder, table, "open folder", path);
-  const int result = ::fsync(fd);
+  const int result = SyncToDisk(fd);
   const int error = errno;
   ::close(fd);
   if (result != 0) RaiseFileError(error, folder, table, "flush folder", path);

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/files/disk_sync.h"
 #include "engine/files/fault_points.h"
 #include "engine/files/file_objects.h"
 #include "tests/engine/files/file_test_fixture.h"
@@ -323,6 +324,7 @@ std::int64_t DirtyPages(int fd, std::int64_t offset, std::int64_t length) {
 // The forced flush writes what the stores changed: no stored page is left
 // dirty in the system's cache once Flush is back.
 TEST_F(StoreMappedTest, FlushWritesTheStoredPagesOut) {
+  const TDiskSyncKept syncs;  // the sync itself is what is checked
   TFileHandler file;
   const std::string path = OpenFilled(file, "volcado.IDX", 8 * kPage);
   const int aside = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

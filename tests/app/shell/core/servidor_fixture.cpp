@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 
 #include "tests/schema/tool_run.h"
 
@@ -16,22 +18,64 @@ namespace app::shell::testing {
 
 std::string TServidorPrueba::Clave(const std::string& usuario) { return "Clave-" + usuario + "-1"; }
 
-TServidorPrueba::TServidorPrueba(const TCarpetaTemporal& carpeta) : carpeta_(carpeta.Ruta("srv")) {
-  std::string usuarios;
-  for (const auto& [nombre, rol] : {std::pair<std::string, std::string>{"Admin", "admin"},
-                                    {"UsrAplicacion", "app"},
-                                    {"consulta", "readonly"}}) {
-    const std::string fichero = carpeta.Ruta(nombre + ".pw");
-    std::ofstream(fichero) << Clave(nombre) << "\n";
-    usuarios += " --user " + nombre + ":" + fichero + ":" + rol;
+namespace servidor_fixture {
+
+// The server folder crear_bd makes for the tests' day and users, made once
+// per test process and copied for each test: every test starts on the same
+// fresh folder a run of crear_bd leaves (no path of its own inside), without
+// the seconds each run takes.
+class TPlantillaServidor {
+ public:
+  TPlantillaServidor()
+      : carpeta_((std::filesystem::temp_directory_path() / ("garvento-srv-" + std::to_string(::getpid()))).string()) {
+    std::filesystem::remove_all(carpeta_);
+    std::filesystem::create_directories(carpeta_);
+    std::string usuarios;
+    for (const auto& [nombre, rol] : {std::pair<std::string, std::string>{"Admin", "admin"},
+                                      {"UsrAplicacion", "app"},
+                                      {"consulta", "readonly"}}) {
+      const std::string fichero = carpeta_ + "/" + nombre + ".pw";
+      std::ofstream(fichero) << TServidorPrueba::Clave(nombre) << "\n";
+      usuarios += " --user " + nombre + ":" + fichero + ":" + rol;
+    }
+    const auto hecho = schema::testing::RunTool(std::string(CREAR_BD_PATH) + " --server " + Servidor() + " --today " +
+                                                DiaPrueba().toString("yyyy-MM-dd").toStdString() + usuarios);
+    salida_ = hecho.output;
+    hecha_ = hecho.status == 0;
   }
-  const auto hecho = schema::testing::RunTool(std::string(CREAR_BD_PATH) + " --server " + carpeta.Ruta("srv") +
-                                              " --today " + DiaPrueba().toString("yyyy-MM-dd").toStdString() +
-                                              usuarios);
-  salida_ = hecho.output;
-  if (hecho.status != 0) return;
+  ~TPlantillaServidor() {
+    std::error_code error;
+    std::filesystem::remove_all(carpeta_, error);
+  }
+  TPlantillaServidor(const TPlantillaServidor&) = delete;
+  TPlantillaServidor& operator=(const TPlantillaServidor&) = delete;
+
+  std::string Servidor() const { return carpeta_ + "/srv"; }
+  bool Hecha() const { return hecha_; }
+  const std::string& Salida() const { return salida_; }
+
+ private:
+  std::string carpeta_;
+  std::string salida_;
+  bool hecha_ = false;
+};
+
+const TPlantillaServidor& PlantillaServidor() {
+  static const TPlantillaServidor plantilla;
+  return plantilla;
+}
+
+}  // namespace servidor_fixture
+
+TServidorPrueba::TServidorPrueba(const TCarpetaTemporal& carpeta) : carpeta_(carpeta.Ruta("srv")) {
+  for (const char* nombre : {"Admin", "UsrAplicacion", "consulta"})
+    std::ofstream(carpeta.Ruta(std::string(nombre) + ".pw")) << Clave(nombre) << "\n";
+  const servidor_fixture::TPlantillaServidor& plantilla = servidor_fixture::PlantillaServidor();
+  salida_ = plantilla.Salida();
+  if (!plantilla.Hecha()) return;
+  std::filesystem::copy(plantilla.Servidor(), carpeta_, std::filesystem::copy_options::recursive);
   servidor_ = std::make_unique<engine::testing::TServerProcess>(ENGINESRV_PATH,
-                                                                std::vector<std::string>{"--folder", carpeta.Ruta("srv")});
+                                                                std::vector<std::string>{"--folder", carpeta_});
 }
 
 void TServidorPrueba::Parar(bool matar) {

@@ -1,8 +1,9 @@
 // An installation served by EngineSrv for the shell's tests: crear_bd makes
 // the server folder (sample data for the tests' day, users Admin, the
 // application account UsrAplicacion and a read-only user "consulta", each
-// with a password file), EngineSrv serves it on a free port, and a
-// TPrograma is ready to connect to it.
+// with a password file; made once per test process, each test gets a copy),
+// EngineSrv serves it on a free port, and a TPrograma is ready to connect to
+// it.
 #pragma once
 
 #include <memory>
