@@ -8,7 +8,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/calc/calc_datos.h"
 #include "app/kit/forms/barra.h"
@@ -272,6 +274,12 @@ void TFormHorasTrabajo::Pintar() {
   if (!km.empty() && km_->currentRow() < 0) km_->setCurrentCell(static_cast<int>(km.size()) - 1, 0);
   km_->resizeColumnsToContents();
   horas_->resizeColumnsToContents();
+  // Editing and deleting need a reading to act on.
+  for (const auto& [nombre, hay] : {std::pair{"AccionEditarKm", !km.empty()}, std::pair{"AccionEliminarKm", !km.empty()},
+                                    std::pair{"AccionEditarHoras", !horas.empty()},
+                                    std::pair{"AccionEliminarHoras", !horas.empty()}}) {
+    if (auto* boton = findChild<QToolButton*>(nombre)) boton->setEnabled(hay);
+  }
   PintarRemolques();
 }
 
