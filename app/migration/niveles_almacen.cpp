@@ -4,8 +4,10 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/calc/calc_datos.h"
+#include "app/shell/line_money.h"
 
 namespace migracion {
 
@@ -95,6 +97,112 @@ void TotalCombustibleSinDescuento(TNivelEnCurso& nivel) {
   recorrer("SaleCombus", kUna);
   recorrer("HistoSaleCombus", kUna);
   for (const char* tabla : {"CombusRuta", "HistoCombusRuta", "CombusEqui", "HistoCombusEqui"}) recorrer(tabla, kTres);
+}
+
+void LineasHistoCombustible(TNivelEnCurso& nivel) {
+  calc::TTabla combus(nivel.ctx(), calc::TBase::Principal, "HistoCombustible");
+  for (combus->First(); !combus->Eof(); combus->Next()) {
+    combus->Edit();
+    for (int n = 1; n <= 3; ++n) {
+      const std::string i = std::to_string(n), _i = "_" + i;
+      const auto campo = [&](const std::string& nombre) -> engine::TField& { return combus.Campo(nombre); };
+      const double km = calc::Numero(campo("KM_ACTUAL" + i));
+      if (km >= 1) campo("RECORRIDO" + _i).SetAsFloat(km - calc::Numero(campo("KM_ANTERIOR" + i)));
+      const double horas = calc::Numero(campo("H_ACTUAL" + i));
+      if (horas > 0) campo("HORAS_TRABAJO" + _i).SetAsFloat(horas - calc::Numero(campo("H_ANTERIOR" + i)));
+      if (calc::Numero(campo("IMPORTE" + i)) > 0) campo("TOTAL" + _i).Assign(campo("IMPORTE" + i));
+      const double cantidad = calc::Numero(campo("CANTIDAD" + i));
+      const double recorrido = calc::Numero(campo("RECORRIDO" + _i));
+      const double trabajo = calc::Numero(campo("HORAS_TRABAJO" + _i));
+      if (recorrido >= 1) campo("CONSUMO_MEDIO_KM" + _i).SetAsFloat(cantidad * 100 / recorrido);
+      if (trabajo > 0) campo("CONSUMO_MEDIO_H" + _i).SetAsFloat(cantidad / trabajo);
+    }
+    combus->Post();
+    nivel.Punto();
+  }
+}
+
+void NombresDepositos(TNivelEnCurso& nivel) {
+  struct TDeposito {
+    engine::TValue combustible;
+    std::string nombre;
+  };
+  std::map<std::int64_t, TDeposito> depositos;
+  {
+    calc::TConsulta q(nivel.ctx(), calc::TBase::Principal, {"Select Codigo, Combustible, Deposito From DepoCombus"});
+    for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next())
+      depositos.emplace(r.FieldByName("CODIGO").AsLargeInt(),
+                        TDeposito{r.FieldByName("COMBUSTIBLE").Value(), r.FieldByName("DEPOSITO").AsString()});
+  }
+  const auto buscar = [&depositos](const engine::TField& codigo) -> const TDeposito* {
+    if (codigo.IsNull()) return nullptr;
+    const auto d = depositos.find(codigo.AsLargeInt());
+    return d == depositos.end() ? nullptr : &d->second;
+  };
+  {
+    calc::TTabla equipos(nivel.ctx(), calc::TBase::Principal, "CombusEqui");
+    for (equipos->First(); !equipos->Eof(); equipos->Next()) {
+      for (int n = 1; n <= 3; ++n) {
+        const std::string i = std::to_string(n);
+        const TDeposito* d = buscar(equipos.Campo("DEPOSITO" + i));
+        if (d == nullptr) continue;
+        equipos->Edit();
+        equipos.Campo("COMBUSTIBLE" + i).SetValue(d->combustible);
+        equipos.Campo("S_COMBUSTIBLE" + i).SetAsString(d->nombre);
+        equipos.Campo("S_DEPOSITO" + i).SetAsString(d->nombre);
+        equipos->Post();
+      }
+      nivel.Punto();
+    }
+  }
+  calc::TTabla salidas(nivel.ctx(), calc::TBase::Principal, "SaleCombus");
+  for (salidas->First(); !salidas->Eof(); salidas->Next()) {
+    const TDeposito* d = buscar(salidas.Campo("COD_DEPOSITO"));
+    if (d == nullptr) continue;
+    salidas->Edit();
+    salidas.Campo("DEPOSITO").SetAsString(d->nombre);
+    salidas->Post();
+    nivel.Punto();
+  }
+}
+
+void ParcialesFacturas(TNivelEnCurso& nivel) {
+  calc::TTabla facturas(nivel.ctx(), calc::TBase::Principal, "Facturas");
+  for (facturas->First(); !facturas->Eof(); facturas->Next()) {
+    const std::string imputada = facturas.Campo("S_IMPUTADA").AsString();
+    if (!(imputada == "NO" || (imputada == "SI" && facturas.Campo("S_TIPO_IMPU").AsString() == "Total"))) continue;
+    facturas->Edit();
+    for (const char* campo : {"IMPORTE_PAR", "DESCUENTO_PAR", "BASE_IMPO_PAR", "IMPUESTOS_PAR", "TOTAL_PAR"})
+      facturas.Campo(campo).Clear();
+    facturas->Post();
+    nivel.Punto();
+  }
+}
+
+void TiposOtrasDevoluciones(TNivelEnCurso& nivel) {
+  std::vector<std::pair<std::int32_t, app::shell::TCurrency>> descuentos;
+  {
+    calc::TConsulta q(nivel.ctx(), calc::TBase::Principal, {"Select Codigo, Descuento From Descuentos", "Order By Codigo"});
+    for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next())
+      descuentos.emplace_back(calc::Entero(r.FieldByName("CODIGO")), app::shell::LeerMonedaCero(r.FieldByName("DESCUENTO")));
+  }
+  calc::TTabla devoluciones(nivel.ctx(), calc::TBase::Principal, "OtrasDevoRep");
+  for (devoluciones->First(); !devoluciones->Eof(); devoluciones->Next()) {
+    devoluciones->Edit();
+    devoluciones.Campo("TIPO_IMPUESTO").SetAsInteger(5);
+    const app::shell::TCurrency descuento = app::shell::LeerMonedaCero(devoluciones.Campo("DESCUENTO"));
+    if (descuento > 0) {
+      const app::shell::TCurrency importe = app::shell::LeerMonedaCero(devoluciones.Campo("IMPORTE"));
+      for (const auto& [codigo, tasa] : descuentos) {
+        // Exactly, in the engine's currency: no binary error decides a match.
+        if (app::shell::Porcentaje(importe, tasa) != descuento) continue;
+        devoluciones.Campo("TIPO_DESCUENTO").SetAsInteger(codigo);
+        break;
+      }
+    }
+    devoluciones->Post();
+    nivel.Punto();
+  }
 }
 
 }  // namespace migracion

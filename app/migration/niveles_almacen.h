@@ -22,4 +22,21 @@ void NombreArticuloStockRepuMantto(TNivelEnCurso& nivel);
 // their histories.
 void TotalCombustibleSinDescuento(TNivelEnCurso& nivel);
 
+// History refuellings: distance, working hours, total and consumption of
+// each fuel line from its readings, quantity and amount.
+void LineasHistoCombustible(TNivelEnCurso& nivel);
+
+// Tank names in equipment refuellings (with the tank's fuel) and in fuel
+// issues, by the tank's code.
+void NombresDepositos(TNivelEnCurso& nivel);
+
+// The partial amounts of invoices charged whole ("SI" and "Total") or not
+// charged ("NO") are emptied.
+void ParcialesFacturas(TNivelEnCurso& nivel);
+
+// Other returns of parts: every return takes tax code 5, and a return with
+// a discount the code of the first discount (by code) whose rate gives
+// exactly that discount on its amount.
+void TiposOtrasDevoluciones(TNivelEnCurso& nivel);
+
 }  // namespace migracion

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "app/calc/calc_datos.h"
+#include "app/migration/comunes_migracion.h"
+#include "app/migration/dinero_migracion.h"
 #include "app/shell/errores_motor.h"
 
 namespace migracion {
@@ -47,6 +49,60 @@ void EstadoVehiculoEquipos(TNivelEnCurso& nivel) {
     equipos->Edit();
     equipos.Campo("I_ESTADO_VEHI").SetAsInteger(*vehiculo->second.estado);
     equipos->Post();
+    nivel.Punto();
+  }
+}
+
+void TotalesManttoEquipos(TNivelEnCurso& nivel) {
+  calc::TTabla mantto(nivel.ctx(), calc::TBase::Principal, "ManttoEquipos");
+  for (mantto->First(); !mantto->Eof(); mantto->Next()) {
+    const std::vector<std::pair<std::string_view, std::int32_t>> claves{
+        {"Cod_Mantto", calc::Entero(mantto.Campo("CODIGO"))}, {"Cod_Equipo", calc::Entero(mantto.Campo("COD_EQUIPO"))}};
+    const double mob = SumaPorClaves(nivel.ctx(), "HorRepManttoEqui", "Total", claves);
+    const double mat = SumaPorClaves(nivel.ctx(), "RepuManttoEqui", "Total", claves);
+    if (mob <= 0 && mat <= 0) continue;
+    mantto->Edit();
+    if (mob > 0) {
+      app::shell::EscribirMoneda(mantto.Campo("TOTAL_MOB"), app::shell::Moneda(mob));
+      app::shell::EscribirMoneda(mantto.Campo("TOTAL"), app::shell::Moneda(mob));
+    }
+    if (mat > 0) {
+      app::shell::EscribirMoneda(mantto.Campo("TOTAL_MAT"), app::shell::Moneda(mat));
+      app::shell::EscribirMoneda(mantto.Campo("TOTAL"),
+                                 app::shell::LeerMonedaCero(mantto.Campo("TOTAL")) + app::shell::Moneda(mat));
+    }
+    mantto->Post();
+    nivel.Punto();
+  }
+}
+
+void EstadoAveriasEquipos(TNivelEnCurso& nivel) {
+  for (const char* tabla : {"AveriasEqui", "HistoAverEqui"}) {
+    calc::TTabla averias(nivel.ctx(), calc::TBase::Principal, tabla);
+    for (averias->First(); !averias->Eof(); averias->Next()) {
+      // A table without the numeric state (older schemas) is passed over.
+      if (averias->FindField("ESTADO_AVER") == nullptr) break;
+      const std::string estado = averias.Campo("ESTADO").AsString();
+      if (estado != "T" && estado != "R") continue;
+      averias->Edit();
+      averias.Campo("ESTADO_AVER").SetAsInteger(estado == "T" ? 0 : 1);
+      averias->Post();
+      nivel.Punto();
+    }
+  }
+}
+
+void GruposHistoAveriasEquipos(TNivelEnCurso& nivel) {
+  calc::TTabla grupos(nivel.ctx(), calc::TBase::Principal, "HistoGrupAverReali");
+  calc::TConsulta consulta(nivel.ctx(), calc::TBase::Principal,
+                           {"Select * From HistoAverEqui", "Where Grupo_Averias >= 1"});
+  for (engine::TEngineQuery& averias = consulta.Abrir(); !averias.Eof(); averias.Next()) {
+    grupos->Append();
+    Asignar(averias, grupos.t(),
+            {{"S_MATRICULA", "S_MATRI_EQUI"}, {"GRUPO_AVERIA", "GRUPO_AVERIAS"}, {"S_GRUPO_AVERIA", "S_GRUPO_AVERIAS"},
+             {"FECHA", "FECHAINICIO"}, {"COD_AVERIA", "COD_AVERIA"}, {"COD_EQUIPO", "COD_EQUIPO"}});
+    MarcarPrueba(grupos.t());
+    grupos->Post();
     nivel.Punto();
   }
 }

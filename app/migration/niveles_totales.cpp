@@ -1,5 +1,7 @@
 #include "app/migration/niveles_totales.h"
 
+#include <memory>
+
 #include "app/calc/calc_datos.h"
 #include "app/migration/dinero_migracion.h"
 
@@ -135,6 +137,30 @@ void HistoAveriasSinTotal(TNivelEnCurso& nivel) {
     if (calc::Numero(averias.Campo("TOTAL_REP")) != 0) continue;
     averias->Edit();
     TotalesHistoAveria(nivel, averias.t());
+    averias->Post();
+    nivel.Punto();
+  }
+}
+
+void CodigoHistoAverias(TNivelEnCurso& nivel) {
+  calc::TTabla averias(nivel.ctx(), calc::TBase::Principal, "HistoAverias");
+  for (averias->First(); !averias->Eof(); averias->Next()) {
+    const auto lineas = [&](std::string_view select) {
+      auto q = std::make_unique<calc::TConsulta>(nivel.ctx(), calc::TBase::Principal);
+      q->Linea(select).Linea("From HistoRepuAver").Linea("Where Matricula = :CodMatri").Linea("and Fecha = :FeIni");
+      q->Param("CodMatri").SetAsInteger(calc::Entero(averias.Campo("MATRICULA")));
+      q->Param("FeIni").SetAsDateTime(calc::Numero(averias.Campo("FECHAINICIO")));
+      q->Abrir();
+      return q;
+    };
+    const auto primera = lineas("Select Cod_Averia");
+    const int codigo = primera->q().IsEmpty() ? 0 : calc::Entero(primera->Campo("COD_AVERIA"));
+    const auto suma = lineas("Select SUM(Total) as TotalMat");
+    const bool hay_suma = !suma->q().IsEmpty() && !suma->Campo("TotalMat").IsNull();
+    if (codigo < 1 && !hay_suma) continue;
+    averias->Edit();
+    if (codigo >= 1) averias.Campo("COD_AVERIA").SetAsInteger(codigo);
+    if (hay_suma) averias.Campo("TOTAL_MAT").Assign(suma->Campo("TotalMat"));
     averias->Post();
     nivel.Punto();
   }

@@ -10,5 +10,8 @@ namespace migracion {
 void DineroHistoricos(TNivelEnCurso& nivel);
 void TotalesAveriasEquipos(TNivelEnCurso& nivel);
 void HistoAveriasSinTotal(TNivelEnCurso& nivel);
+// History breakdowns take the code and the parts total of the history parts
+// lines of their vehicle on their entry date.
+void CodigoHistoAverias(TNivelEnCurso& nivel);
 
 }  // namespace migracion

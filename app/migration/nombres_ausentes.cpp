@@ -18,6 +18,7 @@ std::span<const TNombreAusente> NombresAusentes() {
       TNombreAusente{"HistoControles", "S_EMPRESA", "124", "the assignment is skipped, S_EMPRE_SERV kept"},
       TNombreAusente{"Averias", "IMPORTE_MOB", "37, 105", "the assignment is skipped; 105 adds no labour line"},
       TNombreAusente{"Averias", "B_IMPO_MOB", "105", "no labour line is added"},
+      TNombreAusente{"AveriasEqui", "ESTADO_AVER", "266", "the assignment is skipped; the history twin gets it"},
       TNombreAusente{"Averias", "IMPUESTOS_MOB", "105", "no labour line is added"},
   };
   return kAusentes;
@@ -63,6 +64,22 @@ std::span<const TNombreUsado> NombresUsados() {
       // 264, 276
       TNombreUsado{"Mantenimiento", "MATRICULA"}, TNombreUsado{"HistoRepuMantto", "S_ARTICULO"},
       TNombreUsado{"HistoRepuMantto", "REPUESTOS"}, TNombreUsado{"HistoRepuMantto", "ARTI_REPU"},
+      // 265-267, 273-275, 277, 278
+      TNombreUsado{"ManttoEquipos", "COD_EQUIPO"}, TNombreUsado{"ManttoEquipos", "TOTAL_MOB"}, TNombreUsado{"ManttoEquipos", "TOTAL_MAT"}, TNombreUsado{"ManttoEquipos", "TOTAL"},
+      TNombreUsado{"HorRepManttoEqui", "COD_MANTTO"}, TNombreUsado{"HorRepManttoEqui", "COD_EQUIPO"}, TNombreUsado{"HorRepManttoEqui", "TOTAL"},
+      TNombreUsado{"RepuManttoEqui", "COD_MANTTO"}, TNombreUsado{"RepuManttoEqui", "COD_EQUIPO"}, TNombreUsado{"RepuManttoEqui", "TOTAL"},
+      TNombreUsado{"AveriasEqui", "ESTADO"},
+      TNombreUsado{"HistoAverEqui", "ESTADO"}, TNombreUsado{"HistoAverEqui", "ESTADO_AVER"}, TNombreUsado{"HistoAverEqui", "GRUPO_AVERIAS"}, TNombreUsado{"HistoAverEqui", "S_GRUPO_AVERIAS"}, TNombreUsado{"HistoAverEqui", "S_MATRI_EQUI"}, TNombreUsado{"HistoAverEqui", "FECHAINICIO"}, TNombreUsado{"HistoAverEqui", "COD_AVERIA"}, TNombreUsado{"HistoAverEqui", "COD_EQUIPO"},
+      TNombreUsado{"HistoGrupAverReali", "S_MATRICULA"}, TNombreUsado{"HistoGrupAverReali", "GRUPO_AVERIA"}, TNombreUsado{"HistoGrupAverReali", "S_GRUPO_AVERIA"}, TNombreUsado{"HistoGrupAverReali", "FECHA"}, TNombreUsado{"HistoGrupAverReali", "COD_AVERIA"}, TNombreUsado{"HistoGrupAverReali", "COD_EQUIPO"},
+      TNombreUsado{"HistoRepuAver", "FECHA"},
+      TNombreUsado{"HistoAverias", "FECHAINICIO"},
+      TNombreUsado{"HistoCombustible", "KM_ACTUAL1"}, TNombreUsado{"HistoCombustible", "KM_ANTERIOR1"}, TNombreUsado{"HistoCombustible", "H_ACTUAL1"}, TNombreUsado{"HistoCombustible", "H_ANTERIOR1"}, TNombreUsado{"HistoCombustible", "CANTIDAD1"}, TNombreUsado{"HistoCombustible", "RECORRIDO_1"}, TNombreUsado{"HistoCombustible", "HORAS_TRABAJO_1"}, TNombreUsado{"HistoCombustible", "CONSUMO_MEDIO_KM_1"}, TNombreUsado{"HistoCombustible", "CONSUMO_MEDIO_H_1"}, TNombreUsado{"HistoCombustible", "KM_ACTUAL2"}, TNombreUsado{"HistoCombustible", "KM_ANTERIOR2"}, TNombreUsado{"HistoCombustible", "H_ACTUAL2"}, TNombreUsado{"HistoCombustible", "H_ANTERIOR2"}, TNombreUsado{"HistoCombustible", "CANTIDAD2"}, TNombreUsado{"HistoCombustible", "RECORRIDO_2"}, TNombreUsado{"HistoCombustible", "HORAS_TRABAJO_2"}, TNombreUsado{"HistoCombustible", "CONSUMO_MEDIO_KM_2"}, TNombreUsado{"HistoCombustible", "CONSUMO_MEDIO_H_2"}, TNombreUsado{"HistoCombustible", "KM_ACTUAL3"}, TNombreUsado{"HistoCombustible", "KM_ANTERIOR3"}, TNombreUsado{"HistoCombustible", "H_ACTUAL3"}, TNombreUsado{"HistoCombustible", "H_ANTERIOR3"}, TNombreUsado{"HistoCombustible", "CANTIDAD3"}, TNombreUsado{"HistoCombustible", "RECORRIDO_3"}, TNombreUsado{"HistoCombustible", "HORAS_TRABAJO_3"}, TNombreUsado{"HistoCombustible", "CONSUMO_MEDIO_KM_3"}, TNombreUsado{"HistoCombustible", "CONSUMO_MEDIO_H_3"},
+      TNombreUsado{"Facturas", "S_IMPUTADA"}, TNombreUsado{"Facturas", "S_TIPO_IMPU"}, TNombreUsado{"Facturas", "IMPORTE_PAR"}, TNombreUsado{"Facturas", "DESCUENTO_PAR"}, TNombreUsado{"Facturas", "BASE_IMPO_PAR"}, TNombreUsado{"Facturas", "IMPUESTOS_PAR"}, TNombreUsado{"Facturas", "TOTAL_PAR"},
+      TNombreUsado{"DepoCombus", "CODIGO"}, TNombreUsado{"DepoCombus", "COMBUSTIBLE"}, TNombreUsado{"DepoCombus", "DEPOSITO"},
+      TNombreUsado{"CombusEqui", "DEPOSITO1"}, TNombreUsado{"CombusEqui", "COMBUSTIBLE1"}, TNombreUsado{"CombusEqui", "S_COMBUSTIBLE1"}, TNombreUsado{"CombusEqui", "S_DEPOSITO1"}, TNombreUsado{"CombusEqui", "DEPOSITO2"}, TNombreUsado{"CombusEqui", "COMBUSTIBLE2"}, TNombreUsado{"CombusEqui", "S_COMBUSTIBLE2"}, TNombreUsado{"CombusEqui", "S_DEPOSITO2"}, TNombreUsado{"CombusEqui", "DEPOSITO3"}, TNombreUsado{"CombusEqui", "COMBUSTIBLE3"}, TNombreUsado{"CombusEqui", "S_COMBUSTIBLE3"}, TNombreUsado{"CombusEqui", "S_DEPOSITO3"},
+      TNombreUsado{"SaleCombus", "COD_DEPOSITO"}, TNombreUsado{"SaleCombus", "DEPOSITO"},
+      TNombreUsado{"OtrasDevoRep", "TIPO_IMPUESTO"}, TNombreUsado{"OtrasDevoRep", "DESCUENTO"}, TNombreUsado{"OtrasDevoRep", "IMPORTE"}, TNombreUsado{"OtrasDevoRep", "TIPO_DESCUENTO"},
+      TNombreUsado{"Descuentos", "CODIGO"}, TNombreUsado{"Descuentos", "DESCUENTO"},
       // 247, 251, 248, 249, 260
       TNombreUsado{"IntervalosMantto", "MATRICULA"}, TNombreUsado{"IntervalosMantto", "TIPO_VEHI"},
       TNombreUsado{"IntervalosMantto", "S_TIPOVEHI"}, TNombreUsado{"IntervalosMantto", "MARCA"},
