@@ -38,6 +38,7 @@ constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArregl
                                TArreglo{245, &HistoAveriasSinTotal}, TArreglo{246, &NombreOperarios},
                                TArreglo{247, &VehiculoIntervalos}, TArreglo{248, &EquipoSalidas},
                                TArreglo{249, &EquipoHistoSalidas}, TArreglo{251, &VehiculoIntervalos},
+                               TArreglo{254, &DistanciasCombustible}, TArreglo{261, &RecalcularCombustible},
                                TArreglo{257, &TotalCombustibleSinDescuento}, TArreglo{258, &NombreArticuloRepuMantto},
                                TArreglo{260, &GruposAveriasRealizados}, TArreglo{262, &NombreArticuloStockRepuMantto},
                                TArreglo{265, &TotalesManttoEquipos}, TArreglo{266, &EstadoAveriasEquipos},

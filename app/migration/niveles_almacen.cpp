@@ -99,27 +99,59 @@ void TotalCombustibleSinDescuento(TNivelEnCurso& nivel) {
   for (const char* tabla : {"CombusRuta", "HistoCombusRuta", "CombusEqui", "HistoCombusEqui"}) recorrer(tabla, kTres);
 }
 
-void LineasHistoCombustible(TNivelEnCurso& nivel) {
-  calc::TTabla combus(nivel.ctx(), calc::TBase::Principal, "HistoCombustible");
+namespace {
+
+// How a level works out a refuelling's fuel line n from its readings.
+enum class TReglaCombus {
+  Vaciando,    // distance and hours cleared without a current reading
+  ConTotal,    // a line with a reading takes its amount as total
+  Historico,   // distance and hours only with a reading; total from any amount
+};
+
+void LineaCombustible(engine::TDataSet& fila, int n, TReglaCombus regla) {
+  const std::string i = std::to_string(n), _i = "_" + i;
+  const auto campo = [&](const std::string& nombre) -> engine::TField& { return fila.FieldByName(nombre); };
+  const double km = calc::Numero(campo("KM_ACTUAL" + i));
+  const double horas = calc::Numero(campo("H_ACTUAL" + i));
+  if (km >= 1 || (regla == TReglaCombus::Vaciando && km != 0)) {
+    campo("RECORRIDO" + _i).SetAsFloat(km - calc::Numero(campo("KM_ANTERIOR" + i)));
+    if (regla == TReglaCombus::ConTotal) campo("TOTAL" + _i).Assign(campo("IMPORTE" + i));
+  } else if (regla == TReglaCombus::Vaciando) {
+    campo("RECORRIDO" + _i).Clear();
+  }
+  if (horas > 0 || (regla == TReglaCombus::Vaciando && horas != 0)) {
+    campo("HORAS_TRABAJO" + _i).SetAsFloat(horas - calc::Numero(campo("H_ANTERIOR" + i)));
+    if (regla == TReglaCombus::ConTotal) campo("TOTAL" + _i).Assign(campo("IMPORTE" + i));
+  } else if (regla == TReglaCombus::Vaciando) {
+    campo("HORAS_TRABAJO" + _i).Clear();
+  }
+  if (regla == TReglaCombus::Historico && calc::Numero(campo("IMPORTE" + i)) > 0)
+    campo("TOTAL" + _i).Assign(campo("IMPORTE" + i));
+  const double cantidad = calc::Numero(campo("CANTIDAD" + i));
+  const double recorrido = calc::Numero(campo("RECORRIDO" + _i));
+  const double trabajo = calc::Numero(campo("HORAS_TRABAJO" + _i));
+  if (recorrido >= 1) campo("CONSUMO_MEDIO_KM" + _i).SetAsFloat(cantidad * 100 / recorrido);
+  if (trabajo > 0) campo("CONSUMO_MEDIO_H" + _i).SetAsFloat(cantidad / trabajo);
+}
+
+void LineasCombustible(const TNivelEnCurso& nivel, std::string_view tabla, TReglaCombus regla) {
+  calc::TTabla combus(nivel.ctx(), calc::TBase::Principal, tabla);
   for (combus->First(); !combus->Eof(); combus->Next()) {
     combus->Edit();
-    for (int n = 1; n <= 3; ++n) {
-      const std::string i = std::to_string(n), _i = "_" + i;
-      const auto campo = [&](const std::string& nombre) -> engine::TField& { return combus.Campo(nombre); };
-      const double km = calc::Numero(campo("KM_ACTUAL" + i));
-      if (km >= 1) campo("RECORRIDO" + _i).SetAsFloat(km - calc::Numero(campo("KM_ANTERIOR" + i)));
-      const double horas = calc::Numero(campo("H_ACTUAL" + i));
-      if (horas > 0) campo("HORAS_TRABAJO" + _i).SetAsFloat(horas - calc::Numero(campo("H_ANTERIOR" + i)));
-      if (calc::Numero(campo("IMPORTE" + i)) > 0) campo("TOTAL" + _i).Assign(campo("IMPORTE" + i));
-      const double cantidad = calc::Numero(campo("CANTIDAD" + i));
-      const double recorrido = calc::Numero(campo("RECORRIDO" + _i));
-      const double trabajo = calc::Numero(campo("HORAS_TRABAJO" + _i));
-      if (recorrido >= 1) campo("CONSUMO_MEDIO_KM" + _i).SetAsFloat(cantidad * 100 / recorrido);
-      if (trabajo > 0) campo("CONSUMO_MEDIO_H" + _i).SetAsFloat(cantidad / trabajo);
-    }
+    for (int n = 1; n <= 3; ++n) LineaCombustible(combus.t(), n, regla);
     combus->Post();
     nivel.Punto();
   }
+}
+
+}  // namespace
+
+void DistanciasCombustible(TNivelEnCurso& nivel) { LineasCombustible(nivel, "Combustible", TReglaCombus::Vaciando); }
+
+void RecalcularCombustible(TNivelEnCurso& nivel) { LineasCombustible(nivel, "Combustible", TReglaCombus::ConTotal); }
+
+void LineasHistoCombustible(TNivelEnCurso& nivel) {
+  LineasCombustible(nivel, "HistoCombustible", TReglaCombus::Historico);
 }
 
 void NombresDepositos(TNivelEnCurso& nivel) {

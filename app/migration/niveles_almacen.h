@@ -22,8 +22,14 @@ void NombreArticuloStockRepuMantto(TNivelEnCurso& nivel);
 // their histories.
 void TotalCombustibleSinDescuento(TNivelEnCurso& nivel);
 
-// History refuellings: distance, working hours, total and consumption of
-// each fuel line from its readings, quantity and amount.
+// Refuellings' fuel lines worked out from their readings, quantity and
+// amount: distance and working hours (cleared without a current reading),
+// then the consumption per 100 km and per hour.
+void DistanciasCombustible(TNivelEnCurso& nivel);
+// The same where a line has a reading, which also takes its amount as total.
+void RecalcularCombustible(TNivelEnCurso& nivel);
+// History refuellings: distance and hours where a line has a reading, the
+// total from any amount, then the consumption.
 void LineasHistoCombustible(TNivelEnCurso& nivel);
 
 // Tank names in equipment refuellings (with the tank's fuel) and in fuel

@@ -112,6 +112,34 @@ TEST_F(NivelesFinalesTest, HistoryFuelLinesAreWorkedOutFromTheirReadings) {
   EXPECT_EQ(Num("HistoCombustible", fila, "TOTAL_3"), 3);
 }
 
+TEST_F(NivelesFinalesTest, RefuellingLinesAreWorkedOutAndTheirReadingsDecideTheTotal) {
+  const int fila = Insertar("Combustible", {{"KM_ACTUAL1", Decimal(1500)},
+                                            {"KM_ANTERIOR1", Decimal(1000)},
+                                            {"CANTIDAD1", Decimal(50)},
+                                            {"IMPORTE1", Decimal(80)},
+                                            {"TOTAL_1", Decimal(72)},
+                                            {"KM_ACTUAL2", Decimal(0)},
+                                            {"RECORRIDO_2", Decimal(9)},
+                                            {"CONSUMO_MEDIO_KM_2", Decimal(6)},
+                                            {"H_ACTUAL2", Decimal(12)},
+                                            {"H_ANTERIOR2", Decimal(8)},
+                                            {"CANTIDAD2", Decimal(12)},
+                                            {"IMPORTE3", Decimal(30)},
+                                            {"TOTAL_3", Decimal(3)}});
+  Ejecutar(254);
+  EXPECT_EQ(Num("Combustible", fila, "RECORRIDO_1"), 500);
+  EXPECT_EQ(Num("Combustible", fila, "CONSUMO_MEDIO_KM_1"), 10);
+  EXPECT_EQ(Num("Combustible", fila, "TOTAL_1"), 72) << "254 leaves totals";
+  EXPECT_TRUE(EsNulo("Combustible", fila, "RECORRIDO_2")) << "no current reading: cleared";
+  EXPECT_EQ(Num("Combustible", fila, "CONSUMO_MEDIO_KM_2"), 6);
+  EXPECT_EQ(Num("Combustible", fila, "HORAS_TRABAJO_2"), 4);
+  EXPECT_EQ(Num("Combustible", fila, "CONSUMO_MEDIO_H_2"), 3);
+  Ejecutar(261);
+  EXPECT_EQ(Num("Combustible", fila, "TOTAL_1"), 80) << "a line with a reading takes its amount, discount or not";
+  EXPECT_EQ(Num("Combustible", fila, "TOTAL_2"), 0) << "the hours line's amount (none)";
+  EXPECT_EQ(Num("Combustible", fila, "TOTAL_3"), 3) << "no reading: the total stays";
+}
+
 TEST_F(NivelesFinalesTest, InvoicesChargedWholeOrNotLoseTheirPartialAmounts) {
   const TFila parciales{{"IMPORTE_PAR", Decimal(10)}, {"DESCUENTO_PAR", Decimal(1)}, {"BASE_IMPO_PAR", Decimal(9)},
                         {"IMPUESTOS_PAR", Decimal(1.89)}, {"TOTAL_PAR", Decimal(10.89)}};
