@@ -300,41 +300,23 @@ int TFormHorasTrabajo::Actual(QTableWidget* grid, bool horas) const {
   return fila < static_cast<int>(pagina_.Km().size()) ? pagina_.Km()[static_cast<std::size_t>(fila)].Codigo : 0;
 }
 
-void TFormHorasTrabajo::AnadirKm() {
-  if (!pagina_.PuedeAnadir()) return;
-  TFormEdKilometros d(ctx_, TModoLectura::Anadir, pagina_.Vehiculo(), 0, this);
+template <class TDialogo>
+void TFormHorasTrabajo::Lectura(TModoLectura modo, bool horas) {
+  const bool puede = modo == TModoLectura::Anadir    ? pagina_.PuedeAnadir()
+                     : modo == TModoLectura::Editar ? pagina_.PuedeEditar(horas)
+                                                    : pagina_.PuedeEliminar(horas);
+  if (!puede) return;
+  const int codigo = modo == TModoLectura::Anadir ? 0 : Actual(horas ? horas_ : km_, horas);
+  TDialogo d(ctx_, modo, pagina_.Vehiculo(), codigo, this);
   d.ShowModal();
   FormShow();
 }
-void TFormHorasTrabajo::EditarKm() {
-  if (!pagina_.PuedeEditar(false)) return;
-  TFormEdKilometros d(ctx_, TModoLectura::Editar, pagina_.Vehiculo(), Actual(km_, false), this);
-  d.ShowModal();
-  FormShow();
-}
-void TFormHorasTrabajo::EliminarKm() {
-  if (!pagina_.PuedeEliminar(false)) return;
-  TFormEdKilometros d(ctx_, TModoLectura::Eliminar, pagina_.Vehiculo(), Actual(km_, false), this);
-  d.ShowModal();
-  FormShow();
-}
-void TFormHorasTrabajo::AnadirHoras() {
-  if (!pagina_.PuedeAnadir()) return;
-  TFormEdHorasTrabajo d(ctx_, TModoLectura::Anadir, pagina_.Vehiculo(), 0, this);
-  d.ShowModal();
-  FormShow();
-}
-void TFormHorasTrabajo::EditarHoras() {
-  if (!pagina_.PuedeEditar(true)) return;
-  TFormEdHorasTrabajo d(ctx_, TModoLectura::Editar, pagina_.Vehiculo(), Actual(horas_, true), this);
-  d.ShowModal();
-  FormShow();
-}
-void TFormHorasTrabajo::EliminarHoras() {
-  if (!pagina_.PuedeEliminar(true)) return;
-  TFormEdHorasTrabajo d(ctx_, TModoLectura::Eliminar, pagina_.Vehiculo(), Actual(horas_, true), this);
-  d.ShowModal();
-  FormShow();
-}
+
+void TFormHorasTrabajo::AnadirKm() { Lectura<TFormEdKilometros>(TModoLectura::Anadir, false); }
+void TFormHorasTrabajo::EditarKm() { Lectura<TFormEdKilometros>(TModoLectura::Editar, false); }
+void TFormHorasTrabajo::EliminarKm() { Lectura<TFormEdKilometros>(TModoLectura::Eliminar, false); }
+void TFormHorasTrabajo::AnadirHoras() { Lectura<TFormEdHorasTrabajo>(TModoLectura::Anadir, true); }
+void TFormHorasTrabajo::EditarHoras() { Lectura<TFormEdHorasTrabajo>(TModoLectura::Editar, true); }
+void TFormHorasTrabajo::EliminarHoras() { Lectura<TFormEdHorasTrabajo>(TModoLectura::Eliminar, true); }
 
 }  // namespace controles

@@ -96,6 +96,10 @@ class TFormHorasTrabajo : public common::tFormBase {
   void Pintar();
   void PintarRemolques();
   int Actual(QTableWidget* grid, bool horas) const;
+  // Checks the right, opens the reading dialog of the mode on the current
+  // reading (none to add) and shows the page again.
+  template <class TDialogo>
+  void Lectura(TModoLectura modo, bool horas);
 
   calc::CalcContext ctx_;
   std::function<int()> vehiculo_;
