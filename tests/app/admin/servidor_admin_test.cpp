@@ -47,9 +47,14 @@ TEST_F(AdminTest, StatusPageShowsSessionsAndStopsServingAfterAsking) {
   aplicacion->EngineSession().Disconnect();
 
   TEstadoServidor estado(*admin);
+  // Wait until one refresh shows the dropped client both in the count and
+  // in its row (under load a refresh once showed the count without the row).
   ASSERT_TRUE(Esperar([&] {
     estado.Refrescar();
-    return estado.Pagina().numConexiones == "2 / 1";
+    bool sin_direccion = false;
+    for (const TElementoSesion& s : estado.Pagina().sesiones)
+      if (s.usuario == "UsrAplicacion") sin_direccion = s.imagen == 0;
+    return estado.Pagina().numConexiones == "2 / 1" && sin_direccion;
   })) << estado.Pagina().numConexiones.toStdString();
   const TPaginaEstado& pagina = estado.Pagina();
   EXPECT_EQ(pagina.direccionNormal, "127.0.0.1");
