@@ -1,5 +1,7 @@
 #include "app/tyres/pagina_ruedas.h"
 
+#include <QFileInfo>
+
 #include "app/kit/documento_lineas.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
@@ -28,7 +30,7 @@ QString TextoFecha(const QDate& fecha) { return fecha.isValid() ? fecha.toString
 TPaginaRuedas::TPaginaRuedas(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
     : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
   estado_.DeclararAcciones({"AccionAnadirNeu", "AccionEditar", "AccionEliminarUna", "AccionEliminarTodas",
-                            "AccionEliminarFiltroRuedas"});
+                            "AccionEliminarFiltroRuedas", "AccionDocEscaneadoA", "AccionDocEscaneadoR"});
 }
 
 void TPaginaRuedas::Escribir(const QString& clave, const QString& valor) const {
@@ -61,6 +63,16 @@ void TPaginaRuedas::Refrescar() {
   if (filtro_.Taller > 0) q.Param("t").SetAsInteger(filtro_.Taller);
   if (filtro_.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(filtro_.Desde));
   if (filtro_.Hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(filtro_.Hasta));
+  double km_vehiculo = 0, horas_vehiculo = 0;
+  {
+    TConsulta v(ctx_, TBase::Principal,
+                {"Select Kilometros, Total_Horas Into Memory DbVehiUso from Matriculas", "Where Codigo = :c"});
+    v.Param("c").SetAsInteger(vehiculo_);
+    if (!v.Abrir().IsEmpty()) {
+      km_vehiculo = Numero(v.Campo("KILOMETROS"));
+      horas_vehiculo = Numero(v.Campo("TOTAL_HORAS"));
+    }
+  }
   double total = 0;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaRueda f;
@@ -70,6 +82,8 @@ void TPaginaRuedas::Refrescar() {
     f.Kilometros = Entero(q.Campo("KILOMETROS"));
     f.Horas = Numero(q.Campo("HORAS"));
     f.Total = Numero(q.Campo("TOTAL"));
+    if (km_vehiculo > 0) f.KmUso = km_vehiculo - f.Kilometros;
+    if (horas_vehiculo > 0) f.HorasUso = horas_vehiculo - f.Horas;
     f.Factura = calc::Texto(q.Campo("FACTURA"));
     f.STaller = calc::Texto(q.Campo("S_TALLER"));
     f.Anverso = calc::Texto(q.Campo("ANVERSO"));
@@ -110,6 +124,12 @@ void TPaginaRuedas::MostrarDatos(int rueda) {
   }
   estado_.PonerTexto("DbmNotas", notas);
   const bool hay = !filas_.empty();
+  const TFilaRueda* fila = nullptr;
+  for (const TFilaRueda& f : filas_) {
+    if (f.Codigo == rueda) fila = &f;
+  }
+  estado_.HabilitarAccion("AccionDocEscaneadoA", fila != nullptr && !fila->Anverso.trimmed().isEmpty());
+  estado_.HabilitarAccion("AccionDocEscaneadoR", fila != nullptr && !fila->Reverso.trimmed().isEmpty());
   estado_.HabilitarAccion("AccionAnadirNeu", vehiculo_ > 0);
   estado_.HabilitarAccion("AccionEditar", hay);
   estado_.HabilitarAccion("AccionEliminarUna", hay);
@@ -159,6 +179,17 @@ bool TPaginaRuedas::EliminarTodas() {
   const bool hecho = EliminarTodasRuedas(ctx_, codigos) > 0;
   Refrescar();
   return hecho;
+}
+
+QString TPaginaRuedas::DocumentoEscaneado(bool anverso) const {
+  for (const TFilaRueda& f : filas_) {
+    if (f.Codigo != actual_) continue;
+    const QString ruta = (anverso ? f.Anverso : f.Reverso).trimmed();
+    if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) return ruta;
+  }
+  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
+                         common::TipoMensaje::Atencion);
+  return {};
 }
 
 }  // namespace ruedas

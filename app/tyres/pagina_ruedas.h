@@ -34,6 +34,9 @@ struct TFilaRueda {
   QDate Fecha;
   int Cantidad = 0, Kilometros = 0;
   double Horas = 0, Total = 0;
+  // What the tyres ran since the job: the vehicle's counter minus the
+  // job's, when the vehicle counts it (0 otherwise).
+  double KmUso = 0, HorasUso = 0;
   QString Factura, STaller, Anverso, Reverso, Observaciones;
   std::array<bool, kPosiciones> Montadas{};  // RUEDA_k
 };
@@ -61,6 +64,9 @@ class TPaginaRuedas {
   bool PuedeEliminar() const;
   // "Eliminar Todas": every listed job with its cascade (rights, question).
   bool EliminarTodas();
+  // "Ver documento escaneado": the current job's ANVERSO (or REVERSO) when
+  // the file exists, else "No encuentro el fichero" and empty.
+  QString DocumentoEscaneado(bool anverso) const;
 
  private:
   bool ConRegistros(const QString& titulo) const;

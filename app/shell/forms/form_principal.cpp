@@ -91,6 +91,8 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
       {"AccionDepoCombus", "Depósitos Combustible Propio", TCatalogo::DepositosCombus},
       {"AccionOtrosDepCombus", "Surtidores de Combustible Externos", TCatalogo::SurtidoresCombus},
       {"AccionControlesVehi", "Tipos de Controles (Vehículos)", TCatalogo::TiposControl},
+      {"AccionBdAuxMedidasNeu", "Medida de Neumáticos", TCatalogo::MedidasNeu},
+      {"AccionBdAuxLocaNeu", "Localización de Neumáticos", TCatalogo::LocaNeu},
   };
   return acciones;
 }
