@@ -111,15 +111,25 @@ TFormFiltroListaRuedas::TFormFiltroListaRuedas(const calc::CalcContext& ctx, int
 
 TFormFiltroExcelRuedas::TFormFiltroExcelRuedas(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner,
                                                std::function<QString()> elegir)
-    : kit::TFormCriteriosHisto(ctx, QStringLiteral("FormFiltroExcelRuedas"),
-                               std::make_unique<kit::TCriteriosDialogoHisto>(ctx), QStringLiteral("RgVehiSele"),
+    : TFormFiltroExcelRuedas(ctx, QStringLiteral("FormFiltroExcelRuedas"), vehiculoActual, false, {}, owner,
+                             std::move(elegir)) {}
+
+TFormFiltroExcelRuedas::TFormFiltroExcelRuedas(const calc::CalcContext& ctx, const QString& nombre, int vehiculo,
+                                               bool historico, const QString& rutaIni, QWidget* owner,
+                                               std::function<QString()> elegir)
+    : kit::TFormCriteriosHisto(ctx, nombre, std::make_unique<kit::TCriteriosDialogoHisto>(ctx),
+                               QStringLiteral("RgVehiSele"),
                                {QStringLiteral("Vehículo Seleccionado"), QStringLiteral("Todos los Vehículos")}, 2,
                                owner),
-      vehiculo_(vehiculoActual),
+      vehiculo_(vehiculo),
+      historico_(historico),
+      filtro_(historico ? kit::LeerFiltroHistoVehiculos(rutaIni) : ctx.estado->FiltroVehiculos),
       elegir_(std::move(elegir)) {
-  RgConHisto = kit::GrupoOpciones(*this, *raiz_, QStringLiteral("RgConHisto"),
-                                  {QStringLiteral("Con Histórico"), QStringLiteral("Sin Histórico")}, 2);
-  if (QAbstractButton* sin = RgConHisto->button(1)) sin->setChecked(true);
+  if (!historico_) {
+    RgConHisto = kit::GrupoOpciones(*this, *raiz_, QStringLiteral("RgConHisto"),
+                                    {QStringLiteral("Con Histórico"), QStringLiteral("Sin Histórico")}, 2);
+    if (QAbstractButton* sin = RgConHisto->button(1)) sin->setChecked(true);
+  }
   if (!elegir_) {
     elegir_ = [this] {
       return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
@@ -130,14 +140,20 @@ TFormFiltroExcelRuedas::TFormFiltroExcelRuedas(const calc::CalcContext& ctx, int
     const kit::TCriteriosHisto& r = reglas_->Criterios();
     TCriteriosExcelRuedas c;
     c.VehiSele = r.Seleccion;
-    c.ConHistorico = RgConHisto->checkedId() == 0;
+    c.ConHistorico = RgConHisto != nullptr && RgConHisto->checkedId() == 0;
     c.Taller = r.Taller;
     c.Desde = r.Desde;
     c.Hasta = r.Hasta;
     ruta_.clear();
-    Ejecutar([&] { ExportarRuedasExcel(ctx_, c, vehiculo_, false, ctx_.estado->FiltroVehiculos, elegir_, nullptr, &ruta_); },
+    Ejecutar([&] { ExportarRuedasExcel(ctx_, c, vehiculo_, historico_, filtro_, elegir_, nullptr, &ruta_); },
              QStringLiteral("Error al pasar los datos a Excel."));
   });
 }
+
+TFormFiltroExcelHistoRuedasVehi::TFormFiltroExcelHistoRuedasVehi(const calc::CalcContext& ctx, int codMatri,
+                                                                 const QString& rutaIni, QWidget* owner,
+                                                                 std::function<QString()> elegir)
+    : TFormFiltroExcelRuedas(ctx, QStringLiteral("FormFiltroExcelHistoRuedasVehi"), codMatri, true, rutaIni, owner,
+                             std::move(elegir)) {}
 
 }  // namespace ruedas

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "app/kit/forms/form_criterios_historico.h"
+#include "app/shell/estado_programa.h"
 #include "app/tyres/pagina_ruedas.h"
 #include "platform/report/prepared_report.h"
 
@@ -69,14 +70,31 @@ class TFormFiltroExcelRuedas : public kit::TFormCriteriosHisto {
   TFormFiltroExcelRuedas(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner = nullptr,
                          std::function<QString()> elegir = {});
   kit::TCriteriosDialogoHisto& Reglas() { return *reglas_; }
+  // "Con Histórico" / "Sin Histórico" (the live export only).
   QButtonGroup* RgConHisto = nullptr;
   // The file written by the last run (empty when none).
   const QString& Ruta() const { return ruta_; }
 
+ protected:
+  // historico: the history page's export (HistoRuedas only, the archived
+  // vehicles under the vehicle-history filter of `rutaIni`).
+  TFormFiltroExcelRuedas(const calc::CalcContext& ctx, const QString& nombre, int vehiculo, bool historico,
+                         const QString& rutaIni, QWidget* owner, std::function<QString()> elegir);
+
  private:
   int vehiculo_;
+  bool historico_;
+  app::shell::TFiltroVehiculos filtro_;
   std::function<QString()> elegir_;
   QString ruta_;
+};
+
+// The tyre history page's export: `codMatri` the archived vehicle shown.
+class TFormFiltroExcelHistoRuedasVehi : public TFormFiltroExcelRuedas {
+  Q_OBJECT
+ public:
+  TFormFiltroExcelHistoRuedasVehi(const calc::CalcContext& ctx, int codMatri, const QString& rutaIni,
+                                  QWidget* owner = nullptr, std::function<QString()> elegir = {});
 };
 
 }  // namespace ruedas

@@ -12,6 +12,7 @@
 #include "app/kit/forms/form_lineas.h"
 #include "app/tyres/forms/form_dialogos_ruedas.h"
 #include "app/tyres/forms/form_ed_ruedas.h"
+#include "app/tyres/forms/form_histo_ruedas.h"
 #include "app/tyres/lineas_ruedas.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
@@ -34,6 +35,7 @@ TFormRuedas::TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::fun
                                 {"AccionFiltroRuedas", "Filtrar", &TFormRuedas::Filtrar},
                                 {"AccionEliminarFiltroRuedas", "Eliminar Filtro", &TFormRuedas::EliminarFiltro},
                                 {"AccionPasarDatosHisto", "Pasar datos al histórico", &TFormRuedas::PasarDatosHisto},
+                                {"AccionHistoRuedas", "Ver Histórico", &TFormRuedas::VerHistorico},
                                 {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormRuedas::VerAnverso},
                                 {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormRuedas::VerReverso},
                                 {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormRuedas::PasaDatosExcel}});
@@ -198,6 +200,19 @@ void TFormRuedas::PasarDatosHisto() {
     dialogo.ShowModal();
   }
   pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormRuedas::VerHistorico() {
+  bool devueltos = false;
+  {
+    TFormHistoRuedas historico(ctx_, ini_, this);
+    historico.ShowModal();
+    devueltos = historico.Devueltos();
+  }
+  // The page's code is its own again; jobs that came back are listed.
+  ctx_.estado->PantallaActual = kPaginaRuedas;
+  if (devueltos) pagina_->Refrescar();
   Pintar();
 }
 

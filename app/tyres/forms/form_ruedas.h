@@ -44,6 +44,7 @@ class TFormRuedas : public common::tFormBase {
   void Filtrar();
   void EliminarFiltro();
   void PasarDatosHisto();
+  void VerHistorico();
   void VerAnverso();
   void VerReverso();
   void PasaDatosExcel();

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -13,6 +14,7 @@
 
 #include "app/kit/forms/form_criterios_historico.h"
 #include "app/tyres/forms/form_dialogos_ruedas.h"
+#include "app/tyres/forms/form_histo_ruedas.h"
 #include "app/tyres/forms/form_loca_neu.h"
 #include "app/tyres/forms/form_ruedas.h"
 #include "platform/spreadsheet/spreadsheet.h"
@@ -177,6 +179,49 @@ TEST_F(FormDialogosRuedasTest, PositionsListAddsRenamesAndDeletes) {
   }
   EXPECT_EQ(lista.Grid()->rowCount(), 2);
   EXPECT_EQ(Contar("LocaNeu"), 2);
+}
+
+TEST_F(FormDialogosRuedasTest, HistoryPageShowsTheArchiveAndReturnsJobs) {
+  common::TRespuestasSimuladas respuestas;
+  const int a = Trabajo(v_, QDate(2024, 5, 10), 40000, {1, 2}, "", true);
+  {
+    TFormPasaHistoRuedas mover(ctx(), v_);
+    mover.show();
+    ElegirOpcion(mover, 0);
+    respuestas.EnCola({0});
+    mover.BtnAceptar->click();
+  }
+  ASSERT_EQ(Contar("HistoRuedas", Donde("Cod_Rueda", a)), 1);
+  TFormRuedas pagina(ctx(), estado().RutaConfigIni(), [this] { return v_; });
+  pagina.show();
+  EXPECT_EQ(pagina.Grid()->rowCount(), 0);
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    if (auto* historico = dynamic_cast<TFormHistoRuedas*>(&ventana)) {
+      EXPECT_EQ(historico->GridHistoMatri()->rowCount(), 1);
+      EXPECT_EQ(historico->GridHistoMatri()->item(0, 0)->text(), "1234-BCD");
+      EXPECT_EQ(historico->GridHistoRuedas()->rowCount(), 1);
+      EXPECT_EQ(historico->GridHistoRuedas()->item(0, 3)->text(), "40.000");
+      EXPECT_EQ(historico->GridHistoMobNeu()->rowCount(), 1);
+      EXPECT_EQ(historico->Posicion(1)->text(), "DEL. IZQ.");
+      EXPECT_TRUE(historico->Posicion(2)->isChecked());
+      EXPECT_EQ(ctx().estado->PantallaActual, kPaginaHistoRuedas);
+      historico->Restaurar();
+      EXPECT_EQ(historico->GridHistoRuedas()->rowCount(), 0);
+      return static_cast<int>(QDialog::Rejected);
+    }
+    auto& retorno = dynamic_cast<TFormRetornaHistoRuedas&>(ventana);
+    ElegirOpcion(retorno, 0);
+    respuestas.EnCola({0});
+    retorno.BtnAceptar->click();
+    EXPECT_EQ(retorno.Devueltos(), 1);
+    return static_cast<int>(QDialog::Rejected);
+  });
+  pagina.VerHistorico();
+  EXPECT_EQ(modales.Mostrados(), (QStringList{"FormHistoRuedas", "FormRetornaHistoRuedas"}));
+  EXPECT_EQ(ctx().estado->PantallaActual, kPaginaRuedas);
+  EXPECT_EQ(pagina.Grid()->rowCount(), 1);
+  EXPECT_EQ(Contar("HistoRuedas"), 0);
+  EXPECT_EQ(Contar("HorasRepRuedas"), 1);
 }
 
 }  // namespace
