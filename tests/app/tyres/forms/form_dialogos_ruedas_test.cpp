@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,8 @@
 #include "app/tyres/forms/form_dialogos_ruedas.h"
 #include "app/tyres/forms/form_histo_ruedas.h"
 #include "app/tyres/forms/form_loca_neu.h"
+#include "app/purchasing/forms/form_ed_material_rep.h"
+#include "app/tyres/lineas_ruedas.h"
 #include "app/tyres/forms/form_ruedas.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "tests/app/tyres/ruedas_fixture.h"
@@ -222,6 +225,36 @@ TEST_F(FormDialogosRuedasTest, HistoryPageShowsTheArchiveAndReturnsJobs) {
   EXPECT_EQ(pagina.Grid()->rowCount(), 1);
   EXPECT_EQ(Contar("HistoRuedas"), 0);
   EXPECT_EQ(Contar("HorasRepRuedas"), 1);
+}
+
+TEST_F(FormDialogosRuedasTest, TyreLineTakesItsSizeFromTheCatalogue) {
+  common::TRespuestasSimuladas respuestas;
+  const int medida = Insertar("Neumaticos", {{"MEDIDA", "315/80 R22.5"}});
+  TEditorRuedas ed(ctx(), 1, v_);
+  ASSERT_TRUE(ed.Mostrar());
+  purchasing::TFormEdMaterialRep ventana(ctx(), ed.Edicion(), purchasing::MiembroMaterial("RepuRuedas"),
+                                         purchasing::TModoEdicion::Anadir, 0, PadreRepuRuedas(ctx(), ed));
+  ventana.show();
+  auto* tallas = ventana.findChild<QComboBox*>("CbMedidaNeu");
+  ASSERT_NE(tallas, nullptr);
+  ASSERT_NE(ventana.findChild<QWidget*>("BtnBdAuxMedidasNeu"), nullptr);
+  tallas->setCurrentIndex(tallas->findData(medida));
+  emit tallas->activated(tallas->currentIndex());
+  EXPECT_EQ(ventana.findChild<QLineEdit*>("EditMedidaNeu")->text(), "315/80 R22.5");
+  for (const auto& [nombre, texto] : {std::pair{"EditArticulo", "NEUMATICO"}, std::pair{"EditCantidad", "2"},
+                                      std::pair{"EditPrecio", "95"}}) {
+    auto* e = ventana.findChild<QLineEdit*>(nombre);
+    ASSERT_NE(e, nullptr) << nombre;
+    e->setText(texto);
+    emit e->textEdited(texto);
+  }
+  auto* aceptar = ventana.findChild<QPushButton*>("BtnAceptar");
+  ASSERT_TRUE(aceptar->isEnabled());
+  aceptar->click();
+  const auto lineas = Textos("RepuRuedas", "S_MEDIDA_NEU", "");
+  ASSERT_EQ(lineas.size(), 1u);
+  EXPECT_EQ(lineas.front(), "315/80 R22.5");
+  EXPECT_EQ(Contar("RepuRuedas", Donde("Medida_Neu", medida)), 1);
 }
 
 }  // namespace
