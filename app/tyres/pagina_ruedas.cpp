@@ -21,6 +21,13 @@ using calc::TConsulta;
 namespace {
 
 const QString kSeccion = QStringLiteral("RuedasVehi");
+
+constexpr kit::TOrdenColumna kOrdenesRuedas[] = {{"FECHA", "Orden_Fecha", "Fecha"},
+                                                 {"S_LOCALIZACION_1", "Orden_Loca", "S_Localizacion_1"},
+                                                 {"KILOMETROS", "Orden_Km", "Kilometros"},
+                                                 {"HORAS", "Orden_Horas", "Horas"},
+                                                 {"FACTURA", "Orden_Factura", "Factura"},
+                                                 {"S_TALLER", "Orden_Taller", "S_Taller"}};
 const QString kVacia = QStringLiteral("La base de datos de Neumáticos está vacía.");
 
 QString TextoFecha(const QDate& fecha) { return fecha.isValid() ? fecha.toString("dd/MM/yyyy") : QString(); }
@@ -28,7 +35,7 @@ QString TextoFecha(const QDate& fecha) { return fecha.isValid() ? fecha.toString
 }  // namespace
 
 TPaginaRuedas::TPaginaRuedas(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
-    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
+    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)), orden_(kSeccion, "OrdenIndice", kOrdenesRuedas) {
   estado_.DeclararAcciones({"AccionAnadirNeu", "AccionEditar", "AccionEliminarUna", "AccionEliminarTodas",
                             "AccionEliminarFiltroRuedas", "AccionDocEscaneadoA", "AccionDocEscaneadoR"});
 }
@@ -49,6 +56,7 @@ void TPaginaRuedas::Mostrar(int vehiculo) {
     filtro_.Desde = del.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaDel", QDate());
     filtro_.Hasta = al.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaAl", QDate());
   }
+  orden_.Leer(ini_);
   Refrescar();
 }
 
@@ -58,7 +66,9 @@ void TPaginaRuedas::Refrescar() {
   if (filtro_.Taller > 0) condicion += " and Taller = :t";
   if (filtro_.Desde.isValid()) condicion += " and Fecha >= :d";
   if (filtro_.Hasta.isValid()) condicion += " and Fecha <= :h";
-  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbRuedas from Ruedas", condicion, "Order By Fecha, Codigo"});
+  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbRuedas from Ruedas", condicion});
+  q.Linea("Order By " + (orden_.Indice().isEmpty() ? std::string("Fecha, Codigo")
+                                                   : kit::OrdenarPor(kOrdenesRuedas, orden_.Indice())));
   q.Param("v").SetAsInteger(vehiculo_);
   if (filtro_.Taller > 0) q.Param("t").SetAsInteger(filtro_.Taller);
   if (filtro_.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(filtro_.Desde));
@@ -141,6 +151,11 @@ void TPaginaRuedas::AplicarFiltro(const TFiltroRuedas& filtro) {
   Escribir("Taller", QString::number(filtro_.Taller));
   Escribir("FechaDel", TextoFecha(filtro_.Desde));
   Escribir("FechaAl", TextoFecha(filtro_.Hasta));
+  Refrescar();
+}
+
+void TPaginaRuedas::ClicTitulo(const QString& columna) {
+  orden_.Elegir(columna, ini_);
   Refrescar();
 }
 

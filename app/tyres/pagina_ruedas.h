@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/orden_columnas.h"
 #include "app/lists/estado_pagina.h"
 #include "app/tyres/posiciones_ruedas.h"
 
@@ -56,6 +57,10 @@ class TPaginaRuedas {
 
   void AplicarFiltro(const TFiltroRuedas& filtro);
   void QuitarFiltro();
+  // A title click on the jobs' grid (the column's field): the columns that
+  // sort change the order; it is saved as "OrdenIndice" either way.
+  void ClicTitulo(const QString& columna);
+  const QString& Orden() const { return orden_.Indice(); }
 
   bool PuedeAnadir() const;
   // Editing a job with a replaced tyre says "No se pueden modificar
@@ -79,6 +84,7 @@ class TPaginaRuedas {
   std::vector<TFilaRueda> filas_;
   int actual_ = 0;
   TFiltroRuedas filtro_;
+  kit::TOrdenColumnas orden_;
 };
 
 }  // namespace ruedas

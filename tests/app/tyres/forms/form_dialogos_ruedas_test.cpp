@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "app/purchasing/forms/form_ed_material_rep.h"
 #include "app/tyres/lineas_ruedas.h"
 #include "app/tyres/forms/form_ruedas.h"
+#include "platform/ini_file.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "tests/app/tyres/ruedas_fixture.h"
 
@@ -66,9 +68,19 @@ TEST_F(FormDialogosRuedasTest, PageShowsUseAndFiltersThroughItsDialog) {
   EXPECT_EQ(pagina.Grid()->rowCount(), 2);
   EXPECT_FALSE(quitar->isEnabled());
 
+  // The "Kilómetros" title orders by them, newest reading last; "Km. Uso"
+  // keeps the order; both are saved.
+  Cambiar("Ruedas", b, {{"KILOMETROS", 30000}});
+  emit pagina.Grid()->horizontalHeader()->sectionClicked(2);
+  EXPECT_EQ(pagina.Pagina().Orden(), "Orden_Km");
+  EXPECT_EQ(pagina.Grid()->item(0, 2)->text(), "30.000");
+  emit pagina.Grid()->horizontalHeader()->sectionClicked(3);
+  EXPECT_EQ(pagina.Pagina().Orden(), "Orden_Km");
+  EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("RuedasVehi", "OrdenIndice", ""), "Orden_Km");
+
   // Scanned documents: off without a path; a vanished file is reported.
   EXPECT_FALSE(pagina.findChild<QToolButton*>("AccionDocEscaneadoA")->isEnabled());
-  Cambiar("Ruedas", b, {{"ANVERSO", carpeta_ + "/no_existe.pdf"}});
+  Cambiar("Ruedas", pagina.Pagina().Actual(), {{"ANVERSO", carpeta_ + "/no_existe.pdf"}});
   pagina.Pagina().Refrescar();
   EXPECT_TRUE(pagina.Estado().AccionHabilitada("AccionDocEscaneadoA"));
   EXPECT_FALSE(pagina.Estado().AccionHabilitada("AccionDocEscaneadoR"));
