@@ -117,15 +117,7 @@ void TPaginaHistoRuedas::Refrescar() {
 }
 
 void TPaginaHistoRuedas::LeerVehiculos() {
-  vehiculos_.clear();
-  const QString filtro = app::lists::FiltroMatriculas(filtro_vehiculos_);
-  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbHistoMatri from HistoMatriculas"});
-  if (!filtro.isEmpty()) q.Linea("Where " + calc::Ansi(filtro));
-  q.Linea("Order By Matricula");
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    vehiculos_.push_back({Entero(q.Campo("COD_MATRI")), Texto(q.Campo("MATRICULA")), Texto(q.Campo("COD_UNIDAD")),
-                          Texto(q.Campo("S_TIPOVEHI")), Texto(q.Campo("S_EMPRESA"))});
-  }
+  vehiculos_ = kit::VehiculosHistorico(ctx_, filtro_vehiculos_);
   estado_.PonerTexto("PnlNumRegMatri", QString::number(vehiculos_.size()));
 }
 

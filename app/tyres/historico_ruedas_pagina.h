@@ -29,10 +29,7 @@ namespace ruedas {
 
 inline constexpr std::uint8_t kPaginaHistoRuedas = 62;
 
-struct TVehiculoHistoRuedas {
-  int CodMatri = 0;
-  QString Matricula, CodUnidad, STipoVehi, SEmpresa;
-};
+using TVehiculoHistoRuedas = kit::TVehiculoHisto;
 
 struct TRegistroHistoRueda {
   int Codigo = 0;    // HistoRuedas' own code
