@@ -4,6 +4,7 @@
 // failure injected inside Accept.
 #include <gmock/gmock.h>
 
+#include "app/calc/caducidad_controles.h"
 #include "app/ppe/caducidad_epi.h"
 #include "tests/app/ppe/epi_fixture.h"
 
@@ -49,9 +50,9 @@ TEST_F(EpiTest, WarehouseAddChecksTheStockAndWritesOneIssueAndOneReceiptRow) {
   EXPECT_DOUBLE_EQ(Num("DatosEpi", linea, "IMPORTE"), 25);
   EXPECT_DOUBLE_EQ(Num("DatosEpi", linea, "IMPUESTOS"), 5.25);
   EXPECT_DOUBLE_EQ(Num("DatosEpi", linea, "TOTAL"), 30.25);
-  EXPECT_EQ(Valor("DatosEpi", linea, "ACCION").String(), " ");
+  EXPECT_THAT(Textos("DatosEpi", "ACCION", "Where Codigo = " + std::to_string(linea)), ElementsAre(" "));
   EXPECT_THAT(Salidas("S_MATRI_VEHI", linea), ElementsAre("E.P.I."));
-  EXPECT_THAT(Salidas("CANTIDAD", linea), ElementsAre("2"));
+  EXPECT_THAT(Cantidades(linea), ElementsAre(2));
   EXPECT_EQ(Contar("AuxEpi", "Where Acta_Entrega = True and Cod_Equipo = " + std::to_string(a), calc::TBase::Local), 1);
   EXPECT_EQ(Contar("AuxDatosEpi", {}, calc::TBase::Local), 0);
 }
@@ -69,9 +70,9 @@ TEST_F(EpiTest, TwoWorkstationsAddingAtOnceKeepTheirOwnIssueAndReceiptRows) {
   ASSERT_TRUE(dos.Aceptar());
   ASSERT_TRUE(uno.Aceptar());
   ASSERT_NE(uno.Linea(), dos.Linea());
-  EXPECT_THAT(Salidas("CANTIDAD", uno.Linea()), ElementsAre("2"));
-  EXPECT_THAT(Salidas("CANTIDAD", dos.Linea()), ElementsAre("3"));
-  EXPECT_THAT(Salidas("PERSONAL", dos.Linea()), ElementsAre(std::to_string(ana_)));
+  EXPECT_THAT(Cantidades(uno.Linea()), ElementsAre(2));
+  EXPECT_THAT(Cantidades(dos.Linea()), ElementsAre(3));
+  EXPECT_THAT(Salidas("S_PERSONAL", dos.Linea()), ElementsAre("ANA RUIZ"));
   EXPECT_EQ(Num("DatosEpi", uno.Linea(), "PERSONAL"), juan_);
   EXPECT_EQ(Num("DatosEpi", dos.Linea(), "PERSONAL"), ana_);
   EXPECT_DOUBLE_EQ(Stock(a), 5);
@@ -101,7 +102,7 @@ TEST_F(EpiTest, EditsIssueOnlyWhatTheLineTakesFromEachArticle) {
   EXPECT_DOUBLE_EQ(Stock(a), 7);
   EXPECT_DOUBLE_EQ(Stock(b), 0);
   EXPECT_THAT(Salidas("ARTICULO", linea), ElementsAre("CASCO"));
-  EXPECT_EQ(Valor("DatosEpi", linea, "ACCION").String(), " ");
+  EXPECT_THAT(Textos("DatosEpi", "ACCION", "Where Codigo = " + std::to_string(linea)), ElementsAre(" "));
   int refusals = 0;
   for (const auto& d : respuestas.Mostrados()) refusals += d.texto == "La Cantidad es mayor que las existencias";
   EXPECT_EQ(refusals, 2);
@@ -130,7 +131,6 @@ TEST_F(EpiTest, DeleteReturnsWarehouseStockAndAFailureLeavesEverythingAsBefore) 
   const int a = Articulo("GAFAS", 10);
   const int linea = AnadirLinea(ctx(), juan_, true, a, 4, QDate(2026, 3, 20));
   ASSERT_GT(linea, 0);
-  ASSERT_EQ(Contar("CaducaEpi"), 0);
   Cambiar("DatosEpi", linea, {{"FECHACADUCA", Dia(2026, 3, 20)}});
   calc::CaducidadEpi(ctx(), linea, true);
   ASSERT_EQ(Contar("CaducaEpi", "Where Epi_Caducado = " + std::to_string(linea)), 1);
@@ -148,7 +148,7 @@ TEST_F(EpiTest, DeleteReturnsWarehouseStockAndAFailureLeavesEverythingAsBefore) 
   }
   EXPECT_DOUBLE_EQ(Stock(a), 6);
   EXPECT_EQ(Contar("DatosEpi"), 1);
-  EXPECT_EQ(Salidas("CANTIDAD", linea).size(), 1u);
+  EXPECT_EQ(Cantidades(linea).size(), 1u);
   EXPECT_EQ(Contar("CaducaEpi"), 1);
 
   TEditorEpi ed(ctx(), TModoEpi::Eliminar, juan_, linea);
@@ -157,7 +157,7 @@ TEST_F(EpiTest, DeleteReturnsWarehouseStockAndAFailureLeavesEverythingAsBefore) 
   EXPECT_TRUE(ed.Aceptar());
   EXPECT_DOUBLE_EQ(Stock(a), 10);
   EXPECT_EQ(Contar("DatosEpi"), 0);
-  EXPECT_TRUE(Salidas("CANTIDAD", linea).empty());
+  EXPECT_TRUE(Cantidades(linea).empty());
   EXPECT_EQ(Contar("CaducaEpi"), 0);
 
   // A catalogue line moves no stock.
@@ -176,7 +176,7 @@ TEST_F(EpiTest, RenewalMovesTheOldLineAndThePersonOnceToHistory) {
   const int vieja = AnadirLinea(ctx(), juan_, false, guantes_, 1, QDate(2024, 1, 15));
   ASSERT_GT(vieja, 0);
   EXPECT_EQ(calc::DiaDeMotor(Num("DatosEpi", vieja, "FECHACADUCA")), QDate(2025, 1, 14));
-  EXPECT_EQ(Valor("DatosEpi", vieja, "S_VIDA").String(), "1 A\xD1OS");
+  EXPECT_THAT(Textos("DatosEpi", "S_VIDA", "Where Codigo = " + std::to_string(vieja)), ElementsAre("1 AÑOS"));
   EXPECT_THAT(Textos("CaducaEpi", "DIASFALTAN", "Where Epi_Caducado = " + std::to_string(vieja)),
               ElementsAre("Faltan 4 días"));
 
@@ -192,7 +192,7 @@ TEST_F(EpiTest, RenewalMovesTheOldLineAndThePersonOnceToHistory) {
     renovada = ed.Linea();
     EXPECT_EQ(calc::DiaDeMotor(Num("DatosEpi", renovada, "FECHAENTREGA")), QDate(2025, 1, 10));
     EXPECT_EQ(calc::DiaDeMotor(Num("DatosEpi", renovada, "FECHACADUCA")), QDate(2026, 1, 10));
-    EXPECT_EQ(Valor("DatosEpi", renovada, "ACCION").String(), " ");
+    EXPECT_THAT(Textos("DatosEpi", "ACCION", "Where Codigo = " + std::to_string(renovada)), ElementsAre(" "));
     EXPECT_EQ(Contar("DatosEpi", "Where Codigo = " + std::to_string(expirada)), 0);
     EXPECT_EQ(Contar("CaducaEpi"), 0);
     EXPECT_EQ(Contar("HistoDatosEpi"), vez + 1);

@@ -72,6 +72,14 @@ class EpiTest : public calc::testing::CalcTest {
     ed.Datos.cantidad = cantidad;
     return ed.Aceptar();
   }
+  // The quantities of the line's issue rows.
+  std::vector<double> Cantidades(int linea) {
+    std::vector<double> v;
+    for (const std::string& c : Textos("SalidaRep", "CODIGO", "Where Cod_Epi = " + std::to_string(linea))) {
+      v.push_back(Num("SalidaRep", std::stoi(c), "CANTIDAD"));
+    }
+    return v;
+  }
   std::vector<std::string> Salidas(const std::string& campo, int linea) {
     return Textos("SalidaRep", campo, "Where Cod_Epi = " + std::to_string(linea));
   }
