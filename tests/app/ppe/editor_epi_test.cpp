@@ -50,7 +50,7 @@ TEST_F(EpiTest, WarehouseAddChecksTheStockAndWritesOneIssueAndOneReceiptRow) {
   EXPECT_DOUBLE_EQ(Num("DatosEpi", linea, "IMPORTE"), 25);
   EXPECT_DOUBLE_EQ(Num("DatosEpi", linea, "IMPUESTOS"), 5.25);
   EXPECT_DOUBLE_EQ(Num("DatosEpi", linea, "TOTAL"), 30.25);
-  EXPECT_THAT(Textos("DatosEpi", "ACCION", "Where Codigo = " + std::to_string(linea)), ElementsAre(" "));
+  EXPECT_THAT(Textos("DatosEpi", "ACCION", "Where Codigo = " + std::to_string(linea)), ElementsAre(""));  // the blank flag
   EXPECT_THAT(Salidas("S_MATRI_VEHI", linea), ElementsAre("E.P.I."));
   EXPECT_THAT(Cantidades(linea), ElementsAre(2));
   EXPECT_EQ(Contar("AuxEpi", "Where Acta_Entrega = True and Cod_Equipo = " + std::to_string(a), calc::TBase::Local), 1);
@@ -102,7 +102,7 @@ TEST_F(EpiTest, EditsIssueOnlyWhatTheLineTakesFromEachArticle) {
   EXPECT_DOUBLE_EQ(Stock(a), 7);
   EXPECT_DOUBLE_EQ(Stock(b), 0);
   EXPECT_THAT(Salidas("ARTICULO", linea), ElementsAre("CASCO"));
-  EXPECT_THAT(Textos("DatosEpi", "ACCION", "Where Codigo = " + std::to_string(linea)), ElementsAre(" "));
+  EXPECT_THAT(Textos("DatosEpi", "ACCION", "Where Codigo = " + std::to_string(linea)), ElementsAre(""));  // the blank flag
   int refusals = 0;
   for (const auto& d : respuestas.Mostrados()) refusals += d.texto == "La Cantidad es mayor que las existencias";
   EXPECT_EQ(refusals, 2);
@@ -192,7 +192,7 @@ TEST_F(EpiTest, RenewalMovesTheOldLineAndThePersonOnceToHistory) {
     renovada = ed.Linea();
     EXPECT_EQ(calc::DiaDeMotor(Num("DatosEpi", renovada, "FECHAENTREGA")), QDate(2025, 1, 10));
     EXPECT_EQ(calc::DiaDeMotor(Num("DatosEpi", renovada, "FECHACADUCA")), QDate(2026, 1, 10));
-    EXPECT_THAT(Textos("DatosEpi", "ACCION", "Where Codigo = " + std::to_string(renovada)), ElementsAre(" "));
+    EXPECT_THAT(Textos("DatosEpi", "ACCION", "Where Codigo = " + std::to_string(renovada)), ElementsAre(""));  // the blank flag
     EXPECT_EQ(Contar("DatosEpi", "Where Codigo = " + std::to_string(expirada)), 0);
     EXPECT_EQ(Contar("CaducaEpi"), 0);
     EXPECT_EQ(Contar("HistoDatosEpi"), vez + 1);
