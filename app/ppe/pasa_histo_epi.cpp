@@ -3,19 +3,13 @@
 #include <vector>
 
 #include "app/calc/calc_datos.h"
+#include "app/ppe/condicion_epi.h"
 #include "app/calc/historico.h"
 #include "app/ppe/editor_epi.h"
 #include "common/mensajes.h"
 
 namespace ppe {
 namespace {
-
-std::string FechaSql(const QDate& fecha) { return "'" + fecha.toString("yyyy-MM-dd").toStdString() + "'"; }
-
-void Anadir(std::string& condicion, const std::string& termino) {
-  condicion += condicion.empty() ? " Where " : " and ";
-  condicion += termino;
-}
 
 std::vector<int> Codigos(const calc::CalcContext& ctx, const std::string& sql) {
   std::vector<int> codigos;
@@ -33,14 +27,14 @@ std::string CondicionLineasEpi(const TCriteriosPasaHistoEpi& c, bool por_equipo,
     std::vector<std::string> equipos;
     if (c.equipo > 0) equipos.push_back("(Cod_Equipo = " + std::to_string(c.equipo) + " and Descont_Alma = False)");
     if (c.articulo > 0) equipos.push_back("(Cod_Equipo = " + std::to_string(c.articulo) + " and Descont_Alma = True)");
-    if (equipos.size() == 1) Anadir(condicion, equipos[0]);
-    if (equipos.size() == 2) Anadir(condicion, "(" + equipos[0] + " or " + equipos[1] + ")");
+    if (equipos.size() == 1) AnadirTerminoEpi(condicion, equipos[0]);
+    if (equipos.size() == 2) AnadirTerminoEpi(condicion, "(" + equipos[0] + " or " + equipos[1] + ")");
   }
-  Anadir(condicion, "Personal = " + std::to_string(persona));
-  if (c.entrega_desde.isValid()) Anadir(condicion, "FechaEntrega >= " + FechaSql(c.entrega_desde));
-  if (c.entrega_hasta.isValid()) Anadir(condicion, "FechaEntrega <= " + FechaSql(c.entrega_hasta));
-  if (c.caduca_desde.isValid()) Anadir(condicion, "FechaCaduca >= " + FechaSql(c.caduca_desde));
-  if (c.caduca_hasta.isValid()) Anadir(condicion, "FechaCaduca <= " + FechaSql(c.caduca_hasta));
+  AnadirTerminoEpi(condicion, "Personal = " + std::to_string(persona));
+  if (c.entrega_desde.isValid()) AnadirTerminoEpi(condicion, "FechaEntrega >= " + FechaSqlEpi(c.entrega_desde));
+  if (c.entrega_hasta.isValid()) AnadirTerminoEpi(condicion, "FechaEntrega <= " + FechaSqlEpi(c.entrega_hasta));
+  if (c.caduca_desde.isValid()) AnadirTerminoEpi(condicion, "FechaCaduca >= " + FechaSqlEpi(c.caduca_desde));
+  if (c.caduca_hasta.isValid()) AnadirTerminoEpi(condicion, "FechaCaduca <= " + FechaSqlEpi(c.caduca_hasta));
   return condicion;
 }
 
