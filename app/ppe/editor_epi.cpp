@@ -71,6 +71,18 @@ bool MoverLineaAHistorico(const calc::CalcContext& ctx, int linea, const std::fu
   return true;
 }
 
+void AnotarActaEntregaEpi(const calc::CalcContext& ctx, int linea) {
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory BdTabla From DatosEpi ", "Where Codigo = :CodEpi"});
+  q.Param("CodEpi").SetAsInteger(linea);
+  q.Abrir();
+  if (q.q().IsEmpty()) return;
+  TTabla acta(ctx, TBase::Local, "AuxEpi");
+  acta->Append();
+  calc::CopiarCamposIguales(q.q(), acta.t(), {"CODIGO"});
+  acta.Campo("ACTA_ENTREGA").SetAsBoolean(true);
+  acta->Post();
+}
+
 TPersonaEpi LeerPersonaEpi(const calc::CalcContext& ctx, int persona) {
   TPersonaEpi p;
   TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbPersonaEpi from Conductores", "Where Codigo = :c"});
@@ -361,18 +373,6 @@ void TEditorEpi::EscribirLinea(bool nueva) {
   if (nueva) linea_ = calc::Entero(t.Campo("CODIGO"));
 }
 
-void TEditorEpi::AnotarActaEntrega() const {
-  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory BdTabla From DatosEpi ", "Where Codigo = :CodEpi"});
-  q.Param("CodEpi").SetAsInteger(linea_);
-  q.Abrir();
-  if (q.q().IsEmpty()) return;
-  TTabla acta(ctx_, TBase::Local, "AuxEpi");
-  acta->Append();
-  calc::CopiarCamposIguales(q.q(), acta.t(), {"CODIGO"});
-  acta.Campo("ACTA_ENTREGA").SetAsBoolean(true);
-  acta->Post();
-}
-
 bool TEditorEpi::Aceptar() {
   using common::TipoMensaje;
   if (modo_ == TModoEpi::Eliminar) {
@@ -424,7 +424,7 @@ bool TEditorEpi::Aceptar() {
     } else {
       calc::CaducidadEpi(ctx_, linea_, true);
     }
-    if (modo_ == TModoEpi::Anadir) AnotarActaEntrega();
+    if (modo_ == TModoEpi::Anadir) AnotarActaEntregaEpi(ctx_, linea_);
     if (modo_ == TModoEpi::Renovar) {
       paso("historico");
       if (!MoverLineaAHistorico(ctx_, caducada_)) {

@@ -40,6 +40,10 @@ const calc::TConjuntoHistorico& ConjuntoHistoricoEpi();
 bool MoverLineaAHistorico(const calc::CalcContext& ctx, int linea,
                           const std::function<void(int)>& tras_copiar = {});
 
+// Appends line `linea` to the rows of the next delivery receipt (AuxEpi,
+// ACTA_ENTREGA on).
+void AnotarActaEntregaEpi(const calc::CalcContext& ctx, int linea);
+
 // The person the line belongs to, as the line copies it.
 struct TPersonaEpi {
   int codigo = 0;
@@ -121,7 +125,6 @@ class TEditorEpi {
   void Abrir();
   void LeerLinea(int linea);
   void EscribirLinea(bool nueva);
-  void AnotarActaEntrega() const;
   double ExistenciasArticulo(int articulo) const;
 
   calc::CalcContext ctx_;

@@ -71,6 +71,20 @@ std::string CondicionEpi(int persona, const TCriteriosEpi& c, bool con_caducidad
   return condicion;
 }
 
+std::vector<TPersonaLista> PersonasFiltradas(const calc::CalcContext& ctx, const QString& ini) {
+  const app::shell::TCriteriosPersonal p = catalogos::LeerCriteriosPersonal(ini);
+  const QString filtro = app::lists::FiltroPersonal(p.Estado, p.Empresa, p.Cargo);
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select Codigo, Conductor Into Memory DbPersonasEpi from Conductores" +
+                         (filtro.isEmpty() ? std::string() : " Where " + filtro.toStdString()),
+                     "Order By Conductor"});
+  std::vector<TPersonaLista> personas;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    personas.push_back({calc::Entero(q.Campo("CODIGO")), calc::Texto(q.Campo("CONDUCTOR"))});
+  }
+  return personas;
+}
+
 std::string IndiceColumnaEpi(const std::string& campo) {
   if (campo == "S_EQUIPO") return "Orden_Equipo";
   if (campo == "FECHAENTREGA") return "Orden_Entrega";
@@ -83,16 +97,7 @@ TPaginaEpi::TPaginaEpi(const calc::CalcContext& ctx, QString ini) : ctx_(ctx), i
 void TPaginaEpi::Mostrar() {
   criterios_ = LeerCriteriosEpi(ini_);
   indice_ = platform::TIniFile(ini_).ReadString(kSeccion, "Indice", {}).left(60).toStdString();
-  const app::shell::TCriteriosPersonal p = catalogos::LeerCriteriosPersonal(ini_);
-  const QString filtro = app::lists::FiltroPersonal(p.Estado, p.Empresa, p.Cargo);
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select Codigo, Conductor Into Memory DbPersonasEpi from Conductores" +
-                         (filtro.isEmpty() ? std::string() : " Where " + filtro.toStdString()),
-                     "Order By Conductor"});
-  personas_.clear();
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    personas_.push_back({calc::Entero(q.Campo("CODIGO")), calc::Texto(q.Campo("CONDUCTOR"))});
-  }
+  personas_ = PersonasFiltradas(ctx_, ini_);
   persona_ = personas_.empty() ? 0 : personas_.front().codigo;
   Refrescar();
 }

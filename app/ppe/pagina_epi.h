@@ -56,6 +56,9 @@ struct TFilaEpi {
   double precio = 0, importe = 0, descuento = 0, base = 0, impuestos = 0, total = 0;
 };
 
+// The persons of the saved personnel filter (section "Conductores"), by name.
+std::vector<TPersonaLista> PersonasFiltradas(const calc::CalcContext& ctx, const QString& ini);
+
 // The index a column title selects ("" : the column does not sort).
 std::string IndiceColumnaEpi(const std::string& campo);
 
