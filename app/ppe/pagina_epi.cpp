@@ -15,9 +15,9 @@ namespace {
 
 const QString kSeccion = QStringLiteral("DatosEpi");
 
-QDate LeerFecha(const platform::TIniFile& f, const char* clave) {
-  if (common::FechaEnBlanco(f.ReadString(kSeccion, clave, {}))) return {};
-  const QDate d = f.ReadDate(kSeccion, clave, {});
+QDate LeerFecha(const platform::TIniFile& f, const QString& seccion, const char* clave) {
+  if (common::FechaEnBlanco(f.ReadString(seccion, clave, {}))) return {};
+  const QDate d = f.ReadDate(seccion, clave, {});
   return d == calc::kDiaCero ? QDate() : d;
 }
 
@@ -31,30 +31,44 @@ bool SinDerecho(const calc::CalcContext& ctx, bool derecho) {
 
 }  // namespace
 
-TCriteriosEpi LeerCriteriosEpi(const QString& ini) {
+TCriteriosEpi LeerCriteriosEpi(const QString& ini, const QString& seccion) {
   const platform::TIniFile f(ini);
   TCriteriosEpi c;
-  c.origen = f.ReadInteger(kSeccion, "ItemIndex", 1) == 0 ? 0 : 1;
-  c.familia = f.ReadInteger(kSeccion, "Familia", 0);
-  c.equipo = f.ReadInteger(kSeccion, "EquipoEpi", 0);
-  c.s_equipo = f.ReadString(kSeccion, "SEquipoEpi", {});
-  c.entrega_desde = LeerFecha(f, "FechaEntregaDel");
-  c.entrega_hasta = LeerFecha(f, "FechaEntregaAl");
-  c.caduca_desde = LeerFecha(f, "FechaCaducaDel");
-  c.caduca_hasta = LeerFecha(f, "FechaCaducaAl");
+  c.origen = f.ReadInteger(seccion, "ItemIndex", 1) == 0 ? 0 : 1;
+  c.familia = f.ReadInteger(seccion, "Familia", 0);
+  c.equipo = f.ReadInteger(seccion, "EquipoEpi", 0);
+  c.s_equipo = f.ReadString(seccion, "SEquipoEpi", {});
+  c.entrega_desde = LeerFecha(f, seccion, "FechaEntregaDel");
+  c.entrega_hasta = LeerFecha(f, seccion, "FechaEntregaAl");
+  c.caduca_desde = LeerFecha(f, seccion, "FechaCaducaDel");
+  c.caduca_hasta = LeerFecha(f, seccion, "FechaCaducaAl");
   return c;
 }
 
-void GuardarCriteriosEpi(const QString& ini, const TCriteriosEpi& c) {
+void GuardarCriteriosEpi(const QString& ini, const TCriteriosEpi& c, const QString& seccion) {
   platform::TIniFile f(ini);
-  f.WriteInteger(kSeccion, "ItemIndex", c.origen);
-  f.WriteInteger(kSeccion, "Familia", c.familia);
-  f.WriteInteger(kSeccion, "EquipoEpi", c.equipo);
-  f.WriteString(kSeccion, "SEquipoEpi", c.s_equipo);
-  f.WriteDate(kSeccion, "FechaEntregaDel", c.entrega_desde);
-  f.WriteDate(kSeccion, "FechaEntregaAl", c.entrega_hasta);
-  f.WriteDate(kSeccion, "FechaCaducaDel", c.caduca_desde);
-  f.WriteDate(kSeccion, "FechaCaducaAl", c.caduca_hasta);
+  f.WriteInteger(seccion, "ItemIndex", c.origen);
+  f.WriteInteger(seccion, "Familia", c.familia);
+  f.WriteInteger(seccion, "EquipoEpi", c.equipo);
+  f.WriteString(seccion, "SEquipoEpi", c.s_equipo);
+  f.WriteDate(seccion, "FechaEntregaDel", c.entrega_desde);
+  f.WriteDate(seccion, "FechaEntregaAl", c.entrega_hasta);
+  f.WriteDate(seccion, "FechaCaducaDel", c.caduca_desde);
+  f.WriteDate(seccion, "FechaCaducaAl", c.caduca_hasta);
+}
+
+QString PistaCriteriosEpi(const TCriteriosEpi& c, const QString& sin_filtro) {
+  if (!c.Activo()) return sin_filtro;
+  QStringList lineas{QStringLiteral("Filtro aplicado:")};
+  if (c.equipo > 0) lineas << QStringLiteral("Equipo: ") + c.s_equipo;
+  const auto fecha = [&](const char* etiqueta, const QDate& d) {
+    if (d.isValid()) lineas << QString::fromUtf8(etiqueta) + d.toString("dd/MM/yyyy");
+  };
+  fecha("Entregado Del: ", c.entrega_desde);
+  fecha("Entregado Al:   ", c.entrega_hasta);
+  fecha("Caducado Del: ", c.caduca_desde);
+  fecha("Caducado Al:   ", c.caduca_hasta);
+  return lineas.join('\n');
 }
 
 std::string CondicionEpi(int persona, const TCriteriosEpi& c, bool con_caducidad) {
@@ -165,17 +179,7 @@ QString TPaginaEpi::TextoTotal() const {
 }
 
 QString TPaginaEpi::Pista() const {
-  if (!criterios_.Activo()) return QStringLiteral("DOBLE CLICK para Editar Registro");
-  QStringList lineas{QStringLiteral("Filtro aplicado:")};
-  if (criterios_.equipo > 0) lineas << QStringLiteral("Equipo: ") + criterios_.s_equipo;
-  const auto fecha = [&](const char* etiqueta, const QDate& d) {
-    if (d.isValid()) lineas << QString::fromUtf8(etiqueta) + d.toString("dd/MM/yyyy");
-  };
-  fecha("Entregado Del: ", criterios_.entrega_desde);
-  fecha("Entregado Al:   ", criterios_.entrega_hasta);
-  fecha("Caducado Del: ", criterios_.caduca_desde);
-  fecha("Caducado Al:   ", criterios_.caduca_hasta);
-  return lineas.join('\n');
+  return PistaCriteriosEpi(criterios_, QStringLiteral("DOBLE CLICK para Editar Registro"));
 }
 
 bool TPaginaEpi::RenovarHabilitado(int fila) const {

@@ -35,8 +35,12 @@ struct TCriteriosEpi {
   }
   bool operator==(const TCriteriosEpi&) const = default;
 };
-TCriteriosEpi LeerCriteriosEpi(const QString& ini);
-void GuardarCriteriosEpi(const QString& ini, const TCriteriosEpi& c);
+// Section "DatosEpi" (the window) or "HistoDatosEpi" (the history screen).
+TCriteriosEpi LeerCriteriosEpi(const QString& ini, const QString& seccion = QStringLiteral("DatosEpi"));
+void GuardarCriteriosEpi(const QString& ini, const TCriteriosEpi& c,
+                         const QString& seccion = QStringLiteral("DatosEpi"));
+// "Filtro aplicado:" and the criteria, or `sin_filtro`.
+QString PistaCriteriosEpi(const TCriteriosEpi& c, const QString& sin_filtro);
 
 // The condition (" Where ...") on DatosEpi of a person's lines within the
 // criteria; `con_caducidad` false leaves the expiry range out (the total).
