@@ -206,7 +206,7 @@ platform::report::PreparedReport InformeListaDatosEpi(const calc::CalcContext& c
   r.SetSource(&filas);
   r.SetPrintTime(ctx.estado->Reloj.Ahora());
   platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
-  r.PageHeader().AddLabel({90, 14, 100, 7}, titulo).Bold();
+  r.PageHeader().AddLabel({60, 14, 160, 7}, titulo).Bold();
   if (orden == TOrdenListaEpi::Entrega || orden == TOrdenListaEpi::Caduca) {
     const char* campo = orden == TOrdenListaEpi::Entrega ? "FECHAENTREGA" : "FECHACADUCA";
     const QString etiqueta =
@@ -285,7 +285,7 @@ platform::report::PreparedReport InformeListaDatosEpi(const calc::CalcContext& c
                              common::FormatearImporte(total.impuestos) + "   Total: " +
                              common::FormatearImporte(total.total)).Bold();
   }
-  r.PageFooter().AddLabel({0, 0, 100, 5}, titulo).Bold();
+  r.PageFooter().AddLabel({0, 0, 120, 5}, titulo).Bold();
   return r.Prepare();
 }
 
