@@ -285,7 +285,6 @@ platform::report::PreparedReport InformeListaDatosEpi(const calc::CalcContext& c
                              common::FormatearImporte(total.impuestos) + "   Total: " +
                              common::FormatearImporte(total.total)).Bold();
   }
-  r.PageFooter().AddLabel({0, 0, 120, 5}, titulo).Bold();
   return r.Prepare();
 }
 
