@@ -108,11 +108,14 @@ std::string IndiceColumnaEpi(const std::string& campo) {
 
 TPaginaEpi::TPaginaEpi(const calc::CalcContext& ctx, QString ini) : ctx_(ctx), ini_(std::move(ini)) {}
 
-void TPaginaEpi::Mostrar() {
+void TPaginaEpi::Mostrar(int inicial) {
   criterios_ = LeerCriteriosEpi(ini_);
   indice_ = platform::TIniFile(ini_).ReadString(kSeccion, "Indice", {}).left(60).toStdString();
   personas_ = PersonasFiltradas(ctx_, ini_);
   persona_ = personas_.empty() ? 0 : personas_.front().codigo;
+  for (const TPersonaLista& p : personas_) {
+    if (p.codigo == inicial) persona_ = inicial;
+  }
   Refrescar();
 }
 

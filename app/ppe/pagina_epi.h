@@ -71,8 +71,8 @@ class TPaginaEpi {
   TPaginaEpi(const calc::CalcContext& ctx, QString ini);
 
   // Reads the saved criteria, order and personnel filter; lists the
-  // persons and shows the first one's lines.
-  void Mostrar();
+  // persons and shows the lines of `inicial` when listed, else of the first.
+  void Mostrar(int inicial = 0);
   const std::vector<TPersonaLista>& Personas() const { return personas_; }
   void ElegirPersona(int codigo);
   int Persona() const { return persona_; }

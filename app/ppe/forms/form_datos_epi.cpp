@@ -109,7 +109,7 @@ TFormDatosEpi::TFormDatosEpi(const calc::CalcContext& ctx, QString ini, QWidget*
 void TFormDatosEpi::FormShow() {
   const int antes = ctx_.estado->PantallaActual;
   ctx_.estado->PantallaActual = kPaginaEpi;
-  pagina_.Mostrar();
+  pagina_.Mostrar(PersonaInicial ? PersonaInicial() : 0);
   ctx_.estado->PantallaActual = antes;
   PintarPersonas();
   Pintar();

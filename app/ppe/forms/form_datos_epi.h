@@ -42,6 +42,8 @@ class TFormDatosEpi : public common::tFormBase {
 
   // Checks the main window's notices after a change.
   std::function<void()> RefrescarAvisos;
+  // The person the window opens on (the personnel list's current one).
+  std::function<int()> PersonaInicial;
 
  protected:
   void FormShow() override;

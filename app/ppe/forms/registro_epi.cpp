@@ -11,6 +11,13 @@ namespace {
 
 using app::shell::TEntornoModulos;
 
+// The person current in the personnel list (0: none).
+int PersonaActual(const TEntornoModulos& e) {
+  engine::TEngineTable* personas = e.Programa.Bases.BuscarTabla("TblConductores");
+  if (personas == nullptr || !personas->Active() || personas->IsEmpty()) return 0;
+  return personas->FieldByName("CODIGO").AsInteger();
+}
+
 // Shows a window of the module modally under its page code, the previous
 // code put back afterwards, then checks the notices again.
 template <class TVentana>
@@ -20,7 +27,10 @@ bool MostrarVentanaEpi(const TEntornoModulos& e, std::uint8_t pagina) {
   estado.PantallaActual = pagina;
   {
     TVentana ventana(app::lists::ContextoPrograma(e.Programa), estado.RutaConfigIni(), e.Principal);
-    if constexpr (std::is_same_v<TVentana, TFormDatosEpi>) ventana.RefrescarAvisos = e.RefrescarAvisos;
+    if constexpr (std::is_same_v<TVentana, TFormDatosEpi>) {
+      ventana.RefrescarAvisos = e.RefrescarAvisos;
+      ventana.PersonaInicial = [&e] { return PersonaActual(e); };
+    }
     ventana.ShowModal();
   }
   estado.PantallaActual = antes;
