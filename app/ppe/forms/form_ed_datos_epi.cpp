@@ -169,8 +169,22 @@ TFormEdDatosEpi::TFormEdDatosEpi(const calc::CalcContext& ctx, TModoEpi modo, in
                                  common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
       return;
     }
-    editor_.Guardado() ? accept() : reject();
+    editor_.Guardado() ? accept() : QDialog::reject();
   });
+}
+
+void TFormEdDatosEpi::reject() {
+  Leer();
+  if (editor_.HayCambios() && editor_.Modo() != TModoEpi::Eliminar &&
+      !common::MostrarPregunta("Cerrar diálogo", "¿Desea cerrar el diálogo sin guardar los cambios?", true,
+                               common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    return;
+  }
+  if (editor_.Guardado()) {
+    accept();
+  } else {
+    QDialog::reject();
+  }
 }
 
 void TFormEdDatosEpi::LlenarCombos() {

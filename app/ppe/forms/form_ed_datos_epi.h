@@ -28,6 +28,8 @@ class TFormEdDatosEpi : public common::tFormBase {
   QPushButton* BtnContinuar() const { return continuar_; }
   // Reads the inputs into the editor's working values.
   void Leer();
+  // Escape: asks before closing with unsaved changes.
+  void reject() override;
 
  protected:
   void FormShow() override;
