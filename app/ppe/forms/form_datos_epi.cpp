@@ -75,6 +75,7 @@ TFormDatosEpi::TFormDatosEpi(const calc::CalcContext& ctx, QString ini, QWidget*
   lineas_->setSelectionBehavior(QAbstractItemView::SelectRows);
   lineas_->setSelectionMode(QAbstractItemView::SingleSelection);
   lineas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lineas_->setColumnWidth(1, 220);
   de->addWidget(lineas_, 1);
   notas_ = new QPlainTextEdit;
   notas_->setObjectName("DbmNotas");

@@ -99,6 +99,26 @@ TEST_F(PasaHistoEpiTest, RefusalsAndTheQuestion) {
   EXPECT_EQ(Contar("DatosEpi"), 0);
 }
 
+TEST_F(PasaHistoEpiTest, AFailureWhileALineIsCopiedLeavesThatLineAndItsNotice) {
+  const int primera = AnadirLinea(ctx(), juan_, false, item3_, 1);
+  ASSERT_GT(AnadirLinea(ctx(), juan_, false, guantes_, 1), 0);
+  ASSERT_EQ(Contar("CaducaEpi"), 1);  // the one-month item
+  TPasaHistoEpi pasa(ctx());
+  pasa.ElegirPersona(juan_);
+  pasa.TrasCopiar = [&](int linea) {
+    if (linea == primera) throw std::runtime_error("fallo inyectado");
+  };
+  EXPECT_THROW(pasa.Mover(), std::runtime_error);
+  EXPECT_EQ(Contar("DatosEpi", "Where Codigo = " + std::to_string(primera)), 1);
+  EXPECT_EQ(Contar("CaducaEpi"), 1);
+  EXPECT_EQ(Contar("HistoDatosEpi"), 0);
+  pasa.TrasCopiar = {};
+  EXPECT_EQ(pasa.Mover(), 2);
+  EXPECT_EQ(Contar("DatosEpi"), 0);
+  EXPECT_EQ(Contar("HistoDatosEpi"), 2);
+  EXPECT_EQ(Contar("CaducaEpi"), 0);
+}
+
 TEST(CondicionLineasEpiTest, ItemAndArticleTestTheSourceAndDatesAreInclusive) {
   TCriteriosPasaHistoEpi c;
   c.equipo = 3;
