@@ -7,6 +7,7 @@
 #include "app/catalogues/lista_personal.h"
 #include "app/kit/cabecera_informe.h"
 #include "app/ppe/condicion_epi.h"
+#include "app/ppe/pagina_epi.h"
 #include "common/controles_fecha.h"
 #include "platform/binding/dataset_rows.h"
 #include "platform/report/report.h"
@@ -167,6 +168,53 @@ int LlenarActaEpi(const calc::CalcContext& ctx, const TCriteriosListaEpi& c) {
     ++filas;
   }
   return filas;
+}
+
+namespace {
+
+// The notice rows of the persons of the personnel filter, by person.
+std::string ConsultaCaducaEpi(const calc::CalcContext& ctx, const QString& ini) {
+  std::string codigos;
+  for (const TPersonaLista& p : PersonasFiltradas(ctx, ini)) {
+    codigos += (codigos.empty() ? "" : ", ") + std::to_string(p.codigo);
+  }
+  if (codigos.empty()) codigos = "0";
+  return "Select * Into Memory DbListaCaducaEpi from CaducaEpi Where Cod_Personal in (" + codigos +
+         ") Order By Personal, Cod_Personal, Caduca";
+}
+
+}  // namespace
+
+int FilasCaducaEpi(const calc::CalcContext& ctx, const QString& ini) {
+  TConsulta q(ctx, TBase::Principal, {ConsultaCaducaEpi(ctx, ini)});
+  q.Abrir();
+  return q.q().RecordCount();
+}
+
+platform::report::PreparedReport InformeCaducaEpi(const calc::CalcContext& ctx, const QString& ini) {
+  TConsulta q(ctx, TBase::Principal, {ConsultaCaducaEpi(ctx, ini)});
+  q.Abrir();
+  platform::binding::TDataSetRows filas(q.q());
+  platform::report::Report r;
+  r.title = QStringLiteral("E.P.I. Caducados");
+  r.SetSource(&filas);
+  r.SetPrintTime(ctx.estado->Reloj.Ahora());
+  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
+  r.PageHeader().AddLabel({60, 14, 120, 7}, r.title).Bold();
+  platform::report::Group& persona = r.AddGroupByField("COD_PERSONAL");
+  persona.header.height = 13;
+  persona.header.AddExpression({0, 0, 190, 6}, [](const RowView& v) {
+    return "Nombre: " + v.Text("PERSONAL") + "   Cargo: " + v.Text("S_CARGO");
+  }).Bold();
+  const char* const titulos[] = {"EQUIPO", "CADUCIDAD", "DÍAS"};
+  const char* const campos[] = {"EQUIPO", "CADUCA", "DIASFALTAN"};
+  const double x[] = {0, 100, 140};
+  const double w[] = {100, 40, 50};
+  for (int i = 0; i < 3; ++i) {
+    persona.header.AddLabel({x[i], 7, w[i], 5}, QString::fromUtf8(titulos[i])).Bold();
+    r.Detail().AddDataText({x[i], 0, w[i], 5}, campos[i]);
+  }
+  return r.Prepare();
 }
 
 TOrdenListaEpi OrdenPorDefectoEpi(const TCriteriosListaEpi& c) {

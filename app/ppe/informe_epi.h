@@ -49,6 +49,12 @@ int LlenarActaEpi(const calc::CalcContext& ctx, const TCriteriosListaEpi& c);
 // The report of the staged rows in the order's layout.
 platform::report::PreparedReport InformeListaDatosEpi(const calc::CalcContext& ctx, TOrdenListaEpi orden);
 
+// The expired-equipment list: the notice rows of every person of the saved
+// personnel filter, by person (the screen's criteria do not apply); the
+// rows printed (0: nothing to print).
+int FilasCaducaEpi(const calc::CalcContext& ctx, const QString& ini);
+platform::report::PreparedReport InformeCaducaEpi(const calc::CalcContext& ctx, const QString& ini);
+
 // The report a "Todos" print uses when no order is chosen: by person when a
 // person was chosen, by item when an item or article was, else none.
 TOrdenListaEpi OrdenPorDefectoEpi(const TCriteriosListaEpi& c);

@@ -9,8 +9,11 @@
 
 #include "app/kit/forms/barra.h"
 #include "app/ppe/forms/form_ed_datos_epi.h"
+#include "app/ppe/forms/form_filtro_caduca_epi.h"
 #include "app/ppe/forms/informe_acta_epi.h"
 #include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
 
 namespace ppe {
 namespace {
@@ -31,7 +34,7 @@ QTableWidget* RejillaCaduca(const char* nombre, const QStringList& titulos) {
 }  // namespace
 
 TFormCaducaEpi::TFormCaducaEpi(const calc::CalcContext& ctx, QString ini, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), lista_(ctx, std::move(ini)) {
+    : tFormBase(owner), ctx_(ctx), ini_(ini), lista_(ctx, std::move(ini)) {
   setObjectName("FormCaducaEpi");
   setWindowTitle("EPI Caducados");
   resize(824, 496);
@@ -39,6 +42,8 @@ TFormCaducaEpi::TFormCaducaEpi(const calc::CalcContext& ctx, QString ini, QWidge
   num_avisos_ = kit::CrearBarra<TFormCaducaEpi>(this, raiz, "PnlRegistros",
                                                 {{"AccionRenovar", "Renovar", &TFormCaducaEpi::Renovar},
                                                  {"AccionEliminar", "Eliminar", &TFormCaducaEpi::Eliminar},
+                                                 {"AccionImprimir", "Imprimir", &TFormCaducaEpi::Imprimir},
+                                                 {"AccionFiltro", "Filtro", &TFormCaducaEpi::Filtro},
                                                  {"AccionEliminarFiltro", "Eliminar Filtro",
                                                   &TFormCaducaEpi::EliminarFiltro},
                                                  {"AccionCerrar", "Cerrar", &TFormCaducaEpi::Cerrar}});
@@ -120,6 +125,21 @@ void TFormCaducaEpi::Renovar() {
 void TFormCaducaEpi::Eliminar() {
   lista_.Eliminar(avisos_->currentRow());
   Pintar();
+}
+
+void TFormCaducaEpi::Filtro() {
+  TFormFiltroCaducaEpi filtro(ctx_, this);
+  if (filtro.ShowModal() != QDialog::Accepted) return;
+  lista_.AplicarFiltro(filtro.Criterios());
+  Pintar();
+}
+
+void TFormCaducaEpi::Imprimir() {
+  if (FilasCaducaEpi(ctx_, ini_) == 0) {
+    common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
+    return;
+  }
+  common::MostrarVistaPreviaPreparada(InformeCaducaEpi(ctx_, ini_), QStringLiteral("E.P.I. Caducados"));
 }
 
 void TFormCaducaEpi::EliminarFiltro() {

@@ -24,7 +24,9 @@ class TFormCaducaEpi : public common::tFormBase {
 
   void Renovar();
   void Eliminar();
+  void Filtro();
   void EliminarFiltro();
+  void Imprimir();
   void Cerrar();
 
  protected:
@@ -35,6 +37,7 @@ class TFormCaducaEpi : public common::tFormBase {
   void Pintar();
 
   calc::CalcContext ctx_;
+  QString ini_;
   TCaducaEpi lista_;
   QTableWidget* personas_ = nullptr;
   QTableWidget* avisos_ = nullptr;

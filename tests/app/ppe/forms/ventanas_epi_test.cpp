@@ -138,6 +138,14 @@ TEST_F(VentanasEpiTest, ExpiredMoveAndHistoryWindowsOpenOverTheirData) {
   TFormCaducaEpi otra(ctx(), Ini());
   otra.Refrescar();
   EXPECT_EQ(otra.GridConductores()->rowCount(), 2);
+  ASSERT_EQ(FilasCaducaEpi(ctx(), Ini()), 1);
+  if (report_test::HavePdfToText()) {
+    const QString texto = Pdf(InformeCaducaEpi(ctx(), Ini()), "caducados.pdf");
+    EXPECT_TRUE(texto.contains("Nombre: JUAN PÉREZ GÓMEZ")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("BOTAS DE SEGURIDAD"));
+    EXPECT_TRUE(texto.contains("Faltan 5 días"));
+    EXPECT_FALSE(texto.contains("ANA RUIZ"));
+  }
 
   TFormFiltroPasaHistoEpi pasa(ctx(), 1);
   pasa.Refrescar();
