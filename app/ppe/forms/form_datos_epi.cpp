@@ -108,10 +108,7 @@ TFormDatosEpi::TFormDatosEpi(const calc::CalcContext& ctx, QString ini, QWidget*
 }
 
 void TFormDatosEpi::FormShow() {
-  const int antes = ctx_.estado->PantallaActual;
-  ctx_.estado->PantallaActual = kPaginaEpi;
   pagina_.Mostrar(PersonaInicial ? PersonaInicial() : 0);
-  ctx_.estado->PantallaActual = antes;
   PintarPersonas();
   Pintar();
 }
@@ -223,8 +220,13 @@ void TFormDatosEpi::Renovar() {
 }
 
 void TFormDatosEpi::Historico() {
-  TFormHistoDatosEpi historico(ctx_, ini_, this);
-  historico.ShowModal();
+  const auto antes = ctx_.estado->PantallaActual;
+  ctx_.estado->PantallaActual = kPaginaHistoEpi;
+  {
+    TFormHistoDatosEpi historico(ctx_, ini_, this);
+    historico.ShowModal();
+  }
+  ctx_.estado->PantallaActual = antes;
 }
 
 void TFormDatosEpi::PasarHistorico() {

@@ -10,6 +10,7 @@
 
 #include "app/kit/forms/barra.h"
 #include "app/ppe/forms/form_filtro_datos_epi.h"
+#include "app/ppe/forms/form_filtro_histo_conductores.h"
 #include "app/ppe/forms/form_lista_datos_epi.h"
 #include "common/controles_fecha.h"
 
@@ -43,6 +44,7 @@ TFormHistoDatosEpi::TFormHistoDatosEpi(const calc::CalcContext& ctx, QString ini
        {"AccImprimir", "Imprimir", &TFormHistoDatosEpi::Imprimir},
        {"AccionFiltro", "Filtro", &TFormHistoDatosEpi::Filtro},
        {"AccionEliminarFiltro", "Eliminar filtro", &TFormHistoDatosEpi::EliminarFiltro},
+       {"AccionFiltroPersonal", "Filtro Personal", &TFormHistoDatosEpi::FiltroPersonal},
        {"AccionEliminarFiltroPersonal", "Eliminar Filtro Personal", &TFormHistoDatosEpi::EliminarFiltroPersonal},
        {"AccionCerrar", "Salir", &TFormHistoDatosEpi::Cerrar}});
   auto* division = new QSplitter(Qt::Horizontal, this);
@@ -158,6 +160,14 @@ void TFormHistoDatosEpi::Filtro() {
 
 void TFormHistoDatosEpi::EliminarFiltro() {
   histo_.EliminarFiltro();
+  Pintar();
+}
+
+void TFormHistoDatosEpi::FiltroPersonal() {
+  TFormFiltroHistoConductores filtro(ctx_, histo_.CriteriosPersonal(), this);
+  if (filtro.ShowModal() != QDialog::Accepted) return;
+  histo_.AplicarFiltroPersonal(filtro.Criterios());
+  PintarPersonas();
   Pintar();
 }
 

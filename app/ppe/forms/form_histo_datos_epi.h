@@ -28,6 +28,7 @@ class TFormHistoDatosEpi : public common::tFormBase {
   void Imprimir();
   void Filtro();
   void EliminarFiltro();
+  void FiltroPersonal();
   void EliminarFiltroPersonal();
   void Cerrar();
 

@@ -16,6 +16,7 @@
 #include "app/ppe/forms/form_caduca_epi.h"
 #include "app/ppe/forms/form_datos_epi.h"
 #include "app/ppe/forms/form_ed_datos_epi.h"
+#include "app/ppe/forms/form_filtro_histo_conductores.h"
 #include "app/ppe/forms/form_histo_datos_epi.h"
 #include "app/ppe/forms/form_lista_datos_epi.h"
 #include "app/ppe/forms/form_pasa_histo_epi.h"
@@ -158,6 +159,53 @@ TEST_F(VentanasEpiTest, ExpiredMoveAndHistoryWindowsOpenOverTheirData) {
   ASSERT_EQ(histo.GridConductores()->rowCount(), 2);
   histo.Historico().ElegirPersona(juan_);
   EXPECT_EQ(histo.Historico().Filas().size(), 1u);
+}
+
+TEST_F(VentanasEpiTest, ExpiredWindowRenewsThroughTheEditorWindowAndHistoryFiltersItsPersons) {
+  common::TRespuestasSimuladas respuestas;
+  TEditorEpi ed(ctx(), TModoEpi::Anadir, juan_);
+  ed.Mostrar();
+  ed.ElegirEquipo(botas_);
+  ed.Datos.vida = 5;
+  ed.Datos.tiempo = "D";
+  ed.Datos.cantidad = 1;
+  ASSERT_TRUE(ed.Aceptar());
+  TFormCaducaEpi caduca(ctx(), Ini());
+  caduca.Refrescar();
+  for (int i = 0; i < caduca.GridConductores()->rowCount(); ++i) {
+    if (caduca.GridConductores()->item(i, 0)->text() == QStringLiteral("JUAN PÉREZ GÓMEZ"))
+      caduca.GridConductores()->setCurrentCell(i, 0);
+  }
+  ASSERT_EQ(caduca.GridCaducaEpi()->rowCount(), 1);
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto* editor = dynamic_cast<TFormEdDatosEpi*>(&f);
+    if (editor == nullptr) return int(QDialog::Rejected);
+    EXPECT_EQ(editor->windowTitle(), QStringLiteral("Renovar Equipo EPI: JUAN PÉREZ GÓMEZ"));
+    auto* vida = editor->findChild<QLineEdit*>("EditVida");
+    vida->setText("365");
+    emit vida->textEdited("365");
+    editor->BtnAceptar()->click();
+    return int(editor->result());
+  });
+  respuestas.EnCola({1});  // no receipt
+  caduca.Renovar();
+  EXPECT_EQ(caduca.GridCaducaEpi()->rowCount(), 0);
+  EXPECT_EQ(Contar("HistoDatosEpi"), 1);
+  // Only the first addition's receipt row: the declined renewal staged none.
+  EXPECT_EQ(Contar("AuxEpi", {}, calc::TBase::Local), 1);
+
+  TFormHistoDatosEpi histo(ctx(), Ini());
+  histo.Refrescar();
+  ASSERT_EQ(histo.GridConductores()->rowCount(), 1);
+  common::TModalesSimulados filtro([&](common::tFormBase& f) {
+    auto* d = dynamic_cast<TFormFiltroHistoConductores*>(&f);
+    auto* empresa = d->findChild<QComboBox*>("CbEmpresa");
+    EXPECT_GE(empresa->count(), 1);
+    d->BtnAceptar()->click();
+    return int(d->result());
+  });
+  histo.FiltroPersonal();
+  EXPECT_EQ(histo.GridConductores()->rowCount(), 1);
 }
 
 }  // namespace
