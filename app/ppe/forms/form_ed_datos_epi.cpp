@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
-#include "app/warehouse/forms/form_arti_rep.h"
+#include "app/warehouse/ventanas_almacen.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -210,7 +210,7 @@ void TFormEdDatosEpi::FormShow() {
 }
 
 void TFormEdDatosEpi::ElegirArticulo() {
-  const int articulo = warehouse::ElegirArticuloAlmacen(ctx_, {}, this);
+  const int articulo = warehouse::ElegirArticuloRep(ctx_, {}, this);
   if (articulo > 0 && editor_.ElegirArticulo(articulo)) {
     if (const QString aviso = editor_.AvisoDuplicado(); !aviso.isEmpty())
       common::MostrarMensaje("Atención", aviso, common::TipoMensaje::Atencion);

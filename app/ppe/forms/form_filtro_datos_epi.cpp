@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
-#include "app/warehouse/forms/form_arti_rep.h"
+#include "app/warehouse/ventanas_almacen.h"
 #include "common/controles_fecha.h"
 
 namespace ppe {
@@ -61,7 +61,7 @@ TFormFiltroDatosEpi::TFormFiltroDatosEpi(const calc::CalcContext& ctx, const TCr
     Pintar();
   });
   connect(elegir_, &QPushButton::clicked, this, [this] {
-    const int articulo = warehouse::ElegirArticuloAlmacen(ctx_, {}, this);
+    const int articulo = warehouse::ElegirArticuloRep(ctx_, {}, this);
     if (articulo <= 0) return;
     calc::TConsulta q(ctx_, calc::TBase::Principal,
                       {"Select Articulo Into Memory DbArticuloEpi from StockRep", "Where Codigo = :c"});
