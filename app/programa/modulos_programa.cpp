@@ -6,6 +6,7 @@
 #include "app/fuel/forms/registro_combustible.h"
 #include "app/maintenance/forms/registro_mantto.h"
 #include "app/migration/forms/registro_migracion.h"
+#include "app/ppe/forms/registro_epi.h"
 #include "app/purchasing/forms/registro_compras.h"
 #include "app/shell/registro_modulos.h"
 #include "app/tyres/forms/registro_ruedas.h"
@@ -24,6 +25,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   ruedas::RegistrarRuedas(registro);
   fuel::RegistrarCombustible(registro);
   controles::RegistrarControles(registro);
+  ppe::RegistrarEpi(registro);
   migracion::RegistrarMigracion(registro);
 }
 
