@@ -2,7 +2,7 @@
 // a remote session.
 //
 // Connect request CONNECTPARAMS (82), plain body:
-//   client version (i64, 32700), NoCompression (1 byte), computer name (at
+//   client version (i64, 32800), NoCompression (1 byte), computer name (at
 //   most 15 characters) followed by the decimal process id (text), thread id
 //   (u32). Reply: SessionId (u32), then the server version (i64) when the
 //   reply holds it (else the server is taken to be 30300).

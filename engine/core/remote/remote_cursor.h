@@ -148,7 +148,11 @@ class TRemoteCursorBackend final : public TCursorBackend {
   bool AnswerServerCallback(remote::TRemoteClient& client, std::exception_ptr& failure);
   // The open block (table state when present, position block, index
   // number) of an OPENCURSOR or CLONECURSOR reply.
-  void ReadOpenBlock(remote::TParamReader& reply);
+  // `offered`: the request carried a kept state's stamp (or none), so the
+  // state comes with its flag (the open block in remote_cursor_lifecycle.cpp).
+  void ReadOpenBlock(remote::TParamReader& reply, bool offered = false);
+  // The key of this cursor's table among the session's kept states.
+  std::string KeptStateKey() const;
   // The open table's reader of `reply`: each read takes the next parameter,
   // which must be exactly as long as asked.
   static std::function<void(void* buffer, std::uint32_t size)> ExactReader(remote::TParamReader& reply);
