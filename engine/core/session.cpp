@@ -186,7 +186,7 @@ void TDataSession::CloseDirectory(TDataDirectory* directory, bool no_request) {
   }
   directory->Release();
   if (directory->RefCount() > 0) return;
-  if (remote_ && !no_request && !RemoteEnding()) {
+  if (remote_ && !no_request) {
     try {
       RemoteCloseDirectory(*directory);
     } catch (...) {

@@ -20,7 +20,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/callbacks.h"
@@ -163,19 +162,6 @@ class TDataSession {
   // The frames and bytes exchanged with the server so far (zero for a local
   // session).
   const TRemoteTraffic& RemoteTraffic() const { return traffic_; }
-  // Set just before a logout ends the server's session: the server closes
-  // and frees every cursor, filter, blob and database of it at once, so the
-  // cursors' and databases' own close requests are not sent (a close costs
-  // no round trip). Only the logout's caller sets it (TEngineSession::Close).
-  void SetRemoteEnding(bool ending) { remote_ending_ = ending; }
-  bool RemoteEnding() const { return remote_ && remote_ending_; }
-  // The table states (headers and descriptors) the server sent at opens,
-  // kept by database handle and table name for the session's life: an open
-  // offers the kept state's stamp and the server sends the state again only
-  // when its own differs (a write, an index or a restructure by any
-  // workstation changes the headers, so the stamp). Null when none is kept.
-  const std::vector<std::uint8_t>* KeptRemoteState(const std::string& key) const;
-  void KeepRemoteState(const std::string& key, std::vector<std::uint8_t> state);
 
   // ---- Table passwords ----------------------------------------------------
 
@@ -314,8 +300,6 @@ class TDataSession {
   TRemoteLoginCallback on_remote_login_;
   TRemoteTraceCallback on_remote_trace_;
   TRemoteTraffic traffic_;
-  bool remote_ending_ = false;
-  std::unordered_map<std::string, std::vector<std::uint8_t>> remote_states_;
   // [remote: the remote client's state below this line]
   friend class remote::TRemoteClient;
   std::unique_ptr<TRemoteLink> remote_link_;

@@ -71,15 +71,6 @@ TDataDirectory* TDataSession::RemoteOpenDirectory(std::string_view database_name
   return directory;
 }
 
-const std::vector<std::uint8_t>* TDataSession::KeptRemoteState(const std::string& key) const {
-  const auto found = remote_states_.find(key);
-  return found == remote_states_.end() ? nullptr : &found->second;
-}
-
-void TDataSession::KeepRemoteState(const std::string& key, std::vector<std::uint8_t> state) {
-  remote_states_[key] = std::move(state);
-}
-
 void TDataSession::RemoteCloseDirectory(TDataDirectory& directory) {
   RemoteLink().CloseDatabase(directory.RemoteHandle);
 }

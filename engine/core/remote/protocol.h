@@ -47,6 +47,9 @@ inline constexpr std::int64_t kServerVersion = 32800;
 // From this version on OPENCURSOR may carry the table state the client
 // holds (remote_cursor_lifecycle.cpp).
 inline constexpr std::int64_t kStateCacheServerVersion = 32800;
+// From this version on OPENCURSOR with cursor handle 0 makes the cursor too
+// (one round trip instead of CREATECURSOR and OPENCURSOR).
+inline constexpr std::int64_t kOpenCreatesServerVersion = 32800;
 // What a client assumes of a server whose connect reply carries no version.
 inline constexpr std::int64_t kOldestServerVersion = 30300;
 // Servers from this version on take the lock protocol in the session

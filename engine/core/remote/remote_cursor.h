@@ -262,6 +262,10 @@ class TRemoteCursorBackend final : public TCursorBackend {
 
   TDataCursor& cursor_;
   std::uint32_t remote_handle_ = 0;
+  // The server cursor is not made yet: the open makes it (OPENCURSOR with
+  // handle 0, from 3.28), any other request first with CREATECURSOR.
+  // Mutable: RemoteStart, which every request passes, makes it.
+  mutable bool create_pending_ = false;
   // The key and view count of the last position the server reported.
   std::vector<std::uint8_t> remote_key_;
   std::int32_t remote_record_count_ = 0;

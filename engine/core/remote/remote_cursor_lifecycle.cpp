@@ -8,8 +8,11 @@
 //   FREECURSOR (18)      cursor handle (u32)            reply: none (failures ignored)
 //   OPENCURSOR (15)      cursor handle (u32), table name (text), exclusive (1),
 //                        read-only (1), in-memory (1), from 3.28 the
-//                        stamp of the state held (i64, 0 none)
-//                                                       reply: the open block
+//                        stamp of the state held (i64, 0 none) and, when
+//                        the cursor handle is 0, the database handle (u32):
+//                        the server makes the cursor as CREATECURSOR would
+//                                                       reply: (handle 0: the new
+//                                                       cursor's handle (u32)), the open block
 //   CLOSECURSOR (16)     cursor handle (u32)            reply: none (failures ignored)
 //   CLONECURSOR (17)     prefix                         reply: the clone's handle (u32),
 //                                                              then its open block
@@ -31,7 +34,7 @@
 // When OPENCURSOR carried a stamp, a present state starts with a flag (1):
 // 1 the state follows; 0 the state the client holds under that stamp
 // (protocol.h, TableStateStamp) is the server's to the byte, and nothing
-// follows. The client keeps each state it read (TDataSession::KeepRemoteState)
+// follows. The client keeps each state it read (TRemoteClient::KeepState)
 // and offers its stamp at the next open of the table: a table opened again
 // costs its position block, not its descriptors.
 #include <array>
@@ -69,9 +72,10 @@ void TRemoteCursorBackend::RemoteCreate() {
 }
 
 void TRemoteCursorBackend::RemoteDestroy() noexcept {
+  create_pending_ = false;
   if (remote_handle_ == 0) return;
   // A session being logged out: the server frees its cursors with it.
-  if (cursor_.Session().RemoteEnding()) {
+  if (cursor_.Session().RemoteClient().Ending()) {
     remote_handle_ = 0;
     return;
   }
@@ -91,17 +95,25 @@ void TRemoteCursorBackend::RemoteOpen(bool already_open) {
     return;
   }
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_OPENCURSOR);
-  client.WriteU32(remote_handle_);
+  // Set only against a server that makes the cursor with its open.
+  const bool creates = create_pending_;
+  client.WriteU32(creates ? 0 : remote_handle_);
   client.WriteText(cursor_.table_name_);
   client.WriteBool(cursor_.exclusive_);
   client.WriteBool(cursor_.read_only_);
   client.WriteBool(cursor_.in_memory_);
   const bool offered = cursor_.Session().ServerVersion() >= remote::kStateCacheServerVersion;
   if (offered) {
-    const std::vector<std::uint8_t>* kept = cursor_.Session().KeptRemoteState(KeptStateKey());
+    const std::vector<std::uint8_t>* kept = cursor_.Session().RemoteClient().KeptState(KeptStateKey());
     client.WriteI64(kept == nullptr ? 0 : static_cast<std::int64_t>(remote::TableStateStamp(*kept)));
   }
-  ReadOpenBlock(RemoteExchange(client), offered);
+  if (creates) client.WriteU32(cursor_.directory_->RemoteHandle);
+  remote::TParamReader& reply = RemoteExchange(client);
+  if (creates) {
+    remote_handle_ = reply.ReadU32();
+    create_pending_ = false;
+  }
+  ReadOpenBlock(reply, offered);
 }
 
 std::string TRemoteCursorBackend::KeptStateKey() const {
@@ -124,7 +136,7 @@ void TRemoteCursorBackend::ReadOpenBlock(remote::TParamReader& reply, bool offer
     table.ReadRemoteState(ExactReader(reply));
   } else if (state_present && reply.ReadU8() == 0) {
     // The state kept under the stamp offered, read again from its bytes.
-    const std::vector<std::uint8_t>* kept = cursor_.Session().KeptRemoteState(KeptStateKey());
+    const std::vector<std::uint8_t>* kept = cursor_.Session().RemoteClient().KeptState(KeptStateKey());
     if (kept == nullptr) cursor_.Fail(ENGINE_REMOTEINVREQUEST, {.detail = "the server named a state not held"});
     std::size_t at = 0;
     table.ReadRemoteState([&](void* buffer, std::uint32_t size) {
@@ -139,7 +151,7 @@ void TRemoteCursorBackend::ReadOpenBlock(remote::TParamReader& reply, bool offer
       const auto* from = static_cast<const std::uint8_t*>(buffer);
       bytes.insert(bytes.end(), from, from + size);
     });
-    cursor_.Session().KeepRemoteState(KeptStateKey(), std::move(bytes));
+    cursor_.Session().RemoteClient().KeepState(KeptStateKey(), std::move(bytes));
   }
   ReadCursorPosition(reply);
   // Made current when the open ends (TRemoteCursorBackend::FinishOpen).
@@ -151,7 +163,7 @@ void TRemoteCursorBackend::RemoteClose() noexcept {
   kept_end_ = 0;
   kept_position_ = 0;
   // A session being logged out: the server closes its cursors with it.
-  if (!cursor_.Session().RemoteEnding()) {
+  if (!cursor_.Session().RemoteClient().Ending()) {
     try {
       remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CLOSECURSOR);
       client.WriteU32(remote_handle_);

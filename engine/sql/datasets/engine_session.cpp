@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/errors.h"
+#include "engine/core/remote_link.h"
 #include "engine/files/text/collation.h"
 #include "engine/sql/datasets/dataset.h"
 #include "engine/sql/datasets/engine_database.h"
@@ -221,15 +222,15 @@ void TEngineSession::Open() {
 
 namespace {
 
-// Marks the core session as being logged out for its lifetime (see
-// TDataSession::SetRemoteEnding); cleared again however the close ends.
+// Marks the remote session as being logged out for its lifetime (see
+// TRemoteLink::SetEnding); cleared again however the close ends.
 class TRemoteEndingScope {
  public:
   TRemoteEndingScope(TDataSession& session, bool ending) : session_(session), ending_(ending) {
-    if (ending_) session_.SetRemoteEnding(true);
+    if (ending_) session_.RemoteLink().SetEnding(true);
   }
   ~TRemoteEndingScope() {
-    if (ending_) session_.SetRemoteEnding(false);
+    if (ending_) session_.RemoteLink().SetEnding(false);
   }
   TRemoteEndingScope(const TRemoteEndingScope&) = delete;
   TRemoteEndingScope& operator=(const TRemoteEndingScope&) = delete;

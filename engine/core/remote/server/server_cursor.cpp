@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -40,14 +42,21 @@ void CreateCursor(TServerSession& session, TParamReader& request, TFrameBuilder&
 }
 
 void OpenCursor(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
-  TDataCursor& cursor = CursorOf(session, request.ReadU32());
+  const std::uint32_t handle = request.ReadU32();
   const std::string table_name = request.ReadText();
   const bool exclusive = request.ReadBool();
   const bool read_only = request.ReadBool();
   const bool in_memory = request.ReadBool();
-  // From 3.28 a client says which state of the table it holds.
+  // From 3.28 a client says which state of the table it holds, and handle 0
+  // asks for a new cursor on the database that follows.
   std::optional<std::uint64_t> offered;
   if (request.BytesLeft() > 0) offered = static_cast<std::uint64_t>(request.ReadI64());
+  std::unique_ptr<TDataCursor> made;
+  if (handle == 0) {
+    if (!offered) BadRequest("unknown cursor handle");
+    made = std::make_unique<TDataCursor>(DatabaseOf(session, request.ReadU32()));
+  }
+  TDataCursor& cursor = made ? *made : CursorOf(session, handle);
   CheckTableName(table_name);
   if (exclusive) CheckExclusiveOpenRights(session, cursor.Directory());
   cursor.SetTableName(table_name);
@@ -55,6 +64,9 @@ void OpenCursor(TServerSession& session, TParamReader& request, TFrameBuilder& r
   cursor.SetReadOnly(read_only);
   cursor.SetInMemory(in_memory);
   cursor.Open();
+  // A cursor made here is the session's once it opened; a failed open
+  // leaves nothing behind.
+  if (made) reply.WriteU32(AddCursor(session, std::move(made)));
   WriteOpenBlock(cursor, reply, offered);
 }
 

@@ -261,11 +261,6 @@ TEST_F(EngineRemoteSessionTest, GridRowsComeInBlocksAndTheCurrentRowStays) {
   EXPECT_EQ(table.FieldByName("CODIGO").AsInteger(), 2);
 }
 
-}  // namespace
-}  // namespace engine::remote_testing
-
-namespace {
-
 // A dataset on the fixture's remote database through the session `sesion`.
 std::unique_ptr<TEngineTable> RemoteCloseTestTable(const std::string& sesion, const std::string& base) {
   auto table = std::make_unique<TEngineTable>();
@@ -274,8 +269,6 @@ std::unique_ptr<TEngineTable> RemoteCloseTestTable(const std::string& sesion, co
   table->SetTableName("VEHICULOS");
   return table;
 }
-
-}  // namespace
 
 // Closing a session over a server ends with its logout, which closes there
 // everything the session holds: the tables' own closes (with their filters,
@@ -299,11 +292,15 @@ TEST_F(EngineRemoteSessionTest, ClosingTheSessionClosesItsTablesWithTheLogoutAlo
   tables[2]->Post();
   tables[3]->First();
   tables[3]->Edit();  // holds the first row's lock
-  const std::uint64_t before = session_.RemoteTraffic().Requests;
+  const TRemoteTraffic before = session_.RemoteTraffic();
   session_.Close();
   const TRemoteTraffic after = session_.RemoteTraffic();
-  EXPECT_EQ(after.Requests - before, 1u);
-  EXPECT_EQ(after.ByCode[remote::REQUEST_LOGOUT], 1u);
+  std::string sent;
+  for (std::size_t code = 0; code < TRemoteTraffic::kCodes; ++code) {
+    if (after.ByCode[code] != before.ByCode[code]) sent += remote::GetRequestName(static_cast<std::uint16_t>(code)) + " ";
+  }
+  EXPECT_EQ(after.Requests - before.Requests, 1u) << sent;
+  EXPECT_EQ(after.ByCode[remote::REQUEST_LOGOUT] - before.ByCode[remote::REQUEST_LOGOUT], 1u);
   for (const auto& table : tables) EXPECT_FALSE(table->Active());
 
   // The second workstation.
@@ -336,3 +333,5 @@ TEST_F(EngineRemoteSessionTest, ClosingTheSessionClosesItsTablesWithTheLogoutAlo
   other.Close();
 }
 
+}  // namespace
+}  // namespace engine::remote_testing
