@@ -265,16 +265,16 @@ void TEngineSession::Close() {
     }
     const std::vector<TEngineDatabase*> databases = databases_;
     for (TEngineDatabase* database : databases) database->Close();
-  }
-  if (is_default_) {
-    engine_->SetRemoteLoginHandler({});
-    engine_->SetRemoteTraceHandler({});
-  } else if (engine_->IsRemote()) {
-    // Ends the server session at once instead of leaving it to time out.
-    try {
-      engine_->Logout();
-    } catch (const EEngineError&) {
-      engine_->Disconnect();
+    if (is_default_) {
+      engine_->SetRemoteLoginHandler({});
+      engine_->SetRemoteTraceHandler({});
+    } else if (engine_->IsRemote()) {
+      // Ends the server session at once instead of leaving it to time out.
+      try {
+        engine_->Logout();
+      } catch (const EEngineError&) {
+        engine_->Disconnect();
+      }
     }
   }
   // The engine's default session lives on and keeps counting.

@@ -272,8 +272,8 @@ std::unique_ptr<TEngineTable> RemoteCloseTestTable(const std::string& sesion, co
 
 // Closing a session over a server ends with its logout, which closes there
 // everything the session holds: the tables' own closes (with their filters,
-// the record lock one holds and the database) send nothing, instead of two
-// requests or more per table. What it held is free for a second workstation
+// the edit and record lock one holds, and the database) send nothing,
+// instead of two requests or more per table. What it held is free for a second workstation
 // at once: the whole table exclusively and the row it had locked; the row it
 // posted stays.
 TEST_F(EngineRemoteSessionTest, ClosingTheSessionClosesItsTablesWithTheLogoutAlone) {
@@ -299,8 +299,9 @@ TEST_F(EngineRemoteSessionTest, ClosingTheSessionClosesItsTablesWithTheLogoutAlo
   for (std::size_t code = 0; code < TRemoteTraffic::kCodes; ++code) {
     if (after.ByCode[code] != before.ByCode[code]) sent += remote::GetRequestName(static_cast<std::uint16_t>(code)) + " ";
   }
-  EXPECT_EQ(after.Requests - before.Requests, 1u) << sent;
-  EXPECT_EQ(after.ByCode[remote::REQUEST_LOGOUT] - before.ByCode[remote::REQUEST_LOGOUT], 1u);
+  // The logout, and the edited row read back by the dataset's cancel.
+  EXPECT_EQ(sent, "REQUEST_LOGOUT REQUEST_GETCURRECORD ");
+  EXPECT_EQ(after.Requests - before.Requests, 2u) << sent;
   for (const auto& table : tables) EXPECT_FALSE(table->Active());
 
   // The second workstation.
