@@ -177,12 +177,12 @@ void TPaginaCombustible::Refrescar() {
                                         app::lists::apoyo::FiltroCalculo(filtro_));
   }
   estado_.PonerTexto("TotRecoKm", TextoCifra(cifras.distancia, 0));
-  estado_.PonerTexto("TotConsuKm", TextoCifra(cifras.distancia ? cifras.cantidad : std::nullopt, 2));
-  estado_.PonerTexto("TotImporteKm", TextoCifra(cifras.distancia ? cifras.importe : std::nullopt, 2));
+  estado_.PonerTexto("TotConsuKm", TextoCifra(cifras.cantidad, 2));
+  estado_.PonerTexto("TotImporteKm", TextoCifra(cifras.importe, 2));
   estado_.PonerTexto("TotX100Km", TextoCifra(cifras.por_100km, 2));
   estado_.PonerTexto("TotHoras", TextoCifra(cifras.horas, 2));
-  estado_.PonerTexto("TotConsuHoras", TextoCifra(cifras.horas ? cifras.cantidad : std::nullopt, 2));
-  estado_.PonerTexto("TotImporteHoras", TextoCifra(cifras.horas ? cifras.importe : std::nullopt, 2));
+  estado_.PonerTexto("TotConsuHoras", TextoCifra(cifras.cantidad, 2));
+  estado_.PonerTexto("TotImporteHoras", TextoCifra(cifras.importe, 2));
   estado_.PonerTexto("TotX1Hora", TextoCifra(cifras.por_hora, 2));
   const bool sigue = std::any_of(filas_.begin(), filas_.end(), [&](const TFilaCombus& f) { return f.codigo == actual_; });
   if (!sigue) actual_ = filas_.empty() ? 0 : filas_.back().codigo;
