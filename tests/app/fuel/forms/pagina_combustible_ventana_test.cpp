@@ -1,0 +1,198 @@
+// The vehicle fuel page offscreen: the refuelling editor driven through its
+// controls, the page's add, sort, filter and column chooser, and the
+// filter dialog's copy.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/fuel/forms/form_combustible.h"
+#include "app/fuel/forms/form_ed_combustible.h"
+#include "app/fuel/forms/form_filtro_combus_vehi.h"
+#include "app/fuel/repostaje.h"
+#include "app/lists/forms/columnas_lineas.h"
+#include "common/form_base.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+#include "tests/app/fuel/combus_fixture.h"
+
+namespace fuel::testing {
+namespace {
+
+class PaginaCombustibleVentanaTest : public CombusTest {
+ protected:
+  void SetUp() override {
+    CombusTest::SetUp();
+    estado().Derechos.fCrear = estado().Derechos.fModificar = estado().Derechos.fEliminar = true;
+    a_ = Deposito("A", 100, 1.25, 1500);
+    v_ = Vehiculo("1111-AAA", 10000, {{1, true, a_}});
+    descuento4_ = Insertar("Descuentos", {{"DESCUENTO", 4.0}});
+  }
+
+  static void ElegirEnComboPagCombus(QComboBox* combo, int codigo) {
+    ASSERT_NE(combo, nullptr);
+    const int i = combo->findData(codigo);
+    ASSERT_GE(i, 0) << combo->objectName().toStdString() << " " << codigo;
+    combo->setCurrentIndex(i);
+  }
+
+  // Types a value into an editor edit and leaves it.
+  static void TeclearPagCombus(TFormEdCombustible& ed, QLineEdit* edit, const QString& texto) {
+    edit->setText(texto);
+    ed.SalirDe(edit);
+  }
+
+  int a_ = 0, v_ = 0, descuento4_ = 0;
+};
+
+TEST_F(PaginaCombustibleVentanaTest, EditorPorSusControles) {
+  common::TRespuestasSimuladas respuestas;
+  TEdicionCombustible edicion(ctx(), TModoEdicion::Anadir, v_, 0);
+  TFormEdCombustible w(edicion);
+  w.Refrescar();
+  EXPECT_EQ(w.windowTitle(), "Añadir Combustible  VOLVO FH, 1111-AAA");
+  EXPECT_EQ(w.findChild<QLineEdit*>("EditFecha")->text(), "16/03/2026");
+  EXPECT_EQ(w.findChild<QLineEdit*>("EditKmAnterior")->text(), "10000");
+  EXPECT_TRUE(w.RbSi()->isChecked());
+  EXPECT_EQ(w.CbDeposito()->currentData().toInt(), a_);
+  EXPECT_EQ(w.EditPrecio()->text(), "1,250000");
+  EXPECT_EQ(w.LblStock()->text(), "100,00");
+  EXPECT_FALSE(w.BtnAceptar()->isEnabled());
+
+  TeclearPagCombus(w, w.EditKmActual(), "10400");
+  EXPECT_EQ(w.findChild<QLabel*>("DBText1")->text(), "400");
+  TeclearPagCombus(w, w.EditCantidad(), "40");
+  EXPECT_EQ(w.EditImporte()->text(), "50,00");
+  EXPECT_EQ(w.EditTotal()->text(), "50,00");
+  ElegirEnComboPagCombus(w.CbDescuento(), descuento4_);
+  EXPECT_EQ(w.findChild<QLineEdit*>("EditDescuento")->text(), "2,00");
+  EXPECT_EQ(w.EditTotal()->text(), "48,00");
+  ASSERT_TRUE(w.BtnAceptar()->isEnabled());
+  w.Aceptar();
+  EXPECT_TRUE(w.Aceptado());
+  EXPECT_EQ(Contar("Combustible"), 1);
+  EXPECT_DOUBLE_EQ(Num("DepoCombus", a_, "CANTIDAD"), 60);
+
+  // A next add above the stock: refused, nothing written, the editor open.
+  TEdicionCombustible otra(ctx(), TModoEdicion::Anadir, v_, 0);
+  TFormEdCombustible w2(otra);
+  w2.Refrescar();
+  TeclearPagCombus(w2, w2.EditCantidad(), "60,01");
+  w2.Aceptar();
+  EXPECT_FALSE(w2.Aceptado());
+  ASSERT_FALSE(respuestas.Mostrados().empty());
+  EXPECT_EQ(respuestas.Mostrados().back().texto, kCantidadMayorExistencias);
+  EXPECT_EQ(Contar("Combustible"), 1);
+
+  // Outside pump: the tank list off, the pump list on.
+  w2.RbNo()->click();
+  EXPECT_FALSE(w2.CbDeposito()->isEnabled());
+  EXPECT_TRUE(w2.CbSurtidor()->isEnabled());
+  EXPECT_EQ(w2.LblStock()->text(), "");
+}
+
+TEST_F(PaginaCombustibleVentanaTest, PaginaAnadeOrdenaYFiltra) {
+  common::TRespuestasSimuladas respuestas;
+  int vehiculo = v_;
+  TFormCombustible w(ctx(), estado().RutaConfigIni(), [&] { return vehiculo; });
+  w.Refrescar();
+  EXPECT_FALSE(w.Pestanas()->isTabVisible(1));
+  EXPECT_TRUE(w.Pestanas()->isTabVisible(0));
+  EXPECT_EQ(w.Pestanas()->tabText(0), "GASOLEO");
+  EXPECT_EQ(w.Grid(1)->rowCount(), 0);
+  EXPECT_FALSE(w.findChild<QToolButton*>("AccionEditar")->isEnabled());
+  EXPECT_FALSE(w.findChild<QToolButton*>("AccionEliminarFiltroCombus")->isEnabled());
+  EXPECT_FALSE(w.findChild<QToolButton*>("AccionImprimir")->isEnabled());
+
+  {  // "Añadir": the editor with 40 l.
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& ed = dynamic_cast<TFormEdCombustible&>(f);
+      TeclearPagCombus(ed, ed.EditKmActual(), "10400");
+      TeclearPagCombus(ed, ed.EditCantidad(), "40");
+      ed.Aceptar();
+      return static_cast<int>(ed.Aceptado() ? QDialog::Accepted : QDialog::Rejected);
+    });
+    w.Anadir();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"TFormEdCombustible"});
+  }
+  ASSERT_EQ(w.Grid(1)->rowCount(), 1);
+  EXPECT_EQ(w.Grid(1)->item(0, 5)->text(), "40,00");
+  EXPECT_EQ(w.findChild<QLabel*>("PnlNumRegCombus")->text(), "1");
+  EXPECT_EQ(w.findChild<QLabel*>("TotX100Km")->text(), "10,00");
+  EXPECT_EQ(w.findChild<QLabel*>("DBTContaDepo")->text(), "1.540,00");
+  EXPECT_DOUBLE_EQ(Num("Matriculas", v_, "KILOMETROS"), 10400);
+  EXPECT_TRUE(w.findChild<QToolButton*>("AccionEditar")->isEnabled());
+
+  // "Fecha" clicked: the line's date index, its title no longer bold.
+  w.Grid(1)->horizontalHeader()->sectionClicked(1);
+  EXPECT_EQ(w.Pagina().Orden(1), "Orden_Fecha1");
+  EXPECT_FALSE(w.Grid(1)->horizontalHeaderItem(1)->font().bold());
+  EXPECT_TRUE(w.Grid(1)->horizontalHeaderItem(0)->font().bold());
+
+  {  // The filter dialog cancelled after a change: nothing applies.
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusVehi&>(f);
+      ElegirEnComboPagCombus(d.CbDeposito(), a_);
+      return static_cast<int>(QDialog::Rejected);
+    });
+    w.Filtrar();
+  }
+  EXPECT_FALSE(w.Pagina().HayFiltro());
+  EXPECT_FALSE(w.findChild<QToolButton*>("AccionEliminarFiltroCombus")->isEnabled());
+
+  {  // The column chooser of the active grid.
+    common::TModalesSimulados modales([](common::tFormBase&) { return static_cast<int>(QDialog::Rejected); });
+    w.OcultarColumnas();
+    EXPECT_EQ(modales.Mostrados().size(), 1);
+  }
+
+  // A vehicle without fuels: no tab, "Añadir" refused with the message.
+  vehiculo = Vehiculo("9999-ZZZ", 0, {});
+  w.Refrescar();
+  EXPECT_FALSE(w.Pestanas()->isTabVisible(0));
+  common::TModalesSimulados ninguno;
+  w.Anadir();
+  EXPECT_TRUE(ninguno.Mostrados().isEmpty());
+  EXPECT_TRUE(respuestas.Mostrados().back().texto.startsWith("Debe definir el/los combustible/s"));
+}
+
+TEST_F(PaginaCombustibleVentanaTest, DialogoDeFiltroEditaUnaCopia) {
+  common::TRespuestasSimuladas respuestas;
+  const QString ini = estado().RutaConfigIni();
+  TFiltroCombusVehi pagina;
+  {
+    TFormFiltroCombusVehi d(ctx(), ini, pagina);
+    d.Refrescar();
+    EXPECT_FALSE(d.BtnEliminaFiltroD()->isEnabled());
+    d.MeDel()->setText("01/03/20");
+    EXPECT_FALSE(d.Dialogo().Copia().Desde.isValid());
+    d.MeDel()->setText("01/03/2024");
+    EXPECT_EQ(d.Dialogo().Copia().Desde, QDate(2024, 3, 1));
+    ElegirEnComboPagCombus(d.CbDeposito(), a_);
+    EXPECT_TRUE(d.BtnEliminaFiltroD()->isEnabled());
+    d.reject();
+  }
+  EXPECT_FALSE(HayFiltroCombus(pagina));
+  EXPECT_EQ(platform::TIniFile(ini).ReadString("CombusVehi", "Deposito", "x"), "x");
+  TFormFiltroCombusVehi d(ctx(), ini, pagina);
+  ElegirEnComboPagCombus(d.CbDeposito(), a_);
+  d.Aceptar();
+  EXPECT_EQ(pagina.Deposito, a_);
+  EXPECT_EQ(platform::TIniFile(ini).ReadString("CombusVehi", "Deposito", "x"), QString::number(a_));
+  // Its clear button empties that criterion only.
+  pagina.Surtidor = 5;
+  TFormFiltroCombusVehi e(ctx(), ini, pagina);
+  e.BtnEliminaFiltroD()->click();
+  EXPECT_EQ(e.Dialogo().Copia().Deposito, 0);
+  EXPECT_EQ(e.Dialogo().Copia().Surtidor, 5);
+}
+
+}  // namespace
+}  // namespace fuel::testing
