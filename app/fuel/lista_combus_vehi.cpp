@@ -107,7 +107,7 @@ TPaginaCombustible::TPaginaCombustible(const calc::CalcContext& ctx, app::lists:
     : ctx_(ctx), estado_(estado), ini_(std::move(ini)) {
   estado_.DeclararAcciones({"AccionAnadirCombus", "AccionEditar", "AccionEliminar", "AccionFiltroCombus",
                             "AccionEliminarFiltroCombus", "AccionEntraCombusDepo", "AccionSaleCombusDepo",
-                            "AccionStockCombusDepo", "AccionOcultarColumnas"});
+                            "AccionStockCombusDepo", "AccionOcultarColumnas", "AccionPasaDatosExcel"});
 }
 
 std::array<int, 3> TPaginaCombustible::LineasCombus() const {
@@ -240,6 +240,7 @@ void TPaginaCombustible::Pintar() {
   estado_.HabilitarAccion("AccionEditar", hay);
   estado_.HabilitarAccion("AccionEliminar", hay);
   estado_.HabilitarAccion("AccionFiltroCombus", vehiculo_ > 0);
+  estado_.HabilitarAccion("AccionPasaDatosExcel", vehiculo_ > 0);
   estado_.HabilitarAccion("AccionEliminarFiltroCombus", HayFiltro());
   for (const char* a : {"AccionEntraCombusDepo", "AccionSaleCombusDepo", "AccionStockCombusDepo"})
     estado_.HabilitarAccion(a, true);

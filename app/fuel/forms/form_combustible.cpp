@@ -5,11 +5,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "app/fuel/forms/form_ed_combustible.h"
 #include "app/fuel/forms/form_entra_combus.h"
+#include "app/fuel/forms/form_exportar_combus.h"
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
 #include "app/fuel/forms/form_sale_combus.h"
 #include "app/fuel/forms/form_stock_combus.h"
@@ -67,8 +69,7 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
   pagina_ = std::make_unique<TPaginaCombustible>(ctx_, estado_, std::move(ini));
   // Printing, history, search and the spreadsheet come with the fuel
   // reports and histories; their buttons stay disabled until then.
-  estado_.DeclararAcciones({"AccionImprimir", "AccionHistoricoCombus", "AccionPasaDatosExcel",
-                            "AccionImporDatosExcel"});
+  estado_.DeclararAcciones({"AccionImprimir", "AccionHistoricoCombus", "AccionImporDatosExcel"});
   auto* raiz = new QVBoxLayout(this);
   kit::CrearBarra<TFormCombustible>(
       this, raiz, "PnlNumRegCombus",
@@ -82,7 +83,7 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
        {"AccionSaleCombusDepo", "Salida de Combustible", &TFormCombustible::SalidaCombus},
        {"AccionStockCombusDepo", "Stock de Combustible", &TFormCombustible::StockCombus},
        {"AccionHistoricoCombus", "Histórico de Combustible", &TFormCombustible::Nada},
-       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormCombustible::Nada},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormCombustible::ExportarExcel},
        {"AccionImporDatosExcel", "Importar Datos de Escel", &TFormCombustible::Nada},
        {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormCombustible::OcultarColumnas}});
   auto* info = new QLabel;
@@ -140,6 +141,18 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
   info_->setMaximumHeight(130);
   raiz->addWidget(info_);
   kit::EnlazarEstado(*this, estado_);
+  // The tank windows and the filter also as actions (the scripted run
+  // opens them by name).
+  const std::pair<const char*, void (TFormCombustible::*)()> acciones[] = {
+      {"AccionEntraCombusDepo", &TFormCombustible::EntradaCombus},
+      {"AccionSaleCombusDepo", &TFormCombustible::SalidaCombus},
+      {"AccionStockCombusDepo", &TFormCombustible::StockCombus},
+      {"AccionFiltroCombus", &TFormCombustible::Filtrar},
+      {"AccionPasaDatosExcel", &TFormCombustible::ExportarExcel}};
+  for (const auto& [nombre, metodo] : acciones) {
+    Acciones().Add({nombre, findChild<QToolButton*>(nombre)->text()});
+    Acciones().OnExecute(nombre, [this, metodo = metodo] { (this->*metodo)(); });
+  }
 }
 
 TFormCombustible::~TFormCombustible() { estado_.AlCambiar = nullptr; }
@@ -265,6 +278,12 @@ void TFormCombustible::StockCombus() {
   TFormStockCombus ventana(ctx_, "Stock de Combustibles", this);
   ventana.ShowModal();
   if (avisos_) avisos_();
+}
+
+void TFormCombustible::ExportarExcel() {
+  TFormFiltroExcelCombusVehi ventana(ctx_, false, pagina_->Vehiculo(), ctx_.estado->FiltroVehiculos, {}, nullptr, this);
+  ventana.ShowModal();
+  if (pagina_->Linea() > 0) Grid(pagina_->Linea())->setFocus();
 }
 
 void TFormCombustible::OcultarColumnas() {

@@ -3,7 +3,8 @@
 // tab per fuel line of the vehicle with its refuellings, sorted by a click
 // on a column title, each grid with its saved column layout and chooser;
 // below, the consumption figures, the tank counter and the notes. The
-// refuelling editor, the filter dialog and the tank windows open modally.
+// refuelling editor, the filter dialog, the tank windows and the
+// spreadsheet export open modally.
 #pragma once
 
 #include <QString>
@@ -49,6 +50,7 @@ class TFormCombustible : public common::tFormBase {
   void EntradaCombus();
   void SalidaCombus();
   void StockCombus();
+  void ExportarExcel();
   void OcultarColumnas();
   void Nada() {}
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 
 #include "app/fuel/forms/form_combustible.h"
 #include "app/fuel/forms/form_ed_combustible.h"
+#include "app/fuel/forms/form_exportar_combus.h"
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
 #include "app/fuel/repostaje.h"
 #include "app/lists/forms/columnas_lineas.h"
@@ -192,6 +194,33 @@ TEST_F(PaginaCombustibleVentanaTest, DialogoDeFiltroEditaUnaCopia) {
   e.BtnEliminaFiltroD()->click();
   EXPECT_EQ(e.Dialogo().Copia().Deposito, 0);
   EXPECT_EQ(e.Dialogo().Copia().Surtidor, 5);
+}
+
+TEST_F(PaginaCombustibleVentanaTest, ExportacionDesdeLaPagina) {
+  common::TRespuestasSimuladas respuestas;
+  Insertar("Combustible", {{"MATRICULA", v_},
+                           {"S_MATRICULA", "1111-AAA"},
+                           {"COMBUSTIBLE1", gasoleo_},
+                           {"FECHA1", Dia(2025, 3, 10)},
+                           {"CANTIDAD1", 40.5}});
+  const QString ruta = QString::fromStdString(carpeta_ + "/combustible.xls");
+  struct TAbridorPagCombus final : platform::spreadsheet::IDocumentOpener {
+    QStringList abiertos;
+    bool Open(const QString& path) override {
+      abiertos << path;
+      return true;
+    }
+  } abridor;
+  TFormFiltroExcelCombusVehi w(ctx(), false, v_, {}, [&] { return ruta; }, &abridor);
+  w.Refrescar();
+  EXPECT_FALSE(w.BtnAceptar()->isEnabled());
+  EXPECT_TRUE(w.ConHisto(1)->isChecked());
+  w.VehiSele(0)->click();
+  ASSERT_TRUE(w.BtnAceptar()->isEnabled());
+  w.Aceptar();
+  EXPECT_EQ(w.Resultado(), kit::TResultadoExcel::Escrito);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(carpeta_ + "/combustible.xlsx")));
+  EXPECT_EQ(abridor.abiertos, QStringList{QString::fromStdString(carpeta_ + "/combustible.xlsx")});
 }
 
 }  // namespace
