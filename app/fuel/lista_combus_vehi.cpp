@@ -107,7 +107,8 @@ TPaginaCombustible::TPaginaCombustible(const calc::CalcContext& ctx, app::lists:
     : ctx_(ctx), estado_(estado), ini_(std::move(ini)) {
   estado_.DeclararAcciones({"AccionAnadirCombus", "AccionEditar", "AccionEliminar", "AccionFiltroCombus",
                             "AccionEliminarFiltroCombus", "AccionEntraCombusDepo", "AccionSaleCombusDepo",
-                            "AccionStockCombusDepo", "AccionOcultarColumnas", "AccionPasaDatosExcel"});
+                            "AccionStockCombusDepo", "AccionOcultarColumnas", "AccionPasaDatosExcel",
+                            "AccionImporDatosExcel"});
 }
 
 std::array<int, 3> TPaginaCombustible::LineasCombus() const {
@@ -241,6 +242,8 @@ void TPaginaCombustible::Pintar() {
   estado_.HabilitarAccion("AccionEliminar", hay);
   estado_.HabilitarAccion("AccionFiltroCombus", vehiculo_ > 0);
   estado_.HabilitarAccion("AccionPasaDatosExcel", vehiculo_ > 0);
+  // The import is every user's (it asks first).
+  estado_.HabilitarAccion("AccionImporDatosExcel", true);
   estado_.HabilitarAccion("AccionEliminarFiltroCombus", HayFiltro());
   for (const char* a : {"AccionEntraCombusDepo", "AccionSaleCombusDepo", "AccionStockCombusDepo"})
     estado_.HabilitarAccion(a, true);

@@ -1,5 +1,6 @@
 #include "app/fuel/forms/form_combustible.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,6 +14,7 @@
 #include "app/fuel/forms/form_entra_combus.h"
 #include "app/fuel/forms/form_exportar_combus.h"
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
+#include "app/fuel/forms/form_importar_combus.h"
 #include "app/fuel/forms/form_sale_combus.h"
 #include "app/fuel/forms/form_stock_combus.h"
 #include "app/fuel/repostaje.h"
@@ -69,7 +71,7 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
   pagina_ = std::make_unique<TPaginaCombustible>(ctx_, estado_, std::move(ini));
   // Printing, history, search and the spreadsheet come with the fuel
   // reports and histories; their buttons stay disabled until then.
-  estado_.DeclararAcciones({"AccionImprimir", "AccionHistoricoCombus", "AccionImporDatosExcel"});
+  estado_.DeclararAcciones({"AccionImprimir", "AccionHistoricoCombus"});
   auto* raiz = new QVBoxLayout(this);
   kit::CrearBarra<TFormCombustible>(
       this, raiz, "PnlNumRegCombus",
@@ -84,7 +86,7 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
        {"AccionStockCombusDepo", "Stock de Combustible", &TFormCombustible::StockCombus},
        {"AccionHistoricoCombus", "Histórico de Combustible", &TFormCombustible::Nada},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormCombustible::ExportarExcel},
-       {"AccionImporDatosExcel", "Importar Datos de Escel", &TFormCombustible::Nada},
+       {"AccionImporDatosExcel", "Importar Datos de Escel", &TFormCombustible::ImportarExcel},
        {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormCombustible::OcultarColumnas}});
   auto* info = new QLabel;
   info->setObjectName("PnlInfo");
@@ -102,6 +104,13 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setVisible(false);
+    // Each title fits its column, bold as the titles are drawn.
+    QFont negrita = grid->horizontalHeader()->font();
+    negrita.setBold(true);
+    const QFontMetrics medidas(negrita);
+    for (int c = 0; c < kColumnasCombus; ++c)
+      grid->horizontalHeader()->resizeSection(
+          c, std::max(grid->horizontalHeader()->sectionSize(c), medidas.horizontalAdvance(titulos[c]) + 16));
     connect(grid, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
     connect(grid, &QTableWidget::currentCellChanged, this, [this, grid](int fila) {
       if (pintando_) return;
@@ -284,6 +293,17 @@ void TFormCombustible::ExportarExcel() {
   TFormFiltroExcelCombusVehi ventana(ctx_, false, pagina_->Vehiculo(), ctx_.estado->FiltroVehiculos, {}, nullptr, this);
   ventana.ShowModal();
   if (pagina_->Linea() > 0) Grid(pagina_->Linea())->setFocus();
+}
+
+void TFormCombustible::ImportarExcel() {
+  common::EjecutarProtegido([&] {
+    if (ImportarCombusDesdePagina(ctx_, this)) {
+      pagina_->Refrescar();
+      if (avisos_) avisos_();
+    }
+    return true;
+  });
+  Pintar();
 }
 
 void TFormCombustible::OcultarColumnas() {

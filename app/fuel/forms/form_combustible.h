@@ -4,7 +4,7 @@
 // on a column title, each grid with its saved column layout and chooser;
 // below, the consumption figures, the tank counter and the notes. The
 // refuelling editor, the filter dialog, the tank windows and the
-// spreadsheet export open modally.
+// spreadsheet export and import open modally.
 #pragma once
 
 #include <QString>
@@ -51,6 +51,7 @@ class TFormCombustible : public common::tFormBase {
   void SalidaCombus();
   void StockCombus();
   void ExportarExcel();
+  void ImportarExcel();
   void OcultarColumnas();
   void Nada() {}
 

@@ -23,7 +23,7 @@ QString TextoOpcional(const std::optional<double>& v, int decimales) {
   return v ? common::FormatearNumero(*v, decimales) : QString();
 }
 
-QString TextoOpcional(const std::optional<int>& v) { return v ? QString::number(*v) : QString(); }
+QString TextoOpcional(const std::optional<int>& v) { return v ? common::FormatearNumero(*v, 0) : QString(); }
 
 std::optional<int> EnteroDeEdit(const QLineEdit* edit) {
   const std::optional<double> v = common::NumeroDeEdit(edit);

@@ -18,6 +18,9 @@
 #include "app/fuel/forms/form_ed_combustible.h"
 #include "app/fuel/forms/form_exportar_combus.h"
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
+#include "app/fuel/forms/form_importar_combus.h"
+#include "app/fuel/importar_combus.h"
+#include "platform/spreadsheet/spreadsheet.h"
 #include "app/fuel/repostaje.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "common/form_base.h"
@@ -61,7 +64,7 @@ TEST_F(PaginaCombustibleVentanaTest, EditorPorSusControles) {
   w.Refrescar();
   EXPECT_EQ(w.windowTitle(), "Añadir Combustible  VOLVO FH, 1111-AAA");
   EXPECT_EQ(w.findChild<QLineEdit*>("EditFecha")->text(), "16/03/2026");
-  EXPECT_EQ(w.findChild<QLineEdit*>("EditKmAnterior")->text(), "10000");
+  EXPECT_EQ(w.findChild<QLineEdit*>("EditKmAnterior")->text(), "10.000");
   EXPECT_TRUE(w.RbSi()->isChecked());
   EXPECT_EQ(w.CbDeposito()->currentData().toInt(), a_);
   EXPECT_EQ(w.EditPrecio()->text(), "1,250000");
@@ -221,6 +224,37 @@ TEST_F(PaginaCombustibleVentanaTest, ExportacionDesdeLaPagina) {
   EXPECT_EQ(w.Resultado(), kit::TResultadoExcel::Escrito);
   EXPECT_TRUE(QFile::exists(QString::fromStdString(carpeta_ + "/combustible.xlsx")));
   EXPECT_EQ(abridor.abiertos, QStringList{QString::fromStdString(carpeta_ + "/combustible.xlsx")});
+}
+
+TEST_F(PaginaCombustibleVentanaTest, ImportacionEligeElDepositoTrasLaPregunta) {
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
+  namespace ss = platform::spreadsheet;
+  const QString libro = QString::fromStdString(carpeta_ + "/repostajes.xlsx");
+  {
+    ss::TWorkbookWriter w(libro);
+    ss::TSheetWriter& h = w.AddSheet("Hoja1");
+    h.Write(1, 1, ss::TCell::Text("FECHA"));
+    const ss::TCell fila[] = {ss::TCell::Date(QDate(2026, 3, 1)), ss::TCell::Text("1"), ss::TCell(),
+                              ss::TCell::Text("1111-AAA"),        ss::TCell::Number(10300), ss::TCell(),
+                              ss::TCell::Number(20),              ss::TCell::Number(30)};
+    for (int c = 1; c <= 8; ++c)
+      if (!fila[c - 1].IsEmpty()) h.Write(2, c, fila[c - 1]);
+    w.Save();
+  }
+  const int b = Deposito("B", 500, 1.0, 0);
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto& d = dynamic_cast<TFormDepositoImporCombus&>(f);
+    EXPECT_EQ(d.CbDeposito()->currentData().toInt(), a_);  // no tank 6: the first
+    ElegirEnComboPagCombus(d.CbDeposito(), b);
+    d.Aceptar();
+    return static_cast<int>(QDialog::Accepted);
+  });
+  ASSERT_TRUE(ImportarCombusDesdePagina(ctx(), nullptr, [&] { return libro; }));
+  EXPECT_EQ(modales.Mostrados(), QStringList{"TFormDepositoImporCombus"});
+  EXPECT_DOUBLE_EQ(Num("DepoCombus", b, "CANTIDAD"), 480);
+  EXPECT_DOUBLE_EQ(Num("DepoCombus", a_, "CANTIDAD"), 100);
+  EXPECT_EQ(respuestas.Mostrados().front().texto, PreguntaImporCombus());
+  EXPECT_EQ(respuestas.Mostrados().back().texto, kImporCombusCorrecta);
 }
 
 }  // namespace
