@@ -33,9 +33,24 @@ int PasarCombusAHistorico(const calc::CalcContext& ctx, int vehiculo, const TFil
                           const app::shell::TFiltroVehiculos& filtro,
                           const std::function<void(int)>& tras_copiar = {});
 
+// The move dialog's Aceptar: vehi_sele 0 the selected vehicle, 1 all;
+// combus_sele -1 no choice, 0 the selected fuel, 1 all fuels. Without the
+// create right, the rights message; the selected vehicle with no choice
+// or the selected fuel and no refuelling, "No hay datos para pasar al
+// Histórico"; all vehicles with no fuel choice, nothing; then the
+// question and the move. The refuellings moved, -1 when nothing ran.
+int AceptarPasoHistoCombus(const calc::CalcContext& ctx, int vehi_sele, int combus_sele, int vehiculo,
+                           const TFiltroCombusVehi& criterios, const app::shell::TFiltroVehiculos& filtro);
+
 // Returns the archived refuellings of a vehicle (HistoMatriculas.COD_MATRI)
 // matching the criteria; the records returned.
 int DevolverCombusDeHistorico(const calc::CalcContext& ctx, int vehiculo, const TFiltroCombusVehi& criterios);
+
+// Deletes the archived refuellings a condition (on HistoCombustible)
+// selects, all in one transaction: all or none. `antes_de_confirmar`
+// (tests) runs inside it after the deletes. The records deleted.
+int BorrarHistoCombus(const calc::CalcContext& ctx, const std::string& condicion,
+                      const std::function<void()>& antes_de_confirmar = {});
 
 // Deliveries of a tank (0 any) in the current stock mode up to a date;
 // issues of a tank (0 any) up to a date. The records moved.

@@ -103,12 +103,13 @@ QString NombreGridCombus(int linea) {
   return linea <= 1 ? QStringLiteral("GridCombus") : QStringLiteral("GridCombus") + QString::number(linea);
 }
 
-TPaginaCombustible::TPaginaCombustible(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString ini)
-    : ctx_(ctx), estado_(estado), ini_(std::move(ini)) {
+TPaginaCombustible::TPaginaCombustible(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString ini,
+                                       bool historico)
+    : ctx_(ctx), estado_(estado), ini_(std::move(ini)), historico_(historico) {
   estado_.DeclararAcciones({"AccionAnadirCombus", "AccionEditar", "AccionEliminar", "AccionFiltroCombus",
                             "AccionEliminarFiltroCombus", "AccionEntraCombusDepo", "AccionSaleCombusDepo",
                             "AccionStockCombusDepo", "AccionOcultarColumnas", "AccionPasaDatosExcel",
-                            "AccionImporDatosExcel"});
+                            "AccionImporDatosExcel", "AccionPasarDatosHistoCombus", "AccionVerHistoCombus"});
 }
 
 std::array<int, 3> TPaginaCombustible::LineasCombus() const {
@@ -125,16 +126,20 @@ const QString& TPaginaCombustible::Orden(int linea) const {
 
 void TPaginaCombustible::Mostrar(int vehiculo) {
   vehiculo_ = vehiculo;
-  ctx_.estado->PantallaActual = kPaginaCombustible;
-  filtro_ = LeerFiltroCombusVehi(ini_);
-  for (int n = 1; n <= 3; ++n) {
-    kit::TOrdenColumnas orden = OrdenCombus(n);
-    orden.Leer(ini_);
-    ordenes_[static_cast<std::size_t>(n - 1)] = orden.Indice();
+  if (!historico_) {
+    ctx_.estado->PantallaActual = kPaginaCombustible;
+    filtro_ = LeerFiltroCombusVehi(ini_);
+    for (int n = 1; n <= 3; ++n) {
+      kit::TOrdenColumnas orden = OrdenCombus(n);
+      orden.Leer(ini_);
+      ordenes_[static_cast<std::size_t>(n - 1)] = orden.Indice();
+    }
   }
   const int antes = pestanas_.activa;
   calc::FuelPageSet set;
-  calc::PestanasPorOrden(calc::CombustiblesVehiculo(ctx_, vehiculo_), set, pestanas_);
+  calc::PestanasPorOrden(historico_ ? calc::CombustiblesHistoVehiculo(ctx_, vehiculo_, 0)
+                                    : calc::CombustiblesVehiculo(ctx_, vehiculo_),
+                         set, pestanas_);
   // The tab shown before stays when the vehicle uses that line too.
   if (antes >= 0 && pestanas_.visible[static_cast<std::size_t>(antes)]) pestanas_.activa = antes;
   actual_ = 0;
@@ -153,11 +158,12 @@ void TPaginaCombustible::Refrescar() {
   calc::ConsumptionFigures cifras;
   if (linea > 0) {
     const std::array<std::string, kColumnasCombus> campos = CamposColumnasCombus(linea);
-    calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory BdPagCombus From Combustible"});
+    calc::TConsulta q(ctx_, calc::TBase::Principal,
+                      {std::string("Select * Into Memory BdPagCombus From ") + Tabla()});
     q.Linea("Where " + calc::Ansi(app::lists::FiltroCombustible(vehiculo_, linea, filtro_)));
     kit::TOrdenColumnas orden = OrdenCombus(linea);
-    orden.Leer(ini_);
-    const char* campo = orden.Campo();
+    if (!historico_) orden.Leer(ini_);
+    const char* campo = historico_ ? nullptr : orden.Campo();
     q.Linea(std::string("Order By ") + (campo != nullptr ? std::string(campo) + ", " : std::string()) + "Codigo");
     engine::TEngineQuery& r = q.Abrir();
     const std::string deposito = "DEPOSITO" + std::to_string(linea);
@@ -165,7 +171,7 @@ void TPaginaCombustible::Refrescar() {
     for (r.First(); !r.Eof(); r.Next()) {
       TFilaCombus f;
       f.codigo = Entero(r.FieldByName("CODIGO"));
-      f.cod_ruta = Entero(r.FieldByName("COD_RUTA"));
+      if (const engine::TField* ruta = r.FindField("COD_RUTA")) f.cod_ruta = Entero(*ruta);
       f.deposito = Entero(r.FieldByName(deposito));
       f.notas = calc::Texto(r.FieldByName(notas));
       for (int i = 0; i < kColumnasCombus; ++i)
@@ -174,7 +180,8 @@ void TPaginaCombustible::Refrescar() {
       filas_.push_back(std::move(f));
     }
     cifras = calc::CalcularConsumoMedio(ctx_, pestanas_.activa, static_cast<std::int64_t>(filas_.size()),
-                                        "ConsumoMedio", "Combustible", "Matricula", vehiculo_,
+                                        historico_ ? "HistoConsumoMedio" : "ConsumoMedio", Tabla(), "Matricula",
+                                        vehiculo_,
                                         app::lists::apoyo::FiltroCalculo(filtro_));
   }
   estado_.PonerTexto("TotRecoKm", TextoCifra(cifras.distancia, 0));
@@ -218,7 +225,10 @@ void TPaginaCombustible::Pintar() {
   estado_.PonerTexto("PnlNumRegCombus", Linea() > 0 ? QString::number(filas_.size()) : QString());
   QString info = QStringLiteral(" Combustible - ");
   {
-    calc::TConsulta v(ctx_, calc::TBase::Principal, {"Select * Into Memory BdVehiCombus from Matriculas", "Where Codigo = :c"});
+    calc::TConsulta v(ctx_, calc::TBase::Principal,
+                      {historico_ ? "Select * Into Memory BdVehiCombus from HistoMatriculas"
+                                  : "Select * Into Memory BdVehiCombus from Matriculas",
+                       historico_ ? "Where Cod_Matri = :c" : "Where Codigo = :c"});
     v.Param("c").SetAsInteger(vehiculo_);
     v.Abrir();
     if (!v.q().IsEmpty()) info = app::lists::DescripcionVehiculo(info, v.q());
@@ -244,6 +254,8 @@ void TPaginaCombustible::Pintar() {
   estado_.HabilitarAccion("AccionPasaDatosExcel", vehiculo_ > 0);
   // The import is every user's (it asks first).
   estado_.HabilitarAccion("AccionImporDatosExcel", true);
+  estado_.HabilitarAccion("AccionPasarDatosHistoCombus", vehiculo_ > 0);
+  estado_.HabilitarAccion("AccionVerHistoCombus", true);
   estado_.HabilitarAccion("AccionEliminarFiltroCombus", HayFiltro());
   for (const char* a : {"AccionEntraCombusDepo", "AccionSaleCombusDepo", "AccionStockCombusDepo"})
     estado_.HabilitarAccion(a, true);
@@ -252,7 +264,7 @@ void TPaginaCombustible::Pintar() {
 
 void TPaginaCombustible::OrdenarPorColumna(int columna) {
   const int linea = Linea();
-  if (linea <= 0 || columna < 0 || columna >= kColumnasCombus) return;
+  if (historico_ || linea <= 0 || columna < 0 || columna >= kColumnasCombus) return;
   kit::TOrdenColumnas orden = OrdenCombus(linea);
   orden.Leer(ini_);
   orden.Elegir(QString::fromStdString(CamposColumnasCombus(linea)[static_cast<std::size_t>(columna)]), ini_);
@@ -266,7 +278,11 @@ void TPaginaCombustible::FiltroAceptado(const TFiltroCombusVehi& filtro) {
 }
 
 void TPaginaCombustible::EliminarFiltro() {
-  EliminarFiltroCombusVehi(ini_, filtro_);
+  if (historico_) {
+    filtro_ = {};
+  } else {
+    EliminarFiltroCombusVehi(ini_, filtro_);
+  }
   Refrescar();
 }
 

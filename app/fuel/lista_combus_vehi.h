@@ -47,7 +47,13 @@ struct TFilaCombus {
 
 class TPaginaCombustible {
  public:
-  TPaginaCombustible(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString ini);
+  // historico: the fuel history screen's twin (HistoCombustible of an
+  // archived vehicle, HistoMatriculas.COD_MATRI; its fuels from
+  // HistoCombusUsaVehi; criteria kept for the screen's life, not saved;
+  // the table's order).
+  TPaginaCombustible(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString ini,
+                     bool historico = false);
+  bool Historico() const { return historico_; }
 
   // Show: the criteria and sort orders from Config.ini, the vehicle's fuel
   // tabs (the first in use active), its refuellings.
@@ -84,7 +90,8 @@ class TPaginaCombustible {
   void OrdenarPorColumna(int columna);
   // The filter dialog's Aceptar (the dialog saved it): the rows again.
   void FiltroAceptado(const TFiltroCombusVehi& filtro);
-  // "Eliminar Filtro": every criterion to none, saved; the rows again.
+  // "Eliminar Filtro": every criterion to none, saved (live page); the
+  // rows again.
   void EliminarFiltro();
 
   // The page's checks before the editor: rights, fuels, empty list, route
@@ -99,10 +106,12 @@ class TPaginaCombustible {
 
  private:
   void Pintar();
+  const char* Tabla() const { return historico_ ? "HistoCombustible" : "Combustible"; }
 
   calc::CalcContext ctx_;
   app::lists::TPageState& estado_;
   QString ini_;
+  bool historico_ = false;
   int vehiculo_ = 0;
   calc::TPaginas pestanas_;
   std::array<QString, 3> ordenes_;

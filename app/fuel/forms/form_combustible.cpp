@@ -14,7 +14,9 @@
 #include "app/fuel/forms/form_entra_combus.h"
 #include "app/fuel/forms/form_exportar_combus.h"
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
+#include "app/fuel/forms/form_histo_combustible.h"
 #include "app/fuel/forms/form_importar_combus.h"
+#include "app/fuel/forms/form_pasar_histo_combus.h"
 #include "app/fuel/forms/form_sale_combus.h"
 #include "app/fuel/forms/form_stock_combus.h"
 #include "app/fuel/repostaje.h"
@@ -71,7 +73,7 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
   pagina_ = std::make_unique<TPaginaCombustible>(ctx_, estado_, std::move(ini));
   // Printing, history, search and the spreadsheet come with the fuel
   // reports and histories; their buttons stay disabled until then.
-  estado_.DeclararAcciones({"AccionImprimir", "AccionHistoricoCombus"});
+  estado_.DeclararAcciones({"AccionImprimir"});
   auto* raiz = new QVBoxLayout(this);
   kit::CrearBarra<TFormCombustible>(
       this, raiz, "PnlNumRegCombus",
@@ -84,7 +86,8 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
        {"AccionEntraCombusDepo", "Entrada de Combustible", &TFormCombustible::EntradaCombus},
        {"AccionSaleCombusDepo", "Salida de Combustible", &TFormCombustible::SalidaCombus},
        {"AccionStockCombusDepo", "Stock de Combustible", &TFormCombustible::StockCombus},
-       {"AccionHistoricoCombus", "Histórico de Combustible", &TFormCombustible::Nada},
+       {"AccionPasarDatosHistoCombus", "Pasar datos al Histórico", &TFormCombustible::PasarHistorico},
+       {"AccionVerHistoCombus", "Ver Histórico", &TFormCombustible::VerHistorico},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormCombustible::ExportarExcel},
        {"AccionImporDatosExcel", "Importar Datos de Escel", &TFormCombustible::ImportarExcel},
        {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormCombustible::OcultarColumnas}});
@@ -157,7 +160,8 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
       {"AccionSaleCombusDepo", &TFormCombustible::SalidaCombus},
       {"AccionStockCombusDepo", &TFormCombustible::StockCombus},
       {"AccionFiltroCombus", &TFormCombustible::Filtrar},
-      {"AccionPasaDatosExcel", &TFormCombustible::ExportarExcel}};
+      {"AccionPasaDatosExcel", &TFormCombustible::ExportarExcel},
+      {"AccionVerHistoCombus", &TFormCombustible::VerHistorico}};
   for (const auto& [nombre, metodo] : acciones) {
     Acciones().Add({nombre, findChild<QToolButton*>(nombre)->text()});
     Acciones().OnExecute(nombre, [this, metodo = metodo] { (this->*metodo)(); });
@@ -293,6 +297,20 @@ void TFormCombustible::ExportarExcel() {
   TFormFiltroExcelCombusVehi ventana(ctx_, false, pagina_->Vehiculo(), ctx_.estado->FiltroVehiculos, {}, nullptr, this);
   ventana.ShowModal();
   if (pagina_->Linea() > 0) Grid(pagina_->Linea())->setFocus();
+}
+
+void TFormCombustible::PasarHistorico() {
+  TFormPasarDatosHistoCombusVehi dialogo(ctx_, pagina_->Vehiculo(), ctx_.estado->FiltroVehiculos, this);
+  dialogo.ShowModal();
+  if (dialogo.Aceptado()) pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormCombustible::VerHistorico() {
+  TFormHistoCombustible ventana(ctx_, ini_, this);
+  ventana.ShowModal();
+  if (ventana.Cambiado()) pagina_->Refrescar();
+  Pintar();
 }
 
 void TFormCombustible::ImportarExcel() {

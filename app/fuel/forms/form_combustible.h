@@ -51,6 +51,8 @@ class TFormCombustible : public common::tFormBase {
   void SalidaCombus();
   void StockCombus();
   void ExportarExcel();
+  void PasarHistorico();
+  void VerHistorico();
   void ImportarExcel();
   void OcultarColumnas();
   void Nada() {}

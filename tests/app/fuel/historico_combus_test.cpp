@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/fuel/lista_combus_vehi.h"
 #include "app/fuel/repostaje.h"
 #include "common/mensajes.h"
 #include "tests/app/fuel/combus_fixture.h"
@@ -111,6 +112,73 @@ TEST_F(HistoricoCombusTest, EntradasYSalidasPorDeposito) {
   EXPECT_EQ(Contar("HistoSaleCombus", " Where Descuento = 2 and Total = 48"), 1);
   EXPECT_EQ(Contar("SaleCombus"), 1);
   EXPECT_DOUBLE_EQ(Num("DepoCombus", a_, "CANTIDAD"), 100);
+}
+
+TEST_F(HistoricoCombusTest, DialogoDePasoPaginaHistoricaYBorrado) {
+  estado().Derechos.fCrear = true;
+  const int otro = Vehiculo("2345-CDF", 0, {{1, false, 0}, {3, false, 0}});
+  const auto repostaje = [&](int v, int n, int dia, int deposito) {
+    const std::string s = std::to_string(n);
+    return Insertar("Combustible", {{"MATRICULA", v},
+                                    {"ORDEN_COMBUS" + s, n},
+                                    {"COMBUSTIBLE" + s, gasoleo_},
+                                    {"FECHA" + s, Dia(2025, 1, dia)},
+                                    {"CANTIDAD" + s, 10.0},
+                                    {"DEPOSITO" + s, deposito}});
+  };
+  repostaje(v_, 1, 1, a_);
+  repostaje(otro, 1, 2, 0);
+  const int tercera = repostaje(otro, 3, 3, a_);  // tank A on line 3 only
+  struct Caso {
+    const char* nombre;
+    int vehi_sele, combus_sele, vehiculo;
+    std::vector<int> respuestas;
+    int resultado;
+    size_t mensajes;
+  };
+  const Caso casos[] = {
+      {"todos sin elección de combustible", 1, -1, v_, {}, -1, 0},
+      {"seleccionado sin datos", 0, 0, Vehiculo("9999-ZZZ", 0, {}), {}, -1, 1},
+      {"seleccionado, No a la pregunta", 0, -1, v_, {1}, -1, 1},
+  };
+  for (const Caso& c : casos) {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola(c.respuestas);
+    EXPECT_EQ(AceptarPasoHistoCombus(ctx(), c.vehi_sele, c.combus_sele, c.vehiculo, {}, {}), c.resultado) << c.nombre;
+    EXPECT_EQ(respuestas.Mostrados().size(), c.mensajes) << c.nombre;
+  }
+  estado().Derechos.fCrear = false;
+  {
+    common::TRespuestasSimuladas respuestas;
+    EXPECT_EQ(AceptarPasoHistoCombus(ctx(), 1, 1, v_, {}, {}), -1);
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, common::MensajeSinDerechos(estado().sUsuario));
+  }
+  estado().Derechos.fCrear = true;
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({0});
+    EXPECT_EQ(AceptarPasoHistoCombus(ctx(), 1, 1, 0, {}, {}), 3);
+  }
+  EXPECT_EQ(Contar("Combustible"), 0);
+
+  // The history screen's page: the archived vehicle's fuels and rows.
+  app::lists::TPageState estado_histo;
+  TPaginaCombustible pagina(ctx(), estado_histo, estado().RutaConfigIni(), true);
+  pagina.Mostrar(otro);
+  EXPECT_EQ(pagina.LineasCombus(), (std::array<int, 3>{1, 0, 3}));
+  EXPECT_EQ(pagina.Filas().size(), 1u);
+  pagina.CambiarPestana(2);
+  ASSERT_EQ(pagina.Filas().size(), 1u);
+
+  // Deleting the rows with tank A: a failure before the end deletes none.
+  TFiltroCombusVehi con_a;
+  con_a.Deposito = a_;
+  EXPECT_ANY_THROW(BorrarHistoCombus(ctx(), CondicionRegistrosCombus(0, con_a), [] { throw std::runtime_error("x"); }));
+  EXPECT_EQ(Contar("HistoCombustible"), 3);
+  EXPECT_EQ(BorrarHistoCombus(ctx(), CondicionRegistrosCombus(otro, con_a)), 1);
+  EXPECT_EQ(Contar("HistoCombustible", " Where Cod_Combus = " + std::to_string(tercera)), 0);
+  EXPECT_EQ(Contar("HistoCombustible"), 2);
 }
 
 }  // namespace
