@@ -18,6 +18,8 @@
 #include "app/fuel/forms/form_ed_combustible.h"
 #include "app/fuel/forms/form_exportar_combus.h"
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
+#include "app/fuel/forms/form_histo_combustible.h"
+#include "app/fuel/forms/form_pasar_histo_combus.h"
 #include "app/fuel/forms/form_importar_combus.h"
 #include "app/fuel/importar_combus.h"
 #include "platform/spreadsheet/spreadsheet.h"
@@ -255,6 +257,41 @@ TEST_F(PaginaCombustibleVentanaTest, ImportacionEligeElDepositoTrasLaPregunta) {
   EXPECT_DOUBLE_EQ(Num("DepoCombus", a_, "CANTIDAD"), 100);
   EXPECT_EQ(respuestas.Mostrados().front().texto, PreguntaImporCombus());
   EXPECT_EQ(respuestas.Mostrados().back().texto, kImporCombusCorrecta);
+}
+
+TEST_F(PaginaCombustibleVentanaTest, PasoAlHistoricoYPantallaHistorica) {
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
+  const int r = Insertar("Combustible", {{"MATRICULA", v_},
+                                         {"S_MATRICULA", "1111-AAA"},
+                                         {"ORDEN_COMBUS1", 1},
+                                         {"COMBUSTIBLE1", gasoleo_},
+                                         {"S_COMBUSTIBLE1", "GASOLEO"},
+                                         {"FECHA1", Dia(2025, 2, 1)},
+                                         {"CANTIDAD1", 40.0}});
+  TFormPasarDatosHistoCombusVehi paso(ctx(), v_, {});
+  paso.Refrescar();
+  EXPECT_FALSE(paso.BtnAceptar()->isEnabled());
+  paso.VehiSele(0)->click();
+  ASSERT_TRUE(paso.BtnAceptar()->isEnabled());
+  paso.Aceptar();
+  EXPECT_TRUE(paso.Aceptado());
+  EXPECT_EQ(Contar("HistoCombustible", " Where Cod_Combus = " + std::to_string(r)), 1);
+  paso.Limpiar();
+  EXPECT_FALSE(paso.BtnAceptar()->isEnabled());
+
+  TFormHistoCombustible w(ctx(), estado().RutaConfigIni());
+  w.Refrescar();
+  ASSERT_EQ(w.GridMatri()->rowCount(), 1);
+  EXPECT_EQ(w.GridMatri()->item(0, 0)->text(), "1111-AAA");
+  ASSERT_EQ(w.Grid(1)->rowCount(), 1);
+  EXPECT_EQ(w.Grid(1)->item(0, 5)->text(), "40,00");
+  EXPECT_TRUE(w.findChild<QToolButton*>("AccionRetornar")->isEnabled());
+  w.Retornar();
+  EXPECT_TRUE(w.Cambiado());
+  EXPECT_EQ(Contar("HistoCombustible"), 0);
+  EXPECT_EQ(Contar("Combustible"), 1);
+  EXPECT_EQ(w.Grid(1)->rowCount(), 0);
+  EXPECT_FALSE(w.findChild<QToolButton*>("AccionRetornar")->isEnabled());
 }
 
 }  // namespace
