@@ -3,6 +3,7 @@
 // filter dialog's copy.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -19,6 +20,8 @@
 #include "app/fuel/forms/form_exportar_combus.h"
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
 #include "app/fuel/forms/form_histo_combustible.h"
+#include "app/fuel/forms/form_histo_tanques.h"
+#include "app/fuel/forms/form_sale_combus.h"
 #include "app/fuel/forms/form_pasar_histo_combus.h"
 #include "app/fuel/forms/form_importar_combus.h"
 #include "app/fuel/importar_combus.h"
@@ -292,6 +295,35 @@ TEST_F(PaginaCombustibleVentanaTest, PasoAlHistoricoYPantallaHistorica) {
   EXPECT_EQ(Contar("Combustible"), 1);
   EXPECT_EQ(w.Grid(1)->rowCount(), 0);
   EXPECT_FALSE(w.findChild<QToolButton*>("AccionRetornar")->isEnabled());
+}
+
+TEST_F(PaginaCombustibleVentanaTest, SalidasAlHistoricoDesdeSuPagina) {
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
+  Salida(a_, "A", 40, 1.25);
+  Salida(a_, "A", 30, 1.30);
+  TFormSaleCombus w(ctx());
+  w.Refrescar();
+  ASSERT_EQ(w.Grid()->rowCount(), 2);
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      if (auto* d = dynamic_cast<TFormPasaHistoTanque*>(&f)) {
+        EXPECT_TRUE(d->ChkRegistro()->isEnabled());
+        d->ChkRegistro()->setChecked(true);
+        d->Aceptar();
+        return static_cast<int>(QDialog::Accepted);
+      }
+      auto& h = dynamic_cast<TFormHistoTanque&>(f);
+      h.Refrescar();
+      EXPECT_EQ(h.Grid()->rowCount(), 1);
+      EXPECT_FALSE(h.LblTotCantidad()->text().isEmpty());
+      return static_cast<int>(QDialog::Rejected);
+    });
+    w.findChild<QPushButton*>("Pasar datos al Histórico")->click();
+    w.findChild<QPushButton*>("Histórico")->click();
+    EXPECT_EQ(modales.Mostrados(), (QStringList{"TFormPasaDatosHistoSaleCombus", "TFormHistoSaleCombus"}));
+  }
+  EXPECT_EQ(w.Grid()->rowCount(), 1);
+  EXPECT_EQ(Contar("HistoSaleCombus"), 1);
 }
 
 }  // namespace
