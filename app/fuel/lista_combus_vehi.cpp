@@ -126,9 +126,9 @@ const QString& TPaginaCombustible::Orden(int linea) const {
 
 void TPaginaCombustible::Mostrar(int vehiculo) {
   vehiculo_ = vehiculo;
+  filtro_ = LeerFiltroCombusVehi(ini_, Seccion());
   if (!historico_) {
     ctx_.estado->PantallaActual = kPaginaCombustible;
-    filtro_ = LeerFiltroCombusVehi(ini_);
     for (int n = 1; n <= 3; ++n) {
       kit::TOrdenColumnas orden = OrdenCombus(n);
       orden.Leer(ini_);
@@ -278,11 +278,7 @@ void TPaginaCombustible::FiltroAceptado(const TFiltroCombusVehi& filtro) {
 }
 
 void TPaginaCombustible::EliminarFiltro() {
-  if (historico_) {
-    filtro_ = {};
-  } else {
-    EliminarFiltroCombusVehi(ini_, filtro_);
-  }
+  EliminarFiltroCombusVehi(ini_, filtro_, Seccion());
   Refrescar();
 }
 

@@ -49,7 +49,7 @@ class TPaginaCombustible {
  public:
   // historico: the fuel history screen's twin (HistoCombustible of an
   // archived vehicle, HistoMatriculas.COD_MATRI; its fuels from
-  // HistoCombusUsaVehi; criteria kept for the screen's life, not saved;
+  // HistoCombusUsaVehi; its criteria in the section "HistoCombusVehi";
   // the table's order).
   TPaginaCombustible(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString ini,
                      bool historico = false);
@@ -79,6 +79,8 @@ class TPaginaCombustible {
   // The saved sort index of line n (1..3), empty for the table's order.
   const QString& Orden(int linea) const;
   const TFiltroCombusVehi& Filtro() const { return filtro_; }
+  // The Config.ini section of the criteria.
+  const char* SeccionFiltro() const { return Seccion(); }
   bool HayFiltro() const { return HayFiltroCombus(filtro_); }
   // The tank counter of the current refuelling's line ("Contador
   // Depósito"), none when the line drew on no own tank.
@@ -90,8 +92,7 @@ class TPaginaCombustible {
   void OrdenarPorColumna(int columna);
   // The filter dialog's Aceptar (the dialog saved it): the rows again.
   void FiltroAceptado(const TFiltroCombusVehi& filtro);
-  // "Eliminar Filtro": every criterion to none, saved (live page); the
-  // rows again.
+  // "Eliminar Filtro": every criterion to none, saved; the rows again.
   void EliminarFiltro();
 
   // The page's checks before the editor: rights, fuels, empty list, route
@@ -107,6 +108,7 @@ class TPaginaCombustible {
  private:
   void Pintar();
   const char* Tabla() const { return historico_ ? "HistoCombustible" : "Combustible"; }
+  const char* Seccion() const { return historico_ ? kSeccionHistoCombusVehi : kSeccionCombusVehi; }
 
   calc::CalcContext ctx_;
   app::lists::TPageState& estado_;

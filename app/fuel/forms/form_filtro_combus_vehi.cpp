@@ -13,8 +13,8 @@
 namespace fuel {
 
 TFormFiltroCombusVehi::TFormFiltroCombusVehi(const calc::CalcContext& ctx, QString ini, TFiltroCombusVehi& pagina,
-                                             QWidget* owner)
-    : common::tFormBase(owner), ini_(std::move(ini)), pagina_(pagina), dialogo_(pagina) {
+                                             QWidget* owner, const char* seccion)
+    : common::tFormBase(owner), ini_(std::move(ini)), seccion_(seccion), pagina_(pagina), dialogo_(pagina) {
   setObjectName("TFormFiltroCombusVehi");
   setWindowTitle("Criterios de filtrado");
   auto* raiz = new QVBoxLayout(this);
@@ -103,7 +103,7 @@ void TFormFiltroCombusVehi::Leer() {
 }
 
 void TFormFiltroCombusVehi::Aceptar() {
-  dialogo_.Aceptar(ini_, pagina_);
+  dialogo_.Aceptar(ini_, pagina_, seccion_);
   accept();
 }
 

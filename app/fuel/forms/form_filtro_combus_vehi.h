@@ -21,8 +21,9 @@ class TFormFiltroCombusVehi : public common::tFormBase {
   Q_OBJECT
 
  public:
+  // seccion: where Aceptar saves the criteria (the history screen's own).
   TFormFiltroCombusVehi(const calc::CalcContext& ctx, QString ini, TFiltroCombusVehi& pagina,
-                        QWidget* owner = nullptr);
+                        QWidget* owner = nullptr, const char* seccion = kSeccionCombusVehi);
   QLineEdit* MeDel() const { return del_; }
   QLineEdit* MeAl() const { return al_; }
   QComboBox* CbDeposito() const { return deposito_; }
@@ -35,6 +36,7 @@ class TFormFiltroCombusVehi : public common::tFormBase {
   void Leer();
 
   QString ini_;
+  const char* seccion_;
   TFiltroCombusVehi& pagina_;
   TDialogoFiltroCombus dialogo_;
   QLineEdit* del_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/fuel/forms/form_exportar_combus.h"
+#include "app/fuel/forms/form_filtro_combus_vehi.h"
 #include "app/fuel/historico_combus.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
@@ -45,13 +46,16 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
   resize(1100, 662);
   pagina_ = std::make_unique<TPaginaCombustible>(ctx_, estado_, ini_, true);
   estado_.DeclararAcciones({"AccionEliminarRegistroSele", "AccionEliminarMatriSele", "AccionEliminarTodos",
-                            "AccionRetornar", "AccionPasaDatosExcelHisto"});
+                            "AccionRetornar", "AccionPasaDatosExcelHisto", "AccionFiltroHistoCombus",
+                            "AccionEliminarFiltroHistoCombus"});
   auto* raiz = new QVBoxLayout(this);
   kit::CrearBarra<TFormHistoCombustible>(
       this, raiz, "PnlNumReg",
       {{"AccionEliminarRegistroSele", "Registro Seleccionado", &TFormHistoCombustible::EliminarRegistro},
        {"AccionEliminarMatriSele", "Registros de Matrícula Seleccionada", &TFormHistoCombustible::EliminarMatricula},
        {"AccionEliminarTodos", "Todos los registros", &TFormHistoCombustible::EliminarTodos},
+       {"AccionFiltroHistoCombus", "Filtro Histo Combus", &TFormHistoCombustible::Filtrar},
+       {"AccionEliminarFiltroHistoCombus", "Eliminar Filtro", &TFormHistoCombustible::EliminarFiltro},
        {"AccionRetornar", "Retornar Datos a Bd original", &TFormHistoCombustible::Retornar},
        {"AccionPasaDatosExcelHisto", "Pasar Datos a Excel", &TFormHistoCombustible::ExportarExcel}});
   auto* partido = new QSplitter(this);
@@ -174,6 +178,8 @@ void TFormHistoCombustible::Pintar() {
   estado_.HabilitarAccion("AccionEliminarTodos", !vehiculos_.empty());
   estado_.HabilitarAccion("AccionRetornar", hay);
   estado_.HabilitarAccion("AccionPasaDatosExcelHisto", !vehiculos_.empty());
+  estado_.HabilitarAccion("AccionFiltroHistoCombus", !vehiculos_.empty());
+  estado_.HabilitarAccion("AccionEliminarFiltroHistoCombus", pagina_->HayFiltro());
   pintando_ = false;
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
@@ -228,6 +234,18 @@ void TFormHistoCombustible::Retornar() {
     return true;
   });
   pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormHistoCombustible::Filtrar() {
+  TFiltroCombusVehi filtro = pagina_->Filtro();
+  TFormFiltroCombusVehi dialogo(ctx_, ini_, filtro, this, kSeccionHistoCombusVehi);
+  if (dialogo.ShowModal() == QDialog::Accepted) pagina_->FiltroAceptado(filtro);
+  Pintar();
+}
+
+void TFormHistoCombustible::EliminarFiltro() {
+  pagina_->EliminarFiltro();
   Pintar();
 }
 

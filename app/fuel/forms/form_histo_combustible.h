@@ -37,6 +37,8 @@ class TFormHistoCombustible : public common::tFormBase {
   void EliminarMatricula();
   void EliminarTodos();
   void Retornar();
+  void Filtrar();
+  void EliminarFiltro();
   void ExportarExcel();
 
  protected:

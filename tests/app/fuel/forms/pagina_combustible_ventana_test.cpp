@@ -326,5 +326,44 @@ TEST_F(PaginaCombustibleVentanaTest, SalidasAlHistoricoDesdeSuPagina) {
   EXPECT_EQ(Contar("HistoSaleCombus"), 1);
 }
 
+TEST_F(PaginaCombustibleVentanaTest, HistoricoFiltradoPorDepositoBorraLasLineasDeEse) {
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
+  const int v = Vehiculo("2222-BBB", 0, {{1, false, 0}, {3, false, 0}});
+  Insertar("HistoMatriculas", {{"COD_MATRI", v}, {"MATRICULA", "2222-BBB"}});
+  Insertar("HistoCombusUsaVehi", {{"MATRICULA", v}, {"COD_COMBUS", gasoleo_}, {"COMBUSTIBLE", "GASOLEO"}, {"ORDEN_COMBUS", 1}});
+  Insertar("HistoCombusUsaVehi", {{"MATRICULA", v}, {"COD_COMBUS", gasoleo_}, {"COMBUSTIBLE", "GASOLEO"}, {"ORDEN_COMBUS", 3}});
+  const auto histo = [&](int n, int deposito) {
+    const std::string s = std::to_string(n);
+    return Insertar("HistoCombustible", {{"MATRICULA", v},
+                                         {"ORDEN_COMBUS" + s, n},
+                                         {"FECHA" + s, Dia(2025, 1, 1)},
+                                         {"CANTIDAD" + s, 10.0},
+                                         {"DEPOSITO" + s, deposito}});
+  };
+  histo(1, 0);
+  histo(3, a_);  // tank A on line 3 only
+  histo(1, a_);
+  TFormHistoCombustible w(ctx(), estado().RutaConfigIni());
+  w.Refrescar();
+  ASSERT_EQ(w.GridMatri()->rowCount(), 1);
+  {
+    common::TModalesSimulados modales([&](common::tFormBase& f) {
+      auto& d = dynamic_cast<TFormFiltroCombusVehi&>(f);
+      ElegirEnComboPagCombus(d.CbDeposito(), a_);
+      d.Aceptar();
+      return static_cast<int>(QDialog::Accepted);
+    });
+    w.Filtrar();
+  }
+  EXPECT_EQ(platform::TIniFile(estado().RutaConfigIni()).ReadString("HistoCombusVehi", "Deposito", "x"),
+            QString::number(a_));
+  EXPECT_TRUE(w.findChild<QToolButton*>("AccionEliminarFiltroHistoCombus")->isEnabled());
+  w.EliminarMatricula();
+  EXPECT_EQ(Contar("HistoCombustible"), 1);
+  w.EliminarFiltro();
+  EXPECT_FALSE(w.findChild<QToolButton*>("AccionEliminarFiltroHistoCombus")->isEnabled());
+  EXPECT_EQ(w.Grid(1)->rowCount(), 1);
+}
+
 }  // namespace
 }  // namespace fuel::testing
