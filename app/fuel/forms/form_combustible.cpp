@@ -118,8 +118,10 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
     connect(grid, &QTableWidget::currentCellChanged, this, [this, grid](int fila) {
       if (pintando_) return;
       const auto& filas = pagina_->Filas();
-      if (fila >= 0 && fila < static_cast<int>(filas.size()) && grid == Grid(std::max(pagina_->Linea(), 1)))
+      if (fila >= 0 && fila < static_cast<int>(filas.size()) && grid == Grid(std::max(pagina_->Linea(), 1))) {
         pagina_->Seleccionar(filas[static_cast<std::size_t>(fila)].codigo);
+        MostrarContador();
+      }
     });
     grid->horizontalHeader()->setSectionsClickable(true);
     connect(grid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
@@ -220,17 +222,21 @@ void TFormCombustible::Pintar() {
     }
     grid->setToolTip(estado_.HintRejilla(NombreGridCombus(linea)));
   }
+  MostrarContador();
+  pintando_ = false;
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormCombustible::MostrarContador() {
+  // The tank counter shows only for a refuelling from an own tank.
+  const bool contador = pagina_->ContadorDeposito().has_value();
   for (int i = 0; i < 2; ++i) {
-    // The tank counter shows only for a refuelling from an own tank.
-    const bool contador = pagina_->ContadorDeposito().has_value();
     if (auto* l = findChild<QLabel*>(i == 0 ? "DBTContaDepo" : "DBTContaDepoHor")) {
       l->setVisible(contador);
       l->setText(estado_.Texto("DBTContaDepo"));
     }
     if (auto* l = findChild<QLabel*>(i == 0 ? "LblContador" : "LblContadorHor")) l->setVisible(contador);
   }
-  pintando_ = false;
-  if (estado_.AlCambiar) estado_.AlCambiar();
 }
 
 void TFormCombustible::AbrirEditor(int modo) {

@@ -62,6 +62,7 @@ class TFormCombustible : public common::tFormBase {
 
  private:
   void Pintar();
+  void MostrarContador();
   void AbrirEditor(int modo);
 
   calc::CalcContext ctx_;
