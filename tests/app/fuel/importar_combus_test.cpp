@@ -155,6 +155,22 @@ TEST_F(ImportarCombusTest, ArchivoMalFormadoNoEscribeNada) {
   }
 }
 
+TEST_F(ImportarCombusTest, MasDeDiezMilFilasSeRechazan) {
+  const QString ruta = QString::fromStdString(carpeta_ + "/grande.xlsx");
+  {
+    ss::TWorkbookWriter w(ruta);
+    ss::TSheetWriter& h = w.AddSheet("Hoja1");
+    for (int f = 2; f <= kMaxFilasImporCombus + 2; ++f) h.Write(f, 2, ss::TCell::Number(1));
+    w.Save();
+  }
+  try {
+    LeerImporCombus(ctx(), ruta);
+    ADD_FAILURE() << "accepted";
+  } catch (const EImporCombus& e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8("El fichero tiene más de 10.000 filas de datos"));
+  }
+}
+
 TEST_F(ImportarCombusTest, FalloAMitadNoDejaNadaYRespuestasQueNoImportan) {
   common::TRespuestasSimuladas respuestas(SiImporCombus);
   const QString libro = LibroCombus({Fila(QDate(2025, 3, 10), 100500, 40, 60), Fila(QDate(2025, 3, 12), 100900, 50, 72.5)});
