@@ -11,6 +11,7 @@
 
 #include "app/fuel/forms/form_exportar_combus.h"
 #include "app/fuel/forms/form_filtro_combus_vehi.h"
+#include "app/calc/historico.h"
 #include "app/fuel/historico_combus.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/forms/barra.h"
@@ -47,13 +48,14 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
   pagina_ = std::make_unique<TPaginaCombustible>(ctx_, estado_, ini_, true);
   estado_.DeclararAcciones({"AccionEliminarRegistroSele", "AccionEliminarMatriSele", "AccionEliminarTodos",
                             "AccionRetornar", "AccionPasaDatosExcelHisto", "AccionFiltroHistoCombus",
-                            "AccionEliminarFiltroHistoCombus"});
+                            "AccionEliminarFiltroHistoCombus", "AccionEliminarHistoMatri"});
   auto* raiz = new QVBoxLayout(this);
   kit::CrearBarra<TFormHistoCombustible>(
       this, raiz, "PnlNumReg",
       {{"AccionEliminarRegistroSele", "Registro Seleccionado", &TFormHistoCombustible::EliminarRegistro},
        {"AccionEliminarMatriSele", "Registros de Matrícula Seleccionada", &TFormHistoCombustible::EliminarMatricula},
        {"AccionEliminarTodos", "Todos los registros", &TFormHistoCombustible::EliminarTodos},
+       {"AccionEliminarHistoMatri", "Eliminar Matrícula", &TFormHistoCombustible::EliminarHistoMatri},
        {"AccionFiltroHistoCombus", "Filtro Histo Combus", &TFormHistoCombustible::Filtrar},
        {"AccionEliminarFiltroHistoCombus", "Eliminar Filtro", &TFormHistoCombustible::EliminarFiltro},
        {"AccionRetornar", "Retornar Datos a Bd original", &TFormHistoCombustible::Retornar},
@@ -179,6 +181,7 @@ void TFormHistoCombustible::Pintar() {
   estado_.HabilitarAccion("AccionRetornar", hay);
   estado_.HabilitarAccion("AccionPasaDatosExcelHisto", !vehiculos_.empty());
   estado_.HabilitarAccion("AccionFiltroHistoCombus", !vehiculos_.empty());
+  estado_.HabilitarAccion("AccionEliminarHistoMatri", pagina_->Vehiculo() > 0);
   estado_.HabilitarAccion("AccionEliminarFiltroHistoCombus", pagina_->HayFiltro());
   pintando_ = false;
   if (estado_.AlCambiar) estado_.AlCambiar();
@@ -222,6 +225,20 @@ void TFormHistoCombustible::EliminarTodos() {
   });
   pagina_->Refrescar();
   Pintar();
+}
+
+void TFormHistoCombustible::EliminarHistoMatri() {
+  if (pagina_->Vehiculo() <= 0) return;
+  common::EjecutarProtegido([&] {
+    const calc::TResultadoBorrado r = calc::BorrarMatriculaHisto(
+        ctx_, pagina_->Vehiculo(), [this](const QString& texto) { return Confirmar(texto); },
+        [](const QString& titulo, const QString& texto) {
+          common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
+        });
+    if (r == calc::TResultadoBorrado::Borrado) cambiado_ = true;
+    return true;
+  });
+  LlenarVehiculos();
 }
 
 void TFormHistoCombustible::Retornar() {

@@ -3,7 +3,8 @@
 // line (the live page's columns and consumption figures, read-only).
 // Rows are deleted (the current one, the vehicle's, or every archived
 // vehicle's, each action one transaction) or returned to the live fuel log
-// (the vehicle's rows; they get new codes and their issue rows follow).
+// (the vehicle's rows; they get new codes and their issue rows follow). The
+// archived vehicle itself may be deleted with all its history.
 #pragma once
 
 #include <QString>
@@ -36,6 +37,9 @@ class TFormHistoCombustible : public common::tFormBase {
   void EliminarRegistro();
   void EliminarMatricula();
   void EliminarTodos();
+  // "Eliminar" of the vehicle list: the archived vehicle with all its
+  // history.
+  void EliminarHistoMatri();
   void Retornar();
   void Filtrar();
   void EliminarFiltro();

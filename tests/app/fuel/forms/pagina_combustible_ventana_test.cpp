@@ -363,6 +363,13 @@ TEST_F(PaginaCombustibleVentanaTest, HistoricoFiltradoPorDepositoBorraLasLineasD
   w.EliminarFiltro();
   EXPECT_FALSE(w.findChild<QToolButton*>("AccionEliminarFiltroHistoCombus")->isEnabled());
   EXPECT_EQ(w.Grid(1)->rowCount(), 1);
+  // The archived vehicle with all its history.
+  estado().Derechos.fEliminar = true;
+  w.EliminarHistoMatri();
+  EXPECT_EQ(Contar("HistoMatriculas"), 0);
+  EXPECT_EQ(Contar("HistoCombustible"), 0);
+  EXPECT_EQ(w.GridMatri()->rowCount(), 0);
+  EXPECT_FALSE(w.findChild<QToolButton*>("AccionEliminarHistoMatri")->isEnabled());
 }
 
 }  // namespace
