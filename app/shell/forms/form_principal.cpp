@@ -250,10 +250,23 @@ void TFormPrincipal::CrearPanelMatriculas(QWidget* padre) {
   GridMatri = new platform::grid::TDBGrid(PnlMatri);
   GridMatri->setObjectName("GridMatri");
   capa->addWidget(GridMatri, 1);
+  // A plate or unit code as long as its field (R-1234-BBC) is shown whole:
+  // the columns, sized from the field's length, grow to the rows shown.
+  connect(GridMatri->model(), &QAbstractItemModel::modelReset, this, [this] { AnchoPanelMatriculas(); });
+  connect(GridMatri->model(), &QAbstractItemModel::layoutChanged, this, [this] { AnchoPanelMatriculas(); });
+  connect(GridMatri->model(), &QAbstractItemModel::rowsInserted, this, [this] { AnchoPanelMatriculas(); });
   PnlNumReg = new QLabel(PnlMatri);
   PnlNumReg->setObjectName("PnlNumReg");
   PnlNumReg->setStyleSheet("color: navy; font-weight: bold;");
   capa->addWidget(PnlNumReg);
+}
+
+void TFormPrincipal::AnchoPanelMatriculas() {
+  for (int c = 0; c < GridMatri->model()->columnCount(); ++c) {
+    const int ancho = GridMatri->columnWidth(c);
+    GridMatri->resizeColumnToContents(c);
+    if (GridMatri->columnWidth(c) < ancho) GridMatri->setColumnWidth(c, ancho);
+  }
 }
 
 QWidget* TFormPrincipal::Marcador(const QString& titulo) {
@@ -392,6 +405,7 @@ void TFormPrincipal::Preparar() {
   GridMatri->SetDataSource(fuente);
   GridMatri->SetColumns({{"MATRICULA", "Matrícula"}, {"COD_UNIDAD", "Código"}});
   GridMatri->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  AnchoPanelMatriculas();
   const TConfig& c = programa_.Estado.Config;
   for (const TPaginaModulo& p : PaginasModulos()) PcPrincipal->SetPageVisible(p.Pagina, PaginaVisible(p, c.Almacen_Repu));
   // A tool bar shows or hides its widgets through their actions.
