@@ -407,7 +407,13 @@ void TFormPrincipal::Preparar() {
   GridMatri->setEditTriggers(QAbstractItemView::NoEditTriggers);
   AnchoPanelMatriculas();
   const TConfig& c = programa_.Estado.Config;
-  for (const TPaginaModulo& p : PaginasModulos()) PcPrincipal->SetPageVisible(p.Pagina, PaginaVisible(p, c.Almacen_Repu));
+  // A page the installation does not use has neither its tab nor its entry
+  // in "Módulos" ("Repuestos" only while the warehouse is not in use).
+  for (const TPaginaModulo& p : PaginasModulos()) {
+    const bool visible = PaginaVisible(p, c.Almacen_Repu);
+    PcPrincipal->SetPageVisible(p.Pagina, visible);
+    Acciones().SetVisible(p.Accion, visible);
+  }
   // A tool bar shows or hides its widgets through their actions.
   if (auto it = acciones_botones_.find("BtnRepuestos"); it != acciones_botones_.end())
     it->second->setVisible(!c.Almacen_Repu);

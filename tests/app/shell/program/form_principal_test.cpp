@@ -61,6 +61,9 @@ TEST_F(FormPrincipalTest, ModulePagesButtonsAndTheVehiclePanel) {
   EXPECT_FALSE(v.PnlMatri->isVisibleTo(&v));
   EXPECT_EQ(v.GridVehi->model()->rowCount(), 6);
   EXPECT_FALSE(v.PcPrincipal->IsPageVisible("TsRepuestos"));  // the warehouse is in use
+  // "Módulos" does not offer the hidden page; the warehouse it does.
+  EXPECT_FALSE(v.Acciones().IsVisible("AccionRepuestos"));
+  EXPECT_TRUE(v.Acciones().IsVisible("AccionAlmacenRepu"));
 
   v.MostrarModulo(modulo::kAverias);
   EXPECT_EQ(v.PcPrincipal->ActivePageName(), "TsAverias");
