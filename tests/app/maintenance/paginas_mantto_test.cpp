@@ -92,10 +92,17 @@ TEST_F(PaginasTest, MaintenancePageFiltersSortsAndTotals) {
   p.CambiarPagina(0);
   EXPECT_EQ(p.AlturaDetalle(), 400);
   EXPECT_EQ(Ini("ManttoVehi", "Pagina"), "0");
-  // Showing the page again reads the saved order and filter.
+  // The tasks panel's width and the other tasks' height are kept.
+  p.MoverTareas(380);
+  p.MoverOtrasTareas(260);
+  EXPECT_EQ(Ini("ManttoVehi", "PnlBdTareas"), "380");
+  EXPECT_EQ(Ini("ManttoVehi", "GridOtrasTareas"), "260");
+  // Showing the page again reads the saved order, filter and sizes.
   TPaginaMantenimiento otra(ctx(), estado_pagina, ini_);
   otra.Mostrar(v_);
   EXPECT_EQ(otra.Orden().Indice, "Orden_Fecha");
+  EXPECT_EQ(otra.AnchoTareas(), 380);
+  EXPECT_EQ(otra.AlturaOtrasTareas(), 260);
 }
 
 TEST_F(PaginasTest, AmountsOfTheCurrentRecordAndActionsByRightsAndRecords) {
