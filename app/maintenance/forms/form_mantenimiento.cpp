@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -101,6 +102,9 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
     Pintar();
   });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& punto) { MenuRegistros()->popup(grid_->viewport()->mapToGlobal(punto)); });
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
       pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
@@ -285,6 +289,41 @@ void TFormMantenimiento::PasaDatosExcel() {
 void TFormMantenimiento::GenerarConduce() {
   if (Fila() <= 0) return;
   purchasing::AbrirGenerarConduce(ctx_, purchasing::TTipoConduce::ManttoV, Fila(), this);
+}
+
+QMenu* TFormMantenimiento::MenuRegistros() {
+  // The entries in the order of the page's menu; "-" a separator, a name
+  // with no button on the page (an action its module did not add) none.
+  static const char* const kEntradas[] = {"AccionAnadir",        "AccionEditar",         "AccionEliminar", "Imprimir",
+                                          "AccionEliminarTodos", "AccionVerProxMantto",  "-",
+                                          "AccionPasaMantoHisto", "AccionHistoMantto",   "-",
+                                          "AccionBuscarMantto",  "AccionBuscarSiguienteMantto"};
+  static const char* const kImprimir[] = {"AccionImprimirMantto", "AccionProxMantto", "-", "AccionGenerarConduce"};
+  if (menu_registros_ == nullptr) {
+    menu_registros_ = new QMenu(this);
+    menu_registros_->setObjectName("PmMantto");
+  }
+  menu_registros_->clear();
+  const auto entrada = [this](QMenu& menu, const char* nombre) {
+    if (QString::fromLatin1(nombre) == "-") {
+      menu.addSeparator();
+      return;
+    }
+    auto* boton = findChild<QToolButton*>(QLatin1String(nombre));
+    if (boton == nullptr) return;
+    QAction* a = menu.addAction(boton->text(), boton, &QToolButton::click);
+    a->setObjectName(QLatin1String(nombre));
+    a->setEnabled(boton->isEnabled());
+  };
+  for (const char* nombre : kEntradas) {
+    if (QString::fromLatin1(nombre) == "Imprimir") {
+      QMenu* imprimir = menu_registros_->addMenu(QStringLiteral("Imprimir"));
+      for (const char* n : kImprimir) entrada(*imprimir, n);
+      continue;
+    }
+    entrada(*menu_registros_, nombre);
+  }
+  return menu_registros_;
 }
 
 void TFormMantenimiento::Filtrar() {

@@ -17,6 +17,7 @@
 #include "common/form_base.h"
 
 class QLabel;
+class QMenu;
 class QSplitter;
 class QTableWidget;
 class QTabWidget;
@@ -63,6 +64,9 @@ class TFormMantenimiento : public common::tFormBase {
   void BuscarSiguiente();
   // "Ver documento": the record's scanned document.
   void VerDocumento();
+  // The records grid's pop-up menu (PmMantto) as it shows now: each entry
+  // runs the toolbar button of its action and is enabled as that button.
+  QMenu* MenuRegistros();
   QTableWidget* GridTareas() const { return tareas_; }
   QTableWidget* GridOtrasTareas() const { return otras_tareas_; }
 
@@ -91,6 +95,7 @@ class TFormMantenimiento : public common::tFormBase {
   QLabel* info_ = nullptr;
   std::array<TFormLineasMantto*, 3> lineas_{};
   QSplitter* panel_tareas_ = nullptr;
+  QMenu* menu_registros_ = nullptr;
   QTableWidget* tareas_ = nullptr;
   QTableWidget* otras_tareas_ = nullptr;
   // The search dialog when the program has none of its own.

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -169,14 +170,31 @@ TEST_F(FormulariosManttoTest, PageNavigatesFiltersFindsAndShowsTheTasks) {
   EXPECT_EQ(pagina.Grid()->rowCount(), 2);
   EXPECT_FALSE(boton("AccionEliminarFiltroMantto")->isEnabled());
 
-  // Find: the dialog's text, from the first record; the row found is current.
+  // The grid's pop-up menu: the page's entries in order, each enabled as
+  // its button.
+  QMenu* menu = pagina.MenuRegistros();
+  QStringList entradas;
+  for (QAction* a : menu->actions()) {
+    entradas << (a->isSeparator() ? "-" : a->menu() != nullptr ? a->text() : a->objectName());
+    if (!a->isSeparator() && a->menu() == nullptr) {
+      EXPECT_EQ(a->isEnabled(), boton(a->objectName().toLatin1().constData())->isEnabled())
+          << a->objectName().toStdString();
+    }
+  }
+  EXPECT_EQ(entradas.mid(0, 4), (QStringList{"AccionAnadir", "AccionEditar", "AccionEliminar", "Imprimir"}));
+  EXPECT_EQ(entradas.mid(entradas.size() - 2),
+            (QStringList{"AccionBuscarMantto", "AccionBuscarSiguienteMantto"}));
+  // Find, from the menu: the dialog's text, from the first record; the row
+  // found is current.
   {
     common::TModalesSimulados modales([](common::tFormBase& ventana) {
       auto& dialogo = static_cast<common::TFormBuscarTexto&>(ventana);
       dialogo.EditTexto()->setText("F-100");
       return static_cast<int>(QDialog::Accepted);
     });
-    boton("AccionBuscarMantto")->click();
+    QAction* buscar = menu->findChild<QAction*>("AccionBuscarMantto");
+    ASSERT_NE(buscar, nullptr);
+    buscar->trigger();
     EXPECT_EQ(modales.Mostrados().size(), 1);
   }
   EXPECT_EQ(pagina.Pagina().Actual(), r1);
