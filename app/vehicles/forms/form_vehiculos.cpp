@@ -351,24 +351,8 @@ void TFormMatriculas::CrearDetalle(const TFuentesPagina& f) {
 }
 
 void TFormMatriculas::Pintar() {
-  // A change the painting itself sets off (the detail page shown, the
-  // picture) is painted once this pass ends, so no button keeps a state
-  // its action no longer has.
-  if (pintando_) {
-    repintar_ = true;
-    return;
-  }
+  if (pintando_) return;
   pintando_ = true;
-  // At most a few passes: a painting that always sets off another stops.
-  for (int pasada = 0; pasada < 3; ++pasada) {
-    repintar_ = false;
-    PintarUnaVez();
-    if (!repintar_) break;
-  }
-  pintando_ = false;
-}
-
-void TFormMatriculas::PintarUnaVez() {
   for (const QString& nombre : VehiclesPage::Acciones()) {
     if (!Acciones().Contains(nombre)) continue;
     Acciones().SetEnabled(nombre, estado_.AccionHabilitada(nombre));
@@ -391,6 +375,7 @@ void TFormMatriculas::PintarUnaVez() {
     const int total = Splitter->sizes()[0] + Splitter->sizes()[1];
     if (total > altura) Splitter->setSizes({total - altura, altura});
   }
+  pintando_ = false;
 }
 
 void TFormMatriculas::AplicarColumnasDetalle() {

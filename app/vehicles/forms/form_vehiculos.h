@@ -95,7 +95,6 @@ class TFormMatriculas : public common::tFormBase {
   QPushButton* Boton(const QString& nombre, const QString& texto, const QString& accion, const QString& hint);
   // Shows what the page state holds.
   void Pintar();
-  void PintarUnaVez();
 
   calc::CalcContext ctx_;
   app::lists::TPageState estado_{QStringLiteral("TFormMatriculas")};
@@ -106,7 +105,6 @@ class TFormMatriculas : public common::tFormBase {
   app::lists::TDisposicionRejilla* disposicion_ = nullptr;
   std::vector<app::lists::TDisposicionRejilla*> detalles_;  // children of their grids
   bool pintando_ = false;
-  bool repintar_ = false;
 };
 
 }  // namespace vehicles::forms
