@@ -112,19 +112,25 @@ void TPaginaMantenimiento::Mostrar(int vehiculo) {
   estado_.HabilitarAccion("BtnEliminaFiltro", filtro_.Activo());
 }
 
-void TPaginaMantenimiento::Refrescar() {
-  filas_.clear();
+void TPaginaMantenimiento::Consultar(TConsulta& q) const {
   std::string condicion = "Where Matricula = :v";
   if (filtro_.Taller > 0) condicion += " and Taller = :t";
   if (filtro_.Desde.isValid()) condicion += " and Fecha >= :d";
   if (filtro_.Hasta.isValid()) condicion += " and Fecha <= :h";
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbMantto from Mantenimiento", condicion,
-               "Order By " + (orden_.Indice.isEmpty() ? std::string("Fecha, Codigo") : OrdenarPor(kOrdenesMantto, orden_.Indice))});
+  q.Linea("Select * Into Memory DbMantto from Mantenimiento");
+  q.Linea(condicion);
+  q.Linea("Order By " +
+          (orden_.Indice.isEmpty() ? std::string("Fecha, Codigo") : OrdenarPor(kOrdenesMantto, orden_.Indice)));
   q.Param("v").SetAsInteger(vehiculo_);
   if (filtro_.Taller > 0) q.Param("t").SetAsInteger(filtro_.Taller);
   if (filtro_.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(filtro_.Desde));
   if (filtro_.Hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(filtro_.Hasta));
+}
+
+void TPaginaMantenimiento::Refrescar() {
+  filas_.clear();
+  TConsulta q(ctx_, TBase::Principal);
+  Consultar(q);
   double total = 0;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaMantto f;
@@ -164,8 +170,22 @@ void TPaginaMantenimiento::Refrescar() {
   MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
 }
 
+QStringList TPaginaMantenimiento::LeerTareas(const char* tabla, int registro) const {
+  QStringList tareas;
+  if (registro <= 0) return tareas;
+  TConsulta q(ctx_, TBase::Principal,
+              {std::string("Select * Into Memory DbTareasMantto from ") + tabla,
+               "Where Cod_Mantto = :m and Matricula = :v", "Order By Codigo"});
+  q.Param("m").SetAsInteger(registro);
+  q.Param("v").SetAsInteger(vehiculo_);
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) tareas << calc::Texto(q.Campo("S_TAREA"));
+  return tareas;
+}
+
 void TPaginaMantenimiento::MostrarDatos(int registro) {
   actual_ = registro;
+  tareas_ = LeerTareas("TareasManttoRealizadas", registro);
+  otras_tareas_ = LeerTareas("OtrasTarManttoReali", registro);
   MostrarTotalesLineasMantto(ctx_, estado_, false, registro, vehiculo_, filtro_);
   double total = 0;
   QString notas;
@@ -195,6 +215,9 @@ void TPaginaMantenimiento::ActivarAcciones() {
   // Vehicles in the workshop for maintenance (state 3) keep their records.
   if (ctx_.estado->FiltroVehiculos.Estado == 3) estado_.HabilitarAccion("AccionPasaMantoHisto", false);
   estado_.HabilitarAccion("AccionEliminarTodos", !filas_.empty());
+  // Find needs records; find next also a text found before.
+  estado_.HabilitarAccion("AccionBuscarMantto", !filas_.empty());
+  if (filas_.empty()) estado_.HabilitarAccion("AccionBuscarSiguienteMantto", false);
 }
 
 void TPaginaMantenimiento::ClicTitulo(const QString& columna) {
@@ -285,6 +308,18 @@ QString TPaginaMantenimiento::DocumentoEscaneado() const {
   common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
                          common::TipoMensaje::Atencion);
   return {};
+}
+
+bool TPaginaMantenimiento::Buscar(const std::function<bool(engine::TDataSet&)>& buscar) {
+  if (!common::HayRegistros(static_cast<long long>(filas_.size()))) return false;
+  TConsulta q(ctx_, TBase::Principal);
+  Consultar(q);
+  q.Abrir();
+  q.q().Locate("CODIGO", actual_);
+  if (!buscar || !buscar(q.q())) return false;
+  MostrarDatos(Entero(q.Campo("CODIGO")));
+  estado_.HabilitarAccion("AccionBuscarSiguienteMantto", true);
+  return true;
 }
 
 }  // namespace mantto

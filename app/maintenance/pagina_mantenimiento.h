@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <vector>
@@ -19,6 +20,10 @@
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
 #include "app/lists/estado_pagina.h"
+
+namespace engine {
+class TDataSet;
+}
 
 namespace mantto {
 
@@ -84,6 +89,10 @@ class TPaginaMantenimiento {
   int AlturaDetalle() const { return pagina_ == 3 ? 275 : altura_detalle_; }
   int AnchoTareas() const { return ancho_tareas_; }
   int AlturaOtrasTareas() const { return altura_otras_; }
+  // The current record's tasks done ("Tareas de Mantenimiento") and other
+  // tasks ("Otras Tareas"), in the order they were entered.
+  const QStringList& Tareas() const { return tareas_; }
+  const QStringList& OtrasTareas() const { return otras_tareas_; }
 
   // ---- Inputs
   void ClicTitulo(const QString& columna);
@@ -103,12 +112,21 @@ class TPaginaMantenimiento {
   bool EliminarTodos();
   // The record's scanned document, when it exists; else the message.
   QString DocumentoEscaneado() const;
+  // "Buscar" / "Buscar Siguiente": `buscar` gets the listed records standing
+  // on the current one (the search dialog decides where it starts) and
+  // answers whether it found a row; the row found becomes the current
+  // record and "Buscar Siguiente" is enabled. An empty list shows the
+  // no-records message and searches nothing.
+  bool Buscar(const std::function<bool(engine::TDataSet& registros)>& buscar);
 
  private:
   bool ConDerecho(bool derecho) const;
   bool ConRegistros(const QString& titulo) const;
   void Escribir(const QString& clave, const QString& valor) const;
   void ActivarAcciones();
+  // The listed records' query (vehicle, filter, order), ready to open.
+  void Consultar(calc::TConsulta& q) const;
+  QStringList LeerTareas(const char* tabla, int registro) const;
 
   calc::CalcContext ctx_;
   app::lists::TPageState& estado_;
@@ -116,6 +134,7 @@ class TPaginaMantenimiento {
   int vehiculo_ = 0;
   std::vector<TFilaMantto> filas_;
   int actual_ = 0;
+  QStringList tareas_, otras_tareas_;
   TFiltroMantto filtro_;
   TOrdenMantto orden_;
   QString orden_vehiculos_;

@@ -242,9 +242,27 @@ class TCenso {
         principal_.MostrarModulo(p.Codigo);
         Asentar();
       };
+      subpaginas_.clear();
       for (common::tFormBase* ventana : hoja->findChildren<common::tFormBase*>())
         Acciones(ventana->Acciones(), id + ":", volver);
+      const std::vector<TAccionCenso> subpaginas = std::move(subpaginas_);
+      subpaginas_.clear();
       BotonesDePagina(*hoja, id + ":", volver);
+      // Then the buttons of each sub-page the page's actions show, each
+      // clicked from that sub-page (a button clicked once is not again).
+      for (const TAccionCenso& subpagina : subpaginas) {
+        const auto volver_subpagina = [&] {
+          volver();
+          common::EjecutarProtegido([&] {
+            subpagina.ejecutar();
+            return true;
+          });
+          Asentar();
+        };
+        volver_subpagina();
+        BotonesDePagina(*hoja, id + ":" + subpagina.nombre + ":", volver_subpagina);
+      }
+      pulsados_.clear();
     }
     censo_.flush();
     fallos_.flush();
@@ -265,11 +283,31 @@ class TCenso {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
   }
 
-  // An action the census runs: its name and how it is run.
+  // An action the census runs: its name and how it is run; `ejecutable`
+  // (when given) says whether it can run now (a button the census left
+  // hidden by showing another sub-page is clicked from its own).
   struct TAccionCenso {
     QString nombre;
     std::function<void()> ejecutar;
+    std::function<bool()> ejecutable = {};
   };
+
+  // What the active page shows that an action may change without opening
+  // anything: its visible labels' texts, its buttons' enabled states and
+  // its grids' row counts.
+  QStringList EstadoEnPagina() const {
+    QStringList estado;
+    QWidget* hoja = principal_.PcPrincipal->Page(principal_.PcPrincipal->ActivePageName());
+    if (hoja == nullptr) return estado;
+    for (QWidget* w : hoja->findChildren<QWidget*>()) {
+      if (!w->isVisible()) continue;
+      if (auto* l = qobject_cast<QLabel*>(w)) estado << l->text();
+      if (auto* b = qobject_cast<QAbstractButton*>(w)) estado << QString::number(b->isEnabled());
+      if (auto* g = qobject_cast<QTableView*>(w); g != nullptr && g->model() != nullptr)
+        estado << QString::number(g->model()->rowCount());
+    }
+    return estado;
+  }
 
   // Runs each enabled action of `acciones` not left out; what it opens is
   // censused under `prefijo` + its name. `volver` puts the page back.
@@ -295,14 +333,20 @@ class TCenso {
     std::vector<TAccionCenso> lista;
     QSet<QString> vistos;
     for (QAbstractButton* b : hoja.findChildren<QAbstractButton*>()) {
+      if (pulsados_.contains(b)) continue;
       const QString nombre = b->objectName();
-      if (!nombre.startsWith(QStringLiteral("Accion")) || registradas.contains(nombre) || vistos.contains(nombre))
-        continue;
+      const bool de_accion = nombre.startsWith(QStringLiteral("Accion")) || nombre.startsWith(QStringLiteral("Btn"));
+      if (!de_accion || registradas.contains(nombre) || vistos.contains(nombre)) continue;
       if (AccionFueraDelCenso(nombre) || !b->isVisible() || !b->isEnabled()) continue;
       vistos << nombre;
-      lista.push_back({nombre, [boton = QPointer<QAbstractButton>(b)] {
-                         if (boton && boton->isVisible() && boton->isEnabled()) boton->click();
-                       }});
+      const QPointer<QAbstractButton> boton(b);
+      lista.push_back({nombre,
+                       [this, boton] {
+                         if (!boton || !boton->isVisible() || !boton->isEnabled()) return;
+                         pulsados_ << boton.data();
+                         boton->click();
+                       },
+                       [boton] { return boton && boton->isVisible() && boton->isEnabled(); }});
     }
     Recorrer(lista, prefijo, volver);
   }
@@ -314,6 +358,7 @@ class TCenso {
     std::vector<const TAccionCenso*> mudas;
     const TAccionCenso* cambia_subpagina = nullptr;
     for (const TAccionCenso& accion : lista) {
+      if (accion.ejecutable && !accion.ejecutable()) continue;
       const QString id = prefijo + accion.nombre;
       accion_ = id;
       abiertas_ = 0;
@@ -323,11 +368,13 @@ class TCenso {
         if (w->isVisible()) antes << w;
       const QString pagina = principal_.PcPrincipal->ActivePageName();
       const QSet<QWidget*> en_pagina = VistoEnPagina();
+      const QStringList estado = EstadoEnPagina();
       common::EjecutarProtegido([&] {
         accion.ejecutar();
         return true;
       });
       Asentar();
+      const bool cambia_estado = EstadoEnPagina() != estado;
       // Windows left open (not modal) are censused and closed.
       for (QWidget* w : QApplication::topLevelWidgets()) {
         if (!w->isVisible() || antes.contains(w) || qobject_cast<QMenu*>(w) != nullptr) continue;
@@ -341,13 +388,15 @@ class TCenso {
         ++abiertas_;
         if (QWidget* hoja = principal_.PcPrincipal->Page(pagina)) Censar(principal_, *hoja, id, dialogos_);
         if (cambia_subpagina == nullptr) cambia_subpagina = &accion;
+        if (!accion.ejecutable) subpaginas_.push_back(accion);
       }
-      if (abiertas_ == 0 && dialogos_.isEmpty() && !cambio) mudas.push_back(&accion);
+      if (abiertas_ == 0 && dialogos_.isEmpty() && !cambio && !cambia_estado) mudas.push_back(&accion);
       if (abiertas_ == 0 && !dialogos_.isEmpty())
         censo_ << "ventana " << id << " | dialogo \"" << EnUnaLinea(dialogos_.join("\" | dialogo \"")) << "\"\n";
       if (volver) volver();
     }
     for (const TAccionCenso* accion : mudas) {
+      if (accion->ejecutable && !accion->ejecutable()) continue;
       const QString id = prefijo + accion->nombre;
       accion_ = id;
       if (!MuestraTrasOtra(*accion, cambia_subpagina, id)) Fallo(id, "accion-muda", "no abre ventana ni dice nada");
@@ -431,6 +480,10 @@ class TCenso {
   int abiertas_ = 0;
   int numero_ = 0;
   QStringList dialogos_;
+  // The actions of the page in hand that showed a sub-page, and the
+  // buttons of the page already clicked.
+  std::vector<TAccionCenso> subpaginas_;
+  QSet<QAbstractButton*> pulsados_;
   common::TRespuestasSimuladas respuestas_;
   common::TModalesSimulados modales_;
 };

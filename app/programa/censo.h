@@ -21,13 +21,17 @@
 //                 numero       a number not in the Spanish display form
 //                 filas        a grid shows fewer rows than its dataset holds
 //                 fila-vacia   a grid row shows only empty cells
-//                 accion-muda  an enabled action opened nothing and said nothing
-//                              (a page's action that shows the sub-page shown
+//                 accion-muda  an enabled action opened nothing, said nothing
+//                              and changed nothing the page shows (its labels,
+//                              its buttons' enabled states, its grids' rows;
+//                              a page's action that shows the sub-page shown
 //                              already is run again after another one)
 //   *.png       the pictures, one per line of censo.txt.
 //
 // A page's buttons named after an action that no registered action runs
-// (the toolbars' AccionAnadir, AccionEditar...) are clicked as a user would.
+// (the toolbars' AccionAnadir, AccionEditar...) and its Btn* buttons are
+// clicked as a user would: first those the page shows, then those of each
+// sub-page the page's actions show, each from its own sub-page.
 // Actions that change or remove data, leave the program or write files are
 // not run (their names say so: see AccionFueraDelCenso).
 #pragma once

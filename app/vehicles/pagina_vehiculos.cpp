@@ -82,6 +82,9 @@ CriteriosFiltroVehi LeerCriteriosPagina(const QString& configIni, const Criterio
   c.CodEmpresa = EnteroIni(ini, s, "CodEmpresa");
   c.EstadoVehi = EnteroIni(ini, s, "EstadoVehi");
   c.SEstadoVehi = ini.ReadString(s, QStringLiteral("SEstadoVehi"), QString()).left(30);
+  // A missing state key reads as state 0 ("En Servicio"): a filter the
+  // page applies, so the page names it like one the user chose.
+  if (c.SEstadoVehi.isEmpty()) c.SEstadoVehi = CaptionEstadoFiltroVehi(c.EstadoVehi);
   c.TipoVehi = EnteroIni(ini, s, "TipoVehi");
   c.Marca = EnteroIni(ini, s, "Marca");
   c.Modelo = EnteroIni(ini, s, "Modelo");

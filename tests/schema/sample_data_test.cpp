@@ -22,6 +22,7 @@
 #include "engine/sql/datasets/engine_session.h"
 #include "schema/filas_iniciales.h"
 #include "schema/sample_data.h"
+#include "schema/sample_data_parts.h"
 #include "schema/sample_data_writer.h"
 #include "schema/sample_scale.h"
 #include "tests/schema/schema_test_support.h"
@@ -372,6 +373,42 @@ TEST_F(SampleDataTest, CodesResolveAndEveryCopyMatchesItsRow) {
       }
     }
   }
+}
+
+// Each module writes its sample rows in a part of its own; a part runs
+// after the parts whose rows it names (catalogues and people before the
+// vehicles, the vehicles and articles before the records that use them).
+TEST(SampleDataPartsTest, EachModulesPartRunsAfterThePartsItNames) {
+  std::vector<std::string> orden;
+  for (const muestra::TParteMuestra& parte : muestra::PartesMuestra()) {
+    ASSERT_NE(parte.escribir, nullptr) << parte.modulo;
+    orden.emplace_back(parte.modulo);
+  }
+  const auto primera = [&orden](const std::string& modulo) {
+    return std::find(orden.begin(), orden.end(), modulo) - orden.begin();
+  };
+  const auto ultima = [&orden](const std::string& modulo) {
+    return orden.rend() - std::find(orden.rbegin(), orden.rend(), modulo) - 1;
+  };
+  EXPECT_EQ(std::set<std::string>(orden.begin(), orden.end()),
+            (std::set<std::string>{"catalogues", "personnel", "fuel", "vehicles", "warehouse", "maintenance",
+                                   "breakdowns", "controls", "purchasing", "equipment"}));
+  EXPECT_EQ(orden.front(), "catalogues");
+  const std::pair<const char*, const char*> antes[] = {
+      {"personnel", "vehicles"},   {"vehicles", "maintenance"}, {"vehicles", "breakdowns"},
+      {"vehicles", "controls"},    {"vehicles", "purchasing"},  {"personnel", "maintenance"},
+      {"personnel", "purchasing"}, {"catalogues", "equipment"},
+  };
+  for (const auto& [primero, despues] : antes) {
+    EXPECT_LT(ultima(primero), primera(despues)) << primero << " before " << despues;
+  }
+  // Fuel writes twice: the tanks the vehicles name, then the refuellings
+  // that name the vehicles.
+  EXPECT_LT(primera("fuel"), primera("vehicles"));
+  EXPECT_GT(ultima("fuel"), primera("vehicles"));
+  // The articles come before the records whose parts lines name them.
+  EXPECT_LT(primera("warehouse"), primera("maintenance"));
+  EXPECT_LT(primera("warehouse"), primera("purchasing"));
 }
 
 TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {

@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/historico.h"
+#include "app/kit/forms/navegador_rejilla.h"
 #include "app/lists/forms/columnas_lineas.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "common/colores_foco.h"
@@ -103,34 +104,11 @@ void MarcarTitulos(QTableWidget& g, int regular) {
   }
 }
 
-// First, prior, next and last over a grid's rows (the current row moves,
-// as a click on it would).
+// The history's navigators keep their short hints.
+constexpr kit::THintsNavegador kHintsHisto = {"Primero", "Anterior", "Siguiente", "Último"};
+
 QWidget* NavegadorRejilla(QWidget* padre, QTableWidget& g, const char* nombre) {
-  auto* navegador = new QWidget(padre);
-  navegador->setObjectName(QLatin1String(nombre));
-  auto* capa = new QHBoxLayout(navegador);
-  capa->setContentsMargins(0, 0, 0, 0);
-  struct TBotonNavegador {
-    const char* texto;
-    const char* hint;
-    int (*fila)(int actual, int filas);
-  };
-  const TBotonNavegador botones[] = {{"|<", "Primero", [](int, int) { return 0; }},
-                                     {"<", "Anterior", [](int actual, int) { return actual - 1; }},
-                                     {">", "Siguiente", [](int actual, int) { return actual + 1; }},
-                                     {">|", "Último", [](int, int filas) { return filas - 1; }}};
-  for (const TBotonNavegador& b : botones) {
-    auto* boton = new QToolButton(navegador);
-    boton->setText(QLatin1String(b.texto));
-    boton->setToolTip(QString::fromUtf8(b.hint));
-    capa->addWidget(boton);
-    QObject::connect(boton, &QToolButton::clicked, &g, [&g, fila = b.fila] {
-      const int f = fila(g.currentRow(), g.rowCount());
-      if (f >= 0 && f < g.rowCount()) g.setCurrentCell(f, std::max(g.currentColumn(), 0));
-    });
-  }
-  common::MarcarNavegador(*navegador);
-  return navegador;
+  return kit::NavegadorRejilla(padre, g, nombre, kHintsHisto);
 }
 
 void Llenar(QTableWidget& g, const std::vector<QStringList>& filas) {
@@ -536,9 +514,9 @@ void TFormHistoMantto::EliminarMatricula() {
 }
 
 TFormFiltroHistoManttoVehi::TFormFiltroHistoManttoVehi(const calc::CalcContext& ctx, const TFiltroMantto& filtro,
-                                                       QWidget* owner)
+                                                       QWidget* owner, const char* objeto)
     : common::tFormBase(owner), reglas_(ctx) {
-  setObjectName(QStringLiteral("FormFiltroHistoManttoVehi"));
+  setObjectName(QLatin1String(objeto));
   setWindowTitle(QStringLiteral("Criterios de filtrado"));
   TCriteriosHisto c;
   c.Taller = filtro.Taller;

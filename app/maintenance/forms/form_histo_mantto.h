@@ -107,12 +107,14 @@ class TFormHistoMantto : public common::tFormBase {
 };
 
 // "Criterios de filtrado": the page's workshop and dates; Accept applies and
-// saves them, Cancel leaves the page as it was.
+// saves them, Cancel leaves the page as it was. The maintenance page opens
+// the same dialog under its own name (FormFiltroManttoVehi).
 class TFormFiltroHistoManttoVehi : public common::tFormBase {
   Q_OBJECT
 
  public:
-  TFormFiltroHistoManttoVehi(const calc::CalcContext& ctx, const TFiltroMantto& filtro, QWidget* owner = nullptr);
+  TFormFiltroHistoManttoVehi(const calc::CalcContext& ctx, const TFiltroMantto& filtro, QWidget* owner = nullptr,
+                             const char* objeto = "FormFiltroHistoManttoVehi");
   TFiltroMantto Filtro() const;
   TCriteriosDialogoHisto& Reglas() { return reglas_; }
 

@@ -4,22 +4,29 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/kit/forms/navegador_rejilla.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "app/maintenance/forms/barra_mantto.h"
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
 #include "app/maintenance/forms/form_exportar_mantto.h"
+#include "app/maintenance/forms/form_histo_mantto.h"
 #include "app/maintenance/forms/form_lineas_mantto.h"
 #include "app/maintenance/forms/form_prox_mantto_filtro.h"
 #include "app/maintenance/forms/form_ver_prox_mantto.h"
 #include "app/maintenance/forms/titulos_importes_mantto.h"
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "app/purchasing/ventanas_compras.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
+#include "common/util_sistema.h"
 
 namespace mantto {
 
@@ -36,29 +43,68 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
   setWindowTitle("Mantenimiento");
   pagina_ = std::make_unique<TPaginaMantenimiento>(ctx_, estado_, std::move(rutaIni));
   auto* raiz = new QVBoxLayout(this);
-  num_reg_ = CrearBarra<TFormMantenimiento>(
-      this, raiz, "PnlNumRegMantto",
-      {{"AccionAnadir", "Añadir", &TFormMantenimiento::Anadir},
-       {"AccionEditar", "Editar", &TFormMantenimiento::Editar},
-       {"AccionEliminar", "Eliminar", &TFormMantenimiento::Eliminar},
-       {"AccionEliminarTodos", "Eliminar todos", &TFormMantenimiento::EliminarTodos},
-       {"AccionVerProxMantto", "Ver Próximo Mantenimiento", &TFormMantenimiento::VerProxMantto},
-       {"AccionProxMantto", "Próximo Mantenimiento", &TFormMantenimiento::ProxMantto},
-       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormMantenimiento::PasaDatosExcel},
-       {"AccionGenerarConduce", "Generar Conduce", &TFormMantenimiento::GenerarConduce}});
-
   grid_ = new QTableWidget(0, 7, this);
   grid_->setObjectName("GridManttoVehi");
   grid_->setHorizontalHeaderLabels({"Parte Nº", "Fecha", "Kilómetros", "Horas", "Total", "Factura", "Taller"});
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-  raiz->addWidget(grid_, 1);
+  num_reg_ = CrearBarra<TFormMantenimiento>(
+      this, raiz, "PnlNumRegMantto",
+      {{"AccionAnadir", "Añadir", &TFormMantenimiento::Anadir},
+       {"AccionEditar", "Editar", &TFormMantenimiento::Editar},
+       {"AccionEliminar", "Eliminar", &TFormMantenimiento::Eliminar},
+       {"AccionEliminarTodos", "Eliminar todos", &TFormMantenimiento::EliminarTodos},
+       {"AccionFiltroMantto", "Filtro", &TFormMantenimiento::Filtrar},
+       {"AccionEliminarFiltroMantto", "Eliminar Filtro", &TFormMantenimiento::EliminarFiltro},
+       {"AccionBuscarMantto", "Buscar", &TFormMantenimiento::Buscar},
+       {"AccionBuscarSiguienteMantto", "Buscar Siguiente", &TFormMantenimiento::BuscarSiguiente},
+       {"AccionDocEscaneadoA", "Ver documento", &TFormMantenimiento::VerDocumento},
+       {"AccionVerProxMantto", "Ver Próximo Mantenimiento", &TFormMantenimiento::VerProxMantto},
+       {"AccionProxMantto", "Próximo Mantenimiento", &TFormMantenimiento::ProxMantto},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormMantenimiento::PasaDatosExcel},
+       {"AccionGenerarConduce", "Generar Conduce", &TFormMantenimiento::GenerarConduce}});
+  // The record navigator beside the count panel.
+  if (auto* barra = qobject_cast<QBoxLayout*>(raiz->itemAt(0)->layout())) {
+    barra->insertWidget(1, kit::NavegadorRejilla(this, *grid_, "DBNavigator1"));
+  }
+
+  // The records and their detail on the left, the tasks panel on the right.
+  auto* division = new QSplitter(Qt::Horizontal, this);
+  division->setObjectName("SplitterTareasMantto");
+  division->setChildrenCollapsible(false);
+  auto* izquierda = new QWidget(division);
+  auto* capa_registros = new QVBoxLayout(izquierda);
+  capa_registros->setContentsMargins(0, 0, 0, 0);
+  capa_registros->addWidget(grid_, 1);
+  panel_tareas_ = new QSplitter(Qt::Vertical, division);
+  panel_tareas_->setObjectName("Panel5");
+  panel_tareas_->setChildrenCollapsible(false);
+  panel_tareas_->setMinimumWidth(260);
+  panel_tareas_->setMaximumWidth(450);
+  auto tareas = [this](const char* nombre, const char* titulo) {
+    auto* g = new QTableWidget(panel_tareas_);
+    g->setObjectName(QLatin1String(nombre));
+    app::lists::PrepararRejillaLineas(*g, {QString::fromUtf8(titulo)});
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
+  };
+  tareas_ = tareas("GridTareas", "Tareas de Mantenimiento");
+  otras_tareas_ = tareas("GridOtrasTareas", "Otras Tareas");
+  division->setStretchFactor(0, 1);
+  division->setStretchFactor(1, 0);
+  raiz->addWidget(division, 1);
+  connect(division, &QSplitter::splitterMoved, this, [this] { pagina_->MoverTareas(panel_tareas_->width()); });
+  connect(panel_tareas_, &QSplitter::splitterMoved, this,
+          [this] { pagina_->MoverOtrasTareas(otras_tareas_->height()); });
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
     pagina_->ClicTitulo(kColumnas[columna]);
     Pintar();
   });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grid_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& punto) { MenuRegistros()->popup(grid_->viewport()->mapToGlobal(punto)); });
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
       pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
@@ -119,7 +165,7 @@ TFormMantenimiento::TFormMantenimiento(const calc::CalcContext& ctx, QString rut
   notas->setMargin(6);
   detalle_->addTab(notas, "Notas");
   connect(detalle_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPagina(p); });
-  raiz->addWidget(detalle_);
+  capa_registros->addWidget(detalle_);
 
   auto* pie = new QHBoxLayout;
   info_ = new QLabel;
@@ -136,6 +182,15 @@ TFormMantenimiento::~TFormMantenimiento() { estado_.AlCambiar = nullptr; }
 
 void TFormMantenimiento::FormShow() {
   pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
+  if (pagina_->AnchoTareas() > 0 || pagina_->AlturaOtrasTareas() > 0) {
+    auto* division = static_cast<QSplitter*>(panel_tareas_->parentWidget());
+    const int ancho = pagina_->AnchoTareas() > 0 ? pagina_->AnchoTareas() : panel_tareas_->width();
+    const int total = division->width();
+    if (total > ancho) division->setSizes({total - ancho, ancho});
+    const int alto = pagina_->AlturaOtrasTareas();
+    const int alto_total = panel_tareas_->height();
+    if (alto > 0 && alto_total > alto) panel_tareas_->setSizes({alto_total - alto, alto});
+  }
   Pintar();
 }
 
@@ -164,6 +219,24 @@ void TFormMantenimiento::MostrarLineas() {
   for (TFormLineasMantto* l : lineas_) {
     if (l != nullptr) l->Cambiar(pagina_->Vehiculo(), pagina_->Actual());
   }
+  const std::pair<QTableWidget*, const QStringList*> tareas[] = {{tareas_, &pagina_->Tareas()},
+                                                                 {otras_tareas_, &pagina_->OtrasTareas()}};
+  for (const auto& [grid, textos] : tareas) {
+    app::lists::VaciarRejillaLineas(*grid);
+    for (const QString& t : *textos) app::lists::AnadirFilaLinea(*grid, 0, {t});
+  }
+}
+
+void TFormMantenimiento::SeguirActual() {
+  const auto& filas = pagina_->Filas();
+  for (std::size_t i = 0; i < filas.size(); ++i) {
+    if (filas[i].Codigo == pagina_->Actual()) {
+      const QSignalBlocker bloqueo(grid_);
+      grid_->setCurrentCell(static_cast<int>(i), std::max(grid_->currentColumn(), 0));
+    }
+  }
+  MostrarLineas();
+  if (estado_.AlCambiar) estado_.AlCambiar();
 }
 
 int TFormMantenimiento::Fila() const {
@@ -216,6 +289,77 @@ void TFormMantenimiento::PasaDatosExcel() {
 void TFormMantenimiento::GenerarConduce() {
   if (Fila() <= 0) return;
   purchasing::AbrirGenerarConduce(ctx_, purchasing::TTipoConduce::ManttoV, Fila(), this);
+}
+
+QMenu* TFormMantenimiento::MenuRegistros() {
+  // The entries in the order of the page's menu; "-" a separator, a name
+  // with no button on the page (an action its module did not add) none.
+  static const char* const kEntradas[] = {"AccionAnadir",        "AccionEditar",         "AccionEliminar", "Imprimir",
+                                          "AccionEliminarTodos", "AccionVerProxMantto",  "-",
+                                          "AccionPasaMantoHisto", "AccionHistoMantto",   "-",
+                                          "AccionBuscarMantto",  "AccionBuscarSiguienteMantto"};
+  static const char* const kImprimir[] = {"AccionImprimirMantto", "AccionProxMantto", "-", "AccionGenerarConduce"};
+  if (menu_registros_ == nullptr) {
+    menu_registros_ = new QMenu(this);
+    menu_registros_->setObjectName("PmMantto");
+  }
+  menu_registros_->clear();
+  const auto entrada = [this](QMenu& menu, const char* nombre) {
+    if (QString::fromLatin1(nombre) == "-") {
+      menu.addSeparator();
+      return;
+    }
+    auto* boton = findChild<QToolButton*>(QLatin1String(nombre));
+    if (boton == nullptr) return;
+    QAction* a = menu.addAction(boton->text(), boton, &QToolButton::click);
+    a->setObjectName(QLatin1String(nombre));
+    a->setEnabled(boton->isEnabled());
+  };
+  for (const char* nombre : kEntradas) {
+    if (QString::fromLatin1(nombre) == "Imprimir") {
+      QMenu* imprimir = menu_registros_->addMenu(QStringLiteral("Imprimir"));
+      for (const char* n : kImprimir) entrada(*imprimir, n);
+      continue;
+    }
+    entrada(*menu_registros_, nombre);
+  }
+  return menu_registros_;
+}
+
+void TFormMantenimiento::Filtrar() {
+  TFormFiltroHistoManttoVehi dialogo(ctx_, pagina_->Filtro(), this, "FormFiltroManttoVehi");
+  if (dialogo.ShowModal() == QDialog::Accepted) {
+    pagina_->AplicarFiltro(dialogo.Filtro());
+    Pintar();
+  }
+  grid_->setFocus();
+}
+
+void TFormMantenimiento::EliminarFiltro() {
+  pagina_->QuitarFiltro();
+  Pintar();
+}
+
+void TFormMantenimiento::BuscarEnRegistros(int modo) {
+  common::TFormBuscarTexto* dialogo = common::FormBuscarTexto;
+  if (dialogo == nullptr) {
+    if (!buscar_propio_) buscar_propio_ = std::make_unique<common::TFormBuscarTexto>(this);
+    dialogo = buscar_propio_.get();
+  }
+  if (pagina_->Buscar([dialogo, modo](engine::TDataSet& registros) {
+        return dialogo->Buscar(registros, modo, QStringLiteral("Mantenimiento"));
+      })) {
+    SeguirActual();
+  }
+}
+
+void TFormMantenimiento::Buscar() { BuscarEnRegistros(common::TFormBuscarTexto::kNuevaBusqueda); }
+
+void TFormMantenimiento::BuscarSiguiente() { BuscarEnRegistros(common::TFormBuscarTexto::kRepetirBusqueda); }
+
+void TFormMantenimiento::VerDocumento() {
+  const QString fichero = pagina_->DocumentoEscaneado();
+  if (!fichero.isEmpty()) common::AbrirDocumento(fichero);
 }
 
 }  // namespace mantto

@@ -1,20 +1,30 @@
 // TFormMantenimiento, "Mantenimiento": the maintenance page of the main
 // window (page code 15), bound to its page controller: the vehicle's
-// records, the current record's amounts, and the add, edit, delete and
-// filter actions. The record editor opens modally from here.
+// records with their navigator, the current record's lines, amounts and
+// notes, its tasks on the right ("Tareas de Mantenimiento" above "Otras
+// Tareas"), and the add, edit, delete, filter, find and document actions.
+// The record editor and the filter dialog open modally from here.
 #pragma once
 
 #include <array>
 #include <functional>
 #include <memory>
 
+#include <QStringList>
+
 #include "app/lists/estado_pagina.h"
 #include "app/maintenance/pagina_mantenimiento.h"
 #include "common/form_base.h"
 
 class QLabel;
+class QMenu;
+class QSplitter;
 class QTableWidget;
 class QTabWidget;
+
+namespace common {
+class TFormBuscarTexto;
+}
 
 namespace mantto {
 
@@ -45,6 +55,20 @@ class TFormMantenimiento : public common::tFormBase {
   void PasaDatosExcel();
   // "Generar Conduce": the delivery note of the current record.
   void GenerarConduce();
+  // "Filtro": the filter dialog (FormFiltroManttoVehi); "Eliminar Filtro".
+  void Filtrar();
+  void EliminarFiltro();
+  // "Buscar" (asks for the text) and "Buscar Siguiente" (the same text
+  // after the current record).
+  void Buscar();
+  void BuscarSiguiente();
+  // "Ver documento": the record's scanned document.
+  void VerDocumento();
+  // The records grid's pop-up menu (PmMantto) as it shows now: each entry
+  // runs the toolbar button of its action and is enabled as that button.
+  QMenu* MenuRegistros();
+  QTableWidget* GridTareas() const { return tareas_; }
+  QTableWidget* GridOtrasTareas() const { return otras_tareas_; }
 
  protected:
   void FormShow() override;
@@ -55,6 +79,9 @@ class TFormMantenimiento : public common::tFormBase {
   void MostrarLineas();
   int Fila() const;
   void AbrirEditor(int modo);
+  void BuscarEnRegistros(int modo);
+  // The grid's current row follows the page's current record.
+  void SeguirActual();
 
   calc::CalcContext ctx_;
   QString ini_;
@@ -67,6 +94,12 @@ class TFormMantenimiento : public common::tFormBase {
   QLabel* total_ = nullptr;
   QLabel* info_ = nullptr;
   std::array<TFormLineasMantto*, 3> lineas_{};
+  QSplitter* panel_tareas_ = nullptr;
+  QMenu* menu_registros_ = nullptr;
+  QTableWidget* tareas_ = nullptr;
+  QTableWidget* otras_tareas_ = nullptr;
+  // The search dialog when the program has none of its own.
+  std::unique_ptr<common::TFormBuscarTexto> buscar_propio_;
 };
 
 }  // namespace mantto

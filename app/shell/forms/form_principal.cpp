@@ -254,10 +254,23 @@ void TFormPrincipal::CrearPanelMatriculas(QWidget* padre) {
   GridMatri = new platform::grid::TDBGrid(PnlMatri);
   GridMatri->setObjectName("GridMatri");
   capa->addWidget(GridMatri, 1);
+  // A plate or unit code as long as its field (R-1234-BBC) is shown whole:
+  // the columns, sized from the field's length, grow to the rows shown.
+  connect(GridMatri->model(), &QAbstractItemModel::modelReset, this, [this] { AnchoPanelMatriculas(); });
+  connect(GridMatri->model(), &QAbstractItemModel::layoutChanged, this, [this] { AnchoPanelMatriculas(); });
+  connect(GridMatri->model(), &QAbstractItemModel::rowsInserted, this, [this] { AnchoPanelMatriculas(); });
   PnlNumReg = new QLabel(PnlMatri);
   PnlNumReg->setObjectName("PnlNumReg");
   PnlNumReg->setStyleSheet("color: navy; font-weight: bold;");
   capa->addWidget(PnlNumReg);
+}
+
+void TFormPrincipal::AnchoPanelMatriculas() {
+  for (int c = 0; c < GridMatri->model()->columnCount(); ++c) {
+    const int ancho = GridMatri->columnWidth(c);
+    GridMatri->resizeColumnToContents(c);
+    if (GridMatri->columnWidth(c) < ancho) GridMatri->setColumnWidth(c, ancho);
+  }
 }
 
 QWidget* TFormPrincipal::Marcador(const QString& titulo) {
@@ -401,8 +414,15 @@ void TFormPrincipal::Preparar() {
   GridMatri->SetDataSource(fuente);
   GridMatri->SetColumns({{"MATRICULA", "Matrícula"}, {"COD_UNIDAD", "Código"}});
   GridMatri->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  AnchoPanelMatriculas();
   const TConfig& c = programa_.Estado.Config;
-  for (const TPaginaModulo& p : PaginasModulos()) PcPrincipal->SetPageVisible(p.Pagina, PaginaVisible(p, c.Almacen_Repu));
+  // A page the installation does not use has neither its tab nor its entry
+  // in "Módulos" ("Repuestos" only while the warehouse is not in use).
+  for (const TPaginaModulo& p : PaginasModulos()) {
+    const bool visible = PaginaVisible(p, c.Almacen_Repu);
+    PcPrincipal->SetPageVisible(p.Pagina, visible);
+    Acciones().SetVisible(p.Accion, visible);
+  }
   // A tool bar shows or hides its widgets through their actions.
   if (auto it = acciones_botones_.find("BtnRepuestos"); it != acciones_botones_.end())
     it->second->setVisible(!c.Almacen_Repu);

@@ -106,6 +106,8 @@ class TFormPrincipal : public common::tFormBase {
   void CrearAcciones();
   void CrearPaginas();
   void CrearPanelMatriculas(QWidget* padre);
+  // The vehicle panel's columns grow to show their rows whole.
+  void AnchoPanelMatriculas();
   QWidget* Marcador(const QString& titulo);
   bool ConDerechos(bool permitido);
   void Filtrar(TAccionFiltro filtro);

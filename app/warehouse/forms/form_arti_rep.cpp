@@ -65,6 +65,7 @@ TFormArtiRep::TFormArtiRep(const calc::CalcContext& ctx, TFiltroStock filtro, QW
     b->setObjectName(boton);
     connect(b, &QPushButton::clicked, a, &QAction::trigger);
     connect(a, &QAction::changed, b, [a, b] { b->setEnabled(a->isEnabled()); });
+    b->setEnabled(a->isEnabled());
     barra->addWidget(b);
     return a;
   };

@@ -15,6 +15,7 @@
 
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
+#include "platform/scroll_pane.h"
 
 namespace warehouse {
 
@@ -93,7 +94,8 @@ TFormEdDevolucionesRep::TFormEdDevolucionesRep(const calc::CalcContext& ctx, TMo
   notas_ = new QPlainTextEdit(datos_);
   notas_->setObjectName("DbmNotas");
   f->addRow("Notas", notas_);
-  raiz->addWidget(datos_);
+  // The fields scroll on a short screen; the buttons stay in sight.
+  raiz->addWidget(platform::ScrollPane(datos_), 1);
 
   auto* botones = new QHBoxLayout;
   continuar_ = new QPushButton("C&ontinuar", this);

@@ -16,6 +16,7 @@
 #include "app/warehouse/salidas.h"
 #include "common/buscar_texto.h"
 #include "common/mensajes.h"
+#include "platform/flow_layout.h"
 #include "platform/ini_file.h"
 
 namespace warehouse {
@@ -25,7 +26,8 @@ TFormListaAlmacen::TFormListaAlmacen(const calc::CalcContext& ctx, TDefinicionLi
   setObjectName(def_.clase);
   setWindowTitle(def_.titulo);
   auto* raiz = new QVBoxLayout(this);
-  barra_ = new QHBoxLayout;
+  // The toolbar wraps onto further rows rather than clipping its buttons.
+  barra_ = new platform::TFlowLayout;
   num_reg_ = new QLabel(this);
   num_reg_->setObjectName("PnlNumReg");
   num_reg_->setStyleSheet("color: navy; font-weight: bold;");

@@ -200,10 +200,14 @@ TFormStockRepu::TFormStockRepu(const calc::CalcContext& ctx, QWidget* owner, std
     b->setToolTip(pista);
     barra->addWidget(b);
     connect(b, &QPushButton::clicked, accion, &QAction::trigger);
-    connect(accion, &QAction::changed, b, [accion, b] {
+    // The button shows its action's state from the start, not only after
+    // the action's first change.
+    const auto seguir = [accion, b] {
       b->setEnabled(accion->isEnabled());
       b->setVisible(accion->isVisible());
-    });
+    };
+    connect(accion, &QAction::changed, b, seguir);
+    seguir();
     return b;
   };
   boton("BtnAnadir", "Añadir", "Añadir Registro", anadir);

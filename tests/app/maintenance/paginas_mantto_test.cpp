@@ -14,6 +14,8 @@
 #include "app/maintenance/pagina_intervalos.h"
 #include "app/maintenance/pagina_mantenimiento.h"
 #include "app/maintenance/prox_mantto_vista.h"
+#include "common/mensajes.h"
+#include "engine/sql/datasets/dataset.h"
 #include "platform/ini_file.h"
 #include "tests/app/maintenance/mantto_fixture.h"
 #include "tests/app/maintenance/progreso_grabado.h"
@@ -90,10 +92,17 @@ TEST_F(PaginasTest, MaintenancePageFiltersSortsAndTotals) {
   p.CambiarPagina(0);
   EXPECT_EQ(p.AlturaDetalle(), 400);
   EXPECT_EQ(Ini("ManttoVehi", "Pagina"), "0");
-  // Showing the page again reads the saved order and filter.
+  // The tasks panel's width and the other tasks' height are kept.
+  p.MoverTareas(380);
+  p.MoverOtrasTareas(260);
+  EXPECT_EQ(Ini("ManttoVehi", "PnlBdTareas"), "380");
+  EXPECT_EQ(Ini("ManttoVehi", "GridOtrasTareas"), "260");
+  // Showing the page again reads the saved order, filter and sizes.
   TPaginaMantenimiento otra(ctx(), estado_pagina, ini_);
   otra.Mostrar(v_);
   EXPECT_EQ(otra.Orden().Indice, "Orden_Fecha");
+  EXPECT_EQ(otra.AnchoTareas(), 380);
+  EXPECT_EQ(otra.AlturaOtrasTareas(), 260);
 }
 
 TEST_F(PaginasTest, AmountsOfTheCurrentRecordAndActionsByRightsAndRecords) {
@@ -128,6 +137,69 @@ TEST_F(PaginasTest, AmountsOfTheCurrentRecordAndActionsByRightsAndRecords) {
   estado().FiltroVehiculos.Estado = 3;
   p.Refrescar();
   EXPECT_FALSE(estado_pagina.AccionHabilitada("AccionPasaMantoHisto"));
+}
+
+// The tasks panel follows the current record; find searches the records
+// listed (standing on the current one) and makes the row found current;
+// find next waits for a first find and goes with an empty list.
+TEST_F(PaginasTest, TasksOfTheCurrentRecordAndFindInTheListedRecords) {
+  const int frenos = TareaCatalogo("FRENOS");
+  Plan(v_, aceite_, {10000, 0, 0, 0});
+  Plan(v_, frenos, {20000, 0, 0, 0});
+  const int r1 = Registro(v_, QDate(2026, 1, 5), 100100, 0, {aceite_, frenos});
+  const int r2 = Registro(v_, QDate(2026, 2, 5), 100200, 0, {});
+  Insertar("OtrasTarManttoReali", {{"COD_MANTTO", r1}, {"MATRICULA", v_}, {"S_TAREA", "LAVADO CABINA"}});
+  // A task of another vehicle under the same record code is not shown.
+  const int otro = Vehiculo("9999-ZZZ", 0, 1000);
+  Insertar("OtrasTarManttoReali", {{"COD_MANTTO", r1}, {"MATRICULA", otro}, {"S_TAREA", "AJENA"}});
+  Cambiar("Mantenimiento", r1, {{"FACTURA", "F-100"}});
+  Cambiar("Mantenimiento", r2, {{"FACTURA", "F-200"}});
+  app::lists::TPageState estado_pagina;
+  TPaginaMantenimiento p(ctx(), estado_pagina, ini_);
+  p.Mostrar(v_);
+  ASSERT_EQ(p.Actual(), r2);
+  EXPECT_TRUE(p.Tareas().isEmpty());
+  EXPECT_TRUE(p.OtrasTareas().isEmpty());
+  EXPECT_TRUE(estado_pagina.AccionHabilitada("AccionBuscarMantto"));
+  EXPECT_FALSE(estado_pagina.AccionHabilitada("AccionBuscarSiguienteMantto"));
+  EXPECT_FALSE(estado_pagina.AccionHabilitada("AccionDocEscaneadoA"));
+  p.MostrarDatos(r1);
+  EXPECT_EQ(p.Tareas(), (QStringList{"ACEITE", "FRENOS"}));
+  EXPECT_EQ(p.OtrasTareas(), QStringList{"LAVADO CABINA"});
+
+  // The search gets the listed records on the current one; a miss keeps it.
+  p.MostrarDatos(r2);
+  auto buscar_factura = [](const std::string& factura, int& desde) {
+    return [&desde, factura](engine::TDataSet& t) {
+      desde = calc::Entero(t.FieldByName("CODIGO"));
+      for (t.First(); !t.Eof(); t.Next()) {
+        if (t.FieldByName("FACTURA").AsString() == factura) return true;
+      }
+      return false;
+    };
+  };
+  int desde = 0;
+  EXPECT_FALSE(p.Buscar(buscar_factura("F-999", desde)));
+  EXPECT_EQ(desde, r2);
+  EXPECT_EQ(p.Actual(), r2);
+  EXPECT_FALSE(estado_pagina.AccionHabilitada("AccionBuscarSiguienteMantto"));
+  EXPECT_TRUE(p.Buscar(buscar_factura("F-100", desde)));
+  EXPECT_EQ(p.Actual(), r1);
+  EXPECT_EQ(p.Tareas(), (QStringList{"ACEITE", "FRENOS"}));
+  EXPECT_TRUE(estado_pagina.AccionHabilitada("AccionBuscarSiguienteMantto"));
+
+  // A filter that lists nothing: no search, the no-records message, and
+  // neither find action enabled.
+  p.AplicarFiltro({0, QDate(2030, 1, 1), {}});
+  EXPECT_FALSE(estado_pagina.AccionHabilitada("AccionBuscarMantto"));
+  EXPECT_FALSE(estado_pagina.AccionHabilitada("AccionBuscarSiguienteMantto"));
+  EXPECT_TRUE(p.Tareas().isEmpty());
+  common::TRespuestasSimuladas respuestas;
+  bool llamado = false;
+  EXPECT_FALSE(p.Buscar([&llamado](engine::TDataSet&) { return llamado = true; }));
+  EXPECT_FALSE(llamado);
+  ASSERT_FALSE(respuestas.Mostrados().empty());
+  EXPECT_EQ(respuestas.Mostrados().back().texto, common::MensajeNoHayRegistros());
 }
 
 TEST_F(PaginasTest, DeleteAllDeletesEachRecordOfTheViewWithItsLines) {

@@ -8,6 +8,7 @@
 
 #include "app/vehicles/filtro_vehiculos.h"
 #include "app/vehicles/filtro_vehiculos_dialogo.h"
+#include "app/vehicles/pagina_vehiculos.h"
 #include "platform/ini_file.h"
 #include "tests/app/vehicles/pagina_fixture.h"
 
@@ -95,6 +96,22 @@ TEST_F(FiltroVehiTest, ConfigIniGuardaYLeeLosNueveCriterios) {
   EXPECT_EQ(Clave("EstadoVehi"), "-1");
   EXPECT_EQ(Clave("FechaAlta"), "");
   EXPECT_EQ(LeerCriteriosFiltroVehi(Ini()), CriteriosFiltroVehi{});
+}
+
+// A first run (no FiltroMatri keys) filters on state 0 as stored: the page
+// names that filter, so "Eliminar Filtro" is enabled for something the
+// user sees; after removing it the page has no filter and the button goes.
+TEST_F(FiltroVehiTest, SinClavesElEstadoCeroSeNombraComoFiltro) {
+  const CriteriosFiltroVehi leidos = LeerCriteriosPagina(Ini(), CriteriosFiltroVehi{});
+  EXPECT_EQ(leidos.EstadoVehi, 0);
+  EXPECT_EQ(leidos.SEstadoVehi, CaptionEstadoFiltroVehi(0));
+  EXPECT_FALSE(leidos.SEstadoVehi.isEmpty());
+  EXPECT_TRUE(leidos.Establecido());
+  GuardarFiltroIni(Ini(), {});
+  const CriteriosFiltroVehi quitados = LeerCriteriosPagina(Ini(), CriteriosFiltroVehi{});
+  EXPECT_EQ(quitados.EstadoVehi, -1);
+  EXPECT_EQ(quitados.SEstadoVehi, "");
+  EXPECT_FALSE(quitados.Establecido());
 }
 
 TEST_F(FiltroVehiTest, ElDialogoFiltraLosVehiculosYGuardaElEstado) {

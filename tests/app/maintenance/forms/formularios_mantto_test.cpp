@@ -8,18 +8,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "app/maintenance/forms/form_ed_mantenimiento.h"
+#include "app/maintenance/forms/form_histo_mantto.h"
 #include "app/maintenance/forms/form_intervalos_mantto.h"
 #include "app/maintenance/forms/form_mantenimiento.h"
 #include "app/maintenance/forms/form_ver_prox_mantto.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/maintenance/prox_mantto_vista.h"
+#include "common/buscar_texto.h"
 #include "tests/app/maintenance/mantto_fixture.h"
 
 namespace mantto::testing {
@@ -93,6 +97,110 @@ TEST_F(FormulariosManttoTest, PageListsTheRecordsAndAddsThroughTheEditor) {
   EXPECT_EQ(pagina.findChild<QLabel*>("PnlNumRegMantto")->text(), "2");
   EXPECT_EQ(Contar("TareasManttoRealizadas"), 2);
   EXPECT_EQ(Journals(), 0);
+}
+
+// The page's navigator, tasks panel, filter, find and document buttons as
+// a user meets them.
+TEST_F(FormulariosManttoTest, PageNavigatesFiltersFindsAndShowsTheTasks) {
+  const int frenos = TareaCatalogo("FRENOS");
+  Plan(v_, frenos, {20000, 0, 0, 0});
+  const int r1 = Registro(v_, QDate(2026, 1, 5), 100100, 0, {aceite_, frenos});
+  const int r2 = Registro(v_, QDate(2026, 3, 5), 100900, 0, {});
+  Insertar("OtrasTarManttoReali", {{"COD_MANTTO", r2}, {"MATRICULA", v_}, {"S_TAREA", "LAVADO CABINA"}});
+  Cambiar("Mantenimiento", r1, {{"FACTURA", "F-100"}});
+  TFormMantenimiento pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  auto boton = [&pagina](const char* nombre) {
+    auto* b = pagina.findChild<QToolButton*>(nombre);
+    EXPECT_NE(b, nullptr) << nombre;
+    return b;
+  };
+  ASSERT_EQ(pagina.Grid()->rowCount(), 2);
+  EXPECT_EQ(pagina.Grid()->currentRow(), 1);
+  EXPECT_EQ(pagina.GridTareas()->rowCount(), 0);
+  ASSERT_EQ(pagina.GridOtrasTareas()->rowCount(), 1);
+  EXPECT_EQ(pagina.GridOtrasTareas()->item(0, 0)->text(), "LAVADO CABINA");
+  EXPECT_EQ(pagina.GridTareas()->horizontalHeaderItem(0)->text(), "Tareas de Mantenimiento");
+  EXPECT_EQ(pagina.GridOtrasTareas()->horizontalHeaderItem(0)->text(), "Otras Tareas");
+
+  // The navigator: on the last row only first and prior can move.
+  auto* navegador = pagina.findChild<QWidget*>("DBNavigator1");
+  ASSERT_NE(navegador, nullptr);
+  const QList<QToolButton*> mover = navegador->findChildren<QToolButton*>();
+  ASSERT_EQ(mover.size(), 4);
+  const std::vector<bool> en_ultima = {true, true, false, false};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(mover[i]->isEnabled(), en_ultima[static_cast<std::size_t>(i)]) << i;
+  EXPECT_EQ(mover[0]->toolTip(), "Primer Registro");
+  mover[0]->click();
+  EXPECT_EQ(pagina.Grid()->currentRow(), 0);
+  EXPECT_EQ(pagina.Pagina().Actual(), r1);
+  ASSERT_EQ(pagina.GridTareas()->rowCount(), 2);
+  EXPECT_EQ(pagina.GridTareas()->item(1, 0)->text(), "FRENOS");
+  EXPECT_EQ(pagina.GridOtrasTareas()->rowCount(), 0);
+  EXPECT_FALSE(mover[0]->isEnabled());
+  EXPECT_TRUE(mover[3]->isEnabled());
+  mover[3]->click();
+  EXPECT_EQ(pagina.Pagina().Actual(), r2);
+
+  // No filter, no document: both buttons disabled.
+  EXPECT_FALSE(boton("AccionEliminarFiltroMantto")->isEnabled());
+  EXPECT_FALSE(boton("AccionDocEscaneadoA")->isEnabled());
+  EXPECT_FALSE(boton("AccionBuscarSiguienteMantto")->isEnabled());
+  {
+    common::TModalesSimulados modales([](common::tFormBase& ventana) {
+      auto& dialogo = static_cast<TFormFiltroHistoManttoVehi&>(ventana);
+      kit::TCriteriosHisto c;
+      c.Desde = QDate(2026, 2, 1);
+      dialogo.Reglas().Establecer(c);
+      return static_cast<int>(QDialog::Accepted);
+    });
+    boton("AccionFiltroMantto")->click();
+    EXPECT_EQ(modales.Mostrados(), QStringList{"FormFiltroManttoVehi"});
+  }
+  ASSERT_EQ(pagina.Grid()->rowCount(), 1);
+  EXPECT_EQ(pagina.Pagina().Actual(), r2);
+  EXPECT_TRUE(boton("AccionEliminarFiltroMantto")->isEnabled());
+  {
+    // Cancelling the dialog leaves the filter as it was.
+    common::TModalesSimulados modales([](common::tFormBase&) { return static_cast<int>(QDialog::Rejected); });
+    boton("AccionFiltroMantto")->click();
+  }
+  EXPECT_EQ(pagina.Grid()->rowCount(), 1);
+  boton("AccionEliminarFiltroMantto")->click();
+  EXPECT_EQ(pagina.Grid()->rowCount(), 2);
+  EXPECT_FALSE(boton("AccionEliminarFiltroMantto")->isEnabled());
+
+  // The grid's pop-up menu: the page's entries in order, each enabled as
+  // its button.
+  QMenu* menu = pagina.MenuRegistros();
+  QStringList entradas;
+  for (QAction* a : menu->actions()) {
+    entradas << (a->isSeparator() ? "-" : a->menu() != nullptr ? a->text() : a->objectName());
+    if (!a->isSeparator() && a->menu() == nullptr) {
+      EXPECT_EQ(a->isEnabled(), boton(a->objectName().toLatin1().constData())->isEnabled())
+          << a->objectName().toStdString();
+    }
+  }
+  EXPECT_EQ(entradas.mid(0, 4), (QStringList{"AccionAnadir", "AccionEditar", "AccionEliminar", "Imprimir"}));
+  EXPECT_EQ(entradas.mid(entradas.size() - 2),
+            (QStringList{"AccionBuscarMantto", "AccionBuscarSiguienteMantto"}));
+  // Find, from the menu: the dialog's text, from the first record; the row
+  // found is current.
+  {
+    common::TModalesSimulados modales([](common::tFormBase& ventana) {
+      auto& dialogo = static_cast<common::TFormBuscarTexto&>(ventana);
+      dialogo.EditTexto()->setText("F-100");
+      return static_cast<int>(QDialog::Accepted);
+    });
+    QAction* buscar = menu->findChild<QAction*>("AccionBuscarMantto");
+    ASSERT_NE(buscar, nullptr);
+    buscar->trigger();
+    EXPECT_EQ(modales.Mostrados().size(), 1);
+  }
+  EXPECT_EQ(pagina.Pagina().Actual(), r1);
+  EXPECT_EQ(pagina.Grid()->currentRow(), 0);
+  EXPECT_EQ(pagina.GridTareas()->rowCount(), 2);
+  EXPECT_TRUE(boton("AccionBuscarSiguienteMantto")->isEnabled());
 }
 
 TEST_F(FormulariosManttoTest, NextMaintenanceReportReachesThePdf) {

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <set>
 #include <QSplitter>
+#include <QStyle>
 #include <QToolButton>
 
 #include "app/shell/abrir_tablas.h"
@@ -60,6 +61,9 @@ TEST_F(FormPrincipalTest, ModulePagesButtonsAndTheVehiclePanel) {
   EXPECT_FALSE(v.PnlMatri->isVisibleTo(&v));
   EXPECT_EQ(v.GridVehi->model()->rowCount(), 6);
   EXPECT_FALSE(v.PcPrincipal->IsPageVisible("TsRepuestos"));  // the warehouse is in use
+  // "Módulos" does not offer the hidden page; the warehouse it does.
+  EXPECT_FALSE(v.Acciones().IsVisible("AccionRepuestos"));
+  EXPECT_TRUE(v.Acciones().IsVisible("AccionAlmacenRepu"));
 
   v.MostrarModulo(modulo::kAverias);
   EXPECT_EQ(v.PcPrincipal->ActivePageName(), "TsAverias");
@@ -117,6 +121,25 @@ TEST_F(FormPrincipalTest, EditingWithoutTheRightShowsTheRightsMessage) {
   ventana_->AccionEditarMatriExecute();
   EXPECT_EQ(respuestas_->Mostrados().size(), 1u);
   ventana_->Ventanas = nullptr;
+}
+
+// The vehicle panel beside the module pages shows every plate and unit
+// code whole (the trailer's R-1234-BBC fills its field).
+TEST_F(FormPrincipalTest, TheVehiclePanelShowsEachPlateWhole) {
+  ventana_->MostrarModulo(modulo::kControles);
+  platform::grid::TDBGrid& grid = *ventana_->GridMatri;
+  ASSERT_EQ(grid.model()->rowCount(), 6);
+  bool remolque = false;
+  for (int fila = 0; fila < grid.model()->rowCount(); ++fila) {
+    for (int c = 0; c < grid.model()->columnCount(); ++c) {
+      const QString texto = grid.model()->index(fila, c).data().toString();
+      remolque = remolque || texto == "R-1234-BBC";
+      EXPECT_LE(grid.fontMetrics().horizontalAdvance(texto) + 2 * grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin),
+                grid.columnWidth(c))
+          << texto.toStdString();
+    }
+  }
+  EXPECT_TRUE(remolque);
 }
 
 TEST_F(FormPrincipalTest, TheVehicleListShowsKilometresWithThousandSeparators) {

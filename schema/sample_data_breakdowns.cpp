@@ -1,0 +1,84 @@
+// The sample data set's breakdowns: one closed, one still in the workshop.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "schema/sample_data_parts.h"
+
+namespace schema::muestra {
+
+// ---- Breakdowns: one closed, one still in the workshop.
+void Averias(TMuestra& m) {
+  TSampleTables& t = m.t;
+  const engine::TEngineDate today = m.today;
+  const auto& workshops = m.workshops;
+  const std::vector<TPerson>& people = m.people;
+  const std::vector<TVehicle>& vehicles = m.vehicles;
+  const std::vector<TArticle>& articles = m.articles;
+  const auto totals_of = [&m](const TPerson& mechanic, double hours, const TParts& parts) {
+    return TotalsOf(m, mechanic, hours, parts);
+  };
+  const auto lines = [&m](auto&&... args) { Lines(m, args...); };
+  struct TBreakdownSeed {
+    std::size_t vehicle;
+    int days_ago;
+    int days_in_workshop;  // negative: still there
+    std::size_t workshop;
+    std::size_t mechanic;
+    double hours;
+    TParts parts;
+  };
+  const std::vector<TBreakdownSeed> breakdowns = {
+      {2, 60, 2, 0, 3, 2.5, {{&articles[1], 1}}},
+      {4, 5, -1, 1, 4, 4.0, {{&articles[3], 1}, {&articles[4], 1}}},
+  };
+  const std::array<TNamed, 2> breakdown_groups = {AddNamed(t, "GrupoAverias", "GRUPO", "MOTOR"),
+                                                   AddNamed(t, "GrupoAverias", "GRUPO", "FRENOS")};
+  const TNamed tow = AddNamed(t, "Servicios", "SERVICIO", "GRÚA");
+  for (const TBreakdownSeed& b : breakdowns) {
+    const TVehicle& v = vehicles[b.vehicle];
+    const TNamed& group = breakdown_groups[b.workshop];
+    const TPerson& mechanic = people[b.mechanic];
+    const TPerson& driver = people[b.vehicle % 3];
+    const engine::TEngineDate date = today - b.days_ago;
+    const TTotals totals = totals_of(mechanic, b.hours, b.parts);
+    TRow row = {{"MATRICULA", v.plate.code},
+                {"S_MATRICULA", v.plate.text},
+                {"COD_UNIDAD", v.unit},
+                {"FECHAINICIO", TDay{date}},
+                {"KILOMETROS", v.km - 1000 * b.days_ago},
+                {"TALLER", workshops[b.workshop].code},
+                {"S_TALLER", workshops[b.workshop].text},
+                {"CONDUCTOR", driver.name.code},
+                {"S_CONDUCTOR", driver.name.text},
+                {"EMPRESA", v.company->code},
+                {"S_EMPRESA", v.company->text},
+                {"TOTAL_HORAS_REP", b.hours},
+                {"TOTAL_MOB", totals.labour},
+                {"TOTAL_MAT", totals.parts},
+                {"TOTAL_REP_EXT", 0.0},
+                {"TOTAL_REP", totals.labour + totals.parts},
+                {"SERVICIO", tow.code},
+                {"S_SERVICIO", tow.text},
+                {"ESTADO", b.days_in_workshop >= 0 ? "R" : "T"},
+                {"ESTADO_AVER", std::int32_t{b.days_in_workshop >= 0 ? 1 : 0}}};
+    if (b.days_in_workshop >= 0) {
+      row.push_back({"FECHAFIN", TDay{date + b.days_in_workshop}});
+      row.push_back({"DIAS_TALLER", std::int32_t{b.days_in_workshop}});
+    }
+    const std::int32_t code = t.Append("Averias", row);
+    t.Append("GrupoAveriaRealizada", {{"MATRICULA", v.plate.code},
+                                      {"S_MATRICULA", v.plate.text},
+                                      {"GRUPO_AVERIA", group.code},
+                                      {"S_GRUPO_AVERIA", group.text},
+                                      {"FECHA", TDay{date}},
+                                      {"COD_AVERIA", code}});
+    lines("HorasRepAver", "RepuAverias", "COD_AVERIA", code, v, date, mechanic, b.hours, b.parts);
+  }
+}
+
+}  // namespace schema::muestra

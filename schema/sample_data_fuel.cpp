@@ -1,0 +1,75 @@
+// The sample data set's fuel rows: the tanks and six refuellings.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "schema/sample_data_parts.h"
+
+namespace schema::muestra {
+
+// ---- Tanks: the second is at its minimum.
+void Depositos(TMuestra& m) {
+  TSampleTables& t = m.t;
+  const double tank_minimum = m.tank_minimum;
+  const std::int32_t diesel = m.diesel;
+  m.tank = AddNamed(t, "DepoCombus", "DEPOSITO", "DEPÓSITO PRINCIPAL",
+                               {{"COMBUSTIBLE", diesel},
+                                {"CANTIDAD", 12000.0},
+                                {"PRECIO", 1.25},
+                                {"PRECIO_ORI", 1.25},
+                                {"IMPORTE", 15000.0},
+                                {"IMPORTE_MONEDA", 15000.0}});
+  AddNamed(t, "DepoCombus", "DEPOSITO", "DEPÓSITO RESERVA",
+           {{"COMBUSTIBLE", diesel},
+            {"CANTIDAD", tank_minimum},
+            {"PRECIO", 1.25},
+            {"PRECIO_ORI", 1.25},
+            {"IMPORTE", tank_minimum * 1.25},
+            {"IMPORTE_MONEDA", tank_minimum * 1.25}});
+}
+
+// ---- Refuellings: six, from the main tank, paid by card, 500 km apart.
+void Repostajes(TMuestra& m) {
+  TSampleTables& t = m.t;
+  const auto day = [&m](int offset) { return m.day(offset); };
+  const std::string& diesel_text = m.diesel_text;
+  const std::int32_t diesel = m.diesel;
+  const std::string& card_text = m.card_text;
+  const std::int32_t card = m.card;
+  const std::vector<TPerson>& people = m.people;
+  const TNamed& tank = m.tank;
+  const std::vector<TVehicle>& vehicles = m.vehicles;
+  for (int i = 0; i < 6; ++i) {
+    const TVehicle& v = vehicles[static_cast<std::size_t>(i % 5)];
+    const TPerson& driver = people[static_cast<std::size_t>(i % 5 % 3)];
+    const double litres = 150.0 + 10 * i;
+    const std::int32_t km = v.km - 500 * (i / 5);
+    const double amount = litres * 1.25;
+    t.Append("Combustible", {{"MATRICULA", v.plate.code},
+                             {"S_MATRICULA", v.plate.text},
+                             {"FECHA1", day(-3 - 7 * i)},
+                             {"ORDEN_COMBUS1", std::int32_t{1}},
+                             {"COMBUSTIBLE1", diesel},
+                             {"S_COMBUSTIBLE1", diesel_text},
+                             {"KM_ANTERIOR1", km - 500},
+                             {"KM_ACTUAL1", km},
+                             {"RECORRIDO_1", std::int32_t{500}},
+                             {"CANTIDAD1", litres},
+                             {"PRECIO1", 1.25},
+                             {"IMPORTE1", amount},
+                             {"TOTAL_1", amount},
+                             {"COMBUS_PROPIO1", true},
+                             {"DEPOSITO1", tank.code},
+                             {"S_DEPOSITO1", tank.text},
+                             {"FORMA_PAGO1", card},
+                             {"S_FORMA_PAGO1", card_text},
+                             {"REPOSTADO_POR1", driver.name.code},
+                             {"S_REPOS_POR1", driver.name.text}});
+  }
+}
+
+}  // namespace schema::muestra

@@ -1,0 +1,159 @@
+// The sample data set's warehouse rows: the articles (the fifth below its
+// minimum), three entries, two issues and the returns.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "schema/sample_data_parts.h"
+
+namespace schema::muestra {
+
+// ---- Articles: the fifth is below its minimum.
+void Articulos(TMuestra& m) {
+  TSampleTables& t = m.t;
+  const TRates& rates = m.rates;
+  const auto& suppliers = m.suppliers;
+  const TNamed& filters = m.filters;
+  const TNamed& oils = m.oils;
+  const TNamed& brakes = m.brakes;
+  std::vector<TArticle>& articles = m.articles;
+  struct TArticleSeed {
+    const char* name;
+    const char* reference;
+    int supplier;
+    const TNamed* group;
+    double price, stock, minimum;
+  };
+  for (const TArticleSeed& a :
+       {TArticleSeed{"FILTRO DE ACEITE", "FA-100", 0, &filters, 18.40, 24, 4},
+        TArticleSeed{"FILTRO DE AIRE", "FAI-220", 0, &filters, 42.00, 10, 2},
+        TArticleSeed{"ACEITE MOTOR 10W40 (LITRO)", "AC-1040", 1, &oils, 6.50, 180, 40},
+        TArticleSeed{"PASTILLAS DE FRENO DELANTERAS", "PF-330", 0, &brakes, 96.00, 6, 2},
+        TArticleSeed{"DISCO DE FRENO", "DF-410", 0, &brakes, 135.00, 1, 2}}) {
+    const TNamed& supplier = suppliers[a.supplier];
+    // The stock's value, as the article editor works it out.
+    const TLineMoney value = LineMoney(a.stock, a.price, rates.discount, rates.tax);
+    const TNamed name = AddNamed(t, "StockRep", "ARTICULO", a.name,
+                                 {{"REFERENCIA", std::string(a.reference)},
+                                  {"PROVEEDOR", supplier.code},
+                                  {"S_PROVEEDOR", supplier.text},
+                                  {"GRUPO", a.group->code},
+                                  {"S_GRUPO", a.group->text},
+                                  {"CANTIDAD", a.stock},
+                                  {"PRECIO", a.price},
+                                  {"STOCK_MINIMO", a.minimum},
+                                  {"F_STOCK_MINIMO", true},
+                                  {"TIPO_IMPUESTO", rates.tax_code},
+                                  {"TIPO_DESCUENTO", rates.discount_code},
+                                  {"IMPORTE", value.amount},
+                                  {"DESCUENTO", value.discount},
+                                  {"BASE_IMPONIBLE", value.base},
+                                  {"IMPUESTOS", value.tax},
+                                  {"TOTAL", value.total}});
+    articles.push_back({name, a.reference, &supplier, a.group, a.price});
+    if (a.stock < a.minimum) {
+      t.Append("StockMinRep", {{"ARTICULO", name.text},
+                               {"COD_ARTI", name.code},
+                               {"REFERENCIA", std::string(a.reference)},
+                               {"S_GRUPO", a.group->text},
+                               {"S_PROVEEDOR", supplier.text},
+                               {"CANTIDAD", a.stock},
+                               {"STOCK_MINIMO", a.minimum}});
+    }
+  }
+}
+
+// ---- Warehouse: three entries from the suppliers' delivery notes and
+// two issues of parts to trucks (WarehouseLine: the article, its family
+// under the table's own field names, and the line's money).
+void MovimientosAlmacen(TMuestra& m) {
+  TSampleTables& t = m.t;
+  const auto day = [&m](int offset) { return m.day(offset); };
+  const TRates& rates = m.rates;
+  const std::vector<TPerson>& people = m.people;
+  const std::vector<TVehicle>& vehicles = m.vehicles;
+  const std::vector<TArticle>& articles = m.articles;
+  const auto warehouse_line = [&m](auto&&... args) { return WarehouseLine(m, args...); };
+  struct TEntrySeed {
+    std::size_t article;
+    double quantity;
+    int days_ago;
+    const char* note;
+  };
+  for (const TEntrySeed& e : {TEntrySeed{0, 12, 40, "ALB-2041"}, TEntrySeed{2, 100, 20, "ALB-2077"},
+                              TEntrySeed{4, 2, 10, "ALB-2102"}}) {
+    TRow row = warehouse_line(articles[e.article], e.quantity, e.days_ago, "FAMILIA", "S_FAMILIA");
+    row.push_back({"ALBARAN", std::string(e.note)});
+    t.Append("EntraRep", row);
+  }
+  struct TIssueSeed {
+    std::size_t article;
+    double quantity;
+    std::size_t vehicle;
+    std::size_t mechanic;
+    int days_ago;
+  };
+  for (const TIssueSeed& i : {TIssueSeed{0, 1, 0, 3, 15}, TIssueSeed{2, 8, 1, 4, 7}}) {
+    const TVehicle& v = vehicles[i.vehicle];
+    const TPerson& mechanic = people[i.mechanic];
+    TRow row = warehouse_line(articles[i.article], i.quantity, i.days_ago, "GRUPO_REPU", "S_GRUPO_REPU");
+    for (const auto& field : TRow{{"F_VEHICULO", true},
+                                  {"MATRI_VEHI", v.plate.code},
+                                  {"S_MATRI_VEHI", v.plate.text},
+                                  {"COD_UNIDAD", v.unit},
+                                  {"PERSONAL", mechanic.name.code},
+                                  {"S_PERSONAL", mechanic.name.text}}) {
+      row.push_back(field);
+    }
+    t.Append("SalidaRep", row);
+  }
+  // Returns to the supplier of the first entries' articles (one credited)
+  // and one other return; their rates are percentages.
+  struct TReturnSeed {
+    std::size_t article;
+    double quantity;
+    int days_ago;
+    const char* note;
+    const char* state;
+    const char* credit_note;
+  };
+  for (const TReturnSeed& r : {TReturnSeed{0, 2, 30, "ALB-2041", "Abonado", "AB-311"},
+                               TReturnSeed{2, 5, 12, "ALB-2077", "Pendiente", ""}}) {
+    TRow row = warehouse_line(articles[r.article], r.quantity, r.days_ago, "GRUPO", "S_GRUPO");
+    for (TRow::value_type& field : row) {
+      if (field.first == "FECHA") field.first = "FECHA_DEV";
+      if (field.first == "TIPO_DESCUENTO") field.second = rates.discount;
+      if (field.first == "TIPO_IMPUESTO") field.second = rates.tax;
+    }
+    row.push_back({"ALBARAN", std::string(r.note)});
+    row.push_back({"ESTADO", std::string(r.state)});
+    if (*r.credit_note != '\0') {
+      row.push_back({"DOC_ABONO", std::string(r.credit_note)});
+      row.push_back({"FECHA_ABONO", day(-(r.days_ago - 5))});
+    }
+    t.Append("DevolucionesRep", row);
+  }
+  {
+    const TLineMoney m = LineMoney(4.0, 12.5, 0.0, rates.tax);
+    t.Append("OtrasDevoRep", TRow{{"FECHA_DEV", day(-8)},
+                                  {"ALBARAN", std::string("ALB-9001")},
+                                  {"ESTADO", std::string("Pendiente")},
+                                  {"ARTICULO", std::string("PALET DE MADERA")},
+                                  {"REFERENCIA", std::string("PAL-1200")},
+                                  {"PROVEEDOR", articles[0].supplier->text},
+                                  {"CANTIDAD", 4.0},
+                                  {"PRECIO", 12.5},
+                                  {"IMPORTE", m.amount},
+                                  {"BASE_IMPONIBLE", m.base},
+                                  {"DESCUENTO", m.discount},
+                                  {"TIPO_IMPUESTO", rates.tax_code},
+                                  {"IMPUESTOS", m.tax},
+                                  {"TOTAL", m.total}});
+  }
+}
+
+}  // namespace schema::muestra
