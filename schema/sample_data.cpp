@@ -895,6 +895,7 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
                           {"LOCALIZACION", store.code},
                           {"S_LOCALIZACION", store.text},
                           {"FECHA_ALTA", day(-kSampleOldestDays)},
+                          {"ESTADO_EQUI", std::string("0")},
                           {"HORAS_TRABAJO", e.hours}});
   }
 }

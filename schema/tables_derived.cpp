@@ -291,7 +291,7 @@ void AddDerivedTables(std::vector<TTableDef>& tables) {
   // without its labour money; the lines without their staging fields plus
   // the machine's name.
   {
-    TTableDef histo = Twin(tables, "Equipos1", "HistoEquipos", "TFormDatos1", "", {}, {I("COD_EQUI")});
+    TTableDef histo = Twin(tables, "Equipos1", "HistoEquipos", "TFormDatos1", "", {"FECHA_CREAREG"}, {I("COD_EQUI")});
     histo.data_source = "DsHistoEquipos";
     histo.indexes = {Ix("Orden_MatriVehi", "S_MATRI_VEHI"), Ix("Orden_Matri", "MATRI_EQUI"),
                      Ix("Orden_Equipo", "S_TIPO_EQUI"), Ix("Orden_Codigo", "COD_EQUIPO")};

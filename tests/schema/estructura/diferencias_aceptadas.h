@@ -74,7 +74,6 @@ inline const std::vector<TDiferenciaAceptada>& DiferenciasAceptadas() {
       {"MarcasEqui", "index Orden_Marca(MARCA) only upgraded", "the index of step 2; none fresh"},
       {"DatosEpi", "index Orden_Equipo(S_EQUIPO;FECHAENTREGA) only upgraded", "the index of step 5; none fresh"},
       {"DatosControles", "field S_EMPRE_SERV size 40 vs 30", "step 6 adds 40; fresh tables have 30"},
-      {"Equipos1", "field FECHA_CREAREG only upgraded", "step 29 adds it; fresh tables lack it"},
       {"Equipos1", "field S_MATRI_VEHI size 20 vs 12", "step 29 widens the plate; fresh tables keep 12"},
       {"HistoDatosEpi", "index Orden_Equipo(S_EQUIPO;FECHAENTREGA) only upgraded", kClaves},
       {"HistoDatosEpi", "index Orden_Equipo(S_EQUIPO) only fresh", kClaves},
@@ -196,12 +195,6 @@ inline const std::vector<TDiferenciaAceptada>& DiferenciasAceptadas() {
         "Orden_LocaVehi(S_LOCALIZACION)"}) {
     a.push_back({"HistoMatriculas", Guardar("index " + std::string(indice) + " only upgraded"),
                  "one of the fourteen indexes of step 5; fresh tables have four"});
-  }
-  for (const char* indice : {"Orden_Empre(S_EMPRESA;MATRI_EQUI)", "Orden_Fecha(FECHA_ALTA;MATRI_EQUI)",
-                             "Orden_Loca(S_LOCALIZACION;MATRI_EQUI)", "Orden_Marca(S_MARCA_EQUI)",
-                             "Orden_Modelo(S_MODELO_EQUI)"}) {
-    a.push_back({"Equipos1", Guardar("index " + std::string(indice) + " only upgraded"),
-                 "an index of step 30; fresh tables lack it"});
   }
   for (const char* indice : {"Orden_Cargo(S_CARGO;S_PERSONAL;FECHAENTREGA)", "Orden_Empre(S_EMPRESA;S_PERSONAL;FECHAENTREGA)",
                              "Orden_Personal(S_PERSONAL;FECHAENTREGA)"}) {
