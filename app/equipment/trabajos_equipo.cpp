@@ -27,7 +27,7 @@ struct TEslabon {
 std::vector<TEslabon> Cadena(const calc::CalcContext& ctx, int equipo) {
   std::vector<TEslabon> c;
   TConsulta q(ctx, TBase::Principal,
-              {"Select Codigo, Horas_Anterior, Horas_Actual Into Memory BdTabla from TrabajosEqui",
+              {"Select Codigo, Horas_Anterior, Horas_Actual, Fecha_Ini Into Memory BdTabla from TrabajosEqui",
                "Where Cod_Equipo = :Equi", "Order By Fecha_Ini, Codigo"});
   q.Param("Equi").SetAsInteger(equipo);
   for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
@@ -76,7 +76,7 @@ const calc::TConjuntoHistorico& ConjuntoTrabajos() {
 
 double HorasAnterioresEquipo(const calc::CalcContext& ctx, int equipo, const QDate& fecha) {
   TConsulta q(ctx, TBase::Principal,
-              {"Select Horas_Actual Into Memory BdTablaHoras from TrabajosEqui",
+              {"Select Horas_Actual, Fecha_Ini, Codigo Into Memory BdTablaHoras from TrabajosEqui",
                "Where Cod_Equipo = :Equi and Fecha_Ini <= '" + common::FechaSql(fecha).toStdString() + "'",
                "Order By Fecha_Ini, Codigo"});
   q.Param("Equi").SetAsInteger(equipo);
@@ -183,7 +183,7 @@ void TEditorTrabajo::Eliminar() {
 }
 
 int MoverTrabajosAHistorico(const calc::CalcContext& ctx, const TMoverTrabajos& m,
-                            const std::function<void(int trabajo)>& tras_copiar) {
+                            const std::function<void(int equipo)>& tras_seleccionar) {
   std::vector<int> equipos;
   if (m.Uno) {
     equipos.push_back(m.Equipo);
@@ -202,7 +202,6 @@ int MoverTrabajosAHistorico(const calc::CalcContext& ctx, const TMoverTrabajos& 
     for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) equipos.push_back(calc::Entero(r.Fields(0)));
   }
   calc::THistoryMover mover(ctx, ConjuntoTrabajos());
-  if (tras_copiar) mover.TrasCopiar = tras_copiar;
   int movidos = 0;
   for (int equipo : equipos) {
     {
@@ -213,7 +212,14 @@ int MoverTrabajosAHistorico(const calc::CalcContext& ctx, const TMoverTrabajos& 
     std::string condicion = " Where Cod_Equipo = " + std::to_string(equipo);
     if (m.Desde.isValid()) condicion += " and Fecha_Ini >= '" + common::FechaSql(m.Desde).toStdString() + "'";
     if (m.Hasta.isValid()) condicion += " and Fecha_Ini <= '" + common::FechaSql(m.Hasta).toStdString() + "'";
-    movidos += mover.MoverAHistorico(condicion);
+    // The selection is taken once: a work posted afterwards stays live.
+    std::vector<int> trabajos;
+    {
+      TConsulta q(ctx, TBase::Principal, {"Select Codigo Into Memory DbTrabajosEqui from TrabajosEqui" + condicion});
+      for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) trabajos.push_back(calc::Entero(r.Fields(0)));
+    }
+    if (tras_seleccionar) tras_seleccionar(equipo);
+    for (int trabajo : trabajos) movidos += mover.MoverAHistorico(" Where Codigo = " + std::to_string(trabajo));
   }
   return movidos;
 }

@@ -67,7 +67,9 @@ class TEditorTrabajo {
 // The works move: "Equipo Seleccionado" (uno, the machine `equipo`) or
 // "Todos los Equipos" (the machines the saved filter selects, the current
 // machine's company first), works within the dates (invalid: no limit).
-// Every selected machine is archived in HistoEquipos. The works moved.
+// Every selected machine is archived in HistoEquipos; its works in range
+// are selected once (`tras_seleccionar` runs right after, for tests) and
+// each moves in a transaction of its own. The works moved.
 struct TMoverTrabajos {
   bool Uno = true;
   int Equipo = 0;
@@ -76,6 +78,6 @@ struct TMoverTrabajos {
   QDate Desde, Hasta;
 };
 int MoverTrabajosAHistorico(const calc::CalcContext& ctx, const TMoverTrabajos& m,
-                            const std::function<void(int trabajo)>& tras_copiar = {});
+                            const std::function<void(int equipo)>& tras_seleccionar = {});
 
 }  // namespace equipos
