@@ -270,7 +270,9 @@ void AddEquipmentTables(std::vector<TTableDef>& tables) {
   tables.push_back({
       .name = "QMttoPdteEqui",
       .data_module = "TFormDatos1",
-      .fields = {Codigo(), I("COD_EQUIPO"), I("COD_MANTTO"), S("S_EQUIPO", 15), S("S_TAREA", 40), Prueba()},
+      .fields = {Codigo(), I("COD_EQUIPO"), I("COD_MANTTO"), S("S_EQUIPO", 15), S("S_TAREA", 40), Prueba(), I("TAREA"),
+                 S("ESTADO", 20)},
+      .indexes = {Ix("Orden_Estado", "ESTADO")},
   });
 }
 

@@ -60,8 +60,6 @@ inline const std::vector<TDiferenciaAceptada>& DiferenciasAceptadas() {
       {"HistoRepExtEqui", "index Orden_Fecha(FECHA_INI) only upgraded", "the last step's index; none fresh"},
       {"Matriculas", "field MATRICULA size 20 vs 12", "step 18 widens the plate; fresh tables keep 12"},
       {"ProxMantto", "field TAREA size 40 vs 50", "the version 0 step adds TAREA 40; fresh tables have 50"},
-      {"QMttoPdteEqui", "field ESTADO only upgraded", "step 6 names the hours ESTADO again; fresh tables lack it"},
-      {"QMttoPdteEqui", "index Orden_Estado(ESTADO) only upgraded", "the index of step 7 over that field"},
       {"Ruedas", "field MARCA_NEU only upgraded", "the tyre brand's code step 34 keeps; fresh tables keep the text"},
       {"Ruedas", "index Orden_Loca(S_LOCALIZACION_1) only upgraded", "the index of step 38; none fresh"},
       {"RepuAverias", "index Orden_Fecha(FECHA) only upgraded", "the indexes of step 17; fresh tables have none"},

@@ -72,7 +72,7 @@ TEST_F(EstructuraTablasTest, ProofTablesReachTheirTargetsWithTheListedDifference
   Anadir(datos, "Multas", "MATRICULA=7 NIF=12345678Z EXPEDIENTE=E-1");
   // QMttoPdteEqui at 1: COD_EQUI, EQUIPO and ESTADO.
   Reestructurar(datos, "QMttoPdteEqui",
-                "--drop fPrueba --drop COD_MANTTO --rename COD_EQUIPO:COD_EQUI --add EQUIPO:string:40 "
+                "--drop-index Orden_Estado --drop ESTADO --drop fPrueba --drop COD_MANTTO --rename COD_EQUIPO:COD_EQUI --add EQUIPO:string:40 "
                 "--add ESTADO:string:20 --user-version 1");
   Anadir(datos, "QMttoPdteEqui", "COD_EQUI=5 S_TAREA=Engrase ESTADO=Pendiente");
   Escribir(datos + "/x.bck", "archivo");
