@@ -3,6 +3,7 @@
 // stays.
 #include <stdexcept>
 
+#include "app/calc/renombrar.h"
 #include "app/equipment/intervalos_equipo.h"
 #include "tests/app/equipment/equipos_fixture.h"
 
@@ -114,6 +115,16 @@ TEST_F(IntervalosEquipoTest, BorrarUnModeloBorraTodosSusIntervalos) {
   AnadirIntervalo(ctx(), e1_, filtros);
   EXPECT_EQ(BorrarIntervalosModelo(ctx(), fbe_), 4);
   EXPECT_EQ(Contar("IntervalosEqui"), 0);
+}
+
+TEST_F(IntervalosEquipoTest, RenombrarLaMarcaLlegaAEquiposIntervalosYPendientes) {
+  AnadirIntervalo(ctx(), e1_, Engrase(3, 250, 2));
+  calc::RenombrarValorEnTablas(ctx(), QStringLiteral("TOYOTA MH"), QStringLiteral("TOYOTA"), "MarcaEqui");
+  const std::vector<std::string> dos = {"TOYOTA MH", "TOYOTA MH"};
+  EXPECT_EQ(Textos("Equipos1", "S_MARCA_EQUI", " Where Marca_Equi = " + Cod(toyota_)), dos);
+  EXPECT_EQ(Textos("IntervalosEqui", "S_MARCA"), dos);
+  EXPECT_EQ(Textos("QManttoEqui", "S_MARCA_EQUI"), dos);
+  EXPECT_EQ(Textos("Equipos1", "S_MARCA_EQUI", " Where Codigo = " + Cod(e3_)), std::vector<std::string>{"HIMOINSA"});
 }
 
 }  // namespace
