@@ -38,6 +38,17 @@ void GuardarFiltroEquipos(const QString& config_ini, const TFiltroEquipos& f);
 // "Eliminar Filtro": every criterion unset (state -1), saved.
 TFiltroEquipos EliminarFiltroEquipos(const QString& config_ini);
 
+// The archived machines' filter (HistoEquipos, the main window's "Filtrar
+// Histórico de Equipos"): its own criteria in section "HistoEquipos", the
+// company under CodEmpresa, the other keys as above; states 0..2 only (a
+// saved 3 reads as none). Its filter text is TextoFiltroEquipos's, over
+// the same fields of HistoEquipos; "Eliminar Filtro" saves every criterion
+// unset.
+inline constexpr const char* kSeccionFiltroHistoEquipos = "HistoEquipos";
+TFiltroEquipos LeerFiltroHistoEquipos(const QString& config_ini);
+void GuardarFiltroHistoEquipos(const QString& config_ini, const TFiltroEquipos& f);
+TFiltroEquipos EliminarFiltroHistoEquipos(const QString& config_ini);
+
 // The filter dialog ("Criterios de filtrado") over a copy of the criteria:
 // a pick changes the copy only; Aceptar saves it and hands it to the
 // caller, Cancel drops it (the saved and applied filter stay as they were).

@@ -106,5 +106,29 @@ TEST_F(FiltroEquiposTest, CancelarNoCambiaNadaYLasFechasSolasNoSonFiltroAplicado
   EXPECT_TRUE(fechas.Criterios().SEstado.isEmpty());
 }
 
+TEST_F(FiltroEquiposTest, ElFiltroDelHistoricoTieneSuSeccionYSoloTresEstados) {
+  const int ha = Insertar("HistoEquipos", {{"MATRI_EQUI", engine::TValue("A")}, {"ESTADO_EQUI", engine::TValue("0")},
+                                           {"EMPRESA", engine::TValue(2)}});
+  Insertar("HistoEquipos", {{"MATRI_EQUI", engine::TValue("B")}, {"ESTADO_EQUI", engine::TValue("1")}});
+  EXPECT_EQ(LeerFiltroHistoEquipos(ini_).Estado, -1);  // nothing saved: no criterion
+  TFiltroEquipos f;
+  f.Empresa = 2;
+  f.Estado = 3;  // not one of the archive's items
+  GuardarFiltroHistoEquipos(ini_, f);
+  const TFiltroEquipos leido = LeerFiltroHistoEquipos(ini_);
+  EXPECT_EQ(leido.Empresa, 2);
+  EXPECT_EQ(leido.Estado, -1);
+  {
+    const platform::TIniFile ini(ini_);
+    EXPECT_EQ(ini.ReadString("HistoEquipos", "CodEmpresa", ""), QStringLiteral("2"));
+    EXPECT_FALSE(ini.ValueExists("EquiposVehi", "FiltroEmpresa"));
+  }
+  const QString texto = TextoFiltroEquipos(leido);
+  EXPECT_EQ(Textos("HistoEquipos", "MATRI_EQUI", " Where " + texto.toStdString()), std::vector<std::string>{"A"});
+  EXPECT_EQ(Num("HistoEquipos", ha, "EMPRESA"), 2.0);
+  EXPECT_FALSE(FiltroAplicado(EliminarFiltroHistoEquipos(ini_)));
+  EXPECT_EQ(LeerFiltroHistoEquipos(ini_).Empresa, 0);
+}
+
 }  // namespace
 }  // namespace equipos::testing
