@@ -47,9 +47,11 @@ void EscribirLecturas(const calc::CalcContext& ctx, int trabajo, double anterior
   u.Ejecutar();
 }
 
-// Rebases every work from position `desde` on the one before it.
-double Rebasar(const calc::CalcContext& ctx, std::vector<TEslabon>& c, std::size_t desde) {
+// Rebases every work from position `desde` on the one before it, but the
+// work `fijo` (an edited work keeps what was typed).
+double Rebasar(const calc::CalcContext& ctx, std::vector<TEslabon>& c, std::size_t desde, int fijo = 0) {
   for (std::size_t i = std::max<std::size_t>(desde, 1); i < c.size(); ++i) {
+    if (c[i].codigo == fijo) continue;
     const double trabajadas = c[i].actual - c[i].anterior;
     c[i].anterior = c[i - 1].actual;
     c[i].actual = c[i].anterior + trabajadas;
@@ -87,7 +89,12 @@ double HorasAnterioresEquipo(const calc::CalcContext& ctx, int equipo, const QDa
 }
 
 TEditorTrabajo::TEditorTrabajo(const calc::CalcContext& ctx, int equipo) : ctx_(ctx), equipo_(equipo) {
-  d_.Fecha = ctx_.Hoy();
+  CambiarFecha(ctx_.Hoy());
+}
+
+void TEditorTrabajo::CambiarFecha(const QDate& fecha) {
+  d_.Fecha = fecha;
+  if (trabajo_ != 0) return;
   d_.Anterior = HorasAnterioresEquipo(ctx_, equipo_, d_.Fecha);
   if (d_.Anterior <= 0) {
     TConsulta q(ctx_, TBase::Principal, {"Select Horas_Trabajo From Equipos1", "Where Codigo = :Equi"});
@@ -108,17 +115,37 @@ TEditorTrabajo::TEditorTrabajo(const calc::CalcContext& ctx, int equipo, int tra
   d_.Notas = calc::Texto(t.Campo("NOTAS"));
 }
 
-void TEditorTrabajo::Encadenar(int pivote, bool rebasar_pivote) {
+void TEditorTrabajo::Encadenar(int pivote, bool rebasar_pivote, int anterior_previo) {
   std::vector<TEslabon> c = Cadena(ctx_, equipo_);
-  std::size_t i = 0;
-  while (i < c.size() && c[i].codigo != pivote) ++i;
-  const double ultima = Rebasar(ctx_, c, rebasar_pivote ? i : i + 1);
+  const auto posicion = [&c](int codigo) {
+    std::size_t i = 0;
+    while (i < c.size() && c[i].codigo != codigo) ++i;
+    return i;
+  };
+  const std::size_t i = posicion(pivote);
+  double ultima = 0;
+  if (rebasar_pivote) {
+    ultima = Rebasar(ctx_, c, i);
+  } else {
+    // An edited work that moved in the chain: the works from its former
+    // place on follow too.
+    const std::size_t antes = anterior_previo != 0 ? posicion(anterior_previo) + 1 : 0;
+    ultima = Rebasar(ctx_, c, std::min(antes, i + 1), pivote);
+  }
   if (ultima > 0) calc::ActualizarHorasEquipo(ctx_, equipo_, ultima);
 }
 
 int TEditorTrabajo::Aceptar() {
   const bool nuevo = trabajo_ == 0;
   calc::TUnidadTrabajo uow(ctx_);
+  // The work before this one in the chain as it stands (an edit may move it).
+  int anterior_previo = 0;
+  if (!nuevo) {
+    for (const TEslabon& e : Cadena(ctx_, equipo_)) {
+      if (e.codigo == trabajo_) break;
+      anterior_previo = e.codigo;
+    }
+  }
   calc::TTabla equipo(ctx_, TBase::Principal, "Equipos1");
   if (!equipo->Locate("CODIGO", engine::TValue(equipo_))) throw std::runtime_error("El equipo no existe");
   calc::TTabla t(ctx_, TBase::Principal, "TrabajosEqui");
@@ -147,7 +174,7 @@ int TEditorTrabajo::Aceptar() {
   t.Campo("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
   t->Post();
   const int codigo = calc::Entero(t.Campo("CODIGO"));
-  Encadenar(codigo, nuevo);
+  Encadenar(codigo, nuevo, anterior_previo);
   // The machine's own plan: every machine, whatever the saved filter.
   calc::CalcularProxManttoEquipo(ctx_, equipo_, true, app::shell::TFiltroEquipos{});
   if (TrasEncadenar) TrasEncadenar();

@@ -6,7 +6,8 @@
 // then CODIGO, whatever a grid shows: each work's reading before is the
 // previous work's reading after. Saving or deleting a work re-chains:
 //   - an added work is rebased on the previous work (its hours worked kept);
-//   - an edited work keeps what was typed, the later works are rebased;
+//   - an edited work keeps what was typed, the later works are rebased
+//     (from its former place when its date moved it);
 //   - after a deletion the works after the gap are rebased.
 // Then the machine's hours (Equipos1.HORAS_TRABAJO) are raised to the last
 // reading of the chain (never lowered) and, for an add or an edit, its next
@@ -46,6 +47,8 @@ class TEditorTrabajo {
   TEditorTrabajo(const calc::CalcContext& ctx, int equipo, int trabajo);
 
   TDatosTrabajo& Datos() { return d_; }
+  // The start date; adding, the reading before is proposed again for it.
+  void CambiarFecha(const QDate& fecha);
   int Trabajo() const { return trabajo_; }
 
   // Saves and re-chains; the work's code.
@@ -57,7 +60,7 @@ class TEditorTrabajo {
   std::function<void()> TrasEncadenar;
 
  private:
-  void Encadenar(int pivote, bool rebasar_pivote);
+  void Encadenar(int pivote, bool rebasar_pivote, int anterior_previo);
   const calc::CalcContext& ctx_;
   int equipo_ = 0;
   int trabajo_ = 0;

@@ -15,7 +15,7 @@ class TrabajosEquipoTest : public EquiposTest {
   }
   int Trabajo(const QDate& fecha, double actual) {
     TEditorTrabajo t(ctx(), e1_);
-    t.Datos().Fecha = fecha;
+    t.CambiarFecha(fecha);
     t.Datos().Actual = actual;
     return t.Aceptar();
   }
@@ -37,9 +37,8 @@ TEST_F(TrabajosEquipoTest, LaCadenaSigueLasLecturasYSubeLasHorasDelEquipo) {
   EXPECT_DOUBLE_EQ(Num("Equipos1", e1_, "HORAS_TRABAJO"), 260.0);
 
   TEditorTrabajo segundo(ctx(), e1_);
-  segundo.Datos().Fecha = QDate(2024, 1, 20);
-  EXPECT_DOUBLE_EQ(HorasAnterioresEquipo(ctx(), e1_, QDate(2024, 1, 20)), 260.0);
-  segundo.Datos().Anterior = 260;
+  segundo.CambiarFecha(QDate(2024, 1, 20));
+  EXPECT_DOUBLE_EQ(segundo.Datos().Anterior, 260.0);
   segundo.Datos().Actual = 300;
   const int t2 = segundo.Aceptar();
   EXPECT_DOUBLE_EQ(Num("Equipos1", e1_, "HORAS_TRABAJO"), 300.0);
@@ -78,6 +77,19 @@ TEST_F(TrabajosEquipoTest, UnTrabajoIntercaladoSeRebasaYBorrarCierraElHueco) {
   // Deleting the first leaves the next as it is.
   TEditorTrabajo(ctx(), e1_, t1).Eliminar();
   Lecturas(t3, 260, 300);
+}
+
+TEST_F(TrabajosEquipoTest, UnTrabajoQueCambiaDeFechaArrastraLaCadenaDesdeSuSitioAnterior) {
+  const int t1 = Trabajo(QDate(2024, 1, 10), 260);  // 250 -> 260
+  const int t2 = Trabajo(QDate(2024, 1, 20), 300);  // 260 -> 300
+  const int t3 = Trabajo(QDate(2024, 1, 30), 310);  // 300 -> 310
+  // The second moves after the third: the third now follows the first.
+  TEditorTrabajo edicion(ctx(), e1_, t2);
+  edicion.Datos().Fecha = QDate(2024, 2, 5);
+  edicion.Aceptar();
+  Lecturas(t1, 250, 260);
+  Lecturas(t3, 260, 270);
+  Lecturas(t2, 260, 300);  // the edited work keeps what was typed
 }
 
 TEST_F(TrabajosEquipoTest, UnFalloAlAceptarDejaLaCadenaComoEstaba) {
