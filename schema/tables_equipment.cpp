@@ -75,7 +75,7 @@ void AddEquipmentTables(std::vector<TTableDef>& tables) {
                  I("TIPO_EQUI"), S("S_TIPO_EQUI", 40), I("MARCA_EQUI"), I("MODELO_EQUI"), S("S_MARCA_EQUI", 20),
                  S("S_MODELO_EQUI", 20), I("EMPRESA"), S("S_EMPRESA", 30), I("LOCALIZACION"), S("S_LOCALIZACION", 40),
                  S("ESTADO_EQUI", 1), D("FECHA_ALTA"), F("HORAS_TRABAJO").Format("###,###,##0.00"), I("MATRI_VEHI"),
-                 S("S_MATRI_VEHI", 12), S("COD_UNIDAD_VEHI", 10), I("I_ESTADO_VEHI"), B("USA_COMBUS"), M("DATOS_TEC"),
+                 S("S_MATRI_VEHI", 20), S("COD_UNIDAD_VEHI", 10), I("I_ESTADO_VEHI"), B("USA_COMBUS"), M("DATOS_TEC"),
                  M("NOTAS"), Prueba(), D("FECHA_CREAREG")},
       .indexes = {Ix("Orden_MatriE", "MATRI_EQUI"), Ix("Orden_Codigo", "COD_EQUIPO"), Ix("Orden_Equipo", "S_TIPO_EQUI"),
                   Ix("Orden_Horas", "HORAS_TRABAJO"), Ix("Orden_MatriV", "S_MATRI_VEHI"),

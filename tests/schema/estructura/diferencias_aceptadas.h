@@ -72,7 +72,6 @@ inline const std::vector<TDiferenciaAceptada>& DiferenciasAceptadas() {
       {"MarcasEqui", "index Orden_Marca(MARCA) only upgraded", "the index of step 2; none fresh"},
       {"DatosEpi", "index Orden_Equipo(S_EQUIPO;FECHAENTREGA) only upgraded", "the index of step 5; none fresh"},
       {"DatosControles", "field S_EMPRE_SERV size 40 vs 30", "step 6 adds 40; fresh tables have 30"},
-      {"Equipos1", "field S_MATRI_VEHI size 20 vs 12", "step 29 widens the plate; fresh tables keep 12"},
       {"HistoDatosEpi", "index Orden_Equipo(S_EQUIPO;FECHAENTREGA) only upgraded", kClaves},
       {"HistoDatosEpi", "index Orden_Equipo(S_EQUIPO) only fresh", kClaves},
       {"ManttoEquipos", "field OPERARIOS only upgraded", "step 16 adds it; fresh tables lack it"},
