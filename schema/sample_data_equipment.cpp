@@ -41,6 +41,7 @@ void Equipos(TMuestra& m) {
                           {"LOCALIZACION", store.code},
                           {"S_LOCALIZACION", store.text},
                           {"FECHA_ALTA", day(-kSampleOldestDays)},
+                          {"ESTADO_EQUI", std::string("0")},
                           {"HORAS_TRABAJO", e.hours}});
   }
 }

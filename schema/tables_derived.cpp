@@ -291,8 +291,12 @@ void AddDerivedTables(std::vector<TTableDef>& tables) {
   // without its labour money; the lines without their staging fields plus
   // the machine's name.
   {
-    TTableDef histo = Twin(tables, "Equipos1", "HistoEquipos", "TFormDatos1", "", {}, {I("COD_EQUI")});
+    TTableDef histo = Twin(tables, "Equipos1", "HistoEquipos", "TFormDatos1", "", {"FECHA_CREAREG"}, {I("COD_EQUI")});
     histo.data_source = "DsHistoEquipos";
+    // The archive keeps the carrier's plate at its former width.
+    for (TFieldDef& campo : histo.fields) {
+      if (campo.name == "S_MATRI_VEHI") campo.size = 12;
+    }
     histo.indexes = {Ix("Orden_MatriVehi", "S_MATRI_VEHI"), Ix("Orden_Matri", "MATRI_EQUI"),
                      Ix("Orden_Equipo", "S_TIPO_EQUI"), Ix("Orden_Codigo", "COD_EQUIPO")};
     derived.push_back(histo);

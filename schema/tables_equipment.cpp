@@ -75,10 +75,13 @@ void AddEquipmentTables(std::vector<TTableDef>& tables) {
                  I("TIPO_EQUI"), S("S_TIPO_EQUI", 40), I("MARCA_EQUI"), I("MODELO_EQUI"), S("S_MARCA_EQUI", 20),
                  S("S_MODELO_EQUI", 20), I("EMPRESA"), S("S_EMPRESA", 30), I("LOCALIZACION"), S("S_LOCALIZACION", 40),
                  S("ESTADO_EQUI", 1), D("FECHA_ALTA"), F("HORAS_TRABAJO").Format("###,###,##0.00"), I("MATRI_VEHI"),
-                 S("S_MATRI_VEHI", 12), S("COD_UNIDAD_VEHI", 10), I("I_ESTADO_VEHI"), B("USA_COMBUS"), M("DATOS_TEC"),
-                 M("NOTAS"), Prueba()},
+                 S("S_MATRI_VEHI", 20), S("COD_UNIDAD_VEHI", 10), I("I_ESTADO_VEHI"), B("USA_COMBUS"), M("DATOS_TEC"),
+                 M("NOTAS"), Prueba(), D("FECHA_CREAREG")},
       .indexes = {Ix("Orden_MatriE", "MATRI_EQUI"), Ix("Orden_Codigo", "COD_EQUIPO"), Ix("Orden_Equipo", "S_TIPO_EQUI"),
-                  Ix("Orden_Horas", "HORAS_TRABAJO"), Ix("Orden_MatriV", "S_MATRI_VEHI")},
+                  Ix("Orden_Horas", "HORAS_TRABAJO"), Ix("Orden_MatriV", "S_MATRI_VEHI"),
+                  Ix("Orden_Empre", "S_EMPRESA;MATRI_EQUI"), Ix("Orden_Marca", "S_MARCA_EQUI"),
+                  Ix("Orden_Modelo", "S_MODELO_EQUI"), Ix("Orden_Fecha", "FECHA_ALTA;MATRI_EQUI"),
+                  Ix("Orden_Loca", "S_LOCALIZACION;MATRI_EQUI")},
   });
 
   tables.push_back({
@@ -267,7 +270,9 @@ void AddEquipmentTables(std::vector<TTableDef>& tables) {
   tables.push_back({
       .name = "QMttoPdteEqui",
       .data_module = "TFormDatos1",
-      .fields = {Codigo(), I("COD_EQUIPO"), I("COD_MANTTO"), S("S_EQUIPO", 15), S("S_TAREA", 40), Prueba()},
+      .fields = {Codigo(), I("COD_EQUIPO"), I("COD_MANTTO"), S("S_EQUIPO", 15), S("S_TAREA", 40), Prueba(), I("TAREA"),
+                 S("ESTADO", 20)},
+      .indexes = {Ix("Orden_Estado", "ESTADO")},
   });
 }
 

@@ -47,13 +47,19 @@ std::string CondicionEquipos(const app::shell::TFiltroEquipos& filtro, int codig
   std::string condicion;
   AnadirNumero(condicion, "Codigo", codigo);
   AnadirNumero(condicion, "Empresa", filtro.Empresa);
-  AnadirEstado(condicion, "Estado_Equi", filtro.Estado, false);
+  if (const std::string estado = CondicionEstadoEquipo(filtro.Estado); !estado.empty()) Anadir(condicion, estado);
   if (!completo) return condicion;
   AnadirNumero(condicion, "Tipo_Equi", filtro.Tipo);
   AnadirNumero(condicion, "Marca_Equi", filtro.Marca);
   AnadirNumero(condicion, "Modelo_Equi", filtro.Modelo);
   AnadirNumero(condicion, "Localizacion", filtro.Localizacion);
   return condicion;
+}
+
+std::string CondicionEstadoEquipo(int estado, const std::string& columna) {
+  if (estado >= 0 && estado <= 2) return columna + " = '" + std::to_string(estado) + "'";
+  if (estado == 3) return "(" + columna + " = '0' or " + columna + " = '1')";
+  return {};
 }
 
 }  // namespace calc

@@ -26,5 +26,9 @@ struct TColumnasVehiculo {
 std::string CondicionVehiculos(const app::shell::TFiltroVehiculos& filtro, int codigo = 0,
                                const TColumnasVehiculo& columnas = {});
 std::string CondicionEquipos(const app::shell::TFiltroEquipos& filtro, int codigo = 0, bool completo = true);
+// The machine-state criterion every selection fed by the saved equipment
+// filter shares: 0..2 that state, 3 "En Servicio y Taller" (states "0" or
+// "1"), anything else none (""). `columna` names the state field.
+std::string CondicionEstadoEquipo(int estado, const std::string& columna = "Estado_Equi");
 
 }  // namespace calc

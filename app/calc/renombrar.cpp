@@ -107,7 +107,7 @@ const TLista& Listas() {
       {"MarcaEqui",
        {{"CaducaEqui", "Marca_Equi"}, {"HistoAverEqui", "S_Marca_Equi"}, {"HistoSaleRep", "Marca_Matri"},
         {"IntervalosEqui", "S_Marca"}, {"QManttoEqui", "S_Marca_Equi"}, {"SaleCombus", "S_Marca"},
-        {"SalidaRep", "Marca_Matri"}}},
+        {"SalidaRep", "Marca_Matri"}, {"Equipos1", "S_Marca_Equi"}}},
       {"ModeloEqui",
        {{"CaducaEqui", "Modelo_Equi"}, {"HistoAverEqui", "S_Modelo_Equi"}, {"HistoSaleRep", "Modelo_Matri"},
         {"IntervalosEqui", "S_Modelo"}, {"QManttoEqui", "S_Modelo_Equi"}, {"SaleCombus", "S_Modelo"},

@@ -1,5 +1,6 @@
 #include "app/lists/filtros_listas.h"
 
+#include "app/calc/filtros_calc.h"
 #include "app/lists/texto_filtro.h"
 #include "app/lists/texto_q.h"
 #include "app/shell/estado_programa.h"
@@ -190,8 +191,7 @@ QString FiltroEquipos(int empresa, int estado, int tipo, int marca, int modelo, 
                       const QDate& desde, const QDate& hasta) {
   F t;
   t.Clave(Q("Empresa = "), empresa);
-  if (estado >= 0 && estado <= 2) t.Condicion(QStringLiteral("Estado_Equi = '%1'").arg(estado));
-  if (estado == 3) t.Condicion(Q("(Estado_Equi = '0' or Estado_Equi = '1')"));
+  if (const std::string e = calc::CondicionEstadoEquipo(estado); !e.empty()) t.Condicion(QString::fromStdString(e));
   t.Clave(Q("Tipo_Equi = "), tipo)
       .Clave(Q("Marca_Equi = "), marca)
       .Clave(Q("Modelo_Equi = "), modelo)

@@ -1,6 +1,7 @@
 #include "app/lists/preparar_listas.h"
 
 #include "app/lists/filtros_listas.h"
+#include "app/calc/filtros_calc.h"
 #include "app/lists/texto_filtro.h"
 #include "app/lists/texto_q.h"
 #include "engine/sql/datasets/engine_query.h"
@@ -54,7 +55,7 @@ F WhereUnidad(const TCondicionesUnidad& c, const TColumnasUnidad& columnas, bool
 // The equipment lists name the state before the company in the work-hours
 // list, after it in the others.
 QString WhereEquipos(const TCriteriosEquipos& c, bool estadoPrimero = false) {
-  const QString estado = c.Estado >= 0 ? QStringLiteral("Estado_Equi = '%1'").arg(c.Estado) : QString();
+  const QString estado = QString::fromStdString(calc::CondicionEstadoEquipo(c.Estado));
   return WhereUnidad({c.SoloUno, c.Equipo, c.Empresa, estado, c.Tipo, c.Marca, c.Modelo, c.Localizacion},
                      {"Tipo_Equi = ", "Marca_Equi = ", "Modelo_Equi = "}, estadoPrimero)
       .Desde(Q("Fecha_Alta"), c.AltaDesde)

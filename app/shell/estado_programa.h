@@ -40,11 +40,14 @@ struct TFiltroVehiculos {
 // The equipment-list filter kept in DatosLocales\Config.ini.
 struct TFiltroEquipos {
   int Empresa = 0;
-  int Estado = -1;  // -1 none, else one state
+  int Estado = -1;  // -1 none, 0..2 one state, 3 states "0" and "1"
   int Tipo = 0;
   int Marca = 0;
   int Modelo = 0;
   int Localizacion = 0;
+  QString SEstado;  // the state's caption, shown in the page's hint
+  QDate FechaDel;   // registration dates (FECHA_ALTA) from and to; invalid: none
+  QDate FechaAl;
 };
 
 // The saved personnel filter.

@@ -25,15 +25,20 @@ TFiltroVehiculos LeerFiltroVehiculos(const QString& config_ini, const QString& s
 
 TFiltroEquipos LeerFiltroEquipos(const QString& config_ini) {
   TFiltroEquipos f;
+  f.Estado = 0;
   if (!QFileInfo::exists(config_ini)) return f;
   const platform::TIniFile ini(config_ini);
   const QString s = "EquiposVehi";
   f.Empresa = ini.ReadInteger(s, "FiltroEmpresa", 0);
-  f.Estado = ini.ReadInteger(s, "EstadoEqui", -1);
+  // A workstation that never filtered lists the machines in service.
+  f.Estado = ini.ReadInteger(s, "EstadoEqui", 0);
+  f.SEstado = ini.ReadString(s, "SEstadoEqui", QString());
   f.Tipo = ini.ReadInteger(s, "TipoEqui", 0);
   f.Marca = ini.ReadInteger(s, "Marca", 0);
   f.Modelo = ini.ReadInteger(s, "Modelo", 0);
   f.Localizacion = ini.ReadInteger(s, "Localizacion", 0);
+  f.FechaDel = ini.ReadDate(s, "FechaDel", QDate());
+  f.FechaAl = ini.ReadDate(s, "FechaAl", QDate());
   return f;
 }
 

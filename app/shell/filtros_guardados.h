@@ -2,8 +2,10 @@
 // the vehicle filter in section "FiltroMatri" (CodEmpresa, EstadoVehi,
 // SEstadoVehi, TipoVehi, Marca, Modelo, Localizacion, FechaMatricula, FechaAlta) and
 // the equipment filter in section "EquiposVehi" (FiltroEmpresa, EstadoEqui,
-// TipoEqui, Marca, Modelo, Localizacion). A missing key reads as "not
-// set": 0, state -1, no date.
+// SEstadoEqui, TipoEqui, Marca, Modelo, Localizacion, FechaDel, FechaAl). A
+// missing key reads as "not set": 0, state -1, no date; but a missing
+// EstadoEqui reads 0 (a workstation that never filtered lists the machines
+// in service).
 #pragma once
 
 #include <QString>

@@ -6,6 +6,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/calc/documentos_lineas.h"
 #include "app/calc/salidas_repuestos.h"
+#include "app/equipment/borrar_equipo.h"
 #include "app/lists/texto_filtro.h"
 #include "app/shell/eventos_suspendidos.h"
 #include "common/excepciones.h"
@@ -153,41 +154,28 @@ const std::vector<TTablaClave>& TablasVehiculoBorrar() {
 }
 
 const std::vector<TTablaClave>& TablasEquipoBorrar() {
-  static const std::vector<TTablaClave> tablas = {
-      {"AveriasEqui", "Cod_Equipo"},
-      {"CaducaControlesEqui", "Cod_Equipo"},
-      {"CaducaEqui", "Equipo"},
-      {"CombusEqui", "Cod_Equipo"},
-      {"CombusUsaEqui", "Cod_Equi"},
-      {"DatosControlesEqui", "Cod_Equipo"},
-      {"HistoControlesEqui", "Cod_Equipo"},
-      {"HistoEquipos", "Cod_Equi"},
-      {"HistoAverEqui", "Cod_Equipo"},
-      {"HistoCombusEqui", "Cod_Equipo"},
-      {"HistoCombusUsaEqui", "Cod_Equi"},
-      {"HistoHorAverEqui", "Cod_Equipo"},
-      {"HistoHorRepMttoEqui", "Cod_Equipo"},
-      {"HistoManttoEqui", "Cod_Equipo"},
-      {"HistoNotasConEqui", "Cod_Equipo"},
-      {"HistoOtrasTarMttoEquiReali", "Cod_Equipo"},
-      {"HistoRepExtEqui", "Cod_Equipo"},
-      {"HistoRepExtManttoEqui", "Cod_Equipo"},
-      {"HistoRepuAverEqui", "Cod_Equipo"},
-      {"HistoRepuMttoEqui", "Cod_Equipo"},
-      {"HistoTarMttoEquiReali", "Cod_Equipo"},
-      {"HistoTrabajosEqui", "Cod_Equipo"},
-      {"IntervalosEqui", "Cod_Equi"},
-      {"NotasControlesEqui", "Cod_Equipo"},
-      {"ProxManttoEqui", "Cod_Equipo"},
-      {"OtrasTarMttoEquiReali", "Cod_Equipo"},
-      {"QManttoEqui", "Cod_Equipo"},
-      {"QMttoPdteEqui", "Cod_Equipo"},
-      {"RepExternaEqui", "Cod_Equipo"},
-      {"RepExtManttoEqui", "Cod_Equipo"},
-      {"RepuAveriasEqui", "Cod_Equipo"},
-      {"RepuManttoEqui", "Cod_Equipo"},
-      {"TareasMttoEquiRealizadas", "Cod_Equipo"},
-  };
+  // The machine's live rows as the machine deletion takes them, then what
+  // it keeps and a vehicle's deletion takes too: its archive.
+  static const std::vector<TTablaClave> tablas = [] {
+    std::vector<TTablaClave> t;
+    for (const equipos::TTablaEquipo& e : equipos::TablasEquipo()) t.push_back({e.tabla, e.clave});
+    for (const TTablaClave& archivo : std::initializer_list<TTablaClave>{
+             {"CaducaEqui", "Equipo"},
+             {"HistoEquipos", "Cod_Equi"},
+             {"HistoCombusEqui", "Cod_Equipo"},
+             {"HistoCombusUsaEqui", "Cod_Equi"},
+             {"HistoHorRepMttoEqui", "Cod_Equipo"},
+             {"HistoManttoEqui", "Cod_Equipo"},
+             {"HistoOtrasTarMttoEquiReali", "Cod_Equipo"},
+             {"HistoRepExtManttoEqui", "Cod_Equipo"},
+             {"HistoRepuMttoEqui", "Cod_Equipo"},
+             {"HistoTarMttoEquiReali", "Cod_Equipo"},
+             {"HistoTrabajosEqui", "Cod_Equipo"},
+         }) {
+      t.push_back(archivo);
+    }
+    return t;
+  }();
   return tablas;
 }
 

@@ -60,8 +60,6 @@ inline const std::vector<TDiferenciaAceptada>& DiferenciasAceptadas() {
       {"HistoRepExtEqui", "index Orden_Fecha(FECHA_INI) only upgraded", "the last step's index; none fresh"},
       {"Matriculas", "field MATRICULA size 20 vs 12", "step 18 widens the plate; fresh tables keep 12"},
       {"ProxMantto", "field TAREA size 40 vs 50", "the version 0 step adds TAREA 40; fresh tables have 50"},
-      {"QMttoPdteEqui", "field ESTADO only upgraded", "step 6 names the hours ESTADO again; fresh tables lack it"},
-      {"QMttoPdteEqui", "index Orden_Estado(ESTADO) only upgraded", "the index of step 7 over that field"},
       {"Ruedas", "field MARCA_NEU only upgraded", "the tyre brand's code step 34 keeps; fresh tables keep the text"},
       {"Ruedas", "index Orden_Loca(S_LOCALIZACION_1) only upgraded", "the index of step 38; none fresh"},
       {"RepuAverias", "index Orden_Fecha(FECHA) only upgraded", "the indexes of step 17; fresh tables have none"},
@@ -74,8 +72,6 @@ inline const std::vector<TDiferenciaAceptada>& DiferenciasAceptadas() {
       {"MarcasEqui", "index Orden_Marca(MARCA) only upgraded", "the index of step 2; none fresh"},
       {"DatosEpi", "index Orden_Equipo(S_EQUIPO;FECHAENTREGA) only upgraded", "the index of step 5; none fresh"},
       {"DatosControles", "field S_EMPRE_SERV size 40 vs 30", "step 6 adds 40; fresh tables have 30"},
-      {"Equipos1", "field FECHA_CREAREG only upgraded", "step 29 adds it; fresh tables lack it"},
-      {"Equipos1", "field S_MATRI_VEHI size 20 vs 12", "step 29 widens the plate; fresh tables keep 12"},
       {"HistoDatosEpi", "index Orden_Equipo(S_EQUIPO;FECHAENTREGA) only upgraded", kClaves},
       {"HistoDatosEpi", "index Orden_Equipo(S_EQUIPO) only fresh", kClaves},
       {"ManttoEquipos", "field OPERARIOS only upgraded", "step 16 adds it; fresh tables lack it"},
@@ -196,12 +192,6 @@ inline const std::vector<TDiferenciaAceptada>& DiferenciasAceptadas() {
         "Orden_LocaVehi(S_LOCALIZACION)"}) {
     a.push_back({"HistoMatriculas", Guardar("index " + std::string(indice) + " only upgraded"),
                  "one of the fourteen indexes of step 5; fresh tables have four"});
-  }
-  for (const char* indice : {"Orden_Empre(S_EMPRESA;MATRI_EQUI)", "Orden_Fecha(FECHA_ALTA;MATRI_EQUI)",
-                             "Orden_Loca(S_LOCALIZACION;MATRI_EQUI)", "Orden_Marca(S_MARCA_EQUI)",
-                             "Orden_Modelo(S_MODELO_EQUI)"}) {
-    a.push_back({"Equipos1", Guardar("index " + std::string(indice) + " only upgraded"),
-                 "an index of step 30; fresh tables lack it"});
   }
   for (const char* indice : {"Orden_Cargo(S_CARGO;S_PERSONAL;FECHAENTREGA)", "Orden_Empre(S_EMPRESA;S_PERSONAL;FECHAENTREGA)",
                              "Orden_Personal(S_PERSONAL;FECHAENTREGA)"}) {

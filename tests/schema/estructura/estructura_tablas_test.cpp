@@ -72,7 +72,8 @@ TEST_F(EstructuraTablasTest, ProofTablesReachTheirTargetsWithTheListedDifference
   Anadir(datos, "Multas", "MATRICULA=7 NIF=12345678Z EXPEDIENTE=E-1");
   // QMttoPdteEqui at 1: COD_EQUI, EQUIPO and ESTADO.
   Reestructurar(datos, "QMttoPdteEqui",
-                "--drop fPrueba --drop COD_MANTTO --rename COD_EQUIPO:COD_EQUI --add EQUIPO:string:40 "
+                "--drop-index Orden_Estado --drop ESTADO --drop fPrueba --drop COD_MANTTO "
+                "--rename COD_EQUIPO:COD_EQUI --add EQUIPO:string:40 "
                 "--add ESTADO:string:20 --user-version 1");
   Anadir(datos, "QMttoPdteEqui", "COD_EQUI=5 S_TAREA=Engrase ESTADO=Pendiente");
   Escribir(datos + "/x.bck", "archivo");
@@ -118,8 +119,8 @@ TEST_F(EstructuraTablasTest, ProofTablesReachTheirTargetsWithTheListedDifference
                 "index Orden_Conductor(S_CONDUCTOR) only fresh",
                 "index Orden_Titular(TITULAR) only fresh",
             }));
-  EXPECT_EQ(Diferencias(datos, fresca, "QMttoPdteEqui"),
-            (std::vector<std::string>{"field ESTADO only upgraded", "index Orden_Estado(ESTADO) only upgraded"}));
+  // The pending rows' state text and its index, as fresh tables have them.
+  EXPECT_EQ(Diferencias(datos, fresca, "QMttoPdteEqui"), std::vector<std::string>{});
 
   // The workshop hours went through HORAS_TALLER1 and are a float now.
   engine::TEngineTable externa;

@@ -1,0 +1,222 @@
+#include "app/equipment/intervalos_equipo.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "app/calc/calc_datos.h"
+#include "app/calc/plazos_mantto.h"
+#include "app/calc/prox_mantto_equipo.h"
+#include "engine/sql/datasets/engine_table.h"
+
+namespace equipos {
+
+namespace {
+
+using calc::TBase;
+using calc::TConsulta;
+
+enum class TPase { Anadir, Modificar, Borrar };
+
+struct TMaquina {
+  int codigo = 0;
+  int marca = 0, modelo = 0, tipo = 0;
+  std::string s_marca, s_modelo, s_tipo;
+  double horas = 0;
+};
+
+TMaquina Leer(engine::TDataSet& q) {
+  TMaquina m;
+  m.codigo = calc::Entero(q.FieldByName("CODIGO"));
+  m.marca = calc::Entero(q.FieldByName("MARCA_EQUI"));
+  m.modelo = calc::Entero(q.FieldByName("MODELO_EQUI"));
+  m.tipo = calc::Entero(q.FieldByName("TIPO_EQUI"));
+  m.s_marca = q.FieldByName("S_MARCA_EQUI").AsString();
+  m.s_modelo = q.FieldByName("S_MODELO_EQUI").AsString();
+  m.s_tipo = q.FieldByName("S_TIPO_EQUI").AsString();
+  m.horas = calc::Numero(q.FieldByName("HORAS_TRABAJO"));
+  return m;
+}
+
+// The machines of the scope, from the machine the edit is made on.
+std::vector<TMaquina> Alcance(const calc::CalcContext& ctx, int equipo, int alcance) {
+  TConsulta actual(ctx, TBase::Principal, {"Select * Into Memory DbEqui from Equipos1", "Where Codigo = :Codigo"});
+  actual.Param("Codigo").SetAsInteger(equipo);
+  engine::TEngineQuery& a = actual.Abrir();
+  if (a.IsEmpty()) throw std::runtime_error("El equipo no existe");
+  const TMaquina base = Leer(a);
+  std::string condicion;
+  switch (alcance) {
+    case 0: condicion = " Where Codigo = " + std::to_string(base.codigo); break;
+    case 1: break;
+    case 2:
+      condicion = " Where Marca_Equi = " + std::to_string(base.marca) + " and Modelo_Equi = " +
+                  std::to_string(base.modelo);
+      break;
+    case 3: condicion = " Where Tipo_Equi = " + std::to_string(base.tipo); break;
+    default: throw std::invalid_argument("Alcance del intervalo sin elegir");
+  }
+  std::vector<TMaquina> maquinas;
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbEquipos from Equipos1" + condicion});
+  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) maquinas.push_back(Leer(r));
+  return maquinas;
+}
+
+void Valor(engine::TDataSet& f, const char* campo, int v) {
+  if (v >= 1) {
+    f.FieldByName(campo).SetAsInteger(v);
+  } else {
+    f.FieldByName(campo).Clear();
+  }
+}
+
+void EscribirIntervalo(engine::TDataSet& f, const TMaquina& m, const TIntervaloEqui& i) {
+  f.FieldByName("COD_EQUI").SetAsInteger(m.codigo);
+  f.FieldByName("MARCA").SetAsInteger(m.marca);
+  f.FieldByName("MODELO").SetAsInteger(m.modelo);
+  f.FieldByName("TIPO_EQUI").SetAsInteger(m.tipo);
+  f.FieldByName("S_MARCA").SetAsString(m.s_marca);
+  f.FieldByName("S_MODELO").SetAsString(m.s_modelo);
+  f.FieldByName("S_TIPO_EQUI").SetAsString(m.s_tipo);
+  f.FieldByName("TAREA").SetAsInteger(i.Tarea);
+  f.FieldByName("S_TAREA").SetAsString(calc::Ansi(i.STarea.left(40)));
+  f.FieldByName("APLICADO").SetAsInteger(i.Alcance);
+  Valor(f, "INTERVALOMESES", i.Meses);
+  Valor(f, "INTERVALODIAS", i.Dias);
+  if (i.Horas >= 1) {
+    f.FieldByName("INTERVALOHORAS").SetAsFloat(i.Horas);
+  } else {
+    f.FieldByName("INTERVALOHORAS").Clear();
+  }
+  if (i.Notas.isEmpty()) {
+    f.FieldByName("NOTAS").Clear();
+  } else {
+    f.FieldByName("NOTAS").SetAsString(calc::Ansi(i.Notas));
+  }
+  f.FieldByName("ACCION").SetAsString(i.Accion);
+  f.FieldByName("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+}
+
+// The machine's one next-due row of the task, counted from today.
+void SembrarProxMantto(const calc::CalcContext& ctx, const TMaquina& m, const TIntervaloEqui& i) {
+  calc::TTabla prox(ctx, TBase::Principal, "ProxManttoEqui");
+  prox->SetFiltered(false);
+  if (prox->Locate("COD_EQUIPO;TAREA", {engine::TValue(m.codigo), engine::TValue(i.Tarea)})) {
+    prox->Edit();
+  } else {
+    prox->Append();
+  }
+  engine::TDataSet& f = prox.t();
+  f.FieldByName("COD_EQUIPO").SetAsInteger(m.codigo);
+  f.FieldByName("TAREA").SetAsInteger(i.Tarea);
+  f.FieldByName("S_TAREA").SetAsString(calc::Ansi(i.STarea.left(40)));
+  const QDate hoy = ctx.Hoy();
+  f.FieldByName("FECHA").SetAsFloat(calc::DiaMotor(hoy));
+  if (m.horas > 0) f.FieldByName("HORAS").SetAsFloat(m.horas);
+  const double base = calc::Numero(f.FieldByName("HORAS"));
+  if (const std::optional<QDate> fecha = calc::FechaProxEquipo(hoy, i.Meses, i.Dias)) {
+    f.FieldByName("FECHAPROXMANTTO").SetAsFloat(calc::DiaMotor(*fecha));
+  } else {
+    f.FieldByName("FECHAPROXMANTTO").Clear();
+  }
+  if (i.Horas >= 1) {
+    f.FieldByName("HORASPROXMANTTO").SetAsFloat(base + i.Horas);
+  } else {
+    f.FieldByName("HORASPROXMANTTO").Clear();
+  }
+  f.FieldByName("fPrueba").SetAsBoolean(calc::ValorDatosPrueba());
+  prox->Post();
+}
+
+bool Coincide(const engine::TField& campo, int valor) {
+  return campo.IsNull() || std::lround(calc::Numero(campo)) == valor;
+}
+
+void BorrarDerivadas(const calc::CalcContext& ctx, int equipo, int tarea) {
+  for (const char* tabla : {"ProxManttoEqui", "QMttoPdteEqui"}) {
+    TConsulta q(ctx, TBase::Principal,
+                {std::string("Delete from ") + tabla, "Where Cod_Equipo = :CodEqui and Tarea = :CodTarea"});
+    q.Param("CodEqui").SetAsInteger(equipo);
+    q.Param("CodTarea").SetAsInteger(tarea);
+    q.Ejecutar();
+  }
+}
+
+std::vector<int> Pasar(const calc::CalcContext& ctx, int equipo, const TIntervaloEqui& i, TPase pase,
+                       const TPasoIntervalo& paso) {
+  if (!IntervaloCompleto(i) && pase != TPase::Borrar) throw std::invalid_argument("Intervalo incompleto");
+  calc::TUnidadTrabajo uow(ctx);
+  std::vector<int> escritos;
+  calc::TTabla intervalos(ctx, TBase::Principal, "IntervalosEqui");
+  intervalos->SetFiltered(false);
+  for (const TMaquina& m : Alcance(ctx, equipo, i.Alcance)) {
+    const bool existe = intervalos->Locate("COD_EQUI;TAREA", {engine::TValue(m.codigo), engine::TValue(i.Tarea)});
+    switch (pase) {
+      case TPase::Anadir:
+        if (existe) continue;
+        intervalos->Append();
+        EscribirIntervalo(intervalos.t(), m, i);
+        intervalos->Post();
+        SembrarProxMantto(ctx, m, i);
+        break;
+      case TPase::Modificar:
+        if (!existe) continue;
+        intervalos->Edit();
+        EscribirIntervalo(intervalos.t(), m, i);
+        intervalos->Post();
+        SembrarProxMantto(ctx, m, i);
+        break;
+      case TPase::Borrar:
+        if (!existe || !Coincide(intervalos.Campo("INTERVALOMESES"), i.Meses) ||
+            !Coincide(intervalos.Campo("INTERVALODIAS"), i.Dias) ||
+            !Coincide(intervalos.Campo("INTERVALOHORAS"), i.Horas)) {
+          continue;
+        }
+        intervalos->Delete();
+        BorrarDerivadas(ctx, m.codigo, i.Tarea);
+        break;
+    }
+    escritos.push_back(m.codigo);
+    if (paso) paso(m.codigo);
+  }
+  const app::shell::TFiltroEquipos filtro = ctx.estado ? ctx.estado->FiltroEquipos : app::shell::TFiltroEquipos{};
+  for (int e : escritos) calc::CalcularProxManttoEquipo(ctx, e, true, filtro);
+  uow.Confirmar();
+  return escritos;
+}
+
+}  // namespace
+
+const QStringList& AlcancesIntervalo() {
+  static const QStringList alcances = {QStringLiteral("Equipo selccionado"), QStringLiteral("Todos los Equipos"),
+                                       QStringLiteral("Equipos de la misma Marca y Modelo"),
+                                       QStringLiteral("Equipos del mismo Tipo")};
+  return alcances;
+}
+
+bool IntervaloCompleto(const TIntervaloEqui& i) {
+  return i.Tarea > 0 && (i.Meses > 0 || i.Dias > 0 || i.Horas > 0) && i.Alcance >= 0 && i.Alcance <= 3;
+}
+
+std::vector<int> AnadirIntervalo(const calc::CalcContext& ctx, int equipo, const TIntervaloEqui& i,
+                                 const TPasoIntervalo& paso) {
+  return Pasar(ctx, equipo, i, TPase::Anadir, paso);
+}
+std::vector<int> ModificarIntervalo(const calc::CalcContext& ctx, int equipo, const TIntervaloEqui& i,
+                                    const TPasoIntervalo& paso) {
+  return Pasar(ctx, equipo, i, TPase::Modificar, paso);
+}
+std::vector<int> BorrarIntervalo(const calc::CalcContext& ctx, int equipo, const TIntervaloEqui& i,
+                                 const TPasoIntervalo& paso) {
+  return Pasar(ctx, equipo, i, TPase::Borrar, paso);
+}
+
+int BorrarIntervalosModelo(const calc::CalcContext& ctx, int modelo) {
+  calc::TUnidadTrabajo uow(ctx);
+  TConsulta q(ctx, TBase::Principal, {"Delete from IntervalosEqui", "Where Modelo = :Modelo"});
+  q.Param("Modelo").SetAsInteger(modelo);
+  const int n = static_cast<int>(q.Ejecutar());
+  uow.Confirmar();
+  return n;
+}
+
+}  // namespace equipos

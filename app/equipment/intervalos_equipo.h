@@ -1,0 +1,67 @@
+// Maintenance intervals of machines (IntervalosEqui): how often a task
+// (TareasManttoEqui) is due on a machine, in months, days and/or hours
+// (each NULL when not given; hours whole). One edit reaches the machines of
+// its scope, taken from the machine it is made on:
+//   0 "Equipo selccionado" the machine, 1 "Todos los Equipos",
+//   2 "Equipos de la misma Marca y Modelo", 3 "Equipos del mismo Tipo".
+//
+// A machine holds at most one interval per task, found by (machine, task):
+//   - adding gives a row to every machine of the scope without one for the
+//     task (the others keep theirs untouched);
+//   - editing rewrites the task's row of every machine of the scope that
+//     has one;
+//   - deleting removes the task's row of every machine of the scope whose
+//     months, days and hours match the deleted ones (NULL matches), with
+//     its next-due and pending rows; a machine whose interval stays keeps
+//     them, and the tasks done (TareasMttoEquiRealizadas) are never touched.
+// Every machine given or rewritten an interval gets one next-due row for
+// the task (ProxManttoEqui, located by machine and task): counted from
+// today and its current hours, the due date by calc::FechaProxEquipo (with
+// months and days the longer wins). The pending rows of every machine
+// written are then rebuilt (calc::CalcularProxManttoEquipo with the saved
+// filter). Each pass is one transaction.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+
+namespace equipos {
+
+// The scope items, by index (0..3).
+const QStringList& AlcancesIntervalo();
+
+struct TIntervaloEqui {
+  int Tarea = 0;
+  QString STarea;
+  int Meses = 0, Dias = 0, Horas = 0;  // 0: not given
+  QString Notas;
+  int Alcance = -1;  // -1: none chosen
+  // The staging letter the rows get ("" committed; the machine editor
+  // stages "A" / "M").
+  std::string Accion;
+};
+
+// Accept's condition: a task, one of the three values and a scope.
+bool IntervaloCompleto(const TIntervaloEqui& i);
+
+// Runs after each machine of a pass is written (tests make it fail).
+using TPasoIntervalo = std::function<void(int equipo)>;
+
+// The machines whose rows the pass wrote (or deleted).
+std::vector<int> AnadirIntervalo(const calc::CalcContext& ctx, int equipo, const TIntervaloEqui& i,
+                                 const TPasoIntervalo& paso = {});
+std::vector<int> ModificarIntervalo(const calc::CalcContext& ctx, int equipo, const TIntervaloEqui& i,
+                                    const TPasoIntervalo& paso = {});
+std::vector<int> BorrarIntervalo(const calc::CalcContext& ctx, int equipo, const TIntervaloEqui& i,
+                                 const TPasoIntervalo& paso = {});
+
+// The model's intervals go with it (deleting a model in the catalogue);
+// the rows deleted.
+int BorrarIntervalosModelo(const calc::CalcContext& ctx, int modelo);
+
+}  // namespace equipos
