@@ -114,6 +114,7 @@ const std::vector<TParteMuestra>& PartesMuestra() {
       {"warehouse", MovimientosAlmacen},
       {"purchasing", Compras},
       {"equipment", Equipos},
+      {"tyres", Ruedas},
   };
   return partes;
 }

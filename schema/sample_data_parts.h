@@ -135,5 +135,6 @@ void Lecturas(TMuestra& m);            // controls: the readings
 void MovimientosAlmacen(TMuestra& m);  // warehouse: entries, issues, returns
 void Compras(TMuestra& m);             // purchasing
 void Equipos(TMuestra& m);             // equipment
+void Ruedas(TMuestra& m);              // tyres
 
 }  // namespace schema::muestra
