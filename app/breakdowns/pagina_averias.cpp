@@ -212,6 +212,9 @@ void TPaginaAverias::ActivarAcciones() {
   }
   app::lists::ActivarAccionesRegistro(&estado_, c, ctx_.Config().Almacen_Repu, {});
   estado_.HabilitarAccion("AccionEliminarFiltroAverVehi", filtro_.Activo());
+  for (const char* accion : {"AccionImpriAverSele", "AccionListaParteTaller1", "AccionListaParteTaller2"}) {
+    estado_.HabilitarAccion(accion, !filas_.empty());
+  }
 }
 
 int TPaginaAverias::AlturaPanel() const {

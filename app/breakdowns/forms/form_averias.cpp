@@ -12,10 +12,13 @@
 
 #include "app/breakdowns/forms/form_dialogos_historico_averias.h"
 #include "app/breakdowns/forms/form_ed_averias.h"
+#include "app/breakdowns/forms/form_histo_averias.h"
+#include "app/breakdowns/forms/form_informes_averias.h"
 #include "app/breakdowns/forms/form_lineas_averias.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/form_lineas.h"
 #include "common/controles_fecha.h"
+#include "common/util_sistema.h"
 
 namespace averias {
 
@@ -66,8 +69,16 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
       {{"AccionAnadir", "Añadir", &TFormAverias::Anadir},
        {"AccionEditar", "Editar", &TFormAverias::Editar},
        {"AccionEliminar", "Eliminar", &TFormAverias::Eliminar},
+       {"AccionImpriAverSele", "Avería Seleccionada", &TFormAverias::ImprimirSeleccionada},
+       {"AccionImprimeAverias", "Todas las Averías", &TFormAverias::ImprimirTodas},
+       {"AccionListaParteTaller1", "Parte de Taller 1", &TFormAverias::ParteTaller1},
+       {"AccionListaParteTaller2", "Parte de Taller 2", &TFormAverias::ParteTaller2},
+       {"AccionFiltroAveriasVehi", "Filtro", &TFormAverias::Filtro},
        {"AccionEliminarFiltroAverVehi", "Eliminar Filtro", &TFormAverias::EliminarFiltro},
        {"AccionPasaDatosHistoAver", "Pasar datos al histórico de averías", &TFormAverias::PasaDatosHisto},
+       {"AccionHistoAverias", "Histórico de Averías", &TFormAverias::Historico},
+       {"AccionDocEscaneadoA", "Ver documento escaneado Anverso", &TFormAverias::DocumentoAnverso},
+       {"AccionDocEscaneadoR", "Ver documento escaneado Reverso", &TFormAverias::DocumentoReverso},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormAverias::PasaDatosExcel}});
 
   auto* arriba = new QHBoxLayout;
@@ -240,6 +251,49 @@ void TFormAverias::PasaDatosHisto() {
 void TFormAverias::PasaDatosExcel() {
   TFormFiltroExcelAverVehi dialogo(ctx_, pagina_->Vehiculo(), this);
   dialogo.ShowModal();
+}
+
+void TFormAverias::Filtro() {
+  {
+    TFormFiltroAveriasVehi dialogo(ctx_, *pagina_, this);
+    dialogo.ShowModal();
+  }
+  ctx_.estado->DialogoAceptado = false;
+  Pintar();
+}
+
+void TFormAverias::ImprimirSeleccionada() { ImprimirAveriaSeleccionada(ctx_, Fila()); }
+
+void TFormAverias::ImprimirTodas() {
+  {
+    TFormFiltroListaAverias dialogo(ctx_, pagina_->Vehiculo(), this);
+    dialogo.ShowModal();
+  }
+  pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormAverias::DocumentoAnverso() {
+  const QString ruta = pagina_->DocumentoEscaneado(true);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormAverias::DocumentoReverso() {
+  const QString ruta = pagina_->DocumentoEscaneado(false);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormAverias::ParteTaller1() { ImprimirParteAveria(ctx_, Fila(), 1); }
+void TFormAverias::ParteTaller2() { ImprimirParteAveria(ctx_, Fila(), 2); }
+
+void TFormAverias::Historico() {
+  {
+    TFormHistoAverias historico(ctx_, ini_, pagina_->Vehiculo(), this);
+    historico.ShowModal();
+  }
+  ctx_.estado->DialogoAceptado = false;
+  pagina_->Refrescar();
+  Pintar();
 }
 
 }  // namespace averias

@@ -43,6 +43,14 @@ class TFormAverias : public common::tFormBase {
   void EliminarFiltro();
   void PasaDatosHisto();
   void PasaDatosExcel();
+  void Filtro();
+  void ImprimirSeleccionada();
+  void ImprimirTodas();
+  void ParteTaller1();
+  void ParteTaller2();
+  void Historico();
+  void DocumentoAnverso();
+  void DocumentoReverso();
 
  protected:
   void FormShow() override;
