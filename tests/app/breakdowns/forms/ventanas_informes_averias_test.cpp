@@ -7,11 +7,15 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include "app/breakdowns/forms/form_averias.h"
+#include "app/breakdowns/forms/form_ed_averias.h"
+#include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/breakdowns/forms/form_histo_averias.h"
 #include "app/breakdowns/forms/form_informes_averias.h"
 #include "app/breakdowns/historico_averias.h"
@@ -139,6 +143,41 @@ TEST_F(VentanasInformesAveriasTest, HistoryPageShowsFiltersPrintsAndReturns) {
   EXPECT_EQ(Contar("HistoAverias"), 0);
   EXPECT_EQ(Contar("Averias"), 1);
   EXPECT_EQ(Contar("Averias", Donde("Codigo", b)), 0);  // back under a new code
+}
+
+TEST_F(VentanasInformesAveriasTest, EditorCatalogueButtonsReadTheListsAgainAndKeepTheDocuments) {
+  // The catalogue opened from the editor adds a group; the list then has it.
+  std::vector<catalogos::TCatalogo> abiertos;
+  warehouse::FijarAbrirCatalogoAlmacen([&](catalogos::TCatalogo c, QWidget*, int) {
+    abiertos.push_back(c);
+    Insertar("GrupoAverias", {{"GRUPO", "CAJA DE CAMBIOS"}});
+    return 0;
+  });
+  common::TRespuestasSimuladas respuestas;
+  TFormAverias pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) -> int {
+    auto& editor = static_cast<TFormEdAverias&>(ventana);
+    const int antes = editor.CbGrupoAveria()->count();
+    auto* anverso = editor.findChild<QLineEdit*>("EditAnverso");
+    anverso->setText("/docs/parte.pdf");
+    emit anverso->textEdited(anverso->text());
+    editor.findChild<QToolButton*>("BtnGruposAverias")->click();
+    EXPECT_EQ(editor.CbGrupoAveria()->count(), antes + 1);
+    EXPECT_EQ(anverso->text(), "/docs/parte.pdf");  // what was typed stays
+    editor.CbTaller()->setCurrentIndex(editor.CbTaller()->findData(taller_));
+    emit editor.CbTaller()->activated(editor.CbTaller()->currentIndex());
+    editor.findChild<QToolButton*>("BtnBdAuxServicios")->click();
+    editor.BtnAceptar()->click();
+    return editor.result();
+  });
+  pagina.Anadir();
+  warehouse::FijarAbrirCatalogoAlmacen({});
+  EXPECT_EQ(abiertos, (std::vector<catalogos::TCatalogo>{catalogos::TCatalogo::GrupoAverias,
+                                                        catalogos::TCatalogo::Servicios}));
+  EXPECT_EQ(Textos("Averias", "ANVERSO"), std::vector<std::string>{"/docs/parte.pdf"});
+  EXPECT_TRUE(pagina.findChild<QToolButton*>("AccionDocEscaneadoA")->isEnabled());
+  EXPECT_FALSE(pagina.findChild<QToolButton*>("AccionDocEscaneadoR")->isEnabled());
 }
 
 }  // namespace
