@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "app/purchasing/forms/form_facturas.h"
 #include "app/purchasing/forms/form_filtro_pedidos_rep.h"
 #include "app/purchasing/forms/form_histo_pedidos_rep.h"
 #include "app/purchasing/forms/form_pedidos_rep.h"
@@ -143,6 +146,46 @@ TEST_F(OrdenesHistoricoComprasTest, HistoryFilterAppliesSavesAndGoesAndTheReport
   // History sorting is kept in its own section.
   emit h.GridPedidos()->horizontalHeader()->sectionClicked(0);
   EXPECT_EQ(Ini("HistoPedidosRep", "Orden"), "Orden_Estado");
+}
+
+TEST_F(OrdenesHistoricoComprasTest, InvoiceSearchFindsAndRepeatsAndTheScannedDocumentOpensWhenItExists) {
+  const QString pdf = QDir(QString::fromStdString(carpeta_)).filePath("factura.pdf");
+  {
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  const QString falta = QDir(QString::fromStdString(carpeta_)).filePath("no_esta.pdf");
+  Insertar("Facturas", {{"NUM_FACTURA", "FA-001"}, {"FECHA", Dia(2025, 1, 10)}, {"NOTAS", "ACEITE"}});
+  Insertar("Facturas", {{"NUM_FACTURA", "FB-002"}, {"FECHA", Dia(2025, 2, 10)}, {"NOTAS", "FRENOS"},
+                        {"DOC_ESCANEADO", pdf.toStdString()}});
+  Insertar("Facturas", {{"NUM_FACTURA", "FC-003"}, {"FECHA", Dia(2025, 3, 10)}, {"NOTAS", "FRENOS TRASEROS"},
+                        {"DOC_ESCANEADO", falta.toStdString()}});
+  TFormFacturas w(ctx(), nullptr, [](platform::report::Report&) {});
+  w.Refrescar();
+  ASSERT_EQ(w.GridFacturas()->rowCount(), 3);
+  EXPECT_FALSE(w.Acciones().Find("AccionRepiteBucar")->isEnabled());
+  // The search asks for the text and goes to the first invoice holding it.
+  {
+    common::TModalesSimulados modales([](common::tFormBase& v) -> int {
+      EXPECT_EQ(v.windowTitle(), "Buscar en facturas");
+      static_cast<common::TFormBuscarTexto&>(v).EditTexto()->setText("frenos");
+      return QDialog::Accepted;
+    });
+    w.Buscar();
+  }
+  EXPECT_EQ(w.GridFacturas()->currentRow(), 1);
+  EXPECT_TRUE(w.Acciones().Find("AccionRepiteBucar")->isEnabled());
+  EXPECT_TRUE(w.Acciones().Find("AccionDocEscaneadoA")->isEnabled());
+  w.RepetirBusqueda();  // the same text after the current invoice
+  EXPECT_EQ(w.GridFacturas()->currentRow(), 2);
+  // A document named but missing says so.
+  common::TRespuestasSimuladas respuestas;
+  w.DocumentoEscaneado();
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No encuentro el fichero");
+  // No document: the action is off.
+  w.GridFacturas()->selectRow(0);
+  EXPECT_FALSE(w.Acciones().Find("AccionDocEscaneadoA")->isEnabled());
 }
 
 }  // namespace
