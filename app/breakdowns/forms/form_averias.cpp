@@ -16,6 +16,7 @@
 #include "app/breakdowns/forms/form_informes_averias.h"
 #include "app/breakdowns/forms/form_lineas_averias.h"
 #include "app/kit/forms/barra.h"
+#include "app/warehouse/forms/buscar_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
@@ -79,6 +80,8 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
        {"AccionHistoAverias", "Histórico de Averías", &TFormAverias::Historico},
        {"AccionDocEscaneadoA", "Ver documento escaneado Anverso", &TFormAverias::DocumentoAnverso},
        {"AccionDocEscaneadoR", "Ver documento escaneado Reverso", &TFormAverias::DocumentoReverso},
+       {"AccionBuscarAver", "Buscar", &TFormAverias::Buscar},
+       {"AccionBuscarSiguienteAver", "Buscar Siguiente", &TFormAverias::BuscarSiguiente},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormAverias::PasaDatosExcel}});
 
   auto* arriba = new QHBoxLayout;
@@ -185,6 +188,7 @@ void TFormAverias::Pintar() {
                                             common::FormatearImporte(f.TotalRepExt),
                                             common::FormatearImporte(f.TotalRep)};
       for (int c = 0; c < kNumColumnas; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
+      grid_->item(i, 0)->setData(Qt::UserRole, f.Codigo);
     }
     if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
   }
@@ -281,6 +285,22 @@ void TFormAverias::DocumentoAnverso() {
 void TFormAverias::DocumentoReverso() {
   const QString ruta = pagina_->DocumentoEscaneado(false);
   if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormAverias::Buscar() { BuscarAveria(false); }
+void TFormAverias::BuscarSiguiente() { BuscarAveria(true); }
+
+void TFormAverias::BuscarAveria(bool repetir) {
+  if (pagina_->Filas().empty()) return;
+  calc::TConsulta q(ctx_, calc::TBase::Principal);
+  pagina_->ConsultaFilas(q);
+  q.Abrir();
+  if (warehouse::BuscarEnRejilla(*grid_, q.q(), repetir, buscar_, this, QStringLiteral("Averias"))) {
+    pagina_->MostrarDatos(Fila());
+    MostrarLineas();
+  }
+  estado_.HabilitarAccion("AccionBuscarSiguienteAver", true);
+  if (estado_.AlCambiar) estado_.AlCambiar();
 }
 
 void TFormAverias::ParteTaller1() { ImprimirParteAveria(ctx_, Fila(), 1); }

@@ -11,6 +11,7 @@
 
 #include "app/breakdowns/pagina_averias.h"
 #include "app/lists/estado_pagina.h"
+#include "common/buscar_texto.h"
 #include "common/form_base.h"
 
 class QLabel;
@@ -51,6 +52,10 @@ class TFormAverias : public common::tFormBase {
   void Historico();
   void DocumentoAnverso();
   void DocumentoReverso();
+  // "Buscar" (a new text search from the first breakdown listed) and
+  // "Buscar Siguiente" (the same text after the current one).
+  void Buscar();
+  void BuscarSiguiente();
 
  protected:
   void FormShow() override;
@@ -60,6 +65,7 @@ class TFormAverias : public common::tFormBase {
   void MostrarLineas();
   int Fila() const;
   void AbrirEditor(int modo);
+  void BuscarAveria(bool repetir);
 
   calc::CalcContext ctx_;
   QString ini_;
@@ -70,6 +76,7 @@ class TFormAverias : public common::tFormBase {
   QListWidget* grupos_ = nullptr;
   QTabWidget* notas_ = nullptr;
   std::array<kit::TFormLineas*, 3> lineas_{};
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
 };
 
 }  // namespace averias

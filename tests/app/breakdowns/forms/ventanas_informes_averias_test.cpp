@@ -180,5 +180,36 @@ TEST_F(VentanasInformesAveriasTest, EditorCatalogueButtonsReadTheListsAgainAndKe
   EXPECT_FALSE(pagina.findChild<QToolButton*>("AccionDocEscaneadoR")->isEnabled());
 }
 
+TEST_F(VentanasInformesAveriasTest, SearchFindsTheBreakdownHoldingTheTextAndRepeats) {
+  CerradaEjemplo();
+  for (const char* texto : {"FUGA DE ACEITE", "RUIDO EN FRENOS", "FUGA DE AGUA"}) {
+    TEditorAverias ed(ctx(), 1, v_);
+    ed.Mostrar();
+    ed.Datos.FechaInicio = QDate(2026, 4, 1);
+    ed.Datos.Averia = texto;
+    ed.ElegirTaller(taller_);
+    ASSERT_TRUE(ed.Aceptar());
+  }
+  TFormAverias pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  pagina.EliminarFiltro();
+  ASSERT_EQ(pagina.Grid()->rowCount(), 4);
+  EXPECT_FALSE(pagina.findChild<QToolButton*>("AccionBuscarSiguienteAver")->isEnabled());
+  {
+    common::TModalesSimulados modales([](common::tFormBase& v) -> int {
+      EXPECT_EQ(v.windowTitle(), "Buscar en averias");
+      static_cast<common::TFormBuscarTexto&>(v).EditTexto()->setText("fuga");
+      return QDialog::Accepted;
+    });
+    pagina.Buscar();
+  }
+  EXPECT_EQ(pagina.Grid()->currentRow(), 1);
+  EXPECT_EQ(pagina.findChild<QLabel*>("MemoAveria")->text(), "FUGA DE ACEITE");
+  EXPECT_TRUE(pagina.findChild<QToolButton*>("AccionBuscarSiguienteAver")->isEnabled());
+  pagina.BuscarSiguiente();
+  EXPECT_EQ(pagina.Grid()->currentRow(), 3);
+  EXPECT_EQ(pagina.findChild<QLabel*>("MemoAveria")->text(), "FUGA DE AGUA");
+}
+
 }  // namespace
 }  // namespace averias::testing
