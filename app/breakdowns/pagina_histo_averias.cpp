@@ -42,7 +42,7 @@ double NumeroHisto(const engine::TField& f) { return f.IsNull() ? 0 : f.AsFloat(
 
 TPaginaHistoAverias::TPaginaHistoAverias(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
     : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
-  estado_.DeclararAcciones({"AccionEliminarUno", "AccionEliminarMatriSele", "AccionEliminarTodos",
+  estado_.DeclararAcciones({"AccionEliminarUno", "AccionEliminarMatriSele", "AccionEliminarTodos", "AccionEliminarMatri",
                             "AccionAveriaSeleccionada", "AccionImprimeUno",
                             "AccionImprimeTodos", "AccionFiltro", "AccionEliminarFiltro", "VolverABdOriginal",
                             "AccionPasaDatosExcel", "AccionDocEscaneadoA", "AccionDocEscaneadoR"});
@@ -229,6 +229,7 @@ void TPaginaHistoAverias::ActivarAcciones() {
   estado_.HabilitarAccion("AccionEliminarUno", hay);
   estado_.HabilitarAccion("AccionEliminarMatriSele", hay);
   estado_.HabilitarAccion("AccionEliminarTodos", vehiculos);
+  estado_.HabilitarAccion("AccionEliminarMatri", vehiculos);
   estado_.HabilitarAccion("AccionAveriaSeleccionada", hay);
   estado_.HabilitarAccion("AccionImprimeUno", hay);
   estado_.HabilitarAccion("AccionImprimeTodos", vehiculos);

@@ -17,6 +17,7 @@
 #include "app/breakdowns/forms/form_lineas_averias.h"
 #include "app/kit/forms/barra.h"
 #include "app/warehouse/forms/buscar_rejilla.h"
+#include "app/warehouse/forms/columnas_almacen.h"
 #include "app/kit/forms/form_lineas.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
@@ -82,6 +83,7 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
        {"AccionDocEscaneadoR", "Ver documento escaneado Reverso", &TFormAverias::DocumentoReverso},
        {"AccionBuscarAver", "Buscar", &TFormAverias::Buscar},
        {"AccionBuscarSiguienteAver", "Buscar Siguiente", &TFormAverias::BuscarSiguiente},
+       {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormAverias::OcultarColumnas},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormAverias::PasaDatosExcel}});
 
   auto* arriba = new QHBoxLayout;
@@ -93,6 +95,8 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   arriba->addWidget(grid_, 1);
+  // Its saved column layout (moved columns kept with the modify right).
+  columnas_ = new warehouse::TColumnasAlmacen(ctx_, *grid_);
   grupos_ = new QListWidget(this);
   grupos_->setObjectName("GridGrupoAver");
   grupos_->setMaximumWidth(180);
@@ -165,7 +169,13 @@ TFormAverias::~TFormAverias() { estado_.AlCambiar = nullptr; }
 void TFormAverias::FormShow() {
   pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
   Pintar();
+  if (!columnas_aplicadas_) {
+    columnas_aplicadas_ = true;
+    columnas_->Aplicar();
+  }
 }
+
+void TFormAverias::OcultarColumnas() { columnas_->OcultarVisualizar(this); }
 
 void TFormAverias::Pintar() {
   const std::vector<TFilaAveria>& filas = pagina_->Filas();

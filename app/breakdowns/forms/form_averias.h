@@ -22,6 +22,9 @@ class QTabWidget;
 namespace kit {
 class TFormLineas;
 }
+namespace warehouse {
+class TColumnasAlmacen;
+}
 
 namespace averias {
 
@@ -56,6 +59,8 @@ class TFormAverias : public common::tFormBase {
   // "Buscar Siguiente" (the same text after the current one).
   void Buscar();
   void BuscarSiguiente();
+  // The column chooser of the breakdowns grid.
+  void OcultarColumnas();
 
  protected:
   void FormShow() override;
@@ -77,6 +82,8 @@ class TFormAverias : public common::tFormBase {
   QTabWidget* notas_ = nullptr;
   std::array<kit::TFormLineas*, 3> lineas_{};
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
+  warehouse::TColumnasAlmacen* columnas_ = nullptr;
+  bool columnas_aplicadas_ = false;
 };
 
 }  // namespace averias

@@ -21,6 +21,9 @@
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/ventana_progreso.h"
+#include "app/calc/historico.h"
+#include "app/warehouse/forms/columnas_almacen.h"
+#include <QToolButton>
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -85,6 +88,20 @@ TFormHistoAverias::TFormHistoAverias(const calc::CalcContext& ctx, QString rutaI
                        {QStringLiteral("Matrícula"), QStringLiteral("Código"), QStringLiteral("Tipo Vehículo"),
                         QStringLiteral("Empresa")});
   capaIzq->addWidget(vehiculos_);
+  auto* botonesMatri = new QHBoxLayout;
+  for (auto [nombre, texto, metodo] :
+       {std::tuple{"AccionEliminarMatri", "Eliminar", &TFormHistoAverias::EliminarMatricula},
+        std::tuple{"AccionOcultarColumnasHistoMatri", "Ocultar/Visualizar Columnas",
+                   &TFormHistoAverias::OcultarColumnasVehiculos}}) {
+    auto* b = new QToolButton(izquierda);
+    b->setObjectName(nombre);
+    b->setText(QString::fromUtf8(texto));
+    connect(b, &QToolButton::clicked, this, metodo);
+    botonesMatri->addWidget(b);
+  }
+  botonesMatri->addStretch();
+  capaIzq->addLayout(botonesMatri);
+  columnas_vehiculos_ = new warehouse::TColumnasAlmacen(ctx_, *vehiculos_);
   division->addWidget(izquierda);
 
   auto* derecha = new QWidget(division);
@@ -103,6 +120,7 @@ TFormHistoAverias::TFormHistoAverias(const calc::CalcContext& ctx, QString rutaI
        {"VolverABdOriginal", "Restaurar en BD Original", &TFormHistoAverias::VolverABdOriginal},
        {"AccionDocEscaneadoA", "Ver Documento 1", &TFormHistoAverias::DocumentoAnverso},
        {"AccionDocEscaneadoR", "Ver Documento 2", &TFormHistoAverias::DocumentoReverso},
+       {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormHistoAverias::OcultarColumnas},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoAverias::PasaDatosExcel}});
   auto* arriba = new QHBoxLayout;
   grid_ = Rejilla(derecha, "GridHistoAverias",
@@ -110,6 +128,7 @@ TFormHistoAverias::TFormHistoAverias(const calc::CalcContext& ctx, QString rutaI
                    "Horas", QStringLiteral("Días Taller"), "Factura", "Mano de Obra", "Materiales", "Rep. Externa",
                    "Total"});
   arriba->addWidget(grid_, 1);
+  columnas_ = new warehouse::TColumnasAlmacen(ctx_, *grid_);
   grupos_ = new QListWidget(derecha);
   grupos_->setObjectName("GridGrupoAver");
   grupos_->setMaximumWidth(180);
@@ -195,6 +214,8 @@ TFormHistoAverias::~TFormHistoAverias() {
 
 void TFormHistoAverias::FormShow() {
   pagina_->Mostrar();
+  columnas_vehiculos_->Aplicar();
+  columnas_->Aplicar();
   {
     const QSignalBlocker bloqueo(notas_);
     notas_->setCurrentIndex(pagina_->Pagina());
@@ -278,6 +299,23 @@ bool TFormHistoAverias::Filtrar(kit::TCriteriosHisto* c) {
 }
 
 void TFormHistoAverias::Filtro() { Filtrar(); }
+
+void TFormHistoAverias::OcultarColumnas() { columnas_->OcultarVisualizar(this); }
+void TFormHistoAverias::OcultarColumnasVehiculos() { columnas_vehiculos_->OcultarVisualizar(this); }
+
+void TFormHistoAverias::EliminarMatricula() {
+  const auto preguntar = [](const QString& texto) {
+    return common::MostrarPregunta(QStringLiteral("Atención"), texto, true, common::BotonesPregunta::SiNo,
+                                   common::TipoMensaje::Confirmacion);
+  };
+  const auto avisar = [](const QString& titulo, const QString& texto) {
+    common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
+  };
+  if (calc::BorrarMatriculaHisto(ctx_, pagina_->Vehiculo(), preguntar, avisar) == calc::TResultadoBorrado::Borrado) {
+    pagina_->Refrescar();
+    Pintar();
+  }
+}
 
 void TFormHistoAverias::DocumentoAnverso() { VerDocumento(true); }
 void TFormHistoAverias::DocumentoReverso() { VerDocumento(false); }

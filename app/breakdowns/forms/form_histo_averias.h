@@ -21,6 +21,9 @@ class QTabWidget;
 namespace kit {
 class TFormLineas;
 }
+namespace warehouse {
+class TColumnasAlmacen;
+}
 
 namespace averias {
 
@@ -41,6 +44,10 @@ class TFormHistoAverias : public common::tFormBase {
   void QuitarFiltro();
   void DocumentoAnverso();
   void DocumentoReverso();
+  // The archived vehicle with all its history (asked first).
+  void EliminarMatricula();
+  void OcultarColumnas();
+  void OcultarColumnasVehiculos();
   void EliminarUno();
   void EliminarMatriSele();
   void EliminarTodos();
@@ -69,6 +76,8 @@ class TFormHistoAverias : public common::tFormBase {
   QListWidget* grupos_ = nullptr;
   QTabWidget* notas_ = nullptr;
   std::array<kit::TFormLineas*, 3> lineas_{};
+  warehouse::TColumnasAlmacen* columnas_ = nullptr;
+  warehouse::TColumnasAlmacen* columnas_vehiculos_ = nullptr;
 };
 
 // "Criterios de filtrado": workshop, group and entry dates of the history

@@ -180,6 +180,33 @@ TEST_F(VentanasInformesAveriasTest, EditorCatalogueButtonsReadTheListsAgainAndKe
   EXPECT_FALSE(pagina.findChild<QToolButton*>("AccionDocEscaneadoR")->isEnabled());
 }
 
+TEST_F(VentanasInformesAveriasTest, HistoryDeletesTheArchivedVehicleWithItsHistory) {
+  CerradaEjemplo();
+  kit::TCriteriosHisto todos;
+  todos.Seleccion = 1;
+  PasarAveriasHistorico(ctx(), 0, todos);
+  ASSERT_EQ(Contar("HistoAverias"), 1);
+  TFormHistoAverias h(ctx(), Ini(), v_);
+  h.Refrescar();
+  ASSERT_EQ(h.GridHistoMatri()->rowCount(), 1);
+  EXPECT_TRUE(h.findChild<QToolButton*>("AccionEliminarMatri")->isEnabled());
+  {
+    // No: nothing goes.
+    common::TRespuestasSimuladas no([](const common::TDialogoMostrado&) { return 1; });
+    h.EliminarMatricula();
+  }
+  EXPECT_EQ(Contar("HistoAverias"), 1);
+  common::TRespuestasSimuladas si([](const common::TDialogoMostrado&) { return 0; });
+  h.EliminarMatricula();
+  EXPECT_EQ(Contar("HistoMatriculas"), 0);
+  EXPECT_EQ(Contar("HistoAverias"), 0);
+  EXPECT_EQ(Contar("HistoGrupAverReali"), 0);
+  EXPECT_EQ(Contar("HistoHorRepAver"), 0);
+  EXPECT_EQ(h.GridHistoMatri()->rowCount(), 0);
+  EXPECT_EQ(h.GridHistoAverias()->rowCount(), 0);
+  EXPECT_FALSE(h.findChild<QToolButton*>("AccionEliminarMatri")->isEnabled());
+}
+
 TEST_F(VentanasInformesAveriasTest, SearchFindsTheBreakdownHoldingTheTextAndRepeats) {
   CerradaEjemplo();
   for (const char* texto : {"FUGA DE ACEITE", "RUIDO EN FRENOS", "FUGA DE AGUA"}) {
