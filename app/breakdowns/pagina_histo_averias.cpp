@@ -42,7 +42,7 @@ double NumeroHisto(const engine::TField& f) { return f.IsNull() ? 0 : f.AsFloat(
 
 TPaginaHistoAverias::TPaginaHistoAverias(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
     : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
-  estado_.DeclararAcciones({"AccionEliminarUno", "AccionEliminarMatriSele", "AccionEliminarTodos", "AccionEliminarMatri",
+  estado_.DeclararAcciones({"AccionEliminarUno", "AccionEliminarMatriSele", "AccionEliminarTodos", "AccionEliminarMatri", "AccionVisualizarDatos",
                             "AccionAveriaSeleccionada", "AccionImprimeUno",
                             "AccionImprimeTodos", "AccionFiltro", "AccionEliminarFiltro", "VolverABdOriginal",
                             "AccionPasaDatosExcel", "AccionDocEscaneadoA", "AccionDocEscaneadoR"});
@@ -222,6 +222,43 @@ void TPaginaHistoAverias::ElegirAveria(int codigo) {
   ActivarAcciones();
 }
 
+std::vector<std::pair<QString, QString>> TPaginaHistoAverias::DatosActual() const {
+  std::vector<std::pair<QString, QString>> datos;
+  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbVerHisto from HistoAverias", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(actual_);
+  q.Abrir();
+  const bool hay = !q.q().IsEmpty();
+  const auto texto = [&](const char* campo) { return hay ? calc::Texto(q.Campo(campo)) : QString(); };
+  const auto fecha = [&](const char* campo) { return hay ? common::TextoFecha(calc::Fecha(q.Campo(campo))) : QString(); };
+  const int km = hay ? Entero(q.Campo("KILOMETROS")) : 0;
+  datos = {{QStringLiteral("Fecha Entrada"), fecha("FECHAINICIO")},
+           {QStringLiteral("Fecha Salida"), fecha("FECHAFIN")},
+           {QStringLiteral("Kilómetros"), km > 0 ? common::FormatearNumero(km, 0) : QString()},
+           {QStringLiteral("Horas"), hay && !q.Campo("HORAS").IsNull() ? common::FormatearImporte(NumeroHisto(q.Campo("HORAS")))
+                                                                    : QString()},
+           {QStringLiteral("Taller"), texto("S_TALLER")},
+           {QStringLiteral("Factura"), texto("FACTURA")},
+           {QStringLiteral("Albarán"), texto("ALBARAN")},
+           {QStringLiteral("Garant. Rep."), fecha("GARANTIA_REP")},
+           {QStringLiteral("Nº Pedido"), texto("NUM_PEDIDO")},
+           {QStringLiteral("Conductor"), texto("S_CONDUCTOR")},
+           {QStringLiteral("Servicio"), texto("S_SERVICIO")},
+           {QStringLiteral("Documento escaneado 1"), texto("ANVERSO")},
+           {QStringLiteral("Documento escaneado 2"), texto("REVERSO")}};
+  return datos;
+}
+
+void TPaginaHistoAverias::Mover(int paso) {
+  if (filas_.empty()) return;
+  int i = 0;
+  for (std::size_t k = 0; k < filas_.size(); ++k) {
+    if (filas_[k].Codigo == actual_) i = static_cast<int>(k);
+  }
+  const int ultimo = static_cast<int>(filas_.size()) - 1;
+  i = paso == -2 ? 0 : paso == 2 ? ultimo : std::clamp(i + paso, 0, ultimo);
+  ElegirAveria(filas_[static_cast<std::size_t>(i)].Codigo);
+}
+
 void TPaginaHistoAverias::ActivarAcciones() {
   const bool hay = !filas_.empty();
   const bool vehiculos = !vehiculos_.empty();
@@ -230,6 +267,7 @@ void TPaginaHistoAverias::ActivarAcciones() {
   estado_.HabilitarAccion("AccionEliminarMatriSele", hay);
   estado_.HabilitarAccion("AccionEliminarTodos", vehiculos);
   estado_.HabilitarAccion("AccionEliminarMatri", vehiculos);
+  estado_.HabilitarAccion("AccionVisualizarDatos", hay);
   estado_.HabilitarAccion("AccionAveriaSeleccionada", hay);
   estado_.HabilitarAccion("AccionImprimeUno", hay);
   estado_.HabilitarAccion("AccionImprimeTodos", vehiculos);

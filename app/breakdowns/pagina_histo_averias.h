@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "app/breakdowns/pagina_averias.h"
@@ -55,6 +56,12 @@ class TPaginaHistoAverias {
   int EmpresaVehiculo() const;
   const TFilaHistoAveria* Actual() const;
   const QStringList& Grupos() const { return grupos_; }
+  // The current breakdown as the read-only viewer shows it: each caption
+  // with its text ("Fecha Entrada" ... "Documento escaneado 2").
+  std::vector<std::pair<QString, QString>> DatosActual() const;
+  // The viewer's navigator: the first, previous, next or last breakdown
+  // listed becomes current (-2, -1, +1, +2).
+  void Mover(int paso);
   const QString& Orden() const { return orden_; }
   // "Orden_Fecha", "Orden_Taller" or "Orden_Pedido": the report order the
   // last title click chose.

@@ -120,6 +120,7 @@ TFormHistoAverias::TFormHistoAverias(const calc::CalcContext& ctx, QString rutaI
        {"VolverABdOriginal", "Restaurar en BD Original", &TFormHistoAverias::VolverABdOriginal},
        {"AccionDocEscaneadoA", "Ver Documento 1", &TFormHistoAverias::DocumentoAnverso},
        {"AccionDocEscaneadoR", "Ver Documento 2", &TFormHistoAverias::DocumentoReverso},
+       {"AccionVisualizarDatos", "Visualizar Datos", &TFormHistoAverias::VisualizarDatos},
        {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormHistoAverias::OcultarColumnas},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoAverias::PasaDatosExcel}});
   auto* arriba = new QHBoxLayout;
@@ -204,6 +205,7 @@ TFormHistoAverias::TFormHistoAverias(const calc::CalcContext& ctx, QString rutaI
     }
   });
   connect(notas_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPagina(p); });
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { VisualizarDatos(); });
   kit::EnlazarEstado(*this, estado_);
 }
 
@@ -299,6 +301,15 @@ bool TFormHistoAverias::Filtrar(kit::TCriteriosHisto* c) {
 }
 
 void TFormHistoAverias::Filtro() { Filtrar(); }
+
+void TFormHistoAverias::VisualizarDatos() {
+  if (pagina_->Actual() == nullptr) return;
+  {
+    TFormVerDatosHistoAver visor(ctx_, *pagina_, ini_, this);
+    visor.ShowModal();
+  }
+  PintarAverias();
+}
 
 void TFormHistoAverias::OcultarColumnas() { columnas_->OcultarVisualizar(this); }
 void TFormHistoAverias::OcultarColumnasVehiculos() { columnas_vehiculos_->OcultarVisualizar(this); }
@@ -416,6 +427,97 @@ void TFormHistoAverias::VolverABdOriginal() {
 void TFormHistoAverias::PasaDatosExcel() {
   TFormFiltroExcelAverVehi dialogo(ctx_, pagina_->Vehiculo(), this, true);
   dialogo.ShowModal();
+}
+
+// ---- The viewer
+
+TFormVerDatosHistoAver::TFormVerDatosHistoAver(const calc::CalcContext& ctx, TPaginaHistoAverias& pagina,
+                                               QString rutaIni, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), pagina_(pagina) {
+  setObjectName("FormVerDatosHistoAver");
+  setWindowTitle(QStringLiteral("Histórico de Averías"));
+  auto* raiz = new QVBoxLayout(this);
+  auto* navegador = new QHBoxLayout;
+  const std::pair<int, const char*> pasos[] = {{-2, "Primer Registro"}, {-1, "Registro Anterior"},
+                                               {1, "Registro Siguiente"}, {2, "Ultimo Registro"}};
+  const char* flechas[] = {"|<", "<", ">", ">|"};
+  for (int i = 0; i < 4; ++i) {
+    auto* b = new QToolButton(this);
+    b->setText(QString::fromLatin1(flechas[i]));
+    b->setToolTip(QString::fromUtf8(pasos[i].second));
+    connect(b, &QToolButton::clicked, this, [this, paso = pasos[i].first] { Mover(paso); });
+    navegador->addWidget(b);
+  }
+  navegador->addStretch();
+  raiz->addLayout(navegador);
+  auto* paginas = new QTabWidget(this);
+  paginas->setObjectName("PcEdAverias");
+  datos_ = new QWidget;
+  datos_->setObjectName("PanelDatos");
+  auto* rejilla = new QGridLayout(datos_);
+  const std::vector<std::pair<QString, QString>> campos = pagina_.DatosActual();
+  for (int i = 0; i < static_cast<int>(campos.size()); ++i) {
+    rejilla->addWidget(new QLabel(campos[static_cast<std::size_t>(i)].first), i, 0);
+    auto* v = new QLabel;
+    v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    rejilla->addWidget(v, i, 1);
+    valores_.push_back(v);
+  }
+  rejilla->addWidget(new QLabel(QStringLiteral("Grupo Avería")), 0, 2);
+  grupos_ = new QListWidget;
+  grupos_->setObjectName("GridGrupoAver");
+  rejilla->addWidget(grupos_, 1, 2, static_cast<int>(campos.size()) - 1, 1);
+  paginas->addTab(DesplazableHisto(datos_), QStringLiteral("Datos Avería"));
+  auto* descripcion = new QWidget;
+  auto* capaDesc = new QVBoxLayout(descripcion);
+  const auto memo = [&](const char* titulo, const char* nombre) {
+    capaDesc->addWidget(new QLabel(QString::fromUtf8(titulo)));
+    QLabel* m = MemoHisto(nombre);
+    capaDesc->addWidget(m, 1);
+    return m;
+  };
+  averia_ = memo("Descripción de la Avería", "DbMAveria");
+  reparacion_ = memo("Descripción de la Reparación", "DbMReparacion");
+  notas_ = memo("Notas", "DbmObservaciones");
+  paginas->addTab(descripcion, QStringLiteral("Descripción"));
+  const TTipoLineasAveria tipos[] = {TTipoLineasAveria::ManoObra, TTipoLineasAveria::Materiales,
+                                     TTipoLineasAveria::TrabajoExterno};
+  const char* nombres[] = {"Horas Trabajo", "Materiales", "Trabajos Extermos"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto* hoja = new QWidget;
+    paginas->addTab(DesplazableHisto(hoja), QString::fromUtf8(nombres[i]));
+    lineas_[i] = CrearDetalleAveria(ctx_, 0, 0, tipos[i], rutaIni, hoja, true);
+    lineas_[i]->IncrustarEn(hoja);
+  }
+  raiz->addWidget(paginas, 1);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  auto* cancelar = new QPushButton(QStringLiteral("&Cancelar"), this);
+  cancelar->setObjectName("BtnCancelar");
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+}
+
+void TFormVerDatosHistoAver::FormShow() { Pintar(); }
+
+void TFormVerDatosHistoAver::Mover(int paso) {
+  pagina_.Mover(paso);
+  Pintar();
+}
+
+void TFormVerDatosHistoAver::Pintar() {
+  const std::vector<std::pair<QString, QString>> campos = pagina_.DatosActual();
+  for (std::size_t i = 0; i < campos.size() && i < valores_.size(); ++i) valores_[i]->setText(campos[i].second);
+  grupos_->clear();
+  grupos_->addItems(pagina_.Grupos());
+  const TFilaHistoAveria* f = pagina_.Actual();
+  averia_->setText(f ? f->Averia : QString());
+  reparacion_->setText(f ? f->Reparacion : QString());
+  notas_->setText(f ? f->Observaciones : QString());
+  for (kit::TFormLineas* l : lineas_) {
+    if (l != nullptr) l->Cambiar(pagina_.Vehiculo(), f == nullptr ? 0 : f->CodAveria);
+  }
 }
 
 // ---- The filter dialog

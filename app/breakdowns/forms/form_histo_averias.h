@@ -14,6 +14,7 @@
 #include "app/lists/estado_pagina.h"
 #include "common/form_base.h"
 
+class QLabel;
 class QListWidget;
 class QTableWidget;
 class QTabWidget;
@@ -48,6 +49,8 @@ class TFormHistoAverias : public common::tFormBase {
   void EliminarMatricula();
   void OcultarColumnas();
   void OcultarColumnasVehiculos();
+  // The read-only viewer of the current breakdown (also a double click).
+  void VisualizarDatos();
   void EliminarUno();
   void EliminarMatriSele();
   void EliminarTodos();
@@ -78,6 +81,32 @@ class TFormHistoAverias : public common::tFormBase {
   std::array<kit::TFormLineas*, 3> lineas_{};
   warehouse::TColumnasAlmacen* columnas_ = nullptr;
   warehouse::TColumnasAlmacen* columnas_vehiculos_ = nullptr;
+};
+
+// TFormVerDatosHistoAver, "Histórico de Averías": the current history
+// breakdown read-only (its data and groups, descriptions, labour, parts
+// and external work), with a navigator that moves the page's selection.
+class TFormVerDatosHistoAver : public common::tFormBase {
+  Q_OBJECT
+ public:
+  TFormVerDatosHistoAver(const calc::CalcContext& ctx, TPaginaHistoAverias& pagina, QString rutaIni,
+                         QWidget* owner = nullptr);
+  // The navigator: -2 first, -1 previous, +1 next, +2 last.
+  void Mover(int paso);
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Pintar();
+
+  calc::CalcContext ctx_;
+  TPaginaHistoAverias& pagina_;
+  QWidget* datos_ = nullptr;
+  QListWidget* grupos_ = nullptr;
+  std::vector<QLabel*> valores_;
+  QLabel *averia_ = nullptr, *reparacion_ = nullptr, *notas_ = nullptr;
+  std::array<kit::TFormLineas*, 3> lineas_{};
 };
 
 // "Criterios de filtrado": workshop, group and entry dates of the history

@@ -119,8 +119,23 @@ TEST_F(VentanasInformesAveriasTest, HistoryPageShowsFiltersPrintsAndReturns) {
       h.Filtro();     // cancelled: as it was
       h.ImprimeUno();  // accepted filter: the vehicle's report
       h.AveriaSeleccionada();
+      h.VisualizarDatos();
       h.VolverABdOriginal();
       EXPECT_EQ(h.GridHistoAverias()->rowCount(), 0);
+      return QDialog::Rejected;
+    }
+    if (nombre == "FormVerDatosHistoAver") {
+      const QStringList textos = [&] {
+        QStringList t;
+        for (QLabel* l : ventana.findChildren<QLabel*>()) t << l->text();
+        return t;
+      }();
+      EXPECT_TRUE(textos.contains("01/03/2026")) << textos.join("|").toStdString();
+      EXPECT_TRUE(textos.contains("TALLER NORTE"));
+      EXPECT_TRUE(textos.contains("101.000"));
+      EXPECT_EQ(ventana.findChild<QListWidget*>("GridGrupoAver")->count(), 1);
+      static_cast<TFormVerDatosHistoAver&>(ventana).Mover(2);  // one breakdown: stays
+      EXPECT_TRUE(ventana.findChild<QLabel*>("DbmObservaciones") != nullptr);
       return QDialog::Rejected;
     }
     if (nombre == "FormFiltroHistoAverVehi") {
@@ -137,7 +152,7 @@ TEST_F(VentanasInformesAveriasTest, HistoryPageShowsFiltersPrintsAndReturns) {
   });
   pagina.Historico();
   EXPECT_EQ(modales.Mostrados(), (QStringList{"FormHistoAverias", "FormFiltroHistoAverVehi", "FormFiltroHistoAverVehi",
-                                             "FormRetornaHistoAverVehi"}));
+                                             "FormVerDatosHistoAver", "FormRetornaHistoAverVehi"}));
   EXPECT_EQ(vistas_, (QStringList{"Listado de Averías", "Listado de Averías"}));
   EXPECT_EQ(estado().PantallaActual, kPaginaAverias);
   EXPECT_EQ(Contar("HistoAverias"), 0);
