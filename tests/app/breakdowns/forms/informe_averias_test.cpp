@@ -135,6 +135,41 @@ TEST_F(InformeAveriasTest, CriteriaChooseTheBreakdownsAndGroupRowsAreTheVehicles
   EXPECT_EQ(Contar("ListaAverias", "", calc::TBase::Local), 1);
 }
 
+TEST_F(InformeAveriasTest, EquipmentBreakdownsFollowTheirVehicleWithTheirOwnLinesAndGroups) {
+  DosAverias();
+  const int equipo = Insertar("Equipos1", {{"MATRI_VEHI", v_}, {"COD_EQUIPO", "EQ-7"}, {"MATRI_EQUI", "GRUA-7"},
+                                           {"S_TIPO_EQUI", "GRUA"}, {"S_EMPRESA", "TRANSPORTES SUR"}});
+  const int ae = Insertar("AveriasEqui", {{"COD_EQUIPO", equipo}, {"FECHAINICIO", Dia(2026, 3, 2)},
+                                          {"S_EMPRESA", "TRANSPORTES SUR"}, {"TALLER", taller_},
+                                          {"S_TALLER", "TALLER NORTE"}, {"REPARACION", "CABLE"}});
+  Insertar("HorRepAverEqui", {{"COD_AVERIA", ae}, {"COD_EQUIPO", equipo}, {"HORAS_TRABAJO", 2.0},
+                              {"IMPORTE", 40.0}, {"TOTAL", 48.4}});
+  // The equipment's own group row, and a vehicle row of the same number
+  // that is not its.
+  Insertar("GrupoAveriaRealizada", {{"COD_EQUIPO", equipo}, {"COD_AVERIA", ae}, {"GRUPO_AVERIA", frenos_},
+                                    {"S_GRUPO_AVERIA", "FRENOS"}});
+  Insertar("GrupoAveriaRealizada", {{"MATRICULA", v2_}, {"COD_AVERIA", ae}, {"GRUPO_AVERIA", motor_},
+                                    {"S_GRUPO_AVERIA", "MOTOR"}});
+  TCriteriosListaAverias c;
+  c.Estado = 0;  // no vehicle breakdown is in the workshop; equipment states are not filtered
+  c.ConEquipos = true;
+  ASSERT_EQ(Preparar(c), 1);
+  EXPECT_EQ(Textos("ListaAverias", "S_MATRICULA", "", calc::TBase::Local), std::vector<std::string>{"GRUA-7"});
+  EXPECT_EQ(Textos("ListaAverias", "S_GRUPO_AVERIAS", "", calc::TBase::Local), std::vector<std::string>{"FRENOS"});
+  c.Grupo = motor_;  // the vehicle's MOTOR row of that number does not count
+  EXPECT_EQ(Preparar(c), 0);
+  c.Grupo = 0;
+  c.Estado = 2;
+  ASSERT_EQ(Preparar(c), 3);
+  const TInformeAverias i = InformeAverias(ctx(), TFormaInformeAverias::Fecha, QStringLiteral("Ordenado por Fecha"));
+  double equipoTotal = -1;
+  for (const TPieAverias& p : i.Pies) {
+    if (p.Nivel == TPieAverias::TNivel::Vehiculo && p.Clave == "GRUA-7") equipoTotal = p.Importe;
+  }
+  EXPECT_NEAR(equipoTotal, 48.4, 1e-9);
+  EXPECT_NEAR(Importes(i, TPieAverias::TNivel::Informe).at(0), 810.48 + 48.4, 1e-6);
+}
+
 TEST_F(InformeAveriasTest, EveryFormPrintsTheSameVehicleTotals) {
   DosAverias();
   TCriteriosListaAverias c;
