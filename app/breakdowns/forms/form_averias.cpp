@@ -318,7 +318,7 @@ void TFormAverias::ParteTaller2() { ImprimirParteAveria(ctx_, Fila(), 2); }
 
 void TFormAverias::Historico() {
   {
-    TFormHistoAverias historico(ctx_, ini_, pagina_->Vehiculo(), this);
+    TFormHistoAverias historico(ctx_, ini_, this);
     historico.ShowModal();
   }
   ctx_.estado->DialogoAceptado = false;

@@ -67,10 +67,8 @@ QTableWidget* Rejilla(QWidget* padre, const char* nombre, const QStringList& tit
 
 }  // namespace
 
-TFormHistoAverias::TFormHistoAverias(const calc::CalcContext& ctx, QString rutaIni, int vehiculoActual,
-                                     QWidget* owner)
+TFormHistoAverias::TFormHistoAverias(const calc::CalcContext& ctx, QString rutaIni, QWidget* owner)
     : tFormBase(owner), ctx_(ctx), ini_(rutaIni) {
-  (void)vehiculoActual;
   setObjectName("FormHistoAverias");
   setWindowTitle(QStringLiteral("Historico de Averías"));
   pagina_ = std::make_unique<TPaginaHistoAverias>(ctx_, estado_, std::move(rutaIni));

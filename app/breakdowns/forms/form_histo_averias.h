@@ -31,7 +31,7 @@ namespace averias {
 class TFormHistoAverias : public common::tFormBase {
   Q_OBJECT
  public:
-  TFormHistoAverias(const calc::CalcContext& ctx, QString rutaIni, int vehiculoActual, QWidget* owner = nullptr);
+  TFormHistoAverias(const calc::CalcContext& ctx, QString rutaIni, QWidget* owner = nullptr);
   ~TFormHistoAverias() override;
 
   TPaginaHistoAverias& Pagina() { return *pagina_; }

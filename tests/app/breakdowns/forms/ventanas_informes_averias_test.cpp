@@ -201,7 +201,7 @@ TEST_F(VentanasInformesAveriasTest, HistoryDeletesTheArchivedVehicleWithItsHisto
   todos.Seleccion = 1;
   PasarAveriasHistorico(ctx(), 0, todos);
   ASSERT_EQ(Contar("HistoAverias"), 1);
-  TFormHistoAverias h(ctx(), Ini(), v_);
+  TFormHistoAverias h(ctx(), Ini());
   h.Refrescar();
   ASSERT_EQ(h.GridHistoMatri()->rowCount(), 1);
   EXPECT_TRUE(h.findChild<QToolButton*>("AccionEliminarMatri")->isEnabled());
