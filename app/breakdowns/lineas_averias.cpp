@@ -115,6 +115,23 @@ const kit::TDescripcionLineas& DescripcionLineasAveria(TTipoLineasAveria tipo) {
   return descripciones[static_cast<int>(tipo)];
 }
 
+const kit::TDescripcionLineas& DescripcionLineasHistoAveria(TTipoLineasAveria tipo) {
+  static const std::vector<kit::TDescripcionLineas> descripciones = [] {
+    std::vector<kit::TDescripcionLineas> d = {ManoObraAveria(), MaterialesAveria(), TrabajoExternoAveria()};
+    const char* tablas[][2] = {{"HistoHorRepAver", "GridHistoMobAver"},
+                               {"HistoRepuAver", "GridHistoMatAver"},
+                               {"HistoRepExterna", "GridHistoRepExtAver"}};
+    for (std::size_t i = 0; i < d.size(); ++i) {
+      d[i].tabla = tablas[i][0];
+      d[i].rejilla = tablas[i][1];
+      d[i].seccion = nullptr;
+      d[i].derechos = false;
+    }
+    return d;
+  }();
+  return descripciones[static_cast<std::size_t>(tipo)];
+}
+
 purchasing::TDocumentoLinea PadreRepuAverias(const calc::CalcContext& ctx, const TEditorAverias& editor) {
   return {kit::ClavesPadre(editor), kit::FechaLineaNueva(ctx, editor)};
 }

@@ -12,6 +12,9 @@ namespace averias {
 enum class TTipoLineasAveria { ManoObra, Materiales, TrabajoExterno };
 
 const kit::TDescripcionLineas& DescripcionLineasAveria(TTipoLineasAveria tipo);
+// The same lines in their history twins (read-only grids of the history
+// page).
+const kit::TDescripcionLineas& DescripcionLineasHistoAveria(TTipoLineasAveria tipo);
 
 // What a new parts line of the open breakdown gets (keys and date).
 purchasing::TDocumentoLinea PadreRepuAverias(const calc::CalcContext& ctx, const TEditorAverias& editor);

@@ -89,8 +89,7 @@ void TPaginaAverias::Mostrar(int vehiculo) {
   estado_.HabilitarAccion("AccionBuscarSiguienteAver", false);
 }
 
-void TPaginaAverias::Refrescar() {
-  filas_.clear();
+void TPaginaAverias::ConsultaFilas(calc::TConsulta& q) const {
   app::lists::TTextoFiltro t(app::lists::TTextoFiltro::TUnion::Where);
   t.Clave(QStringLiteral("Matricula = "), vehiculo_, true);
   if (filtro_.Estado == 0 || filtro_.Estado == 1) {
@@ -104,9 +103,15 @@ void TPaginaAverias::Refrescar() {
   if (filtro_.Grupo > 0) {
     t.Condicion(CondicionGrupoAverias(ctx_, "GrupoAveriaRealizada", vehiculo_, filtro_.Grupo, QStringLiteral("Codigo")));
   }
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbAverias from Averias", t.Resultado().toStdString(),
-               "Order By " + (orden_.isEmpty() ? std::string("Codigo") : kit::OrdenarPor(kOrdenes, orden_))});
+  q.Linea("Select * Into Memory DbAverias from Averias");
+  q.Linea(t.Resultado().toStdString());
+  q.Linea("Order By " + (orden_.isEmpty() ? std::string("Codigo") : kit::OrdenarPor(kOrdenes, orden_)));
+}
+
+void TPaginaAverias::Refrescar() {
+  filas_.clear();
+  TConsulta q(ctx_, TBase::Principal);
+  ConsultaFilas(q);
   double total = 0;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaAveria f;
@@ -212,6 +217,10 @@ void TPaginaAverias::ActivarAcciones() {
   }
   app::lists::ActivarAccionesRegistro(&estado_, c, ctx_.Config().Almacen_Repu, {});
   estado_.HabilitarAccion("AccionEliminarFiltroAverVehi", filtro_.Activo());
+  for (const char* accion :
+       {"AccionImpriAverSele", "AccionListaParteTaller1", "AccionListaParteTaller2", "AccionBuscarAver"}) {
+    estado_.HabilitarAccion(accion, !filas_.empty());
+  }
 }
 
 int TPaginaAverias::AlturaPanel() const {

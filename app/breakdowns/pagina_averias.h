@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/calc/calc_datos.h"
 #include "app/lists/estado_pagina.h"
 
 namespace averias {
@@ -87,6 +88,9 @@ class TPaginaAverias {
   // The current breakdown's scanned document (front or back), when the file
   // exists; else "No encuentro el fichero".
   QString DocumentoEscaneado(bool anverso) const;
+  // The statement of the listed breakdowns, in the list's order (the text
+  // search reads it).
+  void ConsultaFilas(calc::TConsulta& q) const;
 
  private:
   bool ConRegistros(const QString& titulo) const;

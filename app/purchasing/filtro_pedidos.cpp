@@ -1,5 +1,7 @@
 #include "app/purchasing/filtro_pedidos.h"
 
+#include <algorithm>
+
 #include "app/lists/filtros_combustible.h"
 #include "platform/ini_file.h"
 
@@ -7,6 +9,7 @@ namespace purchasing {
 namespace {
 
 const QString kSeccionPedidos = "PedidosRep";
+const QString kSeccionHistoPedidos = "HistoPedidosRep";
 
 }  // namespace
 
@@ -53,6 +56,27 @@ void GuardarFiltroPedidos(const QString& config_ini, const TFiltroPedidosRep& f)
   ini.WriteInteger(kSeccionPedidos, "Proveedor", f.proveedor);
   ini.WriteDate(kSeccionPedidos, "FechaDel", f.desde);
   ini.WriteDate(kSeccionPedidos, "FechaAl", f.hasta);
+}
+
+TFiltroPedidosRep LeerFiltroHistoPedidos(const QString& config_ini) {
+  const platform::TIniFile ini(config_ini);
+  TFiltroPedidosRep f;
+  f.estado = -1;
+  f.del_pedido = std::max(0, ini.ReadInteger(kSeccionHistoPedidos, "DelPedido", 0));
+  f.al_pedido = std::max(0, ini.ReadInteger(kSeccionHistoPedidos, "AlPedido", 0));
+  f.proveedor = std::max(0, ini.ReadInteger(kSeccionHistoPedidos, "Proveedor", 0));
+  f.desde = ini.ReadDate(kSeccionHistoPedidos, "FechaDel", {});
+  f.hasta = ini.ReadDate(kSeccionHistoPedidos, "FechaAl", {});
+  return f;
+}
+
+void GuardarFiltroHistoPedidos(const QString& config_ini, const TFiltroPedidosRep& f) {
+  platform::TIniFile ini(config_ini);
+  ini.WriteInteger(kSeccionHistoPedidos, "DelPedido", f.del_pedido);
+  ini.WriteInteger(kSeccionHistoPedidos, "AlPedido", f.al_pedido);
+  ini.WriteInteger(kSeccionHistoPedidos, "Proveedor", f.proveedor);
+  ini.WriteDate(kSeccionHistoPedidos, "FechaDel", f.desde);
+  ini.WriteDate(kSeccionHistoPedidos, "FechaAl", f.hasta);
 }
 
 }  // namespace purchasing

@@ -22,6 +22,10 @@ bool HayFiltroPedidos(const TFiltroPedidosRep& f);
 QString TextoFiltroPedidos(const TFiltroPedidosRep& f);
 TFiltroPedidosRep LeerFiltroPedidos(const QString& config_ini);
 void GuardarFiltroPedidos(const QString& config_ini, const TFiltroPedidosRep& f);
+// The history screen's criteria (section "HistoPedidosRep"): numbers,
+// supplier and dates, no state.
+TFiltroPedidosRep LeerFiltroHistoPedidos(const QString& config_ini);
+void GuardarFiltroHistoPedidos(const QString& config_ini, const TFiltroPedidosRep& f);
 // The state letter kept beside its index ("C", "P", "T" or empty).
 QString LetraEstado(int estado);
 

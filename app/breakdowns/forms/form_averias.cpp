@@ -12,10 +12,15 @@
 
 #include "app/breakdowns/forms/form_dialogos_historico_averias.h"
 #include "app/breakdowns/forms/form_ed_averias.h"
+#include "app/breakdowns/forms/form_histo_averias.h"
+#include "app/breakdowns/forms/form_informes_averias.h"
 #include "app/breakdowns/forms/form_lineas_averias.h"
 #include "app/kit/forms/barra.h"
+#include "app/warehouse/forms/buscar_rejilla.h"
+#include "app/warehouse/forms/columnas_almacen.h"
 #include "app/kit/forms/form_lineas.h"
 #include "common/controles_fecha.h"
+#include "common/util_sistema.h"
 
 namespace averias {
 
@@ -66,8 +71,19 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
       {{"AccionAnadir", "Añadir", &TFormAverias::Anadir},
        {"AccionEditar", "Editar", &TFormAverias::Editar},
        {"AccionEliminar", "Eliminar", &TFormAverias::Eliminar},
+       {"AccionImpriAverSele", "Avería Seleccionada", &TFormAverias::ImprimirSeleccionada},
+       {"AccionImprimeAverias", "Todas las Averías", &TFormAverias::ImprimirTodas},
+       {"AccionListaParteTaller1", "Parte de Taller 1", &TFormAverias::ParteTaller1},
+       {"AccionListaParteTaller2", "Parte de Taller 2", &TFormAverias::ParteTaller2},
+       {"AccionFiltroAveriasVehi", "Filtro", &TFormAverias::Filtro},
        {"AccionEliminarFiltroAverVehi", "Eliminar Filtro", &TFormAverias::EliminarFiltro},
        {"AccionPasaDatosHistoAver", "Pasar datos al histórico de averías", &TFormAverias::PasaDatosHisto},
+       {"AccionHistoAverias", "Histórico de Averías", &TFormAverias::Historico},
+       {"AccionDocEscaneadoA", "Ver documento escaneado Anverso", &TFormAverias::DocumentoAnverso},
+       {"AccionDocEscaneadoR", "Ver documento escaneado Reverso", &TFormAverias::DocumentoReverso},
+       {"AccionBuscarAver", "Buscar", &TFormAverias::Buscar},
+       {"AccionBuscarSiguienteAver", "Buscar Siguiente", &TFormAverias::BuscarSiguiente},
+       {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormAverias::OcultarColumnas},
        {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormAverias::PasaDatosExcel}});
 
   auto* arriba = new QHBoxLayout;
@@ -79,6 +95,8 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   arriba->addWidget(grid_, 1);
+  // Its saved column layout (moved columns kept with the modify right).
+  columnas_ = new warehouse::TColumnasAlmacen(ctx_, *grid_);
   grupos_ = new QListWidget(this);
   grupos_->setObjectName("GridGrupoAver");
   grupos_->setMaximumWidth(180);
@@ -151,7 +169,13 @@ TFormAverias::~TFormAverias() { estado_.AlCambiar = nullptr; }
 void TFormAverias::FormShow() {
   pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
   Pintar();
+  if (!columnas_aplicadas_) {
+    columnas_aplicadas_ = true;
+    columnas_->Aplicar();
+  }
 }
+
+void TFormAverias::OcultarColumnas() { columnas_->OcultarVisualizar(this); }
 
 void TFormAverias::Pintar() {
   const std::vector<TFilaAveria>& filas = pagina_->Filas();
@@ -174,6 +198,7 @@ void TFormAverias::Pintar() {
                                             common::FormatearImporte(f.TotalRepExt),
                                             common::FormatearImporte(f.TotalRep)};
       for (int c = 0; c < kNumColumnas; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
+      grid_->item(i, 0)->setData(Qt::UserRole, f.Codigo);
     }
     if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
   }
@@ -240,6 +265,65 @@ void TFormAverias::PasaDatosHisto() {
 void TFormAverias::PasaDatosExcel() {
   TFormFiltroExcelAverVehi dialogo(ctx_, pagina_->Vehiculo(), this);
   dialogo.ShowModal();
+}
+
+void TFormAverias::Filtro() {
+  {
+    TFormFiltroAveriasVehi dialogo(ctx_, *pagina_, this);
+    dialogo.ShowModal();
+  }
+  ctx_.estado->DialogoAceptado = false;
+  Pintar();
+}
+
+void TFormAverias::ImprimirSeleccionada() { ImprimirAveriaSeleccionada(ctx_, Fila()); }
+
+void TFormAverias::ImprimirTodas() {
+  {
+    TFormFiltroListaAverias dialogo(ctx_, pagina_->Vehiculo(), this);
+    dialogo.ShowModal();
+  }
+  pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormAverias::DocumentoAnverso() {
+  const QString ruta = pagina_->DocumentoEscaneado(true);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormAverias::DocumentoReverso() {
+  const QString ruta = pagina_->DocumentoEscaneado(false);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormAverias::Buscar() { BuscarAveria(false); }
+void TFormAverias::BuscarSiguiente() { BuscarAveria(true); }
+
+void TFormAverias::BuscarAveria(bool repetir) {
+  if (pagina_->Filas().empty()) return;
+  calc::TConsulta q(ctx_, calc::TBase::Principal);
+  pagina_->ConsultaFilas(q);
+  q.Abrir();
+  if (warehouse::BuscarEnRejilla(*grid_, q.q(), repetir, buscar_, this, QStringLiteral("Averias"))) {
+    pagina_->MostrarDatos(Fila());
+    MostrarLineas();
+  }
+  estado_.HabilitarAccion("AccionBuscarSiguienteAver", true);
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormAverias::ParteTaller1() { ImprimirParteAveria(ctx_, Fila(), 1); }
+void TFormAverias::ParteTaller2() { ImprimirParteAveria(ctx_, Fila(), 2); }
+
+void TFormAverias::Historico() {
+  {
+    TFormHistoAverias historico(ctx_, ini_, this);
+    historico.ShowModal();
+  }
+  ctx_.estado->DialogoAceptado = false;
+  pagina_->Refrescar();
+  Pintar();
 }
 
 }  // namespace averias

@@ -11,6 +11,7 @@
 
 #include "app/breakdowns/pagina_averias.h"
 #include "app/lists/estado_pagina.h"
+#include "common/buscar_texto.h"
 #include "common/form_base.h"
 
 class QLabel;
@@ -20,6 +21,9 @@ class QTabWidget;
 
 namespace kit {
 class TFormLineas;
+}
+namespace warehouse {
+class TColumnasAlmacen;
 }
 
 namespace averias {
@@ -43,6 +47,20 @@ class TFormAverias : public common::tFormBase {
   void EliminarFiltro();
   void PasaDatosHisto();
   void PasaDatosExcel();
+  void Filtro();
+  void ImprimirSeleccionada();
+  void ImprimirTodas();
+  void ParteTaller1();
+  void ParteTaller2();
+  void Historico();
+  void DocumentoAnverso();
+  void DocumentoReverso();
+  // "Buscar" (a new text search from the first breakdown listed) and
+  // "Buscar Siguiente" (the same text after the current one).
+  void Buscar();
+  void BuscarSiguiente();
+  // The column chooser of the breakdowns grid.
+  void OcultarColumnas();
 
  protected:
   void FormShow() override;
@@ -52,6 +70,7 @@ class TFormAverias : public common::tFormBase {
   void MostrarLineas();
   int Fila() const;
   void AbrirEditor(int modo);
+  void BuscarAveria(bool repetir);
 
   calc::CalcContext ctx_;
   QString ini_;
@@ -62,6 +81,9 @@ class TFormAverias : public common::tFormBase {
   QListWidget* grupos_ = nullptr;
   QTabWidget* notas_ = nullptr;
   std::array<kit::TFormLineas*, 3> lineas_{};
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
+  warehouse::TColumnasAlmacen* columnas_ = nullptr;
+  bool columnas_aplicadas_ = false;
 };
 
 }  // namespace averias

@@ -32,15 +32,20 @@ TFormPasaHistoAverVehi::TFormPasaHistoAverVehi(const calc::CalcContext& ctx, int
           [this] { kit::ConProgreso(Reglas().Pasos.Avanzar, [this] { return Reglas().Aceptar(vehiculo_); }); });
 }
 
-TFormFiltroExcelAverVehi::TFormFiltroExcelAverVehi(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner)
-    : kit::TFormCriteriosHisto(ctx, QStringLiteral("FormFiltroExcelAverVehi"),
+TFormFiltroExcelAverVehi::TFormFiltroExcelAverVehi(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner,
+                                                   bool historico)
+    : kit::TFormCriteriosHisto(ctx, historico ? QStringLiteral("FormFiltroExcelHistoAverVehi")
+                                              : QStringLiteral("FormFiltroExcelAverVehi"),
                                std::make_unique<kit::TCriteriosDialogoHisto>(ctx), QStringLiteral("RgVehiSele"),
                                kVehiculos, 2, owner),
-      vehiculo_(vehiculoActual) {
+      vehiculo_(vehiculoActual),
+      historico_(historico) {
   AnadirGrupo(*this);
   RgConHisto = kit::GrupoOpciones(*this, *raiz_, QStringLiteral("RgConHisto"),
                                   {QStringLiteral("Con Histórico"), QStringLiteral("Sin Histórico")}, 2);
   if (QAbstractButton* sin = RgConHisto->button(1)) sin->setChecked(true);
+  // The history page exports its history alone.
+  if (auto* caja = qobject_cast<QWidget*>(RgConHisto->parent()); historico_ && caja != nullptr) caja->hide();
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
     const kit::TCriteriosHisto& r = reglas_->Criterios();
     TCriteriosExcelAverias c;
@@ -51,7 +56,8 @@ TFormFiltroExcelAverVehi::TFormFiltroExcelAverVehi(const calc::CalcContext& ctx,
     c.Desde = r.Desde;
     c.Hasta = r.Hasta;
     ExportarAveriasExcel(
-        ctx_, c, vehiculo_, false, ctx_.estado->FiltroVehiculos,
+        ctx_, c, vehiculo_, historico_,
+        historico_ ? kit::LeerFiltroHistoVehiculos(ctx_.estado->RutaConfigIni()) : ctx_.estado->FiltroVehiculos,
         [this] {
           return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
                                               ctx_.estado->CarpetaPrograma,

@@ -28,11 +28,14 @@ class TFormPasaHistoAverVehi : public kit::TFormCriteriosHisto {
 class TFormFiltroExcelAverVehi : public kit::TFormCriteriosHisto {
   Q_OBJECT
  public:
-  TFormFiltroExcelAverVehi(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner = nullptr);
+  // historico: the history page's export (its vehicle and history only).
+  TFormFiltroExcelAverVehi(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner = nullptr,
+                           bool historico = false);
   QButtonGroup* RgConHisto = nullptr;
 
  private:
   int vehiculo_;
+  bool historico_ = false;
 };
 
 }  // namespace averias

@@ -14,11 +14,21 @@
 
 #include "app/breakdowns/forms/form_lineas_averias.h"
 #include "app/calc/calc_datos.h"
+#include <QFileDialog>
+#include <QToolButton>
+
+#include "app/warehouse/forms/catalogos_almacen.h"
 #include "common/controles_fecha.h"
 
 namespace averias {
 
 namespace {
+
+const QString kFiltroDocumentosAveria = QStringLiteral(
+    "All (*.*);;PDF (*.pdf);;Documento de Word (*.doc);;Documento de Word (*.docx);;Word con Macros (*.docm);;"
+    "Plantilla de Word (*.dotx);;Plantilla de Word Macros (*.dotm);;Plantilla de Word 97-2003 (*.dot);;"
+    "Documento XPS (*.xps);;Texto sin formato (*.txt);;Documento de Word XML (*.xml);;OpenDocument (*.odt);;"
+    "Documento Excel (*.xls);;Documento Excel (*.xlsx)");
 
 // A catalogue's rows in a combo: an empty first item, then by name.
 void Llenar(const calc::CalcContext& ctx, QComboBox* combo, const std::string& tabla, const std::string& campo) {
@@ -56,10 +66,23 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
     });
     return e;
   };
-  auto combo = [&](const char* nombre, const char* etiqueta, auto elegir) {
+  // A list with its catalogue button ("..."): the catalogue opens as a
+  // picker, the lists are read again after it; the choice is made in the list.
+  const auto conCatalogo = [this](QComboBox* c, const char* boton, catalogos::TCatalogo catalogo) {
+    return warehouse::ListaConCatalogo(ctx_, c, boton, catalogo, this, [this](int) {
+      LeerControles();
+      LlenarListas();
+    });
+  };
+  auto combo = [&](const char* nombre, const char* etiqueta, auto elegir, const char* boton = nullptr,
+                   catalogos::TCatalogo catalogo = catalogos::TCatalogo::Talleres) {
     auto* c = new QComboBox;
     c->setObjectName(nombre);
-    campos->addRow(QString::fromUtf8(etiqueta), c);
+    if (boton != nullptr) {
+      campos->addRow(QString::fromUtf8(etiqueta), conCatalogo(c, boton, catalogo));
+    } else {
+      campos->addRow(QString::fromUtf8(etiqueta), c);
+    }
     connect(c, qOverload<int>(&QComboBox::activated), this, [this, c, elegir](int i) {
       LeerControles();
       (editor_.get()->*elegir)(c->itemData(i).toInt());
@@ -78,19 +101,50 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
   common::PrepararEditNumero(km_, false, false);
   horas_ = edit("EditHoras", "Horas");
   common::PrepararEditNumero(horas_, true, false);
-  taller_ = combo("CbTaller", "Taller", &TEditorAverias::ElegirTaller);
+  taller_ = combo("CbTaller", "Taller", &TEditorAverias::ElegirTaller, "BtnBdAuxTalleres",
+                  catalogos::TCatalogo::Talleres);
   taller_->setToolTip("Campo obligatorio");
   factura_ = edit("EditFactura", "Factura");
   albaran_ = edit("EditAlbaran", "Albarán");
   conductor_ = combo("CbConductor", "Conductor", &TEditorAverias::ElegirConductor);
-  servicio_ = combo("CbServicio", "Servicio", &TEditorAverias::ElegirServicio);
+  servicio_ = combo("CbServicio", "Servicio", &TEditorAverias::ElegirServicio, "BtnBdAuxServicios",
+                    catalogos::TCatalogo::Servicios);
+  // The scanned documents: a path typed or chosen ("Seleccionar fichero").
+  const auto documento = [&](const char* nombre, const char* boton, const char* etiqueta) {
+    auto* e = new QLineEdit;
+    e->setObjectName(nombre);
+    auto* b = new QToolButton;
+    b->setObjectName(boton);
+    b->setText(QStringLiteral("..."));
+    b->setToolTip(QStringLiteral("Seleccionar fichero"));
+    auto* caja = new QHBoxLayout;
+    caja->addWidget(e, 1);
+    caja->addWidget(b);
+    campos->addRow(QString::fromUtf8(etiqueta), caja);
+    connect(e, &QLineEdit::textEdited, this, [this] {
+      LeerControles();
+      ActualizarBotonAceptar();
+    });
+    connect(b, &QToolButton::clicked, this, [this, e] {
+      const QString fichero = QFileDialog::getOpenFileName(this, QStringLiteral("Seleccionar fichero"),
+                                                           ctx_.estado->CarpetaPrograma + QStringLiteral("/Documentos"),
+                                                           kFiltroDocumentosAveria);
+      if (fichero.isEmpty()) return;
+      e->setText(fichero);
+      LeerControles();
+      ActualizarBotonAceptar();
+    });
+    return e;
+  };
+  anverso_ = documento("EditAnverso", "BtnSelFicheroA", "Documento escaneado 1");
+  reverso_ = documento("EditReverso", "BtnSelFicheroR", "Documento escaneado 2");
 
   auto* lado = new QVBoxLayout;
   filas->addLayout(lado);
   lado->addWidget(new QLabel(QStringLiteral("Grupo Avería")));
   grupo_ = new QComboBox;
   grupo_->setObjectName("CbGrupoAveria");
-  lado->addWidget(grupo_);
+  lado->addLayout(conCatalogo(grupo_, "BtnGruposAverias", catalogos::TCatalogo::GrupoAverias));
   grupos_ = new QListWidget;
   grupos_->setObjectName("GridGrupoAver");
   grupos_->setToolTip(QStringLiteral("Eliminar Grupo de Avería: doble click"));
@@ -156,10 +210,7 @@ void TFormEdAverias::FormShow() {
   ctx_.estado->DialogoAceptado = false;
   editor_->Mostrar();
   setWindowTitle(editor_->Titulo());
-  Llenar(ctx_, taller_, "Talleres", "TALLER");
-  Llenar(ctx_, conductor_, "Conductores", "CONDUCTOR");
-  Llenar(ctx_, servicio_, "Servicios", "SERVICIO");
-  Llenar(ctx_, grupo_, "GrupoAverias", "GRUPO");
+  LlenarListas();
   findChild<QWidget*>("PanelDatos")->setEnabled(editor_->DatosHabilitados());
   if (!lineas_[0] && (editor_->Averia() > 0 || editor_->Modo() == 1)) {
     const QString ini = ctx_.estado->RutaConfigIni();
@@ -171,6 +222,14 @@ void TFormEdAverias::FormShow() {
       lineas_[i]->IncrustarEn(hojas_[i]);
     }
   }
+  Pintar();
+}
+
+void TFormEdAverias::LlenarListas() {
+  Llenar(ctx_, taller_, "Talleres", "TALLER");
+  Llenar(ctx_, conductor_, "Conductores", "CONDUCTOR");
+  Llenar(ctx_, servicio_, "Servicios", "SERVICIO");
+  Llenar(ctx_, grupo_, "GrupoAverias", "GRUPO");
   Pintar();
 }
 
@@ -187,6 +246,8 @@ void TFormEdAverias::Pintar() {
   servicio_->setCurrentIndex(std::max(0, servicio_->findData(d.Servicio)));
   factura_->setText(d.Factura);
   albaran_->setText(d.Albaran);
+  anverso_->setText(d.Anverso);
+  reverso_->setText(d.Reverso);
   if (averia_->toPlainText() != d.Averia) averia_->setPlainText(d.Averia);
   if (reparacion_->toPlainText() != d.Reparacion) reparacion_->setPlainText(d.Reparacion);
   if (notas_->toPlainText() != d.Observaciones) notas_->setPlainText(d.Observaciones);
@@ -210,6 +271,8 @@ void TFormEdAverias::LeerControles() {
   d.Horas = common::NumeroDeEdit(horas_).value_or(0);
   d.Factura = factura_->text().toUpper().left(12);
   d.Albaran = albaran_->text().toUpper().left(12);
+  d.Anverso = anverso_->text().left(250);
+  d.Reverso = reverso_->text().left(250);
   d.Averia = averia_->toPlainText();
   d.Reparacion = reparacion_->toPlainText();
   d.Observaciones = notas_->toPlainText();

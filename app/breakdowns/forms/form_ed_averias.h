@@ -49,6 +49,8 @@ class TFormEdAverias : public common::tFormBase {
 
  private:
   void Pintar();
+  // The catalogue lists read again (after a catalogue button).
+  void LlenarListas();
   void LeerControles();
   void ActualizarBotonAceptar();
 
@@ -64,6 +66,8 @@ class TFormEdAverias : public common::tFormBase {
   QComboBox* taller_ = nullptr;
   QLineEdit* factura_ = nullptr;
   QLineEdit* albaran_ = nullptr;
+  QLineEdit* anverso_ = nullptr;
+  QLineEdit* reverso_ = nullptr;
   QComboBox* grupo_ = nullptr;
   QListWidget* grupos_ = nullptr;
   QComboBox* conductor_ = nullptr;

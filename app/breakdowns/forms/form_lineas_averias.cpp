@@ -69,8 +69,8 @@ kit::TFormLineas* CrearListaAveria(const calc::CalcContext& ctx, TEditorAverias&
 }
 
 kit::TFormLineas* CrearDetalleAveria(const calc::CalcContext& ctx, int vehiculo, int averia, TTipoLineasAveria tipo,
-                                     QString rutaIni, QWidget* owner) {
-  const kit::TDescripcionLineas& desc = DescripcionLineasAveria(tipo);
+                                     QString rutaIni, QWidget* owner, bool historico) {
+  const kit::TDescripcionLineas& desc = historico ? DescripcionLineasHistoAveria(tipo) : DescripcionLineasAveria(tipo);
   return new kit::TFormLineas(
       ctx, NombreVentana(tipo),
       [&ctx, vehiculo, averia, &desc, rutaIni](app::lists::TPageState& estado) {

@@ -19,6 +19,6 @@ kit::TFormLineas* CrearListaAveria(const calc::CalcContext& ctx, TEditorAverias&
 // The page's read-only grid of one breakdown's lines (Cambiar follows the
 // current breakdown).
 kit::TFormLineas* CrearDetalleAveria(const calc::CalcContext& ctx, int vehiculo, int averia, TTipoLineasAveria tipo,
-                                     QString rutaIni, QWidget* owner);
+                                     QString rutaIni, QWidget* owner, bool historico = false);
 
 }  // namespace averias

@@ -15,7 +15,12 @@
 #include <QVBoxLayout>
 
 #include "app/kit/cabecera_informe.h"
+#include <QFileDialog>
+#include <QFileInfo>
+
 #include "app/kit/documento_lineas.h"
+#include "app/warehouse/forms/buscar_rejilla.h"
+#include "common/util_sistema.h"
 #include "app/purchasing/forms/informe_facturas.h"
 #include "app/lists/forms/controles_edicion.h"
 #include "app/purchasing/forms/rejilla_compras.h"
@@ -92,7 +97,25 @@ TFormEdFacturas::TFormEdFacturas(const calc::CalcContext& ctx, TModoEdicion modo
                                        editor_.Datos().doc_escaneado = t;
                                        Actualizar();
                                      });
-  f->addRow("Doc. Escaneado", documento_);
+  {
+    // "Seleccionar fichero": a file of the documents folder.
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(documento_, 1);
+    auto* elegir = new QToolButton(datos_);
+    elegir->setObjectName("BtnSelFichero");
+    elegir->setText("...");
+    elegir->setToolTip("Seleccionar fichero");
+    fila->addWidget(elegir);
+    f->addRow("Doc. Escaneado", fila);
+    connect(elegir, &QToolButton::clicked, this, [this] {
+      const QString fichero = QFileDialog::getOpenFileName(this, "Seleccionar fichero",
+                                                           ctx_.estado->CarpetaPrograma + "/Documentos");
+      if (fichero.isEmpty()) return;
+      documento_->setText(fichero);
+      editor_.Datos().doc_escaneado = fichero;
+      Actualizar();
+    });
+  }
   QButtonGroup *imputada = nullptr, *tipo = nullptr;
   std::tie(si_, no_) = Opciones(datos_, *f, "RgImputada", " Imputada ", "SI", "NO", imputada);
   std::tie(total_tipo_, parcial_tipo_) = Opciones(datos_, *f, "RgTipo", " Tipo", "Total", "Parcial", tipo);
@@ -262,7 +285,10 @@ TFormFacturas::TFormFacturas(const calc::CalcContext& ctx, QWidget* owner,
         std::tuple{"AccionEliminar", "Eliminar", &TFormFacturas::Eliminar},
         std::tuple{"AccionImprimir", "Imprimir", &TFormFacturas::Imprimir},
         std::tuple{"AccionFiltro", "Filtro", &TFormFacturas::Filtrar},
-        std::tuple{"AccionEliminarFiltro", "Eliminar Filtro", &TFormFacturas::EliminarFiltro}}) {
+        std::tuple{"AccionEliminarFiltro", "Eliminar Filtro", &TFormFacturas::EliminarFiltro},
+        std::tuple{"AccionDocEscaneadoA", "Documento escaneado", &TFormFacturas::DocumentoEscaneado},
+        std::tuple{"AccionBuscar", "Buscar Factura", &TFormFacturas::Buscar},
+        std::tuple{"AccionRepiteBucar", "Repetir Busqueda", &TFormFacturas::RepetirBusqueda}}) {
     QAction* accion = Acciones().Add({nombre, titulo});
     connect(accion, &QAction::triggered, this, metodo);
     auto* boton = new QToolButton(this);
@@ -274,6 +300,54 @@ TFormFacturas::TFormFacturas(const calc::CalcContext& ctx, QWidget* owner,
   grid_ = NuevaRejilla(this, "GridFacturas", ColumnasFacturas());
   raiz->addWidget(grid_, 1);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, &TFormFacturas::Editar);
+  connect(grid_, &QTableWidget::itemSelectionChanged, this, &TFormFacturas::ActivarDocumento);
+}
+
+namespace {
+
+// The listed invoices' query (the screen's criteria, by date).
+void ConsultaFacturas(calc::TConsulta& q, const TFiltroFacturas& filtro) {
+  const QString condicion = TextoFiltroFacturas(filtro);
+  q.Linea("Select * Into Memory BdFacturas from Facturas");
+  if (!condicion.isEmpty()) q.Linea("Where " + calc::Ansi(condicion));
+  q.Linea("Order By Fecha");
+}
+
+QString DocumentoFactura(const calc::CalcContext& ctx, int codigo) {
+  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select Doc_Escaneado Into Memory BdDoc from Facturas", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(codigo);
+  q.Abrir();
+  return q.q().IsEmpty() ? QString() : calc::Texto(q.Campo("DOC_ESCANEADO")).trimmed();
+}
+
+}  // namespace
+
+void TFormFacturas::ActivarDocumento() {
+  Acciones().SetEnabled("AccionDocEscaneadoA", !DocumentoFactura(ctx_, FacturaActual()).isEmpty());
+}
+
+void TFormFacturas::DocumentoEscaneado() {
+  const QString ruta = DocumentoFactura(ctx_, FacturaActual());
+  if (ruta.isEmpty() || !QFileInfo::exists(ruta)) {
+    common::MostrarMensaje("Atención", "No encuentro el fichero", common::TipoMensaje::Atencion);
+    return;
+  }
+  common::AbrirDocumento(ruta);
+}
+
+void TFormFacturas::Buscar() { BuscarFactura(false); }
+void TFormFacturas::RepetirBusqueda() { BuscarFactura(true); }
+
+void TFormFacturas::BuscarFactura(bool repetir) {
+  if (grid_->rowCount() == 0) {
+    common::MostrarMensaje("Atención", "La base de datos de Facturas está vacía.", common::TipoMensaje::Atencion);
+    return;
+  }
+  calc::TConsulta q(ctx_, calc::TBase::Principal);
+  ConsultaFacturas(q, filtro_);
+  q.Abrir();
+  warehouse::BuscarEnRejilla(*grid_, q.q(), repetir, buscar_, this, QStringLiteral("Facturas"));
+  Acciones().SetEnabled("AccionRepiteBucar", true);
 }
 
 int TFormFacturas::FacturaActual() const { return CodigoFila(*grid_); }
@@ -281,16 +355,18 @@ int TFormFacturas::FacturaActual() const { return CodigoFila(*grid_); }
 void TFormFacturas::FormShow() {
   ctx_.estado->PantallaActual = 101;
   filtro_ = LeerFiltroFacturas(ctx_.estado->RutaConfigIni());
+  Acciones().SetEnabled("AccionRepiteBucar", false);
   Llenar();
 }
 
 void TFormFacturas::Llenar() {
-  const QString condicion = TextoFiltroFacturas(filtro_);
-  calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory BdFacturas from Facturas",
-                     condicion.isEmpty() ? std::string() : "Where " + calc::Ansi(condicion), "Order By Fecha"});
-  num_reg_->setText(QString::number(LlenarRejillaCompras(*grid_, q, ColumnasFacturas(), FacturaActual())));
+  calc::TConsulta q(ctx_, calc::TBase::Principal);
+  ConsultaFacturas(q, filtro_);
+  const int n = LlenarRejillaCompras(*grid_, q, ColumnasFacturas(), FacturaActual());
+  num_reg_->setText(QString::number(n));
   Acciones().SetEnabled("AccionEliminarFiltro", HayFiltroFacturas(filtro_));
+  Acciones().SetEnabled("AccionBuscar", n > 0);
+  ActivarDocumento();
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "app/calc/calc_context.h"
 #include "app/purchasing/edicion_factura.h"
 #include "app/purchasing/filtro_facturas.h"
+#include "common/buscar_texto.h"
 #include "common/form_base.h"
 #include "platform/report/report.h"
 
@@ -70,14 +71,26 @@ class TFormFacturas : public common::tFormBase {
   void Filtrar();
   void EliminarFiltro();
   void Imprimir();
+  // "Buscar Factura" (a new search from the first invoice) and "Repetir
+  // Busqueda" (the same text after the current one), over the listed
+  // invoices; the one found becomes current.
+  void Buscar();
+  void RepetirBusqueda();
+  // The current invoice's scanned document, when the file exists; else
+  // "No encuentro el fichero".
+  void DocumentoEscaneado();
 
  protected:
   void FormShow() override;
 
  private:
+  void BuscarFactura(bool repetir);
+  void ActivarDocumento();
+
   calc::CalcContext ctx_;
   std::function<void(platform::report::Report&)> mostrar_;
   TFiltroFacturas filtro_;
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
 };

@@ -12,10 +12,33 @@
 
 namespace purchasing {
 
+namespace {
+
+const char* NombreFiltro(TTipoFiltroPedidos tipo) {
+  switch (tipo) {
+    case TTipoFiltroPedidos::Pedidos: return "TFormFiltroPedidosRep";
+    case TTipoFiltroPedidos::PasaHistorico: return "TFormPasaHistoPedidosRep";
+    case TTipoFiltroPedidos::Historico: return "TFormFiltroHistoPedRep";
+    case TTipoFiltroPedidos::InformeHistorico: return "TFormListaHistoPedRep";
+  }
+  return "";
+}
+
+}  // namespace
+
 TFormFiltroPedidosRep::TFormFiltroPedidosRep(const calc::CalcContext& ctx, const TFiltroPedidosRep& filtro,
                                              bool con_estado, QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), filtro_(filtro), con_estado_(con_estado) {
-  setObjectName(con_estado ? "TFormFiltroPedidosRep" : "TFormPasaHistoPedidosRep");
+    : TFormFiltroPedidosRep(ctx, filtro,
+                            con_estado ? TTipoFiltroPedidos::Pedidos : TTipoFiltroPedidos::PasaHistorico, owner) {}
+
+TFormFiltroPedidosRep::TFormFiltroPedidosRep(const calc::CalcContext& ctx, const TFiltroPedidosRep& filtro,
+                                             TTipoFiltroPedidos tipo, QWidget* owner)
+    : common::tFormBase(owner),
+      ctx_(ctx),
+      filtro_(filtro),
+      con_estado_(tipo == TTipoFiltroPedidos::Pedidos),
+      con_proveedor_(tipo != TTipoFiltroPedidos::PasaHistorico) {
+  setObjectName(NombreFiltro(tipo));
   setWindowTitle("Criterios de filtrado");
   auto* raiz = new QVBoxLayout(this);
   auto* datos = new QWidget(this);
@@ -35,6 +58,8 @@ TFormFiltroPedidosRep::TFormFiltroPedidosRep(const calc::CalcContext& ctx, const
     estado_->setObjectName("CbEstadoRep");
     estado_->addItems({"", "Cerrados", "Pendientes", "Todos"});
     f->addRow("Estado Pedido", estado_);
+  }
+  if (con_proveedor_) {
     proveedor_ = new QComboBox(datos);
     proveedor_->setObjectName("CbProveedor");
     f->addRow("Proveedor", proveedor_);
@@ -55,7 +80,13 @@ TFormFiltroPedidosRep::TFormFiltroPedidosRep(const calc::CalcContext& ctx, const
   botones->addWidget(aceptar);
   botones->addWidget(cancelar);
   raiz->addLayout(botones);
-  connect(aceptar, &QPushButton::clicked, this, &QDialog::accept);
+  connect(aceptar, &QPushButton::clicked, this, [this] {
+    if (AlAceptar) {
+      AlAceptar();
+    } else {
+      accept();
+    }
+  });
   connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -66,6 +97,8 @@ void TFormFiltroPedidosRep::FormShow() {
   common::PonerFechaEnEdit(hasta_, filtro_.hasta);
   if (con_estado_) {
     estado_->setCurrentIndex(filtro_.estado + 1);
+  }
+  if (con_proveedor_) {
     app::lists::LlenarComboCodigos(*proveedor_, ctx_, "Proveedores", "PROVEEDOR");
     app::lists::ElegirCodigo(*proveedor_, filtro_.proveedor);
   }
@@ -79,6 +112,8 @@ TFiltroPedidosRep TFormFiltroPedidosRep::Filtro() const {
   f.hasta = common::FechaDeEdit(hasta_);
   if (con_estado_) {
     f.estado = estado_->currentIndex() - 1;
+  }
+  if (con_proveedor_) {
     f.proveedor = app::lists::CodigoCombo(*proveedor_);
   }
   return f;

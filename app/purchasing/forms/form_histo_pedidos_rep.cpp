@@ -65,7 +65,11 @@ TFormHistoPedidosRep::TFormHistoPedidosRep(const calc::CalcContext& ctx, TMostra
   barra->addWidget(num_reg_);
   for (auto [nombre, titulo, metodo] :
        {std::tuple{"AccionEliminarPedido", "Eliminar pedido", &TFormHistoPedidosRep::EliminarPedido},
-        std::tuple{"AccionImprimir", "Imprimir", &TFormHistoPedidosRep::Imprimir}}) {
+        std::tuple{"AccionImprimir", "Imprimir", &TFormHistoPedidosRep::Imprimir},
+        std::tuple{"AccionFiltro", "Filtro", &TFormHistoPedidosRep::Filtrar},
+        std::tuple{"AccionEliminaFiltro", "Eliminar Filtro", &TFormHistoPedidosRep::EliminarFiltro},
+        std::tuple{"AccionOcultarColumnasPedidos", "Ocultar/Visualizar Columnas",
+                   &TFormHistoPedidosRep::OcultarColumnas}}) {
     QAction* accion = Acciones().Add({nombre, titulo});
     connect(accion, &QAction::triggered, this, metodo);
     auto* boton = new QToolButton(this);
@@ -87,19 +91,53 @@ TFormHistoPedidosRep::TFormHistoPedidosRep(const calc::CalcContext& ctx, TMostra
   raiz->addLayout(tira);
   recepciones_ = NuevaRejilla(this, "DBGridReceRep", ColumnasHistoRecepciones());
   raiz->addWidget(recepciones_, 1);
+  rejillas_ = new TRejillasPedidos(ctx_, QStringLiteral("HistoPedidosRep"), *pedidos_, *lineas_, [this] { Llenar(); });
   connect(pedidos_, &QTableWidget::itemSelectionChanged, this, &TFormHistoPedidosRep::LlenarLineas);
 }
 
 void TFormHistoPedidosRep::FormShow() {
   ctx_.estado->PantallaActual = 97;
+  filtro_ = LeerFiltroHistoPedidos(ctx_.estado->RutaConfigIni());
+  rejillas_->Leer();
   Llenar();
+  rejillas_->AplicarColumnas();
 }
 
 void TFormHistoPedidosRep::Llenar() {
+  const QString condicion = TextoFiltroPedidos(filtro_);
   calc::TConsulta q(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory BdHistoPed from HistoPedidosRep", "Order By Num_Pedido"});
-  num_reg_->setText(QString::number(LlenarRejillaCompras(*pedidos_, q, ColumnasHistoPedidos(), CodigoFila(*pedidos_))));
+                    {"Select * Into Memory BdHistoPed from HistoPedidosRep",
+                     condicion.isEmpty() ? std::string() : "Where " + calc::Ansi(condicion),
+                     rejillas_->Orden().OrdenPedidos()});
+  const int n = LlenarRejillaCompras(*pedidos_, q, ColumnasHistoPedidos(), CodigoFila(*pedidos_));
+  num_reg_->setText(QString::number(n));
+  Acciones().SetEnabled("AccionEliminaFiltro", HayFiltroPedidos(filtro_));
+  Acciones().SetEnabled("AccionEliminarPedido", n > 0);
   LlenarLineas();
+}
+
+void TFormHistoPedidosRep::Filtrar() {
+  auto dialogo = common::CrearFormulario<TFormFiltroPedidosRep>(ctx_, filtro_, TTipoFiltroPedidos::Historico, this);
+  if (dialogo->ShowModal() != QDialog::Accepted) {
+    ctx_.estado->DialogoAceptado = false;
+    return;
+  }
+  filtro_ = dialogo->Filtro();
+  filtro_.estado = -1;
+  GuardarFiltroHistoPedidos(ctx_.estado->RutaConfigIni(), filtro_);
+  ctx_.estado->DialogoAceptado = true;
+  Llenar();
+}
+
+void TFormHistoPedidosRep::EliminarFiltro() {
+  filtro_ = {};
+  filtro_.estado = -1;
+  GuardarFiltroHistoPedidos(ctx_.estado->RutaConfigIni(), filtro_);
+  Llenar();
+}
+
+void TFormHistoPedidosRep::OcultarColumnas() {
+  if (rejillas_->OcultarVisualizar(this)) Llenar();
 }
 
 void TFormHistoPedidosRep::LlenarLineas() {
@@ -111,7 +149,8 @@ void TFormHistoPedidosRep::LlenarLineas() {
   const int num = p.q().IsEmpty() ? -1 : calc::Entero(p.Campo("Num_Pedido"));
   const int clave = p.q().IsEmpty() ? -1 : calc::Entero(p.Campo("Cod_Pedido"));
   calc::TConsulta l(ctx_, calc::TBase::Principal,
-                    {"Select * Into Memory BdHL from HistoRepuestos", "Where Pedido = :n and Cod_Pedido = :c"});
+                    {"Select * Into Memory BdHL from HistoRepuestos", "Where Pedido = :n and Cod_Pedido = :c",
+                     rejillas_->Orden().OrdenLineas()});
   l.Param("n").SetAsInteger(num);
   l.Param("c").SetAsInteger(clave);
   const int filas = LlenarRejillaCompras(*lineas_, l, ColumnasHistoLineas(), CodigoFila(*lineas_));
@@ -156,12 +195,23 @@ void TFormHistoPedidosRep::EliminarPedido() {
 }
 
 void TFormHistoPedidosRep::Imprimir() {
-  if (PrepararListaPedidos(ctx_, TablasHistoricoPedidos(), {}) == 0) {
-    common::MostrarMensaje("Atención", "No hay Datos para listar", common::TipoMensaje::Atencion);
-    return;
-  }
-  TInformePedidos informe(LeerListaPedidos(ctx_), false, [ctx = ctx_] { return kit::CabeceraInforme(ctx); });
-  mostrar_(informe.Informe());
+  // The report dialog starts with no criteria each time and stays open.
+  TFiltroPedidosRep vacio;
+  vacio.estado = -1;
+  auto dialogo = common::CrearFormulario<TFormFiltroPedidosRep>(ctx_, vacio, TTipoFiltroPedidos::InformeHistorico, this);
+  dialogo->AlAceptar = [this, d = dialogo.get()] {
+    const TFiltroPedidosRep f = d->Filtro();
+    TSeleccionPedidos s;
+    s.criterios = {f.del_pedido, f.al_pedido, f.desde, f.hasta};
+    s.proveedor = f.proveedor;
+    if (PrepararListaPedidos(ctx_, TablasHistoricoPedidos(), s) == 0) {
+      common::MostrarMensaje("Atención", "No hay Datos para listar", common::TipoMensaje::Atencion);
+      return;
+    }
+    TInformePedidos informe(LeerListaPedidos(ctx_), false, [ctx = ctx_] { return kit::CabeceraInforme(ctx); });
+    mostrar_(informe.Informe());
+  };
+  dialogo->ShowModal();
 }
 
 int MostrarPasaHistoPedidos(const calc::CalcContext& ctx, QWidget* owner) {

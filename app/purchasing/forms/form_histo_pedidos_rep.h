@@ -23,9 +23,16 @@ class TFormHistoPedidosRep : public common::tFormBase {
   QTableWidget* GridPedidos() const { return pedidos_; }
   QTableWidget* GridMatPed() const { return lineas_; }
   QLabel* TotalPedido() const { return total_; }
+  const TFiltroPedidosRep& Filtro() const { return filtro_; }
   void Llenar();
   void EliminarPedido();
+  // The report dialog TFormListaHistoPedRep: its criteria select the
+  // orders printed; it stays open until Cancelar.
   void Imprimir();
+  // TFormFiltroHistoPedRep: on Aceptar the criteria are applied and saved.
+  void Filtrar();
+  void EliminarFiltro();
+  void OcultarColumnas();
 
  protected:
   void FormShow() override;
@@ -37,6 +44,8 @@ class TFormHistoPedidosRep : public common::tFormBase {
   TMostrarInformePedidos mostrar_;
   QTableWidget *pedidos_ = nullptr, *lineas_ = nullptr, *recepciones_ = nullptr;
   QLabel *num_reg_ = nullptr, *total_ = nullptr;
+  TFiltroPedidosRep filtro_;
+  TRejillasPedidos* rejillas_ = nullptr;
 };
 
 // The move dialog for one use; the orders moved.

@@ -87,6 +87,7 @@ TFormPedidosRep::TFormPedidosRep(const calc::CalcContext& ctx, QWidget* owner, T
       {"AccionEliminaFiltro", "Eliminar Filtro", &TFormPedidosRep::EliminarFiltro},
       {"AccionPasarPedidosHisto", "Pasar Pedidos al Histórico", &TFormPedidosRep::PasarAlHistorico},
       {"AccionVerHistorico", "Ver Histórico", &TFormPedidosRep::VerHistorico},
+      {"AccionOcultarColumnasPedidos", "Ocultar/Visualizar Columnas", &TFormPedidosRep::OcultarColumnas},
   };
   for (const TAccion& a : acciones) {
     QAction* accion = Acciones().Add({a.nombre, a.titulo});
@@ -145,6 +146,7 @@ TFormPedidosRep::TFormPedidosRep(const calc::CalcContext& ctx, QWidget* owner, T
   paginas_->addTab(recepciones_, "Recepción");
   ld->addWidget(paginas_, 1);
 
+  rejillas_ = new TRejillasPedidos(ctx_, QStringLiteral("PedidosRep"), *pedidos_, *lineas_, [this] { Llenar(); });
   connect(pedidos_, &QTableWidget::itemSelectionChanged, this, &TFormPedidosRep::LlenarLineas);
   connect(lineas_, &QTableWidget::itemSelectionChanged, this, &TFormPedidosRep::LlenarRecepciones);
   connect(pedidos_, &QTableWidget::cellDoubleClicked, this, &TFormPedidosRep::EditarPedido);
@@ -160,14 +162,21 @@ void TFormPedidosRep::FormShow() {
   filtro_ = LeerFiltroPedidos(ctx_.estado->RutaConfigIni());
   ctx_.estado->PantallaAnterior = ctx_.estado->PantallaActual;
   ctx_.estado->PantallaActual = 26;
+  rejillas_->Leer();
   Llenar();
+  rejillas_->AplicarColumnas();
+}
+
+void TFormPedidosRep::OcultarColumnas() {
+  if (rejillas_->OcultarVisualizar(this)) Llenar();
 }
 
 void TFormPedidosRep::Llenar() {
   QString condicion = TextoFiltroPedidos(filtro_);
   calc::TConsulta q(ctx_, calc::TBase::Principal,
                     {"Select * Into Memory BdPedidos from PedidoRep",
-                     condicion.isEmpty() ? std::string() : "Where " + calc::Ansi(condicion), "Order By Num_Pedido"});
+                     condicion.isEmpty() ? std::string() : "Where " + calc::Ansi(condicion),
+                     rejillas_->Orden().OrdenPedidos()});
   const int n = LlenarRejillaCompras(*pedidos_, q, ColumnasPedidos(), PedidoActual());
   num_reg_->setText(QString::number(n));
   Acciones().SetEnabled("AccionEliminaFiltro", HayFiltroPedidos(filtro_));
@@ -181,7 +190,7 @@ void TFormPedidosRep::LlenarLineas() {
   const std::optional<TPedidoRep> p = LeerPedidoRep(ctx_, PedidoActual());
   calc::TConsulta q(ctx_, calc::TBase::Principal,
                     {"Select * Into Memory BdRepuestos from Repuestos", "Where Pedido = :n and Cod_Pedido = :c",
-                     "Order By Articulo"});
+                     rejillas_->Orden().OrdenLineas()});
   q.Param("n").SetAsInteger(p ? p->num_pedido : -1);
   q.Param("c").SetAsInteger(p ? p->codigo : -1);
   const int n = LlenarRejillaCompras(*lineas_, q, ColumnasLineas(), LineaActual());

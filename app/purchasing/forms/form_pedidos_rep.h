@@ -10,6 +10,7 @@
 
 #include "app/calc/calc_context.h"
 #include "app/purchasing/filtro_pedidos.h"
+#include "app/purchasing/forms/rejillas_pedidos.h"
 #include "common/form_base.h"
 #include "platform/report/report.h"
 
@@ -56,6 +57,7 @@ class TFormPedidosRep : public common::tFormBase {
   void ListarProveedor();
   void PasarAlHistorico();
   void VerHistorico();
+  void OcultarColumnas();
 
  protected:
   void FormShow() override;
@@ -72,6 +74,7 @@ class TFormPedidosRep : public common::tFormBase {
   QTableWidget *pedidos_ = nullptr, *lineas_ = nullptr, *recepciones_ = nullptr;
   QLabel *num_reg_ = nullptr, *num_reg_repu_ = nullptr, *total_ = nullptr;
   QTabWidget* paginas_ = nullptr;
+  TRejillasPedidos* rejillas_ = nullptr;
 };
 
 }  // namespace purchasing

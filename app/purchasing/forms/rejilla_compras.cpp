@@ -18,6 +18,10 @@ QTableWidget* NuevaRejilla(QWidget* padre, const char* nombre, const std::vector
   QStringList titulos;
   for (const TColumnaCompras& c : columnas) titulos << QString::fromUtf8(c.titulo);
   grid->setHorizontalHeaderLabels(titulos);
+  // Each title knows its field (the sorting clicks read it).
+  for (int c = 0; c < static_cast<int>(columnas.size()); ++c) {
+    grid->horizontalHeaderItem(c)->setData(Qt::UserRole, QString::fromLatin1(columnas[static_cast<std::size_t>(c)].campo));
+  }
   grid->verticalHeader()->setVisible(false);
   grid->resizeColumnsToContents();
   return grid;

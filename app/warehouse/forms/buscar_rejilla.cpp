@@ -13,7 +13,7 @@ int CodigoFilaRejilla(const QTableWidget& grid, int fila) {
 }
 
 bool BuscarEnRejilla(QTableWidget& grid, engine::TEngineQuery& q, bool repetir,
-                     std::unique_ptr<common::TFormBuscarTexto>& propio, QWidget* owner) {
+                     std::unique_ptr<common::TFormBuscarTexto>& propio, QWidget* owner, const QString& titulo) {
   const int actual = CodigoFilaRejilla(grid, grid.currentRow());
   if (actual > 0) q.Locate("CODIGO", actual);
   common::TFormBuscarTexto* buscar = common::FormBuscarTexto;
@@ -23,7 +23,7 @@ bool BuscarEnRejilla(QTableWidget& grid, engine::TEngineQuery& q, bool repetir,
   }
   const bool hallado = buscar->Buscar(
       q, repetir ? common::TFormBuscarTexto::kRepetirBusqueda : common::TFormBuscarTexto::kNuevaBusqueda,
-      "Repuestos");
+      titulo);
   if (!hallado) return false;
   const int codigo = calc::Entero(q.FieldByName("CODIGO"));
   for (int i = 0; i < grid.rowCount(); ++i) {

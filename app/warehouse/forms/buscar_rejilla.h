@@ -5,6 +5,7 @@
 // after the current one) and the row found becomes the grid's current row.
 #pragma once
 
+#include <QString>
 #include <memory>
 
 class QTableWidget;
@@ -24,7 +25,9 @@ int CodigoFilaRejilla(const QTableWidget& grid, int fila);
 
 // `propio` is the dialog made (owned by `owner`) when the program has none.
 // True when a row was found. The caller has checked that there are rows.
+// `titulo`: the word of the dialog's caption ("Buscar en " + it).
 bool BuscarEnRejilla(QTableWidget& grid, engine::TEngineQuery& filas, bool repetir,
-                     std::unique_ptr<common::TFormBuscarTexto>& propio, QWidget* owner);
+                     std::unique_ptr<common::TFormBuscarTexto>& propio, QWidget* owner,
+                     const QString& titulo = QStringLiteral("Repuestos"));
 
 }  // namespace warehouse

@@ -1,0 +1,65 @@
+#include "app/purchasing/forms/rejillas_pedidos.h"
+
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "app/warehouse/forms/columnas_almacen.h"
+
+namespace purchasing {
+namespace {
+
+// The field a grid column shows (kept as the title item's tool tip by the
+// purchasing grids, else the header text).
+QString CampoColumna(const QTableWidget& grid, int columna) {
+  const QTableWidgetItem* t = grid.horizontalHeaderItem(columna);
+  if (t == nullptr) return {};
+  const QString campo = t->data(Qt::UserRole).toString();
+  return campo.isEmpty() ? t->text() : campo;
+}
+
+}  // namespace
+
+TRejillasPedidos::TRejillasPedidos(const calc::CalcContext& ctx, const QString& seccion, QTableWidget& pedidos,
+                                   QTableWidget& lineas, std::function<void()> refrescar)
+    : QObject(&pedidos),
+      ctx_(ctx),
+      orden_(seccion),
+      pedidos_(pedidos),
+      lineas_(lineas),
+      refrescar_(std::move(refrescar)) {
+  columnasPedidos_ = new warehouse::TColumnasAlmacen(ctx_, pedidos_);
+  columnasLineas_ = new warehouse::TColumnasAlmacen(ctx_, lineas_);
+  connect(pedidos_.horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    const bool ordena = orden_.ClicPedidos(CampoColumna(pedidos_, c), ctx_.estado->RutaConfigIni());
+    Titulos(pedidos_, ordena ? c : -1);
+    if (refrescar_) refrescar_();
+  });
+  connect(lineas_.horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
+    const bool ordena = orden_.ClicLineas(CampoColumna(lineas_, c), ctx_.estado->RutaConfigIni());
+    Titulos(lineas_, ordena ? c : -1);
+    if (refrescar_) refrescar_();
+  });
+}
+
+void TRejillasPedidos::Leer() { orden_.Leer(ctx_.estado->RutaConfigIni()); }
+
+void TRejillasPedidos::AplicarColumnas() {
+  if (aplicadas_) return;
+  aplicadas_ = true;
+  columnasPedidos_->Aplicar();
+  columnasLineas_->Aplicar();
+}
+
+bool TRejillasPedidos::OcultarVisualizar(QWidget* owner) { return columnasPedidos_->OcultarVisualizar(owner); }
+
+void TRejillasPedidos::Titulos(QTableWidget& grid, int plana) {
+  for (int c = 0; c < grid.columnCount(); ++c) {
+    if (QTableWidgetItem* t = grid.horizontalHeaderItem(c)) {
+      QFont letra = t->font();
+      letra.setBold(c != plana);
+      t->setFont(letra);
+    }
+  }
+}
+
+}  // namespace purchasing
