@@ -4,6 +4,8 @@
 // warehouse's registration (forms/registro_almacen.h) registers its own.
 #pragma once
 
+#include "app/catalogues/catalogos.h"
+
 #include "app/calc/calc_context.h"
 #include "app/shell/registro_modulos.h"
 #include "app/warehouse/filtro_stock.h"
@@ -27,6 +29,15 @@ inline int ElegirArticuloRep(const calc::CalcContext& ctx, const TFiltroStock& f
 // Artículos" buttons): the CODIGO saved, 0 when none.
 inline constexpr const char* kFormEdStockRepu = "TFormEdStockRepu";
 using TFormEdStockRepuFirma = int(const calc::CalcContext& ctx, QWidget* owner);
+
+// A catalogue list opened from an editor's "..." button (parented to the
+// main window while the program's windows exist): the row chosen, 0 when
+// none.
+inline constexpr const char* kCatalogoDesdeEditor = "CatalogoDesdeEditor";
+using TCatalogoDesdeEditorFirma = int(const calc::CalcContext& ctx, catalogos::TCatalogo catalogo, QWidget* owner);
+inline int AbrirCatalogoDesdeEditor(const calc::CalcContext& ctx, catalogos::TCatalogo catalogo, QWidget* owner) {
+  return app::shell::Registro().AbrirVentana<TCatalogoDesdeEditorFirma>(kCatalogoDesdeEditor)(ctx, catalogo, owner);
+}
 
 // The warehouse page's screens: sub-pages of "TFormAlmacenRepu" named after
 // their tab sheets ("TsPedidosRep", "TsDevolucionesRep", "TsOtrasDevoRep",

@@ -391,13 +391,14 @@ TEST(SampleDataPartsTest, EachModulesPartRunsAfterThePartsItNames) {
     return orden.rend() - std::find(orden.rbegin(), orden.rend(), modulo) - 1;
   };
   EXPECT_EQ(std::set<std::string>(orden.begin(), orden.end()),
-            (std::set<std::string>{"catalogues", "personnel", "fuel", "vehicles", "warehouse", "maintenance",
-                                   "breakdowns", "controls", "purchasing", "equipment"}));
+            (std::set<std::string>{"catalogues", "personnel", "ppe", "fuel", "vehicles", "warehouse", "maintenance",
+                                   "breakdowns", "controls", "purchasing", "equipment", "tyres"}));
   EXPECT_EQ(orden.front(), "catalogues");
   const std::pair<const char*, const char*> antes[] = {
       {"personnel", "vehicles"},   {"vehicles", "maintenance"}, {"vehicles", "breakdowns"},
       {"vehicles", "controls"},    {"vehicles", "purchasing"},  {"personnel", "maintenance"},
-      {"personnel", "purchasing"}, {"catalogues", "equipment"},
+      {"personnel", "purchasing"}, {"catalogues", "equipment"}, {"personnel", "ppe"},
+      {"vehicles", "tyres"},       {"personnel", "tyres"},
   };
   for (const auto& [primero, despues] : antes) {
     EXPECT_LT(ultima(primero), primera(despues)) << primero << " before " << despues;

@@ -16,8 +16,8 @@
 #include "app/breakdowns/forms/form_informes_averias.h"
 #include "app/breakdowns/forms/form_lineas_averias.h"
 #include "app/kit/forms/barra.h"
-#include "app/warehouse/forms/buscar_rejilla.h"
-#include "app/warehouse/forms/columnas_almacen.h"
+#include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
@@ -96,7 +96,7 @@ TFormAverias::TFormAverias(const calc::CalcContext& ctx, QString rutaIni, std::f
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   arriba->addWidget(grid_, 1);
   // Its saved column layout (moved columns kept with the modify right).
-  columnas_ = new warehouse::TColumnasAlmacen(ctx_, *grid_);
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   grupos_ = new QListWidget(this);
   grupos_->setObjectName("GridGrupoAver");
   grupos_->setMaximumWidth(180);
@@ -305,7 +305,7 @@ void TFormAverias::BuscarAveria(bool repetir) {
   calc::TConsulta q(ctx_, calc::TBase::Principal);
   pagina_->ConsultaFilas(q);
   q.Abrir();
-  if (warehouse::BuscarEnRejilla(*grid_, q.q(), repetir, buscar_, this, QStringLiteral("Averias"))) {
+  if (kit::BuscarEnRejilla(*grid_, q.q(), repetir, buscar_, this, QStringLiteral("Averias"))) {
     pagina_->MostrarDatos(Fila());
     MostrarLineas();
   }

@@ -22,7 +22,7 @@ class QTabWidget;
 namespace kit {
 class TFormLineas;
 }
-namespace warehouse {
+namespace kit {
 class TColumnasAlmacen;
 }
 
@@ -82,7 +82,7 @@ class TFormAverias : public common::tFormBase {
   QTabWidget* notas_ = nullptr;
   std::array<kit::TFormLineas*, 3> lineas_{};
   std::unique_ptr<common::TFormBuscarTexto> buscar_;
-  warehouse::TColumnasAlmacen* columnas_ = nullptr;
+  kit::TColumnasAlmacen* columnas_ = nullptr;
   bool columnas_aplicadas_ = false;
 };
 

@@ -17,7 +17,8 @@
 #include <QFileDialog>
 #include <QToolButton>
 
-#include "app/warehouse/forms/catalogos_almacen.h"
+#include "app/kit/forms/barra.h"
+#include "app/warehouse/ventanas_almacen.h"
 #include "common/controles_fecha.h"
 
 namespace averias {
@@ -69,7 +70,8 @@ TFormEdAverias::TFormEdAverias(const calc::CalcContext& ctx, int modo, int vehic
   // A list with its catalogue button ("..."): the catalogue opens as a
   // picker, the lists are read again after it; the choice is made in the list.
   const auto conCatalogo = [this](QComboBox* c, const char* boton, catalogos::TCatalogo catalogo) {
-    return warehouse::ListaConCatalogo(ctx_, c, boton, catalogo, this, [this](int) {
+    return kit::ListaConBoton(c, boton, this, [this, catalogo] {
+      warehouse::AbrirCatalogoDesdeEditor(ctx_, catalogo, this);
       LeerControles();
       LlenarListas();
     });

@@ -22,7 +22,7 @@
 #include "app/kit/forms/form_lineas.h"
 #include "app/kit/forms/ventana_progreso.h"
 #include "app/calc/historico.h"
-#include "app/warehouse/forms/columnas_almacen.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include <QToolButton>
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -99,7 +99,7 @@ TFormHistoAverias::TFormHistoAverias(const calc::CalcContext& ctx, QString rutaI
   }
   botonesMatri->addStretch();
   capaIzq->addLayout(botonesMatri);
-  columnas_vehiculos_ = new warehouse::TColumnasAlmacen(ctx_, *vehiculos_);
+  columnas_vehiculos_ = new kit::TColumnasAlmacen(ctx_, *vehiculos_);
   division->addWidget(izquierda);
 
   auto* derecha = new QWidget(division);
@@ -127,7 +127,7 @@ TFormHistoAverias::TFormHistoAverias(const calc::CalcContext& ctx, QString rutaI
                    "Horas", QStringLiteral("Días Taller"), "Factura", "Mano de Obra", "Materiales", "Rep. Externa",
                    "Total"});
   arriba->addWidget(grid_, 1);
-  columnas_ = new warehouse::TColumnasAlmacen(ctx_, *grid_);
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   grupos_ = new QListWidget(derecha);
   grupos_->setObjectName("GridGrupoAver");
   grupos_->setMaximumWidth(180);

@@ -22,7 +22,7 @@ class QTabWidget;
 namespace kit {
 class TFormLineas;
 }
-namespace warehouse {
+namespace kit {
 class TColumnasAlmacen;
 }
 
@@ -79,8 +79,8 @@ class TFormHistoAverias : public common::tFormBase {
   QListWidget* grupos_ = nullptr;
   QTabWidget* notas_ = nullptr;
   std::array<kit::TFormLineas*, 3> lineas_{};
-  warehouse::TColumnasAlmacen* columnas_ = nullptr;
-  warehouse::TColumnasAlmacen* columnas_vehiculos_ = nullptr;
+  kit::TColumnasAlmacen* columnas_ = nullptr;
+  kit::TColumnasAlmacen* columnas_vehiculos_ = nullptr;
 };
 
 // TFormVerDatosHistoAver, "Histórico de Averías": the current history

@@ -5,7 +5,7 @@
 
 #include "app/breakdowns/forms/form_averias.h"
 #include "app/catalogues/ventanas_catalogos.h"
-#include "app/warehouse/forms/columnas_almacen.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/entorno_programa.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
@@ -24,7 +24,7 @@ class TPaginaModuloAverias : public app::shell::IPaginaModulo {
     common::MostrarPagina(pagina_, hoja, "Averias", "No se ha podido crear la ventana de Averias", ctx_,
                           programa_.Estado.RutaConfigIni(), [this] { return VehiculoActual(); });
   }
-  std::vector<app::shell::TGridAbierto> Grids() const override { return warehouse::GridsAbiertosAlmacen(pagina_); }
+  std::vector<app::shell::TGridAbierto> Grids() const override { return kit::GridsAbiertosAlmacen(pagina_); }
 
  private:
   int VehiculoActual() const {

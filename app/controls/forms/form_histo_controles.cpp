@@ -261,11 +261,9 @@ bool TFormHistoControles::DialogoFiltro(TFiltroHistoControles& c) {
 }
 
 void TFormHistoControles::MenuEliminar() {
-  QMenu menu(this);
-  menu.addAction(QStringLiteral("Registro Seleccionado"), this, &TFormHistoControles::EliminarUno);
-  menu.addAction(QStringLiteral("Registros de Matrícula Seleccionada"), this, &TFormHistoControles::EliminarMatriSele);
-  menu.addAction(QStringLiteral("Todos los registros"), this, &TFormHistoControles::EliminarTodos);
-  menu.exec(QCursor::pos());
+  kit::MenuDesplegable(this, {{QStringLiteral("Registro Seleccionado"), [this] { EliminarUno(); }},
+                              {QStringLiteral("Registros de Matrícula Seleccionada"), [this] { EliminarMatriSele(); }},
+                              {QStringLiteral("Todos los registros"), [this] { EliminarTodos(); }}});
 }
 
 void TFormHistoControles::EliminarUno() {
@@ -291,10 +289,8 @@ void TFormHistoControles::Notas() {
 }
 
 void TFormHistoControles::MenuImprimir() {
-  QMenu menu(this);
-  menu.addAction(QStringLiteral("Imprimir Seleccionado"), this, [this] { Imprimir(true); });
-  menu.addAction(QStringLiteral("Imprimir Todos"), this, [this] { Imprimir(false); });
-  menu.exec(QCursor::pos());
+  kit::MenuDesplegable(this, {{QStringLiteral("Imprimir Seleccionado"), [this] { Imprimir(true); }},
+                              {QStringLiteral("Imprimir Todos"), [this] { Imprimir(false); }}});
 }
 
 void TFormHistoControles::Imprimir(bool soloUno) {

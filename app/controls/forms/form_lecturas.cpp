@@ -375,17 +375,13 @@ void TFormHorasTrabajo::Imprimir() {
 }
 
 void TFormHorasTrabajo::MenuHistoKm() {
-  QMenu menu(this);
-  menu.addAction(QStringLiteral("Vehículo Seleccionado"), this, [this] { PasarHistorico(false, false); });
-  menu.addAction(QStringLiteral("Todos los Vehículos"), this, [this] { PasarHistorico(false, true); });
-  menu.exec(QCursor::pos());
+  kit::MenuDesplegable(this, {{QStringLiteral("Vehículo Seleccionado"), [this] { PasarHistorico(false, false); }},
+                              {QStringLiteral("Todos los Vehículos"), [this] { PasarHistorico(false, true); }}});
 }
 
 void TFormHorasTrabajo::MenuHistoHoras() {
-  QMenu menu(this);
-  menu.addAction(QStringLiteral("Vehículo Seleccionado"), this, [this] { PasarHistorico(true, false); });
-  menu.addAction(QStringLiteral("Todos los Vehículos"), this, [this] { PasarHistorico(true, true); });
-  menu.exec(QCursor::pos());
+  kit::MenuDesplegable(this, {{QStringLiteral("Vehículo Seleccionado"), [this] { PasarHistorico(true, false); }},
+                              {QStringLiteral("Todos los Vehículos"), [this] { PasarHistorico(true, true); }}});
 }
 
 void TFormHorasTrabajo::PasarHistorico(bool horas, bool todos) {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QLabel>
 #include <QToolButton>
 #include <functional>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "app/lists/estado_pagina.h"
 #include "platform/flow_layout.h"
@@ -44,6 +46,14 @@ QLabel* CrearBarra(W* ventana, QBoxLayout* raiz, const char* panel, std::initial
   barra->addStretch();
   return cuenta;
 }
+
+// `junto` with a "..." button named `nombre` at its right that runs
+// `pulsado` (an editor's catalogue button); the row for the form.
+QLayout* ListaConBoton(QComboBox* junto, const char* nombre, QWidget* owner, std::function<void()> pulsado);
+
+// A tool button's drop-down choices: a menu at the mouse, not waiting for
+// the choice (the window stays responsive; the menu goes when closed).
+void MenuDesplegable(QWidget* owner, const std::vector<std::pair<QString, std::function<void()>>>& entradas);
 
 // The window repaints from its page state: each named label shows its text,
 // each tool button named after an action its enabled state.

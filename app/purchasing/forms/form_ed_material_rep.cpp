@@ -17,7 +17,8 @@
 
 #include "app/calc/stock_repuestos.h"
 #include "app/warehouse/filtro_stock.h"
-#include "app/warehouse/forms/catalogos_almacen.h"
+#include "app/kit/forms/barra.h"
+#include "app/warehouse/ventanas_almacen.h"
 #include "app/lists/forms/controles_edicion.h"
 #include "app/warehouse/moneda.h"
 #include "app/warehouse/ventanas_almacen.h"
@@ -132,12 +133,12 @@ TFormEdMaterialRep::TFormEdMaterialRep(const calc::CalcContext& ctx, calc::TEdic
     medida_neu_ = new QComboBox(datos_);
     medida_neu_->setObjectName("CbMedidaNeu");
     f->addRow("Medida Neumático",
-              warehouse::ListaConCatalogo(ctx_, medida_neu_, "BtnBdAuxMedidasNeu", catalogos::TCatalogo::MedidasNeu,
-                                          this, [this](int elegida) {
-                                            app::lists::LlenarComboCodigos(*medida_neu_, ctx_, "Neumaticos", "MEDIDA");
-                                            if (elegida > 0 && modo_ != TModoEdicion::Eliminar) ElegirMedidaNeu(elegida);
-                                            Mostrar();
-                                          }));
+              kit::ListaConBoton(medida_neu_, "BtnBdAuxMedidasNeu", this, [this] {
+                const int elegida = warehouse::AbrirCatalogoDesdeEditor(ctx_, catalogos::TCatalogo::MedidasNeu, this);
+                app::lists::LlenarComboCodigos(*medida_neu_, ctx_, "Neumaticos", "MEDIDA");
+                if (elegida > 0 && modo_ != TModoEdicion::Eliminar) ElegirMedidaNeu(elegida);
+                Mostrar();
+              }));
     connect(medida_neu_, &QComboBox::activated, this,
             [this] { ElegirMedidaNeu(app::lists::CodigoCombo(*medida_neu_)); });
   }

@@ -19,7 +19,7 @@
 #include <QFileInfo>
 
 #include "app/kit/documento_lineas.h"
-#include "app/warehouse/forms/buscar_rejilla.h"
+#include "app/kit/forms/buscar_rejilla.h"
 #include "common/util_sistema.h"
 #include "app/purchasing/forms/informe_facturas.h"
 #include "app/lists/forms/controles_edicion.h"
@@ -346,7 +346,7 @@ void TFormFacturas::BuscarFactura(bool repetir) {
   calc::TConsulta q(ctx_, calc::TBase::Principal);
   ConsultaFacturas(q, filtro_);
   q.Abrir();
-  warehouse::BuscarEnRejilla(*grid_, q.q(), repetir, buscar_, this, QStringLiteral("Facturas"));
+  kit::BuscarEnRejilla(*grid_, q.q(), repetir, buscar_, this, QStringLiteral("Facturas"));
   Acciones().SetEnabled("AccionRepiteBucar", true);
 }
 

@@ -3,7 +3,7 @@
 #include <QHeaderView>
 #include <QTableWidget>
 
-#include "app/warehouse/forms/columnas_almacen.h"
+#include "app/kit/forms/columnas_rejilla.h"
 
 namespace purchasing {
 namespace {
@@ -27,8 +27,8 @@ TRejillasPedidos::TRejillasPedidos(const calc::CalcContext& ctx, const QString& 
       pedidos_(pedidos),
       lineas_(lineas),
       refrescar_(std::move(refrescar)) {
-  columnasPedidos_ = new warehouse::TColumnasAlmacen(ctx_, pedidos_);
-  columnasLineas_ = new warehouse::TColumnasAlmacen(ctx_, lineas_);
+  columnasPedidos_ = new kit::TColumnasAlmacen(ctx_, pedidos_);
+  columnasLineas_ = new kit::TColumnasAlmacen(ctx_, lineas_);
   connect(pedidos_.horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     const bool ordena = orden_.ClicPedidos(CampoColumna(pedidos_, c), ctx_.estado->RutaConfigIni());
     Titulos(pedidos_, ordena ? c : -1);

@@ -17,7 +17,7 @@
 class QTableWidget;
 class QWidget;
 
-namespace warehouse {
+namespace kit {
 class TColumnasAlmacen;
 }
 
@@ -43,8 +43,8 @@ class TRejillasPedidos : public QObject {
   QTableWidget& pedidos_;
   QTableWidget& lineas_;
   std::function<void()> refrescar_;
-  warehouse::TColumnasAlmacen* columnasPedidos_ = nullptr;
-  warehouse::TColumnasAlmacen* columnasLineas_ = nullptr;
+  kit::TColumnasAlmacen* columnasPedidos_ = nullptr;
+  kit::TColumnasAlmacen* columnasLineas_ = nullptr;
   bool aplicadas_ = false;
 };
 

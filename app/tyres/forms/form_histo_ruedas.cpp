@@ -288,11 +288,9 @@ void TFormHistoRuedas::PintarDetalle() {
 }
 
 void TFormHistoRuedas::MenuEliminar() {
-  QMenu menu(this);
-  menu.addAction(QStringLiteral("Registro Seleccionado"), this, &TFormHistoRuedas::EliminarUno);
-  menu.addAction(QStringLiteral("Registros de Matrícula Seleccionada"), this, &TFormHistoRuedas::EliminarMatriSele);
-  menu.addAction(QStringLiteral("Todos los Registros"), this, &TFormHistoRuedas::EliminarTodos);
-  menu.exec(QCursor::pos());
+  kit::MenuDesplegable(this, {{QStringLiteral("Registro Seleccionado"), [this] { EliminarUno(); }},
+                              {QStringLiteral("Registros de Matrícula Seleccionada"), [this] { EliminarMatriSele(); }},
+                              {QStringLiteral("Todos los Registros"), [this] { EliminarTodos(); }}});
 }
 
 void TFormHistoRuedas::EliminarUno() {
@@ -316,10 +314,8 @@ void TFormHistoRuedas::EliminarTodos() {
 }
 
 void TFormHistoRuedas::MenuImprimir() {
-  QMenu menu(this);
-  menu.addAction(QStringLiteral("Vehículo Seleccionado"), this, [this] { Imprimir(true); });
-  menu.addAction(QStringLiteral("Todos los Vehículos"), this, [this] { Imprimir(false); });
-  menu.exec(QCursor::pos());
+  kit::MenuDesplegable(this, {{QStringLiteral("Vehículo Seleccionado"), [this] { Imprimir(true); }},
+                              {QStringLiteral("Todos los Vehículos"), [this] { Imprimir(false); }}});
 }
 
 void TFormHistoRuedas::Imprimir(bool soloUno) {

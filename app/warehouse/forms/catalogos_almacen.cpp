@@ -1,5 +1,7 @@
 #include "app/warehouse/forms/catalogos_almacen.h"
 
+#include "app/kit/forms/barra.h"
+
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -14,23 +16,9 @@ TAbrirCatalogoAlmacen& Abridor() {
   return abrir;
 }
 
-// `junto` with a "..." button named `nombre` at its right, which runs
-// `pulsado`.
-QLayout* ConBoton(QComboBox* junto, const char* nombre, QWidget* owner, std::function<void()> pulsado) {
-  auto* fila = new QHBoxLayout;
-  fila->setContentsMargins(0, 0, 0, 0);
-  auto* boton = new QToolButton(junto->parentWidget());
-  boton->setObjectName(nombre);
-  boton->setText("...");
-  fila->addWidget(junto, 1);
-  fila->addWidget(boton);
-  QObject::connect(boton, &QToolButton::clicked, owner, std::move(pulsado));
-  return fila;
-}
-
 QLayout* ListaDeTasas(const calc::CalcContext& ctx, QComboBox* lista, const char* nombre, bool impuestos,
                       QWidget* owner, const TTasasEditor& editor) {
-  return ConBoton(lista, nombre, owner, [ctx, lista, impuestos, owner, editor] {
+  return kit::ListaConBoton(lista, nombre, owner, [ctx, lista, impuestos, owner, editor] {
     int& tipo = editor.tipo(impuestos);
     const TCierreCatalogo cierre = AbrirCatalogoAlmacen(
         ctx, impuestos ? catalogos::TCatalogo::Impuestos : catalogos::TCatalogo::Descuentos, owner, tipo);
@@ -63,7 +51,7 @@ TCierreCatalogo AbrirCatalogoAlmacen(const calc::CalcContext& ctx, catalogos::TC
 
 QLayout* ListaConCatalogo(const calc::CalcContext& ctx, QComboBox* junto, const char* nombre,
                           catalogos::TCatalogo catalogo, QWidget* owner, std::function<void(int elegido)> despues) {
-  return ConBoton(junto, nombre, owner, [ctx, catalogo, owner, despues = std::move(despues)] {
+  return kit::ListaConBoton(junto, nombre, owner, [ctx, catalogo, owner, despues = std::move(despues)] {
     const TCierreCatalogo cierre = AbrirCatalogoAlmacen(ctx, catalogo, owner);
     if (despues) despues(cierre.elegido);
   });

@@ -28,9 +28,13 @@ namespace common {
 class TFormBuscarTexto;
 }
 
+namespace kit {
+class TColumnasAlmacen;
+}  // namespace kit
+
 namespace warehouse {
 
-class TColumnasAlmacen;
+using kit::TColumnasAlmacen;
 
 class TFormArtiRep : public common::tFormBase {
   Q_OBJECT

@@ -27,9 +27,13 @@ namespace common {
 class TFormBuscarTexto;
 }
 
+namespace kit {
+class TColumnasAlmacen;
+}  // namespace kit
+
 namespace warehouse {
 
-class TColumnasAlmacen;
+using kit::TColumnasAlmacen;
 
 struct TColumnaLista {
   const char* campo;

@@ -20,9 +20,13 @@ class QPlainTextEdit;
 class QSplitter;
 class QTableWidget;
 
+namespace kit {
+class TColumnasAlmacen;
+}  // namespace kit
+
 namespace warehouse {
 
-class TColumnasAlmacen;
+using kit::TColumnasAlmacen;
 
 class TFormStockMinRepu : public common::tFormBase {
   Q_OBJECT

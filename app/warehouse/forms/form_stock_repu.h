@@ -36,9 +36,13 @@ namespace common {
 class TFormBuscarTexto;
 }
 
+namespace kit {
+class TColumnasAlmacen;
+}  // namespace kit
+
 namespace warehouse {
 
-class TColumnasAlmacen;
+using kit::TColumnasAlmacen;
 
 class TFormStockRepu : public common::tFormBase {
   Q_OBJECT

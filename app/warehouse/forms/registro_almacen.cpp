@@ -47,6 +47,10 @@ void RegistrarAlmacen(app::shell::TRegistroModulos& registro) {
                                       [](const calc::CalcContext& ctx, const TFiltroStock& filtro, QWidget* owner) {
                                         return ElegirArticuloAlmacen(ctx, filtro, owner);
                                       });
+  registro.Ventana<TCatalogoDesdeEditorFirma>(
+      kCatalogoDesdeEditor, [](const calc::CalcContext& ctx, catalogos::TCatalogo catalogo, QWidget* owner) {
+        return AbrirCatalogoAlmacen(ctx, catalogo, owner).elegido;
+      });
   registro.Ventana<TFormEdStockRepuFirma>(kFormEdStockRepu, [](const calc::CalcContext& ctx, QWidget* owner) {
     return MostrarEditorArticulo(ctx, TModoEdicion::Anadir, 0, owner);
   });

@@ -1,11 +1,11 @@
-#include "app/warehouse/forms/buscar_rejilla.h"
+#include "app/kit/forms/buscar_rejilla.h"
 
 #include <QTableWidget>
 
 #include "app/calc/calc_datos.h"
 #include "common/buscar_texto.h"
 
-namespace warehouse {
+namespace kit {
 
 int CodigoFilaRejilla(const QTableWidget& grid, int fila) {
   if (fila < 0 || fila >= grid.rowCount() || grid.item(fila, 0) == nullptr) return 0;
@@ -32,4 +32,4 @@ bool BuscarEnRejilla(QTableWidget& grid, engine::TEngineQuery& q, bool repetir,
   return true;
 }
 
-}  // namespace warehouse
+}  // namespace kit

@@ -1,4 +1,4 @@
-#include "app/warehouse/forms/columnas_almacen.h"
+#include "app/kit/forms/columnas_rejilla.h"
 
 #include <QDialog>
 #include <QHeaderView>
@@ -11,7 +11,7 @@
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 
-namespace warehouse {
+namespace kit {
 
 TColumnasAlmacen::TColumnasAlmacen(const calc::CalcContext& ctx, QTableWidget& grid)
     : QObject(&grid), ctx_(ctx), local_{ctx.sesion_local, ctx.base_local}, rejilla_(grid, grid.objectName()) {
@@ -74,4 +74,4 @@ QPushButton* BotonOcultarColumnas(QWidget* padre, TColumnasAlmacen& columnas) {
   return boton;
 }
 
-}  // namespace warehouse
+}  // namespace kit
