@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app/migration/escalera_datos.h"
+#include "app/migration/niveles_223_233.h"
+#include "app/migration/niveles_250_253.h"
 #include "app/migration/niveles_accidentes.h"
 #include "app/migration/niveles_almacen.h"
 #include "app/migration/niveles_equipos.h"
@@ -31,6 +33,11 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
+                               TArreglo{224, &HorasRuedasKm}, TArreglo{227, &RecorridoHistoKm},
+                               TArreglo{228, &PersonaDatosEpi}, TArreglo{230, &EnlaceCombusRuta},
+                               TArreglo{231, &IngresosSinItinerarios}, TArreglo{232, &DineroRegularizaciones},
+                               TArreglo{233, &ImportesManttoAverias}, TArreglo{250, &HerramientasDotacion},
+                               TArreglo{253, &KmRemolquesAlHistorico},
                                TArreglo{234, &DineroHistoricos}, TArreglo{237, &ArticuloEntradas},
                                TArreglo{238, &TotalesAveriasEquipos}, TArreglo{239, &ModoControlMantto},
                                TArreglo{240, &EstadosTallerBaja}, TArreglo{242, &VehiculoCaducaControles},
