@@ -8,6 +8,7 @@
 #include "app/migration/niveles_accidentes.h"
 #include "app/migration/niveles_almacen.h"
 #include "app/migration/niveles_equipos.h"
+#include "app/migration/niveles_lecturas.h"
 #include "app/migration/niveles_mantto.h"
 #include "app/migration/niveles_personal.h"
 #include "app/migration/niveles_ruedas.h"
@@ -37,7 +38,7 @@ constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArregl
                                TArreglo{228, &PersonaDatosEpi}, TArreglo{230, &EnlaceCombusRuta},
                                TArreglo{231, &IngresosSinItinerarios}, TArreglo{232, &DineroRegularizaciones},
                                TArreglo{233, &ImportesManttoAverias}, TArreglo{250, &HerramientasDotacion},
-                               TArreglo{253, &KmRemolquesAlHistorico},
+                               TArreglo{253, &KmRemolquesAlHistorico}, TArreglo{235, &LecturasCombustible},
                                TArreglo{234, &DineroHistoricos}, TArreglo{237, &ArticuloEntradas},
                                TArreglo{238, &TotalesAveriasEquipos}, TArreglo{239, &ModoControlMantto},
                                TArreglo{240, &EstadosTallerBaja}, TArreglo{242, &VehiculoCaducaControles},
