@@ -13,6 +13,7 @@
 #include "app/migration/niveles_personal.h"
 #include "app/migration/niveles_ruedas.h"
 #include "app/migration/niveles_rutas.h"
+#include "app/migration/niveles_stock.h"
 #include "app/migration/niveles_totales.h"
 #include "app/migration/niveles_vehiculos.h"
 
@@ -39,6 +40,7 @@ constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArregl
                                TArreglo{231, &IngresosSinItinerarios}, TArreglo{232, &DineroRegularizaciones},
                                TArreglo{233, &ImportesManttoAverias}, TArreglo{250, &HerramientasDotacion},
                                TArreglo{253, &KmRemolquesAlHistorico}, TArreglo{235, &LecturasCombustible},
+                               TArreglo{241, &StockRepuMantto},
                                TArreglo{234, &DineroHistoricos}, TArreglo{237, &ArticuloEntradas},
                                TArreglo{238, &TotalesAveriasEquipos}, TArreglo{239, &ModoControlMantto},
                                TArreglo{240, &EstadosTallerBaja}, TArreglo{242, &VehiculoCaducaControles},

@@ -191,7 +191,8 @@ TEST_F(EscaleraTest, TheRegistrationGivesTheProgramItsLadderStep) {
   calc::TTabla config(ctx(), calc::TBase::Principal, "Config");
   pasos.ActualizarTablas(config.t());
   EXPECT_EQ(Num("Ruedas", rueda, "COD_LOCA_2"), 2);
-  EXPECT_EQ(config.Campo("ACTU_TABLAS").AsInteger(), 252);
+  // Every level above 252 is carried: the step runs to the top.
+  EXPECT_EQ(config.Campo("ACTU_TABLAS").AsInteger(), kNivelMaximo);
 }
 
 }  // namespace
