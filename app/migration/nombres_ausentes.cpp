@@ -20,6 +20,25 @@ std::span<const TNombreAusente> NombresAusentes() {
       TNombreAusente{"Averias", "B_IMPO_MOB", "105", "no labour line is added"},
       TNombreAusente{"AveriasEqui", "ESTADO_AVER", "266", "the assignment is skipped; the history twin gets it"},
       TNombreAusente{"Averias", "IMPUESTOS_MOB", "105", "no labour line is added"},
+      TNombreAusente{"Herramientas", "IMPORTE", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "CANTIDAD", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "PRECIO", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "REFERENCIA", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "MARCA", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "MODELO", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "TIPO", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "MEDIDA", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "PROVEEDOR", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "S_PROVEEDOR", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "FACTURA", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "NOTAS", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "ANVERSO", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "TIPO_DESCUENTO", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "DESCUENTO", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "BASE_IMPONIBLE", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "TIPO_IMPUESTO", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "IMPUESTOS", "250", "the article's field stays empty"},
+      TNombreAusente{"Herramientas", "TOTAL", "250", "the article's field stays empty"},
   };
   return kAusentes;
 }
@@ -166,6 +185,16 @@ std::span<const TNombreUsado> NombresUsados() {
       TNombreUsado{"HorRepAverEqui", "S_OPERARIO"}, TNombreUsado{"HorasRepAccidentes", "OPERARIO"},
       TNombreUsado{"HorasRepAccidentes", "S_OPERARIO"}, TNombreUsado{"HorasRepRuedas", "OPERARIO"},
       TNombreUsado{"HorasRepRuedas", "S_OPERARIO"},
+      // 224, 227, 228
+      TNombreUsado{"Ruedas", "KILOMETROS"}, TNombreUsado{"Ruedas", "HORAS"}, TNombreUsado{"HistoKilometros", "KM_ANTERIOR"}, TNombreUsado{"HistoKilometros", "KM_ACTUAL"}, TNombreUsado{"HistoKilometros", "RECORRIDO"}, TNombreUsado{"HistoKmRemolques", "KM_INICIO"}, TNombreUsado{"HistoKmRemolques", "KM_FIN"}, TNombreUsado{"HistoKmRemolques", "RECORRIDO"},
+      // 230, 231, 232
+      TNombreUsado{"CombusRuta", "ORDEN_COMBUS1"}, TNombreUsado{"CombusRuta", "ORDEN_COMBUS3"}, TNombreUsado{"CombusRuta", "FECHA3"}, TNombreUsado{"CombusRuta", "CANTIDAD3"}, TNombreUsado{"CombusRuta", "MATRICULA"}, TNombreUsado{"Combustible", "FECHA3"}, TNombreUsado{"Combustible", "COD_COMBUS_RUTA"}, TNombreUsado{"HistoRutas", "COD_RUTA"}, TNombreUsado{"HistoItinerariosRuta", "COD_RUTA"}, TNombreUsado{"HistoItinerariosRuta", "MATRICULA"}, TNombreUsado{"HistoItinerariosRuta", "TOTAL"}, TNombreUsado{"RegularizarStockRep", "COD_ARTICULO"}, TNombreUsado{"RegularizarStockRep", "DIFERENCIA"}, TNombreUsado{"RegularizarStockRep", "PRECIO"}, TNombreUsado{"RegularizarStockRep", "TIPO_DESCUENTO"}, TNombreUsado{"RegularizarStockRep", "TIPO_IMPUESTO"}, TNombreUsado{"RegularizarStockRep", "TOTAL"}, TNombreUsado{"StockRep", "PRECIO"}, TNombreUsado{"StockRep", "TIPO_DESCUENTO"}, TNombreUsado{"StockRep", "TIPO_IMPUESTO"},
+      // 233
+      TNombreUsado{"HorasRepMantto", "HORAS_TRABAJO"}, TNombreUsado{"HorasRepMantto", "PRECIO_HORA"}, TNombreUsado{"HorasRepMantto", "BASE_IMPONIBLE"}, TNombreUsado{"RepuMantto", "CANTIDAD"}, TNombreUsado{"RepuMantto", "PRECIO"}, TNombreUsado{"RepuMantto", "IMPORTE"}, TNombreUsado{"Mantenimiento", "TOTAL_MOB"}, TNombreUsado{"Mantenimiento", "TOTAL_MAT"}, TNombreUsado{"Mantenimiento", "TOTAL_MANTTO"}, TNombreUsado{"HorasRepAver", "HORAS_TRABAJO"}, TNombreUsado{"HorasRepAver", "PRECIO_HORA"}, TNombreUsado{"HorasRepAver", "COD_AVERIA"}, TNombreUsado{"RepuAverias", "COD_AVERIA"}, TNombreUsado{"RepuAverias", "TOTAL"}, TNombreUsado{"RepExterna", "HORAS_TALLER"}, TNombreUsado{"RepExterna", "PRECIO_HORA"}, TNombreUsado{"RepExterna", "IMPORTE_MOB"}, TNombreUsado{"RepExterna", "TIPO_DESCTO_MOB"}, TNombreUsado{"RepExterna", "TIPO_IMPU_MOB"}, TNombreUsado{"RepExterna", "BASE_IMPONIBLE_MOB"}, TNombreUsado{"RepExterna", "TIPO_DESCTO_MAT"}, TNombreUsado{"RepExterna", "TIPO_IMPU_MAT"}, TNombreUsado{"RepExterna", "BASE_IMPONIBLE_MAT"}, TNombreUsado{"RepExterna", "TOTAL"}, TNombreUsado{"Averias", "TOTAL_REP_EXT"}, TNombreUsado{"Averias", "TOTAL_REP"}, TNombreUsado{"GastosRuta", "CANTIDAD"}, TNombreUsado{"GastosRuta", "PRECIO"}, TNombreUsado{"GastosRuta", "TIPO_IMPUESTO"}, TNombreUsado{"GastosRuta", "IMPORTE"}, TNombreUsado{"GastosRuta", "IMPUESTOS"}, TNombreUsado{"GastosRuta", "TOTAL"},
+      // 235
+      TNombreUsado{"Accidentes", "KILOMETROS"}, TNombreUsado{"Averias", "FECHAFIN"}, TNombreUsado{"Ruedas", "FECHA"}, TNombreUsado{"Kilometros", "KM_ANTERIOR"}, TNombreUsado{"Kilometros", "RECORRIDO"}, TNombreUsado{"HorasTrab", "HORAS_ANT"}, TNombreUsado{"HorasTrab", "HORAS_ACT"}, TNombreUsado{"HorasTrab", "HORAS_TRABAJO"}, TNombreUsado{"HistoKilometros", "S_MATRICULA"}, TNombreUsado{"HistoHorasTrab", "HORAS_TRABAJO"}, TNombreUsado{"HistoAccidentes", "S_MATRICULA"}, TNombreUsado{"HistoRuedas", "S_MATRICULA"}, TNombreUsado{"HistoCombustible", "FECHA3"},
+      // 241, 250, 253
+      TNombreUsado{"RepuMantto", "ACCION"}, TNombreUsado{"RepuMantto", "COD_ARTICULO_OLD"}, TNombreUsado{"RepuMantto", "CANTIDAD_OLD"}, TNombreUsado{"RepuMantto", "DESCONT_ALMA"}, TNombreUsado{"SalidaRep", "COD_MANTTO"}, TNombreUsado{"GruposRepu", "GRUPO"}, TNombreUsado{"Herramientas", "HERRAMIENTA"}, TNombreUsado{"StockRep", "GRUPO"}, TNombreUsado{"StockRep", "S_GRUPO"}, TNombreUsado{"StockRep", "OBSERVACIONES"}, TNombreUsado{"KmRemolques", "COD_KM"}, TNombreUsado{"KmRemolques", "MATRI_VEHI"}, TNombreUsado{"HistoKilometros", "COD_KM"},
       // the ladder
       TNombreUsado{"Config", "ACTU_TABLAS"},
   };
