@@ -40,6 +40,18 @@ void ReglaDineroLinea(TTasas& tasas, engine::TDataSet& fila, const TCamposDinero
   EscribirMoneda(fila.FieldByName(campos.total), base + impuestos);
 }
 
+void CadenaDinero(TTasas& tasas, engine::TDataSet& fila, const TCamposDinero& campos) {
+  using app::shell::EscribirMoneda;
+  const app::shell::TLineMoney b = app::shell::LineMoney(
+      app::shell::LeerMonedaCero(fila.FieldByName(campos.importe)),
+      tasas.Descuento(calc::Entero(fila.FieldByName(campos.tipo_descuento))),
+      tasas.Impuesto(calc::Entero(fila.FieldByName(campos.tipo_impuesto))));
+  EscribirMoneda(fila.FieldByName(campos.descuento), b.Descuento);
+  EscribirMoneda(fila.FieldByName(campos.base), b.BaseImponible);
+  EscribirMoneda(fila.FieldByName(campos.impuestos), b.Impuestos);
+  EscribirMoneda(fila.FieldByName(campos.total), b.Total);
+}
+
 double SumaPorClaves(const calc::CalcContext& ctx, std::string_view tabla, std::string_view expresion,
                      const std::vector<std::pair<std::string_view, std::int32_t>>& claves) {
   calc::TConsulta q(ctx, calc::TBase::Principal);

@@ -48,6 +48,11 @@ class TTasas {
 //   total = base + tax.
 void ReglaDineroLinea(TTasas& tasas, engine::TDataSet& fila, const TCamposDinero& campos = kDineroLinea);
 
+// The money chain on a row's block, from its stored amount with the rates
+// of its codes, whatever the block held: discount = amount x rate / 100,
+// base = amount - discount, tax = base x rate / 100, total = base + tax.
+void CadenaDinero(TTasas& tasas, engine::TDataSet& fila, const TCamposDinero& campos = kDineroLinea);
+
 // SUM(expresion) over the rows of `tabla` whose key columns equal the
 // values; 0 when no row matches. Tables, expressions and columns are the
 // levels' own names, the values go as parameters.

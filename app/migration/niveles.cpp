@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/migration/escalera_datos.h"
+#include "app/migration/niveles_210_222.h"
 #include "app/migration/niveles_223_233.h"
 #include "app/migration/niveles_250_253.h"
 #include "app/migration/niveles_accidentes.h"
@@ -35,6 +36,11 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
+                               TArreglo{210, &SurtidoresExternos}, TArreglo{211, &FamiliaEntradas},
+                               TArreglo{212, &MedidaEntradasCombus}, TArreglo{213, &TotalesHistoControles},
+                               TArreglo{214, &ImportesLineasAverias}, TArreglo{215, &TotalesRuedasAccidentes},
+                               TArreglo{217, &TotalesHistoControles}, TArreglo{218, &ImportesDatosControles},
+                               TArreglo{219, &DotacionDatosEpi}, TArreglo{222, &DiasTallerAverias},
                                TArreglo{224, &HorasRuedasKm}, TArreglo{227, &RecorridoHistoKm},
                                TArreglo{228, &PersonaDatosEpi}, TArreglo{230, &EnlaceCombusRuta},
                                TArreglo{231, &IngresosSinItinerarios}, TArreglo{232, &DineroRegularizaciones},
