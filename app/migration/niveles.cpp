@@ -2,6 +2,7 @@
 #include <array>
 #include <vector>
 
+#include "app/migration/division_ruedas.h"
 #include "app/migration/escalera_datos.h"
 #include "app/migration/niveles_210_222.h"
 #include "app/migration/niveles_223_233.h"
@@ -39,6 +40,7 @@ constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArregl
                                TArreglo{210, &SurtidoresExternos}, TArreglo{211, &FamiliaEntradas},
                                TArreglo{212, &MedidaEntradasCombus}, TArreglo{213, &TotalesHistoControles},
                                TArreglo{214, &ImportesLineasAverias}, TArreglo{215, &TotalesRuedasAccidentes},
+                               TArreglo{216, &MigrarRuedas},
                                TArreglo{217, &TotalesHistoControles}, TArreglo{218, &ImportesDatosControles},
                                TArreglo{219, &DotacionDatosEpi}, TArreglo{222, &DiasTallerAverias},
                                TArreglo{224, &HorasRuedasKm}, TArreglo{227, &RecorridoHistoKm},
