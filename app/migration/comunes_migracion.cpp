@@ -29,6 +29,13 @@ bool ExisteTabla(const calc::CalcContext& ctx, std::string_view tabla) {
   return t.Exists();
 }
 
+bool ParametroConfig(const TNivelEnCurso& nivel, std::string_view campo) {
+  calc::TConsulta q(nivel.ctx(), calc::TBase::Principal);
+  q.Linea("Select " + std::string(campo) + " From Config");
+  engine::TEngineQuery& r = q.Abrir();
+  return !r.Eof() && !r.FieldByName(campo).IsNull() && r.FieldByName(campo).AsBoolean();
+}
+
 void MarcarPrueba(engine::TDataSet& destino) {
   if (engine::TField* prueba = destino.FindField("fPrueba")) prueba->SetAsBoolean(calc::ValorDatosPrueba());
 }

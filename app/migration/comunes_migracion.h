@@ -31,6 +31,9 @@ void Asignar(const engine::TDataSet& origen, engine::TDataSet& destino, const TA
 // Whether the context's main database has a table of that name.
 bool ExisteTabla(const calc::CalcContext& ctx, std::string_view tabla);
 
+// Whether a boolean program parameter of the single Config row is set.
+bool ParametroConfig(const TNivelEnCurso& nivel, std::string_view campo);
+
 // The sample-data flag of a row the ladder appends.
 void MarcarPrueba(engine::TDataSet& destino);
 

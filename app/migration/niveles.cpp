@@ -4,6 +4,7 @@
 
 #include "app/migration/division_ruedas.h"
 #include "app/migration/escalera_datos.h"
+#include "app/migration/niveles_193_209.h"
 #include "app/migration/niveles_210_222.h"
 #include "app/migration/niveles_223_233.h"
 #include "app/migration/niveles_250_253.h"
@@ -37,6 +38,14 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
+                               TArreglo{193, &DineroArticulos}, TArreglo{194, &RepuestosVehiculos},
+                               TArreglo{195, &DineroEntradas}, TArreglo{196, &DineroSalidas},
+                               TArreglo{197, &IntervalosEquipos}, TArreglo{198, &EstadoQManttoEqui},
+                               TArreglo{199, &EquipoSalidasCombus}, TArreglo{200, &EquiposDotacionEpi},
+                               TArreglo{201, &MedidasEntradasCombus}, TArreglo{203, &SalidasCombusRutas},
+                               TArreglo{204, &SalidasCombusEquipos}, TArreglo{205, &SituacionPersonas},
+                               TArreglo{207, &MatriculaMultas}, TArreglo{208, &PlazoControlesEquipos},
+                               TArreglo{209, &VehiculoCaducaControlesEqui},
                                TArreglo{210, &SurtidoresExternos}, TArreglo{211, &FamiliaEntradas},
                                TArreglo{212, &MedidaEntradasCombus}, TArreglo{213, &TotalesHistoControles},
                                TArreglo{214, &ImportesLineasAverias}, TArreglo{215, &TotalesRuedasAccidentes},

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/calc/calc_datos.h"
+#include "app/migration/comunes_migracion.h"
 #include "app/migration/copia_por_codigo.h"
 #include "app/migration/dinero_migracion.h"
 
@@ -123,12 +124,7 @@ void FamiliaEntradas(TNivelEnCurso& nivel) {
 }
 
 void MedidaEntradasCombus(TNivelEnCurso& nivel) {
-  bool en_cantidad = false;
-  {
-    calc::TConsulta q(nivel.ctx(), calc::TBase::Principal, {"Select F_CANTIDAD From Config"});
-    engine::TEngineQuery& r = q.Abrir();
-    en_cantidad = !r.Eof() && !r.FieldByName("F_CANTIDAD").IsNull() && r.FieldByName("F_CANTIDAD").AsBoolean();
-  }
+  const bool en_cantidad = ParametroConfig(nivel, "F_CANTIDAD");
   Recorrer210(nivel, "EntraCombus",
               [&](calc::TTabla& t) { t.Campo(en_cantidad ? "F_CANTIDAD" : "F_MONEDA").SetAsBoolean(true); });
 }
