@@ -4,6 +4,7 @@
 
 #include "app/migration/division_ruedas.h"
 #include "app/migration/escalera_datos.h"
+#include "app/migration/niveles_182_192.h"
 #include "app/migration/niveles_193_209.h"
 #include "app/migration/niveles_210_222.h"
 #include "app/migration/niveles_223_233.h"
@@ -38,6 +39,11 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
+                               TArreglo{182, &EstadoVehiculoRutas}, TArreglo{183, &NombreTallerAverias},
+                               TArreglo{184, &HistoVehiculosRutas}, TArreglo{185, &HistoCombustiblesVehiculos},
+                               TArreglo{186, &ItinerariosTarifas}, TArreglo{187, &DineroPlazoControles},
+                               TArreglo{188, &CaducadoAvisosControles}, TArreglo{189, &ManoObraRepExterna},
+                               TArreglo{192, &RecorridoKilometros},
                                TArreglo{193, &DineroArticulos}, TArreglo{194, &RepuestosVehiculos},
                                TArreglo{195, &DineroEntradas}, TArreglo{196, &DineroSalidas},
                                TArreglo{197, &IntervalosEquipos}, TArreglo{198, &EstadoQManttoEqui},

@@ -11,7 +11,6 @@
 #include "app/migration/comunes_migracion.h"
 #include "app/migration/copia_por_codigo.h"
 #include "app/migration/dinero_migracion.h"
-#include "common/util_sistema.h"
 
 namespace migracion {
 namespace {
@@ -262,14 +261,7 @@ void PlazoControlesEquipos(TNivelEnCurso& nivel) {
   Recorrer193(nivel, "DatosControlesEqui", [&](calc::TTabla& t) {
     EscribirMoneda(t.Campo("I_TIPO_IMPUESTO"), tasas.Impuesto(calc::Entero(t.Campo("TIPO_IMPUESTO"))));
     // A control without expiry date has no days left to tell.
-    const QDate caducidad = calc::Fecha(t.Campo("CADUCIDAD"));
-    engine::TField& dias = t.Campo("DIAS_FALTAN");
-    if (caducidad.isValid()) {
-      const std::string texto = calc::Ansi(common::TextoPlazo(true, hoy, caducidad));
-      dias.SetAsString(dias.Size() > 0 ? texto.substr(0, std::size_t(dias.Size())) : texto);
-    } else {
-      dias.Clear();
-    }
+    EscribirDiasFaltan(t.Campo("DIAS_FALTAN"), hoy, calc::Fecha(t.Campo("CADUCIDAD")));
   });
 }
 

@@ -31,11 +31,6 @@ void Recorrer210(const TNivelEnCurso& nivel, std::string_view tabla, F&& arreglo
   }
 }
 
-constexpr TCamposDinero kDineroMob{"IMPORTE_MOB",        "TIPO_DESCTO_MOB", "DESCUENTO_MOB", "BASE_IMPONIBLE_MOB",
-                                   "TIPO_IMPU_MOB",      "IMPUESTOS_MOB",   "TOTAL_MOB"};
-constexpr TCamposDinero kDineroMat{"IMPORTE_MAT",        "TIPO_DESCTO_MAT", "DESCUENTO_MAT", "BASE_IMPONIBLE_MAT",
-                                   "TIPO_IMPU_MAT",      "IMPUESTOS_MAT",   "TOTAL_MAT"};
-
 // External work: labour from hours x price when both are set, each block's
 // chain when its amount is above 0, and the total of both.
 void RepExterna210(TTasas& tasas, calc::TTabla& t) {
@@ -176,16 +171,7 @@ void TotalesRuedasAccidentes(TNivelEnCurso& nivel) {
 
 void ImportesDatosControles(TNivelEnCurso& nivel) {
   TTasas tasas(nivel.ctx());
-  Recorrer210(nivel, "DatosControles", [&](calc::TTabla& t) {
-    const TCurrency base = Mon210(t, "IMPORTE") + Mon210(t, "CONTROL_EMISIONES") - Mon210(t, "DESCUENTO");
-    const int tipo = calc::Entero(t.Campo("TIPO_IMPUESTO"));
-    const TCurrency tasa = tasas.Impuesto(tipo);
-    const TCurrency impuestos = app::shell::Porcentaje(base, tasa);
-    EscribirMoneda(t.Campo("BASE_IMPONIBLE"), base);
-    if (tipo >= 1) EscribirMoneda(t.Campo("IMPUESTOS"), impuestos);
-    EscribirMoneda(t.Campo("I_TIPO_IMPUESTO"), tasa);
-    EscribirMoneda(t.Campo("TOTAL"), impuestos + base + Mon210(t, "TASA_TRAFICO") + Mon210(t, "CONSORCIO"));
-  });
+  Recorrer210(nivel, "DatosControles", [&](calc::TTabla& t) { DineroControl(tasas, t.t()); });
 }
 
 void DotacionDatosEpi(TNivelEnCurso& nivel) {
