@@ -4,6 +4,7 @@
 
 #include "app/migration/division_ruedas.h"
 #include "app/migration/escalera_datos.h"
+#include "app/migration/niveles_167_180.h"
 #include "app/migration/niveles_182_192.h"
 #include "app/migration/niveles_193_209.h"
 #include "app/migration/niveles_210_222.h"
@@ -39,6 +40,13 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
+                               TArreglo{167, &ProxManttoEquiposHistorial}, TArreglo{168, &LineasManoObraManttoEqui},
+                               TArreglo{169, &EquipoRepuManttoEqui}, TArreglo{170, &EstadoPendienteAveriasEqui},
+                               TArreglo{171, &EquipoAveriasEqui}, TArreglo{172, &DepositosCombusEqui},
+                               TArreglo{173, &TextoCombusPropioEqui}, TArreglo{174, &EmpresaControlesEqui},
+                               TArreglo{175, &HorasTrabajosEqui}, TArreglo{176, &HistoVehiculosMantto},
+                               TArreglo{177, &EstadoNumericoAverias}, TArreglo{178, &DepositosPropiosCombustible},
+                               TArreglo{180, &DepositosPropiosHistoCombustible},
                                TArreglo{182, &EstadoVehiculoRutas}, TArreglo{183, &NombreTallerAverias},
                                TArreglo{184, &HistoVehiculosRutas}, TArreglo{185, &HistoCombustiblesVehiculos},
                                TArreglo{186, &ItinerariosTarifas}, TArreglo{187, &DineroPlazoControles},

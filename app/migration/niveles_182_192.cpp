@@ -80,9 +80,14 @@ void NombreTallerAverias(TNivelEnCurso& nivel) {
   CopiarPorCodigo(nivel, "Averias", "TALLER", talleres, {{"S_TALLER", "TALLER"}});
 }
 
-void HistoVehiculosRutas(TNivelEnCurso& nivel) {
+namespace {
+
+// A vehicle history copy for each vehicle that rows of `tabla` name and
+// that has none yet.
+void CopiasHistoVehiculos(const TNivelEnCurso& nivel, std::string_view tabla) {
   calc::TTabla historico(nivel.ctx(), calc::TBase::Principal, "HistoMatriculas");
-  calc::TConsulta rutas(nivel.ctx(), calc::TBase::Principal, {"Select MATRICULA From HistoRutas"});
+  calc::TConsulta rutas(nivel.ctx(), calc::TBase::Principal);
+  rutas.Linea("Select MATRICULA From " + std::string(tabla));
   for (engine::TEngineQuery& r = rutas.Abrir(); !r.Eof(); r.Next()) {
     const engine::TField& matricula = r.FieldByName("MATRICULA");
     if (matricula.IsNull() || HayFila(nivel, "HistoMatriculas", {{"Cod_Matri", matricula.AsInteger()}})) continue;
@@ -100,6 +105,11 @@ void HistoVehiculosRutas(TNivelEnCurso& nivel) {
     nivel.Punto();
   }
 }
+
+}  // namespace
+
+void HistoVehiculosMantto(TNivelEnCurso& nivel) { CopiasHistoVehiculos(nivel, "HistoMantto"); }
+void HistoVehiculosRutas(TNivelEnCurso& nivel) { CopiasHistoVehiculos(nivel, "HistoRutas"); }
 
 void HistoCombustiblesVehiculos(TNivelEnCurso& nivel) {
   calc::TTabla historico(nivel.ctx(), calc::TBase::Principal, "HistoCombusUsaVehi");

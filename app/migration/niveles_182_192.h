@@ -1,4 +1,4 @@
-// Levels 182 to 189 and 192: vehicle state on route sheets, workshop names
+// Levels 182 to 189 and 192 (and 176, which shares 184's copy): vehicle state on route sheets, workshop names
 // on breakdowns, history vehicle copies and their fuels, the itinerary
 // catalogue, periodic controls' money and days left, control notices'
 // expiry flag, external work's labour money and km readings' distance.
@@ -13,8 +13,9 @@ namespace migracion {
 void EstadoVehiculoRutas(TNivelEnCurso& nivel);
 // 183: the workshop's name on breakdowns.
 void NombreTallerAverias(TNivelEnCurso& nivel);
-// 184: a vehicle history copy for each vehicle of the history route sheets
-// that has none.
+// 176, 184: a vehicle history copy for each vehicle of the history
+// maintenance records, of the history route sheets, that has none.
+void HistoVehiculosMantto(TNivelEnCurso& nivel);
 void HistoVehiculosRutas(TNivelEnCurso& nivel);
 // 185: each history vehicle's fuels copied into the history fuels, once.
 void HistoCombustiblesVehiculos(TNivelEnCurso& nivel);
