@@ -48,6 +48,37 @@ bool TCopiaPorCodigo::Asignar(const engine::TValue& codigo, engine::TDataSet& de
   return true;
 }
 
+TCopiaPorTexto::TCopiaPorTexto(const calc::CalcContext& ctx, std::string_view tabla, std::string_view clave,
+                               const std::vector<std::string>& campos) {
+  calc::TConsulta q(ctx, calc::TBase::Principal);
+  q.Linea("Select * From " + std::string(tabla));
+  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
+    const engine::TField& texto = r.FieldByName(clave);
+    if (texto.IsNull()) continue;
+    const auto [fila, nueva] = filas_.try_emplace(texto.AsString());
+    if (!nueva) continue;
+    for (const std::string& campo : campos) fila->second[campo] = r.FieldByName(campo).Value();
+  }
+}
+
+const std::map<std::string, engine::TValue, std::less<>>* TCopiaPorTexto::Buscar(const engine::TField& texto) const {
+  if (texto.IsNull()) return nullptr;
+  const auto fila = filas_.find(texto.AsString());
+  return fila == filas_.end() ? nullptr : &fila->second;
+}
+
+bool TCopiaPorTexto::Asignar(const engine::TField& texto, engine::TDataSet& destino,
+                             const TAsignaciones& asignaciones) const {
+  const auto* fila = Buscar(texto);
+  if (fila == nullptr) return false;
+  for (const auto& [objetivo, fuente] : asignaciones) {
+    engine::TField* a = destino.FindField(objetivo);
+    const auto valor = fila->find(fuente);
+    if (a != nullptr && valor != fila->end()) a->SetValue(valor->second);
+  }
+  return true;
+}
+
 void CopiarPorCodigo(const TNivelEnCurso& nivel, std::string_view tabla, std::string_view clave,
                      const TCopiaPorCodigo& copia, const TAsignaciones& asignaciones) {
   calc::TTabla t(nivel.ctx(), calc::TBase::Principal, tabla);

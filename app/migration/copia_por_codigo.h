@@ -28,6 +28,21 @@ class TCopiaPorCodigo {
   std::map<std::int64_t, std::map<std::string, engine::TValue, std::less<>>> filas_;
 };
 
+// An in-memory copy of a table by a text column (a tank or a location by
+// its name...): the first row of each text, exact and case-sensitive.
+class TCopiaPorTexto {
+ public:
+  TCopiaPorTexto(const calc::CalcContext& ctx, std::string_view tabla, std::string_view clave,
+                 const std::vector<std::string>& campos);
+  // The row of that text (a null field finds none); nullptr when none.
+  const std::map<std::string, engine::TValue, std::less<>>* Buscar(const engine::TField& texto) const;
+  // As TCopiaPorCodigo::Asignar, by text.
+  bool Asignar(const engine::TField& texto, engine::TDataSet& destino, const TAsignaciones& asignaciones) const;
+
+ private:
+  std::map<std::string, std::map<std::string, engine::TValue, std::less<>>> filas_;
+};
+
 // Walks `tabla` and, for each row whose `clave` names a row of the copy,
 // assigns the pairs, row by row (a row without match is left as it was).
 void CopiarPorCodigo(const TNivelEnCurso& nivel, std::string_view tabla, std::string_view clave,

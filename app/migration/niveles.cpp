@@ -4,6 +4,7 @@
 
 #include "app/migration/division_ruedas.h"
 #include "app/migration/escalera_datos.h"
+#include "app/migration/niveles_154_165.h"
 #include "app/migration/niveles_167_180.h"
 #include "app/migration/niveles_182_192.h"
 #include "app/migration/niveles_193_209.h"
@@ -40,6 +41,11 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
+                               TArreglo{154, &EmpresaRuedas}, TArreglo{155, &HistoricoRuedas},
+                               TArreglo{156, &DineroLineasRuedas}, TArreglo{157, &EmpresaHistoRuedas},
+                               TArreglo{158, &EstadoRuedas}, TArreglo{159, &EmpresaMantenimiento},
+                               TArreglo{161, &NombreDepositos}, TArreglo{163, &EntradasDepositos},
+                               TArreglo{164, &ImporteSalidasCombus}, TArreglo{165, &DepositoSalidasCombus},
                                TArreglo{167, &ProxManttoEquiposHistorial}, TArreglo{168, &LineasManoObraManttoEqui},
                                TArreglo{169, &EquipoRepuManttoEqui}, TArreglo{170, &EstadoPendienteAveriasEqui},
                                TArreglo{171, &EquipoAveriasEqui}, TArreglo{172, &DepositosCombusEqui},

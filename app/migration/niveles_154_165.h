@@ -1,0 +1,31 @@
+// Levels 154 to 165 (but 160): the tyres' company and state, the tyre
+// history rebuilt, tyre line money, maintenance company names, and the
+// fuel tanks' names, deliveries and issues.
+#pragma once
+
+#include "app/migration/escalera_datos.h"
+
+namespace migracion {
+
+// 154: the vehicle's company on the current tyres.
+void EmpresaRuedas(TNivelEnCurso& nivel);
+// 155: the tyre history's article, vehicle and wheel position, and its
+// parts and labour lines rebuilt from the history records.
+void HistoricoRuedas(TNivelEnCurso& nivel);
+// 156: the money of the tyre parts and labour lines and of their history.
+void DineroLineasRuedas(TNivelEnCurso& nivel);
+// 157: the company code of the tyre history from its company text.
+void EmpresaHistoRuedas(TNivelEnCurso& nivel);
+// 158: the current tyres' first position in use.
+void EstadoRuedas(TNivelEnCurso& nivel);
+// 159: the vehicle's company name on maintenance records and their history.
+void EmpresaMantenimiento(TNivelEnCurso& nivel);
+// 161: a tank takes its fuel's name and its stock's amount.
+void NombreDepositos(TNivelEnCurso& nivel);
+// 163: a delivery's money and its tank.
+void EntradasDepositos(TNivelEnCurso& nivel);
+// 164, 165: an issue's amount, and its tank's code.
+void ImporteSalidasCombus(TNivelEnCurso& nivel);
+void DepositoSalidasCombus(TNivelEnCurso& nivel);
+
+}  // namespace migracion
