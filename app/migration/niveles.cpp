@@ -4,6 +4,7 @@
 
 #include "app/migration/division_ruedas.h"
 #include "app/migration/escalera_datos.h"
+#include "app/migration/niveles_143_153.h"
 #include "app/migration/niveles_154_165.h"
 #include "app/migration/niveles_167_180.h"
 #include "app/migration/niveles_182_192.h"
@@ -41,6 +42,10 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
+                               TArreglo{143, &FamiliaRepuAverias}, TArreglo{147, &ConductorAccidentes},
+                               TArreglo{148, &TotalesMantenimiento}, TArreglo{149, &VehiculoMantenimiento},
+                               TArreglo{150, &VehiculoRepuAccidentes}, TArreglo{152, &NumerarPosiciones},
+                               TArreglo{153, &RuedasNuevoFormato},
                                TArreglo{154, &EmpresaRuedas}, TArreglo{155, &HistoricoRuedas},
                                TArreglo{156, &DineroLineasRuedas}, TArreglo{157, &EmpresaHistoRuedas},
                                TArreglo{158, &EstadoRuedas}, TArreglo{159, &EmpresaMantenimiento},

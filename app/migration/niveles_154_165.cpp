@@ -35,13 +35,16 @@ void LineaHoras154(TTasas& tasas, calc::TTabla& t) {
   CadenaDinero(tasas, t.t());
 }
 
-// The history lines of each history tyre, from its own money fields.
-void LineasHistoRuedas(const TNivelEnCurso& nivel) {
-  BorrarTodo(nivel, "HistoRepuRuedas");
-  BorrarTodo(nivel, "HistoHorRepRuedas");
-  calc::TTabla repuestos(nivel.ctx(), calc::TBase::Principal, "HistoRepuRuedas");
-  calc::TTabla horas(nivel.ctx(), calc::TBase::Principal, "HistoHorRepRuedas");
-  calc::TConsulta q(nivel.ctx(), calc::TBase::Principal, {"Select * Into Memory DbTabla From HistoRuedas"});
+}  // namespace
+
+void LineasDeRuedas(const TNivelEnCurso& nivel, std::string_view origen, std::string_view tabla_repuestos,
+                    std::string_view tabla_horas, const TAsignaciones& mas_repuestos) {
+  BorrarTodo(nivel, tabla_repuestos);
+  BorrarTodo(nivel, tabla_horas);
+  calc::TTabla repuestos(nivel.ctx(), calc::TBase::Principal, tabla_repuestos);
+  calc::TTabla horas(nivel.ctx(), calc::TBase::Principal, tabla_horas);
+  calc::TConsulta q(nivel.ctx(), calc::TBase::Principal);
+  q.Linea("Select * Into Memory DbTabla From " + std::string(origen));
   for (engine::TEngineQuery& h = q.Abrir(); !h.Eof(); h.Next()) {
     const auto positivo = [&](const char* campo) { return calc::Numero(h.FieldByName(campo)) > 0; };
     const bool con_fecha = calc::Numero(h.FieldByName("FECHA")) != 0;
@@ -57,6 +60,7 @@ void LineasHistoRuedas(const TNivelEnCurso& nivel) {
                {"IMPORTE", "IMPORTE_MAT"}, {"TIPO_DESCUENTO", "TIPO_DESCTO_MAT"}, {"DESCUENTO", "DESCUENTO_MAT"},
                {"BASE_IMPONIBLE", "BASE_IMPO_MAT"}, {"TIPO_IMPUESTO", "TIPO_IMPU_MAT"}, {"IMPUESTOS", "IMPUESTOS_MAT"},
                {"TOTAL", "TOTAL_MAT"}});
+      Asignar(h, repuestos.t(), mas_repuestos);
       MarcarPrueba(repuestos.t());
       repuestos->Post();
     }
@@ -76,8 +80,6 @@ void LineasHistoRuedas(const TNivelEnCurso& nivel) {
     nivel.Punto();
   }
 }
-
-}  // namespace
 
 void EmpresaRuedas(TNivelEnCurso& nivel) {
   const TCopiaPorCodigo vehiculos(nivel.ctx(), "Matriculas", {"EMPRESA", "S_EMPRESA"});
@@ -120,7 +122,7 @@ void HistoricoRuedas(TNivelEnCurso& nivel) {
       nivel.Punto();
     }
   }
-  LineasHistoRuedas(nivel);
+  LineasDeRuedas(nivel, "HistoRuedas", "HistoRepuRuedas", "HistoHorRepRuedas", {});
 }
 
 void DineroLineasRuedas(TNivelEnCurso& nivel) {

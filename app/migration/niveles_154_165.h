@@ -3,9 +3,17 @@
 // fuel tanks' names, deliveries and issues.
 #pragma once
 
+#include "app/migration/comunes_migracion.h"
 #include "app/migration/escalera_datos.h"
 
 namespace migracion {
+
+// The parts and labour lines of each tyre record of `origen`, rebuilt from
+// its own money fields into the emptied line tables (a parts line when it
+// has a material price or total, a labour line of 1 hour when it has a
+// labour amount or total); `mas_repuestos` adds pairs to the parts lines.
+void LineasDeRuedas(const TNivelEnCurso& nivel, std::string_view origen, std::string_view tabla_repuestos,
+                    std::string_view tabla_horas, const TAsignaciones& mas_repuestos);
 
 // 154: the vehicle's company on the current tyres.
 void EmpresaRuedas(TNivelEnCurso& nivel);
