@@ -4,6 +4,7 @@
 
 #include "app/migration/division_ruedas.h"
 #include "app/migration/escalera_datos.h"
+#include "app/migration/niveles_127_141.h"
 #include "app/migration/niveles_143_153.h"
 #include "app/migration/niveles_154_165.h"
 #include "app/migration/niveles_167_180.h"
@@ -42,6 +43,11 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
+                               TArreglo{127, &EstadoVehiculoQMantto}, TArreglo{128, &EstadoVehiculoCaducaControles},
+                               TArreglo{133, &EmpresaAverias}, TArreglo{134, &EstadoVehiculoRutas},
+                               TArreglo{136, &VehiculoAccidentes}, TArreglo{137, &UnidadVehiculoEquipos},
+                               TArreglo{138, &MedidaEntradasCombus}, TArreglo{139, &MatriculaDatosControles},
+                               TArreglo{140, &PersonaEpiEmitidos}, TArreglo{141, &PersonaHistoEpi},
                                TArreglo{143, &FamiliaRepuAverias}, TArreglo{147, &ConductorAccidentes},
                                TArreglo{148, &TotalesMantenimiento}, TArreglo{149, &VehiculoMantenimiento},
                                TArreglo{150, &VehiculoRepuAccidentes}, TArreglo{152, &NumerarPosiciones},
