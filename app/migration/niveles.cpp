@@ -4,6 +4,7 @@
 
 #include "app/migration/division_ruedas.h"
 #include "app/migration/escalera_datos.h"
+#include "app/migration/niveles_102_125.h"
 #include "app/migration/niveles_127_141.h"
 #include "app/migration/niveles_143_153.h"
 #include "app/migration/niveles_154_165.h"
@@ -43,6 +44,14 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
+                               TArreglo{102, &DatosSalidasCombus}, TArreglo{104, &TotalEntradasCombus},
+                               TArreglo{107, &MatriculaCaducaControles}, TArreglo{108, &EmpreServDatosControles},
+                               TArreglo{109, &MarcaModelos}, TArreglo{110, &MatriculaTallerMantenimiento},
+                               TArreglo{111, &EmpresasVehiculoControles}, TArreglo{113, &EmpresaEstadoDatosControles},
+                               TArreglo{114, &EmpresaEstadoCaducaControles}, TArreglo{118, &EstadoRutasPorMatricula},
+                               TArreglo{119, &RecorridoRutas}, TArreglo{120, &VehiculoHistoRutas},
+                               TArreglo{121, &ConductorEmpresaHistoRutas}, TArreglo{122, &EmpresaHojasRuta},
+                               TArreglo{124, &DatosTipoControl}, TArreglo{125, &TiempoHojasRuta},
                                TArreglo{127, &EstadoVehiculoQMantto}, TArreglo{128, &EstadoVehiculoCaducaControles},
                                TArreglo{133, &EmpresaAverias}, TArreglo{134, &EstadoVehiculoRutas},
                                TArreglo{136, &VehiculoAccidentes}, TArreglo{137, &UnidadVehiculoEquipos},
