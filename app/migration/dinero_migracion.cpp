@@ -68,6 +68,14 @@ void DineroControl(TTasas& tasas, engine::TDataSet& fila) {
                                                 LeerMonedaCero(fila.FieldByName("CONSORCIO")));
 }
 
+void DineroSalidaPorcentajes(engine::TDataSet& fila) {
+  using app::shell::LeerMonedaCero;
+  app::shell::EscribirBloque(fila, app::shell::LineMoney(LeerMonedaCero(fila.FieldByName("CANTIDAD")),
+                                                         LeerMonedaCero(fila.FieldByName("PRECIO")),
+                                                         LeerMonedaCero(fila.FieldByName("TIPO_DESCUENTO")),
+                                                         LeerMonedaCero(fila.FieldByName("TIPO_IMPUESTO"))));
+}
+
 double SumaPorClaves(const calc::CalcContext& ctx, std::string_view tabla, std::string_view expresion,
                      const std::vector<std::pair<std::string_view, std::int32_t>>& claves) {
   calc::TConsulta q(ctx, calc::TBase::Principal);

@@ -65,6 +65,11 @@ void CadenaDinero(TTasas& tasas, engine::TDataSet& fila, const TCamposDinero& ca
 // consortium fee.
 void DineroControl(TTasas& tasas, engine::TDataSet& fila);
 
+// An issue row's money when its TIPO_DESCUENTO and TIPO_IMPUESTO still hold
+// the percentages themselves (as older versions stored them): amount =
+// quantity x price, and the chain with those percentages.
+void DineroSalidaPorcentajes(engine::TDataSet& fila);
+
 // SUM(expresion) over the rows of `tabla` whose key columns equal the
 // values; 0 when no row matches. Tables, expressions and columns are the
 // levels' own names, the values go as parameters.

@@ -4,6 +4,7 @@
 
 #include "app/migration/division_ruedas.h"
 #include "app/migration/escalera_datos.h"
+#include "app/migration/niveles_079_101.h"
 #include "app/migration/niveles_102_125.h"
 #include "app/migration/niveles_127_141.h"
 #include "app/migration/niveles_143_153.h"
@@ -44,6 +45,12 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
+                               TArreglo{79, &CombustibleSalidasCombus}, TArreglo{80, &MatriculaUnidadControles},
+                               TArreglo{83, &EmpresaHojasRuta}, TArreglo{85, &LineasSinLecturaAnterior},
+                               TArreglo{86, &ProveedorSalidas}, TArreglo{90, &EquipoAveriasEquipos},
+                               TArreglo{91, &EquipoRepuAveriasEqui}, TArreglo{92, &EquipoControlesEquipos},
+                               TArreglo{94, &MatriculaCaducaControles}, TArreglo{95, &RutaDocumentos},
+                               TArreglo{100, &DescuentoImpuestoEntradas}, TArreglo{101, &DineroSalidasPorcentajes},
                                TArreglo{102, &DatosSalidasCombus}, TArreglo{104, &TotalEntradasCombus},
                                TArreglo{107, &MatriculaCaducaControles}, TArreglo{108, &EmpreServDatosControles},
                                TArreglo{109, &MarcaModelos}, TArreglo{110, &MatriculaTallerMantenimiento},

@@ -121,14 +121,11 @@ void DineroEntradas(TNivelEnCurso& nivel) {
 }
 
 void DineroSalidas(TNivelEnCurso& nivel) {
-  TTasas tasas(nivel.ctx());
   {
     const TCopiaPorCodigo vehiculos(nivel.ctx(), "Matriculas", kCamposVehiculo);
-    // The issue rows hold rate codes, as their lines do: each rate is read
-    // from its catalogue.
     Recorrer193(nivel, "SalidaRep", [&](calc::TTabla& t) {
       vehiculos.Asignar(t.Campo("MATRI_VEHI").Value(), t.t(), {{"COD_UNIDAD", "COD_UNIDAD"}});
-      app::shell::EscribirBloque(t.t(), Linea193(tasas, t));
+      DineroSalidaPorcentajes(t.t());
     });
   }
   const TCopiaPorCodigo equipos(nivel.ctx(), "Equipos1", {"COD_EQUIPO"});

@@ -52,9 +52,10 @@ TEST_F(Niveles193Test, ArticlesEntriesAndIssuesStoreTheirMoney) {
                                             {"TIPO_DESCUENTO", Ent193(diez_)}, {"TIPO_IMPUESTO", Ent193(iva_)}});
   const int vehiculo = Insertar("Matriculas", {{"MATRICULA", Txt193("1234-BCD")}, {"COD_UNIDAD", Txt193("U-7")}});
   const int equipo = Insertar("Equipos1", {{"COD_EQUIPO", Txt193("EQ-1")}});
+  // Issue rows of that time hold the percentages themselves.
   const int salida = Insertar("SalidaRep", {{"MATRI_VEHI", Ent193(vehiculo)}, {"CANTIDAD", Real193(2)},
-                                            {"PRECIO", Real193(50)}, {"TIPO_DESCUENTO", Ent193(diez_)},
-                                            {"TIPO_IMPUESTO", Ent193(iva_)}});
+                                            {"PRECIO", Real193(50)}, {"TIPO_DESCUENTO", Ent193(10)},
+                                            {"TIPO_IMPUESTO", Ent193(21)}});
   const int ambos = Insertar("SalidaRep", {{"MATRI_VEHI", Ent193(vehiculo)}, {"MATRI_EQUI", Ent193(equipo)}});
   Ejecutar(193);
   EXPECT_DOUBLE_EQ(Num("StockRep", neumatico, "IMPORTE"), 100);
