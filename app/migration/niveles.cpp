@@ -4,6 +4,7 @@
 
 #include "app/migration/division_ruedas.h"
 #include "app/migration/escalera_datos.h"
+#include "app/migration/niveles_051_076.h"
 #include "app/migration/niveles_079_101.h"
 #include "app/migration/niveles_102_125.h"
 #include "app/migration/niveles_127_141.h"
@@ -45,6 +46,12 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
+                               TArreglo{51, &OrdenCombusVehiculos}, TArreglo{52, &OrdenPrimeraLineaCombus},
+                               TArreglo{53, &MaterialRuedas}, TArreglo{56, &PrecioMaterialRuedas},
+                               TArreglo{57, &MedidaArticulos}, TArreglo{64, &PrimeraLineaCombus},
+                               TArreglo{67, &DotacionSinVehiculo}, TArreglo{68, &CodigoTareaProxMantto},
+                               TArreglo{69, &TareasRealizadas}, TArreglo{70, &EstadoRemolques},
+                               TArreglo{73, &OrdenPrimeraLineaCombusEqui}, TArreglo{75, &MarcaModeloSalidasCombus},
                                TArreglo{79, &CombustibleSalidasCombus}, TArreglo{80, &MatriculaUnidadControles},
                                TArreglo{83, &EmpresaHojasRuta}, TArreglo{85, &LineasSinLecturaAnterior},
                                TArreglo{86, &ProveedorSalidas}, TArreglo{90, &EquipoAveriasEquipos},
