@@ -27,6 +27,7 @@
 #include "app/migration/niveles_stock.h"
 #include "app/migration/niveles_totales.h"
 #include "app/migration/niveles_vehiculos.h"
+#include "app/migration/rutinas_vehiculos.h"
 
 namespace migracion {
 namespace {
@@ -52,7 +53,9 @@ constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArregl
                                TArreglo{67, &DotacionSinVehiculo}, TArreglo{68, &CodigoTareaProxMantto},
                                TArreglo{69, &TareasRealizadas}, TArreglo{70, &EstadoRemolques},
                                TArreglo{73, &OrdenPrimeraLineaCombusEqui}, TArreglo{75, &MarcaModeloSalidasCombus},
-                               TArreglo{79, &CombustibleSalidasCombus}, TArreglo{80, &MatriculaUnidadControles},
+                               TArreglo{79, &CombustibleSalidasCombus}, TArreglo{89, &CopiarFechaAltaMatricula},
+                               TArreglo{93, &RutaImagenesAccidentes}, TArreglo{112, &EstadoEmpresaQMantto},
+                               TArreglo{126, &RecodificarEstadoVehiculos}, TArreglo{80, &MatriculaUnidadControles},
                                TArreglo{83, &EmpresaHojasRuta}, TArreglo{85, &LineasSinLecturaAnterior},
                                TArreglo{86, &ProveedorSalidas}, TArreglo{90, &EquipoAveriasEquipos},
                                TArreglo{91, &EquipoRepuAveriasEqui}, TArreglo{92, &EquipoControlesEquipos},
