@@ -1,11 +1,13 @@
 #include "app/migration/niveles_051_076.h"
 
 #include <cmath>
+#include <map>
 #include <string>
 
 #include "app/calc/calc_datos.h"
 #include "app/migration/comunes_migracion.h"
 #include "app/migration/copia_por_codigo.h"
+#include "app/shell/line_money.h"
 
 namespace migracion {
 namespace {
@@ -68,6 +70,51 @@ void MedidaArticulos(TNivelEnCurso& nivel) {
     const engine::TValue& codigo = medida->at("CODIGO");
     t->Edit();
     t.Campo("MEDIDA").SetAsString(std::to_string(codigo.GetKind() == engine::TValue::Kind::Integer ? codigo.Integer() : 0));
+    t->Post();
+    nivel.Punto();
+  }
+}
+
+void PedidoLineasPedido(TNivelEnCurso& nivel) {
+  // The first order of each number.
+  std::map<std::int64_t, std::int64_t> pedidos;
+  {
+    calc::TConsulta q(nivel.ctx(), calc::TBase::Principal, {"Select CODIGO, NUM_PEDIDO From PedidoRep"});
+    for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next())
+      if (!r.FieldByName("NUM_PEDIDO").IsNull())
+        pedidos.try_emplace(r.FieldByName("NUM_PEDIDO").AsLargeInt(), r.FieldByName("CODIGO").AsLargeInt());
+  }
+  calc::TTabla lineas(nivel.ctx(), calc::TBase::Principal, "Repuestos");
+  for (lineas->First(); !lineas->Eof(); lineas->Next()) {
+    const engine::TField& numero = lineas.Campo("PEDIDO");
+    if (numero.IsNull()) continue;
+    const auto pedido = pedidos.find(numero.AsLargeInt());
+    if (pedido == pedidos.end()) continue;
+    lineas->Edit();
+    lineas.Campo("COD_PEDIDO").SetAsLargeInt(pedido->second);
+    lineas->Post();
+    nivel.Punto();
+  }
+}
+
+void LineasCombusEquipos(TNivelEnCurso& nivel) {
+  const TCopiaPorCodigo equipos(nivel.ctx(), "Equipos1", {"CODIGO", "MATRI_EQUI", "COD_EQUIPO", "S_TIPO_EQUI"});
+  const TCopiaPorCodigo combustibles(nivel.ctx(), "Combustibles", {"COMBUSTIBLE"});
+  calc::TTabla t(nivel.ctx(), calc::TBase::Principal, "CombusEqui");
+  for (t->First(); !t->Eof(); t->Next()) {
+    const engine::TValue equipo = t.Campo("COD_EQUIPO").Value();
+    if (!equipos.Tiene(equipo)) continue;
+    t->Edit();
+    equipos.Asignar(equipo, t.t(),
+                    {{"COD_EQUIPO", "CODIGO"}, {"S_MATRI_EQUI", "MATRI_EQUI"}, {"COD_EQUI", "COD_EQUIPO"},
+                     {"S_EQUIPO", "S_TIPO_EQUI"}});
+    combustibles.Asignar(t.Campo("COMBUSTIBLE1").Value(), t.t(), {{"S_COMBUSTIBLE1", "COMBUSTIBLE"}});
+    t.Campo("COMBUS_PROPIO1").SetAsBoolean(true);
+    t.Campo("ORDEN_COMBUS1").SetAsInteger(1);
+    app::shell::EscribirMoneda(t.Campo("IMPORTE1"),
+                               app::shell::Producto(app::shell::LeerMonedaCero(t.Campo("CANTIDAD1")),
+                                                    app::shell::LeerMonedaCero(t.Campo("PRECIO1"))));
+    t.Campo("S_DEPOSITO1").SetAsString("Propio");
     t->Post();
     nivel.Punto();
   }

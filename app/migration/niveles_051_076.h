@@ -19,6 +19,8 @@ void MaterialRuedas(TNivelEnCurso& nivel);
 void PrecioMaterialRuedas(TNivelEnCurso& nivel);
 // 57: an article's size text becomes the tyre size's code.
 void MedidaArticulos(TNivelEnCurso& nivel);
+// 60: order lines take their order's code by its number.
+void PedidoLineasPedido(TNivelEnCurso& nivel);
 // 64: the first fuel line's order, fuel name and own-tank text.
 void PrimeraLineaCombus(TNivelEnCurso& nivel);
 // 67: tool allotments without vehicle are deleted.
@@ -29,6 +31,9 @@ void CodigoTareaProxMantto(TNivelEnCurso& nivel);
 void TareasRealizadas(TNivelEnCurso& nivel);
 // 70: the vehicle's state on trailers.
 void EstadoRemolques(TNivelEnCurso& nivel);
+// 76: equipment refuellings take their equipment's data, and their first
+// line its order, fuel name, own-tank flag and amount.
+void LineasCombusEquipos(TNivelEnCurso& nivel);
 // 75: the vehicle's brand and model texts on fuel issues.
 void MarcaModeloSalidasCombus(TNivelEnCurso& nivel);
 

@@ -219,9 +219,9 @@ TEST_F(FuentesAusentesTest, ALevelWhoseSourceTableIsGoneOnlyStamps) {
   EXPECT_EQ(Contar("SaleCombus"), salidas);
   // A level not carried whose source is not in question stops the run.
   Nivel(66);
-  const TResultadoEscalera r = TEscaleraDatos(ctx()).Ejecutar(80);
-  EXPECT_EQ(r.pendiente, 76);
-  EXPECT_EQ(r.final, 75);
+  const TResultadoEscalera r = TEscaleraDatos(ctx()).Ejecutar(85);
+  EXPECT_EQ(r.pendiente, 82);
+  EXPECT_EQ(r.final, 81);
 }
 
 }  // namespace

@@ -86,5 +86,32 @@ TEST_F(Niveles051Test, AllotmentsTaskCodesAndTasksDone) {
             1);
 }
 
+TEST_F(Niveles051Test, OrderLinesFindTheirOrderAndEquipmentRefuellingsTheirEquipment) {
+  const int pedido = Insertar("PedidoRep", {{"NUM_PEDIDO", Ent051(12)}});
+  Insertar("PedidoRep", {{"NUM_PEDIDO", Ent051(12)}});
+  const int linea = Insertar("Repuestos", {{"PEDIDO", Ent051(12)}});
+  const int sin_pedido = Insertar("Repuestos", {{"PEDIDO", Ent051(13)}, {"COD_PEDIDO", Ent051(5)}});
+  Ejecutar(60);
+  EXPECT_EQ(Num("Repuestos", linea, "COD_PEDIDO"), pedido) << "the first order of the number";
+  EXPECT_EQ(Num("Repuestos", sin_pedido, "COD_PEDIDO"), 5);
+
+  const int gasoil = Insertar("Combustibles", {{"COMBUSTIBLE", Txt051("GASOIL")}});
+  const int equipo = Insertar("Equipos1", {{"MATRI_EQUI", Txt051("G-1")}, {"COD_EQUIPO", Txt051("EQ1")},
+                                           {"S_TIPO_EQUI", Txt051("GRUA")}});
+  const int repostaje = Insertar("CombusEqui", {{"COD_EQUIPO", Ent051(equipo)}, {"COMBUSTIBLE1", Ent051(gasoil)},
+                                                {"CANTIDAD1", Real051(40)}, {"PRECIO1", Real051(1.25)}});
+  const int huerfano = Insertar("CombusEqui", {{"COD_EQUIPO", Ent051(equipo + 9)}, {"CANTIDAD1", Real051(40)},
+                                               {"PRECIO1", Real051(1.25)}});
+  Ejecutar(76);
+  EXPECT_EQ(Txt("CombusEqui", repostaje, "S_MATRI_EQUI"), "G-1");
+  EXPECT_EQ(Txt("CombusEqui", repostaje, "COD_EQUI"), "EQ1");
+  EXPECT_EQ(Txt("CombusEqui", repostaje, "S_EQUIPO"), "GRUA");
+  EXPECT_EQ(Txt("CombusEqui", repostaje, "S_COMBUSTIBLE1"), "GASOIL");
+  EXPECT_TRUE(Valor("CombusEqui", repostaje, "COMBUS_PROPIO1").Boolean());
+  EXPECT_DOUBLE_EQ(Num("CombusEqui", repostaje, "IMPORTE1"), 50);
+  EXPECT_EQ(Txt("CombusEqui", repostaje, "S_DEPOSITO1"), "Propio");
+  EXPECT_TRUE(EsNulo("CombusEqui", huerfano, "IMPORTE1"));
+}
+
 }  // namespace
 }  // namespace migracion
