@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/calc/calc_datos.h"
+#include "common/util_sistema.h"
 
 namespace migracion {
 
@@ -27,6 +28,22 @@ bool ExisteTabla(const calc::CalcContext& ctx, std::string_view tabla) {
   t.SetDatabaseName(ctx.base);
   t.SetTableName(tabla);
   return t.Exists();
+}
+
+bool ParametroConfig(const TNivelEnCurso& nivel, std::string_view campo) {
+  calc::TConsulta q(nivel.ctx(), calc::TBase::Principal);
+  q.Linea("Select " + std::string(campo) + " From Config");
+  engine::TEngineQuery& r = q.Abrir();
+  return !r.Eof() && !r.FieldByName(campo).IsNull() && r.FieldByName(campo).AsBoolean();
+}
+
+void EscribirDiasFaltan(engine::TField& campo, const QDate& hoy, const QDate& caducidad) {
+  if (!caducidad.isValid()) {
+    campo.Clear();
+    return;
+  }
+  const std::string texto = calc::Ansi(common::TextoPlazo(true, hoy, caducidad));
+  campo.SetAsString(campo.Size() > 0 ? texto.substr(0, std::size_t(campo.Size())) : texto);
 }
 
 void MarcarPrueba(engine::TDataSet& destino) {

@@ -8,8 +8,11 @@
 
 #include "app/migration/escalera_datos.h"
 
+class QDate;
+
 namespace engine {
 class TDataSet;
+class TField;
 }
 
 namespace migracion {
@@ -30,6 +33,13 @@ void Asignar(const engine::TDataSet& origen, engine::TDataSet& destino, const TA
 
 // Whether the context's main database has a table of that name.
 bool ExisteTabla(const calc::CalcContext& ctx, std::string_view tabla);
+
+// Whether a boolean program parameter of the single Config row is set.
+bool ParametroConfig(const TNivelEnCurso& nivel, std::string_view campo);
+
+// The days-left text of an expiry date against today, first letter in
+// capitals; empty without a date.
+void EscribirDiasFaltan(engine::TField& campo, const QDate& hoy, const QDate& caducidad);
 
 // The sample-data flag of a row the ladder appends.
 void MarcarPrueba(engine::TDataSet& destino);

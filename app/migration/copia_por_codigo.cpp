@@ -12,7 +12,10 @@ TCopiaPorCodigo::TCopiaPorCodigo(const calc::CalcContext& ctx, std::string_view 
     const engine::TField& codigo = r.FieldByName("CODIGO");
     if (codigo.IsNull()) continue;
     auto& fila = filas_[codigo.AsLargeInt()];
-    for (const std::string& campo : campos) fila[campo] = r.FieldByName(campo).Value();
+    // A field older tables had and this one lacks is left out: its
+    // assignments are skipped.
+    for (const std::string& campo : campos)
+      if (const engine::TField* f = r.FindField(campo)) fila[campo] = f->Value();
   }
 }
 
@@ -44,6 +47,46 @@ bool TCopiaPorCodigo::Asignar(const engine::TValue& codigo, engine::TDataSet& de
         v.String().size() > std::size_t(a->Size()))
       v = engine::TValue(v.String().substr(0, std::size_t(a->Size())));
     a->SetValue(v);
+  }
+  return true;
+}
+
+TCopiaPorTexto::TCopiaPorTexto(const calc::CalcContext& ctx, std::string_view tabla, std::string_view clave,
+                               const std::vector<std::string>& campos) {
+  calc::TConsulta q(ctx, calc::TBase::Principal);
+  q.Linea("Select * From " + std::string(tabla));
+  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
+    const engine::TField& texto = r.FieldByName(clave);
+    if (texto.IsNull()) continue;
+    const auto [fila, nueva] = filas_.try_emplace(texto.AsString());
+    if (!nueva) continue;
+    for (const std::string& campo : campos)
+      if (const engine::TField* f = r.FindField(campo)) fila->second[campo] = f->Value();
+  }
+}
+
+const std::map<std::string, engine::TValue, std::less<>>* TCopiaPorTexto::Buscar(const engine::TField& texto) const {
+  return texto.IsNull() ? nullptr : Buscar(texto.AsString());
+}
+
+const std::map<std::string, engine::TValue, std::less<>>* TCopiaPorTexto::Buscar(const std::string& texto) const {
+  const auto fila = filas_.find(texto);
+  return fila == filas_.end() ? nullptr : &fila->second;
+}
+
+bool TCopiaPorTexto::Asignar(const engine::TField& texto, engine::TDataSet& destino,
+                             const TAsignaciones& asignaciones) const {
+  return texto.IsNull() ? false : Asignar(texto.AsString(), destino, asignaciones);
+}
+
+bool TCopiaPorTexto::Asignar(const std::string& texto, engine::TDataSet& destino,
+                             const TAsignaciones& asignaciones) const {
+  const auto* fila = Buscar(texto);
+  if (fila == nullptr) return false;
+  for (const auto& [objetivo, fuente] : asignaciones) {
+    engine::TField* a = destino.FindField(objetivo);
+    const auto valor = fila->find(fuente);
+    if (a != nullptr && valor != fila->end()) a->SetValue(valor->second);
   }
   return true;
 }

@@ -40,6 +40,42 @@ void ReglaDineroLinea(TTasas& tasas, engine::TDataSet& fila, const TCamposDinero
   EscribirMoneda(fila.FieldByName(campos.total), base + impuestos);
 }
 
+void CadenaDinero(TTasas& tasas, engine::TDataSet& fila, const TCamposDinero& campos) {
+  using app::shell::EscribirMoneda;
+  const app::shell::TLineMoney b = app::shell::LineMoney(
+      app::shell::LeerMonedaCero(fila.FieldByName(campos.importe)),
+      tasas.Descuento(calc::Entero(fila.FieldByName(campos.tipo_descuento))),
+      tasas.Impuesto(calc::Entero(fila.FieldByName(campos.tipo_impuesto))));
+  EscribirMoneda(fila.FieldByName(campos.descuento), b.Descuento);
+  EscribirMoneda(fila.FieldByName(campos.base), b.BaseImponible);
+  EscribirMoneda(fila.FieldByName(campos.impuestos), b.Impuestos);
+  EscribirMoneda(fila.FieldByName(campos.total), b.Total);
+}
+
+void DineroControl(TTasas& tasas, engine::TDataSet& fila) {
+  using app::shell::EscribirMoneda;
+  using app::shell::LeerMonedaCero;
+  const TCurrency base = LeerMonedaCero(fila.FieldByName("IMPORTE")) +
+                         LeerMonedaCero(fila.FieldByName("CONTROL_EMISIONES")) -
+                         LeerMonedaCero(fila.FieldByName("DESCUENTO"));
+  const int tipo = calc::Entero(fila.FieldByName("TIPO_IMPUESTO"));
+  const TCurrency tasa = tasas.Impuesto(tipo);
+  const TCurrency impuestos = app::shell::Porcentaje(base, tasa);
+  EscribirMoneda(fila.FieldByName("BASE_IMPONIBLE"), base);
+  if (tipo >= 1) EscribirMoneda(fila.FieldByName("IMPUESTOS"), impuestos);
+  EscribirMoneda(fila.FieldByName("I_TIPO_IMPUESTO"), tasa);
+  EscribirMoneda(fila.FieldByName("TOTAL"), impuestos + base + LeerMonedaCero(fila.FieldByName("TASA_TRAFICO")) +
+                                                LeerMonedaCero(fila.FieldByName("CONSORCIO")));
+}
+
+void DineroSalidaPorcentajes(engine::TDataSet& fila) {
+  using app::shell::LeerMonedaCero;
+  app::shell::EscribirBloque(fila, app::shell::LineMoney(LeerMonedaCero(fila.FieldByName("CANTIDAD")),
+                                                         LeerMonedaCero(fila.FieldByName("PRECIO")),
+                                                         LeerMonedaCero(fila.FieldByName("TIPO_DESCUENTO")),
+                                                         LeerMonedaCero(fila.FieldByName("TIPO_IMPUESTO"))));
+}
+
 double SumaPorClaves(const calc::CalcContext& ctx, std::string_view tabla, std::string_view expresion,
                      const std::vector<std::pair<std::string_view, std::int32_t>>& claves) {
   calc::TConsulta q(ctx, calc::TBase::Principal);

@@ -26,6 +26,12 @@ struct TCamposDinero {
 inline constexpr TCamposDinero kDineroLinea{"IMPORTE",       "TIPO_DESCUENTO", "DESCUENTO", "BASE_IMPONIBLE",
                                             "TIPO_IMPUESTO", "IMPUESTOS",      "TOTAL"};
 
+// The labour and material blocks of an external-work row.
+inline constexpr TCamposDinero kDineroMob{"IMPORTE_MOB",   "TIPO_DESCTO_MOB", "DESCUENTO_MOB", "BASE_IMPONIBLE_MOB",
+                                          "TIPO_IMPU_MOB", "IMPUESTOS_MOB",   "TOTAL_MOB"};
+inline constexpr TCamposDinero kDineroMat{"IMPORTE_MAT",   "TIPO_DESCTO_MAT", "DESCUENTO_MAT", "BASE_IMPONIBLE_MAT",
+                                          "TIPO_IMPU_MAT", "IMPUESTOS_MAT",   "TOTAL_MAT"};
+
 // The discount and tax rates by code, each read once from its catalogue (a
 // code without a row is 0 %).
 class TTasas {
@@ -47,6 +53,22 @@ class TTasas {
 //   tax, else the stored tax stays;
 //   total = base + tax.
 void ReglaDineroLinea(TTasas& tasas, engine::TDataSet& fila, const TCamposDinero& campos = kDineroLinea);
+
+// The money chain on a row's block, from its stored amount with the rates
+// of its codes, whatever the block held: discount = amount x rate / 100,
+// base = amount - discount, tax = base x rate / 100, total = base + tax.
+void CadenaDinero(TTasas& tasas, engine::TDataSet& fila, const TCamposDinero& campos = kDineroLinea);
+
+// A periodic control's stored money: base = amount + emissions control -
+// discount; the tax (stored only with a tax code >= 1) at the rate of its
+// code, which goes to I_TIPO_IMPUESTO; total = tax + base + traffic fee +
+// consortium fee.
+void DineroControl(TTasas& tasas, engine::TDataSet& fila);
+
+// An issue row's money when its TIPO_DESCUENTO and TIPO_IMPUESTO still hold
+// the percentages themselves (as older versions stored them): amount =
+// quantity x price, and the chain with those percentages.
+void DineroSalidaPorcentajes(engine::TDataSet& fila);
 
 // SUM(expresion) over the rows of `tabla` whose key columns equal the
 // values; 0 when no row matches. Tables, expressions and columns are the

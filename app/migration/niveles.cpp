@@ -2,16 +2,32 @@
 #include <array>
 #include <vector>
 
+#include "app/migration/division_ruedas.h"
 #include "app/migration/escalera_datos.h"
+#include "app/migration/niveles_051_076.h"
+#include "app/migration/niveles_079_101.h"
+#include "app/migration/niveles_102_125.h"
+#include "app/migration/niveles_127_141.h"
+#include "app/migration/niveles_143_153.h"
+#include "app/migration/niveles_154_165.h"
+#include "app/migration/niveles_167_180.h"
+#include "app/migration/niveles_182_192.h"
+#include "app/migration/niveles_193_209.h"
+#include "app/migration/niveles_210_222.h"
+#include "app/migration/niveles_223_233.h"
+#include "app/migration/niveles_250_253.h"
 #include "app/migration/niveles_accidentes.h"
 #include "app/migration/niveles_almacen.h"
 #include "app/migration/niveles_equipos.h"
+#include "app/migration/niveles_lecturas.h"
 #include "app/migration/niveles_mantto.h"
 #include "app/migration/niveles_personal.h"
 #include "app/migration/niveles_ruedas.h"
 #include "app/migration/niveles_rutas.h"
+#include "app/migration/niveles_stock.h"
 #include "app/migration/niveles_totales.h"
 #include "app/migration/niveles_vehiculos.h"
+#include "app/migration/rutinas_vehiculos.h"
 
 namespace migracion {
 namespace {
@@ -31,6 +47,75 @@ struct TArreglo {
 // The fixes this version carries.
 constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
+                               TArreglo{51, &OrdenCombusVehiculos}, TArreglo{52, &OrdenPrimeraLineaCombus},
+                               TArreglo{53, &MaterialRuedas}, TArreglo{56, &PrecioMaterialRuedas},
+                               TArreglo{57, &MedidaArticulos},
+                               TArreglo{60, &PedidoLineasPedido}, TArreglo{76, &LineasCombusEquipos}, TArreglo{64, &PrimeraLineaCombus},
+                               TArreglo{67, &DotacionSinVehiculo}, TArreglo{68, &CodigoTareaProxMantto},
+                               TArreglo{69, &TareasRealizadas}, TArreglo{70, &EstadoRemolques},
+                               TArreglo{73, &OrdenPrimeraLineaCombusEqui}, TArreglo{75, &MarcaModeloSalidasCombus},
+                               TArreglo{79, &CombustibleSalidasCombus}, TArreglo{89, &CopiarFechaAltaMatricula},
+                               TArreglo{93, &RutaImagenesAccidentes}, TArreglo{112, &EstadoEmpresaQMantto},
+                               TArreglo{126, &RecodificarEstadoVehiculos}, TArreglo{80, &MatriculaUnidadControles},
+                               TArreglo{83, &EmpresaHojasRuta}, TArreglo{85, &LineasSinLecturaAnterior},
+                               TArreglo{86, &ProveedorSalidas}, TArreglo{90, &EquipoAveriasEquipos},
+                               TArreglo{91, &EquipoRepuAveriasEqui}, TArreglo{92, &EquipoControlesEquipos},
+                               TArreglo{94, &MatriculaCaducaControles}, TArreglo{95, &RutaDocumentos},
+                               TArreglo{100, &DescuentoImpuestoEntradas}, TArreglo{101, &DineroSalidasPorcentajes},
+                               TArreglo{102, &DatosSalidasCombus}, TArreglo{104, &TotalEntradasCombus},
+                               TArreglo{107, &MatriculaCaducaControles}, TArreglo{108, &EmpreServDatosControles},
+                               TArreglo{109, &MarcaModelos}, TArreglo{110, &MatriculaTallerMantenimiento},
+                               TArreglo{111, &EmpresasVehiculoControles}, TArreglo{113, &EmpresaEstadoDatosControles},
+                               TArreglo{114, &EmpresaEstadoCaducaControles}, TArreglo{118, &EstadoRutasPorMatricula},
+                               TArreglo{119, &RecorridoRutas}, TArreglo{120, &VehiculoHistoRutas},
+                               TArreglo{121, &ConductorEmpresaHistoRutas}, TArreglo{122, &EmpresaHojasRuta},
+                               TArreglo{124, &DatosTipoControl}, TArreglo{125, &TiempoHojasRuta},
+                               TArreglo{127, &EstadoVehiculoQMantto}, TArreglo{128, &EstadoVehiculoCaducaControles},
+                               TArreglo{133, &EmpresaAverias}, TArreglo{134, &EstadoVehiculoRutas},
+                               TArreglo{136, &VehiculoAccidentes}, TArreglo{137, &UnidadVehiculoEquipos},
+                               TArreglo{138, &MedidaEntradasCombus}, TArreglo{139, &MatriculaDatosControles},
+                               TArreglo{140, &PersonaEpiEmitidos}, TArreglo{141, &PersonaHistoEpi},
+                               TArreglo{143, &FamiliaRepuAverias}, TArreglo{147, &ConductorAccidentes},
+                               TArreglo{148, &TotalesMantenimiento}, TArreglo{149, &VehiculoMantenimiento},
+                               TArreglo{150, &VehiculoRepuAccidentes}, TArreglo{152, &NumerarPosiciones},
+                               TArreglo{153, &RuedasNuevoFormato},
+                               TArreglo{154, &EmpresaRuedas}, TArreglo{155, &HistoricoRuedas},
+                               TArreglo{156, &DineroLineasRuedas}, TArreglo{157, &EmpresaHistoRuedas},
+                               TArreglo{158, &EstadoRuedas}, TArreglo{159, &EmpresaMantenimiento},
+                               TArreglo{161, &NombreDepositos}, TArreglo{163, &EntradasDepositos},
+                               TArreglo{164, &ImporteSalidasCombus}, TArreglo{165, &DepositoSalidasCombus},
+                               TArreglo{167, &ProxManttoEquiposHistorial}, TArreglo{168, &LineasManoObraManttoEqui},
+                               TArreglo{169, &EquipoRepuManttoEqui}, TArreglo{170, &EstadoPendienteAveriasEqui},
+                               TArreglo{171, &EquipoAveriasEqui}, TArreglo{172, &DepositosCombusEqui},
+                               TArreglo{173, &TextoCombusPropioEqui}, TArreglo{174, &EmpresaControlesEqui},
+                               TArreglo{175, &HorasTrabajosEqui}, TArreglo{176, &HistoVehiculosMantto},
+                               TArreglo{177, &EstadoNumericoAverias}, TArreglo{178, &DepositosPropiosCombustible},
+                               TArreglo{180, &DepositosPropiosHistoCombustible},
+                               TArreglo{182, &EstadoVehiculoRutas}, TArreglo{183, &NombreTallerAverias},
+                               TArreglo{184, &HistoVehiculosRutas}, TArreglo{185, &HistoCombustiblesVehiculos},
+                               TArreglo{186, &ItinerariosTarifas}, TArreglo{187, &DineroPlazoControles},
+                               TArreglo{188, &CaducadoAvisosControles}, TArreglo{189, &ManoObraRepExterna},
+                               TArreglo{192, &RecorridoKilometros},
+                               TArreglo{193, &DineroArticulos}, TArreglo{194, &RepuestosVehiculos},
+                               TArreglo{195, &DineroEntradas}, TArreglo{196, &DineroSalidas},
+                               TArreglo{197, &IntervalosEquipos}, TArreglo{198, &EstadoQManttoEqui},
+                               TArreglo{199, &EquipoSalidasCombus}, TArreglo{200, &EquiposDotacionEpi},
+                               TArreglo{201, &MedidasEntradasCombus}, TArreglo{203, &SalidasCombusRutas},
+                               TArreglo{204, &SalidasCombusEquipos}, TArreglo{205, &SituacionPersonas},
+                               TArreglo{207, &MatriculaMultas}, TArreglo{208, &PlazoControlesEquipos},
+                               TArreglo{209, &VehiculoCaducaControlesEqui},
+                               TArreglo{210, &SurtidoresExternos}, TArreglo{211, &FamiliaEntradas},
+                               TArreglo{212, &MedidaEntradasCombus}, TArreglo{213, &TotalesHistoControles},
+                               TArreglo{214, &ImportesLineasAverias}, TArreglo{215, &TotalesRuedasAccidentes},
+                               TArreglo{216, &MigrarRuedas},
+                               TArreglo{217, &TotalesHistoControles}, TArreglo{218, &ImportesDatosControles},
+                               TArreglo{219, &DotacionDatosEpi}, TArreglo{222, &DiasTallerAverias},
+                               TArreglo{224, &HorasRuedasKm}, TArreglo{227, &RecorridoHistoKm},
+                               TArreglo{228, &PersonaDatosEpi}, TArreglo{230, &EnlaceCombusRuta},
+                               TArreglo{231, &IngresosSinItinerarios}, TArreglo{232, &DineroRegularizaciones},
+                               TArreglo{233, &ImportesManttoAverias}, TArreglo{250, &HerramientasDotacion},
+                               TArreglo{253, &KmRemolquesAlHistorico}, TArreglo{235, &LecturasCombustible},
+                               TArreglo{241, &StockRepuMantto},
                                TArreglo{234, &DineroHistoricos}, TArreglo{237, &ArticuloEntradas},
                                TArreglo{238, &TotalesAveriasEquipos}, TArreglo{239, &ModoControlMantto},
                                TArreglo{240, &EstadosTallerBaja}, TArreglo{242, &VehiculoCaducaControles},

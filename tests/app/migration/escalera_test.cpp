@@ -191,7 +191,8 @@ TEST_F(EscaleraTest, TheRegistrationGivesTheProgramItsLadderStep) {
   calc::TTabla config(ctx(), calc::TBase::Principal, "Config");
   pasos.ActualizarTablas(config.t());
   EXPECT_EQ(Num("Ruedas", rueda, "COD_LOCA_2"), 2);
-  EXPECT_EQ(config.Campo("ACTU_TABLAS").AsInteger(), 252);
+  // Every level above 252 is carried: the step runs to the top.
+  EXPECT_EQ(config.Campo("ACTU_TABLAS").AsInteger(), kNivelMaximo);
 }
 
 }  // namespace
@@ -218,9 +219,9 @@ TEST_F(FuentesAusentesTest, ALevelWhoseSourceTableIsGoneOnlyStamps) {
   EXPECT_EQ(Contar("SaleCombus"), salidas);
   // A level not carried whose source is not in question stops the run.
   Nivel(66);
-  const TResultadoEscalera r = TEscaleraDatos(ctx()).Ejecutar(70);
-  EXPECT_EQ(r.pendiente, 67);
-  EXPECT_EQ(r.final, 66);
+  const TResultadoEscalera r = TEscaleraDatos(ctx()).Ejecutar(85);
+  EXPECT_EQ(r.pendiente, 82);
+  EXPECT_EQ(r.final, 81);
 }
 
 }  // namespace
