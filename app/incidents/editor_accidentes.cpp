@@ -400,6 +400,13 @@ bool TEditorAccidentes::Aceptar() {
   }
   // No negative days in the workshop: the exit is refused before anything is written.
   if (!SalirFechaSalida()) return false;
+  // A typed document path passes the same check as a chosen one.
+  if (!Datos.Anverso.isEmpty() && Datos.Anverso != foto_.Anverso) {
+    if (const QString rechazo = ComprobarDocumentoAccidente(Datos.Anverso); !rechazo.isEmpty()) {
+      common::MostrarMensaje(QStringLiteral("Atención"), rechazo, common::TipoMensaje::Atencion);
+      return false;
+    }
+  }
   const int reservado = accidente_;
   const bool contadores = modo_ == 1 || Datos.Kilometros != km_foto_ || Datos.Horas != horas_foto_;
   edicion_->AntesDelStock = [this] { GuardarAccidente(); };

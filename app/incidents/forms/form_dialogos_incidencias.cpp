@@ -1,0 +1,108 @@
+#include "app/incidents/forms/form_dialogos_incidencias.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/calc/calc_datos.h"
+#include "common/controles_fecha.h"
+
+namespace incidencias {
+
+namespace {
+
+void LlenarComboFiltroIncid(const calc::CalcContext& ctx, QComboBox* combo, const std::string& tabla,
+                            const std::string& campo) {
+  combo->clear();
+  combo->addItem(QString(), 0);
+  calc::TConsulta q(ctx, calc::TBase::Principal,
+                    {"Select * Into Memory DbComboFiltroIncid from " + tabla + " Order By " + campo});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    combo->addItem(calc::Texto(q.Campo(campo)), calc::Entero(q.Campo("CODIGO")));
+  }
+}
+
+}  // namespace
+
+TFormFiltroAccidentes::TFormFiltroAccidentes(const calc::CalcContext& ctx, const TFiltroAccidentes& filtro,
+                                             QWidget* owner, bool conTaller)
+    : tFormBase(owner), ctx_(ctx), filtro_(filtro), con_taller_(conTaller) {
+  setObjectName(conTaller ? "FormFiltroAccidentes" : "FormFiltroMultas");
+  setWindowTitle("Criterios de filtrado");
+  auto* raiz = new QVBoxLayout(this);
+  auto* campos = new QFormLayout;
+  raiz->addLayout(campos);
+  CbConductor = new QComboBox;
+  CbConductor->setObjectName("CbConductor");
+  campos->addRow("Conductor", CbConductor);
+  CbTaller = new QComboBox;
+  CbTaller->setObjectName("CbTaller");
+  if (conTaller) {
+    campos->addRow("Taller", CbTaller);
+  } else {
+    CbTaller->hide();
+  }
+  MeDel = new QLineEdit;
+  MeDel->setObjectName("MeDel");
+  MeDel->setInputMask("99/99/9999;_");
+  campos->addRow("Desde", MeDel);
+  MeAl = new QLineEdit;
+  MeAl->setObjectName("MeAl");
+  MeAl->setInputMask("99/99/9999;_");
+  campos->addRow("Hasta", MeAl);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  BtnAceptar = new QPushButton("&Aceptar");
+  BtnAceptar->setObjectName("BtnAceptar");
+  BtnCancelar = new QPushButton("&Cancelar");
+  BtnCancelar->setObjectName("BtnCancelar");
+  botones->addWidget(BtnAceptar);
+  botones->addWidget(BtnCancelar);
+  raiz->addLayout(botones);
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] {
+    Leer();
+    accept();
+  });
+  connect(BtnCancelar, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void TFormFiltroAccidentes::FormShow() {
+  LlenarComboFiltroIncid(ctx_, CbConductor, "Conductores", "CONDUCTOR");
+  LlenarComboFiltroIncid(ctx_, CbTaller, "Talleres", "TALLER");
+  CbConductor->setCurrentIndex(std::max(0, CbConductor->findData(filtro_.Conductor)));
+  CbTaller->setCurrentIndex(std::max(0, CbTaller->findData(filtro_.Taller)));
+  MeDel->setText(common::TextoFecha(filtro_.Desde));
+  MeAl->setText(common::TextoFecha(filtro_.Hasta));
+}
+
+void TFormFiltroAccidentes::Leer() {
+  filtro_.Conductor = CbConductor->currentData().toInt();
+  filtro_.Taller = con_taller_ ? CbTaller->currentData().toInt() : 0;
+  // A date counts only when its ten characters are filled.
+  filtro_.Desde = QDate::fromString(MeDel->text(), "dd/MM/yyyy");
+  filtro_.Hasta = QDate::fromString(MeAl->text(), "dd/MM/yyyy");
+}
+
+TFormFiltroHistoIncidencias::TFormFiltroHistoIncidencias(const calc::CalcContext& ctx, TConjuntoIncidencias conjunto,
+                                                         int vehiculoActual, long long registrosPagina,
+                                                         QWidget* owner)
+    : kit::TFormCriteriosHisto(ctx,
+                               conjunto == TConjuntoIncidencias::Accidentes ? QStringLiteral("FormFiltroHistoAcci")
+                                                                            : QStringLiteral("FormFiltroHistoMultas"),
+                               std::make_unique<TPasaHistoIncidencias>(ctx, conjunto), QStringLiteral("RgVehiSele"),
+                               {QStringLiteral("Vehículo Seleccionado"), QStringLiteral("Todos los Vehículos")}, 2,
+                               owner),
+      vehiculo_(vehiculoActual),
+      registros_(registrosPagina) {
+  Controles().AnadirCriterio(kConductor, QStringLiteral("Conductor"), "CbConductor", "Conductores", "CONDUCTOR",
+                             "BtnEliminaFiltroC");
+  if (conjunto == TConjuntoIncidencias::Multas && Controles().CbTaller) Controles().CbTaller->setEnabled(false);
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] {
+    kit::ConProgreso(Reglas().Pasos.Avanzar, [this] { return Reglas().Aceptar(vehiculo_, registros_); });
+  });
+}
+
+}  // namespace incidencias
