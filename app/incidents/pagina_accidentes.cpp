@@ -81,6 +81,9 @@ void TPaginaAccidentes::Mostrar(int vehiculo) {
     filtro_.Desde = FechaIniAcci(ini, kSeccionAcci, "FechaDel");
     filtro_.Hasta = FechaIniAcci(ini, kSeccionAcci, "FechaAl");
     orden_ = ini.ReadString(kSeccionAcci, "OrdenIndice", QString()).left(60);
+    pagina_datos_ = std::clamp(ini.ReadInteger(kSeccionAcci, "PagDatosActiva", 0), 0, 1);
+    pagina_propio_ = std::clamp(ini.ReadInteger(kSeccionAcci, "PagVehiPropio", 0), 0, kPaginaImportesAcci);
+    pagina_contrario_ = std::clamp(ini.ReadInteger(kSeccionAcci, "PagVehiContrario", 0), 0, 3);
   }
   Refrescar();
 }
@@ -229,6 +232,21 @@ void TPaginaAccidentes::AplicarFiltro(const TFiltroAccidentes& filtro) {
   Escribir("FechaDel", common::TextoFecha(filtro_.Desde));
   Escribir("FechaAl", common::TextoFecha(filtro_.Hasta));
   Refrescar();
+}
+
+void TPaginaAccidentes::CambiarPaginaDatos(int pagina) {
+  pagina_datos_ = pagina;
+  Escribir("PagDatosActiva", QString::number(pagina));
+}
+
+void TPaginaAccidentes::CambiarPaginaPropio(int pagina) {
+  pagina_propio_ = pagina;
+  Escribir("PagVehiPropio", QString::number(pagina));
+}
+
+void TPaginaAccidentes::CambiarPaginaContrario(int pagina) {
+  pagina_contrario_ = pagina;
+  Escribir("PagVehiContrario", QString::number(pagina));
 }
 
 bool TPaginaAccidentes::ConRegistros(const QString& titulo) const {

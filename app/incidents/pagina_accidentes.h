@@ -24,6 +24,7 @@
 namespace incidencias {
 
 inline constexpr std::uint8_t kPaginaAccidentes = 28;
+inline constexpr int kPaginaImportesAcci = 7;
 
 struct TFiltroAccidentes {
   int Conductor = 0, Taller = 0;
@@ -68,12 +69,20 @@ class TPaginaAccidentes {
   const TFilaAccidente* FilaActual() const;
   const TFiltroAccidentes& Filtro() const { return filtro_; }
   const QString& Orden() const { return orden_; }
+  // The lower panel's pages: 0 own vehicle, 1 opposing vehicle; the
+  // sub-page of each (kPaginaImportesAcci: the amounts).
+  int PaginaDatos() const { return pagina_datos_; }
+  int PaginaPropio() const { return pagina_propio_; }
+  int PaginaContrario() const { return pagina_contrario_; }
 
   // ---- Inputs
   void ClicTitulo(const QString& columna);
   // The filter dialog was accepted with these criteria / the filter removed.
   void AplicarFiltro(const TFiltroAccidentes& filtro);
   void QuitarFiltro() { AplicarFiltro({}); }
+  void CambiarPaginaDatos(int pagina);
+  void CambiarPaginaPropio(int pagina);
+  void CambiarPaginaContrario(int pagina);
 
   // ---- Before opening a window (rights, "vacía" messages): may it open?
   bool PuedeAnadir() const;
@@ -99,6 +108,7 @@ class TPaginaAccidentes {
   int actual_ = 0;
   TFiltroAccidentes filtro_;
   QString orden_;
+  int pagina_datos_ = 0, pagina_propio_ = 0, pagina_contrario_ = 0;
 };
 
 // A file named by a record that the page opens: the path when the file

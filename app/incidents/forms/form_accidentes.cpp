@@ -92,8 +92,8 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
     }
   });
 
-  auto* datos = new QTabWidget(this);
-  datos->setObjectName("PcDatosAccidentes");
+  datos_ = new QTabWidget(this);
+  datos_->setObjectName("PcDatosAccidentes");
   propio_ = new QTabWidget;
   propio_->setObjectName("PcVehiPropio");
   propio_->addTab(MemoAcci("MemoDatosConductor"), "Datos Conductor");
@@ -141,15 +141,24 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
   grupo(" Importe Accidente ", std::array<QString, 1>{"LblImporteAcci"}, std::array<QString, 1>{"Total"});
   rejilla->setColumnStretch(2, 1);
   propio_->addTab(DesplazableAcci(importes), "Importes");
-  datos->addTab(propio_, "Vehículo Propio");
-  auto* contrario = new QTabWidget;
-  contrario->setObjectName("PcVehiContrario");
-  contrario->addTab(MemoAcci("MemoDatosVehiCon"), "Datos Vehículo");
-  contrario->addTab(MemoAcci("MemoDatosConduCon"), "Datos Conductor");
-  contrario->addTab(MemoAcci("MemoDanosCon"), "Daños");
-  contrario->addTab(MemoAcci("MemoNotas"), "Notas");
-  datos->addTab(contrario, "Vehículo Contrario");
-  raiz->addWidget(datos, 1);
+  datos_->addTab(propio_, "Vehículo Propio");
+  contrario_ = new QTabWidget;
+  contrario_->setObjectName("PcVehiContrario");
+  contrario_->addTab(MemoAcci("MemoDatosVehiCon"), "Datos Vehículo");
+  contrario_->addTab(MemoAcci("MemoDatosConduCon"), "Datos Conductor");
+  contrario_->addTab(MemoAcci("MemoDanosCon"), "Daños");
+  contrario_->addTab(MemoAcci("MemoNotas"), "Notas");
+  datos_->addTab(contrario_, "Vehículo Contrario");
+  raiz->addWidget(datos_, 1);
+  connect(datos_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPaginaDatos(p); });
+  connect(propio_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPaginaPropio(p); });
+  connect(contrario_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPaginaContrario(p); });
+  // The amounts page, as a script shows it by name.
+  Acciones().Add({"AccionVerImportesAcci", "Importes"});
+  Acciones().OnExecute("AccionVerImportesAcci", [this] {
+    datos_->setCurrentIndex(0);
+    propio_->setCurrentIndex(kPaginaImportesAcci);
+  });
 
   auto* pie = new QHBoxLayout;
   auto* info = new QLabel;
@@ -166,6 +175,12 @@ TFormAccidentes::~TFormAccidentes() { estado_.AlCambiar = nullptr; }
 
 void TFormAccidentes::FormShow() {
   pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
+  {
+    const QSignalBlocker b1(datos_), b2(propio_), b3(contrario_);
+    datos_->setCurrentIndex(pagina_->PaginaDatos());
+    propio_->setCurrentIndex(pagina_->PaginaPropio());
+    contrario_->setCurrentIndex(pagina_->PaginaContrario());
+  }
   Pintar();
 }
 

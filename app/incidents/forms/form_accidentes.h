@@ -60,7 +60,9 @@ class TFormAccidentes : public common::tFormBase {
   app::lists::TPageState estado_{"FormAccidentes"};
   std::unique_ptr<TPaginaAccidentes> pagina_;
   QTableWidget* grid_ = nullptr;
+  QTabWidget* datos_ = nullptr;
   QTabWidget* propio_ = nullptr;
+  QTabWidget* contrario_ = nullptr;
   std::array<QLabel*, kImagenesAccidente> imagenes_{};
   std::array<kit::TFormLineas*, 3> lineas_{};
 };
