@@ -210,6 +210,7 @@ void TFormAccidentes::Pintar() {
     if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
   }
   MostrarActual();
+  grid_->resizeColumnsToContents();
   grid_->setToolTip(estado_.HintRejilla("GridAccidentesVehi"));
   if (estado_.AlCambiar) estado_.AlCambiar();
 }

@@ -110,6 +110,7 @@ void TFormMultas::Pintar() {
     }
     if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
   }
+  grid_->resizeColumnsToContents();
   grid_->setToolTip(estado_.HintRejilla("GridMultas"));
   if (estado_.AlCambiar) estado_.AlCambiar();
 }

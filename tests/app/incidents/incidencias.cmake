@@ -1,6 +1,6 @@
 # The accident and fine controllers over temp-folder databases (the
 # calculation tests' fixture).
-file(GLOB APP_INCIDENTS_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+file(GLOB APP_INCIDENTS_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
 add_executable(app_incidents_tests ${APP_INCIDENTS_TEST_SOURCES}
   ${CMAKE_SOURCE_DIR}/tests/app/calc/calc_fixture.cpp ${CMAKE_SOURCE_DIR}/tests/test_main.cpp)
 target_link_libraries(app_incidents_tests PRIVATE app_incidents app_catalogues GTest::gtest GTest::gmock)
