@@ -591,8 +591,6 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
                        {"S_TALLER", workshops[0].text},     {"ENTRA_TALLER", TDay{date}},
                        {"SALE_TALLER", TDay{date + 4}},     {"DIAS_TALLER", std::int32_t{4}},
                        {"KILOMETROS", v.km - 3000},         {"FACTURA", std::string("F-ACC-01")},
-                       {"DESCRIPCION", std::string("Alcance trasero en rotonda.")},
-                       {"DANOS_PRO", std::string("Paragolpes delantero y faro izquierdo.")},
                        {"MATRICULA_CON", std::string("9876-KLM")},
                        {"MARCA_CON", std::string("SEAT")},  {"MODELO_CON", std::string("IBIZA")},
                        {"SEGURO_CON", std::string("MUTUA DEL NORTE")},
@@ -630,7 +628,6 @@ void EscribirDatosPrueba(engine::TDataSession& session, const std::string& folde
                    {"EXPEDIENTE", std::string("EXP-2024-0117")},
                    {"IMPORTE", 200.0},                {"CONDUCTOR", driver.name.code},
                    {"S_CONDUCTOR", driver.name.text}, {"S_NIF", std::string("12345678Z")},
-                   {"INFRACCION", std::string("Exceso de velocidad.")},
                    {"DOC_VIN", std::string("X")}});
     t.Append("DocVinc", {{"COD_MULTA", fine}, {"DOCUMENTO", std::string("Documentos/denuncia_EXP-2024-0117.pdf")}});
   }

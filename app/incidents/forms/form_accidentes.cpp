@@ -12,6 +12,7 @@
 
 #include "app/incidents/forms/form_dialogos_incidencias.h"
 #include "app/incidents/forms/form_ed_accidentes.h"
+#include "app/incidents/forms/form_histo_incidencias.h"
 #include "app/incidents/forms/form_lineas_accidentes.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/form_lineas.h"
@@ -68,7 +69,10 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
        {"AccionFiltroAccidentes", "Filtro", &TFormAccidentes::Filtro},
        {"AccionEliminarFiltroAcci", "Eliminar filtro", &TFormAccidentes::EliminarFiltro},
        {"AccionPasarDatosHistoAcci", "Pasar datos al histórico", &TFormAccidentes::PasarDatosHisto},
-       {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormAccidentes::VerDocumento}});
+       {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormAccidentes::VerDocumento},
+       {"AccionImprimir", "Imprimir", &TFormAccidentes::Imprimir},
+       {"AccionPasaDatosExcel", "Pasa Datos a Excel", &TFormAccidentes::PasaDatosExcel},
+       {"AccionHistoAccidentes", "Histórico de accidentes", &TFormAccidentes::Historico}});
 
   grid_ = new QTableWidget(0, kNumColumnasAcci, this);
   grid_->setObjectName("GridAccidentesVehi");
@@ -297,6 +301,27 @@ void TFormAccidentes::PasarDatosHisto() {
 void TFormAccidentes::VerDocumento() {
   const QString fichero = pagina_->Documento();
   if (!fichero.isEmpty()) common::AbrirDocumento(fichero);
+}
+
+void TFormAccidentes::Imprimir() {
+  TFormFiltroListaAcci dialogo(ctx_, pagina_->Vehiculo(), pagina_->Orden(), this);
+  dialogo.ShowModal();
+}
+
+void TFormAccidentes::PasaDatosExcel() {
+  {
+    TFormFiltroExcelAccidentes dialogo(ctx_, pagina_->Vehiculo(), this);
+    dialogo.ShowModal();
+  }
+  grid_->setFocus();
+}
+
+void TFormAccidentes::Historico() {
+  {
+    TFormHistoIncidencias historico(ctx_, TConjuntoIncidencias::Accidentes, this);
+    historico.ShowModal();
+  }
+  FormShow();
 }
 
 }  // namespace incidencias

@@ -44,6 +44,9 @@ class TFormAccidentes : public common::tFormBase {
   void EliminarFiltro();
   void PasarDatosHisto();
   void VerDocumento();
+  void Imprimir();
+  void Historico();
+  void PasaDatosExcel();
 
  protected:
   void FormShow() override;

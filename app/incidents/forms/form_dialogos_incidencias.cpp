@@ -7,7 +7,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QFileDialog>
+
 #include "app/calc/calc_datos.h"
+#include "app/incidents/exportar_accidentes.h"
+#include "app/incidents/informe_accidentes.h"
+#include "common/vista_previa_preparada.h"
 #include "common/controles_fecha.h"
 
 namespace incidencias {
@@ -102,6 +109,71 @@ TFormFiltroHistoIncidencias::TFormFiltroHistoIncidencias(const calc::CalcContext
   if (conjunto == TConjuntoIncidencias::Multas && Controles().CbTaller) Controles().CbTaller->setEnabled(false);
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
     kit::ConProgreso(Reglas().Pasos.Avanzar, [this] { return Reglas().Aceptar(vehiculo_, registros_); });
+  });
+}
+
+namespace {
+
+const QStringList kVehiculosIncid = {QStringLiteral("Vehículo Seleccionado"), QStringLiteral("Todos los Vehículos")};
+
+void AnadirConductorIncid(kit::TFormCriteriosHisto& ventana) {
+  ventana.Controles().AnadirCriterio(kConductor, QStringLiteral("Conductor"), "CbConductor", "Conductores",
+                                     "CONDUCTOR", "BtnEliminaFiltroC");
+}
+
+}  // namespace
+
+TFormFiltroListaAcci::TFormFiltroListaAcci(const calc::CalcContext& ctx, int vehiculoActual, QString orden,
+                                           QWidget* owner)
+    : kit::TFormCriteriosHisto(ctx, QStringLiteral("FormFiltroListaAcci"),
+                               std::make_unique<kit::TCriteriosDialogoHisto>(ctx), QStringLiteral("RgVehiSele"),
+                               kVehiculosIncid, 2, owner),
+      vehiculo_(vehiculoActual),
+      orden_(std::move(orden)) {
+  AnadirConductorIncid(*this);
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] {
+    const kit::TCriteriosHisto& r = reglas_->Criterios();
+    if (r.Seleccion < 0) return;
+    TCriteriosInformeAccidentes c;
+    c.SoloUno = r.Seleccion == 0;
+    c.Conductor = r.Otro(kConductor);
+    c.Taller = r.Taller;
+    c.Desde = r.Desde;
+    c.Hasta = r.Hasta;
+    if (const auto informe = GenerarInformeAccidentes(ctx_, c, vehiculo_, orden_)) {
+      common::MostrarVistaPreviaPreparada(informe->Paginas, QStringLiteral("Listado de Accidentes"));
+    }
+  });
+}
+
+TFormFiltroExcelAccidentes::TFormFiltroExcelAccidentes(const calc::CalcContext& ctx, int vehiculoActual,
+                                                       QWidget* owner)
+    : kit::TFormCriteriosHisto(ctx, QStringLiteral("FormFiltroExcelAccidentes"),
+                               std::make_unique<kit::TCriteriosDialogoHisto>(ctx), QStringLiteral("RgVehiSele"),
+                               kVehiculosIncid, 2, owner),
+      vehiculo_(vehiculoActual) {
+  AnadirConductorIncid(*this);
+  RgConHisto = kit::GrupoOpciones(*this, *raiz_, QStringLiteral("RgConHisto"),
+                                  {QStringLiteral("Con Histórico"), QStringLiteral("Sin Histórico")}, 2);
+  if (QAbstractButton* sin = RgConHisto->button(1)) sin->setChecked(true);
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] {
+    const kit::TCriteriosHisto& r = reglas_->Criterios();
+    TCriteriosExcelAccidentes c;
+    c.VehiSele = r.Seleccion;
+    c.ConHistorico = RgConHisto->checkedId() == 0;
+    c.Conductor = r.Otro(kConductor);
+    c.Taller = r.Taller;
+    c.Desde = r.Desde;
+    c.Hasta = r.Hasta;
+    ExportarAccidentesExcel(
+        ctx_, c, vehiculo_, false, ctx_.estado->FiltroVehiculos,
+        [this] {
+          return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
+                                              ctx_.estado->CarpetaPrograma + "/Accidentes.xlsx",
+                                              QStringLiteral("Archivos Excel (*.xlsx)"));
+        },
+        nullptr);
+    accept();
   });
 }
 

@@ -13,6 +13,7 @@
 #include "app/kit/forms/form_criterios_historico.h"
 #include "common/form_base.h"
 
+class QButtonGroup;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -56,6 +57,30 @@ class TFormFiltroHistoIncidencias : public kit::TFormCriteriosHisto {
  private:
   int vehiculo_;
   long long registros_;
+};
+
+// TFormFiltroListaAcci: "Listado de Accidentes" of the selected vehicle or
+// of every vehicle, previewed; the dialog stays open for further reports.
+class TFormFiltroListaAcci : public kit::TFormCriteriosHisto {
+  Q_OBJECT
+ public:
+  TFormFiltroListaAcci(const calc::CalcContext& ctx, int vehiculoActual, QString orden, QWidget* owner = nullptr);
+
+ private:
+  int vehiculo_;
+  QString orden_;
+};
+
+// TFormFiltroExcelAccidentes: the export of the accidents page, with
+// "Con Histórico" / "Sin Histórico".
+class TFormFiltroExcelAccidentes : public kit::TFormCriteriosHisto {
+  Q_OBJECT
+ public:
+  TFormFiltroExcelAccidentes(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner = nullptr);
+  QButtonGroup* RgConHisto = nullptr;
+
+ private:
+  int vehiculo_;
 };
 
 }  // namespace incidencias

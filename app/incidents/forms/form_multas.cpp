@@ -14,6 +14,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/incidents/forms/form_dialogos_incidencias.h"
+#include "app/incidents/forms/form_histo_incidencias.h"
 #include "app/incidents/pagina_accidentes.h"
 #include "app/kit/forms/barra.h"
 #include "common/controles_fecha.h"
@@ -51,7 +52,8 @@ TFormMultas::TFormMultas(const calc::CalcContext& ctx, QString rutaIni, std::fun
                                 {"AccionEliminarFiltroMultas", "Eliminar filtro", &TFormMultas::EliminarFiltro},
                                 {"AccionDocumentosMultas", "Documentos Vinculados", &TFormMultas::Documentos},
                                 {"AccionPasarDatosHistoMultas", "Pasar datos al histórico",
-                                 &TFormMultas::PasarDatosHisto}});
+                                 &TFormMultas::PasarDatosHisto},
+                                {"AccionHistoMultas", "Histórico de Multas", &TFormMultas::Historico}});
   grid_ = new QTableWidget(0, kNumColumnasMultas, this);
   grid_->setObjectName("GridMultas");
   grid_->setHorizontalHeaderLabels(
@@ -180,6 +182,14 @@ void TFormMultas::PasarDatosHisto() {
   ctx_.estado->DialogoAceptado = false;
   pagina_->Refrescar();
   Pintar();
+}
+
+void TFormMultas::Historico() {
+  {
+    TFormHistoIncidencias historico(ctx_, TConjuntoIncidencias::Multas, this);
+    historico.ShowModal();
+  }
+  FormShow();
 }
 
 // ---- Fine editor -----------------------------------------------------------------------

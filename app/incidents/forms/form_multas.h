@@ -40,6 +40,7 @@ class TFormMultas : public common::tFormBase {
   void EliminarFiltro();
   void Documentos();
   void PasarDatosHisto();
+  void Historico();
 
  protected:
   void FormShow() override;

@@ -7,6 +7,7 @@
 
 #include "app/calc/historico.h"
 #include "app/incidents/historico_incidencias.h"
+#include "app/incidents/pagina_histo_incidencias.h"
 
 #include "tests/app/incidents/incidencias_fixture.h"
 
@@ -92,6 +93,54 @@ TEST_F(HistoricoAccidentesTest, CriteriaChooseWhatMovesAndWhatIsDeleted) {
   EXPECT_EQ(BorrarHistoAccidentes(ctx(), " Where Codigo = " + codigo.front()), 1);
   EXPECT_EQ(Contar("HistoAccidentes"), 0);
   for (const char* t : kLineasHistoAcci) EXPECT_EQ(Contar(t), 0) << t;
+}
+
+// The history screen's deletions: the selected record with its lines; all
+// records only after the filter dialog was accepted; the delete right.
+TEST_F(HistoricoAccidentesTest, HistoryScreenDeletesWhatItIsAsked) {
+  common::TRespuestasSimuladas respuestas;
+  const int a = Ejemplo();
+  const int b = Ejemplo();
+  ASSERT_EQ(PasarAccidentesHistorico(ctx(), v_, Seleccionado()).Registros, 2);
+  TPaginaHistoIncidencias pagina(ctx(), TConjuntoIncidencias::Accidentes);
+  pagina.Mostrar();
+  EXPECT_EQ(estado().PantallaActual, 83);
+  ASSERT_EQ(pagina.Vehiculos().size(), 1u);
+  ASSERT_EQ(pagina.Filas().size(), 2u);
+  EXPECT_EQ(pagina.Filas()[0].Clave, a);
+  // No: nothing; Sí: the first one with its three lines.
+  respuestas.EnCola({1});
+  EXPECT_FALSE(pagina.EliminarUno(pagina.Filas()[0].Codigo));
+  respuestas.EnCola({0});
+  ASSERT_TRUE(pagina.EliminarUno(pagina.Filas()[0].Codigo));
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "Desea eliminar el registro seleccionado?");
+  EXPECT_EQ(Contar("HistoAccidentes", Donde("Cod_Accidente", a)), 0);
+  for (const char* t : kLineasHistoAcci) EXPECT_EQ(Contar(t, Donde("Cod_Accidente", a)), 0) << t;
+  for (const char* t : kLineasHistoAcci) EXPECT_EQ(Contar(t, Donde("Cod_Accidente", b)), 1) << t;
+  ASSERT_EQ(pagina.Filas().size(), 1u);
+  // "Todos los Registros" with its filter dialog cancelled deletes nothing.
+  respuestas.EnCola({0});
+  bool filtrado = false;
+  EXPECT_FALSE(pagina.EliminarTodos([&](TCriteriosHisto&) {
+    filtrado = true;
+    return false;
+  }));
+  EXPECT_TRUE(filtrado);
+  EXPECT_EQ(Contar("HistoAccidentes"), 1);
+  // Without the delete right: the rights message, nothing deleted.
+  estado().Derechos.fEliminar = false;
+  EXPECT_FALSE(pagina.EliminarVehiculo());
+  EXPECT_EQ(Contar("HistoAccidentes"), 1);
+  estado().Derechos.fEliminar = true;
+  // Accepted: every archived vehicle's records within the criteria.
+  respuestas.EnCola({0});
+  EXPECT_TRUE(pagina.EliminarTodos([](TCriteriosHisto& c) {
+    c.Desde = QDate(2025, 1, 1);
+    return true;
+  }));
+  EXPECT_EQ(Contar("HistoAccidentes"), 0);
+  for (const char* t : kLineasHistoAcci) EXPECT_EQ(Contar(t), 0) << t;
+  EXPECT_EQ(pagina.Borrados(), 2);
 }
 
 }  // namespace
