@@ -5,6 +5,9 @@
 // (TFormHistoDocVinc, "Histórico de Documentos Vinculados").
 #pragma once
 
+#include <vector>
+
+#include "app/incidents/editor_multas.h"
 #include "app/incidents/pagina_histo_incidencias.h"
 #include "common/form_base.h"
 

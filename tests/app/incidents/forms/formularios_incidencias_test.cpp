@@ -18,7 +18,10 @@
 #include "app/incidents/forms/form_accidentes.h"
 #include "app/incidents/forms/form_dialogos_incidencias.h"
 #include "app/incidents/forms/form_ed_accidentes.h"
+#include "app/incidents/forms/form_histo_incidencias.h"
 #include "app/incidents/forms/form_multas.h"
+#include "app/incidents/editor_multas.h"
+#include "app/incidents/historico_incidencias.h"
 #include "common/form_base.h"
 #include "platform/ini_file.h"
 
@@ -169,6 +172,52 @@ TEST_F(FormulariosIncidenciasTest, FinesPageAddsAFineAndItsDocument) {
   EXPECT_EQ(docs.Mostrados(), (QStringList{"FormDocVinc", "FormEdDocVinc"}));
   EXPECT_EQ(Contar("DocVinc"), 1);
   EXPECT_EQ(pagina.Grid()->item(0, 0)->text(), "X");
+}
+
+// The fines history window: the moved fine of the archived vehicle, its
+// documents in history, and "Todos los Registros" with its filter dialog
+// cancelled deletes nothing.
+TEST_F(FormulariosIncidenciasTest, FinesHistoryWindowShowsAndKeepsWhatIsNotConfirmed) {
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });  // Sí
+  int multa = 0;
+  {
+    TEditorMultas ed(ctx(), 1, v_);
+    ed.Mostrar();
+    ed.Datos.Fecha = QDate(2025, 4, 2);
+    ed.Datos.Expediente = "EXP-1";
+    ed.ElegirConductor(conductor_);
+    ASSERT_TRUE(ed.Aceptar());
+    multa = ed.Multa();
+    TEditorDocVinc doc(ctx(), 1, multa);
+    doc.Documento = Fichero("puesto1/Documentos/denuncia.pdf");
+    ASSERT_TRUE(doc.Aceptar());
+  }
+  TCriteriosHisto c;
+  c.Seleccion = 0;
+  ASSERT_EQ(PasarMultasHistorico(ctx(), v_, c).Registros, 1);
+  TFormHistoIncidencias historico(ctx(), TConjuntoIncidencias::Multas);
+  historico.show();
+  EXPECT_EQ(estado().PantallaActual, 87);
+  EXPECT_EQ(historico.windowTitle(), "Histórico de Multas");
+  ASSERT_EQ(historico.Vehiculos()->count(), 1);
+  ASSERT_EQ(historico.Grid()->rowCount(), 1);
+  EXPECT_EQ(historico.Grid()->item(0, 2)->text(), "EXP-1");
+  EXPECT_EQ(historico.Grid()->item(0, 4)->text(), "X");
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    if (ventana.objectName() == "FormHistoDocVinc") {
+      EXPECT_EQ(static_cast<TFormHistoDocVinc&>(ventana).Lista()->count(), 1);
+    }
+    return int(QDialog::Rejected);  // the filter dialog cancelled
+  });
+  historico.Documentos();
+  historico.EliminarTodos();
+  EXPECT_EQ(modales.Mostrados(), (QStringList{"FormHistoDocVinc", "FormFiltroMultas"}));
+  EXPECT_EQ(Contar("HistoMultas"), 1);
+  EXPECT_EQ(Contar("HistoDocVin"), 1);
+  historico.EliminarUno();
+  EXPECT_EQ(Contar("HistoMultas"), 0);
+  EXPECT_EQ(Contar("HistoDocVin"), 0);
+  EXPECT_EQ(historico.Grid()->rowCount(), 0);
 }
 
 }  // namespace
