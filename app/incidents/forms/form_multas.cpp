@@ -15,6 +15,8 @@
 #include "app/calc/calc_datos.h"
 #include "app/incidents/forms/form_dialogos_incidencias.h"
 #include "app/incidents/forms/form_histo_incidencias.h"
+#include "app/incidents/informe_multas.h"
+#include "common/vista_previa_preparada.h"
 #include "app/incidents/pagina_accidentes.h"
 #include "app/kit/forms/barra.h"
 #include "common/controles_fecha.h"
@@ -53,7 +55,9 @@ TFormMultas::TFormMultas(const calc::CalcContext& ctx, QString rutaIni, std::fun
                                 {"AccionDocumentosMultas", "Documentos Vinculados", &TFormMultas::Documentos},
                                 {"AccionPasarDatosHistoMultas", "Pasar datos al histórico",
                                  &TFormMultas::PasarDatosHisto},
-                                {"AccionHistoMultas", "Histórico de Multas", &TFormMultas::Historico}});
+                                {"AccionHistoMultas", "Histórico de Multas", &TFormMultas::Historico},
+                                {"AccionImprimeSelec", "Imprimir Vehículo Seleccionado", &TFormMultas::ImprimeSelec},
+                                {"AccionImprimeTodos", "Imprimir Todos los Vehículos", &TFormMultas::ImprimeTodos}});
   grid_ = new QTableWidget(0, kNumColumnasMultas, this);
   grid_->setObjectName("GridMultas");
   grid_->setHorizontalHeaderLabels(
@@ -192,6 +196,17 @@ void TFormMultas::Historico() {
   FormShow();
 }
 
+void TFormMultas::Imprimir(bool soloUno) {
+  TCriteriosInformeMultas c;
+  c.SoloUno = soloUno;
+  c.Conductor = pagina_->Filtro().Conductor;
+  c.Desde = pagina_->Filtro().Desde;
+  c.Hasta = pagina_->Filtro().Hasta;
+  if (const auto informe = GenerarInformeMultas(ctx_, c, pagina_->Vehiculo())) {
+    common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Listado de Multas"));
+  }
+}
+
 // ---- Fine editor -----------------------------------------------------------------------
 
 TFormEdMultas::TFormEdMultas(const calc::CalcContext& ctx, int modo, int vehiculo, int multa, QWidget* owner)
@@ -303,7 +318,7 @@ void TFormEdMultas::Pintar() {
 void TFormEdMultas::Leer() {
   TEditorMultas::TDatos& d = editor_.Datos;
   d.Fecha = QDate::fromString(fecha_->text(), "dd/MM/yyyy");
-  d.Expediente = expediente_->text().left(20);
+  d.Expediente = expediente_->text().toUpper().left(20);
   d.Importe = common::NumeroDeEdit(importe_).value_or(0);
   d.Anverso = anverso_->text();
   d.Infraccion = infraccion_->toPlainText();

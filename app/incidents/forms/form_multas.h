@@ -41,6 +41,8 @@ class TFormMultas : public common::tFormBase {
   void Documentos();
   void PasarDatosHisto();
   void Historico();
+  void ImprimeSelec() { Imprimir(true); }
+  void ImprimeTodos() { Imprimir(false); }
 
  protected:
   void FormShow() override;
@@ -49,6 +51,7 @@ class TFormMultas : public common::tFormBase {
   void Pintar();
   int Fila() const;
   void AbrirEditor(int modo);
+  void Imprimir(bool soloUno);
 
   calc::CalcContext ctx_;
   std::function<int()> vehiculo_;
