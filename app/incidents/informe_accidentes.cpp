@@ -35,7 +35,7 @@ struct TFilaListaAcci {
   QString empresa, matricula;
   engine::TValue orden;
   int secuencia = 0;
-  int vehiculo = 0, accidente = 0;
+  int vehiculo = 0, accidente = 0, clave = 0;
 };
 
 // No value first, then numbers by value and texts by their bytes.
@@ -87,18 +87,31 @@ void BandaAccidente(Band& d) {
 
 }  // namespace
 
-int LlenarListaAccidentes(const calc::CalcContext& ctx, const TCriteriosInformeAccidentes& c, int vehiculo,
-                          const QString& orden) {
+namespace {
+
+// Where the staged rows come from: the live tables or their history.
+struct TFuenteListaAcci {
+  const char* vehiculos;      // Matriculas / HistoMatriculas
+  const char* codigo;         // the vehicle's code there
+  const char* accidentes;     // Accidentes / HistoAccidentes
+  const char* clave;          // the accident's code its lines carry
+};
+
+const TFuenteListaAcci kFuenteViva = {"Matriculas", "CODIGO", "Accidentes", "CODIGO"};
+const TFuenteListaAcci kFuenteHisto = {"HistoMatriculas", "COD_MATRI", "HistoAccidentes", "COD_ACCIDENTE"};
+
+int LlenarLista(const calc::CalcContext& ctx, const TFuenteListaAcci& fuente, const std::string& vehiculos,
+                const TCriteriosInformeAccidentes& c, const QString& orden) {
   calc::TTabla lista(ctx, TBase::Local, "ListaAccidentes");
   lista->EmptyTable();
   const auto columna = ColumnasOrdenAcci().find(orden);
   const char* campo_orden = columna == ColumnasOrdenAcci().end() ? nullptr : columna->second;
-  const QString vehiculos = kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.SoloUno, vehiculo));
-  TConsulta q1(ctx, TBase::Principal, {"Select * Into Memory BdTabla", "from Matriculas " + vehiculos.toStdString()});
+  TConsulta q1(ctx, TBase::Principal,
+               {"Select * Into Memory BdTabla", std::string("from ") + fuente.vehiculos + " " + vehiculos});
   std::vector<TFilaListaAcci> filas;
   for (q1.Abrir(); !q1.q().Eof(); q1.q().Next()) {
     const engine::TDataSet& v = q1.q();
-    const int codigo = Entero(v.FieldByName("CODIGO"));
+    const int codigo = Entero(v.FieldByName(fuente.codigo));
     if (codigo <= 0) continue;
     TCriteriosHisto criterios;
     criterios.Taller = c.Taller;
@@ -107,8 +120,8 @@ int LlenarListaAccidentes(const calc::CalcContext& ctx, const TCriteriosInformeA
     criterios.Otros[kConductor] = c.Conductor;
     std::string condicion = CondicionAccidentes(codigo, criterios);
     if (c.Accidente > 0) condicion += " and Codigo = " + std::to_string(c.Accidente);
-    TConsulta q2(ctx, TBase::Principal, {"Select * Into Memory DbAcciLista", "from Accidentes" + condicion,
-                                         "Order By Codigo"});
+    TConsulta q2(ctx, TBase::Principal, {"Select * Into Memory DbAcciLista",
+                                         std::string("from ") + fuente.accidentes + condicion, "Order By Codigo"});
     for (q2.Abrir(); !q2.q().Eof(); q2.q().Next()) {
       const engine::TDataSet& a = q2.q();
       TFilaListaAcci f;
@@ -118,6 +131,7 @@ int LlenarListaAccidentes(const calc::CalcContext& ctx, const TCriteriosInformeA
       if (campo_orden) f.orden = a.FieldByName(campo_orden).Value();
       f.vehiculo = codigo;
       f.accidente = Entero(a.FieldByName("CODIGO"));
+      f.clave = Entero(a.FieldByName(fuente.clave));
       filas.push_back(std::move(f));
     }
   }
@@ -130,10 +144,12 @@ int LlenarListaAccidentes(const calc::CalcContext& ctx, const TCriteriosInformeA
     return x.secuencia < y.secuencia;
   });
   for (const TFilaListaAcci& f : filas) {
-    TConsulta v(ctx, TBase::Principal, {"Select * Into Memory DbVehiLista from Matriculas", "Where Codigo = :c"});
+    TConsulta v(ctx, TBase::Principal, {std::string("Select * Into Memory DbVehiLista from ") + fuente.vehiculos,
+                                        std::string("Where ") + fuente.codigo + " = :c"});
     v.Param("c").SetAsInteger(f.vehiculo);
     v.Abrir();
-    TConsulta a(ctx, TBase::Principal, {"Select * Into Memory DbAcciListaUno from Accidentes", "Where Codigo = :c"});
+    TConsulta a(ctx, TBase::Principal,
+                {std::string("Select * Into Memory DbAcciListaUno from ") + fuente.accidentes, "Where Codigo = :c"});
     a.Param("c").SetAsInteger(f.accidente);
     a.Abrir();
     if (v.q().IsEmpty() || a.q().IsEmpty()) continue;
@@ -150,14 +166,33 @@ int LlenarListaAccidentes(const calc::CalcContext& ctx, const TCriteriosInformeA
     texto("S_MODELO", calc::Texto(v.Campo("S_MODELO")).left(20));
     texto("TIPO_VEHI", calc::Texto(v.Campo("S_TIPOVEHI")).left(30));
     texto("PROPIETARIO", calc::Texto(a.Campo("PROPIETARIO_CON")).left(40));
-    lista.Campo("COD_ACCIDENTE").SetAsInteger(f.accidente);
+    lista.Campo("COD_ACCIDENTE").SetAsInteger(f.clave);
     lista->Post();
   }
   return static_cast<int>(filas.size());
 }
 
-kit::TInformeLineas InformeAccidentes(const calc::CalcContext& ctx) {
-  const QString titulo = QStringLiteral("Listado de Accidentes");
+}  // namespace
+
+int LlenarListaAccidentes(const calc::CalcContext& ctx, const TCriteriosInformeAccidentes& c, int vehiculo,
+                          const QString& orden) {
+  const QString vehiculos = kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.SoloUno, vehiculo));
+  return LlenarLista(ctx, kFuenteViva, vehiculos.toStdString(), c, orden);
+}
+
+int LlenarListaHistoAccidentes(const calc::CalcContext& ctx, const TCriteriosInformeAccidentes& c, int codMatri,
+                               const QString& orden) {
+  if (c.SoloUno && codMatri <= 0) {
+    calc::TTabla(ctx, TBase::Local, "ListaAccidentes")->EmptyTable();
+    return 0;
+  }
+  const std::string vehiculos = c.SoloUno ? "Where Cod_Matri = " + std::to_string(codMatri) : std::string();
+  return LlenarLista(ctx, kFuenteHisto, vehiculos, c, orden);
+}
+
+kit::TInformeLineas InformeAccidentes(const calc::CalcContext& ctx, bool historico) {
+  const QString titulo =
+      historico ? QStringLiteral("Listado Histórico de Accidentes") : QStringLiteral("Listado de Accidentes");
   kit::TOpcionesInformeLineas o;
   o.Titulo = titulo;
   o.Lista = "ListaAccidentes";
@@ -166,9 +201,9 @@ kit::TInformeLineas InformeAccidentes(const calc::CalcContext& ctx) {
   o.CampoPropietarioLinea = QStringLiteral("Matricula");
   o.CampoEmpresa = QStringLiteral("EMPRESA");
   o.CampoGrupo = QStringLiteral("S_MATRICULA");
-  o.TablaManoObra = "HorasRepAccidentes";
-  o.TablaMateriales = "RepuAccidentes";
-  o.TablaTrabajoExterno = "RepExternaAcci";
+  o.TablaManoObra = historico ? "HistoHorRepAcci" : "HorasRepAccidentes";
+  o.TablaMateriales = historico ? "HistoRepuAcci" : "RepuAccidentes";
+  o.TablaTrabajoExterno = historico ? "HistoRepExtAcci" : "RepExternaAcci";
   o.PieGrupo = {QStringLiteral("Totales Vehículo"), QStringLiteral("Total Vehículo:")};
   o.PieEmpresaTextos = {QStringLiteral("Totales Empresa"), QStringLiteral("Total Empresa:")};
   o.PieInforme = {QStringLiteral("Totales"), QStringLiteral("Total:")};
@@ -191,7 +226,18 @@ std::optional<kit::TInformeLineas> GenerarInformeAccidentes(const calc::CalcCont
                            common::TipoMensaje::Atencion);
     return std::nullopt;
   }
-  return InformeAccidentes(ctx);
+  return InformeAccidentes(ctx, false);
+}
+
+std::optional<kit::TInformeLineas> GenerarInformeHistoAccidentes(const calc::CalcContext& ctx,
+                                                                 const TCriteriosInformeAccidentes& c, int codMatri,
+                                                                 const QString& orden) {
+  if (LlenarListaHistoAccidentes(ctx, c, codMatri, orden) < 1) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No existen datos para confeccionar el informe"),
+                           common::TipoMensaje::Atencion);
+    return std::nullopt;
+  }
+  return InformeAccidentes(ctx, true);
 }
 
 }  // namespace incidencias

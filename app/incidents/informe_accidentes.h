@@ -31,12 +31,23 @@ struct TCriteriosInformeAccidentes {
 int LlenarListaAccidentes(const calc::CalcContext& ctx, const TCriteriosInformeAccidentes& c, int vehiculo,
                           const QString& orden);
 
-kit::TInformeLineas InformeAccidentes(const calc::CalcContext& ctx);
+// historico: "Listado Histórico de Accidentes" over the history lines.
+kit::TInformeLineas InformeAccidentes(const calc::CalcContext& ctx, bool historico = false);
 
 // The dialog's run: fill, then "No existen datos para confeccionar el
 // informe" ("Atención") and none when nothing was staged, else the report.
 std::optional<kit::TInformeLineas> GenerarInformeAccidentes(const calc::CalcContext& ctx,
                                                             const TCriteriosInformeAccidentes& c, int vehiculo,
                                                             const QString& orden);
+
+// "Listado Histórico de Accidentes": the history accidents of the archived
+// vehicle (SoloUno, HistoMatriculas.COD_MATRI) or of every archived
+// vehicle, staged the same way with the accident's former code, printed
+// with their history lines.
+int LlenarListaHistoAccidentes(const calc::CalcContext& ctx, const TCriteriosInformeAccidentes& c, int codMatri,
+                               const QString& orden);
+std::optional<kit::TInformeLineas> GenerarInformeHistoAccidentes(const calc::CalcContext& ctx,
+                                                                 const TCriteriosInformeAccidentes& c, int codMatri,
+                                                                 const QString& orden);
 
 }  // namespace incidencias

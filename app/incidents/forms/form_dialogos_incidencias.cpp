@@ -124,12 +124,15 @@ void AnadirConductorIncid(kit::TFormCriteriosHisto& ventana) {
 }  // namespace
 
 TFormFiltroListaAcci::TFormFiltroListaAcci(const calc::CalcContext& ctx, int vehiculoActual, QString orden,
-                                           QWidget* owner)
-    : kit::TFormCriteriosHisto(ctx, QStringLiteral("FormFiltroListaAcci"),
+                                           QWidget* owner, bool historico)
+    : kit::TFormCriteriosHisto(ctx,
+                               historico ? QStringLiteral("FormFiltroLisHistoAcci")
+                                         : QStringLiteral("FormFiltroListaAcci"),
                                std::make_unique<kit::TCriteriosDialogoHisto>(ctx), QStringLiteral("RgVehiSele"),
                                kVehiculosIncid, 2, owner),
       vehiculo_(vehiculoActual),
-      orden_(std::move(orden)) {
+      orden_(std::move(orden)),
+      historico_(historico) {
   AnadirConductorIncid(*this);
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
     const kit::TCriteriosHisto& r = reglas_->Criterios();
@@ -140,8 +143,12 @@ TFormFiltroListaAcci::TFormFiltroListaAcci(const calc::CalcContext& ctx, int veh
     c.Taller = r.Taller;
     c.Desde = r.Desde;
     c.Hasta = r.Hasta;
-    if (const auto informe = GenerarInformeAccidentes(ctx_, c, vehiculo_, orden_)) {
-      common::MostrarVistaPreviaPreparada(informe->Paginas, QStringLiteral("Listado de Accidentes"));
+    const auto informe = historico_ ? GenerarInformeHistoAccidentes(ctx_, c, vehiculo_, orden_)
+                                    : GenerarInformeAccidentes(ctx_, c, vehiculo_, orden_);
+    if (informe) {
+      common::MostrarVistaPreviaPreparada(informe->Paginas, historico_
+                                                                ? QStringLiteral("Listado Histórico de Accidentes")
+                                                                : QStringLiteral("Listado de Accidentes"));
     }
   });
 }

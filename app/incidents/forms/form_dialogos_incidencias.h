@@ -64,11 +64,15 @@ class TFormFiltroHistoIncidencias : public kit::TFormCriteriosHisto {
 class TFormFiltroListaAcci : public kit::TFormCriteriosHisto {
   Q_OBJECT
  public:
-  TFormFiltroListaAcci(const calc::CalcContext& ctx, int vehiculoActual, QString orden, QWidget* owner = nullptr);
+  // historico: TFormFiltroLisHistoAcci, the history report of the archived
+  // vehicle (its COD_MATRI) or of every archived vehicle.
+  TFormFiltroListaAcci(const calc::CalcContext& ctx, int vehiculoActual, QString orden, QWidget* owner = nullptr,
+                       bool historico = false);
 
  private:
   int vehiculo_;
   QString orden_;
+  bool historico_;
 };
 
 // TFormFiltroExcelAccidentes: the export of the accidents page, with

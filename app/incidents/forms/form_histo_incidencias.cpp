@@ -56,6 +56,9 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
   if (!acci) {
     connect(BotonHistoIncid(this, barra, "AccionDocVinc", "Documentos Vinculados"), &QToolButton::clicked, this,
             &TFormHistoIncidencias::Documentos);
+  } else {
+    connect(BotonHistoIncid(this, barra, "AccionImprimir", "Imprimir"), &QToolButton::clicked, this,
+            &TFormHistoIncidencias::Imprimir);
   }
   barra->addStretch();
   auto* cuerpo = new QHBoxLayout;
@@ -166,6 +169,11 @@ void TFormHistoIncidencias::Documentos() {
   if (fila < 0 || fila >= static_cast<int>(filas.size())) return;
   TFormHistoDocVinc documentos(ctx_, filas[static_cast<std::size_t>(fila)].Clave, this);
   documentos.ShowModal();
+}
+
+void TFormHistoIncidencias::Imprimir() {
+  TFormFiltroListaAcci dialogo(ctx_, pagina_.Vehiculo(), QStringLiteral("Orden_Fecha"), this, true);
+  dialogo.ShowModal();
 }
 
 TFormHistoDocVinc::TFormHistoDocVinc(const calc::CalcContext& ctx, int multa, QWidget* owner)

@@ -33,6 +33,7 @@ class TFormHistoIncidencias : public common::tFormBase {
   void Filtro();
   void EliminarFiltro();
   void Documentos();
+  void Imprimir();
 
  protected:
   void FormShow() override;

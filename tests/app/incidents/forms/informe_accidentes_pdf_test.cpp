@@ -5,6 +5,7 @@
 
 #include <QDir>
 
+#include "app/incidents/historico_incidencias.h"
 #include "tests/app/incidents/informe_accidentes_fixture.h"
 #include "tests/platform/report_test_support.h"
 
@@ -38,6 +39,30 @@ TEST_F(InformeAccidentesTest, EachVehiclePrintsOneGroupWithItsTotal) {
     EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
   }
   EXPECT_EQ(texto.count(QStringLiteral("Total Vehículo:")), 2) << texto.toStdString();
+}
+
+// The history report: the moved accidents with their history lines,
+// linked by the vehicle and the accident's former code.
+TEST_F(InformeAccidentesTest, HistoryReportPrintsTheMovedLines) {
+  common::TRespuestasSimuladas respuestas;
+  TCriteriosHisto c;
+  c.Seleccion = 0;
+  ASSERT_EQ(PasarAccidentesHistorico(ctx(), v_, c).Registros, 2);
+  TCriteriosInformeAccidentes solo;
+  solo.SoloUno = true;
+  EXPECT_EQ(LlenarListaHistoAccidentes(ctx(), solo, 0, {}), 0);
+  const auto informe = GenerarInformeHistoAccidentes(ctx(), solo, v_, "Orden_Fecha");
+  ASSERT_TRUE(informe.has_value());
+  ASSERT_FALSE(informe->Pies.empty());
+  EXPECT_NEAR(informe->Pies.back().Totales.Total(), 381.93, 1e-9);
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  const QString pdf = QDir(carpeta_.c_str()).filePath("histo_accidentes.pdf");
+  QString error;
+  ASSERT_TRUE(informe->Paginas.ExportPdf(pdf, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(pdf);
+  for (const char* t : {"Listado Histórico de Accidentes", "Total Vehículo:", "381,93", "02/01/2025"}) {
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+  }
 }
 
 }  // namespace
