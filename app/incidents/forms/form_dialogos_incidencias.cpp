@@ -154,26 +154,31 @@ TFormFiltroListaAcci::TFormFiltroListaAcci(const calc::CalcContext& ctx, int veh
 }
 
 TFormFiltroExcelAccidentes::TFormFiltroExcelAccidentes(const calc::CalcContext& ctx, int vehiculoActual,
-                                                       QWidget* owner)
-    : kit::TFormCriteriosHisto(ctx, QStringLiteral("FormFiltroExcelAccidentes"),
+                                                       QWidget* owner, bool historico)
+    : kit::TFormCriteriosHisto(ctx,
+                               historico ? QStringLiteral("FormFiltroExcelHistoAcciVehi")
+                                         : QStringLiteral("FormFiltroExcelAccidentes"),
                                std::make_unique<kit::TCriteriosDialogoHisto>(ctx), QStringLiteral("RgVehiSele"),
                                kVehiculosIncid, 2, owner),
-      vehiculo_(vehiculoActual) {
+      vehiculo_(vehiculoActual),
+      historico_(historico) {
   AnadirConductorIncid(*this);
-  RgConHisto = kit::GrupoOpciones(*this, *raiz_, QStringLiteral("RgConHisto"),
-                                  {QStringLiteral("Con Histórico"), QStringLiteral("Sin Histórico")}, 2);
-  if (QAbstractButton* sin = RgConHisto->button(1)) sin->setChecked(true);
+  if (!historico_) {
+    RgConHisto = kit::GrupoOpciones(*this, *raiz_, QStringLiteral("RgConHisto"),
+                                    {QStringLiteral("Con Histórico"), QStringLiteral("Sin Histórico")}, 2);
+    if (QAbstractButton* sin = RgConHisto->button(1)) sin->setChecked(true);
+  }
   connect(BtnAceptar, &QPushButton::clicked, this, [this] {
     const kit::TCriteriosHisto& r = reglas_->Criterios();
     TCriteriosExcelAccidentes c;
     c.VehiSele = r.Seleccion;
-    c.ConHistorico = RgConHisto->checkedId() == 0;
+    c.ConHistorico = RgConHisto != nullptr && RgConHisto->checkedId() == 0;
     c.Conductor = r.Otro(kConductor);
     c.Taller = r.Taller;
     c.Desde = r.Desde;
     c.Hasta = r.Hasta;
     ExportarAccidentesExcel(
-        ctx_, c, vehiculo_, false, ctx_.estado->FiltroVehiculos,
+        ctx_, c, vehiculo_, historico_, ctx_.estado->FiltroVehiculos,
         [this] {
           return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
                                               ctx_.estado->CarpetaPrograma + "/Accidentes.xlsx",

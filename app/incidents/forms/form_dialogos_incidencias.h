@@ -80,11 +80,15 @@ class TFormFiltroListaAcci : public kit::TFormCriteriosHisto {
 class TFormFiltroExcelAccidentes : public kit::TFormCriteriosHisto {
   Q_OBJECT
  public:
-  TFormFiltroExcelAccidentes(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner = nullptr);
-  QButtonGroup* RgConHisto = nullptr;
+  // historico: TFormFiltroExcelHistoAcciVehi, the history accidents of the
+  // archived vehicle (its COD_MATRI) or of every archived vehicle.
+  TFormFiltroExcelAccidentes(const calc::CalcContext& ctx, int vehiculoActual, QWidget* owner = nullptr,
+                             bool historico = false);
+  QButtonGroup* RgConHisto = nullptr;  // null in the history dialog
 
  private:
   int vehiculo_;
+  bool historico_;
 };
 
 }  // namespace incidencias

@@ -59,6 +59,8 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
   } else {
     connect(BotonHistoIncid(this, barra, "AccionImprimir", "Imprimir"), &QToolButton::clicked, this,
             &TFormHistoIncidencias::Imprimir);
+    connect(BotonHistoIncid(this, barra, "AccionPasaDatosExcel", "Pasar Datos a Excel"), &QToolButton::clicked, this,
+            &TFormHistoIncidencias::PasarDatosExcel);
   }
   barra->addStretch();
   auto* cuerpo = new QHBoxLayout;
@@ -174,6 +176,14 @@ void TFormHistoIncidencias::Documentos() {
 void TFormHistoIncidencias::Imprimir() {
   TFormFiltroListaAcci dialogo(ctx_, pagina_.Vehiculo(), QStringLiteral("Orden_Fecha"), this, true);
   dialogo.ShowModal();
+}
+
+void TFormHistoIncidencias::PasarDatosExcel() {
+  {
+    TFormFiltroExcelAccidentes dialogo(ctx_, pagina_.Vehiculo(), this, true);
+    dialogo.ShowModal();
+  }
+  grid_->setFocus();
 }
 
 TFormHistoDocVinc::TFormHistoDocVinc(const calc::CalcContext& ctx, int multa, QWidget* owner)

@@ -34,6 +34,7 @@ class TFormHistoIncidencias : public common::tFormBase {
   void EliminarFiltro();
   void Documentos();
   void Imprimir();
+  void PasarDatosExcel();
 
  protected:
   void FormShow() override;

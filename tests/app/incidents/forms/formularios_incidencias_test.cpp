@@ -121,6 +121,21 @@ TEST_F(FormulariosIncidenciasTest, MoveDialogTakesTheAccidentToHistory) {
   EXPECT_EQ(Contar("Accidentes"), 0);
   EXPECT_EQ(Contar("HistoAccidentes", Donde("Cod_Accidente", a)), 1);
   EXPECT_EQ(pagina.Grid()->rowCount(), 0);
+  // The history window shows it and opens its report and export dialogs.
+  common::TModalesSimulados historia([&](common::tFormBase& ventana) {
+    if (ventana.objectName() == "FormHistoAccidentes") {
+      auto& h = static_cast<TFormHistoIncidencias&>(ventana);
+      EXPECT_EQ(h.windowTitle(), "Historico de Accidentes");
+      EXPECT_EQ(h.Grid()->rowCount(), 1);
+      EXPECT_EQ(h.Grid()->item(0, 3)->text(), "281,93");
+      h.Imprimir();
+      h.PasarDatosExcel();
+    }
+    return int(QDialog::Rejected);
+  });
+  pagina.Historico();
+  EXPECT_EQ(historia.Mostrados(),
+            (QStringList{"FormHistoAccidentes", "FormFiltroLisHistoAcci", "FormFiltroExcelHistoAcciVehi"}));
 }
 
 TEST_F(FormulariosIncidenciasTest, FinesPageAddsAFineAndItsDocument) {
