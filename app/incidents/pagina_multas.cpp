@@ -31,8 +31,8 @@ QDate FechaIniMultas(const platform::TIniFile& ini, const QString& clave) {
 TPaginaMultas::TPaginaMultas(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
     : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
   estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionEliminarFiltroMultas",
-                            "AccionDocumentosMultas", "AccionPasarDatosHistoMultas", "AccionImprimeSelec",
-                            "AccionImprimeTodos"});
+                            "AccionDocumentosMultas", "AccionPasarDatosHistoMultas", "AccionImprimirSelec",
+                            "AccionImprimirTodos"});
 }
 
 void TPaginaMultas::Escribir(const QString& clave, const QString& valor) const {
@@ -136,8 +136,8 @@ void TPaginaMultas::MostrarDatos(int multa) {
   estado_.HabilitarAccion("AccionDocumentosMultas", f != nullptr);
   estado_.HabilitarAccion("AccionEliminarFiltroMultas", filtro_.Activo());
   estado_.HabilitarAccion("AccionPasarDatosHistoMultas", vehiculos > 0);
-  estado_.HabilitarAccion("AccionImprimeSelec", vehiculos > 0);
-  estado_.HabilitarAccion("AccionImprimeTodos", vehiculos > 0);
+  estado_.HabilitarAccion("AccionImprimirSelec", vehiculos > 0);
+  estado_.HabilitarAccion("AccionImprimirTodos", vehiculos > 0);
 }
 
 void TPaginaMultas::AplicarFiltro(const TFiltroMultas& filtro) {

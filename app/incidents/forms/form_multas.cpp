@@ -56,8 +56,8 @@ TFormMultas::TFormMultas(const calc::CalcContext& ctx, QString rutaIni, std::fun
                                 {"AccionPasarDatosHistoMultas", "Pasar datos al histórico",
                                  &TFormMultas::PasarDatosHisto},
                                 {"AccionHistoMultas", "Histórico de Multas", &TFormMultas::Historico},
-                                {"AccionImprimeSelec", "Imprimir Vehículo Seleccionado", &TFormMultas::ImprimeSelec},
-                                {"AccionImprimeTodos", "Imprimir Todos los Vehículos", &TFormMultas::ImprimeTodos}});
+                                {"AccionImprimirSelec", "Imprimir Vehículo Seleccionado", &TFormMultas::ImprimeSelec},
+                                {"AccionImprimirTodos", "Imprimir Todos los Vehículos", &TFormMultas::ImprimeTodos}});
   grid_ = new QTableWidget(0, kNumColumnasMultas, this);
   grid_->setObjectName("GridMultas");
   grid_->setHorizontalHeaderLabels(
