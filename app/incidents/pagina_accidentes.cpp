@@ -63,7 +63,7 @@ TPaginaAccidentes::TPaginaAccidentes(const calc::CalcContext& ctx, app::lists::T
   estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionEliminarFiltroAcci",
                             "AccionDocEscaneadoA", "AccionAmpliarImagen1", "AccionAmpliarImagen2",
                             "AccionAmpliarImagen3", "AccionAmpliarImagen4", "AccionImprimir", "AccionPasaDatosExcel",
-                            "AccionPasarDatosHistoAcci"});
+                            "AccionPasarDatosHistoAcci", "AccionConduceMateriales"});
 }
 
 void TPaginaAccidentes::Escribir(const QString& clave, const QString& valor) const {
@@ -215,6 +215,7 @@ void TPaginaAccidentes::ActivarAcciones() {
   estado_.HabilitarAccion("AccionImprimir", c.Maestros > 0);
   estado_.HabilitarAccion("AccionPasaDatosExcel", c.Maestros > 0);
   estado_.HabilitarAccion("AccionPasarDatosHistoAcci", c.Maestros > 0);
+  estado_.HabilitarAccion("AccionConduceMateriales", FilaActual() != nullptr);
 }
 
 void TPaginaAccidentes::ClicTitulo(const QString& columna) {

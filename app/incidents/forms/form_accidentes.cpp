@@ -15,6 +15,7 @@
 #include "app/incidents/forms/form_histo_incidencias.h"
 #include "app/incidents/forms/form_lineas_accidentes.h"
 #include "app/kit/forms/barra.h"
+#include "app/purchasing/ventanas_compras.h"
 #include "app/kit/forms/form_lineas.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
@@ -72,7 +73,8 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
        {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormAccidentes::VerDocumento},
        {"AccionImprimir", "Imprimir", &TFormAccidentes::Imprimir},
        {"AccionPasaDatosExcel", "Pasa Datos a Excel", &TFormAccidentes::PasaDatosExcel},
-       {"AccionHistoAccidentes", "Histórico de accidentes", &TFormAccidentes::Historico}});
+       {"AccionHistoAccidentes", "Histórico de accidentes", &TFormAccidentes::Historico},
+       {"AccionConduceMateriales", "Conduce de Materiales", &TFormAccidentes::ConduceMateriales}});
 
   grid_ = new QTableWidget(0, kNumColumnasAcci, this);
   grid_->setObjectName("GridAccidentesVehi");
@@ -322,6 +324,13 @@ void TFormAccidentes::Historico() {
     historico.ShowModal();
   }
   FormShow();
+}
+
+void TFormAccidentes::ConduceMateriales() {
+  if (pagina_->Actual() <= 0) return;
+  purchasing::AbrirGenerarConduce(ctx_, purchasing::TTipoConduce::AcciV, pagina_->Actual(), this);
+  pagina_->MostrarDatos(pagina_->Actual());
+  MostrarActual();
 }
 
 }  // namespace incidencias

@@ -46,6 +46,7 @@ class TFormAccidentes : public common::tFormBase {
   void VerDocumento();
   void Imprimir();
   void Historico();
+  void ConduceMateriales();
   void PasaDatosExcel();
 
  protected:

@@ -23,6 +23,8 @@
 #include "app/incidents/editor_multas.h"
 #include "app/incidents/historico_incidencias.h"
 #include "common/form_base.h"
+#include "app/purchasing/forms/registro_compras.h"
+#include "app/shell/registro_modulos.h"
 #include "platform/ini_file.h"
 
 #include "tests/app/incidents/incidencias_fixture.h"
@@ -32,6 +34,10 @@ namespace {
 
 class FormulariosIncidenciasTest : public IncidenciasTest {
  protected:
+  void SetUp() override {
+    IncidenciasTest::SetUp();
+    purchasing::RegistrarCompras(app::shell::Registro());
+  }
   QString Ini() const { return QString::fromStdString(carpeta_) + "/Config.ini"; }
 };
 
@@ -73,6 +79,10 @@ TEST_F(FormulariosIncidenciasTest, AccidentsPageAddsThroughTheEditorWindow) {
   EXPECT_EQ(Contar("Accidentes"), 2);
   EXPECT_EQ(Contar("Accidentes", "Where S_Conductor = 'ANA RUIZ'"), 1);
   EXPECT_EQ(Journals(), 0);
+  // The delivery note of the current accident's parts.
+  common::TModalesSimulados conduce([](common::tFormBase&) { return int(QDialog::Rejected); });
+  pagina.ConduceMateriales();
+  EXPECT_EQ(conduce.Mostrados(), QStringList{"TFormGenerarConduce"});
 }
 
 TEST_F(FormulariosIncidenciasTest, FilterDialogCancelChangesNothing) {
