@@ -123,6 +123,60 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
       {.nombre = "OtrasDevoRep", .tabla = "OtrasDevoRep", .histo = "HistoOtrasDevoRep",
        .clave_histo = "COD_OTRA_DEV_REP", .hijos = {}, .maestro = TMaestroHistorico::Ninguno, .campo_maestro = "",
        .referencias = {}},
+      // Vehicle refuellings: the history keeps the record's code in
+      // COD_COMBUS; the vehicle's fuels go along; each line's distance,
+      // hours and consumption are recomputed from its readings; a returned
+      // record takes its issue rows along to its new code.
+      {.nombre = "Combustible",
+       .tabla = "Combustible",
+       .histo = "HistoCombustible",
+       .clave_histo = "COD_COMBUS",
+       .hijos = {},
+       .maestro = TMaestroHistorico::Vehiculo,
+       .campo_maestro = "MATRICULA",
+       .referencias = {{"SaleCombus", "COD_COMBUS_VEHI"}},
+       .copias_maestro = {{"CombusVehi", "HistoCombusUsaVehi", "MATRICULA"}},
+       .ajustar_padre =
+           [](engine::TDataSet& copia, bool devolver) {
+             if (devolver) return;
+             const auto campo = [&](const char* base, int n) -> engine::TField& {
+               return copia.FieldByName(std::string(base) + std::to_string(n));
+             };
+             for (int n = 1; n <= 3; ++n) {
+               if (Entero(campo("KM_ANTERIOR", n)) < Entero(campo("KM_ACTUAL", n)))
+                 campo("RECORRIDO_", n).SetAsInteger(Entero(campo("KM_ACTUAL", n)) - Entero(campo("KM_ANTERIOR", n)));
+             }
+             for (int n = 1; n <= 3; ++n) {
+               if (Numero(campo("H_ANTERIOR", n)) < Numero(campo("H_ACTUAL", n)))
+                 campo("HORAS_TRABAJO_", n).SetAsFloat(Numero(campo("H_ACTUAL", n)) - Numero(campo("H_ANTERIOR", n)));
+             }
+             for (int n = 1; n <= 3; ++n) {
+               const int recorrido = Entero(campo("RECORRIDO_", n));
+               if (recorrido > 0) campo("CONSUMO_MEDIO_KM_", n).SetAsFloat(Numero(campo("CANTIDAD", n)) * 100 / recorrido);
+             }
+             for (int n = 1; n <= 3; ++n) {
+               const double horas = Numero(campo("HORAS_TRABAJO_", n));
+               if (horas > 0) campo("CONSUMO_MEDIO_H_", n).SetAsFloat(Numero(campo("CANTIDAD", n)) / horas);
+             }
+           }},
+      // Tank deliveries and issues: no children, the history rows get their
+      // own codes; a moved delivery keeps its final unit price in PRECIO.
+      {.nombre = "EntraCombus",
+       .tabla = "EntraCombus",
+       .histo = "HistoEntraCombus",
+       .clave_histo = "",
+       .hijos = {},
+       .maestro = TMaestroHistorico::Ninguno,
+       .campo_maestro = "",
+       .referencias = {},
+       .ajustar_padre =
+           [](engine::TDataSet& copia, bool devolver) {
+             if (devolver) return;
+             const double cantidad = Numero(copia.FieldByName("CANTIDAD"));
+             if (cantidad > 0) copia.FieldByName("PRECIO").SetAsFloat(Numero(copia.FieldByName("TOTAL")) / cantidad);
+           }},
+      {.nombre = "SaleCombus", .tabla = "SaleCombus", .histo = "HistoSaleCombus", .clave_histo = "", .hijos = {},
+       .maestro = TMaestroHistorico::Ninguno, .campo_maestro = "", .referencias = {}},
   };
   return conjuntos;
 }

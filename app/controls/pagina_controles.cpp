@@ -124,18 +124,20 @@ QString TPaginaControles::Total() const {
   return "Importe Total: " + (filas_.empty() ? QStringLiteral("0,00") : common::FormatearImporte(total) + " ");
 }
 
-QString TPaginaControles::HintRejilla() const {
-  if (!Filtrado()) return {};
+QString HintFiltroControles(const calc::CalcContext& ctx, int tipo, const QDate& desde, const QDate& hasta) {
+  if (tipo <= 0 && !desde.isValid() && !hasta.isValid()) return {};
   QString hint = "Filtro aplicado:";
-  if (Tipo > 0) {
-    TConsulta q(ctx_, TBase::Principal, {"Select Control Into Memory DbC from Controles", "Where Codigo = :c"});
-    q.Param("c").SetAsInteger(Tipo);
+  if (tipo > 0) {
+    TConsulta q(ctx, TBase::Principal, {"Select Control Into Memory DbC from Controles", "Where Codigo = :c"});
+    q.Param("c").SetAsInteger(tipo);
     hint += "\nControl: " + (q.Abrir().IsEmpty() ? QString() : calc::Texto(q.Campo("CONTROL")));
   }
-  if (Desde.isValid()) hint += "\nDel: " + TextoFecha(Desde);
-  if (Hasta.isValid()) hint += "\nAl:   " + TextoFecha(Hasta);
+  if (desde.isValid()) hint += "\nDel: " + TextoFecha(desde);
+  if (hasta.isValid()) hint += "\nAl:   " + TextoFecha(hasta);
   return hint;
 }
+
+QString TPaginaControles::HintRejilla() const { return HintFiltroControles(ctx_, Tipo, Desde, Hasta); }
 
 bool TPaginaControles::PuedeRenovar(int fila) const {
   if (fila < 0 || fila >= static_cast<int>(filas_.size())) return false;

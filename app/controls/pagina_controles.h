@@ -23,6 +23,10 @@ struct TFilaControl {
          TasaTrafico = 0, Consorcio = 0, Total = 0;
 };
 
+// "Filtro aplicado:" and the criteria set (type, dates), one per line, or
+// "" when none is set: the hint of a controls grid.
+QString HintFiltroControles(const calc::CalcContext& ctx, int tipo, const QDate& desde, const QDate& hasta);
+
 // The index a column title selects ("" : the column does not sort).
 QString IndiceColumnaControles(const QString& campo);
 

@@ -1,15 +1,60 @@
 #include "app/controls/pagina_lecturas.h"
 
 #include "app/calc/calc_datos.h"
+#include "app/controls/historico_lecturas.h"
+#include "app/kit/criterios_historico.h"
+#include "app/kit/documento_lineas.h"
+#include "common/barra_progreso.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "platform/ini_file.h"
 
 namespace controles {
 
 using calc::TBase;
 using calc::TConsulta;
 
+namespace {
+
+const char* SeccionLecturas(bool horas) { return horas ? "HorasVehi" : "KilometrosVehi"; }
+
+// The readings of a vehicle within a range, in chain order.
+std::vector<std::string> LineasLecturas(const char* tabla, const char* memoria, const TRangoLecturas& r) {
+  std::vector<std::string> lineas = {std::string("Select * Into Memory ") + memoria + " from " + tabla,
+                                     "Where Matricula = :m"};
+  if (r.Desde.isValid()) lineas.push_back("and Fecha >= :d");
+  if (r.Hasta.isValid()) lineas.push_back("and Fecha <= :h");
+  lineas.push_back("Order By Fecha, Codigo");
+  return lineas;
+}
+
+void ParametrosLecturas(TConsulta& q, int vehiculo, const TRangoLecturas& r) {
+  q.Param("m").SetAsInteger(vehiculo);
+  if (r.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(r.Desde));
+  if (r.Hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(r.Hasta));
+}
+
+}  // namespace
+
+TPaginaLecturas::TPaginaLecturas(const calc::CalcContext& ctx, QString rutaIni)
+    : ctx_(ctx), ini_(std::move(rutaIni)) {}
+
 void TPaginaLecturas::Mostrar(int vehiculo) {
+  if (!ini_.isEmpty()) {
+    const platform::TIniFile ini(ini_);
+    for (const bool horas : {false, true}) {
+      TRangoLecturas& r = horas ? rango_horas_ : rango_km_;
+      r.Desde = common::LeerTextoFecha(ini.ReadString(SeccionLecturas(horas), "FechaDel", QString())).value_or(QDate());
+      r.Hasta = common::LeerTextoFecha(ini.ReadString(SeccionLecturas(horas), "FechaAl", QString())).value_or(QDate());
+    }
+  }
   vehiculo_ = vehiculo;
+  Refrescar();
+}
+
+void TPaginaLecturas::Refrescar() {
+  const int vehiculo = vehiculo_;
   km_.clear();
   horas_.clear();
   remolque_ = false;
@@ -19,18 +64,18 @@ void TPaginaLecturas::Mostrar(int vehiculo) {
     v.Param("c").SetAsInteger(vehiculo);
     if (!v.Abrir().IsEmpty()) remolque_ = v.Campo("REMOLQUE").AsBoolean();
   }
-  TConsulta k(ctx_, TBase::Principal,
-              {"Select * Into Memory BdKilometros from Kilometros", "Where Matricula = :m", "Order By Fecha, Codigo"});
-  k.Param("m").SetAsInteger(vehiculo);
+  TConsulta k(ctx_, TBase::Principal);
+  for (const std::string& l : LineasLecturas("Kilometros", "BdKilometros", rango_km_)) k.Linea(l);
+  ParametrosLecturas(k, vehiculo, rango_km_);
   for (engine::TEngineQuery& r = k.Abrir(); !r.Eof(); r.Next()) {
     km_.push_back({calc::Entero(r.FieldByName("CODIGO")), calc::Fecha(r.FieldByName("FECHA")),
                    calc::Entero(r.FieldByName("KM_ANTERIOR")), calc::Entero(r.FieldByName("KM_ACTUAL")),
                    calc::Entero(r.FieldByName("RECORRIDO")), calc::Texto(r.FieldByName("MOTIVO")),
                    calc::Texto(r.FieldByName("NOTAS"))});
   }
-  TConsulta h(ctx_, TBase::Principal,
-              {"Select * Into Memory BdTablaHoras from HorasTrab", "Where Matricula = :m", "Order By Fecha, Codigo"});
-  h.Param("m").SetAsInteger(vehiculo);
+  TConsulta h(ctx_, TBase::Principal);
+  for (const std::string& l : LineasLecturas("HorasTrab", "BdTablaHoras", rango_horas_)) h.Linea(l);
+  ParametrosLecturas(h, vehiculo, rango_horas_);
   for (engine::TEngineQuery& r = h.Abrir(); !r.Eof(); r.Next()) {
     horas_.push_back({calc::Entero(r.FieldByName("CODIGO")), calc::Fecha(r.FieldByName("FECHA")),
                       calc::Numero(r.FieldByName("HORAS_ANT")), calc::Numero(r.FieldByName("HORAS_ACT")),
@@ -89,6 +134,57 @@ bool TPaginaLecturas::PuedeEliminar(bool horas) const {
     return false;
   }
   return horas ? !horas_.empty() : !km_.empty();
+}
+
+void TPaginaLecturas::Escribir(bool horas) const {
+  if (ini_.isEmpty()) return;
+  const TRangoLecturas& r = Rango(horas);
+  platform::TIniFile ini(ini_);
+  ini.WriteString(SeccionLecturas(horas), "FechaDel", common::TextoFecha(r.Desde));
+  ini.WriteString(SeccionLecturas(horas), "FechaAl", common::TextoFecha(r.Hasta));
+}
+
+void TPaginaLecturas::Filtrar(bool horas, const TRangoLecturas& rango) {
+  (horas ? rango_horas_ : rango_km_) = rango;
+  Escribir(horas);
+  Refrescar();
+}
+
+void TPaginaLecturas::QuitarFiltro(bool horas) { Filtrar(horas, {}); }
+
+int TPaginaLecturas::PasarHistorico(bool horas, bool todos, const std::function<bool(TRangoLecturas&)>& filtrar) {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fCrear() || ctx_.estado->fModificar())) return 0;
+  if (horas ? horas_.empty() : km_.empty()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para pasar al Histórico"),
+                           common::TipoMensaje::Informacion);
+    return 0;
+  }
+  const common::TModoProgreso modo(common::ModoProgreso::PasaHistorico);
+  TRangoLecturas rango = Rango(horas);
+  const bool aceptado = filtrar && filtrar(rango);
+  if (!horas && !aceptado) return 0;
+  if (aceptado) Filtrar(horas, rango);
+  int movidas = 0;
+  if (common::MostrarPregunta(QStringLiteral("Atención"),
+                              horas ? common::MensajePasaHistoHoras() : common::MensajePasaHistoKm(), true,
+                              common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
+    // "Vehículo seleccionado" without a vehicle moves nothing (not every vehicle's).
+    if (todos || vehiculo_ > 0) {
+      std::string vehiculos = kit::CondicionMatriculas(kit::CriteriosInforme(ctx_, !todos, vehiculo_)).toStdString();
+      try {
+        movidas = horas ? PasarHorasHistorico(ctx_, vehiculos, rango.Desde, rango.Hasta)
+                        : PasarKmHistorico(ctx_, vehiculos, rango.Desde, rango.Hasta);
+      } catch (...) {
+        common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al pasar los datos al Histórico."));
+      }
+    }
+  }
+  if (horas) {
+    Refrescar();
+  } else {
+    QuitarFiltro(false);
+  }
+  return movidas;
 }
 
 }  // namespace controles

@@ -32,11 +32,22 @@ struct TFilaHoras {
   double Anterior = 0, Actual = 0, Trabajo = 0;
 };
 
+// A page's date range (a null date: open).
+struct TRangoLecturas {
+  QDate Desde, Hasta;
+  bool Activo() const { return Desde.isValid() || Hasta.isValid(); }
+};
+
 class TPaginaLecturas {
  public:
-  explicit TPaginaLecturas(const calc::CalcContext& ctx) : ctx_(ctx) {}
+  // rutaIni: the workstation's Config.ini, where the two date ranges are
+  // kept (sections "KilometrosVehi" and "HorasVehi"); none: not kept.
+  explicit TPaginaLecturas(const calc::CalcContext& ctx, QString rutaIni = {});
 
+  // Reads the kept ranges and shows the vehicle's readings within them.
   void Mostrar(int vehiculo);
+  // The readings again, for the same vehicle and ranges.
+  void Refrescar();
   int Vehiculo() const { return vehiculo_; }
   bool EsRemolque() const { return remolque_; }
   const std::vector<TFilaKm>& Km() const { return km_; }
@@ -52,10 +63,28 @@ class TPaginaLecturas {
   bool PuedeEditar(bool horas) const;
   bool PuedeEliminar(bool horas) const;
 
+  // The kilometre (hour) page's range: set and kept, or cleared.
+  const TRangoLecturas& Rango(bool horas) const { return horas ? rango_horas_ : rango_km_; }
+  void Filtrar(bool horas, const TRangoLecturas& rango);
+  void QuitarFiltro(bool horas);
+
+  // "Pasar Datos al Histórico" of kilometres (hours): the create or modify
+  // right; "No hay datos para pasar al Histórico" with no reading shown;
+  // `filtrar` (the page's range dialog; a cancelled one stops the
+  // kilometre move, not the hour move); the question; then the readings of
+  // the selected vehicle (todos: every vehicle of the main vehicle filter;
+  // hours: only vehicles with hours) within the range move. The kilometre
+  // range is cleared afterwards, as after its remove-filter action. The
+  // readings moved.
+  int PasarHistorico(bool horas, bool todos, const std::function<bool(TRangoLecturas&)>& filtrar);
+
  private:
+  void Escribir(bool horas) const;
   calc::CalcContext ctx_;
   int vehiculo_ = 0;
   bool remolque_ = false;
+  QString ini_;
+  TRangoLecturas rango_km_, rango_horas_;
   std::vector<TFilaKm> km_;
   std::vector<TFilaHoras> horas_;
 };

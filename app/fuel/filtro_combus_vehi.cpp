@@ -7,8 +7,8 @@
 namespace fuel {
 namespace {
 
-warehouse::TClavesFiltro ClavesCombusVehi(TFiltroCombusVehi& f) {
-  return {"CombusVehi",
+warehouse::TClavesFiltro ClavesCombusVehi(TFiltroCombusVehi& f, const char* seccion) {
+  return {seccion,
           {{"Combustible", &f.Combustible},
            {"Deposito", &f.Deposito},
            {"Surtidor", &f.Surtidor},
@@ -25,15 +25,15 @@ QDate FechaCompleta(const QString& texto) {
 
 }  // namespace
 
-TFiltroCombusVehi LeerFiltroCombusVehi(const QString& config_ini) {
+TFiltroCombusVehi LeerFiltroCombusVehi(const QString& config_ini, const char* seccion) {
   TFiltroCombusVehi f;
-  warehouse::LeerClavesFiltro(config_ini, ClavesCombusVehi(f));
+  warehouse::LeerClavesFiltro(config_ini, ClavesCombusVehi(f, seccion));
   return f;
 }
 
-void GuardarFiltroCombusVehi(const QString& config_ini, const TFiltroCombusVehi& filtro) {
+void GuardarFiltroCombusVehi(const QString& config_ini, const TFiltroCombusVehi& filtro, const char* seccion) {
   TFiltroCombusVehi copia = filtro;
-  warehouse::GuardarClavesFiltro(config_ini, ClavesCombusVehi(copia));
+  warehouse::GuardarClavesFiltro(config_ini, ClavesCombusVehi(copia, seccion));
 }
 
 bool HayFiltroCombus(const TFiltroCombusVehi& f) {
@@ -41,18 +41,18 @@ bool HayFiltroCombus(const TFiltroCombusVehi& f) {
          f.Desde.isValid() || f.Hasta.isValid();
 }
 
-void EliminarFiltroCombusVehi(const QString& config_ini, TFiltroCombusVehi& filtro) {
+void EliminarFiltroCombusVehi(const QString& config_ini, TFiltroCombusVehi& filtro, const char* seccion) {
   filtro = {};
-  GuardarFiltroCombusVehi(config_ini, filtro);
+  GuardarFiltroCombusVehi(config_ini, filtro, seccion);
 }
 
 void TDialogoFiltroCombus::FechaDesde(const QString& texto) { copia_.Desde = FechaCompleta(texto); }
 
 void TDialogoFiltroCombus::FechaHasta(const QString& texto) { copia_.Hasta = FechaCompleta(texto); }
 
-void TDialogoFiltroCombus::Aceptar(const QString& config_ini, TFiltroCombusVehi& pagina) const {
+void TDialogoFiltroCombus::Aceptar(const QString& config_ini, TFiltroCombusVehi& pagina, const char* seccion) const {
   pagina = copia_;
-  GuardarFiltroCombusVehi(config_ini, pagina);
+  GuardarFiltroCombusVehi(config_ini, pagina, seccion);
 }
 
 }  // namespace fuel

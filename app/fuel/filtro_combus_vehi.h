@@ -15,11 +15,17 @@ namespace fuel {
 
 using TFiltroCombusVehi = app::lists::TCriteriosCombus;
 
-TFiltroCombusVehi LeerFiltroCombusVehi(const QString& config_ini);
-void GuardarFiltroCombusVehi(const QString& config_ini, const TFiltroCombusVehi& filtro);
+// `seccion`: "CombusVehi" for the fuel page, "HistoCombusVehi" for the
+// fuel history screen.
+inline constexpr const char* kSeccionCombusVehi = "CombusVehi";
+inline constexpr const char* kSeccionHistoCombusVehi = "HistoCombusVehi";
+TFiltroCombusVehi LeerFiltroCombusVehi(const QString& config_ini, const char* seccion = kSeccionCombusVehi);
+void GuardarFiltroCombusVehi(const QString& config_ini, const TFiltroCombusVehi& filtro,
+                             const char* seccion = kSeccionCombusVehi);
 bool HayFiltroCombus(const TFiltroCombusVehi& filtro);
 // "Eliminar Filtro" of the page: every criterion to none, saved.
-void EliminarFiltroCombusVehi(const QString& config_ini, TFiltroCombusVehi& filtro);
+void EliminarFiltroCombusVehi(const QString& config_ini, TFiltroCombusVehi& filtro,
+                              const char* seccion = kSeccionCombusVehi);
 
 class TDialogoFiltroCombus {
  public:
@@ -31,7 +37,7 @@ class TDialogoFiltroCombus {
   void FechaDesde(const QString& texto);
   void FechaHasta(const QString& texto);
   // Makes the copy the page's filter and saves it.
-  void Aceptar(const QString& config_ini, TFiltroCombusVehi& pagina) const;
+  void Aceptar(const QString& config_ini, TFiltroCombusVehi& pagina, const char* seccion = kSeccionCombusVehi) const;
 
  private:
   TFiltroCombusVehi copia_;

@@ -66,6 +66,7 @@ class TEdicionCombustible {
                       int codigo = 0);
 
   TModoEdicion Modo() const { return modo_; }
+  const calc::CalcContext& Contexto() const { return ctx_; }
   // The fuel line 1..3 the editor fills, and its fuel.
   int Linea() const { return linea_; }
   int Orden() const { return orden_; }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "app/calc/calc_datos.h"
 #include "app/lists/filtros_listas.h"
 #include "app/lists/texto_filtro.h"
 #include "common/controles_fecha.h"
@@ -44,6 +45,20 @@ QDate FechaCriterio(const QString& texto) {
 
 app::shell::TFiltroVehiculos LeerFiltroHistoVehiculos(const QString& rutaIni) {
   return app::shell::LeerFiltroVehiculos(rutaIni, QStringLiteral("HistoMatriculas"));
+}
+
+std::vector<TVehiculoHisto> VehiculosHistorico(const calc::CalcContext& ctx, const app::shell::TFiltroVehiculos& filtro) {
+  const QString condicion = app::lists::FiltroMatriculas(filtro);
+  calc::TConsulta q(ctx, calc::TBase::Principal, {"Select * Into Memory DbHistoMatriLista from HistoMatriculas"});
+  if (!condicion.isEmpty()) q.Linea("Where " + calc::Ansi(condicion));
+  q.Linea("Order By Matricula");
+  std::vector<TVehiculoHisto> vehiculos;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    vehiculos.push_back({calc::Entero(q.Campo("COD_MATRI")), calc::Texto(q.Campo("MATRICULA")),
+                         calc::Texto(q.Campo("COD_UNIDAD")), calc::Texto(q.Campo("S_TIPOVEHI")),
+                         calc::Texto(q.Campo("S_EMPRESA"))});
+  }
+  return vehiculos;
 }
 
 app::lists::TCriteriosVehiculos CriteriosInforme(const calc::CalcContext& ctx, bool soloUno, int vehiculo) {

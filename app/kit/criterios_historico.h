@@ -14,6 +14,7 @@
 #include <QString>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/lists/preparar_listas.h"
@@ -82,6 +83,13 @@ QDate FechaCriterio(const QString& texto);
 
 // The vehicle filter of a history page (section HistoMatriculas).
 app::shell::TFiltroVehiculos LeerFiltroHistoVehiculos(const QString& rutaIni);
+// A vehicle of a history page's list (HistoMatriculas).
+struct TVehiculoHisto {
+  int CodMatri = 0;
+  QString Matricula, CodUnidad, STipoVehi, SEmpresa;
+};
+// The archived vehicles the vehicle-history filter lets through, by plate.
+std::vector<TVehiculoHisto> VehiculosHistorico(const calc::CalcContext& ctx, const app::shell::TFiltroVehiculos& filtro);
 // The vehicles a report walks: the selected one (soloUno) or every vehicle
 // of the vehicle list's filter.
 app::lists::TCriteriosVehiculos CriteriosInforme(const calc::CalcContext& ctx, bool soloUno, int vehiculo);

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <cstdio>
 
+#include "app/calc/calc_datos.h"
 #include "app/shell/forms/form_principal.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
@@ -156,6 +157,18 @@ bool TEjecucionGuion::Ejecutar(const TAccionGuion& accion) {
     });
     if (!hallado) return Fallo("vehiculo " + argumento + ": no existe");
     Anotar("vehiculo " + argumento);
+  } else if (a == "persona") {
+    // The person current in the personnel list (the windows of the
+    // personnel open on it).
+    bool hallado = false;
+    common::EjecutarProtegido([&] {
+      engine::TEngineTable& personas = programa_.Bases.Tabla("TblConductores");
+      if (!personas.Active()) personas.Open();
+      hallado = personas.Locate("CONDUCTOR", engine::TValue(calc::Ansi(argumento)));
+      return true;
+    });
+    if (!hallado) return Fallo("persona " + argumento + ": no existe");
+    Anotar("persona " + argumento);
   } else if (a == "refrescar") {
     common::EjecutarProtegido([&] {
       programa_.Bases.Tabla("TblMatriculas").Refresh();

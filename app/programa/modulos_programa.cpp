@@ -7,6 +7,7 @@
 #include "app/incidents/forms/registro_incidencias.h"
 #include "app/maintenance/forms/registro_mantto.h"
 #include "app/migration/forms/registro_migracion.h"
+#include "app/ppe/forms/registro_epi.h"
 #include "app/purchasing/forms/registro_compras.h"
 #include "app/shell/registro_modulos.h"
 #include "app/tyres/forms/registro_ruedas.h"
@@ -25,6 +26,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   ruedas::RegistrarRuedas(registro);
   fuel::RegistrarCombustible(registro);
   controles::RegistrarControles(registro);
+  ppe::RegistrarEpi(registro);
   incidencias::RegistrarIncidencias(registro);
   migracion::RegistrarMigracion(registro);
 }

@@ -117,6 +117,7 @@ void TEdicionLineaMaterial::Leer(const engine::TDataSet& f) {
   d.referencia = LeerTexto(f, "REFERENCIA");
   d.tipo = LeerTexto(f, "TIPO");
   d.medida = f.FindField("S_MEDIDA_NEU") != nullptr ? LeerTexto(f, "S_MEDIDA_NEU") : LeerTexto(f, "MEDIDA");
+  if (f.FindField("MEDIDA_NEU") != nullptr) d.medida_neu = LeerEntero(f, "MEDIDA_NEU");
   d.cod_barras = LeerTexto(f, "COD_BARRAS");
   d.notas = LeerTexto(f, miembro_.campo_notas);
   d.familia = LeerEntero(f, "GRUPO_REPU");
@@ -144,6 +145,11 @@ bool TEdicionLineaMaterial::ElegirArticulo(int codigo) {
   d.tipo = Texto(a.FieldByName("TIPO"));
   const QString medida = Texto(a.FieldByName("MEDIDA"));
   d.medida = medida.isEmpty() ? Texto(a.FieldByName("MEDIDA_NEU")) : medida;
+  // A tyre article brings its size (code and text).
+  if (const engine::TField* talla = a.FindField("I_MEDIDA_NEU"); talla != nullptr && Entero(*talla) > 0) {
+    d.medida_neu = Entero(*talla);
+    d.medida = Texto(a.FieldByName("MEDIDA_NEU"));
+  }
   d.familia = Entero(a.FieldByName("GRUPO"));
   d.s_familia = Texto(a.FieldByName("S_GRUPO"));
   d.proveedor = Entero(a.FieldByName("PROVEEDOR"));
@@ -212,6 +218,7 @@ void TEdicionLineaMaterial::Escribir(engine::TDataSet& f) const {
   PonerTexto(f, "TIPO", d.tipo);
   if (f.FindField("S_MEDIDA_NEU") != nullptr) {
     PonerTexto(f, "S_MEDIDA_NEU", d.medida);
+    if (f.FindField("MEDIDA_NEU") != nullptr) PonerEntero(f, "MEDIDA_NEU", d.medida_neu);
   } else {
     PonerTexto(f, "MEDIDA", d.medida);
   }

@@ -57,6 +57,7 @@ struct TDatosLinea {
   bool almacen = false;  // drawn from the warehouse (DESCONT_ALMA)
   int articulo = 0;
   QString nombre, referencia, tipo, medida, cod_barras, notas;
+  int medida_neu = 0;  // the tyre size (Neumaticos.CODIGO) of a tyre job's line
   int familia = 0;
   QString s_familia;
   int proveedor = 0;

@@ -85,9 +85,11 @@ void CerrarPrograma(TPrograma& programa, const TDisenoPrincipal& diseno, const s
     programa.Bases.CerrarTablasLocales();
     programa.Bases.SesionBdLocal.Close();
   });
+  // The session first: over a server its logout closes every table there at
+  // once, instead of one request per table; the tables are closed by then.
   Paso("Error al cerrar la base de datos", [&] {
-    programa.Bases.CerrarTablasDatos();
     programa.Bases.SesionBd.Close();
+    programa.Bases.CerrarTablasDatos();
   });
 }
 

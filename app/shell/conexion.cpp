@@ -138,6 +138,8 @@ bool AceptarConexion(TBasesDatos& bases, const TValoresDialogoConexion& v, TDato
 
 void ConectarComo(TBasesDatos& bases, const TDatosConexion& datos, const QString& usuario,
                   const std::string& password) {
+  // The session first: its logout closes every table on the server at once.
+  bases.SesionBd.Close();
   bases.CerrarTablasDatos();
   AjustarSesion(bases.SesionBd, datos.Servidor, datos.DirIp, datos.Puerto, datos.TipoConexion, usuario, password);
   bases.SesionBd.Open();

@@ -19,6 +19,7 @@ bool AccionConocida(const QString& nombre, bool& con_argumento) {
       {"editar-tabla", true},      {"anotar-vehiculos", false},    {"anotar-avisos", false},
       {"anotar-pantalla", false},  {"anotar-pagina", false},      {"esperar-fichero", true},
       {"vehiculo", true},          {"pestana-ventana", true},      {"anotar-peticiones", false},
+      {"persona", true},
   };
   for (const auto& [accion, argumento] : acciones)
     if (nombre == accion) {

@@ -37,6 +37,8 @@
 //   pestana-ventana CAPTION  the next modal window an action opens shows its
 //                            tab CAPTION (before its picture, when one is asked)
 //   vehiculo PLATE           the vehicle with that plate becomes the current one
+//   persona NAME             the person of that name becomes the current one
+//                            of the personnel list
 //   refrescar                reads the vehicles again
 //   editar-tabla COMPONENT   edits and cancels the current row
 //   anotar-vehiculos         notes the rows of the vehicle list

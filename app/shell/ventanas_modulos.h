@@ -30,7 +30,8 @@ enum class TCatalogo : std::uint8_t {
   Cargos, Descuentos, Impuestos, GruposRepu, Proveedores, Talleres, Empresas, EquiposEpi, Combustibles,
   TipoVehi, Marcas, Modelos, LocaVehi, Propietarios, EmpreServ, TareasMantto, OtrasTareasMantto,
   GrupoAverias, Servicios,
-  FormasPagoCombus, DepositosCombus, SurtidoresCombus, TiposControl
+  FormasPagoCombus, DepositosCombus, SurtidoresCombus, TiposControl,
+  MedidasNeu, LocaNeu
 };
 
 // The main window's filter actions; the page on screen is refreshed after

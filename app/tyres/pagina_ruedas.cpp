@@ -1,5 +1,7 @@
 #include "app/tyres/pagina_ruedas.h"
 
+#include <QFileInfo>
+
 #include "app/kit/documento_lineas.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
@@ -19,6 +21,13 @@ using calc::TConsulta;
 namespace {
 
 const QString kSeccion = QStringLiteral("RuedasVehi");
+
+constexpr kit::TOrdenColumna kOrdenesRuedas[] = {{"FECHA", "Orden_Fecha", "Fecha"},
+                                                 {"S_LOCALIZACION_1", "Orden_Loca", "S_Localizacion_1"},
+                                                 {"KILOMETROS", "Orden_Km", "Kilometros"},
+                                                 {"HORAS", "Orden_Horas", "Horas"},
+                                                 {"FACTURA", "Orden_Factura", "Factura"},
+                                                 {"S_TALLER", "Orden_Taller", "S_Taller"}};
 const QString kVacia = QStringLiteral("La base de datos de Neumáticos está vacía.");
 
 QString TextoFecha(const QDate& fecha) { return fecha.isValid() ? fecha.toString("dd/MM/yyyy") : QString(); }
@@ -26,9 +35,9 @@ QString TextoFecha(const QDate& fecha) { return fecha.isValid() ? fecha.toString
 }  // namespace
 
 TPaginaRuedas::TPaginaRuedas(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
-    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
+    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)), orden_(kSeccion, "OrdenIndice", kOrdenesRuedas) {
   estado_.DeclararAcciones({"AccionAnadirNeu", "AccionEditar", "AccionEliminarUna", "AccionEliminarTodas",
-                            "AccionEliminarFiltroRuedas"});
+                            "AccionEliminarFiltroRuedas", "AccionDocEscaneadoA", "AccionDocEscaneadoR"});
 }
 
 void TPaginaRuedas::Escribir(const QString& clave, const QString& valor) const {
@@ -47,6 +56,7 @@ void TPaginaRuedas::Mostrar(int vehiculo) {
     filtro_.Desde = del.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaDel", QDate());
     filtro_.Hasta = al.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaAl", QDate());
   }
+  orden_.Leer(ini_);
   Refrescar();
 }
 
@@ -56,11 +66,23 @@ void TPaginaRuedas::Refrescar() {
   if (filtro_.Taller > 0) condicion += " and Taller = :t";
   if (filtro_.Desde.isValid()) condicion += " and Fecha >= :d";
   if (filtro_.Hasta.isValid()) condicion += " and Fecha <= :h";
-  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbRuedas from Ruedas", condicion, "Order By Fecha, Codigo"});
+  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbRuedas from Ruedas", condicion});
+  q.Linea("Order By " + (orden_.Indice().isEmpty() ? std::string("Fecha, Codigo")
+                                                   : kit::OrdenarPor(kOrdenesRuedas, orden_.Indice())));
   q.Param("v").SetAsInteger(vehiculo_);
   if (filtro_.Taller > 0) q.Param("t").SetAsInteger(filtro_.Taller);
   if (filtro_.Desde.isValid()) q.Param("d").SetAsDate(calc::DiaMotor(filtro_.Desde));
   if (filtro_.Hasta.isValid()) q.Param("h").SetAsDate(calc::DiaMotor(filtro_.Hasta));
+  double km_vehiculo = 0, horas_vehiculo = 0;
+  {
+    TConsulta v(ctx_, TBase::Principal,
+                {"Select Kilometros, Total_Horas Into Memory DbVehiUso from Matriculas", "Where Codigo = :c"});
+    v.Param("c").SetAsInteger(vehiculo_);
+    if (!v.Abrir().IsEmpty()) {
+      km_vehiculo = Numero(v.Campo("KILOMETROS"));
+      horas_vehiculo = Numero(v.Campo("TOTAL_HORAS"));
+    }
+  }
   double total = 0;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     TFilaRueda f;
@@ -70,6 +92,8 @@ void TPaginaRuedas::Refrescar() {
     f.Kilometros = Entero(q.Campo("KILOMETROS"));
     f.Horas = Numero(q.Campo("HORAS"));
     f.Total = Numero(q.Campo("TOTAL"));
+    if (km_vehiculo > 0) f.KmUso = km_vehiculo - f.Kilometros;
+    if (horas_vehiculo > 0) f.HorasUso = horas_vehiculo - f.Horas;
     f.Factura = calc::Texto(q.Campo("FACTURA"));
     f.STaller = calc::Texto(q.Campo("S_TALLER"));
     f.Anverso = calc::Texto(q.Campo("ANVERSO"));
@@ -110,6 +134,12 @@ void TPaginaRuedas::MostrarDatos(int rueda) {
   }
   estado_.PonerTexto("DbmNotas", notas);
   const bool hay = !filas_.empty();
+  const TFilaRueda* fila = nullptr;
+  for (const TFilaRueda& f : filas_) {
+    if (f.Codigo == rueda) fila = &f;
+  }
+  estado_.HabilitarAccion("AccionDocEscaneadoA", fila != nullptr && !fila->Anverso.trimmed().isEmpty());
+  estado_.HabilitarAccion("AccionDocEscaneadoR", fila != nullptr && !fila->Reverso.trimmed().isEmpty());
   estado_.HabilitarAccion("AccionAnadirNeu", vehiculo_ > 0);
   estado_.HabilitarAccion("AccionEditar", hay);
   estado_.HabilitarAccion("AccionEliminarUna", hay);
@@ -121,6 +151,11 @@ void TPaginaRuedas::AplicarFiltro(const TFiltroRuedas& filtro) {
   Escribir("Taller", QString::number(filtro_.Taller));
   Escribir("FechaDel", TextoFecha(filtro_.Desde));
   Escribir("FechaAl", TextoFecha(filtro_.Hasta));
+  Refrescar();
+}
+
+void TPaginaRuedas::ClicTitulo(const QString& columna) {
+  orden_.Elegir(columna, ini_);
   Refrescar();
 }
 
@@ -159,6 +194,17 @@ bool TPaginaRuedas::EliminarTodas() {
   const bool hecho = EliminarTodasRuedas(ctx_, codigos) > 0;
   Refrescar();
   return hecho;
+}
+
+QString TPaginaRuedas::DocumentoEscaneado(bool anverso) const {
+  for (const TFilaRueda& f : filas_) {
+    if (f.Codigo != actual_) continue;
+    const QString ruta = (anverso ? f.Anverso : f.Reverso).trimmed();
+    if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) return ruta;
+  }
+  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
+                         common::TipoMensaje::Atencion);
+  return {};
 }
 
 }  // namespace ruedas

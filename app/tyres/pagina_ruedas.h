@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/orden_columnas.h"
 #include "app/lists/estado_pagina.h"
 #include "app/tyres/posiciones_ruedas.h"
 
@@ -34,6 +35,9 @@ struct TFilaRueda {
   QDate Fecha;
   int Cantidad = 0, Kilometros = 0;
   double Horas = 0, Total = 0;
+  // What the tyres ran since the job: the vehicle's counter minus the
+  // job's, when the vehicle counts it (0 otherwise).
+  double KmUso = 0, HorasUso = 0;
   QString Factura, STaller, Anverso, Reverso, Observaciones;
   std::array<bool, kPosiciones> Montadas{};  // RUEDA_k
 };
@@ -53,6 +57,10 @@ class TPaginaRuedas {
 
   void AplicarFiltro(const TFiltroRuedas& filtro);
   void QuitarFiltro();
+  // A title click on the jobs' grid (the column's field): the columns that
+  // sort change the order; it is saved as "OrdenIndice" either way.
+  void ClicTitulo(const QString& columna);
+  const QString& Orden() const { return orden_.Indice(); }
 
   bool PuedeAnadir() const;
   // Editing a job with a replaced tyre says "No se pueden modificar
@@ -61,6 +69,9 @@ class TPaginaRuedas {
   bool PuedeEliminar() const;
   // "Eliminar Todas": every listed job with its cascade (rights, question).
   bool EliminarTodas();
+  // "Ver documento escaneado": the current job's ANVERSO (or REVERSO) when
+  // the file exists, else "No encuentro el fichero" and empty.
+  QString DocumentoEscaneado(bool anverso) const;
 
  private:
   bool ConRegistros(const QString& titulo) const;
@@ -73,6 +84,7 @@ class TPaginaRuedas {
   std::vector<TFilaRueda> filas_;
   int actual_ = 0;
   TFiltroRuedas filtro_;
+  kit::TOrdenColumnas orden_;
 };
 
 }  // namespace ruedas

@@ -12,6 +12,16 @@ using calc::TBase;
 using calc::TConsulta;
 using calc::TTabla;
 
+std::vector<TPosicionNeu> ListaPosiciones(const calc::CalcContext& ctx) {
+  TConsulta q(ctx, TBase::Principal,
+              {"Select Codigo, Num_Orden, Localizacion Into Memory BdLocaNeu From LocaNeu", "Order By Num_Orden"});
+  std::vector<TPosicionNeu> filas;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    filas.push_back({Entero(q.Campo("CODIGO")), Entero(q.Campo("NUM_ORDEN")), calc::Texto(q.Campo("LOCALIZACION"))});
+  }
+  return filas;
+}
+
 int SiguienteNumOrden(const calc::CalcContext& ctx) {
   TConsulta q(ctx, TBase::Principal, {"Select Num_Orden Into Memory BdTabla From LocaNeu"});
   int mayor = 0;

@@ -6,11 +6,19 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/calc/calc_datos.h"
 
 namespace ruedas {
+
+struct TPosicionNeu {
+  int Codigo = 0, NumOrden = 0;
+  QString Localizacion;
+};
+// The catalogue's rows in NUM_ORDEN order.
+std::vector<TPosicionNeu> ListaPosiciones(const calc::CalcContext& ctx);
 
 // The order number the next position gets (1 for an empty catalogue).
 int SiguienteNumOrden(const calc::CalcContext& ctx);

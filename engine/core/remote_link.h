@@ -43,6 +43,12 @@ class TRemoteLink {
   virtual void Disconnect() = 0;
   virtual void Login() = 0;
   virtual void Logout() = 0;
+  // Set just before a logout ends the server's session: the server closes
+  // and frees every cursor, filter, blob and database of it at once, so the
+  // cursors' and databases' own close requests are not sent (a close costs
+  // no round trip). Only the logout's caller sets it (TEngineSession::Close),
+  // and clears it again. A link without it sends the closes.
+  virtual void SetEnding(bool /*ending*/) {}
   virtual void SendSessionParams() = 0;
   virtual void AddPassword(std::string_view password) = 0;
   virtual void RemovePassword(std::string_view password) = 0;

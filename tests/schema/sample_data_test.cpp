@@ -323,6 +323,10 @@ const TReference kReferences[] = {
     {"Facturas", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
     {"Pedidos", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"Pedidos", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"DatosEpi", "PERSONAL", "S_PERSONAL", "Conductores", "CONDUCTOR"},
+    {"DatosEpi", "COD_EQUIPO", "S_EQUIPO", "EquiposEpi", "EQUIPO"},
+    {"DatosEpi", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"DatosEpi", "CARGO", "S_CARGO", "Cargos", "CARGO"},
 };
 
 TEST_F(SampleDataTest, CodesResolveAndEveryCopyMatchesItsRow) {
@@ -359,6 +363,16 @@ TEST_F(SampleDataTest, CodesResolveAndEveryCopyMatchesItsRow) {
     EXPECT_EQ(row.text.at("S_IMPUTADA"), row.Num("IMPUTADA") != 0 ? "SI" : "NO");
   }
   checked_copies["Facturas"].insert("S_IMPUTADA");
+  // The life text of a protective-equipment item or line is its VIDA and unit.
+  for (const char* table : {"EquiposEpi", "DatosEpi"}) {
+    for (const TReadRow& row : db_->Rows(table)) {
+      ASSERT_TRUE(row.text.count("S_VIDA") && row.text.count("TIEMPO"));
+      const std::string unit = row.text.at("TIEMPO");
+      const std::string word = unit == "A" ? " AÑOS" : unit == "M" ? " MESES" : " DIAS";
+      EXPECT_EQ(row.text.at("S_VIDA"), std::to_string(static_cast<int>(row.Num("VIDA"))) + word);
+    }
+    checked_copies[table].insert("S_VIDA");
+  }
   // No S_ copy is left unchecked: every S_ field the sample fills is in the
   // table above.
   for (const TTableDef* table : TablesOf(TDatabaseKind::Main)) {

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFormLayout>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -15,10 +16,29 @@
 #include "app/calc/calc_datos.h"
 #include "app/controls/forms/form_notas_controles.h"
 #include "app/controls/forms/form_tipos_control.h"
+#include "app/controls/forms/form_dialogos_controles.h"
+#include "app/controls/forms/form_histo_controles.h"
 #include "app/kit/forms/barra.h"
 #include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "common/util_sistema.h"
 
 namespace controles {
+
+namespace {
+
+// A control's scanned document: opened when the file exists, else "No
+// encuentro el fichero".
+void AbrirDocumentoControl(const QString& ruta) {
+  if (!ruta.trimmed().isEmpty() && QFileInfo(ruta.trimmed()).isFile()) {
+    common::AbrirDocumento(ruta.trimmed());
+    return;
+  }
+  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
+                         common::TipoMensaje::Atencion);
+}
+
+}  // namespace
 
 namespace {
 
@@ -183,7 +203,7 @@ void TFormEdDatosControles::Pintar() {
 
 TFormDatosControles::TFormDatosControles(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
                                          QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), vehiculo_(std::move(vehiculo)), pagina_(ctx, std::move(rutaIni)) {
+    : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)), pagina_(ctx, std::move(rutaIni)) {
   setObjectName("FormDatosControles");
   setWindowTitle("Datos Controles");
   auto* raiz = new QVBoxLayout(this);
@@ -195,7 +215,13 @@ TFormDatosControles::TFormDatosControles(const calc::CalcContext& ctx, QString r
        {"AccionRenovar", "Renovar", &TFormDatosControles::Renovar},
        {"AccionNotasControles", "Notas", &TFormDatosControles::Notas},
        {"AccionTiposControles", "Tipos de Controles", &TFormDatosControles::Tipos},
-       {"AccionEliminarFiltroControles", "Eliminar Filtro", &TFormDatosControles::QuitarFiltro}});
+       {"AccionFiltroControles", "Filtro", &TFormDatosControles::Filtrar},
+       {"AccionEliminarFiltroControles", "Eliminar Filtro", &TFormDatosControles::QuitarFiltro},
+       {"AccionImprimir", "Imprimir", &TFormDatosControles::Imprimir},
+       {"AccionHistorico", "Histórico", &TFormDatosControles::Historico},
+       {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormDatosControles::VerAnverso},
+       {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormDatosControles::VerReverso},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormDatosControles::PasaDatosExcel}});
   grid_ = new QTableWidget(0, 6, this);
   grid_->setObjectName("GridDatosControles");
   grid_->setHorizontalHeaderLabels(
@@ -211,6 +237,7 @@ TFormDatosControles::TFormDatosControles(const calc::CalcContext& ctx, QString r
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   connect(grid_, &QTableWidget::currentCellChanged, this, [this] {
     if (auto* b = findChild<QToolButton*>("AccionRenovar")) b->setEnabled(pagina_.PuedeRenovar(FilaActual()));
+    ActivarDocumentos();
   });
   auto* pie = new QHBoxLayout;
   info_ = new QLabel;
@@ -253,6 +280,14 @@ void TFormDatosControles::Pintar() {
   }
   if (auto* b = findChild<QToolButton*>("AccionRenovar")) b->setEnabled(pagina_.PuedeRenovar(FilaActual()));
   if (auto* b = findChild<QToolButton*>("AccionEliminarFiltroControles")) b->setEnabled(pagina_.Filtrado());
+  ActivarDocumentos();
+}
+
+void TFormDatosControles::ActivarDocumentos() {
+  const int fila = FilaActual();
+  const TFilaControl* f = fila >= 0 ? &pagina_.Filas()[static_cast<std::size_t>(fila)] : nullptr;
+  if (auto* b = findChild<QToolButton*>("AccionDocEscaneadoA")) b->setEnabled(f && !f->Anverso.trimmed().isEmpty());
+  if (auto* b = findChild<QToolButton*>("AccionDocEscaneadoR")) b->setEnabled(f && !f->Reverso.trimmed().isEmpty());
 }
 
 void TFormDatosControles::AbrirEditor(TModoControl modo) {
@@ -293,6 +328,48 @@ void TFormDatosControles::Tipos() {
 void TFormDatosControles::QuitarFiltro() {
   pagina_.QuitarFiltro();
   Pintar();
+}
+
+void TFormDatosControles::Filtrar() {
+  TFormFiltroControlesVehi dialogo(ctx_, {pagina_.Tipo, pagina_.Desde, pagina_.Hasta}, this);
+  if (dialogo.ShowModal() != QDialog::Accepted) return;
+  const TCriteriosControles c = dialogo.Criterios();
+  pagina_.Tipo = c.Tipo;
+  pagina_.Desde = c.Desde;
+  pagina_.Hasta = c.Hasta;
+  pagina_.Filtrar();
+  Pintar();
+}
+
+void TFormDatosControles::Imprimir() {
+  TFormFiltroListaControles dialogo(ctx_, pagina_.Vehiculo(), this);
+  dialogo.ShowModal();
+}
+
+void TFormDatosControles::Historico() {
+  {
+    TFormHistoControles historico(ctx_, ini_, this);
+    historico.ShowModal();
+  }
+  ctx_.estado->PantallaActual = kPaginaControles;
+  pagina_.Refrescar();
+  Pintar();
+}
+
+void TFormDatosControles::VerAnverso() {
+  const int fila = FilaActual();
+  if (fila >= 0) AbrirDocumentoControl(pagina_.Filas()[static_cast<std::size_t>(fila)].Anverso);
+}
+
+void TFormDatosControles::VerReverso() {
+  const int fila = FilaActual();
+  if (fila >= 0) AbrirDocumentoControl(pagina_.Filas()[static_cast<std::size_t>(fila)].Reverso);
+}
+
+void TFormDatosControles::PasaDatosExcel() {
+  TFormFiltroExcelControlesVehi dialogo(ctx_, pagina_.Vehiculo(), this);
+  dialogo.ShowModal();
+  grid_->setFocus();
 }
 
 }  // namespace controles

@@ -76,7 +76,13 @@ class TFormDatosControles : public common::tFormBase {
   void Renovar();
   void Notas();
   void Tipos();
+  void Filtrar();
   void QuitarFiltro();
+  void Imprimir();
+  void Historico();
+  void VerAnverso();
+  void VerReverso();
+  void PasaDatosExcel();
 
  protected:
   void FormShow() override;
@@ -85,8 +91,11 @@ class TFormDatosControles : public common::tFormBase {
   void Pintar();
   int FilaActual() const;
   void AbrirEditor(TModoControl modo);
+  // The two document buttons by the current row's paths.
+  void ActivarDocumentos();
 
   calc::CalcContext ctx_;
+  QString ini_;
   std::function<int()> vehiculo_;
   TPaginaControles pagina_;
   QTableWidget* grid_ = nullptr;

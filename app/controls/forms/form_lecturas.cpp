@@ -1,6 +1,8 @@
 #include "app/controls/forms/form_lecturas.h"
 
 #include <QComboBox>
+#include <QCursor>
+#include <QMenu>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <utility>
 
 #include "app/calc/calc_datos.h"
+#include "app/controls/forms/form_dialogos_lecturas.h"
 #include "app/kit/forms/barra.h"
 #include "common/controles_fecha.h"
 
@@ -209,8 +212,9 @@ void TFormEdHorasTrabajo::Leer() {
   aceptar_->setEnabled(editor_.PuedeAceptar() && !actual_->text().isEmpty());
 }
 
-TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, std::function<int()> vehiculo, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), vehiculo_(std::move(vehiculo)), pagina_(ctx) {
+TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
+                                     QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), vehiculo_(std::move(vehiculo)), pagina_(ctx, std::move(rutaIni)) {
   setObjectName("FormHorasTrabajo");
   setWindowTitle("Kilómetros / Horas de Trabajo");
   auto* raiz = new QVBoxLayout(this);
@@ -222,7 +226,13 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, std::function
   num_km_ = kit::CrearBarra<TFormHorasTrabajo>(this, capa_km, "PnlNumRegKm",
                                                {{"AccionAnadirKm", "Añadir", &TFormHorasTrabajo::AnadirKm},
                                                 {"AccionEditarKm", "Editar", &TFormHorasTrabajo::EditarKm},
-                                                {"AccionEliminarKm", "Eliminar", &TFormHorasTrabajo::EliminarKm}});
+                                                {"AccionEliminarKm", "Eliminar", &TFormHorasTrabajo::EliminarKm},
+                                                {"AccionFiltroKmVehi", "Filtro", &TFormHorasTrabajo::FiltrarKm},
+                                                {"AccionEliminarFiltroKmVehi", "Eliminar Filtro",
+                                                 &TFormHorasTrabajo::QuitarFiltroKm},
+                                                {"AccionImprimir", "Imprimir", &TFormHorasTrabajo::Imprimir},
+                                                {"AccionPasarDatosHistoKm", "Pasar Datos al Histórico",
+                                                 &TFormHorasTrabajo::MenuHistoKm}});
   km_ = Rejilla("GridKilometros", {"Fecha", "Km. Anterior", "Km. Actual", "Recorrido", "Motivo"});
   capa_km->addWidget(km_, 2);
   remolques_ = Rejilla("GridRemolques", {"Fecha", "Remolque", "Km. Anterior", "Km. Actual", "Recorrido"});
@@ -237,7 +247,12 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, std::function
   num_horas_ = kit::CrearBarra<TFormHorasTrabajo>(this, capa_horas, "PnlNumRegHoras",
                                                   {{"AccionAnadirHoras", "Añadir", &TFormHorasTrabajo::AnadirHoras},
                                                    {"AccionEditarHoras", "Editar", &TFormHorasTrabajo::EditarHoras},
-                                                   {"AccionEliminarHoras", "Eliminar", &TFormHorasTrabajo::EliminarHoras}});
+                                                   {"AccionEliminarHoras", "Eliminar", &TFormHorasTrabajo::EliminarHoras},
+                                                   {"AccionFiltroHorasVehi", "Filtro", &TFormHorasTrabajo::FiltrarHoras},
+                                                   {"AccionEliminarFiltroHorasVehi", "Eliminar Filtro",
+                                                    &TFormHorasTrabajo::QuitarFiltroHoras},
+                                                   {"AccionPasarDatosHistoHoras", "Pasar Datos al Histórico",
+                                                    &TFormHorasTrabajo::MenuHistoHoras}});
   horas_ = Rejilla("GridHorasTrabajo", {"Fecha", "Horas Anterior", "Horas Actual", "Horas Trabajo"});
   capa_horas->addWidget(horas_, 1);
   total_horas_ = new QLabel;
@@ -277,7 +292,11 @@ void TFormHorasTrabajo::Pintar() {
   // Editing and deleting need a reading to act on.
   for (const auto& [nombre, hay] : {std::pair{"AccionEditarKm", !km.empty()}, std::pair{"AccionEliminarKm", !km.empty()},
                                     std::pair{"AccionEditarHoras", !horas.empty()},
-                                    std::pair{"AccionEliminarHoras", !horas.empty()}}) {
+                                    std::pair{"AccionEliminarHoras", !horas.empty()},
+                                    std::pair{"AccionEliminarFiltroKmVehi", pagina_.Rango(false).Activo()},
+                                    std::pair{"AccionEliminarFiltroHorasVehi", pagina_.Rango(true).Activo()},
+                                    std::pair{"AccionPasarDatosHistoKm", !km.empty()},
+                                    std::pair{"AccionPasarDatosHistoHoras", !horas.empty()}}) {
     if (auto* boton = findChild<QToolButton*>(nombre)) boton->setEnabled(hay);
   }
   PintarRemolques();
@@ -318,5 +337,60 @@ void TFormHorasTrabajo::EliminarKm() { Lectura<TFormEdKilometros>(TModoLectura::
 void TFormHorasTrabajo::AnadirHoras() { Lectura<TFormEdHorasTrabajo>(TModoLectura::Anadir, true); }
 void TFormHorasTrabajo::EditarHoras() { Lectura<TFormEdHorasTrabajo>(TModoLectura::Editar, true); }
 void TFormHorasTrabajo::EliminarHoras() { Lectura<TFormEdHorasTrabajo>(TModoLectura::Eliminar, true); }
+
+bool TFormHorasTrabajo::DialogoRango(TRangoLecturas& r) {
+  TFormFiltroKmVehi dialogo(ctx_, r, this);
+  if (dialogo.ShowModal() != QDialog::Accepted) return false;
+  r = dialogo.Rango();
+  return true;
+}
+
+void TFormHorasTrabajo::FiltrarKm() {
+  TRangoLecturas r = pagina_.Rango(false);
+  if (!DialogoRango(r)) return;
+  pagina_.Filtrar(false, r);
+  Pintar();
+}
+
+void TFormHorasTrabajo::QuitarFiltroKm() {
+  pagina_.QuitarFiltro(false);
+  Pintar();
+}
+
+void TFormHorasTrabajo::FiltrarHoras() {
+  TRangoLecturas r = pagina_.Rango(true);
+  if (!DialogoRango(r)) return;
+  pagina_.Filtrar(true, r);
+  Pintar();
+}
+
+void TFormHorasTrabajo::QuitarFiltroHoras() {
+  pagina_.QuitarFiltro(true);
+  Pintar();
+}
+
+void TFormHorasTrabajo::Imprimir() {
+  TFormListaHorKmVehi dialogo(ctx_, pagina_.Vehiculo(), this);
+  dialogo.ShowModal();
+}
+
+void TFormHorasTrabajo::MenuHistoKm() {
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Vehículo Seleccionado"), this, [this] { PasarHistorico(false, false); });
+  menu.addAction(QStringLiteral("Todos los Vehículos"), this, [this] { PasarHistorico(false, true); });
+  menu.exec(QCursor::pos());
+}
+
+void TFormHorasTrabajo::MenuHistoHoras() {
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Vehículo Seleccionado"), this, [this] { PasarHistorico(true, false); });
+  menu.addAction(QStringLiteral("Todos los Vehículos"), this, [this] { PasarHistorico(true, true); });
+  menu.exec(QCursor::pos());
+}
+
+void TFormHorasTrabajo::PasarHistorico(bool horas, bool todos) {
+  pagina_.PasarHistorico(horas, todos, [this](TRangoLecturas& r) { return DialogoRango(r); });
+  Pintar();
+}
 
 }  // namespace controles

@@ -78,7 +78,8 @@ class TFormHorasTrabajo : public common::tFormBase {
   Q_OBJECT
 
  public:
-  TFormHorasTrabajo(const calc::CalcContext& ctx, std::function<int()> vehiculo, QWidget* owner = nullptr);
+  TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
+                    QWidget* owner = nullptr);
   TPaginaLecturas& Pagina() { return pagina_; }
   QTableWidget* GridKm() const { return km_; }
   QTableWidget* GridHoras() const { return horas_; }
@@ -88,6 +89,15 @@ class TFormHorasTrabajo : public common::tFormBase {
   void AnadirHoras();
   void EditarHoras();
   void EliminarHoras();
+  void FiltrarKm();
+  void QuitarFiltroKm();
+  void FiltrarHoras();
+  void QuitarFiltroHoras();
+  void Imprimir();
+  // "Pasar Datos al Histórico": the menu of the two choices, and each.
+  void MenuHistoKm();
+  void MenuHistoHoras();
+  void PasarHistorico(bool horas, bool todos);
 
  protected:
   void FormShow() override;
@@ -95,6 +105,8 @@ class TFormHorasTrabajo : public common::tFormBase {
  private:
   void Pintar();
   void PintarRemolques();
+  // The range dialog over the page's range `r`; false when cancelled.
+  bool DialogoRango(TRangoLecturas& r);
   int Actual(QTableWidget* grid, bool horas) const;
   // Checks the right, opens the reading dialog of the mode on the current
   // reading (none to add) and shows the page again.

@@ -29,7 +29,8 @@ class TPaginaModuloControles : public app::shell::IPaginaModulo {
     auto vehiculo = [this] { return VehiculoActual(); };
     if (lecturas_) {
       common::MostrarPagina(lecturas_pagina_, hoja, "Kilómetros / Horas de Trabajo",
-                            "No se ha podido crear la ventana de Kilómetros / Horas de Trabajo", ctx_, vehiculo);
+                            "No se ha podido crear la ventana de Kilómetros / Horas de Trabajo", ctx_,
+                            programa_.Estado.RutaConfigIni(), vehiculo);
     } else {
       common::MostrarPagina(controles_pagina_, hoja, "Datos Controles",
                             "No se ha podido crear la ventana de Datos Controles", ctx_,

@@ -10,6 +10,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/fuel/entrada_combus.h"
 #include "app/fuel/forms/form_ed_entra_combus.h"
+#include "app/fuel/forms/form_histo_tanques.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -31,6 +32,13 @@ TFormEntraCombus::TFormEntraCombus(const calc::CalcContext& ctx, QWidget* owner)
                                   {{"Añadir", [this] { Editor(1); }},
                                    {"Editar", [this] { Editor(2); }},
                                    {"Eliminar", [this] { Editor(3); }},
+                                   {"Pasar datos al Histórico",
+                                    [this] {
+                                      if (AbrirPasoHistoTanque(ctx_, TTablaTanque::Entradas,
+                                                               app::lists::CodigoLineaActual(*grid_), this))
+                                        Llenar();
+                                    }},
+                                   {"Histórico", [this] { AbrirHistoTanque(ctx_, TTablaTanque::Entradas, this); }},
                                    {"Cerrar", [this] { reject(); }}});
   barra->addStretch(1);
   raiz->addLayout(barra);

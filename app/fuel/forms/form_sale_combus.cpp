@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/fuel/forms/form_histo_tanques.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -76,6 +77,13 @@ TFormSaleCombus::TFormSaleCombus(const calc::CalcContext& ctx, QWidget* owner)
                                   {{"Filtrar", [this] { Filtrar(); }},
                                    {"Eliminar registro seleccionado", [this] { EliminarRegistro(); }},
                                    {"Eliminar todos los registros", [this] { EliminarTodos(); }},
+                                   {"Pasar datos al Histórico",
+                                    [this] {
+                                      if (AbrirPasoHistoTanque(ctx_, TTablaTanque::Salidas,
+                                                               app::lists::CodigoLineaActual(*grid_), this))
+                                        Llenar();
+                                    }},
+                                   {"Histórico", [this] { AbrirHistoTanque(ctx_, TTablaTanque::Salidas, this); }},
                                    {"Cerrar", [this] { reject(); }}});
   barra->addStretch(1);
   raiz->addLayout(barra);

@@ -214,6 +214,10 @@ void TFormCriteriosHisto::FormShow() {
   BtnAceptar->setEnabled(false);
 }
 
+void TControlesCriteriosHisto::OcultarTaller() {
+  if (auto* form = qobject_cast<QFormLayout*>(datos_->layout())) form->setRowVisible(0, false);
+}
+
 QComboBox* TControlesCriteriosHisto::AnadirCriterio(const std::string& nombre, const QString& etiqueta,
                                                    const char* objeto, const char* tabla, const char* campo,
                                                    const char* boton) {

@@ -51,6 +51,9 @@ class TControlesCriteriosHisto {
                             const char* tabla, const char* campo, const char* boton);
   // Shows the rules' criteria and the remove buttons' state.
   void Mostrar();
+  // For dialogs without a workshop criterion (controls, readings): the
+  // workshop row is not shown.
+  void OcultarTaller();
 
   QComboBox* CbTaller = nullptr;
   QLineEdit* MeDel = nullptr;

@@ -17,6 +17,7 @@
 
 #include "app/calc/stock_repuestos.h"
 #include "app/warehouse/filtro_stock.h"
+#include "app/warehouse/forms/catalogos_almacen.h"
 #include "app/lists/forms/controles_edicion.h"
 #include "app/warehouse/moneda.h"
 #include "app/warehouse/ventanas_almacen.h"
@@ -124,6 +125,22 @@ TFormEdMaterialRep::TFormEdMaterialRep(const calc::CalcContext& ctx, calc::TEdic
   f->addRow("Referencia", referencia_);
   f->addRow("Tipo", tipo_);
   f->addRow("Medida", medida_);
+  // A tyre job's line takes its size from the tyre sizes catalogue.
+  if (miembro_.tabla == "RepuRuedas") {
+    medida_->setObjectName("EditMedidaNeu");
+    medida_->setReadOnly(true);
+    medida_neu_ = new QComboBox(datos_);
+    medida_neu_->setObjectName("CbMedidaNeu");
+    f->addRow("Medida Neumático",
+              warehouse::ListaConCatalogo(ctx_, medida_neu_, "BtnBdAuxMedidasNeu", catalogos::TCatalogo::MedidasNeu,
+                                          this, [this](int elegida) {
+                                            app::lists::LlenarComboCodigos(*medida_neu_, ctx_, "Neumaticos", "MEDIDA");
+                                            if (elegida > 0 && modo_ != TModoEdicion::Eliminar) ElegirMedidaNeu(elegida);
+                                            Mostrar();
+                                          }));
+    connect(medida_neu_, &QComboBox::activated, this,
+            [this] { ElegirMedidaNeu(app::lists::CodigoCombo(*medida_neu_)); });
+  }
   proveedor_ = new QComboBox(datos_);
   proveedor_->setObjectName("CbProveedor");
   f->addRow("Proveedor", proveedor_);
@@ -223,6 +240,7 @@ void TFormEdMaterialRep::FormShow() {
                  que);
   if (ctx_.Config().Familia_Repu) app::lists::LlenarComboCodigos(*familia_, ctx_, "GruposRepu", "GRUPO");
   app::lists::LlenarComboCodigos(*proveedor_, ctx_, "Proveedores", "PROVEEDOR");
+  if (medida_neu_ != nullptr) app::lists::LlenarComboCodigos(*medida_neu_, ctx_, "Neumaticos", "MEDIDA");
   app::lists::LlenarComboCodigos(*descuento_, ctx_, "Descuentos", "DESCUENTO", true);
   app::lists::LlenarComboCodigos(*impuestos_, ctx_, "Impuestos", "IMPUESTOS", true);
   // A line stays warehouse or typed once saved.
@@ -265,6 +283,7 @@ void TFormEdMaterialRep::Mostrar() {
   if (notas_->toPlainText() != d.notas) notas_->setPlainText(d.notas);
   app::lists::ElegirCodigo(*familia_, d.familia);
   app::lists::ElegirCodigo(*proveedor_, d.proveedor);
+  if (medida_neu_ != nullptr) app::lists::ElegirCodigo(*medida_neu_, d.medida_neu);
   app::lists::ElegirCodigo(*descuento_, d.tipo_descuento);
   app::lists::ElegirCodigo(*impuestos_, d.tipo_impuesto);
   mostrando_ = false;
@@ -277,6 +296,13 @@ void TFormEdMaterialRep::Actualizar() {
   const bool puede = editor_->PuedeAceptar();
   aceptar_->setEnabled(puede);
   continuar_->setEnabled(modo_ == TModoEdicion::Anadir && puede);
+}
+
+void TFormEdMaterialRep::ElegirMedidaNeu(int codigo) {
+  TDatosLinea& d = editor_->Datos();
+  d.medida_neu = codigo;
+  d.medida = codigo > 0 ? app::lists::TextoDeCodigo(ctx_, "Neumaticos", "MEDIDA", codigo).left(20) : QString();
+  Mostrar();
 }
 
 void TFormEdMaterialRep::DescontarAlmacen(bool si) {

@@ -58,6 +58,8 @@ class TFormEdMaterialRep : public common::tFormBase {
   void ElegirArticulo();
   // " Descontar de Almacén ": true "SI".
   void DescontarAlmacen(bool si);
+  // The tyre size chosen (0: none): its code and text go to the line.
+  void ElegirMedidaNeu(int codigo);
 
  protected:
   void FormShow() override;
@@ -88,6 +90,7 @@ class TFormEdMaterialRep : public common::tFormBase {
   app::lists::TCifrasImportes cifras_;
   QToolButton* btn_articulo_ = nullptr;
   QComboBox *familia_ = nullptr, *proveedor_ = nullptr, *descuento_ = nullptr, *impuestos_ = nullptr;
+  QComboBox* medida_neu_ = nullptr;  // the tyre job's line only
   QLabel* lbl_cantidad_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
   QPushButton *aceptar_ = nullptr, *cancelar_ = nullptr, *continuar_ = nullptr;

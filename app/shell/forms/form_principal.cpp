@@ -91,6 +91,8 @@ const std::vector<TAccionCatalogo>& AccionesCatalogos() {
       {"AccionDepoCombus", "Depósitos Combustible Propio", TCatalogo::DepositosCombus},
       {"AccionOtrosDepCombus", "Surtidores de Combustible Externos", TCatalogo::SurtidoresCombus},
       {"AccionControlesVehi", "Tipos de Controles (Vehículos)", TCatalogo::TiposControl},
+      {"AccionBdAuxMedidasNeu", "Medida de Neumáticos", TCatalogo::MedidasNeu},
+      {"AccionBdAuxLocaNeu", "Localización de Neumáticos", TCatalogo::LocaNeu},
   };
   return acciones;
 }
@@ -180,7 +182,9 @@ TFormPrincipal::TFormPrincipal(TPrograma& programa, QWidget* owner) : tFormBase(
   for (const TAccionFiltroInfo& f : AccionesFiltros()) vehiculos->addAction(Acciones().Get(f.nombre));
   QMenu* tablas = menus->addMenu("&Tablas Auxiliares");
   for (const TAccionCatalogo& c : AccionesCatalogos()) tablas->addAction(Acciones().Get(c.nombre));
-  menus->addMenu("&Personal")->addAction(Acciones().Get("AccionPersonal"));
+  QMenu* personal = menus->addMenu("&Personal");
+  personal->addAction(Acciones().Get("AccionPersonal"));
+  personal->addAction(Acciones().Get("AccionAsignacionEpi"));
   QMenu* combustible = menus->addMenu("&Combustible");
   for (const TAccionModulo& m : AccionesModulos()) combustible->addAction(Acciones().Get(m.nombre));
   QMenu* utilidades = menus->addMenu("&Utilidades");
@@ -344,6 +348,11 @@ void TFormPrincipal::CrearAcciones() {
   a.OnExecute("AccionBorrarDatosDePrueba", [this] { AccionBorrarDatosDePruebaExecute(); });
   a.Add({"AccionPersonal", "Personal"});
   a.OnExecute("AccionPersonal", [this] { AccionPersonalExecute(); });
+  a.Add({"AccionAsignacionEpi", "Asignación Equipos EPI"});
+  a.OnExecute("AccionAsignacionEpi", [this] {
+    if (Ventanas == nullptr || !Ventanas->EjecutarAccion("AccionAsignacionEpi"))
+      common::MostrarMensaje("Asignación Equipos EPI", common::TextoModuloPendiente(), common::TipoMensaje::Informacion);
+  });
   a.Add({"AccionSalir", "Salir"});
   a.OnExecute("AccionSalir", [this] { close(); });
   for (const TAccionCatalogo& c : AccionesCatalogos()) {

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -10,9 +11,12 @@
 
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/form_lineas.h"
+#include "app/tyres/forms/form_dialogos_ruedas.h"
 #include "app/tyres/forms/form_ed_ruedas.h"
+#include "app/tyres/forms/form_histo_ruedas.h"
 #include "app/tyres/lineas_ruedas.h"
 #include "common/controles_fecha.h"
+#include "common/util_sistema.h"
 
 namespace ruedas {
 
@@ -27,16 +31,30 @@ TFormRuedas::TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::fun
                                {{"AccionAnadirNeu", "Añadir", &TFormRuedas::Anadir},
                                 {"AccionEditar", "Editar", &TFormRuedas::Editar},
                                 {"AccionEliminarUna", "Eliminar", &TFormRuedas::Eliminar},
-                                {"AccionEliminarTodas", "Eliminar Todas", &TFormRuedas::EliminarTodas}});
-  grid_ = new QTableWidget(0, 7, this);
+                                {"AccionEliminarTodas", "Eliminar Todas", &TFormRuedas::EliminarTodas},
+                                {"AccionImprimir", "Imprimir", &TFormRuedas::Imprimir},
+                                {"AccionFiltroRuedas", "Filtrar", &TFormRuedas::Filtrar},
+                                {"AccionEliminarFiltroRuedas", "Eliminar Filtro", &TFormRuedas::EliminarFiltro},
+                                {"AccionPasarDatosHisto", "Pasar datos al histórico", &TFormRuedas::PasarDatosHisto},
+                                {"AccionHistoRuedas", "Ver Histórico", &TFormRuedas::VerHistorico},
+                                {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormRuedas::VerAnverso},
+                                {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormRuedas::VerReverso},
+                                {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormRuedas::PasaDatosExcel}});
+  grid_ = new QTableWidget(0, 8, this);
   grid_->setObjectName("GridNeu");
-  grid_->setHorizontalHeaderLabels(
-      {"Fecha", "Cantidad", QString::fromUtf8("Kilómetros"), "Horas", "Total", "Factura", "Taller"});
+  grid_->setHorizontalHeaderLabels({"Fecha", "Cantidad", QString::fromUtf8("Kilómetros"), "Km. Uso", "Horas",
+                                    "Horas Uso", "Factura", "Taller"});
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   raiz->addWidget(grid_, 1);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    static const char* const campos[] = {"FECHA", "CANTIDAD", "KILOMETROS", "KmRueda",
+                                         "HORAS", "HorasRueda", "FACTURA", "S_TALLER"};
+    if (columna >= 0 && columna < 8) pagina_->ClicTitulo(QString::fromLatin1(campos[columna]));
+    Pintar();
+  });
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
       pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
@@ -110,11 +128,12 @@ void TFormRuedas::Pintar() {
     const QString textos[] = {f.Fecha.isValid() ? f.Fecha.toString("dd/MM/yyyy") : QString(),
                               QString::number(f.Cantidad),
                               common::FormatearNumero(f.Kilometros, 0),
+                              common::FormatearNumero(f.KmUso, 0),
                               common::FormatearImporte(f.Horas),
-                              common::FormatearImporte(f.Total),
+                              common::FormatearImporte(f.HorasUso),
                               f.Factura,
                               f.STaller};
-    for (int c = 0; c < 7; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
+    for (int c = 0; c < 8; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
   }
   if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
   MostrarDetalle();
@@ -163,6 +182,61 @@ void TFormRuedas::Eliminar() {
 void TFormRuedas::EliminarTodas() {
   pagina_->EliminarTodas();
   Pintar();
+}
+
+void TFormRuedas::Imprimir() {
+  TFormFiltroListaRuedas dialogo(ctx_, pagina_->Vehiculo(), pagina_->Actual(), this);
+  dialogo.ShowModal();
+}
+
+void TFormRuedas::Filtrar() {
+  TFormFiltroRuedas dialogo(ctx_, pagina_->Filtro(), this);
+  if (dialogo.ShowModal() != QDialog::Accepted) return;
+  pagina_->AplicarFiltro(dialogo.Filtro());
+  Pintar();
+}
+
+void TFormRuedas::EliminarFiltro() {
+  pagina_->QuitarFiltro();
+  Pintar();
+}
+
+void TFormRuedas::PasarDatosHisto() {
+  {
+    TFormPasaHistoRuedas dialogo(ctx_, pagina_->Vehiculo(), this);
+    dialogo.ShowModal();
+  }
+  pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormRuedas::VerHistorico() {
+  bool devueltos = false;
+  {
+    TFormHistoRuedas historico(ctx_, ini_, this);
+    historico.ShowModal();
+    devueltos = historico.Devueltos();
+  }
+  // The page's code is its own again; jobs that came back are listed.
+  ctx_.estado->PantallaActual = kPaginaRuedas;
+  if (devueltos) pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormRuedas::VerAnverso() {
+  const QString ruta = pagina_->DocumentoEscaneado(true);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormRuedas::VerReverso() {
+  const QString ruta = pagina_->DocumentoEscaneado(false);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormRuedas::PasaDatosExcel() {
+  TFormFiltroExcelRuedas dialogo(ctx_, pagina_->Vehiculo(), this);
+  dialogo.ShowModal();
+  grid_->setFocus();
 }
 
 }  // namespace ruedas

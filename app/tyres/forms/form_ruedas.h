@@ -1,7 +1,9 @@
 // TFormRuedas, "Neumáticos": the tyres page of the main window (page code
 // 18), bound to its page controller: the vehicle's tyre jobs, the current
 // job's positions (read-only), labour and material lines and notes, and the
-// add, edit, delete and delete-all actions. The job editor opens modally.
+// actions: add, edit, delete, delete all, print, filter, move to history,
+// the scanned documents and the spreadsheet export. The job editor and the
+// dialogs open modally.
 #pragma once
 
 #include <array>
@@ -38,6 +40,14 @@ class TFormRuedas : public common::tFormBase {
   void Editar();
   void Eliminar();
   void EliminarTodas();
+  void Imprimir();
+  void Filtrar();
+  void EliminarFiltro();
+  void PasarDatosHisto();
+  void VerHistorico();
+  void VerAnverso();
+  void VerReverso();
+  void PasaDatosExcel();
 
  protected:
   void FormShow() override;

@@ -7,12 +7,21 @@
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
 #include "app/shell/registro_modulos.h"
+#include "app/catalogues/ventanas_catalogos.h"
+#include "app/tyres/forms/form_loca_neu.h"
 #include "app/tyres/forms/form_ruedas.h"
 
 namespace ruedas {
 namespace {
 
 using app::shell::TEntornoModulos;
+
+// The vehicle current in the main window's vehicle list (0 when none).
+int VehiculoPrincipal(app::shell::TPrograma& programa) {
+  engine::TEngineTable* vehiculos = programa.Bases.BuscarTabla("TblMatriculas");
+  if (vehiculos == nullptr || !vehiculos->Active() || vehiculos->IsEmpty()) return 0;
+  return vehiculos->FieldByName("CODIGO").AsInteger();
+}
 
 // The tyres page: created once in its tab sheet for the vehicle current in
 // the main window's vehicle list, shown again later.
@@ -28,11 +37,7 @@ class TPaginaModuloRuedas : public app::shell::IPaginaModulo {
   std::vector<app::shell::TGridAbierto> Grids() const override { return {}; }
 
  private:
-  int VehiculoActual() const {
-    engine::TEngineTable* vehiculos = programa_.Bases.BuscarTabla("TblMatriculas");
-    if (vehiculos == nullptr || !vehiculos->Active() || vehiculos->IsEmpty()) return 0;
-    return vehiculos->FieldByName("CODIGO").AsInteger();
-  }
+  int VehiculoActual() const { return VehiculoPrincipal(programa_); }
   app::shell::TPrograma& programa_;
   calc::CalcContext ctx_;
   QPointer<TFormRuedas> pagina_;
@@ -44,6 +49,18 @@ void RegistrarRuedas(app::shell::TRegistroModulos& registro) {
   if (!registro.Modulo("tyres")) return;
   registro.Pagina(app::shell::modulo::kRuedas,
                   [](const TEntornoModulos& e) { return std::make_unique<TPaginaModuloRuedas>(e); });
+  // "Medida de Neumáticos" is a catalogue list; the positions have their own
+  // list, whose new rows must fit the current vehicle's wheels.
+  registro.Catalogo(app::shell::TCatalogo::MedidasNeu, [](const TEntornoModulos& e) {
+    app::shell::Registro().AbrirVentana<catalogos::TAbrirCatalogoFirma>(catalogos::kAbrirCatalogo)(
+        app::lists::ContextoPrograma(e.Programa), e.Programa.Bases, catalogos::TCatalogo::MedidasNeu, e.Principal, 0);
+    return true;
+  });
+  registro.Catalogo(app::shell::TCatalogo::LocaNeu, [](const TEntornoModulos& e) {
+    TFormLocaNeu lista(app::lists::ContextoPrograma(e.Programa), VehiculoPrincipal(e.Programa), e.Principal);
+    lista.ShowModal();
+    return true;
+  });
 }
 
 }  // namespace ruedas

@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/remote/protocol.h"
@@ -113,6 +114,22 @@ class TRemoteClient {
   void SendSessionParams();
   std::string GetServerName() const;
   bool Handshake() const { return handshake_; }
+  // The session is being logged out (TRemoteLink::SetEnding): the closes of
+  // its cursors and databases send nothing.
+  void SetEnding(bool ending) { ending_ = ending; }
+  bool Ending() const { return ending_; }
+
+  // ---- Table states kept ----
+  // The table states (headers and descriptors) the server sent at opens,
+  // kept by database handle and table name for the session's life: an open
+  // offers the kept state's stamp and the server sends the state again only
+  // when its own differs (any workstation's write, index or restructure
+  // changes the headers, so the stamp). Null when none is kept.
+  const std::vector<std::uint8_t>* KeptState(const std::string& key) const {
+    const auto found = kept_states_.find(key);
+    return found == kept_states_.end() ? nullptr : &found->second;
+  }
+  void KeepState(const std::string& key, std::vector<std::uint8_t> state) { kept_states_[key] = std::move(state); }
   // Sends one trace line to the trace handler (its exceptions are swallowed).
   void Trace(const std::string& line) const;
 
@@ -135,6 +152,8 @@ class TRemoteClient {
   std::string ClientIdentity() const;
 
   TDataSession& session_;
+  bool ending_ = false;
+  std::unordered_map<std::string, std::vector<std::uint8_t>> kept_states_;
   TSocket socket_;
   std::uint16_t request_code_ = 0;
   TFrameBuilder request_;

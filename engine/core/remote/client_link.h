@@ -21,6 +21,7 @@ class TClientLink final : public TRemoteLink {
   void Disconnect() override { client_.Disconnect(); }
   void Login() override { client_.Login(); }
   void Logout() override { client_.Logout(); }
+  void SetEnding(bool ending) override { client_.SetEnding(ending); }
   void SendSessionParams() override { client_.SendSessionParams(); }
   void AddPassword(std::string_view password) override;
   void RemovePassword(std::string_view password) override;

@@ -2,7 +2,7 @@
 // a remote session.
 //
 // Connect request CONNECTPARAMS (82), plain body:
-//   client version (i64, 32700), NoCompression (1 byte), computer name (at
+//   client version (i64, 32800), NoCompression (1 byte), computer name (at
 //   most 15 characters) followed by the decimal process id (text), thread id
 //   (u32). Reply: SessionId (u32), then the server version (i64) when the
 //   reply holds it (else the server is taken to be 30300).
@@ -18,6 +18,7 @@
 // SESSIONPARAMS (3): ForceBufferFlush (1), StrictChangeDetection (1),
 //   LockRetryCount (1), LockWaitTime (2), LockProtocol (1, only to servers of
 //   version 30400 or later), ProgressSteps (2).
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -185,6 +186,16 @@ void TRemoteClient::Logout() {
     SendRequest();
   }
   session_.logged_in_ = false;
+  // When the closes of the session's tables were left to the logout
+  // (Ending), the server ends the connection once it has closed them: that
+  // end is awaited (a few seconds at most), so that what the session held
+  // is free for every other session when the logout returns.
+  if (ending_) {
+    constexpr int kLogoutEndMs = 5000;
+    std::uint8_t rest[256];
+    while (socket_.Receive(rest, sizeof rest, std::min(WaitMs(), kLogoutEndMs)) > 0) {
+    }
+  }
   Disconnect();
 }
 

@@ -51,6 +51,8 @@ std::uint32_t TClientLink::OpenDatabase(std::string_view database_name) {
 }
 
 void TClientLink::CloseDatabase(std::uint32_t handle) {
+  // The logout that follows closes it on the server.
+  if (client_.Ending()) return;
   client_.CheckConnected();
   client_.StartRequest(REQUEST_CLOSEDATADIR);
   client_.WriteU32(handle);

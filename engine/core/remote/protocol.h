@@ -42,8 +42,14 @@ namespace engine::remote {
 // ---- Versions and limits -------------------------------------------------------
 
 // Engine versions are the version times 10000 (3.03 is 30300).
-inline constexpr std::int64_t kClientVersion = 32700;
-inline constexpr std::int64_t kServerVersion = 32700;
+inline constexpr std::int64_t kClientVersion = 32800;
+inline constexpr std::int64_t kServerVersion = 32800;
+// From this version on OPENCURSOR may carry the table state the client
+// holds (remote_cursor_lifecycle.cpp).
+inline constexpr std::int64_t kStateCacheServerVersion = 32800;
+// From this version on OPENCURSOR with cursor handle 0 makes the cursor too
+// (one round trip instead of CREATECURSOR and OPENCURSOR).
+inline constexpr std::int64_t kOpenCreatesServerVersion = 32800;
 // What a client assumes of a server whose connect reply carries no version.
 inline constexpr std::int64_t kOldestServerVersion = 30300;
 // Servers from this version on take the lock protocol in the session
@@ -260,6 +266,15 @@ inline std::uint8_t* PutWireParamU8(std::uint8_t* at, std::uint8_t value) {
   PutWireU32(at, 1);
   at[4] = value;
   return at + 5;
+}
+
+// The stamp of a table state as an open block carries it: FNV-1a (64 bits)
+// over the parameters' bytes in order, their lengths left out. Client and
+// server stamp the same bytes; 0 is never a stamp (it says "none held").
+inline std::uint64_t TableStateStamp(std::span<const std::uint8_t> bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
+  return hash == 0 ? 1 : hash;
 }
 
 // ---- Building a frame ---------------------------------------------------------------

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "engine/core/cursor.h"
+#include "engine/core/remote/protocol.h"
+#include "engine/core/session.h"
 
 namespace engine {
 
@@ -17,7 +19,13 @@ TRemoteCursorBackend& TRemoteCursorBackend::Of(TDataCursor& cursor) {
 // ---- Life ----
 
 void TRemoteCursorBackend::Create(bool no_create) {
-  if (!no_create) RemoteCreate();
+  if (no_create) return;
+  // A newer server makes the cursor with its open.
+  if (cursor_.Session().ServerVersion() >= remote::kOpenCreatesServerVersion) {
+    create_pending_ = true;
+  } else {
+    RemoteCreate();
+  }
 }
 // A result cursor's server-side cursor goes with its statement.
 void TRemoteCursorBackend::Destroy() noexcept {

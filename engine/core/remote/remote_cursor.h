@@ -148,7 +148,11 @@ class TRemoteCursorBackend final : public TCursorBackend {
   bool AnswerServerCallback(remote::TRemoteClient& client, std::exception_ptr& failure);
   // The open block (table state when present, position block, index
   // number) of an OPENCURSOR or CLONECURSOR reply.
-  void ReadOpenBlock(remote::TParamReader& reply);
+  // `offered`: the request carried a kept state's stamp (or none), so the
+  // state comes with its flag (the open block in remote_cursor_lifecycle.cpp).
+  void ReadOpenBlock(remote::TParamReader& reply, bool offered = false);
+  // The key of this cursor's table among the session's kept states.
+  std::string KeptStateKey() const;
   // The open table's reader of `reply`: each read takes the next parameter,
   // which must be exactly as long as asked.
   static std::function<void(void* buffer, std::uint32_t size)> ExactReader(remote::TParamReader& reply);
@@ -258,6 +262,10 @@ class TRemoteCursorBackend final : public TCursorBackend {
 
   TDataCursor& cursor_;
   std::uint32_t remote_handle_ = 0;
+  // The server cursor is not made yet: the open makes it (OPENCURSOR with
+  // handle 0, from 3.28), any other request first with CREATECURSOR.
+  // Mutable: RemoteStart, which every request passes, makes it.
+  mutable bool create_pending_ = false;
   // The key and view count of the last position the server reported.
   std::vector<std::uint8_t> remote_key_;
   std::int32_t remote_record_count_ = 0;

@@ -172,6 +172,8 @@ TEngineErrorCode TRemoteCursorBackend::RemoteFreeBlob(std::uint16_t field, std::
                                              bool engine_open, const TBlobBuffer& buffer) {
   const TEngineFieldDesc definition = cursor_.BlobFieldDef(field, by_table);
   StoreReference(definition, record, -buffer.remote_handle, buffer.size != 0);
+  // A session being logged out: its blob handles go with the server's cursors.
+  if (cursor_.Session().RemoteClient().Ending()) return 0;
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_FREEBLOB);
   client.WriteU32(remote_handle_);
   client.WriteU16(field);
@@ -182,7 +184,7 @@ TEngineErrorCode TRemoteCursorBackend::RemoteFreeBlob(std::uint16_t field, std::
 }
 
 void TRemoteCursorBackend::RemoteFreeAllBlobs(bool all) {
-  if (remote_handle_ == 0) return;
+  if (remote_handle_ == 0 || cursor_.Session().RemoteClient().Ending()) return;
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_FREEALLBLOBS);
   client.WriteU32(remote_handle_);
   client.WriteBool(all);

@@ -88,6 +88,11 @@ void CallProgress(const TProgressCallback& handler, TDataCursor& cursor, std::ui
 }  // namespace
 
 remote::TRemoteClient& TRemoteCursorBackend::RemoteStart(std::uint16_t code) const {
+  // A request other than the open needs the server's cursor first.
+  if (create_pending_ && code != remote::REQUEST_OPENCURSOR && code != remote::REQUEST_FREECURSOR) {
+    create_pending_ = false;
+    const_cast<TRemoteCursorBackend*>(this)->RemoteCreate();
+  }
   remote::TRemoteClient& client = cursor_.Session().RemoteClient();
   client.CheckConnected();
   client.StartRequest(code);

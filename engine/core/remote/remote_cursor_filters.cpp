@@ -101,6 +101,8 @@ void TRemoteCursorBackend::RemoteFilterChange(std::uint16_t code, std::int32_t h
 }
 
 void TRemoteCursorBackend::RemoteDropFilter(std::int32_t handle) {
+  // A session being logged out: its filters go with the server's cursors.
+  if (cursor_.Session().RemoteClient().Ending()) return;
   RemoteFilterChange(remote::REQUEST_DROPFILTER, handle);
 }
 
@@ -109,6 +111,8 @@ void TRemoteCursorBackend::RemoteActivateFilter(std::int32_t handle) {
 }
 
 void TRemoteCursorBackend::RemoteDeactivateFilter(std::int32_t handle) {
+  // A session being logged out: its filters go with the server's cursors.
+  if (cursor_.Session().RemoteClient().Ending()) return;
   RemoteFilterChange(remote::REQUEST_DEACTIVATEFILTER, handle);
 }
 

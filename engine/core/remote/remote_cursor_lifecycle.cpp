@@ -7,7 +7,12 @@
 //   CREATECURSOR (14)    database handle (u32)          reply: cursor handle (u32)
 //   FREECURSOR (18)      cursor handle (u32)            reply: none (failures ignored)
 //   OPENCURSOR (15)      cursor handle (u32), table name (text), exclusive (1),
-//                        read-only (1), in-memory (1)   reply: the open block
+//                        read-only (1), in-memory (1), from 3.28 the
+//                        stamp of the state held (i64, 0 none) and, when
+//                        the cursor handle is 0, the database handle (u32):
+//                        the server makes the cursor as CREATECURSOR would
+//                                                       reply: (handle 0: the new
+//                                                       cursor's handle (u32)), the open block
 //   CLOSECURSOR (16)     cursor handle (u32)            reply: none (failures ignored)
 //   CLONECURSOR (17)     prefix                         reply: the clone's handle (u32),
 //                                                              then its open block
@@ -26,7 +31,16 @@
 // that is for the first cursor of the table; every later cursor shares what
 // the first one read. (Servers before 3.06 decided otherwise: before 3.05
 // always, 3.05 for the first opener by open count.)
+// When OPENCURSOR carried a stamp, a present state starts with a flag (1):
+// 1 the state follows; 0 the state the client holds under that stamp
+// (protocol.h, TableStateStamp) is the server's to the byte, and nothing
+// follows. The client keeps each state it read (TRemoteClient::KeepState)
+// and offers its stamp at the next open of the table: a table opened again
+// costs its position block, not its descriptors.
 #include <array>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/core/remote/remote_cursor.h"
 
@@ -58,7 +72,13 @@ void TRemoteCursorBackend::RemoteCreate() {
 }
 
 void TRemoteCursorBackend::RemoteDestroy() noexcept {
+  create_pending_ = false;
   if (remote_handle_ == 0) return;
+  // A session being logged out: the server frees its cursors with it.
+  if (cursor_.Session().RemoteClient().Ending()) {
+    remote_handle_ = 0;
+    return;
+  }
   try {
     remote::TRemoteClient& client = RemoteStart(remote::REQUEST_FREECURSOR);
     client.WriteU32(remote_handle_);
@@ -75,15 +95,35 @@ void TRemoteCursorBackend::RemoteOpen(bool already_open) {
     return;
   }
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_OPENCURSOR);
-  client.WriteU32(remote_handle_);
+  // Set only against a server that makes the cursor with its open.
+  const bool creates = create_pending_;
+  client.WriteU32(creates ? 0 : remote_handle_);
   client.WriteText(cursor_.table_name_);
   client.WriteBool(cursor_.exclusive_);
   client.WriteBool(cursor_.read_only_);
   client.WriteBool(cursor_.in_memory_);
-  ReadOpenBlock(RemoteExchange(client));
+  const bool offered = cursor_.Session().ServerVersion() >= remote::kStateCacheServerVersion;
+  if (offered) {
+    const std::vector<std::uint8_t>* kept = cursor_.Session().RemoteClient().KeptState(KeptStateKey());
+    client.WriteI64(kept == nullptr ? 0 : static_cast<std::int64_t>(remote::TableStateStamp(*kept)));
+  }
+  if (creates) client.WriteU32(cursor_.directory_->RemoteHandle);
+  remote::TParamReader& reply = RemoteExchange(client);
+  if (creates) {
+    remote_handle_ = reply.ReadU32();
+    create_pending_ = false;
+  }
+  ReadOpenBlock(reply, offered);
 }
 
-void TRemoteCursorBackend::ReadOpenBlock(remote::TParamReader& reply) {
+std::string TRemoteCursorBackend::KeptStateKey() const {
+  std::string key = std::to_string(cursor_.directory_->RemoteHandle);
+  key += cursor_.in_memory_ ? "|m|" : "|d|";
+  for (const char c : cursor_.table_name_) key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  return key;
+}
+
+void TRemoteCursorBackend::ReadOpenBlock(remote::TParamReader& reply, bool offered) {
   TDataTable& table = cursor_.OpenTable();
   const std::int64_t version = cursor_.Session().ServerVersion();
   bool state_present = true;
@@ -92,7 +132,27 @@ void TRemoteCursorBackend::ReadOpenBlock(remote::TParamReader& reply) {
   } else if (version >= kOpenCountStateVersion) {
     state_present = table.OpenCount() == 1;
   }
-  if (state_present) table.ReadRemoteState(ExactReader(reply));
+  if (state_present && !offered) {
+    table.ReadRemoteState(ExactReader(reply));
+  } else if (state_present && reply.ReadU8() == 0) {
+    // The state kept under the stamp offered, read again from its bytes.
+    const std::vector<std::uint8_t>* kept = cursor_.Session().RemoteClient().KeptState(KeptStateKey());
+    if (kept == nullptr) cursor_.Fail(ENGINE_REMOTEINVREQUEST, {.detail = "the server named a state not held"});
+    std::size_t at = 0;
+    table.ReadRemoteState([&](void* buffer, std::uint32_t size) {
+      if (size > kept->size() - at) SignalEngineError(ENGINE_UNCOMPRESS);
+      if (size != 0) std::memcpy(buffer, kept->data() + at, size);
+      at += size;
+    });
+  } else if (state_present) {
+    std::vector<std::uint8_t> bytes;
+    table.ReadRemoteState([&](void* buffer, std::uint32_t size) {
+      reply.ReadExact(buffer, size);
+      const auto* from = static_cast<const std::uint8_t*>(buffer);
+      bytes.insert(bytes.end(), from, from + size);
+    });
+    cursor_.Session().RemoteClient().KeepState(KeptStateKey(), std::move(bytes));
+  }
   ReadCursorPosition(reply);
   // Made current when the open ends (TRemoteCursorBackend::FinishOpen).
   remote_open_index_ = reply.ReadU8();
@@ -102,12 +162,15 @@ void TRemoteCursorBackend::RemoteClose() noexcept {
   kept_reply_.clear();
   kept_end_ = 0;
   kept_position_ = 0;
-  try {
-    remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CLOSECURSOR);
-    client.WriteU32(remote_handle_);
-    RemoteExchange(client);
-  } catch (...) {
-    // Closing the server's cursor ignores every failure.
+  // A session being logged out: the server closes its cursors with it.
+  if (!cursor_.Session().RemoteClient().Ending()) {
+    try {
+      remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CLOSECURSOR);
+      client.WriteU32(remote_handle_);
+      RemoteExchange(client);
+    } catch (...) {
+      // Closing the server's cursor ignores every failure.
+    }
   }
   std::vector<std::uint8_t>().swap(cursor_.record_buffer_);
   remote_key_.clear();

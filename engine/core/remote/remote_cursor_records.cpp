@@ -169,6 +169,8 @@ void TRemoteCursorBackend::RemoteFinishWrite(bool write_always, bool trim, bool 
 // ---- Locks --------------------------------------------------------------------------------------
 
 void TRemoteCursorBackend::RemoteUnlockRecord(std::int32_t record_no) {
+  // A session being logged out: the server gives back its locks with it.
+  if (cursor_.Session().RemoteClient().Ending()) return;
   remote::TRemoteClient& client = RemoteStart(remote::REQUEST_WRITEUNLOCKRECORD);
   RemoteWritePosition(client);
   client.WriteU32(static_cast<std::uint32_t>(record_no));
@@ -186,9 +188,12 @@ void TRemoteCursorBackend::RemoteCancelRecord() {
     }
     return;
   }
-  remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CANCELRECORD);
-  client.WriteU32(remote_handle_);
-  RemoteExchange(client);
+  // A session being logged out: the server drops the edit with it.
+  if (!cursor_.Session().RemoteClient().Ending()) {
+    remote::TRemoteClient& client = RemoteStart(remote::REQUEST_CANCELRECORD);
+    client.WriteU32(remote_handle_);
+    RemoteExchange(client);
+  }
   cursor_.changed_mark_ = false;
   if (pessimistic && cursor_.locked_record_ != 0) cursor_.UnlockRecord(cursor_.locked_record_, true);
 }

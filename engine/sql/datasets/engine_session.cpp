@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/base/errors.h"
+#include "engine/core/remote_link.h"
 #include "engine/files/text/collation.h"
 #include "engine/sql/datasets/dataset.h"
 #include "engine/sql/datasets/engine_database.h"
@@ -219,33 +220,61 @@ void TEngineSession::Open() {
   }
 }
 
+namespace {
+
+// Marks the remote session as being logged out for its lifetime (see
+// TRemoteLink::SetEnding); cleared again however the close ends.
+class TRemoteEndingScope {
+ public:
+  TRemoteEndingScope(TDataSession& session, bool ending) : session_(session), ending_(ending) {
+    if (ending_) session_.RemoteLink().SetEnding(true);
+  }
+  ~TRemoteEndingScope() {
+    if (ending_) session_.RemoteLink().SetEnding(false);
+  }
+  TRemoteEndingScope(const TRemoteEndingScope&) = delete;
+  TRemoteEndingScope& operator=(const TRemoteEndingScope&) = delete;
+
+ private:
+  TDataSession& session_;
+  bool ending_;
+};
+
+}  // namespace
+
 void TEngineSession::Close() {
   if (!Active()) return;
   TEngineSessionLock lock(*this);
-  // Tables first, then databases; each removes itself from the lists.
-  while (!datasets_.empty()) {
-    TDataSet* dataset = datasets_.back();
-    dataset->Close();
-    RemoveDataSet(*dataset);
-  }
-  // Kept results live in the engine session's in-memory database: they go
-  // while it is still there.
-  while (!result_keepers_.empty()) {
-    TEngineQuery* query = result_keepers_.back();
-    result_keepers_.pop_back();
-    query->DropKeptResult();
-  }
-  const std::vector<TEngineDatabase*> databases = databases_;
-  for (TEngineDatabase* database : databases) database->Close();
-  if (is_default_) {
-    engine_->SetRemoteLoginHandler({});
-    engine_->SetRemoteTraceHandler({});
-  } else if (engine_->IsRemote()) {
-    // Ends the server session at once instead of leaving it to time out.
-    try {
-      engine_->Logout();
-    } catch (const EEngineError&) {
-      engine_->Disconnect();
+  // A session of its own over a server ends with a logout, which closes on
+  // the server everything the session holds: the tables and databases close
+  // below without a request each.
+  {
+    TRemoteEndingScope ending(*engine_, !is_default_ && engine_->IsRemote());
+    // Tables first, then databases; each removes itself from the lists.
+    while (!datasets_.empty()) {
+      TDataSet* dataset = datasets_.back();
+      dataset->Close();
+      RemoveDataSet(*dataset);
+    }
+    // Kept results live in the engine session's in-memory database: they go
+    // while it is still there.
+    while (!result_keepers_.empty()) {
+      TEngineQuery* query = result_keepers_.back();
+      result_keepers_.pop_back();
+      query->DropKeptResult();
+    }
+    const std::vector<TEngineDatabase*> databases = databases_;
+    for (TEngineDatabase* database : databases) database->Close();
+    if (is_default_) {
+      engine_->SetRemoteLoginHandler({});
+      engine_->SetRemoteTraceHandler({});
+    } else if (engine_->IsRemote()) {
+      // Ends the server session at once instead of leaving it to time out.
+      try {
+        engine_->Logout();
+      } catch (const EEngineError&) {
+        engine_->Disconnect();
+      }
     }
   }
   // The engine's default session lives on and keeps counting.

@@ -2,7 +2,7 @@
 // loop, with the replay rule and the drop switch described in server.h.
 //
 // Handshake replies (always plain):
-//   CONNECTPARAMS -> session id (u32), server version (i64, 32700)
+//   CONNECTPARAMS -> session id (u32), server version (i64, 32800)
 //   RECONNECT     -> no parameter; refused with 11281 unless the session is
 //                    known, logged in, and asked for by the same client
 //                    (identity and address) with the secret its last login

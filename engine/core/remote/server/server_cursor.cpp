@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -40,11 +42,21 @@ void CreateCursor(TServerSession& session, TParamReader& request, TFrameBuilder&
 }
 
 void OpenCursor(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
-  TDataCursor& cursor = CursorOf(session, request.ReadU32());
+  const std::uint32_t handle = request.ReadU32();
   const std::string table_name = request.ReadText();
   const bool exclusive = request.ReadBool();
   const bool read_only = request.ReadBool();
   const bool in_memory = request.ReadBool();
+  // From 3.28 a client says which state of the table it holds, and handle 0
+  // asks for a new cursor on the database that follows.
+  std::optional<std::uint64_t> offered;
+  if (request.BytesLeft() > 0) offered = static_cast<std::uint64_t>(request.ReadI64());
+  std::unique_ptr<TDataCursor> made;
+  if (handle == 0) {
+    if (!offered) BadRequest("unknown cursor handle");
+    made = std::make_unique<TDataCursor>(DatabaseOf(session, request.ReadU32()));
+  }
+  TDataCursor& cursor = made ? *made : CursorOf(session, handle);
   CheckTableName(table_name);
   if (exclusive) CheckExclusiveOpenRights(session, cursor.Directory());
   cursor.SetTableName(table_name);
@@ -52,7 +64,10 @@ void OpenCursor(TServerSession& session, TParamReader& request, TFrameBuilder& r
   cursor.SetReadOnly(read_only);
   cursor.SetInMemory(in_memory);
   cursor.Open();
-  WriteOpenBlock(cursor, reply);
+  // A cursor made here is the session's once it opened; a failed open
+  // leaves nothing behind.
+  if (made) reply.WriteU32(AddCursor(session, std::move(made)));
+  WriteOpenBlock(cursor, reply, offered);
 }
 
 void CloneCursor(TServerSession& session, TParamReader& request, TFrameBuilder& reply) {
@@ -177,24 +192,43 @@ void WriteCursorPosition(TDataCursor& cursor, TFrameBuilder& reply) {
   position.Put(reply.Extend(position.Size()));
 }
 
-void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply) {
+void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply, std::optional<std::uint64_t> offered) {
   TDataTable& table = *cursor.Table();
   // The client reads the table state for the first cursor of the table
   // (see the open block in remote_cursor_lifecycle.cpp); both sides count
   // the same cursors, since every client cursor has its cursor here.
   if (table.UseCount() == 1) {
-    reply.WriteBool(table.ReadOnly());
-    reply.WriteBool(table.ReadOnlyFiles());
+    // The state's parameters, stamped before they go (or stay).
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::size_t> lengths;
+    const auto add = [&](const void* data, std::size_t length) {
+      const auto* from = static_cast<const std::uint8_t*>(data);
+      bytes.insert(bytes.end(), from, from + length);
+      lengths.push_back(length);
+    };
+    const std::uint8_t read_only = table.ReadOnly() ? 1 : 0;
+    const std::uint8_t read_only_files = table.ReadOnlyFiles() ? 1 : 0;
+    add(&read_only, 1);
+    add(&read_only_files, 1);
     const TDataFile& data = table.DataFile();
     const auto header = data.CopyHeader();
-    reply.WriteParam(header.data(), header.size());
+    add(header.data(), header.size());
     for (std::uint16_t position = 1; position <= data.GetFieldCount(); ++position) {
       const TEngineFieldDesc desc = data.GetFieldDesc(position);
-      reply.WriteParam(&desc, sizeof desc);
+      add(&desc, sizeof desc);
     }
-    reply.WriteParam(&table.IndexFile().Header(), kIndexHeaderSize);
+    add(&table.IndexFile().Header(), kIndexHeaderSize);
     const auto& blob_header = table.BlobFile().HeaderImage();
-    reply.WriteParam(blob_header.data(), blob_header.size());
+    add(blob_header.data(), blob_header.size());
+    const bool held = offered && *offered != 0 && *offered == TableStateStamp(bytes);
+    if (offered) reply.WriteU8(held ? 0 : 1);
+    if (!held) {
+      std::size_t at = 0;
+      for (const std::size_t length : lengths) {
+        reply.WriteParam(bytes.data() + at, length);
+        at += length;
+      }
+    }
   }
   WriteCursorPosition(cursor, reply);
   reply.WriteU8(cursor.IndexNumber());

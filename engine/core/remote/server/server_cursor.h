@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/core/cursor.h"
 #include "engine/core/remote/protocol.h"
@@ -46,7 +47,9 @@ class TPositionWriter {
   std::uint16_t key_size_;
 };
 // Writes the open block of a cursor just opened (or cloned).
-void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply);
+// `offered`: the stamp of the state the client holds (0 none) when its
+// OPENCURSOR carried one; the state then starts with its flag.
+void WriteOpenBlock(TDataCursor& cursor, TFrameBuilder& reply, std::optional<std::uint64_t> offered = std::nullopt);
 
 // The navigation and record-block requests (server_cursor_navigation.cpp);
 // false for codes not its own.

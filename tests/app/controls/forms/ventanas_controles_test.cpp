@@ -102,7 +102,7 @@ TEST_F(VentanasControlesTest, ReadingsPageAddsKilometresAndHours) {
   common::TRespuestasSimuladas respuestas;
   hoy_ = QDate(2025, 6, 10);
   Cambiar("Matriculas", a_, {{"KILOMETROS", 1000}, {"TOTAL_HORAS", 50.0}});
-  TFormHorasTrabajo pagina(ctx(), [this] { return a_; });
+  TFormHorasTrabajo pagina(ctx(), Ini(), [this] { return a_; });
   pagina.Refrescar();
   EXPECT_EQ(pagina.GridKm()->rowCount(), 0);
   common::TModalesSimulados modales([&](common::tFormBase& f) {

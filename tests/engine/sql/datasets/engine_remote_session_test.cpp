@@ -261,5 +261,78 @@ TEST_F(EngineRemoteSessionTest, GridRowsComeInBlocksAndTheCurrentRowStays) {
   EXPECT_EQ(table.FieldByName("CODIGO").AsInteger(), 2);
 }
 
+// A dataset on the fixture's remote database through the session `sesion`.
+std::unique_ptr<TEngineTable> RemoteCloseTestTable(const std::string& sesion, const std::string& base) {
+  auto table = std::make_unique<TEngineTable>();
+  table->SetSessionName(sesion);
+  table->SetDatabaseName(base);
+  table->SetTableName("VEHICULOS");
+  return table;
+}
+
+// Closing a session over a server ends with its logout, which closes there
+// everything the session holds: the tables' own closes (with their filters,
+// the edit and record lock one holds, and the database) send nothing,
+// instead of two requests or more per table. What it held is free for a second workstation
+// at once: the whole table exclusively and the row it had locked; the row it
+// posted stays.
+TEST_F(EngineRemoteSessionTest, ClosingTheSessionClosesItsTablesWithTheLogoutAlone) {
+  database_.Open();
+  std::vector<std::unique_ptr<TEngineTable>> tables;
+  for (int i = 0; i < 6; ++i) {
+    tables.push_back(RemoteCloseTestTable("SesionRemota", kRemoteDatabase));
+    tables.back()->Open();
+  }
+  tables[1]->SetFilter("CODIGO > 2");
+  tables[1]->SetFiltered(true);
+  tables[1]->First();
+  tables[2]->Append();
+  tables[2]->FieldByName("CODIGO").SetAsInteger(7);
+  tables[2]->FieldByName("MARCA").SetAsString("M0");
+  tables[2]->Post();
+  tables[3]->First();
+  tables[3]->Edit();  // holds the first row's lock
+  const TRemoteTraffic before = session_.RemoteTraffic();
+  session_.Close();
+  const TRemoteTraffic after = session_.RemoteTraffic();
+  std::string sent;
+  for (std::size_t code = 0; code < TRemoteTraffic::kCodes; ++code) {
+    if (after.ByCode[code] != before.ByCode[code]) sent += remote::GetRequestName(static_cast<std::uint16_t>(code)) + " ";
+  }
+  // The logout, and the edited row read back by the dataset's cancel.
+  EXPECT_EQ(sent, "REQUEST_LOGOUT REQUEST_GETCURRECORD ");
+  EXPECT_EQ(after.Requests - before.Requests, 2u) << sent;
+  for (const auto& table : tables) EXPECT_FALSE(table->Active());
+
+  // The second workstation.
+  TEngineSession other;
+  other.SetSessionName("SesionB");
+  other.SetSessionType(TEngineSessionType::stRemote);
+  other.SetRemotePort(static_cast<std::int32_t>(server_->Port()));
+  other.SetRemoteUser(kRemoteUser);
+  other.SetRemotePassword(kRemotePassword);
+  TEngineDatabase base;
+  base.SetSessionName("SesionB");
+  base.SetDatabaseName(kRemoteDatabase);
+  base.Open();
+  std::unique_ptr<TEngineTable> whole = RemoteCloseTestTable("SesionB", kRemoteDatabase);
+  whole->SetExclusive(true);
+  whole->Open();
+  whole->First();
+  whole->Edit();
+  whole->FieldByName("MARCA").SetAsString("B1");
+  whole->Post();
+  EXPECT_EQ(Rows(*whole), (std::vector<std::string>{"1 B1", "2 M2", "3 M3", "4 M4", "5 M5", "6 M6", "7 M0"}));
+  whole->Close();
+
+  // The same session opens and works again after its close.
+  database_.Open();
+  std::unique_ptr<TEngineTable> again = RemoteCloseTestTable("SesionRemota", kRemoteDatabase);
+  again->Open();
+  EXPECT_EQ(Rows(*again).front(), "1 B1");
+  again->Close();
+  other.Close();
+}
+
 }  // namespace
 }  // namespace engine::remote_testing

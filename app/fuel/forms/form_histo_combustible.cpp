@@ -1,0 +1,274 @@
+#include "app/fuel/forms/form_histo_combustible.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/fuel/forms/form_exportar_combus.h"
+#include "app/fuel/forms/form_filtro_combus_vehi.h"
+#include "app/calc/historico.h"
+#include "app/fuel/historico_combus.h"
+#include "app/kit/documento_lineas.h"
+#include "app/kit/forms/barra.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+
+namespace fuel {
+namespace {
+
+QTableWidget* RejillaSoloLectura(const QString& nombre, const QStringList& titulos) {
+  auto* grid = new QTableWidget(0, static_cast<int>(titulos.size()));
+  grid->setObjectName(nombre);
+  grid->setHorizontalHeaderLabels(titulos);
+  grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid->setSelectionMode(QAbstractItemView::SingleSelection);
+  grid->verticalHeader()->setVisible(false);
+  QFont negrita = grid->horizontalHeader()->font();
+  negrita.setBold(true);
+  const QFontMetrics medidas(negrita);
+  for (int c = 0; c < titulos.size(); ++c)
+    grid->horizontalHeader()->resizeSection(
+        c, std::max(grid->horizontalHeader()->sectionSize(c), medidas.horizontalAdvance(titulos[c]) + 16));
+  return grid;
+}
+
+}  // namespace
+
+TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QString ini, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), ini_(std::move(ini)) {
+  setObjectName("TFormHistoCombustible");
+  setWindowTitle("Histórico de Combustible");
+  resize(1100, 662);
+  pagina_ = std::make_unique<TPaginaCombustible>(ctx_, estado_, ini_, true);
+  estado_.DeclararAcciones({"AccionEliminarRegistroSele", "AccionEliminarMatriSele", "AccionEliminarTodos",
+                            "AccionRetornar", "AccionPasaDatosExcelHisto", "AccionFiltroHistoCombus",
+                            "AccionEliminarFiltroHistoCombus", "AccionEliminarHistoMatri"});
+  auto* raiz = new QVBoxLayout(this);
+  kit::CrearBarra<TFormHistoCombustible>(
+      this, raiz, "PnlNumReg",
+      {{"AccionEliminarRegistroSele", "Registro Seleccionado", &TFormHistoCombustible::EliminarRegistro},
+       {"AccionEliminarMatriSele", "Registros de Matrícula Seleccionada", &TFormHistoCombustible::EliminarMatricula},
+       {"AccionEliminarTodos", "Todos los registros", &TFormHistoCombustible::EliminarTodos},
+       {"AccionEliminarHistoMatri", "Eliminar Matrícula", &TFormHistoCombustible::EliminarHistoMatri},
+       {"AccionFiltroHistoCombus", "Filtro Histo Combus", &TFormHistoCombustible::Filtrar},
+       {"AccionEliminarFiltroHistoCombus", "Eliminar Filtro", &TFormHistoCombustible::EliminarFiltro},
+       {"AccionRetornar", "Retornar Datos a Bd original", &TFormHistoCombustible::Retornar},
+       {"AccionPasaDatosExcelHisto", "Pasar Datos a Excel", &TFormHistoCombustible::ExportarExcel}});
+  auto* partido = new QSplitter(this);
+  matriculas_ = RejillaSoloLectura("GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
+  partido->addWidget(matriculas_);
+  auto* derecha = new QWidget;
+  auto* capa = new QVBoxLayout(derecha);
+  capa->setContentsMargins(0, 0, 0, 0);
+  auto* info = new QLabel;
+  info->setObjectName("PnlInfo");
+  capa->addWidget(info);
+  pestanas_ = new QTabWidget;
+  pestanas_->setObjectName("PcHistoCombus");
+  QStringList titulos;
+  for (const char* t : TitulosColumnasCombus()) titulos << QString::fromUtf8(t);
+  for (int n = 1; n <= 3; ++n) {
+    QTableWidget* grid = RejillaSoloLectura("GridHistoCombus" + QString::number(n), titulos);
+    connect(grid, &QTableWidget::currentCellChanged, this, [this, grid](int fila) {
+      if (pintando_) return;
+      const auto& filas = pagina_->Filas();
+      if (fila >= 0 && fila < static_cast<int>(filas.size()) && grid == Grid(std::max(pagina_->Linea(), 1)))
+        pagina_->Seleccionar(filas[static_cast<std::size_t>(fila)].codigo);
+    });
+    grids_[static_cast<std::size_t>(n - 1)] = grid;
+    pestanas_->addTab(grid, QString::number(n));
+    pestanas_->setTabVisible(n - 1, false);
+  }
+  connect(pestanas_, &QTabWidget::currentChanged, this, [this](int p) {
+    if (pintando_) return;
+    pagina_->CambiarPestana(p);
+    Pintar();
+  });
+  capa->addWidget(pestanas_, 1);
+  auto* cifras = new QHBoxLayout;
+  const std::pair<const char*, const char*> etiquetas[] = {{"Total recorrido:", "TotRecoKm"},
+                                                           {"Total consumido:", "TotConsuKm"},
+                                                           {"Total importe:", "TotImporteKm"},
+                                                           {"Consumo medio  X 100 Km", "TotX100Km"},
+                                                           {"Total Horas:", "TotHoras"},
+                                                           {"Consumo medio X Hora", "TotX1Hora"}};
+  for (const auto& [titulo, nombre] : etiquetas) {
+    cifras->addWidget(new QLabel(QString::fromUtf8(titulo)));
+    auto* valor = new QLabel;
+    valor->setObjectName(nombre);
+    cifras->addWidget(valor);
+  }
+  cifras->addStretch(1);
+  capa->addLayout(cifras);
+  partido->addWidget(derecha);
+  partido->setStretchFactor(1, 1);
+  raiz->addWidget(partido, 1);
+  connect(matriculas_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(vehiculos_.size())) return;
+    pagina_->Mostrar(vehiculos_[static_cast<std::size_t>(fila)]);
+    Pintar();
+  });
+  kit::EnlazarEstado(*this, estado_);
+}
+
+TFormHistoCombustible::~TFormHistoCombustible() { estado_.AlCambiar = nullptr; }
+
+void TFormHistoCombustible::FormShow() {
+  common::EjecutarProtegido([&] {
+    LlenarVehiculos();
+    return true;
+  });
+}
+
+void TFormHistoCombustible::LlenarVehiculos() {
+  const int antes = pagina_->Vehiculo();
+  vehiculos_.clear();
+  calc::TConsulta q(ctx_, calc::TBase::Principal,
+                    {"Select * Into Memory DbHistoMatri from HistoMatriculas", "Order By Matricula"});
+  pintando_ = true;
+  matriculas_->setRowCount(0);
+  int actual = 0;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    const int fila = matriculas_->rowCount();
+    matriculas_->insertRow(fila);
+    const int codigo = calc::Entero(q.Campo("COD_MATRI"));
+    if (codigo == antes) actual = fila;
+    vehiculos_.push_back(codigo);
+    const char* campos[] = {"MATRICULA", "COD_UNIDAD", "S_TIPOVEHI", "S_EMPRESA"};
+    for (int c = 0; c < 4; ++c) matriculas_->setItem(fila, c, new QTableWidgetItem(calc::Texto(q.Campo(campos[c]))));
+  }
+  if (!vehiculos_.empty()) matriculas_->setCurrentCell(actual, 0);
+  pintando_ = false;
+  pagina_->Mostrar(vehiculos_.empty() ? 0 : vehiculos_[static_cast<std::size_t>(actual)]);
+  Pintar();
+}
+
+void TFormHistoCombustible::Pintar() {
+  pintando_ = true;
+  const calc::TPaginas& p = pagina_->Pestanas();
+  for (int i = 0; i < 3; ++i) {
+    pestanas_->setTabVisible(i, p.visible[static_cast<std::size_t>(i)]);
+    pestanas_->setTabText(i, p.titulo[static_cast<std::size_t>(i)].isEmpty() ? QString::number(i + 1)
+                                                                            : p.titulo[static_cast<std::size_t>(i)]);
+  }
+  if (p.activa >= 0) pestanas_->setCurrentIndex(p.activa);
+  const int linea = pagina_->Linea();
+  for (int n = 1; n <= 3; ++n) {
+    QTableWidget* grid = Grid(n);
+    if (n != linea) {
+      grid->setRowCount(0);
+      continue;
+    }
+    const std::vector<TFilaCombus>& filas = pagina_->Filas();
+    grid->setRowCount(static_cast<int>(filas.size()));
+    for (int f = 0; f < static_cast<int>(filas.size()); ++f) {
+      for (int c = 0; c < kColumnasCombus; ++c)
+        grid->setItem(f, c, new QTableWidgetItem(filas[static_cast<std::size_t>(f)].textos[static_cast<std::size_t>(c)]));
+      if (filas[static_cast<std::size_t>(f)].codigo == pagina_->Actual()) grid->setCurrentCell(f, 0);
+    }
+  }
+  const bool hay = !pagina_->Filas().empty();
+  estado_.PonerTexto("PnlNumReg", QString::number(pagina_->Filas().size()));
+  estado_.HabilitarAccion("AccionEliminarRegistroSele", hay);
+  estado_.HabilitarAccion("AccionEliminarMatriSele", hay);
+  estado_.HabilitarAccion("AccionEliminarTodos", !vehiculos_.empty());
+  estado_.HabilitarAccion("AccionRetornar", hay);
+  estado_.HabilitarAccion("AccionPasaDatosExcelHisto", !vehiculos_.empty());
+  estado_.HabilitarAccion("AccionFiltroHistoCombus", !vehiculos_.empty());
+  estado_.HabilitarAccion("AccionEliminarHistoMatri", pagina_->Vehiculo() > 0);
+  estado_.HabilitarAccion("AccionEliminarFiltroHistoCombus", pagina_->HayFiltro());
+  pintando_ = false;
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+bool TFormHistoCombustible::Confirmar(const QString& texto) const {
+  return common::MostrarPregunta("Atención", texto, true, common::BotonesPregunta::SiNo,
+                                 common::TipoMensaje::Confirmacion);
+}
+
+void TFormHistoCombustible::EliminarRegistro() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar()) || pagina_->Actual() <= 0) return;
+  if (!Confirmar(QString::fromUtf8("¿Desea ELIMINAR el registro seleccionado del Histórico?"))) return;
+  common::EjecutarProtegido([&] {
+    cambiado_ = BorrarHistoCombus(ctx_, " Where Codigo = " + std::to_string(pagina_->Actual())) > 0 || cambiado_;
+    return true;
+  });
+  pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormHistoCombustible::EliminarMatricula() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar()) || pagina_->Vehiculo() <= 0) return;
+  if (!Confirmar(QString::fromUtf8("¿Desea ELIMINAR los registros de la matrícula seleccionada del Histórico?")))
+    return;
+  common::EjecutarProtegido([&] {
+    cambiado_ = BorrarHistoCombus(ctx_, CondicionRegistrosCombus(pagina_->Vehiculo(), pagina_->Filtro())) > 0 ||
+                cambiado_;
+    return true;
+  });
+  pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormHistoCombustible::EliminarTodos() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return;
+  if (!Confirmar(QString::fromUtf8("¿Desea ELIMINAR todos los registros del Histórico de Combustible?"))) return;
+  common::EjecutarProtegido([&] {
+    cambiado_ = BorrarHistoCombus(ctx_, CondicionRegistrosCombus(0, pagina_->Filtro())) > 0 || cambiado_;
+    return true;
+  });
+  pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormHistoCombustible::EliminarHistoMatri() {
+  if (pagina_->Vehiculo() <= 0) return;
+  common::EjecutarProtegido([&] {
+    const calc::TResultadoBorrado r = calc::BorrarMatriculaHisto(
+        ctx_, pagina_->Vehiculo(), [this](const QString& texto) { return Confirmar(texto); },
+        [](const QString& titulo, const QString& texto) {
+          common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
+        });
+    if (r == calc::TResultadoBorrado::Borrado) cambiado_ = true;
+    return true;
+  });
+  LlenarVehiculos();
+}
+
+void TFormHistoCombustible::Retornar() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fCrear()) || pagina_->Vehiculo() <= 0) return;
+  if (!Confirmar(QString::fromUtf8("¿Desea retornar los registros de la matrícula seleccionada a la Base de Datos "
+                                   "original?")))
+    return;
+  common::EjecutarProtegido([&] {
+    cambiado_ = DevolverCombusDeHistorico(ctx_, pagina_->Vehiculo(), pagina_->Filtro()) > 0 || cambiado_;
+    return true;
+  });
+  pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormHistoCombustible::Filtrar() {
+  TFiltroCombusVehi filtro = pagina_->Filtro();
+  TFormFiltroCombusVehi dialogo(ctx_, ini_, filtro, this, kSeccionHistoCombusVehi);
+  if (dialogo.ShowModal() == QDialog::Accepted) pagina_->FiltroAceptado(filtro);
+  Pintar();
+}
+
+void TFormHistoCombustible::EliminarFiltro() {
+  pagina_->EliminarFiltro();
+  Pintar();
+}
+
+void TFormHistoCombustible::ExportarExcel() {
+  TFormFiltroExcelCombusVehi ventana(ctx_, true, pagina_->Vehiculo(), {}, {}, nullptr, this);
+  ventana.ShowModal();
+}
+
+}  // namespace fuel

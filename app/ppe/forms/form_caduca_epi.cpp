@@ -1,0 +1,152 @@
+#include "app/ppe/forms/form_caduca_epi.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/kit/forms/barra.h"
+#include "app/ppe/forms/form_ed_datos_epi.h"
+#include "app/ppe/forms/form_filtro_caduca_epi.h"
+#include "app/ppe/forms/informe_acta_epi.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
+
+namespace ppe {
+namespace {
+
+const char* const kCamposCaduca[] = {"EQUIPO", "CADUCA", "DIASFALTAN"};
+
+QTableWidget* RejillaCaduca(const char* nombre, const QStringList& titulos) {
+  auto* g = new QTableWidget(0, static_cast<int>(titulos.size()));
+  g->setObjectName(nombre);
+  g->setHorizontalHeaderLabels(titulos);
+  g->horizontalHeader()->setStretchLastSection(true);
+  g->setSelectionBehavior(QAbstractItemView::SelectRows);
+  g->setSelectionMode(QAbstractItemView::SingleSelection);
+  g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  return g;
+}
+
+}  // namespace
+
+TFormCaducaEpi::TFormCaducaEpi(const calc::CalcContext& ctx, QString ini, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), ini_(ini), lista_(ctx, std::move(ini)) {
+  setObjectName("FormCaducaEpi");
+  setWindowTitle("EPI Caducados");
+  resize(824, 496);
+  auto* raiz = new QVBoxLayout(this);
+  num_avisos_ = kit::CrearBarra<TFormCaducaEpi>(this, raiz, "PnlRegistros",
+                                                {{"AccionRenovar", "Renovar", &TFormCaducaEpi::Renovar},
+                                                 {"AccionEliminar", "Eliminar", &TFormCaducaEpi::Eliminar},
+                                                 {"AccionImprimir", "Imprimir", &TFormCaducaEpi::Imprimir},
+                                                 {"AccionFiltro", "Filtro", &TFormCaducaEpi::Filtro},
+                                                 {"AccionEliminarFiltro", "Eliminar Filtro",
+                                                  &TFormCaducaEpi::EliminarFiltro},
+                                                 {"AccionCerrar", "Cerrar", &TFormCaducaEpi::Cerrar}});
+  auto* division = new QSplitter(Qt::Horizontal, this);
+  raiz->addWidget(division, 1);
+  auto* izquierda = new QWidget;
+  auto* iz = new QVBoxLayout(izquierda);
+  iz->setContentsMargins(0, 0, 0, 0);
+  personas_ = RejillaCaduca("GridConductores", {"Personal"});
+  iz->addWidget(personas_, 1);
+  num_personas_ = new QLabel;
+  num_personas_->setObjectName("PnlNumReg");
+  iz->addWidget(num_personas_);
+  division->addWidget(izquierda);
+  avisos_ = RejillaCaduca("GridCaducaEpi", {"Equipo", "Caduca", "Días"});
+  avisos_->setToolTip("Contenido de la base de datos (DOBLE CLICK para renovar)");
+  division->addWidget(avisos_);
+  division->setStretchFactor(1, 1);
+  connect(personas_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(lista_.Personas().size())) return;
+    lista_.ElegirPersona(lista_.Personas()[fila].codigo);
+    Pintar();
+  });
+  connect(avisos_, &QTableWidget::cellDoubleClicked, this, [this] { Renovar(); });
+  connect(avisos_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    lista_.ClicTitulo(kCamposCaduca[columna]);
+    Pintar();
+  });
+}
+
+void TFormCaducaEpi::FormShow() {
+  lista_.Mostrar();
+  PintarPersonas();
+  Pintar();
+}
+
+void TFormCaducaEpi::PintarPersonas() {
+  pintando_ = true;
+  const auto& personas = lista_.Personas();
+  personas_->setRowCount(static_cast<int>(personas.size()));
+  for (int i = 0; i < static_cast<int>(personas.size()); ++i) {
+    personas_->setItem(i, 0, new QTableWidgetItem(personas[i].nombre));
+    if (personas[i].codigo == lista_.Persona()) personas_->setCurrentCell(i, 0);
+  }
+  num_personas_->setText(QString::number(personas.size()));
+  pintando_ = false;
+}
+
+void TFormCaducaEpi::Pintar() {
+  pintando_ = true;
+  const auto& filas = lista_.Filas();
+  avisos_->setRowCount(static_cast<int>(filas.size()));
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const QString textos[] = {filas[i].nombre_equipo, common::TextoFecha(filas[i].caduca), filas[i].dias};
+    for (int c = 0; c < 3; ++c) avisos_->setItem(i, c, new QTableWidgetItem(textos[c]));
+  }
+  if (!filas.empty()) avisos_->setCurrentCell(0, 0);
+  num_avisos_->setText(QString::number(filas.size()));
+  findChild<QToolButton*>("AccionRenovar")->setEnabled(!filas.empty());
+  findChild<QToolButton*>("AccionEliminar")->setEnabled(!filas.empty());
+  findChild<QToolButton*>("AccionEliminarFiltro")->setEnabled(lista_.Criterios().Activo());
+  pintando_ = false;
+}
+
+void TFormCaducaEpi::Renovar() {
+  if (!lista_.PuedeRenovar()) return;
+  const int fila = std::max(0, avisos_->currentRow());
+  const TFilaCaducaEpi aviso = lista_.Filas()[fila];
+  TFormEdDatosEpi editor(ctx_, TModoEpi::Renovar, aviso.persona, aviso.linea, this);
+  editor.ShowModal();
+  if (editor.Editor().Guardado() && lista_.PrepararActaRenovacion(editor.Editor().Linea())) {
+    ImprimirActaEntregaEpi(ctx_);
+    VaciarActaEntregaEpi(ctx_);
+  }
+  lista_.Refrescar();
+  Pintar();
+}
+
+void TFormCaducaEpi::Eliminar() {
+  lista_.Eliminar(avisos_->currentRow());
+  Pintar();
+}
+
+void TFormCaducaEpi::Filtro() {
+  TFormFiltroCaducaEpi filtro(ctx_, this);
+  if (filtro.ShowModal() != QDialog::Accepted) return;
+  lista_.AplicarFiltro(filtro.Criterios());
+  Pintar();
+}
+
+void TFormCaducaEpi::Imprimir() {
+  if (FilasCaducaEpi(ctx_, ini_) == 0) {
+    common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
+    return;
+  }
+  common::MostrarVistaPreviaPreparada(InformeCaducaEpi(ctx_, ini_), QStringLiteral("E.P.I. Caducados"));
+}
+
+void TFormCaducaEpi::EliminarFiltro() {
+  lista_.EliminarFiltro();
+  Pintar();
+}
+
+void TFormCaducaEpi::Cerrar() { accept(); }
+
+}  // namespace ppe

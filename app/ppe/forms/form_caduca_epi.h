@@ -1,0 +1,49 @@
+// TFormCaducaEpi, "EPI Caducados": the expired protective equipment (page
+// code 100) bound to its controller: the personnel on the left, the
+// chosen person's notice rows on the right; renewal through the issue
+// editor (with the receipt), deleting a notice row, the filter.
+#pragma once
+
+#include "app/ppe/caduca_epi.h"
+#include "common/form_base.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace ppe {
+
+class TFormCaducaEpi : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormCaducaEpi(const calc::CalcContext& ctx, QString ini, QWidget* owner = nullptr);
+
+  TCaducaEpi& Lista() { return lista_; }
+  QTableWidget* GridConductores() const { return personas_; }
+  QTableWidget* GridCaducaEpi() const { return avisos_; }
+
+  void Renovar();
+  void Eliminar();
+  void Filtro();
+  void EliminarFiltro();
+  void Imprimir();
+  void Cerrar();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void PintarPersonas();
+  void Pintar();
+
+  calc::CalcContext ctx_;
+  QString ini_;
+  TCaducaEpi lista_;
+  QTableWidget* personas_ = nullptr;
+  QTableWidget* avisos_ = nullptr;
+  QLabel* num_personas_ = nullptr;
+  QLabel* num_avisos_ = nullptr;
+  bool pintando_ = false;
+};
+
+}  // namespace ppe

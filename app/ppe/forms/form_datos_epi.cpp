@@ -1,0 +1,259 @@
+#include "app/ppe/forms/form_datos_epi.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/calc/calc_datos.h"
+#include "app/kit/forms/barra.h"
+#include "app/ppe/forms/form_ed_datos_epi.h"
+#include "app/ppe/forms/form_filtro_datos_epi.h"
+#include "app/ppe/forms/form_histo_datos_epi.h"
+#include "app/ppe/forms/form_lista_datos_epi.h"
+#include "app/ppe/forms/form_pasa_histo_epi.h"
+#include "app/ppe/forms/informe_acta_epi.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+
+namespace ppe {
+
+namespace {
+
+const char* const kCamposEpi[] = {"CANTIDAD", "S_EQUIPO", "FECHAENTREGA", "FECHACADUCA", "DiasFaltan"};
+
+}  // namespace
+
+TFormDatosEpi::TFormDatosEpi(const calc::CalcContext& ctx, QString ini, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), ini_(ini), pagina_(ctx, std::move(ini)) {
+  setObjectName("FormDatosEpi");
+  setWindowTitle("Asignación Equipos de Protección Individual (EPI)");
+  resize(1000, 620);
+  auto* raiz = new QVBoxLayout(this);
+  num_lineas_ = kit::CrearBarra<TFormDatosEpi>(this, raiz, "PnlRegEpi",
+                                               {{"AccAnadirEpi", "Añadir", &TFormDatosEpi::Anadir},
+                                                {"AccEditarEpi", "Editar", &TFormDatosEpi::Editar},
+                                                {"AccEliminaEpi", "Eliminar", &TFormDatosEpi::Eliminar},
+                                                {"AccionRenovar", "Renovar", &TFormDatosEpi::Renovar},
+                                                {"AccionHistoEpi", "Ver Histórico", &TFormDatosEpi::Historico},
+                                                {"AccionPasarDatosHisto", "Pasar Datos al Histórico",
+                                                 &TFormDatosEpi::PasarHistorico},
+                                                {"AccionFiltro", "Filtro", &TFormDatosEpi::Filtro},
+                                                {"AccionEliminarFiltro", "Eliminar Filtro",
+                                                 &TFormDatosEpi::EliminarFiltro},
+                                                {"AccionImprimir", "Imprimir", &TFormDatosEpi::Imprimir},
+                                                {"AccionCerrar", "Cerrar", &TFormDatosEpi::Cerrar}});
+  findChild<QToolButton*>("AccionRenovar")->setVisible(false);
+  auto* division = new QSplitter(Qt::Horizontal, this);
+  raiz->addWidget(division, 1);
+  auto* izquierda = new QWidget;
+  auto* iz = new QVBoxLayout(izquierda);
+  iz->setContentsMargins(0, 0, 0, 0);
+  personas_ = new QTableWidget(0, 1);
+  personas_->setObjectName("GridConductores");
+  personas_->setHorizontalHeaderLabels({"Personal"});
+  personas_->horizontalHeader()->setStretchLastSection(true);
+  personas_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  personas_->setSelectionMode(QAbstractItemView::SingleSelection);
+  personas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  iz->addWidget(personas_, 1);
+  num_personas_ = new QLabel;
+  num_personas_->setObjectName("PnlNumReg");
+  iz->addWidget(num_personas_);
+  division->addWidget(izquierda);
+  auto* derecha = new QWidget;
+  auto* de = new QVBoxLayout(derecha);
+  de->setContentsMargins(0, 0, 0, 0);
+  lineas_ = new QTableWidget(0, 5);
+  lineas_->setObjectName("GridEquiposEpi");
+  lineas_->setHorizontalHeaderLabels({"Cant.", "Equipo", "Entregado", "Caduca", "Para Caducar"});
+  lineas_->horizontalHeader()->setStretchLastSection(true);
+  lineas_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  lineas_->setSelectionMode(QAbstractItemView::SingleSelection);
+  lineas_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  lineas_->setColumnWidth(1, 220);
+  de->addWidget(lineas_, 1);
+  notas_ = new QPlainTextEdit;
+  notas_->setObjectName("DbmNotas");
+  notas_->setReadOnly(true);
+  notas_->setMaximumHeight(60);
+  de->addWidget(notas_);
+  importes_ = new QLabel;
+  importes_->setObjectName("LblImportes");
+  importes_->setWordWrap(true);
+  de->addWidget(importes_);
+  division->addWidget(derecha);
+  division->setStretchFactor(1, 1);
+  info_ = new QLabel;
+  info_->setObjectName("PnlInfo");
+  raiz->addWidget(info_);
+  connect(personas_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    if (pintando_ || fila < 0 || fila >= static_cast<int>(pagina_.Personas().size())) return;
+    pagina_.ElegirPersona(pagina_.Personas()[fila].codigo);
+    Pintar();
+  });
+  connect(personas_, &QTableWidget::cellDoubleClicked, this, [] {});
+  connect(lineas_, &QTableWidget::currentCellChanged, this, [this] {
+    if (!pintando_) PintarLinea();
+  });
+  connect(lineas_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  connect(lineas_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    pagina_.ClicTitulo(kCamposEpi[columna]);
+    Pintar();
+  });
+}
+
+void TFormDatosEpi::FormShow() {
+  pagina_.Mostrar(PersonaInicial ? PersonaInicial() : 0);
+  PintarPersonas();
+  Pintar();
+}
+
+void TFormDatosEpi::ElegirPersona(int codigo) {
+  pagina_.ElegirPersona(codigo);
+  PintarPersonas();
+  Pintar();
+}
+
+void TFormDatosEpi::PintarPersonas() {
+  pintando_ = true;
+  const auto& personas = pagina_.Personas();
+  personas_->setRowCount(static_cast<int>(personas.size()));
+  for (int i = 0; i < static_cast<int>(personas.size()); ++i) {
+    personas_->setItem(i, 0, new QTableWidgetItem(personas[i].nombre));
+    if (personas[i].codigo == pagina_.Persona()) personas_->setCurrentCell(i, 0);
+  }
+  num_personas_->setText(QString::number(personas.size()));
+  pintando_ = false;
+}
+
+void TFormDatosEpi::Pintar() {
+  pintando_ = true;
+  const int actual = lineas_->currentRow();
+  const auto& filas = pagina_.Filas();
+  lineas_->setRowCount(static_cast<int>(filas.size()));
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const TFilaEpi& f = filas[i];
+    const QString textos[] = {common::FormatearNumero(f.cantidad, 2), f.equipo, common::TextoFecha(f.entrega),
+                              common::TextoFecha(f.caduca), f.dias_faltan};
+    for (int c = 0; c < 5; ++c) lineas_->setItem(i, c, new QTableWidgetItem(textos[c]));
+  }
+  if (!filas.empty()) lineas_->setCurrentCell(std::clamp(actual, 0, static_cast<int>(filas.size()) - 1), 0);
+  num_lineas_->setText(QString::number(filas.size()));
+  info_->setText(pagina_.TextoTotal());
+  lineas_->setToolTip(pagina_.Pista());
+  const bool hay_personas = !pagina_.Personas().empty();
+  findChild<QToolButton*>("AccAnadirEpi")->setEnabled(hay_personas);
+  findChild<QToolButton*>("AccEditarEpi")->setEnabled(!filas.empty());
+  findChild<QToolButton*>("AccEliminaEpi")->setEnabled(!filas.empty());
+  findChild<QToolButton*>("AccionPasarDatosHisto")->setEnabled(!filas.empty());
+  findChild<QToolButton*>("AccionImprimir")->setEnabled(hay_personas);
+  findChild<QToolButton*>("AccionEliminarFiltro")->setEnabled(pagina_.Criterios().Activo());
+  pintando_ = false;
+  PintarLinea();
+}
+
+void TFormDatosEpi::PintarLinea() {
+  const int fila = FilaActual();
+  findChild<QToolButton*>("AccionRenovar")->setEnabled(pagina_.RenovarHabilitado(fila));
+  if (fila < 0) {
+    notas_->clear();
+    importes_->clear();
+    return;
+  }
+  const TFilaEpi& f = pagina_.Filas()[fila];
+  notas_->setPlainText(f.notas);
+  importes_->setText(QStringLiteral("Precio: %1  Importe: %2  Descto.: %3  B. Imponible: %4  Impuestos: %5  Total: %6")
+                         .arg(common::FormatearImporte(f.precio), common::FormatearImporte(f.importe),
+                              common::FormatearImporte(f.descuento), common::FormatearImporte(f.base),
+                              common::FormatearImporte(f.impuestos), common::FormatearImporte(f.total)));
+}
+
+int TFormDatosEpi::FilaActual() const {
+  const int fila = lineas_->currentRow();
+  return fila >= 0 && fila < static_cast<int>(pagina_.Filas().size()) ? fila : -1;
+}
+
+void TFormDatosEpi::Anadir() {
+  if (!pagina_.PuedeAnadir()) return;
+  TFormEdDatosEpi editor(ctx_, TModoEpi::Anadir, pagina_.Persona(), 0, this);
+  editor.ShowModal();
+  if (!editor.Editor().Guardado()) return;
+  pagina_.Refrescar();
+  Pintar();
+  if (RefrescarAvisos) RefrescarAvisos();
+  if (common::MostrarPregunta("Atención", "¿Desea imprimir el Acta de Entrega?", true, common::BotonesPregunta::SiNo,
+                              common::TipoMensaje::Confirmacion)) {
+    ImprimirActaEntregaEpi(ctx_);
+  }
+  // Printed or not, the next receipt holds only its own lines.
+  VaciarActaEntregaEpi(ctx_);
+}
+
+void TFormDatosEpi::Editar() {
+  if (!pagina_.PuedeEditar()) return;
+  const int fila = std::max(0, FilaActual());
+  TFormEdDatosEpi editor(ctx_, TModoEpi::Editar, pagina_.Persona(), pagina_.Filas()[fila].codigo, this);
+  editor.ShowModal();
+  if (!editor.Editor().Guardado()) return;
+  pagina_.Refrescar();
+  Pintar();
+  if (RefrescarAvisos) RefrescarAvisos();
+}
+
+void TFormDatosEpi::Eliminar() {
+  if (!pagina_.PuedeEliminar()) return;
+  const int fila = std::max(0, FilaActual());
+  TFormEdDatosEpi editor(ctx_, TModoEpi::Eliminar, pagina_.Persona(), pagina_.Filas()[fila].codigo, this);
+  editor.ShowModal();
+  pagina_.Refrescar();
+  Pintar();
+  if (editor.Editor().Guardado() && RefrescarAvisos) RefrescarAvisos();
+}
+
+void TFormDatosEpi::Renovar() {
+  common::MostrarMensaje("Atención", "La renovación debe hacerla desde Avisos", common::TipoMensaje::Atencion);
+}
+
+void TFormDatosEpi::Historico() {
+  const auto antes = ctx_.estado->PantallaActual;
+  ctx_.estado->PantallaActual = kPaginaHistoEpi;
+  {
+    TFormHistoDatosEpi historico(ctx_, ini_, this);
+    historico.ShowModal();
+  }
+  ctx_.estado->PantallaActual = antes;
+}
+
+void TFormDatosEpi::PasarHistorico() {
+  TFormFiltroPasaHistoEpi pasa(ctx_, static_cast<int>(pagina_.Filas().size()), this);
+  pasa.ShowModal();
+  pagina_.Refrescar();
+  Pintar();
+  if (RefrescarAvisos) RefrescarAvisos();
+}
+
+void TFormDatosEpi::Filtro() {
+  TFormFiltroDatosEpi filtro(ctx_, pagina_.Criterios(), this);
+  if (filtro.ShowModal() != QDialog::Accepted) return;
+  pagina_.AplicarFiltro(filtro.Criterios());
+  Pintar();
+}
+
+void TFormDatosEpi::EliminarFiltro() {
+  pagina_.EliminarFiltro();
+  Pintar();
+}
+
+void TFormDatosEpi::Imprimir() {
+  TFormFiltroListaDatosEpi lista(ctx_, ini_, pagina_.Persona(), false, this);
+  lista.ShowModal();
+}
+
+void TFormDatosEpi::Cerrar() { accept(); }
+
+}  // namespace ppe

@@ -1,0 +1,76 @@
+#include "app/ppe/forms/form_filtro_histo_conductores.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/calc/calc_datos.h"
+
+namespace ppe {
+
+TFormFiltroHistoConductores::TFormFiltroHistoConductores(const calc::CalcContext& ctx,
+                                                         const app::shell::TCriteriosPersonal& c, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), c_(c) {
+  setObjectName("FormFiltroHistoConductores");
+  setWindowTitle("Criterios de filtrado");
+  auto* raiz = new QVBoxLayout(this);
+  auto* datos = new QFormLayout;
+  raiz->addLayout(datos);
+  empresa_ = new QComboBox;
+  empresa_->setObjectName("CbEmpresa");
+  datos->addRow("Empresa", empresa_);
+  cargo_ = new QComboBox;
+  cargo_->setObjectName("CbCargo");
+  datos->addRow("Cargo", cargo_);
+  auto* situacion = new QGroupBox(" Situación Laboral ");
+  situacion->setObjectName("RgSituacion");
+  auto* s = new QHBoxLayout(situacion);
+  const char* const textos[] = {"En Activo", "Baja Médica", "Baja Empresa"};
+  for (int i = 0; i < 3; ++i) {
+    situaciones_[i] = new QRadioButton(QString::fromUtf8(textos[i]));
+    s->addWidget(situaciones_[i]);
+  }
+  raiz->addWidget(situacion);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  aceptar_ = new QPushButton("&Aceptar");
+  aceptar_->setObjectName("BtnAceptar");
+  auto* cancelar = new QPushButton("&Cancelar");
+  cancelar->setObjectName("BtnCancelar");
+  botones->addWidget(aceptar_);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(aceptar_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormFiltroHistoConductores::FormShow() {
+  const auto llenar = [this](QComboBox* combo, const char* sql, const char* campo, int actual) {
+    combo->clear();
+    combo->addItem(QString(), 0);
+    calc::TConsulta q(ctx_, calc::TBase::Principal, {sql});
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) combo->addItem(calc::Texto(q.Campo(campo)), calc::Entero(q.Campo("CODIGO")));
+    combo->setCurrentIndex(std::max(0, combo->findData(actual)));
+  };
+  llenar(empresa_, "Select Codigo, Empresa Into Memory DbEmpre from Empresas Order By Empresa", "EMPRESA", c_.Empresa);
+  llenar(cargo_, "Select Codigo, Cargo Into Memory DbCargo from Cargos Order By Cargo", "CARGO", c_.Cargo);
+  for (int i = 0; i < 3; ++i) situaciones_[i]->setChecked(c_.Estado == i);
+}
+
+app::shell::TCriteriosPersonal TFormFiltroHistoConductores::Criterios() const {
+  app::shell::TCriteriosPersonal c;
+  c.Empresa = empresa_->currentData().toInt();
+  c.Cargo = cargo_->currentData().toInt();
+  c.NombreCargo = c.Cargo > 0 ? cargo_->currentText().left(40) : QString();
+  c.Estado = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (situaciones_[i]->isChecked()) c.Estado = i;
+  }
+  return c;
+}
+
+}  // namespace ppe

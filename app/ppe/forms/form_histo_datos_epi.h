@@ -1,0 +1,54 @@
+// TFormHistoDatosEpi, "Histórico Equipos de Protección Individual": the
+// history screen (page code 92) bound to its controller: the archived
+// persons on the left, the chosen one's history lines on the right with
+// the current line's notes and amounts; the equipment filter, deleting a
+// history line and the history report.
+#pragma once
+
+#include "app/ppe/historico_epi.h"
+#include "common/form_base.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QTableWidget;
+
+namespace ppe {
+
+class TFormHistoDatosEpi : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormHistoDatosEpi(const calc::CalcContext& ctx, QString ini, QWidget* owner = nullptr);
+
+  THistoEpi& Historico() { return histo_; }
+  QTableWidget* GridConductores() const { return personas_; }
+  QTableWidget* GridHistoEpi() const { return lineas_; }
+
+  void Eliminar();
+  void Imprimir();
+  void Filtro();
+  void EliminarFiltro();
+  void FiltroPersonal();
+  void EliminarFiltroPersonal();
+  void Cerrar();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void PintarPersonas();
+  void Pintar();
+
+  calc::CalcContext ctx_;
+  QString ini_;
+  THistoEpi histo_;
+  QTableWidget* personas_ = nullptr;
+  QTableWidget* lineas_ = nullptr;
+  QLabel* num_personas_ = nullptr;
+  QLabel* num_lineas_ = nullptr;
+  QLabel* importes_ = nullptr;
+  QPlainTextEdit* notas_ = nullptr;
+  bool pintando_ = false;
+};
+
+}  // namespace ppe

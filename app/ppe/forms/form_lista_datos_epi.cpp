@@ -1,0 +1,158 @@
+#include "app/ppe/forms/form_lista_datos_epi.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/calc/calc_datos.h"
+#include "app/ppe/forms/informe_acta_epi.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
+
+namespace ppe {
+namespace {
+
+void LlenarComboLista(const calc::CalcContext& ctx, QComboBox* combo, const char* sql, const char* campo) {
+  combo->clear();
+  combo->addItem(QString(), 0);
+  calc::TConsulta q(ctx, calc::TBase::Principal, {sql});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) combo->addItem(calc::Texto(q.Campo(campo)), calc::Entero(q.Campo("CODIGO")));
+}
+
+}  // namespace
+
+TFormFiltroListaDatosEpi::TFormFiltroListaDatosEpi(const calc::CalcContext& ctx, QString ini, int actual,
+                                                   bool historico, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), ini_(std::move(ini)), actual_(actual), historico_(historico) {
+  setObjectName(historico ? "FormFiltroListaHistoEpi" : "FormFiltroListaDatosEpi");
+  setWindowTitle("Criterios de filtrado");
+  auto* raiz = new QVBoxLayout(this);
+  auto* rejilla = new QGridLayout;
+  raiz->addLayout(rejilla);
+  const char* const nombres[] = {"MeEntreDel", "MeEntreAl", "MeCaduDel", "MeCaduAl"};
+  const char* const etiquetas[] = {"Entregado: Del", "Al", "Caducado: Del", "Al"};
+  for (int i = 0; i < 4; ++i) {
+    fechas_[i] = new QLineEdit;
+    fechas_[i]->setObjectName(nombres[i]);
+    common::PrepararEditFecha(fechas_[i], true);
+    rejilla->addWidget(new QLabel(etiquetas[i]), i / 2, (i % 2) * 2);
+    rejilla->addWidget(fechas_[i], i / 2, (i % 2) * 2 + 1);
+  }
+  const auto combo = [&](const char* nombre, const char* etiqueta, int fila) {
+    auto* c = new QComboBox;
+    c->setObjectName(nombre);
+    rejilla->addWidget(new QLabel(etiqueta), fila, 0);
+    rejilla->addWidget(c, fila, 1, 1, 3);
+    return c;
+  };
+  personal_ = combo("CbPersonal", "Personal:", 2);
+  equipo_ = combo("CbEquipoEpi", "Equipo:", 3);
+  articulo_ = combo("CbEquipoAlma", "Equipo de Almacén:", 4);
+  articulo_->setVisible(!historico);
+  const auto grupo = [&](const char* nombre, const char* titulo, std::initializer_list<const char*> textos,
+                         QRadioButton** botones) {
+    auto* caja = new QGroupBox(titulo);
+    caja->setObjectName(nombre);
+    auto* l = new QHBoxLayout(caja);
+    auto* g = new QButtonGroup(caja);
+    int i = 0;
+    for (const char* t : textos) {
+      botones[i] = new QRadioButton(QString::fromUtf8(t));
+      g->addButton(botones[i], i);
+      l->addWidget(botones[i]);
+      ++i;
+    }
+    raiz->addWidget(caja);
+    return g;
+  };
+  QButtonGroup* tipo = historico ? grupo("RgTipoListado", " Tipo de Listado ", {"Equipo seleccionado", "Todos"}, tipos_)
+                                 : grupo("RgTipoListado", " Tipo de Listado ",
+                                         {"Seleccionado", "Todos", "Acta de entrega"}, tipos_);
+  grupo("RgOrdenar", " Ordenar por... ", {"Personal", "Equipo", "Fecha de entrega", "Fecha de caducidad"}, ordenes_);
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  aceptar_ = new QPushButton("&Aceptar");
+  aceptar_->setObjectName("BtnAceptar");
+  auto* cancelar = new QPushButton("&Cancelar");
+  cancelar->setObjectName("BtnCancelar");
+  botones->addWidget(aceptar_);
+  botones->addWidget(cancelar);
+  raiz->addLayout(botones);
+  connect(tipo, &QButtonGroup::idClicked, this, [this](int id) {
+    for (QRadioButton* o : ordenes_) o->setEnabled(id == 1);
+    aceptar_->setEnabled(true);
+  });
+  connect(aceptar_, &QPushButton::clicked, this, [this] {
+    Leer();
+    int t = 0;
+    while (t < 3 && (tipos_[t] == nullptr || !tipos_[t]->isChecked())) ++t;
+    if (t == 3) return;
+    TOrdenListaEpi orden = TOrdenListaEpi::Ninguno;
+    for (int o = 0; o < 4; ++o) {
+      if (ordenes_[o]->isChecked()) orden = static_cast<TOrdenListaEpi>(o);
+    }
+    Imprimir(static_cast<TTipoListadoEpi>(t), orden, c_);
+  });
+  connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormFiltroListaDatosEpi::FormShow() {
+  LlenarComboLista(ctx_, personal_,
+                   historico_ ? "Select Cod_Conductor as Codigo, Conductor Into Memory DbCondu from HistoConductores "
+                                "Order By Conductor"
+                              : "Select Codigo, Conductor Into Memory DbCondu from Conductores Order By Conductor",
+                   "CONDUCTOR");
+  LlenarComboLista(ctx_, equipo_, "Select Codigo, Equipo Into Memory DbEqui from EquiposEpi Order By Equipo", "EQUIPO");
+  LlenarComboLista(ctx_, articulo_, "Select Codigo, Articulo Into Memory DbArti from StockRep Order By Articulo",
+                   "ARTICULO");
+  for (QRadioButton* o : ordenes_) o->setEnabled(false);
+  aceptar_->setEnabled(false);
+}
+
+void TFormFiltroListaDatosEpi::Leer() {
+  c_.persona = personal_->currentData().toInt();
+  c_.equipo = equipo_->currentData().toInt();
+  c_.articulo = historico_ ? 0 : articulo_->currentData().toInt();
+  c_.entrega_desde = common::FechaDeEdit(fechas_[0]);
+  c_.entrega_hasta = common::FechaDeEdit(fechas_[1]);
+  c_.caduca_desde = common::FechaDeEdit(fechas_[2]);
+  c_.caduca_hasta = common::FechaDeEdit(fechas_[3]);
+}
+
+bool TFormFiltroListaDatosEpi::Imprimir(TTipoListadoEpi tipo, TOrdenListaEpi orden, const TCriteriosListaEpi& c) {
+  using common::TipoMensaje;
+  if (tipo == TTipoListadoEpi::Acta) {
+    if (c.persona <= 0) {
+      common::MostrarMensaje("Atención", "Debe seleccionar un Personal", TipoMensaje::Atencion);
+      return false;
+    }
+    const bool hay = LlenarActaEpi(ctx_, c) > 0;
+    if (!hay) {
+      common::MostrarMensaje("Atención", "No hay datos para confeccionar el acta de entrega", TipoMensaje::Atencion);
+    } else {
+      ImprimirActaEntregaEpi(ctx_);
+    }
+    VaciarActaEntregaEpi(ctx_);
+    return hay;
+  }
+  if (tipo == TTipoListadoEpi::Seleccionado) orden = TOrdenListaEpi::Personal;
+  if (orden == TOrdenListaEpi::Ninguno) orden = OrdenPorDefectoEpi(c);
+  if (orden == TOrdenListaEpi::Ninguno && historico_) return false;
+  if (LlenarListaDatosEpi(ctx_, ini_, tipo, actual_, c, historico_) == 0) {
+    common::MostrarMensaje("Atención", "No hay datos para listar", TipoMensaje::Atencion);
+    return false;
+  }
+  if (orden == TOrdenListaEpi::Ninguno) return false;
+  common::MostrarVistaPreviaPreparada(InformeListaDatosEpi(ctx_, orden), QStringLiteral("Informe Asignación Equipos EPI"));
+  return true;
+}
+
+}  // namespace ppe

@@ -1,0 +1,397 @@
+#include "app/tyres/forms/form_histo_ruedas.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/calc/historico.h"
+#include "app/kit/forms/barra.h"
+#include "app/lists/forms/controles_ventana.h"
+#include "app/tyres/forms/form_dialogos_ruedas.h"
+#include "app/tyres/historico_ruedas.h"
+#include "app/tyres/informes_ruedas.h"
+#include "common/barra_progreso.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+#include "common/util_sistema.h"
+#include "common/vista_previa_preparada.h"
+
+namespace ruedas {
+
+namespace {
+
+const char* const kColumnasRegistros[] = {"FECHA", "CANTIDAD", "KILOMETROS", "KM_RUEDA",
+                                          "HORAS", "HORAS_RUEDA", "FACTURA", "S_TALLER"};
+
+QTableWidget* RejillaHisto(QWidget* padre, const char* nombre, const QStringList& titulos) {
+  auto* g = new QTableWidget(padre);
+  g->setObjectName(QLatin1String(nombre));
+  app::lists::PrepararRejillaLineas(*g, titulos);
+  return g;
+}
+
+void Llenar(QTableWidget& g, const std::vector<QStringList>& filas) {
+  const QSignalBlocker bloqueo(&g);
+  g.setRowCount(static_cast<int>(filas.size()));
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const QStringList& f = filas[static_cast<std::size_t>(i)];
+    for (int c = 0; c < f.size() && c < g.columnCount(); ++c) g.setItem(i, c, new QTableWidgetItem(f[c]));
+  }
+}
+
+QLabel* Etiqueta(const char* nombre) {
+  auto* l = new QLabel;
+  l->setObjectName(QLatin1String(nombre));
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return l;
+}
+
+}  // namespace
+
+TFormRetornaHistoRuedas::TFormRetornaHistoRuedas(const calc::CalcContext& ctx, int vehiculoHistorico, QWidget* owner)
+    : kit::TFormCriteriosHisto(ctx, QStringLiteral("FormRetornaHistoRuedas"),
+                               std::make_unique<kit::TCriteriosDialogoHisto>(ctx), QStringLiteral("RgVehiSele"),
+                               {QStringLiteral("Vehículo seleccionado"), QStringLiteral("Todos los Vehículos")}, 2,
+                               owner),
+      vehiculo_(vehiculoHistorico) {
+  connect(BtnAceptar, &QPushButton::clicked, this, [this] {
+    const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
+    TPasosHisto pasos;
+    try {
+      const TResultadoHisto r = kit::ConProgreso(
+          pasos.Avanzar, [&] { return RetornarRuedasHistorico(ctx_, vehiculo_, reglas_->Criterios(), pasos); });
+      devueltos_ += r.Registros;
+    } catch (...) {
+      common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al restaurar los datos del Histórico."));
+    }
+  });
+}
+
+void TFormRetornaHistoRuedas::FormShow() {
+  kit::TFormCriteriosHisto::FormShow();
+  ctx_.estado->DialogoAceptado = false;
+}
+
+TFormHistoRuedas::TFormHistoRuedas(const calc::CalcContext& ctx, QString rutaIni, QWidget* owner, TMostrar mostrar)
+    : common::tFormBase(owner), ctx_(ctx), ini_(rutaIni), mostrar_(std::move(mostrar)) {
+  setObjectName(QStringLiteral("FormHistoRuedas"));
+  setWindowTitle(QStringLiteral("Histórico de Neumáticos"));
+  if (!mostrar_) {
+    mostrar_ = [](const platform::report::PreparedReport& p) {
+      common::MostrarVistaPreviaPreparada(p, QStringLiteral("Histórico de Neumáticos"));
+    };
+  }
+  pagina_ = std::make_unique<TPaginaHistoRuedas>(ctx_, estado_, std::move(rutaIni));
+  auto* raiz = new QVBoxLayout(this);
+  auto* arriba = new QSplitter(Qt::Horizontal, this);
+  arriba->setObjectName(QStringLiteral("Splitter3"));
+
+  auto* izquierda = new QWidget(arriba);
+  izquierda->setObjectName(QStringLiteral("PnlMatri"));
+  auto* capa_izq = new QVBoxLayout(izquierda);
+  capa_izq->setContentsMargins(0, 0, 0, 0);
+  kit::CrearBarra<TFormHistoRuedas>(this, capa_izq, "PnlNumRegMatri",
+                                    {{"AccionEliminarMatri", "Eliminar", &TFormHistoRuedas::EliminarMatri}});
+  vehiculos_ = RejillaHisto(izquierda, "GridHistoMatri",
+                            {QStringLiteral("Matrícula"), QStringLiteral("Código"), QStringLiteral("Tipo Vehículo"),
+                             QStringLiteral("Empresa")});
+  capa_izq->addWidget(vehiculos_, 1);
+
+  auto* derecha = new QWidget(arriba);
+  derecha->setObjectName(QStringLiteral("Panel2"));
+  auto* capa_der = new QVBoxLayout(derecha);
+  capa_der->setContentsMargins(0, 0, 0, 0);
+  kit::CrearBarra<TFormHistoRuedas>(
+      this, capa_der, "PnlNumReg",
+      {{"AccionEliminarHistoNeu", "Eliminar", &TFormHistoRuedas::MenuEliminar},
+       {"AccionImprimeHistoRuedas", "Imprimir", &TFormHistoRuedas::MenuImprimir},
+       {"AccionFiltro", "Filtro", &TFormHistoRuedas::Filtrar},
+       {"AccionEliminarFiltro", "Eliminar Filtro", &TFormHistoRuedas::EliminarFiltro},
+       {"AccionDocEscaneadoA", "Ver documento anexo 1", &TFormHistoRuedas::VerAnverso},
+       {"AccionDocEscaneadoR", "Ver documento anexo 2", &TFormHistoRuedas::VerReverso},
+       {"AccionVolverABdOriginal", "Retornar Datos a Bd original", &TFormHistoRuedas::Restaurar},
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoRuedas::PasaDatosExcel}});
+  registros_ = RejillaHisto(derecha, "GridHistoRuedas",
+                            {QStringLiteral("Fecha"), QStringLiteral("Cantidad"), QStringLiteral("Kilómetros"),
+                             QStringLiteral("Km. Uso"), QStringLiteral("Horas"), QStringLiteral("Horas Uso"),
+                             QStringLiteral("Factura"), QStringLiteral("Taller")});
+  capa_der->addWidget(registros_, 1);
+  arriba->setStretchFactor(1, 2);
+
+  auto* partido = new QSplitter(Qt::Vertical, this);
+  partido->setObjectName(QStringLiteral("Splitter"));
+  partido->addWidget(arriba);
+  auto* notas = new QTabWidget(partido);
+  notas->setObjectName(QStringLiteral("PcNotas"));
+  auto* localizacion = new QWidget;
+  auto* rejilla = new QGridLayout(localizacion);
+  for (int k = 1; k <= kPosiciones; ++k) {
+    auto* c = new QCheckBox;
+    c->setObjectName(QStringLiteral("CheckBox%1").arg(k));
+    c->setAttribute(Qt::WA_TransparentForMouseEvents);
+    c->setFocusPolicy(Qt::NoFocus);
+    auto* e = new QLineEdit;
+    e->setObjectName(QStringLiteral("DbeEstado%1").arg(k));
+    e->setReadOnly(true);
+    e->setMaximumWidth(28);
+    const int fila = (k - 1) % 6, columna = ((k - 1) / 6) * 2;
+    rejilla->addWidget(c, fila, columna);
+    rejilla->addWidget(e, fila, columna + 1);
+    posiciones_[static_cast<std::size_t>(k - 1)] = c;
+    estados_[static_cast<std::size_t>(k - 1)] = e;
+  }
+  rejilla->addWidget(new QLabel(QStringLiteral("S = Sustituida")), 6, 0, 1, 8);
+  notas->addTab(localizacion, QStringLiteral("Localización"));
+  mano_obra_ = RejillaHisto(notas, "GridHistoMobNeu",
+                            {"Fecha", "Operario", "Horas Trabajo", "Precio Hora", "Importe", "% Descto.", "Descuento",
+                             "Base Imponible", "% Aplicado", "Impuestos", "Total"});
+  notas->addTab(mano_obra_, QStringLiteral("Horas Trabajo"));
+  materiales_ = RejillaHisto(notas, "GridHistoMatNeu",
+                             {QStringLiteral("Fecha"), QStringLiteral("Artículo"), QStringLiteral("Medida"),
+                              QStringLiteral("Cantidad"), QStringLiteral("Precio"), QStringLiteral("Importe"),
+                              QStringLiteral("% Descto."), QStringLiteral("Descuento"), QStringLiteral("Base Imponible"),
+                              QStringLiteral("% Impuesto"), QStringLiteral("Impuestos"), QStringLiteral("Total"),
+                              QStringLiteral("Proveedor")});
+  notas->addTab(materiales_, QStringLiteral("Materiales"));
+  auto* importes = new QWidget;
+  auto* cifras = new QGridLayout(importes);
+  const std::pair<const char*, const char*> mat[] = {{"Importe:", "LblImporteMat"}, {"Dscto:", "LblDesctoMat"},
+                                                     {"B. Imponible:", "LblBImpoMat"}, {"Impuestos:", "LblImpuMat"},
+                                                     {"Total:", "LblTotMat"}};
+  const std::pair<const char*, const char*> mob[] = {{"Horas:", "LblHorasMob"},       {"Importe:", "LblImporteMob"},
+                                                     {"Dscto:", "LblDesctoMob"},      {"B. Imponible:", "LblBImpoMob"},
+                                                     {"Impuestos:", "LblImpuMob"},    {"Total:", "LblTotalMob"}};
+  cifras->addWidget(new QLabel(QStringLiteral(" Materiales ")), 0, 0);
+  cifras->addWidget(new QLabel(QStringLiteral(" Mano de Obra ")), 0, 2);
+  for (int i = 0; i < 5; ++i) {
+    cifras->addWidget(new QLabel(QString::fromUtf8(mat[i].first)), i + 1, 0);
+    cifras->addWidget(Etiqueta(mat[i].second), i + 1, 1);
+  }
+  for (int i = 0; i < 6; ++i) {
+    cifras->addWidget(new QLabel(QString::fromUtf8(mob[i].first)), i + 1, 2);
+    cifras->addWidget(Etiqueta(mob[i].second), i + 1, 3);
+  }
+  cifras->addWidget(new QLabel(QStringLiteral(" Importe")), 0, 4);
+  cifras->addWidget(Etiqueta("LblImporte"), 1, 4);
+  cifras->setColumnStretch(5, 1);
+  notas->addTab(importes, QStringLiteral("Importes"));
+  auto* memo = new QLabel;
+  memo->setObjectName(QStringLiteral("DbmNotas"));
+  memo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  memo->setWordWrap(true);
+  memo->setMargin(6);
+  notas->addTab(memo, QStringLiteral("Notas"));
+  partido->setStretchFactor(0, 3);
+  partido->setStretchFactor(1, 2);
+  raiz->addWidget(partido, 1);
+
+  auto* pie = new QHBoxLayout;
+  auto* info = new QLabel;
+  info->setObjectName(QStringLiteral("PnlInfo"));
+  pie->addWidget(info, 1);
+  pie->addWidget(new QLabel, 0);
+  auto* total = new QLabel;
+  total->setObjectName(QStringLiteral("LblTotal"));
+  pie->addWidget(total);
+  raiz->addLayout(pie);
+
+  connect(vehiculos_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const auto& v = pagina_->Vehiculos();
+    if (fila < 0 || fila >= static_cast<int>(v.size())) return;
+    pagina_->ElegirVehiculo(v[static_cast<std::size_t>(fila)].CodMatri);
+    PintarRegistros();
+  });
+  connect(registros_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const auto& r = pagina_->Registros();
+    if (fila < 0 || fila >= static_cast<int>(r.size())) return;
+    pagina_->ElegirRegistro(r[static_cast<std::size_t>(fila)].Codigo);
+    PintarDetalle();
+  });
+  connect(registros_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    if (columna >= 0 && columna < 8) pagina_->ClicTitulo(QString::fromLatin1(kColumnasRegistros[columna]));
+    PintarRegistros();
+  });
+  kit::EnlazarEstado(*this, estado_);
+  resize(1000, 640);
+}
+
+TFormHistoRuedas::~TFormHistoRuedas() { estado_.AlCambiar = nullptr; }
+
+void TFormHistoRuedas::FormShow() {
+  pagina_->Mostrar();
+  const auto rotulos = RotulosPosiciones(ctx_);
+  for (int k = 1; k <= kPosiciones; ++k) {
+    if (!rotulos[static_cast<std::size_t>(k - 1)].isEmpty()) Posicion(k)->setText(rotulos[static_cast<std::size_t>(k - 1)]);
+  }
+  PintarVehiculos();
+}
+
+void TFormHistoRuedas::hideEvent(QHideEvent* evento) {
+  pagina_->Cerrar();
+  common::tFormBase::hideEvent(evento);
+}
+
+void TFormHistoRuedas::PintarVehiculos() {
+  std::vector<QStringList> filas;
+  int actual = -1;
+  for (const TVehiculoHistoRuedas& v : pagina_->Vehiculos()) {
+    if (v.CodMatri == pagina_->Vehiculo()) actual = static_cast<int>(filas.size());
+    filas.push_back({v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa});
+  }
+  Llenar(*vehiculos_, filas);
+  if (actual >= 0) {
+    const QSignalBlocker bloqueo(vehiculos_);
+    vehiculos_->setCurrentCell(actual, 0);
+  }
+  PintarRegistros();
+}
+
+void TFormHistoRuedas::PintarRegistros() {
+  std::vector<QStringList> filas;
+  int actual = -1;
+  for (const TRegistroHistoRueda& r : pagina_->Registros()) {
+    if (r.Codigo == pagina_->Actual()) actual = static_cast<int>(filas.size());
+    filas.push_back({common::TextoFecha(r.Fecha), QString::number(r.Cantidad), common::FormatearNumero(r.Kilometros, 0),
+                     common::FormatearNumero(r.KmRueda, 0), common::FormatearImporte(r.Horas),
+                     common::FormatearImporte(r.HorasRueda), r.Factura, r.STaller});
+  }
+  Llenar(*registros_, filas);
+  if (actual >= 0) {
+    const QSignalBlocker bloqueo(registros_);
+    registros_->setCurrentCell(actual, 0);
+  }
+  registros_->setToolTip(estado_.HintRejilla("GridHistoRuedas"));
+  PintarDetalle();
+}
+
+void TFormHistoRuedas::PintarDetalle() {
+  const TRegistroHistoRueda* r = pagina_->RegistroActual();
+  for (int k = 1; k <= kPosiciones; ++k) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    posiciones_[i]->setChecked(r != nullptr && r->Montadas[i]);
+    estados_[i]->setText(r != nullptr ? r->Estados[i] : QString());
+  }
+  Llenar(*mano_obra_, pagina_->Lineas().ManoObra);
+  Llenar(*materiales_, pagina_->Lineas().Materiales);
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormHistoRuedas::MenuEliminar() {
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Registro Seleccionado"), this, &TFormHistoRuedas::EliminarUno);
+  menu.addAction(QStringLiteral("Registros de Matrícula Seleccionada"), this, &TFormHistoRuedas::EliminarMatriSele);
+  menu.addAction(QStringLiteral("Todos los Registros"), this, &TFormHistoRuedas::EliminarTodos);
+  menu.exec(QCursor::pos());
+}
+
+void TFormHistoRuedas::EliminarUno() {
+  pagina_->EliminarUno();
+  PintarRegistros();
+}
+
+void TFormHistoRuedas::EliminarMatriSele() {
+  pagina_->EliminarVehiculo();
+  PintarRegistros();
+}
+
+void TFormHistoRuedas::EliminarTodos() {
+  pagina_->EliminarTodos([this](TFiltroRuedas& criterios) {
+    TFormFiltroRuedas dialogo(ctx_, criterios, this);
+    if (dialogo.ShowModal() != QDialog::Accepted) return false;
+    criterios = dialogo.Filtro();
+    return true;
+  });
+  PintarRegistros();
+}
+
+void TFormHistoRuedas::MenuImprimir() {
+  QMenu menu(this);
+  menu.addAction(QStringLiteral("Vehículo Seleccionado"), this, [this] { Imprimir(true); });
+  menu.addAction(QStringLiteral("Todos los Vehículos"), this, [this] { Imprimir(false); });
+  menu.exec(QCursor::pos());
+}
+
+void TFormHistoRuedas::Imprimir(bool soloUno) {
+  TCriteriosInformeHistoRuedas c;
+  c.SoloUno = soloUno;
+  c.Taller = pagina_->Filtro().Taller;
+  c.Desde = pagina_->Filtro().Desde;
+  c.Hasta = pagina_->Filtro().Hasta;
+  c.Empresa = pagina_->Empresa();
+  try {
+    if (const auto informe = GenerarInformeHistoRuedas(ctx_, c, pagina_->Vehiculo())) mostrar_(informe->Paginas);
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al generar el informe."));
+  }
+}
+
+void TFormHistoRuedas::Filtrar() {
+  TFormFiltroRuedas dialogo(ctx_, pagina_->Filtro(), this);
+  if (dialogo.ShowModal() != QDialog::Accepted) return;
+  pagina_->AplicarFiltro(dialogo.Filtro());
+  PintarRegistros();
+}
+
+void TFormHistoRuedas::EliminarFiltro() {
+  pagina_->QuitarFiltro();
+  PintarRegistros();
+}
+
+void TFormHistoRuedas::VerAnverso() {
+  const QString ruta = pagina_->DocumentoEscaneado(true);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormHistoRuedas::VerReverso() {
+  const QString ruta = pagina_->DocumentoEscaneado(false);
+  if (!ruta.isEmpty()) common::AbrirDocumento(ruta);
+}
+
+void TFormHistoRuedas::Restaurar() {
+  int devueltos = 0;
+  {
+    TFormRetornaHistoRuedas dialogo(ctx_, pagina_->Vehiculo(), this);
+    dialogo.ShowModal();
+    devueltos = dialogo.Devueltos();
+  }
+  if (devueltos > 0) devueltos_ = true;
+  pagina_->Refrescar();
+  PintarVehiculos();
+}
+
+void TFormHistoRuedas::PasaDatosExcel() {
+  TFormFiltroExcelHistoRuedasVehi dialogo(ctx_, pagina_->Vehiculo(), ini_, this);
+  dialogo.ShowModal();
+  registros_->setFocus();
+}
+
+void TFormHistoRuedas::EliminarMatri() {
+  const auto preguntar = [](const QString& texto) {
+    return common::MostrarPregunta(QStringLiteral("Atención"), texto, true, common::BotonesPregunta::SiNo,
+                                   common::TipoMensaje::Confirmacion);
+  };
+  const auto avisar = [](const QString& titulo, const QString& texto) {
+    common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
+  };
+  try {
+    if (calc::BorrarMatriculaHisto(ctx_, pagina_->Vehiculo(), preguntar, avisar) == calc::TResultadoBorrado::Borrado) {
+      pagina_->Refrescar();
+      PintarVehiculos();
+    }
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+  }
+}
+
+}  // namespace ruedas

@@ -1,0 +1,346 @@
+#include "app/tyres/historico_ruedas_pagina.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "app/kit/documento_lineas.h"
+#include "app/lists/conexion.h"
+#include "app/lists/descripcion_filtro.h"
+#include "app/lists/filtros_listas.h"
+#include "app/lists/linea_vehiculo.h"
+#include "app/lists/totales_lineas.h"
+#include "app/maintenance/filtro_informe_mantto.h"
+#include "app/tyres/historico_ruedas.h"
+#include "common/barra_progreso.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+
+namespace ruedas {
+
+using calc::Entero;
+using calc::Numero;
+using calc::TBase;
+using calc::TConsulta;
+using calc::Texto;
+
+namespace {
+
+const QString kSeccionHistoNeu = QStringLiteral("HistoRuedas");
+
+constexpr kit::TOrdenColumna kOrdenesHistoRuedas[] = {{"FECHA", "Orden_Fecha", "Fecha"},
+                                                      {"FECHA_SUSTI", "Orden_Fecha_Susti", "Fecha_Susti"},
+                                                      {"KM_SUSTI", "Orden_KmSusti", "Km_Susti"},
+                                                      {"HORAS_SUSTI", "Orden_HorasSusti", "Horas_Susti"},
+                                                      {"S_TALLER", "Orden_Taller", "S_Taller"},
+                                                      {"FACTURA", "Orden_Factura", "Factura"}};
+
+QString ImporteHistoNeu(const engine::TField& campo) { return common::FormatearImporte(Numero(campo)); }
+QString DiaHistoNeu(const engine::TField& campo) { return common::TextoFecha(calc::Fecha(campo)); }
+
+// The rate of the line's code in its catalogue; blank without a code.
+QString TasaHistoNeu(const calc::CalcContext& ctx, const engine::TDataSet& linea, const char* codigo, const char* tabla,
+             const char* campo) {
+  const int valor = Entero(linea.FieldByName(codigo));
+  return valor > 0 ? common::FormatearImporte(kit::TasaCatalogo(ctx, tabla, campo, valor)) : QString();
+}
+
+bool PreguntarHistoNeu(const QString& titulo, const QString& texto) {
+  return common::MostrarPregunta(titulo, texto, true, common::BotonesPregunta::SiNo,
+                                 common::TipoMensaje::Confirmacion);
+}
+
+void VaciaHistoNeu(const QString& titulo, const QString& texto) {
+  common::MostrarMensaje(titulo, texto, common::TipoMensaje::Error);
+}
+
+// Runs a deletion; an engine error is shown and logged (what was deleted
+// before it stays deleted: one job with its lines at a time).
+template <class F>
+int BorrarHistoNeu(F&& borrar) {
+  try {
+    return borrar();
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+    return 0;
+  }
+}
+
+}  // namespace
+
+TPaginaHistoRuedas::TPaginaHistoRuedas(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
+    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)), orden_(kSeccionHistoNeu, "Indice", kOrdenesHistoRuedas) {
+  estado_.DeclararAcciones({"AccionEliminarHistoNeu", "AccionImprimeHistoRuedas", "AccionFiltro",
+                            "AccionEliminarFiltro", "AccionDocEscaneadoA", "AccionDocEscaneadoR",
+                            "AccionVolverABdOriginal", "AccionPasaDatosExcel", "AccionEliminarMatri"});
+}
+
+TPaginaHistoRuedas::~TPaginaHistoRuedas() { Cerrar(); }
+
+void TPaginaHistoRuedas::Cerrar() {
+  if (!abierta_) return;
+  ctx_.estado->PantallaActual = pantalla_anterior_;
+  abierta_ = false;
+}
+
+void TPaginaHistoRuedas::Escribir(const QString& clave, const QString& valor) const {
+  platform::TIniFile ini(ini_);
+  ini.WriteString(kSeccionHistoNeu, clave, valor);
+}
+
+void TPaginaHistoRuedas::Mostrar() {
+  {
+    const platform::TIniFile ini(ini_);
+    empresa_ = ini.ReadInteger(kSeccionHistoNeu, "Empresa", 0);
+    filtro_.Taller = ini.ReadInteger(kSeccionHistoNeu, "Taller", 0);
+    filtro_.Desde = common::LeerTextoFecha(ini.ReadString(kSeccionHistoNeu, "FechaDel", QString())).value_or(QDate());
+    filtro_.Hasta = common::LeerTextoFecha(ini.ReadString(kSeccionHistoNeu, "FechaAl", QString())).value_or(QDate());
+  }
+  orden_.Leer(ini_);
+  if (!abierta_) {
+    pantalla_anterior_ = ctx_.estado->PantallaActual;
+    abierta_ = true;
+  }
+  ctx_.estado->PantallaActual = kPaginaHistoRuedas;
+  filtro_vehiculos_ = kit::LeerFiltroHistoVehiculos(ini_);
+  LeerVehiculos();
+  ElegirVehiculo(vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri);
+}
+
+void TPaginaHistoRuedas::Refrescar() {
+  const int antes = vehiculo_;
+  LeerVehiculos();
+  const bool sigue = std::any_of(vehiculos_.begin(), vehiculos_.end(),
+                                 [antes](const TVehiculoHistoRuedas& v) { return v.CodMatri == antes; });
+  ElegirVehiculo(sigue ? antes : (vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri));
+}
+
+void TPaginaHistoRuedas::LeerVehiculos() {
+  vehiculos_ = kit::VehiculosHistorico(ctx_, filtro_vehiculos_);
+  estado_.PonerTexto("PnlNumRegMatri", QString::number(vehiculos_.size()));
+}
+
+std::string TPaginaHistoRuedas::Condicion(int codMatri, const TFiltroRuedas& f) const {
+  // A vehicle code of 0 would select every vehicle's jobs.
+  if (codMatri <= 0) return " Where Matricula = 0";
+  return mantto::CondicionMantenimientos(codMatri, f.Taller, f.Desde, f.Hasta).toStdString();
+}
+
+void TPaginaHistoRuedas::ElegirVehiculo(int codMatri) {
+  vehiculo_ = codMatri;
+  LeerRegistros();
+}
+
+void TPaginaHistoRuedas::LeerRegistros() {
+  registros_.clear();
+  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbHistoNeu from HistoRuedas", Condicion(vehiculo_, filtro_)});
+  if (orden_.Campo() != nullptr) {
+    orden_.Ordenar(q);
+  } else {
+    q.Linea("Order By Fecha, Codigo");
+  }
+  double total = 0;
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    TRegistroHistoRueda r;
+    r.Codigo = Entero(q.Campo("CODIGO"));
+    r.CodRueda = Entero(q.Campo("COD_RUEDA"));
+    r.Fecha = calc::Fecha(q.Campo("FECHA"));
+    r.Cantidad = Entero(q.Campo("CANTIDAD"));
+    r.Kilometros = Entero(q.Campo("KILOMETROS"));
+    r.KmRueda = Entero(q.Campo("KM_RUEDA"));
+    r.Horas = Numero(q.Campo("HORAS"));
+    r.HorasRueda = Numero(q.Campo("HORAS_RUEDA"));
+    r.Total = Numero(q.Campo("TOTAL"));
+    r.Factura = Texto(q.Campo("FACTURA"));
+    r.STaller = Texto(q.Campo("S_TALLER"));
+    r.Anverso = Texto(q.Campo("ANVERSO"));
+    r.Reverso = Texto(q.Campo("REVERSO"));
+    r.Observaciones = Texto(q.Campo("OBSERVACIONES"));
+    for (int k = 1; k <= kPosiciones; ++k) {
+      const auto i = static_cast<std::size_t>(k - 1);
+      r.Montadas[i] = q.Campo(CampoPosicion("RUEDA_", k)).AsBoolean();
+      r.Estados[i] = Texto(q.Campo(CampoPosicion("ESTADO_", k)));
+    }
+    total += r.Total;
+    registros_.push_back(r);
+  }
+  estado_.PonerTexto("PnlNumReg", QString::number(registros_.size()));
+  estado_.PonerTexto("LblTotal", QStringLiteral("Total Ruedas: ") + common::FormatearImporte(total));
+  QString linea = QStringLiteral(" ");
+  {
+    TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehiHisto from HistoMatriculas", "Where Cod_Matri = :c"});
+    v.Param("c").SetAsInteger(vehiculo_);
+    if (!v.Abrir().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
+  }
+  estado_.PonerTexto("PnlInfo", linea);
+  app::lists::TCriteriosDescripcion c;
+  c.Taller = filtro_.Taller;
+  c.Desde = filtro_.Desde;
+  c.Hasta = filtro_.Hasta;
+  estado_.PonerHintRejilla("GridHistoRuedas",
+                           app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
+                                                         app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), true,
+                                                         filtro_.Activo()));
+  ElegirRegistro(registros_.empty() ? 0 : registros_.front().Codigo);
+}
+
+const TRegistroHistoRueda* TPaginaHistoRuedas::RegistroActual() const {
+  for (const TRegistroHistoRueda& r : registros_) {
+    if (r.Codigo == actual_) return &r;
+  }
+  return nullptr;
+}
+
+void TPaginaHistoRuedas::ElegirRegistro(int codigo) {
+  actual_ = codigo;
+  lineas_ = {};
+  const TRegistroHistoRueda* r = RegistroActual();
+  const int rueda = r == nullptr ? 0 : r->CodRueda;
+  auto leer = [&](const char* tabla, const auto& fila) {
+    TConsulta q(ctx_, TBase::Principal,
+                {std::string("Select * Into Memory DbLineasHistoNeu from ") + tabla,
+                 "Where Cod_Neu = :r and Matricula = :v", "Order By Codigo"});
+    q.Param("r").SetAsInteger(rueda);
+    q.Param("v").SetAsInteger(vehiculo_);
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) fila(q.q());
+  };
+  if (r != nullptr) {
+    leer("HistoHorRepRuedas", [&](engine::TEngineQuery& l) {
+      lineas_.ManoObra.push_back(
+          {DiaHistoNeu(l.FieldByName("FECHA")), Texto(l.FieldByName("S_OPERARIO")), ImporteHistoNeu(l.FieldByName("HORAS_TRABAJO")),
+           ImporteHistoNeu(l.FieldByName("PRECIO_HORA")), ImporteHistoNeu(l.FieldByName("IMPORTE")),
+           TasaHistoNeu(ctx_, l, "TIPO_DESCUENTO", "Descuentos", "DESCUENTO"), ImporteHistoNeu(l.FieldByName("DESCUENTO")),
+           ImporteHistoNeu(l.FieldByName("BASE_IMPONIBLE")), TasaHistoNeu(ctx_, l, "TIPO_IMPUESTO", "Impuestos", "IMPUESTOS"),
+           ImporteHistoNeu(l.FieldByName("IMPUESTOS")), ImporteHistoNeu(l.FieldByName("TOTAL"))});
+      lineas_.NotasManoObra << Texto(l.FieldByName("NOTAS"));
+    });
+    leer("HistoRepuRuedas", [&](engine::TEngineQuery& l) {
+      lineas_.Materiales.push_back(
+          {DiaHistoNeu(l.FieldByName("FECHA")), Texto(l.FieldByName("ARTICULO")), Texto(l.FieldByName("S_MEDIDA_NEU")),
+           ImporteHistoNeu(l.FieldByName("CANTIDAD")), ImporteHistoNeu(l.FieldByName("PRECIO")), ImporteHistoNeu(l.FieldByName("IMPORTE")),
+           TasaHistoNeu(ctx_, l, "TIPO_DESCUENTO", "Descuentos", "DESCUENTO"), ImporteHistoNeu(l.FieldByName("DESCUENTO")),
+           ImporteHistoNeu(l.FieldByName("BASE_IMPONIBLE")), TasaHistoNeu(ctx_, l, "TIPO_IMPUESTO", "Impuestos", "IMPUESTOS"),
+           ImporteHistoNeu(l.FieldByName("IMPUESTOS")), ImporteHistoNeu(l.FieldByName("TOTAL")), Texto(l.FieldByName("S_PROVEEDOR"))});
+      lineas_.NotasMateriales << Texto(l.FieldByName("OBSERVACIONES"));
+    });
+  }
+  app::lists::TTotalesLineas(app::lists::TConexion{ctx_.sesion, ctx_.base})
+      .TotalesTrabajoRueda(&estado_, true, rueda, vehiculo_, {}, {});
+  estado_.PonerTexto("LblImporte", r == nullptr ? QString() : common::FormatearImporte(r->Total));
+  estado_.PonerTexto("DbmNotas", r == nullptr ? QString() : r->Observaciones);
+  ActivarAcciones();
+}
+
+void TPaginaHistoRuedas::ActivarAcciones() {
+  const TRegistroHistoRueda* r = RegistroActual();
+  const bool hay = !registros_.empty();
+  estado_.HabilitarAccion("AccionEliminarHistoNeu", hay);
+  estado_.HabilitarAccion("AccionImprimeHistoRuedas", !vehiculos_.empty());
+  estado_.HabilitarAccion("AccionFiltro", true);
+  estado_.HabilitarAccion("AccionEliminarFiltro", filtro_.Activo());
+  estado_.HabilitarAccion("AccionDocEscaneadoA", r != nullptr && !r->Anverso.trimmed().isEmpty());
+  estado_.HabilitarAccion("AccionDocEscaneadoR", r != nullptr && !r->Reverso.trimmed().isEmpty());
+  estado_.HabilitarAccion("AccionVolverABdOriginal", !vehiculos_.empty());
+  estado_.HabilitarAccion("AccionPasaDatosExcel", !vehiculos_.empty());
+  estado_.HabilitarAccion("AccionEliminarMatri", vehiculo_ > 0);
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TPaginaHistoRuedas::ClicTitulo(const QString& columna) {
+  orden_.Elegir(columna, ini_);
+  LeerRegistros();
+}
+
+void TPaginaHistoRuedas::AplicarFiltro(const TFiltroRuedas& filtro) {
+  filtro_ = filtro;
+  Escribir("Taller", QString::number(filtro_.Taller));
+  Escribir("FechaDel", common::TextoFecha(filtro_.Desde));
+  Escribir("FechaAl", common::TextoFecha(filtro_.Hasta));
+  LeerRegistros();
+}
+
+void TPaginaHistoRuedas::QuitarFiltro() {
+  empresa_ = 0;
+  Escribir("Empresa", "0");
+  AplicarFiltro({});
+}
+
+int TPaginaHistoRuedas::EliminarUno() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return 0;
+  const TRegistroHistoRueda* r = RegistroActual();
+  if (r == nullptr) {
+    VaciaHistoNeu(QStringLiteral("Error al eliminar Neumático del Histórico."),
+          QStringLiteral("La base de datos de Histórico de Neumáticos está vacía."));
+    return 0;
+  }
+  if (!PreguntarHistoNeu(QStringLiteral("Eliminar Registro"), QStringLiteral("¿Desea ELIMINAR el registro actual?"))) return 0;
+  const int codigo = r->Codigo;
+  const int borrados = BorrarHistoNeu([&] { return BorrarHistoRuedas(ctx_, " Where Codigo = " + std::to_string(codigo)); });
+  LeerRegistros();
+  return borrados;
+}
+
+int TPaginaHistoRuedas::EliminarVehiculo() {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return 0;
+  if (registros_.empty() || vehiculo_ <= 0) {
+    VaciaHistoNeu(QStringLiteral("Error al eliminar Neumático del Histórico."),
+          QStringLiteral("La base de datos de Histórico de Neumáticos está vacía."));
+    return 0;
+  }
+  if (!PreguntarHistoNeu(QStringLiteral("Atención"),
+                 QStringLiteral("Desea eliminar todos los registros asociados a la Matrícula seleccionada?"))) {
+    return 0;
+  }
+  const common::TModoProgreso modo(common::ModoProgreso::Borrando);
+  const int borrados = BorrarHistoNeu([&] { return BorrarHistoRuedas(ctx_, Condicion(vehiculo_, filtro_)); });
+  LeerRegistros();
+  return borrados;
+}
+
+int TPaginaHistoRuedas::EliminarTodos(const std::function<bool(TFiltroRuedas&)>& filtrar) {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return 0;
+  {
+    TConsulta hay(ctx_, TBase::Principal, {"Select Codigo Into Memory DbHisto From HistoRuedas"});
+    if (hay.Abrir().IsEmpty()) {
+      VaciaHistoNeu(QStringLiteral("Error al eliminar Histórico de Ruedas."),
+            QStringLiteral("La base de datos de Histórico de Ruedas está vacía."));
+      return 0;
+    }
+  }
+  if (!PreguntarHistoNeu(QStringLiteral("Atención"), QStringLiteral("Desea eliminar todos los registros?"))) return 0;
+  TFiltroRuedas criterios = filtro_;
+  if (!filtrar || !filtrar(criterios)) return 0;
+  AplicarFiltro(criterios);
+  const common::TModoProgreso modo(common::ModoProgreso::Borrando);
+  const int borrados = BorrarHistoNeu([&] {
+    std::vector<int> codigos;
+    {
+      TConsulta q(ctx_, TBase::Principal, {"Select Cod_Matri Into Memory DbHistoMatri From HistoMatriculas"});
+      if (empresa_ > 0) {
+        q.Linea("Where Empresa = :e");
+        q.Param("e").SetAsInteger(empresa_);
+      }
+      for (q.Abrir(); !q.q().Eof(); q.q().Next()) codigos.push_back(Entero(q.Campo("COD_MATRI")));
+    }
+    int n = 0;
+    for (int v : codigos) {
+      if (v > 0) n += BorrarHistoRuedas(ctx_, Condicion(v, criterios));
+    }
+    return n;
+  });
+  LeerRegistros();
+  return borrados;
+}
+
+QString TPaginaHistoRuedas::DocumentoEscaneado(bool anverso) const {
+  if (const TRegistroHistoRueda* r = RegistroActual()) {
+    const QString ruta = (anverso ? r->Anverso : r->Reverso).trimmed();
+    if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) return ruta;
+  }
+  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
+                         common::TipoMensaje::Atencion);
+  return {};
+}
+
+}  // namespace ruedas

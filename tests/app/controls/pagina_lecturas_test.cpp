@@ -1,0 +1,90 @@
+// The readings page's ranges (kept per page in Config.ini) and its move to
+// history: rights, nothing shown, the kilometre range dialog that a cancel
+// stops, the question, and the hours moved only for vehicles with hours.
+#include <gtest/gtest.h>
+
+#include "app/controls/pagina_lecturas.h"
+#include "platform/ini_file.h"
+#include "tests/app/controls/controles_fixture.h"
+
+namespace controles::testing {
+namespace {
+
+class PaginaLecturasTest : public ControlesTest {
+ protected:
+  QString Ini() const { return QString::fromStdString(carpeta_ + "/Config.ini"); }
+  int LecturaKm(int vehiculo, const QDate& fecha, int anterior, int actual) {
+    return Insertar("Kilometros", {{"MATRICULA", vehiculo}, {"FECHA", calc::DiaMotor(fecha)}, {"KM_ANTERIOR", anterior},
+                                   {"KM_ACTUAL", actual}, {"RECORRIDO", actual - anterior}});
+  }
+  int LecturaHoras(int vehiculo, const QDate& fecha, double anterior, double actual) {
+    return Insertar("HorasTrab", {{"MATRICULA", vehiculo}, {"FECHA", calc::DiaMotor(fecha)}, {"HORAS_ANT", anterior},
+                                  {"HORAS_ACT", actual}, {"HORAS_TRABAJO", actual - anterior}});
+  }
+};
+
+TEST_F(PaginaLecturasTest, RangesFilterEachPageAndAreKept) {
+  LecturaKm(a_, QDate(2025, 1, 1), 1000, 1100);
+  LecturaKm(a_, QDate(2025, 3, 1), 1100, 1300);
+  LecturaHoras(a_, QDate(2025, 1, 1), 10, 20);
+  TPaginaLecturas pagina(ctx(), Ini());
+  pagina.Mostrar(a_);
+  ASSERT_EQ(pagina.Km().size(), 2u);
+  pagina.Filtrar(false, {QDate(2025, 2, 1), {}});
+  ASSERT_EQ(pagina.Km().size(), 1u);
+  EXPECT_EQ(pagina.Km().front().Actual, 1300);
+  EXPECT_EQ(pagina.Horas().size(), 1u);  // the hour page keeps its own (empty) range
+  TPaginaLecturas otra(ctx(), Ini());
+  otra.Mostrar(a_);
+  EXPECT_EQ(otra.Km().size(), 1u);
+  EXPECT_EQ(platform::TIniFile(Ini()).ReadString("KilometrosVehi", "FechaDel", ""), "01/02/2025");
+  otra.QuitarFiltro(false);
+  EXPECT_EQ(otra.Km().size(), 2u);
+  EXPECT_EQ(platform::TIniFile(Ini()).ReadString("KilometrosVehi", "FechaDel", "x"), "");
+}
+
+TEST_F(PaginaLecturasTest, MoveToHistoryAsksForTheRangeAndTheAnswer) {
+  common::TRespuestasSimuladas respuestas;
+  LecturaKm(a_, QDate(2025, 1, 1), 1000, 1100);
+  LecturaKm(a_, QDate(2025, 3, 1), 1100, 1300);
+  LecturaKm(b_, QDate(2025, 1, 1), 5000, 5100);
+  TPaginaLecturas pagina(ctx(), Ini());
+  pagina.Mostrar(a_);
+  // A cancelled range dialog stops the kilometre move before the question.
+  EXPECT_EQ(pagina.PasarHistorico(false, false, [](TRangoLecturas&) { return false; }), 0);
+  EXPECT_EQ(Contar("HistoKilometros"), 0);
+  // No: nothing moves, the range is cleared again.
+  const auto hasta_enero = [](TRangoLecturas& r) {
+    r.Hasta = QDate(2025, 1, 31);
+    return true;
+  };
+  respuestas.EnCola({1});
+  EXPECT_EQ(pagina.PasarHistorico(false, false, hasta_enero), 0);
+  EXPECT_FALSE(pagina.Rango(false).Activo());
+  // Sí: the January reading of the selected vehicle only.
+  respuestas.EnCola({0});
+  EXPECT_EQ(pagina.PasarHistorico(false, false, hasta_enero), 1);
+  EXPECT_EQ(Contar("HistoKilometros"), 1);
+  EXPECT_EQ(Contar("Kilometros", "Where Matricula = " + std::to_string(b_)), 1);
+  EXPECT_EQ(pagina.Km().size(), 1u);
+  EXPECT_EQ(Contar("HistoMatriculas"), 1);
+
+  // Hours: nothing shown is said; a vehicle without hours moves none.
+  EXPECT_EQ(pagina.PasarHistorico(true, true, [](TRangoLecturas&) { return false; }), 0);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para pasar al Histórico");
+  LecturaHoras(a_, QDate(2025, 1, 1), 10, 20);
+  pagina.Mostrar(a_);
+  respuestas.EnCola({0});
+  EXPECT_EQ(pagina.PasarHistorico(true, true, [](TRangoLecturas&) { return false; }), 0);  // a_ has no TOTAL_HORAS
+  Cambiar("Matriculas", a_, {{"TOTAL_HORAS", 20.0}});
+  respuestas.EnCola({0});
+  EXPECT_EQ(pagina.PasarHistorico(true, true, [](TRangoLecturas&) { return false; }), 1);
+  EXPECT_EQ(Contar("HistoHorasTrab"), 1);
+
+  estado().Derechos = {false, false, true};
+  EXPECT_EQ(pagina.PasarHistorico(false, true, hasta_enero), 0);
+  EXPECT_EQ(Contar("HistoKilometros"), 1);
+}
+
+}  // namespace
+}  // namespace controles::testing

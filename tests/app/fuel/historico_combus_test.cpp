@@ -1,0 +1,185 @@
+// The fuel histories: a refuelling moved with its vehicle and fuels and its
+// line figures recomputed, a failure leaving it live, the return under a new
+// code with its issue row following; deliveries and issues moved by tank.
+#include "app/fuel/historico_combus.h"
+
+#include <gtest/gtest.h>
+
+#include "app/fuel/lista_combus_vehi.h"
+#include "app/fuel/repostaje.h"
+#include "common/mensajes.h"
+#include "tests/app/fuel/combus_fixture.h"
+
+namespace fuel::testing {
+namespace {
+
+class HistoricoCombusTest : public CombusTest {
+ protected:
+  void SetUp() override {
+    CombusTest::SetUp();
+    a_ = Deposito("A", 100, 1.25, 1500);
+    b_ = Deposito("B", 100, 1.30, 0);
+    v_ = Vehiculo("1234-BCD", 10000, {{1, true, a_}});
+  }
+  int a_ = 0, b_ = 0, v_ = 0;
+};
+
+TEST_F(HistoricoCombusTest, MoverYDevolverUnRepostaje) {
+  common::TRespuestasSimuladas respuestas;
+  TEdicionCombustible ed(ctx(), TModoEdicion::Anadir, v_, 0);
+  ed.Datos().fecha = QDate(2025, 2, 1);
+  ed.Datos().km_actual = 10400;
+  ed.SalirKmActual();
+  ed.Datos().cantidad = 40;
+  ed.SalirCantidad();
+  ASSERT_TRUE(ed.Aceptar());
+  const int r1 = ed.Codigo();
+  // The distance and consumption stored empty: the move recomputes them.
+  Cambiar("Combustible", r1, {{"RECORRIDO_1", 0}, {"CONSUMO_MEDIO_KM_1", 0.0}});
+  const int r2 = Insertar("Combustible", {{"MATRICULA", v_}, {"ORDEN_COMBUS1", 1}, {"FECHA1", Dia(2025, 4, 1)}});
+  TFiltroCombusVehi hasta;
+  hasta.Hasta = QDate(2025, 3, 31);
+
+  // A failure after the copy: the record stays live, nothing archived.
+  EXPECT_ANY_THROW(PasarCombusAHistorico(ctx(), v_, hasta, {}, [](int) { throw std::runtime_error("fallo"); }));
+  EXPECT_EQ(Contar("Combustible"), 2);
+  EXPECT_EQ(Contar("HistoCombustible"), 0);
+
+  EXPECT_EQ(PasarCombusAHistorico(ctx(), v_, hasta, {}), 1);
+  ASSERT_EQ(Contar("HistoCombustible", " Where Cod_Combus = " + std::to_string(r1)), 1);
+  EXPECT_EQ(Contar("HistoCombustible"), 1);
+  EXPECT_EQ(Textos("HistoCombustible", "RECORRIDO_1"), std::vector<std::string>{"400"});
+  calc::TConsulta h(ctx(), calc::TBase::Principal, {"Select * Into Memory BdH From HistoCombustible"});
+  h.Abrir();
+  EXPECT_NEAR(calc::Numero(h.Campo("CONSUMO_MEDIO_KM_1")), 10.0, 1e-9);
+  EXPECT_EQ(Contar("HistoMatriculas", " Where Cod_Matri = " + std::to_string(v_)), 1);
+  EXPECT_EQ(Contar("HistoCombusUsaVehi", " Where Matricula = " + std::to_string(v_)), 1);
+  EXPECT_EQ(Contar("Combustible"), 1);
+  EXPECT_EQ(Contar("Combustible", " Where Codigo = " + std::to_string(r2)), 1);
+  EXPECT_EQ(Contar("SaleCombus", " Where Cod_Combus_Vehi = " + std::to_string(r1)), 1);
+  EXPECT_DOUBLE_EQ(Num("DepoCombus", a_, "CANTIDAD"), 60);
+
+  // Returned: a new code, its issue row follows it.
+  EXPECT_EQ(DevolverCombusDeHistorico(ctx(), v_, {}), 1);
+  EXPECT_EQ(Contar("HistoCombustible"), 0);
+  ASSERT_EQ(Contar("Combustible"), 2);
+  calc::TConsulta n(ctx(), calc::TBase::Principal,
+                    {"Select Codigo Into Memory BdN From Combustible", "Where Codigo <> :r", "Order By Codigo"});
+  n.Param("r").SetAsInteger(r2);
+  n.Abrir();
+  const int nuevo = calc::Entero(n.Campo("CODIGO"));
+  EXPECT_NE(nuevo, r1);
+  EXPECT_EQ(Contar("SaleCombus"), 1);
+  EXPECT_EQ(Contar("SaleCombus", " Where Cod_Combus_Vehi = " + std::to_string(nuevo)), 1);
+  // Editing it to 30 l rewrites that row; the tank gets 10 l back.
+  TEdicionCombustible editar(ctx(), TModoEdicion::Editar, v_, 0, nuevo);
+  editar.Datos().cantidad = 30;
+  editar.SalirCantidad();
+  ASSERT_TRUE(editar.Aceptar());
+  EXPECT_EQ(Contar("SaleCombus"), 1);
+  EXPECT_EQ(Contar("SaleCombus", " Where Cod_Combus_Vehi = " + std::to_string(nuevo) + " and Cantidad = 30"), 1);
+  EXPECT_DOUBLE_EQ(Num("DepoCombus", a_, "CANTIDAD"), 70);
+}
+
+TEST_F(HistoricoCombusTest, EntradasYSalidasPorDeposito) {
+  const auto entrada = [&](int deposito, bool cantidad) {
+    return Insertar("EntraCombus", {{"COD_DEPOSITO", deposito},
+                                    {"DEPOSITO", deposito == a_ ? "A" : "B"},
+                                    {"CANTIDAD", 1000.0},
+                                    {"TOTAL", 1200.0},
+                                    {"PRECIO_FINAL", 1.2},
+                                    {"F_CANTIDAD", cantidad},
+                                    {"F_MONEDA", !cantidad},
+                                    {"FECHA", Dia(2026, 3, 1)}});
+  };
+  entrada(a_, true);
+  entrada(b_, true);
+  entrada(a_, false);
+  EXPECT_EQ(PasarEntradasCombusAHistorico(ctx(), a_, QDate(2026, 3, 16), true), 1);
+  EXPECT_EQ(Contar("HistoEntraCombus"), 1);
+  EXPECT_EQ(Contar("EntraCombus"), 2);
+  calc::TConsulta h(ctx(), calc::TBase::Principal, {"Select * Into Memory BdHE From HistoEntraCombus"});
+  h.Abrir();
+  EXPECT_NEAR(calc::Numero(h.Campo("PRECIO")), 1.2, 1e-9);
+  EXPECT_DOUBLE_EQ(Num("DepoCombus", a_, "CANTIDAD"), 100);
+
+  const int s1 = Salida(a_, "A", 40, 1.25);
+  Cambiar("SaleCombus", s1, {{"DESCUENTO", 2.0}, {"TOTAL", 48.0}});
+  Salida(a_, "A", 30, 1.30);
+  Salida(b_, "B", 20, 1.20);
+  EXPECT_EQ(PasarSalidasCombusAHistorico(ctx(), a_, QDate(2026, 3, 16)), 2);
+  EXPECT_EQ(Contar("HistoSaleCombus"), 2);
+  EXPECT_EQ(Contar("HistoSaleCombus", " Where Descuento = 2 and Total = 48"), 1);
+  EXPECT_EQ(Contar("SaleCombus"), 1);
+  EXPECT_DOUBLE_EQ(Num("DepoCombus", a_, "CANTIDAD"), 100);
+}
+
+TEST_F(HistoricoCombusTest, DialogoDePasoPaginaHistoricaYBorrado) {
+  estado().Derechos.fCrear = true;
+  const int otro = Vehiculo("2345-CDF", 0, {{1, false, 0}, {3, false, 0}});
+  const auto repostaje = [&](int v, int n, int dia, int deposito) {
+    const std::string s = std::to_string(n);
+    return Insertar("Combustible", {{"MATRICULA", v},
+                                    {"ORDEN_COMBUS" + s, n},
+                                    {"COMBUSTIBLE" + s, gasoleo_},
+                                    {"FECHA" + s, Dia(2025, 1, dia)},
+                                    {"CANTIDAD" + s, 10.0},
+                                    {"DEPOSITO" + s, deposito}});
+  };
+  repostaje(v_, 1, 1, a_);
+  repostaje(otro, 1, 2, 0);
+  const int tercera = repostaje(otro, 3, 3, a_);  // tank A on line 3 only
+  struct Caso {
+    const char* nombre;
+    int vehi_sele, combus_sele, vehiculo;
+    std::vector<int> respuestas;
+    int resultado;
+    size_t mensajes;
+  };
+  const Caso casos[] = {
+      {"todos sin elección de combustible", 1, -1, v_, {}, -1, 0},
+      {"seleccionado sin datos", 0, 0, Vehiculo("9999-ZZZ", 0, {}), {}, -1, 1},
+      {"seleccionado, No a la pregunta", 0, -1, v_, {1}, -1, 1},
+  };
+  for (const Caso& c : casos) {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola(c.respuestas);
+    EXPECT_EQ(AceptarPasoHistoCombus(ctx(), c.vehi_sele, c.combus_sele, c.vehiculo, {}, {}), c.resultado) << c.nombre;
+    EXPECT_EQ(respuestas.Mostrados().size(), c.mensajes) << c.nombre;
+  }
+  estado().Derechos.fCrear = false;
+  {
+    common::TRespuestasSimuladas respuestas;
+    EXPECT_EQ(AceptarPasoHistoCombus(ctx(), 1, 1, v_, {}, {}), -1);
+    ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+    EXPECT_EQ(respuestas.Mostrados()[0].texto, common::MensajeSinDerechos(estado().sUsuario));
+  }
+  estado().Derechos.fCrear = true;
+  {
+    common::TRespuestasSimuladas respuestas;
+    respuestas.EnCola({0});
+    EXPECT_EQ(AceptarPasoHistoCombus(ctx(), 1, 1, 0, {}, {}), 3);
+  }
+  EXPECT_EQ(Contar("Combustible"), 0);
+
+  // The history screen's page: the archived vehicle's fuels and rows.
+  app::lists::TPageState estado_histo;
+  TPaginaCombustible pagina(ctx(), estado_histo, estado().RutaConfigIni(), true);
+  pagina.Mostrar(otro);
+  EXPECT_EQ(pagina.LineasCombus(), (std::array<int, 3>{1, 0, 3}));
+  EXPECT_EQ(pagina.Filas().size(), 1u);
+  pagina.CambiarPestana(2);
+  ASSERT_EQ(pagina.Filas().size(), 1u);
+
+  // Deleting the rows with tank A: a failure before the end deletes none.
+  TFiltroCombusVehi con_a;
+  con_a.Deposito = a_;
+  EXPECT_ANY_THROW(BorrarHistoCombus(ctx(), CondicionRegistrosCombus(0, con_a), [] { throw std::runtime_error("x"); }));
+  EXPECT_EQ(Contar("HistoCombustible"), 3);
+  EXPECT_EQ(BorrarHistoCombus(ctx(), CondicionRegistrosCombus(otro, con_a)), 1);
+  EXPECT_EQ(Contar("HistoCombustible", " Where Cod_Combus = " + std::to_string(tercera)), 0);
+  EXPECT_EQ(Contar("HistoCombustible"), 2);
+}
+
+}  // namespace
+}  // namespace fuel::testing
