@@ -108,6 +108,7 @@ const std::vector<TParteMuestra>& PartesMuestra() {
       {"warehouse", Articulos},
       {"maintenance", Mantenimiento},
       {"breakdowns", Averias},
+      {"incidents", Accidentes},
       {"fuel", Repostajes},
       {"controls", Controles},
       {"controls", Lecturas},

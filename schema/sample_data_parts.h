@@ -136,5 +136,6 @@ void MovimientosAlmacen(TMuestra& m);  // warehouse: entries, issues, returns
 void Compras(TMuestra& m);             // purchasing
 void Equipos(TMuestra& m);             // equipment
 void Ruedas(TMuestra& m);              // tyres
+void Accidentes(TMuestra& m);          // incidents
 
 }  // namespace schema::muestra

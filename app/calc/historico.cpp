@@ -71,6 +71,29 @@ const std::vector<TConjuntoHistorico>& ConjuntosHistorico() {
              copia.FieldByName("HORAS_RUEDA")
                  .SetAsFloat(Numero(copia.FieldByName("HORAS")) - Numero(copia.FieldByName("HORAS_SUSTI")));
            }},
+      // An accident: its lines are the vehicle's rows under its code; the
+      // readings tagged with it go along.
+      {.nombre = "Accidentes",
+       .tabla = "Accidentes",
+       .histo = "HistoAccidentes",
+       .clave_histo = "COD_ACCIDENTE",
+       .hijos = {{"HorasRepAccidentes", "HistoHorRepAcci", "COD_ACCIDENTE", "MATRICULA"},
+                 {"RepuAccidentes", "HistoRepuAcci", "COD_ACCIDENTE", "MATRICULA"},
+                 {"RepExternaAcci", "HistoRepExtAcci", "COD_ACCIDENTE", "MATRICULA"}},
+       .maestro = TMaestroHistorico::Vehiculo,
+       .campo_maestro = "MATRICULA",
+       .referencias = {},
+       .campo_lecturas = "COD_ACCI",
+       .lecturas_vuelven = false},
+      // A fine with the documents linked to it (kept under the fine's code).
+      {.nombre = "Multas",
+       .tabla = "Multas",
+       .histo = "HistoMultas",
+       .clave_histo = "COD_MULTA",
+       .hijos = {{"DocVinc", "HistoDocVin", "COD_MULTA"}},
+       .maestro = TMaestroHistorico::Vehiculo,
+       .campo_maestro = "MATRICULA",
+       .referencias = {}},
       // Parts purchase orders: the history keeps the order's code in
       // COD_PEDIDO, to which its lines and receptions stay linked; a line
       // keeps what was still to receive in RESTO.

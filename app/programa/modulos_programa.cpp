@@ -4,6 +4,7 @@
 #include "app/catalogues/forms/registro_catalogos.h"
 #include "app/controls/forms/registro_controles.h"
 #include "app/fuel/forms/registro_combustible.h"
+#include "app/incidents/forms/registro_incidencias.h"
 #include "app/maintenance/forms/registro_mantto.h"
 #include "app/migration/forms/registro_migracion.h"
 #include "app/ppe/forms/registro_epi.h"
@@ -26,6 +27,7 @@ void RegistrarModulos(TRegistroModulos& registro) {
   fuel::RegistrarCombustible(registro);
   controles::RegistrarControles(registro);
   ppe::RegistrarEpi(registro);
+  incidencias::RegistrarIncidencias(registro);
   migracion::RegistrarMigracion(registro);
 }
 

@@ -223,6 +223,21 @@ const TReference kReferences[] = {
     {"DevolucionesRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
     {"DevolucionesRep", "GRUPO", "S_GRUPO", "GruposRepu", "GRUPO"},
     {"DevolucionesRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"Accidentes", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"Accidentes", "CONDUCTOR", "S_CONDUCTOR", "Conductores", "CONDUCTOR"},
+    {"Accidentes", "TALLER", "S_TALLER", "Talleres", "TALLER"},
+    {"HorasRepAccidentes", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HorasRepAccidentes", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
+    {"HorasRepAccidentes", "COD_ACCIDENTE", "", "Accidentes", ""},
+    {"RepuAccidentes", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"RepuAccidentes", "COD_ACCIDENTE", "", "Accidentes", ""},
+    {"RepExternaAcci", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"RepExternaAcci", "TALLER", "S_TALLER", "Talleres", "TALLER"},
+    {"RepExternaAcci", "COD_ACCIDENTE", "", "Accidentes", ""},
+    {"Multas", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"Multas", "CONDUCTOR", "S_CONDUCTOR", "Conductores", "CONDUCTOR"},
+    {"Multas", "CONDUCTOR", "S_NIF", "Conductores", "NIF"},
+    {"DocVinc", "COD_MULTA", "", "Multas", ""},
     {"SalidaRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
     {"SalidaRep", "GRUPO_REPU", "S_GRUPO_REPU", "GruposRepu", "GRUPO"},
     {"SalidaRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
@@ -392,13 +407,14 @@ TEST(SampleDataPartsTest, EachModulesPartRunsAfterThePartsItNames) {
   };
   EXPECT_EQ(std::set<std::string>(orden.begin(), orden.end()),
             (std::set<std::string>{"catalogues", "personnel", "ppe", "fuel", "vehicles", "warehouse", "maintenance",
-                                   "breakdowns", "controls", "purchasing", "equipment", "tyres"}));
+                                   "breakdowns", "incidents", "controls", "purchasing", "equipment", "tyres"}));
   EXPECT_EQ(orden.front(), "catalogues");
   const std::pair<const char*, const char*> antes[] = {
       {"personnel", "vehicles"},   {"vehicles", "maintenance"}, {"vehicles", "breakdowns"},
       {"vehicles", "controls"},    {"vehicles", "purchasing"},  {"personnel", "maintenance"},
       {"personnel", "purchasing"}, {"catalogues", "equipment"}, {"personnel", "ppe"},
-      {"vehicles", "tyres"},       {"personnel", "tyres"},
+      {"vehicles", "tyres"},       {"personnel", "tyres"},      {"vehicles", "incidents"},
+      {"warehouse", "incidents"},
   };
   for (const auto& [primero, despues] : antes) {
     EXPECT_LT(ultima(primero), primera(despues)) << primero << " before " << despues;

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "app/shell/registro_modulos.h"
+#include "app/warehouse/ventanas_almacen.h"
 #include "app/breakdowns/forms/form_averias.h"
 #include "app/breakdowns/forms/form_ed_averias.h"
 #include "app/warehouse/forms/catalogos_almacen.h"
@@ -163,6 +165,15 @@ TEST_F(VentanasInformesAveriasTest, HistoryPageShowsFiltersPrintsAndReturns) {
 TEST_F(VentanasInformesAveriasTest, EditorCatalogueButtonsReadTheListsAgainAndKeepTheDocuments) {
   // The catalogue opened from the editor adds a group; the list then has it.
   std::vector<catalogos::TCatalogo> abiertos;
+  // The editors reach the catalogue lists through the warehouse's opener,
+  // registered as the program registers it.
+  if (app::shell::Registro().BuscarVentana<warehouse::TCatalogoDesdeEditorFirma>(warehouse::kCatalogoDesdeEditor) ==
+      nullptr) {
+    app::shell::Registro().Ventana<warehouse::TCatalogoDesdeEditorFirma>(
+        warehouse::kCatalogoDesdeEditor, [](const calc::CalcContext& c, catalogos::TCatalogo catalogo, QWidget* owner) {
+          return warehouse::AbrirCatalogoAlmacen(c, catalogo, owner).elegido;
+        });
+  }
   warehouse::FijarAbrirCatalogoAlmacen([&](catalogos::TCatalogo c, QWidget*, int) {
     abiertos.push_back(c);
     Insertar("GrupoAverias", {{"GRUPO", "CAJA DE CAMBIOS"}});

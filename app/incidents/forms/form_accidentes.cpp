@@ -1,0 +1,336 @@
+#include "app/incidents/forms/form_accidentes.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QScrollArea>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "app/incidents/forms/form_dialogos_incidencias.h"
+#include "app/incidents/forms/form_ed_accidentes.h"
+#include "app/incidents/forms/form_histo_incidencias.h"
+#include "app/incidents/forms/form_lineas_accidentes.h"
+#include "app/kit/forms/barra.h"
+#include "app/purchasing/ventanas_compras.h"
+#include "app/kit/forms/form_lineas.h"
+#include "common/controles_fecha.h"
+#include "common/util_sistema.h"
+
+namespace incidencias {
+
+namespace {
+
+const char* const kColumnasAcci[] = {"FECHA",        "S_CONDUCTOR", "KILOMETROS",  "HORAS",     "COMUNICADO",
+                                     "FACTURA",      "S_TALLER",    "ENTRA_TALLER", "SALE_TALLER", "DIAS_TALLER",
+                                     "TOTAL_MOB",    "TOTAL_MAT",   "TOTAL_REP_EXT", "TOTAL"};
+constexpr int kNumColumnasAcci = 14;
+
+const std::array<QString, 6> kTitulosManoObraAcci = {"Horas", "Importe", "Dscto", "B. Imponible", "Impuestos", "Total"};
+const std::array<QString, 5> kTitulosMaterialesAcci = {"Importe", "Dscto", "B. Imponible", "Impuestos", "Total"};
+const std::array<QString, 11> kTitulosTrabajoExternoAcci = {
+    "Horas", "Importe", "Dscto", "B. Imponible", "Impuestos", "Total",
+    "Importe Mat.", "Dscto Mat.", "B. Imponible Mat.", "Impuestos Mat.", "Total Mat."};
+
+QWidget* DesplazableAcci(QWidget* contenido) {
+  auto* area = new QScrollArea;
+  area->setWidget(contenido);
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  return area;
+}
+
+QLabel* MemoAcci(const char* nombre) {
+  auto* l = new QLabel;
+  l->setObjectName(nombre);
+  l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  l->setWordWrap(true);
+  l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  l->setMargin(6);
+  return l;
+}
+
+}  // namespace
+
+TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
+                                 QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)) {
+  setObjectName("FormAccidentes");
+  setWindowTitle("Accidentes");
+  pagina_ = std::make_unique<TPaginaAccidentes>(ctx_, estado_, std::move(rutaIni));
+  auto* raiz = new QVBoxLayout(this);
+  kit::CrearBarra<TFormAccidentes>(
+      this, raiz, "PnlNumReg",
+      {{"AccionAnadir", "Añadir", &TFormAccidentes::Anadir},
+       {"AccionEditar", "Editar", &TFormAccidentes::Editar},
+       {"AccionEliminar", "Eliminar", &TFormAccidentes::Eliminar},
+       {"AccionFiltroAccidentes", "Filtro", &TFormAccidentes::Filtro},
+       {"AccionEliminarFiltroAcci", "Eliminar filtro", &TFormAccidentes::EliminarFiltro},
+       {"AccionPasarDatosHistoAcci", "Pasar datos al histórico", &TFormAccidentes::PasarDatosHisto},
+       {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormAccidentes::VerDocumento},
+       {"AccionImprimir", "Imprimir", &TFormAccidentes::Imprimir},
+       {"AccionPasaDatosExcel", "Pasa Datos a Excel", &TFormAccidentes::PasaDatosExcel},
+       {"AccionHistoAccidentes", "Histórico de accidentes", &TFormAccidentes::Historico},
+       {"AccionConduceMateriales", "Conduce de Materiales", &TFormAccidentes::ConduceMateriales}});
+
+  grid_ = new QTableWidget(0, kNumColumnasAcci, this);
+  grid_->setObjectName("GridAccidentesVehi");
+  grid_->setHorizontalHeaderLabels({"Fecha", "Conductor", "Kilómetros", "Horas", "Comunicado", "Factura", "Taller",
+                                    "Entrada", "Salida", "Días Taller", "Mano de Obra", "Materiales", "Rep. Externa",
+                                    "Total"});
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  raiz->addWidget(grid_, 1);
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    pagina_->ClicTitulo(kColumnasAcci[columna]);
+    Pintar();
+  });
+  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
+      pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
+      MostrarActual();
+      if (estado_.AlCambiar) estado_.AlCambiar();
+    }
+  });
+
+  datos_ = new QTabWidget(this);
+  datos_->setObjectName("PcDatosAccidentes");
+  propio_ = new QTabWidget;
+  propio_->setObjectName("PcVehiPropio");
+  propio_->addTab(MemoAcci("MemoDatosConductor"), "Datos Conductor");
+  propio_->addTab(MemoAcci("MemoDescripcion"), "Descripción");
+  propio_->addTab(MemoAcci("MemoDanos"), "Daños");
+  auto* fotos = new QWidget;
+  auto* fila_fotos = new QHBoxLayout(fotos);
+  for (int i = 0; i < kImagenesAccidente; ++i) {
+    auto* l = new QLabel;
+    l->setObjectName(QStringLiteral("Imagen%1").arg(i + 1));
+    l->setToolTip(QStringLiteral("Imagen %1 (Doble Click para Ampliar)").arg(i + 1));
+    l->setFixedSize(120, 90);
+    l->setFrameShape(QFrame::Box);
+    l->setScaledContents(true);
+    imagenes_[static_cast<std::size_t>(i)] = l;
+    fila_fotos->addWidget(l);
+  }
+  fila_fotos->addStretch();
+  propio_->addTab(fotos, "Imágenes");
+  const TTipoLineasAccidente tipos[] = {TTipoLineasAccidente::ManoObra, TTipoLineasAccidente::Materiales,
+                                        TTipoLineasAccidente::TrabajoExterno};
+  const char* nombres[] = {"Mano de Obra", "Materiales", "Taller Externo"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    auto* hoja = new QWidget;
+    propio_->addTab(DesplazableAcci(hoja), nombres[i]);
+    lineas_[i] = CrearDetalleAccidente(ctx_, 0, 0, tipos[i], ini_, hoja);
+    lineas_[i]->IncrustarEn(hoja);
+  }
+  auto* importes = new QWidget;
+  auto* rejilla = new QGridLayout(importes);
+  int fila = 0;
+  auto grupo = [&](const QString& titulo, const auto& etiquetas, const auto& titulos) {
+    rejilla->addWidget(new QLabel(titulo), fila++, 0);
+    for (std::size_t i = 0; i < etiquetas.size(); ++i) {
+      auto* l = new QLabel;
+      l->setObjectName(etiquetas[i]);
+      l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      rejilla->addWidget(new QLabel(titulos[i]), fila, 0);
+      rejilla->addWidget(l, fila++, 1);
+    }
+  };
+  grupo(" Mano de Obra ", kEtiquetasManoObraAcci, kTitulosManoObraAcci);
+  grupo(" Materiales ", kEtiquetasMaterialesAcci, kTitulosMaterialesAcci);
+  grupo(" Trabajos Externos  ", kEtiquetasTrabajoExternoAcci, kTitulosTrabajoExternoAcci);
+  grupo(" Importe Accidente ", std::array<QString, 1>{"LblImporteAcci"}, std::array<QString, 1>{"Total"});
+  rejilla->setColumnStretch(2, 1);
+  propio_->addTab(DesplazableAcci(importes), "Importes");
+  datos_->addTab(propio_, "Vehículo Propio");
+  contrario_ = new QTabWidget;
+  contrario_->setObjectName("PcVehiContrario");
+  contrario_->addTab(MemoAcci("MemoDatosVehiCon"), "Datos Vehículo");
+  contrario_->addTab(MemoAcci("MemoDatosConduCon"), "Datos Conductor");
+  contrario_->addTab(MemoAcci("MemoDanosCon"), "Daños");
+  contrario_->addTab(MemoAcci("MemoNotas"), "Notas");
+  datos_->addTab(contrario_, "Vehículo Contrario");
+  raiz->addWidget(datos_, 1);
+  connect(datos_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPaginaDatos(p); });
+  connect(propio_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPaginaPropio(p); });
+  connect(contrario_, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPaginaContrario(p); });
+  // The amounts page, as a script shows it by name.
+  Acciones().Add({"AccionVerImportesAcci", "Importes"});
+  Acciones().OnExecute("AccionVerImportesAcci", [this] {
+    datos_->setCurrentIndex(0);
+    propio_->setCurrentIndex(kPaginaImportesAcci);
+  });
+
+  auto* pie = new QHBoxLayout;
+  auto* info = new QLabel;
+  info->setObjectName("PnlInfo");
+  auto* total = new QLabel;
+  total->setObjectName("LblImporteTotal");
+  pie->addWidget(info, 1);
+  pie->addWidget(total);
+  raiz->addLayout(pie);
+  kit::EnlazarEstado(*this, estado_);
+}
+
+TFormAccidentes::~TFormAccidentes() { estado_.AlCambiar = nullptr; }
+
+void TFormAccidentes::FormShow() {
+  pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
+  {
+    const QSignalBlocker b1(datos_), b2(propio_), b3(contrario_);
+    datos_->setCurrentIndex(pagina_->PaginaDatos());
+    propio_->setCurrentIndex(pagina_->PaginaPropio());
+    contrario_->setCurrentIndex(pagina_->PaginaContrario());
+  }
+  Pintar();
+}
+
+void TFormAccidentes::Pintar() {
+  const std::vector<TFilaAccidente>& filas = pagina_->Filas();
+  {
+    const QSignalBlocker bloqueo(grid_);
+    grid_->setRowCount(static_cast<int>(filas.size()));
+    for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+      const TFilaAccidente& f = filas[static_cast<std::size_t>(i)];
+      const QString textos[kNumColumnasAcci] = {common::TextoFecha(f.Fecha),
+                                                f.SConductor,
+                                                common::FormatearNumero(f.Kilometros, 0),
+                                                common::FormatearImporte(f.Horas),
+                                                common::TextoFecha(f.Comunicado),
+                                                f.Factura,
+                                                f.STaller,
+                                                common::TextoFecha(f.EntraTaller),
+                                                common::TextoFecha(f.SaleTaller),
+                                                f.ConDias ? QString::number(f.DiasTaller) : QString(),
+                                                common::FormatearImporte(f.TotalMob),
+                                                common::FormatearImporte(f.TotalMat),
+                                                common::FormatearImporte(f.TotalRepExt),
+                                                common::FormatearImporte(f.Total)};
+      for (int c = 0; c < kNumColumnasAcci; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
+    }
+    if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
+  }
+  MostrarActual();
+  grid_->resizeColumnsToContents();
+  grid_->setToolTip(estado_.HintRejilla("GridAccidentesVehi"));
+  if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormAccidentes::MostrarActual() {
+  const TFilaAccidente* f = pagina_->FilaActual();
+  auto memo = [this](const char* nombre, const QString& texto) {
+    if (auto* l = findChild<QLabel*>(nombre)) l->setText(texto);
+  };
+  memo("MemoDatosConductor", f ? f->DatosConductor : QString());
+  memo("MemoDescripcion", f ? f->Descripcion : QString());
+  memo("MemoDanos", f ? f->DanosPro : QString());
+  memo("MemoDatosConduCon", f ? f->DatosConducCon : QString());
+  memo("MemoDanosCon", f ? f->DanosAje : QString());
+  memo("MemoNotas", f ? f->Observaciones : QString());
+  memo("MemoDatosVehiCon",
+       f ? QStringLiteral("Matrícula: %1\nMarca: %2\nModelo: %3\nPropietário: %4\nConductor: %5\nComunicado: %6\n"
+                          "Aseguradora: %7\nPóliza Núm: %8")
+               .arg(f->MatriculaCon, f->MarcaCon, f->ModeloCon, f->PropietarioCon, f->ConductorCon,
+                    common::TextoFecha(f->Comunicado), f->SeguroCon, f->PolizaCon)
+         : QString());
+  for (int i = 0; i < kImagenesAccidente; ++i) {
+    const QString fichero = f ? ImagenMostrada(f->Imagenes[i], ctx_.estado->RutaImagenes()) : QString();
+    imagenes_[static_cast<std::size_t>(i)]->setPixmap(fichero.isEmpty() ? QPixmap() : QPixmap(fichero));
+  }
+  for (kit::TFormLineas* l : lineas_) {
+    if (l != nullptr) l->Cambiar(pagina_->Vehiculo(), pagina_->Actual());
+  }
+}
+
+int TFormAccidentes::Fila() const {
+  const int fila = grid_->currentRow();
+  const auto& filas = pagina_->Filas();
+  if (fila >= 0 && fila < static_cast<int>(filas.size())) return filas[static_cast<std::size_t>(fila)].Codigo;
+  return filas.empty() ? 0 : filas.back().Codigo;
+}
+
+void TFormAccidentes::AbrirEditor(int modo) {
+  {
+    TFormEdAccidentes editor(ctx_, modo, pagina_->Vehiculo(), modo == 1 ? 0 : Fila(), this);
+    editor.ShowModal();
+  }
+  pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormAccidentes::Anadir() {
+  if (pagina_->PuedeAnadir()) AbrirEditor(1);
+}
+
+void TFormAccidentes::Editar() {
+  if (pagina_->PuedeEditar()) AbrirEditor(2);
+}
+
+void TFormAccidentes::Eliminar() {
+  if (pagina_->PuedeEliminar()) AbrirEditor(3);
+}
+
+void TFormAccidentes::Filtro() {
+  TFormFiltroAccidentes dialogo(ctx_, pagina_->Filtro(), this);
+  if (dialogo.ShowModal() == QDialog::Accepted) {
+    pagina_->AplicarFiltro(dialogo.Filtro());
+    Pintar();
+  }
+}
+
+void TFormAccidentes::EliminarFiltro() {
+  pagina_->QuitarFiltro();
+  Pintar();
+}
+
+void TFormAccidentes::PasarDatosHisto() {
+  if (!pagina_->PuedePasarHistorico()) return;
+  {
+    TFormFiltroHistoIncidencias dialogo(ctx_, TConjuntoIncidencias::Accidentes, pagina_->Vehiculo(),
+                                        static_cast<long long>(pagina_->Filas().size()), this);
+    dialogo.ShowModal();
+  }
+  ctx_.estado->DialogoAceptado = false;
+  pagina_->Refrescar();
+  Pintar();
+}
+
+void TFormAccidentes::VerDocumento() {
+  const QString fichero = pagina_->Documento();
+  if (!fichero.isEmpty()) common::AbrirDocumento(fichero);
+}
+
+void TFormAccidentes::Imprimir() {
+  TFormFiltroListaAcci dialogo(ctx_, pagina_->Vehiculo(), pagina_->Orden(), this);
+  dialogo.ShowModal();
+}
+
+void TFormAccidentes::PasaDatosExcel() {
+  {
+    TFormFiltroExcelAccidentes dialogo(ctx_, pagina_->Vehiculo(), this);
+    dialogo.ShowModal();
+  }
+  grid_->setFocus();
+}
+
+void TFormAccidentes::Historico() {
+  {
+    TFormHistoIncidencias historico(ctx_, TConjuntoIncidencias::Accidentes, this);
+    historico.ShowModal();
+  }
+  FormShow();
+}
+
+void TFormAccidentes::ConduceMateriales() {
+  if (pagina_->Actual() <= 0) return;
+  purchasing::AbrirGenerarConduce(ctx_, purchasing::TTipoConduce::AcciV, pagina_->Actual(), this);
+  pagina_->MostrarDatos(pagina_->Actual());
+  MostrarActual();
+}
+
+}  // namespace incidencias

@@ -1,0 +1,226 @@
+#include "app/incidents/forms/form_histo_incidencias.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/incidents/editor_multas.h"
+#include "app/incidents/forms/form_dialogos_incidencias.h"
+#include "app/incidents/pagina_accidentes.h"
+#include "common/controles_fecha.h"
+#include "common/util_sistema.h"
+#include "platform/flow_layout.h"
+
+namespace incidencias {
+
+namespace {
+
+QToolButton* BotonHistoIncid(QWidget* padre, platform::TFlowLayout* barra, const char* nombre, const char* texto) {
+  auto* b = new QToolButton(padre);
+  b->setObjectName(nombre);
+  b->setText(QString::fromUtf8(texto));
+  barra->addWidget(b);
+  return b;
+}
+
+}  // namespace
+
+TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConjuntoIncidencias conjunto,
+                                             QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), conjunto_(conjunto), pagina_(ctx, conjunto) {
+  const bool acci = conjunto == TConjuntoIncidencias::Accidentes;
+  setObjectName(acci ? "FormHistoAccidentes" : "FormHistoMultas");
+  setWindowTitle(acci ? QStringLiteral("Historico de Accidentes") : QStringLiteral("Histórico de Multas"));
+  resize(903, 600);
+  auto* raiz = new QVBoxLayout(this);
+  auto* barra = new platform::TFlowLayout;
+  raiz->addLayout(barra);
+  cuenta_ = new QLabel(this);
+  cuenta_->setObjectName("PnlNumReg");
+  barra->addWidget(cuenta_);
+  connect(BotonHistoIncid(this, barra, "AccionEliminarUno", "Registro Seleccionado"), &QToolButton::clicked, this,
+          &TFormHistoIncidencias::EliminarUno);
+  connect(BotonHistoIncid(this, barra, "AccionEliminarMatriSele", "Registros de Matrícula Seleccionada"),
+          &QToolButton::clicked, this, &TFormHistoIncidencias::EliminarVehiculo);
+  connect(BotonHistoIncid(this, barra, "AccionEliminarTodos", "Todos los Registros"), &QToolButton::clicked, this,
+          &TFormHistoIncidencias::EliminarTodos);
+  connect(BotonHistoIncid(this, barra, "AccionFiltroHisto", "Filtro"), &QToolButton::clicked, this,
+          &TFormHistoIncidencias::Filtro);
+  connect(BotonHistoIncid(this, barra, "AccionEliminarFiltroHisto", "Eliminar Filtro"), &QToolButton::clicked, this,
+          &TFormHistoIncidencias::EliminarFiltro);
+  if (!acci) {
+    connect(BotonHistoIncid(this, barra, "AccionDocVinc", "Documentos Vinculados"), &QToolButton::clicked, this,
+            &TFormHistoIncidencias::Documentos);
+  } else {
+    connect(BotonHistoIncid(this, barra, "AccionImprimir", "Imprimir"), &QToolButton::clicked, this,
+            &TFormHistoIncidencias::Imprimir);
+    connect(BotonHistoIncid(this, barra, "AccionPasaDatosExcel", "Pasar Datos a Excel"), &QToolButton::clicked, this,
+            &TFormHistoIncidencias::PasarDatosExcel);
+  }
+  barra->addStretch();
+  auto* cuerpo = new QHBoxLayout;
+  raiz->addLayout(cuerpo, 1);
+  vehiculos_ = new QListWidget(this);
+  vehiculos_->setObjectName("GridHistoMatri");
+  vehiculos_->setMaximumWidth(180);
+  cuerpo->addWidget(vehiculos_);
+  grid_ = new QTableWidget(0, 5, this);
+  grid_->setObjectName(acci ? "GridHistoAcciVehi" : "GridHistoMultas");
+  grid_->setHorizontalHeaderLabels(acci ? QStringList{"Fecha", "Conductor", "Taller", "Total", ""}
+                                        : QStringList{"Fecha", "Conductor", "Expediente", "Importe", "Doc."});
+  grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  cuerpo->addWidget(grid_, 1);
+  connect(vehiculos_, &QListWidget::currentRowChanged, this, [this](int fila) {
+    if (fila < 0 || fila >= static_cast<int>(pagina_.Vehiculos().size())) return;
+    pagina_.ElegirVehiculo(pagina_.Vehiculos()[static_cast<std::size_t>(fila)].CodMatri);
+    Pintar();
+  });
+  auto* botones = new QHBoxLayout;
+  botones->addStretch();
+  auto* cerrar = new QPushButton("&Cerrar");
+  cerrar->setObjectName("BtnCerrar");
+  botones->addWidget(cerrar);
+  raiz->addLayout(botones);
+  connect(cerrar, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void TFormHistoIncidencias::FormShow() {
+  pagina_.Mostrar();
+  const QSignalBlocker bloqueo(vehiculos_);
+  vehiculos_->clear();
+  for (const TVehiculoHisto& v : pagina_.Vehiculos()) vehiculos_->addItem(v.Matricula);
+  if (!pagina_.Vehiculos().empty()) vehiculos_->setCurrentRow(0);
+  Pintar();
+}
+
+void TFormHistoIncidencias::Pintar() {
+  const auto& filas = pagina_.Filas();
+  grid_->setRowCount(static_cast<int>(filas.size()));
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const TFilaHisto& f = filas[static_cast<std::size_t>(i)];
+    const QString textos[] = {common::TextoFecha(f.Fecha), f.Conductor, f.Texto, common::FormatearImporte(f.Total),
+                              f.DocVin};
+    for (int c = 0; c < 5; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
+  }
+  if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
+  grid_->resizeColumnsToContents();
+  cuenta_->setText(QString::number(filas.size()));
+  const bool hay = !filas.empty();
+  for (const char* nombre : {"AccionEliminarUno", "AccionEliminarMatriSele", "AccionDocVinc"}) {
+    if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(hay);
+  }
+  if (auto* b = findChild<QToolButton*>("AccionEliminarTodos")) b->setEnabled(!pagina_.Vehiculos().empty());
+  if (auto* b = findChild<QToolButton*>("AccionEliminarFiltroHisto")) b->setEnabled(pagina_.Filtrado());
+}
+
+void TFormHistoIncidencias::EliminarUno() {
+  const int fila = grid_->currentRow();
+  const auto& filas = pagina_.Filas();
+  const int codigo = fila >= 0 && fila < static_cast<int>(filas.size()) ? filas[static_cast<std::size_t>(fila)].Codigo : 0;
+  pagina_.EliminarUno(codigo);
+  Pintar();
+}
+
+void TFormHistoIncidencias::EliminarVehiculo() {
+  pagina_.EliminarVehiculo();
+  Pintar();
+}
+
+void TFormHistoIncidencias::EliminarTodos() {
+  pagina_.EliminarTodos([this](TCriteriosHisto& c) { return Filtrar(c); });
+  Pintar();
+}
+
+bool TFormHistoIncidencias::Filtrar(TCriteriosHisto& c) {
+  TFiltroAccidentes copia;
+  copia.Conductor = c.Otro(kConductor);
+  copia.Taller = c.Taller;
+  copia.Desde = c.Desde;
+  copia.Hasta = c.Hasta;
+  TFormFiltroAccidentes dialogo(ctx_, copia, this, conjunto_ == TConjuntoIncidencias::Accidentes);
+  if (dialogo.ShowModal() != QDialog::Accepted) return false;
+  c.Otros[kConductor] = dialogo.Filtro().Conductor;
+  c.Taller = dialogo.Filtro().Taller;
+  c.Desde = dialogo.Filtro().Desde;
+  c.Hasta = dialogo.Filtro().Hasta;
+  return true;
+}
+
+void TFormHistoIncidencias::Filtro() {
+  TCriteriosHisto c = pagina_.Criterios();
+  if (!Filtrar(c)) return;
+  pagina_.AplicarFiltro(c);
+  Pintar();
+}
+
+void TFormHistoIncidencias::EliminarFiltro() {
+  pagina_.QuitarFiltro();
+  Pintar();
+}
+
+void TFormHistoIncidencias::Documentos() {
+  const int fila = grid_->currentRow();
+  const auto& filas = pagina_.Filas();
+  if (fila < 0 || fila >= static_cast<int>(filas.size())) return;
+  TFormHistoDocVinc documentos(ctx_, filas[static_cast<std::size_t>(fila)].Clave, this);
+  documentos.ShowModal();
+}
+
+void TFormHistoIncidencias::Imprimir() {
+  TFormFiltroListaAcci dialogo(ctx_, pagina_.Vehiculo(), QStringLiteral("Orden_Fecha"), this, true);
+  dialogo.ShowModal();
+}
+
+void TFormHistoIncidencias::PasarDatosExcel() {
+  {
+    TFormFiltroExcelAccidentes dialogo(ctx_, pagina_.Vehiculo(), this, true);
+    dialogo.ShowModal();
+  }
+  grid_->setFocus();
+}
+
+TFormHistoDocVinc::TFormHistoDocVinc(const calc::CalcContext& ctx, int multa, QWidget* owner)
+    : tFormBase(owner), ctx_(ctx), multa_(multa) {
+  setObjectName("FormHistoDocVinc");
+  setWindowTitle(QStringLiteral("Histórico de Documentos Vinculados"));
+  resize(783, 508);
+  auto* raiz = new QVBoxLayout(this);
+  lista_ = new QListWidget(this);
+  lista_->setObjectName("DBGrid1");
+  raiz->addWidget(lista_, 1);
+  auto* botones = new QHBoxLayout;
+  auto* ver = new QPushButton(QStringLiteral("Ver Documento"));
+  ver->setObjectName("BtnVerDoc");
+  auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"));
+  cerrar->setObjectName("BtnCerrar");
+  botones->addStretch();
+  botones->addWidget(ver);
+  botones->addWidget(cerrar);
+  raiz->addLayout(botones);
+  connect(ver, &QPushButton::clicked, this, &TFormHistoDocVinc::VerDocumento);
+  connect(cerrar, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void TFormHistoDocVinc::FormShow() {
+  filas_ = DocumentosMulta(ctx_, multa_, "HistoDocVin");
+  lista_->clear();
+  for (const TDocumentoVinculado& d : filas_) lista_->addItem(d.Documento);
+  if (!filas_.empty()) lista_->setCurrentRow(0);
+  if (auto* b = findChild<QPushButton*>("BtnVerDoc")) b->setEnabled(!filas_.empty());
+}
+
+void TFormHistoDocVinc::VerDocumento() {
+  const int fila = lista_->currentRow();
+  if (fila < 0 || fila >= static_cast<int>(filas_.size())) return;
+  const QString fichero = FicheroExistente(filas_[static_cast<std::size_t>(fila)].Documento);
+  if (!fichero.isEmpty()) common::AbrirDocumento(fichero);
+}
+
+}  // namespace incidencias

@@ -1,0 +1,73 @@
+// TFormHistoAccidentes ("Historico de Accidentes") and TFormHistoMultas
+// ("Histórico de Multas"): one window over the history page controller:
+// the archived vehicles, the current one's history records, the filter and
+// the three deletions; for fines also the documents of a fine in history
+// (TFormHistoDocVinc, "Histórico de Documentos Vinculados").
+#pragma once
+
+#include <vector>
+
+#include "app/incidents/editor_multas.h"
+#include "app/incidents/pagina_histo_incidencias.h"
+#include "common/form_base.h"
+
+class QListWidget;
+class QTableWidget;
+class QLabel;
+
+namespace incidencias {
+
+class TFormHistoIncidencias : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormHistoIncidencias(const calc::CalcContext& ctx, TConjuntoIncidencias conjunto, QWidget* owner = nullptr);
+
+  TPaginaHistoIncidencias& Pagina() { return pagina_; }
+  QListWidget* Vehiculos() const { return vehiculos_; }
+  QTableWidget* Grid() const { return grid_; }
+
+  void EliminarUno();
+  void EliminarVehiculo();
+  void EliminarTodos();
+  void Filtro();
+  void EliminarFiltro();
+  void Documentos();
+  void Imprimir();
+  void PasarDatosExcel();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  void Pintar();
+  // The screen's filter dialog on a copy; false when cancelled.
+  bool Filtrar(TCriteriosHisto& c);
+
+  calc::CalcContext ctx_;
+  TConjuntoIncidencias conjunto_;
+  TPaginaHistoIncidencias pagina_;
+  QListWidget* vehiculos_ = nullptr;
+  QTableWidget* grid_ = nullptr;
+  QLabel* cuenta_ = nullptr;
+};
+
+class TFormHistoDocVinc : public common::tFormBase {
+  Q_OBJECT
+
+ public:
+  TFormHistoDocVinc(const calc::CalcContext& ctx, int multa, QWidget* owner = nullptr);
+  QListWidget* Lista() const { return lista_; }
+  void VerDocumento();
+
+ protected:
+  void FormShow() override;
+
+ private:
+  calc::CalcContext ctx_;
+  int multa_;
+  std::vector<TDocumentoVinculado> filas_;
+  QListWidget* lista_ = nullptr;
+};
+
+}  // namespace incidencias

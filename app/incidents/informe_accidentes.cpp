@@ -1,0 +1,243 @@
+#include "app/incidents/informe_accidentes.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+#include "app/calc/calc_datos.h"
+#include "app/catalogues/informe_catalogo.h"
+#include "app/incidents/historico_incidencias.h"
+#include "app/kit/criterios_historico.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "platform/report/report.h"
+
+namespace incidencias {
+
+using calc::Entero;
+using calc::TBase;
+using calc::TConsulta;
+using platform::report::Band;
+using platform::report::RowView;
+
+namespace {
+
+// The column each order of the accidents page sorts by.
+const std::map<QString, const char*>& ColumnasOrdenAcci() {
+  static const std::map<QString, const char*> columnas = {
+      {QStringLiteral("Orden_Fecha"), "FECHA"},          {QStringLiteral("Orden_Conductor"), "S_CONDUCTOR"},
+      {QStringLiteral("Orden_Km"), "KILOMETROS"},        {QStringLiteral("Orden_Horas"), "HORAS"},
+      {QStringLiteral("Orden_Factura"), "FACTURA"},      {QStringLiteral("Orden_Taller"), "S_TALLER"}};
+  return columnas;
+}
+
+struct TFilaListaAcci {
+  QString empresa, matricula;
+  engine::TValue orden;
+  int secuencia = 0;
+  int vehiculo = 0, accidente = 0, clave = 0;
+};
+
+// No value first, then numbers by value and texts by their bytes.
+bool AntesValor(const engine::TValue& a, const engine::TValue& b) {
+  if (a.IsNull() || b.IsNull()) return a.IsNull() && !b.IsNull();
+  auto numero = [](const engine::TValue& v) {
+    switch (v.GetKind()) {
+      case engine::TValue::Kind::Integer: return static_cast<double>(v.Integer());
+      case engine::TValue::Kind::Float: return v.Float();
+      case engine::TValue::Kind::Boolean: return v.Boolean() ? 1.0 : 0.0;
+      default: return 0.0;
+    }
+  };
+  if (a.GetKind() == engine::TValue::Kind::String && b.GetKind() == engine::TValue::Kind::String) {
+    return a.String() < b.String();
+  }
+  return numero(a) < numero(b);
+}
+
+void CabeceraVehiculoAcci(Band& b) {
+  const catalogos::TDatoInforme datos[] = {{0, 1, "Código:", "COD_UNIDAD", 25},
+                                           {50, 1, "Matrícula:", "S_MATRICULA", 30},
+                                           {105, 1, "Marca:", "S_MARCA", 40},
+                                           {165, 1, "Modelo:", "S_MODELO", 40},
+                                           {225, 1, "Tipo:", "TIPO_VEHI", 45}};
+  catalogos::AnadirDatos(b, datos, 20, 20);
+  b.AddLine({0, 7.5, 277, 7.5});
+  b.height = 9;
+}
+
+void BandaAccidente(Band& d) {
+  const catalogos::TDatoInforme datos[] = {{0, 0, "Fecha:", "FECHA", 25},
+                                           {55, 0, "Conductor:", "S_CONDUCTOR", 60},
+                                           {150, 0, "Kilómetros:", "KILOMETROS", 25},
+                                           {210, 0, "Horas:", "HORAS", 25},
+                                           {0, 5, "Taller:", "S_TALLER", 60},
+                                           {105, 5, "Entrada:", "ENTRA_TALLER", 22},
+                                           {150, 5, "Salida:", "SALE_TALLER", 22},
+                                           {210, 5, "Días:", "DIAS_TALLER", 15},
+                                           {0, 10, "Contrario:", "MATRICULA_CON", 25},
+                                           {55, 10, "Aseguradora:", "SEGURO_CON", 60},
+                                           {150, 10, "Póliza:", "POLIZA_CON", 30},
+                                           {210, 10, "Factura:", "FACTURA", 30}};
+  catalogos::AnadirDatos(d, datos, 22, 22);
+  d.height = 16;
+  catalogos::AnadirNotas(d, QStringLiteral("Descripción:"), "DESCRIPCION", 0, 28);
+  catalogos::AnadirNotas(d, QStringLiteral("Daños:"), "DANOS_PRO", 0, 28);
+}
+
+}  // namespace
+
+namespace {
+
+// Where the staged rows come from: the live tables or their history.
+struct TFuenteListaAcci {
+  const char* vehiculos;      // Matriculas / HistoMatriculas
+  const char* codigo;         // the vehicle's code there
+  const char* accidentes;     // Accidentes / HistoAccidentes
+  const char* clave;          // the accident's code its lines carry
+};
+
+const TFuenteListaAcci kFuenteViva = {"Matriculas", "CODIGO", "Accidentes", "CODIGO"};
+const TFuenteListaAcci kFuenteHisto = {"HistoMatriculas", "COD_MATRI", "HistoAccidentes", "COD_ACCIDENTE"};
+
+int LlenarLista(const calc::CalcContext& ctx, const TFuenteListaAcci& fuente, const std::string& vehiculos,
+                const TCriteriosInformeAccidentes& c, const QString& orden) {
+  calc::TTabla lista(ctx, TBase::Local, "ListaAccidentes");
+  lista->EmptyTable();
+  const auto columna = ColumnasOrdenAcci().find(orden);
+  const char* campo_orden = columna == ColumnasOrdenAcci().end() ? nullptr : columna->second;
+  TConsulta q1(ctx, TBase::Principal,
+               {"Select * Into Memory BdTabla", std::string("from ") + fuente.vehiculos + " " + vehiculos});
+  std::vector<TFilaListaAcci> filas;
+  for (q1.Abrir(); !q1.q().Eof(); q1.q().Next()) {
+    const engine::TDataSet& v = q1.q();
+    const int codigo = Entero(v.FieldByName(fuente.codigo));
+    if (codigo <= 0) continue;
+    TCriteriosHisto criterios;
+    criterios.Taller = c.Taller;
+    criterios.Desde = c.Desde;
+    criterios.Hasta = c.Hasta;
+    criterios.Otros[kConductor] = c.Conductor;
+    std::string condicion = CondicionAccidentes(codigo, criterios);
+    if (c.Accidente > 0) condicion += " and Codigo = " + std::to_string(c.Accidente);
+    TConsulta q2(ctx, TBase::Principal, {"Select * Into Memory DbAcciLista",
+                                         std::string("from ") + fuente.accidentes + condicion, "Order By Codigo"});
+    for (q2.Abrir(); !q2.q().Eof(); q2.q().Next()) {
+      const engine::TDataSet& a = q2.q();
+      TFilaListaAcci f;
+      f.empresa = calc::Texto(v.FieldByName("S_EMPRESA"));
+      f.matricula = calc::Texto(v.FieldByName("MATRICULA"));
+      f.secuencia = static_cast<int>(filas.size());
+      if (campo_orden) f.orden = a.FieldByName(campo_orden).Value();
+      f.vehiculo = codigo;
+      f.accidente = Entero(a.FieldByName("CODIGO"));
+      f.clave = Entero(a.FieldByName(fuente.clave));
+      filas.push_back(std::move(f));
+    }
+  }
+  // By company, vehicle, then the page's order: a vehicle prints as one group.
+  std::stable_sort(filas.begin(), filas.end(), [](const TFilaListaAcci& x, const TFilaListaAcci& y) {
+    if (x.empresa != y.empresa) return x.empresa < y.empresa;
+    if (x.matricula != y.matricula) return x.matricula < y.matricula;
+    if (AntesValor(x.orden, y.orden)) return true;
+    if (AntesValor(y.orden, x.orden)) return false;
+    return x.secuencia < y.secuencia;
+  });
+  for (const TFilaListaAcci& f : filas) {
+    TConsulta v(ctx, TBase::Principal, {std::string("Select * Into Memory DbVehiLista from ") + fuente.vehiculos,
+                                        std::string("Where ") + fuente.codigo + " = :c"});
+    v.Param("c").SetAsInteger(f.vehiculo);
+    v.Abrir();
+    TConsulta a(ctx, TBase::Principal,
+                {std::string("Select * Into Memory DbAcciListaUno from ") + fuente.accidentes, "Where Codigo = :c"});
+    a.Param("c").SetAsInteger(f.accidente);
+    a.Abrir();
+    if (v.q().IsEmpty() || a.q().IsEmpty()) continue;
+    lista->Append();
+    calc::CopiarCamposIguales(a.q(), lista.t(),
+                              {"CODIGO", "MATRICULA", "S_MATRICULA", "EMPRESA", "COD_UNIDAD", "S_MARCA", "S_MODELO",
+                               "TIPO_VEHI", "fPrueba", "MATERIALES", "CAMINO", "ANVERSO", "REVERSO"});
+    auto texto = [&](const char* campo, const QString& valor) { lista.Campo(campo).SetAsString(calc::Ansi(valor)); };
+    lista.Campo("MATRICULA").SetAsInteger(f.vehiculo);
+    texto("S_MATRICULA", calc::Texto(v.Campo("MATRICULA")).left(12));
+    texto("EMPRESA", calc::Texto(v.Campo("S_EMPRESA")).left(30));
+    texto("COD_UNIDAD", calc::Texto(v.Campo("COD_UNIDAD")).left(10));
+    texto("S_MARCA", calc::Texto(v.Campo("S_MARCA")).left(20));
+    texto("S_MODELO", calc::Texto(v.Campo("S_MODELO")).left(20));
+    texto("TIPO_VEHI", calc::Texto(v.Campo("S_TIPOVEHI")).left(30));
+    texto("PROPIETARIO", calc::Texto(a.Campo("PROPIETARIO_CON")).left(40));
+    lista.Campo("COD_ACCIDENTE").SetAsInteger(f.clave);
+    lista->Post();
+  }
+  return static_cast<int>(filas.size());
+}
+
+}  // namespace
+
+int LlenarListaAccidentes(const calc::CalcContext& ctx, const TCriteriosInformeAccidentes& c, int vehiculo,
+                          const QString& orden) {
+  const QString vehiculos = kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.SoloUno, vehiculo));
+  return LlenarLista(ctx, kFuenteViva, vehiculos.toStdString(), c, orden);
+}
+
+int LlenarListaHistoAccidentes(const calc::CalcContext& ctx, const TCriteriosInformeAccidentes& c, int codMatri,
+                               const QString& orden) {
+  if (c.SoloUno && codMatri <= 0) {
+    calc::TTabla(ctx, TBase::Local, "ListaAccidentes")->EmptyTable();
+    return 0;
+  }
+  const std::string vehiculos = c.SoloUno ? "Where Cod_Matri = " + std::to_string(codMatri) : std::string();
+  return LlenarLista(ctx, kFuenteHisto, vehiculos, c, orden);
+}
+
+kit::TInformeLineas InformeAccidentes(const calc::CalcContext& ctx, bool historico) {
+  const QString titulo =
+      historico ? QStringLiteral("Listado Histórico de Accidentes") : QStringLiteral("Listado de Accidentes");
+  kit::TOpcionesInformeLineas o;
+  o.Titulo = titulo;
+  o.Lista = "ListaAccidentes";
+  o.CampoClave = QStringLiteral("COD_ACCIDENTE");
+  o.CampoPropietario = QStringLiteral("MATRICULA");
+  o.CampoPropietarioLinea = QStringLiteral("Matricula");
+  o.CampoEmpresa = QStringLiteral("EMPRESA");
+  o.CampoGrupo = QStringLiteral("S_MATRICULA");
+  o.TablaManoObra = historico ? "HistoHorRepAcci" : "HorasRepAccidentes";
+  o.TablaMateriales = historico ? "HistoRepuAcci" : "RepuAccidentes";
+  o.TablaTrabajoExterno = historico ? "HistoRepExtAcci" : "RepExternaAcci";
+  o.PieGrupo = {QStringLiteral("Totales Vehículo"), QStringLiteral("Total Vehículo:")};
+  o.PieEmpresaTextos = {QStringLiteral("Totales Empresa"), QStringLiteral("Total Empresa:")};
+  o.PieInforme = {QStringLiteral("Totales"), QStringLiteral("Total:")};
+  const app::shell::TConfig& config = ctx.Config();
+  const QImage logo = catalogos::LogoInstalacion(ctx);
+  o.Cabecera = [&config, &logo, titulo](platform::report::Report& r) {
+    catalogos::CabeceraCatalogo(r, config, titulo, logo);
+    r.PageHeader().AddLabel({177, 0, 100, 6}, config.Usuario).Align(Qt::AlignRight | Qt::AlignVCenter);
+  };
+  o.CabeceraGrupo = CabeceraVehiculoAcci;
+  o.Documento = BandaAccidente;
+  return kit::InformeLineas(ctx, o, QString());
+}
+
+std::optional<kit::TInformeLineas> GenerarInformeAccidentes(const calc::CalcContext& ctx,
+                                                            const TCriteriosInformeAccidentes& c, int vehiculo,
+                                                            const QString& orden) {
+  if (LlenarListaAccidentes(ctx, c, vehiculo, orden) < 1) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No existen datos para confeccionar el informe"),
+                           common::TipoMensaje::Atencion);
+    return std::nullopt;
+  }
+  return InformeAccidentes(ctx, false);
+}
+
+std::optional<kit::TInformeLineas> GenerarInformeHistoAccidentes(const calc::CalcContext& ctx,
+                                                                 const TCriteriosInformeAccidentes& c, int codMatri,
+                                                                 const QString& orden) {
+  if (LlenarListaHistoAccidentes(ctx, c, codMatri, orden) < 1) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No existen datos para confeccionar el informe"),
+                           common::TipoMensaje::Atencion);
+    return std::nullopt;
+  }
+  return InformeAccidentes(ctx, true);
+}
+
+}  // namespace incidencias

@@ -1,0 +1,127 @@
+#include "app/incidents/lineas_accidentes.h"
+
+namespace incidencias {
+
+namespace {
+
+using kit::TDescripcionLineas;
+using TClase = kit::TColumnaLinea::TClase;
+
+// An outside workshop's labour is its hours x price; a typed amount
+// without both counts for nothing.
+app::shell::TLineMoney ManoObraExternaAccidente(double horas, double precio, double, double tipo_descuento,
+                                                double tipo_impuesto) {
+  return kit::ImportesManoObra(horas, precio, 0, tipo_descuento, tipo_impuesto);
+}
+
+TDescripcionLineas ManoObraAccidente() {
+  TDescripcionLineas d{"HorasRepAccidentes",
+                       "GridHorasRepAcciVehi",
+                       nullptr,
+                       "NOTAS",
+                       "Fecha",
+                       true,
+                       QStringLiteral("Error al editar Mano de Obra."),
+                       QStringLiteral("Error al eliminar Mano de Obra."),
+                       QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
+                       {{"Fecha", TClase::Fecha, "FECHA"},
+                        {"Operario", TClase::Texto, "S_OPERARIO"},
+                        {"Horas Trabajo", TClase::Importe, "HORAS_TRABAJO"},
+                        {"Precio Hora", TClase::Importe, "PRECIO_HORA"},
+                        {"Importe", TClase::Importe, "IMPORTE"},
+                        {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+                        {"Descuento", TClase::Importe, "DESCUENTO"},
+                        {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
+                        {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+                        {"Impuestos", TClase::Importe, "IMPUESTOS"},
+                        {"Total", TClase::Importe, "TOTAL"}},
+                       {"LblTotalHoras", "LblImporte", "LblDcto", "LblBaseImpo", "LblImpuestos", "LblTotal"}};
+  d.totales = kit::TTotalesLineas::ManoObra;
+  d.campo_documento = "COD_ACCIDENTE";
+  return d;
+}
+
+TDescripcionLineas MaterialesAccidente() {
+  TDescripcionLineas d{"RepuAccidentes",
+                       "GridRepuAcciVehi",
+                       nullptr,
+                       "NOTAS",
+                       "Fecha",
+                       true,
+                       QStringLiteral("Error al editar Repuestos de Accidentes."),
+                       QStringLiteral("Error al eliminar Repuestos de Accidentes."),
+                       QStringLiteral("La base de datos de Repuestos de Accidentes está vacía."),
+                       {{"Fecha", TClase::Fecha, "FECHA"},
+                        {"Referencia", TClase::Texto, "REFERENCIA"},
+                        {"Material", TClase::Texto, "ARTICULO"},
+                        {"Tipo", TClase::Texto, "TIPO"},
+                        {"Medida", TClase::Texto, "MEDIDA"},
+                        {"Cantidad", TClase::Importe, "CANTIDAD"},
+                        {"Precio", TClase::Importe, "PRECIO"},
+                        {"Importe", TClase::Importe, "IMPORTE"},
+                        {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+                        {"Descuento", TClase::Importe, "DESCUENTO"},
+                        {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
+                        {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+                        {"Impuestos", TClase::Importe, "IMPUESTOS"},
+                        {"Total", TClase::Importe, "TOTAL"},
+                        {"Proveedor", TClase::Texto, "S_PROVEEDOR"}},
+                       {}};
+  d.piezas = true;
+  d.campo_documento = "COD_ACCIDENTE";
+  return d;
+}
+
+TDescripcionLineas TrabajoExternoAccidente() {
+  TDescripcionLineas d{"RepExternaAcci",
+                       "GridRepExtAcciVehi",
+                       nullptr,
+                       "TRABAJO",
+                       "Fecha_Ini",
+                       false,
+                       QStringLiteral("Error al editar Trabajos Externos."),
+                       QStringLiteral("Error al eliminar Trabajos Externos."),
+                       QStringLiteral("La base de datos de Trabajos Externos está vacía."),
+                       {{"Entrada", TClase::Fecha, "FECHA_INI"},
+                        {"Salida", TClase::Fecha, "FECHA_FIN"},
+                        {"Taller", TClase::Texto, "S_TALLER"},
+                        {"Horas", TClase::Importe, "HORAS_TALLER"},
+                        {"Precio Hora", TClase::Importe, "PRECIO_HORA"},
+                        {"Importe M.O.", TClase::Importe, "IMPORTE_MOB"},
+                        {"% Dcto. M.O.", TClase::Tasa, "TIPO_DESCTO_MOB", "Descuentos"},
+                        {"Descto. M.O.", TClase::Importe, "DESCUENTO_MOB"},
+                        {"Base Impo. M.O.", TClase::Importe, "BASE_IMPONIBLE_MOB"},
+                        {"% Aplicado M.O.", TClase::Tasa, "TIPO_IMPU_MOB", "Impuestos"},
+                        {"Impuestos M.O.", TClase::Importe, "IMPUESTOS_MOB"},
+                        {"Total M.O.", TClase::Importe, "TOTAL_MOB"},
+                        {"Importe Mat.", TClase::Importe, "IMPORTE_MAT"},
+                        {"% Dcto. Mat.", TClase::Tasa, "TIPO_DESCTO_MAT", "Descuentos"},
+                        {"Descto. Mat.", TClase::Importe, "DESCUENTO_MAT"},
+                        {"Base Impo. Mat.", TClase::Importe, "BASE_IMPONIBLE_MAT"},
+                        {"% Aplicado Mat.", TClase::Tasa, "TIPO_IMPU_MAT", "Impuestos"},
+                        {"Impuestos Mat.", TClase::Importe, "IMPUESTOS_MAT"},
+                        {"Total Mat.", TClase::Importe, "TOTAL_MAT"},
+                        {"Total Reparacion", TClase::Importe, "TOTAL"}},
+                       {"LblTotalHoras", "LblImporte", "LblDescuento", "LblBaseImpo", "LblImpuestos", "LblTotal",
+                        "LblImporteMat", "LblDesctoMat", "LblBaseImpoMat", "LblImpuestosMat", "LblTotalMat"}};
+  d.totales = kit::TTotalesLineas::TrabajoExterno;
+  d.campo_documento = "COD_ACCIDENTE";
+  d.tipo_descuento = "TIPO_DESCTO_MOB";
+  d.tipo_impuesto = "TIPO_IMPU_MOB";
+  d.mano_obra = ManoObraExternaAccidente;
+  return d;
+}
+
+}  // namespace
+
+const kit::TDescripcionLineas& DescripcionLineasAccidente(TTipoLineasAccidente tipo) {
+  static const kit::TDescripcionLineas descripciones[] = {ManoObraAccidente(), MaterialesAccidente(),
+                                                          TrabajoExternoAccidente()};
+  return descripciones[static_cast<int>(tipo)];
+}
+
+purchasing::TDocumentoLinea PadreRepuAccidentes(const calc::CalcContext& ctx, const TEditorAccidentes& editor) {
+  return {kit::ClavesPadre(editor), kit::FechaLineaNueva(ctx, editor)};
+}
+
+}  // namespace incidencias

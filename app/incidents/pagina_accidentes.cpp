@@ -1,0 +1,285 @@
+#include "app/incidents/pagina_accidentes.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+#include "app/calc/calc_datos.h"
+#include "app/kit/documento_lineas.h"
+#include "app/kit/orden_columnas.h"
+#include "app/lists/acciones_registro.h"
+#include "app/lists/descripcion_filtro.h"
+#include "app/lists/linea_vehiculo.h"
+#include "app/lists/texto_filtro.h"
+#include "app/lists/totales_lineas.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+
+namespace incidencias {
+
+using calc::Entero;
+using calc::Numero;
+using calc::TBase;
+using calc::TConsulta;
+
+namespace {
+
+const QString kSeccionAcci = QStringLiteral("AccidentesVehi");
+const QString kVaciaAcci = QStringLiteral("La base de datos de Accidentes está vacía.");
+
+constexpr kit::TOrdenColumna kOrdenesAcci[] = {{"FECHA", "Orden_Fecha", "Fecha"},
+                                               {"S_CONDUCTOR", "Orden_Conductor", "S_Conductor"},
+                                               {"KILOMETROS", "Orden_Km", "Kilometros"},
+                                               {"HORAS", "Orden_Horas", "Horas"},
+                                               {"FACTURA", "Orden_Factura", "Factura"},
+                                               {"S_TALLER", "Orden_Taller", "S_Taller"}};
+
+QDate FechaIniAcci(const platform::TIniFile& ini, const QString& seccion, const QString& clave) {
+  // A blank saved date ("  /  /    ") is no criterion.
+  const QString texto = ini.ReadString(seccion, clave, QString());
+  if (texto.size() < 10 || texto.contains(' ') || texto.contains('_')) return {};
+  return ini.ReadDate(seccion, clave, QDate());
+}
+
+}  // namespace
+
+const std::array<QString, 6> kEtiquetasManoObraAcci = {"LblHorasMob", "LblImporteMob", "LblDesctoMob",
+                                                       "LblBImpoMob", "LblImpuMob",    "LblTotalMob"};
+const std::array<QString, 5> kEtiquetasMaterialesAcci = {"LblImporteMat", "LblDesctoMat", "LblBImpoMat", "LblImpuMat",
+                                                         "LblTotMat"};
+const std::array<QString, 11> kEtiquetasTrabajoExternoAcci = {
+    "LblHorasTExt", "LblImporteTExt", "LblDesctoTExt",    "LblBImpoTExt",  "LblImpuTExt",  "LblTotTExt",
+    "LblImpoMatExt", "LblDesctoMatExt", "LblBImpoMatTExt", "LblImpuMatExt", "LblTotMatExt"};
+
+QString FicheroExistente(const QString& ruta) {
+  if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) return ruta;
+  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
+                         common::TipoMensaje::Atencion);
+  return {};
+}
+
+TPaginaAccidentes::TPaginaAccidentes(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
+    : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {
+  estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionEliminarFiltroAcci",
+                            "AccionDocEscaneadoA", "AccionAmpliarImagen1", "AccionAmpliarImagen2",
+                            "AccionAmpliarImagen3", "AccionAmpliarImagen4", "AccionImprimir", "AccionPasaDatosExcel",
+                            "AccionPasarDatosHistoAcci", "AccionConduceMateriales"});
+}
+
+void TPaginaAccidentes::Escribir(const QString& clave, const QString& valor) const {
+  platform::TIniFile ini(ini_);
+  ini.WriteString(kSeccionAcci, clave, valor);
+}
+
+void TPaginaAccidentes::Mostrar(int vehiculo) {
+  vehiculo_ = vehiculo;
+  ctx_.estado->PantallaActual = kPaginaAccidentes;
+  {
+    const platform::TIniFile ini(ini_);
+    filtro_.Conductor = ini.ReadInteger(kSeccionAcci, "Conductor", 0);
+    filtro_.Taller = ini.ReadInteger(kSeccionAcci, "Taller", 0);
+    filtro_.Desde = FechaIniAcci(ini, kSeccionAcci, "FechaDel");
+    filtro_.Hasta = FechaIniAcci(ini, kSeccionAcci, "FechaAl");
+    orden_ = ini.ReadString(kSeccionAcci, "OrdenIndice", QString()).left(60);
+    pagina_datos_ = std::clamp(ini.ReadInteger(kSeccionAcci, "PagDatosActiva", 0), 0, 1);
+    pagina_propio_ = std::clamp(ini.ReadInteger(kSeccionAcci, "PagVehiPropio", 0), 0, kPaginaImportesAcci);
+    pagina_contrario_ = std::clamp(ini.ReadInteger(kSeccionAcci, "PagVehiContrario", 0), 0, 3);
+  }
+  Refrescar();
+}
+
+void TPaginaAccidentes::Refrescar() {
+  filas_.clear();
+  app::lists::TTextoFiltro t(app::lists::TTextoFiltro::TUnion::Where);
+  t.Clave(QStringLiteral("Matricula = "), vehiculo_, true);
+  t.Clave(QStringLiteral("Conductor = "), filtro_.Conductor);
+  t.Clave(QStringLiteral("Taller = "), filtro_.Taller);
+  t.Desde(QStringLiteral("Fecha"), filtro_.Desde);
+  t.Hasta(QStringLiteral("Fecha"), filtro_.Hasta);
+  const std::string orden = orden_.isEmpty() ? std::string("Codigo") : kit::OrdenarPor(kOrdenesAcci, orden_);
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select * Into Memory DbAccidentes from Accidentes", t.Resultado().toStdString(),
+               "Order By " + (orden.empty() ? std::string("Codigo") : orden)});
+  double total = 0;
+  const char* const imagenes[] = {"IMAGEN1", "IMAGEN2", "IMAGEN3", "IMAGEN4"};
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    auto texto = [&](const char* campo) { return calc::Texto(q.Campo(campo)); };
+    TFilaAccidente f;
+    f.Codigo = Entero(q.Campo("CODIGO"));
+    f.Fecha = calc::Fecha(q.Campo("FECHA"));
+    f.Comunicado = calc::Fecha(q.Campo("COMUNICADO"));
+    f.EntraTaller = calc::Fecha(q.Campo("ENTRA_TALLER"));
+    f.SaleTaller = calc::Fecha(q.Campo("SALE_TALLER"));
+    f.SConductor = texto("S_CONDUCTOR");
+    f.Factura = texto("FACTURA");
+    f.STaller = texto("S_TALLER");
+    f.Kilometros = Entero(q.Campo("KILOMETROS"));
+    f.ConDias = !q.Campo("DIAS_TALLER").IsNull();
+    f.DiasTaller = Entero(q.Campo("DIAS_TALLER"));
+    f.Horas = Numero(q.Campo("HORAS"));
+    f.TotalMob = Numero(q.Campo("TOTAL_MOB"));
+    f.TotalMat = Numero(q.Campo("TOTAL_MAT"));
+    f.TotalRepExt = Numero(q.Campo("TOTAL_REP_EXT"));
+    f.Total = Numero(q.Campo("TOTAL"));
+    f.DatosConductor = texto("DATOS_CONDUCTOR");
+    f.Descripcion = texto("DESCRIPCION");
+    f.DanosPro = texto("DANOS_PRO");
+    f.Anverso = texto("ANVERSO");
+    for (int i = 0; i < kImagenesAccidente; ++i) f.Imagenes[i] = texto(imagenes[i]);
+    f.MatriculaCon = texto("MATRICULA_CON");
+    f.MarcaCon = texto("MARCA_CON");
+    f.ModeloCon = texto("MODELO_CON");
+    f.PropietarioCon = texto("PROPIETARIO_CON");
+    f.ConductorCon = texto("CONDUCTOR_CON");
+    f.SeguroCon = texto("SEGURO_CON");
+    f.PolizaCon = texto("POLIZA_CON");
+    f.DatosConducCon = texto("DATOS_CONDUC_CON");
+    f.DanosAje = texto("DANOS_AJE");
+    f.Observaciones = texto("OBSERVACIONES");
+    total += f.Total;
+    filas_.push_back(f);
+  }
+  estado_.PonerTexto("PnlNumReg", QString::number(filas_.size()));
+  estado_.PonerTexto("LblImporteTotal",
+                     QStringLiteral("Total Accidentes: ") + common::FormatearImporte(total) + QStringLiteral(" "));
+  QString linea = QStringLiteral(" Accidentes - ");
+  {
+    TConsulta v(ctx_, TBase::Principal, {"Select * Into Memory DbVehiAcci from Matriculas", "Where Codigo = :c"});
+    v.Param("c").SetAsInteger(vehiculo_);
+    v.Abrir();
+    if (!v.q().IsEmpty()) linea = app::lists::DescripcionVehiculo(linea, v.q());
+  }
+  estado_.PonerTexto("PnlInfo", linea);
+  app::lists::TCriteriosDescripcion c;
+  c.Taller = filtro_.Taller;
+  c.Conductor = filtro_.Conductor;
+  c.Desde = filtro_.Desde;
+  c.Hasta = filtro_.Hasta;
+  estado_.PonerHintRejilla("GridAccidentesVehi",
+                           app::lists::TextoEstadoFiltro(app::lists::DescripcionFiltro(c),
+                                                         app::lists::NombresEnBase({ctx_.sesion, ctx_.base}), false,
+                                                         filtro_.Activo()));
+  MostrarDatos(filas_.empty() ? 0 : filas_.back().Codigo);
+}
+
+const TFilaAccidente* TPaginaAccidentes::FilaActual() const {
+  const auto it =
+      std::find_if(filas_.begin(), filas_.end(), [this](const TFilaAccidente& f) { return f.Codigo == actual_; });
+  return it == filas_.end() ? nullptr : &*it;
+}
+
+void TPaginaAccidentes::MostrarDatos(int accidente) {
+  actual_ = accidente;
+  const app::lists::TTotalesLineas totales({ctx_.sesion, ctx_.base});
+  auto claves = [&](const char* tabla, const char* fecha) {
+    app::lists::TClavesLineas k;
+    k.Tabla = tabla;
+    k.Clave1 = accidente;
+    k.Columna1 = "Cod_Accidente";
+    k.Clave2 = vehiculo_;
+    k.Columna2 = "Matricula";
+    k.Desde = filtro_.Desde;
+    k.Hasta = filtro_.Hasta;
+    k.ColumnaDesde = k.ColumnaHasta = fecha;
+    return k;
+  };
+  totales.TotalesManoObra(&estado_, kEtiquetasManoObraAcci, claves("HorasRepAccidentes", "Fecha"));
+  totales.TotalesImportes(&estado_, kEtiquetasMaterialesAcci, claves("RepuAccidentes", "Fecha"));
+  totales.TotalesTrabajoExterno(&estado_, kEtiquetasTrabajoExternoAcci, claves("RepExternaAcci", "Fecha_Ini"));
+  const TFilaAccidente* f = FilaActual();
+  estado_.PonerTexto("LblImporteAcci", f ? common::FormatearImporte(f->Total) : QString());
+  ActivarAcciones();
+}
+
+void TPaginaAccidentes::ActivarAcciones() {
+  app::lists::TConteosRegistro c;
+  {
+    calc::TTabla t(ctx_, TBase::Principal, "Matriculas");
+    c.Maestros = t->RecordCount();
+  }
+  c.Registros = static_cast<long long>(filas_.size());
+  c.Filtrado = filtro_.Activo();
+  app::lists::TImagenesPresentes imagenes{};
+  if (const TFilaAccidente* f = FilaActual()) {
+    c.DocAnverso = f->Anverso;
+    for (int i = 0; i < kImagenesAccidente; ++i) {
+      imagenes[static_cast<std::size_t>(i)] = !f->Imagenes[i].isEmpty() && QFileInfo(f->Imagenes[i]).isFile();
+    }
+  }
+  app::lists::ActivarAccionesRegistro(&estado_, c, ctx_.Config().Almacen_Repu, imagenes);
+  estado_.HabilitarAccion("AccionEliminarFiltroAcci", filtro_.Activo());
+  estado_.HabilitarAccion("AccionDocEscaneadoA", !c.DocAnverso.isEmpty());
+  for (int i = 0; i < kImagenesAccidente; ++i) {
+    estado_.HabilitarAccion(QStringLiteral("AccionAmpliarImagen%1").arg(i + 1), imagenes[static_cast<std::size_t>(i)]);
+  }
+  estado_.HabilitarAccion("AccionImprimir", c.Maestros > 0);
+  estado_.HabilitarAccion("AccionPasaDatosExcel", c.Maestros > 0);
+  estado_.HabilitarAccion("AccionPasarDatosHistoAcci", c.Maestros > 0);
+  estado_.HabilitarAccion("AccionConduceMateriales", FilaActual() != nullptr);
+}
+
+void TPaginaAccidentes::ClicTitulo(const QString& columna) {
+  const kit::TOrdenColumna* o = kit::OrdenDeColumna(kOrdenesAcci, columna);
+  if (o == nullptr) return;
+  orden_ = QLatin1String(o->indice);
+  Escribir("OrdenIndice", orden_);
+  Refrescar();
+}
+
+void TPaginaAccidentes::AplicarFiltro(const TFiltroAccidentes& filtro) {
+  filtro_ = filtro;
+  Escribir("Conductor", QString::number(filtro_.Conductor));
+  Escribir("Taller", QString::number(filtro_.Taller));
+  Escribir("FechaDel", common::TextoFecha(filtro_.Desde));
+  Escribir("FechaAl", common::TextoFecha(filtro_.Hasta));
+  Refrescar();
+}
+
+void TPaginaAccidentes::CambiarPaginaDatos(int pagina) {
+  pagina_datos_ = pagina;
+  Escribir("PagDatosActiva", QString::number(pagina));
+}
+
+void TPaginaAccidentes::CambiarPaginaPropio(int pagina) {
+  pagina_propio_ = pagina;
+  Escribir("PagVehiPropio", QString::number(pagina));
+}
+
+void TPaginaAccidentes::CambiarPaginaContrario(int pagina) {
+  pagina_contrario_ = pagina;
+  Escribir("PagVehiContrario", QString::number(pagina));
+}
+
+bool TPaginaAccidentes::ConRegistros(const QString& titulo) const {
+  if (!filas_.empty()) return true;
+  common::MostrarMensaje(titulo, kVaciaAcci, common::TipoMensaje::Error);
+  return false;
+}
+
+bool TPaginaAccidentes::PuedeAnadir() const { return vehiculo_ > 0 && kit::ConDerecho(ctx_, ctx_.estado->fCrear()); }
+
+bool TPaginaAccidentes::PuedeEditar() const {
+  return kit::ConDerecho(ctx_, ctx_.estado->fModificar()) &&
+         ConRegistros(QStringLiteral("Error al editar Accidente."));
+}
+
+bool TPaginaAccidentes::PuedeEliminar() const {
+  return kit::ConDerecho(ctx_, ctx_.estado->fEliminar()) &&
+         ConRegistros(QStringLiteral("Error al eliminar Accidente."));
+}
+
+bool TPaginaAccidentes::PuedePasarHistorico() const {
+  return kit::ConDerecho(ctx_, ctx_.estado->fModificar() || ctx_.estado->fEliminar());
+}
+
+QString TPaginaAccidentes::Documento() const {
+  const TFilaAccidente* f = FilaActual();
+  return FicheroExistente(f ? f->Anverso : QString());
+}
+
+QString TPaginaAccidentes::Imagen(int ranura) const {
+  const TFilaAccidente* f = FilaActual();
+  return FicheroExistente(f && ranura >= 0 && ranura < kImagenesAccidente ? f->Imagenes[ranura] : QString());
+}
+
+}  // namespace incidencias

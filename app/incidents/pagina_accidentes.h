@@ -1,0 +1,118 @@
+// The accidents page ("Accidentes", page code 28): the accidents of the
+// vehicle selected in the main window, filtered by driver, workshop and
+// dates, sorted by a grid column, with the current accident's texts,
+// pictures and line amounts ("Importes"), the list's count and total and
+// the page's actions.
+//
+// The page writes what it shows into its TPageState (texts by component
+// name, actions, grid hints) and keeps its settings in the section
+// "AccidentesVehi" of the workstation's Config.ini. The filter dialog edits
+// a copy of the filter: its Cancel changes and writes nothing. The window
+// asks the page before opening the editor (rights, empty list) and
+// refreshes it after.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/incidents/imagenes_accidente.h"
+#include "app/lists/estado_pagina.h"
+
+namespace incidencias {
+
+inline constexpr std::uint8_t kPaginaAccidentes = 28;
+inline constexpr int kPaginaImportesAcci = 7;
+
+struct TFiltroAccidentes {
+  int Conductor = 0, Taller = 0;
+  QDate Desde, Hasta;
+  bool Activo() const { return Conductor > 0 || Taller > 0 || Desde.isValid() || Hasta.isValid(); }
+  bool operator==(const TFiltroAccidentes&) const = default;
+};
+
+struct TFilaAccidente {
+  int Codigo = 0;
+  QDate Fecha, Comunicado, EntraTaller, SaleTaller;
+  QString SConductor, Factura, STaller;
+  int Kilometros = 0, DiasTaller = 0;
+  bool ConDias = false;
+  double Horas = 0, TotalMob = 0, TotalMat = 0, TotalRepExt = 0, Total = 0;
+  QString DatosConductor, Descripcion, DanosPro, Anverso;
+  TImagenesAccidente Imagenes;
+  QString MatriculaCon, MarcaCon, ModeloCon, PropietarioCon, ConductorCon, SeguroCon, PolizaCon, DatosConducCon,
+      DanosAje, Observaciones;
+};
+
+// Names of the amount labels of the "Importes" page.
+extern const std::array<QString, 6> kEtiquetasManoObraAcci;
+extern const std::array<QString, 5> kEtiquetasMaterialesAcci;
+extern const std::array<QString, 11> kEtiquetasTrabajoExternoAcci;
+
+class TPaginaAccidentes {
+ public:
+  // rutaIni: the workstation's Config.ini.
+  TPaginaAccidentes(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni);
+
+  // Shows the page for the vehicle: settings, order, list, hints, actions.
+  void Mostrar(int vehiculo);
+  // The list again (after a change), positioned on its newest accident.
+  void Refrescar();
+  // The current accident changed: its texts, pictures, amounts, actions.
+  void MostrarDatos(int accidente);
+
+  int Vehiculo() const { return vehiculo_; }
+  const std::vector<TFilaAccidente>& Filas() const { return filas_; }
+  int Actual() const { return actual_; }
+  const TFilaAccidente* FilaActual() const;
+  const TFiltroAccidentes& Filtro() const { return filtro_; }
+  const QString& Orden() const { return orden_; }
+  // The lower panel's pages: 0 own vehicle, 1 opposing vehicle; the
+  // sub-page of each (kPaginaImportesAcci: the amounts).
+  int PaginaDatos() const { return pagina_datos_; }
+  int PaginaPropio() const { return pagina_propio_; }
+  int PaginaContrario() const { return pagina_contrario_; }
+
+  // ---- Inputs
+  void ClicTitulo(const QString& columna);
+  // The filter dialog was accepted with these criteria / the filter removed.
+  void AplicarFiltro(const TFiltroAccidentes& filtro);
+  void QuitarFiltro() { AplicarFiltro({}); }
+  void CambiarPaginaDatos(int pagina);
+  void CambiarPaginaPropio(int pagina);
+  void CambiarPaginaContrario(int pagina);
+
+  // ---- Before opening a window (rights, "vacía" messages): may it open?
+  bool PuedeAnadir() const;
+  bool PuedeEditar() const;
+  bool PuedeEliminar() const;
+  // The move to history needs the modify or the delete right.
+  bool PuedePasarHistorico() const;
+  // The current accident's scanned document or picture (0..3), when the
+  // file exists; else "No encuentro el fichero".
+  QString Documento() const;
+  QString Imagen(int ranura) const;
+
+ private:
+  void Escribir(const QString& clave, const QString& valor) const;
+  bool ConRegistros(const QString& titulo) const;
+  void ActivarAcciones();
+
+  calc::CalcContext ctx_;
+  app::lists::TPageState& estado_;
+  QString ini_;
+  int vehiculo_ = 0;
+  std::vector<TFilaAccidente> filas_;
+  int actual_ = 0;
+  TFiltroAccidentes filtro_;
+  QString orden_;
+  int pagina_datos_ = 0, pagina_propio_ = 0, pagina_contrario_ = 0;
+};
+
+// A file named by a record that the page opens: the path when the file
+// exists, else empty after "No encuentro el fichero".
+QString FicheroExistente(const QString& ruta);
+
+}  // namespace incidencias

@@ -1,0 +1,155 @@
+#include "app/incidents/pagina_histo_incidencias.h"
+
+#include "common/barra_progreso.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+
+namespace incidencias {
+
+using calc::TBase;
+using calc::TConsulta;
+
+namespace {
+
+bool Accidentes(TConjuntoIncidencias c) { return c == TConjuntoIncidencias::Accidentes; }
+
+bool PreguntarHistoIncid(const QString& texto) {
+  return common::MostrarPregunta(QStringLiteral("Atención"), texto, true, common::BotonesPregunta::SiNo,
+                                 common::TipoMensaje::Confirmacion);
+}
+
+}  // namespace
+
+TPaginaHistoIncidencias::TPaginaHistoIncidencias(const calc::CalcContext& ctx, TConjuntoIncidencias conjunto)
+    : ctx_(ctx), conjunto_(conjunto) {}
+
+void TPaginaHistoIncidencias::Mostrar() {
+  ctx_.estado->PantallaActual = Accidentes(conjunto_) ? 83 : 87;
+  vehiculos_.clear();
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select * Into Memory DbHistoMatriIncid from HistoMatriculas", "Order By Matricula"});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    const int codigo = calc::Entero(q.Campo("COD_MATRI"));
+    if (codigo > 0) vehiculos_.push_back({codigo, calc::Texto(q.Campo("MATRICULA"))});
+  }
+  vehiculo_ = vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri;
+  Refrescar();
+}
+
+void TPaginaHistoIncidencias::ElegirVehiculo(int codMatri) {
+  vehiculo_ = codMatri;
+  Refrescar();
+}
+
+void TPaginaHistoIncidencias::AplicarFiltro(const TCriteriosHisto& c) {
+  criterios_ = c;
+  Refrescar();
+}
+
+bool TPaginaHistoIncidencias::Filtrado() const {
+  return criterios_.Taller > 0 || criterios_.Otro(kConductor) > 0 || criterios_.Desde.isValid() ||
+         criterios_.Hasta.isValid();
+}
+
+std::string TPaginaHistoIncidencias::Condicion(int codMatri) const {
+  return Accidentes(conjunto_) ? CondicionAccidentes(codMatri, criterios_) : CondicionMultas(codMatri, criterios_);
+}
+
+void TPaginaHistoIncidencias::Refrescar() {
+  filas_.clear();
+  // A vehicle without its code would list every vehicle's rows.
+  if (vehiculo_ <= 0) return;
+  const bool acci = Accidentes(conjunto_);
+  TConsulta q(ctx_, TBase::Principal,
+              {std::string("Select * Into Memory DbHistoIncid from ") + (acci ? "HistoAccidentes" : "HistoMultas") +
+                   Condicion(vehiculo_),
+               "Order By Fecha, Codigo"});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
+    TFilaHisto f;
+    f.Codigo = calc::Entero(q.Campo("CODIGO"));
+    f.Clave = calc::Entero(q.Campo(acci ? "COD_ACCIDENTE" : "COD_MULTA"));
+    f.Fecha = calc::Fecha(q.Campo("FECHA"));
+    f.Conductor = calc::Texto(q.Campo("S_CONDUCTOR"));
+    f.Texto = calc::Texto(q.Campo(acci ? "S_TALLER" : "EXPEDIENTE"));
+    f.Total = calc::Numero(q.Campo(acci ? "TOTAL" : "IMPORTE"));
+    if (!acci) f.DocVin = calc::Texto(q.Campo("DOC_VIN"));
+    filas_.push_back(f);
+  }
+}
+
+bool TPaginaHistoIncidencias::PuedeBorrar() const {
+  if (ctx_.estado->fEliminar()) return true;
+  common::MostrarMensaje(QStringLiteral("Atención"), common::MensajeSinDerechos(ctx_.estado->sUsuario),
+                         common::TipoMensaje::Atencion);
+  return false;
+}
+
+bool TPaginaHistoIncidencias::Vacia() const {
+  const bool acci = Accidentes(conjunto_);
+  common::MostrarMensaje(acci ? QStringLiteral("Error al eliminar Histórico de Accidentes.")
+                              : QStringLiteral("Error al eliminar Histórico de Multas."),
+                         acci ? QStringLiteral("La base de datos de Histórico de Accidentes está vacía.")
+                              : QStringLiteral("La base de datos de Histórico de Multas está vacía."),
+                         common::TipoMensaje::Error);
+  return false;
+}
+
+int TPaginaHistoIncidencias::Borrar(const std::string& condicion) {
+  const common::TModoProgreso modo(common::ModoProgreso::Borrando);
+  int n = 0;
+  try {
+    n = Accidentes(conjunto_) ? BorrarHistoAccidentes(ctx_, condicion) : BorrarHistoMultas(ctx_, condicion);
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+  }
+  borrados_ += n;
+  return n;
+}
+
+bool TPaginaHistoIncidencias::EliminarUno(int codigo) {
+  if (!PuedeBorrar()) return false;
+  if (filas_.empty() || codigo <= 0) return Vacia();
+  if (!PreguntarHistoIncid(QStringLiteral("Desea eliminar el registro seleccionado?"))) return false;
+  const bool hecho = Borrar(" Where Codigo = " + std::to_string(codigo)) > 0;
+  Refrescar();
+  return hecho;
+}
+
+bool TPaginaHistoIncidencias::EliminarVehiculo() {
+  if (!PuedeBorrar()) return false;
+  if (filas_.empty()) return Vacia();
+  if (!PreguntarHistoIncid(QStringLiteral("¿Desea eliminar todos los registros asociados a la Matrícula seleccionada?"))) {
+    return false;
+  }
+  const bool hecho = Borrar(Condicion(vehiculo_)) > 0;
+  Refrescar();
+  return hecho;
+}
+
+bool TPaginaHistoIncidencias::EliminarTodos(const std::function<bool(TCriteriosHisto&)>& filtrar) {
+  if (!PuedeBorrar()) return false;
+  {
+    TConsulta q(ctx_, TBase::Principal,
+                {std::string("Select Codigo Into Memory DbHistoTodosIncid From ") +
+                 (Accidentes(conjunto_) ? "HistoAccidentes" : "HistoMultas")});
+    q.Abrir();
+    if (q.q().IsEmpty()) return Vacia();
+  }
+  if (!PreguntarHistoIncid(QStringLiteral("¿Desea eliminar todos los registros?"))) return false;
+  TCriteriosHisto c = criterios_;
+  if (!filtrar || !filtrar(c)) return false;
+  criterios_ = c;
+  std::vector<int> vehiculos;
+  {
+    TConsulta q(ctx_, TBase::Principal, {"Select Cod_Matri Into Memory DbHistoMatriTodos From HistoMatriculas"});
+    for (q.Abrir(); !q.q().Eof(); q.q().Next()) vehiculos.push_back(calc::Entero(q.Campo("COD_MATRI")));
+  }
+  int n = 0;
+  for (int v : vehiculos) {
+    if (v > 0) n += Borrar(Condicion(v));
+  }
+  Refrescar();
+  return n > 0;
+}
+
+}  // namespace incidencias

@@ -1,0 +1,74 @@
+// The history screens of accidents ("Historico de Accidentes", page code
+// 83) and fines ("Histórico de Multas", page code 87), without their
+// windows: the archived vehicles on the left, the history records of the
+// current one on the right within the screen's criteria (driver, workshop
+// for accidents, dates), and the three deletions ("Registro Seleccionado",
+// "Registros de Matrícula Seleccionada", "Todos los Registros"), each
+// record deleted with its lines (documents) in one transaction.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "app/incidents/historico_incidencias.h"
+#include "app/incidents/historico_incidencias_dialogos.h"
+
+namespace incidencias {
+
+struct TVehiculoHisto {
+  int CodMatri = 0;
+  QString Matricula;
+};
+
+struct TFilaHisto {
+  int Codigo = 0;  // the history row's CODIGO
+  int Clave = 0;   // COD_ACCIDENTE / COD_MULTA: the record's former code
+  QDate Fecha;
+  QString Conductor, Texto;  // the workshop of an accident, the file number of a fine
+  double Total = 0;
+  QString DocVin;  // fines
+};
+
+class TPaginaHistoIncidencias {
+ public:
+  TPaginaHistoIncidencias(const calc::CalcContext& ctx, TConjuntoIncidencias conjunto);
+
+  // Shows the page: its code, the archived vehicles, the first one's rows.
+  void Mostrar();
+  void ElegirVehiculo(int codMatri);
+  void AplicarFiltro(const TCriteriosHisto& c);
+  void QuitarFiltro() { AplicarFiltro({}); }
+
+  const std::vector<TVehiculoHisto>& Vehiculos() const { return vehiculos_; }
+  const std::vector<TFilaHisto>& Filas() const { return filas_; }
+  int Vehiculo() const { return vehiculo_; }
+  const TCriteriosHisto& Criterios() const { return criterios_; }
+  bool Filtrado() const;
+
+  // The deletions: the delete right, the emptiness and the question first;
+  // false when nothing was deleted. `filtrar` (the screen's filter dialog)
+  // answers false when cancelled: then nothing is deleted.
+  bool EliminarUno(int codigo);
+  bool EliminarVehiculo();
+  bool EliminarTodos(const std::function<bool(TCriteriosHisto&)>& filtrar);
+  int Borrados() const { return borrados_; }
+
+ private:
+  void Refrescar();
+  bool PuedeBorrar() const;
+  bool Vacia() const;
+  int Borrar(const std::string& condicion);
+  std::string Condicion(int codMatri) const;
+
+  calc::CalcContext ctx_;
+  TConjuntoIncidencias conjunto_;
+  std::vector<TVehiculoHisto> vehiculos_;
+  std::vector<TFilaHisto> filas_;
+  int vehiculo_ = 0;
+  TCriteriosHisto criterios_;
+  int borrados_ = 0;
+};
+
+}  // namespace incidencias

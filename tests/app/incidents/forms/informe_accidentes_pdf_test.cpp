@@ -1,0 +1,69 @@
+// "Listado de Accidentes" printed: one group per vehicle in the order of
+// the dates, its "Total Vehículo:" and the company's "Total Empresa:", and
+// the PDF's text.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "app/incidents/historico_incidencias.h"
+#include "tests/app/incidents/informe_accidentes_fixture.h"
+#include "tests/platform/report_test_support.h"
+
+namespace incidencias::testing {
+namespace {
+
+TEST_F(InformeAccidentesTest, EachVehiclePrintsOneGroupWithItsTotal) {
+  common::TRespuestasSimuladas respuestas;
+  const std::optional<kit::TInformeLineas> informe = GenerarInformeAccidentes(ctx(), Todos(), v_, "Orden_Fecha");
+  ASSERT_TRUE(informe.has_value());
+  std::vector<std::pair<std::string, double>> grupos;
+  std::vector<double> empresas;
+  for (const kit::TPieInforme& p : informe->Pies) {
+    if (p.Nivel == kit::TPieInforme::TNivel::Grupo) grupos.emplace_back(p.Clave.toStdString(), p.Totales.Total());
+    if (p.Nivel == kit::TPieInforme::TNivel::Empresa) empresas.push_back(p.Totales.Total());
+  }
+  ASSERT_EQ(grupos.size(), 2u);
+  EXPECT_EQ(grupos[0].first, "1234-BCD");
+  EXPECT_NEAR(grupos[0].second, 381.93, 1e-9);
+  EXPECT_EQ(grupos[1].first, "5678-FGH");
+  EXPECT_NEAR(grupos[1].second, 50.00, 1e-9);
+  ASSERT_EQ(empresas.size(), 1u);
+  EXPECT_NEAR(empresas[0], 431.93, 1e-9);
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  const QString pdf = QDir(carpeta_.c_str()).filePath("accidentes.pdf");
+  QString error;
+  ASSERT_TRUE(informe->Paginas.ExportPdf(pdf, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(pdf);
+  for (const char* t : {"Listado de Accidentes", "Total Vehículo:", "Total Empresa:", "381,93", "431,93",
+                        "02/01/2025", "04/01/2025", "03/01/2025", "TALLER NORTE"}) {
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+  }
+  EXPECT_EQ(texto.count(QStringLiteral("Total Vehículo:")), 2) << texto.toStdString();
+}
+
+// The history report: the moved accidents with their history lines,
+// linked by the vehicle and the accident's former code.
+TEST_F(InformeAccidentesTest, HistoryReportPrintsTheMovedLines) {
+  common::TRespuestasSimuladas respuestas;
+  TCriteriosHisto c;
+  c.Seleccion = 0;
+  ASSERT_EQ(PasarAccidentesHistorico(ctx(), v_, c).Registros, 2);
+  TCriteriosInformeAccidentes solo;
+  solo.SoloUno = true;
+  EXPECT_EQ(LlenarListaHistoAccidentes(ctx(), solo, 0, {}), 0);
+  const auto informe = GenerarInformeHistoAccidentes(ctx(), solo, v_, "Orden_Fecha");
+  ASSERT_TRUE(informe.has_value());
+  ASSERT_FALSE(informe->Pies.empty());
+  EXPECT_NEAR(informe->Pies.back().Totales.Total(), 381.93, 1e-9);
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  const QString pdf = QDir(carpeta_.c_str()).filePath("histo_accidentes.pdf");
+  QString error;
+  ASSERT_TRUE(informe->Paginas.ExportPdf(pdf, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(pdf);
+  for (const char* t : {"Listado Histórico de Accidentes", "Total Vehículo:", "381,93", "02/01/2025"}) {
+    EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace incidencias::testing
