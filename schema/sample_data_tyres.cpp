@@ -22,7 +22,8 @@ void Ruedas(TMuestra& m) {
   const std::int32_t first_km = v.km - 60000, second_km = v.km - 8000;
   const double hours = 1.5;
   const TTotals totals = TotalsOf(m, mechanic, hours, {});
-  const auto job = [&](int days_ago, std::int32_t km, int position, const std::string& notes) {
+  // The jobs' notes are memo text, which the sample writer does not take.
+  const auto job = [&](int days_ago, std::int32_t km, int position) {
     TRow row = {{"MATRICULA", v.plate.code},
                 {"S_MATRICULA", v.plate.text},
                 {"COD_UNIDAD", v.unit},
@@ -35,8 +36,7 @@ void Ruedas(TMuestra& m) {
                 {"CANTIDAD", std::int32_t{1}},
                 {"TOTAL_MOB", totals.labour},
                 {"TOTAL_MAT", 0.0},
-                {"TOTAL", totals.labour},
-                {"OBSERVACIONES", notes}};
+                {"TOTAL", totals.labour}};
     const std::string k = std::to_string(position);
     row.push_back({"RUEDA_" + k, true});
     row.push_back({"ESTADO_" + k, std::string("U")});
@@ -48,8 +48,8 @@ void Ruedas(TMuestra& m) {
   };
   // The first job fitted both front tyres; the second replaced the left one,
   // so the first keeps only the right one.
-  const std::int32_t first = job(kFirstDaysAgo, first_km, 2, "Juego nuevo");
-  job(kSecondDaysAgo, second_km, 1, "");
+  const std::int32_t first = job(kFirstDaysAgo, first_km, 2);
+  job(kSecondDaysAgo, second_km, 1);
   t.Append("HistoRuedas", {{"COD_RUEDA", first},
                            {"MATRICULA", v.plate.code},
                            {"S_MATRICULA", v.plate.text},
@@ -67,15 +67,17 @@ void Ruedas(TMuestra& m) {
                            {"RUEDA_1", true},
                            {"ESTADO_1", std::string("S")},
                            {"COD_LOCA_1", std::int32_t{1}},
-                           {"S_LOCALIZACION_1", std::string(positions[0])},
-                           {"OBSERVACIONES", std::string("Juego nuevo\rDEL. IZQ. --> Pinchazo")}});
+                           {"S_LOCALIZACION_1", std::string(positions[0])}});
   t.Append("HistoMatriculas", {{"COD_MATRI", v.plate.code},
                                {"MATRICULA", v.plate.text},
                                {"COD_UNIDAD", v.unit},
                                {"EMPRESA", v.company->code},
                                {"S_EMPRESA", v.company->text},
+                               {"TIPO_VEHI", v.type->code},
                                {"S_TIPOVEHI", v.type->text},
+                               {"MARCA", v.make->code},
                                {"S_MARCA", v.make->text},
+                               {"MODELO", v.model->code},
                                {"S_MODELO", v.model->text}});
 }
 

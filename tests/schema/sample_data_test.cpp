@@ -277,6 +277,24 @@ const TReference kReferences[] = {
     {"GrupoAveriaRealizada", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"GrupoAveriaRealizada", "GRUPO_AVERIA", "S_GRUPO_AVERIA", "GrupoAverias", "GRUPO"},
     {"GrupoAveriaRealizada", "COD_AVERIA", "", "Averias", ""},
+    {"Ruedas", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"Ruedas", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"Ruedas", "TALLER", "S_TALLER", "Talleres", "TALLER"},
+    {"Ruedas", "COD_LOCA_1", "S_LOCALIZACION_1", "LocaNeu", "LOCALIZACION"},
+    {"Ruedas", "COD_LOCA_2", "S_LOCALIZACION_2", "LocaNeu", "LOCALIZACION"},
+    {"HistoRuedas", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoRuedas", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"HistoRuedas", "TALLER", "S_TALLER", "Talleres", "TALLER"},
+    {"HistoRuedas", "COD_LOCA_1", "S_LOCALIZACION_1", "LocaNeu", "LOCALIZACION"},
+    {"HistoRuedas", "COD_RUEDA", "", "Ruedas", ""},
+    {"HorasRepRuedas", "COD_NEU", "", "Ruedas", ""},
+    {"HorasRepRuedas", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HorasRepRuedas", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
+    {"HistoMatriculas", "COD_MATRI", "MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoMatriculas", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"HistoMatriculas", "TIPO_VEHI", "S_TIPOVEHI", "TipoVehi", "TIPO_VEHI"},
+    {"HistoMatriculas", "MARCA", "S_MARCA", "Marcas", "MARCA"},
+    {"HistoMatriculas", "MODELO", "S_MODELO", "Modelos", "MODELO"},
     {"HorasRepAver", "COD_AVERIA", "", "Averias", ""},
     {"HorasRepAver", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"HorasRepAver", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
@@ -414,7 +432,6 @@ TEST(SampleDataPartsTest, EachModulesPartRunsAfterThePartsItNames) {
       {"vehicles", "controls"},    {"vehicles", "purchasing"},  {"personnel", "maintenance"},
       {"personnel", "purchasing"}, {"catalogues", "equipment"}, {"personnel", "ppe"},
       {"vehicles", "tyres"},       {"personnel", "tyres"},      {"vehicles", "incidents"},
-      {"warehouse", "incidents"},
   };
   for (const auto& [primero, despues] : antes) {
     EXPECT_LT(ultima(primero), primera(despues)) << primero << " before " << despues;
@@ -425,6 +442,7 @@ TEST(SampleDataPartsTest, EachModulesPartRunsAfterThePartsItNames) {
   EXPECT_GT(ultima("fuel"), primera("vehicles"));
   // The articles come before the records whose parts lines name them.
   EXPECT_LT(primera("warehouse"), primera("maintenance"));
+  EXPECT_LT(primera("warehouse"), primera("incidents"));
   EXPECT_LT(primera("warehouse"), primera("purchasing"));
 }
 

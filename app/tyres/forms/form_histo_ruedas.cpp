@@ -16,6 +16,7 @@
 
 #include "app/calc/historico.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/tyres/forms/form_dialogos_ruedas.h"
 #include "app/tyres/historico_ruedas.h"
@@ -121,12 +122,14 @@ TFormHistoRuedas::TFormHistoRuedas(const calc::CalcContext& ctx, QString rutaIni
        {"AccionDocEscaneadoA", "Ver documento anexo 1", &TFormHistoRuedas::VerAnverso},
        {"AccionDocEscaneadoR", "Ver documento anexo 2", &TFormHistoRuedas::VerReverso},
        {"AccionVolverABdOriginal", "Retornar Datos a Bd original", &TFormHistoRuedas::Restaurar},
-       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoRuedas::PasaDatosExcel}});
+       {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormHistoRuedas::PasaDatosExcel},
+       {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormHistoRuedas::OcultarColumnas}});
   registros_ = RejillaHisto(derecha, "GridHistoRuedas",
                             {QStringLiteral("Fecha"), QStringLiteral("Cantidad"), QStringLiteral("Kilómetros"),
                              QStringLiteral("Km. Uso"), QStringLiteral("Horas"), QStringLiteral("Horas Uso"),
                              QStringLiteral("Factura"), QStringLiteral("Taller")});
   capa_der->addWidget(registros_, 1);
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *registros_);
   arriba->setStretchFactor(1, 2);
 
   auto* partido = new QSplitter(Qt::Vertical, this);
@@ -230,6 +233,7 @@ TFormHistoRuedas::~TFormHistoRuedas() { estado_.AlCambiar = nullptr; }
 
 void TFormHistoRuedas::FormShow() {
   pagina_->Mostrar();
+  columnas_->Aplicar();
   const auto rotulos = RotulosPosiciones(ctx_);
   for (int k = 1; k <= kPosiciones; ++k) {
     if (!rotulos[static_cast<std::size_t>(k - 1)].isEmpty()) Posicion(k)->setText(rotulos[static_cast<std::size_t>(k - 1)]);
@@ -285,6 +289,10 @@ void TFormHistoRuedas::PintarDetalle() {
   Llenar(*mano_obra_, pagina_->Lineas().ManoObra);
   Llenar(*materiales_, pagina_->Lineas().Materiales);
   if (estado_.AlCambiar) estado_.AlCambiar();
+}
+
+void TFormHistoRuedas::OcultarColumnas() {
+  if (columnas_->OcultarVisualizar(this)) columnas_->Aplicar();
 }
 
 void TFormHistoRuedas::MenuEliminar() {

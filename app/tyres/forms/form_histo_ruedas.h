@@ -20,6 +20,10 @@
 #include "common/form_base.h"
 #include "platform/report/prepared_report.h"
 
+namespace kit {
+class TColumnasAlmacen;
+}
+
 class QCheckBox;
 class QLineEdit;
 class QTableWidget;
@@ -72,6 +76,7 @@ class TFormHistoRuedas : public common::tFormBase {
   void Restaurar();
   void PasaDatosExcel();
   void EliminarMatri();
+  void OcultarColumnas();
 
  protected:
   void FormShow() override;
@@ -89,6 +94,7 @@ class TFormHistoRuedas : public common::tFormBase {
   std::unique_ptr<TPaginaHistoRuedas> pagina_;
   QTableWidget* vehiculos_ = nullptr;
   QTableWidget* registros_ = nullptr;
+  kit::TColumnasAlmacen* columnas_ = nullptr;
   QTableWidget* mano_obra_ = nullptr;
   QTableWidget* materiales_ = nullptr;
   std::array<QCheckBox*, kPosiciones> posiciones_{};

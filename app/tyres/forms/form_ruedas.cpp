@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/kit/forms/form_lineas.h"
 #include "app/tyres/forms/form_dialogos_ruedas.h"
 #include "app/tyres/forms/form_ed_ruedas.h"
@@ -39,7 +40,8 @@ TFormRuedas::TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::fun
                                 {"AccionHistoRuedas", "Ver Histórico", &TFormRuedas::VerHistorico},
                                 {"AccionDocEscaneadoA", "Ver documento escaneado", &TFormRuedas::VerAnverso},
                                 {"AccionDocEscaneadoR", "Ver documento escaneado", &TFormRuedas::VerReverso},
-                                {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormRuedas::PasaDatosExcel}});
+                                {"AccionPasaDatosExcel", "Pasar Datos a Excel", &TFormRuedas::PasaDatosExcel},
+                                {"AccionOcultarColumnas", "Ocultar/Visualizar Columnas", &TFormRuedas::OcultarColumnas}});
   grid_ = new QTableWidget(0, 8, this);
   grid_->setObjectName("GridNeu");
   grid_->setHorizontalHeaderLabels({"Fecha", "Cantidad", QString::fromUtf8("Kilómetros"), "Km. Uso", "Horas",
@@ -48,6 +50,8 @@ TFormRuedas::TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::fun
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   raiz->addWidget(grid_, 1);
+  // The grid's saved layout (column order, widths, hidden columns).
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
     static const char* const campos[] = {"FECHA", "CANTIDAD", "KILOMETROS", "KmRueda",
@@ -117,6 +121,11 @@ void TFormRuedas::FormShow() {
   for (int k = 1; k <= kPosiciones; ++k) Posicion(k)->setText(rotulos[static_cast<std::size_t>(k - 1)]);
   pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
   Pintar();
+  columnas_->Aplicar();
+}
+
+void TFormRuedas::OcultarColumnas() {
+  if (columnas_->OcultarVisualizar(this)) columnas_->Aplicar();
 }
 
 void TFormRuedas::Pintar() {

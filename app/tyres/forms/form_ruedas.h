@@ -19,6 +19,7 @@ class QLabel;
 class QTableWidget;
 
 namespace kit {
+class TColumnasAlmacen;
 class TFormLineas;
 }
 
@@ -48,6 +49,7 @@ class TFormRuedas : public common::tFormBase {
   void VerAnverso();
   void VerReverso();
   void PasaDatosExcel();
+  void OcultarColumnas();
 
  protected:
   void FormShow() override;
@@ -64,6 +66,7 @@ class TFormRuedas : public common::tFormBase {
   app::lists::TPageState estado_{"FormRuedas"};
   std::unique_ptr<TPaginaRuedas> pagina_;
   QTableWidget* grid_ = nullptr;
+  kit::TColumnasAlmacen* columnas_ = nullptr;
   std::array<QCheckBox*, kPosiciones> posiciones_{};
   std::array<kit::TFormLineas*, 2> lineas_{};
 };

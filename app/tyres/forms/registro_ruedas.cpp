@@ -8,6 +8,7 @@
 #include "app/shell/programa.h"
 #include "app/shell/registro_modulos.h"
 #include "app/catalogues/ventanas_catalogos.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/tyres/forms/form_loca_neu.h"
 #include "app/tyres/forms/form_ruedas.h"
 
@@ -34,7 +35,7 @@ class TPaginaModuloRuedas : public app::shell::IPaginaModulo {
     common::MostrarPagina(pagina_, hoja, "Neumáticos", "No se ha podido crear la ventana de Neumáticos", ctx_,
                           programa_.Estado.RutaConfigIni(), vehiculo);
   }
-  std::vector<app::shell::TGridAbierto> Grids() const override { return {}; }
+  std::vector<app::shell::TGridAbierto> Grids() const override { return kit::GridsAbiertosAlmacen(pagina_); }
 
  private:
   int VehiculoActual() const { return VehiculoPrincipal(programa_); }

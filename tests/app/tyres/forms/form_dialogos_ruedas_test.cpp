@@ -86,6 +86,12 @@ TEST_F(FormDialogosRuedasTest, PageShowsUseAndFiltersThroughItsDialog) {
   EXPECT_FALSE(pagina.Estado().AccionHabilitada("AccionDocEscaneadoR"));
   pagina.VerAnverso();
   EXPECT_EQ(respuestas.Mostrados().back().texto, "No encuentro el fichero");
+
+  // The column chooser of the jobs' grid.
+  common::TModalesSimulados columnas([](common::tFormBase&) { return static_cast<int>(QDialog::Rejected); });
+  pagina.OcultarColumnas();
+  ASSERT_EQ(columnas.Mostrados().size(), 1);
+  EXPECT_TRUE(columnas.Mostrados().front().contains("ConfiguracionGrid")) << columnas.Mostrados().front().toStdString();
 }
 
 TEST_F(FormDialogosRuedasTest, MoveToHistoryRunsAndStaysOpen) {
