@@ -1,11 +1,13 @@
 #include "app/tyres/pagina_ruedas.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "app/kit/documento_lineas.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
+#include "app/lists/totales_lineas.h"
 #include "app/tyres/borrar_ruedas.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -57,6 +59,10 @@ void TPaginaRuedas::Mostrar(int vehiculo) {
     filtro_.Hasta = al.isEmpty() ? QDate() : ini.ReadDate(kSeccion, "FechaAl", QDate());
   }
   orden_.Leer(ini_);
+  {
+    const platform::TIniFile ini(ini_);
+    pagina_ = std::clamp(ini.ReadInteger(kSeccion, "Pagina", 0), 0, 4);
+  }
   Refrescar();
 }
 
@@ -133,6 +139,15 @@ void TPaginaRuedas::MostrarDatos(int rueda) {
     if (f.Codigo == rueda) notas = f.Observaciones;
   }
   estado_.PonerTexto("DbmNotas", notas);
+  // The "Importes" page: the job's labour and material sums (lines within
+  // the page's dates) and its total.
+  app::lists::TTotalesLineas(app::lists::TConexion{ctx_.sesion, ctx_.base})
+      .TotalesTrabajoRueda(&estado_, false, rueda, vehiculo_, filtro_.Desde, filtro_.Hasta);
+  double total = 0;
+  for (const TFilaRueda& f : filas_) {
+    if (f.Codigo == rueda) total = f.Total;
+  }
+  estado_.PonerTexto("LblImporte", rueda > 0 ? common::FormatearImporte(total) : QString());
   const bool hay = !filas_.empty();
   const TFilaRueda* fila = nullptr;
   for (const TFilaRueda& f : filas_) {
@@ -152,6 +167,11 @@ void TPaginaRuedas::AplicarFiltro(const TFiltroRuedas& filtro) {
   Escribir("FechaDel", TextoFecha(filtro_.Desde));
   Escribir("FechaAl", TextoFecha(filtro_.Hasta));
   Refrescar();
+}
+
+void TPaginaRuedas::CambiarPagina(int pagina) {
+  pagina_ = std::clamp(pagina, 0, 4);
+  Escribir("Pagina", QString::number(pagina_));
 }
 
 void TPaginaRuedas::ClicTitulo(const QString& columna) {

@@ -61,6 +61,9 @@ class TPaginaRuedas {
   // sort change the order; it is saved as "OrdenIndice" either way.
   void ClicTitulo(const QString& columna);
   const QString& Orden() const { return orden_.Indice(); }
+  // The lower page shown (0 "Localización" ... 4 "Notas"), kept as "Pagina".
+  int Pagina() const { return pagina_; }
+  void CambiarPagina(int pagina);
 
   bool PuedeAnadir() const;
   // Editing a job with a replaced tyre says "No se pueden modificar
@@ -85,6 +88,7 @@ class TPaginaRuedas {
   int actual_ = 0;
   TFiltroRuedas filtro_;
   kit::TOrdenColumnas orden_;
+  int pagina_ = 0;
 };
 
 }  // namespace ruedas

@@ -100,7 +100,41 @@ TFormRuedas::TFormRuedas(const calc::CalcContext& ctx, QString rutaIni, std::fun
   notas->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   notas->setWordWrap(true);
   notas->setMargin(6);
+  auto* importes = new QWidget;
+  auto* cifras = new QGridLayout(importes);
+  const std::pair<const char*, const char*> materiales[] = {{"Importe:", "LblImporteMat"},
+                                                            {"Dscto:", "LblDesctoMat"},
+                                                            {"B. Imponible:", "LblBImpoMat"},
+                                                            {"Impuestos:", "LblImpuMat"},
+                                                            {"Total:", "LblTotMat"}};
+  const std::pair<const char*, const char*> mano_obra[] = {{"Horas:", "LblHorasMob"},          {"Importe:", "LblImporteMob"},
+                                                           {"Dscto:", "LblDesctoMob"},         {"B. Imponible:", "LblBImpoMob"},
+                                                           {"Impuestos:", "LblImpuMob"},       {"Total:", "LblTotalMob"}};
+  const auto grupo = [cifras](int columna, const QString& titulo, const auto& filas) {
+    cifras->addWidget(new QLabel(titulo), 0, columna);
+    int fila = 1;
+    for (const auto& [texto, nombre] : filas) {
+      auto* valor = new QLabel;
+      valor->setObjectName(QString::fromLatin1(nombre));
+      valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      valor->setMinimumWidth(80);
+      cifras->addWidget(new QLabel(QString::fromUtf8(texto)), fila, columna);
+      cifras->addWidget(valor, fila++, columna + 1);
+    }
+  };
+  grupo(0, QStringLiteral(" Materiales "), materiales);
+  grupo(2, QStringLiteral(" Mano de Obra "), mano_obra);
+  auto* importe = new QLabel;
+  importe->setObjectName(QStringLiteral("LblImporte"));
+  importe->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  cifras->addWidget(new QLabel(QStringLiteral(" Importe")), 0, 4);
+  cifras->addWidget(importe, 1, 4);
+  cifras->setColumnStretch(5, 1);
+  cifras->setRowStretch(7, 1);
+  detalle->addTab(importes, QStringLiteral("Importes"));
   detalle->addTab(notas, "Notas");
+  pestanas_ = detalle;
+  connect(detalle, &QTabWidget::currentChanged, this, [this](int p) { pagina_->CambiarPagina(p); });
   raiz->addWidget(detalle);
 
   auto* pie = new QHBoxLayout;
@@ -120,6 +154,10 @@ void TFormRuedas::FormShow() {
   const auto rotulos = RotulosPosiciones(ctx_);
   for (int k = 1; k <= kPosiciones; ++k) Posicion(k)->setText(rotulos[static_cast<std::size_t>(k - 1)]);
   pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
+  {
+    const QSignalBlocker bloqueo(pestanas_);
+    pestanas_->setCurrentIndex(pagina_->Pagina());
+  }
   Pintar();
   columnas_->Aplicar();
 }

@@ -16,6 +16,7 @@
 
 class QCheckBox;
 class QLabel;
+class QTabWidget;
 class QTableWidget;
 
 namespace kit {
@@ -66,6 +67,7 @@ class TFormRuedas : public common::tFormBase {
   app::lists::TPageState estado_{"FormRuedas"};
   std::unique_ptr<TPaginaRuedas> pagina_;
   QTableWidget* grid_ = nullptr;
+  QTabWidget* pestanas_ = nullptr;
   kit::TColumnasAlmacen* columnas_ = nullptr;
   std::array<QCheckBox*, kPosiciones> posiciones_{};
   std::array<kit::TFormLineas*, 2> lineas_{};

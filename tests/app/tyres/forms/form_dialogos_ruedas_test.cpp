@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -37,7 +38,7 @@ void ElegirOpcion(kit::TFormCriteriosHisto& dialogo, int item) {
 
 TEST_F(FormDialogosRuedasTest, PageShowsUseAndFiltersThroughItsDialog) {
   common::TRespuestasSimuladas respuestas;
-  Trabajo(v_, QDate(2024, 5, 10), 40000, {1}, "");
+  Trabajo(v_, QDate(2024, 5, 10), 40000, {1}, "", true);
   const int b = Trabajo(v_, QDate(2025, 3, 10), 55000, {2}, "");
   TFormRuedas pagina(ctx(), estado().RutaConfigIni(), [this] { return v_; });
   pagina.show();
@@ -46,6 +47,11 @@ TEST_F(FormDialogosRuedasTest, PageShowsUseAndFiltersThroughItsDialog) {
   EXPECT_EQ(pagina.Grid()->item(0, 3)->text(), "20.000");  // 60.000 - 40.000
   EXPECT_EQ(pagina.Grid()->item(1, 3)->text(), "5.000");
   EXPECT_EQ(pagina.Grid()->item(1, 5)->text(), "0,00");  // the vehicle counts no hours
+  // The "Importes" page of the job under the cursor: its labour line.
+  pagina.Grid()->setCurrentCell(0, 0);
+  EXPECT_EQ(pagina.findChild<QLabel*>("LblHorasMob")->text(), "2,00");
+  EXPECT_EQ(pagina.findChild<QLabel*>("LblTotalMob")->text(), "65,34");
+  EXPECT_EQ(pagina.findChild<QLabel*>("LblImporte")->text(), "65,34");
   auto* quitar = pagina.findChild<QToolButton*>("AccionEliminarFiltroRuedas");
   ASSERT_NE(quitar, nullptr);
   EXPECT_FALSE(quitar->isEnabled());
