@@ -16,6 +16,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/controls/forms/form_dialogos_lecturas.h"
+#include "app/controls/forms/form_histo_lecturas.h"
 #include "app/kit/forms/barra.h"
 #include "common/controles_fecha.h"
 
@@ -214,7 +215,7 @@ void TFormEdHorasTrabajo::Leer() {
 
 TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaIni, std::function<int()> vehiculo,
                                      QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), vehiculo_(std::move(vehiculo)), pagina_(ctx, std::move(rutaIni)) {
+    : tFormBase(owner), ctx_(ctx), ini_(rutaIni), vehiculo_(std::move(vehiculo)), pagina_(ctx, std::move(rutaIni)) {
   setObjectName("FormHorasTrabajo");
   setWindowTitle("Kilómetros / Horas de Trabajo");
   auto* raiz = new QVBoxLayout(this);
@@ -232,7 +233,8 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
                                                  &TFormHorasTrabajo::QuitarFiltroKm},
                                                 {"AccionImprimir", "Imprimir", &TFormHorasTrabajo::Imprimir},
                                                 {"AccionPasarDatosHistoKm", "Pasar Datos al Histórico",
-                                                 &TFormHorasTrabajo::MenuHistoKm}});
+                                                 &TFormHorasTrabajo::MenuHistoKm},
+                                                {"AccionVerHistoKm", "Ver Histórico", &TFormHorasTrabajo::VerHistorico}});
   km_ = Rejilla("GridKilometros", {"Fecha", "Km. Anterior", "Km. Actual", "Recorrido", "Motivo"});
   capa_km->addWidget(km_, 2);
   remolques_ = Rejilla("GridRemolques", {"Fecha", "Remolque", "Km. Anterior", "Km. Actual", "Recorrido"});
@@ -252,7 +254,9 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
                                                    {"AccionEliminarFiltroHorasVehi", "Eliminar Filtro",
                                                     &TFormHorasTrabajo::QuitarFiltroHoras},
                                                    {"AccionPasarDatosHistoHoras", "Pasar Datos al Histórico",
-                                                    &TFormHorasTrabajo::MenuHistoHoras}});
+                                                    &TFormHorasTrabajo::MenuHistoHoras},
+                                                   {"AccionVerHistoHoras", "Ver Histórico",
+                                                    &TFormHorasTrabajo::VerHistorico}});
   horas_ = Rejilla("GridHorasTrabajo", {"Fecha", "Horas Anterior", "Horas Actual", "Horas Trabajo"});
   capa_horas->addWidget(horas_, 1);
   total_horas_ = new QLabel;
@@ -382,6 +386,16 @@ void TFormHorasTrabajo::MenuHistoKm() {
 void TFormHorasTrabajo::MenuHistoHoras() {
   kit::MenuDesplegable(this, {{QStringLiteral("Vehículo Seleccionado"), [this] { PasarHistorico(true, false); }},
                               {QStringLiteral("Todos los Vehículos"), [this] { PasarHistorico(true, true); }}});
+}
+
+void TFormHorasTrabajo::VerHistorico() {
+  {
+    TFormHistoHorasTrabajo historico(ctx_, ini_, pagina_.Vehiculo(), this);
+    historico.ShowModal();
+  }
+  ctx_.estado->PantallaActual = kPaginaLecturas;
+  pagina_.Mostrar(pagina_.Vehiculo());
+  Pintar();
 }
 
 void TFormHorasTrabajo::PasarHistorico(bool horas, bool todos) {

@@ -98,6 +98,7 @@ class TFormHorasTrabajo : public common::tFormBase {
   void MenuHistoKm();
   void MenuHistoHoras();
   void PasarHistorico(bool horas, bool todos);
+  void VerHistorico();
 
  protected:
   void FormShow() override;
@@ -114,6 +115,7 @@ class TFormHorasTrabajo : public common::tFormBase {
   void Lectura(TModoLectura modo, bool horas);
 
   calc::CalcContext ctx_;
+  QString ini_;
   std::function<int()> vehiculo_;
   TPaginaLecturas pagina_;
   QTableWidget* km_ = nullptr;

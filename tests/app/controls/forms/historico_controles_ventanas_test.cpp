@@ -16,7 +16,10 @@
 #include "app/calc/historico.h"
 #include "app/controls/forms/form_datos_controles.h"
 #include "app/controls/forms/form_dialogos_controles.h"
+#include "app/controls/forms/form_dialogos_lecturas.h"
 #include "app/controls/forms/form_histo_controles.h"
+#include "app/controls/forms/form_histo_lecturas.h"
+#include "app/controls/forms/form_lecturas.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "tests/app/controls/controles_fixture.h"
 
@@ -105,6 +108,35 @@ TEST_F(HistoControlesVentanasTest, HistoryWindowShowsRowsAndTheirNotes) {
   pagina.Historico();
   EXPECT_EQ(modales.Mostrados(), (QStringList{"FormHistoControles", "FormHistoNotasControles"}));
   EXPECT_EQ(estado().PantallaActual, kPaginaControles);
+}
+
+}  // namespace
+}  // namespace controles::testing
+
+namespace controles::testing {
+namespace {
+
+TEST_F(HistoControlesVentanasTest, ReadingsHistoryOpensFromTheReadingsPage) {
+  common::TRespuestasSimuladas respuestas;
+  Insertar("Kilometros", {{"MATRICULA", a_}, {"FECHA", calc::DiaMotor(QDate(2025, 1, 1))}, {"KM_ANTERIOR", 1000},
+                          {"KM_ACTUAL", 1100}, {"RECORRIDO", 100}});
+  TFormHorasTrabajo pagina(ctx(), Ini(), [this] { return a_; });
+  pagina.show();
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    if (dynamic_cast<TFormFiltroKmVehi*>(&ventana) != nullptr) return static_cast<int>(QDialog::Accepted);
+    auto& historico = dynamic_cast<TFormHistoHorasTrabajo&>(ventana);
+    EXPECT_EQ(estado().PantallaActual, kPaginaHistoLecturas);
+    EXPECT_EQ(historico.GridHistoMatri()->rowCount(), 1);
+    EXPECT_EQ(historico.GridHistoKm()->rowCount(), 1);
+    EXPECT_EQ(historico.GridHistoKm()->item(0, 3)->text(), "100");
+    return static_cast<int>(QDialog::Rejected);
+  });
+  respuestas.EnCola({0});
+  pagina.PasarHistorico(false, false);
+  EXPECT_EQ(Contar("HistoKilometros"), 1);
+  pagina.VerHistorico();
+  EXPECT_EQ(modales.Mostrados(), (QStringList{"FormFiltroKmVehi", "FormHistoHorasTrabajo"}));
+  EXPECT_EQ(estado().PantallaActual, kPaginaLecturas);
 }
 
 }  // namespace

@@ -1,0 +1,248 @@
+#include "app/controls/forms/form_histo_lecturas.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "app/controls/forms/form_dialogos_lecturas.h"
+#include "app/kit/forms/barra.h"
+#include "app/lists/forms/controles_ventana.h"
+#include "common/controles_fecha.h"
+
+namespace controles {
+
+namespace {
+
+QTableWidget* RejillaHistoLecturas(QWidget* padre, const char* nombre, const QStringList& titulos) {
+  auto* g = new QTableWidget(padre);
+  g->setObjectName(QLatin1String(nombre));
+  app::lists::PrepararRejillaLineas(*g, titulos);
+  return g;
+}
+
+void LlenarHistoLecturas(QTableWidget& g, const std::vector<QStringList>& filas) {
+  const QSignalBlocker bloqueo(&g);
+  g.setRowCount(static_cast<int>(filas.size()));
+  for (int i = 0; i < static_cast<int>(filas.size()); ++i) {
+    const QStringList& f = filas[static_cast<std::size_t>(i)];
+    for (int c = 0; c < f.size() && c < g.columnCount(); ++c) g.setItem(i, c, new QTableWidgetItem(f[c]));
+  }
+  if (!filas.empty()) g.setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
+}
+
+QString KmHistoLecturas(int v) { return common::FormatearNumero(v, 0); }
+
+}  // namespace
+
+TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QString rutaIni, int vehiculoPrincipal,
+                                               QWidget* owner)
+    : common::tFormBase(owner), ctx_(ctx), vehiculo_principal_(vehiculoPrincipal), pagina_(ctx, std::move(rutaIni)) {
+  setObjectName(QStringLiteral("FormHistoHorasTrabajo"));
+  setWindowTitle(QStringLiteral("Histórico de Kilómetros / Horas de Trabajo"));
+  auto* raiz = new QHBoxLayout(this);
+  auto* partido = new QSplitter(Qt::Horizontal, this);
+  partido->setObjectName(QStringLiteral("Splitter3"));
+  vehiculos_ = RejillaHistoLecturas(partido, "GridHistoMatri",
+                                    {QStringLiteral("Matrícula"), QStringLiteral("Código"),
+                                     QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
+  auto* paginas = new QTabWidget(partido);
+  paginas->setObjectName(QStringLiteral("PcHistoKmHoras"));
+  auto* hoja_km = new QWidget;
+  hoja_km->setObjectName(QStringLiteral("TsKilometros"));
+  auto* capa_km = new QVBoxLayout(hoja_km);
+  num_km_ = kit::CrearBarra<TFormHistoHorasTrabajo>(
+      this, capa_km, "PnlNumRegKm",
+      {{"AccionFiltroHistoKmVehi", "Filtro", &TFormHistoHorasTrabajo::FiltrarKm},
+       {"AccionEliminarFiltroKmVehi", "Eliminar Filtro", &TFormHistoHorasTrabajo::QuitarFiltroKm},
+       {"AccionEliminarKm", "Eliminar", &TFormHistoHorasTrabajo::EliminarKm},
+       {"AccionVolverABdOrigenHistoKm", "Restaurar en Bd Original", &TFormHistoHorasTrabajo::MenuRestaurarKm}});
+  km_ = RejillaHistoLecturas(hoja_km, "GridHistoKm",
+                             {QStringLiteral("Fecha"), QStringLiteral("Km. Anterior"), QStringLiteral("Km. Actual"),
+                              QStringLiteral("Recorrido"), QStringLiteral("Motivo")});
+  capa_km->addWidget(km_, 2);
+  auto* barra_remolques = new QHBoxLayout;
+  auto* eliminar_remolque = new QToolButton(hoja_km);
+  eliminar_remolque->setObjectName(QStringLiteral("AccionEliminarKmRemolque"));
+  eliminar_remolque->setText(QStringLiteral("Eliminar"));
+  connect(eliminar_remolque, &QToolButton::clicked, this, &TFormHistoHorasTrabajo::EliminarRemolque);
+  barra_remolques->addWidget(new QLabel(QStringLiteral("Remolques")));
+  barra_remolques->addWidget(eliminar_remolque);
+  barra_remolques->addStretch();
+  capa_km->addLayout(barra_remolques);
+  remolques_ = RejillaHistoLecturas(hoja_km, "GridHistoRemolques",
+                                    {QStringLiteral("Fecha"), QStringLiteral("Remolque"), QStringLiteral("Km. Anterior"),
+                                     QStringLiteral("Km. Actual"), QStringLiteral("Recorrido")});
+  capa_km->addWidget(remolques_, 1);
+  paginas->addTab(hoja_km, QStringLiteral("Kilómetros"));
+  auto* hoja_horas = new QWidget;
+  hoja_horas->setObjectName(QStringLiteral("TsHorasTrabajo"));
+  auto* capa_horas = new QVBoxLayout(hoja_horas);
+  num_horas_ = kit::CrearBarra<TFormHistoHorasTrabajo>(
+      this, capa_horas, "PnlNumRegHoras",
+      {{"AccionFiltroHistoHorasVehi", "Filtro", &TFormHistoHorasTrabajo::FiltrarHoras},
+       {"AccionEliminarFiltroHorasVehi", "Eliminar Filtro", &TFormHistoHorasTrabajo::QuitarFiltroHoras},
+       {"AccionEliminaHoras", "Eliminar", &TFormHistoHorasTrabajo::EliminarHoras},
+       {"AccionVolverBdOrigenHistoHoras", "Restaurar en Bd Original", &TFormHistoHorasTrabajo::MenuRestaurarHoras}});
+  horas_ = RejillaHistoLecturas(hoja_horas, "GridHistoHoras",
+                                {QStringLiteral("Fecha"), QStringLiteral("Horas Anterior"),
+                                 QStringLiteral("Horas Actual"), QStringLiteral("Horas Trabajo")});
+  capa_horas->addWidget(horas_, 1);
+  total_horas_ = new QLabel(hoja_horas);
+  total_horas_->setObjectName(QStringLiteral("LblTotHorasTrab"));
+  capa_horas->addWidget(total_horas_);
+  paginas->addTab(hoja_horas, QStringLiteral("Horas de Trabajo"));
+  partido->setStretchFactor(1, 2);
+  raiz->addWidget(partido);
+  connect(vehiculos_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    const auto& v = pagina_.Vehiculos();
+    if (fila < 0 || fila >= static_cast<int>(v.size())) return;
+    pagina_.ElegirVehiculo(v[static_cast<std::size_t>(fila)].CodMatri);
+    Pintar();
+  });
+  connect(km_, &QTableWidget::currentCellChanged, this, [this] { PintarRemolques(); });
+  resize(900, 600);
+}
+
+void TFormHistoHorasTrabajo::FormShow() {
+  pagina_.Mostrar(vehiculo_principal_);
+  PintarVehiculos();
+}
+
+void TFormHistoHorasTrabajo::hideEvent(QHideEvent* evento) {
+  pagina_.Cerrar();
+  common::tFormBase::hideEvent(evento);
+}
+
+void TFormHistoHorasTrabajo::PintarVehiculos() {
+  std::vector<QStringList> filas;
+  int actual = -1;
+  for (const kit::TVehiculoHisto& v : pagina_.Vehiculos()) {
+    if (v.CodMatri == pagina_.Vehiculo()) actual = static_cast<int>(filas.size());
+    filas.push_back({v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa});
+  }
+  LlenarHistoLecturas(*vehiculos_, filas);
+  if (actual >= 0) {
+    const QSignalBlocker bloqueo(vehiculos_);
+    vehiculos_->setCurrentCell(actual, 0);
+  }
+  Pintar();
+}
+
+void TFormHistoHorasTrabajo::Pintar() {
+  std::vector<QStringList> km;
+  for (const TFilaKm& f : pagina_.Km()) {
+    km.push_back({common::TextoFecha(f.Fecha), KmHistoLecturas(f.Anterior), KmHistoLecturas(f.Actual),
+                  KmHistoLecturas(f.Recorrido), f.Motivo});
+  }
+  LlenarHistoLecturas(*km_, km);
+  std::vector<QStringList> horas;
+  for (const TFilaHoras& f : pagina_.Horas()) {
+    horas.push_back({common::TextoFecha(f.Fecha), common::FormatearNumero(f.Anterior, 2),
+                     common::FormatearNumero(f.Actual, 2), common::FormatearNumero(f.Trabajo, 2)});
+  }
+  LlenarHistoLecturas(*horas_, horas);
+  num_km_->setText(QString::number(km.size()));
+  num_horas_->setText(QString::number(horas.size()));
+  total_horas_->setText(QStringLiteral("Total Horas Trabajo: ") + common::FormatearNumero(pagina_.TotalHoras(), 2));
+  for (const auto& [nombre, activa] : {std::pair{"AccionEliminarKm", !km.empty()},
+                                       std::pair{"AccionVolverABdOrigenHistoKm", !km.empty()},
+                                       std::pair{"AccionEliminaHoras", !horas.empty()},
+                                       std::pair{"AccionVolverBdOrigenHistoHoras", !horas.empty()},
+                                       std::pair{"AccionEliminarFiltroKmVehi", pagina_.Rango(false).Activo()},
+                                       std::pair{"AccionEliminarFiltroHorasVehi", pagina_.Rango(true).Activo()}}) {
+    if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(activa);
+  }
+  PintarRemolques();
+}
+
+void TFormHistoHorasTrabajo::PintarRemolques() {
+  const int lectura = Actual(km_, false);
+  std::vector<QStringList> filas;
+  for (const TFilaRemolque& f : lectura > 0 ? pagina_.Remolques(lectura) : std::vector<TFilaRemolque>{}) {
+    filas.push_back({common::TextoFecha(f.Fecha), f.Remolque, KmHistoLecturas(f.Inicio), KmHistoLecturas(f.Fin),
+                     KmHistoLecturas(f.Recorrido)});
+  }
+  LlenarHistoLecturas(*remolques_, filas);
+  if (auto* b = findChild<QToolButton*>("AccionEliminarKmRemolque")) b->setEnabled(!filas.empty());
+}
+
+int TFormHistoHorasTrabajo::Actual(QTableWidget* grid, bool horas) const {
+  const int fila = grid->currentRow();
+  if (horas) {
+    const auto& h = pagina_.Horas();
+    return fila >= 0 && fila < static_cast<int>(h.size()) ? h[static_cast<std::size_t>(fila)].Codigo : 0;
+  }
+  const auto& k = pagina_.Km();
+  return fila >= 0 && fila < static_cast<int>(k.size()) ? k[static_cast<std::size_t>(fila)].Codigo : 0;
+}
+
+bool TFormHistoHorasTrabajo::DialogoRango(TRangoLecturas& r) {
+  TFormFiltroKmVehi dialogo(ctx_, r, this);
+  if (dialogo.ShowModal() != QDialog::Accepted) return false;
+  r = dialogo.Rango();
+  return true;
+}
+
+void TFormHistoHorasTrabajo::FiltrarKm() {
+  TRangoLecturas r = pagina_.Rango(false);
+  if (!DialogoRango(r)) return;
+  pagina_.Filtrar(false, r);
+  Pintar();
+}
+
+void TFormHistoHorasTrabajo::QuitarFiltroKm() {
+  pagina_.QuitarFiltro(false);
+  Pintar();
+}
+
+void TFormHistoHorasTrabajo::FiltrarHoras() {
+  TRangoLecturas r = pagina_.Rango(true);
+  if (!DialogoRango(r)) return;
+  pagina_.Filtrar(true, r);
+  Pintar();
+}
+
+void TFormHistoHorasTrabajo::QuitarFiltroHoras() {
+  pagina_.QuitarFiltro(true);
+  Pintar();
+}
+
+void TFormHistoHorasTrabajo::EliminarKm() {
+  pagina_.EliminarKm(Actual(km_, false));
+  Pintar();
+}
+
+void TFormHistoHorasTrabajo::EliminarHoras() {
+  pagina_.EliminarHoras(Actual(horas_, true));
+  Pintar();
+}
+
+void TFormHistoHorasTrabajo::EliminarRemolque() {
+  const int fila = remolques_->currentRow();
+  const int lectura = Actual(km_, false);
+  const auto filas = lectura > 0 ? pagina_.Remolques(lectura) : std::vector<TFilaRemolque>{};
+  pagina_.EliminarRemolque(fila >= 0 && fila < static_cast<int>(filas.size()) ? filas[static_cast<std::size_t>(fila)].Codigo
+                                                                             : 0);
+  PintarRemolques();
+}
+
+void TFormHistoHorasTrabajo::MenuRestaurarKm() {
+  kit::MenuDesplegable(this, {{QStringLiteral("Vehículo Seleccionado"), [this] { Restaurar(false, false); }},
+                              {QStringLiteral("Todos los Vehículos"), [this] { Restaurar(false, true); }}});
+}
+
+void TFormHistoHorasTrabajo::MenuRestaurarHoras() {
+  kit::MenuDesplegable(this, {{QStringLiteral("Vehículo Seleccionado"), [this] { Restaurar(true, false); }},
+                              {QStringLiteral("Todos los Vehículos"), [this] { Restaurar(true, true); }}});
+}
+
+void TFormHistoHorasTrabajo::Restaurar(bool horas, bool todos) {
+  pagina_.Restaurar(horas, todos, [this](TRangoLecturas& r) { return DialogoRango(r); });
+  Pintar();
+}
+
+}  // namespace controles

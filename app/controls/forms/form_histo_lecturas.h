@@ -1,0 +1,66 @@
+// TFormHistoHorasTrabajo, "Histórico de Kilómetros / Horas de Trabajo": the
+// readings history page (page code 88 while open) bound to its controller:
+// the archived vehicles on the left; the "Kilómetros" page with the history
+// readings and the trailer rows of the current one, and the "Horas de
+// Trabajo" page with the history hour readings and their total; each page
+// with its filter, deletion and return to the working tables.
+#pragma once
+
+#include <QString>
+
+#include "app/calc/calc_context.h"
+#include "app/controls/pagina_histo_lecturas.h"
+#include "common/form_base.h"
+
+class QLabel;
+class QTableWidget;
+
+namespace controles {
+
+class TFormHistoHorasTrabajo : public common::tFormBase {
+  Q_OBJECT
+ public:
+  // vehiculoPrincipal: the main window's vehicle, shown first when archived.
+  TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QString rutaIni, int vehiculoPrincipal,
+                         QWidget* owner = nullptr);
+  TPaginaHistoLecturas& Pagina() { return pagina_; }
+  QTableWidget* GridHistoMatri() const { return vehiculos_; }
+  QTableWidget* GridHistoKm() const { return km_; }
+  QTableWidget* GridHistoRemolques() const { return remolques_; }
+  QTableWidget* GridHistoHoras() const { return horas_; }
+
+  void FiltrarKm();
+  void QuitarFiltroKm();
+  void EliminarKm();
+  void EliminarRemolque();
+  void MenuRestaurarKm();
+  void FiltrarHoras();
+  void QuitarFiltroHoras();
+  void EliminarHoras();
+  void MenuRestaurarHoras();
+  void Restaurar(bool horas, bool todos);
+
+ protected:
+  void FormShow() override;
+  void hideEvent(QHideEvent* evento) override;
+
+ private:
+  void PintarVehiculos();
+  void Pintar();
+  void PintarRemolques();
+  int Actual(QTableWidget* grid, bool horas) const;
+  bool DialogoRango(TRangoLecturas& r);
+
+  calc::CalcContext ctx_;
+  int vehiculo_principal_;
+  TPaginaHistoLecturas pagina_;
+  QTableWidget* vehiculos_ = nullptr;
+  QTableWidget* km_ = nullptr;
+  QTableWidget* remolques_ = nullptr;
+  QTableWidget* horas_ = nullptr;
+  QLabel* num_km_ = nullptr;
+  QLabel* num_horas_ = nullptr;
+  QLabel* total_horas_ = nullptr;
+};
+
+}  // namespace controles

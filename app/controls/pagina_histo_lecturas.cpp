@@ -1,0 +1,229 @@
+#include "app/controls/pagina_histo_lecturas.h"
+
+#include <algorithm>
+
+#include "app/calc/calc_datos.h"
+#include "app/controls/historico_lecturas.h"
+#include "app/kit/documento_lineas.h"
+#include "common/barra_progreso.h"
+#include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
+#include "platform/ini_file.h"
+
+namespace controles {
+
+using calc::TBase;
+using calc::TConsulta;
+
+namespace {
+
+const char* SeccionHistoLecturas(bool horas) { return horas ? "HistoHorasVehi" : "HistoKmVehi"; }
+
+bool PreguntarHistoLecturas(const QString& texto) {
+  return common::MostrarPregunta(QStringLiteral("Atención"), texto, true, common::BotonesPregunta::SiNo,
+                                 common::TipoMensaje::Confirmacion);
+}
+
+}  // namespace
+
+TPaginaHistoLecturas::TPaginaHistoLecturas(const calc::CalcContext& ctx, QString rutaIni)
+    : ctx_(ctx), ini_(std::move(rutaIni)) {}
+
+TPaginaHistoLecturas::~TPaginaHistoLecturas() { Cerrar(); }
+
+void TPaginaHistoLecturas::Cerrar() {
+  if (!abierta_) return;
+  ctx_.estado->PantallaActual = pantalla_anterior_;
+  abierta_ = false;
+}
+
+void TPaginaHistoLecturas::Mostrar(int vehiculoPrincipal) {
+  {
+    const platform::TIniFile ini(ini_);
+    for (const bool horas : {false, true}) {
+      TRangoLecturas& r = horas ? rango_horas_ : rango_km_;
+      r.Desde = common::LeerTextoFecha(ini.ReadString(SeccionHistoLecturas(horas), "FechaDel", QString())).value_or(QDate());
+      r.Hasta = common::LeerTextoFecha(ini.ReadString(SeccionHistoLecturas(horas), "FechaAl", QString())).value_or(QDate());
+    }
+  }
+  if (!abierta_) {
+    pantalla_anterior_ = ctx_.estado->PantallaActual;
+    abierta_ = true;
+  }
+  ctx_.estado->PantallaActual = kPaginaHistoLecturas;
+  filtro_vehiculos_ = kit::LeerFiltroHistoVehiculos(ini_);
+  vehiculos_ = kit::VehiculosHistorico(ctx_, filtro_vehiculos_);
+  const bool archivado = std::any_of(vehiculos_.begin(), vehiculos_.end(), [vehiculoPrincipal](const kit::TVehiculoHisto& v) {
+    return v.CodMatri == vehiculoPrincipal;
+  });
+  ElegirVehiculo(archivado ? vehiculoPrincipal : (vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri));
+}
+
+void TPaginaHistoLecturas::Refrescar() {
+  const int antes = vehiculo_;
+  vehiculos_ = kit::VehiculosHistorico(ctx_, filtro_vehiculos_);
+  const bool sigue =
+      std::any_of(vehiculos_.begin(), vehiculos_.end(), [antes](const kit::TVehiculoHisto& v) { return v.CodMatri == antes; });
+  ElegirVehiculo(sigue ? antes : (vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri));
+}
+
+void TPaginaHistoLecturas::ElegirVehiculo(int codMatri) {
+  vehiculo_ = codMatri;
+  LeerLecturas();
+}
+
+void TPaginaHistoLecturas::LeerLecturas() {
+  km_.clear();
+  horas_.clear();
+  if (vehiculo_ <= 0) return;  // a code of 0 would select every vehicle's readings
+  TConsulta k(ctx_, TBase::Principal,
+              {"Select * Into Memory DbHistoKm from HistoKilometros" +
+                   CondicionLecturas(vehiculo_, rango_km_.Desde, rango_km_.Hasta),
+               "Order By Fecha, Codigo"});
+  for (engine::TEngineQuery& r = k.Abrir(); !r.Eof(); r.Next()) {
+    km_.push_back({calc::Entero(r.FieldByName("CODIGO")), calc::Fecha(r.FieldByName("FECHA")),
+                   calc::Entero(r.FieldByName("KM_ANTERIOR")), calc::Entero(r.FieldByName("KM_ACTUAL")),
+                   calc::Entero(r.FieldByName("RECORRIDO")), calc::Texto(r.FieldByName("MOTIVO")),
+                   calc::Texto(r.FieldByName("NOTAS"))});
+  }
+  TConsulta h(ctx_, TBase::Principal,
+              {"Select * Into Memory DbHistoHoras from HistoHorasTrab" +
+                   CondicionLecturas(vehiculo_, rango_horas_.Desde, rango_horas_.Hasta),
+               "Order By Fecha, Codigo"});
+  for (engine::TEngineQuery& r = h.Abrir(); !r.Eof(); r.Next()) {
+    horas_.push_back({calc::Entero(r.FieldByName("CODIGO")), calc::Fecha(r.FieldByName("FECHA")),
+                      calc::Numero(r.FieldByName("HORAS_ANT")), calc::Numero(r.FieldByName("HORAS_ACT")),
+                      calc::Numero(r.FieldByName("HORAS_TRABAJO"))});
+  }
+}
+
+std::vector<TFilaRemolque> TPaginaHistoLecturas::Remolques(int lectura) const {
+  std::vector<TFilaRemolque> filas;
+  // The history trailer rows carry the reading's former code (COD_KM).
+  TConsulta codigo(ctx_, TBase::Principal, {"Select Cod_Km Into Memory DbCodKm from HistoKilometros", "Where Codigo = :c"});
+  codigo.Param("c").SetAsInteger(lectura);
+  if (codigo.Abrir().IsEmpty()) return filas;
+  const int cod_km = calc::Entero(codigo.Campo("COD_KM"));
+  if (cod_km <= 0) return filas;
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select * Into Memory DbHistoRemol from HistoKmRemolques", "Where Cod_Km = :c", "Order By Fecha, Codigo"});
+  q.Param("c").SetAsInteger(cod_km);
+  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
+    filas.push_back({calc::Entero(r.FieldByName("CODIGO")), calc::Fecha(r.FieldByName("FECHA")),
+                     calc::Texto(r.FieldByName("S_MATRICULA")), calc::Entero(r.FieldByName("KM_INICIO")),
+                     calc::Entero(r.FieldByName("KM_FIN")), calc::Entero(r.FieldByName("RECORRIDO"))});
+  }
+  return filas;
+}
+
+double TPaginaHistoLecturas::TotalHoras() const {
+  double total = 0;
+  for (const TFilaHoras& f : horas_) total += f.Trabajo;
+  return total;
+}
+
+void TPaginaHistoLecturas::Escribir(bool horas) const {
+  const TRangoLecturas& r = Rango(horas);
+  platform::TIniFile ini(ini_);
+  ini.WriteString(SeccionHistoLecturas(horas), "FechaDel", common::TextoFecha(r.Desde));
+  ini.WriteString(SeccionHistoLecturas(horas), "FechaAl", common::TextoFecha(r.Hasta));
+}
+
+void TPaginaHistoLecturas::Filtrar(bool horas, const TRangoLecturas& rango) {
+  (horas ? rango_horas_ : rango_km_) = rango;
+  Escribir(horas);
+  LeerLecturas();
+}
+
+void TPaginaHistoLecturas::QuitarFiltro(bool horas) { Filtrar(horas, {}); }
+
+bool TPaginaHistoLecturas::EliminarKm(int lectura) {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return false;
+  if (km_.empty() || lectura <= 0) {
+    common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico Kilómetros."),
+                           QStringLiteral("La base de datos de Histórico Kilómetros está vacía."),
+                           common::TipoMensaje::Error);
+    return false;
+  }
+  if (!PreguntarHistoLecturas(QStringLiteral("¿Desea ELIMINAR el registro actual?"))) return false;
+  bool hecho = false;
+  try {
+    hecho = BorrarHistoKm(ctx_, lectura);
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+  }
+  LeerLecturas();
+  return hecho;
+}
+
+bool TPaginaHistoLecturas::EliminarHoras(int lectura) {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return false;
+  if (horas_.empty() || lectura <= 0) {
+    common::MostrarMensaje(QStringLiteral("Error al eliminar Histórico Horas de Trabajo."),
+                           QStringLiteral("La base de datos de Histórico Horas de Trabajo está vacía."),
+                           common::TipoMensaje::Error);
+    return false;
+  }
+  if (!PreguntarHistoLecturas(QStringLiteral("¿Desea ELIMINAR el registro actual?"))) return false;
+  bool hecho = false;
+  try {
+    hecho = BorrarHistoHoras(ctx_, lectura);
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+  }
+  LeerLecturas();
+  return hecho;
+}
+
+bool TPaginaHistoLecturas::EliminarRemolque(int fila) {
+  if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return false;
+  if (fila <= 0) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("La base de datos está vacía"),
+                           common::TipoMensaje::Atencion);
+    return false;
+  }
+  if (!PreguntarHistoLecturas(QStringLiteral("Se va a eliminar el registro seleccionado, ¿Desea Continuar?"))) {
+    return false;
+  }
+  TConsulta q(ctx_, TBase::Principal, {"Delete from HistoKmRemolques", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(fila);
+  return q.Ejecutar() == 1;
+}
+
+int TPaginaHistoLecturas::Restaurar(bool horas, bool todos, const std::function<bool(TRangoLecturas&)>& filtrar) {
+  const bool derecho = horas ? (ctx_.estado->fCrear() || ctx_.estado->fModificar()) : ctx_.estado->fCrear();
+  if (!kit::ConDerecho(ctx_, derecho)) return 0;
+  if (horas ? horas_.empty() : km_.empty()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos en el Histórico para Restaurar"),
+                           common::TipoMensaje::Atencion);
+    return 0;
+  }
+  TRangoLecturas rango = Rango(horas);
+  if (horas) {
+    if (!filtrar || !filtrar(rango)) return 0;
+    Filtrar(true, rango);
+  }
+  int devueltas = 0;
+  if (PreguntarHistoLecturas(common::MensajeRetornaHisto())) {
+    // "Vehículo Seleccionado" without a vehicle returns nothing (not every vehicle's).
+    if (todos || vehiculo_ > 0) {
+      const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
+      try {
+        const int vehiculo = todos ? 0 : vehiculo_;
+        devueltas = horas ? DevolverHoras(ctx_, vehiculo, rango.Desde, rango.Hasta)
+                          : DevolverKm(ctx_, vehiculo, rango.Desde, rango.Hasta);
+      } catch (...) {
+        common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al restaurar los datos del Histórico."));
+      }
+    }
+  }
+  if (horas) {
+    QuitarFiltro(true);
+  } else {
+    LeerLecturas();
+  }
+  return devueltas;
+}
+
+}  // namespace controles

@@ -1,0 +1,80 @@
+// The readings history page ("Histórico de Kilómetros / Horas de Trabajo",
+// page code 88 while open): the archived vehicles under the vehicle-history
+// filter, the selected one's history kilometre readings (with the trailer
+// rows of the current one) and hour readings within each page's date range,
+// with their counts and the hours' total; deleting one reading or trailer
+// row, and bringing readings back ("Vehículo Seleccionado" or every
+// archived vehicle) after the rights, the emptiness check and the question.
+//
+// Settings: sections "HistoKmVehi" and "HistoHorasVehi" of the
+// workstation's Config.ini (FechaDel, FechaAl).
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "app/calc/calc_context.h"
+#include "app/controls/pagina_lecturas.h"
+#include "app/kit/criterios_historico.h"
+
+namespace controles {
+
+inline constexpr std::uint8_t kPaginaHistoLecturas = 88;
+
+class TPaginaHistoLecturas {
+ public:
+  TPaginaHistoLecturas(const calc::CalcContext& ctx, QString rutaIni);
+  ~TPaginaHistoLecturas();
+
+  // Settings, page code 88; `vehiculoPrincipal` (the main window's vehicle)
+  // is selected when it is archived, else the first archived vehicle.
+  void Mostrar(int vehiculoPrincipal);
+  void Cerrar();
+  void Refrescar();
+  void ElegirVehiculo(int codMatri);
+
+  const std::vector<kit::TVehiculoHisto>& Vehiculos() const { return vehiculos_; }
+  int Vehiculo() const { return vehiculo_; }
+  const std::vector<TFilaKm>& Km() const { return km_; }
+  const std::vector<TFilaHoras>& Horas() const { return horas_; }
+  // The history trailer rows of a history reading (HistoKilometros.CODIGO).
+  std::vector<TFilaRemolque> Remolques(int lectura) const;
+  double TotalHoras() const;
+
+  const TRangoLecturas& Rango(bool horas) const { return horas ? rango_horas_ : rango_km_; }
+  void Filtrar(bool horas, const TRangoLecturas& rango);
+  void QuitarFiltro(bool horas);
+
+  // "Eliminar": the delete right, the emptiness message, the question; true
+  // when deleted (a kilometre reading with its trailer rows).
+  bool EliminarKm(int lectura);
+  bool EliminarHoras(int lectura);
+  bool EliminarRemolque(int fila);
+
+  // "Restaurar en Bd Original": the create (hours: or modify) right; "No
+  // hay datos en el Histórico para Restaurar" with nothing shown; the hour
+  // return runs `filtrar` first (a cancel stops it); the question; then
+  // the readings of the selected archived vehicle (todos: of every archived
+  // vehicle) within the range come back with new codes. The readings
+  // returned.
+  int Restaurar(bool horas, bool todos, const std::function<bool(TRangoLecturas&)>& filtrar);
+
+ private:
+  void LeerLecturas();
+  void Escribir(bool horas) const;
+
+  calc::CalcContext ctx_;
+  QString ini_;
+  bool abierta_ = false;
+  std::uint8_t pantalla_anterior_ = 0;
+  app::shell::TFiltroVehiculos filtro_vehiculos_;
+  std::vector<kit::TVehiculoHisto> vehiculos_;
+  int vehiculo_ = 0;
+  std::vector<TFilaKm> km_;
+  std::vector<TFilaHoras> horas_;
+  TRangoLecturas rango_km_, rango_horas_;
+};
+
+}  // namespace controles

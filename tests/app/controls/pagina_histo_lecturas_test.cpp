@@ -1,0 +1,82 @@
+// The readings history page: the archived vehicle's history readings and
+// trailer rows within each page's range, deletions, and the returns with
+// their rights, emptiness message, range dialog (hours) and question.
+#include <gtest/gtest.h>
+
+#include "app/controls/historico_lecturas.h"
+#include "app/controls/pagina_histo_lecturas.h"
+#include "tests/app/controls/controles_fixture.h"
+
+namespace controles::testing {
+namespace {
+
+class PaginaHistoLecturasTest : public ControlesTest {
+ protected:
+  QString Ini() const { return QString::fromStdString(carpeta_ + "/Config.ini"); }
+  int KmHisto(int vehiculo, const QDate& fecha, int anterior, int actual) {
+    return Insertar("Kilometros", {{"MATRICULA", vehiculo}, {"FECHA", calc::DiaMotor(fecha)}, {"KM_ANTERIOR", anterior},
+                                   {"KM_ACTUAL", actual}, {"RECORRIDO", actual - anterior}});
+  }
+  // Moves every kilometre and hour reading of the vehicle to history.
+  void Archivar(int vehiculo) {
+    const std::string v = " Where Codigo = " + std::to_string(vehiculo);
+    PasarKmHistorico(ctx(), v, {}, {});
+    PasarHorasHistorico(ctx(), v, {}, {});
+  }
+};
+
+TEST_F(PaginaHistoLecturasTest, ShowsTheArchiveWithinTheRangesAndReturnsReadings) {
+  common::TRespuestasSimuladas respuestas;
+  const int r1 = KmHisto(a_, QDate(2025, 1, 1), 1000, 1100);
+  KmHisto(a_, QDate(2025, 3, 1), 1100, 1300);
+  Insertar("KmRemolques", {{"MATRICULA", b_}, {"S_MATRICULA", "5678-DEF"}, {"COD_KM", r1},
+                           {"FECHA", calc::DiaMotor(QDate(2025, 1, 1))}, {"KM_INICIO", 500}, {"KM_FIN", 600},
+                           {"RECORRIDO", 100}});
+  Cambiar("Matriculas", a_, {{"TOTAL_HORAS", 30.0}});
+  Insertar("HorasTrab", {{"MATRICULA", a_}, {"FECHA", calc::DiaMotor(QDate(2025, 1, 1))}, {"HORAS_ANT", 10.0},
+                         {"HORAS_ACT", 30.0}, {"HORAS_TRABAJO", 20.0}});
+  Archivar(a_);
+  ASSERT_EQ(Contar("HistoKilometros"), 2);
+  estado().PantallaActual = 48;
+  TPaginaHistoLecturas pagina(ctx(), Ini());
+  pagina.Mostrar(a_);
+  EXPECT_EQ(estado().PantallaActual, kPaginaHistoLecturas);
+  ASSERT_EQ(pagina.Km().size(), 2u);
+  const auto remolques = pagina.Remolques(pagina.Km().front().Codigo);
+  ASSERT_EQ(remolques.size(), 1u);
+  EXPECT_EQ(remolques.front().Recorrido, 100);
+  EXPECT_EQ(pagina.TotalHoras(), 20);
+
+  pagina.Filtrar(false, {QDate(2025, 2, 1), {}});
+  ASSERT_EQ(pagina.Km().size(), 1u);
+  // Return of the shown March reading: No keeps it; Sí brings it back.
+  respuestas.EnCola({1});
+  EXPECT_EQ(pagina.Restaurar(false, false, {}), 0);
+  respuestas.EnCola({0});
+  EXPECT_EQ(pagina.Restaurar(false, false, {}), 1);
+  EXPECT_EQ(Contar("Kilometros"), 1);
+  EXPECT_EQ(Contar("HistoKilometros"), 1);
+  EXPECT_TRUE(pagina.Km().empty());
+  EXPECT_EQ(pagina.Restaurar(false, true, {}), 0);
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos en el Histórico para Restaurar");
+
+  // Hours: a cancelled range dialog stops the return before the question.
+  EXPECT_EQ(pagina.Restaurar(true, false, [](TRangoLecturas&) { return false; }), 0);
+  EXPECT_EQ(Contar("HistoHorasTrab"), 1);
+  respuestas.EnCola({0});
+  EXPECT_EQ(pagina.Restaurar(true, false, [](TRangoLecturas&) { return true; }), 1);
+  EXPECT_EQ(Contar("HorasTrab"), 1);
+
+  // Deleting the January reading takes its trailer row; the page code comes back.
+  pagina.QuitarFiltro(false);
+  ASSERT_EQ(pagina.Km().size(), 1u);
+  respuestas.EnCola({0});
+  EXPECT_TRUE(pagina.EliminarKm(pagina.Km().front().Codigo));
+  EXPECT_EQ(Contar("HistoKilometros"), 0);
+  EXPECT_EQ(Contar("HistoKmRemolques"), 0);
+  pagina.Cerrar();
+  EXPECT_EQ(estado().PantallaActual, 48);
+}
+
+}  // namespace
+}  // namespace controles::testing
