@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "app/kit/documento_escaneado.h"
 #include "app/breakdowns/condicion_grupo_averias.h"
 #include "app/calc/calc_datos.h"
 #include "app/kit/documento_lineas.h"
@@ -277,13 +278,8 @@ bool TPaginaAverias::PuedeEliminar() const {
 }
 
 QString TPaginaAverias::DocumentoEscaneado(bool anverso) const {
-  if (const TFilaAveria* f = FilaActual()) {
-    const QString ruta = anverso ? f->Anverso : f->Reverso;
-    if (!ruta.isEmpty() && QFileInfo::exists(ruta)) return ruta;
-  }
-  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
-                         common::TipoMensaje::Atencion);
-  return {};
+  const TFilaAveria* f = FilaActual();
+  return kit::DocumentoEscaneado(f == nullptr ? QString() : (anverso ? f->Anverso : f->Reverso));
 }
 
 }  // namespace averias

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "app/kit/documento_escaneado.h"
 #include "app/calc/calc_datos.h"
 #include "app/controls/historico_controles.h"
 #include "app/controls/pagina_controles.h"
@@ -283,13 +284,8 @@ bool TPaginaHistoControles::PuedeNotas() const {
 }
 
 QString TPaginaHistoControles::DocumentoEscaneado(bool anverso) const {
-  if (const THistoControl* r = RegistroActual()) {
-    const QString ruta = (anverso ? r->Anverso : r->Reverso).trimmed();
-    if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) return ruta;
-  }
-  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
-                         common::TipoMensaje::Atencion);
-  return {};
+  const THistoControl* r = RegistroActual();
+  return kit::DocumentoEscaneado(r == nullptr ? QString() : (anverso ? r->Anverso : r->Reverso));
 }
 
 }  // namespace controles

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "app/kit/documento_escaneado.h"
 #include "app/calc/calc_datos.h"
 #include "app/kit/documento_lineas.h"
 #include "app/kit/orden_columnas.h"
@@ -51,12 +52,7 @@ const std::array<QString, 11> kEtiquetasTrabajoExternoAcci = {
     "LblHorasTExt", "LblImporteTExt", "LblDesctoTExt",    "LblBImpoTExt",  "LblImpuTExt",  "LblTotTExt",
     "LblImpoMatExt", "LblDesctoMatExt", "LblBImpoMatTExt", "LblImpuMatExt", "LblTotMatExt"};
 
-QString FicheroExistente(const QString& ruta) {
-  if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) return ruta;
-  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
-                         common::TipoMensaje::Atencion);
-  return {};
-}
+QString FicheroExistente(const QString& ruta) { return kit::DocumentoEscaneado(ruta); }
 
 TPaginaAccidentes::TPaginaAccidentes(const calc::CalcContext& ctx, app::lists::TPageState& estado, QString rutaIni)
     : ctx_(ctx), estado_(estado), ini_(std::move(rutaIni)) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "app/kit/documento_escaneado.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/filtros_listas.h"
@@ -364,10 +365,7 @@ bool TPaginaHistoMantto::BuscarVehiculo(const std::function<bool(engine::TDataSe
 
 QString TPaginaHistoMantto::DocumentoEscaneado() const {
   const TRegistroHistoMantto* r = RegistroActual();
-  if (r != nullptr && !r->Anverso.isEmpty() && QFileInfo::exists(r->Anverso)) return r->Anverso;
-  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
-                         common::TipoMensaje::Atencion);
-  return {};
+  return kit::DocumentoEscaneado(r != nullptr ? r->Anverso : QString());
 }
 
 }  // namespace mantto

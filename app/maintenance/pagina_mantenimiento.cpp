@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "app/kit/documento_escaneado.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
 #include "app/lists/linea_vehiculo.h"
@@ -302,12 +303,11 @@ bool TPaginaMantenimiento::EliminarTodos() {
 }
 
 QString TPaginaMantenimiento::DocumentoEscaneado() const {
+  QString ruta;
   for (const TFilaMantto& f : filas_) {
-    if (f.Codigo == actual_ && !f.Anverso.isEmpty() && QFileInfo::exists(f.Anverso)) return f.Anverso;
+    if (f.Codigo == actual_) ruta = f.Anverso;
   }
-  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
-                         common::TipoMensaje::Atencion);
-  return {};
+  return kit::DocumentoEscaneado(ruta);
 }
 
 bool TPaginaMantenimiento::Buscar(const std::function<bool(engine::TDataSet&)>& buscar) {

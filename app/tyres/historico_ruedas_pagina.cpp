@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
 #include "app/lists/conexion.h"
 #include "app/lists/descripcion_filtro.h"
@@ -334,13 +335,8 @@ int TPaginaHistoRuedas::EliminarTodos(const std::function<bool(TFiltroRuedas&)>&
 }
 
 QString TPaginaHistoRuedas::DocumentoEscaneado(bool anverso) const {
-  if (const TRegistroHistoRueda* r = RegistroActual()) {
-    const QString ruta = (anverso ? r->Anverso : r->Reverso).trimmed();
-    if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) return ruta;
-  }
-  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
-                         common::TipoMensaje::Atencion);
-  return {};
+  const TRegistroHistoRueda* r = RegistroActual();
+  return kit::DocumentoEscaneado(r == nullptr ? QString() : (anverso ? r->Anverso : r->Reverso));
 }
 
 }  // namespace ruedas

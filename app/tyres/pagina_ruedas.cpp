@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "app/kit/documento_escaneado.h"
 #include "app/kit/documento_lineas.h"
 #include "app/lists/acciones_registro.h"
 #include "app/lists/descripcion_filtro.h"
@@ -217,14 +218,11 @@ bool TPaginaRuedas::EliminarTodas() {
 }
 
 QString TPaginaRuedas::DocumentoEscaneado(bool anverso) const {
+  QString ruta;
   for (const TFilaRueda& f : filas_) {
-    if (f.Codigo != actual_) continue;
-    const QString ruta = (anverso ? f.Anverso : f.Reverso).trimmed();
-    if (!ruta.isEmpty() && QFileInfo(ruta).isFile()) return ruta;
+    if (f.Codigo == actual_) ruta = anverso ? f.Anverso : f.Reverso;
   }
-  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
-                         common::TipoMensaje::Atencion);
-  return {};
+  return kit::DocumentoEscaneado(ruta);
 }
 
 }  // namespace ruedas

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "app/kit/documento_escaneado.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
 
@@ -31,11 +32,8 @@ QString ImagenMostrada(const QString& fichero, const QString& ruta_imagenes) {
 }
 
 bool VerDocumentoEscaneado(const QString& documento) {
-  if (!Existe(documento)) {
-    NoEncontrado();
-    return false;
-  }
-  return common::AbrirDocumento(documento);
+  const QString fichero = kit::DocumentoEscaneado(documento);
+  return !fichero.isEmpty() && common::AbrirDocumento(fichero);
 }
 
 int VerImagenesArticulo(const QString& imagen1, const QString& imagen2) {

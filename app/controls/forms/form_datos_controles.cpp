@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/kit/documento_escaneado.h"
 #include "app/calc/calc_datos.h"
 #include "app/controls/forms/form_notas_controles.h"
 #include "app/controls/forms/form_tipos_control.h"
@@ -30,12 +31,8 @@ namespace {
 // A control's scanned document: opened when the file exists, else "No
 // encuentro el fichero".
 void AbrirDocumentoControl(const QString& ruta) {
-  if (!ruta.trimmed().isEmpty() && QFileInfo(ruta.trimmed()).isFile()) {
-    common::AbrirDocumento(ruta.trimmed());
-    return;
-  }
-  common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No encuentro el fichero"),
-                         common::TipoMensaje::Atencion);
+  const QString fichero = kit::DocumentoEscaneado(ruta);
+  if (!fichero.isEmpty()) common::AbrirDocumento(fichero);
 }
 
 }  // namespace

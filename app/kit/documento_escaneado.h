@@ -1,0 +1,12 @@
+// A record's scanned document (ANVERSO, REVERSO, a linked document): the
+// path when it names an existing file, else "No encuentro el fichero"
+// ("Atención") and an empty path.
+#pragma once
+
+#include <QString>
+
+namespace kit {
+
+QString DocumentoEscaneado(const QString& ruta);
+
+}  // namespace kit
