@@ -17,18 +17,7 @@ TDescripcionLineas ManoObraAveria() {
                        QStringLiteral("Error al editar Horas Trabajadas."),
                        QStringLiteral("Error al eliminar Horas Trabajadas."),
                        QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
-                       {{"", TClase::Fecha, "FECHA"},
-                        {"Operario", TClase::Texto, "S_OPERARIO"},
-                        {"Horas Trabajo", TClase::Importe, "HORAS_TRABAJO"},
-                        {"Precio Hora", TClase::Importe, "PRECIO_HORA"},
-                        {"Importe", TClase::Importe, "IMPORTE"},
-                        {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-                        {"Descuento", TClase::Importe, "DESCUENTO"},
-                        {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
-                        {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-                        {"Impuestos", TClase::Importe, "IMPUESTOS"},
-                        {"Total", TClase::Importe, "TOTAL"}},
-                       {"LblTotalHoras", "LblImporte", "LblDcto", "LblBaseImpo", "LblImpuestos", "LblTotal"}};
+                       kit::ColumnasManoObra(""), kit::EtiquetasManoObra()};
   d.totales = kit::TTotalesLineas::ManoObra;
   d.campo_documento = "COD_AVERIA";
   return d;

@@ -24,18 +24,7 @@ TDescripcionLineas ManoObraAccidente() {
                        QStringLiteral("Error al editar Mano de Obra."),
                        QStringLiteral("Error al eliminar Mano de Obra."),
                        QStringLiteral("La base de datos de Horas Trabajadas está vacía."),
-                       {{"Fecha", TClase::Fecha, "FECHA"},
-                        {"Operario", TClase::Texto, "S_OPERARIO"},
-                        {"Horas Trabajo", TClase::Importe, "HORAS_TRABAJO"},
-                        {"Precio Hora", TClase::Importe, "PRECIO_HORA"},
-                        {"Importe", TClase::Importe, "IMPORTE"},
-                        {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
-                        {"Descuento", TClase::Importe, "DESCUENTO"},
-                        {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
-                        {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
-                        {"Impuestos", TClase::Importe, "IMPUESTOS"},
-                        {"Total", TClase::Importe, "TOTAL"}},
-                       {"LblTotalHoras", "LblImporte", "LblDcto", "LblBaseImpo", "LblImpuestos", "LblTotal"}};
+                       kit::ColumnasManoObra(), kit::EtiquetasManoObra()};
   d.totales = kit::TTotalesLineas::ManoObra;
   d.campo_documento = "COD_ACCIDENTE";
   return d;

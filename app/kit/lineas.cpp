@@ -76,6 +76,25 @@ app::shell::TLineMoney ImportesManoObra(double horas, double precio, double impo
   return app::shell::LineMoney(base, app::shell::Moneda(tipo_descuento), app::shell::Moneda(tipo_impuesto));
 }
 
+std::vector<TColumnaLinea> ColumnasManoObra(const char* titulo_fecha) {
+  using TClase = TColumnaLinea::TClase;
+  return {{titulo_fecha, TClase::Fecha, "FECHA"},
+          {"Operario", TClase::Texto, "S_OPERARIO"},
+          {"Horas Trabajo", TClase::Importe, "HORAS_TRABAJO"},
+          {"Precio Hora", TClase::Importe, "PRECIO_HORA"},
+          {"Importe", TClase::Importe, "IMPORTE"},
+          {"% Dcto.", TClase::Tasa, "TIPO_DESCUENTO", "Descuentos"},
+          {"Descuento", TClase::Importe, "DESCUENTO"},
+          {"Base Imponible", TClase::Importe, "BASE_IMPONIBLE"},
+          {"% Aplicado", TClase::Tasa, "TIPO_IMPUESTO", "Impuestos"},
+          {"Impuestos", TClase::Importe, "IMPUESTOS"},
+          {"Total", TClase::Importe, "TOTAL"}};
+}
+
+std::vector<QString> EtiquetasManoObra() {
+  return {"LblTotalHoras", "LblImporte", "LblDcto", "LblBaseImpo", "LblImpuestos", "LblTotal"};
+}
+
 TListaLineas::TListaLineas(const calc::CalcContext& ctx, IDocumentoLineas& documento, const TDescripcionLineas& desc,
                            app::lists::TPageState& estado, QString rutaIni, QDate desde, QDate hasta)
     : ctx_(ctx),

@@ -70,6 +70,13 @@ struct TDescripcionLineas {
   bool piezas = false;
 };
 
+// The labour lines' grid as every document shows it: the date (under
+// `titulo_fecha`), operator, hours, hourly price, amount, discount rate and
+// amount, taxable base, tax rate and amount, total; and the labels of its
+// totals, in the order of their sums.
+std::vector<TColumnaLinea> ColumnasManoObra(const char* titulo_fecha = "Fecha");
+std::vector<QString> EtiquetasManoObra();
+
 struct TFilaLinea {
   int Codigo = 0;
   QStringList Textos;
