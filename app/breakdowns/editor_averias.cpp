@@ -354,15 +354,8 @@ void TEditorAverias::GuardarAveria() {
 bool TEditorAverias::Aceptar() {
   if (!edicion_) return false;
   if (modo_ == 3) {
-    if (!common::MostrarPregunta(QStringLiteral("Eliminar Registro"),
-                                 QStringLiteral("¿Desea ELIMINAR el registro seleccionado?"), true,
-                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-      return false;
-    }
-    try {
-      escritas_ = BorrarAveria(ctx_, averia_, TrasPaso);
-    } catch (...) {
-      common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+    if (!kit::AceptarEliminacion(QStringLiteral("¿Desea ELIMINAR el registro seleccionado?"),
+                                 [this] { return BorrarAveria(ctx_, averia_, TrasPaso); }, escritas_)) {
       return false;
     }
     aceptado_ = true;
@@ -371,7 +364,6 @@ bool TEditorAverias::Aceptar() {
   }
   // No negative days in the workshop: the exit is refused before anything is written.
   if (!SalirFechaFin()) return false;
-  const int reservado = averia_;
   edicion_->AntesDelStock = [this] { GuardarAveria(); };
   edicion_->TrasPasoStock = [this] {
     Paso("stock");
@@ -381,15 +373,8 @@ bool TEditorAverias::Aceptar() {
     calc::CalcularProxManttoVehiculo(ctx_, vehiculo_.Codigo, true, ctx_.estado->FiltroVehiculos);
     Paso("avisos");
   };
-  try {
-    escritas_ = edicion_->Aceptar();
-  } catch (const calc::EErrorAceptar& e) {
-    // Rolled back: the reserved code and the journals stand as before.
-    averia_ = reservado;
-    edicion_->FijarDocumento(reservado);
-    common::tExcepcion::Procesar(std::make_exception_ptr(std::runtime_error(e.Causa())), QString::fromUtf8(e.what()));
-    return false;
-  }
+  // Rolled back on a failure: the reserved code and the journals stand as before.
+  if (!kit::AceptarDocumento(*edicion_, averia_, escritas_)) return false;
   escritas_.insert({"Averias", "Matriculas", "QMantto", "QManttoPdte"});
   aceptado_ = true;
   ctx_.estado->DialogoAceptado = true;

@@ -347,15 +347,8 @@ void TEditorAccidentes::GuardarAccidente() {
 bool TEditorAccidentes::Aceptar() {
   if (!edicion_) return false;
   if (modo_ == 3) {
-    if (!common::MostrarPregunta(QStringLiteral("Eliminar Registro"),
-                                 QStringLiteral("¿Desea ELIMINAR el registro actual?"), true,
-                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-      return false;
-    }
-    try {
-      escritas_ = BorrarAccidente(ctx_, accidente_, TrasPaso);
-    } catch (...) {
-      common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+    if (!kit::AceptarEliminacion(QStringLiteral("¿Desea ELIMINAR el registro actual?"),
+                                 [this] { return BorrarAccidente(ctx_, accidente_, TrasPaso); }, escritas_)) {
       return false;
     }
     aceptado_ = true;
@@ -371,7 +364,6 @@ bool TEditorAccidentes::Aceptar() {
       return false;
     }
   }
-  const int reservado = accidente_;
   const bool contadores = modo_ == 1 || Datos.Kilometros != km_foto_ || Datos.Horas != horas_foto_;
   edicion_->AntesDelStock = [this] { GuardarAccidente(); };
   edicion_->TrasPasoStock = [this, contadores] {
@@ -383,15 +375,8 @@ bool TEditorAccidentes::Aceptar() {
     calc::CalcularProxManttoVehiculo(ctx_, vehiculo_.Codigo, true, ctx_.estado->FiltroVehiculos);
     Paso("avisos");
   };
-  try {
-    escritas_ = edicion_->Aceptar();
-  } catch (const calc::EErrorAceptar& e) {
-    // Rolled back: the reserved code and the journals stand as before.
-    accidente_ = reservado;
-    edicion_->FijarDocumento(reservado);
-    common::tExcepcion::Procesar(std::make_exception_ptr(std::runtime_error(e.Causa())), QString::fromUtf8(e.what()));
-    return false;
-  }
+  // Rolled back on a failure: the reserved code and the journals stand as before.
+  if (!kit::AceptarDocumento(*edicion_, accidente_, escritas_)) return false;
   escritas_.insert({"Accidentes", "Matriculas", "QMantto", "QManttoPdte"});
   aceptado_ = true;
   ctx_.estado->DialogoAceptado = true;

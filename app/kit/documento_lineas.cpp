@@ -138,6 +138,34 @@ bool EscaparEdicion(calc::TEdicionDocumento* edicion, calc::TTablasEscritas& esc
   return true;
 }
 
+bool AceptarEliminacion(const QString& pregunta, const std::function<calc::TTablasEscritas()>& borrar,
+                        calc::TTablasEscritas& escritas) {
+  if (!common::MostrarPregunta(QStringLiteral("Eliminar Registro"), pregunta, true, common::BotonesPregunta::SiNo,
+                               common::TipoMensaje::Confirmacion)) {
+    return false;
+  }
+  try {
+    escritas = borrar();
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+    return false;
+  }
+  return true;
+}
+
+bool AceptarDocumento(calc::TEdicionDocumento& edicion, int& codigo, calc::TTablasEscritas& escritas) {
+  const int reservado = codigo;
+  try {
+    escritas = edicion.Aceptar();
+  } catch (const calc::EErrorAceptar& e) {
+    codigo = reservado;
+    edicion.FijarDocumento(reservado);
+    common::tExcepcion::Procesar(std::make_exception_ptr(std::runtime_error(e.Causa())), QString::fromUtf8(e.what()));
+    return false;
+  }
+  return true;
+}
+
 QString ErrorAlIntentar(int modo) {
   switch (std::clamp(modo, 1, 3)) {
     case 1: return QStringLiteral("Error al intentar AÑADIR registro.");

@@ -99,6 +99,19 @@ bool CancelarEdicion(calc::TEdicionDocumento* edicion, bool cambios, calc::TTabl
 // cambios?" under "Cerrar diálogo"; Sí undoes as Cancel does.
 bool EscaparEdicion(calc::TEdicionDocumento* edicion, calc::TTablasEscritas& escritas);
 
+// A document editor's Accept in delete mode: the question `pregunta`
+// ("¿Desea ELIMINAR el registro actual?" ...) under "Eliminar Registro", No
+// by default; Sí runs `borrar`, whose tables go into `escritas`. A failure
+// is shown under "Error al ELIMINAR registro.". True when the record went.
+bool AceptarEliminacion(const QString& pregunta, const std::function<calc::TTablasEscritas()>& borrar,
+                        calc::TTablasEscritas& escritas);
+// A document editor's Accept of its staged rows: the document's own steps
+// are the editor's hooks (AntesDelStock, TrasPasoStock). On a failure,
+// rolled back, the document keeps the code reserved at opening (`codigo`
+// and the edit go back to it) and the error is shown. True when saved;
+// `escritas` gets the tables written.
+bool AceptarDocumento(calc::TEdicionDocumento& edicion, int& codigo, calc::TTablasEscritas& escritas);
+
 // The failure text of a line dialog's opening in a mode.
 QString ErrorAlIntentar(int modo);
 

@@ -308,15 +308,8 @@ void TEditorRuedas::GuardarRueda() {
 bool TEditorRuedas::Aceptar() {
   if (!edicion_) return false;
   if (modo_ == 3) {
-    if (!common::MostrarPregunta(QStringLiteral("Eliminar Registro"),
-                                 QStringLiteral("¿Desea ELIMINAR el registro actual?"), true,
-                                 common::BotonesPregunta::SiNo, common::TipoMensaje::Confirmacion)) {
-      return false;
-    }
-    try {
-      escritas_ = BorrarRueda(ctx_, rueda_, TrasPaso);
-    } catch (...) {
-      common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+    if (!kit::AceptarEliminacion(QStringLiteral("¿Desea ELIMINAR el registro actual?"),
+                                 [this] { return BorrarRueda(ctx_, rueda_, TrasPaso); }, escritas_)) {
       return false;
     }
     aceptado_ = true;
@@ -324,7 +317,6 @@ bool TEditorRuedas::Aceptar() {
     return true;
   }
   if (!AceptarHabilitado()) return false;
-  const int reservado = rueda_;
   edicion_->AntesDelStock = [this] { GuardarRueda(); };
   edicion_->TrasPasoStock = [this] {
     Paso("stock");
@@ -336,15 +328,8 @@ bool TEditorRuedas::Aceptar() {
     }
     Paso("avisos");
   };
-  try {
-    escritas_ = edicion_->Aceptar();
-  } catch (const calc::EErrorAceptar& e) {
-    // Rolled back: the reserved code and the journals stand as before.
-    rueda_ = reservado;
-    edicion_->FijarDocumento(reservado);
-    common::tExcepcion::Procesar(std::make_exception_ptr(std::runtime_error(e.Causa())), QString::fromUtf8(e.what()));
-    return false;
-  }
+  // Rolled back on a failure: the reserved code and the journals stand as before.
+  if (!kit::AceptarDocumento(*edicion_, rueda_, escritas_)) return false;
   escritas_.insert({"Ruedas", "HistoRuedas", "HistoHorRepRuedas", "HistoRepuRuedas", "HistoMatriculas", "Matriculas",
                     "QMantto", "QManttoPdte"});
   aceptado_ = true;
