@@ -48,6 +48,13 @@ TTamanoEpi::TTamanoEpi(QWidget& ventana, QString ini, catalogos::TClavesTamano c
     : QObject(&ventana), ventana_(ventana), ini_(std::move(ini)), claves_(std::move(claves)) {
   ventana.setMinimumSize(claves_.ancho_minimo, claves_.alto_minimo);
   ventana.installEventFilter(this);
+  // A size set while hidden reaches the window only when shown: closing
+  // keeps it too.
+  if (auto* dialogo = qobject_cast<QDialog*>(&ventana); dialogo != nullptr) {
+    connect(dialogo, &QDialog::finished, this, [this] {
+      if (guardando_) catalogos::GuardarTamanoVentana(ini_, claves_, {ventana_.height(), ventana_.width()});
+    });
+  }
 }
 
 void TTamanoEpi::Aplicar() {

@@ -6,7 +6,7 @@
 // moves a column or the window closes, only with the modify right; without
 // it nothing is saved, and the expired list tells the user when a move
 // cannot be kept. The size is written whenever the window is resized once
-// shown, and read back at the next opening, never below the window's
+// shown and when it closes, and read back at the next opening, never below the window's
 // minimum.
 #pragma once
 
