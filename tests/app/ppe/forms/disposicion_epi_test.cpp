@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -172,6 +173,9 @@ TEST_F(DisposicionEpiTest, EquipmentFilterChoosesTheArticleWithinItsFamily) {
   estado().Config.Familia_Repu = true;
   const int familia = Insertar("GruposRepu", {{"GRUPO", "EPIS"}});
   selector.articulo = Articulo("CASCO", 4);
+  // The stock list's options live in the workstation's settings.
+  estado().CarpetaPrograma = QString::fromStdString(carpeta_);
+  ASSERT_TRUE(QDir().mkpath(estado().RutaDatosLocales()));
   warehouse::TFiltroStock opciones;
   opciones.existencias = "SI";
   warehouse::GuardarFiltroStock(estado().RutaConfigIni(), opciones);
