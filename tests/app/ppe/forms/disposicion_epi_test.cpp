@@ -19,11 +19,14 @@
 #include "app/ppe/forms/form_caduca_epi.h"
 #include "app/ppe/forms/form_datos_epi.h"
 #include "app/ppe/forms/form_filtro_caduca_epi.h"
+#include "app/ppe/forms/form_ed_datos_epi.h"
 #include "app/ppe/forms/form_filtro_datos_epi.h"
+#include "app/ppe/forms/form_filtro_histo_conductores.h"
 #include "app/ppe/forms/form_histo_datos_epi.h"
 #include "app/ppe/forms/form_pasa_histo_epi.h"
 #include "app/shell/registro_modulos.h"
 #include "app/warehouse/ventanas_almacen.h"
+#include "common/controles_fecha.h"
 #include "platform/ini_file.h"
 #include "tests/app/ppe/epi_fixture.h"
 
@@ -267,6 +270,27 @@ TEST_F(DisposicionEpiTest, MoveAndExpiredFiltersRemoveEachCriterion) {
   EXPECT_EQ(caduca.Criterios().hasta, QDate(2025, 2, 1));
   caduca.findChild<QToolButton*>("BtnEliminaFiltroAl")->click();
   EXPECT_FALSE(caduca.Criterios().hasta.isValid());
+
+  // The history's personnel filter: each combo with its remove button.
+  const int empresa = Insertar("Empresas", {{"EMPRESA", "TRANSPORTES SUR"}});
+  TFormFiltroHistoConductores personal(ctx(), {empresa, -1, 0, {}});
+  personal.Refrescar();
+  auto* quitar_empresa = personal.findChild<QToolButton*>("BtnEliminaFiltroEmpre");
+  ASSERT_TRUE(quitar_empresa->isEnabled());
+  EXPECT_FALSE(personal.findChild<QToolButton*>("BtnEliminaFiltroCargo")->isEnabled());
+  quitar_empresa->click();
+  EXPECT_EQ(personal.Criterios().Empresa, 0);
+  EXPECT_FALSE(quitar_empresa->isEnabled());
+}
+
+TEST_F(DisposicionEpiTest, EditorDeliveryDateFromTheCalendar) {
+  common::TCalendarioSimulado calendario([](const QString&, const QDate&) { return QDate(2025, 1, 20); });
+  TFormEdDatosEpi editor(ctx(), TModoEpi::Anadir, juan_, 0);
+  editor.Refrescar();
+  auto* boton = editor.findChild<common::tBotonFecha*>("BtnFechaEditFecha");
+  ASSERT_NE(boton, nullptr);
+  boton->click();
+  EXPECT_EQ(editor.Editor().Datos.entrega, QDate(2025, 1, 20));
 }
 
 }  // namespace
