@@ -19,6 +19,7 @@
 #include "common/vista_previa_preparada.h"
 #include "app/incidents/pagina_accidentes.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -67,6 +68,7 @@ TFormMultas::TFormMultas(const calc::CalcContext& ctx, QString rutaIni, std::fun
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   raiz->addWidget(grid_, 1);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
       pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
@@ -117,6 +119,8 @@ void TFormMultas::Pintar() {
     if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
   }
   grid_->resizeColumnsToContents();
+  // The saved layout wins over the fitted widths.
+  columnas_->Aplicar();
   grid_->setToolTip(estado_.HintRejilla("GridMultas"));
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
