@@ -11,6 +11,7 @@
 
 #include "app/incidents/editor_multas.h"
 #include "app/incidents/forms/form_dialogos_incidencias.h"
+#include "app/incidents/forms/form_ver_histo_acci.h"
 #include "app/incidents/pagina_accidentes.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
@@ -57,6 +58,8 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
     connect(BotonHistoIncid(this, barra, "AccionDocVinc", "Documentos Vinculados"), &QToolButton::clicked, this,
             &TFormHistoIncidencias::Documentos);
   } else {
+    connect(BotonHistoIncid(this, barra, "AccionVisualizarDatos", "Visualizar Datos"), &QToolButton::clicked, this,
+            &TFormHistoIncidencias::VisualizarDatos);
     connect(BotonHistoIncid(this, barra, "AccionImprimir", "Imprimir"), &QToolButton::clicked, this,
             &TFormHistoIncidencias::Imprimir);
     connect(BotonHistoIncid(this, barra, "AccionPasaDatosExcel", "Pasar Datos a Excel"), &QToolButton::clicked, this,
@@ -82,6 +85,7 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
     pagina_.ElegirVehiculo(pagina_.Vehiculos()[static_cast<std::size_t>(fila)].CodMatri);
     Pintar();
   });
+  if (acci) connect(grid_, &QTableWidget::cellDoubleClicked, this, &TFormHistoIncidencias::VisualizarDatos);
   auto* botones = new QHBoxLayout;
   botones->addStretch();
   auto* cerrar = new QPushButton("&Cerrar");
@@ -113,7 +117,7 @@ void TFormHistoIncidencias::Pintar() {
   grid_->resizeColumnsToContents();
   cuenta_->setText(QString::number(filas.size()));
   const bool hay = !filas.empty();
-  for (const char* nombre : {"AccionEliminarUno", "AccionEliminarMatriSele", "AccionDocVinc"}) {
+  for (const char* nombre : {"AccionEliminarUno", "AccionEliminarMatriSele", "AccionDocVinc", "AccionVisualizarDatos"}) {
     if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(hay);
   }
   if (auto* b = findChild<QToolButton*>("AccionEliminarTodos")) b->setEnabled(!pagina_.Vehiculos().empty());
@@ -126,6 +130,18 @@ void TFormHistoIncidencias::EliminarUno() {
   const int codigo = fila >= 0 && fila < static_cast<int>(filas.size()) ? filas[static_cast<std::size_t>(fila)].Codigo : 0;
   pagina_.EliminarUno(codigo);
   Pintar();
+}
+
+void TFormHistoIncidencias::VisualizarDatos() {
+  const auto& filas = pagina_.Filas();
+  if (filas.empty()) return;
+  std::vector<int> codigos;
+  for (const TFilaHisto& f : filas) codigos.push_back(f.Codigo);
+  const int fila = grid_->currentRow();
+  const int actual = fila >= 0 && fila < static_cast<int>(filas.size()) ? codigos[static_cast<std::size_t>(fila)]
+                                                                          : codigos.back();
+  TFormVerDatosHistoAcci vista(ctx_, std::move(codigos), actual, this);
+  vista.ShowModal();
 }
 
 void TFormHistoIncidencias::EliminarVehiculo() {

@@ -28,6 +28,8 @@ class TFormHistoIncidencias : public common::tFormBase {
   QTableWidget* Grid() const { return grid_; }
 
   void EliminarUno();
+  // Accidents: the read-only view of the current record.
+  void VisualizarDatos();
   void EliminarVehiculo();
   void EliminarTodos();
   void Filtro();

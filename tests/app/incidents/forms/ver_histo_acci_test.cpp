@@ -1,0 +1,77 @@
+// The read-only view of the accidents in history, offscreen: opened from
+// the history screen on its current record, its own vehicle's data, its
+// three kinds of lines, a picture whose file is gone shown as none, and
+// the navigator over the screen's records.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/incidents/forms/form_histo_incidencias.h"
+#include "app/incidents/forms/form_ver_histo_acci.h"
+#include "app/incidents/historico_incidencias.h"
+#include "common/form_base.h"
+#include "tests/app/incidents/incidencias_fixture.h"
+
+namespace incidencias::testing {
+namespace {
+
+class VerHistoAcciTest : public IncidenciasTest {};
+
+TEST_F(VerHistoAcciTest, HistoryScreenShowsTheRecordWithItsLinesAndSteps) {
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });
+  const int a = Ejemplo();
+  const QString golpe = Fichero("puesto1/Imagenes/golpe.jpg");
+  Cambiar("Accidentes", a, {{"FACTURA", "F-77"}, {"IMAGEN1", golpe.toStdString()},
+                            {"IMAGEN2", (QString::fromStdString(carpeta_) + "/no_esta.jpg").toStdString()}});
+  Insertar("Accidentes", {{"MATRICULA", v_}, {"FECHA", calc::DiaMotor(QDate(2025, 4, 1))},
+                                        {"FACTURA", "F-78"}});
+  TCriteriosHisto todos;
+  todos.Seleccion = 0;
+  ASSERT_EQ(PasarAccidentesHistorico(ctx(), v_, todos).Registros, 2);
+  TFormHistoIncidencias historico(ctx(), TConjuntoIncidencias::Accidentes);
+  historico.Refrescar();
+  ASSERT_EQ(historico.Grid()->rowCount(), 2);
+  EXPECT_TRUE(historico.findChild<QToolButton*>("AccionVisualizarDatos")->isEnabled());
+  historico.Grid()->setCurrentCell(0, 0);
+  QStringList facturas, nav;
+  int manos = -1, materiales = -1, externos = -1;
+  QString descontar, imagen2_vacia;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto& vista = static_cast<TFormVerDatosHistoAcci&>(f);
+    EXPECT_EQ(vista.windowTitle(), "Histórico de Accidentes");
+    EXPECT_EQ(vista.Paginas()->count(), 5);
+    EXPECT_EQ(vista.Paginas()->tabText(4), "Trabajos Extermos");
+    facturas << vista.findChild<QLineEdit*>("EditFACTURA")->text();
+    EXPECT_TRUE(vista.findChild<QLineEdit*>("EditFACTURA")->isReadOnly());
+    manos = vista.findChild<QTableWidget*>("GridHistoHorRepAcci")->rowCount();
+    materiales = vista.findChild<QTableWidget*>("GridHistoRepuAcci")->rowCount();
+    externos = vista.findChild<QTableWidget*>("GridHistoRepExtAcci")->rowCount();
+    auto* repu = vista.findChild<QTableWidget*>("GridHistoRepuAcci");
+    if (repu->rowCount() > 0) descontar = repu->item(0, repu->columnCount() - 1)->text();
+    EXPECT_EQ(ImagenVistaHisto(vista.Datos().imagenes[0]), golpe);
+    EXPECT_TRUE(ImagenVistaHisto(vista.Datos().imagenes[1]).isEmpty());
+    EXPECT_TRUE(vista.findChild<QLabel*>("Imagen2")->pixmap().isNull());
+    EXPECT_FALSE(vista.findChild<QToolButton*>("BtnNavegador1")->isEnabled());
+    vista.Mover(2);
+    facturas << vista.findChild<QLineEdit*>("EditFACTURA")->text();
+    EXPECT_EQ(vista.findChild<QTableWidget*>("GridHistoHorRepAcci")->rowCount(), 0);
+    EXPECT_FALSE(vista.findChild<QToolButton*>("BtnNavegador4")->isEnabled());
+    vista.Paginas()->setCurrentIndex(2);
+    EXPECT_TRUE(vista.findChild<QWidget*>("DBNavigator4")->isHidden());
+    return int(QDialog::Rejected);
+  });
+  historico.VisualizarDatos();
+  ASSERT_EQ(modales.Mostrados(), QStringList{"FormVerDatosHistoAcci"});
+  EXPECT_EQ(facturas, (QStringList{"F-77", "F-78"}));
+  EXPECT_EQ(manos, 1);
+  EXPECT_EQ(materiales, 1);
+  EXPECT_EQ(externos, 1);
+  EXPECT_EQ(descontar, "SI");
+}
+
+}  // namespace
+}  // namespace incidencias::testing
