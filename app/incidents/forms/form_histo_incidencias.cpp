@@ -12,6 +12,9 @@
 #include "app/incidents/editor_multas.h"
 #include "app/incidents/forms/form_dialogos_incidencias.h"
 #include "app/incidents/forms/form_ver_histo_acci.h"
+#include "app/incidents/informe_multas.h"
+#include "app/kit/forms/barra.h"
+#include "common/vista_previa_preparada.h"
 #include "app/incidents/pagina_accidentes.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
@@ -57,6 +60,10 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
   if (!acci) {
     connect(BotonHistoIncid(this, barra, "AccionDocVinc", "Documentos Vinculados"), &QToolButton::clicked, this,
             &TFormHistoIncidencias::Documentos);
+    connect(BotonHistoIncid(this, barra, "AccionImprimir", "Imprimir"), &QToolButton::clicked, this, [this] {
+      kit::MenuDesplegable(this, {{QStringLiteral("Vehículo Seleccionado"), [this] { ImprimirMultas(true); }},
+                                  {QStringLiteral("Todos los Vehículos"), [this] { ImprimirMultas(false); }}});
+    });
   } else {
     connect(BotonHistoIncid(this, barra, "AccionVisualizarDatos", "Visualizar Datos"), &QToolButton::clicked, this,
             &TFormHistoIncidencias::VisualizarDatos);
@@ -121,6 +128,9 @@ void TFormHistoIncidencias::Pintar() {
     if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(hay);
   }
   if (auto* b = findChild<QToolButton*>("AccionEliminarTodos")) b->setEnabled(!pagina_.Vehiculos().empty());
+  if (auto* b = findChild<QToolButton*>("AccionImprimir"); b != nullptr && conjunto_ == TConjuntoIncidencias::Multas) {
+    b->setEnabled(!pagina_.Vehiculos().empty());
+  }
   if (auto* b = findChild<QToolButton*>("AccionEliminarFiltroHisto")) b->setEnabled(pagina_.Filtrado());
 }
 
@@ -130,6 +140,18 @@ void TFormHistoIncidencias::EliminarUno() {
   const int codigo = fila >= 0 && fila < static_cast<int>(filas.size()) ? filas[static_cast<std::size_t>(fila)].Codigo : 0;
   pagina_.EliminarUno(codigo);
   Pintar();
+}
+
+void TFormHistoIncidencias::ImprimirMultas(bool soloUno) {
+  TCriteriosInformeMultas c;
+  c.Historico = true;
+  c.SoloUno = soloUno;
+  c.Conductor = pagina_.Criterios().Otro(kConductor);
+  c.Desde = pagina_.Criterios().Desde;
+  c.Hasta = pagina_.Criterios().Hasta;
+  if (const auto informe = GenerarInformeMultas(ctx_, c, pagina_.Vehiculo())) {
+    common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Histórico de Multas"));
+  }
 }
 
 void TFormHistoIncidencias::VisualizarDatos() {
@@ -214,10 +236,18 @@ TFormHistoDocVinc::TFormHistoDocVinc(const calc::CalcContext& ctx, int multa, QW
   auto* botones = new QHBoxLayout;
   auto* ver = new QPushButton(QStringLiteral("Ver Documento"));
   ver->setObjectName("BtnVerDoc");
+  auto* imprimir = new QPushButton(QStringLiteral("Imprimir"));
+  imprimir->setObjectName("AccionImprimir");
+  connect(imprimir, &QPushButton::clicked, this, [this] {
+    if (const auto informe = InformeDocumentosVinculados(ctx_, multa_, true)) {
+      common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Lostado Histórico de Documentos Vinculados"));
+    }
+  });
   auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"));
   cerrar->setObjectName("BtnCerrar");
   botones->addStretch();
   botones->addWidget(ver);
+  botones->addWidget(imprimir);
   botones->addWidget(cerrar);
   raiz->addLayout(botones);
   connect(ver, &QPushButton::clicked, this, &TFormHistoDocVinc::VerDocumento);
@@ -230,6 +260,7 @@ void TFormHistoDocVinc::FormShow() {
   for (const TDocumentoVinculado& d : filas_) lista_->addItem(d.Documento);
   if (!filas_.empty()) lista_->setCurrentRow(0);
   if (auto* b = findChild<QPushButton*>("BtnVerDoc")) b->setEnabled(!filas_.empty());
+  if (auto* b = findChild<QPushButton*>("AccionImprimir")) b->setEnabled(!filas_.empty());
 }
 
 void TFormHistoDocVinc::VerDocumento() {

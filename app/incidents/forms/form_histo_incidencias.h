@@ -30,6 +30,8 @@ class TFormHistoIncidencias : public common::tFormBase {
   void EliminarUno();
   // Accidents: the read-only view of the current record.
   void VisualizarDatos();
+  // Fines: "Histórico de Multas" of the current history vehicle or of all.
+  void ImprimirMultas(bool soloUno);
   void EliminarVehiculo();
   void EliminarTodos();
   void Filtro();

@@ -108,6 +108,8 @@ class TFormDocVinc : public common::tFormBase {
   void Editar();
   void Eliminar();
   void VerDocumento();
+  // "Lostado de Documentos Vinculados".
+  void Imprimir();
 
  protected:
   void FormShow() override;
