@@ -1,5 +1,6 @@
 #include "app/incidents/forms/form_histo_incidencias.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include "app/incidents/forms/form_ver_histo_acci.h"
 #include "app/incidents/informe_multas.h"
 #include "app/kit/forms/barra.h"
+#include "app/lists/filtros_listas.h"
 #include "common/vista_previa_preparada.h"
 #include "app/incidents/pagina_accidentes.h"
 #include "common/controles_fecha.h"
@@ -23,6 +25,17 @@
 namespace incidencias {
 
 namespace {
+
+// An action of the window that opened the screen (the main window's
+// vehicle-history filter), or null when none of the owners has it.
+QAction* AccionPrincipalIncid(QWidget* owner, const QString& nombre) {
+  for (QWidget* w = owner; w != nullptr; w = w->parentWidget()) {
+    if (auto* f = qobject_cast<common::tFormBase*>(w)) {
+      if (QAction* a = f->Acciones().Find(nombre)) return a;
+    }
+  }
+  return nullptr;
+}
 
 QToolButton* BotonHistoIncid(QWidget* padre, platform::TFlowLayout* barra, const char* nombre, const char* texto) {
   auto* b = new QToolButton(padre);
@@ -93,6 +106,19 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
     Pintar();
   });
   if (acci) connect(grid_, &QTableWidget::cellDoubleClicked, this, &TFormHistoIncidencias::VisualizarDatos);
+  // The vehicles' menu: the archived vehicle's deletion and the main
+  // window's vehicle-history filter (the list follows it).
+  vehiculos_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* eliminar_matri = new QAction(QStringLiteral("Eliminar"), vehiculos_);
+  eliminar_matri->setObjectName("AccionEliminarMatri");
+  connect(eliminar_matri, &QAction::triggered, this, &TFormHistoIncidencias::EliminarMatricula);
+  vehiculos_->addAction(eliminar_matri);
+  for (const char* nombre : {"AccionFiltroHistoMatri", "AccionEliminarFiltroHistoMatri"}) {
+    if (QAction* a = AccionPrincipalIncid(owner, QLatin1String(nombre))) {
+      vehiculos_->addAction(a);
+      connect(a, &QAction::triggered, this, &TFormHistoIncidencias::FiltroVehiculosCambiado);
+    }
+  }
   auto* botones = new QHBoxLayout;
   botones->addStretch();
   auto* cerrar = new QPushButton("&Cerrar");
@@ -104,11 +130,7 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
 
 void TFormHistoIncidencias::FormShow() {
   pagina_.Mostrar();
-  const QSignalBlocker bloqueo(vehiculos_);
-  vehiculos_->clear();
-  for (const TVehiculoHisto& v : pagina_.Vehiculos()) vehiculos_->addItem(v.Matricula);
-  if (!pagina_.Vehiculos().empty()) vehiculos_->setCurrentRow(0);
-  Pintar();
+  PintarVehiculos();
 }
 
 void TFormHistoIncidencias::Pintar() {
@@ -139,6 +161,32 @@ void TFormHistoIncidencias::EliminarUno() {
   const auto& filas = pagina_.Filas();
   const int codigo = fila >= 0 && fila < static_cast<int>(filas.size()) ? filas[static_cast<std::size_t>(fila)].Codigo : 0;
   pagina_.EliminarUno(codigo);
+  Pintar();
+}
+
+void TFormHistoIncidencias::EliminarMatricula() {
+  if (pagina_.EliminarMatricula()) PintarVehiculos();
+}
+
+void TFormHistoIncidencias::FiltroVehiculosCambiado() {
+  pagina_.RefrescarVehiculos();
+  PintarVehiculos();
+}
+
+void TFormHistoIncidencias::PintarVehiculos() {
+  {
+    const QSignalBlocker bloqueo(vehiculos_);
+    vehiculos_->clear();
+    int actual = -1;
+    for (const TVehiculoHisto& v : pagina_.Vehiculos()) {
+      if (v.CodMatri == pagina_.Vehiculo()) actual = vehiculos_->count();
+      vehiculos_->addItem(v.Matricula);
+    }
+    if (actual >= 0) vehiculos_->setCurrentRow(actual);
+  }
+  const QString filtro = app::lists::FiltroMatriculas(pagina_.FiltroVehiculos());
+  vehiculos_->setToolTip(filtro.isEmpty() ? QString() : QStringLiteral("Filtro aplicado: ") + filtro);
+  if (QAction* a = vehiculos_->findChild<QAction*>("AccionEliminarMatri")) a->setEnabled(!pagina_.Vehiculos().empty());
   Pintar();
 }
 

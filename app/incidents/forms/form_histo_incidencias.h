@@ -32,6 +32,10 @@ class TFormHistoIncidencias : public common::tFormBase {
   void VisualizarDatos();
   // Fines: "Histórico de Multas" of the current history vehicle or of all.
   void ImprimirMultas(bool soloUno);
+  // The vehicles' menu: "Eliminar" (the archived vehicle with all its
+  // history), and the list again after the main window's filter changed.
+  void EliminarMatricula();
+  void FiltroVehiculosCambiado();
   void EliminarVehiculo();
   void EliminarTodos();
   void Filtro();
@@ -45,6 +49,7 @@ class TFormHistoIncidencias : public common::tFormBase {
 
  private:
   void Pintar();
+  void PintarVehiculos();
   // The screen's filter dialog on a copy; false when cancelled.
   bool Filtrar(TCriteriosHisto& c);
 

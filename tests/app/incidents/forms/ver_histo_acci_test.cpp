@@ -4,7 +4,10 @@
 // the navigator over the screen's records.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QDir>
 #include <QLabel>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -14,6 +17,7 @@
 #include "app/incidents/forms/form_ver_histo_acci.h"
 #include "app/incidents/historico_incidencias.h"
 #include "common/form_base.h"
+#include "platform/ini_file.h"
 #include "tests/app/incidents/incidencias_fixture.h"
 
 namespace incidencias::testing {
@@ -71,6 +75,37 @@ TEST_F(VerHistoAcciTest, HistoryScreenShowsTheRecordWithItsLinesAndSteps) {
   EXPECT_EQ(materiales, 1);
   EXPECT_EQ(externos, 1);
   EXPECT_EQ(descontar, "SI");
+}
+
+TEST_F(VerHistoAcciTest, ArchivedVehiclesFollowTheHistoryFilterAndLeaveWithTheirRecords) {
+  common::TRespuestasSimuladas respuestas([](const common::TDialogoMostrado&) { return 0; });  // Sí
+  const int w = Vehiculo("5678-FGH", 1000);
+  Cambiar("Matriculas", w, {{"EMPRESA", 4}});
+  Ejemplo();
+  Insertar("Accidentes", {{"MATRICULA", w}, {"FECHA", calc::DiaMotor(QDate(2025, 4, 1))}});
+  TCriteriosHisto todos;
+  todos.Seleccion = 1;
+  ASSERT_EQ(PasarAccidentesHistorico(ctx(), 0, todos).Registros, 2);
+  // The main window's vehicle-history filter: only the company 4 vehicle.
+  ASSERT_TRUE(QDir().mkpath(estado().RutaDatosLocales()));
+  platform::TIniFile(estado().RutaConfigIni()).WriteInteger("HistoMatriculas", "CodEmpresa", 4);
+  TFormHistoIncidencias historico(ctx(), TConjuntoIncidencias::Accidentes);
+  historico.Refrescar();
+  ASSERT_EQ(historico.Vehiculos()->count(), 1);
+  EXPECT_EQ(historico.Vehiculos()->item(0)->text(), "5678-FGH");
+  platform::TIniFile(estado().RutaConfigIni()).WriteInteger("HistoMatriculas", "CodEmpresa", 0);
+  historico.FiltroVehiculosCambiado();
+  ASSERT_EQ(historico.Vehiculos()->count(), 2);
+  EXPECT_EQ(historico.Pagina().Vehiculo(), w);  // the current one stays
+  // "Eliminar" of the vehicles' menu: the vehicle and all its history go.
+  QAction* eliminar = historico.Vehiculos()->findChild<QAction*>("AccionEliminarMatri");
+  ASSERT_NE(eliminar, nullptr);
+  eliminar->trigger();
+  EXPECT_EQ(Contar("HistoMatriculas", Donde("Cod_Matri", w)), 0);
+  EXPECT_EQ(Contar("HistoAccidentes", Donde("Matricula", w)), 0);
+  EXPECT_EQ(Contar("HistoAccidentes", Donde("Matricula", v_)), 1);
+  ASSERT_EQ(historico.Vehiculos()->count(), 1);
+  EXPECT_EQ(historico.Pagina().Vehiculo(), v_);
 }
 
 }  // namespace
