@@ -15,6 +15,7 @@
 #include "app/incidents/forms/form_ver_histo_acci.h"
 #include "app/incidents/informe_multas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/filtros_listas.h"
 #include "common/vista_previa_preparada.h"
 #include "app/incidents/pagina_accidentes.h"
@@ -106,6 +107,15 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
     Pintar();
   });
   if (acci) connect(grid_, &QTableWidget::cellDoubleClicked, this, &TFormHistoIncidencias::VisualizarDatos);
+  // The records' layout is kept; their menu offers the column chooser.
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
+  grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* ocultar = new QAction(QStringLiteral("Ocultar/Visualizar Columnas"), grid_);
+  ocultar->setObjectName("AccionOcultarColumnas");
+  connect(ocultar, &QAction::triggered, this, [this] {
+    if (columnas_->OcultarVisualizar(this)) columnas_->Aplicar();
+  });
+  grid_->addAction(ocultar);
   // The vehicles' menu: the archived vehicle's deletion and the main
   // window's vehicle-history filter (the list follows it).
   vehiculos_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -144,6 +154,7 @@ void TFormHistoIncidencias::Pintar() {
   }
   if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
   grid_->resizeColumnsToContents();
+  columnas_->Aplicar();
   cuenta_->setText(QString::number(filas.size()));
   const bool hay = !filas.empty();
   for (const char* nombre : {"AccionEliminarUno", "AccionEliminarMatriSele", "AccionDocVinc", "AccionVisualizarDatos"}) {

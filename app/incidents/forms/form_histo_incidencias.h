@@ -11,6 +11,10 @@
 #include "app/incidents/pagina_histo_incidencias.h"
 #include "common/form_base.h"
 
+namespace kit {
+class TColumnasAlmacen;
+}
+
 class QListWidget;
 class QTableWidget;
 class QLabel;
@@ -59,6 +63,7 @@ class TFormHistoIncidencias : public common::tFormBase {
   QListWidget* vehiculos_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QLabel* cuenta_ = nullptr;
+  kit::TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
 };
 
 class TFormHistoDocVinc : public common::tFormBase {

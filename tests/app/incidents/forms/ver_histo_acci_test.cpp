@@ -106,6 +106,8 @@ TEST_F(VerHistoAcciTest, ArchivedVehiclesFollowTheHistoryFilterAndLeaveWithTheir
   EXPECT_EQ(Contar("HistoAccidentes", Donde("Matricula", v_)), 1);
   ASSERT_EQ(historico.Vehiculos()->count(), 1);
   EXPECT_EQ(historico.Pagina().Vehiculo(), v_);
+  // The records' menu offers the column chooser.
+  EXPECT_NE(historico.Grid()->findChild<QAction*>("AccionOcultarColumnas"), nullptr);
 }
 
 }  // namespace
