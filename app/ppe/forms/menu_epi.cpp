@@ -8,7 +8,7 @@
 namespace ppe {
 namespace {
 
-const char* const kBotonMenu = "BotonMenuEpi";
+const char* const kBotonMenuEpi = "BotonMenuEpi";
 
 }  // namespace
 
@@ -19,7 +19,7 @@ void MenuDeBotones(QWidget& grid, QWidget& ventana, std::initializer_list<const 
     if (boton == nullptr) continue;
     auto* accion = new QAction(boton->text(), &grid);
     accion->setObjectName(QStringLiteral("Pm") + nombre);
-    accion->setProperty(kBotonMenu, QVariant::fromValue(static_cast<QObject*>(boton)));
+    accion->setProperty(kBotonMenuEpi, QVariant::fromValue(static_cast<QObject*>(boton)));
     QObject::connect(accion, &QAction::triggered, boton, [b = QPointer<QAbstractButton>(boton)] {
       if (b != nullptr && b->isEnabled()) b->click();
     });
@@ -30,7 +30,7 @@ void MenuDeBotones(QWidget& grid, QWidget& ventana, std::initializer_list<const 
 
 void ActualizarMenuDeBotones(QWidget& grid) {
   for (QAction* accion : grid.actions()) {
-    auto* boton = qobject_cast<QAbstractButton*>(accion->property(kBotonMenu).value<QObject*>());
+    auto* boton = qobject_cast<QAbstractButton*>(accion->property(kBotonMenuEpi).value<QObject*>());
     if (boton == nullptr) continue;
     accion->setEnabled(boton->isEnabled());
     accion->setVisible(!boton->isHidden());
