@@ -1,6 +1,7 @@
 #include "common/mensajes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -42,7 +43,11 @@ int Dialogo(const QString& titulo, const QString& texto, TipoMensaje tipo, const
   if (g_simuladas) {
     elegido = ResponderDialogo(d);
   } else {
-    QMessageBox box(Icono(tipo), d.titulo, texto);
+    // Over the window the user is in (an editor's messages over the
+    // editor), so the box stays with it and in front of it.
+    QWidget* sobre = QApplication::activeModalWidget();
+    if (sobre == nullptr) sobre = QApplication::activeWindow();
+    QMessageBox box(Icono(tipo), d.titulo, texto, QMessageBox::NoButton, sobre);
     std::vector<QPushButton*> creados;
     for (qsizetype i = 0; i < botones.size(); ++i) {
       const QString conAtajo = u'&' + botones[i];

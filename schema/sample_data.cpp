@@ -19,6 +19,24 @@ TNamed AddNamed(TSampleTables& tables, const std::string& table, const std::stri
   return {tables.Append(table, more), text};
 }
 
+void HistoVehiculo(TMuestra& m, const TVehicle& v) {
+  for (std::int32_t code : m.history_vehicles) {
+    if (code == v.plate.code) return;
+  }
+  m.history_vehicles.push_back(v.plate.code);
+  m.t.Append("HistoMatriculas", {{"COD_MATRI", v.plate.code},
+                                 {"MATRICULA", v.plate.text},
+                                 {"COD_UNIDAD", v.unit},
+                                 {"EMPRESA", v.company->code},
+                                 {"S_EMPRESA", v.company->text},
+                                 {"TIPO_VEHI", v.type->code},
+                                 {"S_TIPOVEHI", v.type->text},
+                                 {"MARCA", v.make->code},
+                                 {"S_MARCA", v.make->text},
+                                 {"MODELO", v.model->code},
+                                 {"S_MODELO", v.model->text}});
+}
+
 TTotals TotalsOf(const TMuestra& muestra, const TPerson& mechanic, double hours, const TParts& parts) {
   const TRates& rates = muestra.rates;
   TTotals totals;

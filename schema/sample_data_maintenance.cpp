@@ -1,5 +1,6 @@
 // The sample data set's maintenance rows: the type intervals, each
-// vehicle's copy, three records with their lines, tasks and next due.
+// vehicle's copy, three records with their lines, tasks and next due, and
+// one older record in history.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -133,6 +134,53 @@ void Mantenimiento(TMuestra& m) {
                            {"TIPO_VEHI", v.type->code},
                            {"S_TIPO_VEHI", v.type->text}});
     }
+  }
+
+  // An older oil change of the second truck, already moved to history: the
+  // record was written and deleted (its code stays spent, as after a real
+  // move) and its lines and task are kept under that code in the history
+  // tables, beside the vehicle's history row.
+  {
+    const TVehicle& v = vehicles[1];
+    const TNamed& task = tasks[0];
+    const TPerson& mechanic = people[3];
+    const engine::TEngineDate date = today - 420;
+    const std::int32_t km = v.km - 70000;
+    const double hours = 1.0;
+    const TParts parts = {{&articles[0], 1}, {&articles[2], 10}};
+    const TTotals totals = totals_of(mechanic, hours, parts);
+    TRow record = {{"MATRICULA", v.plate.code},
+                   {"S_MATRICULA", v.plate.text},
+                   {"COD_UNIDAD", v.unit},
+                   {"FECHA", TDay{date}},
+                   {"KILOMETROS", km},
+                   {"TALLER", workshops[0].code},
+                   {"S_TALLER", workshops[0].text},
+                   {"TIPO_VEHI", v.type->code},
+                   {"S_TIPOVEHI", v.type->text},
+                   {"MARCA", v.make->code},
+                   {"S_MARCA", v.make->text},
+                   {"MODELO", v.model->code},
+                   {"S_MODELO", v.model->text},
+                   {"S_EMPRESA", v.company->text},
+                   {"HORAS_TRABAJO", hours},
+                   {"TOTAL_MOB", totals.labour},
+                   {"TOTAL_MAT", totals.parts},
+                   {"TOTAL_REP_EXT", 0.0},
+                   {"TOTAL_MANTTO", totals.labour + totals.parts}};
+    const std::int32_t spent = t.Append("Mantenimiento", record);
+    t.Remove("Mantenimiento", spent);
+    record.push_back({"COD_MANTTO", spent});
+    record.push_back({"EMPRESA", v.company->code});
+    t.Append("HistoMantto", record);
+    lines("HistoHorRepMantto", "HistoRepuMantto", "COD_MANTTO", spent, v, date, mechanic, hours, parts);
+    t.Append("HistoTareasManttoReali", {{"MATRICULA", v.plate.code},
+                                        {"S_MATRICULA", v.plate.text},
+                                        {"TAREA", task.code},
+                                        {"S_TAREA", task.text},
+                                        {"FECHA", TDay{date}},
+                                        {"COD_MANTTO", spent}});
+    HistoVehiculo(m, v);
   }
 }
 

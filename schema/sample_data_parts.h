@@ -95,6 +95,8 @@ struct TMuestra {
   std::vector<TVehicle> vehicles;
   std::int32_t trailer_code = 0;  // the trailer's Remolques row
   std::vector<TArticle> articles;
+  // The vehicles given a history row (HistoMatriculas), each once.
+  std::vector<std::int32_t> history_vehicles;
 };
 
 // The labour line and parts lines of a record; their money is worked out
@@ -107,6 +109,9 @@ TTotals TotalsOf(const TMuestra& m, const TPerson& mechanic, double hours, const
 void Lines(TMuestra& m, const std::string& labour_table, const std::string& parts_table, const std::string& key,
            std::int32_t record, const TVehicle& v, engine::TEngineDate date, const TPerson& mechanic, double hours,
            const TParts& parts);
+// The vehicle's history row (HistoMatriculas), as a move to history
+// writes it; written once however many history records name the vehicle.
+void HistoVehiculo(TMuestra& m, const TVehicle& v);
 // A warehouse movement's row: the article, its family under the table's own
 // field names, and the line's money.
 TRow WarehouseLine(const TMuestra& m, const TArticle& a, double quantity, int days_ago, const char* family,

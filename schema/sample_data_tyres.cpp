@@ -68,17 +68,7 @@ void Ruedas(TMuestra& m) {
                            {"ESTADO_1", std::string("S")},
                            {"COD_LOCA_1", std::int32_t{1}},
                            {"S_LOCALIZACION_1", std::string(positions[0])}});
-  t.Append("HistoMatriculas", {{"COD_MATRI", v.plate.code},
-                               {"MATRICULA", v.plate.text},
-                               {"COD_UNIDAD", v.unit},
-                               {"EMPRESA", v.company->code},
-                               {"S_EMPRESA", v.company->text},
-                               {"TIPO_VEHI", v.type->code},
-                               {"S_TIPOVEHI", v.type->text},
-                               {"MARCA", v.make->code},
-                               {"S_MARCA", v.make->text},
-                               {"MODELO", v.model->code},
-                               {"S_MODELO", v.model->text}});
+  HistoVehiculo(m, v);
 }
 
 }  // namespace schema::muestra

@@ -111,6 +111,19 @@ void MovimientosAlmacen(TMuestra& m) {
     }
     t.Append("SalidaRep", row);
   }
+  // An older issue already moved to history (the issues' history rows get
+  // codes of their own and keep no operator).
+  {
+    const TVehicle& v = vehicles[1];
+    TRow row = warehouse_line(articles[0], 1, 420, "GRUPO_REPU", "S_GRUPO_REPU");
+    for (const auto& field : TRow{{"F_VEHICULO", true},
+                                  {"MATRI_VEHI", v.plate.code},
+                                  {"S_MATRI_VEHI", v.plate.text},
+                                  {"COD_UNIDAD", v.unit}}) {
+      row.push_back(field);
+    }
+    t.Append("HistoSaleRep", row);
+  }
   // Returns to the supplier of the first entries' articles (one credited)
   // and one other return; their rates are percentages.
   struct TReturnSeed {

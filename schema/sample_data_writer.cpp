@@ -77,6 +77,24 @@ void Walk(engine::TDataDirectory& directory, const std::string& table, F&& stop)
 
 }  // namespace
 
+bool TSampleTables::Remove(const std::string& table, std::int32_t code) {
+  engine::TDataCursor cursor(*directory_);
+  cursor.SetTableName(engine::Utf8ToAnsi(table));
+  cursor.SetExclusive(true);
+  cursor.Open();
+  std::vector<std::uint8_t> record(cursor.RecordSize());
+  bool removed = false;
+  cursor.SetToBegin();
+  while (cursor.GetNextRecord(record.data()) == 0) {
+    if (engine::GetRecordId(record) != code) continue;
+    cursor.DeleteRecord(record.data(), false);
+    removed = true;
+    break;
+  }
+  cursor.Close();
+  return removed;
+}
+
 std::int32_t TSampleTables::CodeOfRate(const std::string& table, const std::string& field, double value) {
   std::int32_t code = 0;
   Walk(*directory_, table, [&](engine::TDataCursor& cursor, const std::vector<std::uint8_t>& record) {

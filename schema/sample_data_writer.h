@@ -50,6 +50,10 @@ class TSampleTables {
   // table lacks raises the engine's unknown-field error; a text longer than
   // its field raises an engine error too rather than being cut.
   std::int32_t Append(const std::string& table, const TRow& row);
+  // Deletes the row of `table` whose CODIGO is `code` (a record written and
+  // then moved to history keeps its code spent, as a real move leaves it);
+  // false when no row has it.
+  bool Remove(const std::string& table, std::int32_t code);
   // The CODIGO of the first row of `table` whose Float `field` equals
   // `value`, or 0 (no row: a code without a row reads as rate 0).
   std::int32_t CodeOfRate(const std::string& table, const std::string& field, double value);

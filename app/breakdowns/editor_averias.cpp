@@ -8,6 +8,7 @@
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
+#include "app/kit/borrar_documento.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
 
@@ -118,46 +119,12 @@ void AjustarEstadoVehiculo(const calc::CalcContext& ctx, int vehiculo) {
 
 calc::TTablasEscritas BorrarAveria(const calc::CalcContext& ctx, int averia,
                                    const std::function<void(const std::string&)>& paso) {
-  auto tras = [&](const std::string& nombre) {
-    if (paso) paso(nombre);
-  };
-  calc::TUnidadTrabajo uow(ctx);
-  TConsulta rec(ctx, TBase::Principal, {"Select * Into Memory DbAveria from Averias", "Where Codigo = :c"});
-  rec.Param("c").SetAsInteger(averia);
-  rec.Abrir();
-  if (rec.q().IsEmpty()) return {};
-  const int vehiculo = Entero(rec.Campo("MATRICULA"));
-
-  {
-    TConsulta q(ctx, TBase::Principal,
-                {"Select * Into Memory BdTabla From RepuAverias", "Where Cod_Averia = :a and Matricula = :v"});
-    q.Param("a").SetAsInteger(averia);
-    q.Param("v").SetAsInteger(vehiculo);
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-      if (!q.Campo("DESCONT_ALMA").AsBoolean()) continue;
-      calc::DevolverStock(ctx, Entero(q.Campo("COD_ARTICULO")), app::shell::LeerMonedaCero(q.Campo("CANTIDAD")));
-      calc::ComprobarStockMinimo(ctx, Entero(q.Campo("COD_ARTICULO")), true);
-    }
-  }
-  calc::BorrarSalidasDocumento(ctx, TipoEdicionAverias(), averia);
-  tras("stock");
-
-  for (const calc::TTablaLineas& lineas : TipoEdicionAverias().lineas) {
-    TConsulta q(ctx, TBase::Principal, {"Delete from " + lineas.detalle, "Where Cod_Averia = :a and Matricula = :v"});
-    q.Param("a").SetAsInteger(averia);
-    q.Param("v").SetAsInteger(vehiculo);
-    q.Ejecutar();
-  }
-  tras("lineas");
-  {
-    TConsulta q(ctx, TBase::Principal, {"Delete from Averias", "Where Codigo = :a"});
-    q.Param("a").SetAsInteger(averia);
-    q.Ejecutar();
-  }
-  tras("registro");
-  AjustarEstadoVehiculo(ctx, vehiculo);
-  tras("estado");
-  uow.Confirmar();
+  const bool borrada = kit::BorrarDocumento(ctx, TipoEdicionAverias(), "Averias", averia, "MATRICULA", paso,
+                                            [&](int vehiculo) {
+                                              AjustarEstadoVehiculo(ctx, vehiculo);
+                                              if (paso) paso("estado");
+                                            });
+  if (!borrada) return {};
   return {"Averias", "HorasRepAver", "RepuAverias", "RepExterna", kGrupos, "Matriculas", "StockRep", "StockMinRep",
           "SalidaRep"};
 }

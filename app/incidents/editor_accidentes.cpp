@@ -9,6 +9,7 @@
 #include "app/calc/prox_mantto_vehiculo.h"
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
+#include "app/kit/borrar_documento.h"
 #include "app/shell/line_money.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -134,44 +135,7 @@ QString DatosConductorAccidente(const calc::CalcContext& ctx, int conductor) {
 
 calc::TTablasEscritas BorrarAccidente(const calc::CalcContext& ctx, int accidente,
                                       const std::function<void(const std::string&)>& paso) {
-  auto tras = [&](const std::string& nombre) {
-    if (paso) paso(nombre);
-  };
-  calc::TUnidadTrabajo uow(ctx);
-  TConsulta rec(ctx, TBase::Principal, {"Select * Into Memory DbAccidente from Accidentes", "Where Codigo = :c"});
-  rec.Param("c").SetAsInteger(accidente);
-  rec.Abrir();
-  if (rec.q().IsEmpty()) return {};
-  const int vehiculo = Entero(rec.Campo("MATRICULA"));
-  {
-    // Only what was taken from the warehouse goes back to it.
-    TConsulta q(ctx, TBase::Principal,
-                {"Select * Into Memory BdTabla From RepuAccidentes", "Where Cod_Accidente = :a and Matricula = :v"});
-    q.Param("a").SetAsInteger(accidente);
-    q.Param("v").SetAsInteger(vehiculo);
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-      if (!q.Campo("DESCONT_ALMA").AsBoolean()) continue;
-      calc::DevolverStock(ctx, Entero(q.Campo("COD_ARTICULO")), app::shell::LeerMonedaCero(q.Campo("CANTIDAD")));
-      calc::ComprobarStockMinimo(ctx, Entero(q.Campo("COD_ARTICULO")), true);
-    }
-  }
-  calc::BorrarSalidasDocumento(ctx, TipoEdicionAccidentes(), accidente);
-  tras("stock");
-  for (const calc::TTablaLineas& lineas : TipoEdicionAccidentes().lineas) {
-    TConsulta q(ctx, TBase::Principal,
-                {"Delete from " + lineas.detalle, "Where Cod_Accidente = :a and Matricula = :v"});
-    q.Param("a").SetAsInteger(accidente);
-    q.Param("v").SetAsInteger(vehiculo);
-    q.Ejecutar();
-  }
-  tras("lineas");
-  {
-    TConsulta q(ctx, TBase::Principal, {"Delete from Accidentes", "Where Codigo = :a"});
-    q.Param("a").SetAsInteger(accidente);
-    q.Ejecutar();
-  }
-  tras("registro");
-  uow.Confirmar();
+  if (!kit::BorrarDocumento(ctx, TipoEdicionAccidentes(), "Accidentes", accidente, "MATRICULA", paso)) return {};
   return {"Accidentes", "HorasRepAccidentes", "RepuAccidentes", "RepExternaAcci", "StockRep", "StockMinRep",
           "SalidaRep"};
 }

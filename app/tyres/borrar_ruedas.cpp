@@ -2,6 +2,7 @@
 
 #include "app/calc/salidas_repuestos.h"
 #include "app/calc/stock_repuestos.h"
+#include "app/kit/borrar_documento.h"
 #include "app/kit/documento_lineas.h"
 #include "app/shell/line_money.h"
 #include "app/tyres/editor_ruedas.h"
@@ -16,44 +17,7 @@ using calc::TConsulta;
 
 calc::TTablasEscritas BorrarRueda(const calc::CalcContext& ctx, int rueda,
                                   const std::function<void(const std::string&)>& paso) {
-  auto tras = [&](const std::string& nombre) {
-    if (paso) paso(nombre);
-  };
-  calc::TUnidadTrabajo uow(ctx);
-  TConsulta rec(ctx, TBase::Principal, {"Select * Into Memory DbRueda from Ruedas", "Where Codigo = :c"});
-  rec.Param("c").SetAsInteger(rueda);
-  rec.Abrir();
-  if (rec.q().IsEmpty()) return {};
-  const int vehiculo = Entero(rec.Campo("MATRICULA"));
-  {
-    TConsulta q(ctx, TBase::Principal,
-                {"Select * Into Memory BdTabla From RepuRuedas", "Where Cod_Neu = :n and Matricula = :v"});
-    q.Param("n").SetAsInteger(rueda);
-    q.Param("v").SetAsInteger(vehiculo);
-    for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-      // Typed lines took nothing from the warehouse: nothing goes back.
-      if (!q.Campo("DESCONT_ALMA").AsBoolean()) continue;
-      const int articulo = Entero(q.Campo("COD_ARTICULO"));
-      calc::DevolverStock(ctx, articulo, app::shell::LeerMonedaCero(q.Campo("CANTIDAD")));
-      calc::ComprobarStockMinimo(ctx, articulo, true);
-    }
-  }
-  calc::BorrarSalidasDocumento(ctx, TipoEdicionRuedas(), rueda);
-  tras("stock");
-  for (const calc::TTablaLineas& lineas : TipoEdicionRuedas().lineas) {
-    TConsulta q(ctx, TBase::Principal, {"Delete from " + lineas.detalle, "Where Cod_Neu = :n and Matricula = :v"});
-    q.Param("n").SetAsInteger(rueda);
-    q.Param("v").SetAsInteger(vehiculo);
-    q.Ejecutar();
-  }
-  tras("lineas");
-  {
-    TConsulta q(ctx, TBase::Principal, {"Delete from Ruedas", "Where Codigo = :c"});
-    q.Param("c").SetAsInteger(rueda);
-    q.Ejecutar();
-  }
-  tras("registro");
-  uow.Confirmar();
+  if (!kit::BorrarDocumento(ctx, TipoEdicionRuedas(), "Ruedas", rueda, "MATRICULA", paso)) return {};
   return {"Ruedas", "HorasRepRuedas", "RepuRuedas", "StockRep", "StockMinRep", "SalidaRep"};
 }
 

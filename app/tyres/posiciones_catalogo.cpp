@@ -31,31 +31,38 @@ int SiguienteNumOrden(const calc::CalcContext& ctx) {
 
 TResultadoPosicion AnadirPosicion(const calc::CalcContext& ctx, int vehiculo, const QString& nombre, int* codigo) {
   if (!kit::ConDerecho(ctx, ctx.estado->fCrear())) return TResultadoPosicion::SinDerecho;
-  calc::TUnidadTrabajo uow(ctx);
-  const int orden = SiguienteNumOrden(ctx);
-  TConsulta v(ctx, TBase::Principal, {"Select Num_Ruedas Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
-  v.Param("c").SetAsInteger(vehiculo);
-  v.Abrir();
-  if (v.q().IsEmpty() || v.Campo("NUM_RUEDAS").IsNull() || Entero(v.Campo("NUM_RUEDAS")) < 1) {
+  TResultadoPosicion resultado = TResultadoPosicion::Anadida;
+  {
+    calc::TUnidadTrabajo uow(ctx);
+    const int orden = SiguienteNumOrden(ctx);
+    TConsulta v(ctx, TBase::Principal, {"Select Num_Ruedas Into Memory DbVehi from Matriculas", "Where Codigo = :c"});
+    v.Param("c").SetAsInteger(vehiculo);
+    v.Abrir();
+    if (v.q().IsEmpty() || v.Campo("NUM_RUEDAS").IsNull() || Entero(v.Campo("NUM_RUEDAS")) < 1) {
+      resultado = TResultadoPosicion::SinRuedas;
+    } else if (Entero(v.Campo("NUM_RUEDAS")) < orden) {
+      resultado = TResultadoPosicion::Excede;
+    } else {
+      TTabla t(ctx, TBase::Principal, "LocaNeu");
+      t->Append();
+      t.Campo("LOCALIZACION").SetAsString(calc::Ansi(nombre.toUpper().left(30)));
+      t.Campo("NUM_ORDEN").SetAsInteger(orden);
+      t->Post();
+      if (codigo) *codigo = Entero(t.Campo("CODIGO"));
+      uow.Confirmar();
+    }
+  }
+  // Told once the transaction is over.
+  if (resultado == TResultadoPosicion::SinRuedas) {
     common::MostrarMensaje(QStringLiteral("Atención"),
                            QStringLiteral("Debe implementar el número de ruedas del Vehículo"),
                            common::TipoMensaje::Atencion);
-    return TResultadoPosicion::SinRuedas;
-  }
-  if (Entero(v.Campo("NUM_RUEDAS")) < orden) {
+  } else if (resultado == TResultadoPosicion::Excede) {
     common::MostrarMensaje(QStringLiteral("Atención"),
                            QStringLiteral("El número de ruedas del Vehículo es menor que el número de Localizaciones"),
                            common::TipoMensaje::Atencion);
-    return TResultadoPosicion::Excede;
   }
-  TTabla t(ctx, TBase::Principal, "LocaNeu");
-  t->Append();
-  t.Campo("LOCALIZACION").SetAsString(calc::Ansi(nombre.toUpper().left(30)));
-  t.Campo("NUM_ORDEN").SetAsInteger(orden);
-  t->Post();
-  if (codigo) *codigo = Entero(t.Campo("CODIGO"));
-  uow.Confirmar();
-  return TResultadoPosicion::Anadida;
+  return resultado;
 }
 
 bool RenombrarPosicion(const calc::CalcContext& ctx, int codigo, const QString& nombre) {

@@ -523,14 +523,14 @@ void TEditorVehiculo::Guardar() {
 bool TEditorVehiculo::Aceptar() {
   if (terminado_) return false;
   const bool nuevo = modo_ == TModoVehiculo::Anadir;
+  bool duplicado = false;
   try {
     calc::TUnidadTrabajo uow(ctx_);
-    if (Duplicado()) {
-      common::MostrarMensaje(QStringLiteral("Atención"), kDuplicado, common::TipoMensaje::Atencion);
-      return false;
+    duplicado = Duplicado();
+    if (!duplicado) {
+      Guardar();
+      uow.Confirmar();
     }
-    Guardar();
-    uow.Confirmar();
   } catch (const std::exception& e) {
     const auto* paso = dynamic_cast<const calc::EErrorAceptar*>(&e);
     const std::string causa = paso != nullptr ? paso->Causa() : std::string(e.what());
@@ -541,6 +541,12 @@ bool TEditorVehiculo::Aceptar() {
     } catch (...) {
     }
     throw calc::EErrorAceptar(nuevo ? "Error al AÑADIR registro." : "Error al EDITAR registro.", causa);
+  }
+  // Told once the transaction is over: a message waiting for the user holds
+  // nothing open on the server.
+  if (duplicado) {
+    common::MostrarMensaje(QStringLiteral("Atención"), kDuplicado, common::TipoMensaje::Atencion);
+    return false;
   }
   LiberarFila();
   terminado_ = true;

@@ -290,6 +290,23 @@ const TReference kReferences[] = {
     {"HorasRepRuedas", "COD_NEU", "", "Ruedas", ""},
     {"HorasRepRuedas", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
     {"HorasRepRuedas", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
+    {"HistoMantto", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoMantto", "TALLER", "S_TALLER", "Talleres", "TALLER"},
+    {"HistoMantto", "TIPO_VEHI", "S_TIPOVEHI", "TipoVehi", "TIPO_VEHI"},
+    {"HistoMantto", "MARCA", "S_MARCA", "Marcas", "MARCA"},
+    {"HistoMantto", "MODELO", "S_MODELO", "Modelos", "MODELO"},
+    {"HistoMantto", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
+    {"HistoHorRepMantto", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoHorRepMantto", "OPERARIO", "S_OPERARIO", "Conductores", "CONDUCTOR"},
+    {"HistoRepuMantto", "COD_ARTICULO", "REPUESTOS", "StockRep", "ARTICULO"},
+    {"HistoRepuMantto", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"HistoRepuMantto", "GRUPO_REPU", "S_GRUPO_REPU", "GruposRepu", "GRUPO"},
+    {"HistoTareasManttoReali", "MATRICULA", "S_MATRICULA", "Matriculas", "MATRICULA"},
+    {"HistoTareasManttoReali", "TAREA", "S_TAREA", "TareasMantto", "TAREA"},
+    {"HistoSaleRep", "COD_ARTICULO", "ARTICULO", "StockRep", "ARTICULO"},
+    {"HistoSaleRep", "GRUPO_REPU", "S_GRUPO_REPU", "GruposRepu", "GRUPO"},
+    {"HistoSaleRep", "PROVEEDOR", "S_PROVEEDOR", "Proveedores", "PROVEEDOR"},
+    {"HistoSaleRep", "MATRI_VEHI", "S_MATRI_VEHI", "Matriculas", "MATRICULA"},
     {"HistoMatriculas", "COD_MATRI", "MATRICULA", "Matriculas", "MATRICULA"},
     {"HistoMatriculas", "EMPRESA", "S_EMPRESA", "Empresas", "EMPRESA"},
     {"HistoMatriculas", "TIPO_VEHI", "S_TIPOVEHI", "TipoVehi", "TIPO_VEHI"},
@@ -455,9 +472,17 @@ TEST_F(SampleDataTest, HoldsTheFleetItDescribes) {
       {"StockRep", 5},         {"Equipos1", 2},      {"LocaVehi", 1},    {"EntraRep", 4},
       {"SalidaRep", 2},        {"PedidoRep", 1},     {"Repuestos", 2},   {"RecepRep", 1},
       {"Facturas", 1},         {"Pedidos", 1},       {"Materiales", 2},  {"DevolucionesRep", 2},
-      {"OtrasDevoRep", 1},
+      {"OtrasDevoRep", 1},     {"HistoMantto", 1},   {"HistoSaleRep", 1}, {"HistoMatriculas", 2},
   };
   for (const auto& [table, count] : expected) EXPECT_EQ(db_->Rows(table).size(), count) << table;
+  // The maintenance record in history keeps a code no live record has, as
+  // after a real move, and its vehicle has its history row.
+  const TReadRow moved = db_->Rows("HistoMantto").at(0);
+  EXPECT_EQ(ByCode("Mantenimiento", moved.Num("COD_MANTTO")), nullptr);
+  for (const TReadRow& live : db_->Rows("Mantenimiento")) EXPECT_LT(live.Num("CODIGO"), moved.Num("COD_MANTTO"));
+  const auto histo_vehicles = db_->Rows("HistoMatriculas");
+  EXPECT_TRUE(std::any_of(histo_vehicles.begin(), histo_vehicles.end(),
+                          [&](const TReadRow& r) { return r.Num("COD_MATRI") == moved.Num("MATRICULA"); }));
 
   std::set<std::string> controls;
   for (const TReadRow& row : db_->Rows("DatosControles")) controls.insert(row.text.at("S_TIPO_CONTROL"));
@@ -512,14 +537,17 @@ TEST_F(SampleDataTest, RecordTotalsAreTheSumsOfTheirLines) {
   };
   struct TRecordKind {
     const char* record;
+    const char* code;  // the record's code its lines name
     const char* key;
     const char* labour;
     const char* parts;
     const char* grand_total;
   };
   for (const TRecordKind& kind :
-       {TRecordKind{"Mantenimiento", "COD_MANTTO", "HorasRepMantto", "RepuMantto", "TOTAL_MANTTO"},
-        TRecordKind{"Averias", "COD_AVERIA", "HorasRepAver", "RepuAverias", "TOTAL_REP"}}) {
+       {TRecordKind{"Mantenimiento", "CODIGO", "COD_MANTTO", "HorasRepMantto", "RepuMantto", "TOTAL_MANTTO"},
+        TRecordKind{"HistoMantto", "COD_MANTTO", "COD_MANTTO", "HistoHorRepMantto", "HistoRepuMantto",
+                    "TOTAL_MANTTO"},
+        TRecordKind{"Averias", "CODIGO", "COD_AVERIA", "HorasRepAver", "RepuAverias", "TOTAL_REP"}}) {
     SCOPED_TRACE(kind.record);
     for (const TReadRow& record : db_->Rows(kind.record)) {
       double sums[2] = {0, 0};
@@ -527,7 +555,7 @@ TEST_F(SampleDataTest, RecordTotalsAreTheSumsOfTheirLines) {
       const char* tables[2] = {kind.labour, kind.parts};
       for (int i = 0; i < 2; ++i) {
         for (const TReadRow& line : db_->Rows(tables[i])) {
-          if (line.Num(kind.key) != record.Num("CODIGO")) continue;
+          if (line.Num(kind.key) != record.Num(kind.code)) continue;
           const double quantity = i == 0 ? line.Num("HORAS_TRABAJO") : line.Num("CANTIDAD");
           const double price = i == 0 ? line.Num("PRECIO_HORA") : line.Num("PRECIO");
           const double amount = quantity * price;

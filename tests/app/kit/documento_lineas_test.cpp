@@ -9,6 +9,7 @@
 
 #include "app/calc/edicion_documento.h"
 #include "app/calc/historico.h"
+#include "app/kit/borrar_documento.h"
 #include "app/kit/linea_mano_obra.h"
 #include "app/kit/linea_trabajo_externo.h"
 #include "common/mensajes.h"
@@ -134,6 +135,40 @@ TEST_F(DocumentoLineasTest, AcceptUnderAnotherCodeRekeysEveryStagedRow) {
   EXPECT_EQ(Contar("SalidaRep", "Where Cod_Aver_Equi = " + std::to_string(reservado)), 0);
   EXPECT_TRUE(Valor("HorRepAverEqui", mano_obra_linea_, "ACCION").IsNull() ||
               Valor("HorRepAverEqui", mano_obra_linea_, "ACCION").String().empty());
+}
+
+// Deleting the accepted document: the warehouse part goes back to stock,
+// its issue row and its lines go, then the record; another machine's rows
+// under the same code stay.
+TEST_F(DocumentoLineasTest, DeletingADocumentReturnsItsPartsAndTakesItsRows) {
+  TAveriaMaquina doc(ctx(), equipo_, "GRUA", QDate(2026, 3, 2));
+  AnadirLineas(doc);
+  doc.Aceptar();
+  const int codigo = doc.Documento();
+  ASSERT_EQ(Num("StockRep", articulo_, "CANTIDAD"), 7);
+  // A row of another machine under the same code (as a careless import
+  // could leave) is no line of this document.
+  const int otro_equipo = Insertar("Equipos1", {{"MATRI_EQUI", "EQ-0002"}});
+  Insertar("HorRepAverEqui", {{"COD_AVERIA", codigo}, {"COD_EQUIPO", otro_equipo}});
+
+  std::vector<std::string> pasos;
+  int propietario = 0;
+  const calc::TTipoDocumento& tipo = doc.Edicion().Tipo();
+  EXPECT_FALSE(BorrarDocumento(ctx(), tipo, "AveriasEqui", codigo + 100, "COD_EQUIPO",
+                               [&](const std::string& p) { pasos.push_back(p); }));
+  EXPECT_TRUE(pasos.empty());
+  EXPECT_TRUE(BorrarDocumento(
+      ctx(), tipo, "AveriasEqui", codigo, "COD_EQUIPO", [&](const std::string& p) { pasos.push_back(p); },
+      [&](int p) { propietario = p; }));
+  EXPECT_EQ(pasos, (std::vector<std::string>{"stock", "lineas", "registro"}));
+  EXPECT_EQ(propietario, equipo_);
+  EXPECT_EQ(Num("StockRep", articulo_, "CANTIDAD"), 10);
+  EXPECT_EQ(Contar("SalidaRep", "Where Cod_Aver_Equi = " + std::to_string(codigo)), 0);
+  for (const char* tabla : {"HorRepAverEqui", "RepuAveriasEqui", "RepExternaEqui"}) {
+    EXPECT_EQ(Lineas(tabla, codigo), 0) << tabla;
+  }
+  EXPECT_EQ(Contar("AveriasEqui", "Where Codigo = " + std::to_string(codigo)), 0);
+  EXPECT_EQ(Contar("HorRepAverEqui", "Where Cod_Equipo = " + std::to_string(otro_equipo)), 1);
 }
 
 // The breakdown's history set, as the test kind declares it: its lines of

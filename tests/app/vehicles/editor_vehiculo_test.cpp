@@ -8,6 +8,7 @@
 #include <QFile>
 #include <stdexcept>
 
+#include "app/calc/calc_datos.h"
 #include "common/mensajes.h"
 #include "engine/core/errors.h"
 #include "tests/app/vehicles/editor_fixture.h"
@@ -103,7 +104,13 @@ TEST_F(EditorVehiculoTest, NewVehicleInheritsOneIntervalPerTaskUnlessItIsATraile
 TEST_F(EditorVehiculoTest, ADuplicatePlateOrChassisIsRefusedAndWritesNothing) {
   Vehiculo("1234-BCD", {{"NUM_CHASIS", "VF1ABC"}});
   const int otro = Vehiculo("9999-ZZZ");
-  TRespuestasSimuladas respuestas;
+  // The message waits for the user with no transaction open (on a server
+  // it would hold the other workstations' writes).
+  std::vector<bool> en_transaccion;
+  TRespuestasSimuladas respuestas([&](const common::TDialogoMostrado&) {
+    en_transaccion.push_back(calc::BaseDatos(ctx()).InTransaction());
+    return 0;
+  });
   {
     TEditorVehiculo ed(ctx(), TModoVehiculo::Anadir);
     Requeridos(ed, "1234-bcd");
@@ -112,6 +119,7 @@ TEST_F(EditorVehiculoTest, ADuplicatePlateOrChassisIsRefusedAndWritesNothing) {
     ed.Datos().num_chasis = "vf1abc";
     EXPECT_FALSE(ed.Aceptar());
     ASSERT_EQ(respuestas.Mostrados().size(), 2u);
+    EXPECT_EQ(en_transaccion, (std::vector<bool>{false, false}));
     for (const common::TDialogoMostrado& d : respuestas.Mostrados()) {
       EXPECT_EQ(d.titulo, "Atención");
       EXPECT_EQ(d.texto, "La Matrícula o el Número de Chasis ya existe");
