@@ -155,6 +155,8 @@ void TPaginaEpi::EliminarFiltroPersonal() {
   c.Estado = -1;
   c.Cargo = 0;
   c.NombreCargo.clear();
+  // Shared with the personnel screen: its state and its saved keys.
+  ctx_.estado->CriteriosPersonal = c;
   catalogos::GuardarCriteriosPersonal(ini_, c);
   RelistarPersonas();
 }

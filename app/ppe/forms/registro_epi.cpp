@@ -50,6 +50,8 @@ bool MostrarVentanaEpi(const TEntornoModulos& e, std::uint8_t pagina) {
         catalogos::TFiltroConductores filtro(app::lists::ContextoPrograma(e.Programa));
         catalogos::AbrirFiltroConductores(filtro, &ventana);
         if (!e.Programa.Estado.DialogoAceptado) return false;
+        // Shared with the personnel screen: its state and its saved keys.
+        e.Programa.Estado.CriteriosPersonal = filtro.Criterios();
         catalogos::GuardarCriteriosPersonal(e.Programa.Estado.RutaConfigIni(), filtro.Criterios());
         return true;
       };

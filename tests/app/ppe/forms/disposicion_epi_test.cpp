@@ -128,6 +128,7 @@ TEST_F(DisposicionEpiTest, PopupMenusFollowTheToolbarAndThePersonnelFilter) {
   Insertar("Empresas", {{"EMPRESA", "TRANSPORTES SUR"}});  // the persons' company, 1
   const int otra = Insertar("Empresas", {{"EMPRESA", "OTRA"}});
   catalogos::GuardarCriteriosPersonal(Ini(), {otra, -1, 0, {}});
+  estado().CriteriosPersonal.Empresa = otra;
   Cambiar("Conductores", ana_, {{"EMPRESA", otra}});
   TFormDatosEpi ventana(ctx(), Ini());
   ventana.PersonaInicial = [this] { return juan_; };
@@ -148,6 +149,7 @@ TEST_F(DisposicionEpiTest, PopupMenusFollowTheToolbarAndThePersonnelFilter) {
   EXPECT_EQ(personas.rowCount(), 2);
   EXPECT_FALSE(Accion(personas, "PmEliminarFiltroPersonal")->isEnabled());
   EXPECT_FALSE(catalogos::HayFiltro(catalogos::LeerCriteriosPersonal(Ini())));
+  EXPECT_EQ(estado().CriteriosPersonal.Empresa, 0);
   // A letter typed on the list goes to the first person it begins.
   ventana.Pagina().LocalizarInicial("j");
   EXPECT_EQ(ventana.Pagina().Persona(), juan_);
