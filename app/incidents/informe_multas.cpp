@@ -18,27 +18,48 @@ using calc::TBase;
 using calc::TConsulta;
 using platform::report::RowView;
 
+namespace {
+
+// The vehicles whose fines are staged: the vehicle list's filter (or the
+// selected vehicle), or in history the archived vehicles (or the current one).
+std::vector<int> VehiculosInformeMultas(const calc::CalcContext& ctx, const TCriteriosInformeMultas& c, int vehiculo) {
+  std::vector<int> vehiculos;
+  if (c.Historico && c.SoloUno) {
+    vehiculos.push_back(vehiculo);
+    return vehiculos;
+  }
+  const std::string sql = c.Historico ? std::string("from HistoMatriculas")
+                                      : "from Matriculas " +
+                                            kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.SoloUno, vehiculo))
+                                                .toStdString();
+  TConsulta q(ctx, TBase::Principal,
+              {std::string("Select ") + (c.Historico ? "Cod_Matri as Codigo" : "Codigo") +
+                   " Into Memory BdTablaMultas",
+               sql});
+  for (q.Abrir(); !q.q().Eof(); q.q().Next()) vehiculos.push_back(calc::Entero(q.Campo("CODIGO")));
+  return vehiculos;
+}
+
+}  // namespace
+
 int LlenarListaMultas(const calc::CalcContext& ctx, const TCriteriosInformeMultas& c, int vehiculo) {
   calc::TTabla lista(ctx, TBase::Local, "ListaMultas");
   lista->EmptyTable();
-  const QString vehiculos = kit::CondicionMatriculas(kit::CriteriosInforme(ctx, c.SoloUno, vehiculo));
-  TConsulta q1(ctx, TBase::Principal,
-               {"Select Codigo Into Memory BdTablaMultas", "from Matriculas " + vehiculos.toStdString()});
   TCriteriosHisto criterios;
   criterios.Desde = c.Desde;
   criterios.Hasta = c.Hasta;
   criterios.Otros[kConductor] = c.Conductor;
   int filas = 0;
-  for (q1.Abrir(); !q1.q().Eof(); q1.q().Next()) {
-    const int codigo = calc::Entero(q1.Campo("CODIGO"));
+  for (const int codigo : VehiculosInformeMultas(ctx, c, vehiculo)) {
     // A vehicle without its code would take every vehicle's fines.
     if (codigo <= 0) continue;
     TConsulta q2(ctx, TBase::Principal,
-                 {"Select * Into Memory DbTablaMultas", "from Multas" + CondicionMultas(codigo, criterios)});
+                 {"Select * Into Memory DbTablaMultas",
+                  std::string(c.Historico ? "from HistoMultas" : "from Multas") + CondicionMultas(codigo, criterios)});
     for (q2.Abrir(); !q2.q().Eof(); q2.q().Next()) {
       lista->Append();
-      calc::CopiarCamposIguales(q2.q(), lista.t(), {"CODIGO"});
-      lista.Campo("COD_MULTA").SetAsInteger(calc::Entero(q2.Campo("CODIGO")));
+      calc::CopiarCamposIguales(q2.q(), lista.t(), {"CODIGO", "COD_MULTA"});
+      lista.Campo("COD_MULTA").SetAsInteger(calc::Entero(q2.Campo(c.Historico ? "COD_MULTA" : "CODIGO")));
       lista->Post();
       ++filas;
     }
@@ -46,7 +67,7 @@ int LlenarListaMultas(const calc::CalcContext& ctx, const TCriteriosInformeMulta
   return filas;
 }
 
-platform::report::PreparedReport InformeMultas(const calc::CalcContext& ctx) {
+platform::report::PreparedReport InformeMultas(const calc::CalcContext& ctx, bool historico) {
   const QStringList campos = {"COD_MULTA", "S_MATRICULA", "S_MARCA", "S_MODELO", "S_TIPOVEHI", "FECHA", "EXPEDIENTE",
                               "S_NIF",     "TITULAR",     "S_CONDUCTOR", "IMPORTE", "INFRACCION", "NOTAS"};
   platform::report::MemoryRows multas(campos);
@@ -63,13 +84,15 @@ platform::report::PreparedReport InformeMultas(const calc::CalcContext& ctx) {
                      calc::Texto(q.Campo("S_NIF")), calc::Texto(q.Campo("TITULAR")),
                      calc::Texto(q.Campo("S_CONDUCTOR")), common::FormatearImporte(calc::Numero(q.Campo("IMPORTE"))),
                      calc::Texto(q.Campo("INFRACCION")), calc::Texto(q.Campo("NOTAS"))});
-      for (const TDocumentoVinculado& d : DocumentosMulta(ctx, multa)) documentos[multa].push_back(d.Documento);
+      for (const TDocumentoVinculado& d : DocumentosMulta(ctx, multa, historico ? "HistoDocVin" : "DocVinc")) {
+        documentos[multa].push_back(d.Documento);
+      }
     }
   }
   platform::report::MemoryRows docs(QStringList{"DOCUMENTO"});
   platform::report::Report r;
   r.SetSource(&multas);
-  const QString titulo = QStringLiteral("Listado de Multas");
+  const QString titulo = historico ? QStringLiteral("Histórico de Multas") : QStringLiteral("Listado de Multas");
   const app::shell::TConfig& config = ctx.Config();
   catalogos::CabeceraCatalogo(r, config, titulo, catalogos::LogoInstalacion(ctx));
   platform::report::Group& vehiculo = r.AddGroupByField("S_MATRICULA");
@@ -108,7 +131,48 @@ std::optional<platform::report::PreparedReport> GenerarInformeMultas(const calc:
                            common::TipoMensaje::Atencion);
     return std::nullopt;
   }
-  return InformeMultas(ctx);
+  return InformeMultas(ctx, c.Historico);
+}
+
+std::optional<platform::report::PreparedReport> InformeDocumentosVinculados(const calc::CalcContext& ctx, int multa,
+                                                                            bool historico) {
+  const std::vector<TDocumentoVinculado> filas = DocumentosMulta(ctx, multa, historico ? "HistoDocVin" : "DocVinc");
+  if (filas.empty()) {
+    common::MostrarMensaje(QStringLiteral("Atención"), QStringLiteral("No hay datos para listar"),
+                           common::TipoMensaje::Atencion);
+    return std::nullopt;
+  }
+  QString vehiculo, expediente;
+  if (historico) {
+    TConsulta q(ctx, TBase::Principal,
+                {"Select S_Matricula, Expediente Into Memory DbMultaDocVin from HistoMultas", "Where Cod_Multa = :m"});
+    q.Param("m").SetAsInteger(multa);
+    q.Abrir();
+    if (!q.q().IsEmpty()) {
+      vehiculo = calc::Texto(q.Campo("S_MATRICULA"));
+      expediente = calc::Texto(q.Campo("EXPEDIENTE"));
+    }
+  }
+  platform::report::MemoryRows docs(QStringList{"DOCUMENTO"});
+  for (const TDocumentoVinculado& d : filas) docs.AddRow({d.Documento});
+  platform::report::Report r;
+  r.SetSource(&docs);
+  const QString titulo = historico ? QStringLiteral("Lostado Histórico de Documentos Vinculados")
+                                   : QStringLiteral("Lostado de Documentos Vinculados");
+  catalogos::CabeceraCatalogo(r, ctx.Config(), titulo, catalogos::LogoInstalacion(ctx));
+  platform::report::Band& cabecera = r.ColumnHeader();
+  if (historico) {
+    cabecera.AddLabel({0, 0, 190, 5}, QStringLiteral("Vehículo: ") + vehiculo + QStringLiteral("    Expediente: ") +
+                                          expediente)
+        .Bold();
+  } else {
+    cabecera.AddLabel({0, 0, 60, 5}, QStringLiteral("DOCUMENTO")).Bold();
+  }
+  cabecera.height = 6;
+  platform::report::Band& d = r.Detail();
+  d.AddExpression({0, 0, 190, 5}, [](const RowView& f) { return f.Text("DOCUMENTO"); });
+  d.height = 5;
+  return r.Prepare();
 }
 
 }  // namespace incidencias

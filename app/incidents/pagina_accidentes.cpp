@@ -59,7 +59,8 @@ TPaginaAccidentes::TPaginaAccidentes(const calc::CalcContext& ctx, app::lists::T
   estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "AccionEliminarFiltroAcci",
                             "AccionDocEscaneadoA", "AccionAmpliarImagen1", "AccionAmpliarImagen2",
                             "AccionAmpliarImagen3", "AccionAmpliarImagen4", "AccionImprimir", "AccionPasaDatosExcel",
-                            "AccionPasarDatosHistoAcci", "AccionConduceMateriales"});
+                            "AccionPasarDatosHistoAcci", "AccionConduceMateriales", "BtnAmpliarImagen",
+                            "AccionBuscarAcci"});
 }
 
 void TPaginaAccidentes::Escribir(const QString& clave, const QString& valor) const {
@@ -84,8 +85,7 @@ void TPaginaAccidentes::Mostrar(int vehiculo) {
   Refrescar();
 }
 
-void TPaginaAccidentes::Refrescar() {
-  filas_.clear();
+std::unique_ptr<TConsulta> TPaginaAccidentes::ConsultaFilas() const {
   app::lists::TTextoFiltro t(app::lists::TTextoFiltro::TUnion::Where);
   t.Clave(QStringLiteral("Matricula = "), vehiculo_, true);
   t.Clave(QStringLiteral("Conductor = "), filtro_.Conductor);
@@ -93,9 +93,17 @@ void TPaginaAccidentes::Refrescar() {
   t.Desde(QStringLiteral("Fecha"), filtro_.Desde);
   t.Hasta(QStringLiteral("Fecha"), filtro_.Hasta);
   const std::string orden = orden_.isEmpty() ? std::string("Codigo") : kit::OrdenarPor(kOrdenesAcci, orden_);
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbAccidentes from Accidentes", t.Resultado().toStdString(),
-               "Order By " + (orden.empty() ? std::string("Codigo") : orden)});
+  return std::make_unique<TConsulta>(
+      ctx_, TBase::Principal,
+      std::initializer_list<std::string_view>{"Select * Into Memory DbAccidentes from Accidentes",
+                                              t.Resultado().toStdString(),
+                                              "Order By " + (orden.empty() ? std::string("Codigo") : orden)});
+}
+
+void TPaginaAccidentes::Refrescar() {
+  filas_.clear();
+  const std::unique_ptr<TConsulta> consulta = ConsultaFilas();
+  TConsulta& q = *consulta;
   double total = 0;
   const char* const imagenes[] = {"IMAGEN1", "IMAGEN2", "IMAGEN3", "IMAGEN4"};
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
@@ -205,6 +213,8 @@ void TPaginaAccidentes::ActivarAcciones() {
   app::lists::ActivarAccionesRegistro(&estado_, c, ctx_.Config().Almacen_Repu, imagenes);
   estado_.HabilitarAccion("AccionEliminarFiltroAcci", filtro_.Activo());
   estado_.HabilitarAccion("AccionDocEscaneadoA", !c.DocAnverso.isEmpty());
+  estado_.HabilitarAccion("BtnAmpliarImagen", c.Registros > 0);
+  estado_.HabilitarAccion("AccionBuscarAcci", c.Registros > 0);
   for (int i = 0; i < kImagenesAccidente; ++i) {
     estado_.HabilitarAccion(QStringLiteral("AccionAmpliarImagen%1").arg(i + 1), imagenes[static_cast<std::size_t>(i)]);
   }

@@ -15,11 +15,16 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "app/calc/calc_context.h"
 #include "app/incidents/imagenes_accidente.h"
 #include "app/lists/estado_pagina.h"
+
+namespace calc {
+class TConsulta;
+}
 
 namespace incidencias {
 
@@ -94,6 +99,8 @@ class TPaginaAccidentes {
   // file exists; else "No encuentro el fichero".
   QString Documento() const;
   QString Imagen(int ranura) const;
+  // The page's rows as a query in the grid's order (the text search).
+  std::unique_ptr<calc::TConsulta> ConsultaFilas() const;
 
  private:
   void Escribir(const QString& clave, const QString& valor) const;

@@ -1,5 +1,7 @@
 #include "app/incidents/pagina_histo_incidencias.h"
 
+#include "app/calc/historico.h"
+#include "app/kit/criterios_historico.h"
 #include "common/barra_progreso.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
@@ -25,15 +27,36 @@ TPaginaHistoIncidencias::TPaginaHistoIncidencias(const calc::CalcContext& ctx, T
 
 void TPaginaHistoIncidencias::Mostrar() {
   ctx_.estado->PantallaActual = Accidentes(conjunto_) ? 83 : 87;
+  RefrescarVehiculos();
+}
+
+void TPaginaHistoIncidencias::RefrescarVehiculos() {
+  // The archived vehicles the main window's vehicle-history filter lets through.
+  filtro_vehiculos_ = kit::LeerFiltroHistoVehiculos(ctx_.estado->RutaConfigIni());
   vehiculos_.clear();
-  TConsulta q(ctx_, TBase::Principal,
-              {"Select * Into Memory DbHistoMatriIncid from HistoMatriculas", "Order By Matricula"});
-  for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
-    const int codigo = calc::Entero(q.Campo("COD_MATRI"));
-    if (codigo > 0) vehiculos_.push_back({codigo, calc::Texto(q.Campo("MATRICULA"))});
+  for (const kit::TVehiculoHisto& v : kit::VehiculosHistorico(ctx_, filtro_vehiculos_)) {
+    if (v.CodMatri > 0) vehiculos_.push_back({v.CodMatri, v.Matricula});
   }
+  const int antes = vehiculo_;
   vehiculo_ = vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri;
+  for (const TVehiculoHisto& v : vehiculos_) {
+    if (v.CodMatri == antes) vehiculo_ = antes;
+  }
   Refrescar();
+}
+
+bool TPaginaHistoIncidencias::EliminarMatricula() {
+  const auto preguntar = [](const QString& texto) {
+    return common::MostrarPregunta(QStringLiteral("Atención"), texto, true, common::BotonesPregunta::SiNo,
+                                   common::TipoMensaje::Confirmacion);
+  };
+  const auto avisar = [](const QString& titulo, const QString& texto) {
+    common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
+  };
+  if (calc::BorrarMatriculaHisto(ctx_, vehiculo_, preguntar, avisar) != calc::TResultadoBorrado::Borrado) return false;
+  vehiculo_ = 0;
+  RefrescarVehiculos();
+  return true;
 }
 
 void TPaginaHistoIncidencias::ElegirVehiculo(int codMatri) {

@@ -14,6 +14,7 @@
 
 #include "app/incidents/historico_incidencias.h"
 #include "app/incidents/historico_incidencias_dialogos.h"
+#include "app/shell/estado_programa.h"
 
 namespace incidencias {
 
@@ -38,6 +39,13 @@ class TPaginaHistoIncidencias {
   // Shows the page: its code, the archived vehicles, the first one's rows.
   void Mostrar();
   void ElegirVehiculo(int codMatri);
+  // The vehicle-history filter changed (the main window's filter actions):
+  // the vehicles listed again, the current one kept while listed.
+  void RefrescarVehiculos();
+  const app::shell::TFiltroVehiculos& FiltroVehiculos() const { return filtro_vehiculos_; }
+  // The current archived vehicle with every history row it has ("Eliminar"
+  // of the vehicles' menu): the right and the warning first.
+  bool EliminarMatricula();
   void AplicarFiltro(const TCriteriosHisto& c);
   void QuitarFiltro() { AplicarFiltro({}); }
 
@@ -68,6 +76,7 @@ class TPaginaHistoIncidencias {
   std::vector<TFilaHisto> filas_;
   int vehiculo_ = 0;
   TCriteriosHisto criterios_;
+  app::shell::TFiltroVehiculos filtro_vehiculos_;
   int borrados_ = 0;
 };
 

@@ -85,13 +85,15 @@ std::string CondicionEpi(int persona, const TCriteriosEpi& c, bool con_caducidad
   return condicion;
 }
 
-std::vector<TPersonaLista> PersonasFiltradas(const calc::CalcContext& ctx, const QString& ini) {
+std::string SqlPersonasFiltradas(const QString& ini) {
   const app::shell::TCriteriosPersonal p = catalogos::LeerCriteriosPersonal(ini);
   const QString filtro = app::lists::FiltroPersonal(p.Estado, p.Empresa, p.Cargo);
-  calc::TConsulta q(ctx, calc::TBase::Principal,
-                    {"Select Codigo, Conductor Into Memory DbPersonasEpi from Conductores" +
-                         (filtro.isEmpty() ? std::string() : " Where " + filtro.toStdString()),
-                     "Order By Conductor"});
+  return "Select Codigo, Conductor Into Memory DbPersonasEpi from Conductores" +
+         (filtro.isEmpty() ? std::string() : " Where " + filtro.toStdString()) + " Order By Conductor";
+}
+
+std::vector<TPersonaLista> PersonasFiltradas(const calc::CalcContext& ctx, const QString& ini) {
+  calc::TConsulta q(ctx, calc::TBase::Principal, {SqlPersonasFiltradas(ini)});
   std::vector<TPersonaLista> personas;
   for (q.Abrir(); !q.q().Eof(); q.q().Next()) {
     personas.push_back({calc::Entero(q.Campo("CODIGO")), calc::Texto(q.Campo("CONDUCTOR"))});
@@ -122,6 +124,41 @@ void TPaginaEpi::Mostrar(int inicial) {
 void TPaginaEpi::ElegirPersona(int codigo) {
   persona_ = codigo;
   Refrescar();
+}
+
+void TPaginaEpi::RelistarPersonas() {
+  personas_ = PersonasFiltradas(ctx_, ini_);
+  const int antes = persona_;
+  persona_ = personas_.empty() ? 0 : personas_.front().codigo;
+  for (const TPersonaLista& p : personas_) {
+    if (p.codigo == antes) persona_ = antes;
+  }
+  Refrescar();
+}
+
+bool TPaginaEpi::LocalizarInicial(const QString& texto) {
+  if (texto.isEmpty()) return false;
+  for (const TPersonaLista& p : personas_) {
+    if (p.nombre.startsWith(texto, Qt::CaseInsensitive)) {
+      ElegirPersona(p.codigo);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TPaginaEpi::HayFiltroPersonal() const { return catalogos::HayFiltro(catalogos::LeerCriteriosPersonal(ini_)); }
+
+void TPaginaEpi::EliminarFiltroPersonal() {
+  app::shell::TCriteriosPersonal c = catalogos::LeerCriteriosPersonal(ini_);
+  c.Empresa = 0;
+  c.Estado = -1;
+  c.Cargo = 0;
+  c.NombreCargo.clear();
+  // Shared with the personnel screen: its state and its saved keys.
+  ctx_.estado->CriteriosPersonal = c;
+  catalogos::GuardarCriteriosPersonal(ini_, c);
+  RelistarPersonas();
 }
 
 void TPaginaEpi::Refrescar() {

@@ -62,6 +62,8 @@ struct TFilaEpi {
 
 // The persons of the saved personnel filter (section "Conductores"), by name.
 std::vector<TPersonaLista> PersonasFiltradas(const calc::CalcContext& ctx, const QString& ini);
+// The query of those persons (CODIGO, CONDUCTOR), for the text search.
+std::string SqlPersonasFiltradas(const QString& ini);
 
 // The index a column title selects ("" : the column does not sort).
 std::string IndiceColumnaEpi(const std::string& campo);
@@ -76,6 +78,15 @@ class TPaginaEpi {
   const std::vector<TPersonaLista>& Personas() const { return personas_; }
   void ElegirPersona(int codigo);
   int Persona() const { return persona_; }
+  // The persons listed again (a person edited, added or deleted, or the
+  // personnel filter changed): the current one kept while still listed.
+  void RelistarPersonas();
+  // A key typed on the personnel list: the first person whose name begins
+  // with it becomes current; false when none does (the current one stays).
+  bool LocalizarInicial(const QString& texto);
+  // The personnel filter shared with the personnel screen ("Conductores").
+  bool HayFiltroPersonal() const;
+  void EliminarFiltroPersonal();
   void Refrescar();
   const std::vector<TFilaEpi>& Filas() const { return filas_; }
 

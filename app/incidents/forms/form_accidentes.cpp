@@ -3,21 +3,28 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/incidents/forms/form_dialogos_incidencias.h"
 #include "app/incidents/forms/form_ed_accidentes.h"
 #include "app/incidents/forms/form_histo_incidencias.h"
 #include "app/incidents/forms/form_lineas_accidentes.h"
+#include "app/calc/calc_datos.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/buscar_rejilla.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/purchasing/ventanas_compras.h"
 #include "app/kit/forms/form_lineas.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
+#include "common/mensajes.h"
 #include "common/util_sistema.h"
 
 namespace incidencias {
@@ -74,7 +81,11 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
        {"AccionImprimir", "Imprimir", &TFormAccidentes::Imprimir},
        {"AccionPasaDatosExcel", "Pasa Datos a Excel", &TFormAccidentes::PasaDatosExcel},
        {"AccionHistoAccidentes", "Histórico de accidentes", &TFormAccidentes::Historico},
-       {"AccionConduceMateriales", "Conduce de Materiales", &TFormAccidentes::ConduceMateriales}});
+       {"AccionConduceMateriales", "Conduce de Materiales", &TFormAccidentes::ConduceMateriales},
+       {"BtnAmpliarImagen", "Ampliar imágenes", &TFormAccidentes::MenuImagenes},
+       {"AccionBuscarAcci", "Buscar", &TFormAccidentes::BuscarPrimero},
+       {"AccionBuscarSiguienteAcci", "Buscar Siguiente", &TFormAccidentes::BuscarSiguiente},
+       {"AccionOcultarColumnas", "Ocultar / Visualizar Columnas", &TFormAccidentes::OcultarColumnas}});
 
   grid_ = new QTableWidget(0, kNumColumnasAcci, this);
   grid_->setObjectName("GridAccidentesVehi");
@@ -90,6 +101,7 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
     Pintar();
   });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
       pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
@@ -114,6 +126,7 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
     l->setFixedSize(120, 90);
     l->setFrameShape(QFrame::Box);
     l->setScaledContents(true);
+    l->installEventFilter(this);
     imagenes_[static_cast<std::size_t>(i)] = l;
     fila_fotos->addWidget(l);
   }
@@ -179,6 +192,45 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
 
 TFormAccidentes::~TFormAccidentes() { estado_.AlCambiar = nullptr; }
 
+bool TFormAccidentes::eventFilter(QObject* objeto, QEvent* evento) {
+  // A double click on a picture opens that picture's own file.
+  if (evento->type() == QEvent::MouseButtonDblClick) {
+    for (int i = 0; i < kImagenesAccidente; ++i) {
+      if (objeto == imagenes_[static_cast<std::size_t>(i)]) {
+        AmpliarImagen(i);
+        return true;
+      }
+    }
+  }
+  return tFormBase::eventFilter(objeto, evento);
+}
+
+void TFormAccidentes::AmpliarImagen(int ranura) {
+  const QString fichero = pagina_->Imagen(ranura);
+  if (!fichero.isEmpty()) common::AbrirDocumento(fichero);
+}
+
+void TFormAccidentes::MenuImagenes() {
+  std::vector<std::pair<QString, std::function<void()>>> entradas;
+  for (int i = 0; i < kImagenesAccidente; ++i) {
+    entradas.emplace_back(QStringLiteral("Ampliar Imagen %1").arg(i + 1), [this, i] { AmpliarImagen(i); });
+  }
+  kit::MenuDesplegable(this, entradas);
+}
+
+void TFormAccidentes::OcultarColumnas() {
+  if (columnas_->OcultarVisualizar(this)) columnas_->Aplicar();
+}
+
+void TFormAccidentes::Buscar(bool repetir) {
+  if (!common::HayRegistros(static_cast<long long>(pagina_->Filas().size()))) return;
+  const std::unique_ptr<calc::TConsulta> filas = pagina_->ConsultaFilas();
+  filas->Abrir();
+  const bool hallado = kit::BuscarEnRejilla(*grid_, filas->q(), repetir, buscar_, this, QStringLiteral("Accidentes"));
+  findChild<QToolButton*>("AccionBuscarSiguienteAcci")->setEnabled(!pagina_->Filas().empty());
+  if (hallado) grid_->setFocus();
+}
+
 void TFormAccidentes::FormShow() {
   pagina_->Mostrar(vehiculo_ ? vehiculo_() : 0);
   {
@@ -188,6 +240,7 @@ void TFormAccidentes::FormShow() {
     contrario_->setCurrentIndex(pagina_->PaginaContrario());
   }
   Pintar();
+  findChild<QToolButton*>("AccionBuscarSiguienteAcci")->setEnabled(false);
 }
 
 void TFormAccidentes::Pintar() {
@@ -212,11 +265,14 @@ void TFormAccidentes::Pintar() {
                                                 common::FormatearImporte(f.TotalRepExt),
                                                 common::FormatearImporte(f.Total)};
       for (int c = 0; c < kNumColumnasAcci; ++c) grid_->setItem(i, c, new QTableWidgetItem(textos[c]));
+      grid_->item(i, 0)->setData(Qt::UserRole, f.Codigo);
     }
     if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
   }
   MostrarActual();
   grid_->resizeColumnsToContents();
+  // The saved layout wins over the fitted widths.
+  columnas_->Aplicar();
   grid_->setToolTip(estado_.HintRejilla("GridAccidentesVehi"));
   if (estado_.AlCambiar) estado_.AlCambiar();
 }

@@ -17,7 +17,11 @@ class QLabel;
 class QTableWidget;
 class QTabWidget;
 
+namespace common {
+class TFormBuscarTexto;
+}
 namespace kit {
+class TColumnasAlmacen;
 class TFormLineas;
 }
 
@@ -48,9 +52,20 @@ class TFormAccidentes : public common::tFormBase {
   void Historico();
   void ConduceMateriales();
   void PasaDatosExcel();
+  // "Buscar" / "Buscar Siguiente" over the page's accidents.
+  void Buscar(bool repetir);
+  void BuscarPrimero() { Buscar(false); }
+  void BuscarSiguiente() { Buscar(true); }
+  void OcultarColumnas();
+  // Opens the current accident's picture 0..3 with its program.
+  void AmpliarImagen(int ranura);
+  // "Ampliar imágenes": the four pictures as a drop-down.
+  void MenuImagenes();
+  kit::TColumnasAlmacen& Columnas() { return *columnas_; }
 
  protected:
   void FormShow() override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void Pintar();
@@ -69,6 +84,8 @@ class TFormAccidentes : public common::tFormBase {
   QTabWidget* contrario_ = nullptr;
   std::array<QLabel*, kImagenesAccidente> imagenes_{};
   std::array<kit::TFormLineas*, 3> lineas_{};
+  kit::TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
 };
 
 }  // namespace incidencias

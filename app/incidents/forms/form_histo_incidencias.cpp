@@ -1,5 +1,6 @@
 #include "app/incidents/forms/form_histo_incidencias.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,6 +12,12 @@
 
 #include "app/incidents/editor_multas.h"
 #include "app/incidents/forms/form_dialogos_incidencias.h"
+#include "app/incidents/forms/form_ver_histo_acci.h"
+#include "app/incidents/informe_multas.h"
+#include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
+#include "app/lists/filtros_listas.h"
+#include "common/vista_previa_preparada.h"
 #include "app/incidents/pagina_accidentes.h"
 #include "common/controles_fecha.h"
 #include "common/util_sistema.h"
@@ -19,6 +26,17 @@
 namespace incidencias {
 
 namespace {
+
+// An action of the window that opened the screen (the main window's
+// vehicle-history filter), or null when none of the owners has it.
+QAction* AccionPrincipalIncid(QWidget* owner, const QString& nombre) {
+  for (QWidget* w = owner; w != nullptr; w = w->parentWidget()) {
+    if (auto* f = qobject_cast<common::tFormBase*>(w)) {
+      if (QAction* a = f->Acciones().Find(nombre)) return a;
+    }
+  }
+  return nullptr;
+}
 
 QToolButton* BotonHistoIncid(QWidget* padre, platform::TFlowLayout* barra, const char* nombre, const char* texto) {
   auto* b = new QToolButton(padre);
@@ -56,7 +74,13 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
   if (!acci) {
     connect(BotonHistoIncid(this, barra, "AccionDocVinc", "Documentos Vinculados"), &QToolButton::clicked, this,
             &TFormHistoIncidencias::Documentos);
+    connect(BotonHistoIncid(this, barra, "AccionImprimir", "Imprimir"), &QToolButton::clicked, this, [this] {
+      kit::MenuDesplegable(this, {{QStringLiteral("Vehículo Seleccionado"), [this] { ImprimirMultas(true); }},
+                                  {QStringLiteral("Todos los Vehículos"), [this] { ImprimirMultas(false); }}});
+    });
   } else {
+    connect(BotonHistoIncid(this, barra, "AccionVisualizarDatos", "Visualizar Datos"), &QToolButton::clicked, this,
+            &TFormHistoIncidencias::VisualizarDatos);
     connect(BotonHistoIncid(this, barra, "AccionImprimir", "Imprimir"), &QToolButton::clicked, this,
             &TFormHistoIncidencias::Imprimir);
     connect(BotonHistoIncid(this, barra, "AccionPasaDatosExcel", "Pasar Datos a Excel"), &QToolButton::clicked, this,
@@ -82,6 +106,29 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
     pagina_.ElegirVehiculo(pagina_.Vehiculos()[static_cast<std::size_t>(fila)].CodMatri);
     Pintar();
   });
+  if (acci) connect(grid_, &QTableWidget::cellDoubleClicked, this, &TFormHistoIncidencias::VisualizarDatos);
+  // The records' layout is kept; their menu offers the column chooser.
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
+  grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* ocultar = new QAction(QStringLiteral("Ocultar/Visualizar Columnas"), grid_);
+  ocultar->setObjectName("AccionOcultarColumnas");
+  connect(ocultar, &QAction::triggered, this, [this] {
+    if (columnas_->OcultarVisualizar(this)) columnas_->Aplicar();
+  });
+  grid_->addAction(ocultar);
+  // The vehicles' menu: the archived vehicle's deletion and the main
+  // window's vehicle-history filter (the list follows it).
+  vehiculos_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* eliminar_matri = new QAction(QStringLiteral("Eliminar"), vehiculos_);
+  eliminar_matri->setObjectName("AccionEliminarMatri");
+  connect(eliminar_matri, &QAction::triggered, this, &TFormHistoIncidencias::EliminarMatricula);
+  vehiculos_->addAction(eliminar_matri);
+  for (const char* nombre : {"AccionFiltroHistoMatri", "AccionEliminarFiltroHistoMatri"}) {
+    if (QAction* a = AccionPrincipalIncid(owner, QLatin1String(nombre))) {
+      vehiculos_->addAction(a);
+      connect(a, &QAction::triggered, this, &TFormHistoIncidencias::FiltroVehiculosCambiado);
+    }
+  }
   auto* botones = new QHBoxLayout;
   botones->addStretch();
   auto* cerrar = new QPushButton("&Cerrar");
@@ -93,11 +140,7 @@ TFormHistoIncidencias::TFormHistoIncidencias(const calc::CalcContext& ctx, TConj
 
 void TFormHistoIncidencias::FormShow() {
   pagina_.Mostrar();
-  const QSignalBlocker bloqueo(vehiculos_);
-  vehiculos_->clear();
-  for (const TVehiculoHisto& v : pagina_.Vehiculos()) vehiculos_->addItem(v.Matricula);
-  if (!pagina_.Vehiculos().empty()) vehiculos_->setCurrentRow(0);
-  Pintar();
+  PintarVehiculos();
 }
 
 void TFormHistoIncidencias::Pintar() {
@@ -111,12 +154,16 @@ void TFormHistoIncidencias::Pintar() {
   }
   if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
   grid_->resizeColumnsToContents();
+  columnas_->Aplicar();
   cuenta_->setText(QString::number(filas.size()));
   const bool hay = !filas.empty();
-  for (const char* nombre : {"AccionEliminarUno", "AccionEliminarMatriSele", "AccionDocVinc"}) {
+  for (const char* nombre : {"AccionEliminarUno", "AccionEliminarMatriSele", "AccionDocVinc", "AccionVisualizarDatos"}) {
     if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(hay);
   }
   if (auto* b = findChild<QToolButton*>("AccionEliminarTodos")) b->setEnabled(!pagina_.Vehiculos().empty());
+  if (auto* b = findChild<QToolButton*>("AccionImprimir"); b != nullptr && conjunto_ == TConjuntoIncidencias::Multas) {
+    b->setEnabled(!pagina_.Vehiculos().empty());
+  }
   if (auto* b = findChild<QToolButton*>("AccionEliminarFiltroHisto")) b->setEnabled(pagina_.Filtrado());
 }
 
@@ -126,6 +173,56 @@ void TFormHistoIncidencias::EliminarUno() {
   const int codigo = fila >= 0 && fila < static_cast<int>(filas.size()) ? filas[static_cast<std::size_t>(fila)].Codigo : 0;
   pagina_.EliminarUno(codigo);
   Pintar();
+}
+
+void TFormHistoIncidencias::EliminarMatricula() {
+  if (pagina_.EliminarMatricula()) PintarVehiculos();
+}
+
+void TFormHistoIncidencias::FiltroVehiculosCambiado() {
+  pagina_.RefrescarVehiculos();
+  PintarVehiculos();
+}
+
+void TFormHistoIncidencias::PintarVehiculos() {
+  {
+    const QSignalBlocker bloqueo(vehiculos_);
+    vehiculos_->clear();
+    int actual = -1;
+    for (const TVehiculoHisto& v : pagina_.Vehiculos()) {
+      if (v.CodMatri == pagina_.Vehiculo()) actual = vehiculos_->count();
+      vehiculos_->addItem(v.Matricula);
+    }
+    if (actual >= 0) vehiculos_->setCurrentRow(actual);
+  }
+  const QString filtro = app::lists::FiltroMatriculas(pagina_.FiltroVehiculos());
+  vehiculos_->setToolTip(filtro.isEmpty() ? QString() : QStringLiteral("Filtro aplicado: ") + filtro);
+  if (QAction* a = vehiculos_->findChild<QAction*>("AccionEliminarMatri")) a->setEnabled(!pagina_.Vehiculos().empty());
+  Pintar();
+}
+
+void TFormHistoIncidencias::ImprimirMultas(bool soloUno) {
+  TCriteriosInformeMultas c;
+  c.Historico = true;
+  c.SoloUno = soloUno;
+  c.Conductor = pagina_.Criterios().Otro(kConductor);
+  c.Desde = pagina_.Criterios().Desde;
+  c.Hasta = pagina_.Criterios().Hasta;
+  if (const auto informe = GenerarInformeMultas(ctx_, c, pagina_.Vehiculo())) {
+    common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Histórico de Multas"));
+  }
+}
+
+void TFormHistoIncidencias::VisualizarDatos() {
+  const auto& filas = pagina_.Filas();
+  if (filas.empty()) return;
+  std::vector<int> codigos;
+  for (const TFilaHisto& f : filas) codigos.push_back(f.Codigo);
+  const int fila = grid_->currentRow();
+  const int actual = fila >= 0 && fila < static_cast<int>(filas.size()) ? codigos[static_cast<std::size_t>(fila)]
+                                                                          : codigos.back();
+  TFormVerDatosHistoAcci vista(ctx_, std::move(codigos), actual, this);
+  vista.ShowModal();
 }
 
 void TFormHistoIncidencias::EliminarVehiculo() {
@@ -198,10 +295,18 @@ TFormHistoDocVinc::TFormHistoDocVinc(const calc::CalcContext& ctx, int multa, QW
   auto* botones = new QHBoxLayout;
   auto* ver = new QPushButton(QStringLiteral("Ver Documento"));
   ver->setObjectName("BtnVerDoc");
+  auto* imprimir = new QPushButton(QStringLiteral("Imprimir"));
+  imprimir->setObjectName("AccionImprimir");
+  connect(imprimir, &QPushButton::clicked, this, [this] {
+    if (const auto informe = InformeDocumentosVinculados(ctx_, multa_, true)) {
+      common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Lostado Histórico de Documentos Vinculados"));
+    }
+  });
   auto* cerrar = new QPushButton(QStringLiteral("&Cerrar"));
   cerrar->setObjectName("BtnCerrar");
   botones->addStretch();
   botones->addWidget(ver);
+  botones->addWidget(imprimir);
   botones->addWidget(cerrar);
   raiz->addLayout(botones);
   connect(ver, &QPushButton::clicked, this, &TFormHistoDocVinc::VerDocumento);
@@ -214,6 +319,7 @@ void TFormHistoDocVinc::FormShow() {
   for (const TDocumentoVinculado& d : filas_) lista_->addItem(d.Documento);
   if (!filas_.empty()) lista_->setCurrentRow(0);
   if (auto* b = findChild<QPushButton*>("BtnVerDoc")) b->setEnabled(!filas_.empty());
+  if (auto* b = findChild<QPushButton*>("AccionImprimir")) b->setEnabled(!filas_.empty());
 }
 
 void TFormHistoDocVinc::VerDocumento() {

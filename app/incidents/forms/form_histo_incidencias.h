@@ -11,6 +11,10 @@
 #include "app/incidents/pagina_histo_incidencias.h"
 #include "common/form_base.h"
 
+namespace kit {
+class TColumnasAlmacen;
+}
+
 class QListWidget;
 class QTableWidget;
 class QLabel;
@@ -28,6 +32,14 @@ class TFormHistoIncidencias : public common::tFormBase {
   QTableWidget* Grid() const { return grid_; }
 
   void EliminarUno();
+  // Accidents: the read-only view of the current record.
+  void VisualizarDatos();
+  // Fines: "Histórico de Multas" of the current history vehicle or of all.
+  void ImprimirMultas(bool soloUno);
+  // The vehicles' menu: "Eliminar" (the archived vehicle with all its
+  // history), and the list again after the main window's filter changed.
+  void EliminarMatricula();
+  void FiltroVehiculosCambiado();
   void EliminarVehiculo();
   void EliminarTodos();
   void Filtro();
@@ -41,6 +53,7 @@ class TFormHistoIncidencias : public common::tFormBase {
 
  private:
   void Pintar();
+  void PintarVehiculos();
   // The screen's filter dialog on a copy; false when cancelled.
   bool Filtrar(TCriteriosHisto& c);
 
@@ -50,6 +63,7 @@ class TFormHistoIncidencias : public common::tFormBase {
   QListWidget* vehiculos_ = nullptr;
   QTableWidget* grid_ = nullptr;
   QLabel* cuenta_ = nullptr;
+  kit::TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
 };
 
 class TFormHistoDocVinc : public common::tFormBase {

@@ -19,6 +19,7 @@
 #include "common/vista_previa_preparada.h"
 #include "app/incidents/pagina_accidentes.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -67,6 +68,7 @@ TFormMultas::TFormMultas(const calc::CalcContext& ctx, QString rutaIni, std::fun
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   raiz->addWidget(grid_, 1);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
       pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);
@@ -117,6 +119,8 @@ void TFormMultas::Pintar() {
     if (!filas.empty()) grid_->setCurrentCell(static_cast<int>(filas.size()) - 1, 0);
   }
   grid_->resizeColumnsToContents();
+  // The saved layout wins over the fitted widths.
+  columnas_->Aplicar();
   grid_->setToolTip(estado_.HintRejilla("GridMultas"));
   if (estado_.AlCambiar) estado_.AlCambiar();
 }
@@ -347,12 +351,13 @@ TFormDocVinc::TFormDocVinc(const calc::CalcContext& ctx, int multa, QWidget* own
                                 {{"AccionAnadir", "Añadir", &TFormDocVinc::Anadir},
                                  {"AccionEditar", "Editar", &TFormDocVinc::Editar},
                                  {"AccionEliminar", "Eliminar", &TFormDocVinc::Eliminar},
-                                 {"BtnVerDoc", "Ver Documento", &TFormDocVinc::VerDocumento}});
+                                 {"BtnVerDoc", "Ver Documento", &TFormDocVinc::VerDocumento},
+                                 {"AccionImprimir", "Imprimir", &TFormDocVinc::Imprimir}});
   lista_ = new QListWidget(this);
   lista_->setObjectName("DBGrid1");
   raiz->addWidget(lista_, 1);
   connect(lista_, &QListWidget::itemDoubleClicked, this, [this] { Editar(); });
-  estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "BtnVerDoc"});
+  estado_.DeclararAcciones({"AccionAnadir", "AccionEditar", "AccionEliminar", "BtnVerDoc", "AccionImprimir"});
   kit::EnlazarEstado(*this, estado_);
 }
 
@@ -365,7 +370,7 @@ void TFormDocVinc::Pintar() {
   if (!filas_.empty()) lista_->setCurrentRow(static_cast<int>(filas_.size()) - 1);
   estado_.PonerTexto("PnlNumReg", QString::number(filas_.size()));
   estado_.HabilitarAccion("AccionAnadir", true);
-  for (const char* accion : {"AccionEditar", "AccionEliminar", "BtnVerDoc"}) {
+  for (const char* accion : {"AccionEditar", "AccionEliminar", "BtnVerDoc", "AccionImprimir"}) {
     estado_.HabilitarAccion(accion, !filas_.empty());
   }
   if (estado_.AlCambiar) estado_.AlCambiar();
@@ -411,6 +416,12 @@ void TFormDocVinc::VerDocumento() {
   if (fila < 0 || fila >= static_cast<int>(filas_.size())) return;
   const QString fichero = FicheroExistente(filas_[static_cast<std::size_t>(fila)].Documento);
   if (!fichero.isEmpty()) common::AbrirDocumento(fichero);
+}
+
+void TFormDocVinc::Imprimir() {
+  if (const auto informe = InformeDocumentosVinculados(ctx_, multa_, false)) {
+    common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Lostado de Documentos Vinculados"));
+  }
 }
 
 TFormEdDocVinc::TFormEdDocVinc(const calc::CalcContext& ctx, int modo, int multa, int documento, QWidget* owner)

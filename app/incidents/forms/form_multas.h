@@ -20,6 +20,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace kit {
+class TColumnasAlmacen;
+}
+
 namespace incidencias {
 
 class TFormMultas : public common::tFormBase {
@@ -58,6 +62,7 @@ class TFormMultas : public common::tFormBase {
   app::lists::TPageState estado_{"FormMultas"};
   std::unique_ptr<TPaginaMultas> pagina_;
   QTableWidget* grid_ = nullptr;
+  kit::TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
 };
 
 class TFormEdMultas : public common::tFormBase {
@@ -103,6 +108,8 @@ class TFormDocVinc : public common::tFormBase {
   void Editar();
   void Eliminar();
   void VerDocumento();
+  // "Lostado de Documentos Vinculados".
+  void Imprimir();
 
  protected:
   void FormShow() override;

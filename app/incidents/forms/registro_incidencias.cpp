@@ -4,6 +4,7 @@
 
 #include "app/incidents/forms/form_accidentes.h"
 #include "app/incidents/forms/form_multas.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/entorno_programa.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/programa.h"
@@ -26,7 +27,7 @@ class TPaginaModuloIncidencias : public app::shell::IPaginaModulo {
     common::MostrarPagina(pagina_, hoja, titulo_, error_, ctx_, programa_.Estado.RutaConfigIni(),
                           [this] { return VehiculoActual(); });
   }
-  std::vector<app::shell::TGridAbierto> Grids() const override { return {}; }
+  std::vector<app::shell::TGridAbierto> Grids() const override { return kit::GridsAbiertosAlmacen(pagina_); }
 
  private:
   int VehiculoActual() const {

@@ -11,6 +11,8 @@
 #include "app/ppe/forms/form_ed_datos_epi.h"
 #include "app/ppe/forms/form_filtro_caduca_epi.h"
 #include "app/ppe/forms/informe_acta_epi.h"
+#include "app/ppe/forms/menu_epi.h"
+#include "app/ppe/forms/rejilla_epi.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/vista_previa_preparada.h"
@@ -37,7 +39,6 @@ TFormCaducaEpi::TFormCaducaEpi(const calc::CalcContext& ctx, QString ini, QWidge
     : tFormBase(owner), ctx_(ctx), ini_(ini), lista_(ctx, std::move(ini)) {
   setObjectName("FormCaducaEpi");
   setWindowTitle("EPI Caducados");
-  resize(824, 496);
   auto* raiz = new QVBoxLayout(this);
   num_avisos_ = kit::CrearBarra<TFormCaducaEpi>(this, raiz, "PnlRegistros",
                                                 {{"AccionRenovar", "Renovar", &TFormCaducaEpi::Renovar},
@@ -72,9 +73,15 @@ TFormCaducaEpi::TFormCaducaEpi(const calc::CalcContext& ctx, QString ini, QWidge
     lista_.ClicTitulo(kCamposCaduca[columna]);
     Pintar();
   });
+  rejilla_ = new TRejillaEpi(ctx_, *avisos_, true);
+  tamano_ = new TTamanoEpi(*this, ini_, {QStringLiteral("CaducaEpi"), QStringLiteral("FormWidht"),
+                                         QStringLiteral("FormHeight"), 824, 496});
+  MenuDeBotones(*avisos_, *this, {"AccionRenovar", "AccionEliminar", "AccionImprimir"});
 }
 
 void TFormCaducaEpi::FormShow() {
+  tamano_->Aplicar();
+  rejilla_->Aplicar();
   lista_.Mostrar();
   PintarPersonas();
   Pintar();
@@ -105,6 +112,7 @@ void TFormCaducaEpi::Pintar() {
   findChild<QToolButton*>("AccionRenovar")->setEnabled(!filas.empty());
   findChild<QToolButton*>("AccionEliminar")->setEnabled(!filas.empty());
   findChild<QToolButton*>("AccionEliminarFiltro")->setEnabled(lista_.Criterios().Activo());
+  ActualizarMenuDeBotones(*avisos_);
   pintando_ = false;
 }
 

@@ -12,6 +12,9 @@ class QTableWidget;
 
 namespace ppe {
 
+class TRejillaEpi;
+class TTamanoEpi;
+
 class TFormCaducaEpi : public common::tFormBase {
   Q_OBJECT
 
@@ -44,6 +47,8 @@ class TFormCaducaEpi : public common::tFormBase {
   QLabel* num_personas_ = nullptr;
   QLabel* num_avisos_ = nullptr;
   bool pintando_ = false;
+  TRejillaEpi* rejilla_ = nullptr;  // child of the grid
+  TTamanoEpi* tamano_ = nullptr;    // child of the window
 };
 
 }  // namespace ppe

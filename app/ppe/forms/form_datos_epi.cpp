@@ -1,6 +1,8 @@
 #include "app/ppe/forms/form_datos_epi.h"
 
+#include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -11,12 +13,17 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/buscar_rejilla.h"
 #include "app/ppe/forms/form_ed_datos_epi.h"
 #include "app/ppe/forms/form_filtro_datos_epi.h"
 #include "app/ppe/forms/form_histo_datos_epi.h"
 #include "app/ppe/forms/form_lista_datos_epi.h"
 #include "app/ppe/forms/form_pasa_histo_epi.h"
 #include "app/ppe/forms/informe_acta_epi.h"
+#include "app/ppe/forms/menu_epi.h"
+#include "app/ppe/forms/rejilla_epi.h"
+#include "app/calc/calc_datos.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 
@@ -26,13 +33,21 @@ namespace {
 
 const char* const kCamposEpi[] = {"CANTIDAD", "S_EQUIPO", "FECHAENTREGA", "FECHACADUCA", "DiasFaltan"};
 
+// The personnel list's pop-up entries: object name, caption, whether it
+// needs a person listed.
+struct TEntradaPersonalEpi {
+  const char* nombre;
+  const char* texto;
+  bool con_persona;
+  void (TFormDatosEpi::*accion)();
+};
+
 }  // namespace
 
 TFormDatosEpi::TFormDatosEpi(const calc::CalcContext& ctx, QString ini, QWidget* owner)
     : tFormBase(owner), ctx_(ctx), ini_(ini), pagina_(ctx, std::move(ini)) {
   setObjectName("FormDatosEpi");
   setWindowTitle("Asignación Equipos de Protección Individual (EPI)");
-  resize(1000, 620);
   auto* raiz = new QVBoxLayout(this);
   num_lineas_ = kit::CrearBarra<TFormDatosEpi>(this, raiz, "PnlRegEpi",
                                                {{"AccAnadirEpi", "Añadir", &TFormDatosEpi::Anadir},
@@ -96,7 +111,26 @@ TFormDatosEpi::TFormDatosEpi(const calc::CalcContext& ctx, QString ini, QWidget*
     pagina_.ElegirPersona(pagina_.Personas()[fila].codigo);
     Pintar();
   });
-  connect(personas_, &QTableWidget::cellDoubleClicked, this, [] {});
+  connect(personas_, &QTableWidget::cellDoubleClicked, this, &TFormDatosEpi::Personal);
+  personas_->installEventFilter(this);
+  personas_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  const TEntradaPersonalEpi entradas[] = {
+      {"PmPersonal", "Personal", true, &TFormDatosEpi::Personal},
+      {"PmBuscarPersona", "Buscar", true, nullptr},
+      {"PmBuscarSiguientePersona", "Buscar Siguiente", true, nullptr},
+      {"PmFiltroPersonal", "Filtro", false, &TFormDatosEpi::FiltroPersonal},
+      {"PmEliminarFiltroPersonal", "Eliminar Filtro", false, &TFormDatosEpi::EliminarFiltroPersonal}};
+  for (const TEntradaPersonalEpi& e : entradas) {
+    auto* accion = new QAction(QString::fromUtf8(e.texto), personas_);
+    accion->setObjectName(e.nombre);
+    accion->setProperty("ConPersona", e.con_persona);
+    if (e.accion != nullptr) connect(accion, &QAction::triggered, this, e.accion);
+    personas_->addAction(accion);
+  }
+  connect(personas_->findChild<QAction*>("PmBuscarPersona"), &QAction::triggered, this,
+          [this] { BuscarPersona(false); });
+  connect(personas_->findChild<QAction*>("PmBuscarSiguientePersona"), &QAction::triggered, this,
+          [this] { BuscarPersona(true); });
   connect(lineas_, &QTableWidget::currentCellChanged, this, [this] {
     if (!pintando_) PintarLinea();
   });
@@ -105,12 +139,41 @@ TFormDatosEpi::TFormDatosEpi(const calc::CalcContext& ctx, QString ini, QWidget*
     pagina_.ClicTitulo(kCamposEpi[columna]);
     Pintar();
   });
+  rejilla_ = new TRejillaEpi(ctx_, *lineas_, false);
+  tamano_ = new TTamanoEpi(*this, ini_, {QStringLiteral("DatosEpi"), QStringLiteral("FormWidht"),
+                                         QStringLiteral("FormHeight"), 800, 600});
+  MenuDeBotones(*lineas_, *this,
+                {"AccAnadirEpi", "AccEditarEpi", "AccEliminaEpi", "AccionRenovar", "AccionHistoEpi", "AccionImprimir"});
 }
 
+TFormDatosEpi::~TFormDatosEpi() = default;
+
 void TFormDatosEpi::FormShow() {
+  tamano_->Aplicar();
+  rejilla_->Aplicar();
   pagina_.Mostrar(PersonaInicial ? PersonaInicial() : 0);
   PintarPersonas();
   Pintar();
+}
+
+bool TFormDatosEpi::eventFilter(QObject* objeto, QEvent* evento) {
+  // A letter typed on the personnel list goes to the first person it begins.
+  if (objeto == personas_ && evento->type() == QEvent::KeyPress) {
+    auto* tecla = static_cast<QKeyEvent*>(evento);
+    if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+      Personal();
+      return true;
+    }
+    const QString texto = tecla->text();
+    if (texto.size() == 1 && texto[0].isPrint() && !texto[0].isSpace()) {
+      if (pagina_.LocalizarInicial(texto)) {
+        PintarPersonas();
+        Pintar();
+      }
+      return true;
+    }
+  }
+  return tFormBase::eventFilter(objeto, evento);
 }
 
 void TFormDatosEpi::ElegirPersona(int codigo) {
@@ -124,10 +187,20 @@ void TFormDatosEpi::PintarPersonas() {
   const auto& personas = pagina_.Personas();
   personas_->setRowCount(static_cast<int>(personas.size()));
   for (int i = 0; i < static_cast<int>(personas.size()); ++i) {
-    personas_->setItem(i, 0, new QTableWidgetItem(personas[i].nombre));
+    auto* celda = new QTableWidgetItem(personas[i].nombre);
+    celda->setData(Qt::UserRole, personas[i].codigo);
+    personas_->setItem(i, 0, celda);
     if (personas[i].codigo == pagina_.Persona()) personas_->setCurrentCell(i, 0);
   }
   num_personas_->setText(QString::number(personas.size()));
+  const bool hay_filtro = pagina_.HayFiltroPersonal();
+  for (QAction* accion : personas_->actions()) {
+    accion->setEnabled(accion->property("ConPersona").toBool() ? !personas.empty() : true);
+  }
+  personas_->findChild<QAction*>("PmPersonal")->setEnabled(!personas.empty() && AbrirPersonal != nullptr);
+  personas_->findChild<QAction*>("PmFiltroPersonal")->setEnabled(AbrirFiltroPersonal != nullptr);
+  personas_->findChild<QAction*>("PmEliminarFiltroPersonal")->setEnabled(hay_filtro);
+  personas_->setToolTip(hay_filtro ? QStringLiteral("Filtro aplicado") : QString());
   pintando_ = false;
 }
 
@@ -155,11 +228,45 @@ void TFormDatosEpi::Pintar() {
   findChild<QToolButton*>("AccionEliminarFiltro")->setEnabled(pagina_.Criterios().Activo());
   pintando_ = false;
   PintarLinea();
+  ActualizarMenuDeBotones(*lineas_);
+}
+
+void TFormDatosEpi::PersonalCambiado() {
+  pagina_.RelistarPersonas();
+  PintarPersonas();
+  Pintar();
+}
+
+void TFormDatosEpi::Personal() {
+  if (!AbrirPersonal || pagina_.Personas().empty()) return;
+  if (AbrirPersonal(pagina_.Persona()) && RefrescarAvisos) RefrescarAvisos();
+  PersonalCambiado();
+}
+
+void TFormDatosEpi::BuscarPersona(bool repetir) {
+  if (pagina_.Personas().empty()) return;
+  calc::TConsulta q(ctx_, calc::TBase::Principal, {SqlPersonasFiltradas(ini_)});
+  q.Abrir();
+  if (!kit::BuscarEnRejilla(*personas_, q.q(), repetir, buscar_, this, QStringLiteral("Personal"))) return;
+  const int codigo = kit::CodigoFilaRejilla(*personas_, personas_->currentRow());
+  if (codigo > 0) ElegirPersona(codigo);
+}
+
+void TFormDatosEpi::FiltroPersonal() {
+  if (!AbrirFiltroPersonal || !AbrirFiltroPersonal()) return;
+  PersonalCambiado();
+}
+
+void TFormDatosEpi::EliminarFiltroPersonal() {
+  pagina_.EliminarFiltroPersonal();
+  PintarPersonas();
+  Pintar();
 }
 
 void TFormDatosEpi::PintarLinea() {
   const int fila = FilaActual();
   findChild<QToolButton*>("AccionRenovar")->setEnabled(pagina_.RenovarHabilitado(fila));
+  ActualizarMenuDeBotones(*lineas_);
   if (fila < 0) {
     notas_->clear();
     importes_->clear();

@@ -7,9 +7,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "app/ppe/pagina_epi.h"
 #include "common/form_base.h"
+
+namespace common {
+class TFormBuscarTexto;
+}
 
 class QLabel;
 class QPlainTextEdit;
@@ -17,11 +22,15 @@ class QTableWidget;
 
 namespace ppe {
 
+class TRejillaEpi;
+class TTamanoEpi;
+
 class TFormDatosEpi : public common::tFormBase {
   Q_OBJECT
 
  public:
   TFormDatosEpi(const calc::CalcContext& ctx, QString ini, QWidget* owner = nullptr);
+  ~TFormDatosEpi() override;
 
   TPaginaEpi& Pagina() { return pagina_; }
   QTableWidget* GridConductores() const { return personas_; }
@@ -39,20 +48,33 @@ class TFormDatosEpi : public common::tFormBase {
   void EliminarFiltro();
   void Imprimir();
   void Cerrar();
+  // The personnel list's pop-up menu: the personnel screen on the current
+  // person (adding, editing and deleting there), the text search, and the
+  // personnel filter shared with that screen.
+  void Personal();
+  void BuscarPersona(bool repetir);
+  void FiltroPersonal();
+  void EliminarFiltroPersonal();
 
   // Checks the main window's notices after a change.
   std::function<void()> RefrescarAvisos;
   // The person the window opens on (the personnel list's current one).
   std::function<int()> PersonaInicial;
+  // The personnel screen on a person, modal; true when a person was saved.
+  std::function<bool(int persona)> AbrirPersonal;
+  // The personnel filter dialog over the shared criteria; true when accepted.
+  std::function<bool()> AbrirFiltroPersonal;
 
  protected:
   void FormShow() override;
+  bool eventFilter(QObject* objeto, QEvent* evento) override;
 
  private:
   void PintarPersonas();
   void Pintar();
   void PintarLinea();
   int FilaActual() const;
+  void PersonalCambiado();
 
   calc::CalcContext ctx_;
   QString ini_;
@@ -65,6 +87,9 @@ class TFormDatosEpi : public common::tFormBase {
   QLabel* info_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
   bool pintando_ = false;
+  TRejillaEpi* rejilla_ = nullptr;  // child of the lines' grid
+  TTamanoEpi* tamano_ = nullptr;    // child of the window
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
 };
 
 }  // namespace ppe

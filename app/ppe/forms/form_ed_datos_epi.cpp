@@ -63,7 +63,23 @@ TFormEdDatosEpi::TFormEdDatosEpi(const calc::CalcContext& ctx, TModoEpi modo, in
     if (clase == 1) common::PrepararEditFecha(e, true);
     if (clase == 2) common::PrepararEditNumero(e, true, true);
     if (clase == 3) common::PrepararEditNumero(e, false, false);
-    datos->addRow(etiqueta, e);
+    if (clase == 1) {
+      // A date with its calendar button.
+      auto* fila = new QHBoxLayout;
+      fila->addWidget(e, 1);
+      auto* calendario = new common::tBotonFecha(this);
+      calendario->setObjectName(QStringLiteral("BtnFecha") + nombre);
+      calendario->SetEditComp(e);
+      fila->addWidget(calendario);
+      datos->addRow(etiqueta, fila);
+      // The calendar's date too (typing also gives textEdited).
+      connect(e, &QLineEdit::textChanged, this, [this] {
+        Leer();
+        Pintar();
+      });
+    } else {
+      datos->addRow(etiqueta, e);
+    }
     connect(e, &QLineEdit::textEdited, this, [this] {
       Leer();
       Pintar();

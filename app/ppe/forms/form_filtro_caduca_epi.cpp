@@ -1,7 +1,9 @@
 #include "app/ppe/forms/form_filtro_caduca_epi.h"
 
 #include <QComboBox>
-#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QToolButton>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,25 +18,33 @@ TFormFiltroCaducaEpi::TFormFiltroCaducaEpi(const calc::CalcContext& ctx, QWidget
   setObjectName("FormFiltroCaducaEpi");
   setWindowTitle("Criterios de filtrado");
   auto* raiz = new QVBoxLayout(this);
-  auto* datos = new QFormLayout;
+  auto* datos = new QGridLayout;
   raiz->addLayout(datos);
-  articulo_ = new QComboBox;
-  articulo_->setObjectName("CbEquipoAlma");
-  datos->addRow("Equipo de Almacén", articulo_);
-  equipo_ = new QComboBox;
-  equipo_->setObjectName("CbEquipoEpi");
-  datos->addRow("Otros Equipos", equipo_);
+  const auto combo = [&](const char* nombre, const char* etiqueta, const char* boton, int fila) {
+    auto* c = new QComboBox;
+    c->setObjectName(nombre);
+    datos->addWidget(new QLabel(etiqueta), fila, 0);
+    datos->addWidget(c, fila, 1);
+    QToolButton* b = BotonQuitarCriterioEpi(this, boton);
+    datos->addWidget(b, fila, 2);
+    connect(b, &QToolButton::clicked, c, [c, b] {
+      c->setCurrentIndex(0);
+      b->setEnabled(false);
+    });
+    return c;
+  };
+  articulo_ = combo("CbEquipoAlma", "Equipo de Almacén", "BtnEliminaFiltroA", 0);
+  equipo_ = combo("CbEquipoEpi", "Otros Equipos", "BtnEliminaFiltroE", 1);
   // One item criterion: choosing one kind clears the other.
-  connect(articulo_, qOverload<int>(&QComboBox::activated), this, [this] { equipo_->setCurrentIndex(0); });
-  connect(equipo_, qOverload<int>(&QComboBox::activated), this, [this] { articulo_->setCurrentIndex(0); });
-  desde_ = new QLineEdit;
-  desde_->setObjectName("MeDel");
-  common::PrepararEditFecha(desde_, true);
-  datos->addRow("Desde", desde_);
-  hasta_ = new QLineEdit;
-  hasta_->setObjectName("MeAl");
-  common::PrepararEditFecha(hasta_, true);
-  datos->addRow("Hasta", hasta_);
+  const auto elegir = [this](QComboBox* otro) {
+    otro->setCurrentIndex(0);
+    findChild<QToolButton*>("BtnEliminaFiltroA")->setEnabled(articulo_->currentData().toInt() > 0);
+    findChild<QToolButton*>("BtnEliminaFiltroE")->setEnabled(equipo_->currentData().toInt() > 0);
+  };
+  connect(articulo_, qOverload<int>(&QComboBox::activated), this, [this, elegir] { elegir(equipo_); });
+  connect(equipo_, qOverload<int>(&QComboBox::activated), this, [this, elegir] { elegir(articulo_); });
+  desde_ = CrearFechaCriterioEpi(this, datos, 2, 0, "Desde", "MeDel", "BtnEliminaFiltroDel", {});
+  hasta_ = CrearFechaCriterioEpi(this, datos, 3, 0, "Hasta", "MeAl", "BtnEliminaFiltroAl", {});
   auto* botones = new QHBoxLayout;
   botones->addStretch();
   aceptar_ = new QPushButton("&Aceptar");
@@ -57,15 +67,17 @@ void TFormFiltroCaducaEpi::FormShow() {
   };
   llenar(articulo_, "Select Codigo, Articulo Into Memory BdTabla from StockRep Order By Articulo", "ARTICULO");
   llenar(equipo_, "Select Codigo, Equipo Into Memory BdTabla from EquiposEpi Order By Equipo", "EQUIPO");
-  desde_->clear();
-  hasta_->clear();
+  desde_.Poner({});
+  hasta_.Poner({});
+  findChild<QToolButton*>("BtnEliminaFiltroA")->setEnabled(false);
+  findChild<QToolButton*>("BtnEliminaFiltroE")->setEnabled(false);
 }
 
 TCriteriosCaducaEpi TFormFiltroCaducaEpi::Criterios() const {
   TCriteriosCaducaEpi c;
   c.equipo = articulo_->currentData().toInt() > 0 ? articulo_->currentData().toInt() : equipo_->currentData().toInt();
-  c.desde = common::FechaDeEdit(desde_);
-  c.hasta = common::FechaDeEdit(hasta_);
+  c.desde = desde_.Fecha();
+  c.hasta = hasta_.Fecha();
   return c;
 }
 

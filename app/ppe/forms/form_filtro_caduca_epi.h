@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/ppe/caduca_epi.h"
+#include "app/ppe/forms/criterio_fecha_epi.h"
 #include "common/form_base.h"
 
 class QComboBox;
@@ -28,8 +29,7 @@ class TFormFiltroCaducaEpi : public common::tFormBase {
   calc::CalcContext ctx_;
   QComboBox* articulo_ = nullptr;
   QComboBox* equipo_ = nullptr;
-  QLineEdit* desde_ = nullptr;
-  QLineEdit* hasta_ = nullptr;
+  TFechaCriterioEpi desde_, hasta_;
   QPushButton* aceptar_ = nullptr;
 };
 

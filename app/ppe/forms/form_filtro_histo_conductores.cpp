@@ -6,9 +6,11 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/ppe/forms/criterio_fecha_epi.h"
 
 namespace ppe {
 
@@ -20,12 +22,21 @@ TFormFiltroHistoConductores::TFormFiltroHistoConductores(const calc::CalcContext
   auto* raiz = new QVBoxLayout(this);
   auto* datos = new QFormLayout;
   raiz->addLayout(datos);
-  empresa_ = new QComboBox;
-  empresa_->setObjectName("CbEmpresa");
-  datos->addRow("Empresa", empresa_);
-  cargo_ = new QComboBox;
-  cargo_->setObjectName("CbCargo");
-  datos->addRow("Cargo", cargo_);
+  // Each combo with its remove button, enabled while a row is chosen.
+  const auto combo = [&](const char* nombre, const char* etiqueta, const char* boton) {
+    auto* c = new QComboBox;
+    c->setObjectName(nombre);
+    QToolButton* quitar = BotonQuitarCriterioEpi(this, boton);
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(c, 1);
+    fila->addWidget(quitar);
+    datos->addRow(etiqueta, fila);
+    connect(c, &QComboBox::currentIndexChanged, quitar, [c, quitar] { quitar->setEnabled(c->currentData().toInt() > 0); });
+    connect(quitar, &QToolButton::clicked, c, [c] { c->setCurrentIndex(0); });
+    return c;
+  };
+  empresa_ = combo("CbEmpresa", "Empresa", "BtnEliminaFiltroEmpre");
+  cargo_ = combo("CbCargo", "Cargo", "BtnEliminaFiltroCargo");
   auto* situacion = new QGroupBox(" Situación Laboral ");
   situacion->setObjectName("RgSituacion");
   auto* s = new QHBoxLayout(situacion);

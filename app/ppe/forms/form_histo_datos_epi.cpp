@@ -12,6 +12,8 @@
 #include "app/ppe/forms/form_filtro_datos_epi.h"
 #include "app/ppe/forms/form_filtro_histo_conductores.h"
 #include "app/ppe/forms/form_lista_datos_epi.h"
+#include "app/ppe/forms/menu_epi.h"
+#include "app/ppe/forms/rejilla_epi.h"
 #include "common/controles_fecha.h"
 
 namespace ppe {
@@ -36,7 +38,6 @@ TFormHistoDatosEpi::TFormHistoDatosEpi(const calc::CalcContext& ctx, QString ini
     : tFormBase(owner), ctx_(ctx), ini_(ini), histo_(ctx, std::move(ini)) {
   setObjectName("FormHistoDatosEpi");
   setWindowTitle("Histórico Equipos de Protección Individual");
-  resize(900, 600);
   auto* raiz = new QVBoxLayout(this);
   num_lineas_ = kit::CrearBarra<TFormHistoDatosEpi>(
       this, raiz, "PnlRegistros",
@@ -98,9 +99,16 @@ TFormHistoDatosEpi::TFormHistoDatosEpi(const calc::CalcContext& ctx, QString ini
     histo_.ClicTitulo(kCamposHisto[columna]);
     Pintar();
   });
+  rejilla_ = new TRejillaEpi(ctx_, *lineas_, false);
+  tamano_ = new TTamanoEpi(*this, ini_, {QStringLiteral("HistoDatosEpi"), QStringLiteral("FormAncho"),
+                                         QStringLiteral("FormAlto"), 737, 560});
+  MenuDeBotones(*lineas_, *this, {"AccEliminar", "AccImprimir"});
+  MenuDeBotones(*personas_, *this, {"AccionFiltroPersonal", "AccionEliminarFiltroPersonal"});
 }
 
 void TFormHistoDatosEpi::FormShow() {
+  tamano_->Aplicar();
+  rejilla_->Aplicar();
   histo_.Mostrar();
   PintarPersonas();
   Pintar();
@@ -118,6 +126,7 @@ void TFormHistoDatosEpi::PintarPersonas() {
   findChild<QToolButton*>("AccionEliminarFiltroPersonal")
       ->setEnabled(histo_.CriteriosPersonal().Empresa > 0 || histo_.CriteriosPersonal().Cargo > 0 ||
                    histo_.CriteriosPersonal().Estado >= 0);
+  ActualizarMenuDeBotones(*personas_);
   pintando_ = false;
 }
 
@@ -136,6 +145,7 @@ void TFormHistoDatosEpi::Pintar() {
   findChild<QToolButton*>("AccEliminar")->setEnabled(!filas.empty());
   findChild<QToolButton*>("AccImprimir")->setEnabled(!histo_.Personas().empty());
   findChild<QToolButton*>("AccionEliminarFiltro")->setEnabled(histo_.Criterios().Activo());
+  ActualizarMenuDeBotones(*lineas_);
   pintando_ = false;
   if (!filas.empty()) lineas_->setCurrentCell(0, 0);
 }

@@ -14,6 +14,9 @@ class QTableWidget;
 
 namespace ppe {
 
+class TRejillaEpi;
+class TTamanoEpi;
+
 class TFormHistoDatosEpi : public common::tFormBase {
   Q_OBJECT
 
@@ -49,6 +52,8 @@ class TFormHistoDatosEpi : public common::tFormBase {
   QLabel* importes_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
   bool pintando_ = false;
+  TRejillaEpi* rejilla_ = nullptr;  // child of the grid
+  TTamanoEpi* tamano_ = nullptr;    // child of the window
 };
 
 }  // namespace ppe

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
@@ -38,25 +40,65 @@ TFormFiltroListaDatosEpi::TFormFiltroListaDatosEpi(const calc::CalcContext& ctx,
   auto* rejilla = new QGridLayout;
   raiz->addLayout(rejilla);
   const char* const nombres[] = {"MeEntreDel", "MeEntreAl", "MeCaduDel", "MeCaduAl"};
+  const char* const quitar[] = {"BtnEliminaFiltroEntreDel", "BtnEliminaFiltroEntreAl", "BtnEliminaFiltroCaduDel",
+                                "BtnEliminaFiltroCaduAl"};
   const char* const etiquetas[] = {"Entregado: Del", "Al", "Caducado: Del", "Al"};
   for (int i = 0; i < 4; ++i) {
-    fechas_[i] = new QLineEdit;
-    fechas_[i]->setObjectName(nombres[i]);
-    common::PrepararEditFecha(fechas_[i], true);
-    rejilla->addWidget(new QLabel(etiquetas[i]), i / 2, (i % 2) * 2);
-    rejilla->addWidget(fechas_[i], i / 2, (i % 2) * 2 + 1);
+    fechas_[i] = CrearFechaCriterioEpi(this, rejilla, i / 2, (i % 2) * 3, etiquetas[i], nombres[i], quitar[i], {});
   }
-  const auto combo = [&](const char* nombre, const char* etiqueta, int fila) {
+  // A combo with its remove button: picking a row enables it; the button
+  // empties the combo.
+  const auto combo = [&](const char* nombre, const char* etiqueta, const char* boton, int fila) {
     auto* c = new QComboBox;
     c->setObjectName(nombre);
     rejilla->addWidget(new QLabel(etiqueta), fila, 0);
-    rejilla->addWidget(c, fila, 1, 1, 3);
+    rejilla->addWidget(c, fila, 1, 1, 4);
+    QToolButton* b = BotonQuitarCriterioEpi(this, boton);
+    rejilla->addWidget(b, fila, 5);
+    connect(c, qOverload<int>(&QComboBox::activated), b, [c, b] { b->setEnabled(c->currentData().toInt() > 0); });
+    connect(b, &QToolButton::clicked, c, [c, b] {
+      c->setCurrentIndex(0);
+      b->setEnabled(false);
+    });
     return c;
   };
-  personal_ = combo("CbPersonal", "Personal:", 2);
-  equipo_ = combo("CbEquipoEpi", "Equipo:", 3);
-  articulo_ = combo("CbEquipoAlma", "Equipo de Almacén:", 4);
+  personal_ = combo("CbPersonal", "Personal:", "BtnEliminaFiltroP", 2);
+  if (!historico) {
+    auto* caja = new QGroupBox(" Equipo de Almacén ");
+    caja->setObjectName("RgEquipo");
+    auto* l = new QHBoxLayout(caja);
+    for (int i = 0; i < 2; ++i) {
+      almacen_[i] = new QRadioButton(i == 0 ? "SI" : "NO");
+      l->addWidget(almacen_[i]);
+      connect(almacen_[i], &QRadioButton::clicked, this, [this, i] {
+        // The other kind's choice stays as it was.
+        QComboBox* elegido = i == 0 ? articulo_ : equipo_;
+        elegido->setEnabled(true);
+        (i == 0 ? equipo_ : articulo_)->setEnabled(false);
+        elegido->setCurrentIndex(0);
+        findChild<QToolButton*>(i == 0 ? "BtnEliminaFiltroA" : "BtnEliminaFiltroE")->setEnabled(false);
+      });
+    }
+    rejilla->addWidget(caja, 3, 0, 1, 6);
+  }
+  equipo_ = combo("CbEquipoEpi", "Equipo:", "BtnEliminaFiltroE", 4);
+  articulo_ = combo("CbEquipoAlma", "Equipo de Almacén:", "BtnEliminaFiltroA", 5);
   articulo_->setVisible(!historico);
+  findChild<QToolButton*>("BtnEliminaFiltroA")->setVisible(!historico);
+  if (!historico) {
+    // Removing an item or an article also clears the kind chosen.
+    for (const char* boton : {"BtnEliminaFiltroE", "BtnEliminaFiltroA"}) {
+      connect(findChild<QToolButton*>(boton), &QToolButton::clicked, this, [this] {
+        for (QRadioButton* r : almacen_) {
+          r->setAutoExclusive(false);
+          r->setChecked(false);
+          r->setAutoExclusive(true);
+        }
+        equipo_->setEnabled(false);
+        articulo_->setEnabled(false);
+      });
+    }
+  }
   const auto grupo = [&](const char* nombre, const char* titulo, std::initializer_list<const char*> textos,
                          QRadioButton** botones) {
     auto* caja = new QGroupBox(titulo);
@@ -115,16 +157,21 @@ void TFormFiltroListaDatosEpi::FormShow() {
                    "ARTICULO");
   for (QRadioButton* o : ordenes_) o->setEnabled(false);
   aceptar_->setEnabled(false);
+  for (const TFechaCriterioEpi& f : fechas_) f.Poner({});
+  for (QToolButton* b : findChildren<QToolButton*>(QRegularExpression("^BtnEliminaFiltro[PEA]$"))) b->setEnabled(false);
+  // The item and the article are chosen after their kind.
+  equipo_->setEnabled(historico_);
+  articulo_->setEnabled(false);
 }
 
 void TFormFiltroListaDatosEpi::Leer() {
   c_.persona = personal_->currentData().toInt();
   c_.equipo = equipo_->currentData().toInt();
   c_.articulo = historico_ ? 0 : articulo_->currentData().toInt();
-  c_.entrega_desde = common::FechaDeEdit(fechas_[0]);
-  c_.entrega_hasta = common::FechaDeEdit(fechas_[1]);
-  c_.caduca_desde = common::FechaDeEdit(fechas_[2]);
-  c_.caduca_hasta = common::FechaDeEdit(fechas_[3]);
+  c_.entrega_desde = fechas_[0].Fecha();
+  c_.entrega_hasta = fechas_[1].Fecha();
+  c_.caduca_desde = fechas_[2].Fecha();
+  c_.caduca_hasta = fechas_[3].Fecha();
 }
 
 bool TFormFiltroListaDatosEpi::Imprimir(TTipoListadoEpi tipo, TOrdenListaEpi orden, const TCriteriosListaEpi& c) {

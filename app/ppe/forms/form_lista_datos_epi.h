@@ -5,6 +5,7 @@
 // date ranges; printing leaves the dialog open.
 #pragma once
 
+#include "app/ppe/forms/criterio_fecha_epi.h"
 #include "app/ppe/informe_epi.h"
 #include "common/form_base.h"
 
@@ -41,7 +42,8 @@ class TFormFiltroListaDatosEpi : public common::tFormBase {
   QComboBox* personal_ = nullptr;
   QComboBox* equipo_ = nullptr;
   QComboBox* articulo_ = nullptr;
-  QLineEdit* fechas_[4] = {};
+  TFechaCriterioEpi fechas_[4];
+  QRadioButton* almacen_[2] = {};  // RgEquipo: "SI", "NO"
   QRadioButton* tipos_[3] = {};
   QRadioButton* ordenes_[4] = {};
   QPushButton* aceptar_ = nullptr;

@@ -8,9 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 
 namespace ppe {
@@ -32,40 +34,47 @@ TFormFiltroPasaHistoEpi::TFormFiltroPasaHistoEpi(const calc::CalcContext& ctx, i
   auto* raiz = new QVBoxLayout(this);
   auto* rejilla = new QGridLayout;
   raiz->addLayout(rejilla);
-  const auto combo = [&](const char* nombre, const char* etiqueta, int fila) {
+  const auto combo = [&](const char* nombre, const char* etiqueta, const char* boton, int fila) {
     auto* c = new QComboBox;
     c->setObjectName(nombre);
     rejilla->addWidget(new QLabel(etiqueta), fila, 0);
-    rejilla->addWidget(c, fila, 1, 1, 3);
+    rejilla->addWidget(c, fila, 1, 1, 4);
+    QToolButton* quitar = BotonQuitarCriterioEpi(this, boton);
+    quitar->setToolTip("Elimina el filtro");
+    rejilla->addWidget(quitar, fila, 5);
     connect(c, qOverload<int>(&QComboBox::activated), this, [this, c] {
       const int codigo = c->currentData().toInt();
-      if (c == conductor_) codigo > 0 ? pasa_.ElegirPersona(codigo) : pasa_.QuitarPersona();
+      if (codigo <= 0) return;
+      if (c == conductor_) pasa_.ElegirPersona(codigo);
       if (c == empresa_) pasa_.Criterios.empresa = codigo;
-      if (c == equipo_) {
-        pasa_.Criterios.equipo = 0;
-        codigo > 0 ? pasa_.ElegirEquipo(codigo) : void();
-      }
-      if (c == articulo_) {
-        pasa_.Criterios.articulo = 0;
-        codigo > 0 ? pasa_.ElegirArticulo(codigo) : void();
+      if (c == equipo_) pasa_.ElegirEquipo(codigo);
+      if (c == articulo_) pasa_.ElegirArticulo(codigo);
+      Pintar();
+    });
+    connect(quitar, &QToolButton::clicked, this, [this, c] {
+      TCriteriosPasaHistoEpi& k = pasa_.Criterios;
+      if (c == conductor_) pasa_.QuitarPersona();
+      if (c == empresa_) k.empresa = 0;
+      if (c == equipo_ || c == articulo_) {
+        (c == equipo_ ? k.equipo : k.articulo) = 0;
+        k.equipo_sele = false;
       }
       Pintar();
     });
     return c;
   };
-  conductor_ = combo("CbConductor", "Conductor", 0);
-  empresa_ = combo("CbEmpresa", "Empresa", 1);
-  equipo_ = combo("CbEquipoEpi", "Otros Equipos", 2);
-  articulo_ = combo("CbEquipoAlma", "Equipos de Almacen", 3);
+  conductor_ = combo("CbConductor", "Conductor", "BtnEliminaFiltroConductor", 0);
+  empresa_ = combo("CbEmpresa", "Empresa", "BtnEliminaFiltroEmpresa", 1);
+  equipo_ = combo("CbEquipoEpi", "Otros Equipos", "BtnEliminaFiltroEquipo", 2);
+  articulo_ = combo("CbEquipoAlma", "Equipos de Almacen", "BtnEliminaFiltroAlma", 3);
   const char* const nombres[] = {"MeEntreDel", "MeEntreAl", "MeCaduDel", "MeCaduAl"};
+  const char* const quitar[] = {"BtnEliminaFiltroEntreDel", "BtnEliminaFiltroEntreAl", "BtnEliminaFiltroCaduDel",
+                                "BtnEliminaFiltroCaduAl"};
   const char* const etiquetas[] = {"Entregado: Del", "Al", "Caducado: Del", "Al"};
   for (int i = 0; i < 4; ++i) {
-    fechas_[i] = new QLineEdit;
-    fechas_[i]->setObjectName(nombres[i]);
-    common::PrepararEditFecha(fechas_[i], true);
-    rejilla->addWidget(new QLabel(etiquetas[i]), 4 + i / 2, (i % 2) * 2);
-    rejilla->addWidget(fechas_[i], 4 + i / 2, (i % 2) * 2 + 1);
-    connect(fechas_[i], &QLineEdit::textEdited, this, [this] { Leer(); });
+    fechas_[i] = CrearFechaCriterioEpi(this, rejilla, 4 + i / 2, (i % 2) * 3, etiquetas[i], nombres[i], quitar[i],
+                                       [this] { Leer(); });
+    if (i < 2) fechas_[i].quitar->setToolTip("Elimina el filtro");
   }
   auto* seleccion = new QGroupBox;
   seleccion->setObjectName("GbSeleccion");
@@ -113,17 +122,19 @@ void TFormFiltroPasaHistoEpi::FormShow() {
   LlenarComboPasa(ctx_, equipo_, "Select Codigo, Equipo Into Memory DbEqui from EquiposEpi Order By Equipo", "EQUIPO");
   LlenarComboPasa(ctx_, articulo_, "Select Codigo, Articulo Into Memory DbArti from StockRep Order By Articulo",
                   "ARTICULO");
-  for (QLineEdit* e : fechas_) e->clear();
+  pintando_ = true;
+  for (const TFechaCriterioEpi& f : fechas_) f.Poner({});
+  pintando_ = false;
   Pintar();
 }
 
 void TFormFiltroPasaHistoEpi::Leer() {
   if (pintando_) return;
   TCriteriosPasaHistoEpi& c = pasa_.Criterios;
-  c.entrega_desde = common::FechaDeEdit(fechas_[0]);
-  c.entrega_hasta = common::FechaDeEdit(fechas_[1]);
-  c.caduca_desde = common::FechaDeEdit(fechas_[2]);
-  c.caduca_hasta = common::FechaDeEdit(fechas_[3]);
+  c.entrega_desde = fechas_[0].Fecha();
+  c.entrega_hasta = fechas_[1].Fecha();
+  c.caduca_desde = fechas_[2].Fecha();
+  c.caduca_hasta = fechas_[3].Fecha();
   c.conductor_sele = conduSele_->isChecked();
   c.todos_conductores = todosCondu_->isChecked();
   c.equipo_sele = equiSele_->isChecked();
@@ -137,6 +148,14 @@ void TFormFiltroPasaHistoEpi::Pintar() {
   conduSele_->setEnabled(c.persona > 0);
   equiSele_->setChecked(c.equipo_sele);
   equiSele_->setEnabled(c.equipo > 0 || c.articulo > 0);
+  const std::pair<QComboBox*, int> combos[] = {
+      {conductor_, c.persona}, {empresa_, c.empresa}, {equipo_, c.equipo}, {articulo_, c.articulo}};
+  const char* const botones[] = {"BtnEliminaFiltroConductor", "BtnEliminaFiltroEmpresa", "BtnEliminaFiltroEquipo",
+                                 "BtnEliminaFiltroAlma"};
+  for (int i = 0; i < 4; ++i) {
+    app::lists::ElegirEnCombo(*combos[i].first, combos[i].second);
+    findChild<QToolButton*>(botones[i])->setEnabled(combos[i].second > 0);
+  }
   pintando_ = false;
 }
 

@@ -3,6 +3,7 @@
 // stays open after a move.
 #pragma once
 
+#include "app/ppe/forms/criterio_fecha_epi.h"
 #include "app/ppe/pasa_histo_epi.h"
 #include "common/form_base.h"
 
@@ -39,7 +40,7 @@ class TFormFiltroPasaHistoEpi : public common::tFormBase {
   QComboBox* empresa_ = nullptr;
   QComboBox* equipo_ = nullptr;
   QComboBox* articulo_ = nullptr;
-  QLineEdit* fechas_[4] = {};
+  TFechaCriterioEpi fechas_[4];
   QCheckBox* conduSele_ = nullptr;
   QCheckBox* todosCondu_ = nullptr;
   QCheckBox* equiSele_ = nullptr;

@@ -1,5 +1,7 @@
 #include "app/ppe/forms/registro_epi.h"
 
+#include "app/catalogues/lista_personal.h"
+#include "app/catalogues/ventanas_catalogos.h"
 #include "app/lists/entorno_programa.h"
 #include "app/ppe/forms/form_caduca_epi.h"
 #include "app/ppe/forms/form_datos_epi.h"
@@ -30,6 +32,29 @@ bool MostrarVentanaEpi(const TEntornoModulos& e, std::uint8_t pagina) {
     if constexpr (std::is_same_v<TVentana, TFormDatosEpi>) {
       ventana.RefrescarAvisos = e.RefrescarAvisos;
       ventana.PersonaInicial = [&e] { return PersonaActual(e); };
+      ventana.AbrirPersonal = [&e, &ventana](int persona) {
+        const auto* abrir = app::shell::Registro().BuscarVentana<catalogos::TFormConductoresFirma>(
+            catalogos::kFormConductores);
+        if (abrir == nullptr) return false;
+        if (engine::TEngineTable* personas = e.Programa.Bases.BuscarTabla("TblConductores");
+            personas != nullptr && personas->Active()) {
+          personas->Locate("CODIGO", persona);
+        }
+        return (*abrir)(app::lists::ContextoPrograma(e.Programa), e.Programa.Bases, &ventana, e.RefrescarAvisos);
+      };
+      ventana.AbrirFiltroPersonal = [&e, &ventana] {
+        if (app::shell::Registro().BuscarVentana<catalogos::TFormFiltroConductoresFirma>(
+                catalogos::kFormFiltroConductores) == nullptr) {
+          return false;
+        }
+        catalogos::TFiltroConductores filtro(app::lists::ContextoPrograma(e.Programa));
+        catalogos::AbrirFiltroConductores(filtro, &ventana);
+        if (!e.Programa.Estado.DialogoAceptado) return false;
+        // Shared with the personnel screen: its state and its saved keys.
+        e.Programa.Estado.CriteriosPersonal = filtro.Criterios();
+        catalogos::GuardarCriteriosPersonal(e.Programa.Estado.RutaConfigIni(), filtro.Criterios());
+        return true;
+      };
     }
     ventana.ShowModal();
   }

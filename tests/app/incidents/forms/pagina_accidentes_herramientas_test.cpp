@@ -1,0 +1,110 @@
+// The accidents page's tools, offscreen: the text search over the page's
+// accidents and its repeat, the pictures opened with their program (from
+// the drop-down and by a double click) or refused when their file is
+// gone, and the grid's column order kept for the next opening.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include "app/incidents/forms/form_accidentes.h"
+#include "common/buscar_texto.h"
+#include "common/form_base.h"
+#include "platform/desktop.h"
+#include "tests/app/incidents/incidencias_fixture.h"
+
+namespace incidencias::testing {
+namespace {
+
+class HerramientasAccidentesTest : public IncidenciasTest {
+ protected:
+  QString Ini() const { return QString::fromStdString(carpeta_) + "/Config.ini"; }
+  int Accidente(const QDate& fecha, const std::string& factura, const QString& imagen1 = {},
+                const QString& imagen2 = {}) {
+    return Insertar("Accidentes", {{"MATRICULA", v_}, {"FECHA", calc::DiaMotor(fecha)}, {"FACTURA", factura},
+                                   {"IMAGEN1", imagen1.toStdString()}, {"IMAGEN2", imagen2.toStdString()}});
+  }
+};
+
+TEST_F(HerramientasAccidentesTest, SearchFindsTheAccidentAndRepeatsAfterIt) {
+  common::TRespuestasSimuladas respuestas;
+  Accidente(QDate(2025, 1, 2), "F-100");
+  const int segundo = Accidente(QDate(2025, 1, 3), "G-200");
+  const int tercero = Accidente(QDate(2025, 1, 4), "F-300");
+  TFormAccidentes pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  ASSERT_EQ(pagina.Grid()->rowCount(), 3);
+  EXPECT_FALSE(pagina.findChild<QToolButton*>("AccionBuscarSiguienteAcci")->isEnabled());
+  EXPECT_TRUE(pagina.findChild<QToolButton*>("AccionBuscarAcci")->isEnabled());
+  {
+    common::TModalesSimulados modales([](common::tFormBase& v) -> int {
+      EXPECT_EQ(v.windowTitle(), "Buscar en accidentes");
+      static_cast<common::TFormBuscarTexto&>(v).EditTexto()->setText("G-2");
+      return QDialog::Accepted;
+    });
+    pagina.BuscarPrimero();
+  }
+  EXPECT_EQ(pagina.Grid()->currentRow(), 1);
+  EXPECT_EQ(pagina.Pagina().Actual(), segundo);
+  {
+    common::TModalesSimulados modales([](common::tFormBase& v) -> int {
+      static_cast<common::TFormBuscarTexto&>(v).EditTexto()->setText("F-");
+      return QDialog::Accepted;
+    });
+    pagina.BuscarPrimero();
+  }
+  EXPECT_EQ(pagina.Grid()->currentRow(), 0);
+  ASSERT_TRUE(pagina.findChild<QToolButton*>("AccionBuscarSiguienteAcci")->isEnabled());
+  pagina.BuscarSiguiente();
+  EXPECT_EQ(pagina.Grid()->currentRow(), 2);
+  EXPECT_EQ(pagina.Pagina().Actual(), tercero);
+  EXPECT_TRUE(respuestas.Mostrados().empty());
+}
+
+TEST_F(HerramientasAccidentesTest, PicturesOpenWithTheirProgramOrAreRefusedWhenGone) {
+  common::TRespuestasSimuladas respuestas;
+  platform::TRecordingLauncher lanzador;
+  platform::TScopedDesktopLauncher con_lanzador(lanzador);
+  const QString golpe = Fichero("puesto1/Imagenes/golpe.jpg");
+  const QString borrada = QString::fromStdString(carpeta_) + "/puesto1/Imagenes/borrada.jpg";
+  Accidente(QDate(2025, 1, 2), "F-1", golpe, borrada);
+  TFormAccidentes pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  EXPECT_TRUE(pagina.findChild<QToolButton*>("BtnAmpliarImagen")->isEnabled());
+  pagina.AmpliarImagen(0);
+  ASSERT_EQ(lanzador.launched.size(), 1u);
+  EXPECT_EQ(lanzador.launched[0].toLocalFile(), golpe);
+  pagina.AmpliarImagen(1);
+  EXPECT_EQ(lanzador.launched.size(), 1u);
+  ASSERT_EQ(respuestas.Mostrados().size(), 1u);
+  EXPECT_EQ(respuestas.Mostrados()[0].texto, "No encuentro el fichero");
+  // A double click on the first picture opens its own file.
+  auto* imagen = pagina.findChild<QLabel*>("Imagen1");
+  QMouseEvent doble(QEvent::MouseButtonDblClick, QPointF(5, 5), imagen->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(imagen, &doble);
+  ASSERT_EQ(lanzador.launched.size(), 2u);
+  EXPECT_EQ(lanzador.launched[1].toLocalFile(), golpe);
+}
+
+TEST_F(HerramientasAccidentesTest, ColumnOrderIsKeptForTheNextOpening) {
+  Accidente(QDate(2025, 1, 2), "F-1");
+  {
+    TFormAccidentes pagina(ctx(), Ini(), [this] { return v_; });
+    pagina.show();
+    pagina.Grid()->horizontalHeader()->moveSection(6, 0);  // "Taller" first
+  }
+  TFormAccidentes pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  const QHeaderView* cabecera = pagina.Grid()->horizontalHeader();
+  EXPECT_EQ(pagina.Grid()->horizontalHeaderItem(cabecera->logicalIndex(0))->text(), "Taller");
+  EXPECT_EQ(pagina.Grid()->horizontalHeaderItem(cabecera->logicalIndex(1))->text(), "Fecha");
+}
+
+}  // namespace
+}  // namespace incidencias::testing
