@@ -5,6 +5,7 @@
 #include "app/calc/calc_datos.h"
 #include "app/controls/historico_lecturas.h"
 #include "app/kit/documento_lineas.h"
+#include "app/lists/filtros_listas.h"
 #include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -46,6 +47,7 @@ void TPaginaHistoLecturas::Mostrar(int vehiculoPrincipal) {
       r.Desde = common::LeerTextoFecha(ini.ReadString(SeccionHistoLecturas(horas), "FechaDel", QString())).value_or(QDate());
       r.Hasta = common::LeerTextoFecha(ini.ReadString(SeccionHistoLecturas(horas), "FechaAl", QString())).value_or(QDate());
     }
+    empresa_ = std::max(0, ini.ReadInteger(SeccionHistoLecturas(false), "Empresa", 0));
   }
   if (!abierta_) {
     pantalla_anterior_ = ctx_.estado->PantallaActual;
@@ -53,7 +55,7 @@ void TPaginaHistoLecturas::Mostrar(int vehiculoPrincipal) {
   }
   ctx_.estado->PantallaActual = kPaginaHistoLecturas;
   filtro_vehiculos_ = kit::LeerFiltroHistoVehiculos(ini_);
-  vehiculos_ = kit::VehiculosHistorico(ctx_, filtro_vehiculos_);
+  vehiculos_ = kit::VehiculosHistorico(ctx_, FiltroVehiculos());
   const bool archivado = std::any_of(vehiculos_.begin(), vehiculos_.end(), [vehiculoPrincipal](const kit::TVehiculoHisto& v) {
     return v.CodMatri == vehiculoPrincipal;
   });
@@ -62,7 +64,7 @@ void TPaginaHistoLecturas::Mostrar(int vehiculoPrincipal) {
 
 void TPaginaHistoLecturas::Refrescar() {
   const int antes = vehiculo_;
-  vehiculos_ = kit::VehiculosHistorico(ctx_, filtro_vehiculos_);
+  vehiculos_ = kit::VehiculosHistorico(ctx_, FiltroVehiculos());
   const bool sigue =
       std::any_of(vehiculos_.begin(), vehiculos_.end(), [antes](const kit::TVehiculoHisto& v) { return v.CodMatri == antes; });
   ElegirVehiculo(sigue ? antes : (vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri));
@@ -136,7 +138,34 @@ void TPaginaHistoLecturas::Filtrar(bool horas, const TRangoLecturas& rango) {
   LeerLecturas();
 }
 
-void TPaginaHistoLecturas::QuitarFiltro(bool horas) { Filtrar(horas, {}); }
+void TPaginaHistoLecturas::Filtrar(bool horas, const TRangoLecturas& rango, int empresa) {
+  (horas ? rango_horas_ : rango_km_) = rango;
+  Escribir(horas);
+  empresa_ = std::max(0, empresa);
+  platform::TIniFile(ini_).WriteString(SeccionHistoLecturas(false), "Empresa", QString::number(empresa_));
+  Refrescar();
+}
+
+void TPaginaHistoLecturas::QuitarFiltro(bool horas) { Filtrar(horas, {}, 0); }
+
+app::shell::TFiltroVehiculos TPaginaHistoLecturas::FiltroVehiculos() const {
+  app::shell::TFiltroVehiculos f = filtro_vehiculos_;
+  if (empresa_ > 0) f.Empresa = empresa_;
+  return f;
+}
+
+bool TPaginaHistoLecturas::Buscar(const std::function<bool(engine::TDataSet&)>& buscar) {
+  if (vehiculos_.empty() || !buscar) return false;
+  const QString condicion = app::lists::FiltroMatriculas(FiltroVehiculos());
+  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbBuscaHistoMatri from HistoMatriculas"});
+  if (!condicion.isEmpty()) q.Linea("Where " + calc::Ansi(condicion));
+  q.Linea("Order By Matricula");
+  engine::TEngineQuery& filas = q.Abrir();
+  if (vehiculo_ > 0) filas.Locate("COD_MATRI", vehiculo_);
+  if (!buscar(filas)) return false;
+  ElegirVehiculo(calc::Entero(filas.FieldByName("COD_MATRI")));
+  return true;
+}
 
 bool TPaginaHistoLecturas::EliminarKm(int lectura) {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return false;

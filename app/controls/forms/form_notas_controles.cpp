@@ -7,12 +7,16 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/controls/informe_avisos_controles.h"
 #include "app/kit/forms/barra.h"
 #include "common/controles_fecha.h"
+#include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
 
 namespace controles {
 
@@ -72,7 +76,8 @@ TFormNotasControles::TFormNotasControles(const calc::CalcContext& ctx, int vehic
   num_reg_ = kit::CrearBarra<TFormNotasControles>(this, raiz, "PnlNumReg",
                                                   {{"AccionAnadir", "Añadir", &TFormNotasControles::Anadir},
                                                    {"AccionEditar", "Editar", &TFormNotasControles::Editar},
-                                                   {"AccionEliminar", "Eliminar", &TFormNotasControles::Eliminar}});
+                                                   {"AccionEliminar", "Eliminar", &TFormNotasControles::Eliminar},
+                                                   {"AccionImprimir", "Imprimir", &TFormNotasControles::Imprimir}});
   grid_ = new QTableWidget(0, 6, this);
   grid_->setObjectName("GridNotasControles");
   grid_->setHorizontalHeaderLabels({"Código", "Matrícula", "Control", "Caduca", "Nueva Fecha", "Modificado"});
@@ -81,6 +86,9 @@ TFormNotasControles::TFormNotasControles(const calc::CalcContext& ctx, int vehic
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
   raiz->addWidget(grid_, 1);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  Mostrar = [](const platform::report::PreparedReport& p) {
+    common::MostrarVistaPreviaPreparada(p, QStringLiteral("Notas de Controles"));
+  };
 }
 
 void TFormNotasControles::FormShow() {
@@ -105,6 +113,9 @@ void TFormNotasControles::FormShow() {
   }
   grid_->resizeColumnsToContents();
   num_reg_->setText(QString::number(notas_.size()));
+  for (const char* nombre : {"AccionEditar", "AccionEliminar", "AccionImprimir"}) {
+    if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(!notas_.empty());
+  }
 }
 
 void TFormNotasControles::Abrir(TModoNota modo) {
@@ -130,5 +141,13 @@ void TFormNotasControles::Abrir(TModoNota modo) {
 void TFormNotasControles::Anadir() { Abrir(TModoNota::Anadir); }
 void TFormNotasControles::Editar() { Abrir(TModoNota::Editar); }
 void TFormNotasControles::Eliminar() { Abrir(TModoNota::Eliminar); }
+
+void TFormNotasControles::Imprimir() {
+  try {
+    if (auto informe = InformeNotasControles(ctx_, vehiculo_, tipo_)) Mostrar(*informe);
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al generar el informe."));
+  }
+}
 
 }  // namespace controles

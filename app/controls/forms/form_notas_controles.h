@@ -2,8 +2,11 @@
 // TFormEdNotasControles, the note dialog bound to its controller.
 #pragma once
 
+#include <functional>
+
 #include "app/controls/notas_controles.h"
 #include "common/form_base.h"
+#include "platform/report/prepared_report.h"
 
 class QLabel;
 class QLineEdit;
@@ -45,6 +48,10 @@ class TFormNotasControles : public common::tFormBase {
   void Anadir();
   void Editar();
   void Eliminar();
+  // "Imprimir": the notes shown, "Notas de Controles".
+  void Imprimir();
+  // The preview (the program's preview window unless set).
+  std::function<void(const platform::report::PreparedReport&)> Mostrar;
 
  protected:
   void FormShow() override;

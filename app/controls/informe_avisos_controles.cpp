@@ -1,0 +1,233 @@
+#include "app/controls/informe_avisos_controles.h"
+
+#include <map>
+#include <utility>
+
+#include "app/calc/calc_datos.h"
+#include "app/calc/filtros_calc.h"
+#include "app/kit/cabecera_informe.h"
+#include "common/controles_fecha.h"
+#include "common/mensajes.h"
+#include "platform/binding/dataset_rows.h"
+#include "platform/report/report.h"
+#include "platform/report/row_source.h"
+#include "platform/report/standard_page.h"
+
+namespace controles {
+
+using calc::TBase;
+using calc::TConsulta;
+using calc::TTabla;
+using platform::report::RowView;
+
+namespace {
+
+constexpr const char* kTituloCaduca = "Controles de Vehículos para Renovar";
+
+void VaciarListaCaduca(const calc::CalcContext& ctx) {
+  TConsulta(ctx, TBase::Local, {"Delete from ListaCaducaControles"}).Ejecutar();
+  TConsulta(ctx, TBase::Local, {"Delete from AuxNotasControles"}).Ejecutar();
+}
+
+// The local tables are emptied however the report ends.
+struct TVaciarAlSalir {
+  const calc::CalcContext& ctx;
+  ~TVaciarAlSalir() {
+    try {
+      VaciarListaCaduca(ctx);
+    } catch (...) {
+    }
+  }
+};
+
+// A control's notes into AuxNotasControles.
+void CopiarNotasControl(const calc::CalcContext& ctx, int vehiculo, int tipo, TTabla& aux) {
+  TConsulta q(ctx, TBase::Principal,
+              {"Select * Into Memory DbNotas from NotasControles", "Where Matricula = :m and Control = :t",
+               "Order By Fecha_Caduca, Codigo"});
+  q.Param("m").SetAsInteger(vehiculo);
+  q.Param("t").SetAsInteger(tipo);
+  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
+    aux->Append();
+    calc::CopiarCamposIguales(r, aux.t(), {"CODIGO"});
+    aux->Post();
+  }
+}
+
+// The staged notes of each (vehicle, type), as the report prints them.
+using TNotasStaged = std::map<std::pair<int, int>, std::vector<std::vector<QVariant>>>;
+TNotasStaged LeerNotasStaged(const calc::CalcContext& ctx) {
+  TNotasStaged notas;
+  TConsulta q(ctx, TBase::Local, {"Select * Into Memory DbAuxNotas from AuxNotasControles", "Order By Codigo"});
+  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
+    notas[{calc::Entero(r.FieldByName("MATRICULA")), calc::Entero(r.FieldByName("CONTROL"))}].push_back(
+        {common::TextoFecha(calc::Fecha(r.FieldByName("FECHA_CADUCA"))),
+         common::TextoFecha(calc::Fecha(r.FieldByName("NUEVA_FECHA"))), calc::Texto(r.FieldByName("MODIFICADO")),
+         calc::Texto(r.FieldByName("NOTAS"))});
+  }
+  return notas;
+}
+
+}  // namespace
+
+int LlenarListaCaducaControles(const calc::CalcContext& ctx, int tipo, int vehiculo) {
+  VaciarListaCaduca(ctx);
+  std::string donde;
+  const auto anadir = [&](const std::string& c) { donde += (donde.empty() ? " Where " : " and ") + c; };
+  if (vehiculo > 0) anadir("Matricula = " + std::to_string(vehiculo));
+  if (tipo > 0) anadir("Tipo_Control = " + std::to_string(tipo));
+  // Of the vehicle filter only the state applies here.
+  app::shell::TFiltroVehiculos estado;
+  estado.Estado = ctx.estado->FiltroVehiculos.Estado;
+  const std::string condicion_estado = calc::CondicionVehiculos(estado, 0, {});
+  if (!condicion_estado.empty()) anadir(condicion_estado.substr(std::string(" Where ").size()));
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory BdCadControl from CaducaControles" + donde});
+  TTabla lista(ctx, TBase::Local, "ListaCaducaControles");
+  TTabla aux(ctx, TBase::Local, "AuxNotasControles");
+  int n = 0;
+  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
+    if (calc::Texto(r.FieldByName("HAY_NOTAS")) == "SI") {
+      CopiarNotasControl(ctx, calc::Entero(r.FieldByName("MATRICULA")), calc::Entero(r.FieldByName("TIPO_CONTROL")),
+                         aux);
+    }
+    lista->Append();
+    calc::CopiarCamposIguales(r, lista.t(), {"CODIGO"});
+    lista.Campo("MARCA").Assign(r.FieldByName("S_MARCA_VEHI"));
+    lista.Campo("MODELO").Assign(r.FieldByName("S_MODELO_VEHI"));
+    lista->Post();
+    ++n;
+  }
+  if (n == 0) common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
+  return n;
+}
+
+platform::report::PreparedReport InformeCaducaControles(const calc::CalcContext& ctx) {
+  const TNotasStaged notas = LeerNotasStaged(ctx);
+  TTabla lista(ctx, TBase::Local, "ListaCaducaControles");
+  lista->SetIndexName("Orden_Matri");
+  platform::binding::TDataSetRows filas(lista.t());
+  platform::report::MemoryRows filas_notas({"FECHA_CADUCA", "NUEVA_FECHA", "MODIFICADO", "NOTAS"});
+  const QString titulo = QString::fromUtf8(kTituloCaduca);
+  platform::report::Report r;
+  r.title = titulo;
+  r.SetSource(&filas);
+  r.SetPrintTime(ctx.estado->Reloj.Ahora());
+  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
+  r.PageHeader().AddLabel({50, 14, 110, 7}, titulo).Bold();
+  platform::report::Group& empresa = r.AddGroupByField("S_EMPRE_MATRI");
+  empresa.header.AddExpression({0, 0, 190, 6}, [](const RowView& v) { return "EMPRESA: " + v.Text("S_EMPRE_MATRI"); })
+      .Bold();
+  platform::report::Group& vehiculo = r.AddGroupByField("S_MATRICULA");
+  vehiculo.header.AddExpression({0, 0, 190, 6}, [](const RowView& v) {
+    return "MATRICULA: " + v.Text("S_MATRICULA") + "   MARCA Y MODELO: " + v.Text("MARCA") + ", " + v.Text("MODELO");
+  }).Bold();
+  platform::report::Band& cabeceras = vehiculo.header.Child();
+  cabeceras.AddLabel({0, 0, 70, 5}, "CONTROL").Bold();
+  cabeceras.AddLabel({70, 0, 40, 5}, "CADUCIDAD").Bold();
+  cabeceras.AddLabel({110, 0, 80, 5}, "DIAS QUE FALTAN O ESTA PASADO").Bold();
+  r.Detail().AddDataText({0, 0, 70, 5}, "S_TIPO_CONTROL");
+  r.Detail().AddDataText({70, 0, 40, 5}, "CADUCIDAD");
+  r.Detail().AddDataText({110, 0, 80, 5}, "DIAS_FALTAN");
+  platform::report::SubDetail& sub = r.AddSubDetail("Notas", &filas_notas, [&filas_notas, &notas](const RowView& v) {
+    filas_notas.Clear();
+    if (v.Text("HAY_NOTAS") != "SI") return;
+    const auto it = notas.find({v.Value("MATRICULA").toInt(), v.Value("TIPO_CONTROL").toInt()});
+    if (it == notas.end()) return;
+    for (const auto& fila : it->second) filas_notas.AddRow(fila);
+  });
+  sub.header.AddLabel({0, 0, 20, 5}, "NOTAS").Bold().font.setItalic(true);
+  const char* titulos[] = {"CADUCIDAD", "NUEVA FECHA", "MODIFICADO", "NOTAS"};
+  const char* campos[] = {"FECHA_CADUCA", "NUEVA_FECHA", "MODIFICADO", "NOTAS"};
+  const double x[] = {20, 50, 80, 120}, ancho[] = {30, 30, 40, 70};
+  for (int i = 0; i < 4; ++i) {
+    sub.header.AddLabel({x[i], 0, ancho[i], 5}, titulos[i]).Bold();
+    sub.detail.AddDataText({x[i], 0, ancho[i], 5}, campos[i]).word_wrap = i == 3;
+  }
+  return r.Prepare();
+}
+
+std::optional<platform::report::PreparedReport> GenerarInformeCaducaControles(const calc::CalcContext& ctx, int tipo,
+                                                                              int vehiculo) {
+  const TVaciarAlSalir vaciar{ctx};
+  if (LlenarListaCaducaControles(ctx, tipo, vehiculo) == 0) return std::nullopt;
+  return InformeCaducaControles(ctx);
+}
+
+std::optional<platform::report::PreparedReport> ParteControl(const calc::CalcContext& ctx, int aviso) {
+  TConsulta q(ctx, TBase::Principal, {"Select * Into Memory DbParte from CaducaControles", "Where Codigo = :c"});
+  q.Param("c").SetAsInteger(aviso);
+  engine::TEngineQuery& a = q.Abrir();
+  if (a.IsEmpty()) return std::nullopt;
+  platform::report::MemoryRows fila({"S_MATRICULA", "COD_UNIDAD", "MARCA_MODELO", "S_TIPO_CONTROL", "CADUCIDAD",
+                                     "DIAS_FALTAN", "S_EMPRE_SERV", "S_EMPRE_MATRI"});
+  fila.AddRow({calc::Texto(a.FieldByName("S_MATRICULA")), calc::Texto(a.FieldByName("COD_UNIDAD")),
+               calc::Texto(a.FieldByName("S_MARCA_VEHI")) + " - " + calc::Texto(a.FieldByName("S_MODELO_VEHI")),
+               calc::Texto(a.FieldByName("S_TIPO_CONTROL")), common::TextoFecha(calc::Fecha(a.FieldByName("CADUCIDAD"))),
+               calc::Texto(a.FieldByName("DIAS_FALTAN")), calc::Texto(a.FieldByName("S_EMPRE_SERV")),
+               calc::Texto(a.FieldByName("S_EMPRE_MATRI"))});
+  const QString titulo = QStringLiteral("Parte de Renovación");
+  platform::report::Report r;
+  r.title = titulo;
+  r.SetSource(&fila);
+  r.SetPrintTime(ctx.estado->Reloj.Ahora());
+  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
+  r.PageHeader().AddLabel({60, 14, 90, 7}, titulo).Bold();
+  r.PageHeader().AddExpression({60, 21, 130, 6}, [](const RowView& v) { return v.Text("S_EMPRE_MATRI"); });
+  platform::report::Band& d = r.Detail();
+  d.height = 30;
+  d.AddExpression({0, 0, 95, 6}, [](const RowView& v) { return "MATRICULA: " + v.Text("S_MATRICULA"); }).Bold();
+  d.AddExpression({95, 0, 95, 6}, [](const RowView& v) { return "CODIGO: " + v.Text("COD_UNIDAD"); }).Bold();
+  d.AddExpression({0, 6, 190, 6}, [](const RowView& v) { return "MARCA Y MODELO: " + v.Text("MARCA_MODELO"); });
+  d.AddLabel({0, 14, 190, 6}, QStringLiteral("Tareas pendientes")).Bold();
+  d.AddDataText({0, 20, 60, 6}, "S_TIPO_CONTROL");
+  d.AddDataText({60, 20, 30, 6}, "CADUCIDAD");
+  d.AddDataText({90, 20, 40, 6}, "DIAS_FALTAN");
+  d.AddDataText({130, 20, 60, 6}, "S_EMPRE_SERV");
+  d.AddLine({0, 0, 0, 30});
+  d.AddLine({190, 0, 190, 30});
+  d.AddLine({0, 30, 190, 30});
+  r.Summary().height = 40;
+  r.Summary().AddLabel({0, 4, 190, 6}, QStringLiteral("Anotaciones:")).Bold();
+  return r.Prepare();
+}
+
+std::optional<platform::report::PreparedReport> InformeNotasControles(const calc::CalcContext& ctx, int vehiculo,
+                                                                      int tipo) {
+  TConsulta q(ctx, TBase::Principal,
+              {"Select * Into Memory DbNotas from NotasControles", "Where Matricula = :m and Control = :t",
+               "Order By Fecha_Caduca, Codigo"});
+  q.Param("m").SetAsInteger(vehiculo);
+  q.Param("t").SetAsInteger(tipo);
+  engine::TEngineQuery& notas = q.Abrir();
+  if (notas.IsEmpty()) {
+    common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
+    return std::nullopt;
+  }
+  platform::binding::TDataSetRows filas(notas);
+  const QString titulo = QStringLiteral("Notas de Controles");
+  platform::report::Report r;
+  r.title = titulo;
+  r.SetSource(&filas);
+  r.SetPrintTime(ctx.estado->Reloj.Ahora());
+  platform::report::AddStandardPage(r, [ctx] { return kit::CabeceraInforme(ctx); });
+  r.PageHeader().AddLabel({60, 14, 90, 7}, titulo).Bold();
+  platform::report::Band& cab = r.ColumnHeader();
+  cab.height = 12;
+  cab.AddExpression({0, 0, 190, 6}, [](const RowView& v) {
+    return "Código: " + v.Text("COD_UNIDAD") + "   Matrícula: " + v.Text("S_MATRICULA");
+  }).Bold();
+  const char* titulos[] = {"CONTROL", "CADUCA", "NUEVA FECHA", "MODIFICADO"};
+  const char* campos[] = {"S_CONTROL", "FECHA_CADUCA", "NUEVA_FECHA", "MODIFICADO"};
+  const double x[] = {0, 60, 95, 130}, ancho[] = {60, 35, 35, 60};
+  for (int i = 0; i < 4; ++i) {
+    cab.AddLabel({x[i], 6, ancho[i], 6}, titulos[i]).Bold();
+    r.Detail().AddDataText({x[i], 0, ancho[i], 5}, campos[i]);
+  }
+  platform::report::Band& texto = r.Detail().Child();
+  texto.AddLabel({0, 0, 20, 5}, QStringLiteral("Notas")).Bold();
+  texto.AddDataText({20, 0, 170, 5}, "NOTAS").word_wrap = true;
+  texto.before_print = [](platform::report::Band&, const RowView& v) { return !v.Text("NOTAS").trimmed().isEmpty(); };
+  return r.Prepare();
+}
+
+}  // namespace controles
