@@ -1,5 +1,7 @@
 #include "app/controls/informe_avisos_controles.h"
 
+#include <QTime>
+#include <cmath>
 #include <map>
 #include <utility>
 
@@ -27,6 +29,20 @@ constexpr const char* kTituloCaduca = "Controles de Vehículos para Renovar";
 void VaciarListaCaduca(const calc::CalcContext& ctx) {
   TConsulta(ctx, TBase::Local, {"Delete from ListaCaducaControles"}).Ejecutar();
   TConsulta(ctx, TBase::Local, {"Delete from AuxNotasControles"}).Ejecutar();
+}
+
+// A stored moment as the reports print it ("dd/mm/yyyy hh:mm"), "" when empty.
+QString TextoMomento(const engine::TField& campo) {
+  if (campo.IsNull()) return {};
+  const double valor = campo.AsFloat();
+  const QDate dia = calc::DiaDeMotor(std::floor(valor));
+  const int segundos = static_cast<int>(std::lround((valor - std::floor(valor)) * 86400.0));
+  return common::TextoFecha(dia) + " " + QTime(0, 0).addSecs(segundos).toString(QStringLiteral("hh:mm"));
+}
+
+// A date field of a report row as "dd/mm/yyyy".
+QString FechaFila(const RowView& v, const char* campo) {
+  return common::TextoFecha(v.Value(QLatin1String(campo)).toDate());
 }
 
 // The local tables are emptied however the report ends.
@@ -62,7 +78,7 @@ TNotasStaged LeerNotasStaged(const calc::CalcContext& ctx) {
   for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
     notas[{calc::Entero(r.FieldByName("MATRICULA")), calc::Entero(r.FieldByName("CONTROL"))}].push_back(
         {common::TextoFecha(calc::Fecha(r.FieldByName("FECHA_CADUCA"))),
-         common::TextoFecha(calc::Fecha(r.FieldByName("NUEVA_FECHA"))), calc::Texto(r.FieldByName("MODIFICADO")),
+         common::TextoFecha(calc::Fecha(r.FieldByName("NUEVA_FECHA"))), TextoMomento(r.FieldByName("MODIFICADO")),
          calc::Texto(r.FieldByName("NOTAS"))});
   }
   return notas;
@@ -126,7 +142,7 @@ platform::report::PreparedReport InformeCaducaControles(const calc::CalcContext&
   cabeceras.AddLabel({70, 0, 40, 5}, "CADUCIDAD").Bold();
   cabeceras.AddLabel({110, 0, 80, 5}, "DIAS QUE FALTAN O ESTA PASADO").Bold();
   r.Detail().AddDataText({0, 0, 70, 5}, "S_TIPO_CONTROL");
-  r.Detail().AddDataText({70, 0, 40, 5}, "CADUCIDAD");
+  r.Detail().AddExpression({70, 0, 40, 5}, [](const RowView& v) { return FechaFila(v, "CADUCIDAD"); });
   r.Detail().AddDataText({110, 0, 80, 5}, "DIAS_FALTAN");
   platform::report::SubDetail& sub = r.AddSubDetail("Notas", &filas_notas, [&filas_notas, &notas](const RowView& v) {
     filas_notas.Clear();
@@ -203,7 +219,15 @@ std::optional<platform::report::PreparedReport> InformeNotasControles(const calc
     common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
     return std::nullopt;
   }
-  platform::binding::TDataSetRows filas(notas);
+  platform::report::MemoryRows filas(
+      {"COD_UNIDAD", "S_MATRICULA", "S_CONTROL", "FECHA_CADUCA", "NUEVA_FECHA", "MODIFICADO", "NOTAS"});
+  for (notas.First(); !notas.Eof(); notas.Next()) {
+    filas.AddRow({calc::Texto(notas.FieldByName("COD_UNIDAD")), calc::Texto(notas.FieldByName("S_MATRICULA")),
+                  calc::Texto(notas.FieldByName("S_CONTROL")),
+                  common::TextoFecha(calc::Fecha(notas.FieldByName("FECHA_CADUCA"))),
+                  common::TextoFecha(calc::Fecha(notas.FieldByName("NUEVA_FECHA"))),
+                  TextoMomento(notas.FieldByName("MODIFICADO")), calc::Texto(notas.FieldByName("NOTAS"))});
+  }
   const QString titulo = QStringLiteral("Notas de Controles");
   platform::report::Report r;
   r.title = titulo;
@@ -224,8 +248,7 @@ std::optional<platform::report::PreparedReport> InformeNotasControles(const calc
     r.Detail().AddDataText({x[i], 0, ancho[i], 5}, campos[i]);
   }
   platform::report::Band& texto = r.Detail().Child();
-  texto.AddLabel({0, 0, 20, 5}, QStringLiteral("Notas")).Bold();
-  texto.AddDataText({20, 0, 170, 5}, "NOTAS").word_wrap = true;
+  texto.AddExpression({0, 0, 190, 5}, [](const RowView& v) { return "Notas: " + v.Text("NOTAS"); }).word_wrap = true;
   texto.before_print = [](platform::report::Band&, const RowView& v) { return !v.Text("NOTAS").trimmed().isEmpty(); };
   return r.Prepare();
 }

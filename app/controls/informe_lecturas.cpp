@@ -179,7 +179,13 @@ platform::report::PreparedReport InformeLecturas(const calc::CalcContext& ctx, b
   const char* campos_horas[] = {"FECHA", "HORAS_ANT", "HORAS_ACT", "HORAS_TRABAJO"};
   for (int i = 0; i < 4; ++i) {
     vehiculo.header.AddLabel({i * 45.0, 6, 45, 6}, cabeceras[i]).Bold();
-    r.Detail().AddDataText({i * 45.0, 0, 45, 5}, horas ? campos_horas[i] : campos_km[i]);
+    if (i == 0) {
+      r.Detail().AddExpression({0, 0, 45, 5}, [](const RowView& v) {
+        return common::TextoFecha(v.Value(QStringLiteral("FECHA")).toDate());
+      });
+    } else {
+      r.Detail().AddDataText({i * 45.0, 0, 45, 5}, horas ? campos_horas[i] : campos_km[i]);
+    }
   }
   platform::report::Band& notas = r.Detail().Child();
   notas.AddExpression({10, 0, 180, 5}, [](const RowView& v) { return "Notas " + v.Text("NOTAS"); });

@@ -15,6 +15,7 @@
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/informe_controles.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -117,11 +118,14 @@ TFormHistoControles::TFormHistoControles(const calc::CalcContext& ctx, QString r
   auto* capa_izq = new QVBoxLayout(izquierda);
   capa_izq->setContentsMargins(0, 0, 0, 0);
   kit::CrearBarra<TFormHistoControles>(this, capa_izq, "PnlNumRegMatri",
-                                       {{"AccionEliminarMatri", "Eliminar", &TFormHistoControles::EliminarMatri}});
+                                       {{"AccionEliminarMatri", "Eliminar", &TFormHistoControles::EliminarMatri},
+                                        {"AccionOcultarColumnasHistoMatri", "Ocultar / Visualizar Columnas",
+                                         &TFormHistoControles::OcultarColumnasMatri}});
   vehiculos_ = RejillaHistoControles(izquierda, "GridHistoMatri",
                                      {QStringLiteral("Matrícula"), QStringLiteral("Código"),
                                       QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
   capa_izq->addWidget(vehiculos_, 1);
+  columnas_matri_ = new kit::TColumnasAlmacen(ctx_, *vehiculos_);
   auto* derecha = new QWidget(arriba);
   auto* capa_der = new QVBoxLayout(derecha);
   capa_der->setContentsMargins(0, 0, 0, 0);
@@ -140,6 +144,7 @@ TFormHistoControles::TFormHistoControles(const calc::CalcContext& ctx, QString r
                                       QStringLiteral("Tipo de Control"), QStringLiteral("Renovación"),
                                       QStringLiteral("Caducidad"), QStringLiteral("Póliza de Seguro")});
   capa_der->addWidget(registros_, 1);
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *registros_);
   auto* detalle = new QHBoxLayout;
   auto* cifras = new QGridLayout;
   const char* titulos[] = {"Importe", "Emisiones", "Base Imponible", "Impuestos", "Tasa Tráfico", "Consorcio", "Total"};
@@ -194,6 +199,8 @@ TFormHistoControles::TFormHistoControles(const calc::CalcContext& ctx, QString r
 TFormHistoControles::~TFormHistoControles() { estado_.AlCambiar = nullptr; }
 
 void TFormHistoControles::FormShow() {
+  columnas_matri_->Aplicar();
+  columnas_->Aplicar();
   pagina_.Mostrar();
   PintarVehiculos();
 }
@@ -330,6 +337,10 @@ void TFormHistoControles::PasaDatosExcel() {
   TFormFiltroExcelHistoControlesVehi dialogo(ctx_, pagina_.Vehiculo(), pagina_.FiltroVehiculos(), this);
   dialogo.ShowModal();
   registros_->setFocus();
+}
+
+void TFormHistoControles::OcultarColumnasMatri() {
+  if (columnas_matri_->OcultarVisualizar(this)) columnas_matri_->Aplicar();
 }
 
 void TFormHistoControles::EliminarMatri() {

@@ -20,6 +20,10 @@ class QLabel;
 class QPlainTextEdit;
 class QTableWidget;
 
+namespace kit {
+class TColumnasAlmacen;
+}
+
 namespace controles {
 
 // "Histórico de Notas Controles": the history notes of one vehicle and
@@ -68,6 +72,8 @@ class TFormHistoControles : public common::tFormBase {
   void VerReverso();
   void PasaDatosExcel();
   void EliminarMatri();
+  // "Ocultar / Visualizar Columnas" of the archived vehicles' grid.
+  void OcultarColumnasMatri();
 
  protected:
   void FormShow() override;
@@ -88,6 +94,8 @@ class TFormHistoControles : public common::tFormBase {
   QTableWidget* registros_ = nullptr;
   QPlainTextEdit* observaciones_ = nullptr;
   std::vector<QLabel*> importes_;
+  kit::TColumnasAlmacen* columnas_matri_ = nullptr;
+  kit::TColumnasAlmacen* columnas_ = nullptr;
 };
 
 }  // namespace controles
