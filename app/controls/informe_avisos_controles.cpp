@@ -7,6 +7,7 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
+#include "app/controls/notas_informe.h"
 #include "app/kit/cabecera_informe.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -28,16 +29,7 @@ constexpr const char* kTituloCaduca = "Controles de Vehículos para Renovar";
 
 void VaciarListaCaduca(const calc::CalcContext& ctx) {
   TConsulta(ctx, TBase::Local, {"Delete from ListaCaducaControles"}).Ejecutar();
-  TConsulta(ctx, TBase::Local, {"Delete from AuxNotasControles"}).Ejecutar();
-}
-
-// A stored moment as the reports print it ("dd/mm/yyyy hh:mm"), "" when empty.
-QString TextoMomento(const engine::TField& campo) {
-  if (campo.IsNull()) return {};
-  const double valor = campo.AsFloat();
-  const QDate dia = calc::DiaDeMotor(std::floor(valor));
-  const int segundos = static_cast<int>(std::lround((valor - std::floor(valor)) * 86400.0));
-  return common::TextoFecha(dia) + " " + QTime(0, 0).addSecs(segundos).toString(QStringLiteral("hh:mm"));
+  VaciarNotasAux(ctx);
 }
 
 // A date field of a report row as "dd/mm/yyyy".
@@ -56,34 +48,6 @@ struct TVaciarAlSalir {
   }
 };
 
-// A control's notes into AuxNotasControles.
-void CopiarNotasControl(const calc::CalcContext& ctx, int vehiculo, int tipo, TTabla& aux) {
-  TConsulta q(ctx, TBase::Principal,
-              {"Select * Into Memory DbNotas from NotasControles", "Where Matricula = :m and Control = :t",
-               "Order By Fecha_Caduca, Codigo"});
-  q.Param("m").SetAsInteger(vehiculo);
-  q.Param("t").SetAsInteger(tipo);
-  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
-    aux->Append();
-    calc::CopiarCamposIguales(r, aux.t(), {"CODIGO"});
-    aux->Post();
-  }
-}
-
-// The staged notes of each (vehicle, type), as the report prints them.
-using TNotasStaged = std::map<std::pair<int, int>, std::vector<std::vector<QVariant>>>;
-TNotasStaged LeerNotasStaged(const calc::CalcContext& ctx) {
-  TNotasStaged notas;
-  TConsulta q(ctx, TBase::Local, {"Select * Into Memory DbAuxNotas from AuxNotasControles", "Order By Codigo"});
-  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
-    notas[{calc::Entero(r.FieldByName("MATRICULA")), calc::Entero(r.FieldByName("CONTROL"))}].push_back(
-        {common::TextoFecha(calc::Fecha(r.FieldByName("FECHA_CADUCA"))),
-         common::TextoFecha(calc::Fecha(r.FieldByName("NUEVA_FECHA"))), TextoMomento(r.FieldByName("MODIFICADO")),
-         calc::Texto(r.FieldByName("NOTAS"))});
-  }
-  return notas;
-}
-
 }  // namespace
 
 int LlenarListaCaducaControles(const calc::CalcContext& ctx, int tipo, int vehiculo) {
@@ -99,12 +63,11 @@ int LlenarListaCaducaControles(const calc::CalcContext& ctx, int tipo, int vehic
   if (!condicion_estado.empty()) anadir(condicion_estado.substr(std::string(" Where ").size()));
   TConsulta q(ctx, TBase::Principal, {"Select * Into Memory BdCadControl from CaducaControles" + donde});
   TTabla lista(ctx, TBase::Local, "ListaCaducaControles");
-  TTabla aux(ctx, TBase::Local, "AuxNotasControles");
   int n = 0;
   for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
     if (calc::Texto(r.FieldByName("HAY_NOTAS")) == "SI") {
-      CopiarNotasControl(ctx, calc::Entero(r.FieldByName("MATRICULA")), calc::Entero(r.FieldByName("TIPO_CONTROL")),
-                         aux);
+      CopiarNotasControlAux(ctx, calc::Entero(r.FieldByName("MATRICULA")),
+                            calc::Entero(r.FieldByName("TIPO_CONTROL")));
     }
     lista->Append();
     calc::CopiarCamposIguales(r, lista.t(), {"CODIGO"});
@@ -118,11 +81,10 @@ int LlenarListaCaducaControles(const calc::CalcContext& ctx, int tipo, int vehic
 }
 
 platform::report::PreparedReport InformeCaducaControles(const calc::CalcContext& ctx) {
-  const TNotasStaged notas = LeerNotasStaged(ctx);
+  TNotasInforme notas(ctx);
   TTabla lista(ctx, TBase::Local, "ListaCaducaControles");
   lista->SetIndexName("Orden_Matri");
   platform::binding::TDataSetRows filas(lista.t());
-  platform::report::MemoryRows filas_notas({"FECHA_CADUCA", "NUEVA_FECHA", "MODIFICADO", "NOTAS"});
   const QString titulo = QString::fromUtf8(kTituloCaduca);
   platform::report::Report r;
   r.title = titulo;
@@ -144,21 +106,7 @@ platform::report::PreparedReport InformeCaducaControles(const calc::CalcContext&
   r.Detail().AddDataText({0, 0, 70, 5}, "S_TIPO_CONTROL");
   r.Detail().AddExpression({70, 0, 40, 5}, [](const RowView& v) { return FechaFila(v, "CADUCIDAD"); });
   r.Detail().AddDataText({110, 0, 80, 5}, "DIAS_FALTAN");
-  platform::report::SubDetail& sub = r.AddSubDetail("Notas", &filas_notas, [&filas_notas, &notas](const RowView& v) {
-    filas_notas.Clear();
-    if (v.Text("HAY_NOTAS") != "SI") return;
-    const auto it = notas.find({v.Value("MATRICULA").toInt(), v.Value("TIPO_CONTROL").toInt()});
-    if (it == notas.end()) return;
-    for (const auto& fila : it->second) filas_notas.AddRow(fila);
-  });
-  sub.header.AddLabel({0, 0, 20, 5}, "NOTAS").Bold().font.setItalic(true);
-  const char* titulos[] = {"CADUCIDAD", "NUEVA FECHA", "MODIFICADO", "NOTAS"};
-  const char* campos[] = {"FECHA_CADUCA", "NUEVA_FECHA", "MODIFICADO", "NOTAS"};
-  const double x[] = {20, 50, 80, 120}, ancho[] = {30, 30, 40, 70};
-  for (int i = 0; i < 4; ++i) {
-    sub.header.AddLabel({x[i], 0, ancho[i], 5}, titulos[i]).Bold();
-    sub.detail.AddDataText({x[i], 0, ancho[i], 5}, campos[i]).word_wrap = i == 3;
-  }
+  notas.Anadir(r);
   return r.Prepare();
 }
 
@@ -226,7 +174,7 @@ std::optional<platform::report::PreparedReport> InformeNotasControles(const calc
                   calc::Texto(notas.FieldByName("S_CONTROL")),
                   common::TextoFecha(calc::Fecha(notas.FieldByName("FECHA_CADUCA"))),
                   common::TextoFecha(calc::Fecha(notas.FieldByName("NUEVA_FECHA"))),
-                  TextoMomento(notas.FieldByName("MODIFICADO")), calc::Texto(notas.FieldByName("NOTAS"))});
+                  MomentoNota(notas.FieldByName("MODIFICADO")), calc::Texto(notas.FieldByName("NOTAS"))});
   }
   const QString titulo = QStringLiteral("Notas de Controles");
   platform::report::Report r;

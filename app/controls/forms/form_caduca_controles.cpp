@@ -63,7 +63,10 @@ TFormCaducaControles::TFormCaducaControles(const calc::CalcContext& ctx, QWidget
   // The grid's saved layout (column order, widths, hidden columns).
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Renovar(); });
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this] { PintarNotas(); });
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this] {
+    PintarNotas();
+    SeguirAviso();
+  });
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
     if (columna < 0 || columna >= 6) return;
     lista_.Ordenar(QString::fromLatin1(kCamposCaduca[columna]));
@@ -75,10 +78,28 @@ TFormCaducaControles::TFormCaducaControles(const calc::CalcContext& ctx, QWidget
 }
 
 void TFormCaducaControles::FormShow() {
+  if (!abierta_) {
+    pantalla_anterior_ = ctx_.estado->PantallaActual;
+    abierta_ = true;
+  }
+  ctx_.estado->PantallaActual = kPaginaCaducaControles;
   lista_.LeerCriterios();
   lista_.Refrescar();
   columnas_->Aplicar();
   Pintar();
+}
+
+void TFormCaducaControles::hideEvent(QHideEvent* evento) {
+  if (abierta_) {
+    ctx_.estado->PantallaActual = pantalla_anterior_;
+    abierta_ = false;
+  }
+  common::tFormBase::hideEvent(evento);
+}
+
+void TFormCaducaControles::SeguirAviso() {
+  const int fila = FilaActual();
+  if (fila >= 0 && AlCambiarAviso) AlCambiarAviso(lista_.Filas()[static_cast<std::size_t>(fila)].Vehiculo);
 }
 
 int TFormCaducaControles::FilaActual() const {
@@ -121,6 +142,7 @@ void TFormCaducaControles::Pintar() {
     if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(activa);
   }
   PintarNotas();
+  SeguirAviso();
 }
 
 void TFormCaducaControles::PintarNotas() {

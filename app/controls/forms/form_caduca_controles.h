@@ -41,13 +41,17 @@ class TFormCaducaControles : public common::tFormBase {
   void OcultarColumnas();
   // The previews (the program's preview window unless set).
   TMostrar Mostrar;
+  // The current notice's vehicle, for the main window to follow.
+  std::function<void(int vehiculo)> AlCambiarAviso;
 
  protected:
   void FormShow() override;
+  void hideEvent(QHideEvent* evento) override;
 
  private:
   void Pintar();
   void PintarNotas();
+  void SeguirAviso();
   int FilaActual() const;
 
   calc::CalcContext ctx_;
@@ -56,6 +60,9 @@ class TFormCaducaControles : public common::tFormBase {
   QLabel* num_reg_ = nullptr;
   QPlainTextEdit* notas_ = nullptr;
   kit::TColumnasAlmacen* columnas_ = nullptr;
+  // The page code while open (30), and the one it found.
+  bool abierta_ = false;
+  std::uint8_t pantalla_anterior_ = 0;
 };
 
 }  // namespace controles

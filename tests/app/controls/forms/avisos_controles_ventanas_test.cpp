@@ -59,8 +59,14 @@ TEST_F(AvisosVentanasTest, ExpiredControlsWindowFiltersAndPrintsTheListAndTheWor
   avisos.Mostrar = [&](const platform::report::PreparedReport& p, const QString& titulo) {
     impresos.emplace_back(titulo, PdfAvisos(p, "avisos.pdf"));
   };
+  std::vector<int> seguidos;  // the vehicles the main window is asked to follow
+  avisos.AlCambiarAviso = [&seguidos](int v) { seguidos.push_back(v); };
+  estado().PantallaActual = 61;
   avisos.Refrescar();
+  EXPECT_EQ(estado().PantallaActual, kPaginaCaducaControles);
   ASSERT_EQ(avisos.Grid()->rowCount(), 2);
+  ASSERT_FALSE(seguidos.empty());
+  EXPECT_EQ(seguidos.back(), b_);
   EXPECT_FALSE(avisos.findChild<QToolButton*>("AccionEliminaFiltro")->isEnabled());
   // The filter dialog: the vehicle by its unit code shows its plate too.
   common::TModalesSimulados modales([&](common::tFormBase& f) {
@@ -99,6 +105,7 @@ TEST_F(AvisosVentanasTest, ExpiredControlsWindowFiltersAndPrintsTheListAndTheWor
   EXPECT_TRUE(parte.contains("ITV NORTE"));
   EXPECT_TRUE(parte.contains("Anotaciones:"));
 
+  EXPECT_EQ(seguidos.back(), a_);
   avisos.QuitarFiltro();
   EXPECT_EQ(avisos.Grid()->rowCount(), 2);
   // A type with no notice: nothing to list, no preview.
@@ -106,6 +113,10 @@ TEST_F(AvisosVentanasTest, ExpiredControlsWindowFiltersAndPrintsTheListAndTheWor
   avisos.ListadoControles();
   EXPECT_EQ(impresos.size(), 2u);
   EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
+  // Closing gives the page code back.
+  avisos.show();
+  avisos.hide();
+  EXPECT_EQ(estado().PantallaActual, 61);
 }
 
 TEST_F(AvisosVentanasTest, NotesReportPrintsTheTextOfNotesThatHaveSome) {

@@ -6,6 +6,7 @@
 #include <QDir>
 
 #include "app/controls/informe_controles.h"
+#include "app/controls/notas_controles.h"
 #include "tests/app/controls/controles_fixture.h"
 #include "tests/platform/report_test_support.h"
 
@@ -63,6 +64,37 @@ TEST_F(InformeControlesTest, HistoryReportTitleAndNothingToPrint) {
   const QString texto = report_test::PdfText(pdf);
   EXPECT_TRUE(texto.contains("CONTROLES (Histórico)")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("12,50"));
+}
+
+
+TEST_F(InformeControlesTest, NotesPrintUnderTheControlsThatHaveThem) {
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  common::TRespuestasSimuladas respuestas;
+  hoy_ = QDate(2025, 6, 10);
+  ASSERT_TRUE(Anadir(a_, itv_, QDate(2024, 6, 20), QDate(2025, 6, 20), 100));
+  ASSERT_TRUE(Anadir(b_, itv_, QDate(2024, 6, 20), QDate(2025, 6, 20), 100));
+  TEditorNota nota(ctx(), TModoNota::Anadir, a_, itv_);
+  ASSERT_TRUE(nota.Mostrar());
+  nota.NuevaFecha = QDate(2025, 6, 28);
+  nota.Notas = "PEDIR CITA";
+  ASSERT_TRUE(nota.Aceptar());
+  // B's control says it has notes but has none: no notes band.
+  Cambiar("DatosControles", Control(b_, itv_), {{"HAY_NOTAS", "SI"}});
+  TCriteriosListaControles c;
+  c.VehiSele = 1;
+  ASSERT_EQ(LlenarListaControles(ctx(), c, a_, {}), 2);
+  EXPECT_EQ(Contar("AuxNotasControles", {}, calc::TBase::Local), 1);
+  const QString pdf = QDir(carpeta_.c_str()).filePath("controles_notas.pdf");
+  QString error;
+  ASSERT_TRUE(InformeControles(ctx(), false).ExportPdf(pdf, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(pdf);
+  EXPECT_TRUE(texto.contains("PEDIR CITA")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("28/06/2025"));
+  EXPECT_EQ(texto.count("NUEVA FECHA"), 1);
+  // Another report starts with no notes staged.
+  c.VehiSele = 0;
+  ASSERT_EQ(LlenarListaControles(ctx(), c, b_, {}), 1);
+  EXPECT_EQ(Contar("AuxNotasControles", {}, calc::TBase::Local), 0);
 }
 
 }  // namespace
