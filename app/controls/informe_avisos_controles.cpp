@@ -156,10 +156,10 @@ std::optional<platform::report::PreparedReport> ParteControl(const calc::CalcCon
 }
 
 std::optional<platform::report::PreparedReport> InformeNotasControles(const calc::CalcContext& ctx, int vehiculo,
-                                                                      int tipo) {
+                                                                      int tipo, const char* orden) {
   TConsulta q(ctx, TBase::Principal,
               {"Select * Into Memory DbNotas from NotasControles", "Where Matricula = :m and Control = :t",
-               "Order By Fecha_Caduca, Codigo"});
+               std::string("Order By ") + (orden ? orden : "Fecha_Caduca") + ", Codigo"});
   q.Param("m").SetAsInteger(vehiculo);
   q.Param("t").SetAsInteger(tipo);
   engine::TEngineQuery& notas = q.Abrir();

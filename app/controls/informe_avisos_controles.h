@@ -28,9 +28,10 @@ std::optional<platform::report::PreparedReport> GenerarInformeCaducaControles(co
 // notice is gone.
 std::optional<platform::report::PreparedReport> ParteControl(const calc::CalcContext& ctx, int aviso);
 
-// The notes of a vehicle's control of type `tipo`, in the list's order;
-// nullopt and "No hay datos para listar" when it has none.
+// The notes of a vehicle's control of type `tipo`, in the list's order
+// (`orden`: the columns it sorts by; null: expiry); nullopt and "No hay
+// datos para listar" when it has none.
 std::optional<platform::report::PreparedReport> InformeNotasControles(const calc::CalcContext& ctx, int vehiculo,
-                                                                      int tipo);
+                                                                      int tipo, const char* orden = nullptr);
 
 }  // namespace controles

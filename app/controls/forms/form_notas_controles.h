@@ -14,6 +14,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace kit {
+class TColumnasAlmacen;
+}
+
 namespace controles {
 
 class TFormEdNotasControles : public common::tFormBase {
@@ -62,8 +66,12 @@ class TFormNotasControles : public common::tFormBase {
   calc::CalcContext ctx_;
   int vehiculo_, tipo_;
   std::vector<int> notas_;
+  std::vector<QString> textos_;
+  kit::TOrdenColumnas orden_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
+  QPlainTextEdit* texto_ = nullptr;
+  kit::TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
 };
 
 }  // namespace controles

@@ -137,6 +137,10 @@ TEST_F(AvisosVentanasTest, NotesReportPrintsTheTextOfNotesThatHaveSome) {
                               {"FECHA_CADUCA", Dia(2025, 6, 26)}, {"NUEVA_FECHA", Dia(2025, 7, 1)}, {"NOTAS", " "}});
   notas.Refrescar();
   EXPECT_TRUE(notas.findChild<QToolButton*>("AccionImprimir")->isEnabled());
+  ASSERT_EQ(notas.Grid()->rowCount(), 2);
+  EXPECT_EQ(notas.Grid()->item(0, 5)->text(), "10/06/2025 12:00");
+  notas.Grid()->setCurrentCell(0, 0);
+  EXPECT_EQ(notas.findChild<QPlainTextEdit*>("DbmNotas")->toPlainText(), "LLAMAR AL TALLER");
   notas.Imprimir();
   ASSERT_EQ(impresos.size(), 1u);
   EXPECT_TRUE(impresos[0].contains("Notas de Controles")) << impresos[0].toStdString();
