@@ -220,6 +220,26 @@ bool TPaginaHistoLecturas::EliminarRemolque(int fila) {
   return q.Ejecutar() == 1;
 }
 
+std::vector<int> TPaginaHistoLecturas::VehiculosRestaurar(bool todos) const {
+  if (!todos) return {vehiculo_};
+  // Every archived vehicle of the current one's company (all of them when
+  // it has none).
+  TConsulta empresa(ctx_, TBase::Principal,
+                    {"Select Empresa Into Memory DbEmpreHisto from HistoMatriculas", "Where Cod_Matri = :c"});
+  empresa.Param("c").SetAsInteger(vehiculo_);
+  const int codigo = empresa.Abrir().IsEmpty() ? 0 : calc::Entero(empresa.Campo("EMPRESA"));
+  if (codigo <= 0) return {0};
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select Cod_Matri Into Memory DbVehi from HistoMatriculas", "Where Empresa = :e"});
+  q.Param("e").SetAsInteger(codigo);
+  std::vector<int> vehiculos;
+  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
+    const int v = calc::Entero(r.FieldByName("COD_MATRI"));
+    if (v > 0 && std::find(vehiculos.begin(), vehiculos.end(), v) == vehiculos.end()) vehiculos.push_back(v);
+  }
+  return vehiculos;
+}
+
 int TPaginaHistoLecturas::Restaurar(bool horas, bool todos, const std::function<bool(TRangoLecturas&)>& filtrar) {
   const bool derecho = horas ? (ctx_.estado->fCrear() || ctx_.estado->fModificar()) : ctx_.estado->fCrear();
   if (!kit::ConDerecho(ctx_, derecho)) return 0;
@@ -239,9 +259,10 @@ int TPaginaHistoLecturas::Restaurar(bool horas, bool todos, const std::function<
     if (todos || vehiculo_ > 0) {
       const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
       try {
-        const int vehiculo = todos ? 0 : vehiculo_;
-        devueltas = horas ? DevolverHoras(ctx_, vehiculo, rango.Desde, rango.Hasta)
-                          : DevolverKm(ctx_, vehiculo, rango.Desde, rango.Hasta);
+        for (const int vehiculo : VehiculosRestaurar(todos)) {
+          devueltas += horas ? DevolverHoras(ctx_, vehiculo, rango.Desde, rango.Hasta)
+                             : DevolverKm(ctx_, vehiculo, rango.Desde, rango.Hasta);
+        }
       } catch (...) {
         common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al restaurar los datos del Histórico."));
       }

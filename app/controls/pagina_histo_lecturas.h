@@ -71,13 +71,15 @@ class TPaginaHistoLecturas {
   // hay datos en el Histórico para Restaurar" with nothing shown; the hour
   // return runs `filtrar` first (a cancel stops it); the question; then
   // the readings of the selected archived vehicle (todos: of every archived
-  // vehicle) within the range come back with new codes. The readings
-  // returned.
+  // vehicle of its company, or of all when it has none) within the range
+  // come back with new codes. The readings returned.
   int Restaurar(bool horas, bool todos, const std::function<bool(TRangoLecturas&)>& filtrar);
 
  private:
   void LeerLecturas();
   void Escribir(bool horas) const;
+  // The archived vehicles a return takes (0: every vehicle).
+  std::vector<int> VehiculosRestaurar(bool todos) const;
 
   calc::CalcContext ctx_;
   QString ini_;

@@ -119,5 +119,23 @@ TEST_F(PaginaHistoLecturasTest, CompanyCriterionIsKeptAndTheSearchMovesToTheVehi
   EXPECT_EQ(pagina.Vehiculo(), a_);
 }
 
+
+TEST_F(PaginaHistoLecturasTest, AllVehiclesReturnTakesTheCurrentVehiclesCompany) {
+  common::TRespuestasSimuladas respuestas;
+  const int c = Vehiculo("9999-XYZ", 1, "TRANSPORTES SUR");
+  for (const int v : {a_, b_, c}) {
+    KmHisto(v, QDate(2025, 1, 1), 100, 200);
+    Archivar(v);
+  }
+  ASSERT_EQ(Contar("HistoKilometros"), 3);
+  TPaginaHistoLecturas pagina(ctx(), Ini());
+  pagina.Mostrar(a_);
+  respuestas.EnCola({0});
+  EXPECT_EQ(pagina.Restaurar(false, true, {}), 2);
+  EXPECT_EQ(Contar("Kilometros", " Where Matricula = " + std::to_string(b_)), 0);
+  EXPECT_EQ(Contar("HistoKilometros", " Where Matricula = " + std::to_string(b_)), 1);
+  EXPECT_EQ(Contar("Kilometros", " Where Matricula = " + std::to_string(c)), 1);
+}
+
 }  // namespace
 }  // namespace controles::testing
