@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/calc/calc_datos.h"
+#include "app/controls/buscar_vehiculo_histo.h"
 #include "app/controls/historico_lecturas.h"
 #include "app/kit/documento_lineas.h"
-#include "app/lists/filtros_listas.h"
 #include "common/barra_progreso.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -155,15 +155,10 @@ app::shell::TFiltroVehiculos TPaginaHistoLecturas::FiltroVehiculos() const {
 }
 
 bool TPaginaHistoLecturas::Buscar(const std::function<bool(engine::TDataSet&)>& buscar) {
-  if (vehiculos_.empty() || !buscar) return false;
-  const QString condicion = app::lists::FiltroMatriculas(FiltroVehiculos());
-  TConsulta q(ctx_, TBase::Principal, {"Select * Into Memory DbBuscaHistoMatri from HistoMatriculas"});
-  if (!condicion.isEmpty()) q.Linea("Where " + calc::Ansi(condicion));
-  q.Linea("Order By Matricula");
-  engine::TEngineQuery& filas = q.Abrir();
-  if (vehiculo_ > 0) filas.Locate("COD_MATRI", vehiculo_);
-  if (!buscar(filas)) return false;
-  ElegirVehiculo(calc::Entero(filas.FieldByName("COD_MATRI")));
+  if (vehiculos_.empty()) return false;
+  const int hallado = BuscarVehiculoHistorico(ctx_, FiltroVehiculos(), vehiculo_, buscar);
+  if (hallado <= 0) return false;
+  ElegirVehiculo(hallado);
   return true;
 }
 

@@ -9,11 +9,14 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/calc/historico.h"
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/informe_controles.h"
+#include "app/controls/buscar_vehiculo_histo.h"
+#include "common/buscar_texto.h"
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/forms/controles_ventana.h"
@@ -119,6 +122,9 @@ TFormHistoControles::TFormHistoControles(const calc::CalcContext& ctx, QString r
   capa_izq->setContentsMargins(0, 0, 0, 0);
   kit::CrearBarra<TFormHistoControles>(this, capa_izq, "PnlNumRegMatri",
                                        {{"AccionEliminarMatri", "Eliminar", &TFormHistoControles::EliminarMatri},
+                                        {"AccionBuscarHistoMatri", "Buscar", &TFormHistoControles::BuscarMatri},
+                                        {"AccionRepiteBuscarHistoMatri", "Repetir Busqueda",
+                                         &TFormHistoControles::RepetirBuscarMatri},
                                         {"AccionOcultarColumnasHistoMatri", "Ocultar / Visualizar Columnas",
                                          &TFormHistoControles::OcultarColumnasMatri}});
   vehiculos_ = RejillaHistoControles(izquierda, "GridHistoMatri",
@@ -219,6 +225,8 @@ void TFormHistoControles::PintarVehiculos() {
   }
   LlenarRejillaHistoControles(*vehiculos_, filas, actual);
   estado_.PonerTexto("PnlNumRegMatri", QString::number(filas.size()));
+  if (auto* b = findChild<QToolButton*>("AccionBuscarHistoMatri")) b->setEnabled(!filas.empty());
+  if (auto* b = findChild<QToolButton*>("AccionRepiteBuscarHistoMatri")) b->setEnabled(buscado_ && !filas.empty());
   PintarRegistros();
 }
 
@@ -338,6 +346,27 @@ void TFormHistoControles::PasaDatosExcel() {
   dialogo.ShowModal();
   registros_->setFocus();
 }
+
+void TFormHistoControles::Buscar(bool repetir) {
+  const int hallado = BuscarVehiculoHistorico(ctx_, pagina_.FiltroVehiculos(), pagina_.Vehiculo(),
+                                              [this, repetir](engine::TDataSet& filas) {
+                                                common::TFormBuscarTexto* buscar = common::FormBuscarTexto;
+                                                if (buscar == nullptr) {
+                                                  if (!buscar_) buscar_ = std::make_unique<common::TFormBuscarTexto>(this);
+                                                  buscar = buscar_.get();
+                                                }
+                                                return buscar->Buscar(filas,
+                                                                      repetir ? common::TFormBuscarTexto::kRepetirBusqueda
+                                                                              : common::TFormBuscarTexto::kNuevaBusqueda,
+                                                                      QStringLiteral("Matriculas"));
+                                              });
+  buscado_ = true;
+  if (hallado > 0) pagina_.ElegirVehiculo(hallado);
+  PintarVehiculos();
+}
+
+void TFormHistoControles::BuscarMatri() { Buscar(false); }
+void TFormHistoControles::RepetirBuscarMatri() { Buscar(true); }
 
 void TFormHistoControles::OcultarColumnasMatri() {
   if (columnas_matri_->OcultarVisualizar(this)) columnas_matri_->Aplicar();

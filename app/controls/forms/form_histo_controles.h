@@ -20,6 +20,9 @@ class QLabel;
 class QPlainTextEdit;
 class QTableWidget;
 
+namespace common {
+class TFormBuscarTexto;
+}
 namespace kit {
 class TColumnasAlmacen;
 }
@@ -74,6 +77,9 @@ class TFormHistoControles : public common::tFormBase {
   void EliminarMatri();
   // "Ocultar / Visualizar Columnas" of the archived vehicles' grid.
   void OcultarColumnasMatri();
+  // "Buscar" / "Repetir Busqueda" in the archived vehicles.
+  void BuscarMatri();
+  void RepetirBuscarMatri();
 
  protected:
   void FormShow() override;
@@ -85,6 +91,7 @@ class TFormHistoControles : public common::tFormBase {
   void PintarDetalle();
   // The filter dialog over `c`; false when cancelled.
   bool DialogoFiltro(TFiltroHistoControles& c);
+  void Buscar(bool repetir);
 
   calc::CalcContext ctx_;
   TMostrar mostrar_;
@@ -96,6 +103,8 @@ class TFormHistoControles : public common::tFormBase {
   std::vector<QLabel*> importes_;
   kit::TColumnasAlmacen* columnas_matri_ = nullptr;
   kit::TColumnasAlmacen* columnas_ = nullptr;
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
+  bool buscado_ = false;
 };
 
 }  // namespace controles
