@@ -7,12 +7,17 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
+#include <functional>
+#include <memory>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
 
 #include "app/controls/forms/form_caduca_controles.h"
+#include "app/controls/forms/form_datos_controles.h"
+#include "app/controls/forms/form_lecturas.h"
 #include "app/controls/forms/form_dialogos_lecturas.h"
 #include "app/controls/forms/form_filtro_caduca_controles.h"
 #include "app/controls/forms/form_histo_lecturas.h"
@@ -186,6 +191,40 @@ TEST_F(AvisosVentanasTest, ReadingsHistoryWindowFiltersByCompanyAndOpensItsRepor
   EXPECT_EQ(modales.Mostrados().size(), 2);
   ventana.QuitarFiltroKm();
   EXPECT_EQ(ventana.GridHistoMatri()->rowCount(), 2);
+}
+
+
+// Each controls grid keeps the layout the user gave it: a column moved is
+// saved and the next window shows it there.
+TEST_F(AvisosVentanasTest, ControlsGridsKeepTheirMovedColumns) {
+  common::TRespuestasSimuladas respuestas;
+  struct Caso {
+    const char* rejilla;
+    std::function<std::unique_ptr<common::tFormBase>()> crear;
+  };
+  const std::vector<Caso> casos = {
+      {"GridCaducaControl", [&] { return std::make_unique<TFormCaducaControles>(ctx(), nullptr, IniAvisos()); }},
+      {"GridNotasControles", [&] { return std::make_unique<TFormNotasControles>(ctx(), a_, itv_); }},
+      {"GridDatosControles",
+       [&] { return std::make_unique<TFormDatosControles>(ctx(), IniAvisos(), [this] { return a_; }); }},
+      {"GridHistoKm", [&] { return std::make_unique<TFormHistoHorasTrabajo>(ctx(), IniAvisos(), 0); }},
+      {"GridHistoMatri", [&] { return std::make_unique<TFormHistoHorasTrabajo>(ctx(), IniAvisos(), 0); }},
+      {"GridKilometros",
+       [&] { return std::make_unique<TFormHorasTrabajo>(ctx(), IniAvisos(), [this] { return a_; }); }},
+  };
+  for (const Caso& c : casos) {
+    {
+      auto ventana = c.crear();
+      ventana->Refrescar();
+      auto* grid = ventana->findChild<QTableWidget*>(c.rejilla);
+      ASSERT_NE(grid, nullptr) << c.rejilla;
+      grid->horizontalHeader()->moveSection(2, 0);
+    }
+    auto ventana = c.crear();
+    ventana->Refrescar();
+    EXPECT_EQ(ventana->findChild<QTableWidget*>(c.rejilla)->horizontalHeader()->logicalIndex(0), 2) << c.rejilla;
+  }
+  EXPECT_TRUE(respuestas.Mostrados().empty());
 }
 
 }  // namespace
