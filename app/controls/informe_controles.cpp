@@ -1,5 +1,8 @@
 #include "app/controls/informe_controles.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
 #include "app/controls/historico_controles.h"
@@ -91,13 +94,28 @@ int LlenarListaControles(const calc::CalcContext& ctx, const TCriteriosListaCont
 }
 
 int LlenarListaHistoControles(const calc::CalcContext& ctx, int vehiculo, int tipo, const QDate& desde,
-                              const QDate& hasta) {
+                              const QDate& hasta, int empresa) {
   Vaciar(ctx);
-  TConsulta q(ctx, TBase::Principal,
-              {"Select * Into Memory DbHistoControl from HistoControles" +
-               CondicionHistoControles(vehiculo, tipo, desde, hasta)});
+  // The archived vehicles: the one given, else those of the company, else all.
+  std::vector<int> vehiculos{vehiculo};
+  if (vehiculo <= 0 && empresa > 0) {
+    vehiculos.clear();
+    TConsulta v(ctx, TBase::Principal, {"Select Cod_Matri Into Memory BdMatri from HistoMatriculas", "Where Empresa = :e"});
+    v.Param("e").SetAsInteger(empresa);
+    for (engine::TEngineQuery& r = v.Abrir(); !r.Eof(); r.Next()) {
+      const int codigo = calc::Entero(r.FieldByName("COD_MATRI"));
+      if (codigo > 0 && std::find(vehiculos.begin(), vehiculos.end(), codigo) == vehiculos.end()) {
+        vehiculos.push_back(codigo);
+      }
+    }
+  }
   TTabla lista(ctx, TBase::Local, "ListaHistoControles");
-  const int n = Copiar(ctx, q.Abrir(), lista, true);
+  int n = 0;
+  for (const int v : vehiculos) {
+    TConsulta q(ctx, TBase::Principal,
+                {"Select * Into Memory DbHistoControl from HistoControles" + CondicionHistoControles(v, tipo, desde, hasta)});
+    n += Copiar(ctx, q.Abrir(), lista, true);
+  }
   if (n == 0) common::MostrarMensaje("Atención", "No hay datos para imprimir", common::TipoMensaje::Atencion);
   return n;
 }
@@ -113,10 +131,10 @@ TTotalesControles TotalesListaControles(const calc::CalcContext& ctx) {
   return t;
 }
 
-platform::report::PreparedReport InformeControles(const calc::CalcContext& ctx, bool historico) {
+platform::report::PreparedReport InformeControles(const calc::CalcContext& ctx, bool historico, int empresaHistorico) {
   using platform::report::RowView;
   const TTotalesControles totales = TotalesListaControles(ctx);
-  const bool empresas = ctx.Config().Empre_Activa;
+  const bool empresas = historico ? empresaHistorico > 0 : ctx.Config().Empre_Activa;
   TNotasInforme notas(ctx);
   TTabla lista(ctx, TBase::Local, "ListaHistoControles");
   lista->SetIndexName(empresas ? "Empre_Control" : "Matri_Control");

@@ -311,8 +311,8 @@ void TFormHistoControles::MenuImprimir() {
 void TFormHistoControles::Imprimir(bool soloUno) {
   const TFiltroHistoControles& f = pagina_.Filtro();
   try {
-    if (LlenarListaHistoControles(ctx_, soloUno ? pagina_.Vehiculo() : 0, f.Tipo, f.Desde, f.Hasta) > 0) {
-      mostrar_(InformeControles(ctx_, true));
+    if (LlenarListaHistoControles(ctx_, soloUno ? pagina_.Vehiculo() : 0, f.Tipo, f.Desde, f.Hasta, f.Empresa) > 0) {
+      mostrar_(InformeControles(ctx_, true, f.Empresa));
     }
   } catch (...) {
     common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al generar el informe."));
