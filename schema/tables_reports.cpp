@@ -104,7 +104,7 @@ void AddReportTables(std::vector<TTableDef>& tables) {
       {Ix("Orden_Fecha", "FECHAINICIO")}, "TblLisAverEqui"));
 
   // Expiry notices report: the notice's fields of its list, then the make
-  // and model names; read in the notices' own Orden_Matri order.
+  // and model names; read by company, plate and control (the report's groups).
   {
     const TTableDef& source = Main(tables, "CaducaControles");
     std::vector<TFieldDef> fields =
@@ -114,7 +114,8 @@ void AddReportTables(std::vector<TTableDef>& tables) {
     Resize(fields, "S_EMPRE_MATRI", 30);
     fields.push_back(S("MARCA", 20));
     fields.push_back(S("MODELO", 20));
-    reports.push_back(Report("ListaCaducaControles", fields, {Ix("Orden_Matri", "S_MATRICULA;S_TIPO_CONTROL;CADUCIDAD")}));
+    reports.push_back(
+        Report("ListaCaducaControles", fields, {Ix("Orden_Matri", "S_EMPRE_MATRI;S_MATRICULA;S_TIPO_CONTROL")}));
   }
 
   // Equipment list: the machine's fields from MATRI_EQUI to NOTAS under an

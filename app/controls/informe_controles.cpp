@@ -1,8 +1,12 @@
 #include "app/controls/informe_controles.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "app/calc/calc_datos.h"
 #include "app/calc/filtros_calc.h"
 #include "app/controls/historico_controles.h"
+#include "app/controls/notas_informe.h"
 #include "app/kit/cabecera_informe.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -20,13 +24,18 @@ namespace {
 
 void Vaciar(const calc::CalcContext& ctx) {
   TConsulta(ctx, TBase::Local, {"Delete from ListaHistoControles"}).Ejecutar();
+  VaciarNotasAux(ctx);
 }
 
 // Appends the rows of a query to the staged table, with the vehicle's
-// make, model and type names.
-int Copiar(const calc::CalcContext& ctx, engine::TEngineQuery& filas, TTabla& lista) {
+// make, model and type names, and the notes of those that have them.
+int Copiar(const calc::CalcContext& ctx, engine::TEngineQuery& filas, TTabla& lista, bool historico) {
   int n = 0;
   for (filas.First(); !filas.Eof(); filas.Next()) {
+    if (calc::Texto(filas.FieldByName("HAY_NOTAS")) == "SI") {
+      CopiarNotasControlAux(ctx, calc::Entero(filas.FieldByName("MATRICULA")),
+                            calc::Entero(filas.FieldByName("TIPO_CONTROL")), historico);
+    }
     TConsulta v(ctx, TBase::Principal, {"Select * Into Memory BdMatri from Matriculas", "Where Codigo = :c"});
     v.Param("c").SetAsInteger(calc::Entero(filas.FieldByName("MATRICULA")));
     v.Abrir();
@@ -77,7 +86,7 @@ int LlenarListaControles(const calc::CalcContext& ctx, const TCriteriosListaCont
       if (c.Listado == 0) condicion += " and Caducado = False";
       if (c.Listado == 1) condicion += " and Caducado = True";
       TConsulta q(ctx, TBase::Principal, {"Select * Into Memory BdDatControl from DatosControles" + condicion});
-      n += Copiar(ctx, q.Abrir(), lista);
+      n += Copiar(ctx, q.Abrir(), lista, false);
     }
   }
   if (n == 0) common::MostrarMensaje("Atención", "No hay datos para listar", common::TipoMensaje::Atencion);
@@ -85,13 +94,28 @@ int LlenarListaControles(const calc::CalcContext& ctx, const TCriteriosListaCont
 }
 
 int LlenarListaHistoControles(const calc::CalcContext& ctx, int vehiculo, int tipo, const QDate& desde,
-                              const QDate& hasta) {
+                              const QDate& hasta, int empresa) {
   Vaciar(ctx);
-  TConsulta q(ctx, TBase::Principal,
-              {"Select * Into Memory DbHistoControl from HistoControles" +
-               CondicionHistoControles(vehiculo, tipo, desde, hasta)});
+  // The archived vehicles: the one given, else those of the company, else all.
+  std::vector<int> vehiculos{vehiculo};
+  if (vehiculo <= 0 && empresa > 0) {
+    vehiculos.clear();
+    TConsulta v(ctx, TBase::Principal, {"Select Cod_Matri Into Memory BdMatri from HistoMatriculas", "Where Empresa = :e"});
+    v.Param("e").SetAsInteger(empresa);
+    for (engine::TEngineQuery& r = v.Abrir(); !r.Eof(); r.Next()) {
+      const int codigo = calc::Entero(r.FieldByName("COD_MATRI"));
+      if (codigo > 0 && std::find(vehiculos.begin(), vehiculos.end(), codigo) == vehiculos.end()) {
+        vehiculos.push_back(codigo);
+      }
+    }
+  }
   TTabla lista(ctx, TBase::Local, "ListaHistoControles");
-  const int n = Copiar(ctx, q.Abrir(), lista);
+  int n = 0;
+  for (const int v : vehiculos) {
+    TConsulta q(ctx, TBase::Principal,
+                {"Select * Into Memory DbHistoControl from HistoControles" + CondicionHistoControles(v, tipo, desde, hasta)});
+    n += Copiar(ctx, q.Abrir(), lista, true);
+  }
   if (n == 0) common::MostrarMensaje("Atención", "No hay datos para imprimir", common::TipoMensaje::Atencion);
   return n;
 }
@@ -107,10 +131,11 @@ TTotalesControles TotalesListaControles(const calc::CalcContext& ctx) {
   return t;
 }
 
-platform::report::PreparedReport InformeControles(const calc::CalcContext& ctx, bool historico) {
+platform::report::PreparedReport InformeControles(const calc::CalcContext& ctx, bool historico, int empresaHistorico) {
   using platform::report::RowView;
   const TTotalesControles totales = TotalesListaControles(ctx);
-  const bool empresas = ctx.Config().Empre_Activa;
+  const bool empresas = historico ? empresaHistorico > 0 : ctx.Config().Empre_Activa;
+  TNotasInforme notas(ctx);
   TTabla lista(ctx, TBase::Local, "ListaHistoControles");
   lista->SetIndexName(empresas ? "Empre_Control" : "Matri_Control");
   platform::binding::TDataSetRows filas(lista.t());
@@ -150,6 +175,7 @@ platform::report::PreparedReport InformeControles(const calc::CalcContext& ctx, 
   platform::report::Band& obs = r.Detail().Child();
   obs.AddDataText({10, 0, 180, 6}, "OBSERVACIONES").word_wrap = true;
   obs.before_print = [](platform::report::Band&, const RowView& v) { return !v.Text("OBSERVACIONES").isEmpty(); };
+  notas.Anadir(r);
   r.Summary().AddExpression({0, 0, 190, 6}, [totales](const RowView&) { return "Importe Total: " + Fila(totales.Informe); })
       .Bold();
   return r.Prepare();

@@ -28,10 +28,11 @@ struct TCriteriosListaControles {
 // listar" shown).
 int LlenarListaControles(const calc::CalcContext& ctx, const TCriteriosListaControles& c, int vehiculo,
                          const app::shell::TFiltroVehiculos& filtro);
-// Stages the history rows of a history vehicle (0: all); 0 rows: "No hay
-// datos para imprimir" shown.
+// Stages the history rows of a history vehicle (0: all; of the archived
+// vehicles of company `empresa` when above 0); 0 rows: "No hay datos para
+// imprimir" shown.
 int LlenarListaHistoControles(const calc::CalcContext& ctx, int vehiculo, int tipo, const QDate& desde,
-                              const QDate& hasta);
+                              const QDate& hasta, int empresa = 0);
 
 // The seven amounts of a total.
 struct TSumasControles {
@@ -44,7 +45,9 @@ struct TTotalesControles {
 };
 TTotalesControles TotalesListaControles(const calc::CalcContext& ctx);
 
-// The report over the staged rows.
-platform::report::PreparedReport InformeControles(const calc::CalcContext& ctx, bool historico);
+// The report over the staged rows. Company groups: the current controls'
+// when companies are in use, the history's when its filter has a company.
+platform::report::PreparedReport InformeControles(const calc::CalcContext& ctx, bool historico,
+                                                  int empresaHistorico = 0);
 
 }  // namespace controles

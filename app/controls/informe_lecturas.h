@@ -3,7 +3,10 @@
 // of the selected vehicle ("Selccionado") or of every vehicle of the
 // vehicle filter ("Todos") with kilometres (hours), within a date range,
 // staged in ListaKilometros / ListaHorasTrab and printed by company and
-// vehicle with their distance (hours) totals.
+// vehicle with their distance (hours) totals. Their history twins
+// ("Histórico de Actualización de Kilómetros", "Histórico de Horas de
+// Trabajo") read the archived vehicles (HistoMatriculas, the history
+// vehicle filter) and the history readings and trailer rows.
 #pragma once
 
 #include <QDate>
@@ -24,16 +27,18 @@ struct TCriteriosListaLecturas {
 // Stages the kind's table; the rows staged. Without a kind: "Debe
 // seleccionar Kilómetros u Horas"; nothing staged: "No hay datos para
 // imprimir".
+// historico: `vehiculo` is the archived vehicle (HistoMatriculas.COD_MATRI)
+// and `filtro` the vehicle-history filter.
 int LlenarListaLecturas(const calc::CalcContext& ctx, const TCriteriosListaLecturas& c, int vehiculo,
-                        const app::shell::TFiltroVehiculos& filtro);
+                        const app::shell::TFiltroVehiculos& filtro, bool historico = false);
 
 // Totals of the staged kilometre rows by vehicle plate: the vehicle's
 // distance and its trailers'.
 struct TRecorridos {
   double Vehiculo = 0, Remolque = 0;
 };
-std::map<QString, TRecorridos> RecorridosListaKm(const calc::CalcContext& ctx);
+std::map<QString, TRecorridos> RecorridosListaKm(const calc::CalcContext& ctx, bool historico = false);
 
-platform::report::PreparedReport InformeLecturas(const calc::CalcContext& ctx, bool horas);
+platform::report::PreparedReport InformeLecturas(const calc::CalcContext& ctx, bool horas, bool historico = false);
 
 }  // namespace controles

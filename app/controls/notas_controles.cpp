@@ -10,6 +10,17 @@
 
 namespace controles {
 
+namespace {
+constexpr kit::TOrdenColumna kOrdenesNotas[] = {
+    {"S_MATRICULA", "Orden_Matri", "S_Matricula, S_Control, Fecha_Caduca"},
+    {"COD_UNIDAD", "Orden_CodUnidad", "Cod_Unidad, S_Control, Fecha_Caduca"},
+    {"S_CONTROL", "Orden_Control", "S_Control, Fecha_Caduca"},
+    {"FECHA_CADUCA", "Orden_Caduca", "Fecha_Caduca, S_Control"},
+};
+}  // namespace
+
+std::span<const kit::TOrdenColumna> OrdenesNotasControles() { return kOrdenesNotas; }
+
 using calc::Ansi;
 using calc::TBase;
 using calc::TConsulta;

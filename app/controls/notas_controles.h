@@ -8,11 +8,17 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <span>
 #include <string_view>
 
 #include "app/calc/calc_context.h"
+#include "app/kit/orden_columnas.h"
 
 namespace controles {
+
+// The sortable columns of a control's notes list (kept under
+// "NotasControlesVehi", "Indice"); "Nueva Fecha" does not sort.
+std::span<const kit::TOrdenColumna> OrdenesNotasControles();
 
 enum class TModoNota { Anadir = 1, Editar = 2, Eliminar = 3 };
 

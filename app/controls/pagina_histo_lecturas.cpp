@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/calc/calc_datos.h"
+#include "app/controls/buscar_vehiculo_histo.h"
 #include "app/controls/historico_lecturas.h"
 #include "app/kit/documento_lineas.h"
 #include "common/barra_progreso.h"
@@ -46,6 +47,7 @@ void TPaginaHistoLecturas::Mostrar(int vehiculoPrincipal) {
       r.Desde = common::LeerTextoFecha(ini.ReadString(SeccionHistoLecturas(horas), "FechaDel", QString())).value_or(QDate());
       r.Hasta = common::LeerTextoFecha(ini.ReadString(SeccionHistoLecturas(horas), "FechaAl", QString())).value_or(QDate());
     }
+    empresa_ = std::max(0, ini.ReadInteger(SeccionHistoLecturas(false), "Empresa", 0));
   }
   if (!abierta_) {
     pantalla_anterior_ = ctx_.estado->PantallaActual;
@@ -53,7 +55,7 @@ void TPaginaHistoLecturas::Mostrar(int vehiculoPrincipal) {
   }
   ctx_.estado->PantallaActual = kPaginaHistoLecturas;
   filtro_vehiculos_ = kit::LeerFiltroHistoVehiculos(ini_);
-  vehiculos_ = kit::VehiculosHistorico(ctx_, filtro_vehiculos_);
+  vehiculos_ = kit::VehiculosHistorico(ctx_, FiltroVehiculos());
   const bool archivado = std::any_of(vehiculos_.begin(), vehiculos_.end(), [vehiculoPrincipal](const kit::TVehiculoHisto& v) {
     return v.CodMatri == vehiculoPrincipal;
   });
@@ -62,7 +64,7 @@ void TPaginaHistoLecturas::Mostrar(int vehiculoPrincipal) {
 
 void TPaginaHistoLecturas::Refrescar() {
   const int antes = vehiculo_;
-  vehiculos_ = kit::VehiculosHistorico(ctx_, filtro_vehiculos_);
+  vehiculos_ = kit::VehiculosHistorico(ctx_, FiltroVehiculos());
   const bool sigue =
       std::any_of(vehiculos_.begin(), vehiculos_.end(), [antes](const kit::TVehiculoHisto& v) { return v.CodMatri == antes; });
   ElegirVehiculo(sigue ? antes : (vehiculos_.empty() ? 0 : vehiculos_.front().CodMatri));
@@ -136,7 +138,29 @@ void TPaginaHistoLecturas::Filtrar(bool horas, const TRangoLecturas& rango) {
   LeerLecturas();
 }
 
-void TPaginaHistoLecturas::QuitarFiltro(bool horas) { Filtrar(horas, {}); }
+void TPaginaHistoLecturas::Filtrar(bool horas, const TRangoLecturas& rango, int empresa) {
+  (horas ? rango_horas_ : rango_km_) = rango;
+  Escribir(horas);
+  empresa_ = std::max(0, empresa);
+  platform::TIniFile(ini_).WriteString(SeccionHistoLecturas(false), "Empresa", QString::number(empresa_));
+  Refrescar();
+}
+
+void TPaginaHistoLecturas::QuitarFiltro(bool horas) { Filtrar(horas, {}, 0); }
+
+app::shell::TFiltroVehiculos TPaginaHistoLecturas::FiltroVehiculos() const {
+  app::shell::TFiltroVehiculos f = filtro_vehiculos_;
+  if (empresa_ > 0) f.Empresa = empresa_;
+  return f;
+}
+
+bool TPaginaHistoLecturas::Buscar(const std::function<bool(engine::TDataSet&)>& buscar) {
+  if (vehiculos_.empty()) return false;
+  const int hallado = BuscarVehiculoHistorico(ctx_, FiltroVehiculos(), vehiculo_, buscar);
+  if (hallado <= 0) return false;
+  ElegirVehiculo(hallado);
+  return true;
+}
 
 bool TPaginaHistoLecturas::EliminarKm(int lectura) {
   if (!kit::ConDerecho(ctx_, ctx_.estado->fEliminar())) return false;
@@ -191,6 +215,26 @@ bool TPaginaHistoLecturas::EliminarRemolque(int fila) {
   return q.Ejecutar() == 1;
 }
 
+std::vector<int> TPaginaHistoLecturas::VehiculosRestaurar(bool todos) const {
+  if (!todos) return {vehiculo_};
+  // Every archived vehicle of the current one's company (all of them when
+  // it has none).
+  TConsulta empresa(ctx_, TBase::Principal,
+                    {"Select Empresa Into Memory DbEmpreHisto from HistoMatriculas", "Where Cod_Matri = :c"});
+  empresa.Param("c").SetAsInteger(vehiculo_);
+  const int codigo = empresa.Abrir().IsEmpty() ? 0 : calc::Entero(empresa.Campo("EMPRESA"));
+  if (codigo <= 0) return {0};
+  TConsulta q(ctx_, TBase::Principal,
+              {"Select Cod_Matri Into Memory DbVehi from HistoMatriculas", "Where Empresa = :e"});
+  q.Param("e").SetAsInteger(codigo);
+  std::vector<int> vehiculos;
+  for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next()) {
+    const int v = calc::Entero(r.FieldByName("COD_MATRI"));
+    if (v > 0 && std::find(vehiculos.begin(), vehiculos.end(), v) == vehiculos.end()) vehiculos.push_back(v);
+  }
+  return vehiculos;
+}
+
 int TPaginaHistoLecturas::Restaurar(bool horas, bool todos, const std::function<bool(TRangoLecturas&)>& filtrar) {
   const bool derecho = horas ? (ctx_.estado->fCrear() || ctx_.estado->fModificar()) : ctx_.estado->fCrear();
   if (!kit::ConDerecho(ctx_, derecho)) return 0;
@@ -210,9 +254,10 @@ int TPaginaHistoLecturas::Restaurar(bool horas, bool todos, const std::function<
     if (todos || vehiculo_ > 0) {
       const common::TModoProgreso modo(common::ModoProgreso::Restaurando);
       try {
-        const int vehiculo = todos ? 0 : vehiculo_;
-        devueltas = horas ? DevolverHoras(ctx_, vehiculo, rango.Desde, rango.Hasta)
-                          : DevolverKm(ctx_, vehiculo, rango.Desde, rango.Hasta);
+        for (const int vehiculo : VehiculosRestaurar(todos)) {
+          devueltas += horas ? DevolverHoras(ctx_, vehiculo, rango.Desde, rango.Hasta)
+                             : DevolverKm(ctx_, vehiculo, rango.Desde, rango.Hasta);
+        }
       } catch (...) {
         common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al restaurar los datos del Histórico."));
       }

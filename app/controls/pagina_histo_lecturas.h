@@ -6,8 +6,11 @@
 // row, and bringing readings back ("Vehículo Seleccionado" or every
 // archived vehicle) after the rights, the emptiness check and the question.
 //
+// The archived vehicles can be narrowed to a company (the filter
+// dialog's company criterion) and searched by their texts.
+//
 // Settings: sections "HistoKmVehi" and "HistoHorasVehi" of the
-// workstation's Config.ini (FechaDel, FechaAl).
+// workstation's Config.ini (FechaDel, FechaAl; HistoKmVehi also Empresa).
 #pragma once
 
 #include <QDate>
@@ -45,7 +48,18 @@ class TPaginaHistoLecturas {
 
   const TRangoLecturas& Rango(bool horas) const { return horas ? rango_horas_ : rango_km_; }
   void Filtrar(bool horas, const TRangoLecturas& rango);
+  // The filter dialog accepted: the page's range and the company (0: none).
+  void Filtrar(bool horas, const TRangoLecturas& rango, int empresa);
+  // The page's range and the company cleared.
   void QuitarFiltro(bool horas);
+  int Empresa() const { return empresa_; }
+  // The vehicle-history filter with the company criterion in force.
+  app::shell::TFiltroVehiculos FiltroVehiculos() const;
+
+  // "Buscar Matrícula" / "Repetir Busqueda": `buscar` searches the listed
+  // archived vehicles (a data set of HistoMatriculas, on the current
+  // vehicle); the vehicle it stops on becomes current. True when found.
+  bool Buscar(const std::function<bool(engine::TDataSet&)>& buscar);
 
   // "Eliminar": the delete right, the emptiness message, the question; true
   // when deleted (a kilometre reading with its trailer rows).
@@ -57,13 +71,15 @@ class TPaginaHistoLecturas {
   // hay datos en el Histórico para Restaurar" with nothing shown; the hour
   // return runs `filtrar` first (a cancel stops it); the question; then
   // the readings of the selected archived vehicle (todos: of every archived
-  // vehicle) within the range come back with new codes. The readings
-  // returned.
+  // vehicle of its company, or of all when it has none) within the range
+  // come back with new codes. The readings returned.
   int Restaurar(bool horas, bool todos, const std::function<bool(TRangoLecturas&)>& filtrar);
 
  private:
   void LeerLecturas();
   void Escribir(bool horas) const;
+  // The archived vehicles a return takes (0: every vehicle).
+  std::vector<int> VehiculosRestaurar(bool todos) const;
 
   calc::CalcContext ctx_;
   QString ini_;
@@ -75,6 +91,7 @@ class TPaginaHistoLecturas {
   std::vector<TFilaKm> km_;
   std::vector<TFilaHoras> horas_;
   TRangoLecturas rango_km_, rango_horas_;
+  int empresa_ = 0;
 };
 
 }  // namespace controles

@@ -20,6 +20,7 @@
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/forms/form_histo_controles.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -227,6 +228,8 @@ TFormDatosControles::TFormDatosControles(const calc::CalcContext& ctx, QString r
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
   raiz->addWidget(grid_, 1);
+  // The grid's saved layout (column order, widths, hidden columns).
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int c) {
     pagina_.ClicTitulo(kColumnas[c]);
     Pintar();
@@ -247,6 +250,7 @@ TFormDatosControles::TFormDatosControles(const calc::CalcContext& ctx, QString r
 }
 
 void TFormDatosControles::FormShow() {
+  columnas_->Aplicar();
   pagina_.Mostrar(vehiculo_ ? vehiculo_() : 0);
   Pintar();
 }

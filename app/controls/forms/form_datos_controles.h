@@ -18,6 +18,10 @@ class QPushButton;
 class QTableWidget;
 class QToolButton;
 
+namespace kit {
+class TColumnasAlmacen;
+}
+
 namespace controles {
 
 class TFormEdDatosControles : public common::tFormBase {
@@ -102,6 +106,7 @@ class TFormDatosControles : public common::tFormBase {
   QLabel* num_reg_ = nullptr;
   QLabel* info_ = nullptr;
   QLabel* total_ = nullptr;
+  kit::TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
 };
 
 }  // namespace controles

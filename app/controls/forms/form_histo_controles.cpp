@@ -9,12 +9,16 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/calc/historico.h"
 #include "app/controls/forms/form_dialogos_controles.h"
 #include "app/controls/informe_controles.h"
+#include "app/controls/buscar_vehiculo_histo.h"
+#include "common/buscar_texto.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
@@ -117,11 +121,17 @@ TFormHistoControles::TFormHistoControles(const calc::CalcContext& ctx, QString r
   auto* capa_izq = new QVBoxLayout(izquierda);
   capa_izq->setContentsMargins(0, 0, 0, 0);
   kit::CrearBarra<TFormHistoControles>(this, capa_izq, "PnlNumRegMatri",
-                                       {{"AccionEliminarMatri", "Eliminar", &TFormHistoControles::EliminarMatri}});
+                                       {{"AccionEliminarMatri", "Eliminar", &TFormHistoControles::EliminarMatri},
+                                        {"AccionBuscarHistoMatri", "Buscar", &TFormHistoControles::BuscarMatri},
+                                        {"AccionRepiteBuscarHistoMatri", "Repetir Busqueda",
+                                         &TFormHistoControles::RepetirBuscarMatri},
+                                        {"AccionOcultarColumnasHistoMatri", "Ocultar / Visualizar Columnas",
+                                         &TFormHistoControles::OcultarColumnasMatri}});
   vehiculos_ = RejillaHistoControles(izquierda, "GridHistoMatri",
                                      {QStringLiteral("Matrícula"), QStringLiteral("Código"),
                                       QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
   capa_izq->addWidget(vehiculos_, 1);
+  columnas_matri_ = new kit::TColumnasAlmacen(ctx_, *vehiculos_);
   auto* derecha = new QWidget(arriba);
   auto* capa_der = new QVBoxLayout(derecha);
   capa_der->setContentsMargins(0, 0, 0, 0);
@@ -140,6 +150,7 @@ TFormHistoControles::TFormHistoControles(const calc::CalcContext& ctx, QString r
                                       QStringLiteral("Tipo de Control"), QStringLiteral("Renovación"),
                                       QStringLiteral("Caducidad"), QStringLiteral("Póliza de Seguro")});
   capa_der->addWidget(registros_, 1);
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *registros_);
   auto* detalle = new QHBoxLayout;
   auto* cifras = new QGridLayout;
   const char* titulos[] = {"Importe", "Emisiones", "Base Imponible", "Impuestos", "Tasa Tráfico", "Consorcio", "Total"};
@@ -194,6 +205,8 @@ TFormHistoControles::TFormHistoControles(const calc::CalcContext& ctx, QString r
 TFormHistoControles::~TFormHistoControles() { estado_.AlCambiar = nullptr; }
 
 void TFormHistoControles::FormShow() {
+  columnas_matri_->Aplicar();
+  columnas_->Aplicar();
   pagina_.Mostrar();
   PintarVehiculos();
 }
@@ -212,6 +225,8 @@ void TFormHistoControles::PintarVehiculos() {
   }
   LlenarRejillaHistoControles(*vehiculos_, filas, actual);
   estado_.PonerTexto("PnlNumRegMatri", QString::number(filas.size()));
+  if (auto* b = findChild<QToolButton*>("AccionBuscarHistoMatri")) b->setEnabled(!filas.empty());
+  if (auto* b = findChild<QToolButton*>("AccionRepiteBuscarHistoMatri")) b->setEnabled(buscado_ && !filas.empty());
   PintarRegistros();
 }
 
@@ -296,8 +311,8 @@ void TFormHistoControles::MenuImprimir() {
 void TFormHistoControles::Imprimir(bool soloUno) {
   const TFiltroHistoControles& f = pagina_.Filtro();
   try {
-    if (LlenarListaHistoControles(ctx_, soloUno ? pagina_.Vehiculo() : 0, f.Tipo, f.Desde, f.Hasta) > 0) {
-      mostrar_(InformeControles(ctx_, true));
+    if (LlenarListaHistoControles(ctx_, soloUno ? pagina_.Vehiculo() : 0, f.Tipo, f.Desde, f.Hasta, f.Empresa) > 0) {
+      mostrar_(InformeControles(ctx_, true, f.Empresa));
     }
   } catch (...) {
     common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al generar el informe."));
@@ -330,6 +345,31 @@ void TFormHistoControles::PasaDatosExcel() {
   TFormFiltroExcelHistoControlesVehi dialogo(ctx_, pagina_.Vehiculo(), pagina_.FiltroVehiculos(), this);
   dialogo.ShowModal();
   registros_->setFocus();
+}
+
+void TFormHistoControles::Buscar(bool repetir) {
+  const int hallado = BuscarVehiculoHistorico(ctx_, pagina_.FiltroVehiculos(), pagina_.Vehiculo(),
+                                              [this, repetir](engine::TDataSet& filas) {
+                                                common::TFormBuscarTexto* buscar = common::FormBuscarTexto;
+                                                if (buscar == nullptr) {
+                                                  if (!buscar_) buscar_ = std::make_unique<common::TFormBuscarTexto>(this);
+                                                  buscar = buscar_.get();
+                                                }
+                                                return buscar->Buscar(filas,
+                                                                      repetir ? common::TFormBuscarTexto::kRepetirBusqueda
+                                                                              : common::TFormBuscarTexto::kNuevaBusqueda,
+                                                                      QStringLiteral("Matriculas"));
+                                              });
+  buscado_ = true;
+  if (hallado > 0) pagina_.ElegirVehiculo(hallado);
+  PintarVehiculos();
+}
+
+void TFormHistoControles::BuscarMatri() { Buscar(false); }
+void TFormHistoControles::RepetirBuscarMatri() { Buscar(true); }
+
+void TFormHistoControles::OcultarColumnasMatri() {
+  if (columnas_matri_->OcultarVisualizar(this)) columnas_matri_->Aplicar();
 }
 
 void TFormHistoControles::EliminarMatri() {

@@ -20,6 +20,13 @@ class QLabel;
 class QPlainTextEdit;
 class QTableWidget;
 
+namespace common {
+class TFormBuscarTexto;
+}
+namespace kit {
+class TColumnasAlmacen;
+}
+
 namespace controles {
 
 // "Histórico de Notas Controles": the history notes of one vehicle and
@@ -68,6 +75,11 @@ class TFormHistoControles : public common::tFormBase {
   void VerReverso();
   void PasaDatosExcel();
   void EliminarMatri();
+  // "Ocultar / Visualizar Columnas" of the archived vehicles' grid.
+  void OcultarColumnasMatri();
+  // "Buscar" / "Repetir Busqueda" in the archived vehicles.
+  void BuscarMatri();
+  void RepetirBuscarMatri();
 
  protected:
   void FormShow() override;
@@ -79,6 +91,7 @@ class TFormHistoControles : public common::tFormBase {
   void PintarDetalle();
   // The filter dialog over `c`; false when cancelled.
   bool DialogoFiltro(TFiltroHistoControles& c);
+  void Buscar(bool repetir);
 
   calc::CalcContext ctx_;
   TMostrar mostrar_;
@@ -88,6 +101,10 @@ class TFormHistoControles : public common::tFormBase {
   QTableWidget* registros_ = nullptr;
   QPlainTextEdit* observaciones_ = nullptr;
   std::vector<QLabel*> importes_;
+  kit::TColumnasAlmacen* columnas_matri_ = nullptr;
+  kit::TColumnasAlmacen* columnas_ = nullptr;
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
+  bool buscado_ = false;
 };
 
 }  // namespace controles

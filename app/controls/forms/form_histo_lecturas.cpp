@@ -8,10 +8,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "app/calc/historico.h"
 #include "app/controls/forms/form_dialogos_lecturas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "app/lists/forms/controles_ventana.h"
+#include "common/buscar_texto.h"
 #include "common/controles_fecha.h"
+#include "common/excepciones.h"
+#include "common/mensajes.h"
 
 namespace controles {
 
@@ -46,9 +51,22 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
   auto* raiz = new QHBoxLayout(this);
   auto* partido = new QSplitter(Qt::Horizontal, this);
   partido->setObjectName(QStringLiteral("Splitter3"));
-  vehiculos_ = RejillaHistoLecturas(partido, "GridHistoMatri",
+  auto* pnl_matri = new QWidget(partido);
+  pnl_matri->setObjectName(QStringLiteral("PnlMatri"));
+  auto* capa_matri = new QVBoxLayout(pnl_matri);
+  num_matri_ = kit::CrearBarra<TFormHistoHorasTrabajo>(
+      this, capa_matri, "PnlNumRegMatri",
+      {{"AccionBuscaHistoMatri", "Buscar Matrícula", &TFormHistoHorasTrabajo::BuscarMatricula},
+       {"AccionRepiteBuscarHistoMatri", "Repetir Busqueda", &TFormHistoHorasTrabajo::RepetirBusqueda},
+       {"AccionOcultarColumnasHistoMatri", "Ocultar / Visualizar Columnas", &TFormHistoHorasTrabajo::OcultarColumnas},
+       {"AccionEliminarMatri", "Eliminar Registro", &TFormHistoHorasTrabajo::EliminarMatri},
+       {"AccionImprimir", "Imprimir", &TFormHistoHorasTrabajo::Imprimir}});
+  vehiculos_ = RejillaHistoLecturas(pnl_matri, "GridHistoMatri",
                                     {QStringLiteral("Matrícula"), QStringLiteral("Código"),
                                      QStringLiteral("Tipo Vehículo"), QStringLiteral("Empresa")});
+  capa_matri->addWidget(vehiculos_, 1);
+  // The vehicle grid's saved layout (column order, widths, hidden columns).
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *vehiculos_);
   auto* paginas = new QTabWidget(partido);
   paginas->setObjectName(QStringLiteral("PcHistoKmHoras"));
   auto* hoja_km = new QWidget;
@@ -64,6 +82,7 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
                              {QStringLiteral("Fecha"), QStringLiteral("Km. Anterior"), QStringLiteral("Km. Actual"),
                               QStringLiteral("Recorrido"), QStringLiteral("Motivo")});
   capa_km->addWidget(km_, 2);
+  columnas_km_ = new kit::TColumnasAlmacen(ctx_, *km_);
   auto* barra_remolques = new QHBoxLayout;
   auto* eliminar_remolque = new QToolButton(hoja_km);
   eliminar_remolque->setObjectName(QStringLiteral("AccionEliminarKmRemolque"));
@@ -91,6 +110,7 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
                                 {QStringLiteral("Fecha"), QStringLiteral("Horas Anterior"),
                                  QStringLiteral("Horas Actual"), QStringLiteral("Horas Trabajo")});
   capa_horas->addWidget(horas_, 1);
+  columnas_horas_ = new kit::TColumnasAlmacen(ctx_, *horas_);
   total_horas_ = new QLabel(hoja_horas);
   total_horas_->setObjectName(QStringLiteral("LblTotHorasTrab"));
   capa_horas->addWidget(total_horas_);
@@ -107,8 +127,12 @@ TFormHistoHorasTrabajo::TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QSt
   resize(900, 600);
 }
 
+TFormHistoHorasTrabajo::~TFormHistoHorasTrabajo() = default;
+
 void TFormHistoHorasTrabajo::FormShow() {
   pagina_.Mostrar(vehiculo_principal_);
+  for (kit::TColumnasAlmacen* c : {columnas_, columnas_km_, columnas_horas_}) c->Aplicar();
+  if (auto* b = findChild<QToolButton*>("AccionRepiteBuscarHistoMatri")) b->setEnabled(false);
   PintarVehiculos();
 }
 
@@ -125,6 +149,13 @@ void TFormHistoHorasTrabajo::PintarVehiculos() {
     filas.push_back({v.Matricula, v.CodUnidad, v.STipoVehi, v.SEmpresa});
   }
   LlenarHistoLecturas(*vehiculos_, filas);
+  num_matri_->setText(QString::number(filas.size()));
+  for (const char* nombre : {"AccionBuscaHistoMatri", "AccionEliminarMatri", "AccionImprimir"}) {
+    if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(!filas.empty());
+  }
+  if (filas.empty()) {
+    if (auto* b = findChild<QToolButton*>("AccionRepiteBuscarHistoMatri")) b->setEnabled(false);
+  }
   if (actual >= 0) {
     const QSignalBlocker bloqueo(vehiculos_);
     vehiculos_->setCurrentCell(actual, 0);
@@ -152,8 +183,10 @@ void TFormHistoHorasTrabajo::Pintar() {
                                        std::pair{"AccionVolverABdOrigenHistoKm", !km.empty()},
                                        std::pair{"AccionEliminaHoras", !horas.empty()},
                                        std::pair{"AccionVolverBdOrigenHistoHoras", !horas.empty()},
-                                       std::pair{"AccionEliminarFiltroKmVehi", pagina_.Rango(false).Activo()},
-                                       std::pair{"AccionEliminarFiltroHorasVehi", pagina_.Rango(true).Activo()}}) {
+                                       std::pair{"AccionEliminarFiltroKmVehi",
+                                                 pagina_.Rango(false).Activo() || pagina_.Empresa() > 0},
+                                       std::pair{"AccionEliminarFiltroHorasVehi",
+                                                 pagina_.Rango(true).Activo() || pagina_.Empresa() > 0}}) {
     if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(activa);
   }
   PintarRemolques();
@@ -187,28 +220,71 @@ bool TFormHistoHorasTrabajo::DialogoRango(TRangoLecturas& r) {
   return true;
 }
 
-void TFormHistoHorasTrabajo::FiltrarKm() {
-  TRangoLecturas r = pagina_.Rango(false);
-  if (!DialogoRango(r)) return;
-  pagina_.Filtrar(false, r);
-  Pintar();
+bool TFormHistoHorasTrabajo::DialogoFiltro(bool horas) {
+  TFormFiltroHistoKmVehi dialogo(ctx_, pagina_.Rango(horas), pagina_.Empresa(), this);
+  if (dialogo.ShowModal() != QDialog::Accepted) return false;
+  pagina_.Filtrar(horas, dialogo.Rango(), dialogo.Empresa());
+  PintarVehiculos();
+  return true;
 }
+
+void TFormHistoHorasTrabajo::FiltrarKm() { DialogoFiltro(false); }
 
 void TFormHistoHorasTrabajo::QuitarFiltroKm() {
   pagina_.QuitarFiltro(false);
-  Pintar();
+  PintarVehiculos();
 }
 
-void TFormHistoHorasTrabajo::FiltrarHoras() {
-  TRangoLecturas r = pagina_.Rango(true);
-  if (!DialogoRango(r)) return;
-  pagina_.Filtrar(true, r);
-  Pintar();
-}
+void TFormHistoHorasTrabajo::FiltrarHoras() { DialogoFiltro(true); }
 
 void TFormHistoHorasTrabajo::QuitarFiltroHoras() {
   pagina_.QuitarFiltro(true);
-  Pintar();
+  PintarVehiculos();
+}
+
+void TFormHistoHorasTrabajo::Buscar(bool repetir) {
+  const bool hallado = pagina_.Buscar([this, repetir](engine::TDataSet& filas) {
+    common::TFormBuscarTexto* buscar = common::FormBuscarTexto;
+    if (buscar == nullptr) {
+      if (!buscar_) buscar_ = std::make_unique<common::TFormBuscarTexto>(this);
+      buscar = buscar_.get();
+    }
+    return buscar->Buscar(filas,
+                          repetir ? common::TFormBuscarTexto::kRepetirBusqueda : common::TFormBuscarTexto::kNuevaBusqueda,
+                          QStringLiteral("Matriculas"));
+  });
+  if (auto* b = findChild<QToolButton*>("AccionRepiteBuscarHistoMatri")) b->setEnabled(true);
+  if (hallado) PintarVehiculos();
+}
+
+void TFormHistoHorasTrabajo::BuscarMatricula() { Buscar(false); }
+void TFormHistoHorasTrabajo::RepetirBusqueda() { Buscar(true); }
+
+void TFormHistoHorasTrabajo::OcultarColumnas() {
+  if (columnas_->OcultarVisualizar(this)) columnas_->Aplicar();
+}
+
+void TFormHistoHorasTrabajo::EliminarMatri() {
+  const auto preguntar = [](const QString& texto) {
+    return common::MostrarPregunta(QStringLiteral("Atención"), texto, true, common::BotonesPregunta::SiNo,
+                                   common::TipoMensaje::Confirmacion);
+  };
+  const auto avisar = [](const QString& titulo, const QString& texto) {
+    common::MostrarMensaje(titulo, texto, common::TipoMensaje::Atencion);
+  };
+  try {
+    if (calc::BorrarMatriculaHisto(ctx_, pagina_.Vehiculo(), preguntar, avisar) == calc::TResultadoBorrado::Borrado) {
+      pagina_.Refrescar();
+      PintarVehiculos();
+    }
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al ELIMINAR registro."));
+  }
+}
+
+void TFormHistoHorasTrabajo::Imprimir() {
+  TFormListaHistoHorKmVehi dialogo(ctx_, pagina_.Vehiculo(), pagina_.FiltroVehiculos(), this);
+  dialogo.ShowModal();
 }
 
 void TFormHistoHorasTrabajo::EliminarKm() {

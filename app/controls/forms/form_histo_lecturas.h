@@ -3,10 +3,14 @@
 // the archived vehicles on the left; the "Kilómetros" page with the history
 // readings and the trailer rows of the current one, and the "Horas de
 // Trabajo" page with the history hour readings and their total; each page
-// with its filter, deletion and return to the working tables.
+// with its filter (dates, and the archived vehicles' company), deletion and
+// return to the working tables; the vehicles searched, their columns
+// chosen, an archived vehicle deleted, and the history readings printed.
 #pragma once
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 #include "app/calc/calc_context.h"
 #include "app/controls/pagina_histo_lecturas.h"
@@ -14,6 +18,13 @@
 
 class QLabel;
 class QTableWidget;
+
+namespace common {
+class TFormBuscarTexto;
+}
+namespace kit {
+class TColumnasAlmacen;
+}
 
 namespace controles {
 
@@ -23,6 +34,7 @@ class TFormHistoHorasTrabajo : public common::tFormBase {
   // vehiculoPrincipal: the main window's vehicle, shown first when archived.
   TFormHistoHorasTrabajo(const calc::CalcContext& ctx, QString rutaIni, int vehiculoPrincipal,
                          QWidget* owner = nullptr);
+  ~TFormHistoHorasTrabajo() override;
   TPaginaHistoLecturas& Pagina() { return pagina_; }
   QTableWidget* GridHistoMatri() const { return vehiculos_; }
   QTableWidget* GridHistoKm() const { return km_; }
@@ -39,6 +51,12 @@ class TFormHistoHorasTrabajo : public common::tFormBase {
   void EliminarHoras();
   void MenuRestaurarHoras();
   void Restaurar(bool horas, bool todos);
+  void BuscarMatricula();
+  void RepetirBusqueda();
+  void OcultarColumnas();
+  void EliminarMatri();
+  // "Imprimir": the readings history report dialog.
+  void Imprimir();
 
  protected:
   void FormShow() override;
@@ -50,6 +68,9 @@ class TFormHistoHorasTrabajo : public common::tFormBase {
   void PintarRemolques();
   int Actual(QTableWidget* grid, bool horas) const;
   bool DialogoRango(TRangoLecturas& r);
+  // The page's filter dialog (with the company); true when accepted.
+  bool DialogoFiltro(bool horas);
+  void Buscar(bool repetir);
 
   calc::CalcContext ctx_;
   int vehiculo_principal_;
@@ -61,6 +82,11 @@ class TFormHistoHorasTrabajo : public common::tFormBase {
   QLabel* num_km_ = nullptr;
   QLabel* num_horas_ = nullptr;
   QLabel* total_horas_ = nullptr;
+  QLabel* num_matri_ = nullptr;
+  kit::TColumnasAlmacen* columnas_ = nullptr;
+  kit::TColumnasAlmacen* columnas_km_ = nullptr;
+  kit::TColumnasAlmacen* columnas_horas_ = nullptr;
+  std::unique_ptr<common::TFormBuscarTexto> buscar_;
 };
 
 }  // namespace controles

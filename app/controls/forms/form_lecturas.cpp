@@ -18,6 +18,7 @@
 #include "app/controls/forms/form_dialogos_lecturas.h"
 #include "app/controls/forms/form_histo_lecturas.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "common/controles_fecha.h"
 
 namespace controles {
@@ -259,6 +260,8 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
                                                     &TFormHorasTrabajo::VerHistorico}});
   horas_ = Rejilla("GridHorasTrabajo", {"Fecha", "Horas Anterior", "Horas Actual", "Horas Trabajo"});
   capa_horas->addWidget(horas_, 1);
+  columnas_km_ = new kit::TColumnasAlmacen(ctx_, *km_);
+  columnas_horas_ = new kit::TColumnasAlmacen(ctx_, *horas_);
   total_horas_ = new QLabel;
   total_horas_->setObjectName("LblTotHorasTrab");
   capa_horas->addWidget(total_horas_);
@@ -268,6 +271,8 @@ TFormHorasTrabajo::TFormHorasTrabajo(const calc::CalcContext& ctx, QString rutaI
 }
 
 void TFormHorasTrabajo::FormShow() {
+  columnas_km_->Aplicar();
+  columnas_horas_->Aplicar();
   pagina_.Mostrar(vehiculo_ ? vehiculo_() : 0);
   Pintar();
 }

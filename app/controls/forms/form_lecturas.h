@@ -18,6 +18,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace kit {
+class TColumnasAlmacen;
+}
+
 namespace controles {
 
 class TFormEdKilometros : public common::tFormBase {
@@ -125,6 +129,9 @@ class TFormHorasTrabajo : public common::tFormBase {
   QLabel* num_horas_ = nullptr;
   QLabel* total_km_ = nullptr;
   QLabel* total_horas_ = nullptr;
+  // The saved column layouts of the two readings grids (children of them).
+  kit::TColumnasAlmacen* columnas_km_ = nullptr;
+  kit::TColumnasAlmacen* columnas_horas_ = nullptr;
 };
 
 }  // namespace controles

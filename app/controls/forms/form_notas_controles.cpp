@@ -2,17 +2,24 @@
 
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/calc/calc_datos.h"
+#include "app/controls/informe_avisos_controles.h"
+#include "app/controls/notas_informe.h"
 #include "app/kit/forms/barra.h"
+#include "app/kit/forms/columnas_rejilla.h"
 #include "common/controles_fecha.h"
+#include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
 
 namespace controles {
 
@@ -64,7 +71,11 @@ void TFormEdNotasControles::Leer() {
 }
 
 TFormNotasControles::TFormNotasControles(const calc::CalcContext& ctx, int vehiculo, int tipo, QWidget* owner)
-    : tFormBase(owner), ctx_(ctx), vehiculo_(vehiculo), tipo_(tipo) {
+    : tFormBase(owner),
+      ctx_(ctx),
+      vehiculo_(vehiculo),
+      tipo_(tipo),
+      orden_("NotasControlesVehi", "Indice", OrdenesNotasControles()) {
   setObjectName("FormNotasControles");
   setWindowTitle("Notas de Controles");
   resize(790, 490);
@@ -72,7 +83,8 @@ TFormNotasControles::TFormNotasControles(const calc::CalcContext& ctx, int vehic
   num_reg_ = kit::CrearBarra<TFormNotasControles>(this, raiz, "PnlNumReg",
                                                   {{"AccionAnadir", "Añadir", &TFormNotasControles::Anadir},
                                                    {"AccionEditar", "Editar", &TFormNotasControles::Editar},
-                                                   {"AccionEliminar", "Eliminar", &TFormNotasControles::Eliminar}});
+                                                   {"AccionEliminar", "Eliminar", &TFormNotasControles::Eliminar},
+                                                   {"AccionImprimir", "Imprimir", &TFormNotasControles::Imprimir}});
   grid_ = new QTableWidget(0, 6, this);
   grid_->setObjectName("GridNotasControles");
   grid_->setHorizontalHeaderLabels({"Código", "Matrícula", "Control", "Caduca", "Nueva Fecha", "Modificado"});
@@ -80,14 +92,39 @@ TFormNotasControles::TFormNotasControles(const calc::CalcContext& ctx, int vehic
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setToolTip("Contenido de la base de datos (DOBLE CLICK para editar)");
   raiz->addWidget(grid_, 1);
+  texto_ = new QPlainTextEdit(this);
+  texto_->setObjectName("DbmNotas");
+  texto_->setReadOnly(true);
+  texto_->setMaximumHeight(120);
+  raiz->addWidget(texto_);
+  // The grid's saved layout (column order, widths, hidden columns).
+  columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
+    texto_->setPlainText(fila >= 0 && fila < static_cast<int>(textos_.size()) ? textos_[static_cast<std::size_t>(fila)]
+                                                                             : QString());
+  });
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int columna) {
+    static const char* const campos[] = {"COD_UNIDAD", "S_MATRICULA", "S_CONTROL", "FECHA_CADUCA", "NUEVA_FECHA",
+                                         "MODIFICADO"};
+    if (columna < 0 || columna >= 6) return;
+    orden_.Elegir(QLatin1String(campos[columna]), ctx_.estado->RutaConfigIni());
+    FormShow();
+  });
+  Mostrar = [](const platform::report::PreparedReport& p) {
+    common::MostrarVistaPreviaPreparada(p, QStringLiteral("Notas de Controles"));
+  };
 }
 
 void TFormNotasControles::FormShow() {
   notas_.clear();
+  textos_.clear();
+  orden_.Leer(ctx_.estado->RutaConfigIni());
+  columnas_->Aplicar();
+  const char* orden = orden_.Campo();
   calc::TConsulta q(ctx_, calc::TBase::Principal,
                     {"Select * Into Memory DbNotas from NotasControles", "Where Matricula = :m and Control = :t",
-                     "Order By Fecha_Caduca, Codigo"});
+                     std::string("Order By ") + (orden ? orden : "Fecha_Caduca") + ", Codigo"});
   q.Param("m").SetAsInteger(vehiculo_);
   q.Param("t").SetAsInteger(tipo_);
   engine::TEngineQuery& r = q.Abrir();
@@ -99,12 +136,19 @@ void TFormNotasControles::FormShow() {
                               calc::Texto(r.FieldByName("S_CONTROL")),
                               common::TextoFecha(calc::Fecha(r.FieldByName("FECHA_CADUCA"))),
                               common::TextoFecha(calc::Fecha(r.FieldByName("NUEVA_FECHA"))),
-                              calc::Texto(r.FieldByName("MODIFICADO"))};
+                              MomentoNota(r.FieldByName("MODIFICADO"))};
     for (int c = 0; c < 6; ++c) grid_->setItem(fila, c, new QTableWidgetItem(textos[c]));
     notas_.push_back(calc::Entero(r.FieldByName("CODIGO")));
+    textos_.push_back(calc::Texto(r.FieldByName("NOTAS")));
   }
   grid_->resizeColumnsToContents();
+  const int actual = grid_->currentRow();
+  texto_->setPlainText(textos_.empty() ? QString() : textos_[static_cast<std::size_t>(std::clamp(
+                                                         actual, 0, static_cast<int>(textos_.size()) - 1))]);
   num_reg_->setText(QString::number(notas_.size()));
+  for (const char* nombre : {"AccionEditar", "AccionEliminar", "AccionImprimir"}) {
+    if (auto* b = findChild<QToolButton*>(nombre)) b->setEnabled(!notas_.empty());
+  }
 }
 
 void TFormNotasControles::Abrir(TModoNota modo) {
@@ -130,5 +174,13 @@ void TFormNotasControles::Abrir(TModoNota modo) {
 void TFormNotasControles::Anadir() { Abrir(TModoNota::Anadir); }
 void TFormNotasControles::Editar() { Abrir(TModoNota::Editar); }
 void TFormNotasControles::Eliminar() { Abrir(TModoNota::Eliminar); }
+
+void TFormNotasControles::Imprimir() {
+  try {
+    if (auto informe = InformeNotasControles(ctx_, vehiculo_, tipo_, orden_.Campo())) Mostrar(*informe);
+  } catch (...) {
+    common::tExcepcion::Procesar(std::current_exception(), QStringLiteral("Error al generar el informe."));
+  }
+}
 
 }  // namespace controles

@@ -2,14 +2,21 @@
 // TFormEdNotasControles, the note dialog bound to its controller.
 #pragma once
 
+#include <functional>
+
 #include "app/controls/notas_controles.h"
 #include "common/form_base.h"
+#include "platform/report/prepared_report.h"
 
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+
+namespace kit {
+class TColumnasAlmacen;
+}
 
 namespace controles {
 
@@ -45,6 +52,10 @@ class TFormNotasControles : public common::tFormBase {
   void Anadir();
   void Editar();
   void Eliminar();
+  // "Imprimir": the notes shown, "Notas de Controles".
+  void Imprimir();
+  // The preview (the program's preview window unless set).
+  std::function<void(const platform::report::PreparedReport&)> Mostrar;
 
  protected:
   void FormShow() override;
@@ -55,8 +66,12 @@ class TFormNotasControles : public common::tFormBase {
   calc::CalcContext ctx_;
   int vehiculo_, tipo_;
   std::vector<int> notas_;
+  std::vector<QString> textos_;
+  kit::TOrdenColumnas orden_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
+  QPlainTextEdit* texto_ = nullptr;
+  kit::TColumnasAlmacen* columnas_ = nullptr;  // child of the grid
 };
 
 }  // namespace controles

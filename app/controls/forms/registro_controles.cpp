@@ -70,7 +70,16 @@ void RegistrarControles(app::shell::TRegistroModulos& registro) {
   registro.Aviso(app::shell::TAccionAviso::ControlPendiente, [](const TEntornoModulos& e) {
     if (e.MostrarModulo) e.MostrarModulo(modulo::kControles);
     TFormCaducaControles avisos(app::lists::ContextoPrograma(e.Programa), e.Principal);
+    // The main window's vehicle follows the current notice.
+    app::shell::TPrograma& programa = e.Programa;
+    avisos.AlCambiarAviso = [&programa](int vehiculo) {
+      engine::TEngineTable* vehiculos = programa.Bases.BuscarTabla("TblMatriculas");
+      if (vehiculos != nullptr && vehiculos->Active() && vehiculo > 0) {
+        vehiculos->Locate("CODIGO", engine::TValue(vehiculo));
+      }
+    };
     avisos.ShowModal();
+    if (e.MostrarModulo) e.MostrarModulo(modulo::kControles);
     if (e.RefrescarAvisos) e.RefrescarAvisos();
     return true;
   });

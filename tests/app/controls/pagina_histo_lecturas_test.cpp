@@ -78,5 +78,64 @@ TEST_F(PaginaHistoLecturasTest, ShowsTheArchiveWithinTheRangesAndReturnsReadings
   EXPECT_EQ(estado().PantallaActual, 48);
 }
 
+
+TEST_F(PaginaHistoLecturasTest, CompanyCriterionIsKeptAndTheSearchMovesToTheVehicleFound) {
+  common::TRespuestasSimuladas respuestas;
+  KmHisto(a_, QDate(2025, 1, 1), 1000, 1100);
+  KmHisto(b_, QDate(2025, 1, 5), 500, 800);
+  Archivar(a_);
+  Archivar(b_);
+  TPaginaHistoLecturas pagina(ctx(), Ini());
+  pagina.Mostrar(0);
+  ASSERT_EQ(pagina.Vehiculos().size(), 2u);
+  EXPECT_EQ(pagina.Vehiculo(), a_);
+  // The company narrows the archived vehicles and moves to one of them.
+  pagina.Filtrar(false, {}, 2);
+  ASSERT_EQ(pagina.Vehiculos().size(), 1u);
+  EXPECT_EQ(pagina.Vehiculo(), b_);
+  ASSERT_EQ(pagina.Km().size(), 1u);
+  EXPECT_EQ(pagina.Km().front().Recorrido, 300);
+  EXPECT_EQ(pagina.FiltroVehiculos().Empresa, 2);
+  {
+    TPaginaHistoLecturas otra(ctx(), Ini());
+    otra.Mostrar(0);
+    EXPECT_EQ(otra.Empresa(), 2);
+    EXPECT_EQ(otra.Vehiculos().size(), 1u);
+  }
+  // Removing the hour page's filter clears the company too.
+  pagina.QuitarFiltro(true);
+  EXPECT_EQ(pagina.Empresa(), 0);
+  EXPECT_EQ(pagina.Vehiculos().size(), 2u);
+  EXPECT_EQ(pagina.Vehiculo(), b_);
+  // The search starts on the current vehicle; the row it stops on becomes current.
+  int inicio = 0;
+  EXPECT_TRUE(pagina.Buscar([&inicio](engine::TDataSet& filas) {
+    inicio = filas.FieldByName("COD_MATRI").AsInteger();
+    return filas.Locate("MATRICULA", engine::TValue(std::string("1234-ABC")));
+  }));
+  EXPECT_EQ(inicio, b_);
+  EXPECT_EQ(pagina.Vehiculo(), a_);
+  EXPECT_FALSE(pagina.Buscar([](engine::TDataSet&) { return false; }));
+  EXPECT_EQ(pagina.Vehiculo(), a_);
+}
+
+
+TEST_F(PaginaHistoLecturasTest, AllVehiclesReturnTakesTheCurrentVehiclesCompany) {
+  common::TRespuestasSimuladas respuestas;
+  const int c = Vehiculo("9999-XYZ", 1, "TRANSPORTES SUR");
+  for (const int v : {a_, b_, c}) {
+    KmHisto(v, QDate(2025, 1, 1), 100, 200);
+    Archivar(v);
+  }
+  ASSERT_EQ(Contar("HistoKilometros"), 3);
+  TPaginaHistoLecturas pagina(ctx(), Ini());
+  pagina.Mostrar(a_);
+  respuestas.EnCola({0});
+  EXPECT_EQ(pagina.Restaurar(false, true, {}), 2);
+  EXPECT_EQ(Contar("Kilometros", " Where Matricula = " + std::to_string(b_)), 0);
+  EXPECT_EQ(Contar("HistoKilometros", " Where Matricula = " + std::to_string(b_)), 1);
+  EXPECT_EQ(Contar("Kilometros", " Where Matricula = " + std::to_string(c)), 1);
+}
+
 }  // namespace
 }  // namespace controles::testing

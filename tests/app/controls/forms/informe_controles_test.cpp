@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <tuple>
 
 #include "app/controls/informe_controles.h"
+#include "app/controls/notas_controles.h"
 #include "tests/app/controls/controles_fixture.h"
 #include "tests/platform/report_test_support.h"
 
@@ -63,6 +65,67 @@ TEST_F(InformeControlesTest, HistoryReportTitleAndNothingToPrint) {
   const QString texto = report_test::PdfText(pdf);
   EXPECT_TRUE(texto.contains("CONTROLES (Histórico)")) << texto.toStdString();
   EXPECT_TRUE(texto.contains("12,50"));
+}
+
+
+TEST_F(InformeControlesTest, NotesPrintUnderTheControlsThatHaveThem) {
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  common::TRespuestasSimuladas respuestas;
+  hoy_ = QDate(2025, 6, 10);
+  ASSERT_TRUE(Anadir(a_, itv_, QDate(2024, 6, 20), QDate(2025, 6, 20), 100));
+  ASSERT_TRUE(Anadir(b_, itv_, QDate(2024, 6, 20), QDate(2025, 6, 20), 100));
+  TEditorNota nota(ctx(), TModoNota::Anadir, a_, itv_);
+  ASSERT_TRUE(nota.Mostrar());
+  nota.NuevaFecha = QDate(2025, 6, 28);
+  nota.Notas = "PEDIR CITA";
+  ASSERT_TRUE(nota.Aceptar());
+  // B's control says it has notes but has none: no notes band.
+  Cambiar("DatosControles", Control(b_, itv_), {{"HAY_NOTAS", "SI"}});
+  TCriteriosListaControles c;
+  c.VehiSele = 1;
+  ASSERT_EQ(LlenarListaControles(ctx(), c, a_, {}), 2);
+  EXPECT_EQ(Contar("AuxNotasControles", {}, calc::TBase::Local), 1);
+  const QString pdf = QDir(carpeta_.c_str()).filePath("controles_notas.pdf");
+  QString error;
+  ASSERT_TRUE(InformeControles(ctx(), false).ExportPdf(pdf, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(pdf);
+  EXPECT_TRUE(texto.contains("PEDIR CITA")) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("28/06/2025"));
+  EXPECT_EQ(texto.count("NUEVA FECHA"), 1);
+  // Another report starts with no notes staged.
+  c.VehiSele = 0;
+  ASSERT_EQ(LlenarListaControles(ctx(), c, b_, {}), 1);
+  EXPECT_EQ(Contar("AuxNotasControles", {}, calc::TBase::Local), 0);
+}
+
+
+TEST_F(InformeControlesTest, HistoryReportByTheFiltersCompanyWithTheHistoryNotes) {
+  if (!report_test::HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  common::TRespuestasSimuladas respuestas;
+  estado().Config.Empre_Activa = true;  // the history report does not follow it
+  for (const auto& [vehiculo, empresa, nombre, matricula] :
+       {std::tuple{a_, 1, "TRANSPORTES SUR", "1234-ABC"}, std::tuple{b_, 2, "AUTOCARES NORTE", "5678-DEF"}}) {
+    Insertar("HistoMatriculas", {{"COD_MATRI", vehiculo}, {"MATRICULA", matricula}, {"EMPRESA", empresa},
+                                 {"S_EMPRESA", nombre}});
+    Insertar("HistoControles", {{"MATRICULA", vehiculo}, {"S_MATRICULA", matricula}, {"TIPO_CONTROL", itv_},
+                                {"S_TIPO_CONTROL", "ITV"}, {"S_EMPRE_MATRI", nombre}, {"HAY_NOTAS", "SI"},
+                                {"TOTAL", 10.0 * empresa}});
+  }
+  Insertar("HistoNotasControles", {{"MATRICULA", a_}, {"CONTROL", itv_}, {"NUEVA_FECHA", Dia(2025, 7, 1)},
+                                   {"NOTAS", "NOTA ARCHIVADA"}});
+  ASSERT_EQ(LlenarListaHistoControles(ctx(), 0, 0, QDate(), QDate(), 1), 1);
+  EXPECT_EQ(Contar("AuxNotasControles", {}, calc::TBase::Local), 1);
+  const QString pdf = QDir(carpeta_.c_str()).filePath("histo_empresa.pdf");
+  QString error;
+  ASSERT_TRUE(InformeControles(ctx(), true, 1).ExportPdf(pdf, &error)) << error.toStdString();
+  const QString texto = report_test::PdfText(pdf);
+  EXPECT_EQ(texto.count("Totales Empresa"), 1) << texto.toStdString();
+  EXPECT_TRUE(texto.contains("NOTA ARCHIVADA"));
+  EXPECT_FALSE(texto.contains("5678-DEF"));
+  // Without a company: every archived vehicle, no company groups.
+  ASSERT_EQ(LlenarListaHistoControles(ctx(), 0, 0, QDate(), QDate(), 0), 2);
+  ASSERT_TRUE(InformeControles(ctx(), true, 0).ExportPdf(pdf, &error)) << error.toStdString();
+  EXPECT_EQ(report_test::PdfText(pdf).count("Totales Empresa"), 0);
 }
 
 }  // namespace
