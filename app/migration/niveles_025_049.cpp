@@ -205,7 +205,7 @@ void HorasTrabajoEquipos(TNivelEnCurso& nivel) {
   std::map<std::int64_t, engine::TValue> ultimas;
   {
     calc::TConsulta q(nivel.ctx(), calc::TBase::Principal,
-                      {"Select COD_EQUIPO, HORAS_ACTUAL From TrabajosEqui", "Order By FECHA_INI, CODIGO"});
+                      {"Select CODIGO, COD_EQUIPO, FECHA_INI, HORAS_ACTUAL From TrabajosEqui", "Order By FECHA_INI, CODIGO"});
     for (engine::TEngineQuery& r = q.Abrir(); !r.Eof(); r.Next())
       if (!r.FieldByName("COD_EQUIPO").IsNull())
         ultimas[r.FieldByName("COD_EQUIPO").AsLargeInt()] = r.FieldByName("HORAS_ACTUAL").Value();

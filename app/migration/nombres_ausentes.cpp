@@ -6,6 +6,14 @@ namespace migracion {
 
 std::span<const TNombreAusente> NombresAusentes() {
   static constexpr std::array kAusentes{
+      TNombreAusente{"DatosTec", "MEDIDA_NEU", "3", "no size is found: the tyres keep theirs"},
+      TNombreAusente{"ProxMantto1", "HORASPROXMANTTO", "6", "the assignment is skipped"},
+      TNombreAusente{"ProxMantto1", "FECHA", "6", "the assignment is skipped"},
+      TNombreAusente{"ProxMantto1", "KILOMETROS", "6", "the assignment is skipped"},
+      TNombreAusente{"ProxMantto1", "HORAS", "6", "the assignment is skipped"},
+      TNombreAusente{"ProxMantto1", "COD_MANTTO", "6", "the assignment is skipped"},
+      TNombreAusente{"Conductores", "NOMBRE", "16", "nobody is found: the order keeps no operator"},
+      TNombreAusente{"DatosTec", "COMBUSTIBLE", "47", "the vehicles' fuels are kept, not rebuilt"},
       TNombreAusente{"Operarios", "", "65", "only stamps: no worker to move"},
       TNombreAusente{"SaleCombusEqui", "", "103", "only stamps: no equipment fuel issue to move"},
       TNombreAusente{"SaleCombus", "ANIO", "103", "the assignment is skipped"},
@@ -50,6 +58,27 @@ std::span<const TNombreAusente> NombresAusentes() {
 
 std::span<const TNombreUsado> NombresUsados() {
   static constexpr std::array kUsados{
+      // 3-49
+      TNombreUsado{"DatosTec", "MATRICULA"}, TNombreUsado{"Neumaticos", "MEDIDA"}, TNombreUsado{"Ruedas", "S_MEDIDA_NEU"},
+      TNombreUsado{"Ruedas", "MEDIDA_NEU"}, TNombreUsado{"Averias", "ESTADO"}, TNombreUsado{"Intervalos", "TAREA"},
+      TNombreUsado{"Intervalos", "TAREA_S"}, TNombreUsado{"ProxMantto1", "TAREA"}, TNombreUsado{"ProxMantto1", "FECHAPROXMANTTO"},
+      TNombreUsado{"ProxMantto1", "KMPROXMANTTO"}, TNombreUsado{"ProxMantto", "COD_TAREA"}, TNombreUsado{"ProxMantto", "HORASPROXMANTTO"},
+      TNombreUsado{"HistoRuedas", "FECHA_SUSTI"}, TNombreUsado{"HistoRuedas", "KM_SUSTI"}, TNombreUsado{"HistoRuedas", "S_MARCA_NEU"},
+      TNombreUsado{"HistoRuedas", "S_MATRICULA"}, TNombreUsado{"HistoRuedas", "IMPORTE_MAT"}, TNombreUsado{"HistoRuedas", "S_MEDIDA_NEU"},
+      TNombreUsado{"HistoRuedas", "ESTADO_1"}, TNombreUsado{"HistoRuedas", "S_MARCA_VEHI"}, TNombreUsado{"HistoRuedas", "S_MODELO_VEHI"},
+      TNombreUsado{"Averias", "MATERIALES"}, TNombreUsado{"Averias", "TOTAL_REP"}, TNombreUsado{"Averias", "ESTADO_AVER"},
+      TNombreUsado{"RepuAverias", "REPUESTOS"}, TNombreUsado{"RepuAverias", "BASE_IMPONIBLE"}, TNombreUsado{"SalidaRep", "S_MATRI_VEHI"},
+      TNombreUsado{"SalidaRep", "MATRI_VEHI"}, TNombreUsado{"HistoSaleRep", "S_MATRI_VEHI"}, TNombreUsado{"HistoSaleRep", "MATRI_VEHI"},
+      TNombreUsado{"SalidaRep", "COD_AVERIA"}, TNombreUsado{"RepuAverias", "NOTAS"}, TNombreUsado{"RecepRep", "PEDIDO_POR"},
+      TNombreUsado{"PedidoRep", "OPERARIO"}, TNombreUsado{"PedidoRep", "PROVEEDOR"}, TNombreUsado{"Repuestos", "COD_PROVEEDOR"},
+      TNombreUsado{"Repuestos", "REFERENCIA"}, TNombreUsado{"RecepRep", "COD_ARTICULO"}, TNombreUsado{"HistoControles", "COD_UNIDAD"},
+      TNombreUsado{"SaleCombus", "S_TIPO_VEHI"}, TNombreUsado{"Matriculas", "S_TIPOVEHI"}, TNombreUsado{"Intervalos", "S_TIPOVEHI"},
+      TNombreUsado{"StockMinRep", "STOCK_MINIMO"}, TNombreUsado{"DatosControles", "S_EMPRE_SERV"}, TNombreUsado{"EmpreServ", "EMPRESA"},
+      TNombreUsado{"DatosEpi", "COD_EQUIPO"}, TNombreUsado{"KmRemolques", "COD_REMOL"}, TNombreUsado{"Remolques", "COD_MATRI"},
+      TNombreUsado{"IntervalosMantto", "S_TAREA"}, TNombreUsado{"RepExterna", "IMPORTE_MOB"}, TNombreUsado{"RepExterna", "S_TALLER"},
+      TNombreUsado{"TrabajosEqui", "HORAS_ACTUAL"}, TNombreUsado{"TrabajosEqui", "FECHA_INI"}, TNombreUsado{"Equipos1", "HORAS_TRABAJO"},
+      TNombreUsado{"HorasRepAver", "S_MATRICULA"}, TNombreUsado{"SalidaRep", "S_GRUPO_REPU"}, TNombreUsado{"GruposRepu", "GRUPO"},
+      TNombreUsado{"CombusVehi", "COD_COMBUS"}, TNombreUsado{"CombusVehi", "ORDEN_COMBUS"}, TNombreUsado{"Combustible", "S_COMBUSTIBLE1"},
       // 123
       TNombreUsado{"Conductores", "FECHA_EXP"}, TNombreUsado{"Conductores", "FECHA_RENOV"},
       TNombreUsado{"Conductores", "VALIDEZ"}, TNombreUsado{"Conductores", "CADUCA_PER_CON"},
