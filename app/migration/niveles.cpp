@@ -7,6 +7,7 @@
 #include "app/migration/niveles_025_049.h"
 #include "app/migration/escalera_datos.h"
 #include "app/migration/niveles_051_076.h"
+#include "app/migration/niveles_055_082.h"
 #include "app/migration/niveles_079_101.h"
 #include "app/migration/niveles_102_125.h"
 #include "app/migration/niveles_127_141.h"
@@ -64,6 +65,9 @@ constexpr std::array kArreglos{TArreglo{3, &MedidaRuedas}, TArreglo{4, &EstadoAv
                                TArreglo{41, &HorasAveriasSinAveria}, TArreglo{42, &FamiliaSalidas},
                                TArreglo{44, &TextoFamiliaSalidas}, TArreglo{46, &FamiliaPrecioImpuestoSalidas},
                                TArreglo{47, &CombustiblesPorVehiculo}, TArreglo{49, &PrimerCombustible},
+                               TArreglo{55, &ImpuestoRepuOtrosServ}, TArreglo{61, &ImpuestoAnioFamiliaPedidos},
+                               TArreglo{62, &RecepcionesDeLineasPedido}, TArreglo{63, &DatosTecAMatriculas},
+                               TArreglo{82, &PropietariosDeVehiculos},
                                TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
                                TArreglo{51, &OrdenCombusVehiculos}, TArreglo{52, &OrdenPrimeraLineaCombus},

@@ -14,6 +14,12 @@ std::span<const TNombreAusente> NombresAusentes() {
       TNombreAusente{"ProxMantto1", "COD_MANTTO", "6", "the assignment is skipped"},
       TNombreAusente{"Conductores", "NOMBRE", "16", "nobody is found: the order keeps no operator"},
       TNombreAusente{"DatosTec", "COMBUSTIBLE", "47", "the vehicles' fuels are kept, not rebuilt"},
+      TNombreAusente{"RepuOtrosServ", "IMPUESTOS", "55", "no percentage to convert: the level changes nothing"},
+      TNombreAusente{"RepuOtrosServ", "CANTIDAD", "55", "the level changes nothing"},
+      TNombreAusente{"RepuOtrosServ", "PRECIO", "55", "the level changes nothing"},
+      TNombreAusente{"RepuOtrosServ", "TOT_MATERIAL", "55", "the assignment is skipped"},
+      TNombreAusente{"RepuOtrosServ", "TOT_IMPUESTOS", "55", "the assignment is skipped"},
+      TNombreAusente{"DatosTec", "OTROS_DATOS", "63", "the assignment is skipped: the vehicle keeps its DATOS_TEC"},
       TNombreAusente{"Operarios", "", "65", "only stamps: no worker to move"},
       TNombreAusente{"SaleCombusEqui", "", "103", "only stamps: no equipment fuel issue to move"},
       TNombreAusente{"SaleCombus", "ANIO", "103", "the assignment is skipped"},
@@ -58,7 +64,12 @@ std::span<const TNombreAusente> NombresAusentes() {
 
 std::span<const TNombreUsado> NombresUsados() {
   static constexpr std::array kUsados{
-      // 3-49
+      // 3-49, 55-82
+      TNombreUsado{"Repuestos", "ANIO"}, TNombreUsado{"Repuestos", "FAMILIA"}, TNombreUsado{"Repuestos", "S_FAMILIA"},
+      TNombreUsado{"RecepRep", "FAMILIA"}, TNombreUsado{"RecepRep", "TIPO_IMPUESTO"}, TNombreUsado{"Matriculas", "NUM_RUEDAS"},
+      TNombreUsado{"Matriculas", "DATOS_TEC"}, TNombreUsado{"Matriculas", "I_PROPIETARIO"}, TNombreUsado{"Matriculas", "CODPOSTAL"},
+      TNombreUsado{"Matriculas", "PER_RESIDENCIA"}, TNombreUsado{"Matriculas", "EMAIL"}, TNombreUsado{"Propietarios", "PER_RES"},
+      TNombreUsado{"Propietarios", "E_MAIL"}, TNombreUsado{"Propietarios", "CIF_NIF"},
       TNombreUsado{"DatosTec", "MATRICULA"}, TNombreUsado{"Neumaticos", "MEDIDA"}, TNombreUsado{"Ruedas", "S_MEDIDA_NEU"},
       TNombreUsado{"Ruedas", "MEDIDA_NEU"}, TNombreUsado{"Averias", "ESTADO"}, TNombreUsado{"Intervalos", "TAREA"},
       TNombreUsado{"Intervalos", "TAREA_S"}, TNombreUsado{"ProxMantto1", "TAREA"}, TNombreUsado{"ProxMantto1", "FECHAPROXMANTTO"},
