@@ -24,6 +24,7 @@
 #include "app/migration/niveles_equipos.h"
 #include "app/migration/niveles_lecturas.h"
 #include "app/migration/niveles_mantto.h"
+#include "app/migration/niveles_mantto_mob.h"
 #include "app/migration/niveles_personal.h"
 #include "app/migration/niveles_ruedas.h"
 #include "app/migration/niveles_rutas.h"
@@ -67,7 +68,8 @@ constexpr std::array kArreglos{TArreglo{3, &MedidaRuedas}, TArreglo{4, &EstadoAv
                                TArreglo{47, &CombustiblesPorVehiculo}, TArreglo{49, &PrimerCombustible},
                                TArreglo{55, &ImpuestoRepuOtrosServ}, TArreglo{61, &ImpuestoAnioFamiliaPedidos},
                                TArreglo{62, &RecepcionesDeLineasPedido}, TArreglo{63, &DatosTecAMatriculas},
-                               TArreglo{82, &PropietariosDeVehiculos},
+                               TArreglo{82, &PropietariosDeVehiculos}, TArreglo{99, &ManoObraMantenimiento},
+                               TArreglo{105, &MaterialMantenimiento}, TArreglo{131, &ManoObraMaterialMantenimiento},
                                TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
                                TArreglo{51, &OrdenCombusVehiculos}, TArreglo{52, &OrdenPrimeraLineaCombus},

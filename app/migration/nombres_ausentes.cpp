@@ -20,6 +20,10 @@ std::span<const TNombreAusente> NombresAusentes() {
       TNombreAusente{"RepuOtrosServ", "TOT_MATERIAL", "55", "the assignment is skipped"},
       TNombreAusente{"RepuOtrosServ", "TOT_IMPUESTOS", "55", "the assignment is skipped"},
       TNombreAusente{"DatosTec", "OTROS_DATOS", "63", "the assignment is skipped: the vehicle keeps its DATOS_TEC"},
+      TNombreAusente{"Mantenimiento", "IMPORTE", "105, 131", "no material line is made or changed; IMPORTE_MAT and BASEIMPO_MAT kept"},
+      TNombreAusente{"HorasRepMantto", "I_HORAS_TRAB", "99, 131", "a new labour line has 1 hour"},
+      TNombreAusente{"HorasRepMantto", "HORA_INI", "131", "the assignment is skipped"},
+      TNombreAusente{"HorasRepMantto", "HORA_FIN", "131", "the assignment is skipped"},
       TNombreAusente{"Operarios", "", "65", "only stamps: no worker to move"},
       TNombreAusente{"SaleCombusEqui", "", "103", "only stamps: no equipment fuel issue to move"},
       TNombreAusente{"SaleCombus", "ANIO", "103", "the assignment is skipped"},
@@ -64,7 +68,13 @@ std::span<const TNombreAusente> NombresAusentes() {
 
 std::span<const TNombreUsado> NombresUsados() {
   static constexpr std::array kUsados{
-      // 3-49, 55-82
+      // 3-49, 55-82, 99, 105, 131
+      TNombreUsado{"Mantenimiento", "IMPORTE_MO"}, TNombreUsado{"Mantenimiento", "PRECIO_MOB"},
+      TNombreUsado{"Mantenimiento", "BASE_IMPO_MOB"}, TNombreUsado{"Mantenimiento", "IMPUESTOS_MOB"},
+      TNombreUsado{"Mantenimiento", "BASEIMPO_MAT"}, TNombreUsado{"Mantenimiento", "DESCUENTO_MAT"},
+      TNombreUsado{"Mantenimiento", "IMPUESTOS_MAT"}, TNombreUsado{"Mantenimiento", "IMPORTE_MAT"},
+      TNombreUsado{"Mantenimiento", "HORAS_TRABAJO"}, TNombreUsado{"HorasRepMantto", "COD_MANTTO"},
+      TNombreUsado{"RepExterna", "BASE_IMPONIBLE_MOB"},
       TNombreUsado{"Repuestos", "ANIO"}, TNombreUsado{"Repuestos", "FAMILIA"}, TNombreUsado{"Repuestos", "S_FAMILIA"},
       TNombreUsado{"RecepRep", "FAMILIA"}, TNombreUsado{"RecepRep", "TIPO_IMPUESTO"}, TNombreUsado{"Matriculas", "NUM_RUEDAS"},
       TNombreUsado{"Matriculas", "DATOS_TEC"}, TNombreUsado{"Matriculas", "I_PROPIETARIO"}, TNombreUsado{"Matriculas", "CODPOSTAL"},
