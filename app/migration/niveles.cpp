@@ -26,6 +26,7 @@
 #include "app/migration/niveles_mantto.h"
 #include "app/migration/niveles_mantto_mob.h"
 #include "app/migration/niveles_personal.h"
+#include "app/migration/niveles_revisiones.h"
 #include "app/migration/niveles_ruedas.h"
 #include "app/migration/niveles_rutas.h"
 #include "app/migration/niveles_stock.h"
@@ -70,6 +71,8 @@ constexpr std::array kArreglos{TArreglo{3, &MedidaRuedas}, TArreglo{4, &EstadoAv
                                TArreglo{62, &RecepcionesDeLineasPedido}, TArreglo{63, &DatosTecAMatriculas},
                                TArreglo{82, &PropietariosDeVehiculos}, TArreglo{99, &ManoObraMantenimiento},
                                TArreglo{105, &MaterialMantenimiento}, TArreglo{131, &ManoObraMaterialMantenimiento},
+                               TArreglo{160, &RevisionesAMantenimiento}, TArreglo{190, &ExtrasAMantenimiento},
+                               TArreglo{191, &OtrosServiciosAMantenimiento},
                                TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
                                TArreglo{51, &OrdenCombusVehiculos}, TArreglo{52, &OrdenPrimeraLineaCombus},
