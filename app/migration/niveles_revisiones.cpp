@@ -58,7 +58,15 @@ const engine::TField* Valor160(const engine::TDataSet& fila, std::string_view ca
 
 std::string ClaveIntervalo(const engine::TValue& tarea, const engine::TValue& marca, const engine::TValue& modelo) {
   std::string clave;
-  for (const engine::TValue* v : {&tarea, &marca, &modelo}) clave += (v->IsNull() ? std::string("\x01") : v->String()) + '\x1f';
+  for (const engine::TValue* v : {&tarea, &marca, &modelo}) {
+    switch (v->GetKind()) {
+      case engine::TValue::Kind::String: clave += v->String(); break;
+      case engine::TValue::Kind::Integer: clave += std::to_string(v->Integer()); break;
+      case engine::TValue::Kind::Float: clave += std::to_string(v->Float()); break;
+      default: clave += '\x01'; break;
+    }
+    clave += '\x1f';
+  }
   return clave;
 }
 

@@ -24,6 +24,20 @@ std::span<const TNombreAusente> NombresAusentes() {
       TNombreAusente{"HorasRepMantto", "I_HORAS_TRAB", "99, 131", "a new labour line has 1 hour"},
       TNombreAusente{"HorasRepMantto", "HORA_INI", "131", "the assignment is skipped"},
       TNombreAusente{"HorasRepMantto", "HORA_FIN", "131", "the assignment is skipped"},
+      TNombreAusente{"DatosRev", "FECHA_REV", "160", "the record, labour line and task done have no date; no day interval"},
+      TNombreAusente{"DatosRev", "KM_REV", "160", "the assignment is skipped"},
+      TNombreAusente{"DatosRev", "FACTURA", "160", "the assignment is skipped"},
+      TNombreAusente{"DatosRev", "OBSERVACIONES", "160", "the record's remarks hold the work text only, the labour line no notes"},
+      TNombreAusente{"DatosRev", "TRABAJO", "160", "the record's remarks hold the remarks only"},
+      TNombreAusente{"DatosRev", "KM_PROX_REV", "160", "the interval has no kilometres"},
+      TNombreAusente{"DatosRev", "FECHA_PROX_REV", "160", "the interval has no days"},
+      TNombreAusente{"RepuRev", "COD_REV", "160", "no parts line is told to its revision: no parts lines, the revision keeps its TOTAL_MAT"},
+      TNombreAusente{"Extras", "MATRICULA", "190", "only stamps: no extra becomes a record"},
+      TNombreAusente{"Extras", "ARTICULO", "190", "only stamps"},
+      TNombreAusente{"Extras", "IMPORTE", "190", "only stamps"},
+      TNombreAusente{"OtrosGastos", "MATRICULA", "191", "only stamps: no service becomes a record"},
+      TNombreAusente{"OtrosGastos", "SERVICIO_S", "191", "only stamps"},
+      TNombreAusente{"RepuOtrosServ", "COD_OTROS_SERV", "191", "only stamps: no parts line is told to its service"},
       TNombreAusente{"Operarios", "", "65", "only stamps: no worker to move"},
       TNombreAusente{"SaleCombusEqui", "", "103", "only stamps: no equipment fuel issue to move"},
       TNombreAusente{"SaleCombus", "ANIO", "103", "the assignment is skipped"},
@@ -68,7 +82,12 @@ std::span<const TNombreAusente> NombresAusentes() {
 
 std::span<const TNombreUsado> NombresUsados() {
   static constexpr std::array kUsados{
-      // 3-49, 55-82, 99, 105, 131
+      // 3-49, 55-82, 99, 105, 131, 160
+      TNombreUsado{"DatosRev", "TIPO_REV"}, TNombreUsado{"DatosRev", "I_TIPO_REV"}, TNombreUsado{"DatosRev", "HORAS_REV"},
+      TNombreUsado{"DatosRev", "HORAS_PROX_REV"}, TNombreUsado{"DatosRev", "I_TALLER"}, TNombreUsado{"DatosRev", "HORAS_MOB"},
+      TNombreUsado{"DatosRev", "TIPO_DESCTO_MOB"}, TNombreUsado{"TipoVehi", "TIPO_VEHI"},
+      TNombreUsado{"OtrasTareasMantto", "TAREA"}, TNombreUsado{"OtrasTarManttoReali", "COD_MANTTO"},
+      TNombreUsado{"OtrosGastos", "TOTAL_MOB"}, TNombreUsado{"OtrosGastos", "TOTAL_MAT"},
       TNombreUsado{"Mantenimiento", "IMPORTE_MO"}, TNombreUsado{"Mantenimiento", "PRECIO_MOB"},
       TNombreUsado{"Mantenimiento", "BASE_IMPO_MOB"}, TNombreUsado{"Mantenimiento", "IMPUESTOS_MOB"},
       TNombreUsado{"Mantenimiento", "BASEIMPO_MAT"}, TNombreUsado{"Mantenimiento", "DESCUENTO_MAT"},
