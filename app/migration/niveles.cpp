@@ -22,6 +22,7 @@
 #include "app/migration/niveles_accidentes.h"
 #include "app/migration/niveles_almacen.h"
 #include "app/migration/niveles_equipos.h"
+#include "app/migration/niveles_fuentes_antiguas.h"
 #include "app/migration/niveles_lecturas.h"
 #include "app/migration/niveles_mantto.h"
 #include "app/migration/niveles_mantto_mob.h"
@@ -69,6 +70,7 @@ constexpr std::array kArreglos{TArreglo{3, &MedidaRuedas}, TArreglo{4, &EstadoAv
                                TArreglo{47, &CombustiblesPorVehiculo}, TArreglo{49, &PrimerCombustible},
                                TArreglo{55, &ImpuestoRepuOtrosServ}, TArreglo{61, &ImpuestoAnioFamiliaPedidos},
                                TArreglo{62, &RecepcionesDeLineasPedido}, TArreglo{63, &DatosTecAMatriculas},
+                               TArreglo{65, &OperariosAConductores}, TArreglo{103, &SalidasCombusEquiAntiguas},
                                TArreglo{82, &PropietariosDeVehiculos}, TArreglo{99, &ManoObraMantenimiento},
                                TArreglo{105, &MaterialMantenimiento}, TArreglo{131, &ManoObraMaterialMantenimiento},
                                TArreglo{160, &RevisionesAMantenimiento}, TArreglo{190, &ExtrasAMantenimiento},

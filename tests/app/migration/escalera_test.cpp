@@ -136,7 +136,7 @@ TEST_F(EscaleraTest, TheBarMovesAfterADataLevelOnly) {
 TEST_F(EscaleraTest, ARunStopsUnstampedBeforeALevelWhoseFixIsNotCarried) {
   const TNivel* pendiente = nullptr;
   for (const TNivel& n : Niveles())
-    if (n.clase == TClaseNivel::Pendiente) {
+    if (n.clase == TClaseNivel::Pendiente && (n.fuente == nullptr || ExisteTabla(ctx(), n.fuente))) {
       pendiente = &n;
       break;
     }
