@@ -26,6 +26,8 @@ void TotalLineasRepuMantto(const TNivelEnCurso& nivel, TTasas& tasas) {
     const auto linea = app::shell::LineMoney(LeerMonedaCero(t.Campo("CANTIDAD")), LeerMonedaCero(t.Campo("PRECIO")),
                                              tasas.Descuento(calc::Entero(t.Campo("TIPO_DESCUENTO"))),
                                              tasas.Impuesto(calc::Entero(t.Campo("TIPO_IMPUESTO"))));
+    // A line without quantity or price keeps the money it holds.
+    if (linea.Importe <= 0) continue;
     t->Edit();
     // The whole block, so that the line's amounts agree with its total.
     app::shell::EscribirBloque(t.t(), linea);
@@ -166,13 +168,14 @@ void MaterialRegistros(const TNivelEnCurso& nivel) {
 }
 
 // Breakdown parts lines: base, tax and total from quantity x price at the
-// rates of their codes.
+// rates of their codes (a line without either keeps its money).
 void DineroRepuAverias(const TNivelEnCurso& nivel, TTasas& tasas) {
   calc::TTabla t(nivel.ctx(), calc::TBase::Principal, "RepuAverias");
   for (t->First(); !t->Eof(); t->Next()) {
     const auto linea = app::shell::LineMoney(LeerMonedaCero(t.Campo("CANTIDAD")), LeerMonedaCero(t.Campo("PRECIO")),
                                              tasas.Descuento(calc::Entero(t.Campo("TIPO_DESCUENTO"))),
                                              tasas.Impuesto(calc::Entero(t.Campo("TIPO_IMPUESTO"))));
+    if (linea.Importe <= 0) continue;
     t->Edit();
     EscribirMoneda(t.Campo("BASE_IMPONIBLE"), linea.BaseImponible);
     EscribirMoneda(t.Campo("IMPUESTOS"), linea.Impuestos);

@@ -112,6 +112,8 @@ TEST_F(NivelesManttoMobTest, MaterialExternalWorkBreakdownLinesAndTasksDone) {
   const int sin_importe = Insertar("RepExterna", {{"IMPORTE_MOB", Real099(0)}, {"BASE_IMPONIBLE_MOB", Real099(5)}});
   const int linea = Insertar("RepuAverias", {{"CANTIDAD", Real099(2)}, {"PRECIO", Real099(10)},
                                              {"TIPO_IMPUESTO", Ent099(iva21)}, {"IMPORTE", Real099(18)}});
+  const int sin_precio = Insertar("RepuAverias", {{"IMPORTE", Real099(12)}, {"BASE_IMPONIBLE", Real099(12)},
+                                                  {"TOTAL", Real099(12)}});
   const int lineas_mantto = Contar("RepuMantto");
   Ejecutar(105);
   EXPECT_DOUBLE_EQ(Num("Mantenimiento", mantto, "TOTAL_MAT"), 24);
@@ -124,6 +126,8 @@ TEST_F(NivelesManttoMobTest, MaterialExternalWorkBreakdownLinesAndTasksDone) {
   EXPECT_DOUBLE_EQ(Num("RepuAverias", linea, "BASE_IMPONIBLE"), 20);
   EXPECT_DOUBLE_EQ(Num("RepuAverias", linea, "IMPUESTOS"), 4.2);
   EXPECT_DOUBLE_EQ(Num("RepuAverias", linea, "TOTAL"), 24.2);
+  EXPECT_DOUBLE_EQ(Num("RepuAverias", sin_precio, "TOTAL"), 12) << "no quantity or price: its money kept";
+  EXPECT_DOUBLE_EQ(Num("RepuAverias", sin_precio, "BASE_IMPONIBLE"), 12);
   EXPECT_EQ(Contar("TareasManttoRealizadas", "Where COD_MANTTO = " + std::to_string(mantto) +
                                                  " and TAREA = " + std::to_string(aceite)),
             1);
