@@ -1,11 +1,14 @@
-// Levels 55, 61, 62, 63 and 82: other-service parts without their older
-// fields, order lines' tax, year and family, receptions from their order
-// lines, technical data into the vehicle, owners from the vehicles.
+// Levels 55, 61, 62, 63, 65, 82 and 103: other-service parts without their
+// older fields, order lines' tax, year and family, receptions from their
+// order lines, technical data into the vehicle, workers into persons (over
+// an older table made for the test), owners from the vehicles, equipment
+// fuel issues into fuel issues.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "app/migration/escalera_datos.h"
+#include "engine/sql/datasets/engine_table.h"
 #include "tests/app/migration/migracion_fixture.h"
 
 namespace migracion {
@@ -28,7 +31,54 @@ class Niveles055Test : public testing::MigracionTest {
     const TValue v = Valor(tabla, codigo, campo);
     return v.IsNull() ? std::string("<null>") : v.String();
   }
+  // An older table this version no longer has, made for the test.
+  void CrearTablaAntigua(const std::string& nombre,
+                         const std::vector<std::pair<std::string, engine::TFieldType>>& campos) {
+    engine::TEngineTable t;
+    t.SetSessionName(ctx().sesion);
+    t.SetDatabaseName(ctx().base);
+    t.SetTableName(nombre);
+    for (const auto& [campo, tipo] : campos) t.FieldDefs().Add(campo, tipo, tipo == engine::TFieldType::ftString ? 40 : 0);
+    t.CreateTable();
+  }
 };
+
+TEST_F(Niveles055Test, WorkersBecomePersonsAndTheirIssuedEquipmentMovesOnce) {
+  using engine::TFieldType;
+  CrearTablaAntigua("Operarios", {{"CODIGO", TFieldType::ftInteger}, {"NOMBRE", TFieldType::ftString},
+                                  {"DIRECCION", TFieldType::ftString}, {"TELEFONO", TFieldType::ftString}});
+  const int ultima = Insertar("Conductores", {{"CONDUCTOR", Txt055("ANA")}});
+  // The workers' old codes are the codes the first two new persons get.
+  for (int i = 0; i < 3; ++i)
+    Insertar("Operarios", {{"CODIGO", Ent055(ultima + i)}, {"NOMBRE", Txt055("OPERARIO " + std::to_string(i))},
+                           {"TELEFONO", Txt055("90" + std::to_string(i))}});
+  const int casco = Insertar("EquiposEpi", {{"EQUIPO", Txt055("CASCO")}});
+  std::vector<int> entregas;
+  for (int i = 0; i < 3; ++i)
+    entregas.push_back(Insertar("DatosEpi", {{"PERSONAL", Ent055(ultima + i)}, {"COD_EQUIPO", Ent055(casco)}}));
+  Ejecutar(65);
+  for (int i = 0; i < 3; ++i) {
+    const int persona = ultima + 1 + i;
+    EXPECT_EQ(Txt("Conductores", persona, "CONDUCTOR"), "OPERARIO " + std::to_string(i));
+    EXPECT_EQ(Txt("Conductores", persona, "TELEFONO"), "90" + std::to_string(i));
+    EXPECT_EQ(Txt("Conductores", persona, "S_CARGO"), "CONDUCTOR");
+    EXPECT_EQ(Txt("Conductores", persona, "ESTADO_PERSONA"), "0");
+    EXPECT_EQ(Num("DatosEpi", entregas[std::size_t(i)], "PERSONAL"), persona) << "moved once";
+    EXPECT_EQ(Txt("DatosEpi", entregas[std::size_t(i)], "S_PERSONAL"), "OPERARIO " + std::to_string(i));
+    EXPECT_EQ(Txt("DatosEpi", entregas[std::size_t(i)], "S_EQUIPO"), "CASCO");
+  }
+
+  CrearTablaAntigua("SaleCombusEqui", {{"CODIGO", TFieldType::ftAutoInc}, {"FECHA", TFieldType::ftDate},
+                                       {"CANTIDAD", TFieldType::ftFloat}, {"PRECIO", TFieldType::ftFloat},
+                                       {"MATRI_EQUI", TFieldType::ftInteger}});
+  Insertar("SaleCombusEqui", {{"FECHA", Dia(2020, 2, 3)}, {"CANTIDAD", Real055(40)}, {"PRECIO", Real055(1.1)},
+                              {"MATRI_EQUI", Ent055(5)}});
+  const int salidas = Contar("SaleCombus");
+  Ejecutar(103);
+  EXPECT_EQ(Contar("SaleCombus"), salidas + 1);
+  EXPECT_EQ(Contar("SaleCombus", "Where CANTIDAD = 40 and PRECIO = 1.1 and MATRICULA = 5 and FECHA is not null"), 1);
+  EXPECT_EQ(Contar("SaleCombusEqui"), 0);
+}
 
 TEST_F(Niveles055Test, OrderLinesAndReceptionsTakeTaxYearOrderAndFamily) {
   // 55: the parts of other services keep no percentage to convert.
