@@ -1,12 +1,14 @@
 // Levels 160, 190 and 191: revisions become maintenance records with their
 // labour line, task, task done and interval; extras and other services
-// that no longer name their vehicle only stamp.
+// that no longer name their vehicle only stamp, and those of an older
+// layout (tables made for the test) become records with their lines.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
 #include "app/migration/escalera_datos.h"
+#include "engine/sql/datasets/engine_table.h"
 #include "tests/app/migration/migracion_fixture.h"
 
 namespace migracion {
@@ -24,6 +26,17 @@ class NivelesRevisionesTest : public testing::MigracionTest {
     Nivel(n - 1);
     EXPECT_EQ(TEscaleraDatos(ctx()).Ejecutar(n).final, n);
     EXPECT_TRUE(mostrados_.empty());
+  }
+  // A table as older versions had it, in place of this version's.
+  void TablaAntigua(const std::string& nombre, const std::vector<std::pair<std::string, engine::TFieldType>>& campos) {
+    engine::TEngineTable t;
+    t.SetSessionName(ctx().sesion);
+    t.SetDatabaseName(ctx().base);
+    t.SetTableName(nombre);
+    if (t.Exists()) t.DeleteTable();
+    t.FieldDefs().Add("CODIGO", engine::TFieldType::ftAutoInc);
+    for (const auto& [campo, tipo] : campos) t.FieldDefs().Add(campo, tipo, tipo == engine::TFieldType::ftString ? 40 : 0);
+    t.CreateTable();
   }
   int Revision(int vehiculo, const char* tipo, std::int64_t modelo, const char* tipo_vehi, double total_mob) {
     return Insertar("DatosRev", {{"MATRICULA", Ent160(vehiculo)}, {"S_MATRICULA", Txt160("1234-BCD")},
@@ -93,6 +106,66 @@ TEST_F(NivelesRevisionesTest, ExtrasAndServicesWithoutVehicleOnlyStamp) {
   EXPECT_EQ(Contar("HorasRepMantto"), 0);
   EXPECT_EQ(Contar("OtrasTarManttoReali"), 0);
   EXPECT_EQ(Textos("OtrosGastos", "TOTAL_MAT"), std::vector<std::string>{"12"});
+}
+
+TEST_F(NivelesRevisionesTest, ExtrasOfAnOlderLayoutBecomeRecordsWithOnePartsLine) {
+  using engine::TFieldType;
+  TablaAntigua("Extras", {{"MATRICULA", TFieldType::ftInteger}, {"ARTICULO", TFieldType::ftString},
+                          {"CANTIDAD", TFieldType::ftFloat}, {"IMPORTE", TFieldType::ftFloat},
+                          {"IMPUESTOS", TFieldType::ftFloat}, {"FECHA", TFieldType::ftDate}});
+  const int v = Insertar("Matriculas", {{"MATRICULA", Txt160("1234-BCD")}, {"S_MARCA", Txt160("MAN")}});
+  Insertar("Extras", {{"MATRICULA", Ent160(v)}, {"ARTICULO", Txt160("LAVADO")}, {"CANTIDAD", Real160(4)},
+                      {"IMPORTE", Real160(121)}, {"IMPUESTOS", Real160(21)}, {"FECHA", Dia(2019, 5, 6)}});
+  Insertar("Extras", {{"MATRICULA", Ent160(v)}, {"ARTICULO", Txt160("LAVADO")}, {"CANTIDAD", Real160(0)},
+                      {"IMPORTE", Real160(10)}, {"IMPUESTOS", Real160(0)}});
+  const int registros = Contar("Mantenimiento");
+  Ejecutar(190);
+  EXPECT_EQ(Contar("Mantenimiento"), registros + 2);
+  EXPECT_EQ(Contar("Mantenimiento", "Where S_MATRICULA = '1234-BCD' and S_MARCA = 'MAN' and TOTAL_MANTTO = 142"), 1);
+  ASSERT_EQ(Contar("OtrasTareasMantto", "Where TAREA = 'LAVADO'"), 1);
+  const std::string lavado = Textos("OtrasTareasMantto", "CODIGO", "Where TAREA = 'LAVADO'").at(0);
+  EXPECT_EQ(Contar("OtrasTarManttoReali", "Where TAREA = " + lavado + " and S_MATRICULA = '1234-BCD'"), 2);
+  EXPECT_EQ(Contar("RepuMantto", "Where COD_ARTICULO = " + lavado), 2);
+  EXPECT_EQ(Contar("RepuMantto", "Where PRECIO = 25 and IMPORTE = 121 and BASE_IMPONIBLE = 121 and TOTAL = 142"), 1);
+  EXPECT_EQ(Contar("RepuMantto", "Where PRECIO is null and IMPORTE = 10"), 1) << "no quantity: no price";
+  // Every line hangs from its own record.
+  for (const std::string& codigo : Textos("RepuMantto", "COD_MANTTO", "Where COD_ARTICULO = " + lavado))
+    EXPECT_EQ(Contar("OtrasTarManttoReali", "Where COD_MANTTO = " + codigo), 1);
+}
+
+TEST_F(NivelesRevisionesTest, ServicesOfAnOlderLayoutBecomeRecordsWithTheirLines) {
+  using engine::TFieldType;
+  TablaAntigua("OtrosGastos", {{"MATRICULA", TFieldType::ftInteger}, {"MATRICULA_S", TFieldType::ftString},
+                               {"SERVICIO_S", TFieldType::ftString}, {"FECHA", TFieldType::ftDate},
+                               {"HORAS", TFieldType::ftFloat}, {"TOTAL_MOB", TFieldType::ftFloat},
+                               {"TOTAL_MAT", TFieldType::ftFloat}, {"HORAS_MOB", TFieldType::ftFloat},
+                               {"PRECIO_MOB", TFieldType::ftFloat}, {"IMPORTE_MOB", TFieldType::ftFloat},
+                               {"TIPO_IMPUESTO", TFieldType::ftInteger}, {"IMPUESTOS_MOB", TFieldType::ftFloat}});
+  TablaAntigua("RepuOtrosServ", {{"COD_OTROS_SERV", TFieldType::ftInteger}, {"REPUESTOS", TFieldType::ftString},
+                                 {"CANTIDAD", TFieldType::ftFloat}, {"PRECIO", TFieldType::ftFloat},
+                                 {"TOT_IMPUESTOS", TFieldType::ftFloat}, {"TOT_MATERIAL", TFieldType::ftFloat},
+                                 {"TOTAL", TFieldType::ftFloat}});
+  const int v = Insertar("Matriculas", {{"MATRICULA", Txt160("1234-BCD")}});
+  const int servicio = Insertar("OtrosGastos", {{"MATRICULA", Ent160(v)}, {"MATRICULA_S", Txt160("1234-BCD")},
+                                                {"SERVICIO_S", Txt160("GRUA")}, {"HORAS", Real160(0)},
+                                                {"TOTAL_MOB", Real160(48.4)}, {"HORAS_MOB", Real160(2)},
+                                                {"PRECIO_MOB", Real160(20)}, {"IMPORTE_MOB", Real160(40)},
+                                                {"IMPUESTOS_MOB", Real160(8.4)}});
+  Insertar("RepuOtrosServ", {{"COD_OTROS_SERV", Ent160(servicio)}, {"REPUESTOS", Txt160("CABLE")},
+                             {"CANTIDAD", Real160(2)}, {"PRECIO", Real160(5)}, {"TOT_IMPUESTOS", Real160(2.1)},
+                             {"TOT_MATERIAL", Real160(12.1)}, {"TOTAL", Real160(12.1)}});
+  Ejecutar(191);
+  EXPECT_DOUBLE_EQ(Num("OtrosGastos", servicio, "TOTAL_MAT"), 12.1);
+  ASSERT_EQ(Contar("Mantenimiento", "Where S_MATRICULA = '1234-BCD' and HORAS is null"), 1) << "0 hours: none";
+  const std::string mantto = Textos("Mantenimiento", "CODIGO", "Where S_MATRICULA = '1234-BCD'").at(0);
+  EXPECT_DOUBLE_EQ(Num("Mantenimiento", std::stoi(mantto), "TOTAL_MANTTO"), 60.5);
+  EXPECT_EQ(Contar("RepuMantto", "Where COD_MANTTO = " + mantto +
+                                     " and REPUESTOS = 'CABLE' and IMPORTE = 10 and IMPUESTOS = 2.1 and TOTAL = 12.1"),
+            1);
+  EXPECT_EQ(Contar("HorasRepMantto", "Where COD_MANTTO = " + mantto +
+                                         " and HORAS_TRABAJO = 2 and PRECIO_HORA = 20 and IMPORTE = 40 and TOTAL = 48.4"),
+            1);
+  EXPECT_EQ(Contar("OtrasTarManttoReali", "Where COD_MANTTO = " + mantto + " and S_TAREA = 'GRUA'"), 1);
 }
 
 }  // namespace
