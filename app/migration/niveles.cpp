@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "app/migration/division_ruedas.h"
+#include "app/migration/niveles_003_024.h"
+#include "app/migration/niveles_025_049.h"
 #include "app/migration/escalera_datos.h"
 #include "app/migration/niveles_051_076.h"
+#include "app/migration/niveles_055_082.h"
 #include "app/migration/niveles_079_101.h"
 #include "app/migration/niveles_102_125.h"
 #include "app/migration/niveles_127_141.h"
@@ -19,9 +22,12 @@
 #include "app/migration/niveles_accidentes.h"
 #include "app/migration/niveles_almacen.h"
 #include "app/migration/niveles_equipos.h"
+#include "app/migration/niveles_fuentes_antiguas.h"
 #include "app/migration/niveles_lecturas.h"
 #include "app/migration/niveles_mantto.h"
+#include "app/migration/niveles_mantto_mob.h"
 #include "app/migration/niveles_personal.h"
+#include "app/migration/niveles_revisiones.h"
 #include "app/migration/niveles_ruedas.h"
 #include "app/migration/niveles_rutas.h"
 #include "app/migration/niveles_stock.h"
@@ -45,7 +51,31 @@ struct TArreglo {
   void (*arreglo)(TNivelEnCurso&);
 };
 // The fixes this version carries.
-constexpr std::array kArreglos{TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
+constexpr std::array kArreglos{TArreglo{3, &MedidaRuedas}, TArreglo{4, &EstadoAveriasCerradas},
+                               TArreglo{5, &IntervalosSinTarea}, TArreglo{6, &ProxManttoAntiguo},
+                               TArreglo{8, &RuedasRetiradasAlHistorico}, TArreglo{9, &PlatasYLineasAverias},
+                               TArreglo{10, &VehiculoEquipoSalidas}, TArreglo{13, &LineasAveriasDeSalidas},
+                               TArreglo{16, &PedidosDeRecepciones}, TArreglo{17, &ArticuloProveedorPedidos},
+                               TArreglo{18, &ArticuloRecepciones}, TArreglo{19, &ArticuloSalidas},
+                               TArreglo{20, &VehiculoHistoControles}, TArreglo{22, &ArticuloFamiliaLineas},
+                               TArreglo{23, &UnidadTipoSalidasCombus}, TArreglo{24, &TipoVehiculoIntervalos},
+                               TArreglo{25, &StockMinimoSinMinimo}, TArreglo{26, &RellenarEmpreServ},
+                               TArreglo{27, &VehiculoHistoRuedas}, TArreglo{28, &EquipoDatosEpi},
+                               TArreglo{29, &EstadoVehiculoVacio}, TArreglo{30, &RemolqueKmRemolques},
+                               TArreglo{34, &VaciarIntervalosMantto}, TArreglo{35, &IntervalosPorVehiculo},
+                               TArreglo{36, &MatriculaTotalAverias}, TArreglo{37, &RepExternaAverias},
+                               TArreglo{38, &HorasTrabajoEquipos}, TArreglo{40, &TipoMatriculaSalidasCombus},
+                               TArreglo{41, &HorasAveriasSinAveria}, TArreglo{42, &FamiliaSalidas},
+                               TArreglo{44, &TextoFamiliaSalidas}, TArreglo{46, &FamiliaPrecioImpuestoSalidas},
+                               TArreglo{47, &CombustiblesPorVehiculo}, TArreglo{49, &PrimerCombustible},
+                               TArreglo{55, &ImpuestoRepuOtrosServ}, TArreglo{61, &ImpuestoAnioFamiliaPedidos},
+                               TArreglo{62, &RecepcionesDeLineasPedido}, TArreglo{63, &DatosTecAMatriculas},
+                               TArreglo{65, &OperariosAConductores}, TArreglo{103, &SalidasCombusEquiAntiguas},
+                               TArreglo{82, &PropietariosDeVehiculos}, TArreglo{99, &ManoObraMantenimiento},
+                               TArreglo{105, &MaterialMantenimiento}, TArreglo{131, &ManoObraMaterialMantenimiento},
+                               TArreglo{160, &RevisionesAMantenimiento}, TArreglo{190, &ExtrasAMantenimiento},
+                               TArreglo{191, &OtrosServiciosAMantenimiento},
+                               TArreglo{123, &CaducidadPermisoConducir}, TArreglo{130, &EstadoVehiculoEquipos},
                                TArreglo{151, &LineasAccidentes},
                                TArreglo{51, &OrdenCombusVehiculos}, TArreglo{52, &OrdenPrimeraLineaCombus},
                                TArreglo{53, &MaterialRuedas}, TArreglo{56, &PrecioMaterialRuedas},

@@ -136,7 +136,7 @@ TEST_F(EscaleraTest, TheBarMovesAfterADataLevelOnly) {
 TEST_F(EscaleraTest, ARunStopsUnstampedBeforeALevelWhoseFixIsNotCarried) {
   const TNivel* pendiente = nullptr;
   for (const TNivel& n : Niveles())
-    if (n.clase == TClaseNivel::Pendiente) {
+    if (n.clase == TClaseNivel::Pendiente && (n.fuente == nullptr || ExisteTabla(ctx(), n.fuente))) {
       pendiente = &n;
       break;
     }
@@ -218,10 +218,14 @@ TEST_F(FuentesAusentesTest, ALevelWhoseSourceTableIsGoneOnlyStamps) {
   EXPECT_EQ(TEscaleraDatos(ctx()).Ejecutar(103).final, 103);
   EXPECT_EQ(Contar("SaleCombus"), salidas);
   // A level not carried whose source is not in question stops the run.
-  Nivel(66);
-  const TResultadoEscalera r = TEscaleraDatos(ctx()).Ejecutar(85);
-  EXPECT_EQ(r.pendiente, 82);
-  EXPECT_EQ(r.final, 81);
+  const TNivel* pendiente = nullptr;
+  for (const TNivel& n : Niveles())
+    if (n.clase == TClaseNivel::Pendiente && n.fuente == nullptr && pendiente == nullptr) pendiente = &n;
+  if (pendiente == nullptr) return;
+  Nivel(pendiente->numero - 1);
+  const TResultadoEscalera r = TEscaleraDatos(ctx()).Ejecutar(pendiente->numero);
+  EXPECT_EQ(r.pendiente, pendiente->numero);
+  EXPECT_EQ(r.final, pendiente->numero - 1);
 }
 
 }  // namespace
