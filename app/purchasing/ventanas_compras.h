@@ -41,4 +41,12 @@ inline int AbrirGenerarConduce(const calc::CalcContext& ctx, TTipoConduce tipo, 
   return app::shell::Registro().AbrirVentana<TFormGenerarConduceFirma>(kFormGenerarConduce)(ctx, tipo, maestro, owner);
 }
 
+// The print of an accident's parts ("Materiales empleados en averías"), as
+// staged, in the report preview.
+inline constexpr const char* kInformeMaterialesAccidente = "TInformeMaterialesAccidente";
+using TInformeMaterialesAccidenteFirma = void(const calc::CalcContext& ctx, int accidente);
+inline void ImprimirMaterialesAccidente(const calc::CalcContext& ctx, int accidente) {
+  app::shell::Registro().AbrirVentana<TInformeMaterialesAccidenteFirma>(kInformeMaterialesAccidente)(ctx, accidente);
+}
+
 }  // namespace purchasing

@@ -31,6 +31,18 @@ std::vector<std::pair<int, QString>> OperariosAcci(const calc::CalcContext& ctx)
 
 }  // namespace
 
+namespace {
+
+// The parts list prints the accident's parts as they stand in the editor.
+std::vector<kit::TFormLineas::TBotonLista> BotonesAccidente(const calc::CalcContext& ctx, TEditorAccidentes& editor,
+                                                            TTipoLineasAccidente tipo) {
+  if (tipo != TTipoLineasAccidente::Materiales) return {};
+  return {{"BtnImprimir", "Imprimir",
+           [ctx, &editor] { purchasing::ImprimirMaterialesAccidente(ctx, editor.Accidente()); }}};
+}
+
+}  // namespace
+
 kit::TFormLineas* CrearListaAccidente(const calc::CalcContext& ctx, TEditorAccidentes& editor, TTipoLineasAccidente tipo,
                                    QString rutaIni, std::function<void()> trasDialogo, QWidget* owner) {
   const kit::TDescripcionLineas& desc = DescripcionLineasAccidente(tipo);
@@ -39,7 +51,7 @@ kit::TFormLineas* CrearListaAccidente(const calc::CalcContext& ctx, TEditorAccid
       [&ctx, &editor, &desc, rutaIni](app::lists::TPageState& estado) {
         return std::make_unique<kit::TListaLineas>(ctx, editor, desc, estado, rutaIni);
       },
-      true, {}, std::move(trasDialogo), {}, owner);
+      true, {}, std::move(trasDialogo), BotonesAccidente(ctx, editor, tipo), owner);
   lista->FijarDialogo([ctx, &editor, &desc, tipo, lista](int modo, int linea) {
     switch (tipo) {
       case TTipoLineasAccidente::ManoObra: {

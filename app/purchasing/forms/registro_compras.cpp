@@ -3,6 +3,7 @@
 #include "app/purchasing/forms/form_ed_material_rep.h"
 #include "app/purchasing/forms/form_facturas.h"
 #include "app/purchasing/forms/form_generar_conduce.h"
+#include "app/purchasing/forms/informe_conduce.h"
 #include "app/purchasing/forms/form_pedidos_rep.h"
 #include "app/purchasing/forms/form_repuestos.h"
 #include "app/purchasing/ventanas_compras.h"
@@ -11,6 +12,7 @@
 #include "app/lists/entorno_programa.h"
 #include "app/shell/modulos_principal.h"
 #include "app/shell/registro_modulos.h"
+#include "app/warehouse/cabecera_informe.h"
 #include "app/warehouse/ventanas_almacen.h"
 #include "common/vista_previa.h"
 
@@ -44,6 +46,12 @@ void RegistrarCompras(app::shell::TRegistroModulos& registro) {
         TFormGenerarConduce dialogo(
             ctx, tipo, maestro, [](platform::report::Report& r) { common::MostrarVistaPrevia(r); }, owner);
         return dialogo.ShowModal();
+      });
+  registro.Ventana<TInformeMaterialesAccidenteFirma>(
+      kInformeMaterialesAccidente, [](const calc::CalcContext& ctx, int accidente) {
+        TInformeMaterialesAccidente informe(MaterialesAccidente(ctx, accidente),
+                                            [ctx] { return warehouse::CabeceraInforme(ctx); });
+        common::MostrarVistaPrevia(informe.Informe());
       });
   registro.Pagina(app::shell::modulo::kRepuestos, [](const app::shell::TEntornoModulos& e) {
     return std::make_unique<TPaginaRepuestos>(e);

@@ -22,6 +22,9 @@
 #include "app/incidents/forms/form_multas.h"
 #include "app/incidents/editor_multas.h"
 #include "app/incidents/historico_incidencias.h"
+#include "app/kit/forms/form_lineas.h"
+#include "common/vista_previa.h"
+#include "platform/report/preview_window.h"
 #include "common/form_base.h"
 #include "app/purchasing/forms/registro_compras.h"
 #include "app/shell/registro_modulos.h"
@@ -83,6 +86,34 @@ TEST_F(FormulariosIncidenciasTest, AccidentsPageAddsThroughTheEditorWindow) {
   common::TModalesSimulados conduce([](common::tFormBase&) { return int(QDialog::Rejected); });
   pagina.ConduceMateriales();
   EXPECT_EQ(conduce.Mostrados(), QStringList{"TFormGenerarConduce"});
+}
+
+// The parts list of the accident's editor prints its parts through the
+// purchasing module's report.
+TEST_F(FormulariosIncidenciasTest, PartsListPrintsTheAccidentsParts) {
+  common::TRespuestasSimuladas respuestas;
+  Ejemplo();
+  TFormAccidentes pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  QStringList textos;
+  common::EstablecerEjecucionVistaPrevia([&](platform::report::PreviewWindow& w) {
+    for (const platform::report::PreparedPage& hoja : w.Prepared().pages) {
+      for (const platform::report::DrawItem& item : hoja.items) textos << w.Prepared().ItemText(item);
+    }
+  });
+  common::TModalesSimulados modales([&](common::tFormBase& ventana) {
+    auto& editor = static_cast<TFormEdAccidentes&>(ventana);
+    EXPECT_EQ(editor.Lineas(0)->findChild<QAbstractButton*>("BtnImprimir"), nullptr);
+    auto* imprimir = editor.Lineas(1)->findChild<QAbstractButton*>("BtnImprimir");
+    EXPECT_NE(imprimir, nullptr);
+    if (imprimir != nullptr) imprimir->click();
+    editor.BtnCancelar()->click();
+    return int(QDialog::Rejected);
+  });
+  pagina.Editar();
+  common::EstablecerEjecucionVistaPrevia({});
+  EXPECT_TRUE(textos.contains("Materiales empleados en averías")) << textos.join('|').toStdString();
+  EXPECT_TRUE(textos.join('|').contains("PARAGOLPES")) << textos.join('|').toStdString();
 }
 
 TEST_F(FormulariosIncidenciasTest, FilterDialogCancelChangesNothing) {
