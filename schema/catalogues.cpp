@@ -37,7 +37,7 @@ std::vector<TCatalogueEntry> BuildFleet() {
     {24, "MarcaNeu.Dat", 3, 34},
     {25, "Marcas.Dat", 7, 35},
     {26, "Materiales.Dat", 6, 36},
-    {27, "Matriculas.Dat", 51, 9},
+    {27, "Matriculas.Dat", 52, 9},
     {28, "Modelos.Dat", 12, 37},
     {29, "Neumaticos.Dat", 2, 38},
     {30, "NotasControles.Dat", 5, 39},

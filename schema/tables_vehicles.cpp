@@ -45,13 +45,14 @@ void AddVehicleTables(std::vector<TTableDef>& tables) {
       matriculas.fields.push_back(field);
     }
     // The eight indexes of the record's list plus Orden_Horas (step 49),
-    // keys as step 49 gives them.
+    // keys as step 49 gives them, and Orden_Codigo (step 52): the vehicle
+    // found by its code without testing every record.
     matriculas.indexes = {
         Ix("Orden_Empre", "S_EMPRESA;MATRICULA"),       Ix("Orden_Matri", "MATRICULA"),
         Ix("Orden_CodUnidad", "COD_UNIDAD"),            Ix("Orden_TipoVehi", "S_TIPOVEHI;MATRICULA"),
         Ix("Orden_Marca", "S_MARCA;MATRICULA"),         Ix("Orden_Modelo", "S_MODELO;MATRICULA"),
         Ix("Orden_Km", "KILOMETROS;MATRICULA"),         Ix("Orden_Horas", "TOTAL_HORAS;MATRICULA"),
-        Ix("Orden_LocaVehi", "S_LOCALIZACION;MATRICULA"),
+        Ix("Orden_LocaVehi", "S_LOCALIZACION;MATRICULA"), Ix("Orden_Codigo", "CODIGO"),
     };
     tables.push_back(matriculas);
   }

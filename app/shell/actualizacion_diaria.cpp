@@ -64,6 +64,39 @@ QString TextoTipoMantto(int tipo) {
   }
 }
 
+// A vehicle's derived values as its record gives them today.
+struct TValoresDerivados {
+  QString anios_vida, tipo_mantto, remolque;
+  double vida_util = 0;
+
+  bool IgualesA(engine::TDataSet& m) const {
+    engine::TField& vida = m.FieldByName("VIDA_UTIL");
+    return TextoDe(m.FieldByName("ANIOS_VIDA")) == anios_vida &&
+           TextoDe(m.FieldByName("S_TIPO_MANTTO")) == tipo_mantto &&
+           TextoDe(m.FieldByName("S_REMOLQUE")) == remolque && !vida.IsNull() && vida.AsFloat() == vida_util;
+  }
+  void Poner(engine::TDataSet& m) const {
+    PonerTexto(m.FieldByName("ANIOS_VIDA"), anios_vida);
+    PonerTexto(m.FieldByName("S_TIPO_MANTTO"), tipo_mantto);
+    PonerTexto(m.FieldByName("S_REMOLQUE"), remolque);
+    m.FieldByName("VIDA_UTIL").SetAsFloat(vida_util);
+  }
+};
+
+TValoresDerivados ValoresDerivados(engine::TDataSet& m, const QDate& hoy) {
+  TValoresDerivados v;
+  const QDate fecha = FechaDe(m.FieldByName("FECHA_MATRICULA"));
+  v.anios_vida = fecha.isValid() ? QString::number(common::AniosEntre(fecha, hoy)) : QString();
+  v.tipo_mantto = TextoTipoMantto(m.FieldByName("TIPO_MANTTO").AsInteger());
+  v.remolque = m.FieldByName("REMOLQUE").AsBoolean() ? "SI" : "NO";
+  const double anos = m.FieldByName("ANOS_VIDA").AsFloat();
+  if (m.FieldByName("KILOMETROS").AsInteger() >= 1)
+    v.vida_util = m.FieldByName("KM_ANO").AsFloat() * anos;
+  else if (m.FieldByName("TOTAL_HORAS").AsFloat() > 0)
+    v.vida_util = m.FieldByName("HORAS_ANO").AsFloat() * anos;
+  return v;
+}
+
 // Runs the update while holding the BdRedConfig record.
 TResultadoActualizacion ConBloqueo(TPrograma& programa) {
   TBasesDatos& bases = programa.Bases;
@@ -157,21 +190,13 @@ void ActualizarDatosVehiculos(TBasesDatos& bases, const QDate& hoy) {
   TControlesDesactivados sin_controles(matriculas);
   const engine::TBookmark marca = matriculas.GetBookmark();
   for (matriculas.First(); !matriculas.Eof(); matriculas.Next()) {
+    // A vehicle whose values are already today's is neither locked nor
+    // written: from the second day on most of the fleet is left as it is.
+    if (ValoresDerivados(matriculas, hoy).IgualesA(matriculas)) continue;
     matriculas.Edit();
     try {
-      const QDate fecha = FechaDe(matriculas.FieldByName("FECHA_MATRICULA"));
-      PonerTexto(matriculas.FieldByName("ANIOS_VIDA"),
-                 fecha.isValid() ? QString::number(common::AniosEntre(fecha, hoy)) : QString());
-      PonerTexto(matriculas.FieldByName("S_TIPO_MANTTO"),
-                 TextoTipoMantto(matriculas.FieldByName("TIPO_MANTTO").AsInteger()));
-      PonerTexto(matriculas.FieldByName("S_REMOLQUE"), matriculas.FieldByName("REMOLQUE").AsBoolean() ? "SI" : "NO");
-      const double anos = matriculas.FieldByName("ANOS_VIDA").AsFloat();
-      double vida = 0;
-      if (matriculas.FieldByName("KILOMETROS").AsInteger() >= 1)
-        vida = matriculas.FieldByName("KM_ANO").AsFloat() * anos;
-      else if (matriculas.FieldByName("TOTAL_HORAS").AsFloat() > 0)
-        vida = matriculas.FieldByName("HORAS_ANO").AsFloat() * anos;
-      matriculas.FieldByName("VIDA_UTIL").SetAsFloat(vida);
+      // From the record as stored now (the edit read it again).
+      ValoresDerivados(matriculas, hoy).Poner(matriculas);
       matriculas.Post();
     } catch (...) {
       matriculas.Cancel();

@@ -38,7 +38,8 @@ void ActualizarBasesDatos(TPrograma& programa);
 // Every vehicle's ANIOS_VIDA (whole years since FECHA_MATRICULA, as text;
 // empty without a date), S_TIPO_MANTTO, S_REMOLQUE ("SI"/"NO") and
 // VIDA_UTIL (KM_ANO x ANOS_VIDA with kilometres, else HORAS_ANO x
-// ANOS_VIDA with hours, else 0).
+// ANOS_VIDA with hours, else 0). Only a vehicle whose stored values differ
+// is locked and written.
 void ActualizarDatosVehiculos(TBasesDatos& bases, const QDate& hoy);
 
 // The frame: with the modify right the update runs on the user's session;

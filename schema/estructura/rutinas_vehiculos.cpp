@@ -231,6 +231,10 @@ TRutinaTabla Matriculas() {
           {.version = 49, .operaciones = IndicesMatriculas("S_EMPRESA", "S_TIPOVEHI", "S_MARCA", "S_MODELO")},
           {.version = 50, .operaciones = FotosEstado()},
           {.version = 51, .operaciones = {Texto("CARPETA_DOC", 250)}},
+          // Every lookup of a vehicle by its code (the daily update, the
+          // notices, the pages' moves) is answered through this index
+          // instead of testing each record.
+          {.version = 52, .operaciones = {Indice("Orden_Codigo", "CODIGO")}},
       }};
 }
 

@@ -66,7 +66,7 @@ TEST(SchemaTables, EveryUnprotectedMainTableHasTheSampleFlag) {
 TEST(SchemaTables, VehicleTableAsItsRecordAndStepsGiveIt) {
   const TTableDef* table = FindTable(TDatabaseKind::Main, "Matriculas");
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->version, 51);
+  EXPECT_EQ(table->version, 52);
   const TFieldDef* plate = table->FindField("MATRICULA");
   ASSERT_NE(plate, nullptr);
   EXPECT_EQ(plate->type, TFieldType::String);
@@ -77,7 +77,7 @@ TEST(SchemaTables, VehicleTableAsItsRecordAndStepsGiveIt) {
       {"Orden_CodUnidad", {"COD_UNIDAD"}},           {"Orden_TipoVehi", {"S_TIPOVEHI", "MATRICULA"}},
       {"Orden_Marca", {"S_MARCA", "MATRICULA"}},     {"Orden_Modelo", {"S_MODELO", "MATRICULA"}},
       {"Orden_Km", {"KILOMETROS", "MATRICULA"}},     {"Orden_Horas", {"TOTAL_HORAS", "MATRICULA"}},
-      {"Orden_LocaVehi", {"S_LOCALIZACION", "MATRICULA"}},
+      {"Orden_LocaVehi", {"S_LOCALIZACION", "MATRICULA"}}, {"Orden_Codigo", {"CODIGO"}},
   };
   ASSERT_EQ(table->indexes.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -278,7 +278,7 @@ TEST(SchemaCatalogues, IndexesRunOrderAndAdministrationShift) {
     int target;
   };
   const Case admin[] = {
-      {0, "Accidentes.Dat", 34},        {27, "Matriculas.Dat", 51},           {118, "TareasMttoEquiRealizadas.Dat", 5},
+      {0, "Accidentes.Dat", 34},        {27, "Matriculas.Dat", 52},           {118, "TareasMttoEquiRealizadas.Dat", 5},
       {119, "BdRedConfig.Dat", 7},      {120, "HistoTarMttoEquiReali.Dat", 3}, {123, "GastoTarea.Dat", 5},
       {124, "HistoItinerariosRuta.Dat", 3}, {167, "HistoSaleCombus.Dat", 2},  {168, "BdRedUsuarios.Dat", 3},
       {169, "DevolucionesRep.Dat", 2},  {182, "Facturas.Dat", 5},

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +26,9 @@
 
 namespace app::shell::forms {
 namespace {
+
+// The rows the vehicle panel's column widths are measured on.
+constexpr int kFilasAnchoMatriculas = 40;
 
 struct TAccionAvisoInfo {
   const char* nombre;
@@ -256,6 +260,9 @@ void TFormPrincipal::CrearPanelMatriculas(QWidget* padre) {
   capa->addWidget(GridMatri, 1);
   // A plate or unit code as long as its field (R-1234-BBC) is shown whole:
   // the columns, sized from the field's length, grow to the rows shown.
+  // Their widths are measured on a screenful of rows, not on the first
+  // thousand of a large fleet (each row read from the server).
+  GridMatri->horizontalHeader()->setResizeContentsPrecision(kFilasAnchoMatriculas);
   connect(GridMatri->model(), &QAbstractItemModel::modelReset, this, [this] { AnchoPanelMatriculas(); });
   connect(GridMatri->model(), &QAbstractItemModel::layoutChanged, this, [this] { AnchoPanelMatriculas(); });
   connect(GridMatri->model(), &QAbstractItemModel::rowsInserted, this, [this] { AnchoPanelMatriculas(); });

@@ -4,8 +4,11 @@
 // failing fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/core/cursor.h"
+#include "engine/core/cursor_filter.h"
 #include "engine/files/text/codepage.h"
 #include "schema/estructura/actualizar_estructura.h"
 #include "schema/estructura/interprete.h"
@@ -46,7 +49,7 @@ TEST_F(EstructuraPasosTest, HoursSplitIntoMinutesWhereTheyAreAboveZero) {
   const TRun run = MantBd("upgrade " + datos);
   ASSERT_EQ(run.status, 0) << run.output;
   Contiene(run, "Mantenimiento 14 31 ok");
-  Contiene(run, "Matriculas 20 51 ok");
+  Contiene(run, "Matriculas 20 52 ok");
   Contiene(run, "Averias 16 39 ok");
 
   const auto mantto = LeerFilas(datos, "Mantenimiento");
@@ -64,6 +67,66 @@ TEST_F(EstructuraPasosTest, HoursSplitIntoMinutesWhereTheyAreAboveZero) {
   EXPECT_NEAR(averias[0].numero.at("MINUTOS"), 0.0125, 1e-12);
   EXPECT_NEAR(averias[0].numero.at("HORAS"), 0.5, 1e-12);
   for (const char* tabla : {"Mantenimiento", "Matriculas", "Averias"}) EXPECT_TRUE(Verificada(datos, tabla)) << tabla;
+}
+
+// How a filter on the vehicle's code is answered on the table as it
+// stands: 2 when an index gives the rows, 0 when every record is tested.
+int NivelFiltroCodigoVehiculo(const std::string& carpeta, int codigo, int& filas) {
+  engine::TEngineTable t;
+  t.SetTableName(RutaTabla(carpeta, "Matriculas"));
+  t.SetReadOnly(true);
+  t.Open();
+  engine::TDataCursor& cursor = *t.Cursor();
+  const std::string texto = "CODIGO = " + std::to_string(codigo);
+  engine::TFilterSpec spec;
+  spec.text = texto.c_str();
+  spec.estimate_costs = true;
+  spec.use_threshold = true;
+  engine::TFilter* filtro = cursor.AddFilter(spec);
+  cursor.ActivateFilter(filtro);
+  filas = cursor.GetRecordCount();
+  const int nivel = filtro->OptimizeLevel();
+  cursor.DropFilter(filtro);
+  t.Close();
+  return nivel;
+}
+
+// A fresh database has the vehicle code's index; an old one gets it with
+// its rows kept, and a lookup by code is then answered by it.
+TEST_F(EstructuraPasosTest, VehicleCodeIndexInFreshTablesAndAfterTheUpgrade) {
+  const std::string datos = CrearServidor();
+  const auto tiene_indice = [&] {
+    const std::vector<std::string> indices = Indices(datos, "Matriculas");
+    return std::find(indices.begin(), indices.end(), "Orden_Codigo(CODIGO)") != indices.end();
+  };
+  EXPECT_EQ(Version(datos, "Matriculas"), 52);
+  EXPECT_TRUE(tiene_indice());
+
+  TablaEnVersion(datos, "Matriculas", 51);
+  const std::vector<std::string> matriculas = {"1234-BCD", "4567-FGH", "2345-CDF", "5678-GHJ"};
+  std::vector<TFila> vehiculos;
+  for (const std::string& matricula : matriculas) vehiculos.push_back({{"MATRICULA", matricula}});
+  EscribirFilas(datos, "Matriculas", vehiculos);
+  ASSERT_FALSE(tiene_indice());
+  int filas = 0;
+  EXPECT_EQ(NivelFiltroCodigoVehiculo(datos, 3, filas), 0);
+  EXPECT_EQ(filas, 1);
+
+  const TRun run = MantBd("upgrade " + datos);
+  ASSERT_EQ(run.status, 0) << run.output;
+  Contiene(run, "Matriculas 51 52 ok");
+  EXPECT_EQ(Version(datos, "Matriculas"), 52);
+  EXPECT_TRUE(tiene_indice());
+  EXPECT_TRUE(Verificada(datos, "Matriculas"));
+  const auto leidas = LeerFilas(datos, "Matriculas");
+  ASSERT_EQ(leidas.size(), 4u);
+  for (std::size_t i = 0; i < leidas.size(); ++i) EXPECT_EQ(leidas[i].texto.at("MATRICULA"), matriculas[i]) << i;
+  EXPECT_EQ(NivelFiltroCodigoVehiculo(datos, 3, filas), 2);
+  EXPECT_EQ(filas, 1);
+  EXPECT_EQ(NivelFiltroCodigoVehiculo(datos, 99, filas), 2);
+  EXPECT_EQ(filas, 0);
+  const TRun otra = MantBd("status " + datos);
+  EXPECT_NE(otra.output.find("outdated 0"), std::string::npos) << otra.output;
 }
 
 TEST_F(EstructuraPasosTest, StaffStateAndJobComeFromTheirFlags) {

@@ -153,5 +153,44 @@ TEST_F(ActualizacionDiariaTest, DerivedVehicleValues) {
   }
 }
 
+// The second run of a day finds every vehicle's values current: it locks
+// none (a vehicle another workstation is editing does not stop it) and
+// writes none; a vehicle whose record changed meanwhile is brought up to
+// date.
+TEST_F(ActualizacionDiariaTest, DerivedVehicleValuesWriteOnlyTheVehiclesThatChanged) {
+  TBasesDatos& bases = programa_->Bases;
+  ActualizarDatosVehiculos(bases, DiaPrueba());
+
+  TPrograma otra(TNombresBases{"SesionOtraVehi", "SesionOtraVehiLocal", "MaestroOtraVehi", "MaestroOtraVehiLocal"});
+  otra.Claves.Tablas = programa_->Claves.Tablas;
+  otra.Bases.UsarCarpetaPrincipal(carpeta_.Ruta("Datos"));
+  otra.Bases.RegistrarPassword(otra.Claves.Tablas);
+  engine::TEngineTable& suya = otra.Bases.Tabla("TblMatriculas");
+  suya.Open();
+  ASSERT_GE(suya.RecordCount(), 2);
+  suya.First();
+  const std::string editada = suya.FieldByName("MATRICULA").AsString();
+  suya.Edit();  // held by the other workstation
+  EXPECT_NO_THROW(ActualizarDatosVehiculos(bases, DiaPrueba()));
+  suya.Cancel();
+
+  // The other workstation turns a vehicle into a trailer.
+  suya.Next();
+  const std::string cambiada = suya.FieldByName("MATRICULA").AsString();
+  const bool remolque = suya.FieldByName("REMOLQUE").AsBoolean();
+  suya.Edit();
+  suya.FieldByName("REMOLQUE").SetAsBoolean(!remolque);
+  suya.Post();
+  suya.Close();
+  ActualizarDatosVehiculos(bases, DiaPrueba());
+  engine::TEngineTable& m = bases.Tabla("TblMatriculas");
+  TTablaAbierta abierta(m);
+  m.Refresh();
+  ASSERT_TRUE(m.Locate("MATRICULA", engine::TValue(cambiada)));
+  EXPECT_EQ(TextoDe(m.FieldByName("S_REMOLQUE")), remolque ? "NO" : "SI");
+  ASSERT_TRUE(m.Locate("MATRICULA", engine::TValue(editada)));
+  EXPECT_FALSE(TextoDe(m.FieldByName("S_REMOLQUE")).isEmpty());
+}
+
 }  // namespace
 }  // namespace app::shell
