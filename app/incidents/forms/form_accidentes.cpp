@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QAction>
 #include <QHeaderView>
 #include <QEvent>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "app/kit/forms/barra.h"
 #include "app/kit/forms/buscar_rejilla.h"
 #include "app/kit/forms/columnas_rejilla.h"
+#include "app/kit/forms/menu_botones.h"
 #include "app/purchasing/ventanas_compras.h"
 #include "app/kit/forms/form_lineas.h"
 #include "common/buscar_texto.h"
@@ -102,6 +104,20 @@ TFormAccidentes::TFormAccidentes(const calc::CalcContext& ctx, QString rutaIni, 
   });
   connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] { Editar(); });
   columnas_ = new kit::TColumnasAlmacen(ctx_, *grid_);
+  // The grid's pop-up menu (PmAccidentes): the toolbar's actions but the
+  // print, the export and the move to history.
+  kit::MenuDeBotones(*grid_, *this,
+                     {"AccionAnadir", "AccionEditar", "AccionEliminar", "-", "AccionFiltroAccidentes",
+                      "AccionEliminarFiltroAcci", "-", "AccionHistoAccidentes", "AccionDocEscaneadoA", "-"});
+  if (auto* ampliar = findChild<QToolButton*>("BtnAmpliarImagen")) {
+    for (int i = 0; i < kImagenesAccidente; ++i) {
+      QAction* entrada = kit::EntradaMenu(*grid_, QStringLiteral("Ampliar Imagen %1").arg(i + 1), *ampliar);
+      entrada->setObjectName(QStringLiteral("PmAmpliarImagen%1").arg(i + 1));
+      connect(entrada, &QAction::triggered, this, [this, i] { AmpliarImagen(i); });
+    }
+  }
+  kit::MenuDeBotones(*grid_, *this,
+                     {"-", "AccionBuscarAcci", "AccionBuscarSiguienteAcci", "-", "AccionOcultarColumnas"});
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int fila) {
     if (fila >= 0 && fila < static_cast<int>(pagina_->Filas().size())) {
       pagina_->MostrarDatos(pagina_->Filas()[static_cast<std::size_t>(fila)].Codigo);

@@ -11,7 +11,7 @@
 #include "app/ppe/forms/form_ed_datos_epi.h"
 #include "app/ppe/forms/form_filtro_caduca_epi.h"
 #include "app/ppe/forms/informe_acta_epi.h"
-#include "app/ppe/forms/menu_epi.h"
+#include "app/kit/forms/menu_botones.h"
 #include "app/ppe/forms/rejilla_epi.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -76,7 +76,7 @@ TFormCaducaEpi::TFormCaducaEpi(const calc::CalcContext& ctx, QString ini, QWidge
   rejilla_ = new TRejillaEpi(ctx_, *avisos_, true);
   tamano_ = new TTamanoEpi(*this, ini_, {QStringLiteral("CaducaEpi"), QStringLiteral("FormWidht"),
                                          QStringLiteral("FormHeight"), 824, 496});
-  MenuDeBotones(*avisos_, *this, {"AccionRenovar", "AccionEliminar", "AccionImprimir"});
+  kit::MenuDeBotones(*avisos_, *this, {"AccionRenovar", "AccionEliminar", "AccionImprimir"});
 }
 
 void TFormCaducaEpi::FormShow() {
@@ -112,7 +112,7 @@ void TFormCaducaEpi::Pintar() {
   findChild<QToolButton*>("AccionRenovar")->setEnabled(!filas.empty());
   findChild<QToolButton*>("AccionEliminar")->setEnabled(!filas.empty());
   findChild<QToolButton*>("AccionEliminarFiltro")->setEnabled(lista_.Criterios().Activo());
-  ActualizarMenuDeBotones(*avisos_);
+  kit::ActualizarMenuDeBotones(*avisos_);
   pintando_ = false;
 }
 

@@ -20,7 +20,7 @@
 #include "app/ppe/forms/form_lista_datos_epi.h"
 #include "app/ppe/forms/form_pasa_histo_epi.h"
 #include "app/ppe/forms/informe_acta_epi.h"
-#include "app/ppe/forms/menu_epi.h"
+#include "app/kit/forms/menu_botones.h"
 #include "app/ppe/forms/rejilla_epi.h"
 #include "app/calc/calc_datos.h"
 #include "common/buscar_texto.h"
@@ -142,7 +142,7 @@ TFormDatosEpi::TFormDatosEpi(const calc::CalcContext& ctx, QString ini, QWidget*
   rejilla_ = new TRejillaEpi(ctx_, *lineas_, false);
   tamano_ = new TTamanoEpi(*this, ini_, {QStringLiteral("DatosEpi"), QStringLiteral("FormWidht"),
                                          QStringLiteral("FormHeight"), 800, 600});
-  MenuDeBotones(*lineas_, *this,
+  kit::MenuDeBotones(*lineas_, *this,
                 {"AccAnadirEpi", "AccEditarEpi", "AccEliminaEpi", "AccionRenovar", "AccionHistoEpi", "AccionImprimir"});
 }
 
@@ -228,7 +228,7 @@ void TFormDatosEpi::Pintar() {
   findChild<QToolButton*>("AccionEliminarFiltro")->setEnabled(pagina_.Criterios().Activo());
   pintando_ = false;
   PintarLinea();
-  ActualizarMenuDeBotones(*lineas_);
+  kit::ActualizarMenuDeBotones(*lineas_);
 }
 
 void TFormDatosEpi::PersonalCambiado() {
@@ -266,7 +266,7 @@ void TFormDatosEpi::EliminarFiltroPersonal() {
 void TFormDatosEpi::PintarLinea() {
   const int fila = FilaActual();
   findChild<QToolButton*>("AccionRenovar")->setEnabled(pagina_.RenovarHabilitado(fila));
-  ActualizarMenuDeBotones(*lineas_);
+  kit::ActualizarMenuDeBotones(*lineas_);
   if (fila < 0) {
     notas_->clear();
     importes_->clear();

@@ -12,7 +12,7 @@
 #include "app/ppe/forms/form_filtro_datos_epi.h"
 #include "app/ppe/forms/form_filtro_histo_conductores.h"
 #include "app/ppe/forms/form_lista_datos_epi.h"
-#include "app/ppe/forms/menu_epi.h"
+#include "app/kit/forms/menu_botones.h"
 #include "app/ppe/forms/rejilla_epi.h"
 #include "common/controles_fecha.h"
 
@@ -102,8 +102,8 @@ TFormHistoDatosEpi::TFormHistoDatosEpi(const calc::CalcContext& ctx, QString ini
   rejilla_ = new TRejillaEpi(ctx_, *lineas_, false);
   tamano_ = new TTamanoEpi(*this, ini_, {QStringLiteral("HistoDatosEpi"), QStringLiteral("FormAncho"),
                                          QStringLiteral("FormAlto"), 737, 560});
-  MenuDeBotones(*lineas_, *this, {"AccEliminar", "AccImprimir"});
-  MenuDeBotones(*personas_, *this, {"AccionFiltroPersonal", "AccionEliminarFiltroPersonal"});
+  kit::MenuDeBotones(*lineas_, *this, {"AccEliminar", "AccImprimir"});
+  kit::MenuDeBotones(*personas_, *this, {"AccionFiltroPersonal", "AccionEliminarFiltroPersonal"});
 }
 
 void TFormHistoDatosEpi::FormShow() {
@@ -126,7 +126,7 @@ void TFormHistoDatosEpi::PintarPersonas() {
   findChild<QToolButton*>("AccionEliminarFiltroPersonal")
       ->setEnabled(histo_.CriteriosPersonal().Empresa > 0 || histo_.CriteriosPersonal().Cargo > 0 ||
                    histo_.CriteriosPersonal().Estado >= 0);
-  ActualizarMenuDeBotones(*personas_);
+  kit::ActualizarMenuDeBotones(*personas_);
   pintando_ = false;
 }
 
@@ -145,7 +145,7 @@ void TFormHistoDatosEpi::Pintar() {
   findChild<QToolButton*>("AccEliminar")->setEnabled(!filas.empty());
   findChild<QToolButton*>("AccImprimir")->setEnabled(!histo_.Personas().empty());
   findChild<QToolButton*>("AccionEliminarFiltro")->setEnabled(histo_.Criterios().Activo());
-  ActualizarMenuDeBotones(*lineas_);
+  kit::ActualizarMenuDeBotones(*lineas_);
   pintando_ = false;
   if (!filas.empty()) lineas_->setCurrentCell(0, 0);
 }

@@ -4,6 +4,7 @@
 // gone, and the grid's column order kept for the next opening.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -106,5 +107,41 @@ TEST_F(HerramientasAccidentesTest, ColumnOrderIsKeptForTheNextOpening) {
   EXPECT_EQ(pagina.Grid()->horizontalHeaderItem(cabecera->logicalIndex(1))->text(), "Fecha");
 }
 
+
+// The grid's pop-up menu: the toolbar's actions in the page's order, each
+// following its button as the page enables it; its search entry runs the
+// search.
+TEST_F(HerramientasAccidentesTest, GridMenuFollowsTheToolbar) {
+  common::TRespuestasSimuladas respuestas;
+  Accidente(QDate(2025, 1, 2), "F-100");
+  TFormAccidentes pagina(ctx(), Ini(), [this] { return v_; });
+  pagina.show();
+  QStringList textos;
+  for (QAction* a : pagina.Grid()->actions()) {
+    if (!a->isSeparator()) textos << a->text();
+  }
+  EXPECT_EQ(textos, (QStringList{"Añadir", "Editar", "Eliminar", "Filtro", "Eliminar filtro", "Histórico de accidentes",
+                                  "Ver documento escaneado", "Ampliar Imagen 1", "Ampliar Imagen 2", "Ampliar Imagen 3",
+                                  "Ampliar Imagen 4", "Buscar", "Buscar Siguiente", "Ocultar / Visualizar Columnas"}))
+      << textos.join('|').toStdString();
+  const auto entrada = [&](const char* nombre) { return pagina.Grid()->findChild<QAction*>(nombre); };
+  ASSERT_NE(entrada("PmAccionEditar"), nullptr);
+  auto* editar = pagina.findChild<QToolButton*>("AccionEditar");
+  EXPECT_TRUE(editar->isEnabled());
+  EXPECT_TRUE(entrada("PmAccionEditar")->isEnabled());
+  // No filter yet: its removal is off in both places.
+  EXPECT_FALSE(entrada("PmAccionEliminarFiltroAcci")->isEnabled());
+  editar->setEnabled(false);
+  EXPECT_FALSE(entrada("PmAccionEditar")->isEnabled());
+  editar->setEnabled(true);
+  editar->hide();
+  EXPECT_FALSE(entrada("PmAccionEditar")->isVisible());
+  common::TModalesSimulados modales([](common::tFormBase& v) -> int {
+    static_cast<common::TFormBuscarTexto&>(v).EditTexto()->setText("F-1");
+    return QDialog::Accepted;
+  });
+  entrada("PmAccionBuscarAcci")->trigger();
+  EXPECT_EQ(modales.Mostrados().size(), 1);
+}
 }  // namespace
 }  // namespace incidencias::testing
