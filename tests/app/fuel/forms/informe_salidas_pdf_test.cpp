@@ -4,8 +4,6 @@
 // HistoSaleCombus.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include "app/calc/calc_datos.h"
@@ -13,7 +11,7 @@
 #include "app/fuel/forms/informe_salidas_combus.h"
 #include "common/mensajes.h"
 #include "tests/app/fuel/combus_fixture.h"
-#include "tests/platform/report_test_support.h"
+#include "tests/app/fuel/forms/texto_pdf_combus.h"
 
 namespace fuel::testing {
 namespace {
@@ -50,17 +48,7 @@ class InformeSalidasCombusTest : public CombusTest {
                   {{"HORAS_ANT", 100.0}, {"HORAS_ACT", 104.5}});
   }
   // The report's text through a PDF; also the staged rows while it shows.
-  QString Texto(platform::report::Report& r) {
-    EXPECT_TRUE(report_test::HavePdfToText()) << "pdftotext is needed to read the report back";
-    const QString pdf = QDir(carpeta_.c_str()).filePath("salidas.pdf");
-    QString error;
-    EXPECT_TRUE(r.Prepare().ExportPdf(pdf, &error)) << error.toStdString();
-    // Laid out as printed: a caption and its sums on one line.
-    QProcess pdftotext;
-    pdftotext.start("pdftotext", {"-layout", "-enc", "UTF-8", pdf, "-"});
-    EXPECT_TRUE(pdftotext.waitForFinished(20000));
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
-  }
+  QString Texto(platform::report::Report& r) { return TextoPdfCombus(r, carpeta_.c_str()); }
   QString Imprimir(const QString& indice, const TCriteriosSalidaCombus& criterios = {}) {
     QString texto;
     ImprimirSalidasCombus(ctx(), criterios, indice, [&](platform::report::Report& r) {
@@ -69,9 +57,7 @@ class InformeSalidasCombusTest : public CombusTest {
     });
     return texto;
   }
-  static bool Tiene(const QString& texto, const QString& patron) {
-    return texto.contains(QRegularExpression(patron));
-  }
+  static bool Tiene(const QString& texto, const QString& patron) { return TieneLineaCombus(texto, patron); }
   int depo_a_ = 0, depo_b_ = 0;
   int staged_ = -1;
 };
