@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/calc/calc_datos.h"
+#include "app/fuel/forms/fecha_informe_combus.h"
 #include "app/kit/cabecera_informe.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -99,7 +100,7 @@ TInformeEntradasCombus::TInformeEntradasCombus(const calc::CalcContext& ctx, con
     const auto it = tasas_.find(f.Value("TIPO_IMPUESTO").toInt());
     return common::FormatearNumero(it == tasas_.end() ? 0.0 : it->second, 2);
   };
-  const TColumnaEntradas fecha{"FECHA", 22, TextoEntrada("FECHA"), false};
+  const TColumnaEntradas fecha{"FECHA", 22, FechaInformeCombus("FECHA"), false};
   Band& detalle = report_.Detail();
   detalle.height = 5;
   const char* campo_suma = d.por_cantidad ? "TOTAL" : "IMPORTE_MONEDA";

@@ -1,6 +1,7 @@
 #include "app/fuel/forms/informe_salidas_combus.h"
 
 #include "app/calc/calc_datos.h"
+#include "app/fuel/forms/fecha_informe_combus.h"
 #include "app/kit/cabecera_informe.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
@@ -59,7 +60,12 @@ TInformeSalidasCombus::TInformeSalidasCombus(const calc::CalcContext& ctx, const
       const QString etiqueta = QString::fromUtf8(c.etiqueta);
       const double ancho_etiqueta = etiqueta.size() > 12 ? 32 : 18;
       grupo.header.AddLabel(QRectF(x, 0, ancho_etiqueta, 6), etiqueta).Bold();
-      grupo.header.AddDataText(QRectF(x + ancho_etiqueta, 0, ancho - ancho_etiqueta, 6), c.campo);
+      const QRectF valor(x + ancho_etiqueta, 0, ancho - ancho_etiqueta, 6);
+      if (std::string_view(c.campo) == "FECHA") {
+        grupo.header.AddExpression(valor, FechaInformeCombus("FECHA"));
+      } else {
+        grupo.header.AddDataText(valor, c.campo);
+      }
       x += ancho;
     }
     if (i == d.grupo_pie && d.reinicia_en_cabecera) {
@@ -102,7 +108,7 @@ TInformeSalidasCombus::TInformeSalidasCombus(const calc::CalcContext& ctx, const
   }
   Band& detalle = report_.Detail();
   detalle.height = 5;
-  if (d.fecha_en_detalle) detalle.AddDataText(QRectF(0, 0, kAnchoColumna, 5), "FECHA");
+  if (d.fecha_en_detalle) detalle.AddExpression(QRectF(0, 0, kAnchoColumna, 5), FechaInformeCombus("FECHA"));
   detalle.AddExpression(QRectF(kAnchoColumna, 0, kAnchoColumna, 5), [](const RowView& f) {
     return Diferencia(f, "KM_ACTUAL", "KM_ANTERIOR");
   }).Align(kDerecha);
