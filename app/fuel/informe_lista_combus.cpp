@@ -9,7 +9,7 @@
 namespace fuel {
 namespace {
 
-// " Where " before the first part, " and " before the others.
+// " Where " before the first condition, " and " before the others.
 void AnadirListaCombus(std::string& clausula, const std::string& parte) {
   clausula += clausula.empty() ? " Where " : " and ";
   clausula += parte;
