@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/catalogues/orden_lista.h"
 #include "app/fuel/forms/informe_entradas_combus.h"
 #include "app/fuel/forms/informe_salidas_combus.h"
 #include "app/lists/forms/controles_ventana.h"
@@ -28,6 +29,11 @@ constexpr kit::TOrdenColumna kOrdenHistoEntradas[] = {
     {"0", "Orden_Fecha"}, {"1", "Orden_Depo"}, {"6", "Orden_Proveedor"}};
 constexpr kit::TOrdenColumna kOrdenHistoEntradasMoneda[] = {
     {"0", "Orden_Fecha"}, {"1", "Orden_Depo"}, {"3", "Orden_Proveedor"}};
+
+// The window's size, kept in the history's section.
+catalogos::TClavesTamano TamanoHistoTanque(TTablaTanque tabla) {
+  return {tabla == TTablaTanque::Entradas ? "HistoEntraCombus" : "HistoSaleCombus", "FormAncho", "FormAlto", 800, 500};
+}
 
 std::span<const kit::TOrdenColumna> OrdenesHisto(TTablaTanque tabla, bool por_cantidad) {
   if (tabla == TTablaTanque::Salidas) return kOrdenHistoSalidas;
@@ -70,6 +76,9 @@ TFormHistoTanque::TFormHistoTanque(const calc::CalcContext& ctx, TTablaTanque ta
   connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this](int columna) { OrdenarPorColumna(columna); });
   raiz->addWidget(grid_, 1);
+  connect(this, &QDialog::finished, this, [this] {
+    catalogos::GuardarTamanoVentana(ctx_.estado->RutaConfigIni(), TamanoHistoTanque(tabla_), {height(), width()});
+  });
   auto* pie = new QHBoxLayout;
   pie->addStretch(1);
   tot_cantidad_ = new QLabel(this);
@@ -82,6 +91,9 @@ TFormHistoTanque::TFormHistoTanque(const calc::CalcContext& ctx, TTablaTanque ta
 }
 
 void TFormHistoTanque::FormShow() {
+  // The size kept at the last closing.
+  const catalogos::TTamanoVentana t = catalogos::LeerTamanoVentana(ctx_.estado->RutaConfigIni(), TamanoHistoTanque(tabla_));
+  if (t.alto > 0 && t.ancho > 0) resize(t.ancho, t.alto);
   orden_.Leer(ctx_.estado->RutaConfigIni());
   Llenar();
 }

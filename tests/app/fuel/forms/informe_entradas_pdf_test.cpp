@@ -249,9 +249,12 @@ TEST_F(InformeEntradasCombusTest, VentanasHistoricoOrdenanEImprimen) {
   entradas.MostrarInforme = [&](platform::report::Report& r) { texto = TextoPdfCombus(r, carpeta_.c_str()); };
   entradas.Imprimir(true);
   EXPECT_TRUE(TieneLineaCombus(texto, "Total Proveedor\\s+1\\.850,00")) << texto.toStdString();
+  entradas.resize(1010, 640);
+  entradas.done(QDialog::Rejected);
   TFormHistoTanque otra(ctx(), TTablaTanque::Entradas);
   otra.show();
   EXPECT_EQ(otra.Indice(), "Orden_Proveedor") << "kept in Config.ini";
+  EXPECT_EQ(otra.size(), QSize(1010, 640)) << "the size kept at closing";
   // The issues' history: sorted by date, its date report.
   Insertar("HistoSaleCombus", {{"DEPOSITO", "A"}, {"S_MATRICULA", "1234-BCD"}, {"CANTIDAD", 40.0},
                                {"PRECIO", 1.25}, {"IMPORTE", 50.0}, {"FECHA", Dia(2025, 3, 5)}});
