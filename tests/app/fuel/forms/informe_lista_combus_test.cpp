@@ -7,9 +7,12 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include "app/calc/calc_datos.h"
+#include "app/fuel/forms/form_combustible.h"
 #include "app/fuel/forms/form_filtro_lista_combus.h"
+#include "app/fuel/forms/form_histo_combustible.h"
 #include "app/fuel/forms/informe_lista_combus_rep.h"
 #include "common/mensajes.h"
 #include "tests/app/fuel/combus_fixture.h"
@@ -257,6 +260,38 @@ TEST_F(InformeListaCombusTest, DialogoEsperaLosVehiculosYQuedaAbierto) {
   EXPECT_EQ(d.Criterios().listado, TListadoCombus::Ninguno);
   EXPECT_FALSE(d.VehiSele(0)->isChecked());
   EXPECT_FALSE(d.BtnAceptar()->isEnabled());
+}
+
+TEST_F(InformeListaCombusTest, ImprimirAbreElFiltroDesdeLaPaginaYElHistorico) {
+  common::TRespuestasSimuladas respuestas;
+  Repostaje(v1_, "1234-BCD", {{1, 1, 10000, 10400, 40, 1.25, a_}});
+  Insertar("HistoMatriculas", {{"COD_MATRI", v2_}, {"MATRICULA", "2345-CDF"}});
+  QString texto;
+  int abiertos = 0;
+  common::TModalesSimulados modales([&](common::tFormBase& f) {
+    auto& d = dynamic_cast<TFormFiltroListaCombus&>(f);
+    ++abiertos;
+    d.VehiSele(0)->click();
+    d.MostrarInforme = [&](platform::report::Report& r) { texto = TextoPdfCombus(r, carpeta_.c_str()); };
+    d.Aceptar();
+    return static_cast<int>(QDialog::Rejected);
+  });
+  TFormCombustible w(ctx(), estado().RutaConfigIni(), [&] { return v1_; });
+  w.Refrescar();
+  ASSERT_TRUE(w.findChild<QToolButton*>("AccionImprimir")->isEnabled());
+  w.findChild<QToolButton*>("AccionImprimir")->click();
+  EXPECT_EQ(abiertos, 1);
+  EXPECT_TRUE(texto.contains("1234-BCD")) << texto.toStdString();
+  // The history: the archived vehicle's lines only (it has none).
+  TFormHistoCombustible h(ctx(), estado().RutaConfigIni());
+  h.show();
+  ASSERT_TRUE(h.findChild<QToolButton*>("AccionImprimir")->isEnabled());
+  texto.clear();
+  h.findChild<QToolButton*>("AccionImprimir")->click();
+  EXPECT_EQ(abiertos, 2);
+  EXPECT_TRUE(texto.isEmpty());
+  ASSERT_FALSE(respuestas.Mostrados().empty());
+  EXPECT_EQ(respuestas.Mostrados().back().texto, "No hay datos para listar");
 }
 
 }  // namespace
