@@ -2,6 +2,8 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/calc/historico.h"
+#include "app/fuel/informe_entradas.h"
+#include "app/fuel/informe_salidas.h"
 #include "common/controles_fecha.h"
 #include "common/mensajes.h"
 #include "common/util_sistema.h"
@@ -38,9 +40,17 @@ QStringList TitulosHistoTanque(TTablaTanque tabla, bool por_cantidad) {
 }
 
 std::vector<TFilaHistoTanque> FilasHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, bool por_cantidad) {
+  return FilasHistoTanque(ctx, tabla, por_cantidad, QString());
+}
+
+std::vector<TFilaHistoTanque> FilasHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, bool por_cantidad,
+                                               const QString& indice) {
+  std::string orden = "Order By Fecha, Codigo";
+  if (!indice.isEmpty())
+    orden = tabla == TTablaTanque::Salidas ? OrdenSalidas(indice) : OrdenEntradas(indice);
   calc::TConsulta q(ctx, calc::TBase::Principal,
                     {std::string("Select * Into Memory BdHistoTanque from ") + HistoTanque(tabla) + CondicionModoTanque(tabla, por_cantidad),
-                     "Order By Fecha, Codigo"});
+                     orden});
   std::vector<TFilaHistoTanque> filas;
   engine::TEngineQuery& r = q.Abrir();
   const auto n = [&](const char* c, int dec) { return common::FormatearNumero(calc::Numero(r.FieldByName(c)), dec); };

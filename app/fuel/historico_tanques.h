@@ -25,6 +25,9 @@ struct TFilaHistoTanque {
 // The column titles of the history list.
 QStringList TitulosHistoTanque(TTablaTanque tabla, bool por_cantidad);
 std::vector<TFilaHistoTanque> FilasHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, bool por_cantidad);
+// The same in the order of an index of the history table (empty: by date).
+std::vector<TFilaHistoTanque> FilasHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, bool por_cantidad,
+                                               const QString& indice);
 // "Total Cantidad: 1.000,00" (quantity mode), "Total Importe: 1.200,00";
 // empty labels with no row.
 TTotalesCombus TotalesHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, bool por_cantidad);

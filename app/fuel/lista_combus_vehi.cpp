@@ -252,6 +252,7 @@ void TPaginaCombustible::Pintar() {
   estado_.HabilitarAccion("AccionEliminar", hay);
   estado_.HabilitarAccion("AccionFiltroCombus", vehiculo_ > 0);
   estado_.HabilitarAccion("AccionPasaDatosExcel", vehiculo_ > 0);
+  estado_.HabilitarAccion("AccionImprimir", vehiculo_ > 0);
   // The import is every user's (it asks first).
   estado_.HabilitarAccion("AccionImporDatosExcel", true);
   estado_.HabilitarAccion("AccionPasarDatosHistoCombus", vehiculo_ > 0);

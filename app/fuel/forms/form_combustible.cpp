@@ -1,3 +1,4 @@
+#include "app/fuel/forms/form_filtro_lista_combus.h"
 #include "app/fuel/forms/form_combustible.h"
 
 #include <QFontMetrics>
@@ -71,8 +72,7 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
   setObjectName("FormCombustible");
   setWindowTitle("Combustible");
   pagina_ = std::make_unique<TPaginaCombustible>(ctx_, estado_, std::move(ini));
-  // Printing, history, search and the spreadsheet come with the fuel
-  // reports and histories; their buttons stay disabled until then.
+  // "Imprimir" is on while a vehicle is shown.
   estado_.DeclararAcciones({"AccionImprimir"});
   auto* raiz = new QVBoxLayout(this);
   kit::CrearBarra<TFormCombustible>(
@@ -80,7 +80,7 @@ TFormCombustible::TFormCombustible(const calc::CalcContext& ctx, QString ini, st
       {{"AccionAnadirCombus", "Añadir", &TFormCombustible::Anadir},
        {"AccionEditar", "Editar", &TFormCombustible::Editar},
        {"AccionEliminar", "Eliminar", &TFormCombustible::Eliminar},
-       {"AccionImprimir", "Imprimir", &TFormCombustible::Nada},
+       {"AccionImprimir", "Imprimir", &TFormCombustible::Imprimir},
        {"AccionFiltroCombus", "Filtro", &TFormCombustible::Filtrar},
        {"AccionEliminarFiltroCombus", "Eliminar Filtro", &TFormCombustible::EliminarFiltro},
        {"AccionEntraCombusDepo", "Entrada de Combustible", &TFormCombustible::EntradaCombus},
@@ -303,6 +303,11 @@ void TFormCombustible::ExportarExcel() {
   TFormFiltroExcelCombusVehi ventana(ctx_, false, pagina_->Vehiculo(), ctx_.estado->FiltroVehiculos, {}, nullptr, this);
   ventana.ShowModal();
   if (pagina_->Linea() > 0) Grid(pagina_->Linea())->setFocus();
+}
+
+void TFormCombustible::Imprimir() {
+  TFormFiltroListaCombus dialogo(ctx_, pagina_->Vehiculo(), ctx_.estado->FiltroVehiculos, false, this);
+  dialogo.ShowModal();
 }
 
 void TFormCombustible::PasarHistorico() {

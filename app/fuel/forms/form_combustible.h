@@ -51,6 +51,8 @@ class TFormCombustible : public common::tFormBase {
   void SalidaCombus();
   void StockCombus();
   void ExportarExcel();
+  // "Imprimir": the fuel report filter.
+  void Imprimir();
   void PasarHistorico();
   void VerHistorico();
   void ImportarExcel();

@@ -2,8 +2,12 @@
 
 #include <map>
 
+#include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -11,12 +15,82 @@
 #include "app/fuel/entrada_combus.h"
 #include "app/fuel/forms/form_ed_entra_combus.h"
 #include "app/fuel/forms/form_histo_tanques.h"
+#include "app/fuel/forms/informe_entradas_combus.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "common/vista_previa.h"
 
 namespace fuel {
+
+TFormFiltraEntraCombus::TFormFiltraEntraCombus(const calc::CalcContext& ctx, TCriteriosEntradaCombus& criterios,
+                                               QWidget* owner)
+    : common::tFormBase(owner), criterios_(criterios) {
+  setObjectName("TFormFiltraEntraCombus");
+  setWindowTitle("Opciones de Filtro");
+  auto* raiz = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  const auto fila = [&](const QString& titulo, QWidget* control, int n) {
+    auto* linea = new QHBoxLayout;
+    linea->addWidget(control, 1);
+    limpiar_[n] = new QPushButton("Limpiar", this);
+    limpiar_[n]->setObjectName(QString("BtnLimpiar%1").arg(n + 1));
+    linea->addWidget(limpiar_[n]);
+    form->addRow(titulo, linea);
+  };
+  deposito_ = new QComboBox(this);
+  deposito_->setObjectName("CbDeposito");
+  app::lists::LlenarComboCatalogo(*deposito_, ctx, "DepoCombus", "DEPOSITO");
+  app::lists::ElegirEnCombo(*deposito_, criterios.deposito);
+  fila("Depósito", deposito_, 0);
+  proveedor_ = new QComboBox(this);
+  proveedor_->setObjectName("CbProveedor");
+  proveedor_->setMaxVisibleItems(20);
+  app::lists::LlenarComboCatalogo(*proveedor_, ctx, "Proveedores", "PROVEEDOR");
+  app::lists::ElegirEnCombo(*proveedor_, criterios.proveedor);
+  fila("Proveedor", proveedor_, 1);
+  desde_ = new QLineEdit(this);
+  desde_->setObjectName("MeDel");
+  common::PrepararEditFecha(desde_, true);
+  common::PonerFechaEnEdit(desde_, criterios.desde);
+  fila("Desde", desde_, 2);
+  hasta_ = new QLineEdit(this);
+  hasta_->setObjectName("MeAl");
+  common::PrepararEditFecha(hasta_, true);
+  common::PonerFechaEnEdit(hasta_, criterios.hasta);
+  fila("Hasta", hasta_, 3);
+  raiz->addLayout(form);
+  connect(limpiar_[0], &QPushButton::clicked, this, [this] { app::lists::ElegirEnCombo(*deposito_, 0); });
+  connect(limpiar_[1], &QPushButton::clicked, this, [this] { app::lists::ElegirEnCombo(*proveedor_, 0); });
+  connect(limpiar_[2], &QPushButton::clicked, this, [this] { common::PonerFechaEnEdit(desde_, {}); });
+  connect(limpiar_[3], &QPushButton::clicked, this, [this] { common::PonerFechaEnEdit(hasta_, {}); });
+  connect(deposito_, &QComboBox::currentIndexChanged, this, [this] { Habilitar(); });
+  connect(proveedor_, &QComboBox::currentIndexChanged, this, [this] { Habilitar(); });
+  connect(desde_, &QLineEdit::textChanged, this, [this] { Habilitar(); });
+  connect(hasta_, &QLineEdit::textChanged, this, [this] { Habilitar(); });
+  Habilitar();
+  auto* pie = new QHBoxLayout;
+  pie->addStretch(1);
+  app::lists::BotonesAceptarCancelar(*this, *pie, [this] { Aceptar(); });
+  raiz->addLayout(pie);
+}
+
+// Each clear button is on while its criterion is set.
+void TFormFiltraEntraCombus::Habilitar() {
+  limpiar_[0]->setEnabled(deposito_->currentData().toInt() > 0);
+  limpiar_[1]->setEnabled(proveedor_->currentData().toInt() > 0);
+  limpiar_[2]->setEnabled(common::FechaDeEdit(desde_).isValid());
+  limpiar_[3]->setEnabled(common::FechaDeEdit(hasta_).isValid());
+}
+
+void TFormFiltraEntraCombus::Aceptar() {
+  criterios_.deposito = deposito_->currentData().toInt();
+  criterios_.proveedor = proveedor_->currentData().toInt();
+  criterios_.desde = common::FechaDeEdit(desde_);
+  criterios_.hasta = common::FechaDeEdit(hasta_);
+  accept();
+}
 
 TFormEntraCombus::TFormEntraCombus(const calc::CalcContext& ctx, QWidget* owner)
     : common::tFormBase(owner), ctx_(ctx) {
@@ -32,6 +106,10 @@ TFormEntraCombus::TFormEntraCombus(const calc::CalcContext& ctx, QWidget* owner)
                                   {{"Añadir", [this] { Editor(1); }},
                                    {"Editar", [this] { Editor(2); }},
                                    {"Eliminar", [this] { Editor(3); }},
+                                   {"Filtrar", [this] { Filtrar(); }},
+                                   {"Eliminar Filtro", [this] { EliminarFiltro(); }},
+                                   {"Imprimir combustible", [this] { Imprimir(TAgrupaEntradas::Deposito); }},
+                                   {"Imprimir proveedor", [this] { Imprimir(TAgrupaEntradas::Proveedor); }},
                                    {"Pasar datos al Histórico",
                                     [this] {
                                       if (AbrirPasoHistoTanque(ctx_, TTablaTanque::Entradas,
@@ -41,6 +119,7 @@ TFormEntraCombus::TFormEntraCombus(const calc::CalcContext& ctx, QWidget* owner)
                                    {"Histórico", [this] { AbrirHistoTanque(ctx_, TTablaTanque::Entradas, this); }},
                                    {"Cerrar", [this] { reject(); }}});
   barra->addStretch(1);
+  eliminar_filtro_ = findChild<QPushButton*>("Eliminar Filtro");
   raiz->addLayout(barra);
   grid_ = new QTableWidget(this);
   const bool por_cantidad = ctx_.Config().F_Cantidad;
@@ -106,6 +185,30 @@ void TFormEntraCombus::Llenar() {
   tot_cantidad_->setText(tot.cantidad);
   total_->setText(tot.importe);
   num_reg_->setText(QString::number(grid_->rowCount()));
+  eliminar_filtro_->setEnabled(HayFiltro(criterios_));
+}
+
+void TFormEntraCombus::Filtrar() {
+  TCriteriosEntradaCombus copia = criterios_;
+  TFormFiltraEntraCombus dialogo(ctx_, copia, this);
+  if (dialogo.ShowModal() != QDialog::Accepted) return;
+  criterios_ = copia;
+  GuardarCriteriosEntrada(ctx_.estado->RutaConfigIni(), criterios_);
+  Llenar();
+}
+
+void TFormEntraCombus::EliminarFiltro() {
+  criterios_ = {};
+  GuardarCriteriosEntrada(ctx_.estado->RutaConfigIni(), criterios_);
+  Llenar();
+}
+
+void TFormEntraCombus::Imprimir(TAgrupaEntradas agrupa) {
+  const auto mostrar = MostrarInforme ? MostrarInforme
+                                      : TMostrarInformeEntradas([](platform::report::Report& r) {
+                                          common::MostrarVistaPrevia(r);
+                                        });
+  common::EjecutarProtegido([&] { return ImprimirEntradasCombus(ctx_, criterios_, agrupa, mostrar); });
 }
 
 void TFormEntraCombus::Editor(int modo) {

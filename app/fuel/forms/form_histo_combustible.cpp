@@ -1,3 +1,4 @@
+#include "app/fuel/forms/form_filtro_lista_combus.h"
 #include "app/fuel/forms/form_histo_combustible.h"
 
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
   pagina_ = std::make_unique<TPaginaCombustible>(ctx_, estado_, ini_, true);
   estado_.DeclararAcciones({"AccionEliminarRegistroSele", "AccionEliminarMatriSele", "AccionEliminarTodos",
                             "AccionRetornar", "AccionPasaDatosExcelHisto", "AccionFiltroHistoCombus",
-                            "AccionEliminarFiltroHistoCombus", "AccionEliminarHistoMatri"});
+                            "AccionEliminarFiltroHistoCombus", "AccionEliminarHistoMatri", "AccionImprimir"});
   auto* raiz = new QVBoxLayout(this);
   kit::CrearBarra<TFormHistoCombustible>(
       this, raiz, "PnlNumReg",
@@ -59,7 +60,8 @@ TFormHistoCombustible::TFormHistoCombustible(const calc::CalcContext& ctx, QStri
        {"AccionFiltroHistoCombus", "Filtro Histo Combus", &TFormHistoCombustible::Filtrar},
        {"AccionEliminarFiltroHistoCombus", "Eliminar Filtro", &TFormHistoCombustible::EliminarFiltro},
        {"AccionRetornar", "Retornar Datos a Bd original", &TFormHistoCombustible::Retornar},
-       {"AccionPasaDatosExcelHisto", "Pasar Datos a Excel", &TFormHistoCombustible::ExportarExcel}});
+       {"AccionPasaDatosExcelHisto", "Pasar Datos a Excel", &TFormHistoCombustible::ExportarExcel},
+       {"AccionImprimir", "Imprimir", &TFormHistoCombustible::Imprimir}});
   auto* partido = new QSplitter(this);
   matriculas_ = RejillaSoloLectura("GridHistoMatri", {"Matrícula", "Código", "Tipo Vehículo", "Empresa"});
   partido->addWidget(matriculas_);
@@ -180,6 +182,7 @@ void TFormHistoCombustible::Pintar() {
   estado_.HabilitarAccion("AccionEliminarTodos", !vehiculos_.empty());
   estado_.HabilitarAccion("AccionRetornar", hay);
   estado_.HabilitarAccion("AccionPasaDatosExcelHisto", !vehiculos_.empty());
+  estado_.HabilitarAccion("AccionImprimir", !vehiculos_.empty());
   estado_.HabilitarAccion("AccionFiltroHistoCombus", !vehiculos_.empty());
   estado_.HabilitarAccion("AccionEliminarHistoMatri", pagina_->Vehiculo() > 0);
   estado_.HabilitarAccion("AccionEliminarFiltroHistoCombus", pagina_->HayFiltro());
@@ -264,6 +267,11 @@ void TFormHistoCombustible::Filtrar() {
 void TFormHistoCombustible::EliminarFiltro() {
   pagina_->EliminarFiltro();
   Pintar();
+}
+
+void TFormHistoCombustible::Imprimir() {
+  TFormFiltroListaCombus dialogo(ctx_, pagina_->Vehiculo(), {}, true, this);
+  dialogo.ShowModal();
 }
 
 void TFormHistoCombustible::ExportarExcel() {

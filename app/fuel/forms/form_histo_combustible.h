@@ -44,6 +44,8 @@ class TFormHistoCombustible : public common::tFormBase {
   void Filtrar();
   void EliminarFiltro();
   void ExportarExcel();
+  // "Imprimir": the fuel report filter over the history.
+  void Imprimir();
 
  protected:
   void FormShow() override;

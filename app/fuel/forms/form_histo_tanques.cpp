@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,14 +11,43 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "app/catalogues/orden_lista.h"
+#include "app/fuel/forms/informe_entradas_combus.h"
+#include "app/fuel/forms/informe_salidas_combus.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
 #include "common/excepciones.h"
+#include "common/vista_previa.h"
 
 namespace fuel {
+namespace {
+
+// The sorting columns of each history grid, by position.
+constexpr kit::TOrdenColumna kOrdenHistoSalidas[] = {
+    {"0", "Orden_Fecha"}, {"1", "Orden_Deposito"}, {"2", "Orden_Matri"}};
+constexpr kit::TOrdenColumna kOrdenHistoEntradas[] = {
+    {"0", "Orden_Fecha"}, {"1", "Orden_Depo"}, {"6", "Orden_Proveedor"}};
+constexpr kit::TOrdenColumna kOrdenHistoEntradasMoneda[] = {
+    {"0", "Orden_Fecha"}, {"1", "Orden_Depo"}, {"3", "Orden_Proveedor"}};
+
+// The window's size, kept in the history's section.
+catalogos::TClavesTamano TamanoHistoTanque(TTablaTanque tabla) {
+  return {tabla == TTablaTanque::Entradas ? "HistoEntraCombus" : "HistoSaleCombus", "FormAncho", "FormAlto", 800, 500};
+}
+
+std::span<const kit::TOrdenColumna> OrdenesHisto(TTablaTanque tabla, bool por_cantidad) {
+  if (tabla == TTablaTanque::Salidas) return kOrdenHistoSalidas;
+  return por_cantidad ? std::span<const kit::TOrdenColumna>(kOrdenHistoEntradas) : kOrdenHistoEntradasMoneda;
+}
+
+}  // namespace
 
 TFormHistoTanque::TFormHistoTanque(const calc::CalcContext& ctx, TTablaTanque tabla, QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx), tabla_(tabla) {
+    : common::tFormBase(owner),
+      ctx_(ctx),
+      tabla_(tabla),
+      orden_(tabla == TTablaTanque::Entradas ? "HistoEntraCombus" : "HistoSaleCombus", "Indice",
+             OrdenesHisto(tabla, ctx.Config().F_Cantidad)) {
   const bool entradas = tabla == TTablaTanque::Entradas;
   setObjectName(entradas ? "TFormHistoEntraCombus" : "TFormHistoSaleCombus");
   setWindowTitle(entradas ? "Histórico de Entrada de Combustible" : "Histórico de Salidas de Combustible");
@@ -27,6 +57,13 @@ TFormHistoTanque::TFormHistoTanque(const calc::CalcContext& ctx, TTablaTanque ta
   num_reg_ = new QLabel(this);
   num_reg_->setObjectName("PnlNumReg");
   barra->addWidget(num_reg_);
+  if (entradas) {
+    app::lists::AnadirBotonesAccion(*barra, *this,
+                                    {{"Imprimir combustible", [this] { Imprimir(false); }},
+                                     {"Imprimir proveedor", [this] { Imprimir(true); }}});
+  } else {
+    app::lists::AnadirBotonesAccion(*barra, *this, {{"Imprimir", [this] { Imprimir(); }}});
+  }
   app::lists::AnadirBotonesAccion(*barra, *this,
                                   {{"Eliminar registro seleccionado", [this] { EliminarRegistro(); }},
                                    {"Eliminar todos los registros", [this] { EliminarTodos(); }},
@@ -36,7 +73,12 @@ TFormHistoTanque::TFormHistoTanque(const calc::CalcContext& ctx, TTablaTanque ta
   grid_ = new QTableWidget(this);
   grid_->setObjectName(entradas ? "GridHistoEntraCombus" : "GridHistoSaleCombus");
   app::lists::PrepararRejillaLineas(*grid_, TitulosHistoTanque(tabla_, ctx_.Config().F_Cantidad));
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int columna) { OrdenarPorColumna(columna); });
   raiz->addWidget(grid_, 1);
+  connect(this, &QDialog::finished, this, [this] {
+    catalogos::GuardarTamanoVentana(ctx_.estado->RutaConfigIni(), TamanoHistoTanque(tabla_), {height(), width()});
+  });
   auto* pie = new QHBoxLayout;
   pie->addStretch(1);
   tot_cantidad_ = new QLabel(this);
@@ -48,12 +90,37 @@ TFormHistoTanque::TFormHistoTanque(const calc::CalcContext& ctx, TTablaTanque ta
   raiz->addLayout(pie);
 }
 
-void TFormHistoTanque::FormShow() { Llenar(); }
+void TFormHistoTanque::FormShow() {
+  // The size kept at the last closing.
+  const catalogos::TTamanoVentana t = catalogos::LeerTamanoVentana(ctx_.estado->RutaConfigIni(), TamanoHistoTanque(tabla_));
+  if (t.alto > 0 && t.ancho > 0) resize(t.ancho, t.alto);
+  orden_.Leer(ctx_.estado->RutaConfigIni());
+  Llenar();
+}
+
+void TFormHistoTanque::OrdenarPorColumna(int columna) {
+  orden_.Elegir(QString::number(columna), ctx_.estado->RutaConfigIni());
+  Llenar();
+}
+
+void TFormHistoTanque::Imprimir(bool proveedor) {
+  const auto mostrar = MostrarInforme ? MostrarInforme
+                                      : std::function<void(platform::report::Report&)>(
+                                            [](platform::report::Report& r) { common::MostrarVistaPrevia(r); });
+  common::EjecutarProtegido([&] {
+    if (tabla_ == TTablaTanque::Salidas) {
+      ImprimirHistoSalidasCombus(ctx_, {}, orden_.Indice(), mostrar);
+      return true;
+    }
+    return ImprimirHistoEntradasCombus(ctx_, proveedor ? TAgrupaEntradas::Proveedor : TAgrupaEntradas::Deposito,
+                                       mostrar);
+  });
+}
 
 void TFormHistoTanque::Llenar() {
   const bool por_cantidad = ctx_.Config().F_Cantidad;
   app::lists::VaciarRejillaLineas(*grid_);
-  for (const TFilaHistoTanque& f : FilasHistoTanque(ctx_, tabla_, por_cantidad))
+  for (const TFilaHistoTanque& f : FilasHistoTanque(ctx_, tabla_, por_cantidad, orden_.Indice()))
     app::lists::AnadirFilaLinea(*grid_, f.codigo, f.textos);
   if (grid_->rowCount() > 0) grid_->setCurrentCell(grid_->rowCount() - 1, 0);
   const TTotalesCombus t = TotalesHistoTanque(ctx_, tabla_, por_cantidad);
@@ -62,7 +129,7 @@ void TFormHistoTanque::Llenar() {
   num_reg_->setText(QString::number(grid_->rowCount()));
   const bool hay = grid_->rowCount() > 0;
   for (QPushButton* b : findChildren<QPushButton*>()) {
-    if (b->text().startsWith("Eliminar")) b->setEnabled(hay);
+    if (b->text().startsWith("Eliminar") || b->text().startsWith("Imprimir")) b->setEnabled(hay);
   }
 }
 

@@ -4,10 +4,19 @@
 // deleted; and the move dialogs TFormPasaDatosHistoEntraCombus /
 // TFormPasaDatosHistoSaleCombus ("Opciones de Filtro": the page's selected
 // row, or a tank and dates).
+//
+// A title click sorts the history (Fecha, Depósito, Matrícula of the issues;
+// Fecha, Depósito, Proveedor of the deliveries), kept as "Indice" in the
+// history's Config.ini section; the print actions give the history
+// reports in that order ("Imprimir combustible" and "Imprimir proveedor"
+// of the deliveries, "Imprimir" of the issues).
 #pragma once
+
+#include <functional>
 
 #include "app/calc/calc_context.h"
 #include "app/fuel/historico_tanques.h"
+#include "app/kit/orden_columnas.h"
 #include "common/form_base.h"
 
 class QCheckBox;
@@ -15,6 +24,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+
+namespace platform::report {
+class Report;
+}
 
 namespace fuel {
 
@@ -28,6 +41,13 @@ class TFormHistoTanque : public common::tFormBase {
   QLabel* LblTotal() const { return total_; }
   void EliminarRegistro();
   void EliminarTodos();
+  void OrdenarPorColumna(int columna);
+  const QString& Indice() const { return orden_.Indice(); }
+  // The deliveries' reports by tank (proveedor false) or by supplier; the
+  // issues' report of the current sort.
+  void Imprimir(bool proveedor = false);
+  // Test seam: shows the report in place of the preview.
+  std::function<void(platform::report::Report&)> MostrarInforme;
 
  protected:
   void FormShow() override;
@@ -37,6 +57,7 @@ class TFormHistoTanque : public common::tFormBase {
 
   calc::CalcContext ctx_;
   TTablaTanque tabla_;
+  kit::TOrdenColumnas orden_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
   QLabel* tot_cantidad_ = nullptr;

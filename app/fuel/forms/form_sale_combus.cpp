@@ -1,6 +1,7 @@
 #include "app/fuel/forms/form_sale_combus.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,11 +12,28 @@
 
 #include "app/calc/calc_datos.h"
 #include "app/fuel/forms/form_histo_tanques.h"
+#include "app/fuel/forms/informe_salidas_combus.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "common/controles_fecha.h"
+#include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "common/vista_previa.h"
 
 namespace fuel {
+namespace {
+
+// The sorting columns of the issues grid and the index each selects.
+constexpr kit::TOrdenColumna kOrdenesSaleCombus[] = {{"FECHA", "Orden_Fecha"},
+                                                     {"DEPOSITO", "Orden_Deposito"},
+                                                     {"S_MATRICULA", "Orden_Matri"},
+                                                     {"COD_UNIDAD", "Orden_CodVehi"},
+                                                     {"S_TIPO_VEHI", "Orden_TipoVehi"}};
+// The grid's columns by field (the titles follow).
+const char* const kCamposSaleCombus[] = {"FECHA",       "DEPOSITO",   "CANTIDAD", "PRECIO",   "IMPORTE",
+                                         "TIPO_DESCUENTO", "DESCUENTO", "TOTAL",   "S_MATRICULA", "COD_UNIDAD",
+                                         "S_TIPO_VEHI", "S_MARCA",    "S_MODELO"};
+
+}  // namespace
 
 TFormFiltraSaleCombus::TFormFiltraSaleCombus(const calc::CalcContext& ctx, TCriteriosSalidaCombus& criterios,
                                              QWidget* owner)
@@ -64,7 +82,7 @@ void TFormFiltraSaleCombus::Aceptar() {
 }
 
 TFormSaleCombus::TFormSaleCombus(const calc::CalcContext& ctx, QWidget* owner)
-    : common::tFormBase(owner), ctx_(ctx) {
+    : common::tFormBase(owner), ctx_(ctx), orden_("SaleCombus", "Indice", kOrdenesSaleCombus) {
   setObjectName("TFormSaleCombus");
   setWindowTitle("Salidas de Combustible");
   resize(900, 600);
@@ -74,7 +92,8 @@ TFormSaleCombus::TFormSaleCombus(const calc::CalcContext& ctx, QWidget* owner)
   num_reg_->setObjectName("PnlNumReg");
   barra->addWidget(num_reg_);
   app::lists::AnadirBotonesAccion(*barra, *this,
-                                  {{"Filtrar", [this] { Filtrar(); }},
+                                  {{"Imprimir", [this] { Imprimir(); }},
+                                   {"Filtrar", [this] { Filtrar(); }},
                                    {"Eliminar registro seleccionado", [this] { EliminarRegistro(); }},
                                    {"Eliminar todos los registros", [this] { EliminarTodos(); }},
                                    {"Pasar datos al Histórico",
@@ -92,6 +111,8 @@ TFormSaleCombus::TFormSaleCombus(const calc::CalcContext& ctx, QWidget* owner)
   app::lists::PrepararRejillaLineas(
       *grid_, {"Fecha", "Depósito", "Cantidad", "Precio", "Importe", "% Descuento", "Descuento", "Total",
                "Matrícula", "Código", "Tipo", "Marca", "Modelo"});
+  connect(grid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this](int columna) { OrdenarPorColumna(columna); });
   raiz->addWidget(grid_, 1);
   auto* pie = new QHBoxLayout;
   pie->addStretch(1);
@@ -106,7 +127,22 @@ TFormSaleCombus::TFormSaleCombus(const calc::CalcContext& ctx, QWidget* owner)
 
 void TFormSaleCombus::FormShow() {
   criterios_ = LeerCriteriosSalida(ctx_.estado->RutaConfigIni());
+  orden_.Leer(ctx_.estado->RutaConfigIni());
   Llenar();
+}
+
+void TFormSaleCombus::OrdenarPorColumna(int columna) {
+  if (columna < 0 || columna >= static_cast<int>(std::size(kCamposSaleCombus))) return;
+  orden_.Elegir(kCamposSaleCombus[columna], ctx_.estado->RutaConfigIni());
+  Llenar();
+}
+
+void TFormSaleCombus::Imprimir() {
+  const auto mostrar = MostrarInforme ? MostrarInforme
+                                      : TMostrarInformeCombus([](platform::report::Report& r) {
+                                          common::MostrarVistaPrevia(r);
+                                        });
+  common::EjecutarProtegido([&] { return ImprimirSalidasCombus(ctx_, criterios_, orden_.Indice(), mostrar); });
 }
 
 void TFormSaleCombus::Llenar() {
@@ -114,7 +150,7 @@ void TFormSaleCombus::Llenar() {
   calc::TConsulta q(ctx_, calc::TBase::Principal, {"Select * Into Memory BdSalidas from SaleCombus"});
   const QString filtro = FiltroSalidas(criterios_);
   if (!filtro.isEmpty()) q.Linea("Where " + calc::Ansi(filtro));
-  q.Linea("Order By Fecha");
+  q.Linea(orden_.Indice().isEmpty() ? std::string("Order By Fecha") : OrdenSalidas(orden_.Indice()));
   engine::TEngineQuery& r = q.Abrir();
   const auto n = [&](const char* c, int dec) {
     return common::FormatearNumero(calc::Numero(r.FieldByName(c)), dec);

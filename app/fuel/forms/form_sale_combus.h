@@ -5,14 +5,21 @@
 // Deleting issues never touches the tanks' stock.
 #pragma once
 
+#include <functional>
+
 #include "app/calc/calc_context.h"
 #include "app/fuel/listas_combus.h"
+#include "app/kit/orden_columnas.h"
 #include "common/form_base.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+
+namespace platform::report {
+class Report;
+}
 
 namespace fuel {
 
@@ -48,6 +55,14 @@ class TFormSaleCombus : public common::tFormBase {
   void Filtrar();
   void EliminarRegistro();
   void EliminarTodos();
+  // A title click: "Fecha", "Depósito", "Matrícula", "Código" and "Tipo"
+  // sort (kept as "Indice"); the others keep the order.
+  void OrdenarPorColumna(int columna);
+  const QString& Indice() const { return orden_.Indice(); }
+  // "Imprimir": the issue report of the current sort.
+  void Imprimir();
+  // Test seam: shows the report in place of the preview.
+  std::function<void(platform::report::Report&)> MostrarInforme;
 
  protected:
   void FormShow() override;
@@ -58,6 +73,7 @@ class TFormSaleCombus : public common::tFormBase {
 
   calc::CalcContext ctx_;
   TCriteriosSalidaCombus criterios_;
+  kit::TOrdenColumnas orden_;
   QTableWidget* grid_ = nullptr;
   QLabel* num_reg_ = nullptr;
   QLabel* tot_cantidad_ = nullptr;

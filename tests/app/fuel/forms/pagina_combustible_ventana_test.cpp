@@ -119,7 +119,8 @@ TEST_F(PaginaCombustibleVentanaTest, PaginaAnadeOrdenaYFiltra) {
   EXPECT_EQ(w.Grid(1)->rowCount(), 0);
   EXPECT_FALSE(w.findChild<QToolButton*>("AccionEditar")->isEnabled());
   EXPECT_FALSE(w.findChild<QToolButton*>("AccionEliminarFiltroCombus")->isEnabled());
-  EXPECT_FALSE(w.findChild<QToolButton*>("AccionImprimir")->isEnabled());
+  // The report filter prints the vehicle's or all vehicles' lines.
+  EXPECT_TRUE(w.findChild<QToolButton*>("AccionImprimir")->isEnabled());
 
   {  // "Añadir": the editor with 40 l.
     common::TModalesSimulados modales([&](common::tFormBase& f) {

@@ -1,0 +1,64 @@
+// The delivery reports: by tank (TFormListaEntraCombus, money mode
+// TFormListaEntraCombus1) and by supplier (TFormListaProveedorCombus,
+// TFormListaProveedoresCombus1), and their history twins. Quantity mode:
+// each tank's "Sumas" of litres and totals, each supplier's "Total
+// Proveedor" and the report's "Importe Total"; money mode: the sums of
+// the money amounts per fuel or supplier.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/calc/calc_context.h"
+#include "app/fuel/informe_entradas.h"
+#include "app/fuel/listas_combus.h"
+#include "platform/report/report.h"
+#include "platform/report/standard_page.h"
+
+namespace calc {
+class TConsulta;
+}
+
+namespace platform::binding {
+class TDataSetRows;
+}
+
+namespace fuel {
+
+class TInformeEntradasCombus {
+ public:
+  // The rows of EntraCombus (HistoEntraCombus for a history layout) within
+  // `filtro`, in the layout's order.
+  TInformeEntradasCombus(const calc::CalcContext& ctx, const TDisposicionEntradas& disposicion,
+                         const QString& filtro, std::function<platform::report::StandardPageData()> cabecera);
+  ~TInformeEntradasCombus();
+  TInformeEntradasCombus(const TInformeEntradasCombus&) = delete;
+  TInformeEntradasCombus& operator=(const TInformeEntradasCombus&) = delete;
+  platform::report::Report& Informe() { return report_; }
+  int Filas() const { return filas_count_; }
+
+ private:
+  struct TSumas {
+    double cantidad = 0, total = 0;
+  };
+  std::unique_ptr<calc::TConsulta> consulta_;
+  std::unique_ptr<platform::binding::TDataSetRows> filas_;
+  int filas_count_ = 0;
+  std::map<int, double> tasas_;
+  platform::report::Report report_;
+  TSumas interior_, exterior_, informe_;
+};
+
+using TMostrarInformeEntradas = std::function<void(platform::report::Report&)>;
+
+// "Imprimir combustible" / "Imprimir proveedor" of the delivery page: the
+// rows the criteria select in the stock mode; with none, "Atención" / "No
+// hay datos para listar" and false.
+bool ImprimirEntradasCombus(const calc::CalcContext& ctx, const TCriteriosEntradaCombus& criterios,
+                            TAgrupaEntradas agrupa, const TMostrarInformeEntradas& mostrar);
+// The same over the delivery history (the stock mode's rows).
+bool ImprimirHistoEntradasCombus(const calc::CalcContext& ctx, TAgrupaEntradas agrupa,
+                                 const TMostrarInformeEntradas& mostrar);
+
+}  // namespace fuel
