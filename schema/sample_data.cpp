@@ -116,6 +116,7 @@ const std::vector<TParteMuestra>& PartesMuestra() {
       {"purchasing", Compras},
       {"equipment", Equipos},
       {"tyres", Ruedas},
+      {"routes", Rutas},
   };
   return partes;
 }

@@ -1,5 +1,7 @@
 #include "app/routes/forms/form_rutas.h"
 
+#include <QCoreApplication>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -9,11 +11,15 @@
 #include <QVBoxLayout>
 
 #include "app/fuel/salida_combus.h"
+#include "app/kit/forms/ventana_progreso.h"
+#include "app/routes/exportar_rutas.h"
+#include "app/routes/listado_rutas.h"
 #include "app/lists/forms/controles_ventana.h"
 #include "app/routes/forms/form_ed_ruta.h"
 #include "app/routes/pagina_rutas.h"
 #include "common/excepciones.h"
 #include "common/mensajes.h"
+#include "common/vista_previa_preparada.h"
 
 namespace routes {
 namespace {
@@ -51,7 +57,11 @@ TFormRutas::TFormRutas(const calc::CalcContext& ctx, std::function<int()> vehicu
   app::lists::AnadirBotonesAccion(*barra, *this,
                                   {{"Añadir", [this] { Anadir(); }},
                                    {"Editar", [this] { Editar(); }},
-                                   {"Eliminar", [this] { Eliminar(); }}});
+                                   {"Eliminar", [this] { Eliminar(); }},
+                                   {"Imprimir", [this] { Imprimir(); }},
+                                   {"Pasar Datos a Excel", [this] { ExportarExcel(); }}});
+  imprimir_ = findChild<QPushButton*>("Imprimir");
+  excel_ = findChild<QPushButton*>("Pasar Datos a Excel");
   anadir_ = findChild<QPushButton*>("Añadir");
   editar_ = findChild<QPushButton*>("Editar");
   eliminar_ = findChild<QPushButton*>("Eliminar");
@@ -113,6 +123,29 @@ void TFormRutas::MostrarLineas() {
   LlenarRejillaPagina(*grid_combus_, FilasCombus(ctx_, ruta), 0);
   editar_->setEnabled(ruta > 0);
   eliminar_->setEnabled(ruta > 0);
+  imprimir_->setEnabled(grid_->rowCount() > 0);
+  excel_->setEnabled(grid_->rowCount() > 0);
+}
+
+void TFormRutas::Imprimir() {
+  if (const auto informe = GenerarListadoRutas(ctx_, {vehiculo_actual_, {}, {}, false})) {
+    common::MostrarVistaPreviaPreparada(*informe, QStringLiteral("Listado de Rutas"));
+  }
+}
+
+void TFormRutas::ExportarExcel() {
+  platform::spreadsheet::TDesktopDocumentOpener escritorio;
+  kit::TVentanaProgreso progreso;
+  TCriteriosExcelRutas c;
+  c.vehiculo = vehiculo_actual_;
+  ExportarRutasExcel(
+      ctx_, c,
+      [this] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Exportando Informe a Excel"),
+                                            QCoreApplication::applicationDirPath(),
+                                            QStringLiteral("Archivos Excel (*.xlsx)"));
+      },
+      &escritorio, nullptr, &progreso);
 }
 
 void TFormRutas::AbrirEditor(int modo) {

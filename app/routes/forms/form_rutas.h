@@ -1,7 +1,8 @@
 // TFormRutas, the routes page of the main window (slot "Rutas"): the route
 // sheets of the vehicle current in the main window with the lines of the
 // selected sheet in tabs and the total line; Añadir, Editar and Eliminar
-// open the sheet editor TFormEdRuta in that mode.
+// open the sheet editor TFormEdRuta in that mode; Imprimir and "Pasar Datos
+// a Excel" list and export the vehicle's sheets.
 #pragma once
 
 #include <functional>
@@ -33,6 +34,9 @@ class TFormRutas : public common::tFormBase {
   void Anadir();
   void Editar();
   void Eliminar();
+  // The list report of the vehicle's sheets; the export of them.
+  void Imprimir();
+  void ExportarExcel();
 
  protected:
   void FormShow() override;
@@ -47,7 +51,7 @@ class TFormRutas : public common::tFormBase {
   int vehiculo_actual_ = 0;
   QLabel *titulo_ = nullptr, *num_reg_ = nullptr, *total_ = nullptr;
   QTableWidget *grid_ = nullptr, *grid_iti_ = nullptr, *grid_gastos_ = nullptr, *grid_combus_ = nullptr;
-  QPushButton *anadir_ = nullptr, *editar_ = nullptr, *eliminar_ = nullptr;
+  QPushButton *anadir_ = nullptr, *editar_ = nullptr, *eliminar_ = nullptr, *imprimir_ = nullptr, *excel_ = nullptr;
 };
 
 }  // namespace routes
