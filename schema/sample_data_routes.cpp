@@ -41,7 +41,6 @@ void Rutas(TMuestra& m) {
                              {"S_CONDUCTOR", conductor.name.text},
                              {"SERVICIO", servicio.code},
                              {"S_SERVICIO", servicio.text},
-                             {"S_EXPEDIENTE", "E-0001"},
                              {"FECHA_SALE", m.day(-5)},
                              {"FECHA_LLEGA", m.day(-4)},
                              {"KM_INICIO", v.km - recorrido},
@@ -69,8 +68,7 @@ void Rutas(TMuestra& m) {
                                {"TIPO_IMPUESTO", m.rates.tax_code},
                                {"IMPUESTOS_ITI", impuestos},
                                {"TOTAL", ingresos},
-                               {"S_EXPEDIENTE", "E-0001"},
-                               {"RUTA", servicio.text},
+                                 {"RUTA", servicio.text},
                                {"FECHA", m.day(-5)}});
   t.Append("GastosRuta", {{"COD_RUTA", hoja},
                           {"MATRICULA", v.plate.code},
